@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the client and the tests need. Safe to run
+# again: only what is missing is installed.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake ninja-build ccache g++ pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-multimedia-dev
+  libqt6sql6-sqlite libqt6sql6-mysql
+  # tests, benchmarks, fuzzing, the fake server
+  libgtest-dev libbenchmark-dev clang libcpp-httplib-dev
+  # real peers used by the tests: serial ptys, the update database
+  socat mariadb-server mariadb-client
+  # running the client: display, fonts, helpers
+  xvfb xauth fonts-nanum wmctrl wget imagemagick x11-apps
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  echo "Installing: ${missing[*]}"
+  $SUDO apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi

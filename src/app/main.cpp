@@ -1,0 +1,15 @@
+#include "common/message_box.h"
+#include "common/ui/qt_message_box.h"
+#include "shell/ui/startup_main.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kvOrder"));
+    QtMessageBoxHandler boxes;
+    SetMessageBoxHandler(&boxes);
+
+    if (!Main(QApplication::arguments().mid(1))) return 0;
+    return QApplication::exec();
+}

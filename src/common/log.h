@@ -1,0 +1,26 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+// Daily log files in the program folder: "yyMMdd" + channel + ".log", one stamped line
+// per entry, UTF-8. The writers never fail towards their callers.
+void WriteLog(const QString& text, const QString& channel = QString(), bool withMemory = false);
+void MsgDebug2(const QString& text, const QString& channel = QString(), bool withMemory = false);
+// "[HH:mm:ss.zzz] " + text appended to path (empty path: the day's main log).
+bool MsgFileMS(const QString& text, const QString& path);
+// The text alone appended to path (empty path: the day's main log).
+bool WriteText(const QString& text, const QString& path);
+// A debug trace that stays switched off.
+void MsgDebug(const QString& text, const QString& channel = QString(), bool withMemory = false);
+
+// Path of the day's file of a channel, e.g. LogFilePath("_PRN").
+QString LogFilePath(const QString& channel, const QDateTime& when);
+QString LogFilePath(const QString& channel);
+// "[HH:mm:ss.zzz]" (with " phys/virt" megabytes before "]" when asked).
+QString LogStamp(const QDateTime& when, bool withMemory);
+
+// The clock the writers read; tests set it to write across midnight. nullptr restores the system clock.
+void SetLogClock(std::function<QDateTime()> clock);
+QDateTime LogNow();

@@ -1,0 +1,46 @@
+#include "common/message_box.h"
+
+#include <QStringList>
+
+#include <cstdio>
+
+namespace {
+class StderrHandler : public MessageBoxHandler {
+public:
+    MsgResult show(const MsgRequest& r) override {
+        std::fprintf(stderr, "[%s] %s\n", qUtf8Printable(r.title), qUtf8Printable(r.text));
+        switch (r.buttons) {
+        case MsgButtons::YesNo:
+        case MsgButtons::YesNoCancel:
+            return MsgResult::Yes;
+        default:
+            return MsgResult::Ok;
+        }
+    }
+};
+
+StderrHandler& defaultHandler() { static StderrHandler h; return h; }
+MessageBoxHandler*& current() { static MessageBoxHandler* h = nullptr; return h; }
+}  // namespace
+
+QString AppTitle() { return QStringLiteral("kvOrder"); }
+
+MsgResult MsgBox(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title) {
+    MsgRequest r{text, icon, buttons, title.isEmpty() ? AppTitle() : title};
+    MessageBoxHandler* h = current();
+    return h ? h->show(r) : defaultHandler().show(r);
+}
+
+MessageBoxHandler* SetMessageBoxHandler(MessageBoxHandler* handler) {
+    MessageBoxHandler* before = current();
+    current() = handler;
+    return before;
+}
+
+bool OnceNotice::shouldShow(const QString& key) {
+    if (m_shown.contains(key)) return false;
+    m_shown.append(key);
+    return true;
+}
+
+void OnceNotice::clear(const QString& key) { m_shown.removeAll(key); }

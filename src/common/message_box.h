@@ -1,0 +1,43 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// Every message and question box of the program goes through here, so that tests
+// answer them and no modal box ever blocks a test or a background timer.
+enum class MsgIcon { None, Critical, Question, Exclamation, Information };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MsgResult { Ok, Cancel, Yes, No };
+
+struct MsgRequest {
+    QString text;
+    MsgIcon icon = MsgIcon::None;
+    MsgButtons buttons = MsgButtons::Ok;
+    QString title;
+};
+
+class MessageBoxHandler {
+public:
+    virtual ~MessageBoxHandler() = default;
+    virtual MsgResult show(const MsgRequest& request) = 0;
+};
+
+// The program's title, used when a box names none.
+QString AppTitle();
+
+MsgResult MsgBox(const QString& text, MsgIcon icon = MsgIcon::None, MsgButtons buttons = MsgButtons::Ok,
+                 const QString& title = QString());
+
+// Installs a handler (nullptr restores the default, which writes the text to stderr
+// and answers with the first button). Returns the handler that was installed before.
+MessageBoxHandler* SetMessageBoxHandler(MessageBoxHandler* handler);
+
+// Background work shows a failure once until its condition clears (the next success
+// calls Clear), so a failing printer or folder does not raise a box every tick.
+class OnceNotice {
+public:
+    // True when the box should be shown now.
+    bool shouldShow(const QString& key);
+    void clear(const QString& key);
+private:
+    QStringList m_shown;
+};

@@ -1,0 +1,78 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+
+// The shell's login and store state, the command-line flags, the folders and the
+// start-up constants that the whole program reads. One instance, g_Shell; a test
+// resets it with `g_Shell = ShellGlobals{}`.
+struct ShellGlobals {
+    // Command line.
+    bool g_FilePrint = false;
+    bool g_LinkTavok = false;
+    bool g_LinkBooking = false;
+    bool g_NoForceUpgrade = false;
+    bool g_OptDevA = false;
+    bool g_ResumeNextOnError = false;
+    bool g_DevMode = false;
+
+    // Window metrics: child windows are laid out for 1 022 x 654 pixels.
+    int g_TwipsPerPixelX = 15;
+    int g_TwipsPerPixelY = 15;
+    int g_PicTwipsX = 15;
+    int g_PicTwipsY = 15;
+    int g_FormWidth = 1022 * 15;
+    int g_FormHeight = 654 * 15;
+
+    // Separators.
+    QString g_LoginSep;
+    QString g_MenuSep;
+    QString g_MenuSubSep;
+
+    // Printer control strings: bytes sent to the printers as they stand (note the NUL in g_PrnNormal).
+    QByteArray g_PrnInit;
+    QByteArray g_CrLf;
+    QByteArray g_PrnNormal;
+    QByteArray g_PrnWide;
+    QByteArray g_PrnTall;
+    QByteArray g_PrnBig;
+    QByteArray g_PrnCut;
+    QByteArray g_PrnHuge;
+    QByteArray g_PrnSizeReset;
+
+    // Folders, without a final separator.
+    QString g_SkinFolder;
+    QString g_SoundFolder;
+    QString g_MenuImageFolder;
+    QString g_PrintJobFolder;
+    QString g_DataFolder;
+    QString g_LinkFolder;
+    QString g_PrintFolder;
+
+    QString g_VersionText;
+    QString g_PgCancelPW;
+    std::array<QString, 4> g_TopButton{QStringLiteral("예약"), QStringLiteral("포장"), QStringLiteral("웨이팅"),
+                                       QStringLiteral("배달")};
+
+    // Machine, written by the start-up log block.
+    QString g_OSName;
+    QString g_MacAddress;
+
+    // Login and store profile.
+    QString g_ServerURL;
+    QString g_LoginID;
+    QString g_LoginPW;
+    QString g_StoreNo;
+    QString g_StoreName;
+    QString g_StoreAddress;
+    QString g_StoreTel;
+    QString g_StoreLicense;
+    QString g_OrderLinkURL;
+    QString g_MenuTitleCustom;
+};
+
+extern ShellGlobals g_Shell;
+
+// "1.0.0.1 #37" for version 1.0.0.1.
+QString BuildVersionText(int major, int minor, int revision);

@@ -1,0 +1,93 @@
+#include "shell/startup.h"
+
+#include "common/error_line.h"
+#include "common/paths.h"
+#include "common/settings_store.h"
+#include "shell/shell_globals.h"
+
+#include <QLockFile>
+
+#include <memory>
+
+namespace {
+std::unique_ptr<QLockFile>& instanceLock() {
+    static std::unique_ptr<QLockFile> lock;
+    return lock;
+}
+}  // namespace
+
+QString ArgumentText(const QStringList& arguments) { return arguments.join(QLatin1Char(' ')); }
+
+bool Main_Command_Argument_취득(const QString& argumentText) {
+    try {
+        const QStringList words = argumentText.split(QLatin1Char(' '));
+        for (const QString& word : words) {
+            const QString w = word.toLower();
+            if (w == QLatin1String("-fileprint")) g_Shell.g_FilePrint = true;
+            else if (w == QLatin1String("-linktotavok")) g_Shell.g_LinkTavok = true;
+            else if (w == QLatin1String("-linktobooking")) g_Shell.g_LinkBooking = true;
+            else if (w == QLatin1String("-noforceupgrade")) g_Shell.g_NoForceUpgrade = true;
+            else if (w == QLatin1String("-deva")) g_Shell.g_OptDevA = true;
+        }
+        return true;
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("StartUp"), QStringLiteral("Main_Command_Argument_취득"), 1, 0,
+                 QString::fromLocal8Bit(e.what()), QStringLiteral("E)"));
+        return false;
+    }
+}
+
+bool AcquireSingleInstance() {
+    auto& lock = instanceLock();
+    if (lock && lock->isLocked()) return true;
+    lock = std::make_unique<QLockFile>(JoinPath(ProgramFolder(), QStringLiteral("kvorder.lock")));
+    // Only a live holder counts: a lock left by a crashed run is taken over, however old.
+    lock->setStaleLockTime(0);
+    return lock->tryLock(0);
+}
+
+void ReleaseSingleInstance() {
+    auto& lock = instanceLock();
+    if (lock) lock->unlock();
+    lock.reset();
+}
+
+void InitStartupGlobals() {
+    ShellGlobals& s = g_Shell;
+    s.g_LoginSep = QStringLiteral("◈");
+    s.g_MenuSep = QStringLiteral("◈");
+    s.g_MenuSubSep = QStringLiteral("◇");
+
+    s.g_PrnInit = QByteArray("\x1b\x40", 2);
+    s.g_CrLf = QByteArray("\r\n", 2);
+    s.g_PrnNormal = QByteArray("\x1b\x21\x00", 3);
+    s.g_PrnWide = QByteArray("\x1b\x21\x20", 3);
+    s.g_PrnTall = QByteArray("\x1b\x21\x10", 3);
+    s.g_PrnBig = QByteArray("\x1b\x21\x30", 3);
+    s.g_PrnCut = QByteArray("\x1b\x69", 2) + s.g_CrLf + s.g_CrLf;
+    s.g_PrnHuge = QByteArray("\x1d\x21\x32", 3);
+    s.g_PrnSizeReset = QByteArray("\x1d\x21\x00", 3);
+
+    g_Settings.SetFileName(JoinPath(ProgramFolder(), QStringLiteral("Kalvop.cfg")));
+
+    const QString program = ProgramFolder();
+    s.g_SkinFolder = JoinPath(program, QStringLiteral("skin"));
+    s.g_SoundFolder = JoinPath(program, QStringLiteral("sound"));
+    s.g_MenuImageFolder = JoinPath(program, QStringLiteral("menu_img"));
+    s.g_PrintJobFolder = JoinPath(program, QStringLiteral("prn_job"));
+    s.g_DataFolder = MapWindowsPath(QStringLiteral("C:\\라온판"));
+    s.g_LinkFolder = MapWindowsPath(QStringLiteral("C:\\라온판\\LINK"));
+    s.g_PrintFolder = MapWindowsPath(QStringLiteral("C:\\라온판\\Print"));
+
+    s.g_VersionText = BuildVersionText(KV_VERSION_MAJOR, KV_VERSION_MINOR, KV_VERSION_TWEAK);
+}
+
+void ReadStartupSettings() {
+    ShellGlobals& s = g_Shell;
+    s.g_PgCancelPW = g_Settings.ReadValue(QStringLiteral("Set"), QStringLiteral("PG_PW"), QString());
+    static const char* const defaults[4] = {"예약", "포장", "웨이팅", "배달"};
+    for (int i = 0; i < 4; ++i) {
+        s.g_TopButton[static_cast<size_t>(i)] =
+            g_Settings.ReadValue(QStringLiteral("TopButton"), QStringLiteral("Button%1").arg(i), QString::fromUtf8(defaults[i]));
+    }
+}

@@ -1,0 +1,65 @@
+#include "shell/ui/startup_main.h"
+
+#include "common/error_line.h"
+#include "common/log.h"
+#include "common/message_box.h"
+#include "shell/housekeeping.h"
+#include "shell/shell_globals.h"
+#include "shell/startup.h"
+#include "shell/ui/frm_login.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cmath>
+
+namespace {
+void setScreenMetrics() {
+    double dpi = 96.0;
+    if (QScreen* screen = QGuiApplication::primaryScreen()) dpi = screen->logicalDotsPerInch();
+    if (dpi <= 0) dpi = 96.0;
+    const int twips = static_cast<int>(std::lround(1440.0 / dpi));
+    g_Shell.g_TwipsPerPixelX = twips;
+    g_Shell.g_TwipsPerPixelY = twips;
+    g_Shell.g_PicTwipsX = twips;
+    g_Shell.g_PicTwipsY = twips;
+    g_Shell.g_FormWidth = 1022 * twips;
+    g_Shell.g_FormHeight = 654 * twips;
+}
+}  // namespace
+
+bool Main(const QStringList& arguments) {
+    Main_Command_Argument_취득(ArgumentText(arguments));
+    // A delivered program never runs in a development environment.
+    g_Shell.g_ResumeNextOnError = false;
+    g_Shell.g_DevMode = false;
+
+    if (!AcquireSingleInstance()) {
+        const QString text = QStringLiteral("이미 실행중이어서 종료합니다!");
+        MsgBox(text, MsgIcon::Critical, MsgButtons::Ok);
+        WriteLog(text);
+        return false;
+    }
+
+    try {
+        setScreenMetrics();
+        InitStartupGlobals();
+        MakeStartupFolders();
+        WriteStartupLogBlock();
+        ReadStartupSettings();
+        DeleteOldFiles();
+
+        if (g_Shell.g_LinkTavok || g_Shell.g_LinkBooking) {
+            // Link mode with the POS program joins here.
+            return true;
+        }
+        frmLogin* login = LoginWindow();
+        login->m_ReLogin = false;
+        login->m_FirstActivated = true;
+        login->show();
+        return true;
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("StartUp"), QStringLiteral("Main"), 0, 0, QString::fromLocal8Bit(e.what()));
+        return false;
+    }
+}

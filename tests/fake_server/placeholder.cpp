@@ -1,0 +1,2 @@
+// Keeps the fake-server library non-empty before any endpoint exists.
+namespace kvfake_placeholder { int unused = 0; }

@@ -1,0 +1,30 @@
+#pragma once
+#include "common/log.h"
+#include "common/paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// A test that writes files points the program folder (and the drive root) at a fresh
+// temporary folder, and gets the system clock back afterwards.
+class TempProgramFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        SetProgramFolder(m_dir.path());
+        SetDriveRoot(m_dir.path());
+    }
+    void TearDown() override {
+        SetProgramFolder(QString());
+        SetDriveRoot(QString());
+        SetLogClock(nullptr);
+    }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    QString readAll(const QString& name) const {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    QTemporaryDir m_dir;
+};
