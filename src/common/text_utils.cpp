@@ -148,7 +148,17 @@ bool standardNumber(const QString& text, double* out) {
 
 }  // namespace
 
-int LenMbcs(const QString& text) { return Cp949Length(text); }
+int LenMbcs(const QString& text) {
+    // Same count as Cp949Length (the code page is stateless), without a converter
+    // run per call: slips measure every line several times.
+    int bytes = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const Char c = charAt(text, i);
+        bytes += c.bytes;
+        i += c.units;
+    }
+    return bytes;
+}
 
 QString LeftMbcs(const QString& text, int bytes) { return CutMbcs(text, bytes); }
 
@@ -193,26 +203,25 @@ QStringList WrapMbcs(const QString& text, int width) {
     t.replace(QStringLiteral("®"), QStringLiteral("(R)"));
     if (t.size() <= width / 2) return {t};
     QStringList lines;
-    QString line;
+    qsizetype lineStart = 0;
     int count = 0;
     for (qsizetype i = 0; i < t.size();) {
         const Char c = charAt(t, i);
         if (count + c.bytes > width) {
             // A two-byte character at the last column moves to the next line.
-            lines.append(line);
-            line.clear();
+            lines.append(t.mid(lineStart, i - lineStart));
+            lineStart = i;
             count = 0;
         }
-        line.append(QStringView(t).mid(i, c.units));
         count += c.bytes;
         i += c.units;
         if (count >= width) {
-            lines.append(line);
-            line.clear();
+            lines.append(t.mid(lineStart, i - lineStart));
+            lineStart = i;
             count = 0;
         }
     }
-    if (!line.isEmpty()) lines.append(line);
+    if (lineStart < t.size()) lines.append(t.mid(lineStart));
     return lines;
 }
 

@@ -20,6 +20,15 @@ TEST(ByteWidth, CountsRealCp949Bytes) {
     EXPECT_EQ(ToCp949(U("a😀b")), QByteArray("a?b"));
 }
 
+TEST(ByteWidth, AgreesWithTheConverterAcrossTheCharacterSet) {
+    QString sample;
+    for (char16_t c = 0x20; c < 0xD800; c += 7) sample.append(QChar(c));
+    for (char16_t c = 0xE000; c < 0xFFFE; c += 7) sample.append(QChar(c));
+    sample += U("®×·°™€￦");
+    EXPECT_EQ(LenMbcs(sample), Cp949Length(sample));
+    EXPECT_EQ(LenMbcs(sample), ToCp949(sample).size());
+}
+
 TEST(ByteWidth, CutNeverSplitsATwoByteCharacter) {
     struct Case { const char* text; int width; const char* cut; };
     const Case cases[] = {
