@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -88,8 +89,9 @@ double leadingNumber(const QString& s) {
     return ok && std::isfinite(v) ? v : 0;
 }
 
-// The shared reader of ToDbl and ToNumber, which differ only in trimming.
-double readNumber(const QVariant& value, bool trim) {
+// Null, flag (true is -1) and number values read alike in every conversion;
+// a value without a text form reads as 0. Texts are left to the caller.
+std::optional<double> nonTextValue(const QVariant& value) {
     if (!value.isValid() || value.isNull()) return 0;
     if (value.metaType().id() == QMetaType::Bool) return value.toBool() ? -1 : 0;
     if (isPlainNumber(value)) {
@@ -97,6 +99,12 @@ double readNumber(const QVariant& value, bool trim) {
         return std::isfinite(v) ? v : 0;
     }
     if (!value.canConvert<QString>()) return 0;
+    return std::nullopt;
+}
+
+// The shared reader of ToDbl and ToNumber, which differ only in trimming.
+double readNumber(const QVariant& value, bool trim) {
+    if (const std::optional<double> v = nonTextValue(value)) return *v;
     QString s = value.toString();
     const QString lower = s.toLower();
     if (lower == QLatin1String("true")) return -1;
@@ -280,13 +288,7 @@ bool ToBool(const QVariant& value) {
 }
 
 double NullToZero(const QVariant& value) {
-    if (!value.isValid() || value.isNull()) return 0;
-    if (value.metaType().id() == QMetaType::Bool) return value.toBool() ? -1 : 0;
-    if (isPlainNumber(value)) {
-        const double v = value.toDouble();
-        return std::isfinite(v) ? v : 0;
-    }
-    if (!value.canConvert<QString>()) return 0;
+    if (const std::optional<double> v = nonTextValue(value)) return *v;
     double v = 0;
     return standardNumber(value.toString(), &v) ? v : 0;
 }
