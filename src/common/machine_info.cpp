@@ -96,22 +96,11 @@ QString GetAdapterAddressList() {
     return parts.join(';');
 }
 
-QString GetMACAddress() {
-    const QString oldMac = withoutColons(rememberedAddress());
-    trace(QStringLiteral("oldMAC := ") + oldMac);
-
-    QStringList candidates;
-    const QList<NetAdapter> withAddress = adaptersWithAddress();
-    for (const NetAdapter& a : withAddress) candidates.append(withoutColons(a.macAddress.trimmed()));
-    if (candidates.isEmpty()) {
-        const QString list = withoutColons(GetAdapterAddressList());
-        if (list.size() >= 10) candidates = list.split(';');
-    }
-
-    const QString deny = g_Settings2.ReadValue(QStringLiteral("NewType"), QStringLiteral("MacDeny"), QString());
+QString ChooseMacAddress(QStringList candidates, const QString& remembered, const QString& denyList) {
+    const QString oldMac = withoutColons(remembered);
     QString result;
-    if (!deny.trimmed().isEmpty()) {
-        const QStringList denied = deny.split(';');
+    if (!denyList.trimmed().isEmpty()) {
+        const QStringList denied = denyList.split(';');
         for (const QString& d : denied) {
             const QString bare = withoutColons(d);
             for (QString& c : candidates) {
@@ -142,6 +131,21 @@ QString GetMACAddress() {
         }
     }
     return withoutColons(result);
+}
+
+QString GetMACAddress() {
+    const QString oldMac = withoutColons(rememberedAddress());
+    trace(QStringLiteral("oldMAC := ") + oldMac);
+
+    QStringList candidates;
+    const QList<NetAdapter> withAddress = adaptersWithAddress();
+    for (const NetAdapter& a : withAddress) candidates.append(withoutColons(a.macAddress.trimmed()));
+    if (candidates.isEmpty()) {
+        const QString list = withoutColons(GetAdapterAddressList());
+        if (list.size() >= 10) candidates = list.split(';');
+    }
+    const QString deny = g_Settings2.ReadValue(QStringLiteral("NewType"), QStringLiteral("MacDeny"), QString());
+    return ChooseMacAddress(candidates, oldMac, deny);
 }
 
 QString GetNicInfo(bool /*detailed*/) {

@@ -16,6 +16,11 @@ QString GetMACAddress();
 // Display-form addresses of the adapters that have an IP address, each once, joined by ";", or empty.
 QString GetNicInfo(bool detailed);
 
+// The choice behind GetMACAddress among bare-form candidates (in the order the adapters
+// came): the remembered address when it is a candidate; otherwise the greatest, or with a
+// deny list (";"-separated, either form) the first 12-digit candidate not denied.
+QString ChooseMacAddress(QStringList candidates, const QString& remembered, const QString& denyList);
+
 // The name of a Windows version by its platform identifier, major and minor number.
 QString WindowsVersionName(int platform, int major, int minor);
 
