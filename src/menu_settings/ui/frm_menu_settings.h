@@ -1,0 +1,10 @@
+#pragma once
+#include "shell/ui/child_form.h"
+
+// The menu settings window. Its contents come with its own work; the main window opens and
+// unloads it through the members below. (No Q_OBJECT: the meta-object compiler does not
+// take Korean names, and the window adds no signals.)
+class frm메뉴설정 : public ChildForm {
+public:
+    explicit frm메뉴설정(QWidget* parent = nullptr);
+};

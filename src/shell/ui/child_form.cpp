@@ -1,0 +1,94 @@
+#include "shell/ui/child_form.h"
+
+#include "common/log.h"
+#include "common/timing.h"
+#include "shell/shell_globals.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+QPointer<QWidget> g_area;
+}  // namespace
+
+QWidget* ChildFormArea() { return g_area.data(); }
+void SetChildFormArea(QWidget* area) { g_area = area; }
+
+bool RefreshSwitchOn();  // the main window's refresh switch (frm_main_mdi.cpp)
+
+ChildForm::ChildForm(const QString& objectName, const QString& title, QWidget* parent) : QWidget(parent) {
+    setObjectName(objectName);
+    setWindowTitle(title);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("ChildForm { background: white; }"));
+    setGeometry(0, 0, 1022, 654);
+    auto* layout = new QVBoxLayout(this);
+    m_title = new QLabel(title, this);
+    QFont f(QStringLiteral("나눔고딕"));
+    f.setPointSizeF(14);
+    f.setBold(true);
+    m_title->setFont(f);
+    m_title->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_title);
+    hide();
+}
+
+void ChildForm::Form_Activate() {
+    const QString head = QStringLiteral("  [") + objectName() + QStringLiteral("→Form_Activate] ");
+    if (!m_FirstActivated) {
+        WriteLog(head + QStringLiteral("Quit"));
+        return;
+    }
+    WriteLog(head + QStringLiteral("Enter"));
+    m_FirstActivated = false;
+    firstActivation();
+}
+
+BoardForm::BoardForm(const QString& objectName, const QString& title, QWidget* parent, qint64 minIntervalMs)
+    : ChildForm(objectName, title, parent), Timer_Refresh(new QTimer(this)), m_minIntervalMs(minIntervalMs) {
+    Timer_Refresh->setInterval(30000);
+    connect(Timer_Refresh, &QTimer::timeout, this, &BoardForm::Timer_Refresh_Timer);
+}
+
+bool BoardForm::Load_검색(int& keepOrder) {
+    if (m_loading) return false;
+    const qint64 now = TickCountMs();
+    if (m_loadedOnce && !m_forceNext && now - m_lastLoadMs < m_minIntervalMs) return false;
+    m_loading = true;
+    m_forceNext = false;
+    WriteLog(objectName() + QStringLiteral("→Load_검색 ") + QString::number(keepOrder), QStringLiteral("_Load"));
+    ++m_loadCount;
+    m_lastLoadMs = now;
+    m_loadedOnce = true;
+    m_loading = false;
+    return true;
+}
+
+void BoardForm::Timer_Refresh_Timer() {
+    if (!RefreshSwitchOn()) return;
+    int none = 0;
+    Load_검색(none);
+}
+
+void BoardForm::firstActivation() {
+    int none = 0;
+    Load_검색(none);
+    Timer_Refresh->start();
+}
+
+ModalForm::ModalForm(const QString& objectName, const QString& title, QWidget* parent) : QDialog(parent) {
+    setObjectName(objectName);
+    setWindowTitle(title);
+    auto* layout = new QVBoxLayout(this);
+    auto* label = new QLabel(title, this);
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+    resize(600, 400);
+}
+
+void ModalForm::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!m_FirstActivated) return;
+    m_FirstActivated = false;
+    firstActivation();
+}

@@ -1,0 +1,95 @@
+#pragma once
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+class QLabel;
+
+// A window that lives in the main window's child area (1 022 x 654). Openers set
+// m_FirstActivated, show it and bring it to the front; the activation that follows does
+// the window's first-activation work once.
+class ChildForm : public QWidget {
+    Q_OBJECT
+public:
+    ChildForm(const QString& objectName, const QString& title, QWidget* parent);
+    bool m_FirstActivated = false;
+    // The activation after the window was shown or brought to the front.
+    void Form_Activate();
+
+protected:
+    virtual void firstActivation() {}
+    QLabel* m_title;
+};
+
+// An order board: it reloads its list on its refresh timer while the main window's
+// refresh switch is on.
+class BoardForm : public ChildForm {
+    Q_OBJECT
+public:
+    // minIntervalMs: the shortest time between two loads (0: none).
+    BoardForm(const QString& objectName, const QString& title, QWidget* parent, qint64 minIntervalMs);
+    QTimer* Timer_Refresh;
+    // Reloads the list; keepOrder is the order to keep selected (0 for none).
+    bool Load_검색(int& keepOrder);
+    // The refresh timer's tick: reloads only while the refresh switch is on.
+    void Timer_Refresh_Timer();
+    // The next Load_검색 goes past the minimum interval (the POS program asked for it).
+    void ForceNextLoad() { m_forceNext = true; }
+    int loadCount() const { return m_loadCount; }
+
+protected:
+    void firstActivation() override;
+
+private:
+    bool m_loading = false;
+    bool m_loadedOnce = false;
+    bool m_forceNext = false;
+    qint64 m_lastLoadMs = 0;
+    qint64 m_minIntervalMs;
+    int m_loadCount = 0;
+};
+
+// A window shown modally from the main window (instant message, customer voice,
+// message history).
+class ModalForm : public QDialog {
+    Q_OBJECT
+public:
+    ModalForm(const QString& objectName, const QString& title, QWidget* parent);
+    bool m_FirstActivated = false;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    virtual void firstActivation() {}
+};
+
+// The area of the main window that holds the child windows.
+QWidget* ChildFormArea();
+void SetChildFormArea(QWidget* area);
+
+// The one instance of each window, made on first use (as a child of the child area for
+// child windows), and unloaded by the main window.
+template <class T>
+QPointer<T>& FormSlot() {
+    static QPointer<T> form;
+    return form;
+}
+template <class T>
+T* Form() {
+    QPointer<T>& f = FormSlot<T>();
+    if (!f) {
+        if constexpr (std::is_base_of_v<ChildForm, T>)
+            f = new T(ChildFormArea());
+        else
+            f = new T(nullptr);
+    }
+    return f.data();
+}
+template <class T>
+bool FormLoaded() {
+    return !FormSlot<T>().isNull();
+}
+template <class T>
+void UnloadForm() {
+    if (QPointer<T>& f = FormSlot<T>()) delete f.data();
+}

@@ -1,0 +1,222 @@
+#include "common/timing.h"
+#include "shell/main_timers.h"
+#include "shell/shell_globals.h"
+#include "support/temp_program_folder.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+// Records what the timers put on the main window.
+class RecordingSurface : public MainWindowSurface {
+public:
+    void setBoardCount(int board, const QString& caption, bool highlight) override {
+        captions[board] = caption;
+        highlights[board] = highlight;
+    }
+    void setCreditLabels(const std::array<QString, 3>& texts) override { credit = texts; }
+    bool alarmSwitchOn() const override { return alarmOn; }
+    void playAlarm(const QString& wavPath) override { played.append(wavPath); }
+    void showNotice(const QString& text) override { notices.append(text); }
+
+    std::array<QString, 4> captions;
+    std::array<bool, 4> highlights{};
+    std::array<QString, 3> credit;
+    bool alarmOn = true;
+    QStringList played;
+    QStringList notices;
+};
+
+class PrintSpoolTest : public TempProgramFolder {
+protected:
+    void SetUp() override {
+        TempProgramFolder::SetUp();
+        g_Shell = ShellGlobals{};
+        g_Shell.g_PrintJobFolder = path(QStringLiteral("prn_job"));
+        QDir().mkpath(g_Shell.g_PrintJobFolder);
+        SetTickSource([this] { return nowMs; });
+        SetDelayHandler([this](qint64 ms) { waits.append(ms); });
+        SetMainWindowSurface(&surface);
+    }
+    void TearDown() override {
+        SetMainWindowSurface(nullptr);
+        SetTickSource({});
+        SetDelayHandler({});
+        g_Shell = ShellGlobals{};
+        TempProgramFolder::TearDown();
+    }
+    void addJob(const QString& name) {
+        QFile f(jobPath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("job\r\n");
+    }
+    QString jobPath(const QString& name) const { return g_Shell.g_PrintJobFolder + '/' + name; }
+    QString donePath(const QString& name) const { return g_Shell.g_PrintJobFolder + QStringLiteral("/done/") + name; }
+    static QString content(const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    PrintSpoolRunner runner(SlipResult result = {}) {
+        return PrintSpoolRunner(
+            [this, result](const SpoolJob& job) {
+                printed.append(job.name);
+                return result;
+            },
+            [this] { return ready; });
+    }
+
+    qint64 nowMs = 1000000;
+    QList<qint64> waits;
+    QStringList printed;
+    bool ready = true;
+    RecordingSurface surface;
+};
+
+const QString kFirst = QStringLiteral("261213_101500123_0_0_17_A");
+const QString kSecond = QStringLiteral("261213_101501456_1_1_18_B");
+
+}  // namespace
+
+TEST_F(PrintSpoolTest, TwoJobsPrintInNameOrderAndEndInDone) {
+    addJob(kSecond);
+    addJob(kFirst);
+    PrintSpoolRunner r = runner();
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Printed);
+    EXPECT_EQ(printed, QStringList{kFirst});
+    EXPECT_EQ(waits, QList<qint64>{2000});  // jobs are spaced by the pause
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Printed);
+    EXPECT_EQ(printed, (QStringList{kFirst, kSecond}));
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::NoJob);
+
+    for (const QString& name : {kFirst, kSecond}) {
+        EXPECT_FALSE(QFile::exists(jobPath(name)));
+        EXPECT_TRUE(content(donePath(name)).startsWith(QStringLiteral("job\r\nOUT ")));
+        EXPECT_TRUE(content(donePath(name)).endsWith(QStringLiteral("\r\n")));
+    }
+    EXPECT_TRUE(surface.notices.isEmpty());
+    // The order number and the extra text come from the name.
+    const SpoolJob job = ParseSpoolJobName(kSecond);
+    EXPECT_EQ(job.slipKind, 1);
+    EXPECT_EQ(job.orderKind, 1);
+    EXPECT_EQ(job.orderNo, QStringLiteral("18"));
+    EXPECT_EQ(job.extra, QStringLiteral("B"));
+}
+
+TEST_F(PrintSpoolTest, OtherKindsAndShortNamesGoToDoneUnprinted) {
+    addJob(QStringLiteral("261213_101500123_2_0_17_A"));
+    addJob(QStringLiteral("261213_short"));
+    PrintSpoolRunner r = runner();
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Printed);
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Printed);
+    EXPECT_TRUE(printed.isEmpty());
+    EXPECT_TRUE(content(donePath(QStringLiteral("261213_101500123_2_0_17_A"))).contains(QStringLiteral("OUT ")));
+    EXPECT_TRUE(content(donePath(QStringLiteral("261213_short"))).contains(QStringLiteral("OUT ")));
+}
+
+TEST_F(PrintSpoolTest, FailingPrinterKeepsTheJobAndRetriesThreeTimesTenSecondsApart) {
+    addJob(kFirst);
+    SlipResult fail;
+    fail.ok = false;
+    fail.message = QStringLiteral("주방(COM3)을(를) 열 수 없습니다!");
+    PrintSpoolRunner r = runner(fail);
+
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Retrying);
+    EXPECT_TRUE(QFile::exists(jobPath(kFirst)));
+    EXPECT_EQ(content(jobPath(kFirst)), QStringLiteral("job\r\n"));  // not marked
+    ASSERT_EQ(surface.notices.size(), 1);
+    EXPECT_TRUE(surface.notices.last().contains(fail.message));
+
+    // Not before ten seconds.
+    nowMs += 9999;
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::NoJob);
+    EXPECT_EQ(printed.size(), 1);
+    for (int retry = 1; retry <= 2; ++retry) {
+        nowMs += 10000;
+        EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Retrying);
+    }
+    nowMs += 10000;
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::GaveUp);
+    EXPECT_EQ(printed.size(), 4);  // the first try and three retries
+    EXPECT_FALSE(QFile::exists(jobPath(kFirst)));
+    const QString done = content(donePath(kFirst));
+    EXPECT_TRUE(done.contains(QStringLiteral("OUT ")));
+    EXPECT_TRUE(done.contains(QStringLiteral("출력 실패: ") + fail.message));
+    EXPECT_TRUE(surface.notices.last().startsWith(QStringLiteral("전표를 출력하지 못했습니다: ")));
+    nowMs += 60000;
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::NoJob);
+    EXPECT_EQ(printed.size(), 4);
+}
+
+TEST_F(PrintSpoolTest, AWaitingRetryDoesNotHoldBackTheNextJob) {
+    addJob(kFirst);
+    addJob(kSecond);
+    int calls = 0;
+    PrintSpoolRunner r(
+        [&](const SpoolJob& job) {
+            printed.append(job.name);
+            SlipResult res;
+            res.ok = ++calls > 1;  // only the very first attempt fails
+            return res;
+        },
+        {});
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Retrying);
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Printed);
+    EXPECT_EQ(printed.last(), kSecond);
+    nowMs += 10000;
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Printed);
+    EXPECT_EQ(printed, (QStringList{kFirst, kSecond, kFirst}));
+}
+
+TEST_F(PrintSpoolTest, APrintedJobWhoseMoveFailsIsNeverPrintedAgain) {
+    addJob(kFirst);
+    // A file where the "done" folder should be: the move cannot succeed.
+    QFile blocker(g_Shell.g_PrintJobFolder + QStringLiteral("/done"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    PrintSpoolRunner r = runner();
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Printed);
+    EXPECT_TRUE(QFile::exists(jobPath(kFirst)));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::NoJob);
+    EXPECT_EQ(printed.size(), 1);
+
+    // Once the folder can be made the job moves, its closing line written once.
+    ASSERT_TRUE(QFile::remove(blocker.fileName()));
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::NoJob);
+    EXPECT_FALSE(QFile::exists(jobPath(kFirst)));
+    EXPECT_EQ(content(donePath(kFirst)).count(QStringLiteral("OUT ")), 1);
+    EXPECT_EQ(printed.size(), 1);
+}
+
+TEST_F(PrintSpoolTest, JobsWaitWhileNotReadyAndWhileBusy) {
+    addJob(kFirst);
+    ready = false;
+    PrintSpoolRunner r = runner();
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::NotReady);
+    EXPECT_TRUE(QFile::exists(jobPath(kFirst)));
+    EXPECT_TRUE(printed.isEmpty());
+
+    // A tick that arrives during the pause of the previous one returns at once.
+    ready = true;
+    QList<PrintSpoolRunner::Outcome> inner;
+    SetDelayHandler([&](qint64) { inner.append(r.Tick()); });
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Printed);
+    EXPECT_EQ(inner, QList<PrintSpoolRunner::Outcome>{PrintSpoolRunner::Outcome::Busy});
+    EXPECT_FALSE(r.busy());
+}
+
+TEST(MainTimerTexts, CaptionsCreditAndClock) {
+    g_Shell = ShellGlobals{};
+    EXPECT_EQ(BoardCountCaption(0, 2, 7), QStringLiteral("예약 (2/7)"));
+    g_Shell.g_TopButton[2] = QStringLiteral("대기");
+    EXPECT_EQ(BoardCountCaption(2, 0, 0), QStringLiteral("대기 (0/0)"));
+    g_Shell = ShellGlobals{};
+
+    EXPECT_EQ(CreditCountTexts(1000), (std::array<QString, 3>{"66", "50", "22"}));
+    EXPECT_EQ(CreditCountTexts(0), (std::array<QString, 3>{"0", "0", "0"}));
+    EXPECT_EQ(CreditCountTexts(450000), (std::array<QString, 3>{"30,000", "22,500", "10,000"}));
+
+    EXPECT_EQ(ClockText(QDateTime(QDate(2024, 4, 22), QTime(14, 5))), QStringLiteral("04.22 (월) 14:05"));
+    EXPECT_EQ(ClockText(QDateTime(QDate(2024, 4, 28), QTime(0, 0))), QStringLiteral("04.28 (일) 00:00"));
+}
