@@ -307,6 +307,12 @@ public:
             combo->setEditable(s.dropEditable.value_or(false));
             combo->addItems(s.dropItems.value_or(QStringList()));
             combo->setMaxVisibleItems(s.dropMaxRows.value_or(15));
+            // Choosing an item is the change: it goes into the cell at once.
+            auto* self = const_cast<GridDelegate*>(this);
+            QObject::connect(combo, &QComboBox::activated, self, [self, combo] {
+                Q_EMIT self->commitData(combo);
+                Q_EMIT self->closeEditor(combo);
+            });
             return combo;
         }
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
@@ -335,20 +341,18 @@ public:
         const int col = index.column() + 1;
         if (m_model->style(col).type() != GridCellType::CheckBox)
             return QStyledItemDelegate::editorEvent(event, model, option, index);
+        // Mouse events go on to the view, so a click on a check cell is a click like any other.
         bool toggle = false;
+        bool consumed = false;
         switch (event->type()) {
         case QEvent::MouseButtonRelease: {
             const auto* me = static_cast<QMouseEvent*>(event);
             toggle = me->button() == Qt::LeftButton && option.rect.contains(me->position().toPoint());
             break;
         }
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            return true;
         case QEvent::KeyPress: {
             const int key = static_cast<QKeyEvent*>(event)->key();
-            toggle = key == Qt::Key_Space || key == Qt::Key_Select;
-            if (!toggle) return false;
+            toggle = consumed = key == Qt::Key_Space || key == Qt::Key_Select;
             break;
         }
         default:
@@ -358,7 +362,7 @@ public:
             const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
             model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
         }
-        return true;
+        return consumed;
     }
 
 private:
@@ -461,11 +465,11 @@ ColumnStyle Grid::columnStyle(int col) const { return m_model->style(col); }
 
 void Grid::setColumnStyle(int col, const ColumnStyle& style) {
     // Values already in the column are kept as the new type keeps them.
-    const bool retype = m_model->style(col).type() != style.type();
+    if (m_model->style(col).type() != style.type()) {
+        for (int r = 1; r <= maxRows(); ++r)
+            if (Cell* c = m_model->cell(col, r)) c->text = GridModel::normalised(style, c->text);
+    }
     m_model->setStyle(col, style);
-    if (!retype) return;
-    for (int r = 1; r <= maxRows(); ++r)
-        if (Cell* c = m_model->cell(col, r)) c->text = GridModel::normalised(style, c->text);
 }
 
 void Grid::setColumnLocked(int col, bool locked) { m_model->setLocked(col, locked); }
