@@ -101,37 +101,37 @@ std::optional<double> ParseGridNumber(const QString& text) {
     return v;
 }
 
-GridColours GeneralGridColours() {
+namespace {
+
+// Both schemes write black text on both row colours, leave the selection's text and the
+// headings' dark edge at the grid's default and write the headings' text grey.
+GridColours scheme(QColor oddBack, QColor evenBack, QColor grayArea, QColor gridLine, QColor selBack, QColor shadow) {
     GridColours c;
-    c.oddBack = QColor(246, 254, 240);
+    c.oddBack = oddBack;
     c.oddFore = Qt::black;
-    c.evenBack = Qt::white;
+    c.evenBack = evenBack;
     c.evenFore = Qt::black;
-    c.grayArea = Qt::white;
-    c.gridLine = QColor(217, 230, 243);
-    c.selBack = QColor(240, 248, 255);
+    c.grayArea = grayArea;
+    c.gridLine = gridLine;
+    c.selBack = selBack;
     c.selFore = QColor();
-    c.shadow = QColor(240, 245, 251);
+    c.shadow = shadow;
     c.shadowText = QColor(112, 112, 112);
     c.shadowDark = QColor();
     return c;
 }
 
+}  // namespace
+
+GridColours GeneralGridColours() {
+    return scheme(QColor(246, 254, 240), Qt::white, Qt::white, QColor(217, 230, 243), QColor(240, 248, 255),
+                  QColor(240, 245, 251));
+}
+
 GridColours MenuEditorGridColours() {
-    GridColours c;
-    c.oddBack = Qt::white;
-    c.oddFore = Qt::black;
-    c.evenBack = QColor(251, 253, 255);
-    c.evenFore = Qt::black;
     // The two further colours of this scheme are the grey area and the cell lines.
-    c.grayArea = Qt::white;
-    c.gridLine = Qt::white;
-    c.selBack = QColor(251, 255, 236);
-    c.selFore = QColor();
-    c.shadow = QColor(251, 253, 255);
-    c.shadowText = QColor(112, 112, 112);
-    c.shadowDark = QColor();
-    return c;
+    return scheme(Qt::white, QColor(251, 253, 255), Qt::white, Qt::white, QColor(251, 255, 236),
+                  QColor(251, 253, 255));
 }
 
 QColor GridRowBack(const GridColours& colours, int row) { return (row % 2 != 0) ? colours.oddBack : colours.evenBack; }
