@@ -342,3 +342,32 @@ TEST_F(GridTest, DropDownEditorOffersItemsWithoutTyping) {
     EXPECT_EQ(grid.text(1, 1), "포장");
     EXPECT_EQ(changed.size(), 1);
 }
+
+TEST_F(GridTest, PictureAndCheckCellsArePainted) {
+    스프레드_색상초기화41_F(&grid);
+    SpreadSetColumn(&grid, 1, ColKind::Picture);
+    SpreadSetColumn(&grid, 2, ColKind::Check);
+    grid.setColumnWidth(0, 120);
+    grid.setRowHeight(0, 40);
+    QImage tall(10, 20, QImage::Format_RGB32);
+    tall.fill(qRgb(255, 0, 0));
+    grid.setPicture(1, 1, tall);
+    QPixmap checkedPic(8, 8);
+    checkedPic.fill(QColor(0, 0, 255));
+    Grid::setCheckPictureSource([&](int position) { return position == 2 ? checkedPic : QPixmap(); });
+    grid.setChecked(2, 1, true);
+    grid.show();
+    grid.clearSelection();
+    grid.setCurrentIndex(QModelIndex());
+    QCoreApplication::processEvents();
+    const QImage shot = grid.grab().toImage();
+    Grid::setCheckPictureSource(nullptr);
+
+    const QRect pictureCell = grid.visualRect(grid.model()->index(0, 0));
+    const QPoint centre = grid.viewport()->mapTo(&grid, pictureCell.center());
+    EXPECT_EQ(shot.pixelColor(centre), QColor(255, 0, 0));  // stretched, centred
+    const QPoint side = grid.viewport()->mapTo(&grid, QPoint(pictureCell.left() + 5, pictureCell.center().y()));
+    EXPECT_EQ(shot.pixelColor(side), QColor(246, 254, 240));  // proportions kept: the row shows beside it
+    const QPoint check = grid.viewport()->mapTo(&grid, grid.visualRect(grid.model()->index(0, 1)).center());
+    EXPECT_EQ(shot.pixelColor(check), QColor(0, 0, 255));  // slot 1 of a checked cell: image 2
+}
