@@ -1,0 +1,72 @@
+#include "shell/main_timers.h"
+
+#include "common/log.h"
+#include "common/server_request.h"
+#include "common/tagged_reply.h"
+#include "common/text_utils.h"
+#include "printing/order_polling.h"
+#include "shell/shell_globals.h"
+
+namespace {
+
+// Posts one count request, traced with its label on the channel; a reply equal to the
+// previous one is logged as one short line. "" when the request failed.
+QString postTraced(const QString& path, const QString& label, const QString& channel, const RequestBody& body,
+                   QString& previous) {
+    const QString address = g_Shell.g_ServerURL + path;
+    WriteLog(label + address + '?' + body.logText(), channel);
+    const ServerReply reply = GetWinHttp(address, body, true);
+    const QString text = reply.ok() ? reply.text : QString();
+    if (text == previous)
+        WriteLog(label + QStringLiteral("ResponseStr: 이전과 같음"), channel);
+    else
+        WriteLog(label + QStringLiteral("ResponseStr:\r\n") + text, channel);
+    previous = text;
+    return text;
+}
+
+qint32 taggedNumber(const QString& reply, const QString& name) {
+    QString value;
+    ReadTaggedField(reply, name + '[', ']' + name, value);
+    return ToNumber(value);
+}
+
+// Reservation (board 0) or waiting list (board 2): the counts onto the board's button.
+void boardCount(int board, const QString& path, const QString& label) {
+    RequestBody body;
+    body.add(QStringLiteral("day"), QStringLiteral("all"))
+        .add(QStringLiteral("day2"), QStringLiteral("all"))
+        .add(QStringLiteral("noshowt"), QStringLiteral("Y"))
+        .add(QStringLiteral("select"), QStringLiteral("all"));
+    const QString reply =
+        postTraced(path, label, QStringLiteral("_WinHttp_2"), body, g_Timers.g_LastPollReply[board]);
+    ShowBoardCount(board, taggedNumber(reply, QStringLiteral("scount")), taggedNumber(reply, QStringLiteral("allcount")));
+}
+
+}  // namespace
+
+void RunLoopTimerWork(bool& busyFlag) {
+    if (busyFlag) return;
+    busyFlag = true;
+    g_Timers.g_PollCounts.fill(0);
+    qint64 newEntries = 0;
+
+    boardCount(0, QStringLiteral("/vbPHP/zzimorderload.php"), QStringLiteral("Count_예약(1) ... "));
+    newEntries += g_Timers.g_PollCounts[0];
+    출력_검색_포장();
+    newEntries += g_Timers.g_PollCounts[2];
+    boardCount(2, QStringLiteral("/vbPHP/waittingorderload.php"), QStringLiteral("Count_웨이팅(1) ... "));
+    newEntries += g_Timers.g_PollCounts[4];
+    출력_검색_배달();
+    newEntries += g_Timers.g_PollCounts[6];
+
+    const QString creditReply = postTraced(QStringLiteral("/program/alramsavingLoading.php"),
+                                           QStringLiteral("Count_남은문자 ... "), QStringLiteral("_WinHttp_1"),
+                                           RequestBody(), g_Timers.g_LastCreditReply);
+    MainWindowSurface* surface = MainSurface();
+    if (surface) surface->setCreditLabels(CreditCountTexts(taggedNumber(creditReply, QStringLiteral("smsPoint"))));
+
+    if (surface && surface->alarmSwitchOn() && newEntries > 0)
+        surface->playAlarm(g_Shell.g_SoundFolder + QStringLiteral("/DD.wav"));
+    busyFlag = false;
+}

@@ -1,0 +1,53 @@
+#include "shell/main_window_logic.h"
+
+#include "common/settings_store.h"
+#include "shell/shell_globals.h"
+
+#include <QStringList>
+
+namespace {
+const QString kSet = QStringLiteral("SET");
+
+// A stored whole number of pixels, or def when it is missing or not a number.
+int readPixels(const QString& key, int def) {
+    bool ok = false;
+    const int v = g_Settings.ReadValue(kSet, key).trimmed().toInt(&ok);
+    return ok ? v : def;
+}
+
+// Kept in pixels: the window's measure in twips over the twips per pixel of its axis.
+void writePixels(const QString& key, int pixels, int twipsPerPixel) {
+    const int twips = pixels * twipsPerPixel;
+    g_Settings.WriteValue(kSet, key, twipsPerPixel > 0 ? twips / twipsPerPixel : pixels);
+}
+}  // namespace
+
+QString RememberedLoginAtExit(const QString& stored, const QString& id, const QString& password,
+                              const QString& separator) {
+    QStringList fields = stored.split(separator);
+    if (stored.isEmpty() || fields.size() < 4) return QString();
+    fields[2] = id;
+    fields[3] = password;
+    return fields.mid(0, 4).join(separator);
+}
+
+bool IsMiniView(const QRect& frame) { return frame.width() < 100; }
+
+QRect EnterMiniView(const QRect& fullFrame) {
+    const int miniX = readPixels(QStringLiteral("MiniIconX"), fullFrame.left());
+    const int miniY = readPixels(QStringLiteral("MiniIconY"), fullFrame.top());
+    const int tx = g_Shell.g_TwipsPerPixelX;
+    const int ty = g_Shell.g_TwipsPerPixelY;
+    writePixels(QStringLiteral("W"), fullFrame.width(), tx);
+    writePixels(QStringLiteral("H"), fullFrame.height(), ty);
+    writePixels(QStringLiteral("X"), fullFrame.left(), tx);
+    writePixels(QStringLiteral("Y"), fullFrame.top(), ty);
+    return QRect(miniX, miniY, MiniViewWidth, MiniViewHeight);
+}
+
+QRect LeaveMiniView(const QRect& miniFrame) {
+    writePixels(QStringLiteral("MiniIconX"), miniFrame.left(), g_Shell.g_TwipsPerPixelX);
+    writePixels(QStringLiteral("MiniIconY"), miniFrame.top(), g_Shell.g_TwipsPerPixelY);
+    return QRect(readPixels(QStringLiteral("X"), 0), readPixels(QStringLiteral("Y"), 0),
+                 readPixels(QStringLiteral("W"), 1024), readPixels(QStringLiteral("H"), 768));
+}

@@ -1,0 +1,60 @@
+#include "common/settings_store.h"
+#include "shell/main_window_logic.h"
+#include "shell/shell_globals.h"
+#include "support/temp_program_folder.h"
+
+namespace {
+const QString kSep = QStringLiteral("◈");
+
+class MiniViewTest : public TempProgramFolder {
+protected:
+    void SetUp() override {
+        TempProgramFolder::SetUp();
+        g_Shell = ShellGlobals{};
+        g_Settings.SetFileName(path(QStringLiteral("Kalvop.cfg")));
+    }
+    void TearDown() override {
+        g_Settings.SetFileName(QString());
+        TempProgramFolder::TearDown();
+    }
+    QString stored(const char* key) { return g_Settings.ReadValue(QStringLiteral("SET"), QString::fromUtf8(key)); }
+};
+}  // namespace
+
+TEST(RememberedLoginAtExit, KeepsTheSwitchesAndDropsWhatIsBeyondFourFields) {
+    struct Case {
+        QString stored;
+        QString expected;
+    } cases[] = {
+        {"True◈True◈old◈oldpw", "True◈True◈kim◈pw1"},
+        // Not to be remembered: the fields were empty, the switches stay as they are.
+        {"False◈False◈◈", "False◈False◈kim◈pw1"},
+        {"True◈False◈a◈b◈extra◈more", "True◈False◈kim◈pw1"},
+        {"True◈True◈a", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RememberedLoginAtExit(c.stored, QStringLiteral("kim"), QStringLiteral("pw1"), kSep), c.expected)
+            << c.stored.toStdString();
+}
+
+TEST_F(MiniViewTest, FirstSwitchKeepsTheCornerAndTheReturnRestoresTheFullView) {
+    const QRect full(200, 100, 1024, 768);
+    EXPECT_FALSE(IsMiniView(full));
+    const QRect mini = EnterMiniView(full);
+    EXPECT_EQ(mini, QRect(200, 100, 85, 81));
+    EXPECT_TRUE(IsMiniView(mini));
+    EXPECT_EQ(stored("W"), "1024");
+    EXPECT_EQ(stored("X"), "200");
+    // The mini view's place is written only when the full view comes back.
+    EXPECT_TRUE(stored("MiniIconX").isEmpty());
+    EXPECT_EQ(LeaveMiniView(QRect(900, 10, 85, 81)), full);
+    EXPECT_EQ(stored("MiniIconX"), "900");
+    EXPECT_EQ(stored("MiniIconY"), "10");
+    EXPECT_EQ(EnterMiniView(full).topLeft(), QPoint(900, 10));
+}
+
+TEST_F(MiniViewTest, UnreadableFullViewGivesTheDefaults) {
+    g_Settings.WriteValue(QStringLiteral("SET"), QStringLiteral("W"), QStringLiteral("abc"));
+    EXPECT_EQ(LeaveMiniView(QRect(5, 5, 85, 81)), QRect(0, 0, 1024, 768));
+}
