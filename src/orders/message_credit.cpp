@@ -3,7 +3,8 @@
 #include "common/log.h"
 #include "common/server_request.h"
 #include "common/tagged_reply.h"
-#include "shell/login_text.h"
+#include "common/text_utils.h"
+#include "shell/thousands.h"
 #include "shell/shell_globals.h"
 
 namespace {
@@ -27,5 +28,5 @@ int NUV_남은문자() {
     if (!reply.ok()) return 0;
     QString point;
     ReadTaggedField(reply.text, QStringLiteral("smsPoint["), QStringLiteral("]smsPoint"), point);
-    return LoginToNumber(point);
+    return ToNumber(point);
 }

@@ -4,7 +4,8 @@
 #include "common/settings_store.h"
 #include "common/server_request.h"
 #include "common/tagged_reply.h"
-#include "shell/login_text.h"
+#include "common/text_utils.h"
+#include "shell/thousands.h"
 #include "shell/shell_globals.h"
 
 #include <QDir>
@@ -104,7 +105,7 @@ QString BuildRememberedLoginValue(bool remember, bool autoLogin, const QString& 
     return v + kSep + kSep;
 }
 
-bool SwitchFieldIsOn(const QString& field) { return LoginToBool(field); }
+bool SwitchFieldIsOn(const QString& field) { return ToBool(field); }
 
 bool ShouldLogInAutomatically(const QStringList& fields) {
     return fields.size() == 4 && SwitchFieldIsOn(fields[0]) && SwitchFieldIsOn(fields[1]) && !fields[2].isEmpty();
@@ -173,7 +174,7 @@ void ApplyStoreRecord(const StoreRecord& record) {
     g_Shell.g_StoreAddress = removeCrLf(record.address);
     QString tel = record.tel;
     if (!tel.isEmpty()) {
-        const QString formatted = LoginFormatPhone(tel);
+        const QString formatted = FormatPhone(tel, false);
         if (!formatted.isEmpty()) tel = formatted;
     }
     g_Shell.g_StoreTel = removeCrLf(tel);

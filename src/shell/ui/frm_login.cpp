@@ -4,10 +4,10 @@
 #include "common/log.h"
 #include "common/message_box.h"
 #include "common/paths.h"
+#include "common/timing.h"
 #include "orders/message_credit.h"
 #include "shell/login.h"
 #include "shell/login_loads.h"
-#include "shell/login_text.h"
 #include "shell/program_end.h"
 #include "shell/shell_globals.h"
 #include "shell/ui/click_label.h"
@@ -23,7 +23,6 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QScreen>
-#include <QTimer>
 #include <QToolButton>
 
 #include <exception>
@@ -181,9 +180,10 @@ void frmLogin::Form_Activate() {
             PW->setText(m_remembered[3]);
         }
         if (ShouldLogInAutomatically(m_remembered)) {
+            // The button stays unavailable while this login runs.
             setInputEnabled(false);
-            // The login runs once the window has settled, with the button still unavailable.
-            QTimer::singleShot(100, this, [this] { runLogin(); });
+            DelayMs(100);
+            runLogin();
             return;
         }
         setLoginAvailable(true);
