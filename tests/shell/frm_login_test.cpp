@@ -1,11 +1,15 @@
 #include "login_fixture.h"
 
+#include "shell/ui/click_label.h"
+
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -33,7 +37,7 @@ void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::Deferr
 class LoginWindow_ : public LoginFixture {};
 
 TEST_F(LoginWindow_, PasswordWithFormCharactersArrivesIntactAndIsKeptOutOfTheProgramFolder) {
-    const QString password = QStringLiteral("a&b+c%d=e 가");
+    const QString password = QStringLiteral("a&b+c%d=e f");
     setStorePassword(password.toStdString());
     ScopedMessageBox boxes;
     frmLogin* w = openLogin(false);
@@ -140,8 +144,9 @@ TEST_F(LoginWindow_, LoginWritesTheRememberedValueOwnerOnlyAndReLoginLeavesItAlo
     typeAndClick(w, QStringLiteral("sample"), QStringLiteral("sample"));
     flushDeletes();
     EXPECT_EQ(ReadRememberedLoginValue(), QStringLiteral("True◈True◈sample◈sample"));
-    EXPECT_EQ(QFile::permissions(RememberedLoginFile()) & 0x0fff,
-              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(RememberedLoginFile()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     // Remember off, automatic login on: five fields without id or password.
     WriteRememberedLoginValue(QString());

@@ -1,6 +1,7 @@
 #include "login_fixture.h"
 
 #include "shell/feature_switches.h"
+#include "common/server_request.h"
 #include "shell/ui/top_button_switches.h"
 
 #include <QPushButton>
@@ -23,19 +24,20 @@ TEST(RememberedLogin, OnlyFourFieldsAreTakenAndAutomaticLoginNeedsRememberAndAnI
 
 TEST(LoginReply, ElevenPassesFoldDoubledLineEnds) {
     EXPECT_EQ(CleanLoginReply(QStringLiteral("a\r\n\r\nb\n\n\n\nc\r\r\rd")), QStringLiteral("a\r\n\r\nb\nc\rd"));
-    EXPECT_EQ(CleanLoginReply(QString(3000, '\n')), QStringLiteral("\n"));
+    EXPECT_EQ(CleanLoginReply(QString(2048, '\n')), QStringLiteral("\n"));
+    EXPECT_EQ(CleanLoginReply(QString(2049, '\n')), QStringLiteral("\n\n"));
 }
 
 TEST(StoreProfile, FirstRecordOfTheExactIdAfterTheFirstTagWins) {
     const QString list = QStringLiteral(
         "ID[sample]ID num[0]num <rzz>ID[Sample]ID num[1]num  tel[0311112222]tel </rzz>"
-        "<rzz>ID[sample]ID num[2]num address[서울\r\n1동]address  tel[0212345678]tel  license[12\r\n3]license </rzz>"
+        "<rzz>ID[sample]ID num[2]numaddress[없음]address  address[서울\r\n1동]address  tel[0212345678]tel  license[12\r\n3]license </rzz>"
         "<rzz>ID[sample]ID num[3]num  tel[0299998888]tel </rzz>");
     StoreRecord r;
     ASSERT_TRUE(FindStoreRecord(list, QStringLiteral("sample"), &r));
     EXPECT_EQ(r.num, QStringLiteral("2"));
     // "address[" without the blank before it is not the marker.
-    EXPECT_TRUE(r.address.isEmpty());
+    EXPECT_EQ(r.address, QStringLiteral("서울\r\n1동"));
     EXPECT_EQ(r.tel, QStringLiteral("0212345678"));
     EXPECT_FALSE(FindStoreRecord(list, QStringLiteral("SAMPLE"), &r));
 
