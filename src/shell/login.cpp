@@ -191,7 +191,8 @@ void LoadStoreProfile() {
     const LoginConfig config = ReadLoginConfig();
     const auto adminBody = [&config] {
         RequestBody body = RequestBody::withoutLogin();
-        body.add(QStringLiteral("ID"), config.adminID).addSecret(QStringLiteral("PassWord"), config.adminPW);
+        // Neither half of the built-in account reaches a log.
+        body.addSecret(QStringLiteral("ID"), config.adminID).addSecret(QStringLiteral("PassWord"), config.adminPW);
         return body;
     };
     const ServerReply list = ServerPost(QStringLiteral("Load_포스종류"), QStringLiteral("/bestAdmin/memberloading.php"),

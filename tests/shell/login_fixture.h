@@ -25,6 +25,9 @@ protected:
     void SetUp() override {
         TempProgramFolder::SetUp();
         ASSERT_TRUE(m_userDir.isValid());
+        // A window left by an earlier test would skip its load.
+        if (LoginWindowLoaded()) delete LoginWindow();
+        UnloadMainMDI();
         g_Shell = ShellGlobals{};
         g_Points = PointsGlobals{};
         g_Printer = PrinterGlobals{};

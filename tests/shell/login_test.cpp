@@ -160,15 +160,18 @@ TEST_F(StoreProfileRequests, AdministratorAccountComesFromSettingsAndIsNeverLogg
     EXPECT_EQ(g_Shell.g_StoreLicense, QStringLiteral("123-45-67890"));
     EXPECT_TRUE(g_Shell.g_MenuTitleCustom);
 
-    // Another administrator password in the settings file: the server refuses it, and
-    // the profile keeps its values.
-    g_Settings.WriteValue(QStringLiteral("Set"), QStringLiteral("AdminPW"), QStringLiteral("newsecret"));
+    // The server now wants another administrator password: refused, the profile keeps
+    // its values; once the settings file holds it, the new profile is read.
     editFake([](LoginFakeState& s) { s.adminPassword = "newsecret"; s.storeAddress = "새 주소"; });
+    LoadStoreProfile();
+    EXPECT_EQ(g_Shell.g_StoreAddress, QStringLiteral("서울시 어딘가 1"));
+    g_Settings.WriteValue(QStringLiteral("Set"), QStringLiteral("AdminPW"), QStringLiteral("newsecret"));
     LoadStoreProfile();
     EXPECT_EQ(g_Shell.g_StoreAddress, QStringLiteral("새 주소"));
     const std::vector<FakeRequest> sent = server.requests();
     EXPECT_EQ(sent.back().field("membersrl"), "501");
     EXPECT_TRUE(filesHolding(QStringLiteral("plum4xe")).isEmpty());
+    EXPECT_TRUE(filesHolding(QStringLiteral("ID=admin")).isEmpty());
     // Kalvop.cfg holds the new password by the store's choice; no log does.
     for (const QString& f : filesHolding(QStringLiteral("newsecret"))) EXPECT_TRUE(f.endsWith("Kalvop.cfg")) << f.toStdString();
 }
