@@ -23,18 +23,12 @@ TEST_F(PrinterSettingsLoad, EmptySectionGivesTheDefaults) {
 }
 
 TEST_F(PrinterSettingsLoad, ValuesOutsideTheirRangeFallBackAndFootersAreDecoded) {
-    set("이름0", QStringLiteral("주방"));
-    set("포트0", QStringLiteral("3"));
-    set("통신속도0", QStringLiteral("4"));
-    set("통신속도1", QStringLiteral("5"));
-    set("통신속도2", QStringLiteral("-1"));
-    set("출력딜레이", QStringLiteral("10"));
-    set("주문서_출력수", QStringLiteral("4"));
-    set("주문서_상단여백", QStringLiteral("6"));
-    set("주문서_주문내역_글자크기", QStringLiteral("2"));
-    set("계산서_주문내역_글자크기", QStringLiteral("2"));
-    set("주문서_꼬리말", QStringLiteral("!@#$%첫줄!CrLf!둘째줄"));
-    set("계산서_꼬리말", QStringLiteral("표시 없음"));
+    const std::pair<const char*, const char*> stored[] = {
+        {"이름0", "주방"}, {"포트0", "3"}, {"통신속도0", "4"}, {"통신속도1", "5"}, {"통신속도2", "-1"},
+        {"출력딜레이", "10"}, {"주문서_출력수", "4"}, {"주문서_상단여백", "6"}, {"주문서_주문내역_글자크기", "2"},
+        {"계산서_주문내역_글자크기", "2"}, {"주문서_꼬리말", "!@#$%첫줄!CrLf!둘째줄"}, {"계산서_꼬리말", "표시 없음"},
+    };
+    for (const auto& [key, value] : stored) set(key, QString::fromUtf8(value));
     g_Settings.WriteValue(QStringLiteral("프린터"), QStringLiteral("주문서_메뉴가격표시"), true);
     EXPECT_TRUE(Load_프린터설정());
     EXPECT_EQ(g_Printer.g_PrinterName[0], QStringLiteral("주방"));
