@@ -2,6 +2,7 @@
 
 #include "shell/ui/click_label.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -200,10 +201,13 @@ TEST_F(LoginWindow_, ThirdFailureOfTheRunEndsTheProgramEvenAcrossASuccess) {
 
 TEST_F(LoginWindow_, EnterMovesOnInTheIdBoxAndLogsInFromThePasswordBox) {
     frmLogin* w = openLogin(false);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     w->ID->setFocus();
     QTest::keyClicks(w->ID, QStringLiteral("sample"));
     QTest::keyClick(w->ID, Qt::Key_Return);
     EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(QApplication::focusWidget(), w->PW);
     QTest::keyClicks(w->PW, QStringLiteral("sample"));
     QTest::keyClick(w->PW, Qt::Key_Return);
     flushDeletes();

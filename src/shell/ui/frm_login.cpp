@@ -5,6 +5,7 @@
 #include "common/message_box.h"
 #include "common/paths.h"
 #include "common/timing.h"
+#include "common/ui/window_effects.h"
 #include "orders/message_credit.h"
 #include "shell/login.h"
 #include "shell/login_loads.h"
@@ -20,7 +21,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMovie>
-#include <QPainterPath>
 #include <QPointer>
 #include <QScreen>
 #include <QToolButton>
@@ -148,10 +148,7 @@ void frmLogin::Form_Load() {
         picWait->hide();
         chkLoadValue[1]->setIcon(chkLoadValue[0]->icon());
 
-        // Rounded corners, radius 85.
-        QPainterPath path;
-        path.addRoundedRect(QRectF(0, 0, kWidth, kHeight), 85 / 2.0, 85 / 2.0);
-        setMask(QRegion(path.toFillPolygon().toPolygon()));
+        FormRound(this, 85);
 
         setLoginAvailable(false);
         ID->clear();
@@ -199,7 +196,8 @@ bool frmLogin::eventFilter(QObject* watched, QEvent* e) {
         return true;
     }
     // Enter moves on to the next control.
-    focusNextChild();
+    SendKeysShell(QStringLiteral("{TAB}"));
+    processEvents();
     return true;
 }
 
