@@ -80,7 +80,9 @@ TEST_F(LoginWindow_, PasswordWithFormCharactersArrivesIntactAndIsKeptOutOfThePro
     EXPECT_TRUE(filesHolding(password).isEmpty()) << filesHolding(password).join(' ').toStdString();
     EXPECT_TRUE(filesHolding(QStringLiteral("a%26b")).isEmpty());
     EXPECT_TRUE(filesHolding(QStringLiteral("plum4xe")).isEmpty());
-    EXPECT_FALSE(filesHolding(QStringLiteral("logins() ... ")).isEmpty());
+    EXPECT_FALSE(filesHolding(QStringLiteral("logins() ... ") + server.baseUrl() +
+                              QStringLiteral("/program/logins.php?ID=sample&PassWord=***"))
+                     .isEmpty());
     EXPECT_FALSE(filesHolding(QStringLiteral("Load_포스종류() ... ResponseStr: 생략.")).isEmpty());
 }
 
@@ -217,13 +219,22 @@ TEST_F(LoginWindow_, EnterMovesOnInTheIdBoxAndLogsInFromThePasswordBox) {
 
 TEST_F(LoginWindow_, AFailedUpdateCheckGoesOnAndAnEndingOneStopsTheLoads) {
     QStringList order;
-    g_LoginLoads.NUV_자동_업그레이드 = [&order] { order << "update"; return true; };
+    // While its login runs the window takes no input: a second click sends nothing.
+    g_LoginLoads.NUV_자동_업그레이드 = [&order] {
+        order << "update";
+        frmLogin* w = LoginWindow();
+        EXPECT_FALSE(w->loginAvailable());
+        EXPECT_FALSE(w->ID->isEnabled());
+        w->lblLogin_Click();
+        return true;
+    };
     g_LoginLoads.Read_대분류_전체 = [&order] { order << "categories"; return true; };
     g_LoginLoads.Read_메뉴 = [&order](const QString& c) { order << "menu " + c; return true; };
     frmLogin* w = openLogin(false);
     typeAndClick(w, QStringLiteral("sample"), QStringLiteral("sample"));
     flushDeletes();
     EXPECT_EQ(order, (QStringList{"update", "categories", "menu 전체"}));
+    EXPECT_EQ(server.requestCount("/program/logins.php"), 1);
     EXPECT_TRUE(MainMDI()->isVisible());
 
     UnloadMainMDI();
