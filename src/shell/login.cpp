@@ -150,21 +150,14 @@ void ApplyLoginReply(const QString& reply, const QString& id, const QString& pas
 }
 
 bool FindStoreRecord(const QString& storeList, const QString& id, StoreRecord* record) {
-    const QString tag = QStringLiteral("<rzz>");
-    int from = storeList.indexOf(tag);
-    while (from >= 0) {
-        const int start = from + tag.size();
-        const int next = storeList.indexOf(tag, start);
-        const QString piece = next < 0 ? storeList.mid(start) : storeList.mid(start, next - start);
+    for (const QString& piece : ReadTaggedRecords(storeList, QStringLiteral("<rzz>"), QStringLiteral("</rzz>"))) {
         QString recordId;
-        if (ReadTaggedField(piece, QStringLiteral("ID["), QStringLiteral("]ID"), recordId) && recordId == id) {
-            ReadTaggedField(piece, QStringLiteral("num["), QStringLiteral("]num"), record->num);
-            ReadTaggedField(piece, QStringLiteral(" address["), QStringLiteral("]address "), record->address);
-            ReadTaggedField(piece, QStringLiteral(" tel["), QStringLiteral("]tel "), record->tel);
-            ReadTaggedField(piece, QStringLiteral(" license["), QStringLiteral("]license "), record->license);
-            return true;
-        }
-        from = next;
+        if (!ReadTaggedField(piece, QStringLiteral("ID["), QStringLiteral("]ID"), recordId) || recordId != id) continue;
+        ReadTaggedField(piece, QStringLiteral("num["), QStringLiteral("]num"), record->num);
+        ReadTaggedField(piece, QStringLiteral(" address["), QStringLiteral("]address "), record->address);
+        ReadTaggedField(piece, QStringLiteral(" tel["), QStringLiteral("]tel "), record->tel);
+        ReadTaggedField(piece, QStringLiteral(" license["), QStringLiteral("]license "), record->license);
+        return true;
     }
     return false;
 }
