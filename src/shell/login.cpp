@@ -1,6 +1,5 @@
 #include "shell/login.h"
 
-#include "common/log.h"
 #include "common/settings_store.h"
 #include "common/server_request.h"
 #include "common/tagged_reply.h"
