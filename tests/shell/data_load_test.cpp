@@ -111,6 +111,9 @@ protected:
         KV_REQUIRE_MARIADB();
         db().resetUpdateTables();
         db().writeAccountSettings();
+        // The downloader child must reach the local server directly, whatever proxy the machine names.
+        qputenv("no_proxy", "127.0.0.1,localhost");
+        qputenv("NO_PROXY", "127.0.0.1,localhost");
         g_Shell = ShellGlobals{};
         g_Update = UpdateGlobals{};
         g_Shell.g_StoreName = QStringLiteral("다온 분식");

@@ -93,6 +93,10 @@ bool MariaDbFixture::start() {
     // As root the server must be told to stay root; as anyone else it runs as that user.
     QStringList asUser;
     if (geteuid() == 0) asUser << QStringLiteral("--user=root");
+    // A temporary folder of its own: servers of test programs running side by side share nothing.
+    const QString tmp = d->dir.filePath(QStringLiteral("tmp"));
+    QDir().mkpath(tmp);
+    asUser << QStringLiteral("--tmpdir=") + tmp;
 
     QProcess install;
     install.start(installDb, QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
