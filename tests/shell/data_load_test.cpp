@@ -12,6 +12,7 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTimer>
 #include <httplib.h>
 
@@ -251,6 +252,25 @@ TEST_F(DataLoadTest, StalledDownloadFailsWithTheBoxAndIsNotTriedAgain) {
     EXPECT_EQ(history(), (QList<QVariantList>{{QStringLiteral("1.0.0.99"), QStringLiteral("W"), QStringLiteral("F")}}));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("launch.sh.args"))));
     EXPECT_EQ(server.agents().size(), 1u);  // no fallback after a start
+}
+
+TEST_F(DataLoadTest, CancelAsksAndOnlyYesEndsTheProgram) {
+    UpdateFileServer server(UpdateFileServer::Mode::Stall);
+    useServer(server);
+    frmDataLoad window;
+    window.patch().limits = quick();
+    window.m_FirstActivated = true;
+    boxes.box.answers = {MsgResult::No, MsgResult::Yes};
+    QTimer::singleShot(100, &window, [&] { window.cmdEnd->click(); });
+    QTimer::singleShot(200, &window, [&] { window.cmdEnd->click(); });
+    window.exec();
+    EXPECT_TRUE(window.MustEnd());
+    ASSERT_EQ(boxes.box.shown.size(), 2);
+    EXPECT_EQ(boxes.box.shown[0].text, QStringLiteral("프로그램을 종료하시겠습니까?"));
+    EXPECT_EQ(boxes.box.shown[0].title, QStringLiteral("종료"));
+    EXPECT_EQ(boxes.box.shown[0].buttons, MsgButtons::YesNo);
+    EXPECT_FALSE(QFileInfo::exists(PatchIniPath()));
+    EXPECT_TRUE(history().isEmpty());
 }
 
 TEST_F(DataLoadTest, WrongSizeEndsSilentlyAndMissingLauncherIsAFailure) {
