@@ -2,14 +2,12 @@
 
 #include "common/log.h"
 #include "common/message_box.h"
+#include "common/timing.h"
 
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QTimer>
 #include <QUrl>
 
 #include <atomic>
@@ -27,14 +25,7 @@ std::function<double()>& randomSource() {
     return fn;
 }
 
-// Waits while window events (and the main window's timers) keep running.
-void eventWait(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-void waitMs(int ms) { retryWait() ? retryWait()(ms) : eventWait(ms); }
+void waitMs(int ms) { retryWait() ? retryWait()(ms) : DelayMs(ms); }
 double nextRandom() { return randomSource() ? randomSource()() : QRandomGenerator::global()->generateDouble(); }
 
 // How an engine error is handled. SQLite's result codes stand in for the old engine's numbers:

@@ -1,18 +1,18 @@
 #include "shell/data_load.h"
 
+#include "common/files.h"
 #include "common/log.h"
 #include "common/message_box.h"
 #include "common/paths.h"
 #include "common/settings_store.h"
 #include "common/sorting.h"
+#include "common/timing.h"
 #include "shell/shell_globals.h"
 #include "shell/update_check.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -20,7 +20,6 @@
 #include <QPointer>
 #include <QProcess>
 #include <QSaveFile>
-#include <QTimer>
 
 namespace {
 
@@ -40,27 +39,12 @@ void endDownloaderNow() {
     downloader()->waitForFinished(5000);
 }
 
-void eventWait(int ms) {
-    if (ms <= 0) {
-        QCoreApplication::processEvents();
-        return;
-    }
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // The download server's address with its scheme (https unless configured otherwise).
 QString downloadBase() {
     QString base = g_Settings.ReadValue(kSection, QStringLiteral("DownloadServer"), g_Shell.g_ServerURL).trimmed();
     if (!base.contains(QStringLiteral("://"))) base.prepend(QStringLiteral("https://"));
     while (base.endsWith(QLatin1Char('/'))) base.chop(1);
     return base;
-}
-
-qint64 fileLength(const QString& path) {
-    const QFileInfo info(path);
-    return info.isFile() ? info.size() : 0;
 }
 
 QString sha256Of(const QString& path) {
@@ -97,7 +81,10 @@ void DataLoadPatch::RequestEnd() {
     m_endRequested = true;
 }
 
-void DataLoadPatch::delay(int ms) { eventWait(ms); }
+void DataLoadPatch::delay(int ms) {
+    if (ms > 0) DelayMs(ms);
+    else QCoreApplication::processEvents();
+}
 
 void DataLoadPatch::show(int percent, const QString& how) {
     if (!m_view) return;
@@ -108,10 +95,9 @@ void DataLoadPatch::show(int percent, const QString& how) {
 
 DataLoadPatch::Outcome DataLoadPatch::watchDownloader(const QString& target) {
     const qint64 published = g_Update.g_DownloadSize;
-    QElapsedTimer start;
-    start.start();
+    const qint64 start = TickCountMs();
     for (;;) {
-        const qint64 size = fileLength(target);
+        const qint64 size = GetFileLength(target);
         if (m_view) {
             m_view->SetDetail(FormatThousands(size, false) + QLatin1Char('/') + FormatThousands(published, false) +
                               QStringLiteral(" ... 다운로드"));
@@ -120,8 +106,8 @@ DataLoadPatch::Outcome DataLoadPatch::watchDownloader(const QString& target) {
         delay(limits.pollMs);
         if (m_endRequested) return Outcome::Ended;
         if (size >= published) return Outcome::Complete;
-        if (start.elapsed() > limits.noStartMs && size < 10) return Outcome::NoStart;
-        if (start.elapsed() > limits.downloadMs) return Outcome::TimedOut;
+        if (TickCountMs() - start > limits.noStartMs && size < 10) return Outcome::NoStart;
+        if (TickCountMs() - start > limits.downloadMs) return Outcome::TimedOut;
     }
 }
 
@@ -129,10 +115,9 @@ DataLoadPatch::Outcome DataLoadPatch::httpFallback(const QString& url, const QSt
     QNetworkAccessManager manager;
     QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(url)));
     show(10, QStringLiteral("XmlHttp"));
-    QElapsedTimer start;
-    start.start();
+    const qint64 start = TickCountMs();
     while (!reply->isFinished()) {
-        if (m_endRequested || start.elapsed() > limits.fallbackMs) {
+        if (m_endRequested || TickCountMs() - start > limits.fallbackMs) {
             reply->abort();
             reply->deleteLater();
             return m_endRequested ? Outcome::Ended : Outcome::TimedOut;
@@ -159,7 +144,7 @@ DataLoadPatch::Outcome DataLoadPatch::httpFallback(const QString& url, const QSt
 }
 
 bool DataLoadPatch::verified(const QString& target) const {
-    if (fileLength(target) != g_Update.g_DownloadSize) return false;
+    if (GetFileLength(target) != g_Update.g_DownloadSize) return false;
     if (g_Update.g_ServerSha256.isEmpty()) return true;
     if (sha256Of(target).compare(g_Update.g_ServerSha256, Qt::CaseInsensitive) == 0) return true;
     WriteLog(QStringLiteral("<e>frmDataLoad->NUV_program_patch ") + target + QStringLiteral(" SHA-256 불일치"));

@@ -5,10 +5,11 @@
 #include "common/message_box.h"
 #include "common/paths.h"
 #include "common/settings_store.h"
+#include "common/text_utils.h"
+#include "common/timing.h"
 #include "shell/shell_globals.h"
 #include "shell/update_db.h"
 
-#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -22,14 +23,13 @@ const QString kHistoryTable = QStringLiteral("NUV_Order_PatchItemTB");
 
 void svrLog(const QString& text) { MsgFileMS(QStringLiteral("[Svr1] ") + text, QString()); }
 
-QString elapsedText(const QElapsedTimer& t) { return FormatThousands(t.elapsed(), true) + QStringLiteral("ms 경과. "); }
+QString elapsedText(qint64 since) { return FormatThousands(TickCountMs() - since, true) + QStringLiteral("ms 경과. "); }
 
 // Connects as both routines do, with their log lines and box; nullptr when the server is out of reach.
 std::unique_ptr<UpdateDbConnection> connectLogged(const QString& routine) {
     svrLog(QStringLiteral("StartUp") + QStringLiteral("→") + routine);
     ODBC_MySQL_CONN_STRING();
-    QElapsedTimer t;
-    t.start();
+    const qint64 t = TickCountMs();
     auto connection = std::make_unique<UpdateDbConnection>();
     if (!ODBC_MySQL_CONN_OPEN(*connection)) {
         svrLog(elapsedText(t) + QStringLiteral("서버와 연결 실패!"));
@@ -46,7 +46,7 @@ int nativeNumber(const QSqlError& e) {
     return ok ? n : -1;
 }
 
-QString cutBytes(const QString& text, int bytes) { return SettingsStore::TextLeftBytes(text, bytes); }
+QString cutBytes(const QString& text, int bytes) { return LeftMbcs(text, bytes); }
 
 bool execBound(QSqlQuery& q, const QString& sql, const QVariantList& binds) {
     if (!q.prepare(sql)) return false;
@@ -61,19 +61,6 @@ QString FormatThousands(qint64 value, bool zeroAsEmpty) {
     QString digits = QString::number(value < 0 ? -value : value);
     for (int i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, QLatin1Char(','));
     return value < 0 ? QLatin1Char('-') + digits : digits;
-}
-
-qint64 LeadingNumber(const QString& text) {
-    const QString t = text.trimmed();
-    int i = 0;
-    bool negative = false;
-    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) negative = t[i++] == QLatin1Char('-');
-    qint64 n = 0;
-    for (; i < t.size() && t[i].isDigit() && t[i].unicode() < 128; ++i) {
-        if (n > (Q_INT64_C(1) << 58)) break;  // far beyond any version part or file size
-        n = n * 10 + (t[i].unicode() - '0');
-    }
-    return negative ? -n : n;
 }
 
 QString PatchIniPath() { return JoinPath(ProgramFolder(), QStringLiteral("Patch.ini")); }
@@ -102,8 +89,8 @@ int VersionCompare(const QString& a, const QString& b) {
     const QStringList pa = a.split(QLatin1Char('.'));
     const QStringList pb = b.split(QLatin1Char('.'));
     for (int i = 0; i < pa.size() && i < pb.size(); ++i) {
-        const qint64 x = LeadingNumber(pa[i]);
-        const qint64 y = LeadingNumber(pb[i]);
+        const qint32 x = ToNumber(pa[i]);
+        const qint32 y = ToNumber(pb[i]);
         if (x != y) return x < y ? -1 : 1;
     }
     if (pa.size() == pb.size()) return 0;
@@ -118,8 +105,7 @@ bool NUV_GetPatchVersion(bool forced) {
     else if (forced) sql += QStringLiteral("   And P_USE_FORCE = 'T'");
     else sql += QStringLiteral("   And P_USE = 'T'");
     sql += QStringLiteral(" Order By P_AUTO Desc");
-    QElapsedTimer t;
-    t.start();
+    const qint64 t = TickCountMs();
     QSqlQuery q(connection->db());
     if (!execBound(q, sql, {g_Update.g_ProgramType})) {
         g_Settings2.WriteLogLine(ErrorLine(QStringLiteral("StartUp"), QStringLiteral("NUV_GetPatchVersion"), 6,
@@ -129,8 +115,7 @@ bool NUV_GetPatchVersion(bool forced) {
     if (q.next()) {
         const QVariant version = q.value(QStringLiteral("P_VERSION"));
         g_Update.g_ServerVersion = version.isNull() ? QString() : version.toString();
-        const qint64 size = LeadingNumber(q.value(QStringLiteral("P_SIZE")).toString());
-        g_Update.g_DownloadSize = size > 0x7fffffff || size < 0 ? 0 : static_cast<qint32>(size);
+        g_Update.g_DownloadSize = ToNumber(q.value(QStringLiteral("P_SIZE")));
         const int hashField = q.record().indexOf(QStringLiteral("P_SHA256"));
         g_Update.g_ServerSha256 = hashField < 0 ? QString() : q.value(hashField).toString().trimmed();
     }
@@ -143,8 +128,7 @@ bool NUV_GetPatchVersion(bool forced) {
 bool NUV_PutPatchHistory(const QString& downProg, const QString& downOk) {
     const auto connection = connectLogged(QStringLiteral("NUV_PutPatchHistory"));
     if (!connection) return false;
-    QElapsedTimer t;
-    t.start();
+    const qint64 t = TickCountMs();
     QSqlQuery q(connection->db());
     // Rows hold the store name and the adapter address cut as they were stored, so the
     // newest row of this machine is found by those same cut values.

@@ -43,5 +43,3 @@ QString ReadPatchIni(const QString& key);
 
 // Numbers as the logs show them: "#,###" (0 gives "") and "#,##0".
 QString FormatThousands(qint64 value, bool zeroAsEmpty);
-// The whole number at the start of a text ("01" 1, "12ab" 12, "x" 0).
-qint64 LeadingNumber(const QString& text);
