@@ -80,7 +80,17 @@ public:
     void errorLine(int line, const EngineError& e) const {
         WriteLog(prefix(line) + m_subject + QStringLiteral(": ") + errorText(e));
     }
-    // Writes the retry line and waits, or writes the give-up line; true means "try again".
+    // Counts a failure of the statement at line and writes its line; true means "try again"
+    // (after the wait), false that the routine gives up.
+    bool handle(int line, const QSqlError& error, int limit) {
+        ++count;
+        const EngineError e = engineError(error);
+        if (classify(e) == ErrorKind::Final) {
+            errorLine(line, e);
+            return false;
+        }
+        return retryOrGiveUp(line, e, limit);
+    }
     bool retryOrGiveUp(int line, const EngineError& e, int limit) const {
         if (count < limit) {
             const int wait = JetRetryWaitMs(count, nextRandom());
@@ -188,13 +198,7 @@ bool JetOpenDB(std::unique_ptr<JetDatabase>& database, const QString& path, bool
             return true;
         }
         QSqlDatabase::removeDatabase(name);
-        ++log.count;
-        const EngineError e = engineError(error);
-        if (classify(e) == ErrorKind::Final) {
-            log.errorLine(__LINE__, e);
-            return false;
-        }
-        if (!log.retryOrGiveUp(__LINE__, e, 3)) return false;
+        if (!log.handle(__LINE__, error, 3)) return false;
     }
 }
 
@@ -217,13 +221,7 @@ bool JetOpenRST(JetDatabase& database, std::unique_ptr<JetRecordset>& recordset,
     for (;;) {
         const QSqlError error = bindAndExec(q, sql, binds);
         if (!error.isValid()) break;
-        ++log.count;
-        const EngineError e = engineError(error);
-        if (classify(e) == ErrorKind::Final) {
-            log.errorLine(__LINE__, e);
-            return false;
-        }
-        if (!log.retryOrGiveUp(__LINE__, e, 4)) return false;
+        if (!log.handle(__LINE__, error, 4)) return false;
     }
     int count = 0;
     bool moved = true;
@@ -251,12 +249,6 @@ bool JetExec(JetDatabase& database, const QString& sql, int options, int& record
             recordsAffected = q.numRowsAffected();
             return true;
         }
-        ++log.count;
-        const EngineError e = engineError(error);
-        if (classify(e) == ErrorKind::Final) {
-            log.errorLine(__LINE__, e);
-            return false;
-        }
-        if (!log.retryOrGiveUp(__LINE__, e, 4)) return false;
+        if (!log.handle(__LINE__, error, 4)) return false;
     }
 }

@@ -1,12 +1,8 @@
 #include "shell/data_load.h"
 
 #include "common/settings_store.h"
-#include "shell/shell_globals.h"
 #include "shell/ui/frm_data_load.h"
-#include "shell/update_check.h"
-#include "support/mariadb_fixture.h"
-#include "support/recording_message_box.h"
-#include "support/temp_program_folder.h"
+#include "update_fixture.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -105,20 +101,14 @@ struct RecordingView : DataLoadView {
     void SetProgress(int, int) override {}
 };
 
-class DataLoadTest : public TempProgramFolder {
+class DataLoadTest : public UpdateTestBase {
 protected:
     void SetUp() override {
-        TempProgramFolder::SetUp();
-        KV_REQUIRE_MARIADB();
-        db().resetUpdateTables();
-        db().writeAccountSettings();
+        UpdateTestBase::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         // The downloader child must reach the local server directly, whatever proxy the machine names.
         qputenv("no_proxy", "127.0.0.1,localhost");
         qputenv("NO_PROXY", "127.0.0.1,localhost");
-        g_Shell = ShellGlobals{};
-        g_Update = UpdateGlobals{};
-        g_Shell.g_StoreName = QStringLiteral("다온 분식");
-        g_Shell.g_MacAddress = QStringLiteral("0A1B2C3D4E5F");
         g_Update.g_ProgramType = QStringLiteral("A");
         g_Update.g_ServerVersion = QStringLiteral("1.0.0.99");
         g_Update.g_DownloadSize = kSize;
@@ -131,12 +121,6 @@ protected:
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         g_Settings.WriteValue(QStringLiteral("Update"), QStringLiteral("Launcher"), path(QStringLiteral("launch.sh")));
     }
-    void TearDown() override {
-        g_Shell = ShellGlobals{};
-        g_Update = UpdateGlobals{};
-        TempProgramFolder::TearDown();
-    }
-    static MariaDbFixture& db() { return MariaDbFixture::instance(); }
     void useServer(const UpdateFileServer& server) {
         g_Settings.WriteValue(QStringLiteral("Update"), QStringLiteral("DownloadServer"), server.base());
     }
@@ -164,7 +148,6 @@ protected:
         return db().rows(QStringLiteral("SELECT P_VERSION, P_DOWN_PROG, P_DOWN_OK FROM NUV_Order_PatchItemTB ORDER BY P_AUTO"));
     }
     QString target() const { return path(QStringLiteral("NuvaeOrder_Last.EXE")); }
-    ScopedMessageBox boxes;
 };
 
 TEST_F(DataLoadTest, CompleteFileIsRecordedAndHandedToTheLauncherWithForce) {
@@ -300,12 +283,8 @@ TEST_F(DataLoadTest, WrongSizeEndsSilentlyAndMissingLauncherIsAFailure) {
 TEST_F(DataLoadTest, LoginCheckOpensTheWindowAndEndsAfterTheStart) {
     UpdateFileServer server(UpdateFileServer::Mode::Normal);
     useServer(server);
-    const QString local = GetAppVersion();
-    const QString newer = local.section(QLatin1Char('.'), 0, 2) + QStringLiteral(".") +
-                          QString::number(local.section(QLatin1Char('.'), 3).toInt() + 1);
-    db().exec(QStringLiteral("INSERT INTO NUV_Order_PatchTB (P_TYPE, P_USE, P_USE_FORCE, P_USE_DEV, P_VERSION, P_SIZE)"
-                             " VALUES ('A', 'T', 'F', 'F', ?, ?)"),
-              {newer, QString::number(kSize)});
+    const QString newer = bumped(1);
+    publish(newer, QString::number(kSize));
     DefaultDataLoadLimits() = quick();
     EXPECT_TRUE(RunUpdateCheckAfterLogin());
     DefaultDataLoadLimits() = DataLoadLimits{};

@@ -1,11 +1,6 @@
-#include "shell/update_check.h"
-
 #include "common/cp949.h"
 #include "common/settings_store.h"
-#include "shell/shell_globals.h"
-#include "support/mariadb_fixture.h"
-#include "support/recording_message_box.h"
-#include "support/temp_program_folder.h"
+#include "update_fixture.h"
 
 #include <QFileInfo>
 
@@ -24,41 +19,12 @@ TEST(VersionCompare, ComparesPartsAsNumbers) {
     EXPECT_EQ(GetAppVersion().section(QLatin1Char('.'), 2, 2), QStringLiteral("0"));
 }
 
-class UpdateDbTest : public TempProgramFolder {
+class UpdateDbTest : public UpdateTestBase {
 protected:
-    void SetUp() override {
-        TempProgramFolder::SetUp();
-        KV_REQUIRE_MARIADB();
-        db().resetUpdateTables();
-        db().writeAccountSettings();
-        g_Shell = ShellGlobals{};
-        g_Update = UpdateGlobals{};
-        g_Shell.g_StoreName = QStringLiteral("다온's 분식");
-        g_Shell.g_MacAddress = QStringLiteral("0A1B2C3D4E5F");
-        g_Shell.g_OSName = QStringLiteral("Debian 12, 64비트");
-    }
-    void TearDown() override {
-        g_Shell = ShellGlobals{};
-        g_Update = UpdateGlobals{};
-        TempProgramFolder::TearDown();
-    }
-    static MariaDbFixture& db() { return MariaDbFixture::instance(); }
-    void publish(const QString& version, const QString& use = QStringLiteral("T"), const QString& type = QStringLiteral("A"),
-                 const QString& dev = QStringLiteral("F")) {
-        db().exec(QStringLiteral("INSERT INTO NUV_Order_PatchTB (P_TYPE, P_USE, P_USE_FORCE, P_USE_DEV, P_VERSION, P_SIZE)"
-                                 " VALUES (?, ?, 'F', ?, ?, '2048000')"),
-                  {type, use, dev, version});
-    }
-    QString bumped(int delta) const {
-        const QString local = GetAppVersion();
-        return local.section(QLatin1Char('.'), 0, 2) + QLatin1Char('.') +
-               QString::number(local.section(QLatin1Char('.'), 3).toInt() + delta);
-    }
     QList<QVariantList> history() {
         return db().rows(QStringLiteral("SELECT P_TYPE, P_VERSION, P_BRANCH, P_COMP_NAME, P_MAC, P_OS, P_KIND, P_APP_PATH,"
                                         " P_DOWN_PROG, P_DOWN_OK FROM NUV_Order_PatchItemTB ORDER BY P_AUTO"));
     }
-    ScopedMessageBox boxes;
 };
 
 TEST_F(UpdateDbTest, DecisionTable) {
@@ -87,8 +53,8 @@ TEST_F(UpdateDbTest, DecisionTable) {
         db().resetUpdateTables();
         QFile::remove(PatchIniPath());
         if (!r.published.isEmpty()) {
-            publish(bumped(5), QStringLiteral("F"));  // not in use
-            publish(bumped(6), QStringLiteral("T"), QStringLiteral("B"));  // another program
+            publish(bumped(5), QStringLiteral("1"), QStringLiteral("F"));  // not in use
+            publish(bumped(6), QStringLiteral("1"), QStringLiteral("T"), QStringLiteral("B"));  // another program
             publish(r.published);
         }
         if (!r.version.isEmpty()) {
@@ -133,7 +99,7 @@ TEST_F(UpdateDbTest, UnreachableDatabaseShowsTheBoxAndNothingElse) {
 
 TEST_F(UpdateDbTest, DevModeAndEmptySizeSelectTheirRows) {
     publish(bumped(1));
-    publish(bumped(3), QStringLiteral("F"), QStringLiteral("A"), QStringLiteral("T"));
+    publish(bumped(3), QStringLiteral("1"), QStringLiteral("F"), QStringLiteral("A"), QStringLiteral("T"));
     g_Shell.g_DevMode = true;
     g_Update.g_ProgramType = QStringLiteral("A");
     ASSERT_TRUE(NUV_GetPatchVersion(false));
