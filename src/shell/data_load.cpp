@@ -1,5 +1,6 @@
 #include "shell/data_load.h"
 
+#include "common/error_line.h"
 #include "common/files.h"
 #include "common/log.h"
 #include "common/message_box.h"
@@ -45,6 +46,12 @@ QString downloadBase() {
     if (!base.contains(QStringLiteral("://"))) base.prepend(QStringLiteral("https://"));
     while (base.endsWith(QLatin1Char('/'))) base.chop(1);
     return base;
+}
+
+// The download's failure lines, in the form of its error handler.
+void patchErrorLine(int erl, int eno, const QString& description) {
+    g_Settings2.WriteLogLine(ErrorLine(QStringLiteral("frmDataLoad"), QStringLiteral("NUV_program_patch"), erl, eno,
+                                       description, QStringLiteral("<e>")));
 }
 
 QString sha256Of(const QString& path) {
@@ -130,7 +137,7 @@ DataLoadPatch::Outcome DataLoadPatch::httpFallback(const QString& url, const QSt
     reply->deleteLater();
     // Only the program itself is kept: an error page never becomes the target file.
     if (status != 200 || reply->error() != QNetworkReply::NoError) {
-        WriteLog(QStringLiteral("<e>frmDataLoad->NUV_program_patch ") + url + QStringLiteral(" HTTP ") + QString::number(status));
+        patchErrorLine(10, status, url + QStringLiteral(" HTTP ") + QString::number(status));
         return Outcome::Complete;
     }
     show(65, QStringLiteral("XmlHttp"));
@@ -147,7 +154,7 @@ bool DataLoadPatch::verified(const QString& target) const {
     if (GetFileLength(target) != g_Update.g_DownloadSize) return false;
     if (g_Update.g_ServerSha256.isEmpty()) return true;
     if (sha256Of(target).compare(g_Update.g_ServerSha256, Qt::CaseInsensitive) == 0) return true;
-    WriteLog(QStringLiteral("<e>frmDataLoad->NUV_program_patch ") + target + QStringLiteral(" SHA-256 불일치"));
+    patchErrorLine(11, 0, target + QStringLiteral(" SHA-256 불일치"));
     return false;
 }
 
@@ -185,7 +192,7 @@ bool DataLoadPatch::success(const QString& target) {
     }
     if (!QProcess::startDetached(launcher.first(), arguments, ProgramFolder())) {
         // This program would end with nothing to replace it: the attempt failed.
-        MsgDebug2(QStringLiteral("<e>frmDataLoad->NUV_program_patch ") + launcher.first() + QStringLiteral(" 실행 실패"));
+        patchErrorLine(12, 0, launcher.first() + QStringLiteral(" 실행 실패"));
         return failure();
     }
     m_mustEnd = true;
