@@ -157,7 +157,6 @@ JetDatabase::JetDatabase(const QString& connectionName) : m_connection(connectio
 JetDatabase::~JetDatabase() { Close(); }
 
 QSqlDatabase JetDatabase::db() const { return QSqlDatabase::database(m_connection, false); }
-QString JetDatabase::path() const { return db().databaseName(); }
 
 void JetDatabase::Close() {
     if (m_connection.isEmpty()) return;

@@ -21,7 +21,6 @@ public:
     JetDatabase& operator=(const JetDatabase&) = delete;
 
     QSqlDatabase db() const;
-    QString path() const;
     void Close();
 
 private:
