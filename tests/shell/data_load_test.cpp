@@ -2,6 +2,8 @@
 
 #include "common/settings_store.h"
 #include "shell/ui/frm_data_load.h"
+#include "fake_server/endpoints_update.h"
+#include "fake_server/fake_server.h"
 #include "update_fixture.h"
 
 #include <QCryptographicHash>
@@ -10,12 +12,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTimer>
-#include <httplib.h>
 
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 namespace {
 
@@ -27,69 +24,27 @@ QByteArray programBytes(int size) {
     return b;
 }
 
-// The download server's "/cc/" folder with the switches the tests need.
+// The fake vendor server with the program published in its "/cc/" folder.
 class UpdateFileServer {
 public:
-    enum class Mode { Normal, SlowStart, Stall, WrongSize };
-    explicit UpdateFileServer(Mode mode) : m_mode(mode) {
-        m_http.Get(R"(/cc/(.+))", [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); });
-        m_port = m_http.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_http.listen_after_bind(); });
+    using Mode = FakeUpdateFiles::Mode;
+    explicit UpdateFileServer(Mode mode) {
+        m_server.withStore([mode](FakeStore& store) {
+            FakeUpdateFiles::of(store).mode = mode;
+            FakeUpdateFiles::of(store).program = programBytes(kSize).toStdString();
+        });
+        EXPECT_TRUE(m_server.start());
     }
-    ~UpdateFileServer() {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_stopping = true;
-        }
-        m_wake.notify_all();
-        m_http.stop();
-        m_thread.join();
-    }
-    QString base() const { return QStringLiteral("http://127.0.0.1:") + QString::number(m_port); }
+    QString base() const { return m_server.baseUrl(); }
+    // The User-Agent of every request the folder got.
     std::vector<std::string> agents() const {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_agents;
+        std::vector<std::string> out;
+        for (const FakeRequest& r : m_server.requests()) out.push_back(r.userAgent);
+        return out;
     }
 
 private:
-    // Holds the connection without sending anything until the server stops.
-    bool holdUntilStopped() {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_wake.wait(lock, [this] { return m_stopping; });
-        return false;
-    }
-    void answer(const httplib::Request& req, httplib::Response& res) {
-        const std::string agent = req.get_header_value("User-Agent");
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_agents.push_back(agent);
-        }
-        const bool byDownloader = agent.rfind("Wget", 0) == 0;
-        if (m_mode == Mode::SlowStart && byDownloader) {
-            res.set_content_provider(kSize, "application/octet-stream",
-                                     [this](size_t, size_t, httplib::DataSink&) { return holdUntilStopped(); });
-            return;
-        }
-        if (m_mode == Mode::Stall) {
-            res.set_content_provider(kSize, "application/octet-stream", [this](size_t offset, size_t, httplib::DataSink& sink) {
-                if (offset > 0) return holdUntilStopped();
-                const QByteArray head = programBytes(kSize).left(100);
-                return sink.write(head.constData(), head.size());
-            });
-            return;
-        }
-        const QByteArray body = programBytes(m_mode == Mode::WrongSize ? kSize + 7 : kSize);
-        res.set_content(body.constData(), body.size(), "application/octet-stream");
-    }
-
-    Mode m_mode;
-    httplib::Server m_http;
-    int m_port = 0;
-    std::thread m_thread;
-    mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_stopping = false;
-    std::vector<std::string> m_agents;
+    FakeServer m_server;
 };
 
 // A view that keeps every text the window would show.
