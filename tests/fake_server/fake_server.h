@@ -80,6 +80,10 @@ struct FakeResponse {
     int status = 200;
     std::string body;
     std::string contentType = "text/html; charset=UTF-8";
+    // A download that stalls: the first holdAfterBytes bytes of the body go out (with the
+    // whole body's length announced), then the connection is held, sending nothing more,
+    // until the server stops. -1 sends the whole body.
+    int holdAfterBytes = -1;
 
     static FakeResponse text(std::string body, int status = 200) {
         FakeResponse r;
