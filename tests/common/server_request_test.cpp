@@ -118,6 +118,8 @@ TEST_F(ServerRequestTest, UnreachableServerMakesThreeAttempts) {
     EXPECT_EQ(transportLines(),
               (QStringList{"error", "fail2", "retry", "error", "fail2", "retry", "error", "fail2"}));
     EXPECT_TRUE(winHttpLog().contains(QStringLiteral("GetWinHttp ... <실패2>: ")));
+    EXPECT_TRUE(winHttpLog().contains(QStringLiteral("]e)lib_misc->GetWinHttp[Erl:=4, Eno:=0]\r\n   Connection refused")));
+    EXPECT_TRUE(winHttpLog().contains(QStringLiteral("]GetWinHttp ... 재시도\r\n")));
 }
 
 TEST_F(ServerRequestTest, OnceOnUnreachableServerHidesTheBody) {
@@ -230,6 +232,9 @@ TEST_F(ServerRequestTest, ReplyCharsetAndSuccessRules) {
     EXPECT_EQ(GetWinHttp(server.baseUrl() + "/test/charset.php", RequestBody().add("charset", "euc-kr")).text,
               QStringLiteral("한글"));
     EXPECT_EQ(GetWinHttp(server.baseUrl() + "/test/charset.php", RequestBody()).text, QStringLiteral("한글"));
+    const QString longText = QStringLiteral("가나다라마바사").repeated(300);
+    EXPECT_EQ(GetWinHttp(server.baseUrl() + "/test/chunked.php", RequestBody().add("text", longText)).text,
+              QStringLiteral("성공 ") + longText);
 
     ServerReply r;
     r.status = 200;

@@ -80,6 +80,8 @@ struct FakeResponse {
     int status = 200;
     std::string body;
     std::string contentType = "text/html; charset=UTF-8";
+    // Sent in chunks of this many bytes with chunked transfer encoding (0: one piece with a length).
+    size_t chunkSize = 0;
 
     static FakeResponse text(std::string body, int status = 200) {
         FakeResponse r;
