@@ -107,8 +107,6 @@ int TaggedCount(const QString& text, const QString& delimiter) {
     return count;
 }
 
-QString SplitCount(const QString& text, const QString& delimiter) { return QString::number(TaggedCount(text, delimiter)); }
-
 bool get_XML_Value(const QString& source, int& start, const QString& tag, QString& value) {
     value.clear();
     if (start < 1) {

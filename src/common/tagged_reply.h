@@ -2,6 +2,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/text_utils.h"
+
 // The server's replies are plain text: a field is  name[value]name , a list is a run of
 // blocks such as "<menurzzs>" ... "</menurzzs>". Everything that reads a reply reads it
 // by the one rule below.
@@ -40,10 +42,8 @@ bool ReadTaggedField(const QString& text, const QString& openMarker, const QStri
 // Every record of a list in order (inner lists are read the same way from a record's text).
 QStringList ReadTaggedRecords(const QString& text, const QString& openTag, const QString& closeTag);
 
-// The number of occurrences of the delimiter (exact, left to right, not overlapping) as
-// decimal text; "0" for the empty text.
-QString SplitCount(const QString& text, const QString& delimiter);
-// The same count as a number.
+// SplitCount (the count as decimal text) is the text utilities' one.
+// The number of occurrences of the delimiter (exact, left to right, not overlapping).
 int TaggedCount(const QString& text, const QString& delimiter);
 
 // Reads "<tag>value</tag>" from source, searching from `start` (1-based) and ignoring

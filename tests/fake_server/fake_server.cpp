@@ -240,16 +240,28 @@ void FakeServer::serve(const httplib::Request& req, httplib::Response& res) {
     }
     const FakeResponse out = it->second(r, m_store);
     res.status = out.status;
-    if (out.chunkSize == 0) {
+    if (out.chunkSize > 0) {
+        res.set_chunked_content_provider(out.contentType, [body = out.body, step = out.chunkSize](
+                                                              size_t offset, httplib::DataSink& sink) {
+            if (offset < body.size())
+                sink.write(body.data() + offset, std::min(step, body.size() - offset));
+            else
+                sink.done();
+            return true;
+        });
+        return;
+    }
+    if (out.holdAfterBytes < 0) {
         res.set_content(out.body, out.contentType.c_str());
         return;
     }
-    res.set_chunked_content_provider(out.contentType, [body = out.body, step = out.chunkSize](size_t offset,
-                                                                                         httplib::DataSink& sink) {
-        if (offset < body.size())
-            sink.write(body.data() + offset, std::min(step, body.size() - offset));
-        else
-            sink.done();
-        return true;
-    });
+    // Runs after this handler returned, so the server's lock is free while it holds.
+    const std::string head = out.body.substr(0, size_t(out.holdAfterBytes));
+    res.set_content_provider(out.body.size(), out.contentType.c_str(),
+                             [this, head](size_t offset, size_t, httplib::DataSink& sink) {
+                                 if (offset < head.size()) return sink.write(head.data() + offset, head.size() - offset);
+                                 std::unique_lock hold(m_mutex);
+                                 m_wake.wait(hold, [this] { return m_stopping; });
+                                 return false;
+                             });
 }
