@@ -173,7 +173,11 @@ struct AttemptOutcome {
     bool noConnection = false;  // the failure happened before any connection was made
     int errorCode = 0;
     QString errorText;
+    int statement = 0;  // the step that failed, for the error line's Erl
 };
+
+// Erl of the error line: 4 opening (lookup, connect, handshake), 6 sending, 7 waiting for the reply.
+int statementOf(Phase p) { return p == Phase::Connecting ? 4 : p == Phase::Sending ? 6 : 7; }
 
 // An HTTP/1.1 response read incrementally: Content-Length, chunked, or up to the close.
 struct ResponseParser {
@@ -282,6 +286,7 @@ AttemptOutcome postOnce(const QString& address, const QByteArray& body, const Ht
         out.transportError = true;
         out.errorCode = QAbstractSocket::UnknownSocketError;
         out.errorText = QStringLiteral("Invalid address");
+        out.statement = 4;
         return out;
     }
     const quint16 port = quint16(url.port(tls ? 443 : 80));
@@ -364,6 +369,7 @@ AttemptOutcome postOnce(const QString& address, const QByteArray& body, const Ht
     socket->abort();
 
     reply.connected = reply.connected || connected;
+    out.statement = statementOf(timedOut.value_or(phase));
     if (timedOut) {
         out.transportError = true;
         out.errorCode = QAbstractSocket::SocketTimeoutError;
@@ -415,7 +421,7 @@ ServerReply post(const QString& routine, const QString& address, const QString& 
             }
             return reply;
         }
-        WriteLog(ErrorLine(QStringLiteral("lib_misc"), routine, reply.attempts, outcome.errorCode, outcome.errorText),
+        WriteLog(ErrorLine(QStringLiteral("lib_misc"), routine, outcome.statement, outcome.errorCode, outcome.errorText),
                  kChannel);
         WriteLog(head + QStringLiteral("<실패2>: ") + elapsed + QStringLiteral("ms 걸림. ") + address +
                      (once ? QStringLiteral("?<params>") : QLatin1Char('?') + logBody),

@@ -38,44 +38,52 @@ bool TaggedReader::next(QString& value) {
 
 namespace {
 
-// Where the previous read of this thread stopped, so that reading occurrence k + 1 of the
-// same reply goes on from there instead of from the start. Holding a copy of the text keeps
-// its buffer alive, so "shared with" can only mean "the same, unchanged reply".
-struct LastRead {
+// Where recent reads of this thread stopped, so that reading occurrence k + 1 of the same
+// reply goes on from there instead of from the start. Several are kept because list loops
+// read a record's fields (and its inner list) between two records. Holding a copy of the
+// text keeps its buffer alive, so "shared with" can only mean "the same, unchanged reply".
+struct Cursor {
     QString text;
     QString open;
     QString close;
-    int occurrence = 0;
+    int occurrence = 0;  // the last occurrence read; 0 = free slot
+    quint64 used = 0;
     TaggedReader reader{QString(), QString(), QString()};
 };
 
-thread_local LastRead t_last;
+constexpr int kCursors = 8;
+thread_local Cursor t_cursors[kCursors];
+thread_local quint64 t_clock = 0;
+
+Cursor& cursorFor(const QString& text, const QString& open, const QString& close, int occurrence) {
+    Cursor* oldest = &t_cursors[0];
+    for (Cursor& c : t_cursors) {
+        if (c.occurrence > 0 && occurrence > c.occurrence && text.isSharedWith(c.text) && text.size() == c.text.size() &&
+            open == c.open && close == c.close)
+            return c;
+        if (c.used < oldest->used) oldest = &c;
+    }
+    oldest->text = text;
+    oldest->open = open;
+    oldest->close = close;
+    oldest->occurrence = 0;
+    oldest->reader = TaggedReader(text, open, close);
+    return *oldest;
+}
 
 }  // namespace
 
 bool ReadTaggedField(const QString& text, const QString& openMarker, const QString& closeMarker, QString& value,
                      int occurrence) {
     if (occurrence < 1 || openMarker.isEmpty() || text.isEmpty()) return false;
-    LastRead& last = t_last;
-    const bool continues = last.occurrence > 0 && occurrence > last.occurrence && text.isSharedWith(last.text) &&
-                           text.size() == last.text.size() && openMarker == last.open && closeMarker == last.close;
-    if (!continues) {
-        last.text = text;
-        last.open = openMarker;
-        last.close = closeMarker;
-        last.occurrence = 0;
-        last.reader = TaggedReader(text, openMarker, closeMarker);
-    }
-    if (!last.reader.skip(occurrence - 1 - last.occurrence)) {
-        last = LastRead{};
-        return false;
-    }
+    Cursor& cursor = cursorFor(text, openMarker, closeMarker, occurrence);
+    cursor.used = ++t_clock;
     QString found;
-    if (!last.reader.next(found)) {
-        last = LastRead{};
+    if (!cursor.reader.skip(occurrence - 1 - cursor.occurrence) || !cursor.reader.next(found)) {
+        cursor = Cursor{};
         return false;
     }
-    last.occurrence = occurrence;
+    cursor.occurrence = occurrence;
     value = found;
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include <QDirIterator>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 // Readable failure output for Qt texts.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -118,6 +119,8 @@ TEST_F(ServerRequestTest, UnreachableServerMakesThreeAttempts) {
     EXPECT_EQ(transportLines(),
               (QStringList{"error", "fail2", "retry", "error", "fail2", "retry", "error", "fail2"}));
     EXPECT_TRUE(winHttpLog().contains(QStringLiteral("GetWinHttp ... <실패2>: ")));
+    EXPECT_TRUE(winHttpLog().contains(QStringLiteral("]e)lib_misc->GetWinHttp[Erl:=4, Eno:=0]\r\n   Connection refused")));
+    EXPECT_TRUE(winHttpLog().contains(QStringLiteral("]GetWinHttp ... 재시도\r\n")));
 }
 
 TEST_F(ServerRequestTest, OnceOnUnreachableServerHidesTheBody) {
@@ -230,6 +233,9 @@ TEST_F(ServerRequestTest, ReplyCharsetAndSuccessRules) {
     EXPECT_EQ(GetWinHttp(server.baseUrl() + "/test/charset.php", RequestBody().add("charset", "euc-kr")).text,
               QStringLiteral("한글"));
     EXPECT_EQ(GetWinHttp(server.baseUrl() + "/test/charset.php", RequestBody()).text, QStringLiteral("한글"));
+    const QString longText = QStringLiteral("가나다라마바사").repeated(300);
+    EXPECT_EQ(GetWinHttp(server.baseUrl() + "/test/chunked.php", RequestBody().add("text", longText)).text,
+              QStringLiteral("성공 ") + longText);
 
     ServerReply r;
     r.status = 200;
@@ -257,4 +263,19 @@ TEST_F(ServerRequestTest, ServerAddressComesFromConfiguration) {
         EXPECT_EQ(g_Shell.g_ServerURL, QString::fromUtf8(c.expected)) << c.configured;
     }
     qunsetenv("KVORDER_SERVER_URL");
+}
+
+// The fake server records a body that is not UTF-8 (here cp949) as a violation.
+TEST_F(ServerRequestTest, FakeServerFlagsBodiesThatAreNotUtf8) {
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, quint16(server.port()));
+    ASSERT_TRUE(socket.waitForConnected(5000));
+    const QByteArray body = "ID=store1&memo=\xC7\xD1\xB1\xDB";
+    socket.write("POST /test/echo.php HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                 "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    ASSERT_TRUE(socket.waitForDisconnected(5000));
+    EXPECT_EQ(server.violations().size(), 2u);  // the body and the field
+    server.clearRequests();
+    GetWinHttp(server.baseUrl() + "/test/echo.php", RequestBody().add("memo", QStringLiteral("한글")));
+    EXPECT_TRUE(server.violations().empty());
 }

@@ -13,6 +13,12 @@ KVFAKE_ENDPOINTS(common) {
         const std::string code = req.field("status");
         return FakeResponse::text("status[" + code + "]status", code.empty() ? 200 : std::atoi(code.c_str()));
     });
+    // Answers "성공" and the field "text" in chunks of 3 bytes (chunked transfer encoding).
+    server.on("/test/chunked.php", [](const FakeRequest& req, FakeStore&) {
+        FakeResponse r = FakeResponse::text("성공 " + req.field("text"));
+        r.chunkSize = 3;
+        return r;
+    });
     // Answers in the charset given in field "charset" (the text "한글" in that charset).
     server.on("/test/charset.php", [](const FakeRequest& req, FakeStore&) {
         FakeResponse r;

@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -239,6 +240,17 @@ void FakeServer::serve(const httplib::Request& req, httplib::Response& res) {
     }
     const FakeResponse out = it->second(r, m_store);
     res.status = out.status;
+    if (out.chunkSize > 0) {
+        res.set_chunked_content_provider(out.contentType, [body = out.body, step = out.chunkSize](
+                                                              size_t offset, httplib::DataSink& sink) {
+            if (offset < body.size())
+                sink.write(body.data() + offset, std::min(step, body.size() - offset));
+            else
+                sink.done();
+            return true;
+        });
+        return;
+    }
     if (out.holdAfterBytes < 0) {
         res.set_content(out.body, out.contentType.c_str());
         return;

@@ -80,6 +80,8 @@ struct FakeResponse {
     int status = 200;
     std::string body;
     std::string contentType = "text/html; charset=UTF-8";
+    // Sent in chunks of this many bytes with chunked transfer encoding (0: one piece with a length).
+    size_t chunkSize = 0;
     // A download that stalls: the first holdAfterBytes bytes of the body go out (with the
     // whole body's length announced), then the connection is held, sending nothing more,
     // until the server stops. -1 sends the whole body.
