@@ -1,4 +1,5 @@
 #include "catalogue/nuv_escape.h"
+#include "qstring_printer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "catalogue/order_text.h"
 
 #include "catalogue/nuv_escape.h"
+#include "qstring_printer.h"
 #include "shell/shell_globals.h"
 #include "support/temp_program_folder.h"
 
