@@ -5,6 +5,10 @@
 #include "catalogue/text_cut.h"
 
 #include <QStringList>
+#include <QStringView>
+
+#include <utility>
+#include <vector>
 
 using namespace catalogue_cut;
 
@@ -12,10 +16,42 @@ namespace {
 
 const QString kUncategorised = QStringLiteral("분류없음");
 
-// A field of a record: the text after "name[" up to "]name"; empty when the record lacks it.
-QString field(const QString& record, const QString& name) {
-    return After(record, name + QLatin1Char('['), QLatin1Char(']') + name).value_or(QString());
-}
+// The fields of one record, found in one pass: the first "name[" of a field is the first
+// "[" whose preceding text ends with the name, so every "[" is tried against the names
+// not found yet. The loader reads some 45 fields of every item; searching the record once
+// per field took most of its time.
+class RecordFields {
+public:
+    RecordFields(const QString& record, const QList<QString>& names) : m_record(record), m_names(names) {
+        m_start.fill(-1, names.size());
+        qsizetype left = names.size();
+        const QStringView text(record);
+        for (qsizetype at = text.indexOf(QLatin1Char('[')); at >= 0 && left > 0;
+             at = text.indexOf(QLatin1Char('['), at + 1)) {
+            for (qsizetype i = 0; i < names.size(); ++i) {
+                const QString& n = names[i];
+                if (m_start[i] >= 0 || at < n.size() || text[at - 1] != n.back()) continue;
+                if (text.sliced(at - n.size(), n.size()) == n) {
+                    m_start[i] = at + 1;
+                    --left;
+                }
+            }
+        }
+    }
+
+    // The text after the first "name[" up to the next "]name" (or the end); empty when the record lacks it.
+    QString value(int index) const {
+        const qsizetype start = m_start[index];
+        if (start < 0) return QString();
+        const qsizetype end = m_record.indexOf(QLatin1Char(']') + m_names[index], start);
+        return m_record.mid(start, end < 0 ? -1 : end - start);
+    }
+
+private:
+    const QString& m_record;
+    const QList<QString>& m_names;
+    QList<qsizetype> m_start;
+};
 
 // The printer columns 32 and 45 from the printtext field.
 void printerColumns(const QString& p, QString& tia, QString& flags) {
@@ -65,46 +101,65 @@ QString CondenseOptionGroup(const QString& markup) {
 
 QVector<MenuTable::Row> ParseMenuReply(const QString& reply) {
     using C = MenuTable;
-    // Column -> field, for the columns read as sent apart from the separator swap.
-    static const struct { int column; const char* name; } plain[] = {
+    // The field of every column but the two minimum counts, read with "◈" swapped for "◇".
+    static const std::pair<int, const char*> swappedColumns[] = {
         {C::Num, "num"}, {C::Title, "title"}, {C::Price, "price"}, {C::Category, "category"}, {C::Type, "type"},
         {C::MenuMin, "menumin"}, {C::Discount, "discountt"}, {C::Saving, "saving"}, {C::Round, "round"},
+        {C::Add1, "add1"}, {C::Add2, "add2"}, {C::Add3, "add3"}, {C::Add4, "add4"}, {C::Add5, "add5"},
         {C::MaxYN, "maxYN"}, {C::MaxCount, "maxCount"}, {C::SoldoutYN, "soldoutYN"}, {C::SoRegDate1, "SOregdate1"},
         {C::SoRegDate2, "SOregdate2"}, {C::InfoText1, "infotext1"}, {C::InfoText2, "infotext2"},
         {C::SoldoutYN2, "soldoutYN"}, {C::SoldoutTO, "soldoutTO"}, {C::SoldoutZZim, "soldoutZZim"},
         {C::SoldoutWait, "soldoutWait"}, {C::SoldoutDelivery, "soldoutDelivery"}, {C::SoRegDate1b, "SOregdate1"},
         {C::SoRegDate1Num, "SOregdate1num"}, {C::SoRegDate1Num2, "SOregdate1num2"}, {C::SoRegDate2b, "SOregdate2"},
-        {C::SoRegDate2Num, "SOregdate2num"}, {C::SoRegDate2Num2, "SOregdate2num2"}, {C::HallCheck, "hallcheck"},
-        {C::TOMenuYN, "TOMenuYN"}, {C::ZZimMenuYN, "ZZimMenuYN"}, {C::WaitMenuYN, "WaitMenuYN"},
-        {C::DeliveryMenuYN, "DeliveryMenuYN"}, {C::TaxCheck, "taxcheck"}, {C::PosCategoryNumber, "poscategorynumber"},
-        {C::PosItemNumber, "positemnumber"}, {C::QRMenuYN, "QRMenuYN"}, {C::SoldoutQR, "soldoutQR"},
-        {C::CustomTitle, "customtitletxt"},
+        {C::SoRegDate2Num, "SOregdate2num"}, {C::SoRegDate2Num2, "SOregdate2num2"}, {C::Printers, "printtext"},
+        {C::HallCheck, "hallcheck"}, {C::TOMenuYN, "TOMenuYN"}, {C::ZZimMenuYN, "ZZimMenuYN"},
+        {C::WaitMenuYN, "WaitMenuYN"}, {C::DeliveryMenuYN, "DeliveryMenuYN"}, {C::TaxCheck, "taxcheck"},
+        {C::PosCategoryNumber, "poscategorynumber"}, {C::PosItemNumber, "positemnumber"}, {C::QRMenuYN, "QRMenuYN"},
+        {C::SoldoutQR, "soldoutQR"}, {C::CustomTitle, "customtitletxt"},
     };
     static const int unescaped[] = {C::Title, C::Category, C::InfoText1, C::InfoText2, C::CustomTitle};
-    static const char* const groups[] = {"add1", "add2", "add3", "add4", "add5"};
+    // Distinct field names; the two minimum counts come last.
+    static const QList<QString> names = [] {
+        QList<QString> n;
+        for (const auto& c : swappedColumns)
+            if (!n.contains(QLatin1String(c.second))) n.append(QLatin1String(c.second));
+        n.append(QStringLiteral("firstordermincount"));
+        n.append(QStringLiteral("plusordermincount"));
+        return n;
+    }();
+    static const auto nameIndex = [](const char* name) { return int(names.indexOf(QLatin1String(name))); };
+    static const int firstMin = nameIndex("firstordermincount");
+    static const int plusMin = nameIndex("plusordermincount");
+    static const std::vector<std::pair<int, int>> columnField = [] {
+        std::vector<std::pair<int, int>> v;
+        for (const auto& c : swappedColumns) v.emplace_back(c.first, nameIndex(c.second));
+        return v;
+    }();
 
     const QString sep = MenuSep();
     const QString subSep = MenuSubSep();
-    auto swapped = [&](const QString& record, const char* name) {
-        QString v = field(record, QLatin1String(name));
-        return v.replace(sep, subSep);
-    };
-
     QVector<MenuTable::Row> rows;
     const QStringList records = Pieces(reply, QStringLiteral("<menurzz>"), QStringLiteral("</menurzz>"));
     rows.reserve(records.size());
     for (const QString& record : records) {
+        const RecordFields fields(record, names);
         MenuTable::Row row;
-        for (const auto& p : plain) row[p.column] = swapped(record, p.name);
-        printerColumns(swapped(record, "printtext"), row[C::Printers], row[C::PrinterFlags]);
-        row[C::FirstOrderMinCount] = atLeastOne(field(record, QStringLiteral("firstordermincount")));
-        row[C::PlusOrderMinCount] = atLeastOne(field(record, QStringLiteral("plusordermincount")));
+        for (const auto& [column, index] : columnField) row[column] = fields.value(index).replace(sep, subSep);
+        const QString printtext = row[C::Printers];
+        printerColumns(printtext, row[C::Printers], row[C::PrinterFlags]);
+        row[C::FirstOrderMinCount] = atLeastOne(fields.value(firstMin));
+        row[C::PlusOrderMinCount] = atLeastOne(fields.value(plusMin));
         for (int c : unescaped) row[c] = NuvDecodeAA(row[c]);
         if (row[C::Category] == kUncategorised) continue;
-        for (int g = 0; g < 5; ++g) row[C::Add1 + g] = CondenseOptionGroup(swapped(record, groups[g]));
+        for (int g = C::Add1; g <= C::Add5; ++g) row[g] = CondenseOptionGroup(row[g]);
         rows.append(std::move(row));
     }
     return rows;
+}
+
+void ApplyMenuReply(const QString& reply) {
+    QVector<MenuTable::Row> rows = ParseMenuReply(reply);
+    if (!rows.isEmpty()) g_Catalogue.g_MenuTable.replaceRows(std::move(rows));
 }
 
 bool Read_메뉴(const QString&) { return true; }

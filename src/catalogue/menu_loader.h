@@ -8,6 +8,10 @@
 // Every caller passes "전체".
 bool Read_메뉴(const QString& category);
 
+// Replaces g_MenuTable by the items of a reply when at least one is kept; otherwise the
+// table stays as it was.
+void ApplyMenuReply(const QString& reply);
+
 // The rows that a "/Admin/menuloading1.php" reply gives, in reply order, "분류없음" items left out.
 QVector<MenuTable::Row> ParseMenuReply(const QString& reply);
 
