@@ -4,11 +4,13 @@
 #include "common/paths.h"
 
 #include <QFile>
-#include <QTextStream>
+#include <QMutex>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 namespace {
 
@@ -22,51 +24,84 @@ OnceNotice& writerNotices() {
     return n;
 }
 
+QMutex& writerLock() {
+    static QMutex m;
+    return m;
+}
+
 QString failureNotice() {
     return QStringLiteral("이 메시지는 시스템에 심각한 영향을 미칠 수 있는 상황을\r\n검출했을 때 출력됩니다.");
 }
 
-// Available physical memory and the free part of the process's address space, in MB.
+qint64 firstNumberKb(const QByteArray& fileText, const QByteArray& label) {
+    for (const QByteArray& l : fileText.split('\n')) {
+        if (l.startsWith(label)) return l.mid(label.size()).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+QByteArray readProcFile(const char* name) {
+    QFile f(QString::fromLatin1(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Available physical memory, and the part of the process's address space not yet taken.
 QString memoryFigures() {
-    qint64 availKb = 0;
-    qint64 vmSizeKb = 0;
-    QFile mi(QStringLiteral("/proc/meminfo"));
-    if (mi.open(QIODevice::ReadOnly)) {
-        const QList<QByteArray> lines = mi.readAll().split('\n');
-        for (const QByteArray& l : lines) {
-            if (l.startsWith("MemAvailable:")) availKb = l.mid(13).trimmed().split(' ').value(0).toLongLong();
-        }
+    const qint64 availKb = firstNumberKb(readProcFile("/proc/meminfo"), "MemAvailable:");
+    const qint64 vmSizeKb = firstNumberKb(readProcFile("/proc/self/status"), "VmSize:");
+    const qint64 addressSpace = (sizeof(void*) == 8) ? (Q_INT64_C(128) << 40) : (Q_INT64_C(3) << 30);
+    return MemoryFiguresText(availKb * 1024, addressSpace - vmSizeKb * 1024);
+}
+
+// The box of a failed write. A failure is shown once per file until a write to that file
+// succeeds again, so a folder that cannot be written does not raise a box on every line.
+void reportFailure(const QString& path, const char* writer, int err) {
+    {
+        QMutexLocker lock(&writerLock());
+        if (!writerNotices().shouldShow(path)) return;
     }
-    QFile st(QStringLiteral("/proc/self/status"));
-    if (st.open(QIODevice::ReadOnly)) {
-        const QList<QByteArray> lines = st.readAll().split('\n');
-        for (const QByteArray& l : lines) {
-            if (l.startsWith("VmSize:")) vmSizeKb = l.mid(7).trimmed().split(' ').value(0).toLongLong();
-        }
+    QString text;
+    if (err == EMFILE || err == ENFILE) {
+        text = QStringLiteral("파일을 열기 위한 번호를 취득할 수 없슴니다.");
+    } else {
+        text = QStringLiteral("e)") + QString::fromLatin1(writer) + QStringLiteral("[4](") + QString::number(err) +
+               QStringLiteral(")") + QString::fromLocal8Bit(std::strerror(err));
     }
-    const qint64 addressSpaceKb = (sizeof(void*) == 8) ? (Q_INT64_C(128) << 30) : (Q_INT64_C(3) << 20);
-    return QString::number(availKb / 1024) + '/' + QString::number((addressSpaceKb - vmSizeKb) / 1024);
+    MsgBox(text + QStringLiteral("\r\n") + failureNotice(), MsgIcon::Critical);
 }
 
 // One append, opened and closed here so other programs can read the file at any time.
 bool appendLine(const QString& path, const QString& line, const char* writer) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        const int err = errno;
-        const QString key = QString::fromLatin1(writer) + '|' + path;
-        if (writerNotices().shouldShow(key)) {
-            MsgBox(QStringLiteral("e)") + QString::fromLatin1(writer) + QStringLiteral("[4](") + QString::number(err) +
-                       QStringLiteral(")") + f.errorString() + QStringLiteral("\r\n") + failureNotice(),
-                   MsgIcon::Critical);
-        }
-        return false;
-    }
     QByteArray bytes = line.toUtf8();
     bytes.append("\r\n");
-    const bool ok = f.write(bytes) == bytes.size();
-    f.close();
-    if (ok) writerNotices().clear(QString::fromLatin1(writer) + '|' + path);
-    return ok;
+    int err = 0;
+    {
+        QMutexLocker lock(&writerLock());
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            err = errno;
+        } else {
+            const char* p = bytes.constData();
+            qsizetype left = bytes.size();
+            while (left > 0) {
+                const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) {
+                    err = n < 0 ? errno : EIO;
+                    break;
+                }
+                p += n;
+                left -= n;
+            }
+            if (::close(fd) != 0 && err == 0) err = errno;
+        }
+        if (err == 0) {
+            writerNotices().clear(path);
+            return true;
+        }
+    }
+    reportFailure(path, writer, err);
+    return false;
 }
 
 }  // namespace
@@ -80,6 +115,11 @@ QString LogFilePath(const QString& channel, const QDateTime& when) {
 }
 
 QString LogFilePath(const QString& channel) { return LogFilePath(channel, LogNow()); }
+
+QString MemoryFiguresText(qint64 physicalBytes, qint64 virtualBytes) {
+    constexpr qint64 kMB = 1048576;
+    return QString::number(physicalBytes / kMB) + QLatin1Char('/') + QString::number(virtualBytes / kMB);
+}
 
 QString LogStamp(const QDateTime& when, bool withMemory) {
     QString s = QLatin1Char('[') + when.toString(QStringLiteral("HH:mm:ss.zzz"));

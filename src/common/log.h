@@ -5,7 +5,8 @@
 #include <functional>
 
 // Daily log files in the program folder: "yyMMdd" + channel + ".log", one stamped line
-// per entry, UTF-8. The writers never fail towards their callers.
+// per entry, UTF-8. The writers never fail towards their callers; a failed write shows
+// one critical box per file until a write to that file succeeds again.
 void WriteLog(const QString& text, const QString& channel = QString(), bool withMemory = false);
 void MsgDebug2(const QString& text, const QString& channel = QString(), bool withMemory = false);
 // "[HH:mm:ss.zzz] " + text appended to path (empty path: the day's main log).
@@ -20,6 +21,8 @@ QString LogFilePath(const QString& channel, const QDateTime& when);
 QString LogFilePath(const QString& channel);
 // "[HH:mm:ss.zzz]" (with " phys/virt" megabytes before "]" when asked).
 QString LogStamp(const QDateTime& when, bool withMemory);
+// "phys/virt": each byte count in whole megabytes, the fraction dropped.
+QString MemoryFiguresText(qint64 physicalBytes, qint64 virtualBytes);
 
 // The clock the writers read; tests set it to write across midnight. nullptr restores the system clock.
 void SetLogClock(std::function<QDateTime()> clock);

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/files.h"
 #include "common/log.h"
 #include "common/paths.h"
 
@@ -8,18 +9,21 @@
 #include <gtest/gtest.h>
 
 // A test that writes files points the program folder (and the drive root) at a fresh
-// temporary folder, and gets the system clock back afterwards.
+// temporary folder, and gets the system clock back afterwards. Folders are made
+// without the wait between their levels.
 class TempProgramFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
         SetProgramFolder(m_dir.path());
         SetDriveRoot(m_dir.path());
+        SetMakeDirectoryDelay([](int) {});
     }
     void TearDown() override {
         SetProgramFolder(QString());
         SetDriveRoot(QString());
         SetLogClock(nullptr);
+        SetMakeDirectoryDelay(nullptr);
     }
     QString path(const QString& name) const { return m_dir.filePath(name); }
     QString readAll(const QString& name) const {

@@ -1,0 +1,48 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// Byte widths are real cp949 byte counts: 1 for ASCII, 2 for a Hangul syllable
+// or any other character cp949 holds in two bytes, 1 for a character cp949
+// cannot hold (it goes out as "?"). Cutting never splits a two-byte character.
+
+int LenMbcs(const QString& text);
+// The longest beginning of text that takes at most `bytes` bytes.
+QString LeftMbcs(const QString& text, int bytes);
+// The longest beginning that fits `width`; one byte short when a two-byte
+// character would cross it. A width of 0 or less gives the empty text.
+QString CutMbcs(const QString& text, int width);
+// Left-aligned column: the cut text, then blanks up to exactly `width` bytes.
+QString PadRightB(const QString& text, int width);
+// Right-aligned column: blanks, then the cut text.
+QString PadLeftB(const QString& text, int width);
+// Centred column; an odd number of spare bytes is split half-to-even.
+QString CenterB(const QString& text, int width);
+// Lines of at most `width` bytes (width 2 or more; a smaller one counts as 2).
+// "®" becomes "(R)"; line breaks are ordinary characters here.
+QStringList WrapMbcs(const QString& text, int width);
+
+struct PhoneParts {
+    QString area;
+    QString middle;
+    QString last;
+    bool operator==(const PhoneParts&) const = default;
+};
+// Area code, middle and last part; all empty when it is not a telephone number.
+PhoneParts SplitPhone(const QString& number);
+// "02-1234-5678", with the middle part masked as "1**4" when mask is set;
+// the empty text for anything that is not a telephone number.
+QString FormatPhone(const QString& number, bool mask = false);
+
+// Tolerant conversions of values from server replies, controls and settings.
+// None of them fails: anything unreadable gives 0 or false.
+bool ToBool(const QVariant& value);
+double ToDbl(const QVariant& value);
+qint32 ToNumber(const QVariant& value);
+double NullToZero(const QVariant& value);
+bool IsNumericOrEmpty(const QVariant& value);
+
+QString PadZero(const QString& text, qint16 length);
+// Number of non-overlapping occurrences of delimiter, as decimal text.
+QString SplitCount(const QString& text, const QString& delimiter);

@@ -1,0 +1,77 @@
+#include "common/timing.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+TickSource& tickSource() {
+    static TickSource source;
+    return source;
+}
+
+DelayHandler& delayHandler() {
+    static DelayHandler handler;
+    return handler;
+}
+
+qint64 monotonicMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+qint64 nowUs() {
+    if (const TickSource& source = tickSource()) return source() * 1000;
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+qint64 TickCountMs() {
+    const TickSource& source = tickSource();
+    return source ? source() : monotonicMs();
+}
+
+void SetTickSource(TickSource source) { tickSource() = std::move(source); }
+
+void SetDelayHandler(DelayHandler handler) { delayHandler() = std::move(handler); }
+
+void DelayMs(qint64 ms) {
+    if (ms <= 0) return;
+    if (const DelayHandler& handler = delayHandler()) {
+        handler(ms);
+        return;
+    }
+    // Measured in microseconds of the same clock, so the wait is never a
+    // millisecond short because of rounding at both ends.
+    const qint64 start = nowUs();
+    if (!QCoreApplication::instance()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return;
+    }
+    if (tickSource()) {
+        // An installed clock moves only when asked: deliver what is pending on
+        // each pass instead of sleeping on a real timer.
+        while (nowUs() - start < ms * 1000) QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return;
+    }
+    // The thread sleeps in a local event loop until the deadline, waking for every
+    // event; a timer that fires a little early only costs one more pass.
+    for (;;) {
+        const qint64 remainingUs = ms * 1000 - (nowUs() - start);
+        if (remainingUs <= 0) return;
+        const qint64 remaining = (remainingUs + 999) / 1000;
+        QEventLoop loop;
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        deadline.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+        deadline.start(static_cast<int>(qMin<qint64>(remaining, 24 * 60 * 60 * 1000)));
+        loop.exec();
+    }
+}

@@ -1,0 +1,533 @@
+#include "common/ui/grid.h"
+
+#include "common/log.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include <vector>
+
+namespace {
+
+struct Cell {
+    QString text;
+    QImage picture;
+    QColor back;
+    QColor fore;
+};
+
+QString columnLetters(int col) {
+    QString s;
+    for (int n = col; n > 0; n = (n - 1) / 26) s.prepend(QChar(u'A' + (n - 1) % 26));
+    return s;
+}
+
+std::function<QPixmap(int)>& checkPictureSource() {
+    static std::function<QPixmap(int)> source;
+    return source;
+}
+
+Qt::Alignment alignmentOf(const ColumnStyle& s) {
+    Qt::Alignment a = Qt::AlignVCenter;
+    switch (s.hAlign.value_or(GridHAlign::Left)) {
+    case GridHAlign::Left: a |= Qt::AlignLeft; break;
+    case GridHAlign::Right: a |= Qt::AlignRight; break;
+    case GridHAlign::Centre: a |= Qt::AlignHCenter; break;
+    }
+    return a;
+}
+
+}  // namespace
+
+// The grid's cells, column settings and colours. Rows and columns are 0-based here and
+// 1-based in the Grid's interface.
+class GridModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    std::function<void(int, int, bool)> onUserChange;  // (col, row, check toggled), 1-based
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : static_cast<int>(m_cells.size());
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : m_cols;
+    }
+
+    void setCols(int cols) {
+        cols = std::max(0, cols);
+        if (cols == m_cols) return;
+        beginResetModel();
+        m_cols = cols;
+        for (auto& r : m_cells) r.resize(cols);
+        m_styles.resize(cols);
+        m_headings.resize(cols);
+        m_locked.resize(cols, false);
+        endResetModel();
+    }
+    void setRows(int rows) {
+        rows = std::max(0, rows);
+        const int now = rowCount();
+        if (rows > now) {
+            beginInsertRows(QModelIndex(), now, rows - 1);
+            m_cells.resize(rows, std::vector<Cell>(m_cols));
+            endInsertRows();
+        } else if (rows < now) {
+            beginRemoveRows(QModelIndex(), rows, now - 1);
+            m_cells.resize(rows);
+            endRemoveRows();
+        }
+    }
+
+    Cell* cell(int col, int row) {
+        if (col < 1 || col > m_cols || row < 1 || row > rowCount()) return nullptr;
+        return &m_cells[row - 1][col - 1];
+    }
+    const Cell* cell(int col, int row) const { return const_cast<GridModel*>(this)->cell(col, row); }
+    void changed(int col, int row) {
+        const QModelIndex i = index(row - 1, col - 1);
+        Q_EMIT dataChanged(i, i);
+    }
+
+    ColumnStyle style(int col) const { return (col >= 1 && col <= m_cols) ? m_styles[col - 1] : ColumnStyle{}; }
+    void setStyle(int col, const ColumnStyle& s) {
+        if (col < 1 || col > m_cols) return;
+        m_styles[col - 1] = s;
+        if (rowCount() > 0) Q_EMIT dataChanged(index(0, col - 1), index(rowCount() - 1, col - 1));
+    }
+    bool locked(int col) const { return col >= 1 && col <= m_cols && m_locked[col - 1]; }
+    void setLocked(int col, bool on) {
+        if (col >= 1 && col <= m_cols) m_locked[col - 1] = on;
+    }
+    QString heading(int col) const {
+        if (col < 1 || col > m_cols) return QString();
+        return m_headings[col - 1].value_or(columnLetters(col));
+    }
+    void setHeading(int col, const QString& text) {
+        if (col < 1 || col > m_cols) return;
+        m_headings[col - 1] = text;
+        Q_EMIT headerDataChanged(Qt::Horizontal, col - 1, col - 1);
+    }
+
+    const GridColours& colours() const { return m_colours; }
+    void setColours(const GridColours& c) {
+        m_colours = c;
+        if (rowCount() > 0 && m_cols > 0) Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, m_cols - 1));
+    }
+
+    // Stores a value as the column's type keeps it.
+    static QString normalised(const ColumnStyle& s, const QString& text) {
+        switch (s.type()) {
+        case GridCellType::Number: {
+            const auto v = ParseGridNumber(text);
+            return v ? QString::number(*v, 'g', 15) : QString();
+        }
+        case GridCellType::CheckBox: {
+            const QString t = text.trimmed();
+            return (t.isEmpty() || t == u'0' || t.compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0)
+                       ? QStringLiteral("0")
+                       : QStringLiteral("1");
+        }
+        default:
+            return text;
+        }
+    }
+
+    QString display(int col, int row) const {
+        const Cell* c = cell(col, row);
+        if (!c) return QString();
+        const ColumnStyle s = style(col);
+        switch (s.type()) {
+        case GridCellType::Number: {
+            const auto v = ParseGridNumber(c->text);
+            return v ? FormatGridNumber(*v, s) : QString();
+        }
+        case GridCellType::CheckBox:
+        case GridCellType::Picture:
+            return QString();
+        default:
+            return c->text;
+        }
+    }
+    QColor back(int col, int row) const {
+        const Cell* c = cell(col, row);
+        return (c && c->back.isValid()) ? c->back : GridRowBack(m_colours, row);
+    }
+    QColor fore(int col, int row) const {
+        const Cell* c = cell(col, row);
+        if (!c) return GridRowFore(m_colours, row);
+        const ColumnStyle s = style(col);
+        if (s.type() == GridCellType::Number) {
+            const auto v = ParseGridNumber(c->text);
+            if (v && GridNumberInRed(*v, s)) return Qt::red;
+        }
+        return c->fore.isValid() ? c->fore : GridRowFore(m_colours, row);
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const int col = index.column() + 1;
+        const int row = index.row() + 1;
+        const Cell* c = cell(col, row);
+        if (!c) return QVariant();
+        switch (role) {
+        case Qt::DisplayRole: return display(col, row);
+        case Qt::EditRole: return c->text;
+        case Qt::TextAlignmentRole: return QVariant::fromValue(alignmentOf(style(col)));
+        case Qt::BackgroundRole: return back(col, row);
+        case Qt::ForegroundRole: return fore(col, row);
+        case Qt::CheckStateRole:
+            if (style(col).type() == GridCellType::CheckBox)
+                return c->text == u'1' ? Qt::Checked : Qt::Unchecked;
+            return QVariant();
+        case Qt::DecorationRole:
+            return QVariant();
+        default: return QVariant();
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid()) return Qt::NoItemFlags;
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        const int col = index.column() + 1;
+        if (locked(col)) return f;
+        switch (style(col).type()) {
+        case GridCellType::EditText:
+        case GridCellType::Number:
+        case GridCellType::DropDown: f |= Qt::ItemIsEditable; break;
+        default: break;
+        }
+        return f;
+    }
+
+    // Edits and check clicks of the user come through here.
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        const int col = index.column() + 1;
+        const int row = index.row() + 1;
+        Cell* c = cell(col, row);
+        if (!c || locked(col)) return false;
+        const ColumnStyle s = style(col);
+        QString text;
+        if (role == Qt::CheckStateRole && s.type() == GridCellType::CheckBox) {
+            text = value.toInt() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0");
+        } else if (role == Qt::EditRole) {
+            text = normalised(s, value.toString());
+        } else {
+            return false;
+        }
+        if (text == c->text) return true;
+        c->text = text;
+        changed(col, row);
+        if (onUserChange) onUserChange(col, row, role == Qt::CheckStateRole);
+        return true;
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
+        if (orientation == Qt::Horizontal) return heading(section + 1);
+        return QString::number(section + 1);
+    }
+
+private:
+    int m_cols = 0;
+    std::vector<std::vector<Cell>> m_cells;
+    std::vector<ColumnStyle> m_styles;
+    std::vector<std::optional<QString>> m_headings;
+    std::vector<bool> m_locked;
+    GridColours m_colours;
+};
+
+namespace {
+
+// Paints check and picture cells, and gives each column its editor and its word wrap.
+class GridDelegate : public QStyledItemDelegate {
+public:
+    GridDelegate(GridModel* model, QObject* parent) : QStyledItemDelegate(parent), m_model(model) {}
+
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const ColumnStyle s = m_model->style(index.column() + 1);
+        if (s.wordWrap.value_or(false)) option->features |= QStyleOptionViewItem::WrapText;
+        else option->features &= ~QStyleOptionViewItem::WrapText;
+        // Without a selection text colour of its own, a selected cell keeps its text colour.
+        if (!m_model->colours().selFore.isValid())
+            option->palette.setColor(QPalette::HighlightedText, m_model->fore(index.column() + 1, index.row() + 1));
+        option->features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const int col = index.column() + 1;
+        const int row = index.row() + 1;
+        const ColumnStyle s = m_model->style(col);
+        const GridCellType type = s.type();
+        if (type != GridCellType::CheckBox && type != GridCellType::Picture) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const bool selected = opt.state & QStyle::State_Selected;
+        painter->fillRect(opt.rect, selected ? opt.palette.brush(QPalette::Highlight) : QBrush(m_model->back(col, row)));
+        const Cell* c = m_model->cell(col, row);
+        if (!c) return;
+        if (type == GridCellType::Picture) {
+            paintPicture(painter, opt.rect, c->picture, s);
+            return;
+        }
+        const bool checked = c->text == u'1';
+        const std::array<int, 4> slots = s.checkPictures.value_or(std::array<int, 4>{0, 0, 0, 0});
+        const QPixmap pic = Grid::checkPicture(slots[checked ? 1 : 0]);
+        const QSize size = pic.isNull() ? QSize(16, 16) : pic.size();
+        QRect box(QPoint(0, 0), size);
+        if (s.checkCenter.value_or(false)) box.moveCenter(opt.rect.center());
+        else box.moveTopLeft(QPoint(opt.rect.left() + 2, opt.rect.center().y() - size.height() / 2));
+        if (!pic.isNull()) {
+            painter->drawPixmap(box.topLeft(), pic);
+            return;
+        }
+        QStyleOptionViewItem check = opt;
+        check.rect = box;
+        check.state = (opt.state & ~(QStyle::State_On | QStyle::State_Off)) | (checked ? QStyle::State_On : QStyle::State_Off);
+        const QWidget* w = opt.widget;
+        QStyle* style = w ? w->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, w);
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const ColumnStyle s = m_model->style(index.column() + 1);
+        if (s.type() == GridCellType::DropDown) {
+            auto* combo = new QComboBox(parent);
+            combo->setEditable(s.dropEditable.value_or(false));
+            combo->addItems(s.dropItems.value_or(QStringList()));
+            combo->setMaxVisibleItems(s.dropMaxRows.value_or(15));
+            // Choosing an item is the change: it goes into the cell at once.
+            auto* self = const_cast<GridDelegate*>(this);
+            QObject::connect(combo, &QComboBox::activated, self, [self, combo] {
+                Q_EMIT self->commitData(combo);
+                Q_EMIT self->closeEditor(combo);
+            });
+            return combo;
+        }
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setAlignment(alignmentOf(s));
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            combo->setCurrentIndex(combo->findText(index.data(Qt::EditRole).toString()));
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            model->setData(index, combo->currentText(), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override {
+        const int col = index.column() + 1;
+        if (m_model->style(col).type() != GridCellType::CheckBox)
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        // Mouse events go on to the view, so a click on a check cell is a click like any other.
+        bool toggle = false;
+        bool consumed = false;
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease: {
+            const auto* me = static_cast<QMouseEvent*>(event);
+            toggle = me->button() == Qt::LeftButton && option.rect.contains(me->position().toPoint());
+            break;
+        }
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            toggle = consumed = key == Qt::Key_Space || key == Qt::Key_Select;
+            break;
+        }
+        default:
+            return false;
+        }
+        if (toggle && !m_model->locked(col)) {
+            const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+            model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+        }
+        return consumed;
+    }
+
+private:
+    static void paintPicture(QPainter* painter, const QRect& rect, const QImage& picture, const ColumnStyle& s) {
+        if (picture.isNull()) return;
+        QSize size = picture.size();
+        if (s.pictStretch.value_or(false))
+            size = size.scaled(rect.size(), s.pictMaintainScale.value_or(false) ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio);
+        QRect target(QPoint(0, 0), size);
+        if (s.pictCenter.value_or(false)) target.moveCenter(rect.center());
+        else target.moveTopLeft(rect.topLeft());
+        painter->save();
+        painter->setClipRect(rect);
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter->drawImage(target, picture);
+        painter->restore();
+    }
+
+    GridModel* m_model;
+};
+
+}  // namespace
+
+Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this)) {
+    setModel(m_model);
+    setItemDelegate(new GridDelegate(m_model, this));
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    setWordWrap(true);
+    m_model->onUserChange = [this](int col, int row, bool check) {
+        if (check) Q_EMIT buttonClicked(col, row);
+        Q_EMIT cellChanged(col, row);
+    };
+    connect(this, &QTableView::clicked, this,
+            [this](const QModelIndex& i) { Q_EMIT cellClicked(i.column() + 1, i.row() + 1); });
+    connect(this, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& i) { Q_EMIT cellDoubleClicked(i.column() + 1, i.row() + 1); });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int s) { Q_EMIT cellClicked(s + 1, 0); });
+    connect(verticalHeader(), &QHeaderView::sectionClicked, this, [this](int s) { Q_EMIT cellClicked(0, s + 1); });
+    setColours(GridColours{});
+}
+
+int Grid::maxCols() const { return m_model->columnCount(); }
+void Grid::setMaxCols(int cols) { m_model->setCols(cols); }
+int Grid::maxRows() const { return m_model->rowCount(); }
+void Grid::setMaxRows(int rows) { m_model->setRows(rows); }
+void Grid::clearRows() { m_model->setRows(0); }
+
+void Grid::setText(int col, int row, const QString& text) {
+    Cell* c = m_model->cell(col, row);
+    if (!c) return;
+    c->text = GridModel::normalised(m_model->style(col), text);
+    m_model->changed(col, row);
+}
+
+QString Grid::text(int col, int row) const {
+    const Cell* c = m_model->cell(col, row);
+    return c ? c->text : QString();
+}
+
+void Grid::setNumber(int col, int row, double value) { setText(col, row, QString::number(value, 'g', 15)); }
+
+std::optional<double> Grid::number(int col, int row) const { return ParseGridNumber(text(col, row)); }
+
+void Grid::setChecked(int col, int row, bool checked) {
+    setText(col, row, checked ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool Grid::isChecked(int col, int row) const { return text(col, row) == u'1'; }
+
+void Grid::setPicture(int col, int row, const QImage& picture) {
+    Cell* c = m_model->cell(col, row);
+    if (!c) return;
+    c->picture = picture;
+    m_model->changed(col, row);
+}
+
+QImage Grid::picture(int col, int row) const {
+    const Cell* c = m_model->cell(col, row);
+    return c ? c->picture : QImage();
+}
+
+QString Grid::displayText(int col, int row) const { return m_model->display(col, row); }
+
+void Grid::setCellColours(int col, int row, const QColor& back, const QColor& fore) {
+    Cell* c = m_model->cell(col, row);
+    if (!c) return;
+    c->back = back;
+    c->fore = fore;
+    m_model->changed(col, row);
+}
+
+QColor Grid::cellBack(int col, int row) const { return m_model->back(col, row); }
+QColor Grid::cellFore(int col, int row) const { return m_model->fore(col, row); }
+
+void Grid::setColumnHeading(int col, const QString& text) { m_model->setHeading(col, text); }
+QString Grid::columnHeading(int col) const { return m_model->heading(col); }
+
+ColumnStyle Grid::columnStyle(int col) const { return m_model->style(col); }
+
+void Grid::setColumnStyle(int col, const ColumnStyle& style) {
+    // Values already in the column are kept as the new type keeps them.
+    if (m_model->style(col).type() != style.type()) {
+        for (int r = 1; r <= maxRows(); ++r)
+            if (Cell* c = m_model->cell(col, r)) c->text = GridModel::normalised(style, c->text);
+    }
+    m_model->setStyle(col, style);
+}
+
+void Grid::setColumnLocked(int col, bool locked) { m_model->setLocked(col, locked); }
+bool Grid::isColumnLocked(int col) const { return m_model->locked(col); }
+
+void Grid::setReDraw(bool on) {
+    if (on == m_reDraw) return;
+    m_reDraw = on;
+    setUpdatesEnabled(on);
+    if (on) viewport()->update();
+}
+
+const GridColours& Grid::colours() const { return m_model->colours(); }
+
+void Grid::setColours(const GridColours& colours) {
+    m_model->setColours(colours);
+    setStyleSheet(GridStyleSheet(colours));
+}
+
+void Grid::setCheckPictureSource(std::function<QPixmap(int)> source) { checkPictureSource() = std::move(source); }
+
+QPixmap Grid::checkPicture(int position) {
+    const auto& source = checkPictureSource();
+    return (source && position > 0) ? source(position) : QPixmap();
+}
+
+void SpreadSetColumn(Grid* grid, int col, int kind, const QString& items) {
+    if (!grid) return;
+    const int row = grid->row();
+    grid->setRow(-1);
+    grid->setCol(col);
+    ColumnStyle style = grid->columnStyle(col);
+    if (ApplyColumnKind(style, kind, items)) grid->setColumnStyle(col, style);
+    grid->setRow(row);
+}
+
+namespace {
+
+void applyScheme(Grid* grid, const QString& routine, const GridColours& colours) {
+    if (!grid) {
+        // The grid's name cannot be read either; the line goes out without it.
+        WriteLog(GridSchemeErrorLine(routine, QString(), 1, 91,
+                                     QStringLiteral("Object variable or With block variable not set")),
+                 QStringLiteral("1"));
+        return;
+    }
+    const bool reDraw = grid->reDraw();
+    if (reDraw) grid->setReDraw(false);
+    grid->setColours(colours);
+    grid->setReDraw(reDraw);
+}
+
+}  // namespace
+
+void 스프레드_색상초기화41_F(Grid* grid) {
+    applyScheme(grid, QStringLiteral("스프레드_색상초기화41_F"), GeneralGridColours());
+}
+
+void 스프레드_색상초기화7(Grid* grid) {
+    applyScheme(grid, QStringLiteral("스프레드_색상초기화7"), MenuEditorGridColours());
+}

@@ -1,0 +1,107 @@
+#pragma once
+#include "common/grid_style.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QTableView>
+
+#include <functional>
+#include <optional>
+
+class GridModel;
+
+// The grid every list window builds on: a table view with typed columns (edit and static
+// text, numbers, check boxes, pictures, drop-down lists), odd/even row colours and the
+// flat heading look. Columns and rows are counted from 1 like the grid control the windows
+// were laid out for: column 0 is the row headings, row 0 the column headings, and cell
+// access takes (col, row) in that order.
+//
+//   Grid* g = new Grid(this);
+//   g->setObjectName("sprOrder");
+//   g->setMaxCols(3);
+//   스프레드_색상초기화41_F(g);
+//   SpreadSetColumn(g, 1, ColKind::StaticCentre);
+//   SpreadSetColumn(g, 2, ColKind::AmountRight);
+//   SpreadSetColumn(g, 3, ColKind::Check);
+//   g->setMaxRows(1);
+//   g->setText(1, 1, "A-12");  g->setNumber(2, 1, 15000);  g->setChecked(3, 1, true);
+//   connect(g, &Grid::cellClicked, this, [](int col, int row) { ... });
+class Grid : public QTableView {
+    Q_OBJECT
+public:
+    explicit Grid(QWidget* parent = nullptr);
+
+    int maxCols() const;
+    void setMaxCols(int cols);
+    int maxRows() const;
+    void setMaxRows(int rows);  // keeps the cells of rows that remain
+    void clearRows();           // no rows left
+
+    // Cell values. A number cell keeps the number (text() gives it unformatted, e.g.
+    // "-1234.5"; text that is no number empties it); a check cell holds "1" or "0".
+    void setText(int col, int row, const QString& text);
+    QString text(int col, int row) const;
+    void setNumber(int col, int row, double value);
+    std::optional<double> number(int col, int row) const;
+    void setChecked(int col, int row, bool checked);
+    bool isChecked(int col, int row) const;
+    void setPicture(int col, int row, const QImage& picture);
+    QImage picture(int col, int row) const;
+    // The text the cell shows (a number with its separators and decimals).
+    QString displayText(int col, int row) const;
+
+    // Colours of one cell over the row colours; an invalid colour gives the row's colour back.
+    void setCellColours(int col, int row, const QColor& back, const QColor& fore = QColor());
+    // The colours a cell is painted with, as the scheme and the cell's own colours give them.
+    QColor cellBack(int col, int row) const;
+    QColor cellFore(int col, int row) const;
+
+    void setColumnHeading(int col, const QString& text);
+    QString columnHeading(int col) const;
+
+    // Column settings; SpreadSetColumn fills them from a column kind.
+    ColumnStyle columnStyle(int col) const;
+    void setColumnStyle(int col, const ColumnStyle& style);
+    // A locked column takes no edits and no check clicks.
+    void setColumnLocked(int col, bool locked);
+    bool isColumnLocked(int col) const;
+
+    // The active row and column of the grid's settings (Row = -1: the whole column).
+    int row() const { return m_row; }
+    void setRow(int row) { m_row = row; }
+    int col() const { return m_col; }
+    void setCol(int col) { m_col = col; }
+
+    // Whether the grid repaints after each change.
+    bool reDraw() const { return m_reDraw; }
+    void setReDraw(bool on);
+
+    const GridColours& colours() const;
+    void setColours(const GridColours& colours);
+
+    // Where check cells take the pictures of their slots (positions from 1 in the main window's
+    // image list). Without one, or for an empty picture, the style's own check box is drawn.
+    static void setCheckPictureSource(std::function<QPixmap(int)> source);
+    static QPixmap checkPicture(int position);
+
+Q_SIGNALS:
+    void cellClicked(int col, int row);        // row 0: a column heading, col 0: a row heading
+    void cellDoubleClicked(int col, int row);
+    void cellChanged(int col, int row);        // the user changed a value (typed, chose, checked)
+    void buttonClicked(int col, int row);      // the user toggled a check cell
+
+private:
+    GridModel* m_model;
+    int m_row = 0;
+    int m_col = 0;
+    bool m_reDraw = true;
+};
+
+// Turns column `col` of the grid into one of the column kinds (ColKind, 0 to 18). `items`:
+// the drop-down kind's items, tab-separated. The grid's Row is kept; Col stays on the column.
+void SpreadSetColumn(Grid* grid, int col, int kind, const QString& items = QString());
+
+// The general colour scheme, and the scheme of the menu item editor and its windows. A grid's
+// repaint state is the same afterwards; a failure writes one line to log channel "1".
+void 스프레드_색상초기화41_F(Grid* grid);
+void 스프레드_색상초기화7(Grid* grid);

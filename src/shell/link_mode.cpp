@@ -1,0 +1,162 @@
+#include "shell/link_mode.h"
+
+#include "common/log.h"
+#include "common/paths.h"
+#include "common/settings_store.h"
+#include "shell/link_message.h"
+#include "shell/shell_globals.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+LinkGlobals g_Link;
+
+namespace {
+
+// A value that is no true/false text leaves the flag as it was.
+void readFlag(const QString& key, bool& target) {
+    const QString v = g_Settings.ReadValue(QStringLiteral("Set"), key, QString()).trimmed();
+    if (v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) { target = true; return; }
+    if (v.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) { target = false; return; }
+    bool ok = false;
+    const double n = v.toDouble(&ok);
+    if (ok) target = n != 0.0;
+}
+
+void readInt(const QString& key, int& target) {
+    bool ok = false;
+    const double n = g_Settings.ReadValue(QStringLiteral("Set"), key, QStringLiteral("0")).trimmed().toDouble(&ok);
+    if (ok) target = static_cast<int>(n);
+}
+
+class WmctrlRaiser : public WindowRaiser {
+public:
+    bool raise(const QString& title) override {
+        const QString wmctrl = QStandardPaths::findExecutable(QStringLiteral("wmctrl"));
+        if (wmctrl.isEmpty()) {
+            WriteLog(QStringLiteral("BringWindowToFront() ... wmctrl 없음: ") + title);
+            return false;
+        }
+        QProcess p;
+        p.start(wmctrl, {QStringLiteral("-F"), QStringLiteral("-a"), title});
+        // Bounded: a stuck window manager must not hang the counter.
+        if (!p.waitForFinished(2000)) {
+            p.kill();
+            p.waitForFinished(500);
+            return false;
+        }
+        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+};
+
+WindowRaiser*& currentRaiser() {
+    static WindowRaiser* r = nullptr;
+    return r;
+}
+
+}  // namespace
+
+namespace {
+QString& mapPrefix() {
+    static QString p = QStringLiteral("mmNuvORDER");
+    return p;
+}
+}  // namespace
+
+void SetLinkMapPrefix(const QString& prefix) { mapPrefix() = prefix.isEmpty() ? QStringLiteral("mmNuvORDER") : prefix; }
+
+QString LinkMapName(int index) { return mapPrefix() + QString::number(index); }
+
+void CreateLinkMaps() {
+    for (int i = 0; i < 2; ++i) {
+        auto m = std::make_unique<MMapper>();
+        try {
+            m->CreateMap(LinkMapName(i), LinkMessage::Size);
+        } catch (const MMapperError&) {
+            // A channel that could not be made stays silent: reads and writes fail and are ignored.
+        }
+        g_Link.g_LinkMaps[static_cast<size_t>(i)] = std::move(m);
+    }
+}
+
+void ResetLinkState() { g_Link = LinkGlobals{}; }
+
+QString LinkFilePath() {
+    return MapWindowsPath(g_Shell.g_LinkTavok ? QStringLiteral("C:\\LinkToTavok_NuvOrder.ini")
+                                              : QStringLiteral("C:\\LinkToTavok_NuvBooking.ini"));
+}
+
+void ReadLinkFile() {
+    const QString before = g_Settings.GetFileName();
+    g_Settings.SetFileName(LinkFilePath());
+    readInt(QStringLiteral("Left"), g_Link.g_LinkWindowPos[0]);
+    readInt(QStringLiteral("Top"), g_Link.g_LinkWindowPos[1]);
+    g_Shell.g_LoginID = g_Settings.ReadValue(QStringLiteral("Set"), QStringLiteral("ID"), QString());
+    g_Shell.g_LoginPW = g_Settings.ReadValue(QStringLiteral("Set"), QStringLiteral("PW"), QString());
+    if (g_Shell.g_LinkTavok) {
+        readFlag(QStringLiteral("UseNuvAutoKitchenSheet"), g_Link.g_AutoKitchenSheet);
+        readFlag(QStringLiteral("UseNuvAutoOutSheet"), g_Link.g_AutoOutSheet);
+        readFlag(QStringLiteral("UseOdbcCustomerNuvOrder"), g_Link.g_OdbcCustomer);
+    }
+    g_Settings.SetFileName(before);
+}
+
+int32_t ReadLinkCommand(int index) {
+    MMapper* m = g_Link.g_LinkMaps[static_cast<size_t>(index)].get();
+    if (!m) return 0;
+    QByteArray record(LinkMessage::Size, '\0');
+    try {
+        m->ReadMap(record.data(), LinkMessage::Size);
+    } catch (const MMapperError&) {
+        return 0;
+    }
+    return LinkMessage::DecodeCommand(record);
+}
+
+bool WriteLinkCommand(int index, int32_t command) {
+    MMapper* m = g_Link.g_LinkMaps[static_cast<size_t>(index)].get();
+    if (!m) return false;
+    const QByteArray record = LinkMessage::Encode(command);
+    try {
+        m->WriteMap(record.constData(), LinkMessage::Size);
+    } catch (const MMapperError&) {
+        return false;
+    }
+    return true;
+}
+
+bool PollLinkChannel(const std::function<void()>& reloadDelivery, const std::function<void()>& reloadTakeout) {
+    const auto refresh = static_cast<int32_t>(LinkCommand::RefreshBoards);
+    if (ReadLinkCommand(0) != refresh) return false;
+    if (reloadDelivery) reloadDelivery();
+    if (reloadTakeout) reloadTakeout();
+    // The loads let window events run; a hand-off command written meanwhile must not be
+    // wiped by the acknowledgement, so only a refresh still standing is answered.
+    if (ReadLinkCommand(0) == refresh) WriteLinkCommand(0, static_cast<int32_t>(LinkCommand::Acknowledge));
+    return true;
+}
+
+WindowRaiser* SetWindowRaiser(WindowRaiser* raiser) {
+    WindowRaiser* before = currentRaiser();
+    currentRaiser() = raiser;
+    return before;
+}
+
+bool BringWindowToFront(const QString& title) {
+    static WmctrlRaiser wmctrl;
+    WindowRaiser* r = currentRaiser() ? currentRaiser() : &wmctrl;
+    return r->raise(title);
+}
+
+bool LinkCloseButton() {
+    if (g_Shell.g_LinkTavok) {
+        BringWindowToFront(QStringLiteral("누브 주문"));
+        WriteLinkCommand(0, static_cast<int32_t>(LinkCommand::CloseButton));
+        return true;
+    }
+    if (g_Shell.g_LinkBooking) {
+        BringWindowToFront(QStringLiteral("누브 영업"));
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,142 @@
+#include "shell/slip_output.h"
+
+#include "common/cp949.h"
+#include "common/error_line.h"
+#include "common/log.h"
+#include "common/paths.h"
+#include "common/settings_store.h"
+#include "common/timing.h"
+
+#include <QDate>
+#include <QSerialPort>
+#include <QSet>
+
+namespace {
+
+QString printLogPath() {
+    return JoinPath(ProgramFolder(), LogNow().date().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log"));
+}
+
+const PrinterSlot* findSlot(const PrinterSlots& slots, const QString& name) {
+    for (const PrinterSlot& s : slots) {
+        if (s.name == name) return &s;
+    }
+    return nullptr;
+}
+
+// Ports in use by a call further down the stack (the waits below let timers and clicks
+// run, so a test print can arrive while a slip is still going out on the same port).
+QSet<int>& portsInUse() {
+    static QSet<int> ports;
+    return ports;
+}
+
+QString portLabel(const QString& name, int port) { return name + QStringLiteral("(COM") + QString::number(port) + ')'; }
+
+// Splits without cutting a surrogate pair in two.
+QStringList chunks(const QString& text, int size) {
+    QStringList out;
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        qsizetype len = std::min<qsizetype>(size, text.size() - pos);
+        if (pos + len < text.size() && text.at(pos + len - 1).isHighSurrogate()) --len;
+        out.append(text.mid(pos, len));
+        pos += len;
+    }
+    return out;
+}
+
+// Bytes still queued for the device: ours and the kernel's.
+bool waitForDrain(QSerialPort& port, qint64 bytes, int baud) {
+    // Ten bits a byte on the wire, twice over, and never less than five seconds.
+    const qint64 boundMs = std::max<qint64>(5000, bytes * 10 * 1000 * 2 / std::max(baud, 1200));
+    qint64 waited = 0;
+    while (port.bytesToWrite() > 0) {
+        if (waited >= boundMs) return false;
+        port.waitForBytesWritten(0);
+        DelayMs(100);
+        waited += 100;
+        if (port.error() != QSerialPort::NoError && port.error() != QSerialPort::TimeoutError) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SlipOutput::WriteToPrintLog(const PrinterSlots& slots, const QString& printerName, const QString& slipText) {
+    const QString path = printLogPath();
+    if (printerName.isEmpty()) return MsgFileMS(QStringLiteral("프린터이름이 없어 출력 안함."), path), true;
+    if (slipText.isEmpty()) return MsgFileMS(QStringLiteral("출력할 내용이 없어 출력 안함."), path), true;
+    if (!findSlot(slots, printerName)) {
+        MsgFileMS(printerName + QStringLiteral(": 포트가 지정되지 않아 출력 안함."), path);
+        return true;
+    }
+    if (!MsgFileMS(printerName + ' ' + QString(40, '=') + QStringLiteral("\r\n") + slipText, path)) {
+        g_Settings.WriteLogLine(ErrorLine(QStringLiteral("frmMainMDI"), QStringLiteral("파일_출력"), 5, 0,
+                                          QStringLiteral("인쇄 기록을 쓸 수 없습니다: ") + path),
+                                3, 2);
+        return false;
+    }
+    return true;
+}
+
+QString SlipOutput::DevicePathForPort(int port) {
+    const QString key = QStringLiteral("COM") + QString::number(port);
+    const QString configured = g_Settings.ReadValue(QStringLiteral("SerialPorts"), key, QString()).trimmed();
+    if (!configured.isEmpty()) return configured;
+    return QStringLiteral("/dev/ttyS") + QString::number(port - 1);
+}
+
+SlipResult SlipOutput::SendToPrinter(const PrinterSlots& slots, int printDelaySeconds, const QString& printerName,
+                                     const QString& slipText) {
+    SlipResult result;
+    const auto finish = [&] {
+        DelayMs(static_cast<qint64>(printDelaySeconds) * 1000);
+        return result;
+    };
+    if (printerName.isEmpty() || slipText.isEmpty()) return finish();
+    const PrinterSlot* slot = findSlot(slots, printerName);
+    if (!slot) return finish();
+
+    const QString label = portLabel(printerName, slot->port);
+    if (slot->port < 1 || slot->port > 20) {
+        result = {false, label + QStringLiteral(" 포트 번호가 잘못되었습니다!")};
+        return finish();
+    }
+    if (portsInUse().contains(slot->port)) {
+        result = {false, label + QStringLiteral(" 다른 출력이 진행 중입니다. 잠시 후 다시 출력해 주세요.")};
+        return finish();
+    }
+    portsInUse().insert(slot->port);
+
+    QSerialPort port;
+    port.setPortName(DevicePathForPort(slot->port));
+    port.setBaudRate(slot->baud);
+    port.setParity(QSerialPort::NoParity);
+    port.setDataBits(QSerialPort::Data8);
+    port.setStopBits(QSerialPort::OneStop);
+    port.setFlowControl(QSerialPort::NoFlowControl);
+    if (!port.open(QIODevice::ReadWrite)) {
+        result = {false, label + QStringLiteral("을(를) 열 수 없습니다!")};
+        portsInUse().remove(slot->port);
+        return finish();
+    }
+    // Pseudo-terminals and some adapters have no modem lines; a printer does not need them.
+    port.setDataTerminalReady(false);
+    port.clearError();
+
+    for (const QString& piece : chunks(slipText, ChunkChars)) {
+        const QByteArray bytes = ToCp949(piece);
+        const bool written = port.write(bytes) == bytes.size();
+        if (!written || !waitForDrain(port, bytes.size(), slot->baud)) {
+            const int eno = static_cast<int>(port.error());
+            const QString desc = port.errorString();
+            g_Settings.WriteLogLine(ErrorLine(QStringLiteral("frmMainMDI"), QStringLiteral("프린터_출력"), 5, eno, desc), 3, 2);
+            result = {false, label + QStringLiteral(" [") + QString::number(eno) + QStringLiteral("] ") + desc};
+            break;
+        }
+    }
+    port.close();
+    portsInUse().remove(slot->port);
+    return finish();
+}

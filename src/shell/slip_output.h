@@ -1,0 +1,38 @@
+#pragma once
+#include <QString>
+
+#include <array>
+
+// One of the five printer slots of the printer settings.
+struct PrinterSlot {
+    QString name;
+    int port = 0;     // n of "COMn", 0 for none
+    int baud = 9600;
+};
+using PrinterSlots = std::array<PrinterSlot, 5>;
+
+struct SlipResult {
+    bool ok = true;
+    // The staff-facing text of a failure (empty when none is to be shown).
+    QString message;
+};
+
+// Where every slip leaves the program: the day's print log and the serial receipt printers.
+class SlipOutput {
+public:
+    // The stamped print-log entry; missing name, text or slot are recorded in words.
+    static bool WriteToPrintLog(const PrinterSlots& slots, const QString& printerName, const QString& slipText);
+
+    // Sends the slip in cp949 to the first slot of that name, in pieces of 3 500 characters,
+    // each drained before the next, then waits the print delay. A port that cannot be opened
+    // or written is a failure with the message staff see. Missing name, text or slot: nothing
+    // is sent and the result is ok (the print log tells why).
+    static SlipResult SendToPrinter(const PrinterSlots& slots, int printDelaySeconds, const QString& printerName,
+                                    const QString& slipText);
+
+    // The device behind "COMn": key COMn of section "SerialPorts" in the settings file,
+    // by default /dev/ttyS(n-1).
+    static QString DevicePathForPort(int port);
+
+    static constexpr int ChunkChars = 3500;
+};

@@ -1,0 +1,105 @@
+#include "shell/link_message.h"
+#include "shell/link_mode.h"
+#include "shell/shell_globals.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+QString partner() { return QStringLiteral(KV_TEST_TOOLS_DIR "/kvlinkpartner"); }
+
+QString runPartner(const QStringList& args) {
+    QProcess p;
+    p.start(partner(), args);
+    EXPECT_TRUE(p.waitForFinished(10000));
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+class RecordingRaiser : public WindowRaiser {
+public:
+    bool raise(const QString& title) override { titles.append(title); return false; }
+    QStringList titles;
+};
+
+class LinkChannel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        prefix = QStringLiteral("kvtest_link_%1_").arg(QCoreApplication::applicationPid());
+        SetLinkMapPrefix(prefix);
+        for (int i = 0; i < 2; ++i) MMapper::RemoveMap(LinkMapName(i));
+        before = SetWindowRaiser(&raiser);
+    }
+    void TearDown() override {
+        ResetLinkState();
+        for (int i = 0; i < 2; ++i) MMapper::RemoveMap(LinkMapName(i));
+        SetLinkMapPrefix(QString());
+        SetWindowRaiser(before);
+        g_Shell = ShellGlobals{};
+    }
+    QString prefix;
+    RecordingRaiser raiser;
+    WindowRaiser* before = nullptr;
+};
+}  // namespace
+
+TEST(LinkMessageRecord, CommandLittleEndianThenBlankUtf16) {
+    const QByteArray r = LinkMessage::Encode(0x01020304);
+    ASSERT_EQ(r.size(), 1028);
+    EXPECT_EQ(r.left(4), QByteArray("\x04\x03\x02\x01", 4));
+    for (int u = 0; u < 512; ++u) {
+        ASSERT_EQ(r[4 + 2 * u], ' ');
+        ASSERT_EQ(r[5 + 2 * u], '\0');
+    }
+    EXPECT_EQ(LinkMessage::DecodeCommand(r), 0x01020304);
+    EXPECT_EQ(LinkMessage::DecodeCommand(LinkMessage::Encode(-1)), -1);
+}
+
+TEST_F(LinkChannel, PartnerRefreshReloadsDeliveryThenTakeoutAndIsAcknowledged) {
+    CreateLinkMaps();
+    runPartner({QStringLiteral("write"), LinkMapName(0), QStringLiteral("1")});
+    QStringList order;
+    EXPECT_TRUE(PollLinkChannel([&] { order << QStringLiteral("배달"); }, [&] { order << QStringLiteral("포장"); }));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("배달"), QStringLiteral("포장")}));
+    EXPECT_EQ(runPartner({QStringLiteral("read"), LinkMapName(0)}), QStringLiteral("0 blank"));
+}
+
+TEST_F(LinkChannel, OtherCommandsAreLeftAlone) {
+    CreateLinkMaps();
+    runPartner({QStringLiteral("write"), LinkMapName(0), QStringLiteral("7")});
+    int loads = 0;
+    EXPECT_FALSE(PollLinkChannel([&] { ++loads; }, [&] { ++loads; }));
+    EXPECT_EQ(loads, 0);
+    EXPECT_EQ(runPartner({QStringLiteral("read"), LinkMapName(0)}), QStringLiteral("7 blank"));
+}
+
+TEST_F(LinkChannel, HandOffWrittenDuringTheReloadIsNotWipedByTheAcknowledgement) {
+    CreateLinkMaps();
+    WriteLinkCommand(0, 1);
+    PollLinkChannel([] { WriteLinkCommand(0, static_cast<int32_t>(LinkCommand::HandOverTakeout)); }, nullptr);
+    EXPECT_EQ(ReadLinkCommand(0), 3);
+}
+
+TEST_F(LinkChannel, NoChannelsOutsideLinkModeMeansNothingIsReadOrWritten) {
+    int loads = 0;
+    EXPECT_FALSE(PollLinkChannel([&] { ++loads; }, [&] { ++loads; }));
+    EXPECT_EQ(loads, 0);
+    EXPECT_FALSE(WriteLinkCommand(0, 2));
+    EXPECT_FALSE(LinkCloseButton());
+}
+
+TEST_F(LinkChannel, CloseButtonPerLinkOption) {
+    CreateLinkMaps();
+    g_Shell.g_LinkTavok = true;
+    g_Shell.g_LinkBooking = true;
+    EXPECT_TRUE(LinkCloseButton());
+    EXPECT_EQ(raiser.titles, QStringList{QStringLiteral("누브 주문")});
+    EXPECT_EQ(runPartner({QStringLiteral("read"), LinkMapName(0)}), QStringLiteral("2 blank"));
+
+    WriteLinkCommand(0, 0);
+    raiser.titles.clear();
+    g_Shell.g_LinkTavok = false;
+    EXPECT_TRUE(LinkCloseButton());
+    EXPECT_EQ(raiser.titles, QStringList{QStringLiteral("누브 영업")});
+    EXPECT_EQ(ReadLinkCommand(0), 0);
+}
