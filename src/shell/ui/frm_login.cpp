@@ -1,5 +1,7 @@
 #include "shell/ui/frm_login.h"
 
+#include "shell/ui/credit_labels.h"
+
 #include "common/error_line.h"
 #include "common/log.h"
 #include "common/message_box.h"
@@ -276,12 +278,7 @@ void frmLogin::finishLogin() {
     } else {
         main->m_FirstActivated = true;
         main->show();
-        const CreditLabels credit = CreditLabelsFor(NUV_남은문자());
-        for (int i = 0; i < 3; ++i) {
-            main->lbl남은문자[i]->setText(credit.text[i]);
-            if (credit.low) setTextColour(main->lbl남은문자[i], 255, 0, 0);
-            else setTextColour(main->lbl남은문자[i], 0, 0, 0);
-        }
+        ShowCreditLabels(main, NUV_남은문자());
     }
     if (!self) return;
     // Unloaded: a modal showing returns, and the next opening builds a fresh window.

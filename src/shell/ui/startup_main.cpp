@@ -6,7 +6,11 @@
 #include "shell/housekeeping.h"
 #include "shell/shell_globals.h"
 #include "shell/startup.h"
+#include "shell/login_loads.h"
+#include "shell/program_end.h"
+#include "shell/ui/frm_data_load.h"
 #include "shell/ui/frm_login.h"
+#include "shell/ui/link_start.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -49,10 +53,13 @@ bool Main(const QStringList& arguments) {
         ReadStartupSettings();
         DeleteOldFiles();
 
-        if (g_Shell.g_LinkTavok || g_Shell.g_LinkBooking) {
-            // Link mode with the POS program joins here.
-            return true;
-        }
+        // The update check after each login may start a newer version and end this one.
+        g_LoginLoads.NUV_자동_업그레이드 = [] {
+            if (!RunUpdateCheckAfterLogin()) return true;
+            EndProgram();
+            return false;
+        };
+        if (g_Shell.g_LinkTavok || g_Shell.g_LinkBooking) return LinkModeStart();
         frmLogin* login = LoginWindow();
         login->m_ReLogin = false;
         login->m_FirstActivated = true;
