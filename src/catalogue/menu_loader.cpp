@@ -2,15 +2,16 @@
 
 #include "catalogue/nuv_escape.h"
 #include "catalogue/separators.h"
-#include "catalogue/text_cut.h"
+#include "catalogue/tagged_value.h"
+#include "common/error_line.h"
+#include "common/server_request.h"
 
 #include <QStringList>
 #include <QStringView>
 
+#include <exception>
 #include <utility>
 #include <vector>
-
-using namespace catalogue_cut;
 
 namespace {
 
@@ -39,12 +40,16 @@ public:
         }
     }
 
-    // The text after the first "name[" up to the next "]name" (or the end); empty when the record lacks it.
+    // By the reply rule of ReadTaggedField: the piece after the first "name[" up to the next
+    // "name[" (or the end), cut before the first "]name" in it; empty when the record lacks it.
     QString value(int index) const {
         const qsizetype start = m_start[index];
         if (start < 0) return QString();
-        const qsizetype end = m_record.indexOf(QLatin1Char(']') + m_names[index], start);
-        return m_record.mid(start, end < 0 ? -1 : end - start);
+        const QString open = m_names[index] + QLatin1Char('[');
+        const qsizetype close = m_record.indexOf(QLatin1Char(']') + m_names[index], start);
+        const QStringView before = QStringView(m_record).sliced(start, (close < 0 ? m_record.size() : close) - start);
+        const qsizetype nextOpen = before.indexOf(open);
+        return (nextOpen < 0 ? before : before.left(nextOpen)).toString();
     }
 
 private:
@@ -55,11 +60,11 @@ private:
 
 // The printer columns 32 and 45 from the printtext field.
 void printerColumns(const QString& p, QString& tia, QString& flags) {
-    tia = After(p, QStringLiteral(" tia["), QStringLiteral("]tia ")).value_or(QString());
+    tia = TaggedValue(p, QStringLiteral(" tia["), QStringLiteral("]tia ")).value_or(QString());
     flags.clear();
-    if (const auto tib = After(p, QStringLiteral(" tib["), QStringLiteral("]tib "))) flags = *tib;
-    if (const auto tic = After(p, QStringLiteral(" tic["), QStringLiteral("]tic "))) flags += QLatin1Char(';') + *tic;
-    if (const auto tid = After(p, QStringLiteral(" tid["), QStringLiteral("]tid "))) flags += QLatin1Char(';') + *tid;
+    if (const auto tib = TaggedValue(p, QStringLiteral(" tib["), QStringLiteral("]tib "))) flags = *tib;
+    if (const auto tic = TaggedValue(p, QStringLiteral(" tic["), QStringLiteral("]tic "))) flags += QLatin1Char(';') + *tic;
+    if (const auto tid = TaggedValue(p, QStringLiteral(" tid["), QStringLiteral("]tid "))) flags += QLatin1Char(';') + *tid;
     // Older records hold the bare printer list without sub-field markers.
     if (tia.isEmpty() && flags.isEmpty() && !p.contains(QStringLiteral(" tia["))) tia = p;
     if (tia.count(QLatin1Char(';')) != 2) tia = QStringLiteral(";;");
@@ -71,11 +76,11 @@ QString atLeastOne(const QString& count) { return count == QStringLiteral("0") ?
 }  // namespace
 
 QString CondenseOptionGroup(const QString& markup) {
-    const QString yn = After(markup, QStringLiteral("<yn>"), QStringLiteral("</yn>")).value_or(QString()).trimmed();
+    const QString yn = TaggedValue(markup, QStringLiteral("<yn>"), QStringLiteral("</yn>")).value_or(QString()).trimmed();
     if (yn.isEmpty()) return QString();
     const QString sep = MenuSep();
     auto trimmedValue = [&](const char* open, const char* close) {
-        return After(markup, QLatin1String(open), QLatin1String(close)).value_or(QString()).trimmed();
+        return TaggedValue(markup, QLatin1String(open), QLatin1String(close)).value_or(QString()).trimmed();
     };
     const QString nooption = trimmedValue("<nooption>", "</nooption>");
     const QString title = trimmedValue("<field>", "</field>");
@@ -91,7 +96,7 @@ QString CondenseOptionGroup(const QString& markup) {
         const QString& piece = pieces[i];
         const qsizetype nameEnd = piece.indexOf(QStringLiteral("</subtitle>"));
         const QString name = NuvDecodeAA(nameEnd < 0 ? piece : piece.left(nameEnd));
-        const QString price = After(piece, QStringLiteral("<subprice>"), QStringLiteral("</subprice>")).value_or(QString());
+        const QString price = TaggedValue(piece, QStringLiteral("<subprice>"), QStringLiteral("</subprice>")).value_or(QString());
         if (i > 1) options += sep;
         options += name + sep + price;
     }
@@ -139,7 +144,7 @@ QVector<MenuTable::Row> ParseMenuReply(const QString& reply) {
     const QString sep = MenuSep();
     const QString subSep = MenuSubSep();
     QVector<MenuTable::Row> rows;
-    const QStringList records = Pieces(reply, QStringLiteral("<menurzz>"), QStringLiteral("</menurzz>"));
+    const QStringList records = ReadTaggedRecords(reply, QStringLiteral("<menurzz>"), QStringLiteral("</menurzz>"));
     rows.reserve(records.size());
     for (const QString& record : records) {
         const RecordFields fields(record, names);
@@ -162,4 +167,19 @@ void ApplyMenuReply(const QString& reply) {
     if (!rows.isEmpty()) g_Catalogue.g_MenuTable.replaceRows(std::move(rows));
 }
 
-bool Read_메뉴(const QString&) { return true; }
+bool Read_메뉴(const QString& category) {
+    QString reply;
+    try {
+        RequestBody body;
+        body.add(QStringLiteral("category"), category);
+        const ServerReply r = ServerPost(QStringLiteral("Read_메뉴"), QStringLiteral("/Admin/menuloading1.php"), body,
+                                         QStringLiteral("_WinHttp_3"));
+        // An error page is no menu: only a good reply may replace the table.
+        if (r.ok()) reply = r.text;
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("lib_MenuAdd"), QStringLiteral("Read_메뉴"), 1, 0, QString::fromLocal8Bit(e.what()));
+        return false;
+    }
+    ApplyMenuReply(reply);
+    return true;
+}

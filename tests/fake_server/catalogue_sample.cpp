@@ -117,29 +117,7 @@ QString SampleMenuReply() {
     return r;
 }
 
-QString SampleCategoryReply() {
-    auto cat = [](const char* num, const QString& name, const char* hide, const char* fold, const char* yn,
-                  const QString& times, const QString& custom) {
-        return Record({{QStringLiteral("num"), QLatin1String(num)},
-                       {QStringLiteral("category"), name},
-                       {QStringLiteral("discount"), QStringLiteral("0")},
-                       {QStringLiteral("saving"), QStringLiteral("1")},
-                       {QStringLiteral("hide"), QLatin1String(hide)},
-                       {QStringLiteral("foldYN"), QLatin1String(fold)},
-                       {QStringLiteral("tabletview"), QStringLiteral("2")},
-                       {QStringLiteral("opentimeYN"), QLatin1String(yn)},
-                       {QStringLiteral("opentimeTEXT"), times},
-                       {QStringLiteral("customcategorytxt"), custom}});
-    };
-    const QString twoWindows = QStringLiteral(
-        " listontime[10:00]listontime listofftime[14:00]listofftime  listontime[17:00]listontime listofftime[21:00]listofftime ");
-    QString r;
-    r += cat("1", QStringLiteral("분식"), "N", "N", "N", QString(), QString());
-    r += cat("2", QStringLiteral("음료"), "N", "Y", "Y", twoWindows, QStringLiteral("시원한 음료"));
-    r += cat("9", QStringLiteral("분류없음"), "N", "N", "N", QString(), QString());
-    r += cat("3", QStringLiteral("세트!123!특가"), "Y", "N", "N", QString(), QString());
-    return r;
-}
+QString SampleCategoryReply() { return QString::fromStdString(FakeCatalogue().categoryReply()); }
 
 QString MenuReplyOfSize(int n) {
     QString r;
@@ -158,3 +136,32 @@ QString MenuReplyOfSize(int n) {
 }
 
 }  // namespace fake_catalogue
+
+FakeCatalogue::FakeCatalogue() : menuReply(fake_catalogue::SampleMenuReply().toStdString()) {
+    const std::string twoWindows =
+        " listontime[10:00]listontime listofftime[14:00]listofftime "
+        " listontime[17:00]listontime listofftime[21:00]listofftime ";
+    categories = {
+        {"1", "분식", "0", "1", "N", "N", "2", "N", "", ""},
+        {"2", "음료", "0", "1", "N", "Y", "2", "Y", twoWindows, "시원한 음료"},
+        {"9", "분류없음", "0", "1", "N", "N", "2", "N", "", ""},
+        {"3", "세트!123!특가", "0", "1", "Y", "N", "2", "N", "", ""},
+    };
+}
+
+std::string FakeCatalogue::categoryReply() const {
+    std::string r;
+    for (const FakeCategory& c : categories)
+        r += "<menurzz> num[" + c.num + "]num category[" + c.name + "]category discount[" + c.discount +
+             "]discount saving[" + c.saving + "]saving hide[" + c.hide + "]hide foldYN[" + c.foldYN +
+             "]foldYN tabletview[" + c.tabletview + "]tabletview opentimeYN[" + c.opentimeYN +
+             "]opentimeYN opentimeTEXT[" + c.opentimeTEXT + "]opentimeTEXT customcategorytxt[" + c.customcategorytxt +
+             "]customcategorytxt </menurzz>\r\n";
+    return r;
+}
+
+FakeCategory* FakeCatalogue::find(const std::string& name) {
+    for (FakeCategory& c : categories)
+        if (c.name == name) return &c;
+    return nullptr;
+}
