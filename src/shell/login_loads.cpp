@@ -1,5 +1,7 @@
 #include "shell/login_loads.h"
 
+#include "catalogue/category_io.h"
+#include "catalogue/menu_loader.h"
 #include "common/log.h"
 #include "points/coupons.h"
 #include "printing/printer_settings.h"
@@ -8,6 +10,8 @@
 LoginLoads DefaultLoginLoads() {
     LoginLoads loads;
     loads.Load_쿠폰 = [] { return Load_쿠폰(); };
+    loads.Read_대분류_전체 = [] { return Read_대분류_전체(); };
+    loads.Read_메뉴 = [](const QString& category) { return Read_메뉴(category); };
     loads.Load_프린터설정 = [] { return Load_프린터설정(); };
     return loads;
 }

@@ -53,7 +53,8 @@ TEST_F(LoginWindow_, PasswordWithFormCharactersArrivesIntactAndIsKeptOutOfThePro
     EXPECT_EQ(requests.front().qfield("PassWord"), password);
     EXPECT_TRUE(server.violations().empty());
     EXPECT_EQ(paths(), (QStringList{"/program/logins.php", "/bestAdmin/memberloading.php", "/bestAdmin/memberstate.php",
-                                    "/vbPHP/couponload.php", "/vbPHP/deliveryorderloadkitchen.php",
+                                    "/vbPHP/couponload.php", "/Admin/categoryloading.php",
+                                    "/Admin/menuloading1.php", "/vbPHP/deliveryorderloadkitchen.php",
                                     "/Admin/functioncheck.php", "/program/alramsavingLoading.php"}));
 
     EXPECT_EQ(g_Shell.g_LoginID, QStringLiteral("sample"));
