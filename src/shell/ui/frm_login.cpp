@@ -85,6 +85,35 @@ QToolButton* loginSwitch(QWidget* parent, int index, int left) {
 
 }  // namespace
 
+// Without the skin picture the window still tells staff what goes where: the texts
+// the picture would show are written on plain controls instead.
+void frmLogin::applyPlainSkin() {
+    m_plainSkin = true;
+    setStyleSheet(QStringLiteral("frmLogin { background: rgb(250, 246, 240); }"));
+    auto* title = new QLabel(QStringLiteral("LOGIN"), this);
+    QFont titleFont(QStringLiteral("나눔고딕"));
+    titleFont.setPointSize(30);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    title->setAlignment(Qt::AlignCenter);
+    title->setGeometry(0, 110, kWidth, 70);
+    ID->setPlaceholderText(QStringLiteral("아이디"));
+    PW->setPlaceholderText(QStringLiteral("비밀번호"));
+    const char* captions[2] = {"아이디 저장", "자동 로그인"};
+    for (int i = 0; i < 2; ++i) {
+        auto* caption = new QLabel(QString::fromUtf8(captions[i]), this);
+        caption->setGeometry(chkLoadValue[i]->x() + 36, 367, 150, 29);
+        caption->show();
+    }
+    lblLogin->setText(QStringLiteral("로그인"));
+    lblLogin->setAlignment(Qt::AlignCenter);
+    QFont buttonFont(QStringLiteral("나눔고딕"));
+    buttonFont.setPointSize(18);
+    buttonFont.setBold(true);
+    lblLogin->setFont(buttonFont);
+    title->show();
+}
+
 frmLogin::frmLogin(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(QStringLiteral("LOGIN"));
@@ -141,6 +170,8 @@ void frmLogin::Form_Load() {
         }
         if (QFileInfo::exists(skinFile(QStringLiteral("0001.gif"))))
             m_background->setPixmap(QPixmap(skinFile(QStringLiteral("0001.gif"))));
+        else
+            applyPlainSkin();
         if (QFileInfo::exists(skinFile(QStringLiteral("0106.gif")))) {
             auto* movie = new QMovie(skinFile(QStringLiteral("0106.gif")), QByteArray(), imgWait);
             imgWait->setMovie(movie);
@@ -215,6 +246,12 @@ void frmLogin::setLoginAvailable(bool available) {
     lblLogin->setEnabled(available);
     // Opaque dark while unavailable, see-through over the skin once available.
     lblLogin->setAutoFillBackground(!available);
+    if (m_plainSkin) {
+        // No skin picture to show through: the label draws the button itself.
+        lblLogin->setStyleSheet(available ? QStringLiteral("background: rgb(196, 64, 40); color: white;")
+                                          : QStringLiteral("background: rgb(45, 36, 29); color: rgb(150, 150, 150);"));
+        return;
+    }
     lblLogin->setStyleSheet(available ? QStringLiteral("background: transparent;")
                                       : QStringLiteral("background: rgb(45, 36, 29);"));
 }

@@ -47,6 +47,8 @@ private:
     void finishLogin();
     void runLogin();
 
+    void applyPlainSkin();
+    bool m_plainSkin = false;
     QLabel* m_background = nullptr;
     QStringList m_remembered;
     bool m_loaded = false;

@@ -64,6 +64,9 @@ bool Main(const QStringList& arguments) {
         login->m_ReLogin = false;
         login->m_FirstActivated = true;
         login->show();
+        // Activation runs the window's first work; ask for it even where no window manager gives it.
+        login->raise();
+        login->activateWindow();
         return true;
     } catch (const std::exception& e) {
         LogError(QStringLiteral("StartUp"), QStringLiteral("Main"), 0, 0, QString::fromLocal8Bit(e.what()));
