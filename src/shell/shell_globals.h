@@ -69,7 +69,9 @@ struct ShellGlobals {
     QString g_StoreTel;
     QString g_StoreLicense;
     QString g_OrderLinkURL;
-    QString g_MenuTitleCustom;
+    QString g_MemberSrl;
+    // True when the store keeps a second name per menu title (store flag "N").
+    bool g_MenuTitleCustom = false;
 };
 
 extern ShellGlobals g_Shell;

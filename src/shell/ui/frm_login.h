@@ -1,20 +1,61 @@
 #pragma once
 #include <QDialog>
+#include <QStringList>
+
+#include <array>
 
 class QLabel;
+class QLineEdit;
+class QToolButton;
+class ClickLabel;
 
 // The login window. Openers set m_ReLogin (a login after a logout only refreshes the
-// main window) and m_FirstActivated before showing it.
+// main window) and m_FirstActivated before showing it. The logic lives in shell/login.h.
 class frmLogin : public QDialog {
     Q_OBJECT
 public:
     explicit frmLogin(QWidget* parent = nullptr);
-    bool m_ReLogin = false;
+
     bool m_FirstActivated = false;
+    bool m_ReLogin = false;
+
+    QLineEdit* ID = nullptr;
+    QLineEdit* PW = nullptr;
+    // 0 remember, 1 log in by itself at the next start.
+    std::array<QToolButton*, 2> chkLoadValue{};
+    ClickLabel* lblLogin = nullptr;
+    QLabel* picWait = nullptr;
+    QLabel* imgWait = nullptr;
+
+    void Form_Load();
+    void Form_Activate();
+    void chkLoadValue_Click(int index);
+    void lblLogin_Click();
+
+    // True when the login button takes clicks.
+    bool loginAvailable() const;
+
+protected:
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    QLabel* m_title;
+    void setLoginAvailable(bool available);
+    void setInputEnabled(bool enabled);
+    void failedLogin();
+    void finishLogin();
+    void runLogin();
+
+    void applyPlainSkin();
+    bool m_plainSkin = false;
+    QLabel* m_background = nullptr;
+    QStringList m_remembered;
+    bool m_loaded = false;
+    bool m_running = false;
 };
 
-// The one login window of the program, created on first use.
+// The login window, created on first use; a new one after it was unloaded.
 frmLogin* LoginWindow();
+// True while a login window exists.
+bool LoginWindowLoaded();

@@ -6,7 +6,11 @@
 #include "shell/housekeeping.h"
 #include "shell/shell_globals.h"
 #include "shell/startup.h"
+#include "shell/login_loads.h"
+#include "shell/program_end.h"
+#include "shell/ui/frm_data_load.h"
 #include "shell/ui/frm_login.h"
+#include "shell/ui/link_start.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -49,14 +53,20 @@ bool Main(const QStringList& arguments) {
         ReadStartupSettings();
         DeleteOldFiles();
 
-        if (g_Shell.g_LinkTavok || g_Shell.g_LinkBooking) {
-            // Link mode with the POS program joins here.
-            return true;
-        }
+        // The update check after each login may start a newer version and end this one.
+        g_LoginLoads.NUV_자동_업그레이드 = [] {
+            if (!RunUpdateCheckAfterLogin()) return true;
+            EndProgram();
+            return false;
+        };
+        if (g_Shell.g_LinkTavok || g_Shell.g_LinkBooking) return LinkModeStart();
         frmLogin* login = LoginWindow();
         login->m_ReLogin = false;
         login->m_FirstActivated = true;
         login->show();
+        // Activation runs the window's first work; ask for it even where no window manager gives it.
+        login->raise();
+        login->activateWindow();
         return true;
     } catch (const std::exception& e) {
         LogError(QStringLiteral("StartUp"), QStringLiteral("Main"), 0, 0, QString::fromLocal8Bit(e.what()));

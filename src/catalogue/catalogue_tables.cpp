@@ -1,0 +1,3 @@
+#include "catalogue/catalogue_tables.h"
+
+CatalogueGlobals g_Catalogue;

@@ -1,0 +1,108 @@
+#pragma once
+#include <QString>
+#include <QVector>
+
+#include <array>
+
+// A table of texts read by row first and column second, with a fixed number of columns.
+// Readers get references into the one instance; only the loaders replace the rows.
+template <int Columns>
+class CatalogueTable {
+public:
+    static constexpr int ColumnCount = Columns;
+    using Row = std::array<QString, Columns>;
+
+    int rowCount() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    // row in [0, rowCount()), column in [0, ColumnCount).
+    const QString& at(int row, int column) const { return m_rows[row][column]; }
+    const Row& row(int row) const { return m_rows[row]; }
+    const QVector<Row>& rows() const { return m_rows; }
+
+    // The loaders' writes: a whole new set of rows in one step, or none.
+    void replaceRows(QVector<Row>&& rows) { m_rows = std::move(rows); }
+    void clear() { m_rows.clear(); }
+
+private:
+    QVector<Row> m_rows;
+};
+
+// The store's menu items, one row per item in the order the server sent them.
+// No value holds "◈" (stored as "◇"), except the condensed option groups, which join
+// their fields with it.
+class MenuTable : public CatalogueTable<47> {
+public:
+    enum Column : int {
+        Num = 0,                 // item number on the server
+        Title = 1,               // item name (unescaped)
+        Price = 2,               // base price
+        Category = 3,            // category name (unescaped)
+        Type = 4,                // "단품" or "인분"
+        MenuMin = 5,             // minimum count
+        Discount = 6,
+        Saving = 7,              // points rate
+        Round = 8,               // badge number
+        Add1 = 9,                // option groups 1..5, condensed: nooption◈title◈mincount◈name◈price◈...
+        Add2 = 10,
+        Add3 = 11,
+        Add4 = 12,
+        Add5 = 13,
+        MaxYN = 14,
+        MaxCount = 15,
+        SoldoutYN = 16,
+        SoRegDate1 = 17,         // start of the sold-out period
+        SoRegDate2 = 18,         // end of the sold-out period
+        InfoText1 = 19,          // (unescaped)
+        InfoText2 = 20,          // (unescaped)
+        SoldoutYN2 = 21,         // same value as SoldoutYN
+        SoldoutTO = 22,
+        SoldoutZZim = 23,
+        SoldoutWait = 24,
+        SoldoutDelivery = 25,
+        SoRegDate1b = 26,        // same value as SoRegDate1
+        SoRegDate1Num = 27,
+        SoRegDate1Num2 = 28,
+        SoRegDate2b = 29,        // same value as SoRegDate2
+        SoRegDate2Num = 30,
+        SoRegDate2Num2 = 31,
+        Printers = 32,           // three printer names joined by ";" (always two ";")
+        HallCheck = 33,
+        TOMenuYN = 34,
+        ZZimMenuYN = 35,
+        WaitMenuYN = 36,
+        DeliveryMenuYN = 37,
+        TaxCheck = 38,
+        PosCategoryNumber = 39,
+        PosItemNumber = 40,
+        QRMenuYN = 41,
+        SoldoutQR = 42,
+        FirstOrderMinCount = 43, // "0" stored as "1"
+        PlusOrderMinCount = 44,  // "0" stored as "1"
+        PrinterFlags = 45,       // tib;tic;tid, "N;N;N" when none is sent
+        CustomTitle = 46,        // (unescaped)
+    };
+};
+
+// The store's menu categories in the order the server sent them.
+class CategoryTable : public CatalogueTable<9> {
+public:
+    enum Column : int {
+        Num = 0,          // category number on the server
+        Name = 1,         // category name (unescaped)
+        Discount = 2,
+        Saving = 3,
+        InUse = 4,        // "Y" in use, "N" hidden
+        Unfolded = 5,     // "" shown folded, "O" otherwise
+        TabletView = 6,
+        OpenTime = 7,     // "N", "Y", "Y;start;end" or "Y;start1;end1;start2;end2"
+        DisplayName = 8,  // custom display name (unescaped), the name when none is set
+    };
+};
+
+// The catalogue's shared state; a test resets it with `g_Catalogue = CatalogueGlobals{}`.
+struct CatalogueGlobals {
+    MenuTable g_MenuTable;
+    CategoryTable g_CategoryTable;
+};
+
+extern CatalogueGlobals g_Catalogue;

@@ -1,0 +1,144 @@
+#include "catalogue/category_io.h"
+
+#include "catalogue/nuv_escape.h"
+#include "catalogue/tagged_value.h"
+#include "common/error_line.h"
+#include "common/server_request.h"
+
+#include <QStringList>
+
+#include <exception>
+#include <functional>
+
+namespace {
+
+QString field(const QString& record, const QString& open, const QString& close) {
+    return TaggedValue(record, open, close).value_or(QString());
+}
+
+QString field(const QString& record, const char* name) {
+    const QString n = QLatin1String(name);
+    return field(record, n + QLatin1Char('['), QLatin1Char(']') + n);
+}
+
+// "N" (or whatever is not "Y"), "Y", "Y;start;end" or "Y;start1;end1;start2;end2".
+QString openTimeText(const QString& yn, const QString& windows) {
+    if (yn != QStringLiteral("Y")) return yn;
+    QString out = yn;
+    const QStringList starts = ReadTaggedRecords(windows, QStringLiteral("listontime["), QStringLiteral("]listontime"));
+    const QStringList ends = ReadTaggedRecords(windows, QStringLiteral("listofftime["), QStringLiteral("]listofftime"));
+    if (starts.value(0).isEmpty()) return out;
+    out += QLatin1Char(';') + starts[0] + QLatin1Char(';') + ends.value(0);
+    if (!starts.value(1).isEmpty()) out += QLatin1Char(';') + starts[1] + QLatin1Char(';') + ends.value(1);
+    return out;
+}
+
+const QString kObject = QStringLiteral("lib_MenuAdd");
+const QString kChannel = QStringLiteral("_WinHttp_3");
+
+// One category write: the login pair, the routine's pairs, success on "성공".
+bool write(const QString& routine, const QString& path, const std::function<void(RequestBody&)>& pairs) {
+    try {
+        RequestBody body;
+        pairs(body);
+        return ServerPost(routine, path, body, kChannel).succeeded();
+    } catch (const std::exception& e) {
+        LogError(kObject, routine, 1, 0, QString::fromLocal8Bit(e.what()));
+        return false;
+    }
+}
+
+QString window(const QString& start, const QString& end) {
+    return QStringLiteral(" listontime[") + start + QStringLiteral("]listontime listofftime[") + end +
+           QStringLiteral("]listofftime ");
+}
+
+}  // namespace
+
+QVector<CategoryTable::Row> ParseCategoryReply(const QString& reply) {
+    using C = CategoryTable;
+    QVector<CategoryTable::Row> rows;
+    const QStringList records = ReadTaggedRecords(reply, QStringLiteral("<menurzz>"), QStringLiteral("</menurzz>"));
+    rows.reserve(records.size());
+    for (const QString& record : records) {
+        const QString name = field(record, "category");
+        if (name == QStringLiteral("분류없음")) continue;
+        QString display = field(record, "customcategorytxt");
+        if (display.isEmpty()) display = name;
+        CategoryTable::Row row;
+        row[C::Num] = field(record, "num");
+        row[C::Name] = NuvDecodeAA(name);
+        row[C::Discount] = field(record, "discount");
+        row[C::Saving] = field(record, "saving");
+        // Searched with a blank before its name.
+        const QString hide = field(record, QStringLiteral(" hide["), QStringLiteral("]hide"));
+        row[C::InUse] = hide == QStringLiteral("Y") ? QStringLiteral("N") : QStringLiteral("Y");
+        row[C::Unfolded] = field(record, "foldYN") == QStringLiteral("Y") ? QString() : QStringLiteral("O");
+        row[C::TabletView] = field(record, "tabletview");
+        row[C::OpenTime] = openTimeText(field(record, "opentimeYN"), field(record, "opentimeTEXT"));
+        row[C::DisplayName] = NuvDecodeAA(display);
+        rows.append(std::move(row));
+    }
+    return rows;
+}
+
+OpenTimeValues OpenTimeToServer(const QString& openTime) {
+    if (openTime == QStringLiteral("N")) return {QStringLiteral("N"), QString()};
+    const QStringList v = openTime.split(QLatin1Char(';'));
+    if (v.size() < 3) return {};
+    QString text = window(v[1], v[2]);
+    if (v.size() >= 5) text += window(v[3], v[4]);
+    return {v[0], text};
+}
+
+bool Read_대분류_전체() {
+    // Emptied before the request: readers see no categories while it is under way.
+    g_Catalogue.g_CategoryTable.clear();
+    QString reply;
+    try {
+        const ServerReply r = ServerPost(QStringLiteral("Read_대분류_전체"), QStringLiteral("/Admin/categoryloading.php"),
+                                         RequestBody(), kChannel);
+        if (r.ok()) reply = r.text;
+    } catch (const std::exception& e) {
+        LogError(kObject, QStringLiteral("Read_대분류_전체"), 2, 0, QString::fromLocal8Bit(e.what()));
+        return false;
+    }
+    g_Catalogue.g_CategoryTable.replaceRows(ParseCategoryReply(reply));
+    return true;
+}
+
+bool Add_대분류(const QString& name, const QString& displayName, const QString& discount, const QString& saving,
+               const QString& foldYN, const QString& hide, const QString& tabletview, const QString& openTime) {
+    const bool added = write(QStringLiteral("Add_대분류"), QStringLiteral("/Admin/categoryAdd.php"), [&](RequestBody& body) {
+        body.addReady(QStringLiteral("categoryt"), NuvEncodeAA(name));
+    });
+    if (!added) return false;
+    // The new category's properties; the add stands even when they are refused.
+    Modify_대분류(name, name, displayName, discount, saving, foldYN, hide, tabletview, openTime);
+    return true;
+}
+
+bool Modify_대분류(const QString& oldName, const QString& newName, const QString& displayName,
+                  const QString& discount, const QString& saving, const QString& foldYN, const QString& hide,
+                  const QString& tabletview, const QString& openTime) {
+    return write(QStringLiteral("Modify_대분류"), QStringLiteral("/Admin/categoryedit.php"), [&](RequestBody& body) {
+        const OpenTimeValues open = OpenTimeToServer(openTime);
+        body.addReady(QStringLiteral("categoryt"), NuvEncodeAA(oldName))
+            .addReady(QStringLiteral("categoryt2"), NuvEncodeAA(newName))
+            .addReady(QStringLiteral("customcategorytxt"), NuvEncodeAA(displayName))
+            .add(QStringLiteral("customcategoryYN"), QStringLiteral("Y"))
+            .add(QStringLiteral("discount"), discount)
+            .add(QStringLiteral("saving"), saving)
+            .add(QStringLiteral("foldYN"), foldYN)
+            .add(QStringLiteral("hide"), hide)
+            .add(QStringLiteral("tabletview"), tabletview)
+            .add(QStringLiteral("opentimeYN"), open.yn)
+            .add(QStringLiteral("opentimeTEXT"), open.text);
+    });
+}
+
+bool Delete_대분류(const QString& name) {
+    return write(QStringLiteral("Delete_대분류"), QStringLiteral("/Admin/categorydelete.php"), [&](RequestBody& body) {
+        body.addReady(QStringLiteral("categoryt"), NuvEncodeAA(name));
+    });
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include "catalogue/catalogue_tables.h"
+
+#include <QString>
+
+// Loads all categories into g_Catalogue.g_CategoryTable, which is emptied first. True when
+// the routine ran to its end, whatever the reply held.
+bool Read_대분류_전체();
+
+// Writes of one category; true when the server's reply holds "성공". openTime is an
+// open-time text as column 7 of the category table holds it.
+bool Add_대분류(const QString& name, const QString& displayName, const QString& discount, const QString& saving,
+               const QString& foldYN, const QString& hide, const QString& tabletview, const QString& openTime);
+bool Modify_대분류(const QString& oldName, const QString& newName, const QString& displayName,
+                  const QString& discount, const QString& saving, const QString& foldYN, const QString& hide,
+                  const QString& tabletview, const QString& openTime);
+bool Delete_대분류(const QString& name);
+
+// The rows that a "/Admin/categoryloading.php" reply gives, "분류없음" left out.
+QVector<CategoryTable::Row> ParseCategoryReply(const QString& reply);
+
+// Column 7's open-time text -> the server's opentimeYN and opentimeTEXT values.
+struct OpenTimeValues {
+    QString yn;
+    QString text;
+};
+OpenTimeValues OpenTimeToServer(const QString& openTime);

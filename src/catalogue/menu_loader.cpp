@@ -1,0 +1,185 @@
+#include "catalogue/menu_loader.h"
+
+#include "catalogue/nuv_escape.h"
+#include "catalogue/separators.h"
+#include "catalogue/tagged_value.h"
+#include "common/error_line.h"
+#include "common/server_request.h"
+
+#include <QStringList>
+#include <QStringView>
+
+#include <exception>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const QString kUncategorised = QStringLiteral("분류없음");
+
+// The fields of one record, found in one pass: the first "name[" of a field is the first
+// "[" whose preceding text ends with the name, so every "[" is tried against the names
+// not found yet. The loader reads some 45 fields of every item; searching the record once
+// per field took most of its time.
+class RecordFields {
+public:
+    RecordFields(const QString& record, const QList<QString>& names) : m_record(record), m_names(names) {
+        m_start.fill(-1, names.size());
+        qsizetype left = names.size();
+        const QStringView text(record);
+        for (qsizetype at = text.indexOf(QLatin1Char('[')); at >= 0 && left > 0;
+             at = text.indexOf(QLatin1Char('['), at + 1)) {
+            for (qsizetype i = 0; i < names.size(); ++i) {
+                const QString& n = names[i];
+                if (m_start[i] >= 0 || at < n.size() || text[at - 1] != n.back()) continue;
+                if (text.sliced(at - n.size(), n.size()) == n) {
+                    m_start[i] = at + 1;
+                    --left;
+                }
+            }
+        }
+    }
+
+    // By the reply rule of ReadTaggedField: the piece after the first "name[" up to the next
+    // "name[" (or the end), cut before the first "]name" in it; empty when the record lacks it.
+    QString value(int index) const {
+        const qsizetype start = m_start[index];
+        if (start < 0) return QString();
+        const QString open = m_names[index] + QLatin1Char('[');
+        const qsizetype close = m_record.indexOf(QLatin1Char(']') + m_names[index], start);
+        const QStringView before = QStringView(m_record).sliced(start, (close < 0 ? m_record.size() : close) - start);
+        const qsizetype nextOpen = before.indexOf(open);
+        return (nextOpen < 0 ? before : before.left(nextOpen)).toString();
+    }
+
+private:
+    const QString& m_record;
+    const QList<QString>& m_names;
+    QList<qsizetype> m_start;
+};
+
+// The printer columns 32 and 45 from the printtext field.
+void printerColumns(const QString& p, QString& tia, QString& flags) {
+    tia = TaggedValue(p, QStringLiteral(" tia["), QStringLiteral("]tia ")).value_or(QString());
+    flags.clear();
+    if (const auto tib = TaggedValue(p, QStringLiteral(" tib["), QStringLiteral("]tib "))) flags = *tib;
+    if (const auto tic = TaggedValue(p, QStringLiteral(" tic["), QStringLiteral("]tic "))) flags += QLatin1Char(';') + *tic;
+    if (const auto tid = TaggedValue(p, QStringLiteral(" tid["), QStringLiteral("]tid "))) flags += QLatin1Char(';') + *tid;
+    // Older records hold the bare printer list without sub-field markers.
+    if (tia.isEmpty() && flags.isEmpty() && !p.contains(QStringLiteral(" tia["))) tia = p;
+    if (tia.count(QLatin1Char(';')) != 2) tia = QStringLiteral(";;");
+    if (flags.isEmpty()) flags = QStringLiteral("N;N;N");
+}
+
+QString atLeastOne(const QString& count) { return count == QStringLiteral("0") ? QStringLiteral("1") : count; }
+
+}  // namespace
+
+QString CondenseOptionGroup(const QString& markup) {
+    const QString yn = TaggedValue(markup, QStringLiteral("<yn>"), QStringLiteral("</yn>")).value_or(QString()).trimmed();
+    if (yn.isEmpty()) return QString();
+    const QString sep = MenuSep();
+    auto trimmedValue = [&](const char* open, const char* close) {
+        return TaggedValue(markup, QLatin1String(open), QLatin1String(close)).value_or(QString()).trimmed();
+    };
+    const QString nooption = trimmedValue("<nooption>", "</nooption>");
+    const QString title = trimmedValue("<field>", "</field>");
+    const QString mincount = trimmedValue("<mincount>", "</mincount>");
+
+    const qsizetype first = markup.indexOf(QStringLiteral("<subtitle>"));
+    if (first < 0) return QString();
+    const qsizetype last = markup.lastIndexOf(QStringLiteral("</subprice>"));
+    if (last < first) return QString();
+    const QStringList pieces = markup.mid(first, last - first).split(QStringLiteral("<subtitle>"));
+    QString options;
+    for (int i = 1; i < pieces.size(); ++i) {
+        const QString& piece = pieces[i];
+        const qsizetype nameEnd = piece.indexOf(QStringLiteral("</subtitle>"));
+        const QString name = NuvDecodeAA(nameEnd < 0 ? piece : piece.left(nameEnd));
+        const QString price = TaggedValue(piece, QStringLiteral("<subprice>"), QStringLiteral("</subprice>")).value_or(QString());
+        if (i > 1) options += sep;
+        options += name + sep + price;
+    }
+    if (options.isEmpty()) return QString();
+    return nooption + sep + title + sep + mincount + sep + options;
+}
+
+QVector<MenuTable::Row> ParseMenuReply(const QString& reply) {
+    using C = MenuTable;
+    // The field of every column but the two minimum counts, read with "◈" swapped for "◇".
+    static const std::pair<int, const char*> swappedColumns[] = {
+        {C::Num, "num"}, {C::Title, "title"}, {C::Price, "price"}, {C::Category, "category"}, {C::Type, "type"},
+        {C::MenuMin, "menumin"}, {C::Discount, "discountt"}, {C::Saving, "saving"}, {C::Round, "round"},
+        {C::Add1, "add1"}, {C::Add2, "add2"}, {C::Add3, "add3"}, {C::Add4, "add4"}, {C::Add5, "add5"},
+        {C::MaxYN, "maxYN"}, {C::MaxCount, "maxCount"}, {C::SoldoutYN, "soldoutYN"}, {C::SoRegDate1, "SOregdate1"},
+        {C::SoRegDate2, "SOregdate2"}, {C::InfoText1, "infotext1"}, {C::InfoText2, "infotext2"},
+        {C::SoldoutYN2, "soldoutYN"}, {C::SoldoutTO, "soldoutTO"}, {C::SoldoutZZim, "soldoutZZim"},
+        {C::SoldoutWait, "soldoutWait"}, {C::SoldoutDelivery, "soldoutDelivery"}, {C::SoRegDate1b, "SOregdate1"},
+        {C::SoRegDate1Num, "SOregdate1num"}, {C::SoRegDate1Num2, "SOregdate1num2"}, {C::SoRegDate2b, "SOregdate2"},
+        {C::SoRegDate2Num, "SOregdate2num"}, {C::SoRegDate2Num2, "SOregdate2num2"}, {C::Printers, "printtext"},
+        {C::HallCheck, "hallcheck"}, {C::TOMenuYN, "TOMenuYN"}, {C::ZZimMenuYN, "ZZimMenuYN"},
+        {C::WaitMenuYN, "WaitMenuYN"}, {C::DeliveryMenuYN, "DeliveryMenuYN"}, {C::TaxCheck, "taxcheck"},
+        {C::PosCategoryNumber, "poscategorynumber"}, {C::PosItemNumber, "positemnumber"}, {C::QRMenuYN, "QRMenuYN"},
+        {C::SoldoutQR, "soldoutQR"}, {C::CustomTitle, "customtitletxt"},
+    };
+    static const int unescaped[] = {C::Title, C::Category, C::InfoText1, C::InfoText2, C::CustomTitle};
+    // Distinct field names; the two minimum counts come last.
+    static const QList<QString> names = [] {
+        QList<QString> n;
+        for (const auto& c : swappedColumns)
+            if (!n.contains(QLatin1String(c.second))) n.append(QLatin1String(c.second));
+        n.append(QStringLiteral("firstordermincount"));
+        n.append(QStringLiteral("plusordermincount"));
+        return n;
+    }();
+    static const auto nameIndex = [](const char* name) { return int(names.indexOf(QLatin1String(name))); };
+    static const int firstMin = nameIndex("firstordermincount");
+    static const int plusMin = nameIndex("plusordermincount");
+    static const std::vector<std::pair<int, int>> columnField = [] {
+        std::vector<std::pair<int, int>> v;
+        for (const auto& c : swappedColumns) v.emplace_back(c.first, nameIndex(c.second));
+        return v;
+    }();
+
+    const QString sep = MenuSep();
+    const QString subSep = MenuSubSep();
+    QVector<MenuTable::Row> rows;
+    const QStringList records = ReadTaggedRecords(reply, QStringLiteral("<menurzz>"), QStringLiteral("</menurzz>"));
+    rows.reserve(records.size());
+    for (const QString& record : records) {
+        const RecordFields fields(record, names);
+        MenuTable::Row row;
+        for (const auto& [column, index] : columnField) row[column] = fields.value(index).replace(sep, subSep);
+        const QString printtext = row[C::Printers];
+        printerColumns(printtext, row[C::Printers], row[C::PrinterFlags]);
+        row[C::FirstOrderMinCount] = atLeastOne(fields.value(firstMin));
+        row[C::PlusOrderMinCount] = atLeastOne(fields.value(plusMin));
+        for (int c : unescaped) row[c] = NuvDecodeAA(row[c]);
+        if (row[C::Category] == kUncategorised) continue;
+        for (int g = C::Add1; g <= C::Add5; ++g) row[g] = CondenseOptionGroup(row[g]);
+        rows.append(std::move(row));
+    }
+    return rows;
+}
+
+void ApplyMenuReply(const QString& reply) {
+    QVector<MenuTable::Row> rows = ParseMenuReply(reply);
+    if (!rows.isEmpty()) g_Catalogue.g_MenuTable.replaceRows(std::move(rows));
+}
+
+bool Read_메뉴(const QString& category) {
+    QString reply;
+    try {
+        RequestBody body;
+        body.add(QStringLiteral("category"), category);
+        const ServerReply r = ServerPost(QStringLiteral("Read_메뉴"), QStringLiteral("/Admin/menuloading1.php"), body,
+                                         QStringLiteral("_WinHttp_3"));
+        // An error page is no menu: only a good reply may replace the table.
+        if (r.ok()) reply = r.text;
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("lib_MenuAdd"), QStringLiteral("Read_메뉴"), 1, 0, QString::fromLocal8Bit(e.what()));
+        return false;
+    }
+    ApplyMenuReply(reply);
+    return true;
+}

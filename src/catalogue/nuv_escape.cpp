@@ -1,0 +1,45 @@
+#include "catalogue/nuv_escape.h"
+
+#include <utility>
+
+namespace {
+
+using Replacement = std::pair<QString, QString>;
+
+// Each step works on the result of the one before, left to right without overlaps.
+QString applyInOrder(QString text, const Replacement* steps, int count) {
+    for (int i = 0; i < count; ++i) text.replace(steps[i].first, steps[i].second, Qt::CaseSensitive);
+    return text;
+}
+
+}  // namespace
+
+QString NuvEncodeAA(const QString& text) {
+    // CR LF before LF, or a CR LF would become CR and "!줄!".
+    static const Replacement steps[] = {
+        {QStringLiteral("+"), QStringLiteral("ccdd!!")},
+        {QStringLiteral("&"), QStringLiteral("!123!")},
+        {QStringLiteral("＆"), QStringLiteral("!123!")},
+        {QStringLiteral("%"), QStringLiteral("ddee!!")},
+        {QStringLiteral("\r\n"), QStringLiteral("!줄바꿈!")},
+        {QStringLiteral("\n"), QStringLiteral("!줄!")},
+    };
+    return applyInOrder(text, steps, int(std::size(steps)));
+}
+
+QString NuvDecodeAA(const QString& text) {
+    // "ccdd!!" before "ccdd!", or it would leave a "+" followed by "!".
+    static const Replacement steps[] = {
+        {QStringLiteral("ccdd!!"), QStringLiteral("+")},
+        {QStringLiteral("ccdd!"), QStringLiteral("+")},
+        {QStringLiteral("플랏뚜ㅋ"), QStringLiteral("+")},
+        {QStringLiteral("!123!"), QStringLiteral("＆")},
+        {QStringLiteral("ddee!!"), QStringLiteral("%")},
+        {QStringLiteral("!줄바꿈!"), QStringLiteral("\r\n")},
+        {QStringLiteral("!줄!"), QStringLiteral("\r\n")},
+        {QStringLiteral("!특문1!"), QStringLiteral("＆")},
+        {QStringLiteral("!특문2!"), QStringLiteral("+")},
+        {QStringLiteral("!특문3!"), QStringLiteral("\"")},
+    };
+    return applyInOrder(text, steps, int(std::size(steps)));
+}

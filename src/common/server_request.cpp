@@ -1,0 +1,509 @@
+#include "common/server_request.h"
+
+#include "common/cp949.h"
+#include "common/error_line.h"
+#include "common/log.h"
+#include "common/settings_store.h"
+#include "shell/shell_globals.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHash>
+#include <QSslSocket>
+#include <QTcpSocket>
+#include <QStringDecoder>
+#include <QTimer>
+#include <QUrl>
+
+#include <memory>
+
+// ---------------------------------------------------------------------------------------
+// Server address
+
+QString ConfiguredServerURL() {
+    QString url = qEnvironmentVariable("KVORDER_SERVER_URL").trimmed();
+    if (url.isEmpty()) url = g_Settings.ReadValue(QStringLiteral("Set"), QStringLiteral("ServerURL")).trimmed();
+    if (url.isEmpty()) return QString();
+    if (!url.contains(QStringLiteral("://"))) url.prepend(QStringLiteral("https://"));
+    while (url.endsWith(QLatin1Char('/'))) url.chop(1);
+    return url;
+}
+
+void ApplyConfiguredServerURL() { g_Shell.g_ServerURL = ConfiguredServerURL(); }
+
+// ---------------------------------------------------------------------------------------
+// Request body
+
+namespace {
+
+bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+void appendPercent(QString& out, const QByteArray& bytes) {
+    static const char hex[] = "0123456789ABCDEF";
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        out += QLatin1Char('%');
+        out += QLatin1Char(hex[b >> 4]);
+        out += QLatin1Char(hex[b & 0x0F]);
+    }
+}
+
+// PassWord, cancelpw, the verification code "confirm", and any other key that names a
+// password ("...pw...", "...pass...").
+bool isKnownSecretKey(QStringView key) {
+    return key.contains(u"pw", Qt::CaseInsensitive) || key.contains(u"pass", Qt::CaseInsensitive) ||
+           key.compare(u"confirm", Qt::CaseInsensitive) == 0;
+}
+
+const QString kMask = QStringLiteral("***");
+
+}  // namespace
+
+QString EscapeFormValue(const QString& rawValue) {
+    QString out;
+    out.reserve(rawValue.size());
+    for (qsizetype i = 0; i < rawValue.size(); ++i) {
+        const QChar ch = rawValue.at(i);
+        const char16_t u = ch.unicode();
+        if (u == u'%' || u == u'&' || u == u'+' || u == u'=' || isControl(u)) {
+            appendPercent(out, QString(ch).toUtf8());
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+QString MaskSecrets(const QString& body) {
+    const QStringList pairs = body.split(QLatin1Char('&'));
+    QStringList out;
+    out.reserve(pairs.size());
+    for (const QString& pair : pairs) {
+        const qsizetype eq = pair.indexOf(QLatin1Char('='));
+        if (eq > 0 && isKnownSecretKey(QStringView(pair).left(eq)))
+            out.append(pair.left(eq + 1) + kMask);
+        else
+            out.append(pair);
+    }
+    return out.join(QLatin1Char('&'));
+}
+
+RequestBody::RequestBody() {
+    add(QStringLiteral("ID"), g_Shell.g_LoginID);
+    addSecret(QStringLiteral("PassWord"), g_Shell.g_LoginPW);
+}
+
+RequestBody RequestBody::withoutLogin() {
+    RequestBody body;
+    body.m_pairs.clear();
+    return body;
+}
+
+RequestBody& RequestBody::add(const QString& key, const QString& rawValue) {
+    m_pairs.append({key, EscapeFormValue(rawValue), isKnownSecretKey(key)});
+    return *this;
+}
+
+RequestBody& RequestBody::add(const QString& key, qint64 number) { return add(key, QString::number(number)); }
+
+RequestBody& RequestBody::addReady(const QString& key, const QString& encodedValue) {
+    m_pairs.append({key, encodedValue, isKnownSecretKey(key)});
+    return *this;
+}
+
+RequestBody& RequestBody::addSecret(const QString& key, const QString& rawValue) {
+    m_pairs.append({key, EscapeFormValue(rawValue), true});
+    return *this;
+}
+
+QString RequestBody::text() const {
+    QString out;
+    for (const Pair& p : m_pairs) {
+        if (!out.isEmpty()) out += QLatin1Char('&');
+        out += p.key + QLatin1Char('=') + p.value;
+    }
+    return out;
+}
+
+QString RequestBody::logText() const {
+    QString out;
+    for (const Pair& p : m_pairs) {
+        if (!out.isEmpty()) out += QLatin1Char('&');
+        out += p.key + QLatin1Char('=') + (p.secret ? kMask : p.value);
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------
+// Transport
+
+namespace {
+
+const QString kChannel = QStringLiteral("_WinHttp");
+
+std::optional<HttpTimeouts>& timeoutOverride() {
+    static std::optional<HttpTimeouts> t;
+    return t;
+}
+
+std::function<void(int)>& failedAttemptHook() {
+    static std::function<void(int)> h;
+    return h;
+}
+
+QString decodeReply(const QByteArray& bytes, const QByteArray& contentType) {
+    QByteArray charset;
+    for (const QByteArray& part : contentType.split(';')) {
+        const QByteArray p = part.trimmed();
+        if (p.toLower().startsWith("charset=")) charset = p.mid(8).trimmed().toLower().replace('"', "");
+    }
+    if (charset == "euc-kr" || charset == "cp949" || charset == "ks_c_5601-1987" || charset == "x-windows-949")
+        return FromCp949(bytes);
+    if (!charset.isEmpty() && charset != "utf-8" && charset != "utf8") {
+        QStringDecoder decoder(charset.constData());
+        if (decoder.isValid()) return decoder.decode(bytes);
+    }
+    return QString::fromUtf8(bytes);
+}
+
+enum class Phase { Connecting, Sending, Receiving };
+
+struct AttemptOutcome {
+    bool transportError = false;
+    bool noConnection = false;  // the failure happened before any connection was made
+    int errorCode = 0;
+    QString errorText;
+    int statement = 0;  // the step that failed, for the error line's Erl
+};
+
+// Erl of the error line: 4 opening (lookup, connect, handshake), 6 sending, 7 waiting for the reply.
+int statementOf(Phase p) { return p == Phase::Connecting ? 4 : p == Phase::Sending ? 6 : 7; }
+
+// An HTTP/1.1 response read incrementally: Content-Length, chunked, or up to the close.
+struct ResponseParser {
+    QByteArray pending;
+    bool headersDone = false;
+    bool complete = false;
+    bool broken = false;
+    int status = 0;
+    QByteArray reason;
+    QByteArray contentType;
+    qint64 length = -1;
+    bool chunked = false;
+    QByteArray body;
+
+    void feed(const QByteArray& data) {
+        pending += data;
+        parse();
+    }
+
+    // The server closed the connection: complete when nothing was still owed.
+    bool finishOnClose() {
+        if (!headersDone || broken) return false;
+        if (!chunked && length < 0) complete = true;
+        return complete;
+    }
+
+private:
+    void parse() {
+        while (!headersDone && !broken) {
+            const qsizetype end = pending.indexOf("\r\n\r\n");
+            if (end < 0) return;
+            const QList<QByteArray> lines = pending.left(end).split('\n');
+            pending.remove(0, end + 4);
+            const QByteArray statusLine = lines.value(0).trimmed();
+            const qsizetype sp1 = statusLine.indexOf(' ');
+            if (!statusLine.startsWith("HTTP/") || sp1 < 0) {
+                broken = true;
+                return;
+            }
+            const qsizetype sp2 = statusLine.indexOf(' ', sp1 + 1);
+            bool okNumber = false;
+            status = statusLine.mid(sp1 + 1, sp2 < 0 ? -1 : sp2 - sp1 - 1).toInt(&okNumber);
+            if (!okNumber) {
+                broken = true;
+                return;
+            }
+            reason = sp2 < 0 ? QByteArray() : statusLine.mid(sp2 + 1);
+            length = -1;
+            chunked = false;
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                const QByteArray line = lines.at(i).trimmed();
+                const qsizetype colon = line.indexOf(':');
+                if (colon <= 0) continue;
+                const QByteArray name = line.left(colon).trimmed().toLower();
+                const QByteArray value = line.mid(colon + 1).trimmed();
+                if (name == "content-type") contentType = value;
+                else if (name == "content-length") length = value.toLongLong();
+                else if (name == "transfer-encoding") chunked = value.toLower().contains("chunked");
+            }
+            if (status >= 100 && status < 200) continue;  // an interim answer; the real one follows
+            headersDone = true;
+            if (status == 204 || status == 304) complete = true;
+        }
+        if (!headersDone || complete || broken) return;
+        if (chunked) {
+            for (;;) {
+                const qsizetype lineEnd = pending.indexOf("\r\n");
+                if (lineEnd < 0) return;
+                QByteArray sizeText = pending.left(lineEnd);
+                const qsizetype semi = sizeText.indexOf(';');
+                if (semi >= 0) sizeText.truncate(semi);
+                bool okSize = false;
+                const qint64 size = sizeText.trimmed().toLongLong(&okSize, 16);
+                if (!okSize || size < 0) {
+                    broken = true;
+                    return;
+                }
+                if (size == 0) {
+                    complete = true;
+                    return;
+                }
+                if (pending.size() < lineEnd + 2 + size + 2) return;
+                body += pending.mid(lineEnd + 2, size);
+                pending.remove(0, lineEnd + 2 + size + 2);
+            }
+        }
+        body += pending;
+        pending.clear();
+        if (length >= 0 && body.size() >= length) {
+            body.truncate(length);
+            complete = true;
+        }
+    }
+};
+
+// One POST over a socket of its own, waited in a local event loop. The socket is used
+// rather than a network access manager because such a manager quietly sends a request
+// again when the connection drops before the answer, and a request that may have reached
+// the server must never go out twice.
+AttemptOutcome postOnce(const QString& address, const QByteArray& body, const HttpTimeouts& t, ServerReply& reply) {
+    AttemptOutcome out;
+    const QUrl url(address);
+    const QString scheme = url.scheme().toLower();
+    const bool tls = scheme == QLatin1String("https");
+    if (!url.isValid() || url.host().isEmpty() || (!tls && scheme != QLatin1String("http"))) {
+        out.transportError = true;
+        out.errorCode = QAbstractSocket::UnknownSocketError;
+        out.errorText = QStringLiteral("Invalid address");
+        out.statement = 4;
+        return out;
+    }
+    const quint16 port = quint16(url.port(tls ? 443 : 80));
+    QByteArray target = url.path(QUrl::FullyEncoded).toUtf8();
+    if (target.isEmpty()) target = "/";
+    if (url.hasQuery()) target += '?' + url.query(QUrl::FullyEncoded).toUtf8();
+    QByteArray hostHeader = url.host(QUrl::FullyEncoded).toUtf8();
+    if (url.port() > 0) hostHeader += ':' + QByteArray::number(url.port());
+    const QByteArray request = "POST " + target + " HTTP/1.1\r\nHost: " + hostHeader +
+                               "\r\nContent-Type: application/x-www-form-urlencoded\r\nUser-Agent: Firefox 3.6.4"
+                               "\r\nContent-Length: " +
+                               QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+
+    std::unique_ptr<QTcpSocket> socket(tls ? new QSslSocket : new QTcpSocket);
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    Phase phase = Phase::Connecting;
+    bool connected = false;
+    bool finished = false;
+    std::optional<Phase> timedOut;
+    std::optional<QAbstractSocket::SocketError> socketError;
+    ResponseParser parser;
+
+    auto finish = [&] {
+        finished = true;
+        timer.stop();
+        loop.quit();
+    };
+    auto enter = [&](Phase p, int ms) {
+        phase = p;
+        timer.start(ms);
+    };
+    auto sendRequest = [&] {
+        enter(Phase::Sending, t.sendMs);
+        socket->write(request);
+    };
+    QObject::connect(socket.get(), &QAbstractSocket::connected, &loop, [&] {
+        connected = true;
+        if (!tls) sendRequest();
+        else enter(Phase::Sending, t.sendMs);  // the handshake counts as sending
+    });
+    if (tls) QObject::connect(static_cast<QSslSocket*>(socket.get()), &QSslSocket::encrypted, &loop, sendRequest);
+    QObject::connect(socket.get(), &QAbstractSocket::bytesWritten, &loop, [&](qint64) {
+        if (phase == Phase::Sending && socket->bytesToWrite() == 0) enter(Phase::Receiving, t.receiveMs);
+    });
+    QObject::connect(socket.get(), &QAbstractSocket::readyRead, &loop, [&] {
+        if (phase != Phase::Receiving) phase = Phase::Receiving;
+        timer.start(t.receiveMs);
+        parser.feed(socket->readAll());
+        if (parser.complete || parser.broken) finish();
+    });
+    QObject::connect(socket.get(), &QAbstractSocket::errorOccurred, &loop, [&](QAbstractSocket::SocketError e) {
+        if (finished) return;
+        if (e == QAbstractSocket::RemoteHostClosedError) {
+            parser.feed(socket->readAll());
+            if (parser.finishOnClose()) return finish();
+        }
+        socketError = e;
+        finish();
+    });
+    QObject::connect(socket.get(), &QAbstractSocket::disconnected, &loop, [&] {
+        if (finished) return;
+        parser.feed(socket->readAll());
+        if (!parser.finishOnClose()) socketError = QAbstractSocket::RemoteHostClosedError;
+        finish();
+    });
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        timedOut = phase;
+        finish();
+    });
+
+    enter(Phase::Connecting, t.resolveMs + t.connectMs);
+    if (tls)
+        static_cast<QSslSocket*>(socket.get())->connectToHostEncrypted(url.host(), port);
+    else
+        socket->connectToHost(url.host(), port);
+    if (!finished) loop.exec();
+    const QString socketErrorText = socket->errorString();
+    socket->abort();
+
+    reply.connected = reply.connected || connected;
+    out.statement = statementOf(timedOut.value_or(phase));
+    if (timedOut) {
+        out.transportError = true;
+        out.errorCode = QAbstractSocket::SocketTimeoutError;
+        switch (*timedOut) {
+        case Phase::Connecting: out.errorText = QStringLiteral("Connection timed out"); break;
+        case Phase::Sending: out.errorText = QStringLiteral("Send timed out"); break;
+        case Phase::Receiving: out.errorText = QStringLiteral("Receive timed out"); break;
+        }
+        out.noConnection = !connected && *timedOut == Phase::Connecting;
+        return out;
+    }
+    if (socketError || !parser.complete) {
+        out.transportError = true;
+        out.errorCode = socketError ? int(*socketError) : int(QAbstractSocket::UnknownSocketError);
+        out.errorText = parser.broken ? QStringLiteral("Invalid reply") : socketErrorText;
+        out.noConnection = !connected && socketError &&
+                           (*socketError == QAbstractSocket::HostNotFoundError ||
+                            *socketError == QAbstractSocket::ConnectionRefusedError);
+        return out;
+    }
+    reply.status = parser.status;
+    reply.statusText = QString::fromLatin1(parser.reason);
+    reply.text = decodeReply(parser.body, parser.contentType);
+    return out;
+}
+
+ServerReply post(const QString& routine, const QString& address, const QString& body, const QString& logBody,
+                 bool once) {
+    ServerReply reply;
+    reply.secure = address.startsWith(QStringLiteral("https:"), Qt::CaseInsensitive);
+    const HttpTimeouts t = timeoutOverride().value_or(DefaultTimeouts(once));
+    const int maxAttempts = once ? 1 : 3;
+    const QString head = routine + QStringLiteral(" ... ");
+    const QByteArray bytes = body.toUtf8();
+    for (;;) {
+        QElapsedTimer clock;
+        clock.start();
+        ++reply.attempts;
+        const AttemptOutcome outcome = postOnce(address, bytes, t, reply);
+        const QString elapsed = QString::number(clock.elapsed());
+        if (!outcome.transportError) {
+            if (reply.status == 200) {
+                WriteLog(head + QStringLiteral("성공: ") + elapsed + QStringLiteral("ms 걸림."), kChannel);
+            } else {
+                WriteLog(head + QStringLiteral("<실패> (") + QString::number(reply.status) + QStringLiteral("): ") +
+                             elapsed + QStringLiteral("ms 걸림. (") + reply.statusText + QStringLiteral(")\r\n") +
+                             address + QLatin1Char('?') + logBody,
+                         kChannel);
+            }
+            return reply;
+        }
+        WriteLog(ErrorLine(QStringLiteral("lib_misc"), routine, outcome.statement, outcome.errorCode, outcome.errorText),
+                 kChannel);
+        WriteLog(head + QStringLiteral("<실패2>: ") + elapsed + QStringLiteral("ms 걸림. ") + address +
+                     (once ? QStringLiteral("?<params>") : QLatin1Char('?') + logBody),
+                 kChannel);
+        if (failedAttemptHook()) failedAttemptHook()(reply.attempts);
+        // Once the request may have reached the server it is not sent again, so nothing
+        // is ordered, changed or sent twice.
+        if (reply.attempts >= maxAttempts || !outcome.noConnection) return reply;
+        WriteLog(head + QStringLiteral("재시도"), kChannel);
+    }
+}
+
+}  // namespace
+
+HttpTimeouts DefaultTimeouts(bool once) {
+    const int ms = once ? 60000 : 10000;
+    return HttpTimeouts{ms, ms, ms, ms};
+}
+
+void SetHttpTimeoutsOverride(std::optional<HttpTimeouts> timeouts) { timeoutOverride() = timeouts; }
+
+void SetFailedAttemptHook(std::function<void(int)> hook) { failedAttemptHook() = std::move(hook); }
+
+ServerReply GetWinHttp(const QString& address, const RequestBody& body, bool) {
+    return post(QStringLiteral("GetWinHttp"), address, body.text(), body.logText(), false);
+}
+
+ServerReply GetWinHttp(const QString& address, const QString& body, bool) {
+    return post(QStringLiteral("GetWinHttp"), address, body, MaskSecrets(body), false);
+}
+
+ServerReply GetWinHttpOnce(const QString& address, const RequestBody& body, bool) {
+    return post(QStringLiteral("GetWinHttpOnce"), address, body.text(), body.logText(), true);
+}
+
+ServerReply GetWinHttpOnce(const QString& address, const QString& body, bool) {
+    return post(QStringLiteral("GetWinHttpOnce"), address, body, MaskSecrets(body), true);
+}
+
+// ---------------------------------------------------------------------------------------
+// Trace lines
+
+namespace {
+
+QHash<QString, QString>& previousListReplies() {
+    static QHash<QString, QString> h;
+    return h;
+}
+
+}  // namespace
+
+void TraceRequest(const QString& routine, const QString& address, const RequestBody& body, const QString& channel) {
+    WriteLog(routine + QStringLiteral("() ... ") + address + QLatin1Char('?') + body.logText(), channel);
+}
+
+void TraceReply(const QString& routine, const QString& reply, const QString& channel, ReplyTrace mode) {
+    const QString head = routine + QStringLiteral("() ... ResponseStr:");
+    switch (mode) {
+    case ReplyTrace::Omitted:
+        WriteLog(routine + QStringLiteral("() ... ResponseStr: 생략."), channel);
+        return;
+    case ReplyTrace::List: {
+        auto it = previousListReplies().find(routine);
+        if (it != previousListReplies().end() && *it == reply) {
+            WriteLog(routine + QStringLiteral("() ... ResponseStr: 이전과 같음"), channel);
+            return;
+        }
+        previousListReplies().insert(routine, reply);
+        break;
+    }
+    case ReplyTrace::Full: break;
+    }
+    WriteLog(head + QStringLiteral("\r\n") + reply, channel);
+}
+
+void ResetReplyTraces() { previousListReplies().clear(); }
+
+ServerReply ServerPost(const QString& routine, const QString& path, const RequestBody& body, const QString& channel,
+                       ReplyTrace mode) {
+    const QString address = g_Shell.g_ServerURL + path;
+    TraceRequest(routine, address, body, channel);
+    const ServerReply reply = GetWinHttp(address, body);
+    TraceReply(routine, reply.text, channel, mode);
+    return reply;
+}

@@ -1,0 +1,125 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// The one road to the vendor's web server. A caller builds its body with RequestBody,
+// and either calls ServerPost (trace, post, trace) or does the steps itself with
+// TraceRequest, GetWinHttp and TraceReply. Secrets never reach a log: every line that
+// shows a body shows RequestBody::logText() or MaskSecrets() of it.
+
+// ---------------------------------------------------------------------------------------
+// Server address
+
+// The configured base address with its scheme, without a final "/": $KVORDER_SERVER_URL,
+// else key ServerURL of section Set in Kalvop.cfg (g_Settings), else "" (nothing configured).
+// A bare host gets "https://"; an "http://" address is used as it stands. There is no
+// fall-back from https to http.
+QString ConfiguredServerURL();
+// Sets g_Shell.g_ServerURL from ConfiguredServerURL().
+void ApplyConfiguredServerURL();
+
+// ---------------------------------------------------------------------------------------
+// Request body
+
+// A form body built from (key, value) pairs. Raw values get exactly "%", "&", "+", "="
+// and control characters percent-encoded (UTF-8 bytes); everything else, Korean
+// included, goes out unchanged. Ready values (UrlEncodeUtf8 output, menu-text escaping)
+// are taken as they stand.
+class RequestBody {
+public:
+    // Starts with "ID=" + g_LoginID + "&PassWord=" + g_LoginPW.
+    RequestBody();
+    // A body without the login pair (the endpoints that depart from the usual frame).
+    static RequestBody withoutLogin();
+
+    RequestBody& add(const QString& key, const QString& rawValue);
+    RequestBody& add(const QString& key, qint64 number);
+    RequestBody& addReady(const QString& key, const QString& encodedValue);
+    // A credential: sent like add(), written as "***" in every log line.
+    RequestBody& addSecret(const QString& key, const QString& rawValue);
+
+    // The body as sent.
+    QString text() const;
+    // The body as logged: the values of addSecret keys and of the keys MaskSecrets knows as "***".
+    QString logText() const;
+
+private:
+    struct Pair {
+        QString key;
+        QString value;  // already escaped
+        bool secret;
+    };
+    QList<Pair> m_pairs;
+};
+
+// The encoding of a raw value described above.
+QString EscapeFormValue(const QString& rawValue);
+// A finished body text with the values of the known secret keys replaced by "***":
+// PassWord, cancelpw, the verification code "confirm", and every key holding "pw" or
+// "pass" (any letter case).
+QString MaskSecrets(const QString& body);
+
+// ---------------------------------------------------------------------------------------
+// Transport
+
+struct ServerReply {
+    QString text;        // the reply as read (UTF-8 or the Content-Type charset); "" after a transport failure
+    int status = 0;      // HTTP status; 0 when no reply arrived
+    QString statusText;  // the reason phrase
+    bool connected = false;  // a connection was made: the request may have reached the server
+    bool secure = false;     // the address was https
+    int attempts = 0;
+
+    // Status 200, and over https not an empty (blank) text.
+    bool ok() const { return status == 200 && !(secure && text.trimmed().isEmpty()); }
+    // ok() and the success word anywhere in the text.
+    bool succeeded(const QString& word = QStringLiteral("성공")) const { return ok() && text.contains(word); }
+};
+
+// Posts the body with "Content-Type: application/x-www-form-urlencoded" and
+// "User-Agent: Firefox 3.6.4" and waits in a local event loop (timers and window events
+// keep running). Up to three attempts, but a new attempt only when no connection was
+// made (host lookup failed, connection refused, connect time-out); once the request may
+// have reached the server it is sent once. Lines go to channel "_WinHttp". Never throws.
+ServerReply GetWinHttp(const QString& address, const RequestBody& body, bool asynchronous = true);
+ServerReply GetWinHttp(const QString& address, const QString& body, bool asynchronous = true);
+// One attempt with 60-second time-outs; a transport failure logs "?<params>" for the body.
+ServerReply GetWinHttpOnce(const QString& address, const RequestBody& body, bool asynchronous = true);
+ServerReply GetWinHttpOnce(const QString& address, const QString& body, bool asynchronous = true);
+
+struct HttpTimeouts {
+    int resolveMs;
+    int connectMs;
+    int sendMs;
+    int receiveMs;
+};
+HttpTimeouts DefaultTimeouts(bool once);
+// Tests shorten the waits; std::nullopt restores the defaults.
+void SetHttpTimeoutsOverride(std::optional<HttpTimeouts> timeouts);
+// Called after each failed attempt with its number (1-based), before the next one starts.
+void SetFailedAttemptHook(std::function<void(int attempt)> hook);
+
+// ---------------------------------------------------------------------------------------
+// Trace lines
+
+enum class ReplyTrace {
+    Full,     // the reply text
+    List,     // "ResponseStr: 이전과 같음" when equal to this routine's previous reply
+    Omitted,  // "ResponseStr: 생략."
+};
+
+// routine + "() ... " + address + "?" + body (secrets masked), through WriteLog on channel.
+void TraceRequest(const QString& routine, const QString& address, const RequestBody& body,
+                  const QString& channel = QString());
+// routine + "() ... ResponseStr:" CR LF + reply, or the fixed words of the mode.
+void TraceReply(const QString& routine, const QString& reply, const QString& channel = QString(),
+                ReplyTrace mode = ReplyTrace::Full);
+// Forgets the previous list replies.
+void ResetReplyTraces();
+
+// The whole calling order: address g_ServerURL + path, trace, GetWinHttp, trace.
+ServerReply ServerPost(const QString& routine, const QString& path, const RequestBody& body,
+                       const QString& channel = QString(), ReplyTrace mode = ReplyTrace::Full);

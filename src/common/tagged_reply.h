@@ -1,0 +1,52 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include "common/text_utils.h"
+
+// The server's replies are plain text: a field is  name[value]name , a list is a run of
+// blocks such as "<menurzzs>" ... "</menurzzs>". Everything that reads a reply reads it
+// by the one rule below.
+//
+// Reading occurrence k of an opening marker: the text after the k-th occurrence up to
+// the next occurrence of the opening marker (or the end) is the piece; the value is the
+// piece before the first closing marker in it, or the whole piece when it has none.
+// Matching is exact and case-sensitive; a marker may hold a blank (" tel[").
+
+// Walks the text once from left to right: reading n records costs one pass over the text.
+class TaggedReader {
+public:
+    TaggedReader(const QString& text, const QString& openMarker, const QString& closeMarker);
+
+    // The value of the next occurrence; false (value untouched) when none is left.
+    bool next(QString& value);
+    // Passes over count occurrences; false when fewer were left.
+    bool skip(int count);
+    // Occurrences read or passed so far.
+    int position() const { return m_consumed; }
+
+private:
+    QString m_text;
+    QString m_open;
+    QString m_close;
+    qsizetype m_pos = 0;
+    int m_consumed = 0;
+};
+
+// Occurrence `occurrence` (1-based) of the opening marker, read by the rule above. On a
+// failed read the target keeps what it had. Reading occurrence 1, 2, 3 ... of the same
+// reply in turn continues where the previous read stopped, so a record loop stays linear.
+bool ReadTaggedField(const QString& text, const QString& openMarker, const QString& closeMarker, QString& value,
+                     int occurrence = 1);
+
+// Every record of a list in order (inner lists are read the same way from a record's text).
+QStringList ReadTaggedRecords(const QString& text, const QString& openTag, const QString& closeTag);
+
+// SplitCount (the count as decimal text) is the text utilities' one.
+// The number of occurrences of the delimiter (exact, left to right, not overlapping).
+int TaggedCount(const QString& text, const QString& delimiter);
+
+// Reads "<tag>value</tag>" from source, searching from `start` (1-based) and ignoring
+// letter case. On success value is the text between the tags and start moves just past
+// the closing tag; otherwise value is empty, start is unchanged and the result is false.
+bool get_XML_Value(const QString& source, int& start, const QString& tag, QString& value);

@@ -1,0 +1,23 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+#include <array>
+
+// One coupon of the store: 0 name, 1 second name, 2 number, 3 description (several
+// lines; empty for a coupon not in use).
+using CouponRow = std::array<QString, 4>;
+
+// The store's coupons, loaded after every login. One instance, g_Points; a test
+// resets it with `g_Points = PointsGlobals{}`.
+struct PointsGlobals {
+    QList<CouponRow> g_CouponList;
+};
+extern PointsGlobals g_Points;
+
+// Empties the list, asks the server for the store's coupons and fills one row per
+// "<menurzzs>" record, in reply order. True when the load ran to its end.
+bool Load_쿠폰();
+
+// The row of one record; a field missing from the record reads as empty.
+CouponRow CouponRowFromRecord(const QString& record);

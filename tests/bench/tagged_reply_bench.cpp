@@ -1,0 +1,44 @@
+// Reading a whole list reply the way the boards do: count the records, read record i of
+// n in turn, then the fields of each record. The time must grow linearly with n.
+#include "common/tagged_reply.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString listReply(int records) {
+    QString reply = QStringLiteral("결과[성공]결과 ");
+    for (int i = 1; i <= records; ++i) {
+        reply += QStringLiteral("<menurzzs>ordno[%1]ordno tel[010-1234-%2]tel memo[문 앞에 두세요!줄바꿈!벨X]memo "
+                                "<menurzz>mnu[짜장면]mnu qty[2]qty</menurzz><menurzz>mnu[탕수육]mnu qty[1]qty</menurzz>"
+                                "</menurzzs>")
+                     .arg(i)
+                     .arg(i % 10000, 4, 10, QLatin1Char('0'));
+    }
+    return reply;
+}
+
+void BM_ReadListReply(benchmark::State& state) {
+    const QString reply = listReply(int(state.range(0)));
+    const QString open = QStringLiteral("<menurzzs>"), close = QStringLiteral("</menurzzs>");
+    for (auto _ : state) {
+        const int count = SplitCount(reply, open).toInt();
+        qsizetype total = 0;
+        for (int i = 1; i <= count; ++i) {
+            QString record, ordno, tel, menu;
+            ReadTaggedField(reply, open, close, record, i);
+            ReadTaggedField(record, QStringLiteral("ordno["), QStringLiteral("]ordno"), ordno);
+            ReadTaggedField(record, QStringLiteral("tel["), QStringLiteral("]tel"), tel);
+            const int lines = SplitCount(record, QStringLiteral("<menurzz>")).toInt();
+            for (int j = 1; j <= lines; ++j)
+                ReadTaggedField(record, QStringLiteral("<menurzz>"), QStringLiteral("</menurzz>"), menu, j);
+            total += ordno.size() + tel.size() + menu.size();
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+}  // namespace
+
+BENCHMARK(BM_ReadListReply)->Arg(1000)->Arg(2500)->Arg(5000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,228 @@
+#include "catalogue/catalogue_tables.h"
+#include "catalogue/category_io.h"
+#include "catalogue/menu_loader.h"
+#include "catalogue/nuv_escape.h"
+#include "catalogue/order_menu_save.h"
+#include "catalogue/order_text.h"
+#include "common/server_request.h"
+#include "fake_server/catalogue_sample.h"
+#include "fake_server/fake_server.h"
+#include "qstring_printer.h"
+#include "shell/shell_globals.h"
+#include "support/temp_program_folder.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+class CatalogueServer : public TempProgramFolder {
+protected:
+    void SetUp() override {
+        TempProgramFolder::SetUp();
+        g_Shell = ShellGlobals{};
+        g_Catalogue = CatalogueGlobals{};
+        g_Shell.g_LoginID = u("sample");
+        g_Shell.g_LoginPW = u("sample");
+        SetHttpTimeoutsOverride(HttpTimeouts{400, 400, 400, 400});
+        ASSERT_TRUE(server.start());
+        g_Shell.g_ServerURL = server.baseUrl();
+    }
+    void TearDown() override {
+        EXPECT_TRUE(server.violations().empty());
+        server.stop();
+        SetHttpTimeoutsOverride(std::nullopt);
+        g_Shell = ShellGlobals{};
+        g_Catalogue = CatalogueGlobals{};
+        TempProgramFolder::TearDown();
+    }
+    QString log(const char* channel) const { return readAll(QFileInfo(LogFilePath(u(channel))).fileName()); }
+    // Raw bodies that arrived at a path, in order.
+    std::vector<std::string> bodies(const std::string& path) const {
+        std::vector<std::string> out;
+        for (const FakeRequest& r : server.requests())
+            if (r.path == path) out.push_back(r.rawBody);
+        return out;
+    }
+    void changeCatalogue(const std::function<void(FakeCatalogue&)>& fn) {
+        server.withStore([&](FakeStore& s) { fn(CatalogueOf(s)); });
+    }
+
+    FakeServer server;
+};
+
+TEST_F(CatalogueServer, MenuLoadFillsTheTableAndTracesOnItsChannel) {
+    using C = MenuTable;
+    EXPECT_TRUE(Read_메뉴(u("전체")));
+    EXPECT_EQ(bodies("/Admin/menuloading1.php"), std::vector<std::string>{"ID=sample&PassWord=sample&category=전체"});
+    const MenuTable& t = g_Catalogue.g_MenuTable;
+    ASSERT_EQ(t.rowCount(), 5);
+    EXPECT_EQ(t.at(0, C::Add1), u("Y◈크기◈1◈곱빼기◈1000◈보통◈0"));
+    EXPECT_EQ(t.at(0, C::Printers), u("주방;;"));
+    EXPECT_EQ(t.at(0, C::PrinterFlags), u("Y;N;N"));
+    EXPECT_EQ(t.at(1, C::SoldoutYN), u("Y"));
+    EXPECT_EQ(t.at(3, C::Title), u("세트 A+B"));
+    EXPECT_EQ(t.at(4, C::Title), u("모둠◇세트"));
+
+    const QString trace = log("_WinHttp_3");
+    EXPECT_TRUE(trace.contains(u("Read_메뉴() ... ") + server.baseUrl() +
+                               u("/Admin/menuloading1.php?ID=sample&PassWord=***&category=전체")));
+    EXPECT_TRUE(trace.contains(u("Read_메뉴() ... ResponseStr:\r\n<menurzz>")));
+}
+
+TEST_F(CatalogueServer, MenuLoadWithoutKeptItemsLeavesTheTableAsItWas) {
+    ASSERT_TRUE(Read_메뉴(u("전체")));
+    const QVector<MenuTable::Row> before = g_Catalogue.g_MenuTable.rows();
+    ASSERT_EQ(before.size(), 5);
+
+    const std::string onlyUncategorised =
+        fake_catalogue::Record({{u("num"), u("1")}, {u("category"), u("분류없음")}}).toStdString();
+    for (const std::string& reply : {std::string(), onlyUncategorised}) {
+        changeCatalogue([&](FakeCatalogue& c) { c.menuReply = reply; });
+        EXPECT_TRUE(Read_메뉴(u("전체")));
+        EXPECT_EQ(g_Catalogue.g_MenuTable.rows(), before);
+    }
+    // An error page and no server at all change nothing either.
+    changeCatalogue([&](FakeCatalogue& c) { c.menuReply = fake_catalogue::SampleMenuReply().toStdString(); });
+    server.setForcedStatus(500);
+    EXPECT_TRUE(Read_메뉴(u("전체")));
+    server.setForcedStatus(0);
+    server.stop();
+    EXPECT_TRUE(Read_메뉴(u("전체")));
+    EXPECT_EQ(g_Catalogue.g_MenuTable.rows(), before);
+}
+
+TEST_F(CatalogueServer, CategoryLoadEmptiesFirstAndSkipsUncategorised) {
+    using K = CategoryTable;
+    EXPECT_TRUE(Read_대분류_전체());
+    EXPECT_EQ(bodies("/Admin/categoryloading.php"), std::vector<std::string>{"ID=sample&PassWord=sample"});
+    const CategoryTable& t = g_Catalogue.g_CategoryTable;
+    ASSERT_EQ(t.rowCount(), 3);
+    EXPECT_EQ(t.at(1, K::OpenTime), u("Y;10:00;14:00;17:00;21:00"));
+    EXPECT_EQ(t.at(1, K::DisplayName), u("시원한 음료"));
+    EXPECT_EQ(t.at(2, K::Name), u("세트＆특가"));
+    EXPECT_EQ(t.at(2, K::InUse), u("N"));
+    EXPECT_TRUE(log("_WinHttp_3").contains(u("Read_대분류_전체() ... ResponseStr:\r\n<menurzz>")));
+
+    changeCatalogue([](FakeCatalogue& c) { c.categories.clear(); });
+    EXPECT_TRUE(Read_대분류_전체());
+    EXPECT_TRUE(t.isEmpty());
+    server.stop();
+    EXPECT_TRUE(Read_대분류_전체());
+    EXPECT_TRUE(t.isEmpty());
+}
+
+TEST_F(CatalogueServer, AddSendsTheEscapedNameThenTheProperties) {
+    const QString name = u("A&B+C%D 한식");
+    EXPECT_TRUE(Add_대분류(name, u("표시+이름"), u("10%"), u("5"), u("Y"), u("N"), u("2"), u("Y;10:00;14:00")));
+    EXPECT_EQ(bodies("/Admin/categoryAdd.php"),
+              std::vector<std::string>{"ID=sample&PassWord=sample&categoryt=A!123!Bccdd!!Cddee!!D 한식"});
+    EXPECT_EQ(bodies("/Admin/categoryedit.php"),
+              std::vector<std::string>{
+                  "ID=sample&PassWord=sample&categoryt=A!123!Bccdd!!Cddee!!D 한식&categoryt2=A!123!Bccdd!!Cddee!!D 한식"
+                  "&customcategorytxt=표시ccdd!!이름&customcategoryYN=Y&discount=10%25&saving=5&foldYN=Y&hide=N"
+                  "&tabletview=2&opentimeYN=Y&opentimeTEXT= listontime[10:00]listontime listofftime[14:00]listofftime "});
+    EXPECT_TRUE(log("_WinHttp_3").contains(u("Add_대분류() ... ") + server.baseUrl() +
+                                           u("/Admin/categoryAdd.php?ID=sample&PassWord=***&categoryt=")));
+
+    // Read back, the server's copy decodes to the name with a full-width ampersand.
+    ASSERT_TRUE(Read_대분류_전체());
+    const CategoryTable& t = g_Catalogue.g_CategoryTable;
+    ASSERT_EQ(t.rowCount(), 4);
+    EXPECT_EQ(t.at(3, CategoryTable::Name), u("A＆B+C%D 한식"));
+    EXPECT_EQ(t.at(3, CategoryTable::Discount), u("10%"));
+    EXPECT_EQ(t.at(3, CategoryTable::OpenTime), u("Y;10:00;14:00"));
+}
+
+TEST_F(CatalogueServer, AddStandsWhenThePropertiesAreRefusedAndFailsWhenRefused) {
+    server.on("/Admin/categoryedit.php", [](const FakeRequest&, FakeStore&) { return FakeResponse::text("실패"); });
+    EXPECT_TRUE(Add_대분류(u("새분류"), u(""), u("0"), u("0"), u("N"), u("N"), u("1"), u("N")));
+    EXPECT_EQ(server.requestCount("/Admin/categoryedit.php"), 1);
+    // An existing name is refused, and no change of properties follows.
+    EXPECT_FALSE(Add_대분류(u("분식"), u(""), u("0"), u("0"), u("N"), u("N"), u("1"), u("N")));
+    EXPECT_EQ(server.requestCount("/Admin/categoryedit.php"), 1);
+}
+
+TEST_F(CatalogueServer, ModifySendsEachOpenTimeForm) {
+    const std::string one = " listontime[10:00]listontime listofftime[14:00]listofftime ";
+    const std::string two = " listontime[17:00]listontime listofftime[21:00]listofftime ";
+    struct Case { const char* openTime; std::string yn; std::string text; };
+    const Case cases[] = {
+        {"Y;10:00;14:00", "Y", one},
+        {"Y;10:00;14:00;17:00;21:00", "Y", one + two},
+        {"Y", "", ""},
+        {"Y;10:00", "", ""},
+        {"N", "N", ""},
+    };
+    for (const Case& c : cases) {
+        server.clearRequests();
+        EXPECT_TRUE(Modify_대분류(u("음료"), u("음료"), u("음료"), u("0"), u("1"), u("N"), u("N"), u("2"), u(c.openTime)));
+        const auto reqs = server.requests();
+        ASSERT_EQ(reqs.size(), 1u);
+        const std::string& body = reqs[0].rawBody;
+        EXPECT_TRUE(body.ends_with("&opentimeYN=" + c.yn + "&opentimeTEXT=" + c.text)) << body;
+        EXPECT_EQ(reqs[0].field("categoryt"), "음료");
+        EXPECT_EQ(reqs[0].field("categoryt2"), "음료");
+    }
+    // A rename carries the old name first and the new one second.
+    server.clearRequests();
+    EXPECT_TRUE(Modify_대분류(u("음료"), u("음료&차"), u(""), u("0"), u("1"), u("N"), u("N"), u("2"), u("N")));
+    EXPECT_EQ(server.requests()[0].field("categoryt"), "음료");
+    EXPECT_EQ(server.requests()[0].field("categoryt2"), "음료!123!차");
+    EXPECT_FALSE(Modify_대분류(u("없는분류"), u("x"), u(""), u("0"), u("1"), u("N"), u("N"), u("2"), u("N")));
+}
+
+TEST_F(CatalogueServer, DeleteSendsTheEscapedName) {
+    EXPECT_TRUE(Delete_대분류(u("세트＆특가")));
+    EXPECT_EQ(bodies("/Admin/categorydelete.php"),
+              std::vector<std::string>{"ID=sample&PassWord=sample&categoryt=세트!123!특가"});
+    EXPECT_FALSE(Delete_대분류(u("세트＆특가")));
+    server.stop();
+    EXPECT_FALSE(Delete_대분류(u("분식")));
+}
+
+TEST_F(CatalogueServer, MenuSavesSendTheEscapedOrderText) {
+    const QString menu = XML_Order(u("A&B 100%◈1◈2◈1500◈3000◈◈추가◈치즈◈1000"));
+    const QString escaped = NuvEncodeAA(menu);
+    ASSERT_TRUE(escaped.contains(u("<subprice>ccdd!!1,000원</subprice>!줄바꿈!")));
+    struct Case {
+        bool (*save)(qint32, const QString&);
+        const char* routine;
+        std::string path;
+        std::string key;
+    };
+    const Case cases[] = {
+        {&Save_포장메뉴, "Save_포장메뉴", "/vbPHP/tomenuorderEdit.php", "tonum"},
+        {&Save_배달메뉴, "Save_배달메뉴", "/vbPHP/deliverymenuorderEdit.php", "deliverynum"},
+        {&Save_예약메뉴, "Save_예약메뉴", "/vbPHP/zzimmenuorderEdit.php", "zzimnum"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(c.save(1234, menu)) << c.routine;
+        EXPECT_TRUE(c.save(-7, QString())) << c.routine;
+        EXPECT_EQ(bodies(c.path), (std::vector<std::string>{
+                                      "ID=sample&PassWord=sample&" + c.key + "=1234&menu=" + escaped.toStdString(),
+                                      "ID=sample&PassWord=sample&" + c.key + "=-7&menu="}))
+            << c.routine;
+        server.withStore([&](FakeStore& s) {
+            EXPECT_EQ(QString::fromStdString(CatalogueOf(s).savedMenus[c.path]["1234"]), escaped);
+        });
+        // The order text the server keeps reads back into the same selection.
+        EXPECT_EQ(TOKEN_Order(escaped), u("A＆B 100%◈1◈2◈1500◈3000◈◈추가◈치즈◈1000"));
+        EXPECT_TRUE(log("_WinHttp").contains(u(c.routine) + u("() ... ") + server.baseUrl() + QString::fromStdString(c.path) +
+                                             u("?ID=sample&PassWord=***&") + QString::fromStdString(c.key) + u("=1234&menu=")));
+        EXPECT_TRUE(log("_WinHttp").contains(u(c.routine) + u("() ... ResponseStr:\r\n성공")));
+    }
+    EXPECT_FALSE(log("_WinHttp_3").contains(u("Save_")));
+
+    // A refusal, an error status and no server are all failures.
+    server.on("/vbPHP/tomenuorderEdit.php", [](const FakeRequest&, FakeStore&) { return FakeResponse::text("권한 없음"); });
+    EXPECT_FALSE(Save_포장메뉴(1234, menu));
+    server.setForcedStatus(500);
+    EXPECT_FALSE(Save_배달메뉴(1234, menu));
+    server.setForcedStatus(0);
+    server.stop();
+    EXPECT_FALSE(Save_예약메뉴(1234, menu));
+}
+
+}  // namespace

@@ -1,0 +1,281 @@
+#include "common/server_request.h"
+#include "common/url_encode.h"
+#include "fake_server/fake_server.h"
+#include "shell/shell_globals.h"
+#include "support/temp_program_folder.h"
+
+#include <QDirIterator>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+// Readable failure output for Qt texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+// A port nothing listens on (taken from the system, then released).
+int freePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+class ServerRequestTest : public TempProgramFolder {
+protected:
+    void SetUp() override {
+        TempProgramFolder::SetUp();
+        g_Shell = ShellGlobals{};
+        g_Shell.g_LoginID = QStringLiteral("store1");
+        g_Shell.g_LoginPW = QStringLiteral("pw");
+        ResetReplyTraces();
+        SetHttpTimeoutsOverride(HttpTimeouts{400, 400, 400, 400});
+        ASSERT_TRUE(server.start());
+        g_Shell.g_ServerURL = server.baseUrl();
+    }
+    void TearDown() override {
+        server.stop();
+        SetHttpTimeoutsOverride(std::nullopt);
+        SetFailedAttemptHook(nullptr);
+        g_Shell = ShellGlobals{};
+        TempProgramFolder::TearDown();
+    }
+    // The entries of the "_WinHttp" log reduced to their kinds, in order.
+    QStringList transportLines() const {
+        QStringList kinds;
+        const QStringList lines = readAll(QFileInfo(LogFilePath(QStringLiteral("_WinHttp"))).fileName()).split("\r\n");
+        for (const QString& line : lines) {
+            if (line.contains(QStringLiteral("e)lib_misc->GetWinHttp"))) kinds << "error";
+            else if (line.contains(QStringLiteral("<실패2>"))) kinds << "fail2";
+            else if (line.contains(QStringLiteral("<실패>"))) kinds << "fail";
+            else if (line.contains(QStringLiteral("재시도"))) kinds << "retry";
+            else if (line.contains(QStringLiteral("성공"))) kinds << "ok";
+        }
+        return kinds;
+    }
+    QString winHttpLog() const { return readAll(QFileInfo(LogFilePath(QStringLiteral("_WinHttp"))).fileName()); }
+
+    FakeServer server;
+};
+
+}  // namespace
+
+TEST_F(ServerRequestTest, ReservedCharactersInValuesArriveIntact) {
+    g_Shell.g_LoginPW = QStringLiteral("a&b+c%d=e f가");
+    const QString memo = QStringLiteral("1+1=2 & 100% 맛\r\n둘째줄\t끝");
+    RequestBody body;
+    body.add(QStringLiteral("memo"), memo).add(QStringLiteral("qty"), 3);
+    body.addReady(QStringLiteral("msg"), UrlEncodeUtf8(QStringLiteral("안녕 & %")));
+
+    const ServerReply reply = ServerPost(QStringLiteral("Save_메모"), QStringLiteral("/test/echo.php"), body);
+
+    EXPECT_TRUE(reply.succeeded());
+    EXPECT_EQ(reply.status, 200);
+    const auto reqs = server.requests();
+    ASSERT_EQ(reqs.size(), 1u);
+    const FakeRequest& r = reqs[0];
+    EXPECT_EQ(r.method, "POST");
+    EXPECT_EQ(r.contentType, "application/x-www-form-urlencoded");
+    EXPECT_EQ(r.userAgent, "Firefox 3.6.4");
+    ASSERT_EQ(r.fields.size(), 5u);
+    EXPECT_EQ(r.fields[0].first, "ID");
+    EXPECT_EQ(r.fields[1].first, "PassWord");
+    EXPECT_EQ(r.qfield("ID"), g_Shell.g_LoginID);
+    EXPECT_EQ(r.qfield("PassWord"), g_Shell.g_LoginPW);
+    EXPECT_EQ(r.qfield("memo"), memo);
+    EXPECT_EQ(r.field("qty"), "3");
+    EXPECT_EQ(r.qfield("msg"), QStringLiteral("안녕 & %"));
+    // Korean and blanks go out as they stand.
+    EXPECT_NE(r.rawBody.find("맛"), std::string::npos);
+    EXPECT_TRUE(server.violations().empty());
+    EXPECT_EQ(reply.text, QStringLiteral("성공 body[") + body.text() + QStringLiteral("]body"));
+}
+
+TEST_F(ServerRequestTest, BodyWithoutLoginAndEscapingTable) {
+    EXPECT_EQ(RequestBody::withoutLogin().add("menunum", "12").text(), QStringLiteral("menunum=12"));
+    struct Case {
+        const char* raw;
+        const char* escaped;
+    } cases[] = {
+        {"abc 가나", "abc 가나"}, {"%", "%25"}, {"&", "%26"}, {"+", "%2B"}, {"=", "%3D"},
+        {"\r\n", "%0D%0A"},       {"\x7f", "%7F"}, {"a/b?c#d", "a/b?c#d"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(EscapeFormValue(QString::fromUtf8(c.raw)), QString::fromUtf8(c.escaped)) << c.raw;
+    EXPECT_EQ(UrlEncodeUtf8(QStringLiteral("가")), QStringLiteral("%EA%B0%80"));
+    EXPECT_EQ(UrlEncodeUtf8(QStringLiteral("abc")), QStringLiteral("%61%62%63"));
+    EXPECT_EQ(UrlEncodeUtf8(QStringLiteral("\r\n")), QStringLiteral("%0D%0A"));
+    EXPECT_EQ(UrlEncodeUtf8(QString()), QString());
+    EXPECT_EQ(UrlEncodeBytes(QStringLiteral("A")), QStringLiteral("%41%0"));
+    EXPECT_EQ(UrlEncodeBytes(QStringLiteral("가")), QStringLiteral("%0%AC"));
+    EXPECT_EQ(UrlEncodeBytes(QString()), QString());
+}
+
+TEST_F(ServerRequestTest, UnreachableServerMakesThreeAttempts) {
+    const QString address = QStringLiteral("http://127.0.0.1:") + QString::number(freePort()) + "/test/echo.php";
+    const ServerReply reply = GetWinHttp(address, RequestBody());
+    EXPECT_EQ(reply.text, QString());
+    EXPECT_EQ(reply.status, 0);
+    EXPECT_EQ(reply.attempts, 3);
+    EXPECT_FALSE(reply.connected);
+    EXPECT_EQ(transportLines(),
+              (QStringList{"error", "fail2", "retry", "error", "fail2", "retry", "error", "fail2"}));
+    EXPECT_TRUE(winHttpLog().contains(QStringLiteral("GetWinHttp ... <실패2>: ")));
+    EXPECT_TRUE(winHttpLog().contains(QStringLiteral("]e)lib_misc->GetWinHttp[Erl:=4, Eno:=0]\r\n   Connection refused")));
+    EXPECT_TRUE(winHttpLog().contains(QStringLiteral("]GetWinHttp ... 재시도\r\n")));
+}
+
+TEST_F(ServerRequestTest, OnceOnUnreachableServerHidesTheBody) {
+    const QString address = QStringLiteral("http://127.0.0.1:") + QString::number(freePort()) + "/test/echo.php";
+    const ServerReply reply = GetWinHttpOnce(address, RequestBody().add("text", "쿠폰문자"));
+    EXPECT_EQ(reply.text, QString());
+    EXPECT_EQ(reply.attempts, 1);
+    EXPECT_EQ(transportLines(), (QStringList{"error", "fail2"}));
+    EXPECT_TRUE(winHttpLog().contains(QStringLiteral("e)lib_misc->GetWinHttpOnce[")));
+    EXPECT_TRUE(winHttpLog().contains(address + QStringLiteral("?<params>")));
+    EXPECT_FALSE(winHttpLog().contains(QStringLiteral("쿠폰문자")));
+}
+
+TEST_F(ServerRequestTest, FailedConnectThenSuccess) {
+    server.stop();
+    const int port = freePort();
+    SetFailedAttemptHook([&](int attempt) {
+        if (attempt == 1) {
+            ASSERT_TRUE(server.start(port));
+        }
+    });
+    const ServerReply reply =
+        GetWinHttp(QStringLiteral("http://127.0.0.1:%1/test/echo.php").arg(port), RequestBody().add("k", "v"));
+    EXPECT_TRUE(reply.succeeded());
+    EXPECT_EQ(reply.attempts, 2);
+    EXPECT_EQ(transportLines(), (QStringList{"error", "fail2", "retry", "ok"}));
+    EXPECT_EQ(server.requestCount("/test/echo.php"), 1);
+}
+
+TEST_F(ServerRequestTest, StatusOtherThan200IsKeptAndNotRetried) {
+    const ServerReply reply =
+        GetWinHttp(server.baseUrl() + "/test/status.php", RequestBody().add("status", "404"));
+    EXPECT_EQ(reply.status, 404);
+    EXPECT_EQ(reply.statusText, QStringLiteral("Not Found"));
+    EXPECT_EQ(reply.text, QStringLiteral("status[404]status"));
+    EXPECT_FALSE(reply.ok());
+    EXPECT_EQ(reply.attempts, 1);
+    EXPECT_EQ(server.requestCount("/test/status.php"), 1);
+    EXPECT_EQ(transportLines(), QStringList{"fail"});
+    EXPECT_TRUE(winHttpLog().contains(QStringLiteral("GetWinHttp ... <실패> (404): ")));
+    EXPECT_TRUE(winHttpLog().contains(QStringLiteral("ms 걸림. (Not Found)\r\n") + server.baseUrl() +
+                                      QStringLiteral("/test/status.php?ID=store1&PassWord=***&status=404")));
+}
+
+// Once the request may have reached the server it is never sent again.
+TEST_F(ServerRequestTest, ConnectedFailuresAreSentOnce) {
+    struct Case {
+        const char* name;
+        int delayMs;
+        int drops;
+    } cases[] = {{"reply later than the receive time-out", 1500, 0}, {"connection closed without a reply", 0, 1}};
+    for (const Case& c : cases) {
+        server.clearRequests();
+        server.setDelayMs(c.delayMs);
+        server.dropConnections(c.drops);
+        const ServerReply reply = GetWinHttp(server.baseUrl() + "/test/echo.php", RequestBody().add("order", "1"));
+        EXPECT_EQ(reply.text, QString()) << c.name;
+        EXPECT_EQ(reply.status, 0) << c.name;
+        EXPECT_TRUE(reply.connected) << c.name;
+        EXPECT_EQ(reply.attempts, 1) << c.name;
+        EXPECT_FALSE(reply.succeeded()) << c.name;
+        EXPECT_EQ(server.requestCount("/test/echo.php"), 1) << c.name;
+    }
+    server.setDelayMs(0);
+}
+
+TEST_F(ServerRequestTest, NoSecretReachesAnyLog) {
+    g_Shell.g_LoginPW = QStringLiteral("Sekr1t&pw");
+    RequestBody body;
+    body.add(QStringLiteral("cancelpw"), QStringLiteral("Kancel77"))
+        .add(QStringLiteral("confirm"), QStringLiteral("Kode4321"))
+        .addSecret(QStringLiteral("adminpw"), QStringLiteral("Adm1nPw"));
+    EXPECT_TRUE(
+        ServerPost(QStringLiteral("Save_취소"), QStringLiteral("/test/status.php"), body, QStringLiteral("_WinHttp_2")).ok());
+    ServerPost(QStringLiteral("Save_취소"), QStringLiteral("/test/status.php"), RequestBody(body).add("status", "500"));
+    GetWinHttp(server.baseUrl() + "/test/status.php", body.text() + "&status=404");  // a plain-text body is masked too
+    server.stop();
+    GetWinHttp(server.baseUrl() + "/test/echo.php", body);
+
+    QString all;
+    QDirIterator it(m_dir.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        all += QString::fromUtf8(f.readAll());
+    }
+    EXPECT_TRUE(all.contains(QStringLiteral("Save_취소() ... ")));
+    EXPECT_TRUE(all.contains(QStringLiteral("<실패>")));
+    EXPECT_TRUE(all.contains(QStringLiteral("<실패2>")));
+    for (const char* secret : {"Sekr1t", "Kancel77", "Kode4321", "Adm1nPw"}) EXPECT_FALSE(all.contains(secret)) << secret;
+    EXPECT_TRUE(all.contains(QStringLiteral("PassWord=***&cancelpw=***&confirm=***&adminpw=***")));
+}
+
+TEST_F(ServerRequestTest, TraceLines) {
+    const QString ch = QStringLiteral("_WinHttp_1");
+    TraceRequest(QStringLiteral("Load_건수"), QStringLiteral("https://h/p.php"), RequestBody().add("a", "1"), ch);
+    TraceReply(QStringLiteral("Load_건수"), QStringLiteral("<rzz>1</rzz>"), ch, ReplyTrace::List);
+    TraceReply(QStringLiteral("Load_건수"), QStringLiteral("<rzz>1</rzz>"), ch, ReplyTrace::List);
+    TraceReply(QStringLiteral("Load_건수"), QStringLiteral("<rzz>2</rzz>"), ch, ReplyTrace::List);
+    TraceReply(QStringLiteral("Load_매장"), QStringLiteral("store[x]store"), ch, ReplyTrace::Omitted);
+    QStringList lines = readAll(QFileInfo(LogFilePath(ch)).fileName()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    for (QString& l : lines) l = l.mid(l.indexOf(']') + 1);
+    EXPECT_EQ(lines, (QStringList{"Load_건수() ... https://h/p.php?ID=store1&PassWord=***&a=1",
+                                  "Load_건수() ... ResponseStr:", "<rzz>1</rzz>",
+                                  "Load_건수() ... ResponseStr: 이전과 같음", "Load_건수() ... ResponseStr:",
+                                  "<rzz>2</rzz>", "Load_매장() ... ResponseStr: 생략."}));
+}
+
+TEST_F(ServerRequestTest, ReplyCharsetAndSuccessRules) {
+    EXPECT_EQ(GetWinHttp(server.baseUrl() + "/test/charset.php", RequestBody().add("charset", "euc-kr")).text,
+              QStringLiteral("한글"));
+    EXPECT_EQ(GetWinHttp(server.baseUrl() + "/test/charset.php", RequestBody()).text, QStringLiteral("한글"));
+    const QString longText = QStringLiteral("가나다라마바사").repeated(300);
+    EXPECT_EQ(GetWinHttp(server.baseUrl() + "/test/chunked.php", RequestBody().add("text", longText)).text,
+              QStringLiteral("성공 ") + longText);
+
+    ServerReply r;
+    r.status = 200;
+    r.text = QStringLiteral("저장성공입니다");
+    EXPECT_TRUE(r.succeeded());
+    r.status = 500;
+    EXPECT_FALSE(r.succeeded());
+    r.status = 200;
+    r.text = QStringLiteral("  ");
+    r.secure = true;
+    EXPECT_FALSE(r.ok());  // an empty https reply is a failed request
+}
+
+TEST_F(ServerRequestTest, ServerAddressComesFromConfiguration) {
+    struct Case {
+        const char* configured;
+        const char* expected;
+    } cases[] = {{"http://127.0.0.1:8080/", "http://127.0.0.1:8080"},
+                 {"order.example.test", "https://order.example.test"},
+                 {"https://order.example.test", "https://order.example.test"},
+                 {"", ""}};
+    for (const Case& c : cases) {
+        qputenv("KVORDER_SERVER_URL", c.configured);
+        ApplyConfiguredServerURL();
+        EXPECT_EQ(g_Shell.g_ServerURL, QString::fromUtf8(c.expected)) << c.configured;
+    }
+    qunsetenv("KVORDER_SERVER_URL");
+}
+
+// The fake server records a body that is not UTF-8 (here cp949) as a violation.
+TEST_F(ServerRequestTest, FakeServerFlagsBodiesThatAreNotUtf8) {
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, quint16(server.port()));
+    ASSERT_TRUE(socket.waitForConnected(5000));
+    const QByteArray body = "ID=store1&memo=\xC7\xD1\xB1\xDB";
+    socket.write("POST /test/echo.php HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                 "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    ASSERT_TRUE(socket.waitForDisconnected(5000));
+    EXPECT_EQ(server.violations().size(), 2u);  // the body and the field
+    server.clearRequests();
+    GetWinHttp(server.baseUrl() + "/test/echo.php", RequestBody().add("memo", QStringLiteral("한글")));
+    EXPECT_TRUE(server.violations().empty());
+}

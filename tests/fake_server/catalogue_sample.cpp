@@ -1,0 +1,167 @@
+#include "fake_server/catalogue_sample.h"
+
+namespace fake_catalogue {
+
+QString Record(const Fields& fields) {
+    QString r = QStringLiteral("<menurzz>");
+    for (const auto& f : fields) r += QLatin1Char(' ') + f.first + QLatin1Char('[') + f.second + QLatin1Char(']') + f.first;
+    return r + QStringLiteral(" </menurzz>\r\n");
+}
+
+QString OptionGroup(int group, const QString& nooption, const QString& title, const QString& mincount,
+                    const QList<QPair<QString, QString>>& options) {
+    const QString tag = QStringLiteral("menuadd") + QString::number(group);
+    QString m = QLatin1Char('<') + tag + QLatin1Char('>');
+    if (options.isEmpty()) return m + QStringLiteral("없어</") + tag + QLatin1Char('>');
+    m += QStringLiteral("<yn>Y</yn><nooption>") + nooption + QStringLiteral("</nooption><field>") + title +
+         QStringLiteral("</field><mincount>") + mincount + QStringLiteral("</mincount>");
+    for (const auto& o : options)
+        m += QStringLiteral("<subtitle>") + o.first + QStringLiteral("</subtitle><subprice>") + o.second +
+             QStringLiteral("</subprice>");
+    return m + QStringLiteral("</") + tag + QLatin1Char('>');
+}
+
+namespace {
+
+QString printtext(const QString& tia, const QString& tib, const QString& tic, const QString& tid) {
+    return QStringLiteral(" tia[") + tia + QStringLiteral("]tia  tib[") + tib + QStringLiteral("]tib  tic[") + tic +
+           QStringLiteral("]tic  tid[") + tid + QStringLiteral("]tid ");
+}
+
+// An item with every field the list sends; `extra` overrides or adds fields.
+QString item(const QString& num, const QString& title, const QString& price, const QString& category,
+             const Fields& extra) {
+    Fields f = {
+        {QStringLiteral("num"), num},
+        {QStringLiteral("title"), title},
+        {QStringLiteral("price"), price},
+        {QStringLiteral("category"), category},
+        {QStringLiteral("type"), QStringLiteral("단품")},
+        {QStringLiteral("menumin"), QStringLiteral("1")},
+        {QStringLiteral("discountt"), QStringLiteral("0")},
+        {QStringLiteral("saving"), QStringLiteral("0")},
+        {QStringLiteral("round"), QStringLiteral("0")},
+        {QStringLiteral("add1"), OptionGroup(1, {}, {}, {}, {})},
+        {QStringLiteral("add2"), OptionGroup(2, {}, {}, {}, {})},
+        {QStringLiteral("add3"), OptionGroup(3, {}, {}, {}, {})},
+        {QStringLiteral("add4"), OptionGroup(4, {}, {}, {}, {})},
+        {QStringLiteral("add5"), OptionGroup(5, {}, {}, {}, {})},
+        {QStringLiteral("maxYN"), QStringLiteral("N")},
+        {QStringLiteral("maxCount"), QStringLiteral("0")},
+        {QStringLiteral("soldoutYN"), QStringLiteral("N")},
+        {QStringLiteral("SOregdate1"), QString()},
+        {QStringLiteral("SOregdate2"), QString()},
+        {QStringLiteral("infotext1"), QString()},
+        {QStringLiteral("infotext2"), QString()},
+        {QStringLiteral("soldoutTO"), QStringLiteral("N")},
+        {QStringLiteral("soldoutZZim"), QStringLiteral("N")},
+        {QStringLiteral("soldoutWait"), QStringLiteral("N")},
+        {QStringLiteral("soldoutDelivery"), QStringLiteral("N")},
+        {QStringLiteral("SOregdate1num"), QString()},
+        {QStringLiteral("SOregdate1num2"), QString()},
+        {QStringLiteral("SOregdate2num"), QString()},
+        {QStringLiteral("SOregdate2num2"), QString()},
+        {QStringLiteral("printtext"), printtext(QStringLiteral("주방;;"), QStringLiteral("Y"), QStringLiteral("N"), QStringLiteral("N"))},
+        {QStringLiteral("hallcheck"), QStringLiteral("Y")},
+        {QStringLiteral("TOMenuYN"), QStringLiteral("Y")},
+        {QStringLiteral("ZZimMenuYN"), QStringLiteral("Y")},
+        {QStringLiteral("WaitMenuYN"), QStringLiteral("Y")},
+        {QStringLiteral("DeliveryMenuYN"), QStringLiteral("Y")},
+        {QStringLiteral("taxcheck"), QStringLiteral("Y")},
+        {QStringLiteral("poscategorynumber"), QString()},
+        {QStringLiteral("positemnumber"), QString()},
+        {QStringLiteral("QRMenuYN"), QStringLiteral("Y")},
+        {QStringLiteral("soldoutQR"), QStringLiteral("N")},
+        {QStringLiteral("firstordermincount"), QStringLiteral("0")},
+        {QStringLiteral("plusordermincount"), QStringLiteral("0")},
+        {QStringLiteral("customtitletxt"), QString()},
+    };
+    for (const auto& e : extra) {
+        bool replaced = false;
+        for (auto& x : f)
+            if (x.first == e.first) x.second = e.second, replaced = true;
+        if (!replaced) f.append(e);
+    }
+    return Record(f);
+}
+
+}  // namespace
+
+QString SampleMenuReply() {
+    QString r;
+    r += item(QStringLiteral("101"), QStringLiteral("떡볶이"), QStringLiteral("5000"), QStringLiteral("분식"),
+              {{QStringLiteral("add1"),
+                OptionGroup(1, QStringLiteral("Y"), QStringLiteral("크기"), QStringLiteral("1"),
+                            {{QStringLiteral("곱빼기"), QStringLiteral("1000")}, {QStringLiteral("보통"), QStringLiteral("0")}})},
+               {QStringLiteral("add2"),
+                OptionGroup(2, QStringLiteral("N"), QStringLiteral("추가"), QStringLiteral("0"),
+                            {{QStringLiteral("치즈!123!계란"), QStringLiteral("1500")}})},
+               {QStringLiteral("infotext1"), QStringLiteral("국물!줄바꿈!떡볶이")},
+               {QStringLiteral("positemnumber"), QStringLiteral("7")},
+               {QStringLiteral("poscategorynumber"), QStringLiteral("2")},
+               {QStringLiteral("firstordermincount"), QStringLiteral("2")}});
+    r += item(QStringLiteral("102"), QStringLiteral("김밥"), QStringLiteral("3000"), QStringLiteral("분식"),
+              {{QStringLiteral("soldoutYN"), QStringLiteral("Y")},
+               {QStringLiteral("soldoutTO"), QStringLiteral("Y")},
+               {QStringLiteral("SOregdate1"), QStringLiteral("2026-12-01")},
+               {QStringLiteral("SOregdate2"), QStringLiteral("2026-12-31")},
+               {QStringLiteral("SOregdate1num"), QStringLiteral("10")},
+               {QStringLiteral("SOregdate2num2"), QStringLiteral("30")}});
+    r += item(QStringLiteral("103"), QStringLiteral("정리 안 된 메뉴"), QStringLiteral("1000"), QStringLiteral("분류없음"), {});
+    r += item(QStringLiteral("201"), QStringLiteral("콜라"), QStringLiteral("2000"), QStringLiteral("음료"),
+              {{QStringLiteral("printtext"), QStringLiteral("음료;;")}, {QStringLiteral("type"), QStringLiteral("인분")}});
+    r += item(QStringLiteral("301"), QStringLiteral("세트 Accdd!!B"), QStringLiteral("9000"), QStringLiteral("세트!123!특가"),
+              {{QStringLiteral("customtitletxt"), QStringLiteral("오늘의 ddee!!할인")},
+               {QStringLiteral("printtext"), printtext(QStringLiteral("주방;음료;"), QStringLiteral("Y"), QStringLiteral("Y"), QStringLiteral("N"))}});
+    r += item(QStringLiteral("302"), QStringLiteral("모둠◈세트"), QStringLiteral("12000"), QStringLiteral("세트!123!특가"), {});
+    return r;
+}
+
+QString SampleCategoryReply() { return QString::fromStdString(FakeCatalogue().categoryReply()); }
+
+QString MenuReplyOfSize(int n) {
+    QString r;
+    for (int i = 0; i < n; ++i) {
+        const QString num = QString::number(1000 + i);
+        r += item(num, QStringLiteral("메뉴 ") + num, QStringLiteral("8000"), QStringLiteral("분류 ") + QString::number(i % 20),
+                  {{QStringLiteral("add1"),
+                    OptionGroup(1, QStringLiteral("Y"), QStringLiteral("크기"), QStringLiteral("1"),
+                                {{QStringLiteral("대"), QStringLiteral("2000")}, {QStringLiteral("중"), QStringLiteral("1000")},
+                                 {QStringLiteral("소"), QStringLiteral("0")}})},
+                   {QStringLiteral("add2"),
+                    OptionGroup(2, QStringLiteral("N"), QStringLiteral("추가"), QStringLiteral("0"),
+                                {{QStringLiteral("치즈"), QStringLiteral("500")}, {QStringLiteral("계란"), QStringLiteral("500")}})}});
+    }
+    return r;
+}
+
+}  // namespace fake_catalogue
+
+FakeCatalogue::FakeCatalogue() : menuReply(fake_catalogue::SampleMenuReply().toStdString()) {
+    const std::string twoWindows =
+        " listontime[10:00]listontime listofftime[14:00]listofftime "
+        " listontime[17:00]listontime listofftime[21:00]listofftime ";
+    categories = {
+        {"1", "분식", "0", "1", "N", "N", "2", "N", "", ""},
+        {"2", "음료", "0", "1", "N", "Y", "2", "Y", twoWindows, "시원한 음료"},
+        {"9", "분류없음", "0", "1", "N", "N", "2", "N", "", ""},
+        {"3", "세트!123!특가", "0", "1", "Y", "N", "2", "N", "", ""},
+    };
+}
+
+std::string FakeCatalogue::categoryReply() const {
+    std::string r;
+    for (const FakeCategory& c : categories)
+        r += "<menurzz> num[" + c.num + "]num category[" + c.name + "]category discount[" + c.discount +
+             "]discount saving[" + c.saving + "]saving hide[" + c.hide + "]hide foldYN[" + c.foldYN +
+             "]foldYN tabletview[" + c.tabletview + "]tabletview opentimeYN[" + c.opentimeYN +
+             "]opentimeYN opentimeTEXT[" + c.opentimeTEXT + "]opentimeTEXT customcategorytxt[" + c.customcategorytxt +
+             "]customcategorytxt </menurzz>\r\n";
+    return r;
+}
+
+FakeCategory* FakeCatalogue::find(const std::string& name) {
+    for (FakeCategory& c : categories)
+        if (c.name == name) return &c;
+    return nullptr;
+}

@@ -1,0 +1,53 @@
+#pragma once
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <map>
+#include <string>
+#include <vector>
+
+// The fake store's catalogue as the server's menu and category lists send it.
+namespace fake_catalogue {
+
+using Fields = QList<QPair<QString, QString>>;
+
+// One list record: "<menurzz>" + " name[value]name" per field + " </menurzz>".
+QString Record(const Fields& fields);
+// An option group's markup inside its "<menuaddN>" wrapper; no options gives the editor's "없어".
+QString OptionGroup(int group, const QString& nooption, const QString& title, const QString& mincount,
+                    const QList<QPair<QString, QString>>& options);
+
+// "/Admin/menuloading1.php": six items in four categories, among them an item with two
+// option groups, a sold-out item, a name with escape codes and a "분류없음" item.
+QString SampleMenuReply();
+// "/Admin/categoryloading.php": four categories, "분류없음" among them (FakeCatalogue's sample).
+QString SampleCategoryReply();
+// A menu reply of n items, each with two option groups and printer fields (benchmarks).
+QString MenuReplyOfSize(int n);
+
+}  // namespace fake_catalogue
+
+
+// A category as the server keeps it: names as they arrived, still in the client's escape.
+struct FakeCategory {
+    std::string num, name, discount = "0", saving = "0", hide = "N", foldYN = "N", tabletview = "1", opentimeYN = "N",
+                opentimeTEXT, customcategorytxt;
+};
+
+// The catalogue area of the fake store, holding the sample catalogue until a test changes it
+// (FakeServer::withStore + CatalogueOf).
+struct FakeCatalogue {
+    FakeCatalogue();
+    std::string categoryReply() const;
+    FakeCategory* find(const std::string& name);
+
+    std::string menuReply;  // what "/Admin/menuloading1.php" answers
+    std::vector<FakeCategory> categories;
+    int nextNum = 100;
+    // Saved order menus per endpoint path and order number, as they arrived (still escaped).
+    std::map<std::string, std::map<std::string, std::string>> savedMenus;
+};
+
+struct FakeStore;
+FakeCatalogue& CatalogueOf(FakeStore& store);

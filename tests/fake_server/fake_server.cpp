@@ -1,0 +1,267 @@
+#include "fake_server/fake_server.h"
+
+#include <QByteArrayView>
+
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+
+namespace {
+
+std::vector<FakeServer::Registrar>& registrars() {
+    static std::vector<FakeServer::Registrar> r;
+    return r;
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string formDecode(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '+') {
+            out += ' ';
+        } else if (s[i] == '%' && i + 2 < s.size() && hexValue(s[i + 1]) >= 0 && hexValue(s[i + 2]) >= 0) {
+            out += static_cast<char>(hexValue(s[i + 1]) * 16 + hexValue(s[i + 2]));
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> parseForm(const std::string& body) {
+    std::vector<std::pair<std::string, std::string>> fields;
+    if (body.empty()) return fields;
+    size_t pos = 0;
+    for (;;) {
+        const size_t amp = body.find('&', pos);
+        const std::string pair = body.substr(pos, amp == std::string::npos ? std::string::npos : amp - pos);
+        const size_t eq = pair.find('=');
+        if (eq == std::string::npos)
+            fields.emplace_back(formDecode(pair), std::string());
+        else
+            fields.emplace_back(formDecode(pair.substr(0, eq)), formDecode(pair.substr(eq + 1)));
+        if (amp == std::string::npos) break;
+        pos = amp + 1;
+    }
+    return fields;
+}
+
+bool validUtf8(const std::string& s) { return QByteArrayView(s.data(), qsizetype(s.size())).isValidUtf8(); }
+
+// httplib hands a handler no socket; a dropped connection is made by finding our end of
+// the client's connection among the open descriptors and shutting it down, so the
+// client sees the connection closed without a single byte of reply.
+void shutdownConnection(int remotePort, int localPort) {
+    DIR* dir = opendir("/proc/self/fd");
+    if (!dir) return;
+    while (dirent* e = readdir(dir)) {
+        const int fd = std::atoi(e->d_name);
+        if (fd <= 2) continue;
+        sockaddr_in peer{};
+        sockaddr_in self{};
+        socklen_t len = sizeof peer;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &len) != 0 || peer.sin_family != AF_INET) continue;
+        len = sizeof self;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&self), &len) != 0) continue;
+        if (ntohs(peer.sin_port) == remotePort && ntohs(self.sin_port) == localPort) {
+            ::shutdown(fd, SHUT_RDWR);
+            break;
+        }
+    }
+    closedir(dir);
+}
+
+}  // namespace
+
+bool FakeRequest::has(const std::string& key) const {
+    for (const auto& f : fields)
+        if (f.first == key) return true;
+    return false;
+}
+
+std::string FakeRequest::field(const std::string& key) const {
+    for (const auto& f : fields)
+        if (f.first == key) return f.second;
+    return std::string();
+}
+
+bool FakeRequest::loginMatches(const FakeStore& store) const {
+    return has("ID") && field("ID") == store.id && field("PassWord") == store.password;
+}
+
+int FakeServer::addRegistrar(Registrar r) {
+    registrars().push_back(r);
+    return int(registrars().size());
+}
+
+FakeServer::FakeServer() {
+    for (Registrar r : registrars()) r(*this);
+}
+
+FakeServer::~FakeServer() { stop(); }
+
+bool FakeServer::start(int port) {
+    stop();
+    auto http = std::make_unique<httplib::Server>();
+    auto handler = [this](const httplib::Request& req, httplib::Response& res) { serve(req, res); };
+    http->Post(".*", handler);
+    http->Get(".*", handler);
+    http->set_keep_alive_max_count(1);
+    const int bound = port == 0 ? http->bind_to_any_port("127.0.0.1") : (http->bind_to_port("127.0.0.1", port) ? port : -1);
+    if (bound <= 0) return false;
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = false;
+    }
+    m_port = bound;
+    m_http = std::move(http);
+    m_thread = std::thread([srv = m_http.get()] { srv->listen_after_bind(); });
+    // stop() only reaches a server that has entered its accept loop; connections made
+    // before then wait in the listen queue.
+    while (!m_http->is_running()) std::this_thread::yield();
+    return true;
+}
+
+void FakeServer::stop() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    if (m_http) m_http->stop();
+    if (m_thread.joinable()) m_thread.join();
+    m_http.reset();
+}
+
+bool FakeServer::running() const { return m_http && m_http->is_running(); }
+
+QString FakeServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:") + QString::number(m_port); }
+
+void FakeServer::on(const std::string& path, FakeHandler handler) {
+    std::lock_guard lock(m_mutex);
+    m_handlers[path] = std::move(handler);
+}
+
+void FakeServer::setDelayMs(int ms) {
+    std::lock_guard lock(m_mutex);
+    m_delayMs = ms;
+}
+
+void FakeServer::setForcedStatus(int status) {
+    std::lock_guard lock(m_mutex);
+    m_forcedStatus = status;
+}
+
+void FakeServer::dropConnections(int count) {
+    std::lock_guard lock(m_mutex);
+    m_drops = count;
+}
+
+std::vector<FakeRequest> FakeServer::requests() const {
+    std::lock_guard lock(m_mutex);
+    return m_requests;
+}
+
+int FakeServer::requestCount(const std::string& path) const {
+    std::lock_guard lock(m_mutex);
+    int n = 0;
+    for (const auto& r : m_requests)
+        if (r.path == path) ++n;
+    return n;
+}
+
+void FakeServer::clearRequests() {
+    std::lock_guard lock(m_mutex);
+    m_requests.clear();
+    m_violations.clear();
+}
+
+std::vector<std::string> FakeServer::violations() const {
+    std::lock_guard lock(m_mutex);
+    return m_violations;
+}
+
+void FakeServer::withStore(const std::function<void(FakeStore&)>& fn) {
+    std::lock_guard lock(m_mutex);
+    fn(m_store);
+}
+
+void FakeServer::serve(const httplib::Request& req, httplib::Response& res) {
+    FakeRequest r;
+    r.method = req.method;
+    r.path = req.path;
+    r.rawBody = req.body;
+    r.contentType = req.get_header_value("Content-Type");
+    r.userAgent = req.get_header_value("User-Agent");
+    r.fields = parseForm(req.body);
+
+    std::unique_lock lock(m_mutex);
+    if (!validUtf8(r.rawBody)) m_violations.push_back(r.path + ": body is not UTF-8");
+    for (const auto& [key, value] : r.fields)
+        if (!validUtf8(value)) m_violations.push_back(r.path + ": field " + key + " is not UTF-8");
+    m_requests.push_back(r);
+
+    if (m_delayMs > 0) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_delayMs);
+        m_wake.wait_until(lock, until, [this] { return m_stopping; });
+        if (m_stopping) return;
+    }
+    if (m_drops != 0) {
+        if (m_drops > 0) --m_drops;
+        shutdownConnection(req.remote_port, req.local_port);
+        return;
+    }
+    if (m_forcedStatus != 0) {
+        res.status = m_forcedStatus;
+        res.set_content("", "text/html; charset=UTF-8");
+        return;
+    }
+    const auto it = m_handlers.find(r.path);
+    if (it == m_handlers.end()) {
+        res.status = 404;
+        res.set_content("Not Found", "text/html; charset=UTF-8");
+        return;
+    }
+    const FakeResponse out = it->second(r, m_store);
+    res.status = out.status;
+    if (out.chunkSize > 0) {
+        res.set_chunked_content_provider(out.contentType, [body = out.body, step = out.chunkSize](
+                                                              size_t offset, httplib::DataSink& sink) {
+            if (offset < body.size())
+                sink.write(body.data() + offset, std::min(step, body.size() - offset));
+            else
+                sink.done();
+            return true;
+        });
+        return;
+    }
+    if (out.holdAfterBytes < 0) {
+        res.set_content(out.body, out.contentType.c_str());
+        return;
+    }
+    // Runs after this handler returned, so the server's lock is free while it holds.
+    const std::string head = out.body.substr(0, size_t(out.holdAfterBytes));
+    res.set_content_provider(out.body.size(), out.contentType.c_str(),
+                             [this, head](size_t offset, size_t, httplib::DataSink& sink) {
+                                 if (offset < head.size()) return sink.write(head.data() + offset, head.size() - offset);
+                                 std::unique_lock hold(m_mutex);
+                                 m_wake.wait(hold, [this] { return m_stopping; });
+                                 return false;
+                             });
+}

@@ -1,0 +1,159 @@
+#pragma once
+// The fake vendor web server: plain HTTP on 127.0.0.1, on a thread of its own, holding
+// one store's state in memory and answering with tagged replies.
+//
+// Each area adds its endpoints in a file of its own, tests/fake_server/endpoints_<area>.cpp:
+//
+//     #include "fake_server/fake_server.h"
+//     KVFAKE_ENDPOINTS(takeout) {
+//         server.on("/Admin/TOstateload.php", [](const FakeRequest& req, FakeStore& store) {
+//             if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
+//             return FakeResponse::text("성공");
+//         });
+//     }
+//
+// KVFAKE_ENDPOINTS registers the block at program start; every FakeServer runs all
+// registered blocks when it is made, so a test gets every area's endpoints. Area state
+// that does not fit FakeStore's common fields lives in store.area<MyState>("takeout").
+// Handlers run on the server thread, one at a time, holding the server's lock; tests
+// read and change the store through withStore().
+//
+// Switches for tests: a delay before answering, a forced status, dropped connections
+// (closed after the request is read, without any reply), and the request log (path,
+// decoded fields, raw body). A body or field that is not valid UTF-8 is recorded as a
+// violation; tests check violations() is empty.
+#include <QString>
+
+#include <any>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+struct FakeStore {
+    std::string id = "sample";
+    std::string password = "sample";
+    std::string storeNo = "1";
+    std::string storeName = "샘플매장";
+
+    // State of one area, created empty on first use.
+    template <class T>
+    T& area(const std::string& name) {
+        std::any& slot = m_areas[name];
+        if (!slot.has_value()) slot = T{};
+        return std::any_cast<T&>(slot);
+    }
+
+private:
+    std::map<std::string, std::any> m_areas;
+};
+
+struct FakeRequest {
+    std::string method;
+    std::string path;
+    std::string rawBody;
+    std::string contentType;
+    std::string userAgent;
+    // Form fields in body order, percent-decoded ("+" read as a blank, as the real server does).
+    std::vector<std::pair<std::string, std::string>> fields;
+
+    bool has(const std::string& key) const;
+    // The first value of the key, "" when absent.
+    std::string field(const std::string& key) const;
+    QString qfield(const std::string& key) const { return QString::fromStdString(field(key)); }
+    // ID and PassWord of the body are the store's.
+    bool loginMatches(const FakeStore& store) const;
+};
+
+struct FakeResponse {
+    int status = 200;
+    std::string body;
+    std::string contentType = "text/html; charset=UTF-8";
+    // Sent in chunks of this many bytes with chunked transfer encoding (0: one piece with a length).
+    size_t chunkSize = 0;
+    // A download that stalls: the first holdAfterBytes bytes of the body go out (with the
+    // whole body's length announced), then the connection is held, sending nothing more,
+    // until the server stops. -1 sends the whole body.
+    int holdAfterBytes = -1;
+
+    static FakeResponse text(std::string body, int status = 200) {
+        FakeResponse r;
+        r.status = status;
+        r.body = std::move(body);
+        return r;
+    }
+};
+
+using FakeHandler = std::function<FakeResponse(const FakeRequest&, FakeStore&)>;
+
+class FakeServer {
+public:
+    FakeServer();
+    ~FakeServer();
+    FakeServer(const FakeServer&) = delete;
+    FakeServer& operator=(const FakeServer&) = delete;
+
+    // Listens on 127.0.0.1:port (0: any free port). False when the port cannot be bound.
+    bool start(int port = 0);
+    void stop();
+    bool running() const;
+    int port() const { return m_port; }
+    // "http://127.0.0.1:<port>", the value for g_ServerURL.
+    QString baseUrl() const;
+
+    // Adds or replaces the handler of a path (POST and GET).
+    void on(const std::string& path, FakeHandler handler);
+
+    // Switches.
+    void setDelayMs(int ms);
+    // Every answer gets this status and an empty body (0: off).
+    void setForcedStatus(int status);
+    // The next `count` requests are read and logged, then closed without a reply (-1: all).
+    void dropConnections(int count);
+
+    // Request log and checks.
+    std::vector<FakeRequest> requests() const;
+    int requestCount(const std::string& path) const;
+    void clearRequests();
+    std::vector<std::string> violations() const;
+
+    void withStore(const std::function<void(FakeStore&)>& fn);
+
+    // Registration used by KVFAKE_ENDPOINTS.
+    using Registrar = void (*)(FakeServer&);
+    static int addRegistrar(Registrar r);
+
+private:
+    void serve(const httplib::Request& req, httplib::Response& res);
+
+    std::unique_ptr<httplib::Server> m_http;
+    std::thread m_thread;
+    int m_port = 0;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stopping = false;
+    FakeStore m_store;
+    std::map<std::string, FakeHandler> m_handlers;
+    std::vector<FakeRequest> m_requests;
+    std::vector<std::string> m_violations;
+    int m_delayMs = 0;
+    int m_forcedStatus = 0;
+    int m_drops = 0;
+};
+
+#define KVFAKE_ENDPOINTS(area)                                                                   \
+    static void kvfake_register_##area(FakeServer& server);                                      \
+    [[maybe_unused]] static const int kvfake_registered_##area = FakeServer::addRegistrar(&kvfake_register_##area); \
+    static void kvfake_register_##area(FakeServer& server)

@@ -1,0 +1,44 @@
+// Runs the fake vendor server on its own, e.g. for trying the client by hand:
+//   kvfakeserver --port 8080 --sample
+#include "fake_server/fake_server.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+volatile std::sig_atomic_t g_stop = 0;
+void onSignal(int) { g_stop = 1; }
+}  // namespace
+
+int main(int argc, char** argv) {
+    int port = 0;
+    bool sample = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
+            port = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--sample") == 0) {
+            sample = true;
+        } else {
+            std::fprintf(stderr, "usage: %s [--port N] [--sample]\n", argv[0]);
+            return 2;
+        }
+    }
+    FakeServer server;
+    // The server always holds the sample store (id "sample", password "sample");
+    // --sample is accepted so that scripts can say so.
+    (void)sample;
+    if (!server.start(port)) {
+        std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", port);
+        return 1;
+    }
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    std::printf("%s\n", qPrintable(server.baseUrl()));
+    std::fflush(stdout);
+    while (!g_stop) pause();
+    server.stop();
+    return 0;
+}

@@ -1,0 +1,265 @@
+#include "shell/data_load.h"
+
+#include "common/settings_store.h"
+#include "shell/ui/frm_data_load.h"
+#include "fake_server/endpoints_update.h"
+#include "fake_server/fake_server.h"
+#include "update_fixture.h"
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTimer>
+
+
+namespace {
+
+constexpr int kSize = 64 * 1024;
+
+QByteArray programBytes(int size) {
+    QByteArray b(size, '\0');
+    for (int i = 0; i < size; ++i) b[i] = static_cast<char>((i * 31 + 7) & 0xFF);
+    return b;
+}
+
+// The fake vendor server with the program published in its "/cc/" folder.
+class UpdateFileServer {
+public:
+    using Mode = FakeUpdateFiles::Mode;
+    explicit UpdateFileServer(Mode mode) {
+        m_server.withStore([mode](FakeStore& store) {
+            FakeUpdateFiles::of(store).mode = mode;
+            FakeUpdateFiles::of(store).program = programBytes(kSize).toStdString();
+        });
+        EXPECT_TRUE(m_server.start());
+    }
+    QString base() const { return m_server.baseUrl(); }
+    // The User-Agent of every request the folder got.
+    std::vector<std::string> agents() const {
+        std::vector<std::string> out;
+        for (const FakeRequest& r : m_server.requests()) out.push_back(r.userAgent);
+        return out;
+    }
+
+private:
+    FakeServer m_server;
+};
+
+// A view that keeps every text the window would show.
+struct RecordingView : DataLoadView {
+    QStringList titles, details;
+    void SetTitle(const QString& t) override { titles << t; }
+    void SetDetail(const QString& t) override { details << t; }
+    void SetCount(const QString&) override {}
+    void SetProgress(int, int) override {}
+};
+
+class DataLoadTest : public UpdateTestBase {
+protected:
+    void SetUp() override {
+        UpdateTestBase::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        // The downloader child must reach the local server directly, whatever proxy the machine names.
+        qputenv("no_proxy", "127.0.0.1,localhost");
+        qputenv("NO_PROXY", "127.0.0.1,localhost");
+        g_Update.g_ProgramType = QStringLiteral("A");
+        g_Update.g_ServerVersion = QStringLiteral("1.0.0.99");
+        g_Update.g_DownloadSize = kSize;
+        g_Update.g_UpdateFileName = QStringLiteral("NuvaeOrder_Last.EXE");
+        // The launcher records its arguments beside itself.
+        QFile script(path(QStringLiteral("launch.sh")));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args.tmp\" && mv \"$0.args.tmp\" \"$0.args\"\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        g_Settings.WriteValue(QStringLiteral("Update"), QStringLiteral("Launcher"), path(QStringLiteral("launch.sh")));
+    }
+    void useServer(const UpdateFileServer& server) {
+        g_Settings.WriteValue(QStringLiteral("Update"), QStringLiteral("DownloadServer"), server.base());
+    }
+    static DataLoadLimits quick() {
+        DataLoadLimits l;
+        l.pollMs = 20;
+        l.lookMs = 5;
+        l.noStartMs = 5000;
+        l.downloadMs = 20000;
+        l.fallbackMs = 20000;
+        return l;
+    }
+    // The launcher's arguments once it ran (bounded wait for the detached child).
+    QStringList launcherArguments() const {
+        const QString file = path(QStringLiteral("launch.sh.args"));
+        const QDeadlineTimer deadline(10000);
+        while (!QFileInfo::exists(file) && !deadline.hasExpired()) {
+            QEventLoop loop;
+            QTimer::singleShot(10, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        return readAll(QStringLiteral("launch.sh.args")).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    QList<QVariantList> history() {
+        return db().rows(QStringLiteral("SELECT P_VERSION, P_DOWN_PROG, P_DOWN_OK FROM NUV_Order_PatchItemTB ORDER BY P_AUTO"));
+    }
+    QString target() const { return path(QStringLiteral("NuvaeOrder_Last.EXE")); }
+};
+
+TEST_F(DataLoadTest, CompleteFileIsRecordedAndHandedToTheLauncherWithForce) {
+    UpdateFileServer server(UpdateFileServer::Mode::Normal);
+    useServer(server);
+    QFile old(target());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an earlier download");
+    old.close();
+    RecordingView view;
+    DataLoadPatch patch(&view);
+    patch.limits = quick();
+    EXPECT_TRUE(patch.NUV_program_patch());
+    EXPECT_TRUE(patch.MustEnd());
+    EXPECT_EQ(patch.Kind(), QStringLiteral("W"));
+    EXPECT_EQ(QFileInfo(target()).size(), kSize);
+    EXPECT_FALSE(QFileInfo::exists(target() + QStringLiteral(".1")));  // the old file was removed first
+    EXPECT_EQ(ReadPatchIni(QStringLiteral("Version")), QStringLiteral("1.0.0.99"));
+    EXPECT_EQ(ReadPatchIni(QStringLiteral("Result")), QStringLiteral("Success"));
+    EXPECT_EQ(history(), (QList<QVariantList>{{QStringLiteral("1.0.0.99"), QStringLiteral("W"), QStringLiteral("T")}}));
+    EXPECT_TRUE(readAll(QStringLiteral("ForceUpgrade.ini")).contains(QStringLiteral("[Upgrade]")));
+    EXPECT_TRUE(readAll(QStringLiteral("ForceUpgrade.ini")).contains(QStringLiteral("ForceUpgrade=True")));
+    EXPECT_EQ(launcherArguments(), (QStringList{target(), QStringLiteral("/a")}));
+    EXPECT_TRUE(readAll(QFileInfo(LogFilePath(QString())).fileName()).contains(target() + QStringLiteral(" 실행 !!!")));
+    EXPECT_EQ(view.titles.value(0), QStringLiteral("패치 파일 다운로드 중 (WGET) ..."));
+    EXPECT_EQ(view.details.value(0), QStringLiteral("0/65,536 ... 다운로드"));
+    EXPECT_TRUE(boxes.box.shown.isEmpty());
+}
+
+TEST_F(DataLoadTest, PublishedHashIsCheckedAndNoForceStartsWithoutArgument) {
+    UpdateFileServer server(UpdateFileServer::Mode::Normal);
+    useServer(server);
+    g_Shell.g_NoForceUpgrade = true;
+
+    g_Update.g_ServerSha256 = QString(64, QLatin1Char('0'));
+    DataLoadPatch wrong;
+    wrong.limits = quick();
+    EXPECT_TRUE(wrong.NUV_program_patch());
+    EXPECT_FALSE(wrong.MustEnd());
+    EXPECT_FALSE(QFileInfo::exists(PatchIniPath()));
+    EXPECT_TRUE(history().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("launch.sh.args"))));
+
+    g_Update.g_ServerSha256 =
+        QString::fromLatin1(QCryptographicHash::hash(programBytes(kSize), QCryptographicHash::Sha256).toHex().toUpper());
+    DataLoadPatch right;
+    right.limits = quick();
+    EXPECT_TRUE(right.NUV_program_patch());
+    EXPECT_TRUE(right.MustEnd());
+    EXPECT_EQ(launcherArguments(), QStringList{target()});
+    EXPECT_TRUE(readAll(QFileInfo(LogFilePath(QString())).fileName()).contains(target() + QStringLiteral(" 테스트용 실행 !!!")));
+}
+
+TEST_F(DataLoadTest, NothingFromTheDownloaderFallsBackToTheRequest) {
+    UpdateFileServer server(UpdateFileServer::Mode::SlowStart);
+    useServer(server);
+    RecordingView view;
+    DataLoadPatch patch(&view);
+    patch.limits = quick();
+    patch.limits.noStartMs = 300;
+    EXPECT_TRUE(patch.NUV_program_patch());
+    EXPECT_EQ(patch.Kind(), QStringLiteral("X"));
+    EXPECT_TRUE(view.titles.contains(QStringLiteral("패치 파일 다운로드 중 (XmlHttp) ...")));
+    EXPECT_TRUE(view.details.contains(QStringLiteral("100% ... XmlHttp 다운로드")));
+    EXPECT_EQ(history(), (QList<QVariantList>{{QStringLiteral("1.0.0.99"), QStringLiteral("X"), QStringLiteral("T")}}));
+    EXPECT_EQ(launcherArguments(), (QStringList{target(), QStringLiteral("/a")}));
+    EXPECT_EQ(server.agents().size(), 2u);
+}
+
+TEST_F(DataLoadTest, StalledDownloadFailsWithTheBoxAndIsNotTriedAgain) {
+    UpdateFileServer server(UpdateFileServer::Mode::Stall);
+    useServer(server);
+    frmDataLoad window;
+    window.patch().limits = quick();
+    window.patch().limits.downloadMs = 500;
+    window.m_FirstActivated = true;
+    window.exec();
+    EXPECT_FALSE(window.MustEnd());
+    EXPECT_EQ(window.patch().Kind(), QStringLiteral("W"));
+    ASSERT_EQ(boxes.box.shown.size(), 1);
+    EXPECT_EQ(boxes.box.shown[0].text, QStringLiteral("프로그램 다운로드에 실패했습니다!"));
+    EXPECT_EQ(boxes.box.shown[0].title, QStringLiteral("프로그램 패치"));
+    EXPECT_EQ(boxes.box.shown[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(ReadPatchIni(QStringLiteral("Result")), QStringLiteral("Failure"));
+    EXPECT_EQ(history(), (QList<QVariantList>{{QStringLiteral("1.0.0.99"), QStringLiteral("W"), QStringLiteral("F")}}));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("launch.sh.args"))));
+    EXPECT_EQ(server.agents().size(), 1u);  // no fallback after a start
+}
+
+TEST_F(DataLoadTest, CancelAsksAndOnlyYesEndsTheProgram) {
+    UpdateFileServer server(UpdateFileServer::Mode::Stall);
+    useServer(server);
+    frmDataLoad window;
+    window.patch().limits = quick();
+    window.m_FirstActivated = true;
+    boxes.box.answers = {MsgResult::No, MsgResult::Yes};
+    QTimer::singleShot(100, &window, [&] { window.cmdEnd->click(); });
+    QTimer::singleShot(200, &window, [&] { window.cmdEnd->click(); });
+    window.exec();
+    EXPECT_TRUE(window.MustEnd());
+    ASSERT_EQ(boxes.box.shown.size(), 2);
+    EXPECT_EQ(boxes.box.shown[0].text, QStringLiteral("프로그램을 종료하시겠습니까?"));
+    EXPECT_EQ(boxes.box.shown[0].title, QStringLiteral("종료"));
+    EXPECT_EQ(boxes.box.shown[0].buttons, MsgButtons::YesNo);
+    EXPECT_FALSE(QFileInfo::exists(PatchIniPath()));
+    EXPECT_TRUE(history().isEmpty());
+}
+
+TEST_F(DataLoadTest, WrongSizeEndsSilentlyAndMissingLauncherIsAFailure) {
+    {
+        UpdateFileServer server(UpdateFileServer::Mode::WrongSize);
+        useServer(server);
+        DataLoadPatch patch;
+        patch.limits = quick();
+        EXPECT_TRUE(patch.NUV_program_patch());
+        EXPECT_FALSE(patch.MustEnd());
+        EXPECT_FALSE(QFileInfo::exists(PatchIniPath()));
+        EXPECT_TRUE(history().isEmpty());
+        EXPECT_TRUE(boxes.box.shown.isEmpty());
+    }
+    UpdateFileServer server(UpdateFileServer::Mode::Normal);
+    useServer(server);
+    g_Settings.WriteValue(QStringLiteral("Update"), QStringLiteral("Launcher"), QString());
+    DataLoadPatch patch;
+    patch.limits = quick();
+    EXPECT_FALSE(patch.NUV_program_patch());
+    EXPECT_FALSE(patch.MustEnd());
+    EXPECT_EQ(ReadPatchIni(QStringLiteral("Result")), QStringLiteral("Failure"));
+    EXPECT_EQ(history(), (QList<QVariantList>{{QStringLiteral("1.0.0.99"), QStringLiteral("W"), QStringLiteral("F")}}));
+    EXPECT_EQ(boxes.box.texts(), QStringList{QStringLiteral("프로그램 다운로드에 실패했습니다!")});
+}
+
+TEST_F(DataLoadTest, LoginCheckOpensTheWindowAndEndsAfterTheStart) {
+    UpdateFileServer server(UpdateFileServer::Mode::Normal);
+    useServer(server);
+    const QString newer = bumped(1);
+    publish(newer, QString::number(kSize));
+    DefaultDataLoadLimits() = quick();
+    EXPECT_TRUE(RunUpdateCheckAfterLogin());
+    DefaultDataLoadLimits() = DataLoadLimits{};
+    EXPECT_EQ(launcherArguments(), (QStringList{target(), QStringLiteral("/a")}));
+    EXPECT_EQ(ReadPatchIni(QStringLiteral("Version")), newer);
+    EXPECT_EQ(ReadPatchIni(QStringLiteral("Result")), QStringLiteral("Success"));
+}
+
+TEST_F(DataLoadTest, OldDownloadsAreDeletedButTheLast) {
+    for (const char* name : {"Nuvae_b.EXE", "Nuvae_a.EXE", "Nuvae_c.EXE", "Other.EXE"}) {
+        QFile f(path(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+    }
+    QFile::setPermissions(path(QStringLiteral("Nuvae_a.EXE")), QFile::ReadOwner);
+    EXPECT_TRUE(패치_파일_삭제(QStringLiteral("Nuvae_?.EXE")));
+    EXPECT_EQ(QDir(m_dir.path()).entryList({QStringLiteral("*.EXE")}, QDir::Files),
+              (QStringList{QStringLiteral("Nuvae_c.EXE"), QStringLiteral("Other.EXE")}));
+    EXPECT_TRUE(패치_파일_삭제(QStringLiteral("Other*")));
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Other.EXE"))));
+}
+
+}  // namespace

@@ -1,0 +1,249 @@
+#include "login_fixture.h"
+
+#include "shell/ui/click_label.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <sys/stat.h>
+
+namespace {
+
+frmLogin* openLogin(bool reLogin) {
+    frmLogin* w = LoginWindow();
+    w->m_ReLogin = reLogin;
+    w->m_FirstActivated = true;
+    w->show();
+    w->Form_Activate();
+    return w;
+}
+
+void typeAndClick(frmLogin* w, const QString& id, const QString& password) {
+    w->ID->clear();
+    w->PW->clear();
+    QTest::keyClicks(w->ID, id);
+    QTest::keyClicks(w->PW, password);
+    QTest::mouseClick(w->lblLogin, Qt::LeftButton);
+}
+
+void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+}  // namespace
+
+class LoginWindow_ : public LoginFixture {};
+
+TEST_F(LoginWindow_, PasswordWithFormCharactersArrivesIntactAndIsKeptOutOfTheProgramFolder) {
+    const QString password = QStringLiteral("a&b+c%d=e f");
+    setStorePassword(password.toStdString());
+    ScopedMessageBox boxes;
+    frmLogin* w = openLogin(false);
+    ASSERT_TRUE(w->loginAvailable());
+    typeAndClick(w, QStringLiteral("sample"), password);
+    flushDeletes();
+
+    EXPECT_TRUE(boxes.box.shown.isEmpty()) << boxes.box.texts().join('|').toStdString();
+    const std::vector<FakeRequest> requests = server.requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.front().path, "/program/logins.php");
+    EXPECT_EQ(requests.front().qfield("PassWord"), password);
+    EXPECT_TRUE(server.violations().empty());
+    EXPECT_EQ(paths(), (QStringList{"/program/logins.php", "/bestAdmin/memberloading.php", "/bestAdmin/memberstate.php",
+                                    "/vbPHP/couponload.php", "/Admin/categoryloading.php",
+                                    "/Admin/menuloading1.php", "/vbPHP/deliveryorderloadkitchen.php",
+                                    "/Admin/functioncheck.php", "/program/alramsavingLoading.php"}));
+
+    EXPECT_EQ(g_Shell.g_LoginID, QStringLiteral("sample"));
+    EXPECT_EQ(g_Shell.g_LoginPW, password);
+    EXPECT_EQ(g_Shell.g_StoreNo, QStringLiteral("1"));
+    EXPECT_EQ(g_Shell.g_StoreName, QStringLiteral("샘플매장"));
+    EXPECT_EQ(g_Shell.g_OrderLinkURL, server.baseUrl() + QStringLiteral("/order/1"));
+    EXPECT_EQ(g_Shell.g_MemberSrl, QStringLiteral("501"));
+    EXPECT_EQ(g_Shell.g_StoreTel, QStringLiteral("02-1234-5678"));
+    EXPECT_TRUE(g_Shell.g_MenuTitleCustom);
+    EXPECT_EQ(g_Points.g_CouponList.size(), 2);
+
+    frmMainMDI* main = MainMDI();
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(main->m_FirstActivated);
+    EXPECT_EQ(main->lbl상호->text(), QStringLiteral("샘플매장"));
+    EXPECT_EQ(main->lbl로그아웃->text(), QStringLiteral("로그아웃"));
+    EXPECT_EQ(main->lbl남은문자[0]->text(), QStringLiteral("1,500"));
+    EXPECT_EQ(main->lbl남은문자[2]->text(), QStringLiteral("500"));
+    EXPECT_FALSE(LoginWindowLoaded());
+
+    // Neither the store's password nor the administrator's reaches a log or any other
+    // file of the program folder; the traces carry the masked form.
+    EXPECT_TRUE(filesHolding(password).isEmpty()) << filesHolding(password).join(' ').toStdString();
+    EXPECT_TRUE(filesHolding(QStringLiteral("a%26b")).isEmpty());
+    EXPECT_TRUE(filesHolding(QStringLiteral("plum4xe")).isEmpty());
+    EXPECT_FALSE(filesHolding(QStringLiteral("logins() ... ") + server.baseUrl() +
+                              QStringLiteral("/program/logins.php?ID=sample&PassWord=***"))
+                     .isEmpty());
+    EXPECT_FALSE(filesHolding(QStringLiteral("Load_포스종류() ... ResponseStr: 생략.")).isEmpty());
+}
+
+TEST_F(LoginWindow_, FirstStartWithoutRememberedValueWaitsForTheUser) {
+    frmLogin* w = openLogin(false);
+    EXPECT_FALSE(w->chkLoadValue[0]->isChecked());
+    EXPECT_FALSE(w->chkLoadValue[1]->isChecked());
+    EXPECT_TRUE(w->ID->text().isEmpty());
+    EXPECT_TRUE(w->PW->text().isEmpty());
+    EXPECT_TRUE(w->loginAvailable());
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(w->size(), QSize(450, 515));
+    EXPECT_EQ(w->PW->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(LoginWindow_, RememberedValuesDecideFillingAndAutomaticLogin) {
+    struct Case {
+        const char* value;
+        bool remember, autoLogin;
+        const char* id;
+        bool logsIn;
+    };
+    const Case cases[] = {
+        {"True◈False◈sample◈sample", true, false, "sample", false},
+        {"True◈True◈sample◈sample", true, true, "sample", true},
+        // Automatic login without the remember switch would post empty boxes: not done.
+        {"False◈True◈◈", false, true, "", false},
+        {"True◈True◈◈", true, true, "", false},
+        {"True◈True◈sample", false, false, "", false},
+        {"True◈True◈sample◈sample◈", false, false, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        WriteRememberedLoginValue(QString::fromUtf8(c.value));
+        server.clearRequests();
+        delays.clear();
+        UnloadMainMDI();
+        frmLogin* w = openLogin(false);
+        EXPECT_EQ(w->chkLoadValue[0]->isChecked(), c.remember);
+        EXPECT_EQ(w->chkLoadValue[1]->isChecked(), c.autoLogin);
+        flushDeletes();
+        if (c.logsIn) {
+            EXPECT_EQ(delays, QList<qint64>{100});
+            EXPECT_EQ(server.requestCount("/program/logins.php"), 1);
+            EXPECT_FALSE(LoginWindowLoaded());
+            EXPECT_TRUE(MainMDI()->isVisible());
+        } else {
+            EXPECT_TRUE(server.requests().empty());
+            ASSERT_TRUE(LoginWindowLoaded());
+            EXPECT_EQ(w->ID->text(), QString::fromUtf8(c.id));
+            EXPECT_TRUE(w->loginAvailable());
+            EXPECT_TRUE(w->ID->isEnabled());
+            delete w;
+        }
+    }
+}
+
+TEST_F(LoginWindow_, LoginWritesTheRememberedValueOwnerOnlyAndReLoginLeavesItAlone) {
+    frmLogin* w = openLogin(false);
+    QTest::mouseClick(w->chkLoadValue[1], Qt::LeftButton);  // switches remember on as well
+    EXPECT_TRUE(w->chkLoadValue[0]->isChecked());
+    typeAndClick(w, QStringLiteral("sample"), QStringLiteral("sample"));
+    flushDeletes();
+    EXPECT_EQ(ReadRememberedLoginValue(), QStringLiteral("True◈True◈sample◈sample"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(RememberedLoginFile()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // Remember off, automatic login on: five fields without id or password.
+    WriteRememberedLoginValue(QString());
+    w = openLogin(false);
+    w->chkLoadValue[1]->setChecked(true);
+    typeAndClick(w, QStringLiteral("sample"), QStringLiteral("sample"));
+    flushDeletes();
+    EXPECT_EQ(ReadRememberedLoginValue(), QStringLiteral("False◈True◈◈◈"));
+
+    // After a logout: empty boxes, switches off, nothing read or written.
+    WriteRememberedLoginValue(QStringLiteral("True◈False◈other◈pw"));
+    w = openLogin(true);
+    EXPECT_TRUE(w->ID->text().isEmpty());
+    EXPECT_FALSE(w->chkLoadValue[0]->isChecked());
+    MainMDI()->lbl남은문자[0]->setText(QStringLiteral("x"));
+    server.clearRequests();
+    typeAndClick(w, QStringLiteral("sample"), QStringLiteral("sample"));
+    flushDeletes();
+    EXPECT_EQ(ReadRememberedLoginValue(), QStringLiteral("True◈False◈other◈pw"));
+    EXPECT_EQ(MainMDI()->lbl버전->text(), QStringLiteral("NuvO v"));
+    EXPECT_EQ(MainMDI()->lbl남은문자[0]->text(), QStringLiteral("x"));
+    EXPECT_EQ(server.requestCount("/program/alramsavingLoading.php"), 0);
+    EXPECT_EQ(server.requestCount("/Admin/functioncheck.php"), 1);
+}
+
+TEST_F(LoginWindow_, ThirdFailureOfTheRunEndsTheProgramEvenAcrossASuccess) {
+    ScopedMessageBox boxes;
+    frmLogin* w = openLogin(false);
+    typeAndClick(w, QStringLiteral("sample"), QStringLiteral("wrong"));
+    ASSERT_EQ(boxes.box.texts(), QStringList{QStringLiteral("로그인에 실패했습니다.")});
+    EXPECT_TRUE(w->loginAvailable());
+    EXPECT_TRUE(w->ID->isEnabled() && w->PW->isEnabled());
+    EXPECT_TRUE(g_Shell.g_StoreName.isEmpty());
+    EXPECT_TRUE(g_Shell.g_LoginID.isEmpty());
+
+    typeAndClick(w, QStringLiteral("sample"), QStringLiteral("sample"));
+    flushDeletes();
+    ASSERT_FALSE(LoginWindowLoaded());
+
+    // Logged out; the re-login fails twice.
+    w = openLogin(true);
+    typeAndClick(w, QStringLiteral("sample"), QStringLiteral("wrong"));
+    EXPECT_EQ(MainMDI()->lbl로그아웃->text(), QStringLiteral("로그인"));
+    EXPECT_TRUE(endings.isEmpty());
+    typeAndClick(w, QStringLiteral("Sample"), QStringLiteral("sample"));
+    ASSERT_EQ(boxes.box.shown.size(), 3);
+    EXPECT_EQ(boxes.box.shown[2].text, QStringLiteral("로그인에 3번 실패하여 종료합니다."));
+    EXPECT_EQ(boxes.box.shown[2].icon, MsgIcon::Critical);
+    EXPECT_EQ(endings, QList<int>{0});
+}
+
+TEST_F(LoginWindow_, EnterMovesOnInTheIdBoxAndLogsInFromThePasswordBox) {
+    frmLogin* w = openLogin(false);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->ID->setFocus();
+    QTest::keyClicks(w->ID, QStringLiteral("sample"));
+    QTest::keyClick(w->ID, Qt::Key_Return);
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(QApplication::focusWidget(), w->PW);
+    QTest::keyClicks(w->PW, QStringLiteral("sample"));
+    QTest::keyClick(w->PW, Qt::Key_Return);
+    flushDeletes();
+    EXPECT_EQ(server.requestCount("/program/logins.php"), 1);
+    EXPECT_FALSE(LoginWindowLoaded());
+}
+
+TEST_F(LoginWindow_, AFailedUpdateCheckGoesOnAndAnEndingOneStopsTheLoads) {
+    QStringList order;
+    // While its login runs the window takes no input: a second click sends nothing.
+    g_LoginLoads.NUV_자동_업그레이드 = [&order] {
+        order << "update";
+        frmLogin* w = LoginWindow();
+        EXPECT_FALSE(w->loginAvailable());
+        EXPECT_FALSE(w->ID->isEnabled());
+        w->lblLogin_Click();
+        return true;
+    };
+    g_LoginLoads.Read_대분류_전체 = [&order] { order << "categories"; return true; };
+    g_LoginLoads.Read_메뉴 = [&order](const QString& c) { order << "menu " + c; return true; };
+    frmLogin* w = openLogin(false);
+    typeAndClick(w, QStringLiteral("sample"), QStringLiteral("sample"));
+    flushDeletes();
+    EXPECT_EQ(order, (QStringList{"update", "categories", "menu 전체"}));
+    EXPECT_EQ(server.requestCount("/program/logins.php"), 1);
+    EXPECT_TRUE(MainMDI()->isVisible());
+
+    UnloadMainMDI();
+    server.clearRequests();
+    g_LoginLoads.NUV_자동_업그레이드 = [] { EndProgram(); return true; };
+    w = openLogin(false);
+    typeAndClick(w, QStringLiteral("sample"), QStringLiteral("sample"));
+    EXPECT_EQ(endings, QList<int>{0});
+    EXPECT_EQ(server.requestCount("/vbPHP/couponload.php"), 0);
+    EXPECT_FALSE(MainMDI()->isVisible());
+}
