@@ -65,6 +65,9 @@ QString DecodePrinterFooter(const QString& stored) {
 bool Load_프린터설정() {
     SectionReader r;
     PrinterGlobals& g = g_Printer;
+    struct MarkLoaded {
+        ~MarkLoaded() { g_Printer.g_Loaded = true; }
+    } markLoaded;
     try {
         for (int n = 0; n < 5; ++n) {
             const QString no = QString::number(n);

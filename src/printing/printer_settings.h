@@ -11,6 +11,9 @@ struct PrinterGlobals {
     std::array<int, 5> g_PrinterPort{};  // k for COMk, 0 for none
     std::array<int, 5> g_PrinterBaud{};  // bit/s
     int g_PrintDelay = 0;                // seconds after each serial output, 1-10
+    // The section has been read (also when a bad value ended the read early): the print
+    // timer leaves jobs queued until then.
+    bool g_Loaded = false;
 
     std::array<QString, 2> g_OrderSheetPrinter;
     int g_OrderSheetTiming = 0;

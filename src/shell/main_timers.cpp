@@ -70,12 +70,6 @@ void ShowBoardCount(int board, qint32 newCount, qint32 allCount) {
     if (g_surface) g_surface->setBoardCount(board, BoardCountCaption(board, newCount, allCount), newCount != 0);
 }
 
-std::array<QString, 3> CreditCountTexts(qint64 credit) {
-    const QLocale c(QLocale::English);
-    auto fmt = [&](qint64 n) { return c.toString(n); };  // "#,##0"
-    return {fmt(credit / 15), fmt(credit / 20), fmt(credit / 45)};
-}
-
 QString ClockText(const QDateTime& now) {
     const QLocale korean(QLocale::Korean, QLocale::SouthKorea);
     QString day = korean.dayName(now.date().dayOfWeek(), QLocale::LongFormat);

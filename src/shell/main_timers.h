@@ -29,7 +29,8 @@ public:
     virtual ~MainWindowSurface() = default;
     // Caption and highlight of board button 0-3.
     virtual void setBoardCount(int board, const QString& caption, bool highlight) = 0;
-    virtual void setCreditLabels(const std::array<QString, 3>& texts) = 0;
+    // The message credit onto the three credit labels.
+    virtual void setCredit(qint32 credit) = 0;
     virtual bool alarmSwitchOn() const = 0;
     // Played without waiting; a missing file plays nothing.
     virtual void playAlarm(const QString& wavPath) = 0;
@@ -44,8 +45,6 @@ QString BoardCountCaption(int board, qint32 newCount, qint32 allCount);
 // Writes the counts of a board into g_PollCounts and onto its button (highlighted while
 // there are new entries).
 void ShowBoardCount(int board, qint32 newCount, qint32 allCount);
-// The credit as messages of 15, 20 and 45 units, "#,##0".
-std::array<QString, 3> CreditCountTexts(qint64 credit);
 // "04.22 (월) 14:05".
 QString ClockText(const QDateTime& now);
 
@@ -101,6 +100,10 @@ private:
     // move failed, with whether their closing line was already written.
     QHash<QString, bool> m_finished;
 };
+
+// One tick of the main timer (Loop_Timer): reservation and waiting counts, the takeout and
+// delivery polls, the message credit and the alarm. Returns at once while busyFlag is set.
+void RunLoopTimerWork(bool& busyFlag);
 
 // The print job of a spool file through the slip routines, with failures kept from boxes.
 SlipResult PrintSpoolJob(const SpoolJob& job);

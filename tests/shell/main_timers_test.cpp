@@ -15,14 +15,14 @@ public:
         captions[board] = caption;
         highlights[board] = highlight;
     }
-    void setCreditLabels(const std::array<QString, 3>& texts) override { credit = texts; }
+    void setCredit(qint32 value) override { credit = value; }
     bool alarmSwitchOn() const override { return alarmOn; }
     void playAlarm(const QString& wavPath) override { played.append(wavPath); }
     void showNotice(const QString& text) override { notices.append(text); }
 
     std::array<QString, 4> captions;
     std::array<bool, 4> highlights{};
-    std::array<QString, 3> credit;
+    qint32 credit = -1;
     bool alarmOn = true;
     QStringList played;
     QStringList notices;
@@ -206,16 +206,12 @@ TEST_F(PrintSpoolTest, JobsWaitWhileNotReadyAndWhileBusy) {
     EXPECT_FALSE(r.busy());
 }
 
-TEST(MainTimerTexts, CaptionsCreditAndClock) {
+TEST(MainTimerTexts, CaptionsAndClock) {
     g_Shell = ShellGlobals{};
     EXPECT_EQ(BoardCountCaption(0, 2, 7), QStringLiteral("예약 (2/7)"));
     g_Shell.g_TopButton[2] = QStringLiteral("대기");
     EXPECT_EQ(BoardCountCaption(2, 0, 0), QStringLiteral("대기 (0/0)"));
     g_Shell = ShellGlobals{};
-
-    EXPECT_EQ(CreditCountTexts(1000), (std::array<QString, 3>{"66", "50", "22"}));
-    EXPECT_EQ(CreditCountTexts(0), (std::array<QString, 3>{"0", "0", "0"}));
-    EXPECT_EQ(CreditCountTexts(450000), (std::array<QString, 3>{"30,000", "22,500", "10,000"}));
 
     EXPECT_EQ(ClockText(QDateTime(QDate(2024, 4, 22), QTime(14, 5))), QStringLiteral("04.22 (월) 14:05"));
     EXPECT_EQ(ClockText(QDateTime(QDate(2024, 4, 28), QTime(0, 0))), QStringLiteral("04.28 (일) 00:00"));

@@ -87,6 +87,7 @@ frmMainMDI::frmMainMDI(QWidget* parent) : QMainWindow(parent) {
     lbl현재작업 = new QLabel(central);
     lbl현재작업->setObjectName(QStringLiteral("lbl현재작업"));
     lbl현재작업->hide();
+    buildMainWindowParts();
 }
 
 frmMainMDI* MainMDI() {

@@ -1,18 +1,30 @@
 #pragma once
+#include "printing/slip_outputs.h"
+#include "shell/main_timers.h"
+
 #include <QMainWindow>
+#include <QPixmap>
 
 #include <array>
+#include <functional>
+#include <memory>
 
+class ChildForm;
+class ClickLabel;
+class QDialog;
 class QLabel;
+class QSoundEffect;
+class QTimer;
 class QPushButton;
 class QWidget;
 
 // The program's frame window. This holds what the login writes: the status-bar labels
 // and the enabled states of the top buttons; the boards, timers and commands join it.
-class frmMainMDI : public QMainWindow {
+class frmMainMDI : public QMainWindow, public MainWindowSurface, public SlipOutputs {
     Q_OBJECT
 public:
     explicit frmMainMDI(QWidget* parent = nullptr);
+    ~frmMainMDI() override;
 
     bool m_FirstActivated = false;
 
@@ -26,6 +38,92 @@ public:
     std::array<QLabel*, 3> lbl남은문자{};  // message-credit counts
     // 0-3 open the boards (reservation, takeout, waiting list, delivery).
     std::array<QPushButton*, 11> TopCMD{};
+
+    // ---- Top bar: the mini-view area, clock, switches and the four icons ----
+    QLabel* lbMiniView = nullptr;
+    QLabel* lblClock = nullptr;
+    ClickLabel* cmdRefresh = nullptr;  // tag "On": the boards' refresh timers reload
+    ClickLabel* cmdAlarm = nullptr;    // tag "On": new entries sound the alarm
+    ClickLabel* lbl다운로드 = nullptr;
+    ClickLabel* lblAS = nullptr;
+    ClickLabel* lblMinimize = nullptr;
+    ClickLabel* lblTerminate = nullptr;
+    ClickLabel* lbl문자내역 = nullptr;
+    // A notice from background work (a slip that did not print); it never blocks.
+    QLabel* lblNotice = nullptr;
+    QWidget* m_childArea = nullptr;  // the child windows, 1 022 x 654 each
+
+    QTimer* Loop_Timer = nullptr;   // 10 s: counts, pollers, credit, alarm
+    QTimer* TimerPrn = nullptr;     // 500 ms: one print job
+    QTimer* Start_Timer = nullptr;  // once, 1 s after the load: analysis database
+    QTimer* TimerClock = nullptr;   // 500 ms: clock and the POS program's channel
+    bool m_LoopBusy = false;
+
+    QList<QPixmap> ImgIcon;       // skin pictures 0601-0603 that exist
+    std::array<QPixmap, 16> ImgBtn3;  // switch pictures 12-15
+
+    void MDIForm_Activate();
+    bool Func_ReadSkin();
+    void TopCMD_Click(int Index);
+    bool TopCMD_Set(int k);
+    void Loop_Timer_Timer();
+    void TimerPrn_Timer();
+    void Start_Timer_Timer();
+    void TimerClock_Timer();
+    void cmdRefresh_Click();
+    void cmdAlarm_Click();
+    void lbl문자내역_Click();
+    void lbl로그아웃_Click();
+    void lblTerminate_Click();
+    void lblTerminate_DblClick();
+    void lblMinimize_Click();
+    void lblAS_Click();
+    void lbl다운로드_Click();
+    // Full view <-> mini view.
+    void ToggleView();
+
+    bool 파일_출력(const QString& printerName, const QString& slipText) override;
+    bool 프린터_출력(const QString& printerName, const QString& slipText) override;
+
+    // MainWindowSurface
+    void setBoardCount(int board, const QString& caption, bool highlight) override;
+    void setCredit(qint32 credit) override;
+    bool alarmSwitchOn() const override;
+    void playAlarm(const QString& wavPath) override;
+    void showNotice(const QString& text) override;
+
+    // The text tag of a control (the switches and lbl현재작업 keep their state in it).
+    static QString Tag(const QWidget* w);
+    static void SetTag(QWidget* w, const QString& tag);
+
+    // How modal windows are shown; tests answer them instead (nullptr: exec()).
+    using ModalRunner = std::function<void(QDialog*)>;
+    static void SetModalRunner(ModalRunner runner);
+    // How the alarm is played; tests record it (nullptr: the sound effect).
+    using AlarmPlayer = std::function<void(const QString& wavPath)>;
+    static void SetAlarmPlayer(AlarmPlayer player);
+
+protected:
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void buildMainWindowParts();
+    void showChild(ChildForm* form);
+    void runModal(QDialog* dialog);
+    void unloadBoardsExcept(int keep);
+    void unloadChildForms();
+    void applySwitchPicture(ClickLabel* sw, int picture);
+    void paintTopButton(int i, bool selected);
+
+    std::unique_ptr<PrintSpoolRunner> m_spool;
+    QSoundEffect* m_alarm = nullptr;
+    // Dragging by the bars and the mini-view area.
+    QPoint m_dragStart;
+    QPoint m_dragWindowStart;
+    bool m_dragging = false;
+    bool m_dragFromMiniView = false;
 };
 
 // The one main window, loaded (not shown) on first use.

@@ -1,6 +1,7 @@
 #include "shell/main_timers.h"
 
 #include "common/log.h"
+#include "common/paths.h"
 #include "common/server_request.h"
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
@@ -64,9 +65,9 @@ void RunLoopTimerWork(bool& busyFlag) {
                                            QStringLiteral("Count_남은문자 ... "), QStringLiteral("_WinHttp_1"),
                                            RequestBody(), g_Timers.g_LastCreditReply);
     MainWindowSurface* surface = MainSurface();
-    if (surface) surface->setCreditLabels(CreditCountTexts(taggedNumber(creditReply, QStringLiteral("smsPoint"))));
+    if (surface) surface->setCredit(taggedNumber(creditReply, QStringLiteral("smsPoint")));
 
     if (surface && surface->alarmSwitchOn() && newEntries > 0)
-        surface->playAlarm(g_Shell.g_SoundFolder + QStringLiteral("/DD.wav"));
+        surface->playAlarm(JoinPath(g_Shell.g_SoundFolder, QStringLiteral("DD.wav")));
     busyFlag = false;
 }

@@ -1,0 +1,652 @@
+// The main window's own work: load, first activation, top buttons, timers, switches,
+// mini view, logout, exit and the slip outputs. The labels the login writes are made in
+// frm_main_mdi.cpp.
+#include "common/error_line.h"
+#include "common/files.h"
+#include "common/paths.h"
+#include "common/log.h"
+#include "common/message_box.h"
+#include "common/text_utils.h"
+#include "common/timing.h"
+#include "common/ui/window_effects.h"
+#include "customer/ui/frm_customer_voice.h"
+#include "customer/ui/frm_seller_code.h"
+#include "menu_settings/ui/frm_menu_settings.h"
+#include "messaging/ui/frm_instant_message.h"
+#include "messaging/ui/frm_message_history.h"
+#include "orders/delivery/ui/frm_delivery.h"
+#include "orders/reservation/ui/frm_reservation.h"
+#include "orders/takeout/ui/frm_takeout.h"
+#include "orders/waiting/ui/frm_waiting.h"
+#include "printing/printer_settings.h"
+#include "printing/ui/frm_printer_settings.h"
+#include "settings/ui/frm_settings_basic.h"
+#include "shell/link_mode.h"
+#include "shell/login.h"
+#include "shell/main_window_logic.h"
+#include "shell/program_end.h"
+#include "shell/shell_globals.h"
+#include "shell/slip_output.h"
+#include "shell/ui/click_label.h"
+#include "shell/ui/credit_labels.h"
+#include "shell/ui/frm_login.h"
+#include "shell/ui/frm_main_mdi.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScreen>
+#include <QSoundEffect>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+frmMainMDI::ModalRunner& modalRunner() {
+    static frmMainMDI::ModalRunner r;
+    return r;
+}
+frmMainMDI::AlarmPlayer& alarmPlayer() {
+    static frmMainMDI::AlarmPlayer p;
+    return p;
+}
+
+struct TopButtonInfo {
+    const char* title;  // into lbl현재작업; nullptr for none
+    QColor text;
+};
+const QColor kBoardText(23, 67, 155);
+const QColor kGrey(64, 64, 64);
+const TopButtonInfo kTop[11] = {
+    {"[ 예 약 ]", kBoardText},       {"[ 포 장 ]", kBoardText},    {"[ 웨이팅 ]", kBoardText},
+    {"[ 배 달 ]", kBoardText},       {"[ 셀러코드 ]", kGrey},     {"[ 상품설정 ]", kGrey},
+    {"[ 주문설정 - 기본설정 ]", kGrey}, {"[ 프린터설정 ]", kGrey},  {nullptr, QColor(128, 0, 0)},
+    {nullptr, kBoardText},           {nullptr, kGrey},
+};
+
+// The switch pictures 12 to 15 of ImgBtn3: alarm on and off, refresh on and off.
+QPixmap switchPicture(bool alarm, bool on) {
+    QPixmap pm(50, 38);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor c = on ? QColor(0, 141, 238) : QColor(170, 170, 170);
+    p.setPen(QPen(c, 3));
+    if (alarm) {
+        QPainterPath bell;
+        bell.moveTo(15, 27);
+        bell.cubicTo(18, 24, 17, 8, 25, 8);
+        bell.cubicTo(33, 8, 32, 24, 35, 27);
+        bell.closeSubpath();
+        p.setBrush(on ? c : Qt::NoBrush);
+        p.drawPath(bell);
+        p.drawEllipse(QPointF(25, 30), 2.5, 2.5);
+        if (!on) p.drawLine(13, 8, 37, 32);
+    } else {
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(14, 8, 22, 22), 60 * 16, 280 * 16);
+        p.setBrush(c);
+        QPolygonF head;
+        head << QPointF(31, 4) << QPointF(37, 11) << QPointF(28, 13);
+        p.drawPolygon(head);
+    }
+    return pm;
+}
+
+ClickLabel* iconLabel(QWidget* bar, const char* name, const QRect& place, const QString& glyph) {
+    auto* l = new ClickLabel(bar);
+    l->setObjectName(QString::fromUtf8(name));
+    l->setGeometry(place);
+    l->setAlignment(Qt::AlignCenter);
+    l->setText(glyph);
+    QFont f = l->font();
+    f.setPointSizeF(14);
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("color: rgb(64, 64, 64); background: transparent;"));
+    l->setCursor(Qt::PointingHandCursor);
+    return l;
+}
+
+// Double-clicks of a ClickLabel.
+class DoubleClickWatcher : public QObject {
+public:
+    DoubleClickWatcher(QObject* parent, std::function<void()> action) : QObject(parent), m_action(std::move(action)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonDblClick) {
+            m_action();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+void onDoubleClick(QWidget* w, std::function<void()> action) {
+    w->installEventFilter(new DoubleClickWatcher(w, std::move(action)));
+}
+
+bool printerSettingsReady() {
+    if (g_Shell.g_LoginID.isEmpty()) return false;
+    // Link mode has no printer settings of its own until their window loads them.
+    return g_Printer.g_Loaded || g_Shell.g_LinkTavok || g_Shell.g_LinkBooking;
+}
+
+PrinterSlots currentSlots() {
+    PrinterSlots slots;
+    for (int i = 0; i < 5; ++i) slots[i] = {g_Printer.g_PrinterName[i], g_Printer.g_PrinterPort[i], g_Printer.g_PrinterBaud[i]};
+    return slots;
+}
+
+}  // namespace
+
+bool RefreshSwitchOn() {
+    return MainMDILoaded() && MainMDI()->cmdRefresh && frmMainMDI::Tag(MainMDI()->cmdRefresh) == QStringLiteral("On");
+}
+
+QString frmMainMDI::Tag(const QWidget* w) { return w ? w->property("Tag").toString() : QString(); }
+void frmMainMDI::SetTag(QWidget* w, const QString& tag) {
+    if (w) w->setProperty("Tag", tag);
+}
+void frmMainMDI::SetModalRunner(ModalRunner runner) { modalRunner() = std::move(runner); }
+void frmMainMDI::SetAlarmPlayer(AlarmPlayer player) { alarmPlayer() = std::move(player); }
+
+void frmMainMDI::buildMainWindowParts() {
+    int erl = 0;
+    try {
+        erl = 1;
+        // Position: beside the POS program in link mode, else centred.
+        if (g_Shell.g_LinkTavok || g_Shell.g_LinkBooking) {
+            move(g_Link.g_LinkWindowPos[0], g_Link.g_LinkWindowPos[1]);
+        } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect s = screen->geometry();
+            move((s.width() - width()) / 2, (s.height() - height()) / 2);
+        }
+        setMinimumSize(0, 0);
+        erl = 2;
+        auto* central = centralWidget();
+        m_childArea = new QWidget(central);
+        m_childArea->setObjectName(QStringLiteral("childArea"));
+        m_childArea->setGeometry(1, 71, 1022, 654);
+        SetChildFormArea(m_childArea);
+
+        erl = 3;
+        // Top bar.
+        BG[0]->setAutoFillBackground(true);
+        lbMiniView = new QLabel(BG[0]);
+        lbMiniView->setObjectName(QStringLiteral("lbMiniView"));
+        lbMiniView->setGeometry(0, 0, 120, 120);
+        lbMiniView->setStyleSheet(QStringLiteral("background: transparent;"));
+        lbMiniView->installEventFilter(this);
+        BG[0]->installEventFilter(this);
+        BG[1]->installEventFilter(this);
+
+        lblClock = new QLabel(BG[0]);
+        lblClock->setObjectName(QStringLiteral("lblClock"));
+        lblClock->setGeometry(577, 9, 122, 20);
+        lblClock->setAlignment(Qt::AlignCenter);
+        QFont clockFont(QStringLiteral("나눔고딕 ExtraBold"));
+        clockFont.setPointSizeF(11.25);
+        clockFont.setBold(true);
+        lblClock->setFont(clockFont);
+        lblClock->setStyleSheet(QStringLiteral("color: rgb(64, 64, 64); background: transparent;"));
+
+        for (int i = 0; i < 4; ++i) ImgBtn3[12 + i] = switchPicture(i < 2, i % 2 == 0);
+        cmdRefresh = iconLabel(BG[0], "cmdRefresh", QRect(719, 0, 50, 40), QString());
+        cmdAlarm = iconLabel(BG[0], "cmdAlarm", QRect(770, 0, 50, 38), QString());
+        lbl다운로드 = iconLabel(BG[0], "lbl다운로드", QRect(821, 0, 50, 40), QStringLiteral("⬇"));
+        lblAS = iconLabel(BG[0], "lblAS", QRect(872, 0, 50, 40), QStringLiteral("☎"));
+        lblMinimize = iconLabel(BG[0], "lblMinimize", QRect(923, 0, 50, 40), QStringLiteral("—"));
+        lblTerminate = iconLabel(BG[0], "lblTerminate", QRect(974, 0, 50, 40), QStringLiteral("✕"));
+        connect(cmdRefresh, &ClickLabel::clicked, this, [this] { cmdRefresh_Click(); });
+        connect(cmdAlarm, &ClickLabel::clicked, this, [this] { cmdAlarm_Click(); });
+        connect(lbl다운로드, &ClickLabel::clicked, this, [this] { lbl다운로드_Click(); });
+        connect(lblAS, &ClickLabel::clicked, this, [this] { lblAS_Click(); });
+        connect(lblMinimize, &ClickLabel::clicked, this, [this] { lblMinimize_Click(); });
+        connect(lblTerminate, &ClickLabel::clicked, this, [this] { lblTerminate_Click(); });
+        onDoubleClick(lblTerminate, [this] { lblTerminate_DblClick(); });
+        onDoubleClick(lbMiniView, [this] { ToggleView(); });
+
+        erl = 4;
+        // Status bar.
+        botStatus->setAutoFillBackground(true);
+        botStatus->setStyleSheet(QStringLiteral("background: rgb(226, 230, 238);"));
+        lbl문자내역 = iconLabel(botStatus, "lbl문자내역", QRect(341, 6, 86, 29), QStringLiteral("✉"));
+        connect(lbl문자내역, &ClickLabel::clicked, this, [this] { lbl문자내역_Click(); });
+        if (auto* logout = qobject_cast<ClickLabel*>(lbl로그아웃))
+            connect(logout, &ClickLabel::clicked, this, [this] { lbl로그아웃_Click(); });
+        lblNotice = new QLabel(botStatus);
+        lblNotice->setObjectName(QStringLiteral("lblNotice"));
+        lblNotice->setGeometry(230, 2, 110, 36);
+        lblNotice->setWordWrap(true);
+        lblNotice->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0); background: transparent;"));
+        QFont noticeFont(QStringLiteral("나눔고딕"));
+        noticeFont.setPointSizeF(8);
+        lblNotice->setFont(noticeFont);
+
+        erl = 5;
+        Func_ReadSkin();
+        BG[0]->setGeometry(0, 0, 1024, 39);
+        for (int i = 0; i < 4; ++i) TopCMD[i]->setText(g_Shell.g_TopButton[i]);
+        for (int i = 0; i < 11; ++i) {
+            QPushButton* b = TopCMD[i];
+            connect(b, &QPushButton::clicked, this, [this, i] { TopCMD_Click(i); });
+            connect(b, &QPushButton::pressed, this, [this, i] {
+                if (TopCMD[i]->isEnabled()) paintTopButton(i, true);
+            });
+            b->setFocusPolicy(Qt::NoFocus);
+            b->setCursor(Qt::PointingHandCursor);
+        }
+        TopCMD_Set(-1);
+
+        erl = 6;
+        SetTag(cmdAlarm, QStringLiteral("On"));
+        applySwitchPicture(cmdAlarm, 12);
+        SetTag(cmdRefresh, QStringLiteral("On"));
+        applySwitchPicture(cmdRefresh, 14);
+        lbl현재작업->setText(QString());
+        SetTag(lbl현재작업, QString());
+        lbl상호->setText(QStringLiteral("누브 라온판"));
+        lbl버전->setText(QStringLiteral("NuvO v") + g_Shell.g_VersionText);
+        // The version text with its build number is wider than the label in the fonts here.
+        QFont versionFont = lbl버전->font();
+        while (QFontMetrics(versionFont).horizontalAdvance(lbl버전->text()) > lbl버전->width() - 4 &&
+               versionFont.pointSizeF() > 7)
+            versionFont.setPointSizeF(versionFont.pointSizeF() - 0.25);
+        lbl버전->setFont(versionFont);
+
+        erl = 7;
+        m_spool = std::make_unique<PrintSpoolRunner>(PrintSpoolJob, printerSettingsReady);
+        SetMainWindowSurface(this);
+        SetSlipOutputs(this);
+        Loop_Timer = new QTimer(this);
+        Loop_Timer->setInterval(10000);
+        connect(Loop_Timer, &QTimer::timeout, this, [this] { Loop_Timer_Timer(); });
+        TimerPrn = new QTimer(this);
+        TimerPrn->setInterval(500);
+        connect(TimerPrn, &QTimer::timeout, this, [this] { TimerPrn_Timer(); });
+        Start_Timer = new QTimer(this);
+        Start_Timer->setInterval(1000);
+        connect(Start_Timer, &QTimer::timeout, this, [this] { Start_Timer_Timer(); });
+        TimerClock = new QTimer(this);
+        TimerClock->setInterval(500);
+        connect(TimerClock, &QTimer::timeout, this, [this] { TimerClock_Timer(); });
+        for (QTimer* t : {Loop_Timer, TimerPrn, Start_Timer, TimerClock}) t->start();
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("frmMainMDI"), QStringLiteral("MDIForm_Load"), erl, 0, QString::fromLocal8Bit(e.what()));
+    }
+}
+
+frmMainMDI::~frmMainMDI() {
+    if (MainSurface() == this) SetMainWindowSurface(nullptr);
+    if (CurrentSlipOutputs() == this) SetSlipOutputs(nullptr);
+}
+
+bool frmMainMDI::Func_ReadSkin() {
+    ImgIcon.clear();
+    for (int i = 1; i <= 3; ++i) {
+        const QString file = JoinPath(g_Shell.g_SkinFolder, QStringLiteral("06%1.gif").arg(i, 2, 10, QChar('0')));
+        QPixmap pm;
+        if (FileExists(file) && pm.load(file)) ImgIcon.append(pm);
+    }
+    QPalette pal = BG[0]->palette();
+    if (!ImgIcon.isEmpty())
+        pal.setBrush(QPalette::Window, QBrush(ImgIcon.at(0)));
+    else
+        pal.setColor(QPalette::Window, QColor(255, 255, 255));
+    BG[0]->setPalette(pal);
+    return true;
+}
+
+void frmMainMDI::applySwitchPicture(ClickLabel* sw, int picture) {
+    if (sw) sw->setPixmap(ImgBtn3[picture]);
+}
+
+bool frmMainMDI::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) QTimer::singleShot(0, this, [this] { MDIForm_Activate(); });
+    return QMainWindow::event(e);
+}
+
+void frmMainMDI::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+}
+
+void frmMainMDI::MDIForm_Activate() {
+    const QString head = QStringLiteral("  [frmMainMDI→MDIForm_Activate] ");
+    if (!m_FirstActivated) {
+        WriteLog(head + QStringLiteral("Quit"));
+        return;
+    }
+    WriteLog(head + QStringLiteral("Enter"));
+    m_FirstActivated = false;
+    for (int k = 0; k < 4; ++k) {
+        if (!TopCMD[k]->isEnabled()) continue;
+        TopCMD_Click(k);
+        BoardForm* board = nullptr;
+        switch (k) {
+            case 0: board = FormLoaded<frm예약>() ? Form<frm예약>() : nullptr; break;
+            case 1: board = FormLoaded<frm포장>() ? Form<frm포장>() : nullptr; break;
+            case 2: board = FormLoaded<frm웨이팅>() ? Form<frm웨이팅>() : nullptr; break;
+            default: board = FormLoaded<frm배달>() ? Form<frm배달>() : nullptr; break;
+        }
+        // Each board enables its refresh timer as the last step of its first activation;
+        // a board that never does is not waited for longer than this.
+        const qint64 until = TickCountMs() + 30000;
+        while (board && !board->Timer_Refresh->isActive() && TickCountMs() < until)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (board && !board->Timer_Refresh->isActive())
+            WriteLog(head + QStringLiteral("Timer_Refresh 대기 시간 초과: ") + board->objectName());
+    }
+    Loop_Timer_Timer();
+}
+
+void frmMainMDI::paintTopButton(int i, bool selected) {
+    QPushButton* b = TopCMD[i];
+    const bool highlight = b->property("Highlight").toBool();
+    const QColor text = selected ? QColor(255, 255, 255) : kTop[i].text;
+    const QColor back = selected ? QColor(0, 141, 238) : QColor(255, 255, 255);
+    const QString border = highlight ? QStringLiteral("2px solid rgb(255, 120, 0)") : QStringLiteral("1px solid rgb(200, 204, 212)");
+    b->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: %3; border-radius: 5px; "
+                                    "font-family: '나눔고딕'; font-weight: bold; }")
+                         .arg(text.name(), back.name(), border));
+}
+
+bool frmMainMDI::TopCMD_Set(int k) {
+    for (int i = 0; i < 11; ++i) paintTopButton(i, i == k);
+    return true;
+}
+
+void frmMainMDI::showChild(ChildForm* form) {
+    form->m_FirstActivated = true;
+    form->show();
+    form->raise();
+    form->Form_Activate();
+}
+
+void frmMainMDI::runModal(QDialog* dialog) {
+    if (modalRunner())
+        modalRunner()(dialog);
+    else
+        dialog->exec();
+}
+
+void frmMainMDI::unloadBoardsExcept(int keep) {
+    if (keep != 0) UnloadForm<frm예약>();
+    if (keep != 1) UnloadForm<frm포장>();
+    if (keep != 2) UnloadForm<frm웨이팅>();
+    if (keep != 3) UnloadForm<frm배달>();
+}
+
+void frmMainMDI::unloadChildForms() {
+    unloadBoardsExcept(-1);
+    UnloadForm<frm셀러코드>();
+    UnloadForm<frm메뉴설정>();
+    UnloadForm<frm설정_기본>();
+    UnloadForm<frmO프린터설정>();
+}
+
+void frmMainMDI::TopCMD_Click(int Index) {
+    if (Index < 0 || Index > 10) return;
+    QPushButton* b = TopCMD[Index];
+    int erl = 1;
+    try {
+        WriteLog(QStringLiteral("TopCMD_Click Start TopCMD(%1).Enabled := %2")
+                     .arg(Index)
+                     .arg(b->isEnabled() ? QStringLiteral("True") : QStringLiteral("False")));
+        erl = 2;
+        if (!b->isEnabled() || b->text() == QStringLiteral("X")) return;
+        erl = 3;
+        b->setEnabled(false);
+        WriteLog(QStringLiteral("TopCMD_Click NextStep"));
+        erl = 5;
+        auto openChild = [&](ChildForm* form) {
+            lbl현재작업->setText(QString::fromUtf8(kTop[Index].title));
+            SetTag(lbl현재작업, QString::number(Index));
+            TopCMD_Set(Index);
+            showChild(form);
+        };
+        auto openModal = [&](ModalForm* form) {
+            SetTransparency(this, 50);
+            TopCMD_Set(Index);
+            form->m_FirstActivated = true;
+            runModal(form);
+            TopCMD_Set(ToNumber(Tag(lbl현재작업)));
+            SetTransparency(this, 0);
+        };
+        if (Index <= 3 && !g_Shell.g_LinkTavok) unloadBoardsExcept(Index);
+        switch (Index) {
+            case 0: openChild(Form<frm예약>()); break;
+            case 1: openChild(Form<frm포장>()); break;
+            case 2: openChild(Form<frm웨이팅>()); break;
+            case 3: openChild(Form<frm배달>()); break;
+            case 4: openChild(Form<frm셀러코드>()); break;
+            case 5: openChild(Form<frm메뉴설정>()); break;
+            case 6: openChild(Form<frm설정_기본>()); break;
+            case 7: openChild(Form<frmO프린터설정>()); break;
+            case 9: openModal(Form<frm즉시문자>()); break;
+            case 10: openModal(Form<frm고객의소리>()); break;
+            default: TopCMD_Set(ToNumber(Tag(lbl현재작업))); break;
+        }
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("frmMainMDI"), QStringLiteral("TopCMD_Click"), erl, 0, QString::fromLocal8Bit(e.what()));
+    }
+    if (TopCMD[Index]) TopCMD[Index]->setEnabled(true);
+}
+
+// ---- Timers ----
+
+void frmMainMDI::Loop_Timer_Timer() { RunLoopTimerWork(m_LoopBusy); }
+
+void frmMainMDI::TimerPrn_Timer() {
+    if (m_spool) m_spool->Tick();
+}
+
+void frmMainMDI::Start_Timer_Timer() {
+    static bool started = false;  // once per run, also when a tick arrives while it runs
+    Start_Timer->stop();
+    if (started) return;
+    started = true;
+    RunStartWork();
+}
+
+void frmMainMDI::TimerClock_Timer() {
+    lblClock->setText(ClockText(QDateTime::currentDateTime()));
+    auto reload = [](BoardForm* board) {
+        int none = 0;
+        board->ForceNextLoad();
+        board->Load_검색(none);
+    };
+    PollLinkChannel([&] { reload(Form<frm배달>()); }, [&] { reload(Form<frm포장>()); });
+}
+
+void frmMainMDI::cmdRefresh_Click() {
+    if (Tag(cmdRefresh) == QStringLiteral("On")) {
+        SetTag(cmdRefresh, QString());
+        applySwitchPicture(cmdRefresh, 15);
+        return;
+    }
+    SetTag(cmdRefresh, QStringLiteral("On"));
+    applySwitchPicture(cmdRefresh, 14);
+    auto restartAndRun = [](BoardForm* board) {
+        board->Timer_Refresh->stop();
+        board->Timer_Refresh->start();
+        board->Timer_Refresh_Timer();
+    };
+    if (FormLoaded<frm예약>() && !Form<frm예약>()->isHidden()) {
+        restartAndRun(Form<frm예약>());
+    } else if (FormLoaded<frm포장>() && !Form<frm포장>()->isHidden()) {
+    } else if (FormLoaded<frm웨이팅>() && !Form<frm웨이팅>()->isHidden()) {
+        restartAndRun(Form<frm웨이팅>());
+    }
+}
+
+void frmMainMDI::cmdAlarm_Click() {
+    const bool on = Tag(cmdAlarm) != QStringLiteral("On");
+    SetTag(cmdAlarm, on ? QStringLiteral("On") : QString());
+    applySwitchPicture(cmdAlarm, on ? 12 : 13);
+}
+
+void frmMainMDI::setBoardCount(int board, const QString& caption, bool highlight) {
+    QPushButton* b = TopCMD[board];
+    b->setText(caption);
+    b->setProperty("Highlight", highlight);
+    paintTopButton(board, ToNumber(Tag(lbl현재작업)) == board && !Tag(lbl현재작업).isEmpty());
+}
+
+void frmMainMDI::setCredit(qint32 credit) { ShowCreditLabels(this, credit); }
+
+bool frmMainMDI::alarmSwitchOn() const { return Tag(cmdAlarm) == QStringLiteral("On"); }
+
+void frmMainMDI::playAlarm(const QString& wavPath) {
+    if (alarmPlayer()) {
+        alarmPlayer()(wavPath);
+        return;
+    }
+    if (!FileExists(wavPath)) return;
+    if (!m_alarm) m_alarm = new QSoundEffect(this);
+    m_alarm->setSource(QUrl::fromLocalFile(wavPath));
+    m_alarm->play();
+}
+
+void frmMainMDI::showNotice(const QString& text) {
+    WriteLog(text);
+    lblNotice->setText(text);
+    lblNotice->setToolTip(text);
+}
+
+// ---- Slip outputs ----
+
+bool frmMainMDI::파일_출력(const QString& printerName, const QString& slipText) {
+    return SlipOutput::WriteToPrintLog(currentSlots(), printerName, slipText);
+}
+
+bool frmMainMDI::프린터_출력(const QString& printerName, const QString& slipText) {
+    const SlipResult r = SlipOutput::SendToPrinter(currentSlots(), g_Printer.g_PrintDelay, printerName, slipText);
+    if (r.ok || r.message.isEmpty()) return r.ok;
+    if (BackgroundPrintScope::active()) {
+        WriteLog(QStringLiteral("프린터_출력 ") + r.message, QStringLiteral("_PRN0"));
+        BackgroundPrintScope::recordFailure(r.message);
+    } else {
+        MsgBox(r.message, MsgIcon::Critical);
+    }
+    return false;
+}
+
+// ---- Status bar and top-bar commands ----
+
+void frmMainMDI::lbl문자내역_Click() {
+    SetTransparency(this, 50);
+    const QString kept = lbl현재작업->text();
+    lbl현재작업->setText(QStringLiteral("[ 문자내역 ]"));
+    frmNuv문자내역* history = Form<frmNuv문자내역>();
+    history->m_FirstActivated = true;
+    runModal(history);
+    lbl현재작업->setText(kept);
+    SetTransparency(this, 0);
+}
+
+void frmMainMDI::lbl로그아웃_Click() {
+    if (!lbl로그아웃->isEnabled()) return;
+    if (lbl로그아웃->text() == QStringLiteral("로그아웃")) {
+        if (MsgBox(QStringLiteral("로그아웃 하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
+            return;
+        unloadChildForms();
+        g_Shell.g_LoginID.clear();
+        g_Shell.g_LoginPW.clear();
+        g_Shell.g_StoreName.clear();
+        lbl상호->setText(QString());
+        lbl로그아웃->setText(QStringLiteral("로그인"));
+        lbl로그아웃->setStyleSheet(QStringLiteral("color: rgb(170, 170, 170); background: transparent;"));
+        return;
+    }
+    frmLogin* login = LoginWindow();
+    login->m_ReLogin = true;
+    login->m_FirstActivated = true;
+    runModal(login);
+}
+
+void frmMainMDI::lblTerminate_Click() {
+    if (!LinkCloseButton()) lblTerminate_DblClick();
+}
+
+void frmMainMDI::lblTerminate_DblClick() {
+    if (MsgBox(QStringLiteral("종료 하시겠습니까?"), MsgIcon::None, MsgButtons::YesNo) != MsgResult::Yes) return;
+    const ShellGlobals& s = g_Shell;
+    if (!s.g_LoginID.isEmpty() && !s.g_LoginPW.isEmpty() && !s.g_StoreName.isEmpty())
+        WriteRememberedLoginValue(
+            RememberedLoginAtExit(ReadRememberedLoginValue(), s.g_LoginID, s.g_LoginPW, s.g_LoginSep));
+    unloadChildForms();
+    for (QTimer* t : {Loop_Timer, TimerPrn, Start_Timer, TimerClock}) t->stop();
+    hide();
+    EndProgram(0);
+}
+
+void frmMainMDI::lblMinimize_Click() {
+    if (!g_Shell.g_LinkTavok) ToggleView();
+}
+
+void frmMainMDI::lblAS_Click() { QDesktopServices::openUrl(QUrl(g_Shell.g_ServerURL + QStringLiteral("/aa"))); }
+
+void frmMainMDI::lbl다운로드_Click() {
+    QDesktopServices::openUrl(QUrl(g_Shell.g_ServerURL + QStringLiteral("/cc/NuvaeOrder_Last.EXE")));
+}
+
+void frmMainMDI::ToggleView() {
+    const QRect frame = geometry();
+    if (!IsMiniView(frame)) {
+        const QRect mini = EnterMiniView(frame);
+        setGeometry(mini);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(1, 1, MiniViewWidth - 1, MiniViewHeight - 1), 10, 10);
+        setMask(QRegion(path.toFillPolygon().toPolygon()));
+        SetTopMost(this);
+        BG[0]->setGeometry(0, 0, 1024, 81);
+        if (ImgIcon.size() >= 3) {
+            QPalette pal = BG[0]->palette();
+            pal.setBrush(QPalette::Window, QBrush(ImgIcon.at(2)));
+            BG[0]->setPalette(pal);
+        }
+    } else {
+        const QRect full = LeaveMiniView(frame);
+        clearMask();
+        setGeometry(full);
+        SetNoTopMost(this);
+        BG[0]->setGeometry(0, 0, 1024, 39);
+        if (!ImgIcon.isEmpty()) {
+            QPalette pal = BG[0]->palette();
+            pal.setBrush(QPalette::Window, QBrush(ImgIcon.at(0)));
+            BG[0]->setPalette(pal);
+        }
+    }
+}
+
+bool frmMainMDI::eventFilter(QObject* watched, QEvent* e) {
+    const bool bar = watched == BG[0] || watched == BG[1];
+    const bool mini = watched == lbMiniView;
+    if (!bar && !mini) return QMainWindow::eventFilter(watched, e);
+    switch (e->type()) {
+        case QEvent::MouseButtonPress: {
+            if (g_Shell.g_LinkTavok) return mini;
+            auto* me = static_cast<QMouseEvent*>(e);
+            m_dragging = true;
+            m_dragFromMiniView = mini;
+            m_dragStart = me->globalPosition().toPoint();
+            m_dragWindowStart = pos();
+            return true;
+        }
+        case QEvent::MouseMove:
+            if (m_dragging) move(m_dragWindowStart + static_cast<QMouseEvent*>(e)->globalPosition().toPoint() - m_dragStart);
+            return m_dragging;
+        case QEvent::MouseButtonRelease:
+            if (!m_dragging) return false;
+            m_dragging = false;
+            if (m_dragFromMiniView && pos() == m_dragWindowStart) ToggleView();
+            return true;
+        default:
+            return false;
+    }
+}

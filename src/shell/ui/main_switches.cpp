@@ -1,2 +1,0 @@
-// The main window's refresh switch as the boards read it; the window itself joins later.
-bool RefreshSwitchOn() { return true; }

@@ -1,0 +1,319 @@
+#include "common/settings_store.h"
+#include "common/timing.h"
+#include "customer/ui/frm_customer_voice.h"
+#include "fake_server/endpoints_login.h"
+#include "fake_server/endpoints_mainwin.h"
+#include "fake_server/fake_server.h"
+#include "messaging/ui/frm_message_history.h"
+#include "orders/delivery/ui/frm_delivery.h"
+#include "orders/reservation/ui/frm_reservation.h"
+#include "orders/takeout/ui/frm_takeout.h"
+#include "orders/waiting/ui/frm_waiting.h"
+#include "printing/order_polling.h"
+#include "printing/printer_settings.h"
+#include "printing/slip_outputs.h"
+#include "printing/ui/frm_printer_settings.h"
+#include "shell/login.h"
+#include "shell/main_timers.h"
+#include "shell/program_end.h"
+#include "shell/shell_globals.h"
+#include "shell/ui/frm_main_mdi.h"
+#include "support/recording_message_box.h"
+#include "support/socat_pty.h"
+#include "shell/ui/click_label.h"
+#include "support/temp_program_folder.h"
+
+#include <QDate>
+#include <QLabel>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+class MainWindowTest : public TempProgramFolder {
+protected:
+    void SetUp() override {
+        TempProgramFolder::SetUp();
+        g_Shell = ShellGlobals{};
+        g_Timers = MainTimerGlobals{};
+        g_Printer = PrinterGlobals{};
+        g_Settings.SetFileName(path(QStringLiteral("Kalvop.cfg")));
+        SetRememberedLoginFile(path(QStringLiteral("remembered.ini")));
+        ASSERT_TRUE(server.start());
+        // A server stopped before its thread listens would never stop.
+        for (int i = 0; i < 2000 && !server.running(); ++i) QThread::usleep(500);
+        g_Shell.g_ServerURL = server.baseUrl();
+        g_Shell.g_LoginID = QStringLiteral("sample");
+        g_Shell.g_LoginPW = QStringLiteral("sample");
+        g_Shell.g_StoreName = QStringLiteral("샘플매장");
+        g_Shell.g_LoginSep = QStringLiteral("◈");
+        g_Shell.g_SoundFolder = path(QStringLiteral("sound"));
+        g_Shell.g_PrintJobFolder = path(QStringLiteral("prn_job"));
+        SetDelayHandler([](qint64) {});
+        frmMainMDI::SetModalRunner([this](QDialog* d) {
+            modals.append(d->objectName());
+            opacityDuringModal.append(MainMDI()->windowOpacity());
+        });
+        frmMainMDI::SetAlarmPlayer([this](const QString& wav) { alarms.append(wav); });
+        SetEndProgramHandler([this](int) { ++ends; });
+        main = MainMDI();
+        for (QTimer* t : {main->Loop_Timer, main->TimerPrn, main->Start_Timer, main->TimerClock}) t->stop();
+    }
+    void TearDown() override {
+        UnloadMainMDI();
+        UnloadForm<frmNuv문자내역>();
+        UnloadForm<frm고객의소리>();
+        frmMainMDI::SetModalRunner(nullptr);
+        frmMainMDI::SetAlarmPlayer(nullptr);
+        SetEndProgramHandler(nullptr);
+        SetDelayHandler({});
+        SetRememberedLoginFile(QString());
+        g_Settings.SetFileName(QString());
+        g_Shell = ShellGlobals{};
+        g_Printer = PrinterGlobals{};
+        TempProgramFolder::TearDown();
+    }
+    void setCounts(int rNew, int rAll, int wNew, int wAll, const char* credit) {
+        server.withStore([&](FakeStore& s) {
+            MainWindowFakeState& m = MainWindowFake(s);
+            m.reservationNew = rNew;
+            m.reservationAll = rAll;
+            m.waitingNew = wNew;
+            m.waitingAll = wAll;
+            LoginFake(s).smsPoint = credit;
+        });
+    }
+    std::array<QString, 3> creditTexts() const {
+        return {main->lbl남은문자[0]->text(), main->lbl남은문자[1]->text(), main->lbl남은문자[2]->text()};
+    }
+
+    FakeServer server;
+    frmMainMDI* main = nullptr;
+    ScopedMessageBox boxes;
+    QStringList modals;
+    QList<double> opacityDuringModal;
+    QStringList alarms;
+    int ends = 0;
+};
+
+}  // namespace
+
+TEST_F(MainWindowTest, FirstActivationWithEveryBoardSwitchedOffStillRunsTheMainTimerOnce) {
+    for (int k = 0; k < 4; ++k) main->TopCMD[k]->setEnabled(false);
+    main->m_FirstActivated = true;
+    main->MDIForm_Activate();
+    EXPECT_FALSE(FormLoaded<frm예약>() || FormLoaded<frm포장>() || FormLoaded<frm웨이팅>() || FormLoaded<frm배달>());
+    EXPECT_EQ(server.requestCount("/vbPHP/zzimorderload.php"), 1);
+    EXPECT_EQ(server.requestCount("/vbPHP/waittingorderload.php"), 1);
+    EXPECT_EQ(server.requestCount("/program/alramsavingLoading.php"), 1);
+    // Later activations only log.
+    main->MDIForm_Activate();
+    EXPECT_EQ(server.requestCount("/vbPHP/zzimorderload.php"), 1);
+}
+
+TEST_F(MainWindowTest, FirstActivationPressesTheBoardsInOrderAndKeepsTheLast) {
+    main->m_FirstActivated = true;
+    main->MDIForm_Activate();
+    EXPECT_FALSE(FormLoaded<frm예약>());
+    EXPECT_FALSE(FormLoaded<frm포장>());
+    EXPECT_FALSE(FormLoaded<frm웨이팅>());
+    ASSERT_TRUE(FormLoaded<frm배달>());
+    EXPECT_TRUE(Form<frm배달>()->Timer_Refresh->isActive());
+    EXPECT_EQ(Form<frm배달>()->loadCount(), 1);
+    EXPECT_EQ(main->lbl현재작업->text(), QStringLiteral("[ 배 달 ]"));
+    EXPECT_EQ(frmMainMDI::Tag(main->lbl현재작업), QStringLiteral("3"));
+    for (int k = 0; k < 4; ++k) EXPECT_TRUE(main->TopCMD[k]->isEnabled());
+    const QString log = readAll(QDate::currentDate().toString(QStringLiteral("yyMMdd")) + QStringLiteral(".log"));
+    qsizetype at = 0;
+    for (int k = 0; k < 4; ++k) {
+        at = log.indexOf(QStringLiteral("TopCMD_Click Start TopCMD(%1).Enabled := True").arg(k), at);
+        EXPECT_GE(at, 0) << k;
+    }
+}
+
+TEST_F(MainWindowTest, WithTheOrderLinkEveryBoardStaysLoaded) {
+    g_Shell.g_LinkTavok = true;
+    main->TopCMD[2]->setEnabled(false);
+    main->m_FirstActivated = true;
+    main->MDIForm_Activate();
+    EXPECT_TRUE(FormLoaded<frm예약>());
+    EXPECT_TRUE(FormLoaded<frm포장>());
+    EXPECT_FALSE(FormLoaded<frm웨이팅>());
+    EXPECT_TRUE(FormLoaded<frm배달>());
+}
+
+TEST_F(MainWindowTest, CountsCreditAndAlarmFollowTheServer) {
+    setCounts(2, 7, 0, 3, "1000");
+    main->Loop_Timer_Timer();
+    EXPECT_EQ(main->TopCMD[0]->text(), QStringLiteral("예약 (2/7)"));
+    EXPECT_TRUE(main->TopCMD[0]->property("Highlight").toBool());
+    EXPECT_EQ(main->TopCMD[2]->text(), QStringLiteral("웨이팅 (0/3)"));
+    EXPECT_FALSE(main->TopCMD[2]->property("Highlight").toBool());
+    EXPECT_EQ(creditTexts(), (std::array<QString, 3>{"66", "50", "22"}));
+    ASSERT_EQ(alarms.size(), 1);
+    EXPECT_TRUE(alarms[0].endsWith(QStringLiteral("sound/DD.wav")));
+    EXPECT_EQ(g_Timers.g_PollCounts[0], 2);
+    EXPECT_EQ(g_Timers.g_PollCounts[1], 7);
+
+    // The same reply again: logged short, processed all the same.
+    main->Loop_Timer_Timer();
+    EXPECT_EQ(alarms.size(), 2);
+    const QString trace = readAll(QDate::currentDate().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_WinHttp_2.log"));
+    EXPECT_TRUE(trace.contains(QStringLiteral("Count_예약(1) ... ResponseStr: 이전과 같음")));
+    EXPECT_FALSE(trace.contains(QStringLiteral("PassWord=sample")));
+
+    // Nothing new: no sound; switch off: no sound whatever the counts.
+    setCounts(0, 7, 0, 3, "1000");
+    main->Loop_Timer_Timer();
+    EXPECT_EQ(alarms.size(), 2);
+    EXPECT_FALSE(main->TopCMD[0]->property("Highlight").toBool());
+    main->cmdAlarm_Click();
+    EXPECT_TRUE(frmMainMDI::Tag(main->cmdAlarm).isEmpty());
+    setCounts(1, 7, 1, 3, "1000");
+    main->Loop_Timer_Timer();
+    EXPECT_EQ(alarms.size(), 2);
+}
+
+TEST_F(MainWindowTest, AServerThatDoesNotAnswerShowsZeros) {
+    server.setForcedStatus(500);
+    main->Loop_Timer_Timer();
+    EXPECT_EQ(main->TopCMD[0]->text(), QStringLiteral("예약 (0/0)"));
+    EXPECT_EQ(main->TopCMD[2]->text(), QStringLiteral("웨이팅 (0/0)"));
+    EXPECT_EQ(creditTexts(), (std::array<QString, 3>{"0", "0", "0"}));
+    EXPECT_TRUE(alarms.isEmpty());
+    EXPECT_FALSE(main->m_LoopBusy);
+}
+
+TEST_F(MainWindowTest, FilePrintLeavesThePrinterSilentAndWritesThePrintLog) {
+    SocatPty pty;
+    ASSERT_TRUE(pty.isReady());
+    g_Settings.WriteValue(QStringLiteral("SerialPorts"), QStringLiteral("COM3"), pty.devicePath());
+    g_Printer.g_PrinterName[0] = QStringLiteral("주방");
+    g_Printer.g_PrinterPort[0] = 3;
+    g_Printer.g_PrinterBaud[0] = 9600;
+    g_Printer.g_PrintDelay = 1;
+    g_Shell.g_FilePrint = true;
+    EXPECT_TRUE(PrintToOutputs({QStringLiteral("주방")}, QStringLiteral("테스트 출력\r\n")));
+    EXPECT_TRUE(pty.readAvailable(1, 300).isEmpty());
+    const QString log = readAll(QDate::currentDate().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log"));
+    EXPECT_TRUE(log.contains(QStringLiteral("주방 ") + QString(40, '=') + QStringLiteral("\r\n테스트 출력")));
+
+    // Without the option the same slip reaches the printer.
+    g_Shell.g_FilePrint = false;
+    EXPECT_TRUE(PrintToOutputs({QStringLiteral("주방")}, QStringLiteral("AB\r\n")));
+    EXPECT_EQ(pty.readAvailable(4), QByteArray("AB\r\n"));
+}
+
+TEST_F(MainWindowTest, APrinterFailureIsABoxWhenStaffPrintAndANoticeFromTheTimer) {
+    g_Printer.g_PrinterName[0] = QStringLiteral("주방");
+    g_Printer.g_PrinterPort[0] = 7;  // nothing behind it
+    g_Settings.WriteValue(QStringLiteral("SerialPorts"), QStringLiteral("COM7"), path(QStringLiteral("no-such-tty")));
+
+    EXPECT_FALSE(main->프린터_출력(QStringLiteral("주방"), QStringLiteral("x")));
+    ASSERT_EQ(boxes.box.shown.size(), 1);
+    EXPECT_EQ(boxes.box.shown[0].text, QStringLiteral("주방(COM7)을(를) 열 수 없습니다!"));
+
+    boxes.box.reset();
+    {
+        BackgroundPrintScope scope;
+        EXPECT_FALSE(PrintToOutputs({QStringLiteral("주방")}, QStringLiteral("x")));
+        EXPECT_TRUE(scope.failed());
+        EXPECT_EQ(scope.failures(), QStringLiteral("주방(COM7)을(를) 열 수 없습니다!"));
+    }
+    EXPECT_TRUE(boxes.box.shown.isEmpty());
+    main->showNotice(QStringLiteral("전표를 출력하지 못했습니다: 주방(COM7)을(를) 열 수 없습니다!"));
+    EXPECT_TRUE(main->lblNotice->text().contains(QStringLiteral("COM7")));
+}
+
+TEST_F(MainWindowTest, ModalWindowsDimTheMainWindowAndRestoreTheCurrentButton) {
+    main->TopCMD_Click(1);
+    ASSERT_TRUE(FormLoaded<frm포장>());
+    main->TopCMD_Click(7);  // printer settings: the board stays loaded behind it
+    EXPECT_TRUE(FormLoaded<frm포장>());
+    EXPECT_EQ(frmMainMDI::Tag(main->lbl현재작업), QStringLiteral("7"));
+
+    main->lbl문자내역_Click();
+    main->TopCMD_Click(10);
+    EXPECT_EQ(modals, (QStringList{"frmNuv문자내역", "frm고객의소리"}));
+    ASSERT_EQ(opacityDuringModal.size(), 2);
+    for (double o : opacityDuringModal) EXPECT_NEAR(o, 0.5, 0.01);
+    EXPECT_DOUBLE_EQ(main->windowOpacity(), 1.0);
+    EXPECT_EQ(main->lbl현재작업->text(), QStringLiteral("[ 프린터설정 ]"));
+    EXPECT_TRUE(main->TopCMD[7]->styleSheet().contains(QStringLiteral("#008dee")));
+    EXPECT_FALSE(main->TopCMD[10]->styleSheet().contains(QStringLiteral("#008dee")));
+    EXPECT_TRUE(main->TopCMD[10]->isEnabled());
+
+    // The notices button opens nothing.
+    main->TopCMD_Click(8);
+    EXPECT_EQ(modals.size(), 2);
+    EXPECT_TRUE(main->TopCMD[7]->styleSheet().contains(QStringLiteral("#008dee")));
+}
+
+TEST_F(MainWindowTest, ButtonsCaptionedXOrDisabledDoNothing) {
+    main->TopCMD[0]->setText(QStringLiteral("X"));
+    main->TopCMD_Click(0);
+    main->TopCMD[1]->setEnabled(false);
+    main->TopCMD_Click(1);
+    EXPECT_FALSE(FormLoaded<frm예약>());
+    EXPECT_FALSE(FormLoaded<frm포장>());
+    EXPECT_TRUE(main->lbl현재작업->text().isEmpty());
+}
+
+TEST_F(MainWindowTest, LogoutThenExitLeavesTheRememberedLoginAlone) {
+    WriteRememberedLoginValue(QStringLiteral("False◈False◈◈"));
+    main->lbl로그아웃->setText(QStringLiteral("로그아웃"));
+    main->TopCMD_Click(0);
+
+    boxes.box.answers = {MsgResult::No};
+    main->lbl로그아웃_Click();
+    EXPECT_TRUE(FormLoaded<frm예약>());
+    EXPECT_EQ(g_Shell.g_LoginID, QStringLiteral("sample"));
+
+    boxes.box.answers = {MsgResult::Yes};
+    main->lbl로그아웃_Click();
+    EXPECT_FALSE(FormLoaded<frm예약>());
+    EXPECT_TRUE(g_Shell.g_LoginID.isEmpty());
+    EXPECT_EQ(main->lbl로그아웃->text(), QStringLiteral("로그인"));
+    EXPECT_TRUE(main->lbl상호->text().isEmpty());
+
+    boxes.box.answers = {MsgResult::Yes};
+    main->lblTerminate_DblClick();
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(ReadRememberedLoginValue(), QStringLiteral("False◈False◈◈"));
+    EXPECT_EQ(boxes.box.texts(), (QStringList{"로그아웃 하시겠습니까?", "로그아웃 하시겠습니까?", "종료 하시겠습니까?"}));
+}
+
+TEST_F(MainWindowTest, ExitWritesTheSessionIntoTheRememberedLogin) {
+    WriteRememberedLoginValue(QStringLiteral("False◈True◈◈"));
+    boxes.box.answers = {MsgResult::No};
+    main->lblTerminate_Click();
+    EXPECT_EQ(ends, 0);
+    boxes.box.answers = {MsgResult::Yes};
+    main->lblTerminate_Click();
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(ReadRememberedLoginValue(), QStringLiteral("False◈True◈sample◈sample"));
+}
+
+TEST_F(MainWindowTest, RefreshSwitchReloadsAShownWaitingBoardAtOnce) {
+    main->TopCMD_Click(2);
+    frm웨이팅* waiting = Form<frm웨이팅>();
+    const int loads = waiting->loadCount();
+    main->cmdRefresh_Click();  // off
+    waiting->Timer_Refresh_Timer();
+    EXPECT_EQ(waiting->loadCount(), loads);
+    main->cmdRefresh_Click();  // on: reloads now
+    EXPECT_EQ(waiting->loadCount(), loads + 1);
+    EXPECT_TRUE(waiting->Timer_Refresh->isActive());
+}
+
+TEST_F(MainWindowTest, MiniViewTogglesAndIsRefusedToTheMinimiseIconInOrderLinkMode) {
+    main->setGeometry(100, 50, 1024, 768);
+    main->lblMinimize_Click();
+    EXPECT_EQ(main->geometry().size(), QSize(85, 81));
+    main->ToggleView();
+    EXPECT_EQ(main->geometry(), QRect(100, 50, 1024, 768));
+    g_Shell.g_LinkTavok = true;
+    main->lblMinimize_Click();
+    EXPECT_EQ(main->geometry().size(), QSize(1024, 768));
+}
