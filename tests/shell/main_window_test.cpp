@@ -24,6 +24,8 @@
 #include "support/temp_program_folder.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QThread>
@@ -305,6 +307,30 @@ TEST_F(MainWindowTest, RefreshSwitchReloadsAShownWaitingBoardAtOnce) {
     main->cmdRefresh_Click();  // on: reloads now
     EXPECT_EQ(waiting->loadCount(), loads + 1);
     EXPECT_TRUE(waiting->Timer_Refresh->isActive());
+}
+
+TEST_F(MainWindowTest, PrintJobsWaitForTheLoginAndThePrinterSettings) {
+    const QString job = QStringLiteral("261213_101500123_0_0_17_A");
+    ASSERT_TRUE(QDir().mkpath(g_Shell.g_PrintJobFolder));
+    QFile f(g_Shell.g_PrintJobFolder + '/' + job);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    main->TimerPrn_Timer();  // printer settings not read yet
+    EXPECT_TRUE(QFile::exists(f.fileName()));
+    g_Printer.g_Loaded = true;
+    g_Shell.g_LoginID.clear();
+    main->TimerPrn_Timer();  // logged out
+    EXPECT_TRUE(QFile::exists(f.fileName()));
+    g_Shell.g_LoginID = QStringLiteral("sample");
+    main->TimerPrn_Timer();
+    EXPECT_FALSE(QFile::exists(f.fileName()));
+    EXPECT_TRUE(QFile::exists(g_Shell.g_PrintJobFolder + QStringLiteral("/done/") + job));
+}
+
+TEST_F(MainWindowTest, ClockShowsDateWeekdayAndTime) {
+    main->TimerClock_Timer();
+    const QString now = ClockText(QDateTime::currentDateTime());
+    EXPECT_EQ(main->lblClock->text().left(10), now.left(10));  // "MM.dd (요)" whatever the minute
 }
 
 TEST_F(MainWindowTest, MiniViewTogglesAndIsRefusedToTheMinimiseIconInOrderLinkMode) {
