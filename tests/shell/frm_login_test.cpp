@@ -52,8 +52,12 @@ TEST_F(LoginWindow_, PasswordWithFormCharactersArrivesIntactAndIsKeptOutOfThePro
     EXPECT_EQ(requests.front().path, "/program/logins.php");
     EXPECT_EQ(requests.front().qfield("PassWord"), password);
     EXPECT_TRUE(server.violations().empty());
-    // The main window's own requests (its first activation) follow the login's.
-    EXPECT_EQ(paths().mid(0, 9), (QStringList{"/program/logins.php", "/bestAdmin/memberloading.php", "/bestAdmin/memberstate.php",
+    // The main window's first activation may run while the last requests wait; its
+    // count requests are left out here.
+    QStringList loginPaths = paths();
+    loginPaths.removeAll(QStringLiteral("/vbPHP/zzimorderload.php"));
+    loginPaths.removeAll(QStringLiteral("/vbPHP/waittingorderload.php"));
+    EXPECT_EQ(loginPaths.mid(0, 9), (QStringList{"/program/logins.php", "/bestAdmin/memberloading.php", "/bestAdmin/memberstate.php",
                                     "/vbPHP/couponload.php", "/Admin/categoryloading.php",
                                     "/Admin/menuloading1.php", "/vbPHP/deliveryorderloadkitchen.php",
                                     "/Admin/functioncheck.php", "/program/alramsavingLoading.php"}));
@@ -70,7 +74,7 @@ TEST_F(LoginWindow_, PasswordWithFormCharactersArrivesIntactAndIsKeptOutOfThePro
 
     frmMainMDI* main = MainMDI();
     EXPECT_TRUE(main->isVisible());
-    // Shown at the end of the login, activated while the credit request waits.
+    // Shown at the end of the login and activated while the login's requests wait.
     EXPECT_FALSE(main->m_FirstActivated);
     EXPECT_EQ(main->lbl상호->text(), QStringLiteral("샘플매장"));
     EXPECT_EQ(main->lbl로그아웃->text(), QStringLiteral("로그아웃"));

@@ -313,6 +313,9 @@ bool frmMainMDI::event(QEvent* e) {
 
 void frmMainMDI::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
+    // Without a window manager a shown window is not activated until it is clicked, so
+    // the first activation is asked for as soon as the window is shown.
+    if (m_FirstActivated) QTimer::singleShot(0, this, [this] { MDIForm_Activate(); });
 }
 
 void frmMainMDI::MDIForm_Activate() {
