@@ -36,6 +36,10 @@ BackgroundPrintScope::~BackgroundPrintScope() { g_scope = m_outer; }
 
 bool BackgroundPrintScope::active() { return g_scope != nullptr; }
 
+ForegroundPrintScope::ForegroundPrintScope() : m_hidden(g_scope) { g_scope = nullptr; }
+
+ForegroundPrintScope::~ForegroundPrintScope() { g_scope = m_hidden; }
+
 void BackgroundPrintScope::recordFailure(const QString& message) {
     if (g_scope) g_scope->m_failures.append(message);
 }

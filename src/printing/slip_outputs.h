@@ -38,4 +38,18 @@ public:
 private:
     BackgroundPrintScope* m_outer;
     QStringList m_failures;
+    friend class ForegroundPrintScope;
+};
+
+// A print that staff started (the test print) while a timer's print waits: its failures
+// are shown in a box and never counted against the timer's job.
+class ForegroundPrintScope {
+public:
+    ForegroundPrintScope();
+    ~ForegroundPrintScope();
+    ForegroundPrintScope(const ForegroundPrintScope&) = delete;
+    ForegroundPrintScope& operator=(const ForegroundPrintScope&) = delete;
+
+private:
+    BackgroundPrintScope* m_hidden;
 };

@@ -224,6 +224,17 @@ TEST_F(MainWindowTest, APrinterFailureIsABoxWhenStaffPrintAndANoticeFromTheTimer
         EXPECT_EQ(scope.failures(), QStringLiteral("주방(COM7)을(를) 열 수 없습니다!"));
     }
     EXPECT_TRUE(boxes.box.shown.isEmpty());
+    // A test print started while a timer's print waits is staff's own: a box, and the
+    // timer's job is not charged with it.
+    {
+        BackgroundPrintScope timerJob;
+        {
+            ForegroundPrintScope testPrint;
+            EXPECT_FALSE(main->프린터_출력(QStringLiteral("주방"), QStringLiteral("x")));
+        }
+        EXPECT_FALSE(timerJob.failed());
+    }
+    EXPECT_EQ(boxes.box.shown.size(), 1);
     main->showNotice(QStringLiteral("전표를 출력하지 못했습니다: 주방(COM7)을(를) 열 수 없습니다!"));
     EXPECT_TRUE(main->lblNotice->text().contains(QStringLiteral("COM7")));
 }

@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <type_traits>
+
 class QLabel;
 
 // A window that lives in the main window's child area (1 022 x 654). Openers set
@@ -89,7 +91,15 @@ template <class T>
 bool FormLoaded() {
     return !FormSlot<T>().isNull();
 }
+// The window may be inside one of its own waits: it is hidden and forgotten at once and
+// deleted when control is back in the event loop.
 template <class T>
 void UnloadForm() {
-    if (QPointer<T>& f = FormSlot<T>()) delete f.data();
+    QPointer<T>& f = FormSlot<T>();
+    if (!f) return;
+    T* form = f.data();
+    f = nullptr;
+    if constexpr (std::is_base_of_v<BoardForm, T>) form->Timer_Refresh->stop();
+    form->hide();
+    form->deleteLater();
 }
