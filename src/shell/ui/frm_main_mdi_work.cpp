@@ -635,6 +635,8 @@ bool frmMainMDI::eventFilter(QObject* watched, QEvent* e) {
         case QEvent::MouseButtonPress: {
             if (g_Shell.g_LinkTavok) return mini;
             auto* me = static_cast<QMouseEvent*>(e);
+            // A press on one of the bar's own controls (a button, an icon) is theirs.
+            if (bar && static_cast<QWidget*>(watched)->childAt(me->position().toPoint())) return false;
             m_dragging = true;
             m_dragFromMiniView = mini;
             m_dragStart = me->globalPosition().toPoint();
