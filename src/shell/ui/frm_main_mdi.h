@@ -19,7 +19,8 @@ class QPushButton;
 class QWidget;
 
 // The program's frame window. This holds what the login writes: the status-bar labels
-// and the enabled states of the top buttons; the boards, timers and commands join it.
+// and the enabled states of the top buttons, and the bars, switches, timers and commands
+// of the window itself (frm_main_mdi_work.cpp).
 class frmMainMDI : public QMainWindow, public MainWindowSurface, public SlipOutputs {
     Q_OBJECT
 public:
