@@ -14,6 +14,7 @@
 #include "printing/slip_outputs.h"
 #include "printing/ui/frm_printer_settings.h"
 #include "shell/login.h"
+#include "shell/link_mode.h"
 #include "shell/main_timers.h"
 #include "shell/program_end.h"
 #include "shell/shell_globals.h"
@@ -23,7 +24,10 @@
 #include "shell/ui/click_label.h"
 #include "support/temp_program_folder.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -353,4 +357,42 @@ TEST_F(MainWindowTest, MiniViewTogglesAndIsRefusedToTheMinimiseIconInOrderLinkMo
     g_Shell.g_LinkTavok = true;
     main->lblMinimize_Click();
     EXPECT_EQ(main->geometry().size(), QSize(1024, 768));
+}
+
+TEST_F(MainWindowTest, PartnerRefreshReloadsDeliveryThenTakeoutWithinASecondAndIsAcknowledged) {
+    SetLinkMapPrefix(QStringLiteral("kvtest_clock_%1_").arg(QCoreApplication::applicationPid()));
+    g_Shell.g_LinkTavok = true;
+    CreateLinkMaps();
+    // Both boards loaded just now: only the partner's request gets them past their throttle.
+    int none = 0;
+    Form<frm배달>()->Load_검색(none);
+    Form<frm포장>()->Load_검색(none);
+    const int deliveryBefore = Form<frm배달>()->loadCount();
+    const int takeoutBefore = Form<frm포장>()->loadCount();
+
+    QProcess partner;
+    partner.start(QStringLiteral(KV_TEST_TOOLS_DIR "/kvlinkpartner"), {QStringLiteral("write"), LinkMapName(0), QStringLiteral("1")});
+    ASSERT_TRUE(partner.waitForFinished(10000));
+
+    main->TimerClock->start();
+    QElapsedTimer clock;
+    clock.start();
+    while (Form<frm포장>()->loadCount() == takeoutBefore && clock.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    main->TimerClock->stop();
+    EXPECT_EQ(Form<frm배달>()->loadCount(), deliveryBefore + 1);
+    EXPECT_EQ(Form<frm포장>()->loadCount(), takeoutBefore + 1);
+
+    const QString loadLog = readAll(QDate::currentDate().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_Load.log"));
+    const qsizetype delivery = loadLog.lastIndexOf(Form<frm배달>()->objectName() + QStringLiteral("→Load_검색"));
+    const qsizetype takeout = loadLog.lastIndexOf(Form<frm포장>()->objectName() + QStringLiteral("→Load_검색"));
+    EXPECT_TRUE(delivery >= 0 && takeout > delivery) << loadLog.toStdString();
+
+    partner.start(QStringLiteral(KV_TEST_TOOLS_DIR "/kvlinkpartner"), {QStringLiteral("read"), LinkMapName(0)});
+    ASSERT_TRUE(partner.waitForFinished(10000));
+    EXPECT_EQ(QString::fromLocal8Bit(partner.readAllStandardOutput()).trimmed(), QStringLiteral("0 blank"));
+
+    ResetLinkState();
+    for (int i = 0; i < 2; ++i) MMapper::RemoveMap(LinkMapName(i));
+    SetLinkMapPrefix(QString());
 }
