@@ -2,6 +2,7 @@
 #include "common/files.h"
 #include "common/log.h"
 #include "common/paths.h"
+#include "common/settings_store.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,8 @@
 
 // A test that writes files points the program folder (and the drive root) at a fresh
 // temporary folder, and gets the system clock back afterwards. Folders are made
-// without the wait between their levels.
+// without the wait between their levels. Both settings instances start and end on
+// their default file, so no test writes into a folder an earlier test left behind.
 class TempProgramFolder : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -18,12 +20,16 @@ protected:
         SetProgramFolder(m_dir.path());
         SetDriveRoot(m_dir.path());
         SetMakeDirectoryDelay([](int) {});
+        g_Settings.SetFileName(QString());
+        g_Settings2.SetFileName(QString());
     }
     void TearDown() override {
         SetProgramFolder(QString());
         SetDriveRoot(QString());
         SetLogClock(nullptr);
         SetMakeDirectoryDelay(nullptr);
+        g_Settings.SetFileName(QString());
+        g_Settings2.SetFileName(QString());
     }
     QString path(const QString& name) const { return m_dir.filePath(name); }
     QString readAll(const QString& name) const {
