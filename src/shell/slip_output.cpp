@@ -96,7 +96,11 @@ SlipResult SlipOutput::SendToPrinter(const PrinterSlots& slots, int printDelaySe
     };
     if (printerName.isEmpty() || slipText.isEmpty()) return finish();
     const PrinterSlot* slot = findSlot(slots, printerName);
-    if (!slot) return finish();
+    // A slip meant for a printer that no slot holds did not print: the caller must know.
+    if (!slot) {
+        result = {false, printerName + QStringLiteral(": 포트가 지정되지 않아 출력 안함.")};
+        return finish();
+    }
 
     const QString label = portLabel(printerName, slot->port);
     if (slot->port < 1 || slot->port > 20) {

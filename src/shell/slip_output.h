@@ -25,8 +25,8 @@ public:
 
     // Sends the slip in cp949 to the first slot of that name, in pieces of 3 500 characters,
     // each drained before the next, then waits the print delay. A port that cannot be opened
-    // or written is a failure with the message staff see. Missing name, text or slot: nothing
-    // is sent and the result is ok (the print log tells why).
+    // or written, or a name that no slot holds, is a failure with the message staff see.
+    // Missing name or text: nothing is sent and the result is ok (the print log tells why).
     static SlipResult SendToPrinter(const PrinterSlots& slots, int printDelaySeconds, const QString& printerName,
                                     const QString& slipText);
 

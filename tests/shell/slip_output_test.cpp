@@ -92,10 +92,16 @@ TEST_F(SlipOutputTest, FailuresNameThePrinterAndPort) {
     EXPECT_FALSE(r.ok);
 }
 
+TEST_F(SlipOutputTest, ANameInNoSlotIsAFailureAndStillWaits) {
+    const SlipResult r = SlipOutput::SendToPrinter(slots, 3, QStringLiteral("없는프린터"), QStringLiteral("x"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, QStringLiteral("없는프린터: 포트가 지정되지 않아 출력 안함."));
+    EXPECT_EQ(delays, QList<qint64>{3000});
+}
+
 TEST_F(SlipOutputTest, SilentCasesSendNothingAndStillWait) {
     for (const auto& [name, text] : {std::pair{QString(), QStringLiteral("x")},
-                                     std::pair{QStringLiteral("주방"), QString()},
-                                     std::pair{QStringLiteral("없는프린터"), QStringLiteral("x")}}) {
+                                     std::pair{QStringLiteral("주방"), QString()}}) {
         delays.clear();
         const SlipResult r = SlipOutput::SendToPrinter(slots, 3, name, text);
         EXPECT_TRUE(r.ok);
