@@ -18,6 +18,7 @@ if [ -z "${KVORDER_SERVER_URL:-}" ] && [ -x "$BUILD_DIR/tests/kvfakeserver" ]; t
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: starting the client under Xvfb."
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$BUILD_DIR/kvorder" "$@"
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$BUILD_DIR/kvorder" "$@"
+  exit $?
 fi
 "$BUILD_DIR/kvorder" "$@"
