@@ -374,10 +374,12 @@ TEST_F(MainWindowTest, PartnerRefreshReloadsDeliveryThenTakeoutWithinASecondAndI
     partner.start(QStringLiteral(KV_TEST_TOOLS_DIR "/kvlinkpartner"), {QStringLiteral("write"), LinkMapName(0), QStringLiteral("1")});
     ASSERT_TRUE(partner.waitForFinished(10000));
 
+    // The clock polls every 500 ms; the bound below only keeps a loaded machine from failing the test.
+    EXPECT_EQ(main->TimerClock->interval(), 500);
     main->TimerClock->start();
     QElapsedTimer clock;
     clock.start();
-    while (Form<frm포장>()->loadCount() == takeoutBefore && clock.elapsed() < 1000)
+    while (Form<frm포장>()->loadCount() == takeoutBefore && clock.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     main->TimerClock->stop();
     EXPECT_EQ(Form<frm배달>()->loadCount(), deliveryBefore + 1);

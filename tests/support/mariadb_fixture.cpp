@@ -117,6 +117,7 @@ bool MariaDbFixture::start() {
                                 QStringLiteral("--socket=") + socket, QStringLiteral("--port=") + QString::number(m_port),
                                 QStringLiteral("--bind-address=127.0.0.1"), QStringLiteral("--skip-log-bin"),
                                 QStringLiteral("--innodb-buffer-pool-size=16M"),
+                                QStringLiteral("--innodb-log-file-size=4M"),
                                 QStringLiteral("--pid-file=") + d->dir.filePath(QStringLiteral("pid")),
                                 QStringLiteral("--log-error=") + d->dir.filePath(QStringLiteral("error.log"))} +
                         asUser);
@@ -205,5 +206,8 @@ void MariaDbFixture::stop() {
         if (!d->server.waitForFinished(30000)) d->server.kill();
         d->server.waitForFinished(5000);
     }
+    // The data folder goes with the server: every test program makes one of its own.
+    delete d;
+    d = nullptr;
     m_ok = false;
 }
