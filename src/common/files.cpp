@@ -1,16 +1,16 @@
 #include "common/files.h"
 
+#include "common/timing.h"
+
 #include "common/cp949.h"
 #include "common/log.h"
 #include "common/message_box.h"
 #include "common/paths.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTimer>
 
 #include <algorithm>
 #include <limits>
@@ -32,13 +32,6 @@ FolderLevelDelay& levelDelay() {
 ProcessKiller& processKiller() {
     static ProcessKiller k;
     return k;
-}
-
-// Keeps window events going while it waits, without spinning a core.
-void eventLoopWait(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 QString errnoText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
@@ -168,7 +161,7 @@ void MakeDirectory(const QString& strPathName) {
             if (made > 10) return;
             ++made;
             if (levelDelay()) levelDelay()(500);
-            else eventLoopWait(500);
+            else DelayMs(500);
         }
         start = slash + 1;
     }
