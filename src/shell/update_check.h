@@ -1,4 +1,6 @@
 #pragma once
+#include "shell/thousands.h"
+
 #include <QString>
 
 #include <functional>
@@ -41,5 +43,3 @@ QString PatchIniPath();
 void WritePatchIni(const QString& key, const QString& value);
 QString ReadPatchIni(const QString& key);
 
-// Numbers as the logs show them: "#,###" (0 gives "") and "#,##0".
-QString FormatThousands(qint64 value, bool zeroAsEmpty);
