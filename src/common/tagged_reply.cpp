@@ -125,3 +125,7 @@ bool get_XML_Value(const QString& source, int& start, const QString& tag, QStrin
     start = static_cast<int>(closeAt + close.size()) + 1;
     return true;
 }
+
+bool ReadNamedField(const QString& text, const QString& name, QString& value) {
+    return ReadTaggedField(text, name + QLatin1Char('['), QLatin1Char(']') + name, value);
+}

@@ -39,6 +39,9 @@ private:
 bool ReadTaggedField(const QString& text, const QString& openMarker, const QString& closeMarker, QString& value,
                      int occurrence = 1);
 
+// The common form name + "[" ... "]" + name.
+bool ReadNamedField(const QString& text, const QString& name, QString& value);
+
 // Every record of a list in order (inner lists are read the same way from a record's text).
 QStringList ReadTaggedRecords(const QString& text, const QString& openTag, const QString& closeTag);
 

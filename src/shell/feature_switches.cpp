@@ -3,20 +3,14 @@
 #include "common/server_request.h"
 #include "common/tagged_reply.h"
 
-namespace {
-void readField(const QString& reply, const QString& name, QString& target) {
-    ReadTaggedField(reply, name + '[', ']' + name, target);
-}
-}  // namespace
-
 BoardSwitches ParseBoardSwitches(const QString& deliveryReply, const QString& functionReply) {
     BoardSwitches s;
-    readField(deliveryReply, QStringLiteral("DeliveryYN"), s.delivery);
+    ReadNamedField(deliveryReply, QStringLiteral("DeliveryYN"), s.delivery);
     if (functionReply.contains(QStringLiteral("zzimYN"))) {
-        readField(functionReply, QStringLiteral("zzimYN"), s.reservation);
-        readField(functionReply, QStringLiteral("takeoutYN"), s.takeout);
-        readField(functionReply, QStringLiteral("WaitYN"), s.waiting);
-        readField(functionReply, QStringLiteral("buttonHideYN"), s.hideUnused);
+        ReadNamedField(functionReply, QStringLiteral("zzimYN"), s.reservation);
+        ReadNamedField(functionReply, QStringLiteral("takeoutYN"), s.takeout);
+        ReadNamedField(functionReply, QStringLiteral("WaitYN"), s.waiting);
+        ReadNamedField(functionReply, QStringLiteral("buttonHideYN"), s.hideUnused);
     }
     return s;
 }

@@ -38,10 +38,6 @@ void prepareOwnerOnlyFile(const QString& path) {
     QFile::setPermissions(path, kOwnerOnly);
 }
 
-bool readField(const QString& reply, const QString& name, QString& target) {
-    return ReadTaggedField(reply, name + '[', ']' + name, target);
-}
-
 // The login reply is cleaned before it is traced and read.
 ServerReply ServerPostCleaned(const RequestBody& body) {
     const QString routine = QStringLiteral("logins");
@@ -139,10 +135,10 @@ LoginReply PostLogin(const QString& id, const QString& password) {
 }
 
 void ApplyLoginReply(const QString& reply, const QString& id, const QString& password) {
-    readField(reply, QStringLiteral("번호"), g_Shell.g_StoreNo);
-    readField(reply, QStringLiteral("storename"), g_Shell.g_StoreName);
+    ReadNamedField(reply, QStringLiteral("번호"), g_Shell.g_StoreNo);
+    ReadNamedField(reply, QStringLiteral("storename"), g_Shell.g_StoreName);
     QString qrc;
-    readField(reply, QStringLiteral("QRC"), qrc);
+    ReadNamedField(reply, QStringLiteral("QRC"), qrc);
     g_Shell.g_OrderLinkURL = g_Shell.g_ServerURL + '/' + qrc;
     g_Shell.g_LoginID = id;
     g_Shell.g_LoginPW = password;
@@ -175,7 +171,7 @@ void ApplyStoreRecord(const StoreRecord& record) {
 
 void ApplyStoreFlag(const QString& reply) {
     QString flag;
-    if (readField(reply, QStringLiteral("menutitlecustomYN"), flag))
+    if (ReadNamedField(reply, QStringLiteral("menutitlecustomYN"), flag))
         g_Shell.g_MenuTitleCustom = flag == QStringLiteral("N");
 }
 

@@ -21,10 +21,10 @@ bool LinkModeStart() {
     const LoginReply reply = PostLogin(g_Shell.g_LoginID, g_Shell.g_LoginPW);
     if (!reply.success) return false;
 
-    ReadTaggedField(reply.text, QStringLiteral("번호["), QStringLiteral("]번호"), g_Shell.g_StoreNo);
-    ReadTaggedField(reply.text, QStringLiteral("storename["), QStringLiteral("]storename"), g_Shell.g_StoreName);
+    ReadNamedField(reply.text, QStringLiteral("번호"), g_Shell.g_StoreNo);
+    ReadNamedField(reply.text, QStringLiteral("storename"), g_Shell.g_StoreName);
     QString qrc;
-    if (ReadTaggedField(reply.text, QStringLiteral("QRC["), QStringLiteral("]QRC"), qrc))
+    if (ReadNamedField(reply.text, QStringLiteral("QRC"), qrc))
         g_Shell.g_OrderLinkURL = g_Shell.g_ServerURL + '/' + qrc;
 
     if (g_LoginLoads.NUV_자동_업그레이드) {
