@@ -4,7 +4,6 @@
 #include "common/error_line.h"
 #include "common/log.h"
 #include "common/settings_store.h"
-#include "shell/shell_globals.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -29,7 +28,16 @@ QString ConfiguredServerURL() {
     return url;
 }
 
-void ApplyConfiguredServerURL() { g_Shell.g_ServerURL = ConfiguredServerURL(); }
+namespace {
+ServerAccountSource& accountSource() {
+    static ServerAccountSource source;
+    return source;
+}
+}  // namespace
+
+void SetServerAccountSource(ServerAccountSource source) { accountSource() = std::move(source); }
+
+ServerAccount CurrentServerAccount() { return accountSource() ? accountSource()() : ServerAccount{}; }
 
 // ---------------------------------------------------------------------------------------
 // Request body
@@ -89,8 +97,9 @@ QString MaskSecrets(const QString& body) {
 }
 
 RequestBody::RequestBody() {
-    add(QStringLiteral("ID"), g_Shell.g_LoginID);
-    addSecret(QStringLiteral("PassWord"), g_Shell.g_LoginPW);
+    const ServerAccount account = CurrentServerAccount();
+    add(QStringLiteral("ID"), account.loginID);
+    addSecret(QStringLiteral("PassWord"), account.loginPW);
 }
 
 RequestBody RequestBody::withoutLogin() {
@@ -501,7 +510,7 @@ void ResetReplyTraces() { previousListReplies().clear(); }
 
 ServerReply ServerPost(const QString& routine, const QString& path, const RequestBody& body, const QString& channel,
                        ReplyTrace mode) {
-    const QString address = g_Shell.g_ServerURL + path;
+    const QString address = CurrentServerAccount().serverURL + path;
     TraceRequest(routine, address, body, channel);
     const ServerReply reply = GetWinHttp(address, body);
     TraceReply(routine, reply.text, channel, mode);

@@ -8,7 +8,7 @@
 #include "common/settings_store.h"
 #include "common/sorting.h"
 #include "common/timing.h"
-#include "shell/shell_globals.h"
+#include "state/program_state.h"
 #include "shell/update_check.h"
 
 #include <QCoreApplication>

@@ -4,8 +4,8 @@
 #include "common/server_request.h"
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
-#include "shell/thousands.h"
-#include "shell/shell_globals.h"
+#include "common/thousands.h"
+#include "state/program_state.h"
 
 #include <QDir>
 #include <QFile>

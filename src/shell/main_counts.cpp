@@ -6,7 +6,7 @@
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
 #include "printing/order_polling.h"
-#include "shell/shell_globals.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -46,9 +46,9 @@ void boardCount(int board, const QString& path, const QString& label) {
 
 }  // namespace
 
-void RunLoopTimerWork(bool& busyFlag) {
-    if (busyFlag) return;
-    busyFlag = true;
+void RunLoopTimerWork(BusyFlag& busyFlag) {
+    BusyScope busy(busyFlag);
+    if (!busy.acquired()) return;
     g_Timers.g_PollCounts.fill(0);
     qint64 newEntries = 0;
 
@@ -69,5 +69,4 @@ void RunLoopTimerWork(bool& busyFlag) {
 
     if (surface && surface->alarmSwitchOn() && newEntries > 0)
         surface->playAlarm(JoinPath(g_Shell.g_SoundFolder, QStringLiteral("DD.wav")));
-    busyFlag = false;
 }

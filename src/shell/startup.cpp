@@ -3,7 +3,7 @@
 #include "common/error_line.h"
 #include "common/paths.h"
 #include "common/settings_store.h"
-#include "shell/shell_globals.h"
+#include "state/program_state.h"
 
 #include <QLockFile>
 

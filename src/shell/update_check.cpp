@@ -7,7 +7,7 @@
 #include "common/settings_store.h"
 #include "common/text_utils.h"
 #include "common/timing.h"
-#include "shell/shell_globals.h"
+#include "state/program_state.h"
 #include "shell/update_db.h"
 
 #include <QSqlError>

@@ -1,7 +1,7 @@
 #include "common/files.h"
 #include "common/machine_info.h"
 #include "shell/housekeeping.h"
-#include "shell/shell_globals.h"
+#include "state/program_state.h"
 #include "shell/startup.h"
 #include "support/temp_program_folder.h"
 

@@ -1,5 +1,5 @@
 #include "common/mmapper.h"
-#include "shell/link_mode.h"
+#include "state/link_mode.h"
 #include "shell/ui/link_start.h"
 #include "login_fixture.h"
 

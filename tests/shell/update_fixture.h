@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/shell_globals.h"
+#include "state/program_state.h"
 #include "shell/update_check.h"
 #include "support/mariadb_fixture.h"
 #include "support/recording_message_box.h"

@@ -2,7 +2,7 @@
 //   kvlinkpartner write <map name> <command>   writes a record (command + 512 blank units)
 //   kvlinkpartner read <map name>              prints "<command> <blank|text>"
 #include "common/mmapper.h"
-#include "shell/link_message.h"
+#include "state/link_message.h"
 
 #include <QByteArray>
 #include <QString>

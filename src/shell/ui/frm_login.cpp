@@ -12,8 +12,8 @@
 #include "shell/login.h"
 #include "shell/login_loads.h"
 #include "shell/program_end.h"
-#include "shell/shell_globals.h"
-#include "shell/ui/click_label.h"
+#include "state/program_state.h"
+#include "common/ui/click_label.h"
 #include "shell/ui/frm_main_mdi.h"
 #include "shell/ui/top_button_switches.h"
 

@@ -1,10 +1,10 @@
-#include "shell/link_mode.h"
+#include "state/link_mode.h"
 
 #include "common/log.h"
 #include "common/paths.h"
 #include "common/settings_store.h"
-#include "shell/link_message.h"
-#include "shell/shell_globals.h"
+#include "state/link_message.h"
+#include "state/program_state.h"
 
 #include <QProcess>
 #include <QStandardPaths>
