@@ -8,8 +8,8 @@
 #include "common/settings_store.h"
 #include "common/sorting.h"
 #include "common/timing.h"
-#include "state/program_state.h"
 #include "shell/update_check.h"
+#include "state/program_state.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -1,7 +1,7 @@
 #include "shell/login.h"
 
-#include "common/settings_store.h"
 #include "common/server_request.h"
+#include "common/settings_store.h"
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
 #include "common/thousands.h"

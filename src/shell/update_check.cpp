@@ -7,8 +7,8 @@
 #include "common/settings_store.h"
 #include "common/text_utils.h"
 #include "common/timing.h"
-#include "state/program_state.h"
 #include "shell/update_db.h"
+#include "state/program_state.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,8 +1,8 @@
 #include "common/cp949.h"
 #include "common/settings_store.h"
 #include "common/timing.h"
-#include "state/program_state.h"
 #include "printing/slip_port.h"
+#include "state/program_state.h"
 #include "support/socat_pty.h"
 #include "support/temp_program_folder.h"
 

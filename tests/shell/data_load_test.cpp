@@ -1,9 +1,9 @@
 #include "shell/data_load.h"
 
 #include "common/settings_store.h"
-#include "shell/ui/frm_data_load.h"
 #include "fake_server/endpoints_update.h"
 #include "fake_server/fake_server.h"
+#include "shell/ui/frm_data_load.h"
 #include "update_fixture.h"
 
 #include <QCryptographicHash>

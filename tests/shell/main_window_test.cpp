@@ -1,5 +1,6 @@
 #include "common/settings_store.h"
 #include "common/timing.h"
+#include "common/ui/click_label.h"
 #include "customer/ui/frm_customer_voice.h"
 #include "fake_server/endpoints_login.h"
 #include "fake_server/endpoints_mainwin.h"
@@ -14,14 +15,13 @@
 #include "printing/slip_outputs.h"
 #include "printing/ui/frm_printer_settings.h"
 #include "shell/login.h"
-#include "state/link_mode.h"
 #include "shell/main_timers.h"
 #include "shell/program_end.h"
-#include "state/program_state.h"
 #include "shell/ui/frm_main_mdi.h"
+#include "state/link_mode.h"
+#include "state/program_state.h"
 #include "support/recording_message_box.h"
 #include "support/socat_pty.h"
-#include "common/ui/click_label.h"
 #include "support/temp_program_folder.h"
 
 #include <QCoreApplication>

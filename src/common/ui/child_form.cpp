@@ -1,8 +1,8 @@
 #include "common/ui/child_form.h"
 
 #include "common/log.h"
-#include "common/timing.h"
 #include "common/reset.h"
+#include "common/timing.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,8 +1,8 @@
 #include "common/ui/window_effects.h"
 
 #include "common/log.h"
-#include "common/window_effect_rules.h"
 #include "common/screen_metrics.h"
+#include "common/window_effect_rules.h"
 
 #include <QApplication>
 #include <QComboBox>

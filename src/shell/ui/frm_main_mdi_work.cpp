@@ -1,26 +1,26 @@
 // The main window's own work: load, first activation, top buttons, timers, switches,
 // mini view, logout, exit and the slip outputs. The labels the login writes are made in
 // frm_main_mdi.cpp.
+#include "common/clock.h"
 #include "common/error_line.h"
 #include "common/files.h"
-#include "common/paths.h"
 #include "common/log.h"
 #include "common/message_box.h"
+#include "common/paths.h"
 #include "common/text_utils.h"
 #include "common/timing.h"
+#include "common/ui/click_label.h"
 #include "common/ui/window_effects.h"
 #include "common/ui/window_table.h"
-#include "common/clock.h"
 #include "printing/printer_settings.h"
-#include "state/link_mode.h"
 #include "shell/login.h"
 #include "shell/main_window_logic.h"
 #include "shell/program_end.h"
-#include "state/program_state.h"
-#include "common/ui/click_label.h"
 #include "shell/ui/credit_labels.h"
 #include "shell/ui/frm_login.h"
 #include "shell/ui/frm_main_mdi.h"
+#include "state/link_mode.h"
+#include "state/program_state.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -5,13 +5,13 @@
 #include "common/log.h"
 #include "common/message_box.h"
 #include "shell/housekeeping.h"
-#include "state/program_state.h"
-#include "shell/startup.h"
 #include "shell/login_loads.h"
 #include "shell/program_end.h"
+#include "shell/startup.h"
 #include "shell/ui/frm_data_load.h"
 #include "shell/ui/frm_login.h"
 #include "shell/ui/link_start.h"
+#include "state/program_state.h"
 
 #include <QGuiApplication>
 #include <QScreen>
