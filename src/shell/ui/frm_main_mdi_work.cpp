@@ -263,6 +263,11 @@ void frmMainMDI::buildMainWindowParts() {
         m_spool = std::make_unique<PrintSpoolRunner>(PrintSpoolJob, printerSettingsReady);
         SetMainWindowSurface(this);
         SetSlipOutputs(this);
+        // Failures met by background work land on the status bar, not in a box.
+        SetNoticeHandler([this](const QString& text) {
+            lblNotice->setText(text);
+            lblNotice->setToolTip(text);
+        });
         Loop_Timer = new QTimer(this);
         Loop_Timer->setInterval(10000);
         connect(Loop_Timer, &QTimer::timeout, this, [this] { Loop_Timer_Timer(); });
@@ -284,6 +289,7 @@ void frmMainMDI::buildMainWindowParts() {
 frmMainMDI::~frmMainMDI() {
     if (MainSurface() == this) SetMainWindowSurface(nullptr);
     if (CurrentSlipOutputs() == this) SetSlipOutputs(nullptr);
+    SetNoticeHandler(nullptr);
 }
 
 bool frmMainMDI::Func_ReadSkin() {
@@ -442,13 +448,18 @@ void frmMainMDI::TopCMD_Click(int Index) {
 
 // ---- Timers ----
 
-void frmMainMDI::Loop_Timer_Timer() { RunLoopTimerWork(m_LoopBusy); }
+void frmMainMDI::Loop_Timer_Timer() {
+    BackgroundWork background;
+    RunLoopTimerWork(m_LoopBusy);
+}
 
 void frmMainMDI::TimerPrn_Timer() {
+    BackgroundWork background;
     if (m_spool) m_spool->Tick();
 }
 
 void frmMainMDI::Start_Timer_Timer() {
+    BackgroundWork background;
     static bool started = false;  // once per run, also when a tick arrives while it runs
     Start_Timer->stop();
     if (started) return;
@@ -457,6 +468,7 @@ void frmMainMDI::Start_Timer_Timer() {
 }
 
 void frmMainMDI::TimerClock_Timer() {
+    BackgroundWork background;
     lblClock->setText(ClockText(QDateTime::currentDateTime()));
     auto reload = [](BoardForm* board) {
         int none = 0;
