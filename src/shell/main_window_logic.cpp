@@ -1,5 +1,7 @@
 #include "shell/main_window_logic.h"
 
+#include "shell/data_load.h"
+
 #include "common/settings_store.h"
 #include "shell/shell_globals.h"
 
@@ -51,3 +53,5 @@ QRect LeaveMiniView(const QRect& miniFrame) {
     return QRect(readPixels(QStringLiteral("X"), 0), readPixels(QStringLiteral("Y"), 0),
                  readPixels(QStringLiteral("W"), 1024), readPixels(QStringLiteral("H"), 768));
 }
+
+QString NewestProgramDownloadURL() { return UpdateDownloadBase() + QStringLiteral("/cc/NuvaeOrder_Last.EXE"); }

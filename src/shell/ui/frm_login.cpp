@@ -325,7 +325,9 @@ void frmLogin::finishLogin() {
 
 void frmLogin::failedLogin() {
     if (AddLoginFailure() >= 3) {
-        MsgBox(QStringLiteral("로그인에 3번 실패하여 종료합니다."), MsgIcon::Critical);
+        const QString text = QStringLiteral("로그인에 3번 실패하여 종료합니다.");
+        MsgBox(text, MsgIcon::Critical);
+        WriteLog(text);
         EndProgram();
         return;
     }

@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSoundEffect>
+#include <QCloseEvent>
 #include <QTimer>
 #include <QUrl>
 
@@ -584,6 +585,17 @@ void frmMainMDI::lbl로그아웃_Click() {
     runModal(login);
 }
 
+// A close from outside (the window system) is the exit with its question: the program
+// does not end by its last window going away.
+void frmMainMDI::closeEvent(QCloseEvent* e) {
+    if (ProgramEnding()) {
+        QWidget::closeEvent(e);
+        return;
+    }
+    e->ignore();
+    lblTerminate_DblClick();
+}
+
 void frmMainMDI::lblTerminate_Click() {
     if (!LinkCloseButton()) lblTerminate_DblClick();
 }
@@ -607,7 +619,7 @@ void frmMainMDI::lblMinimize_Click() {
 void frmMainMDI::lblAS_Click() { QDesktopServices::openUrl(QUrl(g_Shell.g_ServerURL + QStringLiteral("/aa"))); }
 
 void frmMainMDI::lbl다운로드_Click() {
-    QDesktopServices::openUrl(QUrl(g_Shell.g_ServerURL + QStringLiteral("/cc/NuvaeOrder_Last.EXE")));
+    QDesktopServices::openUrl(QUrl(NewestProgramDownloadURL()));
 }
 
 void frmMainMDI::ToggleView() {

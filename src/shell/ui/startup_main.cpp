@@ -33,6 +33,11 @@ void setScreenMetrics() {
 }  // namespace
 
 bool Main(const QStringList& arguments) {
+    // The program ends only where it decides to (the exit, the third failed login, a
+    // started update), never because the last visible window went away: the login window
+    // is a borderless tool window, which does not count as one, so closing a message box
+    // over it would otherwise end the program.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     Main_Command_Argument_취득(ArgumentText(arguments));
     // A delivered program never runs in a development environment.
     g_Shell.g_ResumeNextOnError = false;
