@@ -31,10 +31,8 @@ bool blockExists(const QString& name) {
 // The partner tool holding a block until its input ends.
 class Holder {
 public:
-    void start(const QString& name, qint64 startMs) {
-        m_p.start(QStringLiteral(KV_TEST_TOOLS_DIR "/kvlinkpartner"),
-                  {QStringLiteral("hold"), name, QString::number(startMs)});
-    }
+    void start(const QString& name, qint64 startMs) { run({QStringLiteral("hold"), name, QString::number(startMs)}); }
+    void run(const QStringList& arguments) { m_p.start(QStringLiteral(KV_TEST_TOOLS_DIR "/kvlinkpartner"), arguments); }
     QString line() {
         while (!m_p.canReadLine())
             if (!m_p.waitForReadyRead(10000)) return QStringLiteral("(nothing: %1)").arg(QString::fromLocal8Bit(m_p.readAllStandardError()));
@@ -159,11 +157,35 @@ TEST(MMapper, BlockLastsWhileAnyUserHoldsItAndGoesWithTheLast) {
     EXPECT_FALSE(blockExists(name));
 }
 
-// Two processes start making the same block at the same moment, again and again: both
-// always end up on one sized block, which stays while one of them holds it.
+// Two processes make the same blocks at the same moments, hundreds of times: every
+// block ends up made by one and attached by the other, and none fails to map.
+TEST(MMapper, TwoProcessesRacingToMakeTheSameBlocksShareEach) {
+    const int count = 300;
+    const QString name = uniqueName("race");
+    const QStringList args{QStringLiteral("race"), name, QString::number(QDateTime::currentMSecsSinceEpoch() + 500),
+                           QString::number(count)};
+    Holder a;
+    Holder b;
+    a.run(args);
+    b.run(args);
+    const QStringList a_ = a.line().split(QLatin1Char(' '));
+    const QStringList b_ = b.line().split(QLatin1Char(' '));
+    ASSERT_EQ(a_.size(), 6) << a_.join(QLatin1Char(' ')).toStdString();
+    ASSERT_EQ(b_.size(), 6) << b_.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(a_[5].toInt() + b_[5].toInt(), 0);                // none failed
+    EXPECT_EQ(a_[1].toInt() + b_[1].toInt(), count);            // each block made once
+    EXPECT_EQ(a_[3].toInt() + b_[3].toInt(), count);            // and attached once
+    EXPECT_TRUE(blockExists(name + QStringLiteral("_0")));
+    ASSERT_TRUE(a.finish());
+    EXPECT_TRUE(blockExists(name + QStringLiteral("_%1").arg(count - 1)));
+    ASSERT_TRUE(b.finish());
+    for (int i = 0; i < count; ++i) EXPECT_FALSE(blockExists(name + QStringLiteral("_%1").arg(i))) << i;
+}
+
+// Two processes talk through a block they made at the same moment; it stays while one of
+// them holds it and goes with the last.
 TEST(MMapper, TwoProcessesRacingToMakeABlockShareIt) {
-    for (int round = 0; round < 12; ++round) {
-        const QString name = uniqueName("race") + QStringLiteral("_%1").arg(round);
+    for (int round = 0; round < 3; ++round) {        const QString name = uniqueName("talk") + QStringLiteral("_%1").arg(round);
         MMapper::RemoveMap(name);
         const qint64 startMs = QDateTime::currentMSecsSinceEpoch() + 400;
         Holder a;

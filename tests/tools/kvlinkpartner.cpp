@@ -5,6 +5,10 @@
 //       (epoch milliseconds, so that two copies make the block at the same moment), makes
 //       the block, prints "ready new|existed" and keeps it while reading lines from stdin:
 //       "write N" (prints "ok"), "read" (prints as read does); end of input lets it go.
+//   kvlinkpartner race <map name> <start ms> <count>
+//       makes the blocks <name>_0 .. <name>_<count-1>, block i at start ms + 2 i, each
+//       written and read back once; prints "new N existed M failed F" and keeps them all
+//       until its input ends.
 #include "common/mmapper.h"
 #include "shell/link_message.h"
 
@@ -16,7 +20,9 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 void printRecord(const MMapper& map) {
@@ -29,10 +35,40 @@ void printRecord(const MMapper& map) {
     std::fflush(stdout);
 }
 
-int hold(MMapper& map, const QString& name, qint64 startMs) {
+void spinUntil(qint64 ms) {
     // Spins rather than sleeps: the point is to hit the same instant as the other copy.
-    while (startMs > 0 && QDateTime::currentMSecsSinceEpoch() < startMs) {
+    while (ms > 0 && QDateTime::currentMSecsSinceEpoch() < ms) {
     }
+}
+
+int race(const QString& name, qint64 startMs, int count) {
+    std::vector<std::unique_ptr<MMapper>> maps;
+    int made = 0, existed = 0, failed = 0;
+    for (int i = 0; i < count; ++i) {
+        spinUntil(startMs + 2 * i);
+        auto map = std::make_unique<MMapper>();
+        try {
+            (map->CreateMap(name + QStringLiteral("_%1").arg(i), LinkMessage::Size) ? existed : made)++;
+            const QByteArray record = LinkMessage::Encode(i);
+            map->WriteMap(record.constData(), LinkMessage::Size);
+            QByteArray back(LinkMessage::Size, '\0');
+            map->ReadMap(back.data(), LinkMessage::Size);
+        } catch (const MMapperError& e) {
+            ++failed;
+            std::fprintf(stderr, "%d: %u %s\n", i, e.number(), qPrintable(e.description()));
+        }
+        maps.push_back(std::move(map));
+    }
+    std::printf("new %d existed %d failed %d\n", made, existed, failed);
+    std::fflush(stdout);
+    std::string line;
+    while (std::getline(std::cin, line)) {
+    }
+    return 0;
+}
+
+int hold(MMapper& map, const QString& name, qint64 startMs) {
+    spinUntil(startMs);
     const bool existed = map.CreateMap(name, LinkMessage::Size);
     std::printf("ready %s\n", existed ? "existed" : "new");
     std::fflush(stdout);
@@ -53,12 +89,14 @@ int hold(MMapper& map, const QString& name, qint64 startMs) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: kvlinkpartner write NAME COMMAND | read NAME | hold NAME [START_MS]\n");
+        std::fprintf(stderr, "usage: kvlinkpartner write NAME COMMAND | read NAME | hold NAME [START_MS] | race NAME START_MS COUNT\n");
         return 2;
     }
     const QString name = QString::fromLocal8Bit(argv[2]);
     MMapper map;
     try {
+        if (std::strcmp(argv[1], "race") == 0 && argc >= 5)
+            return race(name, std::atoll(argv[3]), std::atoi(argv[4]));
         if (std::strcmp(argv[1], "hold") == 0) return hold(map, name, argc >= 4 ? std::atoll(argv[3]) : 0);
         map.CreateMap(name, LinkMessage::Size);
         if (std::strcmp(argv[1], "write") == 0 && argc >= 4) {
