@@ -13,6 +13,7 @@
 #include "shell/ui/link_start.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QScreen>
 
 #include <cmath>
@@ -38,6 +39,9 @@ bool Main(const QStringList& arguments) {
     // is a borderless tool window, which does not count as one, so closing a message box
     // over it would otherwise end the program.
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    // The program's own icon, for every window and the taskbar.
+    Q_INIT_RESOURCE(resources);
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/kvorder.png")));
     Main_Command_Argument_취득(ArgumentText(arguments));
     // A delivered program never runs in a development environment.
     g_Shell.g_ResumeNextOnError = false;
