@@ -104,6 +104,15 @@ protected:
         return db().rows(QStringLiteral("SELECT P_VERSION, P_DOWN_PROG, P_DOWN_OK FROM NUV_Order_PatchItemTB ORDER BY P_AUTO"));
     }
     QString target() const { return path(QStringLiteral("NuvaeOrder_Last.EXE")); }
+    // A complete download whose program is not started: only the failure is recorded.
+    void expectOneRecordedFailure() {
+        DataLoadPatch patch;
+        patch.limits = quick();
+        EXPECT_FALSE(patch.NUV_program_patch());
+        EXPECT_FALSE(patch.MustEnd());
+        EXPECT_EQ(ReadPatchIni(QStringLiteral("Result")), QStringLiteral("Failure"));
+        EXPECT_EQ(history(), (QList<QVariantList>{{QStringLiteral("1.0.0.99"), QStringLiteral("W"), QStringLiteral("F")}}));
+    }
 };
 
 TEST_F(DataLoadTest, CompleteFileIsRecordedAndHandedToTheLauncherWithForce) {
@@ -227,12 +236,7 @@ TEST_F(DataLoadTest, WrongSizeEndsSilentlyAndMissingLauncherIsAFailure) {
     UpdateFileServer server(UpdateFileServer::Mode::Normal);
     useServer(server);
     g_Settings.WriteValue(QStringLiteral("Update"), QStringLiteral("Launcher"), QString());
-    DataLoadPatch patch;
-    patch.limits = quick();
-    EXPECT_FALSE(patch.NUV_program_patch());
-    EXPECT_FALSE(patch.MustEnd());
-    EXPECT_EQ(ReadPatchIni(QStringLiteral("Result")), QStringLiteral("Failure"));
-    EXPECT_EQ(history(), (QList<QVariantList>{{QStringLiteral("1.0.0.99"), QStringLiteral("W"), QStringLiteral("F")}}));
+    expectOneRecordedFailure();
     EXPECT_EQ(boxes.box.texts(), QStringList{QStringLiteral("프로그램 다운로드에 실패했습니다!")});
 }
 
@@ -240,12 +244,7 @@ TEST_F(DataLoadTest, ALauncherThatCannotStartLeavesOneFailureRowAndNoForceFlag) 
     UpdateFileServer server(UpdateFileServer::Mode::Normal);
     useServer(server);
     g_Settings.WriteValue(QStringLiteral("Update"), QStringLiteral("Launcher"), path(QStringLiteral("no-such-launcher")));
-    DataLoadPatch patch;
-    patch.limits = quick();
-    EXPECT_FALSE(patch.NUV_program_patch());
-    EXPECT_FALSE(patch.MustEnd());
-    EXPECT_EQ(ReadPatchIni(QStringLiteral("Result")), QStringLiteral("Failure"));
-    EXPECT_EQ(history(), (QList<QVariantList>{{QStringLiteral("1.0.0.99"), QStringLiteral("W"), QStringLiteral("F")}}));
+    expectOneRecordedFailure();
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("ForceUpgrade.ini"))));
     EXPECT_EQ(boxes.box.texts(), QStringList{QStringLiteral("프로그램 다운로드에 실패했습니다!")});
 
