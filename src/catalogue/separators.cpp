@@ -1,6 +1,6 @@
 #include "catalogue/separators.h"
 
-#include "shell/shell_globals.h"
+#include "state/program_state.h"
 
 QString MenuSep() {
     return g_Shell.g_MenuSep.isEmpty() ? QStringLiteral("◈") : g_Shell.g_MenuSep;

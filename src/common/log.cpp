@@ -1,5 +1,7 @@
 #include "common/log.h"
 
+#include "common/reset.h"
+#include "common/clock.h"
 #include "common/message_box.h"
 #include "common/paths.h"
 
@@ -15,15 +17,11 @@
 
 namespace {
 
-std::function<QDateTime()>& clockFn() {
-    static std::function<QDateTime()> fn;
-    return fn;
-}
-
 OnceNotice& writerNotices() {
     static OnceNotice n;
     return n;
 }
+const GlobalReset g_reset("log", [] { writerNotices() = OnceNotice{}; });
 
 QMutex& writerLock() {
     static QMutex m;
@@ -121,15 +119,11 @@ bool appendLine(const QString& path, const QString& line, const char* writer) {
 
 }  // namespace
 
-void SetLogClock(std::function<QDateTime()> clock) { clockFn() = std::move(clock); }
-
-QDateTime LogNow() { return clockFn() ? clockFn()() : QDateTime::currentDateTime(); }
-
 QString LogFilePath(const QString& channel, const QDateTime& when) {
     return JoinPath(ProgramFolder(), when.toString(QStringLiteral("yyMMdd")) + channel + QStringLiteral(".log"));
 }
 
-QString LogFilePath(const QString& channel) { return LogFilePath(channel, LogNow()); }
+QString LogFilePath(const QString& channel) { return LogFilePath(channel, WallNow()); }
 
 QString MemoryFiguresText(qint64 physicalBytes, qint64 virtualBytes) {
     constexpr qint64 kMB = 1048576;
@@ -143,7 +137,7 @@ QString LogStamp(const QDateTime& when, bool withMemory) {
 }
 
 void MsgDebug2(const QString& text, const QString& channel, bool withMemory) {
-    const QDateTime now = LogNow();
+    const QDateTime now = WallNow();
     appendLine(LogFilePath(channel, now), LogStamp(now, withMemory) + text, "MsgDebug2");
 }
 
@@ -156,7 +150,7 @@ void WriteLog(const QString& text, const QString& channel, bool withMemory) {
 }
 
 bool MsgFileMS(const QString& text, const QString& path) {
-    const QDateTime now = LogNow();
+    const QDateTime now = WallNow();
     const QString target = path.isEmpty() ? LogFilePath(QString(), now) : path;
     return appendLine(target, LogStamp(now, false) + QLatin1Char(' ') + text, "MsgFileMS");
 }

@@ -23,7 +23,3 @@ QString LogFilePath(const QString& channel);
 QString LogStamp(const QDateTime& when, bool withMemory);
 // "phys/virt": each byte count in whole megabytes, the fraction dropped.
 QString MemoryFiguresText(qint64 physicalBytes, qint64 virtualBytes);
-
-// The clock the writers read; tests set it to write across midnight. nullptr restores the system clock.
-void SetLogClock(std::function<QDateTime()> clock);
-QDateTime LogNow();

@@ -1,5 +1,7 @@
 #include "common/message_box.h"
 
+#include "common/reset.h"
+
 #include <QStringList>
 
 #include <cstdio>
@@ -21,6 +23,7 @@ public:
 
 StderrHandler& defaultHandler() { static StderrHandler h; return h; }
 MessageBoxHandler*& current() { static MessageBoxHandler* h = nullptr; return h; }
+const GlobalReset g_reset("message boxes", [] { current() = nullptr; });
 }  // namespace
 
 QString AppTitle() { return QStringLiteral("kvOrder"); }
@@ -58,6 +61,10 @@ NoticeHandler& noticeHandler() {
     static NoticeHandler h;
     return h;
 }
+const GlobalReset g_noticeReset("notices", [] {
+    noticeHandler() = nullptr;
+    backgroundDepth() = 0;
+});
 }  // namespace
 
 BackgroundWork::BackgroundWork() { ++backgroundDepth(); }
@@ -70,12 +77,12 @@ NoticeHandler SetNoticeHandler(NoticeHandler handler) {
     return before;
 }
 
-void ShowNotice(const QString& text) {
+void ShowUnloggedNotice(const QString& text) {
     if (noticeHandler()) noticeHandler()(text);
     else std::fprintf(stderr, "[notice] %s\n", qUtf8Printable(text));
 }
 
 void ShowFailure(const QString& text, MsgIcon icon) {
-    if (BackgroundWork::active()) ShowNotice(text);
+    if (BackgroundWork::active()) ShowUnloggedNotice(text);
     else MsgBox(text, icon);
 }

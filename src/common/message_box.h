@@ -61,7 +61,7 @@ public:
 // the text to stderr. Returns the handler installed before.
 using NoticeHandler = std::function<void(const QString&)>;
 NoticeHandler SetNoticeHandler(NoticeHandler handler);
-void ShowNotice(const QString& text);
+void ShowUnloggedNotice(const QString& text);
 
 // A failure shown as a box where someone is at work, as a notice from background work.
 void ShowFailure(const QString& text, MsgIcon icon = MsgIcon::Critical);

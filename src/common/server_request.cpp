@@ -1,10 +1,10 @@
 #include "common/server_request.h"
 
+#include "common/reset.h"
 #include "common/cp949.h"
 #include "common/error_line.h"
 #include "common/log.h"
-#include "common/settings_store.h"
-#include "shell/shell_globals.h"
+#include "common/setting_key.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -22,14 +22,24 @@
 
 QString ConfiguredServerURL() {
     QString url = qEnvironmentVariable("KVORDER_SERVER_URL").trimmed();
-    if (url.isEmpty()) url = g_Settings.ReadValue(QStringLiteral("Set"), QStringLiteral("ServerURL")).trimmed();
+    static const TextSetting configured{"Set", "ServerURL"};
+    if (url.isEmpty()) url = configured.read().trimmed();
     if (url.isEmpty()) return QString();
     if (!url.contains(QStringLiteral("://"))) url.prepend(QStringLiteral("https://"));
     while (url.endsWith(QLatin1Char('/'))) url.chop(1);
     return url;
 }
 
-void ApplyConfiguredServerURL() { g_Shell.g_ServerURL = ConfiguredServerURL(); }
+namespace {
+ServerAccountSource& accountSource() {
+    static ServerAccountSource source;
+    return source;
+}
+}  // namespace
+
+void SetServerAccountSource(ServerAccountSource source) { accountSource() = std::move(source); }
+
+ServerAccount CurrentServerAccount() { return accountSource() ? accountSource()() : ServerAccount{}; }
 
 // ---------------------------------------------------------------------------------------
 // Request body
@@ -89,8 +99,9 @@ QString MaskSecrets(const QString& body) {
 }
 
 RequestBody::RequestBody() {
-    add(QStringLiteral("ID"), g_Shell.g_LoginID);
-    addSecret(QStringLiteral("PassWord"), g_Shell.g_LoginPW);
+    const ServerAccount account = CurrentServerAccount();
+    add(QStringLiteral("ID"), account.loginID);
+    addSecret(QStringLiteral("PassWord"), account.loginPW);
 }
 
 RequestBody RequestBody::withoutLogin() {
@@ -150,6 +161,10 @@ std::function<void(int)>& failedAttemptHook() {
     static std::function<void(int)> h;
     return h;
 }
+const GlobalReset g_reset("server_request", [] {
+    timeoutOverride().reset();
+    failedAttemptHook() = {};
+});
 
 QString decodeReply(const QByteArray& bytes, const QByteArray& contentType) {
     QByteArray charset;
@@ -470,6 +485,7 @@ QHash<QString, QString>& previousListReplies() {
     static QHash<QString, QString> h;
     return h;
 }
+const GlobalReset g_traceReset("reply traces", [] { previousListReplies().clear(); });
 
 }  // namespace
 
@@ -501,7 +517,7 @@ void ResetReplyTraces() { previousListReplies().clear(); }
 
 ServerReply ServerPost(const QString& routine, const QString& path, const RequestBody& body, const QString& channel,
                        ReplyTrace mode) {
-    const QString address = g_Shell.g_ServerURL + path;
+    const QString address = CurrentServerAccount().serverURL + path;
     TraceRequest(routine, address, body, channel);
     const ServerReply reply = GetWinHttp(address, body);
     TraceReply(routine, reply.text, channel, mode);

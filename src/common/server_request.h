@@ -18,8 +18,17 @@
 // A bare host gets "https://"; an "http://" address is used as it stands. There is no
 // fall-back from https to http.
 QString ConfiguredServerURL();
-// Sets g_Shell.g_ServerURL from ConfiguredServerURL().
-void ApplyConfiguredServerURL();
+
+// Who the requests speak for: the server's base address and the store's login. The
+// program-wide state installs where they come from; each request reads them anew.
+struct ServerAccount {
+    QString serverURL;
+    QString loginID;
+    QString loginPW;
+};
+using ServerAccountSource = std::function<ServerAccount()>;
+void SetServerAccountSource(ServerAccountSource source);
+ServerAccount CurrentServerAccount();
 
 // ---------------------------------------------------------------------------------------
 // Request body

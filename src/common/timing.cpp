@@ -1,5 +1,7 @@
 #include "common/timing.h"
 
+#include "common/reset.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -9,35 +11,19 @@
 
 namespace {
 
-TickSource& tickSource() {
-    static TickSource source;
-    return source;
-}
-
 DelayHandler& delayHandler() {
     static DelayHandler handler;
     return handler;
 }
-
-qint64 monotonicMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
+const GlobalReset g_reset("DelayHandler", [] { delayHandler() = {}; });
 
 qint64 nowUs() {
-    if (const TickSource& source = tickSource()) return source() * 1000;
+    if (TestClock* clock = TestClock::installed()) return clock->ticks() * 1000;
     using namespace std::chrono;
     return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
-
-qint64 TickCountMs() {
-    const TickSource& source = tickSource();
-    return source ? source() : monotonicMs();
-}
-
-void SetTickSource(TickSource source) { tickSource() = std::move(source); }
 
 void SetDelayHandler(DelayHandler handler) { delayHandler() = std::move(handler); }
 
@@ -47,6 +33,12 @@ void DelayMs(qint64 ms) {
         handler(ms);
         return;
     }
+    TestClock* clock = TestClock::installed();
+    if (clock && clock->advanceOnDelay()) {
+        clock->advanceMs(ms);
+        if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return;
+    }
     // Measured in microseconds of the same clock, so the wait is never a
     // millisecond short because of rounding at both ends.
     const qint64 start = nowUs();
@@ -54,10 +46,11 @@ void DelayMs(qint64 ms) {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         return;
     }
-    if (tickSource()) {
-        // An installed clock moves only when asked: deliver what is pending on
-        // each pass instead of sleeping on a real timer.
-        while (nowUs() - start < ms * 1000) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (clock) {
+        // A test clock moves only when asked: deliver what is pending on each pass
+        // instead of sleeping on a real timer.
+        while (TestClock::installed() == clock && nowUs() - start < ms * 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
         return;
     }
     // The thread sleeps in a local event loop until the deadline, waking for every

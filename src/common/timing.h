@@ -1,11 +1,9 @@
 #pragma once
+#include "common/clock.h"
+
 #include <QtGlobal>
 
 #include <functional>
-
-// Milliseconds of the monotonic clock since the machine started. 64 bits wide:
-// differences of two readings never wrap.
-qint64 TickCountMs();
 
 // Waits the given milliseconds while window events, timers and clicks keep being
 // delivered; the thread sleeps in the event loop between events. Callers that
@@ -13,24 +11,16 @@ qint64 TickCountMs();
 // 0 or less returns at once without delivering anything.
 void DelayMs(qint64 ms);
 
-// Seams for tests: a clock of their own and a wait that does not take real time.
-// Passing an empty function restores the real one.
-using TickSource = std::function<qint64()>;
+// A seam for tests: a wait that does not take real time. An empty function restores the
+// real one.
 using DelayHandler = std::function<void(qint64 ms)>;
-void SetTickSource(TickSource source);
 void SetDelayHandler(DelayHandler handler);
 
-// Installs a test clock and/or wait for one scope and restores the real ones after.
-class ScopedTimingOverride {
+// Installs a wait for one scope and restores the real one after.
+class ScopedDelayHandler {
 public:
-    explicit ScopedTimingOverride(TickSource source, DelayHandler handler = {}) {
-        SetTickSource(std::move(source));
-        SetDelayHandler(std::move(handler));
-    }
-    ~ScopedTimingOverride() {
-        SetTickSource({});
-        SetDelayHandler({});
-    }
-    ScopedTimingOverride(const ScopedTimingOverride&) = delete;
-    ScopedTimingOverride& operator=(const ScopedTimingOverride&) = delete;
+    explicit ScopedDelayHandler(DelayHandler handler) { SetDelayHandler(std::move(handler)); }
+    ~ScopedDelayHandler() { SetDelayHandler({}); }
+    ScopedDelayHandler(const ScopedDelayHandler&) = delete;
+    ScopedDelayHandler& operator=(const ScopedDelayHandler&) = delete;
 };

@@ -1,17 +1,19 @@
 #include "orders/message_credit.h"
 
+#include "common/reset.h"
 #include "common/log.h"
 #include "common/server_request.h"
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
-#include "shell/thousands.h"
-#include "shell/shell_globals.h"
+#include "common/thousands.h"
+#include "state/program_state.h"
 
 namespace {
 int& calls() {
     static int n = 0;
     return n;
 }
+const GlobalReset g_reset("message credit", [] { calls() = 0; });
 }  // namespace
 
 int MessageCreditCalls() { return calls(); }

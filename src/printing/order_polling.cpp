@@ -15,12 +15,12 @@ bool 출력_검색_배달() {
     return true;
 }
 
-bool PRN_주방전표(int orderKind, const QString& orderNo, const QString& extra) {
+bool PRN_주방전표(int orderKind, const QString& orderNo, const QString& extra, PrintContext&) {
     WriteLog(QStringLiteral("PRN_주방전표 %1, %2, %3").arg(orderKind).arg(orderNo, extra), QStringLiteral("_PRN0"));
     return true;
 }
 
-bool PRN_계산서(int orderKind, const QString& orderNo, const QString& extra) {
+bool PRN_계산서(int orderKind, const QString& orderNo, const QString& extra, PrintContext&) {
     WriteLog(QStringLiteral("PRN_계산서 %1, %2, %3").arg(orderKind).arg(orderNo, extra), QStringLiteral("_PRN0"));
     return true;
 }

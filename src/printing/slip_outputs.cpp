@@ -1,45 +1,37 @@
 #include "printing/slip_outputs.h"
 
-#include "shell/shell_globals.h"
+#include "common/log.h"
+#include "common/message_box.h"
+#include "printing/printer_settings.h"
+#include "state/program_state.h"
 
-namespace {
-SlipOutputs* g_outputs = nullptr;
-BackgroundPrintScope* g_scope = nullptr;
-}  // namespace
-
-SlipOutputs* SetSlipOutputs(SlipOutputs* outputs) {
-    SlipOutputs* before = g_outputs;
-    g_outputs = outputs;
-    return before;
+PrinterSlots CurrentPrinterSlots() {
+    PrinterSlots slots;
+    for (int i = 0; i < 5; ++i) slots[i] = {g_Printer.g_PrinterName[i], g_Printer.g_PrinterPort[i], g_Printer.g_PrinterBaud[i]};
+    return slots;
 }
 
-SlipOutputs* CurrentSlipOutputs() { return g_outputs; }
+bool 파일_출력(const QString& printerName, const QString& slipText) {
+    return SlipPort::WriteToPrintLog(CurrentPrinterSlots(), printerName, slipText);
+}
 
-bool PrintToOutputs(const QStringList& printerNames, const QString& slipText) {
-    SlipOutputs* out = g_outputs;
-    if (!out) {
-        BackgroundPrintScope::recordFailure(QStringLiteral("출력 장치가 준비되지 않았습니다."));
-        return false;
-    }
+bool 프린터_출력(const QString& printerName, const QString& slipText, PrintContext& context) {
+    const SlipResult r = SlipPort::SendToPrinter(CurrentPrinterSlots(), g_Printer.g_PrintDelay, printerName, slipText);
+    if (r.ok || r.message.isEmpty()) return r.ok;
+    context.recordFailure(r.message);
+    if (context.isBackground())
+        WriteLog(QStringLiteral("프린터_출력 ") + r.message, QStringLiteral("_PRN0"));
+    else
+        MsgBox(r.message, MsgIcon::Critical);
+    return false;
+}
+
+bool PrintToOutputs(const QStringList& printerNames, const QString& slipText, PrintContext& context) {
     bool ok = true;
     for (const QString& name : printerNames) {
-        if (!out->파일_출력(name, slipText)) ok = false;
+        if (!파일_출력(name, slipText)) ok = false;
         if (g_Shell.g_FilePrint) continue;
-        if (!out->프린터_출력(name, slipText)) ok = false;
+        if (!프린터_출력(name, slipText, context)) ok = false;
     }
     return ok;
-}
-
-BackgroundPrintScope::BackgroundPrintScope() : m_outer(g_scope) { g_scope = this; }
-
-BackgroundPrintScope::~BackgroundPrintScope() { g_scope = m_outer; }
-
-bool BackgroundPrintScope::active() { return g_scope != nullptr; }
-
-ForegroundPrintScope::ForegroundPrintScope() : m_hidden(g_scope) { g_scope = nullptr; }
-
-ForegroundPrintScope::~ForegroundPrintScope() { g_scope = m_hidden; }
-
-void BackgroundPrintScope::recordFailure(const QString& message) {
-    if (g_scope) g_scope->m_failures.append(message);
 }

@@ -1,5 +1,6 @@
 #include "shell/data_load.h"
 
+#include "common/reset.h"
 #include "common/error_line.h"
 #include "common/files.h"
 #include "common/log.h"
@@ -8,8 +9,8 @@
 #include "common/settings_store.h"
 #include "common/sorting.h"
 #include "common/timing.h"
-#include "shell/shell_globals.h"
 #include "shell/update_check.h"
+#include "state/program_state.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -72,6 +73,10 @@ DataLoadLimits& DefaultDataLoadLimits() {
     static DataLoadLimits limits;
     return limits;
 }
+
+namespace {
+const GlobalReset g_reset("data load", [] { DefaultDataLoadLimits() = DataLoadLimits{}; });
+}  // namespace
 
 void EndEarlierDownloader(const std::function<void(int)>& wait, int lookMs) {
     int count = 0;

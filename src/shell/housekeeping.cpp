@@ -6,7 +6,7 @@
 #include "common/machine_info.h"
 #include "common/paths.h"
 #include "common/sorting.h"
-#include "shell/shell_globals.h"
+#include "state/program_state.h"
 
 #include <QDir>
 #include <QFile>

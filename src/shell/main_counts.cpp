@@ -6,7 +6,7 @@
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
 #include "printing/order_polling.h"
-#include "shell/shell_globals.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -51,13 +51,13 @@ namespace {
 bool StoreLoggedIn() { return !g_Shell.g_LoginID.isEmpty() && !g_Shell.g_LoginPW.isEmpty(); }
 }  // namespace
 
-void RunLoopTimerWork(bool& busyFlag) {
-    if (busyFlag) return;
+void RunLoopTimerWork(BusyFlag& busyFlag) {
     // After a logout the id and password are empty: every request would only fail its
     // authentication. The timer keeps running and the counts stay as they were until the
     // next login.
     if (!StoreLoggedIn()) return;
-    busyFlag = true;
+    BusyScope busy(busyFlag);
+    if (!busy.acquired()) return;
     g_Timers.g_PollCounts.fill(0);
     qint64 newEntries = 0;
 
@@ -78,5 +78,4 @@ void RunLoopTimerWork(bool& busyFlag) {
 
     if (surface && surface->alarmSwitchOn() && newEntries > 0)
         surface->playAlarm(JoinPath(g_Shell.g_SoundFolder, QStringLiteral("DD.wav")));
-    busyFlag = false;
 }

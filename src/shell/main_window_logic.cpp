@@ -1,9 +1,9 @@
 #include "shell/main_window_logic.h"
 
-#include "shell/data_load.h"
-
+#include "common/screen_metrics.h"
 #include "common/settings_store.h"
-#include "shell/shell_globals.h"
+#include "shell/data_load.h"
+#include "state/program_state.h"
 
 #include <QStringList>
 
@@ -38,8 +38,8 @@ bool IsMiniView(const QRect& frame) { return frame.width() < 100; }
 QRect EnterMiniView(const QRect& fullFrame) {
     const int miniX = readPixels(QStringLiteral("MiniIconX"), fullFrame.left());
     const int miniY = readPixels(QStringLiteral("MiniIconY"), fullFrame.top());
-    const int tx = g_Shell.g_TwipsPerPixelX;
-    const int ty = g_Shell.g_TwipsPerPixelY;
+    const int tx = g_Screen.g_TwipsPerPixelX;
+    const int ty = g_Screen.g_TwipsPerPixelY;
     writePixels(QStringLiteral("W"), fullFrame.width(), tx);
     writePixels(QStringLiteral("H"), fullFrame.height(), ty);
     writePixels(QStringLiteral("X"), fullFrame.left(), tx);
@@ -48,8 +48,8 @@ QRect EnterMiniView(const QRect& fullFrame) {
 }
 
 QRect LeaveMiniView(const QRect& miniFrame) {
-    writePixels(QStringLiteral("MiniIconX"), miniFrame.left(), g_Shell.g_TwipsPerPixelX);
-    writePixels(QStringLiteral("MiniIconY"), miniFrame.top(), g_Shell.g_TwipsPerPixelY);
+    writePixels(QStringLiteral("MiniIconX"), miniFrame.left(), g_Screen.g_TwipsPerPixelX);
+    writePixels(QStringLiteral("MiniIconY"), miniFrame.top(), g_Screen.g_TwipsPerPixelY);
     return QRect(readPixels(QStringLiteral("X"), 0), readPixels(QStringLiteral("Y"), 0),
                  readPixels(QStringLiteral("W"), 1024), readPixels(QStringLiteral("H"), 768));
 }

@@ -1,5 +1,6 @@
 #include "shell/update_check.h"
 
+#include "common/reset.h"
 #include "common/error_line.h"
 #include "common/log.h"
 #include "common/message_box.h"
@@ -7,14 +8,18 @@
 #include "common/settings_store.h"
 #include "common/text_utils.h"
 #include "common/timing.h"
-#include "shell/shell_globals.h"
 #include "shell/update_db.h"
+#include "state/program_state.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 UpdateGlobals g_Update;
+
+namespace {
+const GlobalReset g_reset("g_Update", [] { g_Update = UpdateGlobals{}; });
+}  // namespace
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/thousands.h"
+#include "common/thousands.h"
 
 #include <QString>
 

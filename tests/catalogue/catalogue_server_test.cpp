@@ -8,7 +8,7 @@
 #include "fake_server/catalogue_sample.h"
 #include "fake_server/fake_server.h"
 #include "qstring_printer.h"
-#include "shell/shell_globals.h"
+#include "state/program_state.h"
 #include "support/temp_program_folder.h"
 
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "catalogue/nuv_escape.h"
 #include "qstring_printer.h"
-#include "shell/shell_globals.h"
+#include "state/program_state.h"
 #include "support/temp_program_folder.h"
 
 namespace {

@@ -1,4 +1,6 @@
 #include "common/log.h"
+
+#include "common/clock.h"
 #include "support/recording_message_box.h"
 #include "support/temp_program_folder.h"
 
@@ -19,9 +21,10 @@ const QString kNotice = QStringLiteral("\r\n이 메시지는 시스템에 심각
 class LogFiles : public TempProgramFolder {
 protected:
     void setClock(const QDateTime& when) {
-        SetLogClock([this] { return m_now; });
+        m_clock.setWallFunction([this] { return m_now; });
         m_now = when;
     }
+    TestClock m_clock;
     QDateTime m_now;
 };
 
@@ -174,9 +177,11 @@ TEST_F(LogFiles, WriteLogNeverRaises) {
     ThrowingBox throwing;
     MessageBoxHandler* before = SetMessageBoxHandler(&throwing);
     SetProgramFolder(path(QStringLiteral("missing")));
-    SetLogClock([]() -> QDateTime { throw std::runtime_error("clock failed"); });
-    EXPECT_NO_THROW(WriteLog(QStringLiteral("시계")));
-    SetLogClock(nullptr);
+    {
+        TestClock failing;
+        failing.setWallFunction([]() -> QDateTime { throw std::runtime_error("clock failed"); });
+        EXPECT_NO_THROW(WriteLog(QStringLiteral("시계")));
+    }
     EXPECT_NO_THROW(WriteLog(QStringLiteral("상자")));
     SetMessageBoxHandler(before);
 }

@@ -1,6 +1,6 @@
 #include "common/pictures.h"
 #include "common/ui/picture_controls.h"
-#include "shell/shell_globals.h"
+#include "state/program_state.h"
 #include "support/temp_program_folder.h"
 
 #include <QFile>

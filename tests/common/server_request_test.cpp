@@ -1,7 +1,7 @@
 #include "common/server_request.h"
 #include "common/url_encode.h"
 #include "fake_server/fake_server.h"
-#include "shell/shell_globals.h"
+#include "state/program_state.h"
 #include "support/temp_program_folder.h"
 
 #include <QDirIterator>

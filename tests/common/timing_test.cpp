@@ -44,7 +44,8 @@ TEST(Timing, DelayFollowsAnInstalledClockAcrossTheOld32BitWrap) {
     QObject::connect(&repeating, &QTimer::timeout, [&] { ++fired; });
     repeating.start(0);
     {
-        ScopedTimingOverride fake([&] {
+        TestClock fake;
+        fake.setTickFunction([&] {
             ++passes;
             return now += 300;
         });
@@ -62,7 +63,7 @@ TEST(Timing, DelayFollowsAnInstalledClockAcrossTheOld32BitWrap) {
 TEST(Timing, DelayHandlerReplacesTheWait) {
     QList<qint64> waits;
     {
-        ScopedTimingOverride fake({}, [&](qint64 ms) { waits.append(ms); });
+        ScopedDelayHandler fake([&](qint64 ms) { waits.append(ms); });
         DelayMs(500);
         DelayMs(0);
         DelayMs(2000);

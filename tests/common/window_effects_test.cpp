@@ -1,6 +1,7 @@
+#include "common/screen_metrics.h"
 #include "common/ui/window_effects.h"
 #include "common/window_effect_rules.h"
-#include "shell/shell_globals.h"
+#include "state/program_state.h"
 #include "support/temp_program_folder.h"
 
 #include <QApplication>
@@ -113,7 +114,7 @@ TEST_F(WindowEffectsTest, FormRoundFailureLogsAndKeepsShape) {
     QWidget w;
     w.resize(100, 50);
     w.setMask(QRegion(0, 0, 10, 10));
-    g_Shell.g_TwipsPerPixelX = 0;
+    g_Screen.g_TwipsPerPixelX = 0;
     FormRound(&w, 7);
     EXPECT_EQ(w.mask(), QRegion(0, 0, 10, 10));
     EXPECT_TRUE(mainLog().contains("E)lib_Form->FormRound[Erl:=1](Eno:=11)"));

@@ -2,9 +2,9 @@
 #include "shell/main_window_logic.h"
 
 #include "common/settings_store.h"
-#include "shell/ui/frm_data_load.h"
 #include "fake_server/endpoints_update.h"
 #include "fake_server/fake_server.h"
+#include "shell/ui/frm_data_load.h"
 #include "update_fixture.h"
 
 #include <QCryptographicHash>

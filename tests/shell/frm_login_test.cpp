@@ -1,6 +1,6 @@
 #include "login_fixture.h"
 
-#include "shell/ui/click_label.h"
+#include "common/ui/click_label.h"
 
 #include <QApplication>
 #include <QFile>

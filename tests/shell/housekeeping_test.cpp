@@ -1,8 +1,8 @@
 #include "common/files.h"
 #include "common/machine_info.h"
 #include "shell/housekeeping.h"
-#include "shell/shell_globals.h"
 #include "shell/startup.h"
+#include "state/program_state.h"
 #include "support/temp_program_folder.h"
 
 #include <QDir>

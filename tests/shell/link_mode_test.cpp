@@ -1,6 +1,6 @@
-#include "shell/link_message.h"
-#include "shell/link_mode.h"
-#include "shell/shell_globals.h"
+#include "state/link_message.h"
+#include "state/link_mode.h"
+#include "state/program_state.h"
 #include "support/recording_message_box.h"
 #include "support/temp_program_folder.h"
 

@@ -1,7 +1,7 @@
 #include "common/mmapper.h"
-#include "shell/link_mode.h"
-#include "shell/ui/link_start.h"
 #include "login_fixture.h"
+#include "shell/ui/link_start.h"
+#include "state/link_mode.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -11,9 +11,9 @@
 #include "shell/login.h"
 #include "shell/login_loads.h"
 #include "shell/program_end.h"
-#include "shell/shell_globals.h"
 #include "shell/ui/frm_login.h"
 #include "shell/ui/frm_main_mdi.h"
+#include "state/program_state.h"
 #include "support/recording_message_box.h"
 #include "support/temp_program_folder.h"
 

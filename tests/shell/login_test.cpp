@@ -1,7 +1,7 @@
 #include "login_fixture.h"
 
-#include "shell/feature_switches.h"
 #include "common/server_request.h"
+#include "shell/feature_switches.h"
 #include "shell/ui/top_button_switches.h"
 
 #include <QPushButton>

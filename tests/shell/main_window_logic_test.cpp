@@ -1,6 +1,6 @@
 #include "common/settings_store.h"
 #include "shell/main_window_logic.h"
-#include "shell/shell_globals.h"
+#include "state/program_state.h"
 #include "support/temp_program_folder.h"
 
 namespace {

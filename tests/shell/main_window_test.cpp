@@ -1,5 +1,6 @@
 #include "common/settings_store.h"
 #include "common/timing.h"
+#include "common/ui/click_label.h"
 #include "customer/ui/frm_customer_voice.h"
 #include "fake_server/endpoints_login.h"
 #include "fake_server/endpoints_mainwin.h"
@@ -14,14 +15,13 @@
 #include "printing/slip_outputs.h"
 #include "printing/ui/frm_printer_settings.h"
 #include "shell/login.h"
-#include "shell/link_mode.h"
 #include "shell/main_timers.h"
 #include "shell/program_end.h"
-#include "shell/shell_globals.h"
 #include "shell/ui/frm_main_mdi.h"
+#include "state/link_mode.h"
+#include "state/program_state.h"
 #include "support/recording_message_box.h"
 #include "support/socat_pty.h"
-#include "shell/ui/click_label.h"
 #include "support/temp_program_folder.h"
 
 #include <QCoreApplication>
@@ -238,56 +238,10 @@ TEST_F(MainWindowTest, ATimersFailingLogWriteIsOneNoticeAndNoBox) {
     EXPECT_TRUE(main->lblNotice->text().startsWith(QStringLiteral("e)MsgDebug2["))) << main->lblNotice->text().toStdString();
 }
 
-TEST_F(MainWindowTest, FilePrintLeavesThePrinterSilentAndWritesThePrintLog) {
-    SocatPty pty;
-    ASSERT_TRUE(pty.isReady());
-    g_Settings.WriteValue(QStringLiteral("SerialPorts"), QStringLiteral("COM3"), pty.devicePath());
-    g_Printer.g_PrinterName[0] = QStringLiteral("주방");
-    g_Printer.g_PrinterPort[0] = 3;
-    g_Printer.g_PrinterBaud[0] = 9600;
-    g_Printer.g_PrintDelay = 1;
-    g_Shell.g_FilePrint = true;
-    EXPECT_TRUE(PrintToOutputs({QStringLiteral("주방")}, QStringLiteral("테스트 출력\r\n")));
-    EXPECT_TRUE(pty.readAvailable(1, 300).isEmpty());
-    const QString log = readAll(QDate::currentDate().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log"));
-    EXPECT_TRUE(log.contains(QStringLiteral("주방 ") + QString(40, '=') + QStringLiteral("\r\n테스트 출력")));
-
-    // Without the option the same slip reaches the printer.
-    g_Shell.g_FilePrint = false;
-    EXPECT_TRUE(PrintToOutputs({QStringLiteral("주방")}, QStringLiteral("AB\r\n")));
-    EXPECT_EQ(pty.readAvailable(4), QByteArray("AB\r\n"));
-}
-
-TEST_F(MainWindowTest, APrinterFailureIsABoxWhenStaffPrintAndANoticeFromTheTimer) {
-    g_Printer.g_PrinterName[0] = QStringLiteral("주방");
-    g_Printer.g_PrinterPort[0] = 7;  // nothing behind it
-    g_Settings.WriteValue(QStringLiteral("SerialPorts"), QStringLiteral("COM7"), path(QStringLiteral("no-such-tty")));
-
-    EXPECT_FALSE(main->프린터_출력(QStringLiteral("주방"), QStringLiteral("x")));
-    ASSERT_EQ(boxes.box.shown.size(), 1);
-    EXPECT_EQ(boxes.box.shown[0].text, QStringLiteral("주방(COM7)을(를) 열 수 없습니다!"));
-
-    boxes.box.reset();
-    {
-        BackgroundPrintScope scope;
-        EXPECT_FALSE(PrintToOutputs({QStringLiteral("주방")}, QStringLiteral("x")));
-        EXPECT_TRUE(scope.failed());
-        EXPECT_EQ(scope.failures(), QStringLiteral("주방(COM7)을(를) 열 수 없습니다!"));
-    }
-    EXPECT_TRUE(boxes.box.shown.isEmpty());
-    // A test print started while a timer's print waits is staff's own: a box, and the
-    // timer's job is not charged with it.
-    {
-        BackgroundPrintScope timerJob;
-        {
-            ForegroundPrintScope testPrint;
-            EXPECT_FALSE(main->프린터_출력(QStringLiteral("주방"), QStringLiteral("x")));
-        }
-        EXPECT_FALSE(timerJob.failed());
-    }
-    EXPECT_EQ(boxes.box.shown.size(), 1);
-    main->showNotice(QStringLiteral("전표를 출력하지 못했습니다: 주방(COM7)을(를) 열 수 없습니다!"));
+TEST_F(MainWindowTest, ANoticeFromBackgroundWorkShowsWithoutABox) {
+    ShowNotice(QStringLiteral("전표를 출력하지 못했습니다: 주방(COM7)을(를) 열 수 없습니다!"));
     EXPECT_TRUE(main->lblNotice->text().contains(QStringLiteral("COM7")));
+    EXPECT_TRUE(boxes.box.shown.isEmpty());
 }
 
 TEST_F(MainWindowTest, ModalWindowsDimTheMainWindowAndRestoreTheCurrentButton) {

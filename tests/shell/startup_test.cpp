@@ -1,4 +1,4 @@
-#include "shell/shell_globals.h"
+#include "state/program_state.h"
 #include "shell/startup.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
-#include "shell/shell_globals.h"
 #include "shell/update_check.h"
+#include "state/program_state.h"
 #include "support/mariadb_fixture.h"
 #include "support/recording_message_box.h"
 #include "support/temp_program_folder.h"

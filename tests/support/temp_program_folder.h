@@ -26,7 +26,6 @@ protected:
     void TearDown() override {
         SetProgramFolder(QString());
         SetDriveRoot(QString());
-        SetLogClock(nullptr);
         SetMakeDirectoryDelay(nullptr);
         g_Settings.SetFileName(QString());
         g_Settings2.SetFileName(QString());

@@ -1,7 +1,19 @@
+#include "common/reset.h"
 #include "support/recording_message_box.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
+
+namespace {
+// After every test every global and seam goes back to its state at start, whatever the
+// test changed, so no test depends on the ones that ran before it.
+class ResetAfterEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        ResetAllGlobals();
+        RecordingMessageBox::installDefault();
+    }
+};
+}  // namespace
 
 // Every test program runs with an application object (event loops, widgets offscreen)
 // and with message boxes answered by the recorder, never shown.
@@ -10,5 +22,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     RecordingMessageBox::installDefault();
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetAfterEachTest);
     return RUN_ALL_TESTS();
 }

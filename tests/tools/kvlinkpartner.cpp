@@ -10,7 +10,7 @@
 //       written and read back once; prints "new N existed M failed F" and keeps them all
 //       until its input ends.
 #include "common/mmapper.h"
-#include "shell/link_message.h"
+#include "state/link_message.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "common/ui/picture_controls.h"
 
-#include "shell/shell_globals.h"
+#include "common/screen_metrics.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -22,8 +22,8 @@ PictureError loadInto(const QString& path, QLabel* control, QSize size) {
 PictureError LoadPictureGdipFitTwips(const QString& path, QLabel* control) {
     QSize size;
     if (control) {
-        const int tppX = g_Shell.g_TwipsPerPixelX;
-        const int tppY = g_Shell.g_TwipsPerPixelY;
+        const int tppX = g_Screen.g_TwipsPerPixelX;
+        const int tppY = g_Screen.g_TwipsPerPixelY;
         size = PictureSizeFromTwips(double(control->width()) * tppX, double(control->height()) * tppY, tppX, tppY);
     }
     return loadInto(path, control, size);

@@ -1,8 +1,8 @@
 #include "common/ui/window_effects.h"
 
 #include "common/log.h"
+#include "common/screen_metrics.h"
 #include "common/window_effect_rules.h"
-#include "shell/shell_globals.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -62,8 +62,8 @@ void FormRound(QWidget* window, double corner) {
         WriteLog(FormRoundErrorLine(1, kErrObjectNotSet, QString::fromLatin1(kObjectNotSetText)));
         return;
     }
-    const int tppX = g_Shell.g_TwipsPerPixelX;
-    const int tppY = g_Shell.g_TwipsPerPixelY;
+    const int tppX = g_Screen.g_TwipsPerPixelX;
+    const int tppY = g_Screen.g_TwipsPerPixelY;
     if (tppX <= 0 || tppY <= 0) {
         WriteLog(FormRoundErrorLine(1, 11, QStringLiteral("Division by zero")));
         return;

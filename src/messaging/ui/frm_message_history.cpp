@@ -1,3 +1,10 @@
 #include "messaging/ui/frm_message_history.h"
 
+#include "common/ui/window_table.h"
+
 frmNuv문자내역::frmNuv문자내역(QWidget* parent) : ModalForm(QStringLiteral("frmNuv문자내역"), QStringLiteral("문자내역"), parent) {}
+
+namespace {
+const WindowRegistration kWindow(WindowEntryFor<frmNuv문자내역>(-1, QStringLiteral("문자내역"), QStringLiteral("[ 문자내역 ]"),
+                                                       TopButtonColour::Setting));
+}  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/ui/child_form.h"
+#include "common/ui/child_form.h"
 
 // The general settings window. Its contents come with its own work; the main window opens and
 // unloads it through the members below. (No Q_OBJECT: the meta-object compiler does not

@@ -2,9 +2,9 @@
 
 #include "common/message_box.h"
 #include "common/paths.h"
-#include "shell/shell_globals.h"
 #include "shell/ui/frm_login.h"
 #include "shell/update_check.h"
+#include "state/program_state.h"
 
 #include <QApplication>
 #include <QFileInfo>

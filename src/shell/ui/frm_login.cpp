@@ -7,15 +7,15 @@
 #include "common/message_box.h"
 #include "common/paths.h"
 #include "common/timing.h"
+#include "common/ui/click_label.h"
 #include "common/ui/window_effects.h"
 #include "orders/message_credit.h"
 #include "shell/login.h"
 #include "shell/login_loads.h"
 #include "shell/program_end.h"
-#include "shell/shell_globals.h"
-#include "shell/ui/click_label.h"
 #include "shell/ui/frm_main_mdi.h"
 #include "shell/ui/top_button_switches.h"
+#include "state/program_state.h"
 
 #include <QApplication>
 #include <QFileInfo>

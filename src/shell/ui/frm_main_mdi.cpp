@@ -1,7 +1,7 @@
 #include "shell/ui/frm_main_mdi.h"
 
-#include "shell/shell_globals.h"
-#include "shell/ui/click_label.h"
+#include "common/ui/click_label.h"
+#include "state/program_state.h"
 
 #include <QFont>
 #include <QLabel>

@@ -1,5 +1,5 @@
 #pragma once
-#include "printing/slip_outputs.h"
+#include "printing/print_spool.h"
 #include "shell/main_timers.h"
 
 #include <QMainWindow>
@@ -21,7 +21,7 @@ class QWidget;
 // The program's frame window. This holds what the login writes: the status-bar labels
 // and the enabled states of the top buttons, and the bars, switches, timers and commands
 // of the window itself (frm_main_mdi_work.cpp).
-class frmMainMDI : public QMainWindow, public MainWindowSurface, public SlipOutputs {
+class frmMainMDI : public QMainWindow, public MainWindowSurface {
     Q_OBJECT
 public:
     explicit frmMainMDI(QWidget* parent = nullptr);
@@ -58,7 +58,7 @@ public:
     QTimer* TimerPrn = nullptr;     // 500 ms: one print job
     QTimer* Start_Timer = nullptr;  // once, 1 s after the load: analysis database
     QTimer* TimerClock = nullptr;   // 500 ms: clock and the POS program's channel
-    bool m_LoopBusy = false;
+    BusyFlag m_LoopBusy;
 
     QList<QPixmap> ImgIcon;       // skin pictures 0601-0603 that exist
     std::array<QPixmap, 16> ImgBtn3;  // switch pictures 12-15
@@ -82,9 +82,6 @@ public:
     void lbl다운로드_Click();
     // Full view <-> mini view.
     void ToggleView();
-
-    bool 파일_출력(const QString& printerName, const QString& slipText) override;
-    bool 프린터_출력(const QString& printerName, const QString& slipText) override;
 
     // MainWindowSurface
     void setBoardCount(int board, const QString& caption, bool highlight) override;

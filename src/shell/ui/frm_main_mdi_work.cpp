@@ -1,36 +1,27 @@
 // The main window's own work: load, first activation, top buttons, timers, switches,
 // mini view, logout, exit and the slip outputs. The labels the login writes are made in
 // frm_main_mdi.cpp.
+#include "common/reset.h"
+#include "common/clock.h"
 #include "common/error_line.h"
 #include "common/files.h"
-#include "common/paths.h"
 #include "common/log.h"
 #include "common/message_box.h"
+#include "common/paths.h"
 #include "common/text_utils.h"
 #include "common/timing.h"
+#include "common/ui/click_label.h"
 #include "common/ui/window_effects.h"
-#include "customer/ui/frm_customer_voice.h"
-#include "customer/ui/frm_seller_code.h"
-#include "menu_settings/ui/frm_menu_settings.h"
-#include "messaging/ui/frm_instant_message.h"
-#include "messaging/ui/frm_message_history.h"
-#include "orders/delivery/ui/frm_delivery.h"
-#include "orders/reservation/ui/frm_reservation.h"
-#include "orders/takeout/ui/frm_takeout.h"
-#include "orders/waiting/ui/frm_waiting.h"
+#include "common/ui/window_table.h"
 #include "printing/printer_settings.h"
-#include "printing/ui/frm_printer_settings.h"
-#include "settings/ui/frm_settings_basic.h"
-#include "shell/link_mode.h"
 #include "shell/login.h"
 #include "shell/main_window_logic.h"
 #include "shell/program_end.h"
-#include "shell/shell_globals.h"
-#include "shell/slip_output.h"
-#include "shell/ui/click_label.h"
 #include "shell/ui/credit_labels.h"
 #include "shell/ui/frm_login.h"
 #include "shell/ui/frm_main_mdi.h"
+#include "state/link_mode.h"
+#include "state/program_state.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -54,19 +45,28 @@ frmMainMDI::AlarmPlayer& alarmPlayer() {
     static frmMainMDI::AlarmPlayer p;
     return p;
 }
+const GlobalReset g_reset("main window seams", [] {
+    modalRunner() = {};
+    alarmPlayer() = {};
+});
 
-struct TopButtonInfo {
-    const char* title;  // into lbl현재작업; nullptr for none
-    QColor text;
-};
-const QColor kBoardText(23, 67, 155);
-const QColor kGrey(64, 64, 64);
-const TopButtonInfo kTop[11] = {
-    {"[ 예 약 ]", kBoardText},       {"[ 포 장 ]", kBoardText},    {"[ 웨이팅 ]", kBoardText},
-    {"[ 배 달 ]", kBoardText},       {"[ 셀러코드 ]", kGrey},     {"[ 상품설정 ]", kGrey},
-    {"[ 주문설정 - 기본설정 ]", kGrey}, {"[ 프린터설정 ]", kGrey},  {nullptr, QColor(128, 0, 0)},
-    {nullptr, kBoardText},           {nullptr, kGrey},
-};
+// A top button that no window registered (button 8) keeps this caption colour.
+const QColor kNoWindowText(128, 0, 0);
+
+QColor topButtonColour(int index) {
+    const WindowEntry* e = WindowAt(index);
+    return e ? e->colour : kNoWindowText;
+}
+
+BoardForm* loadedBoard(int index) {
+    const WindowEntry* e = WindowAt(index);
+    return e ? qobject_cast<BoardForm*>(e->loaded()) : nullptr;
+}
+
+BoardForm* openBoard(int index) {
+    const WindowEntry* e = WindowAt(index);
+    return e ? qobject_cast<BoardForm*>(e->open()) : nullptr;
+}
 
 // The switch pictures 12 to 15 of ImgBtn3: alarm on and off, refresh on and off.
 QPixmap switchPicture(bool alarm, bool on) {
@@ -135,12 +135,6 @@ bool printerSettingsReady() {
     if (g_Shell.g_LoginID.isEmpty()) return false;
     // Link mode has no printer settings of its own until their window loads them.
     return g_Printer.g_Loaded || g_Shell.g_LinkTavok || g_Shell.g_LinkBooking;
-}
-
-PrinterSlots currentSlots() {
-    PrinterSlots slots;
-    for (int i = 0; i < 5; ++i) slots[i] = {g_Printer.g_PrinterName[i], g_Printer.g_PrinterPort[i], g_Printer.g_PrinterBaud[i]};
-    return slots;
 }
 
 }  // namespace
@@ -263,7 +257,7 @@ void frmMainMDI::buildMainWindowParts() {
         erl = 7;
         m_spool = std::make_unique<PrintSpoolRunner>(PrintSpoolJob, printerSettingsReady);
         SetMainWindowSurface(this);
-        SetSlipOutputs(this);
+        BoardForm::SetRefreshSwitch(RefreshSwitchOn);
         // Failures met by background work land on the status bar, not in a box.
         SetNoticeHandler([this](const QString& text) {
             lblNotice->setText(text);
@@ -289,7 +283,6 @@ void frmMainMDI::buildMainWindowParts() {
 
 frmMainMDI::~frmMainMDI() {
     if (MainSurface() == this) SetMainWindowSurface(nullptr);
-    if (CurrentSlipOutputs() == this) SetSlipOutputs(nullptr);
     SetNoticeHandler(nullptr);
 }
 
@@ -336,13 +329,7 @@ void frmMainMDI::MDIForm_Activate() {
     for (int k = 0; k < 4; ++k) {
         if (!TopCMD[k]->isEnabled()) continue;
         TopCMD_Click(k);
-        BoardForm* board = nullptr;
-        switch (k) {
-            case 0: board = FormLoaded<frm예약>() ? Form<frm예약>() : nullptr; break;
-            case 1: board = FormLoaded<frm포장>() ? Form<frm포장>() : nullptr; break;
-            case 2: board = FormLoaded<frm웨이팅>() ? Form<frm웨이팅>() : nullptr; break;
-            default: board = FormLoaded<frm배달>() ? Form<frm배달>() : nullptr; break;
-        }
+        BoardForm* board = loadedBoard(k);
         // Each board enables its refresh timer as the last step of its first activation;
         // a board that never does is not waited for longer than this.
         const qint64 until = TickCountMs() + 30000;
@@ -357,7 +344,7 @@ void frmMainMDI::MDIForm_Activate() {
 void frmMainMDI::paintTopButton(int i, bool selected) {
     QPushButton* b = TopCMD[i];
     const bool highlight = b->property("Highlight").toBool();
-    const QColor text = selected ? QColor(255, 255, 255) : kTop[i].text;
+    const QColor text = selected ? QColor(255, 255, 255) : topButtonColour(i);
     const QColor back = selected ? QColor(0, 141, 238) : QColor(255, 255, 255);
     const QString border = highlight ? QStringLiteral("2px solid rgb(255, 120, 0)") : QStringLiteral("1px solid rgb(200, 204, 212)");
     b->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: %3; border-radius: 5px; "
@@ -385,18 +372,14 @@ void frmMainMDI::runModal(QDialog* dialog) {
 }
 
 void frmMainMDI::unloadBoardsExcept(int keep) {
-    if (keep != 0) UnloadForm<frm예약>();
-    if (keep != 1) UnloadForm<frm포장>();
-    if (keep != 2) UnloadForm<frm웨이팅>();
-    if (keep != 3) UnloadForm<frm배달>();
+    for (int i = 0; i < 4; ++i)
+        if (i != keep)
+            if (const WindowEntry* e = WindowAt(i)) e->unload();
 }
 
 void frmMainMDI::unloadChildForms() {
-    unloadBoardsExcept(-1);
-    UnloadForm<frm셀러코드>();
-    UnloadForm<frm메뉴설정>();
-    UnloadForm<frm설정_기본>();
-    UnloadForm<frmO프린터설정>();
+    for (const WindowEntry* e : RegisteredWindows())
+        if (!e->modal) e->unload();
 }
 
 void frmMainMDI::TopCMD_Click(int Index) {
@@ -414,7 +397,7 @@ void frmMainMDI::TopCMD_Click(int Index) {
         WriteLog(QStringLiteral("TopCMD_Click NextStep"));
         erl = 5;
         auto openChild = [&](ChildForm* form) {
-            lbl현재작업->setText(QString::fromUtf8(kTop[Index].title));
+            lbl현재작업->setText(WindowAt(Index)->title);
             SetTag(lbl현재작업, QString::number(Index));
             TopCMD_Set(Index);
             showChild(form);
@@ -428,19 +411,14 @@ void frmMainMDI::TopCMD_Click(int Index) {
             SetTransparency(this, 0);
         };
         if (Index <= 3 && !g_Shell.g_LinkTavok) unloadBoardsExcept(Index);
-        switch (Index) {
-            case 0: openChild(Form<frm예약>()); break;
-            case 1: openChild(Form<frm포장>()); break;
-            case 2: openChild(Form<frm웨이팅>()); break;
-            case 3: openChild(Form<frm배달>()); break;
-            case 4: openChild(Form<frm셀러코드>()); break;
-            case 5: openChild(Form<frm메뉴설정>()); break;
-            case 6: openChild(Form<frm설정_기본>()); break;
-            case 7: openChild(Form<frmO프린터설정>()); break;
-            case 9: openModal(Form<frm즉시문자>()); break;
-            case 10: openModal(Form<frm고객의소리>()); break;
-            default: TopCMD_Set(ToNumber(Tag(lbl현재작업))); break;
-        }
+        const WindowEntry* entry = WindowAt(Index);
+        QWidget* window = entry ? entry->open() : nullptr;
+        if (auto* child = qobject_cast<ChildForm*>(window))
+            openChild(child);
+        else if (auto* modal = qobject_cast<ModalForm*>(window))
+            openModal(modal);
+        else
+            TopCMD_Set(ToNumber(Tag(lbl현재작업)));
     } catch (const std::exception& e) {
         LogError(QStringLiteral("frmMainMDI"), QStringLiteral("TopCMD_Click"), erl, 0, QString::fromLocal8Bit(e.what()));
     }
@@ -461,22 +439,21 @@ void frmMainMDI::TimerPrn_Timer() {
 
 void frmMainMDI::Start_Timer_Timer() {
     BackgroundWork background;
-    static bool started = false;  // once per run, also when a tick arrives while it runs
     Start_Timer->stop();
-    if (started) return;
-    started = true;
-    RunStartWork();
+    RunStartWorkOnce();
 }
 
 void frmMainMDI::TimerClock_Timer() {
     BackgroundWork background;
-    lblClock->setText(ClockText(QDateTime::currentDateTime()));
-    auto reload = [](BoardForm* board) {
+    lblClock->setText(ClockText(WallNow()));
+    auto reload = [](int index) {
+        BoardForm* board = openBoard(index);
+        if (!board) return;
         int none = 0;
         board->ForceNextLoad();
         board->Load_검색(none);
     };
-    PollLinkChannel([&] { reload(Form<frm배달>()); }, [&] { reload(Form<frm포장>()); });
+    PollLinkChannel([&] { reload(3); }, [&] { reload(1); });
 }
 
 void frmMainMDI::cmdRefresh_Click() {
@@ -492,11 +469,16 @@ void frmMainMDI::cmdRefresh_Click() {
         board->Timer_Refresh->start();
         board->Timer_Refresh_Timer();
     };
-    if (FormLoaded<frm예약>() && !Form<frm예약>()->isHidden()) {
-        restartAndRun(Form<frm예약>());
-    } else if (FormLoaded<frm포장>() && !Form<frm포장>()->isHidden()) {
-    } else if (FormLoaded<frm웨이팅>() && !Form<frm웨이팅>()->isHidden()) {
-        restartAndRun(Form<frm웨이팅>());
+    auto shown = [](int index) {
+        BoardForm* board = loadedBoard(index);
+        return board && !board->isHidden() ? board : nullptr;
+    };
+    // The takeout board keeps its own throttle: it is not reloaded here.
+    if (BoardForm* b = shown(0)) {
+        restartAndRun(b);
+    } else if (shown(1)) {
+    } else if (BoardForm* w = shown(2)) {
+        restartAndRun(w);
     }
 }
 
@@ -534,33 +516,18 @@ void frmMainMDI::showNotice(const QString& text) {
     lblNotice->setToolTip(text);
 }
 
-// ---- Slip outputs ----
-
-bool frmMainMDI::파일_출력(const QString& printerName, const QString& slipText) {
-    return SlipOutput::WriteToPrintLog(currentSlots(), printerName, slipText);
-}
-
-bool frmMainMDI::프린터_출력(const QString& printerName, const QString& slipText) {
-    const SlipResult r = SlipOutput::SendToPrinter(currentSlots(), g_Printer.g_PrintDelay, printerName, slipText);
-    if (r.ok || r.message.isEmpty()) return r.ok;
-    if (BackgroundPrintScope::active()) {
-        WriteLog(QStringLiteral("프린터_출력 ") + r.message, QStringLiteral("_PRN0"));
-        BackgroundPrintScope::recordFailure(r.message);
-    } else {
-        MsgBox(r.message, MsgIcon::Critical);
-    }
-    return false;
-}
-
 // ---- Status bar and top-bar commands ----
 
 void frmMainMDI::lbl문자내역_Click() {
     SetTransparency(this, 50);
     const QString kept = lbl현재작업->text();
     lbl현재작업->setText(QStringLiteral("[ 문자내역 ]"));
-    frmNuv문자내역* history = Form<frmNuv문자내역>();
-    history->m_FirstActivated = true;
-    runModal(history);
+    if (const WindowEntry* e = WindowNamed(QStringLiteral("문자내역"))) {
+        if (auto* history = qobject_cast<ModalForm*>(e->open())) {
+            history->m_FirstActivated = true;
+            runModal(history);
+        }
+    }
     lbl현재작업->setText(kept);
     SetTransparency(this, 0);
 }

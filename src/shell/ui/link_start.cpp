@@ -2,14 +2,14 @@
 
 #include "common/tagged_reply.h"
 #include "orders/message_credit.h"
-#include "shell/link_mode.h"
 #include "shell/login.h"
 #include "shell/login_loads.h"
 #include "shell/program_end.h"
-#include "shell/shell_globals.h"
 #include "shell/ui/credit_labels.h"
 #include "shell/ui/frm_main_mdi.h"
 #include "shell/ui/top_button_switches.h"
+#include "state/link_mode.h"
+#include "state/program_state.h"
 
 #include <QLabel>
 

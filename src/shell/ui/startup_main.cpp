@@ -1,16 +1,17 @@
+#include "common/screen_metrics.h"
 #include "shell/ui/startup_main.h"
 
 #include "common/error_line.h"
 #include "common/log.h"
 #include "common/message_box.h"
 #include "shell/housekeeping.h"
-#include "shell/shell_globals.h"
-#include "shell/startup.h"
 #include "shell/login_loads.h"
 #include "shell/program_end.h"
+#include "shell/startup.h"
 #include "shell/ui/frm_data_load.h"
 #include "shell/ui/frm_login.h"
 #include "shell/ui/link_start.h"
+#include "state/program_state.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -24,12 +25,12 @@ void setScreenMetrics() {
     if (QScreen* screen = QGuiApplication::primaryScreen()) dpi = screen->logicalDotsPerInch();
     if (dpi <= 0) dpi = 96.0;
     const int twips = static_cast<int>(std::lround(1440.0 / dpi));
-    g_Shell.g_TwipsPerPixelX = twips;
-    g_Shell.g_TwipsPerPixelY = twips;
-    g_Shell.g_PicTwipsX = twips;
-    g_Shell.g_PicTwipsY = twips;
-    g_Shell.g_FormWidth = 1022 * twips;
-    g_Shell.g_FormHeight = 654 * twips;
+    g_Screen.g_TwipsPerPixelX = twips;
+    g_Screen.g_TwipsPerPixelY = twips;
+    g_Screen.g_PicTwipsX = twips;
+    g_Screen.g_PicTwipsY = twips;
+    g_Screen.g_FormWidth = 1022 * twips;
+    g_Screen.g_FormHeight = 654 * twips;
 }
 }  // namespace
 

@@ -4,9 +4,10 @@
 
 #include <array>
 
-// The shell's login and store state, the command-line flags, the folders and the
-// start-up constants that the whole program reads. One instance, g_Shell; a test
-// resets it with `g_Shell = ShellGlobals{}`.
+// The login and store state, the command-line flags, the folders and the start-up
+// constants that the whole program reads. The shell writes them at start-up and login;
+// every area reads them. One instance, g_Shell, put back to these defaults after every
+// test.
 struct ShellGlobals {
     // Command line.
     bool g_FilePrint = false;
@@ -16,14 +17,6 @@ struct ShellGlobals {
     bool g_OptDevA = false;
     bool g_ResumeNextOnError = false;
     bool g_DevMode = false;
-
-    // Window metrics: child windows are laid out for 1 022 x 654 pixels.
-    int g_TwipsPerPixelX = 15;
-    int g_TwipsPerPixelY = 15;
-    int g_PicTwipsX = 15;
-    int g_PicTwipsY = 15;
-    int g_FormWidth = 1022 * 15;
-    int g_FormHeight = 654 * 15;
 
     // Separators.
     QString g_LoginSep;
@@ -75,6 +68,9 @@ struct ShellGlobals {
 };
 
 extern ShellGlobals g_Shell;
+
+// Sets g_Shell.g_ServerURL from ConfiguredServerURL().
+void ApplyConfiguredServerURL();
 
 // "1.0.0.1 #37" for version 1.0.0.1.
 QString BuildVersionText(int major, int minor, int revision);

@@ -1,9 +1,12 @@
 #pragma once
+#include "common/busy.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <type_traits>
 
 class QLabel;
@@ -36,6 +39,8 @@ public:
     bool Load_검색(int& keepOrder);
     // The refresh timer's tick: reloads only while the refresh switch is on.
     void Timer_Refresh_Timer();
+    // The main window's refresh switch, which the boards' timers follow (none: off).
+    static void SetRefreshSwitch(std::function<bool()> on);
     // The next Load_검색 goes past the minimum interval (the POS program asked for it).
     void ForceNextLoad() { m_forceNext = true; }
     int loadCount() const { return m_loadCount; }
@@ -44,7 +49,7 @@ protected:
     void firstActivation() override;
 
 private:
-    bool m_loading = false;
+    BusyFlag m_loading;
     bool m_loadedOnce = false;
     bool m_forceNext = false;
     qint64 m_lastLoadMs = 0;

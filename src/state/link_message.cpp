@@ -1,4 +1,4 @@
-#include "shell/link_message.h"
+#include "state/link_message.h"
 
 QByteArray LinkMessage::Encode(int32_t command) {
     QByteArray r(Size, '\0');

@@ -18,7 +18,7 @@ struct SlipResult {
 };
 
 // Where every slip leaves the program: the day's print log and the serial receipt printers.
-class SlipOutput {
+class SlipPort {
 public:
     // The stamped print-log entry; missing name, text or slot are recorded in words.
     static bool WriteToPrintLog(const PrinterSlots& slots, const QString& printerName, const QString& slipText);

@@ -1,12 +1,13 @@
-#include "shell/link_mode.h"
+#include "state/link_mode.h"
 
 #include "common/error_line.h"
 #include "common/log.h"
 #include "common/message_box.h"
 #include "common/paths.h"
+#include "common/reset.h"
 #include "common/settings_store.h"
-#include "shell/link_message.h"
-#include "shell/shell_globals.h"
+#include "state/link_message.h"
+#include "state/program_state.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -55,6 +56,10 @@ WindowRaiser*& currentRaiser() {
     static WindowRaiser* r = nullptr;
     return r;
 }
+const GlobalReset g_reset("link", [] {
+    currentRaiser() = nullptr;
+    g_Link = LinkGlobals{};
+});
 
 }  // namespace
 
@@ -66,6 +71,10 @@ QString& mapPrefix() {
 }  // namespace
 
 void SetLinkMapPrefix(const QString& prefix) { mapPrefix() = prefix.isEmpty() ? QStringLiteral("mmNuvORDER") : prefix; }
+
+namespace {
+const GlobalReset g_prefixReset("link map prefix", [] { SetLinkMapPrefix(QString()); });
+}  // namespace
 
 QString LinkMapName(int index) { return mapPrefix() + QString::number(index); }
 

@@ -1,21 +1,24 @@
-#include "shell/ui/child_form.h"
+#include "common/ui/child_form.h"
 
 #include "common/message_box.h"
 #include "common/log.h"
+#include "common/reset.h"
 #include "common/timing.h"
-#include "shell/shell_globals.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
 QPointer<QWidget> g_area;
+std::function<bool()> g_refreshSwitch;
+const GlobalReset g_reset("child forms", [] {
+    g_area = nullptr;
+    g_refreshSwitch = nullptr;
+});
 }  // namespace
 
 QWidget* ChildFormArea() { return g_area.data(); }
 void SetChildFormArea(QWidget* area) { g_area = area; }
-
-bool RefreshSwitchOn();  // the main window's refresh switch (frm_main_mdi.cpp)
 
 ChildForm::ChildForm(const QString& objectName, const QString& title, QWidget* parent) : QWidget(parent) {
     setObjectName(objectName);
@@ -54,22 +57,23 @@ BoardForm::BoardForm(const QString& objectName, const QString& title, QWidget* p
     });
 }
 
+void BoardForm::SetRefreshSwitch(std::function<bool()> on) { g_refreshSwitch = std::move(on); }
+
 bool BoardForm::Load_검색(int& keepOrder) {
-    if (m_loading) return false;
+    BusyScope busy(m_loading);
+    if (!busy.acquired()) return false;
     const qint64 now = TickCountMs();
     if (m_loadedOnce && !m_forceNext && now - m_lastLoadMs < m_minIntervalMs) return false;
-    m_loading = true;
     m_forceNext = false;
     WriteLog(objectName() + QStringLiteral("→Load_검색 ") + QString::number(keepOrder), QStringLiteral("_Load"));
     ++m_loadCount;
     m_lastLoadMs = now;
     m_loadedOnce = true;
-    m_loading = false;
     return true;
 }
 
 void BoardForm::Timer_Refresh_Timer() {
-    if (!RefreshSwitchOn()) return;
+    if (!g_refreshSwitch || !g_refreshSwitch()) return;
     int none = 0;
     Load_검색(none);
 }

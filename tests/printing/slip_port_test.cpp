@@ -1,8 +1,8 @@
 #include "common/cp949.h"
 #include "common/settings_store.h"
 #include "common/timing.h"
-#include "shell/shell_globals.h"
-#include "shell/slip_output.h"
+#include "printing/slip_port.h"
+#include "state/program_state.h"
 #include "support/socat_pty.h"
 #include "support/temp_program_folder.h"
 
@@ -20,7 +20,7 @@ void shortWait(qint64 ms) {
     while (t.elapsed() < bound) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-class SlipOutputTest : public TempProgramFolder {
+class SlipPortTest : public TempProgramFolder {
 protected:
     void SetUp() override {
         TempProgramFolder::SetUp();
@@ -45,13 +45,13 @@ protected:
 };
 }  // namespace
 
-TEST_F(SlipOutputTest, BytesOnTheWireAreTheCp949TextWithControlStrings) {
+TEST_F(SlipPortTest, BytesOnTheWireAreTheCp949TextWithControlStrings) {
     SocatPty pty;
     ASSERT_TRUE(pty.isReady());
     plugInto(3, pty.devicePath());
     const QByteArray normal("\x1b\x21\x00", 3);
     const QString slip = QString::fromLatin1(normal) + QStringLiteral("주문번호 12\r\n김치찌개 x2\r\n");
-    const SlipResult r = SlipOutput::SendToPrinter(slots, 2, QStringLiteral("주방"), slip);
+    const SlipResult r = SlipPort::SendToPrinter(slots, 2, QStringLiteral("주방"), slip);
     EXPECT_TRUE(r.ok) << r.message.toStdString();
     const QByteArray expected = ToCp949(slip);
     EXPECT_EQ(pty.readAvailable(static_cast<int>(expected.size())), expected);
@@ -59,7 +59,7 @@ TEST_F(SlipOutputTest, BytesOnTheWireAreTheCp949TextWithControlStrings) {
     EXPECT_EQ(delays.last(), 2000);  // the print delay follows every call
 }
 
-TEST_F(SlipOutputTest, LongSlipArrivesWholeInPieces) {
+TEST_F(SlipPortTest, LongSlipArrivesWholeInPieces) {
     SocatPty pty;
     ASSERT_TRUE(pty.isReady());
     plugInto(3, pty.devicePath());
@@ -68,19 +68,19 @@ TEST_F(SlipOutputTest, LongSlipArrivesWholeInPieces) {
     while (slip.size() < 8000) slip += QStringLiteral("가나다라마바사 ABCDEFG 0123456789\r\n");
     slip.truncate(8000);
     const QByteArray expected = ToCp949(slip);
-    const SlipResult r = SlipOutput::SendToPrinter(slots, 1, QStringLiteral("주방"), slip);
+    const SlipResult r = SlipPort::SendToPrinter(slots, 1, QStringLiteral("주방"), slip);
     EXPECT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(pty.readAvailable(static_cast<int>(expected.size()), 10000), expected);
 }
 
-TEST_F(SlipOutputTest, FailuresNameThePrinterAndPort) {
+TEST_F(SlipPortTest, FailuresNameThePrinterAndPort) {
     // Port 0, a device that is not there, and one that was unplugged.
-    SlipResult r = SlipOutput::SendToPrinter(slots, 1, QStringLiteral("카운터"), QStringLiteral("x"));
+    SlipResult r = SlipPort::SendToPrinter(slots, 1, QStringLiteral("카운터"), QStringLiteral("x"));
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, QStringLiteral("카운터(COM0) 포트 번호가 잘못되었습니다!"));
 
     plugInto(3, path(QStringLiteral("no-such-device")));
-    r = SlipOutput::SendToPrinter(slots, 1, QStringLiteral("주방"), QStringLiteral("x"));
+    r = SlipPort::SendToPrinter(slots, 1, QStringLiteral("주방"), QStringLiteral("x"));
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, QStringLiteral("주방(COM3)을(를) 열 수 없습니다!"));
 
@@ -88,33 +88,33 @@ TEST_F(SlipOutputTest, FailuresNameThePrinterAndPort) {
     ASSERT_TRUE(pty.isReady());
     plugInto(3, pty.devicePath());
     pty.unplug();
-    r = SlipOutput::SendToPrinter(slots, 1, QStringLiteral("주방"), QStringLiteral("x"));
+    r = SlipPort::SendToPrinter(slots, 1, QStringLiteral("주방"), QStringLiteral("x"));
     EXPECT_FALSE(r.ok);
 }
 
-TEST_F(SlipOutputTest, ANameInNoSlotIsAFailureAndStillWaits) {
-    const SlipResult r = SlipOutput::SendToPrinter(slots, 3, QStringLiteral("없는프린터"), QStringLiteral("x"));
+TEST_F(SlipPortTest, ANameInNoSlotIsAFailureAndStillWaits) {
+    const SlipResult r = SlipPort::SendToPrinter(slots, 3, QStringLiteral("없는프린터"), QStringLiteral("x"));
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, QStringLiteral("없는프린터: 포트가 지정되지 않아 출력 안함."));
     EXPECT_EQ(delays, QList<qint64>{3000});
 }
 
-TEST_F(SlipOutputTest, SilentCasesSendNothingAndStillWait) {
+TEST_F(SlipPortTest, SilentCasesSendNothingAndStillWait) {
     for (const auto& [name, text] : {std::pair{QString(), QStringLiteral("x")},
                                      std::pair{QStringLiteral("주방"), QString()}}) {
         delays.clear();
-        const SlipResult r = SlipOutput::SendToPrinter(slots, 3, name, text);
+        const SlipResult r = SlipPort::SendToPrinter(slots, 3, name, text);
         EXPECT_TRUE(r.ok);
         EXPECT_TRUE(r.message.isEmpty());
         EXPECT_EQ(delays, QList<qint64>{3000});
     }
 }
 
-TEST_F(SlipOutputTest, PrintLogEntries) {
-    EXPECT_TRUE(SlipOutput::WriteToPrintLog(slots, QString(), QStringLiteral("x")));
-    EXPECT_TRUE(SlipOutput::WriteToPrintLog(slots, QStringLiteral("주방"), QString()));
-    EXPECT_TRUE(SlipOutput::WriteToPrintLog(slots, QStringLiteral("없는프린터"), QStringLiteral("x")));
-    EXPECT_TRUE(SlipOutput::WriteToPrintLog(slots, QStringLiteral("카운터"), QStringLiteral("본문\r\n끝")));
+TEST_F(SlipPortTest, PrintLogEntries) {
+    EXPECT_TRUE(SlipPort::WriteToPrintLog(slots, QString(), QStringLiteral("x")));
+    EXPECT_TRUE(SlipPort::WriteToPrintLog(slots, QStringLiteral("주방"), QString()));
+    EXPECT_TRUE(SlipPort::WriteToPrintLog(slots, QStringLiteral("없는프린터"), QStringLiteral("x")));
+    EXPECT_TRUE(SlipPort::WriteToPrintLog(slots, QStringLiteral("카운터"), QStringLiteral("본문\r\n끝")));
     const QStringList lines = printLog().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 6);
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral("] 프린터이름이 없어 출력 안함.")));

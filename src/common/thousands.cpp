@@ -1,4 +1,4 @@
-#include "shell/thousands.h"
+#include "common/thousands.h"
 
 QString FormatThousands(qint64 value, bool zeroAsEmpty) {
     if (value == 0) return zeroAsEmpty ? QString() : QStringLiteral("0");

@@ -1,4 +1,4 @@
-#include "shell/slip_output.h"
+#include "printing/slip_port.h"
 
 #include "common/cp949.h"
 #include "common/error_line.h"
@@ -14,7 +14,7 @@
 namespace {
 
 QString printLogPath() {
-    return JoinPath(ProgramFolder(), LogNow().date().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log"));
+    return JoinPath(ProgramFolder(), WallNow().date().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log"));
 }
 
 const PrinterSlot* findSlot(const PrinterSlots& slots, const QString& name) {
@@ -63,7 +63,7 @@ bool waitForDrain(QSerialPort& port, qint64 bytes, int baud) {
 
 }  // namespace
 
-bool SlipOutput::WriteToPrintLog(const PrinterSlots& slots, const QString& printerName, const QString& slipText) {
+bool SlipPort::WriteToPrintLog(const PrinterSlots& slots, const QString& printerName, const QString& slipText) {
     const QString path = printLogPath();
     if (printerName.isEmpty()) return MsgFileMS(QStringLiteral("프린터이름이 없어 출력 안함."), path), true;
     if (slipText.isEmpty()) return MsgFileMS(QStringLiteral("출력할 내용이 없어 출력 안함."), path), true;
@@ -80,14 +80,14 @@ bool SlipOutput::WriteToPrintLog(const PrinterSlots& slots, const QString& print
     return true;
 }
 
-QString SlipOutput::DevicePathForPort(int port) {
+QString SlipPort::DevicePathForPort(int port) {
     const QString key = QStringLiteral("COM") + QString::number(port);
     const QString configured = g_Settings.ReadValue(QStringLiteral("SerialPorts"), key, QString()).trimmed();
     if (!configured.isEmpty()) return configured;
     return QStringLiteral("/dev/ttyS") + QString::number(port - 1);
 }
 
-SlipResult SlipOutput::SendToPrinter(const PrinterSlots& slots, int printDelaySeconds, const QString& printerName,
+SlipResult SlipPort::SendToPrinter(const PrinterSlots& slots, int printDelaySeconds, const QString& printerName,
                                      const QString& slipText) {
     SlipResult result;
     const auto finish = [&] {

@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Fails when a source file includes a header of a layer above its own.
+
+Layers, bottom to top: common, state (the program-wide state), the areas, shell, app.
+An area may include another area sideways, but only its logic headers from logic code;
+a logic file (outside a "ui" folder) never includes a window header.
+
+Usage: check-layers.py [SRC_DIR]   (default: the src folder beside this script's folder)
+       check-layers.py --self-test [SRC_DIR]: a copy of the tree with one wrong include
+       planted must fail, and the tree as it is must pass.
+"""
+import pathlib
+import re
+import shutil
+import sys
+import tempfile
+
+LAYER = {"common": 0, "state": 1, "shell": 3, "app": 4}
+AREA_LAYER = 2
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+
+
+def layer_of(rel: str) -> int:
+    top = rel.split("/", 1)[0]
+    return LAYER.get(top, AREA_LAYER)
+
+
+def is_ui(rel: str) -> bool:
+    return "/ui/" in "/" + rel
+
+
+def check(src: pathlib.Path) -> list:
+    problems = []
+    folders = {p.name for p in src.iterdir() if p.is_dir()}
+    for path in sorted(src.rglob("*")):
+        if path.suffix not in (".h", ".cpp") or not path.is_file():
+            continue
+        rel = path.relative_to(src).as_posix()
+        text = path.read_text(encoding="utf-8", errors="replace")
+        for number, line in enumerate(text.splitlines(), 1):
+            m = INCLUDE.match(line)
+            if not m:
+                continue
+            target = m.group(1)
+            if target.split("/", 1)[0] not in folders:
+                continue  # a header of the same folder or of a library
+            where = f"{rel}:{number}: includes \"{target}\""
+            if layer_of(target) > layer_of(rel):
+                problems.append(f"{where}, a layer above its own")
+            elif is_ui(target) and not is_ui(rel) and layer_of(rel) < LAYER["app"]:
+                problems.append(f"{where}, a window header in window-free code")
+    return problems
+
+
+def self_test(src: pathlib.Path) -> int:
+    if check(src):
+        print("self-test: the tree itself does not pass")
+        return 1
+    with tempfile.TemporaryDirectory() as tmp:
+        copy = pathlib.Path(tmp) / "src"
+        shutil.copytree(src, copy)
+        victim = copy / "common" / "log.cpp"
+        victim.write_text('#include "shell/login.h"\n' + victim.read_text(encoding="utf-8"), encoding="utf-8")
+        found = check(copy)
+    if len(found) != 1 or "common/log.cpp:1" not in found[0]:
+        print("self-test: the planted include was not caught:", found)
+        return 1
+    print("self-test: the planted include is caught:", found[0])
+    return 0
+
+
+def main() -> int:
+    args = sys.argv[1:]
+    testing = bool(args) and args[0] == "--self-test"
+    if testing:
+        args = args[1:]
+    src = pathlib.Path(args[0]) if args else pathlib.Path(__file__).resolve().parent.parent / "src"
+    if testing:
+        return self_test(src)
+    problems = check(src)
+    for p in problems:
+        print(p)
+    if problems:
+        print(f"{len(problems)} include(s) against the layers: common -> state -> areas -> shell -> app")
+        return 1
+    print(f"Layers: every include of {src} goes down or sideways")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,9 @@
+#include "common/screen_metrics.h"
+
+#include "common/reset.h"
+
+ScreenMetrics g_Screen;
+
+namespace {
+const GlobalReset g_reset("g_Screen", [] { g_Screen = ScreenMetrics{}; });
+}

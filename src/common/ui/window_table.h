@@ -1,0 +1,58 @@
+#pragma once
+#include "common/ui/child_form.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// The windows that the main window opens from its top buttons and its status bar. Each
+// area registers its own windows beside their code, so the main window knows indexes and
+// names only, never the windows themselves.
+struct WindowEntry {
+    int index = -1;   // the top button 0-10 that opens it; -1 for a window opened by name
+    QString name;     // looked up by name ("문자내역"); by default the window's object name
+    QString title;    // shown as the current work ("[ 포 장 ]"); empty for none
+    QColor colour;    // caption colour of its top button
+    bool modal = false;
+    bool board = false;  // one of the four order boards
+    std::function<QWidget*()> open;    // the one window, made on first use
+    std::function<QWidget*()> loaded;  // the window while it is loaded, else nullptr
+    std::function<void()> unload;
+};
+
+void RegisterWindow(WindowEntry entry);
+const WindowEntry* WindowAt(int index);
+const WindowEntry* WindowNamed(const QString& name);
+QList<const WindowEntry*> RegisteredWindows();
+
+// Caption colours of the top buttons.
+namespace TopButtonColour {
+inline const QColor Board{23, 67, 155};
+inline const QColor Setting{64, 64, 64};
+}  // namespace TopButtonColour
+
+// The entry of window class T with its open, loaded and unload steps.
+template <class T>
+WindowEntry WindowEntryFor(int index, const QString& name, const QString& title, const QColor& colour) {
+    WindowEntry e;
+    e.index = index;
+    e.name = name;
+    e.title = title;
+    e.colour = colour;
+    e.modal = std::is_base_of_v<ModalForm, T>;
+    e.board = std::is_base_of_v<BoardForm, T>;
+    e.open = [] { return static_cast<QWidget*>(Form<T>()); };
+    e.loaded = []() -> QWidget* { return FormLoaded<T>() ? Form<T>() : nullptr; };
+    e.unload = [] { UnloadForm<T>(); };
+    return e;
+}
+
+// Registers from a static initialiser of the window's own file:
+//     const WindowRegistration kWindow(WindowEntryFor<frm포장>(1, "frm포장", "[ 포 장 ]", TopButtonColour::Board));
+struct WindowRegistration {
+    explicit WindowRegistration(WindowEntry entry) { RegisterWindow(std::move(entry)); }
+};

@@ -1,0 +1,138 @@
+#include "printing/print_spool.h"
+
+#include "common/clock.h"
+#include "common/files.h"
+#include "common/log.h"
+#include "common/paths.h"
+#include "common/text_utils.h"
+#include "common/timing.h"
+#include "printing/order_polling.h"
+#include "printing/slip_outputs.h"
+#include "state/main_surface.h"
+#include "state/program_state.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+// Appended without the log writers: their failure box must not open from a timer.
+bool appendJobLine(const QString& path, const QString& line) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
+    const QByteArray bytes = (line + QStringLiteral("\r\n")).toUtf8();
+    return f.write(bytes) == bytes.size();
+}
+
+bool moveToDone(const QString& folder, const QString& name) {
+    const QString done = JoinPath(folder, QStringLiteral("done"));
+    if (!QDir().mkpath(done)) return false;
+    return QFile::rename(JoinPath(folder, name), JoinPath(done, name));
+}
+
+}  // namespace
+
+SpoolJob ParseSpoolJobName(const QString& fileName) {
+    SpoolJob job;
+    job.name = fileName;
+    const QStringList parts = fileName.split('_');
+    if (parts.size() < 6) return job;
+    job.complete = true;
+    job.slipKind = ToNumber(parts.at(2));
+    job.orderKind = ToNumber(parts.at(3));
+    job.orderNo = QString::number(ToNumber(parts.at(4)));
+    job.extra = parts.at(5);
+    return job;
+}
+
+PrintSpoolRunner::PrintSpoolRunner(PrintJob print, Ready ready) : m_print(std::move(print)), m_ready(std::move(ready)) {}
+
+QString PrintSpoolRunner::folder() const { return g_Shell.g_PrintJobFolder; }
+
+bool PrintSpoolRunner::finish(const QString& name, const QString& line) {
+    bool& lineWritten = m_finished[name];
+    if (!lineWritten) lineWritten = appendJobLine(JoinPath(folder(), name), line);
+    if (lineWritten && moveToDone(folder(), name)) {
+        m_finished.remove(name);
+        m_failures.remove(name);
+        return true;
+    }
+    WriteLog(QStringLiteral("e)frmMainMDI->TimerPrn_Timer 작업 파일을 done으로 옮기지 못함: ") + name);
+    return false;
+}
+
+void PrintSpoolRunner::retryMoves(const QStringList& names) {
+    for (const QString& name : names) {
+        if (m_finished.contains(name)) finish(name, QStringLiteral("OUT ") + WallNow().toString(QStringLiteral("yyMMdd_HHmmss")));
+    }
+}
+
+PrintSpoolRunner::Outcome PrintSpoolRunner::Tick() {
+    BusyScope busy(m_PrnBusy);
+    if (!busy.acquired()) return Outcome::Busy;
+    if (m_ready && !m_ready()) return Outcome::NotReady;
+
+    const QString dir = folder();
+    if (dir.isEmpty()) return Outcome::NoJob;
+    QStringList names = QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    names.removeAll(QStringLiteral("done"));  // the finished jobs' folder's name, never a job
+    // Finished jobs whose move failed earlier are only moved, never printed again.
+    retryMoves(names);
+
+    const qint64 nowMs = TickCountMs();
+    QString chosen;
+    for (const QString& name : names) {
+        if (m_finished.contains(name) || !QFile::exists(JoinPath(dir, name))) continue;
+        auto f = m_failures.constFind(name);
+        if (f != m_failures.constEnd() && f->nextTryMs > nowMs) continue;
+        chosen = name;
+        break;
+    }
+    if (chosen.isEmpty()) return Outcome::NoJob;
+
+    const QString stamp = WallNow().toString(QStringLiteral("yyMMdd_HHmmss"));
+    const SpoolJob job = ParseSpoolJobName(chosen);
+    SlipResult result;
+    if (job.complete && (job.slipKind == 0 || job.slipKind == 1)) {
+        const QString routine = job.slipKind == 0 ? QStringLiteral("PRN_주방전표(") : QStringLiteral("PRN_계산서(");
+        WriteLog(routine + QString::number(job.orderKind) + QStringLiteral(", ") + job.orderNo + QStringLiteral(", ") +
+                     job.extra,
+                 QStringLiteral("_PRN0"));
+        if (m_print) result = m_print(job);
+    }
+
+    Outcome outcome;
+    if (result.ok) {
+        finish(chosen, QStringLiteral("OUT ") + stamp);
+        outcome = Outcome::Printed;
+    } else {
+        Failure& f = m_failures[chosen];
+        ++f.count;
+        const QString reason = result.message.isEmpty() ? QStringLiteral("출력 실패") : result.message;
+        WriteLog(QStringLiteral("e)frmMainMDI->TimerPrn_Timer ") + chosen + QStringLiteral(" (") +
+                     QString::number(f.count) + QStringLiteral("회) ") + reason,
+                 QStringLiteral("_PRN0"));
+        if (f.count <= MaxRetries) {
+            f.nextTryMs = nowMs + RetryDelayMs;
+            ShowNotice(QStringLiteral("전표 출력 실패, 10초 후 다시 출력합니다: ") + reason);
+            outcome = Outcome::Retrying;
+        } else {
+            finish(chosen, QStringLiteral("OUT ") + stamp + QStringLiteral(" 출력 실패: ") + reason);
+            ShowNotice(QStringLiteral("전표를 출력하지 못했습니다: ") + reason);
+            outcome = Outcome::GaveUp;
+        }
+    }
+    DelayMs(PauseMs);
+    return outcome;
+}
+
+SlipResult PrintSpoolJob(const SpoolJob& job) {
+    PrintContext context = PrintContext::background();
+    const bool ok = job.slipKind == 0 ? PRN_주방전표(job.orderKind, job.orderNo, job.extra, context)
+                                      : PRN_계산서(job.orderKind, job.orderNo, job.extra, context);
+    SlipResult r;
+    r.ok = ok && !context.failed();
+    r.message = context.failures();
+    return r;
+}
+

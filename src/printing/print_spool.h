@@ -1,0 +1,64 @@
+#pragma once
+#include "common/busy.h"
+#include "printing/slip_port.h"
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+
+// One print job file of the print-job folder, from its name
+// "yyMMdd_hhmmsszzz_slipkind_orderkind_orderno_extra".
+struct SpoolJob {
+    QString name;
+    bool complete = false;  // the name has all six parts
+    qint32 slipKind = -1;   // 0 kitchen order sheet, 1 bill
+    qint32 orderKind = 0;
+    QString orderNo;
+    QString extra;
+};
+SpoolJob ParseSpoolJobName(const QString& fileName);
+
+// The print timer's work: one job per tick, oldest name first. A job that printed is
+// marked "OUT" and moved to "done"; it is never printed twice, also when the move
+// fails. A job that failed to print stays queued and is tried again up to three times,
+// ten seconds apart; then it goes to "done" with a failure line and staff see a notice.
+class PrintSpoolRunner {
+public:
+    // Prints the job; false (and a message) when it did not reach its printers.
+    using PrintJob = std::function<SlipResult(const SpoolJob&)>;
+    // Whether jobs may be printed now (logged in, printer settings read).
+    using Ready = std::function<bool()>;
+
+    PrintSpoolRunner(PrintJob print, Ready ready);
+
+    enum class Outcome { Busy, NotReady, NoJob, Printed, Retrying, GaveUp };
+    // One tick (TimerPrn). Waits PauseMs after a job with DelayMs.
+    Outcome Tick();
+
+    bool busy() const { return m_PrnBusy.isSet(); }
+    QString folder() const;
+
+    static constexpr int MaxRetries = 3;
+    static constexpr qint64 RetryDelayMs = 10000;
+    static constexpr qint64 PauseMs = 2000;
+
+private:
+    bool finish(const QString& name, const QString& line);
+    void retryMoves(const QStringList& names);
+
+    PrintJob m_print;
+    Ready m_ready;
+    BusyFlag m_PrnBusy;
+    struct Failure {
+        int count = 0;
+        qint64 nextTryMs = 0;
+    };
+    QHash<QString, Failure> m_failures;
+    // Jobs that are finished (printed or given up) but still in the folder because the
+    // move failed, with whether their closing line was already written.
+    QHash<QString, bool> m_finished;
+};
+
+// The print job of a spool file through the slip routines, with failures kept from boxes.
+SlipResult PrintSpoolJob(const SpoolJob& job);

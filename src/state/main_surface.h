@@ -1,0 +1,43 @@
+#pragma once
+#include <QString>
+
+#include <array>
+
+// What the areas tell the main window, and the counts the timers share with the boards
+// and the pollers. The shell's main window implements the surface and installs itself;
+// tests install a recorder.
+struct MainTimerGlobals {
+    // Pairs (new, all) of the latest poll: reservations, takeout, waiting list, delivery.
+    std::array<qint32, 8> g_PollCounts{};
+    // Previous reply of each background poll: reservation count, takeout poll, waiting
+    // count, delivery poll. Only decides how a reply is logged.
+    std::array<QString, 4> g_LastPollReply;
+    QString g_LastCreditReply;
+    // The boards' statistics open only after the start work rebuilt the analysis database.
+    bool g_StatsReady = false;
+};
+extern MainTimerGlobals g_Timers;
+
+class MainWindowSurface {
+public:
+    virtual ~MainWindowSurface() = default;
+    // Caption and highlight of board button 0-3.
+    virtual void setBoardCount(int board, const QString& caption, bool highlight) = 0;
+    // The message credit onto the three credit labels.
+    virtual void setCredit(qint32 credit) = 0;
+    virtual bool alarmSwitchOn() const = 0;
+    // Played without waiting; a missing file plays nothing.
+    virtual void playAlarm(const QString& wavPath) = 0;
+    // A notice that stays on screen without blocking anyone.
+    virtual void showNotice(const QString& text) = 0;
+};
+MainWindowSurface* SetMainWindowSurface(MainWindowSurface* surface);
+MainWindowSurface* MainSurface();
+// A notice from background work: logged, and shown on the main window when there is one.
+void ShowNotice(const QString& text);
+
+// "예약 (2/7)": the board's display name and the two counts.
+QString BoardCountCaption(int board, qint32 newCount, qint32 allCount);
+// Writes the counts of a board into g_PollCounts and onto its button (highlighted while
+// there are new entries).
+void ShowBoardCount(int board, qint32 newCount, qint32 allCount);

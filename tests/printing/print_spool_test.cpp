@@ -1,0 +1,185 @@
+#include "printing/print_spool.h"
+
+#include "common/clock.h"
+#include "common/timing.h"
+#include "state/program_state.h"
+#include "support/recording_surface.h"
+#include "support/temp_program_folder.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class PrintSpoolTest : public TempProgramFolder {
+protected:
+    void SetUp() override {
+        TempProgramFolder::SetUp();
+        g_Shell = ShellGlobals{};
+        g_Shell.g_PrintJobFolder = path(QStringLiteral("prn_job"));
+        QDir().mkpath(g_Shell.g_PrintJobFolder);
+        m_clock.setTickFunction([this] { return nowMs; });
+        SetDelayHandler([this](qint64 ms) { waits.append(ms); });
+        SetMainWindowSurface(&surface);
+    }
+    void addJob(const QString& name) {
+        QFile f(jobPath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("job\r\n");
+    }
+    QString jobPath(const QString& name) const { return g_Shell.g_PrintJobFolder + '/' + name; }
+    QString donePath(const QString& name) const { return g_Shell.g_PrintJobFolder + QStringLiteral("/done/") + name; }
+    static QString content(const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    PrintSpoolRunner runner(SlipResult result = {}) {
+        return PrintSpoolRunner(
+            [this, result](const SpoolJob& job) {
+                printed.append(job.name);
+                return result;
+            },
+            [this] { return ready; });
+    }
+
+    TestClock m_clock;
+    qint64 nowMs = 1000000;
+    QList<qint64> waits;
+    QStringList printed;
+    bool ready = true;
+    RecordingSurface surface;
+};
+
+const QString kFirst = QStringLiteral("261213_101500123_0_0_17_A");
+const QString kSecond = QStringLiteral("261213_101501456_1_1_18_B");
+
+}  // namespace
+
+TEST_F(PrintSpoolTest, TwoJobsPrintInNameOrderAndEndInDone) {
+    addJob(kSecond);
+    addJob(kFirst);
+    PrintSpoolRunner r = runner();
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Printed);
+    EXPECT_EQ(printed, QStringList{kFirst});
+    EXPECT_EQ(waits, QList<qint64>{2000});  // jobs are spaced by the pause
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Printed);
+    EXPECT_EQ(printed, (QStringList{kFirst, kSecond}));
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::NoJob);
+
+    for (const QString& name : {kFirst, kSecond}) {
+        EXPECT_FALSE(QFile::exists(jobPath(name)));
+        EXPECT_TRUE(content(donePath(name)).startsWith(QStringLiteral("job\r\nOUT ")));
+        EXPECT_TRUE(content(donePath(name)).endsWith(QStringLiteral("\r\n")));
+    }
+    EXPECT_TRUE(surface.notices.isEmpty());
+    // The order number and the extra text come from the name.
+    const SpoolJob job = ParseSpoolJobName(kSecond);
+    EXPECT_EQ(job.slipKind, 1);
+    EXPECT_EQ(job.orderKind, 1);
+    EXPECT_EQ(job.orderNo, QStringLiteral("18"));
+    EXPECT_EQ(job.extra, QStringLiteral("B"));
+}
+
+TEST_F(PrintSpoolTest, OtherKindsAndShortNamesGoToDoneUnprinted) {
+    addJob(QStringLiteral("261213_101500123_2_0_17_A"));
+    addJob(QStringLiteral("261213_short"));
+    PrintSpoolRunner r = runner();
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Printed);
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Printed);
+    EXPECT_TRUE(printed.isEmpty());
+    EXPECT_TRUE(content(donePath(QStringLiteral("261213_101500123_2_0_17_A"))).contains(QStringLiteral("OUT ")));
+    EXPECT_TRUE(content(donePath(QStringLiteral("261213_short"))).contains(QStringLiteral("OUT ")));
+}
+
+TEST_F(PrintSpoolTest, FailingPrinterKeepsTheJobAndRetriesThreeTimesTenSecondsApart) {
+    addJob(kFirst);
+    SlipResult fail;
+    fail.ok = false;
+    fail.message = QStringLiteral("주방(COM3)을(를) 열 수 없습니다!");
+    PrintSpoolRunner r = runner(fail);
+
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Retrying);
+    EXPECT_TRUE(QFile::exists(jobPath(kFirst)));
+    EXPECT_EQ(content(jobPath(kFirst)), QStringLiteral("job\r\n"));  // not marked
+    ASSERT_EQ(surface.notices.size(), 1);
+    EXPECT_TRUE(surface.notices.last().contains(fail.message));
+
+    // Not before ten seconds.
+    nowMs += 9999;
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::NoJob);
+    EXPECT_EQ(printed.size(), 1);
+    for (int retry = 1; retry <= 2; ++retry) {
+        nowMs += 10000;
+        EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Retrying);
+    }
+    nowMs += 10000;
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::GaveUp);
+    EXPECT_EQ(printed.size(), 4);  // the first try and three retries
+    EXPECT_FALSE(QFile::exists(jobPath(kFirst)));
+    const QString done = content(donePath(kFirst));
+    EXPECT_TRUE(done.contains(QStringLiteral("OUT ")));
+    EXPECT_TRUE(done.contains(QStringLiteral("출력 실패: ") + fail.message));
+    EXPECT_TRUE(surface.notices.last().startsWith(QStringLiteral("전표를 출력하지 못했습니다: ")));
+    nowMs += 60000;
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::NoJob);
+    EXPECT_EQ(printed.size(), 4);
+}
+
+TEST_F(PrintSpoolTest, AWaitingRetryDoesNotHoldBackTheNextJob) {
+    addJob(kFirst);
+    addJob(kSecond);
+    int calls = 0;
+    PrintSpoolRunner r(
+        [&](const SpoolJob& job) {
+            printed.append(job.name);
+            SlipResult res;
+            res.ok = ++calls > 1;  // only the very first attempt fails
+            return res;
+        },
+        {});
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Retrying);
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Printed);
+    EXPECT_EQ(printed.last(), kSecond);
+    nowMs += 10000;
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Printed);
+    EXPECT_EQ(printed, (QStringList{kFirst, kSecond, kFirst}));
+}
+
+TEST_F(PrintSpoolTest, APrintedJobWhoseMoveFailsIsNeverPrintedAgain) {
+    addJob(kFirst);
+    // A file where the "done" folder should be: the move cannot succeed.
+    QFile blocker(g_Shell.g_PrintJobFolder + QStringLiteral("/done"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    PrintSpoolRunner r = runner();
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Printed);
+    EXPECT_TRUE(QFile::exists(jobPath(kFirst)));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::NoJob);
+    EXPECT_EQ(printed.size(), 1);
+
+    // Once the folder can be made the job moves, its closing line written once.
+    ASSERT_TRUE(QFile::remove(blocker.fileName()));
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::NoJob);
+    EXPECT_FALSE(QFile::exists(jobPath(kFirst)));
+    EXPECT_EQ(content(donePath(kFirst)).count(QStringLiteral("OUT ")), 1);
+    EXPECT_EQ(printed.size(), 1);
+}
+
+TEST_F(PrintSpoolTest, JobsWaitWhileNotReadyAndWhileBusy) {
+    addJob(kFirst);
+    ready = false;
+    PrintSpoolRunner r = runner();
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::NotReady);
+    EXPECT_TRUE(QFile::exists(jobPath(kFirst)));
+    EXPECT_TRUE(printed.isEmpty());
+
+    // A tick that arrives during the pause of the previous one returns at once.
+    ready = true;
+    QList<PrintSpoolRunner::Outcome> inner;
+    SetDelayHandler([&](qint64) { inner.append(r.Tick()); });
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Printed);
+    EXPECT_EQ(inner, QList<PrintSpoolRunner::Outcome>{PrintSpoolRunner::Outcome::Busy});
+    EXPECT_FALSE(r.busy());
+}
+

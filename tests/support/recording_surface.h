@@ -1,0 +1,26 @@
+#pragma once
+#include "state/main_surface.h"
+
+#include <QStringList>
+
+#include <array>
+
+// Records what the timers put on the main window.
+class RecordingSurface : public MainWindowSurface {
+public:
+    void setBoardCount(int board, const QString& caption, bool highlight) override {
+        captions[board] = caption;
+        highlights[board] = highlight;
+    }
+    void setCredit(qint32 value) override { credit = value; }
+    bool alarmSwitchOn() const override { return alarmOn; }
+    void playAlarm(const QString& wavPath) override { played.append(wavPath); }
+    void showNotice(const QString& text) override { notices.append(text); }
+
+    std::array<QString, 4> captions;
+    std::array<bool, 4> highlights{};
+    qint32 credit = -1;
+    bool alarmOn = true;
+    QStringList played;
+    QStringList notices;
+};
