@@ -4,8 +4,8 @@
 #include "login_fixture.h"
 
 #include "common/server_request.h"
+#include "common/ui/click_label.h"
 #include "shell/startup.h"
-#include "shell/ui/click_label.h"
 #include "shell/ui/startup_main.h"
 
 #include <QApplication>
