@@ -4,10 +4,10 @@
 #include "common/local_db.h"
 #include "common/reset.h"
 #include "common/timing.h"
+#include "printing/print_job_folder.h"
 #include "printing/print_spool.h"
 #include "state/program_state.h"
 #include "support/recording_message_box.h"
-#include "support/temp_program_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,13 +20,10 @@ QDateTime at(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms));
 }
 
-class PrintGuard : public TempProgramFolder {
+class PrintGuard : public PrintJobFolder {
 protected:
     void SetUp() override {
-        TempProgramFolder::SetUp();
-        g_Shell = ShellGlobals{};
-        g_Shell.g_PrintJobFolder = path(QStringLiteral("prn_job"));
-        QDir().mkpath(g_Shell.g_PrintJobFolder);
+        PrintJobFolder::SetUp();
         SetJetRetryWait([](int) {});
     }
     void TearDown() override {
