@@ -49,7 +49,7 @@ QString MenuImageFileName(const QString& address) {
 bool LoadURLMenuImage(const QString& address, bool isLogo) {
     const QString routine = QStringLiteral("LoadURLMenuImage");
     const QString name = isLogo ? QStringLiteral("logo.png") : MenuImageFileName(address);
-    if (name.isEmpty()) {
+    if (name.isEmpty() || g_Shell.g_MenuImageFolder.isEmpty()) {
         LogError(kObject, routine, 3, 52, QStringLiteral("파일 이름이 올바르지 않습니다: ") + address);
         return false;
     }
