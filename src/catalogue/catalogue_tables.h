@@ -4,6 +4,13 @@
 
 #include <array>
 
+// A fresh number for every set of rows a table gets. Never reset: a cache keyed on it
+// must never mistake a new set of rows for one it has seen.
+inline quint64 NextCatalogueGeneration() {
+    static quint64 counter = 0;
+    return ++counter;
+}
+
 // A table of texts read by row first and column second, with a fixed number of columns.
 // Readers get references into the one instance; only the loaders replace the rows.
 template <int Columns>
@@ -20,11 +27,24 @@ public:
     const QVector<Row>& rows() const { return m_rows; }
 
     // The loaders' writes: a whole new set of rows in one step, or none.
-    void replaceRows(QVector<Row>&& rows) { m_rows = std::move(rows); }
-    void clear() { m_rows.clear(); }
+    void replaceRows(QVector<Row>&& rows) {
+        m_rows = std::move(rows);
+        m_loaded = true;
+        m_generation = NextCatalogueGeneration();
+    }
+    void clear() {
+        m_rows.clear();
+        m_generation = NextCatalogueGeneration();
+    }
+    // A load has filled the table since the program started (it may have left it empty).
+    bool loaded() const { return m_loaded; }
+    // Changes whenever the rows are replaced, so lookups built from them know when to rebuild.
+    quint64 generation() const { return m_generation; }
 
 private:
     QVector<Row> m_rows;
+    bool m_loaded = false;
+    quint64 m_generation = NextCatalogueGeneration();
 };
 
 // The store's menu items, one row per item in the order the server sent them.

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 
 namespace {
 
@@ -173,8 +174,26 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::Tick() {
     return outcome;
 }
 
+QSet<QString> PrintedOutputsOfJob(const QString& jobPath) {
+    QSet<QString> keys;
+    QFile f(jobPath);
+    if (!f.open(QIODevice::ReadOnly)) return keys;
+    const QString prefix = QStringLiteral("PRINTED ");
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"))) {
+        if (line.startsWith(prefix)) keys.insert(line.mid(prefix.size()));
+    }
+    return keys;
+}
+
 SlipResult PrintSpoolJob(const SpoolJob& job) {
     PrintContext context = PrintContext::background();
+    const QString path = JoinPath(g_Shell.g_PrintJobFolder, job.name);
+    context.setPrintedOutputs(PrintedOutputsOfJob(path), [path](const QString& key) {
+        // Unrecorded, the output would print again on a retry after a restart: say so.
+        if (!appendJobLine(path, QStringLiteral("PRINTED ") + key))
+            WriteLog(QStringLiteral("e)frmMainMDI->TimerPrn_Timer 출력 기록을 작업 파일에 쓰지 못함: ") + path + ' ' + key,
+                     QStringLiteral("_PRN0"));
+    });
     const bool ok = job.slipKind == 0 ? PRN_주방전표(job.orderKind, job.orderNo, job.extra, context)
                                       : PRN_계산서(job.orderKind, job.orderNo, job.extra, context);
     SlipResult r;

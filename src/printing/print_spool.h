@@ -3,6 +3,7 @@
 #include "printing/slip_port.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -71,4 +72,8 @@ private:
 };
 
 // The print job of a spool file through the slip routines, with failures kept from boxes.
+// Each output that prints is recorded in the job file as "PRINTED " + its key; a later
+// try, also after a restart, skips the outputs recorded there.
 SlipResult PrintSpoolJob(const SpoolJob& job);
+// The keys of the outputs a job file records as printed.
+QSet<QString> PrintedOutputsOfJob(const QString& jobPath);

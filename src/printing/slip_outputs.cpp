@@ -26,12 +26,17 @@ bool 프린터_출력(const QString& printerName, const QString& slipText, Print
     return false;
 }
 
+bool PrintOneOutput(const QString& printerName, const QString& slipText, PrintContext& context) {
+    const bool logged = 파일_출력(printerName, slipText);
+    if (!g_Shell.g_FilePrint) return 프린터_출력(printerName, slipText, context);
+    if (!logged) context.recordFailure(QStringLiteral("인쇄 기록을 쓸 수 없습니다: ") + printerName);
+    return logged;
+}
+
 bool PrintToOutputs(const QStringList& printerNames, const QString& slipText, PrintContext& context) {
     bool ok = true;
     for (const QString& name : printerNames) {
-        if (!파일_출력(name, slipText)) ok = false;
-        if (g_Shell.g_FilePrint) continue;
-        if (!프린터_출력(name, slipText, context)) ok = false;
+        if (!PrintOneOutput(name, slipText, context)) ok = false;
     }
     return ok;
 }

@@ -1,8 +1,11 @@
 #pragma once
 #include "printing/slip_port.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 // Who started a print decides where its failures go. A print that staff started shows a
 // failing printer in a box at once; a print from a timer must not (nobody is there to
@@ -19,10 +22,24 @@ public:
     // The failures recorded, joined by line breaks.
     QString failures() const { return m_failures.join(QStringLiteral("\n")); }
 
+    // The outputs of a print job that printed on an earlier try (by their keys), and where
+    // each output that prints now is recorded, so a retry sends only what failed.
+    void setPrintedOutputs(QSet<QString> printedBefore, std::function<void(const QString&)> record) {
+        m_printedBefore = std::move(printedBefore);
+        m_record = std::move(record);
+    }
+    bool printedBefore(const QString& key) const { return m_printedBefore.contains(key); }
+    void outputPrinted(const QString& key) {
+        m_printedBefore.insert(key);
+        if (m_record) m_record(key);
+    }
+
 private:
     explicit PrintContext(bool background) : m_background(background) {}
     bool m_background;
     QStringList m_failures;
+    QSet<QString> m_printedBefore;
+    std::function<void(const QString&)> m_record;
 };
 
 // The five printer slots as the printer settings hold them now.
@@ -33,6 +50,11 @@ bool 파일_출력(const QString& printerName, const QString& slipText);
 // The slip on the serial printer of that name. A failure is recorded in the context (and
 // shown in a box when staff started the print).
 bool 프린터_출력(const QString& printerName, const QString& slipText, PrintContext& context);
+
+// One slip to one printer: the print log, then the printer unless "-fileprint". With
+// "-fileprint" the print log is the output; otherwise a failed print-log write is logged
+// (by 파일_출력) and the result is the printer's alone, so a retry re-sends no paper.
+bool PrintOneOutput(const QString& printerName, const QString& slipText, PrintContext& context);
 
 // One slip to each named printer: the print log first, then the printer unless the
 // program runs with "-fileprint". False when any output failed.

@@ -1,0 +1,237 @@
+#include "printing/slip_layout.h"
+
+#include "common/error_line.h"
+#include "common/log.h"
+#include "common/settings_store.h"
+#include "common/text_utils.h"
+#include "common/thousands.h"
+#include "printing/printer_settings.h"
+#include "state/program_state.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kNone = QStringLiteral("없음");
+
+QString normal() { return ControlText(g_Shell.g_PrnNormal); }
+QString lineEnd() { return normal() + kCrLf; }
+
+QString repeatLine(QChar c, int n) { return QString(n, c) + kCrLf; }
+
+// The amount column widens to hold the whole amount; the name column before it gives the room.
+struct PriceColumn {
+    QString text;
+    int width;
+    int nameWidth;
+};
+PriceColumn priceColumn(const SlipLine& line, int width, int nameWidth) {
+    const QString text = FormatThousands(ToNumber(line.price));
+    const int over = std::max(0, LenMbcs(text) - width);
+    return {text, width + over, nameWidth - over};
+}
+
+// Pieces of a text wrapped at width; an empty text still gives one empty piece.
+QStringList pieces(const QString& text, int width) {
+    QStringList p = WrapMbcs(text, width);
+    if (p.isEmpty()) p.append(QString());
+    return p;
+}
+
+QString bigPricedLine(const SlipLine& line) {
+    const QString big = ControlText(g_Shell.g_PrnBig);
+    const bool main = !line.isOption();
+    const PriceColumn price = priceColumn(line, 8, 9);
+    const QString tail = main ? PadLeftB(line.count, 4) + PadLeftB(price.text, price.width) : QString();
+    if (LenMbcs(line.text) <= price.nameWidth) return big + PadRightB(line.text, price.nameWidth) + tail + lineEnd();
+    const QStringList parts = pieces(line.text, 21);
+    QString out;
+    for (int i = 0; i + 1 < parts.size(); ++i) out += big + parts.at(i) + lineEnd();
+    const QString& last = parts.last();
+    if (LenMbcs(last) <= price.nameWidth) return out + big + PadRightB(last, price.nameWidth) + tail + lineEnd();
+    out += big + last + lineEnd();
+    if (main) out += big + PadLeftB(line.count, 13 + 8 - price.width) + PadLeftB(price.text, price.width) + lineEnd();
+    return out;
+}
+
+QString sheetHeading(const SlipOrder& order, int orderType, const QString& extra) {
+    QString h = ControlText(g_Shell.g_PrnInit) + kCrLf + kCrLf;
+    for (int i = 0; i < g_Printer.g_OrderSheetTopMargin; ++i) h += kCrLf;
+    const QString title = orderType == 0 ? QStringLiteral("< 포장 주문서 >") : QStringLiteral("★★ 배달 주문서 ★★");
+    h += ControlText(g_Shell.g_PrnBig) + CenterB(title, 21) + normal() + kCrLf;
+    h += orderType == 0 ? repeatLine('-', 42)
+                        : QString(14, '-') + QStringLiteral(" [ 고객정보 ] ") + QString(14, '-') + kCrLf;
+    h += Get_CustomerLines(order, orderType, extra);
+    h += repeatLine('=', 42);
+    return h;
+}
+
+QString sheetFooter(const SlipOrder& order) {
+    QString f = repeatLine('=', 42);
+    f += Get_OrderNoLine(order, g_Printer.g_OrderSheetOrderNoFont);
+    if (g_Printer.g_OrderSheetFooterOn && !g_Printer.g_OrderSheetFooter.isEmpty())
+        f += kCrLf + Get_FooterLines(g_Printer.g_OrderSheetFooterFont, g_Printer.g_OrderSheetFooter);
+    f += kCrLf.repeated(6) + ControlText(g_Shell.g_PrnCut);
+    return f;
+}
+
+}  // namespace
+
+QString SheetMenuLine(const SlipLine& line) {
+    const bool show = g_Printer.g_OrderSheetShowPrice;
+    const int font = g_Printer.g_OrderSheetItemFont;
+    if (show && font == 2) return bigPricedLine(line);
+    const QString prefix = ControlText(font == 1 ? g_Shell.g_PrnTall : font == 2 ? g_Shell.g_PrnBig : g_Shell.g_PrnNormal);
+    const bool main = !line.isOption();
+    int nameWidth = show ? 28 : font == 2 ? 17 : 38;
+    QString tail;
+    if (main) {
+        tail = PadLeftB(line.count, 4);
+        if (show) {
+            const PriceColumn price = priceColumn(line, 10, nameWidth);
+            nameWidth = price.nameWidth;
+            tail += PadLeftB(price.text, price.width);
+        }
+    }
+    const QStringList parts = pieces(line.text, nameWidth);
+    QString out;
+    for (int i = 0; i < parts.size(); ++i)
+        out += prefix + PadRightB(parts.at(i), nameWidth) + (i == 0 ? tail : QString()) + lineEnd();
+    return out;
+}
+
+QString BillMenuLine(const SlipLine& line) {
+    const int font = g_Printer.g_BillItemFont;
+    if (font != 0 && font != 1) return QString();
+    const QString prefix = ControlText(font == 1 ? g_Shell.g_PrnTall : g_Shell.g_PrnNormal);
+    QString out;
+    if (line.isOption()) {
+        for (const QString& piece : pieces(line.text, 35)) out += prefix + piece + lineEnd();
+        return out;
+    }
+    const PriceColumn price = priceColumn(line, 7, 31);
+    const QStringList parts = pieces(line.text, price.nameWidth);
+    for (int i = 0; i < parts.size(); ++i) {
+        out += prefix + PadRightB(parts.at(i), price.nameWidth);
+        if (i == 0) out += PadLeftB(line.count, 4) + PadLeftB(price.text, price.width);
+        out += lineEnd();
+    }
+    return out;
+}
+
+QList<SlipPrint> BuildOrderSheets(const SlipOrder& order, const QList<SlipLine>& lines, int orderType,
+                                  const QString& extra) {
+    // The printer of each of the seven outputs: the five slots, then the two order-sheet printers.
+    QStringList outputNames;
+    for (const QString& n : g_Printer.g_PrinterName) outputNames.append(n);
+    for (const QString& n : g_Printer.g_OrderSheetPrinter) outputNames.append(n);
+
+    // Lines by printer name, each line once.
+    QHash<QString, QList<int>> linesOf;
+    for (int i = 0; i < lines.size(); ++i) {
+        const auto add = [&](const QString& name) {
+            QList<int>& list = linesOf[name];
+            if (list.isEmpty() || list.last() != i) list.append(i);
+        };
+        for (const QString& routed : lines.at(i).printers) {
+            if (routed.isEmpty()) continue;
+            for (int n = 0; n < 5; ++n)
+                if (outputNames.at(n) == routed) add(routed);
+        }
+        for (int n = 5; n < 7; ++n)
+            if (!outputNames.at(n).isEmpty() && outputNames.at(n) != kNone) add(outputNames.at(n));
+    }
+
+    QStringList printers;  // in the order of their first output
+    for (const QString& name : outputNames)
+        if (name != kNone && linesOf.contains(name) && !printers.contains(name)) printers.append(name);
+
+    for (int i = 0; i < lines.size(); ++i) {
+        bool reached = false;
+        for (const QString& p : printers) reached = reached || linesOf.value(p).contains(i);
+        if (!reached) WriteLog(QStringLiteral("PRN_주방전표 출력할 프린터가 없는 메뉴: ") + lines.at(i).text, QStringLiteral("_PRN"));
+    }
+    if (printers.isEmpty()) return {};
+
+    const QString heading = sheetHeading(order, orderType, extra);
+    const QString footer = sheetFooter(order);
+    const QString cut = ControlText(g_Shell.g_PrnCut);
+    const bool perItem = g_Printer.g_OrderSheetPerItem;
+    const int copies = std::max(1, g_Printer.g_OrderSheetCopies);
+
+    QList<SlipPrint> prints;
+    for (const QString& printer : printers) {
+        QStringList blocks;
+        for (int i : linesOf.value(printer)) {
+            if (blocks.isEmpty() || (perItem && !lines.at(i).isOption())) blocks.append(QString());
+            blocks.last() += SheetMenuLine(lines.at(i));
+        }
+        QStringList sheets;
+        for (const QString& block : blocks)
+            if (!block.isEmpty()) sheets.append(heading + block + footer);
+        if (g_Printer.g_OrderSheetNoCut) sheets = {sheets.join(QString()).remove(cut) + cut};
+        for (int copy = 1; copy <= copies; ++copy) {
+            for (int b = 0; b < sheets.size(); ++b) {
+                SlipPrint p;
+                p.printerName = printer;
+                p.key = QStringLiteral("sheet c%1 b%2 ").arg(copy).arg(b) + printer;
+                p.text = sheets.at(b);
+                p.pauseBefore = copy > 1 && b == 0;
+                prints.append(p);
+            }
+        }
+    }
+    return prints;
+}
+
+QList<SlipPrint> BuildBill(const SlipOrder& order, const QList<SlipLine>& lines, int orderType, const QString& extra,
+                           QString* error) {
+    qint64 total = 0;
+    QString body;
+    for (const SlipLine& line : lines) {
+        total += line.total;
+        body += BillMenuLine(line);
+    }
+    if (total > std::numeric_limits<qint32>::max() || total < std::numeric_limits<qint32>::min()) {
+        const QString reason = QStringLiteral("합계가 너무 큽니다: ") + QString::number(total);
+        g_Settings2.WriteLogLine(ErrorLine(QStringLiteral("lib_NUV_Order"), QStringLiteral("PRN_계산서"), 3, 6, reason), 3, 2);
+        if (error) *error = reason;
+        return {};
+    }
+
+    QString text;
+    if (orderType == 0 || orderType == 1) {
+        const QString title = orderType == 0 ? QStringLiteral("[ 영 수 증 ] > 포장") : QStringLiteral("[ 영 수 증 ] > 배달");
+        text += ControlText(g_Shell.g_PrnInit) + ControlText(g_Shell.g_PrnBig) + CenterB(title, 21) + normal() + kCrLf;
+    }
+    text += QString(13, '-') + QStringLiteral(" [ 사업자정보 ] ") + QString(13, '-') + kCrLf;
+    text += SlipSafeText(g_Shell.g_StoreName) + kCrLf;
+    text += PadRightB(SlipSafeText(g_Shell.g_StoreLicense), 21) + PadLeftB(SlipSafeText(g_Shell.g_StoreTel), 21) + kCrLf;
+    text += SlipSafeText(g_Shell.g_StoreAddress) + kCrLf;
+    text += repeatLine('-', 42);
+    text += Get_OrderNoLine(order, 0);
+    text += repeatLine('=', 42);
+    text += QStringLiteral("메  뉴  명") + QString(21, ' ') + QStringLiteral("수량   금액") + kCrLf;
+    text += repeatLine('-', 42);
+    text += body;
+    text += repeatLine('-', 42);
+    text += ControlText(g_Shell.g_PrnTall) +
+            PadLeftB(QStringLiteral("합계(TOTAL) : ") + FormatThousands(total) + QStringLiteral("원"), 42) + normal() + kCrLf;
+    text += QStringLiteral("고객정보 > ") + QString(31, '-') + kCrLf;
+    text += Get_CustomerLines(order, orderType, extra);
+    if (g_Printer.g_BillFooterOn && !g_Printer.g_BillFooter.isEmpty())
+        text += repeatLine('-', 42) + Get_FooterLines(g_Printer.g_BillFooterFont, g_Printer.g_BillFooter);
+    text += kCrLf.repeated(4) + ControlText(g_Shell.g_PrnCut);
+
+    QList<SlipPrint> prints;
+    for (int i = 0; i < 2; ++i) {
+        const QString& name = g_Printer.g_BillPrinter[i];
+        if (name == kNone) continue;
+        prints.append({name, QStringLiteral("bill %1 ").arg(i) + name, text, false});
+    }
+    return prints;
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include "printing/slip_order.h"
+
+#include <QList>
+#include <QString>
+
+// One print of a slip on one printer: a copy of a kitchen sheet (or one per-item block of
+// it), or the bill on one bill printer. The key names it in the print job's file, so a
+// retry sends only what did not print.
+struct SlipPrint {
+    QString printerName;
+    QString key;
+    QString text;
+    bool pauseBefore = false;  // a further copy on the serial printer waits a second first
+};
+
+// The kitchen order sheets of an order under the current printer settings, in the order
+// they go out. A printer gets each line once, however many of its slots or of the line's
+// names lead to it. A line that reaches no printer is logged on "_PRN".
+QList<SlipPrint> BuildOrderSheets(const SlipOrder& order, const QList<SlipLine>& lines, int orderType,
+                                  const QString& extra);
+
+// The bill of an order, one print per bill printer that is not "없음". Empty, with the
+// reason in error, when the total leaves the 32-bit range.
+QList<SlipPrint> BuildBill(const SlipOrder& order, const QList<SlipLine>& lines, int orderType, const QString& extra,
+                           QString* error = nullptr);
+
+// The layout of one menu line on the kitchen sheet and on the bill (with CR LF).
+QString SheetMenuLine(const SlipLine& line);
+QString BillMenuLine(const SlipLine& line);

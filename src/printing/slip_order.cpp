@@ -1,0 +1,296 @@
+#include "printing/slip_order.h"
+
+#include "catalogue/catalogue_tables.h"
+#include "catalogue/nuv_escape.h"
+#include "common/cp949.h"
+#include "common/error_line.h"
+#include "common/reset.h"
+#include "common/server_request.h"
+#include "common/settings_store.h"
+#include "common/tagged_reply.h"
+#include "common/text_utils.h"
+#include "printing/print_guard.h"
+#include "printing/printer_settings.h"
+#include "state/program_state.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The member between the first opening marker and the next closing marker after it.
+QString member(const QString& reply, const QString& open, const QString& close, bool* found = nullptr) {
+    const qsizetype at = reply.indexOf(open);
+    if (found) *found = at >= 0;
+    if (at < 0) return QString();
+    const qsizetype from = at + open.size();
+    const qsizetype end = reply.indexOf(close, from);
+    if (end < 0) return QString();
+    return reply.mid(from, end - from);
+}
+
+QDateTime readDateTime(const QString& text) {
+    const QString t = text.trimmed();
+    for (const char* form : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy/MM/dd HH:mm:ss", "yyyy/MM/dd HH:mm",
+                             "yyyy.MM.dd HH:mm:ss", "yyyy.MM.dd HH:mm", "yyyyMMddHHmmss", "yyyy-MM-ddTHH:mm:ss"}) {
+        const QDateTime d = QDateTime::fromString(t, QString::fromLatin1(form));
+        if (d.isValid()) return d;
+    }
+    return QDateTime();
+}
+
+// A date-time member in the given form; unchanged when it is not a date-time.
+QString formatTime(const QString& text, const QString& form) {
+    if (text.isEmpty()) return QString();
+    const QDateTime d = readDateTime(text);
+    return d.isValid() ? d.toString(form) : text;
+}
+
+QString paymentWord(const QString& code) {
+    static const QHash<QString, QString> words{
+        {QStringLiteral("0"), QStringLiteral("현금 (만나서결제)")}, {QStringLiteral("1"), QStringLiteral("카드 (만나서결제)")},
+        {QStringLiteral("2"), QStringLiteral("기타")},               {QStringLiteral("3"), QStringLiteral("선결제")},
+        {QStringLiteral("4"), QStringLiteral("계좌이체")},           {QStringLiteral("5"), QStringLiteral("간편결제")}};
+    return words.value(code, code);
+}
+
+QString xmlValue(const QString& source, const QString& tag) {
+    int start = 1;
+    QString value;
+    get_XML_Value(source, start, tag, value);
+    return value;
+}
+
+// An option's price as the order text writes it ("+1,000원", "+0원", "+-500원").
+qint32 optionPrice(const QString& subprice) {
+    QString t = subprice;
+    t.remove(QLatin1Char(',')).remove(QStringLiteral("원")).remove(QLatin1Char(' '));
+    if (t.startsWith(QStringLiteral("+"))) t.remove(0, 1);
+    return ToNumber(t);
+}
+
+QString tallLine(const QString& text) {
+    return ControlText(g_Shell.g_PrnTall) + text + ControlText(g_Shell.g_PrnNormal) + kCrLf;
+}
+
+// The routing lookup: the first row of each (POS category, POS item, name) whose category
+// exists, rebuilt only when a table was loaded again.
+struct RoutingIndex {
+    quint64 menuGeneration = 0;
+    quint64 categoryGeneration = 0;
+    QHash<QString, QString> byKey;
+};
+RoutingIndex g_routing;
+const GlobalReset g_routingReset("slip routing index", [] { g_routing = RoutingIndex{}; });
+
+QString routingKey(const QString& cat, const QString& item, const QString& name) {
+    return cat + QChar(0x1F) + item + QChar(0x1F) + name;
+}
+
+}  // namespace
+
+QString ControlText(const QByteArray& bytes) { return QString::fromLatin1(bytes); }
+
+QString SlipSafeText(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    bool plain = true;
+    for (QChar c : text) {
+        const ushort u = c.unicode();
+        if ((u < 0x20 && u != '\r' && u != '\n') || u == 0x7F || (u >= 0x80 && u < 0xA0)) continue;
+        if (u >= 0x80) plain = false;
+        out.append(c);
+    }
+    return plain ? out : FromCp949(ToCp949(out));
+}
+
+void SplitSlipAddress(QString& address, QString& detail) {
+    const QStringList words = address.split(QLatin1Char(' '));
+    if (words.size() < 5) return;
+    for (int i = int(words.size()) - 2; i >= 3; --i) {
+        const QString& w = words.at(i);
+        if (!w.isEmpty() && !w.back().isDigit()) continue;
+        const QString head = words.mid(0, i + 1).join(QLatin1Char(' ')).trimmed();
+        const QString tail = words.mid(i + 1).join(QLatin1Char(' ')).trimmed();
+        address = head;
+        detail = tail + QLatin1Char(' ') + detail;
+        return;
+    }
+}
+
+SlipOrder ParseSlipOrder(const QString& reply) {
+    SlipOrder o;
+    bool any = false;
+    const auto read = [&](const char* open, const char* close) {
+        bool found = false;
+        const QString v = member(reply, QString::fromUtf8(open), QString::fromUtf8(close), &found);
+        any = any || found;
+        return SlipSafeText(v);
+    };
+    o.phone = read(" phone[", "]phone ");
+    o.ordererName = SlipSafeText(NuvDecodeAA(read(" requestname[", "]requestname ")));
+    o.orderTime = read("regdate[", "]regdate ");
+    o.pickupTime = read("daytimes[", "]daytimes ");
+    o.deliveryTime = read("deliveryregdate[", "]deliveryregdate ");
+    o.address = SlipSafeText(NuvDecodeAA(read("address[", "]address ").trimmed()));
+    o.addressDetail = SlipSafeText(NuvDecodeAA(read("addressPlus[", "]addressPlus ").trimmed()));
+    SplitSlipAddress(o.address, o.addressDetail);
+    QString code = read(" pay[", "]pay ");
+    if (code.isEmpty()) code = read(" paytype[", "]paytype ");
+    o.request = SlipSafeText(NuvDecodeAA(read(" memo[", "]memo")));
+    o.menuText = member(reply, QStringLiteral("menu["), QStringLiteral("]menu "));
+    any = any || reply.contains(QStringLiteral("menu["));
+    o.dateText = formatTime(o.orderTime, QStringLiteral("yyyy.MM.dd HH:mm"));
+    o.paymentWord = paymentWord(code);
+    const QString bank = read("buyerbankt[", "]buyerbankt").remove(QStringLiteral("undefined"));
+    const QString title = read("pay_customtitle[", "]pay_customtitle");
+    const QString input = read("pay_custominput[", "]pay_custominput");
+    if (!title.isEmpty()) o.paymentWord = title;
+    o.paymentDetail = input.isEmpty() ? bank : input;
+    o.loaded = any;
+    return o;
+}
+
+SlipOrder Load_SlipOrder(int orderType, const QString& orderNo, const QString& traceName) {
+    QString reply;
+    if (orderType == 0 || orderType == 1) {
+        RequestBody body;
+        body.add(orderType == 0 ? QStringLiteral("TONum") : QStringLiteral("deliverynum"), orderNo);
+        const QString path = orderType == 0 ? QStringLiteral("/Admin/TOstateload.php")
+                                            : QStringLiteral("/Admin/deliveryorderload.php");
+        const ServerReply r = ServerPost(traceName, path, body, QStringLiteral("_WinHttp_2"));
+        if (r.ok()) reply = r.text;
+    }
+    SlipOrder order = reply.trimmed().isEmpty() ? SlipOrder{} : ParseSlipOrder(reply);
+    bool numeric = false;
+    const qint32 number = Get_PaperNum(orderType, orderNo).toInt(&numeric);
+    order.slipNumber = numeric ? number : 0;
+    return order;
+}
+
+QList<SlipLine> Get_SlipLines(const QString& menuText, bool followSwitch) {
+    const QString closing = QStringLiteral("</menuliner>");
+    const bool showPrice = g_Printer.g_OrderSheetShowPrice;
+    QList<SlipLine> lines;
+    const QStringList pieces = menuText.split(closing);
+    for (int p = 0; p < pieces.size(); ++p) {
+        const QString piece = pieces.at(p) + closing;
+        const QString name = SlipSafeText(NuvDecodeAA(xmlValue(piece, QStringLiteral("mnuname"))));
+        if (name.isEmpty()) continue;
+        const QString posItem = xmlValue(piece, QStringLiteral("okposnum"));
+        const QString posCategory = xmlValue(piece, QStringLiteral("okposcatenum"));
+        const QString count = SlipSafeText(xmlValue(piece, QStringLiteral("mnucount")));
+        const QString mnuprice = xmlValue(piece, QStringLiteral("mnuprice"));
+
+        SlipLine main;
+        main.count = count;
+        main.total = ToNumber(mnuprice);
+        const QStringList routed = NUV_메인메뉴_프린터(posCategory, posItem, name).split(QLatin1Char(';'));
+        if (routed.size() == 6) main.printers = {routed.at(0), routed.at(1), routed.at(2)};
+        const QString trimmed = name.trimmed();
+        if (trimmed.startsWith(QChar(0x25B7))) {
+            main.text = QString(trimmed).replace(QChar(0x25B7), QChar(0x25B6));
+            if (showPrice && ToNumber(mnuprice) != 0) main.text += '(' + SlipSafeText(mnuprice) + ')';
+        } else {
+            main.text = name;
+            main.price = QString::number(ToNumber(mnuprice));
+        }
+        lines.append(main);
+
+        // Every block is read, also past an empty one, so no option after it is lost.
+        QString options;
+        int start = 1;
+        QString block;
+        while (get_XML_Value(piece, start, QStringLiteral("menurzz"), block)) options += block;
+        const QString priceEnd = QStringLiteral("</subprice>");
+        for (QString option : options.split(priceEnd)) {
+            if (option.isEmpty()) continue;
+            option += priceEnd;  // the split took the closing tag the price is read up to
+            const QString sub = SlipSafeText(NuvDecodeAA(xmlValue(option, QStringLiteral("submenu"))));
+            if (sub.isEmpty()) continue;
+            const QString subprice = SlipSafeText(NuvDecodeAA(xmlValue(option, QStringLiteral("subprice"))));
+            SlipLine line;
+            line.text = QChar(0x25B6) + sub;
+            if (optionPrice(subprice) != 0 && (!followSwitch || showPrice)) line.text += '(' + subprice + ')';
+            line.count = count;
+            line.printers = main.printers;
+            lines.append(line);
+        }
+    }
+    return lines;
+}
+
+QString Get_CustomerLines(const SlipOrder& order, int orderType, const QString& extra) {
+    const QString dayTime = QStringLiteral("MM.dd HH:mm");
+    const QString phone = FormatPhone(order.phone, false);
+    QString out;
+    if (orderType == 0) {
+        out += tallLine(phone + QStringLiteral("     ") + order.ordererName);
+        if (extra == QStringLiteral("웹주문"))
+            out += tallLine(QStringLiteral("*** 요청▶") + formatTime(order.pickupTime, dayTime) + QStringLiteral(" ***"));
+        out += tallLine(QStringLiteral("■ 접수▶") + formatTime(order.orderTime, dayTime));
+    } else if (orderType == 1) {
+        out += tallLine(QStringLiteral("*** 요청▶") + formatTime(order.deliveryTime, dayTime) + QStringLiteral(" ***"));
+        out += tallLine(PadRightB(QStringLiteral("■ 접수▶") + formatTime(order.orderTime, dayTime), 27) + phone);
+        out += tallLine(QStringLiteral("■ ") + order.address);
+        out += tallLine(QStringLiteral("▶ ") + order.addressDetail);
+    }
+    QString pay = QStringLiteral("■ 결제 : ") + order.paymentWord;
+    if (!order.paymentDetail.isEmpty()) pay += QStringLiteral(" / ") + order.paymentDetail;
+    out += tallLine(pay);
+    if (!order.request.isEmpty()) out += tallLine(QStringLiteral("★ 요청사항 : ") + order.request);
+    return out;
+}
+
+QString Get_OrderNoLine(const SlipOrder& order, int sizeCode) {
+    const QString number = QStringLiteral("[ NO-") + QString::number(order.slipNumber).rightJustified(3, '0') +
+                           QStringLiteral(" ]");
+    const QString line = order.dateText + QStringLiteral("     ") + PadLeftB(number, 21);
+    if (sizeCode == 0) return line + kCrLf;
+    if (sizeCode == 1 || sizeCode == 2) return tallLine(line);
+    return QString();
+}
+
+QString Get_FooterLines(int sizeCode, const QString& footer) {
+    QString out;
+    const QString normal = ControlText(g_Shell.g_PrnNormal);
+    for (const QString& line : footer.split(kCrLf)) {
+        switch (sizeCode) {
+        case 0: out += CenterB(line, 42) + kCrLf; break;
+        case 1: out += ControlText(g_Shell.g_PrnTall) + CenterB(line, 42) + normal + kCrLf; break;
+        case 2: out += ControlText(g_Shell.g_PrnBig) + CenterB(line, 21) + normal + kCrLf; break;
+        default: break;
+        }
+    }
+    return out;
+}
+
+QString NUV_메인메뉴_프린터(const QString& posCategory, const QString& posItem, const QString& menuName) {
+    const MenuTable& menu = g_Catalogue.g_MenuTable;
+    const CategoryTable& categories = g_Catalogue.g_CategoryTable;
+    if (menu.isEmpty() || !categories.loaded()) {
+        g_Settings2.WriteLogLine(ErrorLine(QStringLiteral("lib_NUV"), QStringLiteral("NUV_메인메뉴_프린터"), 1, 9,
+                                           QStringLiteral("메뉴 또는 분류 목록이 없습니다.")),
+                                 3, 2);
+        return QString();
+    }
+    if (g_routing.menuGeneration != menu.generation() || g_routing.categoryGeneration != categories.generation()) {
+        RoutingIndex index;
+        index.menuGeneration = menu.generation();
+        index.categoryGeneration = categories.generation();
+        QSet<QString> known;
+        for (const auto& row : categories.rows()) known.insert(row[CategoryTable::Name]);
+        for (const auto& row : menu.rows()) {
+            if (!known.contains(row[MenuTable::Category])) continue;
+            const QString key =
+                routingKey(row[MenuTable::PosCategoryNumber], row[MenuTable::PosItemNumber], row[MenuTable::Title]);
+            if (!index.byKey.contains(key))
+                index.byKey.insert(key, row[MenuTable::Printers] + ';' + row[MenuTable::PrinterFlags]);
+        }
+        g_routing = std::move(index);
+    }
+    return g_routing.byKey.value(routingKey(posCategory, posItem, menuName));
+}

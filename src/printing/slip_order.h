@@ -1,0 +1,73 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <array>
+
+// An order as the kitchen order sheet and the bill print it, loaded again from the server
+// when the print timer takes its job. Every text from the server has lost its control
+// characters (but CR and LF) and its characters that cp949 cannot hold ("?") before any
+// layout, so a column never counts a byte the printer would read as a command.
+struct SlipOrder {
+    bool loaded = false;  // the reply held the order's fields
+    QString phone;
+    QString ordererName;
+    QString orderTime;
+    QString pickupTime;
+    QString deliveryTime;
+    QString address;
+    QString addressDetail;
+    QString paymentWord;
+    QString paymentDetail;
+    QString request;
+    QString menuText;
+    QString dateText;  // "yyyy.MM.dd HH:mm" of the order time
+    qint32 slipNumber = 0;
+};
+
+// One printed menu line. An option line's text begins with "▶".
+struct SlipLine {
+    QString text;
+    QString count;
+    QString price;  // the line total in decimal; empty for option lines
+    std::array<QString, 3> printers;
+    // What the line adds to the bill's total: the menu line's total, also for a "▷" line
+    // (whose price is not printed); 0 for an option, already part of its menu line's total.
+    qint32 total = 0;
+    bool isOption() const { return text.startsWith(QChar(0x25B6)); }
+};
+
+// A server text made fit for a slip: control characters but CR and LF removed, and what
+// cp949 cannot hold replaced by "?".
+QString SlipSafeText(const QString& text);
+
+// Reads the order from a detail reply (no request, no slip number).
+SlipOrder ParseSlipOrder(const QString& reply);
+// The order from "/Admin/TOstateload.php" (type 0) or "/Admin/deliveryorderload.php"
+// (type 1), traced on "_WinHttp_2" under traceName, with its daily slip number. An empty
+// reply or one without the order's fields gives loaded == false.
+SlipOrder Load_SlipOrder(int orderType, const QString& orderNo, const QString& traceName);
+
+// The address split at the last word that ends in a digit (or is empty), from the
+// second-to-last back to the fourth; the words after it move in front of the detail.
+void SplitSlipAddress(QString& address, QString& detail);
+
+// The print lines of an order's menu text, each menu line followed by its options. With
+// followSwitch, option prices show only when the sheet's price switch is on.
+QList<SlipLine> Get_SlipLines(const QString& menuText, bool followSwitch);
+
+// Customer, time, address, payment and request lines (whole lines, CR LF each).
+QString Get_CustomerLines(const SlipOrder& order, int orderType, const QString& extra);
+// The order time and "[ NO-nnn ]" on one line; size 0 plain, 1 and 2 double height, else "".
+QString Get_OrderNoLine(const SlipOrder& order, int sizeCode);
+// The footer centred line by line in size 0, 1 or 2; another size gives "".
+QString Get_FooterLines(int sizeCode, const QString& footer);
+
+// A printer control string of the program state as slip text (its bytes are ASCII).
+QString ControlText(const QByteArray& bytes);
+
+// The printer text of a menu item (column 32 + ";" + column 45 of the first menu row
+// with the same POS category number, POS item number and name whose category exists),
+// "" when none matches. The lookup is built once per load of either table.
+QString NUV_메인메뉴_프린터(const QString& posCategory, const QString& posItem, const QString& menuName);

@@ -1,0 +1,24 @@
+#pragma once
+// The order details that the slips load again when they print: "/Admin/TOstateload.php"
+// (key TONum) and "/Admin/deliveryorderload.php" (key deliverynum). The store starts with
+// the sample orders below; tests add or remove replies with
+//     server.withStore([](FakeStore& s) { SlipsFake(s).takeout["55"] = "..."; });
+// An order number that is not there answers with an empty text, as the server does.
+#include "fake_server/fake_server.h"
+
+#include <map>
+#include <string>
+
+struct SlipsFakeState {
+    std::map<std::string, std::string> takeout;
+    std::map<std::string, std::string> delivery;
+    SlipsFakeState();
+};
+
+SlipsFakeState& SlipsFake(FakeStore& store);
+
+// Sample takeout order 101: two menu lines with options, an empty option block between two
+// full ones, a "▷" line, and a memo holding an emoji and an ESC byte.
+extern const char* const kSampleTakeoutOrder;
+// Sample delivery order 201: a long address that splits, a bank transfer, a request.
+extern const char* const kSampleDeliveryOrder;

@@ -1,0 +1,182 @@
+#include "printing/order_polling.h"
+#include "printing/print_spool.h"
+
+#include "common/clock.h"
+#include "common/settings_store.h"
+#include "common/timing.h"
+#include "fake_server/endpoints_slips.h"
+#include "printing/golden_slips.h"
+#include "printing/print_guard.h"
+#include "printing/slip_fixture.h"
+#include "support/recording_surface.h"
+#include "support/socat_pty.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <memory>
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// Slips printed end to end: the job file, the fake server's order detail, the slip text and
+// real pseudo-terminals for the printers.
+class SlipPrinting : public SlipFixture {
+protected:
+    void SetUp() override {
+        SlipFixture::SetUp();
+        ASSERT_TRUE(server.start());
+        g_Shell.g_ServerURL = server.baseUrl();
+        g_Shell.g_LoginID = QStringLiteral("sample");
+        g_Shell.g_LoginPW = QStringLiteral("sample");
+        g_Settings.SetFileName(path(QStringLiteral("Kalvop.cfg")));
+        elapsed.start();
+        clock.setTickFunction([this] { return 1'000'000 + elapsed.elapsed() + skippedMs; });
+        clock.setWallFunction([] { return QDateTime::currentDateTime(); });
+        // The pauses between jobs and copies cost nothing; the serial drain waits for real.
+        SetDelayHandler([this](qint64 ms) {
+            if (ms >= 1000) {
+                pauses.append(ms);
+                return;
+            }
+            const QDeadlineTimer until(ms);
+            while (!until.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        });
+        SetMainWindowSurface(&surface);
+        // Order 101 is the day's seventh takeout order, as in the golden files.
+        for (int n = 1; n <= 6; ++n) Get_PaperNum(0, QString::number(n));
+        for (int n = 1; n <= 6; ++n) Get_PaperNum(1, QString::number(n));
+    }
+    void TearDown() override {
+        SetMainWindowSurface(nullptr);
+        server.stop();
+        SlipFixture::TearDown();
+    }
+    // Printer slot COMn on a new pty.
+    SocatPty& plug(int com) {
+        ptys[com] = std::make_unique<SocatPty>();
+        EXPECT_TRUE(ptys[com]->isReady());
+        mapPort(com, ptys[com]->devicePath());
+        return *ptys[com];
+    }
+    void mapPort(int com, const QString& device) {
+        g_Settings.WriteValue(QStringLiteral("SerialPorts"), QStringLiteral("COM") + QString::number(com), device);
+    }
+    QByteArray received(int com, int atLeast) { return ptys[com]->readAvailable(atLeast, 5000); }
+    QString job(int slipKind, int orderType, const char* orderNo, const char* extra) {
+        EXPECT_TRUE(PRN_출력표시(slipKind, orderType, u(orderNo), u(extra)));
+        const QStringList names = QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files);
+        return names.isEmpty() ? QString() : names.last();
+    }
+    QString doneText(const QString& name) const {
+        QFile f(g_Shell.g_PrintJobFolder + QStringLiteral("/done/") + name);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    PrintSpoolRunner runner() { return PrintSpoolRunner(PrintSpoolJob, {}); }
+
+    FakeServer server;
+    TestClock clock;
+    QElapsedTimer elapsed;
+    qint64 skippedMs = 0;
+    QList<qint64> pauses;
+    RecordingSurface surface;
+    std::map<int, std::unique_ptr<SocatPty>> ptys;
+};
+
+}  // namespace
+
+TEST_F(SlipPrinting, AKitchenJobPrintsTheGoldenBytesOnEachPrinterAndEndsInDone) {
+    ASSERT_FALSE(ReadGoldenSlip(QStringLiteral("sheet_takeout_web")).isEmpty());
+    plug(3);  // 주방, slot 0
+    plug(4);  // 카운터
+    plug(5);  // 그릴
+    const QString name = job(0, 0, "101", "웹주문");
+    PrintSpoolRunner r = runner();
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Printed);
+
+    const QString golden = QStringLiteral("sheet_takeout_web");
+    const QByteArray kitchen = GoldenBytesFor(golden, u("주방"));
+    const QByteArray counter = GoldenBytesFor(golden, u("카운터"));
+    ASSERT_FALSE(kitchen.isEmpty());
+    EXPECT_EQ(received(3, kitchen.size()), kitchen);
+    EXPECT_EQ(received(4, counter.size()), counter);
+    EXPECT_EQ(received(5, 1), GoldenBytesFor(golden, u("그릴")));
+    // The ESC byte of the memo never reaches a printer: the one ESC "i" is the cut.
+    EXPECT_EQ(counter.count("\x1b\x69"), 1);
+
+    EXPECT_TRUE(doneText(name).contains(QStringLiteral("OUT ")));
+    EXPECT_FALSE(QFile::exists(g_Shell.g_PrintJobFolder + '/' + name));
+    EXPECT_TRUE(surface.notices.isEmpty());
+}
+
+TEST_F(SlipPrinting, ABillJobPrintsTheGoldenBill) {
+    plug(4);
+    job(1, 1, "201", "");
+    EXPECT_EQ(runner().Tick(), PrintSpoolRunner::Outcome::Printed);
+    const QByteArray bill = GoldenBytesFor(QStringLiteral("bill_delivery"), u("카운터"));
+    ASSERT_FALSE(bill.isEmpty());
+    EXPECT_EQ(received(4, bill.size()), bill);
+}
+
+TEST_F(SlipPrinting, WithFilePrintThePrintersStaySilentAndThePrintLogHoldsTheSlip) {
+    SocatPty& kitchen = plug(3);
+    g_Shell.g_FilePrint = true;
+    const QString name = job(0, 0, "101", "웹주문");
+    EXPECT_EQ(runner().Tick(), PrintSpoolRunner::Outcome::Printed);
+    EXPECT_TRUE(kitchen.readAvailable(1, 300).isEmpty());
+    const QString log = readAll(WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log"));
+    EXPECT_TRUE(log.contains(u("< 포장 주문서 >")));
+    EXPECT_TRUE(log.contains(u("김치찌개")));
+    EXPECT_TRUE(doneText(name).contains(QStringLiteral("PRINTED sheet c1 b0 주방")));
+}
+
+// The second order-sheet printer is unplugged on the first try and plugged for the retry:
+// every printer gets the sheet once, also when the program restarts between the tries.
+TEST_F(SlipPrinting, ARetrySendsOnlyTheOutputsThatFailed) {
+    for (const bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "with a restart" : "same run");
+        g_Printer.g_OrderSheetPrinter[1] = u("포장대");
+        plug(3);  // 주방
+        plug(4);  // 카운터
+        mapPort(6, path(QStringLiteral("no-such-tty")));
+        const QString name = job(0, 1, "201", "");
+        auto r = std::make_unique<PrintSpoolRunner>(PrintSpoolJob, PrintSpoolRunner::Ready{});
+        EXPECT_EQ(r->Tick(), PrintSpoolRunner::Outcome::Retrying);
+        const QByteArray kitchen = received(3, 1);
+        const QByteArray counter = received(4, 1);
+        EXPECT_FALSE(kitchen.isEmpty());
+        EXPECT_FALSE(counter.isEmpty());
+
+        plug(6);
+        if (restart) r = std::make_unique<PrintSpoolRunner>(PrintSpoolJob, PrintSpoolRunner::Ready{});
+        skippedMs += PrintSpoolRunner::RetryDelayMs;
+        EXPECT_EQ(r->Tick(), PrintSpoolRunner::Outcome::Printed);
+        const QByteArray second = received(6, 1);
+        EXPECT_EQ(second, counter);  // the same whole-order sheet
+        EXPECT_TRUE(ptys[3]->readAvailable(1, 300).isEmpty());
+        EXPECT_TRUE(ptys[4]->readAvailable(1, 300).isEmpty());
+        EXPECT_TRUE(doneText(name).contains(QStringLiteral("OUT ")));
+        QDir(g_Shell.g_PrintJobFolder + QStringLiteral("/done")).removeRecursively();
+    }
+}
+
+TEST_F(SlipPrinting, AnOrderTheServerCannotReturnPrintsNothingAndEndsWithAFailureLine) {
+    plug(3);
+    plug(4);
+    const QString name = job(0, 0, "999", "웹주문");
+    PrintSpoolRunner r = runner();
+    for (int attempt = 0; attempt < PrintSpoolRunner::MaxRetries; ++attempt) {
+        EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Retrying);
+        skippedMs += PrintSpoolRunner::RetryDelayMs;
+    }
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::GaveUp);
+    EXPECT_EQ(server.requestCount("/Admin/TOstateload.php"), 4);
+    EXPECT_TRUE(doneText(name).contains(u("출력 실패: 주문을 불러오지 못했습니다 (999)")));
+    EXPECT_TRUE(ptys[3]->readAvailable(1, 300).isEmpty());
+    EXPECT_TRUE(ptys[4]->readAvailable(1, 300).isEmpty());
+    EXPECT_FALSE(surface.notices.isEmpty());
+}

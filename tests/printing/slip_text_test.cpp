@@ -1,0 +1,264 @@
+#include "printing/slip_layout.h"
+#include "printing/slip_order.h"
+
+#include "common/clock.h"
+#include "common/cp949.h"
+#include "common/text_utils.h"
+#include "fake_server/endpoints_slips.h"
+#include "printing/golden_slips.h"
+#include "printing/slip_fixture.h"
+
+#include <QFile>
+
+#include <functional>
+
+namespace {
+
+class SlipText : public SlipFixture {
+protected:
+    static SlipOrder sample(const char* reply) {
+        SlipOrder o = ParseSlipOrder(QString::fromUtf8(reply));
+        o.slipNumber = 7;
+        return o;
+    }
+    static QString esc(const QByteArray& b) { return QString::fromLatin1(b); }
+};
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// A missing golden file fails; KV_WRITE_GOLDEN=1 writes the missing ones once.
+void expectGolden(const QString& name, const QByteArray& bytes) {
+    QFile f(GoldenSlipPath(name));
+    if (!f.exists() && qEnvironmentVariableIsSet("KV_WRITE_GOLDEN")) {
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return;
+    }
+    ASSERT_TRUE(f.exists()) << "missing golden file " << GoldenSlipPath(name).toStdString();
+    const QByteArray want = ReadGoldenSlip(name);
+    EXPECT_TRUE(want == bytes) << name.toStdString() << ":\n--- want\n"
+                               << FromCp949(want).toStdString() << "\n--- got\n"
+                               << FromCp949(bytes).toStdString();
+}
+
+}  // namespace
+
+TEST_F(SlipText, OrderFieldsAreReadCleanedAndSplit) {
+    const SlipOrder t = sample(kSampleTakeoutOrder);
+    EXPECT_TRUE(t.loaded);
+    EXPECT_EQ(t.ordererName, u("홍길동"));
+    EXPECT_EQ(t.dateText, u("2026.12.13 10:15"));
+    EXPECT_EQ(t.paymentWord, u("선결제"));
+    // The ESC byte is gone and the emoji, which cp949 cannot hold, is "?" before any layout.
+    EXPECT_EQ(t.request, u("덜 맵게 ? i 부탁해요"));
+
+    const SlipOrder d = sample(kSampleDeliveryOrder);
+    EXPECT_EQ(d.address, u("서울시 강남구 역삼동 123-4"));
+    EXPECT_EQ(d.addressDetail, u("한빛빌딩 101호 2층"));
+    EXPECT_EQ(d.paymentWord, u("계좌이체"));
+    EXPECT_EQ(d.paymentDetail, u("국민"));
+
+    EXPECT_FALSE(ParseSlipOrder(u("성공")).loaded);
+    EXPECT_FALSE(ParseSlipOrder(QString()).loaded);
+}
+
+TEST_F(SlipText, AddressSplitsAtTheLastWordEndingInADigit) {
+    const struct {
+        const char* address;
+        const char* wantAddress;
+        const char* wantDetail;
+    } cases[] = {
+        {"서울시 강남구 역삼동 123-4 한빛빌딩 101호", "서울시 강남구 역삼동 123-4", "한빛빌딩 101호 2층"},
+        {"서울시 강남구 역삼동 123-4 한빛빌딩", "서울시 강남구 역삼동 123-4", "한빛빌딩 2층"},
+        {"서울시 강남구 역삼동 123-4", "서울시 강남구 역삼동 123-4", "2층"},
+        {"서울 강남구 역삼로 12 34 56", "서울 강남구 역삼로 12 34", "56 2층"},
+        {"서울시 강남구 역삼동 가나 한빛빌딩 다라", "서울시 강남구 역삼동 가나 한빛빌딩 다라", "2층"},
+    };
+    for (const auto& c : cases) {
+        QString address = u(c.address);
+        QString detail = u("2층");
+        SplitSlipAddress(address, detail);
+        EXPECT_EQ(address, u(c.wantAddress)) << c.address;
+        EXPECT_EQ(detail, u(c.wantDetail)) << c.address;
+    }
+}
+
+TEST_F(SlipText, MenuLinesWithOptionsPastAnEmptyBlockAndTheirPrinters) {
+    const SlipOrder t = sample(kSampleTakeoutOrder);
+    const QList<SlipLine> sheet = Get_SlipLines(t.menuText, true);
+    QStringList texts;
+    for (const SlipLine& l : sheet) texts.append(l.text);
+    // The option after the empty block is kept.
+    EXPECT_EQ(texts, (QStringList{u("김치찌개"), u("▶치즈(+1,000원)"), u("▶공기밥 추가"),
+                                  u("Spicy Chicken Burger Set with Large Fries"), u("▶추가 토핑(500)")}));
+    EXPECT_EQ(sheet[0].printers[0], u("주방"));
+    EXPECT_EQ(sheet[1].printers[0], u("주방"));
+    EXPECT_EQ(sheet[1].count, u("2"));
+    EXPECT_EQ(sheet[3].printers[0], u("그릴"));
+    EXPECT_EQ(sheet[0].price, u("18000"));
+    EXPECT_TRUE(sheet[4].price.isEmpty());
+
+    g_Printer.g_OrderSheetShowPrice = false;
+    EXPECT_EQ(Get_SlipLines(t.menuText, true)[1].text, u("▶치즈"));
+    EXPECT_EQ(Get_SlipLines(t.menuText, true)[4].text, u("▶추가 토핑"));
+    EXPECT_EQ(Get_SlipLines(t.menuText, false)[1].text, u("▶치즈(+1,000원)"));
+
+    // The "▷" line prints no price but counts in the bill's total: 18,000 + 12,500 + 500.
+    const QList<SlipPrint> bill = BuildBill(t, Get_SlipLines(t.menuText, false), 0, u("웹주문"));
+    ASSERT_EQ(bill.size(), 1);
+    EXPECT_TRUE(bill[0].text.contains(PadLeftB(u("합계(TOTAL) : 31,000원"), 42)));
+}
+
+TEST_F(SlipText, RoutingTakesTheFirstRowWithAKnownCategoryAndComparesExactly) {
+    QVector<MenuTable::Row> menu;
+    addItem(menu, "라면", "없는분류", "1", "12", "A;;");
+    addItem(menu, "라면", "한식", "1", "12", "B;;");
+    addItem(menu, "라면", "한식", "1", "12", "C;;");
+    addItem(menu, "빈번호", "한식", "1", "", "D;E;");
+    g_Catalogue.g_MenuTable.replaceRows(std::move(menu));
+    const struct {
+        const char* cat;
+        const char* item;
+        const char* name;
+        const char* want;
+    } cases[] = {
+        {"1", "12", "라면", "B;;;N;N;N"}, {"1", "012", "라면", ""}, {"1", "12 ", "라면", ""},
+        {"1", "12", "라면 ", ""},         {"1", "", "빈번호", "D;E;;N;N;N"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NUV_메인메뉴_프린터(u(c.cat), u(c.item), u(c.name)), u(c.want)) << c.item;
+
+    // A reload is seen at once; a category load that left no rows lets no item through.
+    QVector<MenuTable::Row> reloaded;
+    addItem(reloaded, "라면", "한식", "1", "12", "Z;;");
+    g_Catalogue.g_MenuTable.replaceRows(std::move(reloaded));
+    EXPECT_EQ(NUV_메인메뉴_프린터(u("1"), u("12"), u("라면")), u("Z;;;N;N;N"));
+    g_Catalogue.g_CategoryTable.replaceRows({});
+    EXPECT_EQ(NUV_메인메뉴_프린터(u("1"), u("12"), u("라면")), QString());
+
+    // An empty menu gives nothing and an error line per call.
+    g_Catalogue.g_MenuTable.clear();
+    EXPECT_EQ(NUV_메인메뉴_프린터(u("1"), u("12"), u("라면")), QString());
+}
+
+TEST_F(SlipText, ColumnsOfMenuLinesAndTheWideAmount) {
+    const QString n = esc(g_Shell.g_PrnNormal);
+    SlipLine kimchi{u("김치찌개"), u("2"), u("16000"), {}};
+    EXPECT_EQ(SheetMenuLine(kimchi), n + PadRightB(u("김치찌개"), 28) + u("   2    16,000") + n + u("\r\n"));
+    EXPECT_EQ(BillMenuLine(kimchi), n + PadRightB(u("김치찌개"), 31) + u("   2 16,000") + n + u("\r\n"));
+    // An amount wider than its column takes room from the name, never its own digits.
+    SlipLine big{u("김치찌개"), u("1"), u("34567890"), {}};
+    EXPECT_EQ(BillMenuLine(big), n + PadRightB(u("김치찌개"), 28) + u("   134,567,890") + n + u("\r\n"));
+    EXPECT_EQ(LenMbcs(BillMenuLine(big).mid(3).chopped(5)), 42);
+    // Forty Latin letters wrap at 31 on the bill; the second piece carries no count or amount.
+    SlipLine latin{QString(40, 'a'), u("1"), u("1000"), {}};
+    EXPECT_EQ(BillMenuLine(latin), n + QString(31, 'a') + u("   1  1,000") + n + u("\r\n") + n +
+                                       PadRightB(QString(9, 'a'), 31) + n + u("\r\n"));
+}
+
+// Each slip case under its settings, compared byte for byte with its golden file.
+TEST_F(SlipText, GoldenSlips) {
+    struct Case {
+        const char* name;
+        std::function<void()> setup;
+        bool bill;
+        const char* reply;
+        int orderType;
+        const char* extra;
+    };
+    const auto none = [] {};
+    const Case cases[] = {
+        {"sheet_takeout_web", none, false, kSampleTakeoutOrder, 0, "웹주문"},
+        {"sheet_takeout_phone", none, false, kSampleTakeoutOrder, 0, "전화주문"},
+        {"sheet_delivery", none, false, kSampleDeliveryOrder, 1, ""},
+        {"sheet_prices_off", [] { g_Printer.g_OrderSheetShowPrice = false; }, false, kSampleTakeoutOrder, 0, "웹주문"},
+        {"sheet_size1", [] { g_Printer.g_OrderSheetItemFont = 1; }, false, kSampleTakeoutOrder, 0, "웹주문"},
+        {"sheet_size2", [] { g_Printer.g_OrderSheetItemFont = 2; }, false, kSampleTakeoutOrder, 0, "웹주문"},
+        {"sheet_size1_prices_off",
+         [] {
+             g_Printer.g_OrderSheetItemFont = 1;
+             g_Printer.g_OrderSheetShowPrice = false;
+         },
+         false, kSampleTakeoutOrder, 0, "웹주문"},
+        {"sheet_size2_prices_off",
+         [] {
+             g_Printer.g_OrderSheetItemFont = 2;
+             g_Printer.g_OrderSheetShowPrice = false;
+         },
+         false, kSampleTakeoutOrder, 0, "웹주문"},
+        {"sheet_per_item_no_cut",
+         [] {
+             g_Printer.g_OrderSheetPerItem = true;
+             g_Printer.g_OrderSheetNoCut = true;
+         },
+         false, kSampleTakeoutOrder, 0, "웹주문"},
+        {"sheet_per_item", [] { g_Printer.g_OrderSheetPerItem = true; }, false, kSampleTakeoutOrder, 0, "웹주문"},
+        {"sheet_three_copies", [] { g_Printer.g_OrderSheetCopies = 3; }, false, kSampleDeliveryOrder, 1, ""},
+        {"sheet_two_sheet_printers", [] { g_Printer.g_OrderSheetPrinter[1] = u("포장대"); }, false, kSampleTakeoutOrder,
+         0, "웹주문"},
+        {"sheet_footer_size1",
+         [] {
+             g_Printer.g_OrderSheetFooterFont = 1;
+             g_Printer.g_OrderSheetOrderNoFont = 0;
+         },
+         false, kSampleDeliveryOrder, 1, ""},
+        {"sheet_footer_size2",
+         [] {
+             g_Printer.g_OrderSheetFooterFont = 2;
+             g_Printer.g_OrderSheetOrderNoFont = 2;
+         },
+         false, kSampleDeliveryOrder, 1, ""},
+        {"bill_takeout_web", none, true, kSampleTakeoutOrder, 0, "웹주문"},
+        {"bill_takeout_phone", none, true, kSampleTakeoutOrder, 0, "전화주문"},
+        {"bill_delivery", none, true, kSampleDeliveryOrder, 1, ""},
+        {"bill_prices_off", [] { g_Printer.g_OrderSheetShowPrice = false; }, true, kSampleTakeoutOrder, 0, "웹주문"},
+        {"bill_font1", [] { g_Printer.g_BillItemFont = 1; }, true, kSampleTakeoutOrder, 0, "웹주문"},
+        {"bill_footer_size1", [] { g_Printer.g_BillFooterFont = 1; }, true, kSampleDeliveryOrder, 1, ""},
+        {"bill_footer_size2",
+         [] {
+             g_Printer.g_BillFooterFont = 2;
+             g_Printer.g_BillPrinter[1] = u("포장대");
+         },
+         true, kSampleDeliveryOrder, 1, ""},
+    };
+    const PrinterGlobals base = g_Printer;
+    for (const Case& c : cases) {
+        g_Printer = base;
+        c.setup();
+        const SlipOrder order = sample(c.reply);
+        const QList<SlipLine> lines = Get_SlipLines(order.menuText, !c.bill);
+        const QList<SlipPrint> prints = c.bill ? BuildBill(order, lines, c.orderType, u(c.extra))
+                                               : BuildOrderSheets(order, lines, c.orderType, u(c.extra));
+        EXPECT_FALSE(prints.isEmpty()) << c.name;
+        expectGolden(QString::fromUtf8(c.name), GoldenSlipBytes(prints));
+    }
+}
+
+TEST_F(SlipText, SheetsGoToEachPrinterOnceAndLinesWithoutPrinterAreLogged) {
+    // Two slots named 주방 and a line naming 주방 twice: the kitchen gets one sheet, each line once.
+    g_Printer.g_PrinterName[3] = u("주방");
+    QVector<MenuTable::Row> menu;
+    addItem(menu, "김치찌개", "한식", "1", "11", "주방;주방;");
+    addItem(menu, "콜라", "음료", "3", "31", ";;");
+    g_Catalogue.g_MenuTable.replaceRows(std::move(menu));
+    const SlipOrder order = sample(kSampleDeliveryOrder);
+    const QList<SlipPrint> prints = BuildOrderSheets(order, Get_SlipLines(order.menuText, true), 1, QString());
+    ASSERT_EQ(prints.size(), 2);
+    EXPECT_EQ(prints[0].printerName, u("주방"));
+    EXPECT_EQ(prints[0].text.count(u("김치찌개")), 1);
+    EXPECT_FALSE(prints[0].text.contains(u("콜라")));
+    EXPECT_EQ(prints[1].printerName, u("카운터"));
+    EXPECT_TRUE(prints[1].text.contains(u("콜라")));
+
+    // With no order-sheet printer the cola reaches no printer: it is logged.
+    g_Printer.g_OrderSheetPrinter = {QString(), u("없음")};
+    EXPECT_EQ(BuildOrderSheets(order, Get_SlipLines(order.menuText, true), 1, QString()).size(), 1);
+    const QString log = readAll(WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log"));
+    EXPECT_TRUE(log.contains(u("출력할 프린터가 없는 메뉴: 콜라"))) << log.toStdString();
+}
+
+TEST_F(SlipText, ABillTotalBeyondThe32BitRangePrintsNothing) {
+    const QList<SlipLine> lines{{u("A"), u("1"), u("2147483647"), {}, 2147483647}, {u("B"), u("1"), u("1"), {}, 1}};
+    QString error;
+    EXPECT_TRUE(BuildBill(sample(kSampleDeliveryOrder), lines, 1, QString(), &error).isEmpty());
+    EXPECT_FALSE(error.isEmpty());
+}
