@@ -368,9 +368,9 @@ TEST_F(CommentDialogs, BodyDragMovesTheWindowAndBothStandCentredOverTheirOpener)
 
 // With KV_SCREENSHOT_DIR set (run under Xvfb), the two windows are saved as pictures there.
 TEST_F(CommentDialogs, WindowsDrawTheirControls) {
-    frmCommentLoading picker(u("포장"), u("상용구 (포장)"), nullptr);
+    frmCommentLoading picker(u("배달"), u("상용구 (수락/거절)"), nullptr);
     picker.show();
-    frmComment editor(u("포장"), u("상용구 관리 (포장)"), nullptr);
+    frmComment editor(u("배달"), u("상용구 관리 (배달)"), nullptr);
     editor.show();
     clickRow(editor.L1, 1);
     const QImage pickerShot = picker.grab().toImage();
