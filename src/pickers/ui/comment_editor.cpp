@@ -1,6 +1,5 @@
 #include "pickers/ui/comment_editor.h"
 
-#include "common/error_line.h"
 #include "common/log.h"
 #include "common/message_box.h"
 #include "common/ui/user_request.h"
@@ -13,22 +12,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include <exception>
-
 namespace {
 const QString kObject = QStringLiteral("frmComment");
 const QString kSaveFailed = QStringLiteral("저장실패, 잠시후 다시 이용해주세요.");
-
-template <typename Fn>
-bool guarded(const char* routine, Fn&& fn) {
-    try {
-        fn();
-        return true;
-    } catch (const std::exception& e) {
-        LogError(kObject, QString::fromUtf8(routine), 0, 0, QString::fromLocal8Bit(e.what()));
-        return false;
-    }
-}
 }  // namespace
 
 frmComment::frmComment(const QString& kind, const QString& title, QWidget* opener)
@@ -85,7 +71,7 @@ frmComment::frmComment(const QString& kind, const QString& title, QWidget* opene
 bool frmComment::Load_상용구() {
     UserRequestScope request(this, m_busy);
     if (!request.acquired()) return false;
-    return guarded("Load_상용구", [&] {
+    return RunLogged(kObject, "Load_상용구", [&] {
         m_edit.start({}, false);
         showList();
         const PhraseLoad load = LoadPhrases(m_Caller);
@@ -98,7 +84,7 @@ bool frmComment::Load_상용구() {
 bool frmComment::Save_상용구() {
     UserRequestScope request(this, m_busy);
     if (!request.acquired()) return false;
-    return guarded("Save_상용구", [&] {
+    return RunLogged(kObject, "Save_상용구", [&] {
         if (!m_edit.maySave()) {
             // Without the list the store holds, saving would replace its phrases with this one.
             WriteLog(QStringLiteral("Save_상용구() ... 목록을 받지 못해 저장하지 않음"), QStringLiteral("_WinHttp"));
@@ -119,7 +105,7 @@ void frmComment::done(int result) {
 }
 
 void frmComment::CMD_Click(int index) {
-    guarded("CMD_Click", [&] {
+    RunLogged(kObject, "CMD_Click", [&] {
         switch (index) {
             case 0:
             case 1: {

@@ -1,6 +1,5 @@
 #include "pickers/ui/comment_picker.h"
 
-#include "common/error_line.h"
 #include "common/message_box.h"
 #include "common/ui/user_request.h"
 #include "pickers/phrase_store.h"
@@ -11,21 +10,8 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include <exception>
-
 namespace {
 const QString kObject = QStringLiteral("frmCommentLoading");
-
-template <typename Fn>
-bool guarded(const char* routine, Fn&& fn) {
-    try {
-        fn();
-        return true;
-    } catch (const std::exception& e) {
-        LogError(kObject, QString::fromUtf8(routine), 0, 0, QString::fromLocal8Bit(e.what()));
-        return false;
-    }
-}
 }  // namespace
 
 frmCommentLoading::frmCommentLoading(const QString& kind, const QString& title, QWidget* opener, PhraseOpener from)
@@ -51,7 +37,7 @@ frmCommentLoading::frmCommentLoading(const QString& kind, const QString& title, 
 bool frmCommentLoading::Load_상용구() {
     UserRequestScope request(this, m_busy);
     if (!request.acquired()) return false;
-    return guarded("Load_상용구", [&] {
+    return RunLogged(kObject, "Load_상용구", [&] {
         L1->clear();
         const PhraseLoad load = LoadPhrases(m_Caller);
         if (!request.alive()) return;
@@ -61,7 +47,7 @@ bool frmCommentLoading::Load_상용구() {
 }
 
 void frmCommentLoading::CMD_Click(int index) {
-    guarded("CMD_Click", [&] {
+    RunLogged(kObject, "CMD_Click", [&] {
         if (index == 1) {
             confirm();
             return;

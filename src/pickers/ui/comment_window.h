@@ -1,9 +1,13 @@
 #pragma once
+#include "common/error_line.h"
+
 #include <QColor>
 #include <QDialog>
 #include <QFont>
 #include <QPoint>
 #include <QRect>
+
+#include <exception>
 
 class ClickLabel;
 class QLabel;
@@ -39,3 +43,16 @@ private:
 // The font of the lists and buttons (the skin's own face is not among Debian's fonts; the
 // Nanum face stands in for it).
 QFont CommentFont(double points, bool bold = false);
+
+// Runs one routine of a window; an error ends it with the window's error line on the main
+// log. False when an error ended it.
+template <typename Fn>
+bool RunLogged(const QString& object, const char* routine, Fn&& fn) {
+    try {
+        fn();
+        return true;
+    } catch (const std::exception& e) {
+        LogError(object, QString::fromUtf8(routine), 0, 0, QString::fromLocal8Bit(e.what()));
+        return false;
+    }
+}
