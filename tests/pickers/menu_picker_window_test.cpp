@@ -97,6 +97,19 @@ protected:
             if (r.path == path) out.push_back(r.rawBody);
         return out;
     }
+    // The menu table holds one item, 김밥 at 3,000.
+    static void oneItem() {
+        QVector<MenuTable::Row> rows(1);
+        rows[0][MenuTable::Num] = u("7");
+        rows[0][MenuTable::Title] = u("김밥");
+        rows[0][MenuTable::Price] = u("3000");
+        g_Catalogue.g_MenuTable.replaceRows(std::move(rows));
+    }
+    // A dialog opened without the picker for row 0.
+    static void openDialog(MenuItemDialog& d) {
+        d.m_메뉴IDX = u("0");
+        d.show();
+    }
     template <class T>
     static T* dialogOf(frmMenuSelectMain* p) {
         return dynamic_cast<T*>(p->openDialog());
@@ -265,15 +278,9 @@ TEST_F(MenuPickerWindow, DoubleClickOnPlusFromOneGivesThree) {
     EXPECT_EQ(p->lines[0].SetNum->text(), u("3"));
 
     // The same in the count dialog.
-    g_Catalogue.g_MenuTable.replaceRows({});
-    QVector<MenuTable::Row> rows(1);
-    rows[0][MenuTable::Num] = u("7");
-    rows[0][MenuTable::Title] = u("김밥");
-    rows[0][MenuTable::Price] = u("3000");
-    g_Catalogue.g_MenuTable.replaceRows(std::move(rows));
+    oneItem();
     frmMenuSelectSubA a;
-    a.m_메뉴IDX = u("0");
-    a.show();
+    openDialog(a);
     doubleClick(a.SetNum_Add[1]);
     EXPECT_EQ(a.SetNum->text(), u("3"));
     EXPECT_EQ(a.m_SELECTED, u("김밥◈1◈3◈3000◈9000"));
@@ -336,8 +343,7 @@ TEST_F(MenuPickerWindow, OptionDialogRulesAndExactLine) {
     rows[0][MenuTable::Add5] = u("N◈T2◈2◈X◈1000◈Y◈300◈Z◈0");
     g_Catalogue.g_MenuTable.replaceRows(std::move(rows));
     frmMenuSelectSubB b;
-    b.m_메뉴IDX = u("0");
-    b.show();
+    openDialog(b);
     EXPECT_EQ(b.lbl선택갯수->text(), u("2"));
     EXPECT_EQ(b.groups[0].AddMenu_Title->text(), u("1) T1"));
     EXPECT_EQ(b.groups[1].AddMenu_Title->text(), u("2) T2 (최소: 2개 선택)"));
@@ -365,13 +371,9 @@ TEST_F(MenuPickerWindow, OptionDialogRulesAndExactLine) {
 }
 
 TEST_F(MenuPickerWindow, CountDialogClosesOnceWhenItsIdleTickMeetsConfirm) {
-    QVector<MenuTable::Row> rows(1);
-    rows[0][MenuTable::Title] = u("김밥");
-    rows[0][MenuTable::Price] = u("3000");
-    g_Catalogue.g_MenuTable.replaceRows(std::move(rows));
+    oneItem();
     frmMenuSelectSubA a;
-    a.m_메뉴IDX = u("0");
-    a.show();
+    openDialog(a);
     QSignalSpy finished(&a, &QDialog::finished);
     // Inside the pause before closing, the deadline passes, a tick arrives and cancel is pressed.
     ScopedDelayHandler pause([&](qint64) {
@@ -387,8 +389,7 @@ TEST_F(MenuPickerWindow, CountDialogClosesOnceWhenItsIdleTickMeetsConfirm) {
 
     // Alone, 30 seconds without a count step close the dialog without a line.
     frmMenuSelectSubA idle;
-    idle.m_메뉴IDX = u("0");
-    idle.show();
+    openDialog(idle);
     clock.advanceMs(15'000);
     idle.SetNum_Add_Click(1);  // pushes
     clock.advanceMs(29'999);
@@ -402,13 +403,9 @@ TEST_F(MenuPickerWindow, CountDialogClosesOnceWhenItsIdleTickMeetsConfirm) {
 }
 
 TEST_F(MenuPickerWindow, HoldingPlusRepeatsAfterFiveTicks) {
-    QVector<MenuTable::Row> rows(1);
-    rows[0][MenuTable::Title] = u("김밥");
-    rows[0][MenuTable::Price] = u("3000");
-    g_Catalogue.g_MenuTable.replaceRows(std::move(rows));
+    oneItem();
     frmMenuSelectSubA a;
-    a.m_메뉴IDX = u("0");
-    a.show();
+    openDialog(a);
     a.SetNum_Add_MouseDown(1);
     EXPECT_TRUE(a.AutoIncrement->isActive());
     for (int i = 0; i < 5; ++i) a.AutoIncrement_Timer();
@@ -419,4 +416,55 @@ TEST_F(MenuPickerWindow, HoldingPlusRepeatsAfterFiveTicks) {
     EXPECT_EQ(a.SetNum->text(), u("99"));
     a.SetNum_Add_MouseUp(1);
     EXPECT_FALSE(a.AutoIncrement->isActive());
+}
+
+TEST_F(MenuPickerWindow, CategoryAndItemPagesAndTheListScroll) {
+    // Seven categories; the first with 45 items, none of them in the menu table.
+    std::string reply = "<menurzz>";
+    for (int c = 0; c < 7; ++c) {
+        reply += "<mainmenuname>분류" + std::to_string(c) + "</mainmenuname>";
+        const int items = c == 0 ? 45 : 1;
+        for (int i = 0; i < items; ++i)
+            reply += "<submenuname>메뉴" + std::to_string(i) + " !!!!1000@@@@ !1!!!@1@@@ !2!!!" + std::to_string(c * 100 + i) +
+                     "@2@@@ !3!!!@3@@@ !4!!!@4@@@ !5!!!@5@@@</submenuname>";
+    }
+    reply += "</menurzz>";
+    server.withStore([&](FakeStore& s) { PickersOf(s).offeredReplyOverride["포장"] = reply; });
+    QStringList four;
+    for (int i = 0; i < 4; ++i) four << u("김밥◈1◈1◈3000◈3000");
+    frmMenuSelectMain* p = openShown(u("포장"), four.join(u("◈◈◈")));
+
+    EXPECT_EQ(p->페이지->text(), u("1/3"));
+    EXPECT_EQ(p->img페이지->y(), 372);
+    p->CmdLabel_Click(2);  // previous from the first: the last page
+    EXPECT_EQ(p->페이지->text(), u("3/3"));
+    EXPECT_EQ(p->img페이지->y(), 472);
+    EXPECT_TRUE(p->picMenu[4].picMenu->isVisibleTo(p));
+    EXPECT_FALSE(p->picMenu[5].picMenu->isVisibleTo(p));
+    p->CmdLabel_Click(3);
+    EXPECT_EQ(p->페이지->text(), u("1/3"));
+    p->CmdLabel_Click(3);
+    EXPECT_EQ(p->img페이지->y(), 424);
+
+    // Next category page: the first category of the new page is selected; buttons past the end are empty.
+    p->CmdLabel_Click(1);
+    EXPECT_EQ(p->selectedCategory(), u("분류5"));
+    EXPECT_EQ(p->대분류[1]->text(), u("분류6"));
+    EXPECT_TRUE(p->대분류[2]->text().isEmpty());
+    EXPECT_TRUE(p->페이지->text().isEmpty());
+    EXPECT_FALSE(p->img페이지->isVisibleTo(p));
+    p->CmdLabel_Click(1);
+    EXPECT_EQ(p->selectedCategory(), u("분류0"));
+    p->CmdLabel_Click(0);
+    EXPECT_EQ(p->selectedCategory(), u("분류5"));
+    EXPECT_EQ(p->menuPage(), 0);
+
+    // Four lines (555 high) in the 415-pixel viewport.
+    EXPECT_EQ(p->picList->height(), 555);
+    p->CmdLabel_Click(5);
+    EXPECT_EQ(p->picList->y(), -140);
+    p->CmdLabel_Click(5);
+    EXPECT_EQ(p->picList->y(), -140);
+    p->CmdLabel_Click(4);
+    EXPECT_EQ(p->picList->y(), 0);
 }

@@ -2,6 +2,7 @@
 
 #include "common/files.h"
 #include "common/paths.h"
+#include "common/ui/click_label.h"
 #include "common/ui/picture_controls.h"
 #include "state/program_state.h"
 
@@ -54,4 +55,20 @@ void ShowItemPicture(QLabel* label, const QString& itemNum) {
     }
     label->setScaledContents(true);
     label->setPixmap(PickerPicture(3, label->size()));
+}
+
+QLabel* PickerLabel(QWidget* parent, const QRect& place, Qt::Alignment align) {
+    auto* l = new QLabel(parent);
+    l->setGeometry(place);
+    l->setAlignment(align);
+    return l;
+}
+
+ClickLabel* PickerClickLabel(QWidget* parent, const QRect& place, const QString& caption) {
+    auto* l = new ClickLabel(parent);
+    l->setGeometry(place);
+    l->setAlignment(Qt::AlignCenter);
+    l->setText(caption);
+    l->setCursor(Qt::PointingHandCursor);
+    return l;
 }

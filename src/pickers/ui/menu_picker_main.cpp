@@ -30,19 +30,7 @@ const QString kButtonGrey = QStringLiteral("background: #CECECE;");
 const QString kButtonPressed = QStringLiteral("background: #808080;");
 
 QLabel* label(QWidget* parent, const QRect& place, Qt::Alignment align = Qt::AlignCenter) {
-    auto* l = new QLabel(parent);
-    l->setGeometry(place);
-    l->setAlignment(align);
-    return l;
-}
-
-ClickLabel* clickLabel(QWidget* parent, const QRect& place, const QString& caption = QString()) {
-    auto* l = new ClickLabel(parent);
-    l->setGeometry(place);
-    l->setAlignment(Qt::AlignCenter);
-    l->setText(caption);
-    l->setCursor(Qt::PointingHandCursor);
-    return l;
+    return PickerLabel(parent, place, align);
 }
 
 // The picture of a skin file, or nothing when it is missing (the caller keeps plain styling).
@@ -109,7 +97,7 @@ void frmMenuSelectMain::buildCategoryButtons() {
     for (int i = 0; i < kCategoryButtons; ++i) {
         대분류면[i] = label(this, QRect(lefts[i], 5, 156, 89));
         대분류면[i]->setPixmap(PickerPicture(1, 대분류면[i]->size()));
-        ClickLabel* b = clickLabel(this, QRect(lefts[i], 5, 156, 89));
+        ClickLabel* b = PickerClickLabel(this, QRect(lefts[i], 5, 156, 89));
         b->setWordWrap(true);
         b->setObjectName(QStringLiteral("대분류%1").arg(i));
         b->setStyleSheet(QStringLiteral("color: white; font-size: 14pt; font-weight: bold; background: transparent;"));
@@ -122,7 +110,7 @@ void frmMenuSelectMain::buildTiles() {
     const QString skin = PickerSkinFile(QStringLiteral("0502.gif"));
     for (int k = 0; k < kItemTiles; ++k) {
         Tile& t = picMenu[k];
-        t.picMenu = clickLabel(this, QRect(21 + 144 * (k % 5), 105 + 153 * (k / 5), 132, 141));
+        t.picMenu = PickerClickLabel(this, QRect(21 + 144 * (k % 5), 105 + 153 * (k / 5), 132, 141));
         t.picMenu->setObjectName(QStringLiteral("picMenu%1").arg(k));
         if (skin.isEmpty() || !setSkin(t.picMenu, QStringLiteral("0502.gif")))
             t.picMenu->setStyleSheet(QStringLiteral("background: white;"));
@@ -156,7 +144,7 @@ void frmMenuSelectMain::buildLineFrames() {
         auto* face = label(l.SetNum_Frame, QRect(0, 0, 189, 135));
         if (!setSkin(face, QStringLiteral("0503.gif"))) face->setStyleSheet(QStringLiteral("background: #F4F1EA; border-radius: 8px;"));
         l.SetSerial = label(l.SetNum_Frame, QRect(0, 2, 20, 19));
-        l.SetMenuName = label(l.SetNum_Frame, QRect(15, 25, 160, 39));
+        l.SetMenuName = label(l.SetNum_Frame, QRect(15, 25, 160, 39), Qt::AlignHCenter | Qt::AlignTop);
         l.SetMenuName->setWordWrap(true);
         l.SetMenuName->setStyleSheet(QStringLiteral("font-weight: bold;"));
         l.SetPrice = label(l.SetNum_Frame, QRect(10, 54, 170, 20), Qt::AlignRight | Qt::AlignVCenter);
@@ -165,10 +153,10 @@ void frmMenuSelectMain::buildLineFrames() {
         QFont small = f;
         small.setPointSize(9);
         l.SetOptionMenu->setFont(small);
-        l.SetNum_Sub = clickLabel(l.SetNum_Frame, QRect(11, 99, 32, 30), QStringLiteral("-"));
+        l.SetNum_Sub = PickerClickLabel(l.SetNum_Frame, QRect(11, 99, 32, 30), QStringLiteral("-"));
         l.SetNum = label(l.SetNum_Frame, QRect(43, 100, 101, 28));
-        l.SetNum_Add = clickLabel(l.SetNum_Frame, QRect(146, 99, 32, 30), QStringLiteral("+"));
-        l.Set_Delete = clickLabel(l.SetNum_Frame, QRect(149, 0, 40, 36), QStringLiteral("✕"));
+        l.SetNum_Add = PickerClickLabel(l.SetNum_Frame, QRect(146, 99, 32, 30), QStringLiteral("+"));
+        l.Set_Delete = PickerClickLabel(l.SetNum_Frame, QRect(149, 0, 40, 36), QStringLiteral("✕"));
         for (ClickLabel* b : {l.SetNum_Sub, l.SetNum_Add}) {
             b->setStyleSheet(kButtonGrey);
             connect(b, &ClickLabel::pressed, b, [b] { b->setStyleSheet(kButtonPressed); });
@@ -192,7 +180,7 @@ void frmMenuSelectMain::buildCommands() {
     const QString plain[8] = {QStringLiteral("◀"), QStringLiteral("▶"), QStringLiteral("▲"), QStringLiteral("▼"),
                               QStringLiteral("▲"), QStringLiteral("▼"), QStringLiteral("취소"), QString()};
     for (int i = 0; i < 8; ++i) {
-        ClickLabel* c = clickLabel(this, places[i], skinned ? QString() : plain[i]);
+        ClickLabel* c = PickerClickLabel(this, places[i], skinned ? QString() : plain[i]);
         c->setObjectName(QStringLiteral("CmdLabel%1").arg(i));
         c->setStyleSheet(QStringLiteral("color: white; font-size: 16pt; font-weight: bold; background: transparent;"));
         CmdLabel[i] = c;

@@ -20,19 +20,7 @@
 namespace {
 
 QLabel* label(QWidget* parent, const QRect& place, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* l = new QLabel(parent);
-    l->setGeometry(place);
-    l->setAlignment(align);
-    return l;
-}
-
-ClickLabel* clickLabel(QWidget* parent, const QRect& place, const QString& caption) {
-    auto* l = new ClickLabel(parent);
-    l->setGeometry(place);
-    l->setAlignment(Qt::AlignCenter);
-    l->setText(caption);
-    l->setCursor(Qt::PointingHandCursor);
-    return l;
+    return PickerLabel(parent, place, align);
 }
 
 const QString kConfirmWhite = QStringLiteral("color: #FFFFFF;");
@@ -62,10 +50,10 @@ MenuItemDialog::MenuItemDialog(const QSize& size, const QString& skinPicture, QW
     메뉴가격 = label(this, QRect(8, 200, 245, 36), Qt::AlignCenter);
     메뉴가격->setStyleSheet(QStringLiteral("font-size: 16pt;"));
 
-    SetNum_Add[0] = clickLabel(this, QRect(160, 280, 80, 70), QStringLiteral("-"));
+    SetNum_Add[0] = PickerClickLabel(this, QRect(160, 280, 80, 70), QStringLiteral("-"));
     SetNum = label(this, QRect(245, 280, 155, 70), Qt::AlignCenter);
     SetNum->setStyleSheet(QStringLiteral("font-size: 24pt; font-weight: bold;"));
-    SetNum_Add[1] = clickLabel(this, QRect(405, 280, 80, 70), QStringLiteral("+"));
+    SetNum_Add[1] = PickerClickLabel(this, QRect(405, 280, 80, 70), QStringLiteral("+"));
     for (int i = 0; i < 2; ++i) {
         ClickLabel* b = SetNum_Add[i];
         b->setStyleSheet(QStringLiteral("font-size: 24pt; background: #CECECE; border-radius: 8px;"));
@@ -91,7 +79,7 @@ MenuItemDialog::MenuItemDialog(const QSize& size, const QString& skinPicture, QW
     // The faces of cancel and confirm are on the skin picture; without it they get plain captions.
     const QString plain[4] = {QStringLiteral("취소"), QStringLiteral("◀"), QStringLiteral("▶"), QStringLiteral("확인")};
     for (int i = 0; i < 4; ++i) {
-        ClickLabel* c = clickLabel(this, places[i], skinned ? QString() : plain[i]);
+        ClickLabel* c = PickerClickLabel(this, places[i], skinned ? QString() : plain[i]);
         c->setObjectName(QStringLiteral("CmdLabel%1").arg(i));
         if (!skinned) c->setAutoFillBackground(true);
         CmdLabel[i] = c;
@@ -309,7 +297,7 @@ void frmMenuSelectSubB::Disp_AddMenu(const std::array<QString, 5>& texts, int i)
         // Choosing an option does not push the idle deadline.
         connect(b, &QAbstractButton::clicked, this, [this] { 금액합계(); });
         column.options.append(b);
-        ClickLabel* price = clickLabel(column.picList, QRect(145, 40 + 40 * k, 81, 36),
+        ClickLabel* price = PickerClickLabel(column.picList, QRect(145, 40 + 40 * k, 81, 36),
                                        QStringLiteral("(+") + FormatThousands(g.options[k].price) + QLatin1Char(')'));
         connect(price, &ClickLabel::clicked, this, [this, i, k] { AddMenu_Price_Click(i, k); });
         price->show();
