@@ -123,6 +123,9 @@ protected:
 }  // namespace
 
 TEST_F(MenuPickerWindow, OpeningForTakeoutLoadsTheCatalogueAndTheKindsOfferedMenus) {
+    QImage red(40, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(path(u("menu_img/101.png"))));
     frmMenuSelectMain* p = openShown(u("포장"));
     EXPECT_EQ(bodies("/shop/menuloading3.php"), std::vector<std::string>{"ID=sample&PassWord=sample&checktypes=포장"});
     // The catalogue is refreshed first, then the offered menus.
@@ -142,6 +145,12 @@ TEST_F(MenuPickerWindow, OpeningForTakeoutLoadsTheCatalogueAndTheKindsOfferedMen
     EXPECT_EQ(p->picMenu[0].priceTag, u("2"));
     EXPECT_EQ(p->picMenu[1].메뉴이름->text(), u("김밥"));
     EXPECT_FALSE(p->picMenu[2].picMenu->isVisibleTo(p));
+    // The item's own picture where its file exists, the plain picture otherwise.
+    const QImage own = p->picMenu[0].메뉴사진->pixmap().toImage();
+    const QImage plain = p->picMenu[1].메뉴사진->pixmap().toImage();
+    EXPECT_EQ(own.pixelColor(own.width() / 2, own.height() / 2), QColor(Qt::red));
+    ASSERT_FALSE(plain.isNull());
+    EXPECT_NE(plain.pixelColor(plain.width() / 2, plain.height() / 2), QColor(Qt::red));
     EXPECT_TRUE(p->페이지->text().isEmpty());
     EXPECT_EQ(p->주문수->text(), u("0"));
 
@@ -309,10 +318,18 @@ TEST_F(MenuPickerWindow, LineLimitAndUnknownItemRefuseTheClick) {
     server.withStore([](FakeStore& s) {
         PickersOf(s).offeredReplyOverride["포장"] =
             "<menurzz><mainmenuname>A</mainmenuname><submenuname>유령 !!!!100@@@@ !1!!!x@1@@@ !2!!!999@2@@@ !3!!!@3@@@ "
-            "!4!!!@4@@@ !5!!!@5@@@</submenuname></menurzz>";
+            "!4!!!@4@@@ !5!!!@5@@@</submenuname>"
+            "<submenuname>경로 !!!!100@@@@ !1!!!x@1@@@ !2!!!../101@2@@@ !3!!!@3@@@ !4!!!@4@@@ !5!!!@5@@@</submenuname></menurzz>";
     });
+    // An item number that is not digits only never names a file, here one beside the picture folder.
+    QImage red(40, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(path(u("101.png"))));
     p = openShown(u("포장"));
     EXPECT_EQ(p->picMenu[0].priceTag, u("0"));
+    const QImage plain = p->picMenu[1].메뉴사진->pixmap().toImage();
+    ASSERT_FALSE(plain.isNull());
+    EXPECT_NE(plain.pixelColor(plain.width() / 2, plain.height() / 2), QColor(Qt::red));
     p->picMenu_Click(0);
     EXPECT_EQ(boxes.box.texts(), QStringList{u("메뉴 오류입니다!\r\n\r\n프로그램 종료 후 다시 시작하세요")});
     EXPECT_EQ(p->openDialog(), nullptr);
