@@ -194,6 +194,8 @@ TEST_F(MenuPickerWindow, PicksTwoItemsChangesCountsAndConfirms) {
             b->AddMenu_Price_Click(0, 1);  // 보통 +0
             b->AddMenu_Price_Click(1, 0);  // 치즈＆계란 +1500
             EXPECT_EQ(b->Total->text(), u("6,500"));
+            if (!qEnvironmentVariableIsEmpty("KV_PICKER_SCREENSHOT"))
+                b->grab().save(qEnvironmentVariable("KV_PICKER_SCREENSHOT") + u(".option.png"));
             QTest::mouseClick(b->CmdLabel[3], Qt::LeftButton);
             ++confirmedDialogs;
         });

@@ -233,7 +233,8 @@ frmMenuSelectSubB::frmMenuSelectSubB(QWidget* parent) : MenuItemDialog(QSize(805
     메뉴설명->setGeometry(270, 75, 500, 110);
     // The first info text is kept but lies outside the window.
     메뉴구성->setGeometry(900, 0, 10, 10);
-    lbl선택갯수 = label(this, QRect(57, 222, 60, 30), Qt::AlignCenter);
+    메뉴가격->setGeometry(8, 192, 245, 30);
+    lbl선택갯수 = label(this, QRect(57, 228, 40, 28), Qt::AlignCenter);
     lbl선택갯수->setText(QStringLiteral("5"));
     lbl선택갯수->setStyleSheet(QStringLiteral("color: white; background: #2C3E50; border-radius: 6px;"));
 
