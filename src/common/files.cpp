@@ -1,5 +1,6 @@
 #include "common/files.h"
 
+#include "common/reset.h"
 #include "common/timing.h"
 
 #include "common/cp949.h"
@@ -33,6 +34,11 @@ ProcessKiller& processKiller() {
     static ProcessKiller k;
     return k;
 }
+
+const GlobalReset g_reset("files", [] {
+    levelDelay() = {};
+    processKiller() = {};
+});
 
 QString errnoText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 

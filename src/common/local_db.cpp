@@ -1,5 +1,6 @@
 #include "common/local_db.h"
 
+#include "common/reset.h"
 #include "common/log.h"
 #include "common/message_box.h"
 #include "common/timing.h"
@@ -24,6 +25,11 @@ std::function<double()>& randomSource() {
     static std::function<double()> fn;
     return fn;
 }
+
+const GlobalReset g_reset("local_db", [] {
+    retryWait() = {};
+    randomSource() = {};
+});
 
 void waitMs(int ms) { retryWait() ? retryWait()(ms) : DelayMs(ms); }
 double nextRandom() { return randomSource() ? randomSource()() : QRandomGenerator::global()->generateDouble(); }

@@ -1,5 +1,6 @@
 #include "common/log.h"
 
+#include "common/reset.h"
 #include "common/clock.h"
 #include "common/message_box.h"
 #include "common/paths.h"
@@ -19,6 +20,7 @@ OnceNotice& writerNotices() {
     static OnceNotice n;
     return n;
 }
+const GlobalReset g_reset("log", [] { writerNotices() = OnceNotice{}; });
 
 QMutex& writerLock() {
     static QMutex m;

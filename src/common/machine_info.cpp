@@ -1,5 +1,6 @@
 #include "common/machine_info.h"
 
+#include "common/reset.h"
 #include "common/log.h"
 #include "common/settings_store.h"
 
@@ -15,6 +16,7 @@ AdapterSource& adapterSource() {
     static AdapterSource s;
     return s;
 }
+const GlobalReset g_reset("machine_info", [] { adapterSource() = {}; });
 
 QList<NetAdapter> machineAdapters() {
     QList<NetAdapter> list;

@@ -1,5 +1,7 @@
 #include "common/message_box.h"
 
+#include "common/reset.h"
+
 #include <QStringList>
 
 #include <cstdio>
@@ -21,6 +23,7 @@ public:
 
 StderrHandler& defaultHandler() { static StderrHandler h; return h; }
 MessageBoxHandler*& current() { static MessageBoxHandler* h = nullptr; return h; }
+const GlobalReset g_reset("message boxes", [] { current() = nullptr; });
 }  // namespace
 
 QString AppTitle() { return QStringLiteral("kvOrder"); }

@@ -1,11 +1,17 @@
 #include "common/paths.h"
 
+#include "common/reset.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
 namespace {
 QString& programOverride() { static QString s; return s; }
 QString& driveOverride() { static QString s; return s; }
+const GlobalReset g_reset("paths", [] {
+    programOverride().clear();
+    driveOverride().clear();
+});
 
 QString withoutTrailingSlash(QString p) {
     while (p.size() > 1 && (p.endsWith('/') || p.endsWith('\\'))) p.chop(1);

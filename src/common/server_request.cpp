@@ -1,9 +1,10 @@
 #include "common/server_request.h"
 
+#include "common/reset.h"
 #include "common/cp949.h"
 #include "common/error_line.h"
 #include "common/log.h"
-#include "common/settings_store.h"
+#include "common/setting_key.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -21,7 +22,8 @@
 
 QString ConfiguredServerURL() {
     QString url = qEnvironmentVariable("KVORDER_SERVER_URL").trimmed();
-    if (url.isEmpty()) url = g_Settings.ReadValue(QStringLiteral("Set"), QStringLiteral("ServerURL")).trimmed();
+    static const TextSetting configured{"Set", "ServerURL"};
+    if (url.isEmpty()) url = configured.read().trimmed();
     if (url.isEmpty()) return QString();
     if (!url.contains(QStringLiteral("://"))) url.prepend(QStringLiteral("https://"));
     while (url.endsWith(QLatin1Char('/'))) url.chop(1);
@@ -159,6 +161,10 @@ std::function<void(int)>& failedAttemptHook() {
     static std::function<void(int)> h;
     return h;
 }
+const GlobalReset g_reset("server_request", [] {
+    timeoutOverride().reset();
+    failedAttemptHook() = {};
+});
 
 QString decodeReply(const QByteArray& bytes, const QByteArray& contentType) {
     QByteArray charset;
@@ -479,6 +485,7 @@ QHash<QString, QString>& previousListReplies() {
     static QHash<QString, QString> h;
     return h;
 }
+const GlobalReset g_traceReset("reply traces", [] { previousListReplies().clear(); });
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "common/settings_store.h"
 
+#include "common/reset.h"
 #include "common/cp949.h"
 #include "common/ini_file.h"
 #include "common/log.h"
@@ -9,6 +10,14 @@
 
 SettingsStore g_Settings;
 SettingsStore g_Settings2;
+
+namespace {
+// Both instances go back to their default file.
+const GlobalReset g_reset("settings", [] {
+    g_Settings.SetFileName(QString());
+    g_Settings2.SetFileName(QString());
+});
+}  // namespace
 
 namespace {
 // The profile functions deliver a value into a buffer of 255 characters, the last one the terminator.

@@ -1,5 +1,6 @@
 #include "orders/message_credit.h"
 
+#include "common/reset.h"
 #include "common/log.h"
 #include "common/server_request.h"
 #include "common/tagged_reply.h"
@@ -12,6 +13,7 @@ int& calls() {
     static int n = 0;
     return n;
 }
+const GlobalReset g_reset("message credit", [] { calls() = 0; });
 }  // namespace
 
 int MessageCreditCalls() { return calls(); }

@@ -1,9 +1,14 @@
 #include "points/coupons.h"
 
+#include "common/reset.h"
 #include "common/server_request.h"
 #include "common/tagged_reply.h"
 
 PointsGlobals g_Points;
+
+namespace {
+const GlobalReset g_reset("g_Points", [] { g_Points = PointsGlobals{}; });
+}  // namespace
 
 namespace {
 QString field(const QString& record, const QString& name) {

@@ -1,9 +1,14 @@
 #include "printing/printer_settings.h"
 
+#include "common/reset.h"
 #include "common/error_line.h"
 #include "common/settings_store.h"
 
 PrinterGlobals g_Printer;
+
+namespace {
+const GlobalReset g_reset("g_Printer", [] { g_Printer = PrinterGlobals{}; });
+}  // namespace
 
 namespace {
 

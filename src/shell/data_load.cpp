@@ -1,5 +1,6 @@
 #include "shell/data_load.h"
 
+#include "common/reset.h"
 #include "common/error_line.h"
 #include "common/files.h"
 #include "common/log.h"
@@ -68,6 +69,10 @@ DataLoadLimits& DefaultDataLoadLimits() {
     static DataLoadLimits limits;
     return limits;
 }
+
+namespace {
+const GlobalReset g_reset("data load", [] { DefaultDataLoadLimits() = DataLoadLimits{}; });
+}  // namespace
 
 void EndEarlierDownloader(const std::function<void(int)>& wait, int lookMs) {
     int count = 0;

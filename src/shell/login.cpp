@@ -1,6 +1,8 @@
 #include "shell/login.h"
 
+#include "common/reset.h"
 #include "common/server_request.h"
+#include "common/setting_key.h"
 #include "common/settings_store.h"
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
@@ -26,6 +28,10 @@ int& failureCount() {
     static int n = 0;
     return n;
 }
+const GlobalReset g_reset("login", [] {
+    rememberedFileOverride().clear();
+    failureCount() = 0;
+});
 
 const QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
@@ -110,8 +116,10 @@ bool ShouldLogInAutomatically(const QStringList& fields) {
 
 LoginConfig ReadLoginConfig() {
     LoginConfig c;
-    c.adminID = g_Settings.ReadValue(QStringLiteral("Set"), QStringLiteral("AdminID"), QStringLiteral("admin"));
-    c.adminPW = g_Settings.ReadValue(QStringLiteral("Set"), QStringLiteral("AdminPW"), QStringLiteral("plum4xe"));
+    static const TextSetting adminID{"Set", "AdminID", "admin"};
+    static const TextSetting adminPW{"Set", "AdminPW", "plum4xe"};
+    c.adminID = adminID.read();
+    c.adminPW = adminPW.read();
     return c;
 }
 

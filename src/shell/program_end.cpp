@@ -1,5 +1,7 @@
 #include "shell/program_end.h"
 
+#include "common/reset.h"
+
 #include <QCoreApplication>
 
 namespace {
@@ -11,6 +13,10 @@ std::function<void(int)>& handler() {
     static std::function<void(int)> h;
     return h;
 }
+const GlobalReset g_reset("program end", [] {
+    endingFlag() = false;
+    handler() = {};
+});
 }  // namespace
 
 void EndProgram(int exitCode) {

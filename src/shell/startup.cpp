@@ -2,7 +2,7 @@
 
 #include "common/error_line.h"
 #include "common/paths.h"
-#include "common/settings_store.h"
+#include "common/setting_key.h"
 #include "state/program_state.h"
 
 #include <QLockFile>
@@ -84,10 +84,11 @@ void InitStartupGlobals() {
 
 void ReadStartupSettings() {
     ShellGlobals& s = g_Shell;
-    s.g_PgCancelPW = g_Settings.ReadValue(QStringLiteral("Set"), QStringLiteral("PG_PW"), QString());
-    static const char* const defaults[4] = {"예약", "포장", "웨이팅", "배달"};
-    for (int i = 0; i < 4; ++i) {
-        s.g_TopButton[static_cast<size_t>(i)] =
-            g_Settings.ReadValue(QStringLiteral("TopButton"), QStringLiteral("Button%1").arg(i), QString::fromUtf8(defaults[i]));
-    }
+    static const TextSetting cancelPW{"Set", "PG_PW"};
+    static const TextSetting captions[4] = {{"TopButton", "Button0", "예약"},
+                                            {"TopButton", "Button1", "포장"},
+                                            {"TopButton", "Button2", "웨이팅"},
+                                            {"TopButton", "Button3", "배달"}};
+    s.g_PgCancelPW = cancelPW.read();
+    for (int i = 0; i < 4; ++i) s.g_TopButton[static_cast<size_t>(i)] = captions[i].read();
 }

@@ -1,5 +1,6 @@
 #include "shell/update_check.h"
 
+#include "common/reset.h"
 #include "common/error_line.h"
 #include "common/log.h"
 #include "common/message_box.h"
@@ -15,6 +16,10 @@
 #include <QSqlRecord>
 
 UpdateGlobals g_Update;
+
+namespace {
+const GlobalReset g_reset("g_Update", [] { g_Update = UpdateGlobals{}; });
+}  // namespace
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "common/error_line.h"
 #include "common/log.h"
-#include "common/settings_store.h"
+#include "common/setting_key.h"
 #include "shell/update_check.h"
 
 #include <QSqlError>
@@ -10,7 +10,12 @@
 #include <atomic>
 
 namespace {
-const QString kSection = QStringLiteral("UpdateDB");
+// The update database's account; the defaults are the vendor's, kept out of the code's logic.
+const TextSetting kServer{"UpdateDB", "Server", "127.0.0.1"};
+const IntSetting kPort{"UpdateDB", "Port", 3306};
+const TextSetting kDatabase{"UpdateDB", "Database", "mgmt"};
+const TextSetting kUser{"UpdateDB", "User", "quokkahub"};
+const TextSetting kPassword{"UpdateDB", "Password", "vel8364"};
 
 // A bound on every wait: the connect, each read and each write give up after 10 s.
 const QString kTimeouts =
@@ -19,13 +24,12 @@ const QString kTimeouts =
 
 UpdateDbAccount ReadUpdateDbAccount() {
     UpdateDbAccount a;
-    a.server = g_Settings.ReadValue(kSection, QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
-    bool ok = false;
-    const int port = g_Settings.ReadValue(kSection, QStringLiteral("Port"), QStringLiteral("3306")).toInt(&ok);
-    a.port = ok && port > 0 ? port : 3306;
-    a.database = g_Settings.ReadValue(kSection, QStringLiteral("Database"), QStringLiteral("mgmt"));
-    a.user = g_Settings.ReadValue(kSection, QStringLiteral("User"), QStringLiteral("quokkahub"));
-    a.password = g_Settings.ReadValue(kSection, QStringLiteral("Password"), QStringLiteral("vel8364"));
+    a.server = kServer.read();
+    const int port = kPort.read();
+    a.port = port > 0 ? port : 3306;
+    a.database = kDatabase.read();
+    a.user = kUser.read();
+    a.password = kPassword.read();
     return a;
 }
 

@@ -1,5 +1,6 @@
 #include "state/link_mode.h"
 
+#include "common/reset.h"
 #include "common/log.h"
 #include "common/paths.h"
 #include "common/settings_store.h"
@@ -53,6 +54,10 @@ WindowRaiser*& currentRaiser() {
     static WindowRaiser* r = nullptr;
     return r;
 }
+const GlobalReset g_reset("link", [] {
+    currentRaiser() = nullptr;
+    g_Link = LinkGlobals{};
+});
 
 }  // namespace
 
@@ -64,6 +69,10 @@ QString& mapPrefix() {
 }  // namespace
 
 void SetLinkMapPrefix(const QString& prefix) { mapPrefix() = prefix.isEmpty() ? QStringLiteral("mmNuvORDER") : prefix; }
+
+namespace {
+const GlobalReset g_prefixReset("link map prefix", [] { SetLinkMapPrefix(QString()); });
+}  // namespace
 
 QString LinkMapName(int index) { return mapPrefix() + QString::number(index); }
 

@@ -1,5 +1,6 @@
 #include "common/cp949.h"
 #include "common/ini_file.h"
+#include "common/setting_key.h"
 #include "common/settings_store.h"
 #include "support/temp_program_folder.h"
 
@@ -244,4 +245,25 @@ TEST(SettingsText, ByteCountsCutsNullsAndRounding) {
     EXPECT_DOUBLE_EQ(SettingsStore::RoundTo(66.666, 1), 66.7);
     EXPECT_DOUBLE_EQ(SettingsStore::RoundTo(12.5, 0), 13.0);
     EXPECT_DOUBLE_EQ(SettingsStore::RoundTo(-12.5, 0), -13.0);
+}
+
+TEST_F(SettingsFile, DeclaredKeysReadTheirDefaultsAndTheStoredValues) {
+    store();
+    const TextSetting text{"Set", "ServerURL", "https://example.invalid"};
+    const IntSetting number{"프린터", "PrintDelay", 1};
+    const FlagSetting flag{"Set", "Remember", true};
+    EXPECT_EQ(text.read(), QStringLiteral("https://example.invalid"));
+    EXPECT_EQ(number.read(), 1);
+    EXPECT_TRUE(flag.read());
+
+    text.write(QStringLiteral("http://127.0.0.1:18080"));
+    number.write(7);
+    flag.write(false);
+    EXPECT_EQ(g_Settings.ReadValue(QStringLiteral("Set"), QStringLiteral("ServerURL")), QStringLiteral("http://127.0.0.1:18080"));
+    EXPECT_EQ(number.read(), 7);
+    EXPECT_FALSE(flag.read());
+
+    // A stored text that is no number reads as the default.
+    g_Settings.WriteValue(QStringLiteral("프린터"), QStringLiteral("PrintDelay"), QStringLiteral("x"));
+    EXPECT_EQ(number.read(), 1);
 }

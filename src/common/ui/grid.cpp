@@ -1,5 +1,6 @@
 #include "common/ui/grid.h"
 
+#include "common/reset.h"
 #include "common/log.h"
 
 #include <QAbstractTableModel>
@@ -34,6 +35,7 @@ std::function<QPixmap(int)>& checkPictureSource() {
     static std::function<QPixmap(int)> source;
     return source;
 }
+const GlobalReset g_reset("grid", [] { checkPictureSource() = {}; });
 
 Qt::Alignment alignmentOf(const ColumnStyle& s) {
     Qt::Alignment a = Qt::AlignVCenter;

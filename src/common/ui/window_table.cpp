@@ -1,5 +1,7 @@
 #include "common/ui/window_table.h"
 
+#include "common/reset.h"
+
 #include <memory>
 #include <vector>
 
@@ -31,3 +33,10 @@ QList<const WindowEntry*> RegisteredWindows() {
     for (const auto& e : table()) out.append(e.get());
     return out;
 }
+
+namespace {
+// Windows are unloaded (hidden at once, deleted in the event loop), never left over.
+const GlobalReset g_reset("windows", [] {
+    for (const auto& e : table()) e->unload();
+});
+}  // namespace

@@ -1,6 +1,7 @@
 // The main window's own work: load, first activation, top buttons, timers, switches,
 // mini view, logout, exit and the slip outputs. The labels the login writes are made in
 // frm_main_mdi.cpp.
+#include "common/reset.h"
 #include "common/clock.h"
 #include "common/error_line.h"
 #include "common/files.h"
@@ -43,6 +44,10 @@ frmMainMDI::AlarmPlayer& alarmPlayer() {
     static frmMainMDI::AlarmPlayer p;
     return p;
 }
+const GlobalReset g_reset("main window seams", [] {
+    modalRunner() = {};
+    alarmPlayer() = {};
+});
 
 // A top button that no window registered (button 8) keeps this caption colour.
 const QColor kNoWindowText(128, 0, 0);

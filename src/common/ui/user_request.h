@@ -1,0 +1,49 @@
+#pragma once
+#include "common/busy.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+// A request that a person started and waits for (a click that posts to the server, a
+// slow save). For its length the window takes no input, so a second click sends nothing
+// twice; its busy flag is held, so a timer that runs inside the wait sees it; and after the
+// wait alive() says whether the window still exists (it may have been unloaded by a
+// logout that ran inside the wait): a caller touches the window only when it does.
+//
+//     UserRequestScope request(this, m_busy);
+//     if (!request.acquired()) return;
+//     const ServerReply reply = ServerPost(...);
+//     if (!request.alive()) return;
+class UserRequestScope {
+public:
+    UserRequestScope(QWidget* window, BusyFlag& busy);
+    explicit UserRequestScope(QWidget* window);
+    ~UserRequestScope();
+    UserRequestScope(const UserRequestScope&) = delete;
+    UserRequestScope& operator=(const UserRequestScope&) = delete;
+
+    // False when the window was already inside a request of its own: do nothing.
+    bool acquired() const { return m_acquired; }
+    bool alive() const { return !m_window.isNull(); }
+
+    // Whether input to this widget is held back by a running request.
+    static bool isBlocked(const QWidget* widget);
+
+private:
+    QPointer<QWidget> m_window;
+    const QWidget* m_key;  // the window's entry, found also after the window is gone
+    BusyFlag m_ownFlag;
+    BusyScope m_busy;
+    bool m_acquired;
+};
+
+// A callback for work that finishes later (a timer, a reply) bound to the object it acts
+// on: when the object is gone by then, the callback does nothing.
+//     QTimer::singleShot(0, BoundTo(this, [](Board* b) { b->refresh(); }));
+template <class T, class F>
+auto BoundTo(T* context, F f) {
+    return [guard = QPointer<T>(context), f = std::move(f)]() mutable {
+        if (guard) f(guard.data());
+    };
+}
