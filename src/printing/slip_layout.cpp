@@ -15,13 +15,13 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-const QString kNone = QStringLiteral("없음");
+const QString kLayoutCrLf = QStringLiteral("\r\n");
+const QString kNoPrinter = QStringLiteral("없음");
 
-QString normal() { return ControlText(g_Shell.g_PrnNormal); }
-QString lineEnd() { return normal() + kCrLf; }
+QString layoutNormal() { return ControlText(g_Shell.g_PrnNormal); }
+QString layoutLineEnd() { return layoutNormal() + kLayoutCrLf; }
 
-QString repeatLine(QChar c, int n) { return QString(n, c) + kCrLf; }
+QString layoutRule(QChar c, int n) { return QString(n, c) + kLayoutCrLf; }
 
 // The amount column widens to hold the whole amount; the name column before it gives the room.
 struct PriceColumn {
@@ -36,7 +36,7 @@ PriceColumn priceColumn(const SlipLine& line, int width, int nameWidth) {
 }
 
 // Pieces of a text wrapped at width; an empty text still gives one empty piece.
-QStringList pieces(const QString& text, int width) {
+QStringList layoutPieces(const QString& text, int width) {
     QStringList p = WrapMbcs(text, width);
     if (p.isEmpty()) p.append(QString());
     return p;
@@ -47,35 +47,35 @@ QString bigPricedLine(const SlipLine& line) {
     const bool main = !line.isOption();
     const PriceColumn price = priceColumn(line, 8, 9);
     const QString tail = main ? PadLeftB(line.count, 4) + PadLeftB(price.text, price.width) : QString();
-    if (LenMbcs(line.text) <= price.nameWidth) return big + PadRightB(line.text, price.nameWidth) + tail + lineEnd();
-    const QStringList parts = pieces(line.text, 21);
+    if (LenMbcs(line.text) <= price.nameWidth) return big + PadRightB(line.text, price.nameWidth) + tail + layoutLineEnd();
+    const QStringList parts = layoutPieces(line.text, 21);
     QString out;
-    for (int i = 0; i + 1 < parts.size(); ++i) out += big + parts.at(i) + lineEnd();
+    for (int i = 0; i + 1 < parts.size(); ++i) out += big + parts.at(i) + layoutLineEnd();
     const QString& last = parts.last();
-    if (LenMbcs(last) <= price.nameWidth) return out + big + PadRightB(last, price.nameWidth) + tail + lineEnd();
-    out += big + last + lineEnd();
-    if (main) out += big + PadLeftB(line.count, 13 + 8 - price.width) + PadLeftB(price.text, price.width) + lineEnd();
+    if (LenMbcs(last) <= price.nameWidth) return out + big + PadRightB(last, price.nameWidth) + tail + layoutLineEnd();
+    out += big + last + layoutLineEnd();
+    if (main) out += big + PadLeftB(line.count, 13 + 8 - price.width) + PadLeftB(price.text, price.width) + layoutLineEnd();
     return out;
 }
 
 QString sheetHeading(const SlipOrder& order, int orderType, const QString& extra) {
-    QString h = ControlText(g_Shell.g_PrnInit) + kCrLf + kCrLf;
-    for (int i = 0; i < g_Printer.g_OrderSheetTopMargin; ++i) h += kCrLf;
+    QString h = ControlText(g_Shell.g_PrnInit) + kLayoutCrLf + kLayoutCrLf;
+    for (int i = 0; i < g_Printer.g_OrderSheetTopMargin; ++i) h += kLayoutCrLf;
     const QString title = orderType == 0 ? QStringLiteral("< 포장 주문서 >") : QStringLiteral("★★ 배달 주문서 ★★");
-    h += ControlText(g_Shell.g_PrnBig) + CenterB(title, 21) + normal() + kCrLf;
-    h += orderType == 0 ? repeatLine('-', 42)
-                        : QString(14, '-') + QStringLiteral(" [ 고객정보 ] ") + QString(14, '-') + kCrLf;
+    h += ControlText(g_Shell.g_PrnBig) + CenterB(title, 21) + layoutNormal() + kLayoutCrLf;
+    h += orderType == 0 ? layoutRule('-', 42)
+                        : QString(14, '-') + QStringLiteral(" [ 고객정보 ] ") + QString(14, '-') + kLayoutCrLf;
     h += Get_CustomerLines(order, orderType, extra);
-    h += repeatLine('=', 42);
+    h += layoutRule('=', 42);
     return h;
 }
 
 QString sheetFooter(const SlipOrder& order) {
-    QString f = repeatLine('=', 42);
+    QString f = layoutRule('=', 42);
     f += Get_OrderNoLine(order, g_Printer.g_OrderSheetOrderNoFont);
     if (g_Printer.g_OrderSheetFooterOn && !g_Printer.g_OrderSheetFooter.isEmpty())
-        f += kCrLf + Get_FooterLines(g_Printer.g_OrderSheetFooterFont, g_Printer.g_OrderSheetFooter);
-    f += kCrLf.repeated(6) + ControlText(g_Shell.g_PrnCut);
+        f += kLayoutCrLf + Get_FooterLines(g_Printer.g_OrderSheetFooterFont, g_Printer.g_OrderSheetFooter);
+    f += kLayoutCrLf.repeated(6) + ControlText(g_Shell.g_PrnCut);
     return f;
 }
 
@@ -97,10 +97,10 @@ QString SheetMenuLine(const SlipLine& line) {
             tail += PadLeftB(price.text, price.width);
         }
     }
-    const QStringList parts = pieces(line.text, nameWidth);
+    const QStringList parts = layoutPieces(line.text, nameWidth);
     QString out;
     for (int i = 0; i < parts.size(); ++i)
-        out += prefix + PadRightB(parts.at(i), nameWidth) + (i == 0 ? tail : QString()) + lineEnd();
+        out += prefix + PadRightB(parts.at(i), nameWidth) + (i == 0 ? tail : QString()) + layoutLineEnd();
     return out;
 }
 
@@ -110,15 +110,15 @@ QString BillMenuLine(const SlipLine& line) {
     const QString prefix = ControlText(font == 1 ? g_Shell.g_PrnTall : g_Shell.g_PrnNormal);
     QString out;
     if (line.isOption()) {
-        for (const QString& piece : pieces(line.text, 35)) out += prefix + piece + lineEnd();
+        for (const QString& piece : layoutPieces(line.text, 35)) out += prefix + piece + layoutLineEnd();
         return out;
     }
     const PriceColumn price = priceColumn(line, 7, 31);
-    const QStringList parts = pieces(line.text, price.nameWidth);
+    const QStringList parts = layoutPieces(line.text, price.nameWidth);
     for (int i = 0; i < parts.size(); ++i) {
         out += prefix + PadRightB(parts.at(i), price.nameWidth);
         if (i == 0) out += PadLeftB(line.count, 4) + PadLeftB(price.text, price.width);
-        out += lineEnd();
+        out += layoutLineEnd();
     }
     return out;
 }
@@ -143,12 +143,12 @@ QList<SlipPrint> BuildOrderSheets(const SlipOrder& order, const QList<SlipLine>&
                 if (outputNames.at(n) == routed) add(routed);
         }
         for (int n = 5; n < 7; ++n)
-            if (!outputNames.at(n).isEmpty() && outputNames.at(n) != kNone) add(outputNames.at(n));
+            if (!outputNames.at(n).isEmpty() && outputNames.at(n) != kNoPrinter) add(outputNames.at(n));
     }
 
     QStringList printers;  // in the order of their first output
     for (const QString& name : outputNames)
-        if (name != kNone && linesOf.contains(name) && !printers.contains(name)) printers.append(name);
+        if (name != kNoPrinter && linesOf.contains(name) && !printers.contains(name)) printers.append(name);
 
     for (int i = 0; i < lines.size(); ++i) {
         bool reached = false;
@@ -206,31 +206,31 @@ QList<SlipPrint> BuildBill(const SlipOrder& order, const QList<SlipLine>& lines,
     QString text;
     if (orderType == 0 || orderType == 1) {
         const QString title = orderType == 0 ? QStringLiteral("[ 영 수 증 ] > 포장") : QStringLiteral("[ 영 수 증 ] > 배달");
-        text += ControlText(g_Shell.g_PrnInit) + ControlText(g_Shell.g_PrnBig) + CenterB(title, 21) + normal() + kCrLf;
+        text += ControlText(g_Shell.g_PrnInit) + ControlText(g_Shell.g_PrnBig) + CenterB(title, 21) + layoutNormal() + kLayoutCrLf;
     }
-    text += QString(13, '-') + QStringLiteral(" [ 사업자정보 ] ") + QString(13, '-') + kCrLf;
-    text += SlipSafeText(g_Shell.g_StoreName) + kCrLf;
-    text += PadRightB(SlipSafeText(g_Shell.g_StoreLicense), 21) + PadLeftB(SlipSafeText(g_Shell.g_StoreTel), 21) + kCrLf;
-    text += SlipSafeText(g_Shell.g_StoreAddress) + kCrLf;
-    text += repeatLine('-', 42);
+    text += QString(13, '-') + QStringLiteral(" [ 사업자정보 ] ") + QString(13, '-') + kLayoutCrLf;
+    text += SlipSafeText(g_Shell.g_StoreName) + kLayoutCrLf;
+    text += PadRightB(SlipSafeText(g_Shell.g_StoreLicense), 21) + PadLeftB(SlipSafeText(g_Shell.g_StoreTel), 21) + kLayoutCrLf;
+    text += SlipSafeText(g_Shell.g_StoreAddress) + kLayoutCrLf;
+    text += layoutRule('-', 42);
     text += Get_OrderNoLine(order, 0);
-    text += repeatLine('=', 42);
-    text += QStringLiteral("메  뉴  명") + QString(21, ' ') + QStringLiteral("수량   금액") + kCrLf;
-    text += repeatLine('-', 42);
+    text += layoutRule('=', 42);
+    text += QStringLiteral("메  뉴  명") + QString(21, ' ') + QStringLiteral("수량   금액") + kLayoutCrLf;
+    text += layoutRule('-', 42);
     text += body;
-    text += repeatLine('-', 42);
+    text += layoutRule('-', 42);
     text += ControlText(g_Shell.g_PrnTall) +
-            PadLeftB(QStringLiteral("합계(TOTAL) : ") + FormatThousands(total) + QStringLiteral("원"), 42) + normal() + kCrLf;
-    text += QStringLiteral("고객정보 > ") + QString(31, '-') + kCrLf;
+            PadLeftB(QStringLiteral("합계(TOTAL) : ") + FormatThousands(total) + QStringLiteral("원"), 42) + layoutNormal() + kLayoutCrLf;
+    text += QStringLiteral("고객정보 > ") + QString(31, '-') + kLayoutCrLf;
     text += Get_CustomerLines(order, orderType, extra);
     if (g_Printer.g_BillFooterOn && !g_Printer.g_BillFooter.isEmpty())
-        text += repeatLine('-', 42) + Get_FooterLines(g_Printer.g_BillFooterFont, g_Printer.g_BillFooter);
-    text += kCrLf.repeated(4) + ControlText(g_Shell.g_PrnCut);
+        text += layoutRule('-', 42) + Get_FooterLines(g_Printer.g_BillFooterFont, g_Printer.g_BillFooter);
+    text += kLayoutCrLf.repeated(4) + ControlText(g_Shell.g_PrnCut);
 
     QList<SlipPrint> prints;
     for (int i = 0; i < 2; ++i) {
         const QString& name = g_Printer.g_BillPrinter[i];
-        if (name == kNone) continue;
+        if (name == kNoPrinter) continue;
         prints.append({name, QStringLiteral("bill %1 ").arg(i) + name, text, false});
     }
     return prints;

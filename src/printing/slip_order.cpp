@@ -19,10 +19,10 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kSlipCrLf = QStringLiteral("\r\n");
 
-// The member between the first opening marker and the next closing marker after it.
-QString member(const QString& reply, const QString& open, const QString& close, bool* found = nullptr) {
+// The slipMember between the first opening marker and the next closing marker after it.
+QString slipMember(const QString& reply, const QString& open, const QString& close, bool* found = nullptr) {
     const qsizetype at = reply.indexOf(open);
     if (found) *found = at >= 0;
     if (at < 0) return QString();
@@ -32,7 +32,7 @@ QString member(const QString& reply, const QString& open, const QString& close, 
     return reply.mid(from, end - from);
 }
 
-QDateTime readDateTime(const QString& text) {
+QDateTime slipDateTime(const QString& text) {
     const QString t = text.trimmed();
     for (const char* form : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy/MM/dd HH:mm:ss", "yyyy/MM/dd HH:mm",
                              "yyyy.MM.dd HH:mm:ss", "yyyy.MM.dd HH:mm", "yyyyMMddHHmmss", "yyyy-MM-ddTHH:mm:ss"}) {
@@ -42,14 +42,14 @@ QDateTime readDateTime(const QString& text) {
     return QDateTime();
 }
 
-// A date-time member in the given form; unchanged when it is not a date-time.
-QString formatTime(const QString& text, const QString& form) {
+// A date-time slipMember in the given form; unchanged when it is not a date-time.
+QString slipTime(const QString& text, const QString& form) {
     if (text.isEmpty()) return QString();
-    const QDateTime d = readDateTime(text);
+    const QDateTime d = slipDateTime(text);
     return d.isValid() ? d.toString(form) : text;
 }
 
-QString paymentWord(const QString& code) {
+QString slipPaymentWord(const QString& code) {
     static const QHash<QString, QString> words{
         {QStringLiteral("0"), QStringLiteral("현금 (만나서결제)")}, {QStringLiteral("1"), QStringLiteral("카드 (만나서결제)")},
         {QStringLiteral("2"), QStringLiteral("기타")},               {QStringLiteral("3"), QStringLiteral("선결제")},
@@ -57,7 +57,7 @@ QString paymentWord(const QString& code) {
     return words.value(code, code);
 }
 
-QString xmlValue(const QString& source, const QString& tag) {
+QString slipXmlValue(const QString& source, const QString& tag) {
     int start = 1;
     QString value;
     get_XML_Value(source, start, tag, value);
@@ -65,15 +65,15 @@ QString xmlValue(const QString& source, const QString& tag) {
 }
 
 // An option's price as the order text writes it ("+1,000원", "+0원", "+-500원").
-qint32 optionPrice(const QString& subprice) {
+qint32 slipOptionPrice(const QString& subprice) {
     QString t = subprice;
     t.remove(QLatin1Char(',')).remove(QStringLiteral("원")).remove(QLatin1Char(' '));
     if (t.startsWith(QStringLiteral("+"))) t.remove(0, 1);
     return ToNumber(t);
 }
 
-QString tallLine(const QString& text) {
-    return ControlText(g_Shell.g_PrnTall) + text + ControlText(g_Shell.g_PrnNormal) + kCrLf;
+QString slipTallLine(const QString& text) {
+    return ControlText(g_Shell.g_PrnTall) + text + ControlText(g_Shell.g_PrnNormal) + kSlipCrLf;
 }
 
 // The routing lookup: the first row of each (POS category, POS item, name) whose category
@@ -126,7 +126,7 @@ SlipOrder ParseSlipOrder(const QString& reply) {
     bool any = false;
     const auto read = [&](const char* open, const char* close) {
         bool found = false;
-        const QString v = member(reply, QString::fromUtf8(open), QString::fromUtf8(close), &found);
+        const QString v = slipMember(reply, QString::fromUtf8(open), QString::fromUtf8(close), &found);
         any = any || found;
         return SlipSafeText(v);
     };
@@ -141,10 +141,10 @@ SlipOrder ParseSlipOrder(const QString& reply) {
     QString code = read(" pay[", "]pay ");
     if (code.isEmpty()) code = read(" paytype[", "]paytype ");
     o.request = SlipSafeText(NuvDecodeAA(read(" memo[", "]memo")));
-    o.menuText = member(reply, QStringLiteral("menu["), QStringLiteral("]menu "));
+    o.menuText = slipMember(reply, QStringLiteral("menu["), QStringLiteral("]menu "));
     any = any || reply.contains(QStringLiteral("menu["));
-    o.dateText = formatTime(o.orderTime, QStringLiteral("yyyy.MM.dd HH:mm"));
-    o.paymentWord = paymentWord(code);
+    o.dateText = slipTime(o.orderTime, QStringLiteral("yyyy.MM.dd HH:mm"));
+    o.paymentWord = slipPaymentWord(code);
     const QString bank = read("buyerbankt[", "]buyerbankt").remove(QStringLiteral("undefined"));
     const QString title = read("pay_customtitle[", "]pay_customtitle");
     const QString input = read("pay_custominput[", "]pay_custominput");
@@ -178,12 +178,12 @@ QList<SlipLine> Get_SlipLines(const QString& menuText, bool followSwitch) {
     const QStringList pieces = menuText.split(closing);
     for (int p = 0; p < pieces.size(); ++p) {
         const QString piece = pieces.at(p) + closing;
-        const QString name = SlipSafeText(NuvDecodeAA(xmlValue(piece, QStringLiteral("mnuname"))));
+        const QString name = SlipSafeText(NuvDecodeAA(slipXmlValue(piece, QStringLiteral("mnuname"))));
         if (name.isEmpty()) continue;
-        const QString posItem = xmlValue(piece, QStringLiteral("okposnum"));
-        const QString posCategory = xmlValue(piece, QStringLiteral("okposcatenum"));
-        const QString count = SlipSafeText(xmlValue(piece, QStringLiteral("mnucount")));
-        const QString mnuprice = xmlValue(piece, QStringLiteral("mnuprice"));
+        const QString posItem = slipXmlValue(piece, QStringLiteral("okposnum"));
+        const QString posCategory = slipXmlValue(piece, QStringLiteral("okposcatenum"));
+        const QString count = SlipSafeText(slipXmlValue(piece, QStringLiteral("mnucount")));
+        const QString mnuprice = slipXmlValue(piece, QStringLiteral("mnuprice"));
 
         SlipLine main;
         main.count = count;
@@ -209,12 +209,12 @@ QList<SlipLine> Get_SlipLines(const QString& menuText, bool followSwitch) {
         for (QString option : options.split(priceEnd)) {
             if (option.isEmpty()) continue;
             option += priceEnd;  // the split took the closing tag the price is read up to
-            const QString sub = SlipSafeText(NuvDecodeAA(xmlValue(option, QStringLiteral("submenu"))));
+            const QString sub = SlipSafeText(NuvDecodeAA(slipXmlValue(option, QStringLiteral("submenu"))));
             if (sub.isEmpty()) continue;
-            const QString subprice = SlipSafeText(NuvDecodeAA(xmlValue(option, QStringLiteral("subprice"))));
+            const QString subprice = SlipSafeText(NuvDecodeAA(slipXmlValue(option, QStringLiteral("subprice"))));
             SlipLine line;
             line.text = QChar(0x25B6) + sub;
-            if (optionPrice(subprice) != 0 && (!followSwitch || showPrice)) line.text += '(' + subprice + ')';
+            if (slipOptionPrice(subprice) != 0 && (!followSwitch || showPrice)) line.text += '(' + subprice + ')';
             line.count = count;
             line.printers = main.printers;
             lines.append(line);
@@ -228,20 +228,20 @@ QString Get_CustomerLines(const SlipOrder& order, int orderType, const QString& 
     const QString phone = FormatPhone(order.phone, false);
     QString out;
     if (orderType == 0) {
-        out += tallLine(phone + QStringLiteral("     ") + order.ordererName);
+        out += slipTallLine(phone + QStringLiteral("     ") + order.ordererName);
         if (extra == QStringLiteral("웹주문"))
-            out += tallLine(QStringLiteral("*** 요청▶") + formatTime(order.pickupTime, dayTime) + QStringLiteral(" ***"));
-        out += tallLine(QStringLiteral("■ 접수▶") + formatTime(order.orderTime, dayTime));
+            out += slipTallLine(QStringLiteral("*** 요청▶") + slipTime(order.pickupTime, dayTime) + QStringLiteral(" ***"));
+        out += slipTallLine(QStringLiteral("■ 접수▶") + slipTime(order.orderTime, dayTime));
     } else if (orderType == 1) {
-        out += tallLine(QStringLiteral("*** 요청▶") + formatTime(order.deliveryTime, dayTime) + QStringLiteral(" ***"));
-        out += tallLine(PadRightB(QStringLiteral("■ 접수▶") + formatTime(order.orderTime, dayTime), 27) + phone);
-        out += tallLine(QStringLiteral("■ ") + order.address);
-        out += tallLine(QStringLiteral("▶ ") + order.addressDetail);
+        out += slipTallLine(QStringLiteral("*** 요청▶") + slipTime(order.deliveryTime, dayTime) + QStringLiteral(" ***"));
+        out += slipTallLine(PadRightB(QStringLiteral("■ 접수▶") + slipTime(order.orderTime, dayTime), 27) + phone);
+        out += slipTallLine(QStringLiteral("■ ") + order.address);
+        out += slipTallLine(QStringLiteral("▶ ") + order.addressDetail);
     }
     QString pay = QStringLiteral("■ 결제 : ") + order.paymentWord;
     if (!order.paymentDetail.isEmpty()) pay += QStringLiteral(" / ") + order.paymentDetail;
-    out += tallLine(pay);
-    if (!order.request.isEmpty()) out += tallLine(QStringLiteral("★ 요청사항 : ") + order.request);
+    out += slipTallLine(pay);
+    if (!order.request.isEmpty()) out += slipTallLine(QStringLiteral("★ 요청사항 : ") + order.request);
     return out;
 }
 
@@ -249,19 +249,19 @@ QString Get_OrderNoLine(const SlipOrder& order, int sizeCode) {
     const QString number = QStringLiteral("[ NO-") + QString::number(order.slipNumber).rightJustified(3, '0') +
                            QStringLiteral(" ]");
     const QString line = order.dateText + QStringLiteral("     ") + PadLeftB(number, 21);
-    if (sizeCode == 0) return line + kCrLf;
-    if (sizeCode == 1 || sizeCode == 2) return tallLine(line);
+    if (sizeCode == 0) return line + kSlipCrLf;
+    if (sizeCode == 1 || sizeCode == 2) return slipTallLine(line);
     return QString();
 }
 
 QString Get_FooterLines(int sizeCode, const QString& footer) {
     QString out;
     const QString normal = ControlText(g_Shell.g_PrnNormal);
-    for (const QString& line : footer.split(kCrLf)) {
+    for (const QString& line : footer.split(kSlipCrLf)) {
         switch (sizeCode) {
-        case 0: out += CenterB(line, 42) + kCrLf; break;
-        case 1: out += ControlText(g_Shell.g_PrnTall) + CenterB(line, 42) + normal + kCrLf; break;
-        case 2: out += ControlText(g_Shell.g_PrnBig) + CenterB(line, 21) + normal + kCrLf; break;
+        case 0: out += CenterB(line, 42) + kSlipCrLf; break;
+        case 1: out += ControlText(g_Shell.g_PrnTall) + CenterB(line, 42) + normal + kSlipCrLf; break;
+        case 2: out += ControlText(g_Shell.g_PrnBig) + CenterB(line, 21) + normal + kSlipCrLf; break;
         default: break;
         }
     }

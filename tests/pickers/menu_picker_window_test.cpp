@@ -14,6 +14,7 @@
 #include "pickers/ui/menu_picker_main.h"
 #include "pickers/ui/menu_select_sub.h"
 #include "state/program_state.h"
+#include "support/qstring_printer.h"
 #include "support/recording_message_box.h"
 #include "support/temp_program_folder.h"
 
@@ -30,8 +31,6 @@
 #include <functional>
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // Runs `step` from the event loop as soon as `ready` holds: the steps of a test run inside
 // the modal loops of the picker and its dialogs.

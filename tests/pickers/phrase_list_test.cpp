@@ -1,11 +1,10 @@
 #include "pickers/phrase_editing.h"
 #include "pickers/phrase_list.h"
+#include "support/qstring_printer.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 TEST(PhraseList, RepliesAreReadRecordByRecord) {
     struct Case {

@@ -21,7 +21,7 @@
 
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+QString utf8(const char* s) { return QString::fromUtf8(s); }
 
 // Slips printed end to end: the job file, the fake server's order detail, the slip text and
 // real pseudo-terminals for the printers.
@@ -68,7 +68,7 @@ protected:
     }
     QByteArray received(int com, int atLeast) { return ptys[com]->readAvailable(atLeast, 5000); }
     QString job(int slipKind, int orderType, const char* orderNo, const char* extra) {
-        EXPECT_TRUE(PRN_출력표시(slipKind, orderType, u(orderNo), u(extra)));
+        EXPECT_TRUE(PRN_출력표시(slipKind, orderType, utf8(orderNo), utf8(extra)));
         const QStringList names = QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files);
         return names.isEmpty() ? QString() : names.last();
     }
@@ -99,12 +99,12 @@ TEST_F(SlipPrinting, AKitchenJobPrintsTheGoldenBytesOnEachPrinterAndEndsInDone) 
     EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Printed);
 
     const QString golden = QStringLiteral("sheet_takeout_web");
-    const QByteArray kitchen = GoldenBytesFor(golden, u("주방"));
-    const QByteArray counter = GoldenBytesFor(golden, u("카운터"));
+    const QByteArray kitchen = GoldenBytesFor(golden, utf8("주방"));
+    const QByteArray counter = GoldenBytesFor(golden, utf8("카운터"));
     ASSERT_FALSE(kitchen.isEmpty());
     EXPECT_EQ(received(3, kitchen.size()), kitchen);
     EXPECT_EQ(received(4, counter.size()), counter);
-    EXPECT_EQ(received(5, 1), GoldenBytesFor(golden, u("그릴")));
+    EXPECT_EQ(received(5, 1), GoldenBytesFor(golden, utf8("그릴")));
     // The ESC byte of the memo never reaches a printer: the one ESC "i" is the cut.
     EXPECT_EQ(counter.count("\x1b\x69"), 1);
 
@@ -117,7 +117,7 @@ TEST_F(SlipPrinting, ABillJobPrintsTheGoldenBill) {
     plug(4);
     job(1, 1, "201", "");
     EXPECT_EQ(runner().Tick(), PrintSpoolRunner::Outcome::Printed);
-    const QByteArray bill = GoldenBytesFor(QStringLiteral("bill_delivery"), u("카운터"));
+    const QByteArray bill = GoldenBytesFor(QStringLiteral("bill_delivery"), utf8("카운터"));
     ASSERT_FALSE(bill.isEmpty());
     EXPECT_EQ(received(4, bill.size()), bill);
 }
@@ -129,8 +129,8 @@ TEST_F(SlipPrinting, WithFilePrintThePrintersStaySilentAndThePrintLogHoldsTheSli
     EXPECT_EQ(runner().Tick(), PrintSpoolRunner::Outcome::Printed);
     EXPECT_TRUE(kitchen.readAvailable(1, 300).isEmpty());
     const QString log = readAll(WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log"));
-    EXPECT_TRUE(log.contains(u("< 포장 주문서 >")));
-    EXPECT_TRUE(log.contains(u("김치찌개")));
+    EXPECT_TRUE(log.contains(utf8("< 포장 주문서 >")));
+    EXPECT_TRUE(log.contains(utf8("김치찌개")));
     EXPECT_TRUE(doneText(name).contains(QStringLiteral("PRINTED sheet c1 b0 주방")));
 }
 
@@ -139,7 +139,7 @@ TEST_F(SlipPrinting, WithFilePrintThePrintersStaySilentAndThePrintLogHoldsTheSli
 TEST_F(SlipPrinting, ARetrySendsOnlyTheOutputsThatFailed) {
     for (const bool restart : {false, true}) {
         SCOPED_TRACE(restart ? "with a restart" : "same run");
-        g_Printer.g_OrderSheetPrinter[1] = u("포장대");
+        g_Printer.g_OrderSheetPrinter[1] = utf8("포장대");
         plug(3);  // 주방
         plug(4);  // 카운터
         mapPort(6, path(QStringLiteral("no-such-tty")));
@@ -175,7 +175,7 @@ TEST_F(SlipPrinting, AnOrderTheServerCannotReturnPrintsNothingAndEndsWithAFailur
     }
     EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::GaveUp);
     EXPECT_EQ(server.requestCount("/Admin/TOstateload.php"), 4);
-    EXPECT_TRUE(doneText(name).contains(u("출력 실패: 주문을 불러오지 못했습니다 (999)")));
+    EXPECT_TRUE(doneText(name).contains(utf8("출력 실패: 주문을 불러오지 못했습니다 (999)")));
     EXPECT_TRUE(ptys[3]->readAvailable(1, 300).isEmpty());
     EXPECT_TRUE(ptys[4]->readAvailable(1, 300).isEmpty());
     EXPECT_FALSE(surface.notices.isEmpty());

@@ -7,6 +7,7 @@
 #include "fake_server/endpoints_slips.h"
 #include "printing/golden_slips.h"
 #include "printing/slip_fixture.h"
+#include "support/qstring_printer.h"
 
 #include <QFile>
 
@@ -23,8 +24,6 @@ protected:
     }
     static QString esc(const QByteArray& b) { return QString::fromLatin1(b); }
 };
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // A missing golden file fails; KV_WRITE_GOLDEN=1 writes the missing ones once.
 void expectGolden(const QString& name, const QByteArray& bytes) {

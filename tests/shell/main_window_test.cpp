@@ -4,6 +4,7 @@
 #include "customer/ui/frm_customer_voice.h"
 #include "fake_server/endpoints_login.h"
 #include "fake_server/endpoints_mainwin.h"
+#include "fake_server/endpoints_slips.h"
 #include "fake_server/fake_server.h"
 #include "messaging/ui/frm_message_history.h"
 #include "orders/delivery/ui/frm_delivery.h"
@@ -338,7 +339,10 @@ TEST_F(MainWindowTest, PrintJobsWaitForTheLoginAndThePrinterSettings) {
     main->TimerPrn_Timer();  // logged out
     EXPECT_TRUE(QFile::exists(f.fileName()));
     g_Shell.g_LoginID = QStringLiteral("sample");
+    // The slip loads its order again before it prints.
+    server.withStore([](FakeStore& s) { SlipsFake(s).takeout["17"] = kSampleTakeoutOrder; });
     main->TimerPrn_Timer();
+    EXPECT_EQ(server.requestCount("/Admin/TOstateload.php"), 1);
     EXPECT_FALSE(QFile::exists(f.fileName()));
     EXPECT_TRUE(QFile::exists(g_Shell.g_PrintJobFolder + QStringLiteral("/done/") + job));
 }
