@@ -8,10 +8,10 @@
 
 namespace {
 
-const QString kChannel = QStringLiteral("_WinHttp");
-const QString kLineMarker = QStringLiteral("!줄바꿈!");
+const QString kVoiceChannel = QStringLiteral("_WinHttp");
+const QString kVoiceLineMarker = QStringLiteral("!줄바꿈!");
 
-QString named(const QString& record, const QString& name) {
+QString voiceField(const QString& record, const QString& name) {
     QString value;
     ReadNamedField(record, name, value);
     return value;
@@ -50,11 +50,11 @@ VoiceList ParseVoiceList(const QString& reply) {
     list.rows.reserve(records.size());
     for (const QString& record : records) {
         VoiceRow row;
-        row.num = named(record, QStringLiteral("num"));
+        row.num = voiceField(record, QStringLiteral("num"));
         row.state = VoiceRecordAnswered(record) ? QStringLiteral("답변") : QStringLiteral("미답변");
-        row.type = named(record, QStringLiteral("type"));
-        row.title = named(record, QStringLiteral("title"));
-        row.regdate = named(record, QStringLiteral("regdate"));
+        row.type = voiceField(record, QStringLiteral("type"));
+        row.title = voiceField(record, QStringLiteral("title"));
+        row.regdate = voiceField(record, QStringLiteral("regdate"));
         list.rows.append(row);
     }
     SortVoiceRows(list.rows);
@@ -69,19 +69,19 @@ RequestBody VoiceMessageBody(const QString& num) {
 
 VoiceMessage ParseVoiceMessage(const QString& reply) {
     VoiceMessage m;
-    m.regdate = named(reply, QStringLiteral("regdate"));
-    if (named(reply, QStringLiteral("anony")) == QStringLiteral("Y")) {
+    m.regdate = voiceField(reply, QStringLiteral("regdate"));
+    if (voiceField(reply, QStringLiteral("anony")) == QStringLiteral("Y")) {
         m.anonymous = QStringLiteral("Y");
         m.customer = QStringLiteral(" - ");
         m.phone = QStringLiteral(" - ");
     } else {
         m.anonymous = QStringLiteral("N");
-        m.customer = named(reply, QStringLiteral("name")) + QStringLiteral(" (") + named(reply, QStringLiteral("sex")) +
+        m.customer = voiceField(reply, QStringLiteral("name")) + QStringLiteral(" (") + voiceField(reply, QStringLiteral("sex")) +
                      QStringLiteral(")");
-        m.phone = named(reply, QStringLiteral("phone"));
+        m.phone = voiceField(reply, QStringLiteral("phone"));
     }
-    m.content = FromServerLines(named(reply, QStringLiteral("content")));
-    m.comment = FromServerLines(named(reply, QStringLiteral("comment")));
+    m.content = FromServerLines(voiceField(reply, QStringLiteral("content")));
+    m.comment = FromServerLines(voiceField(reply, QStringLiteral("comment")));
     return m;
 }
 
@@ -93,12 +93,12 @@ RequestBody VoiceAnswerBody(const QString& num, const QString& answer) {
 
 QString FromServerLines(const QString& text) {
     QString t = text;
-    return t.replace(kLineMarker, QStringLiteral("\r\n"));
+    return t.replace(kVoiceLineMarker, QStringLiteral("\r\n"));
 }
 
 QString ToServerLines(const QString& text) {
     QString t = text;
-    return t.replace(QStringLiteral("\r\n"), kLineMarker);
+    return t.replace(QStringLiteral("\r\n"), kVoiceLineMarker);
 }
 
 QString ToBoxLines(const QString& text) {
@@ -114,15 +114,15 @@ QString FromBoxLines(const QString& text) {
 
 ServerReply PostVoiceList(const QString& answeredFilter, const QString& categoryFilter) {
     return ServerPost(QStringLiteral("Load_고객의소리"), QStringLiteral("/vbPHP/qnaloading.php"),
-                      VoiceListBody(answeredFilter, categoryFilter), kChannel);
+                      VoiceListBody(answeredFilter, categoryFilter), kVoiceChannel);
 }
 
 ServerReply PostVoiceMessage(const QString& num) {
     return ServerPost(QStringLiteral("Load_고객의소리"), QStringLiteral("/Admin/qnaloading2.php"), VoiceMessageBody(num),
-                      kChannel);
+                      kVoiceChannel);
 }
 
 ServerReply PostVoiceAnswer(const QString& num, const QString& answer) {
     return ServerPost(QStringLiteral("Update_답변"), QStringLiteral("/Admin/qnaeditcomment.php"),
-                      VoiceAnswerBody(num, answer), kChannel);
+                      VoiceAnswerBody(num, answer), kVoiceChannel);
 }

@@ -16,9 +16,9 @@
 
 namespace {
 
-const QString kChannel = QStringLiteral("_WinHttp");
+const QString kSellerChannel = QStringLiteral("_WinHttp");
 
-QString named(const QString& record, const QString& name) {
+QString sellerField(const QString& record, const QString& name) {
     QString value;
     ReadNamedField(record, name, value);
     return value;
@@ -26,11 +26,11 @@ QString named(const QString& record, const QString& name) {
 
 // The Part's numbered trace, "Load_설정(1) ... ": the routine's name carries its own
 // brackets, so the shared trace (which adds "()") does not fit.
-ServerReply postTraced(const QString& routine, const QString& path, const RequestBody& body) {
+ServerReply sellerPostTraced(const QString& routine, const QString& path, const RequestBody& body) {
     const QString address = CurrentServerAccount().serverURL + path;
-    WriteLog(routine + QStringLiteral(" ... ") + address + QLatin1Char('?') + body.logText(), kChannel);
+    WriteLog(routine + QStringLiteral(" ... ") + address + QLatin1Char('?') + body.logText(), kSellerChannel);
     const ServerReply reply = GetWinHttp(address, body);
-    WriteLog(routine + QStringLiteral(" ... ResponseStr:\r\n") + reply.text, kChannel);
+    WriteLog(routine + QStringLiteral(" ... ResponseStr:\r\n") + reply.text, kSellerChannel);
     return reply;
 }
 
@@ -44,19 +44,19 @@ std::optional<SellerSettings> ParseSellerSettings(const ServerReply& reply) {
 std::optional<SellerSettings> ParseSellerSettings(const QString& replyText) {
     if (!replyText.contains(QStringLiteral("성공"))) return std::nullopt;
     SellerSettings s;
-    s.qrc = named(replyText, QStringLiteral("QRC"));
-    s.codeInfo = FromServerLines(named(replyText, QStringLiteral("CodeInfoText")));
-    s.giftInfo = FromServerLines(named(replyText, QStringLiteral("GiftInfoText")));
-    s.inUse = named(replyText, QStringLiteral("QRCYN")) == QStringLiteral("Y");
-    s.allMembers = named(replyText, QStringLiteral("QRCSet")) == QStringLiteral("all");
+    s.qrc = sellerField(replyText, QStringLiteral("QRC"));
+    s.codeInfo = FromServerLines(sellerField(replyText, QStringLiteral("CodeInfoText")));
+    s.giftInfo = FromServerLines(sellerField(replyText, QStringLiteral("GiftInfoText")));
+    s.inUse = sellerField(replyText, QStringLiteral("QRCYN")) == QStringLiteral("Y");
+    s.allMembers = sellerField(replyText, QStringLiteral("QRCSet")) == QStringLiteral("all");
     const QStringList records =
         ReadTaggedRecords(replyText, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"));
     for (const QString& record : records) {
         SellerLevel level;
-        level.num = named(record, QStringLiteral("num"));
-        level.levelnum = named(record, QStringLiteral("levelnum"));
-        level.levelname = named(record, QStringLiteral("levelname"));
-        level.ticked = named(record, QStringLiteral("codeYN")) == QStringLiteral("Y");
+        level.num = sellerField(record, QStringLiteral("num"));
+        level.levelnum = sellerField(record, QStringLiteral("levelnum"));
+        level.levelname = sellerField(record, QStringLiteral("levelname"));
+        level.ticked = sellerField(record, QStringLiteral("codeYN")) == QStringLiteral("Y");
         s.levels.append(level);
     }
     return s;
@@ -88,11 +88,11 @@ RequestBody SellerSaveBody(const SellerSave& save) {
 }
 
 ServerReply PostSellerSettingsLoad() {
-    return postTraced(QStringLiteral("Load_설정(1)"), QStringLiteral("/program/logins.php"), RequestBody());
+    return sellerPostTraced(QStringLiteral("Load_설정(1)"), QStringLiteral("/program/logins.php"), RequestBody());
 }
 
 ServerReply PostSellerSettingsSave(const SellerSave& save) {
-    return postTraced(QStringLiteral("Save_설정(1)"), QStringLiteral("/program/BusinessSettingEdit.php"),
+    return sellerPostTraced(QStringLiteral("Save_설정(1)"), QStringLiteral("/program/BusinessSettingEdit.php"),
                       SellerSaveBody(save));
 }
 

@@ -4,13 +4,13 @@
 
 namespace {
 
-QString record(const QString& num, const QString& extra = QString()) {
+QString voiceRecord(const QString& num, const QString& extra = QString()) {
     return QStringLiteral("<menurzz>num[") + num + QStringLiteral("]num type[기타]type title[t") + num +
            QStringLiteral("]title regdate[2026-12-0") + num.right(1) + QStringLiteral("]regdate") + extra +
            QStringLiteral("</menurzz>");
 }
 
-QStringList nums(const VoiceList& list) {
+QStringList voiceNums(const VoiceList& list) {
     QStringList n;
     for (const VoiceRow& r : list.rows) n << r.num;
     return n;
@@ -23,12 +23,12 @@ TEST(VoiceList, TotalsRowOrderAndAnsweredState) {
     EXPECT_EQ(ParseVoiceList(QStringLiteral("<totalrow>1234</totalrow>")).countText, QStringLiteral("총 : 1,234 개"));
     EXPECT_FALSE(ParseVoiceList(QString()).countText.has_value());  // the label keeps its text
 
-    EXPECT_EQ(nums(ParseVoiceList(record("3") + record("5") + record("4"))), (QStringList{"5", "4", "3"}));
-    EXPECT_EQ(nums(ParseVoiceList(record("9") + record("10") + record("100") + record("x"))),
+    EXPECT_EQ(voiceNums(ParseVoiceList(voiceRecord("3") + voiceRecord("5") + voiceRecord("4"))), (QStringList{"5", "4", "3"}));
+    EXPECT_EQ(voiceNums(ParseVoiceList(voiceRecord("9") + voiceRecord("10") + voiceRecord("100") + voiceRecord("x"))),
               (QStringList{"100", "10", "9", "x"}));
 
     // The answer field marks an answered message, even empty; the word in a title does not.
-    const VoiceList list = ParseVoiceList(record("1", " comment[]comment") +
+    const VoiceList list = ParseVoiceList(voiceRecord("1", " comment[]comment") +
                                           QStringLiteral("<menurzz>num[2]num title[comment 감사]title</menurzz>"));
     ASSERT_EQ(list.rows.size(), 2);
     EXPECT_EQ(list.rows[0].num, "2");
@@ -79,14 +79,14 @@ TEST_F(VoiceServer, ListBodyFiltersAndTotal) {
     EXPECT_EQ(req.rawBody, "ID=sample&PassWord=sample&type1=전체&type2=전체&pagetext=");
     const VoiceList list = ParseVoiceList(all.text);
     EXPECT_EQ(list.countText, QStringLiteral("총 : 3 개"));
-    EXPECT_EQ(nums(list), (QStringList{"5", "4", "3"}));
+    EXPECT_EQ(voiceNums(list), (QStringList{"5", "4", "3"}));
     // "comment" in message 5's title does not make it answered.
     EXPECT_EQ(list.rows[0].state, "미답변");
     EXPECT_EQ(list.rows[2].state, "답변");
 
-    EXPECT_EQ(nums(ParseVoiceList(PostVoiceList(QStringLiteral("답변"), QStringLiteral("전체")).text)),
+    EXPECT_EQ(voiceNums(ParseVoiceList(PostVoiceList(QStringLiteral("답변"), QStringLiteral("전체")).text)),
               (QStringList{"3"}));
-    EXPECT_EQ(nums(ParseVoiceList(PostVoiceList(QStringLiteral("미답변"), QStringLiteral("건의합니다")).text)),
+    EXPECT_EQ(voiceNums(ParseVoiceList(PostVoiceList(QStringLiteral("미답변"), QStringLiteral("건의합니다")).text)),
               (QStringList{"4"}));
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-QString levels(const QString& codeYN) {
+QString levelRecord(const QString& codeYN) {
     return QStringLiteral("<menurzzs>num[11]num levelnum[1]levelnum levelname[일반]levelname codeYN[") + codeYN +
            QStringLiteral("]codeYN YN[Y]YN</menurzzs>");
 }
@@ -26,7 +26,7 @@ TEST(SellerSettings, FieldsReadExactly) {
     EXPECT_FALSE(none->allMembers);
 
     const auto upper = ParseSellerSettings(QStringLiteral("성공 QRC[A1]QRC QRCYN[Y]QRCYN QRCSet[all]QRCSet ") +
-                                           levels("Y") + QStringLiteral(" CodeInfoText[가!줄바꿈!나]CodeInfoText"));
+                                           levelRecord("Y") + QStringLiteral(" CodeInfoText[가!줄바꿈!나]CodeInfoText"));
     ASSERT_TRUE(upper.has_value());
     EXPECT_TRUE(upper->inUse);
     EXPECT_TRUE(upper->allMembers);
@@ -38,7 +38,7 @@ TEST(SellerSettings, FieldsReadExactly) {
     EXPECT_EQ(upper->levels[0].levelname, "일반");
     EXPECT_TRUE(upper->levels[0].ticked);
 
-    const auto lower = ParseSellerSettings(QStringLiteral("성공 QRCYN[y]QRCYN QRCSet[ALL]QRCSet ") + levels("y"));
+    const auto lower = ParseSellerSettings(QStringLiteral("성공 QRCYN[y]QRCYN QRCSet[ALL]QRCSet ") + levelRecord("y"));
     EXPECT_FALSE(lower->inUse);
     EXPECT_FALSE(lower->allMembers);
     EXPECT_FALSE(lower->levels[0].ticked);

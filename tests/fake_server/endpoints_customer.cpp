@@ -11,15 +11,15 @@ CustomerFakeState& CustomerFake(FakeStore& store) { return store.area<CustomerFa
 
 namespace {
 
-std::string field(const std::string& name, const std::string& value) { return name + "[" + value + "]" + name; }
+std::string customerField(const std::string& name, const std::string& value) { return name + "[" + value + "]" + name; }
 
-bool listed(const VoiceMessageFake& m, const std::string& answered, const std::string& category) {
+bool voiceListed(const VoiceMessageFake& m, const std::string& answered, const std::string& category) {
     if (answered == "답변" && !m.answered) return false;
     if (answered == "미답변" && m.answered) return false;
     return category.empty() || category == "전체" || category == m.type;
 }
 
-VoiceMessageFake* findMessage(CustomerFakeState& s, const std::string& num) {
+VoiceMessageFake* findVoiceMessage(CustomerFakeState& s, const std::string& num) {
     for (VoiceMessageFake& m : s.messages)
         if (m.num == num) return &m;
     return nullptr;
@@ -27,7 +27,7 @@ VoiceMessageFake* findMessage(CustomerFakeState& s, const std::string& num) {
 
 // The QR code of the text as a PNG picture: black modules on white, a quiet zone of four
 // modules, each module 4 pixels.
-std::string qrPng(const std::string& text) {
+std::string qrPicturePng(const std::string& text) {
     QRcode* code = QRcode_encodeString(text.c_str(), 0, QR_ECLEVEL_M, QR_MODE_8, 1);
     if (!code) return std::string();
     const int scale = 4;
@@ -60,10 +60,10 @@ KVFAKE_ENDPOINTS(customer) {
         std::string records;
         int count = 0;
         for (const VoiceMessageFake& m : s.messages) {
-            if (!listed(m, req.field("type1"), req.field("type2"))) continue;
+            if (!voiceListed(m, req.field("type1"), req.field("type2"))) continue;
             ++count;
-            records += "<menurzz>" + field("num", m.num) + " " + field("type", m.type) + " " + field("title", m.title) +
-                       " " + field("regdate", m.regdate) + (m.answered ? " " + field("comment", m.comment) : "") +
+            records += "<menurzz>" + customerField("num", m.num) + " " + customerField("type", m.type) + " " + customerField("title", m.title) +
+                       " " + customerField("regdate", m.regdate) + (m.answered ? " " + customerField("comment", m.comment) : "") +
                        "</menurzz>";
         }
         const std::string total = s.totalOverride.empty() ? std::to_string(count) : s.totalOverride;
@@ -73,16 +73,16 @@ KVFAKE_ENDPOINTS(customer) {
         if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
         CustomerFakeState& s = CustomerFake(store);
         if (!s.messageReply.empty()) return FakeResponse::text(s.messageReply);
-        const VoiceMessageFake* m = findMessage(s, req.field("num"));
+        const VoiceMessageFake* m = findVoiceMessage(s, req.field("num"));
         if (!m) return FakeResponse::text("없음");
-        return FakeResponse::text("성공 " + field("regdate", m->regdate) + " " + field("anony", m->anony) + " " +
-                                  field("name", m->name) + " " + field("sex", m->sex) + " " + field("phone", m->phone) +
-                                  " " + field("content", m->content) + " " + field("comment", m->comment));
+        return FakeResponse::text("성공 " + customerField("regdate", m->regdate) + " " + customerField("anony", m->anony) + " " +
+                                  customerField("name", m->name) + " " + customerField("sex", m->sex) + " " + customerField("phone", m->phone) +
+                                  " " + customerField("content", m->content) + " " + customerField("comment", m->comment));
     });
     server.on("/Admin/qnaeditcomment.php", [](const FakeRequest& req, FakeStore& store) {
         if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
         CustomerFakeState& s = CustomerFake(store);
-        VoiceMessageFake* m = findMessage(s, req.field("num"));
+        VoiceMessageFake* m = findVoiceMessage(s, req.field("num"));
         if (s.refuseAnswer || !m) return FakeResponse::text("실패");
         m->comment = req.field("comment");
         m->answered = true;
@@ -118,7 +118,7 @@ KVFAKE_ENDPOINTS(customer) {
             return FakeResponse::text("<html><body><h1>500 Internal Server Error</h1></body></html>", 500);
         if (req.path != "/result/result" + qrc + ".png") return FakeResponse::text("<html>404 Not Found</html>", 404);
         FakeResponse r;
-        r.body = qrPng("http://" + req.host + "/" + qrc);
+        r.body = qrPicturePng("http://" + req.host + "/" + qrc);
         r.contentType = "image/png";
         return r;
     });

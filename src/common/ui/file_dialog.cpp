@@ -5,14 +5,14 @@
 #include <QFileDialog>
 
 namespace {
-SaveDialogHandler g_handler;
-const GlobalReset g_reset("save dialog handler", [] { g_handler = nullptr; });
+SaveDialogHandler g_saveDialogHandler;
+const GlobalReset g_saveDialogHandlerReset("save dialog handler", [] { g_saveDialogHandler = nullptr; });
 }  // namespace
 
-void SetSaveDialogHandler(SaveDialogHandler handler) { g_handler = std::move(handler); }
+void SetSaveDialogHandler(SaveDialogHandler handler) { g_saveDialogHandler = std::move(handler); }
 
 QString AskSaveFileName(QWidget* parent, const SaveDialogRequest& request) {
-    if (g_handler) return g_handler(request);
+    if (g_saveDialogHandler) return g_saveDialogHandler(request);
     // No default suffix and no question before replacing: the caller decides the name.
     return QFileDialog::getSaveFileName(parent, QString(), request.fileName, request.filter, nullptr,
                                         QFileDialog::DontConfirmOverwrite);

@@ -20,9 +20,9 @@
 #include <QPushButton>
 
 namespace {
-const QString kObject = QStringLiteral("frm고객의소리");
+const QString kVoiceListObject = QStringLiteral("frm고객의소리");
 
-QFont windowFont(double points, bool bold = false) {
+QFont voiceListFont(double points, bool bold = false) {
     QFont f(QStringLiteral("나눔고딕"));
     f.setPointSizeF(points);
     f.setBold(bold);
@@ -30,23 +30,14 @@ QFont windowFont(double points, bool bold = false) {
 }
 }  // namespace
 
-frm고객의소리::frm고객의소리(QWidget* parent) : ModalForm(kObject, QStringLiteral("고객의 소리"), parent) {
-    // The base's caption is not part of this skinned window.
-    if (auto* caption = findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) caption->hide();
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setFixedSize(920, 620);
-    if (QWidget* area = ChildFormArea()) {
-        const QRect main = area->window()->geometry();
-        move(main.left() + (main.width() - width()) / 2, main.top() + (main.height() - height()) / 2 + 10);
-    }
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#frm고객의소리 { background: rgb(238, 240, 244); }"));
+frm고객의소리::frm고객의소리(QWidget* parent) : ModalForm(kVoiceListObject, QStringLiteral("고객의 소리"), parent) {
+    PrepareSkinnedDialog(this);
     m_enter = new EnterMovesFocus(this);
 
     lblTitle = new QLabel(this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     lblTitle->setGeometry(13, 11, 410, 36);
-    lblTitle->setFont(windowFont(24, true));
+    lblTitle->setFont(voiceListFont(24, true));
     lblTerminate = new ClickLabel(this);
     lblTerminate->setObjectName(QStringLiteral("lblTerminate"));
     lblTerminate->setGeometry(855, 0, 60, 55);
@@ -66,7 +57,7 @@ frm고객의소리::frm고객의소리(QWidget* parent) : ModalForm(kObject, QSt
     cob분류2->addItems({QStringLiteral("전체"), QStringLiteral("문의합니다"), QStringLiteral("건의합니다"),
                        QStringLiteral("칭찬합니다"), QStringLiteral("업무제휴해요"), QStringLiteral("기타")});
     for (QComboBox* c : {cob분류1, cob분류2}) {
-        c->setFont(windowFont(12));
+        c->setFont(voiceListFont(12));
         m_enter->watch(c);
     }
 
@@ -76,7 +67,7 @@ frm고객의소리::frm고객의소리(QWidget* parent) : ModalForm(kObject, QSt
         auto* b = new QPushButton(captions[i], this);
         b->setObjectName(QStringLiteral("CMD%1").arg(i));
         b->setGeometry(places[i]);
-        b->setFont(windowFont(14.25));
+        b->setFont(voiceListFont(14.25));
         b->setAutoDefault(false);
         m_enter->watch(b);
         QObject::connect(b, &QPushButton::clicked, this, [this, i] { CMD_Click(i); });
@@ -97,7 +88,6 @@ frm고객의소리::frm고객의소리(QWidget* parent) : ModalForm(kObject, QSt
     QObject::connect(SPR, &Grid::cellDoubleClicked, this, [this](int col, int row) { SPR_DblClick(col, row); });
 
     picWait = MakeWaitBox(this);
-    FormRound(this, 11);
     Func_ReadSkin();
     lblTitle->setText(QStringLiteral("고객의 소리"));
     cob분류1->setCurrentIndex(0);
@@ -105,11 +95,7 @@ frm고객의소리::frm고객의소리(QWidget* parent) : ModalForm(kObject, QSt
 }
 
 void frm고객의소리::Func_ReadSkin() {
-    const QString back = SkinPicture(QStringLiteral("0414.gif"));
-    if (!back.isEmpty())
-        setStyleSheet(QStringLiteral("#frm고객의소리 { border-image: url(%1); }").arg(back));
-    else
-        lblTerminate->setText(QStringLiteral("✕"));
+    ApplyDialogSkin(this, lblTerminate);
     // A new heading view forgets column widths and hidden columns: it comes first.
     UseGradientHeader(SPR);
     SPR->clearRows();
@@ -140,13 +126,13 @@ void frm고객의소리::Func_ReadSkin() {
 
 bool frm고객의소리::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate && m_activated)
-        WriteLog(QStringLiteral("  [") + kObject + QStringLiteral("→Form_Activate] Quit"));
+        WriteLog(QStringLiteral("  [") + kVoiceListObject + QStringLiteral("→Form_Activate] Quit"));
     return ModalForm::event(e);
 }
 
 void frm고객의소리::firstActivation() {
     m_activated = true;
-    WriteLog(QStringLiteral("  [") + kObject + QStringLiteral("→Form_Activate] Enter"));
+    WriteLog(QStringLiteral("  [") + kVoiceListObject + QStringLiteral("→Form_Activate] Enter"));
     Load_고객의소리();
 }
 
@@ -207,6 +193,6 @@ void frm고객의소리::SPR_DblClick(int col, int row) {
 }
 
 namespace {
-const WindowRegistration kWindow(WindowEntryFor<frm고객의소리>(10, QStringLiteral("frm고객의소리"), QStringLiteral(""),
+const WindowRegistration kCustomerVoiceWindow(WindowEntryFor<frm고객의소리>(10, QStringLiteral("frm고객의소리"), QStringLiteral(""),
                                                        TopButtonColour::Setting));
 }  // namespace

@@ -15,9 +15,9 @@
 #include <QPushButton>
 
 namespace {
-const QString kObject = QStringLiteral("frm고객의소리_답변");
+const QString kVoiceAnswerObject = QStringLiteral("frm고객의소리_답변");
 
-QLabel* fieldLabel(QWidget* parent, const QString& name, const QRect& place) {
+QLabel* voiceFieldLabel(QWidget* parent, const QString& name, const QRect& place) {
     auto* l = new QLabel(parent);
     l->setObjectName(name);
     l->setGeometry(place);
@@ -26,16 +26,8 @@ QLabel* fieldLabel(QWidget* parent, const QString& name, const QRect& place) {
 }
 }  // namespace
 
-frm고객의소리_답변::frm고객의소리_답변(QWidget* parent) : ModalForm(kObject, QStringLiteral("고객의 소리"), parent) {
-    if (auto* caption = findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) caption->hide();
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setFixedSize(920, 620);
-    if (QWidget* area = ChildFormArea()) {
-        const QRect main = area->window()->geometry();
-        move(main.left() + (main.width() - width()) / 2, main.top() + (main.height() - height()) / 2 + 10);
-    }
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#frm고객의소리_답변 { background: rgb(238, 240, 244); }"));
+frm고객의소리_답변::frm고객의소리_답변(QWidget* parent) : ModalForm(kVoiceAnswerObject, QStringLiteral("고객의 소리"), parent) {
+    PrepareSkinnedDialog(this);
     m_enter = new EnterMovesFocus(this);
     QFont font(QStringLiteral("나눔고딕"));
     font.setPointSizeF(11);
@@ -66,10 +58,10 @@ frm고객의소리_답변::frm고객의소리_답변(QWidget* parent) : ModalFor
         l->setAlignment(Qt::AlignCenter);
         l->setStyleSheet(QStringLiteral("background: rgb(214, 222, 235); border: 1px solid rgb(200, 204, 212);"));
     }
-    lbl접수일시 = fieldLabel(this, QStringLiteral("lbl접수일시"), QRect(125, 65, 330, 34));
-    lbl익명여부 = fieldLabel(this, QStringLiteral("lbl익명여부"), QRect(570, 65, 330, 34));
-    lbl고객정보 = fieldLabel(this, QStringLiteral("lbl고객정보"), QRect(125, 105, 330, 34));
-    lbl전화번호 = fieldLabel(this, QStringLiteral("lbl전화번호"), QRect(570, 105, 330, 34));
+    lbl접수일시 = voiceFieldLabel(this, QStringLiteral("lbl접수일시"), QRect(125, 65, 330, 34));
+    lbl익명여부 = voiceFieldLabel(this, QStringLiteral("lbl익명여부"), QRect(570, 65, 330, 34));
+    lbl고객정보 = voiceFieldLabel(this, QStringLiteral("lbl고객정보"), QRect(125, 105, 330, 34));
+    lbl전화번호 = voiceFieldLabel(this, QStringLiteral("lbl전화번호"), QRect(570, 105, 330, 34));
 
     txt내용 = new QPlainTextEdit(this);
     txt내용->setObjectName(QStringLiteral("txt내용"));
@@ -91,23 +83,18 @@ frm고객의소리_답변::frm고객의소리_답변(QWidget* parent) : ModalFor
     QObject::connect(CMD, &QPushButton::clicked, this, [this] { CMD_Click(0); });
 
     picWait = MakeWaitBox(this);
-    FormRound(this, 11);
-    const QString back = SkinPicture(QStringLiteral("0414.gif"));
-    if (!back.isEmpty())
-        setStyleSheet(QStringLiteral("#frm고객의소리_답변 { border-image: url(%1); }").arg(back));
-    else
-        lblTerminate->setText(QStringLiteral("✕"));
+    ApplyDialogSkin(this, lblTerminate);
 }
 
 bool frm고객의소리_답변::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate && m_activated)
-        WriteLog(QStringLiteral("  [") + kObject + QStringLiteral("→Form_Activate] Quit"));
+        WriteLog(QStringLiteral("  [") + kVoiceAnswerObject + QStringLiteral("→Form_Activate] Quit"));
     return ModalForm::event(e);
 }
 
 void frm고객의소리_답변::firstActivation() {
     m_activated = true;
-    WriteLog(QStringLiteral("  [") + kObject + QStringLiteral("→Form_Activate] Enter"));
+    WriteLog(QStringLiteral("  [") + kVoiceAnswerObject + QStringLiteral("→Form_Activate] Enter"));
     lblTitle->setText(m_Title);
     Load_고객의소리();
 }

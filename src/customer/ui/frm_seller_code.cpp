@@ -30,18 +30,18 @@
 
 namespace {
 
-const QString kObject = QStringLiteral("frm셀러코드");
-const QColor kGrey(238, 240, 244);
-const QColor kWhite(255, 255, 255);
+const QString kSellerObject = QStringLiteral("frm셀러코드");
+const QColor kSellerGrey(238, 240, 244);
+const QColor kSellerWhite(255, 255, 255);
 
-QFrame* box(QWidget* parent, const QRect& place, const QString& style) {
+QFrame* sellerBox(QWidget* parent, const QRect& place, const QString& style) {
     auto* f = new QFrame(parent);
     f->setGeometry(place);
     f->setStyleSheet(style);
     return f;
 }
 
-QLabel* titleBar(QWidget* parent, const QRect& place, const QString& text) {
+QLabel* sellerTitleBar(QWidget* parent, const QRect& place, const QString& text) {
     auto* l = new QLabel(text, parent);
     l->setGeometry(place);
     l->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
@@ -49,7 +49,7 @@ QLabel* titleBar(QWidget* parent, const QRect& place, const QString& text) {
     return l;
 }
 
-QLabel* caption(QWidget* parent, const QRect& place, const QString& text) {
+QLabel* sellerCaption(QWidget* parent, const QRect& place, const QString& text) {
     auto* l = new QLabel(text, parent);
     l->setGeometry(place);
     l->setAlignment(Qt::AlignCenter);
@@ -57,7 +57,7 @@ QLabel* caption(QWidget* parent, const QRect& place, const QString& text) {
     return l;
 }
 
-void setGridFont(Grid* g, int cells, int headings) {
+void setSellerGridFont(Grid* g, int cells, int headings) {
     QFont f = g->font();
     f.setPointSize(cells);
     g->setFont(f);
@@ -69,9 +69,9 @@ void setGridFont(Grid* g, int cells, int headings) {
 
 }  // namespace
 
-frm셀러코드::frm셀러코드(QWidget* parent) : ChildForm(kObject, QStringLiteral("셀러코드"), parent) {
+frm셀러코드::frm셀러코드(QWidget* parent) : ChildForm(kSellerObject, QStringLiteral("셀러코드"), parent) {
     m_EventPrevent = true;
-    WriteLog(QStringLiteral("  [") + kObject + QStringLiteral("→Form_Load] Enter"));
+    WriteLog(QStringLiteral("  [") + kSellerObject + QStringLiteral("→Form_Load] Enter"));
     m_title->hide();
     setStyleSheet(QStringLiteral("#frm셀러코드 { background: rgb(238, 240, 244); }"));
     QFont font(QStringLiteral("나눔고딕"));
@@ -80,37 +80,37 @@ frm셀러코드::frm셀러코드(QWidget* parent) : ChildForm(kObject, QStringLi
     const QString panel = QStringLiteral("background: white; border: 1px solid rgb(200, 204, 212);");
 
     // Left upper panel: the QR picture and the order link.
-    box(this, QRect(10, 15, 366, 321), panel);
-    titleBar(this, QRect(10, 15, 366, 40), QStringLiteral("매 장 용  셀 러 코 드"));
-    auto* qrFrame = box(this, QRect(20, 70, 277, 207), QStringLiteral("QFrame { border: 1px solid rgb(200, 204, 212); }"));
-    caption(qrFrame, QRect(0, 0, 80, 207), QStringLiteral("QR코드"));
+    sellerBox(this, QRect(10, 15, 366, 321), panel);
+    sellerTitleBar(this, QRect(10, 15, 366, 40), QStringLiteral("매 장 용  셀 러 코 드"));
+    auto* qrFrame = sellerBox(this, QRect(20, 70, 277, 207), QStringLiteral("QFrame { border: 1px solid rgb(200, 204, 212); }"));
+    sellerCaption(qrFrame, QRect(0, 0, 80, 207), QStringLiteral("QR코드"));
     imgQR = new QLabel(qrFrame);
     imgQR->setObjectName(QStringLiteral("imgQR"));
     imgQR->setGeometry(110, 40, 137, 129);
     imgQR->setStyleSheet(QStringLiteral("background: white; border: none;"));
-    auto* linkFrame = box(this, QRect(20, 287, 277, 32), QStringLiteral("QFrame { border: 1px solid rgb(200, 204, 212); }"));
-    caption(linkFrame, QRect(0, 0, 78, 32), QStringLiteral("주문링크"));
+    auto* linkFrame = sellerBox(this, QRect(20, 287, 277, 32), QStringLiteral("QFrame { border: 1px solid rgb(200, 204, 212); }"));
+    sellerCaption(linkFrame, QRect(0, 0, 78, 32), QStringLiteral("주문링크"));
     txt매장링크 = new QLineEdit(linkFrame);
     txt매장링크->setObjectName(QStringLiteral("txt매장링크"));
     txt매장링크->setGeometry(80, 2, 194, 27);
     txt매장링크->setReadOnly(true);
 
     // Left lower panel: the rewards table.
-    box(this, QRect(10, 345, 366, 251), panel);
-    titleBar(this, QRect(10, 345, 366, 30), QStringLiteral("적 립"));
+    sellerBox(this, QRect(10, 345, 366, 251), panel);
+    sellerTitleBar(this, QRect(10, 345, 366, 30), QStringLiteral("적 립"));
     SPR1 = new Grid(this);
     SPR1->setObjectName(QStringLiteral("SPR1"));
     SPR1->setGeometry(20, 415, 349, 141);
 
     // Right panel: the settings.
-    box(this, QRect(380, 15, 631, 581), panel);
-    titleBar(this, QRect(380, 15, 631, 40), QString());
+    sellerBox(this, QRect(380, 15, 631, 581), panel);
+    sellerTitleBar(this, QRect(380, 15, 631, 40), QString());
     chk사용 = new QCheckBox(QStringLiteral("고객용 셀러코드 사용"), this);
     chk사용->setObjectName(QStringLiteral("chk사용"));
     chk사용->setGeometry(380 + 110, 15 + 6, 186, 32);
     chk사용->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
-    auto* memberFrame = box(this, QRect(390, 65, 612, 207), QStringLiteral("QFrame { border: 1px solid rgb(200, 204, 212); }"));
-    caption(memberFrame, QRect(0, 0, 80, 207), QStringLiteral("적용회원"));
+    auto* memberFrame = sellerBox(this, QRect(390, 65, 612, 207), QStringLiteral("QFrame { border: 1px solid rgb(200, 204, 212); }"));
+    sellerCaption(memberFrame, QRect(0, 0, 80, 207), QStringLiteral("적용회원"));
     opt전체회원 = new QRadioButton(QStringLiteral("전체 회원"), memberFrame);
     opt전체회원->setObjectName(QStringLiteral("opt전체회원"));
     opt전체회원->setGeometry(100, 10, 86, 27);
@@ -126,8 +126,8 @@ frm셀러코드::frm셀러코드(QWidget* parent) : ChildForm(kObject, QStringLi
     const int lefts[2] = {390, 698};
     QPlainTextEdit* edits[2];
     for (int i = 0; i < 2; ++i) {
-        auto* frame = box(this, QRect(lefts[i], 280, 304, 307), QStringLiteral("QFrame { border: 1px solid rgb(200, 204, 212); }"));
-        caption(frame, QRect(0, 0, 304, 30), texts[i]);
+        auto* frame = sellerBox(this, QRect(lefts[i], 280, 304, 307), QStringLiteral("QFrame { border: 1px solid rgb(200, 204, 212); }"));
+        sellerCaption(frame, QRect(0, 0, 304, 30), texts[i]);
         edits[i] = new QPlainTextEdit(frame);
         edits[i]->setGeometry(2, 32, 300, 272);
         QFont f(QStringLiteral("나눔고딕"));
@@ -185,7 +185,7 @@ bool frm셀러코드::Func_ReadSkin() {
     SPR0->verticalHeader()->setDefaultSectionSize(30);
     SPR0->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     SPR0->verticalHeader()->setFixedWidth(35);
-    setGridFont(SPR0, 10, 9);
+    setSellerGridFont(SPR0, 10, 9);
     SPR0->setColumnHeading(2, QStringLiteral("선택"));
     SPR0->setColumnHeading(3, QStringLiteral("레벨"));
     SPR0->setColumnHeading(4, QStringLiteral("등급"));
@@ -209,7 +209,7 @@ bool frm셀러코드::Func_ReadSkin() {
     SPR1->verticalHeader()->setDefaultSectionSize(35);
     SPR1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     SPR1->verticalHeader()->hide();
-    setGridFont(SPR1, 11, 11);
+    setSellerGridFont(SPR1, 11, 11);
     const QString headings[4] = {QStringLiteral("종류"), QStringLiteral("매장"), QStringLiteral("포장"),
                                  QStringLiteral("배달")};
     const int rewardWidths[5] = {35, 105, 80, 80, 80};
@@ -231,7 +231,7 @@ void frm셀러코드::applyMemberOption() {
     const bool all = opt전체회원->isChecked();
     SPR0->setEnabled(!all);
     GridColours colours = SPR0->colours();
-    colours.grayArea = all ? kGrey : kWhite;
+    colours.grayArea = all ? kSellerGrey : kSellerWhite;
     SPR0->setColours(colours);
 }
 
@@ -262,11 +262,11 @@ void frm셀러코드::CMD_Click(int index) {
 }
 
 bool frm셀러코드::LoadURLPicture(const QString& address, QLabel* picture) {
-    const std::optional<QrPicture> qr = DownloadQrPicture(address, ProgramFolder(), kObject);
+    const std::optional<QrPicture> qr = DownloadQrPicture(address, ProgramFolder(), kSellerObject);
     if (!qr) return false;
     const PictureError error = LoadPictureGdipFitTwips(qr->path, picture);
     if (error.failed()) {
-        LogError(kObject, QStringLiteral("LoadURLPicture"), 4, error.number, error.description);
+        LogError(kSellerObject, QStringLiteral("LoadURLPicture"), 4, error.number, error.description);
         return false;
     }
     m_qrPicture = qr->image;
@@ -278,10 +278,10 @@ bool frm셀러코드::큐알코드_저장() {
         AskSaveFileName(this, SaveDialogRequest{m_QRC, QStringLiteral("PNG (*.png)")});
     if (chosen.isEmpty()) return true;
     if (m_qrPicture.isNull()) {
-        LogError(kObject, QStringLiteral("큐알코드_저장"), 4, 481, QStringLiteral("QR코드 그림이 없습니다."));
+        LogError(kSellerObject, QStringLiteral("큐알코드_저장"), 4, 481, QStringLiteral("QR코드 그림이 없습니다."));
         return false;
     }
-    return SaveQrPicture(m_qrPicture, QrSavePath(chosen), kObject);
+    return SaveQrPicture(m_qrPicture, QrSavePath(chosen), kSellerObject);
 }
 
 void frm셀러코드::Load_설정() {
@@ -355,6 +355,6 @@ void frm셀러코드::Save_설정() {
 }
 
 namespace {
-const WindowRegistration kWindow(WindowEntryFor<frm셀러코드>(4, QStringLiteral("frm셀러코드"), QStringLiteral("[ 셀러코드 ]"),
+const WindowRegistration kSellerCodeWindow(WindowEntryFor<frm셀러코드>(4, QStringLiteral("frm셀러코드"), QStringLiteral("[ 셀러코드 ]"),
                                                        TopButtonColour::Setting));
 }  // namespace

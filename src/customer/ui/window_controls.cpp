@@ -3,6 +3,7 @@
 #include "common/files.h"
 #include "common/log.h"
 #include "common/reset.h"
+#include "common/ui/child_form.h"
 #include "common/ui/window_effects.h"
 #include "state/program_state.h"
 
@@ -15,8 +16,8 @@
 #include <QPushButton>
 
 namespace {
-DialogRunner g_runner;
-const GlobalReset g_reset("customer dialog runner", [] { g_runner = nullptr; });
+DialogRunner g_customerDialogRunner;
+const GlobalReset g_customerDialogRunnerReset("customer dialog runner", [] { g_customerDialogRunner = nullptr; });
 }  // namespace
 
 void RunCommandButton(QPushButton* button, int index, const std::function<void()>& command) {
@@ -66,11 +67,34 @@ QWidget* MakeWaitBox(QWidget* window) {
     return box;
 }
 
-void SetCustomerDialogRunner(DialogRunner runner) { g_runner = std::move(runner); }
+void PrepareSkinnedDialog(QDialog* dialog) {
+    if (auto* caption = dialog->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) caption->hide();
+    dialog->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    dialog->setFixedSize(920, 620);
+    if (QWidget* area = ChildFormArea()) {
+        const QRect main = area->window()->geometry();
+        dialog->move(main.left() + (main.width() - dialog->width()) / 2,
+                     main.top() + (main.height() - dialog->height()) / 2 + 10);
+    }
+    dialog->setAttribute(Qt::WA_StyledBackground);
+    dialog->setStyleSheet(QLatin1Char('#') + dialog->objectName() + QStringLiteral(" { background: rgb(238, 240, 244); }"));
+}
+
+void ApplyDialogSkin(QDialog* dialog, QLabel* closeMark) {
+    FormRound(dialog, 11);
+    const QString back = SkinPicture(QStringLiteral("0414.gif"));
+    if (!back.isEmpty())
+        dialog->setStyleSheet(QLatin1Char('#') + dialog->objectName() +
+                              QStringLiteral(" { border-image: url(%1); }").arg(back));
+    else
+        closeMark->setText(QStringLiteral("✕"));
+}
+
+void SetCustomerDialogRunner(DialogRunner runner) { g_customerDialogRunner = std::move(runner); }
 
 void RunCustomerDialog(QDialog* dialog) {
-    if (g_runner)
-        g_runner(dialog);
+    if (g_customerDialogRunner)
+        g_customerDialogRunner(dialog);
     else
         dialog->exec();
 }

@@ -29,6 +29,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
+// The two skinned customer dialogs (920 x 620, borderless): the base's caption hidden,
+// centred on the main window and ten pixels lower, the window's background colour.
+void PrepareSkinnedDialog(QDialog* dialog);
+// Rounded corners and the skin's "0414.gif" as the background; without it the close mark
+// gets a visible caption.
+void ApplyDialogSkin(QDialog* dialog, QLabel* closeMark);
+
 // The wait box: a 100 x 100 box centred in the window holding a 64 x 64 picture of the skin's
 // "0106.gif" (nothing when the file is missing); hidden.
 QWidget* MakeWaitBox(QWidget* window);
