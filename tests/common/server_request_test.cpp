@@ -1,4 +1,5 @@
 #include "common/server_request.h"
+#include "support/qstring_printer.h"
 #include "common/url_encode.h"
 #include "fake_server/fake_server.h"
 #include "state/program_state.h"
@@ -9,7 +10,6 @@
 #include <QTcpSocket>
 
 // Readable failure output for Qt texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "common/tagged_reply.h"
+#include "support/qstring_printer.h"
 
 #include <gtest/gtest.h>
 
 // Readable failure output for Qt texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
