@@ -6,7 +6,9 @@
 #include "common/paths.h"
 
 #include <QFile>
+#include <QCoreApplication>
 #include <QMutex>
+#include <QThread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -54,6 +56,9 @@ QString memoryFigures() {
 // The box of a failed write. A failure is shown once per file until a write to that file
 // succeeds again, so a folder that cannot be written does not raise a box on every line.
 void reportFailure(const QString& path, const char* writer, int err) {
+    // Only the user-interface thread shows boxes; a failure met on a worker stays due and
+    // is shown by the next failed write of that thread.
+    if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread()) return;
     {
         QMutexLocker lock(&writerLock());
         if (!writerNotices().shouldShow(path)) return;
