@@ -121,6 +121,10 @@ bool TextWrite(const QString& text, const QString& path) {
     }
     const int err = errno;
     file.cancelWriting();
+    if (err == EMFILE || err == ENFILE) {
+        MsgBox(QStringLiteral("파일을 열기 위한 번호를 취득할 수 없슴니다."), MsgIcon::Critical, MsgButtons::Ok);
+        return false;
+    }
     MsgBox(QStringLiteral("e)TextWrite[") + QString::number(erl) + QStringLiteral("](") + QString::number(err) +
                QStringLiteral(")") + file.errorString(),
            MsgIcon::Critical, MsgButtons::Ok);
@@ -215,4 +219,21 @@ void KillProcess(qint64 processId) {
         return;
     }
     ::kill(static_cast<pid_t>(processId), SIGKILL);
+}
+
+QString SafeFileNamePart(const QString& text) {
+    QString safe;
+    safe.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'/' || c == u'\\') {
+            safe += u'-';
+        } else if (c.category() == QChar::Other_Control || c == QChar(0x2028) || c == QChar(0x2029)) {
+            continue;
+        } else if (c == u'.' && safe.endsWith(u'.')) {
+            continue;
+        } else {
+            safe += c;
+        }
+    }
+    return safe;
 }
