@@ -15,10 +15,10 @@
 
 namespace {
 
-const QString kObject = QStringLiteral("lib_NUV_Order");
+const QString kAnalysisObject = QStringLiteral("lib_NUV_Order");
 
 // Columns of the four tables; 금액 and the regions only where the kind writes them.
-QStringList columnsOf(const AnalysisKind& kind) {
+QStringList analysisColumnsOf(const AnalysisKind& kind) {
     QStringList c{QStringLiteral("NUM"),        QStringLiteral("방문일"), QStringLiteral("cPhoneT"),
                   QStringLiteral("cNum"),       QStringLiteral("cNameT"), QStringLiteral("cLevelT"),
                   QStringLiteral("cSexT"),      QStringLiteral("cAgeT"),  QStringLiteral("cBirthdayT"),
@@ -28,7 +28,7 @@ QStringList columnsOf(const AnalysisKind& kind) {
     return c;
 }
 
-QStringList schemaStatements() {
+QStringList analysisSchemaStatements() {
     QStringList out;
     for (const AnalysisKind& kind : AnalysisKinds()) {
         const QString table = QString::fromUtf8(kind.table);
@@ -46,13 +46,13 @@ QStringList schemaStatements() {
     return out;
 }
 
-QString newConnectionName() {
+QString analysisTemplateConnectionName() {
     static std::atomic<int> counter{0};
     return QStringLiteral("analysis-template-") + QString::number(++counter);
 }
 
-bool createSchema(const QString& path, QString& failure) {
-    const QString name = newConnectionName();
+bool createAnalysisSchema(const QString& path, QString& failure) {
+    const QString name = analysisTemplateConnectionName();
     bool ok = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -65,7 +65,7 @@ bool createSchema(const QString& path, QString& failure) {
             q.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
             q.exec(QStringLiteral("PRAGMA synchronous=OFF"));
             ok = true;
-            for (const QString& statement : schemaStatements()) {
+            for (const QString& statement : analysisSchemaStatements()) {
                 if (!q.exec(statement)) {
                     failure = statement + QStringLiteral(": ") + q.lastError().text();
                     ok = false;
@@ -98,9 +98,9 @@ bool EnsureAnalysisTemplate(const QString& path) {
             !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             failure = f.errorString();
     }
-    if (failure.isEmpty() && createSchema(temp, failure) && QFile::rename(temp, path)) return true;
+    if (failure.isEmpty() && createAnalysisSchema(temp, failure) && QFile::rename(temp, path)) return true;
     QFile::remove(temp);
-    WriteLog(QStringLiteral("E)") + kObject + QStringLiteral("->EnsureAnalysisTemplate '") + path +
+    WriteLog(QStringLiteral("E)") + kAnalysisObject + QStringLiteral("->EnsureAnalysisTemplate '") + path +
              QStringLiteral("' ") + failure);
     return false;
 }
@@ -108,7 +108,7 @@ bool EnsureAnalysisTemplate(const QString& path) {
 TableFillResult FillAnalysisTable(const AnalysisKind& kind, const QString& databasePath, const QString& reply,
                                   const MemberDirectory& members, FillControl& control) {
     TableFillResult result;
-    const QString prefix = QStringLiteral("E)") + kObject + QStringLiteral("->") + QString::fromUtf8(kind.loader);
+    const QString prefix = QStringLiteral("E)") + kAnalysisObject + QStringLiteral("->") + QString::fromUtf8(kind.loader);
     const QString table = QString::fromUtf8(kind.table);
     result.records = ListRecordCount(reply);
     control.records.store(result.records);
@@ -158,7 +158,7 @@ TableFillResult FillAnalysisTable(const AnalysisKind& kind, const QString& datab
         return failed(prefix + QStringLiteral(" SQL EXEC Error: \r\n") + empty);
     }
 
-    const QStringList columns = columnsOf(kind);
+    const QStringList columns = analysisColumnsOf(kind);
     const QString insertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                   .arg(table, columns.join(QStringLiteral(", ")),
                                        QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));

@@ -23,10 +23,10 @@ AnalysisGlobals g_Analysis;
 
 namespace {
 
-constexpr int kStages = 5;
-constexpr int kStageSteps = 1000;
+constexpr int kFillStages = 5;
+constexpr int kFillStageSteps = 1000;
 
-struct FillState {
+struct AnalysisFillState {
     bool running = false;
     bool ran = false;
     bool complete = false;
@@ -34,29 +34,29 @@ struct FillState {
     int stage = 0;
     AnalysisFillTimes times;
 };
-FillState g_state;
-FillControl g_control;
+AnalysisFillState g_fillState;
+FillControl g_fillControl;
 
-const GlobalReset g_reset("analysis", [] {
+const GlobalReset resetAnalysis("analysis", [] {
     g_Analysis = AnalysisGlobals{};
-    g_state = FillState{};
-    g_control.stop.store(false);
-    g_control.rows.store(0);
-    g_control.records.store(0);
+    g_fillState = AnalysisFillState{};
+    g_fillControl.stop.store(false);
+    g_fillControl.rows.store(0);
+    g_fillControl.records.store(0);
 });
 
-bool stopped() { return g_control.stop.load(); }
+bool fillStopped() { return g_fillControl.stop.load(); }
 
-void showProgress() {
+void showFillBar() {
     MainWindowSurface* surface = MainSurface();
     if (!surface) return;
-    if (!g_state.running) {
+    if (!g_fillState.running) {
         surface->showFillProgress(0, 0);
         return;
     }
-    const int records = g_control.records.load();
-    const int within = records > 0 ? static_cast<int>(qint64(g_control.rows.load()) * kStageSteps / records) : 0;
-    surface->showFillProgress(g_state.stage * kStageSteps + qMin(within, kStageSteps), kStages * kStageSteps);
+    const int records = g_fillControl.records.load();
+    const int within = records > 0 ? static_cast<int>(qint64(g_fillControl.rows.load()) * kFillStageSteps / records) : 0;
+    surface->showFillProgress(g_fillState.stage * kFillStageSteps + qMin(within, kFillStageSteps), kFillStages * kFillStageSteps);
 }
 
 // A job on a thread of its own. wait() lets this thread wait in an event loop that keeps
@@ -76,7 +76,7 @@ public:
     }
     ~OffThread() {
         if (m_thread.joinable()) {
-            g_control.stop.store(true);
+            g_fillControl.stop.store(true);
             m_thread.join();
         }
     }
@@ -88,15 +88,15 @@ public:
             QEventLoop loop;
             QTimer progress;
             progress.setInterval(50);
-            QObject::connect(&progress, &QTimer::timeout, &progress, [] { showProgress(); });
+            QObject::connect(&progress, &QTimer::timeout, &progress, [] { showFillBar(); });
             progress.start();
             m_loop = &loop;
             if (!m_done.load()) loop.exec();
             m_loop = nullptr;
-            if (!m_done.load()) g_control.stop.store(true);
+            if (!m_done.load()) g_fillControl.stop.store(true);
         }
         m_thread.join();
-        showProgress();
+        showFillBar();
         return std::move(*m_out);
     }
 
@@ -113,19 +113,19 @@ R runOffThread(std::function<R()> job) {
     return OffThread<R>(std::move(job)).wait();
 }
 
-QString replySizeText(qint64 bytes, int records) {
+QString fillReplySizeText(qint64 bytes, int records) {
     return QStringLiteral("ResponseStr: 생략. (") + QString::number(bytes) + QStringLiteral(" Byte, ") +
            QString::number(records) + QStringLiteral("건)");
 }
 
 // Sends one request of the fill; its trace line shows the body with secrets masked.
-ServerReply post(const QString& routine, const QString& path, const RequestBody& body) {
+ServerReply postFillRequest(const QString& routine, const QString& path, const RequestBody& body) {
     const QString address = CurrentServerAccount().serverURL + path;
     WriteLog(routine + QStringLiteral(" ... ") + address + QLatin1Char('?') + body.logText(), QStringLiteral("_WinHttp"));
     return GetWinHttp(address, body, true);
 }
 
-struct MemberListRead {
+struct MemberListRead_ {
     QList<MemberRow> rows;
     qint64 bytes = 0;
 };
@@ -140,8 +140,8 @@ struct OrderLoad {
     std::unique_ptr<OffThread<TableFillResult>> job;
 };
 
-bool requestOrders(const AnalysisKind& kind, OrderLoad& load) {
-    if (stopped()) return false;
+bool requestOrderHistory(const AnalysisKind& kind, OrderLoad& load) {
+    if (fillStopped()) return false;
     load.kind = &kind;
     load.clock.start();
     RequestBody body;
@@ -149,40 +149,40 @@ bool requestOrders(const AnalysisKind& kind, OrderLoad& load) {
         .add(QStringLiteral("day2"), QStringLiteral("all"))
         .add(QStringLiteral("noshowt"), QStringLiteral("N"))
         .add(QStringLiteral("select"), QStringLiteral("all"));
-    load.reply = post(QString::fromUtf8(kind.loader) + QStringLiteral("()"), QString::fromUtf8(kind.endpoint), body);
-    g_state.times.requestMs[kind.index + 1] = load.clock.restart();
-    return !stopped();
+    load.reply = postFillRequest(QString::fromUtf8(kind.loader) + QStringLiteral("()"), QString::fromUtf8(kind.endpoint), body);
+    g_fillState.times.requestMs[kind.index + 1] = load.clock.restart();
+    return !fillStopped();
 }
 
-void startTable(OrderLoad& load) {
-    g_state.stage = load.kind->index + 1;
-    g_control.rows.store(0);
-    g_control.records.store(0);
-    showProgress();
+void startHistoryTable(OrderLoad& load) {
+    g_fillState.stage = load.kind->index + 1;
+    g_fillControl.rows.store(0);
+    g_fillControl.records.store(0);
+    showFillBar();
     load.job = std::make_unique<OffThread<TableFillResult>>(
         [kind = load.kind, path = AnalysisDatabasePath(), text = load.reply.text, bytes = &load.bytes] {
             *bytes = text.toUtf8().size();
-            return FillAnalysisTable(*kind, path, text, g_Analysis.g_Members, g_control);
+            return FillAnalysisTable(*kind, path, text, g_Analysis.g_Members, g_fillControl);
         });
 }
 
-bool finishTable(OrderLoad& load) {
+bool finishHistoryTable(OrderLoad& load) {
     const TableFillResult result = load.job->wait();
     load.job.reset();
     const int stage = load.kind->index + 1;
-    g_state.times.workMs[stage] = load.clock.elapsed();
-    g_state.times.deriveMs[stage] = result.deriveMs;
-    WriteLog(QString::fromUtf8(load.kind->loader) + QStringLiteral("() ... ") + replySizeText(load.bytes, result.records),
+    g_fillState.times.workMs[stage] = load.clock.elapsed();
+    g_fillState.times.deriveMs[stage] = result.deriveMs;
+    WriteLog(QString::fromUtf8(load.kind->loader) + QStringLiteral("() ... ") + fillReplySizeText(load.bytes, result.records),
              QStringLiteral("_WinHttp"));
     if (result.unregistered) g_Analysis.g_UnregisteredCount[load.kind->index] = *result.unregistered;
     return result.ok;
 }
 
-bool loadOrders(const AnalysisKind& kind) {
+bool loadOrderHistory(const AnalysisKind& kind) {
     OrderLoad load;
-    if (!requestOrders(kind, load)) return false;
-    startTable(load);
-    return finishTable(load);
+    if (!requestOrderHistory(kind, load)) return false;
+    startHistoryTable(load);
+    return finishHistoryTable(load);
 }
 
 }  // namespace
@@ -191,11 +191,11 @@ bool Load_회원_전체() {
     g_Analysis.g_Members = MemberDirectory{};
     g_Analysis.g_RegularMemberCount = 0;
     g_Analysis.g_AssociateMemberCount = 0;
-    if (stopped()) return false;
-    g_state.stage = 0;
-    g_control.rows.store(0);
-    g_control.records.store(0);
-    showProgress();
+    if (fillStopped()) return false;
+    g_fillState.stage = 0;
+    g_fillControl.rows.store(0);
+    g_fillControl.records.store(0);
+    showFillBar();
     struct Request {
         QString path;
         RequestBody body;
@@ -218,19 +218,19 @@ bool Load_회원_전체() {
     clock.start();
     for (int i = 0; i < 2; ++i) {
         const QString routine = QStringLiteral("Load_회원_전체(") + QString::number(i + 1) + QLatin1Char(')');
-        const ServerReply reply = post(routine, requests[i].path, requests[i].body);
-        g_state.times.requestMs[0] += clock.restart();
-        if (stopped()) return false;
+        const ServerReply reply = postFillRequest(routine, requests[i].path, requests[i].body);
+        g_fillState.times.requestMs[0] += clock.restart();
+        if (fillStopped()) return false;
         const Request& r = requests[i];
-        MemberListRead read = runOffThread<MemberListRead>([&] {
-            return MemberListRead{ReadMemberRecords(reply.text, r.birthday, r.kind), reply.text.toUtf8().size()};
+        MemberListRead_ read = runOffThread<MemberListRead_>([&] {
+            return MemberListRead_{ReadMemberRecords(reply.text, r.birthday, r.kind), reply.text.toUtf8().size()};
         });
-        WriteLog(routine + QStringLiteral(" ... ") + replySizeText(read.bytes, static_cast<int>(read.rows.size())),
+        WriteLog(routine + QStringLiteral(" ... ") + fillReplySizeText(read.bytes, static_cast<int>(read.rows.size())),
                  QStringLiteral("_WinHttp"));
         lists[i] = std::move(read.rows);
-        g_control.rows.store(i + 1);
-        g_control.records.store(2);
-        g_state.times.workMs[0] += clock.restart();
+        g_fillControl.rows.store(i + 1);
+        g_fillControl.records.store(2);
+        g_fillState.times.workMs[0] += clock.restart();
     }
     MemberDirectory directory = runOffThread<MemberDirectory>([&] {
         MemberDirectory d;
@@ -239,26 +239,26 @@ bool Load_회원_전체() {
         BuildPhoneIndex(d);
         return d;
     });
-    g_state.times.workMs[0] += clock.elapsed();
+    g_fillState.times.workMs[0] += clock.elapsed();
     g_Analysis.g_RegularMemberCount = static_cast<qint32>(lists[0].size());
     g_Analysis.g_AssociateMemberCount = static_cast<qint32>(lists[1].size());
     g_Analysis.g_Members = std::move(directory);
     return true;
 }
 
-bool Load_예약_전체() { return loadOrders(AnalysisKinds()[0]); }
-bool Load_포장_전체() { return loadOrders(AnalysisKinds()[1]); }
-bool Load_웨이팅_전체() { return loadOrders(AnalysisKinds()[2]); }
-bool Load_배달_전체() { return loadOrders(AnalysisKinds()[3]); }
+bool Load_예약_전체() { return loadOrderHistory(AnalysisKinds()[0]); }
+bool Load_포장_전체() { return loadOrderHistory(AnalysisKinds()[1]); }
+bool Load_웨이팅_전체() { return loadOrderHistory(AnalysisKinds()[2]); }
+bool Load_배달_전체() { return loadOrderHistory(AnalysisKinds()[3]); }
 
 bool RunAnalysisFill() {
-    if (g_state.running) return false;
-    g_state.running = true;
-    g_state.ran = true;
-    g_state.complete = false;
-    g_state.storeId = CurrentServerAccount().loginID;
-    g_state.times = AnalysisFillTimes{};
-    g_control.stop.store(false);
+    if (g_fillState.running) return false;
+    g_fillState.running = true;
+    g_fillState.ran = true;
+    g_fillState.complete = false;
+    g_fillState.storeId = CurrentServerAccount().loginID;
+    g_fillState.times = AnalysisFillTimes{};
+    g_fillControl.stop.store(false);
     QElapsedTimer clock;
     clock.start();
 
@@ -280,37 +280,37 @@ bool RunAnalysisFill() {
         OrderLoad* running = nullptr;
         for (const AnalysisKind& kind : AnalysisKinds()) {
             OrderLoad& load = loads[kind.index % 2];
-            const bool sent = requestOrders(kind, load);
-            if (running) finishTable(*running);
+            const bool sent = requestOrderHistory(kind, load);
+            if (running) finishHistoryTable(*running);
             running = nullptr;
             if (!sent) break;
-            startTable(load);
+            startHistoryTable(load);
             running = &load;
         }
-        if (running) finishTable(*running);
+        if (running) finishHistoryTable(*running);
     } else {
         // Background work opens no box: the missing file is a log line.
         WriteLog(QStringLiteral("E)lib_NUV_Order->Start_Timer_Timer DB OPEN Error: '") + database +
                  QLatin1Char('\''));
     }
-    g_state.complete = !stopped();
-    g_state.running = false;
-    g_state.times.totalMs = clock.elapsed();
-    showProgress();
-    return g_state.complete;
+    g_fillState.complete = !fillStopped();
+    g_fillState.running = false;
+    g_fillState.times.totalMs = clock.elapsed();
+    showFillBar();
+    return g_fillState.complete;
 }
 
 void StopAnalysisFill() {
-    if (g_state.running) g_control.stop.store(true);
+    if (g_fillState.running) g_fillControl.stop.store(true);
 }
 
-bool AnalysisFillRunning() { return g_state.running; }
+bool AnalysisFillRunning() { return g_fillState.running; }
 
 bool AnalysisRefillNeeded(const QString& loginId) {
-    return g_state.ran && !g_state.running && (!g_state.complete || g_state.storeId != loginId);
+    return g_fillState.ran && !g_fillState.running && (!g_fillState.complete || g_fillState.storeId != loginId);
 }
 
-AnalysisFillTimes LastAnalysisFillTimes() { return g_state.times; }
+AnalysisFillTimes LastAnalysisFillTimes() { return g_fillState.times; }
 
 bool StatsReadyOrSay() {
     if (g_Timers.g_StatsReady) return true;

@@ -6,15 +6,15 @@
 
 namespace {
 
-const QString kRecordMarker = QStringLiteral("<menurzzs>");
+const QString kAnalysisRecordMarker = QStringLiteral("<menurzzs>");
 
 // A field of one record by the reply rule (the text after "name[" up to the next "]name",
 // or up to the next "name[" or the end when that comes first), with its two markers made
 // once. It looks only as far as the value reaches: a copy of the history walks millions
 // of fields.
-class Field {
+class RecordField {
 public:
-    explicit Field(const QString& name)
+    explicit RecordField(const QString& name)
         : m_open(name + QLatin1Char('[')), m_close(QLatin1Char(']') + name) {}
     QString in(QStringView record) const { return ReadRecordField(record, m_open, m_close); }
 
@@ -23,12 +23,12 @@ private:
     QString m_close;
 };
 
-QString withoutDashes(QString text) {
+QString phoneWithoutDashes(QString text) {
     text.remove(QLatin1Char('-'));
     return text;
 }
 
-bool readDigits(QStringView text, qsizetype& at, int minDigits, int maxDigits, int& value) {
+bool readDateDigits(QStringView text, qsizetype& at, int minDigits, int maxDigits, int& value) {
     value = 0;
     int digits = 0;
     while (at < text.size() && text[at].isDigit() && text[at].unicode() < 128 && digits < maxDigits) {
@@ -39,7 +39,7 @@ bool readDigits(QStringView text, qsizetype& at, int minDigits, int maxDigits, i
     return digits >= minDigits;
 }
 
-bool endsInDistrict(const QString& word) {
+bool endsInDistrictWord(const QString& word) {
     return word.endsWith(QStringLiteral("동")) || word.endsWith(QStringLiteral("읍")) ||
            word.endsWith(QStringLiteral("면"));
 }
@@ -88,13 +88,13 @@ int MemberDirectory::find(const QString& phoneWithoutDashes) const {
 }
 
 QList<MemberRow> ReadMemberRecords(const QString& reply, const QString& birthdayField, const QString& kind) {
-    static const Field num(QStringLiteral("num")), name(QStringLiteral("name")), level(QStringLiteral("level")),
+    static const RecordField num(QStringLiteral("num")), name(QStringLiteral("name")), level(QStringLiteral("level")),
         phone(QStringLiteral("phone")), sex(QStringLiteral("sex")), age(QStringLiteral("age")),
         memo(QStringLiteral("memo"));
-    const Field birthday(birthdayField);
+    const RecordField birthday(birthdayField);
     QList<MemberRow> rows;
     ForEachListRecord(reply, [&](QStringView record) {
-        rows.append({num.in(record), name.in(record), level.in(record), withoutDashes(phone.in(record)),
+        rows.append({num.in(record), name.in(record), level.in(record), phoneWithoutDashes(phone.in(record)),
                      sex.in(record), age.in(record), birthday.in(record), memo.in(record), kind});
         return true;
     });
@@ -117,14 +117,14 @@ QDate ParseVisitDay(const QString& text) {
     const QStringView t = QStringView(text).trimmed();
     qsizetype at = 0;
     int year = 0, month = 0, day = 0;
-    if (!readDigits(t, at, 4, 4, year)) return {};
+    if (!readDateDigits(t, at, 4, 4, year)) return {};
     if (at >= t.size()) return {};
     const QChar sep = t[at];
     if (sep != QLatin1Char('-') && sep != QLatin1Char('/') && sep != QLatin1Char('.')) return {};
     ++at;
-    if (!readDigits(t, at, 1, 2, month) || at >= t.size() || t[at] != sep) return {};
+    if (!readDateDigits(t, at, 1, 2, month) || at >= t.size() || t[at] != sep) return {};
     ++at;
-    if (!readDigits(t, at, 1, 2, day)) return {};
+    if (!readDateDigits(t, at, 1, 2, day)) return {};
     const QDate date(year, month, day);
     if (!date.isValid()) return {};
     if (at == t.size()) return date;
@@ -132,16 +132,16 @@ QDate ParseVisitDay(const QString& text) {
     if (!t[at].isSpace() && t[at] != QLatin1Char('T')) return {};
     while (at < t.size() && (t[at].isSpace() || t[at] == QLatin1Char('T'))) ++at;
     int hour = 0, minute = 0, second = 0;
-    if (!readDigits(t, at, 1, 2, hour) || at >= t.size() || t[at] != QLatin1Char(':')) return {};
+    if (!readDateDigits(t, at, 1, 2, hour) || at >= t.size() || t[at] != QLatin1Char(':')) return {};
     ++at;
-    if (!readDigits(t, at, 2, 2, minute)) return {};
+    if (!readDateDigits(t, at, 2, 2, minute)) return {};
     if (at < t.size() && t[at] == QLatin1Char(':')) {
         ++at;
-        if (!readDigits(t, at, 2, 2, second)) return {};
+        if (!readDateDigits(t, at, 2, 2, second)) return {};
         if (at < t.size() && t[at] == QLatin1Char('.')) {
             ++at;
             int fraction = 0;
-            if (!readDigits(t, at, 1, 9, fraction)) return {};
+            if (!readDateDigits(t, at, 1, 9, fraction)) return {};
         }
     }
     if (at != t.size() || hour > 23 || minute > 59 || second > 59) return {};
@@ -195,11 +195,11 @@ bool Get배달지역(const QString& address, QString& region1, QString& region2,
         region2 = words.at(1);
         region3 = words.at(2);
     } else if (p >= 5) {
-        if (endsInDistrict(words.at(2))) {
+        if (endsInDistrictWord(words.at(2))) {
             region1 = words.at(0);
             region2 = words.at(1);
             region3 = words.at(2);
-        } else if (endsInDistrict(words.at(3))) {
+        } else if (endsInDistrictWord(words.at(3))) {
             region1 = words.at(0);
             region2 = words.at(1) + QLatin1Char(' ') + words.at(2);
             region3 = words.at(3);
@@ -228,7 +228,7 @@ OrderRecordReader::OrderRecordReader(const AnalysisKind& kind, const MemberDirec
 }
 
 std::optional<AnalysisRow> OrderRecordReader::read(QStringView record) {
-    static const Field yn(QStringLiteral("YN")), num(QStringLiteral("num")), phone(QStringLiteral("phone")),
+    static const RecordField yn(QStringLiteral("YN")), num(QStringLiteral("num")), phone(QStringLiteral("phone")),
         requestName(QStringLiteral("requestname")), menu(QStringLiteral("menu")), address(QStringLiteral("address")),
         addressPlus(QStringLiteral("addressPlus"));
     QString dayText = ReadRecordField(record, m_dateOpen, m_dateClose);
@@ -242,7 +242,7 @@ std::optional<AnalysisRow> OrderRecordReader::read(QStringView record) {
     if (!day.isValid()) return std::nullopt;
 
     AnalysisRow row;
-    const QString phoneNumber = withoutDashes(phone.in(record));
+    const QString phoneNumber = phoneWithoutDashes(phone.in(record));
     row.num = number;
     row.day = day.toString(QStringLiteral("yyyy-MM-dd"));
     row.phoneKey = phoneNumber.isEmpty() ? number : phoneNumber;
@@ -270,4 +270,4 @@ std::optional<AnalysisRow> OrderRecordReader::read(QStringView record) {
     return row;
 }
 
-int ListRecordCount(const QString& reply) { return TaggedCount(reply, kRecordMarker); }
+int ListRecordCount(const QString& reply) { return TaggedCount(reply, kAnalysisRecordMarker); }

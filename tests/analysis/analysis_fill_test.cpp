@@ -22,14 +22,14 @@
 namespace {
 
 // Reads the analysis database on a connection of the test's own.
-class Reader {
+class AnalysisDbReader {
 public:
-    explicit Reader(const QString& path) {
+    explicit AnalysisDbReader(const QString& path) {
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("analysis-test"));
         m_db.setDatabaseName(path);
         EXPECT_TRUE(m_db.open());
     }
-    ~Reader() {
+    ~AnalysisDbReader() {
         m_db.close();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("analysis-test"));
@@ -57,7 +57,7 @@ private:
     QSqlDatabase m_db;
 };
 
-QString record(const QString& num, const QString& state, const QString& phone, const QString& day,
+QString orderRecord(const QString& num, const QString& state, const QString& phone, const QString& day,
                const QString& extra = QString()) {
     return QStringLiteral("<menurzzs>num[%1]num YN[%2]YN phone[%3]phone requestname[손님%1]requestname regdatess[%4]regdatess %5</menurzzs>")
         .arg(num, state, phone, day, extra);
@@ -83,7 +83,7 @@ TEST_F(AnalysisTableTest, TemplateHasTheTablesIndexesAndOwnerOnlyMode) {
     const QString templatePath = AnalysisTemplatePath();
     ASSERT_TRUE(EnsureAnalysisTemplate(templatePath));
     EXPECT_EQ(QFileInfo(templatePath).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
-    Reader db(templatePath);
+    AnalysisDbReader db(templatePath);
     const QStringList indexes = db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name"));
     EXPECT_EQ(indexes.size(), 8);
     EXPECT_TRUE(indexes.contains(QStringLiteral("ix_배달_cPhoneT")));
@@ -94,15 +94,15 @@ TEST_F(AnalysisTableTest, TemplateHasTheTablesIndexesAndOwnerOnlyMode) {
 }
 
 TEST_F(AnalysisTableTest, DerivesFirstVisitAndVisitCountPerCustomer) {
-    const QString reply = QStringLiteral("목록") + record("1", "Y", "010-5-5", "2024-03-02 18:00:00") +
-                          record("2", "finish", "01055", "2024-01-05") + record("3", "N", "01055", "2023-01-01") +
-                          record("4", "Y", "010-55", "2024-02-10 12:30") + record("5", "Y", "0107", "2024-04-01") +
-                          record("6", "Y", "", "2024-04-02");
+    const QString reply = QStringLiteral("목록") + orderRecord("1", "Y", "010-5-5", "2024-03-02 18:00:00") +
+                          orderRecord("2", "finish", "01055", "2024-01-05") + orderRecord("3", "N", "01055", "2023-01-01") +
+                          orderRecord("4", "Y", "010-55", "2024-02-10 12:30") + orderRecord("5", "Y", "0107", "2024-04-01") +
+                          orderRecord("6", "Y", "", "2024-04-02");
     const TableFillResult r = fill(0, reply);
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.records, 6);
     EXPECT_EQ(r.rowsWritten, 5);
-    Reader db(AnalysisDatabasePath());
+    AnalysisDbReader db(AnalysisDatabasePath());
     EXPECT_EQ(db.rows(QStringLiteral("SELECT NUM, 방문일, cPhoneT, 최초방문일, 총방문수 FROM 예약 ORDER BY NUM")),
               (QStringList{"1|2024-03-02|01055|2024-01-05|3", "2|2024-01-05|01055|2024-01-05|3",
                            "4|2024-02-10|01055|2024-01-05|3", "5|2024-04-01|0107|2024-04-01|1",
@@ -117,16 +117,16 @@ TEST_F(AnalysisTableTest, CountsDistinctUnregisteredCustomersAndStoresNamesVerba
     m_members.rows = {{"11", "회원", "VIP", "0101", "", "", "", "", "정회원"}};
     BuildPhoneIndex(m_members);
     const QString hostile = QStringLiteral("O'Brien'); DELETE FROM 예약;--");
-    const QString reply = record("1", "Y", "0109", "2024-01-01") + record("2", "Y", "010-9", "2024-01-02") +
+    const QString reply = orderRecord("1", "Y", "0109", "2024-01-01") + orderRecord("2", "Y", "010-9", "2024-01-02") +
                           QStringLiteral("<menurzzs>num[3]num YN[Y]YN phone[]phone requestname[%1]requestname "
                                          "regdatess[2024-01-03]regdatess</menurzzs>")
                               .arg(hostile) +
-                          record("4", "Y", "0101", "2024-01-04");
+                          orderRecord("4", "Y", "0101", "2024-01-04");
     const TableFillResult r = fill(0, reply);
     EXPECT_TRUE(r.ok);
     ASSERT_TRUE(r.unregistered.has_value());
     EXPECT_EQ(*r.unregistered, 2);
-    Reader db(AnalysisDatabasePath());
+    AnalysisDbReader db(AnalysisDatabasePath());
     EXPECT_EQ(db.count(QStringLiteral("예약")), 4);
     EXPECT_EQ(db.rows(QStringLiteral("SELECT cNameT, cKindT, cLevelT, cNum FROM 예약 WHERE NUM = '3'")),
               QStringList{hostile + QStringLiteral("|미등록|(미)|NULL")});
@@ -141,17 +141,17 @@ TEST_F(AnalysisTableTest, WritesAmountsAndRegionsOfDeliveries) {
         "address[한빛도 한결시 미르구 솔내동 12-3]address addressPlus[]addressPlus</menurzzs>"
         "<menurzzs>num[2]num YN[출발]YN phone[0101]phone regdates[2024-01-01]regdates</menurzzs>");
     EXPECT_TRUE(fill(3, reply).ok);
-    Reader db(AnalysisDatabasePath());
+    AnalysisDbReader db(AnalysisDatabasePath());
     EXPECT_EQ(db.rows(QStringLiteral("SELECT NUM, 금액, 지역1, 지역2, 지역3 FROM 배달")),
               QStringList{QStringLiteral("1|15000|한빛도|한결시 미르구|솔내동")});
 }
 
 TEST_F(AnalysisTableTest, ATextWithoutRecordsKeepsTheTableAnEmptyReplyEmptiesIt) {
-    EXPECT_TRUE(fill(0, record("1", "Y", "0101", "2024-01-01")).ok);
+    EXPECT_TRUE(fill(0, orderRecord("1", "Y", "0101", "2024-01-01")).ok);
     const TableFillResult message = fill(0, QStringLiteral("잠시 후 다시 시도하세요"));
     EXPECT_TRUE(message.ok);
     EXPECT_FALSE(message.unregistered.has_value());
-    Reader db(AnalysisDatabasePath());
+    AnalysisDbReader db(AnalysisDatabasePath());
     EXPECT_EQ(db.count(QStringLiteral("예약")), 1);
     const TableFillResult failed = fill(0, QString());
     EXPECT_TRUE(failed.ok);
@@ -164,7 +164,7 @@ TEST_F(AnalysisTableTest, AMissingDatabaseIsALogLineNotABox) {
     ScopedMessageBox boxes;
     const QString missing = path(QStringLiteral("없음/kalVopOrder.mdb"));
     const TableFillResult r =
-        FillAnalysisTable(AnalysisKinds()[2], missing, record("1", "호출", "", "2024-01-01"), m_members, m_control);
+        FillAnalysisTable(AnalysisKinds()[2], missing, orderRecord("1", "호출", "", "2024-01-01"), m_members, m_control);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(boxes.box.shown.isEmpty());
     QFile log(LogFilePath(QString()));
@@ -175,12 +175,12 @@ TEST_F(AnalysisTableTest, AMissingDatabaseIsALogLineNotABox) {
 
 TEST_F(AnalysisTableTest, AStopRequestEndsTheWalkWithItsRowsKept) {
     QString reply;
-    for (int i = 1; i <= 1000; ++i) reply += record(QString::number(i), "Y", QString::number(i), "2024-01-01");
+    for (int i = 1; i <= 1000; ++i) reply += orderRecord(QString::number(i), "Y", QString::number(i), "2024-01-01");
     m_control.stop.store(true);
     const TableFillResult r = fill(0, reply);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.stopped);
-    Reader db(AnalysisDatabasePath());
+    AnalysisDbReader db(AnalysisDatabasePath());
     EXPECT_EQ(db.count(QStringLiteral("예약")), 255);
 }
 
@@ -228,7 +228,7 @@ TEST_F(AnalysisFillTest, FillsEveryTableFromTheGeneratedStore) {
     EXPECT_EQ(g_Analysis.g_RegularMemberCount, 160);
     EXPECT_EQ(g_Analysis.g_AssociateMemberCount, 40);
     EXPECT_EQ(g_Analysis.g_Members.rows.size(), 200);
-    Reader db(AnalysisDatabasePath());
+    AnalysisDbReader db(AnalysisDatabasePath());
     for (const char* table : {"예약", "웨이팅", "배달"}) {
         const QString t = QString::fromUtf8(table);
         EXPECT_GT(db.count(t), 100) << table;
@@ -267,7 +267,7 @@ TEST_F(AnalysisFillTest, AFailedRequestEmptiesItsTableATextWithoutRecordsKeepsIt
     sizes(10, 20);
     ASSERT_TRUE(RunAnalysisFill());
     {
-        Reader db(AnalysisDatabasePath());
+        AnalysisDbReader db(AnalysisDatabasePath());
         ASSERT_GT(db.count(QStringLiteral("예약")), 0);
         ASSERT_GT(db.count(QStringLiteral("웨이팅")), 0);
     }
@@ -279,7 +279,7 @@ TEST_F(AnalysisFillTest, AFailedRequestEmptiesItsTableATextWithoutRecordsKeepsIt
     const int waitingBefore = g_Analysis.g_UnregisteredCountWaiting();
     EXPECT_TRUE(Load_예약_전체());
     EXPECT_TRUE(Load_웨이팅_전체());
-    Reader db(AnalysisDatabasePath());
+    AnalysisDbReader db(AnalysisDatabasePath());
     EXPECT_EQ(db.count(QStringLiteral("예약")), 0);
     EXPECT_EQ(g_Analysis.g_UnregisteredCountReservation(), 0);
     EXPECT_GT(db.count(QStringLiteral("웨이팅")), 0);

@@ -4,7 +4,7 @@
 
 namespace {
 
-MemberDirectory directory(const QList<MemberRow>& rows) {
+MemberDirectory memberDirectoryOf(const QList<MemberRow>& rows) {
     MemberDirectory d;
     d.rows = rows;
     BuildPhoneIndex(d);
@@ -159,7 +159,7 @@ TEST(OrderRecords, DeliveryReadsRegdates1OnlyWhenRegdatesIsEmpty) {
 }
 
 TEST(OrderRecords, JoinRegularAssociateAndUnregisteredCustomers) {
-    const MemberDirectory members = directory({
+    const MemberDirectory members = memberDirectoryOf({
         {"11", "김정회", "VIP", "01011112222", "남", "40", "1984-01-01", "단골", "정회원"},
         {"12", "이준회", "일반", "01033334444", "여", "30", "1994-02-02", "", "준회원"},
     });
