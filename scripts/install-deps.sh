@@ -10,6 +10,8 @@ packages=(
   libqt6sql6-sqlite libqt6sql6-mysql
   # tests, benchmarks, fuzzing, the fake server
   libgtest-dev libbenchmark-dev clang libcpp-httplib-dev
+  # QR pictures: drawn by the fake server, read back by the tests
+  libqrencode-dev libzbar-dev
   # real peers used by the tests: serial ptys, the update database
   socat mariadb-server mariadb-client
   # running the client: display, fonts, helpers

@@ -1,18 +1,319 @@
 #include "analysis/analysis_loaders.h"
 
+#include "analysis/analysis_db.h"
+#include "analysis/analysis_state.h"
+#include "common/files.h"
 #include "common/log.h"
+#include "common/message_box.h"
+#include "common/reset.h"
+#include "common/server_request.h"
+#include "state/main_surface.h"
 
-// The loaders' requests and tables come with the customer-analysis work; each leaves
-// its trace meanwhile, so the start work's order is visible in the main log.
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+
+AnalysisGlobals g_Analysis;
+
 namespace {
-bool traced(const char* name) {
-    WriteLog(QString::fromUtf8(name));
-    return true;
+
+constexpr int kFillStages = 5;
+constexpr int kFillStageSteps = 1000;
+
+struct AnalysisFillState {
+    bool running = false;
+    bool ran = false;
+    bool complete = false;
+    QString storeId;
+    int stage = 0;
+    AnalysisFillTimes times;
+};
+AnalysisFillState g_fillState;
+FillControl g_fillControl;
+
+const GlobalReset resetAnalysis("analysis", [] {
+    g_Analysis = AnalysisGlobals{};
+    g_fillState = AnalysisFillState{};
+    g_fillControl.stop.store(false);
+    g_fillControl.rows.store(0);
+    g_fillControl.records.store(0);
+});
+
+bool fillStopped() { return g_fillControl.stop.load(); }
+
+void showFillBar() {
+    MainWindowSurface* surface = MainSurface();
+    if (!surface) return;
+    if (!g_fillState.running) {
+        surface->showFillProgress(0, 0);
+        return;
+    }
+    const int records = g_fillControl.records.load();
+    const int within = records > 0 ? static_cast<int>(qint64(g_fillControl.rows.load()) * kFillStageSteps / records) : 0;
+    surface->showFillProgress(g_fillState.stage * kFillStageSteps + qMin(within, kFillStageSteps), kFillStages * kFillStageSteps);
 }
+
+// A job on a thread of its own. wait() lets this thread wait in an event loop that keeps
+// the windows and the timers going and moves the progress bar; when the application ends
+// that loop early, the job is asked to stop and joined before wait() returns.
+template <class R>
+class OffThread {
+public:
+    explicit OffThread(std::function<R()> job) {
+        m_thread = std::thread([this, job = std::move(job)] {
+            m_out = job();
+            m_done.store(true);
+            QMetaObject::invokeMethod(&m_notifier, [this] {
+                if (m_loop) m_loop->quit();
+            }, Qt::QueuedConnection);
+        });
+    }
+    ~OffThread() {
+        if (m_thread.joinable()) {
+            g_fillControl.stop.store(true);
+            m_thread.join();
+        }
+    }
+    OffThread(const OffThread&) = delete;
+    OffThread& operator=(const OffThread&) = delete;
+
+    R wait() {
+        if (!m_done.load()) {
+            QEventLoop loop;
+            QTimer progress;
+            progress.setInterval(50);
+            QObject::connect(&progress, &QTimer::timeout, &progress, [] { showFillBar(); });
+            progress.start();
+            m_loop = &loop;
+            if (!m_done.load()) loop.exec();
+            m_loop = nullptr;
+            if (!m_done.load()) g_fillControl.stop.store(true);
+        }
+        m_thread.join();
+        showFillBar();
+        return std::move(*m_out);
+    }
+
+private:
+    QObject m_notifier;
+    QEventLoop* m_loop = nullptr;
+    std::atomic<bool> m_done{false};
+    std::optional<R> m_out;
+    std::thread m_thread;
+};
+
+template <class R>
+R runOffThread(std::function<R()> job) {
+    return OffThread<R>(std::move(job)).wait();
+}
+
+QString fillReplySizeText(qint64 bytes, int records) {
+    return QStringLiteral("ResponseStr: 생략. (") + QString::number(bytes) + QStringLiteral(" Byte, ") +
+           QString::number(records) + QStringLiteral("건)");
+}
+
+// Sends one request of the fill; its trace line shows the body with secrets masked.
+ServerReply postFillRequest(const QString& routine, const QString& path, const RequestBody& body) {
+    const QString address = CurrentServerAccount().serverURL + path;
+    WriteLog(routine + QStringLiteral(" ... ") + address + QLatin1Char('?') + body.logText(), QStringLiteral("_WinHttp"));
+    return GetWinHttp(address, body, true);
+}
+
+struct MemberListRead_ {
+    QList<MemberRow> rows;
+    qint64 bytes = 0;
+};
+
+// One order loader in three steps, so that the fill can send the next kind's request while
+// this kind's table is written.
+struct OrderLoad {
+    const AnalysisKind* kind = nullptr;
+    ServerReply reply;
+    qint64 bytes = 0;
+    QElapsedTimer clock;
+    std::unique_ptr<OffThread<TableFillResult>> job;
+};
+
+bool requestOrderHistory(const AnalysisKind& kind, OrderLoad& load) {
+    if (fillStopped()) return false;
+    load.kind = &kind;
+    load.clock.start();
+    RequestBody body;
+    body.add(QStringLiteral("day"), QStringLiteral("all"))
+        .add(QStringLiteral("day2"), QStringLiteral("all"))
+        .add(QStringLiteral("noshowt"), QStringLiteral("N"))
+        .add(QStringLiteral("select"), QStringLiteral("all"));
+    load.reply = postFillRequest(QString::fromUtf8(kind.loader) + QStringLiteral("()"), QString::fromUtf8(kind.endpoint), body);
+    g_fillState.times.requestMs[kind.index + 1] = load.clock.restart();
+    return !fillStopped();
+}
+
+void startHistoryTable(OrderLoad& load) {
+    g_fillState.stage = load.kind->index + 1;
+    g_fillControl.rows.store(0);
+    g_fillControl.records.store(0);
+    showFillBar();
+    load.job = std::make_unique<OffThread<TableFillResult>>(
+        [kind = load.kind, path = AnalysisDatabasePath(), text = load.reply.text, bytes = &load.bytes] {
+            *bytes = text.toUtf8().size();
+            return FillAnalysisTable(*kind, path, text, g_Analysis.g_Members, g_fillControl);
+        });
+}
+
+bool finishHistoryTable(OrderLoad& load) {
+    const TableFillResult result = load.job->wait();
+    load.job.reset();
+    const int stage = load.kind->index + 1;
+    g_fillState.times.workMs[stage] = load.clock.elapsed();
+    g_fillState.times.deriveMs[stage] = result.deriveMs;
+    WriteLog(QString::fromUtf8(load.kind->loader) + QStringLiteral("() ... ") + fillReplySizeText(load.bytes, result.records),
+             QStringLiteral("_WinHttp"));
+    if (result.unregistered) g_Analysis.g_UnregisteredCount[load.kind->index] = *result.unregistered;
+    return result.ok;
+}
+
+bool loadOrderHistory(const AnalysisKind& kind) {
+    OrderLoad load;
+    if (!requestOrderHistory(kind, load)) return false;
+    startHistoryTable(load);
+    return finishHistoryTable(load);
+}
+
 }  // namespace
 
-bool Load_회원_전체() { return traced("Load_회원_전체"); }
-bool Load_예약_전체() { return traced("Load_예약_전체"); }
-bool Load_포장_전체() { return traced("Load_포장_전체"); }
-bool Load_웨이팅_전체() { return traced("Load_웨이팅_전체"); }
-bool Load_배달_전체() { return traced("Load_배달_전체"); }
+bool Load_회원_전체() {
+    g_Analysis.g_Members = MemberDirectory{};
+    g_Analysis.g_RegularMemberCount = 0;
+    g_Analysis.g_AssociateMemberCount = 0;
+    if (fillStopped()) return false;
+    g_fillState.stage = 0;
+    g_fillControl.rows.store(0);
+    g_fillControl.records.store(0);
+    showFillBar();
+    struct Request {
+        QString path;
+        RequestBody body;
+        QString birthday;
+        QString kind;
+    };
+    const Request requests[2] = {
+        {QStringLiteral("/vbPHP/MemberAnalyzeLoading1.php"),
+         RequestBody()
+             .add(QStringLiteral("SettingText1"), QStringLiteral("0"))
+             .add(QStringLiteral("SettingText2"), QStringLiteral("전체회원 분석"))
+             .add(QStringLiteral("RegT1"), QString())
+             .add(QStringLiteral("RegT2"), QString()),
+         QStringLiteral("birthdays"), QStringLiteral("정회원")},
+        {QStringLiteral("/program/SearchMember1.php"), RequestBody().add(QStringLiteral("textz"), QStringLiteral("임시")),
+         QStringLiteral("birthday"), QStringLiteral("준회원")},
+    };
+    QList<MemberRow> lists[2];
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 2; ++i) {
+        const QString routine = QStringLiteral("Load_회원_전체(") + QString::number(i + 1) + QLatin1Char(')');
+        const ServerReply reply = postFillRequest(routine, requests[i].path, requests[i].body);
+        g_fillState.times.requestMs[0] += clock.restart();
+        if (fillStopped()) return false;
+        const Request& r = requests[i];
+        MemberListRead_ read = runOffThread<MemberListRead_>([&] {
+            return MemberListRead_{ReadMemberRecords(reply.text, r.birthday, r.kind), reply.text.toUtf8().size()};
+        });
+        WriteLog(routine + QStringLiteral(" ... ") + fillReplySizeText(read.bytes, static_cast<int>(read.rows.size())),
+                 QStringLiteral("_WinHttp"));
+        lists[i] = std::move(read.rows);
+        g_fillControl.rows.store(i + 1);
+        g_fillControl.records.store(2);
+        g_fillState.times.workMs[0] += clock.restart();
+    }
+    MemberDirectory directory = runOffThread<MemberDirectory>([&] {
+        MemberDirectory d;
+        d.rows.reserve(lists[0].size() + lists[1].size());
+        d.rows << lists[0] << lists[1];
+        BuildPhoneIndex(d);
+        return d;
+    });
+    g_fillState.times.workMs[0] += clock.elapsed();
+    g_Analysis.g_RegularMemberCount = static_cast<qint32>(lists[0].size());
+    g_Analysis.g_AssociateMemberCount = static_cast<qint32>(lists[1].size());
+    g_Analysis.g_Members = std::move(directory);
+    return true;
+}
+
+bool Load_예약_전체() { return loadOrderHistory(AnalysisKinds()[0]); }
+bool Load_포장_전체() { return loadOrderHistory(AnalysisKinds()[1]); }
+bool Load_웨이팅_전체() { return loadOrderHistory(AnalysisKinds()[2]); }
+bool Load_배달_전체() { return loadOrderHistory(AnalysisKinds()[3]); }
+
+bool RunAnalysisFill() {
+    if (g_fillState.running) return false;
+    g_fillState.running = true;
+    g_fillState.ran = true;
+    g_fillState.complete = false;
+    g_fillState.storeId = CurrentServerAccount().loginID;
+    g_fillState.times = AnalysisFillTimes{};
+    g_fillControl.stop.store(false);
+    QElapsedTimer clock;
+    clock.start();
+
+    const QString templatePath = AnalysisTemplatePath();
+    const QString database = AnalysisDatabasePath();
+    // Making the template and copying it wait on the disk: they run off this thread too.
+    const bool present = runOffThread<bool>([&] {
+        EnsureAnalysisTemplate(templatePath);
+        ShellCopyFile(templatePath, database);
+        const bool there = FileExists(database);
+        if (there) QFile::setPermissions(database, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return there;
+    });
+    if (present) {
+        Load_회원_전체();
+        // The order loaders in their order; each kind's request goes out while the table
+        // of the kind before it is still being written.
+        OrderLoad loads[2];
+        OrderLoad* running = nullptr;
+        for (const AnalysisKind& kind : AnalysisKinds()) {
+            OrderLoad& load = loads[kind.index % 2];
+            const bool sent = requestOrderHistory(kind, load);
+            if (running) finishHistoryTable(*running);
+            running = nullptr;
+            if (!sent) break;
+            startHistoryTable(load);
+            running = &load;
+        }
+        if (running) finishHistoryTable(*running);
+    } else {
+        // Background work opens no box: the missing file is a log line.
+        WriteLog(QStringLiteral("E)lib_NUV_Order->Start_Timer_Timer DB OPEN Error: '") + database +
+                 QLatin1Char('\''));
+    }
+    g_fillState.complete = !fillStopped();
+    g_fillState.running = false;
+    g_fillState.times.totalMs = clock.elapsed();
+    showFillBar();
+    return g_fillState.complete;
+}
+
+void StopAnalysisFill() {
+    if (g_fillState.running) g_fillControl.stop.store(true);
+}
+
+bool AnalysisFillRunning() { return g_fillState.running; }
+
+bool AnalysisRefillNeeded(const QString& loginId) {
+    return g_fillState.ran && !g_fillState.running && (!g_fillState.complete || g_fillState.storeId != loginId);
+}
+
+AnalysisFillTimes LastAnalysisFillTimes() { return g_fillState.times; }
+
+bool StatsReadyOrSay() {
+    if (g_Timers.g_StatsReady) return true;
+    MsgBox(QStringLiteral("아직 준비되지 않았습니다!"));
+    return false;
+}

@@ -1,9 +1,40 @@
 #pragma once
+#include <QString>
+
+#include <array>
 
 // The customer-analysis loaders that rebuild the local analysis database
-// "kalVopOrder.mdb" at every start, one table each.
+// "kalVopOrder.mdb" at every start, one table each. Requests wait on the user-interface
+// thread in an event loop; reading the replies and writing the tables run on a thread of
+// their own, so the windows keep answering. Each returns the loader's result.
 bool Load_회원_전체();
 bool Load_예약_전체();
 bool Load_포장_전체();
 bool Load_웨이팅_전체();
 bool Load_배달_전체();
+
+// The start-up fill: makes a missing template, copies it over the database and, when the
+// database is there, runs the five loaders in order, showing their progress on the main
+// window. False when the fill was stopped (or was already running): the statistics then
+// stay closed. Runs on the user-interface thread.
+bool RunAnalysisFill();
+// Asks a running fill to stop (logging out, closing); it ends after the row it is on, its
+// rows committed and its connection closed.
+void StopAnalysisFill();
+bool AnalysisFillRunning();
+// A fill ran and either did not finish or was made for another store's login.
+bool AnalysisRefillNeeded(const QString& loginId);
+
+// The milliseconds of the last fill: per stage (members, reservation, takeout, waiting list,
+// delivery) the request and the table work.
+struct AnalysisFillTimes {
+    std::array<qint64, 5> requestMs{};
+    std::array<qint64, 5> workMs{};
+    std::array<qint64, 5> deriveMs{};  // of workMs: the count and the grouped update
+    qint64 totalMs = 0;
+};
+AnalysisFillTimes LastAnalysisFillTimes();
+
+// The statistics command of a board: true when the statistics may open, otherwise it says
+// "아직 준비되지 않았습니다!" and gives false.
+bool StatsReadyOrSay();

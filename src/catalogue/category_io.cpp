@@ -33,7 +33,7 @@ QString openTimeText(const QString& yn, const QString& windows) {
     return out;
 }
 
-const QString kObject = QStringLiteral("lib_MenuAdd");
+const QString kCategoryIoObject = QStringLiteral("lib_MenuAdd");
 const QString kChannel = QStringLiteral("_WinHttp_3");
 
 // One category write: the login pair, the routine's pairs, success on "성공".
@@ -43,7 +43,7 @@ bool write(const QString& routine, const QString& path, const std::function<void
         pairs(body);
         return ServerPost(routine, path, body, kChannel).succeeded();
     } catch (const std::exception& e) {
-        LogError(kObject, routine, 1, 0, QString::fromLocal8Bit(e.what()));
+        LogError(kCategoryIoObject, routine, 1, 0, QString::fromLocal8Bit(e.what()));
         return false;
     }
 }
@@ -100,7 +100,7 @@ bool Read_대분류_전체() {
                                          RequestBody(), kChannel);
         if (r.ok()) reply = r.text;
     } catch (const std::exception& e) {
-        LogError(kObject, QStringLiteral("Read_대분류_전체"), 2, 0, QString::fromLocal8Bit(e.what()));
+        LogError(kCategoryIoObject, QStringLiteral("Read_대분류_전체"), 2, 0, QString::fromLocal8Bit(e.what()));
         return false;
     }
     g_Catalogue.g_CategoryTable.replaceRows(ParseCategoryReply(reply));

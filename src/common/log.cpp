@@ -6,8 +6,10 @@
 #include "common/paths.h"
 
 #include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMutex>
+#include <QThread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -62,6 +64,9 @@ QString conditionKey(const QString& path, int err) {
 // The failure of a write, shown once per condition until a write into that folder
 // succeeds again; from background work as a notice that blocks nothing.
 void reportFailure(const QString& path, const char* writer, int err) {
+    // Only the user-interface thread shows boxes; a failure met on a worker stays due and
+    // is shown by the next failed write of that thread.
+    if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread()) return;
     {
         QMutexLocker lock(&writerLock());
         if (!writerNotices().shouldShow(conditionKey(path, err))) return;

@@ -10,7 +10,7 @@
 MenuSelectionGlobals g_Selection;
 
 namespace {
-const GlobalReset kReset("g_Selection", [] { g_Selection = MenuSelectionGlobals{}; });
+const GlobalReset resetMenuSelection("g_Selection", [] { g_Selection = MenuSelectionGlobals{}; });
 
 QString lineSep() { return MenuSep().repeated(3); }
 QString groupSep() { return MenuSep().repeated(2); }

@@ -12,14 +12,14 @@
 
 namespace {
 
-const QString kObject = QStringLiteral("lib_NUV");
+const QString kMenuPicturesObject = QStringLiteral("lib_NUV");
 constexpr int kDefaultLimitMs = 10000;
 
 int& limitOverride() {
     static int ms = 0;
     return ms;
 }
-const GlobalReset g_reset("picture download limit", [] { limitOverride() = 0; });
+const GlobalReset resetMenuPictures("picture download limit", [] { limitOverride() = 0; });
 
 }  // namespace
 
@@ -50,13 +50,13 @@ bool LoadURLMenuImage(const QString& address, bool isLogo) {
     const QString routine = QStringLiteral("LoadURLMenuImage");
     const QString name = isLogo ? QStringLiteral("logo.png") : MenuImageFileName(address);
     if (name.isEmpty() || g_Shell.g_MenuImageFolder.isEmpty()) {
-        LogError(kObject, routine, 3, 52, QStringLiteral("파일 이름이 올바르지 않습니다: ") + address);
+        LogError(kMenuPicturesObject, routine, 3, 52, QStringLiteral("파일 이름이 올바르지 않습니다: ") + address);
         return false;
     }
     const DownloadReply download = HttpDownload(address, PictureDownloadLimitMs());
     // An error page or a broken download never takes the place of a picture.
     if (!download.ok() || download.body.isEmpty()) {
-        LogError(kObject, routine, 2, download.status,
+        LogError(kMenuPicturesObject, routine, 2, download.status,
                  (download.errorText.isEmpty() ? QStringLiteral("HTTP ") + QString::number(download.status)
                                                : download.errorText) +
                      QStringLiteral(" ") + address);
@@ -64,7 +64,7 @@ bool LoadURLMenuImage(const QString& address, bool isLogo) {
     }
     QSaveFile file(JoinPath(g_Shell.g_MenuImageFolder, name));
     if (!file.open(QIODevice::WriteOnly) || file.write(download.body) != download.body.size() || !file.commit()) {
-        LogError(kObject, routine, 5, 75, file.errorString() + QStringLiteral(" ") + file.fileName());
+        LogError(kMenuPicturesObject, routine, 5, 75, file.errorString() + QStringLiteral(" ") + file.fileName());
         return false;
     }
     return true;

@@ -24,15 +24,13 @@ const GlobalReset resetStartWork("start work", [] { g_startWorkBegun = false; })
 void RunStartWorkOnce() {
     if (g_startWorkBegun) return;
     g_startWorkBegun = true;
-    const QString folder = ProgramFolder();
-    const QString database = JoinPath(folder, QStringLiteral("kalVopOrder.mdb"));
-    ShellCopyFile(JoinPath(folder, QStringLiteral("kalVopOrder.0.mdb")), database);
-    if (FileExists(database)) {
-        Load_회원_전체();
-        Load_예약_전체();
-        Load_포장_전체();
-        Load_웨이팅_전체();
-        Load_배달_전체();
-    }
-    g_Timers.g_StatsReady = true;
+    // A fill stopped by logging out or closing leaves the statistics closed.
+    if (RunAnalysisFill()) g_Timers.g_StatsReady = true;
+}
+
+bool PrepareStartWorkAgain(const QString& loginId) {
+    if (!AnalysisRefillNeeded(loginId)) return false;
+    g_startWorkBegun = false;
+    g_Timers.g_StatsReady = false;
+    return true;
 }

@@ -15,3 +15,6 @@ void RunLoopTimerWork(BusyFlag& busyFlag);
 // The start work: the analysis database rebuilt from its template, the loaders, then
 // g_StatsReady. Once per run, also when a tick arrives while it runs.
 void RunStartWorkOnce();
+// After a login: when the last fill was stopped or was made for another store, the
+// statistics close and the start work may run once more (true).
+bool PrepareStartWorkAgain(const QString& loginId);

@@ -30,6 +30,8 @@ public:
     virtual void playAlarm(const QString& wavPath) = 0;
     // A notice that stays on screen without blocking anyone.
     virtual void showNotice(const QString& text) = 0;
+    // The start-up fill's progress; a maximum of 0 hides the bar.
+    virtual void showFillProgress(int /*value*/, int /*maximum*/) {}
 };
 MainWindowSurface* SetMainWindowSurface(MainWindowSurface* surface);
 MainWindowSurface* MainSurface();

@@ -1,3 +1,10 @@
 #pragma once
-// Kept for the catalogue tests; the helpers live with the shared test support.
-#include "support/qstring_printer.h"
+#include <QString>
+
+#include <ostream>
+
+// Failing comparisons show texts, not code units.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+// Texts of the tests written as UTF-8 literals.
+inline QString u(const char* s) { return QString::fromUtf8(s); }

@@ -1,13 +1,15 @@
 #include "common/server_request.h"
+#include "support/qstring_printer.h"
 #include "common/url_encode.h"
 #include "fake_server/fake_server.h"
 #include "state/program_state.h"
-#include "support/qstring_printer.h"
 #include "support/temp_program_folder.h"
 
 #include <QDirIterator>
 #include <QTcpServer>
 #include <QTcpSocket>
+
+// Readable failure output for Qt texts.
 
 namespace {
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+// Readable failure output for Qt texts.
+
 namespace {
 
 QString read(const QString& text, const QString& open, const QString& close, int occurrence = 1) {

@@ -35,12 +35,26 @@ std::string coupons(FakeStore& store) {
 
 }  // namespace
 
+std::string SellerCodeFields(const SellerCodeFake& s) {
+    std::string text = field("QRC", s.qrc) + " " + field("CodeInfoText", s.codeInfoText) + " " +
+                       field("GiftInfoText", s.giftInfoText) + " " + field("QRCYN", s.qrcYN) + " " +
+                       field("QRCSet", s.qrcSet) + " ";
+    if (!s.levelRecords.empty()) return text + s.levelRecords;
+    for (const SellerLevelFake& l : s.levels)
+        text += "<menurzzs>" + field("num", l.num) + " " + field("levelnum", l.levelnum) + " " +
+                field("levelname", l.levelname) + " " + field("cash", "1") + " " + field("card", "1") + " " +
+                field("cashcard", "0") + " " + field("point", "100") + " " + field("codeYN", l.codeYN) + " " +
+                field("YN", "Y") + "</menurzzs>";
+    return text;
+}
+
 KVFAKE_ENDPOINTS(login) {
     server.on("/program/logins.php", [](const FakeRequest& req, FakeStore& store) {
         if (!LoginFake(store).loginReply.empty()) return FakeResponse::text(LoginFake(store).loginReply);
         if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패\r\n\r\n");
         return FakeResponse::text("로그인 성공\r\n\r\n" + field("번호", store.storeNo) + " " +
-                                  field("storename", store.storeName) + " " + field("QRC", "order/" + store.storeNo));
+                                  field("storename", store.storeName) + " " +
+                                  SellerCodeFields(LoginFake(store).sellerCode));
     });
     server.on("/bestAdmin/memberloading.php", [](const FakeRequest& req, FakeStore& store) {
         if (!adminMatches(req, store)) return FakeResponse::text("권한 없음");

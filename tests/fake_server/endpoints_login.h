@@ -5,6 +5,28 @@
 #include "fake_server/fake_server.h"
 
 #include <string>
+#include <vector>
+
+// One member level of the store record's seller-code settings.
+struct SellerLevelFake {
+    std::string num;
+    std::string levelnum;
+    std::string levelname;
+    std::string codeYN;
+};
+
+// The seller-code part of the store record: the login reply carries it, and every window
+// that saves it (the seller-code window, the store settings) changes this one record.
+struct SellerCodeFake {
+    std::string qrc = "S1234";
+    std::string qrcYN = "Y";
+    std::string qrcSet = "select";
+    std::string codeInfoText = "셀러코드 안내!줄바꿈!둘째 줄";
+    std::string giftInfoText = "혜택 안내";
+    std::vector<SellerLevelFake> levels{{"11", "1", "일반", "Y"}, {"12", "2", "실버", "N"}, {"13", "3", "골드", "Y"}};
+    // Non-empty: the level records as they stand (for records in another field order).
+    std::string levelRecords;
+};
 
 struct LoginFakeState {
     // The administrator account the store list and the store flag accept.
@@ -32,6 +54,12 @@ struct LoginFakeState {
     // Non-empty: the coupon reply as it stands; otherwise two coupons.
     std::string couponReply;
     std::string smsPoint = "22500";
+
+    SellerCodeFake sellerCode;
 };
+
+// The seller-code fields of the store record as the login reply writes them: each level
+// record carries "num" before "levelnum".
+std::string SellerCodeFields(const SellerCodeFake& s);
 
 LoginFakeState& LoginFake(FakeStore& store);

@@ -1,5 +1,7 @@
 #include "fake_server/endpoints_mainwin.h"
 
+#include "fake_server/endpoints_analysis.h"
+
 #include <string>
 
 MainWindowFakeState& MainWindowFake(FakeStore& store) { return store.area<MainWindowFakeState>("mainwin"); }
@@ -13,11 +15,14 @@ FakeResponse counts(const FakeRequest& req, const FakeStore& store, int fresh, i
 }  // namespace
 
 KVFAKE_ENDPOINTS(mainwin) {
+    // The same lists answer the analysis's whole-history request.
     server.on("/vbPHP/zzimorderload.php", [](const FakeRequest& req, FakeStore& store) {
+        if (IsAnalysisListRequest(req)) return AnalysisOrderList(req, store, 0);
         const MainWindowFakeState& s = MainWindowFake(store);
         return counts(req, store, s.reservationNew, s.reservationAll);
     });
     server.on("/vbPHP/waittingorderload.php", [](const FakeRequest& req, FakeStore& store) {
+        if (IsAnalysisListRequest(req)) return AnalysisOrderList(req, store, 2);
         const MainWindowFakeState& s = MainWindowFake(store);
         return counts(req, store, s.waitingNew, s.waitingAll);
     });

@@ -214,6 +214,7 @@ void FakeServer::serve(const httplib::Request& req, httplib::Response& res) {
     r.rawBody = req.body;
     r.contentType = req.get_header_value("Content-Type");
     r.userAgent = req.get_header_value("User-Agent");
+    r.host = req.get_header_value("Host");
     r.fields = parseForm(req.body);
 
     std::unique_lock lock(m_mutex);

@@ -65,6 +65,7 @@ struct FakeRequest {
     std::string rawBody;
     std::string contentType;
     std::string userAgent;
+    std::string host;  // the Host header: how the client addressed this server
     // Form fields in body order, percent-decoded ("+" read as a blank, as the real server does).
     std::vector<std::pair<std::string, std::string>> fields;
 

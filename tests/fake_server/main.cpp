@@ -1,5 +1,8 @@
 // Runs the fake vendor server on its own, e.g. for trying the client by hand:
-//   kvfakeserver --port 8080 --sample
+//   kvfakeserver --port 8080 --sample [--analysis-orders N [--analysis-members M]]
+// --analysis-orders gives the store N past orders of each kind and N / 5 members (or M)
+// for the start-up copy of the analysis database.
+#include "fake_server/endpoints_analysis.h"
 #include "fake_server/fake_server.h"
 
 #include <csignal>
@@ -16,13 +19,20 @@ void onSignal(int) { g_stop = 1; }
 int main(int argc, char** argv) {
     int port = 0;
     bool sample = false;
+    int analysisOrders = 0;
+    int analysisMembers = -1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
             port = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--sample") == 0) {
             sample = true;
+        } else if (std::strcmp(argv[i], "--analysis-orders") == 0 && i + 1 < argc) {
+            analysisOrders = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--analysis-members") == 0 && i + 1 < argc) {
+            analysisMembers = std::atoi(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: %s [--port N] [--sample]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--port N] [--sample] [--analysis-orders N [--analysis-members M]]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -30,6 +40,13 @@ int main(int argc, char** argv) {
     // The server always holds the sample store (id "sample", password "sample");
     // --sample is accepted so that scripts can say so.
     (void)sample;
+    if (analysisOrders > 0) {
+        server.withStore([&](FakeStore& store) {
+            AnalysisFake(store).ordersPerKind = analysisOrders;
+            AnalysisFake(store).members = analysisMembers >= 0 ? analysisMembers : analysisOrders / 5;
+            PrepareAnalysisReplies(store);
+        });
+    }
     if (!server.start(port)) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", port);
         return 1;

@@ -6,7 +6,6 @@
 #include "pickers/ui/comment_editor.h"
 #include "pickers/ui/comment_picker.h"
 #include "state/program_state.h"
-#include "support/qstring_printer.h"
 #include "support/recording_message_box.h"
 #include "support/temp_program_folder.h"
 
@@ -29,6 +28,8 @@
 #include <memory>
 
 namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
 
 QStringList rows(const QListWidget* list) {
     QStringList r;

@@ -1,43 +1,44 @@
 #include "pickers/phrase_editing.h"
 #include "pickers/phrase_list.h"
-#include "support/qstring_printer.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+QString pu(const char* s) { return QString::fromUtf8(s); }
 
 TEST(PhraseList, RepliesAreReadRecordByRecord) {
     struct Case {
         const char* reply;
         QStringList lines;
     } cases[] = {
-        {"<text>a</text><text></text><text>c</text>", {u("a"), u(""), u("c")}},
+        {"<text>a</text><text></text><text>c</text>", {pu("a"), pu(""), pu("c")}},
         // A record without its closing tag ends at the next record.
-        {"<text>a<text>b</text>", {u("a"), u("b")}},
-        {"<text>a", {u("a")}},
+        {"<text>a<text>b</text>", {pu("a"), pu("b")}},
+        {"<text>a", {pu("a")}},
         // Text outside the records is never shown; capital tags open no record.
-        {"head<text>a</text> between <text>b</text>tail", {u("a"), u("b")}},
-        {"<TEXT>a</TEXT><text>b</text>", {u("b")}},
+        {"head<text>a</text> between <text>b</text>tail", {pu("a"), pu("b")}},
+        {"<TEXT>a</TEXT><text>b</text>", {pu("b")}},
         {"", {}},
         {"로그인 실패", {}},
         // Line breaks and "&" stay as they come.
-        {"<text>줄\r\n바꿈 & 그대로</text>", {u("줄\r\n바꿈 & 그대로")}},
+        {"<text>줄\r\n바꿈 & 그대로</text>", {pu("줄\r\n바꿈 & 그대로")}},
     };
-    for (const Case& c : cases) EXPECT_EQ(ReadPhraseList(u(c.reply)), c.lines) << c.reply;
+    for (const Case& c : cases) EXPECT_EQ(ReadPhraseList(pu(c.reply)), c.lines) << c.reply;
 }
 
 TEST(PhraseList, ListTextIsTheRecordsBackToBackAndReadsBack) {
-    const QStringList phrases{u("a"), u(" "), u("b&c+d=e%\n")};
-    EXPECT_EQ(WritePhraseList(phrases), u("<text>a</text><text> </text><text>b&c+d=e%\n</text>"));
+    const QStringList phrases{pu("a"), pu(" "), pu("b&c+d=e%\n")};
+    EXPECT_EQ(WritePhraseList(phrases), pu("<text>a</text><text> </text><text>b&c+d=e%\n</text>"));
     EXPECT_EQ(ReadPhraseList(WritePhraseList(phrases)), phrases);
     EXPECT_EQ(WritePhraseList({}), QString());
 }
 
 TEST(PhraseList, PhrasesHoldingATagAreRefused) {
-    const QString refusal = u("문구에 <text> 또는 </text>는 쓸 수 없습니다.");
-    EXPECT_EQ(PhraseTagRefusal(u("앞<text>뒤")), refusal);
-    EXPECT_EQ(PhraseTagRefusal(u("앞</text>")), refusal);
-    EXPECT_EQ(PhraseTagRefusal(u("<TEXT> <b>")), QString());
+    const QString refusal = pu("문구에 <text> 또는 </text>는 쓸 수 없습니다.");
+    EXPECT_EQ(PhraseTagRefusal(pu("앞<text>뒤")), refusal);
+    EXPECT_EQ(PhraseTagRefusal(pu("앞</text>")), refusal);
+    EXPECT_EQ(PhraseTagRefusal(pu("<TEXT> <b>")), QString());
 }
 
 TEST(PhraseList, KindAndTitleChooseTheBox) {
@@ -60,34 +61,34 @@ TEST(PhraseList, KindAndTitleChooseTheBox) {
         {"", "", PhraseTarget::None},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(phraseTarget(u(c.kind), u(c.title)), c.target) << c.kind << " " << c.title;
+        EXPECT_EQ(phraseTarget(pu(c.kind), pu(c.title)), c.target) << c.kind << " " << c.title;
 }
 
 // The editor's list without its window.
 class PhraseEditingTest : public ::testing::Test {
 protected:
-    void SetUp() override { e.start({u("a"), u("b"), u("c")}, true); }
+    void SetUp() override { e.start({pu("a"), pu("b"), pu("c")}, true); }
     PhraseEditing e;
 };
 
 TEST_F(PhraseEditingTest, AddGoesToTheEndAndRefusesOnlyEmptyOrTaggedText) {
     e.select(0);
-    EXPECT_EQ(e.add(u(" ")), QString());
-    EXPECT_EQ(e.add(u("\n")), QString());
-    EXPECT_EQ(e.add(QString()), u("빈 상용구는 추가가 불가능합니다!"));
-    EXPECT_EQ(e.add(u("x</text>")), u("문구에 <text> 또는 </text>는 쓸 수 없습니다."));
-    EXPECT_EQ(e.phrases(), (QStringList{u("a"), u("b"), u("c"), u(" "), u("\n")}));
+    EXPECT_EQ(e.add(pu(" ")), QString());
+    EXPECT_EQ(e.add(pu("\n")), QString());
+    EXPECT_EQ(e.add(QString()), pu("빈 상용구는 추가가 불가능합니다!"));
+    EXPECT_EQ(e.add(pu("x</text>")), pu("문구에 <text> 또는 </text>는 쓸 수 없습니다."));
+    EXPECT_EQ(e.phrases(), (QStringList{pu("a"), pu("b"), pu("c"), pu(" "), pu("\n")}));
     EXPECT_EQ(e.selected(), 0);
 }
 
 TEST_F(PhraseEditingTest, ChangeWritesOverTheSelectedPhraseOnly) {
-    EXPECT_EQ(e.change(u("x")), QString());
-    EXPECT_EQ(e.phrases(), (QStringList{u("a"), u("b"), u("c")}));
+    EXPECT_EQ(e.change(pu("x")), QString());
+    EXPECT_EQ(e.phrases(), (QStringList{pu("a"), pu("b"), pu("c")}));
     e.select(1);
-    EXPECT_EQ(e.change(QString()), u("빈 상용구는 수정이 불가능합니다!"));
-    EXPECT_EQ(e.change(u("<text>")), u("문구에 <text> 또는 </text>는 쓸 수 없습니다."));
-    EXPECT_EQ(e.change(u("B")), QString());
-    EXPECT_EQ(e.phrases(), (QStringList{u("a"), u("B"), u("c")}));
+    EXPECT_EQ(e.change(QString()), pu("빈 상용구는 수정이 불가능합니다!"));
+    EXPECT_EQ(e.change(pu("<text>")), pu("문구에 <text> 또는 </text>는 쓸 수 없습니다."));
+    EXPECT_EQ(e.change(pu("B")), QString());
+    EXPECT_EQ(e.phrases(), (QStringList{pu("a"), pu("B"), pu("c")}));
 }
 
 TEST_F(PhraseEditingTest, DeleteClearsTheSelectionSoAChangeCannotHitTheNextPhrase) {
@@ -95,8 +96,8 @@ TEST_F(PhraseEditingTest, DeleteClearsTheSelectionSoAChangeCannotHitTheNextPhras
     e.select(1);
     EXPECT_TRUE(e.remove());
     EXPECT_EQ(e.selected(), -1);
-    EXPECT_EQ(e.change(u("x")), QString());
-    EXPECT_EQ(e.phrases(), (QStringList{u("a"), u("c")}));
+    EXPECT_EQ(e.change(pu("x")), QString());
+    EXPECT_EQ(e.phrases(), (QStringList{pu("a"), pu("c")}));
 }
 
 TEST_F(PhraseEditingTest, MovesFollowThePhraseAndStopAtTheEnds) {
@@ -106,12 +107,12 @@ TEST_F(PhraseEditingTest, MovesFollowThePhraseAndStopAtTheEnds) {
     EXPECT_TRUE(e.moveDown());
     EXPECT_TRUE(e.moveDown());
     EXPECT_FALSE(e.moveDown());
-    EXPECT_EQ(e.phrases(), (QStringList{u("b"), u("c"), u("a")}));
-    EXPECT_EQ(e.selectedText(), u("a"));
+    EXPECT_EQ(e.phrases(), (QStringList{pu("b"), pu("c"), pu("a")}));
+    EXPECT_EQ(e.selectedText(), pu("a"));
 
-    e.start({u("a"), u("b")}, true);
+    e.start({pu("a"), pu("b")}, true);
     EXPECT_TRUE(e.moveDown());  // nothing selected: the first phrase goes to the second place
-    EXPECT_EQ(e.phrases(), (QStringList{u("b"), u("a")}));
+    EXPECT_EQ(e.phrases(), (QStringList{pu("b"), pu("a")}));
     EXPECT_EQ(e.selected(), 1);
 
     e.start({}, true);
@@ -125,7 +126,7 @@ TEST_F(PhraseEditingTest, OnlyAListThatArrivedMayBeSaved) {
     EXPECT_FALSE(e.changed());
     e.start({}, false);
     EXPECT_FALSE(e.maySave());
-    e.add(u("x"));
+    e.add(pu("x"));
     EXPECT_TRUE(e.changed());
 }
 

@@ -3,7 +3,7 @@
 #include "common/server_request.h"
 #include "fake_server/endpoints_printing.h"
 #include "state/program_state.h"
-#include "support/temp_program_folder.h"
+#include "support/fake_server_folder.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,21 +11,12 @@
 
 namespace {
 
-class MenuPictures : public TempProgramFolder {
+class MenuPictures : public FakeServerFolder {
 protected:
     void SetUp() override {
-        TempProgramFolder::SetUp();
-        ASSERT_TRUE(server.start());
-        g_Shell = ShellGlobals{};
-        g_Shell.g_ServerURL = server.baseUrl();
-        g_Shell.g_LoginID = QStringLiteral("sample");
-        g_Shell.g_LoginPW = QStringLiteral("sample");
+        FakeServerFolder::SetUp();
         g_Shell.g_MenuImageFolder = path(QStringLiteral("menu_img"));
         QDir().mkpath(g_Shell.g_MenuImageFolder);
-    }
-    void TearDown() override {
-        server.stop();
-        TempProgramFolder::TearDown();
     }
     void put(const std::string& path, const std::string& bytes, int holdAfterBytes = -1) {
         server.withStore([&](FakeStore& s) { PrintingFake(s).pictures[path] = {bytes, holdAfterBytes}; });
@@ -34,7 +25,6 @@ protected:
         QFile f(g_Shell.g_MenuImageFolder + '/' + name);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
     }
-    FakeServer server;
 };
 
 const std::string kPng("\x89PNG\r\n\x1a\n\0\x01picture", 18);

@@ -1,13 +1,13 @@
 #include "printing/slip_layout.h"
 #include "printing/slip_order.h"
 
+#include "catalogue/qstring_printer.h"
 #include "common/clock.h"
 #include "common/cp949.h"
 #include "common/text_utils.h"
 #include "fake_server/endpoints_slips.h"
 #include "printing/golden_slips.h"
 #include "printing/slip_fixture.h"
-#include "support/qstring_printer.h"
 
 #include <QFile>
 

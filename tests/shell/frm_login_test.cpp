@@ -71,7 +71,7 @@ TEST_F(LoginWindow_, PasswordWithFormCharactersArrivesIntactAndIsKeptOutOfThePro
     EXPECT_EQ(g_Shell.g_LoginPW, password);
     EXPECT_EQ(g_Shell.g_StoreNo, QStringLiteral("1"));
     EXPECT_EQ(g_Shell.g_StoreName, QStringLiteral("샘플매장"));
-    EXPECT_EQ(g_Shell.g_OrderLinkURL, server.baseUrl() + QStringLiteral("/order/1"));
+    EXPECT_EQ(g_Shell.g_OrderLinkURL, server.baseUrl() + QStringLiteral("/S1234"));
     EXPECT_EQ(g_Shell.g_MemberSrl, QStringLiteral("501"));
     EXPECT_EQ(g_Shell.g_StoreTel, QStringLiteral("02-1234-5678"));
     EXPECT_TRUE(g_Shell.g_MenuTitleCustom);

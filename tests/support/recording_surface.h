@@ -4,6 +4,8 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
+#include <utility>
 
 // Records what the timers put on the main window.
 class RecordingSurface : public MainWindowSurface {
@@ -16,6 +18,10 @@ public:
     bool alarmSwitchOn() const override { return alarmOn; }
     void playAlarm(const QString& wavPath) override { played.append(wavPath); }
     void showNotice(const QString& text) override { notices.append(text); }
+    void showFillProgress(int value, int maximum) override {
+        progress.append({value, maximum});
+        if (onProgress) onProgress(value, maximum);
+    }
 
     std::array<QString, 4> captions;
     std::array<bool, 4> highlights{};
@@ -23,4 +29,6 @@ public:
     bool alarmOn = true;
     QStringList played;
     QStringList notices;
+    QList<std::pair<int, int>> progress;  // (value, maximum) of the fill's bar
+    std::function<void(int, int)> onProgress;
 };

@@ -345,6 +345,7 @@ void frmLogin::finishLogin() {
 
     frmMainMDI* main = MainMDI();
     if (m_ReLogin) {
+        main->RestartStartWorkIfNeeded();
         main->lbl현재작업->setText(QString());
         main->lbl상호->setText(g_Shell.g_StoreName);
         main->lbl버전->setText(QStringLiteral("NuvO v") + g_Shell.g_VersionText);

@@ -13,6 +13,7 @@ class ChildForm;
 class ClickLabel;
 class QDialog;
 class QLabel;
+class QProgressBar;
 class QSoundEffect;
 class QTimer;
 class QPushButton;
@@ -52,6 +53,8 @@ public:
     ClickLabel* lbl문자내역 = nullptr;
     // A notice from background work (a slip that did not print); it never blocks.
     QLabel* lblNotice = nullptr;
+    // The start-up fill of the analysis database while it runs; hidden otherwise.
+    QProgressBar* prgAnalysis = nullptr;
     QWidget* m_childArea = nullptr;  // the child windows, 1 022 x 654 each
 
     QTimer* Loop_Timer = nullptr;   // 10 s: counts, pollers, credit, alarm
@@ -78,6 +81,9 @@ public:
     void lblTerminate_Click();
     void lblTerminate_DblClick();
     void lblMinimize_Click();
+    // After a login in the running program: the fill runs again when it was stopped or
+    // made for another store.
+    void RestartStartWorkIfNeeded();
     void lblAS_Click();
     void lbl다운로드_Click();
     // Full view <-> mini view.
@@ -89,6 +95,7 @@ public:
     bool alarmSwitchOn() const override;
     void playAlarm(const QString& wavPath) override;
     void showNotice(const QString& text) override;
+    void showFillProgress(int value, int maximum) override;
 
     // The text tag of a control (the switches and lbl현재작업 keep their state in it).
     static QString Tag(const QWidget* w);

@@ -1,6 +1,7 @@
 // The main window's own work: load, first activation, top buttons, timers, switches,
 // mini view, logout, exit and the slip outputs. The labels the login writes are made in
 // frm_main_mdi.cpp.
+#include "analysis/analysis_loaders.h"
 #include "common/reset.h"
 #include "common/clock.h"
 #include "common/error_line.h"
@@ -28,6 +29,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSoundEffect>
@@ -222,6 +224,11 @@ void frmMainMDI::buildMainWindowParts() {
         QFont noticeFont(QStringLiteral("나눔고딕"));
         noticeFont.setPointSizeF(8);
         lblNotice->setFont(noticeFont);
+        prgAnalysis = new QProgressBar(botStatus);
+        prgAnalysis->setObjectName(QStringLiteral("prgAnalysis"));
+        prgAnalysis->setGeometry(440, 14, 160, 12);
+        prgAnalysis->setTextVisible(false);
+        prgAnalysis->hide();
 
         erl = 5;
         Func_ReadSkin();
@@ -438,9 +445,15 @@ void frmMainMDI::TimerPrn_Timer() {
 }
 
 void frmMainMDI::Start_Timer_Timer() {
+    // A fill that a logout stopped may still be ending; the next tick starts the new one.
+    if (AnalysisFillRunning()) return;
     BackgroundWork background;
     Start_Timer->stop();
     RunStartWorkOnce();
+}
+
+void frmMainMDI::RestartStartWorkIfNeeded() {
+    if (PrepareStartWorkAgain(g_Shell.g_LoginID)) Start_Timer->start();
 }
 
 void frmMainMDI::TimerClock_Timer() {
@@ -510,6 +523,16 @@ void frmMainMDI::playAlarm(const QString& wavPath) {
     m_alarm->play();
 }
 
+void frmMainMDI::showFillProgress(int value, int maximum) {
+    if (maximum <= 0) {
+        prgAnalysis->hide();
+        return;
+    }
+    prgAnalysis->setRange(0, maximum);
+    prgAnalysis->setValue(value);
+    prgAnalysis->show();
+}
+
 void frmMainMDI::showNotice(const QString& text) {
     WriteLog(text);
     lblNotice->setText(text);
@@ -537,6 +560,7 @@ void frmMainMDI::lbl로그아웃_Click() {
     if (lbl로그아웃->text() == QStringLiteral("로그아웃")) {
         if (MsgBox(QStringLiteral("로그아웃 하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
             return;
+        StopAnalysisFill();
         unloadChildForms();
         g_Shell.g_LoginID.clear();
         g_Shell.g_LoginPW.clear();
@@ -573,6 +597,7 @@ void frmMainMDI::lblTerminate_DblClick() {
     if (!s.g_LoginID.isEmpty() && !s.g_LoginPW.isEmpty() && !s.g_StoreName.isEmpty())
         WriteRememberedLoginValue(
             RememberedLoginAtExit(ReadRememberedLoginValue(), s.g_LoginID, s.g_LoginPW, s.g_LoginSep));
+    StopAnalysisFill();
     unloadChildForms();
     for (QTimer* t : {Loop_Timer, TimerPrn, Start_Timer, TimerClock}) t->stop();
     hide();

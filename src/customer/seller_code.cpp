@@ -1,0 +1,134 @@
+#include "customer/seller_code.h"
+
+#include "common/error_line.h"
+#include "common/log.h"
+#include "common/paths.h"
+#include "common/pictures.h"
+#include "common/tagged_reply.h"
+#include "common/text_utils.h"
+#include "common/url_encode.h"
+#include "customer/customer_voice.h"
+#include "printing/menu_pictures.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QSaveFile>
+
+namespace {
+
+const QString kSellerChannel = QStringLiteral("_WinHttp");
+
+QString sellerField(const QString& record, const QString& name) {
+    QString value;
+    ReadNamedField(record, name, value);
+    return value;
+}
+
+// The Part's numbered trace, "Load_설정(1) ... ": the routine's name carries its own
+// brackets, so the shared trace (which adds "()") does not fit.
+ServerReply sellerPostTraced(const QString& routine, const QString& path, const RequestBody& body) {
+    const QString address = CurrentServerAccount().serverURL + path;
+    WriteLog(routine + QStringLiteral(" ... ") + address + QLatin1Char('?') + body.logText(), kSellerChannel);
+    const ServerReply reply = GetWinHttp(address, body);
+    WriteLog(routine + QStringLiteral(" ... ResponseStr:\r\n") + reply.text, kSellerChannel);
+    return reply;
+}
+
+}  // namespace
+
+std::optional<SellerSettings> ParseSellerSettings(const ServerReply& reply) {
+    if (!reply.succeeded()) return std::nullopt;
+    return ParseSellerSettings(reply.text);
+}
+
+std::optional<SellerSettings> ParseSellerSettings(const QString& replyText) {
+    if (!replyText.contains(QStringLiteral("성공"))) return std::nullopt;
+    SellerSettings s;
+    s.qrc = sellerField(replyText, QStringLiteral("QRC"));
+    s.codeInfo = FromServerLines(sellerField(replyText, QStringLiteral("CodeInfoText")));
+    s.giftInfo = FromServerLines(sellerField(replyText, QStringLiteral("GiftInfoText")));
+    s.inUse = sellerField(replyText, QStringLiteral("QRCYN")) == QStringLiteral("Y");
+    s.allMembers = sellerField(replyText, QStringLiteral("QRCSet")) == QStringLiteral("all");
+    const QStringList records =
+        ReadTaggedRecords(replyText, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"));
+    for (const QString& record : records) {
+        SellerLevel level;
+        level.num = sellerField(record, QStringLiteral("num"));
+        level.levelnum = sellerField(record, QStringLiteral("levelnum"));
+        level.levelname = sellerField(record, QStringLiteral("levelname"));
+        level.ticked = sellerField(record, QStringLiteral("codeYN")) == QStringLiteral("Y");
+        s.levels.append(level);
+    }
+    return s;
+}
+
+QString SellerOrderLink(const QString& serverURL, const QString& qrc) { return serverURL + QLatin1Char('/') + qrc; }
+
+QString SellerQrAddress(const QString& serverURL, const QString& qrc) {
+    return serverURL + QStringLiteral("/result/result") + qrc + QStringLiteral(".png");
+}
+
+QString SellerLevelSelection(const QList<SellerLevelPick>& rows) {
+    QString text;
+    for (qsizetype i = rows.size() - 1; i >= 0; --i) {
+        text += QStringLiteral("<numt>") + rows[i].num + QStringLiteral("</numt>");
+        text += ToNumber(rows[i].check) == 1 ? QStringLiteral("<check>Y</check>") : QStringLiteral("<check>N</check>");
+    }
+    return text;
+}
+
+RequestBody SellerSaveBody(const SellerSave& save) {
+    RequestBody body;
+    body.add(QStringLiteral("QRCYN"), save.inUse ? QStringLiteral("Y") : QStringLiteral("N"))
+        .add(QStringLiteral("QRCSet"), save.allMembers ? QStringLiteral("all") : QStringLiteral("select"))
+        .add(QStringLiteral("sendText"), save.allMembers ? QString() : SellerLevelSelection(save.rows))
+        .addReady(QStringLiteral("CodeInfoText"), UrlEncodeUtf8(ToServerLines(save.codeInfo)))
+        .addReady(QStringLiteral("GiftInfoText"), UrlEncodeUtf8(ToServerLines(save.giftInfo)));
+    return body;
+}
+
+ServerReply PostSellerSettingsLoad() {
+    return sellerPostTraced(QStringLiteral("Load_설정(1)"), QStringLiteral("/program/logins.php"), RequestBody());
+}
+
+ServerReply PostSellerSettingsSave(const SellerSave& save) {
+    return sellerPostTraced(QStringLiteral("Save_설정(1)"), QStringLiteral("/program/BusinessSettingEdit.php"),
+                      SellerSaveBody(save));
+}
+
+std::optional<QrPicture> DownloadQrPicture(const QString& address, const QString& folder, const QString& object) {
+    const QString routine = QStringLiteral("LoadURLPicture");
+    const QString name = MenuImageFileName(address);
+    const QString path = JoinPath(folder, name);
+    const auto fail = [&](int erl, const QString& why) {
+        LogError(object, routine, erl, PictureErrors::LoadFailed,
+                 QStringLiteral("Error loading picture ") + path + QStringLiteral(" (") + why + QStringLiteral(")"));
+        return std::nullopt;
+    };
+    if (name.isEmpty() || folder.isEmpty()) return fail(2, QStringLiteral("파일 이름: ") + address);
+    const DownloadReply download = HttpDownload(address, PictureDownloadLimitMs());
+    if (!download.ok())
+        return fail(3, download.errorText.isEmpty() ? QStringLiteral("HTTP ") + QString::number(download.status)
+                                                    : download.errorText);
+    QBuffer buffer;
+    buffer.setData(download.body);
+    QImageReader reader(&buffer);
+    QImage image = reader.read();
+    if (image.isNull()) return fail(4, reader.errorString());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(download.body) != download.body.size() || !file.commit())
+        return fail(5, file.errorString());
+    return QrPicture{path, image};
+}
+
+QString QrSavePath(const QString& chosen) {
+    if (chosen.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) return chosen;
+    return chosen + QStringLiteral(".png");
+}
+
+bool SaveQrPicture(const QImage& image, const QString& path, const QString& object) {
+    const PictureError error = picSave().SavePicture(image, path, picSave::Png, 100);
+    if (!error.failed()) return true;
+    LogError(object, QStringLiteral("큐알코드_저장"), 4, error.number, error.description);
+    return false;
+}

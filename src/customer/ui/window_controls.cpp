@@ -1,0 +1,100 @@
+#include "customer/ui/window_controls.h"
+
+#include "common/files.h"
+#include "common/log.h"
+#include "common/reset.h"
+#include "common/ui/child_form.h"
+#include "common/ui/window_effects.h"
+#include "state/program_state.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+DialogRunner g_customerDialogRunner;
+const GlobalReset g_customerDialogRunnerReset("customer dialog runner", [] { g_customerDialogRunner = nullptr; });
+}  // namespace
+
+void RunCommandButton(QPushButton* button, int index, const std::function<void()>& command) {
+    WriteLog(QStringLiteral("CMD_Click Start CMD(%1).Enabled := %2")
+                 .arg(index)
+                 .arg(button->isEnabled() ? QStringLiteral("True") : QStringLiteral("False")));
+    if (!button->isEnabled()) return;
+    QPointer<QPushButton> guard(button);
+    button->setEnabled(false);
+    WriteLog(QStringLiteral("CMD_Click NextStep"));
+    command();
+    if (guard) guard->setEnabled(true);
+}
+
+void EnterMovesFocus::watch(QWidget* control) { control->installEventFilter(this); }
+
+bool EnterMovesFocus::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            QApplication::processEvents();
+            SendKeysShell(QStringLiteral("{TAB}"), false);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QString SkinPicture(const QString& name) {
+    const QString path = g_Shell.g_SkinFolder + QLatin1Char('/') + name;
+    return !g_Shell.g_SkinFolder.isEmpty() && FileExists(path) ? path : QString();
+}
+
+QWidget* MakeWaitBox(QWidget* window) {
+    auto* box = new QWidget(window);
+    box->setObjectName(QStringLiteral("picWait"));
+    box->setGeometry((window->width() - 100) / 2, (window->height() - 100) / 2, 100, 100);
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(QStringLiteral("#picWait { background: white; border: 1px solid rgb(160, 160, 160); }"));
+    auto* picture = new QLabel(box);
+    picture->setObjectName(QStringLiteral("imgWait"));
+    picture->setGeometry(16, 16, 64, 64);
+    picture->setAlignment(Qt::AlignCenter);
+    const QString gif = SkinPicture(QStringLiteral("0106.gif"));
+    if (!gif.isEmpty()) picture->setPixmap(QPixmap(gif));
+    box->hide();
+    return box;
+}
+
+void PrepareSkinnedDialog(QDialog* dialog) {
+    if (auto* caption = dialog->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) caption->hide();
+    dialog->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    dialog->setFixedSize(920, 620);
+    if (QWidget* area = ChildFormArea()) {
+        const QRect main = area->window()->geometry();
+        dialog->move(main.left() + (main.width() - dialog->width()) / 2,
+                     main.top() + (main.height() - dialog->height()) / 2 + 10);
+    }
+    dialog->setAttribute(Qt::WA_StyledBackground);
+    dialog->setStyleSheet(QLatin1Char('#') + dialog->objectName() + QStringLiteral(" { background: rgb(238, 240, 244); }"));
+}
+
+void ApplyDialogSkin(QDialog* dialog, QLabel* closeMark) {
+    FormRound(dialog, 11);
+    const QString back = SkinPicture(QStringLiteral("0414.gif"));
+    if (!back.isEmpty())
+        dialog->setStyleSheet(QLatin1Char('#') + dialog->objectName() +
+                              QStringLiteral(" { border-image: url(%1); }").arg(back));
+    else
+        closeMark->setText(QStringLiteral("✕"));
+}
+
+void SetCustomerDialogRunner(DialogRunner runner) { g_customerDialogRunner = std::move(runner); }
+
+void RunCustomerDialog(QDialog* dialog) {
+    if (g_customerDialogRunner)
+        g_customerDialogRunner(dialog);
+    else
+        dialog->exec();
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QDialog;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// Pieces the customer windows share: the command-button routine, Enter moving the focus,
+// the wait box, and the way the list opens its answer dialog.
+
+// The command buttons' routine: "CMD_Click Start CMD(i).Enabled := True/False", nothing
+// more while the button is disabled, else the button is disabled, "CMD_Click NextStep",
+// the command runs, and the button is enabled again (also when the window was unloaded
+// inside the command, nothing is touched then).
+void RunCommandButton(QPushButton* button, int index, const std::function<void()>& command);
+
+// Enter (Return or the keypad's) on a watched control moves the focus to the next control
+// instead; the controls that pass Enter on (an answer box) are not watched.
+class EnterMovesFocus : public QObject {
+public:
+    using QObject::QObject;
+    void watch(QWidget* control);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// The two skinned customer dialogs (920 x 620, borderless): the base's caption hidden,
+// centred on the main window and ten pixels lower, the window's background colour.
+void PrepareSkinnedDialog(QDialog* dialog);
+// Rounded corners and the skin's "0414.gif" as the background; without it the close mark
+// gets a visible caption.
+void ApplyDialogSkin(QDialog* dialog, QLabel* closeMark);
+
+// The wait box: a 100 x 100 box centred in the window holding a 64 x 64 picture of the skin's
+// "0106.gif" (nothing when the file is missing); hidden.
+QWidget* MakeWaitBox(QWidget* window);
+// The skin file's path, or "" when it is missing.
+QString SkinPicture(const QString& name);
+
+// How the list shows its answer dialog modally; tests install a runner that drives the
+// dialog and returns when it has closed. nullptr restores exec().
+using DialogRunner = std::function<void(QDialog*)>;
+void SetCustomerDialogRunner(DialogRunner runner);
+void RunCustomerDialog(QDialog* dialog);

@@ -1,0 +1,23 @@
+#pragma once
+#include "fake_server/fake_server.h"
+#include "state/program_state.h"
+#include "support/temp_program_folder.h"
+
+// A temporary program folder and a running fake server, with the program's state set to
+// the sample store logged in on it.
+class FakeServerFolder : public TempProgramFolder {
+protected:
+    void SetUp() override {
+        TempProgramFolder::SetUp();
+        ASSERT_TRUE(server.start());
+        g_Shell = ShellGlobals{};
+        g_Shell.g_ServerURL = server.baseUrl();
+        g_Shell.g_LoginID = QStringLiteral("sample");
+        g_Shell.g_LoginPW = QStringLiteral("sample");
+    }
+    void TearDown() override {
+        server.stop();
+        TempProgramFolder::TearDown();
+    }
+    FakeServer server;
+};
