@@ -1,0 +1,37 @@
+#include "orders/board/board_kind.h"
+
+#include "common/tagged_reply.h"
+#include "common/text_utils.h"
+#include "common/thousands.h"
+
+QString BoardSelectWord(const BoardKind& kind, int entry) {
+    if (entry < 0 || entry >= kind.selectWords.size()) return QStringLiteral("all");
+    return kind.selectWords.at(entry);
+}
+
+RequestBody BoardListBody(const BoardKind& kind, const BoardFilter& filter) {
+    RequestBody body;
+    const QString all = QStringLiteral("all");
+    body.add(QStringLiteral("day"), filter.allDates ? all : filter.from.toString(QStringLiteral("yyyy-MM-dd")));
+    body.add(QStringLiteral("day2"), filter.allDates ? all : filter.to.toString(QStringLiteral("yyyy-MM-dd")));
+    body.add(QStringLiteral("noshowt"), filter.skipBeforeToday ? QStringLiteral("Y") : QStringLiteral("N"));
+    body.add(QStringLiteral("select"), BoardSelectWord(kind, filter.state));
+    return body;
+}
+
+QList<qint32> ReadBoardCounts(const BoardKind& kind, const QString& reply) {
+    QList<qint32> counts;
+    counts.reserve(kind.countTags.size());
+    for (const QString& tag : kind.countTags) {
+        QString value;
+        counts.append(ReadNamedField(reply, tag, value) ? ToNumber(value) : 0);
+    }
+    return counts;
+}
+
+QString BoardCountLabel(qint32 count) { return FormatThousands(count, true); }
+
+int BoardMarkedBox(const BoardKind& kind, int entry) {
+    const int box = static_cast<int>(kind.boxFilter.indexOf(entry));
+    return box < 0 ? 0 : box;
+}

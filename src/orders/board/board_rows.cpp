@@ -1,0 +1,95 @@
+#include "orders/board/board_rows.h"
+
+#include "catalogue/nuv_escape.h"
+#include "common/tagged_reply.h"
+#include "common/text_utils.h"
+
+namespace {
+// The text between open and close, searched from the start ("" when either is missing).
+QString between(const QString& text, const QString& open, const QString& close) {
+    QString value;
+    ReadTaggedField(text, open, close, value);
+    return value;
+}
+}  // namespace
+
+QString RemoveOldYears(const QString& date) {
+    QString s = date;
+    for (const char* year : {"2019-", "2018-", "2020-", "2021-"}) s.remove(QLatin1String(year));
+    return s;
+}
+
+QString ShortStateTime(const QString& value) {
+    if (value.isEmpty()) return value;
+    const qsizetype blank = value.indexOf(u' ');
+    if (blank < 0) return value;
+    const qsizetype end = value.indexOf(u' ', blank + 1);
+    const QString time = value.mid(blank + 1, end < 0 ? -1 : end - blank - 1);
+    const QStringList parts = time.split(u':');
+    if (parts.size() < 2) return value;
+    return parts.at(0) + u':' + parts.at(1);
+}
+
+QString PersonsText(const QString& personCount, const PersonWords& words) {
+    const QString type = between(personCount, QStringLiteral("<persontype>"), QStringLiteral("</persontype>"));
+    auto field = [&](const char* tag) {
+        const QString t = QString::fromLatin1(tag);
+        return between(personCount, u'<' + t + u'>', QStringLiteral("</") + t + u'>');
+    };
+    if (type == u'0') return words.total + field("totalcount") + QStringLiteral("명");
+    if (type == u'1') return words.sexes + field("sexmale") + u'/' + field("sexfemale") + QStringLiteral("명");
+    if (type == u'2') return words.ages + field("big") + u'/' + field("small") + QStringLiteral("명");
+    return QString();
+}
+
+QString PaymentWord(const QString& code, const QString& customTitle) {
+    if (!customTitle.isEmpty()) return customTitle;
+    static const QStringList words{QStringLiteral("현금"), QStringLiteral("카드"), QStringLiteral("기타"),
+                                   QStringLiteral("선결제"), QStringLiteral("이체"), QStringLiteral("간편결제")};
+    bool ok = false;
+    const int i = code.toInt(&ok);
+    return (ok && code.size() == 1 && i >= 0 && i < words.size()) ? words.at(i) : QString();
+}
+
+QString PaymentMemo(const QString& customInput, const QString& bankText) {
+    if (!customInput.isEmpty()) return customInput;
+    QString memo = bankText;
+    return memo.remove(QStringLiteral("undefined"));
+}
+
+MenuSummary SummariseMenu(const QString& escapedMenu) {
+    MenuSummary out;
+    const QString menu = NuvDecodeAA(escapedMenu);
+    const QStringList lines = ReadTaggedRecords(menu, QStringLiteral("<menuliner>"), QStringLiteral("</menuliner>"));
+    for (const QString& line : lines) {
+        const QString name = between(line, QStringLiteral("<mnuname>"), QStringLiteral("</mnuname>"));
+        const QString count = between(line, QStringLiteral("<mnucount>"), QStringLiteral("</mnucount>"));
+        QString price = between(line, QStringLiteral("<mnuprice>"), QStringLiteral("</mnuprice>"));
+        price.remove(u' ').remove(u',');
+        out.amount += ToNumber(price);
+        const QString item = name + QStringLiteral(" x") + count;
+        out.text += out.text.isEmpty() ? QStringLiteral("▣") + item : QStringLiteral(" ▣") + item;
+        const QStringList groups = ReadTaggedRecords(line, QStringLiteral("<menurzz>"), QStringLiteral("</menurzz>"));
+        for (const QString& group : groups) {
+            const QStringList options =
+                ReadTaggedRecords(group, QStringLiteral("<submenu>"), QStringLiteral("</submenu>"));
+            // A group without options has nothing to show: it adds nothing.
+            if (options.isEmpty()) continue;
+            const QString title = between(group, QStringLiteral("<field>"), QStringLiteral("</field>"));
+            out.text += QStringLiteral(" ◁") + title + u':' + options.join(QStringLiteral(", ")) + u' ';
+        }
+    }
+    return out;
+}
+
+QColor StateRowColour(const QString& stateWord) {
+    if (stateWord == QStringLiteral("거절") || stateWord == QStringLiteral("취소") || stateWord == QStringLiteral("noshow"))
+        return QColor(119, 119, 119);
+    if (stateWord == QStringLiteral("완료")) return QColor(0, 94, 223);
+    return QColor(0, 0, 0);
+}
+
+QString MenuTip(const QString& menuCell) {
+    QString tip = menuCell;
+    return tip.replace(QStringLiteral(" ▣"), QStringLiteral("\r\n▣"));
+}
