@@ -20,11 +20,17 @@ RequestBody BoardListBody(const BoardKind& kind, const BoardFilter& filter) {
 }
 
 QList<qint32> ReadBoardCounts(const BoardKind& kind, const QString& reply) {
+    // The counts stand before the records: reading them there spares a walk over a long
+    // list for each count. A tag not closed there is read from the whole reply.
+    const qsizetype records = reply.indexOf(QStringLiteral("<menurzzs>"));
+    const QString head = records < 0 ? reply : reply.left(records);
     QList<qint32> counts;
     counts.reserve(kind.countTags.size());
     for (const QString& tag : kind.countTags) {
         QString value;
-        counts.append(ReadNamedField(reply, tag, value) ? ToNumber(value) : 0);
+        const bool inHead = ReadNamedField(head, tag, value) && head.contains(u']' + tag);
+        if (!inHead && !ReadNamedField(reply, tag, value)) value.clear();
+        counts.append(ToNumber(value));
     }
     return counts;
 }

@@ -13,6 +13,51 @@ QString between(const QString& text, const QString& open, const QString& close) 
 }
 }  // namespace
 
+RecordFields::RecordFields(const QString& record) : m_record(record) {
+    const QStringView text(m_record);
+    qsizetype pos = 0;
+    while (true) {
+        while (pos < text.size() && text.at(pos).isSpace()) ++pos;
+        if (pos >= text.size()) break;
+        const qsizetype open = text.indexOf(u'[', pos);
+        if (open <= pos) return;
+        const QStringView name = text.mid(pos, open - pos);
+        if (name.contains(u']')) return;
+        // The closing "]" + name: the first "]" followed by the name.
+        qsizetype end = open;
+        do {
+            end = text.indexOf(u']', end + 1);
+        } while (end >= 0 && !text.mid(end + 1).startsWith(name));
+        if (end < 0) return;
+        const QStringView value = text.mid(open + 1, end - open - 1);
+        // A "[" inside a value could hide the first occurrence of a name: read by the rule.
+        if (value.contains(u'[')) return;
+        m_fields.emplace_back(name, value);
+        pos = end + 1 + name.size();
+    }
+    m_clean = true;
+}
+
+QString RecordFields::operator[](const char* name) const {
+    const QString key = QString::fromLatin1(name);
+    if (m_clean) {
+        const std::pair<QStringView, QStringView>* found = nullptr;
+        bool exact = true;
+        for (const auto& f : m_fields) {
+            if (f.first.size() > key.size() && f.first.endsWith(key)) {
+                // "num" of "xnum[" comes first: the rule decides.
+                if (!found) exact = false;
+                break;
+            }
+            if (!found && f.first == key) found = &f;
+        }
+        if (exact) return found ? found->second.toString() : QString();
+    }
+    QString value;
+    ReadNamedField(m_record, key, value);
+    return value;
+}
+
 QString RemoveOldYears(const QString& date) {
     QString s = date;
     for (const char* year : {"2019-", "2018-", "2020-", "2021-"}) s.remove(QLatin1String(year));

@@ -1,5 +1,9 @@
 #pragma once
 #include <QColor>
+#include <QStringView>
+
+#include <utility>
+#include <vector>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,6 +16,22 @@ struct BoardRow {
     QColor fore = Qt::black;
     qint64 amount = 0;
     QString key() const { return cells.value(0); }
+};
+
+// The fields of one list record, read in one pass. A record of the usual form
+// name[value]name name[value]name … is split once and its fields looked up by name; any
+// other record (a value holding "[", text that is no field) is read field by field by the
+// common tagged-reply rule, with the same results.
+class RecordFields {
+public:
+    explicit RecordFields(const QString& record);
+    // The field's value; "" when the record lacks it.
+    QString operator[](const char* name) const;
+
+private:
+    QString m_record;
+    std::vector<std::pair<QStringView, QStringView>> m_fields;  // (name, value) into m_record
+    bool m_clean = false;
 };
 
 // The pieces the boards' formatters share.

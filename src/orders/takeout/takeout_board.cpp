@@ -54,38 +54,34 @@ const std::array<BoardColumn, 20>& TakeoutColumns() {
 }
 
 BoardRow FormatTakeoutRow(const QString& record, const QString& personYN, const QString& keepPersons) {
-    auto field = [&](const char* name) {
-        QString value;
-        ReadNamedField(record, QString::fromLatin1(name), value);
-        return value;
-    };
+    const RecordFields field(record);
     BoardRow row;
     QStringList& c = row.cells;
     c.reserve(TakeoutCol::Count);
-    c << field("num") << field("serialnumber");
-    QString ordered = field("regdates");
-    if (ordered.isEmpty()) ordered = field("regdates1");
-    c << RemoveOldYears(ordered) + u'(' + field("regdates2") + QStringLiteral(") ") + field("regdates3");
-    c << RemoveOldYears(field("regdatess")) + u'(' + field("regdatess2") + QStringLiteral(") ") + field("regdatess3");
-    c << field("timeeffect") << ShortStateTime(field("stateY")) << ShortStateTime(field("stateS"))
-      << ShortStateTime(field("statePU"));
-    QString where = field("where");
+    c << field["num"] << field["serialnumber"];
+    QString ordered = field["regdates"];
+    if (ordered.isEmpty()) ordered = field["regdates1"];
+    c << RemoveOldYears(ordered) + u'(' + field["regdates2"] + QStringLiteral(") ") + field["regdates3"];
+    c << RemoveOldYears(field["regdatess"]) + u'(' + field["regdatess2"] + QStringLiteral(") ") + field["regdatess3"];
+    c << field["timeeffect"] << ShortStateTime(field["stateY"]) << ShortStateTime(field["stateS"])
+      << ShortStateTime(field["statePU"]);
+    QString where = field["where"];
     if (where.isEmpty()) where = QStringLiteral("포장");
     else if (where == QStringLiteral("드라이브쓰루")) where = QStringLiteral("Drive");
     c << where;
     const bool persons = personYN == u'Y' && where == QStringLiteral("매장식사");
-    c << (persons ? PersonsText(field("personcount")) : keepPersons);
-    c << field("requestname");
-    QString phone = field("phone");
+    c << (persons ? PersonsText(field["personcount"]) : keepPersons);
+    c << field["requestname"];
+    QString phone = field["phone"];
     if (phone.mid(3, 2) == QStringLiteral("--")) phone = phone.mid(5);
     c << phone;
-    c << field("memo").replace(QStringLiteral("!줄바꿈!"), QStringLiteral("\r\n"));
-    c << PaymentWord(field("pay"), field("pay_customtitle"));
-    c << PaymentMemo(field("pay_custominput"), field("buyerbankt"));
-    const MenuSummary menu = SummariseMenu(field("menu"));
+    c << field["memo"].replace(QStringLiteral("!줄바꿈!"), QStringLiteral("\r\n"));
+    c << PaymentWord(field["pay"], field["pay_customtitle"]);
+    c << PaymentMemo(field["pay_custominput"], field["buyerbankt"]);
+    const MenuSummary menu = SummariseMenu(field["menu"]);
     row.amount = menu.amount;
-    c << FormatThousands(menu.amount) << menu.text << field("toname");
-    const QString state = field("YN");
+    c << FormatThousands(menu.amount) << menu.text << field["toname"];
+    const QString state = field["YN"];
     c << state;
     row.fore = StateRowColour(state);
     return row;

@@ -1,6 +1,8 @@
 #include "orders/board/board_kind.h"
 #include "orders/board/board_rows.h"
 #include "orders/takeout/takeout_board.h"
+#include "common/tagged_reply.h"
+#include "common/text_utils.h"
 
 #include <QColor>
 #include <gtest/gtest.h>
@@ -125,6 +127,49 @@ TEST(TakeoutBoard, CountsAndMarkedBox) {
     EXPECT_EQ(BoardSelectWord(kind, -1), QStringLiteral("all"));
     EXPECT_EQ(BoardSelectWord(kind, 9), QStringLiteral("all"));
     EXPECT_EQ(MenuTip(QStringLiteral("▣A x1 ◁맵기:보통  ▣B x2")), QStringLiteral("▣A x1 ◁맵기:보통 \r\n▣B x2"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RecordFields, ReadAsTheTaggedRuleReads) {
+    const char* records[] = {
+        "num[17]num YN[대기]YN memo[a]b]memo",
+        "num[1]numnum[2]num",
+        "xnum[9]xnum num[17]num",         // "num[" is found inside "xnum[" first
+        "memo[[급함]]memo num[17]num",     // a "[" in a value
+        "  num[17]num\r\nphone[010]phone trailing",
+        "num[17",
+        "",
+    };
+    for (const char* r : records) {
+        const QString record = QString::fromUtf8(r);
+        const RecordFields fields(record);
+        for (const char* name : {"num", "YN", "memo", "phone", "none"}) {
+            QString expected;
+            ReadNamedField(record, QString::fromLatin1(name), expected);
+            EXPECT_EQ(fields[name], expected) << r << " / " << name;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BoardCounts, ReadFromTheHeadOrTheWholeReply) {
+    const BoardKind& kind = TakeoutBoardKind();
+    // A count after the records, and one whose closing tag comes only there.
+    const QString reply = QStringLiteral("allcount[5]allcount scount[2<menurzzs>num[1]num</menurzzs>]scount ycount[3]ycount");
+    QList<qint32> expected;
+    for (const QString& tag : kind.countTags) {
+        QString v;
+        ReadNamedField(reply, tag, v);
+        expected << ToNumber(v);
+    }
+    EXPECT_EQ(ReadBoardCounts(kind, reply), expected);
+    EXPECT_EQ(expected.mid(0, 4), (QList<qint32>{5, 2, 0, 3}));
 }
 
 }  // namespace

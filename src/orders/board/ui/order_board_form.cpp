@@ -236,15 +236,15 @@ void OrderBoardForm::writeRows(int n, const QStringList& records) {
         rows.reserve(records.size());
         QHash<QString, int> at;
         for (const QString& record : records) {
-            QString key;
-            ReadNamedField(record, QStringLiteral("num"), key);
-            const auto found = at.constFind(key);
+            BoardRow row = formatRow(record, {});
+            const auto found = at.constFind(row.key());
             if (found != at.constEnd()) {
+                // The same order twice: the later record overwrites the row of the first.
                 rows[*found] = formatRow(record, rows[*found].cells);
                 continue;
             }
-            at.insert(key, static_cast<int>(rows.size()));
-            rows.push_back(formatRow(record, {}));
+            at.insert(row.key(), static_cast<int>(rows.size()));
+            rows.push_back(std::move(row));
         }
         SPR->setMaxRows(static_cast<int>(rows.size()));
         for (size_t i = 0; i < rows.size(); ++i) writeRow(static_cast<int>(i) + 1, rows[i], true);
