@@ -1,5 +1,6 @@
 #include "common/ui/child_form.h"
 
+#include "common/message_box.h"
 #include "common/log.h"
 #include "common/reset.h"
 #include "common/timing.h"
@@ -51,7 +52,10 @@ BoardForm::BoardForm(const QString& objectName, const QString& title, QWidget* p
                      qint64 refreshMs)
     : ChildForm(objectName, title, parent), Timer_Refresh(new QTimer(this)), m_minIntervalMs(minIntervalMs) {
     Timer_Refresh->setInterval(static_cast<int>(refreshMs));
-    connect(Timer_Refresh, &QTimer::timeout, this, &BoardForm::Timer_Refresh_Timer);
+    connect(Timer_Refresh, &QTimer::timeout, this, [this] {
+        BackgroundWork background;
+        Timer_Refresh_Timer();
+    });
 }
 
 void BoardForm::SetRefreshSwitch(std::function<bool()> on) { g_refreshSwitch = std::move(on); }
