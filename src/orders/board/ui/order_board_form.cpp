@@ -121,13 +121,17 @@ OrderBoardForm::OrderBoardForm(const BoardKind& kind, const QString& title, cons
         connect(b, &QPushButton::clicked, this, [this, i] { CMD_Click(i); });
     }
     bottom->addStretch(1);
-    bottom->addWidget(new QLabel(QStringLiteral("합계"), this));
+    // The total stands under the grid's right end, above the command row.
+    auto* totals = new QHBoxLayout;
+    totals->addStretch(1);
+    totals->addWidget(new QLabel(QStringLiteral("합계"), this));
     합계 = new QLabel(QStringLiteral("9,999"), this);
     QFont f = 합계->font();
     f.setBold(true);
     f.setPointSizeF(13);
     합계->setFont(f);
-    bottom->addWidget(합계);
+    totals->addWidget(합계);
+    layout->addLayout(totals);
     layout->addLayout(bottom);
 
     picWait = new QLabel(QStringLiteral("잠시만 기다려 주세요..."), this);
