@@ -115,6 +115,6 @@ void frm포장::firstActivation() {
 }
 
 namespace {
-const WindowRegistration kWindow(WindowEntryFor<frm포장>(1, QStringLiteral("frm포장"), QStringLiteral("[ 포 장 ]"),
+const WindowRegistration kTakeoutWindow(WindowEntryFor<frm포장>(1, QStringLiteral("frm포장"), QStringLiteral("[ 포 장 ]"),
                                                        TopButtonColour::Board));
 }  // namespace
