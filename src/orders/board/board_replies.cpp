@@ -6,7 +6,7 @@
 BoardReplyGlobals g_BoardReplies;
 
 namespace {
-const GlobalReset g_reset("board replies", [] { g_BoardReplies = BoardReplyGlobals{}; });
+const GlobalReset g_boardRepliesReset("board replies", [] { g_BoardReplies = BoardReplyGlobals{}; });
 }  // namespace
 
 ServerReply BoardPost(const QString& formName, const QString& routine, const QString& path, const RequestBody& body,

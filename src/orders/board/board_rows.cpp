@@ -6,7 +6,7 @@
 
 namespace {
 // The text between open and close, searched from the start ("" when either is missing).
-QString between(const QString& text, const QString& open, const QString& close) {
+QString rowFieldBetween(const QString& text, const QString& open, const QString& close) {
     QString value;
     ReadTaggedField(text, open, close, value);
     return value;
@@ -76,10 +76,10 @@ QString ShortStateTime(const QString& value) {
 }
 
 QString PersonsText(const QString& personCount, const PersonWords& words) {
-    const QString type = between(personCount, QStringLiteral("<persontype>"), QStringLiteral("</persontype>"));
+    const QString type = rowFieldBetween(personCount, QStringLiteral("<persontype>"), QStringLiteral("</persontype>"));
     auto field = [&](const char* tag) {
         const QString t = QString::fromLatin1(tag);
-        return between(personCount, u'<' + t + u'>', QStringLiteral("</") + t + u'>');
+        return rowFieldBetween(personCount, u'<' + t + u'>', QStringLiteral("</") + t + u'>');
     };
     if (type == u'0') return words.total + field("totalcount") + QStringLiteral("명");
     if (type == u'1') return words.sexes + field("sexmale") + u'/' + field("sexfemale") + QStringLiteral("명");
@@ -107,9 +107,9 @@ MenuSummary SummariseMenu(const QString& escapedMenu) {
     const QString menu = NuvDecodeAA(escapedMenu);
     const QStringList lines = ReadTaggedRecords(menu, QStringLiteral("<menuliner>"), QStringLiteral("</menuliner>"));
     for (const QString& line : lines) {
-        const QString name = between(line, QStringLiteral("<mnuname>"), QStringLiteral("</mnuname>"));
-        const QString count = between(line, QStringLiteral("<mnucount>"), QStringLiteral("</mnucount>"));
-        QString price = between(line, QStringLiteral("<mnuprice>"), QStringLiteral("</mnuprice>"));
+        const QString name = rowFieldBetween(line, QStringLiteral("<mnuname>"), QStringLiteral("</mnuname>"));
+        const QString count = rowFieldBetween(line, QStringLiteral("<mnucount>"), QStringLiteral("</mnucount>"));
+        QString price = rowFieldBetween(line, QStringLiteral("<mnuprice>"), QStringLiteral("</mnuprice>"));
         price.remove(u' ').remove(u',');
         out.amount += ToNumber(price);
         const QString item = name + QStringLiteral(" x") + count;
@@ -120,7 +120,7 @@ MenuSummary SummariseMenu(const QString& escapedMenu) {
                 ReadTaggedRecords(group, QStringLiteral("<submenu>"), QStringLiteral("</submenu>"));
             // A group without options has nothing to show: it adds nothing.
             if (options.isEmpty()) continue;
-            const QString title = between(group, QStringLiteral("<field>"), QStringLiteral("</field>"));
+            const QString title = rowFieldBetween(group, QStringLiteral("<field>"), QStringLiteral("</field>"));
             out.text += QStringLiteral(" ◁") + title + u':' + options.join(QStringLiteral(", ")) + u' ';
         }
     }

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QStringList commandCaptions() {
+QStringList takeoutCommandCaptions() {
     return {QStringLiteral("적 용"),    QStringLiteral("수 정"),    QStringLiteral("수기등록"),
             QStringLiteral("포장거절"), QStringLiteral("포장수락"), QStringLiteral("준비완료"),
             QStringLiteral("계산완료"), QStringLiteral("포장픽업"), QStringLiteral("포장취소"),
@@ -32,7 +32,7 @@ frm포장::frm포장(QWidget* parent)
                       QStringLiteral("완료")},
                      {QStringLiteral("전 체"), QStringLiteral("대 기"), QStringLiteral("거 절"), QStringLiteral("접 수"),
                       QStringLiteral("준 비"), QStringLiteral("픽 업"), QStringLiteral("취 소"), QStringLiteral("완 료")},
-                     commandCaptions(), parent) {
+                     takeoutCommandCaptions(), parent) {
     WriteLog(QStringLiteral("  [frm포장→Form_Load] Enter"));
     chk대기2접수 = new QCheckBox(QStringLiteral("포장 대기시 수락으로 처리"), this);
     if (auto* filters = qobject_cast<QHBoxLayout*>(static_cast<QVBoxLayout*>(layout())->itemAt(1)->layout()))
