@@ -97,3 +97,9 @@ QString GridStyleSheet(const GridColours& colours);
 // The log line of a colour scheme whose grid failed, written to channel "1".
 QString GridSchemeErrorLine(const QString& routine, const QString& gridName, int erl, int eno,
                             const QString& description);
+
+// The owner-drawn column headings of the order boards: the colour of pixel line y (0 at the
+// top) of a heading `height` lines high. Three lines of light edge at the top, a gradient
+// one 19th of the way from (189, 206, 226) towards (229, 236, 244) per line (continuing in
+// the same steps past it on taller headings), three lines of edge at the bottom.
+QColor BoardHeaderLineColour(int y, int height);

@@ -56,6 +56,7 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
 
     std::function<void(int, int, bool)> onUserChange;  // (col, row, check toggled), 1-based
+    std::function<QString(int, int)> tips;               // (col, row), 1-based
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override {
         return parent.isValid() ? 0 : static_cast<int>(m_cells.size());
@@ -98,6 +99,7 @@ public:
         const QModelIndex i = index(row - 1, col - 1);
         Q_EMIT dataChanged(i, i);
     }
+    void rowChanged(int row) { Q_EMIT dataChanged(index(row - 1, 0), index(row - 1, m_cols - 1)); }
 
     ColumnStyle style(int col) const { return (col >= 1 && col <= m_cols) ? m_styles[col - 1] : ColumnStyle{}; }
     void setStyle(int col, const ColumnStyle& s) {
@@ -191,6 +193,11 @@ public:
             return QVariant();
         case Qt::DecorationRole:
             return QVariant();
+        case Qt::ToolTipRole: {
+            if (!tips) return QVariant();
+            const QString tip = tips(col, row);
+            return tip.isEmpty() ? QVariant() : QVariant(tip);
+        }
         default: return QVariant();
         }
     }
@@ -386,6 +393,30 @@ private:
     GridModel* m_model;
 };
 
+// Column headings that the order boards paint themselves: a gradient one pixel line at a
+// time, the heading text black and centred on one line.
+class BoardHeaderView : public QHeaderView {
+public:
+    explicit BoardHeaderView(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+    bool gradient = false;
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        if (!gradient) {
+            QHeaderView::paintSection(painter, rect, logicalIndex);
+            return;
+        }
+        painter->save();
+        const int h = rect.height();
+        for (int y = 0; y < h; ++y)
+            painter->fillRect(QRect(rect.left(), rect.top() + y, rect.width(), 1), BoardHeaderLineColour(y, h));
+        painter->setPen(Qt::black);
+        const QString text = model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString();
+        painter->drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);
+        painter->restore();
+    }
+};
+
 }  // namespace
 
 Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this)) {
@@ -451,7 +482,7 @@ QString Grid::displayText(int col, int row) const { return m_model->display(col,
 
 void Grid::setCellColours(int col, int row, const QColor& back, const QColor& fore) {
     Cell* c = m_model->cell(col, row);
-    if (!c) return;
+    if (!c || (c->back == back && c->fore == fore)) return;
     c->back = back;
     c->fore = fore;
     m_model->changed(col, row);
@@ -459,6 +490,63 @@ void Grid::setCellColours(int col, int row, const QColor& back, const QColor& fo
 
 QColor Grid::cellBack(int col, int row) const { return m_model->back(col, row); }
 QColor Grid::cellFore(int col, int row) const { return m_model->fore(col, row); }
+
+bool Grid::writeRow(int row, const QStringList& texts, const QColor& fore, const QHash<int, QColor>& cellFore) {
+    if (row < 1 || row > maxRows()) return false;
+    bool changed = false;
+    for (int col = 1; col <= maxCols(); ++col) {
+        Cell* c = m_model->cell(col, row);
+        if (col <= texts.size()) {
+            const QString text = GridModel::normalised(m_model->style(col), texts.at(col - 1));
+            if (c->text != text) {
+                c->text = text;
+                changed = true;
+            }
+        }
+        const QColor f = cellFore.value(col, fore);
+        if (c->fore != f) {
+            c->fore = f;
+            changed = true;
+        }
+    }
+    if (changed) m_model->rowChanged(row);
+    return changed;
+}
+
+int Grid::findRow(int col, const QString& key) const {
+    for (int r = 1; r <= maxRows(); ++r) {
+        const Cell* c = m_model->cell(col, r);
+        if (c && c->text == key) return r;
+    }
+    return 0;
+}
+
+int Grid::activeRow() const {
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() + 1 : 0;
+}
+
+void Grid::setActiveRow(int row) {
+    if (row < 1 || row > maxRows()) {
+        setCurrentIndex(QModelIndex());
+        return;
+    }
+    const QModelIndex now = currentIndex();
+    selectRow(row - 1);
+    setCurrentIndex(m_model->index(row - 1, now.isValid() ? now.column() : 0));
+}
+
+void Grid::setCellTips(std::function<QString(int col, int row)> provider) { m_model->tips = std::move(provider); }
+
+void Grid::setGradientHeader(bool on) {
+    if (on == m_gradientHeader) return;
+    m_gradientHeader = on;
+    auto* header = new BoardHeaderView(this);
+    header->gradient = on;
+    header->setHighlightSections(false);
+    setHorizontalHeader(header);
+    connect(header, &QHeaderView::sectionClicked, this, [this](int s) { Q_EMIT cellClicked(s + 1, 0); });
+}
 
 void Grid::setColumnHeading(int col, const QString& text) { m_model->setHeading(col, text); }
 QString Grid::columnHeading(int col) const { return m_model->heading(col); }
