@@ -159,3 +159,7 @@ QString GridSchemeErrorLine(const QString& routine, const QString& gridName, int
     return QStringLiteral("e)Spread->") + routine + QStringLiteral("(SPR:=") + gridName + QStringLiteral(")[") +
            QString::number(erl) + QStringLiteral("](") + QString::number(eno) + QStringLiteral(")") + description;
 }
+
+QColor HeaderFillColour(GridHeaderPaint paint) {
+    return paint == GridHeaderPaint::Solid ? QColor(232, 246, 255) : QColor();
+}

@@ -386,6 +386,28 @@ private:
     GridModel* m_model;
 };
 
+// Column headings drawn by the grid itself: one fill, the text in black, centred on one line,
+// in the header's own font.
+class PaintedHeader : public QHeaderView {
+public:
+    PaintedHeader(GridHeaderPaint paint, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), m_paint(paint) {}
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        if (!rect.isValid()) return;
+        painter->save();
+        painter->fillRect(rect, HeaderFillColour(m_paint));
+        painter->setPen(Qt::black);
+        painter->setFont(font());
+        const QString text = model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString();
+        painter->drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);
+        painter->restore();
+    }
+
+private:
+    GridHeaderPaint m_paint;
+};
+
 }  // namespace
 
 Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this)) {
@@ -462,6 +484,21 @@ QColor Grid::cellFore(int col, int row) const { return m_model->fore(col, row); 
 
 void Grid::setColumnHeading(int col, const QString& text) { m_model->setHeading(col, text); }
 QString Grid::columnHeading(int col) const { return m_model->heading(col); }
+
+void Grid::setHeaderPaint(GridHeaderPaint paint) {
+    m_headerPaint = paint;
+    QHeaderView* old = horizontalHeader();
+    QHeaderView* header = paint == GridHeaderPaint::StyleSheet ? new QHeaderView(Qt::Horizontal, this)
+                                                               : new PaintedHeader(paint, this);
+    header->setDefaultSectionSize(old->defaultSectionSize());
+    header->setFont(old->font());
+    QList<int> widths;
+    for (int i = 0; i < old->count(); ++i) widths << old->sectionSize(i);
+    header->setVisible(old->isVisible());
+    setHorizontalHeader(header);
+    for (int i = 0; i < widths.size(); ++i) header->resizeSection(i, widths[i]);
+    connect(header, &QHeaderView::sectionClicked, this, [this](int s) { Q_EMIT cellClicked(s + 1, 0); });
+}
 
 ColumnStyle Grid::columnStyle(int col) const { return m_model->style(col); }
 

@@ -58,6 +58,9 @@ public:
 
     void setColumnHeading(int col, const QString& text);
     QString columnHeading(int col) const;
+    // Paints the column headings (row 0) owner-drawn in the given style.
+    void setHeaderPaint(GridHeaderPaint paint);
+    GridHeaderPaint headerPaint() const { return m_headerPaint; }
 
     // Column settings; SpreadSetColumn fills them from a column kind.
     ColumnStyle columnStyle(int col) const;
@@ -95,6 +98,7 @@ private:
     int m_row = 0;
     int m_col = 0;
     bool m_reDraw = true;
+    GridHeaderPaint m_headerPaint = GridHeaderPaint::StyleSheet;
 };
 
 // Turns column `col` of the grid into one of the column kinds (ColKind, 0 to 18). `items`:
