@@ -5,6 +5,7 @@
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
 #include "common/url_opener.h"
+#include "fake_server/catalogue_sample.h"
 #include "fake_server/fake_server.h"
 #include "menu_settings/ui/frm_menu_settings.h"
 #include "printing/printer_settings.h"
@@ -98,6 +99,7 @@ TEST_F(MenuSettingsWindowTest, TopButtonOpensItWithItsListsAndTheFirstCategory) 
     for (QComboBox* c : {w->프린터[0], w->프린터[2], w->대분류프린터[1]})
         EXPECT_EQ(items(c), (QStringList{QString(), u("주방"), u("카운터")}));
     EXPECT_FALSE(w->상품명2->isEnabled());  // the store keeps no titles of its own
+    EXPECT_EQ(w->grab().toImage().pixelColor(570, 5), QColor(238, 240, 244));
 
     // The first activation shows the first tab page and the first category's tiles.
     EXPECT_EQ(w->ssrMenuTitle[0]->text(), u("분식"));
@@ -121,6 +123,37 @@ TEST_F(MenuSettingsWindowTest, TopButtonOpensItWithItsListsAndTheFirstCategory) 
     ASSERT_EQ(open(), w);
     EXPECT_EQ(server.requestCount("/Admin/menuloading1.php"), 2);
     EXPECT_EQ(server.requestCount("/Admin/categoryloading.php"), 1);
+}
+
+TEST_F(MenuSettingsWindowTest, WithoutCategoriesTheListHasNoSelectionAndTheTabsAreBlank) {
+    server.withStore([](FakeStore& s) {
+        CatalogueOf(s).categories.clear();
+        CatalogueOf(s).menuReply.clear();
+    });
+    g_Printer = PrinterGlobals{};
+    frm메뉴설정* w = open();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->대분류->count(), 0);
+    EXPECT_EQ(w->대분류->currentIndex(), -1);
+    EXPECT_EQ(w->배지설정->count(), 23);
+    EXPECT_EQ(items(w->프린터[1]), QStringList{QString()});
+    for (PanelButton* tab : w->ssrMenuTitle) EXPECT_EQ(tab->text(), QString());
+    for (PanelButton* tile : w->sspMenu) EXPECT_EQ(tile->tag, QString());
+    EXPECT_EQ(w->sspMenuTitle->text(), QString());
+}
+
+TEST_F(MenuSettingsWindowTest, PanelButtonDoubleClickCountsOnlyWhereAsked) {
+    PanelButton plain(5, nullptr), stepper(6, nullptr);
+    stepper.setDoubleClickActsAsClick(true);
+    QList<int> clicks;
+    for (PanelButton* b : {&plain, &stepper}) {
+        b->resize(40, 30);
+        QObject::connect(b, &PanelButton::clicked, [&](int i) { clicks << i; });
+        QTest::mouseDClick(b, Qt::LeftButton, {}, b->rect().center());
+    }
+    // The double-click event counts as a further click on the category window's row-step
+    // buttons only.
+    EXPECT_EQ(clicks, (QList<int>{6}));
 }
 
 TEST_F(MenuSettingsWindowTest, TabsAndTilesSwitchAddAgainstChangeAndDelete) {
@@ -275,6 +308,8 @@ TEST_F(MenuSettingsWindowTest, OptionHeaderIsPaintedSolidWithItsTextCentred) {
     frm메뉴설정* w = open();
     ASSERT_TRUE(w);
     QHeaderView* header = w->SPR->horizontalHeader();
+    EXPECT_FALSE(header->isHidden());
+    EXPECT_EQ(header->height(), 20);
     const QImage shot = header->grab().toImage();
     const int width = header->sectionSize(0), height = header->height();
     ASSERT_GT(width, 100);

@@ -494,7 +494,7 @@ void Grid::setHeaderPaint(GridHeaderPaint paint) {
     header->setFont(old->font());
     QList<int> widths;
     for (int i = 0; i < old->count(); ++i) widths << old->sectionSize(i);
-    header->setVisible(old->isVisible());
+    header->setHidden(old->isHidden());
     setHorizontalHeader(header);
     for (int i = 0; i < widths.size(); ++i) header->resizeSection(i, widths[i]);
     connect(header, &QHeaderView::sectionClicked, this, [this](int s) { Q_EMIT cellClicked(s + 1, 0); });

@@ -69,7 +69,8 @@ frm메뉴설정::frm메뉴설정(QWidget* parent)
 
 void frm메뉴설정::buildControls() {
     m_title->hide();
-    setStyleSheet(QStringLiteral("frm메뉴설정 { background: rgb(238, 240, 244); } QLabel#lblLabel { color: rgb(64, 64, 64); }"));
+    // By object name: a window without Q_OBJECT has no class name of its own for the style sheet.
+    setStyleSheet(QStringLiteral("QWidget#frm메뉴설정 { background: rgb(238, 240, 244); } QLabel#lblLabel { color: rgb(64, 64, 64); }"));
     setFont(UiFont(9));
     auto label = [this](const QString& text, int x, int y, int w, int h = 24) {
         auto* l = Place(new QLabel(text, this), x, y, w, h);
