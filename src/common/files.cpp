@@ -121,6 +121,10 @@ bool TextWrite(const QString& text, const QString& path) {
     }
     const int err = errno;
     file.cancelWriting();
+    if (err == EMFILE || err == ENFILE) {
+        MsgBox(QStringLiteral("파일을 열기 위한 번호를 취득할 수 없슴니다."), MsgIcon::Critical, MsgButtons::Ok);
+        return false;
+    }
     MsgBox(QStringLiteral("e)TextWrite[") + QString::number(erl) + QStringLiteral("](") + QString::number(err) +
                QStringLiteral(")") + file.errorString(),
            MsgIcon::Critical, MsgButtons::Ok);

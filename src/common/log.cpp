@@ -6,6 +6,7 @@
 #include "common/paths.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 
 #include <fcntl.h>
@@ -51,12 +52,19 @@ QString memoryFigures() {
     return MemoryFiguresText(availKb * 1024, addressSpace - vmSizeKb * 1024);
 }
 
-// The box of a failed write. A failure is shown once per file until a write to that file
-// succeeds again, so a folder that cannot be written does not raise a box on every line.
+// What went wrong, as one condition for every channel: a folder that cannot be written
+// fails the same way for the main log, "_PRN" and the rest, and so is shown once.
+QString conditionKey(const QString& path, int err) {
+    if (err == EMFILE || err == ENFILE) return QStringLiteral("handles");
+    return QFileInfo(path).absolutePath() + QLatin1Char(':') + QString::number(err);
+}
+
+// The failure of a write, shown once per condition until a write into that folder
+// succeeds again; from background work as a notice that blocks nothing.
 void reportFailure(const QString& path, const char* writer, int err) {
     {
         QMutexLocker lock(&writerLock());
-        if (!writerNotices().shouldShow(path)) return;
+        if (!writerNotices().shouldShow(conditionKey(path, err))) return;
     }
     QString text;
     if (err == EMFILE || err == ENFILE) {
@@ -65,17 +73,24 @@ void reportFailure(const QString& path, const char* writer, int err) {
         text = QStringLiteral("e)") + QString::fromLatin1(writer) + QStringLiteral("[4](") + QString::number(err) +
                QStringLiteral(")") + QString::fromLocal8Bit(std::strerror(err));
     }
-    MsgBox(text + QStringLiteral("\r\n") + failureNotice(), MsgIcon::Critical);
+    ShowFailure(text + QStringLiteral("\r\n") + failureNotice(), MsgIcon::Critical);
+}
+
+// Conditions of a folder are over once a write into it succeeds.
+void clearConditions(const QString& path) {
+    writerNotices().clearPrefix(QFileInfo(path).absolutePath() + QLatin1Char(':'));
+    writerNotices().clear(QStringLiteral("handles"));
 }
 
 // One append, opened and closed here so other programs can read the file at any time.
+// The logs hold customers' names, phones and addresses: new files are the owner's only.
 bool appendLine(const QString& path, const QString& line, const char* writer) {
     QByteArray bytes = line.toUtf8();
     bytes.append("\r\n");
     int err = 0;
     {
         QMutexLocker lock(&writerLock());
-        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
         if (fd < 0) {
             err = errno;
         } else {
@@ -94,7 +109,7 @@ bool appendLine(const QString& path, const QString& line, const char* writer) {
             if (::close(fd) != 0 && err == 0) err = errno;
         }
         if (err == 0) {
-            writerNotices().clear(path);
+            clearConditions(path);
             return true;
         }
     }

@@ -47,3 +47,42 @@ bool OnceNotice::shouldShow(const QString& key) {
 }
 
 void OnceNotice::clear(const QString& key) { m_shown.removeAll(key); }
+
+void OnceNotice::clearPrefix(const QString& prefix) {
+    m_shown.removeIf([&prefix](const QString& key) { return key.startsWith(prefix); });
+}
+
+namespace {
+int& backgroundDepth() {
+    static int depth = 0;
+    return depth;
+}
+NoticeHandler& noticeHandler() {
+    static NoticeHandler h;
+    return h;
+}
+const GlobalReset g_noticeReset("notices", [] {
+    noticeHandler() = nullptr;
+    backgroundDepth() = 0;
+});
+}  // namespace
+
+BackgroundWork::BackgroundWork() { ++backgroundDepth(); }
+BackgroundWork::~BackgroundWork() { --backgroundDepth(); }
+bool BackgroundWork::active() { return backgroundDepth() > 0; }
+
+NoticeHandler SetNoticeHandler(NoticeHandler handler) {
+    NoticeHandler before = std::move(noticeHandler());
+    noticeHandler() = std::move(handler);
+    return before;
+}
+
+void ShowUnloggedNotice(const QString& text) {
+    if (noticeHandler()) noticeHandler()(text);
+    else std::fprintf(stderr, "[notice] %s\n", qUtf8Printable(text));
+}
+
+void ShowFailure(const QString& text, MsgIcon icon) {
+    if (BackgroundWork::active()) ShowUnloggedNotice(text);
+    else MsgBox(text, icon);
+}

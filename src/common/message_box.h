@@ -2,6 +2,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Every message and question box of the program goes through here, so that tests
 // answer them and no modal box ever blocks a test or a background timer.
 enum class MsgIcon { None, Critical, Question, Exclamation, Information };
@@ -38,6 +40,28 @@ public:
     // True when the box should be shown now.
     bool shouldShow(const QString& key);
     void clear(const QString& key);
+    // Clears every key that begins with the prefix.
+    void clearPrefix(const QString& prefix);
 private:
     QStringList m_shown;
 };
+
+// Work that no user started (timers, pollers) marks itself for its duration, so that a
+// failure met inside it is shown as a notice that blocks nothing, never as a modal box.
+class BackgroundWork {
+public:
+    BackgroundWork();
+    ~BackgroundWork();
+    BackgroundWork(const BackgroundWork&) = delete;
+    BackgroundWork& operator=(const BackgroundWork&) = delete;
+    static bool active();
+};
+
+// Where notices go: the main window shows them on its status bar. The default writes
+// the text to stderr. Returns the handler installed before.
+using NoticeHandler = std::function<void(const QString&)>;
+NoticeHandler SetNoticeHandler(NoticeHandler handler);
+void ShowUnloggedNotice(const QString& text);
+
+// A failure shown as a box where someone is at work, as a notice from background work.
+void ShowFailure(const QString& text, MsgIcon icon = MsgIcon::Critical);

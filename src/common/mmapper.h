@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -21,6 +22,8 @@ private:
 
 // One named shared-memory block shared with the partner POS program (POSIX shm under
 // the same name, mode 0600). It copies bytes in and out and knows nothing of records.
+// The block lives while any user has it open: the last one to close removes it, as a
+// Windows mapping vanishes with its last handle.
 class MMapper {
 public:
     static constexpr uint32_t ErrSize = 5;
@@ -51,6 +54,7 @@ private:
     void mapView(int32_t size, uint32_t viewError);
 
     int m_fd = -1;
+    QByteArray m_name;  // the shm name, removed by the last user to close
     void* m_view = nullptr;
     size_t m_viewLength = 0;
     int32_t m_mappedSize = 0;

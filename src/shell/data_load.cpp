@@ -41,13 +41,17 @@ void endDownloaderNow() {
     downloader()->waitForFinished(5000);
 }
 
+}  // namespace
+
 // The download server's address with its scheme (https unless configured otherwise).
-QString downloadBase() {
+QString UpdateDownloadBase() {
     QString base = g_Settings.ReadValue(kSection, QStringLiteral("DownloadServer"), g_Shell.g_ServerURL).trimmed();
     if (!base.contains(QStringLiteral("://"))) base.prepend(QStringLiteral("https://"));
     while (base.endsWith(QLatin1Char('/'))) base.chop(1);
     return base;
 }
+
+namespace {
 
 // The download's failure lines, in the form of its error handler.
 void patchErrorLine(int erl, int eno, const QString& description) {
@@ -178,12 +182,16 @@ bool DataLoadPatch::success(const QString& target) {
         MsgDebug2(target + QStringLiteral(" 실행할 프로그램이 설정되지 않았습니다."));
         return failure();
     }
-    WritePatchIni(QStringLiteral("Version"), g_Update.g_ServerVersion);
-    WritePatchIni(QStringLiteral("Result"), QStringLiteral("Success"));
-    NUV_PutPatchHistory(m_kind, QStringLiteral("T"));
+    // The new program may read ForceUpgrade.ini as it starts, so the flag is in place
+    // first; when the launcher cannot start, the file goes back to what it was.
+    const QString forcePath = JoinPath(ProgramFolder(), QStringLiteral("ForceUpgrade.ini"));
+    QFile forceFile(forcePath);
+    const bool forceExisted = forceFile.exists();
+    const QByteArray forceBefore = forceExisted && forceFile.open(QIODevice::ReadOnly) ? forceFile.readAll() : QByteArray();
+    forceFile.close();
     {
         const QString before = g_Settings2.GetFileName();
-        g_Settings2.SetFileName(JoinPath(ProgramFolder(), QStringLiteral("ForceUpgrade.ini")));
+        g_Settings2.SetFileName(forcePath);
         g_Settings2.WriteValue(QStringLiteral("Upgrade"), QStringLiteral("ForceUpgrade"), true);
         g_Settings2.SetFileName(before);
     }
@@ -196,10 +204,19 @@ bool DataLoadPatch::success(const QString& target) {
         MsgDebug2(target + QStringLiteral(" 테스트용 실행 !!!"));
     }
     if (!QProcess::startDetached(launcher.first(), arguments, ProgramFolder())) {
-        // This program would end with nothing to replace it: the attempt failed.
+        // Nothing replaces this program: only the failure is recorded.
+        if (!forceExisted) {
+            QFile::remove(forcePath);
+        } else if (forceFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            forceFile.write(forceBefore);
+            forceFile.close();
+        }
         patchErrorLine(12, 0, launcher.first() + QStringLiteral(" 실행 실패"));
         return failure();
     }
+    WritePatchIni(QStringLiteral("Version"), g_Update.g_ServerVersion);
+    WritePatchIni(QStringLiteral("Result"), QStringLiteral("Success"));
+    NUV_PutPatchHistory(m_kind, QStringLiteral("T"));
     m_mustEnd = true;
     return true;
 }
@@ -212,7 +229,7 @@ bool DataLoadPatch::NUV_program_patch() {
     const QString target = JoinPath(ProgramFolder(), g_Update.g_UpdateFileName);
     if (QFileInfo::exists(target)) QFile::remove(target);
     m_kind = QStringLiteral("W");
-    const QString url = downloadBase() + QStringLiteral("/cc/") + g_Update.g_UpdateFileName;
+    const QString url = UpdateDownloadBase() + QStringLiteral("/cc/") + g_Update.g_UpdateFileName;
 
     auto* child = new QProcess(QCoreApplication::instance());
     QObject::connect(child, &QProcess::finished, child, &QObject::deleteLater);

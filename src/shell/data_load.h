@@ -12,6 +12,10 @@
 // server's address), Downloader (default "wget"), Launcher (the command that starts a
 // downloaded program; none configured means no update can be started here).
 
+// The download server's address with its scheme, from DownloadServer (https unless the
+// setting names another scheme), without a final "/".
+QString UpdateDownloadBase();
+
 // Limits of the download, in milliseconds; tests shorten them.
 struct DataLoadLimits {
     int pollMs = 500;           // file size read

@@ -156,25 +156,32 @@ bool FindStoreRecord(const QString& storeList, const QString& id, StoreRecord* r
     for (const QString& piece : ReadTaggedRecords(storeList, QStringLiteral("<rzz>"), QStringLiteral("</rzz>"))) {
         QString recordId;
         if (!ReadTaggedField(piece, QStringLiteral("ID["), QStringLiteral("]ID"), recordId) || recordId != id) continue;
-        ReadTaggedField(piece, QStringLiteral("num["), QStringLiteral("]num"), record->num);
-        ReadTaggedField(piece, QStringLiteral(" address["), QStringLiteral("]address "), record->address);
-        ReadTaggedField(piece, QStringLiteral(" tel["), QStringLiteral("]tel "), record->tel);
-        ReadTaggedField(piece, QStringLiteral(" license["), QStringLiteral("]license "), record->license);
+        const auto read = [&piece](const char* open, const char* close, std::optional<QString>& target) {
+            QString value;
+            if (ReadTaggedField(piece, QString::fromUtf8(open), QString::fromUtf8(close), value)) target = value;
+            else target.reset();
+        };
+        read("num[", "]num", record->num);
+        read(" address[", "]address ", record->address);
+        read(" tel[", "]tel ", record->tel);
+        read(" license[", "]license ", record->license);
         return true;
     }
     return false;
 }
 
 void ApplyStoreRecord(const StoreRecord& record) {
-    g_Shell.g_MemberSrl = record.num;
-    g_Shell.g_StoreAddress = removeCrLf(record.address);
-    QString tel = record.tel;
-    if (!tel.isEmpty()) {
-        const QString formatted = FormatPhone(tel, false);
-        if (!formatted.isEmpty()) tel = formatted;
+    if (record.num) g_Shell.g_MemberSrl = *record.num;
+    if (record.address) g_Shell.g_StoreAddress = removeCrLf(*record.address);
+    if (record.tel) {
+        QString tel = *record.tel;
+        if (!tel.isEmpty()) {
+            const QString formatted = FormatPhone(tel, false);
+            if (!formatted.isEmpty()) tel = formatted;
+        }
+        g_Shell.g_StoreTel = removeCrLf(tel);
     }
-    g_Shell.g_StoreTel = removeCrLf(tel);
-    g_Shell.g_StoreLicense = removeCrLf(record.license);
+    if (record.license) g_Shell.g_StoreLicense = removeCrLf(*record.license);
 }
 
 void ApplyStoreFlag(const QString& reply) {

@@ -2,6 +2,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The login's logic, apart from its window: the remembered login, the login request,
 // the store profile and the failure count. The window (frmLogin) only moves texts
 // between its controls and these routines.
@@ -53,12 +55,13 @@ LoginReply PostLogin(const QString& id, const QString& password);
 // From a successful reply: store number, name, order link, then the login id and password.
 void ApplyLoginReply(const QString& reply, const QString& id, const QString& password);
 
-// One record of the store list.
+// One record of the store list; a field the record lacks is absent, and the global it
+// would fill keeps its value.
 struct StoreRecord {
-    QString num;
-    QString address;
-    QString tel;
-    QString license;
+    std::optional<QString> num;
+    std::optional<QString> address;
+    std::optional<QString> tel;
+    std::optional<QString> license;
 };
 // The first record after the first "<rzz>" whose ID equals id exactly.
 bool FindStoreRecord(const QString& storeList, const QString& id, StoreRecord* record);

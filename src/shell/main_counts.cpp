@@ -46,7 +46,16 @@ void boardCount(int board, const QString& path, const QString& label) {
 
 }  // namespace
 
+namespace {
+// A logout empties the id and the password until the next login.
+bool StoreLoggedIn() { return !g_Shell.g_LoginID.isEmpty() && !g_Shell.g_LoginPW.isEmpty(); }
+}  // namespace
+
 void RunLoopTimerWork(BusyFlag& busyFlag) {
+    // After a logout the id and password are empty: every request would only fail its
+    // authentication. The timer keeps running and the counts stay as they were until the
+    // next login.
+    if (!StoreLoggedIn()) return;
     BusyScope busy(busyFlag);
     if (!busy.acquired()) return;
     g_Timers.g_PollCounts.fill(0);

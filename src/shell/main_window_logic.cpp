@@ -2,6 +2,7 @@
 
 #include "common/screen_metrics.h"
 #include "common/settings_store.h"
+#include "shell/data_load.h"
 #include "state/program_state.h"
 
 #include <QStringList>
@@ -52,3 +53,5 @@ QRect LeaveMiniView(const QRect& miniFrame) {
     return QRect(readPixels(QStringLiteral("X"), 0), readPixels(QStringLiteral("Y"), 0),
                  readPixels(QStringLiteral("W"), 1024), readPixels(QStringLiteral("H"), 768));
 }
+
+QString NewestProgramDownloadURL() { return UpdateDownloadBase() + QStringLiteral("/cc/NuvaeOrder_Last.EXE"); }

@@ -23,3 +23,6 @@ QRect LeaveMiniView(const QRect& miniFrame);
 
 constexpr int MiniViewWidth = 85;
 constexpr int MiniViewHeight = 81;
+
+// The newest program file on the download server the update itself uses.
+QString NewestProgramDownloadURL();

@@ -1,8 +1,10 @@
 #include "state/link_mode.h"
 
-#include "common/reset.h"
+#include "common/error_line.h"
 #include "common/log.h"
+#include "common/message_box.h"
 #include "common/paths.h"
+#include "common/reset.h"
 #include "common/settings_store.h"
 #include "state/link_message.h"
 #include "state/program_state.h"
@@ -77,12 +79,18 @@ const GlobalReset g_prefixReset("link map prefix", [] { SetLinkMapPrefix(QString
 QString LinkMapName(int index) { return mapPrefix() + QString::number(index); }
 
 void CreateLinkMaps() {
+    bool told = false;
     for (int i = 0; i < 2; ++i) {
         auto m = std::make_unique<MMapper>();
         try {
             m->CreateMap(LinkMapName(i), LinkMessage::Size);
-        } catch (const MMapperError&) {
-            // A channel that could not be made stays silent: reads and writes fail and are ignored.
+        } catch (const MMapperError& e) {
+            // The channel stays dead for the whole run (its reads and writes fail and are
+            // ignored), so staff are told once why the POS program gets nothing.
+            LogError(QStringLiteral("StartUp"), QStringLiteral("CreateLinkMaps(") + LinkMapName(i) + QLatin1Char(')'), 0,
+                     static_cast<int>(e.number()), e.description());
+            if (!told) MsgBox(QStringLiteral("POS 연동 채널을 만들 수 없습니다.\r\n") + e.description(), MsgIcon::Critical);
+            told = true;
         }
         g_Link.g_LinkMaps[static_cast<size_t>(i)] = std::move(m);
     }

@@ -22,7 +22,8 @@ extern LinkGlobals g_Link;
 // "mmNuvORDER0" / "mmNuvORDER1". Tests running side by side give each run its own prefix.
 QString LinkMapName(int index);
 void SetLinkMapPrefix(const QString& prefix);
-// Creates channels 0 and 1 (attaching to the partner's when it made them first); failures are ignored.
+// Creates channels 0 and 1 (attaching to the partner's when it made them first). A channel
+// that cannot be made is logged and shown once; its later reads and writes are ignored.
 void CreateLinkMaps();
 void ResetLinkState();
 

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -120,6 +121,21 @@ TEST_F(FilesTest, TextWriteIntoAMissingFolderShowsTheFailure) {
     EXPECT_TRUE(boxes.box.shown.first().text.startsWith(QStringLiteral("e)TextWrite[")));
     EXPECT_EQ(boxes.box.shown.first().icon, MsgIcon::Critical);
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("missing"))));
+}
+
+TEST_F(FilesTest, TextWriteWithoutAFreeFileHandleSaysSo) {
+    ScopedMessageBox boxes;
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+    rlimit tight = before;
+    tight.rlim_cur = 3;  // only the standard streams: every further open fails
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+    const bool written = TextWrite(QStringLiteral("x"), path(QStringLiteral("hand.txt")));
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &before), 0);
+    EXPECT_FALSE(written);
+    ASSERT_EQ(boxes.box.shown.size(), 1);
+    EXPECT_EQ(boxes.box.shown.first().text, QStringLiteral("파일을 열기 위한 번호를 취득할 수 없슴니다."));
+    EXPECT_EQ(boxes.box.shown.first().icon, MsgIcon::Critical);
 }
 
 TEST_F(FilesTest, CopyReplacesTheDestinationAndLengthReadsTheSize) {

@@ -5,6 +5,7 @@
 #include "support/temp_program_folder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <sys/resource.h>
@@ -112,6 +113,40 @@ TEST_F(LogFiles, FolderThatCannotBeWrittenShowsOneBoxUntilAWriteSucceeds) {
     ASSERT_EQ(boxes.box.shown.size(), 2);
     const QString secondWriter = QStringLiteral("e)WriteText[");
     EXPECT_TRUE(boxes.box.shown[1].text.startsWith(secondWriter));
+}
+
+TEST_F(LogFiles, BackgroundWorkShowsOneNoticeForAFolderAcrossChannelsAndDays) {
+    ScopedMessageBox boxes;
+    QStringList notices;
+    const NoticeHandler before = SetNoticeHandler([&notices](const QString& t) { notices.append(t); });
+    setClock(at("2026-05-03 23:59:59.000"));
+    SetProgramFolder(path(QStringLiteral("gone")));
+    {
+        BackgroundWork timer;
+        for (const char* channel : {"", "_PRN", "_WinHttp_2", "_Load"}) WriteLog(QStringLiteral("x"), QString::fromLatin1(channel));
+        m_now = at("2026-05-04 00:00:01.000");
+        WriteLog(QStringLiteral("다음 날"));
+        MsgFileMS(QStringLiteral("출력"), LogFilePath(QStringLiteral("_PRN")));
+    }
+    SetNoticeHandler(before);
+    EXPECT_TRUE(boxes.box.shown.isEmpty());
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices.first().startsWith(QStringLiteral("e)MsgDebug2["))) << notices.first().toStdString();
+    EXPECT_TRUE(notices.first().endsWith(kNotice));
+}
+
+TEST_F(LogFiles, NewLogFilesAreTheOwnersOnly) {
+    setClock(at("2026-05-05 10:00:00.000"));
+    WriteLog(QStringLiteral("홍길동 010-1234-5678"), QStringLiteral("_PRN"));
+    WriteLog(QStringLiteral("main"));
+    for (const QString& channel : {QStringLiteral("_PRN"), QString()}) {
+        const QFileInfo info(LogFilePath(channel));
+        ASSERT_TRUE(info.exists());
+        EXPECT_EQ(info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                                        QFileDevice::WriteOther),
+                  QFileDevice::Permissions{})
+            << channel.toStdString();
+    }
 }
 
 TEST_F(LogFiles, NoFreeFileHandleShowsItsOwnBox) {

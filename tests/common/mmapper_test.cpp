@@ -1,7 +1,12 @@
 #include "common/mmapper.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QProcess>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/mman.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +19,38 @@ namespace {
 QString uniqueName(const char* tag) {
     return QStringLiteral("kvtest_%1_%2").arg(QString::fromLatin1(tag)).arg(QCoreApplication::applicationPid());
 }
+
+// The name stands for a block now (looked at without becoming one of its users).
+bool blockExists(const QString& name) {
+    const int fd = shm_open(('/' + name.toLocal8Bit()).constData(), O_RDONLY, 0600);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+// The partner tool holding a block until its input ends.
+class Holder {
+public:
+    void start(const QString& name, qint64 startMs) { run({QStringLiteral("hold"), name, QString::number(startMs)}); }
+    void run(const QStringList& arguments) { m_p.start(QStringLiteral(KV_TEST_TOOLS_DIR "/kvlinkpartner"), arguments); }
+    QString line() {
+        while (!m_p.canReadLine())
+            if (!m_p.waitForReadyRead(10000)) return QStringLiteral("(nothing: %1)").arg(QString::fromLocal8Bit(m_p.readAllStandardError()));
+        return QString::fromLocal8Bit(m_p.readLine()).trimmed();
+    }
+    QString ask(const char* command) {
+        m_p.write(command);
+        m_p.write("\n");
+        return line();
+    }
+    bool finish() {
+        m_p.closeWriteChannel();
+        return m_p.waitForFinished(10000) && m_p.exitCode() == 0;
+    }
+
+private:
+    QProcess m_p;
+};
 
 uint32_t errorOf(const std::function<void()>& op) {
     try {
@@ -92,4 +129,81 @@ TEST(MMapper, SizeAndNotOpenErrorsCarryTheirNumbers) {
     EXPECT_EQ(errorOf([&] { m.WriteMap(buf, 4); }), MMapper::ErrWriteNotOpen);
     EXPECT_EQ(errorOf([&] { m.OpenMap(uniqueName("nobody"), 4); }), MMapper::ErrOpen);
     MMapper::RemoveMap(name);
+}
+
+TEST(MMapper, BlockLastsWhileAnyUserHoldsItAndGoesWithTheLast) {
+    const QString name = uniqueName("life");
+    MMapper::RemoveMap(name);
+    {
+        MMapper a;
+        MMapper b;
+        ASSERT_FALSE(a.CreateMap(name, 16));
+        ASSERT_TRUE(b.CreateMap(name, 16));
+        a.WriteMap("stale", 5);
+        a.CloseMap();
+        EXPECT_TRUE(blockExists(name));
+        char seen[6] = {};
+        b.ReadMap(seen, 5);
+        EXPECT_STREQ(seen, "stale");
+    }  // b goes with its destructor
+    EXPECT_FALSE(blockExists(name));
+    // The next start finds no record of the last run.
+    MMapper c;
+    EXPECT_FALSE(c.CreateMap(name, 16));
+    char fresh[5] = {'x', 'x', 'x', 'x', 'x'};
+    c.ReadMap(fresh, 5);
+    EXPECT_EQ(std::count(fresh, fresh + 5, 0), 5);
+    c.CloseMap();
+    EXPECT_FALSE(blockExists(name));
+}
+
+// Two processes make the same blocks at the same moments, hundreds of times: every
+// block ends up made by one and attached by the other, and none fails to map.
+TEST(MMapper, TwoProcessesRacingToMakeTheSameBlocksShareEach) {
+    const int count = 300;
+    const QString name = uniqueName("race");
+    const QStringList args{QStringLiteral("race"), name, QString::number(QDateTime::currentMSecsSinceEpoch() + 500),
+                           QString::number(count)};
+    Holder a;
+    Holder b;
+    a.run(args);
+    b.run(args);
+    const QStringList a_ = a.line().split(QLatin1Char(' '));
+    const QStringList b_ = b.line().split(QLatin1Char(' '));
+    ASSERT_EQ(a_.size(), 6) << a_.join(QLatin1Char(' ')).toStdString();
+    ASSERT_EQ(b_.size(), 6) << b_.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(a_[5].toInt() + b_[5].toInt(), 0);                // none failed
+    EXPECT_EQ(a_[1].toInt() + b_[1].toInt(), count);            // each block made once
+    EXPECT_EQ(a_[3].toInt() + b_[3].toInt(), count);            // and attached once
+    EXPECT_TRUE(blockExists(name + QStringLiteral("_0")));
+    ASSERT_TRUE(a.finish());
+    EXPECT_TRUE(blockExists(name + QStringLiteral("_%1").arg(count - 1)));
+    ASSERT_TRUE(b.finish());
+    for (int i = 0; i < count; ++i) EXPECT_FALSE(blockExists(name + QStringLiteral("_%1").arg(i))) << i;
+}
+
+// Two processes talk through a block they made at the same moment; it stays while one of
+// them holds it and goes with the last.
+TEST(MMapper, TwoProcessesRacingToMakeABlockShareIt) {
+    for (int round = 0; round < 3; ++round) {        const QString name = uniqueName("talk") + QStringLiteral("_%1").arg(round);
+        MMapper::RemoveMap(name);
+        const qint64 startMs = QDateTime::currentMSecsSinceEpoch() + 400;
+        Holder a;
+        Holder b;
+        a.start(name, startMs);
+        b.start(name, startMs);
+        const QStringList ready{a.line(), b.line()};
+        ASSERT_EQ(ready.count(QStringLiteral("ready new")), 1) << ready.join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(ready.count(QStringLiteral("ready existed")), 1) << ready.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(a.ask("write 13"), QStringLiteral("ok"));
+        EXPECT_EQ(b.ask("read"), QStringLiteral("13 blank"));
+        EXPECT_EQ(b.ask("write 1"), QStringLiteral("ok"));
+        EXPECT_EQ(a.ask("read"), QStringLiteral("1 blank"));
+        ASSERT_TRUE(a.finish());
+        EXPECT_TRUE(blockExists(name));
+        EXPECT_EQ(b.ask("read"), QStringLiteral("1 blank"));
+        ASSERT_TRUE(b.finish());
+        EXPECT_FALSE(blockExists(name));
+        MMapper::RemoveMap(name);
+    }
 }

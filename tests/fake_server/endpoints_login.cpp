@@ -37,6 +37,7 @@ std::string coupons(FakeStore& store) {
 
 KVFAKE_ENDPOINTS(login) {
     server.on("/program/logins.php", [](const FakeRequest& req, FakeStore& store) {
+        if (!LoginFake(store).loginReply.empty()) return FakeResponse::text(LoginFake(store).loginReply);
         if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패\r\n\r\n");
         return FakeResponse::text("로그인 성공\r\n\r\n" + field("번호", store.storeNo) + " " +
                                   field("storename", store.storeName) + " " + field("QRC", "order/" + store.storeNo));

@@ -14,6 +14,8 @@ struct LoginFakeState {
     std::string storeTel = "0212345678";
     std::string storeLicense = "123-45-67890";
     std::string memberSrl = "501";
+    // Non-empty: the login reply as it stands, whatever the account (a reply of blanks).
+    std::string loginReply;
     // Non-empty: the whole store-list reply as it stands.
     std::string storeList;
     std::string menuTitleCustom = "N";

@@ -1,4 +1,5 @@
 #include "shell/data_load.h"
+#include "shell/main_window_logic.h"
 
 #include "common/settings_store.h"
 #include "fake_server/endpoints_update.h"
@@ -103,6 +104,15 @@ protected:
         return db().rows(QStringLiteral("SELECT P_VERSION, P_DOWN_PROG, P_DOWN_OK FROM NUV_Order_PatchItemTB ORDER BY P_AUTO"));
     }
     QString target() const { return path(QStringLiteral("NuvaeOrder_Last.EXE")); }
+    // A complete download whose program is not started: only the failure is recorded.
+    void expectOneRecordedFailure() {
+        DataLoadPatch patch;
+        patch.limits = quick();
+        EXPECT_FALSE(patch.NUV_program_patch());
+        EXPECT_FALSE(patch.MustEnd());
+        EXPECT_EQ(ReadPatchIni(QStringLiteral("Result")), QStringLiteral("Failure"));
+        EXPECT_EQ(history(), (QList<QVariantList>{{QStringLiteral("1.0.0.99"), QStringLiteral("W"), QStringLiteral("F")}}));
+    }
 };
 
 TEST_F(DataLoadTest, CompleteFileIsRecordedAndHandedToTheLauncherWithForce) {
@@ -226,13 +236,35 @@ TEST_F(DataLoadTest, WrongSizeEndsSilentlyAndMissingLauncherIsAFailure) {
     UpdateFileServer server(UpdateFileServer::Mode::Normal);
     useServer(server);
     g_Settings.WriteValue(QStringLiteral("Update"), QStringLiteral("Launcher"), QString());
-    DataLoadPatch patch;
-    patch.limits = quick();
-    EXPECT_FALSE(patch.NUV_program_patch());
-    EXPECT_FALSE(patch.MustEnd());
-    EXPECT_EQ(ReadPatchIni(QStringLiteral("Result")), QStringLiteral("Failure"));
-    EXPECT_EQ(history(), (QList<QVariantList>{{QStringLiteral("1.0.0.99"), QStringLiteral("W"), QStringLiteral("F")}}));
+    expectOneRecordedFailure();
     EXPECT_EQ(boxes.box.texts(), QStringList{QStringLiteral("프로그램 다운로드에 실패했습니다!")});
+}
+
+TEST_F(DataLoadTest, ALauncherThatCannotStartLeavesOneFailureRowAndNoForceFlag) {
+    UpdateFileServer server(UpdateFileServer::Mode::Normal);
+    useServer(server);
+    g_Settings.WriteValue(QStringLiteral("Update"), QStringLiteral("Launcher"), path(QStringLiteral("no-such-launcher")));
+    expectOneRecordedFailure();
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("ForceUpgrade.ini"))));
+    EXPECT_EQ(boxes.box.texts(), QStringList{QStringLiteral("프로그램 다운로드에 실패했습니다!")});
+
+    // A flag an earlier run left stays as it was.
+    QFile earlier(path(QStringLiteral("ForceUpgrade.ini")));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("[Upgrade]\nForceUpgrade=false\n");
+    earlier.close();
+    DataLoadPatch again;
+    again.limits = quick();
+    EXPECT_FALSE(again.NUV_program_patch());
+    EXPECT_EQ(readAll(QStringLiteral("ForceUpgrade.ini")), QStringLiteral("[Upgrade]\nForceUpgrade=false\n"));
+}
+
+TEST_F(DataLoadTest, TheDownloadLabelOpensTheConfiguredDownloadServer) {
+    g_Shell.g_ServerURL = QStringLiteral("https://orders.example");
+    g_Settings.WriteValue(QStringLiteral("Update"), QStringLiteral("DownloadServer"), QStringLiteral("http://files.example:8080/"));
+    EXPECT_EQ(NewestProgramDownloadURL(), QStringLiteral("http://files.example:8080/cc/NuvaeOrder_Last.EXE"));
+    g_Settings.WriteValue(QStringLiteral("Update"), QStringLiteral("DownloadServer"), QStringLiteral("files.example"));
+    EXPECT_EQ(NewestProgramDownloadURL(), QStringLiteral("https://files.example/cc/NuvaeOrder_Last.EXE"));
 }
 
 TEST_F(DataLoadTest, LoginCheckOpensTheWindowAndEndsAfterTheStart) {

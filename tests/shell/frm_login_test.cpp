@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +14,8 @@
 #include <QToolButton>
 
 #include <sys/stat.h>
+
+#include <tuple>
 
 namespace {
 
@@ -252,4 +257,46 @@ TEST_F(LoginWindow_, AFailedUpdateCheckGoesOnAndAnEndingOneStopsTheLoads) {
     EXPECT_EQ(endings, QList<int>{0});
     EXPECT_EQ(server.requestCount("/vbPHP/couponload.php"), 0);
     EXPECT_FALSE(MainMDI()->isVisible());
+}
+
+TEST_F(LoginWindow_, PlainLookCaptionsFitAboveTheirBoxesAndTheButtonStaysInsideTheWindow) {
+    frmLogin* w = openLogin(false);
+    const LoginSkinLayout l = PlainLoginSkinLayout();
+    QFont captionFont(QStringLiteral("나눔고딕"));
+    captionFont.setPointSize(l.captionPointSize);
+    captionFont.setBold(true);
+    const QFontMetrics fm(captionFont);
+    const QImage skin = PlainLoginSkin().toImage();
+    const QColor paper = skin.pixelColor(5, 300);
+    for (const auto& [rect, text, box] : {std::tuple{l.idCaption, QStringLiteral("아이디"), w->ID},
+                                          std::tuple{l.pwCaption, QStringLiteral("비밀번호"), w->PW}}) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_LE(rect.height(), box->height());
+        EXPECT_LE(fm.height(), rect.height());
+        EXPECT_LE(fm.horizontalAdvance(text), rect.width());
+        EXPECT_FALSE(rect.intersects(w->ID->geometry()));
+        EXPECT_FALSE(rect.intersects(w->PW->geometry()));
+        EXPECT_LE(rect.bottom(), box->geometry().top());
+        // Something is drawn there.
+        bool inked = false;
+        for (int y = rect.top(); y <= rect.bottom() && !inked; ++y)
+            for (int x = rect.left(); x < rect.left() + fm.horizontalAdvance(text) && !inked; ++x)
+                inked = skin.pixelColor(x, y) != paper;
+        EXPECT_TRUE(inked);
+    }
+    // The boxes show no caption text of their own.
+    EXPECT_TRUE(w->ID->placeholderText().isEmpty());
+    EXPECT_TRUE(w->PW->placeholderText().isEmpty());
+
+    // The drawn button lies wholly inside the rounded window shape.
+    const QRect button = w->lblLogin->geometry().marginsRemoved(l.buttonMargins);
+    const QRegion shape = w->mask();
+    ASSERT_FALSE(shape.isEmpty());
+    for (const QPoint& corner : {button.topLeft(), button.topRight(), button.bottomLeft(), button.bottomRight()})
+        EXPECT_TRUE(shape.contains(corner)) << corner.x() << "," << corner.y();
+    EXPECT_TRUE(w->lblLogin->styleSheet().contains(QStringLiteral("margin")));
+
+    // And the program has an icon of its own.
+    Q_INIT_RESOURCE(resources);
+    EXPECT_FALSE(QIcon(QStringLiteral(":/icons/kvorder.png")).isNull());
 }

@@ -1,8 +1,11 @@
 #include "state/link_message.h"
 #include "state/link_mode.h"
 #include "state/program_state.h"
+#include "support/recording_message_box.h"
+#include "support/temp_program_folder.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -86,6 +89,39 @@ TEST_F(LinkChannel, NoChannelsOutsideLinkModeMeansNothingIsReadOrWritten) {
     EXPECT_EQ(loads, 0);
     EXPECT_FALSE(WriteLinkCommand(0, 2));
     EXPECT_FALSE(LinkCloseButton());
+}
+
+TEST_F(LinkChannel, ALastCommandDoesNotOutliveBothPrograms) {
+    CreateLinkMaps();
+    ASSERT_TRUE(WriteLinkCommand(1, 13));
+    EXPECT_EQ(runPartner({QStringLiteral("read"), LinkMapName(1)}), QStringLiteral("13 blank"));
+    ResetLinkState();  // this program ends; the partner is not running
+    CreateLinkMaps();
+    EXPECT_EQ(ReadLinkCommand(1), 0);
+}
+
+namespace {
+class LinkChannelFailure : public TempProgramFolder {
+protected:
+    void TearDown() override {
+        ResetLinkState();
+        SetLinkMapPrefix(QString());
+        TempProgramFolder::TearDown();
+    }
+};
+}  // namespace
+
+TEST_F(LinkChannelFailure, AChannelThatCannotBeMadeIsLoggedAndShownOnce) {
+    ScopedMessageBox boxes;
+    SetLinkMapPrefix(QStringLiteral("no/such/folder"));
+    CreateLinkMaps();
+    ASSERT_EQ(boxes.box.shown.size(), 1);
+    EXPECT_TRUE(boxes.box.shown[0].text.startsWith(QStringLiteral("POS 연동 채널을 만들 수 없습니다.")));
+    EXPECT_EQ(boxes.box.shown[0].icon, MsgIcon::Critical);
+    const QString log = readAll(QFileInfo(LogFilePath(QString())).fileName());
+    EXPECT_EQ(log.count(QStringLiteral("e)StartUp->CreateLinkMaps(")), 2) << log.toStdString();
+    EXPECT_EQ(ReadLinkCommand(0), 0);
+    EXPECT_FALSE(WriteLinkCommand(1, 13));
 }
 
 TEST_F(LinkChannel, CloseButtonPerLinkOption) {

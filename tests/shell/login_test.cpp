@@ -53,6 +53,27 @@ TEST(StoreProfile, FirstRecordOfTheExactIdAfterTheFirstTagWins) {
     g_Shell = ShellGlobals{};
 }
 
+TEST(StoreProfile, APartialRecordKeepsTheEarlierValuesOfWhatItLacks) {
+    g_Shell = ShellGlobals{};
+    g_Shell.g_MemberSrl = QStringLiteral("7");
+    g_Shell.g_StoreAddress = QStringLiteral("부산");
+    g_Shell.g_StoreTel = QStringLiteral("051-111-2222");
+    g_Shell.g_StoreLicense = QStringLiteral("999");
+    StoreRecord r;
+    ASSERT_TRUE(FindStoreRecord(QStringLiteral("<rzz>ID[sample]ID  tel[0212345678]tel </rzz>"), QStringLiteral("sample"), &r));
+    ApplyStoreRecord(r);
+    EXPECT_EQ(g_Shell.g_MemberSrl, QStringLiteral("7"));
+    EXPECT_EQ(g_Shell.g_StoreAddress, QStringLiteral("부산"));
+    EXPECT_EQ(g_Shell.g_StoreTel, QStringLiteral("02-1234-5678"));
+    EXPECT_EQ(g_Shell.g_StoreLicense, QStringLiteral("999"));
+    // A field that is there but empty empties its global.
+    ASSERT_TRUE(FindStoreRecord(QStringLiteral("<rzz>ID[sample]ID  license[]license </rzz>"), QStringLiteral("sample"), &r));
+    ApplyStoreRecord(r);
+    EXPECT_EQ(g_Shell.g_StoreLicense, QString());
+    EXPECT_EQ(g_Shell.g_StoreTel, QStringLiteral("02-1234-5678"));
+    g_Shell = ShellGlobals{};
+}
+
 TEST(StoreProfile, StoreFlagNOnlyTurnsTheSecondNamesOn) {
     g_Shell = ShellGlobals{};
     ApplyStoreFlag(QStringLiteral("menutitlecustomYN[N]menutitlecustomYN"));

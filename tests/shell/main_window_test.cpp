@@ -191,6 +191,53 @@ TEST_F(MainWindowTest, AServerThatDoesNotAnswerShowsZeros) {
     EXPECT_FALSE(main->m_LoopBusy);
 }
 
+TEST_F(MainWindowTest, AfterALogoutTheServerHearsNothingUntilTheNextLogin) {
+    setCounts(2, 7, 0, 3, "1000");
+    main->Loop_Timer_Timer();
+    EXPECT_FALSE(server.requests().empty());
+    main->lbl로그아웃->setText(QStringLiteral("로그아웃"));
+    boxes.box.answers = {MsgResult::Yes};
+    main->lbl로그아웃_Click();
+    ASSERT_TRUE(g_Shell.g_LoginID.isEmpty());
+
+    server.clearRequests();
+    for (int i = 0; i < 3; ++i) {
+        main->Loop_Timer_Timer();
+        main->TimerPrn_Timer();
+        main->TimerClock_Timer();
+    }
+    EXPECT_TRUE(server.requests().empty());
+    // The counts stay as the last poll left them.
+    EXPECT_EQ(main->TopCMD[0]->text(), QStringLiteral("예약 (2/7)"));
+    EXPECT_EQ(g_Timers.g_PollCounts[1], 7);
+    EXPECT_FALSE(main->m_LoopBusy);
+
+    g_Shell.g_LoginID = QStringLiteral("sample");
+    g_Shell.g_LoginPW = QStringLiteral("sample");
+    main->Loop_Timer_Timer();
+    EXPECT_GT(server.requestCount("/vbPHP/zzimorderload.php"), 0);
+}
+
+TEST_F(MainWindowTest, ATimersFailingLogWriteIsOneNoticeAndNoBox) {
+    int notices = 0;
+    const NoticeHandler toWindow = SetNoticeHandler(nullptr);
+    SetNoticeHandler([&](const QString& text) {
+        ++notices;
+        toWindow(text);
+    });
+    SetProgramFolder(path(QStringLiteral("unwritable")));
+    for (int i = 0; i < 3; ++i) {
+        main->Loop_Timer_Timer();
+        main->TimerClock_Timer();
+    }
+    // The same folder outside the timers: the condition was shown already.
+    WriteLog(QStringLiteral("x"), QStringLiteral("_PRN"));
+    SetNoticeHandler(toWindow);
+    EXPECT_TRUE(boxes.box.shown.isEmpty()) << boxes.box.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(notices, 1);
+    EXPECT_TRUE(main->lblNotice->text().startsWith(QStringLiteral("e)MsgDebug2["))) << main->lblNotice->text().toStdString();
+}
+
 TEST_F(MainWindowTest, ANoticeFromBackgroundWorkShowsWithoutABox) {
     ShowNotice(QStringLiteral("전표를 출력하지 못했습니다: 주방(COM7)을(를) 열 수 없습니다!"));
     EXPECT_TRUE(main->lblNotice->text().contains(QStringLiteral("COM7")));

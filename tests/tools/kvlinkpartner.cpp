@@ -1,23 +1,103 @@
 // Plays the POS program's side of the shared channels, for tests and for trying link mode by hand.
 //   kvlinkpartner write <map name> <command>   writes a record (command + 512 blank units)
 //   kvlinkpartner read <map name>              prints "<command> <blank|text>"
+//   kvlinkpartner hold <map name> [start ms]   waits until the wall clock reaches start ms
+//       (epoch milliseconds, so that two copies make the block at the same moment), makes
+//       the block, prints "ready new|existed" and keeps it while reading lines from stdin:
+//       "write N" (prints "ok"), "read" (prints as read does); end of input lets it go.
+//   kvlinkpartner race <map name> <start ms> <count>
+//       makes the blocks <name>_0 .. <name>_<count-1>, block i at start ms + 2 i, each
+//       written and read back once; prints "new N existed M failed F" and keeps them all
+//       until its input ends.
 #include "common/mmapper.h"
 #include "state/link_message.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <QDateTime>
+
 #include <cstdio>
 #include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+void printRecord(const MMapper& map) {
+    QByteArray record(LinkMessage::Size, '\0');
+    map.ReadMap(record.data(), LinkMessage::Size);
+    bool blank = true;
+    for (int u = 0; u < LinkMessage::TextUnits; ++u)
+        blank = blank && record[4 + 2 * u] == ' ' && record[5 + 2 * u] == '\0';
+    std::printf("%d %s\n", LinkMessage::DecodeCommand(record), blank ? "blank" : "text");
+    std::fflush(stdout);
+}
+
+void spinUntil(qint64 ms) {
+    // Spins rather than sleeps: the point is to hit the same instant as the other copy.
+    while (ms > 0 && QDateTime::currentMSecsSinceEpoch() < ms) {
+    }
+}
+
+int race(const QString& name, qint64 startMs, int count) {
+    std::vector<std::unique_ptr<MMapper>> maps;
+    int made = 0, existed = 0, failed = 0;
+    for (int i = 0; i < count; ++i) {
+        spinUntil(startMs + 2 * i);
+        auto map = std::make_unique<MMapper>();
+        try {
+            (map->CreateMap(name + QStringLiteral("_%1").arg(i), LinkMessage::Size) ? existed : made)++;
+            const QByteArray record = LinkMessage::Encode(i);
+            map->WriteMap(record.constData(), LinkMessage::Size);
+            QByteArray back(LinkMessage::Size, '\0');
+            map->ReadMap(back.data(), LinkMessage::Size);
+        } catch (const MMapperError& e) {
+            ++failed;
+            std::fprintf(stderr, "%d: %u %s\n", i, e.number(), qPrintable(e.description()));
+        }
+        maps.push_back(std::move(map));
+    }
+    std::printf("new %d existed %d failed %d\n", made, existed, failed);
+    std::fflush(stdout);
+    std::string line;
+    while (std::getline(std::cin, line)) {
+    }
+    return 0;
+}
+
+int hold(MMapper& map, const QString& name, qint64 startMs) {
+    spinUntil(startMs);
+    const bool existed = map.CreateMap(name, LinkMessage::Size);
+    std::printf("ready %s\n", existed ? "existed" : "new");
+    std::fflush(stdout);
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (line.rfind("write ", 0) == 0) {
+            const QByteArray record = LinkMessage::Encode(static_cast<int32_t>(std::atoi(line.c_str() + 6)));
+            map.WriteMap(record.constData(), LinkMessage::Size);
+            std::printf("ok\n");
+            std::fflush(stdout);
+        } else if (line == "read") {
+            printRecord(map);
+        }
+    }
+    return 0;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: kvlinkpartner write NAME COMMAND | read NAME\n");
+        std::fprintf(stderr, "usage: kvlinkpartner write NAME COMMAND | read NAME | hold NAME [START_MS] | race NAME START_MS COUNT\n");
         return 2;
     }
     const QString name = QString::fromLocal8Bit(argv[2]);
     MMapper map;
     try {
+        if (std::strcmp(argv[1], "race") == 0 && argc >= 5)
+            return race(name, std::atoll(argv[3]), std::atoi(argv[4]));
+        if (std::strcmp(argv[1], "hold") == 0) return hold(map, name, argc >= 4 ? std::atoll(argv[3]) : 0);
         map.CreateMap(name, LinkMessage::Size);
         if (std::strcmp(argv[1], "write") == 0 && argc >= 4) {
             const QByteArray record = LinkMessage::Encode(static_cast<int32_t>(std::atoi(argv[3])));
@@ -25,12 +105,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (std::strcmp(argv[1], "read") == 0) {
-            QByteArray record(LinkMessage::Size, '\0');
-            map.ReadMap(record.data(), LinkMessage::Size);
-            bool blank = true;
-            for (int u = 0; u < LinkMessage::TextUnits; ++u)
-                blank = blank && record[4 + 2 * u] == ' ' && record[5 + 2 * u] == '\0';
-            std::printf("%d %s\n", LinkMessage::DecodeCommand(record), blank ? "blank" : "text");
+            printRecord(map);
             return 0;
         }
     } catch (const MMapperError& e) {

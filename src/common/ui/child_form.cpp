@@ -1,5 +1,6 @@
 #include "common/ui/child_form.h"
 
+#include "common/message_box.h"
 #include "common/log.h"
 #include "common/reset.h"
 #include "common/timing.h"
@@ -50,7 +51,10 @@ void ChildForm::Form_Activate() {
 BoardForm::BoardForm(const QString& objectName, const QString& title, QWidget* parent, qint64 minIntervalMs)
     : ChildForm(objectName, title, parent), Timer_Refresh(new QTimer(this)), m_minIntervalMs(minIntervalMs) {
     Timer_Refresh->setInterval(30000);
-    connect(Timer_Refresh, &QTimer::timeout, this, &BoardForm::Timer_Refresh_Timer);
+    connect(Timer_Refresh, &QTimer::timeout, this, [this] {
+        BackgroundWork background;
+        Timer_Refresh_Timer();
+    });
 }
 
 void BoardForm::SetRefreshSwitch(std::function<bool()> on) { g_refreshSwitch = std::move(on); }

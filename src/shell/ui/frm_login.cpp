@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMovie>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QToolButton>
@@ -61,6 +62,13 @@ void guarded(const char* routine, Fn&& fn) {
     }
 }
 
+QFont skinFont(int pointSize) {
+    QFont font(QStringLiteral("나눔고딕"));
+    font.setPointSize(pointSize);
+    font.setBold(true);
+    return font;
+}
+
 QLineEdit* loginBox(QWidget* parent, const char* name, int top) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
@@ -68,10 +76,7 @@ QLineEdit* loginBox(QWidget* parent, const char* name, int top) {
     box->setFrame(false);
     box->setAlignment(Qt::AlignCenter);
     // The font of the skin is not among the system fonts; the Nanum face stands in.
-    QFont font(QStringLiteral("나눔고딕"));
-    font.setPointSize(24);
-    font.setBold(true);
-    box->setFont(font);
+    box->setFont(skinFont(24));
     return box;
 }
 
@@ -83,35 +88,65 @@ QToolButton* loginSwitch(QWidget* parent, int index, int left) {
     return s;
 }
 
+
 }  // namespace
 
-// Without the skin picture the window still tells staff what goes where: the texts
-// the picture would show are written on plain controls instead.
+// The project's own login skin: what the skin picture shows around the controls (the
+// title, a caption above each box, the switches' captions), drawn to the window's size.
+LoginSkinLayout PlainLoginSkinLayout() {
+    LoginSkinLayout l;
+    l.idCaption = QRect(51, 218, 342, 22);
+    l.pwCaption = QRect(51, 284, 342, 22);
+    l.switchCaptions = {QRect(78, 367, 140, 29), QRect(266, 367, 140, 29)};
+    l.captionPointSize = 11;
+    // Inside the login label: clear of the rounded corners at the window's bottom.
+    l.buttonMargins = QMargins(10, 7, 10, 19);
+    return l;
+}
+
+QPixmap PlainLoginSkin() {
+    const LoginSkinLayout l = PlainLoginSkinLayout();
+    QPixmap skin(kWidth, kHeight);
+    skin.fill(QColor(250, 246, 240));
+    QPainter p(&skin);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setPen(QColor(45, 36, 29));
+    p.setFont(skinFont(30));
+    p.drawText(QRect(0, 110, kWidth, 70), Qt::AlignCenter, QStringLiteral("LOGIN"));
+    p.setFont(skinFont(l.captionPointSize));
+    p.setPen(QColor(110, 98, 88));
+    p.drawText(l.idCaption, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("아이디"));
+    p.drawText(l.pwCaption, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("비밀번호"));
+    QFont small = skinFont(10);
+    small.setBold(false);
+    p.setFont(small);
+    p.setPen(QColor(45, 36, 29));
+    p.drawText(l.switchCaptions[0], Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("아이디 저장"));
+    p.drawText(l.switchCaptions[1], Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("자동 로그인"));
+    return skin;
+}
+
+namespace {
+QString plainButtonStyle(bool available) {
+    const QMargins m = PlainLoginSkinLayout().buttonMargins;
+    return QStringLiteral("margin: %1px %2px %3px %4px; border-radius: 10px; %5")
+        .arg(m.top())
+        .arg(m.right())
+        .arg(m.bottom())
+        .arg(m.left())
+        .arg(available ? QStringLiteral("background: rgb(196, 64, 40); color: white;")
+                       : QStringLiteral("background: rgb(45, 36, 29); color: rgb(150, 150, 150);"));
+}
+}  // namespace
+
+// Without the skin picture the window draws the project's own skin in its place.
 void frmLogin::applyPlainSkin() {
     m_plainSkin = true;
-    setStyleSheet(QStringLiteral("frmLogin { background: rgb(250, 246, 240); }"));
-    auto* title = new QLabel(QStringLiteral("LOGIN"), this);
-    QFont titleFont(QStringLiteral("나눔고딕"));
-    titleFont.setPointSize(30);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    title->setAlignment(Qt::AlignCenter);
-    title->setGeometry(0, 110, kWidth, 70);
-    ID->setPlaceholderText(QStringLiteral("아이디"));
-    PW->setPlaceholderText(QStringLiteral("비밀번호"));
-    const char* captions[2] = {"아이디 저장", "자동 로그인"};
-    for (int i = 0; i < 2; ++i) {
-        auto* caption = new QLabel(QString::fromUtf8(captions[i]), this);
-        caption->setGeometry(chkLoadValue[i]->x() + 36, 367, 150, 29);
-        caption->show();
-    }
+    m_background->setPixmap(PlainLoginSkin());
+    for (QLineEdit* box : {ID, PW}) box->setStyleSheet(box->styleSheet() + QStringLiteral(" background: white;"));
     lblLogin->setText(QStringLiteral("로그인"));
     lblLogin->setAlignment(Qt::AlignCenter);
-    QFont buttonFont(QStringLiteral("나눔고딕"));
-    buttonFont.setPointSize(18);
-    buttonFont.setBold(true);
-    lblLogin->setFont(buttonFont);
-    title->show();
+    lblLogin->setFont(skinFont(18));
 }
 
 frmLogin::frmLogin(QWidget* parent) : QDialog(parent) {
@@ -247,9 +282,10 @@ void frmLogin::setLoginAvailable(bool available) {
     // Opaque dark while unavailable, see-through over the skin once available.
     lblLogin->setAutoFillBackground(!available);
     if (m_plainSkin) {
-        // No skin picture to show through: the label draws the button itself.
-        lblLogin->setStyleSheet(available ? QStringLiteral("background: rgb(196, 64, 40); color: white;")
-                                          : QStringLiteral("background: rgb(45, 36, 29); color: rgb(150, 150, 150);"));
+        // No skin picture to show through: the label draws the button itself, inside the
+        // window's rounded shape.
+        lblLogin->setAutoFillBackground(false);
+        lblLogin->setStyleSheet(plainButtonStyle(available));
         return;
     }
     lblLogin->setStyleSheet(available ? QStringLiteral("background: transparent;")
@@ -325,7 +361,9 @@ void frmLogin::finishLogin() {
 
 void frmLogin::failedLogin() {
     if (AddLoginFailure() >= 3) {
-        MsgBox(QStringLiteral("로그인에 3번 실패하여 종료합니다."), MsgIcon::Critical);
+        const QString text = QStringLiteral("로그인에 3번 실패하여 종료합니다.");
+        MsgBox(text, MsgIcon::Critical);
+        WriteLog(text);
         EndProgram();
         return;
     }

@@ -1,5 +1,8 @@
 #pragma once
 #include <QDialog>
+#include <QMargins>
+#include <QPixmap>
+#include <QRect>
 #include <QStringList>
 
 #include <array>
@@ -54,6 +57,19 @@ private:
     bool m_loaded = false;
     bool m_running = false;
 };
+
+// The project's own login skin, drawn where the skin picture is missing: the captions
+// above the two boxes and beside the two switches, and the button inside the label
+// (margins keep it clear of the window's rounded corners).
+struct LoginSkinLayout {
+    QRect idCaption;
+    QRect pwCaption;
+    std::array<QRect, 2> switchCaptions;
+    int captionPointSize = 0;
+    QMargins buttonMargins;
+};
+LoginSkinLayout PlainLoginSkinLayout();
+QPixmap PlainLoginSkin();
 
 // The login window, created on first use; a new one after it was unloaded.
 frmLogin* LoginWindow();

@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSoundEffect>
+#include <QCloseEvent>
 #include <QTimer>
 #include <QUrl>
 
@@ -257,6 +258,11 @@ void frmMainMDI::buildMainWindowParts() {
         m_spool = std::make_unique<PrintSpoolRunner>(PrintSpoolJob, printerSettingsReady);
         SetMainWindowSurface(this);
         BoardForm::SetRefreshSwitch(RefreshSwitchOn);
+        // Failures met by background work land on the status bar, not in a box.
+        SetNoticeHandler([this](const QString& text) {
+            lblNotice->setText(text);
+            lblNotice->setToolTip(text);
+        });
         Loop_Timer = new QTimer(this);
         Loop_Timer->setInterval(10000);
         connect(Loop_Timer, &QTimer::timeout, this, [this] { Loop_Timer_Timer(); });
@@ -277,6 +283,7 @@ void frmMainMDI::buildMainWindowParts() {
 
 frmMainMDI::~frmMainMDI() {
     if (MainSurface() == this) SetMainWindowSurface(nullptr);
+    SetNoticeHandler(nullptr);
 }
 
 bool frmMainMDI::Func_ReadSkin() {
@@ -420,18 +427,24 @@ void frmMainMDI::TopCMD_Click(int Index) {
 
 // ---- Timers ----
 
-void frmMainMDI::Loop_Timer_Timer() { RunLoopTimerWork(m_LoopBusy); }
+void frmMainMDI::Loop_Timer_Timer() {
+    BackgroundWork background;
+    RunLoopTimerWork(m_LoopBusy);
+}
 
 void frmMainMDI::TimerPrn_Timer() {
+    BackgroundWork background;
     if (m_spool) m_spool->Tick();
 }
 
 void frmMainMDI::Start_Timer_Timer() {
+    BackgroundWork background;
     Start_Timer->stop();
     RunStartWorkOnce();
 }
 
 void frmMainMDI::TimerClock_Timer() {
+    BackgroundWork background;
     lblClock->setText(ClockText(WallNow()));
     auto reload = [](int index) {
         BoardForm* board = openBoard(index);
@@ -539,6 +552,17 @@ void frmMainMDI::lbl로그아웃_Click() {
     runModal(login);
 }
 
+// A close from outside (the window system) is the exit with its question: the program
+// does not end by its last window going away.
+void frmMainMDI::closeEvent(QCloseEvent* e) {
+    if (ProgramEnding()) {
+        QWidget::closeEvent(e);
+        return;
+    }
+    e->ignore();
+    lblTerminate_DblClick();
+}
+
 void frmMainMDI::lblTerminate_Click() {
     if (!LinkCloseButton()) lblTerminate_DblClick();
 }
@@ -562,7 +586,7 @@ void frmMainMDI::lblMinimize_Click() {
 void frmMainMDI::lblAS_Click() { QDesktopServices::openUrl(QUrl(g_Shell.g_ServerURL + QStringLiteral("/aa"))); }
 
 void frmMainMDI::lbl다운로드_Click() {
-    QDesktopServices::openUrl(QUrl(g_Shell.g_ServerURL + QStringLiteral("/cc/NuvaeOrder_Last.EXE")));
+    QDesktopServices::openUrl(QUrl(NewestProgramDownloadURL()));
 }
 
 void frmMainMDI::ToggleView() {

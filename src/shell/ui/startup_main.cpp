@@ -14,6 +14,7 @@
 #include "state/program_state.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QScreen>
 
 #include <cmath>
@@ -34,6 +35,14 @@ void setScreenMetrics() {
 }  // namespace
 
 bool Main(const QStringList& arguments) {
+    // The program ends only where it decides to (the exit, the third failed login, a
+    // started update), never because the last visible window went away: the login window
+    // is a borderless tool window, which does not count as one, so closing a message box
+    // over it would otherwise end the program.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    // The program's own icon, for every window and the taskbar.
+    Q_INIT_RESOURCE(resources);
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/kvorder.png")));
     Main_Command_Argument_취득(ArgumentText(arguments));
     // A delivered program never runs in a development environment.
     g_Shell.g_ResumeNextOnError = false;
