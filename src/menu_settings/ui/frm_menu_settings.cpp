@@ -311,12 +311,10 @@ void frm메뉴설정::styleButtons() {
 
 bool frm메뉴설정::ReadSkin() {
     const QString wait = g_Shell.g_SkinFolder + QStringLiteral("/0106.gif");
-    if (FileExists(wait)) {
+    if (FileExists(wait)) {  // without it the waiting panel stays plain
         auto* movie = new QMovie(wait, QByteArray(), picWait);
         picWait->setMovie(movie);
         movie->start();
-    } else {
-        picWait->setText(QStringLiteral("잠시만 기다려 주세요."));
     }
     picWait->move((width() - picWait->width()) / 2, (height() - picWait->height()) / 2);
     picWait->hide();
