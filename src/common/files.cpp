@@ -220,3 +220,20 @@ void KillProcess(qint64 processId) {
     }
     ::kill(static_cast<pid_t>(processId), SIGKILL);
 }
+
+QString SafeFileNamePart(const QString& text) {
+    QString safe;
+    safe.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'/' || c == u'\\') {
+            safe += u'-';
+        } else if (c.category() == QChar::Other_Control || c == QChar(0x2028) || c == QChar(0x2029)) {
+            continue;
+        } else if (c == u'.' && safe.endsWith(u'.')) {
+            continue;
+        } else {
+            safe += c;
+        }
+    }
+    return safe;
+}

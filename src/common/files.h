@@ -7,6 +7,11 @@
 // Files, folders and processes. Every path may be given in the Windows form
 // ("C:\라온판\LINK"); it is mapped to this machine's folders first.
 
+// A text from the server or a customer made safe as one part of a file name: "/" and "\"
+// become "-", control characters are dropped and a run of dots becomes one dot, so the
+// result never leaves its folder. It may come back empty, or as ".".
+QString SafeFileNamePart(const QString& text);
+
 // Copies one file, replacing an existing destination without asking (a destination
 // that is a folder receives the file under its own name). 0 when the file was copied.
 int ShellCopyFile(const QString& source, const QString& destination, quintptr owner = 0);

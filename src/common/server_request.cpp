@@ -292,7 +292,8 @@ private:
 // rather than a network access manager because such a manager quietly sends a request
 // again when the connection drops before the answer, and a request that may have reached
 // the server must never go out twice.
-AttemptOutcome postOnce(const QString& address, const QByteArray& body, const HttpTimeouts& t, ServerReply& reply) {
+AttemptOutcome exchangeOnce(const QString& address, bool get, const QByteArray& body, const HttpTimeouts& t,
+                            int deadlineMs, ServerReply& reply, QByteArray& rawBody) {
     AttemptOutcome out;
     const QUrl url(address);
     const QString scheme = url.scheme().toLower();
@@ -310,10 +311,13 @@ AttemptOutcome postOnce(const QString& address, const QByteArray& body, const Ht
     if (url.hasQuery()) target += '?' + url.query(QUrl::FullyEncoded).toUtf8();
     QByteArray hostHeader = url.host(QUrl::FullyEncoded).toUtf8();
     if (url.port() > 0) hostHeader += ':' + QByteArray::number(url.port());
-    const QByteArray request = "POST " + target + " HTTP/1.1\r\nHost: " + hostHeader +
-                               "\r\nContent-Type: application/x-www-form-urlencoded\r\nUser-Agent: Firefox 3.6.4"
-                               "\r\nContent-Length: " +
-                               QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    const QByteArray request =
+        get ? "GET " + target + " HTTP/1.1\r\nHost: " + hostHeader +
+                  "\r\nUser-Agent: Firefox 3.6.4\r\nConnection: close\r\n\r\n"
+            : "POST " + target + " HTTP/1.1\r\nHost: " + hostHeader +
+                  "\r\nContent-Type: application/x-www-form-urlencoded\r\nUser-Agent: Firefox 3.6.4"
+                  "\r\nContent-Length: " +
+                  QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 
     std::unique_ptr<QTcpSocket> socket(tls ? new QSslSocket : new QTcpSocket);
     QEventLoop loop;
@@ -373,6 +377,14 @@ AttemptOutcome postOnce(const QString& address, const QByteArray& body, const Ht
         timedOut = phase;
         finish();
     });
+    // A limit on the whole exchange, so a download that trickles still ends in time.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+        timedOut = phase;
+        finish();
+    });
+    if (deadlineMs > 0) deadline.start(deadlineMs);
 
     enter(Phase::Connecting, t.resolveMs + t.connectMs);
     if (tls)
@@ -407,7 +419,8 @@ AttemptOutcome postOnce(const QString& address, const QByteArray& body, const Ht
     }
     reply.status = parser.status;
     reply.statusText = QString::fromLatin1(parser.reason);
-    reply.text = decodeReply(parser.body, parser.contentType);
+    if (get) rawBody = parser.body;
+    else reply.text = decodeReply(parser.body, parser.contentType);
     return out;
 }
 
@@ -423,7 +436,8 @@ ServerReply post(const QString& routine, const QString& address, const QString& 
         QElapsedTimer clock;
         clock.start();
         ++reply.attempts;
-        const AttemptOutcome outcome = postOnce(address, bytes, t, reply);
+        QByteArray unused;
+        const AttemptOutcome outcome = exchangeOnce(address, false, bytes, t, 0, reply, unused);
         const QString elapsed = QString::number(clock.elapsed());
         if (!outcome.transportError) {
             if (reply.status == 200) {
@@ -459,6 +473,29 @@ HttpTimeouts DefaultTimeouts(bool once) {
 void SetHttpTimeoutsOverride(std::optional<HttpTimeouts> timeouts) { timeoutOverride() = timeouts; }
 
 void SetFailedAttemptHook(std::function<void(int)> hook) { failedAttemptHook() = std::move(hook); }
+
+DownloadReply HttpDownload(const QString& address, int limitMs) {
+    DownloadReply download;
+    ServerReply reply;
+    const HttpTimeouts t = timeoutOverride().value_or(DefaultTimeouts(false));
+    QElapsedTimer clock;
+    clock.start();
+    const AttemptOutcome outcome = exchangeOnce(address, true, QByteArray(), t, limitMs, reply, download.body);
+    download.connected = reply.connected;
+    if (outcome.transportError) {
+        download.body.clear();
+        download.errorText = outcome.errorText;
+        WriteLog(ErrorLine(QStringLiteral("lib_misc"), QStringLiteral("HttpDownload"), outcome.statement,
+                           outcome.errorCode, outcome.errorText + QStringLiteral(" ") + address),
+                 kChannel);
+        return download;
+    }
+    download.status = reply.status;
+    WriteLog(QStringLiteral("HttpDownload ... (") + QString::number(reply.status) + QStringLiteral(") ") +
+                 QString::number(clock.elapsed()) + QStringLiteral("ms 걸림. ") + address,
+             kChannel);
+    return download;
+}
 
 ServerReply GetWinHttp(const QString& address, const RequestBody& body, bool) {
     return post(QStringLiteral("GetWinHttp"), address, body.text(), body.logText(), false);

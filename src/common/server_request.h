@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -98,6 +99,19 @@ ServerReply GetWinHttp(const QString& address, const QString& body, bool asynchr
 // One attempt with 60-second time-outs; a transport failure logs "?<params>" for the body.
 ServerReply GetWinHttpOnce(const QString& address, const RequestBody& body, bool asynchronous = true);
 ServerReply GetWinHttpOnce(const QString& address, const QString& body, bool asynchronous = true);
+
+// A download: one GET of the address, its body as bytes, sent once. The whole exchange
+// ends within limitMs (besides the usual time-outs of each step), so a download that
+// stalls or trickles returns in time. status 0 and an empty body after a transport
+// failure; the body of any status otherwise, for the caller to judge.
+struct DownloadReply {
+    int status = 0;
+    QByteArray body;
+    bool connected = false;
+    QString errorText;
+    bool ok() const { return status == 200; }
+};
+DownloadReply HttpDownload(const QString& address, int limitMs);
 
 struct HttpTimeouts {
     int resolveMs;

@@ -1,12 +1,15 @@
 #include "printing/print_spool.h"
 
 #include "common/clock.h"
+#include "common/error_line.h"
 #include "common/files.h"
 #include "common/log.h"
 #include "common/paths.h"
+#include "common/settings_store.h"
 #include "common/text_utils.h"
 #include "common/timing.h"
 #include "printing/order_polling.h"
+#include "printing/print_guard.h"
 #include "printing/slip_outputs.h"
 #include "state/main_surface.h"
 #include "state/program_state.h"
@@ -37,12 +40,54 @@ SpoolJob ParseSpoolJobName(const QString& fileName) {
     job.name = fileName;
     const QStringList parts = fileName.split('_');
     if (parts.size() < 6) return job;
-    job.complete = true;
+    job.orderNo = SlipOrderNumber(parts.at(4));
+    job.complete = !job.orderNo.isEmpty();
     job.slipKind = ToNumber(parts.at(2));
     job.orderKind = ToNumber(parts.at(3));
-    job.orderNo = QString::number(ToNumber(parts.at(4)));
     job.extra = parts.at(5);
     return job;
+}
+
+QString SafeJobExtra(const QString& extra, int maxBytes) {
+    QString safe = SafeFileNamePart(extra);
+    while (!safe.isEmpty() && safe.toUtf8().size() > maxBytes) {
+        safe.chop(safe.size() >= 2 && safe.back().isLowSurrogate() ? 2 : 1);
+    }
+    return safe;
+}
+
+bool PRN_출력표시(int slipKind, int orderType, const QString& orderNo, const QString& extra) {
+    const QString number = CheckedSlipOrderNumber(QStringLiteral("PRN_출력표시"), orderNo);
+    if (number.isEmpty()) return false;
+    const QDateTime now = WallNow();
+    const QString stamp = now.toString(QStringLiteral("yyMMdd_HHmmss.zzz"));
+    const QString head = stamp + '_' + QString::number(slipKind) + '_' + QString::number(orderType) + '_' + number + '_';
+    const QString name = head + SafeJobExtra(extra, 255 - int(head.toUtf8().size()));
+    const QString folder = g_Shell.g_PrintJobFolder;
+
+    int erl = 3;
+    QString failure;
+    if (folder.isEmpty()) {
+        failure = QStringLiteral("작업 폴더가 정해지지 않았습니다.");
+    } else {
+        const QString path = JoinPath(folder, name);
+        QFile f(path);
+        const bool created = !f.exists();
+        erl = 4;
+        if (f.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            const QByteArray line = (QStringLiteral("IN ") + stamp + QStringLiteral("\r\n")).toUtf8();
+            if (f.write(line) == line.size() && f.flush()) return true;
+            failure = f.errorString();
+            f.close();
+            // Half a job would still be printed by the print timer while the slip counts as not queued.
+            if (created) QFile::remove(path);
+        } else {
+            failure = f.errorString() + QStringLiteral(" (") + path + ')';
+        }
+    }
+    g_Settings.WriteLogLine(ErrorLine(QStringLiteral("lib_NUV_Order"), QStringLiteral("PRN_출력표시"), erl, 75, failure),
+                            3, 2);
+    return false;
 }
 
 PrintSpoolRunner::PrintSpoolRunner(PrintJob print, Ready ready) : m_print(std::move(print)), m_ready(std::move(ready)) {}
@@ -99,6 +144,8 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::Tick() {
                      job.extra,
                  QStringLiteral("_PRN0"));
         if (m_print) result = m_print(job);
+    } else {
+        WriteLog(QStringLiteral("e)frmMainMDI->TimerPrn_Timer 출력할 수 없는 작업 파일: ") + chosen, QStringLiteral("_PRN0"));
     }
 
     Outcome outcome;

@@ -8,16 +8,26 @@
 #include <functional>
 
 // One print job file of the print-job folder, from its name
-// "yyMMdd_hhmmsszzz_slipkind_orderkind_orderno_extra".
+// "yyMMdd_HHmmss.zzz_slipkind_orderkind_orderno_extra".
 struct SpoolJob {
     QString name;
-    bool complete = false;  // the name has all six parts
+    bool complete = false;  // the name has all six parts and an order number of digits
     qint32 slipKind = -1;   // 0 kitchen order sheet, 1 bill
     qint32 orderKind = 0;
     QString orderNo;
     QString extra;
 };
 SpoolJob ParseSpoolJobName(const QString& fileName);
+
+// Queues a slip: writes the job file "yyMMdd_HHmmss.zzz_kind_type_number_extra" into the
+// print-job folder, holding "IN " + its time stamp and CR LF. The order number is reduced
+// to its digits (SlipOrderNumber); one that is not all digits is logged and nothing is
+// written. The extra is made safe for a file name (no "/", "\", control characters or
+// "..") and cut so the name fits in 255 bytes. False when no job file was written.
+bool PRN_출력표시(int slipKind, int orderType, const QString& orderNo, const QString& extra);
+
+// The extra field of a job name as PRN_출력표시 writes it, at most maxBytes in UTF-8.
+QString SafeJobExtra(const QString& extra, int maxBytes);
 
 // The print timer's work: one job per tick, oldest name first. A job that printed is
 // marked "OUT" and moved to "done"; it is never printed twice, also when the move

@@ -1,8 +1,13 @@
 #include "printing/printer_settings.h"
 
+#include "catalogue/catalogue_tables.h"
 #include "common/reset.h"
 #include "common/error_line.h"
 #include "common/settings_store.h"
+
+#include <QStringList>
+
+#include <algorithm>
 
 PrinterGlobals g_Printer;
 
@@ -58,6 +63,27 @@ int baudOf(int index) {
     return index >= 0 && index < 5 ? speeds[index] : 9600;
 }
 
+// Nothing configured yet: the printers that the menu items name, in order of first
+// appearance, fill the slots from slot 0 and are stored at once.
+void deriveNamesFromMenu(PrinterGlobals& g) {
+    QStringList names;
+    const MenuTable& menu = g_Catalogue.g_MenuTable;
+    for (int row = 0; row < menu.rowCount(); ++row) {
+        for (const QString& part : menu.at(row, MenuTable::Printers).split(QLatin1Char(';'))) {
+            if (!part.isEmpty() && !names.contains(part)) names.append(part);
+        }
+    }
+    for (int n = 0; n < 5 && n < names.size(); ++n) {
+        const QString no = QString::number(n);
+        g.g_PrinterName[n] = names.at(n);
+        g.g_PrinterPort[n] = 0;
+        g.g_PrinterBaud[n] = 9600;
+        g_Settings.WriteValue(kSection, QStringLiteral("이름") + no, names.at(n));
+        g_Settings.WriteValue(kSection, QStringLiteral("포트") + no, 0);
+        g_Settings.WriteValue(kSection, QStringLiteral("통신속도") + no, 0);
+    }
+}
+
 }  // namespace
 
 QString DecodePrinterFooter(const QString& stored) {
@@ -80,6 +106,8 @@ bool Load_프린터설정() {
             g.g_PrinterPort[n] = r.number(QStringLiteral("포트") + no, 0);
             g.g_PrinterBaud[n] = baudOf(r.number(QStringLiteral("통신속도") + no, 0));
         }
+        if (std::all_of(g.g_PrinterName.begin(), g.g_PrinterName.end(), [](const QString& n) { return n.isEmpty(); }))
+            deriveNamesFromMenu(g);
         g.g_PrintDelay = r.ranged(QStringLiteral("출력딜레이"), 1, 1, 10, 1);
         for (int n = 0; n < 2; ++n) g.g_OrderSheetPrinter[n] = r.text(QStringLiteral("주문서_프린터이름") + QString::number(n));
         g.g_OrderSheetTiming = r.ranged(QStringLiteral("주문서_출력타이밍"), 0, 0, 1, 0);

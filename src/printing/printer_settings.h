@@ -41,7 +41,8 @@ extern PrinterGlobals g_Printer;
 
 // Reads the section into g_Printer, key by key. A value that is not a number (or not a
 // switch) ends the load at that key with an error line: the globals read before it keep
-// their new values, the rest their old ones, and the result is false.
+// their new values, the rest their old ones, and the result is false. When no slot has a
+// name yet, the printers named by the menu items (g_Catalogue) fill the slots and are stored.
 bool Load_프린터설정();
 
 // A stored footer: "!CrLf!" back to CR LF, the leading marker "!@#$%" removed.

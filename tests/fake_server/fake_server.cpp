@@ -158,6 +158,11 @@ void FakeServer::on(const std::string& path, FakeHandler handler) {
     m_handlers[path] = std::move(handler);
 }
 
+void FakeServer::onFolder(const std::string& folder, FakeHandler handler) {
+    std::lock_guard lock(m_mutex);
+    m_folderHandlers[folder] = std::move(handler);
+}
+
 void FakeServer::setDelayMs(int ms) {
     std::lock_guard lock(m_mutex);
     m_delayMs = ms;
@@ -232,13 +237,20 @@ void FakeServer::serve(const httplib::Request& req, httplib::Response& res) {
         res.set_content("", "text/html; charset=UTF-8");
         return;
     }
-    const auto it = m_handlers.find(r.path);
-    if (it == m_handlers.end()) {
+    const FakeHandler* handler = nullptr;
+    if (const auto it = m_handlers.find(r.path); it != m_handlers.end()) {
+        handler = &it->second;
+    } else {
+        for (const auto& [folder, folderHandler] : m_folderHandlers) {
+            if (r.path.compare(0, folder.size(), folder) == 0) handler = &folderHandler;
+        }
+    }
+    if (!handler) {
         res.status = 404;
         res.set_content("Not Found", "text/html; charset=UTF-8");
         return;
     }
-    const FakeResponse out = it->second(r, m_store);
+    const FakeResponse out = (*handler)(r, m_store);
     res.status = out.status;
     if (out.chunkSize > 0) {
         res.set_chunked_content_provider(out.contentType, [body = out.body, step = out.chunkSize](

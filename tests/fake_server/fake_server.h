@@ -114,6 +114,9 @@ public:
 
     // Adds or replaces the handler of a path (POST and GET).
     void on(const std::string& path, FakeHandler handler);
+    // Adds or replaces the handler of every path under a folder ("/menuimag/"), for the
+    // paths that have no handler of their own.
+    void onFolder(const std::string& folder, FakeHandler handler);
 
     // Switches.
     void setDelayMs(int ms);
@@ -146,6 +149,7 @@ private:
     bool m_stopping = false;
     FakeStore m_store;
     std::map<std::string, FakeHandler> m_handlers;
+    std::map<std::string, FakeHandler> m_folderHandlers;
     std::vector<FakeRequest> m_requests;
     std::vector<std::string> m_violations;
     int m_delayMs = 0;

@@ -2,22 +2,19 @@
 
 #include "common/clock.h"
 #include "common/timing.h"
+#include "printing/print_job_folder.h"
 #include "state/program_state.h"
 #include "support/recording_surface.h"
-#include "support/temp_program_folder.h"
 
 #include <QDir>
 #include <QFile>
 
 namespace {
 
-class PrintSpoolTest : public TempProgramFolder {
+class PrintSpoolTest : public PrintJobFolder {
 protected:
     void SetUp() override {
-        TempProgramFolder::SetUp();
-        g_Shell = ShellGlobals{};
-        g_Shell.g_PrintJobFolder = path(QStringLiteral("prn_job"));
-        QDir().mkpath(g_Shell.g_PrintJobFolder);
+        PrintJobFolder::SetUp();
         m_clock.setTickFunction([this] { return nowMs; });
         SetDelayHandler([this](qint64 ms) { waits.append(ms); });
         SetMainWindowSurface(&surface);

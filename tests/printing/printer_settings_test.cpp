@@ -1,3 +1,4 @@
+#include "catalogue/catalogue_tables.h"
 #include "common/settings_store.h"
 #include "printing/printer_settings.h"
 #include "support/temp_program_folder.h"
@@ -58,4 +59,59 @@ TEST_F(PrinterSettingsLoad, AValueThatIsNoNumberStopsTheLoadThere) {
     EXPECT_EQ(g_Printer.g_OrderSheetCopies, 3);
     const QString log = readAll(QDateTime::currentDateTime().toString(QStringLiteral("yyMMdd")) + ".log");
     EXPECT_TRUE(log.contains(QStringLiteral("e)lib_misc->Load_프린터설정[Erl:="))) << log.toStdString();
+}
+
+namespace {
+// A menu whose items name these printers (column 32, three names joined by ";").
+void menuNaming(const QStringList& printerColumns) {
+    QVector<MenuTable::Row> rows;
+    for (const QString& printers : printerColumns) {
+        MenuTable::Row row;
+        row[MenuTable::Printers] = printers;
+        rows.append(row);
+    }
+    g_Catalogue.g_MenuTable.replaceRows(std::move(rows));
+}
+}  // namespace
+
+TEST_F(PrinterSettingsLoad, EmptySlotsTakeThePrinterNamesOfTheMenuInOrderOfFirstAppearance) {
+    menuNaming({QStringLiteral("주방;;"), QStringLiteral("카운터;주방;"), QStringLiteral(";;카운터")});
+    g_Printer.g_PrinterPort[2] = 9;
+    EXPECT_TRUE(Load_프린터설정());
+    EXPECT_EQ(g_Printer.g_PrinterName[0], QStringLiteral("주방"));
+    EXPECT_EQ(g_Printer.g_PrinterName[1], QStringLiteral("카운터"));
+    EXPECT_EQ(g_Printer.g_PrinterName[2], QString());
+    EXPECT_EQ(g_Printer.g_PrinterBaud[1], 9600);
+    EXPECT_EQ(g_Printer.g_PrinterPort[2], 0);  // as read from the file
+    const QString section = QStringLiteral("프린터");
+    for (const char* key : {"포트0", "통신속도0", "포트1", "통신속도1"})
+        EXPECT_EQ(g_Settings.ReadValue(section, QString::fromUtf8(key), QStringLiteral("absent")), QStringLiteral("0")) << key;
+    EXPECT_EQ(g_Settings.ReadValue(section, QStringLiteral("이름1")), QStringLiteral("카운터"));
+    EXPECT_EQ(g_Settings.ReadValue(section, QStringLiteral("이름2"), QStringLiteral("absent")), QStringLiteral("absent"));
+}
+
+TEST_F(PrinterSettingsLoad, NamesAreDerivedOnlyWhenEveryoneIsEmptyAndFromAtMostFivePrinters) {
+    // Seven names: the first five fill the slots.
+    menuNaming({QStringLiteral("A;B;C"), QStringLiteral("D;E;F"), QStringLiteral("G;A;B")});
+    EXPECT_TRUE(Load_프린터설정());
+    EXPECT_EQ(g_Printer.g_PrinterName, (std::array<QString, 5>{"A", "B", "C", "D", "E"}));
+
+    // Only 이름4 set: nothing is derived or written.
+    g_Settings.SetFileName(path(QStringLiteral("second.cfg")));
+    g_Printer = PrinterGlobals{};
+    set("이름4", QStringLiteral("바"));
+    EXPECT_TRUE(Load_프린터설정());
+    EXPECT_EQ(g_Printer.g_PrinterName, (std::array<QString, 5>{"", "", "", "", "바"}));
+    EXPECT_EQ(g_Settings.ReadValue(QStringLiteral("프린터"), QStringLiteral("이름0"), QStringLiteral("absent")),
+              QStringLiteral("absent"));
+
+    // No menu, or a menu that names no printer: nothing is written.
+    for (const QStringList& columns : {QStringList{}, QStringList{QStringLiteral(";;"), QString()}}) {
+        g_Settings.SetFileName(path(QStringLiteral("third.cfg")));
+        g_Printer = PrinterGlobals{};
+        menuNaming(columns);
+        EXPECT_TRUE(Load_프린터설정());
+        EXPECT_EQ(g_Printer.g_PrinterName, (std::array<QString, 5>{}));
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("third.cfg"))));
+    }
 }

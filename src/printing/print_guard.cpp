@@ -1,0 +1,217 @@
+#include "printing/print_guard.h"
+
+#include "common/clock.h"
+#include "common/local_db.h"
+#include "common/log.h"
+#include "common/paths.h"
+#include "common/reset.h"
+#include "common/text_utils.h"
+#include "printing/print_spool.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+const QString kObject = QStringLiteral("lib_NUV_Order");
+
+// Slips offered this run, "type|kind|number": the table's twin that no database fault reaches.
+QSet<QString>& offeredThisRun() {
+    static QSet<QString> set;
+    return set;
+}
+const GlobalReset g_reset("print-once set", [] { offeredThisRun().clear(); });
+
+QString runKey(int orderType, int slipKind, const QString& orderNo) {
+    return QString::number(orderType) + '|' + QString::number(slipKind) + '|' + orderNo;
+}
+
+const QString kLookup = QStringLiteral(
+    "SELECT * FROM a_order WHERE o_type = ? AND o_code = ? ORDER BY o_gettime, ID LIMIT 1");
+const QString kDayMaximum =
+    QStringLiteral("SELECT Max(o_paper_no) AS MaxPaperNO FROM a_order WHERE o_date = ? AND o_type = ?");
+
+const char* const kSchema[] = {
+    "CREATE TABLE a_order (ID INTEGER PRIMARY KEY AUTOINCREMENT, o_paper_no INTEGER, o_date TEXT, "
+    "o_gettime TEXT, o_code TEXT, o_type INTEGER, o_prn_a INTEGER, o_prn_b INTEGER)",
+    "CREATE INDEX a_order_type_code ON a_order (o_type, o_code)",
+    "CREATE INDEX a_order_date_type ON a_order (o_date, o_type)",
+};
+
+// Builds the database beside its place and moves it there whole, so a failure never leaves
+// a file without its table behind. A file of no bytes holds no table and counts as missing.
+bool createDatabase(const QString& path) {
+    static std::atomic<int> counter{0};
+    const QString temporary = path + QStringLiteral(".new");
+    QFile::remove(temporary);
+    const QString connection = QStringLiteral("volna-create-") + QString::number(++counter);
+    bool ok = false;
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(temporary);
+        if (db.open()) {
+            QSqlQuery q(db);
+            ok = true;
+            for (const char* statement : kSchema) {
+                if (!q.exec(QString::fromLatin1(statement))) {
+                    ok = false;
+                    failure = q.lastError().text();
+                    break;
+                }
+            }
+            q.finish();
+            db.close();
+        } else {
+            failure = db.lastError().text();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    if (ok) {
+        QFile::remove(path);
+        ok = QFile::rename(temporary, path);
+        if (!ok) failure = QStringLiteral("rename");
+    }
+    if (!ok) {
+        QFile::remove(temporary);
+        WriteLog(QStringLiteral("E)") + kObject + QStringLiteral("->VolnA.mdb 만들기 실패: '") + path +
+                 QStringLiteral("' ") + failure);
+    }
+    return ok;
+}
+
+// Opens the database for one call, making it first when it is missing; the open's own
+// failure lines go to the log, this routine's to the debug trace as before.
+bool openDatabase(std::unique_ptr<JetDatabase>& db, const QString& routine) {
+    const QString path = PrintOnceDatabasePath();
+    const QFileInfo info(path);
+    const bool missing = !info.exists() || (info.isFile() && info.size() == 0);
+    if ((missing && !createDatabase(path)) || !JetOpenDB(db, path)) {
+        MsgDebug(QStringLiteral("E)") + kObject + QStringLiteral("->") + routine + QStringLiteral(" DB OPEN Error: '") +
+                 path + QLatin1Char('\''));
+        return false;
+    }
+    return true;
+}
+
+bool openRows(JetDatabase& db, std::unique_ptr<JetRecordset>& rs, const QString& sql, const QVariantList& binds,
+              const QString& routine) {
+    if (JetOpenRST(db, rs, sql, dbOpenDynaset, 0, 0, false, QString(), binds)) return true;
+    MsgDebug(QStringLiteral("E)") + kObject + QStringLiteral("->") + routine + QStringLiteral(" RS OPEN Error: \r\n") +
+             sql);
+    return false;
+}
+
+bool exec(JetDatabase& db, const QString& sql, const QVariantList& binds) {
+    int affected = 0;
+    return JetExec(db, sql, 0, affected, binds);
+}
+
+QString flagColumn(int slipKind) { return slipKind == 0 ? QStringLiteral("o_prn_a") : QStringLiteral("o_prn_b"); }
+
+}  // namespace
+
+QString PrintOnceDatabasePath() { return JoinPath(ProgramFolder(), QStringLiteral("VolnA.mdb")); }
+
+QString SlipOrderNumber(const QString& orderNo) {
+    if (orderNo.isEmpty()) return QString();
+    for (const QChar c : orderNo) {
+        if (c < u'0' || c > u'9') return QString();
+    }
+    qsizetype first = 0;
+    while (first < orderNo.size() - 1 && orderNo.at(first) == u'0') ++first;
+    return orderNo.mid(first);
+}
+
+QString CheckedSlipOrderNumber(const QString& routine, const QString& orderNo) {
+    const QString number = SlipOrderNumber(orderNo);
+    if (number.isEmpty()) {
+        QString shown = orderNo;
+        for (QChar& c : shown) {
+            if (c.category() == QChar::Other_Control) c = u'?';
+        }
+        WriteLog(QStringLiteral("E)") + kObject + QStringLiteral("->") + routine +
+                 QStringLiteral(" 주문번호가 숫자가 아니어서 건너뜀: '") + shown + QLatin1Char('\''));
+    }
+    return number;
+}
+
+QString Get_PaperNum(int orderType, const QString& orderNo) {
+    const QString routine = QStringLiteral("Get_PaperNum");
+    const QString now = WallNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QString day = now.left(10);
+
+    std::unique_ptr<JetDatabase> db;
+    if (!openDatabase(db, routine)) return QString();
+    std::unique_ptr<JetRecordset> rs;
+    const QVariantList key{orderType, orderNo};
+    if (!openRows(*db, rs, kLookup, key, routine)) return QString();
+    if (rs->EOF_()) {
+        rs->Close();
+        if (!exec(*db, QStringLiteral("INSERT INTO a_order (o_gettime, o_date, o_code, o_type) VALUES (?, ?, ?, ?)"),
+                  {now, day, orderNo, orderType}))
+            return QString();
+        if (!openRows(*db, rs, kLookup, key, routine) || rs->EOF_()) return QString();
+    }
+    const qint64 id = rs->Field(QStringLiteral("ID")).toLongLong();
+    qint32 paperNo = ToNumber(rs->Field(QStringLiteral("o_paper_no")));
+    day = rs->Field(QStringLiteral("o_date")).toString();
+    rs->Close();
+
+    if (paperNo == 0) {
+        if (!openRows(*db, rs, kDayMaximum, {day, orderType}, routine)) return QString();
+        if (!rs->EOF_()) paperNo = ToNumber(rs->Field(QStringLiteral("MaxPaperNO"))) + 1;
+        rs->Close();
+    }
+    if (paperNo == 0) paperNo = 1;
+    if (!exec(*db, QStringLiteral("UPDATE a_order SET o_paper_no = ? WHERE ID = ?"), {paperNo, id})) return QString();
+    return QString::number(paperNo);
+}
+
+bool Get_PaperOut(int orderType, int slipKind, const QString& orderNo) {
+    if (slipKind != 0 && slipKind != 1) return false;
+    const QString runKeyText = runKey(orderType, slipKind, orderNo);
+    if (offeredThisRun().contains(runKeyText)) return true;
+    // From here on the slip counts as offered for this run, whatever the table answers.
+    offeredThisRun().insert(runKeyText);
+
+    const QString routine = QStringLiteral("Get_PaperOut");
+    Get_PaperNum(orderType, orderNo);
+    std::unique_ptr<JetDatabase> db;
+    if (!openDatabase(db, routine)) return false;
+    std::unique_ptr<JetRecordset> rs;
+    if (!openRows(*db, rs, kLookup, {orderType, orderNo}, routine) || rs->EOF_()) return false;
+    const QString column = flagColumn(slipKind);
+    const bool queued = ToBool(rs->Field(column));
+    const qint64 id = rs->Field(QStringLiteral("ID")).toLongLong();
+    rs->Close();
+    if (queued) return true;
+    exec(*db, QStringLiteral("UPDATE a_order SET ") + column + QStringLiteral(" = 1 WHERE ID = ?"), {id});
+    return false;
+}
+
+void Undo_PaperOut(int orderType, int slipKind, const QString& orderNo) {
+    if (slipKind != 0 && slipKind != 1) return;
+    offeredThisRun().remove(runKey(orderType, slipKind, orderNo));
+    std::unique_ptr<JetDatabase> db;
+    if (!openDatabase(db, QStringLiteral("Undo_PaperOut"))) return;
+    exec(*db, QStringLiteral("UPDATE a_order SET ") + flagColumn(slipKind) +
+                  QStringLiteral(" = 0 WHERE o_type = ? AND o_code = ?"),
+         {orderType, orderNo});
+}
+
+SlipQueueResult QueueSlipOnce(int slipKind, int orderType, const QString& orderNo, const QString& extra) {
+    const QString number = CheckedSlipOrderNumber(QStringLiteral("QueueSlipOnce"), orderNo);
+    if (number.isEmpty()) return SlipQueueResult::BadOrderNumber;
+    if (Get_PaperOut(orderType, slipKind, number)) return SlipQueueResult::AlreadyQueued;
+    if (PRN_출력표시(slipKind, orderType, number, extra)) return SlipQueueResult::Queued;
+    Undo_PaperOut(orderType, slipKind, number);
+    return SlipQueueResult::NotWritten;
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include <QString>
+
+// The print-once guard and the daily slip numbers, kept in table a_order of VolnA.mdb in
+// the program folder (an SQLite file, made with its table when it is missing). Order
+// type 0 is takeout, 1 delivery; slip kind 0 the kitchen order sheet, 1 the bill.
+
+// The order number as the guard, the job file's name and the spool reader all see it:
+// decimal digits without leading zeros ("0123" is "123", "000" is "0"). Empty when the
+// text is not all digits; such an order is logged and skipped by its callers.
+QString SlipOrderNumber(const QString& orderNo);
+// SlipOrderNumber, with a log line naming the routine when the number is not all digits.
+QString CheckedSlipOrderNumber(const QString& routine, const QString& orderNo);
+
+// The order's slip number as decimal text, assigned on the first call for the order and
+// type: one higher than the highest of that type on the day the order was first seen,
+// so numbering restarts each day and both slips of an order share it. Empty text when
+// the database cannot be read or written.
+QString Get_PaperNum(int orderType, const QString& orderNo);
+
+// True: this slip of this order was queued before, do not queue it. False: queue it
+// now; it is already marked as queued. A set kept for the run backs the table, so a
+// slip is offered once per run even while the database fails.
+bool Get_PaperOut(int orderType, int slipKind, const QString& orderNo);
+
+// Takes back the mark that Get_PaperOut just set, for a slip whose job file could not be
+// written: the next poll offers it again.
+void Undo_PaperOut(int orderType, int slipKind, const QString& orderNo);
+
+// The guard and the print spool together, as the pollers use them: the slip is queued
+// (a job file in the print-job folder) unless it was queued before. A job file that
+// cannot be written leaves the slip unmarked. An order number that is not all digits is
+// logged and skipped.
+enum class SlipQueueResult { Queued, AlreadyQueued, BadOrderNumber, NotWritten };
+SlipQueueResult QueueSlipOnce(int slipKind, int orderType, const QString& orderNo, const QString& extra);
+
+// The database's path: the program folder + "/VolnA.mdb".
+QString PrintOnceDatabasePath();

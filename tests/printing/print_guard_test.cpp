@@ -1,0 +1,220 @@
+#include "printing/print_guard.h"
+
+#include "common/clock.h"
+#include "common/local_db.h"
+#include "common/reset.h"
+#include "common/timing.h"
+#include "printing/print_job_folder.h"
+#include "printing/print_spool.h"
+#include "state/program_state.h"
+#include "support/recording_message_box.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace {
+
+QDateTime at(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms));
+}
+
+class PrintGuard : public PrintJobFolder {
+protected:
+    void SetUp() override {
+        PrintJobFolder::SetUp();
+        SetJetRetryWait([](int) {});
+    }
+    void TearDown() override {
+        SetJetRetryWait(nullptr);
+        TempProgramFolder::TearDown();
+    }
+
+    struct Row {
+        QString code;
+        int type;
+        int paperNo;
+        QString date;
+        bool sheet;
+        bool bill;
+    };
+    // The table as another program would read it.
+    QList<Row> rows() const {
+        QList<Row> out;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("inspect"));
+            db.setDatabaseName(PrintOnceDatabasePath());
+            EXPECT_TRUE(db.open());
+            QSqlQuery q(QStringLiteral("SELECT o_code, o_type, o_paper_no, o_date, o_prn_a, o_prn_b FROM a_order ORDER BY ID"),
+                        db);
+            while (q.next())
+                out.append({q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toString(),
+                            q.value(4).toInt() != 0, q.value(5).toInt() != 0});
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("inspect"));
+        return out;
+    }
+    QStringList jobs() const { return QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files, QDir::Name); }
+    QString mainLog() const { return readAll(WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral(".log")); }
+
+    TestClock clock{at(2024, 4, 22, 23, 59, 59)};
+};
+
+}  // namespace
+
+TEST_F(PrintGuard, OrderNumbersAreReducedToDigitsOnce) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"10234", "10234"}, {"0123", "123"}, {"000", "0"}, {"", ""},        {"12'3", ""},
+        {" 12", ""},        {"12a", ""},     {"-5", ""},   {"１２", ""},     {"99999999999999999999", "99999999999999999999"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(SlipOrderNumber(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+}
+
+TEST_F(PrintGuard, EachSlipIsQueuedOnceAndBothSlipsShareTheDaysNumber) {
+    ASSERT_FALSE(QFile::exists(PrintOnceDatabasePath()));
+    // First seen one second before midnight: the sheet is queued and the order numbered on that day.
+    EXPECT_EQ(QueueSlipOnce(0, 0, QStringLiteral("101"), QStringLiteral("웹주문")), SlipQueueResult::Queued);
+    EXPECT_TRUE(QFile::exists(PrintOnceDatabasePath()));  // made when missing
+    EXPECT_EQ(QueueSlipOnce(0, 0, QStringLiteral("101"), QStringLiteral("웹주문")), SlipQueueResult::AlreadyQueued);
+    EXPECT_EQ(QueueSlipOnce(0, 0, QStringLiteral("102"), QString()), SlipQueueResult::Queued);
+    EXPECT_EQ(QueueSlipOnce(0, 1, QStringLiteral("201"), QString()), SlipQueueResult::Queued);
+
+    // After midnight the bill of the late order keeps its number; the new day starts at 1
+    // without counting it; delivery numbers run apart from takeout.
+    clock.setWall(at(2024, 4, 23, 0, 0, 1));
+    EXPECT_EQ(QueueSlipOnce(1, 0, QStringLiteral("0101"), QStringLiteral("웹주문")), SlipQueueResult::Queued);
+    EXPECT_EQ(QueueSlipOnce(0, 0, QStringLiteral("103"), QString()), SlipQueueResult::Queued);
+    EXPECT_EQ(Get_PaperNum(0, QStringLiteral("101")), QStringLiteral("1"));
+    EXPECT_EQ(Get_PaperNum(0, QStringLiteral("102")), QStringLiteral("2"));
+    EXPECT_EQ(Get_PaperNum(1, QStringLiteral("201")), QStringLiteral("1"));
+    EXPECT_EQ(Get_PaperNum(0, QStringLiteral("103")), QStringLiteral("1"));
+    EXPECT_EQ(Get_PaperNum(0, QStringLiteral("103")), QStringLiteral("1"));  // asked again: unchanged
+
+    const QList<Row> table = rows();
+    ASSERT_EQ(table.size(), 4);
+    EXPECT_EQ(table[0].code, QStringLiteral("101"));
+    EXPECT_EQ(table[0].date, QStringLiteral("2024-04-22"));
+    EXPECT_TRUE(table[0].sheet && table[0].bill);
+    EXPECT_EQ(table[3].date, QStringLiteral("2024-04-23"));
+    EXPECT_EQ(jobs().size(), 5);
+
+    // A new run reads the marks from the table.
+    ResetAllGlobals();
+    RecordingMessageBox::installDefault();
+    SetProgramFolder(m_dir.path());
+    TestClock later(at(2024, 4, 23, 9, 0, 0));
+    g_Shell.g_PrintJobFolder = path(QStringLiteral("prn_job"));
+    EXPECT_EQ(QueueSlipOnce(1, 0, QStringLiteral("101"), QString()), SlipQueueResult::AlreadyQueued);
+    EXPECT_EQ(QueueSlipOnce(1, 1, QStringLiteral("201"), QString()), SlipQueueResult::Queued);
+    EXPECT_EQ(jobs().size(), 6);
+}
+
+TEST_F(PrintGuard, AnOrderNumberOfOtherCharactersIsSkippedAndNeverReachesTheTable) {
+    EXPECT_EQ(Get_PaperNum(0, QStringLiteral("5")), QStringLiteral("1"));
+    EXPECT_TRUE(Get_PaperOut(0, 0, QStringLiteral("5")) == false);
+
+    EXPECT_EQ(QueueSlipOnce(0, 0, QStringLiteral("12' OR '1'='1"), QStringLiteral("웹주문")),
+              SlipQueueResult::BadOrderNumber);
+    EXPECT_FALSE(PRN_출력표시(1, 0, QStringLiteral("7;rm"), QString()));
+    EXPECT_TRUE(jobs().isEmpty());
+    EXPECT_TRUE(mainLog().contains(QStringLiteral("주문번호가 숫자가 아니어서 건너뜀: '12' OR '1'='1'"))) << mainLog().toStdString();
+
+    // Handed to the number routine directly, a quote is stored as it stands and touches no other row.
+    const QString quoted = QStringLiteral("1' OR '1'='1");
+    EXPECT_EQ(Get_PaperNum(0, quoted), QStringLiteral("2"));
+    EXPECT_FALSE(Get_PaperOut(0, 1, quoted));
+    const QList<Row> table = rows();
+    ASSERT_EQ(table.size(), 2);
+    EXPECT_EQ(table[0].code, QStringLiteral("5"));
+    EXPECT_EQ(table[0].paperNo, 1);
+    EXPECT_TRUE(table[0].sheet);
+    EXPECT_FALSE(table[0].bill);
+    EXPECT_EQ(table[1].code, quoted);
+    EXPECT_TRUE(table[1].bill);
+}
+
+TEST_F(PrintGuard, ASlipWhoseJobFileCannotBeWrittenStaysUnmarked) {
+    // A file where the folder should be: no job can be made there, whoever runs the test.
+    ASSERT_TRUE(QDir(g_Shell.g_PrintJobFolder).removeRecursively());
+    {
+        QFile blocker(g_Shell.g_PrintJobFolder);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(QueueSlipOnce(0, 0, QStringLiteral("300"), QStringLiteral("웹주문")), SlipQueueResult::NotWritten);
+    EXPECT_EQ(QueueSlipOnce(0, 0, QStringLiteral("300"), QStringLiteral("웹주문")), SlipQueueResult::NotWritten);
+    ASSERT_EQ(rows().size(), 1);
+    EXPECT_FALSE(rows()[0].sheet);
+    EXPECT_TRUE(mainLog().contains(QStringLiteral("e)lib_NUV_Order->PRN_출력표시[Erl:=")));
+
+    // Once the folder is back, the next poll queues it, and only once.
+    ASSERT_TRUE(QFile::remove(g_Shell.g_PrintJobFolder));
+    ASSERT_TRUE(QDir().mkpath(g_Shell.g_PrintJobFolder));
+    EXPECT_EQ(QueueSlipOnce(0, 0, QStringLiteral("300"), QStringLiteral("웹주문")), SlipQueueResult::Queued);
+    EXPECT_EQ(QueueSlipOnce(0, 0, QStringLiteral("300"), QStringLiteral("웹주문")), SlipQueueResult::AlreadyQueued);
+    EXPECT_TRUE(rows()[0].sheet);
+    EXPECT_EQ(jobs().size(), 1);
+}
+
+TEST_F(PrintGuard, AnUnreadableDatabaseStillQueuesEachSlipOncePerRun) {
+    {
+        QFile garbage(PrintOnceDatabasePath());
+        ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+        garbage.write(QByteArray(4096, 'x'));
+    }
+    EXPECT_EQ(Get_PaperNum(0, QStringLiteral("400")), QString());
+    for (int poll = 0; poll < 3; ++poll) {
+        EXPECT_EQ(QueueSlipOnce(0, 0, QStringLiteral("400"), QString()),
+                  poll == 0 ? SlipQueueResult::Queued : SlipQueueResult::AlreadyQueued);
+        EXPECT_EQ(QueueSlipOnce(1, 0, QStringLiteral("400"), QString()),
+                  poll == 0 ? SlipQueueResult::Queued : SlipQueueResult::AlreadyQueued);
+    }
+    EXPECT_EQ(jobs().size(), 2);
+    QFile kept(PrintOnceDatabasePath());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray(4096, 'x'));  // never replaced
+}
+
+TEST_F(PrintGuard, AJobFileCarriesTheStampAndThePrintTimerHandsItOn) {
+    clock.setWall(at(2024, 4, 22, 15, 30, 12, 45));
+    ASSERT_TRUE(PRN_출력표시(1, 0, QStringLiteral("10234"), QStringLiteral("웹주문")));
+    const QString name = QStringLiteral("240422_153012.045_1_0_10234_웹주문");
+    ASSERT_EQ(jobs(), QStringList{name});
+    EXPECT_EQ(readAll(QStringLiteral("prn_job/") + name), QStringLiteral("IN 240422_153012.045\r\n"));
+
+    QList<SpoolJob> handed;
+    PrintSpoolRunner runner(
+        [&handed](const SpoolJob& job) {
+            handed.append(job);
+            return SlipResult{};
+        },
+        [] { return true; });
+    ScopedDelayHandler noWait([](qint64) {});
+    EXPECT_EQ(runner.Tick(), PrintSpoolRunner::Outcome::Printed);
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_EQ(handed[0].slipKind, 1);
+    EXPECT_EQ(handed[0].orderKind, 0);
+    EXPECT_EQ(handed[0].orderNo, QStringLiteral("10234"));
+    EXPECT_EQ(handed[0].extra, QStringLiteral("웹주문"));
+    EXPECT_TRUE(jobs().isEmpty());
+}
+
+TEST_F(PrintGuard, TheExtraFieldStaysInsideTheFolderAndTheNameWithinItsLength) {
+    clock.setWall(at(2024, 4, 22, 15, 30, 12, 45));
+    ASSERT_TRUE(PRN_출력표시(0, 0, QStringLiteral("0123"), QStringLiteral("../../x/y\\z\r\n..")));
+    clock.advanceMs(1);
+    ASSERT_TRUE(PRN_출력표시(0, 1, QStringLiteral("9"), QString()));
+    clock.advanceMs(1);
+    ASSERT_TRUE(PRN_출력표시(0, 0, QStringLiteral("77"), QString(300, QChar(0xC6F9))));  // 300 x "웹"
+
+    const QStringList names = jobs();
+    ASSERT_EQ(names.size(), 3);
+    EXPECT_EQ(names[0], QStringLiteral("240422_153012.045_0_0_123_.-.-x-y-z."));
+    EXPECT_EQ(names[1], QStringLiteral("240422_153012.046_0_1_9_"));  // an empty extra ends the name in "_"
+    EXPECT_LE(names[2].toUtf8().size(), 255);
+    EXPECT_GT(names[2].toUtf8().size(), 250);
+    EXPECT_EQ(ParseSpoolJobName(names[0]).orderNo, QStringLiteral("123"));
+    EXPECT_EQ(ParseSpoolJobName(names[1]).extra, QString());
+    // Nothing was written beside the folder.
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"prn_job"});
+}
