@@ -115,7 +115,8 @@ QString SampleMenuReply() {
                {QStringLiteral("printtext"), printtext(QStringLiteral("주방;음료;"), QStringLiteral("Y"), QStringLiteral("Y"), QStringLiteral("N"))}});
     r += item(QStringLiteral("302"), QStringLiteral("모둠◈세트"), QStringLiteral("12000"), QStringLiteral("세트!123!특가"), {});
     // A per-person item, sold out at two set times, on three printers.
-    r += item(QStringLiteral("104"), QStringLiteral("부대찌개"), QStringLiteral("9500"), QStringLiteral("분식"),
+    // (Last in the reply and in the last category, so each category's items stay together.)
+    r += item(QStringLiteral("104"), QStringLiteral("부대찌개 세트"), QStringLiteral("9500"), QStringLiteral("세트!123!특가"),
               {{QStringLiteral("type"), QStringLiteral("인분")},
                {QStringLiteral("menumin"), QStringLiteral("2")},
                {QStringLiteral("round"), QStringLiteral("2")},

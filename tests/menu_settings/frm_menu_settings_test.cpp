@@ -108,8 +108,8 @@ TEST_F(MenuSettingsWindowTest, TopButtonOpensItWithItsListsAndTheFirstCategory) 
     EXPECT_EQ(w->sspMenuTitle->text(), u("분식"));
     EXPECT_EQ(w->sspMenuTitle->tag, u("1"));
     EXPECT_EQ(w->sspMenu[0]->text(), u("떡볶이\n5,000"));
-    EXPECT_EQ(w->sspMenu[2]->tag, u("104"));
-    EXPECT_EQ(w->sspMenu[3]->tag, QString());
+    EXPECT_EQ(w->sspMenu[1]->tag, u("102"));
+    EXPECT_EQ(w->sspMenu[2]->tag, QString());
     EXPECT_EQ(w->ssrMenuTitle[0]->faceColour(), QColor(0, 142, 237));
     EXPECT_EQ(w->ssrMenuTitle[1]->faceColour(), QColor(232, 246, 255));
     EXPECT_TRUE(w->CMD[6]->isEnabled());
@@ -162,10 +162,12 @@ TEST_F(MenuSettingsWindowTest, TabsAndTilesSwitchAddAgainstChangeAndDelete) {
     const auto adding = [&] { return w->CMD[6]->isEnabled() && !w->CMD[7]->isEnabled() && !w->CMD[8]->isEnabled(); };
     const auto changing = [&] { return !w->CMD[6]->isEnabled() && w->CMD[7]->isEnabled() && w->CMD[8]->isEnabled(); };
 
+    click(w->ssrMenuTitle[2]);
     click(w->sspMenu[2]);  // the per-person item, sold out at set times
     EXPECT_TRUE(changing());
     EXPECT_EQ(w->AN->text(), u("104"));
-    EXPECT_EQ(w->상품명->text(), u("부대찌개"));
+    EXPECT_EQ(w->상품명->text(), u("부대찌개 세트"));
+    EXPECT_EQ(w->대분류->currentText(), u("세트＆특가"));
     EXPECT_TRUE(w->인분단품[0]->isChecked());
     EXPECT_FALSE(w->인분단품[1]->isChecked());
     EXPECT_TRUE(w->최소갯수->isEnabled());
@@ -182,6 +184,9 @@ TEST_F(MenuSettingsWindowTest, TabsAndTilesSwitchAddAgainstChangeAndDelete) {
     EXPECT_EQ(w->SPR->text(1, 3), u("  - 라면사리 : 1,500원"));
     EXPECT_EQ(w->txt이미지->text(), u("104"));
 
+    click(w->ssrMenuTitle[0]);
+    click(w->sspMenu[0]);
+    ASSERT_TRUE(changing());
     click(w->sspMenu[1]);  // its minute position 30 does not fit: a new item, never a half-loaded one
     EXPECT_TRUE(adding());
     EXPECT_EQ(w->AN->text(), QString());
