@@ -36,7 +36,7 @@ QList<const WindowEntry*> RegisteredWindows() {
 
 namespace {
 // Windows are unloaded (hidden at once, deleted in the event loop), never left over.
-const GlobalReset g_reset("windows", [] {
+const GlobalReset resetWindowTable("windows", [] {
     for (const auto& e : table()) e->unload();
 });
 }  // namespace

@@ -580,6 +580,6 @@ void frm메뉴설정::lbl기본이미지_Click() {
 }
 
 namespace {
-const WindowRegistration kWindow(WindowEntryFor<frm메뉴설정>(5, QStringLiteral("frm메뉴설정"), QStringLiteral("[ 상품설정 ]"),
+const WindowRegistration kMenuSettingsWindow(WindowEntryFor<frm메뉴설정>(5, QStringLiteral("frm메뉴설정"), QStringLiteral("[ 상품설정 ]"),
                                                        TopButtonColour::Setting));
 }  // namespace
