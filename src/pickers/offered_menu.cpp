@@ -10,7 +10,7 @@
 OfferedMenuGlobals g_OfferedMenus;
 
 namespace {
-const GlobalReset kReset("g_OfferedMenus", [] { g_OfferedMenus = OfferedMenuGlobals{}; });
+const GlobalReset kOfferedMenusReset("g_OfferedMenus", [] { g_OfferedMenus = OfferedMenuGlobals{}; });
 
 // The value after the first opening marker, cut before the first closing marker after it
 // (or running to the end of the item), trimmed; nothing when the opening marker is missing.

@@ -19,7 +19,7 @@
 
 namespace {
 
-QLabel* label(QWidget* parent, const QRect& place, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+QLabel* subLabel(QWidget* parent, const QRect& place, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
     return PickerLabel(parent, place, align);
 }
 
@@ -32,7 +32,7 @@ MenuItemDialog::MenuItemDialog(const QSize& size, const QString& skinPicture, QW
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setFixedSize(size);
     setStyleSheet(QStringLiteral("QDialog { background: white; }"));
-    auto* background = label(this, rect());
+    auto* background = subLabel(this, rect());
     const QString skin = PickerSkinFile(skinPicture);
     const bool skinned = !skin.isEmpty() && !QPixmap(skin).isNull();
     if (skinned) {
@@ -40,18 +40,18 @@ MenuItemDialog::MenuItemDialog(const QSize& size, const QString& skinPicture, QW
         background->setScaledContents(true);
     }
 
-    메뉴사진 = label(this, QRect(8, 27, 245, 163), Qt::AlignCenter);
+    메뉴사진 = subLabel(this, QRect(8, 27, 245, 163), Qt::AlignCenter);
     메뉴사진->setScaledContents(true);
-    메뉴이름 = label(this, QRect(270, 27, 360, 40));
+    메뉴이름 = subLabel(this, QRect(270, 27, 360, 40));
     메뉴이름->setStyleSheet(QStringLiteral("font-size: 18pt; font-weight: bold;"));
-    메뉴구성 = label(this, QRect(270, 72, 360, 50), Qt::AlignLeft | Qt::AlignTop);
-    메뉴설명 = label(this, QRect(270, 125, 360, 65), Qt::AlignLeft | Qt::AlignTop);
+    메뉴구성 = subLabel(this, QRect(270, 72, 360, 50), Qt::AlignLeft | Qt::AlignTop);
+    메뉴설명 = subLabel(this, QRect(270, 125, 360, 65), Qt::AlignLeft | Qt::AlignTop);
     for (QLabel* l : {메뉴이름, 메뉴구성, 메뉴설명}) l->setWordWrap(true);
-    메뉴가격 = label(this, QRect(8, 200, 245, 36), Qt::AlignCenter);
+    메뉴가격 = subLabel(this, QRect(8, 200, 245, 36), Qt::AlignCenter);
     메뉴가격->setStyleSheet(QStringLiteral("font-size: 16pt;"));
 
     SetNum_Add[0] = PickerClickLabel(this, QRect(160, 280, 80, 70), QStringLiteral("-"));
-    SetNum = label(this, QRect(245, 280, 155, 70), Qt::AlignCenter);
+    SetNum = subLabel(this, QRect(245, 280, 155, 70), Qt::AlignCenter);
     SetNum->setStyleSheet(QStringLiteral("font-size: 24pt; font-weight: bold;"));
     SetNum_Add[1] = PickerClickLabel(this, QRect(405, 280, 80, 70), QStringLiteral("+"));
     for (int i = 0; i < 2; ++i) {
@@ -63,12 +63,12 @@ MenuItemDialog::MenuItemDialog(const QSize& size, const QString& skinPicture, QW
         connect(b, &ClickLabel::pressed, this, [this, i] { SetNum_Add_MouseDown(i); });
         connect(b, &ClickLabel::released, this, [this, i] { SetNum_Add_MouseUp(i); });
     }
-    Total = label(this, QRect(200, 380, 245, 60), Qt::AlignCenter);
+    Total = subLabel(this, QRect(200, 380, 245, 60), Qt::AlignCenter);
     QFont totalFont(QStringLiteral("여기어때 잘난체"));
     totalFont.setPointSize(24);
     Total->setFont(totalFont);
     Total->setStyleSheet(QStringLiteral("color: red;"));
-    ssp타이머 = label(this, QRect(20, 520, 110, 50), Qt::AlignCenter);
+    ssp타이머 = subLabel(this, QRect(20, 520, 110, 50), Qt::AlignCenter);
     QFont timerFont(QStringLiteral("Mapo당인리발전소"));
     timerFont.setPointSize(16);
     ssp타이머->setFont(timerFont);
@@ -234,7 +234,7 @@ frmMenuSelectSubB::frmMenuSelectSubB(QWidget* parent) : MenuItemDialog(QSize(805
     // The first info text is kept but lies outside the window.
     메뉴구성->setGeometry(900, 0, 10, 10);
     메뉴가격->setGeometry(8, 192, 245, 30);
-    lbl선택갯수 = label(this, QRect(57, 228, 40, 28), Qt::AlignCenter);
+    lbl선택갯수 = subLabel(this, QRect(57, 228, 40, 28), Qt::AlignCenter);
     lbl선택갯수->setText(QStringLiteral("5"));
     lbl선택갯수->setStyleSheet(QStringLiteral("color: white; background: #2C3E50; border-radius: 6px;"));
 
@@ -245,7 +245,7 @@ frmMenuSelectSubB::frmMenuSelectSubB(QWidget* parent) : MenuItemDialog(QSize(805
         GroupColumn& g = groups[i];
         g.picList = new QWidget(picBack);
         g.picList->setGeometry(230 * i, 0, 230, 320);
-        g.AddMenu_Title = label(g.picList, QRect(10, 10, 220, 25));
+        g.AddMenu_Title = subLabel(g.picList, QRect(10, 10, 220, 25));
         g.AddMenu_Title->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
         g.AddMenu_Title->hide();
     }
