@@ -173,3 +173,7 @@ QColor BoardHeaderLineColour(int y, int height) {
     return QColor(std::clamp(step(189, 229), 0, 255), std::clamp(step(206, 236), 0, 255),
                   std::clamp(step(226, 244), 0, 255));
 }
+
+QColor HeaderFillColour(GridHeaderPaint paint) {
+    return paint == GridHeaderPaint::Solid ? QColor(232, 246, 255) : QColor();
+}

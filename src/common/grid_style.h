@@ -83,6 +83,11 @@ struct GridColours {
     bool operator==(const GridColours&) const = default;
 };
 
+// How a grid's column headings are painted: by the style sheet's flat look, or owner-drawn
+// as one solid fill (the menu-settings windows) with the text centred on one line in black.
+enum class GridHeaderPaint { StyleSheet, Solid, BoardGradient };
+QColor HeaderFillColour(GridHeaderPaint paint);
+
 // The general scheme, and the scheme of the menu item editor and its windows.
 GridColours GeneralGridColours();
 GridColours MenuEditorGridColours();

@@ -393,28 +393,33 @@ private:
     GridModel* m_model;
 };
 
-// Column headings that the order boards paint themselves: a gradient one pixel line at a
-// time, the heading text black and centred on one line.
-class BoardHeaderView : public QHeaderView {
+// Column headings drawn by the grid itself: a solid fill (the menu-settings windows) or the
+// order boards' gradient, one pixel line at a time; the text in black, centred on one line,
+// in the header's own font.
+class PaintedHeader : public QHeaderView {
 public:
-    explicit BoardHeaderView(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
-    bool gradient = false;
+    PaintedHeader(GridHeaderPaint paint, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), m_paint(paint) {}
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
-        if (!gradient) {
-            QHeaderView::paintSection(painter, rect, logicalIndex);
-            return;
-        }
+        if (!rect.isValid()) return;
         painter->save();
-        const int h = rect.height();
-        for (int y = 0; y < h; ++y)
-            painter->fillRect(QRect(rect.left(), rect.top() + y, rect.width(), 1), BoardHeaderLineColour(y, h));
+        if (m_paint == GridHeaderPaint::BoardGradient) {
+            const int h = rect.height();
+            for (int y = 0; y < h; ++y)
+                painter->fillRect(QRect(rect.left(), rect.top() + y, rect.width(), 1), BoardHeaderLineColour(y, h));
+        } else {
+            painter->fillRect(rect, HeaderFillColour(m_paint));
+        }
         painter->setPen(Qt::black);
+        painter->setFont(font());
         const QString text = model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString();
         painter->drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);
         painter->restore();
     }
+
+private:
+    GridHeaderPaint m_paint;
 };
 
 }  // namespace
@@ -539,17 +544,28 @@ void Grid::setActiveRow(int row) {
 void Grid::setCellTips(std::function<QString(int col, int row)> provider) { m_model->tips = std::move(provider); }
 
 void Grid::setGradientHeader(bool on) {
-    if (on == m_gradientHeader) return;
-    m_gradientHeader = on;
-    auto* header = new BoardHeaderView(this);
-    header->gradient = on;
-    header->setHighlightSections(false);
-    setHorizontalHeader(header);
-    connect(header, &QHeaderView::sectionClicked, this, [this](int s) { Q_EMIT cellClicked(s + 1, 0); });
+    if (on == gradientHeader()) return;
+    setHeaderPaint(on ? GridHeaderPaint::BoardGradient : GridHeaderPaint::StyleSheet);
 }
 
 void Grid::setColumnHeading(int col, const QString& text) { m_model->setHeading(col, text); }
 QString Grid::columnHeading(int col) const { return m_model->heading(col); }
+
+void Grid::setHeaderPaint(GridHeaderPaint paint) {
+    m_headerPaint = paint;
+    QHeaderView* old = horizontalHeader();
+    QHeaderView* header = paint == GridHeaderPaint::StyleSheet ? new QHeaderView(Qt::Horizontal, this)
+                                                               : new PaintedHeader(paint, this);
+    header->setDefaultSectionSize(old->defaultSectionSize());
+    header->setFont(old->font());
+    QList<int> widths;
+    for (int i = 0; i < old->count(); ++i) widths << old->sectionSize(i);
+    header->setHidden(old->isHidden());
+    header->setHighlightSections(false);
+    setHorizontalHeader(header);
+    for (int i = 0; i < widths.size(); ++i) header->resizeSection(i, widths[i]);
+    connect(header, &QHeaderView::sectionClicked, this, [this](int s) { Q_EMIT cellClicked(s + 1, 0); });
+}
 
 ColumnStyle Grid::columnStyle(int col) const { return m_model->style(col); }
 

@@ -59,6 +59,9 @@ public:
 
     void setColumnHeading(int col, const QString& text);
     QString columnHeading(int col) const;
+    // Paints the column headings (row 0) owner-drawn in the given style.
+    void setHeaderPaint(GridHeaderPaint paint);
+    GridHeaderPaint headerPaint() const { return m_headerPaint; }
 
     // Column settings; SpreadSetColumn fills them from a column kind.
     ColumnStyle columnStyle(int col) const;
@@ -88,7 +91,7 @@ public:
     void setCellTips(std::function<QString(int col, int row)> provider);
     // The column headings drawn with the boards' gradient, their texts black and centred.
     void setGradientHeader(bool on);
-    bool gradientHeader() const { return m_gradientHeader; }
+    bool gradientHeader() const { return m_headerPaint == GridHeaderPaint::BoardGradient; }
 
     // Whether the grid repaints after each change.
     bool reDraw() const { return m_reDraw; }
@@ -113,7 +116,7 @@ private:
     int m_row = 0;
     int m_col = 0;
     bool m_reDraw = true;
-    bool m_gradientHeader = false;
+    GridHeaderPaint m_headerPaint = GridHeaderPaint::StyleSheet;
 };
 
 // Turns column `col` of the grid into one of the column kinds (ColKind, 0 to 18). `items`:
