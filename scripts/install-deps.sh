@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # build
-  cmake ninja-build ccache g++ pkg-config python3
+  cmake ninja-build ccache g++ mold pkg-config python3
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-multimedia-dev
   libqt6sql6-sqlite libqt6sql6-mysql
   # tests, benchmarks, fuzzing, the fake server

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything (tests, fake server, benchmarks) and runs every
 # test: a short bounded fuzz run first, then the whole ctest suite, whose summary ends the output.
+# The build and test times are printed just before ctest's summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+started=$EPOCHREALTIME
 scripts/build.sh
+built=$EPOCHREALTIME
 
 # The fuzz targets build with clang in a folder of their own; a crash input is left in
 # build-fuzz/ and becomes a test case.
 if command -v clang++ >/dev/null; then
   [ -f build-fuzz/build.ninja ] || cmake -S . -B build-fuzz -G Ninja -DKV_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
   cmake --build build-fuzz --target fuzz_request_text
+  fuzz_built=$EPOCHREALTIME
   if ! build-fuzz/tests/fuzz/fuzz_request_text -max_total_time="${FUZZ_SECONDS:-20}" -artifact_prefix=build-fuzz/ \
       > build-fuzz/fuzz.log 2>&1; then
     tail -40 build-fuzz/fuzz.log
@@ -19,7 +23,56 @@ if command -v clang++ >/dev/null; then
   fi
   echo "Fuzz run: $(grep -E '^Done [0-9]+ runs' build-fuzz/fuzz.log || echo 'finished')"
 fi
+fuzzed=$EPOCHREALTIME
+fuzz_built=${fuzz_built:-$fuzzed}
+
+secs() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.0f s", b - a }'; }
+
+# A database suite runs as one ctest test; its own report says how many test cases it ran.
+suite_cases() {
+  python3 - "$@" <<'PY'
+import json, sys
+total = int(sys.argv[1] or 0)
+suites = cases = failed = 0
+for path in sys.argv[2:]:
+    try:
+        report = json.load(open(path))
+    except (OSError, ValueError):
+        continue
+    suites += 1
+    cases += report.get("tests", 0)
+    failed += report.get("failures", 0)
+if suites:
+    line = f"Database suites: {suites}, one ctest test each, ran {cases} test cases ({failed} failed)"
+    if total:
+        line += f"; test cases in all: {total - suites + cases}"
+    print(line)
+PY
+}
+
+# Copies ctest's output and puts the times (and the database suites' case count) before its
+# summary, so the summary stays the last lines.
+times_before_summary() {
+  local line printed=""
+  while IFS= read -r line; do
+    if [ -z "$printed" ] && [[ $line =~ ^[0-9]+%\ tests\ passed.*out\ of\ ([0-9]+) ]]; then
+      report_times "${BASH_REMATCH[1]}"
+      printed=1
+    fi
+    printf '%s\n' "$line"
+  done
+  [ -n "$printed" ] || report_times
+}
+report_times() {
+  local done_at=$EPOCHREALTIME cases
+  cases=$(suite_cases "${1:-}" tests/suites/*.json)
+  [ -z "$cases" ] || echo "$cases"
+  echo "Build time: $(secs "$started" "$fuzz_built") (main build $(secs "$started" "$built"), fuzz target $(secs "$built" "$fuzz_built"))"
+  echo "Test time: $(secs "$fuzz_built" "$done_at") (fuzz run $(secs "$fuzz_built" "$fuzzed"), ctest $(secs "$fuzzed" "$done_at"))"
+  echo
+}
 
 export QT_QPA_PLATFORM=offscreen
 cd "${BUILD_DIR:-build}"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 300
+rm -f tests/suites/*.json
+ctest --output-on-failure --parallel "$(nproc)" --timeout 300 | times_before_summary

@@ -5,5 +5,5 @@
 CatalogueGlobals g_Catalogue;
 
 namespace {
-const GlobalReset g_reset("g_Catalogue", [] { g_Catalogue = CatalogueGlobals{}; });
+const GlobalReset resetCatalogueTables("g_Catalogue", [] { g_Catalogue = CatalogueGlobals{}; });
 }  // namespace

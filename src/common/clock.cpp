@@ -6,7 +6,7 @@
 
 namespace {
 TestClock* g_testClock = nullptr;
-const GlobalReset g_reset("clock", [] { g_testClock = nullptr; });
+const GlobalReset resetClock("clock", [] { g_testClock = nullptr; });
 }  // namespace
 
 qint64 TickCountMs() {

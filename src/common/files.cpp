@@ -35,7 +35,7 @@ ProcessKiller& processKiller() {
     return k;
 }
 
-const GlobalReset g_reset("files", [] {
+const GlobalReset resetFiles("files", [] {
     levelDelay() = {};
     processKiller() = {};
 });

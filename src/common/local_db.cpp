@@ -26,7 +26,7 @@ std::function<double()>& randomSource() {
     return fn;
 }
 
-const GlobalReset g_reset("local_db", [] {
+const GlobalReset resetLocalDb("local_db", [] {
     retryWait() = {};
     randomSource() = {};
 });

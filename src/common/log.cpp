@@ -21,7 +21,7 @@ OnceNotice& writerNotices() {
     static OnceNotice n;
     return n;
 }
-const GlobalReset g_reset("log", [] { writerNotices() = OnceNotice{}; });
+const GlobalReset resetLog("log", [] { writerNotices() = OnceNotice{}; });
 
 QMutex& writerLock() {
     static QMutex m;

@@ -16,7 +16,7 @@ AdapterSource& adapterSource() {
     static AdapterSource s;
     return s;
 }
-const GlobalReset g_reset("machine_info", [] { adapterSource() = {}; });
+const GlobalReset resetMachineInfo("machine_info", [] { adapterSource() = {}; });
 
 QList<NetAdapter> machineAdapters() {
     QList<NetAdapter> list;

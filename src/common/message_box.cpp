@@ -23,7 +23,7 @@ public:
 
 StderrHandler& defaultHandler() { static StderrHandler h; return h; }
 MessageBoxHandler*& current() { static MessageBoxHandler* h = nullptr; return h; }
-const GlobalReset g_reset("message boxes", [] { current() = nullptr; });
+const GlobalReset resetMessageBox("message boxes", [] { current() = nullptr; });
 }  // namespace
 
 QString AppTitle() { return QStringLiteral("kvOrder"); }

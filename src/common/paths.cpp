@@ -8,7 +8,7 @@
 namespace {
 QString& programOverride() { static QString s; return s; }
 QString& driveOverride() { static QString s; return s; }
-const GlobalReset g_reset("paths", [] {
+const GlobalReset resetPaths("paths", [] {
     programOverride().clear();
     driveOverride().clear();
 });

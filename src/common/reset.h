@@ -5,8 +5,9 @@
 // to put itself back to its state at start. The test programs call ResetAllGlobals() after
 // every test, so no test leaks a changed global into the next one.
 //
-// Register from the file that defines the global:
-//     namespace { const GlobalReset g_reset("g_Printer", [] { g_Printer = PrinterGlobals{}; }); }
+// Register from the file that defines the global, under a name of its own (the unity build
+// compiles several files as one, where two registrations named alike would clash):
+//     namespace { const GlobalReset resetPrinter("g_Printer", [] { g_Printer = PrinterGlobals{}; }); }
 class GlobalReset {
 public:
     GlobalReset(const char* name, std::function<void()> reset);

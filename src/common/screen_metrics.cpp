@@ -5,5 +5,5 @@
 ScreenMetrics g_Screen;
 
 namespace {
-const GlobalReset g_reset("g_Screen", [] { g_Screen = ScreenMetrics{}; });
+const GlobalReset resetScreen("g_Screen", [] { g_Screen = ScreenMetrics{}; });
 }

@@ -161,7 +161,7 @@ std::function<void(int)>& failedAttemptHook() {
     static std::function<void(int)> h;
     return h;
 }
-const GlobalReset g_reset("server_request", [] {
+const GlobalReset resetServerRequest("server_request", [] {
     timeoutOverride().reset();
     failedAttemptHook() = {};
 });

@@ -13,7 +13,7 @@ SettingsStore g_Settings2;
 
 namespace {
 // Both instances go back to their default file.
-const GlobalReset g_reset("settings", [] {
+const GlobalReset resetSettingsStore("settings", [] {
     g_Settings.SetFileName(QString());
     g_Settings2.SetFileName(QString());
 });

@@ -15,7 +15,7 @@ DelayHandler& delayHandler() {
     static DelayHandler handler;
     return handler;
 }
-const GlobalReset g_reset("DelayHandler", [] { delayHandler() = {}; });
+const GlobalReset resetDelayHandler("DelayHandler", [] { delayHandler() = {}; });
 
 qint64 nowUs() {
     if (TestClock* clock = TestClock::installed()) return clock->ticks() * 1000;

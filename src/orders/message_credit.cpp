@@ -13,7 +13,7 @@ int& calls() {
     static int n = 0;
     return n;
 }
-const GlobalReset g_reset("message credit", [] { calls() = 0; });
+const GlobalReset resetMessageCredit("message credit", [] { calls() = 0; });
 }  // namespace
 
 int MessageCreditCalls() { return calls(); }

@@ -7,7 +7,7 @@
 PointsGlobals g_Points;
 
 namespace {
-const GlobalReset g_reset("g_Points", [] { g_Points = PointsGlobals{}; });
+const GlobalReset resetCoupons("g_Points", [] { g_Points = PointsGlobals{}; });
 }  // namespace
 
 namespace {

@@ -20,14 +20,14 @@
 
 namespace {
 
-const QString kObject = QStringLiteral("lib_NUV_Order");
+const QString kPrintGuardObject = QStringLiteral("lib_NUV_Order");
 
 // Slips offered this run, "type|kind|number": the table's twin that no database fault reaches.
 QSet<QString>& offeredThisRun() {
     static QSet<QString> set;
     return set;
 }
-const GlobalReset g_reset("print-once set", [] { offeredThisRun().clear(); });
+const GlobalReset resetPrintOnceSet("print-once set", [] { offeredThisRun().clear(); });
 
 QString runKey(int orderType, int slipKind, const QString& orderNo) {
     return QString::number(orderType) + '|' + QString::number(slipKind) + '|' + orderNo;
@@ -81,7 +81,7 @@ bool createDatabase(const QString& path) {
     }
     if (!ok) {
         QFile::remove(temporary);
-        WriteLog(QStringLiteral("E)") + kObject + QStringLiteral("->VolnA.mdb 만들기 실패: '") + path +
+        WriteLog(QStringLiteral("E)") + kPrintGuardObject + QStringLiteral("->VolnA.mdb 만들기 실패: '") + path +
                  QStringLiteral("' ") + failure);
     }
     return ok;
@@ -94,7 +94,7 @@ bool openDatabase(std::unique_ptr<JetDatabase>& db, const QString& routine) {
     const QFileInfo info(path);
     const bool missing = !info.exists() || (info.isFile() && info.size() == 0);
     if ((missing && !createDatabase(path)) || !JetOpenDB(db, path)) {
-        MsgDebug(QStringLiteral("E)") + kObject + QStringLiteral("->") + routine + QStringLiteral(" DB OPEN Error: '") +
+        MsgDebug(QStringLiteral("E)") + kPrintGuardObject + QStringLiteral("->") + routine + QStringLiteral(" DB OPEN Error: '") +
                  path + QLatin1Char('\''));
         return false;
     }
@@ -104,7 +104,7 @@ bool openDatabase(std::unique_ptr<JetDatabase>& db, const QString& routine) {
 bool openRows(JetDatabase& db, std::unique_ptr<JetRecordset>& rs, const QString& sql, const QVariantList& binds,
               const QString& routine) {
     if (JetOpenRST(db, rs, sql, dbOpenDynaset, 0, 0, false, QString(), binds)) return true;
-    MsgDebug(QStringLiteral("E)") + kObject + QStringLiteral("->") + routine + QStringLiteral(" RS OPEN Error: \r\n") +
+    MsgDebug(QStringLiteral("E)") + kPrintGuardObject + QStringLiteral("->") + routine + QStringLiteral(" RS OPEN Error: \r\n") +
              sql);
     return false;
 }
@@ -137,7 +137,7 @@ QString CheckedSlipOrderNumber(const QString& routine, const QString& orderNo) {
         for (QChar& c : shown) {
             if (c.category() == QChar::Other_Control) c = u'?';
         }
-        WriteLog(QStringLiteral("E)") + kObject + QStringLiteral("->") + routine +
+        WriteLog(QStringLiteral("E)") + kPrintGuardObject + QStringLiteral("->") + routine +
                  QStringLiteral(" 주문번호가 숫자가 아니어서 건너뜀: '") + shown + QLatin1Char('\''));
     }
     return number;

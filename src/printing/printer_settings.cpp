@@ -12,7 +12,7 @@
 PrinterGlobals g_Printer;
 
 namespace {
-const GlobalReset g_reset("g_Printer", [] { g_Printer = PrinterGlobals{}; });
+const GlobalReset resetPrinterSettings("g_Printer", [] { g_Printer = PrinterGlobals{}; });
 }  // namespace
 
 namespace {

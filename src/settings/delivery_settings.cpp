@@ -7,15 +7,15 @@
 
 namespace {
 
-const QString kChannel = QStringLiteral("_WinHttp");
-const QString kWireBreak = QStringLiteral("!줄바꿈!");
+const QString kDeliveryChannel = QStringLiteral("_WinHttp");
+const QString kDeliveryWireBreak = QStringLiteral("!줄바꿈!");
 
-QString yn(bool on) { return on ? QStringLiteral("Y") : QStringLiteral("N"); }
+QString deliveryYn(bool on) { return on ? QStringLiteral("Y") : QStringLiteral("N"); }
 
 // Reads name[…]name with its line breaks restored; absent fields stay nullopt.
-class FieldReader {
+class DeliveryFieldReader {
 public:
-    explicit FieldReader(const QString& text) : m_text(text) {}
+    explicit DeliveryFieldReader(const QString& text) : m_text(text) {}
     std::optional<QString> text(const QString& name) {
         QString v;
         if (!ReadNamedField(m_text, name, v)) return std::nullopt;
@@ -36,31 +36,31 @@ private:
 };
 
 // The text after the k-th open tag up to the next close tag; empty when there is none.
-QString nthTagged(const QString& text, const QString& open, const QString& close, int k) {
+QString deliveryNthTagged(const QString& text, const QString& open, const QString& close, int k) {
     QString v;
     ReadTaggedField(text, open, close, v, k);
     return v;
 }
 
-QList<TimeRow> readTimeRows(const std::optional<QString>& text) {
+QList<TimeRow> deliveryReadTimeRows(const std::optional<QString>& text) {
     QList<TimeRow> rows;
     if (!text) return rows;
     const int n = TaggedCount(*text, QStringLiteral("<time1>"));
     for (int r = 1; r <= n; ++r)
-        rows.append({nthTagged(*text, QStringLiteral("<time1>"), QStringLiteral("</time1>"), r),
-                     nthTagged(*text, QStringLiteral("<time2>"), QStringLiteral("</time2>"), r)});
+        rows.append({deliveryNthTagged(*text, QStringLiteral("<time1>"), QStringLiteral("</time1>"), r),
+                     deliveryNthTagged(*text, QStringLiteral("<time2>"), QStringLiteral("</time2>"), r)});
     SortTimeRows(rows);
     return rows;
 }
 
-QString writeTimeRows(const QList<TimeRow>& rows) {
+QString deliveryWriteTimeRows(const QList<TimeRow>& rows) {
     QString out;
     for (const TimeRow& r : rows)
         out += QStringLiteral("<time1>") + r.shown + QStringLiteral("</time1><time2>") + r.clock + QStringLiteral("</time2>");
     return out;
 }
 
-std::optional<QString> innerField(const std::optional<QString>& text, const QString& name) {
+std::optional<QString> deliveryInnerField(const std::optional<QString>& text, const QString& name) {
     if (!text) return std::nullopt;
     QString v;
     if (!ReadNamedField(*text, name, v)) return std::nullopt;
@@ -71,14 +71,14 @@ std::optional<QString> innerField(const std::optional<QString>& text, const QStr
 
 QString FromWireLines(const QString& value) {
     QString v = value;
-    return v.replace(kWireBreak, QStringLiteral("\r\n"));
+    return v.replace(kDeliveryWireBreak, QStringLiteral("\r\n"));
 }
 
 QString ToWireLines(const QString& text) {
     QString v = text;
     // A box may hold a bare LF (typed on this platform) as well as CR LF.
     v.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return v.replace(QStringLiteral("\n"), kWireBreak);
+    return v.replace(QStringLiteral("\n"), kDeliveryWireBreak);
 }
 
 // ---- Fee rules ----
@@ -87,8 +87,8 @@ QList<FeeRow> ReadFeeList(const QString& value) {
     QList<FeeRow> rows;
     const int n = TaggedCount(value, QStringLiteral("<plusprice>"));
     for (int i = 1; i <= n; ++i)
-        rows.append({nthTagged(value, QStringLiteral("<plusdong>"), QStringLiteral("</plusdong>"), i),
-                     nthTagged(value, QStringLiteral("<plusprice>"), QStringLiteral("</plusprice>"), i)});
+        rows.append({deliveryNthTagged(value, QStringLiteral("<plusdong>"), QStringLiteral("</plusdong>"), i),
+                     deliveryNthTagged(value, QStringLiteral("<plusprice>"), QStringLiteral("</plusprice>"), i)});
     return rows;
 }
 
@@ -109,11 +109,11 @@ FeeRowInput MakeFeeRow(const QString& dongBox, const QString& feeBox) {
 }
 
 DeliveryOptionsRead ReadDeliveryOptions(const QString& reply) {
-    FieldReader f(reply);
+    DeliveryFieldReader f(reply);
     DeliveryOptionsRead r;
     const std::optional<QString> bank = f.text(QStringLiteral("DeliveryBankT"));
-    r.bankText = innerField(bank, QStringLiteral("BANKTEXT"));
-    if (const auto use = innerField(bank, QStringLiteral("BANKYN"))) r.bankUse = *use == QStringLiteral("Y");
+    r.bankText = deliveryInnerField(bank, QStringLiteral("BANKTEXT"));
+    if (const auto use = deliveryInnerField(bank, QStringLiteral("BANKYN"))) r.bankUse = *use == QStringLiteral("Y");
     r.info = f.text(QStringLiteral("DeliveryInfoT"));
     r.plus = f.text(QStringLiteral("DeliveryPlusT"));
     r.where = f.text(QStringLiteral("DeliveryWhereT"));
@@ -149,15 +149,15 @@ DeliveryOptionsRead ReadDeliveryOptions(const QString& reply) {
 
 RequestBody DeliveryOptionsBody(const DeliveryOptions& o) {
     RequestBody b;
-    b.add(QStringLiteral("DeliveryBankT"), QStringLiteral("BANKYN[") + yn(o.bankUse) + QStringLiteral("]BANKYN BANKTEXT[") +
+    b.add(QStringLiteral("DeliveryBankT"), QStringLiteral("BANKYN[") + deliveryYn(o.bankUse) + QStringLiteral("]BANKYN BANKTEXT[") +
                                                ToWireLines(o.bankText) + QStringLiteral("]BANKTEXT"))
-        .add(QStringLiteral("DeliveryPayTypeNo"), yn(o.payTypeNo))
+        .add(QStringLiteral("DeliveryPayTypeNo"), deliveryYn(o.payTypeNo))
         .add(QStringLiteral("DeliveryInfoT"), ToWireLines(o.info))
         .add(QStringLiteral("DeliveryPlusT"), ToWireLines(o.plus))
         .add(QStringLiteral("DeliveryWhereT"), ToWireLines(o.where))
         .add(QStringLiteral("DeliveryOrderT"), ToWireLines(o.order))
-        .add(QStringLiteral("DeliverySetting1"), yn(o.departStage))
-        .add(QStringLiteral("DeliveryQuickSetting"), yn(o.quickParcelCheck))
+        .add(QStringLiteral("DeliverySetting1"), deliveryYn(o.departStage))
+        .add(QStringLiteral("DeliveryQuickSetting"), deliveryYn(o.quickParcelCheck))
         .add(QStringLiteral("DeliveryMinP"), QString::number(ToNumber(o.minOrder)))
         .add(QStringLiteral("deliveryheadert1"), ToWireLines(o.header1))
         .add(QStringLiteral("DeliveryETCInfo"), ToWireLines(o.etc1))
@@ -210,26 +210,32 @@ void SortTimeRows(QList<TimeRow>& rows) {
     std::stable_sort(rows.begin(), rows.end(), [](const TimeRow& a, const TimeRow& b) { return a.clock < b.clock; });
 }
 
+namespace {
+// Each set's four keys in the save's order: delivery day, same-day text, designated-day text,
+// no date choice.
+const QString kDeliveryHourKeys[2][4] = {
+    {QStringLiteral("DeliveryTimeSettingType"), QStringLiteral("DeliveryTimeSetting1"),
+     QStringLiteral("DeliveryTimeSetting2"), QStringLiteral("DeliveryTimeSetting1_visiblenone")},
+    {QStringLiteral("DeliveryTimeSettingType2"), QStringLiteral("DeliveryTimeSetting1_2"),
+     QStringLiteral("DeliveryTimeSetting2_2"), QStringLiteral("DeliveryTimeSetting2_visiblenone")},
+};
+}  // namespace
+
 DeliveryHoursRead ReadDeliveryHours(const QString& reply) {
-    FieldReader f(reply);
+    const auto& keys = kDeliveryHourKeys;
+    DeliveryFieldReader f(reply);
     DeliveryHoursRead r;
-    const QString keys[2][4] = {
-        {QStringLiteral("DeliveryTimeSettingType"), QStringLiteral("DeliveryTimeSetting1_visiblenone"),
-         QStringLiteral("DeliveryTimeSetting1"), QStringLiteral("DeliveryTimeSetting2")},
-        {QStringLiteral("DeliveryTimeSettingType2"), QStringLiteral("DeliveryTimeSetting2_visiblenone"),
-         QStringLiteral("DeliveryTimeSetting1_2"), QStringLiteral("DeliveryTimeSetting2_2")},
-    };
     for (int i = 0; i < 2; ++i) {
         DeliveryHoursRead::Set& s = r.sets[i];
         if (const auto type = f.text(keys[i][0])) s.designatedDay = *type == QStringLiteral("1");
-        s.noDateChoice = f.flag(keys[i][1]);
-        const std::optional<QString> sameDay = f.text(keys[i][2]);
-        const std::optional<QString> designated = f.text(keys[i][3]);
-        s.sameDayRows = readTimeRows(sameDay);
-        s.designatedRows = readTimeRows(designated);
-        if (const auto t = innerField(sameDay, QStringLiteral("SettingText"))) s.sameDayAtOnce = *t == QStringLiteral("0");
-        s.days = innerField(designated, QStringLiteral("SettingTime"));
-        if (const auto t = innerField(designated, QStringLiteral("SettingText")))
+        s.noDateChoice = f.flag(keys[i][3]);
+        const std::optional<QString> sameDay = f.text(keys[i][1]);
+        const std::optional<QString> designated = f.text(keys[i][2]);
+        s.sameDayRows = deliveryReadTimeRows(sameDay);
+        s.designatedRows = deliveryReadTimeRows(designated);
+        if (const auto t = deliveryInnerField(sameDay, QStringLiteral("SettingText"))) s.sameDayAtOnce = *t == QStringLiteral("0");
+        s.days = deliveryInnerField(designated, QStringLiteral("SettingTime"));
+        if (const auto t = deliveryInnerField(designated, QStringLiteral("SettingText")))
             s.designatedAtOnce = *t == QStringLiteral("0");
     }
     r.anyField = f.any();
@@ -240,28 +246,23 @@ QString DaysBoxValue(const QString& box) { return QString::number(ToNumber(box))
 
 QString SameDayText(bool atOnce, const QList<TimeRow>& rows) {
     return QStringLiteral("SettingText[") + (atOnce ? QStringLiteral("0") : QStringLiteral("1")) +
-           QStringLiteral("]SettingText ") + writeTimeRows(rows);
+           QStringLiteral("]SettingText ") + deliveryWriteTimeRows(rows);
 }
 
 QString DesignatedDayText(bool atOnce, const QString& days, const QList<TimeRow>& rows) {
     return QStringLiteral("SettingText[") + (atOnce ? QStringLiteral("0") : QStringLiteral("1")) +
-           QStringLiteral("]SettingText SettingTime[") + days + QStringLiteral("]SettingTime ") + writeTimeRows(rows);
+           QStringLiteral("]SettingText SettingTime[") + days + QStringLiteral("]SettingTime ") + deliveryWriteTimeRows(rows);
 }
 
 RequestBody DeliveryHoursBody(const std::array<DeliveryHoursSet, 2>& sets) {
+    const auto& keys = kDeliveryHourKeys;
     RequestBody b;
-    const QString keys[2][4] = {
-        {QStringLiteral("DeliveryTimeSettingType"), QStringLiteral("DeliveryTimeSetting1"),
-         QStringLiteral("DeliveryTimeSetting2"), QStringLiteral("DeliveryTimeSetting1_visiblenone")},
-        {QStringLiteral("DeliveryTimeSettingType2"), QStringLiteral("DeliveryTimeSetting1_2"),
-         QStringLiteral("DeliveryTimeSetting2_2"), QStringLiteral("DeliveryTimeSetting2_visiblenone")},
-    };
     for (int i = 0; i < 2; ++i) {
         const DeliveryHoursSet& s = sets[i];
         b.add(keys[i][0], s.designatedDay ? QStringLiteral("1") : QStringLiteral("0"))
             .add(keys[i][1], SameDayText(s.sameDayAtOnce, s.sameDayRows))
             .add(keys[i][2], DesignatedDayText(s.designatedAtOnce, DaysBoxValue(s.days), s.designatedRows))
-            .add(keys[i][3], yn(s.noDateChoice));
+            .add(keys[i][3], deliveryYn(s.noDateChoice));
     }
     return b;
 }
@@ -271,7 +272,7 @@ RequestBody DeliveryHoursBody(const std::array<DeliveryHoursSet, 2>& sets) {
 DeliveryOptionsLoad LoadDeliveryOptions() {
     DeliveryOptionsLoad load;
     load.reply = ServerPost(QStringLiteral("Load_설정"), QStringLiteral("/program/deliveryloading.php"), RequestBody(),
-                            kChannel);
+                            kDeliveryChannel);
     // A failed request or an error page fills nothing: the grids are emptied and the other
     // controls keep what they showed, so such a page must never be saved back.
     if (load.reply.ok()) load.read = ReadDeliveryOptions(load.reply.text);
@@ -281,13 +282,13 @@ DeliveryOptionsLoad LoadDeliveryOptions() {
 
 ServerReply SaveDeliveryOptions(const DeliveryOptions& options) {
     return ServerPost(QStringLiteral("Save_설정"), QStringLiteral("/program/deliverysave.php"),
-                      DeliveryOptionsBody(options), kChannel);
+                      DeliveryOptionsBody(options), kDeliveryChannel);
 }
 
 DeliveryHoursLoad LoadDeliveryHours() {
     DeliveryHoursLoad load;
     load.reply = ServerPost(QStringLiteral("Load_배달시간"), QStringLiteral("/program/deliverytimeloading.php"),
-                            RequestBody(), kChannel);
+                            RequestBody(), kDeliveryChannel);
     if (load.reply.ok()) load.read = ReadDeliveryHours(load.reply.text);
     load.usable = load.reply.ok() && load.read.anyField;
     return load;
@@ -295,5 +296,5 @@ DeliveryHoursLoad LoadDeliveryHours() {
 
 ServerReply SaveDeliveryHours(const std::array<DeliveryHoursSet, 2>& sets) {
     return ServerPost(QStringLiteral("Save_배달시간"), QStringLiteral("/program/deliverytimesave.php"),
-                      DeliveryHoursBody(sets), kChannel);
+                      DeliveryHoursBody(sets), kDeliveryChannel);
 }

@@ -75,7 +75,7 @@ DataLoadLimits& DefaultDataLoadLimits() {
 }
 
 namespace {
-const GlobalReset g_reset("data load", [] { DefaultDataLoadLimits() = DataLoadLimits{}; });
+const GlobalReset resetDataLoad("data load", [] { DefaultDataLoadLimits() = DataLoadLimits{}; });
 }  // namespace
 
 void EndEarlierDownloader(const std::function<void(int)>& wait, int lookMs) {

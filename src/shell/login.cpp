@@ -28,7 +28,7 @@ int& failureCount() {
     static int n = 0;
     return n;
 }
-const GlobalReset g_reset("login", [] {
+const GlobalReset resetLogin("login", [] {
     rememberedFileOverride().clear();
     failureCount() = 0;
 });

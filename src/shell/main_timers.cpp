@@ -18,7 +18,7 @@ QString ClockText(const QDateTime& now) {
 
 namespace {
 bool g_startWorkBegun = false;
-const GlobalReset g_reset("start work", [] { g_startWorkBegun = false; });
+const GlobalReset resetStartWork("start work", [] { g_startWorkBegun = false; });
 }  // namespace
 
 void RunStartWorkOnce() {

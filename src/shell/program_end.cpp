@@ -13,7 +13,7 @@ std::function<void(int)>& handler() {
     static std::function<void(int)> h;
     return h;
 }
-const GlobalReset g_reset("program end", [] {
+const GlobalReset resetProgramEnd("program end", [] {
     endingFlag() = false;
     handler() = {};
 });

@@ -18,7 +18,7 @@
 UpdateGlobals g_Update;
 
 namespace {
-const GlobalReset g_reset("g_Update", [] { g_Update = UpdateGlobals{}; });
+const GlobalReset resetUpdateCheck("g_Update", [] { g_Update = UpdateGlobals{}; });
 }  // namespace
 
 namespace {

@@ -56,7 +56,7 @@ WindowRaiser*& currentRaiser() {
     static WindowRaiser* r = nullptr;
     return r;
 }
-const GlobalReset g_reset("link", [] {
+const GlobalReset resetLinkMode("link", [] {
     currentRaiser() = nullptr;
     g_Link = LinkGlobals{};
 });

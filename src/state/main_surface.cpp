@@ -8,7 +8,7 @@ MainTimerGlobals g_Timers;
 
 namespace {
 MainWindowSurface* g_surface = nullptr;
-const GlobalReset g_reset("g_Timers", [] {
+const GlobalReset resetTimers("g_Timers", [] {
     g_Timers = MainTimerGlobals{};
     g_surface = nullptr;
 });

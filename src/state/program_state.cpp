@@ -11,7 +11,7 @@ const bool g_accountInstalled = [] {
     SetServerAccountSource([] { return ServerAccount{g_Shell.g_ServerURL, g_Shell.g_LoginID, g_Shell.g_LoginPW}; });
     return true;
 }();
-const GlobalReset g_reset("g_Shell", [] { g_Shell = ShellGlobals{}; });
+const GlobalReset resetShellGlobals("g_Shell", [] { g_Shell = ShellGlobals{}; });
 }  // namespace
 
 void ApplyConfiguredServerURL() { g_Shell.g_ServerURL = ConfiguredServerURL(); }

@@ -15,8 +15,6 @@
 
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
-
 class CatalogueServer : public TempProgramFolder {
 protected:
     void SetUp() override {

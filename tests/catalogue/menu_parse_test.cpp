@@ -10,8 +10,6 @@ namespace {
 using namespace fake_catalogue;
 using C = MenuTable;
 
-QString u(const char* s) { return QString::fromUtf8(s); }
-
 TEST(MenuReply, SampleFillsTheColumnsAndSkipsUncategorised) {
     const QVector<MenuTable::Row> rows = ParseMenuReply(SampleMenuReply());
     ASSERT_EQ(rows.size(), 5);

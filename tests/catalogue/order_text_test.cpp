@@ -7,8 +7,6 @@
 
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
-
 class OrderText : public TempProgramFolder {
 protected:
     void SetUp() override {

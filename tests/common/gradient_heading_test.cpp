@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+namespace gradient_heading_test {
 
 // The colour of each pixel row of a heading cell L=0..40, T=0, bottom edge B = height.
 std::vector<QColor> rows(int height) {
@@ -39,4 +39,4 @@ TEST(GradientHeading, TwentyFiveAndTwentyPixelCells) {
     EXPECT_EQ(rows(25)[22], QColor(233, 239, 246));
 }
 
-}  // namespace
+}  // namespace gradient_heading_test

@@ -29,7 +29,7 @@ bool blockExists(const QString& name) {
 }
 
 // The partner tool holding a block until its input ends.
-class Holder {
+class MapHolder {
 public:
     void start(const QString& name, qint64 startMs) { run({QStringLiteral("hold"), name, QString::number(startMs)}); }
     void run(const QStringList& arguments) { m_p.start(QStringLiteral(KV_TEST_TOOLS_DIR "/kvlinkpartner"), arguments); }
@@ -164,8 +164,8 @@ TEST(MMapper, TwoProcessesRacingToMakeTheSameBlocksShareEach) {
     const QString name = uniqueName("race");
     const QStringList args{QStringLiteral("race"), name, QString::number(QDateTime::currentMSecsSinceEpoch() + 500),
                            QString::number(count)};
-    Holder a;
-    Holder b;
+    MapHolder a;
+    MapHolder b;
     a.run(args);
     b.run(args);
     const QStringList a_ = a.line().split(QLatin1Char(' '));
@@ -188,8 +188,8 @@ TEST(MMapper, TwoProcessesRacingToMakeABlockShareIt) {
     for (int round = 0; round < 3; ++round) {        const QString name = uniqueName("talk") + QStringLiteral("_%1").arg(round);
         MMapper::RemoveMap(name);
         const qint64 startMs = QDateTime::currentMSecsSinceEpoch() + 400;
-        Holder a;
-        Holder b;
+        MapHolder a;
+        MapHolder b;
         a.start(name, startMs);
         b.start(name, startMs);
         const QStringList ready{a.line(), b.line()};

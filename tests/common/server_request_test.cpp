@@ -1,3 +1,4 @@
+#include "../catalogue/qstring_printer.h"
 #include "common/server_request.h"
 #include "common/url_encode.h"
 #include "fake_server/fake_server.h"
@@ -7,9 +8,6 @@
 #include <QDirIterator>
 #include <QTcpServer>
 #include <QTcpSocket>
-
-// Readable failure output for Qt texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

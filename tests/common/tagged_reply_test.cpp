@@ -1,9 +1,7 @@
+#include "../catalogue/qstring_printer.h"
 #include "common/tagged_reply.h"
 
 #include <gtest/gtest.h>
-
-// Readable failure output for Qt texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

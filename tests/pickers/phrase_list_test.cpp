@@ -5,40 +5,40 @@
 
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+QString lu(const char* s) { return QString::fromUtf8(s); }
 
 TEST(PhraseList, RepliesAreReadRecordByRecord) {
     struct Case {
         const char* reply;
         QStringList lines;
     } cases[] = {
-        {"<text>a</text><text></text><text>c</text>", {u("a"), u(""), u("c")}},
+        {"<text>a</text><text></text><text>c</text>", {lu("a"), lu(""), lu("c")}},
         // A record without its closing tag ends at the next record.
-        {"<text>a<text>b</text>", {u("a"), u("b")}},
-        {"<text>a", {u("a")}},
+        {"<text>a<text>b</text>", {lu("a"), lu("b")}},
+        {"<text>a", {lu("a")}},
         // Text outside the records is never shown; capital tags open no record.
-        {"head<text>a</text> between <text>b</text>tail", {u("a"), u("b")}},
-        {"<TEXT>a</TEXT><text>b</text>", {u("b")}},
+        {"head<text>a</text> between <text>b</text>tail", {lu("a"), lu("b")}},
+        {"<TEXT>a</TEXT><text>b</text>", {lu("b")}},
         {"", {}},
         {"로그인 실패", {}},
         // Line breaks and "&" stay as they come.
-        {"<text>줄\r\n바꿈 & 그대로</text>", {u("줄\r\n바꿈 & 그대로")}},
+        {"<text>줄\r\n바꿈 & 그대로</text>", {lu("줄\r\n바꿈 & 그대로")}},
     };
-    for (const Case& c : cases) EXPECT_EQ(ReadPhraseList(u(c.reply)), c.lines) << c.reply;
+    for (const Case& c : cases) EXPECT_EQ(ReadPhraseList(lu(c.reply)), c.lines) << c.reply;
 }
 
 TEST(PhraseList, ListTextIsTheRecordsBackToBackAndReadsBack) {
-    const QStringList phrases{u("a"), u(" "), u("b&c+d=e%\n")};
-    EXPECT_EQ(WritePhraseList(phrases), u("<text>a</text><text> </text><text>b&c+d=e%\n</text>"));
+    const QStringList phrases{lu("a"), lu(" "), lu("b&c+d=e%\n")};
+    EXPECT_EQ(WritePhraseList(phrases), lu("<text>a</text><text> </text><text>b&c+d=e%\n</text>"));
     EXPECT_EQ(ReadPhraseList(WritePhraseList(phrases)), phrases);
     EXPECT_EQ(WritePhraseList({}), QString());
 }
 
 TEST(PhraseList, PhrasesHoldingATagAreRefused) {
-    const QString refusal = u("문구에 <text> 또는 </text>는 쓸 수 없습니다.");
-    EXPECT_EQ(PhraseTagRefusal(u("앞<text>뒤")), refusal);
-    EXPECT_EQ(PhraseTagRefusal(u("앞</text>")), refusal);
-    EXPECT_EQ(PhraseTagRefusal(u("<TEXT> <b>")), QString());
+    const QString refusal = lu("문구에 <text> 또는 </text>는 쓸 수 없습니다.");
+    EXPECT_EQ(PhraseTagRefusal(lu("앞<text>뒤")), refusal);
+    EXPECT_EQ(PhraseTagRefusal(lu("앞</text>")), refusal);
+    EXPECT_EQ(PhraseTagRefusal(lu("<TEXT> <b>")), QString());
 }
 
 TEST(PhraseList, KindAndTitleChooseTheBox) {
@@ -61,34 +61,34 @@ TEST(PhraseList, KindAndTitleChooseTheBox) {
         {"", "", PhraseTarget::None},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(phraseTarget(u(c.kind), u(c.title)), c.target) << c.kind << " " << c.title;
+        EXPECT_EQ(phraseTarget(lu(c.kind), lu(c.title)), c.target) << c.kind << " " << c.title;
 }
 
 // The editor's list without its window.
 class PhraseEditingTest : public ::testing::Test {
 protected:
-    void SetUp() override { e.start({u("a"), u("b"), u("c")}, true); }
+    void SetUp() override { e.start({lu("a"), lu("b"), lu("c")}, true); }
     PhraseEditing e;
 };
 
 TEST_F(PhraseEditingTest, AddGoesToTheEndAndRefusesOnlyEmptyOrTaggedText) {
     e.select(0);
-    EXPECT_EQ(e.add(u(" ")), QString());
-    EXPECT_EQ(e.add(u("\n")), QString());
-    EXPECT_EQ(e.add(QString()), u("빈 상용구는 추가가 불가능합니다!"));
-    EXPECT_EQ(e.add(u("x</text>")), u("문구에 <text> 또는 </text>는 쓸 수 없습니다."));
-    EXPECT_EQ(e.phrases(), (QStringList{u("a"), u("b"), u("c"), u(" "), u("\n")}));
+    EXPECT_EQ(e.add(lu(" ")), QString());
+    EXPECT_EQ(e.add(lu("\n")), QString());
+    EXPECT_EQ(e.add(QString()), lu("빈 상용구는 추가가 불가능합니다!"));
+    EXPECT_EQ(e.add(lu("x</text>")), lu("문구에 <text> 또는 </text>는 쓸 수 없습니다."));
+    EXPECT_EQ(e.phrases(), (QStringList{lu("a"), lu("b"), lu("c"), lu(" "), lu("\n")}));
     EXPECT_EQ(e.selected(), 0);
 }
 
 TEST_F(PhraseEditingTest, ChangeWritesOverTheSelectedPhraseOnly) {
-    EXPECT_EQ(e.change(u("x")), QString());
-    EXPECT_EQ(e.phrases(), (QStringList{u("a"), u("b"), u("c")}));
+    EXPECT_EQ(e.change(lu("x")), QString());
+    EXPECT_EQ(e.phrases(), (QStringList{lu("a"), lu("b"), lu("c")}));
     e.select(1);
-    EXPECT_EQ(e.change(QString()), u("빈 상용구는 수정이 불가능합니다!"));
-    EXPECT_EQ(e.change(u("<text>")), u("문구에 <text> 또는 </text>는 쓸 수 없습니다."));
-    EXPECT_EQ(e.change(u("B")), QString());
-    EXPECT_EQ(e.phrases(), (QStringList{u("a"), u("B"), u("c")}));
+    EXPECT_EQ(e.change(QString()), lu("빈 상용구는 수정이 불가능합니다!"));
+    EXPECT_EQ(e.change(lu("<text>")), lu("문구에 <text> 또는 </text>는 쓸 수 없습니다."));
+    EXPECT_EQ(e.change(lu("B")), QString());
+    EXPECT_EQ(e.phrases(), (QStringList{lu("a"), lu("B"), lu("c")}));
 }
 
 TEST_F(PhraseEditingTest, DeleteClearsTheSelectionSoAChangeCannotHitTheNextPhrase) {
@@ -96,8 +96,8 @@ TEST_F(PhraseEditingTest, DeleteClearsTheSelectionSoAChangeCannotHitTheNextPhras
     e.select(1);
     EXPECT_TRUE(e.remove());
     EXPECT_EQ(e.selected(), -1);
-    EXPECT_EQ(e.change(u("x")), QString());
-    EXPECT_EQ(e.phrases(), (QStringList{u("a"), u("c")}));
+    EXPECT_EQ(e.change(lu("x")), QString());
+    EXPECT_EQ(e.phrases(), (QStringList{lu("a"), lu("c")}));
 }
 
 TEST_F(PhraseEditingTest, MovesFollowThePhraseAndStopAtTheEnds) {
@@ -107,12 +107,12 @@ TEST_F(PhraseEditingTest, MovesFollowThePhraseAndStopAtTheEnds) {
     EXPECT_TRUE(e.moveDown());
     EXPECT_TRUE(e.moveDown());
     EXPECT_FALSE(e.moveDown());
-    EXPECT_EQ(e.phrases(), (QStringList{u("b"), u("c"), u("a")}));
-    EXPECT_EQ(e.selectedText(), u("a"));
+    EXPECT_EQ(e.phrases(), (QStringList{lu("b"), lu("c"), lu("a")}));
+    EXPECT_EQ(e.selectedText(), lu("a"));
 
-    e.start({u("a"), u("b")}, true);
+    e.start({lu("a"), lu("b")}, true);
     EXPECT_TRUE(e.moveDown());  // nothing selected: the first phrase goes to the second place
-    EXPECT_EQ(e.phrases(), (QStringList{u("b"), u("a")}));
+    EXPECT_EQ(e.phrases(), (QStringList{lu("b"), lu("a")}));
     EXPECT_EQ(e.selected(), 1);
 
     e.start({}, true);
@@ -126,7 +126,7 @@ TEST_F(PhraseEditingTest, OnlyAListThatArrivedMayBeSaved) {
     EXPECT_FALSE(e.changed());
     e.start({}, false);
     EXPECT_FALSE(e.maySave());
-    e.add(u("x"));
+    e.add(lu("x"));
     EXPECT_TRUE(e.changed());
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace delivery_settings_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -175,4 +175,4 @@ TEST(DeliveryHours, LoadReadsEachTextAloneAndSortsItsRows) {
     EXPECT_FALSE(ReadDeliveryHours(u("")).anyField);
 }
 
-}  // namespace
+}  // namespace delivery_settings_test

@@ -20,7 +20,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-namespace {
+namespace frm_settings_delivery_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -289,4 +289,4 @@ TEST_F(DeliveryPage, TimeRowsSideTabsAndTheSameDayChoice) {
     EXPECT_TRUE(page->opt지정일_지정일[0]->isChecked());
 }
 
-}  // namespace
+}  // namespace frm_settings_delivery_test

@@ -11,7 +11,7 @@
 namespace {
 QPointer<QWidget> g_area;
 std::function<bool()> g_refreshSwitch;
-const GlobalReset g_reset("child forms", [] {
+const GlobalReset resetChildForms("child forms", [] {
     g_area = nullptr;
     g_refreshSwitch = nullptr;
 });

@@ -37,7 +37,7 @@ std::function<QPixmap(int)>& checkPictureSource() {
     static std::function<QPixmap(int)> source;
     return source;
 }
-const GlobalReset g_reset("grid", [] { checkPictureSource() = {}; });
+const GlobalReset resetGrid("grid", [] { checkPictureSource() = {}; });
 
 Qt::Alignment alignmentOf(const ColumnStyle& s) {
     Qt::Alignment a = Qt::AlignVCenter;

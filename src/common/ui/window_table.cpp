@@ -37,7 +37,7 @@ QList<const WindowEntry*> RegisteredWindows() {
 namespace {
 // Windows are unloaded (hidden at once, deleted in the event loop), never left over.
 std::function<void(const QString&)> g_currentWork;
-const GlobalReset g_reset("windows", [] {
+const GlobalReset resetWindowTable("windows", [] {
     for (const auto& e : table()) e->unload();
     g_currentWork = nullptr;
 });

@@ -56,8 +56,9 @@ WindowEntry WindowEntryFor(int index, const QString& name, const QString& title,
 void SetCurrentWorkHandler(std::function<void(const QString& title)> handler);
 void ShowCurrentWork(const QString& title);
 
-// Registers from a static initialiser of the window's own file:
-//     const WindowRegistration kWindow(WindowEntryFor<frm포장>(1, "frm포장", "[ 포 장 ]", TopButtonColour::Board));
+// Registers from a static initialiser of the window's own file, under a name of its own (the
+// unity build compiles several window files as one, where two registrations named alike clash):
+//     const WindowRegistration kTakeoutWindow(WindowEntryFor<frm포장>(1, "frm포장", "[ 포 장 ]", TopButtonColour::Board));
 struct WindowRegistration {
     explicit WindowRegistration(WindowEntry entry) { RegisterWindow(std::move(entry)); }
 };

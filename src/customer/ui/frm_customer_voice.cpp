@@ -5,6 +5,6 @@
 frm고객의소리::frm고객의소리(QWidget* parent) : ModalForm(QStringLiteral("frm고객의소리"), QStringLiteral("고객의소리"), parent) {}
 
 namespace {
-const WindowRegistration kWindow(WindowEntryFor<frm고객의소리>(10, QStringLiteral("frm고객의소리"), QStringLiteral(""),
+const WindowRegistration kCustomerVoiceWindow(WindowEntryFor<frm고객의소리>(10, QStringLiteral("frm고객의소리"), QStringLiteral(""),
                                                        TopButtonColour::Setting));
 }  // namespace

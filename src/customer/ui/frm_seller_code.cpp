@@ -5,6 +5,6 @@
 frm셀러코드::frm셀러코드(QWidget* parent) : ChildForm(QStringLiteral("frm셀러코드"), QStringLiteral("셀러코드"), parent) {}
 
 namespace {
-const WindowRegistration kWindow(WindowEntryFor<frm셀러코드>(4, QStringLiteral("frm셀러코드"), QStringLiteral("[ 셀러코드 ]"),
+const WindowRegistration kSellerCodeWindow(WindowEntryFor<frm셀러코드>(4, QStringLiteral("frm셀러코드"), QStringLiteral("[ 셀러코드 ]"),
                                                        TopButtonColour::Setting));
 }  // namespace

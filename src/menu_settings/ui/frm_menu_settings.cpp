@@ -5,6 +5,6 @@
 frm메뉴설정::frm메뉴설정(QWidget* parent) : ChildForm(QStringLiteral("frm메뉴설정"), QStringLiteral("상품설정"), parent) {}
 
 namespace {
-const WindowRegistration kWindow(WindowEntryFor<frm메뉴설정>(5, QStringLiteral("frm메뉴설정"), QStringLiteral("[ 상품설정 ]"),
+const WindowRegistration kMenuSettingsWindow(WindowEntryFor<frm메뉴설정>(5, QStringLiteral("frm메뉴설정"), QStringLiteral("[ 상품설정 ]"),
                                                        TopButtonColour::Setting));
 }  // namespace

@@ -5,6 +5,6 @@
 frm즉시문자::frm즉시문자(QWidget* parent) : ModalForm(QStringLiteral("frm즉시문자"), QStringLiteral("즉시문자"), parent) {}
 
 namespace {
-const WindowRegistration kWindow(WindowEntryFor<frm즉시문자>(9, QStringLiteral("frm즉시문자"), QStringLiteral(""),
+const WindowRegistration kInstantMessageWindow(WindowEntryFor<frm즉시문자>(9, QStringLiteral("frm즉시문자"), QStringLiteral(""),
                                                        TopButtonColour::Board));
 }  // namespace

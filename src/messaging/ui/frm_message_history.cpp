@@ -5,6 +5,6 @@
 frmNuv문자내역::frmNuv문자내역(QWidget* parent) : ModalForm(QStringLiteral("frmNuv문자내역"), QStringLiteral("문자내역"), parent) {}
 
 namespace {
-const WindowRegistration kWindow(WindowEntryFor<frmNuv문자내역>(-1, QStringLiteral("문자내역"), QStringLiteral("[ 문자내역 ]"),
+const WindowRegistration kMessageHistoryWindow(WindowEntryFor<frmNuv문자내역>(-1, QStringLiteral("문자내역"), QStringLiteral("[ 문자내역 ]"),
                                                        TopButtonColour::Setting));
 }  // namespace

@@ -13,12 +13,12 @@
 #include <QPushButton>
 
 namespace {
-const QString kObject = QStringLiteral("frmComment");
+const QString kEditorObject = QStringLiteral("frmComment");
 const QString kSaveFailed = QStringLiteral("저장실패, 잠시후 다시 이용해주세요.");
 }  // namespace
 
 frmComment::frmComment(const QString& kind, const QString& title, QWidget* opener)
-    : CommentWindow(kObject, QStringLiteral("상용구 관리"), opener), m_Caller(kind) {
+    : CommentWindow(kEditorObject, QStringLiteral("상용구 관리"), opener), m_Caller(kind) {
     setWindowTitle(title);
     const QColor dark(0x40, 0x40, 0x40);
     const QColor blue(0x00, 0x8D, 0xEE);
@@ -71,7 +71,7 @@ frmComment::frmComment(const QString& kind, const QString& title, QWidget* opene
 bool frmComment::Load_상용구() {
     UserRequestScope request(this, m_busy);
     if (!request.acquired()) return false;
-    return RunLogged(kObject, "Load_상용구", [&] {
+    return RunLogged(kEditorObject, "Load_상용구", [&] {
         m_edit.start({}, false);
         showList();
         const PhraseLoad load = LoadPhrases(m_Caller);
@@ -84,7 +84,7 @@ bool frmComment::Load_상용구() {
 bool frmComment::Save_상용구() {
     UserRequestScope request(this, m_busy);
     if (!request.acquired()) return false;
-    return RunLogged(kObject, "Save_상용구", [&] {
+    return RunLogged(kEditorObject, "Save_상용구", [&] {
         if (!m_edit.maySave()) {
             // Without the list the store holds, saving would replace its phrases with this one.
             WriteLog(QStringLiteral("Save_상용구() ... 목록을 받지 못해 저장하지 않음"), QStringLiteral("_WinHttp"));
@@ -105,7 +105,7 @@ void frmComment::done(int result) {
 }
 
 void frmComment::CMD_Click(int index) {
-    RunLogged(kObject, "CMD_Click", [&] {
+    RunLogged(kEditorObject, "CMD_Click", [&] {
         switch (index) {
             case 0:
             case 1: {

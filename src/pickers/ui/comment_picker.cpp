@@ -11,11 +11,11 @@
 #include <QPushButton>
 
 namespace {
-const QString kObject = QStringLiteral("frmCommentLoading");
+const QString kPickerObject = QStringLiteral("frmCommentLoading");
 }  // namespace
 
 frmCommentLoading::frmCommentLoading(const QString& kind, const QString& title, QWidget* opener, PhraseOpener from)
-    : CommentWindow(kObject, QStringLiteral("상용구 선택"), opener), m_Caller(kind), m_titleText(title), m_from(from) {
+    : CommentWindow(kPickerObject, QStringLiteral("상용구 선택"), opener), m_Caller(kind), m_titleText(title), m_from(from) {
     setWindowTitle(title);
 
     L1 = new QListWidget(this);
@@ -37,7 +37,7 @@ frmCommentLoading::frmCommentLoading(const QString& kind, const QString& title, 
 bool frmCommentLoading::Load_상용구() {
     UserRequestScope request(this, m_busy);
     if (!request.acquired()) return false;
-    return RunLogged(kObject, "Load_상용구", [&] {
+    return RunLogged(kPickerObject, "Load_상용구", [&] {
         L1->clear();
         const PhraseLoad load = LoadPhrases(m_Caller);
         if (!request.alive()) return;
@@ -47,7 +47,7 @@ bool frmCommentLoading::Load_상용구() {
 }
 
 void frmCommentLoading::CMD_Click(int index) {
-    RunLogged(kObject, "CMD_Click", [&] {
+    RunLogged(kPickerObject, "CMD_Click", [&] {
         if (index == 1) {
             confirm();
             return;

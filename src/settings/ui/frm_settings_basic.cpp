@@ -5,6 +5,6 @@
 frm설정_기본::frm설정_기본(QWidget* parent) : SettingsPage(QStringLiteral("frm설정_기본"), 0, parent) { watchKeys(); }
 
 namespace {
-const WindowRegistration kWindow(WindowEntryFor<frm설정_기본>(6, QStringLiteral("frm설정_기본"), QStringLiteral("[ 주문설정 - 기본설정 ]"),
+const WindowRegistration kSettingsBasicWindow(WindowEntryFor<frm설정_기본>(6, QStringLiteral("frm설정_기본"), QStringLiteral("[ 주문설정 - 기본설정 ]"),
                                                        TopButtonColour::Setting));
 }  // namespace

@@ -22,9 +22,9 @@
 
 namespace {
 
-const QString kSaveFailed = QStringLiteral("저장실패, 잠시후 다시 이용해주세요.");
+const QString kDeliveryPageSaveFailed = QStringLiteral("저장실패, 잠시후 다시 이용해주세요.");
 
-QLabel* caption(QWidget* parent, const QString& text, const QRect& place) {
+QLabel* deliveryPageCaption(QWidget* parent, const QString& text, const QRect& place) {
     auto* l = new QLabel(text, parent);
     l->setGeometry(place);
     l->setAlignment(Qt::AlignCenter);
@@ -32,9 +32,9 @@ QLabel* caption(QWidget* parent, const QString& text, const QRect& place) {
     return l;
 }
 
-// A multi-line box with its caption cell on the left.
-QPlainTextEdit* textBlock(QWidget* parent, const char* name, const QString& label, const QRect& place, int labelWidth = 70) {
-    caption(parent, label, QRect(place.x(), place.y(), labelWidth, place.height() - 2));
+// A multi-line box with its deliveryPageCaption cell on the left.
+QPlainTextEdit* deliveryPageTextBlock(QWidget* parent, const char* name, const QString& label, const QRect& place, int labelWidth = 70) {
+    deliveryPageCaption(parent, label, QRect(place.x(), place.y(), labelWidth, place.height() - 2));
     auto* t = new QPlainTextEdit(parent);
     t->setObjectName(QString::fromUtf8(name));
     t->setGeometry(place.x() + labelWidth + 2, place.y(), place.width() - labelWidth - 2, place.height() - 2);
@@ -43,7 +43,7 @@ QPlainTextEdit* textBlock(QWidget* parent, const char* name, const QString& labe
     return t;
 }
 
-QLineEdit* lineBox(QWidget* parent, const QString& name, const QRect& place) {
+QLineEdit* deliveryPageLineBox(QWidget* parent, const QString& name, const QRect& place) {
     auto* t = new QLineEdit(parent);
     t->setObjectName(name);
     t->setGeometry(place);
@@ -51,20 +51,20 @@ QLineEdit* lineBox(QWidget* parent, const QString& name, const QRect& place) {
 }
 
 template <class W>
-W* placed(W* w, const QString& name, const QRect& place) {
+W* deliveryPagePlaced(W* w, const QString& name, const QRect& place) {
     w->setObjectName(name);
     w->setGeometry(place);
     return w;
 }
 
-QRadioButton* radio(QWidget* parent, QButtonGroup* group, const QString& name, const QString& text, const QRect& place) {
-    auto* r = placed(new QRadioButton(text, parent), name, place);
+QRadioButton* deliveryPageRadio(QWidget* parent, QButtonGroup* group, const QString& name, const QString& text, const QRect& place) {
+    auto* r = deliveryPagePlaced(new QRadioButton(text, parent), name, place);
     group->addButton(r);
     return r;
 }
 
-Grid* makeGrid(QWidget* parent, const QString& name, const QRect& place, bool timeGrid, int timeWidth) {
-    auto* g = placed(new Grid(parent), name, place);
+Grid* deliveryPageMakeGrid(QWidget* parent, const QString& name, const QRect& place, bool timeGrid, int timeWidth) {
+    auto* g = deliveryPagePlaced(new Grid(parent), name, place);
     g->setMaxCols(4);
     g->setMaxRows(0);
     UseGradientHeadings(g);
@@ -92,85 +92,73 @@ Grid* makeGrid(QWidget* parent, const QString& name, const QRect& place, bool ti
     return g;
 }
 
-void fillFees(Grid* g, const QList<FeeRow>& rows) {
+// Fee and time rows alike: two texts in columns 2 and 3, and "X" in column 4 ("삭제").
+template <class Row>
+void deliveryPageFill(Grid* g, const QList<Row>& rows) {
     g->setMaxRows(0);
     g->setMaxRows(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
-        g->setText(2, r + 1, rows[r].dong);
-        g->setText(3, r + 1, rows[r].fee);
+        const auto& [first, second] = rows[r];
+        g->setText(2, r + 1, first);
+        g->setText(3, r + 1, second);
         g->setText(4, r + 1, QStringLiteral("X"));
     }
 }
 
-QList<FeeRow> feesOf(const Grid* g) {
-    QList<FeeRow> rows;
-    for (int r = 1; r <= g->maxRows(); ++r) rows.append({g->text(2, r), g->text(3, r)});
+template <class Row>
+QList<Row> deliveryPageRows(const Grid* g) {
+    QList<Row> rows;
+    for (int r = 1; r <= g->maxRows(); ++r) rows.append(Row{g->text(2, r), g->text(3, r)});
     return rows;
 }
 
-void fillTimes(Grid* g, const QList<TimeRow>& rows) {
-    g->setMaxRows(0);
-    g->setMaxRows(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r) {
-        g->setText(2, r + 1, rows[r].shown);
-        g->setText(3, r + 1, rows[r].clock);
-        g->setText(4, r + 1, QStringLiteral("X"));
-    }
-}
-
-QList<TimeRow> timesOf(const Grid* g) {
-    QList<TimeRow> rows;
-    for (int r = 1; r <= g->maxRows(); ++r) rows.append({g->text(2, r), g->text(3, r)});
-    return rows;
-}
-
-void setText(QPlainTextEdit* box, const std::optional<QString>& v) {
+void deliveryPageSetText(QPlainTextEdit* box, const std::optional<QString>& v) {
     if (v) box->setPlainText(*v);
 }
-void setText(QLineEdit* box, const std::optional<QString>& v) {
+void deliveryPageSetText(QLineEdit* box, const std::optional<QString>& v) {
     if (v) box->setText(*v);
 }
-void setTicked(QCheckBox* box, const std::optional<bool>& v) {
+void deliveryPageSetTicked(QCheckBox* box, const std::optional<bool>& v) {
     if (v) box->setChecked(*v);
 }
 // One choice of an option pair.
-void choose(QRadioButton* yes, QRadioButton* no, const std::optional<bool>& v) {
+void deliveryPageChoose(QRadioButton* yes, QRadioButton* no, const std::optional<bool>& v) {
     if (v) (*v ? yes : no)->setChecked(true);
 }
 // A multi-line box's text with CR LF line breaks, as the page's texts travel.
-QString boxText(const QPlainTextEdit* box) { return box->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")); }
+QString deliveryPageBoxText(const QPlainTextEdit* box) { return box->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")); }
 
 }  // namespace
 
 frm설정_배달::frm설정_배달(QWidget* parent) : SettingsPage(QStringLiteral("frm설정_배달"), 4, parent) {
     WriteLog(QStringLiteral("  [frm설정_배달→Form_Load] Enter"));
-    auto* title = caption(this, QStringLiteral("배달설정"), QRect(10, 54, 122, 30));
+    auto* title = deliveryPageCaption(this, QStringLiteral("배달설정"), QRect(10, 54, 122, 30));
     title->setObjectName(QStringLiteral("lblInfo_3"));
     addButton(8, QStringLiteral("상용구 설정"), QRect(140, 54, 120, 32), ButtonLook::Secondary);
     addButton(6, QStringLiteral("배달설정 저장"), QRect(267, 54, 120, 32), ButtonLook::Action);
 
-    txt매장소개 = textBlock(this, "txt매장소개", QStringLiteral("매장소개"), QRect(10, 90, 377, 57));
-    txt혜택안내 = textBlock(this, "txt혜택안내", QStringLiteral("혜택안내"), QRect(10, 146, 377, 57));
-    txt원산지 = textBlock(this, "txt원산지", QStringLiteral("원 산 지"), QRect(10, 202, 377, 92));
-    txt주문안내 = textBlock(this, "txt주문안내", QStringLiteral("주문안내"), QRect(10, 293, 377, 92));
-    txt퀵머리말 = textBlock(this, "txt퀵머리말", QStringLiteral("머리말\r\n(퀵/기본)"), QRect(390, 50, 307, 77));
-    txt택배머리말 = textBlock(this, "txt택배머리말", QStringLiteral("머리말\r\n( 택배 )"), QRect(700, 50, 307, 77));
-    txt퀵요청사항 = textBlock(this, "txt퀵요청사항", QStringLiteral("요청사항\r\n안      내\r\n(퀵/기본)"), QRect(390, 130, 307, 77));
-    txt택배요청사항 = textBlock(this, "txt택배요청사항", QStringLiteral("요청사항\r\n안      내\r\n( 택배 )"), QRect(700, 130, 307, 77));
-    txt계좌안내 = textBlock(this, "txt계좌안내", QStringLiteral("계좌안내"), QRect(390, 210, 307, 82));
-    chk계좌안내사용 = placed(new QCheckBox(QStringLiteral("안내\n사용"), this), QStringLiteral("chk계좌안내사용"), QRect(394, 250, 62, 36));
-    txt송금시팝업내용 = textBlock(this, "txt송금시팝업내용", QStringLiteral("송 금 시\r\n팝업내용"), QRect(700, 210, 307, 82));
+    txt매장소개 = deliveryPageTextBlock(this, "txt매장소개", QStringLiteral("매장소개"), QRect(10, 90, 377, 57));
+    txt혜택안내 = deliveryPageTextBlock(this, "txt혜택안내", QStringLiteral("혜택안내"), QRect(10, 146, 377, 57));
+    txt원산지 = deliveryPageTextBlock(this, "txt원산지", QStringLiteral("원 산 지"), QRect(10, 202, 377, 92));
+    txt주문안내 = deliveryPageTextBlock(this, "txt주문안내", QStringLiteral("주문안내"), QRect(10, 293, 377, 92));
+    txt퀵머리말 = deliveryPageTextBlock(this, "txt퀵머리말", QStringLiteral("머리말\r\n(퀵/기본)"), QRect(390, 50, 307, 77));
+    txt택배머리말 = deliveryPageTextBlock(this, "txt택배머리말", QStringLiteral("머리말\r\n( 택배 )"), QRect(700, 50, 307, 77));
+    txt퀵요청사항 = deliveryPageTextBlock(this, "txt퀵요청사항", QStringLiteral("요청사항\r\n안      내\r\n(퀵/기본)"), QRect(390, 130, 307, 77));
+    txt택배요청사항 = deliveryPageTextBlock(this, "txt택배요청사항", QStringLiteral("요청사항\r\n안      내\r\n( 택배 )"), QRect(700, 130, 307, 77));
+    txt계좌안내 = deliveryPageTextBlock(this, "txt계좌안내", QStringLiteral("계좌안내"), QRect(390, 210, 307, 82));
+    chk계좌안내사용 = deliveryPagePlaced(new QCheckBox(QStringLiteral("안내\n사용"), this), QStringLiteral("chk계좌안내사용"), QRect(394, 250, 62, 36));
+    txt송금시팝업내용 = deliveryPageTextBlock(this, "txt송금시팝업내용", QStringLiteral("송 금 시\r\n팝업내용"), QRect(700, 210, 307, 82));
 
-    caption(this, QStringLiteral("최소 주문금액"), QRect(390, 295, 90, 30));
-    txt최소주문금액 = lineBox(this, QStringLiteral("txt최소주문금액"), QRect(484, 297, 80, 26));
+    deliveryPageCaption(this, QStringLiteral("최소 주문금액"), QRect(390, 295, 90, 30));
+    txt최소주문금액 = deliveryPageLineBox(this, QStringLiteral("txt최소주문금액"), QRect(484, 297, 80, 26));
     new QLabel(QStringLiteral("원 이상"), this);
     findChildren<QLabel*>().last()->setGeometry(568, 297, 50, 26);
-    chk퀵택배 = placed(new QCheckBox(QStringLiteral("퀵 / 택배 체크 기능 사용"), this), QStringLiteral("chk퀵택배"), QRect(622, 297, 190, 26));
-    chk결제방법사용안함 = placed(new QCheckBox(QStringLiteral("결제방법 사용 안함"), this), QStringLiteral("chk결제방법사용안함"), QRect(818, 297, 186, 26));
-    caption(this, QStringLiteral("배달단계"), QRect(390, 330, 90, 30));
-    chk접수완료 = placed(new QCheckBox(QStringLiteral("접수완료"), this), QStringLiteral("chk접수완료"), QRect(490, 332, 100, 26));
-    chk배달출발 = placed(new QCheckBox(QStringLiteral("배달출발"), this), QStringLiteral("chk배달출발"), QRect(600, 332, 100, 26));
-    chk배달완료 = placed(new QCheckBox(QStringLiteral("배달완료"), this), QStringLiteral("chk배달완료"), QRect(710, 332, 100, 26));
+    chk퀵택배 = deliveryPagePlaced(new QCheckBox(QStringLiteral("퀵 / 택배 체크 기능 사용"), this), QStringLiteral("chk퀵택배"), QRect(622, 297, 190, 26));
+    chk결제방법사용안함 = deliveryPagePlaced(new QCheckBox(QStringLiteral("결제방법 사용 안함"), this), QStringLiteral("chk결제방법사용안함"), QRect(818, 297, 186, 26));
+    deliveryPageCaption(this, QStringLiteral("배달단계"), QRect(390, 330, 90, 30));
+    chk접수완료 = deliveryPagePlaced(new QCheckBox(QStringLiteral("접수완료"), this), QStringLiteral("chk접수완료"), QRect(490, 332, 100, 26));
+    chk배달출발 = deliveryPagePlaced(new QCheckBox(QStringLiteral("배달출발"), this), QStringLiteral("chk배달출발"), QRect(600, 332, 100, 26));
+    chk배달완료 = deliveryPagePlaced(new QCheckBox(QStringLiteral("배달완료"), this), QStringLiteral("chk배달완료"), QRect(710, 332, 100, 26));
     for (QCheckBox* c : {chk접수완료, chk배달완료}) {
         c->setChecked(true);
         c->setEnabled(false);
@@ -185,8 +173,8 @@ frm설정_배달::frm설정_배달(QWidget* parent) : SettingsPage(QStringLitera
         buildFees(i);
         buildHours(i);
     }
-    chk퀵날짜선택없음 = placed(new QCheckBox(QStringLiteral("날짜선택 없음"), fr시간[0]), QStringLiteral("chk퀵날짜선택없음"), QRect(300, 34, 140, 24));
-    chk택배날짜선택없음 = placed(new QCheckBox(QStringLiteral("날짜선택 없음"), fr시간[1]), QStringLiteral("chk택배날짜선택없음"), QRect(300, 34, 140, 24));
+    chk퀵날짜선택없음 = deliveryPagePlaced(new QCheckBox(QStringLiteral("날짜선택 없음"), fr시간[0]), QStringLiteral("chk퀵날짜선택없음"), QRect(300, 34, 140, 24));
+    chk택배날짜선택없음 = deliveryPagePlaced(new QCheckBox(QStringLiteral("날짜선택 없음"), fr시간[1]), QStringLiteral("chk택배날짜선택없음"), QRect(300, 34, 140, 24));
     chk퀵날짜선택없음->setChecked(true);
     chk택배날짜선택없음->setChecked(true);
     fr요금[1]->hide();
@@ -197,64 +185,64 @@ frm설정_배달::frm설정_배달(QWidget* parent) : SettingsPage(QStringLitera
 }
 
 void frm설정_배달::buildFees(int i) {
-    auto* fr = placed(new QFrame(this), i == 0 ? QStringLiteral("fr퀵") : QStringLiteral("fr택배"), QRect(35, 390, 352, 255));
+    auto* fr = deliveryPagePlaced(new QFrame(this), i == 0 ? QStringLiteral("fr퀵") : QStringLiteral("fr택배"), QRect(35, 390, 352, 255));
     fr->setFrameShape(QFrame::Box);
     fr요금[i] = fr;
     const QString set = i == 0 ? QStringLiteral("퀵") : QStringLiteral("택\n배");
-    caption(fr, set + QStringLiteral("\n\n배\n송\n료\n\n설\n정"), QRect(2, 2, 26, 251));
+    deliveryPageCaption(fr, set + QStringLiteral("\n\n배\n송\n료\n\n설\n정"), QRect(2, 2, 26, 251));
     auto* mode = new QButtonGroup(fr);
-    opt구역별[i] = radio(fr, mode, QStringLiteral("opt구역별_%1").arg(i), QStringLiteral("구역별 요금제 적용"), QRect(34, 4, 200, 22));
-    caption(fr, QStringLiteral("동이름"), QRect(34, 30, 50, 24));
-    txt동[i] = lineBox(fr, QStringLiteral("txt동_%1").arg(i), QRect(86, 30, 90, 24));
-    caption(fr, QStringLiteral("배송료"), QRect(180, 30, 50, 24));
-    txt배달료[i] = lineBox(fr, QStringLiteral("txt배달료_%1").arg(i), QRect(232, 30, 60, 24));
+    opt구역별[i] = deliveryPageRadio(fr, mode, QStringLiteral("opt구역별_%1").arg(i), QStringLiteral("구역별 요금제 적용"), QRect(34, 4, 200, 22));
+    deliveryPageCaption(fr, QStringLiteral("동이름"), QRect(34, 30, 50, 24));
+    txt동[i] = deliveryPageLineBox(fr, QStringLiteral("txt동_%1").arg(i), QRect(86, 30, 90, 24));
+    deliveryPageCaption(fr, QStringLiteral("배송료"), QRect(180, 30, 50, 24));
+    txt배달료[i] = deliveryPageLineBox(fr, QStringLiteral("txt배달료_%1").arg(i), QRect(232, 30, 60, 24));
     addButton(i == 0 ? 7 : 14, QStringLiteral("추가"), QRect(296, 29, 50, 26), ButtonLook::Action, fr);
-    SPR[i] = makeGrid(fr, QStringLiteral("SPR_%1").arg(i), QRect(34, 60, 293, 106), false, 0);
-    opt가격별[i] = radio(fr, mode, QStringLiteral("opt가격별_%1").arg(i), QStringLiteral("주문금액별 요금제 적용"), QRect(34, 172, 190, 22));
-    opt착불[i] = radio(fr, mode, QStringLiteral("opt착불_%1").arg(i), QStringLiteral("착불"), QRect(230, 172, 80, 22));
-    txt가격별_배달료무료금액[i] = lineBox(fr, QStringLiteral("txt가격별_배달료무료금액_%1").arg(i), QRect(34, 198, 90, 22));
+    SPR[i] = deliveryPageMakeGrid(fr, QStringLiteral("SPR_%1").arg(i), QRect(34, 60, 293, 106), false, 0);
+    opt가격별[i] = deliveryPageRadio(fr, mode, QStringLiteral("opt가격별_%1").arg(i), QStringLiteral("주문금액별 요금제 적용"), QRect(34, 172, 190, 22));
+    opt착불[i] = deliveryPageRadio(fr, mode, QStringLiteral("opt착불_%1").arg(i), QStringLiteral("착불"), QRect(230, 172, 80, 22));
+    txt가격별_배달료무료금액[i] = deliveryPageLineBox(fr, QStringLiteral("txt가격별_배달료무료금액_%1").arg(i), QRect(34, 198, 90, 22));
     (new QLabel(QStringLiteral("원 이상시 무료,"), fr))->setGeometry(128, 198, 120, 22);
     (new QLabel(QStringLiteral("이하시"), fr))->setGeometry(34, 224, 50, 22);
-    txt가격별_배달료[i] = lineBox(fr, QStringLiteral("txt가격별_배달료_%1").arg(i), QRect(86, 224, 90, 22));
+    txt가격별_배달료[i] = deliveryPageLineBox(fr, QStringLiteral("txt가격별_배달료_%1").arg(i), QRect(86, 224, 90, 22));
     (new QLabel(QStringLiteral("원"), fr))->setGeometry(180, 224, 30, 22);
     connect(SPR[i], &Grid::cellClicked, this, [this, i](int col, int row) { SPR_Click(i, col, row); });
 }
 
 void frm설정_배달::buildHours(int i) {
-    auto* fr = placed(new QFrame(this), i == 0 ? QStringLiteral("fr퀵시간") : QStringLiteral("fr택배시간"), QRect(420, 365, 587, 285));
+    auto* fr = deliveryPagePlaced(new QFrame(this), i == 0 ? QStringLiteral("fr퀵시간") : QStringLiteral("fr택배시간"), QRect(420, 365, 587, 285));
     fr->setFrameShape(QFrame::Box);
     fr시간[i] = fr;
-    auto* head = caption(fr, i == 0 ? QStringLiteral("퀵 배달시간 설정") : QStringLiteral("택배 배달시간 설정"), QRect(2, 2, 583, 28));
+    auto* head = deliveryPageCaption(fr, i == 0 ? QStringLiteral("퀵 배달시간 설정") : QStringLiteral("택배 배달시간 설정"), QRect(2, 2, 583, 28));
     head->setStyleSheet(QStringLiteral("background: rgb(64,64,64); color: white;"));
     addButton(i == 0 ? 11 : 19, QStringLiteral("배달시간 저장"), QRect(470, 2, 110, 28), ButtonLook::Action, fr);
     auto* day = new QButtonGroup(fr);
-    opt당일[i] = radio(fr, day, QStringLiteral("opt당일_%1").arg(i), QStringLiteral("당일 배송"), QRect(10, 34, 120, 24));
-    opt지정일[i] = radio(fr, day, QStringLiteral("opt지정일_%1").arg(i), QStringLiteral("지정일 배송"), QRect(140, 34, 120, 24));
+    opt당일[i] = deliveryPageRadio(fr, day, QStringLiteral("opt당일_%1").arg(i), QStringLiteral("당일 배송"), QRect(10, 34, 120, 24));
+    opt지정일[i] = deliveryPageRadio(fr, day, QStringLiteral("opt지정일_%1").arg(i), QStringLiteral("지정일 배송"), QRect(140, 34, 120, 24));
 
-    auto* left = placed(new QFrame(fr), QStringLiteral("fr당일_%1").arg(i), QRect(4, 62, 270, 220));
+    auto* left = deliveryPagePlaced(new QFrame(fr), QStringLiteral("fr당일_%1").arg(i), QRect(4, 62, 270, 220));
     left->setFrameShape(QFrame::StyledPanel);
     auto* now = new QButtonGroup(left);
-    opt당일_즉시[i] = radio(left, now, QStringLiteral("opt당일_즉시_%1").arg(i), QStringLiteral("주문 즉시"), QRect(6, 4, 100, 22));
-    opt당일_일괄배송[i] = radio(left, now, QStringLiteral("opt당일_일괄배송_%1").arg(i), QStringLiteral("시간 지정 일괄배송"), QRect(110, 4, 150, 22));
-    cob당일_시[i] = placed(new QComboBox(left), QStringLiteral("cob당일_시_%1").arg(i), QRect(6, 30, 90, 24));
-    cob당일_분[i] = placed(new QComboBox(left), QStringLiteral("cob당일_분_%1").arg(i), QRect(100, 30, 70, 24));
+    opt당일_즉시[i] = deliveryPageRadio(left, now, QStringLiteral("opt당일_즉시_%1").arg(i), QStringLiteral("주문 즉시"), QRect(6, 4, 100, 22));
+    opt당일_일괄배송[i] = deliveryPageRadio(left, now, QStringLiteral("opt당일_일괄배송_%1").arg(i), QStringLiteral("시간 지정 일괄배송"), QRect(110, 4, 150, 22));
+    cob당일_시[i] = deliveryPagePlaced(new QComboBox(left), QStringLiteral("cob당일_시_%1").arg(i), QRect(6, 30, 90, 24));
+    cob당일_분[i] = deliveryPagePlaced(new QComboBox(left), QStringLiteral("cob당일_분_%1").arg(i), QRect(100, 30, 70, 24));
     addButton(i == 0 ? 9 : 17, QStringLiteral("추가"), QRect(176, 29, 50, 26), ButtonLook::Action, left);
-    SPR[2 + 2 * i] = makeGrid(left, QStringLiteral("SPR_%1").arg(2 + 2 * i), QRect(6, 60, 256, 154), true, 140);
+    SPR[2 + 2 * i] = deliveryPageMakeGrid(left, QStringLiteral("SPR_%1").arg(2 + 2 * i), QRect(6, 60, 256, 154), true, 140);
 
-    auto* right = placed(new QFrame(fr), QStringLiteral("fr지정일_%1").arg(i), QRect(278, 62, 305, 220));
+    auto* right = deliveryPagePlaced(new QFrame(fr), QStringLiteral("fr지정일_%1").arg(i), QRect(278, 62, 305, 220));
     right->setFrameShape(QFrame::StyledPanel);
     auto* first = new QButtonGroup(right);
-    opt지정일_당일[i] = radio(right, first, QStringLiteral("opt지정일_당일_%1").arg(i), QStringLiteral("당일 배송"), QRect(6, 4, 90, 22));
-    opt지정일_지정일[i] = radio(right, first, QStringLiteral("opt지정일_지정일_%1").arg(i), QStringLiteral("당일"), QRect(100, 4, 60, 22));
-    txt지정일[i] = lineBox(right, QStringLiteral("txt지정일_%1").arg(i), QRect(162, 4, 30, 22));
+    opt지정일_당일[i] = deliveryPageRadio(right, first, QStringLiteral("opt지정일_당일_%1").arg(i), QStringLiteral("당일 배송"), QRect(6, 4, 90, 22));
+    opt지정일_지정일[i] = deliveryPageRadio(right, first, QStringLiteral("opt지정일_지정일_%1").arg(i), QStringLiteral("당일"), QRect(100, 4, 60, 22));
+    txt지정일[i] = deliveryPageLineBox(right, QStringLiteral("txt지정일_%1").arg(i), QRect(162, 4, 30, 22));
     (new QLabel(QStringLiteral("일 이후부터 배송"), right))->setGeometry(196, 4, 105, 22);
     auto* dispatch = new QButtonGroup(right);
-    opt지정일_영업시간내[i] = radio(right, dispatch, QStringLiteral("opt지정일_영업시간내_%1").arg(i), QStringLiteral("영업 시간내 즉시배송"), QRect(6, 28, 150, 22));
-    opt지정일_일괄배송[i] = radio(right, dispatch, QStringLiteral("opt지정일_일괄배송_%1").arg(i), QStringLiteral("시간 지정 일괄배송"), QRect(160, 28, 140, 22));
-    cob지정일_시[i] = placed(new QComboBox(right), QStringLiteral("cob지정일_시_%1").arg(i), QRect(6, 54, 90, 24));
-    cob지정일_분[i] = placed(new QComboBox(right), QStringLiteral("cob지정일_분_%1").arg(i), QRect(100, 54, 70, 24));
+    opt지정일_영업시간내[i] = deliveryPageRadio(right, dispatch, QStringLiteral("opt지정일_영업시간내_%1").arg(i), QStringLiteral("영업 시간내 즉시배송"), QRect(6, 28, 150, 22));
+    opt지정일_일괄배송[i] = deliveryPageRadio(right, dispatch, QStringLiteral("opt지정일_일괄배송_%1").arg(i), QStringLiteral("시간 지정 일괄배송"), QRect(160, 28, 140, 22));
+    cob지정일_시[i] = deliveryPagePlaced(new QComboBox(right), QStringLiteral("cob지정일_시_%1").arg(i), QRect(6, 54, 90, 24));
+    cob지정일_분[i] = deliveryPagePlaced(new QComboBox(right), QStringLiteral("cob지정일_분_%1").arg(i), QRect(100, 54, 70, 24));
     addButton(i == 0 ? 10 : 18, QStringLiteral("추가"), QRect(176, 53, 50, 26), ButtonLook::Action, right);
-    SPR[3 + 2 * i] = makeGrid(right, QStringLiteral("SPR_%1").arg(3 + 2 * i), QRect(6, 84, 290, 130), true, 170);
+    SPR[3 + 2 * i] = deliveryPageMakeGrid(right, QStringLiteral("SPR_%1").arg(3 + 2 * i), QRect(6, 84, 290, 130), true, 170);
 
     for (QComboBox* c : {cob당일_시[i], cob지정일_시[i]}) c->addItems(HourItems());
     for (QComboBox* c : {cob당일_분[i], cob지정일_분[i]}) c->addItems(MinuteItems());
@@ -338,10 +326,10 @@ void frm설정_배달::addFeeRow(int i) {
 
 void frm설정_배달::addTimeRow(int grid, QComboBox* hour, QComboBox* minute) {
     Grid* g = SPR[grid];
-    QList<TimeRow> rows = timesOf(g);
+    QList<TimeRow> rows = deliveryPageRows<TimeRow>(g);
     rows.append(MakeTimeRow(hour->currentIndex(), minute->currentIndex()));
     SortTimeRows(rows);
-    fillTimes(g, rows);
+    deliveryPageFill(g, rows);
 }
 
 void frm설정_배달::SPR_Click(int grid, int col, int row) {
@@ -364,27 +352,27 @@ bool frm설정_배달::Load_설정() {
     if (!request.alive()) return false;
     hideWait();
     const DeliveryOptionsRead& r = load.read;
-    setTicked(chk계좌안내사용, r.bankUse);
-    setText(txt계좌안내, r.bankText);
-    setText(txt매장소개, r.info);
-    setText(txt혜택안내, r.plus);
-    setText(txt원산지, r.where);
-    setText(txt주문안내, r.order);
-    setText(txt퀵머리말, r.header1);
-    setText(txt퀵요청사항, r.etc1);
-    setText(txt택배머리말, r.header2);
-    setText(txt택배요청사항, r.etc2);
-    setText(txt송금시팝업내용, r.transferPopup);
-    setText(txt최소주문금액, r.minOrder);
-    setTicked(chk퀵택배, r.quickParcelCheck);
-    setTicked(chk결제방법사용안함, r.payTypeNo);
-    setTicked(chk배달출발, r.departStage);
+    deliveryPageSetTicked(chk계좌안내사용, r.bankUse);
+    deliveryPageSetText(txt계좌안내, r.bankText);
+    deliveryPageSetText(txt매장소개, r.info);
+    deliveryPageSetText(txt혜택안내, r.plus);
+    deliveryPageSetText(txt원산지, r.where);
+    deliveryPageSetText(txt주문안내, r.order);
+    deliveryPageSetText(txt퀵머리말, r.header1);
+    deliveryPageSetText(txt퀵요청사항, r.etc1);
+    deliveryPageSetText(txt택배머리말, r.header2);
+    deliveryPageSetText(txt택배요청사항, r.etc2);
+    deliveryPageSetText(txt송금시팝업내용, r.transferPopup);
+    deliveryPageSetText(txt최소주문금액, r.minOrder);
+    deliveryPageSetTicked(chk퀵택배, r.quickParcelCheck);
+    deliveryPageSetTicked(chk결제방법사용안함, r.payTypeNo);
+    deliveryPageSetTicked(chk배달출발, r.departStage);
     for (int i = 0; i < 2; ++i) {
         const DeliveryOptionsRead::Tariff& t = r.tariffs[i];
-        setText(txt가격별_배달료무료금액[i], t.freeFrom);
-        setText(txt가격별_배달료[i], t.feeBelow);
+        deliveryPageSetText(txt가격별_배달료무료금액[i], t.freeFrom);
+        deliveryPageSetText(txt가격별_배달료[i], t.feeBelow);
         if (t.mode) (*t.mode == 0 ? opt구역별[i] : *t.mode == 1 ? opt가격별[i] : opt착불[i])->setChecked(true);
-        fillFees(SPR[i], t.fees);
+        deliveryPageFill(SPR[i], t.fees);
     }
     m_optionsLoaded = load.usable;
     return true;
@@ -394,31 +382,31 @@ bool frm설정_배달::Save_설정() {
     if (MsgBox(QStringLiteral("배달설정을 저장하시겠습니까?"), MsgIcon::None, MsgButtons::YesNo) != MsgResult::Yes) return true;
     // A page that the server did not fill would overwrite the store's settings with defaults.
     if (!m_optionsLoaded) {
-        MsgBox(kSaveFailed);
+        MsgBox(kDeliveryPageSaveFailed);
         return false;
     }
     DeliveryOptions o;
     o.bankUse = chk계좌안내사용->isChecked();
-    o.bankText = boxText(txt계좌안내);
+    o.bankText = deliveryPageBoxText(txt계좌안내);
     o.payTypeNo = chk결제방법사용안함->isChecked();
-    o.info = boxText(txt매장소개);
-    o.plus = boxText(txt혜택안내);
-    o.where = boxText(txt원산지);
-    o.order = boxText(txt주문안내);
+    o.info = deliveryPageBoxText(txt매장소개);
+    o.plus = deliveryPageBoxText(txt혜택안내);
+    o.where = deliveryPageBoxText(txt원산지);
+    o.order = deliveryPageBoxText(txt주문안내);
     o.departStage = chk배달출발->isChecked();
     o.quickParcelCheck = chk퀵택배->isChecked();
     o.minOrder = txt최소주문금액->text();
-    o.header1 = boxText(txt퀵머리말);
-    o.etc1 = boxText(txt퀵요청사항);
-    o.header2 = boxText(txt택배머리말);
-    o.etc2 = boxText(txt택배요청사항);
-    o.transferPopup = boxText(txt송금시팝업내용);
+    o.header1 = deliveryPageBoxText(txt퀵머리말);
+    o.etc1 = deliveryPageBoxText(txt퀵요청사항);
+    o.header2 = deliveryPageBoxText(txt택배머리말);
+    o.etc2 = deliveryPageBoxText(txt택배요청사항);
+    o.transferPopup = deliveryPageBoxText(txt송금시팝업내용);
     for (int i = 0; i < 2; ++i) {
         DeliveryTariff& t = o.tariffs[i];
         t.mode = opt구역별[i]->isChecked() ? 0 : opt가격별[i]->isChecked() ? 1 : 2;
         t.freeFrom = txt가격별_배달료무료금액[i]->text();
         t.feeBelow = txt가격별_배달료[i]->text();
-        t.fees = feesOf(SPR[i]);
+        t.fees = deliveryPageRows<FeeRow>(SPR[i]);
     }
     ServerReply reply;
     {
@@ -431,7 +419,7 @@ bool frm설정_배달::Save_설정() {
     }
     // A failed request keeps what staff typed; otherwise the reload shows what the server holds.
     if (!reply.ok()) {
-        MsgBox(kSaveFailed);
+        MsgBox(kDeliveryPageSaveFailed);
         return false;
     }
     Load_설정();
@@ -446,10 +434,10 @@ std::array<DeliveryHoursSet, 2> frm설정_배달::hoursOnPage() {
         s.designatedDay = !opt당일[i]->isChecked();
         s.noDateChoice = (i == 0 ? chk퀵날짜선택없음 : chk택배날짜선택없음)->isChecked();
         s.sameDayAtOnce = opt당일_즉시[i]->isChecked();
-        s.sameDayRows = timesOf(SPR[2 + 2 * i]);
+        s.sameDayRows = deliveryPageRows<TimeRow>(SPR[2 + 2 * i]);
         s.designatedAtOnce = opt지정일_영업시간내[i]->isChecked();
         s.days = txt지정일[i]->text();
-        s.designatedRows = timesOf(SPR[3 + 2 * i]);
+        s.designatedRows = deliveryPageRows<TimeRow>(SPR[3 + 2 * i]);
     }
     return sets;
 }
@@ -465,14 +453,14 @@ bool frm설정_배달::Load_배달시간() {
     hideWait();
     for (int i = 0; i < 2; ++i) {
         const DeliveryHoursRead::Set& s = load.read.sets[i];
-        choose(opt지정일[i], opt당일[i], s.designatedDay);
-        setTicked(i == 0 ? chk퀵날짜선택없음 : chk택배날짜선택없음, s.noDateChoice);
-        fillTimes(SPR[2 + 2 * i], s.sameDayRows);
-        fillTimes(SPR[3 + 2 * i], s.designatedRows);
-        choose(opt당일_즉시[i], opt당일_일괄배송[i], s.sameDayAtOnce);
-        setText(txt지정일[i], s.days);
+        deliveryPageChoose(opt지정일[i], opt당일[i], s.designatedDay);
+        deliveryPageSetTicked(i == 0 ? chk퀵날짜선택없음 : chk택배날짜선택없음, s.noDateChoice);
+        deliveryPageFill(SPR[2 + 2 * i], s.sameDayRows);
+        deliveryPageFill(SPR[3 + 2 * i], s.designatedRows);
+        deliveryPageChoose(opt당일_즉시[i], opt당일_일괄배송[i], s.sameDayAtOnce);
+        deliveryPageSetText(txt지정일[i], s.days);
         (ToNumber(txt지정일[i]->text()) == 0 ? opt지정일_당일[i] : opt지정일_지정일[i])->setChecked(true);
-        choose(opt지정일_영업시간내[i], opt지정일_일괄배송[i], s.designatedAtOnce);
+        deliveryPageChoose(opt지정일_영업시간내[i], opt지정일_일괄배송[i], s.designatedAtOnce);
     }
     m_hoursLoaded = load.usable;
     return true;
@@ -480,7 +468,7 @@ bool frm설정_배달::Load_배달시간() {
 
 bool frm설정_배달::Save_배달시간() {
     if (!m_hoursLoaded) {
-        MsgBox(kSaveFailed);
+        MsgBox(kDeliveryPageSaveFailed);
         return false;
     }
     const std::array<DeliveryHoursSet, 2> sets = hoursOnPage();
@@ -494,7 +482,7 @@ bool frm설정_배달::Save_배달시간() {
         hideWait();
     }
     if (!reply.ok()) {
-        MsgBox(kSaveFailed);
+        MsgBox(kDeliveryPageSaveFailed);
         return false;
     }
     Load_배달시간();
@@ -502,6 +490,6 @@ bool frm설정_배달::Save_배달시간() {
 }
 
 namespace {
-const WindowRegistration kWindow(WindowEntryFor<frm설정_배달>(-1, QStringLiteral("frm설정_배달"),
+const WindowRegistration kDeliveryPageWindow(WindowEntryFor<frm설정_배달>(-1, QStringLiteral("frm설정_배달"),
                                                               QStringLiteral("[ 주문설정 - 배달설정 ]"), TopButtonColour::Setting));
 }  // namespace

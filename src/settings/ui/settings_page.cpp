@@ -13,10 +13,10 @@
 #include <QPushButton>
 
 namespace {
-const QStringList kTabCaptions{QStringLiteral("기본설정"),   QStringLiteral("예약설정"), QStringLiteral("포장설정"),
+const QStringList kSettingsPageTabCaptions{QStringLiteral("기본설정"),   QStringLiteral("예약설정"), QStringLiteral("포장설정"),
                                QStringLiteral("웨이팅설정"), QStringLiteral("배달설정"), QStringLiteral("문자/카톡설정")};
 
-QString lookSheet(SettingsPage::ButtonLook look, bool own) {
+QString settingsPageLookSheet(SettingsPage::ButtonLook look, bool own) {
     const QString blue = QStringLiteral("rgb(0,141,238)");
     const QString grey = QStringLiteral("rgb(64,64,64)");
     QString normal, pressed;
@@ -42,7 +42,7 @@ const QStringList& SettingsPage::PageNames() {
 }
 
 QString SettingsPage::PageTitle(int tab) {
-    return QStringLiteral("[ 주문설정 - ") + kTabCaptions.value(tab) + QStringLiteral(" ]");
+    return QStringLiteral("[ 주문설정 - ") + kSettingsPageTabCaptions.value(tab) + QStringLiteral(" ]");
 }
 
 SettingsPage::SettingsPage(const QString& objectName, int ownTab, QWidget* parent)
@@ -52,8 +52,8 @@ SettingsPage::SettingsPage(const QString& objectName, int ownTab, QWidget* paren
     m_title->hide();
     const int lefts[6] = {10, 177, 344, 511, 678, 844};
     for (int k = 0; k < 6; ++k) {
-        QPushButton* b = addButton(k, kTabCaptions[k], QRect(lefts[k], 5, 160, 34), ButtonLook::Tab);
-        if (k == ownTab) b->setStyleSheet(lookSheet(ButtonLook::Tab, true));
+        QPushButton* b = addButton(k, kSettingsPageTabCaptions[k], QRect(lefts[k], 5, 160, 34), ButtonLook::Tab);
+        if (k == ownTab) b->setStyleSheet(settingsPageLookSheet(ButtonLook::Tab, true));
     }
     picWait = new QLabel(QStringLiteral("잠시만 기다려 주세요..."), this);
     picWait->setObjectName(QStringLiteral("picWait"));
@@ -73,7 +73,7 @@ QPushButton* SettingsPage::addButton(int index, const QString& caption, const QR
     b->setObjectName(QStringLiteral("CMD_%1").arg(index));
     b->setGeometry(place);
     b->setFocusPolicy(Qt::NoFocus);
-    b->setStyleSheet(lookSheet(look, false));
+    b->setStyleSheet(settingsPageLookSheet(look, false));
     while (CMD.size() <= index) CMD.append(nullptr);
     CMD[index] = b;
     connect(b, &QPushButton::clicked, this, [this, index] { CMD_Click(index); });
@@ -166,12 +166,12 @@ frm설정_문자카톡::frm설정_문자카톡(QWidget* parent) : SettingsPage(Q
 
 namespace {
 template <class T>
-WindowRegistration page(int tab) {
+WindowRegistration settingsPageEntry(int tab) {
     return WindowRegistration(WindowEntryFor<T>(-1, SettingsPage::PageNames()[tab], SettingsPage::PageTitle(tab),
                                                 TopButtonColour::Setting));
 }
-const WindowRegistration kReservation = page<frm설정_예약>(1);
-const WindowRegistration kTakeout = page<frm설정_포장>(2);
-const WindowRegistration kWaiting = page<frm설정_웨이팅>(3);
-const WindowRegistration kMessages = page<frm설정_문자카톡>(5);
+const WindowRegistration kSettingsPageReservation = settingsPageEntry<frm설정_예약>(1);
+const WindowRegistration kSettingsPageTakeout = settingsPageEntry<frm설정_포장>(2);
+const WindowRegistration kSettingsPageWaiting = settingsPageEntry<frm설정_웨이팅>(3);
+const WindowRegistration kSettingsPageMessages = settingsPageEntry<frm설정_문자카톡>(5);
 }  // namespace

@@ -35,12 +35,12 @@ namespace {
 constexpr int kWidth = 450;
 constexpr int kHeight = 515;
 
-QPointer<frmLogin>& instance() {
+QPointer<frmLogin>& loginWindow() {
     static QPointer<frmLogin> w;
     return w;
 }
 
-QString skinFile(const QString& name) { return JoinPath(g_Shell.g_SkinFolder, name); }
+QString loginSkinFile(const QString& name) { return JoinPath(g_Shell.g_SkinFolder, name); }
 
 void logActivate(const char* what) {
     WriteLog(QStringLiteral("  [frmLogin→Form_Activate] ") + QString::fromLatin1(what));
@@ -203,12 +203,12 @@ void frmLogin::Form_Load() {
             const QRect area = screen->geometry();
             move(area.x() + (area.width() - kWidth) / 2, area.y() + (area.height() - kHeight) / 2);
         }
-        if (QFileInfo::exists(skinFile(QStringLiteral("0001.gif"))))
-            m_background->setPixmap(QPixmap(skinFile(QStringLiteral("0001.gif"))));
+        if (QFileInfo::exists(loginSkinFile(QStringLiteral("0001.gif"))))
+            m_background->setPixmap(QPixmap(loginSkinFile(QStringLiteral("0001.gif"))));
         else
             applyPlainSkin();
-        if (QFileInfo::exists(skinFile(QStringLiteral("0106.gif")))) {
-            auto* movie = new QMovie(skinFile(QStringLiteral("0106.gif")), QByteArray(), imgWait);
+        if (QFileInfo::exists(loginSkinFile(QStringLiteral("0106.gif")))) {
+            auto* movie = new QMovie(loginSkinFile(QStringLiteral("0106.gif")), QByteArray(), imgWait);
             imgWait->setMovie(movie);
             movie->start();
         }
@@ -378,8 +378,8 @@ void frmLogin::failedLogin() {
 }
 
 frmLogin* LoginWindow() {
-    if (!instance()) instance() = new frmLogin();
-    return instance();
+    if (!loginWindow()) loginWindow() = new frmLogin();
+    return loginWindow();
 }
 
-bool LoginWindowLoaded() { return !instance().isNull(); }
+bool LoginWindowLoaded() { return !loginWindow().isNull(); }

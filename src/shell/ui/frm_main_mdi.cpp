@@ -11,7 +11,7 @@
 
 namespace {
 
-QPointer<frmMainMDI>& instance() {
+QPointer<frmMainMDI>& mainWindow() {
     static QPointer<frmMainMDI> w;
     return w;
 }
@@ -96,12 +96,12 @@ frmMainMDI::frmMainMDI(QWidget* parent) : QMainWindow(parent) {
 }
 
 frmMainMDI* MainMDI() {
-    if (!instance()) instance() = new frmMainMDI();
-    return instance();
+    if (!mainWindow()) mainWindow() = new frmMainMDI();
+    return mainWindow();
 }
 
-bool MainMDILoaded() { return !instance().isNull(); }
+bool MainMDILoaded() { return !mainWindow().isNull(); }
 
 void UnloadMainMDI() {
-    if (instance()) delete instance().data();
+    if (mainWindow()) delete mainWindow().data();
 }

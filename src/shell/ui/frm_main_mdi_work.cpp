@@ -45,7 +45,7 @@ frmMainMDI::AlarmPlayer& alarmPlayer() {
     static frmMainMDI::AlarmPlayer p;
     return p;
 }
-const GlobalReset g_reset("main window seams", [] {
+const GlobalReset resetFrmMainMdiWork("main window seams", [] {
     modalRunner() = {};
     alarmPlayer() = {};
 });

@@ -5,6 +5,6 @@
 frm배달::frm배달(QWidget* parent) : BoardForm(QStringLiteral("frm배달"), QStringLiteral("배달 주문"), parent, 15000) {}
 
 namespace {
-const WindowRegistration kWindow(WindowEntryFor<frm배달>(3, QStringLiteral("frm배달"), QStringLiteral("[ 배 달 ]"),
+const WindowRegistration kDeliveryWindow(WindowEntryFor<frm배달>(3, QStringLiteral("frm배달"), QStringLiteral("[ 배 달 ]"),
                                                        TopButtonColour::Board));
 }  // namespace

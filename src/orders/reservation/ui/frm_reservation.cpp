@@ -5,6 +5,6 @@
 frm예약::frm예약(QWidget* parent) : BoardForm(QStringLiteral("frm예약"), QStringLiteral("예약"), parent, 0) {}
 
 namespace {
-const WindowRegistration kWindow(WindowEntryFor<frm예약>(0, QStringLiteral("frm예약"), QStringLiteral("[ 예 약 ]"),
+const WindowRegistration kReservationWindow(WindowEntryFor<frm예약>(0, QStringLiteral("frm예약"), QStringLiteral("[ 예 약 ]"),
                                                        TopButtonColour::Board));
 }  // namespace

@@ -5,6 +5,6 @@
 frm포장::frm포장(QWidget* parent) : BoardForm(QStringLiteral("frm포장"), QStringLiteral("포장 주문"), parent, 15000) {}
 
 namespace {
-const WindowRegistration kWindow(WindowEntryFor<frm포장>(1, QStringLiteral("frm포장"), QStringLiteral("[ 포 장 ]"),
+const WindowRegistration kTakeoutWindow(WindowEntryFor<frm포장>(1, QStringLiteral("frm포장"), QStringLiteral("[ 포 장 ]"),
                                                        TopButtonColour::Board));
 }  // namespace

@@ -5,6 +5,6 @@
 frm웨이팅::frm웨이팅(QWidget* parent) : BoardForm(QStringLiteral("frm웨이팅"), QStringLiteral("웨이팅"), parent, 0) {}
 
 namespace {
-const WindowRegistration kWindow(WindowEntryFor<frm웨이팅>(2, QStringLiteral("frm웨이팅"), QStringLiteral("[ 웨이팅 ]"),
+const WindowRegistration kWaitingWindow(WindowEntryFor<frm웨이팅>(2, QStringLiteral("frm웨이팅"), QStringLiteral("[ 웨이팅 ]"),
                                                        TopButtonColour::Board));
 }  // namespace
