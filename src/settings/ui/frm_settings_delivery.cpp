@@ -408,12 +408,16 @@ bool frm설정_배달::Save_설정() {
         t.feeBelow = txt가격별_배달료[i]->text();
         t.fees = deliveryPageRows<FeeRow>(SPR[i]);
     }
+    return sendSave([&] { return SaveDeliveryOptions(o); }, [this] { Load_설정(); });
+}
+
+bool frm설정_배달::sendSave(const std::function<ServerReply()>& send, const std::function<void()>& reload) {
     ServerReply reply;
     {
         UserRequestScope request(this, m_request);
         if (!request.acquired()) return false;
         showWait();
-        reply = SaveDeliveryOptions(o);
+        reply = send();
         if (!request.alive()) return false;
         hideWait();
     }
@@ -422,7 +426,7 @@ bool frm설정_배달::Save_설정() {
         MsgBox(kDeliveryPageSaveFailed);
         return false;
     }
-    Load_설정();
+    reload();
     return true;
 }
 
@@ -472,21 +476,7 @@ bool frm설정_배달::Save_배달시간() {
         return false;
     }
     const std::array<DeliveryHoursSet, 2> sets = hoursOnPage();
-    ServerReply reply;
-    {
-        UserRequestScope request(this, m_request);
-        if (!request.acquired()) return false;
-        showWait();
-        reply = SaveDeliveryHours(sets);
-        if (!request.alive()) return false;
-        hideWait();
-    }
-    if (!reply.ok()) {
-        MsgBox(kDeliveryPageSaveFailed);
-        return false;
-    }
-    Load_배달시간();
-    return true;
+    return sendSave([&] { return SaveDeliveryHours(sets); }, [this] { Load_배달시간(); });
 }
 
 namespace {

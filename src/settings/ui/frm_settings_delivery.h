@@ -3,6 +3,7 @@
 #include "settings/ui/settings_page.h"
 
 #include <array>
+#include <functional>
 
 class Grid;
 class QCheckBox;
@@ -54,6 +55,9 @@ private:
     void addFeeRow(int set);
     void addTimeRow(int grid, QComboBox* hour, QComboBox* minute);
     std::array<DeliveryHoursSet, 2> hoursOnPage();
+    // Sends a save behind the wait picture; a failed request is shown and keeps the page,
+    // otherwise the page is reloaded.
+    bool sendSave(const std::function<ServerReply()>& send, const std::function<void()>& reload);
     // Whether the page holds what the server sent: only then may it be saved back.
     bool m_optionsLoaded = false;
     bool m_hoursLoaded = false;
