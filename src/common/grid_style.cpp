@@ -177,3 +177,11 @@ QColor BoardHeaderLineColour(int y, int height) {
 QColor HeaderFillColour(GridHeaderPaint paint) {
     return paint == GridHeaderPaint::Solid ? QColor(232, 246, 255) : QColor();
 }
+
+QColor HeaderLineColour(GridHeaderPaint paint, int y, int height) {
+    switch (paint) {
+        case GridHeaderPaint::BoardGradient: return BoardHeaderLineColour(y, height);
+        case GridHeaderPaint::SettingsGradient: return BoardHeaderLineColour(y, height + 1);
+        default: return HeaderFillColour(paint);
+    }
+}

@@ -85,8 +85,14 @@ struct GridColours {
 
 // How a grid's column headings are painted: by the style sheet's flat look, or owner-drawn
 // as one solid fill (the menu-settings windows) with the text centred on one line in black.
-enum class GridHeaderPaint { StyleSheet, Solid, BoardGradient };
+// How a grid's column headings are painted: by the style sheet, in one solid colour (the
+// menu-settings windows), or in the blue-grey gradient of the order boards and list windows.
+// The settings pages paint the same gradient one line taller than the cell (their grid reports
+// the bottom edge one line low), so the last of the three bottom lines is cut off.
+enum class GridHeaderPaint { StyleSheet, Solid, BoardGradient, SettingsGradient };
 QColor HeaderFillColour(GridHeaderPaint paint);
+// The colour of pixel line y (0 at the top) of a heading `height` lines high.
+QColor HeaderLineColour(GridHeaderPaint paint, int y, int height);
 
 // The general scheme, and the scheme of the menu item editor and its windows.
 GridColours GeneralGridColours();

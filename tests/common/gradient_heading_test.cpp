@@ -1,7 +1,5 @@
-#include "common/ui/grid.h"
+#include "common/grid_style.h"
 
-#include <QImage>
-#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,15 +7,10 @@
 
 namespace gradient_heading_test {
 
-// The colour of each pixel row of a heading cell L=0..40, T=0, bottom edge B = height.
+// The colour of each pixel row of a settings-page heading cell `height` lines high.
 std::vector<QColor> rows(int height) {
-    QImage img(40, height + 4, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    PaintGradientHeading(p, 0, 0, 40, height, QString());
-    p.end();
     std::vector<QColor> out;
-    for (int y = 0; y < img.height(); ++y) out.push_back(img.pixelColor(1, y));
+    for (int y = 0; y < height; ++y) out.push_back(HeaderLineColour(GridHeaderPaint::SettingsGradient, y, height));
     return out;
 }
 
@@ -33,7 +26,7 @@ TEST(GradientHeading, TwentyFiveAndTwentyPixelCells) {
         EXPECT_EQ(r[h - 3], QColor(step(189, 229), step(206, 236), step(226, 244))) << h;
         EXPECT_EQ(r[h - 2], QColor(239, 244, 250)) << h;
         EXPECT_EQ(r[h - 1], QColor(205, 217, 231)) << h;
-        EXPECT_EQ(r[h], QColor(Qt::white)) << h;  // the edge line B lies outside the cell
+        EXPECT_EQ(r.size(), size_t(h));  // the third bottom line lies outside the cell
     }
     // With 25 pixels the gradient shows down to T+22.
     EXPECT_EQ(rows(25)[22], QColor(233, 239, 246));

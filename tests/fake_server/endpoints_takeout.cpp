@@ -1,5 +1,7 @@
 #include "fake_server/endpoints_takeout.h"
 
+#include "fake_server/endpoints_analysis.h"
+
 #include <QDate>
 
 #include <array>
@@ -98,6 +100,8 @@ KVFAKE_ENDPOINTS(takeout) {
         return FakeResponse::text("성공 " + tagged("TOPersonYN", s.personYN) + tagged("TOYN", "Y"));
     });
     server.on("/vbPHP/toorderload.php", [](const FakeRequest& req, FakeStore& store) {
+        // The start-up copy of every past order asks with its own filter.
+        if (IsAnalysisListRequest(req)) return AnalysisOrderList(req, store, 1);
         if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
         const TakeoutFakeState& s = TakeoutFake(store);
         const std::string day = req.field("day"), day2 = req.field("day2"), select = req.field("select");

@@ -406,12 +406,12 @@ protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
         if (!rect.isValid()) return;
         painter->save();
-        if (m_paint == GridHeaderPaint::BoardGradient) {
+        if (m_paint == GridHeaderPaint::Solid) {
+            painter->fillRect(rect, HeaderFillColour(m_paint));
+        } else {
             const int h = rect.height();
             for (int y = 0; y < h; ++y)
-                painter->fillRect(QRect(rect.left(), rect.top() + y, rect.width(), 1), BoardHeaderLineColour(y, h));
-        } else {
-            painter->fillRect(rect, HeaderFillColour(m_paint));
+                painter->fillRect(QRect(rect.left(), rect.top() + y, rect.width(), 1), HeaderLineColour(m_paint, y, h));
         }
         painter->setPen(Qt::black);
         painter->setFont(font());
@@ -640,50 +640,3 @@ void 스프레드_색상초기화7(Grid* grid) {
     applyScheme(grid, QStringLiteral("스프레드_색상초기화7"), MenuEditorGridColours());
 }
 
-void PaintGradientHeading(QPainter& painter, int left, int top, int right, int bottom, const QString& text) {
-    painter.save();
-    painter.setClipRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
-    auto line = [&](int y, const QColor& c) { painter.fillRect(QRect(left, y, right - left, 1), c); };
-    line(top, QColor(246, 247, 251));
-    line(top + 1, QColor(209, 218, 233));
-    line(top + 2, QColor(183, 199, 222));
-    const int start[3] = {189, 206, 226};
-    const int end[3] = {229, 236, 244};
-    for (int i = 1; i <= bottom - top - 3; ++i) {
-        int c[3];
-        for (int k = 0; k < 3; ++k)
-            c[k] = std::min(255, int(std::lround(start[k] + double(i) * (end[k] - start[k]) / 19.0)));
-        line(top + i + 1, QColor(c[0], c[1], c[2]));
-    }
-    line(bottom - 2, QColor(239, 244, 250));
-    line(bottom - 1, QColor(205, 217, 231));
-    line(bottom, QColor(152, 176, 200));
-    painter.setPen(Qt::black);
-    painter.drawText(QRect(left, top, right - left, bottom - top), Qt::AlignCenter | Qt::TextSingleLine, text);
-    painter.restore();
-}
-
-namespace {
-class GradientHeader : public QHeaderView {
-public:
-    using QHeaderView::QHeaderView;
-
-protected:
-    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
-        if (!rect.isValid()) return;
-        const QString text = model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() : QString();
-        PaintGradientHeading(*painter, rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height(), text);
-    }
-};
-}  // namespace
-
-void UseGradientHeadings(Grid* grid) {
-    const QHeaderView* old = grid->horizontalHeader();
-    auto* header = new GradientHeader(Qt::Horizontal, grid);
-    header->setSectionsClickable(true);
-    header->setMinimumSectionSize(0);
-    header->setFixedHeight(old->height());
-    header->setFont(old->font());
-    grid->setHorizontalHeader(header);
-    QObject::connect(header, &QHeaderView::sectionClicked, grid, [grid](int s) { Q_EMIT grid->cellClicked(s + 1, 0); });
-}

@@ -120,14 +120,6 @@ private:
     GridHeaderPaint m_headerPaint = GridHeaderPaint::StyleSheet;
 };
 
-// The settings pages' heading look: light lines at the top, a blue-grey gradient, darker lines
-// at the bottom and the caption in black, centred on one line and cut at the cell's edges.
-// L, T, R, B are the cell's edges as the grid reports them; the bottom edge is the first line
-// below the cell, so the last of the three bottom lines falls outside and is clipped.
-void PaintGradientHeading(QPainter& painter, int left, int top, int right, int bottom, const QString& text);
-// Column headings of the grid drawn with PaintGradientHeading.
-void UseGradientHeadings(Grid* grid);
-
 // Turns column `col` of the grid into one of the column kinds (ColKind, 0 to 18). `items`:
 // the drop-down kind's items, tab-separated. The grid's Row is kept; Col stays on the column.
 void SpreadSetColumn(Grid* grid, int col, int kind, const QString& items = QString());

@@ -67,7 +67,7 @@ Grid* deliveryPageMakeGrid(QWidget* parent, const QString& name, const QRect& pl
     auto* g = deliveryPagePlaced(new Grid(parent), name, place);
     g->setMaxCols(4);
     g->setMaxRows(0);
-    UseGradientHeadings(g);
+    g->setHeaderPaint(GridHeaderPaint::SettingsGradient);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
