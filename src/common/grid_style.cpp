@@ -159,3 +159,29 @@ QString GridSchemeErrorLine(const QString& routine, const QString& gridName, int
     return QStringLiteral("e)Spread->") + routine + QStringLiteral("(SPR:=") + gridName + QStringLiteral(")[") +
            QString::number(erl) + QStringLiteral("](") + QString::number(eno) + QStringLiteral(")") + description;
 }
+
+QColor BoardHeaderLineColour(int y, int height) {
+    static const QColor top[3] = {QColor(246, 247, 251), QColor(209, 218, 233), QColor(183, 199, 222)};
+    static const QColor bottom[3] = {QColor(239, 244, 250), QColor(205, 217, 231), QColor(152, 176, 200)};
+    const int last = height - 1;
+    if (y >= last - 2 && y <= last) return bottom[y - (last - 2)];
+    if (y < 2) return top[y];
+    // Line top + i + 1 (i from 1) takes step i of the gradient; line 2 is replaced by step 1.
+    const int i = y - 1;
+    auto step = [i](int from, int to) { return static_cast<int>(std::lround(from - i * (from - to) / 19.0)); };
+    if (i < 1) return top[2];
+    return QColor(std::clamp(step(189, 229), 0, 255), std::clamp(step(206, 236), 0, 255),
+                  std::clamp(step(226, 244), 0, 255));
+}
+
+QColor HeaderFillColour(GridHeaderPaint paint) {
+    return paint == GridHeaderPaint::Solid ? QColor(232, 246, 255) : QColor();
+}
+
+QColor HeaderLineColour(GridHeaderPaint paint, int y, int height) {
+    switch (paint) {
+        case GridHeaderPaint::BoardGradient: return BoardHeaderLineColour(y, height);
+        case GridHeaderPaint::SettingsGradient: return BoardHeaderLineColour(y, height + 1);
+        default: return HeaderFillColour(paint);
+    }
+}

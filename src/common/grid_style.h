@@ -83,6 +83,17 @@ struct GridColours {
     bool operator==(const GridColours&) const = default;
 };
 
+// How a grid's column headings are painted: by the style sheet's flat look, or owner-drawn
+// as one solid fill (the menu-settings windows) with the text centred on one line in black.
+// How a grid's column headings are painted: by the style sheet, in one solid colour (the
+// menu-settings windows), or in the blue-grey gradient of the order boards and list windows.
+// The settings pages paint the same gradient one line taller than the cell (their grid reports
+// the bottom edge one line low), so the last of the three bottom lines is cut off.
+enum class GridHeaderPaint { StyleSheet, Solid, BoardGradient, SettingsGradient };
+QColor HeaderFillColour(GridHeaderPaint paint);
+// The colour of pixel line y (0 at the top) of a heading `height` lines high.
+QColor HeaderLineColour(GridHeaderPaint paint, int y, int height);
+
 // The general scheme, and the scheme of the menu item editor and its windows.
 GridColours GeneralGridColours();
 GridColours MenuEditorGridColours();
@@ -97,3 +108,9 @@ QString GridStyleSheet(const GridColours& colours);
 // The log line of a colour scheme whose grid failed, written to channel "1".
 QString GridSchemeErrorLine(const QString& routine, const QString& gridName, int erl, int eno,
                             const QString& description);
+
+// The owner-drawn column headings of the order boards: the colour of pixel line y (0 at the
+// top) of a heading `height` lines high. Three lines of light edge at the top, a gradient
+// one 19th of the way from (189, 206, 226) towards (229, 236, 244) per line (continuing in
+// the same steps past it on taller headings), three lines of edge at the bottom.
+QColor BoardHeaderLineColour(int y, int height);

@@ -55,7 +55,7 @@ TEST_F(CatalogueServer, MenuLoadFillsTheTableAndTracesOnItsChannel) {
     EXPECT_TRUE(Read_메뉴(u("전체")));
     EXPECT_EQ(bodies("/Admin/menuloading1.php"), std::vector<std::string>{"ID=sample&PassWord=sample&category=전체"});
     const MenuTable& t = g_Catalogue.g_MenuTable;
-    ASSERT_EQ(t.rowCount(), 5);
+    ASSERT_EQ(t.rowCount(), 6);
     EXPECT_EQ(t.at(0, C::Add1), u("Y◈크기◈1◈곱빼기◈1000◈보통◈0"));
     EXPECT_EQ(t.at(0, C::Printers), u("주방;;"));
     EXPECT_EQ(t.at(0, C::PrinterFlags), u("Y;N;N"));
@@ -72,7 +72,7 @@ TEST_F(CatalogueServer, MenuLoadFillsTheTableAndTracesOnItsChannel) {
 TEST_F(CatalogueServer, MenuLoadWithoutKeptItemsLeavesTheTableAsItWas) {
     ASSERT_TRUE(Read_메뉴(u("전체")));
     const QVector<MenuTable::Row> before = g_Catalogue.g_MenuTable.rows();
-    ASSERT_EQ(before.size(), 5);
+    ASSERT_EQ(before.size(), 6);
 
     const std::string onlyUncategorised =
         fake_catalogue::Record({{u("num"), u("1")}, {u("category"), u("분류없음")}}).toStdString();

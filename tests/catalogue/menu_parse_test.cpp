@@ -12,7 +12,7 @@ using C = MenuTable;
 
 TEST(MenuReply, SampleFillsTheColumnsAndSkipsUncategorised) {
     const QVector<MenuTable::Row> rows = ParseMenuReply(SampleMenuReply());
-    ASSERT_EQ(rows.size(), 5);
+    ASSERT_EQ(rows.size(), 6);
     EXPECT_EQ(rows[0][C::Num], u("101"));
     EXPECT_EQ(rows[1][C::Num], u("102"));
     EXPECT_EQ(rows[2][C::Num], u("201"));  // the "분류없음" item leaves no gap

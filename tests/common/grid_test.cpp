@@ -371,3 +371,61 @@ TEST_F(GridTest, PictureAndCheckCellsArePainted) {
     const QPoint check = grid.viewport()->mapTo(&grid, grid.visualRect(grid.model()->index(0, 1)).center());
     EXPECT_EQ(shot.pixelColor(check), QColor(0, 0, 255));  // slot 1 of a checked cell: image 2
 }
+
+namespace {
+
+TEST(GridStyle, BoardHeaderGradient) {
+    // 20 lines: three edge lines at the top, the gradient, three at the bottom.
+    EXPECT_EQ(BoardHeaderLineColour(0, 20), QColor(246, 247, 251));
+    EXPECT_EQ(BoardHeaderLineColour(1, 20), QColor(209, 218, 233));
+    EXPECT_EQ(BoardHeaderLineColour(2, 20), QColor(191, 208, 227));  // step 1 replaces colour 2
+    EXPECT_EQ(BoardHeaderLineColour(16, 20), QColor(221, 230, 240));
+    EXPECT_EQ(BoardHeaderLineColour(17, 20), QColor(239, 244, 250));
+    EXPECT_EQ(BoardHeaderLineColour(18, 20), QColor(205, 217, 231));
+    EXPECT_EQ(BoardHeaderLineColour(19, 20), QColor(152, 176, 200));
+    // Taller than 22 lines: the steps go on past colour 4.
+    EXPECT_EQ(BoardHeaderLineColour(20, 30), QColor(229, 236, 244));
+    EXPECT_EQ(BoardHeaderLineColour(24, 30), QColor(237, 242, 248));
+}
+
+}  // namespace
+
+TEST_F(GridTest, WholeRowWriteSignalsOnceAndOnlyOnChange) {
+    Grid g;
+    g.setMaxCols(4);
+    g.setMaxRows(3);
+    QSignalSpy changed(g.model(), &QAbstractItemModel::dataChanged);
+    EXPECT_TRUE(g.writeRow(2, {"7", "a", "b"}, Qt::red, {{4, Qt::blue}}));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>(), g.model()->index(1, 0));
+    EXPECT_EQ(changed.at(0).at(1).value<QModelIndex>(), g.model()->index(1, 3));
+    EXPECT_EQ(g.cellFore(1, 2), QColor(Qt::red));
+    EXPECT_EQ(g.cellFore(4, 2), QColor(Qt::blue));
+    EXPECT_FALSE(g.writeRow(2, {"7", "a", "b"}, Qt::red, {{4, Qt::blue}}));
+    EXPECT_EQ(changed.count(), 1);
+    g.setCellColours(4, 2, QColor(), Qt::blue);  // as it is: no change either
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_FALSE(g.writeRow(9, {"x"}, Qt::red));
+    g.setText(1, 3, "7");
+    EXPECT_EQ(g.findRow(1, "7"), 2);
+    EXPECT_EQ(g.findRow(1, "8"), 0);
+    g.setCellTips([](int col, int row) { return col == 2 ? QStringLiteral("tip %1").arg(row) : QString(); });
+    EXPECT_EQ(g.model()->index(1, 1).data(Qt::ToolTipRole).toString(), QStringLiteral("tip 2"));
+    EXPECT_FALSE(g.model()->index(1, 0).data(Qt::ToolTipRole).isValid());
+    g.setActiveRow(3);
+    EXPECT_EQ(g.activeRow(), 3);
+}
+
+TEST_F(GridTest, GradientHeaderIsPainted) {
+    Grid g;
+    g.setMaxCols(2);
+    g.setColumnHeading(1, QStringLiteral("상태"));
+    g.setGradientHeader(true);
+    g.horizontalHeader()->setFixedHeight(20);
+    g.resize(300, 120);
+    g.show();
+    const QImage shot = g.grab().toImage();
+    const QPoint origin = g.horizontalHeader()->mapTo(&g, QPoint(2, 0));
+    EXPECT_EQ(QColor(shot.pixel(origin.x(), origin.y())), QColor(246, 247, 251));
+    EXPECT_EQ(QColor(shot.pixel(origin.x(), origin.y() + 19)), QColor(152, 176, 200));
+}

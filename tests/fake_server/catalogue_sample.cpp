@@ -114,6 +114,30 @@ QString SampleMenuReply() {
               {{QStringLiteral("customtitletxt"), QStringLiteral("오늘의 ddee!!할인")},
                {QStringLiteral("printtext"), printtext(QStringLiteral("주방;음료;"), QStringLiteral("Y"), QStringLiteral("Y"), QStringLiteral("N"))}});
     r += item(QStringLiteral("302"), QStringLiteral("모둠◈세트"), QStringLiteral("12000"), QStringLiteral("세트!123!특가"), {});
+    // A per-person item, sold out at two set times, on three printers.
+    // (Last in the reply and in the last category, so each category's items stay together.)
+    r += item(QStringLiteral("104"), QStringLiteral("부대찌개 세트"), QStringLiteral("9500"), QStringLiteral("세트!123!특가"),
+              {{QStringLiteral("type"), QStringLiteral("인분")},
+               {QStringLiteral("menumin"), QStringLiteral("2")},
+               {QStringLiteral("round"), QStringLiteral("2")},
+               {QStringLiteral("add1"),
+                OptionGroup(1, QStringLiteral("N"), QStringLiteral("사리"), QStringLiteral("0"),
+                            {{QStringLiteral("<subnum>1</subnum>라면사리"), QStringLiteral("1500")},
+                             {QStringLiteral("<subnum>2</subnum>치즈"), QStringLiteral("1000")}})},
+               {QStringLiteral("maxYN"), QStringLiteral("Y")},
+               {QStringLiteral("maxCount"), QStringLiteral("5")},
+               {QStringLiteral("infotext2"), QStringLiteral("2인분부터 주문 가능")},
+               {QStringLiteral("soldoutYN"), QStringLiteral("Y")},
+               {QStringLiteral("soldoutTO"), QStringLiteral("Y")},
+               {QStringLiteral("soldoutDelivery"), QStringLiteral("Y")},
+               {QStringLiteral("SOregdate1"), QStringLiteral("2026-12-24")},
+               {QStringLiteral("SOregdate1num"), QStringLiteral("18")},
+               {QStringLiteral("SOregdate1num2"), QStringLiteral("3")},
+               {QStringLiteral("SOregdate2"), QStringLiteral("2026-12-25")},
+               {QStringLiteral("SOregdate2num"), QStringLiteral("9")},
+               {QStringLiteral("SOregdate2num2"), QStringLiteral("0")},
+               {QStringLiteral("printtext"), printtext(QStringLiteral("주방;음료;카운터"), QStringLiteral("Y"), QStringLiteral("N"), QStringLiteral("Y"))},
+               {QStringLiteral("firstordermincount"), QStringLiteral("2")}});
     return r;
 }
 

@@ -18,8 +18,9 @@ QString Record(const Fields& fields);
 QString OptionGroup(int group, const QString& nooption, const QString& title, const QString& mincount,
                     const QList<QPair<QString, QString>>& options);
 
-// "/Admin/menuloading1.php": six items in four categories, among them an item with two
-// option groups, a sold-out item, a name with escape codes and a "분류없음" item.
+// "/Admin/menuloading1.php": seven items in four categories, among them an item with two
+// option groups, a sold-out item, a name with escape codes, a "분류없음" item and a
+// per-person item sold out at set times on three printers.
 QString SampleMenuReply();
 // "/Admin/categoryloading.php": four categories, "분류없음" among them (FakeCatalogue's sample).
 QString SampleCategoryReply();

@@ -132,7 +132,7 @@ TEST_F(MenuPickerWindow, OpeningForTakeoutLoadsTheCatalogueAndTheKindsOfferedMen
     std::vector<std::string> paths;
     for (const FakeRequest& r : server.requests()) paths.push_back(r.path);
     EXPECT_EQ(paths, (std::vector<std::string>{"/Admin/categoryloading.php", "/Admin/menuloading1.php", "/shop/menuloading3.php"}));
-    EXPECT_EQ(g_Catalogue.g_MenuTable.rowCount(), 5);
+    EXPECT_EQ(g_Catalogue.g_MenuTable.rowCount(), 6);
 
     EXPECT_EQ(p->대분류[0]->text(), mu("분식"));
     EXPECT_EQ(p->대분류[1]->text(), mu("음료"));

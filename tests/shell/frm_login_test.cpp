@@ -58,10 +58,11 @@ TEST_F(LoginWindow_, PasswordWithFormCharactersArrivesIntactAndIsKeptOutOfThePro
     EXPECT_EQ(requests.front().qfield("PassWord"), password);
     EXPECT_TRUE(server.violations().empty());
     // The main window's first activation may run while the last requests wait; its
-    // count requests are left out here.
+    // count requests and the takeout board's list are left out here.
     QStringList loginPaths = paths();
-    loginPaths.removeAll(QStringLiteral("/vbPHP/zzimorderload.php"));
-    loginPaths.removeAll(QStringLiteral("/vbPHP/waittingorderload.php"));
+    for (const char* board : {"/vbPHP/zzimorderload.php", "/vbPHP/waittingorderload.php", "/program/toloading.php",
+                              "/vbPHP/toorderload.php"})
+        loginPaths.removeAll(QString::fromLatin1(board));
     EXPECT_EQ(loginPaths.mid(0, 9), (QStringList{"/program/logins.php", "/bestAdmin/memberloading.php", "/bestAdmin/memberstate.php",
                                     "/vbPHP/couponload.php", "/Admin/categoryloading.php",
                                     "/Admin/menuloading1.php", "/vbPHP/deliveryorderloadkitchen.php",

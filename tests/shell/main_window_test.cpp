@@ -1,6 +1,7 @@
 #include "common/settings_store.h"
 #include "common/timing.h"
 #include "common/ui/click_label.h"
+#include "common/ui/grid.h"
 #include "customer/ui/frm_customer_voice.h"
 #include "fake_server/endpoints_login.h"
 #include "fake_server/endpoints_mainwin.h"
@@ -15,6 +16,8 @@
 #include "printing/printer_settings.h"
 #include "printing/slip_outputs.h"
 #include "printing/ui/frm_printer_settings.h"
+#include "settings/ui/frm_settings_basic.h"
+#include "settings/ui/frm_settings_delivery.h"
 #include "shell/login.h"
 #include "shell/main_timers.h"
 #include "shell/program_end.h"
@@ -32,6 +35,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -267,6 +271,27 @@ TEST_F(MainWindowTest, ModalWindowsDimTheMainWindowAndRestoreTheCurrentButton) {
     main->TopCMD_Click(8);
     EXPECT_EQ(modals.size(), 2);
     EXPECT_TRUE(main->TopCMD[7]->styleSheet().contains(QStringLiteral("#008dee")));
+}
+
+// "설 정" opens the general settings page; its tab "배달설정" the delivery page with the store's
+// settings. With KV_SCREENSHOT_DIR set (run under Xvfb) the main window is saved there.
+TEST_F(MainWindowTest, SettingsButtonThenDeliveryTabShowsTheStoresDeliverySettings) {
+    main->show();
+    main->TopCMD_Click(6);
+    ASSERT_TRUE(FormLoaded<frm설정_기본>());
+    EXPECT_EQ(main->lbl현재작업->text(), QStringLiteral("[ 주문설정 - 기본설정 ]"));
+    Form<frm설정_기본>()->CMD_Click(4);
+    ASSERT_TRUE(FormLoaded<frm설정_배달>());
+    frm설정_배달* page = Form<frm설정_배달>();
+    EXPECT_EQ(main->lbl현재작업->text(), QStringLiteral("[ 주문설정 - 배달설정 ]"));
+    EXPECT_EQ(page->parentWidget(), main->m_childArea);
+    EXPECT_EQ(page->txt최소주문금액->text(), QStringLiteral("12000"));
+    EXPECT_EQ(page->SPR[0]->maxRows(), 2);
+    const QString dir = qEnvironmentVariable("KV_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        QDir().mkpath(dir);
+        EXPECT_TRUE(main->grab().save(QDir(dir).filePath(QStringLiteral("settings_delivery.png"))));
+    }
 }
 
 TEST_F(MainWindowTest, ButtonsCaptionedXOrDisabledDoNothing) {

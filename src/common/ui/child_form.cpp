@@ -48,9 +48,10 @@ void ChildForm::Form_Activate() {
     firstActivation();
 }
 
-BoardForm::BoardForm(const QString& objectName, const QString& title, QWidget* parent, qint64 minIntervalMs)
+BoardForm::BoardForm(const QString& objectName, const QString& title, QWidget* parent, qint64 minIntervalMs,
+                     qint64 refreshMs)
     : ChildForm(objectName, title, parent), Timer_Refresh(new QTimer(this)), m_minIntervalMs(minIntervalMs) {
-    Timer_Refresh->setInterval(30000);
+    Timer_Refresh->setInterval(static_cast<int>(refreshMs));
     connect(Timer_Refresh, &QTimer::timeout, this, [this] {
         BackgroundWork background;
         Timer_Refresh_Timer();
@@ -59,13 +60,13 @@ BoardForm::BoardForm(const QString& objectName, const QString& title, QWidget* p
 
 void BoardForm::SetRefreshSwitch(std::function<bool()> on) { g_refreshSwitch = std::move(on); }
 
-bool BoardForm::Load_검색(int& keepOrder) {
+bool BoardForm::Load_검색(int& n) {
     BusyScope busy(m_loading);
     if (!busy.acquired()) return false;
     const qint64 now = TickCountMs();
     if (m_loadedOnce && !m_forceNext && now - m_lastLoadMs < m_minIntervalMs) return false;
     m_forceNext = false;
-    WriteLog(objectName() + QStringLiteral("→Load_검색 ") + QString::number(keepOrder), QStringLiteral("_Load"));
+    WriteLog(objectName() + QStringLiteral("→Load_검색 ") + QString::number(n), QStringLiteral("_Load"));
     ++m_loadCount;
     m_lastLoadMs = now;
     m_loadedOnce = true;

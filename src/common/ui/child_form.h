@@ -27,23 +27,27 @@ protected:
     QLabel* m_title;
 };
 
-// An order board: it reloads its list on its refresh timer while the main window's
-// refresh switch is on.
+// An order board as the main window sees it: it reloads its list on its refresh timer
+// while the main window's refresh switch is on. The boards' own load lives in their area;
+// this base only counts loads (a board still waiting for its contents).
 class BoardForm : public ChildForm {
     Q_OBJECT
 public:
-    // minIntervalMs: the shortest time between two loads (0: none).
-    BoardForm(const QString& objectName, const QString& title, QWidget* parent, qint64 minIntervalMs);
+    // minIntervalMs: the shortest time between two loads (0: none); refreshMs: the timer.
+    BoardForm(const QString& objectName, const QString& title, QWidget* parent, qint64 minIntervalMs,
+              qint64 refreshMs);
     QTimer* Timer_Refresh;
-    // Reloads the list; keepOrder is the order to keep selected (0 for none).
-    bool Load_검색(int& keepOrder);
+    // Loads the list: n = 0 the whole list, n >= 1 the row of order n, n < 0 the whole
+    // list written over the rows shown.
+    virtual bool Load_검색(int& n);
     // The refresh timer's tick: reloads only while the refresh switch is on.
     void Timer_Refresh_Timer();
     // The main window's refresh switch, which the boards' timers follow (none: off).
     static void SetRefreshSwitch(std::function<bool()> on);
     // The next Load_검색 goes past the minimum interval (the POS program asked for it).
-    void ForceNextLoad() { m_forceNext = true; }
-    int loadCount() const { return m_loadCount; }
+    virtual void ForceNextLoad() { m_forceNext = true; }
+    // Loads that went past the busy flag and the interval.
+    virtual int loadCount() const { return m_loadCount; }
 
 protected:
     void firstActivation() override;

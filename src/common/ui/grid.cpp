@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -56,6 +58,7 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
 
     std::function<void(int, int, bool)> onUserChange;  // (col, row, check toggled), 1-based
+    std::function<QString(int, int)> tips;               // (col, row), 1-based
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override {
         return parent.isValid() ? 0 : static_cast<int>(m_cells.size());
@@ -98,6 +101,7 @@ public:
         const QModelIndex i = index(row - 1, col - 1);
         Q_EMIT dataChanged(i, i);
     }
+    void rowChanged(int row) { Q_EMIT dataChanged(index(row - 1, 0), index(row - 1, m_cols - 1)); }
 
     ColumnStyle style(int col) const { return (col >= 1 && col <= m_cols) ? m_styles[col - 1] : ColumnStyle{}; }
     void setStyle(int col, const ColumnStyle& s) {
@@ -191,6 +195,11 @@ public:
             return QVariant();
         case Qt::DecorationRole:
             return QVariant();
+        case Qt::ToolTipRole: {
+            if (!tips) return QVariant();
+            const QString tip = tips(col, row);
+            return tip.isEmpty() ? QVariant() : QVariant(tip);
+        }
         default: return QVariant();
         }
     }
@@ -386,6 +395,35 @@ private:
     GridModel* m_model;
 };
 
+// Column headings drawn by the grid itself: a solid fill (the menu-settings windows) or the
+// order boards' gradient, one pixel line at a time; the text in black, centred on one line,
+// in the header's own font.
+class PaintedHeader : public QHeaderView {
+public:
+    PaintedHeader(GridHeaderPaint paint, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), m_paint(paint) {}
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        if (!rect.isValid()) return;
+        painter->save();
+        if (m_paint == GridHeaderPaint::Solid) {
+            painter->fillRect(rect, HeaderFillColour(m_paint));
+        } else {
+            const int h = rect.height();
+            for (int y = 0; y < h; ++y)
+                painter->fillRect(QRect(rect.left(), rect.top() + y, rect.width(), 1), HeaderLineColour(m_paint, y, h));
+        }
+        painter->setPen(Qt::black);
+        painter->setFont(font());
+        const QString text = model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString();
+        painter->drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);
+        painter->restore();
+    }
+
+private:
+    GridHeaderPaint m_paint;
+};
+
 }  // namespace
 
 Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this)) {
@@ -451,7 +489,7 @@ QString Grid::displayText(int col, int row) const { return m_model->display(col,
 
 void Grid::setCellColours(int col, int row, const QColor& back, const QColor& fore) {
     Cell* c = m_model->cell(col, row);
-    if (!c) return;
+    if (!c || (c->back == back && c->fore == fore)) return;
     c->back = back;
     c->fore = fore;
     m_model->changed(col, row);
@@ -460,8 +498,76 @@ void Grid::setCellColours(int col, int row, const QColor& back, const QColor& fo
 QColor Grid::cellBack(int col, int row) const { return m_model->back(col, row); }
 QColor Grid::cellFore(int col, int row) const { return m_model->fore(col, row); }
 
+bool Grid::writeRow(int row, const QStringList& texts, const QColor& fore, const QHash<int, QColor>& cellFore) {
+    if (row < 1 || row > maxRows()) return false;
+    bool changed = false;
+    for (int col = 1; col <= maxCols(); ++col) {
+        Cell* c = m_model->cell(col, row);
+        if (col <= texts.size()) {
+            const QString text = GridModel::normalised(m_model->style(col), texts.at(col - 1));
+            if (c->text != text) {
+                c->text = text;
+                changed = true;
+            }
+        }
+        const QColor f = cellFore.value(col, fore);
+        if (c->fore != f) {
+            c->fore = f;
+            changed = true;
+        }
+    }
+    if (changed) m_model->rowChanged(row);
+    return changed;
+}
+
+int Grid::findRow(int col, const QString& key) const {
+    for (int r = 1; r <= maxRows(); ++r) {
+        const Cell* c = m_model->cell(col, r);
+        if (c && c->text == key) return r;
+    }
+    return 0;
+}
+
+int Grid::activeRow() const {
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() + 1 : 0;
+}
+
+void Grid::setActiveRow(int row) {
+    if (row < 1 || row > maxRows()) {
+        setCurrentIndex(QModelIndex());
+        return;
+    }
+    const QModelIndex now = currentIndex();
+    selectRow(row - 1);
+    setCurrentIndex(m_model->index(row - 1, now.isValid() ? now.column() : 0));
+}
+
+void Grid::setCellTips(std::function<QString(int col, int row)> provider) { m_model->tips = std::move(provider); }
+
+void Grid::setGradientHeader(bool on) {
+    if (on == gradientHeader()) return;
+    setHeaderPaint(on ? GridHeaderPaint::BoardGradient : GridHeaderPaint::StyleSheet);
+}
+
 void Grid::setColumnHeading(int col, const QString& text) { m_model->setHeading(col, text); }
 QString Grid::columnHeading(int col) const { return m_model->heading(col); }
+
+void Grid::setHeaderPaint(GridHeaderPaint paint) {
+    m_headerPaint = paint;
+    QHeaderView* old = horizontalHeader();
+    QHeaderView* header = paint == GridHeaderPaint::StyleSheet ? new QHeaderView(Qt::Horizontal, this)
+                                                               : new PaintedHeader(paint, this);
+    header->setDefaultSectionSize(old->defaultSectionSize());
+    header->setFont(old->font());
+    QList<int> widths;
+    for (int i = 0; i < old->count(); ++i) widths << old->sectionSize(i);
+    header->setHidden(old->isHidden());
+    header->setHighlightSections(false);
+    setHorizontalHeader(header);
+    for (int i = 0; i < widths.size(); ++i) header->resizeSection(i, widths[i]);
+    connect(header, &QHeaderView::sectionClicked, this, [this](int s) { Q_EMIT cellClicked(s + 1, 0); });
+}
 
 ColumnStyle Grid::columnStyle(int col) const { return m_model->style(col); }
 
@@ -533,3 +639,4 @@ void 스프레드_색상초기화41_F(Grid* grid) {
 void 스프레드_색상초기화7(Grid* grid) {
     applyScheme(grid, QStringLiteral("스프레드_색상초기화7"), MenuEditorGridColours());
 }
+

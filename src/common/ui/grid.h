@@ -3,12 +3,14 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QHash>
 #include <QTableView>
 
 #include <functional>
 #include <optional>
 
 class GridModel;
+class QPainter;
 
 // The grid every list window builds on: a table view with typed columns (edit and static
 // text, numbers, check boxes, pictures, drop-down lists), odd/even row colours and the
@@ -58,6 +60,9 @@ public:
 
     void setColumnHeading(int col, const QString& text);
     QString columnHeading(int col) const;
+    // Paints the column headings (row 0) owner-drawn in the given style.
+    void setHeaderPaint(GridHeaderPaint paint);
+    GridHeaderPaint headerPaint() const { return m_headerPaint; }
 
     // Column settings; SpreadSetColumn fills them from a column kind.
     ColumnStyle columnStyle(int col) const;
@@ -71,6 +76,23 @@ public:
     void setRow(int row) { m_row = row; }
     int col() const { return m_col; }
     void setCol(int col) { m_col = col; }
+
+    // Writes cells 1..texts.size() of a row and the text colour of all its cells (a colour of
+    // `cellFore` for its column instead), as one change of the row: the row is announced
+    // changed once, and only when something in it changed. False when nothing changed.
+    bool writeRow(int row, const QStringList& texts, const QColor& fore, const QHash<int, QColor>& cellFore = {});
+    // The first row whose cell in `col` holds exactly `key`; 0 for none.
+    int findRow(int col, const QString& key) const;
+
+    // The row the user works on (0: none).
+    int activeRow() const;
+    void setActiveRow(int row);
+
+    // Tips per cell: the provider gives the tip of (col, row); an empty tip shows none.
+    void setCellTips(std::function<QString(int col, int row)> provider);
+    // The column headings drawn with the boards' gradient, their texts black and centred.
+    void setGradientHeader(bool on);
+    bool gradientHeader() const { return m_headerPaint == GridHeaderPaint::BoardGradient; }
 
     // Whether the grid repaints after each change.
     bool reDraw() const { return m_reDraw; }
@@ -95,6 +117,7 @@ private:
     int m_row = 0;
     int m_col = 0;
     bool m_reDraw = true;
+    GridHeaderPaint m_headerPaint = GridHeaderPaint::StyleSheet;
 };
 
 // Turns column `col` of the grid into one of the column kinds (ColKind, 0 to 18). `items`:

@@ -36,7 +36,15 @@ QList<const WindowEntry*> RegisteredWindows() {
 
 namespace {
 // Windows are unloaded (hidden at once, deleted in the event loop), never left over.
+std::function<void(const QString&)> g_currentWork;
 const GlobalReset resetWindowTable("windows", [] {
     for (const auto& e : table()) e->unload();
+    g_currentWork = nullptr;
 });
 }  // namespace
+
+void SetCurrentWorkHandler(std::function<void(const QString& title)> handler) { g_currentWork = std::move(handler); }
+
+void ShowCurrentWork(const QString& title) {
+    if (g_currentWork) g_currentWork(title);
+}

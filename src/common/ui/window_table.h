@@ -51,6 +51,11 @@ WindowEntry WindowEntryFor(int index, const QString& name, const QString& title,
     return e;
 }
 
+// The main window's current-work caption (lbl현재작업), which a window opened from another
+// window sets as the main window's own buttons do. The main window installs the handler.
+void SetCurrentWorkHandler(std::function<void(const QString& title)> handler);
+void ShowCurrentWork(const QString& title);
+
 // Registers from a static initialiser of the window's own file, under a name of its own (the
 // unity build compiles several window files as one, where two registrations named alike clash):
 //     const WindowRegistration kTakeoutWindow(WindowEntryFor<frm포장>(1, "frm포장", "[ 포 장 ]", TopButtonColour::Board));

@@ -3,7 +3,6 @@
 #include "common/log.h"
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
-#include "common/ui/grid_header.h"
 #include "common/ui/user_request.h"
 #include "common/ui/window_effects.h"
 #include "common/ui/window_table.h"
@@ -97,7 +96,7 @@ frm고객의소리::frm고객의소리(QWidget* parent) : ModalForm(kVoiceListOb
 void frm고객의소리::Func_ReadSkin() {
     ApplyDialogSkin(this, lblTerminate);
     // A new heading view forgets column widths and hidden columns: it comes first.
-    UseGradientHeader(SPR);
+    SPR->setGradientHeader(true);
     SPR->clearRows();
     SPR->setMaxCols(5);
     SPR->setSelectionBehavior(QAbstractItemView::SelectRows);

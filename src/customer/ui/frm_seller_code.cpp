@@ -6,7 +6,6 @@
 #include "common/paths.h"
 #include "common/ui/file_dialog.h"
 #include "common/ui/grid.h"
-#include "common/ui/grid_header.h"
 #include "common/ui/picture_controls.h"
 #include "common/ui/user_request.h"
 #include "common/ui/window_table.h"
@@ -174,8 +173,8 @@ frm셀러코드::frm셀러코드(QWidget* parent) : ChildForm(kSellerObject, QSt
 bool frm셀러코드::Func_ReadSkin() {
     // The level grid: whole rows selected, ticks changed by the click handler only.
     // A new heading view forgets column widths and hidden columns: it comes first.
-    UseGradientHeader(SPR0);
-    UseGradientHeader(SPR1);
+    SPR0->setGradientHeader(true);
+    SPR1->setGradientHeader(true);
     SPR0->clearRows();
     SPR0->setMaxCols(4);
     SPR0->setSelectionBehavior(QAbstractItemView::SelectRows);

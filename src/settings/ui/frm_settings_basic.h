@@ -1,10 +1,9 @@
 #pragma once
-#include "common/ui/child_form.h"
+#include "settings/ui/settings_page.h"
 
-// The general settings window. Its contents come with its own work; the main window opens and
-// unloads it through the members below. (No Q_OBJECT: the meta-object compiler does not
-// take Korean names, and the window adds no signals.)
-class frm설정_기본 : public ChildForm {
+// The general settings page, opened by the main window's "설 정" button. Its contents come
+// with its own work; until then it is the frame with its tab bar.
+class frm설정_기본 : public SettingsPage {
 public:
     explicit frm설정_기본(QWidget* parent = nullptr);
 };

@@ -1,6 +1,7 @@
 #include "shell/ui/frm_main_mdi.h"
 
 #include "common/ui/click_label.h"
+#include "common/ui/window_table.h"
 #include "state/program_state.h"
 
 #include <QFont>
@@ -87,6 +88,10 @@ frmMainMDI::frmMainMDI(QWidget* parent) : QMainWindow(parent) {
     lbl현재작업 = new QLabel(central);
     lbl현재작업->setObjectName(QStringLiteral("lbl현재작업"));
     lbl현재작업->hide();
+    // Windows that open one another (the settings pages) name their page here.
+    SetCurrentWorkHandler([label = QPointer<QLabel>(lbl현재작업)](const QString& title) {
+        if (label) label->setText(title);
+    });
     buildMainWindowParts();
 }
 

@@ -1,0 +1,51 @@
+#pragma once
+#include "common/server_request.h"
+
+#include <QColor>
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What one order board (reservation, takeout, waiting list, delivery) fills into the shared
+// board: its endpoints, its filter words, its count boxes and its timings. Each board's
+// area declares one.
+struct BoardKind {
+    int index = 0;                 // 0 reservation, 1 takeout, 2 waiting, 3 delivery: top button and reply slot
+    QString formName;              // "frm포장": the prefix of every log line
+    QString settingsPath;          // asked before the list ("" for none)
+    QString listPath;
+    QStringList selectWords;       // the `select` value of each state filter entry
+    QStringList countTags;         // the reply tag of each count box
+    QList<int> boxFilter;          // the state filter entry each count box selects
+    int newCountBox = 1;           // the counts shown on the top button: new / all
+    int allCountBox = 0;
+    qint64 refreshMs = 1000;       // the refresh timer
+    qint64 minIntervalMs = 15000;  // least time between unforced loads (0: none)
+    int stateColumn = 0;           // turned blue after a whole load (0: none)
+};
+
+// The board's filters as its controls hold them.
+struct BoardFilter {
+    bool allDates = true;
+    QDate from;
+    QDate to;
+    bool skipBeforeToday = true;
+    int state = 0;  // entry of the state list; -1 none
+};
+
+// The list request's pairs after the login: day, day2, noshowt, select.
+RequestBody BoardListBody(const BoardKind& kind, const BoardFilter& filter);
+// The `select` word of a filter entry; "all" for none and for an entry out of range.
+QString BoardSelectWord(const BoardKind& kind, int entry);
+
+// The counts of a list reply, one per count box (0 for a missing tag or no number).
+QList<qint32> ReadBoardCounts(const BoardKind& kind, const QString& reply);
+// A count label: "#,###" (0 shows nothing).
+QString BoardCountLabel(qint32 count);
+// The count box marked for a filter entry: the box that selects it, else box 0.
+int BoardMarkedBox(const BoardKind& kind, int entry);
+
+// The frame colours of the count boxes.
+inline const QColor kBoxMarked{255, 0, 0};
+inline const QColor kBoxPlain{153, 153, 240};

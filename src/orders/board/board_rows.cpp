@@ -1,0 +1,140 @@
+#include "orders/board/board_rows.h"
+
+#include "catalogue/nuv_escape.h"
+#include "common/tagged_reply.h"
+#include "common/text_utils.h"
+
+namespace {
+// The text between open and close, searched from the start ("" when either is missing).
+QString rowFieldBetween(const QString& text, const QString& open, const QString& close) {
+    QString value;
+    ReadTaggedField(text, open, close, value);
+    return value;
+}
+}  // namespace
+
+RecordFields::RecordFields(const QString& record) : m_record(record) {
+    const QStringView text(m_record);
+    qsizetype pos = 0;
+    while (true) {
+        while (pos < text.size() && text.at(pos).isSpace()) ++pos;
+        if (pos >= text.size()) break;
+        const qsizetype open = text.indexOf(u'[', pos);
+        if (open <= pos) return;
+        const QStringView name = text.mid(pos, open - pos);
+        if (name.contains(u']')) return;
+        // The closing "]" + name: the first "]" followed by the name.
+        qsizetype end = open;
+        do {
+            end = text.indexOf(u']', end + 1);
+        } while (end >= 0 && !text.mid(end + 1).startsWith(name));
+        if (end < 0) return;
+        const QStringView value = text.mid(open + 1, end - open - 1);
+        // A "[" inside a value could hide the first occurrence of a name: read by the rule.
+        if (value.contains(u'[')) return;
+        m_fields.emplace_back(name, value);
+        pos = end + 1 + name.size();
+    }
+    m_clean = true;
+}
+
+QString RecordFields::operator[](const char* name) const {
+    const QString key = QString::fromLatin1(name);
+    if (m_clean) {
+        const std::pair<QStringView, QStringView>* found = nullptr;
+        bool exact = true;
+        for (const auto& f : m_fields) {
+            if (f.first.size() > key.size() && f.first.endsWith(key)) {
+                // "num" of "xnum[" comes first: the rule decides.
+                if (!found) exact = false;
+                break;
+            }
+            if (!found && f.first == key) found = &f;
+        }
+        if (exact) return found ? found->second.toString() : QString();
+    }
+    QString value;
+    ReadNamedField(m_record, key, value);
+    return value;
+}
+
+QString RemoveOldYears(const QString& date) {
+    QString s = date;
+    for (const char* year : {"2019-", "2018-", "2020-", "2021-"}) s.remove(QLatin1String(year));
+    return s;
+}
+
+QString ShortStateTime(const QString& value) {
+    if (value.isEmpty()) return value;
+    const qsizetype blank = value.indexOf(u' ');
+    if (blank < 0) return value;
+    const qsizetype end = value.indexOf(u' ', blank + 1);
+    const QString time = value.mid(blank + 1, end < 0 ? -1 : end - blank - 1);
+    const QStringList parts = time.split(u':');
+    if (parts.size() < 2) return value;
+    return parts.at(0) + u':' + parts.at(1);
+}
+
+QString PersonsText(const QString& personCount, const PersonWords& words) {
+    const QString type = rowFieldBetween(personCount, QStringLiteral("<persontype>"), QStringLiteral("</persontype>"));
+    auto field = [&](const char* tag) {
+        const QString t = QString::fromLatin1(tag);
+        return rowFieldBetween(personCount, u'<' + t + u'>', QStringLiteral("</") + t + u'>');
+    };
+    if (type == u'0') return words.total + field("totalcount") + QStringLiteral("명");
+    if (type == u'1') return words.sexes + field("sexmale") + u'/' + field("sexfemale") + QStringLiteral("명");
+    if (type == u'2') return words.ages + field("big") + u'/' + field("small") + QStringLiteral("명");
+    return QString();
+}
+
+QString PaymentWord(const QString& code, const QString& customTitle) {
+    if (!customTitle.isEmpty()) return customTitle;
+    static const QStringList words{QStringLiteral("현금"), QStringLiteral("카드"), QStringLiteral("기타"),
+                                   QStringLiteral("선결제"), QStringLiteral("이체"), QStringLiteral("간편결제")};
+    bool ok = false;
+    const int i = code.toInt(&ok);
+    return (ok && code.size() == 1 && i >= 0 && i < words.size()) ? words.at(i) : QString();
+}
+
+QString PaymentMemo(const QString& customInput, const QString& bankText) {
+    if (!customInput.isEmpty()) return customInput;
+    QString memo = bankText;
+    return memo.remove(QStringLiteral("undefined"));
+}
+
+MenuSummary SummariseMenu(const QString& escapedMenu) {
+    MenuSummary out;
+    const QString menu = NuvDecodeAA(escapedMenu);
+    const QStringList lines = ReadTaggedRecords(menu, QStringLiteral("<menuliner>"), QStringLiteral("</menuliner>"));
+    for (const QString& line : lines) {
+        const QString name = rowFieldBetween(line, QStringLiteral("<mnuname>"), QStringLiteral("</mnuname>"));
+        const QString count = rowFieldBetween(line, QStringLiteral("<mnucount>"), QStringLiteral("</mnucount>"));
+        QString price = rowFieldBetween(line, QStringLiteral("<mnuprice>"), QStringLiteral("</mnuprice>"));
+        price.remove(u' ').remove(u',');
+        out.amount += ToNumber(price);
+        const QString item = name + QStringLiteral(" x") + count;
+        out.text += out.text.isEmpty() ? QStringLiteral("▣") + item : QStringLiteral(" ▣") + item;
+        const QStringList groups = ReadTaggedRecords(line, QStringLiteral("<menurzz>"), QStringLiteral("</menurzz>"));
+        for (const QString& group : groups) {
+            const QStringList options =
+                ReadTaggedRecords(group, QStringLiteral("<submenu>"), QStringLiteral("</submenu>"));
+            // A group without options has nothing to show: it adds nothing.
+            if (options.isEmpty()) continue;
+            const QString title = rowFieldBetween(group, QStringLiteral("<field>"), QStringLiteral("</field>"));
+            out.text += QStringLiteral(" ◁") + title + u':' + options.join(QStringLiteral(", ")) + u' ';
+        }
+    }
+    return out;
+}
+
+QColor StateRowColour(const QString& stateWord) {
+    if (stateWord == QStringLiteral("거절") || stateWord == QStringLiteral("취소") || stateWord == QStringLiteral("noshow"))
+        return QColor(119, 119, 119);
+    if (stateWord == QStringLiteral("완료")) return QColor(0, 94, 223);
+    return QColor(0, 0, 0);
+}
+
+QString MenuTip(const QString& menuCell) {
+    QString tip = menuCell;
+    return tip.replace(QStringLiteral(" ▣"), QStringLiteral("\r\n▣"));
+}

@@ -1,0 +1,72 @@
+#pragma once
+#include <QColor>
+#include <QStringView>
+
+#include <utility>
+#include <vector>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One grid row of an order board, made from one record of the list reply by a board's
+// formatter: the cell texts of columns 1..n (column 1 the order number, the row's key),
+// the text colour of the whole row, and the order's amount.
+struct BoardRow {
+    QStringList cells;
+    QColor fore = Qt::black;
+    qint64 amount = 0;
+    QString key() const { return cells.value(0); }
+};
+
+// The fields of one list record, read in one pass. A record of the usual form
+// name[value]name name[value]name … is split once and its fields looked up by name; any
+// other record (a value holding "[", text that is no field) is read field by field by the
+// common tagged-reply rule, with the same results.
+class RecordFields {
+public:
+    explicit RecordFields(const QString& record);
+    // The field's value; "" when the record lacks it.
+    QString operator[](const char* name) const;
+
+private:
+    QString m_record;
+    std::vector<std::pair<QStringView, QStringView>> m_fields;  // (name, value) into m_record
+    bool m_clean = false;
+};
+
+// The pieces the boards' formatters share.
+
+// Removes "2019-", "2018-", "2020-" and "2021-" wherever they stand; later years stay.
+QString RemoveOldYears(const QString& date);
+// "2024-04-22 12:05:33" -> "12:05": the part after the first blank, its first two ":"
+// pieces. Empty stays empty; without a blank or a ":" the value is shown as it stands.
+QString ShortStateTime(const QString& value);
+
+// How a board writes a person count.
+struct PersonWords {
+    QString total = QStringLiteral("총: ");
+    QString sexes = QStringLiteral("남/여: ");
+    QString ages = QStringLiteral("대/소: ");
+};
+// The persons text of a PersonCount value ("" for an unknown type).
+QString PersonsText(const QString& personCount, const PersonWords& words = PersonWords());
+
+// "현금", "카드", … by the payment code; a non-empty custom title replaces it.
+QString PaymentWord(const QString& code, const QString& customTitle);
+// The customer's input, else the bank text without "undefined".
+QString PaymentMemo(const QString& customInput, const QString& bankText);
+
+// The condensed menu of an order's menu field (escaped as the server sends it) and the sum
+// of its lines' prices: "▣짜장면 x2 ◁맵기:보통  ▣짬뽕 x1".
+struct MenuSummary {
+    QString text;
+    qint64 amount = 0;
+};
+MenuSummary SummariseMenu(const QString& escapedMenu);
+
+// The text colour of a row by its state word.
+QColor StateRowColour(const QString& stateWord);
+inline const QColor kStateColumnColour{0, 0, 255};
+
+// The tip of a condensed menu: one "▣" item per line.
+QString MenuTip(const QString& menuCell);

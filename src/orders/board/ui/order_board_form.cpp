@@ -1,0 +1,325 @@
+#include "orders/board/ui/order_board_form.h"
+
+#include "common/log.h"
+#include "common/tagged_reply.h"
+#include "common/text_utils.h"
+#include "common/thousands.h"
+#include "common/ui/grid.h"
+#include "common/ui/user_request.h"
+#include "orders/board/board_replies.h"
+#include "state/main_surface.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CountBox::CountBox(const QString& captionText, QWidget* parent) : QFrame(parent) {
+    setFrameShape(QFrame::Box);
+    setLineWidth(2);
+    setFixedSize(92, 58);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(0);
+    inner = new QFrame(this);
+    inner->setFrameShape(QFrame::Box);
+    auto* innerLayout = new QVBoxLayout(inner);
+    innerLayout->setContentsMargins(0, 0, 0, 0);
+    caption = new QLabel(captionText, inner);
+    caption->setAlignment(Qt::AlignCenter);
+    innerLayout->addWidget(caption);
+    count = new QLabel(this);
+    count->setAlignment(Qt::AlignCenter);
+    QFont f = count->font();
+    f.setBold(true);
+    f.setPointSizeF(13);
+    count->setFont(f);
+    layout->addWidget(inner);
+    layout->addWidget(count, 1);
+    setMarked(false);
+}
+
+void CountBox::setMarked(bool marked) {
+    m_marked = marked;
+    const QColor c = marked ? kBoxMarked : kBoxPlain;
+    setStyleSheet(QStringLiteral("CountBox { border: 2px solid %1; background: white; } "
+                                 "CountBox > QFrame { border: 1px solid %1; background: %2; }")
+                      .arg(c.name(), marked ? QStringLiteral("#ffecec") : QStringLiteral("#eef0fb")));
+}
+
+void CountBox::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) Q_EMIT clicked();
+    QFrame::mouseReleaseEvent(e);
+}
+
+OrderBoardForm::OrderBoardForm(const BoardKind& kind, const QString& title, const QStringList& stateEntries,
+                               const QStringList& boxCaptions, const QStringList& commandCaptions, QWidget* parent)
+    : BoardForm(kind.formName, title, parent, kind.minIntervalMs, kind.refreshMs),
+      m_kind(kind),
+      m_gate(kind.formName, kind.minIntervalMs) {
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    m_title->hide();
+
+    auto* filters = new QHBoxLayout;
+    for (int i = 0; i < 2; ++i) {
+        기간[i] = new QDateEdit(QDate::currentDate(), this);
+        기간[i]->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        기간[i]->setCalendarPopup(true);
+    }
+    chk전체 = new QCheckBox(QStringLiteral("전체"), this);
+    cob상태 = new QComboBox(this);
+    cob상태->addItems(stateEntries);
+    cob상태->setMaxVisibleItems(20);
+    chk오늘이전_제외 = new QCheckBox(QStringLiteral("오늘 이전 포장건 제외"), this);
+    chk약속일시사용 = new QCheckBox(QStringLiteral("약속일시 사용"), this);
+    filters->addWidget(기간[0]);
+    filters->addWidget(new QLabel(QStringLiteral("~"), this));
+    filters->addWidget(기간[1]);
+    filters->addWidget(chk전체);
+    filters->addWidget(cob상태);
+    filters->addWidget(chk오늘이전_제외);
+    filters->addWidget(chk약속일시사용);
+    filters->addStretch(1);
+    layout->addLayout(filters);
+    connect(chk전체, &QCheckBox::toggled, this, [this](bool all) {
+        기간[0]->setEnabled(!all);
+        기간[1]->setEnabled(기간[0]->isEnabled());
+    });
+    connect(chk약속일시사용, &QCheckBox::toggled, this, [this] { applyColumnSwitches(); });
+
+    auto* boxes = new QHBoxLayout;
+    for (int i = 0; i < boxCaptions.size(); ++i) {
+        auto* box = new CountBox(boxCaptions.at(i), this);
+        fr건수.append(box);
+        lbl건수.append(box->count);
+        boxes->addWidget(box);
+        connect(box, &CountBox::clicked, this, [this, i] { countBoxClicked(i); });
+    }
+    boxes->addStretch(1);
+    layout->addLayout(boxes);
+
+    SPR = new Grid(this);
+    SPR->setObjectName(QStringLiteral("SPR"));
+    SPR->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SPR->setSelectionMode(QAbstractItemView::SingleSelection);
+    SPR->setGradientHeader(true);
+    layout->addWidget(SPR, 1);
+
+    auto* bottom = new QHBoxLayout;
+    for (int i = 0; i < commandCaptions.size(); ++i) {
+        auto* b = new QPushButton(commandCaptions.at(i), this);
+        b->setObjectName(QStringLiteral("CMD_%1").arg(i));
+        CMD.append(b);
+        bottom->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, i] { CMD_Click(i); });
+    }
+    bottom->addStretch(1);
+    // The total stands under the grid's right end, above the command row.
+    auto* totals = new QHBoxLayout;
+    totals->addStretch(1);
+    totals->addWidget(new QLabel(QStringLiteral("합계"), this));
+    합계 = new QLabel(QStringLiteral("9,999"), this);
+    QFont f = 합계->font();
+    f.setBold(true);
+    f.setPointSizeF(13);
+    합계->setFont(f);
+    totals->addWidget(합계);
+    layout->addLayout(totals);
+    layout->addLayout(bottom);
+
+    picWait = new QLabel(QStringLiteral("잠시만 기다려 주세요..."), this);
+    picWait->setAlignment(Qt::AlignCenter);
+    picWait->setStyleSheet(QStringLiteral("background: white; border: 2px solid #98b0c8; padding: 12px;"));
+    picWait->adjustSize();
+    picWait->move((width() - picWait->width()) / 2, (height() - picWait->height()) / 2);
+    picWait->hide();
+
+    // The window's load: all dates, orders before today left out, state "전체"; the first
+    // load after the window opens is forced.
+    chk전체->setChecked(true);
+    기간[0]->setEnabled(false);
+    기간[1]->setEnabled(false);
+    chk오늘이전_제외->setChecked(true);
+    chk약속일시사용->setChecked(false);
+    cob상태->setCurrentIndex(0);
+    m_gate.force(0);
+}
+
+BoardFilter OrderBoardForm::filter() const {
+    BoardFilter f;
+    f.allDates = chk전체->isChecked();
+    f.from = 기간[0]->date();
+    f.to = 기간[1]->date();
+    f.skipBeforeToday = chk오늘이전_제외->isChecked();
+    f.state = cob상태->currentIndex();
+    return f;
+}
+
+bool OrderBoardForm::Load_검색(int& n) {
+    QPointer<OrderBoardForm> self(this);
+    BoardLoadGate::Steps steps;
+    steps.load = [self](int k) { return self && self->loadList(k); };
+    steps.closing = [self](int k) {
+        if (self) self->closing(k);
+    };
+    return m_gate.run(n, steps) != BoardLoadGate::Outcome::Failed;
+}
+
+bool OrderBoardForm::forceLoad(int n) {
+    m_gate.force(n);
+    return Load_검색(n);
+}
+
+void OrderBoardForm::showWait(bool on) {
+    if (on) {
+        picWait->raise();
+        picWait->show();
+        QCoreApplication::processEvents();
+    } else {
+        picWait->hide();
+    }
+}
+
+bool OrderBoardForm::loadList(int n) {
+    QPointer<OrderBoardForm> self(this);
+    합계->clear();
+    const int index = m_kind.index;
+    if (!m_kind.settingsPath.isEmpty()) {
+        showWait(true);
+        if (!self) return false;
+        const ServerReply settings = BoardPost(m_kind.formName, QStringLiteral("Load_설정(1)"), m_kind.settingsPath,
+                                               RequestBody(), g_BoardReplies.g_LastStateReply[index]);
+        if (!self) return false;
+        showWait(false);
+        readSettingsReply(settings.text);
+    }
+    SPR->setReDraw(false);
+    const int marked = BoardMarkedBox(m_kind, cob상태->currentIndex());
+    for (int i = 0; i < fr건수.size(); ++i) fr건수[i]->setMarked(i == marked);
+    fr건수.value(marked)->raise();
+    showWait(true);
+    if (!self) return false;
+    const ServerReply list = BoardPost(m_kind.formName, QStringLiteral("Load_검색(1)"), m_kind.listPath,
+                                       BoardListBody(m_kind, filter()), g_BoardReplies.g_LastListReply[index]);
+    if (!self) return false;
+    showWait(false);
+
+    // From here on a step that fails is passed over.
+    const QList<qint32> counts = ReadBoardCounts(m_kind, list.text);
+    for (int i = 0; i < lbl건수.size() && i < counts.size(); ++i) lbl건수[i]->setText(BoardCountLabel(counts[i]));
+    ShowBoardCount(index, counts.value(m_kind.newCountBox), counts.value(m_kind.allCountBox));
+    writeRows(n, ReadTaggedRecords(list.text, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>")));
+    applyColumnSwitches();
+    return true;
+}
+
+void OrderBoardForm::writeRow(int row, const BoardRow& r, bool stateBlue) {
+    QHash<int, QColor> cellFore;
+    if (stateBlue && m_kind.stateColumn > 0) cellFore.insert(m_kind.stateColumn, kStateColumnColour);
+    SPR->writeRow(row, r.cells, r.fore, cellFore);
+}
+
+QStringList OrderBoardForm::rowCells(int row) const {
+    QStringList cells;
+    for (int c = 1; c <= SPR->maxCols(); ++c) cells << SPR->text(c, row);
+    return cells;
+}
+
+void OrderBoardForm::writeRows(int n, const QStringList& records) {
+    if (n == 0) {
+        // The list as the reply has it, written over the rows in place: a row whose order
+        // and texts did not change is not touched, so selection and scroll stay.
+        std::vector<BoardRow> rows;
+        rows.reserve(records.size());
+        QHash<QString, int> at;
+        for (const QString& record : records) {
+            BoardRow row = formatRow(record, {});
+            const auto found = at.constFind(row.key());
+            if (found != at.constEnd()) {
+                // The same order twice: the later record overwrites the row of the first.
+                rows[*found] = formatRow(record, rows[*found].cells);
+                continue;
+            }
+            at.insert(row.key(), static_cast<int>(rows.size()));
+            rows.push_back(std::move(row));
+        }
+        SPR->setMaxRows(static_cast<int>(rows.size()));
+        for (size_t i = 0; i < rows.size(); ++i) writeRow(static_cast<int>(i) + 1, rows[i], true);
+    } else if (n < 0) {
+        QHash<QString, int> rowOf;
+        for (int r = SPR->maxRows(); r >= 1; --r) rowOf.insert(SPR->text(1, r), r);
+        for (const QString& record : records) {
+            QString key;
+            ReadNamedField(record, QStringLiteral("num"), key);
+            int r = rowOf.value(key, 0);
+            if (r == 0) {
+                r = SPR->maxRows() + 1;
+                SPR->setMaxRows(r);
+                rowOf.insert(key, r);
+                writeRow(r, formatRow(record, {}), false);
+            } else {
+                writeRow(r, formatRow(record, rowCells(r)), false);
+            }
+        }
+    } else {
+        const QString wanted = QString::number(n);
+        for (const QString& record : records) {
+            QString key;
+            ReadNamedField(record, QStringLiteral("num"), key);
+            if (key == wanted) {
+                if (const int r = SPR->findRow(1, key)) writeRow(r, formatRow(record, rowCells(r)), false);
+            }
+            if (ToNumber(key) == n) break;
+        }
+    }
+    // The total of the rows shown.
+    qint64 total = 0;
+    const int amountCol = SPR->maxCols() >= 16 ? 16 : 0;
+    for (int r = 1; amountCol && r <= SPR->maxRows(); ++r) total += ToNumber(SPR->text(amountCol, r));
+    합계->setText(FormatThousands(total));
+}
+
+void OrderBoardForm::closing(int n) {
+    if (n == 0 && m_kind.stateColumn > 0)
+        for (int r = 1; r <= SPR->maxRows(); ++r) SPR->setCellColours(m_kind.stateColumn, r, QColor(), kStateColumnColour);
+    SPR->setReDraw(true);
+    picWait->hide();
+    버튼_활성화();
+}
+
+void OrderBoardForm::CMD_Click(int index) {
+    QPushButton* b = CMD.value(index);
+    if (!b) return;
+    WriteLog(QStringLiteral("CMD_Click Start CMD(%1).Enabled := %2")
+                 .arg(index)
+                 .arg(b->isEnabled() ? QStringLiteral("True") : QStringLiteral("False")));
+    if (!b->isEnabled()) return;
+    UserRequestScope request(this);
+    if (!request.acquired()) return;
+    b->setEnabled(false);
+    WriteLog(QStringLiteral("CMD_Click NextStep"));
+    if (index == 0)
+        forceLoad(0);
+    else
+        runCommand(index);
+    if (!request.alive()) return;
+    b->setEnabled(true);
+    버튼_활성화();
+}
+
+void OrderBoardForm::countBoxClicked(int box) {
+    cob상태->setCurrentIndex(m_kind.boxFilter.value(box, 0));
+    CMD_Click(0);
+}
+
+void OrderBoardForm::firstActivation() {
+    CMD_Click(0);
+    Timer_Refresh->start();
+}

@@ -1,0 +1,102 @@
+#pragma once
+#include "common/ui/child_form.h"
+#include "orders/board/board_kind.h"
+#include "orders/board/board_load_gate.h"
+#include "orders/board/board_rows.h"
+
+#include <QFrame>
+#include <QList>
+
+class Grid;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QPushButton;
+
+// A count box above a board's grid: two frames, a caption and a count. A click anywhere on
+// it selects the box's state filter.
+class CountBox : public QFrame {
+    Q_OBJECT
+public:
+    CountBox(const QString& caption, QWidget* parent);
+    QFrame* inner;
+    QLabel* caption;
+    QLabel* count;
+    void setMarked(bool marked);
+    bool marked() const { return m_marked; }
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    bool m_marked = false;
+};
+
+// The board every order kind builds on: period and state filters, count boxes, the grid,
+// a row of command panels and the total. Its list load runs through the board's load guard;
+// what a record shows, which commands fit a row and what each command does come from the
+// board itself.
+class OrderBoardForm : public BoardForm {
+public:
+    OrderBoardForm(const BoardKind& kind, const QString& title, const QStringList& stateEntries,
+                   const QStringList& boxCaptions, const QStringList& commandCaptions, QWidget* parent);
+
+    // Filters.
+    QDateEdit* 기간[2];
+    QCheckBox* chk전체;
+    QComboBox* cob상태;
+    QCheckBox* chk오늘이전_제외;
+    QCheckBox* chk약속일시사용;
+    // Count boxes.
+    QList<CountBox*> fr건수;
+    QList<QLabel*> lbl건수;
+    Grid* SPR;
+    QList<QPushButton*> CMD;
+    QLabel* 합계;
+    QLabel* picWait;
+
+    bool Load_검색(int& n) override;
+    void ForceNextLoad() override { m_gate.force(0); }
+    int loadCount() const override { return m_gate.loadCount(); }
+    // The last-load time of the load guard; a forcing caller sets it back by two intervals.
+    qint64 m_LastLoadTick() const { return m_gate.lastLoadTick(); }
+    bool loading() const { return m_gate.busy(); }
+    // Forces the next load (queued once when a load is running) and runs it.
+    bool forceLoad(int n);
+
+    // The command frame of the panels: logs, refuses a disabled panel, runs the command
+    // with its panel disabled, then re-applies the command enabling.
+    void CMD_Click(int index);
+    // Enables the commands that fit the active row's state.
+    virtual bool 버튼_활성화() { return true; }
+    BoardFilter filter() const;
+    const BoardKind& kind() const { return m_kind; }
+
+protected:
+    // One record of the list reply as its row; `previous`: the cells of the row it rewrites
+    // (empty for a new row).
+    virtual BoardRow formatRow(const QString& record, const QStringList& previous) = 0;
+    // The settings reply asked for before the list.
+    virtual void readSettingsReply(const QString& /*reply*/) {}
+    // The columns that the board's switches show or hide, run after every completed load.
+    virtual void applyColumnSwitches() {}
+    // A command of the panels other than the reload (0).
+    virtual void runCommand(int /*index*/) {}
+    void firstActivation() override;
+    // The count box a click selected.
+    void countBoxClicked(int box);
+
+private:
+    bool loadList(int n);
+    void closing(int n);
+    void writeRows(int n, const QStringList& records);
+    void writeRow(int row, const BoardRow& r, bool stateBlue);
+    QStringList rowCells(int row) const;
+    void showWait(bool on);
+
+    const BoardKind& m_kind;
+    BoardLoadGate m_gate;
+};

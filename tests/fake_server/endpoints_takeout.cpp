@@ -1,0 +1,131 @@
+#include "fake_server/endpoints_takeout.h"
+
+#include "fake_server/endpoints_analysis.h"
+
+#include <QDate>
+
+#include <array>
+
+namespace {
+
+std::string todayOf(const TakeoutFakeState& s) {
+    return s.today.empty() ? QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString() : s.today;
+}
+
+std::string tagged(const std::string& name, const std::string& value) { return name + "[" + value + "]" + name; }
+
+std::string thousands(int v) {
+    std::string s = std::to_string(v);
+    for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3) s.insert(static_cast<size_t>(i), ",");
+    return s;
+}
+
+void addSamples(TakeoutFakeState& s) {
+    const std::string today = todayOf(s);
+    auto order = [&](int num, const std::string& state, const std::string& name, const std::string& phone,
+                     const std::string& where, const std::string& pay, const std::string& time,
+                     const std::vector<FakeMenuLine>& menu) {
+        TakeoutFakeOrder o;
+        o.num = num;
+        o.day = today;
+        o.state = state;
+        o.fields = {{"serialnumber", "T" + std::to_string(num % 1000)},
+                    {"regdates", today},
+                    {"regdates2", "월"},
+                    {"regdates3", time},
+                    {"regdatess", today},
+                    {"regdatess2", "월"},
+                    {"regdatess3", time},
+                    {"timeeffect", "15"},
+                    {"requestname", name},
+                    {"phone", phone},
+                    {"where", where},
+                    {"pay", pay},
+                    {"toname", "웹주문"},
+                    {"menu", FakeOrderMenu(menu)}};
+        if (state != "대기") o.fields["stateY"] = today + " " + time + ":10";
+        if (where == "매장식사")
+            o.fields["personcount"] = "<persontype>1</persontype><sexmale>2</sexmale><sexfemale>1</sexfemale>";
+        s.orders.push_back(o);
+    };
+    order(1001, "대기", "김하나", "010--12345678", "", "1", "11:05",
+          {{"짜장면", 2, 14000, {{"맵기", {"보통"}}, {"추가", {"계란", "치즈"}}}}, {"짬뽕", 1, 8000, {}}});
+    order(1002, "대기", "이두리", "010-2222-3333", "매장식사", "3", "11:20", {{"탕수육", 1, 18000, {}}});
+    order(1003, "접수", "박세나", "010-4444-5555", "드라이브쓰루", "0", "10:40", {{"볶음밥", 1, 9000, {}}});
+    order(1004, "준비", "최네오", "010-6666-7777", "", "4", "10:15", {{"짬뽕", 2, 16000, {}}});
+    order(1005, "완료", "정다섯", "010-8888-9999", "", "5", "09:50", {{"짜장면", 1, 7000, {}}});
+    order(1006, "취소", "한여섯", "010-1212-3434", "", "2", "09:30", {{"군만두", 1, 6000, {}}});
+}
+
+}  // namespace
+
+std::string FakeOrderMenu(const std::vector<FakeMenuLine>& lines) {
+    std::string out;
+    for (const FakeMenuLine& l : lines) {
+        out += "<menuliner>\r\n<mnuname>" + l.name + "</mnuname>\r\n<mnucount>" + std::to_string(l.count) +
+               "</mnucount>\r\n<mnuprice>" + thousands(l.price) + "</mnuprice>\r\n";
+        for (const auto& [title, options] : l.groups) {
+            out += "<menurzz>\r\n<field>" + title + "</field>\r\n";
+            for (const std::string& o : options) out += "<submenu>" + o + "</submenu>\r\n<subprice>+0원</subprice>\r\n";
+            out += "</menurzz>\r\n";
+        }
+        out += "</menuliner>\r\n";
+    }
+    // Line breaks travel escaped, as the server keeps them.
+    std::string escaped;
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (out.compare(i, 2, "\r\n") == 0) {
+            escaped += "!줄바꿈!";
+            ++i;
+        } else {
+            escaped += out[i];
+        }
+    }
+    return escaped;
+}
+
+TakeoutFakeState& TakeoutFake(FakeStore& store) {
+    TakeoutFakeState& s = store.area<TakeoutFakeState>("takeout");
+    if (!s.sampled) {
+        s.sampled = true;
+        addSamples(s);
+    }
+    return s;
+}
+
+KVFAKE_ENDPOINTS(takeout) {
+    server.on("/program/toloading.php", [](const FakeRequest& req, FakeStore& store) {
+        if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
+        const TakeoutFakeState& s = TakeoutFake(store);
+        return FakeResponse::text("성공 " + tagged("TOPersonYN", s.personYN) + tagged("TOYN", "Y"));
+    });
+    server.on("/vbPHP/toorderload.php", [](const FakeRequest& req, FakeStore& store) {
+        // The start-up copy of every past order asks with its own filter.
+        if (IsAnalysisListRequest(req)) return AnalysisOrderList(req, store, 1);
+        if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
+        const TakeoutFakeState& s = TakeoutFake(store);
+        const std::string day = req.field("day"), day2 = req.field("day2"), select = req.field("select");
+        const bool skipOld = req.field("noshowt") == "Y";
+        const std::string today = todayOf(s);
+        static const std::array<std::string, 8> words{"all", "대기", "거절", "접수", "준비", "픽업", "취소", "완료"};
+        static const std::array<std::string, 8> tags{"allcount", "scount", "ncounts", "ycount",
+                                                     "sbcount",  "pcount", "xcount",  "fcount"};
+        std::array<int, 8> counts{};
+        std::string records;
+        for (const TakeoutFakeOrder& o : s.orders) {
+            if (day != "all" && (o.day < day || o.day > day2)) continue;
+            if (skipOld && o.day < today) continue;
+            ++counts[0];
+            for (size_t i = 1; i < words.size(); ++i)
+                if (o.state == words[i]) ++counts[i];
+            if (select != "all" && select != o.state) continue;
+            records += "<menurzzs>" + tagged("num", std::to_string(o.num)) + tagged("day", o.day) +
+                       tagged("YN", o.state);
+            for (const auto& [name, value] : o.fields) records += tagged(name, value);
+            records += "</menurzzs>";
+        }
+        std::string reply = "성공 ";
+        for (size_t i = 0; i < tags.size(); ++i) reply += tagged(tags[i], std::to_string(counts[i]));
+        return FakeResponse::text(reply + records);
+    });
+}
