@@ -7,7 +7,7 @@
 #include "pickers/ui/comment_picker.h"
 #include "state/program_state.h"
 #include "support/recording_message_box.h"
-#include "support/temp_program_folder.h"
+#include "support/fake_server_folder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -48,24 +48,16 @@ void clickRow(QListWidget* list, int row) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
 }
 
-class CommentDialogs : public TempProgramFolder {
+class CommentDialogs : public FakeServerFolder {
 protected:
     void SetUp() override {
-        TempProgramFolder::SetUp();
-        g_Shell = ShellGlobals{};
-        g_Shell.g_LoginID = u("sample");
-        g_Shell.g_LoginPW = u("sample");
+        FakeServerFolder::SetUp();
         SetHttpTimeoutsOverride(HttpTimeouts{2000, 2000, 2000, 2000});
-        ASSERT_TRUE(server.start());
-        g_Shell.g_ServerURL = server.baseUrl();
         setList("포장", "<text>a</text><text>x</text>");
     }
     void TearDown() override {
         EXPECT_TRUE(server.violations().empty());
-        server.stop();
-        SetHttpTimeoutsOverride(std::nullopt);
-        g_Shell = ShellGlobals{};
-        TempProgramFolder::TearDown();
+        FakeServerFolder::TearDown();
     }
     void setList(const char* kind, const char* list) {
         server.withStore([&](FakeStore& s) { FakePhrases::of(s).lists[kind] = list; });
@@ -81,7 +73,6 @@ protected:
     }
     QString traces() const { return readAll(QFileInfo(LogFilePath(u("_WinHttp"))).fileName()); }
 
-    FakeServer server;
     ScopedMessageBox boxes;
 };
 

@@ -7,7 +7,7 @@
 #include "settings/ui/frm_settings_delivery.h"
 #include "state/program_state.h"
 #include "support/recording_message_box.h"
-#include "support/temp_program_folder.h"
+#include "support/fake_server_folder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,26 +24,18 @@ namespace frm_settings_delivery_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-class DeliveryPage : public TempProgramFolder {
+class DeliveryPage : public FakeServerFolder {
 protected:
     void SetUp() override {
-        TempProgramFolder::SetUp();
-        g_Shell = ShellGlobals{};
-        g_Shell.g_LoginID = u("sample");
-        g_Shell.g_LoginPW = u("sample");
+        FakeServerFolder::SetUp();
         SetHttpTimeoutsOverride(HttpTimeouts{2000, 2000, 2000, 2000});
-        ASSERT_TRUE(server.start());
-        g_Shell.g_ServerURL = server.baseUrl();
         SetCurrentWorkHandler([this](const QString& t) { caption = t; });
     }
     void TearDown() override {
         EXPECT_TRUE(server.violations().empty());
         UnloadForm<frm설정_배달>();
         UnloadForm<frm설정_기본>();
-        server.stop();
-        SetHttpTimeoutsOverride(std::nullopt);
-        g_Shell = ShellGlobals{};
-        TempProgramFolder::TearDown();
+        FakeServerFolder::TearDown();
     }
     frm설정_배달* open() {
         OpenSettingsPage(u("frm설정_배달"));
@@ -63,7 +55,6 @@ protected:
     QString mainLog() const { return readAll(QFileInfo(LogFilePath(QString())).fileName()); }
     QString traces() const { return readAll(QFileInfo(LogFilePath(u("_WinHttp"))).fileName()); }
 
-    FakeServer server;
     ScopedMessageBox boxes;
     QString caption;
 };
