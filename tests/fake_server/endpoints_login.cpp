@@ -1,5 +1,7 @@
 #include "fake_server/endpoints_login.h"
 
+#include <map>
+
 LoginFakeState& LoginFake(FakeStore& store) { return store.area<LoginFakeState>("login"); }
 
 namespace {
@@ -77,7 +79,30 @@ KVFAKE_ENDPOINTS(login) {
         add("takeoutYN", s.takeoutYN);
         add("WaitYN", s.waitYN);
         add("buttonHideYN", s.buttonHideYN);
+        add("WaitYN2", s.waitYN2);
+        add("TOTime", s.toTime);
         return FakeResponse::text(reply);
+    });
+    // The service switches of every board and the takeout preparation time share one endpoint:
+    // CheckT1 names the switch, CheckT2 carries "ON"/"OFF" (or the typed time for "TOWait").
+    server.on("/Admin/functionedit.php", [](const FakeRequest& req, FakeStore& store) {
+        LoginFakeState& s = LoginFake(store);
+        if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
+        if (!s.functionEditReply.empty()) return FakeResponse::text(s.functionEditReply);
+        const std::string word = req.field("CheckT1");
+        const std::string value = req.field("CheckT2");
+        if (word == "TOWait") {
+            s.toTime = value;
+            return FakeResponse::text("성공");
+        }
+        static const std::map<std::string, std::string LoginFakeState::*> switches = {
+            {"TO", &LoginFakeState::takeoutYN}, {"zzim", &LoginFakeState::zzimYN},
+            {"Wait", &LoginFakeState::waitYN},  {"Wait2", &LoginFakeState::waitYN2},
+            {"delivery", &LoginFakeState::deliveryYN}};
+        const auto it = switches.find(word);
+        if (it == switches.end() || (value != "ON" && value != "OFF")) return FakeResponse::text("실패");
+        s.*(it->second) = value == "ON" ? "Y" : "N";
+        return FakeResponse::text("성공");
     });
     server.on("/vbPHP/deliveryorderloadkitchen.php", [](const FakeRequest& req, FakeStore& store) {
         if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");

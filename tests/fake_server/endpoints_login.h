@@ -48,8 +48,13 @@ struct LoginFakeState {
     std::string waitYN = "Y";
     std::string deliveryYN = "Y";
     std::string buttonHideYN = "N";
+    // The waiting board's second switch (app waiting) and the takeout preparation time.
+    std::string waitYN2 = "Y";
+    std::string toTime = "15";
     // Non-empty: the function-check reply as it stands.
     std::string functionCheckReply;
+    // Non-empty: every switch save is answered with this and changes nothing.
+    std::string functionEditReply;
 
     // Non-empty: the coupon reply as it stands; otherwise two coupons.
     std::string couponReply;
