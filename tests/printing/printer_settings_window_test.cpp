@@ -190,6 +190,12 @@ TEST_F(PrinterSettingsWindow, OpensWithTheLoadedGlobalsAndNeverReadsTheFile) {
         EXPECT_TRUE(f->계산서_꼬리말_글자크기[2]->isChecked());
         EXPECT_EQ(footer(f->계산서_꼬리말), u("영수증"));
         EXPECT_TRUE(f->계산서_주문내역_글자크기[1]->isChecked());
+        // With KV_SCREENSHOT_DIR set (run under Xvfb) the window is saved as a picture there.
+        const QString shots = qEnvironmentVariable("KV_SCREENSHOT_DIR");
+        if (opening == 0 && !shots.isEmpty()) {
+            QDir().mkpath(shots);
+            EXPECT_TRUE(f->grab().save(QDir(shots).filePath(u("frmO프린터설정.png"))));
+        }
         // Unsaved edits are replaced by the globals at the next opening.
         f->프린터_이름[0]->setText(u("임시"));
         reopen();

@@ -203,15 +203,16 @@ frmO프린터설정::frmO프린터설정(QWidget* parent) : ChildForm(kPrinterWi
                                QStringLiteral("주문서_중간커팅금지"));
     주문서_낱장출력 = printerCheck(sheet, QRect(362, 202, 234, 28), QStringLiteral("주문상품 마다 낱장 출력"),
                              QStringLiteral("주문서_낱장출력"));
-    주문서_꼬리말_출력 = printerCheck(sheet, QRect(10, 202, 100, 28), QStringLiteral("꼬리말 출력"),
+    주문서_꼬리말_출력 = printerCheck(sheet, QRect(10, 236, 100, 28), QStringLiteral("꼬리말 출력"),
                                QStringLiteral("주문서_꼬리말_출력"));
-    주문서_꼬리말_글자크기 = printerOptions(sheet, QRect(112, 202, 244, 28), QStringLiteral("글자크기 >"), 70, sizes,
-                                 {46, 70, 100}, QStringLiteral("주문서_꼬리말_글자크기"));
-    printerCaption(sheet, QRect(10, 236, 30, 120), QStringLiteral("꼬\n리\n말"), Qt::AlignCenter);
+    const QList<int> footerSizeWidths{60, 88, 112};
+    주문서_꼬리말_글자크기 = printerOptions(sheet, QRect(120, 236, 340, 28), QStringLiteral("글자크기 >"), 80, sizes,
+                                 footerSizeWidths, QStringLiteral("주문서_꼬리말_글자크기"));
+    printerCaption(sheet, QRect(10, 268, 30, 92), QStringLiteral("꼬\n리\n말"), Qt::AlignCenter);
     주문서_꼬리말 = new QPlainTextEdit(sheet);
     주문서_꼬리말->setObjectName(QStringLiteral("주문서_꼬리말"));
-    주문서_꼬리말->setGeometry(44, 236, 420, 120);
-    printerCaption(sheet, QRect(44, 358, 420, 24), QStringLiteral("(줄 바꿈은 엔터를 입력하세요.)"));
+    주문서_꼬리말->setGeometry(44, 268, 420, 92);
+    printerCaption(sheet, QRect(44, 361, 420, 24), QStringLiteral("(줄 바꿈은 엔터를 입력하세요.)"));
 
     // The bill.
     QWidget* bill = new QFrame(this);
@@ -231,8 +232,8 @@ frmO프린터설정::frmO프린터설정(QWidget* parent) : ChildForm(kPrinterWi
                                    QStringLiteral("계산서_주문내역_글자크기"));
     계산서_꼬리말_출력 = printerCheck(bill, QRect(10, 104, 100, 28), QStringLiteral("꼬리말 출력"),
                                QStringLiteral("계산서_꼬리말_출력"));
-    계산서_꼬리말_글자크기 = printerOptions(bill, QRect(112, 104, 244, 28), QStringLiteral("글자크기 >"), 70, sizes,
-                                 {46, 70, 100}, QStringLiteral("계산서_꼬리말_글자크기"));
+    계산서_꼬리말_글자크기 = printerOptions(bill, QRect(120, 104, 340, 28), QStringLiteral("글자크기 >"), 80, sizes,
+                                 footerSizeWidths, QStringLiteral("계산서_꼬리말_글자크기"));
     printerCaption(bill, QRect(10, 136, 30, 80), QStringLiteral("꼬\n리\n말"), Qt::AlignCenter);
     계산서_꼬리말 = new QPlainTextEdit(bill);
     계산서_꼬리말->setObjectName(QStringLiteral("계산서_꼬리말"));
@@ -253,7 +254,7 @@ frmO프린터설정::frmO프린터설정(QWidget* parent) : ChildForm(kPrinterWi
     const QString captions[4] = {QStringLiteral("저 장"), QStringLiteral("출력 테스트"), QStringLiteral("확 인"),
                                  QStringLiteral("확 인")};
     QWidget* owners[4] = {this, this, sheet, bill};
-    const QRect places[4] = {QRect(200, 238, 96, 36), QRect(304, 238, 98, 36), QRect(474, 236, 80, 40),
+    const QRect places[4] = {QRect(200, 238, 96, 36), QRect(304, 238, 98, 36), QRect(474, 268, 80, 40),
                              QRect(474, 136, 80, 40)};
     for (int i = 0; i < 4; ++i) {
         auto* b = new QPushButton(captions[i], owners[i]);
