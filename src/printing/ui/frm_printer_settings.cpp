@@ -3,6 +3,7 @@
 #include "common/error_line.h"
 #include "common/log.h"
 #include "common/message_box.h"
+#include "common/ui/command_button.h"
 #include "common/ui/window_effects.h"
 #include "common/ui/window_table.h"
 #include "printing/printer_settings.h"
@@ -92,6 +93,31 @@ QFrame* printerPanel(QWidget* parent, const QRect& place, const QString& name) {
     return f;
 }
 
+// One slip's group: its frame and heading, and its two printer choice lists "출력1", "출력2".
+QFrame* slipGroup(QWidget* parent, const QRect& place, const QString& name, const QString& heading,
+                  std::array<QComboBox*, 2>& printers, const QString& listName) {
+    auto* group = new QFrame(parent);
+    group->setObjectName(name);
+    group->setGeometry(place);
+    group->setStyleSheet(QStringLiteral("#%1 { background: white; border: 1px solid rgb(200,204,212); }").arg(name));
+    printerHeading(group, QRect(0, 0, place.width(), 30), heading);
+    for (int n = 0; n < 2; ++n) {
+        printerCaption(group, QRect(10 + n * 190, 38, 44, 28), QStringLiteral("출력") + QString::number(n + 1));
+        printers[n] = printerList(group, QRect(56 + n * 190, 38, 130, 28), listName + QString::number(n));
+    }
+    return group;
+}
+
+// A footer box with its caption 꼬/리/말 and the hint below it.
+QPlainTextEdit* footerBox(QWidget* group, int top, int height, const QString& name) {
+    printerCaption(group, QRect(10, top, 30, height), QStringLiteral("꼬\n리\n말"), Qt::AlignCenter);
+    auto* box = new QPlainTextEdit(group);
+    box->setObjectName(name);
+    box->setGeometry(44, top, 420, height);
+    printerCaption(group, QRect(44, top + height + 1, 420, 24), QStringLiteral("(줄 바꿈은 엔터를 입력하세요.)"));
+    return box;
+}
+
 QString printerButtonSheet() {
     return QStringLiteral("QPushButton { color: white; background: %1; border: 3px solid %1; border-radius: 3px; }"
                           " QPushButton:pressed { color: %1; background: white; }")
@@ -171,15 +197,8 @@ frmO프린터설정::frmO프린터설정(QWidget* parent) : ChildForm(kPrinterWi
     printerCaption(this, QRect(150, 238, 20, 34), QStringLiteral("초"));
 
     // The kitchen order sheet.
-    QWidget* sheet = new QFrame(this);
-    sheet->setObjectName(QStringLiteral("주문서설정"));
-    sheet->setGeometry(412, 10, 600, 388);
-    sheet->setStyleSheet(QStringLiteral("#주문서설정 { background: white; border: 1px solid rgb(200,204,212); }"));
-    printerHeading(sheet, QRect(0, 0, 600, 30), QStringLiteral("주문서 설정"));
-    printerCaption(sheet, QRect(10, 38, 44, 28), QStringLiteral("출력1"));
-    주문서_프린터이름[0] = printerList(sheet, QRect(56, 38, 130, 28), QStringLiteral("주문서_프린터이름0"));
-    printerCaption(sheet, QRect(200, 38, 44, 28), QStringLiteral("출력2"));
-    주문서_프린터이름[1] = printerList(sheet, QRect(246, 38, 130, 28), QStringLiteral("주문서_프린터이름1"));
+    QFrame* sheet = slipGroup(this, QRect(412, 10, 600, 388), QStringLiteral("주문서설정"), QStringLiteral("주문서 설정"),
+                              주문서_프린터이름, QStringLiteral("주문서_프린터이름"));
     const QStringList timings{QStringLiteral("주문접수시"), QStringLiteral("주문수락시")};
     주문서_출력타이밍 = printerOptions(sheet, QRect(10, 72, 290, 28), QStringLiteral("출력타이밍"), 82, timings, {100, 100},
                                  QStringLiteral("주문서_출력타이밍"));
@@ -208,22 +227,11 @@ frmO프린터설정::frmO프린터설정(QWidget* parent) : ChildForm(kPrinterWi
     const QList<int> footerSizeWidths{60, 88, 112};
     주문서_꼬리말_글자크기 = printerOptions(sheet, QRect(120, 236, 340, 28), QStringLiteral("글자크기 >"), 80, sizes,
                                  footerSizeWidths, QStringLiteral("주문서_꼬리말_글자크기"));
-    printerCaption(sheet, QRect(10, 268, 30, 92), QStringLiteral("꼬\n리\n말"), Qt::AlignCenter);
-    주문서_꼬리말 = new QPlainTextEdit(sheet);
-    주문서_꼬리말->setObjectName(QStringLiteral("주문서_꼬리말"));
-    주문서_꼬리말->setGeometry(44, 268, 420, 92);
-    printerCaption(sheet, QRect(44, 361, 420, 24), QStringLiteral("(줄 바꿈은 엔터를 입력하세요.)"));
+    주문서_꼬리말 = footerBox(sheet, 268, 92, QStringLiteral("주문서_꼬리말"));
 
     // The bill.
-    QWidget* bill = new QFrame(this);
-    bill->setObjectName(QStringLiteral("계산서설정"));
-    bill->setGeometry(412, 404, 600, 242);
-    bill->setStyleSheet(QStringLiteral("#계산서설정 { background: white; border: 1px solid rgb(200,204,212); }"));
-    printerHeading(bill, QRect(0, 0, 600, 30), QStringLiteral("계산서 설정"));
-    printerCaption(bill, QRect(10, 38, 44, 28), QStringLiteral("출력1"));
-    계산서_프린터이름[0] = printerList(bill, QRect(56, 38, 130, 28), QStringLiteral("계산서_프린터이름0"));
-    printerCaption(bill, QRect(200, 38, 44, 28), QStringLiteral("출력2"));
-    계산서_프린터이름[1] = printerList(bill, QRect(246, 38, 130, 28), QStringLiteral("계산서_프린터이름1"));
+    QFrame* bill = slipGroup(this, QRect(412, 404, 600, 242), QStringLiteral("계산서설정"), QStringLiteral("계산서 설정"),
+                             계산서_프린터이름, QStringLiteral("계산서_프린터이름"));
     계산서_출력타이밍 = printerOptions(bill, QRect(10, 72, 290, 28), QStringLiteral("출력타이밍"), 82,
                                  {QStringLiteral("주문수락시"), QStringLiteral("준비완료시")}, {100, 100},
                                  QStringLiteral("계산서_출력타이밍"));
@@ -234,11 +242,7 @@ frmO프린터설정::frmO프린터설정(QWidget* parent) : ChildForm(kPrinterWi
                                QStringLiteral("계산서_꼬리말_출력"));
     계산서_꼬리말_글자크기 = printerOptions(bill, QRect(120, 104, 340, 28), QStringLiteral("글자크기 >"), 80, sizes,
                                  footerSizeWidths, QStringLiteral("계산서_꼬리말_글자크기"));
-    printerCaption(bill, QRect(10, 136, 30, 80), QStringLiteral("꼬\n리\n말"), Qt::AlignCenter);
-    계산서_꼬리말 = new QPlainTextEdit(bill);
-    계산서_꼬리말->setObjectName(QStringLiteral("계산서_꼬리말"));
-    계산서_꼬리말->setGeometry(44, 136, 420, 80);
-    printerCaption(bill, QRect(44, 216, 420, 24), QStringLiteral("(줄 바꿈은 엔터를 입력하세요.)"));
+    계산서_꼬리말 = footerBox(bill, 136, 80, QStringLiteral("계산서_꼬리말"));
 
     // Footers are laid out in the receipt printer's fixed columns.
     QFont fixed(QStringLiteral("나눔고딕코딩"));
@@ -472,38 +476,33 @@ bool frmO프린터설정::eventFilter(QObject* watched, QEvent* event) {
 void frmO프린터설정::CMD_Click(int index) {
     QPushButton* b = CMD.value(index);
     if (!b) return;
-    WriteLog(QStringLiteral("CMD_Click Start CMD(%1).Enabled := %2")
-                 .arg(index)
-                 .arg(b->isEnabled() ? QStringLiteral("True") : QStringLiteral("False")));
-    if (!b->isEnabled()) return;
-    // The test print lets events run between printers: the window may be unloaded meanwhile.
-    QPointer<QPushButton> button(b);
-    b->setEnabled(false);
-    WriteLog(QStringLiteral("CMD_Click NextStep"));
-    try {
-        switch (index) {
-        case 0:
-            saveCommand();
-            break;
-        case 1:
-            testPrintCommand();
-            break;
-        case 2:
-            주문서_꼬리말_자동줄바꿈();
-            QApplication::processEvents();
-            주문서_꼬리말->setFocus();
-            break;
-        case 3:
-            QApplication::processEvents();
-            계산서_꼬리말->setFocus();
-            break;
-        default:
-            break;
+    // The test print lets events run between printers: the window may be unloaded meanwhile,
+    // and nothing of it is touched after the command.
+    RunCommandButton(b, index, [this, index] {
+        try {
+            switch (index) {
+            case 0:
+                saveCommand();
+                break;
+            case 1:
+                testPrintCommand();
+                break;
+            case 2:
+                주문서_꼬리말_자동줄바꿈();
+                QApplication::processEvents();
+                주문서_꼬리말->setFocus();
+                break;
+            case 3:
+                QApplication::processEvents();
+                계산서_꼬리말->setFocus();
+                break;
+            default:
+                break;
+            }
+        } catch (const std::exception& e) {
+            LogError(kPrinterWindowName, QStringLiteral("CMD_Click"), 0, 0, QString::fromLocal8Bit(e.what()));
         }
-    } catch (const std::exception& e) {
-        LogError(kPrinterWindowName, QStringLiteral("CMD_Click"), 0, 0, QString::fromLocal8Bit(e.what()));
-    }
-    if (button) button->setEnabled(true);
+    });
 }
 
 void frmO프린터설정::saveCommand() {
