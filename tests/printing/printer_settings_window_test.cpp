@@ -230,6 +230,19 @@ TEST_F(PrinterSettingsWindow, InLinkModeBeforeAnySaveItShowsTheInitialValues) {
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("Kalvop.cfg"))));
 }
 
+TEST_F(PrinterSettingsWindow, AGlobalNoControlCanShowStopsTheShowingThere) {
+    g_Printer.g_PrinterName = {u("주방"), u("카운터"), u("그릴"), "", ""};
+    g_Printer.g_PrinterPort = {3, 25, 4, 0, 0};
+    g_Printer.g_PrintDelay = 4;
+    frmO프린터설정* f = open();
+    EXPECT_FALSE(f->Load_설정());
+    EXPECT_EQ(f->프린터_포트[0]->currentText(), u("COM3"));
+    EXPECT_EQ(f->프린터_이름[1]->text(), u("카운터"));
+    EXPECT_TRUE(f->프린터_이름[2]->text().isEmpty());
+    EXPECT_TRUE(f->출력딜레이->text().isEmpty());
+    EXPECT_TRUE(readAll(QFileInfo(LogFilePath(QString())).fileName()).contains(u("e)frmO프린터설정->Load_설정[Erl:=1, Eno:=380]")));
+}
+
 TEST_F(PrinterSettingsWindow, SavingWritesTheWholeSectionAndReloadsIt) {
     // Another section of the file stays as it is.
     g_Settings.WriteValue(u("Set"), u("ServerURL"), u("http://127.0.0.1:18080"));
