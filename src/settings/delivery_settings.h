@@ -1,5 +1,6 @@
 #pragma once
 #include "common/server_request.h"
+#include "settings/settings_fields.h"
 
 #include <QList>
 #include <QString>
@@ -14,10 +15,6 @@
 // A field that a reply lacks is not read as empty: its value stays std::nullopt and the
 // control that shows it keeps what it showed. Only the lists (fee rows, time rows) are
 // emptied whatever the reply holds.
-
-// "!줄바꿈!" on the wire, CR LF in a box.
-QString FromWireLines(const QString& value);
-QString ToWireLines(const QString& text);
 
 // ---- Fee rules (deliveryloading / deliverysave) ----
 
