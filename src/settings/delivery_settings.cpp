@@ -233,14 +233,7 @@ RequestBody DeliveryHoursBody(const std::array<DeliveryHoursSet, 2>& sets) {
 // ---- Requests ----
 
 DeliveryOptionsLoad LoadDeliveryOptions() {
-    DeliveryOptionsLoad load;
-    load.reply = ServerPost(QStringLiteral("Load_설정"), QStringLiteral("/program/deliveryloading.php"), RequestBody(),
-                            kDeliveryChannel);
-    // A failed request or an error page fills nothing: the grids are emptied and the other
-    // controls keep what they showed, so such a page must never be saved back.
-    if (load.reply.ok()) load.read = ReadDeliveryOptions(load.reply.text);
-    load.usable = load.reply.ok() && load.read.anyField;
-    return load;
+    return LoadSettings(QStringLiteral("Load_설정"), QStringLiteral("/program/deliveryloading.php"), &ReadDeliveryOptions);
 }
 
 ServerReply SaveDeliveryOptions(const DeliveryOptions& options) {
@@ -249,12 +242,7 @@ ServerReply SaveDeliveryOptions(const DeliveryOptions& options) {
 }
 
 DeliveryHoursLoad LoadDeliveryHours() {
-    DeliveryHoursLoad load;
-    load.reply = ServerPost(QStringLiteral("Load_배달시간"), QStringLiteral("/program/deliverytimeloading.php"),
-                            RequestBody(), kDeliveryChannel);
-    if (load.reply.ok()) load.read = ReadDeliveryHours(load.reply.text);
-    load.usable = load.reply.ok() && load.read.anyField;
-    return load;
+    return LoadSettings(QStringLiteral("Load_배달시간"), QStringLiteral("/program/deliverytimeloading.php"), &ReadDeliveryHours);
 }
 
 ServerReply SaveDeliveryHours(const std::array<DeliveryHoursSet, 2>& sets) {

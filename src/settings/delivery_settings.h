@@ -129,19 +129,10 @@ RequestBody DeliveryHoursBody(const std::array<DeliveryHoursSet, 2>& sets);
 
 // ---- Requests, traced on "_WinHttp" ----
 
-struct DeliveryOptionsLoad {
-    ServerReply reply;
-    DeliveryOptionsRead read;
-    // Status 200 with at least one of the fields: a page filled from it may be saved back.
-    bool usable = false;
-};
+using DeliveryOptionsLoad = SettingsLoad<DeliveryOptionsRead>;
 DeliveryOptionsLoad LoadDeliveryOptions();  // traced as Load_설정
 ServerReply SaveDeliveryOptions(const DeliveryOptions& options);  // Save_설정
 
-struct DeliveryHoursLoad {
-    ServerReply reply;
-    DeliveryHoursRead read;
-    bool usable = false;
-};
+using DeliveryHoursLoad = SettingsLoad<DeliveryHoursRead>;
 DeliveryHoursLoad LoadDeliveryHours();  // Load_배달시간
 ServerReply SaveDeliveryHours(const std::array<DeliveryHoursSet, 2>& sets);  // Save_배달시간

@@ -117,13 +117,7 @@ RequestBody ReservationOptionsBody(const ReservationOptions& o) {
 }
 
 ReservationOptionsLoad LoadReservationOptions() {
-    ReservationOptionsLoad load;
-    load.reply = ServerPost(QStringLiteral("Load_설정"), QStringLiteral("/program/zzimloading.php"), RequestBody(),
-                            kReservationChannel);
-    // A failed request fills nothing, so such a page must never be saved back.
-    if (load.reply.ok()) load.read = ReadReservationOptions(load.reply.text);
-    load.usable = load.reply.ok() && load.read.anyField;
-    return load;
+    return LoadSettings(QStringLiteral("Load_설정"), QStringLiteral("/program/zzimloading.php"), &ReadReservationOptions);
 }
 
 ServerReply SaveReservationOptions(const ReservationOptions& options) {

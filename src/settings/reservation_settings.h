@@ -1,5 +1,6 @@
 #pragma once
 #include "common/server_request.h"
+#include "settings/settings_fields.h"
 
 #include <QString>
 
@@ -74,11 +75,6 @@ ReservationOptionsRead ReadReservationOptions(const QString& reply);
 // The save body after the login pair: the 20 keys in their order.
 RequestBody ReservationOptionsBody(const ReservationOptions& options);
 
-struct ReservationOptionsLoad {
-    ServerReply reply;
-    ReservationOptionsRead read;
-    // Status 200 with at least one field: a page filled from it may be saved back.
-    bool usable = false;
-};
+using ReservationOptionsLoad = SettingsLoad<ReservationOptionsRead>;
 ReservationOptionsLoad LoadReservationOptions();                         // traced as Load_설정
 ServerReply SaveReservationOptions(const ReservationOptions& options);  // Save_설정

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/server_request.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -36,3 +38,22 @@ private:
     QString m_text;
     bool m_any = false;
 };
+
+// One load of a page's values: the reply, what it says, and whether the page may be saved
+// back from it (status 200 with at least one field; a failed request fills nothing).
+template <class Read>
+struct SettingsLoad {
+    ServerReply reply;
+    Read read;
+    bool usable = false;
+};
+// Posts the load (no pairs after the login), traced on "_WinHttp" under routine, and reads
+// the reply with readReply when the request succeeded.
+template <class Read>
+SettingsLoad<Read> LoadSettings(const QString& routine, const QString& path, Read (*readReply)(const QString&)) {
+    SettingsLoad<Read> load;
+    load.reply = ServerPost(routine, path, RequestBody(), QStringLiteral("_WinHttp"));
+    if (load.reply.ok()) load.read = readReply(load.reply.text);
+    load.usable = load.reply.ok() && load.read.anyField;
+    return load;
+}

@@ -80,12 +80,7 @@ RequestBody TakeoutOptionsBody(const TakeoutOptions& o) {
 }
 
 TakeoutOptionsLoad LoadTakeoutOptions() {
-    TakeoutOptionsLoad load;
-    load.reply = ServerPost(QStringLiteral("Load_설정"), QStringLiteral("/program/toloading.php"), RequestBody(),
-                            kTakeoutSettingsChannel);
-    if (load.reply.ok()) load.read = ReadTakeoutOptions(load.reply.text);
-    load.usable = load.reply.ok() && load.read.anyField;
-    return load;
+    return LoadSettings(QStringLiteral("Load_설정"), QStringLiteral("/program/toloading.php"), &ReadTakeoutOptions);
 }
 
 ServerReply SaveTakeoutOptions(const TakeoutOptions& options) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/server_request.h"
+#include "settings/settings_fields.h"
 
 #include <QString>
 
@@ -48,10 +49,6 @@ TakeoutOptionsRead ReadTakeoutOptions(const QString& reply);
 // The save body after the login pair: the 18 keys in their order.
 RequestBody TakeoutOptionsBody(const TakeoutOptions& options);
 
-struct TakeoutOptionsLoad {
-    ServerReply reply;
-    TakeoutOptionsRead read;
-    bool usable = false;  // status 200 with at least one field
-};
+using TakeoutOptionsLoad = SettingsLoad<TakeoutOptionsRead>;
 TakeoutOptionsLoad LoadTakeoutOptions();                        // traced as Load_설정
 ServerReply SaveTakeoutOptions(const TakeoutOptions& options);  // Save_설정

@@ -49,12 +49,7 @@ RequestBody WaitingOptionsBody(const WaitingOptions& o) {
 }
 
 WaitingOptionsLoad LoadWaitingOptions() {
-    WaitingOptionsLoad load;
-    load.reply = ServerPost(QStringLiteral("Load_설정"), QStringLiteral("/program/waitloading.php"), RequestBody(),
-                            kWaitingChannel);
-    if (load.reply.ok()) load.read = ReadWaitingOptions(load.reply.text);
-    load.usable = load.reply.ok() && load.read.anyField;
-    return load;
+    return LoadSettings(QStringLiteral("Load_설정"), QStringLiteral("/program/waitloading.php"), &ReadWaitingOptions);
 }
 
 ServerReply SaveWaitingOptions(const WaitingOptions& options) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "common/server_request.h"
 #include "common/setting_key.h"
+#include "settings/settings_fields.h"
 
 #include <QString>
 
@@ -45,10 +46,6 @@ WaitingOptionsRead ReadWaitingOptions(const QString& reply);
 // The save body after the login pair: the 15 keys in their order.
 RequestBody WaitingOptionsBody(const WaitingOptions& options);
 
-struct WaitingOptionsLoad {
-    ServerReply reply;
-    WaitingOptionsRead read;
-    bool usable = false;  // status 200 with at least one field
-};
+using WaitingOptionsLoad = SettingsLoad<WaitingOptionsRead>;
 WaitingOptionsLoad LoadWaitingOptions();                        // traced as Load_설정
 ServerReply SaveWaitingOptions(const WaitingOptions& options);  // Save_설정

@@ -5,8 +5,7 @@
 #include "fake_server/fake_server.h"
 #include "settings/ui/frm_settings_reservation.h"
 #include "state/program_state.h"
-#include "support/fake_server_folder.h"
-#include "support/recording_message_box.h"
+#include "settings/settings_page_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,38 +23,14 @@ namespace frm_settings_reservation_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-class ReservationPage : public FakeServerFolder {
+class ReservationPage : public SettingsPageTest<frm설정_예약> {
 protected:
-    void SetUp() override {
-        FakeServerFolder::SetUp();
-        SetHttpTimeoutsOverride(HttpTimeouts{2000, 2000, 2000, 2000});
-        SetCurrentWorkHandler([this](const QString& t) { caption = t; });
-    }
-    void TearDown() override {
-        EXPECT_TRUE(server.violations().empty());
-        UnloadForm<frm설정_예약>();
-        FakeServerFolder::TearDown();
-    }
-    frm설정_예약* open() {
-        OpenSettingsPage(u("frm설정_예약"));
-        return Form<frm설정_예약>();
-    }
+    frm설정_예약* open() { return openPage("frm설정_예약"); }
     FakeReservationSettings stored() {
         FakeReservationSettings copy;
         server.withStore([&](FakeStore& s) { copy = FakeReservationSettings::of(s); });
         return copy;
     }
-    std::vector<std::string> bodies(const std::string& path) const {
-        std::vector<std::string> out;
-        for (const FakeRequest& r : server.requests())
-            if (r.path == path) out.push_back(r.rawBody);
-        return out;
-    }
-    QString traces() const { return readAll(QFileInfo(LogFilePath(u("_WinHttp"))).fileName()); }
-    QString mainLog() const { return readAll(QFileInfo(LogFilePath(QString())).fileName()); }
-
-    ScopedMessageBox boxes;
-    QString caption;
 };
 
 TEST_F(ReservationPage, ShowsTheStoresOptionsAndPeriods) {
@@ -82,11 +57,7 @@ TEST_F(ReservationPage, ShowsTheStoresOptionsAndPeriods) {
     EXPECT_TRUE(traces().contains(u("Load_예약불가시간() ... ")));
     EXPECT_TRUE(mainLog().contains(u("  [frm설정_예약→Form_Load] Enter")));
 
-    const QString dir = qEnvironmentVariable("KV_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) {
-        QDir().mkpath(dir);
-        EXPECT_TRUE(page->grab().save(QDir(dir).filePath(u("frm설정_예약.png"))));
-    }
+    screenshot(page, u("frm설정_예약"));
 }
 
 TEST_F(ReservationPage, AnUnchangedSaveSendsBackWhatWasLoaded) {

@@ -6,8 +6,7 @@
 #include "fake_server/endpoints_takeout.h"
 #include "fake_server/fake_server.h"
 #include "settings/ui/frm_settings_takeout.h"
-#include "support/fake_server_folder.h"
-#include "support/recording_message_box.h"
+#include "settings/settings_page_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,36 +22,14 @@ namespace frm_settings_takeout_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-class TakeoutPage : public FakeServerFolder {
+class TakeoutPage : public SettingsPageTest<frm설정_포장> {
 protected:
-    void SetUp() override {
-        FakeServerFolder::SetUp();
-        SetHttpTimeoutsOverride(HttpTimeouts{2000, 2000, 2000, 2000});
-        SetCurrentWorkHandler([this](const QString& t) { caption = t; });
-    }
-    void TearDown() override {
-        EXPECT_TRUE(server.violations().empty());
-        UnloadForm<frm설정_포장>();
-        FakeServerFolder::TearDown();
-    }
-    frm설정_포장* open() {
-        OpenSettingsPage(u("frm설정_포장"));
-        return Form<frm설정_포장>();
-    }
-    std::vector<std::string> bodies(const std::string& path) const {
-        std::vector<std::string> out;
-        for (const FakeRequest& r : server.requests())
-            if (r.path == path) out.push_back(r.rawBody);
-        return out;
-    }
+    frm설정_포장* open() { return openPage("frm설정_포장"); }
     TakeoutFakeState stored() {
         TakeoutFakeState copy;
         server.withStore([&](FakeStore& s) { copy = TakeoutFake(s); });
         return copy;
     }
-
-    ScopedMessageBox boxes;
-    QString caption;
 };
 
 TEST_F(TakeoutPage, ShowsTheOptionsAndSendsThemBackUnchanged) {
@@ -73,11 +50,7 @@ TEST_F(TakeoutPage, ShowsTheOptionsAndSendsThemBackUnchanged) {
     ASSERT_EQ(page->periods->SPR->maxRows(), 1);
     EXPECT_EQ(page->periods->SPR->text(3, 1), u("매일 12:00 ~ 13:00"));
 
-    const QString dir = qEnvironmentVariable("KV_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) {
-        QDir().mkpath(dir);
-        EXPECT_TRUE(page->grab().save(QDir(dir).filePath(u("frm설정_포장.png"))));
-    }
+    screenshot(page, u("frm설정_포장"));
 
     boxes.box.answers = {MsgResult::Yes};
     page->CMD_Click(6);

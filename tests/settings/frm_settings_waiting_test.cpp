@@ -6,8 +6,7 @@
 #include "fake_server/fake_server.h"
 #include "settings/ui/frm_settings_waiting.h"
 #include "settings/waiting_settings.h"
-#include "support/fake_server_folder.h"
-#include "support/recording_message_box.h"
+#include "settings/settings_page_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,31 +21,9 @@ namespace frm_settings_waiting_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-class WaitingPage : public FakeServerFolder {
+class WaitingPage : public SettingsPageTest<frm설정_웨이팅> {
 protected:
-    void SetUp() override {
-        FakeServerFolder::SetUp();
-        SetHttpTimeoutsOverride(HttpTimeouts{2000, 2000, 2000, 2000});
-        SetCurrentWorkHandler([this](const QString& t) { caption = t; });
-    }
-    void TearDown() override {
-        EXPECT_TRUE(server.violations().empty());
-        UnloadForm<frm설정_웨이팅>();
-        FakeServerFolder::TearDown();
-    }
-    frm설정_웨이팅* open() {
-        OpenSettingsPage(u("frm설정_웨이팅"));
-        return Form<frm설정_웨이팅>();
-    }
-    std::vector<std::string> bodies(const std::string& path) const {
-        std::vector<std::string> out;
-        for (const FakeRequest& r : server.requests())
-            if (r.path == path) out.push_back(r.rawBody);
-        return out;
-    }
-
-    ScopedMessageBox boxes;
-    QString caption;
+    frm설정_웨이팅* open() { return openPage("frm설정_웨이팅"); }
 };
 
 TEST_F(WaitingPage, ShowsAndSendsBackTheOptionsUnderTheirOwnNames) {
@@ -61,11 +38,7 @@ TEST_F(WaitingPage, ShowsAndSendsBackTheOptionsUnderTheirOwnNames) {
     EXPECT_EQ(page->cob인원구분->currentIndex(), 0);
     EXPECT_EQ(page->txt팀당->text(), u("10"));
 
-    const QString dir = qEnvironmentVariable("KV_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) {
-        QDir().mkpath(dir);
-        EXPECT_TRUE(page->grab().save(QDir(dir).filePath(u("frm설정_웨이팅.png"))));
-    }
+    screenshot(page, u("frm설정_웨이팅"));
 
     boxes.box.answers = {MsgResult::Yes};
     page->CMD_Click(6);

@@ -96,6 +96,16 @@ void UnavailablePeriodsPanel::resetInputs() {
     for (QComboBox* c : {cob불가_종류, cob불가_시작_시, cob불가_종료_시}) ComboDisplayNo2(window(), c, 13);
 }
 
+bool UnavailablePeriodsPanel::behindWait(const std::function<void()>& request) {
+    UserRequestScope scope(m_host.window);
+    if (m_host.showWait) m_host.showWait();
+    request();
+    // The page may have been unloaded meanwhile, and this panel with it.
+    if (!scope.alive()) return false;
+    if (m_host.hideWait) m_host.hideWait();
+    return true;
+}
+
 PeriodInput UnavailablePeriodsPanel::input() const {
     PeriodInput in;
     in.dayKind = cob불가_날짜선택->currentText();
@@ -113,13 +123,7 @@ bool UnavailablePeriodsPanel::Load() {
     SPR->setUpdatesEnabled(false);
     SPR->setMaxRows(0);
     UnavailablePeriods::Load load;
-    {
-        UserRequestScope request(m_host.window);
-        if (m_host.showWait) m_host.showWait();
-        load = m_periods.load();
-        if (!request.alive()) return false;
-        if (m_host.hideWait) m_host.hideWait();
-    }
+    if (!behindWait([&] { load = m_periods.load(); })) return false;
     SPR->setMaxRows(int(load.rows.size()));
     for (int r = 0; r < load.rows.size(); ++r) {
         const UnavailablePeriod& p = load.rows[r];
@@ -134,13 +138,7 @@ bool UnavailablePeriodsPanel::Load() {
 
 bool UnavailablePeriodsPanel::Save() {
     bool added = false;
-    {
-        UserRequestScope request(m_host.window);
-        if (m_host.showWait) m_host.showWait();
-        added = m_periods.add(input());
-        if (!request.alive()) return false;
-        if (m_host.hideWait) m_host.hideWait();
-    }
+    if (!behindWait([&] { added = m_periods.add(input()); })) return false;
     if (added)
         Load();
     else
@@ -152,13 +150,7 @@ bool UnavailablePeriodsPanel::Delete(const QString& num) {
     if (MsgBox(QStringLiteral("해당 건을 삭제하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
         return true;
     bool removed = false;
-    {
-        UserRequestScope request(m_host.window);
-        if (m_host.showWait) m_host.showWait();
-        removed = m_periods.remove(num);
-        if (!request.alive()) return false;
-        if (m_host.hideWait) m_host.hideWait();
-    }
+    if (!behindWait([&] { removed = m_periods.remove(num); })) return false;
     if (removed)
         Load();
     else

@@ -51,6 +51,9 @@ public:
     PeriodInput input() const;
 
 private:
+    // Runs the request behind the page's wait picture, the page taking no input; false when
+    // the page is gone afterwards.
+    bool behindWait(const std::function<void()>& request);
     UnavailablePeriods m_periods;
     Host m_host;
 };
