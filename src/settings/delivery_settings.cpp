@@ -8,32 +8,7 @@
 namespace {
 
 const QString kDeliveryChannel = QStringLiteral("_WinHttp");
-const QString kDeliveryWireBreak = QStringLiteral("!줄바꿈!");
-
-QString deliveryYn(bool on) { return on ? QStringLiteral("Y") : QStringLiteral("N"); }
-
-// Reads name[…]name with its line breaks restored; absent fields stay nullopt.
-class DeliveryFieldReader {
-public:
-    explicit DeliveryFieldReader(const QString& text) : m_text(text) {}
-    std::optional<QString> text(const QString& name) {
-        QString v;
-        if (!ReadNamedField(m_text, name, v)) return std::nullopt;
-        m_any = true;
-        return FromWireLines(v);
-    }
-    // Ticked only for exactly "Y".
-    std::optional<bool> flag(const QString& name) {
-        const auto v = text(name);
-        if (!v) return std::nullopt;
-        return *v == QStringLiteral("Y");
-    }
-    bool any() const { return m_any; }
-
-private:
-    QString m_text;
-    bool m_any = false;
-};
+QString deliveryYn(bool on) { return YesNo(on); }
 
 // The text after the k-th open tag up to the next close tag; empty when there is none.
 QString deliveryNthTagged(const QString& text, const QString& open, const QString& close, int k) {
@@ -69,18 +44,6 @@ std::optional<QString> deliveryInnerField(const std::optional<QString>& text, co
 
 }  // namespace
 
-QString FromWireLines(const QString& value) {
-    QString v = value;
-    return v.replace(kDeliveryWireBreak, QStringLiteral("\r\n"));
-}
-
-QString ToWireLines(const QString& text) {
-    QString v = text;
-    // A box may hold a bare LF (typed on this platform) as well as CR LF.
-    v.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return v.replace(QStringLiteral("\n"), kDeliveryWireBreak);
-}
-
 // ---- Fee rules ----
 
 QList<FeeRow> ReadFeeList(const QString& value) {
@@ -109,7 +72,7 @@ FeeRowInput MakeFeeRow(const QString& dongBox, const QString& feeBox) {
 }
 
 DeliveryOptionsRead ReadDeliveryOptions(const QString& reply) {
-    DeliveryFieldReader f(reply);
+    SettingsReplyFields f(reply);
     DeliveryOptionsRead r;
     const std::optional<QString> bank = f.text(QStringLiteral("DeliveryBankT"));
     r.bankText = deliveryInnerField(bank, QStringLiteral("BANKTEXT"));
@@ -223,7 +186,7 @@ const QString kDeliveryHourKeys[2][4] = {
 
 DeliveryHoursRead ReadDeliveryHours(const QString& reply) {
     const auto& keys = kDeliveryHourKeys;
-    DeliveryFieldReader f(reply);
+    SettingsReplyFields f(reply);
     DeliveryHoursRead r;
     for (int i = 0; i < 2; ++i) {
         DeliveryHoursRead::Set& s = r.sets[i];
@@ -270,14 +233,7 @@ RequestBody DeliveryHoursBody(const std::array<DeliveryHoursSet, 2>& sets) {
 // ---- Requests ----
 
 DeliveryOptionsLoad LoadDeliveryOptions() {
-    DeliveryOptionsLoad load;
-    load.reply = ServerPost(QStringLiteral("Load_설정"), QStringLiteral("/program/deliveryloading.php"), RequestBody(),
-                            kDeliveryChannel);
-    // A failed request or an error page fills nothing: the grids are emptied and the other
-    // controls keep what they showed, so such a page must never be saved back.
-    if (load.reply.ok()) load.read = ReadDeliveryOptions(load.reply.text);
-    load.usable = load.reply.ok() && load.read.anyField;
-    return load;
+    return LoadSettings(QStringLiteral("Load_설정"), QStringLiteral("/program/deliveryloading.php"), &ReadDeliveryOptions);
 }
 
 ServerReply SaveDeliveryOptions(const DeliveryOptions& options) {
@@ -286,12 +242,7 @@ ServerReply SaveDeliveryOptions(const DeliveryOptions& options) {
 }
 
 DeliveryHoursLoad LoadDeliveryHours() {
-    DeliveryHoursLoad load;
-    load.reply = ServerPost(QStringLiteral("Load_배달시간"), QStringLiteral("/program/deliverytimeloading.php"),
-                            RequestBody(), kDeliveryChannel);
-    if (load.reply.ok()) load.read = ReadDeliveryHours(load.reply.text);
-    load.usable = load.reply.ok() && load.read.anyField;
-    return load;
+    return LoadSettings(QStringLiteral("Load_배달시간"), QStringLiteral("/program/deliverytimeloading.php"), &ReadDeliveryHours);
 }
 
 ServerReply SaveDeliveryHours(const std::array<DeliveryHoursSet, 2>& sets) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/server_request.h"
+#include "settings/settings_fields.h"
 
 #include <QList>
 #include <QString>
@@ -14,10 +15,6 @@
 // A field that a reply lacks is not read as empty: its value stays std::nullopt and the
 // control that shows it keeps what it showed. Only the lists (fee rows, time rows) are
 // emptied whatever the reply holds.
-
-// "!줄바꿈!" on the wire, CR LF in a box.
-QString FromWireLines(const QString& value);
-QString ToWireLines(const QString& text);
 
 // ---- Fee rules (deliveryloading / deliverysave) ----
 
@@ -132,19 +129,10 @@ RequestBody DeliveryHoursBody(const std::array<DeliveryHoursSet, 2>& sets);
 
 // ---- Requests, traced on "_WinHttp" ----
 
-struct DeliveryOptionsLoad {
-    ServerReply reply;
-    DeliveryOptionsRead read;
-    // Status 200 with at least one of the fields: a page filled from it may be saved back.
-    bool usable = false;
-};
+using DeliveryOptionsLoad = SettingsLoad<DeliveryOptionsRead>;
 DeliveryOptionsLoad LoadDeliveryOptions();  // traced as Load_설정
 ServerReply SaveDeliveryOptions(const DeliveryOptions& options);  // Save_설정
 
-struct DeliveryHoursLoad {
-    ServerReply reply;
-    DeliveryHoursRead read;
-    bool usable = false;
-};
+using DeliveryHoursLoad = SettingsLoad<DeliveryHoursRead>;
 DeliveryHoursLoad LoadDeliveryHours();  // Load_배달시간
 ServerReply SaveDeliveryHours(const std::array<DeliveryHoursSet, 2>& sets);  // Save_배달시간

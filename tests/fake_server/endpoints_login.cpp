@@ -1,5 +1,7 @@
 #include "fake_server/endpoints_login.h"
 
+#include "fake_server/endpoints_settings.h"
+
 #include <map>
 
 LoginFakeState& LoginFake(FakeStore& store) { return store.area<LoginFakeState>("login"); }
@@ -81,7 +83,7 @@ KVFAKE_ENDPOINTS(login) {
         add("buttonHideYN", s.buttonHideYN);
         add("WaitYN2", s.waitYN2);
         add("TOTime", s.toTime);
-        return FakeResponse::text(reply);
+        return FakeResponse::text(reply + FakeUnavailablePeriods::records(store));
     });
     // The service switches of every board and the takeout preparation time share one endpoint:
     // CheckT1 names the switch, CheckT2 carries "ON"/"OFF" (or the typed time for "TOWait").

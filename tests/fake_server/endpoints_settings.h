@@ -18,3 +18,44 @@ struct FakeDeliverySettings {
     static const std::vector<std::string>& optionKeys();  // in the save's order
     static const std::vector<std::string>& hourKeys();
 };
+
+// The store's reservation options as the reservation page last saved them, kept as sent
+// (decoded) and answered as key[value]key.
+struct FakeReservationSettings {
+    std::map<std::string, std::string> values;
+    bool emptyLoads = false;  // the load answers status 200 with an empty text
+
+    FakeReservationSettings();  // the sample store's options
+    static FakeReservationSettings& of(FakeStore& store);
+    static const std::vector<std::string>& keys();  // in the save's order
+};
+
+// The store's waiting-list options, kept under the save's names. Two of them are the
+// waiting switches of the function check (LoginFake(s).waitYN for waituse1, waitYN2 for
+// waituse2), which the waiting board switches too; the load answers them as WaitYN and
+// WaitYN2, and waitscm as WaitSCM.
+struct FakeWaitingSettings {
+    std::map<std::string, std::string> values;
+    bool emptyLoads = false;
+
+    FakeWaitingSettings();
+    static FakeWaitingSettings& of(FakeStore& store);
+    static const std::vector<std::string>& keys();  // the save's 15 names, in order
+};
+
+// The periods without reservations ("<holiday>") and without takeout orders ("<holidayd>"),
+// carried by the function check's reply after the switches.
+struct FakeUnavailablePeriod {
+    std::string num, reason, type, start, end, day;
+};
+struct FakeUnavailablePeriods {
+    std::vector<FakeUnavailablePeriod> reservation;
+    std::vector<FakeUnavailablePeriod> takeout;
+    int nextNum = 100;
+    bool refuseChanges = false;  // adds and deletes are answered "실패" and change nothing
+
+    FakeUnavailablePeriods();
+    static FakeUnavailablePeriods& of(FakeStore& store);
+    // Both lists as the function check writes them.
+    static std::string records(FakeStore& store);
+};

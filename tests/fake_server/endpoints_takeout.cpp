@@ -1,6 +1,7 @@
 #include "fake_server/endpoints_takeout.h"
 
 #include "fake_server/endpoints_analysis.h"
+#include "fake_server/endpoints_login.h"
 
 #include <QDate>
 
@@ -97,7 +98,11 @@ KVFAKE_ENDPOINTS(takeout) {
     server.on("/program/toloading.php", [](const FakeRequest& req, FakeStore& store) {
         if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
         const TakeoutFakeState& s = TakeoutFake(store);
-        return FakeResponse::text("성공 " + tagged("TOPersonYN", s.personYN) + tagged("TOYN", "Y"));
+        if (s.emptySettingsLoad) return FakeResponse::text("성공");
+        std::string reply = "성공 " + tagged("TOPersonYN", s.personYN) + tagged("TOYN", "Y") +
+                            tagged("TOTime", LoginFake(store).toTime);
+        for (const auto& [key, value] : s.settings) reply += tagged(key, value);
+        return FakeResponse::text(reply);
     });
     server.on("/vbPHP/toorderload.php", [](const FakeRequest& req, FakeStore& store) {
         // The start-up copy of every past order asks with its own filter.

@@ -17,7 +17,30 @@ struct TakeoutFakeOrder {
 };
 
 struct TakeoutFakeState {
+    // The takeout settings record: TOPersonYN, which the board and the entry dialogs read,
+    // the preparation time TOTime, which lives in the function check (LoginFake(s).toTime),
+    // and the other options of the settings page, kept as sent (decoded).
     std::string personYN = "Y";
+    std::map<std::string, std::string> settings{
+        {"TakeOutText", "매장에서 직접 받아가세요.!줄바꿈!주차 가능"},
+        {"TakeOutText2", "포장 용기는 재활용됩니다."},
+        {"tonoshow", "3"},
+        {"TakeOutPCText", "주문 확인 후 준비합니다."},
+        {"TakeOutTimes", "5"},
+        {"TakeOutCarText", "차량번호를 적어주세요."},
+        {"TOBankInfoAlramTEXT", "입금 후 알려주세요."},
+        {"TODTText", "드라이브 쓰루 안내"},
+        {"TODTWhere", "정문 앞\r\n주차장 입구"},
+        {"TOTodayYN", "N"},
+        {"TODTYN", "Y"},
+        {"TODTKitchen", "1[Y]12[N]23[Y]3"},
+        {"TakeOutCarYN", "Y"},
+        {"TOWhereYN", "Y"},
+        {"TOPayTypeS", "N"},
+        {"TOEditState", "준비"},
+    };
+    // The settings load answers status 200 with "성공" and no field (an unusable page).
+    bool emptySettingsLoad = false;
     // "yyyy-MM-dd"; empty: the machine's date.
     std::string today;
     std::vector<TakeoutFakeOrder> orders;

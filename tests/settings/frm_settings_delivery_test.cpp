@@ -6,8 +6,7 @@
 #include "settings/ui/frm_settings_basic.h"
 #include "settings/ui/frm_settings_delivery.h"
 #include "state/program_state.h"
-#include "support/recording_message_box.h"
-#include "support/fake_server_folder.h"
+#include "settings/settings_page_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,39 +23,18 @@ namespace frm_settings_delivery_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-class DeliveryPage : public FakeServerFolder {
+class DeliveryPage : public SettingsPageTest<frm설정_배달> {
 protected:
-    void SetUp() override {
-        FakeServerFolder::SetUp();
-        SetHttpTimeoutsOverride(HttpTimeouts{2000, 2000, 2000, 2000});
-        SetCurrentWorkHandler([this](const QString& t) { caption = t; });
-    }
     void TearDown() override {
-        EXPECT_TRUE(server.violations().empty());
-        UnloadForm<frm설정_배달>();
         UnloadForm<frm설정_기본>();
-        FakeServerFolder::TearDown();
+        SettingsPageTest::TearDown();
     }
-    frm설정_배달* open() {
-        OpenSettingsPage(u("frm설정_배달"));
-        return Form<frm설정_배달>();
-    }
+    frm설정_배달* open() { return openPage("frm설정_배달"); }
     FakeDeliverySettings stored() {
         FakeDeliverySettings copy;
         server.withStore([&](FakeStore& s) { copy = FakeDeliverySettings::of(s); });
         return copy;
     }
-    std::vector<std::string> bodies(const std::string& path) const {
-        std::vector<std::string> out;
-        for (const FakeRequest& r : server.requests())
-            if (r.path == path) out.push_back(r.rawBody);
-        return out;
-    }
-    QString mainLog() const { return readAll(QFileInfo(LogFilePath(QString())).fileName()); }
-    QString traces() const { return readAll(QFileInfo(LogFilePath(u("_WinHttp"))).fileName()); }
-
-    ScopedMessageBox boxes;
-    QString caption;
 };
 
 TEST_F(DeliveryPage, ShowsTheStoresSettings) {
@@ -85,12 +63,7 @@ TEST_F(DeliveryPage, ShowsTheStoresSettings) {
     EXPECT_TRUE(page->chk택배날짜선택없음->isChecked());
     EXPECT_TRUE(mainLog().contains(u("  [frm설정_배달→Form_Activate] Enter")));
 
-    // With KV_SCREENSHOT_DIR set (run under Xvfb) the page is saved as a picture there.
-    const QString dir = qEnvironmentVariable("KV_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) {
-        QDir().mkpath(dir);
-        EXPECT_TRUE(page->grab().save(QDir(dir).filePath(u("frm설정_배달.png"))));
-    }
+    screenshot(page, u("frm설정_배달"));
 }
 
 TEST_F(DeliveryPage, UnchangedSavesSendBackWhatWasLoaded) {

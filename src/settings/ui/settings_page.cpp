@@ -157,9 +157,6 @@ void OpenSettingsPage(const QString& name) {
     page->Form_Activate();
 }
 
-frm설정_예약::frm설정_예약(QWidget* parent) : SettingsPage(QStringLiteral("frm설정_예약"), 1, parent) { watchKeys(); }
-frm설정_포장::frm설정_포장(QWidget* parent) : SettingsPage(QStringLiteral("frm설정_포장"), 2, parent) { watchKeys(); }
-frm설정_웨이팅::frm설정_웨이팅(QWidget* parent) : SettingsPage(QStringLiteral("frm설정_웨이팅"), 3, parent) { watchKeys(); }
 frm설정_문자카톡::frm설정_문자카톡(QWidget* parent) : SettingsPage(QStringLiteral("frm설정_문자카톡"), 5, parent) {
     watchKeys();
 }
@@ -170,8 +167,5 @@ WindowRegistration settingsPageEntry(int tab) {
     return WindowRegistration(WindowEntryFor<T>(-1, SettingsPage::PageNames()[tab], SettingsPage::PageTitle(tab),
                                                 TopButtonColour::Setting));
 }
-const WindowRegistration kSettingsPageReservation = settingsPageEntry<frm설정_예약>(1);
-const WindowRegistration kSettingsPageTakeout = settingsPageEntry<frm설정_포장>(2);
-const WindowRegistration kSettingsPageWaiting = settingsPageEntry<frm설정_웨이팅>(3);
 const WindowRegistration kSettingsPageMessages = settingsPageEntry<frm설정_문자카톡>(5);
 }  // namespace

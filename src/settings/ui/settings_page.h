@@ -62,18 +62,6 @@ protected:
 void OpenSettingsPage(const QString& name);
 
 // The pages not built yet: the frame and its tab bar only.
-class frm설정_예약 : public SettingsPage {
-public:
-    explicit frm설정_예약(QWidget* parent = nullptr);
-};
-class frm설정_포장 : public SettingsPage {
-public:
-    explicit frm설정_포장(QWidget* parent = nullptr);
-};
-class frm설정_웨이팅 : public SettingsPage {
-public:
-    explicit frm설정_웨이팅(QWidget* parent = nullptr);
-};
 class frm설정_문자카톡 : public SettingsPage {
 public:
     explicit frm설정_문자카톡(QWidget* parent = nullptr);
