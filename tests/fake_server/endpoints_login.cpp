@@ -81,6 +81,13 @@ KVFAKE_ENDPOINTS(login) {
         add("buttonHideYN", s.buttonHideYN);
         add("WaitYN2", s.waitYN2);
         add("TOTime", s.toTime);
+        add("DeliveryYN", s.checkDeliveryYN);
+        add("mapLink", s.mapLink);
+        add("maplinkb", s.maplinkb);
+        add("opentime", s.opentime);
+        add("closetime", s.closetime);
+        add("opentimeM", s.opentimeM);
+        add("closetimeM", s.closetimeM);
         return FakeResponse::text(reply);
     });
     // The service switches of every board and the takeout preparation time share one endpoint:
