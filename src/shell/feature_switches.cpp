@@ -2,6 +2,7 @@
 
 #include "common/server_request.h"
 #include "common/tagged_reply.h"
+#include "state/board_buttons.h"
 
 BoardSwitches ParseBoardSwitches(const QString& deliveryReply, const QString& functionReply) {
     BoardSwitches s;
@@ -17,8 +18,8 @@ BoardSwitches ParseBoardSwitches(const QString& deliveryReply, const QString& fu
 
 std::array<bool, 4> BoardButtonStates(const BoardSwitches& s) {
     const QString yes = QStringLiteral("Y");
-    if (s.hideUnused != yes) return {true, true, true, true};
-    return {s.reservation == yes, s.takeout == yes, s.waiting == yes, s.delivery == yes};
+    return BoardButtonStates(s.hideUnused == yes,
+                             {s.reservation == yes, s.takeout == yes, s.waiting == yes, s.delivery == yes});
 }
 
 BoardSwitches RequestBoardSwitches() {

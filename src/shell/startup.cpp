@@ -84,11 +84,10 @@ void InitStartupGlobals() {
 
 void ReadStartupSettings() {
     ShellGlobals& s = g_Shell;
-    static const TextSetting cancelPW{"Set", "PG_PW"};
     static const TextSetting captions[4] = {{"TopButton", "Button0", "예약"},
                                             {"TopButton", "Button1", "포장"},
                                             {"TopButton", "Button2", "웨이팅"},
                                             {"TopButton", "Button3", "배달"}};
-    s.g_PgCancelPW = cancelPW.read();
+    s.g_PgCancelPW = kPgCancelPWSetting.read();
     for (int i = 0; i < 4; ++i) s.g_TopButton[static_cast<size_t>(i)] = captions[i].read();
 }

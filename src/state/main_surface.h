@@ -32,6 +32,8 @@ public:
     virtual void showNotice(const QString& text) = 0;
     // The start-up fill's progress; a maximum of 0 hides the bar.
     virtual void showFillProgress(int /*value*/, int /*maximum*/) {}
+    // Enabled states of board buttons 0-3; they stay visible either way.
+    virtual void setBoardButtonsEnabled(const std::array<bool, 4>& /*enabled*/) {}
 };
 MainWindowSurface* SetMainWindowSurface(MainWindowSurface* surface);
 MainWindowSurface* MainSurface();

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/setting_key.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -68,6 +70,10 @@ struct ShellGlobals {
 };
 
 extern ShellGlobals g_Shell;
+
+// The payment-gateway password behind g_PgCancelPW: read at start-up, written by the store
+// settings window; the order windows send it when they refuse or cancel an order.
+inline const TextSetting kPgCancelPWSetting{"Set", "PG_PW"};
 
 // Sets g_Shell.g_ServerURL from ConfiguredServerURL().
 void ApplyConfiguredServerURL();

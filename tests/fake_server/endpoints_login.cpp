@@ -83,6 +83,13 @@ KVFAKE_ENDPOINTS(login) {
         add("buttonHideYN", s.buttonHideYN);
         add("WaitYN2", s.waitYN2);
         add("TOTime", s.toTime);
+        add("DeliveryYN", s.checkDeliveryYN);
+        add("mapLink", s.mapLink);
+        add("maplinkb", s.maplinkb);
+        add("opentime", s.opentime);
+        add("closetime", s.closetime);
+        add("opentimeM", s.opentimeM);
+        add("closetimeM", s.closetimeM);
         return FakeResponse::text(reply + FakeUnavailablePeriods::records(store));
     });
     // The service switches of every board and the takeout preparation time share one endpoint:

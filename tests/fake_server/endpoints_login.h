@@ -55,6 +55,21 @@ struct LoginFakeState {
     std::string functionCheckReply;
     // Non-empty: every switch save is answered with this and changes nothing.
     std::string functionEditReply;
+    // Non-empty: the function check also carries DeliveryYN (the delivery endpoint keeps deliveryYN).
+    std::string checkDeliveryYN;
+
+    // The store links and opening hours that the store settings window edits (the function
+    // check carries them; an empty hour field is left out of the reply).
+    std::string mapLink = "https://map.example/store/1";
+    std::string maplinkb = " buttonnamed[예약하기]buttonnamed buttonlinked[https://book.example/1]buttonlinked "
+                           "buttonlinkedYN[Y]buttonlinkedYN";
+    std::string opentime = "9";
+    std::string closetime = "22";
+    std::string opentimeM = "00";
+    std::string closetimeM = "30";
+    // Non-empty: every save of the links, the hide option and the hours is answered with
+    // this and changes nothing.
+    std::string storeEditReply;
 
     // Non-empty: the coupon reply as it stands; otherwise two coupons.
     std::string couponReply;

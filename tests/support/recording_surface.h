@@ -23,7 +23,14 @@ public:
         if (onProgress) onProgress(value, maximum);
     }
 
+    void setBoardButtonsEnabled(const std::array<bool, 4>& enabled) override {
+        boardButtons = enabled;
+        ++boardButtonChanges;
+    }
+
     std::array<QString, 4> captions;
+    std::array<bool, 4> boardButtons{true, true, true, true};
+    int boardButtonChanges = 0;
     std::array<bool, 4> highlights{};
     qint32 credit = -1;
     bool alarmOn = true;

@@ -1,9 +1,100 @@
 #pragma once
+#include "settings/store_settings.h"
 #include "settings/ui/settings_page.h"
 
-// The general settings page, opened by the main window's "설 정" button. Its contents come
-// with its own work; until then it is the frame with its tab bar.
+#include <array>
+#include <functional>
+#include <optional>
+
+class ClickLabel;
+class Grid;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The store settings page, opened by the main window's "설 정" button and the "기본설정"
+// tabs: the store information with the business-category picker, the opening hours, the
+// service switches with the hide-unused option, the two store links and the payment-gateway
+// password. Requests and values: settings/store_settings.h.
 class frm설정_기본 : public SettingsPage {
 public:
     explicit frm설정_기본(QWidget* parent = nullptr);
+
+    // On from creation to the end of the first activation: the check boxes' handlers do
+    // nothing while code fills them.
+    bool m_EventPrevent = true;
+    ServiceFlags m_기능상태 = InitialServiceFlags();
+
+    // Store information (kept only while the page lives) and the category picker.
+    QLineEdit *txt상호, *txt사업자번호, *txt업종, *txt전화번호, *txt휴대번호, *txt주소;
+    QLabel* pic조견표;
+    QLineEdit* 업종선택;
+    std::array<QPushButton*, 27> ssp업종{};
+
+    QLineEdit* txt로고;
+    QLabel* img로고;
+    QCheckBox* chk매장링크버튼;
+    QLineEdit *txt매장링크_이름, *txt매장링크_링크, *txt매장지도_링크, *txt페이게이트암호;
+
+    QComboBox *cob매장_시작_시, *cob매장_시작_분, *cob매장_종료_시, *cob매장_종료_분;
+    QCheckBox* chk24시간;
+
+    QComboBox *cob휴무_주기, *cob휴무_요일, *cob임시휴무_시작_시, *cob임시휴무_시작_분, *cob임시휴무_종료_시,
+        *cob임시휴무_종료_분, *cob임시휴무종류;
+    QDateEdit* dpk임시휴무일;
+    QCheckBox* chk임시휴무_하루종일;
+    // 0 manager-app access, 1 weekly days off, 2 temporary closures.
+    std::array<Grid*, 3> SPR{};
+    QFrame* BD0;
+
+    QCheckBox* chk미사용기능숨기기;
+    std::array<ClickLabel*, 9> p기능상태{};
+    std::array<QLineEdit*, 9> txt앱표시{}, txt순서{};
+    std::array<QLineEdit*, 4> txt버튼표시{};  // by board: 0 reservation, 1 takeout, 2 waiting, 3 delivery
+
+    bool Func_ReadSkin();
+    bool Load_매장적용시간();
+    bool Save_매장적용시간();
+    bool Load_설정();
+    bool Load_배달설정();
+    bool Save_OnOff(int index);
+    bool Save_매장링크();
+    bool Save_매장지도_링크();
+    bool Save_미사용기능_버튼숨기기();
+    bool 미사용버튼_적용하기();
+
+    void p기능상태_Click(int index);
+    void chk미사용기능숨기기_Click();
+    void chk24시간_Click();
+    void ssp업종_Click(int index);
+    // Switches from..to show the ON or OFF picture of their flags.
+    void paintSwitches(int from = 0, int to = 8);
+
+protected:
+    void firstActivation() override;
+    void command(int index) override;
+    bool enabledAfterCommand(int index) const override;
+
+private:
+    void buildStoreInformation();
+    void buildPicker();
+    void buildLinksAndHours();
+    void buildDaysOff();
+    void buildServices();
+    void setUpGrid(int k);
+    bool savePassword();
+    // The local logo in its box; "불러오기" enabled without one, "로고 삭제" with one.
+    void showLogo();
+    QList<QComboBox*> hourLists() const;
+    // Runs a request behind the wait picture, the page taking no input meanwhile; nullopt
+    // when the page was already inside a request or is gone afterwards.
+    std::optional<ServerReply> behindWait(const std::function<ServerReply()>& send);
+    // Whether the link boxes hold what the server sent: the link button's three parts are
+    // saved as one value, so a page that could not load them must not overwrite them.
+    bool m_linksLoaded = false;
+    BusyFlag m_switching;  // a switch click, its save and its reload
 };

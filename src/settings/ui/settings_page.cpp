@@ -100,7 +100,7 @@ void SettingsPage::CMD_Click(int index) {
         WriteLog(QStringLiteral("e)") + objectName() + QStringLiteral("->CMD_Click[Erl:=0, Eno:=0]\r\n   ") +
                  QString::fromLocal8Bit(e.what()));
     }
-    if (guard) guard->setEnabled(true);
+    if (guard && enabledAfterCommand(index)) guard->setEnabled(true);
 }
 
 void SettingsPage::showWait() {

@@ -37,6 +37,11 @@ protected:
                            QWidget* parent = nullptr);
     // The page's own commands (indexes other than the tabs).
     virtual void command(int index) { Q_UNUSED(index); }
+    // False for a button whose command leaves its enabled state as the command set it.
+    virtual bool enabledAfterCommand(int index) const {
+        Q_UNUSED(index);
+        return true;
+    }
     // Enter in `focus`: true when the page acted on it; the key then goes on to the control.
     virtual bool enterAction(QWidget* focus) {
         Q_UNUSED(focus);

@@ -64,7 +64,7 @@ public:
     BusyFlag m_LoopBusy;
 
     QList<QPixmap> ImgIcon;       // skin pictures 0601-0603 that exist
-    std::array<QPixmap, 16> ImgBtn3;  // switch pictures 12-15
+    std::array<QPixmap, 16> ImgBtn3;  // button pictures 1, 2, 10, 11 and switch pictures 12-15
 
     void MDIForm_Activate();
     bool Func_ReadSkin();
@@ -96,6 +96,7 @@ public:
     void playAlarm(const QString& wavPath) override;
     void showNotice(const QString& text) override;
     void showFillProgress(int value, int maximum) override;
+    void setBoardButtonsEnabled(const std::array<bool, 4>& enabled) override;
 
     // The text tag of a control (the switches and lbl현재작업 keep their state in it).
     static QString Tag(const QWidget* w);

@@ -2,6 +2,7 @@
 // mini view, logout, exit and the slip outputs. The labels the login writes are made in
 // frm_main_mdi.cpp.
 #include "analysis/analysis_loaders.h"
+#include "common/button_pictures.h"
 #include "common/reset.h"
 #include "common/clock.h"
 #include "common/error_line.h"
@@ -193,6 +194,7 @@ void frmMainMDI::buildMainWindowParts() {
         lblClock->setStyleSheet(QStringLiteral("color: rgb(64, 64, 64); background: transparent;"));
 
         for (int i = 0; i < 4; ++i) ImgBtn3[12 + i] = switchPicture(i < 2, i % 2 == 0);
+        for (int n : {1, 2, 10, 11}) ImgBtn3[n] = QPixmap::fromImage(ButtonListPicture(n));
         cmdRefresh = iconLabel(BG[0], "cmdRefresh", QRect(719, 0, 50, 40), QString());
         cmdAlarm = iconLabel(BG[0], "cmdAlarm", QRect(770, 0, 50, 38), QString());
         lbl다운로드 = iconLabel(BG[0], "lbl다운로드", QRect(821, 0, 50, 40), QStringLiteral("⬇"));
@@ -531,6 +533,10 @@ void frmMainMDI::showFillProgress(int value, int maximum) {
     prgAnalysis->setRange(0, maximum);
     prgAnalysis->setValue(value);
     prgAnalysis->show();
+}
+
+void frmMainMDI::setBoardButtonsEnabled(const std::array<bool, 4>& enabled) {
+    for (int i = 0; i < 4; ++i) TopCMD[i]->setEnabled(enabled[static_cast<size_t>(i)]);
 }
 
 void frmMainMDI::showNotice(const QString& text) {
