@@ -23,7 +23,15 @@
 #include <QThread>
 #include <QTimer>
 
+#include <ctime>
+
 namespace {
+
+qint64 threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
 
 class TakeoutBoardTest : public TempProgramFolder {
 protected:
@@ -380,8 +388,10 @@ TEST_F(TakeoutBoardTest, ASettingsChangeFormatsUnchangedOrdersAgain) {
     EXPECT_EQ(personsOf1002(), QStringLiteral("남/여: 2/1명"));
 }
 
-// 1,000 orders, one of them changed before each refresh: the middle of nine refreshes
-// stays under 50 ms, so a slow moment of a shared machine does not decide the result.
+// 1,000 orders, one of them changed before each refresh: the window's own work stays under
+// 50 ms. It is measured as the processor time of this thread (the middle of nine
+// refreshes), so neither the fake server's work nor a machine shared with builds decides
+// the result; the wall-clock figures are in tests/bench/takeout_board_bench.
 TEST_F(TakeoutBoardTest, ARefreshOfAThousandOrdersTakesUnder50Ms) {
     server.withStore([](FakeStore& s) {
         TakeoutFakeState& t = TakeoutFake(s);
@@ -398,10 +408,9 @@ TEST_F(TakeoutBoardTest, ARefreshOfAThousandOrdersTakesUnder50Ms) {
     std::vector<qint64> ms;
     for (int i = 0; i < 9; ++i) {
         setState(10000 + 37 * i, i % 2 ? "완료" : "접수");
-        QElapsedTimer clock;
-        clock.start();
+        const qint64 before = threadCpuMs();
         ASSERT_TRUE(load(0));
-        ms.push_back(clock.elapsed());
+        ms.push_back(threadCpuMs() - before);
     }
     std::nth_element(ms.begin(), ms.begin() + 4, ms.end());
     EXPECT_LT(ms[4], 50);
