@@ -118,24 +118,19 @@ QString fillReplySizeText(qint64 bytes, int records) {
            QString::number(records) + QStringLiteral("건)");
 }
 
-// Sends one request of the fill; its trace line shows the body with secrets masked.
+// Sends one request of the fill; its trace line shows the body with secrets masked. The
+// replies run to megabytes: they are read and decoded off this thread.
 ServerReply postFillRequest(const QString& routine, const QString& path, const RequestBody& body) {
     const QString address = CurrentServerAccount().serverURL + path;
     WriteLog(routine + QStringLiteral(" ... ") + address + QLatin1Char('?') + body.logText(), QStringLiteral("_WinHttp"));
-    return GetWinHttp(address, body, true);
+    return GetWinHttp(address, body, ReplyReading::OnWorkerThread);
 }
-
-struct MemberListRead_ {
-    QList<MemberRow> rows;
-    qint64 bytes = 0;
-};
 
 // One order loader in three steps, so that the fill can send the next kind's request while
 // this kind's table is written.
 struct OrderLoad {
     const AnalysisKind* kind = nullptr;
     ServerReply reply;
-    qint64 bytes = 0;
     QElapsedTimer clock;
     std::unique_ptr<OffThread<TableFillResult>> job;
 };
@@ -160,8 +155,7 @@ void startHistoryTable(OrderLoad& load) {
     g_fillControl.records.store(0);
     showFillBar();
     load.job = std::make_unique<OffThread<TableFillResult>>(
-        [kind = load.kind, path = AnalysisDatabasePath(), text = load.reply.text, bytes = &load.bytes] {
-            *bytes = text.toUtf8().size();
+        [kind = load.kind, path = AnalysisDatabasePath(), text = load.reply.text] {
             return FillAnalysisTable(*kind, path, text, g_Analysis.g_Members, g_fillControl);
         });
 }
@@ -172,7 +166,7 @@ bool finishHistoryTable(OrderLoad& load) {
     const int stage = load.kind->index + 1;
     g_fillState.times.workMs[stage] = load.clock.elapsed();
     g_fillState.times.deriveMs[stage] = result.deriveMs;
-    WriteLog(QString::fromUtf8(load.kind->loader) + QStringLiteral("() ... ") + fillReplySizeText(load.bytes, result.records),
+    WriteLog(QString::fromUtf8(load.kind->loader) + QStringLiteral("() ... ") + fillReplySizeText(load.reply.bodyBytes, result.records),
              QStringLiteral("_WinHttp"));
     if (result.unregistered) g_Analysis.g_UnregisteredCount[load.kind->index] = *result.unregistered;
     return result.ok;
@@ -222,12 +216,11 @@ bool Load_회원_전체() {
         g_fillState.times.requestMs[0] += clock.restart();
         if (fillStopped()) return false;
         const Request& r = requests[i];
-        MemberListRead_ read = runOffThread<MemberListRead_>([&] {
-            return MemberListRead_{ReadMemberRecords(reply.text, r.birthday, r.kind), reply.text.toUtf8().size()};
-        });
-        WriteLog(routine + QStringLiteral(" ... ") + fillReplySizeText(read.bytes, static_cast<int>(read.rows.size())),
+        QList<MemberRow> rows =
+            runOffThread<QList<MemberRow>>([&] { return ReadMemberRecords(reply.text, r.birthday, r.kind); });
+        WriteLog(routine + QStringLiteral(" ... ") + fillReplySizeText(reply.bodyBytes, static_cast<int>(rows.size())),
                  QStringLiteral("_WinHttp"));
-        lists[i] = std::move(read.rows);
+        lists[i] = std::move(rows);
         g_fillControl.rows.store(i + 1);
         g_fillControl.records.store(2);
         g_fillState.times.workMs[0] += clock.restart();

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QSslSocket>
 #include <QTcpSocket>
+#include <QThread>
 #include <QStringDecoder>
 #include <QTimer>
 #include <QUrl>
@@ -258,10 +259,14 @@ private:
         }
         if (!headersDone || complete || broken) return;
         if (chunked) {
+            // The chunks read so far are taken in one pass; what remains of pending is
+            // dropped once at the end, so a reply of many small chunks costs no more than
+            // one of a few big ones.
+            qsizetype at = 0;
             for (;;) {
-                const qsizetype lineEnd = pending.indexOf("\r\n");
-                if (lineEnd < 0) return;
-                QByteArray sizeText = pending.left(lineEnd);
+                const qsizetype lineEnd = pending.indexOf("\r\n", at);
+                if (lineEnd < 0) break;
+                QByteArrayView sizeText = QByteArrayView(pending).sliced(at, lineEnd - at);
                 const qsizetype semi = sizeText.indexOf(';');
                 if (semi >= 0) sizeText.truncate(semi);
                 bool okSize = false;
@@ -274,11 +279,14 @@ private:
                     complete = true;
                     return;
                 }
-                if (pending.size() < lineEnd + 2 + size + 2) return;
-                body += pending.mid(lineEnd + 2, size);
-                pending.remove(0, lineEnd + 2 + size + 2);
+                if (pending.size() < lineEnd + 2 + size + 2) break;
+                body.append(pending.constData() + lineEnd + 2, size);
+                at = lineEnd + 2 + size + 2;
             }
+            pending.remove(0, at);
+            return;
         }
+        if (length >= 0 && body.capacity() < length) body.reserve(length);
         body += pending;
         pending.clear();
         if (length >= 0 && body.size() >= length) {
@@ -419,13 +427,37 @@ AttemptOutcome exchangeOnce(const QString& address, bool get, const QByteArray& 
     }
     reply.status = parser.status;
     reply.statusText = QString::fromLatin1(parser.reason);
+    reply.bodyBytes = parser.body.size();
     if (get) rawBody = parser.body;
     else reply.text = decodeReply(parser.body, parser.contentType);
     return out;
 }
 
+// One attempt where the caller asked for it. On a worker thread, this thread waits in an
+// event loop of its own; when that loop is ended early (the program ends), the worker's
+// exchange is ended too, and counts as a failed attempt that may have reached the server.
+AttemptOutcome attempt(const QString& address, const QByteArray& bytes, const HttpTimeouts& t, ServerReply& reply,
+                       ReplyReading reading) {
+    QByteArray unused;
+    if (reading == ReplyReading::OnThisThread) return exchangeOnce(address, false, bytes, t, 0, reply, unused);
+    AttemptOutcome outcome;
+    ServerReply worked = reply;
+    std::unique_ptr<QThread> worker(
+        QThread::create([&] { outcome = exchangeOnce(address, false, bytes, t, 0, worked, unused); }));
+    QEventLoop loop;
+    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    loop.exec();
+    if (!worker->isFinished()) {
+        worker->exit();
+        worker->wait();
+    }
+    reply = worked;
+    return outcome;
+}
+
 ServerReply post(const QString& routine, const QString& address, const QString& body, const QString& logBody,
-                 bool once) {
+                 bool once, ReplyReading reading = ReplyReading::OnThisThread) {
     ServerReply reply;
     reply.secure = address.startsWith(QStringLiteral("https:"), Qt::CaseInsensitive);
     const HttpTimeouts t = timeoutOverride().value_or(DefaultTimeouts(once));
@@ -436,8 +468,7 @@ ServerReply post(const QString& routine, const QString& address, const QString& 
         QElapsedTimer clock;
         clock.start();
         ++reply.attempts;
-        QByteArray unused;
-        const AttemptOutcome outcome = exchangeOnce(address, false, bytes, t, 0, reply, unused);
+        const AttemptOutcome outcome = attempt(address, bytes, t, reply, reading);
         const QString elapsed = QString::number(clock.elapsed());
         if (!outcome.transportError) {
             if (reply.status == 200) {
@@ -499,6 +530,10 @@ DownloadReply HttpDownload(const QString& address, int limitMs) {
 
 ServerReply GetWinHttp(const QString& address, const RequestBody& body, bool) {
     return post(QStringLiteral("GetWinHttp"), address, body.text(), body.logText(), false);
+}
+
+ServerReply GetWinHttp(const QString& address, const RequestBody& body, ReplyReading reading) {
+    return post(QStringLiteral("GetWinHttp"), address, body.text(), body.logText(), false, reading);
 }
 
 ServerReply GetWinHttp(const QString& address, const QString& body, bool) {

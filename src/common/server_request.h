@@ -82,6 +82,7 @@ struct ServerReply {
     bool connected = false;  // a connection was made: the request may have reached the server
     bool secure = false;     // the address was https
     int attempts = 0;
+    qint64 bodyBytes = 0;    // the size of the reply's body as it arrived
 
     // Status 200, and over https not an empty (blank) text.
     bool ok() const { return status == 200 && !(secure && text.trimmed().isEmpty()); }
@@ -96,6 +97,13 @@ struct ServerReply {
 // have reached the server it is sent once. Lines go to channel "_WinHttp". Never throws.
 ServerReply GetWinHttp(const QString& address, const RequestBody& body, bool asynchronous = true);
 ServerReply GetWinHttp(const QString& address, const QString& body, bool asynchronous = true);
+// Where the exchange runs. A reply of many megabytes (the start-up copy of the analysis
+// database) is read and decoded on a thread of its own while this thread keeps its event
+// loop running, so no timer or window of this thread waits for the reading. Attempts,
+// their log lines and the rule that a request that may have reached the server is sent
+// once are the same in both.
+enum class ReplyReading { OnThisThread, OnWorkerThread };
+ServerReply GetWinHttp(const QString& address, const RequestBody& body, ReplyReading reading);
 // One attempt with 60-second time-outs; a transport failure logs "?<params>" for the body.
 ServerReply GetWinHttpOnce(const QString& address, const RequestBody& body, bool asynchronous = true);
 ServerReply GetWinHttpOnce(const QString& address, const QString& body, bool asynchronous = true);

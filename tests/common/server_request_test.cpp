@@ -187,6 +187,61 @@ TEST_F(ServerRequestTest, ConnectedFailuresAreSentOnce) {
     server.setDelayMs(0);
 }
 
+// Read on a worker thread, a request gives the same reply and the same log lines as read
+// on this thread, and is sent exactly as often: once when it may have reached the server.
+TEST_F(ServerRequestTest, AReplyReadOnAWorkerThreadIsTheSame) {
+    const QString longText = QStringLiteral("가나다라마바사").repeated(300);
+    const struct Case {
+        const char* name;
+        const char* path;  // "" for a port nothing listens on
+        const char* key;
+        QString value;
+        int delayMs;
+        int drops;
+    } cases[] = {
+        {"plain reply", "/test/echo.php", "text", QStringLiteral("한글"), 0, 0},
+        {"euc-kr reply", "/test/charset.php", "charset", QStringLiteral("euc-kr"), 0, 0},
+        {"chunked reply", "/test/chunked.php", "text", longText, 0, 0},
+        {"status 404", "/test/status.php", "status", QStringLiteral("404"), 0, 0},
+        {"connection refused", "", "text", QString(), 0, 0},
+        {"reply later than the receive time-out", "/test/echo.php", "order", QStringLiteral("1"), 1500, 0},
+        {"connection closed without a reply", "/test/echo.php", "order", QStringLiteral("1"), 0, 1},
+    };
+    const QString refused = QStringLiteral("http://127.0.0.1:") + QString::number(freePort()) + "/test/echo.php";
+    for (const Case& c : cases) {
+        ServerReply replies[2];
+        QStringList lines[2];
+        int sent[2] = {0, 0};
+        for (const ReplyReading reading : {ReplyReading::OnThisThread, ReplyReading::OnWorkerThread}) {
+            const int i = reading == ReplyReading::OnThisThread ? 0 : 1;
+            QFile::remove(LogFilePath(QStringLiteral("_WinHttp")));
+            server.clearRequests();
+            server.setDelayMs(c.delayMs);
+            server.dropConnections(c.drops);
+            const QString address = *c.path ? server.baseUrl() + QString::fromLatin1(c.path) : refused;
+            replies[i] = GetWinHttp(address, RequestBody().add(QString::fromLatin1(c.key), c.value), reading);
+            lines[i] = transportLines();
+            sent[i] = *c.path ? server.requestCount(c.path) : 0;
+        }
+        EXPECT_EQ(replies[1].text, replies[0].text) << c.name;
+        EXPECT_EQ(replies[1].ok(), *c.path && c.delayMs == 0 && c.drops == 0 && c.key != std::string("status")) << c.name;
+        EXPECT_EQ(replies[1].status, replies[0].status) << c.name;
+        EXPECT_EQ(replies[1].statusText, replies[0].statusText) << c.name;
+        EXPECT_EQ(replies[1].connected, replies[0].connected) << c.name;
+        EXPECT_EQ(replies[1].attempts, replies[0].attempts) << c.name;
+        EXPECT_EQ(replies[1].bodyBytes, replies[0].bodyBytes) << c.name;
+        EXPECT_EQ(lines[1], lines[0]) << c.name;
+        EXPECT_EQ(sent[1], sent[0]) << c.name;
+        EXPECT_LE(sent[1], 1) << c.name;
+    }
+    server.setDelayMs(0);
+    EXPECT_EQ(GetWinHttp(server.baseUrl() + "/test/chunked.php", RequestBody().add("text", longText),
+                         ReplyReading::OnWorkerThread)
+                  .text,
+              QStringLiteral("성공 ") + longText);
+    EXPECT_EQ(GetWinHttp(refused, RequestBody(), ReplyReading::OnWorkerThread).attempts, 3);
+}
+
 TEST_F(ServerRequestTest, NoSecretReachesAnyLog) {
     g_Shell.g_LoginPW = QStringLiteral("Sekr1t&pw");
     RequestBody body;

@@ -9,9 +9,6 @@
 #include "state/program_state.h"
 #include "support/recording_surface.h"
 #include "support/temp_program_folder.h"
-#include "support/thread_cpu_clock.h"
-
-#include <cstdio>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,7 +23,15 @@
 #include <QThread>
 #include <QTimer>
 
+#include <ctime>
+
 namespace {
+
+qint64 threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
 
 class TakeoutBoardTest : public TempProgramFolder {
 protected:
@@ -383,9 +388,10 @@ TEST_F(TakeoutBoardTest, ASettingsChangeFormatsUnchangedOrdersAgain) {
     EXPECT_EQ(personsOf1002(), QStringLiteral("남/여: 2/1명"));
 }
 
-// 1,000 orders, one of them changed before each refresh: the middle of nine refreshes costs
-// the interface thread under 50 ms of processor time (the server answers on its own thread,
-// and the log is written by its own). The wall time is printed beside it.
+// 1,000 orders, one of them changed before each refresh: the window's own work stays under
+// 50 ms. It is measured as the processor time of this thread (the middle of nine
+// refreshes), so neither the fake server's work nor a machine shared with builds decides
+// the result; the wall-clock figures are in tests/bench/takeout_board_bench.
 TEST_F(TakeoutBoardTest, ARefreshOfAThousandOrdersTakesUnder50Ms) {
     server.withStore([](FakeStore& s) {
         TakeoutFakeState& t = TakeoutFake(s);
@@ -400,20 +406,13 @@ TEST_F(TakeoutBoardTest, ARefreshOfAThousandOrdersTakesUnder50Ms) {
     ASSERT_TRUE(load(0));
     ASSERT_EQ(board->SPR->maxRows(), 1000);
     std::vector<qint64> ms;
-    std::vector<qint64> wall;
     for (int i = 0; i < 9; ++i) {
         setState(10000 + 37 * i, i % 2 ? "완료" : "접수");
-        QElapsedTimer clock;
-        clock.start();
-        const qint64 cpuStart = ThreadCpuMs();
+        const qint64 before = threadCpuMs();
         ASSERT_TRUE(load(0));
-        ms.push_back(ThreadCpuMs() - cpuStart);
-        wall.push_back(clock.elapsed());
+        ms.push_back(threadCpuMs() - before);
     }
     std::nth_element(ms.begin(), ms.begin() + 4, ms.end());
-    std::nth_element(wall.begin(), wall.begin() + 4, wall.end());
-    std::printf("1,000 orders, one changed: %lld ms interface-thread time, %lld ms wall (medians)\n",
-                static_cast<long long>(ms[4]), static_cast<long long>(wall[4]));
     EXPECT_LT(ms[4], 50);
 }
 
