@@ -624,7 +624,7 @@ TEST_F(TakeoutCommands, PreparationTimeIsSentAsTypedAndReadBack) {
     EXPECT_TRUE(server.violations().empty());
 }
 
-TEST_F(TakeoutCommands, StatisticsOpenOnlyOnceTheAnalysisCopyIsReady) {
+TEST_F(TakeoutCommands, StatisticsOnceTheAnalysisCopyIsReadyAndTheSettingsPage) {
     board->CMD_Click(13);
     ASSERT_EQ(boxes.box.shown.size(), 1);
     EXPECT_EQ(boxes.box.shown[0].text, QStringLiteral("아직 준비되지 않았습니다!"));
@@ -637,6 +637,15 @@ TEST_F(TakeoutCommands, StatisticsOpenOnlyOnceTheAnalysisCopyIsReady) {
     board->cmd통계->click();
     EXPECT_EQ(kind, QStringLiteral("포장"));
     EXPECT_EQ(boxes.box.shown.size(), 1);
+
+    // The settings button opens the takeout settings page, named in the main window's caption.
+    board->cmd설정->click();
+    EXPECT_EQ(captions, QStringList{QStringLiteral("[ 주문설정 - 포장설정 ]")});
+    const WindowEntry* page = WindowNamed(QStringLiteral("frm설정_포장"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->loaded(), nullptr);
+    EXPECT_TRUE(page->loaded()->isVisible());
+    page->unload();
 }
 
 }  // namespace
