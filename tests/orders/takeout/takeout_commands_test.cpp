@@ -330,6 +330,24 @@ TEST_F(TakeoutCommands, ThePollersChangeNeedsNoWindowAndBlocksNobody) {
                     .contains(QStringLiteral("상태_변경() ... 수락 실패, 잠시후 다시 이용해주세요.")));
 }
 
+TEST_F(TakeoutCommands, AChangeFromElsewhereReloadsTheChangedOrderNotTheActiveRow) {
+    TestClock clock;
+    selectOrder(1001);
+    board->cob상태->setCurrentIndex(3);
+    clock.advanceMs(16000);  // past the least interval between unforced loads
+    server.clearRequests();
+    EXPECT_TRUE(상태_변경(1, 1002, QString(), ChangeStarter::Poller, board->stateChangeView()).changed);
+    EXPECT_EQ(board->m_OrderNo, 1002);
+    EXPECT_EQ(board->cob상태->currentIndex(), 0);
+    EXPECT_EQ(server.requestCount("/vbPHP/toorderload.php"), 1);
+    EXPECT_EQ(board->SPR->text(TakeoutCol::State, 2), QStringLiteral("접수"));
+    EXPECT_EQ(board->SPR->activeRow(), 1);
+    // Within the interval the reload waits for the board's own next load.
+    server.clearRequests();
+    EXPECT_TRUE(상태_변경(2, 1002, QString(), ChangeStarter::Poller, board->stateChangeView()).changed);
+    EXPECT_EQ(server.requestCount("/vbPHP/toorderload.php"), 0);
+}
+
 TEST_F(TakeoutCommands, LinkModePickupHandsTheOrderOverAfterRaisingThePosWindow) {
     linkMode();
     setState(1001, "접수");  // paid by card ("1")

@@ -12,7 +12,6 @@
 #include "orders/board/pos_handoff.h"
 #include "orders/board/service_switch.h"
 #include "orders/takeout/takeout_board.h"
-#include "orders/takeout/takeout_state_change.h"
 #include "orders/takeout/ui/frm_takeout_detail.h"
 #include "printing/print_spool.h"
 #include "settings/ui/settings_page.h"
@@ -241,6 +240,10 @@ void frm포장::openDetail(int row) {
 }
 
 bool frm포장::상태_변경(int state, qint32 orderNo, const QString& payment) {
+    return ::상태_변경(state, orderNo, payment, ChangeStarter::Staff, stateChangeView()).ran;
+}
+
+TakeoutStateChangeView frm포장::stateChangeView() {
     QPointer<frm포장> self(this);
     TakeoutStateChangeView view;
     view.wait = [self](bool on) {
@@ -253,7 +256,7 @@ bool frm포장::상태_변경(int state, qint32 orderNo, const QString& payment)
         int n = changed;
         self->Load_검색(n);
     };
-    return ::상태_변경(state, orderNo, payment, ChangeStarter::Staff, view).ran;
+    return view;
 }
 
 void frm포장::stateCommand(int index) {

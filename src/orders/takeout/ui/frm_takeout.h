@@ -1,5 +1,6 @@
 #pragma once
 #include "orders/board/ui/order_board_form.h"
+#include "orders/takeout/takeout_state_change.h"
 
 class ClickLabel;
 class QCheckBox;
@@ -31,6 +32,9 @@ public:
     // Moves one order to another state (0 refuse … 6 no-show) as staff asked, with the
     // board's wait picture and a reload of the changed order.
     bool 상태_변경(int state, qint32 orderNo, const QString& payment);
+    // What the board lends to a state change started elsewhere (the poller): its wait picture
+    // and a reload of the changed order while the grid has rows. Safe after the board is gone.
+    TakeoutStateChangeView stateChangeView();
     // The service switch and the preparation time from the server.
     bool Load_기능상태();
     bool 준비시간_적용();
