@@ -62,7 +62,7 @@ QString LoadPosHandoffText(PosBoard board, qint32 orderNo, const QString& head, 
     const ServerReply reply = GetWinHttp(address, body);
     const QString text = PosHandoffFile(board, reply.text, orderNo);
     g_PosHandoff.g_PosText = text;
-    WriteLog(head + QStringLiteral(" ... ResponseStr:\r\n") + reply.text, channel);
+    WriteLogJoined(head + QStringLiteral(" ... ResponseStr:\r\n"), reply.text, channel);
     return text;
 }
 

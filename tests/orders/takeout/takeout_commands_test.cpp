@@ -65,6 +65,12 @@ QByteArray fileBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The day's log of a channel with every entry written.
+QString logText(const QString& channel) {
+    FlushLogs();
+    return QString::fromUtf8(fileBytes(LogFilePath(channel)));
+}
+
 // Notes the POS window's raising with what the partner had already received at that moment.
 class HandoffRaiser : public WindowRaiser {
 public:
@@ -211,7 +217,7 @@ TEST_F(TakeoutCommands, EachStateCommandSendsItsBodyAndTheListShowsTheNewState) 
     }
     EXPECT_TRUE(boxes.box.shown.isEmpty());
     EXPECT_TRUE(server.violations().empty());
-    const QString trace = QString::fromUtf8(fileBytes(LogFilePath(QStringLiteral("_WinHttp"))));
+    const QString trace = logText(QStringLiteral("_WinHttp"));
     EXPECT_TRUE(trace.contains(QStringLiteral("상태_변경() ... ") + server.baseUrl() +
                                QStringLiteral("/Admin/TOstatechangeYN.php?ID=sample&PassWord=***&YNt=N")));
     EXPECT_TRUE(trace.contains(QStringLiteral("&cancelpw=***&zzimnum=1001")));
@@ -326,7 +332,7 @@ TEST_F(TakeoutCommands, ThePollersChangeNeedsNoWindowAndBlocksNobody) {
     EXPECT_FALSE(out.changed);
     EXPECT_TRUE(boxes.box.shown.isEmpty());
     EXPECT_EQ(surface.notices, QStringList{QStringLiteral("수락 실패, 잠시후 다시 이용해주세요.")});
-    EXPECT_TRUE(QString::fromUtf8(fileBytes(LogFilePath(QString())))
+    EXPECT_TRUE(logText(QString())
                     .contains(QStringLiteral("상태_변경() ... 수락 실패, 잠시후 다시 이용해주세요.")));
 }
 
@@ -361,7 +367,7 @@ TEST_F(TakeoutCommands, LinkModePickupHandsTheOrderOverAfterRaisingThePosWindow)
               ToCp949(detail + QStringLiteral(" PGNUM[1001]PGNUM \r\n")));
     EXPECT_EQ(partnerReads(0), QStringLiteral("3 blank"));
     EXPECT_EQ(g_PosHandoff.g_PosText, detail + QStringLiteral(" PGNUM[1001]PGNUM "));
-    const QString trace = QString::fromUtf8(fileBytes(LogFilePath(QStringLiteral("_WinHttp"))));
+    const QString trace = logText(QStringLiteral("_WinHttp"));
     EXPECT_TRUE(trace.contains(QStringLiteral("상태_변경(Load_포장데이터) ... ") + server.baseUrl() +
                                QStringLiteral("/Admin/TOstateload.php?ID=sample&PassWord=***&TONum=1001")));
 }
@@ -438,7 +444,7 @@ TEST_F(TakeoutCommands, LinkModePrintsLeaveTimedFilesAndTheirCommands) {
     EXPECT_EQ(fileBytes(path(QStringLiteral("Print/20261213-102030.Z3"))), slip);
     EXPECT_EQ(fileBytes(path(QStringLiteral("Print/20261213-102031.Z0"))), slip);
     EXPECT_TRUE(raiser.seen.isEmpty());
-    const QString trace = QString::fromUtf8(fileBytes(LogFilePath(QStringLiteral("_WinHttp_2"))));
+    const QString trace = logText(QStringLiteral("_WinHttp_2"));
     EXPECT_TRUE(trace.contains(QStringLiteral("eCmd전표출력() ... ") + server.baseUrl() +
                                QStringLiteral("/Admin/TOstateload.php?ID=sample&PassWord=***&TONum=1001")));
     EXPECT_TRUE(trace.contains(QStringLiteral("eCmd출고증출력() ... ResponseStr:\r\n")));
