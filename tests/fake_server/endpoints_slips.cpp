@@ -1,6 +1,8 @@
 // The order details the kitchen order sheet and the bill load again before they print.
 #include "fake_server/endpoints_slips.h"
 
+#include "fake_server/endpoints_takeout.h"
+
 const char* const kSampleTakeoutOrder =
     "성공 phone[01012345678]phone  requestname[홍길동]requestname regdate[2026-12-13 10:15:00]regdate "
     "daytimes[2026-12-13 10:45:00]daytimes  pay[3]pay  pay_customtitle[]pay_customtitle "
@@ -56,7 +58,12 @@ KVFAKE_ENDPOINTS(slips) {
             if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
             const auto& orders = takeout ? SlipsFake(store).takeout : SlipsFake(store).delivery;
             const auto it = orders.find(req.field(key));
-            return FakeResponse::text(it == orders.end() ? std::string() : it->second);
+            if (it != orders.end()) return FakeResponse::text(it->second);
+            // The takeout board's orders answer with their record as it stands now.
+            if (takeout)
+                if (const TakeoutFakeOrder* o = FindTakeoutFakeOrder(TakeoutFake(store), req.field(key)))
+                    return FakeResponse::text("성공 " + TakeoutFakeRecord(*o));
+            return FakeResponse::text(std::string());
         });
     }
 }

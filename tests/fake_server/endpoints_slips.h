@@ -3,7 +3,8 @@
 // (key TONum) and "/Admin/deliveryorderload.php" (key deliverynum). The store starts with
 // the sample orders below; tests add or remove replies with
 //     server.withStore([](FakeStore& s) { SlipsFake(s).takeout["55"] = "..."; });
-// An order number that is not there answers with an empty text, as the server does.
+// A takeout order of the board's list (TakeoutFake) answers with its record as it stands,
+// state included; an order number that is in neither answers with an empty text, as the server does.
 #include "fake_server/fake_server.h"
 
 #include <map>

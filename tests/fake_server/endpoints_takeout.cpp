@@ -6,6 +6,7 @@
 #include <QDate>
 
 #include <array>
+#include <map>
 
 namespace {
 
@@ -85,6 +86,18 @@ std::string FakeOrderMenu(const std::vector<FakeMenuLine>& lines) {
     return escaped;
 }
 
+const TakeoutFakeOrder* FindTakeoutFakeOrder(const TakeoutFakeState& s, const std::string& num) {
+    for (const TakeoutFakeOrder& o : s.orders)
+        if (std::to_string(o.num) == num) return &o;
+    return nullptr;
+}
+
+std::string TakeoutFakeRecord(const TakeoutFakeOrder& o) {
+    std::string record = tagged("num", std::to_string(o.num)) + tagged("day", o.day) + tagged("YN", o.state);
+    for (const auto& [name, value] : o.fields) record += tagged(name, value);
+    return record;
+}
+
 TakeoutFakeState& TakeoutFake(FakeStore& store) {
     TakeoutFakeState& s = store.area<TakeoutFakeState>("takeout");
     if (!s.sampled) {
@@ -124,13 +137,30 @@ KVFAKE_ENDPOINTS(takeout) {
             for (size_t i = 1; i < words.size(); ++i)
                 if (o.state == words[i]) ++counts[i];
             if (select != "all" && select != o.state) continue;
-            records += "<menurzzs>" + tagged("num", std::to_string(o.num)) + tagged("day", o.day) +
-                       tagged("YN", o.state);
-            for (const auto& [name, value] : o.fields) records += tagged(name, value);
-            records += "</menurzzs>";
+            records += "<menurzzs>" + TakeoutFakeRecord(o) + "</menurzzs>";
         }
         std::string reply = "성공 ";
         for (size_t i = 0; i < tags.size(); ++i) reply += tagged(tags[i], std::to_string(counts[i]));
         return FakeResponse::text(reply + records);
+    });
+    // The state change of one order; the key is "zzimnum" for takeout orders too. The cancel
+    // password of the payment gateway must come with refusals and cancellations.
+    server.on("/Admin/TOstatechangeYN.php", [](const FakeRequest& req, FakeStore& store) {
+        if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
+        TakeoutFakeState& s = TakeoutFake(store);
+        if (!s.stateChangeReply.empty()) return FakeResponse::text(s.stateChangeReply);
+        static const std::map<std::string, std::string> states = {
+            {"N", "거절"}, {"Y", "접수"},   {"H", "준비"},      {"finish", "완료"},
+            {"PU", "픽업"}, {"X", "취소"}, {"noshow", "noshow"}, {"SB", "대기"}};
+        const auto to = states.find(req.field("YNt"));
+        if (to == states.end() || req.field("reason").empty()) return FakeResponse::text("실패 잘못된 요청");
+        const bool cancels = to->first == "N" || to->first == "X" || to->first == "noshow";
+        if (cancels != req.has("cancelpw")) return FakeResponse::text("실패 결제취소 비밀번호");
+        for (TakeoutFakeOrder& o : s.orders) {
+            if (std::to_string(o.num) != req.field("zzimnum")) continue;
+            o.state = to->second;
+            return FakeResponse::text("성공");
+        }
+        return FakeResponse::text("실패 주문 없음");
     });
 }

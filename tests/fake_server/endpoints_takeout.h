@@ -1,6 +1,7 @@
 #pragma once
 // The takeout board's side of the fake server: the store's takeout settings and its takeout
-// orders, which the list filters by period, "before today" and state. Tests change them with
+// orders, which the list filters by period, "before today" and state, and which the state
+// changes move. Tests change them with
 //     server.withStore([](FakeStore& s) { TakeoutFake(s).orders[0].state = "접수"; });
 #include "fake_server/fake_server.h"
 
@@ -45,7 +46,14 @@ struct TakeoutFakeState {
     std::string today;
     std::vector<TakeoutFakeOrder> orders;
     bool sampled = false;  // the sample orders were put in
+    // Non-empty: every state change is answered with this and changes nothing (a refusal,
+    // a payment gateway's message).
+    std::string stateChangeReply;
 };
+
+// The order's record in the list's form (num, day, YN, then its fields), or nullptr.
+const TakeoutFakeOrder* FindTakeoutFakeOrder(const TakeoutFakeState& s, const std::string& num);
+std::string TakeoutFakeRecord(const TakeoutFakeOrder& o);
 
 // The state, with the sample orders of today when nobody set any.
 TakeoutFakeState& TakeoutFake(FakeStore& store);

@@ -89,6 +89,8 @@ protected:
     void firstActivation() override;
     // The count box a click selected.
     void countBoxClicked(int box);
+    // The wait picture over the board while a request runs (shown with one pass of events).
+    void showWait(bool on);
 
 private:
     bool loadList(int n);
@@ -96,7 +98,6 @@ private:
     void writeRows(int n, const QStringList& records);
     void writeRow(int row, const BoardRow& r, bool stateBlue);
     QStringList rowCells(int row) const;
-    void showWait(bool on);
 
     const BoardKind& m_kind;
     BoardLoadGate m_gate;

@@ -1,10 +1,22 @@
 #include "orders/takeout/ui/frm_takeout.h"
 
+#include "analysis/ui/frm_stats.h"
 #include "common/log.h"
+#include "common/message_box.h"
 #include "common/tagged_reply.h"
+#include "common/text_utils.h"
+#include "common/ui/click_label.h"
 #include "common/ui/grid.h"
+#include "common/ui/user_request.h"
 #include "common/ui/window_table.h"
+#include "orders/board/pos_handoff.h"
+#include "orders/board/service_switch.h"
 #include "orders/takeout/takeout_board.h"
+#include "orders/takeout/ui/frm_takeout_detail.h"
+#include "printing/print_spool.h"
+#include "settings/ui/settings_page.h"
+#include "state/link_mode.h"
+#include "state/main_surface.h"
 #include "state/program_state.h"
 
 #include <QCheckBox>
@@ -12,6 +24,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -23,6 +38,29 @@ QStringList takeoutCommandCaptions() {
             QStringLiteral("취소(노쇼)"), QStringLiteral("적용"),   QStringLiteral("전표출력"),
             g_Shell.g_LinkTavok ? QStringLiteral("출고증") : QStringLiteral("계산서"), QStringLiteral("통계보기")};
 }
+
+// Pictures 16 and 17 of the command pictures: the takeout service on and off.
+QPixmap takeoutSwitchPicture(bool on) {
+    QPixmap pm(64, 28);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor c = on ? QColor(0, 141, 238) : QColor(170, 170, 170);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawRoundedRect(QRectF(1, 1, 62, 26), 13, 13);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(on ? 38 : 4, 4, 20, 20));
+    p.setPen(Qt::white);
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPointSizeF(8);
+    p.setFont(f);
+    p.drawText(QRectF(on ? 6 : 26, 0, 32, 28), Qt::AlignCenter, on ? QStringLiteral("ON") : QStringLiteral("OFF"));
+    return pm;
+}
+
+const QString kPrepaidPayment = QStringLiteral("선결제");
 }  // namespace
 
 frm포장::frm포장(QWidget* parent)
@@ -39,8 +77,33 @@ frm포장::frm포장(QWidget* parent)
         filters->insertWidget(filters->count() - 1, chk대기2접수);
     connect(chk대기2접수, &QCheckBox::clicked, this,
             [](bool on) { kTOTakeToAccept.write(on ? 1 : 0); });
+
+    txt준비시간 = new QPlainTextEdit(this);
+    txt준비시간->setObjectName(QStringLiteral("txt준비시간"));
+    txt준비시간->setFixedSize(120, 46);
+    cmdOnOff = new ClickLabel(this);
+    cmdOnOff->setObjectName(QStringLiteral("cmdOnOff"));
+    cmdOnOff->setFixedSize(64, 28);
+    cmdOnOff->setEnabled(false);
+    showServiceSwitch();
+    cmd설정 = new QPushButton(QStringLiteral("설정"), this);
+    cmd설정->setObjectName(QStringLiteral("cmd설정"));
+    cmd통계 = new QPushButton(QStringLiteral("통계"), this);
+    cmd통계->setObjectName(QStringLiteral("cmd통계"));
+    if (auto* boxes = qobject_cast<QHBoxLayout*>(static_cast<QVBoxLayout*>(layout())->itemAt(2)->layout())) {
+        boxes->addWidget(new QLabel(QStringLiteral("준비시간"), this));
+        boxes->addWidget(txt준비시간);
+        boxes->addWidget(cmdOnOff);
+        boxes->addWidget(cmd설정);
+        boxes->addWidget(cmd통계);
+    }
+    connect(cmdOnOff, &ClickLabel::clicked, this, [this] { cmdOnOff_Click(); });
+    connect(cmd설정, &QPushButton::clicked, this, [this] { cmd설정_Click(); });
+    connect(cmd통계, &QPushButton::clicked, this, [this] { cmd통계_Click(); });
+
     Func_ReadSkin();
     connect(SPR, &Grid::cellClicked, this, [this](int col, int row) { SPR_Click(col, row); });
+    connect(SPR, &Grid::cellDoubleClicked, this, [this](int col, int row) { SPR_DblClick(col, row); });
 }
 
 bool frm포장::Func_ReadSkin() {
@@ -105,14 +168,185 @@ bool frm포장::버튼_활성화() {
 void frm포장::SPR_Click(int col, int row) {
     if (row < 1 || row > SPR->maxRows() || col < 1 || col > SPR->maxCols()) return;
     SPR->setActiveRow(row);
+    // The phone column opens the order as a double click does.
+    if (col == TakeoutCol::Phone) {
+        SPR_DblClick(col, row);
+        return;
+    }
     버튼_활성화();
 }
 
 void frm포장::firstActivation() {
     chk대기2접수->setChecked(kTOTakeToAccept.read() == 1);
+    Load_기능상태();
     CMD_Click(0);
     Timer_Refresh->start();
 }
+
+int frm포장::commandRow() const {
+    if (SPR->maxRows() < 1) return 0;
+    const int row = SPR->activeRow();
+    return row >= 1 && row <= SPR->maxRows() ? row : 0;
+}
+
+void frm포장::runCommand(int index) {
+    switch (index) {
+    case 1:
+        if (const int row = commandRow()) openDetail(row);
+        break;
+    case 3: case 4: case 5: case 6: case 7: case 8: case 9: stateCommand(index); break;
+    case 10: 준비시간_적용(); break;
+    case 11: case 12: printCommand(index); break;
+    case 13: cmd통계_Click(); break;
+    default: break;
+    }
+}
+
+void frm포장::SPR_DblClick(int col, int row) {
+    if (row < 1 || row > SPR->maxRows() || col < 1 || col > SPR->maxCols()) return;
+    UserRequestScope request(this);
+    if (!request.acquired()) return;
+    SPR->setActiveRow(row);
+    openDetail(row);
+    if (!request.alive()) return;
+    버튼_활성화();
+}
+
+void frm포장::openDetail(int row) {
+    QPointer<frm포장> self(this);
+    m_OrderNo = static_cast<qint32>(ToNumber(SPR->text(TakeoutCol::Num, row)));
+    const QString customer = SPR->text(TakeoutCol::Customer, row);
+    const QString stateBefore = SPR->text(TakeoutCol::State, row);
+    Timer_Refresh->stop();
+    if (g_Shell.g_LinkTavok) g_PosHandoff.g_PosAction = 0;
+    ShowCurrentWork(QStringLiteral("[ 포장 - 수정 ]"));
+    frm포장_수정* detail = Form<frm포장_수정>();
+    detail->m_FirstActivated = true;
+    detail->g_MemberID = m_OrderNo;
+    detail->lblTitle->setText(customer);
+    detail->exec();
+    if (!self) return;
+    ShowCurrentWork(QStringLiteral("[ 포장 ]"));
+    cob상태->setCurrentIndex(0);
+    forceLoad(m_OrderNo);
+    if (!self) return;
+    // The reload may have moved the rows: the payment of the order's row as it is now.
+    const int now = SPR->findRow(TakeoutCol::Num, QString::number(m_OrderNo));
+    const QString payment = SPR->text(TakeoutCol::Payment, now > 0 ? now : row);
+    if (g_Shell.g_LinkTavok)
+        ActOnPosAction(PosBoard::Takeout, !g_Link.g_OdbcCustomer && stateBefore != QStringLiteral("완료") &&
+                                              payment != kPrepaidPayment);
+    Timer_Refresh->start();
+}
+
+bool frm포장::상태_변경(int state, qint32 orderNo, const QString& payment) {
+    return ::상태_변경(state, orderNo, payment, ChangeStarter::Staff, stateChangeView()).ran;
+}
+
+TakeoutStateChangeView frm포장::stateChangeView() {
+    QPointer<frm포장> self(this);
+    TakeoutStateChangeView view;
+    view.wait = [self](bool on) {
+        if (self) self->showWait(on);
+    };
+    view.reload = [self](qint32 changed) {
+        if (!self || self->SPR->maxRows() < 1) return;
+        self->m_OrderNo = changed;
+        self->cob상태->setCurrentIndex(0);
+        int n = changed;
+        self->Load_검색(n);
+    };
+    return view;
+}
+
+void frm포장::stateCommand(int index) {
+    const int row = commandRow();
+    if (!row) return;
+    QPointer<frm포장> self(this);
+    Timer_Refresh->stop();
+    m_OrderNo = static_cast<qint32>(ToNumber(SPR->text(TakeoutCol::Num, row)));
+    상태_변경(index - 3, m_OrderNo, SPR->text(TakeoutCol::Payment, row));
+    if (!self) return;
+    Timer_Refresh->start();
+    cob상태->setCurrentIndex(0);
+    forceLoad(m_OrderNo);
+}
+
+void frm포장::printCommand(int index) {
+    const int row = commandRow();
+    if (!row) return;
+    m_OrderNo = static_cast<qint32>(ToNumber(SPR->text(TakeoutCol::Num, row)));
+    m_OrderToName = SPR->text(TakeoutCol::Form, row);
+    const int slipKind = index == 11 ? 0 : 1;
+    if (!g_Shell.g_LinkTavok) {
+        PRN_출력표시(slipKind, 0, QString::number(m_OrderNo), m_OrderToName);
+        return;
+    }
+    QPointer<frm포장> self(this);
+    showWait(true);
+    const QString text = LoadPosHandoffText(PosBoard::Takeout, m_OrderNo,
+                                            index == 11 ? QStringLiteral("eCmd전표출력()") : QStringLiteral("eCmd출고증출력()"),
+                                            QStringLiteral("_WinHttp_2"));
+    if (self) showWait(false);
+    WritePosHandoff(PosBoard::Takeout, index == 11 ? PosTarget::Slip : PosTarget::Release, text, false);
+}
+
+void frm포장::showServiceSwitch() {
+    cmdOnOff->setPixmap(takeoutSwitchPicture(m_ServiceOn));
+    cmdOnOff->setProperty("picture", m_ServiceOn ? 16 : 17);
+}
+
+bool frm포장::Load_기능상태() {
+    QPointer<frm포장> self(this);
+    showWait(true);
+    const ServiceState state = ::Load_기능상태();
+    if (!self) return false;
+    showWait(false);
+    if (!state.valid) return true;
+    m_ServiceOn = state.isOn(QStringLiteral("takeoutYN"));
+    showServiceSwitch();
+    cmdOnOff->setEnabled(true);
+    txt준비시간->setPlainText(state.preparationTime());
+    return true;
+}
+
+bool frm포장::준비시간_적용() {
+    QPointer<frm포장> self(this);
+    // What the box holds, with its line breaks as CR LF again.
+    QString typed = txt준비시간->toPlainText();
+    typed.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    showWait(true);
+    const bool saved = ::준비시간_적용(typed);
+    if (!self) return false;
+    showWait(false);
+    if (saved) Load_기능상태();
+    return true;
+}
+
+void frm포장::cmdOnOff_Click() {
+    UserRequestScope request(this);
+    if (!request.acquired()) return;
+    m_ServiceOn = !m_ServiceOn;
+    showWait(true);
+    Save_OnOff(QStringLiteral("TO"), m_ServiceOn);
+    if (!request.alive()) return;
+    showWait(false);
+    // The picture then shows what the server holds, whether the save went through or not.
+    Load_기능상태();
+}
+
+void frm포장::cmd통계_Click() {
+    if (!g_Timers.g_StatsReady) {
+        MsgBox(QStringLiteral("아직 준비되지 않았습니다!"), MsgIcon::Exclamation);
+        return;
+    }
+    frm통계* stats = Form<frm통계>();
+    stats->m_FirstActivated = true;
+    stats->m_Kind = QStringLiteral("포장");
+    stats->exec();
+}
+
+void frm포장::cmd설정_Click() { OpenSettingsPage(QStringLiteral("frm설정_포장")); }
 
 namespace {
 const WindowRegistration kTakeoutWindow(WindowEntryFor<frm포장>(1, QStringLiteral("frm포장"), QStringLiteral("[ 포 장 ]"),

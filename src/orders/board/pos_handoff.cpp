@@ -1,0 +1,113 @@
+#include "orders/board/pos_handoff.h"
+
+#include "common/clock.h"
+#include "common/files.h"
+#include "common/log.h"
+#include "common/paths.h"
+#include "common/reset.h"
+#include "common/server_request.h"
+#include "common/timing.h"
+#include "state/link_message.h"
+#include "state/link_mode.h"
+#include "state/program_state.h"
+
+#include <QHash>
+
+PosHandoffGlobals g_PosHandoff;
+
+namespace {
+// The timed name each extension used last in this run.
+QHash<QString, QString>& lastHandoffStamps() {
+    static QHash<QString, QString> stamps;
+    return stamps;
+}
+
+const GlobalReset resetPosHandoff("g_PosHandoff", [] {
+    g_PosHandoff = PosHandoffGlobals{};
+    lastHandoffStamps().clear();
+});
+
+QString handoffStamp() { return WallNow().toString(QStringLiteral("yyyyMMdd-HHmmss")); }
+}  // namespace
+
+const PosHandoffKind& PosHandoffKindOf(PosBoard board) {
+    static const PosHandoffKind kinds[] = {
+        {QStringLiteral("/Admin/TOstateload.php"), QStringLiteral("TONum"), true, QStringLiteral("Z3.ZZ"),
+         static_cast<qint32>(LinkCommand::HandOverTakeout), QStringLiteral(".Z0"),
+         static_cast<qint32>(LinkCommand::PrintTakeoutSlip), QStringLiteral(".Z3"),
+         static_cast<qint32>(LinkCommand::PrintTakeoutRelease)},
+        {QStringLiteral("/Admin/deliveryorderload.php"), QStringLiteral("deliverynum"), true, QStringLiteral("Z4.ZZ"),
+         static_cast<qint32>(LinkCommand::HandOverDelivery), QStringLiteral(".Z1"),
+         static_cast<qint32>(LinkCommand::PrintDeliverySlip), QStringLiteral(".Z4"),
+         static_cast<qint32>(LinkCommand::PrintDeliveryRelease)},
+        {QStringLiteral("/Admin/zzimstateload.php"), QStringLiteral("zzimnum"), false, QStringLiteral("Z5.ZZ"),
+         static_cast<qint32>(LinkCommand::HandOverReservation), QStringLiteral(".Z2"),
+         static_cast<qint32>(LinkCommand::PrintReservationSlip), QStringLiteral(".Z5"),
+         static_cast<qint32>(LinkCommand::PrintReservationRelease)},
+    };
+    return kinds[static_cast<int>(board)];
+}
+
+QString PosHandoffFile(PosBoard board, const QString& reply, qint32 orderNo) {
+    if (!PosHandoffKindOf(board).orderNumberPart) return reply;
+    return reply + QStringLiteral(" PGNUM[") + QString::number(orderNo) + QStringLiteral("]PGNUM ");
+}
+
+QString LoadPosHandoffText(PosBoard board, qint32 orderNo, const QString& head, const QString& channel) {
+    const PosHandoffKind& kind = PosHandoffKindOf(board);
+    RequestBody body;
+    body.add(kind.numberKey, orderNo);
+    const QString address = CurrentServerAccount().serverURL + kind.detailPath;
+    WriteLog(head + QStringLiteral(" ... ") + address + u'?' + body.logText(), channel);
+    const ServerReply reply = GetWinHttp(address, body);
+    const QString text = PosHandoffFile(board, reply.text, orderNo);
+    g_PosHandoff.g_PosText = text;
+    WriteLogJoined(head + QStringLiteral(" ... ResponseStr:\r\n"), reply.text, channel);
+    return text;
+}
+
+QString PosHandoffPath(PosBoard board, PosTarget target) {
+    const PosHandoffKind& kind = PosHandoffKindOf(board);
+    if (target == PosTarget::OrderScreen) return JoinPath(g_Shell.g_LinkFolder, kind.screenFile);
+    const QString extension = target == PosTarget::Slip ? kind.slipExtension : kind.releaseExtension;
+    QString stamp = handoffStamp();
+    // A few seconds at most: a name still taken after that is replaced, as it always was.
+    for (int tries = 0; tries < 3; ++tries) {
+        const bool used = lastHandoffStamps().value(extension) == stamp ||
+                          FileExists(JoinPath(g_Shell.g_PrintFolder, stamp + extension));
+        if (!used) break;
+        DelayMs(qMax(1, 1000 - WallNow().time().msec()));
+        stamp = handoffStamp();
+    }
+    lastHandoffStamps().insert(extension, stamp);
+    return JoinPath(g_Shell.g_PrintFolder, stamp + extension);
+}
+
+bool WritePosHandoff(PosBoard board, PosTarget target, const QString& text, bool raise) {
+    const PosHandoffKind& kind = PosHandoffKindOf(board);
+    g_PosHandoff.g_PosText = text;
+    if (target == PosTarget::OrderScreen && raise) BringPosWindowToFront();
+    const QString path = PosHandoffPath(board, target);
+    if (!TextWrite(text, path)) {
+        WriteLog(QStringLiteral("POS 전달 파일을 쓰지 못해 명령을 보내지 않음: ") + path);
+        return false;
+    }
+    switch (target) {
+    case PosTarget::OrderScreen: return WriteLinkCommand(0, kind.screenCommand);
+    case PosTarget::Slip: return WriteLinkCommand(1, kind.slipCommand);
+    case PosTarget::Release: return WriteLinkCommand(1, kind.releaseCommand);
+    }
+    return false;
+}
+
+void ActOnPosAction(PosBoard board, bool mayRaise) {
+    const QString text = g_PosHandoff.g_PosText;
+    if (g_PosHandoff.g_PosAction == 1) {
+        WritePosHandoff(board, PosTarget::OrderScreen, text, mayRaise);
+    } else if (g_PosHandoff.g_PosAction == 2) {
+        if (g_Link.g_AutoKitchenSheet) WritePosHandoff(board, PosTarget::Slip, text, false);
+        if (g_Link.g_AutoOutSheet) WritePosHandoff(board, PosTarget::Release, text, false);
+    }
+}
+
+void BringPosWindowToFront() { BringWindowToFront(QStringLiteral("누브 주문")); }

@@ -1,0 +1,62 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+
+// Link mode hands orders and print requests to the POS program beside us: a file that the
+// partner reads, then a command on the shared channel that announces it. One table serves
+// the takeout, delivery and reservation boards.
+
+enum class PosBoard { Takeout, Delivery, Reservation };
+// Where a hand-off goes: the POS program's order screen ("Z3.ZZ"), a slip or a release
+// sheet / delivery note (files named by the time in the print folder).
+enum class PosTarget { OrderScreen, Slip, Release };
+
+struct PosHandoffKind {
+    QString detailPath;     // the order's detail request
+    QString numberKey;      // its order-number key
+    bool orderNumberPart;   // the file carries " PGNUM[n]PGNUM " after the reply
+    QString screenFile;     // in the link folder, command on channel 0
+    qint32 screenCommand;
+    QString slipExtension;  // in the print folder, command on channel 1
+    qint32 slipCommand;
+    QString releaseExtension;
+    qint32 releaseCommand;
+};
+const PosHandoffKind& PosHandoffKindOf(PosBoard board);
+
+// What a detail dialog leaves for its board when it closes (link mode only), and the text
+// of the last hand-off.
+struct PosHandoffGlobals {
+    // 0 nothing, 1 hand the order to the order screen, 2 send the automatic sheets.
+    qint32 g_PosAction = 0;
+    QString g_PosText;
+};
+extern PosHandoffGlobals g_PosHandoff;
+
+// The file's text: the detail reply, and for takeout and delivery " PGNUM[" + number + "]PGNUM ".
+QString PosHandoffFile(PosBoard board, const QString& reply, qint32 orderNo);
+
+// Loads the order again and returns its hand-off text; the lines are head + " ... " + address
+// + "?" + body before and head + " ... ResponseStr:" CR LF + reply after, on the channel. The
+// reply is taken as it comes: an empty one still hands over the order number.
+QString LoadPosHandoffText(PosBoard board, qint32 orderNo, const QString& head, const QString& channel);
+
+// The file a hand-off writes. A timed name ("yyyyMMdd-hhnnss" + extension) that this run
+// already used, or that is still lying in the folder, is not taken again: the hand-off waits
+// for the next second, so two prints in one second leave two files.
+QString PosHandoffPath(PosBoard board, PosTarget target);
+
+// One hand-off in its fixed order: g_PosText takes the text; for the order screen, when
+// raise is set, the POS window comes to the front; the file is written (cp949); then the
+// command goes to its channel. A file that could not be written (its box was shown) sends no
+// command, so the partner never reads a stale file as this order. True when both went out.
+bool WritePosHandoff(PosBoard board, PosTarget target, const QString& text, bool raise);
+
+// After a detail dialog has closed (link mode): g_PosAction 1 hands the order (g_PosText as
+// the dialog left it) to the order screen, raising the POS window when mayRaise; 2 sends the
+// automatic kitchen sheet and then the release sheet, each when its switch is on. The value is
+// left as it is: the board sets it to 0 before it opens the dialog.
+void ActOnPosAction(PosBoard board, bool mayRaise);
+
+// Brings the POS program's order window "누브 주문" to the front, when there is one.
+void BringPosWindowToFront();

@@ -1,0 +1,53 @@
+#include "orders/board/service_switch.h"
+
+#include "common/message_box.h"
+#include "common/server_request.h"
+#include "common/tagged_reply.h"
+
+namespace {
+const QString kSwitchChannel = QStringLiteral("_WinHttp");
+const QString kSwitchEditPath = QStringLiteral("/Admin/functionedit.php");
+}  // namespace
+
+bool ServiceState::isOn(const QString& field) const {
+    QString value;
+    return ReadNamedField(reply, field, value) && value == QStringLiteral("Y");
+}
+
+QString ServiceState::preparationTime() const {
+    QString value;
+    ReadNamedField(reply, QStringLiteral("TOTime"), value);
+    return value.replace(QStringLiteral("!줄바꿈!"), QStringLiteral("\r\n"));
+}
+
+ServiceState ReadServiceState(const QString& reply) {
+    ServiceState s;
+    s.reply = reply;
+    s.valid = reply.contains(QStringLiteral("zzimYN"));
+    return s;
+}
+
+ServiceState Load_기능상태() {
+    const ServerReply reply =
+        ServerPost(QStringLiteral("Load_기능상태"), QStringLiteral("/Admin/functioncheck.php"), RequestBody(), kSwitchChannel);
+    // An error page with the word in it is no state either.
+    return ReadServiceState(reply.ok() ? reply.text : QString());
+}
+
+bool Save_OnOff(const QString& checkT1, bool on) {
+    RequestBody body;
+    body.add(QStringLiteral("CheckT1"), checkT1).add(QStringLiteral("CheckT2"), on ? QStringLiteral("ON") : QStringLiteral("OFF"));
+    const ServerReply reply = ServerPost(QStringLiteral("Save_OnOff"), kSwitchEditPath, body, kSwitchChannel);
+    if (reply.succeeded()) return true;
+    MsgBox(QStringLiteral("저장실패, 잠시후 다시 이용해주세요."));
+    return false;
+}
+
+bool 준비시간_적용(const QString& typedText) {
+    RequestBody body;
+    body.add(QStringLiteral("CheckT1"), QStringLiteral("TOWait")).add(QStringLiteral("CheckT2"), typedText);
+    const ServerReply reply = ServerPost(QStringLiteral("준비시간_적용"), kSwitchEditPath, body, kSwitchChannel);
+    if (reply.succeeded()) return true;
+    MsgBox(QStringLiteral("적용 실패, 잠시후 다시 이용해주세요."));
+    return false;
+}

@@ -1,0 +1,119 @@
+#include "orders/takeout/takeout_state_change.h"
+
+#include "common/error_line.h"
+#include "common/log.h"
+#include "common/message_box.h"
+#include "common/server_request.h"
+#include "orders/board/pos_handoff.h"
+#include "state/link_mode.h"
+#include "state/main_surface.h"
+#include "state/program_state.h"
+
+namespace {
+const QString kStateChannel = QStringLiteral("_WinHttp");
+const QString kPrepaid = QStringLiteral("선결제");
+
+// A box for the person at the counter; for the poller a log line and a notice that waits for nobody.
+void tellStarter(ChangeStarter starter, const QString& text, MsgIcon icon) {
+    if (starter == ChangeStarter::Staff) {
+        MsgBox(text, icon);
+        return;
+    }
+    WriteLog(QStringLiteral("상태_변경() ... ") + text);
+    ShowNotice(text);
+}
+}  // namespace
+
+std::optional<TakeoutStateRow> TakeoutStateRowFor(int state, const QString& payment, bool linkMode) {
+    switch (state) {
+    case 0: return TakeoutStateRow{QStringLiteral("거절"), QStringLiteral("N"), QStringLiteral("주문을 거절합니다"), true};
+    case 1: return TakeoutStateRow{QStringLiteral("수락"), QStringLiteral("Y"), QStringLiteral("주문을 수락합니다"), false};
+    case 2:
+        return TakeoutStateRow{QStringLiteral("준비완료"), QStringLiteral("H"), QStringLiteral("준비완료 되었습니다"), false};
+    case 3:
+        return TakeoutStateRow{QStringLiteral("계산완료"), QStringLiteral("finish"), QStringLiteral("계산완료 되었습니다"),
+                               false};
+    case 4:
+        if (linkMode && payment == kPrepaid)
+            return TakeoutStateRow{QStringLiteral("계산완료"), QStringLiteral("finish"),
+                                   QStringLiteral("계산완료 되었습니다"), false};
+        return TakeoutStateRow{QStringLiteral("픽업완료"), QStringLiteral("PU"), QStringLiteral("픽업완료 되었습니다"), false};
+    case 5: return TakeoutStateRow{QStringLiteral("취소"), QStringLiteral("X"), QStringLiteral("주문을 취소합니다"), true};
+    case 6:
+        return TakeoutStateRow{QStringLiteral("취소(노쇼)"), QStringLiteral("noshow"), QStringLiteral("주문을 NOSHOW합니다"),
+                               true};
+    case 9: return TakeoutStateRow{QStringLiteral("대기"), QStringLiteral("SB"), QStringLiteral("대기상태로 변경"), false};
+    default: return std::nullopt;
+    }
+}
+
+std::optional<QString> GatewayMessage(const QString& reply) {
+    const QString open = QStringLiteral("<rzz>");
+    const qsizetype start = reply.indexOf(open);
+    if (start < 0) return std::nullopt;
+    const qsizetype from = start + open.size();
+    const qsizetype end = reply.indexOf(QStringLiteral("</rzz>"), from);
+    const QString block = reply.mid(from, end < 0 ? -1 : end - from);
+    const QString head = QStringLiteral("resultMsg\":\"");
+    const qsizetype at = block.indexOf(head);
+    if (at < 0) return std::nullopt;
+    const qsizetype msgFrom = at + head.size();
+    const qsizetype msgEnd = block.indexOf(QStringLiteral("\",\"pgResultCode"), msgFrom);
+    return block.mid(msgFrom, msgEnd < 0 ? -1 : msgEnd - msgFrom);
+}
+
+TakeoutStateChangeOutcome 상태_변경(int state, qint32 orderNo, const QString& payment, ChangeStarter starter,
+                                const TakeoutStateChangeView& view) {
+    TakeoutStateChangeOutcome out;
+    const bool linkMode = g_Shell.g_LinkTavok;
+    const std::optional<TakeoutStateRow> row = TakeoutStateRowFor(state, payment, linkMode);
+    if (!row) {
+        LogError(QStringLiteral("frm포장"), QStringLiteral("상태_변경"), 0, 5,
+                 QStringLiteral("알 수 없는 상태 ") + QString::number(state));
+        return out;
+    }
+    const auto wait = [&view](bool on) {
+        if (view.wait) view.wait(on);
+    };
+    wait(true);
+
+    bool handOver = false;
+    if (state == 3 && linkMode && !g_Link.g_OdbcCustomer) {
+        // Paying is the POS program's work: no request, the order goes straight to it.
+        out.changed = true;
+        handOver = true;
+    } else {
+        RequestBody body;
+        body.add(QStringLiteral("YNt"), row->code).add(QStringLiteral("reason"), row->reason);
+        if (row->cancelPassword) body.addSecret(QStringLiteral("cancelpw"), g_Shell.g_PgCancelPW);
+        body.add(QStringLiteral("zzimnum"), orderNo);
+        const ServerReply reply =
+            ServerPost(QStringLiteral("상태_변경"), QStringLiteral("/Admin/TOstatechangeYN.php"), body, kStateChannel);
+        wait(false);
+        out.ran = true;
+        if (!reply.succeeded()) {
+            tellStarter(starter, row->word + QStringLiteral(" 실패, 잠시후 다시 이용해주세요."), MsgIcon::None);
+            return out;
+        }
+        if (const std::optional<QString> message = GatewayMessage(reply.text)) {
+            if (!message->contains(QStringLiteral("성공"))) {
+                tellStarter(starter, *message, MsgIcon::Exclamation);
+                return out;
+            }
+            if (!linkMode) tellStarter(starter, *message, MsgIcon::None);
+        }
+        out.changed = true;
+        if (view.reload) view.reload(orderNo);
+        handOver = linkMode && (state == 3 || state == 4);
+    }
+
+    if (handOver) {
+        const QString text = LoadPosHandoffText(PosBoard::Takeout, orderNo, QStringLiteral("상태_변경(Load_포장데이터)"),
+                                                kStateChannel);
+        const bool raise = !g_Link.g_OdbcCustomer && payment != kPrepaid;
+        out.handedOver = WritePosHandoff(PosBoard::Takeout, PosTarget::OrderScreen, text, raise);
+        wait(false);
+    }
+    out.ran = true;
+    return out;
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+#include <optional>
+
+// Moving one takeout order to another state on the server, for the board's commands and for
+// the background poller alike. It needs no window: a board lends its wait picture and its
+// reload through the view; the poller passes none.
+
+// Who started the change. A person sees the failure in a box; the poller's failures become a
+// log line and a notice that blocks nothing.
+enum class ChangeStarter { Staff, Poller };
+
+// One row of the state table: the word of the failure message, the server's code, the fixed
+// reason and whether the payment gateway's cancel password goes with it.
+struct TakeoutStateRow {
+    QString word;
+    QString code;
+    QString reason;
+    bool cancelPassword = false;
+};
+// States 0 refuse, 1 accept, 2 ready, 3 paid, 4 picked up, 5 cancel, 6 no-show, 9 back to
+// waiting. Picking up an order paid in advance ("선결제") is paying in link mode.
+std::optional<TakeoutStateRow> TakeoutStateRowFor(int state, const QString& payment, bool linkMode);
+
+// The payment gateway's message in a success reply: the text between `resultMsg":"` and
+// `","pgResultCode` inside the first "<rzz>" block; nullopt when the block has none.
+std::optional<QString> GatewayMessage(const QString& reply);
+
+// What a board lends to a change; each part may be left empty.
+struct TakeoutStateChangeView {
+    std::function<void(bool on)> wait;
+    // The board's state filter back to its first entry and a load of that one order.
+    std::function<void(qint32 orderNo)> reload;
+};
+
+struct TakeoutStateChangeOutcome {
+    bool ran = false;         // it ran to its end, whatever the server answered
+    bool changed = false;     // the server took the change, or paying was left to the POS program
+    bool handedOver = false;  // the order went to the POS program's order screen
+};
+
+// "상태_변경": posts the change, judges the reply (status 200, "성공", and no gateway message
+// or one that holds "성공"), reloads the changed order and, in link mode, hands a paid or
+// picked-up order to the POS program. Nothing follows a refused change.
+TakeoutStateChangeOutcome 상태_변경(int state, qint32 orderNo, const QString& payment, ChangeStarter starter,
+                                const TakeoutStateChangeView& view = {});

@@ -1,0 +1,16 @@
+#pragma once
+#include "common/ui/child_form.h"
+
+#include <QtGlobal>
+
+class QLabel;
+
+// The detail dialog of one takeout order, as far as the board uses it so far: the board sets
+// the order and the customer's name and shows it modally. Its contents come later.
+class frm포장_수정 : public ModalForm {
+public:
+    explicit frm포장_수정(QWidget* parent = nullptr);
+    // The order the dialog shows.
+    qint32 g_MemberID = 0;
+    QLabel* lblTitle;
+};
