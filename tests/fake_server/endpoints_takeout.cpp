@@ -97,7 +97,8 @@ KVFAKE_ENDPOINTS(takeout) {
     server.on("/program/toloading.php", [](const FakeRequest& req, FakeStore& store) {
         if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
         const TakeoutFakeState& s = TakeoutFake(store);
-        return FakeResponse::text("성공 " + tagged("TOPersonYN", s.personYN) + tagged("TOYN", "Y"));
+        return FakeResponse::text("성공 " + tagged("TOPersonYN", s.personYN) + tagged("TOYN", "Y") +
+                                  tagged("persontype", s.personType));
     });
     server.on("/vbPHP/toorderload.php", [](const FakeRequest& req, FakeStore& store) {
         // The start-up copy of every past order asks with its own filter.

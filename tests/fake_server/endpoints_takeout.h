@@ -18,6 +18,8 @@ struct TakeoutFakeOrder {
 
 struct TakeoutFakeState {
     std::string personYN = "Y";
+    // The store's person type ("0" total, "1" men and women, "2" adults and children).
+    std::string personType = "1";
     // "yyyy-MM-dd"; empty: the machine's date.
     std::string today;
     std::vector<TakeoutFakeOrder> orders;

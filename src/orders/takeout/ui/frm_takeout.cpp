@@ -5,6 +5,7 @@
 #include "common/ui/grid.h"
 #include "common/ui/window_table.h"
 #include "orders/takeout/takeout_board.h"
+#include "orders/takeout/ui/frm_takeout_entry.h"
 #include "state/program_state.h"
 
 #include <QCheckBox>
@@ -112,6 +113,13 @@ void frm포장::firstActivation() {
     chk대기2접수->setChecked(kTOTakeToAccept.read() == 1);
     CMD_Click(0);
     Timer_Refresh->start();
+}
+
+void frm포장::runCommand(int index) {
+    switch (index) {
+    case 2: OpenTakeoutManualEntry(this); break;
+    default: break;
+    }
 }
 
 namespace {

@@ -23,6 +23,7 @@ protected:
     void readSettingsReply(const QString& reply) override;
     void applyColumnSwitches() override;
     void firstActivation() override;
+    void runCommand(int index) override;
 
 private:
     void SPR_Click(int col, int row);
