@@ -17,6 +17,7 @@
 #include "support/recording_message_box.h"
 #include "support/recording_surface.h"
 #include "support/temp_program_folder.h"
+#include "support/when_ready.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -35,19 +36,6 @@
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
-
-// Runs step once ready() holds, from the event loop (a modal window's loop included).
-void whenReady(std::function<bool()> ready, std::function<void()> step) {
-    auto* t = new QTimer(qApp);
-    t->setInterval(1);
-    QObject::connect(t, &QTimer::timeout, [t, ready = std::move(ready), step = std::move(step)] {
-        if (!ready()) return;
-        t->stop();
-        t->deleteLater();
-        step();
-    });
-    t->start();
-}
 
 // Answers the boxes like RecordingMessageBox and runs a hook at the confirmation question.
 class QuestionHook : public RecordingMessageBox {
@@ -243,7 +231,7 @@ TEST_F(TakeoutEntryTest, APickedSelectionFillsTheGridAndACancelKeepsIt) {
     open();
     frmMenuSelectMain* picker = MenuSelectMain();
     bool disabledWhileOpen = false;
-    whenReady([picker] { return picker->isVisible() && !picker->m_FirstActivated && picker->Timer3->isActive(); },
+    WhenReady([picker] { return picker->isVisible() && !picker->m_FirstActivated && picker->Timer3->isActive(); },
               [&, picker] {
                   disabledWhileOpen = !form->CMD[0]->isEnabled();
                   picker->m_SELECTED = u(kSelection);
@@ -260,7 +248,7 @@ TEST_F(TakeoutEntryTest, APickedSelectionFillsTheGridAndACancelKeepsIt) {
     EXPECT_EQ(form->SPR->rowFontSize(1), 11);
     EXPECT_EQ(form->SPR->rowFontSize(2), 10);
 
-    whenReady([picker] { return picker->isVisible() && !picker->m_FirstActivated && picker->Timer3->isActive(); },
+    WhenReady([picker] { return picker->isVisible() && !picker->m_FirstActivated && picker->Timer3->isActive(); },
               [picker] {
                   picker->m_SELECTED.clear();
                   QTest::mouseClick(picker->CmdLabel[6], Qt::LeftButton);
@@ -390,7 +378,7 @@ TEST_F(TakeoutEntryTest, ARegisteredOrderAppearsOnTheBoardAfterItsReload) {
     ASSERT_TRUE(board->forceLoad(0));
     const int before = board->SPR->maxRows();
     board->cob상태->setCurrentIndex(2);
-    whenReady(
+    WhenReady(
         [] {
             frm포장_수기등록* d = openEntry();
             return d && !d->m_FirstActivated && !d->picWait->isVisible();
@@ -412,7 +400,7 @@ TEST_F(TakeoutEntryTest, ARegisteredOrderAppearsOnTheBoardAfterItsReload) {
 
     // Closing by the close label registers nothing, and the board still reloads.
     const int loads = server.requestCount("/vbPHP/toorderload.php");
-    whenReady(
+    WhenReady(
         [] {
             frm포장_수기등록* d = openEntry();
             return d && !d->m_FirstActivated && !d->picWait->isVisible();

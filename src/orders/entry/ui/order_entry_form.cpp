@@ -3,7 +3,9 @@
 #include "common/log.h"
 #include "common/message_box.h"
 #include "common/paths.h"
+#include "common/ui/child_form.h"
 #include "common/ui/click_label.h"
+#include "common/ui/command_button.h"
 #include "common/ui/grid.h"
 #include "common/ui/user_request.h"
 #include "common/ui/window_effects.h"
@@ -203,13 +205,7 @@ void OrderEntryForm::setMemoLocked(bool locked) {
 }
 
 void OrderEntryForm::showWait(bool on) {
-    if (on) {
-        picWait->raise();
-        picWait->show();
-        QCoreApplication::processEvents();
-    } else {
-        picWait->hide();
-    }
+    ShowWaitSign(picWait, on);
 }
 
 bool OrderEntryForm::withWait(const std::function<void()>& request) {
@@ -248,14 +244,7 @@ void OrderEntryForm::scheduleActivation() {
 }
 
 void OrderEntryForm::Form_Activate() {
-    const QString head = QStringLiteral("  [") + m_shape.formName + QStringLiteral("→Form_Activate] ");
-    if (!m_FirstActivated) {
-        WriteLog(head + QStringLiteral("Quit"));
-        return;
-    }
-    WriteLog(head + QStringLiteral("Enter"));
-    m_FirstActivated = false;
-    firstActivation();
+    if (FirstActivation(m_shape.formName, m_FirstActivated)) firstActivation();
 }
 
 void OrderEntryForm::watchKeys() {
@@ -297,16 +286,11 @@ void OrderEntryForm::keyPressEvent(QKeyEvent* e) {
 void OrderEntryForm::CMD_Click(int index) {
     QPushButton* b = CMD.value(index);
     if (!b) return;
-    WriteLog(QStringLiteral("CMD_Click Start CMD(%1).Enabled := %2")
-                 .arg(index)
-                 .arg(b->isEnabled() ? QStringLiteral("True") : QStringLiteral("False")));
-    if (!b->isEnabled()) return;
-    UserRequestScope request(this);
-    b->setEnabled(false);
-    WriteLog(QStringLiteral("CMD_Click NextStep"));
-    runCommand(index);
-    if (!request.alive()) return;
-    b->setEnabled(true);
+    // The window takes no input while its command runs, so a second press sends nothing twice.
+    RunCommandButton(b, index, [this, index] {
+        UserRequestScope request(this);
+        runCommand(index);
+    });
 }
 
 void OrderEntryForm::runCommand(int index) {
