@@ -113,7 +113,8 @@ KVFAKE_ENDPOINTS(takeout) {
         const TakeoutFakeState& s = TakeoutFake(store);
         if (s.emptySettingsLoad) return FakeResponse::text("성공");
         std::string reply = "성공 " + tagged("TOPersonYN", s.personYN) + tagged("TOYN", "Y") +
-                            tagged("TOTime", LoginFake(store).toTime);
+                            tagged("TOTime", LoginFake(store).toTime) +
+                            tagged("persontype", s.personType);
         for (const auto& [key, value] : s.settings) reply += tagged(key, value);
         return FakeResponse::text(reply);
     });

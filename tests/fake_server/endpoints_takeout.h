@@ -42,6 +42,8 @@ struct TakeoutFakeState {
     };
     // The settings load answers status 200 with "성공" and no field (an unusable page).
     bool emptySettingsLoad = false;
+    // The store's person type ("0" total, "1" men and women, "2" adults and children).
+    std::string personType = "1";
     // "yyyy-MM-dd"; empty: the machine's date.
     std::string today;
     std::vector<TakeoutFakeOrder> orders;

@@ -16,6 +16,7 @@
 #include "state/program_state.h"
 #include "support/recording_message_box.h"
 #include "support/temp_program_folder.h"
+#include "support/when_ready.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -33,19 +34,8 @@ namespace {
 
 QString mu(const char* s) { return QString::fromUtf8(s); }
 
-// Runs `step` from the event loop as soon as `ready` holds: the steps of a test run inside
-// the modal loops of the picker and its dialogs.
-void when(std::function<bool()> ready, std::function<void()> step) {
-    auto* t = new QTimer(qApp);
-    t->setInterval(1);
-    QObject::connect(t, &QTimer::timeout, [t, ready = std::move(ready), step = std::move(step)] {
-        if (!ready()) return;
-        t->stop();
-        t->deleteLater();
-        step();
-    });
-    t->start();
-}
+// The steps of a test run inside the modal loops of the picker and its dialogs.
+void when(std::function<bool()> ready, std::function<void()> step) { WhenReady(std::move(ready), std::move(step)); }
 
 // A double click as the window system delivers it: press, release, double-click press, release.
 void doubleClick(QWidget* w) {

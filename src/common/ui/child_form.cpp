@@ -37,15 +37,19 @@ ChildForm::ChildForm(const QString& objectName, const QString& title, QWidget* p
     hide();
 }
 
-void ChildForm::Form_Activate() {
-    const QString head = QStringLiteral("  [") + objectName() + QStringLiteral("→Form_Activate] ");
-    if (!m_FirstActivated) {
+bool FirstActivation(const QString& windowName, bool& firstActivated) {
+    const QString head = QStringLiteral("  [") + windowName + QStringLiteral("→Form_Activate] ");
+    if (!firstActivated) {
         WriteLog(head + QStringLiteral("Quit"));
-        return;
+        return false;
     }
     WriteLog(head + QStringLiteral("Enter"));
-    m_FirstActivated = false;
-    firstActivation();
+    firstActivated = false;
+    return true;
+}
+
+void ChildForm::Form_Activate() {
+    if (FirstActivation(objectName(), m_FirstActivated)) firstActivation();
 }
 
 BoardForm::BoardForm(const QString& objectName, const QString& title, QWidget* parent, qint64 minIntervalMs,

@@ -11,6 +11,10 @@
 
 class QLabel;
 
+// The activation line of a window ("  [name→Form_Activate] Enter" or "... Quit"). True, with
+// the flag cleared, for the first activation after an opening: the caller then loads.
+bool FirstActivation(const QString& windowName, bool& firstActivated);
+
 // A window that lives in the main window's child area (1 022 x 654). Openers set
 // m_FirstActivated, show it and bring it to the front; the activation that follows does
 // the window's first-activation work once.

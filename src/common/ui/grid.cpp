@@ -25,6 +25,7 @@ struct Cell {
     QImage picture;
     QColor back;
     QColor fore;
+    qreal pointSize = 0;  // 0: the grid's font
 };
 
 QString columnLetters(int col) {
@@ -59,6 +60,7 @@ public:
 
     std::function<void(int, int, bool)> onUserChange;  // (col, row, check toggled), 1-based
     std::function<QString(int, int)> tips;               // (col, row), 1-based
+    std::function<QFont()> m_font;                       // the grid's own font
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override {
         return parent.isValid() ? 0 : static_cast<int>(m_cells.size());
@@ -189,6 +191,13 @@ public:
         case Qt::TextAlignmentRole: return QVariant::fromValue(alignmentOf(style(col)));
         case Qt::BackgroundRole: return back(col, row);
         case Qt::ForegroundRole: return fore(col, row);
+        case Qt::FontRole:
+            if (c->pointSize > 0 && m_font) {
+                QFont f = m_font();
+                f.setPointSizeF(c->pointSize);
+                return f;
+            }
+            return QVariant();
         case Qt::CheckStateRole:
             if (style(col).type() == GridCellType::CheckBox)
                 return c->text == u'1' ? Qt::Checked : Qt::Unchecked;
@@ -429,6 +438,7 @@ private:
 Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this)) {
     setModel(m_model);
     setItemDelegate(new GridDelegate(m_model, this));
+    m_model->m_font = [this] { return font(); };
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     setWordWrap(true);
@@ -493,6 +503,20 @@ void Grid::setCellColours(int col, int row, const QColor& back, const QColor& fo
     c->back = back;
     c->fore = fore;
     m_model->changed(col, row);
+}
+
+void Grid::setRowFontSize(int row, qreal points) {
+    for (int col = 1; col <= maxCols(); ++col) {
+        Cell* c = m_model->cell(col, row);
+        if (!c || c->pointSize == points) continue;
+        c->pointSize = points;
+        m_model->changed(col, row);
+    }
+}
+
+qreal Grid::rowFontSize(int row) const {
+    const Cell* c = m_model->cell(1, row);
+    return c && c->pointSize > 0 ? c->pointSize : font().pointSizeF();
 }
 
 QColor Grid::cellBack(int col, int row) const { return m_model->back(col, row); }

@@ -54,6 +54,9 @@ public:
 
     // Colours of one cell over the row colours; an invalid colour gives the row's colour back.
     void setCellColours(int col, int row, const QColor& back, const QColor& fore = QColor());
+    // The font size of every cell of a row (0: the grid's own), and the size row shows.
+    void setRowFontSize(int row, qreal points);
+    qreal rowFontSize(int row) const;
     // The colours a cell is painted with, as the scheme and the cell's own colours give them.
     QColor cellBack(int col, int row) const;
     QColor cellFore(int col, int row) const;

@@ -145,3 +145,14 @@ void ComboDisplayNo2(QWidget* form, QComboBox* combo, int rows) {
     }
     if (combo->geometry() != before) combo->setGeometry(before);
 }
+
+void ShowWaitSign(QWidget* sign, bool on) {
+    if (!sign) return;
+    if (!on) {
+        sign->hide();
+        return;
+    }
+    sign->raise();
+    sign->show();
+    QCoreApplication::processEvents();
+}

@@ -37,3 +37,6 @@ void SendKeysShell(const QString& keys, bool wait = false);
 // Lets the combo box drop down `rows` rows. Its place and width stay. Each failing step
 // writes one line on the main log and the next step runs.
 void ComboDisplayNo2(QWidget* form, QComboBox* combo, int rows);
+
+// Shows a window's wait sign in front of everything and lets it paint, or hides it.
+void ShowWaitSign(QWidget* sign, bool on);

@@ -3,6 +3,7 @@
 #include "common/error_line.h"
 #include "common/log.h"
 #include "common/message_box.h"
+#include "common/settings_store.h"
 #include "common/ui/command_button.h"
 #include "common/ui/window_effects.h"
 #include "common/ui/window_table.h"

@@ -6,6 +6,7 @@
 #include "common/thousands.h"
 #include "common/ui/grid.h"
 #include "common/ui/user_request.h"
+#include "common/ui/window_effects.h"
 #include "orders/board/board_replies.h"
 #include "state/main_surface.h"
 
@@ -178,13 +179,7 @@ bool OrderBoardForm::forceLoad(int n) {
 }
 
 void OrderBoardForm::showWait(bool on) {
-    if (on) {
-        picWait->raise();
-        picWait->show();
-        QCoreApplication::processEvents();
-    } else {
-        picWait->hide();
-    }
+    ShowWaitSign(picWait, on);
 }
 
 bool OrderBoardForm::loadList(int n) {

@@ -13,6 +13,7 @@
 #include "orders/board/service_switch.h"
 #include "orders/takeout/takeout_board.h"
 #include "orders/takeout/ui/frm_takeout_detail.h"
+#include "orders/takeout/ui/frm_takeout_entry.h"
 #include "printing/print_spool.h"
 #include "settings/ui/settings_page.h"
 #include "state/link_mode.h"
@@ -191,6 +192,7 @@ int frm포장::commandRow() const {
 
 void frm포장::runCommand(int index) {
     switch (index) {
+    case 2: OpenTakeoutManualEntry(this); break;
     case 1:
         if (const int row = commandRow()) openDetail(row);
         break;

@@ -1,0 +1,45 @@
+#include "orders/entry/member_requests.h"
+
+#include "common/server_request.h"
+#include "common/tagged_reply.h"
+
+QString PhoneDigits(const QString& phone) {
+    QString s = phone;
+    return s.remove(u'-');
+}
+
+QString ServerLineBreaks(const QString& text) {
+    QString s = text;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return s.replace(u'\n', QStringLiteral("!줄바꿈!"));
+}
+
+MemberLookup ReadMemberLookup(const QString& reply, bool replyOk) {
+    MemberLookup m;
+    if (!replyOk || !reply.contains(QStringLiteral("name["))) return m;
+    m.found = true;
+    ReadNamedField(reply, QStringLiteral("name"), m.name);
+    ReadNamedField(reply, QStringLiteral("memo"), m.memo);
+    return m;
+}
+
+MemberLookup LookUpMember(const QString& phone) {
+    const ServerReply reply = ServerPost(QStringLiteral("Load_검색"), QStringLiteral("/program/SearchMember1DetailPhone.php"),
+                                         RequestBody().add(QStringLiteral("phonet"), phone), QStringLiteral("_WinHttp"));
+    return ReadMemberLookup(reply.text, reply.ok());
+}
+
+bool RegisterAssociateMember(const QString& phone, const QString& memo) {
+    const QString digits = PhoneDigits(phone);
+    if (digits.isEmpty()) return false;
+    // The memo keeps its line breaks in the system's own form.
+    QString lines = memo;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
+    ServerPost(QStringLiteral("준회원_등록"), QStringLiteral("/program/RecommendPhoneShopMoveNoSMS.php"),
+               RequestBody()
+                   .add(QStringLiteral("phonet"), digits)
+                   .add(QStringLiteral("SavingText"), QStringLiteral("0"))
+                   .add(QStringLiteral("memotext"), lines),
+               QStringLiteral("_WinHttp_4"));
+    return true;
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+
+// The requests every order entry window makes about its customer: the member look-up by the
+// phone number as typed, and the associate-member registration of a number that is not yet
+// a member.
+
+// The phone number with every "-" removed (nothing else).
+QString PhoneDigits(const QString& phone);
+// A multi-line text as the server keeps it: every line break as "!줄바꿈!".
+QString ServerLineBreaks(const QString& text);
+
+struct MemberLookup {
+    bool found = false;  // the reply names a member ("name[")
+    QString name;
+    QString memo;
+};
+// A reply that failed, or holds no "name[", names no member.
+MemberLookup ReadMemberLookup(const QString& reply, bool replyOk = true);
+
+// Posts the look-up ("Load_검색") with the number exactly as typed, dashes included.
+MemberLookup LookUpMember(const QString& phone);
+
+// Posts the associate-member registration ("준회원_등록", its own trace channel): the number
+// without dashes, "SavingText" 0 and the memo with its line breaks. A number that is empty
+// without its dashes registers nobody: nothing is sent and the result is false.
+bool RegisterAssociateMember(const QString& phone, const QString& memo);

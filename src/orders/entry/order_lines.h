@@ -1,0 +1,27 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+// The rows an entry window's order-line grid shows for a SelectionString: one "main" row per
+// line (name, "x " + count, line total) and one "sub" row per chosen option (its caption, no
+// count, the option's price); amounts as "#,##0" + "원".
+struct OrderLineRow {
+    QString menu;
+    QString count;
+    QString price;
+    QString kind;  // "main" or "sub"
+    bool isMain() const { return kind == QStringLiteral("main"); }
+};
+
+// How an option row names its option: "title: option" or "title ( xoption )".
+enum class OptionCaption { Colon, Bracket };
+
+struct OrderLines {
+    QList<OrderLineRow> rows;
+    // The sum of the line totals (option prices are shown, not added).
+    qint64 amount = 0;
+    // False when a line was out of form: the rows stop before it.
+    bool complete = true;
+};
+
+OrderLines OrderLineRowsOf(const QString& selection, OptionCaption caption);

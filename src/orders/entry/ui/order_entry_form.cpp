@@ -1,0 +1,375 @@
+#include "orders/entry/ui/order_entry_form.h"
+
+#include "common/log.h"
+#include "common/message_box.h"
+#include "common/paths.h"
+#include "common/ui/child_form.h"
+#include "common/ui/click_label.h"
+#include "common/ui/command_button.h"
+#include "common/ui/grid.h"
+#include "common/ui/user_request.h"
+#include "common/ui/window_effects.h"
+#include "pickers/menu_selection.h"
+#include "pickers/ui/menu_picker_main.h"
+#include "state/program_state.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+constexpr int kEntryWidth = 920;
+constexpr int kEntryHeight = 620;
+constexpr int kEntryCorner = 11;
+
+const QString kEntryFace = QStringLiteral("나눔고딕");
+const QString kEntryButtonStyle =
+    QStringLiteral("QPushButton { background: #2F3542; color: white; border: 1px solid #1E232B; border-radius: 4px; }"
+                   "QPushButton:pressed { background: #57606F; }"
+                   "QPushButton:disabled { background: #8A8F98; color: #DDDDDD; }");
+
+QWidget* entryMainWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("frmMainMDI")) return w;
+    return nullptr;
+}
+
+QString entryMemoStyle(unsigned rgb) {
+    return QStringLiteral("QPlainTextEdit { background: #%1; }").arg(rgb, 6, 16, QLatin1Char('0'));
+}
+
+bool entryEnterKey(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
+
+}  // namespace
+
+QString EntrySkinFile(const QString& name) {
+    if (g_Shell.g_SkinFolder.isEmpty()) return QString();
+    const QString path = JoinPath(g_Shell.g_SkinFolder, name);
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+OrderEntryForm::OrderEntryForm(const Shape& shape, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_shape(shape) {
+    setObjectName(shape.formName);
+    setWindowTitle(shape.title);
+    setModal(true);
+    setFixedSize(kEntryWidth, kEntryHeight);
+    setFont(QFont(kEntryFace, 11));
+    if (QWidget* main = entryMainWindow()) {
+        const QRect over = main->frameGeometry();
+        move(over.left() + (over.width() - kEntryWidth) / 2, over.top() + (over.height() - kEntryHeight) / 2 + 10);
+    }
+    FormRound(this, kEntryCorner);
+
+    auto* background = new QLabel(this);
+    background->setGeometry(rect());
+    const QString skin = EntrySkinFile(QStringLiteral("0414.gif"));
+    if (!skin.isEmpty()) {
+        background->setPixmap(QPixmap(skin));
+        background->setScaledContents(true);
+    } else {
+        background->setStyleSheet(QStringLiteral("background: #EEF1F6;"));
+    }
+
+    lblTitle = new QLabel(shape.title, this);
+    lblTitle->setGeometry(13, 11, 410, 36);
+    lblTitle->setFont(QFont(QStringLiteral("나눔고딕 ExtraBold"), 18));
+    lblTitle->setStyleSheet(QStringLiteral("color: #2F3542;"));
+    lblTerminate = new ClickLabel(QStringLiteral("✕"), this);
+    lblTerminate->setObjectName(QStringLiteral("lblTerminate"));
+    lblTerminate->setGeometry(855, 0, 60, 55);
+    lblTerminate->setAlignment(Qt::AlignCenter);
+    lblTerminate->setFont(QFont(kEntryFace, 18));
+    lblTerminate->setCursor(Qt::PointingHandCursor);
+    connect(lblTerminate, &ClickLabel::clicked, this, [this] { reject(); });
+
+    txt연락처 = new QLineEdit(this);
+    txt연락처->setObjectName(QStringLiteral("txt연락처"));
+    txt연락처->setAlignment(Qt::AlignCenter);
+    addRow(QStringLiteral("연 락 처"), txt연락처, QRect(20, 70, 307, 32));
+
+    txt메모 = new QPlainTextEdit(this);
+    txt메모->setObjectName(QStringLiteral("txt메모"));
+    txt메모->setTabChangesFocus(true);
+    frMemo = addRow(QString(), txt메모, QRect(20, 110, 382, 72));
+    lbl고객정보특성 = frMemo->findChild<QLabel*>();
+    lbl고객정보특성->setText(QStringLiteral("고       객\r\n정보/특성"));
+    setMemoLocked(true);
+
+    addCommand(0, QStringLiteral("메뉴 선택"), QRect(413, 70, 491, 35));
+    SPR = new Grid(this);
+    SPR->setObjectName(QStringLiteral("SPR"));
+    SPR->setGeometry(415, 110, 487, 430);
+    B1 = new QFrame(this);
+    B1->setFrameShape(QFrame::Box);
+    B1->setStyleSheet(QStringLiteral("color: rgb(176, 176, 176);"));
+    B1->setGeometry(SPR->x() - 1, SPR->y() - 1, SPR->width() + 3, SPR->height() + 3);
+    B1->lower();
+    background->lower();
+    addCommand(1, QStringLiteral("등록 완료"), QRect(413, 550, 491, 57));
+    addCommand(shape.lookupIndex, QStringLiteral("검 색"), QRect(331, 70, 71, 32));
+
+    picWait = new QLabel(QStringLiteral("잠시만 기다려 주세요..."), this);
+    picWait->setAlignment(Qt::AlignCenter);
+    picWait->setFixedSize(200, 100);
+    const QString waitSkin = EntrySkinFile(QStringLiteral("0106.gif"));
+    if (!waitSkin.isEmpty()) picWait->setPixmap(QPixmap(waitSkin).scaled(64, 64, Qt::KeepAspectRatio));
+    picWait->setStyleSheet(QStringLiteral("background: white; border: 2px solid #98b0c8;"));
+
+    Func_ReadSkin();
+
+    // A new order starts without menu lines.
+    g_Selection.g_MenuSelectionDone = false;
+    g_Selection.g_MenuSelection.clear();
+}
+
+void OrderEntryForm::Func_ReadSkin() {
+    picWait->move((width() - picWait->width()) / 2, (height() - picWait->height()) / 2);
+    picWait->hide();
+
+    SPR->clearRows();
+    SPR->setMaxCols(5);
+    SPR->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SPR->setSelectionMode(QAbstractItemView::SingleSelection);
+    SPR->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    SPR->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont cells = SPR->font();
+    cells.setPointSize(10);
+    SPR->setFont(cells);
+    QFont heads = cells;
+    heads.setPointSize(9);
+    SPR->horizontalHeader()->setFont(heads);
+    SPR->verticalHeader()->setFont(heads);
+    SPR->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    SPR->verticalHeader()->setDefaultSectionSize(25);
+    SPR->verticalHeader()->setFixedWidth(35);
+    SPR->horizontalHeader()->setFixedHeight(20);
+    static const char* const headings[] = {"AN", "메뉴", "갯수", "가격", "구분"};
+    static const int widths[] = {35, 230, 100, 100, 40};
+    for (int c = 1; c <= 5; ++c) {
+        SPR->setColumnHeading(c, QString::fromUtf8(headings[c - 1]));
+        SPR->setColumnWidth(c - 1, widths[c - 1]);
+        if (c >= 2) SpreadSetColumn(SPR, c, ColKind::StaticCentre);
+        SPR->setColumnLocked(c, true);
+    }
+    SPR->setColumnHidden(0, true);
+    SPR->setColumnHidden(4, true);
+    스프레드_색상초기화41_F(SPR);
+    SPR->setGradientHeader(true);
+    SPR->setCol(2);
+}
+
+QFrame* OrderEntryForm::addRow(const QString& caption, QWidget* input, const QRect& frame, int inputWidth) {
+    auto* row = new QFrame(this);
+    row->setGeometry(frame);
+    row->setStyleSheet(QStringLiteral("QFrame#entryRow { background: white; border: 1px solid #C8CED8; }"));
+    row->setObjectName(QStringLiteral("entryRow"));
+    auto* cell = new QLabel(caption, row);
+    cell->setGeometry(2, 2, 77, frame.height() - 4);
+    cell->setAlignment(Qt::AlignCenter);
+    cell->setStyleSheet(QStringLiteral("background: #E5ECF4; color: rgb(80, 80, 80);"));
+    input->setParent(row);
+    input->setGeometry(80, 2, inputWidth > 0 ? inputWidth : frame.width() - 83, frame.height() - 4);
+    return row;
+}
+
+QPushButton* OrderEntryForm::addCommand(int index, const QString& caption, const QRect& place) {
+    while (CMD.size() <= index) CMD.append(nullptr);
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(QStringLiteral("CMD_%1").arg(index));
+    b->setGeometry(place);
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    b->setStyleSheet(kEntryButtonStyle);
+    CMD[index] = b;
+    connect(b, &QPushButton::clicked, this, [this, index] { CMD_Click(index); });
+    return b;
+}
+
+void OrderEntryForm::setLineBreakBoxes(const QList<QWidget*>& boxes) {
+    m_lineBreakBoxes = QSet<QWidget*>(boxes.begin(), boxes.end());
+}
+
+void OrderEntryForm::setMemoLocked(bool locked) {
+    txt메모->setReadOnly(locked);
+    txt메모->setStyleSheet(entryMemoStyle(locked ? kMemoLockedRgb : kMemoOpenRgb));
+}
+
+void OrderEntryForm::showWait(bool on) {
+    ShowWaitSign(picWait, on);
+}
+
+bool OrderEntryForm::withWait(const std::function<void()>& request) {
+    UserRequestScope hold(this);
+    showWait(true);
+    if (!hold.alive()) return false;
+    request();
+    if (!hold.alive()) return false;
+    showWait(false);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Activation and keys
+
+bool OrderEntryForm::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) scheduleActivation();
+    return QDialog::event(e);
+}
+
+void OrderEntryForm::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    watchKeys();
+    scheduleActivation();
+}
+
+// A show and the activation that follows it are one activation; it runs once the event that
+// caused it is done, so its request never runs inside a show.
+void OrderEntryForm::scheduleActivation() {
+    if (m_activationPending) return;
+    m_activationPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_activationPending = false;
+        if (isVisible()) Form_Activate();
+    });
+}
+
+void OrderEntryForm::Form_Activate() {
+    if (FirstActivation(m_shape.formName, m_FirstActivated)) firstActivation();
+}
+
+void OrderEntryForm::watchKeys() {
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w->focusPolicy() == Qt::NoFocus) continue;
+        w->removeEventFilter(this);
+        w->installEventFilter(this);
+    }
+}
+
+bool OrderEntryForm::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, e);
+    auto* key = static_cast<QKeyEvent*>(e);
+    // The window closes only by its close label or a registration.
+    if (key->key() == Qt::Key_Escape) return true;
+    if (!entryEnterKey(key)) return false;
+    if (watched == txt연락처) {
+        CMD_Click(m_shape.lookupIndex);
+        return true;
+    }
+    if (m_lineBreakBoxes.contains(static_cast<QWidget*>(watched))) return false;
+    SendKeysShell(QStringLiteral("{TAB}"), false);
+    QCoreApplication::processEvents();
+    return true;
+}
+
+void OrderEntryForm::keyPressEvent(QKeyEvent* e) {
+    // Enter and Escape that reach the window itself neither press a button nor close it.
+    if (entryEnterKey(e) || e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+// ---------------------------------------------------------------------------------------
+// Commands
+
+void OrderEntryForm::CMD_Click(int index) {
+    QPushButton* b = CMD.value(index);
+    if (!b) return;
+    // The window takes no input while its command runs, so a second press sends nothing twice.
+    RunCommandButton(b, index, [this, index] {
+        UserRequestScope request(this);
+        runCommand(index);
+    });
+}
+
+void OrderEntryForm::runCommand(int index) {
+    if (index == 0)
+        menuCommand();
+    else if (index == 1)
+        registerCommand();
+    else if (index == m_shape.lookupIndex)
+        Load_검색();
+    else
+        otherCommand(index);
+}
+
+void OrderEntryForm::menuCommand() {
+    QPointer<OrderEntryForm> self(this);
+    OpenMenuPicker(m_shape.caller);
+    if (!self) return;
+    // A cancelled picker left the choice as it was: the grid shows it again.
+    Disp_메뉴(g_Selection.g_MenuSelection);
+}
+
+void OrderEntryForm::registerCommand() {
+    QPointer<OrderEntryForm> self(this);
+    m_Registered = false;
+    수기등록();
+    if (!self) return;
+    if (!txt메모->isReadOnly()) 준회원등록();
+    if (!self || !m_Registered) return;
+    CMD[1]->setEnabled(true);
+    accept();
+}
+
+bool OrderEntryForm::Load_검색() {
+    QPointer<OrderEntryForm> self(this);
+    const MemberLookup member = LookUpMember(txt연락처->text());
+    if (!self) return false;
+    if (member.found) {
+        memberFound(member);
+    } else {
+        MsgBox(QStringLiteral("매장에 등록된 회원이 아닙니다.\r\n\r\n") + m_shape.notMemberLine);
+        if (!self) return false;
+        memberNotFound();
+    }
+    QCoreApplication::processEvents();
+    if (!self) return member.found;
+    SendKeysShell(QStringLiteral("{TAB}"), false);
+    return member.found;
+}
+
+void OrderEntryForm::memberFound(const MemberLookup& member) {
+    lbl고객정보특성->setText(member.name + QStringLiteral("님\r\n정보/특성"));
+    txt메모->setPlainText(member.memo);
+    setMemoLocked(true);
+}
+
+void OrderEntryForm::memberNotFound() {
+    lbl고객정보특성->setText(QStringLiteral("고       객\r\n정보/특성"));
+    setMemoLocked(false);
+}
+
+void OrderEntryForm::준회원등록() {
+    // A number that is empty without its dashes registers nobody.
+    if (PhoneDigits(txt연락처->text()).isEmpty()) return;
+    const QString phone = txt연락처->text();
+    const QString memo = txt메모->toPlainText();
+    withWait([&] { RegisterAssociateMember(phone, memo); });
+}
+
+bool OrderEntryForm::Disp_메뉴(const QString& selection) {
+    const OrderLines lines = OrderLineRowsOf(selection, m_shape.optionCaption);
+    SPR->clearRows();
+    SPR->setMaxRows(static_cast<int>(lines.rows.size()));
+    int r = 1;
+    for (const OrderLineRow& row : lines.rows) {
+        const bool main = row.isMain();
+        SPR->writeRow(r, {QString(), row.menu, row.count, row.price, row.kind},
+                      main ? QColor(0, 0, 0) : QColor(80, 80, 80));
+        SPR->setRowFontSize(r, main ? 11 : 10);
+        ++r;
+    }
+    return lines.complete;
+}

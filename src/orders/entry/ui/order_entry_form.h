@@ -1,0 +1,116 @@
+#pragma once
+#include "orders/entry/member_requests.h"
+#include "orders/entry/order_lines.h"
+
+#include <QDialog>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+
+class ClickLabel;
+class Grid;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// The shape every telephone-order entry window shares: a borderless 920 x 620 window with
+// rounded corners over the main window; the title and the close label; the phone row with
+// its member look-up and the customer memo (locked until a look-up finds no member, then
+// sent with the associate-member registration); the menu command with the order-line grid;
+// the register command; the wait sign, which holds all input of the window while a request
+// runs. Enter moves to the next field, except in the phone box (look-up) and in the boxes
+// the window names as line-break boxes.
+//
+// The command frame: CMD(0) opens the menu picker and redraws the grid, CMD(1) registers
+// (register(), then the associate registration while the memo is unlocked, then closes when
+// m_Registered), the look-up command runs Load_검색; other indexes go to otherCommand().
+//
+// Opening: set m_FirstActivated, then exec(); the first activation calls firstActivation().
+class OrderEntryForm : public QDialog {
+public:
+    struct Shape {
+        QString formName;      // "frm포장_수기등록": the window's name in its log lines
+        QString title;         // "포장 수기등록"
+        QString caller;        // the order kind the menu picker is opened for
+        QString notMemberLine; // the second line of the not-a-member message
+        int lookupIndex = 2;   // the command index of the phone look-up
+        OptionCaption optionCaption = OptionCaption::Colon;
+    };
+    OrderEntryForm(const Shape& shape, QWidget* parent);
+
+    bool m_FirstActivated = false;
+
+    QLabel* lblTitle;
+    ClickLabel* lblTerminate;
+    QLineEdit* txt연락처;
+    QLabel* lbl고객정보특성;
+    QPlainTextEdit* txt메모;
+    Grid* SPR;
+    QFrame* B1;
+    QList<QPushButton*> CMD;  // by index; an index a window does not use holds nullptr
+    QLabel* picWait;
+
+    // The activation after a show or a return from a dialog; only the first after an
+    // opening does the window's loading.
+    void Form_Activate();
+    void CMD_Click(int index);
+    // The member look-up by the phone box as typed. True when a member was found.
+    bool Load_검색();
+    // Shows the lines of a selection in the grid.
+    bool Disp_메뉴(const QString& selection);
+    // The associate-member registration of the phone number with the memo box.
+    void 준회원등록();
+    bool registered() const { return m_Registered; }
+    const Shape& shape() const { return m_shape; }
+
+protected:
+    // The loading of the first activation.
+    virtual void firstActivation() {}
+    // Validates, asks and sends the registration; sets m_Registered on the server's success.
+    virtual void 수기등록() = 0;
+    virtual void otherCommand(int /*index*/) {}
+    // The look-up found a member / none: the caption beside the memo and the memo's lock.
+    virtual void memberFound(const MemberLookup& member);
+    virtual void memberNotFound();
+
+    // A row of the left column: a caption cell 77 pixels wide and the input beside it.
+    QFrame* addRow(const QString& caption, QWidget* input, const QRect& frame, int inputWidth = -1);
+    QPushButton* addCommand(int index, const QString& caption, const QRect& place);
+    // Enter in these boxes is a line break.
+    void setLineBreakBoxes(const QList<QWidget*>& boxes);
+    void setMemoLocked(bool locked);
+    // Runs the request with the wait sign shown and the window's input held. False when the
+    // window was unloaded meanwhile: the caller then touches nothing of it.
+    bool withWait(const std::function<void()>& request);
+    void showWait(bool on);
+
+    QFrame* frMemo;
+    bool m_Registered = false;
+
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void Func_ReadSkin();
+    void runCommand(int index);
+    void menuCommand();
+    void registerCommand();
+    void scheduleActivation();
+    void watchKeys();
+
+    Shape m_shape;
+    QSet<QWidget*> m_lineBreakBoxes;
+    bool m_activationPending = false;
+};
+
+// A skin picture of the entry windows, or "" when the file is missing.
+QString EntrySkinFile(const QString& name);
+// The colours of the memo box: locked (no associate registration) and open.
+inline constexpr unsigned kMemoLockedRgb = 0xF8F8F8;
+inline constexpr unsigned kMemoOpenRgb = 0xFFFFC0;

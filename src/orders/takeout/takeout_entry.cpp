@@ -1,0 +1,58 @@
+#include "orders/takeout/takeout_entry.h"
+
+#include "catalogue/nuv_escape.h"
+#include "catalogue/order_text.h"
+#include "common/tagged_reply.h"
+#include "orders/entry/member_requests.h"
+
+QStringList TakeoutHourItems() {
+    QStringList items;
+    for (int h = 0; h < 12; ++h) items << QStringLiteral("오전 %1시").arg(h);
+    for (int h = 0; h <= 12; ++h) items << QStringLiteral("오후 %1시").arg(h);
+    return items;
+}
+
+QStringList TakeoutMinuteItems() {
+    return {QStringLiteral("00분"), QStringLiteral("10분"), QStringLiteral("20분"),
+            QStringLiteral("30분"), QStringLiteral("40분"), QStringLiteral("50분")};
+}
+
+QStringList TakeoutKindItems() {
+    return {QStringLiteral("포장하기"), QStringLiteral("먹고가기"), QStringLiteral("드라이브쓰루")};
+}
+
+QString TakeoutKindWord(int index) {
+    static const QStringList words{QStringLiteral("포장"), QStringLiteral("매장식사"), QStringLiteral("드라이브쓰루")};
+    return words.value(index);
+}
+
+QStringList TakeoutPaymentItems(bool devA) {
+    return {QStringLiteral("현금"), QStringLiteral("카드"), QStringLiteral("기타"),
+            devA ? QStringLiteral("선결제") : QStringLiteral("-"), QStringLiteral("계좌이체")};
+}
+
+void TakeoutPersonSettings::read(const QString& reply) {
+    QString v;
+    if (ReadNamedField(reply, QStringLiteral("TOPersonYN"), v)) personYN = v;
+    if (ReadNamedField(reply, QStringLiteral("persontype"), v)) personType = v;
+}
+
+RequestBody TakeoutOrderBody(const TakeoutEntry& e) {
+    RequestBody body;
+    body.add(QStringLiteral("day"), e.day.toString(QStringLiteral("yyyy-MM-dd")))
+        .add(QStringLiteral("time"), e.hour + u' ' + e.minute)
+        .add(QStringLiteral("phonet"), PhoneDigits(e.phone));
+    if (e.selection.isEmpty())
+        body.add(QStringLiteral("menu"), QString());
+    else
+        body.addReady(QStringLiteral("menu"), NuvEncodeAA(XML_Order(e.selection)));
+    body.add(QStringLiteral("pay"), QString::number(e.pay))
+        .add(QStringLiteral("buyerbankt"), e.depositor)
+        .add(QStringLiteral("where"), TakeoutKindWord(e.kind))
+        .add(QStringLiteral("personcount"), e.persons.text())
+        .add(QStringLiteral("tocarNumber"), e.carNumber)
+        .add(QStringLiteral("tocarKind"), e.carKind)
+        .add(QStringLiteral("tocarColor"), e.carColour)
+        .add(QStringLiteral("memo"), ServerLineBreaks(e.request));
+    return body;
+}

@@ -1,0 +1,54 @@
+#pragma once
+#include "common/server_request.h"
+#include "orders/entry/person_count.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+// What the takeout telephone-order entry offers and sends: its lists, the order kinds and
+// payment codes, the store's person settings and the registration request.
+
+// "오전 0시" … "오전 11시", "오후 0시" … "오후 11시", "오후 12시" (25 items).
+QStringList TakeoutHourItems();
+// "00분" … "50분".
+QStringList TakeoutMinuteItems();
+// "포장하기", "먹고가기", "드라이브쓰루"; sent as "포장", "매장식사", "드라이브쓰루".
+QStringList TakeoutKindItems();
+QString TakeoutKindWord(int index);
+// Payment positions 0 cash, 1 card, 2 other, 3 prepaid ("-" without the development switch,
+// which cannot stay chosen), 4 bank transfer.
+QStringList TakeoutPaymentItems(bool devA);
+constexpr int kTakeoutPayPrepaid = 3;
+constexpr int kTakeoutPayTransfer = 4;
+constexpr int kTakeoutKindEatIn = 1;
+constexpr int kTakeoutKindDriveThrough = 2;
+
+// The store's person settings from the takeout settings reply; a field missing from the
+// reply leaves its value as it was.
+struct TakeoutPersonSettings {
+    QString personYN;
+    QString personType;
+    void read(const QString& reply);
+};
+
+struct TakeoutEntry {
+    QDate day;
+    QString hour;    // the hour item
+    QString minute;  // the minute item
+    QString phone;   // as typed
+    QString selection;  // SelectionString of the picked lines
+    int pay = 0;
+    QString depositor;
+    int kind = 0;
+    PersonCount persons;
+    QString carNumber;
+    QString carKind;
+    QString carColour;
+    QString request;  // multi-line
+};
+
+// The registration's pairs, in the server's order. The day is "yyyy-MM-dd" whatever the
+// locale, the phone without dashes, the menu escaped for the server, the request's line
+// breaks as "!줄바꿈!"; every other value as typed.
+RequestBody TakeoutOrderBody(const TakeoutEntry& entry);

@@ -1,0 +1,253 @@
+#include "orders/takeout/ui/frm_takeout_entry.h"
+
+#include "common/message_box.h"
+#include "common/server_request.h"
+#include "common/ui/window_effects.h"
+#include "common/ui/window_table.h"
+#include "orders/board/ui/order_board_form.h"
+#include "orders/entry/person_count.h"
+#include "orders/takeout/takeout_entry.h"
+#include "pickers/menu_selection.h"
+#include "state/program_state.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+
+namespace {
+
+OrderEntryForm::Shape takeoutEntryShape() {
+    OrderEntryForm::Shape s;
+    s.formName = QStringLiteral("frm포장_수기등록");
+    s.title = QStringLiteral("포장 수기등록");
+    s.caller = QStringLiteral("포장");
+    s.notMemberLine = QStringLiteral("포장정보를 입력해주세요.");
+    s.lookupIndex = 2;
+    s.optionCaption = OptionCaption::Colon;
+    return s;
+}
+
+QLineEdit* takeoutEntryBox(QWidget* parent, const char* name) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromUtf8(name));
+    box->setAlignment(Qt::AlignCenter);
+    return box;
+}
+
+}  // namespace
+
+frm포장_수기등록::frm포장_수기등록(QWidget* parent) : OrderEntryForm(takeoutEntryShape(), parent) {
+    // Pick-up date and time.
+    dtp포장일 = new QDateEdit(QDate::currentDate(), this);
+    dtp포장일->setObjectName(QStringLiteral("dtp포장일"));
+    dtp포장일->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    dtp포장일->setCalendarPopup(true);
+    QFrame* when = addRow(QStringLiteral("포장일시"), dtp포장일, QRect(20, 190, 382, 32), 125);
+    cob포장시 = new QComboBox(when);
+    cob포장시->setObjectName(QStringLiteral("cob포장시"));
+    cob포장시->addItems(TakeoutHourItems());
+    cob포장시->setGeometry(207, 2, 95, 28);
+    cob포장분 = new QComboBox(when);
+    cob포장분->setObjectName(QStringLiteral("cob포장분"));
+    cob포장분->addItems(TakeoutMinuteItems());
+    cob포장분->setGeometry(304, 2, 76, 28);
+
+    cob유형 = new QComboBox(this);
+    cob유형->setObjectName(QStringLiteral("cob유형"));
+    cob유형->addItems(TakeoutKindItems());
+    addRow(QStringLiteral("주문유형"), cob유형, QRect(20, 230, 382, 32), 147);
+
+    cob결제 = new QComboBox(this);
+    cob결제->setObjectName(QStringLiteral("cob결제"));
+    cob결제->addItems(TakeoutPaymentItems(g_Shell.g_OptDevA));
+    addRow(QStringLiteral("결제형태"), cob결제, QRect(20, 270, 382, 32), 147);
+    txt입금자명 = takeoutEntryBox(this, "txt입금자명");
+    fr입금자명 = addRow(QStringLiteral("입금자명"), txt입금자명, QRect(20, 310, 382, 32), 145);
+
+    // Persons: three frames on one spot, at most one shown.
+    txt인원_총인원 = takeoutEntryBox(this, "txt인원_총인원");
+    txt인원_남성 = takeoutEntryBox(this, "txt인원_남성");
+    txt인원_여성 = takeoutEntryBox(this, "txt인원_여성");
+    txt인원_대인 = takeoutEntryBox(this, "txt인원_대인");
+    txt인원_소인 = takeoutEntryBox(this, "txt인원_소인");
+    fr총인원 = personFrame({{QStringLiteral("총인원:"), txt인원_총인원}}, 350);
+    fr남여 = personFrame({{QStringLiteral("남자:"), txt인원_남성}, {QStringLiteral("여자:"), txt인원_여성}}, 350);
+    fr대소 = personFrame({{QStringLiteral("대인:"), txt인원_대인}, {QStringLiteral("소인:"), txt인원_소인}}, 350);
+
+    // The car of a drive-through customer.
+    frDT = new QFrame(this);
+    frDT->setObjectName(QStringLiteral("frDT"));
+    frDT->setGeometry(20, 390, 382, 112);
+    frDT->setStyleSheet(QStringLiteral("QFrame#frDT { background: white; border: 1px solid #C8CED8; }"));
+    auto* dtCaption = new QLabel(QStringLiteral("드라이브\r\n쓰루"), frDT);
+    dtCaption->setGeometry(2, 2, 77, 108);
+    dtCaption->setAlignment(Qt::AlignCenter);
+    dtCaption->setStyleSheet(QStringLiteral("background: #E5ECF4; color: rgb(80, 80, 80);"));
+    txt차량번호 = takeoutEntryBox(frDT, "txt차량번호");
+    txt차종 = takeoutEntryBox(frDT, "txt차종");
+    txt차량색상 = takeoutEntryBox(frDT, "txt차량색상");
+    const QList<std::pair<QString, QLineEdit*>> car{{QStringLiteral("차량번호"), txt차량번호},
+                                                    {QStringLiteral("차     종"), txt차종},
+                                                    {QStringLiteral("차량색상"), txt차량색상}};
+    for (int i = 0; i < car.size(); ++i) {
+        auto* label = new QLabel(car[i].first, frDT);
+        label->setGeometry(84, 4 + 36 * i, 70, 32);
+        car[i].second->setGeometry(156, 4 + 36 * i, 222, 32);
+    }
+
+    txt요청사항 = new QPlainTextEdit(this);
+    txt요청사항->setObjectName(QStringLiteral("txt요청사항"));
+    txt요청사항->setTabChangesFocus(true);
+    addRow(QStringLiteral("요청사항"), txt요청사항, QRect(20, 508, 382, 100));
+    setLineBreakBoxes({txt요청사항});
+
+    // The window's load: the first items, today, the car frame disabled, the person frames
+    // and the depositor hidden.
+    connect(cob유형, &QComboBox::currentIndexChanged, this, [this](int i) { kindChosen(i); });
+    connect(cob결제, &QComboBox::currentIndexChanged, this, [this](int i) { paymentChosen(i); });
+    ComboDisplayNo2(this, cob포장시, 25);
+    cob포장시->setCurrentIndex(0);
+    cob포장분->setCurrentIndex(0);
+    cob유형->setCurrentIndex(0);
+    cob결제->setCurrentIndex(0);
+    fr입금자명->hide();
+    frDT->setEnabled(false);
+    fr총인원->hide();
+    fr남여->hide();
+    fr대소->hide();
+}
+
+QFrame* frm포장_수기등록::personFrame(const QList<std::pair<QString, QLineEdit*>>& boxes, int top) {
+    auto* inputs = new QWidget(this);
+    auto* layout = new QHBoxLayout(inputs);
+    layout->setContentsMargins(4, 0, 4, 0);
+    for (const auto& [caption, box] : boxes) {
+        layout->addWidget(new QLabel(caption, inputs));
+        box->setParent(inputs);
+        box->setFixedWidth(60);
+        layout->addWidget(box);
+        layout->addWidget(new QLabel(QStringLiteral("명"), inputs));
+    }
+    layout->addStretch(1);
+    return addRow(QStringLiteral("인     원"), inputs, QRect(20, top, 382, 32));
+}
+
+void frm포장_수기등록::kindChosen(int index) {
+    frDT->setEnabled(index == kTakeoutKindDriveThrough);
+    if (index != kTakeoutKindEatIn || m_PersonYN != QStringLiteral("Y")) return;
+    switch (PersonFrameOf(m_PersonTypeT)) {
+    case 0: fr총인원->show(); break;
+    case 1: fr남여->show(); break;
+    case 2: fr대소->show(); break;
+    default: break;
+    }
+}
+
+void frm포장_수기등록::paymentChosen(int index) {
+    if (index == kTakeoutPayTransfer) {
+        fr입금자명->show();
+        QCoreApplication::processEvents();
+        txt입금자명->setFocus();
+        return;
+    }
+    fr입금자명->hide();
+    // The placeholder "-" cannot stay chosen.
+    if (index == kTakeoutPayPrepaid && !g_Shell.g_OptDevA) cob결제->setCurrentIndex(0);
+}
+
+void frm포장_수기등록::Load_설정() {
+    fr총인원->hide();
+    fr남여->hide();
+    fr대소->hide();
+    ServerReply reply;
+    if (!withWait([&] {
+            reply = ServerPost(QStringLiteral("Load_설정"), QStringLiteral("/program/toloading.php"), RequestBody(),
+                               QStringLiteral("_WinHttp"));
+        }))
+        return;
+    if (!reply.ok()) return;
+    TakeoutPersonSettings settings{m_PersonYN, m_PersonTypeT};
+    settings.read(reply.text);
+    m_PersonYN = settings.personYN;
+    m_PersonTypeT = settings.personType;
+}
+
+void frm포장_수기등록::수기등록() {
+    if (txt연락처->text().isEmpty()) {
+        MsgBox(QStringLiteral("연락처는 빈칸이 될 수 없습니다."), MsgIcon::Exclamation);
+        return;
+    }
+    TakeoutEntry entry;
+    entry.pay = cob결제->currentIndex();
+    entry.kind = cob유형->currentIndex();
+
+    PersonBoxes boxes{txt인원_총인원->text(), txt인원_남성->text(), txt인원_여성->text(), txt인원_대인->text(),
+                      txt인원_소인->text()};
+    boxes.fillEmpty();
+    txt인원_총인원->setText(boxes.total);
+    txt인원_남성->setText(boxes.men);
+    txt인원_여성->setText(boxes.women);
+    txt인원_대인->setText(boxes.adults);
+    txt인원_소인->setText(boxes.children);
+    const TakeoutPersons persons = TakeoutPersonsOf(TakeoutKindWord(entry.kind), m_PersonYN, m_PersonTypeT, boxes);
+    if (!persons.passes) {
+        MsgBox(QStringLiteral("인원수는 최소 1명 이상이여야합니다!"), MsgIcon::Exclamation);
+        return;
+    }
+    QPointer<frm포장_수기등록> self(this);
+    if (MsgBox(QStringLiteral("주문 건을 등록하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
+        return;
+    if (!self) return;
+
+    entry.day = dtp포장일->date();
+    entry.hour = cob포장시->currentText();
+    entry.minute = cob포장분->currentText();
+    entry.phone = txt연락처->text();
+    entry.selection = g_Selection.g_MenuSelection;
+    entry.depositor = txt입금자명->text();
+    entry.persons = persons.value;
+    entry.carNumber = txt차량번호->text();
+    entry.carKind = txt차종->text();
+    entry.carColour = txt차량색상->text();
+    entry.request = txt요청사항->toPlainText();
+    ServerReply reply;
+    if (!withWait([&] {
+            reply = ServerPost(QStringLiteral("수기등록"), QStringLiteral("/vbPHP/TOorder.php"), TakeoutOrderBody(entry),
+                               QStringLiteral("_WinHttp"));
+        }))
+        return;
+    if (reply.succeeded()) {
+        m_Registered = true;
+        return;
+    }
+    MsgBox(QStringLiteral("실패! 다시 시도해주세요."), MsgIcon::Exclamation);
+}
+
+void OpenTakeoutManualEntry(OrderBoardForm* board) {
+    QPointer<OrderBoardForm> opener(board);
+    board->Timer_Refresh->stop();
+    auto* backdrop = new QLabel(board);
+    backdrop->setGeometry(board->rect());
+    QColor shade(100, 100, 100);
+    ShowShadow(backdrop, shade, 0, 0);
+    ShowCurrentWork(QStringLiteral("[ 포장 - 수기등록 ]"));
+
+    auto* dialog = new frm포장_수기등록(board->window());
+    dialog->m_FirstActivated = true;
+    dialog->exec();
+    dialog->deleteLater();
+
+    if (!opener) return;
+    delete backdrop;
+    ShowCurrentWork(QStringLiteral("[ 포장 ]"));
+    board->cob상태->setCurrentIndex(0);
+    board->forceLoad(0);
+    if (!opener) return;
+    board->Timer_Refresh->start();
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The order entry windows' side of the fake server: the store's members, looked up by phone
+// number (dashes or not), the associate-member registration, and the takeout telephone
+// order, which joins the takeout orders of the list. Tests change the state with
+//     server.withStore([](FakeStore& s) { EntryFake(s).orderAnswer = "실패"; });
+#include "fake_server/fake_server.h"
+
+#include <string>
+#include <vector>
+
+struct EntryFakeMember {
+    std::string phone;  // digits only
+    std::string name;   // empty for an associate member
+    std::string memo;
+};
+
+struct EntryFakeState {
+    std::vector<EntryFakeMember> members{{"01012345678", "김단골", "매운맛 싫어함"}};
+    // The registrations of associate members, in order.
+    std::vector<EntryFakeMember> associates;
+    // Non-empty: the takeout registration answers this and registers nothing.
+    std::string orderAnswer;
+    int nextOrderNum = 2001;
+};
+
+EntryFakeState& EntryFake(FakeStore& store);
