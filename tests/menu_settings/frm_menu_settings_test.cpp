@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "common/timing.h"
 #include "common/ui/click_label.h"
+#include "common/ui/file_dialog.h"
 #include "common/ui/grid.h"
 #include "common/url_opener.h"
 #include "fake_server/catalogue_sample.h"
@@ -52,6 +53,7 @@ protected:
         g_Printer.g_PrinterName = {u("주방"), QString(), u("카운터"), QString(), QString()};
         SetDelayHandler([](qint64) {});
         SetUrlOpener([this](const QUrl& url) { opened << url.toString(); });
+        SetOpenDialogHandler([](const OpenDialogRequest&) { return QString(); });  // cancelled
         frmMainMDI::SetModalRunner([](QDialog*) {});
         main = MainMDI();
         for (QTimer* t : {main->Loop_Timer, main->TimerPrn, main->Start_Timer, main->TimerClock}) t->stop();
