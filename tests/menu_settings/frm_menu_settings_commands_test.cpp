@@ -16,6 +16,7 @@
 #include "state/program_state.h"
 #include "support/recording_message_box.h"
 #include "support/temp_program_folder.h"
+#include "menu_settings/menu_editor_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,48 +32,24 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-class MenuEditorCommandsTest : public TempProgramFolder {
+class MenuEditorCommandsTest : public MenuEditorFixture {
 protected:
     void SetUp() override {
-        TempProgramFolder::SetUp();
-        g_Shell = ShellGlobals{};
-        g_Printer = PrinterGlobals{};
-        ASSERT_TRUE(server.start());
-        for (int i = 0; i < 2000 && !server.running(); ++i) QThread::usleep(500);
-        g_Shell.g_ServerURL = server.baseUrl();
-        g_Shell.g_LoginID = u("sample");
-        g_Shell.g_LoginPW = u("sample");
-        g_Shell.g_StoreNo = u("12");
-        g_Shell.g_MenuImageFolder = path(u("menu_img"));
+        MenuEditorFixture::SetUp();
         QDir().mkpath(g_Shell.g_MenuImageFolder);
-        g_Shell.g_SkinFolder = path(u("skin"));
-        g_Printer.g_PrinterName = {u("주방"), QString(), u("카운터"), QString(), QString()};
-        SetDelayHandler([](qint64) {});
-        SetUrlOpener([](const QUrl&) {});
-        frmMainMDI::SetModalRunner([](QDialog*) {});
         SetMenuDialogRunner([this](QDialog* d) { dialogs << d->objectName(); });
         SetOpenDialogHandler([this](const OpenDialogRequest& r) {
             chooserFilters << r.filter;
             return chosenFile;
         });
-        main = MainMDI();
-        for (QTimer* t : {main->Loop_Timer, main->TimerPrn, main->Start_Timer, main->TimerClock}) t->stop();
         main->TopCMD_Click(5);
         ASSERT_TRUE(FormLoaded<frm메뉴설정>());
         w = Form<frm메뉴설정>();
         server.clearRequests();
     }
     void TearDown() override {
-        UnloadForm<frm메뉴설정>();
-        UnloadMainMDI();
-        frmMainMDI::SetModalRunner(nullptr);
         SetMenuDialogRunner(nullptr);
-        SetOpenDialogHandler(nullptr);
-        SetDelayHandler({});
-        g_Shell = ShellGlobals{};
-        g_Printer = PrinterGlobals{};
-        g_Catalogue = CatalogueGlobals{};
-        TempProgramFolder::TearDown();
+        MenuEditorFixture::TearDown();
     }
     QString mainLog() { return readAll(QFileInfo(LogFilePath(QString())).fileName()); }
     QStringList tileTags() const {
@@ -97,10 +74,7 @@ protected:
         return found;
     }
 
-    FakeServer server;
-    frmMainMDI* main = nullptr;
     frm메뉴설정* w = nullptr;
-    ScopedMessageBox boxes;
     QStringList dialogs;
     QString chosenFile;
     QStringList chooserFilters;
@@ -397,6 +371,37 @@ TEST_F(MenuEditorCommandsTest, DownloadAllCommand) {
     EXPECT_TRUE(mainLog().contains(u("세트＆특가→부대찌개 세트")));
     EXPECT_TRUE(w->CMD[11]->isEnabled());
     EXPECT_FALSE(w->picWait->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// The whole road on a shown window: a new item, its tile, its picture. With
+// KV_SCREENSHOT_DIR set the main window is saved there as "menu_item_added.png".
+TEST_F(MenuEditorCommandsTest, AnAddedItemWithItsPictureOnTheShownWindow) {
+    main->show();
+    main->resize(1100, 760);
+    w->상품명->setText(u("순대"));
+    w->가격->setText(u("4000"));
+    w->CMD_Click(6);
+    ASSERT_EQ(tileTags(), (QStringList{u("101"), u("102"), u("500")}));
+    w->sspMenu_Click(2);
+    ASSERT_TRUE(w->CMD[9]->isEnabled());
+    QImage chosen(800, 600, QImage::Format_RGB32);
+    chosen.fill(QColor(250, 160, 40));
+    chosenFile = path(u("sundae.png"));
+    ASSERT_TRUE(chosen.save(chosenFile));
+    w->CMD_Click(9);
+    EXPECT_TRUE(w->CMD[12]->isEnabled());
+    EXPECT_EQ(QImage(picture("500.png")).size(), QSize(400, 300));
+    EXPECT_FALSE(w->img이미지->pixmap().isNull());
+    EXPECT_EQ(w->sspMenu[2]->text(), u("순대\n4,000"));
+    const QString folder = qEnvironmentVariable("KV_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(main->grab().save(QDir(folder).filePath(u("menu_item_added.png"))));
+    }
 }
 
 }  // namespace
