@@ -300,8 +300,11 @@ private:
 // rather than a network access manager because such a manager quietly sends a request
 // again when the connection drops before the answer, and a request that may have reached
 // the server must never go out twice.
+// postHeaders: the header lines of a raw-bytes POST (its type and agent) in place of the
+// form's; the length is always the body's own.
 AttemptOutcome exchangeOnce(const QString& address, bool get, const QByteArray& body, const HttpTimeouts& t,
-                            int deadlineMs, ServerReply& reply, QByteArray& rawBody) {
+                            int deadlineMs, ServerReply& reply, QByteArray& rawBody,
+                            const QByteArray& postHeaders = QByteArray()) {
     AttemptOutcome out;
     const QUrl url(address);
     const QString scheme = url.scheme().toLower();
@@ -323,7 +326,9 @@ AttemptOutcome exchangeOnce(const QString& address, bool get, const QByteArray& 
         get ? "GET " + target + " HTTP/1.1\r\nHost: " + hostHeader +
                   "\r\nUser-Agent: Firefox 3.6.4\r\nConnection: close\r\n\r\n"
             : "POST " + target + " HTTP/1.1\r\nHost: " + hostHeader +
-                  "\r\nContent-Type: application/x-www-form-urlencoded\r\nUser-Agent: Firefox 3.6.4"
+                  (postHeaders.isEmpty()
+                       ? QByteArray("\r\nContent-Type: application/x-www-form-urlencoded\r\nUser-Agent: Firefox 3.6.4")
+                       : "\r\n" + postHeaders) +
                   "\r\nContent-Length: " +
                   QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 
@@ -526,6 +531,34 @@ DownloadReply HttpDownload(const QString& address, int limitMs) {
                  QString::number(clock.elapsed()) + QStringLiteral("ms 걸림. ") + address,
              kChannel);
     return download;
+}
+
+ServerReply PostRawBytes(const QString& address, const QByteArray& contentType, const QByteArray& body,
+                         const QByteArray& userAgent) {
+    ServerReply reply;
+    reply.secure = address.startsWith(QStringLiteral("https:"), Qt::CaseInsensitive);
+    reply.attempts = 1;
+    const HttpTimeouts t = timeoutOverride().value_or(DefaultTimeouts(true));
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray unused;
+    const AttemptOutcome outcome = exchangeOnce(address, false, body, t, 0, reply, unused,
+                                                "User-Agent: " + userAgent + "\r\nContent-Type: " + contentType);
+    const QString head = QStringLiteral("PostRawBytes ... ");
+    const QString elapsed = QString::number(clock.elapsed());
+    if (outcome.transportError) {
+        WriteLog(ErrorLine(QStringLiteral("lib_misc"), QStringLiteral("PostRawBytes"), outcome.statement,
+                           outcome.errorCode, outcome.errorText),
+                 kChannel);
+        WriteLog(head + QStringLiteral("<실패2>: ") + elapsed + QStringLiteral("ms 걸림. ") + address, kChannel);
+    } else if (reply.status == 200) {
+        WriteLog(head + QStringLiteral("성공: ") + elapsed + QStringLiteral("ms 걸림."), kChannel);
+    } else {
+        WriteLog(head + QStringLiteral("<실패> (") + QString::number(reply.status) + QStringLiteral("): ") + elapsed +
+                     QStringLiteral("ms 걸림. (") + reply.statusText + QStringLiteral(") ") + address,
+                 kChannel);
+    }
+    return reply;
 }
 
 ServerReply GetWinHttp(const QString& address, const RequestBody& body, bool) {

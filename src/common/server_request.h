@@ -121,6 +121,13 @@ struct DownloadReply {
 };
 DownloadReply HttpDownload(const QString& address, int limitMs);
 
+// A body of raw bytes (a multipart upload) posted once, never sent again whatever
+// happened, with the 60-second time-outs of a single attempt; "Content-Length" is the
+// body's true length. The reply is read as GetWinHttp reads it. Lines go to "_WinHttp";
+// the body is never logged.
+ServerReply PostRawBytes(const QString& address, const QByteArray& contentType, const QByteArray& body,
+                         const QByteArray& userAgent);
+
 struct HttpTimeouts {
     int resolveMs;
     int connectMs;

@@ -268,6 +268,13 @@ QString FormatPhone(const QString& number, bool mask) {
 
 double ToDbl(const QVariant& value) { return readNumber(value, false); }
 
+QString TrimSpaces(const QString& text) {
+    qsizetype start = 0, end = text.size();
+    while (start < end && text.at(start) == QLatin1Char(' ')) ++start;
+    while (end > start && text.at(end - 1) == QLatin1Char(' ')) --end;
+    return text.mid(start, end - start);
+}
+
 qint32 ToNumber(const QVariant& value) {
     // nearbyint under the default rounding mode rounds a half to the even number.
     const double r = std::nearbyint(readNumber(value, true));

@@ -43,6 +43,9 @@ qint32 ToNumber(const QVariant& value);
 double NullToZero(const QVariant& value);
 bool IsNumericOrEmpty(const QVariant& value);
 
+// The text without its leading and trailing blanks (spaces only; tabs and line breaks stay).
+QString TrimSpaces(const QString& text);
+
 QString PadZero(const QString& text, qint16 length);
 // Number of non-overlapping occurrences of delimiter, as decimal text.
 QString SplitCount(const QString& text, const QString& delimiter);

@@ -1,4 +1,5 @@
 #include "fake_server/catalogue_sample.h"
+#include <QStringList>
 
 namespace fake_catalogue {
 
@@ -188,4 +189,64 @@ FakeCategory* FakeCatalogue::find(const std::string& name) {
     for (FakeCategory& c : categories)
         if (c.name == name) return &c;
     return nullptr;
+}
+
+namespace {
+
+// The list's records, each "<menurzz>" up to and including its line end.
+QStringList CatalogueRecords(const std::string& reply) {
+    const QString text = QString::fromStdString(reply);
+    QStringList out;
+    const QString open = QStringLiteral("<menurzz>");
+    for (qsizetype at = text.indexOf(open); at >= 0;) {
+        const qsizetype next = text.indexOf(open, at + open.size());
+        out << text.mid(at, next < 0 ? -1 : next - at);
+        at = next;
+    }
+    return out;
+}
+
+qsizetype CatalogueRecordOf(const QStringList& records, const std::string& num) {
+    const QString key = QStringLiteral(" num[") + QString::fromStdString(num) + QStringLiteral("]num");
+    for (qsizetype i = 0; i < records.size(); ++i)
+        if (records[i].contains(key)) return i;
+    return -1;
+}
+
+fake_catalogue::Fields CatalogueNumbered(const std::string& num, const fake_catalogue::Fields& fields) {
+    fake_catalogue::Fields f{{QStringLiteral("num"), QString::fromStdString(num)}};
+    f += fields;
+    return f;
+}
+
+}  // namespace
+
+std::string FakeCatalogue::addItem(const fake_catalogue::Fields& fields) {
+    const std::string num = std::to_string(nextItemNum++);
+    menuReply += fake_catalogue::Record(CatalogueNumbered(num, fields)).toStdString();
+    return num;
+}
+
+bool FakeCatalogue::changeItem(const std::string& num, const fake_catalogue::Fields& fields) {
+    QStringList records = CatalogueRecords(menuReply);
+    const qsizetype at = CatalogueRecordOf(records, num);
+    if (at < 0) return false;
+    records[at] = fake_catalogue::Record(CatalogueNumbered(num, fields));
+    menuReply = records.join(QString()).toStdString();
+    return true;
+}
+
+bool FakeCatalogue::deleteItem(const std::string& num) {
+    QStringList records = CatalogueRecords(menuReply);
+    const qsizetype at = CatalogueRecordOf(records, num);
+    if (at < 0) return false;
+    records.removeAt(at);
+    menuReply = records.join(QString()).toStdString();
+    return true;
+}
+
+std::string FakeCatalogue::itemRecord(const std::string& num) const {
+    const QStringList records = CatalogueRecords(menuReply);
+    const qsizetype at = CatalogueRecordOf(records, num);
+    return at < 0 ? std::string() : records[at].toStdString();
 }

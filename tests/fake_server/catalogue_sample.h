@@ -43,9 +43,20 @@ struct FakeCatalogue {
     std::string categoryReply() const;
     FakeCategory* find(const std::string& name);
 
-    std::string menuReply;  // what "/Admin/menuloading1.php" answers
+    // The item records: an added item gets the next number; a changed item keeps its place;
+    // each shows in the next list. fields: (list field name, value as stored).
+    std::string addItem(const fake_catalogue::Fields& fields);
+    bool changeItem(const std::string& num, const fake_catalogue::Fields& fields);
+    bool deleteItem(const std::string& num);
+    // The record of an item as the list sends it, "" when there is none.
+    std::string itemRecord(const std::string& num) const;
+
+    std::string menuReply;  // what "/Admin/menuloading1.php" answers: the item records in order
     std::vector<FakeCategory> categories;
     int nextNum = 100;
+    int nextItemNum = 500;
+    // Printers sent per category number ("P0;P1;P2").
+    std::map<std::string, std::string> categoryPrinters;
     // Saved order menus per endpoint path and order number, as they arrived (still escaped).
     std::map<std::string, std::map<std::string, std::string>> savedMenus;
 };

@@ -1,11 +1,41 @@
-// The store's menu catalogue: the menu and category lists, the category writes and the
-// menu saves of existing orders.
+// The store's menu catalogue: the menu and category lists, the item and category writes,
+// the printers of a category and the menu saves of existing orders.
 #include "fake_server/catalogue_sample.h"
 #include "fake_server/fake_server.h"
 
+#include <algorithm>
 #include <string>
 
 FakeCatalogue& CatalogueOf(FakeStore& store) { return store.area<FakeCatalogue>("catalogue"); }
+
+namespace {
+
+// The item writes' keys and the list fields the server keeps them under.
+const std::pair<const char*, const char*> kItemFields[] = {
+    {"title", "title"}, {"price", "price"}, {"categoryt", "category"}, {"type", "type"}, {"mincount", "menumin"},
+    {"menudis", "discountt"}, {"menusaving", "saving"}, {"round", "round"}, {"add1", "add1"}, {"add2", "add2"},
+    {"add3", "add3"}, {"add4", "add4"}, {"add5", "add5"}, {"maxYN", "maxYN"}, {"maxCount", "maxCount"},
+    {"SOYN", "soldoutYN"}, {"SORegdate1", "SOregdate1"}, {"SORegdate2", "SOregdate2"},
+    {"MenuinfoText1t", "infotext1"}, {"MenuinfoText2t", "infotext2"}, {"SOCheckboxt1", "soldoutTO"},
+    {"SOCheckboxt2", "soldoutZZim"}, {"SOCheckboxt3", "soldoutWait"}, {"SOCheckboxt4", "soldoutDelivery"},
+    {"HourText1num", "SOregdate1num"}, {"MinuteText1num", "SOregdate1num2"}, {"HourText2num", "SOregdate2num"},
+    {"MinuteText2num", "SOregdate2num2"}, {"printtext", "printtext"}, {"hallcheck", "hallcheck"},
+    {"TOMenuYN", "TOMenuYN"}, {"ZZimMenuYN", "ZZimMenuYN"}, {"WaitMenuYN", "WaitMenuYN"},
+    {"DeliveryMenuYN", "DeliveryMenuYN"}, {"taxcheck", "taxcheck"}, {"QRMenuYN", "QRMenuYN"},
+    {"SOCheckboxt5", "soldoutQR"}, {"firstordermincount", "firstordermincount"},
+    {"plusordermincount", "plusordermincount"}, {"customtitle", "customtitletxt"},
+};
+
+// An item write with every key the editor sends, as the list keeps it; false when a key is missing.
+bool ItemRecordFields(const FakeRequest& req, fake_catalogue::Fields& out) {
+    for (const auto& [key, field] : kItemFields) {
+        if (!req.has(key)) return false;
+        out.append({QString::fromUtf8(field), req.qfield(key)});
+    }
+    return !req.field("title").empty();
+}
+
+}  // namespace
 
 KVFAKE_ENDPOINTS(catalogue) {
     server.on("/Admin/menuloading1.php", [](const FakeRequest& req, FakeStore& store) {
@@ -47,6 +77,31 @@ KVFAKE_ENDPOINTS(catalogue) {
         if (!req.loginMatches(store) || !cat.find(name)) return FakeResponse::text("실패");
         std::erase_if(cat.categories, [&](const FakeCategory& c) { return c.name == name; });
         return FakeResponse::text("삭제 성공");
+    });
+    server.on("/Admin/menuadd.php", [](const FakeRequest& req, FakeStore& store) {
+        fake_catalogue::Fields fields;
+        if (!req.loginMatches(store) || !ItemRecordFields(req, fields)) return FakeResponse::text("실패");
+        CatalogueOf(store).addItem(fields);
+        return FakeResponse::text("등록 성공");
+    });
+    server.on("/Admin/menuaddedit.php", [](const FakeRequest& req, FakeStore& store) {
+        fake_catalogue::Fields fields;
+        if (!req.loginMatches(store) || !ItemRecordFields(req, fields)) return FakeResponse::text("실패");
+        return FakeResponse::text(CatalogueOf(store).changeItem(req.field("number"), fields) ? "수정 성공" : "실패");
+    });
+    server.on("/Admin/menuadddelete.php", [](const FakeRequest& req, FakeStore& store) {
+        if (!req.loginMatches(store)) return FakeResponse::text("실패");
+        return FakeResponse::text(CatalogueOf(store).deleteItem(req.field("number")) ? "삭제 성공" : "실패");
+    });
+    // The printers of one category, by its number.
+    server.on("/Admin/categoryeditprint.php", [](const FakeRequest& req, FakeStore& store) {
+        FakeCatalogue& cat = CatalogueOf(store);
+        const std::string num = req.field("categorynum");
+        const bool known = std::any_of(cat.categories.begin(), cat.categories.end(),
+                                       [&](const FakeCategory& c) { return c.num == num; });
+        if (!req.loginMatches(store) || !known || !req.has("print")) return FakeResponse::text("실패");
+        cat.categoryPrinters[num] = req.field("print");
+        return FakeResponse::text("성공");
     });
     const std::pair<const char*, const char*> saves[] = {
         {"/vbPHP/tomenuorderEdit.php", "tonum"},

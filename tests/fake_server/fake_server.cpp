@@ -216,6 +216,8 @@ void FakeServer::serve(const httplib::Request& req, httplib::Response& res) {
     r.userAgent = req.get_header_value("User-Agent");
     r.host = req.get_header_value("Host");
     r.fields = parseForm(req.body);
+    r.contentLength = req.get_header_value("Content-Length");
+    for (const auto& [name, file] : req.files) r.files.push_back({name, file.filename, file.content_type, file.content});
 
     std::unique_lock lock(m_mutex);
     if (!validUtf8(r.rawBody)) m_violations.push_back(r.path + ": body is not UTF-8");

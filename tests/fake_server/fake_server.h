@@ -68,6 +68,13 @@ struct FakeRequest {
     std::string host;  // the Host header: how the client addressed this server
     // Form fields in body order, percent-decoded ("+" read as a blank, as the real server does).
     std::vector<std::pair<std::string, std::string>> fields;
+    // The Content-Length header as it came ("" when none).
+    std::string contentLength;
+    // The files of a multipart body (its raw body is not kept).
+    struct File {
+        std::string name, filename, contentType, content;
+    };
+    std::vector<File> files;
 
     bool has(const std::string& key) const;
     // The first value of the key, "" when absent.

@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "common/timing.h"
 #include "common/ui/click_label.h"
+#include "common/ui/file_dialog.h"
 #include "common/ui/grid.h"
 #include "common/url_opener.h"
 #include "fake_server/catalogue_sample.h"
@@ -13,6 +14,7 @@
 #include "state/program_state.h"
 #include "support/recording_message_box.h"
 #include "support/temp_program_folder.h"
+#include "menu_settings/menu_editor_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,38 +36,8 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-class MenuSettingsWindowTest : public TempProgramFolder {
+class MenuSettingsWindowTest : public MenuEditorFixture {
 protected:
-    void SetUp() override {
-        TempProgramFolder::SetUp();
-        g_Shell = ShellGlobals{};
-        g_Printer = PrinterGlobals{};
-        ASSERT_TRUE(server.start());
-        for (int i = 0; i < 2000 && !server.running(); ++i) QThread::usleep(500);
-        g_Shell.g_ServerURL = server.baseUrl();
-        g_Shell.g_LoginID = u("sample");
-        g_Shell.g_LoginPW = u("sample");
-        g_Shell.g_StoreName = u("샘플매장");
-        g_Shell.g_StoreNo = u("12");
-        g_Shell.g_MenuImageFolder = path(u("menu_img"));
-        g_Shell.g_SkinFolder = path(u("skin"));
-        g_Printer.g_PrinterName = {u("주방"), QString(), u("카운터"), QString(), QString()};
-        SetDelayHandler([](qint64) {});
-        SetUrlOpener([this](const QUrl& url) { opened << url.toString(); });
-        frmMainMDI::SetModalRunner([](QDialog*) {});
-        main = MainMDI();
-        for (QTimer* t : {main->Loop_Timer, main->TimerPrn, main->Start_Timer, main->TimerClock}) t->stop();
-    }
-    void TearDown() override {
-        UnloadForm<frm메뉴설정>();
-        UnloadMainMDI();
-        frmMainMDI::SetModalRunner(nullptr);
-        SetDelayHandler({});
-        g_Shell = ShellGlobals{};
-        g_Printer = PrinterGlobals{};
-        g_Catalogue = CatalogueGlobals{};
-        TempProgramFolder::TearDown();
-    }
     frm메뉴설정* open() {
         main->TopCMD_Click(5);
         return FormLoaded<frm메뉴설정>() ? Form<frm메뉴설정>() : nullptr;
@@ -78,10 +50,6 @@ protected:
     static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
     QString mainLog() { return readAll(QFileInfo(LogFilePath(QString())).fileName()); }
 
-    FakeServer server;
-    frmMainMDI* main = nullptr;
-    ScopedMessageBox boxes;
-    QStringList opened;
 };
 
 TEST_F(MenuSettingsWindowTest, TopButtonOpensItWithItsListsAndTheFirstCategory) {

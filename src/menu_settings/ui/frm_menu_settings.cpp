@@ -121,6 +121,7 @@ void frm메뉴설정::buildControls() {
         b->setText(QString::fromUtf8(kCommandCaptions[i]).replace(QLatin1Char('/'), QLatin1Char('\n')));
         b->setFont(UiFont(9, true));
         b->setPressRelease(MenuEditorButtonColours(i));
+        QObject::connect(b, &PanelButton::clicked, b, [this](int k) { CMD_Click(k); });
         CMD[i] = b;
     }
     Place(CMD[0], 526, 10, 32, 68);
@@ -133,7 +134,7 @@ void frm메뉴설정::buildControls() {
     Place(CMD[16], 438, 498, 100, 38);
     auto* lbl대분류프린터 = label(QStringLiteral("대분류 프린터"), 14, 542, 90);
     lbl대분류프린터->setObjectName(QStringLiteral("lbl대분류프린터"));
-    for (int k = 0; k < 3; ++k) 대분류프린터[k] = combo(QStringLiteral("대분류프린터"), 108 + k * 120, 542, 114);
+    for (int k = 0; k < 3; ++k) 대분류프린터[k] = combo(QStringLiteral("대분류프린터"), 108 + k * 120, 542, 114, true);
     Place(CMD[13], 470, 542, 68, 24);
 
     // Right half: the item's fields.

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/busy.h"
+#include "common/server_request.h"
 #include "common/ui/child_form.h"
 #include "menu_settings/menu_item_fields.h"
 #include "menu_settings/ui/window_frame.h"
@@ -7,6 +8,7 @@
 #include <QPointer>
 
 #include <array>
+#include <optional>
 
 class ClickLabel;
 class Grid;
@@ -42,6 +44,25 @@ public:
     bool ReadSkin();
     bool ClearTEXT();
     bool LoadTEXT(const QString& itemNumber);
+
+    // The command buttons' one handler (also run by itself for command 6 or 7 after the
+    // option dialog's save).
+    void CMD_Click(int Index);
+
+    // Writes of the item and of the current category's printers.
+    bool Save_메뉴등록();
+    bool Save_메뉴수정();
+    bool Save_메뉴삭제();
+    bool 대분류프린터_설정();
+
+    // Pictures.
+    void 이미지_불러오기();
+    void 기본이미지_설정();
+    QString UploadImage(const QString& localPath, const QString& fileName);
+    bool 이미지_삭제();
+    void 서버이미지_불러오기();
+    bool MenuExistCheck(qint32 number);
+    QString txt이미지_Tag;  // the path of the picture file chosen last
 
     // The click handlers of the fields (staff clicks only).
     void 인분단품_Click(int Index);
@@ -119,6 +140,30 @@ private:
     // A staff click on a field: read the controls, run the handler, show the result.
     template <class F>
     void fieldClick(F handler);
+
+    // The commands' shared steps.
+    void runCommand(int Index);
+    bool chosenOrNamed();
+    void backdropOn();
+    void showWait();
+    void hideWait();
+    void reloadMenus();
+    int currentCategoryTab() const;
+    void focusName();
+    void refillCategoryList();
+    bool rebuildOptionSummary();
+    template <class T>
+    void openDialog();
+    // Add or change; the delete; the end of every write that succeeded.
+    bool saveItem(bool change);
+    bool exchangeWrite(const QString& routine, const QString& path, const RequestBody& body, const QString& failure);
+    void afterWrite();
+    // Pictures: choose, prepare, store and upload (the item's or the store's default).
+    void preparePicture(bool storeDefault);
+    std::optional<ServerReply> uploadPicture(const QString& localPath, const QString& fileName);
+    void uploadItemPicture(const QString& number);
+    void setPictureCommands(bool choose, bool upload, bool remove);
+    void restorePictureCommands();
 
     int m_TitlePage = 1;
     int m_MenuPage = 1;
