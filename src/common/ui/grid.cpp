@@ -84,10 +84,12 @@ public:
         if (rows > now) {
             beginInsertRows(QModelIndex(), now, rows - 1);
             m_cells.resize(rows, std::vector<Cell>(m_cols));
+            m_rowHeadings.resize(rows);
             endInsertRows();
         } else if (rows < now) {
             beginRemoveRows(QModelIndex(), rows, now - 1);
             m_cells.resize(rows);
+            m_rowHeadings.resize(rows);
             endRemoveRows();
         }
     }
@@ -243,7 +245,17 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
         if (orientation == Qt::Horizontal) return heading(section + 1);
-        return QString::number(section + 1);
+        return rowHeading(section + 1);
+    }
+
+    QString rowHeading(int row) const {
+        if (row < 1 || row > rowCount()) return QString();
+        return m_rowHeadings[row - 1].value_or(QString::number(row));
+    }
+    void setRowHeading(int row, const QString& text) {
+        if (row < 1 || row > rowCount()) return;
+        m_rowHeadings[row - 1] = text;
+        Q_EMIT headerDataChanged(Qt::Vertical, row - 1, row - 1);
     }
 
 private:
@@ -251,6 +263,7 @@ private:
     std::vector<std::vector<Cell>> m_cells;
     std::vector<ColumnStyle> m_styles;
     std::vector<std::optional<QString>> m_headings;
+    std::vector<std::optional<QString>> m_rowHeadings;
     std::vector<bool> m_locked;
     GridColours m_colours;
 };
@@ -552,6 +565,8 @@ void Grid::setGradientHeader(bool on) {
 
 void Grid::setColumnHeading(int col, const QString& text) { m_model->setHeading(col, text); }
 QString Grid::columnHeading(int col) const { return m_model->heading(col); }
+void Grid::setRowHeading(int row, const QString& text) { m_model->setRowHeading(row, text); }
+QString Grid::rowHeading(int row) const { return m_model->rowHeading(row); }
 
 void Grid::setHeaderPaint(GridHeaderPaint paint) {
     m_headerPaint = paint;

@@ -160,9 +160,6 @@ void OpenSettingsPage(const QString& name) {
 frm설정_예약::frm설정_예약(QWidget* parent) : SettingsPage(QStringLiteral("frm설정_예약"), 1, parent) { watchKeys(); }
 frm설정_포장::frm설정_포장(QWidget* parent) : SettingsPage(QStringLiteral("frm설정_포장"), 2, parent) { watchKeys(); }
 frm설정_웨이팅::frm설정_웨이팅(QWidget* parent) : SettingsPage(QStringLiteral("frm설정_웨이팅"), 3, parent) { watchKeys(); }
-frm설정_문자카톡::frm설정_문자카톡(QWidget* parent) : SettingsPage(QStringLiteral("frm설정_문자카톡"), 5, parent) {
-    watchKeys();
-}
 
 namespace {
 template <class T>
@@ -173,5 +170,4 @@ WindowRegistration settingsPageEntry(int tab) {
 const WindowRegistration kSettingsPageReservation = settingsPageEntry<frm설정_예약>(1);
 const WindowRegistration kSettingsPageTakeout = settingsPageEntry<frm설정_포장>(2);
 const WindowRegistration kSettingsPageWaiting = settingsPageEntry<frm설정_웨이팅>(3);
-const WindowRegistration kSettingsPageMessages = settingsPageEntry<frm설정_문자카톡>(5);
 }  // namespace

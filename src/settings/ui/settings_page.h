@@ -74,7 +74,3 @@ class frm설정_웨이팅 : public SettingsPage {
 public:
     explicit frm설정_웨이팅(QWidget* parent = nullptr);
 };
-class frm설정_문자카톡 : public SettingsPage {
-public:
-    explicit frm설정_문자카톡(QWidget* parent = nullptr);
-};
