@@ -28,13 +28,6 @@ protected:
         server.withStore([&](FakeStore& s) { copy = MessagingFake(s); });
         return copy;
     }
-    // The last request to the path.
-    FakeRequest last(const std::string& path) const {
-        FakeRequest found;
-        for (const FakeRequest& r : server.requests())
-            if (r.path == path) found = r;
-        return found;
-    }
     QString mainLog() const { return readAll(QFileInfo(LogFilePath(QString())).fileName()); }
     QString traces() const { return readAll(QFileInfo(LogFilePath(QStringLiteral("_WinHttp"))).fileName()); }
     ScopedMessageBox boxes;

@@ -5,6 +5,7 @@
 #include "messaging/ui/frm_instant_message.h"
 #include "messaging/ui/frm_message_history.h"
 #include "messaging_fixture.h"
+#include "support/screenshot.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,13 +21,6 @@ namespace messaging_windows_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-// With KV_SCREENSHOT_DIR set (a run under Xvfb), the window as drawn goes there as a picture.
-void shoot(QWidget* window, const QString& name) {
-    const QString dir = qEnvironmentVariable("KV_SCREENSHOT_DIR");
-    if (dir.isEmpty()) return;
-    QApplication::processEvents();
-    window->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-}
 
 class MessagingWindows : public MessagingFixture {
 protected:
@@ -110,7 +104,7 @@ TEST_F(MessagingWindows, StoredTextsAreSavedAndBuildTheMessage) {
     EXPECT_EQ(g_Settings.ReadValue(u("즉시문자"), u("문자4"), QString()), u("넷"));
     QTest::mouseClick(w->CMD[2], Qt::LeftButton);
     EXPECT_EQ(w->txt문자->toPlainText(), u("안녕하세요\n둘째 줄\n\n주문링크\n") + server.baseUrl() + u("/S1234"));
-    shoot(w, u("frm_instant_message"));
+    ShootWindow(w, u("frm_instant_message"));
     // A new window shows the texts as saved.
     UnloadForm<frm즉시문자>();
     QApplication::processEvents();
@@ -174,7 +168,7 @@ TEST_F(MessagingWindows, HistoryOpensOnPageOneOfTheWholeHistory) {
     EXPECT_EQ(w->SPR->headerPaint(), GridHeaderPaint::BoardGradient);
     EXPECT_FALSE(w->기간[0]->isEnabled());
     EXPECT_EQ(server.requestCount("/vbPHP/smsload.php"), 1);
-    shoot(w, u("frm_message_history"));
+    ShootWindow(w, u("frm_message_history"));
 
     // Page 3 numbers its rows 61 to 90 and keeps the page list.
     w->cob페이지->setCurrentIndex(2);

@@ -1,17 +1,13 @@
-#include "common/server_request.h"
 #include "common/ui/click_label.h"
 #include "common/ui/window_table.h"
-#include "fake_server/endpoints_messaging.h"
+#include "messaging/messaging_fixture.h"
 #include "settings/ui/frm_settings_basic.h"
 #include "settings/ui/frm_settings_messages.h"
-#include "support/fake_server_folder.h"
-#include "support/qstring_printer.h"
-#include "support/recording_message_box.h"
+#include "support/screenshot.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDir>
 #include <QFrame>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -22,48 +18,24 @@ namespace frm_settings_messages_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-void shoot(QWidget* window, const QString& name) {
-    const QString dir = qEnvironmentVariable("KV_SCREENSHOT_DIR");
-    if (dir.isEmpty()) return;
-    QApplication::processEvents();
-    window->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-}
 
-class MessagesPage : public FakeServerFolder {
+class MessagesPage : public MessagingFixture {
 protected:
     void SetUp() override {
-        FakeServerFolder::SetUp();
-        SetHttpTimeoutsOverride(HttpTimeouts{2000, 2000, 2000, 2000});
+        MessagingFixture::SetUp();
         SetCurrentWorkHandler([this](const QString& t) { caption = t; });
     }
     void TearDown() override {
-        EXPECT_TRUE(server.violations().empty());
         for (const QString& name : {u("frm설정_문자카톡"), u("frm설정_기본"), u("frm설정_예약")})
             if (const WindowEntry* e = WindowNamed(name)) e->unload();
         QApplication::processEvents();
-        FakeServerFolder::TearDown();
+        MessagingFixture::TearDown();
     }
     frm설정_문자카톡* open() {
         OpenSettingsPage(u("frm설정_문자카톡"));
         return static_cast<frm설정_문자카톡*>(WindowNamed(u("frm설정_문자카톡"))->loaded());
     }
-    template <class F>
-    void store(F f) {
-        server.withStore([&](FakeStore& s) { f(MessagingFake(s)); });
-    }
-    MessagingFakeState stored() {
-        MessagingFakeState copy;
-        server.withStore([&](FakeStore& s) { copy = MessagingFake(s); });
-        return copy;
-    }
-    FakeRequest last(const std::string& path) const {
-        FakeRequest found;
-        for (const FakeRequest& r : server.requests())
-            if (r.path == path) found = r;
-        return found;
-    }
     static bool chosen(QPushButton* b) { return b->styleSheet().contains(u("color: white")); }
-    ScopedMessageBox boxes;
     QString caption;
 };
 
@@ -87,7 +59,7 @@ TEST_F(MessagesPage, LoadsTheSwitchesThePhrasesAndTheFirstReservationTemplate) {
     EXPECT_FALSE(chosen(page->CMD2[1]));
     EXPECT_EQ(page->txt머리말[0]->toPlainText(), u("[매장] 예약이 접수되었습니다"));
     EXPECT_EQ(last("/program/shopkakaotemplateLoad.php").field("typetext2"), "예약접수");
-    shoot(page, u("frm_settings_messages"));
+    ShootWindow(page, u("frm_settings_messages"));
 }
 
 TEST_F(MessagesPage, SaveCarriesTheHiddenSwitchesAndReloads) {
@@ -122,7 +94,7 @@ TEST_F(MessagesPage, SaveCarriesTheHiddenSwitchesAndReloads) {
     EXPECT_TRUE(page->CMD[6]->isEnabled());
 
     // A refused save keeps the choices and says so.
-    store([](MessagingFakeState& m) { m.refuseSave = true; });
+    store([](MessagingFakeState& m, FakeStore&) { m.refuseSave = true; });
     page->switches[u("WC_3")]->setChecked(true);
     boxes.box.answers = {MsgResult::Yes};
     QTest::mouseClick(page->CMD[6], Qt::LeftButton);
@@ -136,7 +108,7 @@ TEST_F(MessagesPage, SaveCarriesTheHiddenSwitchesAndReloads) {
 }
 
 TEST_F(MessagesPage, ARefusedFirstLoadKeepsTheSaveButtonDisabled) {
-    store([](MessagingFakeState& m) { m.refuseLoad = true; });
+    store([](MessagingFakeState& m, FakeStore&) { m.refuseLoad = true; });
     frm설정_문자카톡* page = open();
     EXPECT_FALSE(page->CMD[6]->isEnabled());
     EXPECT_FALSE(page->switches[u("ZC_1")]->isChecked());
@@ -146,7 +118,7 @@ TEST_F(MessagesPage, ARefusedFirstLoadKeepsTheSaveButtonDisabled) {
 }
 
 TEST_F(MessagesPage, AMissingOrOddValueReadsOff) {
-    store([](MessagingFakeState& m) {
+    store([](MessagingFakeState& m, FakeStore&) {
         m.switchText = " ZC_1[y]ZC_1  ZC_2[Y ]ZC_2  ZC_4[Y]ZC_4 ";
         m.phraseText = " text[가]text  position[t]position ";
     });

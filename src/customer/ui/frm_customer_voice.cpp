@@ -1,8 +1,8 @@
 #include "customer/ui/frm_customer_voice.h"
 
 #include "common/log.h"
-#include "common/ui/click_label.h"
 #include "common/ui/grid.h"
+#include "common/ui/ui_font.h"
 #include "common/ui/user_request.h"
 #include "common/ui/window_effects.h"
 #include "common/ui/window_table.h"
@@ -20,13 +20,6 @@
 
 namespace {
 const QString kVoiceListObject = QStringLiteral("frm고객의소리");
-
-QFont voiceListFont(double points, bool bold = false) {
-    QFont f(QStringLiteral("나눔고딕"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
 }  // namespace
 
 frm고객의소리::frm고객의소리(QWidget* parent) : ModalForm(kVoiceListObject, QStringLiteral("고객의 소리"), parent) {
@@ -36,13 +29,8 @@ frm고객의소리::frm고객의소리(QWidget* parent) : ModalForm(kVoiceListOb
     lblTitle = new QLabel(this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     lblTitle->setGeometry(13, 11, 410, 36);
-    lblTitle->setFont(voiceListFont(24, true));
-    lblTerminate = new ClickLabel(this);
-    lblTerminate->setObjectName(QStringLiteral("lblTerminate"));
-    lblTerminate->setGeometry(855, 0, 60, 55);
-    lblTerminate->setCursor(Qt::PointingHandCursor);
-    lblTerminate->setAlignment(Qt::AlignCenter);
-    QObject::connect(static_cast<ClickLabel*>(lblTerminate), &ClickLabel::clicked, this, [this] { reject(); });
+    lblTitle->setFont(NanumFont(24, true));
+    lblTerminate = MakeCloseMark(this, 855);
 
     auto* frLayer = new QFrame(this);
     frLayer->setGeometry(15, 60, 345, 39);
@@ -56,7 +44,7 @@ frm고객의소리::frm고객의소리(QWidget* parent) : ModalForm(kVoiceListOb
     cob분류2->addItems({QStringLiteral("전체"), QStringLiteral("문의합니다"), QStringLiteral("건의합니다"),
                        QStringLiteral("칭찬합니다"), QStringLiteral("업무제휴해요"), QStringLiteral("기타")});
     for (QComboBox* c : {cob분류1, cob분류2}) {
-        c->setFont(voiceListFont(12));
+        c->setFont(NanumFont(12));
         m_enter->watch(c);
     }
 
@@ -66,7 +54,7 @@ frm고객의소리::frm고객의소리(QWidget* parent) : ModalForm(kVoiceListOb
         auto* b = new QPushButton(captions[i], this);
         b->setObjectName(QStringLiteral("CMD%1").arg(i));
         b->setGeometry(places[i]);
-        b->setFont(voiceListFont(14.25));
+        b->setFont(NanumFont(14.25));
         b->setAutoDefault(false);
         m_enter->watch(b);
         QObject::connect(b, &QPushButton::clicked, this, [this, i] { CMD_Click(i); });

@@ -4,6 +4,7 @@
 #include "common/log.h"
 #include "common/reset.h"
 #include "common/ui/child_form.h"
+#include "common/ui/click_label.h"
 #include "common/ui/window_effects.h"
 #include "state/program_state.h"
 
@@ -78,6 +79,16 @@ void PrepareSkinnedDialog(QDialog* dialog) {
     }
     dialog->setAttribute(Qt::WA_StyledBackground);
     dialog->setStyleSheet(QLatin1Char('#') + dialog->objectName() + QStringLiteral(" { background: rgb(238, 240, 244); }"));
+}
+
+QLabel* MakeCloseMark(QDialog* dialog, int x) {
+    auto* mark = new ClickLabel(dialog);
+    mark->setObjectName(QStringLiteral("lblTerminate"));
+    mark->setGeometry(x, 0, 60, 55);
+    mark->setCursor(Qt::PointingHandCursor);
+    mark->setAlignment(Qt::AlignCenter);
+    QObject::connect(mark, &ClickLabel::clicked, dialog, [dialog] { dialog->reject(); });
+    return mark;
 }
 
 void ApplyDialogSkin(QDialog* dialog, QLabel* closeMark) {

@@ -32,6 +32,9 @@ protected:
 // The two skinned customer dialogs (920 x 620, borderless): the base's caption hidden,
 // centred on the main window and ten pixels lower, the window's background colour.
 void PrepareSkinnedDialog(QDialog* dialog);
+// The close mark lblTerminate at the window's top right corner (x: its left edge): a click
+// closes the dialog.
+QLabel* MakeCloseMark(QDialog* dialog, int x);
 // Rounded corners and the skin's "0414.gif" as the background; without it the close mark
 // gets a visible caption.
 void ApplyDialogSkin(QDialog* dialog, QLabel* closeMark);

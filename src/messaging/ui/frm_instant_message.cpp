@@ -2,8 +2,8 @@
 
 #include "common/log.h"
 #include "common/message_box.h"
-#include "common/ui/click_label.h"
 #include "common/ui/picture_button.h"
+#include "common/ui/ui_font.h"
 #include "common/ui/user_request.h"
 #include "common/ui/window_effects.h"
 #include "common/ui/window_table.h"
@@ -20,17 +20,10 @@
 namespace {
 const QString kInstantObject = QStringLiteral("frm즉시문자");
 
-QFont instantFont(double points, bool bold = false) {
-    QFont f(QStringLiteral("나눔고딕"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
 QLabel* instantCaption(QWidget* parent, const QString& text, const QRect& place) {
     auto* l = new QLabel(text, parent);
     l->setGeometry(place);
-    l->setFont(instantFont(11, true));
+    l->setFont(NanumFont(11, true));
     l->setStyleSheet(QStringLiteral("color: rgb(60, 66, 76);"));
     return l;
 }
@@ -49,13 +42,8 @@ frm즉시문자::frm즉시문자(QWidget* parent) : ModalForm(kInstantObject, QS
     lblTitle = new QLabel(this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     lblTitle->setGeometry(20, 11, 410, 40);
-    lblTitle->setFont(instantFont(22, true));
-    lblTerminate = new ClickLabel(this);
-    lblTerminate->setObjectName(QStringLiteral("lblTerminate"));
-    lblTerminate->setGeometry(855, 0, 60, 55);
-    lblTerminate->setCursor(Qt::PointingHandCursor);
-    lblTerminate->setAlignment(Qt::AlignCenter);
-    QObject::connect(static_cast<ClickLabel*>(lblTerminate), &ClickLabel::clicked, this, [this] { reject(); });
+    lblTitle->setFont(NanumFont(22, true));
+    lblTerminate = MakeCloseMark(this, 855);
 
     // The left column: the order link, the four stored texts with their "▶", and "저 장".
     instantCaption(this, QStringLiteral("주문코드"), QRect(20, 70, 70, 30));
@@ -81,13 +69,13 @@ frm즉시문자::frm즉시문자(QWidget* parent) : ModalForm(kInstantObject, QS
     lblInfo = new QLabel(QStringLiteral("문자 보내기"), this);
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
     lblInfo->setGeometry(470, 66, 420, 34);
-    lblInfo->setFont(instantFont(15, true));
+    lblInfo->setFont(NanumFont(15, true));
     instantCaption(this, QStringLiteral("보낼 번호"), QRect(470, 108, 80, 38));
     txt보낼번호 = new QLineEdit(this);
     txt보낼번호->setObjectName(QStringLiteral("txt보낼번호"));
     txt보낼번호->setGeometry(555, 108, 345, 38);
     txt보낼번호->setAlignment(Qt::AlignCenter);
-    txt보낼번호->setFont(instantFont(16, true));
+    txt보낼번호->setFont(NanumFont(16, true));
     const int keys[2][6] = {{0, 1, 2, 3, 4, 11}, {5, 6, 7, 8, 9, 10}};
     CMD2.resize(12);
     for (int r = 0; r < 2; ++r)
@@ -97,7 +85,7 @@ frm즉시문자::frm즉시문자(QWidget* parent) : ModalForm(kInstantObject, QS
             auto* key = new PictureButton(caption, index == 11 ? 1 : 5, this);
             key->setObjectName(QStringLiteral("CMD2_%1").arg(index));
             key->setGeometry(470 + c * 72, 156 + r * 56, 68, 52);
-            key->setFont(instantFont(16, true));
+            key->setFont(NanumFont(16, true));
             key->setDoubleClickRepeats(true);
             QObject::connect(key, &QPushButton::clicked, this, [this, index] { CMD2_Click(index); });
             CMD2[index] = key;
@@ -110,11 +98,11 @@ frm즉시문자::frm즉시문자(QWidget* parent) : ModalForm(kInstantObject, QS
     CMD[1]->setGeometry(470, 548, 430, 48);
     for (int i = 0; i < CMD.size(); ++i) {
         CMD[i]->setObjectName(QStringLiteral("CMD_%1").arg(i));
-        CMD[i]->setFont(instantFont(i >= 2 ? 14 : 15, true));
+        CMD[i]->setFont(NanumFont(i >= 2 ? 14 : 15, true));
         QObject::connect(CMD[i], &QPushButton::clicked, this, [this, i] { CMD_Click(i); });
     }
-    for (QWidget* box : std::initializer_list<QWidget*>{txt주문코드, txt보낼번호, txt문자}) box->setFont(instantFont(12));
-    for (QPlainTextEdit* box : txt문자N) box->setFont(instantFont(11));
+    for (QWidget* box : std::initializer_list<QWidget*>{txt주문코드, txt보낼번호, txt문자}) box->setFont(NanumFont(12));
+    for (QPlainTextEdit* box : txt문자N) box->setFont(NanumFont(11));
 
     picWait = MakeWaitBox(this);
     ApplyDialogSkin(this, lblTerminate);
@@ -152,18 +140,24 @@ bool frm즉시문자::eventFilter(QObject* watched, QEvent* e) {
     return true;
 }
 
-bool frm즉시문자::Load_설정() {
+std::optional<ServerReply> frm즉시문자::behindWait(const std::function<ServerReply()>& post) {
     UserRequestScope request(this);
-    if (!request.acquired()) return false;
+    if (!request.acquired()) return std::nullopt;
     picWait->raise();
     picWait->show();
     QApplication::processEvents();
-    if (!request.alive()) return false;
-    const ServerReply reply = PostInstantLinkLoad();
-    if (!request.alive()) return false;
+    if (!request.alive()) return std::nullopt;
+    const ServerReply reply = post();
+    if (!request.alive()) return std::nullopt;
     picWait->hide();
+    return reply;
+}
+
+bool frm즉시문자::Load_설정() {
+    const std::optional<ServerReply> reply = behindWait(PostInstantLinkLoad);
+    if (!reply) return false;
     // A refused or failed request leaves the link box as it was, without a word.
-    if (const auto link = InstantLinkFrom(reply, CurrentServerAccount().serverURL)) txt주문코드->setText(*link);
+    if (const auto link = InstantLinkFrom(*reply, CurrentServerAccount().serverURL)) txt주문코드->setText(*link);
     return true;
 }
 
@@ -216,16 +210,9 @@ bool frm즉시문자::Send_문자() {
         MsgBox(QStringLiteral("보낼 문자가 비었습니다!"));
         return false;
     }
-    UserRequestScope request(this);
-    if (!request.acquired()) return false;
-    picWait->raise();
-    picWait->show();
-    QApplication::processEvents();
-    if (!request.alive()) return false;
-    const ServerReply reply = PostInstantMessage(number, message);
-    if (!request.alive()) return false;
-    picWait->hide();
-    if (reply.succeeded()) {
+    const std::optional<ServerReply> reply = behindWait([&] { return PostInstantMessage(number, message); });
+    if (!reply) return false;
+    if (reply->succeeded()) {
         MsgBox(QStringLiteral("성공!"));
         return true;
     }

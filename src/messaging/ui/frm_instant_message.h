@@ -1,7 +1,11 @@
 #pragma once
+#include "common/server_request.h"
 #include "common/ui/child_form.h"
 
 #include <QList>
+
+#include <functional>
+#include <optional>
 
 class PictureButton;
 class QLabel;
@@ -39,5 +43,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // Posts behind the wait picture; nothing when the window is already waiting or was closed
+    // meanwhile.
+    std::optional<ServerReply> behindWait(const std::function<ServerReply()>& post);
     bool m_activated = false;
 };

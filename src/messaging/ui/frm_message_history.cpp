@@ -2,9 +2,9 @@
 
 #include "common/clock.h"
 #include "common/log.h"
-#include "common/ui/click_label.h"
 #include "common/ui/grid.h"
 #include "common/ui/picture_button.h"
+#include "common/ui/ui_font.h"
 #include "common/ui/user_request.h"
 #include "common/ui/window_effects.h"
 #include "common/ui/window_table.h"
@@ -23,13 +23,6 @@
 
 namespace {
 const QString kHistoryObject = QStringLiteral("frmNuv문자내역");
-
-QFont historyFont(double points, bool bold = false) {
-    QFont f(QStringLiteral("나눔고딕"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
 }  // namespace
 
 frmNuv문자내역::frmNuv문자내역(QWidget* parent) : ModalForm(kHistoryObject, QStringLiteral("문자내역"), parent) {
@@ -47,13 +40,8 @@ frmNuv문자내역::frmNuv문자내역(QWidget* parent) : ModalForm(kHistoryObje
     lblTitle = new QLabel(this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     lblTitle->setGeometry(20, 11, 410, 40);
-    lblTitle->setFont(historyFont(22, true));
-    lblTerminate = new ClickLabel(this);
-    lblTerminate->setObjectName(QStringLiteral("lblTerminate"));
-    lblTerminate->setGeometry(785, 0, 60, 55);
-    lblTerminate->setCursor(Qt::PointingHandCursor);
-    lblTerminate->setAlignment(Qt::AlignCenter);
-    QObject::connect(static_cast<ClickLabel*>(lblTerminate), &ClickLabel::clicked, this, [this] { reject(); });
+    lblTitle->setFont(NanumFont(22, true));
+    lblTerminate = MakeCloseMark(this, 785);
 
     const QString labels[2] = {QStringLiteral("기 간"), QStringLiteral("페이지")};
     const QRect labelPlaces[2] = {QRect(15, 68, 50, 32), QRect(600, 68, 55, 32)};
@@ -61,20 +49,20 @@ frmNuv문자내역::frmNuv문자내역(QWidget* parent) : ModalForm(kHistoryObje
         auto* l = new QLabel(labels[i], this);
         l->setObjectName(QStringLiteral("lblLabel_%1").arg(i));
         l->setGeometry(labelPlaces[i]);
-        l->setFont(historyFont(11, true));
+        l->setFont(NanumFont(11, true));
         lblLabel.append(l);
     }
     chk전체 = new QCheckBox(QStringLiteral("전체"), this);
     chk전체->setObjectName(QStringLiteral("chk전체"));
     chk전체->setGeometry(68, 68, 62, 32);
-    chk전체->setFont(historyFont(11));
+    chk전체->setFont(NanumFont(11));
     for (int i = 0; i < 2; ++i) {
         auto* d = new QDateEdit(this);
         d->setObjectName(QStringLiteral("기간_%1").arg(i));
         d->setGeometry(135 + i * 150, 68, 135, 32);
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         d->setCalendarPopup(true);
-        d->setFont(historyFont(11));
+        d->setFont(NanumFont(11));
         기간.append(d);
     }
     auto* tilde = new QLabel(QStringLiteral("~"), this);
@@ -82,12 +70,12 @@ frmNuv문자내역::frmNuv문자내역(QWidget* parent) : ModalForm(kHistoryObje
     CMD.append(new PictureButton(QStringLiteral("검색 하기"), 2, this));
     CMD[0]->setObjectName(QStringLiteral("CMD_0"));
     CMD[0]->setGeometry(440, 64, 120, 40);
-    CMD[0]->setFont(historyFont(13, true));
+    CMD[0]->setFont(NanumFont(13, true));
     QObject::connect(CMD[0], &QPushButton::clicked, this, [this] { CMD_Click(0); });
     cob페이지 = new QComboBox(this);
     cob페이지->setObjectName(QStringLiteral("cob페이지"));
     cob페이지->setGeometry(660, 68, 175, 32);
-    cob페이지->setFont(historyFont(11));
+    cob페이지->setFont(NanumFont(11));
     QObject::connect(cob페이지, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (m_EventPrevent || index < 0) return;
         Load_문자내역(index + 1);
@@ -133,9 +121,9 @@ void frmNuv문자내역::Func_ReadSkin() {
     SPR->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SPR->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     SPR->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    SPR->setFont(historyFont(10));
-    SPR->horizontalHeader()->setFont(historyFont(10));
-    SPR->verticalHeader()->setFont(historyFont(10));
+    SPR->setFont(NanumFont(10));
+    SPR->horizontalHeader()->setFont(NanumFont(10));
+    SPR->verticalHeader()->setFont(NanumFont(10));
     SPR->verticalHeader()->setDefaultSectionSize(39);
     SPR->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     SPR->verticalHeader()->setFixedWidth(25);

@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "common/message_box.h"
 #include "common/ui/click_label.h"
+#include "common/ui/ui_font.h"
 #include "common/ui/user_request.h"
 #include "common/ui/window_table.h"
 #include "messaging/notification_settings.h"
@@ -20,19 +21,12 @@ namespace {
 
 const QString kMessagesPageSaveFailed = QStringLiteral("저장실패, 잠시후 다시 이용해주세요.");
 
-QFont messagesPageFont(double points, bool bold = false) {
-    QFont f(QStringLiteral("나눔고딕"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
 // A bar or box with a centred caption.
 QLabel* messagesPageBar(QWidget* parent, const QString& text, const QRect& place, bool dark = false) {
     auto* l = new QLabel(text, parent);
     l->setGeometry(place);
     l->setAlignment(Qt::AlignCenter);
-    l->setFont(messagesPageFont(10.5, true));
+    l->setFont(NanumFont(10.5, true));
     l->setStyleSheet(dark ? QStringLiteral("background: rgb(70,80,96); color: white;")
                           : QStringLiteral("background: rgb(225,230,238); border: 1px solid rgb(200,206,216);"));
     return l;
@@ -54,7 +48,7 @@ QPlainTextEdit* messagesPageTextBox(QWidget* parent, const QString& name, const 
     t->setObjectName(name);
     t->setGeometry(place);
     t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    t->setFont(messagesPageFont(10));
+    t->setFont(NanumFont(10));
     return t;
 }
 
@@ -128,7 +122,7 @@ void frm설정_문자카톡::buildGroups() {
             label->setObjectName(QStringLiteral("lbl") + QString::fromUtf8(group.name));
             label->setGeometry(5, g == 1 ? 22 : 47, 75, 19);
             label->setAlignment(Qt::AlignCenter);
-            label->setFont(messagesPageFont(11, true));
+            label->setFont(NanumFont(11, true));
             frBak[g] = box;
             lblKind[g] = label;
             for (ClickLabel* c : {box, label}) QObject::connect(c, &ClickLabel::clicked, this, [this, g] { ShowKind(g); });
@@ -152,7 +146,7 @@ void frm설정_문자카톡::buildGroups() {
             int top = threeRows ? 15 + (s.row - 1) * 32 : 30 + (s.row - 1) * 32;
             if (points && s.row == 3 && s.col > 1) top = 80;
             box->setGeometry(columns[s.col - 1], top, 108, 27);
-            box->setFont(messagesPageFont(10));
+            box->setFont(NanumFont(10));
             if (key == QStringLiteral("DC_1")) box->hide();
             switches.insert(key, box);
         }
@@ -196,7 +190,7 @@ void frm설정_문자카톡::buildPanel(int kind) {
         auto* b = new QPushButton(events[i].word, panel);
         b->setObjectName(QStringLiteral("CMD2_%1").arg(i));
         b->setGeometry(left, waiting ? 37 : 210, width, 32);
-        b->setFont(messagesPageFont(10, true));
+        b->setFont(NanumFont(10, true));
         b->setFocusPolicy(Qt::NoFocus);
         b->setStyleSheet(messagesPageEventLook(false));
         QObject::connect(b, &QPushButton::clicked, this, [this, i] { CMD2_Click(i); });
@@ -209,12 +203,23 @@ void frm설정_문자카톡::buildPanel(int kind) {
         auto* l = new QLabel(labels[j], panel);
         l->setGeometry(5, boxTop + j * 145 + 5, 54, 45);
         l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        l->setFont(messagesPageFont(10, true));
+        l->setFont(NanumFont(10, true));
         QPlainTextEdit* box = messagesPageTextBox(panel, QStringLiteral("txt%1_%2").arg(labels[j]).arg(kind),
                                                   QRect(60, boxTop + j * 145, 424, 142));
         (j == 0 ? txt머리말 : txt꼬리말)[kind] = box;
     }
     addButton(7 + kind, QStringLiteral("저  장"), QRect(375, waiting ? 362 : 535, 95, 32), ButtonLook::Action, panel);
+}
+
+std::optional<ServerReply> frm설정_문자카톡::behindWait(const std::function<ServerReply()>& post, bool shared) {
+    UserRequestScope request(this, shared ? m_request : m_templateRequest);
+    if (!request.acquired()) return std::nullopt;
+    showWait();
+    if (!request.alive()) return std::nullopt;
+    const ServerReply reply = post();
+    if (!request.alive()) return std::nullopt;
+    hideWait();
+    return reply;
 }
 
 void frm설정_문자카톡::firstActivation() {
@@ -240,14 +245,9 @@ void frm설정_문자카톡::ShowKind(int kind) {
 
 bool frm설정_문자카톡::Load_설정() {
     CMD[6]->setEnabled(false);
-    UserRequestScope request(this, m_request);
-    if (!request.acquired()) return false;
-    showWait();
-    if (!request.alive()) return false;
-    const ServerReply reply = PostNotificationLoad();
-    if (!request.alive()) return false;
-    hideWait();
-    const std::optional<NotificationSettings> settings = ParseNotificationSettings(reply);
+    const std::optional<ServerReply> reply = behindWait(PostNotificationLoad, true);
+    if (!reply) return false;
+    const std::optional<NotificationSettings> settings = ParseNotificationSettings(*reply);
     // A refused load changes nothing and keeps the save button disabled: a page the server did
     // not fill is never saved back.
     if (!settings) return false;
@@ -271,17 +271,10 @@ bool frm설정_문자카톡::Save_설정() {
     on.insert(kTakeoutChannelKey, !opt문자->isChecked());
     std::array<Phrase, 3> phrases;
     for (int i = 0; i < 3; ++i) phrases[i] = Phrase{messagesPageBoxText(txt문자문구[i]), opt내용상단[i]->isChecked()};
-    ServerReply reply;
-    {
-        UserRequestScope request(this, m_request);
-        if (!request.acquired()) return false;
-        showWait();
-        if (!request.alive()) return false;
-        reply = PostNotificationSave(BuildSwitchText(on), BuildPhraseText(phrases));
-        if (!request.alive()) return false;
-        hideWait();
-    }
-    if (reply.succeeded()) return Load_설정();
+    const std::optional<ServerReply> reply =
+        behindWait([&] { return PostNotificationSave(BuildSwitchText(on), BuildPhraseText(phrases)); }, true);
+    if (!reply) return false;
+    if (reply->succeeded()) return Load_설정();
     MsgBox(kMessagesPageSaveFailed);
     return false;
 }
@@ -307,13 +300,10 @@ bool frm설정_문자카톡::Load_설정_카톡내용() {
     const int kind = m_TemplateKind;
     txt머리말[kind]->clear();
     txt꼬리말[kind]->clear();
-    UserRequestScope request(this);
-    showWait();
-    if (!request.alive()) return false;
-    const ServerReply reply = PostTemplateLoad(NotificationEvent{m_TypeText2, m_TypeText, kind});
-    if (!request.alive()) return false;
-    hideWait();
-    const TemplateTexts texts = ParseTemplateReply(reply);
+    const NotificationEvent event{m_TypeText2, m_TypeText, kind};
+    const std::optional<ServerReply> reply = behindWait([&] { return PostTemplateLoad(event); }, false);
+    if (!reply) return false;
+    const TemplateTexts texts = ParseTemplateReply(*reply);
     setMessagesPageBoxText(txt머리말[kind], texts.top);
     setMessagesPageBoxText(txt꼬리말[kind], texts.bottom);
     return true;
@@ -323,18 +313,13 @@ bool frm설정_문자카톡::Save_설정_카톡내용() {
     if (MsgBox(m_TypeText2 + QStringLiteral(" 템플릿을 저장하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
         return false;
     const int kind = m_TemplateKind;
-    ServerReply reply;
-    {
-        UserRequestScope request(this);
-        showWait();
-        if (!request.alive()) return false;
-        reply = PostTemplateSave(NotificationEvent{m_TypeText2, m_TypeText, kind}, messagesPageBoxText(txt머리말[kind]),
-                                 messagesPageBoxText(txt꼬리말[kind]));
-        if (!request.alive()) return false;
-        hideWait();
-    }
+    const NotificationEvent event{m_TypeText2, m_TypeText, kind};
+    const std::optional<ServerReply> reply = behindWait(
+        [&] { return PostTemplateSave(event, messagesPageBoxText(txt머리말[kind]), messagesPageBoxText(txt꼬리말[kind])); },
+        false);
+    if (!reply) return false;
     // A save that did not reach the server keeps the texts typed, for another try.
-    if (!reply.ok()) {
+    if (!reply->ok()) {
         MsgBox(kMessagesPageSaveFailed);
         return false;
     }

@@ -5,6 +5,8 @@
 #include <QMap>
 
 #include <array>
+#include <functional>
+#include <optional>
 
 class ClickLabel;
 class QCheckBox;
@@ -50,6 +52,10 @@ protected:
     void command(int index) override;
 
 private:
+    // Posts behind the wait picture, holding the page's request flag (shared) or a flag of its
+    // own; nothing when the flag is taken or the page was closed meanwhile.
+    std::optional<ServerReply> behindWait(const std::function<ServerReply()>& post, bool shared);
     void buildGroups();
     void buildPanel(int kind);
+    BusyFlag m_templateRequest;  // held by each template load and save
 };
