@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -83,32 +82,11 @@ frm고객의소리::frm고객의소리(QWidget* parent) : ModalForm(kVoiceListOb
 
 void frm고객의소리::Func_ReadSkin() {
     ApplyDialogSkin(this, lblTerminate);
-    // A new heading view forgets column widths and hidden columns: it comes first.
-    SPR->setGradientHeader(true);
-    SPR->clearRows();
-    SPR->setMaxCols(5);
-    SPR->setSelectionBehavior(QAbstractItemView::SelectRows);
-    SPR->setSelectionMode(QAbstractItemView::SingleSelection);
-    SPR->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    SPR->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    LayOutMessageList(SPR,
+                      {QStringLiteral("AN"), QStringLiteral("상태"), QStringLiteral("카테고리"), QStringLiteral("제목"),
+                       QStringLiteral("날짜")},
+                      {50, 70, 110, 502, 160}, 4);
     SPR->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    QFont f = SPR->font();
-    f.setPointSize(10);
-    SPR->setFont(f);
-    SPR->verticalHeader()->setDefaultSectionSize(39);
-    SPR->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    SPR->verticalHeader()->setFixedWidth(25);
-    const QString headings[5] = {QStringLiteral("AN"), QStringLiteral("상태"), QStringLiteral("카테고리"),
-                                 QStringLiteral("제목"), QStringLiteral("날짜")};
-    const int widths[5] = {50, 70, 110, 502, 160};
-    for (int col = 1; col <= 5; ++col) {
-        SPR->setColumnHeading(col, headings[col - 1]);
-        SPR->setColumnWidth(col - 1, widths[col - 1]);
-        SpreadSetColumn(SPR, col, col == 4 ? ColKind::StaticLeft : ColKind::StaticCentre);
-    }
-    SPR->setColumnHidden(0, true);
-    스프레드_색상초기화41_F(SPR);
-    SPR->horizontalHeader()->setFixedHeight(25);
 }
 
 bool frm고객의소리::event(QEvent* e) {

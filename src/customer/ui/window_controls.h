@@ -1,9 +1,12 @@
 #pragma once
 #include <QObject>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
+class Grid;
 class QDialog;
 class QLabel;
 class QPushButton;
@@ -38,6 +41,13 @@ QLabel* MakeCloseMark(QDialog* dialog, int x);
 // Rounded corners and the skin's "0414.gif" as the background; without it the close mark
 // gets a visible caption.
 void ApplyDialogSkin(QDialog* dialog, QLabel* closeMark);
+
+// The list grid of the message windows: the boards' gradient heading 25 pixels high, no rows,
+// one whole row selected at a time, no editing, no horizontal scroll bar, 10-point text, rows
+// 39 pixels high, a 25-pixel row-heading column, column 1 hidden (the record's number), the
+// headings and widths of columns 1 on, centred read-only text but for the left-aligned column,
+// and the program's grid colours.
+void LayOutMessageList(Grid* grid, const QStringList& headings, const QList<int>& widths, int leftColumn);
 
 // The wait box: a 100 x 100 box centred in the window holding a 64 x 64 picture of the skin's
 // "0106.gif" (nothing when the file is missing); hidden.

@@ -112,32 +112,12 @@ void frmNuv문자내역::Func_ReadSkin() {
         setStyleSheet(QLatin1Char('#') + kHistoryObject + QStringLiteral(" { border-image: url(%1); }").arg(back));
     else
         lblTerminate->setText(QStringLiteral("✕"));
-    // A new heading view forgets column widths and hidden columns: it comes first.
-    SPR->setHeaderPaint(GridHeaderPaint::BoardGradient);
-    SPR->clearRows();
-    SPR->setMaxCols(4);
-    SPR->setSelectionBehavior(QAbstractItemView::SelectRows);
-    SPR->setSelectionMode(QAbstractItemView::SingleSelection);
-    SPR->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    SPR->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    LayOutMessageList(SPR, {QStringLiteral("AN"), QStringLiteral("수신자"), QStringLiteral("날짜"), QStringLiteral("문자내용")},
+                      {50, 110, 150, 513}, 4);
     SPR->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    SPR->setFont(NanumFont(10));
     SPR->horizontalHeader()->setFont(NanumFont(10));
     SPR->verticalHeader()->setFont(NanumFont(10));
-    SPR->verticalHeader()->setDefaultSectionSize(39);
-    SPR->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    SPR->verticalHeader()->setFixedWidth(25);
     SPR->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    const QString headings[4] = {QStringLiteral("AN"), QStringLiteral("수신자"), QStringLiteral("날짜"), QStringLiteral("문자내용")};
-    const int widths[4] = {50, 110, 150, 513};
-    for (int col = 1; col <= 4; ++col) {
-        SPR->setColumnHeading(col, headings[col - 1]);
-        SPR->setColumnWidth(col - 1, widths[col - 1]);
-        SpreadSetColumn(SPR, col, col == 4 ? ColKind::StaticLeft : ColKind::StaticCentre);
-    }
-    SPR->setColumnHidden(0, true);
-    스프레드_색상초기화41_F(SPR);
-    SPR->horizontalHeader()->setFixedHeight(25);
 }
 
 bool frmNuv문자내역::event(QEvent* e) {
