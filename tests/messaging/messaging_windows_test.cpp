@@ -166,6 +166,10 @@ TEST_F(MessagingWindows, HistoryOpensOnPageOneOfTheWholeHistory) {
     EXPECT_EQ(headings(w->SPR).first(), u("1"));
     EXPECT_TRUE(w->SPR->isColumnHidden(0));
     EXPECT_EQ(w->SPR->headerPaint(), GridHeaderPaint::BoardGradient);
+    // The row-number column is headed "NO" like the other headings.
+    QWidget* corner = w->SPR->findChild<QWidget*>(u("cornerHeading"));
+    ASSERT_NE(corner, nullptr);
+    EXPECT_EQ(corner->grab().toImage().pixelColor(2, 0), QColor(246, 247, 251));
     EXPECT_FALSE(w->기간[0]->isEnabled());
     EXPECT_EQ(server.requestCount("/vbPHP/smsload.php"), 1);
     ShootWindow(w, u("frm_message_history"));

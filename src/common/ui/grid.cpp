@@ -3,6 +3,7 @@
 #include "common/reset.h"
 #include "common/log.h"
 
+#include <QAbstractButton>
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QComboBox>
@@ -437,7 +438,50 @@ private:
     GridHeaderPaint m_paint;
 };
 
+// The heading of the row-heading column, over the grid's corner button, painted in the grid's
+// heading style; it follows the corner's size.
+class CornerHeading : public QWidget {
+public:
+    CornerHeading(QWidget* corner, const Grid* grid) : QWidget(corner), m_grid(grid) {
+        setObjectName(QStringLiteral("cornerHeading"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(corner->rect());
+        corner->installEventFilter(this);
+    }
+    QString text;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Resize) setGeometry(static_cast<QWidget*>(watched)->rect());
+        return QWidget::eventFilter(watched, e);
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const GridHeaderPaint paint = m_grid->headerPaint();
+        const int h = height();
+        if (paint == GridHeaderPaint::Solid || paint == GridHeaderPaint::StyleSheet)
+            p.fillRect(rect(), paint == GridHeaderPaint::Solid ? HeaderFillColour(paint) : palette().button().color());
+        else
+            for (int y = 0; y < h; ++y) p.fillRect(QRect(0, y, width(), 1), HeaderLineColour(paint, y, h));
+        p.setPen(Qt::black);
+        p.setFont(m_grid->horizontalHeader()->font());
+        p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text);
+    }
+
+private:
+    const Grid* m_grid;
+};
+
 }  // namespace
+
+void Grid::setCornerHeading(const QString& text) {
+    auto* corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!corner) return;
+    auto* heading = static_cast<CornerHeading*>(corner->findChild<QWidget*>(QStringLiteral("cornerHeading")));
+    if (!heading) heading = new CornerHeading(corner, this);
+    heading->text = text;
+    heading->update();
+}
 
 Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this)) {
     setModel(m_model);

@@ -118,6 +118,7 @@ void frmNuv문자내역::Func_ReadSkin() {
     SPR->horizontalHeader()->setFont(NanumFont(10));
     SPR->verticalHeader()->setFont(NanumFont(10));
     SPR->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    SPR->setCornerHeading(QStringLiteral("NO"));
 }
 
 bool frmNuv문자내역::event(QEvent* e) {
