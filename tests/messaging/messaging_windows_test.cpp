@@ -69,6 +69,17 @@ TEST_F(MessagingWindows, InstantMessageOpensFromTopButtonNineAndLoadsTheLink) {
     EXPECT_EQ(w->CMD2[11]->picture(), 1);
     EXPECT_EQ(w->CMD2[3]->picture(), 5);
     EXPECT_EQ(w->CMD[1]->picture(), 2);
+    // Pressing an enabled key shows the plain panel, releasing brings its picture back; a
+    // disabled key keeps its picture.
+    QTest::mousePress(w->CMD2[3], Qt::LeftButton);
+    EXPECT_FALSE(w->CMD2[3]->showsPicture());
+    QTest::mouseRelease(w->CMD2[3], Qt::LeftButton);
+    EXPECT_TRUE(w->CMD2[3]->showsPicture());
+    w->CMD2[4]->setEnabled(false);
+    QTest::mousePress(w->CMD2[4], Qt::LeftButton);
+    EXPECT_TRUE(w->CMD2[4]->showsPicture());
+    QTest::mouseRelease(w->CMD2[4], Qt::LeftButton);
+    EXPECT_EQ(w->txt보낼번호->text(), u("3"));
 }
 
 TEST_F(MessagingWindows, KeypadGroupsTheNumber) {
