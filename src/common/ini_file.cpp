@@ -170,41 +170,57 @@ std::optional<QString> IniFile::Read(const QString& path, const QString& section
     return std::nullopt;
 }
 
-bool IniFile::Write(const QString& path, const QString& section, const QString& key, const QString& value) {
-    const QString target = ResolvePath(path);
-    if (target.isEmpty() || section.isEmpty() || key.isEmpty()) return false;
-    QMutexLocker lock(&writeLock());
+namespace {
 
-    IniText t;
-    QFile f(target);
-    if (f.exists()) {
-        if (!f.open(QIODevice::ReadOnly)) return false;
-        t = decode(f.readAll());
-        f.close();
-    }
-    const QString sectionName = oneLine(section).trimmed();
-    const QString keyName = oneLine(key).trimmed();
-    const QString val = oneLine(value).trimmed();
-
+// Sets key=value in the first section of that name, adding the key after the section's
+// last key, or the section at the end of the file.
+void setKey(IniText& t, const QString& sectionName, const QString& keyName, const QString& val) {
     qsizetype begin = 0;
     qsizetype end = 0;
     if (findSection(t.lines, sectionName, &begin, &end)) {
         qsizetype lastKey = begin;
-        bool done = false;
-        for (qsizetype i = begin + 1; i < end && !done; ++i) {
+        for (qsizetype i = begin + 1; i < end; ++i) {
             QString k;
             if (!keyValueOf(t.lines[i], &k, nullptr)) continue;
             if (sameName(k, keyName)) {
                 t.lines[i] = k + QLatin1Char('=') + val;
-                done = true;
+                return;
             }
             lastKey = i;
         }
-        if (!done) t.lines.insert(lastKey + 1, keyName + QLatin1Char('=') + val);
+        t.lines.insert(lastKey + 1, keyName + QLatin1Char('=') + val);
     } else {
         if (!t.lines.isEmpty() && !t.lines.last().trimmed().isEmpty()) t.lines.append(QString());
         t.lines.append(QLatin1Char('[') + sectionName + QLatin1Char(']'));
         t.lines.append(keyName + QLatin1Char('=') + val);
     }
+}
+
+// The file's lines as they are now (none for a new file); false when it exists but cannot be read.
+bool readForRewrite(const QString& target, IniText* t) {
+    QFile f(target);
+    if (!f.exists()) return true;
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    *t = decode(f.readAll());
+    return true;
+}
+
+}  // namespace
+
+bool IniFile::Write(const QString& path, const QString& section, const QString& key, const QString& value) {
+    return WriteSection(path, section, {{key, value}});
+}
+
+bool IniFile::WriteSection(const QString& path, const QString& section, const QList<QPair<QString, QString>>& values) {
+    const QString target = ResolvePath(path);
+    if (target.isEmpty() || section.isEmpty() || values.isEmpty()) return false;
+    for (const auto& kv : values)
+        if (oneLine(kv.first).trimmed().isEmpty()) return false;
+    QMutexLocker lock(&writeLock());
+
+    IniText t;
+    if (!readForRewrite(target, &t)) return false;
+    const QString sectionName = oneLine(section).trimmed();
+    for (const auto& kv : values) setKey(t, sectionName, oneLine(kv.first).trimmed(), oneLine(kv.second).trimmed());
     return replaceFile(target, encode(t));
 }

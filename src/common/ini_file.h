@@ -1,4 +1,6 @@
 #pragma once
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <optional>
@@ -29,4 +31,8 @@ public:
     // Stores key=value in the section, creating the file and the section when missing.
     // False when the file could not be written (it is then left as it was).
     static bool Write(const QString& path, const QString& section, const QString& key, const QString& value);
+    // Stores every key=value of the list in the section in one rewrite, in the list's order
+    // (keys already present keep their place). All or nothing: false, with the file left as
+    // it was, when it could not be written.
+    static bool WriteSection(const QString& path, const QString& section, const QList<QPair<QString, QString>>& values);
 };

@@ -57,6 +57,16 @@ void SettingsStore::WriteValue(const QString& section, const QString& key, const
     }
 }
 
+bool SettingsStore::WriteValues(const QString& section, const QList<QPair<QString, QString>>& values) {
+    try {
+        if (IniFile::WriteSection(GetFileName(), section, values)) return true;
+        WriteLog(QStringLiteral("e)SettingsStore->WriteValues[Erl:=1, Eno:=0]\r\n   ") + GetFileName() +
+                 QStringLiteral(" [") + section + QStringLiteral("]"));
+    } catch (...) {
+    }
+    return false;
+}
+
 void SettingsStore::WriteValue(const QString& s, const QString& k, const char* v) { WriteValue(s, k, QString::fromUtf8(v)); }
 void SettingsStore::WriteValue(const QString& s, const QString& k, int v) { WriteValue(s, k, QString::number(v)); }
 void SettingsStore::WriteValue(const QString& s, const QString& k, bool v) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <QList>
+#include <QPair>
 #include <QString>
 
 // The settings component that every window reads and writes the store's INI files
@@ -23,6 +25,9 @@ public:
     void WriteValue(const QString& section, const QString& key, const char* value);
     void WriteValue(const QString& section, const QString& key, int value);
     void WriteValue(const QString& section, const QString& key, bool value);
+    // Every key of the list written to the section at once, in the list's order: one
+    // rewrite of the file, so a failure (logged) leaves the file as it was and gives false.
+    bool WriteValues(const QString& section, const QList<QPair<QString, QString>>& values);
     // Records one line in the main log (the numbers are accepted and ignored).
     void WriteLogLine(const QString& text, int a = 3, int b = 2);
 

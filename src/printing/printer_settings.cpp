@@ -93,6 +93,12 @@ QString DecodePrinterFooter(const QString& stored) {
     return s;
 }
 
+QString EncodePrinterFooter(const QString& text) {
+    QString s = text;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("!CrLf!"));
+    return QStringLiteral("!@#$%") + s;
+}
+
 bool Load_프린터설정() {
     SectionReader r;
     PrinterGlobals& g = g_Printer;

@@ -47,3 +47,5 @@ bool Load_프린터설정();
 
 // A stored footer: "!CrLf!" back to CR LF, the leading marker "!@#$%" removed.
 QString DecodePrinterFooter(const QString& stored);
+// A footer as it is stored: the marker "!@#$%", then the text with each CR LF as "!CrLf!".
+QString EncodePrinterFooter(const QString& text);

@@ -217,6 +217,45 @@ TEST_F(SettingsFile, WritesReplaceTheFileWhole) {
     EXPECT_EQ(files(), QStringList{QStringLiteral("Kalvop.cfg")});  // no temporary file left behind
 }
 
+TEST_F(SettingsFile, ASectionWrittenAtOnceKeepsPlacesAddsInOrderAndFailsWhole) {
+    writeFile(QStringLiteral("Kalvop.cfg"),
+              "[Set]\r\n"
+              "PG_PW=1111\r\n"
+              "[프린터]\r\n"
+              "포트0=3\r\n"
+              "; 메모\r\n"
+              "[TopButton]\r\n"
+              "Button3=배달\r\n");
+    SettingsStore& s = store();
+    EXPECT_TRUE(s.WriteValues(QStringLiteral("프린터"), {{QStringLiteral("이름0"), QStringLiteral("주방")},
+                                                       {QStringLiteral("포트0"), QStringLiteral("4")},
+                                                       {QStringLiteral("통신속도0"), QStringLiteral("0\r\n[Set]")}}));
+    EXPECT_TRUE(s.WriteValues(QStringLiteral("새구역"), {{QStringLiteral("A"), QStringLiteral("1")}, {QStringLiteral("B"), QStringLiteral("2")}}));
+    EXPECT_EQ(readAll(QStringLiteral("Kalvop.cfg")),
+              QStringLiteral("[Set]\r\n"
+                             "PG_PW=1111\r\n"
+                             "[프린터]\r\n"
+                             "포트0=4\r\n"
+                             "이름0=주방\r\n"
+                             "통신속도0=0 [Set]\r\n"
+                             "; 메모\r\n"
+                             "[TopButton]\r\n"
+                             "Button3=배달\r\n"
+                             "\r\n"
+                             "[새구역]\r\n"
+                             "A=1\r\n"
+                             "B=2\r\n"));
+
+    // One key without a name spoils the whole write: nothing of it reaches the file.
+    const QString before = readAll(QStringLiteral("Kalvop.cfg"));
+    EXPECT_FALSE(s.WriteValues(QStringLiteral("프린터"), {{QStringLiteral("이름1"), QStringLiteral("카운터")}, {QStringLiteral(" "), QStringLiteral("x")}}));
+    EXPECT_EQ(readAll(QStringLiteral("Kalvop.cfg")), before);
+    // A folder that cannot hold the file: false, and nothing is created.
+    g_Settings.SetFileName(path(QStringLiteral("Kalvop.cfg/inner.cfg")));
+    EXPECT_FALSE(s.WriteValues(QStringLiteral("Set"), {{QStringLiteral("A"), QStringLiteral("1")}}));
+    EXPECT_EQ(readAll(QStringLiteral("Kalvop.cfg")), before);
+}
+
 TEST_F(SettingsFile, PeerFilesInCp949AreReadAndKeptInCp949) {
     writeFile(QStringLiteral("LinkOrder.ini"), ToCp949(QStringLiteral("[Set]\r\nID=가게아이디\r\nLeft=10\r\n")));
     g_Settings.SetFileName(path(QStringLiteral("LinkOrder.ini")));

@@ -23,18 +23,6 @@ DialogRunner g_customerDialogRunner;
 const GlobalReset g_customerDialogRunnerReset("customer dialog runner", [] { g_customerDialogRunner = nullptr; });
 }  // namespace
 
-void RunCommandButton(QPushButton* button, int index, const std::function<void()>& command) {
-    WriteLog(QStringLiteral("CMD_Click Start CMD(%1).Enabled := %2")
-                 .arg(index)
-                 .arg(button->isEnabled() ? QStringLiteral("True") : QStringLiteral("False")));
-    if (!button->isEnabled()) return;
-    QPointer<QPushButton> guard(button);
-    button->setEnabled(false);
-    WriteLog(QStringLiteral("CMD_Click NextStep"));
-    command();
-    if (guard) guard->setEnabled(true);
-}
-
 void EnterMovesFocus::watch(QWidget* control) { control->installEventFilter(this); }
 
 bool EnterMovesFocus::eventFilter(QObject* watched, QEvent* event) {

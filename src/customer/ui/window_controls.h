@@ -1,4 +1,6 @@
 #pragma once
+#include "common/ui/command_button.h"
+
 #include <QObject>
 #include <QList>
 #include <QString>
@@ -12,14 +14,8 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
-// Pieces the customer windows share: the command-button routine, Enter moving the focus,
-// the wait box, and the way the list opens its answer dialog.
-
-// The command buttons' routine: "CMD_Click Start CMD(i).Enabled := True/False", nothing
-// more while the button is disabled, else the button is disabled, "CMD_Click NextStep",
-// the command runs, and the button is enabled again (also when the window was unloaded
-// inside the command, nothing is touched then).
-void RunCommandButton(QPushButton* button, int index, const std::function<void()>& command);
+// Pieces the customer windows share: the command-button routine (common/ui/command_button.h),
+// Enter moving the focus, the wait box, and the way the list opens its answer dialog.
 
 // Enter (Return or the keypad's) on a watched control moves the focus to the next control
 // instead; the controls that pass Enter on (an answer box) are not watched.
