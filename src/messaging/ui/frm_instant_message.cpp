@@ -2,6 +2,7 @@
 
 #include "common/log.h"
 #include "common/message_box.h"
+#include "common/ui/command_button.h"
 #include "common/ui/picture_button.h"
 #include "common/ui/ui_font.h"
 #include "common/ui/user_request.h"

@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/log.h"
+#include "common/ui/command_button.h"
 #include "common/ui/grid.h"
 #include "common/ui/picture_button.h"
 #include "common/ui/ui_font.h"
