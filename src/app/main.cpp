@@ -1,3 +1,4 @@
+#include "common/log.h"
 #include "common/message_box.h"
 #include "common/ui/qt_message_box.h"
 #include "shell/ui/startup_main.h"
@@ -10,6 +11,11 @@ int main(int argc, char* argv[]) {
     QtMessageBoxHandler boxes;
     SetMessageBoxHandler(&boxes);
 
-    if (!Main(QApplication::arguments().mid(1))) return 0;
-    return QApplication::exec();
+    if (!Main(QApplication::arguments().mid(1))) {
+        FlushLogs();
+        return 0;
+    }
+    const int code = QApplication::exec();
+    FlushLogs();
+    return code;
 }

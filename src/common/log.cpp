@@ -15,7 +15,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -23,7 +29,7 @@ OnceNotice& writerNotices() {
     static OnceNotice n;
     return n;
 }
-const GlobalReset resetLog("log", [] { writerNotices() = OnceNotice{}; });
+
 
 QMutex& writerLock() {
     static QMutex m;
@@ -89,36 +95,164 @@ void clearConditions(const QString& path) {
 
 // One append, opened and closed here so other programs can read the file at any time.
 // The logs hold customers' names, phones and addresses: new files are the owner's only.
-bool appendLine(const QString& path, const QString& line, const char* writer) {
-    QByteArray bytes = line.toUtf8();
-    bytes.append("\r\n");
+// Gives 0, or the error number of the failed step.
+int appendBytes(const QString& path, const QByteArray& bytes) {
     int err = 0;
-    {
-        QMutexLocker lock(&writerLock());
-        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            err = errno;
-        } else {
-            const char* p = bytes.constData();
-            qsizetype left = bytes.size();
-            while (left > 0) {
-                const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
-                if (n < 0 && errno == EINTR) continue;
-                if (n <= 0) {
-                    err = n < 0 ? errno : EIO;
-                    break;
-                }
-                p += n;
-                left -= n;
-            }
-            if (::close(fd) != 0 && err == 0) err = errno;
+    QMutexLocker lock(&writerLock());
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return errno;
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            err = n < 0 ? errno : EIO;
+            break;
         }
-        if (err == 0) {
-            clearConditions(path);
-            return true;
+        p += n;
+        left -= n;
+    }
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err == 0) clearConditions(path);
+    return err;
+}
+
+// An entry is kept as its head (stamp and caller's words) and its text, so a whole reply
+// is neither copied nor encoded on the caller's thread when the entry is deferred.
+struct LogEntry {
+    QString path;
+    QString head;
+    QString text;
+    const char* writer;
+    qsizetype size() const { return head.size() + text.size(); }
+    QByteArray bytes() const {
+        QByteArray b = head.toUtf8();
+        b += text.toUtf8();
+        b.append("\r\n");
+        return b;
+    }
+};
+
+// An entry of the size of a whole list reply is handed to a thread of its own, so the
+// window does not wait while it is encoded and written; an entry that comes while any
+// wait queues behind them, so every file keeps the order of its lines. Small entries with
+// nothing waiting are written at once, as before.
+constexpr qsizetype kDeferredEntryChars = 32 * 1024;
+
+struct DeferredFailure {
+    QString path;
+    const char* writer;
+    int err;
+};
+
+void reportDeferredFailures();
+
+class DeferredLogWriter {
+public:
+    DeferredLogWriter() {
+        // Built before this writer, so they outlive the last write at exit.
+        writerLock();
+        writerNotices();
+    }
+    ~DeferredLogWriter() {
+        {
+            std::lock_guard lock(m_lock);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable()) m_thread.join();
+    }
+    DeferredLogWriter(const DeferredLogWriter&) = delete;
+    DeferredLogWriter& operator=(const DeferredLogWriter&) = delete;
+
+    // Queues the entry when it is big or others wait (std::nullopt), else writes it on
+    // this thread and gives the error number (0: written).
+    std::optional<int> writeOrQueue(LogEntry entry, bool mayQueue) {
+        std::unique_lock lock(m_lock);
+        for (;;) {
+            if (mayQueue && (m_pending > 0 || entry.size() >= kDeferredEntryChars)) {
+                m_queue.push_back(std::move(entry));
+                ++m_pending;
+                if (!m_thread.joinable()) m_thread = std::thread([this] { run(); });
+                lock.unlock();
+                m_wake.notify_one();
+                return std::nullopt;
+            }
+            if (m_pending == 0) return appendBytes(entry.path, entry.bytes());
+            // A writer that reports its result waits for the queue ahead of it.
+            m_drained.wait(lock, [this] { return m_pending == 0; });
         }
     }
-    reportFailure(path, writer, err);
+
+    void flush() {
+        std::unique_lock lock(m_lock);
+        m_drained.wait(lock, [this] { return m_pending == 0; });
+    }
+
+    std::vector<DeferredFailure> takeFailures() {
+        std::lock_guard lock(m_lock);
+        return std::exchange(m_failures, {});
+    }
+
+private:
+    void run() {
+        std::unique_lock lock(m_lock);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            if (m_queue.empty()) return;  // stopping, all written
+            const LogEntry entry = std::move(m_queue.front());
+            m_queue.pop_front();
+            lock.unlock();
+            const int err = appendBytes(entry.path, entry.bytes());
+            lock.lock();
+            if (err != 0) {
+                m_failures.push_back({entry.path, entry.writer, err});
+                if (QCoreApplication* app = QCoreApplication::instance())
+                    QMetaObject::invokeMethod(app, [] { reportDeferredFailures(); }, Qt::QueuedConnection);
+            }
+            if (--m_pending == 0) m_drained.notify_all();
+        }
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::condition_variable m_drained;
+    std::deque<LogEntry> m_queue;
+    int m_pending = 0;  // queued or being written
+    bool m_stopping = false;
+    std::vector<DeferredFailure> m_failures;
+    std::thread m_thread;
+};
+
+DeferredLogWriter& deferredWriter() {
+    static DeferredLogWriter w;
+    return w;
+}
+
+// A deferred write that failed is past the work that wrote it: it is told as a notice,
+// never as a box in the middle of whatever runs now.
+void reportDeferredFailures() {
+    const std::vector<DeferredFailure> failures = deferredWriter().takeFailures();
+    BackgroundWork deferred;
+    for (const DeferredFailure& f : failures) reportFailure(f.path, f.writer, f.err);
+}
+
+// Between tests: every entry written, failures of the test before forgotten.
+const GlobalReset resetLog("log", [] {
+    deferredWriter().flush();
+    deferredWriter().takeFailures();
+    writerNotices() = OnceNotice{};
+});
+
+// Entries of WriteLog may be deferred; the writers that tell their caller the outcome
+// write at once, after the entries queued before them.
+bool appendLine(LogEntry entry, bool mayQueue) {
+    const QString path = entry.path;
+    const char* writer = entry.writer;
+    const std::optional<int> err = deferredWriter().writeOrQueue(std::move(entry), mayQueue);
+    if (!err || *err == 0) return true;
+    reportFailure(path, writer, *err);
     return false;
 }
 
@@ -143,7 +277,7 @@ QString LogStamp(const QDateTime& when, bool withMemory) {
 
 void MsgDebug2(const QString& text, const QString& channel, bool withMemory) {
     const QDateTime now = WallNow();
-    appendLine(LogFilePath(channel, now), LogStamp(now, withMemory) + text, "MsgDebug2");
+    appendLine({LogFilePath(channel, now), LogStamp(now, withMemory), text, "MsgDebug2"}, true);
 }
 
 void WriteLog(const QString& text, const QString& channel, bool withMemory) {
@@ -154,15 +288,29 @@ void WriteLog(const QString& text, const QString& channel, bool withMemory) {
     }
 }
 
+void WriteLogJoined(const QString& head, const QString& text, const QString& channel) {
+    try {
+        const QDateTime now = WallNow();
+        appendLine({LogFilePath(channel, now), LogStamp(now, false) + head, text, "MsgDebug2"}, true);
+    } catch (...) {
+    }
+}
+
 bool MsgFileMS(const QString& text, const QString& path) {
     const QDateTime now = WallNow();
     const QString target = path.isEmpty() ? LogFilePath(QString(), now) : path;
-    return appendLine(target, LogStamp(now, false) + QLatin1Char(' ') + text, "MsgFileMS");
+    return appendLine({target, LogStamp(now, false) + QLatin1Char(' '), text, "MsgFileMS"}, false);
 }
 
 bool WriteText(const QString& text, const QString& path) {
     const QString target = path.isEmpty() ? LogFilePath(QString()) : path;
-    return appendLine(target, text, "WriteText");
+    return appendLine({target, QString(), text, "WriteText"}, false);
 }
 
 void MsgDebug(const QString&, const QString&, bool) {}
+
+void FlushLogs() {
+    deferredWriter().flush();
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+        reportDeferredFailures();
+}

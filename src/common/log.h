@@ -6,13 +6,21 @@
 
 // Daily log files in the program folder: "yyMMdd" + channel + ".log", one stamped line
 // per entry, UTF-8. The writers never fail towards their callers; a failed write shows
-// one critical box per file until a write to that file succeeds again.
+// one critical box per file until a write to that file succeeds again (a failed deferred
+// entry, see FlushLogs, shows a notice instead: the work that wrote it has moved on).
 void WriteLog(const QString& text, const QString& channel = QString(), bool withMemory = false);
 void MsgDebug2(const QString& text, const QString& channel = QString(), bool withMemory = false);
+// WriteLog of head + text, the two not joined on the caller's thread: a whole server reply
+// is copied and encoded by the log's writer thread instead.
+void WriteLogJoined(const QString& head, const QString& text, const QString& channel);
 // "[HH:mm:ss.zzz] " + text appended to path (empty path: the day's main log).
 bool MsgFileMS(const QString& text, const QString& path);
 // The text alone appended to path (empty path: the day's main log).
 bool WriteText(const QString& text, const QString& path);
+// Waits until every entry handed to the log's writer thread is in its file (entries the
+// size of a whole server reply are written there, so the caller does not wait on the disk;
+// every file keeps the order of its lines). Call before reading a log file and at exit.
+void FlushLogs();
 // A debug trace that stays switched off.
 void MsgDebug(const QString& text, const QString& channel = QString(), bool withMemory = false);
 

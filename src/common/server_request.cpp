@@ -547,7 +547,7 @@ void TraceReply(const QString& routine, const QString& reply, const QString& cha
     }
     case ReplyTrace::Full: break;
     }
-    WriteLog(head + QStringLiteral("\r\n") + reply, channel);
+    WriteLogJoined(head + QStringLiteral("\r\n"), reply, channel);
 }
 
 void ResetReplyTraces() { previousListReplies().clear(); }

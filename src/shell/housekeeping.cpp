@@ -34,6 +34,7 @@ void DeleteOldFiles() {
     static const char* const patterns[] = {"??????.log",         "??????_Load.log",      "??????_PRN.log",
                                            "??????_WinHttp.log", "??????_XmlHttp.log",   "??????_WinHttp_1.log",
                                            "??????_WinHttp_2.log", "??????_WinHttp_3.log", "??????_WinHttp_4.log"};
+    FlushLogs();
     for (const char* p : patterns) 로그_파일_삭제(QString::fromLatin1(p));
     일부_파일_삭제(JoinPath(g_Shell.g_PrintJobFolder, QStringLiteral("done")), QStringLiteral("*.*"));
 }

@@ -21,7 +21,7 @@ QString postTraced(const QString& path, const QString& label, const QString& cha
     if (text == previous)
         WriteLog(label + QStringLiteral("ResponseStr: 이전과 같음"), channel);
     else
-        WriteLog(label + QStringLiteral("ResponseStr:\r\n") + text, channel);
+        WriteLogJoined(label + QStringLiteral("ResponseStr:\r\n"), text, channel);
     previous = text;
     return text;
 }

@@ -167,6 +167,7 @@ TEST_F(AnalysisTableTest, AMissingDatabaseIsALogLineNotABox) {
         FillAnalysisTable(AnalysisKinds()[2], missing, orderRecord("1", "호출", "", "2024-01-01"), m_members, m_control);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(boxes.box.shown.isEmpty());
+    FlushLogs();
     QFile log(LogFilePath(QString()));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(log.readAll())
@@ -210,6 +211,7 @@ protected:
         });
     }
     QString trace() {
+        FlushLogs();
         QFile f(LogFilePath(QStringLiteral("_WinHttp")));
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }

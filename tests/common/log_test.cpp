@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -133,6 +134,54 @@ TEST_F(LogFiles, BackgroundWorkShowsOneNoticeForAFolderAcrossChannelsAndDays) {
     ASSERT_EQ(notices.size(), 1);
     EXPECT_TRUE(notices.first().startsWith(QStringLiteral("e)MsgDebug2["))) << notices.first().toStdString();
     EXPECT_TRUE(notices.first().endsWith(kNotice));
+}
+
+// Entries the size of a whole reply are written by the log's own thread; whatever comes
+// after them, from this thread or another, and the writers that report their outcome,
+// keep the order of the calls in every file.
+TEST_F(LogFiles, DeferredEntriesKeepTheOrderOfTheLines) {
+    setClock(at("2026-05-06 10:00:00.000"));
+    const QString big = QString(40000, QLatin1Char('x'));
+    QString expectedMain;
+    QString expectedTrace;
+    for (int i = 0; i < 20; ++i) {
+        const QString n = QString::number(i);
+        if (i % 5 == 0) {
+            WriteLogJoined(n + QStringLiteral(" 응답:"), big, QStringLiteral("_WinHttp_2"));
+            expectedTrace += QStringLiteral("[10:00:00.000]") + n + QStringLiteral(" 응답:") + big + QStringLiteral("\r\n");
+        } else {
+            WriteLog(n, QStringLiteral("_WinHttp_2"));
+            expectedTrace += QStringLiteral("[10:00:00.000]") + n + QStringLiteral("\r\n");
+        }
+        if (i % 7 == 3) {
+            std::thread([&] { WriteLog(n + QStringLiteral(" 일꾼")); }).join();
+            expectedMain += QStringLiteral("[10:00:00.000]") + n + QStringLiteral(" 일꾼\r\n");
+        }
+        if (i % 4 == 1) {
+            EXPECT_TRUE(MsgFileMS(n, QString()));
+            expectedMain += QStringLiteral("[10:00:00.000] ") + n + QStringLiteral("\r\n");
+        }
+        WriteLog(n + big.left(i % 3 == 0 ? 33000 : 10));
+        expectedMain += QStringLiteral("[10:00:00.000]") + n + big.left(i % 3 == 0 ? 33000 : 10) + QStringLiteral("\r\n");
+    }
+    EXPECT_TRUE(readAll(QStringLiteral("260506_WinHttp_2.log")) == expectedTrace);
+    EXPECT_TRUE(readAll(QStringLiteral("260506.log")) == expectedMain);
+}
+
+// A deferred entry that cannot be written is told once as a notice, never as a box.
+TEST_F(LogFiles, AFailedDeferredEntryShowsANotice) {
+    ScopedMessageBox boxes;
+    QStringList notices;
+    const NoticeHandler before = SetNoticeHandler([&notices](const QString& t) { notices.append(t); });
+    setClock(at("2026-05-07 10:00:00.000"));
+    SetProgramFolder(path(QStringLiteral("gone")));
+    WriteLogJoined(QStringLiteral("응답:"), QString(40000, QLatin1Char('x')), QStringLiteral("_WinHttp_2"));
+    WriteLogJoined(QStringLiteral("응답:"), QString(40000, QLatin1Char('y')), QStringLiteral("_WinHttp_2"));
+    FlushLogs();
+    SetNoticeHandler(before);
+    EXPECT_TRUE(boxes.box.shown.isEmpty());
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices.first().startsWith(QStringLiteral("e)MsgDebug2[")));
 }
 
 TEST_F(LogFiles, NewLogFilesAreTheOwnersOnly) {

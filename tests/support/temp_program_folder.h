@@ -24,6 +24,7 @@ protected:
         g_Settings2.SetFileName(QString());
     }
     void TearDown() override {
+        FlushLogs();  // before the folder goes
         SetProgramFolder(QString());
         SetDriveRoot(QString());
         SetMakeDirectoryDelay(nullptr);
@@ -32,6 +33,7 @@ protected:
     }
     QString path(const QString& name) const { return m_dir.filePath(name); }
     QString readAll(const QString& name) const {
+        FlushLogs();
         QFile f(path(name));
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }

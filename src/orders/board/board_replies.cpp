@@ -19,7 +19,7 @@ ServerReply BoardPost(const QString& formName, const QString& routine, const QSt
     if (reply.text == last)
         WriteLog(head + QStringLiteral("ResponseStr: 이전과 같음"), channel);
     else
-        WriteLog(head + QStringLiteral("ResponseStr:\r\n") + reply.text, channel);
+        WriteLogJoined(head + QStringLiteral("ResponseStr:\r\n"), reply.text, channel);
     last = reply.text;
     return reply;
 }

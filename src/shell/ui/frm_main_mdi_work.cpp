@@ -562,6 +562,7 @@ void frmMainMDI::lbl로그아웃_Click() {
             return;
         StopAnalysisFill();
         unloadChildForms();
+        FlushLogs();
         g_Shell.g_LoginID.clear();
         g_Shell.g_LoginPW.clear();
         g_Shell.g_StoreName.clear();

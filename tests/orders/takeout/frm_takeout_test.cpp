@@ -366,6 +366,47 @@ TEST_F(TakeoutBoardTest, ARefreshThatChangesOneOrderChangesOneRow) {
     EXPECT_EQ(board->SPR->verticalScrollBar()->value(), scroll);
 }
 
+// Records that did not change keep their formatted rows between loads, but a changed
+// setting formats them again.
+TEST_F(TakeoutBoardTest, ASettingsChangeFormatsUnchangedOrdersAgain) {
+    const auto personsOf1002 = [this] { return board->SPR->text(TakeoutCol::Persons, board->SPR->findRow(1, QStringLiteral("1002"))); };
+    ASSERT_TRUE(load(0));
+    EXPECT_EQ(personsOf1002(), QStringLiteral("남/여: 2/1명"));
+    server.withStore([](FakeStore& s) { TakeoutFake(s).personYN = "N"; });
+    ASSERT_TRUE(load(0));
+    EXPECT_EQ(personsOf1002(), QString());
+    server.withStore([](FakeStore& s) { TakeoutFake(s).personYN = "Y"; });
+    ASSERT_TRUE(load(0));
+    EXPECT_EQ(personsOf1002(), QStringLiteral("남/여: 2/1명"));
+}
+
+// 1,000 orders, one of them changed before each refresh: the middle of nine refreshes
+// stays under 50 ms, so a slow moment of a shared machine does not decide the result.
+TEST_F(TakeoutBoardTest, ARefreshOfAThousandOrdersTakesUnder50Ms) {
+    server.withStore([](FakeStore& s) {
+        TakeoutFakeState& t = TakeoutFake(s);
+        const std::vector<TakeoutFakeOrder> samples = t.orders;
+        t.orders.clear();
+        for (int i = 0; i < 1000; ++i) {
+            TakeoutFakeOrder o = samples[static_cast<size_t>(i) % samples.size()];
+            o.num = 10000 + i;
+            t.orders.push_back(o);
+        }
+    });
+    ASSERT_TRUE(load(0));
+    ASSERT_EQ(board->SPR->maxRows(), 1000);
+    std::vector<qint64> ms;
+    for (int i = 0; i < 9; ++i) {
+        setState(10000 + 37 * i, i % 2 ? "완료" : "접수");
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_TRUE(load(0));
+        ms.push_back(clock.elapsed());
+    }
+    std::nth_element(ms.begin(), ms.begin() + 4, ms.end());
+    EXPECT_LT(ms[4], 50);
+}
+
 TEST_F(TakeoutBoardTest, FirstActivationReadsTheAcceptSwitchLoadsAndStartsTheTimer) {
     kTOTakeToAccept.write(1);
     board->m_FirstActivated = true;

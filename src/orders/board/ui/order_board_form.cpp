@@ -199,6 +199,10 @@ bool OrderBoardForm::loadList(int n) {
         if (!self) return false;
         showWait(false);
         readSettingsReply(settings.text);
+        if (settings.text != m_formattedUnder) {
+            m_formattedRows.clear();
+            m_formattedUnder = settings.text;
+        }
     }
     SPR->setReDraw(false);
     const int marked = BoardMarkedBox(m_kind, cob상태->currentIndex());
@@ -239,8 +243,12 @@ void OrderBoardForm::writeRows(int n, const QStringList& records) {
         std::vector<BoardRow> rows;
         rows.reserve(records.size());
         QHash<QString, int> at;
+        QHash<QString, BoardRow> formatted;
+        formatted.reserve(records.size());
         for (const QString& record : records) {
-            BoardRow row = formatRow(record, {});
+            const auto known = m_formattedRows.constFind(record);
+            BoardRow row = known != m_formattedRows.constEnd() ? *known : formatRow(record, {});
+            formatted.insert(record, row);
             const auto found = at.constFind(row.key());
             if (found != at.constEnd()) {
                 // The same order twice: the later record overwrites the row of the first.
@@ -250,6 +258,7 @@ void OrderBoardForm::writeRows(int n, const QStringList& records) {
             at.insert(row.key(), static_cast<int>(rows.size()));
             rows.push_back(std::move(row));
         }
+        m_formattedRows = std::move(formatted);
         SPR->setMaxRows(static_cast<int>(rows.size()));
         for (size_t i = 0; i < rows.size(); ++i) writeRow(static_cast<int>(i) + 1, rows[i], true);
     } else if (n < 0) {

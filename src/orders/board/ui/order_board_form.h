@@ -77,7 +77,8 @@ public:
 
 protected:
     // One record of the list reply as its row; `previous`: the cells of the row it rewrites
-    // (empty for a new row).
+    // (empty for a new row). It reads nothing but its arguments and what readSettingsReply
+    // kept: a whole load formats again only the records that changed since the last one.
     virtual BoardRow formatRow(const QString& record, const QStringList& previous) = 0;
     // The settings reply asked for before the list.
     virtual void readSettingsReply(const QString& /*reply*/) {}
@@ -99,4 +100,8 @@ private:
 
     const BoardKind& m_kind;
     BoardLoadGate m_gate;
+    // The rows of the last whole load by their record's text, and the settings reply they
+    // were formatted under.
+    QHash<QString, BoardRow> m_formattedRows;
+    QString m_formattedUnder;
 };
