@@ -16,12 +16,5 @@ protected:
     void store(F f) {
         server.withStore([&](FakeStore& s) { f(CustomerFake(s), LoginFake(s).sellerCode); });
     }
-    // The last request to the path.
-    FakeRequest last(const std::string& path) const {
-        FakeRequest found;
-        for (const FakeRequest& r : server.requests())
-            if (r.path == path) found = r;
-        return found;
-    }
     ScopedMessageBox boxes;
 };

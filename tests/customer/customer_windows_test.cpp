@@ -7,6 +7,7 @@
 #include "customer/ui/window_controls.h"
 #include "customer_fixture.h"
 #include "support/qr_decode.h"
+#include "support/screenshot.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,13 +25,6 @@
 
 namespace {
 
-// With KV_SCREENSHOT_DIR set (a run under Xvfb), the window as drawn goes there as a picture.
-void shoot(QWidget* window, const QString& name) {
-    const QString dir = qEnvironmentVariable("KV_SCREENSHOT_DIR");
-    if (dir.isEmpty()) return;
-    QApplication::processEvents();
-    window->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-}
 
 class CustomerWindows : public CustomerFixture {
 protected:
@@ -84,7 +78,7 @@ TEST_F(CustomerWindows, ListLoadsOnceSortedWithTheFirstRowSelected) {
     EXPECT_EQ(column(list->SPR, 2), (QStringList{"미답변", "미답변", "답변"}));
     EXPECT_EQ(list->SPR->currentIndex().row(), 0);
     EXPECT_TRUE(list->SPR->isColumnHidden(0));
-    shoot(list, QStringLiteral("frm_customer_voice"));
+    ShootWindow(list, QStringLiteral("frm_customer_voice"));
 
     list->cob분류1->setCurrentIndex(1);  // "답변"
     QTest::mouseClick(list->CMD[0], Qt::LeftButton);
@@ -107,7 +101,7 @@ TEST_F(CustomerWindows, AnswerDialogShowsTheMessageAndSavesTwoLines) {
         anony = d->lbl익명여부->text();
         content = d->txt내용->toPlainText();
         title = d->lblTitle->text();
-        shoot(d, QStringLiteral("frm_customer_voice_answer"));
+        ShootWindow(d, QStringLiteral("frm_customer_voice_answer"));
         d->txt답변->setFocus();
         d->txt답변->setPlainText(QStringLiteral("A&B"));
         d->txt답변->moveCursor(QTextCursor::End);
@@ -192,7 +186,7 @@ TEST_F(CustomerWindows, SellerWindowLoadsOptionsAndTicks) {
     EXPECT_EQ(column(w->SPR1, 2), (QStringList{"현금", "카드", "현금영수증"}));
     EXPECT_EQ(w->txt영업코드안내->toPlainText(), "셀러코드 안내\n둘째 줄");
     EXPECT_FALSE(w->imgQR->pixmap().isNull());
-    shoot(w, QStringLiteral("frm_seller_code"));
+    ShootWindow(w, QStringLiteral("frm_seller_code"));
 
     // Only column 2 of a level row toggles; the header and other columns change nothing.
     const auto clickCell = [w](int col, int row) {

@@ -19,5 +19,12 @@ protected:
         server.stop();
         TempProgramFolder::TearDown();
     }
+    // The last request to the path (an empty one when there was none).
+    FakeRequest last(const std::string& path) const {
+        FakeRequest found;
+        for (const FakeRequest& r : server.requests())
+            if (r.path == path) found = r;
+        return found;
+    }
     FakeServer server;
 };

@@ -3,6 +3,7 @@
 #include "common/reset.h"
 #include "common/log.h"
 
+#include <QAbstractButton>
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QComboBox>
@@ -86,10 +87,12 @@ public:
         if (rows > now) {
             beginInsertRows(QModelIndex(), now, rows - 1);
             m_cells.resize(rows, std::vector<Cell>(m_cols));
+            m_rowHeadings.resize(rows);
             endInsertRows();
         } else if (rows < now) {
             beginRemoveRows(QModelIndex(), rows, now - 1);
             m_cells.resize(rows);
+            m_rowHeadings.resize(rows);
             endRemoveRows();
         }
     }
@@ -252,7 +255,17 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
         if (orientation == Qt::Horizontal) return heading(section + 1);
-        return QString::number(section + 1);
+        return rowHeading(section + 1);
+    }
+
+    QString rowHeading(int row) const {
+        if (row < 1 || row > rowCount()) return QString();
+        return m_rowHeadings[row - 1].value_or(QString::number(row));
+    }
+    void setRowHeading(int row, const QString& text) {
+        if (row < 1 || row > rowCount()) return;
+        m_rowHeadings[row - 1] = text;
+        Q_EMIT headerDataChanged(Qt::Vertical, row - 1, row - 1);
     }
 
 private:
@@ -260,6 +273,7 @@ private:
     std::vector<std::vector<Cell>> m_cells;
     std::vector<ColumnStyle> m_styles;
     std::vector<std::optional<QString>> m_headings;
+    std::vector<std::optional<QString>> m_rowHeadings;
     std::vector<bool> m_locked;
     GridColours m_colours;
 };
@@ -433,7 +447,50 @@ private:
     GridHeaderPaint m_paint;
 };
 
+// The heading of the row-heading column, over the grid's corner button, painted in the grid's
+// heading style; it follows the corner's size.
+class CornerHeading : public QWidget {
+public:
+    CornerHeading(QWidget* corner, const Grid* grid) : QWidget(corner), m_grid(grid) {
+        setObjectName(QStringLiteral("cornerHeading"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(corner->rect());
+        corner->installEventFilter(this);
+    }
+    QString text;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Resize) setGeometry(static_cast<QWidget*>(watched)->rect());
+        return QWidget::eventFilter(watched, e);
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const GridHeaderPaint paint = m_grid->headerPaint();
+        const int h = height();
+        if (paint == GridHeaderPaint::Solid || paint == GridHeaderPaint::StyleSheet)
+            p.fillRect(rect(), paint == GridHeaderPaint::Solid ? HeaderFillColour(paint) : palette().button().color());
+        else
+            for (int y = 0; y < h; ++y) p.fillRect(QRect(0, y, width(), 1), HeaderLineColour(paint, y, h));
+        p.setPen(Qt::black);
+        p.setFont(m_grid->horizontalHeader()->font());
+        p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text);
+    }
+
+private:
+    const Grid* m_grid;
+};
+
 }  // namespace
+
+void Grid::setCornerHeading(const QString& text) {
+    auto* corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!corner) return;
+    auto* heading = static_cast<CornerHeading*>(corner->findChild<QWidget*>(QStringLiteral("cornerHeading")));
+    if (!heading) heading = new CornerHeading(corner, this);
+    heading->text = text;
+    heading->update();
+}
 
 Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this)) {
     setModel(m_model);
@@ -576,6 +633,8 @@ void Grid::setGradientHeader(bool on) {
 
 void Grid::setColumnHeading(int col, const QString& text) { m_model->setHeading(col, text); }
 QString Grid::columnHeading(int col) const { return m_model->heading(col); }
+void Grid::setRowHeading(int row, const QString& text) { m_model->setRowHeading(row, text); }
+QString Grid::rowHeading(int row) const { return m_model->rowHeading(row); }
 
 void Grid::setHeaderPaint(GridHeaderPaint paint) {
     m_headerPaint = paint;

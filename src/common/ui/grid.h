@@ -63,6 +63,11 @@ public:
 
     void setColumnHeading(int col, const QString& text);
     QString columnHeading(int col) const;
+    // The text of a row's heading (column 0); by default the row's number.
+    void setRowHeading(int row, const QString& text);
+    QString rowHeading(int row) const;
+    // The heading of the row-heading column (the corner), painted like the column headings.
+    void setCornerHeading(const QString& text);
     // Paints the column headings (row 0) owner-drawn in the given style.
     void setHeaderPaint(GridHeaderPaint paint);
     GridHeaderPaint headerPaint() const { return m_headerPaint; }

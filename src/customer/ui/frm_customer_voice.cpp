@@ -1,8 +1,8 @@
 #include "customer/ui/frm_customer_voice.h"
 
 #include "common/log.h"
-#include "common/ui/click_label.h"
 #include "common/ui/grid.h"
+#include "common/ui/ui_font.h"
 #include "common/ui/user_request.h"
 #include "common/ui/window_effects.h"
 #include "common/ui/window_table.h"
@@ -13,20 +13,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 
 namespace {
 const QString kVoiceListObject = QStringLiteral("frm고객의소리");
-
-QFont voiceListFont(double points, bool bold = false) {
-    QFont f(QStringLiteral("나눔고딕"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
 }  // namespace
 
 frm고객의소리::frm고객의소리(QWidget* parent) : ModalForm(kVoiceListObject, QStringLiteral("고객의 소리"), parent) {
@@ -36,13 +28,8 @@ frm고객의소리::frm고객의소리(QWidget* parent) : ModalForm(kVoiceListOb
     lblTitle = new QLabel(this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     lblTitle->setGeometry(13, 11, 410, 36);
-    lblTitle->setFont(voiceListFont(24, true));
-    lblTerminate = new ClickLabel(this);
-    lblTerminate->setObjectName(QStringLiteral("lblTerminate"));
-    lblTerminate->setGeometry(855, 0, 60, 55);
-    lblTerminate->setCursor(Qt::PointingHandCursor);
-    lblTerminate->setAlignment(Qt::AlignCenter);
-    QObject::connect(static_cast<ClickLabel*>(lblTerminate), &ClickLabel::clicked, this, [this] { reject(); });
+    lblTitle->setFont(NanumFont(24, true));
+    lblTerminate = MakeCloseMark(this, 855);
 
     auto* frLayer = new QFrame(this);
     frLayer->setGeometry(15, 60, 345, 39);
@@ -56,7 +43,7 @@ frm고객의소리::frm고객의소리(QWidget* parent) : ModalForm(kVoiceListOb
     cob분류2->addItems({QStringLiteral("전체"), QStringLiteral("문의합니다"), QStringLiteral("건의합니다"),
                        QStringLiteral("칭찬합니다"), QStringLiteral("업무제휴해요"), QStringLiteral("기타")});
     for (QComboBox* c : {cob분류1, cob분류2}) {
-        c->setFont(voiceListFont(12));
+        c->setFont(NanumFont(12));
         m_enter->watch(c);
     }
 
@@ -66,7 +53,7 @@ frm고객의소리::frm고객의소리(QWidget* parent) : ModalForm(kVoiceListOb
         auto* b = new QPushButton(captions[i], this);
         b->setObjectName(QStringLiteral("CMD%1").arg(i));
         b->setGeometry(places[i]);
-        b->setFont(voiceListFont(14.25));
+        b->setFont(NanumFont(14.25));
         b->setAutoDefault(false);
         m_enter->watch(b);
         QObject::connect(b, &QPushButton::clicked, this, [this, i] { CMD_Click(i); });
@@ -95,32 +82,11 @@ frm고객의소리::frm고객의소리(QWidget* parent) : ModalForm(kVoiceListOb
 
 void frm고객의소리::Func_ReadSkin() {
     ApplyDialogSkin(this, lblTerminate);
-    // A new heading view forgets column widths and hidden columns: it comes first.
-    SPR->setGradientHeader(true);
-    SPR->clearRows();
-    SPR->setMaxCols(5);
-    SPR->setSelectionBehavior(QAbstractItemView::SelectRows);
-    SPR->setSelectionMode(QAbstractItemView::SingleSelection);
-    SPR->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    SPR->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    LayOutMessageList(SPR,
+                      {QStringLiteral("AN"), QStringLiteral("상태"), QStringLiteral("카테고리"), QStringLiteral("제목"),
+                       QStringLiteral("날짜")},
+                      {50, 70, 110, 502, 160}, 4);
     SPR->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    QFont f = SPR->font();
-    f.setPointSize(10);
-    SPR->setFont(f);
-    SPR->verticalHeader()->setDefaultSectionSize(39);
-    SPR->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    SPR->verticalHeader()->setFixedWidth(25);
-    const QString headings[5] = {QStringLiteral("AN"), QStringLiteral("상태"), QStringLiteral("카테고리"),
-                                 QStringLiteral("제목"), QStringLiteral("날짜")};
-    const int widths[5] = {50, 70, 110, 502, 160};
-    for (int col = 1; col <= 5; ++col) {
-        SPR->setColumnHeading(col, headings[col - 1]);
-        SPR->setColumnWidth(col - 1, widths[col - 1]);
-        SpreadSetColumn(SPR, col, col == 4 ? ColKind::StaticLeft : ColKind::StaticCentre);
-    }
-    SPR->setColumnHidden(0, true);
-    스프레드_색상초기화41_F(SPR);
-    SPR->horizontalHeader()->setFixedHeight(25);
 }
 
 bool frm고객의소리::event(QEvent* e) {

@@ -2,7 +2,6 @@
 
 #include "common/log.h"
 #include "common/message_box.h"
-#include "common/ui/click_label.h"
 #include "common/ui/user_request.h"
 #include "common/ui/window_effects.h"
 #include "customer/customer_voice.h"
@@ -40,12 +39,7 @@ frm고객의소리_답변::frm고객의소리_답변(QWidget* parent) : ModalFor
     title.setPointSizeF(18);
     title.setBold(true);
     lblTitle->setFont(title);
-    lblTerminate = new ClickLabel(this);
-    lblTerminate->setObjectName(QStringLiteral("lblTerminate"));
-    lblTerminate->setGeometry(855, 0, 60, 55);
-    lblTerminate->setAlignment(Qt::AlignCenter);
-    lblTerminate->setCursor(Qt::PointingHandCursor);
-    QObject::connect(static_cast<ClickLabel*>(lblTerminate), &ClickLabel::clicked, this, [this] { reject(); });
+    lblTerminate = MakeCloseMark(this, 855);
 
     const QString captions[6] = {QStringLiteral("접수일시"), QStringLiteral("익명여부"), QStringLiteral("고객정보"),
                                  QStringLiteral("전화번호"), QStringLiteral("내     용"), QStringLiteral("답     변")};

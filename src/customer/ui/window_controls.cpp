@@ -4,11 +4,14 @@
 #include "common/log.h"
 #include "common/reset.h"
 #include "common/ui/child_form.h"
+#include "common/ui/click_label.h"
+#include "common/ui/grid.h"
 #include "common/ui/window_effects.h"
 #include "state/program_state.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
@@ -68,6 +71,16 @@ void PrepareSkinnedDialog(QDialog* dialog) {
     dialog->setStyleSheet(QLatin1Char('#') + dialog->objectName() + QStringLiteral(" { background: rgb(238, 240, 244); }"));
 }
 
+QLabel* MakeCloseMark(QDialog* dialog, int x) {
+    auto* mark = new ClickLabel(dialog);
+    mark->setObjectName(QStringLiteral("lblTerminate"));
+    mark->setGeometry(x, 0, 60, 55);
+    mark->setCursor(Qt::PointingHandCursor);
+    mark->setAlignment(Qt::AlignCenter);
+    QObject::connect(mark, &ClickLabel::clicked, dialog, [dialog] { dialog->reject(); });
+    return mark;
+}
+
 void ApplyDialogSkin(QDialog* dialog, QLabel* closeMark) {
     FormRound(dialog, 11);
     const QString back = SkinPicture(QStringLiteral("0414.gif"));
@@ -76,6 +89,31 @@ void ApplyDialogSkin(QDialog* dialog, QLabel* closeMark) {
                               QStringLiteral(" { border-image: url(%1); }").arg(back));
     else
         closeMark->setText(QStringLiteral("✕"));
+}
+
+void LayOutMessageList(Grid* grid, const QStringList& headings, const QList<int>& widths, int leftColumn) {
+    // A new heading view forgets column widths and hidden columns: it comes first.
+    grid->setGradientHeader(true);
+    grid->clearRows();
+    grid->setMaxCols(int(headings.size()));
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QFont f = grid->font();
+    f.setPointSize(10);
+    grid->setFont(f);
+    grid->verticalHeader()->setDefaultSectionSize(39);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setFixedWidth(25);
+    for (int col = 1; col <= headings.size(); ++col) {
+        grid->setColumnHeading(col, headings[col - 1]);
+        grid->setColumnWidth(col - 1, widths.value(col - 1));
+        SpreadSetColumn(grid, col, col == leftColumn ? ColKind::StaticLeft : ColKind::StaticCentre);
+    }
+    grid->setColumnHidden(0, true);
+    스프레드_색상초기화41_F(grid);
+    grid->horizontalHeader()->setFixedHeight(25);
 }
 
 void SetCustomerDialogRunner(DialogRunner runner) { g_customerDialogRunner = std::move(runner); }

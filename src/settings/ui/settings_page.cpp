@@ -157,15 +157,3 @@ void OpenSettingsPage(const QString& name) {
     page->Form_Activate();
 }
 
-frm설정_문자카톡::frm설정_문자카톡(QWidget* parent) : SettingsPage(QStringLiteral("frm설정_문자카톡"), 5, parent) {
-    watchKeys();
-}
-
-namespace {
-template <class T>
-WindowRegistration settingsPageEntry(int tab) {
-    return WindowRegistration(WindowEntryFor<T>(-1, SettingsPage::PageNames()[tab], SettingsPage::PageTitle(tab),
-                                                TopButtonColour::Setting));
-}
-const WindowRegistration kSettingsPageMessages = settingsPageEntry<frm설정_문자카톡>(5);
-}  // namespace

@@ -66,8 +66,3 @@ protected:
 // page's one instance, its first-activation flag, shown and in front.
 void OpenSettingsPage(const QString& name);
 
-// The pages not built yet: the frame and its tab bar only.
-class frm설정_문자카톡 : public SettingsPage {
-public:
-    explicit frm설정_문자카톡(QWidget* parent = nullptr);
-};
