@@ -4,6 +4,7 @@
 #include "fake_server/endpoints_login.h"
 
 #include <QDate>
+#include <QDateTime>
 
 #include <array>
 #include <map>
@@ -160,6 +161,11 @@ KVFAKE_ENDPOINTS(takeout) {
         for (TakeoutFakeOrder& o : s.orders) {
             if (std::to_string(o.num) != req.field("zzimnum")) continue;
             o.state = to->second;
+            // The board shows when an order was accepted, got ready and was picked up.
+            static const std::map<std::string, std::string> stamps = {{"Y", "stateY"}, {"H", "stateS"}, {"PU", "statePU"}};
+            if (const auto stamp = stamps.find(to->first); stamp != stamps.end())
+                o.fields[stamp->second] =
+                    QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
             return FakeResponse::text("성공");
         }
         return FakeResponse::text("실패 주문 없음");
