@@ -58,11 +58,13 @@ TEST_F(LoginWindow_, PasswordWithFormCharactersArrivesIntactAndIsKeptOutOfThePro
     EXPECT_EQ(requests.front().qfield("PassWord"), password);
     EXPECT_TRUE(server.violations().empty());
     // The main window's first activation may run while the last requests wait; its
-    // count requests and the takeout board's list are left out here.
+    // count requests and the takeout board's list are left out here, and so is the
+    // board's own reading of the service switches (a second function check).
     QStringList loginPaths = paths();
     for (const char* board : {"/vbPHP/zzimorderload.php", "/vbPHP/waittingorderload.php", "/program/toloading.php",
                               "/vbPHP/toorderload.php"})
         loginPaths.removeAll(QString::fromLatin1(board));
+    loginPaths.removeDuplicates();
     EXPECT_EQ(loginPaths.mid(0, 9), (QStringList{"/program/logins.php", "/bestAdmin/memberloading.php", "/bestAdmin/memberstate.php",
                                     "/vbPHP/couponload.php", "/Admin/categoryloading.php",
                                     "/Admin/menuloading1.php", "/vbPHP/deliveryorderloadkitchen.php",
