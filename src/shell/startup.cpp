@@ -58,15 +58,7 @@ void InitStartupGlobals() {
     s.g_MenuSep = QStringLiteral("◈");
     s.g_MenuSubSep = QStringLiteral("◇");
 
-    s.g_PrnInit = QByteArray("\x1b\x40", 2);
-    s.g_CrLf = QByteArray("\r\n", 2);
-    s.g_PrnNormal = QByteArray("\x1b\x21\x00", 3);
-    s.g_PrnWide = QByteArray("\x1b\x21\x20", 3);
-    s.g_PrnTall = QByteArray("\x1b\x21\x10", 3);
-    s.g_PrnBig = QByteArray("\x1b\x21\x30", 3);
-    s.g_PrnCut = QByteArray("\x1b\x69", 2) + s.g_CrLf + s.g_CrLf;
-    s.g_PrnHuge = QByteArray("\x1d\x21\x32", 3);
-    s.g_PrnSizeReset = QByteArray("\x1d\x21\x00", 3);
+    SetPrinterControlBytes(s);
 
     g_Settings.SetFileName(JoinPath(ProgramFolder(), QStringLiteral("Kalvop.cfg")));
 

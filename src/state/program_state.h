@@ -71,6 +71,9 @@ struct ShellGlobals {
 
 extern ShellGlobals g_Shell;
 
+// The printer control strings every slip is built from, as start-up sets them.
+void SetPrinterControlBytes(ShellGlobals& s);
+
 // The payment-gateway password behind g_PgCancelPW: read at start-up, written by the store
 // settings window; the order windows send it when they refuse or cancel an order.
 inline const TextSetting kPgCancelPWSetting{"Set", "PG_PW"};
