@@ -7,7 +7,7 @@ packages=(
   # build
   cmake ninja-build ccache g++ mold pkg-config python3
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-multimedia-dev
-  libqt6sql6-sqlite libqt6sql6-mysql
+  libqt6sql6-sqlite libqt6sql6-mysql libsqlite3-dev
   # tests, benchmarks, fuzzing, the fake server
   libgtest-dev libbenchmark-dev clang libcpp-httplib-dev
   # QR pictures: drawn by the fake server, read back by the tests

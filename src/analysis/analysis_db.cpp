@@ -9,7 +9,10 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlDriver>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 #include <atomic>
 
@@ -28,6 +31,20 @@ QStringList analysisColumnsOf(const AnalysisKind& kind) {
     return c;
 }
 
+// The indexes of a kind's table. The fill drops them and makes them again after its rows
+// are in: one sort of the finished table costs far less than keeping them in order row by row.
+QStringList analysisIndexStatements(const AnalysisKind& kind) {
+    const QString table = QString::fromUtf8(kind.table);
+    return {QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_cPhoneT ON %1 (cPhoneT COLLATE NOCASE)").arg(table),
+            QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_방문일 ON %1 (방문일)").arg(table)};
+}
+
+QStringList analysisIndexDrops(const AnalysisKind& kind) {
+    const QString table = QString::fromUtf8(kind.table);
+    return {QStringLiteral("DROP INDEX IF EXISTS ix_%1_cPhoneT").arg(table),
+            QStringLiteral("DROP INDEX IF EXISTS ix_%1_방문일").arg(table)};
+}
+
 QStringList analysisSchemaStatements() {
     QStringList out;
     for (const AnalysisKind& kind : AnalysisKinds()) {
@@ -40,11 +57,86 @@ QStringList analysisSchemaStatements() {
         if (kind.amount) ddl += QStringLiteral(", 금액 INTEGER");
         if (kind.regions) ddl += QStringLiteral(", 지역1 TEXT, 지역2 TEXT, 지역3 TEXT");
         out << ddl + QLatin1Char(')');
-        out << QStringLiteral("CREATE INDEX ix_%1_cPhoneT ON %1 (cPhoneT COLLATE NOCASE)").arg(table);
-        out << QStringLiteral("CREATE INDEX ix_%1_방문일 ON %1 (방문일)").arg(table);
+        out << analysisIndexStatements(kind);
     }
     return out;
 }
+
+// One prepared INSERT run row after row on the connection's own SQLite handle, inside the
+// connection's transaction. Qt's query object costs more per bound value than the insert
+// itself; a history copy binds over a million of them.
+class BulkInsert {
+public:
+    BulkInsert(const QSqlDatabase& db, const QString& sql) {
+        const QVariant handle = db.driver()->handle();
+        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return;
+        m_db = *static_cast<sqlite3* const*>(handle.constData());
+        if (!m_db) return;
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK) {
+            m_error = errorOfHandle();
+            m_statement = nullptr;
+        }
+    }
+    ~BulkInsert() { close(); }
+    BulkInsert(const BulkInsert&) = delete;
+    BulkInsert& operator=(const BulkInsert&) = delete;
+
+    bool ready() const { return m_statement != nullptr; }
+    QString errorText() const { return m_error; }
+
+    // A null text is stored as NULL, an empty one as '', as the driver binds them.
+    void bind(const QString& value) {
+        ++m_next;
+        if (value.isNull())
+            sqlite3_bind_null(m_statement, m_next);
+        else
+            sqlite3_bind_text16(m_statement, m_next, value.utf16(), int(value.size() * sizeof(char16_t)),
+                                SQLITE_TRANSIENT);
+    }
+    void bind(const QVariant& value) {
+        if (!value.isValid() || value.isNull()) {
+            sqlite3_bind_null(m_statement, ++m_next);
+            return;
+        }
+        switch (value.metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort: sqlite3_bind_int64(m_statement, ++m_next, value.toLongLong()); return;
+        case QMetaType::Double: sqlite3_bind_double(m_statement, ++m_next, value.toDouble()); return;
+        default: bind(value.toString());
+        }
+    }
+
+    // Runs the row with the values bound since the last run; false with errorText() set when
+    // the row was refused.
+    bool exec() {
+        m_next = 0;
+        const int rc = sqlite3_step(m_statement);
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+        if (rc == SQLITE_DONE) return true;
+        m_error = errorOfHandle();
+        return false;
+    }
+
+    void close() {
+        if (m_statement) sqlite3_finalize(m_statement);
+        m_statement = nullptr;
+    }
+
+private:
+    QString errorOfHandle() const {
+        return QString::fromUtf8(sqlite3_errmsg(m_db));
+    }
+
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_statement = nullptr;
+    int m_next = 0;
+    QString m_error;
+};
 
 QString analysisTemplateConnectionName() {
     static std::atomic<int> counter{0};
@@ -158,12 +250,19 @@ TableFillResult FillAnalysisTable(const AnalysisKind& kind, const QString& datab
         return failed(prefix + QStringLiteral(" SQL EXEC Error: \r\n") + empty);
     }
 
+    for (const QString& drop : analysisIndexDrops(kind)) {
+        if (!JetExec(*database, drop, dbFailOnError, affected)) {
+            commit();
+            return failed(prefix + QStringLiteral(" SQL EXEC Error: \r\n") + drop);
+        }
+    }
+
     const QStringList columns = analysisColumnsOf(kind);
     const QString insertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                   .arg(table, columns.join(QStringLiteral(", ")),
                                        QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-    QSqlQuery insert(db);
-    if (!insert.prepare(insertSql)) {
+    BulkInsert insert(db, insertSql);
+    if (!insert.ready()) {
         commit();
         return failed(prefix + QStringLiteral(" RS OPEN Error: \r\n") + table);
     }
@@ -181,39 +280,47 @@ TableFillResult FillAnalysisTable(const AnalysisKind& kind, const QString& datab
         }
         const std::optional<AnalysisRow> row = reader.read(record);
         if (!row) return true;
-        int i = 0;
-        insert.bindValue(i++, row->num);
-        insert.bindValue(i++, row->day);
-        insert.bindValue(i++, row->phoneKey);
-        insert.bindValue(i++, row->memberNum);
-        insert.bindValue(i++, row->name);
-        insert.bindValue(i++, row->level);
-        insert.bindValue(i++, row->sex);
-        insert.bindValue(i++, row->age);
-        insert.bindValue(i++, row->birthday);
-        insert.bindValue(i++, row->memo);
-        insert.bindValue(i++, row->kind);
-        if (kind.amount) insert.bindValue(i++, row->amount);
+        insert.bind(row->num);
+        insert.bind(row->day);
+        insert.bind(row->phoneKey);
+        insert.bind(row->memberNum);
+        insert.bind(row->name);
+        insert.bind(row->level);
+        insert.bind(row->sex);
+        insert.bind(row->age);
+        insert.bind(row->birthday);
+        insert.bind(row->memo);
+        insert.bind(row->kind);
+        if (kind.amount) insert.bind(QVariant(row->amount));
         if (kind.regions)
-            for (const QString& region : row->regions) insert.bindValue(i++, region);
+            for (const QString& region : row->regions) insert.bind(region);
         if (insert.exec()) {
             ++result.rowsWritten;
         } else if (!insertFailureLogged) {
             // The failing row is skipped; the rest go on, and the loader answers False.
             insertFailureLogged = true;
             WriteLog(prefix + QStringLiteral(" SQL EXEC Error: \r\n") + insertSql + QStringLiteral("\r\n") +
-                     insert.lastError().text());
+                     insert.errorText());
             result.ok = false;
         }
         return true;
     });
-    insert.finish();
+    insert.close();
     control.rows.store(walked);
     result.parseInsertMs = clock.restart();
+    // A stopped fill keeps its rows without the indexes: its file is never read, and the
+    // next fill starts again from the template.
     if (result.stopped) {
         commit();
         result.ok = false;
         return result;
+    }
+
+    for (const QString& index : analysisIndexStatements(kind)) {
+        if (!JetExec(*database, index, dbFailOnError, affected)) {
+            commit();
+            return failed(prefix + QStringLiteral(" SQL EXEC Error: \r\n") + index);
+        }
     }
 
     const QString countSql = QStringLiteral("SELECT COUNT(*) FROM (SELECT cPhoneT FROM %1 WHERE cKindT = ? GROUP BY cPhoneT)")

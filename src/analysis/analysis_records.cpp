@@ -39,6 +39,12 @@ bool readDateDigits(QStringView text, qsizetype& at, int minDigits, int maxDigit
     return digits >= minDigits;
 }
 
+bool containsAsciiDigit(QStringView text) {
+    for (const QChar c : text)
+        if (c.unicode() >= '0' && c.unicode() <= '9') return true;
+    return false;
+}
+
 bool endsInDistrictWord(const QString& word) {
     return word.endsWith(QStringLiteral("동")) || word.endsWith(QStringLiteral("읍")) ||
            word.endsWith(QStringLiteral("면"));
@@ -57,16 +63,36 @@ QString ReadRecordField(QStringView record, QStringView open, QStringView close)
 }
 
 void ForEachListRecord(const QString& reply, const std::function<bool(QStringView)>& visit) {
-    static const QString open = QStringLiteral("<menurzzs>");
-    static const QString close = QStringLiteral("</menurzzs>");
+    // "menurzzs>" ends both markers: one search finds the next opening or closing one, so
+    // each character of a reply of megabytes is looked at once.
+    static const QString tail = QStringLiteral("menurzzs>");
     const QStringView text(reply);
-    qsizetype at = text.indexOf(open);
+    const auto nextMarker = [&](qsizetype from, bool& closing) -> qsizetype {
+        for (qsizetype at = text.indexOf(tail, from); at >= 0; at = text.indexOf(tail, at + 1)) {
+            if (at >= 2 && text[at - 2] == u'<' && text[at - 1] == u'/') {
+                closing = true;
+                return at - 2;
+            }
+            if (at >= 1 && text[at - 1] == u'<') {
+                closing = false;
+                return at - 1;
+            }
+        }
+        return -1;
+    };
+    bool closing = false;
+    qsizetype at = nextMarker(0, closing);
+    while (at >= 0 && closing) at = nextMarker(at + 1, closing);  // closings before the first record
     while (at >= 0) {
-        const qsizetype start = at + open.size();
-        const qsizetype next = text.indexOf(open, start);
-        const QStringView piece = text.mid(start, (next < 0 ? text.size() : next) - start);
-        const qsizetype closing = piece.indexOf(close);
-        if (!visit(closing < 0 ? piece : piece.left(closing))) return;
+        const qsizetype start = at + 1 + tail.size();  // after "<menurzzs>"
+        qsizetype end = -1;  // the record's first closing marker, if any before the next opening
+        qsizetype next = nextMarker(start, closing);
+        while (next >= 0 && closing) {
+            if (end < 0) end = next;
+            next = nextMarker(next + 1, closing);
+        }
+        const qsizetype stop = end >= 0 ? end : (next < 0 ? text.size() : next);
+        if (!visit(text.sliced(start, stop - start))) return;
         at = next;
     }
 }
@@ -185,6 +211,8 @@ bool Get배달지역(const QString& address, QString& region1, QString& region2,
     const QStringList words = trimmed.isEmpty() ? QStringList() : trimmed.split(QLatin1Char(' '));
     int p = 0;  // 1-based position of the first word with a number of 1 or more
     for (int i = 0; i < words.size(); ++i) {
+        // A word without a digit reads as 0 (or -1 for "true"): no need to ask the reader.
+        if (!containsAsciiDigit(words.at(i))) continue;
         if (ToNumber(words.at(i)) >= 1) {
             p = i + 1;
             break;
@@ -215,26 +243,56 @@ bool Get배달지역(const QString& address, QString& region1, QString& region2,
 
 OrderRecordReader::OrderRecordReader(const AnalysisKind& kind, const MemberDirectory& members)
     : m_kind(kind), m_members(members) {
-    const QString date = QString::fromUtf8(kind.dateField);
-    m_dateOpen = date + QLatin1Char('[');
-    m_dateClose = QLatin1Char(']') + date;
-    if (kind.dateFallback) {
-        const QString fallback = QString::fromUtf8(kind.dateFallback);
-        m_fallbackOpen = fallback + QLatin1Char('[');
-        m_fallbackClose = QLatin1Char(']') + fallback;
+    const auto spot = [](const QString& name) {
+        return FieldSpot{name, name + QLatin1Char('['), QLatin1Char(']') + name, -1};
+    };
+    m_fields[Date] = spot(QString::fromUtf8(kind.dateField));
+    m_fields[DateFallback] = kind.dateFallback ? spot(QString::fromUtf8(kind.dateFallback)) : FieldSpot{};
+    m_fields[State] = spot(QStringLiteral("YN"));
+    m_fields[Num] = spot(QStringLiteral("num"));
+    m_fields[Phone] = spot(QStringLiteral("phone"));
+    m_fields[RequestName] = spot(QStringLiteral("requestname"));
+    m_fields[Menu] = spot(QStringLiteral("menu"));
+    m_fields[Address] = spot(QStringLiteral("address"));
+    m_fields[AddressPlus] = spot(QStringLiteral("addressPlus"));
+}
+
+// Where each field's first "name[" is, in one pass over the record's "[" signs: the first
+// "name[" of a text is its first "[" that follows the name. A search per field would walk
+// the record once for every field, and a history copy reads hundreds of thousands.
+void OrderRecordReader::findFields(QStringView record) {
+    int missing = 0;
+    for (FieldSpot& f : m_fields) {
+        f.start = -1;
+        if (!f.name.isEmpty()) ++missing;
     }
-    m_kept[0] = QString::fromUtf8(kind.kept[0]);
-    m_kept[1] = QString::fromUtf8(kind.kept[1]);
+    for (qsizetype at = record.indexOf(u'['); at >= 0 && missing > 0; at = record.indexOf(u'[', at + 1)) {
+        for (FieldSpot& f : m_fields) {
+            if (f.start >= 0 || f.name.isEmpty() || at < f.name.size()) continue;
+            if (record.sliced(at - f.name.size(), f.name.size()) != f.name) continue;
+            f.start = at + 1;
+            --missing;
+        }
+    }
+}
+
+// The value by the reply rule, from the found start: up to the next "]name", or up to the
+// next "name[" or the end when that comes first.
+QString OrderRecordReader::field(Field which, QStringView record) const {
+    const FieldSpot& f = m_fields[which];
+    if (f.start < 0) return QString();
+    const qsizetype end = record.indexOf(f.close, f.start);
+    const QStringView value = end < 0 ? record.sliced(f.start) : record.sliced(f.start, end - f.start);
+    const qsizetype again = value.indexOf(f.open);
+    return (again < 0 ? value : value.first(again)).toString();
 }
 
 std::optional<AnalysisRow> OrderRecordReader::read(QStringView record) {
-    static const RecordField yn(QStringLiteral("YN")), num(QStringLiteral("num")), phone(QStringLiteral("phone")),
-        requestName(QStringLiteral("requestname")), menu(QStringLiteral("menu")), address(QStringLiteral("address")),
-        addressPlus(QStringLiteral("addressPlus"));
-    QString dayText = ReadRecordField(record, m_dateOpen, m_dateClose);
-    if (dayText.isEmpty() && !m_fallbackOpen.isEmpty()) dayText = ReadRecordField(record, m_fallbackOpen, m_fallbackClose);
-    const QString state = yn.in(record);
-    const QString number = num.in(record);
+    findFields(record);
+    QString dayText = field(Date, record);
+    if (dayText.isEmpty()) dayText = field(DateFallback, record);
+    const QString state = field(State, record);
+    const QString number = field(Num, record);
     const bool candidate = (state == m_kept[0] || state == m_kept[1]) && number != m_previousNum;
     m_previousNum = number;
     if (!candidate) return std::nullopt;
@@ -242,20 +300,20 @@ std::optional<AnalysisRow> OrderRecordReader::read(QStringView record) {
     if (!day.isValid()) return std::nullopt;
 
     AnalysisRow row;
-    const QString phoneNumber = phoneWithoutDashes(phone.in(record));
+    const QString phoneNumber = phoneWithoutDashes(field(Phone, record));
     row.num = number;
     row.day = day.toString(QStringLiteral("yyyy-MM-dd"));
     row.phoneKey = phoneNumber.isEmpty() ? number : phoneNumber;
     const int member = m_members.find(phoneNumber);
     if (member < 0 || member >= m_members.rows.size()) {
-        row.name = requestName.in(record);
+        row.name = field(RequestName, record);
         row.level = QStringLiteral("(미)");
         row.kind = QStringLiteral("미등록");
     } else {
         const MemberRow& m = m_members.rows.at(member);
         const bool regular = m.kind == QStringLiteral("정회원");
         row.memberNum = ToNumber(m.num);
-        row.name = regular ? m.name : requestName.in(record);
+        row.name = regular ? m.name : field(RequestName, record);
         row.level = regular ? m.level : QStringLiteral("(준)");
         row.sex = m.sex;
         row.age = m.age;
@@ -263,10 +321,10 @@ std::optional<AnalysisRow> OrderRecordReader::read(QStringView record) {
         row.memo = m.memo;
         row.kind = m.kind;
     }
-    if (m_kind.amount) row.amount = OrderAmount(menu.in(record));
+    if (m_kind.amount) row.amount = OrderAmount(field(Menu, record));
     if (m_kind.regions)
-        Get배달지역(address.in(record) + QLatin1Char(' ') + addressPlus.in(record), row.regions[0], row.regions[1],
-                    row.regions[2]);
+        Get배달지역(field(Address, record) + QLatin1Char(' ') + field(AddressPlus, record), row.regions[0],
+                    row.regions[1], row.regions[2]);
     return row;
 }
 

@@ -83,11 +83,19 @@ public:
     std::optional<AnalysisRow> read(QStringView record);
 
 private:
+    enum Field { Date, DateFallback, State, Num, Phone, RequestName, Menu, Address, AddressPlus, FieldCount };
+    // A field's markers, and where its value starts in the record being read (-1: absent).
+    struct FieldSpot {
+        QString name, open, close;
+        qsizetype start = -1;
+    };
+    void findFields(QStringView record);
+    QString field(Field which, QStringView record) const;
+
     const AnalysisKind& m_kind;
     const MemberDirectory& m_members;
     QString m_previousNum;
-    // The kind's markers and states, made once for all records.
-    QString m_dateOpen, m_dateClose, m_fallbackOpen, m_fallbackClose;
+    std::array<FieldSpot, FieldCount> m_fields;
     QString m_kept[2];
 };
 

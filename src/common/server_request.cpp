@@ -213,6 +213,26 @@ struct ResponseParser {
         parse();
     }
 
+    // Takes what the socket holds. A body of known length is read straight into its place,
+    // so a reply of megabytes is copied once, not through a fresh buffer per read.
+    void feedFrom(QIODevice& device) {
+        if (headersDone && !complete && !broken && !chunked && length >= 0 && pending.isEmpty()) {
+            const qint64 available = device.bytesAvailable();
+            if (available <= 0) return;
+            if (body.capacity() < length) body.reserve(length);
+            const qsizetype before = body.size();
+            body.resize(before + available);
+            const qint64 got = device.read(body.data() + before, available);
+            body.resize(before + qMax<qint64>(got, 0));
+            if (body.size() >= length) {
+                body.truncate(length);
+                complete = true;
+            }
+            return;
+        }
+        feed(device.readAll());
+    }
+
     // The server closed the connection: complete when nothing was still owed.
     bool finishOnClose() {
         if (!headersDone || broken) return false;
@@ -368,13 +388,13 @@ AttemptOutcome exchangeOnce(const QString& address, bool get, const QByteArray& 
     QObject::connect(socket.get(), &QAbstractSocket::readyRead, &loop, [&] {
         if (phase != Phase::Receiving) phase = Phase::Receiving;
         timer.start(t.receiveMs);
-        parser.feed(socket->readAll());
+        parser.feedFrom(*socket);
         if (parser.complete || parser.broken) finish();
     });
     QObject::connect(socket.get(), &QAbstractSocket::errorOccurred, &loop, [&](QAbstractSocket::SocketError e) {
         if (finished) return;
         if (e == QAbstractSocket::RemoteHostClosedError) {
-            parser.feed(socket->readAll());
+            parser.feedFrom(*socket);
             if (parser.finishOnClose()) return finish();
         }
         socketError = e;
@@ -382,7 +402,7 @@ AttemptOutcome exchangeOnce(const QString& address, bool get, const QByteArray& 
     });
     QObject::connect(socket.get(), &QAbstractSocket::disconnected, &loop, [&] {
         if (finished) return;
-        parser.feed(socket->readAll());
+        parser.feedFrom(*socket);
         if (!parser.finishOnClose()) socketError = QAbstractSocket::RemoteHostClosedError;
         finish();
     });

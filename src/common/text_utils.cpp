@@ -84,6 +84,15 @@ double leadingNumber(const QString& s) {
         while (i < n && s.at(i).unicode() >= '0' && s.at(i).unicode() <= '9') { ++i; ++digits; }
     }
     if (digits == 0) return 0;
+    // Whole numbers of up to 15 digits are exact in a double: summed here, as the general
+    // reader would give them, without its cost (history copies read hundreds of thousands).
+    if (digits <= 15 && !QStringView(s).first(i).contains(QLatin1Char('.'))) {
+        const bool negative = s.at(0) == QLatin1Char('-');
+        double whole = 0;
+        for (qsizetype k = (negative || s.at(0) == QLatin1Char('+')) ? 1 : 0; k < i; ++k)
+            whole = whole * 10 + (s.at(k).unicode() - '0');
+        return negative ? -whole : whole;
+    }
     bool ok = false;
     const double v = s.left(i).toDouble(&ok);
     return ok && std::isfinite(v) ? v : 0;

@@ -253,7 +253,7 @@ void FakeServer::serve(const httplib::Request& req, httplib::Response& res) {
         res.set_content("Not Found", "text/html; charset=UTF-8");
         return;
     }
-    const FakeResponse out = (*handler)(r, m_store);
+    FakeResponse out = (*handler)(r, m_store);
     res.status = out.status;
     if (out.chunkSize > 0) {
         res.set_chunked_content_provider(out.contentType, [body = out.body, step = out.chunkSize](
@@ -267,7 +267,9 @@ void FakeServer::serve(const httplib::Request& req, httplib::Response& res) {
         return;
     }
     if (out.holdAfterBytes < 0) {
-        res.set_content(out.body, out.contentType.c_str());
+        // Moved, not copied: the analysis replies run to tens of megabytes.
+        res.body = std::move(out.body);
+        res.set_header("Content-Type", out.contentType);
         return;
     }
     // Runs after this handler returned, so the server's lock is free while it holds.
