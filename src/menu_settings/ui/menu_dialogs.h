@@ -9,7 +9,7 @@
 class QDialog;
 
 // The dialogs the menu item editor opens modally: categories, item order, option groups,
-// the full item list and recommended menus. Each has the public members its opener sets;
+// and recommended menus (the full item list has a file of its own). Each has the public members its opener sets;
 // until their own windows are built they show their title and a close button.
 
 class frm메뉴설정_대분류 : public ModalForm {
@@ -31,11 +31,6 @@ public:
     bool m_EventPrevent = false;
     std::array<QString, 5> m_OptionMenu;  // m_OptionMenu0 .. m_OptionMenu4
     QString m_FirstT;
-};
-
-class frm메뉴설정_전체리스트 : public ModalForm {
-public:
-    explicit frm메뉴설정_전체리스트(QWidget* parent = nullptr);
 };
 
 class frm메뉴설정_추천메뉴 : public ModalForm {
