@@ -152,6 +152,8 @@ bool frm메뉴설정_전체리스트::Func_ReadSkin() {
             setStyleSheet(QStringLiteral("QDialog#frm메뉴설정_전체리스트 { background-image: url(%1); }").arg(background));
         const QString wait = g_Shell.g_SkinFolder + QStringLiteral("/0106.gif");
         if (QFileInfo::exists(wait)) picWait->setPixmap(QPixmap(wait));
+        const QString line = g_Shell.g_SkinFolder + QStringLiteral("/lnV02.gif");
+        if (QFileInfo::exists(line)) m_separator = QImage(line);
         picWait->move((width() - picWait->width()) / 2, (height() - picWait->height()) / 2);
         picWait->hide();
         cob뱃지->addItems(MenuListBadges());
@@ -257,6 +259,12 @@ void frm메뉴설정_전체리스트::paintHeading(QPainter& p, int col, int hea
         }
         p.setPen(Qt::black);
     }
+    // The corner and the two narrow columns 옵션메뉴 and 고객요청 take a smaller text.
+    if (col == 0 || col == MenuListCol::Options || col == MenuListCol::HallCheck) {
+        QFont f = p.font();
+        f.setPointSize(8);
+        p.setFont(f);
+    }
     p.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);
 }
 
@@ -305,7 +313,13 @@ bool frm메뉴설정_전체리스트::fillGrid() {
         const QVector<QStringList> rows = MenuListRows(g_Catalogue.g_MenuTable, categories, cob대분류->currentIndex());
         SPR->verticalHeader()->setDefaultSectionSize(28);
         SPR->setMaxRows(int(rows.size()));
-        for (int r = 0; r < rows.size(); ++r) SPR->writeRow(r + 1, rows[r], QColor());
+        for (int r = 0; r < rows.size(); ++r) {
+            SPR->writeRow(r + 1, rows[r], QColor());
+            if (!m_separator.isNull()) {
+                SPR->setPicture(Separator1, r + 1, m_separator);
+                SPR->setPicture(Separator2, r + 1, m_separator);
+            }
+        }
         SPR->sortRows({{CategoryOrder, true}, {MenuOrder, true}, {Title, true}});
         done = true;
     } catch (const std::exception& e) {

@@ -2,6 +2,8 @@
 #include "common/ui/child_form.h"
 #include "menu_settings/menu_list.h"
 
+#include <QImage>
+
 #include <array>
 
 class ClickLabel;
@@ -54,5 +56,6 @@ private:
     void saveMarkedRows();
     void showWait();
     MenuListRowValues rowValues(int row) const;
+    QImage m_separator;  // the line drawn in the two separator columns
     static void paintHeading(QPainter& p, int col, int headerRow, int rows, const QRect& rect, const QString& text);
 };
