@@ -100,7 +100,9 @@ TEST_F(MenuListWindow, GridLayoutHeadingsAndFrozenColumns) {
     EXPECT_EQ(g->columnHeading(20, 1), mu("매진시작"));
     EXPECT_EQ(g->headingCell(24, 1), (Grid::HeadingCell{23, 1, 2, 2}));
     EXPECT_EQ(g->columnHeading(27, 1), mu("수정"));
-    EXPECT_EQ(g->columnWidth(2), 120);
+    const int widths[] = {50, 45, 120, 50, 40, 65, 40, 2, 25, 25, 25, 25, 35, 2, 25,
+                          25, 25, 25, 35, 70, 45, 15, 70, 45, 30, 30, 45, 70, 60};
+    for (int c = 2; c <= 26; ++c) EXPECT_EQ(g->columnWidth(c - 1), widths[c - 1]) << c;
     EXPECT_EQ(form->cob뱃지->count(), 23);
     EXPECT_EQ(form->cob대분류->itemText(0), mu("전체"));
     g->horizontalHeader()->grab();  // the owner's painter runs over every heading cell

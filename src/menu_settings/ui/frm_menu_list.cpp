@@ -31,8 +31,8 @@ const QString kMenuListObject = QStringLiteral("frm메뉴설정_전체리스트"
 const QColor kMenuListBlue(0, 141, 238);
 
 // Column widths in pixels, columns 1 to 29.
-constexpr int kMenuListWidths[MenuListCol::Count] = {50, 45, 120, 50, 40, 65, 40, 2,  25, 25, 25, 25, 25, 35, 2,
-                                                     25, 25, 25, 25, 35, 70, 45, 15, 70, 45, 30, 30, 45, 70};
+constexpr int kMenuListWidths[MenuListCol::Count] = {50, 45, 120, 50, 40, 65, 40, 2,  25, 25, 25, 25, 35, 2, 25,
+                                                     25, 25, 25, 35, 70, 45, 15, 70, 45, 30, 30, 45, 70, 60};
 const char* const kMenuListHeads[MenuListCol::Count] = {
     "AN",   "대분류", "메뉴명", "판매가", "옵션메뉴", "뱃지설정", "고객요청", "",     "사용중", "",
     "",     "",       "",       "",       "매진",     "",         "",         "",     "",       "매진시작",
@@ -195,6 +195,7 @@ void frm메뉴설정_전체리스트::buildGrid() {
     g->addHeadingSpan(StartHour, 1, 2, 2);
     g->addHeadingSpan(EndHour, 1, 2, 2);
     g->verticalHeader()->setFixedWidth(25);
+    g->horizontalHeader()->setMinimumSectionSize(1);  // the separator columns are 2 pixels wide
     for (int c = 1; c <= Count; ++c) g->setColumnWidth(c - 1, kMenuListWidths[c - 1]);
 
     const QString badges = MenuListBadges().join(u'\t');
