@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
+#include "common/ui/ui_font.h"
 #include "menu_settings/ui/menu_dialog_frame.h"
 #include "menu_settings/ui/window_frame.h"
 
@@ -18,13 +19,6 @@
 namespace {
 
 const QString kOptionsObject = QStringLiteral("frm메뉴설정_옵션메뉴");
-
-QFont OptionsFont(double points, bool bold = false) {
-    QFont f(QStringLiteral("나눔고딕"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
 
 // Panels "선택 1" to "선택 3" on the upper row, "선택 4" and "선택 5" below, the notes and
 // "적 용 하 기" beside them.
@@ -44,11 +38,11 @@ frm메뉴설정_옵션메뉴::frm메뉴설정_옵션메뉴(QWidget* parent)
 }
 
 void frm메뉴설정_옵션메뉴::buildControls() {
-    setFont(OptionsFont(9));
+    setFont(NanumFont(9));
     lblTitle = new QLabel(QStringLiteral("옵션메뉴 수정"), this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     lblTitle->setGeometry(16, 8, 400, 34);
-    lblTitle->setFont(OptionsFont(16, true));
+    lblTitle->setFont(NanumFont(16, true));
     lblTerminate = MakeMenuDialogClose(this, 940, 60, 45);
 
     for (int k = 0; k < 5; ++k) {
@@ -59,7 +53,7 @@ void frm메뉴설정_옵션메뉴::buildControls() {
         panel->setStyleSheet(QStringLiteral("QFrame#fraOption { background: white; border: 1px solid rgb(200, 204, 212); }"));
         auto* caption = new QLabel(QStringLiteral("선택 %1").arg(k + 1), panel);
         caption->setGeometry(8, 4, 60, 24);
-        caption->setFont(OptionsFont(10, true));
+        caption->setFont(NanumFont(10, true));
         auto* pair = new QButtonGroup(panel);
         선택_필수사용[k] = new QRadioButton(QStringLiteral("필수사용"), panel);
         선택_필수사용[k]->setObjectName(QStringLiteral("선택_필수사용"));
@@ -95,7 +89,7 @@ void frm메뉴설정_옵션메뉴::buildControls() {
     }
     CMD[0] = MakeMenuDialogButton(0, QStringLiteral("적 용 하 기"), this);
     CMD[0]->setGeometry(notes.x() + 20, notes.y() + 190, 280, 56);
-    CMD[0]->setFont(OptionsFont(14, true));
+    CMD[0]->setFont(NanumFont(14, true));
     QObject::connect(CMD[0], &PanelButton::clicked, this, [this](int i) { CMD_Click(i); });
 
     new EnterAsTab(this, [](QWidget* focused) {

@@ -8,6 +8,7 @@
 #include "common/text_utils.h"
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
+#include "common/ui/ui_font.h"
 #include "common/ui/user_request.h"
 #include "common/ui/window_effects.h"
 #include "menu_settings/recommended_menus.h"
@@ -29,12 +30,6 @@ const QString kRecommendedObject = QStringLiteral("frm메뉴설정_추천메뉴"
 const QString kRecommendedSaveFailed = QStringLiteral("저장실패, 잠시후 다시 이용해주세요.");
 const QColor kRecommendedRed(255, 0, 0);
 constexpr int kRecommendedCols = 7;
-
-QFont RecommendedFont(double points, bool extraBold = false) {
-    QFont f(extraBold ? QStringLiteral("나눔고딕 ExtraBold") : QStringLiteral("나눔고딕"));
-    f.setPointSizeF(points);
-    return f;
-}
 
 template <class W>
 W* PlaceRecommended(W* w, const QString& name, int x, int y, int width, int height) {
@@ -78,9 +73,9 @@ frm메뉴설정_추천메뉴::frm메뉴설정_추천메뉴(QWidget* parent)
 }
 
 void frm메뉴설정_추천메뉴::buildControls() {
-    setFont(RecommendedFont(9));
+    setFont(NanumFont(9));
     lblTitle = PlaceRecommended(new QLabel(QStringLiteral("추천메뉴 등록"), this), QStringLiteral("lblTitle"), 13, 16, 306, 36);
-    lblTitle->setFont(RecommendedFont(16, true));
+    lblTitle->setFont(NanumFont(16, true));
     lblTerminate = MakeMenuDialogClose(this, 785, 60, 55);
 
     PlaceRecommended(new QLabel(QStringLiteral("대분류"), this), QStringLiteral("Label1"), 15, 68, 60, 21);
@@ -92,7 +87,7 @@ void frm메뉴설정_추천메뉴::buildControls() {
     PlaceRecommended(SPR[0], QStringLiteral("SPR"), 428, 91, 410, 497);
     sspTitle = PlaceRecommended(new QLabel(QStringLiteral("선택된 상품 리스트"), this), QStringLiteral("sspTitle"), 428, 65, 410, 25);
     sspTitle->setAlignment(Qt::AlignCenter);
-    sspTitle->setFont(RecommendedFont(10, true));
+    sspTitle->setFont(NanumFont(10, true));
     sspTitle->setStyleSheet(QStringLiteral("background: rgb(232, 246, 255);"));
 
     auto* frame = PlaceRecommended(new QFrame(this), QStringLiteral("Frame1"), 10, 620, 551, 76);
@@ -113,7 +108,7 @@ void frm메뉴설정_추천메뉴::buildControls() {
     for (int i = 0; i < 6; ++i) {
         CMD[i] = MakeMenuDialogButton(i, QString::fromUtf8(captions[i]), i == 3 ? static_cast<QWidget*>(frame) : this);
         CMD[i]->setGeometry(places[i]);
-        CMD[i]->setFont(RecommendedFont(i < 4 ? 11 : 9, i < 4));
+        CMD[i]->setFont(NanumFont(i < 4 ? 11 : 9, i < 4));
         // The second press of a double click on ▲ or ▼ is one more step: its release clicks.
         QObject::connect(CMD[i], &PanelButton::clicked, this, [this](int k) { CMD_Click(k); });
     }
