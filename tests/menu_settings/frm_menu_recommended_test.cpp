@@ -120,7 +120,7 @@ TEST_F(RecommendedMenusTest, AddAndRemoveSaveAndReload) {
 
     // A word search hides 떡볶이's candidate too; removing 떡볶이 shows it again.
     d->txt단어검색->setText(u("김"));
-    d->CMD_Click(5);
+    QTest::keyClick(d->txt단어검색, Qt::Key_Return);  // Enter in the word box searches
     EXPECT_EQ(d->txt단어검색->text(), QString());
     EXPECT_EQ(column(d->SPR[1], 3, true), QStringList{});  // 김밥 is recommended
     d->SPR_Click(0, 5, 1);
