@@ -97,6 +97,8 @@ void frm메뉴설정::runCommand(int Index) {
         auto* dialog = Form<frm메뉴설정_옵션메뉴>();
         dialog->m_FirstActivated = true;
         dialog->m_OptionMenu = m_OptionMenu;
+        dialog->m_resultGroups = &m_OptionMenu;
+        dialog->m_resultKind = &m_Ret_옵션메뉴_kind;
         RunMenuDialog(dialog);
         UnloadForm<frm메뉴설정_옵션메뉴>();
         if (!self) return;
