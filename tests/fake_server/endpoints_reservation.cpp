@@ -25,6 +25,13 @@ std::string reservationDayAfter(const std::string& day, int days) {
         .toStdString();
 }
 
+// The day's Korean weekday, as the list shows it beside the date.
+std::string reservationWeekday(const std::string& day) {
+    static const char* const names[] = {"월", "화", "수", "목", "금", "토", "일"};
+    const QDate d = QDate::fromString(QString::fromStdString(day), QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() ? names[d.dayOfWeek() - 1] : "";
+}
+
 ReservationFakeRecord sampleReservation(int num, const std::string& day, const std::string& time,
                                         const std::string& state, const std::string& name, const std::string& seat,
                                         const std::string& persons, const std::vector<FakeMenuLine>& menu) {
@@ -33,10 +40,10 @@ ReservationFakeRecord sampleReservation(int num, const std::string& day, const s
     r.day = day;
     r.state = state;
     r.fields = {{"regdates", day},
-                {"regdates2", "월"},
+                {"regdates2", reservationWeekday(day)},
                 {"regdates3", "09:30"},
                 {"regdatess", day},
-                {"regdatess2", "화"},
+                {"regdatess2", reservationWeekday(day)},
                 {"regdatess3", time},
                 {"requestname", name},
                 {"requestoz", "동창회"},

@@ -19,6 +19,7 @@
 #include "support/link_partner.h"
 #include "support/recording_message_box.h"
 #include "support/recording_surface.h"
+#include "support/thread_cpu.h"
 #include "support/screenshot.h"
 #include "support/when_ready.h"
 
@@ -43,12 +44,6 @@ namespace {
 const std::string kListPath = "/vbPHP/zzimorderload.php";
 const std::string kDetailPath = "/Admin/zzimstateload.php";
 const QString kReservationGolden = GoldenFolderOf(__FILE__);
-
-qint64 reservationThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
 
 // Notes each raising of the POS window.
 class ReservationRaiser : public WindowRaiser {
@@ -405,9 +400,9 @@ TEST_F(ReservationBoardTest, ThousandSortedReservationsRefreshUnder50MsAndOneCha
             r.fields["table"] = "T" + std::to_string(i);
         });
         QSignalSpy changed(board->SPR->model(), &QAbstractItemModel::dataChanged);
-        const qint64 before = reservationThreadCpuMs();
+        const qint64 before = ThreadCpuMs();
         ASSERT_TRUE(board->forceLoad(0));
-        ms.push_back(reservationThreadCpuMs() - before);
+        ms.push_back(ThreadCpuMs() - before);
         EXPECT_EQ(changed.count(), 1);
     }
     std::nth_element(ms.begin(), ms.begin() + 4, ms.end());

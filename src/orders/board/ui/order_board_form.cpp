@@ -1,6 +1,8 @@
 #include "orders/board/ui/order_board_form.h"
 
+#include "analysis/ui/frm_stats.h"
 #include "common/log.h"
+#include "common/message_box.h"
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
 #include "common/thousands.h"
@@ -221,6 +223,23 @@ void OrderBoardForm::showMenuTips(int menuColumn) {
     SPR->setStyleSheet(SPR->styleSheet() +
                        QStringLiteral(" QToolTip { color: rgb(0, 0, 128); background: rgb(255, 255, 0); "
                                       "font-size: 13pt; font-weight: normal; font-style: normal; }"));
+}
+
+int OrderBoardForm::commandRow() const {
+    if (SPR->maxRows() < 1) return 0;
+    const int row = SPR->activeRow();
+    return row >= 1 && row <= SPR->maxRows() ? row : 0;
+}
+
+void OpenOrderStatistics(const QString& kind) {
+    if (!g_Timers.g_StatsReady) {
+        MsgBox(QStringLiteral("아직 준비되지 않았습니다!"), MsgIcon::Exclamation);
+        return;
+    }
+    frm통계* stats = Form<frm통계>();
+    stats->m_FirstActivated = true;
+    stats->m_Kind = kind;
+    stats->exec();
 }
 
 void OrderBoardForm::showWait(bool on) {

@@ -14,6 +14,10 @@ class QDateEdit;
 class QLabel;
 class QPushButton;
 
+// The statistics window of one order kind ("포장", "예약", …); before the start-up copy of
+// past orders has finished it only says that it is not ready.
+void OpenOrderStatistics(const QString& kind);
+
 // A count box above a board's grid: two frames, a caption and a count. A click anywhere on
 // it selects the box's state filter.
 class CountBox : public QFrame {
@@ -73,6 +77,8 @@ public:
     // Enables the commands that fit the active row's state.
     virtual bool 버튼_활성화() { return true; }
     BoardFilter filter() const;
+    // The row a command works on: the active row, or 0 when the grid has none.
+    int commandRow() const;
     // Lays out the grid: columns 1..n of `columns` (entry 0 is the row-number column) with
     // their headings, widths and kinds, locked; the hidden ones hidden; rows 35 and the
     // heading 20 pixels high; cell text in `cellPoints`, headings in 9 pt; the colour scheme.

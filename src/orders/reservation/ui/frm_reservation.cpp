@@ -50,11 +50,14 @@ frm예약::frm예약(QWidget* parent)
 
     예약일 = new QDateEdit(QDate::currentDate(), this);
     예약일->setObjectName(QStringLiteral("예약일"));
-    예약일->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    예약일->setDisplayFormat(QStringLiteral("yy.MM.dd"));
     예약일->setCalendarPopup(true);
     예약일->setDateRange(QDate(2001, 1, 1), QDate(2050, 12, 31));
     예약일->calendarWidget()->installEventFilter(this);
-    for (QDateEdit* d : 기간) d->setDateRange(QDate(2001, 1, 1), QDate(2050, 12, 31));
+    for (QDateEdit* d : 기간) {
+        d->setDisplayFormat(QStringLiteral("yy.MM.dd"));
+        d->setDateRange(QDate(2001, 1, 1), QDate(2050, 12, 31));
+    }
     if (auto* filters = qobject_cast<QHBoxLayout*>(outer->itemAt(1)->layout())) {
         filters->insertWidget(filters->count() - 1, new QLabel(QStringLiteral("예약일 선택"), this));
         filters->insertWidget(filters->count() - 1, 예약일);
@@ -148,12 +151,6 @@ void frm예약::firstActivation() {
     Load_기능상태();
     CMD_Click(0);
     Timer_Refresh->start();
-}
-
-int frm예약::commandRow() const {
-    if (SPR->maxRows() < 1) return 0;
-    const int row = SPR->activeRow();
-    return row >= 1 && row <= SPR->maxRows() ? row : 0;
 }
 
 void frm예약::runCommand(int index) {
@@ -272,16 +269,7 @@ void frm예약::cmdOnOff_Click() {
     Load_기능상태();
 }
 
-void frm예약::cmd통계_Click() {
-    if (!g_Timers.g_StatsReady) {
-        MsgBox(QStringLiteral("아직 준비되지 않았습니다!"), MsgIcon::Exclamation);
-        return;
-    }
-    frm통계* stats = Form<frm통계>();
-    stats->m_FirstActivated = true;
-    stats->m_Kind = QStringLiteral("예약");
-    stats->exec();
-}
+void frm예약::cmd통계_Click() { OpenOrderStatistics(QStringLiteral("예약")); }
 
 void frm예약::cmd설정_Click() { OpenSettingsPage(QStringLiteral("frm설정_예약")); }
 

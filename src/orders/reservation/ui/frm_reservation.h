@@ -54,8 +54,6 @@ protected:
 private:
     // Held while the switch's save and re-read run.
     BusyFlag m_switchBusy;
-    // The selected row, or 0 when the grid has none (the command then does nothing).
-    int commandRow() const;
     void openDetail(int row);
     void openEntry();
     void printCommand(int index);

@@ -138,12 +138,6 @@ void frm포장::firstActivation() {
     Timer_Refresh->start();
 }
 
-int frm포장::commandRow() const {
-    if (SPR->maxRows() < 1) return 0;
-    const int row = SPR->activeRow();
-    return row >= 1 && row <= SPR->maxRows() ? row : 0;
-}
-
 void frm포장::runCommand(int index) {
     switch (index) {
     case 2: OpenTakeoutManualEntry(this); break;
@@ -291,16 +285,7 @@ void frm포장::cmdOnOff_Click() {
     Load_기능상태();
 }
 
-void frm포장::cmd통계_Click() {
-    if (!g_Timers.g_StatsReady) {
-        MsgBox(QStringLiteral("아직 준비되지 않았습니다!"), MsgIcon::Exclamation);
-        return;
-    }
-    frm통계* stats = Form<frm통계>();
-    stats->m_FirstActivated = true;
-    stats->m_Kind = QStringLiteral("포장");
-    stats->exec();
-}
+void frm포장::cmd통계_Click() { OpenOrderStatistics(QStringLiteral("포장")); }
 
 void frm포장::cmd설정_Click() { OpenSettingsPage(QStringLiteral("frm설정_포장")); }
 
