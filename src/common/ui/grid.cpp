@@ -85,6 +85,15 @@ public:
         m_byPosition.resize(cols, false);
         endResetModel();
     }
+    // Moves a row with its cells; the row headings stay with their places.
+    void moveRow(int from, int to) {
+        if (from == to || from < 1 || to < 1 || from > rowCount() || to > rowCount()) return;
+        beginMoveRows(QModelIndex(), from - 1, from - 1, QModelIndex(), to > from ? to : to - 1);
+        std::vector<Cell> moving = std::move(m_cells[from - 1]);
+        m_cells.erase(m_cells.begin() + (from - 1));
+        m_cells.insert(m_cells.begin() + (to - 1), std::move(moving));
+        endMoveRows();
+    }
     void setRows(int rows) {
         rows = std::max(0, rows);
         const int now = rowCount();
@@ -833,6 +842,7 @@ void Grid::setMaxCols(int cols) { m_model->setCols(cols); }
 int Grid::maxRows() const { return m_model->rowCount(); }
 void Grid::setMaxRows(int rows) { m_model->setRows(rows); }
 void Grid::clearRows() { m_model->setRows(0); }
+void Grid::moveRow(int from, int to) { m_model->moveRow(from, to); }
 
 void Grid::setText(int col, int row, const QString& text) {
     Cell* c = m_model->cell(col, row);

@@ -38,6 +38,8 @@ public:
     int maxRows() const;
     void setMaxRows(int rows);  // keeps the cells of rows that remain
     void clearRows();           // no rows left
+    // Moves row `from` with its cells so that it becomes row `to`; the rows between shift by one.
+    void moveRow(int from, int to);
 
     // Cell values. A number cell keeps the number (text() gives it unformatted, e.g.
     // "-1234.5"; text that is no number empties it); a check cell holds "1" or "0".
