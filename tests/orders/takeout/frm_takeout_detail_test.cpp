@@ -188,7 +188,6 @@ TEST_F(TakeoutDetailDialog, LoadFillsTheWindowFromTheOrder) {
     std::string detail;
     server.withStore([&](FakeStore& s) { detail = TakeoutFakeDetail(*FindTakeoutFakeOrder(TakeoutFake(s), "1001")); });
     EXPECT_EQ(g_PosHandoff.g_PosText, QStringLiteral("성공") + QString::fromStdString(detail) + QStringLiteral(" PGNUM[1001]PGNUM "));
-    EXPECT_TRUE(g_Selection.g_MenuSelection.startsWith(QStringLiteral("짜장면◈1◈2◈")));
 
     // A second load does not add rows; a second activation does not load.
     dialog->reload();
@@ -531,7 +530,11 @@ TEST_F(TakeoutDetailDialog, PaymentCompletionOffersPointsWithTheTotal) {
 }
 
 TEST_F(TakeoutDetailDialog, MenuEditSavesOnlyWhatThePickerConfirmed) {
+    setField(1001, "menu",
+             "<menuliner><mnuname>짜장면</mnuname><mnucount>2</mnucount><mnuprice>14000</mnuprice>"
+             "<menurzz><field>추가</field><submenu>계란</submenu><subprice>+500원</subprice></menurzz></menuliner>");
     open(1001);
+    EXPECT_EQ(g_Selection.g_MenuSelection, QStringLiteral("짜장면◈1◈2◈7000◈14000◈◈추가◈계란◈500"));
     const int loads = count(kDetailLoad);
     WhenReady([] { return MenuSelectMain()->isVisible() && !UserRequestScope::isBlocked(MenuSelectMain()); },
               [] { MenuSelectMain()->CmdLabel_Click(6); });

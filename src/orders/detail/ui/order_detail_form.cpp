@@ -234,10 +234,11 @@ void OrderDetailForm::buildGrid() {
         if (c >= 2) SpreadSetColumn(SPR, c, ColKind::StaticCentre);
         SPR->setColumnLocked(c, true);
     }
-    SPR->setColumnHidden(0, true);
-    SPR->setColumnHidden(4, true);
     스프레드_색상초기화41_F(SPR);
     SPR->setHeaderPaint(GridHeaderPaint::DetailGradient);
+    // After the header is in place: a new header shows every column again.
+    SPR->setColumnHidden(0, true);
+    SPR->setColumnHidden(4, true);
     SPR->setCornerHeading(QStringLiteral("NO"));
     B1 = new QFrame(this);
     B1->setFrameShape(QFrame::Box);
