@@ -7,8 +7,10 @@
 #include "common/ui/grid.h"
 #include "common/ui/user_request.h"
 #include "common/ui/window_effects.h"
+#include "common/ui/window_table.h"
 #include "common/user_registry.h"
 #include "orders/detail/pickup_items.h"
+#include "orders/entry/ui/order_entry_form.h"
 #include "state/program_state.h"
 
 #include <QApplication>
@@ -34,12 +36,6 @@ const QString kDetailRegistryApp = QStringLiteral("kvOrder");
 const QString kDetailButtonStyle = QStringLiteral(
     "QPushButton { background: #F4F6FA; border: 1px solid #98B0C8; border-radius: 4px; color: #2F3542; }"
     "QPushButton:disabled { color: #A0A8B4; }");
-
-QWidget* detailMainWindow() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QStringLiteral("frmMainMDI")) return w;
-    return nullptr;
-}
 
 QLineEdit* detailCountBox(QWidget* parent, const char* name) {
     auto* box = new QLineEdit(parent);
@@ -73,12 +69,6 @@ QFrame* detailPersonsFrame(QWidget* panel, const char* name, const QList<std::pa
 }
 }  // namespace
 
-QString DetailSkinFile(const QString& name) {
-    if (g_Shell.g_SkinFolder.isEmpty()) return QString();
-    const QString path = JoinPath(g_Shell.g_SkinFolder, name);
-    return QFileInfo::exists(path) ? path : QString();
-}
-
 OrderDetailForm::OrderDetailForm(const Shape& shape, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_shape(shape) {
     setObjectName(shape.formName);
@@ -86,12 +76,12 @@ OrderDetailForm::OrderDetailForm(const Shape& shape, QWidget* parent)
     setModal(true);
     setFixedSize(kDetailWidth, kDetailHeight);
     setFont(QFont(kDetailFace, 11));
-    if (QWidget* main = detailMainWindow()) move(main->frameGeometry().topLeft());
+    if (QWidget* main = MainWindowWidget()) move(main->frameGeometry().topLeft());
 
     auto* background = new QLabel(this);
     background->setObjectName(QStringLiteral("detailBackground"));
     background->setGeometry(rect());
-    const QString skin = DetailSkinFile(QStringLiteral("0404.gif"));
+    const QString skin = EntrySkinFile(QStringLiteral("0404.gif"));
     if (!skin.isEmpty()) {
         background->setPixmap(QPixmap(skin));
         background->setScaledContents(true);
@@ -136,7 +126,7 @@ OrderDetailForm::OrderDetailForm(const Shape& shape, QWidget* parent)
     picWait->setObjectName(QStringLiteral("picWait"));
     picWait->setAlignment(Qt::AlignCenter);
     picWait->setFixedSize(200, 100);
-    const QString waitSkin = DetailSkinFile(QStringLiteral("0106.gif"));
+    const QString waitSkin = EntrySkinFile(QStringLiteral("0106.gif"));
     if (!waitSkin.isEmpty()) picWait->setPixmap(QPixmap(waitSkin).scaled(64, 64, Qt::KeepAspectRatio));
     picWait->setStyleSheet(QStringLiteral("background: white; border: 2px solid #98b0c8;"));
     picWait->move((width() - picWait->width()) / 2, (height() - picWait->height()) / 2);
@@ -149,7 +139,7 @@ QFrame* OrderDetailForm::popupPanel(const char* name, const QString& title, Clic
     panel->setFixedSize(480, 320);
     panel->setStyleSheet(QStringLiteral("QFrame#%1 { background: white; border: 2px solid #98B0C8; border-radius: 8px; }")
                              .arg(QString::fromUtf8(name)));
-    const QString skin = DetailSkinFile(QStringLiteral("0407.gif"));
+    const QString skin = EntrySkinFile(QStringLiteral("0407.gif"));
     if (!skin.isEmpty()) {
         auto* picture = new QLabel(panel);
         picture->setGeometry(panel->rect());
@@ -209,36 +199,9 @@ void OrderDetailForm::buildGrid() {
     SPR = new Grid(this);
     SPR->setObjectName(QStringLiteral("SPR"));
     SPR->setGeometry(540, 110, 450, 300);
-    SPR->clearRows();
-    SPR->setMaxCols(5);
-    SPR->setSelectionBehavior(QAbstractItemView::SelectRows);
-    SPR->setSelectionMode(QAbstractItemView::SingleSelection);
+    SetUpOrderLineGrid(SPR, {35, 185, 60, 80, 40}, 30, GridHeaderPaint::DetailGradient);
     SPR->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     SPR->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    QFont cells = SPR->font();
-    cells.setPointSize(10);
-    SPR->setFont(cells);
-    QFont heads = cells;
-    heads.setPointSize(9);
-    SPR->horizontalHeader()->setFont(heads);
-    SPR->verticalHeader()->setFont(heads);
-    SPR->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    SPR->verticalHeader()->setDefaultSectionSize(25);
-    SPR->verticalHeader()->setFixedWidth(30);
-    SPR->horizontalHeader()->setFixedHeight(20);
-    static const char* const headings[] = {"AN", "메뉴", "갯수", "가격", "구분"};
-    static const int widths[] = {35, 185, 60, 80, 40};
-    for (int c = 1; c <= 5; ++c) {
-        SPR->setColumnHeading(c, QString::fromUtf8(headings[c - 1]));
-        SPR->setColumnWidth(c - 1, widths[c - 1]);
-        if (c >= 2) SpreadSetColumn(SPR, c, ColKind::StaticCentre);
-        SPR->setColumnLocked(c, true);
-    }
-    스프레드_색상초기화41_F(SPR);
-    SPR->setHeaderPaint(GridHeaderPaint::DetailGradient);
-    // After the header is in place: a new header shows every column again.
-    SPR->setColumnHidden(0, true);
-    SPR->setColumnHidden(4, true);
     SPR->setCornerHeading(QStringLiteral("NO"));
     B1 = new QFrame(this);
     B1->setFrameShape(QFrame::Box);

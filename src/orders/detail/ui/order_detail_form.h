@@ -141,6 +141,3 @@ private:
     QPlainTextEdit* m_reasonBox = nullptr;
     bool m_activationPending = false;
 };
-
-// A skin picture of the detail windows, or "" when the file is missing.
-QString DetailSkinFile(const QString& name);
