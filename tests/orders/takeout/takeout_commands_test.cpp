@@ -7,7 +7,7 @@
 #include "common/ui/window_table.h"
 #include "fake_server/endpoints_login.h"
 #include "fake_server/endpoints_slips.h"
-#include "fake_server/endpoints_takeout.h"
+#include "fake_server/endpoints_takeout_detail.h"
 #include "orders/board/pos_handoff.h"
 #include "orders/takeout/takeout_board.h"
 #include "orders/takeout/takeout_state_change.h"
@@ -121,7 +121,7 @@ protected:
     // The order's record on the server as it stands.
     QString record(int num) {
         std::string r;
-        server.withStore([&](FakeStore& s) { r = TakeoutFakeRecord(*FindTakeoutFakeOrder(TakeoutFake(s), std::to_string(num))); });
+        server.withStore([&](FakeStore& s) { r = TakeoutFakeDetail(*FindTakeoutFakeOrder(TakeoutFake(s), std::to_string(num))); });
         return QString::fromStdString(r);
     }
     QStringList bodies(const std::string& path) const {
@@ -332,7 +332,7 @@ TEST_F(TakeoutCommands, LinkModePickupHandsTheOrderOverAfterRaisingThePosWindow)
     EXPECT_EQ(serverState(1001), "픽업");
     // The window came forward before the file and the command.
     EXPECT_EQ(raiser.seen, QStringList{QStringLiteral("누브 주문 file:0 map0:0 blank")});
-    const QString detail = QStringLiteral("성공 ") + record(1001);
+    const QString detail = QStringLiteral("성공") + record(1001);
     EXPECT_EQ(FileBytes(path(QStringLiteral("LINK/Z3.ZZ"))),
               ToCp949(detail + QStringLiteral(" PGNUM[1001]PGNUM \r\n")));
     EXPECT_EQ(PartnerReads(0), QStringLiteral("3 blank"));
