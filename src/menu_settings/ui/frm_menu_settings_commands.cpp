@@ -14,6 +14,8 @@
 #include "common/ui/window_effects.h"
 #include "menu_settings/menu_item_pictures.h"
 #include "menu_settings/menu_item_save.h"
+#include "menu_settings/ui/frm_menu_category.h"
+#include "menu_settings/ui/frm_menu_order.h"
 #include "menu_settings/ui/frm_menu_settings.h"
 #include "menu_settings/ui/menu_dialogs.h"
 #include "state/program_state.h"

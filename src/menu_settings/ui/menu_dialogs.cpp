@@ -19,16 +19,6 @@ void AddCloseButton(QDialog* dialog) {
 
 }  // namespace
 
-frm메뉴설정_대분류::frm메뉴설정_대분류(QWidget* parent)
-    : ModalForm(QStringLiteral("frm메뉴설정_대분류"), QStringLiteral("대분류 등록"), parent) {
-    AddCloseButton(this);
-}
-
-frm메뉴설정_순서변경::frm메뉴설정_순서변경(QWidget* parent)
-    : ModalForm(QStringLiteral("frm메뉴설정_순서변경"), QStringLiteral("순서변경"), parent) {
-    AddCloseButton(this);
-}
-
 frm메뉴설정_옵션메뉴::frm메뉴설정_옵션메뉴(QWidget* parent)
     : ModalForm(QStringLiteral("frm메뉴설정_옵션메뉴"), QStringLiteral("옵션메뉴"), parent) {
     AddCloseButton(this);

@@ -8,20 +8,10 @@
 
 class QDialog;
 
-// The dialogs the menu item editor opens modally: categories, item order, option groups,
-// the full item list and recommended menus. Each has the public members its opener sets;
-// until their own windows are built they show their title and a close button.
-
-class frm메뉴설정_대분류 : public ModalForm {
-public:
-    explicit frm메뉴설정_대분류(QWidget* parent = nullptr);
-};
-
-class frm메뉴설정_순서변경 : public ModalForm {
-public:
-    explicit frm메뉴설정_순서변경(QWidget* parent = nullptr);
-    QString m_분류;  // the category whose items are put in order
-};
+// The dialogs the menu item editor opens modally: option groups, the full item list and
+// recommended menus (the category window and the item order have windows of their own).
+// Each has the public members its opener sets; until their own windows are built they
+// show their title and a close button.
 
 // Hands the five option groups back: its save writes them into the editor's groups and sets
 // the editor's m_Ret_옵션메뉴_kind to 1; its close leaves both as they were.
