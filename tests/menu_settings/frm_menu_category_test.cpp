@@ -6,6 +6,7 @@
 #include "menu_settings/menu_editor_fixture.h"
 #include "menu_settings/ui/frm_menu_category.h"
 #include "menu_settings/ui/frm_menu_order.h"
+#include "menu_settings/ui/frm_menu_settings.h"
 #include "menu_settings/ui/menu_dialogs.h"
 
 #include <QCheckBox>
@@ -245,6 +246,62 @@ TEST_F(MenuCategoryWindowTest, OrderCommandNeedsTwoRowsAndReloadsOnce) {
     EXPECT_EQ(server.requestCount("/Admin/categoryloading.php"), 1);
     EXPECT_EQ(w->분류명->text(), u("음료"));
     EXPECT_FALSE(FormLoaded<frm메뉴설정_대분류_순서변경>());
+}
+
+}  // namespace
+
+namespace {
+
+// From the editor: the category window adds a category and puts the categories in a new
+// order, the item-order dialog reorders the items of a tab, and the tabs and tiles follow.
+TEST_F(MenuCategoryWindowTest, EditorTabsAndTilesFollowTheWindows) {
+    main->TopCMD_Click(5);
+    ASSERT_TRUE(FormLoaded<frm메뉴설정>());
+    frm메뉴설정* editor = Form<frm메뉴설정>();
+    const auto tabs = [&] {
+        QStringList out;
+        for (PanelButton* t : editor->ssrMenuTitle)
+            if (!t->text().isEmpty()) out << t->text();
+        return out;
+    };
+    EXPECT_EQ(tabs(), (QStringList{u("분식"), u("음료"), u("세트＆특가")}));
+
+    SetMenuDialogRunner([this](QDialog* d) {
+        dialogs << d->objectName();
+        d->show();
+        if (auto* order = dynamic_cast<frm메뉴설정_대분류_순서변경*>(d)) {
+            order->SPR->setText(3, 4, u("0"));  // the new category first
+            order->CMD_Click(0);
+            return;
+        }
+        w = static_cast<frm메뉴설정_대분류*>(d);
+        w->분류명->setText(u("주류"));
+        w->CMD_Click(1);
+        w->CMD_Click(7);
+        QTest::mouseClick(w->lblTerminate, Qt::LeftButton);
+    });
+    editor->CMD_Click(3);
+    EXPECT_EQ(dialogs, (QStringList{u("frm메뉴설정_대분류"), u("frm메뉴설정_대분류_순서변경")}));
+    EXPECT_TRUE(boxes.box.shown.isEmpty());
+    EXPECT_EQ(tabs(), (QStringList{u("주류"), u("분식"), u("음료"), u("세트＆특가")}));
+    EXPECT_FALSE(FormLoaded<frm메뉴설정_대분류>());
+
+    // The items of "분식" in reverse order.
+    editor->ssrMenuTitle_Click(1);
+    ASSERT_EQ(editor->sspMenuTitle->text(), u("분식"));
+    const QString first = editor->sspMenu[0]->tag;
+    SetMenuDialogRunner([this](QDialog* d) {
+        dialogs << d->objectName();
+        d->show();
+        auto* order = static_cast<frm메뉴설정_순서변경*>(d);
+        EXPECT_EQ(order->lblTitle->text(), u("[ 분식 ] 순서변경"));
+        order->SPR->setText(3, 1, u("9"));
+        order->CMD_Click(0);
+    });
+    editor->CMD_Click(5);
+    EXPECT_EQ(editor->sspMenuTitle->text(), u("분식"));
+    EXPECT_EQ(editor->sspMenu[1]->tag, first);
+    EXPECT_TRUE(boxes.box.shown.isEmpty());
 }
 
 }  // namespace
