@@ -76,6 +76,9 @@ TEST_F(MenuOrderDialogTest, CategoriesSortedAndSentByName) {
     EXPECT_EQ(d->size(), QSize(680, 600));
     EXPECT_EQ(d->lblTitle->text(), u("대분류 순서변경"));
     EXPECT_EQ(d->SPR->columnHeading(2), u("메뉴"));
+    EXPECT_EQ(d->SPR->columnWidth(0), 50);
+    EXPECT_EQ(d->SPR->columnWidth(1), 295);
+    EXPECT_EQ(d->SPR->columnWidth(2), 60);
     EXPECT_EQ(column(d, 2), (QStringList{u("P"), u("A+B"), u("R")}));
     EXPECT_EQ(column(d, 3), (QStringList{u("1"), u("2"), u("3")}));
 

@@ -86,17 +86,17 @@ void frm메뉴설정_대분류::buildControls() {
     lblTitle = PlaceCategoryControl(new QLabel(QStringLiteral("대분류 등록/수정"), this), QStringLiteral("lblTitle"), 13, 16,
                                     510, 36);
     lblTitle->setFont(titleFont(15));
-    SPR = PlaceCategoryControl(new Grid(this), QStringLiteral("SPR"), 15, 65, 525, 440);
+    SPR = PlaceCategoryControl(new Grid(this), QStringLiteral("SPR"), 12, 65, 596, 440);
     QObject::connect(SPR, &Grid::cellClicked, this, [this](int col, int row) { SPR_Click(col, row); });
 
     auto label = [this](const QString& text, int x, int y, int w, int h = 24, bool hint = false) {
         auto* l = PlaceCategoryControl(new QLabel(text, this), hint ? QStringLiteral("lblHint") : QStringLiteral("lblLabel"), x,
                                        y, w, h);
-        if (hint) l->setFont(QFont(QStringLiteral("나눔고딕"), 8));
+        if (hint) l->setFont(QFont(QStringLiteral("나눔고딕"), 7));
         return l;
     };
-    const int lx = 556, fx = 630, fw = 225;
-    AN = PlaceCategoryControl(new QLabel(this), QStringLiteral("AN"), 780, 40, 75, 20);
+    const int lx = 620, fx = 712, fw = 146;
+    AN = PlaceCategoryControl(new QLabel(this), QStringLiteral("AN"), 760, 40, 95, 20);
     AN->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label(QStringLiteral("분류명"), lx, 65, 70);
     분류명 = PlaceCategoryControl(new QLineEdit(this), QStringLiteral("분류명"), fx, 65, fw, 26);
@@ -119,14 +119,14 @@ void frm메뉴설정_대분류::buildControls() {
                                         385, 150, 24);
     for (int w = 0; w < 2; ++w) {
         const int y = 420 + w * 36;
-        label(w == 0 ? QStringLiteral("①") : QStringLiteral("②"), lx, y, 22, 26);
+        label(w == 0 ? QStringLiteral("①") : QStringLiteral("②"), lx, y, 16, 26);
         for (int end = 0; end < 2; ++end) {
             const int k = w * 2 + end;
-            const int x = lx + 24 + end * 150;
-            적용시[k] = PlaceCategoryControl(new QComboBox(this), QStringLiteral("적용시"), x, y, 62, 26);
-            적용분[k] = PlaceCategoryControl(new QComboBox(this), QStringLiteral("적용분"), x + 66, y, 62, 26);
+            const int x = lx + 16 + end * 112;
+            적용시[k] = PlaceCategoryControl(new QComboBox(this), QStringLiteral("적용시"), x, y, 50, 26);
+            적용분[k] = PlaceCategoryControl(new QComboBox(this), QStringLiteral("적용분"), x + 52, y, 50, 26);
         }
-        label(QStringLiteral("~"), lx + 158, y, 14, 26);
+        label(QStringLiteral("~"), lx + 119, y, 10, 26);
     }
 
     // Buttons 7 to 1 in one row from left to right; 0 below the window's bottom edge.
@@ -138,7 +138,7 @@ void frm메뉴설정_대분류::buildControls() {
         if (i == 0)
             b->setGeometry(15, 620, 110, 48);
         else
-            b->setGeometry(15 + (7 - i) * 120, 525, 110, 48);
+            b->setGeometry(12 + (7 - i) * 122, 525, 112, 48);
     }
     CMD[5]->setDoubleClickActsAsClick(true);
     CMD[6]->setDoubleClickActsAsClick(true);
@@ -184,6 +184,7 @@ bool frm메뉴설정_대분류::ReadSkin() {
         SPR->setMaxCols(G::Count);
         SPR->setSelectionMode(QAbstractItemView::SingleSelection);
         SPR->setSelectionBehavior(QAbstractItemView::SelectRows);
+        SPR->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         QFont f(QStringLiteral("나눔고딕"));
         f.setPointSize(10);
         f.setBold(true);

@@ -31,14 +31,16 @@ MenuOrderDialog::MenuOrderDialog(OrderDialogKind kind)
     lblTitle->setFont(titleFont(15));
     shpBorder = new QFrame(this);
     shpBorder->setObjectName(QStringLiteral("shpBorder"));
-    shpBorder->setGeometry(144, 68, 402, 447);
+    shpBorder->setGeometry(114, 68, 452, 447);
     shpBorder->setStyleSheet(QStringLiteral("QFrame#shpBorder { border: 1px solid rgb(204, 204, 204); }"));
+    // Wide enough for the row numbers and the three columns beside the scroll bar, so the
+    // order column is never cut off.
     SPR = new Grid(this);
     SPR->setObjectName(QStringLiteral("SPR"));
-    SPR->setGeometry(145, 69, 400, 445);
+    SPR->setGeometry(115, 69, 450, 445);
     const PressRelease colours = OrderDialogButtonColours();
     PanelButton* button = addButton(0, QStringLiteral("순 서   변 경"), colours, colours.release.face, 3);
-    button->setGeometry(144, 525, 402, 52);
+    button->setGeometry(114, 525, 452, 52);
     button->setFont(titleFont(13));
     new EnterAsTab(this, nullptr);
 
