@@ -3,7 +3,6 @@
 #include "catalogue/catalogue_tables.h"
 #include "catalogue/category_io.h"
 #include "common/error_line.h"
-#include "common/files.h"
 #include "common/log.h"
 #include "common/ui/grid.h"
 #include "common/ui/window_effects.h"
@@ -17,8 +16,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QMovie>
-#include <QPixmap>
 #include <QPointer>
 
 #include <algorithm>
@@ -162,22 +159,7 @@ void frm메뉴설정_대분류::styleButtons() {
 
 bool frm메뉴설정_대분류::ReadSkin() {
     try {
-        const QString back = g_Shell.g_SkinFolder + QStringLiteral("/0411c.gif");
-        if (FileExists(back)) {
-            auto* picture = new QLabel(this);
-            picture->setObjectName(QStringLiteral("picBack"));
-            picture->setPixmap(QPixmap(back));
-            picture->setGeometry(rect());
-            picture->lower();
-        }
-        const QString wait = g_Shell.g_SkinFolder + QStringLiteral("/0106.gif");
-        if (FileExists(wait)) {
-            auto* movie = new QMovie(wait, QByteArray(), picWait);
-            picWait->setMovie(movie);
-            movie->start();
-        }
-        picWait->move((width() - picWait->width()) / 2, (height() - picWait->height()) / 2);
-        picWait->hide();
+        loadSkin(QStringLiteral("/0411c.gif"));
 
         namespace G = CategoryGridColumn;
         SPR->setMaxRows(0);
@@ -330,24 +312,17 @@ bool frm메뉴설정_대분류::finishWrite(const CategoryWriteOutcome& outcome)
     return false;
 }
 
-bool frm메뉴설정_대분류::분류등록() {
-    const QPointer<frm메뉴설정_대분류> self(this);
-    CategoryFields f = fields();
-    showWait(true);
-    const CategoryWriteOutcome outcome = AddCategory(f, gridEntries());
-    if (!self) return false;
-    showWait(false);
-    showFields(f);
-    return finishWrite(outcome);
-}
+bool frm메뉴설정_대분류::분류등록() { return writeFields(AddCategory); }
+bool frm메뉴설정_대분류::분류수정() { return writeFields(ChangeCategory); }
 
-bool frm메뉴설정_대분류::분류수정() {
+bool frm메뉴설정_대분류::writeFields(CategoryWriteOutcome (*write)(CategoryFields&, const QVector<CategoryGridEntry>&)) {
     const QPointer<frm메뉴설정_대분류> self(this);
     CategoryFields f = fields();
     showWait(true);
-    const CategoryWriteOutcome outcome = ChangeCategory(f, gridEntries());
+    const CategoryWriteOutcome outcome = write(f, gridEntries());
     if (!self) return false;
     showWait(false);
+    // The trimmed and completed names show as they were sent, also after a refusal.
     showFields(f);
     return finishWrite(outcome);
 }

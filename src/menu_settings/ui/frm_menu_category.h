@@ -57,6 +57,8 @@ private:
     void showFields(const CategoryFields& f);
     // A write's end: the reload after a success, the message after a refusal.
     bool finishWrite(const CategoryWriteOutcome& outcome);
+    // Add or change from the fields.
+    bool writeFields(CategoryWriteOutcome (*write)(CategoryFields&, const QVector<CategoryGridEntry>&));
     QVector<CategoryGridEntry> gridEntries() const;
     void stepTo(int row);
     void openOrderDialog();

@@ -2,16 +2,12 @@
 
 #include "catalogue/catalogue_tables.h"
 #include "common/error_line.h"
-#include "common/files.h"
 #include "common/message_box.h"
 #include "common/ui/grid.h"
-#include "state/program_state.h"
 
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMovie>
-#include <QPixmap>
 #include <QPointer>
 
 #include <exception>
@@ -55,22 +51,7 @@ MenuOrderDialog::MenuOrderDialog(OrderDialogKind kind)
 }
 
 bool MenuOrderDialog::Func_ReadSkin() {
-    const QString back = g_Shell.g_SkinFolder + QStringLiteral("/0411a.gif");
-    if (FileExists(back)) {
-        auto* picture = new QLabel(this);
-        picture->setObjectName(QStringLiteral("picBack"));
-        picture->setPixmap(QPixmap(back));
-        picture->setGeometry(rect());
-        picture->lower();
-    }
-    const QString wait = g_Shell.g_SkinFolder + QStringLiteral("/0106.gif");
-    if (FileExists(wait)) {
-        auto* movie = new QMovie(wait, QByteArray(), picWait);
-        picWait->setMovie(movie);
-        movie->start();
-    }
-    picWait->move((width() - picWait->width()) / 2, (height() - picWait->height()) / 2);
-    picWait->hide();
+    loadSkin(QStringLiteral("/0411a.gif"));
 
     SPR->setMaxRows(0);
     SPR->setMaxCols(3);

@@ -1,14 +1,18 @@
 #include "menu_settings/ui/menu_dialog_frame.h"
 
+#include "common/files.h"
 #include "common/log.h"
 #include "common/ui/child_form.h"
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
 #include "common/ui/user_request.h"
 #include "common/ui/window_effects.h"
+#include "state/program_state.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QMovie>
+#include <QPixmap>
 #include <QPointer>
 #include <QScreen>
 
@@ -108,6 +112,25 @@ void MenuSettingsDialog::styleHeadings(Grid* grid, int rowHeight, int headingHei
     grid->verticalHeader()->setMinimumSectionSize(rowHeight);
     grid->horizontalHeader()->setFixedHeight(headingHeight);
     grid->setHeaderPaint(GridHeaderPaint::Solid);
+}
+
+void MenuSettingsDialog::loadSkin(const QString& background) {
+    const QString back = g_Shell.g_SkinFolder + background;
+    if (FileExists(back)) {
+        auto* picture = new QLabel(this);
+        picture->setObjectName(QStringLiteral("picBack"));
+        picture->setPixmap(QPixmap(back));
+        picture->setGeometry(rect());
+        picture->lower();
+    }
+    const QString wait = g_Shell.g_SkinFolder + QStringLiteral("/0106.gif");
+    if (FileExists(wait)) {
+        auto* movie = new QMovie(wait, QByteArray(), picWait);
+        picWait->setMovie(movie);
+        movie->start();
+    }
+    picWait->move((width() - picWait->width()) / 2, (height() - picWait->height()) / 2);
+    picWait->hide();
 }
 
 void MenuSettingsDialog::showWait(bool on) { ShowWaitSign(picWait, on); }

@@ -49,6 +49,9 @@ protected:
     // The heading look the menu-settings grids share: the solid painted heading row.
     static void styleHeadings(Grid* grid, int rowHeight, int headingHeight);
     static QFont titleFont(double points);
+    // The skin: the background picture (a file name beginning with "/") and the waiting
+    // picture, each only when its file is there; the waiting panel centred and hidden.
+    void loadSkin(const QString& background);
     // The waiting picture in front while a request runs, painted before the wait.
     void showWait(bool on);
 
