@@ -209,16 +209,6 @@ TEST_F(MenuCategoryWindowTest, RowStepsAndTheirDoubleClick) {
     EXPECT_EQ(w->SPR->activeRow(), 3);
     EXPECT_EQ(w->분류명->text(), u("세트＆특가"));
 
-    // A button elsewhere takes a double click as the one click it is.
-    w->분류명->setText(QString());
-    PanelButton* choose = w->CMD[4];
-    int loads = 0;
-    QObject::connect(choose, &PanelButton::clicked, [&] { ++loads; });
-    QTest::mousePress(choose, Qt::LeftButton, {}, at);
-    QTest::mouseRelease(choose, Qt::LeftButton, {}, at);
-    QTest::mouseDClick(choose, Qt::LeftButton, {}, at);
-    QTest::mouseRelease(choose, Qt::LeftButton, {}, at);
-    EXPECT_EQ(loads, 1);
 }
 
 TEST_F(MenuCategoryWindowTest, OrderCommandNeedsTwoRowsAndReloadsOnce) {

@@ -137,8 +137,8 @@ void frm메뉴설정_대분류::buildControls() {
         else
             b->setGeometry(12 + (7 - i) * 122, 525, 112, 48);
     }
-    CMD[5]->setDoubleClickActsAsClick(true);
-    CMD[6]->setDoubleClickActsAsClick(true);
+    // A double click on the row steps steps twice: the panel counts the release of its
+    // second press as one more click.
 
     // Enter in the grid reaches the grid.
     new EnterAsTab(this, [this](QWidget* focused) {

@@ -1,6 +1,6 @@
 #pragma once
 #include "menu_settings/menu_order.h"
-#include "menu_settings/ui/menu_dialog_frame.h"
+#include "menu_settings/ui/menu_settings_dialog.h"
 
 class Grid;
 class QFrame;

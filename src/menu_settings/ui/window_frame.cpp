@@ -60,19 +60,13 @@ void PanelButton::mousePressEvent(QMouseEvent* e) {
 void PanelButton::mouseReleaseEvent(QMouseEvent* e) {
     if (isEnabled() && m_pressRelease) setColours(m_pressRelease->release.text, m_pressRelease->release.face);
     QLabel::mouseReleaseEvent(e);
-    // The release of a double click's second press is no click of its own.
-    const bool second = m_secondPress;
-    if (e->button() == Qt::LeftButton) m_secondPress = false;
-    if (!second && isEnabled() && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+    if (isEnabled() && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
         Q_EMIT clicked(m_index);
 }
 
 void PanelButton::mouseDoubleClickEvent(QMouseEvent* e) {
-    // The second press: coloured like a press, a click only where the window asks for it.
-    if (isEnabled() && m_pressRelease) setColours(m_pressRelease->press.text, m_pressRelease->press.face);
     QLabel::mouseDoubleClickEvent(e);
-    if (e->button() == Qt::LeftButton) m_secondPress = true;
-    if (isEnabled() && m_doubleClickClicks && e->button() == Qt::LeftButton) Q_EMIT clicked(m_index);
+    if (isEnabled() && m_doubleClickClicks) Q_EMIT clicked(m_index);
 }
 
 EnterAsTab::EnterAsTab(QWidget* window, std::function<Rule(QWidget*)> exception)

@@ -51,7 +51,6 @@ private:
     int m_corner = 3;
     std::optional<PressRelease> m_pressRelease;
     bool m_doubleClickClicks = false;
-    bool m_secondPress = false;
 };
 
 // Enter moves the focus on like TAB in the window's controls. The window's exception decides
