@@ -132,14 +132,13 @@ void frm메뉴설정_대분류::buildControls() {
         PanelButton* b = addButton(i, QString::fromUtf8(kCategoryCaptions[i]), {plain, plain}, QColor(204, 204, 204), 1);
         b->setPressRelease(CategoryWindowButtonColours(i));
         b->setFont(titleFont(11));
+        // A double click on a row step steps twice; on the other buttons it is one click.
+        b->setDoubleClickActsAsClick(i == 5 || i == 6);
         if (i == 0)
             b->setGeometry(15, 620, 110, 48);
         else
             b->setGeometry(12 + (7 - i) * 122, 525, 112, 48);
     }
-    // A double click on the row steps steps twice: the panel counts the release of its
-    // second press as one more click.
-
     // Enter in the grid reaches the grid.
     new EnterAsTab(this, [this](QWidget* focused) {
         return focused == SPR ? EnterAsTab::Rule::LeaveToControl : EnterAsTab::Rule::MoveOn;

@@ -109,7 +109,8 @@ void frm메뉴설정_추천메뉴::buildControls() {
         CMD[i] = MakeMenuDialogButton(i, QString::fromUtf8(captions[i]), i == 3 ? static_cast<QWidget*>(frame) : this);
         CMD[i]->setGeometry(places[i]);
         CMD[i]->setFont(NanumFont(i < 4 ? 11 : 9, i < 4));
-        // The second press of a double click on ▲ or ▼ is one more step: its release clicks.
+        // A double click on ▲ or ▼ is one more step; on the other buttons it is one click.
+        CMD[i]->setDoubleClickActsAsClick(i < 2);
         QObject::connect(CMD[i], &PanelButton::clicked, this, [this](int k) { CMD_Click(k); });
     }
     for (int i = 0; i < 2; ++i)
