@@ -5,6 +5,7 @@
 #include "customer/ui/frm_customer_voice.h"
 #include "fake_server/endpoints_login.h"
 #include "fake_server/endpoints_mainwin.h"
+#include "fake_server/endpoints_reservation.h"
 #include "fake_server/endpoints_slips.h"
 #include "fake_server/fake_server.h"
 #include "messaging/ui/frm_message_history.h"
@@ -87,9 +88,8 @@ protected:
     }
     void setCounts(int rNew, int rAll, int wNew, int wAll, const char* credit) {
         server.withStore([&](FakeStore& s) {
+            SetReservationFakeCounts(s, rNew, rAll);
             MainWindowFakeState& m = MainWindowFake(s);
-            m.reservationNew = rNew;
-            m.reservationAll = rAll;
             m.waitingNew = wNew;
             m.waitingAll = wAll;
             LoginFake(s).smsPoint = credit;

@@ -29,21 +29,6 @@ frm메뉴설정_순서변경::frm메뉴설정_순서변경(QWidget* parent)
     AddCloseButton(this);
 }
 
-frm메뉴설정_옵션메뉴::frm메뉴설정_옵션메뉴(QWidget* parent)
-    : ModalForm(QStringLiteral("frm메뉴설정_옵션메뉴"), QStringLiteral("옵션메뉴"), parent) {
-    AddCloseButton(this);
-}
-
-frm메뉴설정_전체리스트::frm메뉴설정_전체리스트(QWidget* parent)
-    : ModalForm(QStringLiteral("frm메뉴설정_전체리스트"), QStringLiteral("전체 리스트"), parent) {
-    AddCloseButton(this);
-}
-
-frm메뉴설정_추천메뉴::frm메뉴설정_추천메뉴(QWidget* parent)
-    : ModalForm(QStringLiteral("frm메뉴설정_추천메뉴"), QStringLiteral("추천메뉴 등록"), parent) {
-    AddCloseButton(this);
-}
-
 void SetMenuDialogRunner(MenuDialogRunner runner) { g_menuDialogRunner = std::move(runner); }
 
 void RunMenuDialog(QDialog* dialog) {

@@ -71,10 +71,13 @@ std::optional<QString> GatewayMessage(const QString& reply) {
     return block.mid(msgFrom, msgEnd < 0 ? -1 : msgEnd - msgFrom);
 }
 
-TakeoutStateChangeOutcome 상태_변경(int state, qint32 orderNo, const QString& payment, ChangeStarter starter,
-                                const TakeoutStateChangeView& view) {
+namespace {
+TakeoutStateChangeOutcome changeTakeoutState(int state, qint32 orderNo, const QString& payment, ChangeStarter starter,
+                                             const TakeoutStateChangeView& view,
+                                             const std::optional<TakeoutDialogChange>& dialog) {
     TakeoutStateChangeOutcome out;
-    const bool linkMode = g_Shell.g_LinkTavok;
+    // A dialog's change is judged as any other, but the link-mode shortcuts are its board's.
+    const bool linkMode = g_Shell.g_LinkTavok && !dialog;
     const std::optional<TakeoutStateRow> row = TakeoutStateRowFor(state, payment, linkMode);
     if (!row) {
         LogError(QStringLiteral("frm포장"), QStringLiteral("상태_변경"), 0, 5,
@@ -93,11 +96,12 @@ TakeoutStateChangeOutcome 상태_변경(int state, qint32 orderNo, const QString
         handOver = true;
     } else {
         RequestBody body;
-        body.add(QStringLiteral("YNt"), row->code).add(QStringLiteral("reason"), row->reason);
+        body.add(QStringLiteral("YNt"), row->code).add(QStringLiteral("reason"), dialog ? dialog->reason : row->reason);
         if (row->cancelPassword) body.addSecret(QStringLiteral("cancelpw"), g_Shell.g_PgCancelPW);
         body.add(QStringLiteral("zzimnum"), orderNo);
         const ServerReply reply =
-            ServerPost(QStringLiteral("상태_변경"), QStringLiteral("/Admin/TOstatechangeYN.php"), body, kStateChannel);
+            ServerPost(dialog ? dialog->traceLabel : QStringLiteral("상태_변경"), QStringLiteral("/Admin/TOstatechangeYN.php"),
+                       body, kStateChannel);
         wait(false);
         out.ran = true;
         if (!reply.succeeded()) {
@@ -107,9 +111,11 @@ TakeoutStateChangeOutcome 상태_변경(int state, qint32 orderNo, const QString
         if (const std::optional<QString> message = GatewayMessage(reply.text)) {
             if (!message->contains(QStringLiteral("성공"))) {
                 tellStarter(starter, *message, MsgIcon::Exclamation);
+                out.gateway = true;
                 return out;
             }
             if (!linkMode) tellStarter(starter, *message, MsgIcon::None);
+            out.gateway = true;
         }
         out.changed = true;
         if (starter == ChangeStarter::Poller) pollerStateNotices().clearPrefix(QString());
@@ -126,4 +132,15 @@ TakeoutStateChangeOutcome 상태_변경(int state, qint32 orderNo, const QString
     }
     out.ran = true;
     return out;
+}
+}  // namespace
+
+TakeoutStateChangeOutcome 상태_변경(int state, qint32 orderNo, const QString& payment, ChangeStarter starter,
+                                const TakeoutStateChangeView& view) {
+    return changeTakeoutState(state, orderNo, payment, starter, view, std::nullopt);
+}
+
+TakeoutStateChangeOutcome 상태_변경(int state, qint32 orderNo, ChangeStarter starter, const TakeoutStateChangeView& view,
+                                const TakeoutDialogChange& dialog) {
+    return changeTakeoutState(state, orderNo, QString(), starter, view, dialog);
 }
