@@ -3,6 +3,7 @@
 #include "common/error_line.h"
 #include "common/log.h"
 #include "common/message_box.h"
+#include "common/reset.h"
 #include "common/server_request.h"
 #include "orders/board/pos_handoff.h"
 #include "state/link_mode.h"
@@ -13,6 +14,14 @@ namespace {
 const QString kStateChannel = QStringLiteral("_WinHttp");
 const QString kPrepaid = QStringLiteral("선결제");
 
+// The poller tries a failing acceptance again every tick: its notice shows once until a
+// change of the poller's goes through.
+OnceNotice& pollerStateNotices() {
+    static OnceNotice notices;
+    return notices;
+}
+const GlobalReset resetPollerStateNotices("pollerStateNotices", [] { pollerStateNotices() = OnceNotice{}; });
+
 // A box for the person at the counter; for the poller a log line and a notice that waits for nobody.
 void tellStarter(ChangeStarter starter, const QString& text, MsgIcon icon) {
     if (starter == ChangeStarter::Staff) {
@@ -20,7 +29,7 @@ void tellStarter(ChangeStarter starter, const QString& text, MsgIcon icon) {
         return;
     }
     WriteLog(QStringLiteral("상태_변경() ... ") + text);
-    ShowNotice(text);
+    if (pollerStateNotices().shouldShow(text)) ShowNotice(text);
 }
 }  // namespace
 
@@ -109,6 +118,7 @@ TakeoutStateChangeOutcome changeTakeoutState(int state, qint32 orderNo, const QS
             out.gateway = true;
         }
         out.changed = true;
+        if (starter == ChangeStarter::Poller) pollerStateNotices().clearPrefix(QString());
         if (view.reload) view.reload(orderNo);
         handOver = linkMode && (state == 3 || state == 4);
     }
