@@ -3,10 +3,12 @@
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
 #include "customer/ui/frm_customer_voice.h"
+#include "fake_server/endpoints_delivery.h"
 #include "fake_server/endpoints_login.h"
 #include "fake_server/endpoints_mainwin.h"
 #include "fake_server/endpoints_reservation.h"
 #include "fake_server/endpoints_slips.h"
+#include "fake_server/endpoints_takeout.h"
 #include "fake_server/fake_server.h"
 #include "messaging/ui/frm_message_history.h"
 #include "orders/delivery/ui/frm_delivery.h"
@@ -93,6 +95,10 @@ protected:
             m.waitingNew = wNew;
             m.waitingAll = wAll;
             LoginFake(s).smsPoint = credit;
+            // The takeout and delivery pollers count too: their lists stay empty here.
+            TakeoutFake(s).orders.clear();
+            TakeoutFake(s).sampled = true;
+            DeliveryFake(s).orders.clear();
         });
     }
     std::array<QString, 3> creditTexts() const {
