@@ -15,7 +15,7 @@ packages=(
   # real peers used by the tests: serial ptys, the update database
   socat mariadb-server mariadb-client
   # running the client: display, fonts, helpers
-  xvfb xauth fonts-nanum wmctrl wget imagemagick x11-apps
+  xvfb xauth fonts-nanum fonts-nanum-extra wmctrl wget imagemagick x11-apps
 )
 
 missing=()

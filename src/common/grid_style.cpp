@@ -174,6 +174,13 @@ QColor BoardHeaderLineColour(int y, int height) {
                   std::clamp(step(226, 244), 0, 255));
 }
 
+QColor DetailHeaderLineColour(int y, int height) {
+    static const QColor bottom[3] = {QColor(205, 217, 231), QColor(239, 244, 250), QColor(152, 176, 200)};
+    const int last = height - 1;
+    if (y >= last - 2 && y <= last && y >= 0) return bottom[y - (last - 2)];
+    return BoardHeaderLineColour(y, height);
+}
+
 QColor HeaderFillColour(GridHeaderPaint paint) {
     return paint == GridHeaderPaint::Solid ? QColor(232, 246, 255) : QColor();
 }
@@ -182,6 +189,7 @@ QColor HeaderLineColour(GridHeaderPaint paint, int y, int height) {
     switch (paint) {
         case GridHeaderPaint::BoardGradient: return BoardHeaderLineColour(y, height);
         case GridHeaderPaint::SettingsGradient: return BoardHeaderLineColour(y, height + 1);
+        case GridHeaderPaint::DetailGradient: return DetailHeaderLineColour(y, height);
         default: return HeaderFillColour(paint);
     }
 }

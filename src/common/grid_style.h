@@ -89,7 +89,9 @@ struct GridColours {
 // menu-settings windows), or in the blue-grey gradient of the order boards and list windows.
 // The settings pages paint the same gradient one line taller than the cell (their grid reports
 // the bottom edge one line low), so the last of the three bottom lines is cut off.
-enum class GridHeaderPaint { StyleSheet, Solid, BoardGradient, SettingsGradient };
+// DetailGradient: the order detail dialogs' menu grids, the board's gradient with its two
+// lighter bottom lines in the other order.
+enum class GridHeaderPaint { StyleSheet, Solid, BoardGradient, SettingsGradient, DetailGradient };
 QColor HeaderFillColour(GridHeaderPaint paint);
 // The colour of pixel line y (0 at the top) of a heading `height` lines high.
 QColor HeaderLineColour(GridHeaderPaint paint, int y, int height);
@@ -114,3 +116,4 @@ QString GridSchemeErrorLine(const QString& routine, const QString& gridName, int
 // one 19th of the way from (189, 206, 226) towards (229, 236, 244) per line (continuing in
 // the same steps past it on taller headings), three lines of edge at the bottom.
 QColor BoardHeaderLineColour(int y, int height);
+QColor DetailHeaderLineColour(int y, int height);

@@ -4,6 +4,7 @@
 #include "common/error_line.h"
 #include "common/files.h"
 #include "common/log.h"
+#include "common/multipart.h"
 #include "common/paths.h"
 #include "common/text_utils.h"
 #include "menu_settings/menu_item_fields.h"
@@ -61,43 +62,10 @@ bool WritePreparedPicture(const QImage& picture, const QString& folder, const QS
     return !jpeg.failed() && !png.failed();
 }
 
-QByteArray MenuPictureUploadBody(const QString& fileName, const QByteArray& fileBytes) {
-    QByteArray b;
-    b.reserve(fileBytes.size() + 200);
-    b += "--" + kMenuPictureBoundary + "\r\n";
-    b += "Content-Disposition: form-data; name=\"file\"; filename=\"" + fileName.toLatin1() + "\"\r\n";
-    b += "Content-Type: image/png\r\n";
-    b += "PNG\r\n";
-    b += "\r\n";
-    b += fileBytes;
-    b += "\r\n--" + kMenuPictureBoundary + "--\r\n";
-    return b;
-}
-
 std::optional<ServerReply> UploadMenuPicture(const QString& localPath, const QString& fileName,
                                              const std::function<void(bool)>& busy) {
-    QFile file(localPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        LogError(kPictureEditorObject, QStringLiteral("UploadImage"), 2, 53, file.errorString() + QStringLiteral(" ") + localPath);
-        return std::nullopt;
-    }
-    const QByteArray bytes = file.readAll();
-    const bool readFailed = file.error() != QFileDevice::NoError;
-    file.close();
-    if (readFailed) {
-        LogError(kPictureEditorObject, QStringLiteral("UploadImage"), 2, 57, file.errorString() + QStringLiteral(" ") + localPath);
-        return std::nullopt;
-    }
-    PictureBusy(busy, true);
-    const QString address = g_Shell.g_ServerURL + QStringLiteral("/menuimag/index.php");
-    WriteLog(QStringLiteral("UploadImage() ... ") + address + QLatin1Char('?'), kMenuEditorChannel);
-    const ServerReply reply =
-        PostRawBytes(address, "multipart/form-data; boundary=" + kMenuPictureBoundary,
-                     MenuPictureUploadBody(fileName, bytes),
-                     "Mozilla/5.0 (Windows NT 5.1; rv:16.0) Gecko/20100101 Firefox/16.0");
-    TraceReply(QStringLiteral("UploadImage"), reply.text, kMenuEditorChannel);
-    PictureBusy(busy, false);
-    return reply;
+    return UploadImageFile(localPath, g_Shell.g_ServerURL + QStringLiteral("/menuimag/index.php"), fileName,
+                           kMenuEditorChannel, kPictureEditorObject, busy);
 }
 
 PictureOnServer CheckMenuPicture(qint32 number, const std::function<void(bool)>& busy) {

@@ -27,14 +27,8 @@ QImage PreparePicture(const QString& path);
 bool WritePreparedPicture(const QImage& picture, const QString& folder, const QString& jpegName,
                           const QString& pngName);
 
-// The upload body: the fixed boundary, the part's header lines (its disposition with the
-// file name, "Content-Type: image/png", "PNG"), an empty line, the file's bytes and the
-// closing delimiter.
-QByteArray MenuPictureUploadBody(const QString& fileName, const QByteArray& fileBytes);
-inline const QByteArray kMenuPictureBoundary = QByteArrayLiteral("---------------------------265001916915724");
-
 // Uploads the local file under the part file name to "/menuimag/index.php", once, traced
-// on "_WinHttp_3" ("UploadImage() ... " address "?", no body). nullopt when the file could
+// on "_WinHttp_3" ("UploadImage() ... " address "?", no body; common/multipart.h). nullopt when the file could
 // not be read (an error line names UploadImage; nothing is sent); otherwise the reply.
 // `busy` is called with true before the request and false after it.
 std::optional<ServerReply> UploadMenuPicture(const QString& localPath, const QString& fileName,

@@ -1,22 +1,161 @@
 #include "printing/order_polling.h"
 
+#include "common/clock.h"
 #include "common/log.h"
+#include "common/message_box.h"
+#include "common/reset.h"
+#include "common/server_request.h"
+#include "common/tagged_reply.h"
+#include "common/text_utils.h"
 #include "common/timing.h"
+#include "orders/delivery/delivery_accept.h"
+#include "orders/takeout/takeout_board.h"
+#include "orders/takeout/takeout_state_change.h"
+#include "printing/print_guard.h"
+#include "printing/printer_settings.h"
 #include "printing/slip_layout.h"
+#include "state/main_surface.h"
 #include "state/program_state.h"
 
-// The order polls arrive with the order-polling work; until then each leaves its trace so
-// the timers' rhythm shows in the logs.
+#include <QDate>
 
-bool 출력_검색_포장() {
-    WriteLog(QStringLiteral("출력_검색_포장"), QStringLiteral("_PRN0"));
+OrderPollingGlobals g_OrderPolling;
+
+namespace {
+
+const GlobalReset resetOrderPolling("g_OrderPolling", [] { g_OrderPolling = OrderPollingGlobals{}; });
+
+// What sets the two polls apart.
+struct OrderPollKind {
+    int index;      // g_FirstPoll: 0 takeout, 1 delivery
+    int board;      // top button, counts and last reply: 1 takeout, 3 delivery
+    int orderType;  // print-once guard and job: 0 takeout, 1 delivery
+    const char* routine;
+    const char* doingName;
+    const char* path;
+    const char* acceptedWord;  // the state an accepted order shows
+    const char* readyWord;     // the state that prints the bill at the later timing
+    bool jobCarriesForm;       // the takeout job names the order's form ("웹주문")
+};
+
+const OrderPollKind kTakeoutPoll{0, 1, 0, "출력_검색_포장", "포장_Doing", "/vbPHP/toorderload.php", "접수", "준비", true};
+const OrderPollKind kDeliveryPoll{1, 3, 1, "출력_검색_배달", "배달_Doing", "/vbPHP/deliveryorderload.php", "수락", "출발",
+                                  false};
+
+const QString kPollChannel = QStringLiteral("_WinHttp_2");
+const QString kAcceptFailed = QStringLiteral("수락 실패, 잠시후 다시 이용해주세요.");
+
+// The delivery acceptance tells nobody when it fails; the poll shows that once until an
+// acceptance goes through again.
+OnceNotice& deliveryAcceptNotices() {
+    static OnceNotice notices;
+    return notices;
+}
+const GlobalReset resetDeliveryAcceptNotices("deliveryAcceptNotices",
+                                             [] { deliveryAcceptNotices() = OnceNotice{}; });
+
+qint32 pollCount(const QString& reply, const QString& name) {
+    QString value;
+    ReadNamedField(reply, name, value);
+    return ToNumber(value);
+}
+
+bool acceptOrder(const OrderPollKind& kind, qint32 orderNo) {
+    if (kind.orderType == 0) return 상태_변경(1, orderNo, QString(), ChangeStarter::Poller).changed;
+    const bool accepted = 상태_변경_수락(orderNo);
+    const QString key = QStringLiteral("accept");
+    if (accepted)
+        deliveryAcceptNotices().clear(key);
+    else if (deliveryAcceptNotices().shouldShow(key))
+        ShowNotice(kAcceptFailed);
+    return accepted;
+}
+
+// The list of the kind: the first poll asks for the last six days by date, later ones
+// for every order the server still shows.
+QString fetchOrderList(const OrderPollKind& kind, const QDate& today) {
+    const bool first = !g_OrderPolling.g_FirstPoll[static_cast<size_t>(kind.index)];
+    const QString all = QStringLiteral("all");
+    RequestBody body;
+    body.add(QStringLiteral("day"), first ? today.addDays(-6).toString(QStringLiteral("yyyy-MM-dd")) : all)
+        .add(QStringLiteral("day2"), first ? today.toString(QStringLiteral("yyyy-MM-dd")) : all)
+        .add(QStringLiteral("noshowt"), first ? QStringLiteral("N") : QStringLiteral("Y"))
+        .add(QStringLiteral("select"), all);
+    const QString label = QString::fromUtf8(kind.routine) + QStringLiteral("(1) ... ");
+    const QString address = g_Shell.g_ServerURL + QString::fromUtf8(kind.path);
+    WriteLog(label + address + '?' + body.logText(), kPollChannel);
+    const ServerReply reply = GetWinHttp(address, body, true);
+    const QString text = reply.ok() ? reply.text : QString();
+    QString& previous = g_Timers.g_LastPollReply[static_cast<size_t>(kind.board)];
+    if (text == previous)
+        WriteLog(label + QStringLiteral("ResponseStr: 이전과 같음"), kPollChannel);
+    else
+        WriteLogJoined(label + QStringLiteral("ResponseStr:\r\n"), text, kPollChannel);
+    previous = text;
+    if (text.contains(QStringLiteral("allcount["))) g_OrderPolling.g_FirstPoll[static_cast<size_t>(kind.index)] = true;
+    return text;
+}
+
+// One order of the list, by its state and the two print timings. The slips that belong
+// to an accepted order follow an automatic acceptance only when the server took it;
+// otherwise the poll that sees the order accepted queues them.
+void handleOrder(const OrderPollKind& kind, const QString& record, bool autoAccept) {
+    QString num, state, form;
+    ReadNamedField(record, QStringLiteral("num"), num);
+    ReadNamedField(record, QStringLiteral("YN"), state);
+    if (kind.jobCarriesForm) ReadNamedField(record, QStringLiteral("toname"), form);
+    // A number that is not all digits could accept or print some other order.
+    const QString orderNo = CheckedSlipOrderNumber(QString::fromUtf8(kind.routine), num);
+    if (orderNo.isEmpty()) return;
+
+    const auto queue = [&](int slipKind) { QueueSlipOnce(slipKind, kind.orderType, orderNo, form); };
+    const bool sheetOnAccept = g_Printer.g_OrderSheetTiming == 1;
+    const bool billOnAccept = g_Printer.g_BillTiming == 0;
+    if (state == QStringLiteral("대기")) {
+        if (!sheetOnAccept) queue(0);
+        if (autoAccept && acceptOrder(kind, ToNumber(orderNo))) {
+            if (sheetOnAccept) queue(0);
+            if (billOnAccept) queue(1);
+        }
+    } else if (state == QString::fromUtf8(kind.acceptedWord)) {
+        if (sheetOnAccept) queue(0);
+        if (billOnAccept) queue(1);
+    } else if (state == QString::fromUtf8(kind.readyWord)) {
+        if (!billOnAccept) queue(1);
+    }
+}
+
+bool runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const IntSetting& acceptKey) {
+    const QString head = QStringLiteral("lib_NUV_Order→") + QString::fromUtf8(kind.routine);
+    WriteLog(head + QStringLiteral(" ··· (1) 진입점"), QStringLiteral("_Load"));
+    BusyScope busy(doing);
+    if (!busy.acquired()) return true;
+    WriteLog(head + QStringLiteral(" ··· (2) ") + QString::fromUtf8(kind.doingName) + QStringLiteral(" 중복진행보초 통과"),
+             QStringLiteral("_Load"));
+    // Nothing a poll meets may open a box: nobody asked for it.
+    const BackgroundWork background;
+    const bool autoAccept = acceptKey.read() == 1;
+    const QDate today = WallNow().date();
+    const QString reply = fetchOrderList(kind, today);
+
+    ShowBoardCount(kind.board, pollCount(reply, QStringLiteral("scount")), pollCount(reply, QStringLiteral("allcount")));
+
+    // Orders promised for one of the last six days or later; the texts begin "yyyy-MM-dd".
+    const QString oldest = today.addDays(-6).toString(QStringLiteral("yyyy-MM-dd"));
+    for (const QString& record : ReadTaggedRecords(reply, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"))) {
+        QString promised;
+        ReadNamedField(record, QStringLiteral("regdatess"), promised);
+        if (oldest > promised) continue;
+        handleOrder(kind, record, autoAccept);
+    }
     return true;
 }
 
-bool 출력_검색_배달() {
-    WriteLog(QStringLiteral("출력_검색_배달"), QStringLiteral("_PRN0"));
-    return true;
-}
+}  // namespace
+
+bool 출력_검색_포장() { return runOrderPoll(kTakeoutPoll, g_OrderPolling.포장_Doing, kTOTakeToAccept); }
+
+bool 출력_검색_배달() { return runOrderPoll(kDeliveryPoll, g_OrderPolling.배달_Doing, kDeliveryTakeToAccept); }
 
 namespace {
 

@@ -1,10 +1,28 @@
 #pragma once
+#include "common/busy.h"
 #include "printing/slip_outputs.h"
 
 #include <QString>
 
+#include <array>
+
 // The background polls of new takeout and delivery orders and the slip routines that the
-// print timer calls. Each poll returns at once while its own previous run is still going.
+// print timer calls.
+struct OrderPollingGlobals {
+    // Each poll returns at once while its own previous run is still going.
+    BusyFlag 포장_Doing;
+    BusyFlag 배달_Doing;
+    // Takeout, delivery: a list with its counts has arrived since the program started.
+    // Until then every poll asks for the last six days by date, so a first poll that
+    // met an outage is asked again the same way.
+    std::array<bool, 2> g_FirstPoll{};
+};
+extern OrderPollingGlobals g_OrderPolling;
+
+// One poll of the store's takeout (delivery) orders: the counts onto the board's top
+// button, automatic acceptance of waiting orders where the store switched it on, and the
+// kitchen order sheet and the bill queued once per order at the state the printer
+// settings name. True after a run and when the poll was already running.
 bool 출력_검색_포장();
 bool 출력_검색_배달();
 

@@ -3,6 +3,7 @@
 #include "common/error_line.h"
 #include "common/paths.h"
 #include "common/setting_key.h"
+#include "state/board_buttons.h"
 #include "state/program_state.h"
 
 #include <QLockFile>
@@ -76,10 +77,6 @@ void InitStartupGlobals() {
 
 void ReadStartupSettings() {
     ShellGlobals& s = g_Shell;
-    static const TextSetting captions[4] = {{"TopButton", "Button0", "예약"},
-                                            {"TopButton", "Button1", "포장"},
-                                            {"TopButton", "Button2", "웨이팅"},
-                                            {"TopButton", "Button3", "배달"}};
     s.g_PgCancelPW = kPgCancelPWSetting.read();
-    for (int i = 0; i < 4; ++i) s.g_TopButton[static_cast<size_t>(i)] = captions[i].read();
+    for (int i = 0; i < 4; ++i) s.g_TopButton[static_cast<size_t>(i)] = kTopButtonSettings[i].read();
 }

@@ -10,3 +10,9 @@ std::array<bool, 4> BoardButtonStates(bool hideUnused, const std::array<bool, 4>
 void ApplyBoardButtons(const std::array<bool, 4>& enabled) {
     if (MainWindowSurface* surface = MainSurface()) surface->setBoardButtonsEnabled(enabled);
 }
+
+void ShowBoardCaption(int board, const QString& caption) {
+    if (board < 0 || board > 3) return;
+    if (MainWindowSurface* surface = MainSurface())
+        surface->setBoardCount(board, caption, g_Timers.g_PollCounts[size_t(board) * 2] != 0);
+}

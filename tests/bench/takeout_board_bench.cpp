@@ -1,6 +1,8 @@
+#include "fake_server/endpoints_reservation.h"
 #include "fake_server/endpoints_takeout.h"
 #include "fake_server/fake_server.h"
 #include "orders/takeout/takeout_board.h"
+#include "orders/reservation/ui/frm_reservation.h"
 #include "orders/takeout/ui/frm_takeout.h"
 #include "state/program_state.h"
 
@@ -46,6 +48,23 @@ struct Board {
         form->forceLoad(0);
     }
     ~Board() { delete form; }
+    // The same store's reservations instead: 1,000 of today, listed against their order of
+    // visit, which the board sorts.
+    static void reservations(FakeServer& server, int count) {
+        server.withStore([count](FakeStore& s) {
+            ReservationFakeState& r = ReservationFake(s);
+            const std::vector<ReservationFakeRecord> samples = r.reservations;
+            r.reservations.clear();
+            for (int i = 0; i < count; ++i) {
+                ReservationFakeRecord one = samples[static_cast<size_t>(i) % samples.size()];
+                one.num = 10000 + i;
+                one.day = samples[0].day;
+                one.fields["regdatess"] = one.day;
+                one.fields["regdatess3"] = QString::asprintf("%02d:%02d", (count - i) / 60 % 24, (count - i) % 60).toStdString();
+                r.reservations.push_back(one);
+            }
+        });
+    }
     void flip(int num) {
         server.withStore([num](FakeStore& s) {
             for (TakeoutFakeOrder& o : TakeoutFake(s).orders)
@@ -86,3 +105,32 @@ static void BM_TakeoutRowFormat(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(FormatTakeoutRow(record, QStringLiteral("Y")));
 }
 BENCHMARK(BM_TakeoutRowFormat)->Unit(benchmark::kMicrosecond);
+
+// The reservation board: 1,000 reservations sorted by their visit, one of them changed (its
+// seat, then its time, which moves its row) before each refresh.
+static void BM_ReservationRefreshOneChanged(benchmark::State& state) {
+    app();
+    FakeServer server;
+    server.start();
+    for (int i = 0; i < 2000 && !server.running(); ++i) QThread::usleep(500);
+    Board::reservations(server, int(state.range(0)));
+    g_Shell.g_ServerURL = server.baseUrl();
+    g_Shell.g_LoginID = QStringLiteral("sample");
+    g_Shell.g_LoginPW = QStringLiteral("sample");
+    frm예약 form(nullptr);
+    form.forceLoad(0);
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        server.withStore([round](FakeStore& s) {
+            for (ReservationFakeRecord& r : ReservationFake(s).reservations)
+                if (r.num == 10500) {
+                    r.fields["table"] = "T" + std::to_string(round);
+                    if (round % 2) r.fields["regdatess3"] = round % 4 == 1 ? "23:59" : "00:00";
+                }
+        });
+        form.forceLoad(0);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ReservationRefreshOneChanged)->Arg(1000)->Unit(benchmark::kMillisecond);

@@ -429,3 +429,122 @@ TEST_F(GridTest, GradientHeaderIsPainted) {
     EXPECT_EQ(QColor(shot.pixel(origin.x(), origin.y())), QColor(246, 247, 251));
     EXPECT_EQ(QColor(shot.pixel(origin.x(), origin.y() + 19)), QColor(152, 176, 200));
 }
+
+TEST_F(GridTest, TwoHeadingRowsWithSpansArePaintedByTheOwner) {
+    grid.setMaxCols(5);
+    grid.setHeaderRows(2);
+    grid.horizontalHeader()->setFixedHeight(40);
+    grid.setColumnHeading(1, 1, "A");
+    grid.setColumnHeading(2, 1, "그룹");
+    grid.setColumnHeading(2, 2, "x");
+    grid.setColumnHeading(3, 2, "y");
+    grid.setColumnHeading(4, 1, "시작");
+    grid.addHeadingSpan(1, 1, 1, 2);
+    grid.addHeadingSpan(2, 1, 2, 1);
+    grid.addHeadingSpan(4, 1, 2, 2);
+    for (int c = 0; c < 5; ++c) grid.setColumnWidth(c, 30);
+    EXPECT_EQ(grid.headingCell(3, 1), (Grid::HeadingCell{2, 1, 2, 1}));
+    EXPECT_EQ(grid.headingCell(3, 2), (Grid::HeadingCell{3, 2, 1, 1}));
+    EXPECT_EQ(grid.headingCell(5, 2), (Grid::HeadingCell{4, 1, 2, 2}));
+    EXPECT_EQ(grid.columnHeading(5, 1), "E");  // covered: its own text is never drawn
+
+    QStringList painted;
+    grid.setHeadingPainter([&](QPainter& p, const Grid::HeadingCell& cell, const QRect& rect, const QString& text) {
+        p.fillRect(rect, Qt::blue);
+        if (cell.col > 0)
+            painted << QStringLiteral("%1,%2 %3x%4 %5").arg(cell.col).arg(cell.row).arg(rect.width()).arg(rect.height()).arg(text);
+    });
+    grid.show();
+    grid.horizontalHeader()->grab();
+    painted.removeDuplicates();
+    std::sort(painted.begin(), painted.end());
+    EXPECT_EQ(painted, (QStringList{"1,1 30x40 A", "2,1 60x20 그룹", "2,2 30x20 x", "3,2 30x20 y", "4,1 60x40 시작"}));
+    // A hidden column leaves its span narrower.
+    grid.setColVisible(5, false);
+    painted.clear();
+    grid.horizontalHeader()->grab();
+    EXPECT_TRUE(painted.contains("4,1 30x40 시작")) << painted.join(" | ").toStdString();
+}
+
+TEST_F(GridTest, StableSortOnUpToThreeKeysNumbersAsNumbers) {
+    grid.setMaxCols(3);
+    grid.setMaxRows(5);
+    SpreadSetColumn(&grid, 1, ColKind::NumberCentre);
+    SpreadSetColumn(&grid, 2, ColKind::StaticLeft);
+    const QStringList a = {"10", "2", "2", "10", "1"};
+    const QStringList b = {"b", "b", "a", "a", "z"};
+    for (int r = 1; r <= 5; ++r) {
+        grid.setText(1, r, a[r - 1]);
+        grid.setText(2, r, b[r - 1]);
+        grid.setText(3, r, QString::number(r));
+    }
+    grid.setCurrentIndex(grid.model()->index(3, 2));  // the row that holds "4"
+    grid.sortRows({{1, true}, {2, true}});
+    QStringList order;
+    for (int r = 1; r <= 5; ++r) order << grid.text(3, r);
+    EXPECT_EQ(order, (QStringList{"5", "3", "2", "4", "1"}));  // 1 < 2 < 10 numerically
+    EXPECT_EQ(grid.text(3, grid.activeRow()), "4");            // the current cell follows its row
+    grid.sortRows({{1, false}});                               // ties keep their order
+    order.clear();
+    for (int r = 1; r <= 5; ++r) order << grid.text(3, r);
+    EXPECT_EQ(order, (QStringList{"4", "1", "3", "2", "5"}));
+}
+
+TEST_F(GridTest, FrozenColumnsHiddenRowsSelectionModeAndRowColour) {
+    grid.setMaxCols(6);
+    grid.setMaxRows(4);
+    SpreadSetColumn(&grid, 3, ColKind::EditLeft);
+    grid.setFrozenCols(2);
+    grid.show();
+    auto* frozen = grid.findChild<QTableView*>("frozenColumns");
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_EQ(grid.frozenCols(), 2);
+    EXPECT_FALSE(frozen->isColumnHidden(1));
+    EXPECT_TRUE(frozen->isColumnHidden(2));
+    EXPECT_EQ(frozen->width(), grid.columnWidth(0) + grid.columnWidth(1));
+    grid.setColVisible(1, false);
+    EXPECT_TRUE(frozen->isColumnHidden(0));
+    EXPECT_EQ(frozen->width(), grid.columnWidth(1));
+
+    grid.setRowVisible(2, false);
+    EXPECT_FALSE(grid.isRowVisible(2));
+    EXPECT_TRUE(frozen->isRowHidden(1));
+    grid.setRowVisible(2, true);
+    EXPECT_TRUE(grid.isRowVisible(2));
+    EXPECT_FALSE(frozen->isRowHidden(1));
+
+    grid.setRowSelectMode(true);
+    EXPECT_EQ(grid.selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(frozen->editTriggers(), QAbstractItemView::NoEditTriggers);
+    grid.setRowSelectMode(false);
+    EXPECT_EQ(grid.selectionBehavior(), QAbstractItemView::SelectItems);
+    EXPECT_NE(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
+
+    grid.setRowFore(3, Qt::red);
+    for (int c = 1; c <= 6; ++c) EXPECT_EQ(grid.cellFore(c, 3), QColor(Qt::red));
+    EXPECT_NE(grid.cellFore(1, 2), QColor(Qt::red));
+    grid.setRowFore(3, QColor());
+    EXPECT_NE(grid.cellFore(1, 3), QColor(Qt::red));
+}
+
+TEST_F(GridTest, DropDownByPositionHoldsTheItemsPlace) {
+    SpreadSetColumn(&grid, 1, ColKind::DropDown, "-\t추천\t히트");
+    grid.setDropDownByPosition(1, true);
+    QSignalSpy changed(&grid, &Grid::cellChanged);
+    grid.show();
+    grid.setText(1, 1, "2");
+    EXPECT_EQ(grid.displayText(1, 1), "히트");
+    grid.setText(1, 2, "9");  // outside the list: shows nothing
+    EXPECT_EQ(grid.displayText(1, 2), "");
+    const QModelIndex cell = grid.model()->index(0, 0);
+    grid.setCurrentIndex(cell);
+    grid.edit(cell);
+    auto* combo = grid.viewport()->findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentIndex(), 2);
+    combo->setCurrentIndex(1);
+    Q_EMIT combo->activated(1);
+    EXPECT_EQ(grid.text(1, 1), "1");
+    EXPECT_EQ(changed.size(), 1);
+}

@@ -170,7 +170,4 @@ KVFAKE_ENDPOINTS(analysis) {
               [](const FakeRequest& req, FakeStore& store) { return analysisMemberList(req, store, 0); });
     server.on("/program/SearchMember1.php",
               [](const FakeRequest& req, FakeStore& store) { return analysisMemberList(req, store, 1); });
-    // The delivery board's list joins this handler when the board lands.
-    server.on("/vbPHP/deliveryorderload.php",
-              [](const FakeRequest& req, FakeStore& store) { return AnalysisOrderList(req, store, 3); });
 }

@@ -15,12 +15,8 @@ FakeResponse counts(const FakeRequest& req, const FakeStore& store, int fresh, i
 }  // namespace
 
 KVFAKE_ENDPOINTS(mainwin) {
-    // The same lists answer the analysis's whole-history request.
-    server.on("/vbPHP/zzimorderload.php", [](const FakeRequest& req, FakeStore& store) {
-        if (IsAnalysisListRequest(req)) return AnalysisOrderList(req, store, 0);
-        const MainWindowFakeState& s = MainWindowFake(store);
-        return counts(req, store, s.reservationNew, s.reservationAll);
-    });
+    // The same list answers the analysis's whole-history request. (The reservation counts
+    // come from the reservations themselves: endpoints_reservation.cpp.)
     server.on("/vbPHP/waittingorderload.php", [](const FakeRequest& req, FakeStore& store) {
         if (IsAnalysisListRequest(req)) return AnalysisOrderList(req, store, 2);
         const MainWindowFakeState& s = MainWindowFake(store);

@@ -1,7 +1,7 @@
 // The order details the kitchen order sheet and the bill load again before they print.
 #include "fake_server/endpoints_slips.h"
 
-#include "fake_server/endpoints_takeout.h"
+#include "fake_server/endpoints_takeout_detail.h"
 
 const char* const kSampleTakeoutOrder =
     "성공 phone[01012345678]phone  requestname[홍길동]requestname regdate[2026-12-13 10:15:00]regdate "
@@ -59,10 +59,10 @@ KVFAKE_ENDPOINTS(slips) {
             const auto& orders = takeout ? SlipsFake(store).takeout : SlipsFake(store).delivery;
             const auto it = orders.find(req.field(key));
             if (it != orders.end()) return FakeResponse::text(it->second);
-            // The takeout board's orders answer with their record as it stands now.
+            // The takeout board's orders answer with their detail as it stands now.
             if (takeout)
                 if (const TakeoutFakeOrder* o = FindTakeoutFakeOrder(TakeoutFake(store), req.field(key)))
-                    return FakeResponse::text("성공 " + TakeoutFakeRecord(*o));
+                    return FakeResponse::text("성공" + TakeoutFakeDetail(*o));
             return FakeResponse::text(std::string());
         });
     }

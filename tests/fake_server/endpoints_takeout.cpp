@@ -155,7 +155,7 @@ KVFAKE_ENDPOINTS(takeout) {
             {"N", "거절"}, {"Y", "접수"},   {"H", "준비"},      {"finish", "완료"},
             {"PU", "픽업"}, {"X", "취소"}, {"noshow", "noshow"}, {"SB", "대기"}};
         const auto to = states.find(req.field("YNt"));
-        if (to == states.end() || req.field("reason").empty()) return FakeResponse::text("실패 잘못된 요청");
+        if (to == states.end()) return FakeResponse::text("실패 잘못된 요청");
         const bool cancels = to->first == "N" || to->first == "X" || to->first == "noshow";
         if (cancels != req.has("cancelpw")) return FakeResponse::text("실패 결제취소 비밀번호");
         for (TakeoutFakeOrder& o : s.orders) {

@@ -178,6 +178,17 @@ void FakeServer::dropConnections(int count) {
     m_drops = count;
 }
 
+void FakeServer::setPathDelayMs(const std::string& path, int ms) {
+    std::lock_guard lock(m_mutex);
+    m_pathDelays[path] = ms;
+}
+
+void FakeServer::dropEvery(int n) {
+    std::lock_guard lock(m_mutex);
+    m_dropEvery = n;
+    m_sinceDrop = 0;
+}
+
 std::vector<FakeRequest> FakeServer::requests() const {
     std::lock_guard lock(m_mutex);
     return m_requests;
@@ -225,12 +236,16 @@ void FakeServer::serve(const httplib::Request& req, httplib::Response& res) {
         if (!validUtf8(value)) m_violations.push_back(r.path + ": field " + key + " is not UTF-8");
     m_requests.push_back(r);
 
-    if (m_delayMs > 0) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_delayMs);
+    int delayMs = m_delayMs;
+    if (const auto it = m_pathDelays.find(r.path); it != m_pathDelays.end()) delayMs = std::max(delayMs, it->second);
+    if (delayMs > 0) {
+        // The lock is given up while waiting: other requests are answered meanwhile.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
         m_wake.wait_until(lock, until, [this] { return m_stopping; });
         if (m_stopping) return;
     }
-    if (m_drops != 0) {
+    const bool dropThisOne = m_dropEvery > 0 && ++m_sinceDrop % m_dropEvery == 0;
+    if (m_drops != 0 || dropThisOne) {
         if (m_drops > 0) --m_drops;
         shutdownConnection(req.remote_port, req.local_port);
         return;

@@ -132,6 +132,10 @@ public:
     void setForcedStatus(int status);
     // The next `count` requests are read and logged, then closed without a reply (-1: all).
     void dropConnections(int count);
+    // Requests to this path wait this long before they are answered (0: no wait of its own).
+    void setPathDelayMs(const std::string& path, int ms);
+    // Every n-th request from now on is read and logged, then closed without a reply (0: off).
+    void dropEvery(int n);
 
     // Request log and checks.
     std::vector<FakeRequest> requests() const;
@@ -163,6 +167,9 @@ private:
     int m_delayMs = 0;
     int m_forcedStatus = 0;
     int m_drops = 0;
+    std::map<std::string, int> m_pathDelays;
+    int m_dropEvery = 0;
+    int m_sinceDrop = 0;
 };
 
 #define KVFAKE_ENDPOINTS(area)                                                                   \

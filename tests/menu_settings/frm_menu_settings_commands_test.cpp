@@ -10,6 +10,7 @@
 #include "fake_server/endpoints_printing.h"
 #include "fake_server/fake_server.h"
 #include "menu_settings/ui/frm_menu_settings.h"
+#include "menu_settings/ui/frm_menu_category.h"
 #include "menu_settings/ui/menu_dialogs.h"
 #include "printing/printer_settings.h"
 #include "shell/ui/frm_main_mdi.h"

@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogue_tables.h"
 #include "common/log.h"
+#include "common/multipart.h"
 #include "common/server_request.h"
 #include "fake_server/endpoints_printing.h"
 #include "state/program_state.h"
@@ -90,22 +91,6 @@ TEST_F(MenuItemPicturesTest, PreparedPictureIsJpegAndPngOnWhite) {
     EXPECT_TRUE(PreparePicture(text.fileName()).isNull());
 }
 
-TEST_F(MenuItemPicturesTest, UploadBodyIsByteExact) {
-    const QByteArray file(1000, 'x');
-    const QByteArray body = MenuPictureUploadBody(u("123.png"), file);
-    EXPECT_EQ(body.size(), 1193);
-    const QByteArray head =
-        "-----------------------------265001916915724\r\n"
-        "Content-Disposition: form-data; name=\"file\"; filename=\"123.png\"\r\n"
-        "Content-Type: image/png\r\n"
-        "PNG\r\n"
-        "\r\n";
-    EXPECT_EQ(head.size(), 143);
-    EXPECT_EQ(body.left(143), head);
-    EXPECT_EQ(body.mid(143, 1000), file);
-    EXPECT_EQ(body.mid(1143), QByteArray("\r\n-----------------------------265001916915724--\r\n"));
-}
-
 TEST_F(MenuItemPicturesTest, UploadGoesOnceWithItsTrueLength) {
     const QByteArray bytes("\xFF\xD8 jpeg data \x00\x01 end", 19);
     QFile file(QDir(g_Shell.g_MenuImageFolder).filePath(u("57_s.png")));
@@ -121,7 +106,7 @@ TEST_F(MenuItemPicturesTest, UploadGoesOnceWithItsTrueLength) {
     ASSERT_EQ(sent.files.size(), 1u);
     EXPECT_EQ(sent.files[0].filename, "57.png");
     EXPECT_EQ(sent.files[0].content, bytes.toStdString());
-    EXPECT_EQ(sent.contentLength, std::to_string(MenuPictureUploadBody(u("57.png"), bytes).size()));
+    EXPECT_EQ(sent.contentLength, std::to_string(MultipartImageBody(u("57.png"), bytes).size()));
     EXPECT_EQ(sent.contentType, "multipart/form-data; boundary=---------------------------265001916915724");
     EXPECT_EQ(sent.userAgent, "Mozilla/5.0 (Windows NT 5.1; rv:16.0) Gecko/20100101 Firefox/16.0");
     server.withStore([&](FakeStore& s) { EXPECT_EQ(PrintingFake(s).pictures["/menuimag/57.png"].bytes, bytes.toStdString()); });

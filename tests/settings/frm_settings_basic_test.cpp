@@ -363,7 +363,8 @@ TEST_F(StorePage, LogoButtonsFollowTheLogoFile) {
     EXPECT_FALSE(page->CMD[12]->isEnabled());
     EXPECT_TRUE(page->CMD[13]->isEnabled());
     EXPECT_FALSE(page->img로고->pixmap().isNull());
-    // A press keeps the state the logo gives the button; a disabled one logs and does nothing.
+    // No to the delete question keeps the button usable; a disabled one logs and does nothing.
+    boxes.box.answers = {MsgResult::No};
     page->CMD_Click(13);
     EXPECT_TRUE(page->CMD[13]->isEnabled());
     page->CMD_Click(12);

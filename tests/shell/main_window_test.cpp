@@ -3,9 +3,12 @@
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
 #include "customer/ui/frm_customer_voice.h"
+#include "fake_server/endpoints_delivery.h"
 #include "fake_server/endpoints_login.h"
 #include "fake_server/endpoints_mainwin.h"
+#include "fake_server/endpoints_reservation.h"
 #include "fake_server/endpoints_slips.h"
+#include "fake_server/endpoints_takeout.h"
 #include "fake_server/fake_server.h"
 #include "messaging/ui/frm_message_history.h"
 #include "orders/delivery/ui/frm_delivery.h"
@@ -87,12 +90,15 @@ protected:
     }
     void setCounts(int rNew, int rAll, int wNew, int wAll, const char* credit) {
         server.withStore([&](FakeStore& s) {
+            SetReservationFakeCounts(s, rNew, rAll);
             MainWindowFakeState& m = MainWindowFake(s);
-            m.reservationNew = rNew;
-            m.reservationAll = rAll;
             m.waitingNew = wNew;
             m.waitingAll = wAll;
             LoginFake(s).smsPoint = credit;
+            // The takeout and delivery pollers count too: their lists stay empty here.
+            TakeoutFake(s).orders.clear();
+            TakeoutFake(s).sampled = true;
+            DeliveryFake(s).orders.clear();
         });
     }
     std::array<QString, 3> creditTexts() const {

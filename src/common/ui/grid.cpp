@@ -8,15 +8,18 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -79,7 +82,17 @@ public:
         m_styles.resize(cols);
         m_headings.resize(cols);
         m_locked.resize(cols, false);
+        m_byPosition.resize(cols, false);
         endResetModel();
+    }
+    // Moves a row with its cells; the row headings stay with their places.
+    void moveRow(int from, int to) {
+        if (from == to || from < 1 || to < 1 || from > rowCount() || to > rowCount()) return;
+        beginMoveRows(QModelIndex(), from - 1, from - 1, QModelIndex(), to > from ? to : to - 1);
+        std::vector<Cell> moving = std::move(m_cells[from - 1]);
+        m_cells.erase(m_cells.begin() + (from - 1));
+        m_cells.insert(m_cells.begin() + (to - 1), std::move(moving));
+        endMoveRows();
     }
     void setRows(int rows) {
         rows = std::max(0, rows);
@@ -118,6 +131,60 @@ public:
     void setLocked(int col, bool on) {
         if (col >= 1 && col <= m_cols) m_locked[col - 1] = on;
     }
+    bool byPosition(int col) const { return col >= 1 && col <= m_cols && m_byPosition[col - 1]; }
+    void setByPosition(int col, bool on) {
+        if (col >= 1 && col <= m_cols) m_byPosition[col - 1] = on;
+    }
+
+    // A stable sort of all rows; persistent indexes (the current cell, hidden rows) follow.
+    void sortRows(const QList<Grid::SortKey>& keys) {
+        const int n = rowCount();
+        if (n < 2 || keys.isEmpty()) return;
+        struct Key {
+            bool numeric;
+            int col;
+            bool asc;
+        };
+        std::vector<Key> ks;
+        for (const auto& k : keys)
+            if (k.col >= 1 && k.col <= m_cols) ks.push_back({style(k.col).type() == GridCellType::Number, k.col, k.ascending});
+        // Numbers are read once, not in every comparison.
+        std::vector<std::vector<double>> nums(ks.size());
+        for (size_t k = 0; k < ks.size(); ++k) {
+            if (!ks[k].numeric) continue;
+            nums[k].resize(n);
+            for (int r = 0; r < n; ++r)
+                nums[k][r] = ParseGridNumber(m_cells[r][ks[k].col - 1].text).value_or(-std::numeric_limits<double>::infinity());
+        }
+        std::vector<int> order(n);
+        for (int r = 0; r < n; ++r) order[r] = r;
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            for (size_t k = 0; k < ks.size(); ++k) {
+                int c = 0;
+                if (ks[k].numeric) c = nums[k][a] < nums[k][b] ? -1 : (nums[k][b] < nums[k][a] ? 1 : 0);
+                else c = m_cells[a][ks[k].col - 1].text.compare(m_cells[b][ks[k].col - 1].text);
+                if (c != 0) return ks[k].asc ? c < 0 : c > 0;
+            }
+            return false;
+        });
+        Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        std::vector<int> newPos(n);
+        for (int i = 0; i < n; ++i) newPos[order[i]] = i;
+        std::vector<std::vector<Cell>> sorted(n);
+        for (int i = 0; i < n; ++i) sorted[i] = std::move(m_cells[order[i]]);
+        m_cells = std::move(sorted);
+        const QModelIndexList from = persistentIndexList();
+        QModelIndexList to;
+        for (const QModelIndex& i : from) to << index(newPos[i.row()], i.column());
+        changePersistentIndexList(from, to);
+        Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+    void setRowFore(int row, const QColor& fore) {
+        if (row < 1 || row > rowCount()) return;
+        for (Cell& c : m_cells[row - 1]) c.fore = fore;
+        rowChanged(row);
+    }
+
     QString heading(int col) const {
         if (col < 1 || col > m_cols) return QString();
         return m_headings[col - 1].value_or(columnLetters(col));
@@ -164,6 +231,13 @@ public:
         case GridCellType::CheckBox:
         case GridCellType::Picture:
             return QString();
+        case GridCellType::DropDown:
+            if (byPosition(col)) {
+                bool ok = false;
+                const int at = c->text.toInt(&ok);
+                return ok ? s.dropItems.value_or(QStringList()).value(at) : QString();
+            }
+            return c->text;
         default:
             return c->text;
         }
@@ -275,6 +349,7 @@ private:
     std::vector<std::optional<QString>> m_headings;
     std::vector<std::optional<QString>> m_rowHeadings;
     std::vector<bool> m_locked;
+    std::vector<bool> m_byPosition;
     GridColours m_colours;
 };
 
@@ -356,7 +431,8 @@ public:
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-            combo->setCurrentIndex(combo->findText(index.data(Qt::EditRole).toString()));
+            const QString value = index.data(Qt::EditRole).toString();
+            combo->setCurrentIndex(m_model->byPosition(index.column() + 1) ? value.toInt() : combo->findText(value));
             return;
         }
         QStyledItemDelegate::setEditorData(editor, index);
@@ -364,7 +440,10 @@ public:
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
         if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-            model->setData(index, combo->currentText(), Qt::EditRole);
+            model->setData(index,
+                           m_model->byPosition(index.column() + 1) ? QString::number(combo->currentIndex())
+                                                                    : combo->currentText(),
+                           Qt::EditRole);
             return;
         }
         QStyledItemDelegate::setModelData(editor, model, index);
@@ -466,6 +545,13 @@ protected:
     }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
+        if (const Grid::HeadingPainter& owner = m_grid->headingPainter()) {
+            const Grid::HeadingCell corner{0, 1, 1, std::max(1, m_grid->headerRows())};
+            p.save();
+            owner(p, corner, rect(), text);
+            p.restore();
+            return;
+        }
         const GridHeaderPaint paint = m_grid->headerPaint();
         const int h = height();
         if (paint == GridHeaderPaint::Solid || paint == GridHeaderPaint::StyleSheet)
@@ -481,9 +567,66 @@ private:
     const Grid* m_grid;
 };
 
+// Heading rows drawn cell by cell: a span is one rectangle over its columns (those this
+// header shows) and heading rows, painted by the owning window or, without its painter,
+// flat in the button colour with the text centred.
+class SpanHeader : public QHeaderView {
+public:
+    SpanHeader(const Grid* grid, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), m_grid(grid) {
+        setSectionsClickable(true);
+        setHighlightSections(false);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(viewport());
+        const int rows = std::max(1, m_grid->headerRows());
+        const int h = viewport()->height();
+        for (int s = 0; s < count(); ++s) {
+            if (isSectionHidden(s)) continue;
+            const int col = s + 1;
+            for (int hr = 1; hr <= rows; ++hr) {
+                const Grid::HeadingCell cell = m_grid->headingCell(col, hr);
+                if (cell.row != hr) continue;  // covered by the span above
+                int first = -1, left = 0, right = 0;
+                for (int c = cell.col; c < cell.col + cell.cols; ++c) {
+                    const int sec = c - 1;
+                    if (sec < 0 || sec >= count() || isSectionHidden(sec)) continue;
+                    if (first < 0) {
+                        first = c;
+                        left = sectionViewportPosition(sec);
+                    }
+                    right = sectionViewportPosition(sec) + sectionSize(sec);
+                }
+                if (first != col) continue;  // painted from the span's first shown column
+                const int top = (hr - 1) * h / rows;
+                const int bottom = std::min(rows, hr - 1 + cell.rows) * h / rows;
+                const QRect rect(left, top, right - left, bottom - top);
+                const QString text = m_grid->columnHeading(cell.col, cell.row);
+                p.save();
+                p.setClipRect(rect);
+                if (const Grid::HeadingPainter& owner = m_grid->headingPainter()) {
+                    owner(p, cell, rect, text);
+                } else {
+                    p.fillRect(rect, palette().button());
+                    p.setPen(palette().mid().color());
+                    p.drawRect(rect.adjusted(0, 0, -1, -1));
+                    p.setPen(palette().buttonText().color());
+                    p.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);
+                }
+                p.restore();
+            }
+        }
+    }
+
+private:
+    const Grid* m_grid;
+};
+
 }  // namespace
 
 void Grid::setCornerHeading(const QString& text) {
+    m_corner = text;
     auto* corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
     if (!corner) return;
     auto* heading = static_cast<CornerHeading*>(corner->findChild<QWidget*>(QStringLiteral("cornerHeading")));
@@ -503,20 +646,203 @@ Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this)) {
         if (check) Q_EMIT buttonClicked(col, row);
         Q_EMIT cellChanged(col, row);
     };
-    connect(this, &QTableView::clicked, this,
-            [this](const QModelIndex& i) { Q_EMIT cellClicked(i.column() + 1, i.row() + 1); });
-    connect(this, &QTableView::doubleClicked, this,
-            [this](const QModelIndex& i) { Q_EMIT cellDoubleClicked(i.column() + 1, i.row() + 1); });
+    wireClicks(this);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int s) { Q_EMIT cellClicked(s + 1, 0); });
     connect(verticalHeader(), &QHeaderView::sectionClicked, this, [this](int s) { Q_EMIT cellClicked(0, s + 1); });
     setColours(GridColours{});
 }
+
+void Grid::wireClicks(QTableView* view) {
+    connect(view, &QTableView::clicked, this,
+            [this](const QModelIndex& i) { Q_EMIT cellClicked(i.column() + 1, i.row() + 1); });
+    connect(view, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& i) { Q_EMIT cellDoubleClicked(i.column() + 1, i.row() + 1); });
+}
+
+void Grid::setHeaderRows(int rows) {
+    rows = std::clamp(rows, 1, 2);
+    const int oneRow = std::max(horizontalHeader()->sizeHint().height() / std::max(1, m_headerRows), 20);
+    m_headerRows = rows;
+    installSpanHeader(this);
+    horizontalHeader()->setFixedHeight(oneRow * rows);
+    updateFrozen();
+}
+
+void Grid::setColumnHeading(int col, int headerRow, const QString& text) {
+    if (headerRow == 1 && col == 0) setCornerHeading(text);
+    else if (headerRow == 1) setColumnHeading(col, text);
+    else m_headings2.insert(col, text);
+    horizontalHeader()->viewport()->update();
+}
+
+QString Grid::columnHeading(int col, int headerRow) const {
+    if (headerRow == 1) return col == 0 ? m_corner : columnHeading(col);
+    return m_headings2.value(col);
+}
+
+void Grid::addHeadingSpan(int col, int headerRow, int cols, int rows) {
+    m_spans.append(HeadingCell{col, headerRow, std::max(1, cols), std::max(1, rows)});
+    horizontalHeader()->viewport()->update();
+}
+
+Grid::HeadingCell Grid::headingCell(int col, int headerRow) const {
+    for (const HeadingCell& s : m_spans)
+        if (col >= s.col && col < s.col + s.cols && headerRow >= s.row && headerRow < s.row + s.rows) return s;
+    return HeadingCell{col, headerRow, 1, 1};
+}
+
+void Grid::setHeadingPainter(HeadingPainter painter) {
+    m_headingPainter = std::move(painter);
+    installSpanHeader(this);
+    if (m_frozen) installSpanHeader(m_frozen);
+    if (auto* corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!corner->findChild<QWidget*>(QStringLiteral("cornerHeading"))) setCornerHeading(m_corner);
+        corner->update();
+    }
+}
+
+// The heading of a view becomes a span header; section sizes and the hidden ones are kept.
+void Grid::installSpanHeader(QTableView* view) {
+    QHeaderView* old = view->horizontalHeader();
+    if (dynamic_cast<SpanHeader*>(old)) return;
+    auto* header = new SpanHeader(this, view);
+    header->setDefaultSectionSize(old->defaultSectionSize());
+    header->setFont(old->font());
+    QList<int> widths;
+    QList<bool> hidden;
+    for (int i = 0; i < old->count(); ++i) {
+        widths << old->sectionSize(i);
+        hidden << old->isSectionHidden(i);
+    }
+    header->setHidden(old->isHidden());
+    if (old->minimumHeight() == old->maximumHeight()) header->setFixedHeight(old->height());
+    view->setHorizontalHeader(header);
+    for (int i = 0; i < widths.size(); ++i) {
+        header->resizeSection(i, widths[i]);
+        header->setSectionHidden(i, hidden[i]);
+    }
+    connect(header, &QHeaderView::sectionClicked, this, [this](int s) { Q_EMIT cellClicked(s + 1, 0); });
+    if (view == this) {
+        connect(header, &QHeaderView::sectionResized, this, [this](int i, int, int size) {
+            if (m_frozen && i < m_frozenCols) m_frozen->setColumnWidth(i, size);
+            updateFrozen();
+        });
+    }
+}
+
+void Grid::setFrozenCols(int cols) {
+    m_frozenCols = std::max(0, cols);
+    if (!m_frozen && m_frozenCols > 0) {
+        m_frozen = new QTableView(this);
+        m_frozen->setObjectName(QStringLiteral("frozenColumns"));
+        m_frozen->setModel(m_model);
+        m_frozen->setItemDelegate(new GridDelegate(m_model, m_frozen));
+        QItemSelectionModel* own = m_frozen->selectionModel();
+        m_frozen->setSelectionModel(selectionModel());  // one current cell and selection for both
+        delete own;
+        m_frozen->verticalHeader()->hide();
+        m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_frozen->setVerticalScrollMode(verticalScrollMode());
+        m_frozen->setFrameShape(QFrame::NoFrame);
+        m_frozen->setWordWrap(wordWrap());
+        m_frozen->setStyleSheet(styleSheet());
+        m_frozen->setFont(font());
+        if (dynamic_cast<SpanHeader*>(horizontalHeader()))
+            installSpanHeader(m_frozen);
+        else
+            connect(m_frozen->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                    [this](int s) { Q_EMIT cellClicked(s + 1, 0); });
+        wireClicks(m_frozen);
+        connect(verticalHeader(), &QHeaderView::sectionResized, m_frozen,
+                [this](int i, int, int size) { m_frozen->setRowHeight(i, size); });
+        connect(m_frozen->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+                &QAbstractSlider::setValue);
+        connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozen->verticalScrollBar(),
+                &QAbstractSlider::setValue);
+        viewport()->stackUnder(m_frozen);
+    }
+    if (m_frozen) {
+        m_frozen->setSelectionBehavior(selectionBehavior());
+        m_frozen->setEditTriggers(editTriggers());
+        m_frozen->setVisible(m_frozenCols > 0);
+    }
+    syncFrozenColumns();
+    updateFrozen();
+}
+
+void Grid::syncFrozenColumns() {
+    if (!m_frozen) return;
+    for (int i = 0; i < maxCols(); ++i) {
+        m_frozen->setColumnHidden(i, i >= m_frozenCols || isColumnHidden(i));
+        if (i < m_frozenCols) m_frozen->setColumnWidth(i, columnWidth(i));
+    }
+}
+
+void Grid::updateFrozen() {
+    if (!m_frozen || m_frozenCols == 0) return;
+    int width = 0;
+    for (int i = 0; i < m_frozenCols && i < maxCols(); ++i)
+        if (!isColumnHidden(i)) width += columnWidth(i);
+    m_frozen->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    m_frozen->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+    m_frozen->setGeometry(frameWidth() + (verticalHeader()->isHidden() ? 0 : verticalHeader()->width()), frameWidth(),
+                          width, viewport()->height() + (horizontalHeader()->isHidden() ? 0 : horizontalHeader()->height()));
+    m_frozen->verticalScrollBar()->setValue(verticalScrollBar()->value());
+}
+
+void Grid::resizeEvent(QResizeEvent* e) {
+    QTableView::resizeEvent(e);
+    updateFrozen();
+}
+
+void Grid::updateGeometries() {
+    QTableView::updateGeometries();
+    updateFrozen();
+}
+
+void Grid::setRowSelectMode(bool on) {
+    m_rowSelect = on;
+    const auto triggers = on ? QAbstractItemView::NoEditTriggers
+                             : (QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                QAbstractItemView::AnyKeyPressed);
+    for (QTableView* v : {static_cast<QTableView*>(this), m_frozen}) {
+        if (!v) continue;
+        v->setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+        v->setEditTriggers(triggers);
+    }
+}
+
+void Grid::setRowVisible(int row, bool visible) {
+    if (row < 1 || row > maxRows()) return;
+    setRowHidden(row - 1, !visible);
+    if (m_frozen) m_frozen->setRowHidden(row - 1, !visible);
+}
+
+bool Grid::isRowVisible(int row) const { return row >= 1 && row <= maxRows() && !isRowHidden(row - 1); }
+
+void Grid::setColVisible(int col, bool visible) {
+    if (col < 1 || col > maxCols()) return;
+    setColumnHidden(col - 1, !visible);
+    syncFrozenColumns();
+    updateFrozen();
+}
+
+bool Grid::isColVisible(int col) const { return col >= 1 && col <= maxCols() && !isColumnHidden(col - 1); }
+
+void Grid::sortRows(const QList<SortKey>& keys) { m_model->sortRows(keys.mid(0, 3)); }
+
+void Grid::setRowFore(int row, const QColor& fore) { m_model->setRowFore(row, fore); }
+
+void Grid::setDropDownByPosition(int col, bool on) { m_model->setByPosition(col, on); }
+bool Grid::dropDownByPosition(int col) const { return m_model->byPosition(col); }
 
 int Grid::maxCols() const { return m_model->columnCount(); }
 void Grid::setMaxCols(int cols) { m_model->setCols(cols); }
 int Grid::maxRows() const { return m_model->rowCount(); }
 void Grid::setMaxRows(int rows) { m_model->setRows(rows); }
 void Grid::clearRows() { m_model->setRows(0); }
+void Grid::moveRow(int from, int to) { m_model->moveRow(from, to); }
 
 void Grid::setText(int col, int row, const QString& text) {
     Cell* c = m_model->cell(col, row);
@@ -678,6 +1004,7 @@ const GridColours& Grid::colours() const { return m_model->colours(); }
 void Grid::setColours(const GridColours& colours) {
     m_model->setColours(colours);
     setStyleSheet(GridStyleSheet(colours));
+    if (m_frozen) m_frozen->setStyleSheet(styleSheet());
 }
 
 void Grid::setCheckPictureSource(std::function<QPixmap(int)> source) { checkPictureSource() = std::move(source); }

@@ -38,6 +38,8 @@ public:
     int maxRows() const;
     void setMaxRows(int rows);  // keeps the cells of rows that remain
     void clearRows();           // no rows left
+    // Moves row `from` with its cells so that it becomes row `to`; the rows between shift by one.
+    void moveRow(int from, int to);
 
     // Cell values. A number cell keeps the number (text() gives it unformatted, e.g.
     // "-1234.5"; text that is no number empties it); a check cell holds "1" or "0".
@@ -102,6 +104,61 @@ public:
     void setGradientHeader(bool on);
     bool gradientHeader() const { return m_headerPaint == GridHeaderPaint::BoardGradient; }
 
+    // ---- Heading rows ----
+    // One or two heading rows. Each column has a text per heading row (1 top, 2 bottom); the
+    // one-row calls above name row 1. Column 0 is the corner over the row headings.
+    void setHeaderRows(int rows);
+    int headerRows() const { return m_headerRows; }
+    void setColumnHeading(int col, int headerRow, const QString& text);
+    QString columnHeading(int col, int headerRow) const;
+    // A heading cell over several columns and/or both heading rows; its text is that of its
+    // top-left column and row.
+    struct HeadingCell {
+        int col = 0, row = 1, cols = 1, rows = 1;
+        bool operator==(const HeadingCell&) const = default;
+    };
+    void addHeadingSpan(int col, int headerRow, int cols, int rows);
+    // The cell that covers (col, headerRow): itself, or the span it lies in.
+    HeadingCell headingCell(int col, int headerRow) const;
+    // The owning window paints every heading cell (the span as one rectangle, in pixels).
+    using HeadingPainter = std::function<void(QPainter&, const HeadingCell&, const QRect&, const QString& text)>;
+    void setHeadingPainter(HeadingPainter painter);
+    const HeadingPainter& headingPainter() const { return m_headingPainter; }
+
+    // ---- Frozen columns ----
+    // The first `cols` columns stay in place when the grid scrolls sideways.
+    void setFrozenCols(int cols);
+    int frozenCols() const { return m_frozenCols; }
+
+    // ---- Row selection or cell editing ----
+    // On: a click selects the whole row and no cell is edited in place. Off: cells are edited.
+    void setRowSelectMode(bool on);
+    bool rowSelectMode() const { return m_rowSelect; }
+
+    // ---- Hidden rows and columns (1-based; the frozen columns follow) ----
+    void setRowVisible(int row, bool visible);
+    bool isRowVisible(int row) const;
+    void setColVisible(int col, bool visible);
+    bool isColVisible(int col) const;
+
+    // ---- Sorting ----
+    // Orders all rows by one to three key columns, a stable sort; number columns compare as
+    // numbers (a cell without a number first), the others as text.
+    struct SortKey {
+        int col = 1;
+        bool ascending = true;
+    };
+    void sortRows(const QList<SortKey>& keys);
+
+    // ---- Row text colour ----
+    // Every cell of the row in one text colour (invalid: the scheme's), announced once; the
+    // colour reads back from any of its cells through cellFore.
+    void setRowFore(int row, const QColor& fore);
+
+    // A drop-down column whose cells hold the chosen item's position (0-based) instead of its text.
+    void setDropDownByPosition(int col, bool on);
+    bool dropDownByPosition(int col) const;
+
     // Whether the grid repaints after each change.
     bool reDraw() const { return m_reDraw; }
     void setReDraw(bool on);
@@ -120,8 +177,25 @@ Q_SIGNALS:
     void cellChanged(int col, int row);        // the user changed a value (typed, chose, checked)
     void buttonClicked(int col, int row);      // the user toggled a check cell
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void updateGeometries() override;
+
 private:
+    void installSpanHeader(QTableView* view);
+    void updateFrozen();
+    void syncFrozenColumns();
+    void wireClicks(QTableView* view);
+
     GridModel* m_model;
+    QTableView* m_frozen = nullptr;
+    int m_frozenCols = 0;
+    int m_headerRows = 1;
+    bool m_rowSelect = false;
+    QHash<int, QString> m_headings2;  // heading row 2 by column; row 1 is the model's
+    QString m_corner;
+    QList<HeadingCell> m_spans;
+    HeadingPainter m_headingPainter;
     int m_row = 0;
     int m_col = 0;
     bool m_reDraw = true;

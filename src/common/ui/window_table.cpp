@@ -2,6 +2,8 @@
 
 #include "common/reset.h"
 
+#include <QApplication>
+
 #include <memory>
 #include <vector>
 
@@ -47,4 +49,10 @@ void SetCurrentWorkHandler(std::function<void(const QString& title)> handler) { 
 
 void ShowCurrentWork(const QString& title) {
     if (g_currentWork) g_currentWork(title);
+}
+
+QWidget* MainWindowWidget() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("frmMainMDI")) return w;
+    return nullptr;
 }

@@ -56,6 +56,9 @@ WindowEntry WindowEntryFor(int index, const QString& name, const QString& title,
 void SetCurrentWorkHandler(std::function<void(const QString& title)> handler);
 void ShowCurrentWork(const QString& title);
 
+// The main window, for the dialogs that place themselves over it (none before it exists).
+QWidget* MainWindowWidget();
+
 // Registers from a static initialiser of the window's own file, under a name of its own (the
 // unity build compiles several window files as one, where two registrations named alike clash):
 //     const WindowRegistration kTakeoutWindow(WindowEntryFor<frm포장>(1, "frm포장", "[ 포 장 ]", TopButtonColour::Board));

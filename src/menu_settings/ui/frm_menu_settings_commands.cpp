@@ -14,6 +14,9 @@
 #include "common/ui/window_effects.h"
 #include "menu_settings/menu_item_pictures.h"
 #include "menu_settings/menu_item_save.h"
+#include "menu_settings/ui/frm_menu_category.h"
+#include "menu_settings/ui/frm_menu_list.h"
+#include "menu_settings/ui/frm_menu_order.h"
 #include "menu_settings/ui/frm_menu_settings.h"
 #include "menu_settings/ui/menu_dialogs.h"
 #include "state/program_state.h"
@@ -96,6 +99,8 @@ void frm메뉴설정::runCommand(int Index) {
         auto* dialog = Form<frm메뉴설정_옵션메뉴>();
         dialog->m_FirstActivated = true;
         dialog->m_OptionMenu = m_OptionMenu;
+        dialog->m_resultGroups = &m_OptionMenu;
+        dialog->m_resultKind = &m_Ret_옵션메뉴_kind;
         RunMenuDialog(dialog);
         UnloadForm<frm메뉴설정_옵션메뉴>();
         if (!self) return;

@@ -2,47 +2,14 @@
 
 #include "common/reset.h"
 
-#include <QLayout>
-#include <QPushButton>
+#include <QDialog>
 
 namespace {
 
 MenuDialogRunner g_menuDialogRunner;
 const GlobalReset resetMenuDialogRunner("menu dialog runner", [] { g_menuDialogRunner = nullptr; });
 
-void AddCloseButton(QDialog* dialog) {
-    auto* close = new QPushButton(QStringLiteral("닫기"), dialog);
-    close->setObjectName(QStringLiteral("lblClose"));
-    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
-    if (dialog->layout()) dialog->layout()->addWidget(close);
-}
-
 }  // namespace
-
-frm메뉴설정_대분류::frm메뉴설정_대분류(QWidget* parent)
-    : ModalForm(QStringLiteral("frm메뉴설정_대분류"), QStringLiteral("대분류 등록"), parent) {
-    AddCloseButton(this);
-}
-
-frm메뉴설정_순서변경::frm메뉴설정_순서변경(QWidget* parent)
-    : ModalForm(QStringLiteral("frm메뉴설정_순서변경"), QStringLiteral("순서변경"), parent) {
-    AddCloseButton(this);
-}
-
-frm메뉴설정_옵션메뉴::frm메뉴설정_옵션메뉴(QWidget* parent)
-    : ModalForm(QStringLiteral("frm메뉴설정_옵션메뉴"), QStringLiteral("옵션메뉴"), parent) {
-    AddCloseButton(this);
-}
-
-frm메뉴설정_전체리스트::frm메뉴설정_전체리스트(QWidget* parent)
-    : ModalForm(QStringLiteral("frm메뉴설정_전체리스트"), QStringLiteral("전체 리스트"), parent) {
-    AddCloseButton(this);
-}
-
-frm메뉴설정_추천메뉴::frm메뉴설정_추천메뉴(QWidget* parent)
-    : ModalForm(QStringLiteral("frm메뉴설정_추천메뉴"), QStringLiteral("추천메뉴 등록"), parent) {
-    AddCloseButton(this);
-}
 
 void SetMenuDialogRunner(MenuDialogRunner runner) { g_menuDialogRunner = std::move(runner); }
 

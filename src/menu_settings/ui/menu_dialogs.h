@@ -1,5 +1,7 @@
 #pragma once
 #include "common/ui/child_form.h"
+#include "menu_settings/ui/frm_menu_options.h"
+#include "menu_settings/ui/frm_menu_recommended.h"
 
 #include <QString>
 
@@ -8,40 +10,8 @@
 
 class QDialog;
 
-// The dialogs the menu item editor opens modally: categories, item order, option groups,
-// the full item list and recommended menus. Each has the public members its opener sets;
-// until their own windows are built they show their title and a close button.
-
-class frm메뉴설정_대분류 : public ModalForm {
-public:
-    explicit frm메뉴설정_대분류(QWidget* parent = nullptr);
-};
-
-class frm메뉴설정_순서변경 : public ModalForm {
-public:
-    explicit frm메뉴설정_순서변경(QWidget* parent = nullptr);
-    QString m_분류;  // the category whose items are put in order
-};
-
-// Hands the five option groups back: its save writes them into the editor's groups and sets
-// the editor's m_Ret_옵션메뉴_kind to 1; its close leaves both as they were.
-class frm메뉴설정_옵션메뉴 : public ModalForm {
-public:
-    explicit frm메뉴설정_옵션메뉴(QWidget* parent = nullptr);
-    bool m_EventPrevent = false;
-    std::array<QString, 5> m_OptionMenu;  // m_OptionMenu0 .. m_OptionMenu4
-    QString m_FirstT;
-};
-
-class frm메뉴설정_전체리스트 : public ModalForm {
-public:
-    explicit frm메뉴설정_전체리스트(QWidget* parent = nullptr);
-};
-
-class frm메뉴설정_추천메뉴 : public ModalForm {
-public:
-    explicit frm메뉴설정_추천메뉴(QWidget* parent = nullptr);
-};
+// The dialogs the menu item editor opens modally have files of their own: the category
+// window, the display-order dialogs, option groups, recommended menus and the full list.
 
 // How the editor shows its dialogs modally; tests install a runner that drives the dialog
 // and returns when it has closed. nullptr restores exec().

@@ -8,6 +8,8 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QRegion>
+
+#include <utility>
 #include <QWindow>
 
 PanelButton::PanelButton(int index, QWidget* parent) : QLabel(parent), m_index(index) {
@@ -53,6 +55,7 @@ void PanelButton::resizeEvent(QResizeEvent* e) {
 }
 
 void PanelButton::mousePressEvent(QMouseEvent* e) {
+    m_releaseEndsDoubleClick = false;
     if (isEnabled() && m_pressRelease) setColours(m_pressRelease->press.text, m_pressRelease->press.face);
     QLabel::mousePressEvent(e);
 }
@@ -60,12 +63,16 @@ void PanelButton::mousePressEvent(QMouseEvent* e) {
 void PanelButton::mouseReleaseEvent(QMouseEvent* e) {
     if (isEnabled() && m_pressRelease) setColours(m_pressRelease->release.text, m_pressRelease->release.face);
     QLabel::mouseReleaseEvent(e);
-    if (isEnabled() && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+    // The release that ends a double click is not a click of its own: the double click
+    // already counted (or, on most buttons, did not count) as the second one.
+    const bool endsDoubleClick = std::exchange(m_releaseEndsDoubleClick, false);
+    if (isEnabled() && !endsDoubleClick && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
         Q_EMIT clicked(m_index);
 }
 
 void PanelButton::mouseDoubleClickEvent(QMouseEvent* e) {
     QLabel::mouseDoubleClickEvent(e);
+    m_releaseEndsDoubleClick = true;
     if (isEnabled() && m_doubleClickClicks) Q_EMIT clicked(m_index);
 }
 

@@ -28,7 +28,8 @@ public:
     void setBorder(const QColor& colour, int width);
     void setCorner(int pixels);
     void setPressRelease(std::optional<PressRelease> colours) { m_pressRelease = colours; }
-    // A double click counts as one more click (the category window's row-step buttons).
+    // A double click counts as one more click (the row-step buttons); elsewhere a double
+    // click is one click, so a quick double press adds or deletes once.
     void setDoubleClickActsAsClick(bool on) { m_doubleClickClicks = on; }
 
 Q_SIGNALS:
@@ -51,6 +52,7 @@ private:
     int m_corner = 3;
     std::optional<PressRelease> m_pressRelease;
     bool m_doubleClickClicks = false;
+    bool m_releaseEndsDoubleClick = false;
 };
 
 // Enter moves the focus on like TAB in the window's controls. The window's exception decides

@@ -38,6 +38,7 @@ QList<qint32> ReadBoardCounts(const BoardKind& kind, const QString& reply) {
 QString BoardCountLabel(qint32 count) { return FormatThousands(count, true); }
 
 int BoardMarkedBox(const BoardKind& kind, int entry) {
+    if (!kind.entryBox.isEmpty()) return kind.entryBox.value(entry, 0);
     const int box = static_cast<int>(kind.boxFilter.indexOf(entry));
     return box < 0 ? 0 : box;
 }

@@ -18,11 +18,21 @@ struct BoardKind {
     QStringList selectWords;       // the `select` value of each state filter entry
     QStringList countTags;         // the reply tag of each count box
     QList<int> boxFilter;          // the state filter entry each count box selects
+    QList<int> entryBox;           // the count box framed for each filter entry (empty: the box that selects it)
     int newCountBox = 1;           // the counts shown on the top button: new / all
     int allCountBox = 0;
     qint64 refreshMs = 1000;       // the refresh timer
     qint64 minIntervalMs = 15000;  // least time between unforced loads (0: none)
     int stateColumn = 0;           // turned blue after a whole load (0: none)
+    int amountColumn = 16;         // summed into the total (0: the board shows no total)
+    int sortColumn = 0;            // rows stand in ascending order of this column's text (0: reply order)
+};
+
+// One grid column of a board: heading, width in pixels, cell kind (ColKind).
+struct BoardColumn {
+    QString heading;
+    int width;
+    int kind;
 };
 
 // The board's filters as its controls hold them.
@@ -43,7 +53,8 @@ QString BoardSelectWord(const BoardKind& kind, int entry);
 QList<qint32> ReadBoardCounts(const BoardKind& kind, const QString& reply);
 // A count label: "#,###" (0 shows nothing).
 QString BoardCountLabel(qint32 count);
-// The count box marked for a filter entry: the box that selects it, else box 0.
+// The count box marked for a filter entry: the board's own table when it has one, else the
+// box that selects it; box 0 for none.
 int BoardMarkedBox(const BoardKind& kind, int entry);
 
 // The frame colours of the count boxes.

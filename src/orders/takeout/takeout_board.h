@@ -19,11 +19,6 @@ constexpr int Num = 1, Serial = 2, Ordered = 3, Promised = 4, Remaining = 5, Acc
 constexpr int Count = 19;
 }  // namespace TakeoutCol
 
-struct BoardColumn {
-    QString heading;
-    int width;
-    int kind;  // ColKind
-};
 // Columns 0 (row numbers) to 19.
 const std::array<BoardColumn, 20>& TakeoutColumns();
 

@@ -3,6 +3,7 @@
 #include "common/error_line.h"
 #include "common/log.h"
 #include "common/message_box.h"
+#include "common/reset.h"
 #include "common/server_request.h"
 #include "orders/board/pos_handoff.h"
 #include "state/link_mode.h"
@@ -13,6 +14,14 @@ namespace {
 const QString kStateChannel = QStringLiteral("_WinHttp");
 const QString kPrepaid = QStringLiteral("선결제");
 
+// The poller tries a failing acceptance again every tick: its notice shows once until a
+// change of the poller's goes through.
+OnceNotice& pollerStateNotices() {
+    static OnceNotice notices;
+    return notices;
+}
+const GlobalReset resetPollerStateNotices("pollerStateNotices", [] { pollerStateNotices() = OnceNotice{}; });
+
 // A box for the person at the counter; for the poller a log line and a notice that waits for nobody.
 void tellStarter(ChangeStarter starter, const QString& text, MsgIcon icon) {
     if (starter == ChangeStarter::Staff) {
@@ -20,7 +29,7 @@ void tellStarter(ChangeStarter starter, const QString& text, MsgIcon icon) {
         return;
     }
     WriteLog(QStringLiteral("상태_변경() ... ") + text);
-    ShowNotice(text);
+    if (pollerStateNotices().shouldShow(text)) ShowNotice(text);
 }
 }  // namespace
 
@@ -62,10 +71,13 @@ std::optional<QString> GatewayMessage(const QString& reply) {
     return block.mid(msgFrom, msgEnd < 0 ? -1 : msgEnd - msgFrom);
 }
 
-TakeoutStateChangeOutcome 상태_변경(int state, qint32 orderNo, const QString& payment, ChangeStarter starter,
-                                const TakeoutStateChangeView& view) {
+namespace {
+TakeoutStateChangeOutcome changeTakeoutState(int state, qint32 orderNo, const QString& payment, ChangeStarter starter,
+                                             const TakeoutStateChangeView& view,
+                                             const std::optional<TakeoutDialogChange>& dialog) {
     TakeoutStateChangeOutcome out;
-    const bool linkMode = g_Shell.g_LinkTavok;
+    // A dialog's change is judged as any other, but the link-mode shortcuts are its board's.
+    const bool linkMode = g_Shell.g_LinkTavok && !dialog;
     const std::optional<TakeoutStateRow> row = TakeoutStateRowFor(state, payment, linkMode);
     if (!row) {
         LogError(QStringLiteral("frm포장"), QStringLiteral("상태_변경"), 0, 5,
@@ -84,11 +96,12 @@ TakeoutStateChangeOutcome 상태_변경(int state, qint32 orderNo, const QString
         handOver = true;
     } else {
         RequestBody body;
-        body.add(QStringLiteral("YNt"), row->code).add(QStringLiteral("reason"), row->reason);
+        body.add(QStringLiteral("YNt"), row->code).add(QStringLiteral("reason"), dialog ? dialog->reason : row->reason);
         if (row->cancelPassword) body.addSecret(QStringLiteral("cancelpw"), g_Shell.g_PgCancelPW);
         body.add(QStringLiteral("zzimnum"), orderNo);
         const ServerReply reply =
-            ServerPost(QStringLiteral("상태_변경"), QStringLiteral("/Admin/TOstatechangeYN.php"), body, kStateChannel);
+            ServerPost(dialog ? dialog->traceLabel : QStringLiteral("상태_변경"), QStringLiteral("/Admin/TOstatechangeYN.php"),
+                       body, kStateChannel);
         wait(false);
         out.ran = true;
         if (!reply.succeeded()) {
@@ -98,11 +111,14 @@ TakeoutStateChangeOutcome 상태_변경(int state, qint32 orderNo, const QString
         if (const std::optional<QString> message = GatewayMessage(reply.text)) {
             if (!message->contains(QStringLiteral("성공"))) {
                 tellStarter(starter, *message, MsgIcon::Exclamation);
+                out.gateway = true;
                 return out;
             }
             if (!linkMode) tellStarter(starter, *message, MsgIcon::None);
+            out.gateway = true;
         }
         out.changed = true;
+        if (starter == ChangeStarter::Poller) pollerStateNotices().clearPrefix(QString());
         if (view.reload) view.reload(orderNo);
         handOver = linkMode && (state == 3 || state == 4);
     }
@@ -116,4 +132,15 @@ TakeoutStateChangeOutcome 상태_변경(int state, qint32 orderNo, const QString
     }
     out.ran = true;
     return out;
+}
+}  // namespace
+
+TakeoutStateChangeOutcome 상태_변경(int state, qint32 orderNo, const QString& payment, ChangeStarter starter,
+                                const TakeoutStateChangeView& view) {
+    return changeTakeoutState(state, orderNo, payment, starter, view, std::nullopt);
+}
+
+TakeoutStateChangeOutcome 상태_변경(int state, qint32 orderNo, ChangeStarter starter, const TakeoutStateChangeView& view,
+                                const TakeoutDialogChange& dialog) {
+    return changeTakeoutState(state, orderNo, QString(), starter, view, dialog);
 }

@@ -40,6 +40,15 @@ struct TakeoutStateChangeOutcome {
     bool ran = false;         // it ran to its end, whatever the server answered
     bool changed = false;     // the server took the change, or paying was left to the POS program
     bool handedOver = false;  // the order went to the POS program's order screen
+    bool gateway = false;     // the reply carried the payment gateway's message, which was shown
+};
+
+// A change that a detail dialog sends: staff's own reason and the dialog's trace label. The
+// request always goes out (paying in link mode too), a gateway message is always shown, and
+// no reload or hand-off follows: the dialog leaves those to its board.
+struct TakeoutDialogChange {
+    QString reason;
+    QString traceLabel;
 };
 
 // "상태_변경": posts the change, judges the reply (status 200, "성공", and no gateway message
@@ -47,3 +56,5 @@ struct TakeoutStateChangeOutcome {
 // picked-up order to the POS program. Nothing follows a refused change.
 TakeoutStateChangeOutcome 상태_변경(int state, qint32 orderNo, const QString& payment, ChangeStarter starter,
                                 const TakeoutStateChangeView& view = {});
+TakeoutStateChangeOutcome 상태_변경(int state, qint32 orderNo, ChangeStarter starter, const TakeoutStateChangeView& view,
+                                const TakeoutDialogChange& dialog);

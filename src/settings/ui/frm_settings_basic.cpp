@@ -11,7 +11,14 @@
 #include "common/ui/grid.h"
 #include "common/ui/user_request.h"
 #include "common/ui/window_table.h"
+#include "common/text_utils.h"
+#include "common/timing.h"
+#include "common/ui/file_dialog.h"
 #include "settings/delivery_settings.h"
+#include "settings/manager_app.h"
+#include "settings/store_days_off.h"
+#include "settings/store_logo.h"
+#include "settings/ui/frm_manager_app_approval.h"
 #include "state/board_buttons.h"
 #include "state/program_state.h"
 
@@ -160,6 +167,10 @@ frm설정_기본::frm설정_기본(QWidget* parent) : SettingsPage(kBasicPageNam
     BD0->setGeometry(SPR[0]->geometry().adjusted(-1, -1, 1, 1));
     BD0->lower();
 
+    for (int k = 0; k < 3; ++k)
+        connect(SPR[k], &Grid::cellClicked, this, [this, k](int col, int row) { SPR_Click(k, col, row); });
+    connect(chk임시휴무_하루종일, &QCheckBox::toggled, this, [this] { chk임시휴무_하루종일_Click(); });
+
     picWait->raise();
     picShadow->raise();
     watchKeys();
@@ -239,11 +250,9 @@ void frm설정_기본::buildDaysOff() {
     basicPageBox(this, QRect(15, 393, 240, 258));
     basicPageTitle(this, QStringLiteral("휴무일 설정"), QRect(22, 397, 200, 26));
     cob휴무_주기 = basicPageList(this, QStringLiteral("cob휴무_주기"), QRect(19, 428, 92, 26),
-                             {QStringLiteral("매주"), QStringLiteral("매월 첫째"), QStringLiteral("매월 둘째"),
-                              QStringLiteral("매월 셋째"), QStringLiteral("매월 넷째"), QStringLiteral("매월 다섯째")});
+                             DayOffCycleItems());
     cob휴무_요일 = basicPageList(this, QStringLiteral("cob휴무_요일"), QRect(113, 428, 68, 26),
-                             {QStringLiteral("월요일"), QStringLiteral("화요일"), QStringLiteral("수요일"), QStringLiteral("목요일"),
-                              QStringLiteral("금요일"), QStringLiteral("토요일"), QStringLiteral("일요일")});
+                             DayOffWeekdayItems());
     addButton(10, QStringLiteral("추가"), QRect(185, 428, 66, 26), ButtonLook::Action)->setFont(basicPageFont(12));
     SPR[1] = basicPagePlaced(new Grid(this), QStringLiteral("SPR_1"), QRect(19, 458, 232, 189));
 
@@ -256,8 +265,7 @@ void frm설정_기본::buildDaysOff() {
     dpk임시휴무일->setCalendarPopup(true);
     dpk임시휴무일->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     cob임시휴무종류 = basicPageList(this, QStringLiteral("cob임시휴무종류"), QRect(400, 428, 92, 24),
-                               {QStringLiteral("조기종료"), QStringLiteral("오픈지연"), QStringLiteral("업소사정"),
-                                QStringLiteral("휴가"), QStringLiteral("기타")});
+                               ClosureKindItems());
     basicPageLabel(this, QStringLiteral("시작"), QRect(260, 455, 30, 24));
     cob임시휴무_시작_시 = basicPageList(this, QStringLiteral("cob임시휴무_시작_시"), QRect(290, 455, 90, 24), HourItems());
     cob임시휴무_시작_분 = basicPageList(this, QStringLiteral("cob임시휴무_시작_분"), QRect(382, 455, 66, 24), MinuteItems());
@@ -349,6 +357,10 @@ QList<QComboBox*> frm설정_기본::hourLists() const {
     return {cob매장_시작_시, cob매장_시작_분, cob매장_종료_시, cob매장_종료_분};
 }
 
+QList<QComboBox*> frm설정_기본::closureTimeLists() const {
+    return {cob임시휴무_시작_시, cob임시휴무_시작_분, cob임시휴무_종료_시, cob임시휴무_종료_분};
+}
+
 // ---- Layout ----
 
 bool frm설정_기본::Func_ReadSkin() {
@@ -423,10 +435,20 @@ void frm설정_기본::paintSwitches(int from, int to) {
 // ---- Activation and commands ----
 
 void frm설정_기본::firstActivation() {
-    Load_매장적용시간();
-    Load_설정();
-    Load_배달설정();
-    paintSwitches();
+    QPointer<QWidget> alive(this);
+    const std::function<bool()> loads[] = {
+        [this] { return Load_매장적용시간(); }, [this] { return Load_휴무일(); },
+        [this] { return Load_설정(); },        [this] { return Load_배달설정(); },
+        [this] {
+            paintSwitches();
+            return true;
+        },
+        [this] { return Load_관리자용앱_현황(); }, [this] { return Load_앱표시(); }};
+    for (const auto& load : loads) {
+        load();
+        // The page may have been unloaded inside a wait (a logout).
+        if (!alive) return;
+    }
     m_EventPrevent = false;
 }
 
@@ -438,16 +460,23 @@ void frm설정_기본::command(int index) {
             pic조견표->raise();
             pic조견표->show();
             break;
+        case 6: {
+            QPointer<QWidget> alive(this);
+            Save_앱표시();
+            if (alive) Load_앱표시();
+            break;
+        }
         case 9:
             Save_매장적용시간();
             Load_매장적용시간();
             break;
+        case 10: Save_휴무일(); break;
+        case 11: Save_임시휴무(); break;
+        case 12: 로고_불러오기(); break;
+        case 13: 로고_삭제(); break;
         case 14: Save_매장링크(); break;
         case 15: Save_매장지도_링크(); break;
         case 16: savePassword(); break;
-        // Until the logo can be chosen and deleted here, the two buttons show the logo file's state.
-        case 12:
-        case 13: showLogo(); break;
         default: break;
     }
 }
@@ -550,15 +579,20 @@ bool frm설정_기본::Load_설정() {
     txt로고->setText(g_Shell.g_StoreNo);
     showLogo();
 
-    UserRequestScope request(this, m_request);
-    if (!request.acquired()) return false;
-    showWait();
-    const StoreSwitchesLoad load = LoadStoreSwitches();
-    if (!request.alive()) return false;
-    hideWait();
-    const StoreSwitchesRead& r = load.read;
+    StoreSwitchesRead read;
+    const std::optional<ServerReply> sent = behindWait([&read] {
+        const StoreSwitchesLoad load = LoadStoreSwitches();
+        read = load.read;
+        return load.reply;
+    });
+    if (!sent) return false;
+    applyStoreSwitches(read);
+    return Load_셀러코드설정();
+}
+
+void frm설정_기본::applyStoreSwitches(const StoreSwitchesRead& r) {
     m_linksLoaded = r.usable;
-    if (!r.usable) return true;
+    if (!r.usable) return;
     m_기능상태[1] = r.takeout;
     m_기능상태[2] = r.reservation;
     m_기능상태[3] = r.waiting;
@@ -569,7 +603,6 @@ bool frm설정_기본::Load_설정() {
     if (r.buttonName) txt매장링크_이름->setText(*r.buttonName);
     if (r.buttonLink) txt매장링크_링크->setText(*r.buttonLink);
     chk매장링크버튼->setChecked(r.buttonUsed);
-    return true;
 }
 
 bool frm설정_기본::Load_배달설정() {
@@ -585,6 +618,17 @@ bool frm설정_기본::Load_배달설정() {
 }
 
 void frm설정_기본::p기능상태_Click(int index) {
+    if (index == 8 && p기능상태[8]->isEnabled()) {
+        UserRequestScope click(this, m_switching);
+        if (!click.acquired()) return;
+        m_기능상태[8] = !m_기능상태[8];
+        Save_셀러코드설정(m_기능상태[8] ? QStringLiteral("Y") : QStringLiteral("N"));
+        if (!click.alive()) return;
+        Load_셀러코드설정();
+        if (!click.alive()) return;
+        paintSwitches(8, 8);
+        return;
+    }
     if (index < 1 || index > 4 || !p기능상태[index]->isEnabled()) return;
     // The window takes no input from the save to the end of the reload: a double click
     // would otherwise post the switch twice, inverted each time.
@@ -650,6 +694,299 @@ bool frm설정_기본::Save_미사용기능_버튼숨기기() {
 
 bool frm설정_기본::미사용버튼_적용하기() {
     ApplyBoardButtons(UnusedButtonStates(chk미사용기능숨기기->isChecked(), m_기능상태));
+    return true;
+}
+
+// ---- Weekly days off and temporary closures ----
+
+bool frm설정_기본::Load_휴무일() {
+    for (int k : {1, 2}) {
+        SPR[k]->setUpdatesEnabled(false);
+        SPR[k]->setMaxRows(0);
+    }
+    QPointer<QWidget> alive(this);
+    const std::optional<ServerReply> reply = behindWait([] { return LoadDaysOff(); });
+    if (!alive) return false;
+    const QList<DayOffRecord> records = reply && reply->ok() ? ReadDaysOff(reply->text) : QList<DayOffRecord>();
+    QList<QStringList> rows[3];
+    for (const DayOffRecord& r : records) {
+        // A record without its number cannot be deleted: its row offers no "X".
+        const QString x = r.num.isEmpty() ? QString() : QStringLiteral("X");
+        if (r.regular())
+            rows[1].append({r.num, r.reason, RegularDayOffText(r, cob휴무_주기->currentText()), x});
+        else
+            rows[2].append({r.num, r.reason, ClosureText(r), x});
+    }
+    for (int k : {1, 2}) {
+        Grid* g = SPR[k];
+        g->setMaxRows(std::max(int(rows[k].size()), kDayOffMinimumRows));
+        for (int row = 0; row < rows[k].size(); ++row)
+            for (int col = 0; col < 4; ++col) g->setText(col + 1, row + 1, rows[k][row][col]);
+        g->setUpdatesEnabled(true);
+    }
+    return reply.has_value();
+}
+
+bool frm설정_기본::Save_휴무일() {
+    if (MsgBox(QStringLiteral("휴무일을 추가하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
+        return true;
+    const RequestBody body = RegularDayOffBody(cob휴무_주기->currentIndex(), cob휴무_요일->currentText());
+    const std::optional<ServerReply> reply = behindWait([&] { return AddDayOff(QStringLiteral("Save_휴무일"), body); });
+    if (!reply) return false;
+    if (reply->succeeded())
+        Load_휴무일();
+    else
+        MsgBox(kBasicPageSaveFailed);
+    return true;
+}
+
+bool frm설정_기본::Save_임시휴무() {
+    const ClosureTimes times =
+        ClosureTimesOf(chk임시휴무_하루종일->isChecked(), cob임시휴무_시작_시->currentIndex(), cob임시휴무_시작_분->currentIndex(),
+                       cob임시휴무_종료_시->currentIndex(), cob임시휴무_종료_분->currentIndex());
+    if (!ClosureHoursInOrder(times)) return true;
+    if (MsgBox(QStringLiteral("임시휴무를 추가하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
+        return true;
+    const RequestBody body = ClosureBody(cob휴무_주기->currentIndex(), cob휴무_요일->currentText(),
+                                         cob임시휴무종류->currentText(), dpk임시휴무일->date(), times);
+    const std::optional<ServerReply> reply = behindWait([&] { return AddDayOff(QStringLiteral("Save_임시휴무"), body); });
+    if (!reply) return false;
+    if (reply->succeeded())
+        Load_휴무일();
+    else
+        MsgBox(kBasicPageSaveFailed);
+    return true;
+}
+
+bool frm설정_기본::deleteDayOff(const QString& routine, const QString& num) {
+    if (MsgBox(QStringLiteral("해당 건을 삭제하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
+        return true;
+    const std::optional<ServerReply> reply = behindWait([&] { return DeleteDayOff(routine, num); });
+    if (!reply) return false;
+    if (reply->succeeded())
+        Load_휴무일();
+    else
+        MsgBox(kBasicPageSaveFailed);
+    return true;
+}
+
+bool frm설정_기본::Delete_휴무일(const QString& num) { return deleteDayOff(QStringLiteral("Delete_휴무일"), num); }
+bool frm설정_기본::Delete_임시휴무(const QString& num) { return deleteDayOff(QStringLiteral("Delete_임시휴무"), num); }
+
+void frm설정_기본::chk임시휴무_하루종일_Click() {
+    if (m_EventPrevent) return;
+    const bool allDay = chk임시휴무_하루종일->isChecked();
+    for (QComboBox* c : closureTimeLists()) {
+        if (allDay) c->setCurrentIndex(0);
+        c->setEnabled(!allDay);
+    }
+}
+
+void frm설정_기본::SPR_Click(int grid, int col, int row) {
+    if (grid < 0 || grid > 2) return;
+    Grid* g = SPR[grid];
+    if (row < 1 || row > g->maxRows() || col < 1 || col > g->maxCols()) return;
+    g->setActiveRow(row);
+    if (grid == 0 && col == 5) {
+        openApproval(row);
+        return;
+    }
+    if (col != 4) return;
+    const QString num = g->text(1, row);
+    if (num.isEmpty()) return;
+    if (grid == 1)
+        Delete_휴무일(num);
+    else if (grid == 2)
+        Delete_임시휴무(num);
+}
+
+// ---- Manager-app approval ----
+
+bool frm설정_기본::Load_관리자용앱_현황() {
+    Grid* g = SPR[0];
+    g->setUpdatesEnabled(false);
+    g->setMaxRows(0);
+    QPointer<QWidget> alive(this);
+    const std::optional<ServerReply> reply = behindWait([] { return LoadManagerDevices(); });
+    if (!alive) return false;
+    const QList<ManagerDevice> devices = reply && reply->ok() ? ReadManagerDevices(reply->text) : QList<ManagerDevice>();
+    g->setMaxRows(int(devices.size()));
+    for (int i = 0; i < devices.size(); ++i) {
+        const ManagerDevice& d = devices[i];
+        g->setText(1, i + 1, d.num);
+        g->setText(2, i + 1, d.memo);
+        g->setText(3, i + 1, d.ph);
+        g->setText(4, i + 1, ManagerStateText(d));
+        g->setText(5, i + 1, QStringLiteral("→"));
+    }
+    g->setUpdatesEnabled(true);
+    return reply.has_value();
+}
+
+void frm설정_기본::openApproval(int row) {
+    Grid* g = SPR[0];
+    QPointer<frm관리자용앱_승인> dialog = new frm관리자용앱_승인(this);
+    dialog->m_AN = g->text(1, row);
+    dialog->m_이름 = g->text(2, row);
+    dialog->m_휴대번호 = g->text(3, row);
+    dialog->m_승인 = g->text(4, row);
+    dialog->m_FirstActivated = true;
+    showShadow();
+    QPointer<QWidget> alive(this);
+    RunApprovalDialog(dialog);
+    if (dialog) dialog->deleteLater();
+    if (!alive) return;
+    hideShadow();
+    Load_관리자용앱_현황();
+}
+
+// ---- Customer-app buttons ----
+
+bool frm설정_기본::Load_앱표시() {
+    for (int k = 0; k < 4; ++k) txt버튼표시[k]->setText(g_Shell.g_TopButton[size_t(k)]);
+    const std::optional<ServerReply> reply = behindWait([] { return LoadAppButtons(); });
+    if (!reply) return false;
+    const QList<AppButtonRead> buttons = reply->ok() ? ReadAppButtons(reply->text) : QList<AppButtonRead>();
+    for (const AppButtonRead& b : buttons) {
+        m_AppButtons[size_t(b.row)] = {b.function, b.name, b.color1, b.color2, QString::number(b.order)};
+        txt앱표시[b.row]->setText(b.name);
+        txt순서[b.row]->setText(QString::number(b.order));
+    }
+    // A load that received no button leaves nothing a save could send back whole.
+    m_appButtonsLoaded = !buttons.isEmpty();
+    return true;
+}
+
+bool frm설정_기본::Save_앱표시() {
+    for (int k = 0; k < 4; ++k) {
+        const QString caption = TopButtonCaption(k, txt버튼표시[k]->text());
+        g_Shell.g_TopButton[size_t(k)] = caption;
+        kTopButtonSettings[k].write(caption);
+        ShowBoardCaption(k, caption);
+    }
+    QStringList boxes;
+    for (int r = 0; r < kAppButtonRows; ++r) {
+        m_AppButtons[size_t(r)][AppName] = txt앱표시[r]->text();
+        m_AppButtons[size_t(r)][AppOrder] = QString::number(ToNumber(txt순서[r]->text()));
+        boxes << txt순서[r]->text();
+    }
+    const std::optional<std::array<int, kAppButtonRows>> order = AppButtonOrder(boxes);
+    if (!order) {
+        MsgBox(QStringLiteral("순서는 0~8번까지 모두 있어야합니다."));
+        return true;
+    }
+    m_AppButtonOrder = *order;
+    if (!m_appButtonsLoaded) {
+        MsgBox(kBasicPageSaveFailed);
+        return true;
+    }
+    const QString list = AppButtonList(m_AppButtons, m_AppButtonOrder);
+    const std::optional<ServerReply> reply = behindWait([&] { return SaveAppButtons(list); });
+    if (!reply) return false;
+    MsgBox(reply->succeeded() ? QStringLiteral("저장완료!") : kBasicPageSaveFailed);
+    return true;
+}
+
+// ---- Seller-code switch ----
+
+bool frm설정_기본::Load_셀러코드설정() {
+    m_셀러코드설정.reset();
+    const std::optional<ServerReply> reply = behindWait([] { return LoadSellerCodeSwitch(); });
+    if (!reply) return false;
+    const SellerCodeSwitchRead read = ReadSellerCodeSwitch(reply->ok() ? reply->text : QString());
+    // Without the settings the switch keeps its state and takes no clicks: a save would
+    // replace the store's seller-code settings with empty ones.
+    if (!read.loaded) {
+        p기능상태[8]->setEnabled(false);
+        return true;
+    }
+    m_기능상태[8] = read.inUse;
+    m_셀러코드설정 = read.kept;
+    p기능상태[8]->setEnabled(true);
+    return true;
+}
+
+bool frm설정_기본::Save_셀러코드설정(const QString& value) {
+    if (!m_셀러코드설정) return true;
+    const SellerCodeKept kept = *m_셀러코드설정;
+    const bool inUse = value == QStringLiteral("Y");
+    return behindWait([&] { return SaveSellerCodeSwitch(kept, inUse); }).has_value();
+}
+
+// ---- Store logo ----
+
+void frm설정_기본::restoreLogoButtons() {
+    const bool hasLogo = FileExists(LocalLogoPath(g_Shell.g_MenuImageFolder));
+    CMD[12]->setEnabled(!hasLogo);
+    CMD[13]->setEnabled(hasLogo);
+}
+
+bool frm설정_기본::로고_불러오기() {
+    m_EventPrevent = true;
+    QPointer<QWidget> alive(this);
+    const auto finish = [&](bool result) {
+        if (alive) m_EventPrevent = false;
+        return result;
+    };
+    const QString path = AskOpenFileName(this, {QString(), QStringLiteral("로고파일|*.png;*.jpg; ")});
+    if (!alive) return false;
+    if (path.isEmpty()) {
+        restoreLogoButtons();
+        return finish(true);
+    }
+    m_logoPath = path;
+    const QString store = g_Shell.g_StoreNo;
+    const QImage logo = DrawLogo(path);
+    const QByteArray png = logo.isNull() ? QByteArray() : LogoPngBytes(logo);
+    // A file that is no picture never replaces the store's logo with an empty square.
+    if (png.isEmpty()) {
+        LogError(kBasicPageName, QStringLiteral("로고_불러오기"), 4, PictureErrors::LoadFailed,
+                 QStringLiteral("Error loading picture ") + path);
+        restoreLogoButtons();
+        return finish(true);
+    }
+    // The store number names the file on the server: digits only.
+    if (!IsLogoStoreNumber(store)) {
+        MsgBox(kBasicPageSaveFailed);
+        restoreLogoButtons();
+        return finish(true);
+    }
+    const std::optional<ServerReply> reply = behindWait([&] { return UploadLogo(png, store); });
+    if (!reply) return finish(false);
+    if (!reply->ok()) {
+        MsgBox(kBasicPageSaveFailed);
+        restoreLogoButtons();
+        return finish(true);
+    }
+    if (!StoreLocalLogo(g_Shell.g_MenuImageFolder, png))
+        LogError(kBasicPageName, QStringLiteral("로고_불러오기"), 8, 75,
+                 QStringLiteral("로고 파일을 쓸 수 없음: ") + LocalLogoPath(g_Shell.g_MenuImageFolder));
+    int w = img로고->width(), h = img로고->height();
+    img로고->setPixmap(QPixmap::fromImage(logo.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    CMD[12]->setEnabled(false);
+    CMD[13]->setEnabled(true);
+    DelayMs(200);
+    return finish(true);
+}
+
+bool frm설정_기본::로고_삭제() {
+    if (MsgBox(QStringLiteral("로고를 삭제하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes) {
+        CMD[13]->setEnabled(true);
+        return true;
+    }
+    const QString store = g_Shell.g_StoreNo;
+    const std::optional<ServerReply> reply = behindWait([&] { return DeleteServerLogo(store); });
+    if (!reply) return false;
+    if (!reply->ok()) {
+        MsgBox(kBasicPageSaveFailed);
+        CMD[13]->setEnabled(true);
+        return true;
+    }
+    m_logoPath.clear();
+    img로고->clear();
+    RemoveLocalLogo(g_Shell.g_MenuImageFolder);
+    CMD[12]->setEnabled(true);
+    CMD[13]->setEnabled(false);
     return true;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "settings/app_buttons.h"
+#include "settings/seller_code_switch.h"
 #include "settings/store_settings.h"
 #include "settings/ui/settings_page.h"
 
@@ -28,6 +30,12 @@ public:
     // nothing while code fills them.
     bool m_EventPrevent = true;
     ServiceFlags m_기능상태 = InitialServiceFlags();
+    // The seller-code settings as the last load received them; empty when it received
+    // none, and then no seller-code save is sent.
+    std::optional<SellerCodeKept> m_셀러코드설정;
+    // The customer app's buttons and, after a save, their order values by row.
+    AppButtonTable m_AppButtons{};
+    std::array<int, kAppButtonRows> m_AppButtonOrder{};
 
     // Store information (kept only while the page lives) and the category picker.
     QLineEdit *txt상호, *txt사업자번호, *txt업종, *txt전화번호, *txt휴대번호, *txt주소;
@@ -67,6 +75,23 @@ public:
     bool Save_미사용기능_버튼숨기기();
     bool 미사용버튼_적용하기();
 
+    bool Load_휴무일();
+    bool Save_휴무일();
+    bool Save_임시휴무();
+    bool Delete_휴무일(const QString& num);
+    bool Delete_임시휴무(const QString& num);
+    void chk임시휴무_하루종일_Click();
+    // The click of the three grids (0 devices, 1 days off, 2 closures).
+    void SPR_Click(int grid, int col, int row);
+
+    bool Load_앱표시();
+    bool Save_앱표시();
+    bool Load_셀러코드설정();
+    bool Save_셀러코드설정(const QString& value);
+    bool 로고_불러오기();
+    bool 로고_삭제();
+    bool Load_관리자용앱_현황();
+
     void p기능상태_Click(int index);
     void chk미사용기능숨기기_Click();
     void chk24시간_Click();
@@ -90,11 +115,20 @@ private:
     // The local logo in its box; "불러오기" enabled without one, "로고 삭제" with one.
     void showLogo();
     QList<QComboBox*> hourLists() const;
+    QList<QComboBox*> closureTimeLists() const;
+    bool deleteDayOff(const QString& routine, const QString& num);
+    void openApproval(int row);
+    // The logo buttons as the local logo file says, after a logo command that changed nothing.
+    void restoreLogoButtons();
+    void applyStoreSwitches(const StoreSwitchesRead& read);
     // Runs a request behind the wait picture, the page taking no input meanwhile; nullopt
     // when the page was already inside a request or is gone afterwards.
     std::optional<ServerReply> behindWait(const std::function<ServerReply()>& send);
     // Whether the link boxes hold what the server sent: the link button's three parts are
     // saved as one value, so a page that could not load them must not overwrite them.
     bool m_linksLoaded = false;
+    // The last app-button load received at least one button: a save may send the list.
+    bool m_appButtonsLoaded = false;
+    QString m_logoPath;  // the chosen logo file, until the next delete
     BusyFlag m_switching;  // a switch click, its save and its reload
 };

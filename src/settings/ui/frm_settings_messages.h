@@ -1,4 +1,5 @@
 #pragma once
+#include "common/server_request.h"
 #include "settings/ui/settings_page.h"
 
 #include <QList>

@@ -8,6 +8,7 @@
 #include "state/main_surface.h"
 #include "state/program_state.h"
 #include "support/recording_surface.h"
+#include "support/thread_cpu.h"
 #include "support/temp_program_folder.h"
 
 #include <QCheckBox>
@@ -26,12 +27,6 @@
 #include <ctime>
 
 namespace {
-
-qint64 threadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
 
 class TakeoutBoardTest : public TempProgramFolder {
 protected:
@@ -408,9 +403,9 @@ TEST_F(TakeoutBoardTest, ARefreshOfAThousandOrdersTakesUnder50Ms) {
     std::vector<qint64> ms;
     for (int i = 0; i < 9; ++i) {
         setState(10000 + 37 * i, i % 2 ? "완료" : "접수");
-        const qint64 before = threadCpuMs();
+        const qint64 before = ThreadCpuMs();
         ASSERT_TRUE(load(0));
-        ms.push_back(threadCpuMs() - before);
+        ms.push_back(ThreadCpuMs() - before);
     }
     std::nth_element(ms.begin(), ms.begin() + 4, ms.end());
     EXPECT_LT(ms[4], 50);

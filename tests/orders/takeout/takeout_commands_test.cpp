@@ -7,7 +7,7 @@
 #include "common/ui/window_table.h"
 #include "fake_server/endpoints_login.h"
 #include "fake_server/endpoints_slips.h"
-#include "fake_server/endpoints_takeout.h"
+#include "fake_server/endpoints_takeout_detail.h"
 #include "orders/board/pos_handoff.h"
 #include "orders/takeout/takeout_board.h"
 #include "orders/takeout/takeout_state_change.h"
@@ -16,6 +16,7 @@
 #include "state/link_mode.h"
 #include "state/main_surface.h"
 #include "support/fake_server_folder.h"
+#include "support/link_partner.h"
 #include "support/recording_message_box.h"
 #include "support/recording_surface.h"
 
@@ -32,43 +33,12 @@
 
 namespace {
 
-QString linkPartner() { return QStringLiteral(KV_TEST_TOOLS_DIR "/kvlinkpartner"); }
-
-// The command the POS program's side finds in a channel ("13 blank").
-QString partnerReads(int map) {
-    QProcess p;
-    p.start(linkPartner(), {QStringLiteral("read"), LinkMapName(map)});
-    EXPECT_TRUE(p.waitForFinished(10000));
-    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-}
-
-QString handoffGoldenPath(const QString& name) {
-    const QString here = QDir(QStringLiteral(KV_TEST_TOOLS_DIR "/..")).absoluteFilePath(QStringLiteral(__FILE__));
-    return QFileInfo(here).absolutePath() + QStringLiteral("/golden/") + name;
-}
-
-// A missing golden file fails; KV_WRITE_GOLDEN=1 writes the missing ones once.
-void expectHandoffGolden(const QString& name, const QByteArray& bytes) {
-    QFile f(handoffGoldenPath(name));
-    if (!f.exists() && qEnvironmentVariableIsSet("KV_WRITE_GOLDEN")) {
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return;
-    }
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "missing golden file " << f.fileName().toStdString();
-    const QByteArray want = f.readAll();
-    EXPECT_TRUE(want == bytes) << "--- want\n" << FromCp949(want).toStdString() << "\n--- got\n" << FromCp949(bytes).toStdString();
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+const QString kTakeoutGolden = GoldenFolderOf(__FILE__);
 
 // The day's log of a channel with every entry written.
 QString logText(const QString& channel) {
     FlushLogs();
-    return QString::fromUtf8(fileBytes(LogFilePath(channel)));
+    return QString::fromUtf8(FileBytes(LogFilePath(channel)));
 }
 
 // Notes the POS window's raising with what the partner had already received at that moment.
@@ -76,7 +46,7 @@ class HandoffRaiser : public WindowRaiser {
 public:
     bool raise(const QString& title) override {
         seen << title + QStringLiteral(" file:") + (QFile::exists(screenFile) ? u'1' : u'0') +
-                    QStringLiteral(" map0:") + partnerReads(0);
+                    QStringLiteral(" map0:") + PartnerReads(0);
         return true;
     }
     QString screenFile;
@@ -151,7 +121,7 @@ protected:
     // The order's record on the server as it stands.
     QString record(int num) {
         std::string r;
-        server.withStore([&](FakeStore& s) { r = TakeoutFakeRecord(*FindTakeoutFakeOrder(TakeoutFake(s), std::to_string(num))); });
+        server.withStore([&](FakeStore& s) { r = TakeoutFakeDetail(*FindTakeoutFakeOrder(TakeoutFake(s), std::to_string(num))); });
         return QString::fromStdString(r);
     }
     QStringList bodies(const std::string& path) const {
@@ -293,7 +263,7 @@ TEST_F(TakeoutCommands, ARefusedChangeShowsItsWordAndNothingFollows) {
     }
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("LINK/Z3.ZZ"))));
     EXPECT_TRUE(raiser.seen.isEmpty());
-    EXPECT_EQ(partnerReads(0), QStringLiteral("0 blank"));
+    EXPECT_EQ(PartnerReads(0), QStringLiteral("0 blank"));
     EXPECT_EQ(serverState(1001), "접수");
 }
 
@@ -362,10 +332,10 @@ TEST_F(TakeoutCommands, LinkModePickupHandsTheOrderOverAfterRaisingThePosWindow)
     EXPECT_EQ(serverState(1001), "픽업");
     // The window came forward before the file and the command.
     EXPECT_EQ(raiser.seen, QStringList{QStringLiteral("누브 주문 file:0 map0:0 blank")});
-    const QString detail = QStringLiteral("성공 ") + record(1001);
-    EXPECT_EQ(fileBytes(path(QStringLiteral("LINK/Z3.ZZ"))),
+    const QString detail = QStringLiteral("성공") + record(1001);
+    EXPECT_EQ(FileBytes(path(QStringLiteral("LINK/Z3.ZZ"))),
               ToCp949(detail + QStringLiteral(" PGNUM[1001]PGNUM \r\n")));
-    EXPECT_EQ(partnerReads(0), QStringLiteral("3 blank"));
+    EXPECT_EQ(PartnerReads(0), QStringLiteral("3 blank"));
     EXPECT_EQ(g_PosHandoff.g_PosText, detail + QStringLiteral(" PGNUM[1001]PGNUM "));
     const QString trace = logText(QStringLiteral("_WinHttp"));
     EXPECT_TRUE(trace.contains(QStringLiteral("상태_변경(Load_포장데이터) ... ") + server.baseUrl() +
@@ -396,7 +366,7 @@ TEST_F(TakeoutCommands, LinkModePayingGoesToThePosProgram) {
         EXPECT_EQ(server.requestCount(kDetailPath), 1);
         EXPECT_EQ(raiser.seen.size(), c.raised);
         EXPECT_TRUE(QFile::exists(path(QStringLiteral("LINK/Z3.ZZ"))));
-        EXPECT_EQ(partnerReads(0), QStringLiteral("3 blank"));
+        EXPECT_EQ(PartnerReads(0), QStringLiteral("3 blank"));
     }
     // Any other state is never handed over.
     server.clearRequests();
@@ -413,10 +383,10 @@ TEST_F(TakeoutCommands, AHandOffFileThatCannotBeWrittenSendsNoCommand) {
     const TakeoutStateChangeOutcome out = 상태_변경(3, 1003, QStringLiteral("카드"), ChangeStarter::Staff);
     EXPECT_TRUE(out.changed);
     EXPECT_FALSE(out.handedOver);
-    EXPECT_EQ(partnerReads(0), QStringLiteral("0 blank"));
+    EXPECT_EQ(PartnerReads(0), QStringLiteral("0 blank"));
     selectOrder(1003);
     board->CMD_Click(11);
-    EXPECT_EQ(partnerReads(1), QStringLiteral("0 blank"));
+    EXPECT_EQ(PartnerReads(1), QStringLiteral("0 blank"));
     EXPECT_EQ(boxes.box.shown.size(), 2);  // the write failures, one each
     for (const MsgRequest& r : boxes.box.shown) EXPECT_EQ(r.icon, MsgIcon::Critical);
 }
@@ -432,17 +402,17 @@ TEST_F(TakeoutCommands, LinkModePrintsLeaveTimedFilesAndTheirCommands) {
     TestClock clock(QDateTime(QDate(2026, 12, 13), QTime(10, 20, 30, 250)));
     clock.setAdvanceOnDelay(true);
     board->CMD_Click(11);
-    EXPECT_EQ(partnerReads(1), QStringLiteral("13 blank"));
+    EXPECT_EQ(PartnerReads(1), QStringLiteral("13 blank"));
     board->CMD_Click(12);
-    EXPECT_EQ(partnerReads(1), QStringLiteral("16 blank"));
+    EXPECT_EQ(PartnerReads(1), QStringLiteral("16 blank"));
     // The same slip twice in one second: the second waits for the next second.
     board->CMD_Click(11);
     EXPECT_EQ(files("Print"),
               (QStringList{"20261213-102030.Z0", "20261213-102030.Z3", "20261213-102031.Z0"}));
-    const QByteArray slip = fileBytes(path(QStringLiteral("Print/20261213-102030.Z0")));
-    expectHandoffGolden(QStringLiteral("takeout_1001.Z0"), slip);
-    EXPECT_EQ(fileBytes(path(QStringLiteral("Print/20261213-102030.Z3"))), slip);
-    EXPECT_EQ(fileBytes(path(QStringLiteral("Print/20261213-102031.Z0"))), slip);
+    const QByteArray slip = FileBytes(path(QStringLiteral("Print/20261213-102030.Z0")));
+    ExpectHandoffGolden(kTakeoutGolden, QStringLiteral("takeout_1001.Z0"), slip);
+    EXPECT_EQ(FileBytes(path(QStringLiteral("Print/20261213-102030.Z3"))), slip);
+    EXPECT_EQ(FileBytes(path(QStringLiteral("Print/20261213-102031.Z0"))), slip);
     EXPECT_TRUE(raiser.seen.isEmpty());
     const QString trace = logText(QStringLiteral("_WinHttp_2"));
     EXPECT_TRUE(trace.contains(QStringLiteral("eCmd전표출력() ... ") + server.baseUrl() +
@@ -572,11 +542,11 @@ TEST_F(TakeoutCommands, DetailDialogHandOffsInLinkMode) {
         board->CMD_Click(1);
         EXPECT_EQ(actionSeen, 0);
         EXPECT_EQ(raiser.seen.size(), c.raised) << c.order;
-        EXPECT_EQ(partnerReads(0), QString::fromUtf8(c.screen)) << c.order;
-        EXPECT_EQ(partnerReads(1), QString::fromUtf8(c.map1)) << c.order;
+        EXPECT_EQ(PartnerReads(0), QString::fromUtf8(c.screen)) << c.order;
+        EXPECT_EQ(PartnerReads(1), QString::fromUtf8(c.map1)) << c.order;
         EXPECT_EQ(files("Print"), c.printFiles);
         if (c.action == 1) {
-            EXPECT_EQ(fileBytes(path(QStringLiteral("LINK/Z3.ZZ"))), ToCp949(QStringLiteral("상세 %1\r\n").arg(c.order)));
+            EXPECT_EQ(FileBytes(path(QStringLiteral("LINK/Z3.ZZ"))), ToCp949(QStringLiteral("상세 %1\r\n").arg(c.order)));
         }
         EXPECT_EQ(g_PosHandoff.g_PosAction, c.action);  // left as the dialog set it
     }
@@ -585,7 +555,7 @@ TEST_F(TakeoutCommands, DetailDialogHandOffsInLinkMode) {
     WriteLinkCommand(0, 0);
     closeDialogWhenShown([](QWidget*) { g_PosHandoff.g_PosAction = 1; });
     board->CMD_Click(1);
-    EXPECT_EQ(partnerReads(0), QStringLiteral("0 blank"));
+    EXPECT_EQ(PartnerReads(0), QStringLiteral("0 blank"));
 }
 
 TEST_F(TakeoutCommands, ServiceSwitchFollowsTheServer) {

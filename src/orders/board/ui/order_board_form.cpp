@@ -1,6 +1,8 @@
 #include "orders/board/ui/order_board_form.h"
 
+#include "analysis/ui/frm_stats.h"
 #include "common/log.h"
+#include "common/message_box.h"
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
 #include "common/thousands.h"
@@ -16,11 +18,14 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 CountBox::CountBox(const QString& captionText, QWidget* parent) : QFrame(parent) {
     setFrameShape(QFrame::Box);
@@ -125,13 +130,17 @@ OrderBoardForm::OrderBoardForm(const BoardKind& kind, const QString& title, cons
     // The total stands under the grid's right end, above the command row.
     auto* totals = new QHBoxLayout;
     totals->addStretch(1);
-    totals->addWidget(new QLabel(QStringLiteral("합계"), this));
+    auto* totalCaption = new QLabel(QStringLiteral("합계"), this);
+    totals->addWidget(totalCaption);
     합계 = new QLabel(QStringLiteral("9,999"), this);
     QFont f = 합계->font();
     f.setBold(true);
     f.setPointSizeF(13);
     합계->setFont(f);
     totals->addWidget(합계);
+    // A board that sums nothing shows no total.
+    totalCaption->setVisible(kind.amountColumn > 0);
+    합계->setVisible(kind.amountColumn > 0);
     layout->addLayout(totals);
     layout->addLayout(bottom);
 
@@ -165,6 +174,9 @@ BoardFilter OrderBoardForm::filter() const {
 
 bool OrderBoardForm::Load_검색(int& n) {
     QPointer<OrderBoardForm> self(this);
+    // A board without a least interval loads every time it is asked; a load asked for while
+    // one runs (a refresh tick inside the wait for the server) is kept and runs once after it.
+    if (m_kind.minIntervalMs == 0) m_gate.force(n);
     BoardLoadGate::Steps steps;
     steps.load = [self](int k) { return self && self->loadList(k); };
     steps.closing = [self](int k) {
@@ -176,6 +188,58 @@ bool OrderBoardForm::Load_검색(int& n) {
 bool OrderBoardForm::forceLoad(int n) {
     m_gate.force(n);
     return Load_검색(n);
+}
+
+void OrderBoardForm::layOutGrid(const BoardColumn* columns, int count, const QList<int>& hidden, qreal cellPoints) {
+    SPR->clearRows();
+    SPR->setMaxCols(count);
+    SPR->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    SPR->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont font = SPR->font();
+    font.setPointSizeF(cellPoints);
+    SPR->setFont(font);
+    QFont headings = font;
+    headings.setPointSizeF(9);
+    SPR->horizontalHeader()->setFont(headings);
+    SPR->verticalHeader()->setFont(headings);
+    SPR->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    SPR->verticalHeader()->setDefaultSectionSize(35);
+    SPR->horizontalHeader()->setFixedHeight(20);
+    SPR->verticalHeader()->setFixedWidth(columns[0].width);
+    for (int c = 1; c <= count; ++c) {
+        if (!columns[c].heading.isEmpty()) SPR->setColumnHeading(c, columns[c].heading);
+        SPR->setColumnWidth(c - 1, columns[c].width);
+        SpreadSetColumn(SPR, c, columns[c].kind);
+        SPR->setColumnLocked(c, true);
+        SPR->setColumnHidden(c - 1, hidden.contains(c));
+    }
+    스프레드_색상초기화41_F(SPR);
+}
+
+void OrderBoardForm::showMenuTips(int menuColumn) {
+    SPR->setCellTips([this, menuColumn](int col, int row) {
+        return col == menuColumn ? MenuTip(SPR->text(col, row)) : QString();
+    });
+    SPR->setStyleSheet(SPR->styleSheet() +
+                       QStringLiteral(" QToolTip { color: rgb(0, 0, 128); background: rgb(255, 255, 0); "
+                                      "font-size: 13pt; font-weight: normal; font-style: normal; }"));
+}
+
+int OrderBoardForm::commandRow() const {
+    if (SPR->maxRows() < 1) return 0;
+    const int row = SPR->activeRow();
+    return row >= 1 && row <= SPR->maxRows() ? row : 0;
+}
+
+void OpenOrderStatistics(const QString& kind) {
+    if (!g_Timers.g_StatsReady) {
+        MsgBox(QStringLiteral("아직 준비되지 않았습니다!"), MsgIcon::Exclamation);
+        return;
+    }
+    frm통계* stats = Form<frm통계>();
+    stats->m_FirstActivated = true;
+    stats->m_Kind = kind;
+    stats->exec();
 }
 
 void OrderBoardForm::showWait(bool on) {
@@ -222,7 +286,69 @@ bool OrderBoardForm::loadList(int n) {
 void OrderBoardForm::writeRow(int row, const BoardRow& r, bool stateBlue) {
     QHash<int, QColor> cellFore;
     if (stateBlue && m_kind.stateColumn > 0) cellFore.insert(m_kind.stateColumn, kStateColumnColour);
-    SPR->writeRow(row, r.cells, r.fore, cellFore);
+    SPR->writeRow(row, r.cells, rowFore(r), cellFore);
+}
+
+void OrderBoardForm::keepSorted(int row) {
+    const int col = m_kind.sortColumn;
+    if (col <= 0 || row < 1 || row > SPR->maxRows()) return;
+    const QString key = SPR->text(col, row);
+    int to = row;
+    while (to > 1 && key < SPR->text(col, to - 1)) --to;
+    if (to == row)
+        while (to < SPR->maxRows() && SPR->text(col, to + 1) < key) ++to;
+    SPR->moveRow(row, to);
+}
+
+void OrderBoardForm::moveRowsInto(const std::vector<BoardRow>& rows) {
+    // Only when the grid holds the same orders as the reply: then the rows whose place
+    // changed are moved (the longest run already in order stays), and the writes that
+    // follow touch only the rows whose texts changed. Otherwise the rows are written over
+    // in place.
+    const int n = static_cast<int>(rows.size());
+    if (n == 0 || SPR->maxRows() != n) return;
+    QHash<QString, int> wanted;
+    wanted.reserve(n);
+    for (int i = 0; i < n; ++i) wanted.insert(rows[static_cast<size_t>(i)].key(), i);
+    std::vector<int> place(static_cast<size_t>(n));
+    for (int r = 1; r <= n; ++r) {
+        const auto it = wanted.constFind(SPR->text(1, r));
+        if (it == wanted.constEnd()) return;
+        place[static_cast<size_t>(r - 1)] = *it;
+    }
+    // The longest increasing run of wanted places, in grid order.
+    std::vector<int> tails, tailAt, before(static_cast<size_t>(n), -1);
+    for (int r = 0; r < n; ++r) {
+        const int v = place[static_cast<size_t>(r)];
+        const auto pos = std::lower_bound(tails.begin(), tails.end(), v) - tails.begin();
+        if (pos > 0) before[static_cast<size_t>(r)] = tailAt[static_cast<size_t>(pos - 1)];
+        if (pos == static_cast<long>(tails.size())) {
+            tails.push_back(v);
+            tailAt.push_back(r);
+        } else {
+            tails[static_cast<size_t>(pos)] = v;
+            tailAt[static_cast<size_t>(pos)] = r;
+        }
+    }
+    const int moves = n - static_cast<int>(tails.size());
+    if (moves == 0 || moves > 64) return;
+    std::vector<bool> stays(static_cast<size_t>(n), false);
+    for (int r = tailAt.empty() ? -1 : tailAt.back(); r >= 0; r = before[static_cast<size_t>(r)])
+        stays[static_cast<size_t>(place[static_cast<size_t>(r)])] = true;
+    // The grid's order by wanted place, kept up to date as rows move.
+    std::vector<int> order(place);
+    for (int d = 0; d < n; ++d) {
+        if (stays[static_cast<size_t>(d)]) continue;
+        const int from = static_cast<int>(std::find(order.begin(), order.end(), d) - order.begin());
+        int to = 0;
+        if (d > 0) {
+            const int after = static_cast<int>(std::find(order.begin(), order.end(), d - 1) - order.begin());
+            to = after < from ? after + 1 : after;
+        }
+        SPR->moveRow(from + 1, to + 1);
+        order.erase(order.begin() + from);
+        order.insert(order.begin() + to, d);
+    }
 }
 
 QStringList OrderBoardForm::rowCells(int row) const {
@@ -254,6 +380,12 @@ void OrderBoardForm::writeRows(int n, const QStringList& records) {
             rows.push_back(std::move(row));
         }
         m_formattedRows = std::move(formatted);
+        if (const int col = m_kind.sortColumn; col > 0) {
+            std::stable_sort(rows.begin(), rows.end(), [col](const BoardRow& a, const BoardRow& b) {
+                return a.cells.value(col - 1) < b.cells.value(col - 1);
+            });
+            moveRowsInto(rows);
+        }
         SPR->setMaxRows(static_cast<int>(rows.size()));
         for (size_t i = 0; i < rows.size(); ++i) writeRow(static_cast<int>(i) + 1, rows[i], true);
     } else if (n < 0) {
@@ -278,14 +410,17 @@ void OrderBoardForm::writeRows(int n, const QStringList& records) {
             QString key;
             ReadNamedField(record, QStringLiteral("num"), key);
             if (key == wanted) {
-                if (const int r = SPR->findRow(1, key)) writeRow(r, formatRow(record, rowCells(r)), false);
+                if (const int r = SPR->findRow(1, key)) {
+                    writeRow(r, formatRow(record, rowCells(r)), false);
+                    keepSorted(r);
+                }
             }
             if (ToNumber(key) == n) break;
         }
     }
     // The total of the rows shown.
     qint64 total = 0;
-    const int amountCol = SPR->maxCols() >= 16 ? 16 : 0;
+    const int amountCol = SPR->maxCols() >= m_kind.amountColumn ? m_kind.amountColumn : 0;
     for (int r = 1; amountCol && r <= SPR->maxRows(); ++r) total += ToNumber(SPR->text(amountCol, r));
     합계->setText(FormatThousands(total));
 }

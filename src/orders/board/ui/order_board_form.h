@@ -14,6 +14,10 @@ class QDateEdit;
 class QLabel;
 class QPushButton;
 
+// The statistics window of one order kind ("포장", "예약", …); before the start-up copy of
+// past orders has finished it only says that it is not ready.
+void OpenOrderStatistics(const QString& kind);
+
 // A count box above a board's grid: two frames, a caption and a count. A click anywhere on
 // it selects the box's state filter.
 class CountBox : public QFrame {
@@ -73,6 +77,14 @@ public:
     // Enables the commands that fit the active row's state.
     virtual bool 버튼_활성화() { return true; }
     BoardFilter filter() const;
+    // The row a command works on: the active row, or 0 when the grid has none.
+    int commandRow() const;
+    // Lays out the grid: columns 1..n of `columns` (entry 0 is the row-number column) with
+    // their headings, widths and kinds, locked; the hidden ones hidden; rows 35 and the
+    // heading 20 pixels high; cell text in `cellPoints`, headings in 9 pt; the colour scheme.
+    void layOutGrid(const BoardColumn* columns, int count, const QList<int>& hidden, qreal cellPoints);
+    // Tips over the menu column: its items one per line, dark blue on yellow.
+    void showMenuTips(int menuColumn);
     const BoardKind& kind() const { return m_kind; }
 
 protected:
@@ -86,6 +98,10 @@ protected:
     virtual void applyColumnSwitches() {}
     // A command of the panels other than the reload (0).
     virtual void runCommand(int /*index*/) {}
+    // The text colour a row is written with; by default the one its formatter chose.
+    virtual QColor rowFore(const BoardRow& row) const { return row.fore; }
+    // The texts of columns 1..n of a grid row.
+    QStringList rowCells(int row) const;
     void firstActivation() override;
     // The count box a click selected.
     void countBoxClicked(int box);
@@ -97,7 +113,10 @@ private:
     void closing(int n);
     void writeRows(int n, const QStringList& records);
     void writeRow(int row, const BoardRow& r, bool stateBlue);
-    QStringList rowCells(int row) const;
+    // Moves a rewritten row to its place in the board's order.
+    void keepSorted(int row);
+    // Before a sorted list is written over the grid: moves the rows that changed place.
+    void moveRowsInto(const std::vector<BoardRow>& rows);
 
     const BoardKind& m_kind;
     BoardLoadGate m_gate;

@@ -9,6 +9,7 @@
 #include "common/ui/grid.h"
 #include "common/ui/user_request.h"
 #include "common/ui/window_effects.h"
+#include "common/ui/window_table.h"
 #include "pickers/menu_selection.h"
 #include "pickers/ui/menu_picker_main.h"
 #include "state/program_state.h"
@@ -37,12 +38,6 @@ const QString kEntryButtonStyle =
                    "QPushButton:pressed { background: #57606F; }"
                    "QPushButton:disabled { background: #8A8F98; color: #DDDDDD; }");
 
-QWidget* entryMainWindow() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QStringLiteral("frmMainMDI")) return w;
-    return nullptr;
-}
-
 QString entryMemoStyle(unsigned rgb) {
     return QStringLiteral("QPlainTextEdit { background: #%1; }").arg(rgb, 6, 16, QLatin1Char('0'));
 }
@@ -50,6 +45,36 @@ QString entryMemoStyle(unsigned rgb) {
 bool entryEnterKey(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
 
 }  // namespace
+
+void SetUpOrderLineGrid(Grid* grid, const std::array<int, 5>& widths, int rowHeadingWidth, GridHeaderPaint header) {
+    grid->clearRows();
+    grid->setMaxCols(5);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    QFont cells = grid->font();
+    cells.setPointSize(10);
+    grid->setFont(cells);
+    QFont heads = cells;
+    heads.setPointSize(9);
+    grid->horizontalHeader()->setFont(heads);
+    grid->verticalHeader()->setFont(heads);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultSectionSize(25);
+    grid->verticalHeader()->setFixedWidth(rowHeadingWidth);
+    grid->horizontalHeader()->setFixedHeight(20);
+    static const char* const headings[] = {"AN", "메뉴", "갯수", "가격", "구분"};
+    for (int c = 1; c <= 5; ++c) {
+        grid->setColumnHeading(c, QString::fromUtf8(headings[c - 1]));
+        grid->setColumnWidth(c - 1, widths[size_t(c - 1)]);
+        if (c >= 2) SpreadSetColumn(grid, c, ColKind::StaticCentre);
+        grid->setColumnLocked(c, true);
+    }
+    스프레드_색상초기화41_F(grid);
+    grid->setHeaderPaint(header);
+    // After the header is in place: a new header shows every column again.
+    grid->setColumnHidden(0, true);
+    grid->setColumnHidden(4, true);
+}
 
 QString EntrySkinFile(const QString& name) {
     if (g_Shell.g_SkinFolder.isEmpty()) return QString();
@@ -64,7 +89,7 @@ OrderEntryForm::OrderEntryForm(const Shape& shape, QWidget* parent)
     setModal(true);
     setFixedSize(kEntryWidth, kEntryHeight);
     setFont(QFont(kEntryFace, 11));
-    if (QWidget* main = entryMainWindow()) {
+    if (QWidget* main = MainWindowWidget()) {
         const QRect over = main->frameGeometry();
         move(over.left() + (over.width() - kEntryWidth) / 2, over.top() + (over.height() - kEntryHeight) / 2 + 10);
     }
@@ -136,35 +161,9 @@ void OrderEntryForm::Func_ReadSkin() {
     picWait->move((width() - picWait->width()) / 2, (height() - picWait->height()) / 2);
     picWait->hide();
 
-    SPR->clearRows();
-    SPR->setMaxCols(5);
-    SPR->setSelectionBehavior(QAbstractItemView::SelectRows);
-    SPR->setSelectionMode(QAbstractItemView::SingleSelection);
+    SetUpOrderLineGrid(SPR, {35, 230, 100, 100, 40}, 35, GridHeaderPaint::BoardGradient);
     SPR->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     SPR->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont cells = SPR->font();
-    cells.setPointSize(10);
-    SPR->setFont(cells);
-    QFont heads = cells;
-    heads.setPointSize(9);
-    SPR->horizontalHeader()->setFont(heads);
-    SPR->verticalHeader()->setFont(heads);
-    SPR->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    SPR->verticalHeader()->setDefaultSectionSize(25);
-    SPR->verticalHeader()->setFixedWidth(35);
-    SPR->horizontalHeader()->setFixedHeight(20);
-    static const char* const headings[] = {"AN", "메뉴", "갯수", "가격", "구분"};
-    static const int widths[] = {35, 230, 100, 100, 40};
-    for (int c = 1; c <= 5; ++c) {
-        SPR->setColumnHeading(c, QString::fromUtf8(headings[c - 1]));
-        SPR->setColumnWidth(c - 1, widths[c - 1]);
-        if (c >= 2) SpreadSetColumn(SPR, c, ColKind::StaticCentre);
-        SPR->setColumnLocked(c, true);
-    }
-    SPR->setColumnHidden(0, true);
-    SPR->setColumnHidden(4, true);
-    스프레드_색상초기화41_F(SPR);
-    SPR->setGradientHeader(true);
     SPR->setCol(2);
 }
 

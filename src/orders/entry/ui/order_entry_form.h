@@ -1,4 +1,5 @@
 #pragma once
+#include "common/grid_style.h"
 #include "orders/entry/member_requests.h"
 #include "orders/entry/order_lines.h"
 
@@ -7,6 +8,7 @@
 #include <QSet>
 #include <QString>
 
+#include <array>
 #include <functional>
 
 class ClickLabel;
@@ -109,7 +111,11 @@ private:
     bool m_activationPending = false;
 };
 
-// A skin picture of the entry windows, or "" when the file is missing.
+// The order-line grid of the entry and detail windows: row numbers, then the hidden "AN",
+// "메뉴", "갯수", "가격" and the hidden "구분", static centred cells, one row selected at a time.
+void SetUpOrderLineGrid(Grid* grid, const std::array<int, 5>& widths, int rowHeadingWidth, GridHeaderPaint header);
+
+// A skin picture of the entry and detail windows, or "" when the file is missing.
 QString EntrySkinFile(const QString& name);
 // The colours of the memo box: locked (no associate registration) and open.
 inline constexpr unsigned kMemoLockedRgb = 0xF8F8F8;

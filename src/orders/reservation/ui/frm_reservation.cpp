@@ -1,8 +1,277 @@
 #include "orders/reservation/ui/frm_reservation.h"
 
+#include "analysis/ui/frm_stats.h"
+#include "common/log.h"
+#include "common/message_box.h"
+#include "common/tagged_reply.h"
+#include "common/text_utils.h"
+#include "common/ui/click_label.h"
+#include "common/ui/grid.h"
+#include "common/ui/user_request.h"
+#include "common/ui/window_effects.h"
 #include "common/ui/window_table.h"
+#include "orders/board/pos_handoff.h"
+#include "orders/board/service_switch.h"
+#include "orders/board/ui/switch_picture.h"
+#include "orders/reservation/reservation_board.h"
+#include "orders/reservation/ui/frm_reservation_detail.h"
+#include "settings/ui/settings_page.h"
+#include "state/main_surface.h"
+#include "state/program_state.h"
 
-frm예약::frm예약(QWidget* parent) : BoardForm(QStringLiteral("frm예약"), QStringLiteral("예약"), parent, 0, 15000) {}
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kReservationCompleted = QStringLiteral("완료");
+}  // namespace
+
+frm예약::frm예약(QWidget* parent)
+    : OrderBoardForm(ReservationBoardKind(), QStringLiteral("예약"),
+                     {QStringLiteral("전체"), QStringLiteral("대기"), QStringLiteral("확정"), QStringLiteral("거절"),
+                      QStringLiteral("취소"), QStringLiteral("NOSHOW"), QStringLiteral("완료"), QStringLiteral("수정")},
+                     {QStringLiteral("전 체"), QStringLiteral("대 기"), QStringLiteral("확 정"), QStringLiteral("거 절"),
+                      QStringLiteral("수 정"), QStringLiteral("취 소"), QStringLiteral("완 료")},
+                     {QStringLiteral("적 용"), QStringLiteral("수 정"), QStringLiteral("수기등록"),
+                      QStringLiteral("전표출력"), QStringLiteral("출고증출력"), QStringLiteral("통계보기")},
+                     parent) {
+    WriteLog(QStringLiteral("  [frm예약→Form_Load] Enter"));
+    auto* outer = static_cast<QVBoxLayout*>(layout());
+    chk오늘이전_제외->setText(QStringLiteral("오늘 이전 예약 제외"));
+    chk약속일시사용->hide();
+
+    예약일 = new QDateEdit(QDate::currentDate(), this);
+    예약일->setObjectName(QStringLiteral("예약일"));
+    예약일->setDisplayFormat(QStringLiteral("yy.MM.dd"));
+    예약일->setCalendarPopup(true);
+    예약일->setDateRange(QDate(2001, 1, 1), QDate(2050, 12, 31));
+    예약일->calendarWidget()->installEventFilter(this);
+    for (QDateEdit* d : 기간) {
+        d->setDisplayFormat(QStringLiteral("yy.MM.dd"));
+        d->setDateRange(QDate(2001, 1, 1), QDate(2050, 12, 31));
+    }
+    if (auto* filters = qobject_cast<QHBoxLayout*>(outer->itemAt(1)->layout())) {
+        filters->insertWidget(filters->count() - 1, new QLabel(QStringLiteral("예약일 선택"), this));
+        filters->insertWidget(filters->count() - 1, 예약일);
+    }
+
+    // The tiles stand 대 기 … 완 료 from the left, 전 체 last.
+    cmdOnOff = new ClickLabel(this);
+    cmdOnOff->setObjectName(QStringLiteral("cmdOnOff"));
+    cmdOnOff->setFixedSize(64, 28);
+    cmdOnOff->setEnabled(false);
+    showServiceSwitch();
+    cmd설정 = new QPushButton(QStringLiteral("설정"), this);
+    cmd설정->setObjectName(QStringLiteral("cmd설정"));
+    cmd통계 = new QPushButton(QStringLiteral("통계"), this);
+    cmd통계->setObjectName(QStringLiteral("cmd통계"));
+    cmd통계->hide();
+    if (auto* boxes = qobject_cast<QHBoxLayout*>(outer->itemAt(2)->layout())) {
+        boxes->removeWidget(fr건수[0]);
+        boxes->insertWidget(static_cast<int>(fr건수.size()) - 1, fr건수[0]);
+    }
+    chk좌석미지정_강조 = new QCheckBox(QStringLiteral("좌석 미지정 강조"), this);
+    chk좌석미지정_강조->setObjectName(QStringLiteral("chk좌석미지정_강조"));
+    if (auto* commands = qobject_cast<QHBoxLayout*>(outer->itemAt(outer->count() - 1)->layout())) {
+        commands->insertWidget(0, cmd설정);
+        commands->insertWidget(1, cmdOnOff);
+        commands->insertWidget(commands->count() - 1, chk좌석미지정_강조);
+    }
+    connect(cmdOnOff, &ClickLabel::clicked, this, [this] { cmdOnOff_Click(); });
+    connect(cmd설정, &QPushButton::clicked, this, [this] { cmd설정_Click(); });
+    connect(cmd통계, &QPushButton::clicked, this, [this] { cmd통계_Click(); });
+    connect(chk좌석미지정_강조, &QCheckBox::clicked, this, [this] { chk좌석미지정_강조_Click(); });
+
+    // Slips and release sheets go through the POS program: only in link mode.
+    CMD[3]->setVisible(g_Shell.g_LinkTavok);
+    CMD[4]->setVisible(g_Shell.g_LinkTavok);
+    chk좌석미지정_강조->setChecked(true);
+
+    Func_ReadSkin();
+    connect(SPR, &Grid::cellClicked, this, [this](int col, int row) { SPR_Click(col, row); });
+    connect(SPR, &Grid::cellDoubleClicked, this, [this](int col, int row) { SPR_DblClick(col, row); });
+}
+
+bool frm예약::Func_ReadSkin() {
+    const auto& columns = ReservationColumns();
+    layOutGrid(columns.data(), ReservationCol::Count, {ReservationCol::Num, ReservationCol::SortKey}, 10);
+    showMenuTips(ReservationCol::Menu);
+    return true;
+}
+
+BoardRow frm예약::formatRow(const QString& record, const QStringList& /*previous*/) {
+    return FormatReservationRow(record);
+}
+
+void frm예약::readSettingsReply(const QString& reply) {
+    QString value;
+    if (ReadNamedField(reply, QStringLiteral("persontype"), value)) m_PersonType = ToNumber(value);
+    if (ReadNamedField(reply, QStringLiteral("ZZimPersonSetting"), value))
+        m_TeamPersonNotView = value == QStringLiteral("Y");
+}
+
+void frm예약::applyColumnSwitches() {
+    SPR->setColumnHidden(ReservationCol::Group - 1, m_TeamPersonNotView);
+    SPR->setColumnHidden(ReservationCol::Persons - 1, m_TeamPersonNotView);
+}
+
+QColor frm예약::rowFore(const BoardRow& row) const {
+    return ReservationRowColour(chk좌석미지정_강조->isChecked(), row.cells.value(ReservationCol::Seat - 1));
+}
+
+void frm예약::chk좌석미지정_강조_Click() {
+    SPR->setReDraw(false);
+    const bool highlight = chk좌석미지정_강조->isChecked();
+    for (int r = 1; r <= SPR->maxRows(); ++r)
+        SPR->writeRow(r, {}, ReservationRowColour(highlight, SPR->text(ReservationCol::Seat, r)));
+    SPR->setReDraw(true);
+}
+
+bool frm예약::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide && watched == 예약일->calendarWidget() && isVisible()) 예약일_CloseUp();
+    return OrderBoardForm::eventFilter(watched, event);
+}
+
+void frm예약::예약일_CloseUp() {
+    chk전체->setChecked(false);
+    기간[0]->setDate(예약일->date());
+    기간[1]->setDate(예약일->date());
+    CMD_Click(0);
+}
+
+void frm예약::firstActivation() {
+    Load_기능상태();
+    CMD_Click(0);
+    Timer_Refresh->start();
+}
+
+void frm예약::runCommand(int index) {
+    switch (index) {
+    case 1:
+        if (const int row = commandRow()) openDetail(row);
+        break;
+    case 2: openEntry(); break;
+    case 3: case 4: printCommand(index); break;
+    case 5: cmd통계_Click(); break;
+    default: break;
+    }
+}
+
+void frm예약::SPR_Click(int col, int row) {
+    if (row < 1 || row > SPR->maxRows() || col < 1 || col > SPR->maxCols()) return;
+    SPR->setActiveRow(row);
+    // The phone column opens the reservation as a double click does.
+    if (col == ReservationCol::Phone) SPR_DblClick(col, row);
+}
+
+void frm예약::SPR_DblClick(int col, int row) {
+    if (row < 1 || row > SPR->maxRows() || col < 1 || col > SPR->maxCols()) return;
+    UserRequestScope request(this);
+    if (!request.acquired()) return;
+    SPR->setActiveRow(row);
+    openDetail(row);
+}
+
+void frm예약::openDetail(int row) {
+    QPointer<frm예약> self(this);
+    m_ZzimNo = static_cast<qint32>(ToNumber(SPR->text(ReservationCol::Num, row)));
+    const QString customer = SPR->text(ReservationCol::Customer, row);
+    const QString stateBefore = SPR->text(ReservationCol::State, row);
+    Timer_Refresh->stop();
+    if (g_Shell.g_LinkTavok) g_PosHandoff.g_PosAction = 0;
+    ShowCurrentWork(QStringLiteral("[ 예약 - 수정 ]"));
+    frm예약_수정* detail = Form<frm예약_수정>();
+    detail->m_FirstActivated = true;
+    detail->g_MemberID = m_ZzimNo;
+    detail->lblTitle->setText(customer);
+    detail->exec();
+    if (!self) return;
+    ShowCurrentWork(QStringLiteral("[ 예약 ]"));
+    forceLoad(m_ZzimNo);
+    if (!self) return;
+    // The text the dialog loaded last goes to the POS program; a visit already completed
+    // when the dialog opened does not bring its window forward.
+    if (g_Shell.g_LinkTavok) ActOnPosAction(PosBoard::Reservation, stateBefore != kReservationCompleted);
+    Timer_Refresh->start();
+}
+
+void frm예약::openEntry() {
+    QPointer<frm예약> self(this);
+    Timer_Refresh->stop();
+    auto* backdrop = new QLabel(this);
+    backdrop->setGeometry(rect());
+    QColor shade(100, 100, 100);
+    ShowShadow(backdrop, shade, 0, 0);
+    ShowCurrentWork(QStringLiteral("[ 예약 - 수기등록 ]"));
+    frm예약_수기등록* entry = Form<frm예약_수기등록>();
+    entry->m_FirstActivated = true;
+    entry->m_PersonType = m_PersonType;
+    entry->m_TeamPersonNotView = m_TeamPersonNotView;
+    entry->exec();
+    if (!self) return;
+    delete backdrop;
+    ShowCurrentWork(QStringLiteral("[ 예약 ]"));
+    forceLoad(0);
+    if (!self) return;
+    Timer_Refresh->start();
+}
+
+void frm예약::printCommand(int index) {
+    const int row = commandRow();
+    if (!row) return;
+    m_ZzimNo = static_cast<qint32>(ToNumber(SPR->text(ReservationCol::Num, row)));
+    QPointer<frm예약> self(this);
+    showWait(true);
+    const QString text = LoadPosHandoffText(
+        PosBoard::Reservation, m_ZzimNo,
+        index == 3 ? QStringLiteral("eCmd전표출력()") : QStringLiteral("eCmd출고증출력()"), QStringLiteral("_WinHttp"));
+    if (self) showWait(false);
+    WritePosHandoff(PosBoard::Reservation, index == 3 ? PosTarget::Slip : PosTarget::Release, text, false);
+}
+
+void frm예약::showServiceSwitch() {
+    cmdOnOff->setPixmap(ServiceSwitchPicture(m_ServiceOn));
+    cmdOnOff->setProperty("picture", m_ServiceOn ? 16 : 17);
+}
+
+bool frm예약::Load_기능상태() {
+    QPointer<frm예약> self(this);
+    showWait(true);
+    const ServiceState state = ::Load_기능상태();
+    if (!self) return false;
+    showWait(false);
+    if (!state.valid) return true;
+    m_ServiceOn = state.isOn(QStringLiteral("zzimYN"));
+    showServiceSwitch();
+    cmdOnOff->setEnabled(true);
+    return true;
+}
+
+void frm예약::cmdOnOff_Click() {
+    // The board takes no input while the switch's requests run: a second click cannot toggle
+    // inside the first.
+    UserRequestScope request(this, m_switchBusy);
+    if (!request.acquired()) return;
+    m_ServiceOn = !m_ServiceOn;
+    showWait(true);
+    Save_OnOff(QStringLiteral("zzim"), m_ServiceOn);
+    if (!request.alive()) return;
+    showWait(false);
+    // The picture then shows what the server holds, whether the save went through or not.
+    Load_기능상태();
+}
+
+void frm예약::cmd통계_Click() { OpenOrderStatistics(QStringLiteral("예약")); }
+
+void frm예약::cmd설정_Click() { OpenSettingsPage(QStringLiteral("frm설정_예약")); }
 
 namespace {
 const WindowRegistration kReservationWindow(WindowEntryFor<frm예약>(0, QStringLiteral("frm예약"), QStringLiteral("[ 예 약 ]"),

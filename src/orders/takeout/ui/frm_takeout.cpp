@@ -11,6 +11,7 @@
 #include "common/ui/window_table.h"
 #include "orders/board/pos_handoff.h"
 #include "orders/board/service_switch.h"
+#include "orders/board/ui/switch_picture.h"
 #include "orders/takeout/takeout_board.h"
 #include "orders/takeout/ui/frm_takeout_detail.h"
 #include "orders/takeout/ui/frm_takeout_entry.h"
@@ -38,27 +39,6 @@ QStringList takeoutCommandCaptions() {
             QStringLiteral("계산완료"), QStringLiteral("포장픽업"), QStringLiteral("포장취소"),
             QStringLiteral("취소(노쇼)"), QStringLiteral("적용"),   QStringLiteral("전표출력"),
             g_Shell.g_LinkTavok ? QStringLiteral("출고증") : QStringLiteral("계산서"), QStringLiteral("통계보기")};
-}
-
-// Pictures 16 and 17 of the command pictures: the takeout service on and off.
-QPixmap takeoutSwitchPicture(bool on) {
-    QPixmap pm(64, 28);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor c = on ? QColor(0, 141, 238) : QColor(170, 170, 170);
-    p.setPen(Qt::NoPen);
-    p.setBrush(c);
-    p.drawRoundedRect(QRectF(1, 1, 62, 26), 13, 13);
-    p.setBrush(Qt::white);
-    p.drawEllipse(QRectF(on ? 38 : 4, 4, 20, 20));
-    p.setPen(Qt::white);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPointSizeF(8);
-    p.setFont(f);
-    p.drawText(QRectF(on ? 6 : 26, 0, 32, 28), Qt::AlignCenter, on ? QStringLiteral("ON") : QStringLiteral("OFF"));
-    return pm;
 }
 
 const QString kPrepaidPayment = QStringLiteral("선결제");
@@ -109,34 +89,8 @@ frm포장::frm포장(QWidget* parent)
 
 bool frm포장::Func_ReadSkin() {
     const auto& columns = TakeoutColumns();
-    SPR->clearRows();
-    SPR->setMaxCols(TakeoutCol::Count);
-    SPR->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    SPR->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont font = SPR->font();
-    font.setPointSize(9);
-    SPR->setFont(font);
-    SPR->horizontalHeader()->setFont(font);
-    SPR->verticalHeader()->setFont(font);
-    SPR->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    SPR->verticalHeader()->setDefaultSectionSize(35);
-    SPR->horizontalHeader()->setFixedHeight(20);
-    SPR->setColumnHidden(TakeoutCol::Num - 1, true);
-    SPR->verticalHeader()->setFixedWidth(columns[0].width);
-    for (int c = 1; c <= TakeoutCol::Count; ++c) {
-        if (c >= 2) SPR->setColumnHeading(c, columns[c].heading);
-        SPR->setColumnWidth(c - 1, columns[c].width);
-        SpreadSetColumn(SPR, c, columns[c].kind);
-        SPR->setColumnLocked(c, true);
-    }
-    스프레드_색상초기화41_F(SPR);
-    // Tips: only the menu column, one "▣" item per line.
-    SPR->setCellTips([this](int col, int row) {
-        return col == TakeoutCol::Menu ? MenuTip(SPR->text(col, row)) : QString();
-    });
-    SPR->setStyleSheet(SPR->styleSheet() +
-                       QStringLiteral(" QToolTip { color: rgb(0, 0, 128); background: rgb(255, 255, 0); "
-                                      "font-size: 13pt; font-weight: normal; font-style: normal; }"));
+    layOutGrid(columns.data(), TakeoutCol::Count, {TakeoutCol::Num}, 9);
+    showMenuTips(TakeoutCol::Menu);
     return true;
 }
 
@@ -182,12 +136,6 @@ void frm포장::firstActivation() {
     Load_기능상태();
     CMD_Click(0);
     Timer_Refresh->start();
-}
-
-int frm포장::commandRow() const {
-    if (SPR->maxRows() < 1) return 0;
-    const int row = SPR->activeRow();
-    return row >= 1 && row <= SPR->maxRows() ? row : 0;
 }
 
 void frm포장::runCommand(int index) {
@@ -294,7 +242,7 @@ void frm포장::printCommand(int index) {
 }
 
 void frm포장::showServiceSwitch() {
-    cmdOnOff->setPixmap(takeoutSwitchPicture(m_ServiceOn));
+    cmdOnOff->setPixmap(ServiceSwitchPicture(m_ServiceOn));
     cmdOnOff->setProperty("picture", m_ServiceOn ? 16 : 17);
 }
 
@@ -337,16 +285,7 @@ void frm포장::cmdOnOff_Click() {
     Load_기능상태();
 }
 
-void frm포장::cmd통계_Click() {
-    if (!g_Timers.g_StatsReady) {
-        MsgBox(QStringLiteral("아직 준비되지 않았습니다!"), MsgIcon::Exclamation);
-        return;
-    }
-    frm통계* stats = Form<frm통계>();
-    stats->m_FirstActivated = true;
-    stats->m_Kind = QStringLiteral("포장");
-    stats->exec();
-}
+void frm포장::cmd통계_Click() { OpenOrderStatistics(QStringLiteral("포장")); }
 
 void frm포장::cmd설정_Click() { OpenSettingsPage(QStringLiteral("frm설정_포장")); }
 

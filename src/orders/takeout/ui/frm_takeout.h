@@ -55,8 +55,6 @@ protected:
 
 private:
     void SPR_Click(int col, int row);
-    // The active row, or 0 when the grid has none (the command then does nothing).
-    int commandRow() const;
     void openDetail(int row);
     void stateCommand(int index);
     void printCommand(int index);

@@ -1,0 +1,412 @@
+#include "orders/detail/ui/order_detail_form.h"
+
+#include "common/files.h"
+#include "common/paths.h"
+#include "common/ui/child_form.h"
+#include "common/ui/click_label.h"
+#include "common/ui/grid.h"
+#include "common/ui/user_request.h"
+#include "common/ui/window_effects.h"
+#include "common/ui/window_table.h"
+#include "common/user_registry.h"
+#include "orders/detail/pickup_items.h"
+#include "orders/entry/ui/order_entry_form.h"
+#include "state/program_state.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+constexpr int kDetailWidth = 1024;
+constexpr int kDetailHeight = 768;
+const QString kDetailFace = QStringLiteral("나눔고딕");
+const QString kDetailRegistryApp = QStringLiteral("kvOrder");
+const QString kDetailButtonStyle = QStringLiteral(
+    "QPushButton { background: #F4F6FA; border: 1px solid #98B0C8; border-radius: 4px; color: #2F3542; }"
+    "QPushButton:disabled { color: #A0A8B4; }");
+
+QLineEdit* detailCountBox(QWidget* parent, const char* name) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromUtf8(name));
+    box->setAlignment(Qt::AlignCenter);
+    return box;
+}
+
+// One persons frame: a caption, a box and "명" for each count, and its "적용" button.
+QFrame* detailPersonsFrame(QWidget* panel, const char* name, const QList<std::pair<QString, QLineEdit*>>& boxes,
+                           QPushButton*& apply, const char* applyName) {
+    auto* frame = new QFrame(panel);
+    frame->setObjectName(QString::fromUtf8(name));
+    frame->setGeometry(90, 140, 300, 120);
+    for (int i = 0; i < boxes.size(); ++i) {
+        auto* caption = new QLabel(boxes[i].first, frame);
+        caption->setObjectName(QStringLiteral("Label14"));
+        caption->setGeometry(0, 8 + 40 * i, 80, 30);
+        boxes[i].second->setParent(frame);
+        boxes[i].second->setGeometry(85, 8 + 40 * i, 80, 30);
+        auto* unit = new QLabel(QStringLiteral("명"), frame);
+        unit->setObjectName(QStringLiteral("lblPS"));
+        unit->setGeometry(170, 8 + 40 * i, 30, 30);
+    }
+    apply = new QPushButton(QStringLiteral("적용"), frame);
+    apply->setObjectName(QString::fromUtf8(applyName));
+    apply->setGeometry(210, 8, 80, 70);
+    apply->setAutoDefault(false);
+    apply->setStyleSheet(kDetailButtonStyle);
+    return frame;
+}
+}  // namespace
+
+OrderDetailForm::OrderDetailForm(const Shape& shape, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_shape(shape) {
+    setObjectName(shape.formName);
+    setWindowTitle(shape.title);
+    setModal(true);
+    setFixedSize(kDetailWidth, kDetailHeight);
+    setFont(QFont(kDetailFace, 11));
+    if (QWidget* main = MainWindowWidget()) move(main->frameGeometry().topLeft());
+
+    auto* background = new QLabel(this);
+    background->setObjectName(QStringLiteral("detailBackground"));
+    background->setGeometry(rect());
+    const QString skin = EntrySkinFile(QStringLiteral("0404.gif"));
+    if (!skin.isEmpty()) {
+        background->setPixmap(QPixmap(skin));
+        background->setScaledContents(true);
+    } else {
+        background->setStyleSheet(QStringLiteral("background: #EEF1F6;"));
+    }
+
+    lblTitle = new QLabel(QStringLiteral("???"), this);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle->setGeometry(20, 12, 600, 40);
+    lblTitle->setFont(QFont(QStringLiteral("나눔고딕 ExtraBold"), 20));
+    lblTitle->setStyleSheet(QStringLiteral("color: #2F3542;"));
+    lblTerminate = new ClickLabel(QStringLiteral("✕"), this);
+    lblTerminate->setObjectName(QStringLiteral("lblTerminate"));
+    lblTerminate->setGeometry(960, 0, 60, 55);
+    lblTerminate->setAlignment(Qt::AlignCenter);
+    lblTerminate->setFont(QFont(kDetailFace, 20));
+    lblTerminate->setCursor(Qt::PointingHandCursor);
+    connect(lblTerminate, &ClickLabel::clicked, this, [this] {
+        if (!UserRequestScope::isBlocked(this)) closeDialog();
+    });
+
+    for (int i = 0; i < 3; ++i) {
+        picFrame[i] = new QFrame(this);
+        picFrame[i]->setObjectName(QStringLiteral("picFrame_%1").arg(i));
+        picFrame[i]->setGeometry(35, 610, 955, 145);
+        picFrame[i]->setStyleSheet(QStringLiteral("QFrame#picFrame_%1 { background: white; border: 1px solid #C8CED8; }").arg(i));
+        picFrame[i]->hide();
+    }
+
+    buildGrid();
+
+    picShadow = new QLabel(this);
+    picShadow->setObjectName(QStringLiteral("picShadow"));
+    picShadow->setGeometry(rect());
+    picShadow->hide();
+
+    buildPersonsPanel();
+    buildDateTimePanel();
+
+    picWait = new QLabel(QStringLiteral("잠시만 기다려 주세요..."), this);
+    picWait->setObjectName(QStringLiteral("picWait"));
+    picWait->setAlignment(Qt::AlignCenter);
+    picWait->setFixedSize(200, 100);
+    const QString waitSkin = EntrySkinFile(QStringLiteral("0106.gif"));
+    if (!waitSkin.isEmpty()) picWait->setPixmap(QPixmap(waitSkin).scaled(64, 64, Qt::KeepAspectRatio));
+    picWait->setStyleSheet(QStringLiteral("background: white; border: 2px solid #98b0c8;"));
+    picWait->move((width() - picWait->width()) / 2, (height() - picWait->height()) / 2);
+    picWait->hide();
+}
+
+QFrame* OrderDetailForm::popupPanel(const char* name, const QString& title, ClickLabel*& close) {
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QString::fromUtf8(name));
+    panel->setFixedSize(480, 320);
+    panel->setStyleSheet(QStringLiteral("QFrame#%1 { background: white; border: 2px solid #98B0C8; border-radius: 8px; }")
+                             .arg(QString::fromUtf8(name)));
+    const QString skin = EntrySkinFile(QStringLiteral("0407.gif"));
+    if (!skin.isEmpty()) {
+        auto* picture = new QLabel(panel);
+        picture->setGeometry(panel->rect());
+        picture->setPixmap(QPixmap(skin));
+        picture->setScaledContents(true);
+    }
+    auto* caption = new QLabel(title, panel);
+    caption->setGeometry(20, 15, 300, 36);
+    caption->setFont(QFont(QStringLiteral("나눔고딕 ExtraBold"), 16));
+    close = new ClickLabel(QStringLiteral("✕"), panel);
+    close->setGeometry(420, 5, 55, 50);
+    close->setAlignment(Qt::AlignCenter);
+    close->setCursor(Qt::PointingHandCursor);
+    panel->move((width() - panel->width()) / 2, (height() - panel->height()) / 2);
+    panel->hide();
+    return panel;
+}
+
+void OrderDetailForm::buildPersonsPanel() {
+    fra인원 = popupPanel("fra인원", QStringLiteral("인원 수정"), lbl인원Close);
+    lbl인원Close->setObjectName(QStringLiteral("lbl인원Close"));
+    Text8 = detailCountBox(fra인원, "Text8");
+    Text9 = detailCountBox(fra인원, "Text9");
+    Text10 = detailCountBox(fra인원, "Text10");
+    Text11 = detailCountBox(fra인원, "Text11");
+    Text12 = detailCountBox(fra인원, "Text12");
+    fra총인원 = detailPersonsFrame(fra인원, "fra총인원", {{QStringLiteral("총인원"), Text8}}, cmd총원_확정, "cmd총원_확정");
+    fra남여 = detailPersonsFrame(fra인원, "fra남여", {{QStringLiteral("남자"), Text9}, {QStringLiteral("여자"), Text10}},
+                                 Command18, "Command18");
+    fra대소 = detailPersonsFrame(fra인원, "fra대소", {{QStringLiteral("대인"), Text11}, {QStringLiteral("소인"), Text12}},
+                                 Command19, "Command19");
+    showPersonsFrame(0);
+    connect(lbl인원Close, &ClickLabel::clicked, this, [this] { closePersons(); });
+}
+
+void OrderDetailForm::buildDateTimePanel() {
+    fra예약일시 = popupPanel("fra예약일시", QStringLiteral("예약일시 수정"), lbl예약일시Close);
+    lbl예약일시Close->setObjectName(QStringLiteral("lbl예약일시Close"));
+    DTPicker1 = new QDateEdit(QDate::currentDate(), fra예약일시);
+    DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
+    DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    DTPicker1->setCalendarPopup(true);
+    DTPicker1->setGeometry(40, 90, 400, 40);
+    Combo3 = new QComboBox(fra예약일시);
+    Combo3->setObjectName(QStringLiteral("Combo3"));
+    Combo3->addItems(DetailHourItems());
+    Combo3->setGeometry(40, 150, 190, 40);
+    Combo4 = new QComboBox(fra예약일시);
+    Combo4->setObjectName(QStringLiteral("Combo4"));
+    Combo4->addItems(DetailMinuteItems());
+    Combo4->setGeometry(250, 150, 190, 40);
+    cmd예약일시_확정 = addButton(fra예약일시, "cmd예약일시_확정", QStringLiteral("날짜 수정"), QRect(40, 220, 400, 60));
+    connect(lbl예약일시Close, &ClickLabel::clicked, this, [this] { closeDateTime(); });
+}
+
+void OrderDetailForm::buildGrid() {
+    SPR = new Grid(this);
+    SPR->setObjectName(QStringLiteral("SPR"));
+    SPR->setGeometry(540, 110, 450, 300);
+    SetUpOrderLineGrid(SPR, {35, 185, 60, 80, 40}, 30, GridHeaderPaint::DetailGradient);
+    SPR->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SPR->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    SPR->setCornerHeading(QStringLiteral("NO"));
+    B1 = new QFrame(this);
+    B1->setFrameShape(QFrame::Box);
+    B1->setStyleSheet(QStringLiteral("color: rgb(176, 176, 176);"));
+    B1->setGeometry(SPR->x() - 1, SPR->y() - 1, SPR->width() + 3, SPR->height() + 3);
+    B1->stackUnder(SPR);
+}
+
+QFrame* OrderDetailForm::addRow(const QString& caption, const QRect& place, int captionWidth, QLabel** captionLabel) {
+    auto* cell = new QFrame(this);
+    cell->setObjectName(QStringLiteral("frLabel"));
+    cell->setGeometry(place.left(), place.top(), captionWidth, place.height());
+    cell->setStyleSheet(QStringLiteral("QFrame#frLabel { background: #E5ECF4; border: 1px solid #C8CED8; }"));
+    auto* text = new QLabel(caption, cell);
+    text->setObjectName(QStringLiteral("lblLabel"));
+    text->setGeometry(cell->rect());
+    text->setAlignment(Qt::AlignCenter);
+    text->setStyleSheet(QStringLiteral("color: rgb(80, 80, 80);"));
+    if (captionLabel) *captionLabel = text;
+    auto* value = new QFrame(this);
+    value->setObjectName(QStringLiteral("frLayer"));
+    value->setGeometry(place.left() + captionWidth + 2, place.top(), place.width() - captionWidth - 2, place.height());
+    value->setStyleSheet(QStringLiteral("QFrame#frLayer { background: white; border: 1px solid #C8CED8; }"));
+    return value;
+}
+
+QPushButton* OrderDetailForm::addButton(QWidget* parent, const char* name, const QString& caption, const QRect& place) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromUtf8(name));
+    b->setGeometry(place);
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    b->setStyleSheet(kDetailButtonStyle);
+    return b;
+}
+
+// ---------------------------------------------------------------------------------------
+// Opening and activation
+
+void OrderDetailForm::prepareOpening() {
+    // Every opening reads the switch and the remembered reason as they are now.
+    DTPicker1->setMinimumDate(QDate::currentDate());
+    setCloseSwitch(m_shape.closeSwitch.read());
+    if (m_reasonBox) m_reasonBox->setPlainText(rememberedReason());
+    fra인원->hide();
+    fra예약일시->hide();
+    picShadow->hide();
+    picWait->hide();
+}
+
+void OrderDetailForm::showEvent(QShowEvent* e) {
+    if (!e->spontaneous()) prepareOpening();
+    QDialog::showEvent(e);
+    scheduleActivation();
+}
+
+bool OrderDetailForm::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) scheduleActivation();
+    return QDialog::event(e);
+}
+
+void OrderDetailForm::keyPressEvent(QKeyEvent* e) {
+    // The window closes only by its close label or a command.
+    if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+// A show and the activation that follows it are one activation; it runs once the event that
+// caused it is done, and not at all for a window that was closed meanwhile.
+void OrderDetailForm::scheduleActivation() {
+    if (m_activationPending) return;
+    m_activationPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_activationPending = false;
+        if (isVisible()) Form_Activate();
+    });
+}
+
+void OrderDetailForm::Form_Activate() {
+    if (FirstActivation(m_shape.formName, m_FirstActivated)) load();
+}
+
+// ---------------------------------------------------------------------------------------
+// Wait sign, shadow, panels
+
+void OrderDetailForm::showWait(bool on) { ShowWaitSign(picWait, on); }
+
+void OrderDetailForm::showShadow() {
+    picShadow->show();
+    picShadow->raise();
+    QCoreApplication::processEvents();
+    QColor shade(0, 0, 0);
+    ShowShadow(picShadow, shade, 0, 0);
+}
+
+void OrderDetailForm::hideShadow() { picShadow->hide(); }
+
+void OrderDetailForm::openPersons() {
+    showShadow();
+    fra인원->show();
+    fra인원->raise();
+}
+
+void OrderDetailForm::closePersons() {
+    fra인원->hide();
+    hideShadow();
+}
+
+void OrderDetailForm::openDateTime() {
+    showShadow();
+    fra예약일시->show();
+    fra예약일시->raise();
+}
+
+void OrderDetailForm::closeDateTime() {
+    fra예약일시->hide();
+    hideShadow();
+}
+
+void OrderDetailForm::showPersonsFrame(int frame) {
+    fra총인원->setVisible(frame == 0);
+    fra남여->setVisible(frame == 1);
+    fra대소->setVisible(frame == 2);
+}
+
+void OrderDetailForm::showStatePanel(int index) {
+    for (int i = 0; i < 3; ++i) picFrame[i]->setVisible(i == index);
+}
+
+void OrderDetailForm::fillMenuGrid(const OrderMenuRows& menu) {
+    for (const OrderMenuRow& line : menu.rows) {
+        const int row = SPR->maxRows() + 1;
+        SPR->setMaxRows(row);
+        SPR->setText(2, row, line.menu);
+        SPR->setText(3, row, line.count);
+        SPR->setText(4, row, line.price);
+        SPR->setText(5, row, line.kind());
+    }
+    for (int row = 1; row <= SPR->maxRows(); ++row) {
+        const bool main = SPR->text(5, row) == QStringLiteral("main");
+        for (int col = 1; col <= 5; ++col)
+            SPR->setCellColours(col, row, QColor(), main ? QColor(Qt::black) : QColor(80, 80, 80));
+        SPR->setRowFontSize(row, main ? 11 : 10);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Close-after-change switch and remembered reason
+
+void OrderDetailForm::addCloseSwitchBox(QCheckBox* box) {
+    m_switchBoxes << box;
+    connect(box, &QCheckBox::clicked, this, [this](bool on) {
+        setCloseSwitch(on ? 1 : 0);
+        m_shape.closeSwitch.write(m_AutoCancel);
+    });
+}
+
+void OrderDetailForm::setCloseSwitch(int value) {
+    m_AutoCancel = value;
+    for (QCheckBox* box : m_switchBoxes) box->setChecked(value == 1);
+}
+
+void OrderDetailForm::closeOrReload() {
+    if (m_AutoCancel == 1)
+        closeDialog();
+    else
+        reload();
+}
+
+void OrderDetailForm::closeDialog() {
+    fra인원->hide();
+    fra예약일시->hide();
+    picShadow->hide();
+    picWait->hide();
+    done(QDialog::Accepted);
+}
+
+QString OrderDetailForm::rememberedReason() const {
+    return UserRegistryValue(kDetailRegistryApp, QStringLiteral("AutoText"), m_shape.reasonKey);
+}
+
+void OrderDetailForm::rememberReason(const QString& reason) {
+    SaveUserRegistryValue(kDetailRegistryApp, QStringLiteral("AutoText"), m_shape.reasonKey, reason);
+}
+
+// ---------------------------------------------------------------------------------------
+// Requests
+
+bool OrderDetailForm::withWait(const std::function<void()>& request) {
+    QPointer<OrderDetailForm> self(this);
+    showWait(true);
+    if (!self) return false;
+    request();
+    if (!self) return false;
+    showWait(false);
+    return true;
+}
+
+bool OrderDetailForm::command(const std::function<void()>& work) {
+    if (UserRequestScope::isBlocked(this)) return false;
+    UserRequestScope hold(this);
+    if (!hold.acquired()) return false;
+    work();
+    return true;
+}

@@ -1,0 +1,143 @@
+#pragma once
+#include "common/setting_key.h"
+#include "orders/detail/order_menu_rows.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class ClickLabel;
+class Grid;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// The shape every order detail dialog shares: a 1 024 x 768 window over the main window
+// with its title and close label; the wait sign, which holds all input of the window while a
+// request runs; the darkened shadow behind a panel or a picker; the close-after-change switch
+// (one settings key, any number of check boxes showing it); the remembered cancel reason
+// (one registry key of the application kvOrder); the persons panel with its three frames; the
+// date and time panel; the state panels, of which a load shows at most one; and the order's
+// menu grid with its drawn header row.
+//
+// Opening: set m_FirstActivated and the order, then exec(). Each opening reads the switch and
+// the remembered reason afresh; the first activation loads the order (load()).
+class OrderDetailForm : public QDialog {
+public:
+    struct Shape {
+        QString formName;          // the window's name in its log lines
+        QString title;
+        IntSetting closeSwitch;    // the close-after-change switch
+        QString reasonKey;         // the remembered cancel reason, section "AutoText"
+    };
+    OrderDetailForm(const Shape& shape, QWidget* parent);
+
+    bool m_FirstActivated = false;
+    // 1: a state change closes the dialog; any other value: the order is reloaded.
+    qint32 m_AutoCancel = 0;
+
+    QLabel* lblTitle;
+    ClickLabel* lblTerminate;
+    QLabel* picWait;
+    QLabel* picShadow;
+    std::array<QFrame*, 3> picFrame{};
+
+    // The persons panel.
+    QFrame* fra인원;
+    ClickLabel* lbl인원Close;
+    QFrame* fra총인원;
+    QFrame* fra남여;
+    QFrame* fra대소;
+    QLineEdit* Text8;   // total
+    QLineEdit* Text9;   // men
+    QLineEdit* Text10;  // women
+    QLineEdit* Text11;  // adults
+    QLineEdit* Text12;  // children
+    QPushButton* cmd총원_확정;
+    QPushButton* Command18;
+    QPushButton* Command19;
+
+    // The date and time panel.
+    QFrame* fra예약일시;
+    ClickLabel* lbl예약일시Close;
+    QDateEdit* DTPicker1;
+    QComboBox* Combo3;
+    QComboBox* Combo4;
+    QPushButton* cmd예약일시_확정;
+
+    // The order's menu: NO, AN (hidden), 메뉴, 갯수, 가격, 구분 (hidden).
+    Grid* SPR;
+    QFrame* B1;
+
+    // The activation after a show or a return from a dialog; only the first after an opening loads.
+    void Form_Activate();
+    // Loads the order; its result is not used by the commands.
+    virtual bool load() = 0;
+    void reload() { load(); }
+
+    void showWait(bool on);
+    void showShadow();
+    void hideShadow();
+    void openPersons();
+    void closePersons();
+    void openDateTime();
+    void closeDateTime();
+    // Shows the persons frame of a type (0 total, 1 men and women, 2 adults and children).
+    void showPersonsFrame(int frame);
+    // Hides every state panel, then shows panel `index` (none for -1).
+    void showStatePanel(int index);
+    // The menu rows of an order, one grid row each: main rows black in size 11, sub rows grey in 10.
+    void fillMenuGrid(const OrderMenuRows& menu);
+
+    // The close-after-change switch as the boxes show it; a click in one sets all and stores it.
+    void setCloseSwitch(int value);
+    // After a state change: closes the dialog when the switch is on, else reloads the order.
+    void closeOrReload();
+    void closeDialog();
+    // The remembered cancel reason.
+    QString rememberedReason() const;
+    void rememberReason(const QString& reason);
+
+    // Runs the request with the wait sign shown. False when the window was unloaded meanwhile:
+    // the caller then touches nothing of it.
+    bool withWait(const std::function<void()>& request);
+    // Runs a command with the window's input held from its first question to its last
+    // request, so a second click sends nothing twice. False when another command is running.
+    bool command(const std::function<void()>& work);
+
+    const Shape& shape() const { return m_shape; }
+
+protected:
+    // A check box that shows the close-after-change switch.
+    void addCloseSwitchBox(QCheckBox* box);
+    // The box that takes the remembered reason at each opening.
+    void setReasonBox(QPlainTextEdit* box) { m_reasonBox = box; }
+    // A caption cell and a value frame of a row of the order's fields.
+    QFrame* addRow(const QString& caption, const QRect& place, int captionWidth = 90, QLabel** captionLabel = nullptr);
+    QPushButton* addButton(QWidget* parent, const char* name, const QString& caption, const QRect& place);
+
+    void showEvent(QShowEvent* e) override;
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void buildPersonsPanel();
+    void buildDateTimePanel();
+    void buildGrid();
+    void prepareOpening();
+    void scheduleActivation();
+    QFrame* popupPanel(const char* name, const QString& title, ClickLabel*& close);
+
+    Shape m_shape;
+    QList<QCheckBox*> m_switchBoxes;
+    QPlainTextEdit* m_reasonBox = nullptr;
+    bool m_activationPending = false;
+};

@@ -1,0 +1,96 @@
+#include "settings/app_buttons.h"
+
+#include "common/tagged_reply.h"
+#include "common/text_utils.h"
+
+#include <algorithm>
+
+const QStringList& AppFunctionTexts() {
+    static const QStringList texts{QStringLiteral("포인트 만들기"), QStringLiteral("포장"),     QStringLiteral("예약"),
+                                   QStringLiteral("웨이팅"),        QStringLiteral("배달"),     QStringLiteral("고객의소리"),
+                                   QStringLiteral("매장추천"),      QStringLiteral("이벤트공지"), QStringLiteral("영업코드 만들기")};
+    return texts;
+}
+
+int AppFunctionRow(const QString& function) { return int(AppFunctionTexts().indexOf(function)); }
+
+int AppRowBoard(int row) {
+    switch (row) {
+        case 1: return 1;
+        case 2: return 0;
+        case 3: return 2;
+        case 4: return 3;
+        default: return -1;
+    }
+}
+
+QList<AppButtonRead> ReadAppButtons(const QString& reply) {
+    QList<AppButtonRead> out;
+    TaggedReader functions(reply, QStringLiteral("funtion["), QStringLiteral("]funtion"));
+    TaggedReader names(reply, QStringLiteral("name["), QStringLiteral("]name"));
+    TaggedReader colors1(reply, QStringLiteral("color1["), QStringLiteral("]color1"));
+    TaggedReader colors2(reply, QStringLiteral("color2["), QStringLiteral("]color2"));
+    for (int p = 1; p <= kAppButtonRows; ++p) {
+        AppButtonRead b;
+        const bool has = functions.next(b.function);
+        names.next(b.name);
+        colors1.next(b.color1);
+        colors2.next(b.color2);
+        if (!has) break;
+        b.row = AppFunctionRow(b.function);
+        if (b.row < 0) continue;
+        b.order = p - 1;
+        out.append(b);
+    }
+    return out;
+}
+
+std::optional<std::array<int, kAppButtonRows>> AppButtonOrder(const QStringList& boxes) {
+    if (boxes.size() != kAppButtonRows) return std::nullopt;
+    std::array<int, kAppButtonRows> order{};
+    std::array<bool, kAppButtonRows> seen{};
+    for (int r = 0; r < kAppButtonRows; ++r) {
+        const qint32 v = ToNumber(boxes[r]);
+        if (v < 0 || v >= kAppButtonRows || seen[size_t(v)]) return std::nullopt;
+        seen[size_t(v)] = true;
+        order[size_t(r)] = v;
+    }
+    return order;
+}
+
+QString AppButtonList(const AppButtonTable& table, const std::array<int, kAppButtonRows>& order) {
+    std::array<int, kAppButtonRows> rows{};
+    for (int r = 0; r < kAppButtonRows; ++r) rows[size_t(r)] = r;
+    std::stable_sort(rows.begin(), rows.end(), [&order](int a, int b) { return order[size_t(a)] < order[size_t(b)]; });
+    QString list;
+    for (int r : rows) {
+        const auto& row = table[size_t(r)];
+        list += QStringLiteral(" buttonlist[") + QStringLiteral("funtion[") + row[AppFunction] + QStringLiteral("]funtion ") +
+                QStringLiteral("name[") + row[AppName] + QStringLiteral("]name ") + QStringLiteral("color1[") +
+                row[AppColor1] + QStringLiteral("]color1 ") + QStringLiteral("color2[") + row[AppColor2] +
+                QStringLiteral("]color2 ") + QStringLiteral("]buttonlist ");
+    }
+    return list;
+}
+
+QString DefaultTopButtonCaption(int board) {
+    static const QStringList captions{QStringLiteral("예약"), QStringLiteral("포장"), QStringLiteral("웨이팅"),
+                                      QStringLiteral("배달")};
+    return captions.value(board);
+}
+
+QString TopButtonCaption(int board, const QString& typed) {
+    const QString t = typed.trimmed();
+    return t.isEmpty() ? DefaultTopButtonCaption(board) : t;
+}
+
+ServerReply LoadAppButtons() {
+    return ServerPost(QStringLiteral("Load_앱표시"), QStringLiteral("/Admin/buttonloading.php"), RequestBody(),
+                      QStringLiteral("_WinHttp"));
+}
+
+ServerReply SaveAppButtons(const QString& buttonList) {
+    RequestBody body;
+    body.add(QStringLiteral("buttonlist"), buttonList);
+    return ServerPost(QStringLiteral("Save_앱표시"), QStringLiteral("/Admin/buttonedit.php"), body, QStringLiteral("_WinHttp"));
+}

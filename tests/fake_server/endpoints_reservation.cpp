@@ -1,0 +1,150 @@
+#include "fake_server/endpoints_reservation.h"
+
+#include "fake_server/endpoints_analysis.h"
+#include "fake_server/endpoints_takeout.h"
+
+#include <QDate>
+
+#include <array>
+#include <cstdlib>
+
+namespace {
+
+std::string reservationToday(const ReservationFakeState& s) {
+    return s.today.empty() ? QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString() : s.today;
+}
+
+std::string reservationTagged(const std::string& name, const std::string& value) {
+    return name + "[" + value + "]" + name;
+}
+
+std::string reservationDayAfter(const std::string& day, int days) {
+    return QDate::fromString(QString::fromStdString(day), QStringLiteral("yyyy-MM-dd"))
+        .addDays(days)
+        .toString(QStringLiteral("yyyy-MM-dd"))
+        .toStdString();
+}
+
+// The day's Korean weekday, as the list shows it beside the date.
+std::string reservationWeekday(const std::string& day) {
+    static const char* const names[] = {"월", "화", "수", "목", "금", "토", "일"};
+    const QDate d = QDate::fromString(QString::fromStdString(day), QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() ? names[d.dayOfWeek() - 1] : "";
+}
+
+ReservationFakeRecord sampleReservation(int num, const std::string& day, const std::string& time,
+                                        const std::string& state, const std::string& name, const std::string& seat,
+                                        const std::string& persons, const std::vector<FakeMenuLine>& menu) {
+    ReservationFakeRecord r;
+    r.num = num;
+    r.day = day;
+    r.state = state;
+    r.fields = {{"regdates", day},
+                {"regdates2", reservationWeekday(day)},
+                {"regdates3", "09:30"},
+                {"regdatess", day},
+                {"regdatess2", reservationWeekday(day)},
+                {"regdatess3", time},
+                {"requestname", name},
+                {"requestoz", "동창회"},
+                {"phone", "010-5555-" + std::to_string(1000 + num % 1000)},
+                {"personcount", persons},
+                {"table", seat},
+                {"memo", "창가 자리!줄바꿈!유아 의자"},
+                {"checkcount", std::to_string(num % 4)},
+                {"menu", FakeOrderMenu(menu)},
+                {"xytext", "2층 안쪽"},
+                {"ZZimBookingOrderT1", "10,000"},
+                {"ZZimBookingOrderT2", name},
+                {"ZZimBookingOrderT3", "직원"}};
+    return r;
+}
+
+void addReservationSamples(ReservationFakeState& s) {
+    const std::string today = reservationToday(s);
+    const std::string total = "<persontype>0</persontype><totalcount>4</totalcount>";
+    const std::string sexes = "<persontype>1</persontype><sexmale>2</sexmale><sexfemale>3</sexfemale>";
+    const std::string ages = "<persontype>2</persontype><big>2</big><small>1</small>";
+    s.reservations = {
+        sampleReservation(2001, today, "18:30", "S", "김예약", "", total,
+                          {{"불고기", 2, 30000, {{"맵기", {"보통", "매운맛"}}}}, {"냉면", 1, 9000, {}}}),
+        sampleReservation(2002, today, "12:00", "Y", "이확정", "A-3", sexes, {{"갈비탕", 3, 36000, {}}}),
+        sampleReservation(2003, reservationDayAfter(today, 1), "19:00", "N", "박거절", "", ages, {{"냉면", 2, 18000, {}}}),
+        sampleReservation(2004, reservationDayAfter(today, 2), "13:00", "X", "최취소", "B-1", total, {}),
+        sampleReservation(2005, today, "11:00", "noshow", "정노쇼", "", sexes, {{"비빔밥", 1, 9000, {}}}),
+        sampleReservation(2006, today, "10:00", "finish", "한완료", "C-2", ages, {{"불고기", 1, 15000, {}}}),
+        sampleReservation(2007, reservationDayAfter(today, 3), "17:30", "S", "윤대기", "D-4", total, {{"갈비탕", 2, 24000, {}}}),
+    };
+    s.reservations[6].edited = true;
+}
+
+std::string reservationRecordText(const ReservationFakeRecord& r) {
+    std::string record = reservationTagged("num", std::to_string(r.num)) + reservationTagged("YN", r.state);
+    for (const auto& [name, value] : r.fields) record += reservationTagged(name, value);
+    return record;
+}
+
+}  // namespace
+
+ReservationFakeState& ReservationFake(FakeStore& store) {
+    ReservationFakeState& s = store.area<ReservationFakeState>("reservation");
+    if (!s.sampled) {
+        s.sampled = true;
+        addReservationSamples(s);
+    }
+    return s;
+}
+
+std::string ReservationFakeRecordText(const ReservationFakeState& s, int num) {
+    for (const ReservationFakeRecord& r : s.reservations)
+        if (r.num == num) return reservationRecordText(r);
+    return std::string();
+}
+
+void SetReservationFakeCounts(FakeStore& store, int waiting, int all) {
+    ReservationFakeState& s = ReservationFake(store);
+    const std::string today = reservationToday(s);
+    s.reservations.clear();
+    for (int i = 0; i < all; ++i)
+        s.reservations.push_back(sampleReservation(3000 + i, today, "12:00", i < waiting ? "S" : "Y", "손님", "", "", {}));
+}
+
+KVFAKE_ENDPOINTS(reservation) {
+    server.on("/vbPHP/zzimorderload.php", [](const FakeRequest& req, FakeStore& store) {
+        // The start-up copy of every past reservation asks with its own filter.
+        if (IsAnalysisListRequest(req)) return AnalysisOrderList(req, store, 0);
+        if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
+        const ReservationFakeState& s = ReservationFake(store);
+        const std::string day = req.field("day"), day2 = req.field("day2"), select = req.field("select");
+        const bool skipOld = req.field("noshowt") == "Y";
+        const std::string today = reservationToday(s);
+        // allcount, scount, ycount, ncount, xcount, fcount by state; editcount apart.
+        static const std::array<std::string, 6> states{"", "S", "Y", "N", "X", "finish"};
+        static const std::array<std::string, 6> tags{"allcount", "scount", "ycount", "ncount", "xcount", "fcount"};
+        std::array<int, 6> counts{};
+        int edited = 0;
+        std::string records;
+        for (const ReservationFakeRecord& r : s.reservations) {
+            if (day != "all" && (r.day < day || r.day > day2)) continue;
+            if (skipOld && r.day < today) continue;
+            ++counts[0];
+            for (size_t i = 1; i < states.size(); ++i)
+                if (r.state == states[i]) ++counts[i];
+            if (r.edited) ++edited;
+            const bool listed = select == "all" || (select == "edits" ? r.edited : select == r.state);
+            if (listed) records += "<menurzzs>" + reservationRecordText(r) + "</menurzzs>";
+        }
+        std::string reply = "성공 ";
+        for (size_t i = 0; i < tags.size(); ++i) reply += reservationTagged(tags[i], std::to_string(counts[i]));
+        reply += reservationTagged("editcount", std::to_string(edited));
+        return FakeResponse::text(reply + records);
+    });
+    // One reservation's detail: what the detail dialog shows and the POS program receives.
+    server.on("/Admin/zzimstateload.php", [](const FakeRequest& req, FakeStore& store) {
+        if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
+        const ReservationFakeState& s = ReservationFake(store);
+        const std::string record = ReservationFakeRecordText(s, std::atoi(req.field("zzimnum").c_str()));
+        if (record.empty()) return FakeResponse::text("실패 예약 없음");
+        return FakeResponse::text("성공 " + record);
+    });
+}

@@ -1,0 +1,144 @@
+#include "fake_server/endpoints_takeout_detail.h"
+
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <set>
+
+namespace {
+
+std::string detailFieldOf(const TakeoutFakeOrder& o, const std::string& name, const std::string& fallback = "") {
+    const auto it = o.fields.find(name);
+    return it == o.fields.end() ? fallback : it->second;
+}
+
+// "13:20" -> "오후 1시 20분".
+std::string pickupWords(const std::string& hhmm) {
+    if (hhmm.size() < 5 || !std::isdigit(static_cast<unsigned char>(hhmm[0])) ||
+        !std::isdigit(static_cast<unsigned char>(hhmm[1])))
+        return std::string();
+    const int hour = std::stoi(hhmm.substr(0, 2));
+    return std::string(hour < 12 ? "오전 " : "오후 ") + std::to_string(hour % 12) + "시 " + hhmm.substr(3, 2) + "분";
+}
+
+// "오후 1시 20분" -> "13:20"; "" when the words are not an hour and a minute item.
+std::string clockOf(const std::string& words) {
+    const size_t first = words.find(' ');
+    const size_t second = words.find(' ', first + 1);
+    if (first == std::string::npos || second == std::string::npos) return std::string();
+    const std::string half = words.substr(0, first);
+    const std::string hour = words.substr(first + 1, second - first - 1);
+    const std::string minute = words.substr(second + 1);
+    const std::string hourUnit = "시", minuteUnit = "분";
+    if (hour.size() <= hourUnit.size() || minute.size() <= minuteUnit.size()) return std::string();
+    int h = 0;
+    try {
+        h = std::stoi(hour.substr(0, hour.size() - hourUnit.size()));
+    } catch (...) {
+        return std::string();
+    }
+    if (half == "오후") h += 12;
+    const std::string m = minute.substr(0, minute.size() - minuteUnit.size());
+    char out[8];
+    std::snprintf(out, sizeof out, "%02d:%s", h, m.c_str());
+    return out;
+}
+
+TakeoutFakeOrder* detailOrder(FakeStore& store, const std::string& num) {
+    for (TakeoutFakeOrder& o : TakeoutFake(store).orders)
+        if (std::to_string(o.num) == num) return &o;
+    return nullptr;
+}
+
+// One edit of one order: the login, the forced reply of a test, the order, then the change.
+template <class Change>
+FakeResponse detailEdit(const FakeRequest& req, FakeStore& store, const char* numberKey, Change change) {
+    if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
+    const TakeoutDetailFakeState& s = TakeoutDetailFake(store);
+    if (!s.editReply.empty()) return FakeResponse::text(s.editReply);
+    TakeoutFakeOrder* o = detailOrder(store, req.field(numberKey));
+    if (!o) return FakeResponse::text("실패 주문 없음");
+    change(*o);
+    return FakeResponse::text("성공");
+}
+
+}  // namespace
+
+TakeoutDetailFakeState& TakeoutDetailFake(FakeStore& store) {
+    return store.area<TakeoutDetailFakeState>("takeout_detail");
+}
+
+std::string TakeoutFakeDetail(const TakeoutFakeOrder& o) {
+    const std::string listWhere = detailFieldOf(o, "where");
+    const std::string where = listWhere.empty() ? "포장" : listWhere == "매장식사" ? "매장" : listWhere;
+    const std::vector<std::pair<std::string, std::string>> detail = {
+        {"num", std::to_string(o.num)},
+        {"mnums", detailFieldOf(o, "mnums", "0")},
+        {"requestname", detailFieldOf(o, "requestname")},
+        {"memo", detailFieldOf(o, "memo")},
+        {"regdate", detailFieldOf(o, "regdates") + " " + detailFieldOf(o, "regdates3")},
+        {"YN", o.state},
+        {"daytimes", detailFieldOf(o, "regdatess") + " " + detailFieldOf(o, "regdatess3")},
+        {"phone", detailFieldOf(o, "phone")},
+        {"CARnumber", detailFieldOf(o, "CARnumber")},
+        {"tocarNumber", detailFieldOf(o, "tocarNumber")},
+        {"tocarKind", detailFieldOf(o, "tocarKind")},
+        {"tocarColor", detailFieldOf(o, "tocarColor")},
+        {"TOWhereYNs", "Y"},
+        {"TOWhereYN", where},
+        {"pay", detailFieldOf(o, "pay")},
+        {"buyerbankt", detailFieldOf(o, "buyerbankt")},
+        {"timeeffect", detailFieldOf(o, "timeeffect")},
+        {"TODTGet", detailFieldOf(o, "TODTGet", "N")},
+        {"day", detailFieldOf(o, "regdatess")},
+        {"time", pickupWords(detailFieldOf(o, "regdatess3"))},
+        {"where", where},
+        {"personcount", detailFieldOf(o, "personcount")},
+    };
+    std::string out;
+    std::set<std::string> written;
+    for (const auto& [name, value] : detail) {
+        out += " " + name + "[" + value + "]" + name;
+        written.insert(name);
+    }
+    for (const auto& [name, value] : o.fields)
+        if (!written.count(name)) out += " " + name + "[" + value + "]" + name;
+    return out + " ";
+}
+
+KVFAKE_ENDPOINTS(takeout_detail) {
+    server.on("/Admin/toedit.php", [](const FakeRequest& req, FakeStore& store) {
+        if (req.field("checks1") != "personcount") return FakeResponse::text("실패 잘못된 요청");
+        return detailEdit(req, store, "tonum", [&](TakeoutFakeOrder& o) { o.fields["personcount"] = req.field("checks2"); });
+    });
+    server.on("/Admin/toedittime.php", [](const FakeRequest& req, FakeStore& store) {
+        const std::string clock = clockOf(req.field("time"));
+        if (req.field("day").size() != 10 || clock.empty()) return FakeResponse::text("실패 잘못된 요청");
+        return detailEdit(req, store, "tonum", [&](TakeoutFakeOrder& o) {
+            o.fields["regdatess"] = req.field("day");
+            o.fields["regdatess3"] = clock;
+        });
+    });
+    server.on("/Admin/to119msg.php", [](const FakeRequest& req, FakeStore& store) {
+        return detailEdit(req, store, "zzimnum", [&](TakeoutFakeOrder& o) {
+            TakeoutDetailFake(store).messages.emplace_back(std::to_string(o.num), req.field("msgt"));
+        });
+    });
+    server.on("/Admin/toeditpay.php", [](const FakeRequest& req, FakeStore& store) {
+        static const std::set<std::string> codes{"0", "1", "2", "3", "4"};
+        if (!codes.count(req.field("paytype"))) return FakeResponse::text("실패 잘못된 결제방법");
+        return detailEdit(req, store, "tonum", [&](TakeoutFakeOrder& o) { o.fields["pay"] = req.field("paytype"); });
+    });
+    server.on("/Admin/toeditwhere.php", [](const FakeRequest& req, FakeStore& store) {
+        // The list keeps "매장식사" for an eat-in order and no word for a takeout one.
+        static const std::map<std::string, std::string> places{{"포장", ""}, {"매장식사", "매장식사"}, {"드라이브쓰루", "드라이브쓰루"}};
+        const auto place = places.find(req.field("wheret"));
+        if (place == places.end()) return FakeResponse::text("실패 잘못된 주문유형");
+        return detailEdit(req, store, "tonum", [&](TakeoutFakeOrder& o) { o.fields["where"] = place->second; });
+    });
+    server.on("/Admin/TOTimeEditAdmin.php", [](const FakeRequest& req, FakeStore& store) {
+        return detailEdit(req, store, "tonum", [&](TakeoutFakeOrder& o) {
+            TakeoutDetailFake(store).pickupTimeRequests.push_back(std::to_string(o.num));
+        });
+    });
+}

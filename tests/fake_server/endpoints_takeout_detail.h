@@ -1,0 +1,26 @@
+#pragma once
+// The takeout detail dialog's side of the fake server: the detail reply of a board order and
+// the edits of one order ("/Admin/toedit.php", "/Admin/toedittime.php", "/Admin/to119msg.php",
+// "/Admin/toeditpay.php", "/Admin/toeditwhere.php", "/Admin/TOTimeEditAdmin.php"), which
+// change the takeout board's orders (endpoints_takeout.h).
+#include "fake_server/endpoints_takeout.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct TakeoutDetailFakeState {
+    // (order number, message) of every urgent message sent.
+    std::vector<std::pair<std::string, std::string>> messages;
+    // Order numbers whose customer was asked for a pickup time.
+    std::vector<std::string> pickupTimeRequests;
+    // Non-empty: every edit is answered with this and changes nothing.
+    std::string editReply;
+};
+TakeoutDetailFakeState& TakeoutDetailFake(FakeStore& store);
+
+// The detail reply's fields of a board order (without the leading success word): each field
+// " name[value]name" with a blank before it, the state as " YN[…]YN ", the place in the
+// dialog's words ("매장" for the list's "매장식사", "포장" for none), the pickup time as the
+// words of the hour and minute items, then the list record's other fields.
+std::string TakeoutFakeDetail(const TakeoutFakeOrder& order);

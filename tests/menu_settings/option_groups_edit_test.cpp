@@ -1,0 +1,61 @@
+#include "menu_settings/option_groups_edit.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+TEST(OptionGroupsEdit, ReadAndWriteBackUnchanged) {
+    const QString text = u("N◈토핑◈2◈치즈◈500◈햄◈1000");
+    const OptionGroupEdit g = ReadOptionGroupText(text);
+    EXPECT_FALSE(g.required);
+    EXPECT_EQ(g.title, u("토핑"));
+    EXPECT_EQ(g.minimum, u("2"));
+    ASSERT_EQ(g.options.size(), 2);
+    EXPECT_EQ(g.options[1], (OptionRow{u("햄"), u("1000")}));
+    EXPECT_EQ(WriteOptionGroupText(g), text);
+
+    // Empty text: a required group with minimum "0" and nothing else.
+    EXPECT_EQ(ReadOptionGroupText(QString()), OptionGroupEdit{});
+    // Any flag but "Y" is optional.
+    EXPECT_FALSE(ReadOptionGroupText(u("◈a◈0")).required);
+    EXPECT_TRUE(ReadOptionGroupText(u("Y◈a◈0")).required);
+    // The text before "</subnum>" is not shown and so not written.
+    EXPECT_EQ(ReadOptionGroupText(u("Y◈a◈1◈x</subnum>y◈100")).options[0].name, u("y"));
+}
+
+TEST(OptionGroupsEdit, WriteRules) {
+    struct Case {
+        const char* name;
+        OptionGroupEdit group;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"required writes minimum 1", {true, u("맛"), u("3"), {{u("순한맛"), u("0")}}}, "Y◈맛◈1◈순한맛◈0"},
+        {"optional keeps minimum as typed", {false, u("맛"), u("x"), {}}, "N◈맛◈x"},
+        {"cleared title drops the group", {true, QString(), u("0"), {{u("a"), u("1")}}}, ""},
+        {"blank title is a title", {false, u(" "), u("0"), {}}, "N◈ ◈0"},
+        {"price separators and empty price",
+         {false, u("t"), u("0"), {{u("a"), u("1,500")}, {u("b"), QString()}}},
+         "N◈t◈0◈a◈1500◈b◈0"},
+        {"gaps close up",
+         {false, u("t"), u("0"), {{}, {u("a"), u("1")}, {}, {}, {u("b"), u("2")}}},
+         "N◈t◈0◈a◈1◈b◈2"},
+        {"blank name is a name", {false, u("t"), u("0"), {{u(" "), u("5")}}}, "N◈t◈0◈ ◈5"},
+        {"separator and markup replaced",
+         {false, u("a◈<b>"), u("1◈2"), {{u("<x◈y>"), u("1")}}},
+         "N◈a◇＜b＞◈1◇2◈＜x◇y＞◈1"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WriteOptionGroupText(c.group), u(c.expected)) << c.name;
+}
+
+TEST(OptionGroupsEdit, MoreThanTwentyOptionsAreAllKept) {
+    QString text = u("N◈많음◈0");
+    for (int i = 1; i <= 25; ++i) text += u("◈옵션") + QString::number(i) + u("◈") + QString::number(i * 100);
+    const OptionGroupEdit g = ReadOptionGroupText(text);
+    EXPECT_EQ(g.options.size(), 25);
+    EXPECT_EQ(WriteOptionGroupText(g), text);
+}
+
+}  // namespace

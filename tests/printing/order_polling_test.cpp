@@ -1,0 +1,498 @@
+#include "printing/order_polling.h"
+
+#include "common/clock.h"
+#include "common/reset.h"
+#include "common/settings_store.h"
+#include "common/timing.h"
+#include "fake_server/endpoints_delivery.h"
+#include "fake_server/endpoints_slips.h"
+#include "fake_server/endpoints_takeout.h"
+#include "orders/delivery/delivery_accept.h"
+#include "orders/takeout/takeout_board.h"
+#include "printing/golden_slips.h"
+#include "printing/print_guard.h"
+#include "printing/print_spool.h"
+#include "printing/slip_fixture.h"
+#include "support/recording_message_box.h"
+#include "support/recording_surface.h"
+#include "support/socat_pty.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+namespace {
+
+QString pollUtf8(const char* s) { return QString::fromUtf8(s); }
+
+const std::string kTakeoutList = "/vbPHP/toorderload.php";
+const std::string kDeliveryList = "/vbPHP/deliveryorderload.php";
+const std::string kTakeoutAccept = "/Admin/TOstatechangeYN.php";
+
+// The pollers against the fake server, with the print-job folder, the print-once database
+// and the store's printers of the slip tests. The wall clock is the machine's, the ticks
+// move on when a test skips the spool's retry wait.
+class OrderPolling : public SlipFixture {
+protected:
+    void SetUp() override {
+        SlipFixture::SetUp();
+        ASSERT_TRUE(server.start());
+        server.withStore([](FakeStore& s) {
+            TakeoutFake(s).orders.clear();
+            DeliveryFake(s).orders.clear();
+        });
+        elapsed.start();
+        startClient();
+        // Order 101 is the day's seventh takeout order, as in the golden files.
+        for (int n = 1; n <= 6; ++n) Get_PaperNum(0, QString::number(n));
+    }
+    void TearDown() override {
+        SetMainWindowSurface(nullptr);
+        server.stop();
+        SlipFixture::TearDown();
+    }
+    // What the program sets up when it starts and logs in.
+    void startClient() {
+        g_Shell.g_ServerURL = server.baseUrl();
+        g_Shell.g_LoginID = QStringLiteral("sample");
+        g_Shell.g_LoginPW = QStringLiteral("sample");
+        g_Shell.g_TopButton = {pollUtf8("예약"), pollUtf8("포장"), pollUtf8("웨이팅"), pollUtf8("배달")};
+        g_Settings.SetFileName(path(QStringLiteral("Kalvop.cfg")));
+        clock = std::make_unique<TestClock>();
+        clock->setTickFunction([this] { return 1'000'000 + elapsed.elapsed() + skippedMs; });
+        clock->setWallFunction([this] { return wallNow(); });
+        // The pauses between jobs and copies cost nothing; the serial drain waits for real.
+        SetDelayHandler([](qint64 ms) {
+            if (ms >= 1000) return;
+            const QDeadlineTimer until(ms);
+            while (!until.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        });
+        SetMainWindowSurface(&surface);
+    }
+    // The program stops and starts again: every global of the run is gone, the files stay.
+    void restartClient() {
+        const std::map<int, QString> devices = mappedPorts;
+        clock.reset();
+        ResetAllGlobals();
+        RecordingMessageBox::installDefault();
+        SlipFixture::SetUp();
+        startClient();
+        for (const auto& [com, device] : devices) mapPort(com, device);
+    }
+    QDateTime wallNow() const { return fixedWall.isValid() ? fixedWall : QDateTime::currentDateTime(); }
+    QString today(int plusDays = 0) const {
+        return wallNow().date().addDays(plusDays).toString(QStringLiteral("yyyy-MM-dd"));
+    }
+
+    void addTakeout(int num, const std::string& state, const QString& promised = {}) {
+        const std::string day = today().toStdString();
+        const std::string when = promised.isEmpty() ? day + " 12:00:00" : promised.toStdString();
+        server.withStore([&](FakeStore& s) {
+            TakeoutFake(s).orders.push_back({num, day, state, {{"regdatess", when}, {"toname", "웹주문"}}});
+        });
+    }
+    void addDelivery(int num, const std::string& state) {
+        const std::string day = today().toStdString();
+        server.withStore(
+            [&](FakeStore& s) { DeliveryFake(s).orders.push_back({num, day, state, {{"regdatess", day + " 18:30:00"}}}); });
+    }
+
+    // The queued jobs of one order, as "sheet"/"bill" in the order they were queued.
+    QStringList jobsOf(int orderType, int num) const {
+        QStringList kinds;
+        for (const QString& name : QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files, QDir::Name)) {
+            const SpoolJob job = ParseSpoolJobName(name);
+            if (job.orderKind != orderType || job.orderNo != QString::number(num)) continue;
+            kinds << (job.slipKind == 0 ? QStringLiteral("sheet") : QStringLiteral("bill"));
+            EXPECT_EQ(job.extra, orderType == 0 ? pollUtf8("웹주문") : QString()) << name.toStdString();
+        }
+        return kinds;
+    }
+    int jobCount() const { return int(QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files).size()); }
+
+    SocatPty& plug(int com) {
+        ptys[com] = std::make_unique<SocatPty>();
+        EXPECT_TRUE(ptys[com]->isReady());
+        mapPort(com, ptys[com]->devicePath());
+        return *ptys[com];
+    }
+    void mapPort(int com, const QString& device) {
+        mappedPorts[com] = device;
+        g_Settings.WriteValue(QStringLiteral("SerialPorts"), QStringLiteral("COM") + QString::number(com), device);
+    }
+    QString firstBody(const std::string& path) const {
+        for (const FakeRequest& r : server.requests())
+            if (r.path == path) return QString::fromStdString(r.rawBody);
+        return {};
+    }
+    QStringList bodies(const std::string& path) const {
+        QStringList out;
+        for (const FakeRequest& r : server.requests())
+            if (r.path == path) out << QString::fromStdString(r.rawBody);
+        return out;
+    }
+
+    FakeServer server;
+    std::unique_ptr<TestClock> clock;
+    QElapsedTimer elapsed;
+    qint64 skippedMs = 0;
+    QDateTime fixedWall;
+    RecordingSurface surface;
+    ScopedMessageBox boxes;
+    std::map<int, std::unique_ptr<SocatPty>> ptys;
+    std::map<int, QString> mappedPorts;
+};
+
+}  // namespace
+
+// Each state of a waiting takeout order, under each print timing and with automatic
+// acceptance on and off: the acceptance requests and the jobs of one poll, and a second
+// poll adds nothing.
+TEST_F(OrderPolling, TakeoutStatesTimingsAndAcceptance) {
+    struct Case {
+        const char* state;
+        int sheetTiming, billTiming;
+        bool accept;
+        int acceptCalls;
+        const char* jobs;  // in queue order
+    };
+    const Case cases[] = {
+        {"대기", 0, 0, false, 0, "sheet"},     {"대기", 0, 0, true, 1, "sheet bill"},
+        {"대기", 0, 1, false, 0, "sheet"},     {"대기", 0, 1, true, 1, "sheet"},
+        {"대기", 1, 0, false, 0, ""},          {"대기", 1, 0, true, 1, "sheet bill"},
+        {"대기", 1, 1, false, 0, ""},          {"대기", 1, 1, true, 1, "sheet"},
+        {"접수", 0, 0, false, 0, "bill"},      {"접수", 0, 0, true, 0, "bill"},
+        {"접수", 0, 1, false, 0, ""},          {"접수", 0, 1, true, 0, ""},
+        {"접수", 1, 0, false, 0, "sheet bill"}, {"접수", 1, 0, true, 0, "sheet bill"},
+        {"접수", 1, 1, false, 0, "sheet"},     {"접수", 1, 1, true, 0, "sheet"},
+        {"준비", 0, 0, false, 0, ""},          {"준비", 0, 0, true, 0, ""},
+        {"준비", 0, 1, false, 0, "bill"},      {"준비", 0, 1, true, 0, "bill"},
+        {"준비", 1, 0, false, 0, ""},          {"준비", 1, 0, true, 0, ""},
+        {"준비", 1, 1, false, 0, "bill"},      {"준비", 1, 1, true, 0, "bill"},
+    };
+    int num = 300;
+    for (const Case& c : cases) {
+        ++num;
+        SCOPED_TRACE(QStringLiteral("%1 sheet %2 bill %3 accept %4")
+                         .arg(pollUtf8(c.state))
+                         .arg(c.sheetTiming)
+                         .arg(c.billTiming)
+                         .arg(c.accept)
+                         .toStdString());
+        server.withStore([](FakeStore& s) { TakeoutFake(s).orders.clear(); });
+        addTakeout(num, c.state);
+        g_Printer.g_OrderSheetTiming = c.sheetTiming;
+        g_Printer.g_BillTiming = c.billTiming;
+        kTOTakeToAccept.write(c.accept ? 1 : 0);
+        server.clearRequests();
+
+        EXPECT_TRUE(출력_검색_포장());
+        EXPECT_EQ(server.requestCount(kTakeoutAccept), c.acceptCalls);
+        const QStringList expected = QString::fromUtf8(c.jobs).split(' ', Qt::SkipEmptyParts);
+        EXPECT_EQ(jobsOf(0, num), expected);
+
+        EXPECT_TRUE(출력_검색_포장());
+        EXPECT_EQ(server.requestCount(kTakeoutAccept), c.acceptCalls);
+        EXPECT_EQ(jobsOf(0, num), expected);
+    }
+    EXPECT_TRUE(boxes.box.shown.isEmpty());
+    EXPECT_TRUE(server.violations().empty());
+}
+
+// An acceptance the server refuses prints nothing that belongs to an accepted order, shows
+// one notice however often the poll tries again, and the poll that sees the order
+// accepted queues what was left.
+TEST_F(OrderPolling, AFailedTakeoutAcceptanceLeavesTheAcceptedSlipsToALaterPoll) {
+    g_Printer.g_OrderSheetTiming = 1;
+    kTOTakeToAccept.write(1);
+    server.withStore([](FakeStore& s) { TakeoutFake(s).stateChangeReply = "실패"; });
+    addTakeout(401, "대기");
+    for (int poll = 0; poll < 3; ++poll) EXPECT_TRUE(출력_검색_포장());
+    EXPECT_EQ(server.requestCount(kTakeoutAccept), 3);
+    EXPECT_TRUE(jobsOf(0, 401).isEmpty());
+    EXPECT_EQ(surface.notices, QStringList{pollUtf8("수락 실패, 잠시후 다시 이용해주세요.")});
+    EXPECT_TRUE(boxes.box.shown.isEmpty());
+
+    server.withStore([](FakeStore& s) {
+        TakeoutFake(s).stateChangeReply.clear();
+        TakeoutFake(s).orders[0].state = "접수";  // staff accepted it on the board
+    });
+    EXPECT_TRUE(출력_검색_포장());
+    EXPECT_EQ(jobsOf(0, 401), (QStringList{"sheet", "bill"}));
+}
+
+// Until the delivery board accepts orders, an automatic acceptance fails: the order stays
+// waiting, one notice says so, and the slips come when the poll sees the order accepted.
+TEST_F(OrderPolling, DeliveryOrdersByStateWithTheAcceptanceNotYetPossible) {
+    g_Printer.g_OrderSheetTiming = 1;
+    g_Printer.g_BillTiming = 1;
+    kDeliveryTakeToAccept.write(1);
+    addDelivery(501, "대기");
+    addDelivery(502, "수락");
+    addDelivery(503, "출발");
+    addDelivery(504, "완료");
+    EXPECT_TRUE(출력_검색_배달());
+    EXPECT_TRUE(출력_검색_배달());
+    EXPECT_TRUE(jobsOf(1, 501).isEmpty());
+    EXPECT_EQ(jobsOf(1, 502), QStringList{"sheet"});
+    EXPECT_EQ(jobsOf(1, 503), QStringList{"bill"});
+    EXPECT_TRUE(jobsOf(1, 504).isEmpty());
+    EXPECT_EQ(surface.notices, QStringList{pollUtf8("수락 실패, 잠시후 다시 이용해주세요.")});
+    EXPECT_EQ(surface.captions[3], pollUtf8("배달 (1/4)"));
+    EXPECT_TRUE(surface.highlights[3]);
+    EXPECT_EQ(g_Timers.g_PollCounts[6], 1);
+    EXPECT_EQ(g_Timers.g_PollCounts[7], 4);
+    EXPECT_EQ(jobCount(), 2);  // nothing of the takeout kind
+}
+
+// The first poll asks for the last six days by date, later ones for everything the server
+// still shows; a first poll that got no list is asked again with its dates.
+TEST_F(OrderPolling, TheFirstBodyCarriesTheDatesUntilAListArrives) {
+    for (const bool takeout : {true, false}) {
+        SCOPED_TRACE(takeout ? "takeout" : "delivery");
+        const std::string list = takeout ? kTakeoutList : kDeliveryList;
+        const auto poll = [takeout] { return takeout ? 출력_검색_포장() : 출력_검색_배달(); };
+        const QString dated = QStringLiteral("ID=sample&PassWord=sample&day=%1&day2=%2&noshowt=N&select=all")
+                                  .arg(today(-6), today());
+        const QString later = QStringLiteral("ID=sample&PassWord=sample&day=all&day2=all&noshowt=Y&select=all");
+        server.clearRequests();
+        server.dropConnections(1);
+        EXPECT_TRUE(poll());
+        EXPECT_TRUE(poll());
+        EXPECT_TRUE(poll());
+        EXPECT_EQ(bodies(list), (QStringList{dated, dated, later}));
+    }
+    // A failed poll shows 0/0.
+    EXPECT_EQ(surface.captions[1], pollUtf8("포장 (0/0)"));
+    EXPECT_FALSE(surface.highlights[1]);
+}
+
+// Orders promised six days back still count, from midnight on; one a second earlier never
+// does, whatever its state. The same reply twice is logged short and handled again.
+TEST_F(OrderPolling, TheSixDayBoundaryAndAnUnchangedReply) {
+    fixedWall = QDateTime(QDate(2024, 4, 22), QTime(9, 0));
+    server.withStore([](FakeStore& s) { TakeoutFake(s).today = "2024-04-22"; });
+    addTakeout(601, "대기", QStringLiteral("2024-04-16 10:00:00"));
+    addTakeout(602, "대기", QStringLiteral("2024-04-15 23:59:59"));
+    addTakeout(603, "대기", QStringLiteral("2024-04-16"));
+    addTakeout(604, "대기", QStringLiteral("2024-04-29 12:00:00"));
+    server.withStore([](FakeStore& s) { TakeoutFake(s).stateChangeReply = "실패"; });
+    kTOTakeToAccept.write(1);
+    EXPECT_TRUE(출력_검색_포장());
+    EXPECT_TRUE(출력_검색_포장());
+    EXPECT_EQ(jobsOf(0, 601), QStringList{"sheet"});
+    EXPECT_TRUE(jobsOf(0, 602).isEmpty());
+    EXPECT_EQ(jobsOf(0, 603), QStringList{"sheet"});
+    EXPECT_EQ(jobsOf(0, 604), QStringList{"sheet"});
+    int acceptsOf602 = 0;
+    for (const FakeRequest& r : server.requests())
+        if (r.path == kTakeoutAccept && r.field("zzimnum") == "602") ++acceptsOf602;
+    EXPECT_EQ(acceptsOf602, 0);
+    EXPECT_EQ(server.requestCount(kTakeoutAccept), 6);  // three orders, two polls
+
+    const QString log = readAll(QStringLiteral("240422_WinHttp_2.log"));
+    EXPECT_EQ(log.count(pollUtf8("출력_검색_포장(1) ... ResponseStr: 이전과 같음")), 1);
+    EXPECT_EQ(surface.captions[1], pollUtf8("포장 (4/4)"));
+}
+
+// A number that is not all digits could stand for another order: it is neither accepted nor printed.
+TEST_F(OrderPolling, AnOrderNumberThatIsNotAllDigitsIsSkipped) {
+    kTOTakeToAccept.write(1);
+    server.on(kTakeoutList, [](const FakeRequest&, FakeStore&) {
+        return FakeResponse::text("성공 scount[1]scount allcount[1]allcount <menurzzs>num[12a]num YN[대기]YN "
+                                  "regdatess[2999-01-01]regdatess</menurzzs>");
+    });
+    EXPECT_TRUE(출력_검색_포장());
+    EXPECT_EQ(server.requestCount(kTakeoutAccept), 0);
+    EXPECT_EQ(jobCount(), 0);
+}
+
+// End to end: a new waiting web order with automatic acceptance on is accepted on the
+// server, its sheet and bill print as the golden bytes, and later ticks print nothing more.
+TEST_F(OrderPolling, ANewWebOrderIsAcceptedAndPrintsItsSheetAndBillOnce) {
+    plug(3);  // 주방
+    plug(4);  // 카운터
+    plug(5);  // 그릴
+    kTOTakeToAccept.write(1);
+    addTakeout(101, "대기");
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    EXPECT_TRUE(출력_검색_포장());
+    server.withStore([](FakeStore& s) { EXPECT_EQ(FindTakeoutFakeOrder(TakeoutFake(s), "101")->state, "접수"); });
+    EXPECT_EQ(runner.Tick(), PrintSpoolRunner::Outcome::Printed);
+    EXPECT_EQ(runner.Tick(), PrintSpoolRunner::Outcome::Printed);
+
+    const QByteArray kitchen = GoldenBytesFor(QStringLiteral("sheet_takeout_web"), pollUtf8("주방"));
+    const QByteArray counter = GoldenBytesFor(QStringLiteral("sheet_takeout_web"), pollUtf8("카운터")) +
+                               GoldenBytesFor(QStringLiteral("bill_takeout_web"), pollUtf8("카운터"));
+    const QByteArray grill = GoldenBytesFor(QStringLiteral("sheet_takeout_web"), pollUtf8("그릴"));
+    ASSERT_FALSE(kitchen.isEmpty());
+    ASSERT_FALSE(grill.isEmpty());
+    EXPECT_EQ(ptys[3]->readAvailable(kitchen.size(), 5000), kitchen);
+    EXPECT_EQ(ptys[4]->readAvailable(counter.size(), 5000), counter);
+    EXPECT_EQ(ptys[5]->readAvailable(grill.size(), 5000), grill);
+
+    for (int tick = 0; tick < 3; ++tick) {
+        EXPECT_TRUE(출력_검색_포장());
+        EXPECT_EQ(runner.Tick(), PrintSpoolRunner::Outcome::NoJob);
+    }
+    for (const int com : {3, 4, 5}) EXPECT_TRUE(ptys[com]->readAvailable(1, 200).isEmpty());
+    EXPECT_EQ(server.requestCount(kTakeoutAccept), 1);
+    EXPECT_TRUE(boxes.box.shown.isEmpty());
+}
+
+TEST_F(OrderPolling, WithTheAcceptanceFailingNoBillPrintsAndNoBoxOpens) {
+    plug(3);
+    plug(4);
+    plug(5);
+    kTOTakeToAccept.write(1);
+    server.withStore([](FakeStore& s) { TakeoutFake(s).stateChangeReply = "실패"; });
+    addTakeout(101, "대기");
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    for (int tick = 0; tick < 3; ++tick) {
+        EXPECT_TRUE(출력_검색_포장());
+        runner.Tick();
+    }
+    const QByteArray counter = GoldenBytesFor(QStringLiteral("sheet_takeout_web"), pollUtf8("카운터"));
+    EXPECT_EQ(ptys[4]->readAvailable(counter.size() + 1, 500), counter);  // the sheet, no bill
+    EXPECT_TRUE(boxes.box.shown.isEmpty());
+    EXPECT_EQ(surface.notices.size(), 1);
+}
+
+// The program stops after the jobs were queued and before they printed; started again, it
+// polls the same orders and prints every slip exactly once.
+TEST_F(OrderPolling, ARestartBetweenQueueingAndPrintingPrintsEverySlipOnce) {
+    plug(3);
+    plug(4);
+    plug(5);
+    kTOTakeToAccept.write(1);
+    addTakeout(101, "대기");
+    EXPECT_TRUE(출력_검색_포장());
+    EXPECT_EQ(jobCount(), 2);
+
+    restartClient();
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    for (int tick = 0; tick < 4; ++tick) {
+        EXPECT_TRUE(출력_검색_포장());
+        runner.Tick();
+    }
+    EXPECT_EQ(jobCount(), 0);
+    const QByteArray counter = GoldenBytesFor(QStringLiteral("sheet_takeout_web"), pollUtf8("카운터")) +
+                               GoldenBytesFor(QStringLiteral("bill_takeout_web"), pollUtf8("카운터"));
+    EXPECT_EQ(ptys[4]->readAvailable(counter.size() + 1, 1000), counter);
+    const QByteArray kitchen = GoldenBytesFor(QStringLiteral("sheet_takeout_web"), pollUtf8("주방"));
+    EXPECT_EQ(ptys[3]->readAvailable(kitchen.size() + 1, 500), kitchen);
+}
+
+namespace {
+// The process's resident memory in kB.
+qint64 residentKb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+}  // namespace
+
+// Both lists answer only after three seconds: the window's event loop and the print timer
+// keep going meanwhile.
+TEST_F(OrderPolling, SlowListsStallNeitherTheEventLoopNorThePrintTimer) {
+    server.setPathDelayMs(kTakeoutList, 3000);
+    server.setPathDelayMs(kDeliveryList, 3000);
+    addTakeout(101, "대기");
+    g_Printer.g_OrderSheetTiming = 1;  // nothing to print: the wait alone is measured
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+
+    QTimer printTimer;
+    printTimer.setInterval(500);
+    int printTicks = 0;
+    QObject::connect(&printTimer, &QTimer::timeout, [&] {
+        ++printTicks;
+        runner.Tick();
+    });
+    QTimer probe;
+    probe.setInterval(10);
+    QElapsedTimer sinceLast;
+    qint64 longestGap = 0;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, sinceLast.restart());
+    });
+    QElapsedTimer whole;
+    whole.start();
+    sinceLast.start();
+    printTimer.start();
+    probe.start();
+    EXPECT_TRUE(출력_검색_포장());
+    EXPECT_TRUE(출력_검색_배달());
+    probe.stop();
+    printTimer.stop();
+
+    EXPECT_GE(whole.elapsed(), 6000);
+    EXPECT_LT(longestGap - probe.interval(), 50);
+    EXPECT_GE(printTicks, 8);
+    EXPECT_EQ(surface.captions[1], pollUtf8("포장 (1/1)"));
+}
+
+// About a minute of polls and print ticks while orders arrive, one request in ten is
+// dropped and the grill printer is unplugged now and then: every order's sheet and bill
+// print exactly once on each of their printers, and memory stays where it was.
+TEST_F(OrderPolling, SoakEveryOrderPrintsOnceDespiteDropsAndAFailingPrinter) {
+    plug(3);
+    plug(4);
+    plug(5);
+    const QString grill = ptys[5]->devicePath();
+    g_Printer.g_OrderSheetTiming = 1;  // delivery orders come in accepted
+    kTOTakeToAccept.write(1);
+    server.dropEvery(10);
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    std::map<int, QByteArray> arrived;
+    const auto drain = [&] {
+        for (const int com : {3, 4, 5}) arrived[com] += ptys[com]->readAvailable(0, 0);
+    };
+    const int kOrders = 12;
+    int orders = 0;
+    qint64 warmKb = 0;
+    for (int round = 0; round < 60; ++round) {
+        if (round % 3 == 0 && orders < kOrders) {
+            ++orders;
+            const int num = 700 + orders;
+            addTakeout(num, "대기");
+            addDelivery(num, "수락");
+            server.withStore([num](FakeStore& s) {
+                SlipsFake(s).takeout[std::to_string(num)] = kSampleTakeoutOrder;
+                SlipsFake(s).delivery[std::to_string(num)] = kSampleDeliveryOrder;
+            });
+        }
+        mapPort(5, round % 5 == 3 ? path(QStringLiteral("no-such-tty")) : grill);
+        EXPECT_TRUE(출력_검색_포장());
+        EXPECT_TRUE(출력_검색_배달());
+        for (int tick = 0; tick < 3; ++tick) runner.Tick();
+        skippedMs += PrintSpoolRunner::RetryDelayMs;  // the next round comes ten seconds later
+        drain();
+        if (round == 15) warmKb = residentKb();
+    }
+    EXPECT_EQ(jobCount(), 0);
+    drain();
+
+    // One whole sheet per order on the counter and its bill; the kitchen lines of both
+    // kinds in the kitchen, the burger of the takeout orders on the grill.
+    EXPECT_EQ(arrived[4].count("\x1b\x69"), 4 * kOrders);
+    EXPECT_EQ(arrived[3].count("\x1b\x69"), 2 * kOrders);
+    EXPECT_EQ(arrived[5].count("\x1b\x69"), kOrders);
+    const QStringList done = QDir(g_Shell.g_PrintJobFolder + QStringLiteral("/done")).entryList(QDir::Files);
+    EXPECT_EQ(done.size(), 4 * kOrders);
+    for (const QString& name : done) {
+        QFile f(g_Shell.g_PrintJobFolder + QStringLiteral("/done/") + name);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(QString::fromUtf8(f.readAll()).contains(pollUtf8("출력 실패"))) << name.toStdString();
+    }
+    EXPECT_LT(residentKb() - warmKb, 8 * 1024);
+    EXPECT_TRUE(boxes.box.shown.isEmpty());
+}

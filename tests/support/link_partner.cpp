@@ -1,0 +1,42 @@
+#include "support/link_partner.h"
+
+#include "common/cp949.h"
+#include "state/link_mode.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+QString PartnerReads(int map) {
+    QProcess p;
+    p.start(QStringLiteral(KV_TEST_TOOLS_DIR "/kvlinkpartner"), {QStringLiteral("read"), LinkMapName(map)});
+    EXPECT_TRUE(p.waitForFinished(10000));
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString GoldenFolderOf(const char* sourceFile) {
+    const QString here = QDir(QStringLiteral(KV_TEST_TOOLS_DIR "/..")).absoluteFilePath(QString::fromLocal8Bit(sourceFile));
+    return QFileInfo(here).absolutePath() + QStringLiteral("/golden/");
+}
+
+void ExpectHandoffGolden(const QString& goldenFolder, const QString& name, const QByteArray& bytes) {
+    QFile f(goldenFolder + name);
+    if (!f.exists() && qEnvironmentVariableIsSet("KV_WRITE_GOLDEN")) {
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return;
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "missing golden file " << f.fileName().toStdString();
+    const QByteArray want = f.readAll();
+    EXPECT_TRUE(want == bytes) << "--- want\n"
+                               << FromCp949(want).toStdString() << "\n--- got\n"
+                               << FromCp949(bytes).toStdString();
+}
