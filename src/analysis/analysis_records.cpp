@@ -67,33 +67,32 @@ void ForEachListRecord(const QString& reply, const std::function<bool(QStringVie
     // each character of a reply of megabytes is looked at once.
     static const QString tail = QStringLiteral("menurzzs>");
     const QStringView text(reply);
-    const auto nextMarker = [&](qsizetype from, bool& closing) -> qsizetype {
-        for (qsizetype at = text.indexOf(tail, from); at >= 0; at = text.indexOf(tail, at + 1)) {
-            if (at >= 2 && text[at - 2] == u'<' && text[at - 1] == u'/') {
-                closing = true;
-                return at - 2;
-            }
-            if (at >= 1 && text[at - 1] == u'<') {
-                closing = false;
-                return at - 1;
-            }
-        }
-        return -1;
+    struct Marker {
+        qsizetype at = -1;   // where its "<" is; -1: no more markers
+        qsizetype end = -1;  // just past its ">"
+        bool closing = false;
     };
-    bool closing = false;
-    qsizetype at = nextMarker(0, closing);
-    while (at >= 0 && closing) at = nextMarker(at + 1, closing);  // closings before the first record
-    while (at >= 0) {
-        const qsizetype start = at + 1 + tail.size();  // after "<menurzzs>"
-        qsizetype end = -1;  // the record's first closing marker, if any before the next opening
-        qsizetype next = nextMarker(start, closing);
-        while (next >= 0 && closing) {
-            if (end < 0) end = next;
-            next = nextMarker(next + 1, closing);
+    const auto nextMarker = [&](qsizetype from) {
+        for (qsizetype t = text.indexOf(tail, from); t >= 0; t = text.indexOf(tail, t + 1)) {
+            const qsizetype end = t + tail.size();
+            if (t >= 2 && text[t - 2] == u'<' && text[t - 1] == u'/') return Marker{t - 2, end, true};
+            if (t >= 1 && text[t - 1] == u'<') return Marker{t - 1, end, false};
         }
-        const qsizetype stop = end >= 0 ? end : (next < 0 ? text.size() : next);
+        return Marker{};
+    };
+    Marker m = nextMarker(0);
+    while (m.at >= 0 && m.closing) m = nextMarker(m.end);  // closings before the first record
+    while (m.at >= 0) {
+        const qsizetype start = m.end;
+        qsizetype stop = -1;  // the record's first closing marker before the next opening one
+        Marker next = nextMarker(start);
+        while (next.at >= 0 && next.closing) {
+            if (stop < 0) stop = next.at;
+            next = nextMarker(next.end);
+        }
+        if (stop < 0) stop = next.at < 0 ? text.size() : next.at;
         if (!visit(text.sliced(start, stop - start))) return;
-        at = next;
+        m = next;
     }
 }
 
@@ -255,6 +254,8 @@ OrderRecordReader::OrderRecordReader(const AnalysisKind& kind, const MemberDirec
     m_fields[Menu] = spot(QStringLiteral("menu"));
     m_fields[Address] = spot(QStringLiteral("address"));
     m_fields[AddressPlus] = spot(QStringLiteral("addressPlus"));
+    m_kept[0] = QString::fromUtf8(kind.kept[0]);
+    m_kept[1] = QString::fromUtf8(kind.kept[1]);
 }
 
 // Where each field's first "name[" is, in one pass over the record's "[" signs: the first

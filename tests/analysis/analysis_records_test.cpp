@@ -205,3 +205,33 @@ TEST(MemberRecords, ReadEveryRecordWithItsBirthdayField) {
     EXPECT_EQ(rows[1].name, QString());
     EXPECT_TRUE(ReadMemberRecords(QStringLiteral("오류"), QStringLiteral("birthday"), QStringLiteral("준회원")).isEmpty());
 }
+
+// The record walk: a record ends at its first closing marker, or at the next opening one, or
+// at the end; closings outside records and text between records are passed over.
+TEST(OrderRecords, ListRecordsEndAtTheirClosingTheNextOpeningOrTheEnd) {
+    const struct {
+        const char* reply;
+        QStringList records;
+    } cases[] = {
+        {"", {}},
+        {"성공 allcount[0]allcount", {}},
+        {"</menurzzs>x<menurzzs>a</menurzzs>", {"a"}},
+        {"<menurzzs>a</menurzzs>junk<menurzzs>b<menurzzs>c</menurzzs></menurzzs>", {"a", "b", "c"}},
+        {"<menurzzs>가[</menurzzs]</menurzzs>menurzzs><menurzzs>", {"가[</menurzzs]", ""}},
+        {"<menurzzs>a<menurzzs></menurzzs>", {"a", ""}},
+    };
+    for (const auto& c : cases) {
+        QStringList seen;
+        ForEachListRecord(QString::fromUtf8(c.reply), [&](QStringView r) {
+            seen << r.toString();
+            return true;
+        });
+        EXPECT_EQ(seen, c.records) << c.reply;
+    }
+    QStringList first;
+    ForEachListRecord(QStringLiteral("<menurzzs>a<menurzzs>b"), [&](QStringView r) {
+        first << r.toString();
+        return false;
+    });
+    EXPECT_EQ(first, QStringList{QStringLiteral("a")});
+}
