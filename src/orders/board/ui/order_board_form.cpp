@@ -246,6 +246,15 @@ void OrderBoardForm::showWait(bool on) {
     ShowWaitSign(picWait, on);
 }
 
+std::optional<ServiceState> OrderBoardForm::readServiceState() {
+    QPointer<OrderBoardForm> self(this);
+    showWait(true);
+    const ServiceState state = ::Load_기능상태();
+    if (!self) return std::nullopt;
+    showWait(false);
+    return state;
+}
+
 bool OrderBoardForm::loadList(int n) {
     QPointer<OrderBoardForm> self(this);
     합계->clear();

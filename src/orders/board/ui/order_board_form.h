@@ -3,9 +3,12 @@
 #include "orders/board/board_kind.h"
 #include "orders/board/board_load_gate.h"
 #include "orders/board/board_rows.h"
+#include "orders/board/service_switch.h"
 
 #include <QFrame>
 #include <QList>
+
+#include <optional>
 
 class Grid;
 class QCheckBox;
@@ -107,6 +110,8 @@ protected:
     void countBoxClicked(int box);
     // The wait picture over the board while a request runs (shown with one pass of events).
     void showWait(bool on);
+    // The store's switches read under the wait picture; nothing when the board closed meanwhile.
+    std::optional<ServiceState> readServiceState();
 
 private:
     bool loadList(int n);

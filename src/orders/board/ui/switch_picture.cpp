@@ -1,5 +1,7 @@
 #include "orders/board/ui/switch_picture.h"
 
+#include <QLabel>
+
 #include <QPainter>
 
 QPixmap ServiceSwitchPicture(bool on) {
@@ -20,4 +22,9 @@ QPixmap ServiceSwitchPicture(bool on) {
     p.setFont(f);
     p.drawText(QRectF(on ? 6 : 26, 0, 32, 28), Qt::AlignCenter, on ? QStringLiteral("ON") : QStringLiteral("OFF"));
     return pm;
+}
+
+void ShowServiceSwitch(QLabel* button, bool on) {
+    button->setPixmap(ServiceSwitchPicture(on));
+    button->setProperty("picture", on ? 16 : 17);
 }

@@ -237,17 +237,12 @@ void frm예약::printCommand(int index) {
     WritePosHandoff(PosBoard::Reservation, index == 3 ? PosTarget::Slip : PosTarget::Release, text, false);
 }
 
-void frm예약::showServiceSwitch() {
-    cmdOnOff->setPixmap(ServiceSwitchPicture(m_ServiceOn));
-    cmdOnOff->setProperty("picture", m_ServiceOn ? 16 : 17);
-}
+void frm예약::showServiceSwitch() { ShowServiceSwitch(cmdOnOff, m_ServiceOn); }
 
 bool frm예약::Load_기능상태() {
-    QPointer<frm예약> self(this);
-    showWait(true);
-    const ServiceState state = ::Load_기능상태();
-    if (!self) return false;
-    showWait(false);
+    const std::optional<ServiceState> read = readServiceState();
+    if (!read) return false;
+    const ServiceState& state = *read;
     if (!state.valid) return true;
     m_ServiceOn = state.isOn(QStringLiteral("zzimYN"));
     showServiceSwitch();

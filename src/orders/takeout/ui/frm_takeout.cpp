@@ -241,17 +241,12 @@ void frm포장::printCommand(int index) {
     WritePosHandoff(PosBoard::Takeout, index == 11 ? PosTarget::Slip : PosTarget::Release, text, false);
 }
 
-void frm포장::showServiceSwitch() {
-    cmdOnOff->setPixmap(ServiceSwitchPicture(m_ServiceOn));
-    cmdOnOff->setProperty("picture", m_ServiceOn ? 16 : 17);
-}
+void frm포장::showServiceSwitch() { ShowServiceSwitch(cmdOnOff, m_ServiceOn); }
 
 bool frm포장::Load_기능상태() {
-    QPointer<frm포장> self(this);
-    showWait(true);
-    const ServiceState state = ::Load_기능상태();
-    if (!self) return false;
-    showWait(false);
+    const std::optional<ServiceState> read = readServiceState();
+    if (!read) return false;
+    const ServiceState& state = *read;
     if (!state.valid) return true;
     m_ServiceOn = state.isOn(QStringLiteral("takeoutYN"));
     showServiceSwitch();
