@@ -728,16 +728,9 @@ bool frm설정_기본::Load_휴무일() {
 }
 
 bool frm설정_기본::Save_휴무일() {
-    if (MsgBox(QStringLiteral("휴무일을 추가하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
-        return true;
     const RequestBody body = RegularDayOffBody(cob휴무_주기->currentIndex(), cob휴무_요일->currentText());
-    const std::optional<ServerReply> reply = behindWait([&] { return AddDayOff(QStringLiteral("Save_휴무일"), body); });
-    if (!reply) return false;
-    if (reply->succeeded())
-        Load_휴무일();
-    else
-        MsgBox(kBasicPageSaveFailed);
-    return true;
+    return changeDaysOff(QStringLiteral("휴무일을 추가하시겠습니까?"),
+                         [&] { return AddDayOff(QStringLiteral("Save_휴무일"), body); });
 }
 
 bool frm설정_기본::Save_임시휴무() {
@@ -745,23 +738,21 @@ bool frm설정_기본::Save_임시휴무() {
         ClosureTimesOf(chk임시휴무_하루종일->isChecked(), cob임시휴무_시작_시->currentIndex(), cob임시휴무_시작_분->currentIndex(),
                        cob임시휴무_종료_시->currentIndex(), cob임시휴무_종료_분->currentIndex());
     if (!ClosureHoursInOrder(times)) return true;
-    if (MsgBox(QStringLiteral("임시휴무를 추가하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
-        return true;
     const RequestBody body = ClosureBody(cob휴무_주기->currentIndex(), cob휴무_요일->currentText(),
                                          cob임시휴무종류->currentText(), dpk임시휴무일->date(), times);
-    const std::optional<ServerReply> reply = behindWait([&] { return AddDayOff(QStringLiteral("Save_임시휴무"), body); });
-    if (!reply) return false;
-    if (reply->succeeded())
-        Load_휴무일();
-    else
-        MsgBox(kBasicPageSaveFailed);
-    return true;
+    return changeDaysOff(QStringLiteral("임시휴무를 추가하시겠습니까?"),
+                         [&] { return AddDayOff(QStringLiteral("Save_임시휴무"), body); });
 }
 
 bool frm설정_기본::deleteDayOff(const QString& routine, const QString& num) {
-    if (MsgBox(QStringLiteral("해당 건을 삭제하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
-        return true;
-    const std::optional<ServerReply> reply = behindWait([&] { return DeleteDayOff(routine, num); });
+    return changeDaysOff(QStringLiteral("해당 건을 삭제하시겠습니까?"), [&] { return DeleteDayOff(routine, num); });
+}
+
+// Asks, sends behind the wait picture, then reloads the lists or says the change failed.
+// False only when the page closed during the request.
+bool frm설정_기본::changeDaysOff(const QString& question, const std::function<ServerReply()>& send) {
+    if (MsgBox(question, MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes) return true;
+    const std::optional<ServerReply> reply = behindWait(send);
     if (!reply) return false;
     if (reply->succeeded())
         Load_휴무일();

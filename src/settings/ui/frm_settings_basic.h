@@ -117,6 +117,7 @@ private:
     QList<QComboBox*> hourLists() const;
     QList<QComboBox*> closureTimeLists() const;
     bool deleteDayOff(const QString& routine, const QString& num);
+    bool changeDaysOff(const QString& question, const std::function<ServerReply()>& send);
     void openApproval(int row);
     // The logo buttons as the local logo file says, after a logo command that changed nothing.
     void restoreLogoButtons();
