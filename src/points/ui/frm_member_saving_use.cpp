@@ -4,6 +4,7 @@
 #include "common/files.h"
 #include "common/log.h"
 #include "common/message_box.h"
+#include "common/ui/child_form.h"
 #include "common/ui/click_label.h"
 #include "common/ui/ui_font.h"
 #include "common/ui/user_request.h"
@@ -318,14 +319,7 @@ void frmMemberSavingUSE::scheduleActivation() {
 void frmMemberSavingUSE::Form_Activate() {
     QApplication::processEvents();
     update();
-    const QString head = QStringLiteral("  [") + kPointsForm + QStringLiteral("→Form_Activate] ");
-    if (!m_FirstActivated) {
-        WriteLog(head + QStringLiteral("Quit"));
-        return;
-    }
-    WriteLog(head + QStringLiteral("Enter"));
-    m_FirstActivated = false;
-    번호_조회();
+    if (FirstActivation(kPointsForm, m_FirstActivated)) 번호_조회();
 }
 
 bool frmMemberSavingUSE::eventFilter(QObject* watched, QEvent* e) {
