@@ -1,5 +1,6 @@
 #include "analysis/stats_queries.h"
 
+#include "analysis/analysis_db.h"
 #include "analysis/analysis_state.h"
 #include "common/error_line.h"
 #include "common/local_db.h"
@@ -8,8 +9,13 @@
 #include "common/text_utils.h"
 #include "common/thousands.h"
 
+#include <QHash>
 #include <QSqlQuery>
-#include <QSqlRecord>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -22,29 +28,76 @@ const std::array<StatsKind, 4> kStatsKinds{{
     {"배달", "Load_배달검색결과", "배달", 3, true, true, "검색된 회원 (수락, 완료 중): "},
 }};
 
-// The grouped statement of a kind. The period's rows are grouped by the customer key; the
-// "first" values of a group are those of its first row in the table's insertion order
-// within the period (its smallest rowid), read with one join by rowid.
+// The period's rows of a kind's table in insertion order (one pass over the table: a search
+// of the whole history reads most of it, and a week's rows come as fast this way as through
+// the day index followed by a sort). The grouping by customer key is done while reading:
+// the first row of a key in this order gives the key's "first" values.
 QString visitStatement(const StatsKind& kind) {
-    const QString table = QString::fromUtf8(kind.table);
-    QString s = QStringLiteral("WITH p AS (SELECT rowid AS r, cPhoneT, 방문일");
-    if (kind.amount) s += QStringLiteral(", 금액");
-    s += QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE 방문일 BETWEEN ? AND ?), ");
-    s += QStringLiteral("g AS (SELECT MIN(r) AS fr, MIN(방문일) AS m방문일, COUNT(*) AS 방문수");
-    if (kind.amount) s += QStringLiteral(", SUM(금액) AS s금액");
-    s += QStringLiteral(" FROM p GROUP BY cPhoneT) ");
-    s += QStringLiteral("SELECT t.cNum AS fNum, t.cNameT AS fNameT, t.cLevelT AS fLevelT, t.cPhoneT AS cPhoneT, "
-                        "t.cSexT AS fSexT, t.cAgeT AS fAgeT, t.cBirthdayT AS fBirthdayT, ");
-    if (kind.amount) s += QStringLiteral("g.s금액 AS s금액, ");
-    if (kind.regions) s += QStringLiteral("t.지역1 AS f지역1, t.지역2 AS f지역2, t.지역3 AS f지역3, ");
-    s += QStringLiteral("t.최초방문일 AS f최초방문일, g.m방문일 AS m방문일, g.방문수 AS 방문수, "
-                        "t.총방문수 AS f총방문수, t.cMemoT AS fMemoT, t.NUM = t.cPhoneT AS keyIsOrder "
-                        "FROM g JOIN ");
-    s += table + QStringLiteral(" AS t ON t.rowid = g.fr ORDER BY t.cPhoneT");
+    QString s = QStringLiteral("SELECT cPhoneT, 방문일, ");
+    if (kind.amount) s += QStringLiteral("금액, ");
+    s += QStringLiteral("cNum, cNameT, cLevelT, cSexT, cAgeT, cBirthdayT, ");
+    if (kind.regions) s += QStringLiteral("지역1, 지역2, 지역3, ");
+    s += QStringLiteral("최초방문일, 총방문수, cMemoT, NUM = cPhoneT FROM ") + QString::fromUtf8(kind.table) +
+         QStringLiteral(" WHERE +방문일 BETWEEN ? AND ? ORDER BY rowid");
     return s;
 }
 
-QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
+// The grouping key: the customer key with ASCII letters folded, as the column's collation
+// compares them.
+QString groupKeyOf(const QString& key) {
+    const auto upper = [](QChar ch) { return ch.unicode() >= 'A' && ch.unicode() <= 'Z'; };
+    if (std::none_of(key.cbegin(), key.cend(), upper)) return key;
+    QString folded = key;
+    for (QChar& ch : folded)
+        if (upper(ch)) ch = QChar(ch.unicode() + ('a' - 'A'));
+    return folded;
+}
+
+// A prepared statement on the connection's own SQLite handle, read column by column.
+class VisitStatement {
+public:
+    VisitStatement(const QSqlDatabase& db, const QString& sql) {
+        m_db = SqliteHandleOf(db);
+        if (!m_db) return;
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK)
+            m_statement = nullptr;
+    }
+    ~VisitStatement() {
+        if (m_statement) sqlite3_finalize(m_statement);
+    }
+    VisitStatement(const VisitStatement&) = delete;
+    VisitStatement& operator=(const VisitStatement&) = delete;
+
+    bool ready() const { return m_statement != nullptr; }
+    // Bound in the database's own encoding, so that no row's value is converted to compare.
+    bool bind(int position, const QString& value) {
+        const QByteArray text = value.toUtf8();
+        return sqlite3_bind_text(m_statement, position, text.constData(), int(text.size()), SQLITE_TRANSIENT) ==
+               SQLITE_OK;
+    }
+    int step() { return sqlite3_step(m_statement); }
+    // A column as text; NULL reads as the empty text. (Qt's decoder is much faster than
+    // SQLite's conversion to UTF-16.)
+    QString text(int column) const {
+        const unsigned char* data = sqlite3_column_text(m_statement, column);
+        if (!data) return QString();
+        return QString::fromUtf8(reinterpret_cast<const char*>(data), sqlite3_column_bytes(m_statement, column));
+    }
+    // A column's bytes as stored, valid until the next step.
+    QByteArrayView bytes(int column) const {
+        const unsigned char* data = sqlite3_column_text(m_statement, column);
+        return data ? QByteArrayView(reinterpret_cast<const char*>(data), sqlite3_column_bytes(m_statement, column))
+                    : QByteArrayView();
+    }
+    qint64 integer(int column) const { return sqlite3_column_int64(m_statement, column); }
+    bool isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
+    QString errorText() const { return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString(); }
+
+private:
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_statement = nullptr;
+};
 
 QString figureCaption(qint32 number, const QString& unit, std::optional<qint32> base) {
     const QString figure = FormatThousands(number);
@@ -89,51 +142,96 @@ VisitSearch RunVisitSearch(const StatsKind& kind, const QDate& from, const QDate
         return search;
     }
     search.statement = visitStatement(kind);
-    std::unique_ptr<JetRecordset> records;
-    JetOpenRST(*database, records, search.statement, dbOpenDynaset, 0, 0, false, QString(),
-               {from.toString(QStringLiteral("yyyy-MM-dd")), to.toString(QStringLiteral("yyyy-MM-dd"))});
-    if (!records) {
+    QSqlDatabase db = database->db();
+    // Read through a mapping of the file: the database is opened anew for every search, and
+    // reading its pages one call at a time costs more than the query.
+    {
+        QSqlQuery pragma(db);
+        pragma.exec(QStringLiteral("PRAGMA mmap_size=268435456"));
+    }
+    // The rows are read in one forward pass straight from SQLite: a search of the whole
+    // history gives tens of thousands of customers, and the driver's per-value work would
+    // cost more than the query.
+    VisitStatement q(db, search.statement);
+    if (!q.ready() || !q.bind(1, from.toString(QStringLiteral("yyyy-MM-dd"))) ||
+        !q.bind(2, to.toString(QStringLiteral("yyyy-MM-dd")))) {
         WriteLog(prefix + QStringLiteral(" RS OPEN Error: \r\n") + search.statement);
         return search;
     }
-    QSqlQuery& q = records->query();
-    const QSqlRecord columns = q.record();
-    const int cNum = columns.indexOf(QStringLiteral("fNum")), cName = columns.indexOf(QStringLiteral("fNameT")),
-              cLevel = columns.indexOf(QStringLiteral("fLevelT")), cPhone = columns.indexOf(QStringLiteral("cPhoneT")),
-              cSex = columns.indexOf(QStringLiteral("fSexT")), cAge = columns.indexOf(QStringLiteral("fAgeT")),
-              cBirthday = columns.indexOf(QStringLiteral("fBirthdayT")),
-              cAmount = columns.indexOf(QStringLiteral("s금액")), cRegion = columns.indexOf(QStringLiteral("f지역1")),
-              cFirst = columns.indexOf(QStringLiteral("f최초방문일")), cMin = columns.indexOf(QStringLiteral("m방문일")),
-              cVisits = columns.indexOf(QStringLiteral("방문수")), cTotal = columns.indexOf(QStringLiteral("f총방문수")),
-              cMemo = columns.indexOf(QStringLiteral("fMemoT")), cKeyIsOrder = columns.indexOf(QStringLiteral("keyIsOrder"));
-    for (; !records->EOF_(); records->MoveNext()) {
+    // Column positions of the statement.
+    int c = 0;
+    const int cPhone = c++, cDay = c++;
+    const int cAmount = kind.amount ? c++ : -1;
+    const int cNum = c++, cName = c++, cLevel = c++, cSex = c++, cAge = c++, cBirthday = c++;
+    const int cRegion = kind.regions ? c : -1;
+    if (kind.regions) c += 3;
+    const int cFirst = c++, cTotal = c++, cMemo = c++, cKeyIsOrder = c++;
+
+    // One group per key, in the order of their first rows (the order the list shows).
+    struct Group {
         VisitRow row;
-        row.memberNum = textOf(q.value(cNum));
-        row.name = textOf(q.value(cName));
-        if (row.name.isEmpty()) row.name = QStringLiteral("-");
-        row.level = textOf(q.value(cLevel));
-        row.phoneKey = textOf(q.value(cPhone));
+        QString firstEver;  // 최초방문일 of the first row
+        QByteArray minDay;
+        qint64 visits = 0;
+        qint64 amount = 0;
+        bool hasAmount = false;
+    };
+    std::vector<Group> groups;
+    QHash<QString, qsizetype> byKey;
+    for (;;) {
+        const int step = q.step();
+        if (step == SQLITE_DONE) break;
+        if (step != SQLITE_ROW) {
+            LogError(kStatsObject, routine, 8, step, q.errorText());
+            return search;
+        }
+        const QString phoneKey = q.text(cPhone);
+        const QString key = groupKeyOf(phoneKey);
+        auto slot = byKey.constFind(key);
+        if (slot == byKey.cend()) {
+            slot = byKey.insert(key, qsizetype(groups.size()));
+            Group g;
+            VisitRow& row = g.row;
+            row.memberNum = q.text(cNum);
+            row.name = q.text(cName);
+            if (row.name.isEmpty()) row.name = QStringLiteral("-");
+            row.level = q.text(cLevel);
+            row.phoneKey = phoneKey;
+            row.sex = q.text(cSex);
+            row.age = q.text(cAge);
+            row.birthday = q.text(cBirthday);
+            if (kind.regions)
+                for (int i = 0; i < 3; ++i) row.regions[size_t(i)] = q.text(cRegion + i);
+            row.totalVisits = q.text(cTotal);
+            row.memo = q.text(cMemo);
+            row.keyIsOrderNumber = q.integer(cKeyIsOrder) == 1;
+            g.firstEver = q.text(cFirst);
+            groups.push_back(std::move(g));
+        }
+        Group& g = groups[size_t(*slot)];
+        const QByteArrayView day = q.bytes(cDay);
+        if (g.visits == 0 || day < QByteArrayView(g.minDay)) g.minDay = day.toByteArray();
+        ++g.visits;
+        if (kind.amount && !q.isNull(cAmount)) {
+            g.amount += q.integer(cAmount);
+            g.hasAmount = true;
+        }
+    }
+    search.rows.reserve(qsizetype(groups.size()));
+    for (Group& g : groups) {
+        VisitRow& row = g.row;
         row.phoneShown = FormatPhone(row.phoneKey, false);
         if (row.phoneShown.isEmpty()) row.phoneShown = row.phoneKey;
-        row.sex = textOf(q.value(cSex));
-        row.age = textOf(q.value(cAge));
-        row.birthday = textOf(q.value(cBirthday));
-        if (kind.amount) row.amount = textOf(q.value(cAmount));
-        if (kind.regions)
-            for (int i = 0; i < 3; ++i) row.regions[size_t(i)] = textOf(q.value(cRegion + i));
-        row.visits = textOf(q.value(cVisits));
-        row.totalVisits = textOf(q.value(cTotal));
+        row.visits = QString::number(g.visits);
+        if (kind.amount && g.hasAmount) row.amount = QString::number(g.amount);
         if (__builtin_add_overflow(search.visitTotal, ToNumber(row.visits), &search.visitTotal)) {
             LogError(kStatsObject, routine, 8, 6, QStringLiteral("오버플로"));
             return search;
         }
-        row.returning = textOf(q.value(cFirst)) != textOf(q.value(cMin));
+        row.returning = g.firstEver != QString::fromUtf8(g.minDay);
         ++(row.returning ? search.returningCount : search.newCount);
-        row.memo = textOf(q.value(cMemo));
-        row.keyIsOrderNumber = q.value(cKeyIsOrder).toInt() == 1;
-        search.rows.append(row);
+        search.rows.append(std::move(row));
     }
-    records->Close();
     search.ok = true;
     return search;
 }
