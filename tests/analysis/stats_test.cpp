@@ -559,6 +559,9 @@ TEST_F(StatsWindowTest, TheCornerDoubleClickExportsTheVisibleListAndNothingElseD
     EXPECT_FALSE(strings.contains(QStringLiteral(">AN<")));
     EXPECT_TRUE(unzip(QStringLiteral("xl/worksheets/sheet1.xml")).contains(QStringLiteral("<v>3500</v>")));
     EXPECT_TRUE(readAll(QStringLiteral("테마분석_결과.log")).contains(QStringLiteral("] 4행 저장 완료")));
+    // Under Xvfb the workbook is kept beside the pictures, to be opened in a spreadsheet program.
+    const QString keep = qEnvironmentVariable("KV_SCREENSHOT_DIR");
+    if (!keep.isEmpty()) QFile::copy(StatsExportPath(), QDir(keep).filePath(QStringLiteral("테마분석_결과.xlsx")));
 }
 
 TEST_F(StatsWindowTest, TheSendButtonSendsTheTickedCustomersWithTheChosenCoupon) {
