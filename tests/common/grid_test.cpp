@@ -528,6 +528,28 @@ TEST_F(GridTest, FrozenColumnsHiddenRowsSelectionModeAndRowColour) {
     EXPECT_NE(grid.cellFore(1, 3), QColor(Qt::red));
 }
 
+// The frozen columns cover the first headings, so they must be painted like the rest, whichever
+// of the two settings comes first.
+TEST_F(GridTest, FrozenHeadingsTakeTheGridsPaintedLook) {
+    for (const bool paintFirst : {true, false}) {
+        Grid g;
+        g.setMaxCols(4);
+        g.setMaxRows(2);
+        g.setColumnHeading(1, QStringLiteral("고객명"));
+        if (paintFirst) g.setHeaderPaint(GridHeaderPaint::BoardGradient);
+        g.setFrozenCols(2);
+        if (!paintFirst) g.setHeaderPaint(GridHeaderPaint::BoardGradient);
+        g.resize(300, 120);
+        g.show();
+        auto* frozen = g.findChild<QTableView*>("frozenColumns");
+        ASSERT_NE(frozen, nullptr);
+        const QImage heading = frozen->horizontalHeader()->grab().toImage();
+        ASSERT_GT(heading.height(), 4);
+        EXPECT_EQ(QColor(heading.pixel(5, 0)), QColor(246, 247, 251)) << paintFirst;
+        EXPECT_EQ(QColor(heading.pixel(5, heading.height() - 1)), QColor(152, 176, 200)) << paintFirst;
+    }
+}
+
 TEST_F(GridTest, DropDownByPositionHoldsTheItemsPlace) {
     SpreadSetColumn(&grid, 1, ColKind::DropDown, "-\t추천\t히트");
     grid.setDropDownByPosition(1, true);

@@ -751,8 +751,7 @@ void Grid::setFrozenCols(int cols) {
         if (dynamic_cast<SpanHeader*>(horizontalHeader()))
             installSpanHeader(m_frozen);
         else
-            connect(m_frozen->horizontalHeader(), &QHeaderView::sectionClicked, this,
-                    [this](int s) { Q_EMIT cellClicked(s + 1, 0); });
+            matchFrozenHeader();
         wireClicks(m_frozen);
         connect(verticalHeader(), &QHeaderView::sectionResized, m_frozen,
                 [this](int i, int, int size) { m_frozen->setRowHeight(i, size); });
@@ -976,6 +975,33 @@ void Grid::setHeaderPaint(GridHeaderPaint paint) {
     setHorizontalHeader(header);
     for (int i = 0; i < widths.size(); ++i) header->resizeSection(i, widths[i]);
     connect(header, &QHeaderView::sectionClicked, this, [this](int s) { Q_EMIT cellClicked(s + 1, 0); });
+    if (m_frozen && !dynamic_cast<SpanHeader*>(m_frozen->horizontalHeader())) matchFrozenHeader();
+}
+
+// The frozen columns sit over the grid's own heading, so their heading takes the same look;
+// otherwise the first columns' headings would show the plain style while the rest are painted.
+void Grid::matchFrozenHeader() {
+    QHeaderView* old = m_frozen->horizontalHeader();
+    QHeaderView* header = m_headerPaint == GridHeaderPaint::StyleSheet ? new QHeaderView(Qt::Horizontal, m_frozen)
+                                                                       : new PaintedHeader(m_headerPaint, m_frozen);
+    header->setDefaultSectionSize(old->defaultSectionSize());
+    header->setFont(horizontalHeader()->font());
+    header->setHighlightSections(false);
+    header->setHidden(old->isHidden());
+    if (old->minimumHeight() == old->maximumHeight()) header->setFixedHeight(old->height());
+    QList<int> widths;
+    QList<bool> hidden;
+    for (int i = 0; i < old->count(); ++i) {
+        widths << old->sectionSize(i);
+        hidden << old->isSectionHidden(i);
+    }
+    m_frozen->setHorizontalHeader(header);
+    for (int i = 0; i < widths.size(); ++i) {
+        header->resizeSection(i, widths[i]);
+        header->setSectionHidden(i, hidden[i]);
+    }
+    connect(header, &QHeaderView::sectionClicked, this, [this](int s) { Q_EMIT cellClicked(s + 1, 0); });
+    syncFrozenColumns();
 }
 
 ColumnStyle Grid::columnStyle(int col) const { return m_model->style(col); }

@@ -183,6 +183,7 @@ protected:
 
 private:
     void installSpanHeader(QTableView* view);
+    void matchFrozenHeader();
     void updateFrozen();
     void syncFrozenColumns();
     void wireClicks(QTableView* view);
