@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "common/multipart.h"
 #include "common/tagged_reply.h"
+#include "common/text_utils.h"
 #include "common/url_encode.h"
 
 namespace {
@@ -40,6 +41,23 @@ EventPictureFields eventPictureFields(const EventEditorValues& v) {
     return f;
 }
 
+// The pieces every body carries in the same order: the state, the period and the content.
+void addEventStateAndContent(RequestBody& body, const EventEditorValues& v) {
+    body.add(QStringLiteral("states"), eventStateCode(v.state));
+    body.add(QStringLiteral("regdate1"), v.date1.toString(kEventDateFormat));
+    body.add(QStringLiteral("regdate2"), v.date2.toString(kEventDateFormat));
+    body.addReady(QStringLiteral("contents"), eventFreeText(v.contents));
+}
+
+void addEventPicture(RequestBody& body, const EventEditorValues& v) {
+    const EventPictureFields picture = eventPictureFields(v);
+    body.add(QStringLiteral("imageYN"), picture.yn);
+    body.add(QStringLiteral("imagePosition"), picture.position);
+    body.addReady(QStringLiteral("imageText"), picture.text);
+}
+
+QString eventLimitCode(const EventEditorValues& v) { return v.noEnd ? QStringLiteral("Y") : QStringLiteral("N"); }
+
 std::optional<QDate> eventPeriodDate(const QString& reply, const QString& name) {
     QString value;
     if (!ReadNamedField(reply, name, value)) return std::nullopt;
@@ -52,13 +70,6 @@ QString eventField(const QString& reply, const QString& name) {
     QString value;
     ReadNamedField(reply, name, value);
     return value;
-}
-
-bool eventNumberFit(const QString& number) {
-    if (number.isEmpty()) return false;
-    for (QChar c : number)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-    return true;
 }
 
 }  // namespace
@@ -129,52 +140,35 @@ QString EventSaveQuestion(const EventEditorValues& v) {
 }
 
 RequestBody EventAddBody(const EventEditorValues& v) {
-    const EventPictureFields picture = eventPictureFields(v);
     RequestBody body;
     body.addReady(QStringLiteral("titles"), eventFreeText(v.title));
     body.add(QStringLiteral("check1"), v.kind);
-    body.add(QStringLiteral("states"), eventStateCode(v.state));
-    body.add(QStringLiteral("regdate1"), v.date1.toString(kEventDateFormat));
-    body.add(QStringLiteral("regdate2"), v.date2.toString(kEventDateFormat));
-    body.addReady(QStringLiteral("contents"), eventFreeText(v.contents));
-    body.add(QStringLiteral("limitYN"), v.noEnd ? QStringLiteral("Y") : QStringLiteral("N"));
-    body.add(QStringLiteral("imageYN"), picture.yn);
-    body.add(QStringLiteral("imagePosition"), picture.position);
-    body.addReady(QStringLiteral("imageText"), picture.text);
+    addEventStateAndContent(body, v);
+    body.add(QStringLiteral("limitYN"), eventLimitCode(v));
+    addEventPicture(body, v);
     return body;
 }
 
 RequestBody EventChangeBody(const EventEditorValues& v) {
-    const EventPictureFields picture = eventPictureFields(v);
     RequestBody body;
     body.addReady(QStringLiteral("titles"), eventFreeText(v.title));
     body.add(QStringLiteral("check1"), v.kind);
     body.add(QStringLiteral("nums"), v.eventNo);
-    body.add(QStringLiteral("states"), eventStateCode(v.state));
-    body.add(QStringLiteral("regdate1"), v.date1.toString(kEventDateFormat));
-    body.add(QStringLiteral("regdate2"), v.date2.toString(kEventDateFormat));
-    body.addReady(QStringLiteral("contents"), eventFreeText(v.contents));
-    body.add(QStringLiteral("imageYN"), picture.yn);
-    body.add(QStringLiteral("imagePosition"), picture.position);
-    body.addReady(QStringLiteral("imageText"), picture.text);
-    body.add(QStringLiteral("limitYN"), v.noEnd ? QStringLiteral("Y") : QStringLiteral("N"));
+    addEventStateAndContent(body, v);
+    addEventPicture(body, v);
+    body.add(QStringLiteral("limitYN"), eventLimitCode(v));
     body.add(QStringLiteral("deletecheck"), QStringLiteral("수정"));
     return body;
 }
 
+// No limitYN in a delete.
 RequestBody EventDeleteBody(const EventEditorValues& v) {
-    const EventPictureFields picture = eventPictureFields(v);
     RequestBody body;
     body.add(QStringLiteral("nums"), v.eventNo);
     body.addReady(QStringLiteral("titles"), eventFreeText(v.title));
     body.add(QStringLiteral("check1"), v.kind);
-    body.add(QStringLiteral("states"), eventStateCode(v.state));
-    body.add(QStringLiteral("regdate1"), v.date1.toString(kEventDateFormat));
-    body.add(QStringLiteral("regdate2"), v.date2.toString(kEventDateFormat));
-    body.addReady(QStringLiteral("contents"), eventFreeText(v.contents));
-    body.add(QStringLiteral("imageYN"), picture.yn);
-    body.add(QStringLiteral("imagePosition"), picture.position);
-    body.addReady(QStringLiteral("imageText"), picture.text);
+    addEventStateAndContent(body, v);
+    addEventPicture(body, v);
     body.add(QStringLiteral("deletecheck"), QStringLiteral("삭제"));
     return body;
 }
@@ -187,7 +181,7 @@ std::optional<EventUpload> EventUploadAfterSave(const EventEditorValues& v, cons
         number.clear();
         ReadNamedField(reply.text, QStringLiteral("codes"), number);
     }
-    if (!eventNumberFit(number)) {
+    if (!IsDigitsOnly(number)) {
         WriteLog(QStringLiteral("Save_이벤트() ... 이미지 업로드 안 함: 항목 번호가 없거나 맞지 않음 [") + number +
                  QLatin1Char(']'));
         return std::nullopt;
