@@ -55,6 +55,17 @@ TEST(ComposerSizeRule, KindCounterAndLimit) {
     EXPECT_EQ(v.counterText, u("3 Byte"));
 }
 
+// A long message still sends its ANSI size as bytec, whatever the counter shows.
+class ComposerSend : public MessagingFixture {};
+TEST_F(ComposerSend, SendsTheAnsiSizeTheBareNumberAndTheEncodedText) {
+    const QString text = QString(91, 'a');
+    EXPECT_EQ(MeasureMessage(text).counterText(), u("455 Byte"));
+    EXPECT_EQ(ComposerSendBody(u("5"), u("02-123-4567"), text).text(),
+              u("ID=sample&PassWord=sample&mnum=5&bytec=91&sendphonetext=021234567&sendTEXT=") + UrlEncodeUtf8(text) +
+                  u("&sendTEXT2=") + kComposerSendTag);
+    EXPECT_EQ(kComposerSendTag.size(), 4);
+}
+
 class MessageComposer : public MessagingFixture {
 protected:
     void TearDown() override {
