@@ -284,6 +284,9 @@ TEST_F(EventNotice, AChangeUploadsOnlyANewlyChosenPictureAndADeleteAsksNothing) 
     frm이벤트공지* w = open();
     w->opt선택[0]->setChecked(true);
     w->CMD_Click(0);
+    // A file chosen earlier stays the window's last choice; the kept picture must not send it.
+    chosen = writePicture(u("earlier.png"), "earlier");
+    w->CMD_Click(3);
     w->SPR_Click(6, 3);  // 103, with its picture kept
     boxes.box.answers << MsgResult::Yes;
     w->CMD_Click(5);
@@ -294,7 +297,7 @@ TEST_F(EventNotice, AChangeUploadsOnlyANewlyChosenPictureAndADeleteAsksNothing) 
                                     "&check1=이벤트&nums=103&states=H&regdate1=2024-04-22&regdate2=2024-04-22&contents=" +
                                     enc("숨은 행사 내용") + "&imageYN=Y&imagePosition=Bottom&imageText=" +
                                     enc("event103_1.png") + "&limitYN=N&deletecheck=수정");
-    EXPECT_TRUE(s.eventPictures.empty());
+    EXPECT_EQ(server.requestCount("/eventimag/index.php"), 0);
 
     // Dropped and replaced: the new file goes up under the entry's own number.
     w->SPR_Click(6, 3);
