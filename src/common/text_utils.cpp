@@ -328,3 +328,10 @@ QString SplitCount(const QString& text, const QString& delimiter) {
     for (qsizetype at = text.indexOf(delimiter); at >= 0; at = text.indexOf(delimiter, at + delimiter.size())) ++count;
     return QString::number(count);
 }
+
+bool IsDigitsOnly(const QString& text) {
+    if (text.isEmpty()) return false;
+    for (QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}

@@ -49,3 +49,6 @@ QString TrimSpaces(const QString& text);
 QString PadZero(const QString& text, qint16 length);
 // Number of non-overlapping occurrences of delimiter, as decimal text.
 QString SplitCount(const QString& text, const QString& delimiter);
+
+// True for a text of one or more ASCII digits and nothing else (a number fit for a file name).
+bool IsDigitsOnly(const QString& text);

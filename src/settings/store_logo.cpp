@@ -4,6 +4,7 @@
 #include "common/multipart.h"
 #include "common/paths.h"
 #include "common/pictures.h"
+#include "common/text_utils.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -26,12 +27,7 @@ QByteArray LogoPngBytes(const QImage& logo) {
     return bytes;
 }
 
-bool IsLogoStoreNumber(const QString& storeNo) {
-    if (storeNo.isEmpty()) return false;
-    for (QChar c : storeNo)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-    return true;
-}
+bool IsLogoStoreNumber(const QString& storeNo) { return IsDigitsOnly(storeNo); }
 
 QString LogoServerName(const QString& storeNo) { return QStringLiteral("logo") + storeNo + QStringLiteral("_1.png"); }
 QString LocalLogoPath(const QString& folder) { return JoinPath(folder, QStringLiteral("logo.png")); }

@@ -31,7 +31,45 @@ void recordSent(MessagingFakeState& s, const std::string& phone, const std::stri
     s.sent.push_back(m);
 }
 
+EventNoticeFake* findEventNotice(MessagingFakeState& s, const std::string& num) {
+    for (EventNoticeFake& e : s.events)
+        if (std::to_string(e.num) == num) return &e;
+    return nullptr;
+}
+
+bool eventDigits(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The fields a change and an add both carry.
+void takeEventFields(EventNoticeFake& e, const FakeRequest& req) {
+    e.type = req.field("check1");
+    e.titles = req.field("titles");
+    e.contents = req.field("contents");
+    e.regdate1 = req.field("regdate1");
+    e.regdate2 = req.field("regdate2");
+    e.yn = req.field("states");
+    e.imageYN = req.field("imageYN");
+    e.imagePosition = req.field("imagePosition");
+    e.imageText = req.field("imageText");
+    if (req.has("limitYN")) e.limit = req.field("limitYN");
+}
+
 }  // namespace
+
+EventNoticeFake& AddEventNotice(FakeStore& store, const std::string& type, const std::string& titles,
+                                const std::string& regdate1, const std::string& regdate2) {
+    MessagingFakeState& s = MessagingFake(store);
+    EventNoticeFake e;
+    e.num = s.nextEventNum++;
+    e.type = type;
+    e.titles = titles;
+    e.contents = titles + " 내용";
+    e.regdate1 = regdate1;
+    e.regdate2 = regdate2;
+    s.events.push_back(e);
+    return s.events.back();
+}
 
 void AddSentMessages(FakeStore& store, int count) {
     MessagingFakeState& s = MessagingFake(store);
@@ -100,5 +138,89 @@ KVFAKE_ENDPOINTS(messaging) {
         if (!req.loginMatches(store) || !req.has("toptext") || !req.has("bottomtext")) return FakeResponse::text("실패");
         s.templates[{req.field("typetext"), req.field("typetext2")}] = {req.field("toptext"), req.field("bottomtext")};
         return FakeResponse::text("성공");
+    });
+    // The composer: one message to one number; sendTEXT arrives UTF-8 percent-encoded with
+    // "!줄!" between lines, bytec the message's ANSI size.
+    server.on("/program/sendSMS.php", [](const FakeRequest& req, FakeStore& store) {
+        MessagingFakeState& s = MessagingFake(store);
+        s.composerBodies.push_back(req.rawBody);
+        if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
+        if (s.sendEmptyReply) return FakeResponse::text("");
+        if (!s.sendReply.empty()) return FakeResponse::text(s.sendReply);
+        const std::string phone = req.field("sendphonetext");
+        if (phone.empty() || !eventDigits(req.field("bytec")) || req.field("sendTEXT2").size() != 4)
+            return FakeResponse::text("실패");
+        recordSent(s, phone, replaceAllIn(req.field("sendTEXT"), "!줄!", "\r\n"));
+        return FakeResponse::text("전송 성공");
+    });
+    // The entries of one kind ("이벤트", "공지") or of both ("all"); an empty kind lists none.
+    server.on("/program/EventLoading.php", [](const FakeRequest& req, FakeStore& store) {
+        const MessagingFakeState& s = MessagingFake(store);
+        if (!req.loginMatches(store) || s.refuseEvents) return FakeResponse::text("실패");
+        const std::string types = req.field("types");
+        std::string reply = "성공";
+        for (const EventNoticeFake& e : s.events) {
+            if (types != "all" && types != e.type) continue;
+            reply += " " + messagingField("num", std::to_string(e.num)) + " " + messagingField("type", e.type) + " " +
+                     messagingField("titles", e.titles) + " " +
+                     messagingField("regdate", e.regdate1 + " ~ " + (e.limit == "Y" ? "무기한" : e.regdate2)) + " " +
+                     messagingField("YN", e.yn);
+        }
+        return FakeResponse::text(reply);
+    });
+    server.on("/program/EventStateLoading.php", [](const FakeRequest& req, FakeStore& store) {
+        MessagingFakeState& s = MessagingFake(store);
+        if (!req.loginMatches(store) || s.refuseEvents) return FakeResponse::text("실패");
+        const EventNoticeFake* e = findEventNotice(s, req.field("nums"));
+        if (!e) return FakeResponse::text("없음");
+        const bool picture = e->imageYN == "Y";
+        return FakeResponse::text(
+            "성공 " + messagingField("type", e->type) + " " + messagingField("titles", e->titles) + " " +
+            messagingField("regdate1", e->regdate1 + s.eventDateTail) + " " +
+            messagingField("regdate2", e->regdate2 + s.eventDateTail) + " " + messagingField("contents", e->contents) + " " +
+            messagingField("reglimit", e->limit) + " " + messagingField("YN", e->yn) + " " +
+            messagingField("imageYNs", e->imageYN) + " " +
+            messagingField("imageurl", picture ? "event" + std::to_string(e->num) + "_1.png" : "") + " " +
+            messagingField("imagePosition", e->imagePosition));
+    });
+    server.on("/program/EventADD.php", [](const FakeRequest& req, FakeStore& store) {
+        MessagingFakeState& s = MessagingFake(store);
+        s.eventBodies.push_back(req.rawBody);
+        if (!req.loginMatches(store) || s.refuseEvents) return FakeResponse::text("실패");
+        EventNoticeFake e;
+        e.num = s.nextEventNum++;
+        takeEventFields(e, req);
+        s.events.push_back(e);
+        if (s.addWithoutCodes) return FakeResponse::text("성공");
+        return FakeResponse::text("성공 " + messagingField("codes", std::to_string(e.num)));
+    });
+    // A change ("수정") or a delete ("삭제") of the entry nums.
+    server.on("/program/EventEdit.php", [](const FakeRequest& req, FakeStore& store) {
+        MessagingFakeState& s = MessagingFake(store);
+        s.eventBodies.push_back(req.rawBody);
+        if (!req.loginMatches(store) || s.refuseEvents) return FakeResponse::text("실패");
+        EventNoticeFake* e = findEventNotice(s, req.field("nums"));
+        if (!e) return FakeResponse::text("실패");
+        const std::string mark = req.field("deletecheck");
+        if (mark == "삭제") {
+            s.events.erase(s.events.begin() + (e - s.events.data()));
+            return FakeResponse::text("성공");
+        }
+        if (mark != "수정") return FakeResponse::text("실패");
+        takeEventFields(*e, req);
+        return FakeResponse::text("성공");
+    });
+    // A multipart body with one part "file" named "event" N "_1.png"; the bytes are kept by name.
+    server.on("/eventimag/index.php", [](const FakeRequest& req, FakeStore& store) {
+        MessagingFakeState& s = MessagingFake(store);
+        for (const FakeRequest::File& f : req.files) {
+            const std::string& n = f.filename;
+            if (f.name != "file" || n.size() < 12 || n.compare(0, 5, "event") != 0 || n.compare(n.size() - 6, 6, "_1.png") != 0 ||
+                !eventDigits(n.substr(5, n.size() - 11)))
+                continue;
+            s.eventPictures[n] = {f.content, f.contentType, req.userAgent, req.contentLength};
+            return FakeResponse::text("업로드 완료");
+        }
+        return FakeResponse::text("파일 없음", 400);
     });
 }

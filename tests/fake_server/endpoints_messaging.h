@@ -17,6 +17,15 @@ struct SentMessageFake {
     std::string text;     // lines separated by CR LF
 };
 
+// One event or notice as the store keeps it; texts as the client sent them ("!줄!" between lines).
+struct EventNoticeFake {
+    int num = 0;
+    std::string type, titles, contents;
+    std::string regdate1, regdate2;  // "yyyy-MM-dd"
+    std::string limit = "N", yn = "Y";
+    std::string imageYN = "N", imagePosition, imageText;
+};
+
 struct MessagingFakeState {
     std::vector<SentMessageFake> sent;
     // Non-empty: every send is answered with this and records nothing ("" answers an empty reply
@@ -46,8 +55,33 @@ struct MessagingFakeState {
     };
     // Non-empty: every template load is answered with this.
     std::string templateReply;
+
+    // The composer's sends ("/program/sendSMS.php"): the raw bodies in order. A send with
+    // "성공" joins the sent messages; sendReply and sendEmptyReply answer it as they do the
+    // instant message.
+    std::vector<std::string> composerBodies;
+
+    // The store's events and notices, the next number an add gets, and the raw bodies of the
+    // adds, changes and deletes in order.
+    std::vector<EventNoticeFake> events;
+    int nextEventNum = 101;
+    std::vector<std::string> eventBodies;
+    // What follows a period's date in an entry's reply (a time of day, or nothing).
+    std::string eventDateTail = " 00:00:00";
+    // Every list, entry, add, change and delete is answered without "성공".
+    bool refuseEvents = false;
+    // An add answers "성공" without the field codes.
+    bool addWithoutCodes = false;
+    // The uploaded pictures by file name, with the declared content type and the user agent.
+    struct Upload {
+        std::string bytes, contentType, userAgent, contentLength;
+    };
+    std::map<std::string, Upload> eventPictures;
 };
 
 MessagingFakeState& MessagingFake(FakeStore& store);
 // Adds `count` sent messages to number 0101234<n>, one a minute from 2026-12-01 09:00.
 void AddSentMessages(FakeStore& store, int count);
+// Adds an entry with the next number and returns it.
+EventNoticeFake& AddEventNotice(FakeStore& store, const std::string& type, const std::string& titles,
+                                const std::string& regdate1, const std::string& regdate2);
