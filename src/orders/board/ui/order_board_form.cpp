@@ -8,8 +8,11 @@
 #include "common/thousands.h"
 #include "common/ui/grid.h"
 #include "common/ui/user_request.h"
+#include "common/ui/window_table.h"
 #include "common/ui/window_effects.h"
 #include "orders/board/board_replies.h"
+#include "printing/print_spool.h"
+#include "state/program_state.h"
 #include "state/main_surface.h"
 
 #include <QCheckBox>
@@ -23,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -242,6 +246,44 @@ void OpenOrderStatistics(const QString& kind) {
     stats->exec();
 }
 
+BoardRefreshPause::BoardRefreshPause(QTimer* timer) : m_timer(timer) { m_timer->stop(); }
+
+BoardRefreshPause::~BoardRefreshPause() {
+    if (m_timer) m_timer->start();
+}
+
+qint32 OrderBoardForm::runDetailSequence(int row, const DetailOpening& how) {
+    QPointer<OrderBoardForm> self(this);
+    const qint32 orderNo = static_cast<qint32>(ToNumber(SPR->text(1, row)));
+    const QString stateBefore = SPR->text(how.stateColumn, row);
+    const BoardRefreshPause pause(Timer_Refresh);
+    if (g_Shell.g_LinkTavok) g_PosHandoff.g_PosAction = 0;
+    ShowCurrentWork(how.workTitle);
+    if (how.open) how.open(orderNo);
+    if (!self) return 0;
+    ShowCurrentWork(how.boardTitle);
+    cob상태->setCurrentIndex(0);
+    forceLoad(orderNo);
+    if (!self) return 0;
+    const int now = SPR->findRow(1, QString::number(orderNo));
+    const QString payment = now > 0 ? SPR->text(how.paymentColumn, now) : QString();
+    if (g_Shell.g_LinkTavok) ActOnPosAction(how.board, !how.mayRaise || how.mayRaise(stateBefore, payment));
+    return orderNo;
+}
+
+void OrderBoardForm::printOrder(PosBoard board, qint32 orderNo, bool slip, const QString& extra, const QString& channel) {
+    if (!g_Shell.g_LinkTavok) {
+        PRN_출력표시(slip ? 0 : 1, board == PosBoard::Delivery ? 1 : 0, QString::number(orderNo), extra);
+        return;
+    }
+    QPointer<OrderBoardForm> self(this);
+    showWait(true);
+    const QString text = LoadPosHandoffText(
+        board, orderNo, slip ? QStringLiteral("eCmd전표출력()") : QStringLiteral("eCmd출고증출력()"), channel);
+    if (self) showWait(false);
+    WritePosHandoff(board, slip ? PosTarget::Slip : PosTarget::Release, text, false);
+}
+
 void OrderBoardForm::showWait(bool on) {
     ShowWaitSign(picWait, on);
 }
@@ -284,6 +326,7 @@ bool OrderBoardForm::loadList(int n) {
     showWait(false);
 
     // From here on a step that fails is passed over.
+    readListHead(list.text);
     const QList<qint32> counts = ReadBoardCounts(m_kind, list.text);
     for (int i = 0; i < lbl건수.size() && i < counts.size(); ++i) lbl건수[i]->setText(BoardCountLabel(counts[i]));
     ShowBoardCount(index, counts.value(m_kind.newCountBox), counts.value(m_kind.allCountBox));
@@ -295,6 +338,7 @@ bool OrderBoardForm::loadList(int n) {
 void OrderBoardForm::writeRow(int row, const BoardRow& r, bool stateBlue) {
     QHash<int, QColor> cellFore;
     if (stateBlue && m_kind.stateColumn > 0) cellFore.insert(m_kind.stateColumn, kStateColumnColour);
+    for (const int col : m_kind.alertColumns) cellFore.insert(col, kAlertColumnColour);
     SPR->writeRow(row, r.cells, rowFore(r), cellFore);
 }
 
