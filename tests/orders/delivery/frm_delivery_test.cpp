@@ -368,7 +368,9 @@ TEST_F(DeliveryBoardTest, DetailSequenceAndItsHandOffsInLinkMode) {
             opened << num;
             workDuring << captions.last();
             EXPECT_FALSE(board->Timer_Refresh->isActive());
-            if (g_Shell.g_LinkTavok) EXPECT_EQ(g_PosHandoff.g_PosAction, 0);
+            if (g_Shell.g_LinkTavok) {
+                EXPECT_EQ(g_PosHandoff.g_PosAction, 0);
+            }
             g_PosHandoff.g_PosAction = action;
             g_PosHandoff.g_PosText = LoadPosHandoffText(PosBoard::Delivery, num, QStringLiteral("Load_배달데이터()"),
                                                         QStringLiteral("_WinHttp"));

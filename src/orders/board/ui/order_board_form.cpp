@@ -6,11 +6,13 @@
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
 #include "common/thousands.h"
+#include "common/ui/click_label.h"
 #include "common/ui/grid.h"
 #include "common/ui/user_request.h"
 #include "common/ui/window_table.h"
 #include "common/ui/window_effects.h"
 #include "orders/board/board_replies.h"
+#include "orders/board/ui/switch_picture.h"
 #include "printing/print_spool.h"
 #include "state/program_state.h"
 #include "state/main_surface.h"
@@ -244,6 +246,35 @@ void OpenOrderStatistics(const QString& kind) {
     stats->m_FirstActivated = true;
     stats->m_Kind = kind;
     stats->exec();
+}
+
+OrderBoardForm::ServiceControls OrderBoardForm::makeServiceControls() {
+    ServiceControls c;
+    c.onOff = new ClickLabel(this);
+    c.onOff->setObjectName(QStringLiteral("cmdOnOff"));
+    c.onOff->setFixedSize(64, 28);
+    c.onOff->setEnabled(false);
+    ShowServiceSwitch(c.onOff, false);
+    c.settings = new QPushButton(QStringLiteral("설정"), this);
+    c.settings->setObjectName(QStringLiteral("cmd설정"));
+    c.stats = new QPushButton(QStringLiteral("통계"), this);
+    c.stats->setObjectName(QStringLiteral("cmd통계"));
+    return c;
+}
+
+bool OrderBoardForm::clickCell(int col, int row, int opensColumn, const std::function<void(int, int)>& doubleClick) {
+    if (row < 1 || row > SPR->maxRows() || col < 1 || col > SPR->maxCols()) return false;
+    SPR->setActiveRow(row);
+    if (col == opensColumn && doubleClick) doubleClick(col, row);
+    return true;
+}
+
+void OrderBoardForm::doubleClickCell(int col, int row, const std::function<void(int)>& open) {
+    if (row < 1 || row > SPR->maxRows() || col < 1 || col > SPR->maxCols()) return;
+    UserRequestScope request(this);
+    if (!request.acquired()) return;
+    SPR->setActiveRow(row);
+    if (open) open(row);
 }
 
 BoardRefreshPause::BoardRefreshPause(QTimer* timer) : m_timer(timer) { m_timer->stop(); }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class ClickLabel;
 class Grid;
 class QCheckBox;
 class QComboBox;
@@ -129,6 +130,19 @@ protected:
     void countBoxClicked(int box);
     // The wait picture over the board while a request runs (shown with one pass of events).
     void showWait(bool on);
+    // The service switch and the settings and statistics buttons of a board; the switch stays
+    // disabled until the store's state is known.
+    struct ServiceControls {
+        ClickLabel* onOff;
+        QPushButton* settings;
+        QPushButton* stats;
+    };
+    ServiceControls makeServiceControls();
+    // A click on a cell makes its row the active one; a click in `opensColumn` opens the row
+    // as a double click does. False for a click outside the rows.
+    bool clickCell(int col, int row, int opensColumn, const std::function<void(int col, int row)>& doubleClick);
+    // A double click on a cell opens its row while the board takes no input.
+    void doubleClickCell(int col, int row, const std::function<void(int row)>& open);
     // How a board opens the detail dialog of one of its orders.
     struct DetailOpening {
         PosBoard board;

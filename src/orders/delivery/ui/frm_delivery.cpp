@@ -68,15 +68,10 @@ frm배달::frm배달(QWidget* parent)
 
     chk대기2접수 = new QCheckBox(QStringLiteral("배달 대기시 수락으로 처리"), this);
     connect(chk대기2접수, &QCheckBox::clicked, this, [](bool on) { kDeliveryTakeToAccept.write(on ? 1 : 0); });
-    cmdOnOff = new ClickLabel(this);
-    cmdOnOff->setObjectName(QStringLiteral("cmdOnOff"));
-    cmdOnOff->setFixedSize(64, 28);
-    cmdOnOff->setEnabled(false);
-    showServiceSwitch();
-    cmd설정 = new QPushButton(QStringLiteral("설정"), this);
-    cmd설정->setObjectName(QStringLiteral("cmd설정"));
-    cmd통계 = new QPushButton(QStringLiteral("통계"), this);
-    cmd통계->setObjectName(QStringLiteral("cmd통계"));
+    const ServiceControls controls = makeServiceControls();
+    cmdOnOff = controls.onOff;
+    cmd설정 = controls.settings;
+    cmd통계 = controls.stats;
     connect(cmdOnOff, &ClickLabel::clicked, this, [this] { cmdOnOff_Click(); });
     connect(cmd설정, &QPushButton::clicked, this, [this] { cmd설정_Click(); });
     connect(cmd통계, &QPushButton::clicked, this, [this] { cmd통계_Click(); });
@@ -188,18 +183,12 @@ void frm배달::runCommand(int index) {
 }
 
 void frm배달::SPR_Click(int col, int row) {
-    if (row < 1 || row > SPR->maxRows() || col < 1 || col > SPR->maxCols()) return;
-    SPR->setActiveRow(row);
     // A click on the phone number opens the order as a double click does.
-    if (col == DeliveryCol::Phone) SPR_DblClick(col, row);
+    clickCell(col, row, DeliveryCol::Phone, [this](int c, int r) { SPR_DblClick(c, r); });
 }
 
 void frm배달::SPR_DblClick(int col, int row) {
-    if (row < 1 || row > SPR->maxRows() || col < 1 || col > SPR->maxCols()) return;
-    UserRequestScope request(this);
-    if (!request.acquired()) return;
-    SPR->setActiveRow(row);
-    openDetail(row);
+    doubleClickCell(col, row, [this](int r) { openDetail(r); });
 }
 
 void frm배달::openDetail(int row) {

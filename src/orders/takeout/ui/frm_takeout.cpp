@@ -61,15 +61,11 @@ frm포장::frm포장(QWidget* parent)
     txt준비시간 = new QPlainTextEdit(this);
     txt준비시간->setObjectName(QStringLiteral("txt준비시간"));
     txt준비시간->setFixedSize(120, 46);
-    cmdOnOff = new ClickLabel(this);
-    cmdOnOff->setObjectName(QStringLiteral("cmdOnOff"));
-    cmdOnOff->setFixedSize(64, 28);
-    cmdOnOff->setEnabled(false);
+    const ServiceControls controls = makeServiceControls();
+    cmdOnOff = controls.onOff;
+    cmd설정 = controls.settings;
+    cmd통계 = controls.stats;
     showServiceSwitch();
-    cmd설정 = new QPushButton(QStringLiteral("설정"), this);
-    cmd설정->setObjectName(QStringLiteral("cmd설정"));
-    cmd통계 = new QPushButton(QStringLiteral("통계"), this);
-    cmd통계->setObjectName(QStringLiteral("cmd통계"));
     if (auto* boxes = qobject_cast<QHBoxLayout*>(static_cast<QVBoxLayout*>(layout())->itemAt(2)->layout())) {
         boxes->addWidget(new QLabel(QStringLiteral("준비시간"), this));
         boxes->addWidget(txt준비시간);
