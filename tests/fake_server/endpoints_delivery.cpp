@@ -1,9 +1,13 @@
 #include "fake_server/endpoints_delivery.h"
 
 #include "fake_server/endpoints_analysis.h"
+#include "fake_server/endpoints_login.h"
+#include "fake_server/endpoints_takeout.h"
 
 #include <QDate>
+#include <QDateTime>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -12,9 +16,74 @@ std::string deliveryTagged(const std::string& name, const std::string& value) {
     return name + "[" + value + "]" + name;
 }
 
+std::string deliveryToday(const DeliveryFakeState& s) {
+    return s.today.empty() ? QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString() : s.today;
+}
+
+std::string deliveryNow() {
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+}
+
+void addDeliverySamples(DeliveryFakeState& s) {
+    const std::string today = deliveryToday(s);
+    auto order = [&](int num, const std::string& state, const std::string& time, const std::string& phone,
+                     const std::string& address, const std::string& pay, int price, int tip,
+                     const std::vector<FakeMenuLine>& menu) {
+        DeliveryFakeOrder o;
+        o.num = num;
+        o.day = today;
+        o.state = state;
+        o.fields = {{"regdates", today},
+                    {"regdates2", "일"},
+                    {"regdates3", time},
+                    {"regdatess", today},
+                    {"regdatess3", time},
+                    {"timeeffect", "25분"},
+                    {"type1", "0"},
+                    {"type2", "0"},
+                    {"quickcheck", "일반"},
+                    {"phone", phone},
+                    {"address", address},
+                    {"addressPlus", "101호"},
+                    {"paytype", pay},
+                    {"totalprice", std::to_string(price)},
+                    {"deliverytip", std::to_string(tip)},
+                    {"menu", FakeOrderMenu(menu)}};
+        if (state == "출발" || state == "완료") o.fields["stateStart"] = today + " " + time + ":30";
+        if (state == "완료") o.fields["startFinish"] = today + " " + time + ":50";
+        s.orders.push_back(o);
+    };
+    order(2001, "대기", "18:05", "01012345678", "서울시 마포구 서교동 12-3", "1", 23000, 3000,
+          {{"치킨", 1, 20000, {{"소스", {"양념", "간장"}}}}, {"콜라", 1, 3000, {}}});
+    order(2002, "대기", "18:12", "0212345678", "서울시 마포구 합정동 45", "3", 18000, 2000, {{"피자", 1, 18000, {}}});
+    order(2003, "수락", "17:50", "01098765432", "서울시 용산구 한남동 7", "4", 32000, 0,
+          {{"족발", 1, 32000, {{"크기", {"대"}}}}});
+    order(2004, "출발", "17:30", "01055556666", "서울시 중구 명동 1", "5", 15000, 2500, {{"떡볶이", 2, 15000, {}}});
+    order(2005, "완료", "17:00", "01077778888", "서울시 종로구 관철동 9", "0", 27000, 3000, {{"보쌈", 1, 27000, {}}});
+    order(2006, "거절", "16:40", "01011112222", "서울시 강서구 화곡동 3", "2", 9000, 2000, {{"김밥", 3, 9000, {}}});
+    order(2007, "취소", "16:20", "01033334444", "서울시 은평구 불광동 8", "1", 12000, 2000, {{"냉면", 1, 12000, {}}});
+    // Requested for a later time: its requested and remaining time show.
+    s.orders[1].fields["type1"] = "1";
+    s.orders[1].fields["regdatess3"] = "19:00";
+    s.orders[1].fields["timeeffect"] = "55분";
+}
+
 }  // namespace
 
-DeliveryFakeState& DeliveryFake(FakeStore& store) { return store.area<DeliveryFakeState>("delivery"); }
+DeliveryFakeState& DeliveryFake(FakeStore& store) {
+    DeliveryFakeState& s = store.area<DeliveryFakeState>("delivery");
+    if (!s.sampled) {
+        s.sampled = true;
+        addDeliverySamples(s);
+    }
+    return s;
+}
+
+std::string DeliveryFakeStateOf(FakeStore& store, int num) {
+    for (const DeliveryFakeOrder& o : DeliveryFake(store).orders)
+        if (o.num == num) return o.state;
+    return std::string();
+}
 
 KVFAKE_ENDPOINTS(delivery) {
     server.on("/vbPHP/deliveryorderload.php", [](const FakeRequest& req, FakeStore& store) {
@@ -22,28 +91,53 @@ KVFAKE_ENDPOINTS(delivery) {
         if (IsAnalysisListRequest(req)) return AnalysisOrderList(req, store, 3);
         if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
         const DeliveryFakeState& s = DeliveryFake(store);
-        const std::string today =
-            s.today.empty() ? QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString() : s.today;
+        const std::string today = deliveryToday(s);
         const std::string day = req.field("day"), day2 = req.field("day2"), select = req.field("select");
         const bool skipOld = req.field("noshowt") == "Y";
-        static const std::array<std::string, 6> words{"all", "대기", "수락", "출발", "완료", "취소"};
-        static const std::array<std::string, 6> tags{"allcount", "scount", "ycount", "dcount", "fcount", "xcount"};
+        // Count i counts the orders that filter i lists; a cancelled order counts as refused.
+        static const std::array<std::string, 6> words{"all", "대기", "수락", "거절", "출발", "완료"};
+        static const std::array<std::string, 6> tags{"allcount", "scount", "ycount", "ncounts", "startcount", "finishcount"};
+        const auto listedBy = [](const std::string& word, const std::string& state) {
+            return word == "all" || state == word || (word == "거절" && state == "취소");
+        };
         std::array<int, 6> counts{};
         std::string records;
         for (const DeliveryFakeOrder& o : s.orders) {
             if (day != "all" && (o.day < day || o.day > day2)) continue;
             if (skipOld && o.day < today) continue;
-            ++counts[0];
-            for (size_t i = 1; i < words.size(); ++i)
-                if (o.state == words[i]) ++counts[i];
-            if (select != "all" && select != o.state) continue;
+            for (size_t i = 0; i < words.size(); ++i)
+                if (listedBy(words[i], o.state)) ++counts[i];
+            if (select != "all" && !listedBy(select, o.state)) continue;
             std::string record = deliveryTagged("num", std::to_string(o.num)) + deliveryTagged("day", o.day) +
                                  deliveryTagged("YN", o.state);
             for (const auto& [name, value] : o.fields) record += deliveryTagged(name, value);
             records += "<menurzzs>" + record + "</menurzzs>";
         }
         std::string reply = "성공 ";
+        if (!s.quickSetting.empty()) reply += deliveryTagged("DeliveryQuickSetting", s.quickSetting);
+        reply += deliveryTagged("DeliveryYN", LoginFake(store).deliveryYN);
         for (size_t i = 0; i < tags.size(); ++i) reply += deliveryTagged(tags[i], std::to_string(counts[i]));
         return FakeResponse::text(reply + records);
+    });
+    // The state change of one delivery order. Refusals carry the payment gateway's cancel
+    // password; an acceptance carries its delivery minutes.
+    server.on("/Admin/deliverystatechangeYN.php", [](const FakeRequest& req, FakeStore& store) {
+        if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
+        DeliveryFakeState& s = DeliveryFake(store);
+        if (!s.stateChangeReply.empty()) return FakeResponse::text(s.stateChangeReply);
+        static const std::array<std::string, 5> states{"대기", "수락", "거절", "출발", "완료"};
+        const std::string to = req.field("YNt");
+        if (std::find(states.begin(), states.end(), to) == states.end()) return FakeResponse::text("실패 잘못된 요청");
+        if ((to == "거절") != req.has("cancelpw")) return FakeResponse::text("실패 결제취소 비밀번호");
+        if (to == "수락" && !req.has("Minutes")) return FakeResponse::text("실패 배달시간");
+        for (DeliveryFakeOrder& o : s.orders) {
+            if (std::to_string(o.num) != req.field("deliverynum")) continue;
+            o.state = to;
+            if (to == "수락") o.fields["minutes"] = req.field("Minutes");
+            if (to == "출발") o.fields["stateStart"] = deliveryNow();
+            if (to == "완료") o.fields["startFinish"] = deliveryNow();
+            return FakeResponse::text("성공");
+        }
+        return FakeResponse::text("실패 주문 없음");
     });
 }

@@ -1,9 +1,12 @@
 #pragma once
 // The delivery board's side of the fake server: the store's delivery orders, which the
-// list "/vbPHP/deliveryorderload.php" filters by period, "before today" and state. Tests add
-// and move orders while the client runs with
+// list "/vbPHP/deliveryorderload.php" filters by period, "before today" and state, and which
+// the state change "/Admin/deliverystatechangeYN.php" moves. The store starts with sample
+// orders of today in every state; tests add, change and move orders while the client runs with
 //     server.withStore([](FakeStore& s) { DeliveryFake(s).orders.push_back({201, "2026-12-13", "대기", {}}); });
-// The analysis copy's whole-history request of the same path gets the generated history.
+// The list's head carries the delivery switch of the function check (LoginFake(s).deliveryYN)
+// and the quick-delivery setting. The analysis copy's whole-history request of the same path
+// gets the generated history.
 #include "fake_server/fake_server.h"
 
 #include <map>
@@ -13,8 +16,8 @@
 struct DeliveryFakeOrder {
     int num = 0;
     std::string day;    // "yyyy-MM-dd"
-    std::string state;  // 대기, 수락, 출발, 완료, 취소
-    // Further record fields as the reply carries them (regdatess, requestname, …).
+    std::string state;  // 대기, 수락, 거절, 출발, 완료, 취소, noshow
+    // Further record fields as the reply carries them (regdatess, phone, menu, …).
     std::map<std::string, std::string> fields;
 };
 
@@ -22,6 +25,14 @@ struct DeliveryFakeState {
     // "yyyy-MM-dd"; empty: the machine's date.
     std::string today;
     std::vector<DeliveryFakeOrder> orders;
+    bool sampled = false;  // the sample orders were put in
+    // "DeliveryQuickSetting" of the list's head; empty: left out.
+    std::string quickSetting = "Y";
+    // Non-empty: every state change is answered with this and changes nothing.
+    std::string stateChangeReply;
 };
 
+// The state, with the sample orders of today when nobody set any.
 DeliveryFakeState& DeliveryFake(FakeStore& store);
+// The order's state on the server ("" when there is no such order).
+std::string DeliveryFakeStateOf(FakeStore& store, int num);

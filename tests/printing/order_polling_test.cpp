@@ -228,9 +228,10 @@ TEST_F(OrderPolling, AFailedTakeoutAcceptanceLeavesTheAcceptedSlipsToALaterPoll)
     EXPECT_EQ(jobsOf(0, 401), (QStringList{"sheet", "bill"}));
 }
 
-// Until the delivery board accepts orders, an automatic acceptance fails: the order stays
-// waiting, one notice says so, and the slips come when the poll sees the order accepted.
-TEST_F(OrderPolling, DeliveryOrdersByStateWithTheAcceptanceNotYetPossible) {
+// A waiting delivery order is accepted on the server with the store's delivery minutes, and
+// the slips of an accepted order are queued once, also when later polls see it accepted. A
+// refused acceptance queues nothing of the accepted order and shows one notice.
+TEST_F(OrderPolling, DeliveryOrdersByStateWithAutomaticAcceptance) {
     g_Printer.g_OrderSheetTiming = 1;
     g_Printer.g_BillTiming = 1;
     kDeliveryTakeToAccept.write(1);
@@ -239,17 +240,28 @@ TEST_F(OrderPolling, DeliveryOrdersByStateWithTheAcceptanceNotYetPossible) {
     addDelivery(503, "출발");
     addDelivery(504, "완료");
     EXPECT_TRUE(출력_검색_배달());
-    EXPECT_TRUE(출력_검색_배달());
-    EXPECT_TRUE(jobsOf(1, 501).isEmpty());
-    EXPECT_EQ(jobsOf(1, 502), QStringList{"sheet"});
-    EXPECT_EQ(jobsOf(1, 503), QStringList{"bill"});
-    EXPECT_TRUE(jobsOf(1, 504).isEmpty());
-    EXPECT_EQ(surface.notices, QStringList{pollUtf8("수락 실패, 잠시후 다시 이용해주세요.")});
     EXPECT_EQ(surface.captions[3], pollUtf8("배달 (1/4)"));
     EXPECT_TRUE(surface.highlights[3]);
     EXPECT_EQ(g_Timers.g_PollCounts[6], 1);
     EXPECT_EQ(g_Timers.g_PollCounts[7], 4);
-    EXPECT_EQ(jobCount(), 2);  // nothing of the takeout kind
+    EXPECT_EQ(bodies("/Admin/deliverystatechangeYN.php"),
+              QStringList{pollUtf8("ID=sample&PassWord=sample&YNt=수락&Minutes=30&reason=상태변경 - 수락&deliverynum=501")});
+    EXPECT_TRUE(출력_검색_배달());
+    EXPECT_EQ(surface.captions[3], pollUtf8("배달 (0/4)"));
+    EXPECT_EQ(server.requestCount("/Admin/deliverystatechangeYN.php"), 1);
+    EXPECT_EQ(jobsOf(1, 501), QStringList{"sheet"});
+    EXPECT_EQ(jobsOf(1, 502), QStringList{"sheet"});
+    EXPECT_EQ(jobsOf(1, 503), QStringList{"bill"});
+    EXPECT_TRUE(jobsOf(1, 504).isEmpty());
+    EXPECT_TRUE(surface.notices.isEmpty());
+    EXPECT_EQ(jobCount(), 3);  // nothing of the takeout kind
+
+    server.withStore([](FakeStore& s) { DeliveryFake(s).stateChangeReply = "실패"; });
+    addDelivery(505, "대기");
+    EXPECT_TRUE(출력_검색_배달());
+    EXPECT_TRUE(출력_검색_배달());
+    EXPECT_TRUE(jobsOf(1, 505).isEmpty());
+    EXPECT_EQ(surface.notices, QStringList{pollUtf8("수락 실패, 잠시후 다시 이용해주세요.")});
 }
 
 // The first poll asks for the last six days by date, later ones for everything the server

@@ -27,6 +27,7 @@ struct BoardKind {
     bool keepStateColour = false;  // a row rewritten outside a whole load keeps its state cell's colour
     int amountColumn = 16;         // summed into the total (0: the board shows no total)
     int sortColumn = 0;            // rows stand in ascending order of this column's text (0: reply order)
+    QList<int> alertColumns;       // written in red in every row (times that call for attention)
 };
 
 // One grid column of a board: heading, width in pixels, cell kind (ColKind).

@@ -71,6 +71,7 @@ MenuSummary SummariseMenu(const QString& escapedMenu);
 // The text colour of a row by its state word.
 QColor StateRowColour(const QString& stateWord);
 inline const QColor kStateColumnColour{0, 0, 255};
+inline const QColor kAlertColumnColour{255, 0, 0};
 
 // The tip of a condensed menu: one "▣" item per line.
 QString MenuTip(const QString& menuCell);

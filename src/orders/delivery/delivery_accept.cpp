@@ -1,9 +1,48 @@
 #include "orders/delivery/delivery_accept.h"
 
-#include "common/log.h"
+#include "common/reset.h"
+#include "common/settings_store.h"
+
+namespace {
+DeliveryBoardView& deliveryBoardView() {
+    static DeliveryBoardView view;
+    return view;
+}
+const GlobalReset resetDeliveryBoardView("deliveryBoardView", [] { deliveryBoardView() = DeliveryBoardView{}; });
+
+const QString kDeliverySetSection = QStringLiteral("Set");
+const QString kDeliveryMinuteKey = QStringLiteral("DeliveryMinute");
+}  // namespace
+
+QString DeliveryMinutes() {
+    // Read and written as a plain INI file, as the detail dialog keeps it too.
+    const QString file = g_Settings.GetFileName();
+    const QString stored = ReadIni(kDeliverySetSection, kDeliveryMinuteKey, file);
+    if (!stored.isEmpty()) return stored;
+    const QString fallback = QStringLiteral("30");
+    WriteIni(kDeliverySetSection, kDeliveryMinuteKey, fallback, file);
+    return fallback;
+}
+
+RequestBody DeliveryAcceptBody(const QString& minutes, qint32 orderNo) {
+    RequestBody body;
+    body.add(QStringLiteral("YNt"), QStringLiteral("수락"))
+        .add(QStringLiteral("Minutes"), minutes)
+        .add(QStringLiteral("reason"), QStringLiteral("상태변경 - 수락"))
+        .add(QStringLiteral("deliverynum"), orderNo);
+    return body;
+}
+
+void SetDeliveryBoardView(DeliveryBoardView view) { deliveryBoardView() = std::move(view); }
 
 bool 상태_변경_수락(qint32 orderNo) {
-    WriteLog(QStringLiteral("상태_변경_수락() ... 배달 주문 수락을 아직 할 수 없습니다 (") + QString::number(orderNo) + ')',
-             QStringLiteral("_WinHttp"));
-    return false;
+    // A copy: the board may go while the request waits, and take its view back.
+    const DeliveryBoardView view = deliveryBoardView();
+    if (view.wait) view.wait(true);
+    const ServerReply reply = ServerPost(QStringLiteral("상태_변경_수락"), QStringLiteral("/Admin/deliverystatechangeYN.php"),
+                                         DeliveryAcceptBody(DeliveryMinutes(), orderNo), QStringLiteral("_WinHttp"));
+    if (view.wait) view.wait(false);
+    // The board shows the order as the server holds it now, whether it took the acceptance or not.
+    if (view.reload) view.reload(orderNo);
+    return reply.succeeded();
 }

@@ -6,11 +6,16 @@
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
 #include "common/thousands.h"
+#include "common/ui/click_label.h"
 #include "common/ui/grid.h"
 #include "common/ui/user_request.h"
+#include "common/ui/window_table.h"
 #include "common/ui/window_effects.h"
 #include "common/ui/window_table.h"
 #include "orders/board/board_replies.h"
+#include "orders/board/ui/switch_picture.h"
+#include "printing/print_spool.h"
+#include "state/program_state.h"
 #include "state/main_surface.h"
 
 #include <QCheckBox>
@@ -25,6 +30,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -244,6 +250,73 @@ void OpenOrderStatistics(const QString& kind) {
     stats->exec();
 }
 
+OrderBoardForm::ServiceControls OrderBoardForm::makeServiceControls() {
+    ServiceControls c;
+    c.onOff = new ClickLabel(this);
+    c.onOff->setObjectName(QStringLiteral("cmdOnOff"));
+    c.onOff->setFixedSize(64, 28);
+    c.onOff->setEnabled(false);
+    ShowServiceSwitch(c.onOff, false);
+    c.settings = new QPushButton(QStringLiteral("설정"), this);
+    c.settings->setObjectName(QStringLiteral("cmd설정"));
+    c.stats = new QPushButton(QStringLiteral("통계"), this);
+    c.stats->setObjectName(QStringLiteral("cmd통계"));
+    return c;
+}
+
+bool OrderBoardForm::clickCell(int col, int row, int opensColumn, const std::function<void(int, int)>& doubleClick) {
+    if (row < 1 || row > SPR->maxRows() || col < 1 || col > SPR->maxCols()) return false;
+    SPR->setActiveRow(row);
+    if (col == opensColumn && doubleClick) doubleClick(col, row);
+    return true;
+}
+
+void OrderBoardForm::doubleClickCell(int col, int row, const std::function<void(int)>& open) {
+    if (row < 1 || row > SPR->maxRows() || col < 1 || col > SPR->maxCols()) return;
+    UserRequestScope request(this);
+    if (!request.acquired()) return;
+    SPR->setActiveRow(row);
+    if (open) open(row);
+}
+
+BoardRefreshPause::BoardRefreshPause(QTimer* timer) : m_timer(timer) { m_timer->stop(); }
+
+BoardRefreshPause::~BoardRefreshPause() {
+    if (m_timer) m_timer->start();
+}
+
+qint32 OrderBoardForm::runDetailSequence(int row, const DetailOpening& how) {
+    QPointer<OrderBoardForm> self(this);
+    const qint32 orderNo = static_cast<qint32>(ToNumber(SPR->text(1, row)));
+    const QString stateBefore = SPR->text(how.stateColumn, row);
+    const BoardRefreshPause pause(Timer_Refresh);
+    if (g_Shell.g_LinkTavok) g_PosHandoff.g_PosAction = 0;
+    ShowCurrentWork(how.workTitle);
+    if (how.open) how.open(orderNo);
+    if (!self) return 0;
+    ShowCurrentWork(how.boardTitle);
+    cob상태->setCurrentIndex(0);
+    forceLoad(orderNo);
+    if (!self) return 0;
+    const int now = SPR->findRow(1, QString::number(orderNo));
+    const QString payment = now > 0 ? SPR->text(how.paymentColumn, now) : QString();
+    if (g_Shell.g_LinkTavok) ActOnPosAction(how.board, !how.mayRaise || how.mayRaise(stateBefore, payment));
+    return orderNo;
+}
+
+void OrderBoardForm::printOrder(PosBoard board, qint32 orderNo, bool slip, const QString& extra, const QString& channel) {
+    if (!g_Shell.g_LinkTavok) {
+        PRN_출력표시(slip ? 0 : 1, board == PosBoard::Delivery ? 1 : 0, QString::number(orderNo), extra);
+        return;
+    }
+    QPointer<OrderBoardForm> self(this);
+    showWait(true);
+    const QString text = LoadPosHandoffText(
+        board, orderNo, slip ? QStringLiteral("eCmd전표출력()") : QStringLiteral("eCmd출고증출력()"), channel);
+    if (self) showWait(false);
+    WritePosHandoff(board, slip ? PosTarget::Slip : PosTarget::Release, text, false);
+}
+
 void OrderBoardForm::showWait(bool on) {
     ShowWaitSign(picWait, on);
 }
@@ -318,6 +391,7 @@ bool OrderBoardForm::loadList(int n) {
     showWait(false);
 
     // From here on a step that fails is passed over.
+    readListHead(list.text);
     const QList<qint32> counts = ReadBoardCounts(m_kind, list.text);
     for (int i = 0; i < lbl건수.size() && i < counts.size(); ++i) lbl건수[i]->setText(BoardCountLabel(counts[i]));
     ShowBoardCount(index, counts.value(m_kind.newCountBox), counts.value(m_kind.allCountBox));
@@ -332,6 +406,7 @@ void OrderBoardForm::writeRow(int row, const BoardRow& r, bool stateBlue) {
         cellFore.insert(m_kind.stateColumn, kStateColumnColour);
     else if (m_kind.keepStateColour && m_kind.stateColumn > 0 && row <= SPR->maxRows())
         cellFore.insert(m_kind.stateColumn, SPR->cellFore(m_kind.stateColumn, row));
+    for (const int col : m_kind.alertColumns) cellFore.insert(col, kAlertColumnColour);
     SPR->writeRow(row, r.cells, rowFore(r), cellFore);
 }
 

@@ -3,14 +3,18 @@
 #include "orders/board/board_kind.h"
 #include "orders/board/board_load_gate.h"
 #include "orders/board/board_rows.h"
+#include "orders/board/pos_handoff.h"
 #include "orders/board/service_switch.h"
 
 #include <QFrame>
 #include <QList>
+#include <QPointer>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
 
+class ClickLabel;
 class Grid;
 class QCheckBox;
 class QDialog;
@@ -42,6 +46,19 @@ protected:
 
 private:
     bool m_marked = false;
+};
+
+// Stops a board's refresh timer for the time of a command and starts it again however the
+// command ends.
+class BoardRefreshPause {
+public:
+    explicit BoardRefreshPause(QTimer* timer);
+    ~BoardRefreshPause();
+    BoardRefreshPause(const BoardRefreshPause&) = delete;
+    BoardRefreshPause& operator=(const BoardRefreshPause&) = delete;
+
+private:
+    QPointer<QTimer> m_timer;
 };
 
 // The board every order kind builds on: period and state filters, count boxes, the grid,
@@ -99,6 +116,8 @@ protected:
     virtual BoardRow formatRow(const QString& record, const QStringList& previous) = 0;
     // The settings reply asked for before the list.
     virtual void readSettingsReply(const QString& /*reply*/) {}
+    // The head of the list reply (the store's switches a board shows), read before its rows.
+    virtual void readListHead(const QString& /*reply*/) {}
     // The columns that the board's switches show or hide, run after every completed load.
     virtual void applyColumnSwitches() {}
     // A command of the panels other than the reload (0).
@@ -112,6 +131,46 @@ protected:
     void countBoxClicked(int box);
     // The wait picture over the board while a request runs (shown with one pass of events).
     void showWait(bool on);
+    // The service switch and the settings and statistics buttons of a board; the switch stays
+    // disabled until the store's state is known.
+    struct ServiceControls {
+        ClickLabel* onOff;
+        QPushButton* settings;
+        QPushButton* stats;
+    };
+    ServiceControls makeServiceControls();
+    // A click on a cell makes its row the active one; a click in `opensColumn` opens the row
+    // as a double click does. False for a click outside the rows.
+    bool clickCell(int col, int row, int opensColumn, const std::function<void(int col, int row)>& doubleClick);
+    // A double click on a cell opens its row while the board takes no input.
+    void doubleClickCell(int col, int row, const std::function<void(int row)>& open);
+    // How a board opens the detail dialog of one of its orders.
+    struct DetailOpening {
+        PosBoard board;
+        int stateColumn;
+        int paymentColumn;
+        QString workTitle;   // the current-work caption while the dialog is open
+        QString boardTitle;  // and after it
+        std::function<void(qint32 orderNo)> open;  // shows the dialog modally
+        // In link mode: whether the hand-over may bring the POS window to the front, by the
+        // order's state before the dialog and its payment after the reload.
+        std::function<bool(const QString& stateBefore, const QString& payment)> mayRaise;
+    };
+    // The detail sequence of a row: the order's number (column 1) and state are read, the
+    // refresh timer rests (it runs again however the sequence ends), g_PosAction is cleared
+    // in link mode, the dialog opens; then the state filter returns to all, the order is
+    // reloaded at once and, in link mode, the hand-off the dialog asked for follows. The
+    // payment is the opened order's, wherever its row stands after the reload. The order's
+    // number, or 0 when the board went away.
+    qint32 runDetailSequence(int row, const DetailOpening& how);
+    // A print command on one order: outside link mode a job of the print spool (slip kind 0
+    // the order sheet, 1 the bill); in link mode the order's detail is loaded again under the
+    // wait picture (trace lines on `channel`) and handed to the POS program as its slip or
+    // release sheet.
+    void printOrder(PosBoard board, qint32 orderNo, bool slip, const QString& extra, const QString& channel);
+    // The next whole load formats every record again (what the formatter reads beside the
+    // record, such as the day, has changed).
+    void forgetFormattedRows() { m_formattedRows.clear(); }
     // The store's switches read under the wait picture; nothing when the board closed meanwhile.
     std::optional<ServiceState> readServiceState();
     // A click on one of the board's service switches: `on` is inverted and saved as `checkT1`

@@ -64,15 +64,11 @@ frm예약::frm예약(QWidget* parent)
     }
 
     // The tiles stand 대 기 … 완 료 from the left, 전 체 last.
-    cmdOnOff = new ClickLabel(this);
-    cmdOnOff->setObjectName(QStringLiteral("cmdOnOff"));
-    cmdOnOff->setFixedSize(64, 28);
-    cmdOnOff->setEnabled(false);
+    const ServiceControls controls = makeServiceControls();
+    cmdOnOff = controls.onOff;
+    cmd설정 = controls.settings;
+    cmd통계 = controls.stats;
     showServiceSwitch();
-    cmd설정 = new QPushButton(QStringLiteral("설정"), this);
-    cmd설정->setObjectName(QStringLiteral("cmd설정"));
-    cmd통계 = new QPushButton(QStringLiteral("통계"), this);
-    cmd통계->setObjectName(QStringLiteral("cmd통계"));
     cmd통계->hide();
     if (auto* boxes = qobject_cast<QHBoxLayout*>(outer->itemAt(2)->layout())) {
         boxes->removeWidget(fr건수[0]);
@@ -166,18 +162,12 @@ void frm예약::runCommand(int index) {
 }
 
 void frm예약::SPR_Click(int col, int row) {
-    if (row < 1 || row > SPR->maxRows() || col < 1 || col > SPR->maxCols()) return;
-    SPR->setActiveRow(row);
     // The phone column opens the reservation as a double click does.
-    if (col == ReservationCol::Phone) SPR_DblClick(col, row);
+    clickCell(col, row, ReservationCol::Phone, [this](int c, int r) { SPR_DblClick(c, r); });
 }
 
 void frm예약::SPR_DblClick(int col, int row) {
-    if (row < 1 || row > SPR->maxRows() || col < 1 || col > SPR->maxCols()) return;
-    UserRequestScope request(this);
-    if (!request.acquired()) return;
-    SPR->setActiveRow(row);
-    openDetail(row);
+    doubleClickCell(col, row, [this](int r) { openDetail(r); });
 }
 
 void frm예약::openDetail(int row) {

@@ -15,7 +15,6 @@
 #include "orders/takeout/takeout_board.h"
 #include "orders/takeout/ui/frm_takeout_detail.h"
 #include "orders/takeout/ui/frm_takeout_entry.h"
-#include "printing/print_spool.h"
 #include "settings/ui/settings_page.h"
 #include "state/link_mode.h"
 #include "state/main_surface.h"
@@ -62,15 +61,11 @@ frm포장::frm포장(QWidget* parent)
     txt준비시간 = new QPlainTextEdit(this);
     txt준비시간->setObjectName(QStringLiteral("txt준비시간"));
     txt준비시간->setFixedSize(120, 46);
-    cmdOnOff = new ClickLabel(this);
-    cmdOnOff->setObjectName(QStringLiteral("cmdOnOff"));
-    cmdOnOff->setFixedSize(64, 28);
-    cmdOnOff->setEnabled(false);
+    const ServiceControls controls = makeServiceControls();
+    cmdOnOff = controls.onOff;
+    cmd설정 = controls.settings;
+    cmd통계 = controls.stats;
     showServiceSwitch();
-    cmd설정 = new QPushButton(QStringLiteral("설정"), this);
-    cmd설정->setObjectName(QStringLiteral("cmd설정"));
-    cmd통계 = new QPushButton(QStringLiteral("통계"), this);
-    cmd통계->setObjectName(QStringLiteral("cmd통계"));
     if (auto* boxes = qobject_cast<QHBoxLayout*>(static_cast<QVBoxLayout*>(layout())->itemAt(2)->layout())) {
         boxes->addWidget(new QLabel(QStringLiteral("준비시간"), this));
         boxes->addWidget(txt준비시간);
@@ -163,30 +158,22 @@ void frm포장::SPR_DblClick(int col, int row) {
 }
 
 void frm포장::openDetail(int row) {
-    QPointer<frm포장> self(this);
     m_OrderNo = static_cast<qint32>(ToNumber(SPR->text(TakeoutCol::Num, row)));
     const QString customer = SPR->text(TakeoutCol::Customer, row);
-    const QString stateBefore = SPR->text(TakeoutCol::State, row);
-    Timer_Refresh->stop();
-    if (g_Shell.g_LinkTavok) g_PosHandoff.g_PosAction = 0;
-    ShowCurrentWork(QStringLiteral("[ 포장 - 수정 ]"));
-    frm포장_수정* detail = Form<frm포장_수정>();
-    detail->m_FirstActivated = true;
-    detail->g_MemberID = m_OrderNo;
-    detail->lblTitle->setText(customer);
-    detail->exec();
-    if (!self) return;
-    ShowCurrentWork(QStringLiteral("[ 포장 ]"));
-    cob상태->setCurrentIndex(0);
-    forceLoad(m_OrderNo);
-    if (!self) return;
-    // The reload may have moved the rows: the payment of the order's row as it is now.
-    const int now = SPR->findRow(TakeoutCol::Num, QString::number(m_OrderNo));
-    const QString payment = SPR->text(TakeoutCol::Payment, now > 0 ? now : row);
-    if (g_Shell.g_LinkTavok)
-        ActOnPosAction(PosBoard::Takeout, !g_Link.g_OdbcCustomer && stateBefore != QStringLiteral("완료") &&
-                                              payment != kPrepaidPayment);
-    Timer_Refresh->start();
+    DetailOpening how{PosBoard::Takeout, TakeoutCol::State, TakeoutCol::Payment, QStringLiteral("[ 포장 - 수정 ]"),
+                      QStringLiteral("[ 포장 ]"),
+                      [customer](qint32 orderNo) {
+                          frm포장_수정* detail = Form<frm포장_수정>();
+                          detail->m_FirstActivated = true;
+                          detail->g_MemberID = orderNo;
+                          detail->lblTitle->setText(customer);
+                          detail->exec();
+                      },
+                      [](const QString& stateBefore, const QString& payment) {
+                          return !g_Link.g_OdbcCustomer && stateBefore != QStringLiteral("완료") &&
+                                 payment != kPrepaidPayment;
+                      }};
+    runDetailSequence(row, how);
 }
 
 bool frm포장::상태_변경(int state, qint32 orderNo, const QString& payment) {
@@ -227,18 +214,7 @@ void frm포장::printCommand(int index) {
     if (!row) return;
     m_OrderNo = static_cast<qint32>(ToNumber(SPR->text(TakeoutCol::Num, row)));
     m_OrderToName = SPR->text(TakeoutCol::Form, row);
-    const int slipKind = index == 11 ? 0 : 1;
-    if (!g_Shell.g_LinkTavok) {
-        PRN_출력표시(slipKind, 0, QString::number(m_OrderNo), m_OrderToName);
-        return;
-    }
-    QPointer<frm포장> self(this);
-    showWait(true);
-    const QString text = LoadPosHandoffText(PosBoard::Takeout, m_OrderNo,
-                                            index == 11 ? QStringLiteral("eCmd전표출력()") : QStringLiteral("eCmd출고증출력()"),
-                                            QStringLiteral("_WinHttp_2"));
-    if (self) showWait(false);
-    WritePosHandoff(PosBoard::Takeout, index == 11 ? PosTarget::Slip : PosTarget::Release, text, false);
+    printOrder(PosBoard::Takeout, m_OrderNo, index == 11, m_OrderToName, QStringLiteral("_WinHttp_2"));
 }
 
 void frm포장::showServiceSwitch() { ShowServiceSwitch(cmdOnOff, m_ServiceOn); }
