@@ -15,6 +15,7 @@
 #include "orders/board/ui/switch_picture.h"
 #include "orders/reservation/reservation_board.h"
 #include "orders/reservation/ui/frm_reservation_detail.h"
+#include "orders/reservation/ui/frm_reservation_entry.h"
 #include "settings/ui/settings_page.h"
 #include "state/main_surface.h"
 #include "state/program_state.h"
@@ -211,11 +212,13 @@ void frm예약::openEntry() {
     QColor shade(100, 100, 100);
     ShowShadow(backdrop, shade, 0, 0);
     ShowCurrentWork(QStringLiteral("[ 예약 - 수기등록 ]"));
-    frm예약_수기등록* entry = Form<frm예약_수기등록>();
+    // Each opening starts afresh: a new window, discarded when it closes.
+    auto* entry = new frm예약_수기등록(window());
     entry->m_FirstActivated = true;
     entry->m_PersonType = m_PersonType;
     entry->m_TeamPersonNotView = m_TeamPersonNotView;
     entry->exec();
+    entry->deleteLater();
     if (!self) return;
     delete backdrop;
     ShowCurrentWork(QStringLiteral("[ 예약 ]"));
