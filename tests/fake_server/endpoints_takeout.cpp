@@ -17,12 +17,6 @@ std::string todayOf(const TakeoutFakeState& s) {
 
 std::string tagged(const std::string& name, const std::string& value) { return name + "[" + value + "]" + name; }
 
-std::string thousands(int v) {
-    std::string s = std::to_string(v);
-    for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3) s.insert(static_cast<size_t>(i), ",");
-    return s;
-}
-
 void addSamples(TakeoutFakeState& s) {
     const std::string today = todayOf(s);
     auto order = [&](int num, const std::string& state, const std::string& name, const std::string& phone,
@@ -66,7 +60,7 @@ std::string FakeOrderMenu(const std::vector<FakeMenuLine>& lines) {
     std::string out;
     for (const FakeMenuLine& l : lines) {
         out += "<menuliner>\r\n<mnuname>" + l.name + "</mnuname>\r\n<mnucount>" + std::to_string(l.count) +
-               "</mnucount>\r\n<mnuprice>" + thousands(l.price) + "</mnuprice>\r\n";
+               "</mnucount>\r\n<mnuprice>" + std::to_string(l.price) + "</mnuprice>\r\n";
         for (const auto& [title, options] : l.groups) {
             out += "<menurzz>\r\n<field>" + title + "</field>\r\n";
             for (const std::string& o : options) out += "<submenu>" + o + "</submenu>\r\n<subprice>+0원</subprice>\r\n";

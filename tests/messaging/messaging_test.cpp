@@ -245,3 +245,33 @@ TEST_F(NotificationServer, TemplateTextsSurviveTheServersEscape) {
 }
 
 }  // namespace messaging_test
+
+#include "messaging/message_size.h"
+
+TEST(MessageSize, KindAndCounterFollowTheTwoMeasures) {
+    struct Case {
+        QString text;
+        const char* kind;
+        int counter;
+        int ansi;
+    } cases[] = {
+        {QString(), "SMS", 0, 0},
+        {QString(90, QLatin1Char('a')), "SMS", 90, 90},
+        {QString(91, QLatin1Char('a')), "LMS", 455, 91},  // the counter shows the escaped size
+        {QString(45, QChar(0xAC00)), "SMS", 90, 90},     // 45 syllables are 90 bytes
+        {QString(45, QChar(0xAC00)) + QLatin1Char('a'), "LMS", 5 * 45 + 5, 91},
+        {QStringLiteral("\r\n"), "SMS", 2, 2},
+        {QString(1000, QLatin1Char('a')), "LMS", 5000, 1000},
+    };
+    for (const Case& c : cases) {
+        const MessageSize size = MeasureMessage(c.text);
+        EXPECT_EQ(size.kindText(), QLatin1String(c.kind)) << c.text.size();
+        EXPECT_EQ(size.counter(), c.counter) << c.text.size();
+        EXPECT_EQ(size.ansiSize, c.ansi) << c.text.size();
+    }
+    EXPECT_EQ(MeasureMessage(QStringLiteral("\r\n")).escapedSize, 8);
+    EXPECT_FALSE(MeasureMessage(QString(1000, QLatin1Char('a'))).overLimit(5000));
+    EXPECT_TRUE(MeasureMessage(QString(1001, QLatin1Char('a'))).overLimit(5000));
+    EXPECT_TRUE(MeasureMessage(QString(601, QLatin1Char('a'))).overLimit(3000));
+    EXPECT_EQ(MeasureMessage(QString(91, QLatin1Char('a'))).counterText(), QStringLiteral("455 Byte"));
+}
