@@ -14,7 +14,7 @@
 #include "pickers/ui/menu_picker_main.h"
 #include "state/main_surface.h"
 #include "support/fake_server_folder.h"
-#include "support/recording_message_box.h"
+#include "support/question_hook_box.h"
 #include "support/recording_surface.h"
 #include "support/screenshot.h"
 #include "support/when_ready.h"
@@ -38,16 +38,6 @@ const std::string kRegisterPath = "/vbPHP/zzimorder.php";
 const std::string kLookupPath = "/program/SearchMember1DetailPhone.php";
 const std::string kAssociatePath = "/program/RecommendPhoneShopMoveNoSMS.php";
 const char* const kEntrySelection = "김치찌개◈1◈2◈8000◈16000◈◈맵기◈보통◈0◈곱빼기◈1000";
-
-// Answers like RecordingMessageBox and runs a hook at the confirmation question.
-class ReservationQuestionHook : public RecordingMessageBox {
-public:
-    std::function<void()> atQuestion;
-    MsgResult show(const MsgRequest& request) override {
-        if (request.buttons == MsgButtons::YesNo && atQuestion) atQuestion();
-        return RecordingMessageBox::show(request);
-    }
-};
 
 // The entry dialog while it is shown.
 frm예약_수기등록* shownReservationEntry() {
@@ -99,7 +89,7 @@ protected:
         return {form->txt인원_총인원, form->txt인원_남성, form->txt인원_여성, form->txt인원_대인, form->txt인원_소인};
     }
 
-    ReservationQuestionHook box;
+    QuestionHookBox box;
     MessageBoxHandler* before = nullptr;
     RecordingSurface surface;
     QStringList captions;
@@ -119,7 +109,7 @@ TEST_F(ReservationEntryTest, LoadShowsTheListsAndThePersonPanelOfTheStore) {
         // The team flag greys the person boxes and the group name, whatever panel shows.
         for (QLineEdit* b : personBoxes()) EXPECT_EQ(b->isEnabled(), !c.team) << c.type << c.team;
         EXPECT_EQ(form->txt모임명->isEnabled(), !c.team);
-        EXPECT_EQ(form->txt모임명->styleSheet().contains(rv("#CECECE")), c.team);
+        EXPECT_EQ(form->txt모임명->palette().color(QPalette::Base), c.team ? QColor(0xCE, 0xCE, 0xCE) : QColor(Qt::white));
     }
     EXPECT_EQ(form->lblTitle->text(), rv("예약 수기등록"));
     EXPECT_EQ(form->dtp예약일->date(), QDate::currentDate());

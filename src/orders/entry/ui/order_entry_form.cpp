@@ -266,6 +266,22 @@ bool OrderEntryForm::withWait(const std::function<void()>& request) {
     return true;
 }
 
+bool OrderEntryForm::confirmRegistration() {
+    QPointer<OrderEntryForm> self(this);
+    const MsgResult answer = MsgBox(QStringLiteral("주문 건을 등록하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo);
+    return self && answer == MsgResult::Yes;
+}
+
+void OrderEntryForm::sendRegistration(const QString& path, const RequestBody& body, MsgIcon failureIcon) {
+    ServerReply reply;
+    if (!withWait([&] { reply = ServerPost(QStringLiteral("수기등록"), path, body, QStringLiteral("_WinHttp")); })) return;
+    if (reply.succeeded()) {
+        m_Registered = true;
+        return;
+    }
+    MsgBox(QStringLiteral("실패! 다시 시도해주세요."), failureIcon);
+}
+
 // ---------------------------------------------------------------------------------------
 // Activation and keys
 

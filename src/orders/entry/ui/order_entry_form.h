@@ -1,5 +1,7 @@
 #pragma once
 #include "common/grid_style.h"
+#include "common/message_box.h"
+#include "common/server_request.h"
 #include "orders/entry/member_requests.h"
 #include "orders/entry/order_lines.h"
 #include "orders/entry/person_count.h"
@@ -95,6 +97,11 @@ protected:
     // Runs the request with the wait sign shown and the window's input held. False when the
     // window was unloaded meanwhile: the caller then touches nothing of it.
     bool withWait(const std::function<void()>& request);
+    // Asks "주문 건을 등록하시겠습니까?": false on No, or when the window was unloaded meanwhile.
+    bool confirmRegistration();
+    // Posts the registration ("수기등록") behind the wait sign: m_Registered on the server's
+    // success, otherwise "실패! 다시 시도해주세요." and the window stays as it is.
+    void sendRegistration(const QString& path, const RequestBody& body, MsgIcon failureIcon = MsgIcon::None);
     void showWait(bool on);
 
     QFrame* frMemo;

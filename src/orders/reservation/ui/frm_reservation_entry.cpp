@@ -1,7 +1,6 @@
 #include "orders/reservation/ui/frm_reservation_entry.h"
 
 #include "common/message_box.h"
-#include "common/server_request.h"
 #include "common/ui/window_effects.h"
 #include "orders/entry/entry_times.h"
 #include "orders/reservation/reservation_entry.h"
@@ -12,8 +11,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
-#include <QPointer>
 
 namespace {
 
@@ -49,6 +48,8 @@ constexpr int kReservationRowWidth = 382;
 constexpr int kReservationRowHeight = 32;
 constexpr int kReservationLinesHeight = 60;
 constexpr int kReservationRowGap = 6;
+// The person and group boxes of a store that collects neither.
+const QColor kReservationGreyed(0xCE, 0xCE, 0xCE);
 
 }  // namespace
 
@@ -140,12 +141,13 @@ void frm예약_수기등록::applyPersonSettings() {
     case 2: fr대소->show(); break;
     default: break;
     }
-    const QString background =
-        m_TeamPersonNotView ? QStringLiteral("background: #CECECE;") : QStringLiteral("background: white;");
+    const QColor background = m_TeamPersonNotView ? kReservationGreyed : QColor(Qt::white);
     QList<QLineEdit*> boxes{txt인원_총인원, txt인원_남성, txt인원_여성, txt인원_대인, txt인원_소인, txt모임명};
     for (QLineEdit* box : boxes) {
         box->setEnabled(!m_TeamPersonNotView);
-        box->setStyleSheet(background);
+        QPalette colours = box->palette();
+        colours.setColor(QPalette::Base, background);
+        box->setPalette(colours);
     }
 }
 
@@ -169,10 +171,7 @@ void frm예약_수기등록::수기등록() {
         MsgBox(QStringLiteral("연락처 또는 성함은 빈칸이 될수 없습니다."));
         return;
     }
-    QPointer<frm예약_수기등록> self(this);
-    if (MsgBox(QStringLiteral("주문 건을 등록하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
-        return;
-    if (!self) return;
+    if (!confirmRegistration()) return;
 
     entry.day = dtp예약일->date();
     entry.minute = cob예약분->currentText();
@@ -187,15 +186,5 @@ void frm예약_수기등록::수기등록() {
     entry.depositor = txt입금자명->text();
     entry.takenBy = txt접수자명->text();
     entry.request = txt요청사항->toPlainText();
-    ServerReply reply;
-    if (!withWait([&] {
-            reply = ServerPost(QStringLiteral("수기등록"), QStringLiteral("/vbPHP/zzimorder.php"), ReservationOrderBody(entry),
-                               QStringLiteral("_WinHttp"));
-        }))
-        return;
-    if (reply.succeeded()) {
-        m_Registered = true;
-        return;
-    }
-    MsgBox(QStringLiteral("실패! 다시 시도해주세요."));
+    sendRegistration(QStringLiteral("/vbPHP/zzimorder.php"), ReservationOrderBody(entry));
 }

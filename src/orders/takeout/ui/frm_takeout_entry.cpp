@@ -184,10 +184,7 @@ void frm포장_수기등록::수기등록() {
         MsgBox(QStringLiteral("인원수는 최소 1명 이상이여야합니다!"), MsgIcon::Exclamation);
         return;
     }
-    QPointer<frm포장_수기등록> self(this);
-    if (MsgBox(QStringLiteral("주문 건을 등록하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
-        return;
-    if (!self) return;
+    if (!confirmRegistration()) return;
 
     entry.day = dtp포장일->date();
     entry.hour = cob포장시->currentText();
@@ -200,17 +197,7 @@ void frm포장_수기등록::수기등록() {
     entry.carKind = txt차종->text();
     entry.carColour = txt차량색상->text();
     entry.request = txt요청사항->toPlainText();
-    ServerReply reply;
-    if (!withWait([&] {
-            reply = ServerPost(QStringLiteral("수기등록"), QStringLiteral("/vbPHP/TOorder.php"), TakeoutOrderBody(entry),
-                               QStringLiteral("_WinHttp"));
-        }))
-        return;
-    if (reply.succeeded()) {
-        m_Registered = true;
-        return;
-    }
-    MsgBox(QStringLiteral("실패! 다시 시도해주세요."), MsgIcon::Exclamation);
+    sendRegistration(QStringLiteral("/vbPHP/TOorder.php"), TakeoutOrderBody(entry), MsgIcon::Exclamation);
 }
 
 void OpenTakeoutManualEntry(OrderBoardForm* board) {
