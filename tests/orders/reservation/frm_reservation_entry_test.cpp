@@ -23,12 +23,14 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -380,6 +382,11 @@ TEST_F(ReservationEntryTest, ARegisteredReservationAppearsOnTheBoard) {
     board->show();
     ASSERT_TRUE(board->forceLoad(0));
     const int before = board->SPR->maxRows();
+    // The count tiles of all and of waiting reservations, which the main window's poll reads too.
+    const auto allAndWaiting = [board] {
+        return std::make_pair(board->lbl건수.at(0)->text().toInt(), board->lbl건수.at(1)->text().toInt());
+    };
+    const auto countsBefore = allAndWaiting();
     qint32 type = -1;
     WhenReady(
         [] {
@@ -403,6 +410,7 @@ TEST_F(ReservationEntryTest, ARegisteredReservationAppearsOnTheBoard) {
     const int row = board->SPR->findRow(ReservationCol::Num, rv("5001"));
     ASSERT_GT(row, 0);
     EXPECT_EQ(board->SPR->text(ReservationCol::Customer, row), rv("전화예약"));
+    EXPECT_EQ(allAndWaiting(), std::make_pair(countsBefore.first + 1, countsBefore.second + 1));
 
     // The next opening starts afresh: no menu lines, an empty grid.
     WhenReady(
