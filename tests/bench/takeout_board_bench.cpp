@@ -1,12 +1,15 @@
 #include "fake_server/endpoints_reservation.h"
 #include "fake_server/endpoints_takeout.h"
+#include "fake_server/endpoints_waiting.h"
 #include "fake_server/fake_server.h"
 #include "orders/takeout/takeout_board.h"
 #include "orders/reservation/ui/frm_reservation.h"
 #include "orders/takeout/ui/frm_takeout.h"
+#include "orders/waiting/ui/frm_waiting.h"
 #include "state/program_state.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QThread>
 
 #include <benchmark/benchmark.h>
@@ -134,3 +137,30 @@ static void BM_ReservationRefreshOneChanged(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ReservationRefreshOneChanged)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The waiting board: 1,000 entries in the reply's order, one of them moved to another state
+// before each refresh.
+static void BM_WaitingRefreshOneChanged(benchmark::State& state) {
+    app();
+    FakeServer server;
+    server.start();
+    for (int i = 0; i < 2000 && !server.running(); ++i) QThread::usleep(500);
+    server.withStore([&state](FakeStore& s) { SetWaitingFakeEntries(s, int(state.range(0))); });
+    g_Shell.g_ServerURL = server.baseUrl();
+    g_Shell.g_LoginID = QStringLiteral("sample");
+    g_Shell.g_LoginPW = QStringLiteral("sample");
+    frm웨이팅 form(nullptr);
+    form.cob상태->setCurrentIndex(0);
+    form.forceLoad(0);
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        server.withStore([round](FakeStore& s) {
+            for (WaitingFakeEntry& e : WaitingFake(s).entries)
+                if (e.num == 10500) e.state = round % 2 ? "호출" : "안내";
+        });
+        form.forceLoad(0);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_WaitingRefreshOneChanged)->Arg(1000)->Unit(benchmark::kMillisecond);

@@ -82,6 +82,7 @@ KVFAKE_ENDPOINTS(login) {
         add("WaitYN", s.waitYN);
         add("buttonHideYN", s.buttonHideYN);
         add("WaitYN2", s.waitYN2);
+        add("WaitMinute", FakeWaitingSettings::of(store).values["WaitMinute"]);
         add("TOTime", s.toTime);
         add("DeliveryYN", s.checkDeliveryYN);
         add("mapLink", s.mapLink);
@@ -102,6 +103,10 @@ KVFAKE_ENDPOINTS(login) {
         const std::string value = req.field("CheckT2");
         if (word == "TOWait") {
             s.toTime = value;
+            return FakeResponse::text("성공");
+        }
+        if (word == "WaitMinute") {
+            FakeWaitingSettings::of(store).values["WaitMinute"] = value;
             return FakeResponse::text("성공");
         }
         static const std::map<std::string, std::string LoginFakeState::*> switches = {

@@ -5,7 +5,7 @@
 #include "customer/ui/frm_customer_voice.h"
 #include "fake_server/endpoints_delivery.h"
 #include "fake_server/endpoints_login.h"
-#include "fake_server/endpoints_mainwin.h"
+#include "fake_server/endpoints_waiting.h"
 #include "fake_server/endpoints_reservation.h"
 #include "fake_server/endpoints_slips.h"
 #include "fake_server/endpoints_takeout.h"
@@ -91,9 +91,7 @@ protected:
     void setCounts(int rNew, int rAll, int wNew, int wAll, const char* credit) {
         server.withStore([&](FakeStore& s) {
             SetReservationFakeCounts(s, rNew, rAll);
-            MainWindowFakeState& m = MainWindowFake(s);
-            m.waitingNew = wNew;
-            m.waitingAll = wAll;
+            SetWaitingFakeCounts(s, wNew, wAll);
             LoginFake(s).smsPoint = credit;
             // The takeout and delivery pollers count too: their lists stay empty here.
             TakeoutFake(s).orders.clear();

@@ -1,5 +1,7 @@
 #include "orders/board/board_rows.h"
 
+#include "orders/entry/person_count.h"
+
 #include "catalogue/nuv_escape.h"
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
@@ -84,6 +86,20 @@ QString PersonsText(const QString& personCount, const PersonWords& words) {
     if (type == u'0') return words.total + field("totalcount") + QStringLiteral("명");
     if (type == u'1') return words.sexes + field("sexmale") + u'/' + field("sexfemale") + QStringLiteral("명");
     if (type == u'2') return words.ages + field("big") + u'/' + field("small") + QStringLiteral("명");
+    return QString();
+}
+
+QString PersonsByKindText(const QString& personCount) {
+    const PersonCount p = PersonCount::parse(personCount);
+    const QString type = p.type();
+    const QString persons = QStringLiteral("명");
+    if (type == u'0') return QStringLiteral("총 ") + p.count(QStringLiteral("totalcount")) + persons;
+    if (type == u'1')
+        return QStringLiteral("남 : ") + p.count(QStringLiteral("sexmale")) + QStringLiteral("명, 여: ") +
+               p.count(QStringLiteral("sexfemale")) + persons;
+    if (type == u'2')
+        return QStringLiteral("대 : ") + p.count(QStringLiteral("big")) + QStringLiteral("명, 소: ") +
+               p.count(QStringLiteral("small")) + persons;
     return QString();
 }
 

@@ -51,6 +51,10 @@ struct PersonWords {
 // The persons text of a PersonCount value ("" for an unknown type).
 QString PersonsText(const QString& personCount, const PersonWords& words = PersonWords());
 
+// The persons as the reservation and waiting boards write them: "총 4명", "남 : 2명, 여: 3명",
+// "대 : 2명, 소: 1명"; "" for a value of no known type.
+QString PersonsByKindText(const QString& personCount);
+
 // "현금", "카드", … by the payment code; a non-empty custom title replaces it.
 QString PaymentWord(const QString& code, const QString& customTitle);
 // The customer's input, else the bank text without "undefined".

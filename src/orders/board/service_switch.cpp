@@ -43,9 +43,9 @@ bool Save_OnOff(const QString& checkT1, bool on) {
     return false;
 }
 
-bool 준비시간_적용(const QString& typedText) {
+bool 준비시간_적용(const QString& typedText, const QString& checkT1) {
     RequestBody body;
-    body.add(QStringLiteral("CheckT1"), QStringLiteral("TOWait")).add(QStringLiteral("CheckT2"), typedText);
+    body.add(QStringLiteral("CheckT1"), checkT1).add(QStringLiteral("CheckT2"), typedText);
     const ServerReply reply = ServerPost(QStringLiteral("준비시간_적용"), kSwitchEditPath, body, kSwitchChannel);
     if (reply.succeeded()) return true;
     MsgBox(QStringLiteral("적용 실패, 잠시후 다시 이용해주세요."));

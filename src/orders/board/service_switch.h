@@ -25,7 +25,8 @@ ServiceState Load_기능상태();
 // True when the server took it.
 bool Save_OnOff(const QString& checkT1, bool on);
 
-// Saves the takeout preparation time exactly as typed, as one value (a "&" or "=" in it
-// cannot start another key). A reply without success shows "적용 실패, 잠시후 다시 이용해주세요.".
-// True when the server took it; the caller then reads the state again.
-bool 준비시간_적용(const QString& typedText);
+// Saves the takeout preparation time (or, with "WaitMinute", the waiting list's minutes per
+// team) exactly as typed, as one value (a "&" or "=" in it cannot start another key). A reply
+// without success shows "적용 실패, 잠시후 다시 이용해주세요.". True when the server took it; the
+// caller then reads the state again.
+bool 준비시간_적용(const QString& typedText, const QString& checkT1 = QStringLiteral("TOWait"));

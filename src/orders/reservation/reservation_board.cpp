@@ -1,7 +1,6 @@
 #include "orders/reservation/reservation_board.h"
 
 #include "common/grid_style.h"
-#include "orders/entry/person_count.h"
 
 #include <QHash>
 
@@ -68,19 +67,7 @@ QString ReservationStateText(const QString& code) {
     return texts.value(code);
 }
 
-QString ReservationPersonsText(const QString& personCount) {
-    const PersonCount p = PersonCount::parse(personCount);
-    const QString type = p.type();
-    const QString persons = QStringLiteral("명");
-    if (type == u'0') return QStringLiteral("총 ") + p.count(QStringLiteral("totalcount")) + persons;
-    if (type == u'1')
-        return QStringLiteral("남 : ") + p.count(QStringLiteral("sexmale")) + QStringLiteral("명, 여: ") +
-               p.count(QStringLiteral("sexfemale")) + persons;
-    if (type == u'2')
-        return QStringLiteral("대 : ") + p.count(QStringLiteral("big")) + QStringLiteral("명, 소: ") +
-               p.count(QStringLiteral("small")) + persons;
-    return QString();
-}
+QString ReservationPersonsText(const QString& personCount) { return PersonsByKindText(personCount); }
 
 BoardRow FormatReservationRow(const QString& record) {
     const RecordFields field(record);

@@ -9,6 +9,7 @@
 #include "common/ui/grid.h"
 #include "common/ui/user_request.h"
 #include "common/ui/window_effects.h"
+#include "common/ui/window_table.h"
 #include "orders/board/board_replies.h"
 #include "state/main_surface.h"
 
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
@@ -255,6 +257,38 @@ std::optional<ServiceState> OrderBoardForm::readServiceState() {
     return state;
 }
 
+void OrderBoardForm::toggleServiceSwitch(bool& on, const QString& checkT1, const std::function<void()>& reread) {
+    UserRequestScope request(this, m_switchBusy);
+    if (!request.acquired()) return;
+    on = !on;
+    showWait(true);
+    Save_OnOff(checkT1, on);
+    if (!request.alive()) return;
+    showWait(false);
+    if (reread) reread();
+}
+
+bool OrderBoardForm::showBoardDialog(QDialog* dialog, const QString& work, const QString& back, int reload, bool shadow) {
+    QPointer<OrderBoardForm> self(this);
+    Timer_Refresh->stop();
+    QLabel* backdrop = nullptr;
+    if (shadow) {
+        backdrop = new QLabel(this);
+        backdrop->setGeometry(rect());
+        QColor shade(100, 100, 100);
+        ShowShadow(backdrop, shade, 0, 0);
+    }
+    ShowCurrentWork(work);
+    dialog->exec();
+    if (!self) return false;
+    delete backdrop;
+    ShowCurrentWork(back);
+    forceLoad(reload);
+    if (!self) return false;
+    Timer_Refresh->start();
+    return true;
+}
+
 bool OrderBoardForm::loadList(int n) {
     QPointer<OrderBoardForm> self(this);
     합계->clear();
@@ -294,7 +328,10 @@ bool OrderBoardForm::loadList(int n) {
 
 void OrderBoardForm::writeRow(int row, const BoardRow& r, bool stateBlue) {
     QHash<int, QColor> cellFore;
-    if (stateBlue && m_kind.stateColumn > 0) cellFore.insert(m_kind.stateColumn, kStateColumnColour);
+    if (stateBlue && m_kind.stateColumn > 0)
+        cellFore.insert(m_kind.stateColumn, kStateColumnColour);
+    else if (m_kind.keepStateColour && m_kind.stateColumn > 0 && row <= SPR->maxRows())
+        cellFore.insert(m_kind.stateColumn, SPR->cellFore(m_kind.stateColumn, row));
     SPR->writeRow(row, r.cells, rowFore(r), cellFore);
 }
 

@@ -8,10 +8,12 @@
 #include <QFrame>
 #include <QList>
 
+#include <functional>
 #include <optional>
 
 class Grid;
 class QCheckBox;
+class QDialog;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -112,6 +114,16 @@ protected:
     void showWait(bool on);
     // The store's switches read under the wait picture; nothing when the board closed meanwhile.
     std::optional<ServiceState> readServiceState();
+    // A click on one of the board's service switches: `on` is inverted and saved as `checkT1`
+    // under the wait picture, then `reread` shows what the server holds, whether the save went
+    // through or not. The board takes no input meanwhile: a second click cannot toggle inside
+    // the first.
+    void toggleServiceSwitch(bool& on, const QString& checkT1, const std::function<void()>& reread);
+    // Shows one of the board's modal dialogs: the refresh timer stops, the main window's work
+    // caption names the dialog (`work`), a dark backdrop covers the board when `shadow`; after
+    // it closed the caption names the board again (`back`), the board reloads `reload` (0 the
+    // list, n the row of n) and the timer runs again. False when the board closed meanwhile.
+    bool showBoardDialog(QDialog* dialog, const QString& work, const QString& back, int reload, bool shadow);
 
 private:
     bool loadList(int n);
@@ -125,6 +137,8 @@ private:
 
     const BoardKind& m_kind;
     BoardLoadGate m_gate;
+    // Held while a switch's save and re-read run.
+    BusyFlag m_switchBusy;
     // The rows of the last whole load by their record's text, and the settings reply they
     // were formatted under.
     QHash<QString, BoardRow> m_formattedRows;

@@ -205,26 +205,13 @@ void frm예약::openDetail(int row) {
 }
 
 void frm예약::openEntry() {
-    QPointer<frm예약> self(this);
-    Timer_Refresh->stop();
-    auto* backdrop = new QLabel(this);
-    backdrop->setGeometry(rect());
-    QColor shade(100, 100, 100);
-    ShowShadow(backdrop, shade, 0, 0);
-    ShowCurrentWork(QStringLiteral("[ 예약 - 수기등록 ]"));
     // Each opening starts afresh: a new window, discarded when it closes.
-    auto* entry = new frm예약_수기등록(window());
+    QPointer<frm예약_수기등록> entry = new frm예약_수기등록(window());
     entry->m_FirstActivated = true;
     entry->m_PersonType = m_PersonType;
     entry->m_TeamPersonNotView = m_TeamPersonNotView;
-    entry->exec();
-    entry->deleteLater();
-    if (!self) return;
-    delete backdrop;
-    ShowCurrentWork(QStringLiteral("[ 예약 ]"));
-    forceLoad(0);
-    if (!self) return;
-    Timer_Refresh->start();
+    showBoardDialog(entry, QStringLiteral("[ 예약 - 수기등록 ]"), QStringLiteral("[ 예약 ]"), 0, true);
+    if (entry) entry->deleteLater();
 }
 
 void frm예약::printCommand(int index) {
@@ -254,17 +241,7 @@ bool frm예약::Load_기능상태() {
 }
 
 void frm예약::cmdOnOff_Click() {
-    // The board takes no input while the switch's requests run: a second click cannot toggle
-    // inside the first.
-    UserRequestScope request(this, m_switchBusy);
-    if (!request.acquired()) return;
-    m_ServiceOn = !m_ServiceOn;
-    showWait(true);
-    Save_OnOff(QStringLiteral("zzim"), m_ServiceOn);
-    if (!request.alive()) return;
-    showWait(false);
-    // The picture then shows what the server holds, whether the save went through or not.
-    Load_기능상태();
+    toggleServiceSwitch(m_ServiceOn, QStringLiteral("zzim"), [this] { Load_기능상태(); });
 }
 
 void frm예약::cmd통계_Click() { OpenOrderStatistics(QStringLiteral("예약")); }

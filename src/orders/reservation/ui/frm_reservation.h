@@ -52,8 +52,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Held while the switch's save and re-read run.
-    BusyFlag m_switchBusy;
     void openDetail(int row);
     void openEntry();
     void printCommand(int index);

@@ -1,8 +1,304 @@
 #include "orders/waiting/ui/frm_waiting.h"
 
+#include "common/log.h"
+#include "common/message_box.h"
+#include "common/tagged_reply.h"
+#include "common/text_utils.h"
+#include "common/ui/click_label.h"
+#include "common/ui/grid.h"
+#include "common/ui/user_request.h"
 #include "common/ui/window_table.h"
+#include "orders/board/service_switch.h"
+#include "orders/board/ui/switch_picture.h"
+#include "orders/waiting/ui/frm_waiting_detail.h"
+#include "orders/waiting/waiting_board.h"
+#include "settings/ui/settings_page.h"
+#include "settings/waiting_settings.h"
 
-frm웨이팅::frm웨이팅(QWidget* parent) : BoardForm(QStringLiteral("frm웨이팅"), QStringLiteral("웨이팅"), parent, 0, 15000) {}
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QStringList kWaitingSwitchWords{QStringLiteral("Wait"), QStringLiteral("Wait2")};
+const QStringList kWaitingSwitchFields{QStringLiteral("WaitYN"), QStringLiteral("WaitYN2")};
+
+QLabel* waitingCaption(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+}  // namespace
+
+frm웨이팅::frm웨이팅(QWidget* parent)
+    : OrderBoardForm(WaitingBoardKind(), QStringLiteral("웨이팅"),
+                     {QStringLiteral("전체"), QStringLiteral("접수"), QStringLiteral("안내"), QStringLiteral("호출"),
+                      QStringLiteral("입장완료"), QStringLiteral("계산완료"), QStringLiteral("취소"),
+                      QStringLiteral("NOSHOW")},
+                     {QStringLiteral("전 체"), QStringLiteral("접 수"), QStringLiteral("안 내"), QStringLiteral("호 출"),
+                      QStringLiteral("입장완료"), QStringLiteral("계산완료"), QStringLiteral("취 소"),
+                      QStringLiteral("노 쇼")},
+                     {QStringLiteral("적 용"), QStringLiteral("수 정"), QStringLiteral("수기등록"), QStringLiteral("안 내"),
+                      QStringLiteral("호 출"), QStringLiteral("입장완료"), QStringLiteral("되돌리기"), QStringLiteral("적용"),
+                      QStringLiteral("통계보기")},
+                     parent) {
+    WriteLog(QStringLiteral("  [frm웨이팅→Form_Load] Enter"));
+    auto* outer = static_cast<QVBoxLayout*>(layout());
+    chk오늘이전_제외->setText(QStringLiteral("오늘 이전 웨이팅 제외"));
+    chk약속일시사용->hide();
+    // The window opens on the registered entries.
+    cob상태->setCurrentIndex(1);
+
+    auto* filters = qobject_cast<QHBoxLayout*>(outer->itemAt(1)->layout());
+    auto* boxes = qobject_cast<QHBoxLayout*>(outer->itemAt(2)->layout());
+    auto* commands = qobject_cast<QHBoxLayout*>(outer->itemAt(outer->count() - 1)->layout());
+    // The tiles stand 접 수 … 노 쇼 from the left, 전 체 last; "적 용" stands right of the filters.
+    if (boxes) {
+        boxes->removeWidget(fr건수[0]);
+        boxes->insertWidget(static_cast<int>(fr건수.size()) - 1, fr건수[0]);
+    }
+    if (filters && commands) {
+        commands->removeWidget(CMD[0]);
+        filters->insertWidget(filters->count() - 1, CMD[0]);
+    }
+
+    // Bottom left: the settings, the two switches, then the minutes per team.
+    cmd설정 = new QPushButton(QStringLiteral("설정"), this);
+    cmd설정->setObjectName(QStringLiteral("cmd설정"));
+    cmd통계 = new QPushButton(QStringLiteral("통계"), this);
+    cmd통계->setObjectName(QStringLiteral("cmd통계"));
+    cmd통계->hide();
+    auto* switches = new QFrame(this);
+    switches->setObjectName(QStringLiteral("fr설정"));
+    switches->setFrameShape(QFrame::Box);
+    auto* switchRow = new QHBoxLayout(switches);
+    switchRow->setContentsMargins(4, 2, 4, 2);
+    switchRow->addWidget(cmd설정);
+    for (int i = 0; i < 2; ++i) {
+        switchRow->addWidget(waitingCaption(i == 0 ? QStringLiteral("현\n장") : QStringLiteral("앱"), switches));
+        cmdOnOff[i] = new ClickLabel(switches);
+        cmdOnOff[i]->setObjectName(QStringLiteral("cmdOnOff_%1").arg(i));
+        cmdOnOff[i]->setFixedSize(64, 28);
+        cmdOnOff[i]->setEnabled(false);
+        ShowServiceSwitch(cmdOnOff[i], m_WaitOn[i]);
+        switchRow->addWidget(cmdOnOff[i]);
+        connect(cmdOnOff[i], &ClickLabel::clicked, this, [this, i] { cmdOnOff_Click(i); });
+    }
+    auto* minutes = new QFrame(this);
+    minutes->setObjectName(QStringLiteral("frLayer_4"));
+    minutes->setFrameShape(QFrame::Box);
+    auto* minutesRow = new QHBoxLayout(minutes);
+    minutesRow->setContentsMargins(4, 2, 4, 2);
+    minutesRow->addWidget(waitingCaption(QStringLiteral("평균\n시간"), minutes));
+    txt준비시간 = new QLineEdit(minutes);
+    txt준비시간->setObjectName(QStringLiteral("txt준비시간"));
+    txt준비시간->setFixedWidth(41);
+    minutesRow->addWidget(txt준비시간);
+    minutesRow->addWidget(waitingCaption(QStringLiteral("분 소요"), minutes));
+    Label29 = new QLabel(QStringLiteral("입장완료, 계산완료는 \n수정 버튼으로 처리하세요."), this);
+    Label29->setObjectName(QStringLiteral("Label29"));
+    Label29->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0);"));
+    if (commands) {
+        commands->removeWidget(CMD[7]);
+        minutesRow->addWidget(CMD[7]);
+        commands->insertWidget(0, switches);
+        commands->insertWidget(1, minutes);
+        commands->insertWidget(commands->indexOf(CMD[5]), Label29);
+        // Statistics first, then the state changes, the undo, and the detail and entry.
+        commands->removeWidget(CMD[8]);
+        commands->insertWidget(2, CMD[8]);
+        for (int i : {1, 2}) {
+            commands->removeWidget(CMD[i]);
+            commands->insertWidget(commands->count() - 1, CMD[i]);
+        }
+    }
+    Label29->hide();
+    connect(cmd설정, &QPushButton::clicked, this, [this] { cmd설정_Click(); });
+    connect(cmd통계, &QPushButton::clicked, this, [this] { cmd통계_Click(); });
+
+    Func_ReadSkin();
+    connect(SPR, &Grid::cellClicked, this, [this](int col, int row) { SPR_Click(col, row); });
+    connect(SPR, &Grid::cellDoubleClicked, this, [this](int col, int row) { SPR_DblClick(col, row); });
+}
+
+bool frm웨이팅::Func_ReadSkin() {
+    const auto& columns = WaitingColumns();
+    layOutGrid(columns.data(), WaitingCol::Count, {WaitingCol::Num}, 10);
+    showMenuTips(WaitingCol::Menu);
+    SPR->setCol(WaitingCol::Queue);
+    return true;
+}
+
+BoardRow frm웨이팅::formatRow(const QString& record, const QStringList& previous) {
+    return FormatWaitingRow(record, previous, m_UsePerson);
+}
+
+void frm웨이팅::readSettingsReply(const QString& reply) {
+    const WaitingPersonSettings s = ReadWaitingPersonSettings(reply);
+    if (s.personType) m_PersonType = *s.personType;
+    if (s.usePerson) m_UsePerson = *s.usePerson;
+}
+
+bool frm웨이팅::Load_검색(int& n) {
+    if (m_walking) {
+        WriteLog(QStringLiteral("frm웨이팅→Load_검색 ··· 상태_변경 중: 끝난 뒤 한 번 다시 읽음"), QStringLiteral("_Load"));
+        return true;
+    }
+    return OrderBoardForm::Load_검색(n);
+}
+
+void frm웨이팅::applySeatMode() {
+    // Exactly "Y": "y" is no seat mode.
+    const bool seatMode = kWaittingTableYN.read() == QStringLiteral("Y");
+    CMD[5]->setVisible(!seatMode);
+    Label29->setVisible(seatMode);
+}
+
+void frm웨이팅::firstActivation() {
+    applySeatMode();
+    Load_기능상태();
+    CMD_Click(0);
+    Timer_Refresh->start();
+}
+
+void frm웨이팅::runCommand(int index) {
+    switch (index) {
+    case 1:
+        if (const int row = commandRow()) openDetail(row, false);
+        break;
+    case 2: openEntry(); break;
+    case 3: case 4: case 5: 상태_변경(index - 3); break;
+    case 6: 되돌리기(); break;
+    case 7: 준비시간_적용(); break;
+    case 8: cmd통계_Click(); break;
+    default: break;
+    }
+}
+
+void frm웨이팅::SPR_Click(int col, int row) {
+    if (row < 1 || row > SPR->maxRows() || col < 1 || col > SPR->maxCols()) return;
+    SPR->setActiveRow(row);
+    if (col == WaitingCol::Tick) {
+        SPR->setCol(WaitingCol::Tick);
+        SPR->setChecked(WaitingCol::Tick, row, ToNumber(SPR->text(WaitingCol::Tick, row)) == 0);
+    } else if (col == WaitingCol::Phone) {
+        // The phone column opens the entry as a double click does.
+        SPR_DblClick(col, row);
+    }
+}
+
+void frm웨이팅::SPR_DblClick(int col, int row) {
+    if (row < 1 || row > SPR->maxRows() || col < 1 || col > SPR->maxCols()) return;
+    UserRequestScope request(this);
+    if (!request.acquired()) return;
+    SPR->setActiveRow(row);
+    openDetail(row, true);
+}
+
+void frm웨이팅::openDetail(int row, bool withTitle) {
+    m_EntryNo = static_cast<qint32>(ToNumber(SPR->text(WaitingCol::Num, row)));
+    frm웨이팅_수정* detail = Form<frm웨이팅_수정>();
+    detail->m_FirstActivated = true;
+    detail->g_MemberID = m_EntryNo;
+    if (withTitle) detail->lblTitle->setText(SPR->text(WaitingCol::Received, row));
+    showBoardDialog(detail, QStringLiteral("[ 웨이팅 - 수정 ]"), QStringLiteral("[ 웨이팅 ]"), m_EntryNo, false);
+}
+
+void frm웨이팅::openEntry() {
+    frm웨이팅_수기등록* entry = Form<frm웨이팅_수기등록>();
+    entry->m_FirstActivated = true;
+    entry->m_PersonType = m_PersonType;
+    showBoardDialog(entry, QStringLiteral("[ 웨이팅 - 수기등록 ]"), QStringLiteral("[ 웨이팅 ]"), 0, true);
+}
+
+QStringList frm웨이팅::tickedEntries() const {
+    QStringList entries;
+    for (int r = 1; r <= SPR->maxRows(); ++r)
+        if (ToNumber(SPR->text(WaitingCol::Tick, r)) == 1) entries << SPR->text(WaitingCol::Num, r);
+    return entries;
+}
+
+void frm웨이팅::상태_변경(int kind) {
+    // The ticked entries are taken first: a reload during the walk (rows written over, added)
+    // cannot make an entry be sent twice or skipped.
+    const QStringList entries = tickedEntries();
+    if (entries.isEmpty()) {
+        MsgBox(QStringLiteral("선택된 주문이 없습니다."));
+        return;
+    }
+    QPointer<frm웨이팅> self(this);
+    const bool timerWasOn = Timer_Refresh->isActive();
+    Timer_Refresh->stop();
+    m_walking = true;
+    const WaitingBulkResult result = RunWaitingStateChanges(
+        kind, entries,
+        [this](const QString& entry) {
+            if (const int r = SPR->findRow(WaitingCol::Num, entry)) SPR->setChecked(WaitingCol::Tick, r, false);
+            showWait(true);
+        },
+        [self] {
+            if (!self) return false;
+            self->showWait(false);
+            return true;
+        });
+    if (!self || !result.finished) return;
+    m_walking = false;
+    if (result.failed > 0) MsgBox(WaitingFailureMessage(result.failed));
+    if (!self) return;
+    forceLoad(-1);
+    if (self && timerWasOn) Timer_Refresh->start();
+}
+
+void frm웨이팅::되돌리기() {
+    QPointer<frm웨이팅> self(this);
+    showWait(true);
+    const bool undone = PostWaitingUndo();
+    if (!self) return;
+    showWait(false);
+    if (!undone)
+        MsgBox(QStringLiteral("이전 내용이 없습니다!"));
+    else
+        forceLoad(0);
+}
+
+void frm웨이팅::준비시간_적용() {
+    QPointer<frm웨이팅> self(this);
+    showWait(true);
+    const bool saved = ::준비시간_적용(txt준비시간->text(), QStringLiteral("WaitMinute"));
+    if (!self) return;
+    showWait(false);
+    if (saved) Load_기능상태();
+}
+
+bool frm웨이팅::Load_기능상태() {
+    const std::optional<ServiceState> read = readServiceState();
+    if (!read) return false;
+    const ServiceState& state = *read;
+    if (!state.valid) return true;
+    for (int i = 0; i < 2; ++i) {
+        m_WaitOn[i] = state.isOn(kWaitingSwitchFields.at(i));
+        ShowServiceSwitch(cmdOnOff[i], m_WaitOn[i]);
+        cmdOnOff[i]->setEnabled(true);
+    }
+    QString minutes;
+    if (!ReadNamedField(state.reply, QStringLiteral("WaitMinute"), minutes)) minutes.clear();
+    txt준비시간->setText(minutes);
+    return true;
+}
+
+void frm웨이팅::cmdOnOff_Click(int index) {
+    if (index < 0 || index > 1) return;
+    toggleServiceSwitch(m_WaitOn[index], kWaitingSwitchWords.at(index), [this] { Load_기능상태(); });
+}
+
+void frm웨이팅::cmd통계_Click() { OpenOrderStatistics(QStringLiteral("웨이팅")); }
+
+void frm웨이팅::cmd설정_Click() { OpenSettingsPage(QStringLiteral("frm설정_웨이팅")); }
 
 namespace {
 const WindowRegistration kWaitingWindow(WindowEntryFor<frm웨이팅>(2, QStringLiteral("frm웨이팅"), QStringLiteral("[ 웨이팅 ]"),
