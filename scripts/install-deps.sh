@@ -8,12 +8,16 @@ packages=(
   cmake ninja-build ccache g++ mold pkg-config python3
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-multimedia-dev
   libqt6sql6-sqlite libqt6sql6-mysql libsqlite3-dev
+  # the statistics export workbook
+  libxlsxwriter-dev
   # tests, benchmarks, fuzzing, the fake server
   libgtest-dev libbenchmark-dev clang libcpp-httplib-dev
   # QR pictures: drawn by the fake server, read back by the tests
   libqrencode-dev libzbar-dev
   # real peers used by the tests: serial ptys, the update database
   socat mariadb-server mariadb-client
+  # the exported workbook read back
+  unzip
   # running the client: display, fonts, helpers
   xvfb xauth fonts-nanum fonts-nanum-extra wmctrl wget imagemagick x11-apps
 )

@@ -68,9 +68,7 @@ QStringList analysisSchemaStatements() {
 class BulkInsert {
 public:
     BulkInsert(const QSqlDatabase& db, const QString& sql) {
-        const QVariant handle = db.driver()->handle();
-        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return;
-        m_db = *static_cast<sqlite3* const*>(handle.constData());
+        m_db = SqliteHandleOf(db);
         if (!m_db) return;
         const QByteArray text = sql.toUtf8();
         if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK) {
@@ -172,6 +170,12 @@ bool createAnalysisSchema(const QString& path, QString& failure) {
 }
 
 }  // namespace
+
+sqlite3* SqliteHandleOf(const QSqlDatabase& db) {
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
 
 QString AnalysisDatabasePath() { return JoinPath(ProgramFolder(), QStringLiteral("kalVopOrder.mdb")); }
 QString AnalysisTemplatePath() { return JoinPath(ProgramFolder(), QStringLiteral("kalVopOrder.0.mdb")); }

@@ -11,8 +11,15 @@
 // program folder, and the work of filling one table. The fill runs on a thread of its own
 // with a connection of its own; it touches no window and no program-wide state.
 
+struct sqlite3;
+class QSqlDatabase;
+
 QString AnalysisDatabasePath();
 QString AnalysisTemplatePath();
+
+// The SQLite handle of an open connection (nullptr when it has none), for the statements that
+// skip the driver's per-value work.
+sqlite3* SqliteHandleOf(const QSqlDatabase& db);
 
 // Creates the template with the four tables and their indexes when it is missing; the file
 // is readable by its owner only. False (and a log line) when it cannot be made.

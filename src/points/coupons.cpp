@@ -8,39 +8,50 @@ PointsGlobals g_Points;
 
 namespace {
 const GlobalReset resetCoupons("g_Points", [] { g_Points = PointsGlobals{}; });
-}  // namespace
 
-namespace {
-QString field(const QString& record, const QString& name) {
+QString couponField(const QString& record, const QString& name) {
     QString v;
     ReadTaggedField(record, name + '[', ']' + name, v);
     return v;
 }
-
-QString validityLine(const QString& record) {
-    const QString timeText = field(record, QStringLiteral("timeText"));
-    if (timeText == QStringLiteral("D"))
-        return QStringLiteral("기한 : ") + field(record, QStringLiteral("time1")) + QStringLiteral(" ~ ") +
-               field(record, QStringLiteral("time2"));
-    if (timeText == QStringLiteral("0")) return QStringLiteral("기한 : 당일");
-    return QStringLiteral("기한 : ") + timeText + QStringLiteral("일간");
-}
 }  // namespace
 
-CouponRow CouponRowFromRecord(const QString& record) {
-    const QString name = field(record, QStringLiteral("couponname"));
-    CouponRow row{name, field(record, QStringLiteral("couponname2")), field(record, QStringLiteral("num")), QString()};
-    if (field(record, QStringLiteral("USE")) != QStringLiteral("Y")) return row;
+CouponRecord CouponRecord::read(const QString& record) {
+    const auto f = [&record](const char* name) { return couponField(record, QString::fromLatin1(name)); };
+    CouponRecord c;
+    c.num = f("num");
+    c.couponname = f("couponname");
+    c.couponname2 = f("couponname2");
+    c.USE = f("USE");
+    c.discountYN = f("discountYN");
+    c.discount = f("discount");
+    c.savingYN = f("savingYN");
+    c.saving = f("saving");
+    c.giftYN = f("giftYN");
+    c.giftText = f("giftText");
+    c.timeText = f("timeText");
+    c.time1 = f("time1");
+    c.time2 = f("time2");
+    return c;
+}
 
-    QStringList parts{QStringLiteral("쿠폰: ") + name};
-    const auto optional = [&](const char* yn, const char* value, const char* label) {
-        if (field(record, QString::fromUtf8(yn)) == QStringLiteral("Y"))
-            parts.append(QString::fromUtf8(label) + field(record, QString::fromUtf8(value)));
-    };
-    optional("discountYN", "discount", "할인:");
-    optional("savingYN", "saving", "적립:");
-    optional("giftYN", "giftText", "상품:");
-    parts.append(validityLine(record));
+QString CouponPeriodText(const CouponRecord& coupon) {
+    if (coupon.timeText == QStringLiteral("D")) return coupon.time1 + QStringLiteral(" ~ ") + coupon.time2;
+    if (coupon.timeText == QStringLiteral("0")) return QStringLiteral("당일");
+    return coupon.timeText + QStringLiteral("일간");
+}
+
+CouponRow CouponRowFromRecord(const QString& record) {
+    const CouponRecord c = CouponRecord::read(record);
+    CouponRow row{c.couponname, c.couponname2, c.num, QString()};
+    if (!c.inUse()) return row;
+
+    const QString yes = QStringLiteral("Y");
+    QStringList parts{QStringLiteral("쿠폰: ") + c.couponname};
+    if (c.discountYN == yes) parts.append(QStringLiteral("할인:") + c.discount);
+    if (c.savingYN == yes) parts.append(QStringLiteral("적립:") + c.saving);
+    if (c.giftYN == yes) parts.append(QStringLiteral("상품:") + c.giftText);
+    parts.append(QStringLiteral("기한 : ") + CouponPeriodText(c));
     row[3] = parts.join(QStringLiteral("\r\n")) + '\n';
     return row;
 }
@@ -49,6 +60,7 @@ bool Load_쿠폰() {
     g_Points.g_CouponList.clear();
     const ServerReply reply =
         ServerPost(QStringLiteral("Load_쿠폰"), QStringLiteral("/vbPHP/couponload.php"), RequestBody(), QStringLiteral("_WinHttp"));
+    // A failed request (no reply, an error status) leaves the list empty, as a reply without records does.
     if (!reply.ok()) return true;
     for (const QString& record : ReadTaggedRecords(reply.text, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>")))
         g_Points.g_CouponList.append(CouponRowFromRecord(record));

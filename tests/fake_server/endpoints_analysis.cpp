@@ -170,4 +170,11 @@ KVFAKE_ENDPOINTS(analysis) {
               [](const FakeRequest& req, FakeStore& store) { return analysisMemberList(req, store, 0); });
     server.on("/program/SearchMember1.php",
               [](const FakeRequest& req, FakeStore& store) { return analysisMemberList(req, store, 1); });
+    server.on("/program/sendCouponSMS.php", [](const FakeRequest& req, FakeStore& store) {
+        if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
+        AnalysisFakeState& s = AnalysisFake(store);
+        if (req.field("sendphonetext").empty() || !req.has("sendTEXT")) return FakeResponse::text("실패");
+        s.couponMessages.push_back(req.rawBody);
+        return FakeResponse::text(s.couponReply);
+    });
 }

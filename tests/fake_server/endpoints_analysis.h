@@ -3,12 +3,14 @@
 // of the four kinds (asked with day=all, day2=all, noshowt=N, select=all). A generator makes
 // `members` members and `ordersPerKind` orders of each kind: every state of the kind,
 // adjacent repeats, missing phones, associate and unregistered customers, menu texts with
-// prices and delivery addresses. Tests set sizes or whole replies with
+// prices and delivery addresses; and the statistics window's coupon message. Tests set sizes
+// or whole replies with
 //     server.withStore([](FakeStore& s) { AnalysisFake(s).ordersPerKind = 500; });
 #include "fake_server/fake_server.h"
 
 #include <array>
 #include <string>
+#include <vector>
 
 struct AnalysisFakeState {
     int members = 0;
@@ -25,6 +27,10 @@ struct AnalysisFakeState {
     std::array<std::string, 2> generatedMembers;
     std::array<std::string, 4> generatedOrders;
     int generatedFor[2] = {-1, -1};
+
+    // "/program/sendCouponSMS.php": the reply, and the coupon messages taken (their raw bodies).
+    std::string couponReply = "성공";
+    std::vector<std::string> couponMessages;
 };
 
 AnalysisFakeState& AnalysisFake(FakeStore& store);

@@ -1,20 +1,131 @@
 #pragma once
-#include "common/ui/child_form.h"
+#include "common/busy.h"
+#include "points/member_lookup.h"
 
+#include <QDialog>
+#include <QList>
+#include <QPixmap>
+#include <QString>
+
+#include <array>
+
+class ClickLabel;
+class PointsPanel;
+class QCheckBox;
+class QComboBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
+class QTreeWidget;
 
-// The points dialog of a payment (saving and using points and coupons), as far as its openers
-// use it so far: the opener fills the members below and shows it modally; nothing comes back.
-// Its look-up and point requests come later.
-class frmMemberSavingUSE : public ModalForm {
+// The points dialog of a payment: finds the customer as a member by phone number and shows
+// the member, the member's points and coupons and the store's point rates. Borderless and
+// modal, 420 pixels wide (the look-up row, or the list of members sharing a number) or 830
+// (a member found: the member on the left, the payment on the right), 680 high.
+//
+// Opening: make it with the calling order kind over the calling window, set
+// m_FirstActivated, txt번호, txt금액 and Label27, and exec(); the first activation looks the
+// number up. Nothing comes back to the caller. (No Q_OBJECT: the meta-object compiler does
+// not take Korean names; the panels carry the signals.)
+class frmMemberSavingUSE : public QDialog {
 public:
-    explicit frmMemberSavingUSE(QWidget* parent = nullptr);
+    // caller: the order kind ("포장" centres the dialog over the calling window).
+    explicit frmMemberSavingUSE(const QString& caller, QWidget* parent = nullptr);
 
-    // The order kind ("포장"), sent with the point requests.
+    static constexpr int kWideWidth = 830;
+    static constexpr int kNarrowWidth = 420;
+    static constexpr int kHeight = 680;
+
+    bool m_FirstActivated = false;
     QString m_Caller;
-    QLabel* Label29;   // the order kind
-    QLineEdit* txt번호; // the member's phone number, digits only
-    QLineEdit* txt금액; // the amount to pay, without "원"
-    QLabel* Label27;   // the order's member number
+
+    // What the last one-member look-up left (empty until then).
+    QString m_RateCard;
+    QString m_RateCash;
+    QString m_RateCashReceipt;
+    QString m_CouponDiscount;
+    QString m_CouponSaving;
+    QString m_PointUseYN;
+    QString m_PointUse;
+    QString m_MemberNum;
+    QString m_MinPoints;
+
+    QLabel* lblTitle;
+    std::array<ClickLabel*, 2> picTerminate{};  // (0) wide, (1) narrow
+    QFrame* shpVLine;
+    // (0) member, (1) right column, (2) look-up row, (3) member list, (4) amount, (5) coupons,
+    // (6) points, (7) expected points, (11) verification code; the others are not used.
+    std::array<QFrame*, 12> frLayer{};
+    std::array<PointsPanel*, 10> CMD{};
+
+    QLineEdit* txt번호;
+    // The member.
+    QLabel* Label10;  // name
+    QLabel* Label12;  // sex
+    QLabel* Label14;  // birthday
+    QLabel* Label17;  // phone
+    QLabel* Label19;  // level
+    QPlainTextEdit* Text8;  // memo
+    QCheckBox* Check1;  // 인스타
+    QCheckBox* Check2;  // 페이스북
+    QCheckBox* Check3;  // 블로그
+    QCheckBox* Check4;  // 기타
+    // The members sharing a number, in reply order; L2View shows them.
+    QList<MemberListRow> L2;
+    QTreeWidget* L2View;
+    // The payment.
+    QLineEdit* txt금액;
+    QComboBox* Combo1;
+    // The coupon table behind Combo1: row k + 1 belongs to entry k; row 0 is the empty row of
+    // "사용안함".
+    QList<MemberCouponRow> L1;
+    QLabel* Label3;
+    std::array<QLabel*, 3> lblValue{};  // 할인, 적립, 상품
+    QLineEdit* txt보유금액;
+    QLabel* lbl보유;
+    QLabel* Label4;
+    QLabel* lbl적립1;
+    QLabel* lbl적립2;
+    QLabel* Label26;
+    QLineEdit* txt인증번호;
+    // Values out of sight.
+    QLabel* Label21;  // the minimum of the last member
+    QLabel* Label27;  // a member number: the order's, or the one picked from the list
+    QLabel* Label29;  // the order kind
+
+    bool isWide() const { return width() == kWideWidth; }
+
+    // Looks the number in txt번호 up and shows what came back. False when it stopped before
+    // a reply was read.
+    bool 번호_조회();
+    void CMD_Click(int Index);
+    // The coupon choice: the amount to pay and the expected points follow it.
+    void Combo1_Click();
+    // Takes the selected member of the list (the "선  택" panel does the same).
+    void L2_DblClick();
+    void Form_Activate();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void buildMemberPanel();
+    void buildMemberList();
+    void buildRightPanel();
+    void narrow();
+    void showMember(const MemberLookupReply& reply);
+    void showMemberList(const QList<MemberListRow>& members);
+    bool takeListedMember();
+    void moveInList(int step);
+    void scheduleActivation();
+
+    QPixmap m_background;
+    BusyFlag m_busy;
+    bool m_activationPending = false;
 };

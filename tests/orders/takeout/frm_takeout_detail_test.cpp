@@ -496,25 +496,36 @@ TEST_F(TakeoutDetailDialog, ADoubleClickSendsOneRequest) {
 }
 
 TEST_F(TakeoutDetailDialog, PaymentCompletionOffersPointsWithTheTotal) {
-    open(1003);  // phone 010-4444-5555, cash
+    open(1003);  // phone 010-4444-5555, cash; no member owns the number
     QString phone, amount, member, kind, caller;
-    WhenReady([] { return dynamic_cast<frmMemberSavingUSE*>(QApplication::activeModalWidget()) != nullptr; }, [&] {
-        auto* points = static_cast<frmMemberSavingUSE*>(QApplication::activeModalWidget());
-        phone = points->txt번호->text();
-        amount = points->txt금액->text();
-        member = points->Label27->text();
-        kind = points->Label29->text();
-        caller = points->m_Caller;
-        points->close();
-    });
-    boxes.box.answers << MsgResult::Yes;
+    bool wide = true;
+    // The dialog's first activation looks the number up; No to the sign-up keeps it open.
+    WhenReady(
+        [&] {
+            return dynamic_cast<frmMemberSavingUSE*>(QApplication::activeModalWidget()) != nullptr &&
+                   boxes.box.shown.size() == 2;
+        },
+        [&] {
+            auto* points = static_cast<frmMemberSavingUSE*>(QApplication::activeModalWidget());
+            phone = points->txt번호->text();
+            amount = points->txt금액->text();
+            member = points->Label27->text();
+            kind = points->Label29->text();
+            caller = points->m_Caller;
+            wide = points->isWide();
+            points->close();
+        });
+    boxes.box.answers << MsgResult::Yes << MsgResult::No;
     dialog->cmd계산완료_Click();
-    EXPECT_EQ(boxes.box.texts(), QStringList{QStringLiteral("적립을 하시겠습니까?")});
+    EXPECT_EQ(boxes.box.texts(), (QStringList{QStringLiteral("적립을 하시겠습니까?"),
+                                              QStringLiteral("회원이 존재하지않습니다.\r\n해당번호로 가입하시곘습니까?")}));
     EXPECT_EQ(phone, QStringLiteral("01044445555"));
     EXPECT_EQ(amount, QStringLiteral("9,000"));
     EXPECT_EQ(member, QStringLiteral("0"));
     EXPECT_EQ(kind, QStringLiteral("포장"));
     EXPECT_EQ(caller, QStringLiteral("포장"));
+    EXPECT_FALSE(wide);
+    EXPECT_TRUE(body("/program/SearchMember1Detail6.php").endsWith(QStringLiteral("textType=포장&phonet=01044445555")));
     EXPECT_EQ(serverState(1003), "완료");
     EXPECT_FALSE(dialog->picShadow->isVisible());
 
@@ -527,6 +538,34 @@ TEST_F(TakeoutDetailDialog, PaymentCompletionOffersPointsWithTheTotal) {
     dialog->cmd계산완료_Click();
     EXPECT_EQ(boxes.box.texts(),
               (QStringList{QStringLiteral("적립을 하시겠습니까?"), QStringLiteral("비회원 현장접수일경우 적립이 불가능합니다.")}));
+}
+
+TEST_F(TakeoutDetailDialog, PaidOrderOfAMemberOpensTheWidePointsDialog) {
+    setField(1004, "phone", "010-1234-5678");  // the fake's member with coupons
+    open(1004);
+    QString name;
+    int width = 0;
+    QPoint centre;
+    WhenReady(
+        [&] {
+            auto* points = dynamic_cast<frmMemberSavingUSE*>(QApplication::activeModalWidget());
+            return points && points->isWide();
+        },
+        [&] {
+            auto* points = static_cast<frmMemberSavingUSE*>(QApplication::activeModalWidget());
+            name = points->Label10->text();
+            width = points->width();
+            centre = points->geometry().center();
+            ShootWindow(points, QStringLiteral("member_points_dialog"));
+            points->close();
+        });
+    boxes.box.answers << MsgResult::Yes;
+    dialog->cmd계산완료_Click();
+    EXPECT_EQ(boxes.box.texts(), QStringList{QStringLiteral("적립을 하시겠습니까?")});
+    EXPECT_EQ(name, QStringLiteral("김회원"));
+    EXPECT_EQ(width, frmMemberSavingUSE::kWideWidth);
+    EXPECT_LE((centre - dialog->geometry().center()).manhattanLength(), 2);
+    EXPECT_TRUE(body("/program/SearchMember1Detail6.php").endsWith(QStringLiteral("textType=포장&phonet=01012345678")));
 }
 
 TEST_F(TakeoutDetailDialog, MenuEditSavesOnlyWhatThePickerConfirmed) {

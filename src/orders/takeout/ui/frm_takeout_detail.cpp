@@ -693,10 +693,8 @@ void frm포장_수정::offerPointSaving() {
         return;
     }
     showShadow();
-    auto* points = new frmMemberSavingUSE(this);
-    points->setWindowFlag(Qt::Dialog);
+    auto* points = new frmMemberSavingUSE(QStringLiteral("포장"), this);
     points->m_FirstActivated = true;
-    points->m_Caller = QStringLiteral("포장");
     points->Label29->setText(QStringLiteral("포장"));
     points->txt번호->setText(QString(m_PhoneTag).remove(QLatin1Char('-')));
     points->txt금액->setText(Label13->text().remove(QStringLiteral("원")));

@@ -1,0 +1,94 @@
+// The member look-up of the points dialog: "/program/SearchMember1Detail6.php".
+#include "fake_server/endpoints_points.h"
+
+#include "fake_server/fake_server.h"
+
+#include <algorithm>
+
+namespace {
+std::string pointsField(const std::string& name, const std::string& value) {
+    return name + "[" + value + "]" + name + " ";
+}
+
+std::string digitsOnly(std::string s) {
+    s.erase(std::remove(s.begin(), s.end(), '-'), s.end());
+    return s;
+}
+
+FakeMemberCoupon memberCoupon(const std::string& num, const std::string& name) {
+    FakeMemberCoupon c;
+    c.num = num;
+    c.couponname = name;
+    return c;
+}
+
+std::string couponRecord(const FakeMemberCoupon& c) {
+    return "<couponrzz>" + pointsField("num", c.num) + pointsField("couponname", c.couponname) + pointsField("USE", c.USE) +
+           pointsField("discountYN", c.discountYN) + pointsField("discount", c.discount) +
+           pointsField("savingYN", c.savingYN) + pointsField("saving", c.saving) + pointsField("giftYN", c.giftYN) +
+           pointsField("giftText", c.giftText) + pointsField("timeText", c.timeText) + pointsField("time1", c.time1) +
+           pointsField("time2", c.time2) + "</couponrzz>";
+}
+
+std::string memberRecord(const FakeMember& m) {
+    return "<menurzzs>" + pointsField("nums", m.nums) + pointsField("name", m.name) + pointsField("sex", m.sex) +
+           pointsField("birthday", m.birthday) + pointsField("phone", m.phone) + pointsField("level", m.level) +
+           pointsField("memo", m.memo) + pointsField("pointnumbers", m.pointnumbers) + pointsField("snsi", m.snsi) +
+           pointsField("snsf", m.snsf) + pointsField("snsb", m.snsb) + pointsField("snse", m.snse) + "</menurzzs>";
+}
+
+std::string oneMemberReply(const FakeMembers& s, const FakeMember& m) {
+    std::string coupons;
+    for (const FakeMemberCoupon& c : m.coupons) coupons += couponRecord(c);
+    const std::string store = pointsField("PointUSEYN", s.PointUSEYN) + pointsField("PointUSE", s.PointUSE) +
+                              pointsField("pcash", s.pcash) + pointsField("pcard", s.pcard) +
+                              pointsField("scashcard", s.scashcard) + pointsField("minscore", s.minscore);
+    return m.couponsFirst ? coupons + memberRecord(m) + store : memberRecord(m) + store + coupons;
+}
+}  // namespace
+
+FakeMembers::FakeMembers() {
+    FakeMember kim{"501", "김회원", "여", "1990-05-05", "010-1234-5678", "VIP", "단골!줄바꿈!매운맛 싫어함", "3500",
+                   "Y", "N", "Y", "N", {}, false};
+    FakeMemberCoupon range = memberCoupon("21", "봄맞이 할인");
+    range.discountYN = "Y";
+    range.discount = "2000";
+    range.timeText = "D";
+    range.time1 = "2026-03-01";
+    range.time2 = "2026-03-31";
+    FakeMemberCoupon today = memberCoupon("22", "오늘만 적립");
+    today.savingYN = "Y";
+    today.saving = "5";
+    today.timeText = "0";
+    FakeMemberCoupon days = memberCoupon("23", "음료 증정");
+    days.giftYN = "Y";
+    days.giftText = "콜라";
+    days.discount = "500";  // present, but the discount is switched off
+    FakeMemberCoupon stopped = memberCoupon("24", "지난 쿠폰");
+    stopped.USE = "N";
+    stopped.timeText = "7";
+    kim.coupons = {range, today, days, stopped};
+    FakeMember lee{"502", "이쿠폰", "남", "1985-01-01", "010-5555-6666", "일반", "", "0", "N", "N", "N", "Y", {}, true};
+    lee.coupons = {memberCoupon("31", "첫방문 쿠폰")};
+    const FakeMember park{"503", "박공유", "남", "", "010-7777-8888", "일반", "", "0", "N", "N", "N", "N", {}, false};
+    const FakeMember choi{"504", "최공유", "여", "", "010-7777-8888", "일반", "", "0", "N", "N", "N", "N", {}, false};
+    members = {kim, lee, park, choi};
+}
+
+FakeMembers& FakeMembers::of(FakeStore& store) { return store.area<FakeMembers>("points"); }
+
+KVFAKE_ENDPOINTS(points) {
+    server.on("/program/SearchMember1Detail6.php", [](const FakeRequest& req, FakeStore& store) {
+        if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
+        const FakeMembers& s = FakeMembers::of(store);
+        const std::string phone = req.field("phonet");
+        std::vector<const FakeMember*> found;
+        for (const FakeMember& m : s.members)
+            if (!phone.empty() && digitsOnly(m.phone) == phone) found.push_back(&m);
+        if (found.empty()) return FakeResponse::text("회원이 없습니당");
+        if (found.size() == 1) return FakeResponse::text(oneMemberReply(s, *found.front()));
+        std::string list;
+        for (const FakeMember* m : found) list += memberRecord(*m);
+        return FakeResponse::text(list);
+    });
+}

@@ -1,0 +1,323 @@
+#include "common/log.h"
+#include "common/ui/click_label.h"
+#include "fake_server/endpoints_points.h"
+#include "points/ui/frm_member_saving_use.h"
+#include "points/ui/points_panel.h"
+#include "support/fake_server_folder.h"
+#include "support/recording_message_box.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QPointer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTreeWidget>
+
+namespace {
+const std::string kLookup = "/program/SearchMember1Detail6.php";
+
+class MemberPointsDialog : public FakeServerFolder {
+protected:
+    void TearDown() override {
+        delete dialog;
+        FakeServerFolder::TearDown();
+    }
+    // Opens the dialog as the takeout detail dialog does and lets its first activation run.
+    void open(const QString& phone, QWidget* over = nullptr) {
+        delete dialog;
+        dialog = new frmMemberSavingUSE(QStringLiteral("포장"), over);
+        dialog->m_FirstActivated = true;
+        dialog->Label29->setText(QStringLiteral("포장"));
+        dialog->txt번호->setText(phone);
+        dialog->txt금액->setText(QStringLiteral("22,000"));
+        dialog->Label27->setText(QStringLiteral("0"));
+        dialog->show();
+        for (int i = 0; i < 10 && dialog && dialog->m_FirstActivated; ++i) QCoreApplication::processEvents();
+    }
+    void lookUp(const QString& phone) {
+        dialog->txt번호->setText(phone);
+        QTest::mouseClick(dialog->CMD[0], Qt::LeftButton);
+    }
+    QStringList comboItems() const {
+        QStringList items;
+        for (int i = 0; i < dialog->Combo1->count(); ++i) items << dialog->Combo1->itemText(i);
+        return items;
+    }
+    QStringList listed() const {
+        QStringList rows;
+        for (int i = 0; i < dialog->L2View->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = dialog->L2View->topLevelItem(i);
+            rows << item->text(0) + '/' + item->text(1) + '/' + item->text(2);
+        }
+        return rows;
+    }
+    int selectedRow() const {
+        const QList<QTreeWidgetItem*> s = dialog->L2View->selectedItems();
+        return s.size() == 1 ? dialog->L2View->indexOfTopLevelItem(s.front()) : -1;
+    }
+    QString mainLog() const {
+        FlushLogs();
+        QFile f(LogFilePath(QString()));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    ScopedMessageBox boxes;
+    QPointer<frmMemberSavingUSE> dialog;
+};
+}  // namespace
+
+TEST_F(MemberPointsDialog, OneMemberWidensTheDialogAndShowsMemberRatesAndCoupons) {
+    open(QStringLiteral("010-1234-5678"));
+    EXPECT_TRUE(QString::fromStdString(last(kLookup).rawBody).endsWith(QStringLiteral("&textType=포장&phonet=01012345678")));
+    EXPECT_EQ(server.requestCount(kLookup), 1);
+    EXPECT_TRUE(mainLog().contains(QStringLiteral("  [frmMemberSavingUSE→Form_Activate] Enter")));
+    EXPECT_TRUE(boxes.box.shown.isEmpty());
+
+    EXPECT_EQ(dialog->width(), frmMemberSavingUSE::kWideWidth);
+    EXPECT_EQ(dialog->height(), frmMemberSavingUSE::kHeight);
+    EXPECT_TRUE(dialog->frLayer[0]->isVisible());
+    EXPECT_TRUE(dialog->frLayer[1]->isVisible());
+    EXPECT_FALSE(dialog->frLayer[3]->isVisible());
+    EXPECT_TRUE(dialog->picTerminate[0]->isVisible());
+    EXPECT_FALSE(dialog->picTerminate[1]->isVisible());
+    EXPECT_FALSE(dialog->shpVLine->isVisible());
+
+    EXPECT_EQ(dialog->Label10->text(), QStringLiteral("김회원"));
+    EXPECT_EQ(dialog->Label12->text(), QStringLiteral("여"));
+    EXPECT_EQ(dialog->Label14->text(), QStringLiteral("1990-05-05"));
+    EXPECT_EQ(dialog->Label17->text(), QStringLiteral("010-1234-5678"));
+    EXPECT_EQ(dialog->txt번호->text(), QStringLiteral("01012345678"));
+    EXPECT_EQ(dialog->Label19->text(), QStringLiteral("VIP"));
+    EXPECT_EQ(dialog->Text8->document()->blockCount(), 2);
+    EXPECT_EQ(dialog->Text8->document()->findBlockByNumber(1).text(), QStringLiteral("매운맛 싫어함"));
+    EXPECT_EQ(dialog->lbl보유->text(), QStringLiteral("보유 : 3500"));
+    EXPECT_EQ(dialog->lbl적립1->text(), QStringLiteral("현금 : 3% , 카드 : 2% , 현금영수증 : 1% "));
+    EXPECT_TRUE(dialog->Label4->text().endsWith(QStringLiteral("포인트이상 사용가능.")));
+    EXPECT_EQ(dialog->Label4->text(), QStringLiteral("1000포인트이상 사용가능."));
+    EXPECT_EQ(dialog->Label21->text(), QStringLiteral("1000"));
+    EXPECT_EQ((QList<bool>{dialog->Check1->isChecked(), dialog->Check2->isChecked(), dialog->Check3->isChecked(),
+                           dialog->Check4->isChecked()}),
+              (QList<bool>{true, false, true, false}));
+    EXPECT_EQ(dialog->m_MemberNum, QStringLiteral("501"));
+    EXPECT_EQ(dialog->m_MinPoints, QStringLiteral("1000"));
+    EXPECT_EQ((QStringList{dialog->m_RateCash, dialog->m_RateCard, dialog->m_RateCashReceipt}), (QStringList{"3", "2", "1"}));
+    EXPECT_EQ((QStringList{dialog->m_PointUseYN, dialog->m_PointUse}), (QStringList{"Y", "1000"}));
+
+    EXPECT_EQ(comboItems(), (QStringList{QStringLiteral("사용안함"), QStringLiteral("봄맞이 할인"), QStringLiteral("오늘만 적립"),
+                                         QStringLiteral("음료 증정"), QStringLiteral("지난 쿠폰")}));
+    EXPECT_EQ(dialog->Combo1->currentIndex(), 0);
+    ASSERT_EQ(dialog->L1.size(), 5);
+    EXPECT_TRUE(dialog->L1[0].num.isEmpty());
+    QStringList periods, states, discounts;
+    for (const MemberCouponRow& r : dialog->L1.mid(1)) {
+        periods << r.period;
+        states << r.state;
+        discounts << r.discount;
+    }
+    EXPECT_EQ(periods, (QStringList{QStringLiteral("2026-03-01 ~ 2026-03-31"), QStringLiteral("당일"), QStringLiteral("30일간"),
+                                    QStringLiteral("7일간")}));
+    EXPECT_EQ(states, (QStringList{QStringLiteral("진행중"), QStringLiteral("진행중"), QStringLiteral("진행중"),
+                                   QStringLiteral("진행중지")}));
+    EXPECT_EQ(discounts, (QStringList{QStringLiteral("2000"), "", "", ""}));
+    EXPECT_EQ(dialog->L1[3].gift, QStringLiteral("콜라"));
+
+    // A second activation does not look up again.
+    dialog->Form_Activate();
+    EXPECT_EQ(server.requestCount(kLookup), 1);
+    EXPECT_TRUE(mainLog().contains(QStringLiteral("  [frmMemberSavingUSE→Form_Activate] Quit")));
+}
+
+TEST_F(MemberPointsDialog, CouponsBeforeTheMemberStillGiveTheMembersName) {
+    open(QStringLiteral("01055556666"));
+    EXPECT_EQ(dialog->Label10->text(), QStringLiteral("이쿠폰"));
+    EXPECT_EQ(comboItems(), (QStringList{QStringLiteral("사용안함"), QStringLiteral("첫방문 쿠폰")}));
+    EXPECT_TRUE(dialog->Check4->isChecked());
+
+    // Each look-up starts narrow and replaces the coupons.
+    lookUp(QStringLiteral("010-1234-5678"));
+    EXPECT_EQ(dialog->Label10->text(), QStringLiteral("김회원"));
+    EXPECT_EQ(comboItems().size(), 5);
+    EXPECT_FALSE(dialog->Check4->isChecked());
+}
+
+TEST_F(MemberPointsDialog, SharedNumberListsTheMembersAndAPickKeepsOnlyTheNumber) {
+    open(QStringLiteral("01077778888"));
+    EXPECT_EQ(dialog->width(), frmMemberSavingUSE::kNarrowWidth);
+    EXPECT_TRUE(dialog->frLayer[3]->isVisible());
+    EXPECT_FALSE(dialog->frLayer[0]->isVisible());
+    EXPECT_FALSE(dialog->frLayer[1]->isVisible());
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("503/박공유/010-7777-8888"), QStringLiteral("504/최공유/010-7777-8888")}));
+    EXPECT_EQ(selectedRow(), 0);
+
+    struct Step {
+        int panel;
+        int row;
+    };
+    // ▲ on the first row and ▼ on the last stay where they are.
+    for (const Step s : {Step{8, 0}, Step{7, 1}, Step{7, 1}, Step{8, 0}, Step{7, 1}}) {
+        QTest::mouseClick(dialog->CMD[s.panel], Qt::LeftButton);
+        EXPECT_EQ(selectedRow(), s.row) << s.panel;
+    }
+    QTest::mouseClick(dialog->CMD[9], Qt::LeftButton);
+    EXPECT_EQ(dialog->Label27->text(), QStringLiteral("504"));
+    EXPECT_FALSE(dialog->frLayer[3]->isVisible());
+    EXPECT_FALSE(dialog->frLayer[0]->isVisible());
+    EXPECT_EQ(dialog->width(), frmMemberSavingUSE::kNarrowWidth);
+    EXPECT_EQ(server.requestCount(kLookup), 1);
+
+    // Nothing selected: the double-click asks for a row, the panels change nothing.
+    lookUp(QStringLiteral("01077778888"));
+    dialog->L2View->clearSelection();
+    QTest::mouseDClick(dialog->L2View->viewport(), Qt::LeftButton, {}, QPoint(60, 400));
+    EXPECT_EQ(boxes.box.texts(), QStringList{QStringLiteral("리스트를 선택해주세요.")});
+    dialog->Label27->setText(QStringLiteral("0"));
+    for (int panel : {7, 8, 9}) QTest::mouseClick(dialog->CMD[panel], Qt::LeftButton);
+    EXPECT_EQ(selectedRow(), -1);
+    EXPECT_EQ(dialog->Label27->text(), QStringLiteral("0"));
+    EXPECT_TRUE(dialog->frLayer[3]->isVisible());
+    EXPECT_TRUE(mainLog().contains(QStringLiteral("e)frmMemberSavingUSE->CMD_Click[")));
+
+    // A double-click on a row takes it.
+    const QPoint second = dialog->L2View->visualItemRect(dialog->L2View->topLevelItem(1)).center();
+    QTest::mouseClick(dialog->L2View->viewport(), Qt::LeftButton, {}, second);
+    QTest::mouseDClick(dialog->L2View->viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(dialog->Label27->text(), QStringLiteral("504"));
+    EXPECT_FALSE(dialog->frLayer[3]->isVisible());
+
+    // A member found later hides the list.
+    lookUp(QStringLiteral("01012345678"));
+    EXPECT_FALSE(dialog->frLayer[3]->isVisible());
+    EXPECT_EQ(dialog->width(), frmMemberSavingUSE::kWideWidth);
+}
+
+TEST_F(MemberPointsDialog, UnknownNumberOffersSignUpAndYesCloses) {
+    boxes.box.answers << MsgResult::No;
+    open(QStringLiteral("01000000000"));
+    EXPECT_EQ(boxes.box.texts(), QStringList{QStringLiteral("회원이 존재하지않습니다.\r\n해당번호로 가입하시곘습니까?")});
+    EXPECT_EQ(boxes.box.shown.front().buttons, MsgButtons::YesNo);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->width(), frmMemberSavingUSE::kNarrowWidth);
+    EXPECT_FALSE(dialog->frLayer[0]->isVisible());
+
+    // A member shown before goes when a later look-up finds nobody.
+    lookUp(QStringLiteral("01012345678"));
+    ASSERT_EQ(dialog->width(), frmMemberSavingUSE::kWideWidth);
+    boxes.box.answers << MsgResult::No;
+    lookUp(QStringLiteral("01000000000"));
+    EXPECT_EQ(dialog->width(), frmMemberSavingUSE::kNarrowWidth);
+    EXPECT_FALSE(dialog->frLayer[1]->isVisible());
+
+    boxes.box.answers << MsgResult::Yes;
+    lookUp(QStringLiteral("01000000000"));
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+}
+
+TEST_F(MemberPointsDialog, EmptyNumberAsksForOneAndSendsNothing) {
+    open(QString());
+    EXPECT_EQ(boxes.box.texts(), QStringList{QStringLiteral("휴대폰번호를 입력해주세요!")});
+    EXPECT_EQ(server.requestCount(kLookup), 0);
+    EXPECT_EQ(dialog->width(), frmMemberSavingUSE::kNarrowWidth);
+    EXPECT_TRUE(dialog->frLayer[2]->isVisible());
+    EXPECT_TRUE(dialog->picTerminate[1]->isVisible());
+    EXPECT_TRUE(dialog->shpVLine->isVisible());
+    EXPECT_FALSE(dialog->frLayer[3]->isVisible());
+}
+
+TEST_F(MemberPointsDialog, FailedRequestListsNobody) {
+    server.setForcedStatus(500);
+    open(QStringLiteral("01012345678"));
+    EXPECT_TRUE(boxes.box.shown.isEmpty());
+    EXPECT_EQ(dialog->width(), frmMemberSavingUSE::kNarrowWidth);
+    EXPECT_TRUE(dialog->frLayer[3]->isVisible());
+    EXPECT_TRUE(listed().isEmpty());
+}
+
+TEST_F(MemberPointsDialog, EnterLooksUpUnlessThePanelIsDisabled) {
+    open(QStringLiteral("01077778888"));
+    dialog->txt번호->setText(QStringLiteral("010-1234-5678"));
+    QTest::keyClick(dialog->txt번호, Qt::Key_Return);
+    EXPECT_EQ(server.requestCount(kLookup), 2);
+    EXPECT_EQ(dialog->width(), frmMemberSavingUSE::kWideWidth);
+    EXPECT_TRUE(dialog->isVisible());
+
+    dialog->CMD[0]->setEnabled(false);
+    QTest::keyClick(dialog->txt번호, Qt::Key_Return);
+    EXPECT_EQ(server.requestCount(kLookup), 2);
+    EXPECT_TRUE(mainLog().contains(QStringLiteral("frmMemberSavingUSE→CMD_Click Disabled ... Quit")));
+}
+
+TEST_F(MemberPointsDialog, PanelsLieFlatWhilePressedAndADoubleClickIsOneClick) {
+    open(QStringLiteral("01012345678"));
+    PointsPanel* panel = dialog->CMD[0];
+    EXPECT_EQ(panel->palette().color(QPalette::Window), PointsPanel::raisedColour());
+    QTest::mousePress(panel, Qt::LeftButton);
+    EXPECT_TRUE(panel->looksPressed());
+    EXPECT_EQ(panel->frameShape(), QFrame::NoFrame);
+    EXPECT_EQ(panel->palette().color(QPalette::Window), PointsPanel::pressedColour());
+    QTest::mouseRelease(panel, Qt::LeftButton);
+    EXPECT_FALSE(panel->looksPressed());
+    EXPECT_EQ(panel->frameShadow(), QFrame::Raised);
+    EXPECT_EQ(panel->palette().color(QPalette::Window), PointsPanel::raisedColour());
+    EXPECT_EQ(server.requestCount(kLookup), 2);
+
+    // What a real double click delivers: press, release, double-click, release.
+    const QPointF inside(panel->rect().center());
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                    QEvent::MouseButtonRelease}) {
+        const bool down = type != QEvent::MouseButtonRelease;
+        QMouseEvent event(type, inside, panel->mapToGlobal(inside), Qt::LeftButton,
+                          down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(panel, &event);
+    }
+    EXPECT_EQ(server.requestCount(kLookup), 3);
+    EXPECT_FALSE(panel->looksPressed());
+}
+
+TEST_F(MemberPointsDialog, CodeBoxTakesDigitsOnlyTypedOrPasted) {
+    open(QStringLiteral("01012345678"));
+    QLineEdit* code = dialog->txt인증번호;
+    EXPECT_TRUE(code->text().isEmpty());
+    QTest::keyClicks(code, QStringLiteral("12ab3"));
+    EXPECT_EQ(code->text(), QStringLiteral("123"));
+    QTest::keyClick(code, Qt::Key_Backspace);
+    EXPECT_EQ(code->text(), QStringLiteral("12"));
+    for (const QString& pasted : {QStringLiteral("x9"), QStringLiteral("가"), QStringLiteral("4 5")}) {
+        QApplication::clipboard()->setText(pasted);
+        code->paste();
+        EXPECT_EQ(code->text(), QStringLiteral("12")) << pasted.toStdString();
+    }
+    QApplication::clipboard()->setText(QStringLiteral("78"));
+    code->paste();
+    EXPECT_EQ(code->text(), QStringLiteral("1278"));
+}
+
+TEST_F(MemberPointsDialog, TakeoutCallerCentresTheFullWidthOverItsWindow) {
+    QWidget caller;
+    caller.setGeometry(100, 60, 1024, 768);
+    open(QString(), &caller);
+    const QPoint corner(100 + (1024 - 830) / 2, 60 + (768 - 680) / 2);
+    EXPECT_EQ(dialog->pos(), corner);
+    lookUp(QStringLiteral("01012345678"));
+    EXPECT_EQ(dialog->pos(), corner);
+    EXPECT_EQ(dialog->width(), frmMemberSavingUSE::kWideWidth);
+
+    // Another kind keeps the place it was given.
+    delete dialog;
+    dialog = new frmMemberSavingUSE(QStringLiteral("배달"), &caller);
+    EXPECT_NE(dialog->pos(), corner);
+
+    // A close picture closes at once.
+    open(QStringLiteral("01012345678"));
+    QTest::mouseClick(dialog->picTerminate[0], Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    delete dialog;
+}

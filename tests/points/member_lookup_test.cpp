@@ -1,0 +1,103 @@
+#include "points/member_lookup.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+QString tagged(const char* name, const QString& value) {
+    const QString n = QString::fromLatin1(name);
+    return n + '[' + value + ']' + n + ' ';
+}
+QString coupon(const QString& fields) { return QStringLiteral("<couponrzz>") + fields + QStringLiteral("</couponrzz>"); }
+QString member(const QString& fields) { return QStringLiteral("<menurzzs>") + fields + QStringLiteral("</menurzzs>"); }
+}  // namespace
+
+TEST(MemberCouponRows, StateSwitchesAndPeriodFollowTheRecord) {
+    struct Case {
+        QString record;
+        MemberCouponRow row;
+    };
+    const Case cases[] = {
+        {tagged("num", "1") + tagged("couponname", "A") + tagged("USE", "Y") + tagged("discountYN", "Y") +
+             tagged("discount", "1000") + tagged("timeText", "D") + tagged("time1", "2026-03-01") + tagged("time2", "2026-03-31"),
+         {"1", "A", "진행중", "1000", "", "", "2026-03-01 ~ 2026-03-31"}},
+        {tagged("num", "2") + tagged("couponname", "B") + tagged("USE", "Y") + tagged("savingYN", "Y") +
+             tagged("saving", "5") + tagged("timeText", "0"),
+         {"2", "B", "진행중", "", "5", "", "당일"}},
+        // A discount that is present but switched off stays empty; a stopped coupon.
+        {tagged("num", "3") + tagged("couponname", "C") + tagged("USE", "N") + tagged("discountYN", "N") +
+             tagged("discount", "500") + tagged("giftYN", "Y") + tagged("giftText", "콜라") + tagged("timeText", "30"),
+         {"3", "C", "진행중지", "", "", "콜라", "30일간"}},
+        // Lower-case codes are not the codes.
+        {tagged("couponname", "D") + tagged("USE", "y") + tagged("timeText", "d"), {"", "D", "진행중지", "", "", "", "d일간"}},
+    };
+    for (const Case& c : cases) {
+        const MemberCouponRow r = MemberCouponRowOf(CouponRecord::read(c.record));
+        const QStringList got{r.num, r.name, r.state, r.discount, r.saving, r.gift, r.period};
+        const QStringList want{c.row.num, c.row.name, c.row.state, c.row.discount, c.row.saving, c.row.gift, c.row.period};
+        EXPECT_EQ(got, want) << c.record.toStdString();
+    }
+}
+
+TEST(MemberLookupReplies, KindFollowsTheWordAndTheNumberOfMembers) {
+    struct Case {
+        QString reply;
+        MemberLookupReply::Kind kind;
+        int listed;
+    };
+    const QString one = member(tagged("nums", "1") + tagged("name", "가"));
+    const QString two = one + member(tagged("nums", "2") + tagged("name", "나"));
+    const Case cases[] = {
+        {QStringLiteral("회원이 없습니당"), MemberLookupReply::Kind::NoMember, 0},
+        // The word wins even beside a member record.
+        {one + QStringLiteral("없습니당"), MemberLookupReply::Kind::NoMember, 0},
+        {one, MemberLookupReply::Kind::OneMember, 0},
+        {two, MemberLookupReply::Kind::MemberList, 2},
+        {QString(), MemberLookupReply::Kind::MemberList, 0},
+        {QStringLiteral("<html>500</html>"), MemberLookupReply::Kind::MemberList, 0},
+    };
+    for (const Case& c : cases) {
+        const MemberLookupReply r = ReadMemberLookupReply(c.reply);
+        EXPECT_EQ(r.kind, c.kind) << c.reply.toStdString();
+        EXPECT_EQ(r.members.size(), c.listed) << c.reply.toStdString();
+    }
+    const MemberLookupReply listed = ReadMemberLookupReply(two);
+    EXPECT_EQ(listed.members[1].nums, QStringLiteral("2"));
+    EXPECT_EQ(listed.members[1].name, QStringLiteral("나"));
+}
+
+TEST(MemberLookupReplies, MemberFieldsAreNeverTakenFromACoupon) {
+    // The coupons come first and the second lacks fields the first has.
+    const QString reply =
+        coupon(tagged("num", "7") + tagged("couponname", "첫쿠폰") + tagged("USE", "Y") + tagged("discountYN", "Y") +
+               tagged("discount", "300") + tagged("timeText", "5")) +
+        coupon(tagged("couponname", "둘째")) +
+        member(tagged("nums", "42") + tagged("name", "홍길동") + tagged("phone", "010-1-2") +
+               tagged("memo", "a!줄바꿈!b") + tagged("pointnumbers", "900") + tagged("snsi", "Y") + tagged("snsb", "y")) +
+        tagged("pcash", "3") + tagged("pcard", "2") + tagged("scashcard", "1") + tagged("minscore", "500") +
+        tagged("PointUSEYN", "Y") + tagged("PointUSE", "100");
+    const MemberLookupReply r = ReadMemberLookupReply(reply);
+    ASSERT_EQ(r.kind, MemberLookupReply::Kind::OneMember);
+    EXPECT_EQ(r.member.name, QStringLiteral("홍길동"));
+    EXPECT_EQ(r.member.nums, QStringLiteral("42"));
+    EXPECT_EQ(r.member.memo, QStringLiteral("a\r\nb"));
+    EXPECT_EQ(r.member.PointUSEYN, QStringLiteral("Y"));
+    EXPECT_EQ(r.member.PointUSE, QStringLiteral("100"));
+    EXPECT_EQ(r.member.sns, (std::array<bool, 4>{true, false, false, false}));
+    EXPECT_EQ(PointRatesLine(r.member), QStringLiteral("현금 : 3% , 카드 : 2% , 현금영수증 : 1% "));
+    EXPECT_EQ(MinimumPointsLine(r.member), QStringLiteral("500포인트이상 사용가능."));
+    ASSERT_EQ(r.coupons.size(), 2);
+    EXPECT_EQ(r.coupons[0].name, QStringLiteral("첫쿠폰"));
+    // A field missing from a record is empty, not the record before's.
+    EXPECT_EQ(r.coupons[1].num, QString());
+    EXPECT_EQ(r.coupons[1].discount, QString());
+    EXPECT_EQ(r.coupons[1].period, QStringLiteral("일간"));
+    EXPECT_EQ(r.coupons[1].state, QStringLiteral("진행중지"));
+}
+
+TEST(MemberLookupReplies, BodySendsTheKindAndTheDigits) {
+    EXPECT_EQ(MemberLookupBody(QStringLiteral("포장"), QStringLiteral("010-1234-5678")).text().section('&', 2),
+              QStringLiteral("textType=포장&phonet=01012345678"));
+    // Blanks are sent as they are; only "-" goes.
+    EXPECT_EQ(MemberLookupBody(QStringLiteral("포장"), QStringLiteral(" - ")).text().section('&', 3),
+              QStringLiteral("phonet=  "));
+}
