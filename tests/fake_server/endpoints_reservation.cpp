@@ -147,4 +147,38 @@ KVFAKE_ENDPOINTS(reservation) {
         if (record.empty()) return FakeResponse::text("실패 예약 없음");
         return FakeResponse::text("성공 " + record);
     });
+    // The telephone entry's registration: a new waiting reservation of the day sent.
+    server.on("/vbPHP/zzimorder.php", [](const FakeRequest& req, FakeStore& store) {
+        if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
+        ReservationFakeState& s = ReservationFake(store);
+        if (!s.registrationAnswer.empty()) return FakeResponse::text(s.registrationAnswer);
+        const std::string day = req.field("day");
+        if (!QDate::fromString(QString::fromStdString(day), QStringLiteral("yyyy-MM-dd")).isValid())
+            return FakeResponse::text("실패 날짜");
+        ReservationFakeRecord r;
+        r.num = s.nextNum++;
+        r.day = day;
+        r.state = "S";
+        const std::string today = reservationToday(s);
+        r.fields = {{"regdates", today},
+                    {"regdates2", reservationWeekday(today)},
+                    {"regdates3", "12:00"},
+                    {"regdatess", day},
+                    {"regdatess2", reservationWeekday(day)},
+                    {"regdatess3", req.field("time")},
+                    {"requestname", req.field("requestname")},
+                    {"requestoz", req.field("requestoz")},
+                    {"phone", req.field("phone")},
+                    {"personcount", req.field("personcount")},
+                    {"table", req.field("table")},
+                    {"memo", req.field("ordertext")},
+                    {"checkcount", "0"},
+                    {"menu", req.field("menus")},
+                    {"xytext", req.field("xytext")},
+                    {"ZZimBookingOrderT1", req.field("ZZimBookingOrderT1")},
+                    {"ZZimBookingOrderT2", req.field("ZZimBookingOrderT2")},
+                    {"ZZimBookingOrderT3", req.field("ZZimBookingOrderT3")}};
+        s.reservations.push_back(r);
+        return FakeResponse::text("성공");
+    });
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The reservation board's side of the fake server: the store's reservations, which the list
 // filters by period, "before today" and state and counts per state, which the main window's
-// poll counts, and which the detail request returns one by one. Tests change them with
+// poll counts, which the detail request returns one by one and to which the telephone entry's
+// registration adds one. Tests change them with
 //     server.withStore([](FakeStore& s) { ReservationFake(s).reservations[0].state = "Y"; });
 #include "fake_server/fake_server.h"
 
@@ -23,6 +24,9 @@ struct ReservationFakeState {
     std::string today;
     std::vector<ReservationFakeRecord> reservations;
     bool sampled = false;  // the sample reservations were put in
+    // Non-empty: the registration answers this and registers nothing.
+    std::string registrationAnswer;
+    int nextNum = 5001;
 };
 
 // The state, with the sample reservations (every state, every person type) when nobody set any.

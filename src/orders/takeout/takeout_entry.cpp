@@ -12,11 +12,6 @@ QStringList TakeoutHourItems() {
     return items;
 }
 
-QStringList TakeoutMinuteItems() {
-    return {QStringLiteral("00분"), QStringLiteral("10분"), QStringLiteral("20분"),
-            QStringLiteral("30분"), QStringLiteral("40분"), QStringLiteral("50분")};
-}
-
 QStringList TakeoutKindItems() {
     return {QStringLiteral("포장하기"), QStringLiteral("먹고가기"), QStringLiteral("드라이브쓰루")};
 }

@@ -11,8 +11,6 @@
 
 // "오전 0시" … "오전 11시", "오후 0시" … "오후 11시", "오후 12시" (25 items).
 QStringList TakeoutHourItems();
-// "00분" … "50분".
-QStringList TakeoutMinuteItems();
 // "포장하기", "먹고가기", "드라이브쓰루"; sent as "포장", "매장식사", "드라이브쓰루".
 QStringList TakeoutKindItems();
 QString TakeoutKindWord(int index);

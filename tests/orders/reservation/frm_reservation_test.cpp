@@ -13,6 +13,7 @@
 #include "orders/reservation/reservation_board.h"
 #include "orders/reservation/ui/frm_reservation.h"
 #include "orders/reservation/ui/frm_reservation_detail.h"
+#include "orders/reservation/ui/frm_reservation_entry.h"
 #include "state/link_mode.h"
 #include "state/main_surface.h"
 #include "support/fake_server_folder.h"
@@ -74,7 +75,6 @@ protected:
     void TearDown() override {
         UnloadForm<frm예약>();
         UnloadForm<frm예약_수정>();
-        UnloadForm<frm예약_수기등록>();
         UnloadForm<frm통계>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ResetLinkState();

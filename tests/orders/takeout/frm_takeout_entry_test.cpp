@@ -14,7 +14,7 @@
 #include "pickers/ui/menu_picker_main.h"
 #include "state/main_surface.h"
 #include "state/program_state.h"
-#include "support/recording_message_box.h"
+#include "support/question_hook_box.h"
 #include "support/recording_surface.h"
 #include "support/temp_program_folder.h"
 #include "support/when_ready.h"
@@ -36,16 +36,6 @@
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
-
-// Answers the boxes like RecordingMessageBox and runs a hook at the confirmation question.
-class QuestionHook : public RecordingMessageBox {
-public:
-    std::function<void()> atQuestion;
-    MsgResult show(const MsgRequest& request) override {
-        if (request.buttons == MsgButtons::YesNo && atQuestion) atQuestion();
-        return RecordingMessageBox::show(request);
-    }
-};
 
 // The entry dialog while it is shown.
 frm포장_수기등록* openEntry() {
@@ -114,7 +104,7 @@ protected:
         return cells;
     }
 
-    QuestionHook box;
+    QuestionHookBox box;
     MessageBoxHandler* before = nullptr;
     FakeServer server;
     RecordingSurface surface;

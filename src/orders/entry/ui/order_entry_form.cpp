@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTimer>
 
 namespace {
@@ -74,6 +76,37 @@ void SetUpOrderLineGrid(Grid* grid, const std::array<int, 5>& widths, int rowHea
     // After the header is in place: a new header shows every column again.
     grid->setColumnHidden(0, true);
     grid->setColumnHidden(4, true);
+}
+
+PersonBoxEdits PersonBoxEdits::make(QWidget* parent) {
+    PersonBoxEdits e;
+    const std::pair<QLineEdit**, const char*> boxes[] = {{&e.total, "txt인원_총인원"},
+                                                         {&e.men, "txt인원_남성"},
+                                                         {&e.women, "txt인원_여성"},
+                                                         {&e.adults, "txt인원_대인"},
+                                                         {&e.children, "txt인원_소인"}};
+    for (const auto& [box, name] : boxes) {
+        *box = new QLineEdit(parent);
+        (*box)->setObjectName(QString::fromUtf8(name));
+        (*box)->setAlignment(Qt::AlignCenter);
+    }
+    return e;
+}
+
+PersonBoxes PersonBoxEdits::fillEmpty() {
+    PersonBoxes b{total->text(), men->text(), women->text(), adults->text(), children->text()};
+    b.fillEmpty();
+    total->setText(b.total);
+    men->setText(b.men);
+    women->setText(b.women);
+    adults->setText(b.adults);
+    children->setText(b.children);
+    return b;
+}
+
+void AcceptDigitsOnly(QLineEdit* box) {
+    static const QRegularExpression digits(QStringLiteral("[0-9]*"));
+    box->setValidator(new QRegularExpressionValidator(digits, box));
 }
 
 QString EntrySkinFile(const QString& name) {
@@ -194,6 +227,22 @@ QPushButton* OrderEntryForm::addCommand(int index, const QString& caption, const
     return b;
 }
 
+QFrame* OrderEntryForm::addPersonRow(const QString& caption, const QList<std::pair<QString, QLineEdit*>>& boxes,
+                                     const QRect& frame) {
+    auto* inputs = new QWidget(this);
+    auto* layout = new QHBoxLayout(inputs);
+    layout->setContentsMargins(4, 0, 4, 0);
+    for (const auto& [label, box] : boxes) {
+        layout->addWidget(new QLabel(label, inputs));
+        box->setParent(inputs);
+        box->setFixedWidth(60);
+        layout->addWidget(box);
+        layout->addWidget(new QLabel(QStringLiteral("명"), inputs));
+    }
+    layout->addStretch(1);
+    return addRow(caption, inputs, frame);
+}
+
 void OrderEntryForm::setLineBreakBoxes(const QList<QWidget*>& boxes) {
     m_lineBreakBoxes = QSet<QWidget*>(boxes.begin(), boxes.end());
 }
@@ -215,6 +264,22 @@ bool OrderEntryForm::withWait(const std::function<void()>& request) {
     if (!hold.alive()) return false;
     showWait(false);
     return true;
+}
+
+bool OrderEntryForm::confirmRegistration() {
+    QPointer<OrderEntryForm> self(this);
+    const MsgResult answer = MsgBox(QStringLiteral("주문 건을 등록하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo);
+    return self && answer == MsgResult::Yes;
+}
+
+void OrderEntryForm::sendRegistration(const QString& path, const RequestBody& body, MsgIcon failureIcon) {
+    ServerReply reply;
+    if (!withWait([&] { reply = ServerPost(QStringLiteral("수기등록"), path, body, QStringLiteral("_WinHttp")); })) return;
+    if (reply.succeeded()) {
+        m_Registered = true;
+        return;
+    }
+    MsgBox(QStringLiteral("실패! 다시 시도해주세요."), failureIcon);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -260,7 +325,7 @@ bool OrderEntryForm::eventFilter(QObject* watched, QEvent* e) {
     // The window closes only by its close label or a registration.
     if (key->key() == Qt::Key_Escape) return true;
     if (!entryEnterKey(key)) return false;
-    if (watched == txt연락처) {
+    if (watched == txt연락처 && m_shape.lookupFromPhoneBox) {
         CMD_Click(m_shape.lookupIndex);
         return true;
     }
@@ -333,6 +398,7 @@ bool OrderEntryForm::Load_검색() {
         if (!self) return false;
         memberNotFound();
     }
+    if (!m_shape.lookupFromPhoneBox) return member.found;
     QCoreApplication::processEvents();
     if (!self) return member.found;
     SendKeysShell(QStringLiteral("{TAB}"), false);

@@ -1,7 +1,10 @@
 #pragma once
 #include "common/grid_style.h"
+#include "common/message_box.h"
+#include "common/server_request.h"
 #include "orders/entry/member_requests.h"
 #include "orders/entry/order_lines.h"
+#include "orders/entry/person_count.h"
 
 #include <QDialog>
 #include <QList>
@@ -10,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <utility>
 
 class ClickLabel;
 class Grid;
@@ -24,8 +28,8 @@ class QPushButton;
 // its member look-up and the customer memo (locked until a look-up finds no member, then
 // sent with the associate-member registration); the menu command with the order-line grid;
 // the register command; the wait sign, which holds all input of the window while a request
-// runs. Enter moves to the next field, except in the phone box (look-up) and in the boxes
-// the window names as line-break boxes.
+// runs. Enter moves to the next field, except in the boxes the window names as line-break
+// boxes and, where the window's shape asks for it, in the phone box (look-up).
 //
 // The command frame: CMD(0) opens the menu picker and redraws the grid, CMD(1) registers
 // (register(), then the associate registration while the memo is unlocked, then closes when
@@ -40,6 +44,9 @@ public:
         QString caller;        // the order kind the menu picker is opened for
         QString notMemberLine; // the second line of the not-a-member message
         int lookupIndex = 2;   // the command index of the phone look-up
+        // Enter in the phone box looks the number up, and the look-up then moves on to the
+        // next field; otherwise Enter there moves on like everywhere else.
+        bool lookupFromPhoneBox = true;
         OptionCaption optionCaption = OptionCaption::Colon;
     };
     OrderEntryForm(const Shape& shape, QWidget* parent);
@@ -82,12 +89,19 @@ protected:
     // A row of the left column: a caption cell 77 pixels wide and the input beside it.
     QFrame* addRow(const QString& caption, QWidget* input, const QRect& frame, int inputWidth = -1);
     QPushButton* addCommand(int index, const QString& caption, const QRect& place);
+    // A persons row: a caption, then per box its label, the box and "명".
+    QFrame* addPersonRow(const QString& caption, const QList<std::pair<QString, QLineEdit*>>& boxes, const QRect& frame);
     // Enter in these boxes is a line break.
     void setLineBreakBoxes(const QList<QWidget*>& boxes);
     void setMemoLocked(bool locked);
     // Runs the request with the wait sign shown and the window's input held. False when the
     // window was unloaded meanwhile: the caller then touches nothing of it.
     bool withWait(const std::function<void()>& request);
+    // Asks "주문 건을 등록하시겠습니까?": false on No, or when the window was unloaded meanwhile.
+    bool confirmRegistration();
+    // Posts the registration ("수기등록") behind the wait sign: m_Registered on the server's
+    // success, otherwise "실패! 다시 시도해주세요." and the window stays as it is.
+    void sendRegistration(const QString& path, const RequestBody& body, MsgIcon failureIcon = MsgIcon::None);
     void showWait(bool on);
 
     QFrame* frMemo;
@@ -114,6 +128,23 @@ private:
 // The order-line grid of the entry and detail windows: row numbers, then the hidden "AN",
 // "메뉴", "갯수", "가격" and the hidden "구분", static centred cells, one row selected at a time.
 void SetUpOrderLineGrid(Grid* grid, const std::array<int, 5>& widths, int rowHeadingWidth, GridHeaderPaint header);
+
+// The five person boxes of an entry window.
+struct PersonBoxEdits {
+    QLineEdit* total = nullptr;
+    QLineEdit* men = nullptr;
+    QLineEdit* women = nullptr;
+    QLineEdit* adults = nullptr;
+    QLineEdit* children = nullptr;
+
+    // Makes the five boxes, named after the window's boxes.
+    static PersonBoxEdits make(QWidget* parent);
+    // The boxes as typed, every empty one set to "0" (in the window too).
+    PersonBoxes fillEmpty();
+    QList<QLineEdit*> all() const { return {total, men, women, adults, children}; }
+};
+// The box takes digits only: a typed or pasted text with anything else is refused.
+void AcceptDigitsOnly(QLineEdit* box);
 
 // A skin picture of the entry and detail windows, or "" when the file is missing.
 QString EntrySkinFile(const QString& name);

@@ -15,6 +15,7 @@
 #include "orders/board/ui/switch_picture.h"
 #include "orders/reservation/reservation_board.h"
 #include "orders/reservation/ui/frm_reservation_detail.h"
+#include "orders/reservation/ui/frm_reservation_entry.h"
 #include "settings/ui/settings_page.h"
 #include "state/main_surface.h"
 #include "state/program_state.h"
@@ -194,11 +195,13 @@ void frm예약::openDetail(int row) {
 }
 
 void frm예약::openEntry() {
-    frm예약_수기등록* entry = Form<frm예약_수기등록>();
+    // Each opening starts afresh: a new window, discarded when it closes.
+    QPointer<frm예약_수기등록> entry = new frm예약_수기등록(window());
     entry->m_FirstActivated = true;
     entry->m_PersonType = m_PersonType;
     entry->m_TeamPersonNotView = m_TeamPersonNotView;
     showBoardDialog(entry, QStringLiteral("[ 예약 - 수기등록 ]"), QStringLiteral("[ 예약 ]"), 0, true);
+    if (entry) entry->deleteLater();
 }
 
 void frm예약::printCommand(int index) {

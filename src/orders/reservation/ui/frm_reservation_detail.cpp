@@ -9,6 +9,3 @@ frm예약_수정::frm예약_수정(QWidget* parent) : ModalForm(QStringLiteral("
     lblTitle->setAlignment(Qt::AlignCenter);
     layout()->addWidget(lblTitle);
 }
-
-frm예약_수기등록::frm예약_수기등록(QWidget* parent)
-    : ModalForm(QStringLiteral("frm예약_수기등록"), QStringLiteral("예약 수기등록"), parent) {}

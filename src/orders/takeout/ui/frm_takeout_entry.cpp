@@ -5,6 +5,7 @@
 #include "common/ui/window_effects.h"
 #include "common/ui/window_table.h"
 #include "orders/board/ui/order_board_form.h"
+#include "orders/entry/entry_times.h"
 #include "orders/entry/person_count.h"
 #include "orders/takeout/takeout_entry.h"
 #include "pickers/menu_selection.h"
@@ -14,7 +15,6 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -55,7 +55,7 @@ frm포장_수기등록::frm포장_수기등록(QWidget* parent) : OrderEntryForm
     cob포장시->setGeometry(207, 2, 95, 28);
     cob포장분 = new QComboBox(when);
     cob포장분->setObjectName(QStringLiteral("cob포장분"));
-    cob포장분->addItems(TakeoutMinuteItems());
+    cob포장분->addItems(EntryMinuteItems());
     cob포장분->setGeometry(304, 2, 76, 28);
 
     cob유형 = new QComboBox(this);
@@ -71,14 +71,19 @@ frm포장_수기등록::frm포장_수기등록(QWidget* parent) : OrderEntryForm
     fr입금자명 = addRow(QStringLiteral("입금자명"), txt입금자명, QRect(20, 310, 382, 32), 145);
 
     // Persons: three frames on one spot, at most one shown.
-    txt인원_총인원 = takeoutEntryBox(this, "txt인원_총인원");
-    txt인원_남성 = takeoutEntryBox(this, "txt인원_남성");
-    txt인원_여성 = takeoutEntryBox(this, "txt인원_여성");
-    txt인원_대인 = takeoutEntryBox(this, "txt인원_대인");
-    txt인원_소인 = takeoutEntryBox(this, "txt인원_소인");
-    fr총인원 = personFrame({{QStringLiteral("총인원:"), txt인원_총인원}}, 350);
-    fr남여 = personFrame({{QStringLiteral("남자:"), txt인원_남성}, {QStringLiteral("여자:"), txt인원_여성}}, 350);
-    fr대소 = personFrame({{QStringLiteral("대인:"), txt인원_대인}, {QStringLiteral("소인:"), txt인원_소인}}, 350);
+    const PersonBoxEdits persons = PersonBoxEdits::make(this);
+    txt인원_총인원 = persons.total;
+    txt인원_남성 = persons.men;
+    txt인원_여성 = persons.women;
+    txt인원_대인 = persons.adults;
+    txt인원_소인 = persons.children;
+    const QString personCaption = QStringLiteral("인     원");
+    const QRect personPlace(20, 350, 382, 32);
+    fr총인원 = addPersonRow(personCaption, {{QStringLiteral("총인원:"), txt인원_총인원}}, personPlace);
+    fr남여 = addPersonRow(personCaption, {{QStringLiteral("남자:"), txt인원_남성}, {QStringLiteral("여자:"), txt인원_여성}},
+                          personPlace);
+    fr대소 = addPersonRow(personCaption, {{QStringLiteral("대인:"), txt인원_대인}, {QStringLiteral("소인:"), txt인원_소인}},
+                          personPlace);
 
     // The car of a drive-through customer.
     frDT = new QFrame(this);
@@ -121,21 +126,6 @@ frm포장_수기등록::frm포장_수기등록(QWidget* parent) : OrderEntryForm
     fr총인원->hide();
     fr남여->hide();
     fr대소->hide();
-}
-
-QFrame* frm포장_수기등록::personFrame(const QList<std::pair<QString, QLineEdit*>>& boxes, int top) {
-    auto* inputs = new QWidget(this);
-    auto* layout = new QHBoxLayout(inputs);
-    layout->setContentsMargins(4, 0, 4, 0);
-    for (const auto& [caption, box] : boxes) {
-        layout->addWidget(new QLabel(caption, inputs));
-        box->setParent(inputs);
-        box->setFixedWidth(60);
-        layout->addWidget(box);
-        layout->addWidget(new QLabel(QStringLiteral("명"), inputs));
-    }
-    layout->addStretch(1);
-    return addRow(QStringLiteral("인     원"), inputs, QRect(20, top, 382, 32));
 }
 
 void frm포장_수기등록::kindChosen(int index) {
@@ -187,23 +177,14 @@ void frm포장_수기등록::수기등록() {
     entry.pay = cob결제->currentIndex();
     entry.kind = cob유형->currentIndex();
 
-    PersonBoxes boxes{txt인원_총인원->text(), txt인원_남성->text(), txt인원_여성->text(), txt인원_대인->text(),
-                      txt인원_소인->text()};
-    boxes.fillEmpty();
-    txt인원_총인원->setText(boxes.total);
-    txt인원_남성->setText(boxes.men);
-    txt인원_여성->setText(boxes.women);
-    txt인원_대인->setText(boxes.adults);
-    txt인원_소인->setText(boxes.children);
+    const PersonBoxes boxes =
+        PersonBoxEdits{txt인원_총인원, txt인원_남성, txt인원_여성, txt인원_대인, txt인원_소인}.fillEmpty();
     const TakeoutPersons persons = TakeoutPersonsOf(TakeoutKindWord(entry.kind), m_PersonYN, m_PersonTypeT, boxes);
     if (!persons.passes) {
         MsgBox(QStringLiteral("인원수는 최소 1명 이상이여야합니다!"), MsgIcon::Exclamation);
         return;
     }
-    QPointer<frm포장_수기등록> self(this);
-    if (MsgBox(QStringLiteral("주문 건을 등록하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
-        return;
-    if (!self) return;
+    if (!confirmRegistration()) return;
 
     entry.day = dtp포장일->date();
     entry.hour = cob포장시->currentText();
@@ -216,17 +197,7 @@ void frm포장_수기등록::수기등록() {
     entry.carKind = txt차종->text();
     entry.carColour = txt차량색상->text();
     entry.request = txt요청사항->toPlainText();
-    ServerReply reply;
-    if (!withWait([&] {
-            reply = ServerPost(QStringLiteral("수기등록"), QStringLiteral("/vbPHP/TOorder.php"), TakeoutOrderBody(entry),
-                               QStringLiteral("_WinHttp"));
-        }))
-        return;
-    if (reply.succeeded()) {
-        m_Registered = true;
-        return;
-    }
-    MsgBox(QStringLiteral("실패! 다시 시도해주세요."), MsgIcon::Exclamation);
+    sendRegistration(QStringLiteral("/vbPHP/TOorder.php"), TakeoutOrderBody(entry), MsgIcon::Exclamation);
 }
 
 void OpenTakeoutManualEntry(OrderBoardForm* board) {

@@ -51,7 +51,6 @@ protected:
 private:
     void kindChosen(int index);
     void paymentChosen(int index);
-    QFrame* personFrame(const QList<std::pair<QString, QLineEdit*>>& boxes, int top);
 };
 
 // The board's manual-entry command: the board stops its refresh, shows its backdrop and the

@@ -1,0 +1,45 @@
+#include "orders/reservation/reservation_entry.h"
+
+#include "catalogue/nuv_escape.h"
+#include "catalogue/order_text.h"
+#include "orders/entry/member_requests.h"
+
+QStringList ReservationHourItems() {
+    QStringList items;
+    for (int h = 0; h < 24; ++h) items << QStringLiteral("%1 시").arg(h, 2, 10, QLatin1Char('0'));
+    return items;
+}
+
+QString ReservationHourWord(int position) {
+    if (position < 0 || position > 23) return QString();
+    if (position < 12) return QStringLiteral("오전 %1시").arg(position);
+    return QStringLiteral("오후 %1시").arg(position - 12);
+}
+
+ReservationPersons ReservationPersonsOf(qint32 personType, bool teamNotView, const PersonBoxes& boxes) {
+    ReservationPersons out;
+    out.value = PersonCount::fromBoxes(QString::number(personType), boxes);
+    out.passes = teamNotView || out.value.total() > 0;
+    return out;
+}
+
+RequestBody ReservationOrderBody(const ReservationEntry& e) {
+    RequestBody body;
+    body.add(QStringLiteral("day"), e.day.toString(QStringLiteral("yyyy-MM-dd")))
+        .add(QStringLiteral("time"), ReservationHourWord(e.hour) + u' ' + e.minute)
+        .add(QStringLiteral("personcount"), e.persons.text())
+        .add(QStringLiteral("phone"), PhoneDigits(e.phone))
+        .add(QStringLiteral("requestname"), e.name)
+        .add(QStringLiteral("requestoz"), e.group);
+    if (e.selection.isEmpty())
+        body.add(QStringLiteral("menus"), QString());
+    else
+        body.addReady(QStringLiteral("menus"), NuvEncodeAA(XML_Order(e.selection)));
+    body.add(QStringLiteral("table"), e.table)
+        .add(QStringLiteral("xytext"), ServerLineBreaks(e.location))
+        .add(QStringLiteral("ZZimBookingOrderT1"), e.deposit)
+        .add(QStringLiteral("ZZimBookingOrderT2"), e.depositor)
+        .add(QStringLiteral("ZZimBookingOrderT3"), e.takenBy)
+        .add(QStringLiteral("ordertext"), ServerLineBreaks(e.request));
+    return body;
+}
