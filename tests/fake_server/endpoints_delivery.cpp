@@ -34,7 +34,7 @@ void addDeliverySamples(DeliveryFakeState& s) {
         o.day = today;
         o.state = state;
         o.fields = {{"regdates", today},
-                    {"regdates2", "일"},
+                    {"regdates2", FakeWeekday(today)},
                     {"regdates3", time},
                     {"regdatess", today},
                     {"regdatess3", time},

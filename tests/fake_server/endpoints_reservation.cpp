@@ -26,12 +26,6 @@ std::string reservationDayAfter(const std::string& day, int days) {
 }
 
 // The day's Korean weekday, as the list shows it beside the date.
-std::string reservationWeekday(const std::string& day) {
-    static const char* const names[] = {"월", "화", "수", "목", "금", "토", "일"};
-    const QDate d = QDate::fromString(QString::fromStdString(day), QStringLiteral("yyyy-MM-dd"));
-    return d.isValid() ? names[d.dayOfWeek() - 1] : "";
-}
-
 ReservationFakeRecord sampleReservation(int num, const std::string& day, const std::string& time,
                                         const std::string& state, const std::string& name, const std::string& seat,
                                         const std::string& persons, const std::vector<FakeMenuLine>& menu) {
@@ -40,10 +34,10 @@ ReservationFakeRecord sampleReservation(int num, const std::string& day, const s
     r.day = day;
     r.state = state;
     r.fields = {{"regdates", day},
-                {"regdates2", reservationWeekday(day)},
+                {"regdates2", FakeWeekday(day)},
                 {"regdates3", "09:30"},
                 {"regdatess", day},
-                {"regdatess2", reservationWeekday(day)},
+                {"regdatess2", FakeWeekday(day)},
                 {"regdatess3", time},
                 {"requestname", name},
                 {"requestoz", "동창회"},
@@ -161,10 +155,10 @@ KVFAKE_ENDPOINTS(reservation) {
         r.state = "S";
         const std::string today = reservationToday(s);
         r.fields = {{"regdates", today},
-                    {"regdates2", reservationWeekday(today)},
+                    {"regdates2", FakeWeekday(today)},
                     {"regdates3", "12:00"},
                     {"regdatess", day},
-                    {"regdatess2", reservationWeekday(day)},
+                    {"regdatess2", FakeWeekday(day)},
                     {"regdatess3", req.field("time")},
                     {"requestname", req.field("requestname")},
                     {"requestoz", req.field("requestoz")},

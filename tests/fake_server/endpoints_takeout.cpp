@@ -28,10 +28,10 @@ void addSamples(TakeoutFakeState& s) {
         o.state = state;
         o.fields = {{"serialnumber", "T" + std::to_string(num % 1000)},
                     {"regdates", today},
-                    {"regdates2", "월"},
+                    {"regdates2", FakeWeekday(today)},
                     {"regdates3", time},
                     {"regdatess", today},
-                    {"regdatess2", "월"},
+                    {"regdatess2", FakeWeekday(today)},
                     {"regdatess3", time},
                     {"timeeffect", "15"},
                     {"requestname", name},
@@ -164,4 +164,10 @@ KVFAKE_ENDPOINTS(takeout) {
         }
         return FakeResponse::text("실패 주문 없음");
     });
+}
+
+std::string FakeWeekday(const std::string& day) {
+    static const char* const names[] = {"월", "화", "수", "목", "금", "토", "일"};
+    const QDate d = QDate::fromString(QString::fromStdString(day), QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() ? names[d.dayOfWeek() - 1] : "";
 }

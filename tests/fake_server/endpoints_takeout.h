@@ -68,3 +68,5 @@ struct FakeMenuLine {
     std::vector<std::pair<std::string, std::vector<std::string>>> groups;
 };
 std::string FakeOrderMenu(const std::vector<FakeMenuLine>& lines);
+// The Korean weekday letter the server sends beside a "yyyy-MM-dd" day ("" for no day).
+std::string FakeWeekday(const std::string& day);
