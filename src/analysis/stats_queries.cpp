@@ -9,12 +9,13 @@
 #include "common/text_utils.h"
 #include "common/thousands.h"
 
-#include <QHash>
 #include <QSqlQuery>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -42,15 +43,13 @@ QString visitStatement(const StatsKind& kind) {
     return s;
 }
 
-// The grouping key: the customer key with ASCII letters folded, as the column's collation
-// compares them.
-QString groupKeyOf(const QString& key) {
-    const auto upper = [](QChar ch) { return ch.unicode() >= 'A' && ch.unicode() <= 'Z'; };
-    if (std::none_of(key.cbegin(), key.cend(), upper)) return key;
-    QString folded = key;
-    for (QChar& ch : folded)
-        if (upper(ch)) ch = QChar(ch.unicode() + ('a' - 'A'));
-    return folded;
+// The grouping key: the customer key's bytes with ASCII letters folded, as the column's
+// collation compares them. Kept as bytes: most rows of a long period belong to a customer
+// already seen, and their key then needs neither a text conversion nor an allocation.
+void groupKeyOf(QByteArrayView key, std::string& out) {
+    out.assign(key.data(), size_t(key.size()));
+    for (char& ch : out)
+        if (ch >= 'A' && ch <= 'Z') ch = char(ch + ('a' - 'A'));
 }
 
 // A prepared statement on the connection's own SQLite handle, read column by column.
@@ -177,7 +176,8 @@ VisitSearch RunVisitSearch(const StatsKind& kind, const QDate& from, const QDate
         bool hasAmount = false;
     };
     std::vector<Group> groups;
-    QHash<QString, qsizetype> byKey;
+    std::unordered_map<std::string, size_t> byKey;
+    std::string key;
     for (;;) {
         const int step = q.step();
         if (step == SQLITE_DONE) break;
@@ -185,11 +185,11 @@ VisitSearch RunVisitSearch(const StatsKind& kind, const QDate& from, const QDate
             LogError(kStatsObject, routine, 8, step, q.errorText());
             return search;
         }
-        const QString phoneKey = q.text(cPhone);
-        const QString key = groupKeyOf(phoneKey);
-        auto slot = byKey.constFind(key);
-        if (slot == byKey.cend()) {
-            slot = byKey.insert(key, qsizetype(groups.size()));
+        groupKeyOf(q.bytes(cPhone), key);
+        auto slot = byKey.find(key);
+        if (slot == byKey.end()) {
+            slot = byKey.emplace(key, groups.size()).first;
+            const QString phoneKey = q.text(cPhone);
             Group g;
             VisitRow& row = g.row;
             row.memberNum = q.text(cNum);
@@ -208,7 +208,7 @@ VisitSearch RunVisitSearch(const StatsKind& kind, const QDate& from, const QDate
             g.firstEver = q.text(cFirst);
             groups.push_back(std::move(g));
         }
-        Group& g = groups[size_t(*slot)];
+        Group& g = groups[slot->second];
         const QByteArrayView day = q.bytes(cDay);
         if (g.visits == 0 || day < QByteArrayView(g.minDay)) g.minDay = day.toByteArray();
         ++g.visits;

@@ -57,7 +57,10 @@ StatsBenchDb& statsBenchDb() {
     static int argc = 1;
     static char name[] = "stats_grid_bench";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // Left alive at exit: the SQL module's connection list is gone by the time a static
+    // application would be destroyed, and its post routines then crash.
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
     static StatsBenchDb db;
     return db;
 }
