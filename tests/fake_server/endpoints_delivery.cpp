@@ -141,3 +141,19 @@ KVFAKE_ENDPOINTS(delivery) {
         return FakeResponse::text("실패 주문 없음");
     });
 }
+
+std::string DeliveryFakeDetail(FakeStore& store, const std::string& num) {
+    for (const DeliveryFakeOrder& o : DeliveryFake(store).orders) {
+        if (std::to_string(o.num) != num) continue;
+        const auto field = [&o](const char* name) {
+            const auto it = o.fields.find(name);
+            return it == o.fields.end() ? std::string() : it->second;
+        };
+        std::string out = "성공 num[" + num + "]num YN[" + o.state + "]YN regdate[" + field("regdates") + " " +
+                          field("regdates3") + ":00]regdate deliveryregdate[" + field("regdatess") + " " +
+                          field("regdatess3") + ":00]deliveryregdate";
+        for (const auto& [name, value] : o.fields) out += " " + name + "[" + value + "]" + name;
+        return out + " ";
+    }
+    return std::string();
+}

@@ -36,3 +36,7 @@ struct DeliveryFakeState {
 DeliveryFakeState& DeliveryFake(FakeStore& store);
 // The order's state on the server ("" when there is no such order).
 std::string DeliveryFakeStateOf(FakeStore& store, int num);
+// The order's detail as the slips load it ("/Admin/deliveryorderload.php"): its fields as they
+// stand now, with the order and requested times joined as the detail carries them; "" when
+// there is no such order.
+std::string DeliveryFakeDetail(FakeStore& store, const std::string& num);

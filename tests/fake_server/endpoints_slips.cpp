@@ -1,6 +1,7 @@
 // The order details the kitchen order sheet and the bill load again before they print.
 #include "fake_server/endpoints_slips.h"
 
+#include "fake_server/endpoints_delivery.h"
 #include "fake_server/endpoints_takeout_detail.h"
 
 const char* const kSampleTakeoutOrder =
@@ -60,10 +61,13 @@ KVFAKE_ENDPOINTS(slips) {
             const auto it = orders.find(req.field(key));
             if (it != orders.end()) return FakeResponse::text(it->second);
             // The takeout board's orders answer with their detail as it stands now.
-            if (takeout)
+            if (takeout) {
                 if (const TakeoutFakeOrder* o = FindTakeoutFakeOrder(TakeoutFake(store), req.field(key)))
                     return FakeResponse::text("성공" + TakeoutFakeDetail(*o));
-            return FakeResponse::text(std::string());
+                return FakeResponse::text(std::string());
+            }
+            // So do the delivery board's, so the slips of its sample orders print.
+            return FakeResponse::text(DeliveryFakeDetail(store, req.field(key)));
         });
     }
 }

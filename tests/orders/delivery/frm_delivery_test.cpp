@@ -443,6 +443,7 @@ TEST_F(DeliveryBoardTest, PrintCommandsGoToThePosProgramInLinkModeAndToTheSpoolO
                                QStringLiteral("/Admin/deliveryorderload.php?ID=sample&PassWord=***&deliverynum=2003")));
     EXPECT_TRUE(trace.contains(QStringLiteral("eCmd출고증출력() ... ResponseStr:\r\n")));
     // An order the server does not answer for hands over its number alone.
+    server.withStore([](FakeStore& s) { SlipsFake(s).delivery["2004"] = std::string(); });
     clock.advanceMs(1000);
     selectOrder(2004);
     board->CMD_Click(3);
