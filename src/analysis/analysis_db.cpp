@@ -65,22 +65,12 @@ QStringList analysisSchemaStatements() {
 // One prepared INSERT run row after row on the connection's own SQLite handle, inside the
 // connection's transaction. Qt's query object costs more per bound value than the insert
 // itself; a history copy binds over a million of them.
-class BulkInsert {
+class BulkInsert : public SqliteStatement {
 public:
-    BulkInsert(const QSqlDatabase& db, const QString& sql) {
-        m_db = SqliteHandleOf(db);
-        if (!m_db) return;
-        const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK) {
-            m_error = errorOfHandle();
-            m_statement = nullptr;
-        }
+    BulkInsert(const QSqlDatabase& db, const QString& sql) : SqliteStatement(db, sql) {
+        if (m_db && !m_statement) m_error = SqliteStatement::errorText();
     }
-    ~BulkInsert() { close(); }
-    BulkInsert(const BulkInsert&) = delete;
-    BulkInsert& operator=(const BulkInsert&) = delete;
 
-    bool ready() const { return m_statement != nullptr; }
     QString errorText() const { return m_error; }
 
     // A null text is stored as NULL, an empty one as '', as the driver binds them.
@@ -116,22 +106,11 @@ public:
         sqlite3_reset(m_statement);
         sqlite3_clear_bindings(m_statement);
         if (rc == SQLITE_DONE) return true;
-        m_error = errorOfHandle();
+        m_error = SqliteStatement::errorText();
         return false;
     }
 
-    void close() {
-        if (m_statement) sqlite3_finalize(m_statement);
-        m_statement = nullptr;
-    }
-
 private:
-    QString errorOfHandle() const {
-        return QString::fromUtf8(sqlite3_errmsg(m_db));
-    }
-
-    sqlite3* m_db = nullptr;
-    sqlite3_stmt* m_statement = nullptr;
     int m_next = 0;
     QString m_error;
 };
@@ -175,6 +154,21 @@ sqlite3* SqliteHandleOf(const QSqlDatabase& db) {
     const QVariant handle = db.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
     return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+SqliteStatement::SqliteStatement(const QSqlDatabase& db, const QString& sql) {
+    m_db = SqliteHandleOf(db);
+    if (!m_db) return;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK)
+        m_statement = nullptr;
+}
+
+QString SqliteStatement::errorText() const { return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString(); }
+
+void SqliteStatement::close() {
+    if (m_statement) sqlite3_finalize(m_statement);
+    m_statement = nullptr;
 }
 
 QString AnalysisDatabasePath() { return JoinPath(ProgramFolder(), QStringLiteral("kalVopOrder.mdb")); }

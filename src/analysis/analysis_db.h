@@ -21,6 +21,27 @@ QString AnalysisTemplatePath();
 // skip the driver's per-value work.
 sqlite3* SqliteHandleOf(const QSqlDatabase& db);
 
+struct sqlite3_stmt;
+
+// A statement prepared on a connection's own SQLite handle, finalized when it goes (or at
+// close()). The bulk insert of a fill and the statistics search read and write through it.
+class SqliteStatement {
+public:
+    SqliteStatement(const QSqlDatabase& db, const QString& sql);
+    ~SqliteStatement() { close(); }
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    bool ready() const { return m_statement != nullptr; }
+    // The connection's last error message ("" without a connection).
+    QString errorText() const;
+    void close();
+
+protected:
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_statement = nullptr;
+};
+
 // Creates the template with the four tables and their indexes when it is missing; the file
 // is readable by its owner only. False (and a log line) when it cannot be made.
 bool EnsureAnalysisTemplate(const QString& path);

@@ -52,23 +52,11 @@ void groupKeyOf(QByteArrayView key, std::string& out) {
         if (ch >= 'A' && ch <= 'Z') ch = char(ch + ('a' - 'A'));
 }
 
-// A prepared statement on the connection's own SQLite handle, read column by column.
-class VisitStatement {
+// The search's statement, read column by column.
+class VisitStatement : public SqliteStatement {
 public:
-    VisitStatement(const QSqlDatabase& db, const QString& sql) {
-        m_db = SqliteHandleOf(db);
-        if (!m_db) return;
-        const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK)
-            m_statement = nullptr;
-    }
-    ~VisitStatement() {
-        if (m_statement) sqlite3_finalize(m_statement);
-    }
-    VisitStatement(const VisitStatement&) = delete;
-    VisitStatement& operator=(const VisitStatement&) = delete;
+    using SqliteStatement::SqliteStatement;
 
-    bool ready() const { return m_statement != nullptr; }
     // Bound in the database's own encoding, so that no row's value is converted to compare.
     bool bind(int position, const QString& value) {
         const QByteArray text = value.toUtf8();
@@ -91,11 +79,6 @@ public:
     }
     qint64 integer(int column) const { return sqlite3_column_int64(m_statement, column); }
     bool isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
-    QString errorText() const { return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString(); }
-
-private:
-    sqlite3* m_db = nullptr;
-    sqlite3_stmt* m_statement = nullptr;
 };
 
 QString figureCaption(qint32 number, const QString& unit, std::optional<qint32> base) {
