@@ -29,6 +29,8 @@ public:
     constexpr IntSetting(const char* section, const char* key, int def) : m_section(section), m_key(key), m_default(def) {}
     int read(const SettingsStore& store = g_Settings) const;
     void write(int value, SettingsStore& store = g_Settings) const;
+    QString section() const { return QString::fromUtf8(m_section); }
+    QString key() const { return QString::fromUtf8(m_key); }
 
 private:
     const char* m_section;

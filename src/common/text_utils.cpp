@@ -277,6 +277,44 @@ QString FormatPhone(const QString& number, bool mask) {
 
 double ToDbl(const QVariant& value) { return readNumber(value, false); }
 
+double LeadingNumber(const QString& text) {
+    QByteArray compact;
+    for (const QChar c : text) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) continue;
+        if (c.unicode() > 0x7f) break;
+        compact.append(static_cast<char>(c.unicode()));
+    }
+    qsizetype i = 0;
+    const auto isDigit = [&compact](qsizetype at) { return at < compact.size() && compact.at(at) >= '0' && compact.at(at) <= '9'; };
+    QByteArray number;
+    if (i < compact.size() && (compact.at(i) == '+' || compact.at(i) == '-')) number.append(compact.at(i++));
+    bool digits = false, point = false;
+    for (; i < compact.size(); ++i) {
+        const char c = compact.at(i);
+        if (c >= '0' && c <= '9') {
+            digits = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+        number.append(c);
+    }
+    if (!digits) return 0;
+    if (i < compact.size() && QByteArrayView("EeDd").contains(compact.at(i))) {
+        qsizetype at = i + 1;
+        QByteArray exponent("e");
+        if (at < compact.size() && (compact.at(at) == '+' || compact.at(at) == '-')) exponent.append(compact.at(at++));
+        if (isDigit(at)) {
+            while (isDigit(at)) exponent.append(compact.at(at++));
+            number.append(exponent);
+        }
+    }
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0;
+}
+
 QString TrimSpaces(const QString& text) {
     qsizetype start = 0, end = text.size();
     while (start < end && text.at(start) == QLatin1Char(' ')) ++start;

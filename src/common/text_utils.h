@@ -41,6 +41,11 @@ bool ToBool(const QVariant& value);
 double ToDbl(const QVariant& value);
 qint32 ToNumber(const QVariant& value);
 double NullToZero(const QVariant& value);
+// The number a text begins with, as staff type amounts and counts: blanks anywhere are
+// skipped, then an optional sign, digits with at most one decimal point and an optional
+// exponent (E or D, optional sign, digits). Reading stops at the first other character, so
+// "1,500" reads 1; a text that does not begin with a number, or one too large, reads 0.
+double LeadingNumber(const QString& text);
 bool IsNumericOrEmpty(const QVariant& value);
 
 // The text without its leading and trailing blanks (spaces only; tabs and line breaks stay).

@@ -1,5 +1,6 @@
 #include "settings/reservation_settings.h"
 
+#include "common/text_utils.h"
 #include "settings/settings_fields.h"
 
 #include <cmath>
@@ -28,27 +29,6 @@ DeadlineBoxes DeadlineFromMinutes(const QString& value) {
 QString FixedNoticeText(const QString& hoursBox, const QString& minutesBox) {
     return QStringLiteral("예약일 : 자동\r\n예약자 : ***님 예약완료 되었습니다\r\n예약 변경/취소는 ") + hoursBox +
            QStringLiteral(" : ") + minutesBox + QStringLiteral("분 까지만 가능합니다.");
-}
-
-double LeadingNumber(const QString& text) {
-    QString s;
-    for (const QChar c : text)
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\r') && c != QLatin1Char('\n')) s += c;
-    qsizetype i = 0;
-    if (i < s.size() && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) ++i;
-    bool point = false;
-    qsizetype digits = 0;
-    for (; i < s.size(); ++i) {
-        if (s[i].isDigit() && s[i].unicode() < 128) {
-            ++digits;
-        } else if (s[i] == QLatin1Char('.') && !point) {
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (digits == 0) return 0;
-    return s.left(i).toDouble();
 }
 
 std::optional<DeadlineSave> DeadlineToSave(const QString& hoursBox, const QString& minutesBox) {

@@ -24,9 +24,6 @@ DeadlineBoxes DeadlineFromMinutes(const QString& value);
 // The fixed part of the acceptance notice, built from the two boxes.
 QString FixedNoticeText(const QString& hoursBox, const QString& minutesBox);
 
-// The leading number of a box: sign, digits and one decimal point, blanks skipped; 0 without one.
-double LeadingNumber(const QString& text);
-
 // What the save sends for the two boxes: zzimedittime = hours × 60 + minutes and
 // zzimedittime2 = "hours × 60:minutes" (120:30 for 2 and 30). Each part and the sum are
 // 16-bit numbers (halves to the even one); std::nullopt when one lies outside that range.

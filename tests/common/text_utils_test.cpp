@@ -160,6 +160,16 @@ TEST(Conversion, NumbersFromTexts) {
     }
 }
 
+TEST(Conversion, LeadingNumberOfATypedText) {
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {{"3명", 3},     {"1 000", 1000}, {"1e3", 1000}, {"1D2", 100},  {"-2.5", -2.5}, {"1,500", 1},
+                 {"abc", 0},     {"", 0},         {" - 4", -4},  {"1.2.3", 1.2}, {".5", 0.5},   {"2e", 2},
+                 {"2e-1x", 0.2}, {"+", 0},        {"1e999", 0},  {"15,000", 15}};
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;
+}
+
 TEST(Conversion, Booleans) {
     const QVariant yes[] = {U("Y"), U("yes"), U("True"), U("t"), U("1"), U("2"), U("-1"), U("5개"), QVariant(true),
                             QVariant(1), QVariant(2), QVariant(-1), QVariant(0.5)};

@@ -1,6 +1,9 @@
 #include "common/grid_style.h"
+#include "orders/detail/close_switch.h"
 #include "orders/detail/order_menu_rows.h"
 #include "orders/detail/pickup_items.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +73,33 @@ TEST(DetailHeading, LinesOfAHeaderCell) {
     EXPECT_EQ(HeaderLineColour(GridHeaderPaint::DetailGradient, 10, height), QColor(152, 176, 200));
     // The board's gradient keeps its own order of the bottom lines.
     EXPECT_EQ(HeaderLineColour(GridHeaderPaint::BoardGradient, 8, height), QColor(239, 244, 250));
+}
+
+// The stored switch at an opening, and what the file holds afterwards ("-" for absent).
+TEST(CloseSwitch, OpeningReadsAndWritesBack) {
+    const struct {
+        CloseSwitchRule rule;
+        const char* stored;  // nullptr: absent
+        int value;
+        const char* after;
+    } cases[] = {
+        {CloseSwitchRule::Plain, nullptr, 0, "-"},         {CloseSwitchRule::Plain, "1", 1, "1"},
+        {CloseSwitchRule::Plain, "abc", 0, "abc"},         {CloseSwitchRule::WrittenBack, nullptr, 0, "0"},
+        {CloseSwitchRule::WrittenBack, "", 0, "0"},        {CloseSwitchRule::WrittenBack, "0", 0, "0"},
+        {CloseSwitchRule::WrittenBack, "1", 1, "1"},       {CloseSwitchRule::WrittenBack, "Y", 1, "1"},
+        {CloseSwitchRule::WrittenBack, "abc", 1, "1"},
+    };
+    const IntSetting key("Set", "AutoCancelWait", 0);
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        SettingsStore store;
+        store.SetFileName(dir.filePath(QStringLiteral("kalvop.cfg")));
+        if (c.stored) store.WriteValue(QStringLiteral("Set"), QStringLiteral("AutoCancelWait"), QString::fromUtf8(c.stored));
+        EXPECT_EQ(OpenCloseSwitch(key, c.rule, store), c.value) << c.stored;
+        EXPECT_EQ(store.ReadValue(QStringLiteral("Set"), QStringLiteral("AutoCancelWait"), QStringLiteral("-")),
+                  QString::fromUtf8(c.after))
+            << c.stored;
+    }
 }
 
 }  // namespace

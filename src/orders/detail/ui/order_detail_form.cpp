@@ -244,7 +244,7 @@ QPushButton* OrderDetailForm::addButton(QWidget* parent, const char* name, const
 void OrderDetailForm::prepareOpening() {
     // Every opening reads the switch and the remembered reason as they are now.
     DTPicker1->setMinimumDate(QDate::currentDate());
-    setCloseSwitch(m_shape.closeSwitch.read());
+    setCloseSwitch(OpenCloseSwitch(m_shape.closeSwitch, m_shape.closeRule));
     if (m_reasonBox) m_reasonBox->setPlainText(rememberedReason());
     fra인원->hide();
     fra예약일시->hide();

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/setting_key.h"
+#include "orders/detail/close_switch.h"
 #include "orders/detail/order_menu_rows.h"
 
 #include <QDialog>
@@ -37,6 +38,7 @@ public:
         QString title;
         IntSetting closeSwitch;    // the close-after-change switch
         QString reasonKey;         // the remembered cancel reason, section "AutoText"
+        CloseSwitchRule closeRule = CloseSwitchRule::Plain;
     };
     OrderDetailForm(const Shape& shape, QWidget* parent);
 
