@@ -11,6 +11,7 @@
 #include "orders/board/service_switch.h"
 #include "orders/board/ui/switch_picture.h"
 #include "orders/waiting/ui/frm_waiting_detail.h"
+#include "orders/waiting/ui/frm_waiting_entry.h"
 #include "orders/waiting/waiting_board.h"
 #include "settings/ui/settings_page.h"
 #include "settings/waiting_settings.h"
