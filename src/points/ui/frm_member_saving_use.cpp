@@ -254,10 +254,10 @@ void frmMemberSavingUSE::buildRightPanel() {
     Label4->setFont(NanumFont(9.75, true));
     setColour(Label4, QColor(0xC0, 0x40, 0x00));
 
-    frLayer[7] = layer(panel, 7, QRect(0, 318, 393, 90));
+    frLayer[7] = layer(panel, 7, QRect(0, 318, 393, 116));
     lbl적립1 = new QLabel(frLayer[7]);
     lbl적립1->setObjectName(QStringLiteral("lbl적립1"));
-    lbl적립1->setGeometry(0, 2, 393, 40);
+    lbl적립1->setGeometry(0, 2, 393, 28);
     lbl적립1->setAlignment(Qt::AlignCenter);
     lbl적립1->setAutoFillBackground(true);
     QPalette rates = lbl적립1->palette();
@@ -265,28 +265,30 @@ void frmMemberSavingUSE::buildRightPanel() {
     lbl적립1->setPalette(rates);
     lbl적립2 = new QLabel(frLayer[7]);
     lbl적립2->setObjectName(QStringLiteral("lbl적립2"));
-    lbl적립2->setGeometry(0, 46, 393, 40);
+    // Up to five lines: the head, three rates and the coupon.
+    lbl적립2->setGeometry(0, 32, 393, 84);
+    lbl적립2->setFont(NanumFont(9.75));
     lbl적립2->setAlignment(Qt::AlignCenter);
     setColour(lbl적립2, QColor(0xC0, 0x40, 0x00));
 
     Label26 = new QLabel(panel);
     Label26->setObjectName(QStringLiteral("Label26"));
-    Label26->setGeometry(0, 412, 393, 40);
+    Label26->setGeometry(0, 436, 393, 26);
     Label26->setAlignment(Qt::AlignCenter);
     Label26->setFont(NanumFont(12));
 
     CMD[5] = new PointsPanel(QStringLiteral("인증번호 전송"), panel);
-    CMD[5]->setGeometry(0, 458, 393, 56);
-    frLayer[11] = layer(panel, 11, QRect(0, 458, 393, 56));
-    captionFrame(frLayer[11], QStringLiteral("인증번호"), QRect(0, 4, 110, 48));
+    CMD[5]->setGeometry(0, 466, 393, 54);
+    frLayer[11] = layer(panel, 11, QRect(0, 466, 393, 54));
+    captionFrame(frLayer[11], QStringLiteral("인증번호"), QRect(0, 3, 110, 48));
     txt인증번호 = new QLineEdit(frLayer[11]);
     txt인증번호->setObjectName(QStringLiteral("txt인증번호"));
-    txt인증번호->setGeometry(116, 4, 160, 48);
+    txt인증번호->setGeometry(116, 3, 160, 48);
     txt인증번호->setAlignment(Qt::AlignCenter);
     // Typed and pasted text alike: digits only.
     txt인증번호->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txt인증번호));
     CMD[4] = new PointsPanel(QStringLiteral("재전송"), frLayer[11]);
-    CMD[4]->setGeometry(282, 4, 111, 48);
+    CMD[4]->setGeometry(282, 3, 111, 48);
     frLayer[11]->hide();
 
     const std::array<QString, 3> pays{QStringLiteral("현  금"), QStringLiteral("카  드"), QStringLiteral("현금영수증")};
