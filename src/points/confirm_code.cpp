@@ -1,6 +1,6 @@
 #include "points/confirm_code.h"
 
-#include "common/log.h"
+#include "common/numbered_post.h"
 
 namespace {
 const QString kCodeChannel = QStringLiteral("_WinHttp");
@@ -27,10 +27,5 @@ ConfirmCodeAnswer ReadConfirmCodeReply(const ServerReply& reply) {
 }
 
 ServerReply PostConfirmCode(const QString& label, const QString& path, const RequestBody& body) {
-    // The numbered label carries its own brackets, so the shared trace (which adds "()") does not fit.
-    const QString address = CurrentServerAccount().serverURL + path;
-    WriteLog(label + QStringLiteral(" ... ") + address + QLatin1Char('?') + body.logText(), kCodeChannel);
-    const ServerReply reply = GetWinHttp(address, body);
-    WriteLog(label + QStringLiteral(" ... ResponseStr:\r\n") + reply.text, kCodeChannel);
-    return reply;
+    return ServerPostNumbered(label, path, body, kCodeChannel);
 }
