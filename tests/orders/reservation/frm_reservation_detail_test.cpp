@@ -186,6 +186,7 @@ TEST_F(ReservationDetailDialog, PanelsAndEditsFollowTheStateAlsoOnAReloadIntoAno
         {"S", 0, true, false, true, true, true},
     };
     open(2002);
+    dialog->lblTitle->setText(QStringLiteral("이확정"));
     for (const auto& c : cases) {
         setState(2002, c.state);
         dialog->reload();

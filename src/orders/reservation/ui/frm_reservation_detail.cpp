@@ -182,7 +182,7 @@ void frm예약_수정::buildFields() {
         QFrame* memo = side("메     모", 40);
         lbl메모 = addValueLabel(memo, "lbl메모");
         lbl메모->setWordWrap(true);
-        Command23 = addButton(this, "Command23", QStringLiteral("수정내역"), QRect(870, 20, 120, 34));
+        Command23 = addButton(this, "Command23", QStringLiteral("수정내역"), QRect(820, 14, 120, 34));
     }
 
     // Until a load says otherwise only the seat kind and the location can be edited.
