@@ -130,6 +130,11 @@ protected:
     // A caption cell and a value frame of a row of the order's fields.
     QFrame* addRow(const QString& caption, const QRect& place, int captionWidth = 90, QLabel** captionLabel = nullptr);
     QPushButton* addButton(QWidget* parent, const char* name, const QString& caption, const QRect& place);
+    // A value label filling a row's value frame; a multi-line box; a check box showing the
+    // close-after-change switch (add it with addCloseSwitchBox).
+    static QLabel* addValueLabel(QWidget* frame, const char* name, const QString& text = QString());
+    static QPlainTextEdit* addTextBox(QWidget* parent, const char* name, const QRect& place);
+    static QCheckBox* addCloseSwitchCheck(QWidget* parent, const char* name, const QRect& place);
 
     void showEvent(QShowEvent* e) override;
     bool event(QEvent* e) override;
