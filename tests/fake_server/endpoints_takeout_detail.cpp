@@ -64,6 +64,8 @@ FakeResponse detailEdit(const FakeRequest& req, FakeStore& store, const char* nu
 
 }  // namespace
 
+std::string FakeClockOfTimeWords(const std::string& words) { return clockOf(words); }
+
 TakeoutDetailFakeState& TakeoutDetailFake(FakeStore& store) {
     return store.area<TakeoutDetailFakeState>("takeout_detail");
 }

@@ -24,3 +24,7 @@ TakeoutDetailFakeState& TakeoutDetailFake(FakeStore& store);
 // dialog's words ("매장" for the list's "매장식사", "포장" for none), the pickup time as the
 // words of the hour and minute items, then the list record's other fields.
 std::string TakeoutFakeDetail(const TakeoutFakeOrder& order);
+
+// "오후 1시 20분" -> "13:20" (the hour and minute items of the detail dialogs' time panel);
+// "" when the words are not an hour and a minute item.
+std::string FakeClockOfTimeWords(const std::string& words);

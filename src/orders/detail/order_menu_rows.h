@@ -19,7 +19,10 @@ struct OrderMenuRows {
     qint64 total = 0;
 };
 
+// How a sub row names its option: "title: option", or indented "  title - option".
+enum class OptionRowCaption { TitleColon, IndentedDash };
+
 // Every "<menuliner>" block of the reply in order, each decoded before it is read.
-OrderMenuRows ReadOrderMenuRows(const QString& reply);
+OrderMenuRows ReadOrderMenuRows(const QString& reply, OptionRowCaption caption = OptionRowCaption::TitleColon);
 // An amount as the dialogs show it: "#,##0원".
 QString WonAmount(qint64 amount);

@@ -238,6 +238,29 @@ QPushButton* OrderDetailForm::addButton(QWidget* parent, const char* name, const
     return b;
 }
 
+QLabel* OrderDetailForm::addValueLabel(QWidget* row, const char* name) {
+    auto* label = new QLabel(row);
+    label->setObjectName(QString::fromUtf8(name));
+    label->setGeometry(row->rect().adjusted(8, 2, -8, -2));
+    return label;
+}
+
+QPlainTextEdit* OrderDetailForm::addReasonBox(QWidget* parent, const char* name, const QRect& place) {
+    auto* box = new QPlainTextEdit(parent);
+    box->setObjectName(QString::fromUtf8(name));
+    box->setGeometry(place);
+    box->setTabChangesFocus(true);
+    return box;
+}
+
+QCheckBox* OrderDetailForm::addCloseSwitch(QWidget* parent, const char* name, const QRect& place) {
+    auto* box = new QCheckBox(QStringLiteral("상태 변경시 창닫기"), parent);
+    box->setObjectName(QString::fromUtf8(name));
+    box->setGeometry(place);
+    addCloseSwitchBox(box);
+    return box;
+}
+
 // ---------------------------------------------------------------------------------------
 // Opening and activation
 
@@ -301,6 +324,17 @@ void OrderDetailForm::showShadow() {
 }
 
 void OrderDetailForm::hideShadow() { picShadow->hide(); }
+
+void OrderDetailForm::openPanel(QFrame* panel) {
+    showShadow();
+    panel->show();
+    panel->raise();
+}
+
+void OrderDetailForm::closePanel(QFrame* panel) {
+    panel->hide();
+    hideShadow();
+}
 
 void OrderDetailForm::openPersons() {
     showShadow();

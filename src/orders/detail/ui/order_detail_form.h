@@ -125,6 +125,17 @@ protected:
     // A caption cell and a value frame of a row of the order's fields.
     QFrame* addRow(const QString& caption, const QRect& place, int captionWidth = 90, QLabel** captionLabel = nullptr);
     QPushButton* addButton(QWidget* parent, const char* name, const QString& caption, const QRect& place);
+    // A label filling a row's value frame.
+    static QLabel* addValueLabel(QWidget* row, const char* name);
+    // A reason box, which Tab leaves.
+    static QPlainTextEdit* addReasonBox(QWidget* parent, const char* name, const QRect& place);
+    // A check box "상태 변경시 창닫기" that shows the close-after-change switch.
+    QCheckBox* addCloseSwitch(QWidget* parent, const char* name, const QRect& place);
+    // A pop-up panel centred in the window, hidden, with its title and close label; open it
+    // with openPanel (the shadow behind it) and close it with closePanel.
+    QFrame* popupPanel(const char* name, const QString& title, ClickLabel*& close);
+    void openPanel(QFrame* panel);
+    void closePanel(QFrame* panel);
 
     void showEvent(QShowEvent* e) override;
     bool event(QEvent* e) override;
@@ -136,7 +147,6 @@ private:
     void buildGrid();
     void prepareOpening();
     void scheduleActivation();
-    QFrame* popupPanel(const char* name, const QString& title, ClickLabel*& close);
 
     Shape m_shape;
     QList<QCheckBox*> m_switchBoxes;
