@@ -79,6 +79,16 @@ DeliveryFakeState& DeliveryFake(FakeStore& store) {
     return s;
 }
 
+int DeliveryFakeAppend(FakeStore& store, DeliveryFakeOrder order) {
+    DeliveryFakeState& s = DeliveryFake(store);
+    if (order.num == 0) {
+        order.num = 1;
+        for (const DeliveryFakeOrder& o : s.orders) order.num = std::max(order.num, o.num + 1);
+    }
+    s.orders.push_back(std::move(order));
+    return s.orders.back().num;
+}
+
 std::string DeliveryFakeStateOf(FakeStore& store, int num) {
     for (const DeliveryFakeOrder& o : DeliveryFake(store).orders)
         if (o.num == num) return o.state;

@@ -39,6 +39,9 @@ struct DeliveryFakeState {
 
 // The state, with the sample orders of today when nobody set any.
 DeliveryFakeState& DeliveryFake(FakeStore& store);
+// Appends an order (a telephone order, say) to the store's delivery orders; an order without
+// a number gets the next free one. Returns its number.
+int DeliveryFakeAppend(FakeStore& store, DeliveryFakeOrder order);
 // The order's state on the server ("" when there is no such order).
 std::string DeliveryFakeStateOf(FakeStore& store, int num);
 // The order's detail as the slips and the detail dialog load it ("/Admin/deliveryorderload.php"):

@@ -165,6 +165,13 @@ RequestBody DeliveryTimeEditBody(qint32 orderNo, const QDate& day, const QString
     return b;
 }
 
+RequestBody DeliveryAddressEditBody(qint32 orderNo, const DeliveryAddressParts& parts) {
+    RequestBody b;
+    b.add(QStringLiteral("deliverynum"), orderNo);
+    AddAddressPairs(b, parts);
+    return b;
+}
+
 QString DeliveryFinishedHandOffQuestion(const QString& deliveryDay, const QDate& today) {
     if (deliveryDay.isEmpty() || deliveryDay == today.toString(QStringLiteral("yyyy-MM-dd")))
         return QStringLiteral("배달완료된 건입니다.\r\n\r\n포스의 주문화면으로 넘기시겠습니까?");

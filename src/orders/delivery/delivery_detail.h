@@ -1,5 +1,6 @@
 #pragma once
 #include "common/server_request.h"
+#include "orders/delivery/address_search.h"
 #include "orders/detail/order_menu_rows.h"
 
 #include <QDate>
@@ -81,6 +82,9 @@ DeliveryChangeResult JudgeDeliveryChange(const ServerReply& reply);
 
 // The reserved-time edit's pairs after the login.
 RequestBody DeliveryTimeEditBody(qint32 orderNo, const QDate& day, const QString& hour, const QString& minute);
+
+// The address edit's pairs after the login: the order, the six parts and their address list.
+RequestBody DeliveryAddressEditBody(qint32 orderNo, const DeliveryAddressParts& parts);
 
 // The question before an order already completed goes to the POS program again: the dated
 // one for a delivery day other than today, the one of today's orders otherwise (also without a day).

@@ -540,17 +540,59 @@ TEST_F(DeliveryDetailDialog, ReservedTimeEdit) {
     EXPECT_EQ(count(kDeliveryDetailLoad), loads + 1);
 }
 
-TEST_F(DeliveryDetailDialog, AddressPanelTakesTheShownAddress) {
+TEST_F(DeliveryDetailDialog, AddressEditSendsTheSearchedAddress) {
     open(2001);
     dialog->txt주소2->setText(QStringLiteral("이전"));
     dialog->cmd주소_수정_Click();
     EXPECT_TRUE(dialog->fra주소->isVisible());
     EXPECT_EQ(dialog->txt주소->text(), QStringLiteral("서울시 마포구 서교동 12-3"));
     EXPECT_EQ(dialog->txt주소2->text(), QStringLiteral("101호"));
+    // No address searched since the dialog opened: nothing is sent.
+    dialog->cmd주소_확정_Click();
+    EXPECT_EQ(boxes.box.texts(), QStringList{QStringLiteral("주소를 검색후 신청해주세요.")});
+    EXPECT_TRUE(dialog->fra주소->isVisible());
     Q_EMIT dialog->lbl주소Close->clicked();
     EXPECT_FALSE(dialog->fra주소->isVisible());
     EXPECT_FALSE(dialog->picShadow->isVisible());
     EXPECT_EQ(count("/Admin/deliveryeditaddress.php"), 0);
+
+    // The search starts from the shown address; its first match is chosen.
+    dialog->cmd주소_수정_Click();
+    QString startedWith;
+    WhenReady(
+        [] {
+            auto* search = dynamic_cast<frm배달_주소검색*>(QApplication::activeModalWidget());
+            return search && search->SPR->maxRows() > 0 && !UserRequestScope::isBlocked(search);
+        },
+        [&] {
+            auto* search = static_cast<frm배달_주소검색*>(QApplication::activeModalWidget());
+            startedWith = search->txt검색어->text();
+            search->CMD_Click(1);
+        });
+    boxes.box.reset();
+    boxes.box.answers << MsgResult::Yes;
+    dialog->cmd주소검색_Click();
+    EXPECT_EQ(startedWith, QStringLiteral("서울시 마포구 서교동 12-3"));
+    EXPECT_EQ(dialog->txt주소->text(), QStringLiteral("서울 마포구 서교동 12-3"));
+    // A typed address is not what goes: the searched parts and the typed extra address do.
+    dialog->txt주소->setText(QStringLiteral("아무 주소"));
+    dialog->txt주소2->setText(QStringLiteral("2층 & 옥상"));
+    dialog->cmd주소_확정_Click();
+    const QString sent = body("/Admin/deliveryeditaddress.php");
+    EXPECT_TRUE(sent.startsWith(kDeliveryDetailLogin + QStringLiteral(
+                                    "&deliverynum=2001&address=서울 마포구 서교동 12-3&addressnew=서울 마포구 양화로 45"
+                                    "&addressplus=2층 %26 옥상&addressdong=서교동&addressX=126.9215&addressY=37.5536&addressText=")))
+        << sent.toStdString();
+    EXPECT_EQ(dialog->lbl주소->text(), QStringLiteral("서울 마포구 서교동 12-3\r\n2층 & 옥상"));
+    EXPECT_FALSE(dialog->fra주소->isVisible());
+    EXPECT_FALSE(dialog->picShadow->isVisible());
+    // A second confirmation without a new search sends the same parts with the extra address as it is now.
+    dialog->cmd주소_수정_Click();
+    dialog->txt주소2->setText(QStringLiteral("3층"));
+    dialog->cmd주소_확정_Click();
+    EXPECT_EQ(count("/Admin/deliveryeditaddress.php"), 2);
+    EXPECT_TRUE(body("/Admin/deliveryeditaddress.php").contains(QStringLiteral("&address=서울 마포구 서교동 12-3&")));
+    EXPECT_EQ(dialog->lbl주소->text(), QStringLiteral("서울 마포구 서교동 12-3\r\n3층"));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "orders/delivery/delivery_accept.h"
 #include "orders/delivery/delivery_board.h"
 #include "orders/delivery/ui/frm_delivery_detail.h"
+#include "orders/delivery/ui/frm_delivery_entry.h"
 #include "settings/ui/settings_page.h"
 #include "state/program_state.h"
 
@@ -222,7 +223,10 @@ void frm배달::openEntry() {
     QPointer<frm배달> self(this);
     const BoardRefreshPause pause(Timer_Refresh);
     ShowCurrentWork(QStringLiteral("[ 배달 - 수기등록 ]"));
-    if (const auto& open = deliveryDialogOpeners().entry) open();
+    if (const auto& open = deliveryDialogOpeners().entry)
+        open();
+    else
+        OpenDeliveryManualEntry(this);
     if (!self) return;
     ShowCurrentWork(QStringLiteral("[ 배달 ]"));
     cob상태->setCurrentIndex(0);

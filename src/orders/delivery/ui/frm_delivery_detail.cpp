@@ -209,6 +209,7 @@ void frm배달_수정::showEvent(QShowEvent* e) {
 void frm배달_수정::prepareDeliveryOpening() {
     // Each opening starts as a newly loaded window: the options as stored, no address chosen.
     fra주소->hide();
+    m_SearchedAddress.reset();
     txt주소->clear();
     txt주소2->clear();
     chk배달출발완료->setChecked(kDeliveryPickupToDone.read() == 1);
@@ -328,9 +329,35 @@ void frm배달_수정::cmd주소_수정_Click() {
     openPanel(fra주소);
 }
 
-void frm배달_수정::cmd주소검색_Click() {}
+QString frm배달_수정::addressSearchStart() const { return lbl주소->text().split(QStringLiteral("\r\n")).value(0); }
 
-void frm배달_수정::cmd주소_확정_Click() {}
+void frm배달_수정::addressChosen(const FoundAddress& address) {
+    m_SearchedAddress = address;
+    txt주소->setText(address.address);
+}
+
+void frm배달_수정::cmd주소검색_Click() {
+    if (!OpenAddressSearch(this, this)) return;
+    txt주소2->setFocus();
+}
+
+void frm배달_수정::cmd주소_확정_Click() {
+    command([&] {
+        // Only an address from the search carries the parts the server needs.
+        if (!m_SearchedAddress) {
+            MsgBox(QStringLiteral("주소를 검색후 신청해주세요."));
+            return;
+        }
+        const RequestBody body = DeliveryAddressEditBody(g_MemberID, m_SearchedAddress->withExtra(txt주소2->text()));
+        ServerReply reply;
+        if (!withWait([&] {
+                reply = ServerPost(QStringLiteral("cmd주소_확정"), QStringLiteral("/Admin/deliveryeditaddress.php"), body,
+                                   kDeliveryDetailChannel);
+            }))
+            return;
+        afterEdit(fra주소, reply.succeeded());
+    });
+}
 
 // ---------------------------------------------------------------------------------------
 // Stock phrases

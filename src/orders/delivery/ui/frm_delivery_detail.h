@@ -1,8 +1,11 @@
 #pragma once
 #include "orders/delivery/delivery_detail.h"
+#include "orders/delivery/ui/frm_delivery_address_search.h"
 #include "orders/detail/ui/order_detail_form.h"
 
 #include <QtGlobal>
+
+#include <optional>
 
 class ClickLabel;
 class QCheckBox;
@@ -19,7 +22,7 @@ class QPushButton;
 // that hands the order to the POS program leaves its request in g_PosAction for the board.
 // (No Q_OBJECT: the meta-object compiler does not take Korean names, and the window adds no
 // signals.)
-class frm배달_수정 : public OrderDetailForm {
+class frm배달_수정 : public OrderDetailForm, public AddressSearchCaller {
 public:
     explicit frm배달_수정(QWidget* parent = nullptr);
 
@@ -74,6 +77,8 @@ public:
     QString m_DeliveryDayTag;
     // The delivery minutes the acceptance sends: the box's last valid value.
     QString m_Minutes;
+    // The address chosen in the search since the dialog opened; the address edit sends it.
+    std::optional<FoundAddress> m_SearchedAddress;
 
     // Loads the order and fills the whole window.
     bool Load_배달데이터();
@@ -81,6 +86,10 @@ public:
 
     // The minutes box after each change of its text.
     void Text1_Change();
+
+    // The address search starts from the shown address and hands back the chosen one.
+    QString addressSearchStart() const override;
+    void addressChosen(const FoundAddress& address) override;
 
     // Edits.
     void cmd예약일시_확정_Click();

@@ -10,11 +10,13 @@
 #include "common/ui/user_request.h"
 #include "common/ui/window_effects.h"
 #include "common/ui/window_table.h"
+#include "orders/entry/entry_times.h"
 #include "pickers/menu_selection.h"
 #include "pickers/ui/menu_picker_main.h"
 #include "state/program_state.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -115,40 +117,72 @@ QString EntrySkinFile(const QString& name) {
     return QFileInfo(path).isFile() ? path : QString();
 }
 
+EntryWindowParts DressEntryWindow(QDialog* window, const QString& title) {
+    window->setWindowTitle(title);
+    window->setModal(true);
+    window->setFixedSize(kEntryWidth, kEntryHeight);
+    window->setFont(QFont(kEntryFace, 11));
+    if (QWidget* main = MainWindowWidget()) {
+        const QRect over = main->frameGeometry();
+        window->move(over.left() + (over.width() - kEntryWidth) / 2,
+                     over.top() + (over.height() - kEntryHeight) / 2 + 10);
+    }
+    FormRound(window, kEntryCorner);
+
+    EntryWindowParts parts;
+    parts.background = new QLabel(window);
+    parts.background->setGeometry(window->rect());
+    const QString skin = EntrySkinFile(QStringLiteral("0414.gif"));
+    if (!skin.isEmpty()) {
+        parts.background->setPixmap(QPixmap(skin));
+        parts.background->setScaledContents(true);
+    } else {
+        parts.background->setStyleSheet(QStringLiteral("background: #EEF1F6;"));
+    }
+
+    parts.title = new QLabel(title, window);
+    parts.title->setObjectName(QStringLiteral("lblTitle"));
+    parts.title->setGeometry(13, 11, 410, 36);
+    parts.title->setFont(QFont(QStringLiteral("나눔고딕 ExtraBold"), 18));
+    parts.title->setStyleSheet(QStringLiteral("color: #2F3542;"));
+    parts.terminate = new ClickLabel(QStringLiteral("✕"), window);
+    parts.terminate->setObjectName(QStringLiteral("lblTerminate"));
+    parts.terminate->setGeometry(855, 0, 60, 55);
+    parts.terminate->setAlignment(Qt::AlignCenter);
+    parts.terminate->setFont(QFont(kEntryFace, 18));
+    parts.terminate->setCursor(Qt::PointingHandCursor);
+    QObject::connect(parts.terminate, &ClickLabel::clicked, window, [window] { window->reject(); });
+
+    parts.wait = new QLabel(QStringLiteral("잠시만 기다려 주세요..."), window);
+    parts.wait->setObjectName(QStringLiteral("picWait"));
+    parts.wait->setAlignment(Qt::AlignCenter);
+    parts.wait->setFixedSize(200, 100);
+    const QString waitSkin = EntrySkinFile(QStringLiteral("0106.gif"));
+    if (!waitSkin.isEmpty()) parts.wait->setPixmap(QPixmap(waitSkin).scaled(64, 64, Qt::KeepAspectRatio));
+    parts.wait->setStyleSheet(QStringLiteral("background: white; border: 2px solid #98b0c8;"));
+    parts.wait->move((window->width() - parts.wait->width()) / 2, (window->height() - parts.wait->height()) / 2);
+    parts.wait->hide();
+    return parts;
+}
+
+QPushButton* MakeEntryCommand(QWidget* parent, int index, const QString& caption, const QRect& place) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QStringLiteral("CMD_%1").arg(index));
+    b->setGeometry(place);
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    b->setStyleSheet(kEntryButtonStyle);
+    return b;
+}
+
 OrderEntryForm::OrderEntryForm(const Shape& shape, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_shape(shape) {
     setObjectName(shape.formName);
-    setWindowTitle(shape.title);
-    setModal(true);
-    setFixedSize(kEntryWidth, kEntryHeight);
-    setFont(QFont(kEntryFace, 11));
-    if (QWidget* main = MainWindowWidget()) {
-        const QRect over = main->frameGeometry();
-        move(over.left() + (over.width() - kEntryWidth) / 2, over.top() + (over.height() - kEntryHeight) / 2 + 10);
-    }
-    FormRound(this, kEntryCorner);
-
-    auto* background = new QLabel(this);
-    background->setGeometry(rect());
-    const QString skin = EntrySkinFile(QStringLiteral("0414.gif"));
-    if (!skin.isEmpty()) {
-        background->setPixmap(QPixmap(skin));
-        background->setScaledContents(true);
-    } else {
-        background->setStyleSheet(QStringLiteral("background: #EEF1F6;"));
-    }
-
-    lblTitle = new QLabel(shape.title, this);
-    lblTitle->setGeometry(13, 11, 410, 36);
-    lblTitle->setFont(QFont(QStringLiteral("나눔고딕 ExtraBold"), 18));
-    lblTitle->setStyleSheet(QStringLiteral("color: #2F3542;"));
-    lblTerminate = new ClickLabel(QStringLiteral("✕"), this);
-    lblTerminate->setObjectName(QStringLiteral("lblTerminate"));
-    lblTerminate->setGeometry(855, 0, 60, 55);
-    lblTerminate->setAlignment(Qt::AlignCenter);
-    lblTerminate->setFont(QFont(kEntryFace, 18));
-    lblTerminate->setCursor(Qt::PointingHandCursor);
-    connect(lblTerminate, &ClickLabel::clicked, this, [this] { reject(); });
+    const EntryWindowParts parts = DressEntryWindow(this, shape.title);
+    QLabel* background = parts.background;
+    lblTitle = parts.title;
+    lblTerminate = parts.terminate;
+    picWait = parts.wait;
 
     txt연락처 = new QLineEdit(this);
     txt연락처->setObjectName(QStringLiteral("txt연락처"));
@@ -176,13 +210,6 @@ OrderEntryForm::OrderEntryForm(const Shape& shape, QWidget* parent)
     addCommand(1, QStringLiteral("등록 완료"), QRect(413, 550, 491, 57));
     addCommand(shape.lookupIndex, QStringLiteral("검 색"), QRect(331, 70, 71, 32));
 
-    picWait = new QLabel(QStringLiteral("잠시만 기다려 주세요..."), this);
-    picWait->setAlignment(Qt::AlignCenter);
-    picWait->setFixedSize(200, 100);
-    const QString waitSkin = EntrySkinFile(QStringLiteral("0106.gif"));
-    if (!waitSkin.isEmpty()) picWait->setPixmap(QPixmap(waitSkin).scaled(64, 64, Qt::KeepAspectRatio));
-    picWait->setStyleSheet(QStringLiteral("background: white; border: 2px solid #98b0c8;"));
-
     Func_ReadSkin();
 
     // A new order starts without menu lines.
@@ -191,9 +218,6 @@ OrderEntryForm::OrderEntryForm(const Shape& shape, QWidget* parent)
 }
 
 void OrderEntryForm::Func_ReadSkin() {
-    picWait->move((width() - picWait->width()) / 2, (height() - picWait->height()) / 2);
-    picWait->hide();
-
     SetUpOrderLineGrid(SPR, {35, 230, 100, 100, 40}, 35, GridHeaderPaint::BoardGradient);
     SPR->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     SPR->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -216,12 +240,7 @@ QFrame* OrderEntryForm::addRow(const QString& caption, QWidget* input, const QRe
 
 QPushButton* OrderEntryForm::addCommand(int index, const QString& caption, const QRect& place) {
     while (CMD.size() <= index) CMD.append(nullptr);
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(QStringLiteral("CMD_%1").arg(index));
-    b->setGeometry(place);
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    b->setStyleSheet(kEntryButtonStyle);
+    QPushButton* b = MakeEntryCommand(this, index, caption, place);
     CMD[index] = b;
     connect(b, &QPushButton::clicked, this, [this, index] { CMD_Click(index); });
     return b;
@@ -241,6 +260,32 @@ QFrame* OrderEntryForm::addPersonRow(const QString& caption, const QList<std::pa
     }
     layout->addStretch(1);
     return addRow(caption, inputs, frame);
+}
+
+void OrderEntryForm::addPaymentRows(const QRect& payment, const QRect& depositor) {
+    cob결제 = new QComboBox(this);
+    cob결제->setObjectName(QStringLiteral("cob결제"));
+    cob결제->addItems(EntryPaymentItems(g_Shell.g_OptDevA));
+    addRow(QStringLiteral("결제형태"), cob결제, payment, 147);
+    txt입금자명 = new QLineEdit(this);
+    txt입금자명->setObjectName(QStringLiteral("txt입금자명"));
+    txt입금자명->setAlignment(Qt::AlignCenter);
+    fr입금자명 = addRow(QStringLiteral("입금자명"), txt입금자명, depositor, 145);
+    connect(cob결제, &QComboBox::currentIndexChanged, this, [this](int i) { paymentChosen(i); });
+    cob결제->setCurrentIndex(0);
+    fr입금자명->hide();
+}
+
+void OrderEntryForm::paymentChosen(int index) {
+    if (index == kEntryPayTransfer) {
+        fr입금자명->show();
+        QCoreApplication::processEvents();
+        txt입금자명->setFocus();
+        return;
+    }
+    fr입금자명->hide();
+    // The placeholder "-" cannot stay chosen.
+    if (index == kEntryPayPrepaid && !g_Shell.g_OptDevA) cob결제->setCurrentIndex(0);
 }
 
 void OrderEntryForm::setLineBreakBoxes(const QList<QWidget*>& boxes) {
@@ -436,5 +481,6 @@ bool OrderEntryForm::Disp_메뉴(const QString& selection) {
         SPR->setRowFontSize(r, main ? 11 : 10);
         ++r;
     }
+    orderLinesShown(lines);
     return lines.complete;
 }

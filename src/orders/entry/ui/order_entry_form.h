@@ -17,11 +17,26 @@
 
 class ClickLabel;
 class Grid;
+class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+
+// The look the telephone-order windows and the dialogs they open share: a borderless modal
+// 920 x 620 window with rounded corners, 10 pixels below the main window's centre; the skin
+// background (plain when the picture is missing); the title; the close label in the top-right
+// corner, which rejects the window; the wait sign, centred and hidden.
+struct EntryWindowParts {
+    QLabel* background = nullptr;  // lower it below frames added later
+    QLabel* title = nullptr;
+    ClickLabel* terminate = nullptr;
+    QLabel* wait = nullptr;
+};
+EntryWindowParts DressEntryWindow(QDialog* window, const QString& title);
+// A command button of these windows, named "CMD_" + its index; it never reacts to Enter.
+QPushButton* MakeEntryCommand(QWidget* parent, int index, const QString& caption, const QRect& place);
 
 // The shape every telephone-order entry window shares: a borderless 920 x 620 window with
 // rounded corners over the main window; the title and the close label; the phone row with
@@ -62,6 +77,10 @@ public:
     QFrame* B1;
     QList<QPushButton*> CMD;  // by index; an index a window does not use holds nullptr
     QLabel* picWait;
+    // The payment list and the depositor of a bank transfer, for a window that adds them.
+    QComboBox* cob결제 = nullptr;
+    QFrame* fr입금자명 = nullptr;
+    QLineEdit* txt입금자명 = nullptr;
 
     // The activation after a show or a return from a dialog; only the first after an
     // opening does the window's loading.
@@ -82,6 +101,8 @@ protected:
     // Validates, asks and sends the registration; sets m_Registered on the server's success.
     virtual void 수기등록() = 0;
     virtual void otherCommand(int /*index*/) {}
+    // After Disp_메뉴 wrote the grid: a window that shows the order amount takes it here.
+    virtual void orderLinesShown(const OrderLines& /*lines*/) {}
     // The look-up found a member / none: the caption beside the memo and the memo's lock.
     virtual void memberFound(const MemberLookup& member);
     virtual void memberNotFound();
@@ -89,6 +110,9 @@ protected:
     // A row of the left column: a caption cell 77 pixels wide and the input beside it.
     QFrame* addRow(const QString& caption, QWidget* input, const QRect& frame, int inputWidth = -1);
     QPushButton* addCommand(int index, const QString& caption, const QRect& place);
+    // The payment row ("결제형태", the payment list) and below it the depositor's row
+    // ("입금자명"), shown only while the bank transfer is chosen; its text stays when hidden.
+    void addPaymentRows(const QRect& payment, const QRect& depositor);
     // A persons row: a caption, then per box its label, the box and "명".
     QFrame* addPersonRow(const QString& caption, const QList<std::pair<QString, QLineEdit*>>& boxes, const QRect& frame);
     // Enter in these boxes is a line break.
@@ -115,6 +139,7 @@ protected:
 private:
     void Func_ReadSkin();
     void runCommand(int index);
+    void paymentChosen(int index);
     void menuCommand();
     void registerCommand();
     void scheduleActivation();
