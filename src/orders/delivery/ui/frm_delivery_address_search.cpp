@@ -102,6 +102,11 @@ void frm배달_주소검색::Func_ReadSkin() {
 // ---------------------------------------------------------------------------------------
 // Activation and keys
 
+bool frm배달_주소검색::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) scheduleActivation();
+    return QDialog::event(e);
+}
+
 void frm배달_주소검색::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     for (QWidget* w : findChildren<QWidget*>()) {
@@ -109,8 +114,16 @@ void frm배달_주소검색::showEvent(QShowEvent* e) {
         w->removeEventFilter(this);
         w->installEventFilter(this);
     }
-    // The first search runs once the show is done, never inside it.
+    scheduleActivation();
+}
+
+// A show and the activation that follows it are one activation; the first search runs once
+// the event that caused it is done, never inside a show.
+void frm배달_주소검색::scheduleActivation() {
+    if (m_activationPending) return;
+    m_activationPending = true;
     QTimer::singleShot(0, this, [this] {
+        m_activationPending = false;
         if (isVisible()) Form_Activate();
     });
 }

@@ -52,6 +52,7 @@ public:
     bool Load_주소();
 
 protected:
+    bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -60,6 +61,9 @@ private:
     void Func_ReadSkin();
     void choose();
     void syncChoose();
+    void scheduleActivation();
+
+    bool m_activationPending = false;
 };
 
 // Opens the search modally over `opener` for `caller` and returns once it closed. False when
