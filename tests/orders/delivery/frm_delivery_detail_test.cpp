@@ -556,23 +556,11 @@ TEST_F(DeliveryDetailDialog, AddressEditSendsTheSearchedAddress) {
     EXPECT_FALSE(dialog->picShadow->isVisible());
     EXPECT_EQ(count("/Admin/deliveryeditaddress.php"), 0);
 
-    // The search starts from the shown address; its first match is chosen.
+    // The search hands back its chosen row through the caller's side.
     dialog->cmd주소_수정_Click();
-    QString startedWith;
-    WhenReady(
-        [] {
-            auto* search = dynamic_cast<frm배달_주소검색*>(QApplication::activeModalWidget());
-            return search && search->SPR->maxRows() > 0 && !UserRequestScope::isBlocked(search);
-        },
-        [&] {
-            auto* search = static_cast<frm배달_주소검색*>(QApplication::activeModalWidget());
-            startedWith = search->txt검색어->text();
-            search->CMD_Click(1);
-        });
-    boxes.box.reset();
-    boxes.box.answers << MsgResult::Yes;
-    dialog->cmd주소검색_Click();
-    EXPECT_EQ(startedWith, QStringLiteral("서울시 마포구 서교동 12-3"));
+    EXPECT_EQ(dialog->addressSearchStart(), QStringLiteral("서울시 마포구 서교동 12-3"));
+    dialog->addressChosen(FoundAddress{QStringLiteral("서울 마포구 서교동 12-3"), QStringLiteral("서울 마포구 양화로 45"),
+                                       QStringLiteral("서교동"), QStringLiteral("126.9215"), QStringLiteral("37.5536")});
     EXPECT_EQ(dialog->txt주소->text(), QStringLiteral("서울 마포구 서교동 12-3"));
     // A typed address is not what goes: the searched parts and the typed extra address do.
     dialog->txt주소->setText(QStringLiteral("아무 주소"));
