@@ -332,6 +332,17 @@ void OrderDetailForm::showShadow() {
 
 void OrderDetailForm::hideShadow() { picShadow->hide(); }
 
+void OrderDetailForm::openPanel(QFrame* panel) {
+    showShadow();
+    panel->show();
+    panel->raise();
+}
+
+void OrderDetailForm::closePanel(QFrame* panel) {
+    panel->hide();
+    hideShadow();
+}
+
 void OrderDetailForm::openPersons() {
     showShadow();
     fra인원->show();
