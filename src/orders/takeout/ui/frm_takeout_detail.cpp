@@ -246,21 +246,11 @@ bool frm포장_수정::Load_포장데이터() {
         m_PersonTypeT = person.personType;
     }
 
-    SPR->setReDraw(false);
-    SPR->clearRows();
-    g_Selection.g_MenuSelection.clear();
-
-    ServerReply order;
-    const bool alive = withWait([&] {
-        RequestBody body;
-        body.add(QStringLiteral("TONum"), g_MemberID);
-        order = ServerPost(QStringLiteral("Load_포장데이터"), QStringLiteral("/Admin/TOstateload.php"), body,
-                           kTakeoutDetailChannel);
-    });
-    if (!alive) return false;
-    // A reply that did not come back whole counts as no reply.
-    const QString reply = order.ok() ? order.text : QString();
-    g_PosHandoff.g_PosText = PosHandoffFile(PosBoard::Takeout, reply, g_MemberID);
+    const std::optional<QString> loaded =
+        requestOrder(QStringLiteral("Load_포장데이터"), QStringLiteral("/Admin/TOstateload.php"), QStringLiteral("TONum"),
+                     g_MemberID, kTakeoutDetailChannel, PosBoard::Takeout);
+    if (!loaded) return false;
+    const QString& reply = *loaded;
     applyReply(reply);
     SPR->setReDraw(true);
     return true;
