@@ -158,11 +158,7 @@ DeliveryChangeResult JudgeDeliveryChange(const ServerReply& reply) {
 }
 
 RequestBody DeliveryTimeEditBody(qint32 orderNo, const QDate& day, const QString& hour, const QString& minute) {
-    RequestBody b;
-    b.add(QStringLiteral("deliverynum"), orderNo)
-        .add(QStringLiteral("day"), day.toString(QStringLiteral("yyyy-MM-dd")))
-        .add(QStringLiteral("time"), hour + QLatin1Char(' ') + minute);
-    return b;
+    return DetailTimeEditBody(QStringLiteral("deliverynum"), orderNo, day, hour, minute);
 }
 
 RequestBody DeliveryAddressEditBody(qint32 orderNo, const DeliveryAddressParts& parts) {

@@ -1,8 +1,11 @@
 #pragma once
+#include "common/server_request.h"
+
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
-// What every order detail dialog reads alike from its order's detail reply.
+// What every order detail dialog reads alike from its order's detail reply, and sends alike.
 
 // The order's state word: the field "YN" itself, never the tail of a longer name that ends
 // in "YN" (such as "TOWhereYN" or "DeliveryYN"), wherever the fields stand. "" when the reply
@@ -12,3 +15,8 @@ QString DetailStateWord(const QString& reply);
 // The payment list of the takeout and delivery dialogs, indexed by the order's payment code:
 // "현금", "카드", "기타", "선결제", "계좌이체".
 QStringList DetailPaymentItems();
+
+// The body of a date and time edit: the order's number under its own field name, "day" as
+// yyyy-MM-dd and "time" as the hour and minute items ("오후 3시 20분").
+RequestBody DetailTimeEditBody(const QString& numberField, qint32 orderNo, const QDate& day, const QString& hour,
+                               const QString& minute);

@@ -1,5 +1,6 @@
 #include "orders/reservation/reservation_detail.h"
 
+#include "orders/detail/detail_fields.h"
 #include "orders/takeout/takeout_detail.h"
 
 #include <algorithm>
@@ -74,11 +75,7 @@ RequestBody ReservationSeatBody(qint32 reservation, const QString& seat) {
 }
 
 RequestBody ReservationTimeBody(qint32 reservation, const QDate& day, const QString& hour, const QString& minute) {
-    RequestBody b;
-    b.add(QStringLiteral("zzimnum"), reservation)
-        .add(QStringLiteral("day"), day.toString(QStringLiteral("yyyy-MM-dd")))
-        .add(QStringLiteral("time"), hour + QLatin1Char(' ') + minute);
-    return b;
+    return DetailTimeEditBody(QStringLiteral("zzimnum"), reservation, day, hour, minute);
 }
 
 RequestBody ReservationStateBody(qint32 reservation, const QString& code, const QString& reason, const QString& seat) {

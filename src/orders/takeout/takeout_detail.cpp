@@ -112,11 +112,7 @@ RequestBody TakeoutPersonsBody(qint32 orderNo, const PersonCount& persons) {
 }
 
 RequestBody TakeoutPickupBody(qint32 orderNo, const QDate& day, const QString& hour, const QString& minute) {
-    RequestBody b;
-    b.add(QStringLiteral("tonum"), orderNo)
-        .add(QStringLiteral("day"), day.toString(QStringLiteral("yyyy-MM-dd")))
-        .add(QStringLiteral("time"), hour + QLatin1Char(' ') + minute);
-    return b;
+    return DetailTimeEditBody(QStringLiteral("tonum"), orderNo, day, hour, minute);
 }
 
 RequestBody TakeoutMessageBody(qint32 orderNo, const QString& message) {
