@@ -164,3 +164,17 @@ KVFAKE_ENDPOINTS(waiting) {
         return FakeResponse::text("목록없음");
     });
 }
+
+WaitingFakeEntry* FindWaitingFakeEntry(WaitingFakeState& s, int num) { return findWaiting(s, std::to_string(num)); }
+
+WaitingFakeEntry& AddWaitingFakeEntry(WaitingFakeState& s, const std::map<std::string, std::string>& fields) {
+    int num = 9000, queue = 0;
+    for (const WaitingFakeEntry& e : s.entries) {
+        num = std::max(num, e.num);
+        queue = std::max(queue, std::atoi(e.fields.count("waitnums") ? e.fields.at("waitnums").c_str() : "0"));
+    }
+    WaitingFakeEntry e = sampleWaiting(num + 1, queue + 1, waitingToday(s), "12:30", "접수", "", "N", "", "현장", {});
+    for (const auto& [name, value] : fields) e.fields[name] = value;
+    s.entries.push_back(e);
+    return s.entries.back();
+}

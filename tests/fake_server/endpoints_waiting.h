@@ -40,3 +40,8 @@ std::string WaitingFakeRecordText(const WaitingFakeState& s, int num);
 void SetWaitingFakeCounts(FakeStore& store, int fresh, int all);
 // `count` entries of today made from the samples in turn, numbered from 10000.
 void SetWaitingFakeEntries(FakeStore& store, int count);
+// The entry of that number, or nullptr.
+WaitingFakeEntry* FindWaitingFakeEntry(WaitingFakeState& s, int num);
+// A walk-in registered today in state "접수", numbered after every other entry, last in the
+// queue, with the record fields given (phone, personcount, Table, menu …).
+WaitingFakeEntry& AddWaitingFakeEntry(WaitingFakeState& s, const std::map<std::string, std::string>& fields);

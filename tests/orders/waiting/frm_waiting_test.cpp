@@ -9,6 +9,7 @@
 #include "fake_server/endpoints_waiting.h"
 #include "orders/waiting/ui/frm_waiting.h"
 #include "orders/waiting/ui/frm_waiting_detail.h"
+#include "orders/waiting/ui/frm_waiting_entry.h"
 #include "orders/waiting/waiting_board.h"
 #include "settings/waiting_settings.h"
 #include "state/main_surface.h"

@@ -73,10 +73,82 @@ void SetUpOrderLineGrid(Grid* grid, const std::array<int, 5>& widths, int rowHea
     }
     스프레드_색상초기화41_F(grid);
     grid->setHeaderPaint(header);
-    // After the header is in place: a new header shows every column again.
+    // After the header is in place: a new header shows every column again, at its own height.
+    grid->horizontalHeader()->setFixedHeight(20);
     grid->setColumnHidden(0, true);
     grid->setColumnHidden(4, true);
 }
+
+void SetUpEntryOrderGrid(Grid* grid) {
+    SetUpOrderLineGrid(grid, {35, 230, 100, 100, 40}, 35, GridHeaderPaint::BoardGradient);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grid->setCol(2);
+}
+
+bool ShowOrderLines(Grid* grid, const QString& selection, OptionCaption caption) {
+    const OrderLines lines = OrderLineRowsOf(selection, caption);
+    grid->clearRows();
+    grid->setMaxRows(static_cast<int>(lines.rows.size()));
+    int r = 1;
+    for (const OrderLineRow& row : lines.rows) {
+        const bool main = row.isMain();
+        grid->writeRow(r, {QString(), row.menu, row.count, row.price, row.kind},
+                       main ? QColor(0, 0, 0) : QColor(80, 80, 80));
+        grid->setRowFontSize(r, main ? 11 : 10);
+        ++r;
+    }
+    return lines.complete;
+}
+
+EntryWindowFrame MakeEntryWindowFrame(QDialog* window, const QString& skinFile, const QString& title, int titleWidth,
+                                      int closeLeft) {
+    EntryWindowFrame f;
+    FormRound(window, kEntryCorner);
+    f.background = new QLabel(window);
+    f.background->setGeometry(window->rect());
+    const QString skin = EntrySkinFile(skinFile);
+    if (!skin.isEmpty()) {
+        f.background->setPixmap(QPixmap(skin));
+        f.background->setScaledContents(true);
+    } else {
+        f.background->setStyleSheet(QStringLiteral("background: #EEF1F6;"));
+    }
+
+    f.lblTitle = new QLabel(title, window);
+    f.lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    f.lblTitle->setGeometry(13, 11, titleWidth, 36);
+    f.lblTitle->setFont(QFont(QStringLiteral("나눔고딕 ExtraBold"), 18));
+    f.lblTitle->setStyleSheet(QStringLiteral("color: #2F3542;"));
+    f.lblTerminate = new ClickLabel(QStringLiteral("✕"), window);
+    f.lblTerminate->setObjectName(QStringLiteral("lblTerminate"));
+    f.lblTerminate->setGeometry(closeLeft, 0, 60, 55);
+    f.lblTerminate->setAlignment(Qt::AlignCenter);
+    f.lblTerminate->setFont(QFont(kEntryFace, 18));
+    f.lblTerminate->setCursor(Qt::PointingHandCursor);
+    QObject::connect(f.lblTerminate, &ClickLabel::clicked, window, [window] { window->reject(); });
+
+    f.picWait = new QLabel(QStringLiteral("잠시만 기다려 주세요..."), window);
+    f.picWait->setAlignment(Qt::AlignCenter);
+    f.picWait->setFixedSize(200, 100);
+    const QString waitSkin = EntrySkinFile(QStringLiteral("0106.gif"));
+    if (!waitSkin.isEmpty()) f.picWait->setPixmap(QPixmap(waitSkin).scaled(64, 64, Qt::KeepAspectRatio));
+    f.picWait->setStyleSheet(QStringLiteral("background: white; border: 2px solid #98b0c8;"));
+    f.picWait->move((window->width() - f.picWait->width()) / 2, (window->height() - f.picWait->height()) / 2);
+    f.picWait->hide();
+    return f;
+}
+
+QFrame* AddGridBorder(Grid* grid) {
+    auto* border = new QFrame(grid->parentWidget());
+    border->setFrameShape(QFrame::Box);
+    border->setStyleSheet(QStringLiteral("color: rgb(176, 176, 176);"));
+    border->setGeometry(grid->x() - 1, grid->y() - 1, grid->width() + 3, grid->height() + 3);
+    border->lower();
+    return border;
+}
+
+void StyleEntryCommand(QPushButton* button) { button->setStyleSheet(kEntryButtonStyle); }
 
 PersonBoxEdits PersonBoxEdits::make(QWidget* parent) {
     PersonBoxEdits e;
@@ -126,29 +198,11 @@ OrderEntryForm::OrderEntryForm(const Shape& shape, QWidget* parent)
         const QRect over = main->frameGeometry();
         move(over.left() + (over.width() - kEntryWidth) / 2, over.top() + (over.height() - kEntryHeight) / 2 + 10);
     }
-    FormRound(this, kEntryCorner);
-
-    auto* background = new QLabel(this);
-    background->setGeometry(rect());
-    const QString skin = EntrySkinFile(QStringLiteral("0414.gif"));
-    if (!skin.isEmpty()) {
-        background->setPixmap(QPixmap(skin));
-        background->setScaledContents(true);
-    } else {
-        background->setStyleSheet(QStringLiteral("background: #EEF1F6;"));
-    }
-
-    lblTitle = new QLabel(shape.title, this);
-    lblTitle->setGeometry(13, 11, 410, 36);
-    lblTitle->setFont(QFont(QStringLiteral("나눔고딕 ExtraBold"), 18));
-    lblTitle->setStyleSheet(QStringLiteral("color: #2F3542;"));
-    lblTerminate = new ClickLabel(QStringLiteral("✕"), this);
-    lblTerminate->setObjectName(QStringLiteral("lblTerminate"));
-    lblTerminate->setGeometry(855, 0, 60, 55);
-    lblTerminate->setAlignment(Qt::AlignCenter);
-    lblTerminate->setFont(QFont(kEntryFace, 18));
-    lblTerminate->setCursor(Qt::PointingHandCursor);
-    connect(lblTerminate, &ClickLabel::clicked, this, [this] { reject(); });
+    const EntryWindowFrame frame = MakeEntryWindowFrame(this, QStringLiteral("0414.gif"), shape.title, 410, 855);
+    QLabel* background = frame.background;
+    lblTitle = frame.lblTitle;
+    lblTerminate = frame.lblTerminate;
+    picWait = frame.picWait;
 
     txt연락처 = new QLineEdit(this);
     txt연락처->setObjectName(QStringLiteral("txt연락처"));
@@ -167,21 +221,10 @@ OrderEntryForm::OrderEntryForm(const Shape& shape, QWidget* parent)
     SPR = new Grid(this);
     SPR->setObjectName(QStringLiteral("SPR"));
     SPR->setGeometry(415, 110, 487, 430);
-    B1 = new QFrame(this);
-    B1->setFrameShape(QFrame::Box);
-    B1->setStyleSheet(QStringLiteral("color: rgb(176, 176, 176);"));
-    B1->setGeometry(SPR->x() - 1, SPR->y() - 1, SPR->width() + 3, SPR->height() + 3);
-    B1->lower();
+    B1 = AddGridBorder(SPR);
     background->lower();
     addCommand(1, QStringLiteral("등록 완료"), QRect(413, 550, 491, 57));
     addCommand(shape.lookupIndex, QStringLiteral("검 색"), QRect(331, 70, 71, 32));
-
-    picWait = new QLabel(QStringLiteral("잠시만 기다려 주세요..."), this);
-    picWait->setAlignment(Qt::AlignCenter);
-    picWait->setFixedSize(200, 100);
-    const QString waitSkin = EntrySkinFile(QStringLiteral("0106.gif"));
-    if (!waitSkin.isEmpty()) picWait->setPixmap(QPixmap(waitSkin).scaled(64, 64, Qt::KeepAspectRatio));
-    picWait->setStyleSheet(QStringLiteral("background: white; border: 2px solid #98b0c8;"));
 
     Func_ReadSkin();
 
@@ -194,14 +237,15 @@ void OrderEntryForm::Func_ReadSkin() {
     picWait->move((width() - picWait->width()) / 2, (height() - picWait->height()) / 2);
     picWait->hide();
 
-    SetUpOrderLineGrid(SPR, {35, 230, 100, 100, 40}, 35, GridHeaderPaint::BoardGradient);
-    SPR->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    SPR->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    SPR->setCol(2);
+    SetUpEntryOrderGrid(SPR);
 }
 
 QFrame* OrderEntryForm::addRow(const QString& caption, QWidget* input, const QRect& frame, int inputWidth) {
-    auto* row = new QFrame(this);
+    return AddEntryRow(this, caption, input, frame, inputWidth);
+}
+
+QFrame* AddEntryRow(QWidget* window, const QString& caption, QWidget* input, const QRect& frame, int inputWidth) {
+    auto* row = new QFrame(window);
     row->setGeometry(frame);
     row->setStyleSheet(QStringLiteral("QFrame#entryRow { background: white; border: 1px solid #C8CED8; }"));
     row->setObjectName(QStringLiteral("entryRow"));
@@ -221,7 +265,7 @@ QPushButton* OrderEntryForm::addCommand(int index, const QString& caption, const
     b->setGeometry(place);
     b->setAutoDefault(false);
     b->setDefault(false);
-    b->setStyleSheet(kEntryButtonStyle);
+    StyleEntryCommand(b);
     CMD[index] = b;
     connect(b, &QPushButton::clicked, this, [this, index] { CMD_Click(index); });
     return b;
@@ -272,10 +316,17 @@ bool OrderEntryForm::confirmRegistration() {
     return self && answer == MsgResult::Yes;
 }
 
-void OrderEntryForm::sendRegistration(const QString& path, const RequestBody& body, MsgIcon failureIcon) {
+std::optional<ServerReply> OrderEntryForm::postRegistration(const QString& path, const RequestBody& body) {
     ServerReply reply;
-    if (!withWait([&] { reply = ServerPost(QStringLiteral("수기등록"), path, body, QStringLiteral("_WinHttp")); })) return;
-    if (reply.succeeded()) {
+    if (!withWait([&] { reply = ServerPost(QStringLiteral("수기등록"), path, body, QStringLiteral("_WinHttp")); }))
+        return std::nullopt;
+    return reply;
+}
+
+void OrderEntryForm::sendRegistration(const QString& path, const RequestBody& body, MsgIcon failureIcon) {
+    const std::optional<ServerReply> reply = postRegistration(path, body);
+    if (!reply) return;
+    if (reply->succeeded()) {
         m_Registered = true;
         return;
     }
@@ -425,16 +476,5 @@ void OrderEntryForm::준회원등록() {
 }
 
 bool OrderEntryForm::Disp_메뉴(const QString& selection) {
-    const OrderLines lines = OrderLineRowsOf(selection, m_shape.optionCaption);
-    SPR->clearRows();
-    SPR->setMaxRows(static_cast<int>(lines.rows.size()));
-    int r = 1;
-    for (const OrderLineRow& row : lines.rows) {
-        const bool main = row.isMain();
-        SPR->writeRow(r, {QString(), row.menu, row.count, row.price, row.kind},
-                      main ? QColor(0, 0, 0) : QColor(80, 80, 80));
-        SPR->setRowFontSize(r, main ? 11 : 10);
-        ++r;
-    }
-    return lines.complete;
+    return ShowOrderLines(SPR, selection, m_shape.optionCaption);
 }

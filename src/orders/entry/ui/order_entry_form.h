@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <utility>
 
 class ClickLabel;
@@ -72,7 +73,7 @@ public:
     // Shows the lines of a selection in the grid.
     bool Disp_메뉴(const QString& selection);
     // The associate-member registration of the phone number with the memo box.
-    void 준회원등록();
+    virtual void 준회원등록();
     bool registered() const { return m_Registered; }
     const Shape& shape() const { return m_shape; }
 
@@ -102,6 +103,9 @@ protected:
     // Posts the registration ("수기등록") behind the wait sign: m_Registered on the server's
     // success, otherwise "실패! 다시 시도해주세요." and the window stays as it is.
     void sendRegistration(const QString& path, const RequestBody& body, MsgIcon failureIcon = MsgIcon::None);
+    // Posts the registration ("수기등록") behind the wait sign and hands the reply back;
+    // nothing when the window was unloaded meanwhile.
+    std::optional<ServerReply> postRegistration(const QString& path, const RequestBody& body);
     void showWait(bool on);
 
     QFrame* frMemo;
@@ -128,6 +132,36 @@ private:
 // The order-line grid of the entry and detail windows: row numbers, then the hidden "AN",
 // "메뉴", "갯수", "가격" and the hidden "구분", static centred cells, one row selected at a time.
 void SetUpOrderLineGrid(Grid* grid, const std::array<int, 5>& widths, int rowHeadingWidth, GridHeaderPaint header);
+
+// The entry windows' order-line grid as their skin routine lays it out: widths 35, 230, 100,
+// 100 and 40 beside a row-heading column of 35, the boards' gradient headings, both scroll
+// bars, the menu column current.
+void SetUpEntryOrderGrid(Grid* grid);
+// Shows the lines of a selection in an order-line grid: menu rows black at size 11, option
+// rows grey at size 10; earlier rows never remain. False when a line was out of form.
+bool ShowOrderLines(Grid* grid, const QString& selection, OptionCaption caption);
+// The look of the entry windows' command buttons: a face that changes while pressed.
+void StyleEntryCommand(QPushButton* button);
+
+// A row of an entry window's left column: a white frame, a caption cell 77 pixels wide and
+// the input beside it (as wide as the frame leaves, or `inputWidth`).
+QFrame* AddEntryRow(QWidget* window, const QString& caption, QWidget* input, const QRect& frame, int inputWidth = -1);
+
+// The frame of the borderless entry windows, on a window that has its size: the rounded
+// corners, the skin picture as the background (plain when the file is missing), the title,
+// the close label (which closes the window, nothing sent) and the hidden wait sign centred.
+struct EntryWindowFrame {
+    QLabel* background = nullptr;
+    QLabel* lblTitle = nullptr;
+    ClickLabel* lblTerminate = nullptr;
+    QLabel* picWait = nullptr;
+};
+EntryWindowFrame MakeEntryWindowFrame(QDialog* window, const QString& skinFile, const QString& title, int titleWidth,
+                                      int closeLeft);
+
+// The border line around an order-line grid: one pixel out at the left and top, three wider
+// and higher than the grid, under it.
+QFrame* AddGridBorder(Grid* grid);
 
 // The five person boxes of an entry window.
 struct PersonBoxEdits {

@@ -9,6 +9,3 @@ frm웨이팅_수정::frm웨이팅_수정(QWidget* parent) : ModalForm(QStringLit
     lblTitle->setAlignment(Qt::AlignCenter);
     layout()->addWidget(lblTitle);
 }
-
-frm웨이팅_수기등록::frm웨이팅_수기등록(QWidget* parent)
-    : ModalForm(QStringLiteral("frm웨이팅_수기등록"), QStringLiteral("웨이팅 수기등록"), parent) {}
