@@ -15,6 +15,7 @@
 #include "support/fake_server_folder.h"
 #include "support/question_hook_box.h"
 #include "support/recording_surface.h"
+#include "support/screenshot.h"
 #include "support/when_ready.h"
 
 #include <QApplication>
@@ -325,6 +326,9 @@ TEST_F(WaitingEntryTest, ARegisteredPartyShowsOnTheBoardAfterItsReload) {
                   d->txt연락처->setText(u("010-4040-5050"));
                   d->txt인원_남성->setText(u("2"));
                   d->txt인원_여성->setText(u("1"));
+                  g_Selection.g_MenuSelection = u("김치찌개◈1◈2◈8000◈16000◈◈맵기◈보통맛◈0◈곱빼기◈1000");
+                  d->Disp_메뉴(g_Selection.g_MenuSelection);
+                  ShootWindow(d, QStringLiteral("waiting_manual_entry"));
                   QTest::mouseClick(d->CMD[1], Qt::LeftButton);
               });
     board->CMD_Click(2);

@@ -287,6 +287,24 @@ QFrame* OrderEntryForm::addPersonRow(const QString& caption, const QList<std::pa
     return addRow(caption, inputs, frame);
 }
 
+OrderEntryForm::PersonPanels OrderEntryForm::addPersonPanels(const QRect& place) {
+    PersonPanels p;
+    p.boxes = PersonBoxEdits::make(this);
+    for (QLineEdit* box : p.boxes.all()) AcceptDigitsOnly(box);
+    p.total = addPersonRow(QStringLiteral("인     원"), {{QStringLiteral("총인원:"), p.boxes.total}}, place);
+    p.sexes = addPersonRow(QStringLiteral("인      원"),
+                           {{QStringLiteral("남자:"), p.boxes.men}, {QStringLiteral("여자:"), p.boxes.women}}, place);
+    p.ages = addPersonRow(QStringLiteral("인      원"),
+                          {{QStringLiteral("대인:"), p.boxes.adults}, {QStringLiteral("소인:"), p.boxes.children}}, place);
+    p.showType(-1);
+    return p;
+}
+
+void OrderEntryForm::PersonPanels::showType(int type) const {
+    QFrame* const panels[] = {total, sexes, ages};
+    for (int i = 0; i < 3; ++i) panels[i]->setVisible(i == type);
+}
+
 void OrderEntryForm::setLineBreakBoxes(const QList<QWidget*>& boxes) {
     m_lineBreakBoxes = QSet<QWidget*>(boxes.begin(), boxes.end());
 }

@@ -24,6 +24,20 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
+// The five person boxes of an entry window.
+struct PersonBoxEdits {
+    QLineEdit* total = nullptr;
+    QLineEdit* men = nullptr;
+    QLineEdit* women = nullptr;
+    QLineEdit* adults = nullptr;
+    QLineEdit* children = nullptr;
+
+    // Makes the five boxes, named after the window's boxes.
+    static PersonBoxEdits make(QWidget* parent);
+    // The boxes as typed, every empty one set to "0" (in the window too).
+    PersonBoxes fillEmpty();
+    QList<QLineEdit*> all() const { return {total, men, women, adults, children}; }
+};
 // The shape every telephone-order entry window shares: a borderless 920 x 620 window with
 // rounded corners over the main window; the title and the close label; the phone row with
 // its member look-up and the customer memo (locked until a look-up finds no member, then
@@ -92,6 +106,17 @@ protected:
     QPushButton* addCommand(int index, const QString& caption, const QRect& place);
     // A persons row: a caption, then per box its label, the box and "명".
     QFrame* addPersonRow(const QString& caption, const QList<std::pair<QString, QLineEdit*>>& boxes, const QRect& frame);
+    // The three persons panels on one spot, all hidden: the total ("인     원"), men and women
+    // and adults and children ("인      원"), each count taking digits only.
+    struct PersonPanels {
+        QFrame* total = nullptr;
+        QFrame* sexes = nullptr;
+        QFrame* ages = nullptr;
+        PersonBoxEdits boxes;
+        // The panel of a person type (0, 1, 2) is shown, the others hidden.
+        void showType(int type) const;
+    };
+    PersonPanels addPersonPanels(const QRect& place);
     // Enter in these boxes is a line break.
     void setLineBreakBoxes(const QList<QWidget*>& boxes);
     void setMemoLocked(bool locked);
@@ -163,20 +188,6 @@ EntryWindowFrame MakeEntryWindowFrame(QDialog* window, const QString& skinFile, 
 // and higher than the grid, under it.
 QFrame* AddGridBorder(Grid* grid);
 
-// The five person boxes of an entry window.
-struct PersonBoxEdits {
-    QLineEdit* total = nullptr;
-    QLineEdit* men = nullptr;
-    QLineEdit* women = nullptr;
-    QLineEdit* adults = nullptr;
-    QLineEdit* children = nullptr;
-
-    // Makes the five boxes, named after the window's boxes.
-    static PersonBoxEdits make(QWidget* parent);
-    // The boxes as typed, every empty one set to "0" (in the window too).
-    PersonBoxes fillEmpty();
-    QList<QLineEdit*> all() const { return {total, men, women, adults, children}; }
-};
 // The box takes digits only: a typed or pasted text with anything else is refused.
 void AcceptDigitsOnly(QLineEdit* box);
 

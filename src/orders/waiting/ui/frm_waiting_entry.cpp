@@ -15,15 +15,13 @@
 namespace {
 
 OrderEntryForm::Shape waitingEntryShape() {
-    OrderEntryForm::Shape s;
-    s.formName = QStringLiteral("frm웨이팅_수기등록");
-    s.title = QStringLiteral("웨이팅 수기등록");
-    s.caller = QStringLiteral("웨이팅");
-    s.notMemberLine = QStringLiteral("웨이팅정보를 입력해주세요.");
-    s.lookupIndex = 2;
-    s.lookupFromPhoneBox = true;
-    s.optionCaption = kWaitingOptionCaption;
-    return s;
+    return {.formName = QStringLiteral("frm웨이팅_수기등록"),
+            .title = QStringLiteral("웨이팅 수기등록"),
+            .caller = QStringLiteral("웨이팅"),
+            .notMemberLine = QStringLiteral("웨이팅정보를 입력해주세요."),
+            .lookupIndex = 2,
+            .lookupFromPhoneBox = true,
+            .optionCaption = kWaitingOptionCaption};
 }
 
 // The left column below the phone row.
@@ -36,22 +34,17 @@ const QRect kWaitingMemoPlace(kWaitingRowLeft, 222, kWaitingRowWidth, 120);
 }  // namespace
 
 frm웨이팅_수기등록::frm웨이팅_수기등록(QWidget* parent) : OrderEntryForm(waitingEntryShape(), parent) {
-    // Persons: three panels on one spot, at most one shown.
-    const PersonBoxEdits persons = PersonBoxEdits::make(this);
-    txt인원_총인원 = persons.total;
-    txt인원_남성 = persons.men;
-    txt인원_여성 = persons.women;
-    txt인원_대인 = persons.adults;
-    txt인원_소인 = persons.children;
-    // Counts are whole numbers of persons: typed or pasted, nothing else gets in.
-    for (QLineEdit* box : persons.all()) AcceptDigitsOnly(box);
-    fr총인원 = addPersonRow(QStringLiteral("인     원"), {{QStringLiteral("총인원:"), txt인원_총인원}}, kWaitingPersonPlace);
-    fr남여 = addPersonRow(QStringLiteral("인      원"),
-                          {{QStringLiteral("남자:"), txt인원_남성}, {QStringLiteral("여자:"), txt인원_여성}},
-                          kWaitingPersonPlace);
-    fr대소 = addPersonRow(QStringLiteral("인      원"),
-                          {{QStringLiteral("대인:"), txt인원_대인}, {QStringLiteral("소인:"), txt인원_소인}},
-                          kWaitingPersonPlace);
+    // Persons: three panels on one spot, at most one shown; counts are whole numbers of
+    // persons, typed or pasted, nothing else gets in.
+    m_persons = addPersonPanels(kWaitingPersonPlace);
+    fr총인원 = m_persons.total;
+    fr남여 = m_persons.sexes;
+    fr대소 = m_persons.ages;
+    txt인원_총인원 = m_persons.boxes.total;
+    txt인원_남성 = m_persons.boxes.men;
+    txt인원_여성 = m_persons.boxes.women;
+    txt인원_대인 = m_persons.boxes.adults;
+    txt인원_소인 = m_persons.boxes.children;
     for (QLineEdit* box : {txt인원_총인원, txt인원_남성, txt인원_대인})
         lblPerson += box->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
 
@@ -71,7 +64,7 @@ frm웨이팅_수기등록::frm웨이팅_수기등록(QWidget* parent) : OrderEnt
 
     QList<QWidget*> order;
     order << txt연락처 << CMD[2];
-    for (QLineEdit* box : persons.all()) order << box;
+    for (QLineEdit* box : m_persons.boxes.all()) order << box;
     order << opt합석여부[0] << opt합석여부[1] << txt메모;
     for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order.at(i - 1), order.at(i));
     applyPersonSettings();
@@ -84,18 +77,15 @@ void frm웨이팅_수기등록::showEvent(QShowEvent* e) {
 }
 
 void frm웨이팅_수기등록::applyPersonSettings() {
-    QFrame* const panels[] = {fr총인원, fr남여, fr대소};
-    for (int i = 0; i < 3; ++i) panels[i]->setVisible(i == m_PersonType);
+    m_persons.showType(m_PersonType);
     // Without persons counted the panels show only their captions.
-    for (QLineEdit* box : {txt인원_총인원, txt인원_남성, txt인원_여성, txt인원_대인, txt인원_소인}) box->setVisible(m_UsePerson);
+    for (QLineEdit* box : m_persons.boxes.all()) box->setVisible(m_UsePerson);
     for (QLabel* label : lblPerson) label->setVisible(m_UsePerson);
     for (QRadioButton* option : opt합석여부) option->setVisible(m_UsePerson);
 }
 
 void frm웨이팅_수기등록::수기등록() {
-    const PersonBoxes boxes =
-        PersonBoxEdits{txt인원_총인원, txt인원_남성, txt인원_여성, txt인원_대인, txt인원_소인}.fillEmpty();
-    const WaitingPersons persons = WaitingPersonsOf(m_PersonType, boxes);
+    const WaitingPersons persons = WaitingPersonsOf(m_PersonType, m_persons.boxes.fillEmpty());
     if (m_UsePerson && persons.total == 0) {
         MsgBox(QStringLiteral("인원을 확인해주세요. 0명이상이여야 합니다."));
         return;

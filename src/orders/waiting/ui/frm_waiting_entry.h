@@ -46,5 +46,6 @@ protected:
 
 private:
     void applyPersonSettings();
+    PersonPanels m_persons;
     WaitingAssociateRule m_associates;
 };
