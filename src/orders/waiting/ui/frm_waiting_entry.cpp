@@ -59,6 +59,7 @@ frm웨이팅_수기등록::frm웨이팅_수기등록(QWidget* parent) : OrderEnt
 
     // The customer memo takes its place in the column below the sharing choice.
     frMemo->setGeometry(kWaitingMemoPlace);
+    lbl고객정보특성->setGeometry(2, 2, 77, kWaitingMemoPlace.height() - 4);
     txt메모->setGeometry(80, 2, kWaitingMemoPlace.width() - 83, kWaitingMemoPlace.height() - 4);
     txt메모->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
