@@ -26,6 +26,7 @@ WaitingFakeEntry sampleWaiting(int num, int queue, const std::string& day, const
                 {"regdate", day + " " + time},
                 {"timeeffect", std::to_string(5 * queue)},
                 {"phone", "010-7777-" + std::to_string(1000 + num % 1000)},
+                {"names", "손님" + std::to_string(num)},
                 {"Table", together},
                 {"personcount", persons},
                 {"checkcount", std::to_string(num % 3)},
@@ -52,6 +53,7 @@ void addWaitingSamples(WaitingFakeState& s) {
         sampleWaiting(507, 7, today, "11:45", "취소", kWaitingTotal, "N", "", "현장", {}),
         sampleWaiting(508, 8, today, "11:50", "noshow", kWaitingTotal, "N", "", "앱", {}),
     };
+    s.entries[5].fields["paytype"] = "카드";
 }
 
 std::string waitingRecordText(const WaitingFakeEntry& e) {
@@ -66,7 +68,53 @@ WaitingFakeEntry* findWaiting(WaitingFakeState& s, const std::string& num) {
     return nullptr;
 }
 
+// The state changes the server takes: a seated, paid or closed entry is not cancelled or
+// marked no-show any more.
+bool waitingChangeAllowed(const std::string& from, const std::string& to) {
+    static const std::set<std::string> words{"안내", "호출", "호출2", "완료", "완료2", "취소", "noshow"};
+    if (!words.count(to)) return false;
+    const bool closing = to == "취소" || to == "noshow";
+    return !(closing && (from == "완료" || from == "완료2" || from == "취소" || from == "noshow"));
+}
+
+std::string waitingLoadText(const WaitingFakeEntry& e) {
+    auto value = [&e](const std::string& name) {
+        const auto it = e.fields.find(name);
+        return it == e.fields.end() ? std::string() : it->second;
+    };
+    const std::vector<std::pair<std::string, std::string>> fields{
+        {"regdate", value("regdate")},     {"names", value("names")},
+        {"phone", value("phone")},         {"timeeffect", value("timeeffect")},
+        {"YN", e.state},                   {"paytype", value("paytype")},
+        {"SelectTable", value("SelectTables")}, {"personcounts", value("personcount")},
+        {"CheckTable", value("Table")}};
+    std::string reply = "성공 ";
+    for (const auto& [name, v] : fields)
+        if (!e.withheld.count(name)) reply += waitingTagged(name, v);
+    if (!e.withheld.count("menu")) reply += value("menu");
+    return reply;
+}
+
 }  // namespace
+
+WaitingFakeEntry& AddWaitingFakeEntry(FakeStore& store, const WaitingFakeEntry& entry) {
+    WaitingFakeState& s = WaitingFake(store);
+    if (WaitingFakeEntry* e = findWaiting(s, std::to_string(entry.num))) {
+        *e = entry;
+        return *e;
+    }
+    s.entries.push_back(entry);
+    return s.entries.back();
+}
+
+WaitingFakeEntry* FindWaitingFakeEntry(FakeStore& store, int num) {
+    return findWaiting(WaitingFake(store), std::to_string(num));
+}
+
+std::string WaitingFakeLoadReply(FakeStore& store, int num) {
+    const WaitingFakeEntry* e = FindWaitingFakeEntry(store, num);
+    return e ? waitingLoadText(*e) : std::string();
+}
 
 WaitingFakeState& WaitingFake(FakeStore& store) {
     WaitingFakeState& s = store.area<WaitingFakeState>("waiting");
@@ -134,19 +182,29 @@ KVFAKE_ENDPOINTS(waiting) {
         for (size_t i = 0; i < tags.size(); ++i) reply += waitingTagged(tags[i], std::to_string(counts[i]));
         return FakeResponse::text(reply + records);
     });
-    // One entry to "안내", "호출" or "완료" (with its seat in "table"); the state before is kept
-    // for the undo.
+    // One entry to a new state: a seat in "table" (kept when the request carries none), a
+    // payment in "paytype", a reason in "reason". A change the server does not take
+    // (cancelling a seated entry, say) answers "실패". The state before is kept for the undo.
     server.on("/Admin/waitstatechange.php", [](const FakeRequest& req, FakeStore& store) {
         if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
         WaitingFakeState& s = WaitingFake(store);
+        if (s.changeReplyForced) return FakeResponse::text(s.changeReply, s.changeStatus);
         const std::string state = req.field("msgt");
         WaitingFakeEntry* e = findWaiting(s, req.field("zzimnum"));
-        if (!e || s.refused.count(e->num) || (state != "안내" && state != "호출" && state != "완료"))
-            return FakeResponse::text("실패");
+        if (!e || s.refused.count(e->num) || !waitingChangeAllowed(e->state, state)) return FakeResponse::text("실패");
         s.history.emplace_back(e->num, e->state);
-        e->state = state;
-        if (state == "완료") e->fields["SelectTables"] = req.field("table");
+        e->state = state == "호출2" ? "완료" : state;
+        if (req.has("table")) e->fields["SelectTables"] = req.field("table");
+        if (req.has("paytype")) e->fields["paytype"] = req.field("paytype");
+        if (req.has("reason")) e->fields["reason"] = req.field("reason");
         return FakeResponse::text("성공");
+    });
+    // One entry as the detail dialogs load it; a number the server does not know gets
+    // "없습니당" and none of the entry's fields.
+    server.on("/Admin/WaittingLoad.php", [](const FakeRequest& req, FakeStore& store) {
+        if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
+        WaitingFakeEntry* e = findWaiting(WaitingFake(store), req.field("WaitNum"));
+        return FakeResponse::text(e ? waitingLoadText(*e) : std::string("없습니당"));
     });
     // Takes the last state change back; "목록없음" when there is none.
     server.on("/Admin/waitstateOldNew.php", [](const FakeRequest& req, FakeStore& store) {
@@ -163,18 +221,4 @@ KVFAKE_ENDPOINTS(waiting) {
         }
         return FakeResponse::text("목록없음");
     });
-}
-
-WaitingFakeEntry* FindWaitingFakeEntry(WaitingFakeState& s, int num) { return findWaiting(s, std::to_string(num)); }
-
-WaitingFakeEntry& AddWaitingFakeEntry(WaitingFakeState& s, const std::map<std::string, std::string>& fields) {
-    int num = 9000, queue = 0;
-    for (const WaitingFakeEntry& e : s.entries) {
-        num = std::max(num, e.num);
-        queue = std::max(queue, std::atoi(e.fields.count("waitnums") ? e.fields.at("waitnums").c_str() : "0"));
-    }
-    WaitingFakeEntry e = sampleWaiting(num + 1, queue + 1, waitingToday(s), "12:30", "접수", "", "N", "", "현장", {});
-    for (const auto& [name, value] : fields) e.fields[name] = value;
-    s.entries.push_back(e);
-    return s.entries.back();
 }

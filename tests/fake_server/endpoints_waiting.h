@@ -2,7 +2,8 @@
 // The waiting list on the fake server: the store's waiting entries, which the board's list
 // filters by period, "before today" and state and counts per state, which the main window's
 // poll counts, whose states the bulk change moves, and whose last changes the undo takes
-// back one at a time. Tests change them with
+// back one at a time, which the detail dialogs load one by one ("/Admin/WaittingLoad.php") and
+// move through every state. Tests change them with
 //     server.withStore([](FakeStore& s) { WaitingFake(s).entries[0].state = "호출"; });
 #include "fake_server/fake_server.h"
 
@@ -16,8 +17,12 @@ struct WaitingFakeEntry {
     int num = 0;
     std::string day;    // the day of registration, "yyyy-MM-dd"
     std::string state;  // 접수, 안내, 호출, 완료, 완료2, 취소, noshow
-    // Further record fields as the reply carries them (waitnums, phone, personcount, …).
+    // Further record fields as the list reply carries them (waitnums, names, phone, personcount,
+    // Table, SelectTables, menu, paytype …); the entry's load names some of them differently
+    // (personcounts, CheckTable, SelectTable).
     std::map<std::string, std::string> fields;
+    // Fields the entry's load leaves out of its reply, by the load's names ("SelectTable", "YN" …).
+    std::set<std::string> withheld;
 };
 
 struct WaitingFakeState {
@@ -27,6 +32,10 @@ struct WaitingFakeState {
     bool sampled = false;  // the sample entries were put in
     // Entries whose state change the server refuses ("실패", nothing changes).
     std::set<int> refused;
+    // When set, every state change is answered with this text and status, and nothing changes.
+    bool changeReplyForced = false;
+    std::string changeReply;
+    int changeStatus = 200;
     // The state changes that the undo can take back, the last one last: (entry, state before).
     std::vector<std::pair<int, std::string>> history;
 };
@@ -40,8 +49,9 @@ std::string WaitingFakeRecordText(const WaitingFakeState& s, int num);
 void SetWaitingFakeCounts(FakeStore& store, int fresh, int all);
 // `count` entries of today made from the samples in turn, numbered from 10000.
 void SetWaitingFakeEntries(FakeStore& store, int count);
-// The entry of that number, or nullptr.
-WaitingFakeEntry* FindWaitingFakeEntry(WaitingFakeState& s, int num);
-// A walk-in registered today in state "접수", numbered after every other entry, last in the
-// queue, with the record fields given (phone, personcount, Table, menu …).
-WaitingFakeEntry& AddWaitingFakeEntry(WaitingFakeState& s, const std::map<std::string, std::string>& fields);
+// Appends an entry (an entry of the same number is replaced) and returns it.
+WaitingFakeEntry& AddWaitingFakeEntry(FakeStore& store, const WaitingFakeEntry& entry);
+// The entry of the number, to read or change; nullptr for none.
+WaitingFakeEntry* FindWaitingFakeEntry(FakeStore& store, int num);
+// The entry's load reply as the server sends it, "" for an unknown number.
+std::string WaitingFakeLoadReply(FakeStore& store, int num);

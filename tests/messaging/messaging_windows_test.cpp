@@ -65,7 +65,12 @@ TEST_F(MessagingWindows, InstantMessageOpensFromTopButtonNineAndLoadsTheLink) {
     EXPECT_EQ(w->lblTitle->text(), u("즉시 문자 보내기"));
     EXPECT_EQ(w->txt주문코드->text(), server.baseUrl() + u("/S1234"));
     EXPECT_EQ(server.requestCount("/program/logins.php"), 1);
-    EXPECT_TRUE(mainLog().contains(u("  [frm즉시문자→Form_Activate] Enter")));
+    // The opening is traced once; only a later activation (a return from a dialog) is a Quit.
+    EXPECT_EQ(mainLog().count(u("  [frm즉시문자→Form_Activate] Enter")), 1);
+    EXPECT_EQ(mainLog().count(u("→Form_Activate] Quit")), 0);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(w, &activate);
+    EXPECT_EQ(mainLog().count(u("  [frm즉시문자→Form_Activate] Quit")), 1);
     EXPECT_EQ(w->CMD2[11]->picture(), 1);
     EXPECT_EQ(w->CMD2[3]->picture(), 5);
     EXPECT_EQ(w->CMD[1]->picture(), 2);

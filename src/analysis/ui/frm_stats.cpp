@@ -85,6 +85,7 @@ QString messageText(const QPlainTextEdit* box) {
 }  // namespace
 
 frm통계::frm통계(QWidget* parent) : ModalForm(kStatsWindow, QStringLiteral("통계"), parent) {
+    traceActivations();
     if (auto* caption = findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) caption->hide();
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(1024, 768);
@@ -211,24 +212,6 @@ void frm통계::showEvent(QShowEvent* e) {
         Form_Load();
     }
     ModalForm::showEvent(e);
-}
-
-void frm통계::firstActivation() {
-    m_activated = true;
-    m_activationPending = true;
-    // Activation loads nothing: the list fills only on "검색 하기".
-    WriteLog(QStringLiteral("  [") + kStatsWindow + QStringLiteral("→Form_Activate] Enter"));
-}
-
-bool frm통계::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && m_activated) {
-        // The activation that follows the first showing is the one already written.
-        if (m_activationPending)
-            m_activationPending = false;
-        else
-            WriteLog(QStringLiteral("  [") + kStatsWindow + QStringLiteral("→Form_Activate] Quit"));
-    }
-    return ModalForm::event(e);
 }
 
 void frm통계::done(int result) {

@@ -55,8 +55,6 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void done(int result) override;
-    bool event(QEvent* e) override;
-    void firstActivation() override;
 
 private:
     void Form_Load();
@@ -73,6 +71,4 @@ private:
     bool m_loading = false;
     bool m_loaded = false;
     bool m_restoring = false;
-    bool m_activated = false;
-    bool m_activationPending = false;
 };

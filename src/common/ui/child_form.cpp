@@ -103,5 +103,20 @@ void ModalForm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (!m_FirstActivated) return;
     m_FirstActivated = false;
+    if (m_traceActivations) {
+        m_opened = true;
+        m_activationPending = true;
+        WriteLog(QStringLiteral("  [") + objectName() + QStringLiteral("→Form_Activate] Enter"));
+    }
     firstActivation();
+}
+
+bool ModalForm::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate && m_traceActivations && m_opened) {
+        if (m_activationPending)
+            m_activationPending = false;
+        else
+            WriteLog(QStringLiteral("  [") + objectName() + QStringLiteral("→Form_Activate] Quit"));
+    }
+    return QDialog::event(e);
 }

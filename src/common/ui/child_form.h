@@ -75,7 +75,18 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool event(QEvent* e) override;
     virtual void firstActivation() {}
+    // Traces the window's activations in the main log as its routines are traced:
+    // "[name→Form_Activate] Enter" for the activation that opens it (before firstActivation
+    // runs) and "Quit" for each later one, such as the return from a dialog it opened.
+    void traceActivations() { m_traceActivations = true; }
+
+private:
+    bool m_traceActivations = false;
+    bool m_opened = false;
+    // The window-system activation that follows an opening's show is the one already traced.
+    bool m_activationPending = false;
 };
 
 // The area of the main window that holds the child windows.

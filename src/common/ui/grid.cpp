@@ -971,6 +971,8 @@ void Grid::setHeaderPaint(GridHeaderPaint paint) {
     QList<int> widths;
     for (int i = 0; i < old->count(); ++i) widths << old->sectionSize(i);
     header->setHidden(old->isHidden());
+    // A heading given a fixed height keeps it.
+    if (old->minimumHeight() == old->maximumHeight()) header->setFixedHeight(old->maximumHeight());
     header->setHighlightSections(false);
     setHorizontalHeader(header);
     for (int i = 0; i < widths.size(); ++i) header->resizeSection(i, widths[i]);

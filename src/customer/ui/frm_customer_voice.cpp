@@ -22,6 +22,7 @@ const QString kVoiceListObject = QStringLiteral("frm고객의소리");
 }  // namespace
 
 frm고객의소리::frm고객의소리(QWidget* parent) : ModalForm(kVoiceListObject, QStringLiteral("고객의 소리"), parent) {
+    traceActivations();
     PrepareSkinnedDialog(this);
     m_enter = new EnterMovesFocus(this);
 
@@ -89,15 +90,7 @@ void frm고객의소리::Func_ReadSkin() {
     SPR->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
-bool frm고객의소리::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && m_activated)
-        WriteLog(QStringLiteral("  [") + kVoiceListObject + QStringLiteral("→Form_Activate] Quit"));
-    return ModalForm::event(e);
-}
-
 void frm고객의소리::firstActivation() {
-    m_activated = true;
-    WriteLog(QStringLiteral("  [") + kVoiceListObject + QStringLiteral("→Form_Activate] Enter"));
     Load_고객의소리();
 }
 

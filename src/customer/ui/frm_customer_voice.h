@@ -32,10 +32,8 @@ public:
 
 protected:
     void firstActivation() override;
-    bool event(QEvent* e) override;
 
 private:
     void Func_ReadSkin();
     EnterMovesFocus* m_enter;
-    bool m_activated = false;
 };

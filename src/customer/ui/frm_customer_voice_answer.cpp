@@ -26,6 +26,7 @@ QLabel* voiceFieldLabel(QWidget* parent, const QString& name, const QRect& place
 }  // namespace
 
 frm고객의소리_답변::frm고객의소리_답변(QWidget* parent) : ModalForm(kVoiceAnswerObject, QStringLiteral("고객의 소리"), parent) {
+    traceActivations();
     PrepareSkinnedDialog(this);
     m_enter = new EnterMovesFocus(this);
     QFont font(QStringLiteral("나눔고딕"));
@@ -80,15 +81,7 @@ frm고객의소리_답변::frm고객의소리_답변(QWidget* parent) : ModalFor
     ApplyDialogSkin(this, lblTerminate);
 }
 
-bool frm고객의소리_답변::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && m_activated)
-        WriteLog(QStringLiteral("  [") + kVoiceAnswerObject + QStringLiteral("→Form_Activate] Quit"));
-    return ModalForm::event(e);
-}
-
 void frm고객의소리_답변::firstActivation() {
-    m_activated = true;
-    WriteLog(QStringLiteral("  [") + kVoiceAnswerObject + QStringLiteral("→Form_Activate] Enter"));
     lblTitle->setText(m_Title);
     Load_고객의소리();
 }

@@ -33,9 +33,7 @@ public:
 
 protected:
     void firstActivation() override;
-    bool event(QEvent* e) override;
 
 private:
     EnterMovesFocus* m_enter;
-    bool m_activated = false;
 };

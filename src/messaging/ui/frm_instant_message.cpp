@@ -37,6 +37,7 @@ void setInstantBoxText(QPlainTextEdit* box, QString text) {
 }  // namespace
 
 frm즉시문자::frm즉시문자(QWidget* parent) : ModalForm(kInstantObject, QStringLiteral("즉시문자"), parent) {
+    traceActivations();
     WriteLog(QStringLiteral("  [frm즉시문자→Form_Load] Enter"));
     PrepareSkinnedDialog(this);
 
@@ -113,15 +114,7 @@ frm즉시문자::frm즉시문자(QWidget* parent) : ModalForm(kInstantObject, QS
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
-bool frm즉시문자::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && m_activated)
-        WriteLog(QStringLiteral("  [") + kInstantObject + QStringLiteral("→Form_Activate] Quit"));
-    return ModalForm::event(e);
-}
-
 void frm즉시문자::firstActivation() {
-    m_activated = true;
-    WriteLog(QStringLiteral("  [") + kInstantObject + QStringLiteral("→Form_Activate] Enter"));
     QPointer<frm즉시문자> self(this);
     Load_설정();
     if (!self) return;

@@ -39,12 +39,10 @@ public:
 
 protected:
     void firstActivation() override;
-    bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     // Posts behind the wait picture; nothing when the window is already waiting or was closed
     // meanwhile.
     std::optional<ServerReply> behindWait(const std::function<ServerReply()>& post);
-    bool m_activated = false;
 };

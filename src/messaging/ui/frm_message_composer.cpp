@@ -34,6 +34,7 @@ QLabel* composerLabel(QWidget* parent, const QString& name, const QRect& place, 
 }  // namespace
 
 frmNuv문자전송::frmNuv문자전송(QWidget* parent) : ModalForm(kComposerObject, QStringLiteral("문자전송"), parent) {
+    traceActivations();
     if (auto* caption = findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) caption->hide();
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(650, 550);
@@ -92,15 +93,7 @@ void frmNuv문자전송::showEvent(QShowEvent* e) {
     ModalForm::showEvent(e);
 }
 
-bool frmNuv문자전송::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && m_activated)
-        WriteLog(QStringLiteral("  [") + kComposerObject + QStringLiteral("→Form_Activate] Quit"));
-    return ModalForm::event(e);
-}
-
 void frmNuv문자전송::firstActivation() {
-    m_activated = true;
-    WriteLog(QStringLiteral("  [") + kComposerObject + QStringLiteral("→Form_Activate] Enter"));
     picWait->hide();
 }
 

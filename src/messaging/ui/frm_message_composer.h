@@ -39,11 +39,9 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void firstActivation() override;
-    bool event(QEvent* e) override;
 
 private:
     void Text1_Change();
     bool Func_ReadSkin();
     ComposerSizeRule m_sizeRule;
-    bool m_activated = false;
 };

@@ -27,6 +27,7 @@ const QString kHistoryObject = QStringLiteral("frmNuv문자내역");
 }  // namespace
 
 frmNuv문자내역::frmNuv문자내역(QWidget* parent) : ModalForm(kHistoryObject, QStringLiteral("문자내역"), parent) {
+    traceActivations();
     WriteLog(QStringLiteral("  [frmNuv문자내역→Form_Load] Enter"));
     if (auto* caption = findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) caption->hide();
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -122,15 +123,7 @@ void frmNuv문자내역::Func_ReadSkin() {
     SPR->setCornerHeading(QStringLiteral("NO"));
 }
 
-bool frmNuv문자내역::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && m_activated)
-        WriteLog(QStringLiteral("  [") + kHistoryObject + QStringLiteral("→Form_Activate] Quit"));
-    return ModalForm::event(e);
-}
-
 void frmNuv문자내역::firstActivation() {
-    m_activated = true;
-    WriteLog(QStringLiteral("  [") + kHistoryObject + QStringLiteral("→Form_Activate] Enter"));
     QPointer<frmNuv문자내역> self(this);
     picWait->raise();
     picWait->show();

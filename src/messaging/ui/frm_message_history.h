@@ -38,10 +38,8 @@ public:
 
 protected:
     void firstActivation() override;
-    bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void Func_ReadSkin();
-    bool m_activated = false;
 };

@@ -21,7 +21,7 @@ QString nthBetween(const QString& text, const QString& open, const QString& clos
 
 QString WonAmount(qint64 amount) { return FormatThousands(amount) + QStringLiteral("원"); }
 
-OrderMenuRows ReadOrderMenuRows(const QString& reply) {
+OrderMenuRows ReadOrderMenuRows(const QString& reply, OptionLabel label) {
     OrderMenuRows out;
     const int lines = TaggedCount(reply, QStringLiteral("<menuliner>"));
     for (int i = 1; i <= lines; ++i) {
@@ -42,8 +42,9 @@ OrderMenuRows ReadOrderMenuRows(const QString& reply) {
             for (int k = 1; k <= options; ++k) {
                 OrderMenuRow option;
                 option.main = false;
-                option.menu = title + QStringLiteral(": ") +
-                              nthBetween(group, QStringLiteral("<submenu>"), QStringLiteral("</submenu>"), k);
+                const QString name = nthBetween(group, QStringLiteral("<submenu>"), QStringLiteral("</submenu>"), k);
+                option.menu = label == OptionLabel::TitleColon ? title + QStringLiteral(": ") + name
+                                                               : QStringLiteral("  ") + title + QStringLiteral(" - ") + name;
                 option.price = nthBetween(group, QStringLiteral("<subprice>"), QStringLiteral("</subprice>"), k);
                 out.rows << option;
             }

@@ -6,7 +6,7 @@
 // the server sends them): one main row per line with its count and line total, then one
 // sub row per chosen option.
 struct OrderMenuRow {
-    QString menu;   // the line's name, or the option group's title + ": " + option
+    QString menu;   // the line's name, or the option as OptionLabel names it
     QString count;  // "x " + count on a main row, empty on a sub row
     QString price;  // "#,##0원" on a main row, the option's price as received on a sub row
     bool main = true;
@@ -19,7 +19,11 @@ struct OrderMenuRows {
     qint64 total = 0;
 };
 
+// How a sub row names its option: "맵기: 보통" (the takeout, delivery and reservation dialogs)
+// or "  맵기 - 보통" (the waiting dialog).
+enum class OptionLabel { TitleColon, IndentedDash };
+
 // Every "<menuliner>" block of the reply in order, each decoded before it is read.
-OrderMenuRows ReadOrderMenuRows(const QString& reply);
+OrderMenuRows ReadOrderMenuRows(const QString& reply, OptionLabel label = OptionLabel::TitleColon);
 // An amount as the dialogs show it: "#,##0원".
 QString WonAmount(qint64 amount);

@@ -210,6 +210,13 @@ void OrderDetailForm::buildGrid() {
     B1->stackUnder(SPR);
 }
 
+void OrderDetailForm::shapeMenuGrid(const QRect& place, const std::array<int, 5>& widths, int rowHeadingWidth,
+                                    GridHeaderPaint header) {
+    SPR->setGeometry(place);
+    SetUpOrderLineGrid(SPR, widths, rowHeadingWidth, header);
+    B1->setGeometry(SPR->x() - 1, SPR->y() - 1, SPR->width() + 3, SPR->height() + 3);
+}
+
 QFrame* OrderDetailForm::addRow(const QString& caption, const QRect& place, int captionWidth, QLabel** captionLabel) {
     auto* cell = new QFrame(this);
     cell->setObjectName(QStringLiteral("frLabel"));
@@ -246,6 +253,7 @@ void OrderDetailForm::prepareOpening() {
     DTPicker1->setMinimumDate(QDate::currentDate());
     setCloseSwitch(OpenCloseSwitch(m_shape.closeSwitch, m_shape.closeRule));
     if (m_reasonBox) m_reasonBox->setPlainText(rememberedReason());
+    if (m_reasonLine) m_reasonLine->setText(rememberedReason());
     fra인원->hide();
     fra예약일시->hide();
     picShadow->hide();

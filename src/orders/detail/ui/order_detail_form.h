@@ -1,4 +1,5 @@
 #pragma once
+#include "common/grid_style.h"
 #include "common/setting_key.h"
 #include "orders/detail/close_switch.h"
 #include "orders/detail/order_menu_rows.h"
@@ -122,6 +123,10 @@ protected:
     void addCloseSwitchBox(QCheckBox* box);
     // The box that takes the remembered reason at each opening.
     void setReasonBox(QPlainTextEdit* box) { m_reasonBox = box; }
+    void setReasonBox(QLineEdit* box) { m_reasonLine = box; }
+    // Moves the menu grid (and its frame) and gives it the column widths of columns 1 to 5,
+    // the row heading's width and the header's paint of the dialog.
+    void shapeMenuGrid(const QRect& place, const std::array<int, 5>& widths, int rowHeadingWidth, GridHeaderPaint header);
     // A caption cell and a value frame of a row of the order's fields.
     QFrame* addRow(const QString& caption, const QRect& place, int captionWidth = 90, QLabel** captionLabel = nullptr);
     QPushButton* addButton(QWidget* parent, const char* name, const QString& caption, const QRect& place);
@@ -141,5 +146,6 @@ private:
     Shape m_shape;
     QList<QCheckBox*> m_switchBoxes;
     QPlainTextEdit* m_reasonBox = nullptr;
+    QLineEdit* m_reasonLine = nullptr;
     bool m_activationPending = false;
 };

@@ -206,8 +206,10 @@ void frm웨이팅::openDetail(int row, bool withTitle) {
     frm웨이팅_수정* detail = Form<frm웨이팅_수정>();
     detail->m_FirstActivated = true;
     detail->g_MemberID = m_EntryNo;
-    if (withTitle) detail->lblTitle->setText(SPR->text(WaitingCol::Received, row));
+    detail->lblTitle->setText(withTitle ? SPR->text(WaitingCol::Received, row) : QString());
     showBoardDialog(detail, QStringLiteral("[ 웨이팅 - 수정 ]"), QStringLiteral("[ 웨이팅 ]"), m_EntryNo, false);
+    // A closed dialog is unloaded: the next opening sets it up afresh.
+    UnloadForm<frm웨이팅_수정>();
 }
 
 void frm웨이팅::openEntry() {

@@ -9,6 +9,8 @@
 #include "common/ui/ui_font.h"
 #include "common/ui/user_request.h"
 #include "orders/entry/ui/order_entry_form.h"
+#include "orders/waiting/ui/frm_waiting_detail.h"
+#include "orders/waiting/waiting_entry.h"
 #include "orders/waiting/waiting_registration.h"
 #include "pickers/menu_selection.h"
 #include "pickers/ui/menu_picker_main.h"
@@ -29,6 +31,11 @@ namespace {
 constexpr int kWaitingEditWidth = 910;
 constexpr int kWaitingEditHeight = 405;
 const QRect kWaitingEditPersonPlace(20, 130, 420, 90);
+
+// The detail dialog's edit command opens this window.
+const WaitingEditRegistration kWaitingEditOpener([](const WaitingEditOpening& o) {
+    OpenWaitingEdit(o.over, o.entry, o.name);
+});
 
 // A persons frame: per count its caption, its box (starting at "0", digits only) and "명",
 // one under the other.
@@ -175,7 +182,36 @@ void frm웨이팅_수정2::runCommand(int index) {
 }
 
 bool frm웨이팅_수정2::Load_웨이팅데이터() {
-    // Filled from the entry record once its reader is in place.
+    WaitingEntry entry;
+    {
+        UserRequestScope request(this);
+        entry = LoadWaitingEntry(g_MemberID);
+        if (!request.alive()) return false;
+    }
+    // A reply without the entry's persons fills nothing.
+    if (!entry.carriesPersons) return true;
+    if (entry.phone) Text6->setText(*entry.phone);
+    m_EntryPersonType = entry.personType();
+    const PersonBoxes counts = PersonCount::parse(entry.persons.value_or(QString())).boxesFor(m_EntryPersonType);
+    const int frame = PersonFrameOf(m_EntryPersonType);
+    if (frame >= 0) {
+        QFrame* const frames[] = {fra총인원, fra남여, fra대소};
+        for (int i = 0; i < 3; ++i) frames[i]->setVisible(i == frame);
+        if (frame == 0) Text8->setText(counts.total);
+        if (frame == 1) {
+            Text1->setText(counts.men);
+            Text2->setText(counts.women);
+        }
+        if (frame == 2) {
+            Text4->setText(counts.adults);
+            Text3->setText(counts.children);
+        }
+    }
+    // Ticking a box in code raises no click: the pair is made exclusive here.
+    Check5->setChecked(entry.mustSitTogether());
+    Check5_Click();
+    g_Selection.g_MenuSelection = entry.selection;
+    Disp_메뉴(g_Selection.g_MenuSelection);
     return true;
 }
 

@@ -1,0 +1,37 @@
+#include "orders/waiting/waiting_state.h"
+
+#include <array>
+
+const WaitingCommandKind& WaitingCommandOf(WaitingCommand command) {
+    const QString seatQuestion = QStringLiteral("호출 메세지를 전송하고, 입장완료 처리 하시겠습니까?");
+    static const std::array<WaitingCommandKind, 6> kinds{{
+        {QStringLiteral("안내"), QString(), QString(), QStringLiteral("cmd안내")},
+        // The call command's trace keeps the label it has always written.
+        {QStringLiteral("호출"), QString(), QString(), QStringLiteral("cmd계산완료")},
+        {QStringLiteral("완료"), QStringLiteral("table"), seatQuestion, QStringLiteral("cmd입장완료")},
+        {QStringLiteral("완료2"), QStringLiteral("paytype"), QStringLiteral("계산완료 처리하시겠습니까?"),
+         QStringLiteral("cmd계산완료")},
+        {QStringLiteral("취소"), QStringLiteral("reason"), QStringLiteral("주문건을 취소하시겠습니까?"),
+         QStringLiteral("cmd취소_Click")},
+        {QStringLiteral("noshow"), QStringLiteral("reason"), QStringLiteral("주문건을 노쇼 처리하시겠습니까?"),
+         QStringLiteral("cmd노쇼_Click")},
+    }};
+    return kinds[static_cast<size_t>(command)];
+}
+
+RequestBody WaitingCommandBody(WaitingCommand command, qint32 entry, const std::optional<QString>& extra) {
+    const WaitingCommandKind& kind = WaitingCommandOf(command);
+    RequestBody body;
+    body.add(QStringLiteral("msgt"), kind.word);
+    if (extra && !kind.extraKey.isEmpty()) body.add(kind.extraKey, *extra);
+    body.add(QStringLiteral("zzimnum"), static_cast<qint64>(entry));
+    return body;
+}
+
+bool PostWaitingCommand(WaitingCommand command, qint32 entry, const std::optional<QString>& extra) {
+    return ServerPost(WaitingCommandOf(command).label, QStringLiteral("/Admin/waitstatechange.php"),
+                      WaitingCommandBody(command, entry, extra), QStringLiteral("_WinHttp"))
+        .succeeded();
+}
+
+QString WaitingCommandFailedText() { return QStringLiteral("처리 실패!\r\n잠시 후 다시 이용해주세요."); }
