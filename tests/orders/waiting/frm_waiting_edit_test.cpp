@@ -3,6 +3,7 @@
 #include "common/ui/child_form.h"
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
+#include "common/ui/user_request.h"
 #include "fake_server/endpoints_waiting.h"
 #include "fake_server/endpoints_waiting_entry.h"
 #include "orders/waiting/ui/frm_waiting_edit.h"
@@ -11,7 +12,6 @@
 #include "pickers/ui/menu_picker_main.h"
 #include "support/fake_server_folder.h"
 #include "support/recording_message_box.h"
-#include "support/screenshot.h"
 #include "support/when_ready.h"
 
 #include <QApplication>
@@ -101,7 +101,7 @@ TEST_F(WaitingEditTest, AClickOnEitherBoxSwapsThePair) {
 }
 
 TEST_F(WaitingEditTest, TheCloseLabelSendsNothing) {
-    WhenReady([] { return shownEdit() && !shownEdit()->m_FirstActivated; },
+    WhenReady([] { return shownEdit() && !shownEdit()->m_FirstActivated && !UserRequestScope::isBlocked(shownEdit()); },
               [] { QTest::mouseClick(shownEdit()->lblTerminate, Qt::LeftButton); });
     OpenWaitingEdit(nullptr, 501, u("김단골"));
     EXPECT_EQ(server.requestCount(kEditPath), 0);
@@ -145,7 +145,6 @@ TEST_F(WaitingEditTest, ASaveSendsTheBoxesAsNumbersAndClosesOnSuccess) {
     const QString loaded = g_Selection.g_MenuSelection;
     ASSERT_FALSE(loaded.isEmpty());
     form->Text2->clear();
-    ShootWindow(form, QStringLiteral("waiting_edit_persons"));
     box.answers = {MsgResult::Yes};
     QTest::mouseClick(form->CMD[1], Qt::LeftButton);
     EXPECT_EQ(box.texts(), (QStringList{u("주문건을 수정하시겠습니까?"), u("수정완료!")}));
@@ -200,7 +199,7 @@ TEST_F(WaitingEditTest, FromTheDetailDialogTheCloseLabelSendsNothingAndTheDetail
     detail->Form_Activate();
     const int loads = server.requestCount("/Admin/WaittingLoad.php");
     QString title;
-    WhenReady([] { return shownEdit() && !shownEdit()->m_FirstActivated; },
+    WhenReady([] { return shownEdit() && !shownEdit()->m_FirstActivated && !UserRequestScope::isBlocked(shownEdit()); },
               [&] {
                   title = shownEdit()->lblTitle->text();
                   QTest::mouseClick(shownEdit()->lblTerminate, Qt::LeftButton);

@@ -2,12 +2,15 @@
 #include "catalogue/order_text.h"
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
+#include "common/ui/user_request.h"
 #include "common/ui/window_table.h"
 #include "fake_server/endpoints_entry.h"
 #include "fake_server/endpoints_settings.h"
 #include "fake_server/endpoints_waiting.h"
 #include "fake_server/endpoints_waiting_entry.h"
 #include "orders/waiting/ui/frm_waiting.h"
+#include "orders/waiting/ui/frm_waiting_detail.h"
+#include "orders/waiting/ui/frm_waiting_edit.h"
 #include "orders/waiting/ui/frm_waiting_entry.h"
 #include "orders/waiting/waiting_board.h"
 #include "pickers/menu_selection.h"
@@ -44,6 +47,12 @@ frm웨이팅_수기등록* shownEntry() {
     return nullptr;
 }
 
+frm웨이팅_수정2* shownEdit() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = dynamic_cast<frm웨이팅_수정2*>(w); d && d->isVisible()) return d;
+    return nullptr;
+}
+
 class WaitingEntryTest : public FakeServerFolder {
 protected:
     void SetUp() override {
@@ -54,6 +63,7 @@ protected:
     }
     void TearDown() override {
         delete form;
+        UnloadForm<frm웨이팅_수정>();
         UnloadForm<frm웨이팅>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         SetCurrentWorkHandler(nullptr);
@@ -338,6 +348,32 @@ TEST_F(WaitingEntryTest, ARegisteredPartyShowsOnTheBoardAfterItsReload) {
     EXPECT_TRUE(board->Timer_Refresh->isActive());
     ASSERT_EQ(board->SPR->maxRows(), before + 1);
     EXPECT_GT(board->SPR->findRow(WaitingCol::Num, u("9001")), 0);
+
+    // The party opened from the board: its edit changes the persons.
+    WhenReady(
+        [] {
+            auto* d = dynamic_cast<frm웨이팅_수정*>(QApplication::activeModalWidget());
+            return d && !d->m_FirstActivated && !UserRequestScope::isBlocked(d);
+        },
+        [] {
+            auto* d = static_cast<frm웨이팅_수정*>(QApplication::activeModalWidget());
+            WhenReady([] { return shownEdit() && !shownEdit()->m_FirstActivated && !UserRequestScope::isBlocked(shownEdit()); },
+                      [] {
+                          frm웨이팅_수정2* e = shownEdit();
+                          e->Text2->setText(u("2"));
+                          ShootWindow(e, QStringLiteral("waiting_edit_persons"));
+                          QTest::mouseClick(e->CMD[1], Qt::LeftButton);
+                      });
+            QTest::mouseClick(d->cmd수정, Qt::LeftButton);
+            ShootWindow(d, QStringLiteral("waiting_detail_after_edit"));
+            d->lblTerminate->clicked();
+        });
+    board->SPR_DblClick(WaitingCol::State, board->SPR->findRow(WaitingCol::Num, u("9001")));
+    server.withStore([](FakeStore& s) {
+        EXPECT_EQ(FindWaitingFakeEntry(s, 9001)->fields.at("personcount"),
+                  "<persontype>1</persontype><sexmale>2</sexmale><sexfemale>2</sexfemale>");
+    });
+    EXPECT_EQ(box.texts().mid(box.texts().size() - 2), (QStringList{u("주문건을 수정하시겠습니까?"), u("수정완료!")}));
 
     // Closing by the close label registers nothing, and the board still reloads.
     const int loads = server.requestCount("/vbPHP/waittingorderload.php");
