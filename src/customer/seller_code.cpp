@@ -2,6 +2,7 @@
 
 #include "common/error_line.h"
 #include "common/log.h"
+#include "common/numbered_post.h"
 #include "common/paths.h"
 #include "common/pictures.h"
 #include "common/tagged_reply.h"
@@ -22,16 +23,6 @@ QString sellerField(const QString& record, const QString& name) {
     QString value;
     ReadNamedField(record, name, value);
     return value;
-}
-
-// The Part's numbered trace, "Load_설정(1) ... ": the routine's name carries its own
-// brackets, so the shared trace (which adds "()") does not fit.
-ServerReply sellerPostTraced(const QString& routine, const QString& path, const RequestBody& body) {
-    const QString address = CurrentServerAccount().serverURL + path;
-    WriteLog(routine + QStringLiteral(" ... ") + address + QLatin1Char('?') + body.logText(), kSellerChannel);
-    const ServerReply reply = GetWinHttp(address, body);
-    WriteLog(routine + QStringLiteral(" ... ResponseStr:\r\n") + reply.text, kSellerChannel);
-    return reply;
 }
 
 }  // namespace
@@ -88,12 +79,13 @@ RequestBody SellerSaveBody(const SellerSave& save) {
 }
 
 ServerReply PostSellerSettingsLoad() {
-    return sellerPostTraced(QStringLiteral("Load_설정(1)"), QStringLiteral("/program/logins.php"), RequestBody());
+    return ServerPostNumbered(QStringLiteral("Load_설정(1)"), QStringLiteral("/program/logins.php"), RequestBody(),
+                              kSellerChannel);
 }
 
 ServerReply PostSellerSettingsSave(const SellerSave& save) {
-    return sellerPostTraced(QStringLiteral("Save_설정(1)"), QStringLiteral("/program/BusinessSettingEdit.php"),
-                      SellerSaveBody(save));
+    return ServerPostNumbered(QStringLiteral("Save_설정(1)"), QStringLiteral("/program/BusinessSettingEdit.php"),
+                              SellerSaveBody(save), kSellerChannel);
 }
 
 std::optional<QrPicture> DownloadQrPicture(const QString& address, const QString& folder, const QString& object) {

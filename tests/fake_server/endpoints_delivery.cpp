@@ -79,6 +79,16 @@ DeliveryFakeState& DeliveryFake(FakeStore& store) {
     return s;
 }
 
+int DeliveryFakeAppend(FakeStore& store, DeliveryFakeOrder order) {
+    DeliveryFakeState& s = DeliveryFake(store);
+    if (order.num == 0) {
+        order.num = 1;
+        for (const DeliveryFakeOrder& o : s.orders) order.num = std::max(order.num, o.num + 1);
+    }
+    s.orders.push_back(std::move(order));
+    return s.orders.back().num;
+}
+
 std::string DeliveryFakeStateOf(FakeStore& store, int num) {
     for (const DeliveryFakeOrder& o : DeliveryFake(store).orders)
         if (o.num == num) return o.state;
@@ -136,6 +146,9 @@ KVFAKE_ENDPOINTS(delivery) {
             if (to == "수락") o.fields["minutes"] = req.field("Minutes");
             if (to == "출발") o.fields["stateStart"] = deliveryNow();
             if (to == "완료") o.fields["startFinish"] = deliveryNow();
+            if (to == "거절" && !s.gatewayMessage.empty())
+                return FakeResponse::text("성공 <rzz>{\"resultMsg\":\"" + s.gatewayMessage +
+                                          "\",\"pgResultCode\":\"0000\"}</rzz>");
             return FakeResponse::text("성공");
         }
         return FakeResponse::text("실패 주문 없음");
@@ -152,7 +165,15 @@ std::string DeliveryFakeDetail(FakeStore& store, const std::string& num) {
         std::string out = "성공 num[" + num + "]num YN[" + o.state + "]YN regdate[" + field("regdates") + " " +
                           field("regdates3") + ":00]regdate deliveryregdate[" + field("regdatess") + " " +
                           field("regdatess3") + ":00]deliveryregdate";
-        for (const auto& [name, value] : o.fields) out += " " + name + "[" + value + "]" + name;
+        std::map<std::string, std::string> fields = o.fields;
+        fields.emplace("deliverytime", std::string());
+        fields["DeliverySetting1"] = DeliveryFake(store).deliverySetting1;
+        // The list shows the remaining time with its unit; the detail carries the minutes.
+        std::string& remaining = fields["timeeffect"];
+        const std::string unit = "분";
+        if (remaining.size() > unit.size() && remaining.compare(remaining.size() - unit.size(), unit.size(), unit) == 0)
+            remaining.resize(remaining.size() - unit.size());
+        for (const auto& [name, value] : fields) out += " " + name + "[" + value + "]" + name;
         return out + " ";
     }
     return std::string();

@@ -30,13 +30,22 @@ struct DeliveryFakeState {
     std::string quickSetting = "Y";
     // Non-empty: every state change is answered with this and changes nothing.
     std::string stateChangeReply;
+    // Non-empty: a refusal (or cancellation) that goes through carries the payment gateway's
+    // result with this message in its "<rzz>" block.
+    std::string gatewayMessage;
+    // The store's "DeliverySetting1" in the detail reply ("Y": departures are offered).
+    std::string deliverySetting1 = "Y";
 };
 
 // The state, with the sample orders of today when nobody set any.
 DeliveryFakeState& DeliveryFake(FakeStore& store);
+// Appends an order (a telephone order, say) to the store's delivery orders; an order without
+// a number gets the next free one. Returns its number.
+int DeliveryFakeAppend(FakeStore& store, DeliveryFakeOrder order);
 // The order's state on the server ("" when there is no such order).
 std::string DeliveryFakeStateOf(FakeStore& store, int num);
-// The order's detail as the slips load it ("/Admin/deliveryorderload.php"): its fields as they
-// stand now, with the order and requested times joined as the detail carries them; "" when
-// there is no such order.
+// The order's detail as the slips and the detail dialog load it ("/Admin/deliveryorderload.php"):
+// its fields as they stand now, with the order and requested times joined as the detail carries
+// them, the remaining time in minutes, the store's DeliverySetting1, and an empty deliverytime
+// when the order has none; "" when there is no such order.
 std::string DeliveryFakeDetail(FakeStore& store, const std::string& num);

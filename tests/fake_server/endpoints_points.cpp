@@ -1,9 +1,11 @@
-// The member look-up of the points dialog: "/program/SearchMember1Detail6.php".
+// The points dialog's endpoints: the member look-up, the verification code and the payment.
 #include "fake_server/endpoints_points.h"
 
 #include "fake_server/fake_server.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 std::string pointsField(const std::string& name, const std::string& value) {
@@ -37,6 +39,50 @@ std::string memberRecord(const FakeMember& m) {
            pointsField("snsf", m.snsf) + pointsField("snsb", m.snsb) + pointsField("snse", m.snse) + "</menurzzs>";
 }
 
+// The number a text begins with, digit-group commas skipped ("22,000" is 22000).
+long pointsNumber(std::string s) {
+    s.erase(std::remove(s.begin(), s.end(), ','), s.end());
+    return std::strtol(s.c_str(), nullptr, 10);
+}
+
+FakeMember* memberNumbered(FakeMembers& s, const std::string& nums) {
+    for (FakeMember& m : s.members)
+        if (!nums.empty() && m.nums == nums) return &m;
+    return nullptr;
+}
+
+std::string newCode(FakeMembers& s) { return std::to_string(482910 + s.codesMade++); }
+
+// What a payment that lacks its coupon or points answers with: the member as the store has them now.
+std::string memberStanding(const FakeMembers& s, const FakeMember& m, const std::string& word) {
+    std::string reply = word + " " + pointsField("pointnumbers", m.pointnumbers) + pointsField("minscore", s.minscore);
+    for (const FakeMemberCoupon& c : m.coupons) reply += couponRecord(c);
+    return reply;
+}
+
+std::string settle(FakeMembers& s, FakeMember& m, const FakeRequest& req) {
+    const std::string paytype = req.field("paytype");
+    const long used = pointsNumber(req.field("PointNum"));
+    const std::string coupon = req.field("couponNum");
+    if (used > 0 && (m.code.empty() || req.field("confirm") != m.code)) return "인증번호 문자열틀림 (적립 미완료)";
+    if (used > 0 && used < pointsNumber(s.minscore)) return "최소포인트부족";
+    const auto held = std::find_if(m.coupons.begin(), m.coupons.end(),
+                                   [&](const FakeMemberCoupon& c) { return c.num == coupon && c.USE == "Y"; });
+    if (!coupon.empty() && held == m.coupons.end()) return memberStanding(s, m, "쿠폰모잘람");
+    if (used > pointsNumber(m.pointnumbers)) return memberStanding(s, m, "포인트모잘람");
+
+    if (held != m.coupons.end()) m.coupons.erase(held);
+    const std::string& rate = paytype == "카드" ? s.pcard : paytype == "현금영수증" ? s.scashcard : s.pcash;
+    const long base = pointsNumber(req.field("totalPrice")) - used;
+    const long saved = static_cast<long>(std::floor(base * std::atof(rate.c_str()) / 100));
+    const long now = pointsNumber(m.pointnumbers) - used + saved;
+    m.pointnumbers = std::to_string(now);
+    m.code.clear();
+    if (!s.msgText) return "적립완료";
+    return "적립완료 " + pointsField("msgText", paytype + " 적립 " + std::to_string(saved) + "P!줄바꿈!보유 " +
+                                                  std::to_string(now) + "P");
+}
+
 std::string oneMemberReply(const FakeMembers& s, const FakeMember& m) {
     std::string coupons;
     for (const FakeMemberCoupon& c : m.coupons) coupons += couponRecord(c);
@@ -49,7 +95,7 @@ std::string oneMemberReply(const FakeMembers& s, const FakeMember& m) {
 
 FakeMembers::FakeMembers() {
     FakeMember kim{"501", "김회원", "여", "1990-05-05", "010-1234-5678", "VIP", "단골!줄바꿈!매운맛 싫어함", "3500",
-                   "Y", "N", "Y", "N", {}, false};
+                   "Y", "N", "Y", "N", {}, false, ""};
     FakeMemberCoupon range = memberCoupon("21", "봄맞이 할인");
     range.discountYN = "Y";
     range.discount = "2000";
@@ -68,10 +114,10 @@ FakeMembers::FakeMembers() {
     stopped.USE = "N";
     stopped.timeText = "7";
     kim.coupons = {range, today, days, stopped};
-    FakeMember lee{"502", "이쿠폰", "남", "1985-01-01", "010-5555-6666", "일반", "", "0", "N", "N", "N", "Y", {}, true};
+    FakeMember lee{"502", "이쿠폰", "남", "1985-01-01", "010-5555-6666", "일반", "", "0", "N", "N", "N", "Y", {}, true, ""};
     lee.coupons = {memberCoupon("31", "첫방문 쿠폰")};
-    const FakeMember park{"503", "박공유", "남", "", "010-7777-8888", "일반", "", "0", "N", "N", "N", "N", {}, false};
-    const FakeMember choi{"504", "최공유", "여", "", "010-7777-8888", "일반", "", "0", "N", "N", "N", "N", {}, false};
+    const FakeMember park{"503", "박공유", "남", "", "010-7777-8888", "일반", "", "0", "N", "N", "N", "N", {}, false, ""};
+    const FakeMember choi{"504", "최공유", "여", "", "010-7777-8888", "일반", "", "0", "N", "N", "N", "N", {}, false, ""};
     members = {kim, lee, park, choi};
 }
 
@@ -90,5 +136,32 @@ KVFAKE_ENDPOINTS(points) {
         std::string list;
         for (const FakeMember* m : found) list += memberRecord(*m);
         return FakeResponse::text(list);
+    });
+    server.on("/program/SendComfirmNumber.php", [](const FakeRequest& req, FakeStore& store) {
+        if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
+        FakeMembers& s = FakeMembers::of(store);
+        FakeMember* m = memberNumbered(s, req.field("numt"));
+        if (!m || req.field("checks") != "포인트사용인증") return FakeResponse::text("실패");
+        if (!m->code.empty()) return FakeResponse::text("있음");
+        m->code = newCode(s);
+        return FakeResponse::text("성공");
+    });
+    server.on("/program/SendComfirmNumberRefresh.php", [](const FakeRequest& req, FakeStore& store) {
+        if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
+        FakeMembers& s = FakeMembers::of(store);
+        const std::string phone = req.field("phonet");
+        for (FakeMember& m : s.members) {
+            if (phone.empty() || digitsOnly(m.phone) != phone) continue;
+            m.code = newCode(s);
+            return FakeResponse::text("성공");
+        }
+        return FakeResponse::text("실패");
+    });
+    server.on("/program/SavingUSECouponCash.php", [](const FakeRequest& req, FakeStore& store) {
+        if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
+        FakeMembers& s = FakeMembers::of(store);
+        FakeMember* m = memberNumbered(s, req.field("numt"));
+        if (!m) return FakeResponse::text("실패");
+        return FakeResponse::text(settle(s, *m, req));
     });
 }

@@ -8,6 +8,18 @@ struct FakeStore;
 // A number that one member owns gives that member with the store's point rates and the
 // member's coupons; a number that several own gives the list of them; any other number
 // gives the "없습니당" reply.
+//
+// The verification code, per member: "/program/SendComfirmNumber.php" (by numt) makes a
+// code and answers "성공", or "있음" when the member has one already;
+// "/program/SendComfirmNumberRefresh.php" (by phonet) makes a new one and answers "성공".
+//
+// The payment "/program/SavingUSECouponCash.php" (by numt), checked in this order: points
+// used without the member's code give "문자열틀림" (the reply also says the saving is
+// "미완료"); points under minscore "최소포인트부족"; a coupon the member does not hold in use
+// "쿠폰모잘람", more points than held "포인트모잘람", both with the member's points and
+// coupons as they stand; else the points are taken, the coupon used, the saving added at the
+// rate of the paytype on the total less the points, the code spent, and the reply is "완료"
+// with msgText (the store's msgText switch off: "완료" alone).
 //     server.withStore([](FakeStore& s) { FakeMembers::of(s).members[0].memo = "a"; });
 struct FakeMemberCoupon {
     std::string num, couponname, USE = "Y";
@@ -20,6 +32,7 @@ struct FakeMember {
     std::string snsi = "N", snsf = "N", snsb = "N", snse = "N";
     std::vector<FakeMemberCoupon> coupons;
     bool couponsFirst = false;  // the reply lists the coupons before the member's fields
+    std::string code;           // the verification code sent last; "" when none is pending
 };
 
 struct FakeMembers {
@@ -28,6 +41,8 @@ struct FakeMembers {
     std::vector<FakeMember> members;
     std::string pcash = "3", pcard = "2", scashcard = "1", minscore = "1000";
     std::string PointUSEYN = "Y", PointUSE = "1000";
+    bool msgText = true;   // the completion reply carries msgText
+    int codesMade = 0;     // codes made so far (the next one is 482910 + codesMade)
 
     FakeMembers();
     static FakeMembers& of(FakeStore& store);

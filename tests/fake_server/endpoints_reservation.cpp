@@ -1,6 +1,7 @@
 #include "fake_server/endpoints_reservation.h"
 
 #include "fake_server/endpoints_analysis.h"
+#include "fake_server/endpoints_reservation_detail.h"
 #include "fake_server/endpoints_takeout.h"
 
 #include <QDate>
@@ -136,10 +137,9 @@ KVFAKE_ENDPOINTS(reservation) {
     // One reservation's detail: what the detail dialog shows and the POS program receives.
     server.on("/Admin/zzimstateload.php", [](const FakeRequest& req, FakeStore& store) {
         if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
-        const ReservationFakeState& s = ReservationFake(store);
-        const std::string record = ReservationFakeRecordText(s, std::atoi(req.field("zzimnum").c_str()));
-        if (record.empty()) return FakeResponse::text("실패 예약 없음");
-        return FakeResponse::text("성공 " + record);
+        const std::string detail = ReservationFakeDetailText(store, std::atoi(req.field("zzimnum").c_str()));
+        if (detail.empty()) return FakeResponse::text("실패 예약 없음");
+        return FakeResponse::text("성공" + detail);
     });
     // The telephone entry's registration: a new waiting reservation of the day sent.
     server.on("/vbPHP/zzimorder.php", [](const FakeRequest& req, FakeStore& store) {

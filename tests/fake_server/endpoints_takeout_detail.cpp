@@ -64,6 +64,9 @@ FakeResponse detailEdit(const FakeRequest& req, FakeStore& store, const char* nu
 
 }  // namespace
 
+std::string FakeTimeWords(const std::string& hhmm) { return pickupWords(hhmm); }
+std::string FakeClockOf(const std::string& words) { return clockOf(words); }
+
 TakeoutDetailFakeState& TakeoutDetailFake(FakeStore& store) {
     return store.area<TakeoutDetailFakeState>("takeout_detail");
 }

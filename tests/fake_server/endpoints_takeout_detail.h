@@ -24,3 +24,8 @@ TakeoutDetailFakeState& TakeoutDetailFake(FakeStore& store);
 // dialog's words ("매장" for the list's "매장식사", "포장" for none), the pickup time as the
 // words of the hour and minute items, then the list record's other fields.
 std::string TakeoutFakeDetail(const TakeoutFakeOrder& order);
+
+// The time words of a clock time ("13:20" -> "오후 1시 20분"; "" for no clock time) and back
+// ("" when the words are not an hour and a minute item); the reservation detail uses them too.
+std::string FakeTimeWords(const std::string& hhmm);
+std::string FakeClockOf(const std::string& words);

@@ -1,10 +1,6 @@
-#include "common/log.h"
 #include "common/ui/click_label.h"
-#include "fake_server/endpoints_points.h"
-#include "points/ui/frm_member_saving_use.h"
+#include "points/member_points_fixture.h"
 #include "points/ui/points_panel.h"
-#include "support/fake_server_folder.h"
-#include "support/recording_message_box.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,59 +16,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTreeWidget>
-
-namespace {
-const std::string kLookup = "/program/SearchMember1Detail6.php";
-
-class MemberPointsDialog : public FakeServerFolder {
-protected:
-    void TearDown() override {
-        delete dialog;
-        FakeServerFolder::TearDown();
-    }
-    // Opens the dialog as the takeout detail dialog does and lets its first activation run.
-    void open(const QString& phone, QWidget* over = nullptr) {
-        delete dialog;
-        dialog = new frmMemberSavingUSE(QStringLiteral("포장"), over);
-        dialog->m_FirstActivated = true;
-        dialog->Label29->setText(QStringLiteral("포장"));
-        dialog->txt번호->setText(phone);
-        dialog->txt금액->setText(QStringLiteral("22,000"));
-        dialog->Label27->setText(QStringLiteral("0"));
-        dialog->show();
-        for (int i = 0; i < 10 && dialog && dialog->m_FirstActivated; ++i) QCoreApplication::processEvents();
-    }
-    void lookUp(const QString& phone) {
-        dialog->txt번호->setText(phone);
-        QTest::mouseClick(dialog->CMD[0], Qt::LeftButton);
-    }
-    QStringList comboItems() const {
-        QStringList items;
-        for (int i = 0; i < dialog->Combo1->count(); ++i) items << dialog->Combo1->itemText(i);
-        return items;
-    }
-    QStringList listed() const {
-        QStringList rows;
-        for (int i = 0; i < dialog->L2View->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* item = dialog->L2View->topLevelItem(i);
-            rows << item->text(0) + '/' + item->text(1) + '/' + item->text(2);
-        }
-        return rows;
-    }
-    int selectedRow() const {
-        const QList<QTreeWidgetItem*> s = dialog->L2View->selectedItems();
-        return s.size() == 1 ? dialog->L2View->indexOfTopLevelItem(s.front()) : -1;
-    }
-    QString mainLog() const {
-        FlushLogs();
-        QFile f(LogFilePath(QString()));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
-
-    ScopedMessageBox boxes;
-    QPointer<frmMemberSavingUSE> dialog;
-};
-}  // namespace
 
 TEST_F(MemberPointsDialog, OneMemberWidensTheDialogAndShowsMemberRatesAndCoupons) {
     open(QStringLiteral("010-1234-5678"));

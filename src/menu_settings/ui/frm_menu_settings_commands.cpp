@@ -7,6 +7,7 @@
 #include "common/message_box.h"
 #include "common/paths.h"
 #include "common/timing.h"
+#include "common/ui/click_label.h"
 #include "common/ui/file_dialog.h"
 #include "common/ui/grid.h"
 #include "common/ui/picture_controls.h"

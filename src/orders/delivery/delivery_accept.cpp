@@ -24,6 +24,10 @@ QString DeliveryMinutes() {
     return fallback;
 }
 
+void SaveDeliveryMinutes(const QString& minutes) {
+    WriteIni(kDeliverySetSection, kDeliveryMinuteKey, minutes, g_Settings.GetFileName());
+}
+
 RequestBody DeliveryAcceptBody(const QString& minutes, qint32 orderNo) {
     RequestBody body;
     body.add(QStringLiteral("YNt"), QStringLiteral("수락"))

@@ -14,6 +14,8 @@ inline const IntSetting kDeliveryTakeToAccept{"Set", "DeliveryTakeToAccept", 0};
 // The store's default delivery minutes (key "DeliveryMinute" of section "Set"), as stored;
 // when the key is missing or empty, "30" is written there and used.
 QString DeliveryMinutes();
+// Stores the delivery minutes under the same key.
+void SaveDeliveryMinutes(const QString& minutes);
 
 // The acceptance's pairs after the login: YNt, Minutes, reason, deliverynum.
 RequestBody DeliveryAcceptBody(const QString& minutes, qint32 orderNo);

@@ -19,8 +19,8 @@ struct OrderMenuRows {
     qint64 total = 0;
 };
 
-// How a sub row names its option: "맵기: 보통" (the takeout, delivery and reservation dialogs)
-// or "  맵기 - 보통" (the waiting dialog).
+// How a sub row names its option: "맵기: 보통" (the takeout and reservation dialogs) or
+// "  맵기 - 보통" (the delivery and waiting dialogs).
 enum class OptionLabel { TitleColon, IndentedDash };
 
 // Every "<menuliner>" block of the reply in order, each decoded before it is read.

@@ -24,6 +24,8 @@ MemberLookup ReadMemberLookup(const QString& reply, bool replyOk) {
 }
 
 MemberLookup LookUpMember(const QString& phone) {
+    // An empty number names no member: nothing to ask.
+    if (PhoneDigits(phone).trimmed().isEmpty()) return MemberLookup{};
     const ServerReply reply = ServerPost(QStringLiteral("Load_검색"), QStringLiteral("/program/SearchMember1DetailPhone.php"),
                                          RequestBody().add(QStringLiteral("phonet"), phone), QStringLiteral("_WinHttp"));
     return ReadMemberLookup(reply.text, reply.ok());

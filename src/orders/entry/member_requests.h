@@ -18,7 +18,8 @@ struct MemberLookup {
 // A reply that failed, or holds no "name[", names no member.
 MemberLookup ReadMemberLookup(const QString& reply, bool replyOk = true);
 
-// Posts the look-up ("Load_검색") with the number exactly as typed, dashes included.
+// Posts the look-up ("Load_검색") with the number exactly as typed, dashes included. A number
+// that is empty without its dashes and blanks is no member, and nothing is sent.
 MemberLookup LookUpMember(const QString& phone);
 
 // Posts the associate-member registration ("준회원_등록", its own trace channel): the number

@@ -2,6 +2,7 @@
 
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
+#include "orders/detail/detail_fields.h"
 
 std::optional<QString> TakeoutDetailField(const QString& reply, const QString& name) {
     QString value;
@@ -9,30 +10,14 @@ std::optional<QString> TakeoutDetailField(const QString& reply, const QString& n
     return value;
 }
 
-QString TakeoutDetailState(const QString& reply) {
-    const QString open = QStringLiteral("YN[");
-    for (qsizetype at = reply.indexOf(open); at >= 0; at = reply.indexOf(open, at + 1)) {
-        // The field's own name, not the end of a longer one.
-        if (at > 0) {
-            const QChar before = reply.at(at - 1);
-            if (before.isLetterOrNumber() || before == QLatin1Char('_')) continue;
-        }
-        const qsizetype from = at + open.size();
-        const qsizetype end = reply.indexOf(QStringLiteral("]YN"), from);
-        return reply.mid(from, end < 0 ? -1 : end - from);
-    }
-    return QString();
-}
+QString TakeoutDetailState(const QString& reply) { return DetailStateWord(reply); }
 
 TakeoutPhoneRow TakeoutPhoneRowOf(const QString& phone) {
     if (phone.mid(3, 2) == QStringLiteral("--")) return {phone.mid(5), QStringLiteral("전표번호")};
     return {phone, QStringLiteral("전화번호")};
 }
 
-QStringList TakeoutDetailPaymentItems() {
-    return {QStringLiteral("현금"), QStringLiteral("카드"), QStringLiteral("기타"), QStringLiteral("선결제"),
-            QStringLiteral("계좌이체")};
-}
+QStringList TakeoutDetailPaymentItems() { return DetailPaymentItems(); }
 
 TakeoutPayment TakeoutPaymentOf(const QString& pay, bool devA) {
     static const QStringList known{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),

@@ -4,13 +4,6 @@
 #include "orders/entry/member_requests.h"
 #include "orders/entry/order_lines.h"
 
-QStringList TakeoutHourItems() {
-    QStringList items;
-    for (int h = 0; h < 12; ++h) items << QStringLiteral("오전 %1시").arg(h);
-    for (int h = 0; h <= 12; ++h) items << QStringLiteral("오후 %1시").arg(h);
-    return items;
-}
-
 QStringList TakeoutKindItems() {
     return {QStringLiteral("포장하기"), QStringLiteral("먹고가기"), QStringLiteral("드라이브쓰루")};
 }
@@ -18,11 +11,6 @@ QStringList TakeoutKindItems() {
 QString TakeoutKindWord(int index) {
     static const QStringList words{QStringLiteral("포장"), QStringLiteral("매장식사"), QStringLiteral("드라이브쓰루")};
     return words.value(index);
-}
-
-QStringList TakeoutPaymentItems(bool devA) {
-    return {QStringLiteral("현금"), QStringLiteral("카드"), QStringLiteral("기타"),
-            devA ? QStringLiteral("선결제") : QStringLiteral("-"), QStringLiteral("계좌이체")};
 }
 
 void TakeoutPersonSettings::read(const QString& reply) {

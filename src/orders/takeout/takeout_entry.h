@@ -9,16 +9,9 @@
 // What the takeout telephone-order entry offers and sends: its lists, the order kinds and
 // payment codes, the store's person settings and the registration request.
 
-// "오전 0시" … "오전 11시", "오후 0시" … "오후 11시", "오후 12시" (25 items).
-QStringList TakeoutHourItems();
 // "포장하기", "먹고가기", "드라이브쓰루"; sent as "포장", "매장식사", "드라이브쓰루".
 QStringList TakeoutKindItems();
 QString TakeoutKindWord(int index);
-// Payment positions 0 cash, 1 card, 2 other, 3 prepaid ("-" without the development switch,
-// which cannot stay chosen), 4 bank transfer.
-QStringList TakeoutPaymentItems(bool devA);
-constexpr int kTakeoutPayPrepaid = 3;
-constexpr int kTakeoutPayTransfer = 4;
 constexpr int kTakeoutKindEatIn = 1;
 constexpr int kTakeoutKindDriveThrough = 2;
 

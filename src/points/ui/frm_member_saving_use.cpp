@@ -8,6 +8,8 @@
 #include "common/ui/click_label.h"
 #include "common/ui/ui_font.h"
 #include "common/ui/user_request.h"
+#include "points/confirm_code.h"
+#include "points/payment_calc.h"
 #include "points/ui/points_panel.h"
 #include "state/program_state.h"
 
@@ -241,6 +243,8 @@ void frmMemberSavingUSE::buildRightPanel() {
     txt보유금액->setObjectName(QStringLiteral("txt보유금액"));
     txt보유금액->setGeometry(116, 2, 277, 46);
     txt보유금액->setFont(NanumFont(15.75));
+    // Typed points show in the figures at once; the commands follow the coupon choice only.
+    connect(txt보유금액, &QLineEdit::textEdited, this, [this] { showFigures(); });
     lbl보유 = new QLabel(frLayer[6]);
     lbl보유->setObjectName(QStringLiteral("lbl보유"));
     lbl보유->setGeometry(116, 52, 277, 22);
@@ -250,10 +254,10 @@ void frmMemberSavingUSE::buildRightPanel() {
     Label4->setFont(NanumFont(9.75, true));
     setColour(Label4, QColor(0xC0, 0x40, 0x00));
 
-    frLayer[7] = layer(panel, 7, QRect(0, 318, 393, 90));
+    frLayer[7] = layer(panel, 7, QRect(0, 318, 393, 116));
     lbl적립1 = new QLabel(frLayer[7]);
     lbl적립1->setObjectName(QStringLiteral("lbl적립1"));
-    lbl적립1->setGeometry(0, 2, 393, 40);
+    lbl적립1->setGeometry(0, 2, 393, 28);
     lbl적립1->setAlignment(Qt::AlignCenter);
     lbl적립1->setAutoFillBackground(true);
     QPalette rates = lbl적립1->palette();
@@ -261,28 +265,30 @@ void frmMemberSavingUSE::buildRightPanel() {
     lbl적립1->setPalette(rates);
     lbl적립2 = new QLabel(frLayer[7]);
     lbl적립2->setObjectName(QStringLiteral("lbl적립2"));
-    lbl적립2->setGeometry(0, 46, 393, 40);
+    // Up to five lines: the head, three rates and the coupon.
+    lbl적립2->setGeometry(0, 32, 393, 84);
+    lbl적립2->setFont(NanumFont(9.75));
     lbl적립2->setAlignment(Qt::AlignCenter);
     setColour(lbl적립2, QColor(0xC0, 0x40, 0x00));
 
     Label26 = new QLabel(panel);
     Label26->setObjectName(QStringLiteral("Label26"));
-    Label26->setGeometry(0, 412, 393, 40);
+    Label26->setGeometry(0, 436, 393, 26);
     Label26->setAlignment(Qt::AlignCenter);
     Label26->setFont(NanumFont(12));
 
     CMD[5] = new PointsPanel(QStringLiteral("인증번호 전송"), panel);
-    CMD[5]->setGeometry(0, 458, 393, 56);
-    frLayer[11] = layer(panel, 11, QRect(0, 458, 393, 56));
-    captionFrame(frLayer[11], QStringLiteral("인증번호"), QRect(0, 4, 110, 48));
+    CMD[5]->setGeometry(0, 466, 393, 54);
+    frLayer[11] = layer(panel, 11, QRect(0, 466, 393, 54));
+    captionFrame(frLayer[11], QStringLiteral("인증번호"), QRect(0, 3, 110, 48));
     txt인증번호 = new QLineEdit(frLayer[11]);
     txt인증번호->setObjectName(QStringLiteral("txt인증번호"));
-    txt인증번호->setGeometry(116, 4, 160, 48);
+    txt인증번호->setGeometry(116, 3, 160, 48);
     txt인증번호->setAlignment(Qt::AlignCenter);
     // Typed and pasted text alike: digits only.
     txt인증번호->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txt인증번호));
     CMD[4] = new PointsPanel(QStringLiteral("재전송"), frLayer[11]);
-    CMD[4]->setGeometry(282, 4, 111, 48);
+    CMD[4]->setGeometry(282, 3, 111, 48);
     frLayer[11]->hide();
 
     const std::array<QString, 3> pays{QStringLiteral("현  금"), QStringLiteral("카  드"), QStringLiteral("현금영수증")};
@@ -375,6 +381,21 @@ void frmMemberSavingUSE::CMD_Click(int Index) {
     case 0:
         번호_조회();
         break;
+    case 1:
+        현금_계산();
+        break;
+    case 2:
+        카드_계산();
+        break;
+    case 3:
+        현금영수증_계산();
+        break;
+    case 4:
+        인증번호_재전송();
+        break;
+    case 5:
+        인증번호_전송();
+        break;
     case 6:
         // No point-purchase window belongs to this program.
         WriteLog(QStringLiteral("  [") + kPointsForm + QStringLiteral("→CMD_Click] 포인트 구매 ") + m_MemberNum);
@@ -390,7 +411,6 @@ void frmMemberSavingUSE::CMD_Click(int Index) {
             LogError(kPointsForm, QStringLiteral("CMD_Click"), 0, 91, QStringLiteral("선택된 항목이 없습니다."));
         break;
     default:
-        // The payments (1 to 3) and the verification code (4, 5) are not part of the dialog yet.
         break;
     }
 }
@@ -420,7 +440,141 @@ void frmMemberSavingUSE::L2_DblClick() {
 }
 
 void frmMemberSavingUSE::Combo1_Click() {
-    // The amount to pay and the expected points come with the payments.
+    const int entry = Combo1->currentIndex();
+    if (entry < 0) return;
+    const CouponChoice choice = ChooseCoupon(entry, L1.value(entry));
+    lblValue[0]->setText(choice.discountShown);
+    lblValue[1]->setText(choice.savingShown);
+    lblValue[2]->setText(choice.giftShown);
+    m_CouponDiscount = choice.discount;
+    m_CouponSaving = choice.saving;
+    if (entry == 0) {
+        const bool needCode = PointsNeedCode(txt보유금액->text());
+        CMD[5]->setEnabled(needCode);
+        for (int i = 1; i <= 3; ++i) CMD[i]->setEnabled(!needCode);
+    }
+    showFigures();
+}
+
+void frmMemberSavingUSE::showFigures() {
+    PaymentCalcInput in;
+    in.total = txt금액->text();
+    in.points = txt보유금액->text();
+    in.couponChosen = Combo1->currentIndex() != 0;
+    in.couponDiscount = m_CouponDiscount;
+    in.couponSaving = m_CouponSaving;
+    in.savingShown = lblValue[1]->text();
+    in.pointUse = m_PointUse;
+    in.pointUseYN = m_PointUseYN;
+    in.rateCash = m_RateCash;
+    in.rateCard = m_RateCard;
+    in.rateCashReceipt = m_RateCashReceipt;
+    const PaymentFigures figures = ComputePaymentFigures(in);
+    Label26->setText(figures.amountLine);
+    lbl적립2->setText(figures.expectedText);
+}
+
+// ---------------------------------------------------------------------------------------
+// The payments
+
+void frmMemberSavingUSE::현금_계산() { pay(PayType::Cash); }
+void frmMemberSavingUSE::카드_계산() { pay(PayType::Card); }
+void frmMemberSavingUSE::현금영수증_계산() { pay(PayType::CashReceipt); }
+
+void frmMemberSavingUSE::pay(PayType type) {
+    const PayKind& kind = PayKindOf(type);
+    // Held from the checks to the reply: a second press meanwhile pays nothing.
+    UserRequestScope request(this, m_busy);
+    if (!request.acquired()) return;
+    const PaymentRefusal refusal = CheckPayment(txt금액->text(), txt보유금액->text(), m_MinPoints);
+    if (refusal != PaymentRefusal::None) {
+        MsgBox(RefusalText(refusal));
+        return;
+    }
+    if (MsgBox(kind.question, MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes || !request.alive()) return;
+
+    PaymentFields fields;
+    fields.memberNum = m_MemberNum;
+    const int entry = Combo1->currentIndex();
+    if (entry >= 0 && entry < L1.size()) fields.couponNum = L1[entry].num;
+    // The cash receipt is sent whole or not at all.
+    if (kind.singleAttempt && !fields.couponNum) return;
+    fields.points = txt보유금액->text();
+    fields.code = txt인증번호->text();
+    fields.caller = m_Caller;
+    fields.total = txt금액->text();
+    const ServerReply reply = SendPayment(kind, PaymentBody(kind, fields));
+    if (!request.alive()) return;
+
+    const PaymentOutcome outcome = ReadPaymentReply(reply);
+    if (outcome.kind == PaymentOutcome::Kind::Nothing) return;
+    MsgBox(outcome.message);
+    if (!request.alive()) return;
+    if (outcome.kind == PaymentOutcome::Kind::Lacking) refreshAfterPayment(kind, outcome);
+    if (outcome.kind == PaymentOutcome::Kind::Done) accept();
+}
+
+// The member's points and coupons as the server now has them, with no coupon chosen.
+void frmMemberSavingUSE::refreshAfterPayment(const PayKind& kind, const PaymentOutcome& outcome) {
+    Combo1->clear();
+    Combo1->addItem(QStringLiteral("사용안함"));
+    L1 = {MemberCouponRow{}};
+    if (!kind.keepsPointsOnRefresh) txt보유금액->setText(QStringLiteral("0"));
+    Combo1->setCurrentIndex(0);
+    Combo1_Click();
+    if (outcome.pointnumbers) lbl보유->setText(QStringLiteral("보유 : ") + *outcome.pointnumbers);
+    for (const MemberCouponRow& coupon : outcome.coupons) {
+        Combo1->addItem(coupon.name);
+        L1.append(coupon);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The verification code
+
+void frmMemberSavingUSE::인증번호_전송() { sendCode(false); }
+void frmMemberSavingUSE::인증번호_재전송() { sendCode(true); }
+
+// The code row takes the send command's place for the rest of the dialog's life.
+void frmMemberSavingUSE::showCodeRow() {
+    CMD[5]->hide();
+    frLayer[11]->show();
+}
+
+void frmMemberSavingUSE::enablePayments() {
+    for (int i = 1; i <= 3; ++i) CMD[i]->setEnabled(true);
+}
+
+// The first send enables the payment commands once the member has a code; the send again
+// leaves them as they are.
+void frmMemberSavingUSE::sendCode(bool again) {
+    UserRequestScope request(this, m_busy);
+    if (!request.acquired()) return;
+    if (MsgBox(QStringLiteral("인증번호를 전송하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes ||
+        !request.alive())
+        return;
+    const QString routine = again ? QStringLiteral("인증번호_재전송") : QStringLiteral("인증번호_전송");
+    const ServerReply reply = PostConfirmCode(routine + QStringLiteral("(1)"), kConfirmCodePath, ConfirmCodeBody(m_MemberNum));
+    if (!request.alive()) return;
+    switch (ReadConfirmCodeReply(reply)) {
+    case ConfirmCodeAnswer::AlreadySent:
+        if (!again) enablePayments();
+        showCodeRow();
+        if (MsgBox(QStringLiteral("이미 전송내역이 있습니다. 재전송하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) !=
+                MsgResult::Yes ||
+            !request.alive())
+            return;
+        PostConfirmCode(QStringLiteral("인증번호_재전송(2)"), kConfirmCodeRefreshPath, ConfirmCodeRefreshBody(Label17->text()));
+        if (request.alive() && !again) enablePayments();
+        return;
+    case ConfirmCodeAnswer::Sent:
+        showCodeRow();
+        if (!again) enablePayments();
+        return;
+    case ConfirmCodeAnswer::Failed:
+        MsgBox(QStringLiteral("error! 재시도해주세요"));
+        return;
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -478,6 +632,8 @@ void frmMemberSavingUSE::showMember(const MemberLookupReply& found) {
     L1 = {MemberCouponRow{}};
     m_PointUseYN = m.PointUSEYN;
     m_PointUse = m.PointUSE;
+    // One member's code never goes out with another member's payment.
+    if (m.nums != m_MemberNum) txt인증번호->clear();
     m_MemberNum = m.nums;
     for (const MemberCouponRow& coupon : found.coupons) {
         Combo1->addItem(coupon.name);

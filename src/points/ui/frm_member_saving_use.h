@@ -1,6 +1,7 @@
 #pragma once
 #include "common/busy.h"
 #include "points/member_lookup.h"
+#include "points/point_payment.h"
 
 #include <QDialog>
 #include <QList>
@@ -100,8 +101,16 @@ public:
     // a reply was read.
     bool 번호_조회();
     void CMD_Click(int Index);
-    // The coupon choice: the amount to pay and the expected points follow it.
+    // The coupon choice: the chosen coupon's values, the payment commands for no coupon, and
+    // the amount to pay and the expected points.
     void Combo1_Click();
+    // Settle the payment with the server (points saved, coupon and points used).
+    void 현금_계산();
+    void 카드_계산();
+    void 현금영수증_계산();
+    // Have the server send the member a verification code (again).
+    void 인증번호_전송();
+    void 인증번호_재전송();
     // Takes the selected member of the list (the "선  택" panel does the same).
     void L2_DblClick();
     void Form_Activate();
@@ -124,6 +133,12 @@ private:
     bool takeListedMember();
     void moveInList(int step);
     void scheduleActivation();
+    void showFigures();
+    void pay(PayType type);
+    void refreshAfterPayment(const PayKind& kind, const PaymentOutcome& outcome);
+    void sendCode(bool again);
+    void showCodeRow();
+    void enablePayments();
 
     QPixmap m_background;
     BusyFlag m_busy;

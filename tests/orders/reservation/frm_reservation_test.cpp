@@ -5,9 +5,10 @@
 #include "common/mmapper.h"
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
+#include "common/ui/user_request.h"
 #include "common/ui/window_table.h"
 #include "fake_server/endpoints_login.h"
-#include "fake_server/endpoints_reservation.h"
+#include "fake_server/endpoints_reservation_detail.h"
 #include "fake_server/endpoints_settings.h"
 #include "orders/board/pos_handoff.h"
 #include "orders/reservation/reservation_board.h"
@@ -135,9 +136,10 @@ protected:
                 if (r.num == num) change(r);
         });
     }
+    // The reservation's detail reply as the server sends it.
     QString record(int num) {
         std::string r;
-        server.withStore([&](FakeStore& s) { r = ReservationFakeRecordText(ReservationFake(s), num); });
+        server.withStore([&](FakeStore& s) { r = "성공" + ReservationFakeDetailText(s, num); });
         return QString::fromStdString(r);
     }
     QStringList files(const char* folder) const {
@@ -536,7 +538,7 @@ TEST_F(ReservationBoardTest, LinkModeSlipAndReleaseSheetGoToThePosProgram) {
     board->CMD_Click(3);
     ASSERT_EQ(files("Print"), QStringList{QStringLiteral("20260304-183005.Z2")});
     const QByteArray slip = FileBytes(path(QStringLiteral("Print/20260304-183005.Z2")));
-    EXPECT_EQ(slip, ToCp949(QStringLiteral("성공 ") + record(2001) + QStringLiteral("\r\n")));
+    EXPECT_EQ(slip, ToCp949(record(2001) + QStringLiteral("\r\n")));
     ExpectHandoffGolden(kReservationGolden, QStringLiteral("reservation_2001.Z2"), slip);
     EXPECT_EQ(PartnerReads(1), QStringLiteral("15 blank"));
     EXPECT_TRUE(lastBody(kDetailPath).endsWith(QStringLiteral("&zzimnum=2001")));
@@ -554,7 +556,7 @@ TEST_F(ReservationBoardTest, LinkModeHandOffAfterTheDetailDialog) {
     TestClock clock(QDateTime(QDate(2026, 3, 4), QTime(18, 30, 5)));
     samplesOf("2026-03-04");
     open(true)->forceLoad(0);
-    const QString text = QStringLiteral("성공 ") + record(2002);
+    const QString text = record(2002);
     // The dialog asks for the hand-over; the board writes what the dialog loaded last.
     const auto detailLeaves = [this, text](int action) {
         closeDialogWhenShown([action, text](QWidget*) {
@@ -571,7 +573,8 @@ TEST_F(ReservationBoardTest, LinkModeHandOffAfterTheDetailDialog) {
     EXPECT_EQ(handed, ToCp949(text + QStringLiteral("\r\n")));
     ExpectHandoffGolden(kReservationGolden, QStringLiteral("reservation_2002.Z5.ZZ"), handed);
     EXPECT_EQ(PartnerReads(0), QStringLiteral("5 blank"));
-    EXPECT_EQ(server.requestCount(kDetailPath), 0);
+    // The dialog's own load only: the board writes what it loaded and asks for nothing again.
+    EXPECT_EQ(server.requestCount(kDetailPath), 1);
 
     // A visit completed when the dialog opened: handed over without raising the window.
     raiser.seen.clear();
@@ -590,6 +593,28 @@ TEST_F(ReservationBoardTest, LinkModeHandOffAfterTheDetailDialog) {
     EXPECT_EQ(files("Print"), QStringList{QStringLiteral("20260304-183005.Z5")});
     EXPECT_EQ(PartnerReads(1), QStringLiteral("18 blank"));
     // Outside link mode the dialog's request is neither read nor reset.
+}
+
+// The real dialog: a visit completed before asks, then the board hands the reservation over.
+TEST_F(ReservationBoardTest, LinkModeCompletedVisitGoesToThePosOrderScreenAfterTheQuestion) {
+    open(true)->forceLoad(0);
+    QString asked;
+    WhenReady([] {
+                  auto* d = dynamic_cast<frm예약_수정*>(QApplication::activeModalWidget());
+                  return d && d->m_StateCode == QStringLiteral("finish") && !UserRequestScope::isBlocked(d);
+              },
+              [&] {
+                  boxes.box.answers << MsgResult::Yes;
+                  static_cast<frm예약_수정*>(QApplication::activeModalWidget())->cmd계산완료_Click();
+                  asked = boxes.box.texts().value(0);
+              });
+    selectRow(2006);
+    board->CMD_Click(1);
+    EXPECT_TRUE(asked.contains(QStringLiteral("방문완료된 건입니다.")));
+    EXPECT_EQ(g_PosHandoff.g_PosAction, 1);
+    EXPECT_EQ(FileBytes(path(QStringLiteral("LINK/Z5.ZZ"))), ToCp949(record(2006) + QStringLiteral("\r\n")));
+    EXPECT_EQ(PartnerReads(0), QStringLiteral("5 blank"));
+    EXPECT_EQ(server.requestCount("/Admin/zzimstatechangeYN.php"), 0);
 }
 
 TEST_F(ReservationBoardTest, OutsideLinkModeTheDetailLeavesThePosRequestAlone) {

@@ -5,6 +5,7 @@
 #include "common/reset.h"
 #include "common/settings_store.h"
 #include "common/text_utils.h"
+#include "common/ui/child_form.h"
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
 #include "common/ui/user_request.h"
@@ -14,6 +15,8 @@
 #include "orders/board/ui/switch_picture.h"
 #include "orders/delivery/delivery_accept.h"
 #include "orders/delivery/delivery_board.h"
+#include "orders/delivery/ui/frm_delivery_detail.h"
+#include "orders/delivery/ui/frm_delivery_entry.h"
 #include "settings/ui/settings_page.h"
 #include "state/program_state.h"
 
@@ -46,6 +49,20 @@ QStringList deliveryCommandCaptions() {
             QStringLiteral("통계보기")};
 }
 
+}  // namespace
+
+namespace {
+// The detail dialog as the board opens it, unless a test stands in for it.
+std::function<void(qint32)> deliveryDetailOpener() {
+    if (const auto& standIn = deliveryDialogOpeners().detail) return standIn;
+    return [](qint32 orderNo) {
+        frm배달_수정* detail = Form<frm배달_수정>();
+        detail->m_FirstActivated = true;
+        detail->g_MemberID = orderNo;
+        detail->lblTitle->clear();
+        detail->exec();
+    };
+}
 }  // namespace
 
 void frm배달::SetDialogOpeners(std::function<void(qint32)> detail, std::function<void()> entry) {
@@ -194,7 +211,7 @@ void frm배달::SPR_DblClick(int col, int row) {
 void frm배달::openDetail(int row) {
     m_SelectedNum = static_cast<qint32>(ToNumber(SPR->text(DeliveryCol::Num, row)));
     DetailOpening how{PosBoard::Delivery, DeliveryCol::State, DeliveryCol::Payment, QStringLiteral("[ 배달 - 수정 ]"),
-                      QStringLiteral("[ 배달 ]"), deliveryDialogOpeners().detail,
+                      QStringLiteral("[ 배달 ]"), deliveryDetailOpener(),
                       [](const QString& stateBefore, const QString& payment) {
                           // A finished order or one paid in advance goes over without the POS window.
                           return stateBefore != QStringLiteral("완료") && payment != kDeliveryPrepaid;
@@ -206,7 +223,10 @@ void frm배달::openEntry() {
     QPointer<frm배달> self(this);
     const BoardRefreshPause pause(Timer_Refresh);
     ShowCurrentWork(QStringLiteral("[ 배달 - 수기등록 ]"));
-    if (const auto& open = deliveryDialogOpeners().entry) open();
+    if (const auto& open = deliveryDialogOpeners().entry)
+        open();
+    else
+        OpenDeliveryManualEntry(this);
     if (!self) return;
     ShowCurrentWork(QStringLiteral("[ 배달 ]"));
     cob상태->setCurrentIndex(0);

@@ -43,7 +43,8 @@ public:
     bool Func_ReadSkin();
 
     // The detail and manual-entry dialogs of delivery orders, as the board opens them
-    // (modally). Until they are built nothing opens; a test may stand in for them.
+    // (modally). A test may stand in for them; without a stand-in the manual entry opens
+    // frm배달_수기등록 (the detail dialog opens nothing until it is built).
     static void SetDialogOpeners(std::function<void(qint32 orderNo)> detail, std::function<void()> entry);
 
 protected:

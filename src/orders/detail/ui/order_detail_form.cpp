@@ -245,6 +245,28 @@ QPushButton* OrderDetailForm::addButton(QWidget* parent, const char* name, const
     return b;
 }
 
+QLabel* OrderDetailForm::addValueLabel(QWidget* frame, const char* name, const QString& text) {
+    auto* label = new QLabel(text, frame);
+    label->setObjectName(QString::fromUtf8(name));
+    label->setGeometry(frame->rect().adjusted(8, 2, -8, -2));
+    return label;
+}
+
+QPlainTextEdit* OrderDetailForm::addTextBox(QWidget* parent, const char* name, const QRect& place) {
+    auto* box = new QPlainTextEdit(parent);
+    box->setObjectName(QString::fromUtf8(name));
+    box->setGeometry(place);
+    box->setTabChangesFocus(true);
+    return box;
+}
+
+QCheckBox* OrderDetailForm::addCloseSwitchCheck(QWidget* parent, const char* name, const QRect& place) {
+    auto* box = new QCheckBox(QStringLiteral("상태 변경시 창닫기"), parent);
+    box->setObjectName(QString::fromUtf8(name));
+    box->setGeometry(place);
+    return box;
+}
+
 // ---------------------------------------------------------------------------------------
 // Opening and activation
 
@@ -309,6 +331,17 @@ void OrderDetailForm::showShadow() {
 }
 
 void OrderDetailForm::hideShadow() { picShadow->hide(); }
+
+void OrderDetailForm::openPanel(QFrame* panel) {
+    showShadow();
+    panel->show();
+    panel->raise();
+}
+
+void OrderDetailForm::closePanel(QFrame* panel) {
+    panel->hide();
+    hideShadow();
+}
 
 void OrderDetailForm::openPersons() {
     showShadow();

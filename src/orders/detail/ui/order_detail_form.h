@@ -130,6 +130,16 @@ protected:
     // A caption cell and a value frame of a row of the order's fields.
     QFrame* addRow(const QString& caption, const QRect& place, int captionWidth = 90, QLabel** captionLabel = nullptr);
     QPushButton* addButton(QWidget* parent, const char* name, const QString& caption, const QRect& place);
+    // A value label filling a row's value frame; a multi-line box; a check box showing the
+    // close-after-change switch (add it with addCloseSwitchBox).
+    static QLabel* addValueLabel(QWidget* frame, const char* name, const QString& text = QString());
+    static QPlainTextEdit* addTextBox(QWidget* parent, const char* name, const QRect& place);
+    static QCheckBox* addCloseSwitchCheck(QWidget* parent, const char* name, const QRect& place);
+    // A pop-up panel centred in the window, hidden, with its title and close label; open it
+    // with openPanel (the shadow behind it) and close it with closePanel.
+    QFrame* popupPanel(const char* name, const QString& title, ClickLabel*& close);
+    void openPanel(QFrame* panel);
+    void closePanel(QFrame* panel);
 
     void showEvent(QShowEvent* e) override;
     bool event(QEvent* e) override;
@@ -141,7 +151,6 @@ private:
     void buildGrid();
     void prepareOpening();
     void scheduleActivation();
-    QFrame* popupPanel(const char* name, const QString& title, ClickLabel*& close);
 
     Shape m_shape;
     QList<QCheckBox*> m_switchBoxes;

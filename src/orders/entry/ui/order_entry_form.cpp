@@ -10,11 +10,13 @@
 #include "common/ui/user_request.h"
 #include "common/ui/window_effects.h"
 #include "common/ui/window_table.h"
+#include "orders/entry/entry_times.h"
 #include "pickers/menu_selection.h"
 #include "pickers/ui/menu_picker_main.h"
 #include "state/program_state.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -30,8 +32,6 @@
 
 namespace {
 
-constexpr int kEntryWidth = 920;
-constexpr int kEntryHeight = 620;
 constexpr int kEntryCorner = 11;
 
 const QString kEntryFace = QStringLiteral("나눔고딕");
@@ -86,7 +86,7 @@ void SetUpEntryOrderGrid(Grid* grid) {
     grid->setCol(2);
 }
 
-bool ShowOrderLines(Grid* grid, const QString& selection, OptionCaption caption) {
+OrderLines ShowOrderLines(Grid* grid, const QString& selection, OptionCaption caption) {
     const OrderLines lines = OrderLineRowsOf(selection, caption);
     grid->clearRows();
     grid->setMaxRows(static_cast<int>(lines.rows.size()));
@@ -98,45 +98,7 @@ bool ShowOrderLines(Grid* grid, const QString& selection, OptionCaption caption)
         grid->setRowFontSize(r, main ? 11 : 10);
         ++r;
     }
-    return lines.complete;
-}
-
-EntryWindowFrame MakeEntryWindowFrame(QDialog* window, const QString& skinFile, const QString& title, int titleWidth,
-                                      int closeLeft) {
-    EntryWindowFrame f;
-    FormRound(window, kEntryCorner);
-    f.background = new QLabel(window);
-    f.background->setGeometry(window->rect());
-    const QString skin = EntrySkinFile(skinFile);
-    if (!skin.isEmpty()) {
-        f.background->setPixmap(QPixmap(skin));
-        f.background->setScaledContents(true);
-    } else {
-        f.background->setStyleSheet(QStringLiteral("background: #EEF1F6;"));
-    }
-
-    f.lblTitle = new QLabel(title, window);
-    f.lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    f.lblTitle->setGeometry(13, 11, titleWidth, 36);
-    f.lblTitle->setFont(QFont(QStringLiteral("나눔고딕 ExtraBold"), 18));
-    f.lblTitle->setStyleSheet(QStringLiteral("color: #2F3542;"));
-    f.lblTerminate = new ClickLabel(QStringLiteral("✕"), window);
-    f.lblTerminate->setObjectName(QStringLiteral("lblTerminate"));
-    f.lblTerminate->setGeometry(closeLeft, 0, 60, 55);
-    f.lblTerminate->setAlignment(Qt::AlignCenter);
-    f.lblTerminate->setFont(QFont(kEntryFace, 18));
-    f.lblTerminate->setCursor(Qt::PointingHandCursor);
-    QObject::connect(f.lblTerminate, &ClickLabel::clicked, window, [window] { window->reject(); });
-
-    f.picWait = new QLabel(QStringLiteral("잠시만 기다려 주세요..."), window);
-    f.picWait->setAlignment(Qt::AlignCenter);
-    f.picWait->setFixedSize(200, 100);
-    const QString waitSkin = EntrySkinFile(QStringLiteral("0106.gif"));
-    if (!waitSkin.isEmpty()) f.picWait->setPixmap(QPixmap(waitSkin).scaled(64, 64, Qt::KeepAspectRatio));
-    f.picWait->setStyleSheet(QStringLiteral("background: white; border: 2px solid #98b0c8;"));
-    f.picWait->move((window->width() - f.picWait->width()) / 2, (window->height() - f.picWait->height()) / 2);
-    f.picWait->hide();
-    return f;
+    return lines;
 }
 
 QFrame* AddGridBorder(Grid* grid) {
@@ -147,8 +109,6 @@ QFrame* AddGridBorder(Grid* grid) {
     border->lower();
     return border;
 }
-
-void StyleEntryCommand(QPushButton* button) { button->setStyleSheet(kEntryButtonStyle); }
 
 PersonBoxEdits PersonBoxEdits::make(QWidget* parent) {
     PersonBoxEdits e;
@@ -187,22 +147,76 @@ QString EntrySkinFile(const QString& name) {
     return QFileInfo(path).isFile() ? path : QString();
 }
 
+EntryWindowParts DressEntryWindow(QDialog* window, const QString& title, const EntryWindowLook& look) {
+    const int w = look.size.width();
+    const int h = look.size.height();
+    window->setWindowTitle(title);
+    window->setModal(true);
+    window->setFixedSize(w, h);
+    window->setFont(QFont(kEntryFace, 11));
+    if (look.over) {
+        const QRect over = look.over->frameGeometry();
+        window->move(over.left() + (over.width() - w) / 2, over.top() + (over.height() - h) / 2);
+    } else if (QWidget* main = MainWindowWidget()) {
+        const QRect over = main->frameGeometry();
+        window->move(over.left() + (over.width() - w) / 2, over.top() + (over.height() - h) / 2 + 10);
+    }
+    FormRound(window, kEntryCorner);
+
+    EntryWindowParts parts;
+    parts.background = new QLabel(window);
+    parts.background->setGeometry(window->rect());
+    const QString skin = EntrySkinFile(look.skin);
+    if (!skin.isEmpty()) {
+        parts.background->setPixmap(QPixmap(skin));
+        parts.background->setScaledContents(true);
+    } else {
+        parts.background->setStyleSheet(QStringLiteral("background: #EEF1F6;"));
+    }
+
+    parts.title = new QLabel(title, window);
+    parts.title->setObjectName(QStringLiteral("lblTitle"));
+    parts.title->setGeometry(13, 11, look.titleWidth, 36);
+    parts.title->setFont(QFont(QStringLiteral("나눔고딕 ExtraBold"), 18));
+    parts.title->setStyleSheet(QStringLiteral("color: #2F3542;"));
+    parts.terminate = new ClickLabel(QStringLiteral("✕"), window);
+    parts.terminate->setObjectName(QStringLiteral("lblTerminate"));
+    parts.terminate->setGeometry(look.closeLeft, 0, 60, 55);
+    parts.terminate->setAlignment(Qt::AlignCenter);
+    parts.terminate->setFont(QFont(kEntryFace, 18));
+    parts.terminate->setCursor(Qt::PointingHandCursor);
+    QObject::connect(parts.terminate, &ClickLabel::clicked, window, [window] { window->reject(); });
+
+    parts.wait = new QLabel(QStringLiteral("잠시만 기다려 주세요..."), window);
+    parts.wait->setObjectName(QStringLiteral("picWait"));
+    parts.wait->setAlignment(Qt::AlignCenter);
+    parts.wait->setFixedSize(200, 100);
+    const QString waitSkin = EntrySkinFile(QStringLiteral("0106.gif"));
+    if (!waitSkin.isEmpty()) parts.wait->setPixmap(QPixmap(waitSkin).scaled(64, 64, Qt::KeepAspectRatio));
+    parts.wait->setStyleSheet(QStringLiteral("background: white; border: 2px solid #98b0c8;"));
+    parts.wait->move((window->width() - parts.wait->width()) / 2, (window->height() - parts.wait->height()) / 2);
+    parts.wait->hide();
+    return parts;
+}
+
+QPushButton* MakeEntryCommand(QWidget* parent, int index, const QString& caption, const QRect& place) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QStringLiteral("CMD_%1").arg(index));
+    b->setGeometry(place);
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    b->setStyleSheet(kEntryButtonStyle);
+    return b;
+}
+
 OrderEntryForm::OrderEntryForm(const Shape& shape, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_shape(shape) {
     setObjectName(shape.formName);
-    setWindowTitle(shape.title);
-    setModal(true);
-    setFixedSize(kEntryWidth, kEntryHeight);
-    setFont(QFont(kEntryFace, 11));
-    if (QWidget* main = MainWindowWidget()) {
-        const QRect over = main->frameGeometry();
-        move(over.left() + (over.width() - kEntryWidth) / 2, over.top() + (over.height() - kEntryHeight) / 2 + 10);
-    }
-    const EntryWindowFrame frame = MakeEntryWindowFrame(this, QStringLiteral("0414.gif"), shape.title, 410, 855);
-    QLabel* background = frame.background;
-    lblTitle = frame.lblTitle;
-    lblTerminate = frame.lblTerminate;
-    picWait = frame.picWait;
+    const EntryWindowParts parts = DressEntryWindow(this, shape.title);
+    QLabel* background = parts.background;
+    lblTitle = parts.title;
+    lblTerminate = parts.terminate;
+    picWait = parts.wait;
 
     txt연락처 = new QLineEdit(this);
     txt연락처->setObjectName(QStringLiteral("txt연락처"));
@@ -234,9 +248,6 @@ OrderEntryForm::OrderEntryForm(const Shape& shape, QWidget* parent)
 }
 
 void OrderEntryForm::Func_ReadSkin() {
-    picWait->move((width() - picWait->width()) / 2, (height() - picWait->height()) / 2);
-    picWait->hide();
-
     SetUpEntryOrderGrid(SPR);
 }
 
@@ -260,12 +271,7 @@ QFrame* AddEntryRow(QWidget* window, const QString& caption, QWidget* input, con
 
 QPushButton* OrderEntryForm::addCommand(int index, const QString& caption, const QRect& place) {
     while (CMD.size() <= index) CMD.append(nullptr);
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(QStringLiteral("CMD_%1").arg(index));
-    b->setGeometry(place);
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    StyleEntryCommand(b);
+    QPushButton* b = MakeEntryCommand(this, index, caption, place);
     CMD[index] = b;
     connect(b, &QPushButton::clicked, this, [this, index] { CMD_Click(index); });
     return b;
@@ -303,6 +309,32 @@ OrderEntryForm::PersonPanels OrderEntryForm::addPersonPanels(const QRect& place)
 void OrderEntryForm::PersonPanels::showType(int type) const {
     QFrame* const panels[] = {total, sexes, ages};
     for (int i = 0; i < 3; ++i) panels[i]->setVisible(i == type);
+}
+
+void OrderEntryForm::addPaymentRows(const QRect& payment, const QRect& depositor) {
+    cob결제 = new QComboBox(this);
+    cob결제->setObjectName(QStringLiteral("cob결제"));
+    cob결제->addItems(EntryPaymentItems(g_Shell.g_OptDevA));
+    addRow(QStringLiteral("결제형태"), cob결제, payment, 147);
+    txt입금자명 = new QLineEdit(this);
+    txt입금자명->setObjectName(QStringLiteral("txt입금자명"));
+    txt입금자명->setAlignment(Qt::AlignCenter);
+    fr입금자명 = addRow(QStringLiteral("입금자명"), txt입금자명, depositor, 145);
+    connect(cob결제, &QComboBox::currentIndexChanged, this, [this](int i) { paymentChosen(i); });
+    cob결제->setCurrentIndex(0);
+    fr입금자명->hide();
+}
+
+void OrderEntryForm::paymentChosen(int index) {
+    if (index == kEntryPayTransfer) {
+        fr입금자명->show();
+        QCoreApplication::processEvents();
+        txt입금자명->setFocus();
+        return;
+    }
+    fr입금자명->hide();
+    // The placeholder "-" cannot stay chosen.
+    if (index == kEntryPayPrepaid && !g_Shell.g_OptDevA) cob결제->setCurrentIndex(0);
 }
 
 void OrderEntryForm::setLineBreakBoxes(const QList<QWidget*>& boxes) {
@@ -494,5 +526,7 @@ void OrderEntryForm::준회원등록() {
 }
 
 bool OrderEntryForm::Disp_메뉴(const QString& selection) {
-    return ShowOrderLines(SPR, selection, m_shape.optionCaption);
+    const OrderLines lines = ShowOrderLines(SPR, selection, m_shape.optionCaption);
+    orderLinesShown(lines);
+    return lines.complete;
 }

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QList>
 #include <QSet>
+#include <QSize>
 #include <QString>
 
 #include <array>
@@ -18,6 +19,7 @@
 
 class ClickLabel;
 class Grid;
+class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -38,6 +40,29 @@ struct PersonBoxEdits {
     PersonBoxes fillEmpty();
     QList<QLineEdit*> all() const { return {total, men, women, adults, children}; }
 };
+
+// The look the telephone-order windows and the dialogs they open share: a borderless modal
+// window with rounded corners (920 x 620, 10 pixels below the main window's centre, unless the
+// look says otherwise); the skin background (plain when the picture is missing); the title; the
+// close label in the top-right corner, which rejects the window; the wait sign, centred and hidden.
+struct EntryWindowParts {
+    QLabel* background = nullptr;  // lower it below frames added later
+    QLabel* title = nullptr;
+    ClickLabel* terminate = nullptr;
+    QLabel* wait = nullptr;
+};
+struct EntryWindowLook {
+    QString skin = QStringLiteral("0414.gif");
+    QSize size{920, 620};
+    int titleWidth = 410;
+    int closeLeft = 855;
+    // Centred over this window; none: 10 pixels below the main window's centre.
+    QWidget* over = nullptr;
+};
+EntryWindowParts DressEntryWindow(QDialog* window, const QString& title, const EntryWindowLook& look = {});
+// A command button of these windows, named "CMD_" + its index; it never reacts to Enter.
+QPushButton* MakeEntryCommand(QWidget* parent, int index, const QString& caption, const QRect& place);
+
 // The shape every telephone-order entry window shares: a borderless 920 x 620 window with
 // rounded corners over the main window; the title and the close label; the phone row with
 // its member look-up and the customer memo (locked until a look-up finds no member, then
@@ -77,6 +102,10 @@ public:
     QFrame* B1;
     QList<QPushButton*> CMD;  // by index; an index a window does not use holds nullptr
     QLabel* picWait;
+    // The payment list and the depositor of a bank transfer, for a window that adds them.
+    QComboBox* cob결제 = nullptr;
+    QFrame* fr입금자명 = nullptr;
+    QLineEdit* txt입금자명 = nullptr;
 
     // The activation after a show or a return from a dialog; only the first after an
     // opening does the window's loading.
@@ -97,6 +126,8 @@ protected:
     // Validates, asks and sends the registration; sets m_Registered on the server's success.
     virtual void 수기등록() = 0;
     virtual void otherCommand(int /*index*/) {}
+    // After Disp_메뉴 wrote the grid: a window that shows the order amount takes it here.
+    virtual void orderLinesShown(const OrderLines& /*lines*/) {}
     // The look-up found a member / none: the caption beside the memo and the memo's lock.
     virtual void memberFound(const MemberLookup& member);
     virtual void memberNotFound();
@@ -104,6 +135,9 @@ protected:
     // A row of the left column: a caption cell 77 pixels wide and the input beside it.
     QFrame* addRow(const QString& caption, QWidget* input, const QRect& frame, int inputWidth = -1);
     QPushButton* addCommand(int index, const QString& caption, const QRect& place);
+    // The payment row ("결제형태", the payment list) and below it the depositor's row
+    // ("입금자명"), shown only while the bank transfer is chosen; its text stays when hidden.
+    void addPaymentRows(const QRect& payment, const QRect& depositor);
     // A persons row: a caption, then per box its label, the box and "명".
     QFrame* addPersonRow(const QString& caption, const QList<std::pair<QString, QLineEdit*>>& boxes, const QRect& frame);
     // The three persons panels on one spot, all hidden: the total ("인     원"), men and women
@@ -144,6 +178,7 @@ protected:
 private:
     void Func_ReadSkin();
     void runCommand(int index);
+    void paymentChosen(int index);
     void menuCommand();
     void registerCommand();
     void scheduleActivation();
@@ -163,26 +198,13 @@ void SetUpOrderLineGrid(Grid* grid, const std::array<int, 5>& widths, int rowHea
 // bars, the menu column current.
 void SetUpEntryOrderGrid(Grid* grid);
 // Shows the lines of a selection in an order-line grid: menu rows black at size 11, option
-// rows grey at size 10; earlier rows never remain. False when a line was out of form.
-bool ShowOrderLines(Grid* grid, const QString& selection, OptionCaption caption);
-// The look of the entry windows' command buttons: a face that changes while pressed.
-void StyleEntryCommand(QPushButton* button);
+// rows grey at size 10; earlier rows never remain. Gives the lines shown (`complete` false when
+// a line was out of form).
+OrderLines ShowOrderLines(Grid* grid, const QString& selection, OptionCaption caption);
 
 // A row of an entry window's left column: a white frame, a caption cell 77 pixels wide and
 // the input beside it (as wide as the frame leaves, or `inputWidth`).
 QFrame* AddEntryRow(QWidget* window, const QString& caption, QWidget* input, const QRect& frame, int inputWidth = -1);
-
-// The frame of the borderless entry windows, on a window that has its size: the rounded
-// corners, the skin picture as the background (plain when the file is missing), the title,
-// the close label (which closes the window, nothing sent) and the hidden wait sign centred.
-struct EntryWindowFrame {
-    QLabel* background = nullptr;
-    QLabel* lblTitle = nullptr;
-    ClickLabel* lblTerminate = nullptr;
-    QLabel* picWait = nullptr;
-};
-EntryWindowFrame MakeEntryWindowFrame(QDialog* window, const QString& skinFile, const QString& title, int titleWidth,
-                                      int closeLeft);
 
 // The border line around an order-line grid: one pixel out at the left and top, three wider
 // and higher than the grid, under it.

@@ -51,7 +51,7 @@ frm포장_수기등록::frm포장_수기등록(QWidget* parent) : OrderEntryForm
     QFrame* when = addRow(QStringLiteral("포장일시"), dtp포장일, QRect(20, 190, 382, 32), 125);
     cob포장시 = new QComboBox(when);
     cob포장시->setObjectName(QStringLiteral("cob포장시"));
-    cob포장시->addItems(TakeoutHourItems());
+    cob포장시->addItems(EntryHourItems());
     cob포장시->setGeometry(207, 2, 95, 28);
     cob포장분 = new QComboBox(when);
     cob포장분->setObjectName(QStringLiteral("cob포장분"));
@@ -63,12 +63,7 @@ frm포장_수기등록::frm포장_수기등록(QWidget* parent) : OrderEntryForm
     cob유형->addItems(TakeoutKindItems());
     addRow(QStringLiteral("주문유형"), cob유형, QRect(20, 230, 382, 32), 147);
 
-    cob결제 = new QComboBox(this);
-    cob결제->setObjectName(QStringLiteral("cob결제"));
-    cob결제->addItems(TakeoutPaymentItems(g_Shell.g_OptDevA));
-    addRow(QStringLiteral("결제형태"), cob결제, QRect(20, 270, 382, 32), 147);
-    txt입금자명 = takeoutEntryBox(this, "txt입금자명");
-    fr입금자명 = addRow(QStringLiteral("입금자명"), txt입금자명, QRect(20, 310, 382, 32), 145);
+    addPaymentRows(QRect(20, 270, 382, 32), QRect(20, 310, 382, 32));
 
     // Persons: three frames on one spot, at most one shown.
     const PersonBoxEdits persons = PersonBoxEdits::make(this);
@@ -115,13 +110,10 @@ frm포장_수기등록::frm포장_수기등록(QWidget* parent) : OrderEntryForm
     // The window's load: the first items, today, the car frame disabled, the person frames
     // and the depositor hidden.
     connect(cob유형, &QComboBox::currentIndexChanged, this, [this](int i) { kindChosen(i); });
-    connect(cob결제, &QComboBox::currentIndexChanged, this, [this](int i) { paymentChosen(i); });
     ComboDisplayNo2(this, cob포장시, 25);
     cob포장시->setCurrentIndex(0);
     cob포장분->setCurrentIndex(0);
     cob유형->setCurrentIndex(0);
-    cob결제->setCurrentIndex(0);
-    fr입금자명->hide();
     frDT->setEnabled(false);
     fr총인원->hide();
     fr남여->hide();
@@ -137,18 +129,6 @@ void frm포장_수기등록::kindChosen(int index) {
     case 2: fr대소->show(); break;
     default: break;
     }
-}
-
-void frm포장_수기등록::paymentChosen(int index) {
-    if (index == kTakeoutPayTransfer) {
-        fr입금자명->show();
-        QCoreApplication::processEvents();
-        txt입금자명->setFocus();
-        return;
-    }
-    fr입금자명->hide();
-    // The placeholder "-" cannot stay chosen.
-    if (index == kTakeoutPayPrepaid && !g_Shell.g_OptDevA) cob결제->setCurrentIndex(0);
 }
 
 void frm포장_수기등록::Load_설정() {

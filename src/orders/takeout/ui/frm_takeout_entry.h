@@ -24,9 +24,6 @@ public:
     QComboBox* cob포장시;
     QComboBox* cob포장분;
     QComboBox* cob유형;
-    QComboBox* cob결제;
-    QFrame* fr입금자명;
-    QLineEdit* txt입금자명;
     QFrame* frDT;
     QLineEdit* txt차량번호;
     QLineEdit* txt차종;
@@ -50,7 +47,6 @@ protected:
 
 private:
     void kindChosen(int index);
-    void paymentChosen(int index);
 };
 
 // The board's manual-entry command: the board stops its refresh, shows its backdrop and the

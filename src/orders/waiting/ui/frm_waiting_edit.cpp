@@ -68,18 +68,18 @@ QLineEdit* waitingEditBox(QWidget* parent, const char* name) {
 
 frm웨이팅_수정2::frm웨이팅_수정2(QWidget* detail) : QDialog(detail, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frm웨이팅_수정2"));
+    EntryWindowLook look;
+    look.skin = QStringLiteral("0406.gif");
+    look.size = QSize(kWaitingEditWidth, kWaitingEditHeight);
+    look.titleWidth = 155;
+    look.closeLeft = 850;
+    look.over = detail;
+    const EntryWindowParts frame = DressEntryWindow(this, QStringLiteral("???"), look);
     setWindowTitle(QStringLiteral("웨이팅 수정"));
-    setModal(true);
-    setFixedSize(kWaitingEditWidth, kWaitingEditHeight);
     setFont(NanumFont(11));
-    if (detail) {
-        const QRect over = detail->frameGeometry();
-        move(over.left() + (over.width() - kWaitingEditWidth) / 2, over.top() + (over.height() - kWaitingEditHeight) / 2);
-    }
-    const EntryWindowFrame frame = MakeEntryWindowFrame(this, QStringLiteral("0406.gif"), QStringLiteral("???"), 155, 850);
-    lblTitle = frame.lblTitle;
-    lblTerminate = frame.lblTerminate;
-    picWait = frame.picWait;
+    lblTitle = frame.title;
+    lblTerminate = frame.terminate;
+    picWait = frame.wait;
 
     Text6 = waitingEditBox(this, "Text6");
     Text6->setAlignment(Qt::AlignCenter);
@@ -109,11 +109,7 @@ frm웨이팅_수정2::frm웨이팅_수정2(QWidget* detail) : QDialog(detail, Qt
     const std::pair<QString, QRect> commands[] = {{QStringLiteral("메뉴 선택"), QRect(458, 70, 433, 52)},
                                                   {QStringLiteral("수  정"), QRect(20, 330, 420, 62)}};
     for (int i = 0; i < 2; ++i) {
-        auto* b = new QPushButton(commands[i].first, this);
-        b->setObjectName(QStringLiteral("CMD_%1").arg(i));
-        b->setGeometry(commands[i].second);
-        b->setAutoDefault(false);
-        StyleEntryCommand(b);
+        QPushButton* b = MakeEntryCommand(this, i, commands[i].first, commands[i].second);
         connect(b, &QPushButton::clicked, this, [this, i] { CMD_Click(i); });
         CMD << b;
     }

@@ -16,5 +16,5 @@ WaitingOrderGrid WaitingOrderGrid::make(QWidget* window, const QRect& place) {
 }
 
 bool WaitingOrderGrid::Disp_메뉴(const QString& selection) const {
-    return ShowOrderLines(SPR, selection, kWaitingOptionCaption);
+    return ShowOrderLines(SPR, selection, kWaitingOptionCaption).complete;
 }

@@ -1,0 +1,82 @@
+#include "orders/delivery/delivery_entry.h"
+
+#include "catalogue/nuv_escape.h"
+#include "catalogue/order_text.h"
+#include "common/tagged_reply.h"
+#include "orders/entry/member_requests.h"
+
+namespace {
+
+QDate deliverySettingsDate(const QString& text) {
+    const QString t = text.trimmed();
+    for (const QString& format : {QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyy/MM/dd"), QStringLiteral("yyyyMMdd")}) {
+        const QDate d = QDate::fromString(t.left(format.size()), format);
+        if (d.isValid()) return d;
+    }
+    return QDate();
+}
+
+}  // namespace
+
+void DeliveryEntrySettings::read(const QString& reply) {
+    QString v;
+    if (ReadNamedField(reply, QStringLiteral("DeliveryQuickSetting"), v)) quickDelivery = v == QStringLiteral("Y");
+    ReadNamedField(reply, QStringLiteral("DeliverySetting2"), fee.mode);
+    ReadNamedField(reply, QStringLiteral("DeliveryTip"), fee.table);
+    ReadNamedField(reply, QStringLiteral("DeliveryMinPrice"), fee.minAmount);
+    ReadNamedField(reply, QStringLiteral("DeliveryMinPrice2"), fee.smallOrderFee);
+    QString type;
+    const bool typed = ReadNamedField(reply, QStringLiteral("DeliveryTimeSettingType"), type);
+    if (typed) timeType = type;
+    QString block;
+    ReadNamedField(reply,
+                   typed && type != QStringLiteral("0") ? QStringLiteral("DeliveryTimeSetting2")
+                                                        : QStringLiteral("DeliveryTimeSetting1"),
+                   block);
+    ReadNamedField(block, QStringLiteral("SettingText"), timeMode);
+    times = ReadTaggedRecords(block, QStringLiteral("<time1>"), QStringLiteral("</time1>"));
+    if (ReadNamedField(reply, QStringLiteral("regdates"), v))
+        if (const QDate d = deliverySettingsDate(v); d.isValid()) earliest = d;
+}
+
+bool LoadDeliveryEntrySettings(DeliveryEntrySettings& settings) {
+    const ServerReply reply = ServerPost(QStringLiteral("Load_설정"), QStringLiteral("/vbPHP/DeliveryLoad.php"),
+                                         RequestBody(), QStringLiteral("_WinHttp"));
+    if (!reply.succeeded()) return false;
+    settings.read(reply.text);
+    return true;
+}
+
+DeliveryTimeFrame DeliveryTimeFrameOf(const QString& timeType, const QString& timeMode) {
+    const bool sameDay = timeType == QStringLiteral("0");
+    const bool now = timeMode == QStringLiteral("0");
+    if (sameDay) return now ? DeliveryTimeFrame::SameDayNow : DeliveryTimeFrame::SameDayFixed;
+    return now ? DeliveryTimeFrame::DayFree : DeliveryTimeFrame::DayFixed;
+}
+
+RequestBody DeliveryOrderBody(const DeliveryEntry& e) {
+    RequestBody body;
+    body.add(QStringLiteral("phonet"), PhoneDigits(e.phone));
+    if (e.selection.isEmpty())
+        body.add(QStringLiteral("menut"), QString());
+    else
+        body.addReady(QStringLiteral("menut"), NuvEncodeAA(XML_Order(e.selection)));
+    QString day, time;
+    if (IsDesignatedDayFrame(e.frame))
+        day = e.day.toString(QStringLiteral("yyyy-MM-dd"));
+    else if (e.frame != DeliveryTimeFrame::None)
+        day = QStringLiteral("today");
+    if (e.frame != DeliveryTimeFrame::None && e.frame != DeliveryTimeFrame::SameDayNow) time = e.time;
+    body.add(QStringLiteral("day"), day)
+        .add(QStringLiteral("time"), time)
+        .add(QStringLiteral("type1"), e.timeType)
+        .add(QStringLiteral("type2"), e.timeMode)
+        .add(QStringLiteral("paytype"), QString::number(e.pay))
+        .add(QStringLiteral("buyerbankt"), e.depositor)
+        .add(QStringLiteral("totalprice"), e.orderAmount)
+        .add(QStringLiteral("DeliveryWhereText"), e.deliveryType)
+        .add(QStringLiteral("deliverytip"), e.tip);
+    AddAddressPairs(body, e.address);
+    body.add(QStringLiteral("memot"), ServerLineBreaks(e.request));
+    return body;
+}

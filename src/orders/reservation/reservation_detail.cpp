@@ -1,0 +1,101 @@
+#include "orders/reservation/reservation_detail.h"
+
+#include "orders/takeout/takeout_detail.h"
+
+#include <algorithm>
+
+namespace {
+const QString kReservationLineBreak = QStringLiteral("!줄바꿈!");
+}  // namespace
+
+QString ReservationDetailState(const QString& reply) { return TakeoutDetailState(reply); }
+
+ReservationStateView ReservationStateViewOf(const QString& code) {
+    ReservationStateView v;
+    v.known = true;
+    if (code == QStringLiteral("S")) {
+        v.panel = kPanelAcceptRefuse;
+        v.seatAndDate = v.groupAndPersons = true;
+    } else if (code == QStringLiteral("Y")) {
+        v.panel = kPanelCancelVisit;
+        v.seatAndDate = v.fields = v.groupAndPersons = v.cancel = v.visited = true;
+    } else if (code == QStringLiteral("N")) {
+        v.panel = kPanelBackToWaiting;
+        v.groupAndPersons = true;
+    } else if (code == QStringLiteral("X") || code == QStringLiteral("noshow")) {
+        // Cancelled reservations are treated as refused ones, with nothing to edit.
+        v.panel = kPanelBackToWaiting;
+    } else if (code == QStringLiteral("finish")) {
+        // A completed visit can only go to the POS program again.
+        v.panel = kPanelCancelVisit;
+        v.visited = true;
+    } else {
+        v.known = false;
+    }
+    return v;
+}
+
+QStringList ReservationSeatKindItems() {
+    return {QStringLiteral("미선택"), QStringLiteral("좌식"), QStringLiteral("입식")};
+}
+
+int ReservationSeatKindIndex(const std::optional<QString>& stored) {
+    if (!stored || stored->isEmpty()) return 0;
+    return *stored == QStringLiteral("Y") ? 2 : 1;
+}
+
+QString ReservationSeatKindValue(int index) {
+    switch (index) {
+    case 1: return QStringLiteral("N");
+    case 2: return QStringLiteral("Y");
+    default: return QString();
+    }
+}
+
+QString ReservationMemoShown(const QString& stored) { return QString(stored).replace(kReservationLineBreak, QStringLiteral("\n")); }
+
+QString ReservationMemoStored(const QString& typed) {
+    QString text = typed;
+    text.replace(QStringLiteral("\r\n"), kReservationLineBreak);
+    text.replace(QLatin1Char('\n'), kReservationLineBreak);
+    return text.replace(QLatin1Char('\r'), kReservationLineBreak);
+}
+
+RequestBody ReservationFieldBody(qint32 reservation, const QString& field, const QString& value) {
+    RequestBody b;
+    b.add(QStringLiteral("zzimnum"), reservation).add(QStringLiteral("checks1"), field).add(QStringLiteral("checks2"), value);
+    return b;
+}
+
+RequestBody ReservationSeatBody(qint32 reservation, const QString& seat) {
+    RequestBody b;
+    b.add(QStringLiteral("zzimnum"), reservation).add(QStringLiteral("table"), seat);
+    return b;
+}
+
+RequestBody ReservationTimeBody(qint32 reservation, const QDate& day, const QString& hour, const QString& minute) {
+    RequestBody b;
+    b.add(QStringLiteral("zzimnum"), reservation)
+        .add(QStringLiteral("day"), day.toString(QStringLiteral("yyyy-MM-dd")))
+        .add(QStringLiteral("time"), hour + QLatin1Char(' ') + minute);
+    return b;
+}
+
+RequestBody ReservationStateBody(qint32 reservation, const QString& code, const QString& reason, const QString& seat) {
+    RequestBody b;
+    b.add(QStringLiteral("zzimnum"), reservation)
+        .add(QStringLiteral("YNt"), code)
+        .add(QStringLiteral("reason"), reason)
+        .add(QStringLiteral("table"), seat);
+    return b;
+}
+
+QDate ReservationEarliestDay(const QDate& reserved, const QDate& today) {
+    return reserved.isValid() ? std::min(reserved, today) : today;
+}
+
+QString ReservationVisitQuestion(const QString& reservedDay, const QDate& today) {
+    if (reservedDay == today.toString(QStringLiteral("yyyy-MM-dd")))
+        return QStringLiteral("방문완료된 건입니다.\r\n\r\n포스의 주문화면으로 넘기시겠습니까?");
+    return reservedDay + QStringLiteral("에 방문완료된 건입니다.\r\n\r\n포스의 계산확인화면으로 넘기시겠습니까?");
+}

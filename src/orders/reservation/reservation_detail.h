@@ -1,0 +1,55 @@
+#pragma once
+#include "common/server_request.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <optional>
+
+// What the reservation detail dialog reads from one reservation's detail reply and sends
+// back: the state code and what it opens, the seat kind, the request text's line breaks, and
+// the bodies of the field edits, the seat, the date and time and the state changes. No
+// window here.
+
+// The reservation's state code: the field "YN" itself, never the tail of a longer name.
+QString ReservationDetailState(const QString& reply);
+
+// The state panels, in the order the dialog holds them.
+enum ReservationPanel { kPanelAcceptRefuse = 0, kPanelCancelVisit = 1, kPanelBackToWaiting = 2 };
+
+// What a state code shows and leaves live. Every known code sets all of it afresh, so a
+// reload into another state never keeps what the previous state opened.
+struct ReservationStateView {
+    bool known = false;        // an unknown code changes nothing
+    int panel = -1;
+    bool seatAndDate = false;  // the seat and its save, the date-time edit
+    bool fields = false;       // seat kind, name, phone, request and their saves
+    bool groupAndPersons = false;  // the group name and the persons edit, unless the store uses neither
+    bool cancel = false;       // the no-show box, the cancel command and its answer
+    bool visited = false;      // "방문완료"
+};
+ReservationStateView ReservationStateViewOf(const QString& code);
+
+// The seat-kind list "미선택", "좌식", "입식", the position a stored value selects (missing or
+// empty 0, "Y" 2, anything else 1) and the value a position saves ("", "N", "Y").
+QStringList ReservationSeatKindItems();
+int ReservationSeatKindIndex(const std::optional<QString>& stored);
+QString ReservationSeatKindValue(int index);
+
+// The request text: the server keeps its line breaks as "!줄바꿈!".
+QString ReservationMemoShown(const QString& stored);
+QString ReservationMemoStored(const QString& typed);
+
+// The pairs after the login pairs, in the server's order.
+RequestBody ReservationFieldBody(qint32 reservation, const QString& field, const QString& value);
+RequestBody ReservationSeatBody(qint32 reservation, const QString& seat);
+RequestBody ReservationTimeBody(qint32 reservation, const QDate& day, const QString& hour, const QString& minute);
+RequestBody ReservationStateBody(qint32 reservation, const QString& code, const QString& reason, const QString& seat);
+
+// The earliest day the date picker offers: today, or the reservation's own earlier day.
+QDate ReservationEarliestDay(const QDate& reserved, const QDate& today);
+
+// The question before a completed visit goes to the POS program again.
+QString ReservationVisitQuestion(const QString& reservedDay, const QDate& today);

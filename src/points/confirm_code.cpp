@@ -1,0 +1,31 @@
+#include "points/confirm_code.h"
+
+#include "common/numbered_post.h"
+
+namespace {
+const QString kCodeChannel = QStringLiteral("_WinHttp");
+const QString kCodeChecks = QStringLiteral("포인트사용인증");
+}  // namespace
+
+RequestBody ConfirmCodeBody(const QString& memberNum) {
+    RequestBody body;
+    body.add(QStringLiteral("checks"), kCodeChecks).add(QStringLiteral("numt"), memberNum);
+    return body;
+}
+
+RequestBody ConfirmCodeRefreshBody(const QString& phone) {
+    RequestBody body;
+    body.add(QStringLiteral("checks"), kCodeChecks).add(QStringLiteral("phonet"), QString(phone).remove(QLatin1Char('-')));
+    return body;
+}
+
+ConfirmCodeAnswer ReadConfirmCodeReply(const ServerReply& reply) {
+    if (!reply.ok()) return ConfirmCodeAnswer::Failed;
+    if (reply.text.contains(QStringLiteral("있음"))) return ConfirmCodeAnswer::AlreadySent;
+    if (reply.text.contains(QStringLiteral("성공"))) return ConfirmCodeAnswer::Sent;
+    return ConfirmCodeAnswer::Failed;
+}
+
+ServerReply PostConfirmCode(const QString& label, const QString& path, const RequestBody& body) {
+    return ServerPostNumbered(label, path, body, kCodeChannel);
+}

@@ -1,0 +1,90 @@
+#include "points/payment_calc.h"
+
+#include "common/text_utils.h"
+
+#include <QStringList>
+
+#include <cmath>
+
+namespace {
+const QString kPercent = QStringLiteral("%");
+const QString kWon = QStringLiteral("원");
+
+// A coupon value as a number: "10%" and "1000원" read 10 and 1000.
+double couponValueNumber(const QString& value) {
+    return LeadingNumber(QString(value).remove(kPercent).remove(kWon));
+}
+
+// The greatest whole number not above the value, written as plain digits ("-901").
+QString floorText(double value) {
+    // Adding 0 turns a negative zero into zero, so nothing shows "-0".
+    return QString::number(std::floor(value) + 0.0, 'f', 0);
+}
+
+// The share of the base at a rate in percent; the rate is divided first, as the figures
+// have always been worked out.
+QString shareText(double base, const QString& rate) {
+    const double fraction = LeadingNumber(rate) / 100;
+    return floorText(base * fraction);
+}
+}  // namespace
+
+CouponChoice ChooseCoupon(int entry, const MemberCouponRow& row) {
+    if (entry == 0) return CouponChoice{{}, {}, {}, QStringLiteral("0"), QStringLiteral("0")};
+    return CouponChoice{row.discount, row.saving, row.gift, row.discount, row.saving};
+}
+
+bool PointsNeedCode(const QString& pointsTyped) {
+    return !pointsTyped.isEmpty() && LeadingNumber(pointsTyped) >= 1;
+}
+
+PaymentFigures ComputePaymentFigures(const PaymentCalcInput& in) {
+    const double total = LeadingNumber(QString(in.total).remove(QLatin1Char(',')));
+    const double points = LeadingNumber(in.points);
+    const double discount = couponValueNumber(in.couponDiscount);
+
+    const double rest = total - points;
+    double amount;
+    if (in.couponDiscount.contains(kPercent)) {
+        const double fraction = discount / 100;
+        const double off = rest * fraction;
+        amount = rest - off;
+    } else {
+        amount = rest - discount;
+    }
+
+    PaymentFigures out;
+    out.amountLine = QStringLiteral("결제금액 : ") + floorText(amount) + kWon;
+    if (in.total.isEmpty()) {
+        out.expectedText = QStringLiteral("적립없음");
+        return out;
+    }
+
+    // The base is taken at 15 significant digits, so 206.99999999999997 counts as 207.
+    const double exact = in.pointUse == QStringLiteral("1") ? amount : total;
+    const double base = QString::number(exact, 'g', 15).toDouble();
+
+    const QString head = QStringLiteral(" - 적립예상 - ");
+    const QStringList rates{QStringLiteral("현금시 : ") + shareText(base, in.rateCash) + QStringLiteral("P"),
+                            QStringLiteral("카드시 : ") + shareText(base, in.rateCard) + QStringLiteral("P"),
+                            QStringLiteral("현금영수증시 : ") + shareText(base, in.rateCashReceipt) + QStringLiteral("P")};
+    const QString saving = QString(in.couponSaving).remove(kPercent).remove(kWon);
+    const QString couponLine = QStringLiteral("쿠폰적립 : ") +
+                               (in.couponSaving.contains(kPercent) ? shareText(base, saving) : saving) +
+                               QStringLiteral("P");
+    const bool couponSaves = !in.savingShown.isEmpty();
+
+    QStringList lines;
+    if (in.pointUseYN == QStringLiteral("Y")) {
+        lines << head << rates;
+        if (couponSaves) lines << couponLine;
+    } else if (in.points.isEmpty() && !in.couponChosen) {
+        lines << head << rates;
+    } else if (!couponSaves) {
+        lines << QStringLiteral("적립없음");
+    } else {
+        lines << head << couponLine;
+    }
+    out.expectedText = lines.join(QLatin1Char('\n'));
+    return out;
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include "points/member_lookup.h"
+
+#include <QString>
+
+// The payment amount and the points a member can expect, as the points dialog shows them
+// beside the coupon choice. Display only: the payments send the order total, the coupon and
+// the points typed, never these figures. No widget here.
+
+// What the chosen coupon puts into the three value boxes and the dialog's two coupon texts.
+// Entry 0 ("사용안함") empties the boxes and sets both texts to "0".
+struct CouponChoice {
+    QString discountShown;  // 할인 box
+    QString savingShown;    // 적립 box
+    QString giftShown;      // 상품 box
+    QString discount;       // kept for the amount: a percentage when it holds "%"
+    QString saving;         // kept for the coupon line
+};
+CouponChoice ChooseCoupon(int entry, const MemberCouponRow& row);
+
+// With entry 0 chosen: points typed (a box that reads at least 1) ask for the verification
+// code first, so the code command is enabled and the payment commands are not; otherwise
+// the reverse. A coupon entry leaves the commands as they are.
+bool PointsNeedCode(const QString& pointsTyped);
+
+// Everything the figures are worked out from, as the dialog holds it.
+struct PaymentCalcInput {
+    QString total;           // the amount box, digit-group commas allowed ("15,000")
+    QString points;          // the points box
+    bool couponChosen = false;  // an entry other than "사용안함"
+    QString couponDiscount;  // "0" with no coupon
+    QString couponSaving;
+    QString savingShown;     // the 적립 box: empty when the coupon saves nothing
+    QString pointUse;        // "1": the points are earned on the amount to pay, else on the total
+    QString pointUseYN;      // "Y": the rates by payment type are shown whatever is used
+    QString rateCash, rateCard, rateCashReceipt;  // percent
+};
+
+struct PaymentFigures {
+    QString amountLine;    // "결제금액 : 8100원"
+    QString expectedText;  // lines joined by "\n", or "적립없음"
+};
+PaymentFigures ComputePaymentFigures(const PaymentCalcInput& in);

@@ -1,0 +1,97 @@
+#include "points/point_payment.h"
+
+#include "common/tagged_reply.h"
+#include "common/text_utils.h"
+
+#include <array>
+
+namespace {
+const QString kPaymentChannel = QStringLiteral("_WinHttp");
+
+const std::array<PayKind, 3> kPayKinds{{
+    {QStringLiteral("현금_계산"), QStringLiteral("현금"), QStringLiteral("현금으로 계산하시겠습니까?"), false, false},
+    {QStringLiteral("카드_계산"), QStringLiteral("카드"), QStringLiteral("카드로 계산하시겠습니까?"), true, false},
+    {QStringLiteral("현금영수증_계산"), QStringLiteral("현금영수증"), QStringLiteral("현금영수증으로 계산하시겠습니까?"),
+     false, true},
+}};
+
+// A minimum that is a number as a whole: empty or other text (no member looked up) is none.
+std::optional<double> minimumNumber(const QString& minimum) {
+    bool ok = false;
+    const double value = minimum.trimmed().toDouble(&ok);
+    if (!ok) return std::nullopt;
+    return value;
+}
+
+PaymentOutcome paymentOutcomeOf(PaymentOutcome::Kind kind, const QString& message) {
+    PaymentOutcome o;
+    o.kind = kind;
+    o.message = message;
+    return o;
+}
+}  // namespace
+
+const PayKind& PayKindOf(PayType type) { return kPayKinds[static_cast<size_t>(type)]; }
+
+PaymentRefusal CheckPayment(const QString& total, const QString& points, const QString& minimum) {
+    if (total.isEmpty() || LeadingNumber(total) == 0) return PaymentRefusal::Amount;
+    if (points.isEmpty()) return PaymentRefusal::None;
+    const std::optional<double> least = minimumNumber(minimum);
+    if (least && *least > LeadingNumber(points)) return PaymentRefusal::Minimum;
+    return PaymentRefusal::None;
+}
+
+QString RefusalText(PaymentRefusal refusal) {
+    switch (refusal) {
+    case PaymentRefusal::Amount:
+        return QStringLiteral("금액은 1원이상이여야 합니다.");
+    case PaymentRefusal::Minimum:
+        return QStringLiteral("최소 사용가능 포인트를 확인해주세요.");
+    case PaymentRefusal::None:
+        break;
+    }
+    return {};
+}
+
+RequestBody PaymentBody(const PayKind& kind, const PaymentFields& f) {
+    RequestBody body;
+    body.add(QStringLiteral("paytype"), kind.paytype).add(QStringLiteral("numt"), f.memberNum);
+    if (f.couponNum) body.add(QStringLiteral("couponNum"), *f.couponNum);
+    body.add(QStringLiteral("PointNum"), f.points)
+        .addSecret(QStringLiteral("confirm"), f.code)
+        .add(QStringLiteral("textType"), f.caller)
+        .add(QStringLiteral("totalPrice"), f.total);
+    return body;
+}
+
+PaymentOutcome ReadPaymentReply(const ServerReply& reply) { return ReadPaymentReply(reply.ok() ? reply.text : QString()); }
+
+PaymentOutcome ReadPaymentReply(const QString& text) {
+    using Kind = PaymentOutcome::Kind;
+    if (text.contains(QStringLiteral("문자열틀림"))) return paymentOutcomeOf(Kind::WrongCode, QStringLiteral("인증번호를 확인해주세요!"));
+    if (text.contains(QStringLiteral("최소포인트부족")))
+        return paymentOutcomeOf(Kind::MinimumShort, QStringLiteral("사용 최소포인트이상을 입력해주세요."));
+    if (text.contains(QStringLiteral("쿠폰모잘람")) || text.contains(QStringLiteral("포인트모잘람"))) {
+        PaymentOutcome o = paymentOutcomeOf(Kind::Lacking, QStringLiteral("사용된 쿠폰 또는 포인트가 부족합니다."));
+        QString points;
+        if (ReadNamedField(text, QStringLiteral("pointnumbers"), points)) o.pointnumbers = points;
+        for (const QString& record : ReadTaggedRecords(text, QStringLiteral("<couponrzz>"), QStringLiteral("</couponrzz>")))
+            o.coupons.append(MemberCouponRowOf(CouponRecord::read(record)));
+        return o;
+    }
+    if (text.contains(QStringLiteral("완료"))) {
+        // Without the server's text the saving is still confirmed before the dialog closes.
+        QString msgText;
+        const QString head = QStringLiteral("적립완료!");
+        if (!ReadNamedField(text, QStringLiteral("msgText"), msgText)) return paymentOutcomeOf(Kind::Done, head);
+        return paymentOutcomeOf(Kind::Done, head + QStringLiteral("\r\n\r\n") +
+                                       msgText.replace(QStringLiteral("!줄바꿈!"), QStringLiteral("\r\n")));
+    }
+    return {};
+}
+
+ServerReply SendPayment(const PayKind& kind, const RequestBody& body) {
+    if (kind.singleAttempt)
+        return GetWinHttpOnce(CurrentServerAccount().serverURL + kPointPaymentPath, body);
+    return ServerPost(kind.routine, kPointPaymentPath, body, kPaymentChannel);
+}

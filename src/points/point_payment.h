@@ -1,0 +1,77 @@
+#pragma once
+#include "common/server_request.h"
+#include "points/member_lookup.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// Settling a payment with the server for the member of the points dialog: points saved by
+// the payment type, and the chosen coupon and the points typed used, in one request to
+// "/program/SavingUSECouponCash.php". The request, the checks before it and the reading of
+// the reply; no widget here.
+
+inline const QString kPointPaymentPath = QStringLiteral("/program/SavingUSECouponCash.php");
+
+enum class PayType { Cash, Card, CashReceipt };
+
+struct PayKind {
+    QString routine;   // the name in trace and error lines
+    QString paytype;   // sent as paytype
+    QString question;  // asked before sending
+    // After a reply that the coupon or the points are lacking the points box is set to
+    // "0" (cash, cash receipt); the card payment keeps the points typed.
+    bool keepsPointsOnRefresh;
+    // The cash receipt goes out once with the bounded single-attempt time-outs and writes
+    // no trace lines of its own.
+    bool singleAttempt;
+};
+const PayKind& PayKindOf(PayType type);
+
+// The checks made before the question.
+enum class PaymentRefusal {
+    None,
+    Amount,   // "금액은 1원이상이여야 합니다."
+    Minimum,  // "최소 사용가능 포인트를 확인해주세요."
+};
+// total: the amount box; points: the points box; minimum: the least usable points of the
+// member. An empty points box always passes; so does a minimum that is not a number (no
+// member looked up), for every payment type alike.
+PaymentRefusal CheckPayment(const QString& total, const QString& points, const QString& minimum);
+QString RefusalText(PaymentRefusal refusal);
+
+// The nine fields in their order; the code goes out as a secret. couponNum is left out,
+// name and all, when no coupon entry is selected at all.
+struct PaymentFields {
+    QString memberNum;
+    std::optional<QString> couponNum;  // "" for "사용안함"
+    QString points;
+    QString code;
+    QString caller;
+    QString total;  // the amount before the coupon and the points
+};
+RequestBody PaymentBody(const PayKind& kind, const PaymentFields& fields);
+
+struct PaymentOutcome {
+    enum class Kind {
+        WrongCode,     // "문자열틀림"
+        MinimumShort,  // "최소포인트부족"
+        Lacking,       // "쿠폰모잘람" or "포인트모잘람": the dialog is refreshed from the reply
+        Done,          // "완료": the dialog closes after the message
+        Nothing,       // none of the words (a failed request included)
+    };
+    Kind kind = Kind::Nothing;
+    QString message;  // the box to show; empty for Nothing
+    // For Lacking: the member's points now (absent: the points line stays) and coupons.
+    std::optional<QString> pointnumbers;
+    QList<MemberCouponRow> coupons;
+};
+// The words are tested in this order, the first found decides. A reply that is not a
+// whole answer (a status other than 200) is read as no reply.
+PaymentOutcome ReadPaymentReply(const ServerReply& reply);
+PaymentOutcome ReadPaymentReply(const QString& replyText);
+
+// Sends the payment the way its type does (traced and with the usual attempts for cash and
+// card, once with bounded time-outs and no trace for the cash receipt). Never sent twice.
+ServerReply SendPayment(const PayKind& kind, const RequestBody& body);

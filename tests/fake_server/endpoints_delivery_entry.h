@@ -1,0 +1,51 @@
+#pragma once
+// The delivery telephone order's side of the fake server: the store's delivery settings
+// ("/vbPHP/DeliveryLoad.php"), the address search over a small address table
+// ("/vbPHP/searchAddressp.php", substring match on either address) and the registration
+// ("/vbPHP/deliveryorder.php"), which joins the delivery orders of the board's list. Tests
+// change the state with
+//     server.withStore([](FakeStore& s) { DeliveryEntryFake(s).timeType = "1"; });
+#include "fake_server/fake_server.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct DeliveryEntryFakeAddress {
+    std::string address1;  // parcel-number address
+    std::string address2;  // road-name address
+    std::string dong;
+    std::string xcode;
+    std::string ycode;
+};
+
+struct DeliveryEntryFakeState {
+    // The settings reply. Empty texts are left out of the reply, except the tip table.
+    std::string quickSetting = "Y";
+    std::string tipMode = "0";  // "1": fee by minimum amount, else by dong
+    // The dong fee table as (dong, price) rows, written as <plusdong>/<plusprice> pairs.
+    std::vector<std::pair<std::string, std::string>> tipTable{{"역삼동", "3000"}, {"삼성동", "4000"}};
+    std::string minPrice = "15000";
+    std::string smallOrderFee = "2000";
+    std::string timeType = "0";
+    // The two time blocks: their mode ("0" immediate) and fixed times.
+    std::string sameDayMode = "0";
+    std::vector<std::string> sameDayTimes{"11:00~12:00", "12:00~13:00"};
+    std::string dayMode = "0";
+    std::vector<std::string> dayTimes{"오후 6시", "오후 7시"};
+    std::string regdates = "2026-12-20";
+    // Non-empty: the settings request answers this.
+    std::string settingsAnswer;
+
+    std::vector<DeliveryEntryFakeAddress> addresses{
+        {"서울 강남구 역삼동 823", "서울 강남구 테헤란로 201", "역삼동", "127.0366", "37.5006"},
+        {"서울 강남구 역삼동 737", "서울 강남구 논현로 508", "역삼동", "127.0331", "37.5000"},
+        {"서울 강남구 삼성동 159", "서울 강남구 테헤란로 521", "삼성동", "127.0588", "37.5087"},
+        {"서울 마포구 서교동 12-3", "서울 마포구 양화로 45", "서교동", "126.9215", "37.5536"}};
+    // Non-empty: every address search answers this.
+    std::string searchAnswer;
+    // Non-empty: the registration answers this and registers nothing.
+    std::string orderAnswer;
+};
+
+DeliveryEntryFakeState& DeliveryEntryFake(FakeStore& store);
