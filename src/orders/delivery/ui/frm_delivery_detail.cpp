@@ -220,20 +220,11 @@ void frm배달_수정::prepareDeliveryOpening() {
 }
 
 bool frm배달_수정::Load_배달데이터() {
-    SPR->setReDraw(false);
-    SPR->clearRows();
-    g_Selection.g_MenuSelection.clear();
-    ServerReply order;
-    const bool alive = withWait([&] {
-        RequestBody body;
-        body.add(QStringLiteral("deliverynum"), g_MemberID);
-        order = ServerPost(QStringLiteral("Load_배달데이터"), QStringLiteral("/Admin/deliveryorderload.php"), body,
-                           kDeliveryDetailChannel);
-    });
-    if (!alive) return false;
-    // A reply that did not come back whole counts as no reply.
-    const QString reply = order.ok() ? order.text : QString();
-    g_PosHandoff.g_PosText = PosHandoffFile(PosBoard::Delivery, reply, g_MemberID);
+    const std::optional<QString> loaded =
+        requestOrder(QStringLiteral("Load_배달데이터"), QStringLiteral("/Admin/deliveryorderload.php"), QStringLiteral("deliverynum"),
+                     g_MemberID, kDeliveryDetailChannel, PosBoard::Delivery);
+    if (!loaded) return false;
+    const QString& reply = *loaded;
     applyReply(reply);
     SPR->setReDraw(true);
     return true;

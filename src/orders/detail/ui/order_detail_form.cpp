@@ -11,6 +11,7 @@
 #include "common/user_registry.h"
 #include "orders/detail/pickup_items.h"
 #include "orders/entry/ui/order_entry_form.h"
+#include "pickers/menu_selection.h"
 #include "state/program_state.h"
 
 #include <QApplication>
@@ -433,6 +434,24 @@ void OrderDetailForm::rememberReason(const QString& reason) {
 
 // ---------------------------------------------------------------------------------------
 // Requests
+
+std::optional<QString> OrderDetailForm::requestOrder(const QString& routine, const QString& path,
+                                                     const QString& numberField, qint32 orderNo,
+                                                     const QString& channel, PosBoard board) {
+    SPR->setReDraw(false);
+    SPR->clearRows();
+    g_Selection.g_MenuSelection.clear();
+    ServerReply order;
+    const bool alive = withWait([&] {
+        RequestBody body;
+        body.add(numberField, orderNo);
+        order = ServerPost(routine, path, body, channel);
+    });
+    if (!alive) return std::nullopt;
+    const QString reply = order.ok() ? order.text : QString();
+    g_PosHandoff.g_PosText = PosHandoffFile(board, reply, orderNo);
+    return reply;
+}
 
 bool OrderDetailForm::withWait(const std::function<void()>& request) {
     QPointer<OrderDetailForm> self(this);

@@ -1,6 +1,7 @@
 #pragma once
 #include "common/grid_style.h"
 #include "common/setting_key.h"
+#include "orders/board/pos_handoff.h"
 #include "orders/detail/close_switch.h"
 #include "orders/detail/order_menu_rows.h"
 
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class ClickLabel;
 class Grid;
@@ -112,6 +114,12 @@ public:
     // Runs the request with the wait sign shown. False when the window was unloaded meanwhile:
     // the caller then touches nothing of it.
     bool withWait(const std::function<void()>& request);
+    // The first half of every dialog's load: the menu grid emptied with its drawing held (the
+    // caller draws it again once the reply is applied), the menu selection cleared, the order
+    // asked for under the wait sign, and the POS program's copy of the reply kept. A reply that
+    // did not come back whole reads as empty; std::nullopt when the window was unloaded meanwhile.
+    std::optional<QString> requestOrder(const QString& routine, const QString& path, const QString& numberField,
+                                        qint32 orderNo, const QString& channel, PosBoard board);
     // Runs a command with the window's input held from its first question to its last
     // request, so a second click sends nothing twice. False when another command is running.
     bool command(const std::function<void()>& work);

@@ -261,20 +261,11 @@ void frm예약_수정::showEvent(QShowEvent* e) {
 // Loading
 
 bool frm예약_수정::Load_예약데이터() {
-    SPR->setReDraw(false);
-    SPR->clearRows();
-    g_Selection.g_MenuSelection.clear();
-    ServerReply answer;
-    const bool alive = withWait([&] {
-        RequestBody body;
-        body.add(QStringLiteral("zzimnum"), g_MemberID);
-        answer = ServerPost(QStringLiteral("Load_예약데이터"), QStringLiteral("/Admin/zzimstateload.php"), body,
-                            kZzimDetailChannel);
-    });
-    if (!alive) return false;
-    // A reply that did not come back whole counts as no reply.
-    const QString reply = answer.ok() ? answer.text : QString();
-    g_PosHandoff.g_PosText = PosHandoffFile(PosBoard::Reservation, reply, g_MemberID);
+    const std::optional<QString> loaded =
+        requestOrder(QStringLiteral("Load_예약데이터"), QStringLiteral("/Admin/zzimstateload.php"), QStringLiteral("zzimnum"),
+                     g_MemberID, kZzimDetailChannel, PosBoard::Reservation);
+    if (!loaded) return false;
+    const QString& reply = *loaded;
     QPointer<frm예약_수정> self(this);
     applyReply(reply);
     if (!self) return false;

@@ -40,27 +40,6 @@ OrderDetailForm::Shape takeoutDetailShape() {
             QStringLiteral("Takeout2")};
 }
 
-QLabel* takeoutDetailValue(QWidget* parent, const char* name, const QString& text = QString()) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromUtf8(name));
-    label->setGeometry(parent->rect().adjusted(8, 2, -8, -2));
-    return label;
-}
-
-QPlainTextEdit* takeoutDetailBox(QWidget* parent, const char* name, const QRect& place) {
-    auto* box = new QPlainTextEdit(parent);
-    box->setObjectName(QString::fromUtf8(name));
-    box->setGeometry(place);
-    box->setTabChangesFocus(true);
-    return box;
-}
-
-QCheckBox* takeoutDetailSwitch(QWidget* parent, const char* name, const QRect& place) {
-    auto* box = new QCheckBox(QStringLiteral("상태 변경시 창닫기"), parent);
-    box->setObjectName(QString::fromUtf8(name));
-    box->setGeometry(place);
-    return box;
-}
 }  // namespace
 
 frm포장_수정::frm포장_수정(QWidget* parent) : OrderDetailForm(takeoutDetailShape(), parent) {
@@ -91,15 +70,15 @@ void frm포장_수정::buildFields() {
         top += step;
         return value;
     };
-    접수일시 = takeoutDetailValue(row("접수일시"), "접수일시");
-    Label9 = takeoutDetailValue(row("고 객 명"), "Label9");
+    접수일시 = addValueLabel(row("접수일시"), "접수일시");
+    Label9 = addValueLabel(row("고 객 명"), "Label9");
     {
         QFrame* phone = addRow(QStringLiteral("전화번호"), QRect(left, top, width, h), 90, &lbl전화번호[1]);
         lbl전화번호[1]->setObjectName(QStringLiteral("lbl전화번호_1"));
-        lbl전화번호[0] = takeoutDetailValue(phone, "lbl전화번호_0");
+        lbl전화번호[0] = addValueLabel(phone, "lbl전화번호_0");
         top += step;
     }
-    Label19 = takeoutDetailValue(row("차량번호"), "Label19");
+    Label19 = addValueLabel(row("차량번호"), "Label19");
     {
         QFrame* kind = row("주문유형");
         cob유형 = new QComboBox(kind);
@@ -110,7 +89,7 @@ void frm포장_수정::buildFields() {
     }
     {
         QFrame* when = row("예약일시");
-        예약일시 = takeoutDetailValue(when, "예약일시");
+        예약일시 = addValueLabel(when, "예약일시");
         cmd예약일시_수정 = addButton(when, "cmd예약일시_수정", QStringLiteral("수정"), QRect(when->width() - 84, 2, 80, h - 4));
     }
     {
@@ -124,10 +103,10 @@ void frm포장_수정::buildFields() {
         lbl입금자->setGeometry(150, 2, 150, h - 4);
         Command11 = addButton(pay, "Command11", QStringLiteral("수정"), QRect(pay->width() - 84, 2, 80, h - 4));
     }
-    Label7 = takeoutDetailValue(row("남은시간"), "Label7");
+    Label7 = addValueLabel(row("남은시간"), "Label7");
     {
         QFrame* persons = row("인     원");
-        lbl인원 = takeoutDetailValue(persons, "lbl인원");
+        lbl인원 = addValueLabel(persons, "lbl인원");
         cmd인원_수정 = addButton(persons, "cmd인원_수정", QStringLiteral("수정"), QRect(persons->width() - 84, 2, 80, h - 4));
     }
     {
@@ -146,7 +125,7 @@ void frm포장_수정::buildFields() {
     }
     {
         QFrame* request = addRow(QStringLiteral("요청사항"), QRect(left, top, width, 100));
-        lbl요청사항 = takeoutDetailValue(request, "lbl요청사항");
+        lbl요청사항 = addValueLabel(request, "lbl요청사항");
         lbl요청사항->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         lbl요청사항->setWordWrap(true);
     }
@@ -171,7 +150,7 @@ void frm포장_수정::buildFields() {
     auto* urgent = new QLabel(QStringLiteral("긴급 안내 메세지 입니다."), this);
     urgent->setObjectName(QStringLiteral("Label15"));
     urgent->setGeometry(540, 452, 250, 28);
-    Text1 = takeoutDetailBox(this, "Text1", QRect(540, 482, 450, 80));
+    Text1 = addTextBox(this, "Text1", QRect(540, 482, 450, 80));
     Command8 = addButton(this, "Command8", QStringLiteral("상용구"), QRect(540, 566, 120, 36));
     Command10 = addButton(this, "Command10", QStringLiteral("메세지 전달"), QRect(850, 566, 140, 36));
 }
@@ -184,9 +163,9 @@ void frm포장_수정::buildStatePanels() {
     auto* answer = new QLabel(QStringLiteral("수락/거절 답변:"), p0);
     answer->setObjectName(QStringLiteral("Label4"));
     answer->setGeometry(205, 8, 200, 24);
-    Text2 = takeoutDetailBox(p0, "Text2", QRect(205, 34, 560, 100));
+    Text2 = addTextBox(p0, "Text2", QRect(205, 34, 560, 100));
     Command20 = addButton(p0, "Command20", QStringLiteral("상용구"), QRect(775, 34, 170, 40));
-    Check2 = takeoutDetailSwitch(p0, "Check2", QRect(775, 100, 175, 30));
+    Check2 = addCloseSwitchCheck(p0, "Check2", QRect(775, 100, 175, 30));
 
     // Panel 1: the commands of an accepted order.
     QFrame* p1 = picFrame[1];
@@ -209,9 +188,9 @@ void frm포장_수정::buildStatePanels() {
     auto* cancel = new QLabel(QStringLiteral("취소 답변:"), p1);
     cancel->setObjectName(QStringLiteral("Label10"));
     cancel->setGeometry(480, 8, 200, 24);
-    Text3 = takeoutDetailBox(p1, "Text3", QRect(480, 34, 290, 100));
+    Text3 = addTextBox(p1, "Text3", QRect(480, 34, 290, 100));
     Command21 = addButton(p1, "Command21", QStringLiteral("상용구"), QRect(780, 34, 165, 40));
-    Check3 = takeoutDetailSwitch(p1, "Check3", QRect(780, 100, 170, 30));
+    Check3 = addCloseSwitchCheck(p1, "Check3", QRect(780, 100, 170, 30));
 
     // Panel 2: a refused, cancelled or no-show order goes back to waiting.
     QFrame* p2 = picFrame[2];
@@ -267,21 +246,11 @@ bool frm포장_수정::Load_포장데이터() {
         m_PersonTypeT = person.personType;
     }
 
-    SPR->setReDraw(false);
-    SPR->clearRows();
-    g_Selection.g_MenuSelection.clear();
-
-    ServerReply order;
-    const bool alive = withWait([&] {
-        RequestBody body;
-        body.add(QStringLiteral("TONum"), g_MemberID);
-        order = ServerPost(QStringLiteral("Load_포장데이터"), QStringLiteral("/Admin/TOstateload.php"), body,
-                           kTakeoutDetailChannel);
-    });
-    if (!alive) return false;
-    // A reply that did not come back whole counts as no reply.
-    const QString reply = order.ok() ? order.text : QString();
-    g_PosHandoff.g_PosText = PosHandoffFile(PosBoard::Takeout, reply, g_MemberID);
+    const std::optional<QString> loaded =
+        requestOrder(QStringLiteral("Load_포장데이터"), QStringLiteral("/Admin/TOstateload.php"), QStringLiteral("TONum"),
+                     g_MemberID, kTakeoutDetailChannel, PosBoard::Takeout);
+    if (!loaded) return false;
+    const QString& reply = *loaded;
     applyReply(reply);
     SPR->setReDraw(true);
     return true;
