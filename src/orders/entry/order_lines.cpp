@@ -1,5 +1,7 @@
 #include "orders/entry/order_lines.h"
 
+#include "catalogue/nuv_escape.h"
+#include "catalogue/order_text.h"
 #include "catalogue/separators.h"
 #include "common/text_utils.h"
 #include "common/thousands.h"
@@ -41,4 +43,9 @@ OrderLines OrderLineRowsOf(const QString& selection, OptionCaption caption) {
         }
     }
     return out;
+}
+
+RequestBody& AddOrderMenu(RequestBody& body, const QString& key, const QString& selection) {
+    if (selection.isEmpty()) return body.add(key, QString());
+    return body.addReady(key, NuvEncodeAA(XML_Order(selection)));
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/server_request.h"
+
 #include <QList>
 #include <QString>
 
@@ -25,3 +27,7 @@ struct OrderLines {
 };
 
 OrderLines OrderLineRowsOf(const QString& selection, OptionCaption caption);
+
+// Adds an order's menu lines to a registration: the empty value without lines, otherwise
+// the order menu text of the selection escaped for the server, sent as it stands.
+RequestBody& AddOrderMenu(RequestBody& body, const QString& key, const QString& selection);

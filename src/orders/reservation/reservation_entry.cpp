@@ -1,8 +1,7 @@
 #include "orders/reservation/reservation_entry.h"
 
-#include "catalogue/nuv_escape.h"
-#include "catalogue/order_text.h"
 #include "orders/entry/member_requests.h"
+#include "orders/entry/order_lines.h"
 
 QStringList ReservationHourItems() {
     QStringList items;
@@ -31,10 +30,7 @@ RequestBody ReservationOrderBody(const ReservationEntry& e) {
         .add(QStringLiteral("phone"), PhoneDigits(e.phone))
         .add(QStringLiteral("requestname"), e.name)
         .add(QStringLiteral("requestoz"), e.group);
-    if (e.selection.isEmpty())
-        body.add(QStringLiteral("menus"), QString());
-    else
-        body.addReady(QStringLiteral("menus"), NuvEncodeAA(XML_Order(e.selection)));
+    AddOrderMenu(body, QStringLiteral("menus"), e.selection);
     body.add(QStringLiteral("table"), e.table)
         .add(QStringLiteral("xytext"), ServerLineBreaks(e.location))
         .add(QStringLiteral("ZZimBookingOrderT1"), e.deposit)

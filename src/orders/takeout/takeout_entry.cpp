@@ -1,9 +1,8 @@
 #include "orders/takeout/takeout_entry.h"
 
-#include "catalogue/nuv_escape.h"
-#include "catalogue/order_text.h"
 #include "common/tagged_reply.h"
 #include "orders/entry/member_requests.h"
+#include "orders/entry/order_lines.h"
 
 QStringList TakeoutKindItems() {
     return {QStringLiteral("포장하기"), QStringLiteral("먹고가기"), QStringLiteral("드라이브쓰루")};
@@ -25,10 +24,7 @@ RequestBody TakeoutOrderBody(const TakeoutEntry& e) {
     body.add(QStringLiteral("day"), e.day.toString(QStringLiteral("yyyy-MM-dd")))
         .add(QStringLiteral("time"), e.hour + u' ' + e.minute)
         .add(QStringLiteral("phonet"), PhoneDigits(e.phone));
-    if (e.selection.isEmpty())
-        body.add(QStringLiteral("menu"), QString());
-    else
-        body.addReady(QStringLiteral("menu"), NuvEncodeAA(XML_Order(e.selection)));
+    AddOrderMenu(body, QStringLiteral("menu"), e.selection);
     body.add(QStringLiteral("pay"), QString::number(e.pay))
         .add(QStringLiteral("buyerbankt"), e.depositor)
         .add(QStringLiteral("where"), TakeoutKindWord(e.kind))

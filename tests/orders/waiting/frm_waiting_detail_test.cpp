@@ -380,7 +380,8 @@ TEST_F(WaitingDetailDialog, ADoubleClickSendsOnce) {
 
 TEST_F(WaitingDetailDialog, TheEditDialogIsFollowedByAReload) {
     open();
-    // Without an edit dialog the entry is still reloaded.
+    // An edit dialog closed at once: the entry is still reloaded.
+    SetWaitingEditOpenerForTest([](const WaitingEditOpening&) {});
     int before = loads();
     dialog->cmd수정_Click();
     EXPECT_EQ(loads(), before + 1);

@@ -32,8 +32,6 @@
 
 namespace {
 
-constexpr int kEntryWidth = 920;
-constexpr int kEntryHeight = 620;
 constexpr int kEntryCorner = 11;
 
 const QString kEntryFace = QStringLiteral("나눔고딕");
@@ -75,9 +73,41 @@ void SetUpOrderLineGrid(Grid* grid, const std::array<int, 5>& widths, int rowHea
     }
     스프레드_색상초기화41_F(grid);
     grid->setHeaderPaint(header);
-    // After the header is in place: a new header shows every column again.
+    // After the header is in place: a new header shows every column again, at its own height.
+    grid->horizontalHeader()->setFixedHeight(20);
     grid->setColumnHidden(0, true);
     grid->setColumnHidden(4, true);
+}
+
+void SetUpEntryOrderGrid(Grid* grid) {
+    SetUpOrderLineGrid(grid, {35, 230, 100, 100, 40}, 35, GridHeaderPaint::BoardGradient);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grid->setCol(2);
+}
+
+OrderLines ShowOrderLines(Grid* grid, const QString& selection, OptionCaption caption) {
+    const OrderLines lines = OrderLineRowsOf(selection, caption);
+    grid->clearRows();
+    grid->setMaxRows(static_cast<int>(lines.rows.size()));
+    int r = 1;
+    for (const OrderLineRow& row : lines.rows) {
+        const bool main = row.isMain();
+        grid->writeRow(r, {QString(), row.menu, row.count, row.price, row.kind},
+                       main ? QColor(0, 0, 0) : QColor(80, 80, 80));
+        grid->setRowFontSize(r, main ? 11 : 10);
+        ++r;
+    }
+    return lines;
+}
+
+QFrame* AddGridBorder(Grid* grid) {
+    auto* border = new QFrame(grid->parentWidget());
+    border->setFrameShape(QFrame::Box);
+    border->setStyleSheet(QStringLiteral("color: rgb(176, 176, 176);"));
+    border->setGeometry(grid->x() - 1, grid->y() - 1, grid->width() + 3, grid->height() + 3);
+    border->lower();
+    return border;
 }
 
 PersonBoxEdits PersonBoxEdits::make(QWidget* parent) {
@@ -117,22 +147,26 @@ QString EntrySkinFile(const QString& name) {
     return QFileInfo(path).isFile() ? path : QString();
 }
 
-EntryWindowParts DressEntryWindow(QDialog* window, const QString& title) {
+EntryWindowParts DressEntryWindow(QDialog* window, const QString& title, const EntryWindowLook& look) {
+    const int w = look.size.width();
+    const int h = look.size.height();
     window->setWindowTitle(title);
     window->setModal(true);
-    window->setFixedSize(kEntryWidth, kEntryHeight);
+    window->setFixedSize(w, h);
     window->setFont(QFont(kEntryFace, 11));
-    if (QWidget* main = MainWindowWidget()) {
+    if (look.over) {
+        const QRect over = look.over->frameGeometry();
+        window->move(over.left() + (over.width() - w) / 2, over.top() + (over.height() - h) / 2);
+    } else if (QWidget* main = MainWindowWidget()) {
         const QRect over = main->frameGeometry();
-        window->move(over.left() + (over.width() - kEntryWidth) / 2,
-                     over.top() + (over.height() - kEntryHeight) / 2 + 10);
+        window->move(over.left() + (over.width() - w) / 2, over.top() + (over.height() - h) / 2 + 10);
     }
     FormRound(window, kEntryCorner);
 
     EntryWindowParts parts;
     parts.background = new QLabel(window);
     parts.background->setGeometry(window->rect());
-    const QString skin = EntrySkinFile(QStringLiteral("0414.gif"));
+    const QString skin = EntrySkinFile(look.skin);
     if (!skin.isEmpty()) {
         parts.background->setPixmap(QPixmap(skin));
         parts.background->setScaledContents(true);
@@ -142,12 +176,12 @@ EntryWindowParts DressEntryWindow(QDialog* window, const QString& title) {
 
     parts.title = new QLabel(title, window);
     parts.title->setObjectName(QStringLiteral("lblTitle"));
-    parts.title->setGeometry(13, 11, 410, 36);
+    parts.title->setGeometry(13, 11, look.titleWidth, 36);
     parts.title->setFont(QFont(QStringLiteral("나눔고딕 ExtraBold"), 18));
     parts.title->setStyleSheet(QStringLiteral("color: #2F3542;"));
     parts.terminate = new ClickLabel(QStringLiteral("✕"), window);
     parts.terminate->setObjectName(QStringLiteral("lblTerminate"));
-    parts.terminate->setGeometry(855, 0, 60, 55);
+    parts.terminate->setGeometry(look.closeLeft, 0, 60, 55);
     parts.terminate->setAlignment(Qt::AlignCenter);
     parts.terminate->setFont(QFont(kEntryFace, 18));
     parts.terminate->setCursor(Qt::PointingHandCursor);
@@ -201,11 +235,7 @@ OrderEntryForm::OrderEntryForm(const Shape& shape, QWidget* parent)
     SPR = new Grid(this);
     SPR->setObjectName(QStringLiteral("SPR"));
     SPR->setGeometry(415, 110, 487, 430);
-    B1 = new QFrame(this);
-    B1->setFrameShape(QFrame::Box);
-    B1->setStyleSheet(QStringLiteral("color: rgb(176, 176, 176);"));
-    B1->setGeometry(SPR->x() - 1, SPR->y() - 1, SPR->width() + 3, SPR->height() + 3);
-    B1->lower();
+    B1 = AddGridBorder(SPR);
     background->lower();
     addCommand(1, QStringLiteral("등록 완료"), QRect(413, 550, 491, 57));
     addCommand(shape.lookupIndex, QStringLiteral("검 색"), QRect(331, 70, 71, 32));
@@ -218,14 +248,15 @@ OrderEntryForm::OrderEntryForm(const Shape& shape, QWidget* parent)
 }
 
 void OrderEntryForm::Func_ReadSkin() {
-    SetUpOrderLineGrid(SPR, {35, 230, 100, 100, 40}, 35, GridHeaderPaint::BoardGradient);
-    SPR->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    SPR->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    SPR->setCol(2);
+    SetUpEntryOrderGrid(SPR);
 }
 
 QFrame* OrderEntryForm::addRow(const QString& caption, QWidget* input, const QRect& frame, int inputWidth) {
-    auto* row = new QFrame(this);
+    return AddEntryRow(this, caption, input, frame, inputWidth);
+}
+
+QFrame* AddEntryRow(QWidget* window, const QString& caption, QWidget* input, const QRect& frame, int inputWidth) {
+    auto* row = new QFrame(window);
     row->setGeometry(frame);
     row->setStyleSheet(QStringLiteral("QFrame#entryRow { background: white; border: 1px solid #C8CED8; }"));
     row->setObjectName(QStringLiteral("entryRow"));
@@ -260,6 +291,24 @@ QFrame* OrderEntryForm::addPersonRow(const QString& caption, const QList<std::pa
     }
     layout->addStretch(1);
     return addRow(caption, inputs, frame);
+}
+
+OrderEntryForm::PersonPanels OrderEntryForm::addPersonPanels(const QRect& place) {
+    PersonPanels p;
+    p.boxes = PersonBoxEdits::make(this);
+    for (QLineEdit* box : p.boxes.all()) AcceptDigitsOnly(box);
+    p.total = addPersonRow(QStringLiteral("인     원"), {{QStringLiteral("총인원:"), p.boxes.total}}, place);
+    p.sexes = addPersonRow(QStringLiteral("인      원"),
+                           {{QStringLiteral("남자:"), p.boxes.men}, {QStringLiteral("여자:"), p.boxes.women}}, place);
+    p.ages = addPersonRow(QStringLiteral("인      원"),
+                          {{QStringLiteral("대인:"), p.boxes.adults}, {QStringLiteral("소인:"), p.boxes.children}}, place);
+    p.showType(-1);
+    return p;
+}
+
+void OrderEntryForm::PersonPanels::showType(int type) const {
+    QFrame* const panels[] = {total, sexes, ages};
+    for (int i = 0; i < 3; ++i) panels[i]->setVisible(i == type);
 }
 
 void OrderEntryForm::addPaymentRows(const QRect& payment, const QRect& depositor) {
@@ -317,10 +366,17 @@ bool OrderEntryForm::confirmRegistration() {
     return self && answer == MsgResult::Yes;
 }
 
-void OrderEntryForm::sendRegistration(const QString& path, const RequestBody& body, MsgIcon failureIcon) {
+std::optional<ServerReply> OrderEntryForm::postRegistration(const QString& path, const RequestBody& body) {
     ServerReply reply;
-    if (!withWait([&] { reply = ServerPost(QStringLiteral("수기등록"), path, body, QStringLiteral("_WinHttp")); })) return;
-    if (reply.succeeded()) {
+    if (!withWait([&] { reply = ServerPost(QStringLiteral("수기등록"), path, body, QStringLiteral("_WinHttp")); }))
+        return std::nullopt;
+    return reply;
+}
+
+void OrderEntryForm::sendRegistration(const QString& path, const RequestBody& body, MsgIcon failureIcon) {
+    const std::optional<ServerReply> reply = postRegistration(path, body);
+    if (!reply) return;
+    if (reply->succeeded()) {
         m_Registered = true;
         return;
     }
@@ -470,17 +526,7 @@ void OrderEntryForm::준회원등록() {
 }
 
 bool OrderEntryForm::Disp_메뉴(const QString& selection) {
-    const OrderLines lines = OrderLineRowsOf(selection, m_shape.optionCaption);
-    SPR->clearRows();
-    SPR->setMaxRows(static_cast<int>(lines.rows.size()));
-    int r = 1;
-    for (const OrderLineRow& row : lines.rows) {
-        const bool main = row.isMain();
-        SPR->writeRow(r, {QString(), row.menu, row.count, row.price, row.kind},
-                      main ? QColor(0, 0, 0) : QColor(80, 80, 80));
-        SPR->setRowFontSize(r, main ? 11 : 10);
-        ++r;
-    }
+    const OrderLines lines = ShowOrderLines(SPR, selection, m_shape.optionCaption);
     orderLinesShown(lines);
     return lines.complete;
 }

@@ -9,10 +9,12 @@
 #include <QDialog>
 #include <QList>
 #include <QSet>
+#include <QSize>
 #include <QString>
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <utility>
 
 class ClickLabel;
@@ -24,17 +26,40 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
+// The five person boxes of an entry window.
+struct PersonBoxEdits {
+    QLineEdit* total = nullptr;
+    QLineEdit* men = nullptr;
+    QLineEdit* women = nullptr;
+    QLineEdit* adults = nullptr;
+    QLineEdit* children = nullptr;
+
+    // Makes the five boxes, named after the window's boxes.
+    static PersonBoxEdits make(QWidget* parent);
+    // The boxes as typed, every empty one set to "0" (in the window too).
+    PersonBoxes fillEmpty();
+    QList<QLineEdit*> all() const { return {total, men, women, adults, children}; }
+};
+
 // The look the telephone-order windows and the dialogs they open share: a borderless modal
-// 920 x 620 window with rounded corners, 10 pixels below the main window's centre; the skin
-// background (plain when the picture is missing); the title; the close label in the top-right
-// corner, which rejects the window; the wait sign, centred and hidden.
+// window with rounded corners (920 x 620, 10 pixels below the main window's centre, unless the
+// look says otherwise); the skin background (plain when the picture is missing); the title; the
+// close label in the top-right corner, which rejects the window; the wait sign, centred and hidden.
 struct EntryWindowParts {
     QLabel* background = nullptr;  // lower it below frames added later
     QLabel* title = nullptr;
     ClickLabel* terminate = nullptr;
     QLabel* wait = nullptr;
 };
-EntryWindowParts DressEntryWindow(QDialog* window, const QString& title);
+struct EntryWindowLook {
+    QString skin = QStringLiteral("0414.gif");
+    QSize size{920, 620};
+    int titleWidth = 410;
+    int closeLeft = 855;
+    // Centred over this window; none: 10 pixels below the main window's centre.
+    QWidget* over = nullptr;
+};
+EntryWindowParts DressEntryWindow(QDialog* window, const QString& title, const EntryWindowLook& look = {});
 // A command button of these windows, named "CMD_" + its index; it never reacts to Enter.
 QPushButton* MakeEntryCommand(QWidget* parent, int index, const QString& caption, const QRect& place);
 
@@ -91,7 +116,7 @@ public:
     // Shows the lines of a selection in the grid.
     bool Disp_메뉴(const QString& selection);
     // The associate-member registration of the phone number with the memo box.
-    void 준회원등록();
+    virtual void 준회원등록();
     bool registered() const { return m_Registered; }
     const Shape& shape() const { return m_shape; }
 
@@ -115,6 +140,17 @@ protected:
     void addPaymentRows(const QRect& payment, const QRect& depositor);
     // A persons row: a caption, then per box its label, the box and "명".
     QFrame* addPersonRow(const QString& caption, const QList<std::pair<QString, QLineEdit*>>& boxes, const QRect& frame);
+    // The three persons panels on one spot, all hidden: the total ("인     원"), men and women
+    // and adults and children ("인      원"), each count taking digits only.
+    struct PersonPanels {
+        QFrame* total = nullptr;
+        QFrame* sexes = nullptr;
+        QFrame* ages = nullptr;
+        PersonBoxEdits boxes;
+        // The panel of a person type (0, 1, 2) is shown, the others hidden.
+        void showType(int type) const;
+    };
+    PersonPanels addPersonPanels(const QRect& place);
     // Enter in these boxes is a line break.
     void setLineBreakBoxes(const QList<QWidget*>& boxes);
     void setMemoLocked(bool locked);
@@ -126,6 +162,9 @@ protected:
     // Posts the registration ("수기등록") behind the wait sign: m_Registered on the server's
     // success, otherwise "실패! 다시 시도해주세요." and the window stays as it is.
     void sendRegistration(const QString& path, const RequestBody& body, MsgIcon failureIcon = MsgIcon::None);
+    // Posts the registration ("수기등록") behind the wait sign and hands the reply back;
+    // nothing when the window was unloaded meanwhile.
+    std::optional<ServerReply> postRegistration(const QString& path, const RequestBody& body);
     void showWait(bool on);
 
     QFrame* frMemo;
@@ -154,20 +193,23 @@ private:
 // "메뉴", "갯수", "가격" and the hidden "구분", static centred cells, one row selected at a time.
 void SetUpOrderLineGrid(Grid* grid, const std::array<int, 5>& widths, int rowHeadingWidth, GridHeaderPaint header);
 
-// The five person boxes of an entry window.
-struct PersonBoxEdits {
-    QLineEdit* total = nullptr;
-    QLineEdit* men = nullptr;
-    QLineEdit* women = nullptr;
-    QLineEdit* adults = nullptr;
-    QLineEdit* children = nullptr;
+// The entry windows' order-line grid as their skin routine lays it out: widths 35, 230, 100,
+// 100 and 40 beside a row-heading column of 35, the boards' gradient headings, both scroll
+// bars, the menu column current.
+void SetUpEntryOrderGrid(Grid* grid);
+// Shows the lines of a selection in an order-line grid: menu rows black at size 11, option
+// rows grey at size 10; earlier rows never remain. Gives the lines shown (`complete` false when
+// a line was out of form).
+OrderLines ShowOrderLines(Grid* grid, const QString& selection, OptionCaption caption);
 
-    // Makes the five boxes, named after the window's boxes.
-    static PersonBoxEdits make(QWidget* parent);
-    // The boxes as typed, every empty one set to "0" (in the window too).
-    PersonBoxes fillEmpty();
-    QList<QLineEdit*> all() const { return {total, men, women, adults, children}; }
-};
+// A row of an entry window's left column: a white frame, a caption cell 77 pixels wide and
+// the input beside it (as wide as the frame leaves, or `inputWidth`).
+QFrame* AddEntryRow(QWidget* window, const QString& caption, QWidget* input, const QRect& frame, int inputWidth = -1);
+
+// The border line around an order-line grid: one pixel out at the left and top, three wider
+// and higher than the grid, under it.
+QFrame* AddGridBorder(Grid* grid);
+
 // The box takes digits only: a typed or pasted text with anything else is refused.
 void AcceptDigitsOnly(QLineEdit* box);
 

@@ -77,19 +77,15 @@ frm예약_수기등록::frm예약_수기등록(QWidget* parent) : OrderEntryForm
     cob예약분->setGeometry(304, 2, 76, 28);
 
     // Persons: three panels on one spot, at most one shown.
-    const PersonBoxEdits persons = PersonBoxEdits::make(this);
-    txt인원_총인원 = persons.total;
-    txt인원_남성 = persons.men;
-    txt인원_여성 = persons.women;
-    txt인원_대인 = persons.adults;
-    txt인원_소인 = persons.children;
-    for (QLineEdit* box : persons.all()) AcceptDigitsOnly(box);
-    const QRect personPlace = nextRow(kReservationRowHeight);
-    fr총인원 = addPersonRow(QStringLiteral("인     원"), {{QStringLiteral("총인원:"), txt인원_총인원}}, personPlace);
-    fr남여 = addPersonRow(QStringLiteral("인      원"),
-                          {{QStringLiteral("남자:"), txt인원_남성}, {QStringLiteral("여자:"), txt인원_여성}}, personPlace);
-    fr대소 = addPersonRow(QStringLiteral("인      원"),
-                          {{QStringLiteral("대인:"), txt인원_대인}, {QStringLiteral("소인:"), txt인원_소인}}, personPlace);
+    const PersonPanels persons = addPersonPanels(nextRow(kReservationRowHeight));
+    fr총인원 = persons.total;
+    fr남여 = persons.sexes;
+    fr대소 = persons.ages;
+    txt인원_총인원 = persons.boxes.total;
+    txt인원_남성 = persons.boxes.men;
+    txt인원_여성 = persons.boxes.women;
+    txt인원_대인 = persons.boxes.adults;
+    txt인원_소인 = persons.boxes.children;
 
     txt성함 = reservationEntryBox(this, "txt성함");
     addRow(QStringLiteral("성     함"), txt성함, nextRow(kReservationRowHeight));
@@ -132,15 +128,7 @@ void frm예약_수기등록::showEvent(QShowEvent* e) {
 }
 
 void frm예약_수기등록::applyPersonSettings() {
-    fr총인원->hide();
-    fr남여->hide();
-    fr대소->hide();
-    switch (m_PersonType) {
-    case 0: fr총인원->show(); break;
-    case 1: fr남여->show(); break;
-    case 2: fr대소->show(); break;
-    default: break;
-    }
+    PersonPanels{fr총인원, fr남여, fr대소, {}}.showType(m_PersonType);
     const QColor background = m_TeamPersonNotView ? kReservationGreyed : QColor(Qt::white);
     QList<QLineEdit*> boxes{txt인원_총인원, txt인원_남성, txt인원_여성, txt인원_대인, txt인원_소인, txt모임명};
     for (QLineEdit* box : boxes) {

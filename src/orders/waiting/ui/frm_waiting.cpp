@@ -213,10 +213,13 @@ void frm웨이팅::openDetail(int row, bool withTitle) {
 }
 
 void frm웨이팅::openEntry() {
-    frm웨이팅_수기등록* entry = Form<frm웨이팅_수기등록>();
+    // Every opening is a new window: it starts without a menu and without a look-up.
+    QPointer<frm웨이팅_수기등록> entry = new frm웨이팅_수기등록(window());
     entry->m_FirstActivated = true;
     entry->m_PersonType = m_PersonType;
+    entry->m_UsePerson = m_UsePerson;
     showBoardDialog(entry, QStringLiteral("[ 웨이팅 - 수기등록 ]"), QStringLiteral("[ 웨이팅 ]"), 0, true);
+    if (entry) entry->deleteLater();
 }
 
 QStringList frm웨이팅::tickedEntries() const {

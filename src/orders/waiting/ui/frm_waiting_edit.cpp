@@ -1,0 +1,252 @@
+#include "orders/waiting/ui/frm_waiting_edit.h"
+
+#include "common/message_box.h"
+#include "common/server_request.h"
+#include "common/ui/child_form.h"
+#include "common/ui/click_label.h"
+#include "common/ui/command_button.h"
+#include "common/ui/grid.h"
+#include "common/ui/ui_font.h"
+#include "common/ui/user_request.h"
+#include "orders/entry/ui/order_entry_form.h"
+#include "orders/waiting/ui/frm_waiting_detail.h"
+#include "orders/waiting/waiting_entry.h"
+#include "orders/waiting/waiting_registration.h"
+#include "pickers/menu_selection.h"
+#include "pickers/ui/menu_picker_main.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kWaitingEditWidth = 910;
+constexpr int kWaitingEditHeight = 405;
+const QRect kWaitingEditPersonPlace(20, 130, 420, 90);
+
+// The detail dialog's edit command opens this window.
+const WaitingEditRegistration kWaitingEditOpener([](const WaitingEditOpening& o) {
+    OpenWaitingEdit(o.over, o.entry, o.name);
+});
+
+// A persons frame: per count its caption, its box (starting at "0", digits only) and "명",
+// one under the other.
+QFrame* waitingEditPersons(QWidget* window, const QList<std::pair<QString, QLineEdit*>>& boxes) {
+    auto* inputs = new QWidget(window);
+    auto* grid = new QGridLayout(inputs);
+    grid->setContentsMargins(8, 4, 8, 4);
+    int row = 0;
+    for (const auto& [caption, box] : boxes) {
+        box->setAlignment(Qt::AlignCenter);
+        box->setText(QStringLiteral("0"));
+        box->setFixedWidth(80);
+        AcceptDigitsOnly(box);
+        grid->addWidget(new QLabel(caption, inputs), row, 0);
+        grid->addWidget(box, row, 1);
+        grid->addWidget(new QLabel(QStringLiteral("명"), inputs), row, 2);
+        ++row;
+    }
+    grid->setColumnStretch(3, 1);
+    return AddEntryRow(window, QStringLiteral("인   원"), inputs, kWaitingEditPersonPlace);
+}
+
+QLineEdit* waitingEditBox(QWidget* parent, const char* name) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromUtf8(name));
+    return box;
+}
+
+}  // namespace
+
+frm웨이팅_수정2::frm웨이팅_수정2(QWidget* detail) : QDialog(detail, Qt::Dialog | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("frm웨이팅_수정2"));
+    EntryWindowLook look;
+    look.skin = QStringLiteral("0406.gif");
+    look.size = QSize(kWaitingEditWidth, kWaitingEditHeight);
+    look.titleWidth = 155;
+    look.closeLeft = 850;
+    look.over = detail;
+    const EntryWindowParts frame = DressEntryWindow(this, QStringLiteral("???"), look);
+    setWindowTitle(QStringLiteral("웨이팅 수정"));
+    setFont(NanumFont(11));
+    lblTitle = frame.title;
+    lblTerminate = frame.terminate;
+    picWait = frame.wait;
+
+    Text6 = waitingEditBox(this, "Text6");
+    Text6->setAlignment(Qt::AlignCenter);
+    AddEntryRow(this, QStringLiteral("연 락 처"), Text6, QRect(20, 70, 420, 49));
+
+    Text8 = waitingEditBox(this, "Text8");
+    Text1 = waitingEditBox(this, "Text1");
+    Text2 = waitingEditBox(this, "Text2");
+    Text4 = waitingEditBox(this, "Text4");
+    Text3 = waitingEditBox(this, "Text3");
+    // The three persons frames lie on one spot.
+    fra총인원 = waitingEditPersons(this, {{QStringLiteral("총인원 :"), Text8}});
+    fra남여 = waitingEditPersons(this, {{QStringLiteral("남성 :"), Text1}, {QStringLiteral("여성 :"), Text2}});
+    fra대소 = waitingEditPersons(this, {{QStringLiteral("대인 :"), Text4}, {QStringLiteral("소인 :"), Text3}});
+
+    auto* sharing = new QWidget(this);
+    auto* pair = new QVBoxLayout(sharing);
+    pair->setContentsMargins(8, 4, 8, 4);
+    Check5 = new QCheckBox(QStringLiteral("붙여서 앉아야 돼요"), sharing);
+    Check6 = new QCheckBox(QStringLiteral("떨어져 앉아도 돼요"), sharing);
+    pair->addWidget(Check5);
+    pair->addWidget(Check6);
+    AddEntryRow(this, QStringLiteral("합석여부"), sharing, QRect(20, 230, 420, 90));
+    connect(Check5, &QCheckBox::clicked, this, [this] { Check5_Click(); });
+    connect(Check6, &QCheckBox::clicked, this, [this] { Check6_Click(); });
+
+    const std::pair<QString, QRect> commands[] = {{QStringLiteral("메뉴 선택"), QRect(458, 70, 433, 52)},
+                                                  {QStringLiteral("수  정"), QRect(20, 330, 420, 62)}};
+    for (int i = 0; i < 2; ++i) {
+        QPushButton* b = MakeEntryCommand(this, i, commands[i].first, commands[i].second);
+        connect(b, &QPushButton::clicked, this, [this, i] { CMD_Click(i); });
+        CMD << b;
+    }
+
+    m_grid = WaitingOrderGrid::make(this, QRect(458, 130, 433, 258));
+    SPR = m_grid.SPR;
+    B1 = m_grid.B1;
+    frame.background->lower();
+
+    // Every opening starts without a menu; the load brings the entry's own.
+    g_Selection.g_MenuSelectionDone = false;
+    g_Selection.g_MenuSelection.clear();
+}
+
+bool frm웨이팅_수정2::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) scheduleActivation();
+    return QDialog::event(e);
+}
+
+void frm웨이팅_수정2::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    scheduleActivation();
+}
+
+// A show and the activation that follows it are one activation, run once the event that
+// caused it is done, so the load never runs inside a show.
+void frm웨이팅_수정2::scheduleActivation() {
+    if (m_activationPending) return;
+    m_activationPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_activationPending = false;
+        if (isVisible()) Form_Activate();
+    });
+}
+
+void frm웨이팅_수정2::Form_Activate() {
+    update();
+    if (FirstActivation(objectName(), m_FirstActivated)) Load_웨이팅데이터();
+}
+
+void frm웨이팅_수정2::Check5_Click() { Check6->setChecked(!Check5->isChecked()); }
+
+void frm웨이팅_수정2::Check6_Click() { Check5->setChecked(!Check6->isChecked()); }
+
+bool frm웨이팅_수정2::Disp_메뉴(const QString& selection) { return m_grid.Disp_메뉴(selection); }
+
+void frm웨이팅_수정2::CMD_Click(int index) {
+    QPushButton* b = CMD.value(index);
+    if (!b) return;
+    // The window takes no input while its command runs, so a second press sends nothing twice.
+    RunCommandButton(b, index, [this, index] {
+        UserRequestScope request(this);
+        runCommand(index);
+    });
+}
+
+void frm웨이팅_수정2::runCommand(int index) {
+    if (index == 0) {
+        QPointer<frm웨이팅_수정2> self(this);
+        OpenMenuPicker(QStringLiteral("웨이팅"));
+        // A cancelled picker left the menu as it was: the grid shows it again.
+        if (self) Disp_메뉴(g_Selection.g_MenuSelection);
+    } else if (index == 1) {
+        Save_웨이팅데이터();
+    }
+}
+
+bool frm웨이팅_수정2::Load_웨이팅데이터() {
+    WaitingEntry entry;
+    {
+        UserRequestScope request(this);
+        entry = LoadWaitingEntry(g_MemberID);
+        if (!request.alive()) return false;
+    }
+    // A reply without the entry's persons fills nothing.
+    if (!entry.carriesPersons) return true;
+    if (entry.phone) Text6->setText(*entry.phone);
+    m_EntryPersonType = entry.personType();
+    const PersonBoxes counts = PersonCount::parse(entry.persons.value_or(QString())).boxesFor(m_EntryPersonType);
+    const int frame = PersonFrameOf(m_EntryPersonType);
+    if (frame >= 0) {
+        QFrame* const frames[] = {fra총인원, fra남여, fra대소};
+        for (int i = 0; i < 3; ++i) frames[i]->setVisible(i == frame);
+        if (frame == 0) Text8->setText(counts.total);
+        if (frame == 1) {
+            Text1->setText(counts.men);
+            Text2->setText(counts.women);
+        }
+        if (frame == 2) {
+            Text4->setText(counts.adults);
+            Text3->setText(counts.children);
+        }
+    }
+    // Ticking a box in code raises no click: the pair is made exclusive here.
+    Check5->setChecked(entry.mustSitTogether());
+    Check5_Click();
+    g_Selection.g_MenuSelection = entry.selection;
+    Disp_메뉴(g_Selection.g_MenuSelection);
+    return true;
+}
+
+void frm웨이팅_수정2::Save_웨이팅데이터() {
+    const PersonBoxes boxes = PersonBoxEdits{Text8, Text1, Text2, Text4, Text3}.fillEmpty();
+    // Without a loaded entry there is nothing to edit: a save would wipe the entry's menu.
+    if (m_EntryPersonType.isEmpty()) {
+        MsgBox(QStringLiteral("실패! 다시 시도해주세요."));
+        return;
+    }
+    QPointer<frm웨이팅_수정2> self(this);
+    const MsgResult answer = MsgBox(QStringLiteral("주문건을 수정하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo);
+    if (!self || answer != MsgResult::Yes) return;
+
+    WaitingEdit edit;
+    edit.entry = g_MemberID;
+    edit.persons = WaitingEditPersons(m_EntryPersonType, boxes);
+    edit.selection = g_Selection.g_MenuSelection;
+    edit.together = Check5->isChecked();
+    ServerReply reply;
+    {
+        UserRequestScope request(this);
+        reply = ServerPost(QStringLiteral("cmd수정"), QStringLiteral("/vbPHP/Waittingorderedit.php"), WaitingEditBody(edit),
+                           QStringLiteral("_WinHttp"));
+        if (!request.alive()) return;
+    }
+    if (!reply.succeeded()) {
+        MsgBox(QStringLiteral("실패! 다시 시도해주세요."));
+        return;
+    }
+    MsgBox(QStringLiteral("수정완료!"));
+    if (self) accept();
+}
+
+void OpenWaitingEdit(QWidget* detail, qint32 entry, const QString& title) {
+    QPointer<frm웨이팅_수정2> edit = new frm웨이팅_수정2(detail);
+    edit->m_FirstActivated = true;
+    edit->g_MemberID = entry;
+    edit->lblTitle->setText(title);
+    edit->exec();
+    if (edit) edit->deleteLater();
+}

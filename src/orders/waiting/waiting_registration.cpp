@@ -1,0 +1,72 @@
+#include "orders/waiting/waiting_registration.h"
+
+#include "common/text_utils.h"
+#include "orders/entry/member_requests.h"
+#include "orders/entry/order_lines.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+
+QString waitingTableWord(bool together) { return together ? QStringLiteral("Y") : QStringLiteral("N"); }
+
+}  // namespace
+
+WaitingPersons WaitingPersonsOf(qint32 personType, const PersonBoxes& boxes) {
+    WaitingPersons out;
+    if (personType < 0 || personType > 2) return out;
+    out.value = PersonCount::fromBoxes(QString::number(personType), boxes);
+    if (personType == 0)
+        out.total = LeadingNumber(boxes.total);
+    else if (personType == 1)
+        out.total = static_cast<double>(ToNumber(boxes.men)) + ToNumber(boxes.women);
+    else
+        out.total = static_cast<double>(ToNumber(boxes.adults)) + ToNumber(boxes.children);
+    return out;
+}
+
+RequestBody WaitingRegistrationBody(const WaitingRegistration& e) {
+    RequestBody body;
+    body.add(QStringLiteral("personcount"), e.persons.text()).add(QStringLiteral("phone"), PhoneDigits(e.phone));
+    AddOrderMenu(body, QStringLiteral("menu"), e.selection);
+    return body.add(QStringLiteral("table"), waitingTableWord(e.together));
+}
+
+WaitingRegistrationResult ReadWaitingRegistrationReply(const ServerReply& reply) {
+    if (reply.succeeded()) return WaitingRegistrationResult::Accepted;
+    if (reply.ok() && reply.text.contains(QStringLiteral("이미"))) return WaitingRegistrationResult::AlreadyWaiting;
+    return WaitingRegistrationResult::Failed;
+}
+
+bool WaitingAssociateRule::lookedUp(bool memberFound) {
+    const bool clear = !memberFound && m_memoFromMember;
+    m_memoFromMember = memberFound;
+    return clear;
+}
+
+bool WaitingAssociateRule::takeRegistration(const QString& phone) {
+    const QString digits = PhoneDigits(phone);
+    if (digits.isEmpty() || m_sent.contains(digits)) return false;
+    m_sent.insert(digits);
+    return true;
+}
+
+QString ShortestDecimal(double value) {
+    if (value == 0 || !std::isfinite(value)) return QStringLiteral("0");
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
+}
+
+QString WaitingEditPersons(const QString& entryPersonType, const PersonBoxes& boxes) {
+    const auto n = [](const QString& box) { return ShortestDecimal(LeadingNumber(box)); };
+    const PersonBoxes counts{n(boxes.total), n(boxes.men), n(boxes.women), n(boxes.adults), n(boxes.children)};
+    return PersonCount::fromBoxes(entryPersonType, counts).text();
+}
+
+RequestBody WaitingEditBody(const WaitingEdit& e) {
+    RequestBody body;
+    body.add(QStringLiteral("waitnum"), e.entry).add(QStringLiteral("personcount"), e.persons);
+    AddOrderMenu(body, QStringLiteral("menu"), e.selection);
+    return body.add(QStringLiteral("table"), waitingTableWord(e.together));
+}

@@ -1,0 +1,214 @@
+#include "catalogue/nuv_escape.h"
+#include "catalogue/order_text.h"
+#include "common/ui/child_form.h"
+#include "common/ui/click_label.h"
+#include "common/ui/grid.h"
+#include "common/ui/user_request.h"
+#include "fake_server/endpoints_waiting.h"
+#include "fake_server/endpoints_waiting_entry.h"
+#include "orders/waiting/ui/frm_waiting_edit.h"
+#include "orders/waiting/ui/frm_waiting_detail.h"
+#include "pickers/menu_selection.h"
+#include "pickers/ui/menu_picker_main.h"
+#include "support/fake_server_folder.h"
+#include "support/recording_message_box.h"
+#include "support/when_ready.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+const std::string kEditPath = "/vbPHP/Waittingorderedit.php";
+
+frm웨이팅_수정2* shownEdit() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = dynamic_cast<frm웨이팅_수정2*>(w); d && d->isVisible()) return d;
+    return nullptr;
+}
+
+class WaitingEditTest : public FakeServerFolder {
+protected:
+    void SetUp() override {
+        FakeServerFolder::SetUp();
+        before = SetMessageBoxHandler(&box);
+    }
+    void TearDown() override {
+        delete form;
+        UnloadForm<frm웨이팅_수정>();
+        UnloadForm<frmMenuSelectMain>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SetMessageBoxHandler(before);
+        FakeServerFolder::TearDown();
+    }
+    frm웨이팅_수정2* open(qint32 entry) {
+        delete form;
+        form = new frm웨이팅_수정2();
+        form->m_FirstActivated = true;
+        form->g_MemberID = entry;
+        form->show();
+        for (int i = 0; i < 1000 && form->m_FirstActivated; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        EXPECT_FALSE(form->m_FirstActivated);
+        return form;
+    }
+
+    QStringList editBodies() const {
+        QStringList out;
+        for (const FakeRequest& r : server.requests())
+            if (r.path == kEditPath) out << QString::fromStdString(r.rawBody);
+        return out;
+    }
+
+    RecordingMessageBox box;
+    MessageBoxHandler* before = nullptr;
+    frm웨이팅_수정2* form = nullptr;
+};
+
+TEST_F(WaitingEditTest, WithoutALoadedEntryASaveSendsNothing) {
+    g_Selection.g_MenuSelection = u("공기밥◈1◈1◈1000◈1000");
+    // The entry's number is unknown to the server: nothing is loaded.
+    open(999);
+    EXPECT_EQ(g_Selection.g_MenuSelection, QString());
+    EXPECT_EQ(form->size(), QSize(910, 405));
+    EXPECT_EQ(form->entryPersonType(), QString());
+    form->Text8->clear();
+    form->CMD_Click(1);
+    EXPECT_EQ(box.texts(), QStringList{u("실패! 다시 시도해주세요.")});
+    EXPECT_EQ(server.requestCount(kEditPath), 0);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->Text8->text(), u("0"));
+    EXPECT_TRUE(form->CMD[1]->isEnabled());
+}
+
+TEST_F(WaitingEditTest, AClickOnEitherBoxSwapsThePair) {
+    open(999);
+    form->Check5->setChecked(true);
+    form->Check5_Click();
+    EXPECT_FALSE(form->Check6->isChecked());
+    QTest::mouseClick(form->Check5, Qt::LeftButton, {}, QPoint(5, form->Check5->height() / 2));
+    EXPECT_FALSE(form->Check5->isChecked());
+    EXPECT_TRUE(form->Check6->isChecked());
+    QTest::mouseClick(form->Check6, Qt::LeftButton, {}, QPoint(5, form->Check6->height() / 2));
+    EXPECT_FALSE(form->Check6->isChecked());
+    EXPECT_TRUE(form->Check5->isChecked());
+}
+
+TEST_F(WaitingEditTest, TheCloseLabelSendsNothing) {
+    WhenReady([] { return shownEdit() && !shownEdit()->m_FirstActivated && !UserRequestScope::isBlocked(shownEdit()); },
+              [] { QTest::mouseClick(shownEdit()->lblTerminate, Qt::LeftButton); });
+    OpenWaitingEdit(nullptr, 501, u("김단골"));
+    EXPECT_EQ(server.requestCount(kEditPath), 0);
+    EXPECT_EQ(shownEdit(), nullptr);
+}
+
+TEST_F(WaitingEditTest, TheLoadFillsThePanelOfTheEntrysTypeAndOneOfThePair) {
+    const struct {
+        int entry;
+        const char* type;
+        int panel;
+        QStringList counts;  // Text8; Text1, Text2; Text4, Text3 of the panel shown
+        bool together;
+    } cases[] = {
+        {501, "0", 0, {u("4")}, false},
+        {502, "1", 1, {u("2"), u("1")}, true},
+        {503, "2", 2, {u("2"), u("2")}, false},
+    };
+    for (const auto& c : cases) {
+        open(c.entry);
+        EXPECT_EQ(form->entryPersonType(), u(c.type));
+        EXPECT_EQ(form->Text6->text(), u("010-7777-1") + QString::number(c.entry));
+        const QFrame* panels[] = {form->fra총인원, form->fra남여, form->fra대소};
+        for (int p = 0; p < 3; ++p) EXPECT_EQ(panels[p]->isVisible(), p == c.panel) << c.entry;
+        const QList<QList<QLineEdit*>> boxes{{form->Text8}, {form->Text1, form->Text2}, {form->Text4, form->Text3}};
+        QStringList shown;
+        for (const QLineEdit* b : boxes[c.panel]) shown << b->text();
+        EXPECT_EQ(shown, c.counts) << c.entry;
+        EXPECT_EQ(form->Check5->isChecked(), c.together) << c.entry;
+        EXPECT_NE(form->Check5->isChecked(), form->Check6->isChecked()) << c.entry;
+    }
+    // The stored menu: 김치찌개 with two options, then 공기밥.
+    open(501);
+    ASSERT_EQ(form->SPR->maxRows(), 4);
+    EXPECT_EQ(form->SPR->text(2, 2), u("맵기 ( x보통 )"));
+    EXPECT_EQ(form->SPR->text(2, 4), u("공기밥"));
+}
+
+TEST_F(WaitingEditTest, ASaveSendsTheBoxesAsNumbersAndClosesOnSuccess) {
+    open(502);
+    const QString loaded = g_Selection.g_MenuSelection;
+    ASSERT_FALSE(loaded.isEmpty());
+    form->Text2->clear();
+    box.answers = {MsgResult::Yes};
+    QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+    EXPECT_EQ(box.texts(), (QStringList{u("주문건을 수정하시겠습니까?"), u("수정완료!")}));
+    EXPECT_EQ(form->Text2->text(), u("0"));
+    EXPECT_EQ(editBodies(), QStringList{u("ID=sample&PassWord=sample&waitnum=502&personcount=<persontype>1</persontype>"
+                                          "<sexmale>2</sexmale><sexfemale>0</sexfemale>&menu=") +
+                                        NuvEncodeAA(XML_Order(loaded)) + u("&table=Y")});
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    server.withStore([](FakeStore& s) {
+        EXPECT_EQ(FindWaitingFakeEntry(s, 502)->fields.at("personcount"),
+                  "<persontype>1</persontype><sexmale>2</sexmale><sexfemale>0</sexfemale>");
+    });
+}
+
+TEST_F(WaitingEditTest, ACancelledPickerResendsTheLoadedMenuAndARefusalKeepsTheDialog) {
+    open(501);
+    const QString loaded = g_Selection.g_MenuSelection;
+    frmMenuSelectMain* picker = MenuSelectMain();
+    WhenReady([picker] { return picker->isVisible() && !picker->m_FirstActivated && picker->Timer3->isActive(); },
+              [picker] {
+                  picker->m_SELECTED.clear();
+                  QTest::mouseClick(picker->CmdLabel[6], Qt::LeftButton);
+              });
+    form->CMD_Click(0);
+    EXPECT_EQ(g_Selection.g_MenuSelection, loaded);
+    EXPECT_EQ(form->SPR->maxRows(), 4);
+    // Clicking the ticked box swaps the pair: the party may sit apart.
+    QTest::mouseClick(form->Check6, Qt::LeftButton, {}, QPoint(5, form->Check6->height() / 2));
+    EXPECT_TRUE(form->Check5->isChecked());
+    // No at the question sends nothing.
+    box.answers = {MsgResult::No};
+    form->CMD_Click(1);
+    EXPECT_TRUE(editBodies().isEmpty());
+    // The server refuses: the message, the dialog stays.
+    server.withStore([](FakeStore& s) { WaitingEntryFake(s).editAnswer = "실패"; });
+    box.reset();
+    box.answers = {MsgResult::Yes};
+    form->CMD_Click(1);
+    EXPECT_EQ(box.texts(), (QStringList{u("주문건을 수정하시겠습니까?"), u("실패! 다시 시도해주세요.")}));
+    ASSERT_EQ(editBodies().size(), 1);
+    EXPECT_TRUE(editBodies()[0].endsWith(u("&menu=") + NuvEncodeAA(XML_Order(loaded)) + u("&table=Y")));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->CMD[1]->isEnabled());
+}
+
+TEST_F(WaitingEditTest, FromTheDetailDialogTheCloseLabelSendsNothingAndTheDetailReloads) {
+    auto* detail = Form<frm웨이팅_수정>();
+    detail->g_MemberID = 502;
+    detail->m_FirstActivated = true;
+    detail->show();
+    detail->Form_Activate();
+    const int loads = server.requestCount("/Admin/WaittingLoad.php");
+    QString title;
+    WhenReady([] { return shownEdit() && !shownEdit()->m_FirstActivated && !UserRequestScope::isBlocked(shownEdit()); },
+              [&] {
+                  title = shownEdit()->lblTitle->text();
+                  QTest::mouseClick(shownEdit()->lblTerminate, Qt::LeftButton);
+              });
+    detail->cmd수정_Click();
+    EXPECT_EQ(title, u("손님502"));
+    EXPECT_EQ(server.requestCount(kEditPath), 0);
+    // The edit dialog's own load, then the detail dialog's reload.
+    EXPECT_EQ(server.requestCount("/Admin/WaittingLoad.php"), loads + 2);
+}
+
+}  // namespace
