@@ -129,3 +129,9 @@ bool get_XML_Value(const QString& source, int& start, const QString& tag, QStrin
 bool ReadNamedField(const QString& text, const QString& name, QString& value) {
     return ReadTaggedField(text, name + QLatin1Char('['), QLatin1Char(']') + name, value);
 }
+
+std::optional<QString> NamedField(const QString& text, const QString& name) {
+    QString value;
+    if (!ReadNamedField(text, name, value)) return std::nullopt;
+    return value;
+}

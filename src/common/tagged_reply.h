@@ -2,6 +2,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include "common/text_utils.h"
 
 // The server's replies are plain text: a field is  name[value]name , a list is a run of
@@ -41,6 +43,9 @@ bool ReadTaggedField(const QString& text, const QString& openMarker, const QStri
 
 // The common form name + "[" ... "]" + name.
 bool ReadNamedField(const QString& text, const QString& name, QString& value);
+// The same field as an optional: std::nullopt when the text has none, so a missing field
+// can be told from an empty one.
+std::optional<QString> NamedField(const QString& text, const QString& name);
 
 // Every record of a list in order (inner lists are read the same way from a record's text).
 QStringList ReadTaggedRecords(const QString& text, const QString& openTag, const QString& closeTag);

@@ -16,9 +16,7 @@ bool storeSettingsYes(const QString& reply, const QString& name) {
 }
 
 std::optional<QString> storeSettingsText(const QString& reply, const QString& name) {
-    QString v;
-    if (!ReadNamedField(reply, name, v)) return std::nullopt;
-    return v;
+    return NamedField(reply, name);
 }
 
 // A field read as a whole number; nullopt when it is none.

@@ -14,9 +14,7 @@
 
 namespace {
 std::optional<QString> deliveryDetailField(const QString& reply, const char* name) {
-    QString value;
-    if (!ReadNamedField(reply, QString::fromUtf8(name), value)) return std::nullopt;
-    return value;
+    return NamedField(reply, QString::fromUtf8(name));
 }
 
 const QString kDeliveryLineBreak = QStringLiteral("\r\n");

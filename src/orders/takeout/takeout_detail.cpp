@@ -5,9 +5,7 @@
 #include "orders/detail/detail_fields.h"
 
 std::optional<QString> TakeoutDetailField(const QString& reply, const QString& name) {
-    QString value;
-    if (!ReadNamedField(reply, name, value)) return std::nullopt;
-    return value;
+    return NamedField(reply, name);
 }
 
 QString TakeoutDetailState(const QString& reply) { return DetailStateWord(reply); }

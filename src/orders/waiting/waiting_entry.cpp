@@ -7,9 +7,7 @@
 
 namespace {
 std::optional<QString> waitingEntryField(const QString& reply, const char* name) {
-    QString value;
-    if (!ReadNamedField(reply, QString::fromUtf8(name), value)) return std::nullopt;
-    return value;
+    return NamedField(reply, QString::fromUtf8(name));
 }
 }  // namespace
 
