@@ -6,6 +6,9 @@
 #include "catalogue/order_text.h"
 #include "common/server_request.h"
 #include "fake_server/catalogue_sample.h"
+#include "fake_server/endpoints_delivery.h"
+#include "fake_server/endpoints_reservation.h"
+#include "fake_server/endpoints_takeout.h"
 #include "fake_server/fake_server.h"
 #include "qstring_printer.h"
 #include "state/program_state.h"
@@ -13,7 +16,7 @@
 
 #include <QFileInfo>
 
-namespace {
+namespace catalogue_server_test {
 
 class CatalogueServer : public TempProgramFolder {
 protected:
@@ -189,38 +192,57 @@ TEST_F(CatalogueServer, MenuSavesSendTheEscapedOrderText) {
         const char* routine;
         std::string path;
         std::string key;
+        int num;  // a sample order of the kind
+        std::string (*menuOf)(FakeStore&, int);
     };
     const Case cases[] = {
-        {&Save_포장메뉴, "Save_포장메뉴", "/vbPHP/tomenuorderEdit.php", "tonum"},
-        {&Save_배달메뉴, "Save_배달메뉴", "/vbPHP/deliverymenuorderEdit.php", "deliverynum"},
-        {&Save_예약메뉴, "Save_예약메뉴", "/vbPHP/zzimmenuorderEdit.php", "zzimnum"},
+        {&Save_포장메뉴, "Save_포장메뉴", "/vbPHP/tomenuorderEdit.php", "tonum", 1001,
+         [](FakeStore& s, int n) { return FindTakeoutFakeOrder(TakeoutFake(s), std::to_string(n))->fields.at("menu"); }},
+        {&Save_배달메뉴, "Save_배달메뉴", "/vbPHP/deliverymenuorderEdit.php", "deliverynum", 2001,
+         [](FakeStore& s, int n) {
+             for (const DeliveryFakeOrder& o : DeliveryFake(s).orders)
+                 if (o.num == n) return o.fields.at("menu");
+             return std::string();
+         }},
+        {&Save_예약메뉴, "Save_예약메뉴", "/vbPHP/zzimmenuorderEdit.php", "zzimnum", 2001,
+         [](FakeStore& s, int n) {
+             for (const ReservationFakeRecord& r : ReservationFake(s).reservations)
+                 if (r.num == n) return r.fields.at("menu");
+             return std::string();
+         }},
     };
     for (const Case& c : cases) {
-        EXPECT_TRUE(c.save(1234, menu)) << c.routine;
-        EXPECT_TRUE(c.save(-7, QString())) << c.routine;
+        const std::string num = std::to_string(c.num);
+        EXPECT_TRUE(c.save(c.num, menu)) << c.routine;
+        // An order the store does not have is refused.
+        EXPECT_FALSE(c.save(-7, QString())) << c.routine;
         EXPECT_EQ(bodies(c.path), (std::vector<std::string>{
-                                      "ID=sample&PassWord=sample&" + c.key + "=1234&menu=" + escaped.toStdString(),
+                                      "ID=sample&PassWord=sample&" + c.key + "=" + num + "&menu=" + escaped.toStdString(),
                                       "ID=sample&PassWord=sample&" + c.key + "=-7&menu="}))
             << c.routine;
-        server.withStore([&](FakeStore& s) {
-            EXPECT_EQ(QString::fromStdString(CatalogueOf(s).savedMenus[c.path]["1234"]), escaped);
-        });
-        // The order text the server keeps reads back into the same selection.
+        // The order keeps the text as it came, and it reads back into the same selection.
+        server.withStore([&](FakeStore& s) { EXPECT_EQ(QString::fromStdString(c.menuOf(s, c.num)), escaped); });
         EXPECT_EQ(TOKEN_Order(escaped), u("A＆B 100%◈1◈2◈1500◈3000◈◈추가◈치즈◈1000"));
         EXPECT_TRUE(log("_WinHttp").contains(u(c.routine) + u("() ... ") + server.baseUrl() + QString::fromStdString(c.path) +
-                                             u("?ID=sample&PassWord=***&") + QString::fromStdString(c.key) + u("=1234&menu=")));
+                                             u("?ID=sample&PassWord=***&") + QString::fromStdString(c.key + "=" + num) +
+                                             u("&menu=")));
         EXPECT_TRUE(log("_WinHttp").contains(u(c.routine) + u("() ... ResponseStr:\r\n성공")));
     }
+    // A delivery order's price follows its new lines.
+    server.withStore([](FakeStore& s) {
+        for (const DeliveryFakeOrder& o : DeliveryFake(s).orders)
+            if (o.num == 2001) EXPECT_EQ(o.fields.at("totalprice"), "3000");
+    });
     EXPECT_FALSE(log("_WinHttp_3").contains(u("Save_")));
 
     // A refusal, an error status and no server are all failures.
     server.on("/vbPHP/tomenuorderEdit.php", [](const FakeRequest&, FakeStore&) { return FakeResponse::text("권한 없음"); });
-    EXPECT_FALSE(Save_포장메뉴(1234, menu));
+    EXPECT_FALSE(Save_포장메뉴(1001, menu));
     server.setForcedStatus(500);
-    EXPECT_FALSE(Save_배달메뉴(1234, menu));
+    EXPECT_FALSE(Save_배달메뉴(2001, menu));
     server.setForcedStatus(0);
     server.stop();
-    EXPECT_FALSE(Save_예약메뉴(1234, menu));
+    EXPECT_FALSE(Save_예약메뉴(2001, menu));
 }
 
-}  // namespace
+}  // namespace catalogue_server_test

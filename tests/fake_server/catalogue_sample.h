@@ -57,8 +57,6 @@ struct FakeCatalogue {
     int nextItemNum = 500;
     // Printers sent per category number ("P0;P1;P2").
     std::map<std::string, std::string> categoryPrinters;
-    // Saved order menus per endpoint path and order number, as they arrived (still escaped).
-    std::map<std::string, std::map<std::string, std::string>> savedMenus;
 };
 
 struct FakeStore;

@@ -1,7 +1,14 @@
 // The store's menu catalogue: the menu and category lists, the item and category writes,
-// the printers of a category and the menu saves of existing orders.
+// the printers of a category and the menu saves of existing orders, which change the orders
+// of the takeout, delivery and reservation lists.
+#include "catalogue/nuv_escape.h"
 #include "fake_server/catalogue_sample.h"
+#include "fake_server/endpoints_delivery.h"
+#include "fake_server/endpoints_reservation.h"
+#include "fake_server/endpoints_takeout.h"
 #include "fake_server/fake_server.h"
+
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <string>
@@ -33,6 +40,29 @@ bool ItemRecordFields(const FakeRequest& req, fake_catalogue::Fields& out) {
         out.append({QString::fromUtf8(field), req.qfield(key)});
     }
     return !req.field("title").empty();
+}
+
+// The sum of the line prices of an order menu as the server keeps it.
+long long MenuLinesTotal(const std::string& menu) {
+    static const QRegularExpression price(QStringLiteral("<mnuprice>([0-9]+)</mnuprice>"));
+    long long total = 0;
+    for (auto it = price.globalMatch(NuvDecodeAA(QString::fromStdString(menu))); it.hasNext();)
+        total += it.next().captured(1).toLongLong();
+    return total;
+}
+
+// The menu save of one order kind: the order named by `key` takes the menu sent.
+template <class Order, class After>
+FakeResponse OrderMenuSave(const FakeRequest& req, const FakeStore& store, const char* key, std::vector<Order>& orders,
+                           After after) {
+    if (!req.loginMatches(store) || !req.has("menu")) return FakeResponse::text("실패");
+    for (Order& o : orders) {
+        if (std::to_string(o.num) != req.field(key)) continue;
+        o.fields["menu"] = req.field("menu");
+        after(o);
+        return FakeResponse::text("성공");
+    }
+    return FakeResponse::text("실패 주문 없음");
 }
 
 }  // namespace
@@ -103,17 +133,17 @@ KVFAKE_ENDPOINTS(catalogue) {
         cat.categoryPrinters[num] = req.field("print");
         return FakeResponse::text("성공");
     });
-    const std::pair<const char*, const char*> saves[] = {
-        {"/vbPHP/tomenuorderEdit.php", "tonum"},
-        {"/vbPHP/deliverymenuorderEdit.php", "deliverynum"},
-        {"/vbPHP/zzimmenuorderEdit.php", "zzimnum"},
-    };
-    for (const auto& [path, key] : saves) {
-        server.on(path, [path = std::string(path), key = std::string(key)](const FakeRequest& req, FakeStore& store) {
-            const std::string num = req.field(key);
-            if (!req.loginMatches(store) || num.empty() || !req.has("menu")) return FakeResponse::text("실패");
-            CatalogueOf(store).savedMenus[path][num] = req.field("menu");
-            return FakeResponse::text("성공");
+    // The menu of an existing order, replaced whole by the text sent (still escaped, as the
+    // loads answer it). A delivery order's price follows its new lines.
+    server.on("/vbPHP/tomenuorderEdit.php", [](const FakeRequest& req, FakeStore& store) {
+        return OrderMenuSave(req, store, "tonum", TakeoutFake(store).orders, [](TakeoutFakeOrder&) {});
+    });
+    server.on("/vbPHP/deliverymenuorderEdit.php", [](const FakeRequest& req, FakeStore& store) {
+        return OrderMenuSave(req, store, "deliverynum", DeliveryFake(store).orders, [](DeliveryFakeOrder& o) {
+            o.fields["totalprice"] = std::to_string(MenuLinesTotal(o.fields["menu"]));
         });
-    }
+    });
+    server.on("/vbPHP/zzimmenuorderEdit.php", [](const FakeRequest& req, FakeStore& store) {
+        return OrderMenuSave(req, store, "zzimnum", ReservationFake(store).reservations, [](ReservationFakeRecord&) {});
+    });
 }

@@ -1,6 +1,10 @@
 #include "fake_server/endpoints_entry.h"
 
 #include "fake_server/endpoints_takeout.h"
+#include "fake_server/endpoints_takeout_detail.h"
+
+#include <QDate>
+#include <QTime>
 
 #include <algorithm>
 
@@ -28,28 +32,44 @@ KVFAKE_ENDPOINTS(entry) {
                                           entryTagged("phone", m.phone));
         return FakeResponse::text("없음");
     });
+    // An associate member: the number joins the store's members with the memo typed, so the
+    // next look-up finds it. A number that is already a member stays as it is.
     server.on("/program/RecommendPhoneShopMoveNoSMS.php", [](const FakeRequest& req, FakeStore& store) {
         if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
         EntryFakeState& s = EntryFake(store);
-        s.associates.push_back({req.field("phonet"), std::string(), req.field("memotext")});
+        const std::string phone = entryDigits(req.field("phonet"));
+        s.associates.push_back({phone, std::string(), req.field("memotext")});
+        if (phone.empty()) return FakeResponse::text("실패");
+        if (std::none_of(s.members.begin(), s.members.end(), [&](const EntryFakeMember& m) { return m.phone == phone; }))
+            s.members.push_back(s.associates.back());
         return FakeResponse::text("성공");
     });
+    // A telephone order joins the list as the board and the detail read it: placed now, picked
+    // up at the clock time of the hour and minute items sent, under the day's next serial.
     server.on("/vbPHP/TOorder.php", [](const FakeRequest& req, FakeStore& store) {
         if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
         EntryFakeState& s = EntryFake(store);
         if (!s.orderAnswer.empty()) return FakeResponse::text(s.orderAnswer);
+        TakeoutFakeState& takeout = TakeoutFake(store);
+        const std::string today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+        const std::string now = QTime::currentTime().toString(QStringLiteral("HH:mm")).toStdString();
         TakeoutFakeOrder o;
         o.num = s.nextOrderNum++;
+        for (const TakeoutFakeOrder& other : takeout.orders) o.num = std::max(o.num, other.num + 1);
         o.day = req.field("day");
         o.state = "대기";
-        std::string time = req.field("time");
-        o.fields = {{"serialnumber", "T" + std::to_string(o.num % 1000)},
-                    {"regdates", o.day},
+        const std::string pickup = FakeSentClock(req.field("time"));
+        o.fields = {{"serialnumber", TakeoutFakeNextSerial(takeout, o.day)},
+                    {"regdates", today},
+                    {"regdates2", FakeWeekday(today)},
+                    {"regdates3", now},
                     {"regdatess", o.day},
-                    {"regdatess3", time},
+                    {"regdatess2", FakeWeekday(o.day)},
+                    {"regdatess3", pickup},
+                    {"timeeffect", std::to_string(FakeMinutesUntil(o.day, pickup))},
                     {"requestname", ""},
                     {"phone", req.field("phonet")},
-                    {"where", req.field("where")},
+                    {"where", req.field("where") == "포장" ? std::string() : req.field("where")},
                     {"pay", req.field("pay")},
                     {"buyerbankt", req.field("buyerbankt")},
                     {"toname", "전화주문"},
@@ -59,7 +79,7 @@ KVFAKE_ENDPOINTS(entry) {
                     {"tocarKind", req.field("tocarKind")},
                     {"tocarColor", req.field("tocarColor")}};
         if (!req.field("personcount").empty()) o.fields["personcount"] = req.field("personcount");
-        TakeoutFake(store).orders.push_back(o);
+        takeout.orders.push_back(o);
         return FakeResponse::text("성공");
     });
 }

@@ -3,8 +3,10 @@
 #include "fake_server/endpoints_analysis.h"
 #include "fake_server/endpoints_reservation_detail.h"
 #include "fake_server/endpoints_takeout.h"
+#include "fake_server/endpoints_takeout_detail.h"
 
 #include <QDate>
+#include <QTime>
 
 #include <array>
 #include <cstdlib>
@@ -141,7 +143,9 @@ KVFAKE_ENDPOINTS(reservation) {
         if (detail.empty()) return FakeResponse::text("실패 예약 없음");
         return FakeResponse::text("성공" + detail);
     });
-    // The telephone entry's registration: a new waiting reservation of the day sent.
+    // The telephone entry's registration: a new waiting reservation of the day sent, received
+    // now, at the clock time of the hour and minute items sent (kept in those words too, as
+    // the detail reads them).
     server.on("/vbPHP/zzimorder.php", [](const FakeRequest& req, FakeStore& store) {
         if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
         ReservationFakeState& s = ReservationFake(store);
@@ -156,10 +160,11 @@ KVFAKE_ENDPOINTS(reservation) {
         const std::string today = reservationToday(s);
         r.fields = {{"regdates", today},
                     {"regdates2", FakeWeekday(today)},
-                    {"regdates3", "12:00"},
+                    {"regdates3", QTime::currentTime().toString(QStringLiteral("HH:mm")).toStdString()},
                     {"regdatess", day},
                     {"regdatess2", FakeWeekday(day)},
-                    {"regdatess3", req.field("time")},
+                    {"regdatess3", FakeClockOf(req.field("time"))},
+                    {"time", req.field("time")},
                     {"requestname", req.field("requestname")},
                     {"requestoz", req.field("requestoz")},
                     {"phone", req.field("phone")},

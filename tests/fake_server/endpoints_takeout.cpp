@@ -6,7 +6,9 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <map>
 
 namespace {
@@ -100,6 +102,16 @@ TakeoutFakeState& TakeoutFake(FakeStore& store) {
         addSamples(s);
     }
     return s;
+}
+
+std::string TakeoutFakeNextSerial(const TakeoutFakeState& s, const std::string& day) {
+    int last = 0;
+    for (const TakeoutFakeOrder& o : s.orders) {
+        const auto serial = o.fields.find("serialnumber");
+        if (o.day == day && serial != o.fields.end() && serial->second.starts_with("T"))
+            last = std::max(last, std::atoi(serial->second.c_str() + 1));
+    }
+    return "T" + std::to_string(last + 1);
 }
 
 KVFAKE_ENDPOINTS(takeout) {

@@ -59,6 +59,8 @@ std::string TakeoutFakeRecord(const TakeoutFakeOrder& o);
 
 // The state, with the sample orders of today when nobody set any.
 TakeoutFakeState& TakeoutFake(FakeStore& store);
+// The serial a new order of the day gets: "T" and one more than the day's highest.
+std::string TakeoutFakeNextSerial(const TakeoutFakeState& s, const std::string& day);
 // An order menu in the server's form: lines of (name, count, price), each with option
 // groups of (title, options).
 struct FakeMenuLine {

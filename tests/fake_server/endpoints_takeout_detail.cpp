@@ -1,5 +1,8 @@
 #include "fake_server/endpoints_takeout_detail.h"
 
+#include <QDateTime>
+
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <map>
@@ -21,7 +24,8 @@ std::string pickupWords(const std::string& hhmm) {
     return std::string(hour < 12 ? "오전 " : "오후 ") + std::to_string(hour % 12) + "시 " + hhmm.substr(3, 2) + "분";
 }
 
-// "오후 1시 20분" -> "13:20"; "" when the words are not an hour and a minute item.
+// "오후 1시 20분" -> "13:20"; "" when the words are not an hour and a minute item. Noon is
+// "오후 0시" in the entry windows and "오후 12시" in some hour lists: both read as 12.
 std::string clockOf(const std::string& words) {
     const size_t first = words.find(' ');
     const size_t second = words.find(' ', first + 1);
@@ -29,18 +33,18 @@ std::string clockOf(const std::string& words) {
     const std::string half = words.substr(0, first);
     const std::string hour = words.substr(first + 1, second - first - 1);
     const std::string minute = words.substr(second + 1);
-    const std::string hourUnit = "시", minuteUnit = "분";
-    if (hour.size() <= hourUnit.size() || minute.size() <= minuteUnit.size()) return std::string();
-    int h = 0;
-    try {
-        h = std::stoi(hour.substr(0, hour.size() - hourUnit.size()));
-    } catch (...) {
-        return std::string();
-    }
-    if (half == "오후") h += 12;
-    const std::string m = minute.substr(0, minute.size() - minuteUnit.size());
+    const auto number = [](const std::string& text, const std::string& unit) {
+        if (text.size() <= unit.size() || text.compare(text.size() - unit.size(), unit.size(), unit) != 0) return -1;
+        const std::string digits = text.substr(0, text.size() - unit.size());
+        if (digits.empty() || digits.size() > 2 ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+            return -1;
+        return std::stoi(digits);
+    };
+    const int h = number(hour, "시"), m = number(minute, "분");
+    if ((half != "오전" && half != "오후") || h < 0 || h > 12 || m < 0 || m > 59) return std::string();
     char out[8];
-    std::snprintf(out, sizeof out, "%02d:%s", h, m.c_str());
+    std::snprintf(out, sizeof out, "%02d:%02d", h % 12 + (half == "오후" ? 12 : 0), m);
     return out;
 }
 
@@ -66,6 +70,20 @@ FakeResponse detailEdit(const FakeRequest& req, FakeStore& store, const char* nu
 
 std::string FakeTimeWords(const std::string& hhmm) { return pickupWords(hhmm); }
 std::string FakeClockOf(const std::string& words) { return clockOf(words); }
+
+std::string FakeSentClock(const std::string& sent) {
+    const std::string words = clockOf(sent);
+    if (!words.empty()) return words;
+    const QTime t = QTime::fromString(QString::fromStdString(sent.substr(0, 5)), QStringLiteral("HH:mm"));
+    return t.isValid() ? sent.substr(0, 5) : std::string();
+}
+
+int FakeMinutesUntil(const std::string& day, const std::string& hhmm) {
+    const QDateTime at(QDate::fromString(QString::fromStdString(day), QStringLiteral("yyyy-MM-dd")),
+                       QTime::fromString(QString::fromStdString(hhmm), QStringLiteral("HH:mm")));
+    if (!at.isValid()) return 0;
+    return static_cast<int>(std::max<qint64>(0, QDateTime::currentDateTime().secsTo(at) / 60));
+}
 
 TakeoutDetailFakeState& TakeoutDetailFake(FakeStore& store) {
     return store.area<TakeoutDetailFakeState>("takeout_detail");

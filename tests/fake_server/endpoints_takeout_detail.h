@@ -29,3 +29,9 @@ std::string TakeoutFakeDetail(const TakeoutFakeOrder& order);
 // ("" when the words are not an hour and a minute item); the reservation detail uses them too.
 std::string FakeTimeWords(const std::string& hhmm);
 std::string FakeClockOf(const std::string& words);
+// The clock time a registration sent as its time: the words of the hour and minute items, or a
+// fixed time that starts with its clock ("11:00~12:00"); "" for anything else.
+std::string FakeSentClock(const std::string& sent);
+// Whole minutes from now to the day ("yyyy-MM-dd") at the clock time, 0 when that has passed or
+// does not read as a time: the remaining time the lists show.
+int FakeMinutesUntil(const std::string& day, const std::string& hhmm);

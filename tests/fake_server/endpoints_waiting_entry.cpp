@@ -3,6 +3,7 @@
 #include "fake_server/endpoints_waiting.h"
 
 #include <QDate>
+#include <QTime>
 
 #include <algorithm>
 #include <cstdlib>
@@ -29,7 +30,8 @@ WaitingFakeEntry waitingEntryWalkIn(const WaitingFakeState& s, const std::map<st
     e.num = num + 1;
     e.day = s.today.empty() ? QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString() : s.today;
     e.state = "접수";
-    e.fields = {{"waitnums", std::to_string(queue + 1)}, {"regdate", e.day + " 12:30"}, {"timeeffect", "0"},
+    const std::string now = QTime::currentTime().toString(QStringLiteral("HH:mm")).toStdString();
+    e.fields = {{"waitnums", std::to_string(queue + 1)}, {"regdate", e.day + " " + now}, {"timeeffect", "0"},
                 {"checkcount", "0"},  {"SelectTables", ""}, {"waitname", "현장"}, {"names", ""}};
     for (const auto& [name, value] : fields) e.fields[name] = value;
     return e;
