@@ -1,7 +1,9 @@
 #include "fake_server/endpoints_delivery_entry.h"
 
 #include "fake_server/endpoints_delivery.h"
+#include "fake_server/endpoints_settings.h"
 #include "fake_server/endpoints_takeout.h"
+#include "fake_server/endpoints_takeout_detail.h"
 
 #include <QDate>
 #include <QTime>
@@ -12,31 +14,6 @@ namespace {
 
 std::string deliveryEntryTagged(const std::string& name, const std::string& value) {
     return name + "[" + value + "]" + name;
-}
-
-std::string deliveryEntryBlock(const std::string& mode, const std::vector<std::string>& times) {
-    std::string block = deliveryEntryTagged("SettingText", mode);
-    for (const std::string& t : times) block += "<time1>" + t + "</time1>";
-    return block;
-}
-
-std::string deliveryEntrySettings(const DeliveryEntryFakeState& s) {
-    std::string reply = "성공 ";
-    const auto field = [&reply](const std::string& name, const std::string& value) {
-        if (!value.empty()) reply += deliveryEntryTagged(name, value) + " ";
-    };
-    field("DeliveryQuickSetting", s.quickSetting);
-    field("DeliverySetting2", s.tipMode);
-    std::string table;
-    for (const auto& [dong, price] : s.tipTable) table += "<plusdong>" + dong + "</plusdong><plusprice>" + price + "</plusprice>";
-    reply += deliveryEntryTagged("DeliveryTip", table) + " ";
-    field("DeliveryMinPrice", s.minPrice);
-    field("DeliveryMinPrice2", s.smallOrderFee);
-    field("DeliveryTimeSettingType", s.timeType);
-    field("DeliveryTimeSetting1", deliveryEntryBlock(s.sameDayMode, s.sameDayTimes));
-    field("DeliveryTimeSetting2", deliveryEntryBlock(s.dayMode, s.dayTimes));
-    field("regdates", s.regdates);
-    return reply;
 }
 
 }  // namespace
@@ -50,7 +27,7 @@ KVFAKE_ENDPOINTS(delivery_entry) {
         if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
         const DeliveryEntryFakeState& s = DeliveryEntryFake(store);
         if (!s.settingsAnswer.empty()) return FakeResponse::text(s.settingsAnswer);
-        return FakeResponse::text(deliveryEntrySettings(s));
+        return FakeResponse::text(FakeDeliverySettings::of(store).entryReply());
     });
     server.on("/vbPHP/searchAddressp.php", [](const FakeRequest& req, FakeStore& store) {
         if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
@@ -67,7 +44,9 @@ KVFAKE_ENDPOINTS(delivery_entry) {
         }
         return FakeResponse::text(reply);
     });
-    // A telephone order joins the board's list in state "대기", ordered now.
+    // A telephone order joins the board's list in state "대기", ordered now, kept as the detail
+    // reads it: the delivery day and the clock time of the time sent (now for an immediate
+    // delivery), the depositor, the request, the six address parts and their list.
     server.on("/vbPHP/deliveryorder.php", [](const FakeRequest& req, FakeStore& store) {
         if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
         const DeliveryEntryFakeState& s = DeliveryEntryFake(store);
@@ -76,6 +55,8 @@ KVFAKE_ENDPOINTS(delivery_entry) {
         const std::string now = QTime::currentTime().toString(QStringLiteral("HH:mm")).toStdString();
         std::string day = req.field("day");
         if (day.empty() || day == "today") day = today;
+        const std::string sentClock = FakeSentClock(req.field("time"));
+        const std::string clock = sentClock.empty() ? now : sentClock;
         DeliveryFakeOrder o;
         o.day = today;
         o.state = "대기";
@@ -83,19 +64,25 @@ KVFAKE_ENDPOINTS(delivery_entry) {
                     {"regdates2", FakeWeekday(today)},
                     {"regdates3", now},
                     {"regdatess", day},
-                    {"regdatess3", req.field("time").empty() ? now : req.field("time")},
-                    {"timeeffect", ""},
+                    {"regdatess3", clock},
+                    {"deliverytime", sentClock},
+                    {"timeeffect", std::to_string(FakeMinutesUntil(day, clock)) + "분"},
                     {"type1", req.field("type1")},
                     {"type2", req.field("type2")},
                     {"quickcheck", req.field("DeliveryWhereText").empty() ? "일반" : req.field("DeliveryWhereText")},
                     {"phone", req.field("phonet")},
-                    {"address", req.field("address")},
-                    {"addressPlus", req.field("addressplus")},
                     {"paytype", req.field("paytype")},
+                    {"buyerbankt", req.field("buyerbankt")},
                     {"totalprice", req.field("totalprice")},
                     {"deliverytip", req.field("deliverytip")},
                     {"menu", req.field("menut")},
                     {"memo", req.field("memot")}};
+        // The address parts under the names the address edit keeps them by.
+        const std::pair<const char*, const char*> address[] = {
+            {"address", "address"},         {"addressnew", "addressnew"}, {"addressplus", "addressPlus"},
+            {"addressdong", "addressdong"}, {"addressX", "addressX"},     {"addressY", "addressY"},
+            {"addressText", "addressText"}};
+        for (const auto& [key, field] : address) o.fields[field] = req.field(key);
         DeliveryFakeAppend(store, o);
         return FakeResponse::text("성공");
     });

@@ -1,10 +1,11 @@
 #pragma once
 // The delivery telephone order's side of the fake server: the store's delivery settings
-// ("/vbPHP/DeliveryLoad.php"), the address search over a small address table
-// ("/vbPHP/searchAddressp.php", substring match on either address) and the registration
+// ("/vbPHP/DeliveryLoad.php", from the record the settings page edits), the address search
+// over a small address table ("/vbPHP/searchAddressp.php", substring match on either
+// address) and the registration
 // ("/vbPHP/deliveryorder.php"), which joins the delivery orders of the board's list. Tests
 // change the state with
-//     server.withStore([](FakeStore& s) { DeliveryEntryFake(s).timeType = "1"; });
+//     server.withStore([](FakeStore& s) { DeliveryEntryFake(s).orderAnswer = "실패"; });
 #include "fake_server/fake_server.h"
 
 #include <string>
@@ -20,21 +21,8 @@ struct DeliveryEntryFakeAddress {
 };
 
 struct DeliveryEntryFakeState {
-    // The settings reply. Empty texts are left out of the reply, except the tip table.
-    std::string quickSetting = "Y";
-    std::string tipMode = "0";  // "1": fee by minimum amount, else by dong
-    // The dong fee table as (dong, price) rows, written as <plusdong>/<plusprice> pairs.
-    std::vector<std::pair<std::string, std::string>> tipTable{{"역삼동", "3000"}, {"삼성동", "4000"}};
-    std::string minPrice = "15000";
-    std::string smallOrderFee = "2000";
-    std::string timeType = "0";
-    // The two time blocks: their mode ("0" immediate) and fixed times.
-    std::string sameDayMode = "0";
-    std::vector<std::string> sameDayTimes{"11:00~12:00", "12:00~13:00"};
-    std::string dayMode = "0";
-    std::vector<std::string> dayTimes{"오후 6시", "오후 7시"};
-    std::string regdates = "2026-12-20";
-    // Non-empty: the settings request answers this.
+    // Non-empty: the settings request answers this. Otherwise it answers from the store's
+    // delivery settings (FakeDeliverySettings, endpoints_settings.h).
     std::string settingsAnswer;
 
     std::vector<DeliveryEntryFakeAddress> addresses{

@@ -7,7 +7,13 @@
 
 #include "fake_server/endpoints_login.h"
 #include "fake_server/endpoints_takeout.h"
+#include "fake_server/endpoints_takeout_detail.h"
 #include "fake_server/fake_server.h"
+
+#include <QDate>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 std::string tagged(const std::map<std::string, std::string>& values, const std::vector<std::string>& keys) {
@@ -83,6 +89,49 @@ FakeDeliverySettings::FakeDeliverySettings() {
         {"DeliveryTimeSetting2_2", "SettingText[1]SettingText SettingTime[2]SettingTime <time1>오후 2시 00분</time1><time2>14:00</time2>"},
         {"DeliveryTimeSetting2_visiblenone", "Y"},
     };
+}
+
+namespace {
+std::string deliveryTimeRows(const std::vector<std::string>& times) {
+    std::string rows;
+    for (const std::string& t : times) rows += "<time1>" + t + "</time1><time2>" + FakeSentClock(t) + "</time2>";
+    return rows;
+}
+
+// The text between "name[" and "]name" in a text, "" when absent.
+std::string deliveryInner(const std::string& text, const std::string& name) {
+    const std::string open = name + "[", close = "]" + name;
+    const size_t from = text.find(open);
+    if (from == std::string::npos) return std::string();
+    const size_t to = text.find(close, from + open.size());
+    return to == std::string::npos ? std::string() : text.substr(from + open.size(), to - from - open.size());
+}
+}  // namespace
+
+std::string FakeDeliverySettings::sameDayText(const std::string& mode, const std::vector<std::string>& times) {
+    return "SettingText[" + mode + "]SettingText " + deliveryTimeRows(times);
+}
+
+std::string FakeDeliverySettings::dayText(const std::string& mode, const std::string& days,
+                                          const std::vector<std::string>& times) {
+    return "SettingText[" + mode + "]SettingText SettingTime[" + days + "]SettingTime " + deliveryTimeRows(times);
+}
+
+std::string FakeDeliverySettings::entryReply() const {
+    std::string reply = "성공 ";
+    const auto add = [&reply](const std::map<std::string, std::string>& from, const char* key) {
+        const auto it = from.find(key);
+        if (it != from.end()) reply += std::string(key) + "[" + it->second + "]" + key + " ";
+    };
+    for (const char* key : {"DeliveryQuickSetting", "DeliverySetting2", "DeliveryTip", "DeliveryMinPrice", "DeliveryMinPrice2"})
+        add(options, key);
+    for (const char* key : {"DeliveryTimeSettingType", "DeliveryTimeSetting1", "DeliveryTimeSetting2"}) add(hours, key);
+    // The first day a designated-day order may name: the days after today that the page sets.
+    const auto dayTimes = hours.find("DeliveryTimeSetting2");
+    const int days = dayTimes == hours.end() ? 0 : std::atoi(deliveryInner(dayTimes->second, "SettingTime").c_str());
+    reply += "regdates[" + QDate::currentDate().addDays(std::max(0, days)).toString(QStringLiteral("yyyy-MM-dd")).toStdString() +
+             "]regdates";
+    return reply;
 }
 
 FakeDeliverySettings& FakeDeliverySettings::of(FakeStore& store) {

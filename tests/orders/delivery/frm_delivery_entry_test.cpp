@@ -6,6 +6,7 @@
 #include "common/ui/window_table.h"
 #include "fake_server/endpoints_delivery.h"
 #include "fake_server/endpoints_delivery_entry.h"
+#include "fake_server/endpoints_settings.h"
 #include "orders/delivery/delivery_board.h"
 #include "orders/delivery/ui/frm_delivery.h"
 #include "orders/delivery/ui/frm_delivery_address_search.h"
@@ -29,7 +30,7 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace {
+namespace frm_delivery_entry_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -53,6 +54,24 @@ protected:
     void SetUp() override {
         FakeServerFolder::SetUp();
         before = SetMessageBoxHandler(&box);
+        storeSettings("0", "0", "0");
+    }
+    // The store's delivery settings as its settings page would have saved them: the time type,
+    // the mode of both time blocks (their fixed times and six days before a designated day)
+    // and the fee mode over a two-dong table.
+    void storeSettings(const std::string& type, const std::string& mode, const std::string& tipMode) {
+        server.withStore([&](FakeStore& s) {
+            FakeDeliverySettings& d = FakeDeliverySettings::of(s);
+            d.options["DeliveryQuickSetting"] = "Y";
+            d.options["DeliverySetting2"] = tipMode;
+            d.options["DeliveryTip"] =
+                "<plusdong>역삼동</plusdong><plusprice>3000</plusprice><plusdong>삼성동</plusdong><plusprice>4000</plusprice>";
+            d.options["DeliveryMinPrice"] = "15000";
+            d.options["DeliveryMinPrice2"] = "2000";
+            d.hours["DeliveryTimeSettingType"] = type;
+            d.hours["DeliveryTimeSetting1"] = FakeDeliverySettings::sameDayText(mode, {"11:00~12:00", "12:00~13:00"});
+            d.hours["DeliveryTimeSetting2"] = FakeDeliverySettings::dayText(mode, "6", {"오후 6시", "오후 7시"});
+        });
     }
     void TearDown() override {
         delete form;
@@ -105,29 +124,26 @@ TEST_F(DeliveryEntryTest, EachTimeModeRegistersTheExactBodyWithTheFeeShown) {
     } cases[] = {
         {"0", "0", "0", 0, "&day=today&time=", "3000"},
         {"0", "1", "0", 1, "&day=today&time=12:00~13:00", "3000"},
-        {"1", "0", "1", 2, "&day=2026-12-21&time=오후 3시 30분", "0"},
-        {"1", "1", "0", 3, "&day=2026-12-21&time=오후 7시", "3000"},
+        {"1", "0", "1", 2, "&day=DAY&time=오후 3시 30분", "0"},
+        {"1", "1", "0", 3, "&day=DAY&time=오후 7시", "3000"},
         // Any type but "0" is a designated day, in the frame and in the request.
-        {"2", "1", "1", 3, "&day=2026-12-21&time=오후 7시", "0"},
+        {"2", "1", "1", 3, "&day=DAY&time=오후 7시", "0"},
     };
+    // The designated days start six days after today, as the store's settings say.
+    const QDate first = QDate::currentDate().addDays(6);
+    const QDate day = first.addDays(1);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + "/" + c.mode);
-        server.withStore([&](FakeStore& s) {
-            DeliveryEntryFakeState& d = DeliveryEntryFake(s);
-            d.timeType = c.type;
-            d.sameDayMode = d.dayMode = c.mode;
-            d.tipMode = c.tipMode;
-        });
+        storeSettings(c.type, c.mode, c.tipMode);
         server.clearRequests();
         open();
         EXPECT_EQ(bodies("/vbPHP/DeliveryLoad.php"), QStringList{u("ID=sample&PassWord=sample")});
         const QFrame* frames[] = {form->fr당일_즉시, form->fr당일_일괄, form->fr지정일_즉시, form->fr지정일_일괄};
         for (int f = 0; f < 4; ++f) EXPECT_EQ(frames[f]->isVisible(), f == c.frame) << f;
         EXPECT_TRUE(form->fr배달타입->isVisible());
-        // The designated days start at the store's first day.
-        EXPECT_EQ(form->dtp지정일_즉시->minimumDate(), QDate(2026, 12, 20));
-        form->dtp지정일_즉시->setDate(QDate(2026, 12, 21));
-        form->dtp지정일_일괄->setDate(QDate(2026, 12, 21));
+        EXPECT_EQ(form->dtp지정일_즉시->minimumDate(), first);
+        form->dtp지정일_즉시->setDate(day);
+        form->dtp지정일_일괄->setDate(day);
         form->cob지정일_즉시_시->setCurrentIndex(15);
         form->cob지정일_즉시_분->setCurrentIndex(3);
         if (c.frame == 1) form->cob당일_일괄_시분->setCurrentIndex(1);
@@ -155,7 +171,8 @@ TEST_F(DeliveryEntryTest, EachTimeModeRegistersTheExactBodyWithTheFeeShown) {
         const QStringList sent = bodies(kDeliveryOrderPath);
         ASSERT_EQ(sent.size(), 1);
         EXPECT_EQ(sent[0], u("ID=sample&PassWord=sample&phonet=01099990000&menut=") +
-                               NuvEncodeAA(XML_Order(u(kDeliverySelection))) + u(c.dayAndTime) + u("&type1=") + u(c.type) +
+                               NuvEncodeAA(XML_Order(u(kDeliverySelection))) +
+                               u(c.dayAndTime).replace(u("DAY"), day.toString(u("yyyy-MM-dd"))) + u("&type1=") + u(c.type) +
                                u("&type2=") + u(c.mode) +
                                u("&paytype=4&buyerbankt=홍길동&totalprice=24000&DeliveryWhereText=택배&deliverytip=") +
                                u(c.fee) + u(kYeoksamAddress) + u("&memot=덜 맵게!줄바꿈!빨리"));
@@ -170,8 +187,8 @@ TEST_F(DeliveryEntryTest, EachTimeModeRegistersTheExactBodyWithTheFeeShown) {
 
 TEST_F(DeliveryEntryTest, NoOrderWithoutAnAddressOrADeliveryTime) {
     server.withStore([](FakeStore& s) {
-        DeliveryEntryFake(s).quickSetting = "N";
-        DeliveryEntryFake(s).tipTable.clear();
+        FakeDeliverySettings::of(s).options["DeliveryQuickSetting"] = "N";
+        FakeDeliverySettings::of(s).options["DeliveryTip"].clear();
     });
     open();
     EXPECT_FALSE(form->fr배달타입->isVisible());
@@ -209,9 +226,9 @@ TEST_F(DeliveryEntryTest, NoOrderWithoutAnAddressOrADeliveryTime) {
     form = nullptr;
 
     // A store with fixed times but none set: the message, and the dialog closes.
+    storeSettings("0", "1", "0");
     server.withStore([](FakeStore& s) {
-        DeliveryEntryFake(s).sameDayMode = "1";
-        DeliveryEntryFake(s).sameDayTimes.clear();
+        FakeDeliverySettings::of(s).hours["DeliveryTimeSetting1"] = FakeDeliverySettings::sameDayText("1", {});
     });
     box.reset();
     open();
@@ -221,7 +238,7 @@ TEST_F(DeliveryEntryTest, NoOrderWithoutAnAddressOrADeliveryTime) {
 }
 
 TEST_F(DeliveryEntryTest, TheFeeFollowsTheLastAddressNotTheMenu) {
-    server.withStore([](FakeStore& s) { DeliveryEntryFake(s).tipMode = "1"; });
+    storeSettings("0", "0", "1");
     open();
     // The small-order fee shows from the start, and an address below the minimum keeps it.
     EXPECT_EQ(form->lbl배달팁->text(), u("배달팁 : 2,000원"));
@@ -274,4 +291,4 @@ TEST_F(DeliveryEntryTest, ARegisteredOrderAppearsOnTheDeliveryBoard) {
     SetMainWindowSurface(nullptr);
 }
 
-}  // namespace
+}  // namespace frm_delivery_entry_test
