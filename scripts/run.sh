@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and starts the client. Without a configured server
-# it starts the local fake vendor server with a sample store and points the client at it.
+# it starts the local fake vendor server with a sample store, points the client at it and
+# prints the sample's slips to the print log ("-fileprint") instead of serial printers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -8,6 +9,7 @@ scripts/build.sh
 BUILD_DIR=${BUILD_DIR:-build}
 export KVORDER_HOME=${KVORDER_HOME:-$PWD/run-home}
 mkdir -p "$KVORDER_HOME"
+client_args=("$@")
 if [ -z "${KVORDER_SERVER_URL:-}" ] && [ -x "$BUILD_DIR/tests/kvfakeserver" ]; then
   port=${KVORDER_FAKE_PORT:-18080}
   "$BUILD_DIR/tests/kvfakeserver" --port "$port" --sample &
@@ -15,10 +17,13 @@ if [ -z "${KVORDER_SERVER_URL:-}" ] && [ -x "$BUILD_DIR/tests/kvfakeserver" ]; t
   trap 'kill $fake_pid 2>/dev/null || true' EXIT
   export KVORDER_SERVER_URL="http://127.0.0.1:$port"
   echo "Fake server on $KVORDER_SERVER_URL (sample store: id sample, password sample)"
+  # The sample store's printers have no serial port here: its slips go to the print log only.
+  client_args=(-fileprint "${client_args[@]}")
+  echo "Sample slips are written to $KVORDER_HOME/<yyMMdd>_PRN.log (no serial printer is used)."
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: starting the client under Xvfb."
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$BUILD_DIR/kvorder" "$@"
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$BUILD_DIR/kvorder" "${client_args[@]}"
   exit $?
 fi
-"$BUILD_DIR/kvorder" "$@"
+"$BUILD_DIR/kvorder" "${client_args[@]}"
