@@ -1,0 +1,356 @@
+// Each kind of order taken by telephone, from its entry window to its detail window and back:
+// what staff typed comes back from the store as they typed it, and a menu edit shows on the
+// next load.
+#include "catalogue/order_menu_save.h"
+#include "catalogue/order_text.h"
+#include "common/server_request.h"
+#include "common/setting_key.h"
+#include "common/ui/click_label.h"
+#include "common/ui/grid.h"
+#include "common/ui/user_request.h"
+#include "common/ui/window_table.h"
+#include "common/user_registry.h"
+#include "fake_server/endpoints_delivery.h"
+#include "fake_server/endpoints_entry.h"
+#include "fake_server/endpoints_reservation.h"
+#include "fake_server/endpoints_settings.h"
+#include "fake_server/endpoints_takeout.h"
+#include "fake_server/endpoints_waiting.h"
+#include "orders/delivery/ui/frm_delivery_address_search.h"
+#include "orders/detail/ui/order_detail_form.h"
+#include "orders/delivery/ui/frm_delivery_detail.h"
+#include "orders/delivery/ui/frm_delivery_entry.h"
+#include "orders/reservation/ui/frm_reservation_detail.h"
+#include "orders/reservation/ui/frm_reservation_entry.h"
+#include "orders/takeout/ui/frm_takeout_detail.h"
+#include "orders/takeout/ui/frm_takeout_entry.h"
+#include "orders/waiting/ui/frm_waiting_detail.h"
+#include "orders/waiting/ui/frm_waiting_edit.h"
+#include "orders/waiting/ui/frm_waiting_entry.h"
+#include "pickers/menu_selection.h"
+#include "pickers/ui/menu_picker_main.h"
+#include "state/main_surface.h"
+#include "support/fake_server_folder.h"
+#include "support/qstring_printer.h"
+#include "support/recording_message_box.h"
+#include "support/recording_surface.h"
+#include "support/when_ready.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <set>
+
+namespace registered_orders_test {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// Two lines, the first with an option: the edit below adds one to the first line's count.
+const char* const kPicked = "짜장면◈1◈2◈7000◈14000◈◈맵기◈곱빼기◈1000◈◈◈짬뽕◈1◈1◈8000◈8000";
+
+template <class T>
+T* shownWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = dynamic_cast<T*>(w); d && d->isVisible()) return d;
+    return nullptr;
+}
+
+// The menu picker as staff use it to change an order: once it is open with the order's lines,
+// one more of the first line, then confirm.
+void addOneToTheFirstLineWhenThePickerOpens() {
+    WhenReady(
+        [] {
+            frmMenuSelectMain* p = shownWindow<frmMenuSelectMain>();
+            return p && !p->m_FirstActivated && !UserRequestScope::isBlocked(p) && p->lines[0].SetNum_Frame->isVisible();
+        },
+        [] {
+            frmMenuSelectMain* p = shownWindow<frmMenuSelectMain>();
+            QTest::mouseClick(p->lines[0].SetNum_Add, Qt::LeftButton);
+            QTest::mouseClick(p->CmdLabel[7], Qt::LeftButton);
+        });
+}
+
+// The "메뉴" and "갯수" cells of a detail grid's rows.
+QStringList menuRows(const Grid* grid) {
+    QStringList rows;
+    for (int r = 1; r <= grid->maxRows(); ++r) rows << grid->text(2, r).trimmed() + u(" | ") + grid->text(3, r);
+    return rows;
+}
+
+// A detail window as its board opens it, after its first load.
+template <class T>
+void openDetail(T* dialog, int num) {
+    dialog->hide();
+    dialog->g_MemberID = num;
+    dialog->m_FirstActivated = true;
+    dialog->show();
+    dialog->Form_Activate();
+}
+
+// The date and time a detail window's time editor starts from.
+void expectTimeEditor(const OrderDetailForm& d, const QDate& day, const char* hour, const char* minute) {
+    EXPECT_EQ(d.DTPicker1->date(), day);
+    EXPECT_EQ(d.Combo3->currentText(), u(hour));
+    EXPECT_EQ(d.Combo4->currentText(), u(minute));
+}
+
+// An entry window as its board opens it, after its first activation.
+template <class T>
+void openEntry(T* form) {
+    form->m_FirstActivated = true;
+    form->show();
+    for (int i = 0; i < 5000 && (form->m_FirstActivated || form->picWait->isVisible()); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_FALSE(form->m_FirstActivated);
+}
+
+class RegisteredOrders : public FakeServerFolder {
+protected:
+    void SetUp() override {
+        FakeServerFolder::SetUp();
+        g_Settings.SetFileName(path(QStringLiteral("Kalvop.cfg")));
+        SetUserRegistryFolder(path(QStringLiteral("registry")));
+        before = SetMessageBoxHandler(&box);
+        SetMainWindowSurface(&surface);
+        g_Selection.g_MenuSelection.clear();
+    }
+    void TearDown() override {
+        UnloadForm<frmMenuSelectMain>();
+        UnloadForm<frm웨이팅_수정>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SetMainWindowSurface(nullptr);
+        SetMessageBoxHandler(before);
+        g_Settings.SetFileName(QString());
+        FakeServerFolder::TearDown();
+    }
+    // Clicks the register command of an entry window; it closes once the store took the order.
+    template <class T>
+    void registerFrom(T* form) {
+        box.reset();
+        QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+        EXPECT_TRUE(form->registered());
+        EXPECT_FALSE(form->isVisible());
+    }
+
+    RecordingMessageBox box;
+    MessageBoxHandler* before = nullptr;
+    RecordingSurface surface;
+};
+
+TEST_F(RegisteredOrders, ATakeoutOrderShowsAsTypedAndItsMenuEditOnTheNextLoad) {
+    frm포장_수기등록 entry;
+    openEntry(&entry);
+    entry.txt연락처->setText(u("010-9999-0000"));
+    entry.cob포장시->setCurrentText(u("오후 6시"));
+    entry.cob포장분->setCurrentText(u("30분"));
+    entry.cob결제->setCurrentIndex(4);
+    entry.txt입금자명->setText(u("홍입금"));
+    entry.txt요청사항->setPlainText(u("덜 맵게\n빨리"));
+    g_Selection.g_MenuSelection = u(kPicked);
+    entry.Disp_메뉴(g_Selection.g_MenuSelection);
+    registerFrom(&entry);
+
+    TakeoutFakeOrder order;
+    std::set<std::string> serials;
+    server.withStore([&](FakeStore& s) {
+        order = TakeoutFake(s).orders.back();
+        for (const TakeoutFakeOrder& o : TakeoutFake(s).orders) serials.insert(o.fields.at("serialnumber"));
+    });
+    // Its serial is the day's next one, not one the board already shows.
+    EXPECT_EQ(serials.size(), 7u);
+
+    frm포장_수정 detail;
+    openDetail(&detail, order.num);
+    expectTimeEditor(detail, QDate::currentDate(), "오후 6시", "30분");
+    EXPECT_TRUE(detail.예약일시->text().endsWith(u("18:30")));
+    EXPECT_EQ(detail.lbl입금자->text(), u("홍입금"));
+    EXPECT_EQ(detail.lbl요청사항->text(), u("덜 맵게\r\n빨리"));
+    EXPECT_EQ(menuRows(detail.SPR), (QStringList{u("짜장면 | x 2"), u("맵기: 곱빼기 | "), u("짬뽕 | x 1")}));
+
+    addOneToTheFirstLineWhenThePickerOpens();
+    QTest::mouseClick(detail.Command14, Qt::LeftButton);
+    EXPECT_EQ(server.requestCount("/vbPHP/tomenuorderEdit.php"), 1);
+    EXPECT_EQ(menuRows(detail.SPR), (QStringList{u("짜장면 | x 3"), u("맵기: 곱빼기 | "), u("짬뽕 | x 1")}));
+    EXPECT_TRUE(server.violations().empty());
+}
+
+TEST_F(RegisteredOrders, ADeliveryOrderShowsAsTypedAndItsMenuEditOnTheNextLoad) {
+    // A designated day at a free time: the store's settings page says so.
+    server.withStore([](FakeStore& s) { FakeDeliverySettings::of(s).hours["DeliveryTimeSettingType"] = "1"; });
+    frm배달_수기등록 entry;
+    openEntry(&entry);
+    ASSERT_TRUE(entry.fr지정일_즉시->isVisible());
+    const QDate day = QDate::currentDate().addDays(1);
+    entry.dtp지정일_즉시->setDate(day);
+    entry.cob지정일_즉시_시->setCurrentText(u("오후 3시"));
+    entry.cob지정일_즉시_분->setCurrentText(u("30분"));
+    entry.txt연락처->setText(u("010-9999-0000"));
+    entry.cob결제->setCurrentIndex(4);
+    entry.txt입금자명->setText(u("홍입금"));
+    entry.txt요청사항->setPlainText(u("문 앞에\n두세요"));
+    g_Selection.g_MenuSelection = u(kPicked);
+    entry.Disp_메뉴(g_Selection.g_MenuSelection);
+    WhenReady([] { return shownWindow<frm배달_주소검색>() && !shownWindow<frm배달_주소검색>()->m_FirstActivated; },
+              [] {
+                  frm배달_주소검색* search = shownWindow<frm배달_주소검색>();
+                  search->txt검색어->setText(u("역삼동 823"));
+                  search->CMD_Click(0);
+                  search->CMD_Click(1);
+              });
+    QTest::mouseClick(entry.CMD[2], Qt::LeftButton);
+    entry.txt주소2->setText(u("3층"));
+    registerFrom(&entry);
+
+    int num = 0;
+    server.withStore([&](FakeStore& s) { num = DeliveryFake(s).orders.back().num; });
+    frm배달_수정 detail;
+    openDetail(&detail, num);
+    expectTimeEditor(detail, day, "오후 3시", "30분");
+    EXPECT_EQ(detail.예약일시->text(), day.toString(u("yyyy-MM-dd")) + u(" 15:30:00"));
+    EXPECT_EQ(detail.lbl입금자->text(), u("홍입금"));
+    EXPECT_EQ(detail.Label15->text(), u("문 앞에\r\n두세요"));
+    EXPECT_EQ(detail.lbl주소->text(), u("서울 강남구 역삼동 823\r\n3층"));
+    // The fee of the store's settings for that dong, on top of the menu.
+    EXPECT_EQ(detail.Label13->text(), u("24,000원"));
+    EXPECT_EQ(menuRows(detail.SPR),
+              (QStringList{u("짜장면 | x 2"), u("맵기 - 곱빼기 | "), u("짬뽕 | x 1"), u("배달팁 | x1")}));
+
+    // The delivery dialog offers no menu edit; the store takes one all the same.
+    ASSERT_TRUE(Save_배달메뉴(num, XML_Order(u("짜장면◈1◈3◈7000◈21000◈◈맵기◈곱빼기◈1000◈◈◈짬뽕◈1◈1◈8000◈8000"))));
+    detail.load();
+    EXPECT_EQ(menuRows(detail.SPR),
+              (QStringList{u("짜장면 | x 3"), u("맵기 - 곱빼기 | "), u("짬뽕 | x 1"), u("배달팁 | x1")}));
+    EXPECT_EQ(detail.Label13->text(), u("31,000원"));
+    EXPECT_TRUE(server.violations().empty());
+}
+
+TEST_F(RegisteredOrders, AReservationShowsAsTypedAndItsMenuEditOnTheNextLoad) {
+    frm예약_수기등록 entry;
+    entry.m_PersonType = 0;
+    openEntry(&entry);
+    const QDate day = QDate::currentDate().addDays(2);
+    entry.dtp예약일->setDate(day);
+    entry.cob예약시->setCurrentIndex(18);
+    entry.cob예약분->setCurrentIndex(3);
+    entry.txt인원_총인원->setText(u("4"));
+    entry.txt연락처->setText(u("010-9999-0000"));
+    entry.txt성함->setText(u("홍길동"));
+    entry.txt예약금->setText(u("10000"));
+    entry.txt입금자명->setText(u("홍입금"));
+    entry.txt요청사항->setPlainText(u("창가 자리\n유아 의자"));
+    g_Selection.g_MenuSelection = u(kPicked);
+    entry.Disp_메뉴(g_Selection.g_MenuSelection);
+    registerFrom(&entry);
+
+    int num = 0;
+    server.withStore([&](FakeStore& s) { num = ReservationFake(s).reservations.back().num; });
+    frm예약_수정 detail;
+    openDetail(&detail, num);
+    expectTimeEditor(detail, day, "오후 6시", "30분");
+    EXPECT_EQ(detail.예약일시->text(), day.toString(u("yyyy-MM-dd")) + u(" 오후 6시 30분"));
+    EXPECT_EQ(detail.lbl입금자명->text(), u("홍입금"));
+    EXPECT_EQ(detail.lbl예약금->text(), u("10000"));
+    EXPECT_EQ(detail.Text7->toPlainText(), u("창가 자리\n유아 의자"));
+    EXPECT_EQ(menuRows(detail.SPR), (QStringList{u("짜장면 | x 2"), u("맵기: 곱빼기 | "), u("짬뽕 | x 1")}));
+    // The board lists it at its time.
+    server.withStore([&](FakeStore& s) {
+        EXPECT_EQ(ReservationFake(s).reservations.back().fields.at("regdatess3"), "18:30");
+    });
+
+    addOneToTheFirstLineWhenThePickerOpens();
+    QTest::mouseClick(detail.cmd메뉴수정, Qt::LeftButton);
+    EXPECT_EQ(server.requestCount("/vbPHP/zzimmenuorderEdit.php"), 1);
+    EXPECT_EQ(menuRows(detail.SPR), (QStringList{u("짜장면 | x 3"), u("맵기: 곱빼기 | "), u("짬뽕 | x 1")}));
+    EXPECT_TRUE(server.violations().empty());
+}
+
+TEST_F(RegisteredOrders, AWalkInShowsAsRegisteredAndItsMenuEditOnTheNextLoad) {
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-60);
+    frm웨이팅_수기등록 entry;
+    entry.m_PersonType = 0;
+    entry.m_UsePerson = true;
+    openEntry(&entry);
+    entry.txt연락처->setText(u("010-9999-0000"));
+    entry.txt인원_총인원->setText(u("3"));
+    g_Selection.g_MenuSelection = u(kPicked);
+    entry.Disp_메뉴(g_Selection.g_MenuSelection);
+    registerFrom(&entry);
+
+    int num = 0;
+    server.withStore([&](FakeStore& s) { num = WaitingFake(s).entries.back().num; });
+    frm웨이팅_수정* detail = Form<frm웨이팅_수정>();
+    openDetail(detail, num);
+    // Registered now.
+    const QDateTime at = QDateTime::fromString(detail->Label3->text(), u("yyyy-MM-dd HH:mm"));
+    ASSERT_TRUE(at.isValid()) << detail->Label3->text().toStdString();
+    EXPECT_GE(at, before);
+    EXPECT_LE(at, QDateTime::currentDateTime().addSecs(60));
+    EXPECT_EQ(detail->Label11->text(), u("01099990000"));
+    EXPECT_EQ(menuRows(detail->SPR), (QStringList{u("짜장면 | x 2"), u("맵기 - 곱빼기 | "), u("짬뽕 | x 1")}));
+
+    // The edit window: one more of the first line, saved; the detail reloads.
+    WhenReady(
+        [] {
+            frm웨이팅_수정2* edit = shownWindow<frm웨이팅_수정2>();
+            return edit && !edit->m_FirstActivated && !UserRequestScope::isBlocked(edit);
+        },
+        [] {
+            frm웨이팅_수정2* edit = shownWindow<frm웨이팅_수정2>();
+            addOneToTheFirstLineWhenThePickerOpens();
+            QTest::mouseClick(edit->CMD[0], Qt::LeftButton);
+            QTest::mouseClick(edit->CMD[1], Qt::LeftButton);
+        });
+    QTest::mouseClick(detail->cmd수정, Qt::LeftButton);
+    EXPECT_EQ(server.requestCount("/vbPHP/Waittingorderedit.php"), 1);
+    EXPECT_EQ(menuRows(detail->SPR), (QStringList{u("짜장면 | x 3"), u("맵기 - 곱빼기 | "), u("짬뽕 | x 1")}));
+    EXPECT_TRUE(server.violations().empty());
+}
+
+TEST_F(RegisteredOrders, AnAssociateMemberIsFoundWithItsMemoAtTheNextLookUp) {
+    frm포장_수기등록 entry;
+    openEntry(&entry);
+    entry.txt연락처->setText(u("010-3333-4444"));
+    QTest::mouseClick(entry.CMD[2], Qt::LeftButton);
+    ASSERT_FALSE(entry.txt메모->isReadOnly());
+    entry.txt메모->setPlainText(u("첫 방문\n창가 자리"));
+    g_Selection.g_MenuSelection = u(kPicked);
+    registerFrom(&entry);
+    EXPECT_EQ(server.requestCount("/program/RecommendPhoneShopMoveNoSMS.php"), 1);
+
+    // Another window's look-up of the number finds the member and its memo, locked.
+    frm예약_수기등록 next;
+    openEntry(&next);
+    box.reset();
+    next.txt연락처->setText(u("01033334444"));
+    QTest::mouseClick(next.CMD[2], Qt::LeftButton);
+    EXPECT_TRUE(box.texts().isEmpty());
+    EXPECT_EQ(next.txt메모->toPlainText(), u("첫 방문\n창가 자리"));
+    EXPECT_TRUE(next.txt메모->isReadOnly());
+    server.withStore([](FakeStore& s) { EXPECT_EQ(EntryFake(s).members.size(), 2u); });
+}
+
+TEST_F(RegisteredOrders, TheDeliveryEntryUsesTheFeesTheSettingsPageSaved) {
+    // The page saves every option; the entry's fee rule reads the same record.
+    RequestBody body;
+    server.withStore([&](FakeStore& s) {
+        FakeDeliverySettings d = FakeDeliverySettings::of(s);
+        d.options["DeliverySetting2"] = "1";
+        d.options["DeliveryMinPrice"] = "50000";
+        d.options["DeliveryMinPrice2"] = "4500";
+        for (const std::string& key : FakeDeliverySettings::optionKeys())
+            body.add(QString::fromStdString(key), QString::fromStdString(d.options[key]));
+    });
+    ASSERT_TRUE(ServerPost(u("Save_설정"), u("/program/deliverysave.php"), body).text.contains(u("성공")));
+    frm배달_수기등록 entry;
+    openEntry(&entry);
+    EXPECT_EQ(entry.lbl배달팁->text(), u("배달팁 : 4,500원"));
+}
+
+}  // namespace registered_orders_test
