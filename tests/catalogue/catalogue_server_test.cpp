@@ -231,7 +231,9 @@ TEST_F(CatalogueServer, MenuSavesSendTheEscapedOrderText) {
     // A delivery order's price follows its new lines.
     server.withStore([](FakeStore& s) {
         for (const DeliveryFakeOrder& o : DeliveryFake(s).orders)
-            if (o.num == 2001) EXPECT_EQ(o.fields.at("totalprice"), "3000");
+            if (o.num == 2001) {
+                EXPECT_EQ(o.fields.at("totalprice"), "3000");
+            }
     });
     EXPECT_FALSE(log("_WinHttp_3").contains(u("Save_")));
 
