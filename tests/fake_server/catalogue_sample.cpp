@@ -1,4 +1,6 @@
 #include "fake_server/catalogue_sample.h"
+
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace fake_catalogue {
@@ -243,6 +245,22 @@ bool FakeCatalogue::deleteItem(const std::string& num) {
     records.removeAt(at);
     menuReply = records.join(QString()).toStdString();
     return true;
+}
+
+void FakeCatalogue::setCategoryPrinters(const std::string& category, const std::string& printers) {
+    const QString name = QStringLiteral(" category[") + QString::fromStdString(category) + QStringLiteral("]category");
+    const QString value = QString::fromStdString(printers);
+    static const QRegularExpression tia(QStringLiteral(" tia\\[[^\\]]*\\]tia "));
+    static const QRegularExpression whole(QStringLiteral(" printtext\\[[^\\]]*\\]printtext"));
+    QStringList records = CatalogueRecords(menuReply);
+    for (QString& r : records) {
+        if (!r.contains(name)) continue;
+        if (r.contains(tia))
+            r.replace(tia, QStringLiteral(" tia[") + value + QStringLiteral("]tia "));
+        else
+            r.replace(whole, QStringLiteral(" printtext[") + value + QStringLiteral("]printtext"));
+    }
+    menuReply = records.join(QString()).toStdString();
 }
 
 std::string FakeCatalogue::itemRecord(const std::string& num) const {

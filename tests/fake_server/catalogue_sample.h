@@ -48,6 +48,9 @@ struct FakeCatalogue {
     std::string addItem(const fake_catalogue::Fields& fields);
     bool changeItem(const std::string& num, const fake_catalogue::Fields& fields);
     bool deleteItem(const std::string& num);
+    // Every item of the category prints to the printers given ("P0;P1;P2"); their other print
+    // switches stay.
+    void setCategoryPrinters(const std::string& category, const std::string& printers);
     // The record of an item as the list sends it, "" when there is none.
     std::string itemRecord(const std::string& num) const;
 

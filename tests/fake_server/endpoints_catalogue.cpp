@@ -123,14 +123,17 @@ KVFAKE_ENDPOINTS(catalogue) {
         if (!req.loginMatches(store)) return FakeResponse::text("실패");
         return FakeResponse::text(CatalogueOf(store).deleteItem(req.field("number")) ? "삭제 성공" : "실패");
     });
-    // The printers of one category, by its number.
+    // The printers of one category, by its number, which its items take.
     server.on("/Admin/categoryeditprint.php", [](const FakeRequest& req, FakeStore& store) {
         FakeCatalogue& cat = CatalogueOf(store);
         const std::string num = req.field("categorynum");
-        const bool known = std::any_of(cat.categories.begin(), cat.categories.end(),
-                                       [&](const FakeCategory& c) { return c.num == num; });
-        if (!req.loginMatches(store) || !known || !req.has("print")) return FakeResponse::text("실패");
+        const auto known = std::find_if(cat.categories.begin(), cat.categories.end(),
+                                        [&](const FakeCategory& c) { return c.num == num; });
+        if (!req.loginMatches(store) || known == cat.categories.end() || !req.has("print"))
+            return FakeResponse::text("실패");
         cat.categoryPrinters[num] = req.field("print");
+        // The category's items print there from now on: the menu list shows it.
+        cat.setCategoryPrinters(known->name, req.field("print"));
         return FakeResponse::text("성공");
     });
     // The menu of an existing order, replaced whole by the text sent (still escaped, as the

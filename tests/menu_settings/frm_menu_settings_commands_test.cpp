@@ -29,7 +29,7 @@
 #include <QThread>
 #include <QTimer>
 
-namespace {
+namespace frm_menu_settings_commands_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -351,6 +351,14 @@ TEST_F(MenuEditorCommandsTest, CategoryPrinters) {
     EXPECT_EQ(w->sspMenuTitle->text(), u("음료"));
     EXPECT_EQ(w->대분류프린터[1]->currentText(), u(" 카운터 "));
     server.withStore([](FakeStore& s) { EXPECT_EQ(CatalogueOf(s).categoryPrinters["2"], ";카운터;"); });
+    // The reloaded menu table shows the category's items on those printers.
+    int drinks = 0;
+    for (const MenuTable::Row& row : g_Catalogue.g_MenuTable.rows()) {
+        if (row[MenuTable::Category] != u("음료")) continue;
+        ++drinks;
+        EXPECT_EQ(row[MenuTable::Printers], u(";카운터;")) << row[MenuTable::Title].toStdString();
+    }
+    EXPECT_GT(drinks, 0);
     // A refusal: no box, nothing reloaded.
     server.setForcedStatus(500);
     w->CMD_Click(13);
@@ -374,9 +382,9 @@ TEST_F(MenuEditorCommandsTest, DownloadAllCommand) {
     EXPECT_FALSE(w->picWait->isVisible());
 }
 
-}  // namespace
+}  // namespace frm_menu_settings_commands_test
 
-namespace {
+namespace frm_menu_settings_commands_test {
 
 // The whole road on a shown window: a new item, its tile, its picture. With
 // KV_SCREENSHOT_DIR set the main window is saved there as "menu_item_added.png".
@@ -405,4 +413,4 @@ TEST_F(MenuEditorCommandsTest, AnAddedItemWithItsPictureOnTheShownWindow) {
     }
 }
 
-}  // namespace
+}  // namespace frm_menu_settings_commands_test
