@@ -1,6 +1,7 @@
 #include "orders/detail/ui/order_detail_form.h"
 
 #include "common/files.h"
+#include "common/message_box.h"
 #include "common/paths.h"
 #include "common/ui/child_form.h"
 #include "common/ui/click_label.h"
@@ -14,6 +15,8 @@
 #include "pickers/menu_selection.h"
 #include "state/program_state.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -450,7 +453,24 @@ std::optional<QString> OrderDetailForm::requestOrder(const QString& routine, con
     if (!alive) return std::nullopt;
     const QString reply = order.ok() ? order.text : QString();
     g_PosHandoff.g_PosText = PosHandoffFile(board, reply, orderNo);
+    if (reply.trimmed().isEmpty()) {
+        showLoadFailed();
+        return std::nullopt;
+    }
     return reply;
+}
+
+void OrderDetailForm::showLoadFailed() {
+    SPR->setReDraw(true);
+    closePersons();
+    closeDateTime();
+    showStatePanel(-1);
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w) ||
+            qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w))
+            w->setEnabled(false);
+    }
+    MsgBox(QStringLiteral("불러오기 실패, 잠시후 다시 이용해주세요."), MsgIcon::Exclamation);
 }
 
 bool OrderDetailForm::withWait(const std::function<void()>& request) {
