@@ -318,7 +318,14 @@ void OrderDetailForm::scheduleActivation() {
 }
 
 void OrderDetailForm::Form_Activate() {
-    if (FirstActivation(m_shape.formName, m_FirstActivated)) load();
+    if (FirstActivation(m_shape.formName, m_FirstActivated)) reload();
+}
+
+void OrderDetailForm::reload() {
+    QPointer<OrderDetailForm> self(this);
+    m_loadFailed = false;
+    load();
+    if (self && m_loadFailed) showLoadFailed();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -453,10 +460,7 @@ std::optional<QString> OrderDetailForm::requestOrder(const QString& routine, con
     if (!alive) return std::nullopt;
     const QString reply = order.ok() ? order.text : QString();
     g_PosHandoff.g_PosText = PosHandoffFile(board, reply, orderNo);
-    if (reply.trimmed().isEmpty()) {
-        showLoadFailed();
-        return std::nullopt;
-    }
+    if (reply.trimmed().isEmpty()) markLoadFailed();
     return reply;
 }
 
