@@ -97,11 +97,7 @@ class BoardSelection : public FakeServerFolder {
 protected:
     void SetUp() override {
         FakeServerFolder::SetUp();
-        g_Settings.SetFileName(path(QStringLiteral("Kalvop.cfg")));
-        for (const char* d : {"LINK", "Print", "prn_job"}) QDir(m_dir.path()).mkpath(QString::fromLatin1(d));
-        g_Shell.g_LinkFolder = path(QStringLiteral("LINK"));
-        g_Shell.g_PrintFolder = path(QStringLiteral("Print"));
-        g_Shell.g_PrintJobFolder = path(QStringLiteral("prn_job"));
+        useProgramFolders();
         SetMainWindowSurface(&surface);
         BoardForm::SetRefreshSwitch([] { return false; });
     }
