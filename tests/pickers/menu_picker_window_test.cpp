@@ -22,7 +22,10 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QDialog>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
@@ -30,7 +33,7 @@
 
 #include <functional>
 
-namespace {
+namespace menu_picker_window_test {
 
 QString mu(const char* s) { return QString::fromUtf8(s); }
 
@@ -110,7 +113,6 @@ protected:
     ScopedMessageBox boxes;
 };
 
-}  // namespace
 
 TEST_F(MenuPickerWindow, OpeningForTakeoutLoadsTheCatalogueAndTheKindsOfferedMenus) {
     QImage red(40, 20, QImage::Format_RGB32);
@@ -477,3 +479,36 @@ TEST_F(MenuPickerWindow, CategoryAndItemPagesAndTheListScroll) {
     p->CmdLabel_Click(4);
     EXPECT_EQ(p->picList->y(), 0);
 }
+
+// The picker is one window kept for the run. Each opening brings it in front of the window
+// that opened it and makes it the active one, also when that window came up after it (where
+// no window manager raises windows, it would otherwise stay behind, out of reach).
+TEST_F(MenuPickerWindow, EveryOpeningIsOnTopAndActive) {
+    QDialog opener;
+    opener.setWindowTitle(mu("수기등록"));
+    opener.resize(1024, 768);
+    auto* caption = new QLabel(mu("수기등록 창"), &opener);
+    caption->move(20, 20);
+    frmMenuSelectMain* picker = MenuSelectMain();
+    for (int opening = 1; opening <= 3; ++opening) {
+        SCOPED_TRACE(opening);
+        // The opener comes up (again) in front, as it does when staff return to it.
+        opener.show();
+        opener.raise();
+        opener.activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &opener; }, 10000));
+        bool seen = false;
+        when([picker] { return loaded(picker) && QApplication::activeWindow() == picker; },
+             [&] {
+                 seen = true;
+                 if (const QString dir = qEnvironmentVariable("KV_SCREENSHOT_DIR"); !dir.isEmpty())
+                     QGuiApplication::primaryScreen()->grabWindow(0).save(
+                         QDir(dir).filePath(QStringLiteral("picker_opening_%1.png").arg(opening)));
+                 picker->reject();
+             });
+        OpenMenuPicker(mu("포장"));
+        EXPECT_TRUE(seen);
+    }
+}
+
+}  // namespace menu_picker_window_test

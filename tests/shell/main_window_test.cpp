@@ -10,6 +10,7 @@
 #include "fake_server/endpoints_slips.h"
 #include "fake_server/endpoints_takeout.h"
 #include "fake_server/fake_server.h"
+#include "messaging/ui/frm_instant_message.h"
 #include "messaging/ui/frm_message_history.h"
 #include "orders/delivery/ui/frm_delivery.h"
 #include "orders/reservation/ui/frm_reservation.h"
@@ -31,7 +32,10 @@
 #include "support/socat_pty.h"
 #include "support/temp_program_folder.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -39,11 +43,15 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
 
-namespace {
+#include <functional>
+
+namespace main_window_test {
 
 class MainWindowTest : public TempProgramFolder {
 protected:
@@ -68,6 +76,8 @@ protected:
         frmMainMDI::SetModalRunner([this](QDialog* d) {
             modals.append(d->objectName());
             opacityDuringModal.append(MainMDI()->windowOpacity());
+            modalWindows.append(d);
+            if (insideModal) insideModal(d, static_cast<int>(modalWindows.size()));
         });
         frmMainMDI::SetAlarmPlayer([this](const QString& wav) { alarms.append(wav); });
         SetEndProgramHandler([this](int) { ++ends; });
@@ -78,6 +88,8 @@ protected:
         UnloadMainMDI();
         UnloadForm<frmNuv문자내역>();
         UnloadForm<frm고객의소리>();
+        UnloadForm<frm즉시문자>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         frmMainMDI::SetModalRunner(nullptr);
         frmMainMDI::SetAlarmPlayer(nullptr);
         SetEndProgramHandler(nullptr);
@@ -99,6 +111,16 @@ protected:
             DeliveryFake(s).orders.clear();
         });
     }
+    // Opens a modal window twice as staff do, `inside` running in each opening.
+    void openTwice(const std::function<void()>& open, std::function<void(QDialog*, int)> inside) {
+        insideModal = std::move(inside);
+        open();
+        ASSERT_EQ(modalWindows.size(), 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(modalWindows[0].isNull());  // unloaded when it closed
+        open();
+        ASSERT_EQ(modalWindows.size(), 2);
+    }
     std::array<QString, 3> creditTexts() const {
         return {main->lbl남은문자[0]->text(), main->lbl남은문자[1]->text(), main->lbl남은문자[2]->text()};
     }
@@ -108,11 +130,13 @@ protected:
     ScopedMessageBox boxes;
     QStringList modals;
     QList<double> opacityDuringModal;
+    // Runs in place of each modal loop, with the number of the opening (1, 2, …).
+    std::function<void(QDialog*, int)> insideModal;
+    QList<QPointer<QDialog>> modalWindows;
     QStringList alarms;
     int ends = 0;
 };
 
-}  // namespace
 
 TEST_F(MainWindowTest, FirstActivationWithEveryBoardSwitchedOffStillRunsTheMainTimerOnce) {
     for (int k = 0; k < 4; ++k) main->TopCMD[k]->setEnabled(false);
@@ -432,3 +456,60 @@ TEST_F(MainWindowTest, PartnerRefreshReloadsDeliveryThenTakeoutWithinASecondAndI
     for (int i = 0; i < 2; ++i) MMapper::RemoveMap(LinkMapName(i));
     SetLinkMapPrefix(QString());
 }
+
+// The windows the main window shows modally are unloaded when they close: each opening starts
+// from the window's own set-up, whatever the earlier one left.
+TEST_F(MainWindowTest, InstantMessageForgetsNumberMessageAndUnsavedTexts) {
+    openTwice([this] { main->TopCMD_Click(9); }, [](QDialog* d, int opening) {
+        auto* w = dynamic_cast<frm즉시문자*>(d);
+        ASSERT_NE(w, nullptr);
+        if (opening == 1) {
+            w->txt보낼번호->setText(QStringLiteral("010-1234-5678"));
+            w->txt문자->setPlainText(QStringLiteral("앞 손님께 보낸 문자"));
+            w->txt문자N[0]->setPlainText(QStringLiteral("저장하지 않은 문구"));
+            return;
+        }
+        EXPECT_TRUE(w->txt보낼번호->text().isEmpty());
+        EXPECT_TRUE(w->txt문자->toPlainText().isEmpty());
+        EXPECT_NE(w->txt문자N[0]->toPlainText(), QStringLiteral("저장하지 않은 문구"));
+    });
+}
+
+TEST_F(MainWindowTest, MessageHistoryOpensWithTheWholeHistoryTicked) {
+    // The first opening narrows the search to a period; the second asks for the whole history.
+    openTwice([this] { main->lbl문자내역_Click(); }, [this](QDialog* d, int opening) {
+        auto* w = dynamic_cast<frmNuv문자내역*>(d);
+        ASSERT_NE(w, nullptr);
+        if (opening == 1) {
+            w->chk전체->click();
+            w->기간[0]->setDate(QDate(2026, 1, 2));
+            return;
+        }
+        EXPECT_TRUE(w->chk전체->isChecked());
+        EXPECT_FALSE(w->기간[0]->isEnabled());
+        const int before = server.requestCount("/vbPHP/smsload.php");
+        w->show();  // the opening's first activation loads the first page
+        EXPECT_EQ(server.requestCount("/vbPHP/smsload.php"), before + 1);
+        FakeRequest load;
+        for (const FakeRequest& r : server.requests())
+            if (r.path == "/vbPHP/smsload.php") load = r;
+        EXPECT_NE(load.rawBody.find("day=all&day2=all"), std::string::npos) << load.rawBody;
+        w->hide();
+    });
+}
+
+TEST_F(MainWindowTest, CustomerVoiceOpensWithBothFiltersOnAll) {
+    openTwice([this] { main->TopCMD_Click(10); }, [](QDialog* d, int opening) {
+        auto* w = dynamic_cast<frm고객의소리*>(d);
+        ASSERT_NE(w, nullptr);
+        if (opening == 1) {
+            w->cob분류1->setCurrentIndex(2);
+            w->cob분류2->setCurrentIndex(1);
+            return;
+        }
+        EXPECT_EQ(w->cob분류1->currentText(), QStringLiteral("전체"));
+        EXPECT_EQ(w->cob분류2->currentText(), QStringLiteral("전체"));
+    });
+}
+
+}  // namespace main_window_test

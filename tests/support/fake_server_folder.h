@@ -19,6 +19,14 @@ protected:
         server.stop();
         TempProgramFolder::TearDown();
     }
+    // The settings file and the link, print and print-job folders inside the program folder.
+    void useProgramFolders() {
+        g_Settings.SetFileName(path(QStringLiteral("Kalvop.cfg")));
+        for (const char* d : {"LINK", "Print", "prn_job"}) QDir(m_dir.path()).mkpath(QString::fromLatin1(d));
+        g_Shell.g_LinkFolder = path(QStringLiteral("LINK"));
+        g_Shell.g_PrintFolder = path(QStringLiteral("Print"));
+        g_Shell.g_PrintJobFolder = path(QStringLiteral("prn_job"));
+    }
     // The last request to the path (an empty one when there was none).
     FakeRequest last(const std::string& path) const {
         FakeRequest found;

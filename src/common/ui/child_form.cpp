@@ -6,6 +6,7 @@
 #include "common/timing.h"
 
 #include <QLabel>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -101,6 +102,12 @@ ModalForm::ModalForm(const QString& objectName, const QString& title, QWidget* p
 
 void ModalForm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    // A window kept between openings keeps its old place in the stacking order; without a
+    // window manager to raise it, it would open behind the window that opened it.
+    if (!e->spontaneous()) {
+        raise();
+        activateWindow();
+    }
     if (!m_FirstActivated) return;
     m_FirstActivated = false;
     if (m_traceActivations) {

@@ -45,3 +45,16 @@ bool RegisterAssociateMember(const QString& phone, const QString& memo) {
                QStringLiteral("_WinHttp_4"));
     return true;
 }
+
+bool AssociateMemberRule::lookedUp(bool memberFound) {
+    const bool clear = !memberFound && m_memoFromMember;
+    m_memoFromMember = memberFound;
+    return clear;
+}
+
+bool AssociateMemberRule::takeRegistration(const QString& phone) {
+    const QString digits = PhoneDigits(phone);
+    if (digits.isEmpty() || m_sent.contains(digits)) return false;
+    m_sent.insert(digits);
+    return true;
+}

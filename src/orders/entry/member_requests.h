@@ -1,4 +1,5 @@
 #pragma once
+#include <QSet>
 #include <QString>
 
 // The requests every order entry window makes about its customer: the member look-up by the
@@ -26,3 +27,21 @@ MemberLookup LookUpMember(const QString& phone);
 // without dashes, "SavingText" 0 and the memo with its line breaks. A number that is empty
 // without its dashes registers nobody: nothing is sent and the result is false.
 bool RegisterAssociateMember(const QString& phone, const QString& memo);
+
+// When the memo goes with an associate-member registration of the phone number. Only after a
+// look-up that found no member, never for a number that is empty without its dashes, and at
+// most once per number while the window is open. A look-up that finds nobody after one that
+// found a member empties the memo that member's record brought, so it never goes with
+// another customer's number.
+class AssociateMemberRule {
+public:
+    // The look-up's outcome. True when the memo box must be emptied.
+    bool lookedUp(bool memberFound);
+    // Whether the registration of this number is to be sent now; a number sent once is not
+    // sent again.
+    bool takeRegistration(const QString& phone);
+
+private:
+    bool m_memoFromMember = false;
+    QSet<QString> m_sent;
+};

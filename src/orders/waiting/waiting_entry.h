@@ -21,6 +21,8 @@ struct WaitingEntry {
     std::optional<QString> seat;        // "SelectTable"
     std::optional<QString> persons;     // "personcounts", a PersonCount value
     std::optional<QString> sharing;     // "CheckTable"
+    // A reply came back with status 200 and some text (LoadWaitingEntry); false: the entry did not load.
+    bool received = false;
     // The reply mentions "personcounts" anywhere: the edit dialog fills nothing without it.
     bool carriesPersons = false;
     // The menu as a selection (TOKEN_Order of the whole reply), "" when it holds no line.

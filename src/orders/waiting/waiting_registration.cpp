@@ -40,19 +40,6 @@ WaitingRegistrationResult ReadWaitingRegistrationReply(const ServerReply& reply)
     return WaitingRegistrationResult::Failed;
 }
 
-bool WaitingAssociateRule::lookedUp(bool memberFound) {
-    const bool clear = !memberFound && m_memoFromMember;
-    m_memoFromMember = memberFound;
-    return clear;
-}
-
-bool WaitingAssociateRule::takeRegistration(const QString& phone) {
-    const QString digits = PhoneDigits(phone);
-    if (digits.isEmpty() || m_sent.contains(digits)) return false;
-    m_sent.insert(digits);
-    return true;
-}
-
 QString ShortestDecimal(double value) {
     if (value == 0 || !std::isfinite(value)) return QStringLiteral("0");
     return QString::number(value, 'f', QLocale::FloatingPointShortest);

@@ -2,11 +2,10 @@
 #include "common/server_request.h"
 #include "orders/entry/person_count.h"
 
-#include <QSet>
 #include <QString>
 
-// What the waiting entry windows send: the walk-in registration made by hand, the
-// associate-member rule of its memo, and the edit of a registered entry.
+// What the waiting entry windows send: the walk-in registration made by hand and the edit of
+// a registered entry (the associate-member rule of the memo is the entry template's).
 
 // The persons of a walk-in from the boxes (empty boxes already "0"): the value of the store's
 // person type (none for a type without boxes) and the persons it counts, type 0 by the
@@ -31,24 +30,6 @@ enum class WaitingRegistrationResult { Accepted, AlreadyWaiting, Failed };
 // "성공" accepts (also beside "이미"); "이미" is a number already waiting; anything else,
 // an empty or failed reply included, is a failure.
 WaitingRegistrationResult ReadWaitingRegistrationReply(const ServerReply& reply);
-
-// When the memo goes with an associate-member registration of the phone number. Only after a
-// look-up that found no member, never for a number that is empty without its dashes, and at
-// most once per number while the window is open. A look-up that finds nobody after one that
-// found a member empties the memo that member's record brought, so it never goes with
-// another customer's number.
-class WaitingAssociateRule {
-public:
-    // The look-up's outcome. True when the memo box must be emptied.
-    bool lookedUp(bool memberFound);
-    // Whether the registration of this number is to be sent now; a number sent once is not
-    // sent again.
-    bool takeRegistration(const QString& phone);
-
-private:
-    bool m_memoFromMember = false;
-    QSet<QString> m_sent;
-};
 
 // The persons an edited entry sends, in the form it was registered with ("0", "1", "2"): each
 // count the number its box begins with, written as the shortest decimal text. Any other form

@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
+#include <QShowEvent>
 #include <QTimer>
 
 namespace {
@@ -199,6 +200,12 @@ const OfferedMenuTables& frmMenuSelectMain::tables() const {
 
 void frmMenuSelectMain::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    // The picker is kept for the run and keeps its old place in the stacking order; without a
+    // window manager to raise it, it would open behind the window that opened it.
+    if (!e->spontaneous()) {
+        raise();
+        activateWindow();
+    }
     scheduleActivation();
 }
 

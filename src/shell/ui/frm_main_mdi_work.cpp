@@ -416,6 +416,8 @@ void frmMainMDI::TopCMD_Click(int Index) {
             TopCMD_Set(Index);
             form->m_FirstActivated = true;
             runModal(form);
+            // Closed, it is unloaded: the next opening starts from the window's own set-up.
+            WindowAt(Index)->unload();
             TopCMD_Set(ToNumber(Tag(lbl현재작업)));
             SetTransparency(this, 0);
         };
@@ -556,6 +558,8 @@ void frmMainMDI::lbl문자내역_Click() {
             history->m_FirstActivated = true;
             runModal(history);
         }
+        // Closed, it is unloaded: the next opening starts from the window's own set-up.
+        e->unload();
     }
     lbl현재작업->setText(kept);
     SetTransparency(this, 0);

@@ -32,7 +32,7 @@
 #include <functional>
 #include <utility>
 
-namespace {
+namespace frm_reservation_entry_test {
 
 QString rv(const char* s) { return QString::fromUtf8(s); }
 
@@ -323,8 +323,8 @@ TEST_F(ReservationEntryTest, RefusalAndChecksKeepTheDialogAndTheMemoGoesAsAnAsso
     form->CMD_Click(1);
     EXPECT_TRUE(sent(kAssociatePath).empty());
 
-    // A number that is no member's unlocks the memo; every press then sends it, also when
-    // the registration is declined.
+    // A number that is no member's unlocks the memo; it goes with the first press, also when
+    // the registration is declined, and once only per number.
     box.reset();
     form->txt연락처->setText(rv("010-9999-0000"));
     form->CMD_Click(2);
@@ -336,7 +336,17 @@ TEST_F(ReservationEntryTest, RefusalAndChecksKeepTheDialogAndTheMemoGoesAsAnAsso
     ASSERT_EQ(sent(kAssociatePath).size(), 1u);
     EXPECT_EQ(body(sent(kAssociatePath)[0]),
               rv("ID=sample&PassWord=sample&phonet=01099990000&SavingText=0&memotext=첫 방문%0D%0A창가 자리"));
-    // A later success closes the window.
+    box.answers = {MsgResult::No};
+    form->CMD_Click(1);
+    EXPECT_EQ(sent(kAssociatePath).size(), 1u);
+    // Another new number goes once more.
+    form->txt연락처->setText(rv("010-8888-0000"));
+    form->CMD_Click(2);
+    box.answers = {MsgResult::No};
+    form->CMD_Click(1);
+    ASSERT_EQ(sent(kAssociatePath).size(), 2u);
+    EXPECT_TRUE(body(sent(kAssociatePath)[1]).contains(rv("phonet=01088880000")));
+    // A later success closes the window without sending it again.
     server.withStore([](FakeStore& s) { ReservationFake(s).registrationAnswer.clear(); });
     form->CMD_Click(1);
     EXPECT_EQ(sent(kAssociatePath).size(), 2u);
@@ -431,4 +441,4 @@ TEST_F(ReservationEntryTest, ARegisteredReservationAppearsOnTheBoard) {
     EXPECT_EQ(board->SPR->maxRows(), before + 1);
 }
 
-}  // namespace
+}  // namespace frm_reservation_entry_test

@@ -1,11 +1,12 @@
 #include "catalogue/nuv_escape.h"
 #include "catalogue/order_text.h"
+#include "orders/entry/member_requests.h"
 #include "orders/waiting/waiting_registration.h"
 #include "state/program_state.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace waiting_registration_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -74,7 +75,7 @@ TEST(WaitingRegistration, RepliesAndTheirOutcome) {
 
 TEST(WaitingRegistration, AssociateRegistrationOncePerNumberAndNeverAnotherMembersMemo) {
     // One opening of the window: look-ups, then presses of the register command with a phone.
-    WaitingAssociateRule rule;
+    AssociateMemberRule rule;
     EXPECT_FALSE(rule.lookedUp(true));  // a member: its memo fills the (locked) box
     EXPECT_TRUE(rule.lookedUp(false));  // nobody for the next number: that memo is emptied
     EXPECT_FALSE(rule.lookedUp(false));  // a memo typed since stays
@@ -123,4 +124,4 @@ TEST(WaitingEdit, BodyInTheServersOrder) {
     EXPECT_EQ(WaitingEditBody(e).text(), u("ID=sample&PassWord=pw&waitnum=57&personcount=&menu=&table=N"));
 }
 
-}  // namespace
+}  // namespace waiting_registration_test

@@ -479,6 +479,10 @@ QStringList OrderBoardForm::rowCells(int row) const {
 }
 
 void OrderBoardForm::writeRows(int n, const QStringList& records) {
+    // The selection belongs to the order, not to its row: rows are written over in place and
+    // move, so the order staff chose is found again by its number afterwards.
+    const int selectedRow = commandRow();
+    const QString selectedOrder = selectedRow ? SPR->text(1, selectedRow) : QString();
     if (n == 0) {
         // The list as the reply has it, written over the rows in place: a row whose order
         // and texts did not change is not touched, so selection and scroll stay.
@@ -539,11 +543,23 @@ void OrderBoardForm::writeRows(int n, const QStringList& records) {
             if (ToNumber(key) == n) break;
         }
     }
+    if (selectedRow) reselect(selectedOrder);
     // The total of the rows shown.
     qint64 total = 0;
     const int amountCol = SPR->maxCols() >= m_kind.amountColumn ? m_kind.amountColumn : 0;
     for (int r = 1; amountCol && r <= SPR->maxRows(); ++r) total += ToNumber(SPR->text(amountCol, r));
     합계->setText(FormatThousands(total));
+}
+
+void OrderBoardForm::reselect(const QString& order) {
+    const int row = order.isEmpty() ? 0 : SPR->findRow(1, order);
+    if (row > 0) {
+        if (SPR->activeRow() != row) SPR->setActiveRow(row);
+        return;
+    }
+    // The order left the list: nothing stays selected, so no command acts on another order.
+    SPR->setActiveRow(0);
+    SPR->clearSelection();
 }
 
 void OrderBoardForm::closing(int n) {

@@ -189,6 +189,8 @@ private:
     void closing(int n);
     void writeRows(int n, const QStringList& records);
     void writeRow(int row, const BoardRow& r, bool stateBlue);
+    // Selects the row of the order again, or nothing when it is no longer listed.
+    void reselect(const QString& order);
     // Moves a rewritten row to its place in the board's order.
     void keepSorted(int row);
     // Before a sorted list is written over the grid: moves the rows that changed place.

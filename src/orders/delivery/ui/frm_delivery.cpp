@@ -61,6 +61,8 @@ std::function<void(qint32)> deliveryDetailOpener() {
         detail->g_MemberID = orderNo;
         detail->lblTitle->clear();
         detail->exec();
+        // A closed dialog is unloaded: nothing of this order reaches the next opening.
+        UnloadForm<frm배달_수정>();
     };
 }
 }  // namespace

@@ -1,6 +1,7 @@
 #include "orders/detail/ui/order_detail_form.h"
 
 #include "common/files.h"
+#include "common/message_box.h"
 #include "common/paths.h"
 #include "common/ui/child_form.h"
 #include "common/ui/click_label.h"
@@ -14,6 +15,8 @@
 #include "pickers/menu_selection.h"
 #include "state/program_state.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -315,7 +318,14 @@ void OrderDetailForm::scheduleActivation() {
 }
 
 void OrderDetailForm::Form_Activate() {
-    if (FirstActivation(m_shape.formName, m_FirstActivated)) load();
+    if (FirstActivation(m_shape.formName, m_FirstActivated)) reload();
+}
+
+void OrderDetailForm::reload() {
+    QPointer<OrderDetailForm> self(this);
+    m_loadFailed = false;
+    load();
+    if (self && m_loadFailed) showLoadFailed();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -450,7 +460,21 @@ std::optional<QString> OrderDetailForm::requestOrder(const QString& routine, con
     if (!alive) return std::nullopt;
     const QString reply = order.ok() ? order.text : QString();
     g_PosHandoff.g_PosText = PosHandoffFile(board, reply, orderNo);
+    if (reply.trimmed().isEmpty()) markLoadFailed();
     return reply;
+}
+
+void OrderDetailForm::showLoadFailed() {
+    SPR->setReDraw(true);
+    closePersons();
+    closeDateTime();
+    showStatePanel(-1);
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w) ||
+            qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w))
+            w->setEnabled(false);
+    }
+    MsgBox(QStringLiteral("불러오기 실패, 잠시후 다시 이용해주세요."), MsgIcon::Exclamation);
 }
 
 bool OrderDetailForm::withWait(const std::function<void()>& request) {

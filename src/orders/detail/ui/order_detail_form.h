@@ -86,7 +86,9 @@ public:
     void Form_Activate();
     // Loads the order; its result is not used by the commands.
     virtual bool load() = 0;
-    void reload() { load(); }
+    // A load (the opening's or after a change): when the order did not come back, the window
+    // then says so and holds every command (showLoadFailed).
+    void reload();
 
     void showWait(bool on);
     void showShadow();
@@ -117,9 +119,16 @@ public:
     // The first half of every dialog's load: the menu grid emptied with its drawing held (the
     // caller draws it again once the reply is applied), the menu selection cleared, the order
     // asked for under the wait sign, and the POS program's copy of the reply kept. A reply that
-    // did not come back whole reads as empty; std::nullopt when the window was unloaded meanwhile.
+    // did not come back whole reads as empty and marks the load failed; std::nullopt when the
+    // window was unloaded meanwhile.
     std::optional<QString> requestOrder(const QString& routine, const QString& path, const QString& numberField,
                                         qint32 orderNo, const QString& channel, PosBoard board);
+    // The order did not load (no reply, a failed status or an empty text): the message, and
+    // every command and box of the window disabled, so nothing is changed, sent or printed for
+    // an order the window never showed. Only the close label still works.
+    void showLoadFailed();
+    // A load notes that its order did not come back; reload() then shows it.
+    void markLoadFailed() { m_loadFailed = true; }
     // Runs a command with the window's input held from its first question to its last
     // request, so a second click sends nothing twice. False when another command is running.
     bool command(const std::function<void()>& work);
@@ -165,4 +174,5 @@ private:
     QPlainTextEdit* m_reasonBox = nullptr;
     QLineEdit* m_reasonLine = nullptr;
     bool m_activationPending = false;
+    bool m_loadFailed = false;
 };

@@ -184,6 +184,8 @@ void frm예약::openDetail(int row) {
     detail->g_MemberID = m_ZzimNo;
     detail->lblTitle->setText(customer);
     detail->exec();
+    // A closed dialog is unloaded: nothing of this reservation reaches the next opening.
+    UnloadForm<frm예약_수정>();
     if (!self) return;
     ShowCurrentWork(QStringLiteral("[ 예약 ]"));
     forceLoad(m_ZzimNo);

@@ -140,9 +140,21 @@ void frm예약_수기등록::applyPersonSettings() {
 }
 
 void frm예약_수기등록::memberFound(const MemberLookup& member) {
+    m_associates.lookedUp(true);
     for (QLineEdit* box : {txt성함, txt모임명, txt입금자명, txt접수자명}) box->setText(member.name);
     txt메모->setPlainText(member.memo);
     setMemoLocked(true);
+}
+
+void frm예약_수기등록::memberNotFound() {
+    // A memo that a member's record brought never goes with another customer's number.
+    if (m_associates.lookedUp(false)) txt메모->clear();
+    OrderEntryForm::memberNotFound();
+}
+
+void frm예약_수기등록::준회원등록() {
+    if (!m_associates.takeRegistration(txt연락처->text())) return;
+    OrderEntryForm::준회원등록();
 }
 
 void frm예약_수기등록::수기등록() {

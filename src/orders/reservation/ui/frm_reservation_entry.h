@@ -1,4 +1,5 @@
 #pragma once
+#include "orders/entry/member_requests.h"
 #include "orders/entry/ui/order_entry_form.h"
 
 #include <QtGlobal>
@@ -48,9 +49,13 @@ public:
 protected:
     void 수기등록() override;
     void memberFound(const MemberLookup& member) override;
+    void memberNotFound() override;
+    // Once per number while the window is open, whatever the registration's outcome.
+    void 준회원등록() override;
     void showEvent(QShowEvent* e) override;
 
 private:
+    AssociateMemberRule m_associates;
     // The person panel of m_PersonType, and the person and group boxes greyed while the store
     // collects no persons.
     void applyPersonSettings();

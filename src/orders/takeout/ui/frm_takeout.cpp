@@ -168,6 +168,8 @@ void frm포장::openDetail(int row) {
                           detail->g_MemberID = orderNo;
                           detail->lblTitle->setText(customer);
                           detail->exec();
+                          // A closed dialog is unloaded: nothing of this order reaches the next opening.
+                          UnloadForm<frm포장_수정>();
                       },
                       [](const QString& stateBefore, const QString& payment) {
                           return !g_Link.g_OdbcCustomer && stateBefore != QStringLiteral("완료") &&

@@ -184,6 +184,7 @@ bool frm웨이팅_수정::Load_웨이팅데이터() {
     g_Selection.g_MenuSelection.clear();
     WaitingEntry e;
     if (!withWait([&] { e = LoadWaitingEntry(g_MemberID); })) return false;
+    if (!e.received) markLoadFailed();
 
     if (e.regdate) Label3->setText(*e.regdate);
     if (e.names) Label9->setText(*e.names);

@@ -75,7 +75,8 @@ public:
 
     bool seatMode() const { return m_TableYN == QStringLiteral("Y"); }
 
-    // Loads the entry and fills the window; a field the reply lacks leaves its control as it was.
+    // Loads the entry and fills the window; a field the reply lacks leaves its control as the opening
+    // left it (empty: every opening is a new window).
     bool Load_웨이팅데이터();
     bool load() override { return Load_웨이팅데이터(); }
 

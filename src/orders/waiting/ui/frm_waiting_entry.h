@@ -1,4 +1,5 @@
 #pragma once
+#include "orders/entry/member_requests.h"
 #include "orders/entry/ui/order_entry_form.h"
 #include "orders/waiting/waiting_registration.h"
 
@@ -47,5 +48,5 @@ protected:
 private:
     void applyPersonSettings();
     PersonPanels m_persons;
-    WaitingAssociateRule m_associates;
+    AssociateMemberRule m_associates;
 };

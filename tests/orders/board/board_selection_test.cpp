@@ -1,0 +1,330 @@
+#include "common/ui/grid.h"
+#include "common/ui/window_table.h"
+#include "fake_server/endpoints_delivery.h"
+#include "fake_server/endpoints_reservation.h"
+#include "fake_server/endpoints_takeout.h"
+#include "fake_server/endpoints_waiting.h"
+#include "orders/delivery/ui/frm_delivery.h"
+#include "orders/delivery/ui/frm_delivery_detail.h"
+#include "orders/detail/ui/order_detail_form.h"
+#include "orders/reservation/ui/frm_reservation.h"
+#include "orders/reservation/ui/frm_reservation_detail.h"
+#include "orders/takeout/ui/frm_takeout.h"
+#include "orders/takeout/ui/frm_takeout_detail.h"
+#include "orders/waiting/ui/frm_waiting.h"
+#include "orders/waiting/ui/frm_waiting_detail.h"
+#include "printing/print_spool.h"
+#include "state/main_surface.h"
+#include "support/fake_server_folder.h"
+#include "support/recording_message_box.h"
+#include "support/qstring_printer.h"
+#include "support/recording_surface.h"
+#include "support/when_ready.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <algorithm>
+#include <functional>
+
+namespace board_selection_test {
+
+// What differs between the four boards for the selection: how the board is opened, where its
+// orders live on the fake server, and which of its commands act on the selected order.
+struct BoardCase {
+    const char* name;
+    std::function<OrderBoardForm*()> open;
+    std::function<void()> unload;
+    // Runs `change` on the vector of the board's records (each with a `num`).
+    std::function<void(FakeStore&, int cloneOf, int newNum, int eraseNum)> change;
+    std::string detailPath;
+    QString detailKey;
+    bool stateCommand;    // the board's state commands act on the selected order
+    int printCommand;     // -1: none
+    bool printSpooled;    // a spool job (else the detail is loaded for the POS program)
+};
+
+template <class Records>
+void changeRecords(Records& records, int cloneOf, int newNum, int eraseNum) {
+    if (cloneOf) {
+        const auto it = std::find_if(records.begin(), records.end(), [&](const auto& r) { return r.num == cloneOf; });
+        ASSERT_NE(it, records.end());
+        auto copy = *it;
+        copy.num = newNum;
+        records.insert(records.begin(), copy);
+    }
+    if (eraseNum)
+        records.erase(std::remove_if(records.begin(), records.end(), [&](const auto& r) { return r.num == eraseNum; }),
+                      records.end());
+}
+
+template <class T>
+std::function<OrderBoardForm*()> opener() {
+    return [] { return static_cast<OrderBoardForm*>(Form<T>()); };
+}
+
+template <class Board, class Detail>
+std::function<void()> unloader() {
+    return [] {
+        UnloadForm<Board>();
+        UnloadForm<Detail>();
+    };
+}
+
+const BoardCase kBoards[] = {
+    {"takeout", opener<frm포장>(), unloader<frm포장, frm포장_수정>(),
+     [](FakeStore& s, int c, int n, int e) { changeRecords(TakeoutFake(s).orders, c, n, e); }, "/Admin/TOstateload.php",
+     QStringLiteral("TONum"), true, 11, true},
+    {"delivery", opener<frm배달>(), unloader<frm배달, frm배달_수정>(),
+     [](FakeStore& s, int c, int n, int e) { changeRecords(DeliveryFake(s).orders, c, n, e); },
+     "/Admin/deliveryorderload.php", QStringLiteral("deliverynum"), false, 3, true},
+    {"reservation", opener<frm예약>(), unloader<frm예약, frm예약_수정>(),
+     [](FakeStore& s, int c, int n, int e) { changeRecords(ReservationFake(s).reservations, c, n, e); },
+     "/Admin/zzimstateload.php", QStringLiteral("zzimnum"), false, 3, false},
+    {"waiting", opener<frm웨이팅>(), unloader<frm웨이팅, frm웨이팅_수정>(),
+     [](FakeStore& s, int c, int n, int e) { changeRecords(WaitingFake(s).entries, c, n, e); }, "/Admin/WaittingLoad.php",
+     QStringLiteral("WaitNum"), false, -1, false},
+};
+
+class BoardSelection : public FakeServerFolder {
+protected:
+    void SetUp() override {
+        FakeServerFolder::SetUp();
+        useProgramFolders();
+        SetMainWindowSurface(&surface);
+        BoardForm::SetRefreshSwitch([] { return false; });
+    }
+    void TearDown() override {
+        for (const BoardCase& b : kBoards) b.unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        BoardForm::SetRefreshSwitch(nullptr);
+        SetMainWindowSurface(nullptr);
+        g_Settings.SetFileName(QString());
+        g_Shell = ShellGlobals{};
+        FakeServerFolder::TearDown();
+    }
+    QString lastBody(const std::string& p) const { return QString::fromStdString(last(p).rawBody); }
+    static QString selectedOrder(OrderBoardForm* board) {
+        const int row = board->commandRow();
+        return row ? board->SPR->text(1, row) : QString();
+    }
+    // The detail command: the dialog opens, loads its order and is closed again.
+    QString runDetail(OrderBoardForm* board, const BoardCase& b) {
+        const int before = server.requestCount(b.detailPath);
+        bool opened = false;
+        WhenReady(
+            [&] {
+                auto* dialog = dynamic_cast<OrderDetailForm*>(QApplication::activeModalWidget());
+                return dialog && server.requestCount(b.detailPath) > before && !dialog->picWait->isVisible();
+            },
+            [&] {
+                opened = true;
+                QApplication::activeModalWidget()->close();
+            });
+        board->CMD_Click(1);
+        if (!opened) return QString();
+        return lastBody(b.detailPath);
+    }
+    QStringList spooledOrders() const {
+        QStringList out;
+        for (const QString& f : QDir(path(QStringLiteral("prn_job"))).entryList(QDir::Files, QDir::Name))
+            out << ParseSpoolJobName(f).orderNo;
+        return out;
+    }
+    // The print command; what it sent for which order.
+    QString runPrint(OrderBoardForm* board, const BoardCase& b) {
+        if (b.printSpooled) {
+            const QStringList before = spooledOrders();
+            board->CMD_Click(b.printCommand);
+            const QStringList after = spooledOrders();
+            return after.size() == before.size() + 1 ? after.last() : QString();
+        }
+        const int before = server.requestCount(b.detailPath);
+        board->CMD_Click(b.printCommand);
+        return server.requestCount(b.detailPath) == before + 1 ? lastBody(b.detailPath) : QString();
+    }
+
+    ScopedMessageBox boxes;
+    RecordingSurface surface;
+};
+
+// Whatever a whole load does to the rows above it, the selection stays on the order staff
+// chose, and every command that needs an order sends that order's number; once the order has
+// left the list nothing is selected and nothing is sent.
+TEST_F(BoardSelection, TheSelectionFollowsTheOrderThroughEveryLoad) {
+    for (const BoardCase& b : kBoards) {
+        SCOPED_TRACE(b.name);
+        OrderBoardForm* board = b.open();
+        board->chk전체->setChecked(true);
+        board->cob상태->setCurrentIndex(0);
+        ASSERT_TRUE(board->forceLoad(0));
+        ASSERT_GE(board->SPR->maxRows(), 4);
+        board->SPR->setActiveRow(3);
+        board->버튼_활성화();
+        const QString chosen = board->SPR->text(1, 3);
+        const QString sent = b.detailKey + QLatin1Char('=') + chosen;
+
+        // A new order above the chosen one, then the order above it gone.
+        const struct {
+            const char* step;
+            int cloneOf;
+            int newNum;
+            bool eraseFirst;
+        } steps[] = {{"insert above", board->SPR->text(1, 1).toInt(), 9001, false}, {"remove above", 0, 0, true}};
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.step);
+            const int rowBefore = board->commandRow();
+            const int erase = step.eraseFirst ? board->SPR->text(1, 1).toInt() : 0;
+            server.withStore([&](FakeStore& s) { b.change(s, step.cloneOf, step.newNum, erase); });
+            ASSERT_TRUE(board->forceLoad(0));
+            EXPECT_NE(board->commandRow(), rowBefore);  // the order moved to another row
+            EXPECT_EQ(selectedOrder(board), chosen);
+            EXPECT_TRUE(runDetail(board, b).endsWith(sent));
+            EXPECT_EQ(selectedOrder(board), chosen);
+            if (b.printCommand >= 0) {
+                const QString printed = runPrint(board, b);
+                EXPECT_TRUE(b.printSpooled ? printed == chosen : printed.endsWith(sent)) << printed.toStdString();
+            }
+        }
+        if (b.stateCommand) {
+            // The first state command the chosen order's state offers.
+            int command = 3;
+            while (command <= 9 && !board->CMD[command]->isEnabled()) ++command;
+            ASSERT_LE(command, 9);
+            board->CMD_Click(command);
+            EXPECT_TRUE(lastBody("/Admin/TOstatechangeYN.php").endsWith(QStringLiteral("&zzimnum=") + chosen));
+        }
+
+        // The chosen order gone: no row is selected, and the commands find no order.
+        server.withStore([&](FakeStore& s) { b.change(s, 0, 0, chosen.toInt()); });
+        ASSERT_TRUE(board->forceLoad(0));
+        EXPECT_EQ(board->SPR->findRow(1, chosen), 0);
+        EXPECT_EQ(board->commandRow(), 0);
+        EXPECT_FALSE(board->SPR->selectionModel()->hasSelection());
+        if (b.stateCommand) {
+            for (int i = 3; i <= 9; ++i) EXPECT_FALSE(board->CMD[i]->isEnabled()) << i;
+        }
+        const int details = server.requestCount(b.detailPath);
+        const QStringList spooled = spooledOrders();
+        board->CMD_Click(1);
+        if (b.printCommand >= 0) board->CMD_Click(b.printCommand);
+        EXPECT_EQ(server.requestCount(b.detailPath), details);
+        EXPECT_EQ(spooledOrders(), spooled);
+        b.unload();
+    }
+    EXPECT_TRUE(server.violations().empty());
+}
+
+// What staff can type or tick in a detail dialog, and what it shows.
+bool isFreeText(QWidget* w) {
+    // The boxes inside date and list editors are theirs, not free text.
+    if (qobject_cast<QAbstractSpinBox*>(w->parentWidget()) || qobject_cast<QComboBox*>(w->parentWidget())) return false;
+    return qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w);
+}
+bool showsCloseSwitch(const QCheckBox* box) { return box->text() == QStringLiteral("상태 변경시 창닫기"); }
+QStringList shownTexts(QWidget* dialog) {
+    QStringList out;
+    for (QLabel* l : dialog->findChildren<QLabel*>()) out << l->text();
+    for (QLineEdit* e : dialog->findChildren<QLineEdit*>()) out << e->text();
+    for (QPlainTextEdit* e : dialog->findChildren<QPlainTextEdit*>()) out << e->toPlainText();
+    return out;
+}
+OrderDetailForm* openDetail() { return dynamic_cast<OrderDetailForm*>(QApplication::activeModalWidget()); }
+
+// Each opening of a board's detail dialog starts from a new window: what staff typed, ticked
+// or opened for one order never shows for the next, and an order that does not load leaves
+// nothing to act on.
+TEST_F(BoardSelection, EveryDetailOpeningStartsFresh) {
+    const QString failed = QStringLiteral("불러오기 실패, 잠시후 다시 이용해주세요.");
+    for (const BoardCase& b : kBoards) {
+        SCOPED_TRACE(b.name);
+        OrderBoardForm* board = b.open();
+        board->chk전체->setChecked(true);
+        ASSERT_TRUE(board->forceLoad(0));
+        ASSERT_GE(board->SPR->maxRows(), 2);
+        const QString orderA = board->SPR->text(1, 1);
+        const QString orderB = board->SPR->text(1, 2);
+
+        // Order A: every free-text box typed into, every tick box ticked, the persons panel open.
+        QString nameA;
+        QStringList ticked;
+        const int loadsBefore = server.requestCount(b.detailPath);
+        WhenReady([&] { return openDetail() && server.requestCount(b.detailPath) > loadsBefore && !openDetail()->picWait->isVisible(); },
+                  [&] {
+                      OrderDetailForm* dialog = openDetail();
+                      nameA = dialog->lblTitle->text();
+                      int i = 0;
+                      for (QWidget* w : dialog->findChildren<QWidget*>()) {
+                          if (!isFreeText(w)) continue;
+                          const QString typed = QStringLiteral("typedforA%1").arg(++i);
+                          if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(typed);
+                          if (auto* e = qobject_cast<QPlainTextEdit*>(w)) e->setPlainText(typed);
+                      }
+                      for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+                          if (!showsCloseSwitch(box) && !box->isChecked()) {
+                              box->setChecked(true);
+                              ticked << box->objectName();
+                          }
+                      dialog->openPersons();
+                      dialog->close();
+                  });
+        board->SPR->setActiveRow(1);
+        board->CMD_Click(1);
+        ASSERT_FALSE(nameA.isEmpty());
+
+        for (const bool failing : {false, true}) {
+            SCOPED_TRACE(failing ? "B fails to load" : "B loads");
+            boxes.box.reset();
+            const int before = server.requestCount(b.detailPath);
+            bool checked = false;
+            WhenReady(
+                [&] {
+                    OrderDetailForm* d = openDetail();
+                    if (!d || d->picWait->isVisible()) return false;
+                    return failing ? !boxes.box.shown.isEmpty() : server.requestCount(b.detailPath) > before;
+                },
+                [&] {
+                    server.setForcedStatus(0);
+                    OrderDetailForm* dialog = openDetail();
+                    checked = true;
+                    EXPECT_TRUE(last(b.detailPath).rawBody.ends_with((b.detailKey + QLatin1Char('=') + orderB).toStdString()));
+                    for (const QString& text : shownTexts(dialog)) {
+                        EXPECT_FALSE(text.contains(QStringLiteral("typedforA"))) << text.toStdString();
+                        EXPECT_FALSE(text.contains(nameA)) << text.toStdString();
+                    }
+                    for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+                        if (ticked.contains(box->objectName())) {
+                            EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
+                        }
+                    EXPECT_FALSE(dialog->fra인원->isVisible());
+                    EXPECT_FALSE(dialog->picShadow->isVisible());
+                    if (failing) {
+                        EXPECT_EQ(boxes.box.texts(), QStringList{failed});
+                        for (QPushButton* command : dialog->findChildren<QPushButton*>())
+                            EXPECT_FALSE(command->isEnabled()) << command->objectName().toStdString();
+                        for (QFrame* panel : dialog->picFrame) EXPECT_FALSE(panel->isVisible());
+                    } else {
+                        EXPECT_TRUE(boxes.box.shown.isEmpty());
+                    }
+                    dialog->close();
+                });
+            board->SPR->setActiveRow(board->SPR->findRow(1, orderB));
+            if (failing) server.setForcedStatus(500);
+            board->CMD_Click(1);
+            server.setForcedStatus(0);
+            EXPECT_TRUE(checked);
+        }
+        EXPECT_NE(orderA, orderB);
+        b.unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+}  // namespace board_selection_test
