@@ -223,8 +223,11 @@ void frmMainMDI::buildMainWindowParts() {
         lblNotice->setObjectName(QStringLiteral("lblNotice"));
         lblNotice->setGeometry(230, 2, 110, 36);
         lblNotice->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // The whole notice under the pointer also while the POS program or a dialog is in front.
+        setAttribute(Qt::WA_AlwaysShowToolTips);
         lblNotice->setTextFormat(Qt::PlainText);
-        lblNotice->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0); background: transparent;"));
+        // Only the label itself: the tooltip that shows the whole notice keeps its own look.
+        lblNotice->setStyleSheet(QStringLiteral("QLabel#lblNotice { color: rgb(200, 0, 0); background: transparent; }"));
         QFont noticeFont(QStringLiteral("나눔고딕"));
         noticeFont.setPointSizeF(8);
         lblNotice->setFont(noticeFont);
