@@ -14,10 +14,13 @@
 #include "printing/print_guard.h"
 #include "printing/printer_settings.h"
 #include "printing/slip_layout.h"
+#include "printing/slip_timing.h"
 #include "state/main_surface.h"
 #include "state/program_state.h"
 
 #include <QDate>
+
+#include <algorithm>
 
 OrderPollingGlobals g_OrderPolling;
 
@@ -45,29 +48,28 @@ const OrderPollKind kDeliveryPoll{1, 3, 1, "출력_검색_배달", "배달_Doing
 const QString kPollChannel = QStringLiteral("_WinHttp_2");
 const QString kAcceptFailed = QStringLiteral("수락 실패, 잠시후 다시 이용해주세요.");
 
-// The delivery acceptance tells nobody when it fails; the poll shows that once until an
-// acceptance goes through again.
-OnceNotice& deliveryAcceptNotices() {
-    static OnceNotice notices;
-    return notices;
-}
-const GlobalReset resetDeliveryAcceptNotices("deliveryAcceptNotices",
-                                             [] { deliveryAcceptNotices() = OnceNotice{}; });
-
 qint32 pollCount(const QString& reply, const QString& name) {
     QString value;
     ReadNamedField(reply, name, value);
     return ToNumber(value);
 }
 
+// The notice of an order's failing acceptance; it goes once the order is accepted, here or
+// elsewhere.
+QString acceptNoticeKey(const OrderPollKind& kind, qint32 orderNo) {
+    if (kind.orderType == 0) return PollerChangeNoticeKey(orderNo);
+    return QStringLiteral("delivery poller acceptance ") + QString::number(orderNo);
+}
+
+// The takeout change reports its own failure; the delivery acceptance tells nobody, so the
+// poll does, once while the acceptance keeps failing.
 bool acceptOrder(const OrderPollKind& kind, qint32 orderNo) {
     if (kind.orderType == 0) return 상태_변경(1, orderNo, QString(), ChangeStarter::Poller).changed;
     const bool accepted = 상태_변경_수락(orderNo);
-    const QString key = QStringLiteral("accept");
     if (accepted)
-        deliveryAcceptNotices().clear(key);
-    else if (deliveryAcceptNotices().shouldShow(key))
-        ShowNotice(kAcceptFailed);
+        ClearNotice(acceptNoticeKey(kind, orderNo));
+    else
+        ShowNotice(kAcceptFailed, acceptNoticeKey(kind, orderNo));
     return accepted;
 }
 
@@ -98,7 +100,9 @@ QString fetchOrderList(const OrderPollKind& kind, const QDate& today) {
 
 // One order of the list, by its state and the two print timings. The slips that belong
 // to an accepted order follow an automatic acceptance only when the server took it;
-// otherwise the poll that sees the order accepted queues them.
+// otherwise the poll that sees the order accepted queues them. An order that passed a
+// slip's step between two polls gets that slip all the same, and the step seen is
+// remembered across restarts.
 void handleOrder(const OrderPollKind& kind, const QString& record, bool autoAccept) {
     QString num, state, form;
     ReadNamedField(record, QStringLiteral("num"), num);
@@ -107,22 +111,28 @@ void handleOrder(const OrderPollKind& kind, const QString& record, bool autoAcce
     // A number that is not all digits could accept or print some other order.
     const QString orderNo = CheckedSlipOrderNumber(QString::fromUtf8(kind.routine), num);
     if (orderNo.isEmpty()) return;
+    const std::optional<OrderStep> step = OrderStepOf(kind.orderType, state);
+    if (step != OrderStep::Waiting) ClearNotice(acceptNoticeKey(kind, ToNumber(orderNo)));
+    if (!step) return;
 
-    const auto queue = [&](int slipKind) { QueueSlipOnce(slipKind, kind.orderType, orderNo, form); };
-    const bool sheetOnAccept = g_Printer.g_OrderSheetTiming == 1;
-    const bool billOnAccept = g_Printer.g_BillTiming == 0;
-    if (state == QStringLiteral("대기")) {
-        if (!sheetOnAccept) queue(0);
-        if (autoAccept && acceptOrder(kind, ToNumber(orderNo))) {
-            if (sheetOnAccept) queue(0);
-            if (billOnAccept) queue(1);
-        }
-    } else if (state == QString::fromUtf8(kind.acceptedWord)) {
-        if (sheetOnAccept) queue(0);
-        if (billOnAccept) queue(1);
-    } else if (state == QString::fromUtf8(kind.readyWord)) {
-        if (!billOnAccept) queue(1);
+    const SlipTriggers triggers = SlipTriggersFor(g_Printer.g_OrderSheetTiming, g_Printer.g_BillTiming);
+    OrderStep seen = *step;
+    // A slip whose job file could not be written stays owed from its step on.
+    std::optional<OrderStep> owed;
+    const auto queueDue = [&](const DueSlips& due) {
+        const auto queue = [&](bool isDue, int slipKind, OrderStep trigger) {
+            if (isDue && QueueSlipOnce(slipKind, kind.orderType, orderNo, form) == SlipQueueResult::NotWritten)
+                owed = std::min(owed.value_or(trigger), trigger);
+        };
+        queue(due.sheet, 0, triggers.sheet);
+        queue(due.bill, 1, triggers.bill);
+    };
+    queueDue(SlipsDue(SeenOrderStep(kind.orderType, orderNo), seen, triggers));
+    if (seen == OrderStep::Waiting && autoAccept && acceptOrder(kind, ToNumber(orderNo))) {
+        seen = OrderStep::Accepted;
+        queueDue(SlipsDue(OrderStep::Waiting, seen, triggers));
     }
+    RememberOrderStep(kind.orderType, orderNo, owed ? std::min(*owed, seen) : seen);
 }
 
 bool runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const IntSetting& acceptKey) {

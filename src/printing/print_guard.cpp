@@ -10,6 +10,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -38,12 +40,34 @@ const QString kLookup = QStringLiteral(
 const QString kDayMaximum =
     QStringLiteral("SELECT Max(o_paper_no) AS MaxPaperNO FROM a_order WHERE o_date = ? AND o_type = ?");
 
+// Files made before the table of seen steps existed get it when it is first needed.
+const char* const kSeenTable =
+    "CREATE TABLE IF NOT EXISTS a_seen (o_type INTEGER NOT NULL, o_code TEXT NOT NULL, o_step INTEGER NOT NULL, "
+    "o_time TEXT, PRIMARY KEY (o_type, o_code))";
+
 const char* const kSchema[] = {
     "CREATE TABLE a_order (ID INTEGER PRIMARY KEY AUTOINCREMENT, o_paper_no INTEGER, o_date TEXT, "
     "o_gettime TEXT, o_code TEXT, o_type INTEGER, o_prn_a INTEGER, o_prn_b INTEGER)",
     "CREATE INDEX a_order_type_code ON a_order (o_type, o_code)",
     "CREATE INDEX a_order_date_type ON a_order (o_date, o_type)",
+    kSeenTable,
 };
+
+// The steps seen this run, "type|number" -> step, or -1 for an order the table does not know.
+struct SeenSteps {
+    QMutex lock;
+    QHash<QString, int> steps;
+};
+SeenSteps& seenThisRun() {
+    static SeenSteps seen;
+    return seen;
+}
+const GlobalReset resetSeenSteps("seen order steps", [] {
+    QMutexLocker locked(&seenThisRun().lock);
+    seenThisRun().steps.clear();
+});
+
+QString seenKey(int orderType, const QString& orderNo) { return QString::number(orderType) + '|' + orderNo; }
 
 // Builds the database beside its place and moves it there whole, so a failure never leaves
 // a file without its table behind. A file of no bytes holds no table and counts as missing.
@@ -112,6 +136,12 @@ bool openRows(JetDatabase& db, std::unique_ptr<JetRecordset>& rs, const QString&
 bool exec(JetDatabase& db, const QString& sql, const QVariantList& binds) {
     int affected = 0;
     return JetExec(db, sql, 0, affected, binds);
+}
+
+// The database with its table of seen steps.
+bool openSeenSteps(std::unique_ptr<JetDatabase>& db, const QString& routine) {
+    if (!openDatabase(db, routine)) return false;
+    return exec(*db, QString::fromLatin1(kSeenTable), {});
 }
 
 QString flagColumn(int slipKind) { return slipKind == 0 ? QStringLiteral("o_prn_a") : QStringLiteral("o_prn_b"); }
@@ -214,4 +244,48 @@ SlipQueueResult QueueSlipOnce(int slipKind, int orderType, const QString& orderN
     if (PRN_출력표시(slipKind, orderType, number, extra)) return SlipQueueResult::Queued;
     Undo_PaperOut(orderType, slipKind, number);
     return SlipQueueResult::NotWritten;
+}
+
+std::optional<OrderStep> SeenOrderStep(int orderType, const QString& orderNo) {
+    const QString key = seenKey(orderType, orderNo);
+    const auto known = [](int step) { return step < 0 ? std::nullopt : std::optional<OrderStep>(OrderStep(step)); };
+    {
+        QMutexLocker locked(&seenThisRun().lock);
+        const auto it = seenThisRun().steps.constFind(key);
+        if (it != seenThisRun().steps.constEnd()) return known(*it);
+    }
+    const QString routine = QStringLiteral("SeenOrderStep");
+    std::unique_ptr<JetDatabase> db;
+    std::unique_ptr<JetRecordset> rs;
+    // Unread, the order counts as unseen now and the table is asked again at the next poll.
+    if (!openSeenSteps(db, routine) ||
+        !openRows(*db, rs, QStringLiteral("SELECT o_step FROM a_seen WHERE o_type = ? AND o_code = ?"),
+                  {orderType, orderNo}, routine))
+        return std::nullopt;
+    int step = -1;
+    if (!rs->EOF_()) {
+        const int stored = rs->Field(0).toInt();
+        if (stored >= int(OrderStep::Waiting) && stored <= int(OrderStep::Ready)) step = stored;
+    }
+    rs->Close();
+    QMutexLocker locked(&seenThisRun().lock);
+    // A step remembered meanwhile by another caller is newer than the one read.
+    QHash<QString, int>& steps = seenThisRun().steps;
+    if (!steps.contains(key)) steps.insert(key, step);
+    return known(steps.value(key));
+}
+
+void RememberOrderStep(int orderType, const QString& orderNo, OrderStep step) {
+    const QString key = seenKey(orderType, orderNo);
+    {
+        QMutexLocker locked(&seenThisRun().lock);
+        QHash<QString, int>& steps = seenThisRun().steps;
+        if (steps.value(key, -1) == int(step)) return;
+        steps.insert(key, int(step));
+    }
+    const QString now = WallNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    std::unique_ptr<JetDatabase> db;
+    if (!openSeenSteps(db, QStringLiteral("RememberOrderStep"))) return;
+    exec(*db, QStringLiteral("INSERT OR REPLACE INTO a_seen (o_type, o_code, o_step, o_time) VALUES (?, ?, ?, ?)"),
+         {orderType, orderNo, int(step), now});
 }

@@ -1,5 +1,9 @@
 #pragma once
+#include "printing/slip_timing.h"
+
 #include <QString>
+
+#include <optional>
 
 // The print-once guard and the daily slip numbers, kept in table a_order of VolnA.mdb in
 // the program folder (an SQLite file, made with its table when it is missing). Order
@@ -33,6 +37,13 @@ void Undo_PaperOut(int orderType, int slipKind, const QString& orderNo);
 // logged and skipped.
 enum class SlipQueueResult { Queued, AlreadyQueued, BadOrderNumber, NotWritten };
 SlipQueueResult QueueSlipOnce(int slipKind, int orderType, const QString& orderNo, const QString& extra);
+
+// The step at which this client last saw an order, kept in table a_seen of the same
+// database: an order seen waiting before a restart still gets, after it, the slips of a
+// step it skipped meanwhile. A map kept for the run backs the table, so the memory holds
+// for the run while the database fails. None: this client never saw the order.
+std::optional<OrderStep> SeenOrderStep(int orderType, const QString& orderNo);
+void RememberOrderStep(int orderType, const QString& orderNo, OrderStep step);
 
 // The database's path: the program folder + "/VolnA.mdb".
 QString PrintOnceDatabasePath();

@@ -150,8 +150,11 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::Tick() {
     }
 
     Outcome outcome;
+    // The job's notice stays until the job printed; one given up on stays for staff to read.
+    const QString noticeKey = QStringLiteral("print job ") + chosen;
     if (result.ok) {
         finish(chosen, QStringLiteral("OUT ") + stamp);
+        ClearNotice(noticeKey);
         outcome = Outcome::Printed;
     } else {
         Failure& f = m_failures[chosen];
@@ -162,11 +165,11 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::Tick() {
                  QStringLiteral("_PRN0"));
         if (f.count <= MaxRetries) {
             f.nextTryMs = nowMs + RetryDelayMs;
-            ShowNotice(QStringLiteral("전표 출력 실패, 10초 후 다시 출력합니다: ") + reason);
+            ShowNotice(QStringLiteral("전표 출력 실패, 10초 후 다시 출력합니다: ") + reason, noticeKey);
             outcome = Outcome::Retrying;
         } else {
             finish(chosen, QStringLiteral("OUT ") + stamp + QStringLiteral(" 출력 실패: ") + reason);
-            ShowNotice(QStringLiteral("전표를 출력하지 못했습니다: ") + reason);
+            ShowNotice(QStringLiteral("전표를 출력하지 못했습니다: ") + reason, noticeKey);
             outcome = Outcome::GaveUp;
         }
     }

@@ -8,8 +8,6 @@
 #include "printing/printer_settings.h"
 #include "state/program_state.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <limits>
 
@@ -125,37 +123,50 @@ QString BillMenuLine(const SlipLine& line) {
 
 QList<SlipPrint> BuildOrderSheets(const SlipOrder& order, const QList<SlipLine>& lines, int orderType,
                                   const QString& extra) {
-    // The printer of each of the seven outputs: the five slots, then the two order-sheet printers.
-    QStringList outputNames;
-    for (const QString& n : g_Printer.g_PrinterName) outputNames.append(n);
-    for (const QString& n : g_Printer.g_OrderSheetPrinter) outputNames.append(n);
-
-    // Lines by printer name, each line once.
-    QHash<QString, QList<int>> linesOf;
-    for (int i = 0; i < lines.size(); ++i) {
-        const auto add = [&](const QString& name) {
-            QList<int>& list = linesOf[name];
-            if (list.isEmpty() || list.last() != i) list.append(i);
-        };
-        for (const QString& routed : lines.at(i).printers) {
-            if (routed.isEmpty()) continue;
-            for (int n = 0; n < 5; ++n)
-                if (outputNames.at(n) == routed) add(routed);
+    // One document per printer and role: a kitchen station gets the lines routed to it, an
+    // order-sheet printer the whole order. Slots that name one printer in one role give it
+    // one document; a printer in both roles gets both, the station's lines first.
+    struct SheetDocument {
+        QString printer;
+        QList<int> lines;
+        bool whole;
+        bool secondRole;  // a whole order after the station's lines on the same printer
+    };
+    QList<SheetDocument> documents;
+    const auto hasDocument = [&documents](const QString& printer, bool whole) {
+        return std::any_of(documents.cbegin(), documents.cend(),
+                           [&](const SheetDocument& d) { return d.printer == printer && d.whole == whole; });
+    };
+    for (const QString& station : g_Printer.g_PrinterName) {
+        if (station.isEmpty() || station == kNoPrinter || hasDocument(station, false)) continue;
+        SheetDocument d{station, {}, false, false};
+        for (int i = 0; i < lines.size(); ++i) {
+            const auto& routed = lines.at(i).printers;
+            if (std::find(routed.cbegin(), routed.cend(), station) != routed.cend()) d.lines.append(i);
         }
-        for (int n = 5; n < 7; ++n)
-            if (!outputNames.at(n).isEmpty() && outputNames.at(n) != kNoPrinter) add(outputNames.at(n));
+        if (!d.lines.isEmpty()) documents.append(d);
     }
-
-    QStringList printers;  // in the order of their first output
-    for (const QString& name : outputNames)
-        if (name != kNoPrinter && linesOf.contains(name) && !printers.contains(name)) printers.append(name);
+    QList<int> everyLine;
+    for (int i = 0; i < lines.size(); ++i) everyLine.append(i);
+    for (const QString& sheetPrinter : g_Printer.g_OrderSheetPrinter) {
+        if (sheetPrinter.isEmpty() || sheetPrinter == kNoPrinter || everyLine.isEmpty() || hasDocument(sheetPrinter, true))
+            continue;
+        documents.append({sheetPrinter, everyLine, true, hasDocument(sheetPrinter, false)});
+    }
+    // Printers go in the order their names first stand in the slots and then among the
+    // order-sheet printers; each printer's station lines come before its whole order.
+    QStringList names(g_Printer.g_PrinterName.cbegin(), g_Printer.g_PrinterName.cend());
+    for (const QString& n : g_Printer.g_OrderSheetPrinter) names.append(n);
+    std::stable_sort(documents.begin(), documents.end(), [&names](const SheetDocument& a, const SheetDocument& b) {
+        return names.indexOf(a.printer) < names.indexOf(b.printer);
+    });
 
     for (int i = 0; i < lines.size(); ++i) {
         bool reached = false;
-        for (const QString& p : printers) reached = reached || linesOf.value(p).contains(i);
+        for (const SheetDocument& d : documents) reached = reached || d.lines.contains(i);
         if (!reached) WriteLog(QStringLiteral("PRN_주방전표 출력할 프린터가 없는 메뉴: ") + lines.at(i).text, QStringLiteral("_PRN"));
     }
-    if (printers.isEmpty()) return {};
+    if (documents.isEmpty()) return {};
 
     const QString heading = sheetHeading(order, orderType, extra);
     const QString footer = sheetFooter(order);
@@ -164,9 +175,9 @@ QList<SlipPrint> BuildOrderSheets(const SlipOrder& order, const QList<SlipLine>&
     const int copies = std::max(1, g_Printer.g_OrderSheetCopies);
 
     QList<SlipPrint> prints;
-    for (const QString& printer : printers) {
+    for (const SheetDocument& d : documents) {
         QStringList blocks;
-        for (int i : linesOf.value(printer)) {
+        for (int i : d.lines) {
             if (blocks.isEmpty() || (perItem && !lines.at(i).isOption())) blocks.append(QString());
             blocks.last() += SheetMenuLine(lines.at(i));
         }
@@ -174,11 +185,13 @@ QList<SlipPrint> BuildOrderSheets(const SlipOrder& order, const QList<SlipLine>&
         for (const QString& block : blocks)
             if (!block.isEmpty()) sheets.append(heading + block + footer);
         if (g_Printer.g_OrderSheetNoCut) sheets = {sheets.join(QString()).remove(cut) + cut};
+        // A printer in one role keeps the keys that job files already record.
+        const QString tag = d.secondRole ? QStringLiteral("whole ") : QString();
         for (int copy = 1; copy <= copies; ++copy) {
             for (int b = 0; b < sheets.size(); ++b) {
                 SlipPrint p;
-                p.printerName = printer;
-                p.key = QStringLiteral("sheet c%1 b%2 ").arg(copy).arg(b) + printer;
+                p.printerName = d.printer;
+                p.key = QStringLiteral("sheet ") + tag + QStringLiteral("c%1 b%2 ").arg(copy).arg(b) + d.printer;
                 p.text = sheets.at(b);
                 p.pauseBefore = copy > 1 && b == 0;
                 prints.append(p);

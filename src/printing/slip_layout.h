@@ -15,8 +15,10 @@ struct SlipPrint {
 };
 
 // The kitchen order sheets of an order under the current printer settings, in the order
-// they go out. A printer gets each line once, however many of its slots or of the line's
-// names lead to it. A line that reaches no printer is logged on "_PRN".
+// they go out: the lines routed to each kitchen station, then the whole order on each
+// order-sheet printer. A printer that is a station and an order-sheet printer gets both
+// documents; within one role it gets each line once, however many of its slots or of the
+// line's names lead to it. A line that reaches no printer is logged on "_PRN".
 QList<SlipPrint> BuildOrderSheets(const SlipOrder& order, const QList<SlipLine>& lines, int orderType,
                                   const QString& extra);
 

@@ -12,7 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
+#include <QStringList>
 #include <QStandardPaths>
 
 namespace {
@@ -56,6 +58,19 @@ ServerReply ServerPostCleaned(const RequestBody& body) {
 }
 
 QString removeCrLf(QString s) { return s.remove(QStringLiteral("\r\n")); }
+
+// An address typed over several lines prints on one: its lines joined by one blank, so
+// "테헤란로 152" and "3층" never run together.
+QString joinAddressLines(const QString& address) {
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    if (!address.contains(lineBreak)) return address;
+    QStringList lines;
+    for (const QString& line : address.split(lineBreak)) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.isEmpty()) lines.append(trimmed);
+    }
+    return lines.join(QLatin1Char(' '));
+}
 
 // Per-user settings of the application kvOrder, outside the program folder.
 QString defaultRememberedLoginFile() {
@@ -172,7 +187,7 @@ bool FindStoreRecord(const QString& storeList, const QString& id, StoreRecord* r
 
 void ApplyStoreRecord(const StoreRecord& record) {
     if (record.num) g_Shell.g_MemberSrl = *record.num;
-    if (record.address) g_Shell.g_StoreAddress = removeCrLf(*record.address);
+    if (record.address) g_Shell.g_StoreAddress = joinAddressLines(*record.address);
     if (record.tel) {
         QString tel = *record.tel;
         if (!tel.isEmpty()) {

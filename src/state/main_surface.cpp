@@ -4,14 +4,25 @@
 #include "common/reset.h"
 #include "state/program_state.h"
 
+#include <QList>
+
+#include <utility>
+
 MainTimerGlobals g_Timers;
 
 namespace {
 MainWindowSurface* g_surface = nullptr;
+// The notices whose conditions still hold, (key, text), oldest first.
+QList<std::pair<QString, QString>> g_heldNotices;
 const GlobalReset resetTimers("g_Timers", [] {
     g_Timers = MainTimerGlobals{};
     g_surface = nullptr;
+    g_heldNotices.clear();
 });
+
+bool dropHeldNotice(const QString& key) {
+    return g_heldNotices.removeIf([&key](const std::pair<QString, QString>& n) { return n.first == key; }) > 0;
+}
 }  // namespace
 
 MainWindowSurface* SetMainWindowSurface(MainWindowSurface* surface) {
@@ -22,11 +33,20 @@ MainWindowSurface* SetMainWindowSurface(MainWindowSurface* surface) {
 
 MainWindowSurface* MainSurface() { return g_surface; }
 
-void ShowNotice(const QString& text) {
-    if (g_surface)
-        g_surface->showNotice(text);
-    else
-        WriteLog(text);
+void ShowNotice(const QString& text, const QString& key) {
+    const QString condition = key.isEmpty() ? text : key;
+    // A condition that goes on is told once, however often its work meets it again.
+    if (g_heldNotices.contains(std::pair{condition, text})) return;
+    WriteLog(text);
+    dropHeldNotice(condition);
+    g_heldNotices.append({condition, text});
+    if (g_surface) g_surface->showNotice(text);
+}
+
+void ClearNotice(const QString& key) {
+    const bool shownNow = !g_heldNotices.isEmpty() && g_heldNotices.last().first == key;
+    if (!dropHeldNotice(key) || !shownNow) return;
+    if (g_surface) g_surface->showNotice(g_heldNotices.isEmpty() ? QString() : g_heldNotices.last().second);
 }
 
 QString BoardCountCaption(int board, qint32 newCount, qint32 allCount) {

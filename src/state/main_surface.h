@@ -28,7 +28,7 @@ public:
     virtual bool alarmSwitchOn() const = 0;
     // Played without waiting; a missing file plays nothing.
     virtual void playAlarm(const QString& wavPath) = 0;
-    // A notice that stays on screen without blocking anyone.
+    // The notice line now reads text (empty: no notice); it blocks nobody.
     virtual void showNotice(const QString& text) = 0;
     // The start-up fill's progress; a maximum of 0 hides the bar.
     virtual void showFillProgress(int /*value*/, int /*maximum*/) {}
@@ -38,7 +38,12 @@ public:
 MainWindowSurface* SetMainWindowSurface(MainWindowSurface* surface);
 MainWindowSurface* MainSurface();
 // A notice from background work: logged, and shown on the main window when there is one.
-void ShowNotice(const QString& text);
+// The key names the condition it reports (the text itself when empty): the same notice
+// again changes nothing while its condition holds, another text of the condition replaces
+// it, and ClearNotice takes it away once the condition is over. The main window shows the
+// newest notice whose condition still holds.
+void ShowNotice(const QString& text, const QString& key = QString());
+void ClearNotice(const QString& key);
 
 // "예약 (2/7)": the board's display name and the two counts.
 QString BoardCountCaption(int board, qint32 newCount, qint32 allCount);

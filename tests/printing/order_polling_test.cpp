@@ -27,8 +27,9 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <vector>
 
-namespace {
+namespace order_polling_test {
 
 QString pollUtf8(const char* s) { return QString::fromUtf8(s); }
 
@@ -98,6 +99,17 @@ protected:
             TakeoutFake(s).orders.push_back({num, day, state, {{"regdatess", when}, {"toname", "웹주문"}}});
         });
     }
+    void setServerState(int orderType, int num, const std::string& state) {
+        server.withStore([&](FakeStore& s) {
+            if (orderType == 0) {
+                for (auto& o : TakeoutFake(s).orders)
+                    if (o.num == num) o.state = state;
+            } else {
+                for (auto& o : DeliveryFake(s).orders)
+                    if (o.num == num) o.state = state;
+            }
+        });
+    }
     void addDelivery(int num, const std::string& state) {
         const std::string day = today().toStdString();
         server.withStore(
@@ -149,8 +161,6 @@ protected:
     std::map<int, std::unique_ptr<SocatPty>> ptys;
     std::map<int, QString> mappedPorts;
 };
-
-}  // namespace
 
 // Each state of a waiting takeout order, under each print timing and with automatic
 // acceptance on and off: the acceptance requests and the jobs of one poll, and a second
@@ -226,6 +236,8 @@ TEST_F(OrderPolling, AFailedTakeoutAcceptanceLeavesTheAcceptedSlipsToALaterPoll)
     });
     EXPECT_TRUE(출력_검색_포장());
     EXPECT_EQ(jobsOf(0, 401), (QStringList{"sheet", "bill"}));
+    // The failure is over: the status line is empty again.
+    EXPECT_EQ(surface.notices, (QStringList{pollUtf8("수락 실패, 잠시후 다시 이용해주세요."), QString()}));
 }
 
 // A waiting delivery order is accepted on the server with the store's delivery minutes, and
@@ -262,6 +274,11 @@ TEST_F(OrderPolling, DeliveryOrdersByStateWithAutomaticAcceptance) {
     EXPECT_TRUE(출력_검색_배달());
     EXPECT_TRUE(jobsOf(1, 505).isEmpty());
     EXPECT_EQ(surface.notices, QStringList{pollUtf8("수락 실패, 잠시후 다시 이용해주세요.")});
+    // The server takes the acceptance again: the notice goes and the accepted order's sheet follows.
+    server.withStore([](FakeStore& s) { DeliveryFake(s).stateChangeReply.clear(); });
+    EXPECT_TRUE(출력_검색_배달());
+    EXPECT_EQ(surface.notices, (QStringList{pollUtf8("수락 실패, 잠시후 다시 이용해주세요."), QString()}));
+    EXPECT_EQ(jobsOf(1, 505), QStringList{"sheet"});
 }
 
 // The first poll asks for the last six days by date, later ones for everything the server
@@ -402,7 +419,6 @@ TEST_F(OrderPolling, ARestartBetweenQueueingAndPrintingPrintsEverySlipOnce) {
     EXPECT_EQ(ptys[3]->readAvailable(kitchen.size() + 1, 500), kitchen);
 }
 
-namespace {
 // The process's resident memory in kB.
 qint64 residentKb() {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -411,7 +427,6 @@ qint64 residentKb() {
         if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
     return 0;
 }
-}  // namespace
 
 // Both lists answer only after three seconds: the window's event loop and the print timer
 // keep going meanwhile.
@@ -508,3 +523,108 @@ TEST_F(OrderPolling, SoakEveryOrderPrintsOnceDespiteDropsAndAFailingPrinter) {
     EXPECT_LT(residentKb() - warmKb, 8 * 1024);
     EXPECT_TRUE(boxes.box.shown.isEmpty());
 }
+
+// The counter prints the whole sheet and the bill: what reaches it, up to the number of
+// cuts that are due, read with a generous bound.
+QByteArray readSlips(SocatPty& pty, int slips) {
+    QByteArray got;
+    const QDeadlineTimer deadline(10000);
+    while (got.count("\x1b\x69") < slips && !deadline.hasExpired()) got += pty.readAvailable(1, 200);
+    return got;
+}
+
+// The slips of a step that the order passed between two polls (automatic acceptance off):
+// for each kind, each print timing and each way of meeting the order, the counter gets
+// the order's sheet and bill once each or not at all, also across restarts.
+TEST_F(OrderPolling, SlipsOfASkippedStepPrintOnceWhenTheOrderWasSeenBefore) {
+    enum class Met { WaitingThenPast, WaitingRestartPast, FirstSeenPast };
+    struct Case {
+        int orderType;
+        int sheetTiming, billTiming;
+        Met met;
+        int sheets, bills;
+    };
+    std::vector<Case> cases;
+    for (int type : {0, 1}) {
+        for (int sheet : {0, 1}) {
+            for (int bill : {0, 1}) {
+                // Seen waiting: both slips, whatever step they belong to.
+                cases.push_back({type, sheet, bill, Met::WaitingThenPast, 1, 1});
+                cases.push_back({type, sheet, bill, Met::WaitingRestartPast, 1, 1});
+                // First seen ready or departed: only the bill that belongs to that step.
+                cases.push_back({type, sheet, bill, Met::FirstSeenPast, 0, bill == 1 ? 1 : 0});
+            }
+        }
+    }
+    const auto configure = [this] {
+        // Only the counter prints: it takes the whole sheet and the bill.
+        g_Printer.g_PrinterName = {pollUtf8("없음"), pollUtf8("카운터"), pollUtf8("없음"), pollUtf8("없음"), pollUtf8("없음")};
+        kTOTakeToAccept.write(0);
+        kDeliveryTakeToAccept.write(0);
+    };
+    SocatPty& counter = plug(4);
+    configure();
+    const QByteArray sheetTitle[] = {ToCp949(pollUtf8("< 포장 주문서 >")), ToCp949(pollUtf8("★★ 배달 주문서 ★★"))};
+    const QByteArray billTitle = ToCp949(pollUtf8("[ 영 수 증 ]"));
+    int num = 800;
+    for (const Case& c : cases) {
+        ++num;
+        SCOPED_TRACE(QStringLiteral("type %1 sheet %2 bill %3 met %4 order %5")
+                         .arg(c.orderType)
+                         .arg(c.sheetTiming)
+                         .arg(c.billTiming)
+                         .arg(int(c.met))
+                         .arg(num)
+                         .toStdString());
+        g_Printer.g_OrderSheetTiming = c.sheetTiming;
+        g_Printer.g_BillTiming = c.billTiming;
+        const bool takeout = c.orderType == 0;
+        const auto poll = [takeout] { return takeout ? 출력_검색_포장() : 출력_검색_배달(); };
+        const std::string past = takeout ? "준비" : "출발";
+        PrintSpoolRunner runner(PrintSpoolJob, {});
+        const auto printAll = [&runner] {
+            while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+            }
+        };
+        server.withStore([num](FakeStore& s) {
+            TakeoutFake(s).orders.clear();
+            DeliveryFake(s).orders.clear();
+            SlipsFake(s).takeout[std::to_string(num)] = kSampleTakeoutOrder;
+            SlipsFake(s).delivery[std::to_string(num)] = kSampleDeliveryOrder;
+        });
+        if (c.met == Met::FirstSeenPast) {
+            takeout ? addTakeout(num, past) : addDelivery(num, past);
+        } else {
+            takeout ? addTakeout(num, "대기") : addDelivery(num, "대기");
+            EXPECT_TRUE(poll());
+            printAll();
+            if (c.met == Met::WaitingRestartPast) {
+                restartClient();
+                configure();
+                g_Printer.g_OrderSheetTiming = c.sheetTiming;
+                g_Printer.g_BillTiming = c.billTiming;
+            }
+            setServerState(c.orderType, num, past);
+        }
+        for (int tick = 0; tick < 2; ++tick) {
+            EXPECT_TRUE(poll());
+            printAll();
+        }
+        // The program starts again and sees the order where it was: nothing more.
+        restartClient();
+        configure();
+        g_Printer.g_OrderSheetTiming = c.sheetTiming;
+        g_Printer.g_BillTiming = c.billTiming;
+        EXPECT_TRUE(poll());
+        EXPECT_EQ(PrintSpoolRunner(PrintSpoolJob, {}).Tick(), PrintSpoolRunner::Outcome::NoJob);
+
+        const QByteArray got = readSlips(counter, c.sheets + c.bills);
+        EXPECT_EQ(got.count(sheetTitle[c.orderType]), c.sheets);
+        EXPECT_EQ(got.count(billTitle), c.bills);
+        EXPECT_TRUE(counter.readAvailable(1, 200).isEmpty());
+    }
+    EXPECT_TRUE(boxes.box.shown.isEmpty());
+    EXPECT_TRUE(surface.notices.isEmpty());
+}
+
+}  // namespace order_polling_test

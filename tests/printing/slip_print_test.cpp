@@ -19,7 +19,7 @@
 
 #include <memory>
 
-namespace {
+namespace slip_print_test {
 
 QString utf8(const char* s) { return QString::fromUtf8(s); }
 
@@ -86,8 +86,6 @@ protected:
     RecordingSurface surface;
     std::map<int, std::unique_ptr<SocatPty>> ptys;
 };
-
-}  // namespace
 
 TEST_F(SlipPrinting, AKitchenJobPrintsTheGoldenBytesOnEachPrinterAndEndsInDone) {
     ASSERT_FALSE(ReadGoldenSlip(QStringLiteral("sheet_takeout_web")).isEmpty());
@@ -161,7 +159,34 @@ TEST_F(SlipPrinting, ARetrySendsOnlyTheOutputsThatFailed) {
         EXPECT_TRUE(ptys[4]->readAvailable(1, 300).isEmpty());
         EXPECT_TRUE(doneText(name).contains(QStringLiteral("OUT ")));
         QDir(g_Shell.g_PrintJobFolder + QStringLiteral("/done")).removeRecursively();
+        // The retry's notice was on the status line while the job waited; it went when the job printed.
+        ASSERT_GE(surface.notices.size(), 2);
+        EXPECT_TRUE(surface.notices.at(surface.notices.size() - 2).startsWith(utf8("전표 출력 실패, 10초 후 다시 출력합니다: ")));
+        EXPECT_EQ(surface.notices.last(), QString());
     }
+}
+
+// A kitchen station that is also an order-sheet printer gets the station's lines, then the
+// whole order; a second slot or order-sheet entry with the same name in the same role adds
+// nothing.
+TEST_F(SlipPrinting, APrinterInTwoRolesGetsBothDocumentsEachOnce) {
+    plug(3);  // 주방
+    plug(5);  // 그릴
+    g_Printer.g_PrinterName[3] = utf8("주방");
+    g_Printer.g_OrderSheetPrinter = {utf8("주방"), utf8("주방")};
+    const QString name = job(0, 0, "101", "웹주문");
+    EXPECT_EQ(runner().Tick(), PrintSpoolRunner::Outcome::Printed);
+
+    // The whole order is the counter's sheet of the golden case, now on the kitchen's printer.
+    const QString golden = QStringLiteral("sheet_takeout_web");
+    const QByteArray kitchen = GoldenBytesFor(golden, utf8("주방")) + GoldenBytesFor(golden, utf8("카운터"));
+    EXPECT_EQ(received(3, kitchen.size()), kitchen);
+    EXPECT_TRUE(ptys[3]->readAvailable(1, 300).isEmpty());
+    EXPECT_EQ(received(5, 1), GoldenBytesFor(golden, utf8("그릴")));
+    const QString done = doneText(name);
+    EXPECT_EQ(done.count(QStringLiteral("PRINTED ")), 3) << done.toStdString();
+    EXPECT_TRUE(done.contains(QStringLiteral("PRINTED sheet c1 b0 주방")));
+    EXPECT_TRUE(done.contains(QStringLiteral("PRINTED sheet whole c1 b0 주방")));
 }
 
 TEST_F(SlipPrinting, AnOrderTheServerCannotReturnPrintsNothingAndEndsWithAFailureLine) {
@@ -180,3 +205,5 @@ TEST_F(SlipPrinting, AnOrderTheServerCannotReturnPrintsNothingAndEndsWithAFailur
     EXPECT_TRUE(ptys[4]->readAvailable(1, 300).isEmpty());
     EXPECT_FALSE(surface.notices.isEmpty());
 }
+
+}  // namespace slip_print_test

@@ -8,12 +8,13 @@
 #include "fake_server/endpoints_slips.h"
 #include "printing/golden_slips.h"
 #include "printing/slip_fixture.h"
+#include "shell/login.h"
 
 #include <QFile>
 
 #include <functional>
 
-namespace {
+namespace slip_text_test {
 
 class SlipText : public SlipFixture {
 protected:
@@ -39,8 +40,6 @@ void expectGolden(const QString& name, const QByteArray& bytes) {
                                << FromCp949(want).toStdString() << "\n--- got\n"
                                << FromCp949(bytes).toStdString();
 }
-
-}  // namespace
 
 TEST_F(SlipText, OrderFieldsAreReadCleanedAndSplit) {
     const SlipOrder t = sample(kSampleTakeoutOrder);
@@ -218,10 +217,16 @@ TEST_F(SlipText, GoldenSlips) {
              g_Printer.g_BillPrinter[1] = u("포장대");
          },
          true, kSampleDeliveryOrder, 1, ""},
+        // The store's address as the login's store list gives it, over two lines.
+        {"bill_store_address",
+         [] { ApplyStoreRecord({std::nullopt, u("서울시 강남구 테헤란로 152\r\n3층"), std::nullopt, std::nullopt}); },
+         true, kSampleTakeoutOrder, 0, "웹주문"},
     };
     const PrinterGlobals base = g_Printer;
+    const ShellGlobals shellBase = g_Shell;
     for (const Case& c : cases) {
         g_Printer = base;
+        g_Shell = shellBase;
         c.setup();
         const SlipOrder order = sample(c.reply);
         const QList<SlipLine> lines = Get_SlipLines(order.menuText, !c.bill);
@@ -261,3 +266,5 @@ TEST_F(SlipText, ABillTotalBeyondThe32BitRangePrintsNothing) {
     EXPECT_TRUE(BuildBill(sample(kSampleDeliveryOrder), lines, 1, QString(), &error).isEmpty());
     EXPECT_FALSE(error.isEmpty());
 }
+
+}  // namespace slip_text_test

@@ -6,6 +6,8 @@
 
 #include <QPushButton>
 
+namespace login_test {
+
 TEST(RememberedLogin, OnlyFourFieldsAreTakenAndAutomaticLoginNeedsRememberAndAnId) {
     EXPECT_EQ(RememberedLoginFields(QString()), (QStringList{"False", "False", "", ""}));
     EXPECT_EQ(RememberedLoginFields(QStringLiteral("True◈True◈◈◈")), (QStringList{"False", "False", "", ""}));
@@ -44,9 +46,20 @@ TEST(StoreProfile, FirstRecordOfTheExactIdAfterTheFirstTagWins) {
     g_Shell = ShellGlobals{};
     ApplyStoreRecord({QStringLiteral("2"), QStringLiteral("서울\r\n1동"), QStringLiteral("010-1234-5678\r\n"),
                       QStringLiteral("12\r\n3")});
-    EXPECT_EQ(g_Shell.g_StoreAddress, QStringLiteral("서울1동"));
+    EXPECT_EQ(g_Shell.g_StoreAddress, QStringLiteral("서울 1동"));
     EXPECT_EQ(g_Shell.g_StoreTel, QStringLiteral("010-1234-5678"));
     EXPECT_EQ(g_Shell.g_StoreLicense, QStringLiteral("123"));
+    // The lines of an address are joined by one blank, whatever blanks and breaks stood between them.
+    const std::pair<const char*, const char*> addresses[] = {
+        {"테헤란로 152\r\n3층", "테헤란로 152 3층"},
+        {"테헤란로 152 \r\n\r\n 3층\r\n", "테헤란로 152 3층"},
+        {"테헤란로 152\n3층", "테헤란로 152 3층"},
+        {" 테헤란로  152 ", " 테헤란로  152 "},
+    };
+    for (const auto& [raw, joined] : addresses) {
+        ApplyStoreRecord({std::nullopt, QString::fromUtf8(raw), std::nullopt, std::nullopt});
+        EXPECT_EQ(g_Shell.g_StoreAddress, QString::fromUtf8(joined)) << raw;
+    }
     // A number that is no telephone number stays as it came, without its CR LF.
     ApplyStoreRecord({QStringLiteral("2"), QString(), QStringLiteral("1588\r\n"), QString()});
     EXPECT_EQ(g_Shell.g_StoreTel, QStringLiteral("1588"));
@@ -196,3 +209,5 @@ TEST_F(StoreProfileRequests, AdministratorAccountComesFromSettingsAndIsNeverLogg
     // Kalvop.cfg holds the new password by the store's choice; no log does.
     for (const QString& f : filesHolding(QStringLiteral("newsecret"))) EXPECT_TRUE(f.endsWith("Kalvop.cfg")) << f.toStdString();
 }
+
+}  // namespace login_test

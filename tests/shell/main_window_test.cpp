@@ -1,3 +1,5 @@
+#include "common/clock.h"
+#include "common/log.h"
 #include "common/settings_store.h"
 #include "common/timing.h"
 #include "common/ui/click_label.h"
@@ -48,6 +50,7 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+#include <QToolTip>
 
 #include <functional>
 
@@ -271,9 +274,38 @@ TEST_F(MainWindowTest, ATimersFailingLogWriteIsOneNoticeAndNoBox) {
     EXPECT_TRUE(main->lblNotice->text().startsWith(QStringLiteral("e)MsgDebug2["))) << main->lblNotice->text().toStdString();
 }
 
-TEST_F(MainWindowTest, ANoticeFromBackgroundWorkShowsWithoutABox) {
-    ShowNotice(QStringLiteral("전표를 출력하지 못했습니다: 주방(COM7)을(를) 열 수 없습니다!"));
-    EXPECT_TRUE(main->lblNotice->text().contains(QStringLiteral("COM7")));
+// A notice too long for the status line shows as much as fits, cut with "…", and the whole
+// text under the pointer and in the log. It stays while its condition holds; when that
+// clears, the notice before it that still holds comes back, and then nothing.
+TEST_F(MainWindowTest, NoticesStayWhileTheirConditionHoldsAndReadWhole) {
+    const QString printing = QStringLiteral("전표 출력 실패, 10초 후 다시 출력합니다: 카운터(COM4)을(를) 열 수 없습니다!");
+    const QString accepting = QStringLiteral("수락 실패, 잠시후 다시 이용해주세요.");
+    QLabel* label = main->lblNotice;
+    main->show();
+    ShowNotice(printing, QStringLiteral("print job 1"));
+    const QStringList lines = label->text().split('\n');
+    EXPECT_TRUE(label->text().startsWith(QStringLiteral("전표 출력 실패"))) << label->text().toStdString();
+    EXPECT_TRUE(label->text().endsWith(QStringLiteral("…"))) << label->text().toStdString();
+    const QFontMetrics metrics(label->font());
+    EXPECT_LE(lines.size() * metrics.lineSpacing(), label->contentsRect().height());
+    for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), label->contentsRect().width());
+
+    QHelpEvent hover(QEvent::ToolTip, label->rect().center(), label->mapToGlobal(label->rect().center()));
+    QCoreApplication::sendEvent(label, &hover);
+    EXPECT_EQ(QToolTip::text(), printing);
+    QToolTip::hideText();
+    FlushLogs();
+    EXPECT_TRUE(readAll(WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral(".log")).contains(printing));
+
+    ShowNotice(accepting, QStringLiteral("accept 7"));
+    // Short enough to show whole, over the lines of the label.
+    EXPECT_EQ(label->text().remove('\n').remove(' '), QString(accepting).remove(' '));
+    ClearNotice(QStringLiteral("accept 7"));
+    EXPECT_TRUE(label->text().startsWith(QStringLiteral("전표 출력 실패")));
+    EXPECT_EQ(label->toolTip(), printing);
+    ClearNotice(QStringLiteral("print job 1"));
+    EXPECT_TRUE(label->text().isEmpty());
+    EXPECT_TRUE(label->toolTip().isEmpty());
     EXPECT_TRUE(boxes.box.shown.isEmpty());
 }
 

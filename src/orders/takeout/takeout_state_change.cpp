@@ -3,7 +3,6 @@
 #include "common/error_line.h"
 #include "common/log.h"
 #include "common/message_box.h"
-#include "common/reset.h"
 #include "common/server_request.h"
 #include "orders/board/pos_handoff.h"
 #include "state/link_mode.h"
@@ -14,24 +13,20 @@ namespace {
 const QString kStateChannel = QStringLiteral("_WinHttp");
 const QString kPrepaid = QStringLiteral("선결제");
 
-// The poller tries a failing acceptance again every tick: its notice shows once until a
-// change of the poller's goes through.
-OnceNotice& pollerStateNotices() {
-    static OnceNotice notices;
-    return notices;
-}
-const GlobalReset resetPollerStateNotices("pollerStateNotices", [] { pollerStateNotices() = OnceNotice{}; });
-
-// A box for the person at the counter; for the poller a log line and a notice that waits for nobody.
-void tellStarter(ChangeStarter starter, const QString& text, MsgIcon icon) {
+// A box for the person at the counter; for the poller a log line and a notice that waits for
+// nobody. The poller tries a failing acceptance again every tick: its notice stays, shown
+// once, until the order's change goes through.
+void tellStarter(ChangeStarter starter, qint32 orderNo, const QString& text, MsgIcon icon) {
     if (starter == ChangeStarter::Staff) {
         MsgBox(text, icon);
         return;
     }
     WriteLog(QStringLiteral("상태_변경() ... ") + text);
-    if (pollerStateNotices().shouldShow(text)) ShowNotice(text);
+    ShowNotice(text, PollerChangeNoticeKey(orderNo));
 }
 }  // namespace
+
+QString PollerChangeNoticeKey(qint32 orderNo) { return QStringLiteral("takeout poller change ") + QString::number(orderNo); }
 
 std::optional<TakeoutStateRow> TakeoutStateRowFor(int state, const QString& payment, bool linkMode) {
     switch (state) {
@@ -105,20 +100,21 @@ TakeoutStateChangeOutcome changeTakeoutState(int state, qint32 orderNo, const QS
         wait(false);
         out.ran = true;
         if (!reply.succeeded()) {
-            tellStarter(starter, row->word + QStringLiteral(" 실패, 잠시후 다시 이용해주세요."), MsgIcon::None);
+            tellStarter(starter, orderNo, row->word + QStringLiteral(" 실패, 잠시후 다시 이용해주세요."), MsgIcon::None);
             return out;
         }
-        if (const std::optional<QString> message = GatewayMessage(reply.text)) {
-            if (!message->contains(QStringLiteral("성공"))) {
-                tellStarter(starter, *message, MsgIcon::Exclamation);
-                out.gateway = true;
-                return out;
-            }
-            if (!linkMode) tellStarter(starter, *message, MsgIcon::None);
+        const std::optional<QString> message = GatewayMessage(reply.text);
+        if (message && !message->contains(QStringLiteral("성공"))) {
+            tellStarter(starter, orderNo, *message, MsgIcon::Exclamation);
             out.gateway = true;
+            return out;
         }
         out.changed = true;
-        if (starter == ChangeStarter::Poller) pollerStateNotices().clearPrefix(QString());
+        if (starter == ChangeStarter::Poller) ClearNotice(PollerChangeNoticeKey(orderNo));
+        if (message) {
+            if (!linkMode) tellStarter(starter, orderNo, *message, MsgIcon::None);
+            out.gateway = true;
+        }
         if (view.reload) view.reload(orderNo);
         handOver = linkMode && (state == 3 || state == 4);
     }

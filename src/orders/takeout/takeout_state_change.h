@@ -13,6 +13,11 @@
 // log line and a notice that blocks nothing.
 enum class ChangeStarter { Staff, Poller };
 
+// The key of the notice that the poller's failing change of one order leaves on the main
+// window: it goes when a change of that order goes through, or when the poll finds the
+// order past waiting.
+QString PollerChangeNoticeKey(qint32 orderNo);
+
 // One row of the state table: the word of the failure message, the server's code, the fixed
 // reason and whether the payment gateway's cancel password goes with it.
 struct TakeoutStateRow {

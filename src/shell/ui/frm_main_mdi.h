@@ -123,6 +123,7 @@ private:
     void unloadChildForms();
     void applySwitchPicture(ClickLabel* sw, int picture);
     void paintTopButton(int i, bool selected);
+    void showNoticeText(const QString& text);
 
     std::unique_ptr<PrintSpoolRunner> m_spool;
     QSoundEffect* m_alarm = nullptr;

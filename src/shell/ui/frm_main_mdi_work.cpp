@@ -13,6 +13,7 @@
 #include "common/text_utils.h"
 #include "common/timing.h"
 #include "common/ui/click_label.h"
+#include "common/ui/fitted_text.h"
 #include "common/ui/window_effects.h"
 #include "common/ui/window_table.h"
 #include "printing/printer_settings.h"
@@ -221,8 +222,12 @@ void frmMainMDI::buildMainWindowParts() {
         lblNotice = new QLabel(botStatus);
         lblNotice->setObjectName(QStringLiteral("lblNotice"));
         lblNotice->setGeometry(230, 2, 110, 36);
-        lblNotice->setWordWrap(true);
-        lblNotice->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0); background: transparent;"));
+        lblNotice->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // The whole notice under the pointer also while the POS program or a dialog is in front.
+        setAttribute(Qt::WA_AlwaysShowToolTips);
+        lblNotice->setTextFormat(Qt::PlainText);
+        // Only the label itself: the tooltip that shows the whole notice keeps its own look.
+        lblNotice->setStyleSheet(QStringLiteral("QLabel#lblNotice { color: rgb(200, 0, 0); background: transparent; }"));
         QFont noticeFont(QStringLiteral("나눔고딕"));
         noticeFont.setPointSizeF(8);
         lblNotice->setFont(noticeFont);
@@ -268,10 +273,7 @@ void frmMainMDI::buildMainWindowParts() {
         SetMainWindowSurface(this);
         BoardForm::SetRefreshSwitch(RefreshSwitchOn);
         // Failures met by background work land on the status bar, not in a box.
-        SetNoticeHandler([this](const QString& text) {
-            lblNotice->setText(text);
-            lblNotice->setToolTip(text);
-        });
+        SetNoticeHandler([this](const QString& text) { showNoticeText(text); });
         Loop_Timer = new QTimer(this);
         Loop_Timer->setInterval(10000);
         connect(Loop_Timer, &QTimer::timeout, this, [this] { Loop_Timer_Timer(); });
@@ -541,9 +543,12 @@ void frmMainMDI::setBoardButtonsEnabled(const std::array<bool, 4>& enabled) {
     for (int i = 0; i < 4; ++i) TopCMD[i]->setEnabled(enabled[static_cast<size_t>(i)]);
 }
 
-void frmMainMDI::showNotice(const QString& text) {
-    WriteLog(text);
-    lblNotice->setText(text);
+void frmMainMDI::showNotice(const QString& text) { showNoticeText(text); }
+
+void frmMainMDI::showNoticeText(const QString& text) {
+    // The label holds two or three lines of a notice; the pointer over it shows the whole
+    // text, which the log holds as well.
+    lblNotice->setText(FitTextToBox(text, lblNotice->font(), lblNotice->contentsRect().size()));
     lblNotice->setToolTip(text);
 }
 

@@ -31,7 +31,7 @@
 #include <QTest>
 #include <QTimer>
 
-namespace {
+namespace takeout_commands_test {
 
 const QString kTakeoutGolden = GoldenFolderOf(__FILE__);
 
@@ -304,6 +304,12 @@ TEST_F(TakeoutCommands, ThePollersChangeNeedsNoWindowAndBlocksNobody) {
     EXPECT_EQ(surface.notices, QStringList{QStringLiteral("수락 실패, 잠시후 다시 이용해주세요.")});
     EXPECT_TRUE(logText(QString())
                     .contains(QStringLiteral("상태_변경() ... 수락 실패, 잠시후 다시 이용해주세요.")));
+    // The same failure again tells nobody twice; once the order's change goes through, the notice goes.
+    EXPECT_FALSE(상태_변경(1, 1002, QString(), ChangeStarter::Poller).changed);
+    EXPECT_EQ(surface.notices.size(), 1);
+    server.withStore([](FakeStore& s) { TakeoutFake(s).stateChangeReply.clear(); });
+    EXPECT_TRUE(상태_변경(1, 1002, QString(), ChangeStarter::Poller).changed);
+    EXPECT_EQ(surface.notices, (QStringList{QStringLiteral("수락 실패, 잠시후 다시 이용해주세요."), QString()}));
 }
 
 TEST_F(TakeoutCommands, AChangeFromElsewhereReloadsTheChangedOrderNotTheActiveRow) {
@@ -642,4 +648,4 @@ TEST_F(TakeoutCommands, StatisticsOnceTheAnalysisCopyIsReadyAndTheSettingsPage) 
     page->unload();
 }
 
-}  // namespace
+}  // namespace takeout_commands_test

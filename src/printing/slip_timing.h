@@ -1,0 +1,36 @@
+#pragma once
+#include <QString>
+
+#include <optional>
+
+// Where a takeout or delivery order stands on the road the pollers follow, earliest first:
+// waiting for acceptance, accepted, and ready (takeout) or departed (delivery). Other state
+// words (done, cancelled) stand on no step: nothing is printed for them.
+enum class OrderStep { Waiting = 0, Accepted = 1, Ready = 2 };
+
+// The step of a state word of the order list; order type 0 takeout ("대기", "접수", "준비"),
+// 1 delivery ("대기", "수락", "출발").
+std::optional<OrderStep> OrderStepOf(int orderType, const QString& stateWord);
+
+// The step at which each slip is queued under the printer settings' timings: the kitchen
+// sheet on arrival (0) or on acceptance (1); the bill on acceptance (0) or when the order
+// is ready (1).
+struct SlipTriggers {
+    OrderStep sheet;
+    OrderStep bill;
+};
+SlipTriggers SlipTriggersFor(int sheetTiming, int billTiming);
+
+struct DueSlips {
+    bool sheet = false;
+    bool bill = false;
+};
+
+// The slips due for an order seen now at `now`. `before` is the step remembered from the
+// earlier sightings (none: this client never saw the order): the step it was seen at, or
+// the step of a slip that could not be queued then. A slip is due at its own step, and
+// past it when the order was seen at or before that step: an order that moved on between
+// two polls still gets the slips of the step it skipped. An order first seen past a step
+// gets nothing of that step. The print-once guard turns a slip that is due at several
+// sightings into one job.
+DueSlips SlipsDue(std::optional<OrderStep> before, OrderStep now, const SlipTriggers& triggers);
