@@ -9,10 +9,6 @@
 struct MainTimerGlobals {
     // Pairs (new, all) of the latest poll: reservations, takeout, waiting list, delivery.
     std::array<qint32, 8> g_PollCounts{};
-    // Previous reply of each background poll: reservation count, takeout poll, waiting
-    // count, delivery poll. Only decides how a reply is logged.
-    std::array<QString, 4> g_LastPollReply;
-    QString g_LastCreditReply;
     // The boards' statistics open only after the start work rebuilt the analysis database.
     bool g_StatsReady = false;
 };
@@ -38,6 +34,7 @@ public:
 MainWindowSurface* SetMainWindowSurface(MainWindowSurface* surface);
 MainWindowSurface* MainSurface();
 // A notice from background work: logged, and shown on the main window when there is one.
+// From a worker thread it is shown by a queued call (so is ShowBoardCount below).
 void ShowNotice(const QString& text);
 
 // "예약 (2/7)": the board's display name and the two counts.

@@ -1,3 +1,4 @@
+#include "common/background.h"
 #include "common/clock.h"
 #include "common/message_box.h"
 #include "common/paths.h"
@@ -40,6 +41,7 @@ TEST(ResetAfterEachTest, AFirstTestLeavesEveryKindChanged) {
     SetLinkMapPrefix(QStringLiteral("leaked"));
     // A hidden once-per-run flag: the start work has begun.
     RunStartWorkOnce();
+    ASSERT_TRUE(WaitForBackgroundWork(60000));
     ASSERT_TRUE(g_Timers.g_StatsReady);
     // A window left open.
     ASSERT_NE(WindowAt(1), nullptr);
@@ -65,6 +67,7 @@ TEST(ResetAfterEachTest, TheNextTestFindsThemBack) {
     EXPECT_EQ(SetMessageBoxHandler(recorder), recorder);
     // The start work may run again in a new test.
     RunStartWorkOnce();
+    ASSERT_TRUE(WaitForBackgroundWork(60000));
     EXPECT_TRUE(g_Timers.g_StatsReady);
     EXPECT_EQ(WindowAt(1)->loaded(), nullptr);
 }

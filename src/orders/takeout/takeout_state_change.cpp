@@ -1,5 +1,6 @@
 #include "orders/takeout/takeout_state_change.h"
 
+#include "common/background.h"
 #include "common/error_line.h"
 #include "common/log.h"
 #include "common/message_box.h"
@@ -22,6 +23,12 @@ OnceNotice& pollerStateNotices() {
 }
 const GlobalReset resetPollerStateNotices("pollerStateNotices", [] { pollerStateNotices() = OnceNotice{}; });
 
+TakeoutStateChangeView& takeoutBoardView() {
+    static TakeoutStateChangeView view;
+    return view;
+}
+const GlobalReset resetTakeoutBoardView("takeoutBoardView", [] { takeoutBoardView() = TakeoutStateChangeView{}; });
+
 // A box for the person at the counter; for the poller a log line and a notice that waits for nobody.
 void tellStarter(ChangeStarter starter, const QString& text, MsgIcon icon) {
     if (starter == ChangeStarter::Staff) {
@@ -32,6 +39,15 @@ void tellStarter(ChangeStarter starter, const QString& text, MsgIcon icon) {
     if (pollerStateNotices().shouldShow(text)) ShowNotice(text);
 }
 }  // namespace
+
+void SetTakeoutBoardView(TakeoutStateChangeView view) { takeoutBoardView() = std::move(view); }
+
+TakeoutStateChangeView TakeoutBoardViewForPoller() {
+    TakeoutStateChangeView view;
+    view.wait = RelayToInterfaceThread<bool>([] { return takeoutBoardView().wait; });
+    view.reload = RelayToInterfaceThread<qint32>([] { return takeoutBoardView().reload; });
+    return view;
+}
 
 std::optional<TakeoutStateRow> TakeoutStateRowFor(int state, const QString& payment, bool linkMode) {
     switch (state) {
