@@ -21,6 +21,8 @@
 
 #include <cstdio>
 
+namespace analysis_fill_test {
+
 namespace {
 
 // Reads the analysis database on a connection of the test's own.
@@ -418,3 +420,5 @@ TEST_F(AnalysisFillTest, KeepsTheWindowAnsweringWhileItFills) {
     }
     EXPECT_GE(distinct, 5);
 }
+
+}  // namespace analysis_fill_test

@@ -13,6 +13,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+namespace analysis_start_test {
+
 namespace {
 
 class AnalysisStartTest : public TempProgramFolder {
@@ -93,3 +95,5 @@ TEST_F(AnalysisStartTest, StatisticsWaitForTheFillAndAnotherStoreFillsAgain) {
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("start-test"));
 }
+
+}  // namespace analysis_start_test

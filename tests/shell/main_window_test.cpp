@@ -44,6 +44,8 @@
 #include <QThread>
 #include <QTimer>
 
+namespace main_window_test {
+
 namespace {
 
 class MainWindowTest : public TempProgramFolder {
@@ -439,3 +441,5 @@ TEST_F(MainWindowTest, PartnerRefreshReloadsDeliveryThenTakeoutWithinASecondAndI
     for (int i = 0; i < 2; ++i) MMapper::RemoveMap(LinkMapName(i));
     SetLinkMapPrefix(QString());
 }
+
+}  // namespace main_window_test

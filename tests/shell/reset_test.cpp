@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace reset_test {
+
 // The two tests run in this order in one process: the first leaves one of each kind of
 // global and seam changed, the second finds every one back at its start state. (Under
 // ctest each runs alone; run the program itself to see the pair.)
@@ -71,3 +73,5 @@ TEST(ResetAfterEachTest, TheNextTestFindsThemBack) {
     EXPECT_TRUE(g_Timers.g_StatsReady);
     EXPECT_EQ(WindowAt(1)->loaded(), nullptr);
 }
+
+}  // namespace reset_test
