@@ -2,6 +2,7 @@
 
 #include "analysis/analysis_db.h"
 #include "analysis/analysis_state.h"
+#include "common/background.h"
 #include "common/files.h"
 #include "common/log.h"
 #include "common/message_box.h"
@@ -26,20 +27,33 @@ namespace {
 constexpr int kFillStages = 5;
 constexpr int kFillStageSteps = 1000;
 
+// The interface thread's record of the fill; the fill itself runs on the lane "analysis".
 struct AnalysisFillState {
     bool running = false;
     bool ran = false;
     bool complete = false;
     QString storeId;
-    int stage = 0;
     AnalysisFillTimes times;
 };
 AnalysisFillState g_fillState;
 FillControl g_fillControl;
+// The stage the fill is on, for the progress bar.
+std::atomic<int> g_fillStage{0};
+
+// What one fill found, kept on the lane and applied to g_Analysis on the interface thread.
+struct FillOutcome {
+    std::optional<MemberDirectory> members;
+    qint32 regularCount = 0;
+    qint32 associateCount = 0;
+    std::array<std::optional<qint32>, 4> unregistered;
+    std::array<bool, 4> failed{};  // the kind's copy failed or was cut
+    AnalysisFillTimes times;
+};
 
 const GlobalReset resetAnalysis("analysis", [] {
     g_Analysis = AnalysisGlobals{};
     g_fillState = AnalysisFillState{};
+    g_fillStage.store(0);
     g_fillControl.stop.store(false);
     g_fillControl.rows.store(0);
     g_fillControl.records.store(0);
@@ -47,16 +61,33 @@ const GlobalReset resetAnalysis("analysis", [] {
 
 bool fillStopped() { return g_fillControl.stop.load(); }
 
+// The bar shows the stage and the records walked; from the lane it is moved by a queued call.
 void showFillBar() {
-    MainWindowSurface* surface = MainSurface();
-    if (!surface) return;
-    if (!g_fillState.running) {
-        surface->showFillProgress(0, 0);
-        return;
-    }
     const int records = g_fillControl.records.load();
     const int within = records > 0 ? static_cast<int>(qint64(g_fillControl.rows.load()) * kFillStageSteps / records) : 0;
-    surface->showFillProgress(g_fillState.stage * kFillStageSteps + qMin(within, kFillStageSteps), kFillStages * kFillStageSteps);
+    const int value = g_fillStage.load() * kFillStageSteps + qMin(within, kFillStageSteps);
+    ToInterfaceThread([value] {
+        MainWindowSurface* surface = MainSurface();
+        if (surface && g_fillState.running) surface->showFillProgress(value, kFillStages * kFillStageSteps);
+    });
+}
+
+void hideFillBar() {
+    if (MainWindowSurface* surface = MainSurface()) surface->showFillProgress(0, 0);
+}
+
+void applyMembers(const FillOutcome& outcome) {
+    if (!outcome.members) return;
+    g_Analysis.g_Members = *outcome.members;
+    g_Analysis.g_RegularMemberCount = outcome.regularCount;
+    g_Analysis.g_AssociateMemberCount = outcome.associateCount;
+}
+
+void applyKinds(const FillOutcome& outcome) {
+    for (size_t i = 0; i < 4; ++i) {
+        if (outcome.unregistered[i]) g_Analysis.g_UnregisteredCount[i] = *outcome.unregistered[i];
+        g_Analysis.g_KindUnavailable[i] = outcome.failed[i];
+    }
 }
 
 // A job on a thread of its own. wait() lets this thread wait in an event loop that keeps
@@ -121,6 +152,7 @@ QString fillReplySizeText(qint64 bytes, int records) {
 // Sends one request of the fill; its trace line shows the body with secrets masked. The
 // replies run to megabytes: they are read and decoded off this thread.
 ServerReply postFillRequest(const QString& routine, const QString& path, const RequestBody& body) {
+    // Where the fill runs, the account is the copy handed to the lane.
     const QString address = CurrentServerAccount().serverURL + path;
     WriteLog(routine + QStringLiteral(" ... ") + address + QLatin1Char('?') + body.logText(), QStringLiteral("_WinHttp"));
     return GetWinHttp(address, body, ReplyReading::OnWorkerThread);
@@ -129,6 +161,7 @@ ServerReply postFillRequest(const QString& routine, const QString& path, const R
 // One order loader in three steps, so that the fill can send the next kind's request while
 // this kind's table is written.
 struct OrderLoad {
+    FillOutcome* outcome = nullptr;
     const AnalysisKind* kind = nullptr;
     ServerReply reply;
     QElapsedTimer clock;
@@ -145,18 +178,18 @@ bool requestOrderHistory(const AnalysisKind& kind, OrderLoad& load) {
         .add(QStringLiteral("noshowt"), QStringLiteral("N"))
         .add(QStringLiteral("select"), QStringLiteral("all"));
     load.reply = postFillRequest(QString::fromUtf8(kind.loader) + QStringLiteral("()"), QString::fromUtf8(kind.endpoint), body);
-    g_fillState.times.requestMs[kind.index + 1] = load.clock.restart();
+    load.outcome->times.requestMs[kind.index + 1] = load.clock.restart();
     return !fillStopped();
 }
 
-void startHistoryTable(OrderLoad& load) {
-    g_fillState.stage = load.kind->index + 1;
+void startHistoryTable(OrderLoad& load, const MemberDirectory& members) {
+    g_fillStage.store(load.kind->index + 1);
     g_fillControl.rows.store(0);
     g_fillControl.records.store(0);
     showFillBar();
     load.job = std::make_unique<OffThread<TableFillResult>>(
-        [kind = load.kind, path = AnalysisDatabasePath(), text = load.reply.text] {
-            return FillAnalysisTable(*kind, path, text, g_Analysis.g_Members, g_fillControl);
+        [kind = load.kind, path = AnalysisDatabasePath(), text = load.reply.text, &members] {
+            return FillAnalysisTable(*kind, path, text, members, g_fillControl);
         });
 }
 
@@ -164,29 +197,36 @@ bool finishHistoryTable(OrderLoad& load) {
     const TableFillResult result = load.job->wait();
     load.job.reset();
     const int stage = load.kind->index + 1;
-    g_fillState.times.workMs[stage] = load.clock.elapsed();
-    g_fillState.times.deriveMs[stage] = result.deriveMs;
-    WriteLog(QString::fromUtf8(load.kind->loader) + QStringLiteral("() ... ") + fillReplySizeText(load.reply.bodyBytes, result.records),
+    FillOutcome& outcome = *load.outcome;
+    outcome.times.workMs[stage] = load.clock.elapsed();
+    outcome.times.deriveMs[stage] = result.deriveMs;
+    const QString loader = QString::fromUtf8(load.kind->loader);
+    WriteLog(loader + QStringLiteral("() ... ") + fillReplySizeText(load.reply.bodyBytes, result.records),
              QStringLiteral("_WinHttp"));
-    if (result.unregistered) g_Analysis.g_UnregisteredCount[load.kind->index] = *result.unregistered;
+    if (result.unregistered) outcome.unregistered[static_cast<size_t>(load.kind->index)] = *result.unregistered;
+    // A reply that failed or was cut would pass for a kind without customers.
+    if (!load.reply.ok() && !fillStopped()) {
+        outcome.failed[static_cast<size_t>(load.kind->index)] = true;
+        WriteLog(QStringLiteral("E)lib_NUV_Order->") + loader + QStringLiteral(" 자료를 받지 못했습니다 (") +
+                 QString::number(load.reply.status) + QLatin1Char(')'));
+    }
     return result.ok;
 }
 
-bool loadOrderHistory(const AnalysisKind& kind) {
+bool loadOrderHistory(const AnalysisKind& kind, FillOutcome& outcome, const MemberDirectory& members) {
     OrderLoad load;
+    load.outcome = &outcome;
     if (!requestOrderHistory(kind, load)) return false;
-    startHistoryTable(load);
+    startHistoryTable(load, members);
     return finishHistoryTable(load);
 }
 
-}  // namespace
-
-bool Load_회원_전체() {
-    g_Analysis.g_Members = MemberDirectory{};
-    g_Analysis.g_RegularMemberCount = 0;
-    g_Analysis.g_AssociateMemberCount = 0;
+bool loadMembers(FillOutcome& outcome) {
+    outcome.members = MemberDirectory{};
+    outcome.regularCount = 0;
+    outcome.associateCount = 0;
     if (fillStopped()) return false;
-    g_fillState.stage = 0;
+    g_fillStage.store(0);
     g_fillControl.rows.store(0);
     g_fillControl.records.store(0);
     showFillBar();
@@ -213,7 +253,7 @@ bool Load_회원_전체() {
     for (int i = 0; i < 2; ++i) {
         const QString routine = QStringLiteral("Load_회원_전체(") + QString::number(i + 1) + QLatin1Char(')');
         const ServerReply reply = postFillRequest(routine, requests[i].path, requests[i].body);
-        g_fillState.times.requestMs[0] += clock.restart();
+        outcome.times.requestMs[0] += clock.restart();
         if (fillStopped()) return false;
         const Request& r = requests[i];
         QList<MemberRow> rows =
@@ -223,7 +263,7 @@ bool Load_회원_전체() {
         lists[i] = std::move(rows);
         g_fillControl.rows.store(i + 1);
         g_fillControl.records.store(2);
-        g_fillState.times.workMs[0] += clock.restart();
+        outcome.times.workMs[0] += clock.restart();
     }
     MemberDirectory directory = runOffThread<MemberDirectory>([&] {
         MemberDirectory d;
@@ -232,19 +272,69 @@ bool Load_회원_전체() {
         BuildPhoneIndex(d);
         return d;
     });
-    g_fillState.times.workMs[0] += clock.elapsed();
-    g_Analysis.g_RegularMemberCount = static_cast<qint32>(lists[0].size());
-    g_Analysis.g_AssociateMemberCount = static_cast<qint32>(lists[1].size());
-    g_Analysis.g_Members = std::move(directory);
+    outcome.times.workMs[0] += clock.elapsed();
+    outcome.regularCount = static_cast<qint32>(lists[0].size());
+    outcome.associateCount = static_cast<qint32>(lists[1].size());
+    outcome.members = std::move(directory);
     return true;
 }
 
-bool Load_예약_전체() { return loadOrderHistory(AnalysisKinds()[0]); }
-bool Load_포장_전체() { return loadOrderHistory(AnalysisKinds()[1]); }
-bool Load_웨이팅_전체() { return loadOrderHistory(AnalysisKinds()[2]); }
-bool Load_배달_전체() { return loadOrderHistory(AnalysisKinds()[3]); }
+// The whole fill where the lane runs it: the template, the copy, the members, then the
+// order loaders in their order, each kind's request going out while the table of the kind
+// before it is still being written. Touches no program-wide state but the fill's own
+// counters: what it found is in the outcome.
+FillOutcome runFill(const QString& templatePath, const QString& database) {
+    FillOutcome outcome;
+    EnsureAnalysisTemplate(templatePath);
+    ShellCopyFile(templatePath, database);
+    if (!FileExists(database)) {
+        // Background work opens no box: the missing file is a log line.
+        WriteLog(QStringLiteral("E)lib_NUV_Order->Start_Timer_Timer DB OPEN Error: '") + database +
+                 QLatin1Char('\''));
+        return outcome;
+    }
+    QFile::setPermissions(database, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    loadMembers(outcome);
+    const MemberDirectory& members = *outcome.members;
+    OrderLoad loads[2];
+    OrderLoad* running = nullptr;
+    for (const AnalysisKind& kind : AnalysisKinds()) {
+        OrderLoad& load = loads[kind.index % 2];
+        load.outcome = &outcome;
+        const bool sent = requestOrderHistory(kind, load);
+        if (running) finishHistoryTable(*running);
+        running = nullptr;
+        if (!sent) break;
+        startHistoryTable(load, members);
+        running = &load;
+    }
+    if (running) finishHistoryTable(*running);
+    return outcome;
+}
 
-bool RunAnalysisFill() {
+// Where a loader is called on its own: its work where it is called, its results applied at once.
+bool loadKindAlone(int index) {
+    FillOutcome outcome;
+    const bool ok = loadOrderHistory(AnalysisKinds()[static_cast<size_t>(index)], outcome, g_Analysis.g_Members);
+    applyKinds(outcome);
+    return ok;
+}
+
+}  // namespace
+
+bool Load_회원_전체() {
+    FillOutcome outcome;
+    const bool ok = loadMembers(outcome);
+    applyMembers(outcome);
+    return ok;
+}
+
+bool Load_예약_전체() { return loadKindAlone(0); }
+bool Load_포장_전체() { return loadKindAlone(1); }
+bool Load_웨이팅_전체() { return loadKindAlone(2); }
+bool Load_배달_전체() { return loadKindAlone(3); }
+
+bool StartAnalysisFill(std::function<void(bool complete)> done) {
     if (g_fillState.running) return false;
     g_fillState.running = true;
     g_fillState.ran = true;
@@ -252,45 +342,43 @@ bool RunAnalysisFill() {
     g_fillState.storeId = CurrentServerAccount().loginID;
     g_fillState.times = AnalysisFillTimes{};
     g_fillControl.stop.store(false);
-    QElapsedTimer clock;
-    clock.start();
-
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
     const QString templatePath = AnalysisTemplatePath();
     const QString database = AnalysisDatabasePath();
-    // Making the template and copying it wait on the disk: they run off this thread too.
-    const bool present = runOffThread<bool>([&] {
-        EnsureAnalysisTemplate(templatePath);
-        ShellCopyFile(templatePath, database);
-        const bool there = FileExists(database);
-        if (there) QFile::setPermissions(database, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        return there;
+    RunJobOnLane(Lane(QStringLiteral("analysis")), [templatePath, database, clock, done = std::move(done)]() mutable
+                 -> std::function<void()> {
+        auto outcome = std::make_shared<FillOutcome>(runFill(templatePath, database));
+        return [outcome, clock, done = std::move(done)] {
+            applyMembers(*outcome);
+            applyKinds(*outcome);
+            g_fillState.complete = !fillStopped();
+            g_fillState.running = false;
+            g_fillState.times = outcome->times;
+            g_fillState.times.totalMs = clock->elapsed();
+            hideFillBar();
+            // One notice per kind whose copy failed; its statistics say they are not there.
+            for (const AnalysisKind& kind : AnalysisKinds())
+                if (outcome->failed[static_cast<size_t>(kind.index)])
+                    ShowNotice(QString::fromUtf8(kind.table) + QStringLiteral(" 통계 자료를 불러오지 못했습니다."));
+            if (done) done(g_fillState.complete);
+        };
     });
-    if (present) {
-        Load_회원_전체();
-        // The order loaders in their order; each kind's request goes out while the table
-        // of the kind before it is still being written.
-        OrderLoad loads[2];
-        OrderLoad* running = nullptr;
-        for (const AnalysisKind& kind : AnalysisKinds()) {
-            OrderLoad& load = loads[kind.index % 2];
-            const bool sent = requestOrderHistory(kind, load);
-            if (running) finishHistoryTable(*running);
-            running = nullptr;
-            if (!sent) break;
-            startHistoryTable(load);
-            running = &load;
-        }
-        if (running) finishHistoryTable(*running);
-    } else {
-        // Background work opens no box: the missing file is a log line.
-        WriteLog(QStringLiteral("E)lib_NUV_Order->Start_Timer_Timer DB OPEN Error: '") + database +
-                 QLatin1Char('\''));
-    }
-    g_fillState.complete = !fillStopped();
-    g_fillState.running = false;
-    g_fillState.times.totalMs = clock.elapsed();
-    showFillBar();
-    return g_fillState.complete;
+    return true;
+}
+
+bool RunAnalysisFill() {
+    std::optional<bool> result;
+    QEventLoop loop;
+    if (!StartAnalysisFill([&result, &loop](bool complete) {
+            result = complete;
+            loop.quit();
+        }))
+        return false;
+    if (!result) loop.exec();
+    // The loop ended early (the application ends): the fill stops after the row it is on.
+    if (!result) StopAnalysisFill();
+    return result.value_or(false);
 }
 
 void StopAnalysisFill() {

@@ -2,11 +2,11 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 // The customer-analysis loaders that rebuild the local analysis database
-// "kalVopOrder.mdb" at every start, one table each. Requests wait on the user-interface
-// thread in an event loop; reading the replies and writing the tables run on a thread of
-// their own, so the windows keep answering. Each returns the loader's result.
+// "kalVopOrder.mdb" at every start, one table each. Each returns the loader's result and
+// waits where it is called; the start-up fill calls them on its background lane.
 bool Load_회원_전체();
 bool Load_예약_전체();
 bool Load_포장_전체();
@@ -15,8 +15,14 @@ bool Load_배달_전체();
 
 // The start-up fill: makes a missing template, copies it over the database and, when the
 // database is there, runs the five loaders in order, showing their progress on the main
-// window. False when the fill was stopped (or was already running): the statistics then
-// stay closed. Runs on the user-interface thread.
+// window. It runs on the background lane "analysis" with its own database connections and
+// never holds up the interface thread; what it found (the members, the counts, the kinds
+// whose copy failed) is applied on the interface thread at its end, then done(complete)
+// is called there: complete is false when the fill was stopped, and the statistics then
+// stay closed. A kind whose copy failed or was cut writes a log line and shows one notice
+// naming it. False, and nothing runs, while a fill is running.
+bool StartAnalysisFill(std::function<void(bool complete)> done);
+// The same, waiting for its end in an event loop of this thread: its result.
 bool RunAnalysisFill();
 // Asks a running fill to stop (logging out, closing); it ends after the row it is on, its
 // rows committed and its connection closed.

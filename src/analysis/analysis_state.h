@@ -10,6 +10,9 @@ struct AnalysisGlobals {
     qint32 g_AssociateMemberCount = 0;
     // Distinct unregistered customers per kind: reservation, takeout, waiting list, delivery.
     std::array<qint32, 4> g_UnregisteredCount{};
+    // Per kind (0 reservation … 3 delivery): its copy failed or was cut at the last fill, so
+    // its statistics are not available.
+    std::array<bool, 4> g_KindUnavailable{};
     qint32& g_UnregisteredCountReservation() { return g_UnregisteredCount[0]; }
     qint32& g_UnregisteredCountTakeout() { return g_UnregisteredCount[1]; }
     qint32& g_UnregisteredCountWaiting() { return g_UnregisteredCount[2]; }

@@ -243,6 +243,14 @@ QString StatsInfoLine(const StatsKind& kind, int rows) {
     return QString::fromUtf8(kind.infoPrefix) + FormatThousands(rows) + QStringLiteral("명");
 }
 
+bool StatsKindUnavailable(const StatsKind& kind) {
+    return g_Analysis.g_KindUnavailable[size_t(kind.countIndex)];
+}
+
+QString StatsUnavailableLine(const StatsKind& kind) {
+    return QString::fromUtf8(kind.table) + QStringLiteral(" 통계 자료를 사용할 수 없습니다.");
+}
+
 QString SelectedCountText(int count) {
     return QStringLiteral("선택된 회원: ") + FormatThousands(count) + QStringLiteral("명");
 }

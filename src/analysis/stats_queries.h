@@ -82,6 +82,10 @@ std::array<StatsFigure, 6> StatsFigures(const VisitSearch& search);
 QString StatsRateText(double rate);
 // "검색된 회원 (…): " + the rows "#,##0" + "명".
 QString StatsInfoLine(const StatsKind& kind, int rows);
+// Whether the kind's copy at start-up failed or was cut (g_Analysis.g_KindUnavailable), and
+// the line that says so in place of an empty period's figures.
+bool StatsKindUnavailable(const StatsKind& kind);
+QString StatsUnavailableLine(const StatsKind& kind);
 // "선택된 회원: " + count "#,##0" + "명".
 QString SelectedCountText(int count);
 

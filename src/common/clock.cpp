@@ -5,29 +5,45 @@
 #include <chrono>
 
 namespace {
-TestClock* g_testClock = nullptr;
+std::atomic<TestClock*> g_testClock{nullptr};
 const GlobalReset resetClock("clock", [] { g_testClock = nullptr; });
 }  // namespace
 
 qint64 TickCountMs() {
-    if (g_testClock) return g_testClock->ticks();
+    if (const TestClock* clock = g_testClock.load()) return clock->ticks();
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-QDateTime WallNow() { return g_testClock ? g_testClock->wall() : QDateTime::currentDateTime(); }
+QDateTime WallNow() {
+    const TestClock* clock = g_testClock.load();
+    return clock ? clock->wall() : QDateTime::currentDateTime();
+}
 
 TestClock::TestClock(const QDateTime& wall, qint64 ticksMs) : m_wall(wall), m_ticks(ticksMs), m_previous(g_testClock) {
     g_testClock = this;
 }
 
 TestClock::~TestClock() {
-    if (g_testClock == this) g_testClock = m_previous;
+    TestClock* self = this;
+    g_testClock.compare_exchange_strong(self, m_previous);
 }
 
 void TestClock::advanceMs(qint64 ms) {
     m_ticks += ms;
+    QMutexLocker lock(&m_wallLock);
     m_wall = m_wall.addMSecs(ms);
+}
+
+void TestClock::setWall(const QDateTime& wall) {
+    QMutexLocker lock(&m_wallLock);
+    m_wall = wall;
+}
+
+QDateTime TestClock::wall() const {
+    if (m_wallFn) return m_wallFn();
+    QMutexLocker lock(&m_wallLock);
+    return m_wall;
 }
 
 TestClock* TestClock::installed() { return g_testClock; }

@@ -1,7 +1,9 @@
 #pragma once
 #include <QDateTime>
+#include <QMutex>
 #include <QtGlobal>
 
+#include <atomic>
 #include <functional>
 
 // The program's one clock: monotonic ticks for intervals, throttles and time-outs, and the
@@ -25,7 +27,7 @@ public:
 
     // Moves the ticks and the wall time together.
     void advanceMs(qint64 ms);
-    void setWall(const QDateTime& wall) { m_wall = wall; }
+    void setWall(const QDateTime& wall);
     void setTicks(qint64 ticksMs) { m_ticks = ticksMs; }
     // The wall time or the ticks from a function instead (a clock that fails, one that
     // moves on every reading).
@@ -35,16 +37,18 @@ public:
     // event loop, so a wait of seconds costs the test nothing.
     void setAdvanceOnDelay(bool on) { m_advanceOnDelay = on; }
 
-    qint64 ticks() const { return m_ticksFn ? m_ticksFn() : m_ticks; }
-    QDateTime wall() const { return m_wallFn ? m_wallFn() : m_wall; }
+    // Background work reads the clock from its worker threads while the test moves it.
+    qint64 ticks() const { return m_ticksFn ? m_ticksFn() : m_ticks.load(); }
+    QDateTime wall() const;
     bool advanceOnDelay() const { return m_advanceOnDelay; }
 
     // The clock installed now, or nullptr for the system clock.
     static TestClock* installed();
 
 private:
+    mutable QMutex m_wallLock;
     QDateTime m_wall;
-    qint64 m_ticks;
+    std::atomic<qint64> m_ticks;
     std::function<QDateTime()> m_wallFn;
     std::function<qint64()> m_ticksFn;
     bool m_advanceOnDelay = false;

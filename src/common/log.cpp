@@ -1,5 +1,6 @@
 #include "common/log.h"
 
+#include "common/background.h"
 #include "common/reset.h"
 #include "common/clock.h"
 #include "common/message_box.h"
@@ -70,9 +71,15 @@ QString conditionKey(const QString& path, int err) {
 // The failure of a write, shown once per condition until a write into that folder
 // succeeds again; from background work as a notice that blocks nothing.
 void reportFailure(const QString& path, const char* writer, int err) {
-    // Only the user-interface thread shows boxes; a failure met on a worker stays due and
-    // is shown by the next failed write of that thread.
-    if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread()) return;
+    // Only the user-interface thread shows boxes and notices: a failure met on a worker
+    // (background work on its lane) is handed to it.
+    if (!OnInterfaceThread()) {
+        ToInterfaceThread([path, writer, err] {
+            const BackgroundWork background;
+            reportFailure(path, writer, err);
+        });
+        return;
+    }
     {
         QMutexLocker lock(&writerLock());
         if (!writerNotices().shouldShow(conditionKey(path, err))) return;

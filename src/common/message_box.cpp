@@ -1,5 +1,7 @@
 #include "common/message_box.h"
 
+#include "common/background.h"
+#include "common/log.h"
 #include "common/reset.h"
 
 #include <QStringList>
@@ -29,6 +31,15 @@ const GlobalReset resetMessageBox("message boxes", [] { current() = nullptr; });
 QString AppTitle() { return QStringLiteral("kvOrder"); }
 
 MsgResult MsgBox(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title) {
+    // A worker thread never opens a window: the text becomes a logged notice, and a
+    // question is answered with its refusing button.
+    if (!OnInterfaceThread()) {
+        WriteLog(text);
+        ShowUnloggedNotice(text);
+        return buttons == MsgButtons::Ok ? MsgResult::Ok
+               : buttons == MsgButtons::OkCancel ? MsgResult::Cancel
+                                                 : MsgResult::No;
+    }
     MsgRequest r{text, icon, buttons, title.isEmpty() ? AppTitle() : title};
     MessageBoxHandler* h = current();
     return h ? h->show(r) : defaultHandler().show(r);
@@ -53,8 +64,9 @@ void OnceNotice::clearPrefix(const QString& prefix) {
 }
 
 namespace {
+// Per thread: every job of a worker thread is background work whatever its depth.
 int& backgroundDepth() {
-    static int depth = 0;
+    thread_local int depth = 0;
     return depth;
 }
 NoticeHandler& noticeHandler() {
@@ -69,7 +81,7 @@ const GlobalReset g_noticeReset("notices", [] {
 
 BackgroundWork::BackgroundWork() { ++backgroundDepth(); }
 BackgroundWork::~BackgroundWork() { --backgroundDepth(); }
-bool BackgroundWork::active() { return backgroundDepth() > 0; }
+bool BackgroundWork::active() { return backgroundDepth() > 0 || !OnInterfaceThread(); }
 
 NoticeHandler SetNoticeHandler(NoticeHandler handler) {
     NoticeHandler before = std::move(noticeHandler());
@@ -78,6 +90,10 @@ NoticeHandler SetNoticeHandler(NoticeHandler handler) {
 }
 
 void ShowUnloggedNotice(const QString& text) {
+    if (!OnInterfaceThread()) {
+        ToInterfaceThread([text] { ShowUnloggedNotice(text); });
+        return;
+    }
     if (noticeHandler()) noticeHandler()(text);
     else std::fprintf(stderr, "[notice] %s\n", qUtf8Printable(text));
 }

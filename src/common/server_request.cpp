@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHash>
+#include <QMutex>
 #include <QSslSocket>
 #include <QTcpSocket>
 #include <QThread>
@@ -36,11 +37,21 @@ ServerAccountSource& accountSource() {
     static ServerAccountSource source;
     return source;
 }
+thread_local const ServerAccount* t_heldAccount = nullptr;
 }  // namespace
 
 void SetServerAccountSource(ServerAccountSource source) { accountSource() = std::move(source); }
 
-ServerAccount CurrentServerAccount() { return accountSource() ? accountSource()() : ServerAccount{}; }
+ServerAccount CurrentServerAccount() {
+    if (t_heldAccount) return *t_heldAccount;
+    return accountSource() ? accountSource()() : ServerAccount{};
+}
+
+ScopedServerAccount::ScopedServerAccount(const ServerAccount& account) : m_before(t_heldAccount), m_account(account) {
+    t_heldAccount = &m_account;
+}
+
+ScopedServerAccount::~ScopedServerAccount() { t_heldAccount = m_before; }
 
 // ---------------------------------------------------------------------------------------
 // Request body
@@ -610,7 +621,11 @@ QHash<QString, QString>& previousListReplies() {
     static QHash<QString, QString> h;
     return h;
 }
-const GlobalReset g_traceReset("reply traces", [] { previousListReplies().clear(); });
+QMutex& previousRepliesLock() {
+    static QMutex m;
+    return m;
+}
+const GlobalReset g_traceReset("reply traces", [] { ResetReplyTraces(); });
 
 }  // namespace
 
@@ -624,21 +639,29 @@ void TraceReply(const QString& routine, const QString& reply, const QString& cha
     case ReplyTrace::Omitted:
         WriteLog(routine + QStringLiteral("() ... ResponseStr: 생략."), channel);
         return;
-    case ReplyTrace::List: {
-        auto it = previousListReplies().find(routine);
-        if (it != previousListReplies().end() && *it == reply) {
+    case ReplyTrace::List:
+        if (SameAsPreviousReply(routine, reply, false)) {
             WriteLog(routine + QStringLiteral("() ... ResponseStr: 이전과 같음"), channel);
             return;
         }
-        previousListReplies().insert(routine, reply);
         break;
-    }
     case ReplyTrace::Full: break;
     }
     WriteLogJoined(head + QStringLiteral("\r\n"), reply, channel);
 }
 
-void ResetReplyTraces() { previousListReplies().clear(); }
+void ResetReplyTraces() {
+    QMutexLocker lock(&previousRepliesLock());
+    previousListReplies().clear();
+}
+
+bool SameAsPreviousReply(const QString& key, const QString& reply, bool noneMeansEmpty) {
+    QMutexLocker lock(&previousRepliesLock());
+    auto it = previousListReplies().find(key);
+    const bool same = it != previousListReplies().end() ? *it == reply : noneMeansEmpty && reply.isEmpty();
+    if (!same) previousListReplies().insert(key, reply);
+    return same;
+}
 
 ServerReply ServerPost(const QString& routine, const QString& path, const RequestBody& body, const QString& channel,
                        ReplyTrace mode) {
@@ -647,4 +670,16 @@ ServerReply ServerPost(const QString& routine, const QString& path, const Reques
     const ServerReply reply = GetWinHttp(address, body);
     TraceReply(routine, reply.text, channel, mode);
     return reply;
+}
+
+QString PollTraced(const QString& label, const QString& path, const RequestBody& body, const QString& channel) {
+    const QString address = CurrentServerAccount().serverURL + path;
+    WriteLog(label + address + QLatin1Char('?') + body.logText(), channel);
+    const ServerReply reply = GetWinHttp(address, body, true);
+    const QString text = reply.ok() ? reply.text : QString();
+    if (SameAsPreviousReply(label, text, true))
+        WriteLog(label + QStringLiteral("ResponseStr: 이전과 같음"), channel);
+    else
+        WriteLogJoined(label + QStringLiteral("ResponseStr:\r\n"), text, channel);
+    return text;
 }

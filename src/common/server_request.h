@@ -29,7 +29,23 @@ struct ServerAccount {
 };
 using ServerAccountSource = std::function<ServerAccount()>;
 void SetServerAccountSource(ServerAccountSource source);
+// The account of this thread's requests: the one a ScopedServerAccount holds on this
+// thread, else the source's (read on the interface thread: a worker is handed a copy).
 ServerAccount CurrentServerAccount();
+
+// For one scope, this thread's requests speak for the account given (a background job's
+// copy, taken on the interface thread when the job was handed over).
+class ScopedServerAccount {
+public:
+    explicit ScopedServerAccount(const ServerAccount& account);
+    ~ScopedServerAccount();
+    ScopedServerAccount(const ScopedServerAccount&) = delete;
+    ScopedServerAccount& operator=(const ScopedServerAccount&) = delete;
+
+private:
+    const ServerAccount* m_before;
+    ServerAccount m_account;
+};
 
 // ---------------------------------------------------------------------------------------
 // Request body
@@ -157,6 +173,15 @@ void TraceReply(const QString& routine, const QString& reply, const QString& cha
                 ReplyTrace mode = ReplyTrace::Full);
 // Forgets the previous list replies.
 void ResetReplyTraces();
+// Keeps reply as the latest of the routine or poll named by key; true when it equals the
+// one kept before (the trace then writes its short line). noneMeansEmpty: before the first
+// reply an empty one counts as the same. Safe from any thread.
+bool SameAsPreviousReply(const QString& key, const QString& reply, bool noneMeansEmpty);
+
+// A background poll's exchange: label + address + "?" + body (secrets masked), GetWinHttp,
+// then label + "ResponseStr:" and the reply, or label + "ResponseStr: 이전과 같음" when it
+// equals the previous reply of the same label. The reply's text, "" when the request failed.
+QString PollTraced(const QString& label, const QString& path, const RequestBody& body, const QString& channel);
 
 // The whole calling order: address g_ServerURL + path, trace, GetWinHttp, trace.
 ServerReply ServerPost(const QString& routine, const QString& path, const RequestBody& body,

@@ -64,7 +64,8 @@ QString acceptNoticeKey(const OrderPollKind& kind, qint32 orderNo) {
 // The takeout change reports its own failure; the delivery acceptance tells nobody, so the
 // poll does, once while the acceptance keeps failing.
 bool acceptOrder(const OrderPollKind& kind, qint32 orderNo) {
-    if (kind.orderType == 0) return 상태_변경(1, orderNo, QString(), ChangeStarter::Poller).changed;
+    if (kind.orderType == 0)
+        return 상태_변경(1, orderNo, QString(), ChangeStarter::Poller, TakeoutBoardViewForPoller()).changed;
     const bool accepted = 상태_변경_수락(orderNo);
     if (accepted)
         ClearNotice(acceptNoticeKey(kind, orderNo));
@@ -84,16 +85,7 @@ QString fetchOrderList(const OrderPollKind& kind, const QDate& today) {
         .add(QStringLiteral("noshowt"), first ? QStringLiteral("N") : QStringLiteral("Y"))
         .add(QStringLiteral("select"), all);
     const QString label = QString::fromUtf8(kind.routine) + QStringLiteral("(1) ... ");
-    const QString address = g_Shell.g_ServerURL + QString::fromUtf8(kind.path);
-    WriteLog(label + address + '?' + body.logText(), kPollChannel);
-    const ServerReply reply = GetWinHttp(address, body, true);
-    const QString text = reply.ok() ? reply.text : QString();
-    QString& previous = g_Timers.g_LastPollReply[static_cast<size_t>(kind.board)];
-    if (text == previous)
-        WriteLog(label + QStringLiteral("ResponseStr: 이전과 같음"), kPollChannel);
-    else
-        WriteLogJoined(label + QStringLiteral("ResponseStr:\r\n"), text, kPollChannel);
-    previous = text;
+    const QString text = PollTraced(label, QString::fromUtf8(kind.path), body, kPollChannel);
     if (text.contains(QStringLiteral("allcount["))) g_OrderPolling.g_FirstPoll[static_cast<size_t>(kind.index)] = true;
     return text;
 }
@@ -135,11 +127,11 @@ void handleOrder(const OrderPollKind& kind, const QString& record, bool autoAcce
     RememberOrderStep(kind.orderType, orderNo, owed ? std::min(*owed, seen) : seen);
 }
 
-bool runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const IntSetting& acceptKey) {
+OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const IntSetting& acceptKey) {
     const QString head = QStringLiteral("lib_NUV_Order→") + QString::fromUtf8(kind.routine);
     WriteLog(head + QStringLiteral(" ··· (1) 진입점"), QStringLiteral("_Load"));
     BusyScope busy(doing);
-    if (!busy.acquired()) return true;
+    if (!busy.acquired()) return {};
     WriteLog(head + QStringLiteral(" ··· (2) ") + QString::fromUtf8(kind.doingName) + QStringLiteral(" 중복진행보초 통과"),
              QStringLiteral("_Load"));
     // Nothing a poll meets may open a box: nobody asked for it.
@@ -148,7 +140,8 @@ bool runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const IntSetting& 
     const QDate today = WallNow().date();
     const QString reply = fetchOrderList(kind, today);
 
-    ShowBoardCount(kind.board, pollCount(reply, QStringLiteral("scount")), pollCount(reply, QStringLiteral("allcount")));
+    OrderPollResult result{true, pollCount(reply, QStringLiteral("scount")), pollCount(reply, QStringLiteral("allcount"))};
+    ShowBoardCount(kind.board, result.newCount, result.allCount);
 
     // Orders promised for one of the last six days or later; the texts begin "yyyy-MM-dd".
     const QString oldest = today.addDays(-6).toString(QStringLiteral("yyyy-MM-dd"));
@@ -158,14 +151,26 @@ bool runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const IntSetting& 
         if (oldest > promised) continue;
         handleOrder(kind, record, autoAccept);
     }
-    return true;
+    return result;
 }
 
 }  // namespace
 
-bool 출력_검색_포장() { return runOrderPoll(kTakeoutPoll, g_OrderPolling.포장_Doing, kTOTakeToAccept); }
+OrderPollResult PollTakeoutOrders() { return runOrderPoll(kTakeoutPoll, g_OrderPolling.포장_Doing, kTOTakeToAccept); }
 
-bool 출력_검색_배달() { return runOrderPoll(kDeliveryPoll, g_OrderPolling.배달_Doing, kDeliveryTakeToAccept); }
+OrderPollResult PollDeliveryOrders() {
+    return runOrderPoll(kDeliveryPoll, g_OrderPolling.배달_Doing, kDeliveryTakeToAccept);
+}
+
+bool 출력_검색_포장() {
+    PollTakeoutOrders();
+    return true;
+}
+
+bool 출력_검색_배달() {
+    PollDeliveryOrders();
+    return true;
+}
 
 namespace {
 

@@ -20,11 +20,25 @@ struct OrderPollingGlobals {
 extern OrderPollingGlobals g_OrderPolling;
 
 // One poll of the store's takeout (delivery) orders: the counts onto the board's top
-// button, automatic acceptance of waiting orders where the store switched it on, and the
-// kitchen order sheet and the bill queued once per order at the state the printer
-// settings name. True after a run and when the poll was already running.
+// button, automatic acceptance of waiting orders where the store switched it on (an open
+// board of the kind shows the wait picture and reloads the order), and the kitchen order
+// sheet and the bill queued once per order at the state the printer settings name. True
+// after a run and when the poll was already running.
+//
+// A poll waits where it is called: the main timer calls it on its background lane, with
+// the server account handed over, and what it shows reaches the interface thread through
+// queued calls. The flags of g_OrderPolling belong to whoever runs the polls.
 bool 출력_검색_포장();
 bool 출력_검색_배달();
+
+// The same polls with the counts they read (ran is false when the poll was still running).
+struct OrderPollResult {
+    bool ran = false;
+    qint32 newCount = 0;
+    qint32 allCount = 0;
+};
+OrderPollResult PollTakeoutOrders();
+OrderPollResult PollDeliveryOrders();
 
 // Kitchen order sheet and customer bill of one order (order kind 0 takeout, 1 delivery).
 // False when the slip did not reach every output it was meant for; the context says who

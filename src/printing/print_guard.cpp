@@ -30,6 +30,12 @@ QSet<QString>& offeredThisRun() {
     return set;
 }
 const GlobalReset resetPrintGuard("print-once set", [] { offeredThisRun().clear(); });
+// The pollers mark slips on their worker thread, staff print on the interface thread: one
+// check-and-mark at a time, so a slip is never offered twice.
+QMutex& printGuardLock() {
+    static QMutex m;
+    return m;
+}
 
 QString runKey(int orderType, int slipKind, const QString& orderNo) {
     return QString::number(orderType) + '|' + QString::number(slipKind) + '|' + orderNo;
@@ -207,6 +213,7 @@ QString Get_PaperNum(int orderType, const QString& orderNo) {
 
 bool Get_PaperOut(int orderType, int slipKind, const QString& orderNo) {
     if (slipKind != 0 && slipKind != 1) return false;
+    QMutexLocker lock(&printGuardLock());
     const QString runKeyText = runKey(orderType, slipKind, orderNo);
     if (offeredThisRun().contains(runKeyText)) return true;
     // From here on the slip counts as offered for this run, whatever the table answers.
@@ -229,6 +236,7 @@ bool Get_PaperOut(int orderType, int slipKind, const QString& orderNo) {
 
 void Undo_PaperOut(int orderType, int slipKind, const QString& orderNo) {
     if (slipKind != 0 && slipKind != 1) return;
+    QMutexLocker lock(&printGuardLock());
     offeredThisRun().remove(runKey(orderType, slipKind, orderNo));
     std::unique_ptr<JetDatabase> db;
     if (!openDatabase(db, QStringLiteral("Undo_PaperOut"))) return;

@@ -1,6 +1,6 @@
 #include "shell/main_timers.h"
 
-#include "common/log.h"
+#include "common/background.h"
 #include "common/paths.h"
 #include "common/server_request.h"
 #include "common/tagged_reply.h"
@@ -10,22 +10,6 @@
 
 namespace {
 
-// Posts one count request, traced with its label on the channel; a reply equal to the
-// previous one is logged as one short line. "" when the request failed.
-QString postTraced(const QString& path, const QString& label, const QString& channel, const RequestBody& body,
-                   QString& previous) {
-    const QString address = g_Shell.g_ServerURL + path;
-    WriteLog(label + address + '?' + body.logText(), channel);
-    const ServerReply reply = GetWinHttp(address, body, true);
-    const QString text = reply.ok() ? reply.text : QString();
-    if (text == previous)
-        WriteLog(label + QStringLiteral("ResponseStr: 이전과 같음"), channel);
-    else
-        WriteLogJoined(label + QStringLiteral("ResponseStr:\r\n"), text, channel);
-    previous = text;
-    return text;
-}
-
 qint32 taggedNumber(const QString& reply, const QString& name) {
     QString value;
     ReadTaggedField(reply, name + '[', ']' + name, value);
@@ -33,49 +17,53 @@ qint32 taggedNumber(const QString& reply, const QString& name) {
 }
 
 // Reservation (board 0) or waiting list (board 2): the counts onto the board's button.
-void boardCount(int board, const QString& path, const QString& label) {
+// The new entries' count.
+qint32 boardCount(int board, const QString& path, const QString& label) {
     RequestBody body;
     body.add(QStringLiteral("day"), QStringLiteral("all"))
         .add(QStringLiteral("day2"), QStringLiteral("all"))
         .add(QStringLiteral("noshowt"), QStringLiteral("Y"))
         .add(QStringLiteral("select"), QStringLiteral("all"));
-    const QString reply =
-        postTraced(path, label, QStringLiteral("_WinHttp_2"), body, g_Timers.g_LastPollReply[board]);
-    ShowBoardCount(board, taggedNumber(reply, QStringLiteral("scount")), taggedNumber(reply, QStringLiteral("allcount")));
+    const QString reply = PollTraced(label, path, body, QStringLiteral("_WinHttp_2"));
+    const qint32 newCount = taggedNumber(reply, QStringLiteral("scount"));
+    ShowBoardCount(board, newCount, taggedNumber(reply, QStringLiteral("allcount")));
+    return newCount;
 }
 
-}  // namespace
+struct LoopRun {
+    qint64 newEntries = 0;
+    qint32 credit = 0;
+};
 
-namespace {
+// The tick's requests in their order, where the loop's lane runs them.
+LoopRun loopRequests() {
+    LoopRun run;
+    run.newEntries += boardCount(0, QStringLiteral("/vbPHP/zzimorderload.php"), QStringLiteral("Count_예약(1) ... "));
+    run.newEntries += PollTakeoutOrders().newCount;
+    run.newEntries += boardCount(2, QStringLiteral("/vbPHP/waittingorderload.php"), QStringLiteral("Count_웨이팅(1) ... "));
+    run.newEntries += PollDeliveryOrders().newCount;
+    const QString creditReply = PollTraced(QStringLiteral("Count_남은문자 ... "), QStringLiteral("/program/alramsavingLoading.php"),
+                                           RequestBody(), QStringLiteral("_WinHttp_1"));
+    run.credit = taggedNumber(creditReply, QStringLiteral("smsPoint"));
+    return run;
+}
+
 // A logout empties the id and the password until the next login.
 bool StoreLoggedIn() { return !g_Shell.g_LoginID.isEmpty() && !g_Shell.g_LoginPW.isEmpty(); }
+
 }  // namespace
 
-void RunLoopTimerWork(BusyFlag& busyFlag) {
+bool RunLoopTimerWork(BusyFlag& busyFlag, QObject* context) {
     // After a logout the id and password are empty: every request would only fail its
     // authentication. The timer keeps running and the counts stay as they were until the
     // next login.
-    if (!StoreLoggedIn()) return;
-    BusyScope busy(busyFlag);
-    if (!busy.acquired()) return;
+    if (!StoreLoggedIn() || busyFlag.isSet()) return false;
     g_Timers.g_PollCounts.fill(0);
-    qint64 newEntries = 0;
-
-    boardCount(0, QStringLiteral("/vbPHP/zzimorderload.php"), QStringLiteral("Count_예약(1) ... "));
-    newEntries += g_Timers.g_PollCounts[0];
-    출력_검색_포장();
-    newEntries += g_Timers.g_PollCounts[2];
-    boardCount(2, QStringLiteral("/vbPHP/waittingorderload.php"), QStringLiteral("Count_웨이팅(1) ... "));
-    newEntries += g_Timers.g_PollCounts[4];
-    출력_검색_배달();
-    newEntries += g_Timers.g_PollCounts[6];
-
-    const QString creditReply = postTraced(QStringLiteral("/program/alramsavingLoading.php"),
-                                           QStringLiteral("Count_남은문자 ... "), QStringLiteral("_WinHttp_1"),
-                                           RequestBody(), g_Timers.g_LastCreditReply);
-    MainWindowSurface* surface = MainSurface();
-    if (surface) surface->setCredit(taggedNumber(creditReply, QStringLiteral("smsPoint")));
-
-    if (surface && surface->alarmSwitchOn() && newEntries > 0)
-        surface->playAlarm(JoinPath(g_Shell.g_SoundFolder, QStringLiteral("DD.wav")));
+    const QString alarmFile = JoinPath(g_Shell.g_SoundFolder, QStringLiteral("DD.wav"));
+    return RunInBackground(Lane(QStringLiteral("loop")), busyFlag, context, loopRequests, [alarmFile](LoopRun run) {
+        MainWindowSurface* surface = MainSurface();
+        if (!surface) return;
+        surface->setCredit(run.credit);
+        if (surface->alarmSwitchOn() && run.newEntries > 0) surface->playAlarm(alarmFile);
+    });
 }

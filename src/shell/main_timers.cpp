@@ -25,7 +25,9 @@ void RunStartWorkOnce() {
     if (g_startWorkBegun) return;
     g_startWorkBegun = true;
     // A fill stopped by logging out or closing leaves the statistics closed.
-    if (RunAnalysisFill()) g_Timers.g_StatsReady = true;
+    StartAnalysisFill([](bool complete) {
+        if (complete) g_Timers.g_StatsReady = true;
+    });
 }
 
 bool PrepareStartWorkAgain(const QString& loginId) {

@@ -1,5 +1,6 @@
 #include "state/main_surface.h"
 
+#include "common/background.h"
 #include "common/log.h"
 #include "common/reset.h"
 #include "state/program_state.h"
@@ -34,6 +35,10 @@ MainWindowSurface* SetMainWindowSurface(MainWindowSurface* surface) {
 MainWindowSurface* MainSurface() { return g_surface; }
 
 void ShowNotice(const QString& text, const QString& key) {
+    if (!OnInterfaceThread()) {
+        ToInterfaceThread([text, key] { ShowNotice(text, key); });
+        return;
+    }
     const QString condition = key.isEmpty() ? text : key;
     // A condition that goes on is told once, however often its work meets it again.
     if (g_heldNotices.contains(std::pair{condition, text})) return;
@@ -44,6 +49,10 @@ void ShowNotice(const QString& text, const QString& key) {
 }
 
 void ClearNotice(const QString& key) {
+    if (!OnInterfaceThread()) {
+        ToInterfaceThread([key] { ClearNotice(key); });
+        return;
+    }
     const bool shownNow = !g_heldNotices.isEmpty() && g_heldNotices.last().first == key;
     if (!dropHeldNotice(key) || !shownNow) return;
     if (g_surface) g_surface->showNotice(g_heldNotices.isEmpty() ? QString() : g_heldNotices.last().second);
@@ -56,6 +65,10 @@ QString BoardCountCaption(int board, qint32 newCount, qint32 allCount) {
 
 void ShowBoardCount(int board, qint32 newCount, qint32 allCount) {
     if (board < 0 || board > 3) return;
+    if (!OnInterfaceThread()) {
+        ToInterfaceThread([board, newCount, allCount] { ShowBoardCount(board, newCount, allCount); });
+        return;
+    }
     g_Timers.g_PollCounts[board * 2] = newCount;
     g_Timers.g_PollCounts[board * 2 + 1] = allCount;
     if (g_surface) g_surface->setBoardCount(board, BoardCountCaption(board, newCount, allCount), newCount != 0);

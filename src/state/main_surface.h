@@ -9,10 +9,6 @@
 struct MainTimerGlobals {
     // Pairs (new, all) of the latest poll: reservations, takeout, waiting list, delivery.
     std::array<qint32, 8> g_PollCounts{};
-    // Previous reply of each background poll: reservation count, takeout poll, waiting
-    // count, delivery poll. Only decides how a reply is logged.
-    std::array<QString, 4> g_LastPollReply;
-    QString g_LastCreditReply;
     // The boards' statistics open only after the start work rebuilt the analysis database.
     bool g_StatsReady = false;
 };
@@ -44,6 +40,7 @@ MainWindowSurface* MainSurface();
 // newest notice whose condition still holds.
 void ShowNotice(const QString& text, const QString& key = QString());
 void ClearNotice(const QString& key);
+// From a worker thread both are applied by a queued call (so is ShowBoardCount below).
 
 // "예약 (2/7)": the board's display name and the two counts.
 QString BoardCountCaption(int board, qint32 newCount, qint32 allCount);

@@ -1,8 +1,10 @@
 #include "analysis/analysis_db.h"
 #include "analysis/analysis_loaders.h"
+#include "analysis/stats_queries.h"
 #include "analysis/analysis_state.h"
 #include "common/clock.h"
 #include "common/log.h"
+#include "common/server_request.h"
 #include "fake_server/endpoints_analysis.h"
 #include "fake_server/fake_server.h"
 #include "state/program_state.h"
@@ -18,6 +20,8 @@
 #include <QTimer>
 
 #include <cstdio>
+
+namespace analysis_fill_test {
 
 namespace {
 
@@ -288,6 +292,41 @@ TEST_F(AnalysisFillTest, AFailedRequestEmptiesItsTableATextWithoutRecordsKeepsIt
     EXPECT_EQ(g_Analysis.g_UnregisteredCountWaiting(), waitingBefore);
 }
 
+// A kind whose copy fails (status 500) or is cut (the reply stops halfway) writes one log
+// line and shows one notice naming it, and its statistics say they are not available; the
+// other kinds fill as usual.
+TEST_F(AnalysisFillTest, AKindWhoseCopyFailsIsNamedOnceAndItsStatisticsAreNotAvailable) {
+    sizes(10, 20);
+    SetHttpTimeoutsOverride(HttpTimeouts{2000, 2000, 2000, 300});
+    m_server.withStore([](FakeStore& s) { AnalysisFake(s).orderStatus[1] = 500; });
+    m_server.on("/vbPHP/deliveryorderload.php", [](const FakeRequest& req, FakeStore& store) {
+        FakeResponse cut = AnalysisOrderList(req, store, 3);
+        cut.holdAfterBytes = int(cut.body.size() / 2);
+        return cut;
+    });
+    ScopedMessageBox boxes;
+    ASSERT_TRUE(RunAnalysisFill());
+    EXPECT_EQ(m_surface.notices, (QStringList{QStringLiteral("포장 통계 자료를 불러오지 못했습니다."),
+                                              QStringLiteral("배달 통계 자료를 불러오지 못했습니다.")}));
+    EXPECT_TRUE(boxes.box.shown.isEmpty());
+    FlushLogs();
+    QFile mainLog(LogFilePath(QString()));
+    ASSERT_TRUE(mainLog.open(QIODevice::ReadOnly));
+    const QString main = QString::fromUtf8(mainLog.readAll());
+    EXPECT_EQ(main.count(QStringLiteral("E)lib_NUV_Order->Load_포장_전체 자료를 받지 못했습니다 (500)")), 1);
+    EXPECT_EQ(main.count(QStringLiteral("E)lib_NUV_Order->Load_배달_전체 자료를 받지 못했습니다 (0)")), 1);
+    for (const char* word : {"예약", "포장", "웨이팅", "배달"}) {
+        const StatsKind* kind = FindStatsKind(QString::fromUtf8(word));
+        ASSERT_NE(kind, nullptr);
+        const bool failed = QByteArray(word) == "포장" || QByteArray(word) == "배달";
+        EXPECT_EQ(StatsKindUnavailable(*kind), failed) << word;
+    }
+    EXPECT_EQ(StatsUnavailableLine(*FindStatsKind(QStringLiteral("포장"))), QStringLiteral("포장 통계 자료를 사용할 수 없습니다."));
+    AnalysisDbReader db(AnalysisDatabasePath());
+    EXPECT_GT(db.count(QStringLiteral("예약")), 0);
+    EXPECT_GT(db.count(QStringLiteral("웨이팅")), 0);
+}
+
 TEST_F(AnalysisFillTest, MembersFromBothListsOrAnEmptyDirectoryWhenBothFail) {
     m_server.withStore([](FakeStore& s) {
         AnalysisFake(s).memberReply[0] =
@@ -308,13 +347,17 @@ TEST_F(AnalysisFillTest, MembersFromBothListsOrAnEmptyDirectoryWhenBothFail) {
 
 TEST_F(AnalysisFillTest, StoppingEndsTheFillAndAskForAnotherOne) {
     sizes(50, 2000);
-    m_surface.onProgress = [](int value, int) {
-        if (value >= 2000) StopAnalysisFill();  // on the takeout stage
+    // The waiting list's request waits at the server until the stop was asked for on the
+    // takeout stage (the bar moves by queued calls, after the fill went on).
+    m_server.holdPath("/vbPHP/waittingorderload.php", true);
+    m_surface.onProgress = [this](int value, int) {
+        if (value < 2000) return;
+        StopAnalysisFill();
+        m_server.holdPath("/vbPHP/waittingorderload.php", false);
     };
     EXPECT_FALSE(RunAnalysisFill());
     EXPECT_FALSE(AnalysisFillRunning());
     // The loaders after the stop sent nothing.
-    EXPECT_EQ(m_server.requestCount("/vbPHP/waittingorderload.php"), 0);
     EXPECT_EQ(m_server.requestCount("/vbPHP/deliveryorderload.php"), 0);
     EXPECT_TRUE(AnalysisRefillNeeded(QStringLiteral("sample")));
     m_surface.onProgress = nullptr;
@@ -377,3 +420,5 @@ TEST_F(AnalysisFillTest, KeepsTheWindowAnsweringWhileItFills) {
     }
     EXPECT_GE(distinct, 5);
 }
+
+}  // namespace analysis_fill_test

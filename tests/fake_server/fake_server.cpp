@@ -183,6 +183,12 @@ void FakeServer::setPathDelayMs(const std::string& path, int ms) {
     m_pathDelays[path] = ms;
 }
 
+void FakeServer::holdPath(const std::string& path, bool hold) {
+    std::lock_guard lock(m_mutex);
+    m_heldPaths[path] = hold;
+    m_wake.notify_all();
+}
+
 void FakeServer::dropEvery(int n) {
     std::lock_guard lock(m_mutex);
     m_dropEvery = n;
@@ -244,6 +250,8 @@ void FakeServer::serve(const httplib::Request& req, httplib::Response& res) {
         m_wake.wait_until(lock, until, [this] { return m_stopping; });
         if (m_stopping) return;
     }
+    m_wake.wait(lock, [this, &r] { return m_stopping || !m_heldPaths[r.path]; });
+    if (m_stopping) return;
     const bool dropThisOne = m_dropEvery > 0 && ++m_sinceDrop % m_dropEvery == 0;
     if (m_drops != 0 || dropThisOne) {
         if (m_drops > 0) --m_drops;

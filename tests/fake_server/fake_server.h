@@ -136,6 +136,9 @@ public:
     void setPathDelayMs(const std::string& path, int ms);
     // Every n-th request from now on is read and logged, then closed without a reply (0: off).
     void dropEvery(int n);
+    // Requests to this path are logged and then held, unanswered, until the path is let go
+    // (a delay that the test ends when its own clock says so).
+    void holdPath(const std::string& path, bool hold);
 
     // Request log and checks.
     std::vector<FakeRequest> requests() const;
@@ -168,6 +171,7 @@ private:
     int m_forcedStatus = 0;
     int m_drops = 0;
     std::map<std::string, int> m_pathDelays;
+    std::map<std::string, bool> m_heldPaths;
     int m_dropEvery = 0;
     int m_sinceDrop = 0;
 };

@@ -1,5 +1,6 @@
 #include "printing/order_polling.h"
 
+#include "common/background.h"
 #include "common/clock.h"
 #include "common/reset.h"
 #include "common/settings_store.h"
@@ -428,8 +429,8 @@ qint64 residentKb() {
     return 0;
 }
 
-// Both lists answer only after three seconds: the window's event loop and the print timer
-// keep going meanwhile.
+// Both lists answer only after three seconds: the polls wait on their lane, and the window's
+// event loop and the print timer keep going meanwhile.
 TEST_F(OrderPolling, SlowListsStallNeitherTheEventLoopNorThePrintTimer) {
     server.setPathDelayMs(kTakeoutList, 3000);
     server.setPathDelayMs(kDeliveryList, 3000);
@@ -456,8 +457,12 @@ TEST_F(OrderPolling, SlowListsStallNeitherTheEventLoopNorThePrintTimer) {
     sinceLast.start();
     printTimer.start();
     probe.start();
-    EXPECT_TRUE(출력_검색_포장());
-    EXPECT_TRUE(출력_검색_배달());
+    // As the main timer runs them: on the loop's lane, the results coming back queued.
+    BusyFlag loopBusy;
+    ASSERT_TRUE(RunInBackground(
+        Lane(QStringLiteral("loop")), loopBusy, QCoreApplication::instance(),
+        [] { return 출력_검색_포장() && 출력_검색_배달(); }, [](bool ran) { EXPECT_TRUE(ran); }));
+    ASSERT_TRUE(WaitForBackgroundWork(30000));
     probe.stop();
     printTimer.stop();
 

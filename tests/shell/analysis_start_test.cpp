@@ -1,3 +1,4 @@
+#include "common/background.h"
 #include "analysis/analysis_db.h"
 #include "analysis/analysis_loaders.h"
 #include "common/clock.h"
@@ -11,6 +12,8 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+
+namespace analysis_start_test {
 
 namespace {
 
@@ -45,6 +48,7 @@ TEST_F(AnalysisStartTest, WithoutADatabaseNoLoaderRunsYetTheStatisticsOpen) {
     SetProgramFolder(path(QStringLiteral("plain/program")));
     ScopedMessageBox boxes;
     RunStartWorkOnce();
+    ASSERT_TRUE(WaitForBackgroundWork(60000));
     EXPECT_TRUE(g_Timers.g_StatsReady);
     // The fill opens no box; the one box is the log's own, which cannot write there either.
     for (const QString& text : boxes.box.texts()) EXPECT_TRUE(text.startsWith(QStringLiteral("e)"))) << text.toStdString();
@@ -56,6 +60,7 @@ TEST_F(AnalysisStartTest, StatisticsWaitForTheFillAndAnotherStoreFillsAgain) {
     EXPECT_FALSE(StatsReadyOrSay());
     EXPECT_EQ(boxes.box.texts(), QStringList{QStringLiteral("아직 준비되지 않았습니다!")});
     RunStartWorkOnce();
+    ASSERT_TRUE(WaitForBackgroundWork(60000));
     ASSERT_TRUE(g_Timers.g_StatsReady);
     EXPECT_TRUE(StatsReadyOrSay());
     EXPECT_TRUE(QFileInfo::exists(AnalysisTemplatePath()));
@@ -73,6 +78,7 @@ TEST_F(AnalysisStartTest, StatisticsWaitForTheFillAndAnotherStoreFillsAgain) {
     EXPECT_TRUE(PrepareStartWorkAgain(QStringLiteral("other")));
     EXPECT_FALSE(g_Timers.g_StatsReady);
     RunStartWorkOnce();
+    ASSERT_TRUE(WaitForBackgroundWork(60000));
     EXPECT_TRUE(g_Timers.g_StatsReady);
     EXPECT_EQ(m_server.requestCount("/vbPHP/MemberAnalyzeLoading1.php"), 1);
     EXPECT_FALSE(PrepareStartWorkAgain(QStringLiteral("other")));
@@ -89,3 +95,5 @@ TEST_F(AnalysisStartTest, StatisticsWaitForTheFillAndAnotherStoreFillsAgain) {
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("start-test"));
 }
+
+}  // namespace analysis_start_test

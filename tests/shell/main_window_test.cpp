@@ -1,5 +1,6 @@
 #include "common/clock.h"
 #include "common/log.h"
+#include "common/background.h"
 #include "common/settings_store.h"
 #include "common/timing.h"
 #include "common/ui/click_label.h"
@@ -124,6 +125,11 @@ protected:
         open();
         ASSERT_EQ(modalWindows.size(), 2);
     }
+    // One tick of the main timer, its requests answered and their results shown.
+    void loopTick() {
+        main->Loop_Timer_Timer();
+        ASSERT_TRUE(WaitForBackgroundWork(30000));
+    }
     std::array<QString, 3> creditTexts() const {
         return {main->lbl남은문자[0]->text(), main->lbl남은문자[1]->text(), main->lbl남은문자[2]->text()};
     }
@@ -145,6 +151,7 @@ TEST_F(MainWindowTest, FirstActivationWithEveryBoardSwitchedOffStillRunsTheMainT
     for (int k = 0; k < 4; ++k) main->TopCMD[k]->setEnabled(false);
     main->m_FirstActivated = true;
     main->MDIForm_Activate();
+    ASSERT_TRUE(WaitForBackgroundWork(30000));
     EXPECT_FALSE(FormLoaded<frm예약>() || FormLoaded<frm포장>() || FormLoaded<frm웨이팅>() || FormLoaded<frm배달>());
     EXPECT_EQ(server.requestCount("/vbPHP/zzimorderload.php"), 1);
     EXPECT_EQ(server.requestCount("/vbPHP/waittingorderload.php"), 1);
@@ -187,7 +194,7 @@ TEST_F(MainWindowTest, WithTheOrderLinkEveryBoardStaysLoaded) {
 
 TEST_F(MainWindowTest, CountsCreditAndAlarmFollowTheServer) {
     setCounts(2, 7, 0, 3, "1000");
-    main->Loop_Timer_Timer();
+    loopTick();
     EXPECT_EQ(main->TopCMD[0]->text(), QStringLiteral("예약 (2/7)"));
     EXPECT_TRUE(main->TopCMD[0]->property("Highlight").toBool());
     EXPECT_EQ(main->TopCMD[2]->text(), QStringLiteral("웨이팅 (0/3)"));
@@ -199,7 +206,7 @@ TEST_F(MainWindowTest, CountsCreditAndAlarmFollowTheServer) {
     EXPECT_EQ(g_Timers.g_PollCounts[1], 7);
 
     // The same reply again: logged short, processed all the same.
-    main->Loop_Timer_Timer();
+    loopTick();
     EXPECT_EQ(alarms.size(), 2);
     const QString trace = readAll(QDate::currentDate().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_WinHttp_2.log"));
     EXPECT_TRUE(trace.contains(QStringLiteral("Count_예약(1) ... ResponseStr: 이전과 같음")));
@@ -207,19 +214,19 @@ TEST_F(MainWindowTest, CountsCreditAndAlarmFollowTheServer) {
 
     // Nothing new: no sound; switch off: no sound whatever the counts.
     setCounts(0, 7, 0, 3, "1000");
-    main->Loop_Timer_Timer();
+    loopTick();
     EXPECT_EQ(alarms.size(), 2);
     EXPECT_FALSE(main->TopCMD[0]->property("Highlight").toBool());
     main->cmdAlarm_Click();
     EXPECT_TRUE(frmMainMDI::Tag(main->cmdAlarm).isEmpty());
     setCounts(1, 7, 1, 3, "1000");
-    main->Loop_Timer_Timer();
+    loopTick();
     EXPECT_EQ(alarms.size(), 2);
 }
 
 TEST_F(MainWindowTest, AServerThatDoesNotAnswerShowsZeros) {
     server.setForcedStatus(500);
-    main->Loop_Timer_Timer();
+    loopTick();
     EXPECT_EQ(main->TopCMD[0]->text(), QStringLiteral("예약 (0/0)"));
     EXPECT_EQ(main->TopCMD[2]->text(), QStringLiteral("웨이팅 (0/0)"));
     EXPECT_EQ(creditTexts(), (std::array<QString, 3>{"0", "0", "0"}));
@@ -229,7 +236,7 @@ TEST_F(MainWindowTest, AServerThatDoesNotAnswerShowsZeros) {
 
 TEST_F(MainWindowTest, AfterALogoutTheServerHearsNothingUntilTheNextLogin) {
     setCounts(2, 7, 0, 3, "1000");
-    main->Loop_Timer_Timer();
+    loopTick();
     EXPECT_FALSE(server.requests().empty());
     main->lbl로그아웃->setText(QStringLiteral("로그아웃"));
     boxes.box.answers = {MsgResult::Yes};
@@ -238,7 +245,7 @@ TEST_F(MainWindowTest, AfterALogoutTheServerHearsNothingUntilTheNextLogin) {
 
     server.clearRequests();
     for (int i = 0; i < 3; ++i) {
-        main->Loop_Timer_Timer();
+        loopTick();
         main->TimerPrn_Timer();
         main->TimerClock_Timer();
     }
@@ -250,7 +257,7 @@ TEST_F(MainWindowTest, AfterALogoutTheServerHearsNothingUntilTheNextLogin) {
 
     g_Shell.g_LoginID = QStringLiteral("sample");
     g_Shell.g_LoginPW = QStringLiteral("sample");
-    main->Loop_Timer_Timer();
+    loopTick();
     EXPECT_GT(server.requestCount("/vbPHP/zzimorderload.php"), 0);
 }
 
@@ -263,7 +270,7 @@ TEST_F(MainWindowTest, ATimersFailingLogWriteIsOneNoticeAndNoBox) {
     });
     SetProgramFolder(path(QStringLiteral("unwritable")));
     for (int i = 0; i < 3; ++i) {
-        main->Loop_Timer_Timer();
+        loopTick();
         main->TimerClock_Timer();
     }
     // The same folder outside the timers: the condition was shown already.

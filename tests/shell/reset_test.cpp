@@ -1,3 +1,4 @@
+#include "common/background.h"
 #include "common/clock.h"
 #include "common/message_box.h"
 #include "common/paths.h"
@@ -14,6 +15,8 @@
 #include "support/recording_surface.h"
 
 #include <gtest/gtest.h>
+
+namespace reset_test {
 
 // The two tests run in this order in one process: the first leaves one of each kind of
 // global and seam changed, the second finds every one back at its start state. (Under
@@ -40,6 +43,7 @@ TEST(ResetAfterEachTest, AFirstTestLeavesEveryKindChanged) {
     SetLinkMapPrefix(QStringLiteral("leaked"));
     // A hidden once-per-run flag: the start work has begun.
     RunStartWorkOnce();
+    ASSERT_TRUE(WaitForBackgroundWork(60000));
     ASSERT_TRUE(g_Timers.g_StatsReady);
     // A window left open.
     ASSERT_NE(WindowAt(1), nullptr);
@@ -65,6 +69,9 @@ TEST(ResetAfterEachTest, TheNextTestFindsThemBack) {
     EXPECT_EQ(SetMessageBoxHandler(recorder), recorder);
     // The start work may run again in a new test.
     RunStartWorkOnce();
+    ASSERT_TRUE(WaitForBackgroundWork(60000));
     EXPECT_TRUE(g_Timers.g_StatsReady);
     EXPECT_EQ(WindowAt(1)->loaded(), nullptr);
 }
+
+}  // namespace reset_test

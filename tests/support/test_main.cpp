@@ -1,3 +1,4 @@
+#include "common/background.h"
 #include "common/reset.h"
 #include "support/recording_message_box.h"
 
@@ -9,6 +10,8 @@ namespace {
 // test changed, so no test depends on the ones that ran before it.
 class ResetAfterEachTest : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo&) override {
+        // A background job still running would meet the next test's globals.
+        WaitForBackgroundWork(60000);
         ResetAllGlobals();
         RecordingMessageBox::installDefault();
     }

@@ -287,6 +287,12 @@ bool frm통계::Load_검색결과() {
     SPR->setColVisible(9, kind->amount);
     for (int col = 13; col <= 15; ++col) SPR->setColVisible(col, kind->regions);
     lbl전송대상->setText(SelectedCountText(0));
+    // A kind whose copy failed at start-up has no statistics: not an empty period.
+    if (StatsKindUnavailable(*kind)) {
+        SPR->setReDraw(true);
+        lblInfo->setText(StatsUnavailableLine(*kind));
+        return false;
+    }
 
     const VisitSearch search =
         RunVisitSearch(*kind, 기간[0]->date(), 기간[1]->date(), AnalysisDatabasePath(), CurrentStatsCounts(*kind));

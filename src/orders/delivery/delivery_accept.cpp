@@ -1,5 +1,6 @@
 #include "orders/delivery/delivery_accept.h"
 
+#include "common/background.h"
 #include "common/reset.h"
 #include "common/settings_store.h"
 
@@ -40,13 +41,16 @@ RequestBody DeliveryAcceptBody(const QString& minutes, qint32 orderNo) {
 void SetDeliveryBoardView(DeliveryBoardView view) { deliveryBoardView() = std::move(view); }
 
 bool 상태_변경_수락(qint32 orderNo) {
-    // A copy: the board may go while the request waits, and take its view back.
-    const DeliveryBoardView view = deliveryBoardView();
-    if (view.wait) view.wait(true);
+    // The board is looked up on the interface thread at each call: it may go while the
+    // request waits, and the poller may run on a worker thread.
+    DeliveryBoardView view;
+    view.wait = RelayToInterfaceThread<bool>([] { return deliveryBoardView().wait; });
+    view.reload = RelayToInterfaceThread<qint32>([] { return deliveryBoardView().reload; });
+    view.wait(true);
     const ServerReply reply = ServerPost(QStringLiteral("상태_변경_수락"), QStringLiteral("/Admin/deliverystatechangeYN.php"),
                                          DeliveryAcceptBody(DeliveryMinutes(), orderNo), QStringLiteral("_WinHttp"));
-    if (view.wait) view.wait(false);
+    view.wait(false);
     // The board shows the order as the server holds it now, whether it took the acceptance or not.
-    if (view.reload) view.reload(orderNo);
+    view.reload(orderNo);
     return reply.succeeded();
 }

@@ -1,8 +1,10 @@
 #include "orders/takeout/takeout_state_change.h"
 
+#include "common/background.h"
 #include "common/error_line.h"
 #include "common/log.h"
 #include "common/message_box.h"
+#include "common/reset.h"
 #include "common/server_request.h"
 #include "orders/board/pos_handoff.h"
 #include "state/link_mode.h"
@@ -12,6 +14,12 @@
 namespace {
 const QString kStateChannel = QStringLiteral("_WinHttp");
 const QString kPrepaid = QStringLiteral("선결제");
+
+TakeoutStateChangeView& takeoutBoardView() {
+    static TakeoutStateChangeView view;
+    return view;
+}
+const GlobalReset resetTakeoutBoardView("takeoutBoardView", [] { takeoutBoardView() = TakeoutStateChangeView{}; });
 
 // A box for the person at the counter; for the poller a log line and a notice that waits for
 // nobody. The poller tries a failing acceptance again every tick: its notice stays, shown
@@ -27,6 +35,15 @@ void tellStarter(ChangeStarter starter, qint32 orderNo, const QString& text, Msg
 }  // namespace
 
 QString PollerChangeNoticeKey(qint32 orderNo) { return QStringLiteral("takeout poller change ") + QString::number(orderNo); }
+
+void SetTakeoutBoardView(TakeoutStateChangeView view) { takeoutBoardView() = std::move(view); }
+
+TakeoutStateChangeView TakeoutBoardViewForPoller() {
+    TakeoutStateChangeView view;
+    view.wait = RelayToInterfaceThread<bool>([] { return takeoutBoardView().wait; });
+    view.reload = RelayToInterfaceThread<qint32>([] { return takeoutBoardView().reload; });
+    return view;
+}
 
 std::optional<TakeoutStateRow> TakeoutStateRowFor(int state, const QString& payment, bool linkMode) {
     switch (state) {

@@ -41,6 +41,13 @@ struct TakeoutStateChangeView {
     std::function<void(qint32 orderNo)> reload;
 };
 
+// What an open takeout board lends to a change started elsewhere (the poller's automatic
+// acceptance): the board registers it when it is made and takes it back when it goes.
+void SetTakeoutBoardView(TakeoutStateChangeView view);
+// A view for the poller, which may run on a worker thread: each call reaches the board
+// registered at that moment on the interface thread.
+TakeoutStateChangeView TakeoutBoardViewForPoller();
+
 struct TakeoutStateChangeOutcome {
     bool ran = false;         // it ran to its end, whatever the server answered
     bool changed = false;     // the server took the change, or paying was left to the POS program

@@ -32,6 +32,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSoundEffect>
@@ -340,7 +341,8 @@ void frmMainMDI::MDIForm_Activate() {
     for (int k = 0; k < 4; ++k) {
         if (!TopCMD[k]->isEnabled()) continue;
         TopCMD_Click(k);
-        BoardForm* board = loadedBoard(k);
+        // Staff may switch boards while it loads, which deletes this one.
+        QPointer<BoardForm> board = loadedBoard(k);
         // Each board enables its refresh timer as the last step of its first activation;
         // a board that never does is not waited for longer than this.
         const qint64 until = TickCountMs() + 30000;
@@ -441,8 +443,7 @@ void frmMainMDI::TopCMD_Click(int Index) {
 // ---- Timers ----
 
 void frmMainMDI::Loop_Timer_Timer() {
-    BackgroundWork background;
-    RunLoopTimerWork(m_LoopBusy);
+    RunLoopTimerWork(m_LoopBusy, this);
 }
 
 void frmMainMDI::TimerPrn_Timer() {

@@ -198,6 +198,12 @@ bool OrderBoardForm::forceLoad(int n) {
     return Load_검색(n);
 }
 
+void OrderBoardForm::showPolledOrder(qint32 orderNo) {
+    cob상태->setCurrentIndex(0);
+    const bool shown = SPR->findRow(1, QString::number(orderNo)) > 0;
+    forceLoad(shown && !loading() ? orderNo : 0);
+}
+
 void OrderBoardForm::layOutGrid(const BoardColumn* columns, int count, const QList<int>& hidden, qreal cellPoints) {
     SPR->clearRows();
     SPR->setMaxCols(count);
@@ -596,6 +602,8 @@ void OrderBoardForm::countBoxClicked(int box) {
 }
 
 void OrderBoardForm::firstActivation() {
+    // A board switch during the load's wait deletes this board.
+    QPointer<OrderBoardForm> self(this);
     CMD_Click(0);
-    Timer_Refresh->start();
+    if (self) Timer_Refresh->start();
 }

@@ -92,6 +92,10 @@ public:
     bool loading() const { return m_gate.busy(); }
     // Forces the next load (queued once when a load is running) and runs it.
     bool forceLoad(int n);
+    // An order that the poller accepted: the state filter back to its first entry, then a
+    // load of that order, or of the whole list when the board does not show it yet or a load
+    // is running (that load may still replace the rows).
+    void showPolledOrder(qint32 orderNo);
 
     // The command frame of the panels: logs, refuses a disabled panel, runs the command
     // with its panel disabled, then re-applies the command enabling.

@@ -107,13 +107,7 @@ frm배달::frm배달(QWidget* parent)
         if (self) self->showWait(on);
     };
     view.reload = [self](qint32 accepted) {
-        if (!self) return;
-        self->cob상태->setCurrentIndex(0);
-        // An order the board does not show yet comes with the whole list, and so does one
-        // accepted while a load runs: that load may still replace the rows.
-        const bool shown = self->SPR->findRow(DeliveryCol::Num, QString::number(accepted)) > 0;
-        const int n = shown && !self->loading() ? accepted : 0;
-        self->forceLoad(n);
+        if (self) self->showPolledOrder(accepted);
     };
     SetDeliveryBoardView(std::move(view));
 }
@@ -185,8 +179,7 @@ void frm배달::chk약속일시사용_Click() {
 
 void frm배달::firstActivation() {
     chk대기2접수->setChecked(kDeliveryTakeToAccept.read() == 1);
-    CMD_Click(0);
-    Timer_Refresh->start();
+    OrderBoardForm::firstActivation();
 }
 
 void frm배달::runCommand(int index) {

@@ -145,9 +145,9 @@ void frm예약::예약일_CloseUp() {
 }
 
 void frm예약::firstActivation() {
+    QPointer<frm예약> self(this);
     Load_기능상태();
-    CMD_Click(0);
-    Timer_Refresh->start();
+    if (self) OrderBoardForm::firstActivation();
 }
 
 void frm예약::runCommand(int index) {

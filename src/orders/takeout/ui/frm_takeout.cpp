@@ -80,7 +80,20 @@ frm포장::frm포장(QWidget* parent)
     Func_ReadSkin();
     connect(SPR, &Grid::cellClicked, this, [this](int col, int row) { SPR_Click(col, row); });
     connect(SPR, &Grid::cellDoubleClicked, this, [this](int col, int row) { SPR_DblClick(col, row); });
+
+    // The poller's automatic acceptance shows the board's wait picture and the accepted order.
+    QPointer<frm포장> self(this);
+    TakeoutStateChangeView polled;
+    polled.wait = [self](bool on) {
+        if (self) self->showWait(on);
+    };
+    polled.reload = [self](qint32 accepted) {
+        if (self) self->showPolledOrder(accepted);
+    };
+    SetTakeoutBoardView(std::move(polled));
 }
+
+frm포장::~frm포장() { SetTakeoutBoardView({}); }
 
 bool frm포장::Func_ReadSkin() {
     const auto& columns = TakeoutColumns();
@@ -128,9 +141,9 @@ void frm포장::SPR_Click(int col, int row) {
 
 void frm포장::firstActivation() {
     chk대기2접수->setChecked(kTOTakeToAccept.read() == 1);
+    QPointer<frm포장> self(this);
     Load_기능상태();
-    CMD_Click(0);
-    Timer_Refresh->start();
+    if (self) OrderBoardForm::firstActivation();
 }
 
 void frm포장::runCommand(int index) {

@@ -12,6 +12,7 @@ class QPushButton;
 class frm포장 : public OrderBoardForm {
 public:
     explicit frm포장(QWidget* parent = nullptr);
+    ~frm포장() override;
 
     QCheckBox* chk대기2접수;
     // The takeout preparation time as the server keeps it; sent as typed.

@@ -162,9 +162,9 @@ void frm웨이팅::applySeatMode() {
 
 void frm웨이팅::firstActivation() {
     applySeatMode();
+    QPointer<frm웨이팅> self(this);
     Load_기능상태();
-    CMD_Click(0);
-    Timer_Refresh->start();
+    if (self) OrderBoardForm::firstActivation();
 }
 
 void frm웨이팅::runCommand(int index) {

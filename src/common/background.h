@@ -1,0 +1,107 @@
+#pragma once
+#include "common/busy.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <type_traits>
+
+// Background work (the main timer's requests, the pollers and their acceptance, the print
+// spool, the link channel, the start-up copy of the analysis database) never waits on the
+// interface thread. Each routine runs on a lane: a worker thread of its own that takes the
+// lane's jobs one after the other, waits there for the network, the serial port, the
+// databases and the files, and hands what it found to the interface thread through a
+// queued call. Only requests that staff start wait in a nested event loop, inside a
+// UserRequestScope.
+//
+// A job takes its inputs as values, read on the interface thread when it is handed over
+// (the server account among them: requests on the lane speak for the account of that
+// moment). It never touches a window or the program-wide state; what must reach them goes
+// through ToInterfaceThread.
+
+// True on the interface thread, and where no application runs.
+bool OnInterfaceThread();
+
+// Runs fn on the interface thread: at once when called there, queued otherwise. A call
+// queued before the test programs reset their globals is dropped.
+void ToInterfaceThread(std::function<void()> fn);
+// The same, for work that acts on an object: nothing runs when the object is gone by then.
+void ToInterfaceThread(QObject* context, std::function<void()> fn);
+
+// A function that any thread may call: on the interface thread it calls what current()
+// returns there (a window's callback, looked up when it runs; nothing when none is there).
+template <class... Args>
+std::function<void(Args...)> RelayToInterfaceThread(
+    std::type_identity_t<std::function<std::function<void(Args...)>()>> current) {
+    return [current = std::move(current)](Args... args) {
+        ToInterfaceThread([current, args...] {
+            if (const std::function<void(Args...)> f = current()) f(args...);
+        });
+    };
+}
+
+class BackgroundLane {
+public:
+    explicit BackgroundLane(const QString& name);
+    ~BackgroundLane();
+    BackgroundLane(const BackgroundLane&) = delete;
+    BackgroundLane& operator=(const BackgroundLane&) = delete;
+
+    // Queues a job; the lane's thread starts on the first one.
+    void post(std::function<void()> job);
+    // A job is queued or running.
+    bool busy() const;
+    const QString& name() const { return m_name; }
+
+private:
+    class Thread;
+    QString m_name;
+    std::unique_ptr<Thread> m_thread;
+};
+
+// The program's lanes, made on first use: the main timer's loop ("loop"), the print spool
+// ("spool"), the link channel ("link"), the start-up copy ("analysis").
+BackgroundLane& Lane(const QString& name);
+
+// A job handed over and not yet finished, its result included (for tests and the end of
+// the program).
+bool BackgroundWorkPending();
+// Waits until no job is pending or limitMs passed, delivering this thread's events;
+// false on the limit.
+bool WaitForBackgroundWork(int limitMs);
+
+// Holds one job's count of pending work (see RunInBackground).
+class PendingJob {
+public:
+    PendingJob();
+    ~PendingJob();
+    PendingJob(const PendingJob&) = delete;
+    PendingJob& operator=(const PendingJob&) = delete;
+};
+
+// Hands a routine to a lane: busy is taken now (false, and nothing runs, when the
+// routine's previous run has not finished), work() runs on the lane with the server
+// account of this moment, and apply(result) on the interface thread, where busy is given
+// back. The busy flag belongs to the context or outlives it; when the context is gone by
+// then, nothing is applied.
+void RunJobOnLane(BackgroundLane& lane, std::function<std::function<void()>()> job);
+
+template <class Work, class Apply>
+bool RunInBackground(BackgroundLane& lane, BusyFlag& busy, QObject* context, Work work, Apply apply) {
+    if (!busy.tryTake()) return false;
+    QPointer<QObject> guard(context);
+    BusyFlag* flag = &busy;
+    RunJobOnLane(lane, [guard, flag, work = std::move(work), apply = std::move(apply)]() mutable
+                 -> std::function<void()> {
+        auto result = std::make_shared<decltype(work())>(work());
+        return [guard, flag, result, apply = std::move(apply)]() mutable {
+            if (!guard) return;
+            flag->release();
+            apply(std::move(*result));
+        };
+    });
+    return true;
+}
