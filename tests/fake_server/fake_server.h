@@ -136,6 +136,10 @@ public:
     void setPathDelayMs(const std::string& path, int ms);
     // Every n-th request from now on is read and logged, then closed without a reply (0: off).
     void dropEvery(int n);
+    // The next `count` requests to this path are handled as usual (a write is applied),
+    // then their reply is lost: the connection is closed without a byte of answer, or with
+    // status other than 0 the answer is that status with an empty body (-1: all; 0: off).
+    void loseReplies(const std::string& path, int count, int status = 0);
 
     // Request log and checks.
     std::vector<FakeRequest> requests() const;
@@ -170,6 +174,11 @@ private:
     std::map<std::string, int> m_pathDelays;
     int m_dropEvery = 0;
     int m_sinceDrop = 0;
+    struct LostReplies {
+        int count = 0;
+        int status = 0;
+    };
+    std::map<std::string, LostReplies> m_lostReplies;
 };
 
 #define KVFAKE_ENDPOINTS(area)                                                                   \

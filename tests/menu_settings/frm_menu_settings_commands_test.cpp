@@ -29,7 +29,7 @@
 #include <QThread>
 #include <QTimer>
 
-namespace {
+namespace frm_menu_settings_commands_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -133,11 +133,14 @@ TEST_F(MenuEditorCommandsTest, RefusalsKeepTheFields) {
     EXPECT_EQ(w->상품명2->text(), u("순대"));
     EXPECT_EQ(server.requestCount("/Admin/menuloading1.php"), 0);
 
-    // A success word under an error status is no success.
+    // A success word under an error status is no success: the outcome is unknown, the tiles
+    // are reloaded and the fields kept.
     server.on("/Admin/menuadd.php", [](const FakeRequest&, FakeStore&) { return FakeResponse::text("성공", 500); });
     boxes.box.reset();
     w->CMD_Click(6);
-    EXPECT_EQ(boxes.box.texts(), QStringList{u("등록에 실패했습니다!")});
+    EXPECT_EQ(boxes.box.texts(), QStringList{u("등록 결과를 확인하지 못했습니다. 메뉴를 다시 불러옵니다.")});
+    EXPECT_EQ(server.requestCount("/Admin/menuloading1.php"), 1);
+    EXPECT_EQ(w->상품명->text(), u("순대"));
 
     // No name: a box and no request; a group that is no markup: one error line, no request.
     boxes.box.reset();
@@ -351,15 +354,25 @@ TEST_F(MenuEditorCommandsTest, CategoryPrinters) {
     EXPECT_EQ(w->sspMenuTitle->text(), u("음료"));
     EXPECT_EQ(w->대분류프린터[1]->currentText(), u(" 카운터 "));
     server.withStore([](FakeStore& s) { EXPECT_EQ(CatalogueOf(s).categoryPrinters["2"], ";카운터;"); });
-    // A refusal: no box, nothing reloaded.
-    server.setForcedStatus(500);
+    // A refusal says so; nothing is reloaded and the boxes keep their printers.
+    server.on("/Admin/categoryeditprint.php", [](const FakeRequest&, FakeStore&) { return FakeResponse::text("실패"); });
     w->CMD_Click(13);
     EXPECT_EQ(server.requestCount("/Admin/menuloading1.php"), 2);
-    EXPECT_TRUE(boxes.box.texts().isEmpty());
+    EXPECT_EQ(boxes.box.texts(), QStringList{u("저장실패, 잠시후 다시 이용해주세요.")});
+    EXPECT_EQ(w->대분류프린터[1]->currentText(), u(" 카운터 "));
+    // An error status: the outcome is unknown, the tiles are reloaded, the boxes kept.
+    boxes.box.reset();
+    server.setForcedStatus(500);
+    w->CMD_Click(13);
+    server.setForcedStatus(0);
+    EXPECT_EQ(boxes.box.texts(), QStringList{u("저장 결과를 확인하지 못했습니다. 메뉴를 다시 불러옵니다.")});
+    EXPECT_EQ(server.requestCount("/Admin/menuloading1.php"), 3);
+    EXPECT_EQ(w->대분류프린터[1]->currentText(), u(" 카운터 "));
+    boxes.box.reset();
     w->sspMenuTitle->tag.clear();
     w->CMD_Click(13);
     EXPECT_EQ(boxes.box.texts(), QStringList{u("'대분류'가 지정되지 않았습니다!")});
-    EXPECT_EQ(server.requestCount("/Admin/categoryeditprint.php"), 3);
+    EXPECT_EQ(server.requestCount("/Admin/categoryeditprint.php"), 4);
 }
 
 TEST_F(MenuEditorCommandsTest, DownloadAllCommand) {
@@ -374,9 +387,9 @@ TEST_F(MenuEditorCommandsTest, DownloadAllCommand) {
     EXPECT_FALSE(w->picWait->isVisible());
 }
 
-}  // namespace
+}  // namespace frm_menu_settings_commands_test
 
-namespace {
+namespace frm_menu_settings_commands_test {
 
 // The whole road on a shown window: a new item, its tile, its picture. With
 // KV_SCREENSHOT_DIR set the main window is saved there as "menu_item_added.png".
@@ -405,4 +418,4 @@ TEST_F(MenuEditorCommandsTest, AnAddedItemWithItsPictureOnTheShownWindow) {
     }
 }
 
-}  // namespace
+}  // namespace frm_menu_settings_commands_test

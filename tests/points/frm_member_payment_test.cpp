@@ -11,7 +11,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
-namespace {
+namespace frm_member_payment_test {
 const std::string kPaymentPath = "/program/SavingUSECouponCash.php";
 const std::string kCodePath = "/program/SendComfirmNumber.php";
 const std::string kCodeAgainPath = "/program/SendComfirmNumberRefresh.php";
@@ -67,7 +67,6 @@ protected:
 
 const QList<bool> kPaymentsOpen{false, true, true, true};
 const QList<bool> kCodeFirst{true, false, false, false};
-}  // namespace
 
 TEST_F(MemberPayment, NoCouponEntrySetsTheCommandsByThePointsTypedAndACouponLeavesThem) {
     openMember();
@@ -271,8 +270,9 @@ TEST_F(MemberPayment, ARequestThatMayHaveArrivedIsNeverSentAgainAndTheReceiptWai
     answer({MsgResult::Yes});
     press(1);
     EXPECT_EQ(server.requestCount(kPaymentPath), 1);
-    EXPECT_EQ(boxes.box.texts(), QStringList{kYesNoCash});
+    EXPECT_EQ(boxes.box.texts(), (QStringList{kYesNoCash, kPaymentUnknownText}));
     EXPECT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(dialog->isWide());
 
     SetHttpTimeoutsOverride(HttpTimeouts{300, 300, 300, 300});
     server.setPathDelayMs(kPaymentPath, 20000);
@@ -282,7 +282,8 @@ TEST_F(MemberPayment, ARequestThatMayHaveArrivedIsNeverSentAgainAndTheReceiptWai
     press(3);
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_EQ(server.requestCount(kPaymentPath), 2);
-    EXPECT_EQ(boxes.box.texts().size(), 2);
+    EXPECT_EQ(boxes.box.texts().size(), 4);
+    EXPECT_EQ(boxes.box.texts().value(3), kPaymentUnknownText);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(logText(QStringLiteral("_WinHttp")).contains(QStringLiteral("현금영수증_계산")));
 }
@@ -388,3 +389,5 @@ TEST_F(MemberPayment, AnyOtherCodeReplyAsksToRetryAndKeepsTheSendCommand) {
         server.setForcedStatus(0);
     }
 }
+
+}  // namespace frm_member_payment_test
