@@ -64,13 +64,14 @@ TEST_F(MenuLostReply, UnknownOutcomeReloadsKeepingTheFieldsAndSendsOnce) {
         std::function<void()> again;
         std::function<void()> check;
     };
-    frm메뉴설정* items = nullptr;
+    // One editor for the item cases, as staff keep it open.
+    frm메뉴설정* items = editor();
+    ASSERT_NE(items, nullptr);
     frm메뉴설정_대분류* cats = nullptr;
     const Case cases[] = {
         {"item add, reply lost", "/Admin/menuadd.php", "/Admin/menuloading1.php", 0,
          u("등록 결과를 확인하지 못했습니다. 메뉴를 다시 불러옵니다."),
          [&] {
-             items = editor();
              items->상품명->setText(u("DupTest"));
              items->가격->setText(u("4,000"));
              items->CMD_Click(6);
@@ -84,15 +85,17 @@ TEST_F(MenuLostReply, UnknownOutcomeReloadsKeepingTheFieldsAndSendsOnce) {
         {"item delete, status 500", "/Admin/menuadddelete.php", "/Admin/menuloading1.php", 500,
          u("삭제 결과를 확인하지 못했습니다. 메뉴를 다시 불러옵니다."),
          [&] {
-             items = editor();
-             ASSERT_TRUE(tileNames(items).size() >= 2);
-             items->sspMenu_Click(1);
+             // The item the lost add made.
+             ASSERT_EQ(tileNames(items).size(), 3);
+             items->sspMenu_Click(2);
+             ASSERT_EQ(items->AN->text(), u("500"));
              items->CMD_Click(8);
          },
          [&] { items->CMD_Click(8); },
          [&] {
-             EXPECT_EQ(tileNames(items).size(), 1);
-             EXPECT_FALSE(items->상품명->text().isEmpty());
+             EXPECT_FALSE(tileNames(items).contains(u("DupTest")));
+             EXPECT_EQ(items->AN->text(), u("500"));
+             EXPECT_EQ(items->상품명->text(), u("DupTest"));
          }},
         {"category add, reply lost", "/Admin/categoryAdd.php", "/Admin/categoryloading.php", 0,
          u("등록 결과를 확인하지 못했습니다. 분류를 다시 불러옵니다."),
@@ -124,14 +127,13 @@ TEST_F(MenuLostReply, UnknownOutcomeReloadsKeepingTheFieldsAndSendsOnce) {
         MessageBoxHandler* before = SetMessageBoxHandler(&box);
         c.act();
         SetMessageBoxHandler(before);
-        EXPECT_EQ(server.requestCount(c.path), 1);
+        EXPECT_EQ(server.requestCount(c.path), 1) << box.texts().join(u(" | ")).toStdString();
         EXPECT_TRUE(box.texts().contains(c.message)) << box.texts().join(u(" | ")).toStdString();
         // Reloaded once, after the message.
         ASSERT_GE(reloadsAtMessage, 0);
         EXPECT_EQ(server.requestCount(c.reload), reloadsAtMessage + 1);
         c.check();
         UnloadForm<frm메뉴설정_대분류>();
-        UnloadForm<frm메뉴설정>();
         server.clearRequests();
     }
 }

@@ -12,6 +12,7 @@
 #include "support/temp_program_folder.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace menu_number_cell_test {
@@ -47,7 +48,7 @@ TEST_F(MenuNumberCell, APriceCellRefusesWhatIsNoNumberAndKeepsItsValue) {
     };
     const Case cases[] = {
         {"3OOO", nullptr}, {"", nullptr},       {"1,2,3", nullptr}, {"-5", nullptr},
-        {"3000", "3000"},  {"3,000", "3000"},   {" 12,500 ", "12500"},
+        {"3000", "3000"},  {"3,500", "3500"},   {" 12,500 ", "12500"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -93,13 +94,19 @@ TEST(MenuNumberCellTyped, OnlyDigitsInGroupsOfThreeWithAnOptionalFraction) {
 }
 
 TEST_F(MenuNumberCell, AStoredSoldOutTimeOutsideTheListsIsSentAsTheirFirstEntry) {
+    // Item 101 sold out from 13:30 to a stored hour and minute the lists do not offer.
     server.withStore([](FakeStore& s) {
-        CatalogueOf(s).changeItem("101", {{mu("soldoutYN"), mu("Y")},
-                                          {mu("soldoutTO"), mu("Y")},
-                                          {mu("SOregdate1num"), mu("13")},
-                                          {mu("SOregdate1num2"), mu("3")},
-                                          {mu("SOregdate2num"), mu("30")},
-                                          {mu("SOregdate2num2"), mu("30")}});
+        FakeCatalogue& catalogue = CatalogueOf(s);
+        const QString record = QString::fromStdString(catalogue.itemRecord("101"));
+        QString changed = record;
+        const QPair<QString, QString> values[] = {{mu("soldoutYN"), mu("Y")},      {mu("soldoutTO"), mu("Y")},
+                                                  {mu("SOregdate1num"), mu("13")}, {mu("SOregdate1num2"), mu("3")},
+                                                  {mu("SOregdate2num"), mu("30")}, {mu("SOregdate2num2"), mu("30")}};
+        for (const auto& [name, value] : values)
+            changed.replace(QRegularExpression(name + mu("\\[[^\\]]*\\]") + name + mu("(?=\\s|$)")),
+                            name + QLatin1Char('[') + value + QLatin1Char(']') + name);
+        ASSERT_NE(changed, record);
+        catalogue.menuReply = QString::fromStdString(catalogue.menuReply).replace(record, changed).toStdString();
     });
     open();
     const int row = rowOf("101");
@@ -107,7 +114,7 @@ TEST_F(MenuNumberCell, AStoredSoldOutTimeOutsideTheListsIsSentAsTheirFirstEntry)
     EXPECT_EQ(form->SPR->text(MenuListCol::EndHour, row), "0");
     type(MenuListCol::Price, row, mu("9,000"));
     form->CMD_Click(1);
-    ASSERT_EQ(server.requestCount(kEditPath), 1);
+    ASSERT_EQ(server.requestCount(kEditPath), 1) << boxes.box.texts().join(mu(" | ")).toStdString();
     const FakeRequest sent = server.requests().back();
     EXPECT_EQ(sent.qfield("SORegdate1"), mu("2020-01-01 13:30:00"));
     EXPECT_EQ(sent.qfield("SORegdate2"), mu("2050-12-31 00:00:00"));

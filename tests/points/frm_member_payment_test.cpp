@@ -199,7 +199,8 @@ TEST_F(MemberPayment, LackingCouponOrPointsRefreshesTheMemberAsTheServerHasIt) {
     struct Case {
         int panel;
         bool useCoupon;      // choose coupon 21, which the server no longer holds
-        const char* points;  // more than the 3500 held when no coupon is used
+        // More than the 2500 the server holds by then, within the 3500 the dialog was told.
+        const char* points;
         const char* boxAfter;
         QList<bool> commandsAfter;
         QStringList couponsAfter;
@@ -209,7 +210,7 @@ TEST_F(MemberPayment, LackingCouponOrPointsRefreshesTheMemberAsTheServerHasIt) {
     const QStringList withoutFirst{QStringLiteral("사용안함"), QStringLiteral("오늘만 적립"), QStringLiteral("음료 증정"),
                                    QStringLiteral("지난 쿠폰")};
     const Case cases[] = {
-        {1, false, "9000", "0", kPaymentsOpen, all},
+        {1, false, "3000", "0", kPaymentsOpen, all},
         {2, true, "1000", "1000", kCodeFirst, withoutFirst},
     };
     for (const Case& c : cases) {
