@@ -37,15 +37,22 @@ const QString kCategoryIoObject = QStringLiteral("lib_MenuAdd");
 const QString kChannel = QStringLiteral("_WinHttp_3");
 
 // One category write: the login pair, the routine's pairs, success on "성공".
-bool write(const QString& routine, const QString& path, const std::function<void(RequestBody&)>& pairs) {
+WriteOutcome categoryWriteOutcome(const QString& routine, const QString& path, const std::function<void(RequestBody&)>& pairs) {
     try {
         RequestBody body;
         pairs(body);
-        return ServerPost(routine, path, body, kChannel).succeeded();
+        return WriteOutcomeOf(ServerPost(routine, path, body, kChannel));
     } catch (const std::exception& e) {
         LogError(kCategoryIoObject, routine, 1, 0, QString::fromLocal8Bit(e.what()));
-        return false;
+        return WriteOutcome::Refused;
     }
+}
+
+bool write(const QString& routine, const QString& path, const std::function<void(RequestBody&)>& pairs,
+           WriteOutcome* outcome = nullptr) {
+    const WriteOutcome o = categoryWriteOutcome(routine, path, pairs);
+    if (outcome) *outcome = o;
+    return o == WriteOutcome::Done;
 }
 
 QString window(const QString& start, const QString& end) {
@@ -108,10 +115,11 @@ bool Read_대분류_전체() {
 }
 
 bool Add_대분류(const QString& name, const QString& displayName, const QString& discount, const QString& saving,
-               const QString& foldYN, const QString& hide, const QString& tabletview, const QString& openTime) {
-    const bool added = write(QStringLiteral("Add_대분류"), QStringLiteral("/Admin/categoryAdd.php"), [&](RequestBody& body) {
-        body.addReady(QStringLiteral("categoryt"), NuvEncodeAA(name));
-    });
+               const QString& foldYN, const QString& hide, const QString& tabletview, const QString& openTime,
+               WriteOutcome* outcome) {
+    const bool added = write(
+        QStringLiteral("Add_대분류"), QStringLiteral("/Admin/categoryAdd.php"),
+        [&](RequestBody& body) { body.addReady(QStringLiteral("categoryt"), NuvEncodeAA(name)); }, outcome);
     if (!added) return false;
     // The new category's properties; the add stands even when they are refused.
     Modify_대분류(name, name, displayName, discount, saving, foldYN, hide, tabletview, openTime);
@@ -120,7 +128,7 @@ bool Add_대분류(const QString& name, const QString& displayName, const QStrin
 
 bool Modify_대분류(const QString& oldName, const QString& newName, const QString& displayName,
                   const QString& discount, const QString& saving, const QString& foldYN, const QString& hide,
-                  const QString& tabletview, const QString& openTime) {
+                  const QString& tabletview, const QString& openTime, WriteOutcome* outcome) {
     return write(QStringLiteral("Modify_대분류"), QStringLiteral("/Admin/categoryedit.php"), [&](RequestBody& body) {
         const OpenTimeValues open = OpenTimeToServer(openTime);
         body.addReady(QStringLiteral("categoryt"), NuvEncodeAA(oldName))
@@ -134,11 +142,11 @@ bool Modify_대분류(const QString& oldName, const QString& newName, const QStr
             .add(QStringLiteral("tabletview"), tabletview)
             .add(QStringLiteral("opentimeYN"), open.yn)
             .add(QStringLiteral("opentimeTEXT"), open.text);
-    });
+    }, outcome);
 }
 
-bool Delete_대분류(const QString& name) {
-    return write(QStringLiteral("Delete_대분류"), QStringLiteral("/Admin/categorydelete.php"), [&](RequestBody& body) {
-        body.addReady(QStringLiteral("categoryt"), NuvEncodeAA(name));
-    });
+bool Delete_대분류(const QString& name, WriteOutcome* outcome) {
+    return write(
+        QStringLiteral("Delete_대분류"), QStringLiteral("/Admin/categorydelete.php"),
+        [&](RequestBody& body) { body.addReady(QStringLiteral("categoryt"), NuvEncodeAA(name)); }, outcome);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "catalogue/catalogue_tables.h"
+#include "common/server_request.h"
 
 #include <QString>
 
@@ -8,13 +9,15 @@
 bool Read_대분류_전체();
 
 // Writes of one category; true when the server's reply holds "성공". openTime is an
-// open-time text as column 7 of the category table holds it.
+// open-time text as column 7 of the category table holds it. outcome, when given, tells a
+// refusal from a reply lost after the request may have reached the server.
 bool Add_대분류(const QString& name, const QString& displayName, const QString& discount, const QString& saving,
-               const QString& foldYN, const QString& hide, const QString& tabletview, const QString& openTime);
+               const QString& foldYN, const QString& hide, const QString& tabletview, const QString& openTime,
+               WriteOutcome* outcome = nullptr);
 bool Modify_대분류(const QString& oldName, const QString& newName, const QString& displayName,
                   const QString& discount, const QString& saving, const QString& foldYN, const QString& hide,
-                  const QString& tabletview, const QString& openTime);
-bool Delete_대분류(const QString& name);
+                  const QString& tabletview, const QString& openTime, WriteOutcome* outcome = nullptr);
+bool Delete_대분류(const QString& name, WriteOutcome* outcome = nullptr);
 
 // The rows that a "/Admin/categoryloading.php" reply gives, "분류없음" left out.
 QVector<CategoryTable::Row> ParseCategoryReply(const QString& reply);

@@ -51,6 +51,7 @@ public:
         const qsizetype nextOpen = before.indexOf(open);
         return (nextOpen < 0 ? before : before.left(nextOpen)).toString();
     }
+    bool has(int index) const { return m_start[index] >= 0; }
 
 private:
     const QString& m_record;
@@ -104,7 +105,7 @@ QString CondenseOptionGroup(const QString& markup) {
     return nooption + sep + title + sep + mincount + sep + options;
 }
 
-QVector<MenuTable::Row> ParseMenuReply(const QString& reply) {
+QVector<MenuTable::Row> ParseMenuReply(const QString& reply, bool* whole) {
     using C = MenuTable;
     // The field of every column but the two minimum counts, read with "◈" swapped for "◇".
     static const std::pair<int, const char*> swappedColumns[] = {
@@ -141,11 +142,22 @@ QVector<MenuTable::Row> ParseMenuReply(const QString& reply) {
         return v;
     }();
 
+    // The fields that a row written back from the table carries unchanged.
+    static const std::vector<int> keptFields = [] {
+        std::vector<int> v;
+        for (const char* name : {"num", "type", "title", "customtitletxt", "category", "add1", "add2", "add3", "add4",
+                                 "add5", "menumin", "maxYN", "maxCount", "infotext1", "infotext2", "taxcheck",
+                                 "printtext", "firstordermincount", "plusordermincount"})
+            v.push_back(nameIndex(name));
+        return v;
+    }();
+
     const QString sep = MenuSep();
     const QString subSep = MenuSubSep();
     QVector<MenuTable::Row> rows;
     const QStringList records = ReadTaggedRecords(reply, QStringLiteral("<menurzz>"), QStringLiteral("</menurzz>"));
     rows.reserve(records.size());
+    if (whole) *whole = !records.isEmpty();
     for (const QString& record : records) {
         const RecordFields fields(record, names);
         MenuTable::Row row;
@@ -156,18 +168,22 @@ QVector<MenuTable::Row> ParseMenuReply(const QString& reply) {
         row[C::PlusOrderMinCount] = atLeastOne(fields.value(plusMin));
         for (int c : unescaped) row[c] = NuvDecodeAA(row[c]);
         if (row[C::Category] == kUncategorised) continue;
+        if (whole)
+            for (int index : keptFields) *whole = *whole && fields.has(index);
         for (int g = C::Add1; g <= C::Add5; ++g) row[g] = CondenseOptionGroup(row[g]);
         rows.append(std::move(row));
     }
     return rows;
 }
 
-void ApplyMenuReply(const QString& reply) {
-    QVector<MenuTable::Row> rows = ParseMenuReply(reply);
+void ApplyMenuReply(const QString& reply, bool* whole) {
+    QVector<MenuTable::Row> rows = ParseMenuReply(reply, whole);
+    if (rows.isEmpty() && whole) *whole = false;
     if (!rows.isEmpty()) g_Catalogue.g_MenuTable.replaceRows(std::move(rows));
 }
 
-bool Read_메뉴(const QString& category) {
+bool Read_메뉴(const QString& category, bool* whole) {
+    if (whole) *whole = false;
     QString reply;
     try {
         RequestBody body;
@@ -180,6 +196,6 @@ bool Read_메뉴(const QString& category) {
         LogError(QStringLiteral("lib_MenuAdd"), QStringLiteral("Read_메뉴"), 1, 0, QString::fromLocal8Bit(e.what()));
         return false;
     }
-    ApplyMenuReply(reply);
+    ApplyMenuReply(reply, whole);
     return true;
 }

@@ -5,15 +5,18 @@
 
 // Loads the store's menu items into g_Catalogue.g_MenuTable. True when the routine ran to
 // its end, whatever the reply held; a reply without a kept item leaves the table as it was.
-// Every caller passes "전체".
-bool Read_메뉴(const QString& category);
+// Every caller passes "전체". whole, when given, says whether the table now holds the reply's
+// items with every field that a row written back from the table carries (a window that
+// saves rows from the table saves only after such a load).
+bool Read_메뉴(const QString& category, bool* whole = nullptr);
 
 // Replaces g_MenuTable by the items of a reply when at least one is kept; otherwise the
 // table stays as it was.
-void ApplyMenuReply(const QString& reply);
+void ApplyMenuReply(const QString& reply, bool* whole = nullptr);
 
-// The rows that a "/Admin/menuloading1.php" reply gives, in reply order, "분류없음" items left out.
-QVector<MenuTable::Row> ParseMenuReply(const QString& reply);
+// The rows that a "/Admin/menuloading1.php" reply gives, in reply order, "분류없음" items left
+// out. whole, when given: the reply held records and each had the fields named above.
+QVector<MenuTable::Row> ParseMenuReply(const QString& reply, bool* whole = nullptr);
 
 // One option group's markup ("<yn>", "<nooption>", "<field>", "<mincount>", then
 // "<subtitle>"/"<subprice>" per option) condensed to nooption◈title◈mincount◈name◈price...;

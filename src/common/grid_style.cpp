@@ -101,6 +101,15 @@ std::optional<double> ParseGridNumber(const QString& text) {
     return v;
 }
 
+std::optional<QString> TypedGridNumber(const QString& text) {
+    static const QRegularExpression kTypedNumber(QStringLiteral("^(?:[0-9]{1,3}(?:,[0-9]{3})+|[0-9]+)(?:\\.[0-9]+)?$"));
+    const QString t = text.trimmed();
+    if (!kTypedNumber.match(t).hasMatch()) return std::nullopt;
+    const std::optional<double> v = ParseGridNumber(t);
+    if (!v) return std::nullopt;
+    return QString::number(*v, 'g', 15);
+}
+
 namespace {
 
 // Both schemes write black text on both row colours, leave the selection's text and the

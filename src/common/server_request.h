@@ -104,7 +104,19 @@ struct ServerReply {
     bool ok() const { return status == 200 && !(secure && text.trimmed().isEmpty()); }
     // ok() and the success word anywhere in the text.
     bool succeeded(const QString& word = QStringLiteral("성공")) const { return ok() && text.contains(word); }
+    // The reply was lost or not a whole answer after the request may have reached the
+    // server: a write may have been applied. A window reloads what it touched before it
+    // lets staff send it again; nothing re-sends it by itself.
+    bool outcomeUnknown() const { return !ok() && (connected || status != 0); }
 };
+
+// What a write's reply says: done (a whole reply with the success word), refused (a whole
+// reply without it, or no connection made at all) or unknown (see outcomeUnknown()).
+enum class WriteOutcome { Done, Refused, Unknown };
+inline WriteOutcome WriteOutcomeOf(const ServerReply& reply, const QString& word = QStringLiteral("성공")) {
+    if (reply.succeeded(word)) return WriteOutcome::Done;
+    return reply.outcomeUnknown() ? WriteOutcome::Unknown : WriteOutcome::Refused;
+}
 
 // Posts the body with "Content-Type: application/x-www-form-urlencoded" and
 // "User-Agent: Firefox 3.6.4" and waits in a local event loop (timers and window events

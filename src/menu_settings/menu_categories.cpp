@@ -36,6 +36,13 @@ CategoryWriteOutcome CategoryAccepted(const QString& reloadName) {
     return out;
 }
 
+CategoryWriteOutcome CategoryUnknown(const QString& command) {
+    CategoryWriteOutcome out = CategoryRefused(command + QStringLiteral(" 결과를 확인하지 못했습니다. 분류를 다시 불러옵니다."),
+                                               MsgIcon::Information, false);
+    out.unknown = true;
+    return out;
+}
+
 // The display name box trimmed; an empty one takes the name.
 void SettleDisplayName(CategoryFields& f) {
     f.display = TrimSpaces(f.display);
@@ -163,8 +170,11 @@ CategoryWriteOutcome AddCategory(CategoryFields& f, const QVector<CategoryGridEn
         if (row.name == f.name) return CategoryRefused(kNameTaken, MsgIcon::Critical, true);
     SettleDisplayName(f);
     const CategoryValues v = CategoryWriteValues(f);
-    if (!Add_대분류(v.name, v.display, v.discount, v.saving, v.fold, v.hide, v.tabletView, v.openTime))
+    WriteOutcome written = WriteOutcome::Refused;
+    if (!Add_대분류(v.name, v.display, v.discount, v.saving, v.fold, v.hide, v.tabletView, v.openTime, &written)) {
+        if (written == WriteOutcome::Unknown) return CategoryUnknown(QStringLiteral("등록"));
         return CategoryRefused(QStringLiteral("등록에 실패했습니다!"), MsgIcon::Critical, false);
+    }
     return CategoryAccepted(f.name);
 }
 
@@ -178,15 +188,23 @@ CategoryWriteOutcome ChangeCategory(CategoryFields& f, const QVector<CategoryGri
         if (row.name == trimmed && ToNumber(row.num) != own) return CategoryRefused(kNameTaken, MsgIcon::Critical, true);
     SettleDisplayName(f);
     const CategoryValues v = CategoryWriteValues(f);
-    if (!Modify_대분류(f.nameTag, v.name, v.display, v.discount, v.saving, v.fold, v.hide, v.tabletView, v.openTime))
+    WriteOutcome written = WriteOutcome::Refused;
+    if (!Modify_대분류(f.nameTag, v.name, v.display, v.discount, v.saving, v.fold, v.hide, v.tabletView, v.openTime,
+                      &written)) {
+        if (written == WriteOutcome::Unknown) return CategoryUnknown(QStringLiteral("수정"));
         return CategoryRefused(QStringLiteral("수정에 실패했습니다!"), MsgIcon::Critical, false);
+    }
     return CategoryAccepted(f.name);
 }
 
 CategoryWriteOutcome DeleteCategory(const CategoryFields& f) {
     if (TrimSpaces(f.nameTag).isEmpty())
         return CategoryRefused(QStringLiteral("먼저 '삭제'할 분류명을 선택하세요!"), MsgIcon::Information, true);
-    if (!Delete_대분류(f.nameTag)) return CategoryRefused(QStringLiteral("삭제에 실패했습니다!"), MsgIcon::Critical, false);
+    WriteOutcome written = WriteOutcome::Refused;
+    if (!Delete_대분류(f.nameTag, &written)) {
+        if (written == WriteOutcome::Unknown) return CategoryUnknown(QStringLiteral("삭제"));
+        return CategoryRefused(QStringLiteral("삭제에 실패했습니다!"), MsgIcon::Critical, false);
+    }
     return CategoryAccepted(QString());
 }
 

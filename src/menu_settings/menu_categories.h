@@ -84,9 +84,12 @@ struct CategoryGridEntry {
 
 // The outcome of one write command. refusal: the message shown (empty after a success);
 // focusName: the message is about the name box, which gets the focus back; reloadName: the
-// row to make active when the grid is reloaded after a success.
+// row to make active when the grid is reloaded after a success. unknown: the reply was lost
+// after the request may have reached the server; the grid is reloaded, the fields kept, so
+// staff see whether the write took before they give the command again.
 struct CategoryWriteOutcome {
     bool accepted = false;
+    bool unknown = false;
     QString refusal;
     MsgIcon icon = MsgIcon::None;
     bool focusName = false;

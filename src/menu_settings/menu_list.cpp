@@ -35,6 +35,10 @@ const QStringList& MenuListMinutes() {
     return minutes;
 }
 
+int MenuListEntry(int position, const QStringList& entries) {
+    return position >= 0 && position < entries.size() ? position : 0;
+}
+
 bool IsMenuListCheckColumn(int col) {
     using namespace MenuListCol;
     return col == HallCheck || (col >= UseQR && col <= UseWait) || (col >= SoldQR && col <= SoldWait) ||
@@ -60,7 +64,13 @@ QVector<QStringList> MenuListRows(const MenuTable& table, const QStringList& cat
         bool options = false;
         for (int g = M::Add1; g <= M::Add5; ++g) options = options || !item[g].isEmpty();
         const bool soldOut = item[M::SoldoutYN2] == QStringLiteral("Y");
-        const auto stored = [&](int column) { return soldOut ? QString::number(ToNumber(item[column])) : QStringLiteral("0"); };
+        // A stored hour or minute that the lists do not offer reads as their first entry, so a
+        // save always sends a time that exists.
+        const auto stored = [&](int column, const QStringList& entries) {
+            return soldOut ? QString::number(MenuListEntry(ToNumber(item[column]), entries)) : QStringLiteral("0");
+        };
+        const QStringList& hours = MenuListHours();
+        const QStringList& minutes = MenuListMinutes();
         rows.append(QStringList{
             item[M::Num], category, item[M::Title], item[M::Price], options ? QStringLiteral("O") : QStringLiteral("X"),
             QString::number(ToNumber(item[M::Round])), ListTick(item[M::HallCheck]), QString(),
@@ -68,8 +78,8 @@ QVector<QStringList> MenuListRows(const MenuTable& table, const QStringList& cat
             ListTick(item[M::ZZimMenuYN]), ListTick(item[M::WaitMenuYN]), QString(),
             ListTick(item[M::SoldoutQR]), ListTick(item[M::SoldoutTO]), ListTick(item[M::SoldoutDelivery]),
             ListTick(item[M::SoldoutZZim]), ListTick(item[M::SoldoutWait]),
-            stored(M::SoRegDate1Num), stored(M::SoRegDate1Num2), QStringLiteral("~"), stored(M::SoRegDate2Num),
-            stored(M::SoRegDate2Num2), ListTick(item[M::Discount]), ListTick(item[M::Saving]), QString(),
+            stored(M::SoRegDate1Num, hours), stored(M::SoRegDate1Num2, minutes), QStringLiteral("~"),
+            stored(M::SoRegDate2Num, hours), stored(M::SoRegDate2Num2, minutes), ListTick(item[M::Discount]), ListTick(item[M::Saving]), QString(),
             QString::number(position), QString::number(i)});
     }
     return rows;
@@ -85,8 +95,12 @@ std::optional<RequestBody> MenuListRowBody(const QString& number, const MenuTabl
     }
     bool soldOut = false;
     for (bool s : v.sold) soldOut = soldOut || s;
-    const int startHour = soldOut ? v.startHour : 0, startMinute = soldOut ? v.startMinute : 0;
-    const int endHour = soldOut ? v.endHour : 0, endMinute = soldOut ? v.endMinute : 0;
+    const QStringList& hours = MenuListHours();
+    const QStringList& minutes = MenuListMinutes();
+    const int startHour = soldOut ? MenuListEntry(v.startHour, hours) : 0;
+    const int startMinute = soldOut ? MenuListEntry(v.startMinute, minutes) : 0;
+    const int endHour = soldOut ? MenuListEntry(v.endHour, hours) : 0;
+    const int endMinute = soldOut ? MenuListEntry(v.endMinute, minutes) : 0;
     const QStringList printers = item[M::PrinterFlags].split(u';');
     const QString printText = QStringLiteral(" tia[") + item[M::Printers] + QStringLiteral("]tia tib[") + printers.value(0) +
                               QStringLiteral("]tib tic[") + printers.value(1) + QStringLiteral("]tic tid[") +

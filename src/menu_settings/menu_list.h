@@ -25,6 +25,8 @@ constexpr int Count = 29;
 const QStringList& MenuListBadges();   // 23, "-" first
 const QStringList& MenuListHours();    // "오전 0시" .. "오후 11시"
 const QStringList& MenuListMinutes();  // "00분" .. "50분"
+// A list position as the lists offer it: one outside them is the first entry.
+int MenuListEntry(int position, const QStringList& entries);
 
 // Whether a check column is one of the columns a click marks.
 bool IsMenuListCheckColumn(int col);

@@ -18,11 +18,15 @@ std::optional<QString> RecommendedField(const QString& reply, const QString& nam
 
 RecommendedRecord ParseRecommendedReply(const QString& reply) {
     RecommendedRecord r;
-    if (const auto yn = RecommendedField(reply, QStringLiteral("RecommendMenuYN"))) r.used = *yn != QStringLiteral("N");
+    const auto yn = RecommendedField(reply, QStringLiteral("RecommendMenuYN"));
+    if (yn) r.used = *yn != QStringLiteral("N");
     // Decoded here as the save encodes it, so a title does not gain escape codes at each save.
-    if (const auto title = RecommendedField(reply, QStringLiteral("recommendTitle"))) r.title = NuvDecodeAA(*title);
+    const auto title = RecommendedField(reply, QStringLiteral("recommendTitle"));
+    if (title) r.title = NuvDecodeAA(*title);
     r.tabletview = RecommendedField(reply, QStringLiteral("tabletview"));
-    r.numbers = RecommendedNumbers(RecommendedField(reply, QStringLiteral("recommendMenuTXT")).value_or(QString()));
+    const auto list = RecommendedField(reply, QStringLiteral("recommendMenuTXT"));
+    r.numbers = RecommendedNumbers(list.value_or(QString()));
+    r.complete = yn && title && r.tabletview && list;
     return r;
 }
 

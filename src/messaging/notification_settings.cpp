@@ -71,9 +71,11 @@ std::optional<NotificationSettings> ParseNotificationSettings(const ServerReply&
     if (!reply.succeeded()) return std::nullopt;
     NotificationSettings settings;
     QString switches, phrases;
-    ReadNamedField(reply.text, QStringLiteral("smskakaoSetting"), switches);
+    const bool hasSwitches = ReadNamedField(reply.text, QStringLiteral("smskakaoSetting"), switches);
     settings.switches = ReadSwitchText(switches);
-    if (ReadNamedField(reply.text, QStringLiteral("smskakaoSettingText"), phrases)) settings.phrases = ReadPhraseText(phrases);
+    const bool hasPhrases = ReadNamedField(reply.text, QStringLiteral("smskakaoSettingText"), phrases);
+    if (hasPhrases) settings.phrases = ReadPhraseText(phrases);
+    settings.whole = hasSwitches && hasPhrases;
     return settings;
 }
 
@@ -116,8 +118,11 @@ TemplateTexts ParseTemplateReply(const ServerReply& reply) {
     TemplateTexts texts;
     if (!reply.ok() || !reply.text.contains(QStringLiteral("toptext"))) return texts;
     QString top, bottom;
-    if (ReadNamedField(reply.text, QStringLiteral("toptext"), top)) texts.top = NuvDecodeAA(top);
-    if (ReadNamedField(reply.text, QStringLiteral("bottomtext"), bottom)) texts.bottom = NuvDecodeAA(bottom);
+    const bool hasTop = ReadNamedField(reply.text, QStringLiteral("toptext"), top);
+    if (hasTop) texts.top = NuvDecodeAA(top);
+    const bool hasBottom = ReadNamedField(reply.text, QStringLiteral("bottomtext"), bottom);
+    if (hasBottom) texts.bottom = NuvDecodeAA(bottom);
+    texts.loaded = hasTop && hasBottom;
     return texts;
 }
 

@@ -41,6 +41,8 @@ std::array<PhraseRead, 3> ReadPhraseText(const QString& text);
 struct NotificationSettings {
     QMap<QString, bool> switches;
     std::array<PhraseRead, 3> phrases;
+    // Both texts the save sends were in the reply: only then may the page be saved back.
+    bool whole = false;
 };
 // Loaded only from a reply with "성공".
 std::optional<NotificationSettings> ParseNotificationSettings(const ServerReply& reply);
@@ -62,6 +64,8 @@ int FirstEventOfKind(int templateKind);
 struct TemplateTexts {
     QString top;
     QString bottom;
+    // Both texts were in a whole reply: only then may the template be saved back.
+    bool loaded = false;
 };
 // The two texts of a reply that holds "toptext"; both empty otherwise. The texts come back
 // from the server's escape.

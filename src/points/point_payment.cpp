@@ -3,6 +3,8 @@
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
 
+#include <QRegularExpression>
+
 #include <array>
 
 namespace {
@@ -15,10 +17,11 @@ const std::array<PayKind, 3> kPayKinds{{
      false, true},
 }};
 
-// A minimum that is a number as a whole: empty or other text (no member looked up) is none.
-std::optional<double> minimumNumber(const QString& minimum) {
+// A minimum or a holding that is a number as a whole (digit groups allowed): empty or other
+// text (no member looked up) is none.
+std::optional<double> pointsNumber(const QString& text) {
     bool ok = false;
-    const double value = minimum.trimmed().toDouble(&ok);
+    const double value = QString(text).remove(QLatin1Char(',')).trimmed().toDouble(&ok);
     if (!ok) return std::nullopt;
     return value;
 }
@@ -33,11 +36,18 @@ PaymentOutcome paymentOutcomeOf(PaymentOutcome::Kind kind, const QString& messag
 
 const PayKind& PayKindOf(PayType type) { return kPayKinds[static_cast<size_t>(type)]; }
 
-PaymentRefusal CheckPayment(const QString& total, const QString& points, const QString& minimum) {
+PaymentRefusal CheckPayment(const QString& total, const QString& points, const QString& minimum, const QString& held) {
     if (total.isEmpty() || LeadingNumber(total) == 0) return PaymentRefusal::Amount;
     if (points.isEmpty()) return PaymentRefusal::None;
-    const std::optional<double> least = minimumNumber(minimum);
-    if (least && *least > LeadingNumber(points)) return PaymentRefusal::Minimum;
+    static const QRegularExpression kWholeNumber(QStringLiteral("^[0-9]+$"));
+    const QString typed = points.trimmed();
+    if (!kWholeNumber.match(typed).hasMatch()) return PaymentRefusal::Minimum;
+    const double used = typed.toDouble();
+    if (used < 1) return PaymentRefusal::Minimum;
+    const std::optional<double> least = pointsNumber(minimum);
+    if (least && *least > used) return PaymentRefusal::Minimum;
+    const std::optional<double> most = pointsNumber(held);
+    if (most && used > *most) return PaymentRefusal::Lacking;
     return PaymentRefusal::None;
 }
 
@@ -47,6 +57,8 @@ QString RefusalText(PaymentRefusal refusal) {
         return QStringLiteral("금액은 1원이상이여야 합니다.");
     case PaymentRefusal::Minimum:
         return QStringLiteral("최소 사용가능 포인트를 확인해주세요.");
+    case PaymentRefusal::Lacking:
+        return QStringLiteral("사용된 쿠폰 또는 포인트가 부족합니다.");
     case PaymentRefusal::None:
         break;
     }
@@ -64,7 +76,11 @@ RequestBody PaymentBody(const PayKind& kind, const PaymentFields& f) {
     return body;
 }
 
-PaymentOutcome ReadPaymentReply(const ServerReply& reply) { return ReadPaymentReply(reply.ok() ? reply.text : QString()); }
+PaymentOutcome ReadPaymentReply(const ServerReply& reply) {
+    if (reply.ok()) return ReadPaymentReply(reply.text);
+    if (reply.outcomeUnknown()) return paymentOutcomeOf(PaymentOutcome::Kind::Unknown, kPaymentUnknownText);
+    return paymentOutcomeOf(PaymentOutcome::Kind::Failed, kPaymentFailedText);
+}
 
 PaymentOutcome ReadPaymentReply(const QString& text) {
     using Kind = PaymentOutcome::Kind;

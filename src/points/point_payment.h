@@ -34,11 +34,16 @@ enum class PaymentRefusal {
     None,
     Amount,   // "금액은 1원이상이여야 합니다."
     Minimum,  // "최소 사용가능 포인트를 확인해주세요."
+    Lacking,  // "사용된 쿠폰 또는 포인트가 부족합니다."
 };
 // total: the amount box; points: the points box; minimum: the least usable points of the
-// member. An empty points box always passes; so does a minimum that is not a number (no
-// member looked up), for every payment type alike.
-PaymentRefusal CheckPayment(const QString& total, const QString& points, const QString& minimum);
+// member; held: the member's points. An empty points box always passes. Points typed are a
+// whole number from 1 up to the points held (a minus sign, a fraction or letters would go
+// out as they stand and settle nothing the staff meant): anything else is refused as below
+// the minimum, more than held as lacking. A minimum or a holding that is not a number (no
+// member looked up) bounds nothing, for every payment type alike.
+PaymentRefusal CheckPayment(const QString& total, const QString& points, const QString& minimum,
+                            const QString& held = QString());
 QString RefusalText(PaymentRefusal refusal);
 
 // The nine fields in their order; the code goes out as a secret. couponNum is left out,
@@ -59,7 +64,12 @@ struct PaymentOutcome {
         MinimumShort,  // "최소포인트부족"
         Lacking,       // "쿠폰모잘람" or "포인트모잘람": the dialog is refreshed from the reply
         Done,          // "완료": the dialog closes after the message
-        Nothing,       // none of the words (a failed request included)
+        Nothing,       // a whole reply without any of the words
+        // The reply was lost or not status 200 after the request may have reached the
+        // server: the payment may have been settled. The member is looked up again before
+        // anything can be paid again; nothing re-sends it.
+        Unknown,
+        Failed,  // no connection was made: nothing reached the server
     };
     Kind kind = Kind::Nothing;
     QString message;  // the box to show; empty for Nothing
@@ -68,9 +78,11 @@ struct PaymentOutcome {
     QList<MemberCouponRow> coupons;
 };
 // The words are tested in this order, the first found decides. A reply that is not a
-// whole answer (a status other than 200) is read as no reply.
+// whole answer (a status other than 200) is Unknown, or Failed when no connection was made.
 PaymentOutcome ReadPaymentReply(const ServerReply& reply);
 PaymentOutcome ReadPaymentReply(const QString& replyText);
+inline const QString kPaymentUnknownText = QStringLiteral("결제 결과를 확인하지 못했습니다. 회원 정보를 다시 불러옵니다.");
+inline const QString kPaymentFailedText = QStringLiteral("결제에 실패했습니다. 잠시후 다시 이용해주세요.");
 
 // Sends the payment the way its type does (traced and with the usual attempts for cash and
 // card, once with bounded time-outs and no trace for the cash receipt). Never sent twice.

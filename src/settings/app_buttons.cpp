@@ -45,6 +45,13 @@ QList<AppButtonRead> ReadAppButtons(const QString& reply) {
     return out;
 }
 
+bool AppButtonsWhole(const QList<AppButtonRead>& buttons) {
+    std::array<bool, kAppButtonRows> seen{};
+    for (const AppButtonRead& b : buttons)
+        if (b.row >= 0 && b.row < kAppButtonRows) seen[size_t(b.row)] = true;
+    return std::all_of(seen.begin(), seen.end(), [](bool s) { return s; });
+}
+
 std::optional<std::array<int, kAppButtonRows>> AppButtonOrder(const QStringList& boxes) {
     if (boxes.size() != kAppButtonRows) return std::nullopt;
     std::array<int, kAppButtonRows> order{};

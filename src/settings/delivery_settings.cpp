@@ -107,6 +107,7 @@ DeliveryOptionsRead ReadDeliveryOptions(const QString& reply) {
         if (const auto tip = f.text(suffix[i][3])) t.fees = ReadFeeList(*tip);
     }
     r.anyField = f.any();
+    r.allFields = f.all();
     return r;
 }
 
@@ -202,6 +203,7 @@ DeliveryHoursRead ReadDeliveryHours(const QString& reply) {
             s.designatedAtOnce = *t == QStringLiteral("0");
     }
     r.anyField = f.any();
+    r.allFields = f.all();
     return r;
 }
 

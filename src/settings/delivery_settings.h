@@ -75,6 +75,8 @@ struct DeliveryOptionsRead {
     std::array<Tariff, 2> tariffs;
     // Whether any of the 22 fields was in the reply.
     bool anyField = false;
+    // Whether every field the save sends was in the reply: only then may the page be saved.
+    bool allFields = false;
 };
 DeliveryOptionsRead ReadDeliveryOptions(const QString& reply);
 
@@ -116,6 +118,8 @@ struct DeliveryHoursRead {
     };
     std::array<Set, 2> sets;
     bool anyField = false;
+    // Whether every field the save sends was in the reply: only then may the page be saved.
+    bool allFields = false;
 };
 DeliveryHoursRead ReadDeliveryHours(const QString& reply);
 

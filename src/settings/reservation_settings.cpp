@@ -68,6 +68,7 @@ ReservationOptionsRead ReadReservationOptions(const QString& reply) {
     r.smsText = f.text(QStringLiteral("ZZimSMSText"));
     r.menuChoice = f.flag(QStringLiteral("zzimMenu"));
     r.anyField = f.any();
+    r.allFields = f.all();
     return r;
 }
 

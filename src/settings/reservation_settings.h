@@ -66,6 +66,8 @@ struct ReservationOptionsRead {
     std::optional<int> personType;          // only 0, 1 and 2
     std::optional<bool> seatKinds, deposit, noGroupName, smsOnAccept, sendChangeLink, menuChoice;
     bool anyField = false;
+    // Whether every field the save sends was in the reply: only then may the page be saved.
+    bool allFields = false;
 };
 ReservationOptionsRead ReadReservationOptions(const QString& reply);
 

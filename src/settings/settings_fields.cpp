@@ -29,7 +29,10 @@ std::optional<int> PersonTypeChoice(const std::optional<QString>& field) {
 
 std::optional<QString> SettingsReplyFields::raw(const QString& name) {
     QString v;
-    if (!ReadNamedField(m_text, name, v)) return std::nullopt;
+    if (!ReadNamedField(m_text, name, v)) {
+        ++m_missing;
+        return std::nullopt;
+    }
     m_any = true;
     return v;
 }

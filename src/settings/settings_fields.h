@@ -20,7 +20,8 @@ QStringList PersonTypeItems();
 std::optional<int> PersonTypeChoice(const std::optional<QString>& field);
 
 // Reads name[…]name fields of one reply with their line breaks restored, and notes whether
-// any field was there at all (a reply without one, such as an error page, fills nothing).
+// any field was there at all (a reply without one, such as an error page, fills nothing) and
+// whether every field asked for was (a page saves back only what it loaded whole).
 class SettingsReplyFields {
 public:
     explicit SettingsReplyFields(const QString& text) : m_text(text) {}
@@ -33,14 +34,17 @@ public:
     // Ticked only for exactly "Y"; an absent field clears the box.
     bool strictFlag(const QString& name) { return flag(name).value_or(false); }
     bool any() const { return m_any; }
+    bool all() const { return m_any && m_missing == 0; }
 
 private:
     QString m_text;
     bool m_any = false;
+    int m_missing = 0;
 };
 
 // One load of a page's values: the reply, what it says, and whether the page may be saved
-// back from it (status 200 with at least one field; a failed request fills nothing).
+// back from it (status 200 with every field the save sends; a failed request fills nothing,
+// a partial reply fills what it holds but a save would wipe the rest).
 template <class Read>
 struct SettingsLoad {
     ServerReply reply;
@@ -54,6 +58,6 @@ SettingsLoad<Read> LoadSettings(const QString& routine, const QString& path, Rea
     SettingsLoad<Read> load;
     load.reply = ServerPost(routine, path, RequestBody(), QStringLiteral("_WinHttp"));
     if (load.reply.ok()) load.read = readReply(load.reply.text);
-    load.usable = load.reply.ok() && load.read.anyField;
+    load.usable = load.reply.ok() && load.read.allFields;
     return load;
 }

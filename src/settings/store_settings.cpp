@@ -52,6 +52,7 @@ StoreSwitchesRead ReadStoreSwitches(const QString& reply) {
         r.buttonName = storeSettingsText(*link, QStringLiteral("buttonnamed"));
         r.buttonLink = storeSettingsText(*link, QStringLiteral("buttonlinked"));
         r.buttonUsed = storeSettingsYes(*link, QStringLiteral("buttonlinkedYN"));
+        r.buttonLoaded = r.buttonName && r.buttonLink && storeSettingsText(*link, QStringLiteral("buttonlinkedYN"));
     }
     return r;
 }
@@ -88,10 +89,10 @@ std::optional<int> MinuteEntry(int minutes) {
 OpeningHoursRead ReadOpeningHours(const QString& reply) {
     OpeningHoursRead r;
     QString open, close, openM, closeM;
-    ReadNamedField(reply, QStringLiteral("opentime"), open);
-    ReadNamedField(reply, QStringLiteral("closetime"), close);
-    ReadNamedField(reply, QStringLiteral("opentimeM"), openM);
-    ReadNamedField(reply, QStringLiteral("closetimeM"), closeM);
+    r.complete = ReadNamedField(reply, QStringLiteral("opentime"), open);
+    r.complete = ReadNamedField(reply, QStringLiteral("closetime"), close) && r.complete;
+    r.complete = ReadNamedField(reply, QStringLiteral("opentimeM"), openM) && r.complete;
+    r.complete = ReadNamedField(reply, QStringLiteral("closetimeM"), closeM) && r.complete;
     if (open == QStringLiteral("00") && close == QStringLiteral("24") && openM == QStringLiteral("00") &&
         closeM == QStringLiteral("00")) {
         r.allDay = true;

@@ -26,6 +26,8 @@ struct StoreSwitchesRead {
     std::optional<QString> buttonName;  // from maplinkb
     std::optional<QString> buttonLink;
     bool buttonUsed = false;            // absent counts as not used
+    // The three parts of the link button all came: only then may the button be saved back.
+    bool buttonLoaded = false;
 };
 StoreSwitchesRead ReadStoreSwitches(const QString& reply);
 
@@ -56,6 +58,8 @@ QString LinkButtonValue(const QString& name, const QString& link, bool used);
 struct OpeningHoursRead {
     bool allDay = false;
     std::optional<int> startHour, endHour, startMinute, endMinute;
+    // The reply held the four fields the save sends: only then may the hours be saved back.
+    bool complete = false;
 };
 OpeningHoursRead ReadOpeningHours(const QString& reply);
 // The minute entry of a minute value: value / 10, halves to the even entry; nullopt outside 0-5.

@@ -49,6 +49,7 @@ TakeoutOptionsRead ReadTakeoutOptions(const QString& reply) {
     r.payType = f.strictFlag(QStringLiteral("TOPayTypeS"));
     r.lockAfterReady = f.raw(QStringLiteral("TOEditState")) == QStringLiteral("준비");
     r.anyField = f.any();
+    r.allFields = f.all();
     return r;
 }
 

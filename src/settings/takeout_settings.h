@@ -43,6 +43,8 @@ struct TakeoutOptionsRead {
     std::array<bool, 3> kitchen{};
     bool lockAfterReady = false;  // only for exactly "준비"
     bool anyField = false;
+    // Whether every field the save sends was in the reply: only then may the page be saved.
+    bool allFields = false;
 };
 TakeoutOptionsRead ReadTakeoutOptions(const QString& reply);
 

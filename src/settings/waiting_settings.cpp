@@ -25,6 +25,7 @@ WaitingOptionsRead ReadWaitingOptions(const QString& reply) {
     r.atStore = f.strictFlag(QStringLiteral("WaitYN"));
     r.inApp = f.strictFlag(QStringLiteral("WaitYN2"));
     r.anyField = f.any();
+    r.allFields = f.all();
     return r;
 }
 

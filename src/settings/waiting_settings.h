@@ -40,6 +40,8 @@ struct WaitingOptionsRead {
     bool seatAndPay = false, noPersons = false, alarm = false, atStore = false, inApp = false,
          shareChoice = false, menuChoice = false;
     bool anyField = false;
+    // Whether every field the save sends was in the reply: only then may the page be saved.
+    bool allFields = false;
 };
 WaitingOptionsRead ReadWaitingOptions(const QString& reply);
 

@@ -195,6 +195,11 @@ void FakeServer::dropEvery(int n) {
     m_sinceDrop = 0;
 }
 
+void FakeServer::loseReplies(const std::string& path, int count, int status) {
+    std::lock_guard lock(m_mutex);
+    m_lostReplies[path] = {count, status};
+}
+
 std::vector<FakeRequest> FakeServer::requests() const {
     std::lock_guard lock(m_mutex);
     return m_requests;
@@ -277,6 +282,16 @@ void FakeServer::serve(const httplib::Request& req, httplib::Response& res) {
         return;
     }
     FakeResponse out = (*handler)(r, m_store);
+    if (const auto lost = m_lostReplies.find(r.path); lost != m_lostReplies.end() && lost->second.count != 0) {
+        if (lost->second.count > 0) --lost->second.count;
+        if (lost->second.status == 0) {
+            shutdownConnection(req.remote_port, req.local_port);
+            return;
+        }
+        res.status = lost->second.status;
+        res.set_content("", "text/html; charset=UTF-8");
+        return;
+    }
     res.status = out.status;
     if (out.chunkSize > 0) {
         res.set_chunked_content_provider(out.contentType, [body = out.body, step = out.chunkSize](

@@ -139,6 +139,10 @@ public:
     // Requests to this path are logged and then held, unanswered, until the path is let go
     // (a delay that the test ends when its own clock says so).
     void holdPath(const std::string& path, bool hold);
+    // The next `count` requests to this path are handled as usual (a write is applied),
+    // then their reply is lost: the connection is closed without a byte of answer, or with
+    // status other than 0 the answer is that status with an empty body (-1: all; 0: off).
+    void loseReplies(const std::string& path, int count, int status = 0);
 
     // Request log and checks.
     std::vector<FakeRequest> requests() const;
@@ -174,6 +178,11 @@ private:
     std::map<std::string, bool> m_heldPaths;
     int m_dropEvery = 0;
     int m_sinceDrop = 0;
+    struct LostReplies {
+        int count = 0;
+        int status = 0;
+    };
+    std::map<std::string, LostReplies> m_lostReplies;
 };
 
 #define KVFAKE_ENDPOINTS(area)                                                                   \

@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-namespace {
+namespace frm_menu_category_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -185,9 +185,8 @@ TEST_F(MenuCategoryWindowTest, ChangeAndDelete) {
     EXPECT_EQ(w->분류명->text(), QString());
     EXPECT_EQ(w->AN->text(), QString());
     clickRow(1);
-    server.setForcedStatus(500);
+    server.on("/Admin/categorydelete.php", [](const FakeRequest&, FakeStore&) { return FakeResponse::text("실패"); });
     press(3);
-    server.setForcedStatus(0);
     EXPECT_EQ(boxes.box.texts().last(), u("삭제에 실패했습니다!"));
     EXPECT_EQ(w->분류명->text(), u("분식"));
 }
@@ -238,9 +237,9 @@ TEST_F(MenuCategoryWindowTest, OrderCommandNeedsTwoRowsAndReloadsOnce) {
     EXPECT_FALSE(FormLoaded<frm메뉴설정_대분류_순서변경>());
 }
 
-}  // namespace
+}  // namespace frm_menu_category_test
 
-namespace {
+namespace frm_menu_category_test {
 
 // From the editor: the category window adds a category and puts the categories in a new
 // order, the item-order dialog reorders the items of a tab, and the tabs and tiles follow.
@@ -294,4 +293,4 @@ TEST_F(MenuCategoryWindowTest, EditorTabsAndTilesFollowTheWindows) {
     EXPECT_TRUE(boxes.box.shown.isEmpty());
 }
 
-}  // namespace
+}  // namespace frm_menu_category_test

@@ -133,11 +133,14 @@ TEST_F(MenuEditorCommandsTest, RefusalsKeepTheFields) {
     EXPECT_EQ(w->상품명2->text(), u("순대"));
     EXPECT_EQ(server.requestCount("/Admin/menuloading1.php"), 0);
 
-    // A success word under an error status is no success.
+    // A success word under an error status is no success: the outcome is unknown, the tiles
+    // are reloaded and the fields kept.
     server.on("/Admin/menuadd.php", [](const FakeRequest&, FakeStore&) { return FakeResponse::text("성공", 500); });
     boxes.box.reset();
     w->CMD_Click(6);
-    EXPECT_EQ(boxes.box.texts(), QStringList{u("등록에 실패했습니다!")});
+    EXPECT_EQ(boxes.box.texts(), QStringList{u("등록 결과를 확인하지 못했습니다. 메뉴를 다시 불러옵니다.")});
+    EXPECT_EQ(server.requestCount("/Admin/menuloading1.php"), 1);
+    EXPECT_EQ(w->상품명->text(), u("순대"));
 
     // No name: a box and no request; a group that is no markup: one error line, no request.
     boxes.box.reset();
@@ -359,15 +362,25 @@ TEST_F(MenuEditorCommandsTest, CategoryPrinters) {
         EXPECT_EQ(row[MenuTable::Printers], u(";카운터;")) << row[MenuTable::Title].toStdString();
     }
     EXPECT_GT(drinks, 0);
-    // A refusal: no box, nothing reloaded.
-    server.setForcedStatus(500);
+    // A refusal says so; nothing is reloaded and the boxes keep their printers.
+    server.on("/Admin/categoryeditprint.php", [](const FakeRequest&, FakeStore&) { return FakeResponse::text("실패"); });
     w->CMD_Click(13);
     EXPECT_EQ(server.requestCount("/Admin/menuloading1.php"), 2);
-    EXPECT_TRUE(boxes.box.texts().isEmpty());
+    EXPECT_EQ(boxes.box.texts(), QStringList{u("저장실패, 잠시후 다시 이용해주세요.")});
+    EXPECT_EQ(w->대분류프린터[1]->currentText(), u(" 카운터 "));
+    // An error status: the outcome is unknown, the tiles are reloaded, the boxes kept.
+    boxes.box.reset();
+    server.setForcedStatus(500);
+    w->CMD_Click(13);
+    server.setForcedStatus(0);
+    EXPECT_EQ(boxes.box.texts(), QStringList{u("저장 결과를 확인하지 못했습니다. 메뉴를 다시 불러옵니다.")});
+    EXPECT_EQ(server.requestCount("/Admin/menuloading1.php"), 3);
+    EXPECT_EQ(w->대분류프린터[1]->currentText(), u(" 카운터 "));
+    boxes.box.reset();
     w->sspMenuTitle->tag.clear();
     w->CMD_Click(13);
     EXPECT_EQ(boxes.box.texts(), QStringList{u("'대분류'가 지정되지 않았습니다!")});
-    EXPECT_EQ(server.requestCount("/Admin/categoryeditprint.php"), 3);
+    EXPECT_EQ(server.requestCount("/Admin/categoryeditprint.php"), 4);
 }
 
 TEST_F(MenuEditorCommandsTest, DownloadAllCommand) {

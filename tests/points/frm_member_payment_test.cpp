@@ -11,7 +11,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
-namespace {
+namespace frm_member_payment_test {
 const std::string kPaymentPath = "/program/SavingUSECouponCash.php";
 const std::string kCodePath = "/program/SendComfirmNumber.php";
 const std::string kCodeAgainPath = "/program/SendComfirmNumberRefresh.php";
@@ -67,7 +67,6 @@ protected:
 
 const QList<bool> kPaymentsOpen{false, true, true, true};
 const QList<bool> kCodeFirst{true, false, false, false};
-}  // namespace
 
 TEST_F(MemberPayment, NoCouponEntrySetsTheCommandsByThePointsTypedAndACouponLeavesThem) {
     openMember();
@@ -200,7 +199,8 @@ TEST_F(MemberPayment, LackingCouponOrPointsRefreshesTheMemberAsTheServerHasIt) {
     struct Case {
         int panel;
         bool useCoupon;      // choose coupon 21, which the server no longer holds
-        const char* points;  // more than the 3500 held when no coupon is used
+        // More than the 2500 the server holds by then, within the 3500 the dialog was told.
+        const char* points;
         const char* boxAfter;
         QList<bool> commandsAfter;
         QStringList couponsAfter;
@@ -210,7 +210,7 @@ TEST_F(MemberPayment, LackingCouponOrPointsRefreshesTheMemberAsTheServerHasIt) {
     const QStringList withoutFirst{QStringLiteral("사용안함"), QStringLiteral("오늘만 적립"), QStringLiteral("음료 증정"),
                                    QStringLiteral("지난 쿠폰")};
     const Case cases[] = {
-        {1, false, "9000", "0", kPaymentsOpen, all},
+        {1, false, "3000", "0", kPaymentsOpen, all},
         {2, true, "1000", "1000", kCodeFirst, withoutFirst},
     };
     for (const Case& c : cases) {
@@ -271,8 +271,9 @@ TEST_F(MemberPayment, ARequestThatMayHaveArrivedIsNeverSentAgainAndTheReceiptWai
     answer({MsgResult::Yes});
     press(1);
     EXPECT_EQ(server.requestCount(kPaymentPath), 1);
-    EXPECT_EQ(boxes.box.texts(), QStringList{kYesNoCash});
+    EXPECT_EQ(boxes.box.texts(), (QStringList{kYesNoCash, kPaymentUnknownText}));
     EXPECT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(dialog->isWide());
 
     SetHttpTimeoutsOverride(HttpTimeouts{300, 300, 300, 300});
     server.setPathDelayMs(kPaymentPath, 20000);
@@ -282,7 +283,8 @@ TEST_F(MemberPayment, ARequestThatMayHaveArrivedIsNeverSentAgainAndTheReceiptWai
     press(3);
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_EQ(server.requestCount(kPaymentPath), 2);
-    EXPECT_EQ(boxes.box.texts().size(), 2);
+    EXPECT_EQ(boxes.box.texts().size(), 4);
+    EXPECT_EQ(boxes.box.texts().value(3), kPaymentUnknownText);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(logText(QStringLiteral("_WinHttp")).contains(QStringLiteral("현금영수증_계산")));
 }
@@ -388,3 +390,5 @@ TEST_F(MemberPayment, AnyOtherCodeReplyAsksToRetryAndKeepsTheSendCommand) {
         server.setForcedStatus(0);
     }
 }
+
+}  // namespace frm_member_payment_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace point_payment_test {
+
 TEST(PointPaymentChecks, AmountThenMinimumOneRuleForEveryType) {
     struct Case {
         const char* total;
@@ -41,8 +43,9 @@ TEST(PointPaymentReply, FirstWordInOrderDecidesAndOnlyAWholeReplyCounts) {
         {QStringLiteral("적립완료 msgText[적립 30P!줄바꿈!보유 90P]msgText"), 200, Kind::Done,
          QStringLiteral("적립완료!\r\n\r\n적립 30P\r\n보유 90P")},
         {QStringLiteral("적립완료"), 200, Kind::Done, QStringLiteral("적립완료!")},
-        {QStringLiteral("적립완료"), 500, Kind::Nothing, QString()},
-        {QString(), 0, Kind::Nothing, QString()},
+        {QStringLiteral("아무말"), 200, Kind::Nothing, QString()},
+        {QStringLiteral("적립완료"), 500, Kind::Unknown, kPaymentUnknownText},
+        {QString(), 0, Kind::Failed, kPaymentFailedText},  // no connection was made
     };
     for (const Case& c : cases) {
         ServerReply reply;
@@ -53,3 +56,5 @@ TEST(PointPaymentReply, FirstWordInOrderDecidesAndOnlyAWholeReplyCounts) {
         EXPECT_EQ(o.message, c.message) << c.text.toStdString();
     }
 }
+
+}  // namespace point_payment_test

@@ -13,3 +13,14 @@ public:
         return RecordingMessageBox::show(request);
     }
 };
+
+// Answers like RecordingMessageBox and runs a hook when any box is shown, before it is
+// answered (a press made while staff read a message, say).
+class WatchingBox : public RecordingMessageBox {
+public:
+    std::function<void(const MsgRequest&)> atBox;
+    MsgResult show(const MsgRequest& request) override {
+        if (atBox) atBox(request);
+        return RecordingMessageBox::show(request);
+    }
+};

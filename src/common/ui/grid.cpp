@@ -2,6 +2,7 @@
 
 #include "common/reset.h"
 #include "common/log.h"
+#include "common/message_box.h"
 
 #include <QAbstractButton>
 #include <QAbstractTableModel>
@@ -314,6 +315,14 @@ public:
         QString text;
         if (role == Qt::CheckStateRole && s.type() == GridCellType::CheckBox) {
             text = value.toInt() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0");
+        } else if (role == Qt::EditRole && s.type() == GridCellType::Number) {
+            // A typo must not become a blank or a 0 that a save sends: the cell keeps its value.
+            const std::optional<QString> typed = TypedGridNumber(value.toString());
+            if (!typed) {
+                refuseNumber();
+                return false;
+            }
+            text = *typed;
         } else if (role == Qt::EditRole) {
             text = normalised(s, value.toString());
         } else {
@@ -343,6 +352,15 @@ public:
     }
 
 private:
+    // The box takes the focus from the editor, whose commit would otherwise come again.
+    void refuseNumber() {
+        if (m_refusing) return;
+        m_refusing = true;
+        MsgBox(kGridNumberRefused);
+        m_refusing = false;
+    }
+
+    bool m_refusing = false;
     int m_cols = 0;
     std::vector<std::vector<Cell>> m_cells;
     std::vector<ColumnStyle> m_styles;

@@ -306,7 +306,12 @@ bool frm메뉴설정_대분류::finishWrite(const CategoryWriteOutcome& outcome)
         ReadDispData(outcome.reloadName);
         return true;
     }
+    const QPointer<frm메뉴설정_대분류> self(this);
     MsgBox(outcome.refusal, outcome.icon);
+    if (!self) return false;
+    // The typed fields stay; the grid shows whether the write took (an add that did is
+    // then refused as a name taken).
+    if (outcome.unknown) ReadDispData(fields().nameTag);
     if (outcome.focusName) focusName();
     return false;
 }

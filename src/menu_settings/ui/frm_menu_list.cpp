@@ -4,6 +4,7 @@
 #include "catalogue/menu_loader.h"
 #include "common/error_line.h"
 #include "common/log.h"
+#include "common/message_box.h"
 #include "common/text_utils.h"
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
@@ -294,8 +295,10 @@ bool frm메뉴설정_전체리스트::Load_메뉴리스트() {
         // The reload waits for the server; the window takes no input meanwhile.
         UserRequestScope hold(this);
         showWait();
-        Read_메뉴(QStringLiteral("전체"));
+        bool whole = false;
+        Read_메뉴(QStringLiteral("전체"), &whole);
         if (!hold.alive()) return false;
+        m_loaded = whole;
         picWait->hide();
     }
     return fillGrid();
@@ -431,6 +434,12 @@ MenuListRowValues frm메뉴설정_전체리스트::rowValues(int row) const {
 
 void frm메뉴설정_전체리스트::saveMarkedRows() {
     using namespace MenuListCol;
+    // A row carries the item's other fields from the catalogue as loaded: after a failed or
+    // partial load they would overwrite the store's items.
+    if (!m_loaded) {
+        MsgBox(QStringLiteral("저장실패, 잠시후 다시 이용해주세요."));
+        return;
+    }
     SPR->setColVisible(Options, false);
     SPR->setColVisible(Result, true);
     // The walk waits for the server row by row; the window takes no input meanwhile, so no

@@ -57,5 +57,7 @@ private:
     void showWait();
     MenuListRowValues rowValues(int row) const;
     QImage m_separator;  // the line drawn in the two separator columns
+    // The last load gave the whole catalogue: rows are written back from it only then.
+    bool m_loaded = false;
     static void paintHeading(QPainter& p, int col, int headerRow, int rows, const QRect& rect, const QString& text);
 };

@@ -235,10 +235,12 @@ bool frm메뉴설정_추천메뉴::Load_추천메뉴() {
         if (!hold.alive()) return false;
     }
     picWait->hide();
-    // A reply that is no record changes no control and leaves the list empty.
-    m_recordLoaded = reply.ok() && !reply.text.isEmpty();
-    if (m_recordLoaded) {
+    // A reply that is no record changes no control and leaves the list empty; a record that
+    // lacks a field fills what it holds, but a save from it would wipe the rest.
+    m_recordLoaded = false;
+    if (reply.ok() && !reply.text.isEmpty()) {
         const RecommendedRecord record = ParseRecommendedReply(reply.text);
+        m_recordLoaded = record.complete;
         if (record.used) 추천메뉴사용->setChecked(*record.used);
         if (record.title) 대분류명->setText(*record.title);
         if (record.tabletview) {

@@ -156,8 +156,12 @@ private:
     void openDialog();
     // Add or change; the delete; the end of every write that succeeded.
     bool saveItem(bool change);
-    bool exchangeWrite(const QString& routine, const QString& path, const RequestBody& body, const QString& failure);
+    bool exchangeWrite(const QString& routine, const QString& path, const RequestBody& body, const QString& failure,
+                       const QString& command);
     void afterWrite();
+    // After a write whose outcome is unknown: the tiles as the server now has them, the
+    // fields as staff typed them.
+    void reloadTilesKeepingFields(const QString& command);
     // Pictures: choose, prepare, store and upload (the item's or the store's default).
     void preparePicture(bool storeDefault);
     std::optional<ServerReply> uploadPicture(const QString& localPath, const QString& fileName);

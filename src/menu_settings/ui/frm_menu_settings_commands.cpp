@@ -280,7 +280,8 @@ bool frm메뉴설정::saveItem(bool change) {
         return false;
     }
     return exchangeWrite(routine, change ? QStringLiteral("/Admin/menuaddedit.php") : QStringLiteral("/Admin/menuadd.php"),
-                         *body, change ? QStringLiteral("수정에 실패했습니다!") : QStringLiteral("등록에 실패했습니다!"));
+                         *body, change ? QStringLiteral("수정에 실패했습니다!") : QStringLiteral("등록에 실패했습니다!"),
+                         change ? QStringLiteral("수정") : QStringLiteral("등록"));
 }
 
 bool frm메뉴설정::Save_메뉴삭제() {
@@ -290,23 +291,38 @@ bool frm메뉴설정::Save_메뉴삭제() {
         return true;
     }
     return exchangeWrite(QStringLiteral("Save_메뉴삭제"), QStringLiteral("/Admin/menuadddelete.php"),
-                         MenuDeleteBody(AN->text()), QStringLiteral("삭제에 실패했습니다!"));
+                         MenuDeleteBody(AN->text()), QStringLiteral("삭제에 실패했습니다!"), QStringLiteral("삭제"));
 }
 
 bool frm메뉴설정::exchangeWrite(const QString& routine, const QString& path, const RequestBody& body,
-                                const QString& failure) {
+                                const QString& failure, const QString& command) {
     QPointer<frm메뉴설정> self(this);
     showWait();
-    const bool ok = MenuEditorWrite(routine, path, body);
+    const WriteOutcome outcome = MenuEditorWriteOutcome(routine, path, body);
     if (!self) return true;
     hideWait();
-    if (!ok) {
+    if (outcome == WriteOutcome::Unknown) {
+        // The item may exist (or be gone) already: staff see the tiles before they press again.
+        reloadTilesKeepingFields(command);
+        return true;
+    }
+    if (outcome == WriteOutcome::Refused) {
         // The fields keep what staff typed, so the command can simply be given again.
         MsgBox(failure);
         return true;
     }
     afterWrite();
     return true;
+}
+
+void frm메뉴설정::reloadTilesKeepingFields(const QString& command) {
+    QPointer<frm메뉴설정> self(this);
+    MsgBox(MenuWriteUnknownText(command));
+    if (!self) return;
+    reloadMenus();
+    if (!self) return;
+    MenuDISP(sspMenuTitle->text(), 0);
+    focusName();
 }
 
 void frm메뉴설정::afterWrite() {
@@ -325,13 +341,21 @@ bool frm메뉴설정::대분류프린터_설정() {
     }
     QPointer<frm메뉴설정> self(this);
     showWait();
-    const bool ok = MenuEditorWrite(QStringLiteral("대분류프린터_설정"), QStringLiteral("/Admin/categoryeditprint.php"),
-                                    CategoryPrinterBody(category, {대분류프린터[0]->currentText(),
-                                                                   대분류프린터[1]->currentText(),
-                                                                   대분류프린터[2]->currentText()}));
+    const WriteOutcome outcome =
+        MenuEditorWriteOutcome(QStringLiteral("대분류프린터_설정"), QStringLiteral("/Admin/categoryeditprint.php"),
+                               CategoryPrinterBody(category, {대분류프린터[0]->currentText(), 대분류프린터[1]->currentText(),
+                                                              대분류프린터[2]->currentText()}));
     if (!self) return false;
     hideWait();
-    if (!ok) return false;
+    if (outcome == WriteOutcome::Unknown) {
+        reloadTilesKeepingFields(QStringLiteral("저장"));
+        return false;
+    }
+    if (outcome == WriteOutcome::Refused) {
+        // The boxes keep their printers for another try.
+        MsgBox(QStringLiteral("저장실패, 잠시후 다시 이용해주세요."));
+        return false;
+    }
     afterWrite();
     return true;
 }

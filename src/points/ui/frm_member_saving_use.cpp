@@ -482,36 +482,48 @@ void frmMemberSavingUSE::카드_계산() { pay(PayType::Card); }
 void frmMemberSavingUSE::현금영수증_계산() { pay(PayType::CashReceipt); }
 
 void frmMemberSavingUSE::pay(PayType type) {
+    QPointer<frmMemberSavingUSE> self(this);
+    // The look-up runs once the payment's own wait is over; until it has answered the
+    // payment commands stay disabled (and the right panel hidden while it runs).
+    if (payOnce(type) && self) 번호_조회();
+}
+
+bool frmMemberSavingUSE::payOnce(PayType type) {
     const PayKind& kind = PayKindOf(type);
     // Held from the checks to the reply: a second press meanwhile pays nothing.
     UserRequestScope request(this, m_busy);
-    if (!request.acquired()) return;
-    const PaymentRefusal refusal = CheckPayment(txt금액->text(), txt보유금액->text(), m_MinPoints);
+    if (!request.acquired()) return false;
+    const PaymentRefusal refusal = CheckPayment(txt금액->text(), txt보유금액->text(), m_MinPoints, m_MemberPoints);
     if (refusal != PaymentRefusal::None) {
         MsgBox(RefusalText(refusal));
-        return;
+        return false;
     }
-    if (MsgBox(kind.question, MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes || !request.alive()) return;
+    if (MsgBox(kind.question, MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes || !request.alive()) return false;
 
     PaymentFields fields;
     fields.memberNum = m_MemberNum;
     const int entry = Combo1->currentIndex();
     if (entry >= 0 && entry < L1.size()) fields.couponNum = L1[entry].num;
     // The cash receipt is sent whole or not at all.
-    if (kind.singleAttempt && !fields.couponNum) return;
+    if (kind.singleAttempt && !fields.couponNum) return false;
     fields.points = txt보유금액->text();
     fields.code = txt인증번호->text();
     fields.caller = m_Caller;
     fields.total = txt금액->text();
     const ServerReply reply = SendPayment(kind, PaymentBody(kind, fields));
-    if (!request.alive()) return;
+    if (!request.alive()) return false;
 
     const PaymentOutcome outcome = ReadPaymentReply(reply);
-    if (outcome.kind == PaymentOutcome::Kind::Nothing) return;
+    if (outcome.kind == PaymentOutcome::Kind::Nothing) return false;
+    // The server may have settled it: a second press could pay the order twice.
+    const bool unknown = outcome.kind == PaymentOutcome::Kind::Unknown;
+    if (unknown)
+        for (int i = 1; i <= 3; ++i) CMD[i]->setEnabled(false);
     MsgBox(outcome.message);
-    if (!request.alive()) return;
+    if (!request.alive()) return false;
     if (outcome.kind == PaymentOutcome::Kind::Lacking) refreshAfterPayment(kind, outcome);
     if (outcome.kind == PaymentOutcome::Kind::Done) accept();
+    return unknown;
 }
 
 // The member's points and coupons as the server now has them, with no coupon chosen.
@@ -522,7 +534,10 @@ void frmMemberSavingUSE::refreshAfterPayment(const PayKind& kind, const PaymentO
     if (!kind.keepsPointsOnRefresh) txt보유금액->setText(QStringLiteral("0"));
     Combo1->setCurrentIndex(0);
     Combo1_Click();
-    if (outcome.pointnumbers) lbl보유->setText(QStringLiteral("보유 : ") + *outcome.pointnumbers);
+    if (outcome.pointnumbers) {
+        lbl보유->setText(QStringLiteral("보유 : ") + *outcome.pointnumbers);
+        m_MemberPoints = *outcome.pointnumbers;
+    }
     for (const MemberCouponRow& coupon : outcome.coupons) {
         Combo1->addItem(coupon.name);
         L1.append(coupon);
@@ -647,6 +662,7 @@ void frmMemberSavingUSE::showMember(const MemberLookupReply& found) {
     Label19->setText(m.level);
     Text8->setPlainText(m.memo);
     lbl보유->setText(QStringLiteral("보유 : ") + m.pointnumbers);
+    m_MemberPoints = m.pointnumbers;
     lbl적립1->setText(PointRatesLine(m));
     m_RateCash = m.pcash;
     m_RateCard = m.pcard;

@@ -51,6 +51,7 @@ public:
     QString m_PointUse;
     QString m_MemberNum;
     QString m_MinPoints;
+    QString m_MemberPoints;  // the member's points as the server last told them
 
     QLabel* lblTitle;
     std::array<ClickLabel*, 2> picTerminate{};  // (0) wide, (1) narrow
@@ -135,6 +136,8 @@ private:
     void scheduleActivation();
     void showFigures();
     void pay(PayType type);
+    // True when the outcome is unknown and the member is to be looked up again.
+    bool payOnce(PayType type);
     void refreshAfterPayment(const PayKind& kind, const PaymentOutcome& outcome);
     void sendCode(bool again);
     void showCodeRow();

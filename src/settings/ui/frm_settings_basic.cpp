@@ -522,6 +522,7 @@ bool frm설정_기본::Load_매장적용시간() {
     if (!request.alive()) return false;
     hideWait();
     const OpeningHoursRead& r = load.read;
+    m_hoursLoaded = load.reply.ok() && r.complete;
     {
         const QSignalBlocker quiet(chk24시간);
         chk24시간->setChecked(r.allDay);
@@ -540,8 +541,8 @@ bool frm설정_기본::Save_매장적용시간() {
     const std::optional<RequestBody> body =
         OpeningHoursBody(chk24시간->isChecked(), cob매장_시작_시->currentIndex(), cob매장_종료_시->currentIndex(),
                          cob매장_시작_분->currentIndex(), cob매장_종료_분->currentIndex());
-    // A list without an entry (nothing was loaded) has no hour to send.
-    if (!body) {
+    // A list without an entry, or hours the page could not load whole, have nothing to send.
+    if (!body || !m_hoursLoaded) {
         MsgBox(kBasicPageSaveFailed);
         return false;
     }
@@ -591,7 +592,8 @@ bool frm설정_기본::Load_설정() {
 }
 
 void frm설정_기본::applyStoreSwitches(const StoreSwitchesRead& r) {
-    m_linksLoaded = r.usable;
+    m_linksLoaded = r.usable && r.buttonLoaded;
+    m_mapLinkLoaded = r.usable && r.mapLink.has_value();
     if (!r.usable) return;
     m_기능상태[1] = r.takeout;
     m_기능상태[2] = r.reservation;
@@ -667,6 +669,11 @@ bool frm설정_기본::Save_매장링크() {
 }
 
 bool frm설정_기본::Save_매장지도_링크() {
+    // Without the link as the server has it, the box's text would wipe it.
+    if (!m_mapLinkLoaded) {
+        MsgBox(kBasicPageSaveFailed);
+        return false;
+    }
     const QString link = txt매장지도_링크->text();
     const std::optional<ServerReply> reply = behindWait([&] { return SaveMapLink(link); });
     if (!reply) return false;
@@ -844,7 +851,7 @@ bool frm설정_기본::Load_앱표시() {
         txt순서[b.row]->setText(QString::number(b.order));
     }
     // A load that received no button leaves nothing a save could send back whole.
-    m_appButtonsLoaded = !buttons.isEmpty();
+    m_appButtonsLoaded = AppButtonsWhole(buttons);
     return true;
 }
 
@@ -854,6 +861,11 @@ bool frm설정_기본::Save_앱표시() {
         g_Shell.g_TopButton[size_t(k)] = caption;
         kTopButtonSettings[k].write(caption);
         ShowBoardCaption(k, caption);
+    }
+    // Without every row as the server has it there is no whole list to send back.
+    if (!m_appButtonsLoaded) {
+        MsgBox(kBasicPageSaveFailed);
+        return true;
     }
     QStringList boxes;
     for (int r = 0; r < kAppButtonRows; ++r) {
@@ -867,10 +879,6 @@ bool frm설정_기본::Save_앱표시() {
         return true;
     }
     m_AppButtonOrder = *order;
-    if (!m_appButtonsLoaded) {
-        MsgBox(kBasicPageSaveFailed);
-        return true;
-    }
     const QString list = AppButtonList(m_AppButtons, m_AppButtonOrder);
     const std::optional<ServerReply> reply = behindWait([&] { return SaveAppButtons(list); });
     if (!reply) return false;

@@ -128,6 +128,8 @@ private:
     // Whether the link boxes hold what the server sent: the link button's three parts are
     // saved as one value, so a page that could not load them must not overwrite them.
     bool m_linksLoaded = false;
+    bool m_mapLinkLoaded = false;
+    bool m_hoursLoaded = false;
     // The last app-button load received at least one button: a save may send the list.
     bool m_appButtonsLoaded = false;
     QString m_logoPath;  // the chosen logo file, until the next delete

@@ -249,9 +249,9 @@ bool frm설정_문자카톡::Load_설정() {
     if (!reply) return false;
     const std::optional<NotificationSettings> settings = ParseNotificationSettings(*reply);
     // A refused load changes nothing and keeps the save button disabled: a page the server did
-    // not fill is never saved back.
+    // not fill is never saved back; nor is one it filled only in part.
     if (!settings) return false;
-    CMD[6]->setEnabled(true);
+    CMD[6]->setEnabled(settings->whole);
     for (int i = 0; i < 3; ++i) {
         const PhraseRead& p = settings->phrases[i];
         if (p.text) setMessagesPageBoxText(txt문자문구[i], *p.text);
@@ -300,16 +300,23 @@ bool frm설정_문자카톡::Load_설정_카톡내용() {
     const int kind = m_TemplateKind;
     txt머리말[kind]->clear();
     txt꼬리말[kind]->clear();
+    m_templateLoaded = false;
     const NotificationEvent event{m_TypeText2, m_TypeText, kind};
     const std::optional<ServerReply> reply = behindWait([&] { return PostTemplateLoad(event); }, false);
     if (!reply) return false;
     const TemplateTexts texts = ParseTemplateReply(*reply);
+    m_templateLoaded = texts.loaded;
     setMessagesPageBoxText(txt머리말[kind], texts.top);
     setMessagesPageBoxText(txt꼬리말[kind], texts.bottom);
     return true;
 }
 
 bool frm설정_문자카톡::Save_설정_카톡내용() {
+    // The boxes are empty after a failed load: saving them would wipe the store's template.
+    if (!m_templateLoaded) {
+        MsgBox(kMessagesPageSaveFailed);
+        return false;
+    }
     if (MsgBox(m_TypeText2 + QStringLiteral(" 템플릿을 저장하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
         return false;
     const int kind = m_TemplateKind;

@@ -37,6 +37,8 @@ public:
     std::array<QPlainTextEdit*, 4> txt머리말{}, txt꼬리말{};
 
     int m_TemplateKind = 0;
+    // The shown event's template came whole from the server: only then is it saved back.
+    bool m_templateLoaded = false;
     QString m_TypeText;
     QString m_TypeText2;
 

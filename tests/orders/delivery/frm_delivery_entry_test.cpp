@@ -30,6 +30,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <vector>
+
 namespace frm_delivery_entry_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -237,26 +239,54 @@ TEST_F(DeliveryEntryTest, NoOrderWithoutAnAddressOrADeliveryTime) {
     EXPECT_EQ(form->result(), QDialog::Rejected);
 }
 
-TEST_F(DeliveryEntryTest, TheFeeFollowsTheLastAddressNotTheMenu) {
+TEST_F(DeliveryEntryTest, TheFeeByTheMinimumFollowsTheOrderAndTheAddressAndIsSent) {
+    // Minimum 15,000, small-order fee 2,000. A step is a menu (its amount) or an address ("").
+    const char* const small = "떡볶이◈1◈1◈14000◈14000";
+    const char* const big = "떡볶이◈1◈1◈18000◈18000";
+    const struct {
+        const char* name;
+        std::vector<const char*> steps;
+        const char* fee;
+    } cases[] = {
+        {"address then menu", {"", big}, "0"},
+        {"menu then address", {big, ""}, "0"},
+        {"the order grows past the minimum", {small, "", big}, "0"},
+        {"the order shrinks below the minimum", {big, "", small}, "2000"},
+        {"below the minimum throughout", {small, ""}, "2000"},
+    };
     storeSettings("0", "0", "1");
-    open();
-    // The small-order fee shows from the start, and an address below the minimum keeps it.
-    EXPECT_EQ(form->lbl배달팁->text(), u("배달팁 : 2,000원"));
-    form->Disp_메뉴(u("떡볶이◈1◈1◈14000◈14000"));
-    chooseAddressFor(form, u("역삼"));
-    EXPECT_EQ(form->lbl배달팁->text(), u("배달팁 : 2,000원"));
-    EXPECT_EQ(form->m_TipAmount, u("2000"));
-    // A bigger order changes the amount, not the fee, until the next address.
-    form->Disp_메뉴(u(kDeliverySelection));
-    EXPECT_EQ(form->m_OrderAmount, u("24000"));
-    EXPECT_EQ(form->lbl배달팁->text(), u("배달팁 : 2,000원"));
-    chooseAddressFor(form, u("삼성"));
-    EXPECT_EQ(form->lbl배달팁->text(), u("배달팁 : 0원"));
-    EXPECT_EQ(form->m_TipAmount, u("0"));
-    EXPECT_EQ(form->DeliveryAddT4->text(), u("삼성동"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        open();
+        // The small-order fee shows from the start: no menu yet counts as 0.
+        EXPECT_EQ(form->lbl배달팁->text(), u("배달팁 : 2,000원"));
+        for (const char* step : c.steps) {
+            if (*step == 0) {
+                chooseAddressFor(form, u("역삼"));
+            } else {
+                g_Selection.g_MenuSelection = u(step);
+                form->Disp_메뉴(g_Selection.g_MenuSelection);
+            }
+        }
+        const QString fee = u(c.fee);
+        EXPECT_EQ(form->m_TipAmount, fee);
+        EXPECT_EQ(form->lbl배달팁->text(), u("배달팁 : ") + (fee == u("0") ? u("0") : u("2,000")) + u("원"));
+        form->txt연락처->setText(u("010-9999-0000"));
+        box.reset();
+        QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+        const QStringList sent = bodies(kDeliveryOrderPath);
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_TRUE(sent[0].contains(u("&deliverytip=") + fee + u("&address="))) << sent[0].toStdString();
+        delete form;
+        form = nullptr;
+    }
     // Lines out of form keep the amount shown.
+    open();
+    form->Disp_메뉴(u(kDeliverySelection));
     form->Disp_메뉴(u("깨진줄◈1"));
     EXPECT_EQ(form->lbl주문금액->text(), u("주문금액 : 24,000원"));
+    EXPECT_EQ(form->lbl배달팁->text(), u("배달팁 : 0원"));
 }
 
 TEST_F(DeliveryEntryTest, ARegisteredOrderAppearsOnTheDeliveryBoard) {

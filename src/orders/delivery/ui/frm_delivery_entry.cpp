@@ -241,6 +241,9 @@ void frm배달_수기등록::orderLinesShown(const OrderLines& lines) {
     if (!lines.complete) return;
     lbl주문금액->setText(QStringLiteral("주문금액 : ") + FormatThousands(lines.amount) + QStringLiteral("원"));
     m_OrderAmount = QString::number(lines.amount);
+    // By the minimum amount the fee depends on the order: the fee shown, and sent, is the one
+    // for the order as it stands now.
+    if (m_Settings.fee.byMinimum()) Disp_배달팁();
 }
 
 void frm배달_수기등록::otherCommand(int index) {

@@ -1,0 +1,141 @@
+// Menu writes whose reply is lost after the server applied them: staff are told the outcome
+// is unknown, the tiles or the category grid are reloaded with the typed fields kept, and no
+// second request goes out before that reload.
+#include "common/ui/click_label.h"
+#include "common/ui/grid.h"
+#include "fake_server/fake_server.h"
+#include "menu_settings/menu_editor_fixture.h"
+#include "menu_settings/ui/frm_menu_category.h"
+#include "menu_settings/ui/frm_menu_settings.h"
+#include "menu_settings/ui/menu_dialogs.h"
+#include "support/question_hook_box.h"
+
+#include <QLineEdit>
+
+#include <functional>
+
+namespace menu_lost_reply_test {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+class MenuLostReply : public MenuEditorFixture {
+protected:
+    void SetUp() override {
+        MenuEditorFixture::SetUp();
+        SetMenuDialogRunner([](QDialog*) {});
+    }
+    void TearDown() override {
+        UnloadForm<frm메뉴설정_대분류>();
+        SetMenuDialogRunner(nullptr);
+        MenuEditorFixture::TearDown();
+    }
+    frm메뉴설정* editor() {
+        main->TopCMD_Click(5);
+        return Form<frm메뉴설정>();
+    }
+    frm메뉴설정_대분류* categories() {
+        frm메뉴설정_대분류* w = Form<frm메뉴설정_대분류>();
+        w->m_FirstActivated = true;
+        w->show();
+        return w;
+    }
+    QStringList tileNames(frm메뉴설정* w) const {
+        QStringList out;
+        for (PanelButton* t : w->sspMenu)
+            if (!t->tag.isEmpty()) out << t->text().section(QLatin1Char('\n'), 0, 0);
+        return out;
+    }
+    QStringList gridNames(frm메뉴설정_대분류* w) const {
+        QStringList out;
+        for (int r = 1; r <= w->SPR->maxRows(); ++r) out << w->SPR->text(2, r);
+        return out;
+    }
+};
+
+TEST_F(MenuLostReply, UnknownOutcomeReloadsKeepingTheFieldsAndSendsOnce) {
+    struct Case {
+        const char* name;
+        std::string path;     // the write
+        std::string reload;   // what is loaded again
+        int status;           // 0: the connection closed without a reply
+        QString message;
+        // Fills the fields and gives the command; again: the same command once more.
+        std::function<void()> act;
+        std::function<void()> again;
+        std::function<void()> check;
+    };
+    // One editor for the item cases, as staff keep it open.
+    frm메뉴설정* items = editor();
+    ASSERT_NE(items, nullptr);
+    frm메뉴설정_대분류* cats = nullptr;
+    const Case cases[] = {
+        {"item add, reply lost", "/Admin/menuadd.php", "/Admin/menuloading1.php", 0,
+         u("등록 결과를 확인하지 못했습니다. 메뉴를 다시 불러옵니다."),
+         [&] {
+             items->상품명->setText(u("DupTest"));
+             items->가격->setText(u("4,000"));
+             items->CMD_Click(6);
+         },
+         [&] { items->CMD_Click(6); },
+         [&] {
+             EXPECT_TRUE(tileNames(items).contains(u("DupTest")));
+             EXPECT_EQ(items->상품명->text(), u("DupTest"));
+             EXPECT_EQ(items->가격->text(), u("4,000"));
+         }},
+        {"item delete, status 500", "/Admin/menuadddelete.php", "/Admin/menuloading1.php", 500,
+         u("삭제 결과를 확인하지 못했습니다. 메뉴를 다시 불러옵니다."),
+         [&] {
+             // The item the lost add made.
+             ASSERT_EQ(tileNames(items).size(), 3);
+             items->sspMenu_Click(2);
+             ASSERT_EQ(items->AN->text(), u("500"));
+             items->CMD_Click(8);
+         },
+         [&] { items->CMD_Click(8); },
+         [&] {
+             EXPECT_FALSE(tileNames(items).contains(u("DupTest")));
+             EXPECT_EQ(items->AN->text(), u("500"));
+             EXPECT_EQ(items->상품명->text(), u("DupTest"));
+         }},
+        {"category add, reply lost", "/Admin/categoryAdd.php", "/Admin/categoryloading.php", 0,
+         u("등록 결과를 확인하지 못했습니다. 분류를 다시 불러옵니다."),
+         [&] {
+             cats = categories();
+             cats->분류명->setText(u("주류"));
+             cats->CMD_Click(1);
+         },
+         [&] { cats->CMD_Click(1); },
+         [&] {
+             EXPECT_TRUE(gridNames(cats).contains(u("주류")));
+             EXPECT_EQ(cats->분류명->text(), u("주류"));
+             // Pressed again, the add is refused here: the name is in the grid now.
+             server.clearRequests();
+             cats->CMD_Click(1);
+             EXPECT_EQ(server.requestCount("/Admin/categoryAdd.php"), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.loseReplies(c.path, 1, c.status);
+        WatchingBox box;
+        int reloadsAtMessage = -1;
+        box.atBox = [&](const MsgRequest& r) {
+            if (r.text != c.message) return;
+            reloadsAtMessage = server.requestCount(c.reload);
+            c.again();
+        };
+        MessageBoxHandler* before = SetMessageBoxHandler(&box);
+        c.act();
+        SetMessageBoxHandler(before);
+        EXPECT_EQ(server.requestCount(c.path), 1) << box.texts().join(u(" | ")).toStdString();
+        EXPECT_TRUE(box.texts().contains(c.message)) << box.texts().join(u(" | ")).toStdString();
+        // Reloaded once, after the message.
+        ASSERT_GE(reloadsAtMessage, 0);
+        EXPECT_EQ(server.requestCount(c.reload), reloadsAtMessage + 1);
+        c.check();
+        UnloadForm<frm메뉴설정_대분류>();
+        server.clearRequests();
+    }
+}
+
+}  // namespace menu_lost_reply_test
