@@ -300,6 +300,5 @@ TEST_F(LoginWindow_, PlainLookCaptionsFitAboveTheirBoxesAndTheButtonStaysInsideT
     EXPECT_TRUE(w->lblLogin->styleSheet().contains(QStringLiteral("margin")));
 
     // And the program has an icon of its own.
-    Q_INIT_RESOURCE(resources);
     EXPECT_FALSE(QIcon(QStringLiteral(":/icons/kvorder.png")).isNull());
 }
