@@ -19,7 +19,7 @@
 
 #include <cstdio>
 
-namespace {
+namespace analysis_fill_test {
 
 // Reads the analysis database on a connection of the test's own.
 class AnalysisDbReader {
@@ -76,8 +76,6 @@ protected:
     MemberDirectory m_members;
     FillControl m_control;
 };
-
-}  // namespace
 
 TEST_F(AnalysisTableTest, TemplateHasTheTablesIndexesAndOwnerOnlyMode) {
     const QString templatePath = AnalysisTemplatePath();
@@ -187,8 +185,6 @@ TEST_F(AnalysisTableTest, AStopRequestEndsTheWalkWithItsRowsKept) {
 
 // ---- The whole fill against the fake server ----
 
-namespace {
-
 class AnalysisFillTest : public TempProgramFolder {
 protected:
     void SetUp() override {
@@ -219,8 +215,6 @@ protected:
     FakeServer m_server;
     RecordingSurface m_surface;
 };
-
-}  // namespace
 
 TEST_F(AnalysisFillTest, FillsEveryTableFromTheGeneratedStore) {
     sizes(200, 300);
@@ -377,3 +371,5 @@ TEST_F(AnalysisFillTest, KeepsTheWindowAnsweringWhileItFills) {
     }
     EXPECT_GE(distinct, 5);
 }
+
+}  // namespace analysis_fill_test

@@ -13,7 +13,7 @@
 
 #include <QFileInfo>
 
-namespace {
+namespace catalogue_server_test {
 
 class CatalogueServer : public TempProgramFolder {
 protected:
@@ -223,4 +223,4 @@ TEST_F(CatalogueServer, MenuSavesSendTheEscapedOrderText) {
     EXPECT_FALSE(Save_예약메뉴(1234, menu));
 }
 
-}  // namespace
+}  // namespace catalogue_server_test

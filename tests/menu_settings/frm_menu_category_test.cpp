@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-namespace {
+namespace frm_menu_category_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -238,10 +238,6 @@ TEST_F(MenuCategoryWindowTest, OrderCommandNeedsTwoRowsAndReloadsOnce) {
     EXPECT_FALSE(FormLoaded<frm메뉴설정_대분류_순서변경>());
 }
 
-}  // namespace
-
-namespace {
-
 // From the editor: the category window adds a category and puts the categories in a new
 // order, the item-order dialog reorders the items of a tab, and the tabs and tiles follow.
 TEST_F(MenuCategoryWindowTest, EditorTabsAndTilesFollowTheWindows) {
@@ -294,4 +290,4 @@ TEST_F(MenuCategoryWindowTest, EditorTabsAndTilesFollowTheWindows) {
     EXPECT_TRUE(boxes.box.shown.isEmpty());
 }
 
-}  // namespace
+}  // namespace frm_menu_category_test

@@ -14,7 +14,7 @@
 #include <QTest>
 #include <QThread>
 
-namespace {
+namespace frm_menu_list_test {
 
 QString mu(const char* s) { return QString::fromUtf8(s); }
 
@@ -75,8 +75,6 @@ protected:
     FakeServer server;
     frm메뉴설정_전체리스트* form = nullptr;
 };
-
-}  // namespace
 
 TEST_F(MenuListWindow, GridLayoutHeadingsAndFrozenColumns) {
     open();
@@ -255,3 +253,5 @@ TEST_F(MenuListWindow, FailedReplyShowsFailure) {
     EXPECT_EQ(server.requestCount(kEditPath), 1);
     EXPECT_EQ(form->SPR->text(MenuListCol::Result, 1), mu("실패"));
 }
+
+}  // namespace frm_menu_list_test

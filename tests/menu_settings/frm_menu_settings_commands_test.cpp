@@ -29,7 +29,7 @@
 #include <QThread>
 #include <QTimer>
 
-namespace {
+namespace frm_menu_settings_commands_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -374,10 +374,6 @@ TEST_F(MenuEditorCommandsTest, DownloadAllCommand) {
     EXPECT_FALSE(w->picWait->isVisible());
 }
 
-}  // namespace
-
-namespace {
-
 // The whole road on a shown window: a new item, its tile, its picture. With
 // KV_SCREENSHOT_DIR set the main window is saved there as "menu_item_added.png".
 TEST_F(MenuEditorCommandsTest, AnAddedItemWithItsPictureOnTheShownWindow) {
@@ -405,4 +401,4 @@ TEST_F(MenuEditorCommandsTest, AnAddedItemWithItsPictureOnTheShownWindow) {
     }
 }
 
-}  // namespace
+}  // namespace frm_menu_settings_commands_test

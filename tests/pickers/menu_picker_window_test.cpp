@@ -30,7 +30,7 @@
 
 #include <functional>
 
-namespace {
+namespace menu_picker_window_test {
 
 QString mu(const char* s) { return QString::fromUtf8(s); }
 
@@ -109,8 +109,6 @@ protected:
     FakeServer server;
     ScopedMessageBox boxes;
 };
-
-}  // namespace
 
 TEST_F(MenuPickerWindow, OpeningForTakeoutLoadsTheCatalogueAndTheKindsOfferedMenus) {
     QImage red(40, 20, QImage::Format_RGB32);
@@ -477,3 +475,5 @@ TEST_F(MenuPickerWindow, CategoryAndItemPagesAndTheListScroll) {
     p->CmdLabel_Click(4);
     EXPECT_EQ(p->picList->y(), 0);
 }
+
+}  // namespace menu_picker_window_test

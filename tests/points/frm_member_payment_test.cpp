@@ -11,7 +11,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
-namespace {
+namespace frm_member_payment_test {
+
 const std::string kPaymentPath = "/program/SavingUSECouponCash.php";
 const std::string kCodePath = "/program/SendComfirmNumber.php";
 const std::string kCodeAgainPath = "/program/SendComfirmNumberRefresh.php";
@@ -67,7 +68,6 @@ protected:
 
 const QList<bool> kPaymentsOpen{false, true, true, true};
 const QList<bool> kCodeFirst{true, false, false, false};
-}  // namespace
 
 TEST_F(MemberPayment, NoCouponEntrySetsTheCommandsByThePointsTypedAndACouponLeavesThem) {
     openMember();
@@ -388,3 +388,5 @@ TEST_F(MemberPayment, AnyOtherCodeReplyAsksToRetryAndKeepsTheSendCommand) {
         server.setForcedStatus(0);
     }
 }
+
+}  // namespace frm_member_payment_test

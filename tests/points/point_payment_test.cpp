@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace point_payment_test {
+
 TEST(PointPaymentChecks, AmountThenMinimumOneRuleForEveryType) {
     struct Case {
         const char* total;
@@ -53,3 +55,5 @@ TEST(PointPaymentReply, FirstWordInOrderDecidesAndOnlyAWholeReplyCounts) {
         EXPECT_EQ(o.message, c.message) << c.text.toStdString();
     }
 }
+
+}  // namespace point_payment_test

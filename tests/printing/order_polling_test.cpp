@@ -28,7 +28,7 @@
 #include <map>
 #include <memory>
 
-namespace {
+namespace order_polling_test {
 
 QString pollUtf8(const char* s) { return QString::fromUtf8(s); }
 
@@ -149,8 +149,6 @@ protected:
     std::map<int, std::unique_ptr<SocatPty>> ptys;
     std::map<int, QString> mappedPorts;
 };
-
-}  // namespace
 
 // Each state of a waiting takeout order, under each print timing and with automatic
 // acceptance on and off: the acceptance requests and the jobs of one poll, and a second
@@ -402,7 +400,6 @@ TEST_F(OrderPolling, ARestartBetweenQueueingAndPrintingPrintsEverySlipOnce) {
     EXPECT_EQ(ptys[3]->readAvailable(kitchen.size() + 1, 500), kitchen);
 }
 
-namespace {
 // The process's resident memory in kB.
 qint64 residentKb() {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -411,7 +408,6 @@ qint64 residentKb() {
         if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
     return 0;
 }
-}  // namespace
 
 // Both lists answer only after three seconds: the window's event loop and the print timer
 // keep going meanwhile.
@@ -508,3 +504,5 @@ TEST_F(OrderPolling, SoakEveryOrderPrintsOnceDespiteDropsAndAFailingPrinter) {
     EXPECT_LT(residentKb() - warmKb, 8 * 1024);
     EXPECT_TRUE(boxes.box.shown.isEmpty());
 }
+
+}  // namespace order_polling_test

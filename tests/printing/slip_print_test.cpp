@@ -19,7 +19,7 @@
 
 #include <memory>
 
-namespace {
+namespace slip_print_test {
 
 QString utf8(const char* s) { return QString::fromUtf8(s); }
 
@@ -86,8 +86,6 @@ protected:
     RecordingSurface surface;
     std::map<int, std::unique_ptr<SocatPty>> ptys;
 };
-
-}  // namespace
 
 TEST_F(SlipPrinting, AKitchenJobPrintsTheGoldenBytesOnEachPrinterAndEndsInDone) {
     ASSERT_FALSE(ReadGoldenSlip(QStringLiteral("sheet_takeout_web")).isEmpty());
@@ -180,3 +178,5 @@ TEST_F(SlipPrinting, AnOrderTheServerCannotReturnPrintsNothingAndEndsWithAFailur
     EXPECT_TRUE(ptys[4]->readAvailable(1, 300).isEmpty());
     EXPECT_FALSE(surface.notices.isEmpty());
 }
+
+}  // namespace slip_print_test

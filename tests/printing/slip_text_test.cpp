@@ -13,7 +13,7 @@
 
 #include <functional>
 
-namespace {
+namespace slip_text_test {
 
 class SlipText : public SlipFixture {
 protected:
@@ -39,8 +39,6 @@ void expectGolden(const QString& name, const QByteArray& bytes) {
                                << FromCp949(want).toStdString() << "\n--- got\n"
                                << FromCp949(bytes).toStdString();
 }
-
-}  // namespace
 
 TEST_F(SlipText, OrderFieldsAreReadCleanedAndSplit) {
     const SlipOrder t = sample(kSampleTakeoutOrder);
@@ -261,3 +259,5 @@ TEST_F(SlipText, ABillTotalBeyondThe32BitRangePrintsNothing) {
     EXPECT_TRUE(BuildBill(sample(kSampleDeliveryOrder), lines, 1, QString(), &error).isEmpty());
     EXPECT_FALSE(error.isEmpty());
 }
+
+}  // namespace slip_text_test

@@ -12,7 +12,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
-namespace {
+namespace analysis_start_test {
 
 class AnalysisStartTest : public TempProgramFolder {
 protected:
@@ -34,8 +34,6 @@ protected:
     TestClock m_clock;
     FakeServer m_server;
 };
-
-}  // namespace
 
 TEST_F(AnalysisStartTest, WithoutADatabaseNoLoaderRunsYetTheStatisticsOpen) {
     // A folder that cannot hold files: its parent is a plain file.
@@ -89,3 +87,5 @@ TEST_F(AnalysisStartTest, StatisticsWaitForTheFillAndAnotherStoreFillsAgain) {
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("start-test"));
 }
+
+}  // namespace analysis_start_test

@@ -17,7 +17,7 @@
 
 #include <tuple>
 
-namespace {
+namespace frm_login_test {
 
 frmLogin* openLogin(bool reLogin) {
     frmLogin* w = LoginWindow();
@@ -37,8 +37,6 @@ void typeAndClick(frmLogin* w, const QString& id, const QString& password) {
 }
 
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-}  // namespace
 
 class LoginWindow_ : public LoginFixture {};
 
@@ -302,3 +300,5 @@ TEST_F(LoginWindow_, PlainLookCaptionsFitAboveTheirBoxesAndTheButtonStaysInsideT
     // And the program has an icon of its own.
     EXPECT_FALSE(QIcon(QStringLiteral(":/icons/kvorder.png")).isNull());
 }
+
+}  // namespace frm_login_test

@@ -6,6 +6,8 @@
 
 #include <QPushButton>
 
+namespace login_test {
+
 TEST(RememberedLogin, OnlyFourFieldsAreTakenAndAutomaticLoginNeedsRememberAndAnId) {
     EXPECT_EQ(RememberedLoginFields(QString()), (QStringList{"False", "False", "", ""}));
     EXPECT_EQ(RememberedLoginFields(QStringLiteral("True◈True◈◈◈")), (QStringList{"False", "False", "", ""}));
@@ -196,3 +198,5 @@ TEST_F(StoreProfileRequests, AdministratorAccountComesFromSettingsAndIsNeverLogg
     // Kalvop.cfg holds the new password by the store's choice; no log does.
     for (const QString& f : filesHolding(QStringLiteral("newsecret"))) EXPECT_TRUE(f.endsWith("Kalvop.cfg")) << f.toStdString();
 }
+
+}  // namespace login_test

@@ -43,7 +43,7 @@
 #include <QThread>
 #include <QTimer>
 
-namespace {
+namespace main_window_test {
 
 class MainWindowTest : public TempProgramFolder {
 protected:
@@ -111,8 +111,6 @@ protected:
     QStringList alarms;
     int ends = 0;
 };
-
-}  // namespace
 
 TEST_F(MainWindowTest, FirstActivationWithEveryBoardSwitchedOffStillRunsTheMainTimerOnce) {
     for (int k = 0; k < 4; ++k) main->TopCMD[k]->setEnabled(false);
@@ -432,3 +430,5 @@ TEST_F(MainWindowTest, PartnerRefreshReloadsDeliveryThenTakeoutWithinASecondAndI
     for (int i = 0; i < 2; ++i) MMapper::RemoveMap(LinkMapName(i));
     SetLinkMapPrefix(QString());
 }
+
+}  // namespace main_window_test

@@ -29,7 +29,7 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace {
+namespace frm_delivery_entry_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -274,4 +274,4 @@ TEST_F(DeliveryEntryTest, ARegisteredOrderAppearsOnTheDeliveryBoard) {
     SetMainWindowSurface(nullptr);
 }
 
-}  // namespace
+}  // namespace frm_delivery_entry_test

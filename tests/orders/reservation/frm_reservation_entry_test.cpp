@@ -32,7 +32,7 @@
 #include <functional>
 #include <utility>
 
-namespace {
+namespace frm_reservation_entry_test {
 
 QString rv(const char* s) { return QString::fromUtf8(s); }
 
@@ -431,4 +431,4 @@ TEST_F(ReservationEntryTest, ARegisteredReservationAppearsOnTheBoard) {
     EXPECT_EQ(board->SPR->maxRows(), before + 1);
 }
 
-}  // namespace
+}  // namespace frm_reservation_entry_test

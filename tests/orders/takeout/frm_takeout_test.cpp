@@ -26,7 +26,7 @@
 
 #include <ctime>
 
-namespace {
+namespace frm_takeout_test {
 
 class TakeoutBoardTest : public TempProgramFolder {
 protected:
@@ -425,4 +425,4 @@ TEST_F(TakeoutBoardTest, FirstActivationReadsTheAcceptSwitchLoadsAndStartsTheTim
     EXPECT_EQ(kTOTakeToAccept.read(), 0);
 }
 
-}  // namespace
+}  // namespace frm_takeout_test

@@ -31,7 +31,7 @@
 #include <QTest>
 #include <QTimer>
 
-namespace {
+namespace takeout_commands_test {
 
 const QString kTakeoutGolden = GoldenFolderOf(__FILE__);
 
@@ -642,4 +642,4 @@ TEST_F(TakeoutCommands, StatisticsOnceTheAnalysisCopyIsReadyAndTheSettingsPage) 
     page->unload();
 }
 
-}  // namespace
+}  // namespace takeout_commands_test

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace waiting_registration_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -123,4 +123,4 @@ TEST(WaitingEdit, BodyInTheServersOrder) {
     EXPECT_EQ(WaitingEditBody(e).text(), u("ID=sample&PassWord=pw&waitnum=57&personcount=&menu=&table=N"));
 }
 
-}  // namespace
+}  // namespace waiting_registration_test
