@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace analysis_records_test {
 
 MemberDirectory memberDirectoryOf(const QList<MemberRow>& rows) {
     MemberDirectory d;
@@ -10,8 +10,6 @@ MemberDirectory memberDirectoryOf(const QList<MemberRow>& rows) {
     BuildPhoneIndex(d);
     return d;
 }
-
-}  // namespace
 
 TEST(DeliveryRegions, FollowTheRuleOnTheWorkedExamples) {
     struct Case {
@@ -235,3 +233,5 @@ TEST(OrderRecords, ListRecordsEndAtTheirClosingTheNextOpeningOrTheEnd) {
     });
     EXPECT_EQ(first, QStringList{QStringLiteral("a")});
 }
+
+}  // namespace analysis_records_test

@@ -32,7 +32,7 @@
 
 #include <sys/stat.h>
 
-namespace {
+namespace stats_test {
 
 // One order row of a fixture table, in insertion order.
 struct StatsOrder {
@@ -120,8 +120,6 @@ protected:
 
 const QDate kMarchFirst(2024, 3, 1);
 const QDate kMarchLast(2024, 3, 31);
-
-}  // namespace
 
 // ---- The searches ----
 
@@ -257,8 +255,6 @@ TEST(StatsPeriodTest, OneMonthStartsTheDayAfterTheSameDayAMonthEarlier) {
 
 // ---- The coupon message ----
 
-namespace {
-
 class CouponSendTest : public StatsDbFixture {
 protected:
     QList<CouponGridRow> rows() const {
@@ -282,8 +278,6 @@ protected:
     QString selected;
     QList<bool> waits;
 };
-
-}  // namespace
 
 TEST_F(CouponSendTest, TheBodyCarriesRecipientsCouponAndTextOnce) {
     credit("1000");
@@ -384,8 +378,6 @@ TEST_F(CouponSendTest, AReplyWithoutSuccessIsShownAsAFailure) {
 
 // ---- The window ----
 
-namespace {
-
 class StatsWindowTest : public StatsDbFixture {
 protected:
     void SetUp() override {
@@ -419,8 +411,6 @@ protected:
     }
     TestClock clock{QDateTime(QDate(2024, 3, 31), QTime(12, 0))};
 };
-
-}  // namespace
 
 TEST_F(StatsWindowTest, OpensEmptyAndTheSearchFillsRowsColoursAndColumnsByKind) {
     fillMarch(QStringLiteral("배달"));
@@ -586,3 +576,5 @@ TEST_F(StatsWindowTest, TheSendButtonSendsTheTickedCustomersWithTheChosenCoupon)
     EXPECT_TRUE(w->CMD[5]->isEnabled());
     EXPECT_TRUE(w->picWait->isHidden());
 }
+
+}  // namespace stats_test

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace menu_parse_test {
 
 using namespace fake_catalogue;
 using C = MenuTable;
@@ -162,4 +162,4 @@ TEST(CategoryReply, OpenTimeToServerValues) {
     }
 }
 
-}  // namespace
+}  // namespace menu_parse_test

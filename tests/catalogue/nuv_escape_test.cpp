@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace nuv_escape_test {
 
 struct Case {
     const char* in;
@@ -52,4 +52,4 @@ TEST(NuvEscape, RoundTripTurnsAmpersandFullWidthAndLoneLfIntoCrLf) {
         EXPECT_EQ(NuvDecodeAA(NuvEncodeAA(QString::fromUtf8(c.in))), QString::fromUtf8(c.out)) << c.in;
 }
 
-}  // namespace
+}  // namespace nuv_escape_test

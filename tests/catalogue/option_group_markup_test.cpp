@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace {
+namespace option_group_markup_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -28,4 +28,4 @@ TEST(OptionGroupMarkupTest, ShortGroupsAndOptionsWithoutPriceHaveNone) {
         EXPECT_EQ(OptionGroupMarkup(1, u(text)), std::nullopt) << text;
 }
 
-}  // namespace
+}  // namespace option_group_markup_test

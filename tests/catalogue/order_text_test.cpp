@@ -5,7 +5,7 @@
 #include "state/program_state.h"
 #include "support/temp_program_folder.h"
 
-namespace {
+namespace order_text_test {
 
 class OrderText : public TempProgramFolder {
 protected:
@@ -122,4 +122,4 @@ TEST_F(OrderText, MalformedOrderTextGivesEmptyTextAndOneErrorLine) {
     }
 }
 
-}  // namespace
+}  // namespace order_text_test

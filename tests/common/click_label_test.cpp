@@ -4,6 +4,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace click_label_test {
+
 TEST(ClickLabel, SecondPressOfADoubleClickIsADoubleClickNotAClick) {
     ClickLabel l;
     l.resize(40, 20);
@@ -30,3 +32,5 @@ TEST(ClickLabel, SecondPressOfADoubleClickIsADoubleClickNotAClick) {
     QTest::mouseClick(&l, Qt::RightButton);
     EXPECT_EQ(clicks.count(), 2);
 }
+
+}  // namespace click_label_test

@@ -13,7 +13,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-namespace {
+namespace files_test {
 
 class FilesTest : public TempProgramFolder {
 protected:
@@ -231,4 +231,4 @@ TEST_F(ProcessTest, NeverSignalsAProcessGroupOrAnotherUsersProcess) {
     EXPECT_TRUE(signalled.isEmpty());
 }
 
-}  // namespace
+}  // namespace files_test

@@ -7,7 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-namespace {
+namespace grid_test {
 
 using T = GridCellType;
 using H = GridHAlign;
@@ -51,8 +51,6 @@ protected:
     }
     Grid grid;
 };
-
-}  // namespace
 
 TEST(GridStyle, EveryKindAppliesItsSettings) {
     for (const KindCase& c : kKinds) {
@@ -372,8 +370,6 @@ TEST_F(GridTest, PictureAndCheckCellsArePainted) {
     EXPECT_EQ(shot.pixelColor(check), QColor(0, 0, 255));  // slot 1 of a checked cell: image 2
 }
 
-namespace {
-
 TEST(GridStyle, BoardHeaderGradient) {
     // 20 lines: three edge lines at the top, the gradient, three at the bottom.
     EXPECT_EQ(BoardHeaderLineColour(0, 20), QColor(246, 247, 251));
@@ -387,8 +383,6 @@ TEST(GridStyle, BoardHeaderGradient) {
     EXPECT_EQ(BoardHeaderLineColour(20, 30), QColor(229, 236, 244));
     EXPECT_EQ(BoardHeaderLineColour(24, 30), QColor(237, 242, 248));
 }
-
-}  // namespace
 
 TEST_F(GridTest, WholeRowWriteSignalsOnceAndOnlyOnChange) {
     Grid g;
@@ -570,3 +564,5 @@ TEST_F(GridTest, DropDownByPositionHoldsTheItemsPlace) {
     EXPECT_EQ(grid.text(1, 1), "1");
     EXPECT_EQ(changed.size(), 1);
 }
+
+}  // namespace grid_test

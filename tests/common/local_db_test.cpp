@@ -7,7 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-namespace {
+namespace local_db_test {
 
 class LocalDbTest : public TempProgramFolder {
 protected:
@@ -172,4 +172,4 @@ TEST_F(LocalDbTest, FaultyStatementsAndConstraintsAreWrittenOnceWithoutRetry) {
     EXPECT_TRUE(lines[2].contains(QStringLiteral("SELECT * FROM no_such_table: (1) no such table")));
 }
 
-}  // namespace
+}  // namespace local_db_test

@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <thread>
 
-namespace {
+namespace log_test {
 
 QDateTime at(const char* text) { return QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")); }
 
@@ -28,8 +28,6 @@ protected:
     TestClock m_clock;
     QDateTime m_now;
 };
-
-}  // namespace
 
 TEST_F(LogFiles, LinesAfterMidnightGoToTheNextDaysFile) {
     setClock(at("2026-12-31 23:59:59.998"));
@@ -215,12 +213,10 @@ TEST_F(LogFiles, NoFreeFileHandleShowsItsOwnBox) {
     EXPECT_TRUE(MsgFileMS(QStringLiteral("핸들"), QString()));
 }
 
-namespace {
 class ThrowingBox : public MessageBoxHandler {
 public:
     MsgResult show(const MsgRequest&) override { throw std::runtime_error("box failed"); }
 };
-}  // namespace
 
 TEST_F(LogFiles, WriteLogNeverRaises) {
     ThrowingBox throwing;
@@ -234,3 +230,5 @@ TEST_F(LogFiles, WriteLogNeverRaises) {
     EXPECT_NO_THROW(WriteLog(QStringLiteral("상자")));
     SetMessageBoxHandler(before);
 }
+
+}  // namespace log_test

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+namespace machine_info_test {
 
 const QString kCC = QStringLiteral("00AA11BB22CC");
 const QString kDD = QStringLiteral("00AA11BB22DD");
@@ -112,4 +112,4 @@ TEST(WindowsVersionName, NamesByPlatformAndVersion) {
     EXPECT_FALSE(GetWindowsVersionName().isEmpty());
 }
 
-}  // namespace
+}  // namespace machine_info_test

@@ -15,7 +15,8 @@
 #include <array>
 #include <functional>
 
-namespace {
+namespace mmapper_test {
+
 QString uniqueName(const char* tag) {
     return QStringLiteral("kvtest_%1_%2").arg(QString::fromLatin1(tag)).arg(QCoreApplication::applicationPid());
 }
@@ -61,7 +62,6 @@ uint32_t errorOf(const std::function<void()>& op) {
     }
     return 0;
 }
-}  // namespace
 
 TEST(MMapper, SecondCreateSeesTheFirstsWrites) {
     const QString name = uniqueName("share");
@@ -207,3 +207,5 @@ TEST(MMapper, TwoProcessesRacingToMakeABlockShareIt) {
         MMapper::RemoveMap(name);
     }
 }
+
+}  // namespace mmapper_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace multipart_test {
+
 TEST(Multipart, ImageBodyIsByteExact) {
     const QByteArray file("\x89PNG\r\n\x1a\n\x00\x01 data \r\n--", 21);
     const QByteArray body = MultipartImageBody(QStringLiteral("logo12_1.png"), file);
@@ -16,3 +18,5 @@ TEST(Multipart, ImageBodyIsByteExact) {
     EXPECT_EQ(body, head + file + tail);
     EXPECT_EQ(body.size(), head.size() + file.size() + tail.size());
 }
+
+}  // namespace multipart_test

@@ -9,7 +9,7 @@
 #include <QPixmap>
 #include <QRandomGenerator>
 
-namespace {
+namespace pictures_test {
 
 // 200 x 100: the left half opaque red, the right half fully transparent.
 QImage halfTransparent() {
@@ -36,8 +36,6 @@ protected:
         ASSERT_TRUE(halfTransparent().save(path("half.png"), "PNG"));
     }
 };
-
-}  // namespace
 
 TEST_F(PicturesTest, OwnSizeKeepsImageSizeAndShowsWhiteWhereTransparent) {
     int w = -1, h = 40;  // one of them -1: both become the image's own size
@@ -178,3 +176,5 @@ TEST_F(PicturesTest, UnopenableFileReportsStreamError) {
     EXPECT_EQ(err.number, PictureErrors::StreamFailed);
     EXPECT_TRUE(err.description.startsWith("SHCreateStreamOnFile error -")) << err.description.toStdString();
 }
+
+}  // namespace pictures_test

@@ -9,9 +9,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
-// Readable failure output for Qt texts.
+namespace server_request_test {
 
-namespace {
+// Readable failure output for Qt texts.
 
 // A port nothing listens on (taken from the system, then released).
 int freePort() {
@@ -56,8 +56,6 @@ protected:
 
     FakeServer server;
 };
-
-}  // namespace
 
 TEST_F(ServerRequestTest, ReservedCharactersInValuesArriveIntact) {
     g_Shell.g_LoginPW = QStringLiteral("a&b+c%d=e f가");
@@ -334,3 +332,5 @@ TEST_F(ServerRequestTest, FakeServerFlagsBodiesThatAreNotUtf8) {
     GetWinHttp(server.baseUrl() + "/test/echo.php", RequestBody().add("memo", QStringLiteral("한글")));
     EXPECT_TRUE(server.violations().empty());
 }
+
+}  // namespace server_request_test

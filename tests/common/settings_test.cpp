@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QFile>
 
-namespace {
+namespace settings_test {
 
 class SettingsFile : public TempProgramFolder {
 protected:
@@ -28,8 +28,6 @@ protected:
         return g_Settings;
     }
 };
-
-}  // namespace
 
 TEST_F(SettingsFile, ValuesComeBackAsWritten) {
     SettingsStore& s = store();
@@ -306,3 +304,5 @@ TEST_F(SettingsFile, DeclaredKeysReadTheirDefaultsAndTheStoredValues) {
     g_Settings.WriteValue(QStringLiteral("프린터"), QStringLiteral("PrintDelay"), QStringLiteral("x"));
     EXPECT_EQ(number.read(), 1);
 }
+
+}  // namespace settings_test

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace sorting_test {
+
 using IntRecord = SortRecord<int, int>;
 using TextRecord = SortRecord<QString, QString>;
 
@@ -116,3 +118,5 @@ TEST(BinarySearch2D, ReadsTheCompanionAsAWholeNumber) {
     // A companion that is no whole number cannot be a row: reads as not found.
     EXPECT_EQ(BinarySearch2D(members, QStringLiteral("0315556666")), -1);
 }
+
+}  // namespace sorting_test

@@ -3,17 +3,15 @@
 
 #include <gtest/gtest.h>
 
-// Readable failure output for Qt texts.
+namespace tagged_reply_test {
 
-namespace {
+// Readable failure output for Qt texts.
 
 QString read(const QString& text, const QString& open, const QString& close, int occurrence = 1) {
     QString v = QStringLiteral("<untouched>");
     ReadTaggedField(text, open, close, v, occurrence);
     return v;
 }
-
-}  // namespace
 
 TEST(ReadTaggedField, ReadsFieldsByTheSharedRule) {
     const QString reply = QStringLiteral("menunum[5]menunum num[7]num tel[010-1234 name[홍길동]name");
@@ -114,3 +112,5 @@ TEST(GetXmlValue, IgnoresCaseAndMovesStartPastTheClosingTag) {
     EXPECT_EQ(unchanged, 1);
     EXPECT_EQ(value, QString());
 }
+
+}  // namespace tagged_reply_test

@@ -5,11 +5,9 @@
 
 #include <limits>
 
-namespace {
+namespace text_utils_test {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
-
-}  // namespace
 
 TEST(ByteWidth, CountsRealCp949Bytes) {
     EXPECT_EQ(LenMbcs(U("가A")), 3);
@@ -215,3 +213,5 @@ TEST(SmallTexts, PadZeroAndSplitCount) {
     EXPECT_EQ(SplitCount(U("aAa"), U("a")), U("2"));
     EXPECT_EQ(SplitCount(U("abc"), U("")), U("0"));
 }
+
+}  // namespace text_utils_test

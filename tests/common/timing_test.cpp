@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace timing_test {
+
 TEST(Timing, TickCountIsMonotonicAndWide) {
     const qint64 a = TickCountMs();
     const qint64 b = TickCountMs();
@@ -70,3 +72,5 @@ TEST(Timing, DelayHandlerReplacesTheWait) {
     }
     EXPECT_EQ(waits, (QList<qint64>{500, 2000}));
 }
+
+}  // namespace timing_test

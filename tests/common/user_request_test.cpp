@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace {
+namespace user_request_test {
 
 // A window whose button starts a request that waits (as a server request does) while the
 // event loop delivers clicks and timer ticks.
@@ -36,8 +36,6 @@ public:
     bool stillThere = false;
     std::function<void()> duringWait;
 };
-
-}  // namespace
 
 TEST(UserRequest, ASecondClickDuringTheWaitSendsNothingAndTimersStillRun) {
     RequestWindow w;
@@ -107,3 +105,5 @@ TEST(UserRequest, AWindowClosedDuringTheWaitIsNotTouchedAfterIt) {
     later();
     EXPECT_EQ(calls, 1);
 }
+
+}  // namespace user_request_test

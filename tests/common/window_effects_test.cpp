@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-namespace {
+namespace window_effects_test {
 
 class WindowEffectsTest : public TempProgramFolder {
 protected:
@@ -26,8 +26,6 @@ protected:
     }
     QString mainLog() { return readAll(QFileInfo(LogFilePath(QString())).fileName()); }
 };
-
-}  // namespace
 
 TEST(WindowEffectRules, TransparencyAlphaRoundsHalvesToEven) {
     const struct {
@@ -200,3 +198,5 @@ TEST_F(WindowEffectsTest, ComboDropsDownRowsAndStaysInPlace) {
     ComboDisplayNo2(&w, nullptr, 13);
     EXPECT_EQ(mainLog().count("e)lib_combo_list->ComboDisplayNo2["), 5);
 }
+
+}  // namespace window_effects_test

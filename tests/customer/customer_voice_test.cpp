@@ -2,7 +2,7 @@
 
 #include "customer_fixture.h"
 
-namespace {
+namespace customer_voice_test {
 
 QString voiceRecord(const QString& num, const QString& extra = QString()) {
     return QStringLiteral("<menurzz>num[") + num + QStringLiteral("]num type[기타]type title[t") + num +
@@ -15,8 +15,6 @@ QStringList voiceNums(const VoiceList& list) {
     for (const VoiceRow& r : list.rows) n << r.num;
     return n;
 }
-
-}  // namespace
 
 TEST(VoiceList, TotalsRowOrderAndAnsweredState) {
     EXPECT_EQ(ParseVoiceList(QStringLiteral("<totalrow>0</totalrow>")).countText, QStringLiteral("총 : 0 개"));
@@ -100,3 +98,5 @@ TEST_F(VoiceServer, AnswerArrivesAsTyped) {
     EXPECT_EQ(m.comment, typed);
     EXPECT_EQ(last("/Admin/qnaloading2.php").rawBody, "ID=sample&PassWord=sample&num=4");
 }
+
+}  // namespace customer_voice_test

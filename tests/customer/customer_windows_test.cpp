@@ -23,8 +23,7 @@
 
 #include <memory>
 
-namespace {
-
+namespace customer_windows_test {
 
 class CustomerWindows : public CustomerFixture {
 protected:
@@ -284,4 +283,4 @@ TEST_F(CustomerWindows, QrPictureSavedAsDownloaded) {
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("resultS1234.png"))));
 }
 
-}  // namespace
+}  // namespace customer_windows_test

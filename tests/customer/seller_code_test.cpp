@@ -8,14 +8,12 @@
 #include <QFileInfo>
 #include <QImage>
 
-namespace {
+namespace seller_code_test {
 
 QString levelRecord(const QString& codeYN) {
     return QStringLiteral("<menurzzs>num[11]num levelnum[1]levelnum levelname[일반]levelname codeYN[") + codeYN +
            QStringLiteral("]codeYN YN[Y]YN</menurzzs>");
 }
-
-}  // namespace
 
 TEST(SellerSettings, FieldsReadExactly) {
     EXPECT_FALSE(ParseSellerSettings(QStringLiteral("로그인 실패")).has_value());
@@ -132,3 +130,5 @@ TEST_F(SellerServer, QrPictureDecodesToTheOrderLink) {
     EXPECT_EQ(f.readAll(), before);
     EXPECT_TRUE(readAll(QFileInfo(LogFilePath(QString())).fileName()).contains("Eno:=999"));
 }
+
+}  // namespace seller_code_test

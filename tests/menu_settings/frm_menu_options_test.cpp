@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace frm_menu_options_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -152,4 +152,4 @@ TEST_F(OptionGroupsFromEditorTest, AnApplyOnAChosenItemSavesIt) {
     SaveScreenshot(main, "option_groups_saved.png");
 }
 
-}  // namespace
+}  // namespace frm_menu_options_test

@@ -11,7 +11,7 @@
 
 #include <QTest>
 
-namespace {
+namespace frm_menu_order_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -158,4 +158,4 @@ TEST_F(MenuOrderDialogTest, ItemsOfOneCategorySentByNumber) {
     EXPECT_EQ(column(d, 3), QStringList{u("1")});
 }
 
-}  // namespace
+}  // namespace frm_menu_order_test

@@ -20,7 +20,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace frm_menu_recommended_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -251,4 +251,4 @@ TEST_F(RecommendedMenusTest, OpenedFromTheEditor) {
     EXPECT_FALSE(FormLoaded<frm메뉴설정_추천메뉴>());
 }
 
-}  // namespace
+}  // namespace frm_menu_recommended_test

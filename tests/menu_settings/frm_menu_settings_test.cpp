@@ -32,7 +32,7 @@
 #include <QThread>
 #include <QTimer>
 
-namespace {
+namespace frm_menu_settings_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -314,4 +314,4 @@ TEST_F(MenuSettingsWindowTest, LogoutUnloadsItAndTheNextPressBuildsItAgain) {
     EXPECT_EQ(server.requestCount("/Admin/categoryloading.php"), 2);
 }
 
-}  // namespace
+}  // namespace frm_menu_settings_test

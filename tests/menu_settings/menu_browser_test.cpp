@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace menu_browser_test {
 
 CategoryTable Categories(int n) {
     QVector<CategoryTable::Row> rows;
@@ -107,4 +107,4 @@ TEST(MenuBrowser, PricesWithSeparatorsAndOtherTextUnchanged) {
         EXPECT_EQ(FormatPriceText(QString::fromUtf8(c[0])), QString::fromUtf8(c[1])) << c[0];
 }
 
-}  // namespace
+}  // namespace menu_browser_test

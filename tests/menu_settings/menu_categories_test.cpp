@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace menu_categories_test {
 
 QString u8(const char* s) { return QString::fromUtf8(s); }
 
@@ -199,4 +199,4 @@ TEST(MenuOrderEntries, ListsAndChangeList) {
     EXPECT_EQ(OrderChangeList({}, false), QString());
 }
 
-}  // namespace
+}  // namespace menu_categories_test

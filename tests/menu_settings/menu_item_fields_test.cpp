@@ -9,7 +9,7 @@
 #include <QFileInfo>
 #include <QImage>
 
-namespace {
+namespace menu_item_fields_test {
 
 using C = MenuTable;
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -278,4 +278,4 @@ TEST(SoldOutDate, Forms) {
     EXPECT_FALSE(ParseSoldOutDate(u("내일")).isValid());
 }
 
-}  // namespace
+}  // namespace menu_item_fields_test

@@ -15,7 +15,7 @@
 #include <QImageReader>
 #include <QPainter>
 
-namespace {
+namespace menu_item_pictures_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -187,4 +187,4 @@ TEST_F(MenuItemPicturesTest, LocalPicturesAndServerDelete) {
     EXPECT_FALSE(only.exists());
 }
 
-}  // namespace
+}  // namespace menu_item_pictures_test

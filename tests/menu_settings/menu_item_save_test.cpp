@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace menu_item_save_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -109,4 +109,4 @@ TEST_F(MenuItemSaveTest, CategoryPrinterBodies) {
     EXPECT_EQ(CategoryPrinterText({u("A+B"), u("C"), u("D ")}), u("A+B;C;D"));
 }
 
-}  // namespace
+}  // namespace menu_item_save_test

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace menu_list_test {
 
 QString lu(const char* s) { return QString::fromUtf8(s); }
 
@@ -42,8 +42,6 @@ MenuTable Table(QVector<M::Row> rows) {
 }
 
 const QStringList kCategories = {lu("전체"), lu("분식"), lu("음료")};
-
-}  // namespace
 
 TEST(MenuListRows, CategoryFilterPositionsAndSoldOutTimes) {
     M::Row a = ListItem("1", lu("떡볶이"), lu("분식"));
@@ -166,3 +164,5 @@ TEST_F(MenuListBody, StaleTableRowSendsNothing) {
     EXPECT_FALSE(SaveMenuListRow(t, QStringLiteral("77"), 1, values));
     EXPECT_FALSE(SaveMenuListRow(t, QStringLiteral("77"), -1, values));
 }
+
+}  // namespace menu_list_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace option_groups_edit_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -58,4 +58,4 @@ TEST(OptionGroupsEdit, MoreThanTwentyOptionsAreAllKept) {
     EXPECT_EQ(WriteOptionGroupText(g), text);
 }
 
-}  // namespace
+}  // namespace option_groups_edit_test

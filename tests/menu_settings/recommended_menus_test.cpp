@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace recommended_menus_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -92,4 +92,4 @@ TEST(RecommendedMenus, SaveChecksAndBody) {
     EXPECT_TRUE(RecommendedSaveBody(u("t"), true, 0, {}).text().endsWith(u("&recommendMenuTXT=")));
 }
 
-}  // namespace
+}  // namespace recommended_menus_test

@@ -1,5 +1,7 @@
 #include "../shell/login_fixture.h"
 
+namespace message_credit_test {
+
 class MessageCreditLoad : public LoginFixture {};
 
 TEST_F(MessageCreditLoad, CreditIsReadAndEveryTenthCallLogsTheExchange) {
@@ -22,3 +24,5 @@ TEST_F(MessageCreditLoad, CreditIsReadAndEveryTenthCallLogsTheExchange) {
     g_Shell.g_LoginPW = QStringLiteral("wrong");
     EXPECT_EQ(NUV_남은문자(), 0);
 }
+
+}  // namespace message_credit_test

@@ -27,7 +27,7 @@
 #include <functional>
 #include <memory>
 
-namespace {
+namespace comment_dialogs_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -377,4 +377,4 @@ TEST_F(CommentDialogs, WindowsDrawTheirControls) {
     }
 }
 
-}  // namespace
+}  // namespace comment_dialogs_test

@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
-namespace {
+namespace menu_picker_logic_test {
 
 QStringList names(int n) {
     QStringList out;
@@ -27,8 +27,6 @@ QStringList rows(std::initializer_list<int> counts) {
     }
     return out;
 }
-
-}  // namespace
 
 TEST(MenuPickerPaging, SevenCategoriesPageByFiveAndWrapBothWays) {
     const QStringList seven = names(7);
@@ -216,8 +214,6 @@ TEST(MenuPickerIdle, DeadlineCaptionCountsDownOnTheInjectedClock) {
 
 // ---------------------------------------------------------------------------------------
 
-namespace {
-
 QString offeredReply(const QString& body) { return QStringLiteral("xx<menurzz>") + body + QStringLiteral("</menurzz>yy"); }
 QString item(const QString& name, const QString& price, const QString& num) {
     return QStringLiteral("<submenuname>") + name + QStringLiteral(" !!!!") + price + QStringLiteral("@@@@ !1!!!f1@1@@@ !2!!!") +
@@ -236,8 +232,6 @@ protected:
     }
     void TearDown() override { g_Catalogue = CatalogueGlobals{}; }
 };
-
-}  // namespace
 
 TEST_F(OfferedMenuParse, CategoriesAndItemsInReplyOrder) {
     OfferedMenuTables t;
@@ -294,3 +288,5 @@ TEST_F(OfferedMenuParse, AReplyMissingAMarkerKeepsTheOldTables) {
     ASSERT_TRUE(Parsing(offeredReply(QStringLiteral("<mainmenuname>C</mainmenuname>") + open), t));
     EXPECT_EQ(t.g_PickMenuItems[0][OfferedMenuTables::Field5], QStringLiteral("f5"));
 }
+
+}  // namespace menu_picker_logic_test

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace phrase_list_test {
 
 QString pu(const char* s) { return QString::fromUtf8(s); }
 
@@ -130,4 +130,4 @@ TEST_F(PhraseEditingTest, OnlyAListThatArrivedMayBeSaved) {
     EXPECT_TRUE(e.changed());
 }
 
-}  // namespace
+}  // namespace phrase_list_test

@@ -1,5 +1,7 @@
 #include "../shell/login_fixture.h"
 
+namespace coupons_test {
+
 TEST(CouponRows, DescriptionLinesFollowTheSwitchesAndTheValidityCode) {
     const auto rec = [](const QString& fields) { return fields; };
     struct Case {
@@ -68,3 +70,5 @@ TEST_F(CouponLoad, RowsKeepTheReplyOrderAndAFailedRequestLeavesNone) {
     EXPECT_TRUE(g_Points.g_CouponList.isEmpty());
     server.setForcedStatus(0);
 }
+
+}  // namespace coupons_test

@@ -17,6 +17,8 @@
 #include <QTextDocument>
 #include <QTreeWidget>
 
+namespace frm_member_saving_use_test {
+
 TEST_F(MemberPointsDialog, OneMemberWidensTheDialogAndShowsMemberRatesAndCoupons) {
     open(QStringLiteral("010-1234-5678"));
     EXPECT_TRUE(QString::fromStdString(last(kLookup).rawBody).endsWith(QStringLiteral("&textType=포장&phonet=01012345678")));
@@ -264,3 +266,5 @@ TEST_F(MemberPointsDialog, TakeoutCallerCentresTheFullWidthOverItsWindow) {
     EXPECT_FALSE(dialog->isVisible());
     delete dialog;
 }
+
+}  // namespace frm_member_saving_use_test

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace member_lookup_test {
+
 QString tagged(const char* name, const QString& value) {
     const QString n = QString::fromLatin1(name);
     return n + '[' + value + ']' + n + ' ';
 }
 QString coupon(const QString& fields) { return QStringLiteral("<couponrzz>") + fields + QStringLiteral("</couponrzz>"); }
 QString member(const QString& fields) { return QStringLiteral("<menurzzs>") + fields + QStringLiteral("</menurzzs>"); }
-}  // namespace
 
 TEST(MemberCouponRows, StateSwitchesAndPeriodFollowTheRecord) {
     struct Case {
@@ -101,3 +101,5 @@ TEST(MemberLookupReplies, BodySendsTheKindAndTheDigits) {
     EXPECT_EQ(MemberLookupBody(QStringLiteral("포장"), QStringLiteral(" - ")).text().section('&', 3),
               QStringLiteral("phonet=  "));
 }
+
+}  // namespace member_lookup_test

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace payment_calc_test {
+
 const QString kHead = QStringLiteral(" - 적립예상 - ");
 
 // The worked example's dialog: total 10000, 1000 points, a coupon of 10 % off saving 5 %,
@@ -35,7 +36,6 @@ PaymentCalcInput noCoupon(const QString& total) {
 }
 
 QString lines(std::initializer_list<QString> l) { return QStringList(l).join(QLatin1Char('\n')); }
-}  // namespace
 
 TEST(PaymentFigures, WorkedCasesGiveTheAmountAndExpectedPoints) {
     struct Case {
@@ -126,3 +126,5 @@ TEST(PaymentFigures, WorkedCasesGiveTheAmountAndExpectedPoints) {
         }
     }
 }
+
+}  // namespace payment_calc_test

@@ -9,7 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 
-namespace {
+namespace menu_pictures_test {
 
 class MenuPictures : public FakeServerFolder {
 protected:
@@ -28,8 +28,6 @@ protected:
 };
 
 const std::string kPng("\x89PNG\r\n\x1a\n\0\x01picture", 18);
-
-}  // namespace
 
 TEST_F(MenuPictures, APictureIsStoredUnderItsOwnNameAndTheLogoAsLogoPng) {
     put("/menuimag/123.png", kPng);
@@ -97,3 +95,5 @@ TEST_F(MenuPictures, TheLogoExistsWhenTheReplySaysSoAnywhere) {
     EXPECT_FALSE(LogoExistCheck(1));
     EXPECT_TRUE(server.violations().empty());
 }
+
+}  // namespace menu_pictures_test

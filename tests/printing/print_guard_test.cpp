@@ -14,7 +14,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
-namespace {
+namespace print_guard_test {
 
 QDateTime at(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms));
@@ -60,8 +60,6 @@ protected:
 
     TestClock clock{at(2024, 4, 22, 23, 59, 59)};
 };
-
-}  // namespace
 
 TEST_F(PrintGuard, OrderNumbersAreReducedToDigitsOnce) {
     const std::pair<const char*, const char*> cases[] = {
@@ -218,3 +216,5 @@ TEST_F(PrintGuard, TheExtraFieldStaysInsideTheFolderAndTheNameWithinItsLength) {
     // Nothing was written beside the folder.
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"prn_job"});
 }
+
+}  // namespace print_guard_test

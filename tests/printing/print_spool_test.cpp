@@ -9,7 +9,7 @@
 #include <QDir>
 #include <QFile>
 
-namespace {
+namespace print_spool_test {
 
 class PrintSpoolTest : public PrintJobFolder {
 protected:
@@ -49,8 +49,6 @@ protected:
 
 const QString kFirst = QStringLiteral("261213_101500123_0_0_17_A");
 const QString kSecond = QStringLiteral("261213_101501456_1_1_18_B");
-
-}  // namespace
 
 TEST_F(PrintSpoolTest, TwoJobsPrintInNameOrderAndEndInDone) {
     addJob(kSecond);
@@ -180,3 +178,4 @@ TEST_F(PrintSpoolTest, JobsWaitWhileNotReadyAndWhileBusy) {
     EXPECT_FALSE(r.busy());
 }
 
+}  // namespace print_spool_test

@@ -3,6 +3,8 @@
 #include "printing/printer_settings.h"
 #include "support/temp_program_folder.h"
 
+namespace printer_settings_test {
+
 class PrinterSettingsLoad : public TempProgramFolder {
 protected:
     void SetUp() override {
@@ -61,7 +63,6 @@ TEST_F(PrinterSettingsLoad, AValueThatIsNoNumberStopsTheLoadThere) {
     EXPECT_TRUE(log.contains(QStringLiteral("e)lib_misc->Load_프린터설정[Erl:="))) << log.toStdString();
 }
 
-namespace {
 // A menu whose items name these printers (column 32, three names joined by ";").
 void menuNaming(const QStringList& printerColumns) {
     QVector<MenuTable::Row> rows;
@@ -72,7 +73,6 @@ void menuNaming(const QStringList& printerColumns) {
     }
     g_Catalogue.g_MenuTable.replaceRows(std::move(rows));
 }
-}  // namespace
 
 TEST_F(PrinterSettingsLoad, EmptySlotsTakeThePrinterNamesOfTheMenuInOrderOfFirstAppearance) {
     menuNaming({QStringLiteral("주방;;"), QStringLiteral("카운터;주방;"), QStringLiteral(";;카운터")});
@@ -115,3 +115,5 @@ TEST_F(PrinterSettingsLoad, NamesAreDerivedOnlyWhenEveryoneIsEmptyAndFromAtMostF
         EXPECT_FALSE(QFile::exists(path(QStringLiteral("third.cfg"))));
     }
 }
+
+}  // namespace printer_settings_test

@@ -8,7 +8,8 @@
 #include "support/socat_pty.h"
 #include "support/temp_program_folder.h"
 
-namespace {
+namespace slip_outputs_test {
+
 class SlipOutputsTest : public TempProgramFolder {
 protected:
     void SetUp() override {
@@ -20,7 +21,6 @@ protected:
     }
     ScopedMessageBox boxes;
 };
-}  // namespace
 
 TEST_F(SlipOutputsTest, FilePrintLeavesThePrinterSilentAndWritesThePrintLog) {
     SocatPty pty;
@@ -63,3 +63,5 @@ TEST_F(SlipOutputsTest, APrinterFailureIsABoxWhenStaffPrintAndKeptForTheCallerFr
     EXPECT_EQ(boxes.box.shown.size(), 1);
     EXPECT_EQ(timer.failures(), QStringLiteral("주방(COM7)을(를) 열 수 없습니다!"));
 }
+
+}  // namespace slip_outputs_test

@@ -11,7 +11,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 
-namespace {
+namespace slip_port_test {
+
 // The print delay and drain polls run for real but short, with events flowing.
 void shortWait(qint64 ms) {
     QElapsedTimer t;
@@ -43,7 +44,6 @@ protected:
     PrinterSlots slots;
     QList<qint64> delays;
 };
-}  // namespace
 
 TEST_F(SlipPortTest, BytesOnTheWireAreTheCp949TextWithControlStrings) {
     SocatPty pty;
@@ -124,3 +124,5 @@ TEST_F(SlipPortTest, PrintLogEntries) {
     EXPECT_EQ(lines[4], QStringLiteral("본문"));
     EXPECT_EQ(lines[5], QStringLiteral("끝"));
 }
+
+}  // namespace slip_port_test

@@ -14,8 +14,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-
-namespace {
+namespace data_load_test {
 
 constexpr int kSize = 64 * 1024;
 
@@ -294,4 +293,4 @@ TEST_F(DataLoadTest, OldDownloadsAreDeletedButTheLast) {
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Other.EXE"))));
 }
 
-}  // namespace
+}  // namespace data_load_test

@@ -17,7 +17,7 @@
 
 #include <tuple>
 
-namespace {
+namespace frm_login_test {
 
 frmLogin* openLogin(bool reLogin) {
     frmLogin* w = LoginWindow();
@@ -37,8 +37,6 @@ void typeAndClick(frmLogin* w, const QString& id, const QString& password) {
 }
 
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-}  // namespace
 
 class LoginWindow_ : public LoginFixture {};
 
@@ -300,6 +298,7 @@ TEST_F(LoginWindow_, PlainLookCaptionsFitAboveTheirBoxesAndTheButtonStaysInsideT
     EXPECT_TRUE(w->lblLogin->styleSheet().contains(QStringLiteral("margin")));
 
     // And the program has an icon of its own.
-    Q_INIT_RESOURCE(resources);
     EXPECT_FALSE(QIcon(QStringLiteral(":/icons/kvorder.png")).isNull());
 }
+
+}  // namespace frm_login_test

@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace housekeeping_test {
 
 class HousekeepingTest : public TempProgramFolder {
 protected:
@@ -144,4 +144,4 @@ TEST_F(StartupLogBlockTest, WithoutAdaptersTheLabelsEndTheLines) {
     EXPECT_TRUE(g_Shell.g_MacAddress.isEmpty());
 }
 
-}  // namespace
+}  // namespace housekeeping_test

@@ -9,7 +9,8 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
-namespace {
+namespace link_mode_test {
+
 QString partner() { return QStringLiteral(KV_TEST_TOOLS_DIR "/kvlinkpartner"); }
 
 QString runPartner(const QStringList& args) {
@@ -44,7 +45,6 @@ protected:
     RecordingRaiser raiser;
     WindowRaiser* before = nullptr;
 };
-}  // namespace
 
 TEST(LinkMessageRecord, CommandLittleEndianThenBlankUtf16) {
     const QByteArray r = LinkMessage::Encode(0x01020304);
@@ -100,7 +100,6 @@ TEST_F(LinkChannel, ALastCommandDoesNotOutliveBothPrograms) {
     EXPECT_EQ(ReadLinkCommand(1), 0);
 }
 
-namespace {
 class LinkChannelFailure : public TempProgramFolder {
 protected:
     void TearDown() override {
@@ -109,7 +108,6 @@ protected:
         TempProgramFolder::TearDown();
     }
 };
-}  // namespace
 
 TEST_F(LinkChannelFailure, AChannelThatCannotBeMadeIsLoggedAndShownOnce) {
     ScopedMessageBox boxes;
@@ -139,3 +137,5 @@ TEST_F(LinkChannel, CloseButtonPerLinkOption) {
     EXPECT_EQ(raiser.titles, QStringList{QStringLiteral("누브 영업")});
     EXPECT_EQ(ReadLinkCommand(0), 0);
 }
+
+}  // namespace link_mode_test

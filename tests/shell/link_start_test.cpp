@@ -6,7 +6,8 @@
 #include <QCoreApplication>
 #include <QLabel>
 
-namespace {
+namespace link_start_test {
+
 class LinkStart : public LoginFixture {
 protected:
     void SetUp() override {
@@ -34,7 +35,6 @@ protected:
         WriteIni(QStringLiteral("Set"), QStringLiteral("UseOdbcCustomerNuvOrder"), QStringLiteral("아니오"), file);
     }
 };
-}  // namespace
 
 TEST_F(LinkStart, BothOptionsReadTheOrderFileWithItsFlags) {
     g_Shell.g_LinkTavok = true;
@@ -83,3 +83,5 @@ TEST_F(LinkStart, SuccessfulLoginShowsTheMainWindowWithoutLogout) {
     EXPECT_EQ(g_Shell.g_StoreName, QStringLiteral("샘플매장"));
     EXPECT_TRUE(server.violations().empty());
 }
+
+}  // namespace link_start_test

@@ -17,7 +17,7 @@
 
 #include <functional>
 
-namespace {
+namespace login_failure_test {
 
 // Shows each box for real and closes it, as staff pressing OK would.
 class ClosingRealBoxes : public MessageBoxHandler {
@@ -51,8 +51,6 @@ void insideApplicationLoop(const std::function<void()>& work) {
     });
     QCoreApplication::exec();
 }
-
-}  // namespace
 
 class FailedLoginAtStart : public LoginFixture {
 protected:
@@ -132,3 +130,5 @@ TEST_F(FailedLoginAtStart, TheThirdFailureShowsItsBoxLogsAndEndsTheProgram) {
     const QString log = readAll(QDate::currentDate().toString(QStringLiteral("yyMMdd")) + QStringLiteral(".log"));
     EXPECT_EQ(log.count(QStringLiteral("]로그인에 3번 실패하여 종료합니다.")), 1) << log.toStdString();
 }
+
+}  // namespace login_failure_test

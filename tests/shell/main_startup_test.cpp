@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QLockFile>
 
+namespace main_startup_test {
+
 class MainStartup : public TempProgramFolder {
 protected:
     void TearDown() override {
@@ -53,3 +55,5 @@ TEST_F(MainStartup, SecondCopyShowsTheBoxLogsAndTouchesNothing) {
     EXPECT_FALSE(log.contains(QStringLiteral("Version:")));
     EXPECT_FALSE(LoginWindow()->isVisible());
 }
+
+}  // namespace main_startup_test

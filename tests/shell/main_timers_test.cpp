@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace main_timers_test {
+
 TEST(MainTimerTexts, CaptionsAndClock) {
     g_Shell = ShellGlobals{};
     EXPECT_EQ(BoardCountCaption(0, 2, 7), QStringLiteral("예약 (2/7)"));
@@ -13,3 +15,5 @@ TEST(MainTimerTexts, CaptionsAndClock) {
     EXPECT_EQ(ClockText(QDateTime(QDate(2024, 4, 22), QTime(14, 5))), QStringLiteral("04.22 (월) 14:05"));
     EXPECT_EQ(ClockText(QDateTime(QDate(2024, 4, 28), QTime(0, 0))), QStringLiteral("04.28 (일) 00:00"));
 }
+
+}  // namespace main_timers_test

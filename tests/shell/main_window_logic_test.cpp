@@ -3,7 +3,8 @@
 #include "state/program_state.h"
 #include "support/temp_program_folder.h"
 
-namespace {
+namespace main_window_logic_test {
+
 const QString kSep = QStringLiteral("◈");
 
 class MiniViewTest : public TempProgramFolder {
@@ -19,7 +20,6 @@ protected:
     }
     QString stored(const char* key) { return g_Settings.ReadValue(QStringLiteral("SET"), QString::fromUtf8(key)); }
 };
-}  // namespace
 
 TEST(RememberedLoginAtExit, KeepsTheSwitchesAndDropsWhatIsBeyondFourFields) {
     struct Case {
@@ -58,3 +58,5 @@ TEST_F(MiniViewTest, UnreadableFullViewGivesTheDefaults) {
     g_Settings.WriteValue(QStringLiteral("SET"), QStringLiteral("W"), QStringLiteral("abc"));
     EXPECT_EQ(LeaveMiniView(QRect(5, 5, 85, 81)), QRect(0, 0, 1024, 768));
 }
+
+}  // namespace main_window_logic_test

@@ -21,10 +21,8 @@ namespace reset_test {
 // The two tests run in this order in one process: the first leaves one of each kind of
 // global and seam changed, the second finds every one back at its start state. (Under
 // ctest each runs alone; run the program itself to see the pair.)
-namespace {
 int g_delays = 0;
 RecordingSurface g_surface;
-}  // namespace
 
 TEST(ResetAfterEachTest, AFirstTestLeavesEveryKindChanged) {
     // Program-wide state and an area's globals.

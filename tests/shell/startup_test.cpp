@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace startup_test {
+
 TEST(CommandLine, OptionsAreLowerCasedAndMatchedExactly) {
     struct Case { const char* text; bool file, tavok, booking, noforce, deva; };
     const Case cases[] = {
@@ -35,3 +37,5 @@ TEST(StartupGlobals, PrinterControlStringsKeepTheirBytes) {
     EXPECT_EQ(g_Shell.g_MenuSubSep, QStringLiteral("◇"));
     g_Shell = ShellGlobals{};
 }
+
+}  // namespace startup_test

@@ -4,7 +4,7 @@
 
 #include <QFileInfo>
 
-namespace {
+namespace update_check_test {
 
 TEST(VersionCompare, ComparesPartsAsNumbers) {
     const struct { const char* a; const char* b; int result; } cases[] = {
@@ -178,4 +178,4 @@ TEST_F(UpdateDbTest, SuccessNotRunningTurnsIntoErrorOnceAndMarksHistory) {
     EXPECT_EQ(rows[0][9], QStringLiteral("E"));
 }
 
-}  // namespace
+}  // namespace update_check_test

@@ -107,7 +107,29 @@ bool MariaDbFixture::start() {
         return false;
     }
 
-    m_port = freePort();
+    // A port found free can be taken before the server binds it, for instance by the server
+    // of a test program running beside this one. The server that loses exits, but until it
+    // does a connection to the port reaches the other program's server: tests would share its
+    // tables. So the port is used only once the server answering on it is this one.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        m_port = freePort();
+        switch (startServer(serverBin, data, socket, asUser)) {
+        case Started::Ours:
+            return true;
+        case Started::PortTaken:
+            continue;
+        case Started::Failed:
+            return false;
+        }
+    }
+    m_reason = QStringLiteral("MariaDB found no free port");
+    return false;
+}
+
+MariaDbFixture::Started MariaDbFixture::startServer(const QString& serverBin, const QString& data, const QString& socket,
+                                                    const QStringList& asUser) {
+    // The log tells why a server ended: only this start's lines.
+    QFile::remove(d->dir.filePath(QStringLiteral("error.log")));
     d->server.setProcessChannelMode(QProcess::MergedChannels);
     d->server.setStandardOutputFile(d->dir.filePath(QStringLiteral("server.out")));
     // The server dies with the test program, even when that crashes.
@@ -123,35 +145,68 @@ bool MariaDbFixture::start() {
                         asUser);
     if (!d->server.waitForStarted(10000)) {
         m_reason = QStringLiteral("mariadbd did not start");
-        return false;
+        return Started::Failed;
     }
 
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), kAdmin);
+    if (!QSqlDatabase::contains(kAdmin)) QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), kAdmin);
+    QSqlDatabase db = QSqlDatabase::database(kAdmin, false);
+    db.close();
+    db.setDatabaseName(QString());
     db.setHostName(QStringLiteral("127.0.0.1"));
     db.setPort(m_port);
     db.setUserName(QStringLiteral("root"));
     // The server needs a moment to accept connections; bounded, polled.
     const QDeadlineTimer deadline(60000);
     while (!db.open()) {
-        if (deadline.hasExpired() || d->server.state() != QProcess::Running) {
+        if (d->server.state() != QProcess::Running) {
+            QFile log(d->dir.filePath(QStringLiteral("error.log")));
+            log.open(QIODevice::ReadOnly);
+            const QByteArray text = log.readAll();
+            if (text.contains("Address already in use")) return Started::PortTaken;
+            m_reason = QStringLiteral("mariadbd ended: ") + QString::fromLocal8Bit(text.right(2000));
+            return Started::Failed;
+        }
+        if (deadline.hasExpired()) {
             QFile log(d->dir.filePath(QStringLiteral("error.log")));
             log.open(QIODevice::ReadOnly);
             m_reason = QStringLiteral("MariaDB did not accept connections: ") + db.lastError().text() + QLatin1Char('\n') +
                        QString::fromLocal8Bit(log.readAll().right(2000));
-            return false;
+            return Started::Failed;
         }
         QThread::msleep(20);
+    }
+    // The socket is a file of this program's folder: only this server names it.
+    {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT @@socket")) || !q.next() || q.value(0).toString() != socket) {
+            q.finish();
+            db.close();
+            stopServer();
+            return Started::PortTaken;
+        }
     }
     for (const char* sql : kSchema) {
         QSqlQuery q(db);
         if (!q.exec(QString::fromUtf8(sql))) {
             m_reason = QStringLiteral("schema: ") + q.lastError().text();
-            return false;
+            return Started::Failed;
         }
     }
     db.setDatabaseName(QStringLiteral("mgmt"));
     db.close();
-    return db.open();
+    if (!db.open()) {
+        m_reason = QStringLiteral("no connection to mgmt: ") + db.lastError().text();
+        return Started::Failed;
+    }
+    return Started::Ours;
+}
+
+void MariaDbFixture::stopServer() {
+    if (d && d->server.state() != QProcess::NotRunning) {
+        d->server.terminate();
+        if (!d->server.waitForFinished(30000)) d->server.kill();
+        d->server.waitForFinished(5000);
+    }
 }
 
 bool MariaDbFixture::exec(const QString& sql, const QVariantList& binds) {
@@ -201,11 +256,7 @@ void MariaDbFixture::stop() {
         QSqlDatabase::database(kAdmin, false).close();
         QSqlDatabase::removeDatabase(kAdmin);
     }
-    if (d && d->server.state() != QProcess::NotRunning) {
-        d->server.terminate();
-        if (!d->server.waitForFinished(30000)) d->server.kill();
-        d->server.waitForFinished(5000);
-    }
+    stopServer();
     // The data folder goes with the server: every test program makes one of its own.
     delete d;
     d = nullptr;

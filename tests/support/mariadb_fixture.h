@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -30,6 +31,9 @@ public:
 private:
     MariaDbFixture();
     bool start();
+    enum class Started { Ours, PortTaken, Failed };
+    Started startServer(const QString& serverBin, const QString& data, const QString& socket, const QStringList& asUser);
+    void stopServer();
     bool m_ok = false;
     bool m_missing = false;
     QString m_reason;

@@ -9,7 +9,7 @@
 
 #include <map>
 
-namespace {
+namespace board_rows_test {
 
 QString record(const std::map<QString, QString>& fields) {
     QString r;
@@ -129,10 +129,6 @@ TEST(TakeoutBoard, CountsAndMarkedBox) {
     EXPECT_EQ(MenuTip(QStringLiteral("▣A x1 ◁맵기:보통  ▣B x2")), QStringLiteral("▣A x1 ◁맵기:보통 \r\n▣B x2"));
 }
 
-}  // namespace
-
-namespace {
-
 TEST(RecordFields, ReadAsTheTaggedRuleReads) {
     const char* records[] = {
         "num[17]num YN[대기]YN memo[a]b]memo",
@@ -154,10 +150,6 @@ TEST(RecordFields, ReadAsTheTaggedRuleReads) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 TEST(BoardCounts, ReadFromTheHeadOrTheWholeReply) {
     const BoardKind& kind = TakeoutBoardKind();
     // A count after the records, and one whose closing tag comes only there.
@@ -172,4 +164,4 @@ TEST(BoardCounts, ReadFromTheHeadOrTheWholeReply) {
     EXPECT_EQ(expected.mid(0, 4), (QList<qint32>{5, 2, 0, 3}));
 }
 
-}  // namespace
+}  // namespace board_rows_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace pos_handoff_test {
+
 TEST(PosHandoff, FilesAndNamesOfTheThreeBoards) {
     g_Shell.g_LinkFolder = QStringLiteral("/link");
     g_Shell.g_PrintFolder = QStringLiteral("/print");
@@ -37,3 +39,5 @@ TEST(PosHandoff, FilesAndNamesOfTheThreeBoards) {
     // An empty reply still hands over the order number.
     EXPECT_EQ(PosHandoffFile(PosBoard::Takeout, QString(), 7), QStringLiteral(" PGNUM[7]PGNUM "));
 }
+
+}  // namespace pos_handoff_test

@@ -4,7 +4,7 @@
 
 #include "support/qstring_printer.h"
 
-namespace {
+namespace address_search_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -69,4 +69,4 @@ TEST(AddressSearchReply, RowsComeFromEachFieldsOccurrences) {
     EXPECT_FALSE(ReadAddressSearch(QString()).succeeded);
 }
 
-}  // namespace
+}  // namespace address_search_test

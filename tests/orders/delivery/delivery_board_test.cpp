@@ -6,7 +6,7 @@
 
 #include <map>
 
-namespace {
+namespace delivery_board_test {
 
 QString deliveryRecord(const std::map<QString, QString>& fields) {
     QString r;
@@ -126,4 +126,4 @@ TEST(DeliveryAccept, BodyInTheOrderTheServerReadsIt) {
                     .endsWith(QStringLiteral("&YNt=수락&Minutes=45&reason=상태변경 - 수락&deliverynum=2001")));
 }
 
-}  // namespace
+}  // namespace delivery_board_test

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace delivery_detail_test {
 
 QString reservedAt(const char* when) { return QStringLiteral("성공 deliveryregdate[%1]deliveryregdate").arg(QString::fromUtf8(when)); }
 
@@ -138,4 +138,4 @@ TEST(DeliveryDetailReply, FinishedOrderQuestion) {
             << day;
 }
 
-}  // namespace
+}  // namespace delivery_detail_test

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace delivery_entry_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -120,4 +120,4 @@ TEST(DeliveryOrderBody, EachFrameSendsItsDayAndTime) {
     }
 }
 
-}  // namespace
+}  // namespace delivery_entry_test

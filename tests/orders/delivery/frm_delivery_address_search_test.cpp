@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace {
+namespace frm_delivery_address_search_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -184,4 +184,4 @@ TEST_F(AddressSearchTest, ACallerWithAStartTextIsSearchedAtOnce) {
     EXPECT_EQ(shownSearch(), nullptr);
 }
 
-}  // namespace
+}  // namespace frm_delivery_address_search_test

@@ -39,7 +39,7 @@
 #include <QTest>
 #include <QTimer>
 
-namespace {
+namespace frm_delivery_detail_test {
 
 // Raises nothing: the POS window is not there in a test.
 class DeliveryDetailNoRaise : public WindowRaiser {
@@ -583,4 +583,4 @@ TEST_F(DeliveryDetailDialog, AddressEditSendsTheSearchedAddress) {
     EXPECT_EQ(dialog->lbl주소->text(), QStringLiteral("서울 마포구 서교동 12-3\r\n3층"));
 }
 
-}  // namespace
+}  // namespace frm_delivery_detail_test

@@ -37,7 +37,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace frm_delivery_test {
 
 const QString kDeliveryGolden = GoldenFolderOf(__FILE__);
 const std::string kDeliveryListPath = "/vbPHP/deliveryorderload.php";
@@ -548,4 +548,4 @@ TEST_F(DeliveryBoardTest, BoardWithSampleOrders) {
     }
 }
 
-}  // namespace
+}  // namespace frm_delivery_test

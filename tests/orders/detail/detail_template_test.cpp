@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace detail_template_test {
 
 TEST(OrderMenuRows, LinesWithTheirOptionsAndTheTotal) {
     const QString reply = QStringLiteral(
@@ -102,4 +102,4 @@ TEST(CloseSwitch, OpeningReadsAndWritesBack) {
     }
 }
 
-}  // namespace
+}  // namespace detail_template_test

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace order_lines_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -57,4 +57,4 @@ TEST(MemberRequests, PhoneLineBreaksAndLookUpReplies) {
     EXPECT_FALSE(ReadMemberLookup(u("name[김]name"), false).found);
 }
 
-}  // namespace
+}  // namespace order_lines_test

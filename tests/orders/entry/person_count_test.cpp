@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace person_count_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -102,4 +102,4 @@ TEST(PersonCount, ParsesAStoredValue) {
     EXPECT_EQ(PersonFrameOf(QString()), -1);
 }
 
-}  // namespace
+}  // namespace person_count_test

@@ -33,7 +33,7 @@
 
 #include <functional>
 
-namespace {
+namespace frm_reservation_detail_test {
 
 const std::string kZzimLoad = "/Admin/zzimstateload.php";
 const std::string kZzimState = "/Admin/zzimstatechangeYN.php";
@@ -507,4 +507,4 @@ TEST_F(ReservationDetailDialog, LinkModeRequestsForTheBoard) {
     EXPECT_EQ(count(kZzimState), states);
 }
 
-}  // namespace
+}  // namespace frm_reservation_detail_test

@@ -41,7 +41,7 @@
 
 #include <ctime>
 
-namespace {
+namespace frm_reservation_test {
 
 const std::string kListPath = "/vbPHP/zzimorderload.php";
 const std::string kDetailPath = "/Admin/zzimstateload.php";
@@ -628,4 +628,4 @@ TEST_F(ReservationBoardTest, OutsideLinkModeTheDetailLeavesThePosRequestAlone) {
     EXPECT_TRUE(raiser.seen.isEmpty());
 }
 
-}  // namespace
+}  // namespace frm_reservation_test

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace reservation_board_test {
+
 QString field(const char* name, const QString& value) {
     const QString n = QString::fromUtf8(name);
     return n + u'[' + value + u']' + n;
 }
-}  // namespace
 
 TEST(ReservationRows, EveryStateCodeHasItsText) {
     const struct {
@@ -136,3 +136,5 @@ TEST(ReservationFilters, CountsOfTheTiles) {
     EXPECT_EQ(BoardCountLabel(1234), QStringLiteral("1,234"));
     EXPECT_EQ(BoardCountLabel(0), QString());
 }
+
+}  // namespace reservation_board_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace reservation_detail_test {
 
 TEST(ReservationDetail, RequestLineBreaksTravelAsTheServersToken) {
     const struct {
@@ -46,4 +46,4 @@ TEST(ReservationDetail, EarliestPickableDay) {
     EXPECT_EQ(ReservationEarliestDay(QDate(), today), today);
 }
 
-}  // namespace
+}  // namespace reservation_detail_test

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace reservation_entry_test {
 
 TEST(ReservationEntryHours, EachItemAndItsWords) {
     const QStringList items = ReservationHourItems();
@@ -87,4 +87,4 @@ TEST(ReservationEntryBody, KeysInOrderLocaleFreeDayAndEscapes) {
     g_Shell = ShellGlobals{};
 }
 
-}  // namespace
+}  // namespace reservation_entry_test

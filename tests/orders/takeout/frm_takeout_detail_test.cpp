@@ -37,7 +37,7 @@
 #include <QTest>
 #include <QTimer>
 
-namespace {
+namespace frm_takeout_detail_test {
 
 QString detailPartnerReads(int map) {
     QProcess p;
@@ -668,4 +668,4 @@ TEST_F(TakeoutDetailDialog, TheBoardHandsOverWhatTheDialogAsked) {
     EXPECT_TRUE(FromCp949(detailFileBytes(path(QStringLiteral("Print/") + prints[0]))).contains(QStringLiteral("PGNUM[1001]PGNUM")));
 }
 
-}  // namespace
+}  // namespace frm_takeout_detail_test

@@ -33,7 +33,7 @@
 
 #include <functional>
 
-namespace {
+namespace frm_takeout_entry_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -414,4 +414,4 @@ TEST(TakeoutEntryBody, EmptyMenuAndLocaleFreeDate) {
                 "&tocarNumber=&tocarKind=&tocarColor=&memo="));
 }
 
-}  // namespace
+}  // namespace frm_takeout_entry_test

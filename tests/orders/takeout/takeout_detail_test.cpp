@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace takeout_detail_test {
 
 // One fixture reply per state word, one of them with the badge field before the state.
 TEST(TakeoutDetailReply, StateWordAndPanelOfEachState) {
@@ -108,4 +108,4 @@ TEST(TakeoutDetailReply, FinishedHandOffQuestionNamesAnotherDay) {
               QStringLiteral("2026-12-10에 포장완료된 건입니다.\r\n\r\n포스의 계산확인화면으로 넘기시겠습니까?"));
 }
 
-}  // namespace
+}  // namespace takeout_detail_test

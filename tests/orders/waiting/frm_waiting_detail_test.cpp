@@ -30,7 +30,7 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace {
+namespace frm_waiting_detail_test {
 
 const std::string kEntryLoad = "/Admin/WaittingLoad.php";
 const std::string kEntryChange = "/Admin/waitstatechange.php";
@@ -438,4 +438,4 @@ TEST_F(WaitingDetailDialog, FromTheBoardCallAndCloseReloadsTheBoard) {
     BoardForm::SetRefreshSwitch(nullptr);
 }
 
-}  // namespace
+}  // namespace frm_waiting_detail_test

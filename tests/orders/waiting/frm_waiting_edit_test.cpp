@@ -22,7 +22,7 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace {
+namespace frm_waiting_edit_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -211,4 +211,4 @@ TEST_F(WaitingEditTest, FromTheDetailDialogTheCloseLabelSendsNothingAndTheDetail
     EXPECT_EQ(server.requestCount("/Admin/WaittingLoad.php"), loads + 2);
 }
 
-}  // namespace
+}  // namespace frm_waiting_edit_test

@@ -32,7 +32,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-namespace {
+namespace frm_waiting_entry_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -385,4 +385,4 @@ TEST_F(WaitingEntryTest, ARegisteredPartyShowsOnTheBoardAfterItsReload) {
     EXPECT_EQ(board->SPR->maxRows(), before + 1);
 }
 
-}  // namespace
+}  // namespace frm_waiting_entry_test

@@ -33,7 +33,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace frm_waiting_test {
 
 const std::string kWaitingList = "/vbPHP/waittingorderload.php";
 const std::string kWaitingSettings = "/program/waitloading.php";
@@ -556,4 +556,4 @@ TEST_F(WaitingBoardTest, ThousandEntriesRefreshUnder50MsAndOneChangeIsOneRow) {
     EXPECT_LT(ms[4], 50);
 }
 
-}  // namespace
+}  // namespace frm_waiting_test

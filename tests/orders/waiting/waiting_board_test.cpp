@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace waiting_board_test {
+
 QString waitingField(const char* name, const QString& value) {
     const QString n = QString::fromUtf8(name);
     return n + u'[' + value + u']' + n;
 }
-}  // namespace
 
 TEST(WaitingRows, StateWordsShowAsTheBoardNamesThem) {
     const struct {
@@ -99,3 +99,5 @@ TEST(WaitingStateChange, BodiesOfTheThreeKinds) {
             << c.kind;
     EXPECT_EQ(WaitingFailureMessage(1), QStringLiteral("1건의 변경에 실패했습니다!"));
 }
+
+}  // namespace waiting_board_test

@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace waiting_entry_test {
+
 QString entryField(const char* name, const QString& value) {
     const QString n = QString::fromUtf8(name);
     return n + u'[' + value + u']' + n;
@@ -17,7 +18,6 @@ const QString kKimchiStew = QStringLiteral(
     "<menuliner>!줄바꿈!<mnuname>김치찌개</mnuname>!줄바꿈!<mnucount>2</mnucount>!줄바꿈!<mnuprice>16000</mnuprice>"
     "!줄바꿈!<menurzz>!줄바꿈!<field>맵기</field>!줄바꿈!<submenu>보통맛</submenu>!줄바꿈!<subprice>+0원</subprice>"
     "!줄바꿈!<submenu>곱빼기</submenu>!줄바꿈!<subprice>+1,000원</subprice>!줄바꿈!</menurzz>!줄바꿈!</menuliner>");
-}  // namespace
 
 TEST(WaitingEntryRecord, StateWordsPaymentsAndTheEditButton) {
     const struct {
@@ -141,3 +141,5 @@ TEST_F(WaitingEntryLoad, SendsTheNumberTracesAndReadsEveryStateOfTheFake) {
     server.setForcedStatus(500);
     EXPECT_FALSE(LoadWaitingEntry(503).state.has_value());
 }
+
+}  // namespace waiting_entry_test

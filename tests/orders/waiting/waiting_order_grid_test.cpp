@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-namespace {
+namespace waiting_order_grid_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -104,4 +104,4 @@ TEST_F(WaitingOrderGridTest, LayoutAndTheTwentyPixelHeadingsColours) {
     }
 }
 
-}  // namespace
+}  // namespace waiting_order_grid_test
