@@ -78,7 +78,7 @@ void frm메뉴설정_추천메뉴::buildControls() {
     lblTitle->setFont(NanumFont(16, true));
     lblTerminate = MakeMenuDialogClose(this, 785, 60, 55);
 
-    PlaceRecommended(new QLabel(QStringLiteral("대분류"), this), QStringLiteral("Label1"), 15, 68, 60, 21);
+    PlaceRecommended(new QLabel(QStringLiteral("대분류"), this), QStringLiteral("Label1"), 15, 68, 38, 21);
     cob대분류 = PlaceRecommended(new QComboBox(this), QStringLiteral("cob대분류"), 55, 65, 102, 23);
     PlaceRecommended(new QLabel(QStringLiteral("단어검색"), this), QStringLiteral("Label2"), 215, 68, 55, 21);
     txt단어검색 = PlaceRecommended(new QLineEdit(this), QStringLiteral("txt단어검색"), 270, 65, 94, 23);

@@ -243,6 +243,13 @@ QPushButton* OrderDetailForm::addButton(QWidget* parent, const char* name, const
     b->setAutoDefault(false);
     b->setDefault(false);
     b->setStyleSheet(kDetailButtonStyle);
+    // A value shown in the same row ends before the button, so a long value is never hidden under it.
+    if (parent->objectName() == QStringLiteral("frLayer")) {
+        for (QLabel* value : parent->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const QRect r = value->geometry();
+            if (r.intersects(place) && r.left() < place.left()) value->setGeometry(r.adjusted(0, 0, place.left() - 4 - r.right(), 0));
+        }
+    }
     return b;
 }
 
