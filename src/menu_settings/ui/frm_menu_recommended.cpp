@@ -69,6 +69,7 @@ void ActivateRecommendedFirstRow(Grid* grid) {
 
 frm메뉴설정_추천메뉴::frm메뉴설정_추천메뉴(QWidget* parent)
     : ModalForm(kRecommendedObject, QStringLiteral("추천메뉴 등록"), parent) {
+    traceActivations();
     Form_Load();
 }
 
@@ -189,7 +190,6 @@ bool frm메뉴설정_추천메뉴::Func_ReadSkin() {
 }
 
 void frm메뉴설정_추천메뉴::firstActivation() {
-    WriteLog(QStringLiteral("  [") + kRecommendedObject + QStringLiteral("→Form_Activate] Enter"));
     loadAll();
 }
 

@@ -293,11 +293,12 @@ void OrderDetailForm::prepareOpening() {
 void OrderDetailForm::showEvent(QShowEvent* e) {
     if (!e->spontaneous()) prepareOpening();
     QDialog::showEvent(e);
+    m_opening.shown();
     scheduleActivation();
 }
 
 bool OrderDetailForm::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) scheduleActivation();
+    if (m_opening.activates(e)) scheduleActivation();
     return QDialog::event(e);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/grid_style.h"
+#include "common/ui/child_form.h"
 #include "common/setting_key.h"
 #include "orders/board/pos_handoff.h"
 #include "orders/detail/close_switch.h"
@@ -165,4 +166,5 @@ private:
     QPlainTextEdit* m_reasonBox = nullptr;
     QLineEdit* m_reasonLine = nullptr;
     bool m_activationPending = false;
+    OpeningActivation m_opening;
 };

@@ -387,13 +387,14 @@ void OrderEntryForm::sendRegistration(const QString& path, const RequestBody& bo
 // Activation and keys
 
 bool OrderEntryForm::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) scheduleActivation();
+    if (m_opening.activates(e)) scheduleActivation();
     return QDialog::event(e);
 }
 
 void OrderEntryForm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     watchKeys();
+    m_opening.shown();
     scheduleActivation();
 }
 
