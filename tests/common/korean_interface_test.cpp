@@ -2,6 +2,7 @@
 #include "common/ui/file_dialog.h"
 #include "common/ui/qt_message_box.h"
 #include "support/qstring_printer.h"
+#include "support/screenshot.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -66,6 +67,7 @@ QStringList TextsOfModal(const std::function<void()>& show, const std::function<
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || seen || !modal->isVisible()) return;
         seen = true;
+        ShootWindow(modal, QStringLiteral("korean_") + QString::fromUtf8(modal->metaObject()->className()));
         texts = QtTexts(modal);
         close(modal);
     });

@@ -1,5 +1,6 @@
 #include "analysis/ui/frm_stats.h"
 #include "common/ui/child_form.h"
+#include "common/ui/grid.h"
 #include "common/ui/window_table.h"
 #include "customer/ui/frm_customer_voice_answer.h"
 #include "menu_settings/ui/frm_menu_category.h"
@@ -7,6 +8,7 @@
 #include "menu_settings/ui/frm_menu_options.h"
 #include "menu_settings/ui/frm_menu_order.h"
 #include "menu_settings/ui/frm_menu_recommended.h"
+#include "menu_settings/ui/window_frame.h"
 #include "messaging/ui/frm_message_composer.h"
 #include "orders/delivery/ui/frm_delivery_address_search.h"
 #include "orders/delivery/ui/frm_delivery_detail.h"
@@ -26,6 +28,7 @@
 #include "settings/ui/frm_manager_app_approval.h"
 #include "support/fake_server_folder.h"
 #include "support/recording_message_box.h"
+#include "support/screenshot.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -34,6 +37,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -160,8 +164,18 @@ QStringList OverlapFaults(QWidget* top, QWidget* parent) {
     return faults;
 }
 
+// A grid that shows row headings names them in its corner.
+QStringList CornerFaults(QWidget* window) {
+    QStringList faults;
+    for (Grid* g : window->findChildren<Grid*>())
+        if (g->isVisibleTo(window) && !g->verticalHeader()->isHidden() && g->columnHeading(0, 1).isEmpty())
+            faults << Describe(g) + QStringLiteral(": no corner heading");
+    return faults;
+}
+
 QStringList LayoutFaults(QWidget* window) {
-    QStringList faults = TextFaults(window, window) + OverlapFaults(window, window);
+    ShootWindow(window, QStringLiteral("layout_") + window->objectName());
+    QStringList faults = TextFaults(window, window) + OverlapFaults(window, window) + CornerFaults(window);
     for (QString& f : faults) f.prepend(window->objectName() + QStringLiteral(": "));
     return faults;
 }
@@ -246,6 +260,18 @@ TEST_F(WindowLayout, DialogsShowEveryTextWholeAndNothingOverlaps) {
     checkDialog<frmNuv문자전송>(faults);
     checkDialog<frm고객의소리_답변>(faults);
     EXPECT_EQ(faults.join(u'\n').toStdString(), "");
+}
+
+// A command that cannot be given looks so.
+TEST(WindowLook, ADisabledPanelButtonIsDrawnGreyed) {
+    PanelButton on(0, nullptr), off(1, nullptr);
+    for (PanelButton* b : {&on, &off}) {
+        b->setText(QStringLiteral("저 장"));
+        b->setColours(Qt::white, QColor(0, 141, 238));
+        b->resize(80, 30);
+    }
+    off.setEnabled(false);
+    EXPECT_NE(on.grab().toImage().pixelColor(5, 15), off.grab().toImage().pixelColor(5, 15));
 }
 
 }  // namespace window_layout_test

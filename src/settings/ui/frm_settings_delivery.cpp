@@ -65,6 +65,7 @@ QRadioButton* deliveryPageRadio(QWidget* parent, QButtonGroup* group, const QStr
 
 Grid* deliveryPageMakeGrid(QWidget* parent, const QString& name, const QRect& place, bool timeGrid, int timeWidth) {
     auto* g = deliveryPagePlaced(new Grid(parent), name, place);
+    g->setCornerHeading(QStringLiteral("NO"));
     g->setMaxCols(4);
     g->setMaxRows(0);
     g->setHeaderPaint(GridHeaderPaint::SettingsGradient);

@@ -51,6 +51,7 @@ bool entryEnterKey(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k-
 void SetUpOrderLineGrid(Grid* grid, const std::array<int, 5>& widths, int rowHeadingWidth, GridHeaderPaint header) {
     grid->clearRows();
     grid->setMaxCols(5);
+    grid->setCornerHeading(QStringLiteral("NO"));
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     QFont cells = grid->font();
