@@ -2,6 +2,7 @@
 #include "common/busy.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
