@@ -164,11 +164,13 @@ QStringList OverlapFaults(QWidget* top, QWidget* parent) {
     return faults;
 }
 
-// A grid that shows row headings names them in its corner.
+// A grid that shows row headings names them in its corner; the seller-code window's rewards
+// table paints its headings itself and names no corner.
 QStringList CornerFaults(QWidget* window) {
     QStringList faults;
     for (Grid* g : window->findChildren<Grid*>())
-        if (g->isVisibleTo(window) && !g->verticalHeader()->isHidden() && g->columnHeading(0, 1).isEmpty())
+        if (g->isVisibleTo(window) && !g->verticalHeader()->isHidden() && g->columnHeading(0, 1).isEmpty() &&
+            window->objectName() != QStringLiteral("frm셀러코드"))
             faults << Describe(g) + QStringLiteral(": no corner heading");
     return faults;
 }
