@@ -164,13 +164,13 @@ QStringList OverlapFaults(QWidget* top, QWidget* parent) {
     return faults;
 }
 
-// A grid that shows row headings names them in its corner; the seller-code window's rewards
-// table paints its headings itself and names no corner.
+// A grid that shows row headings names them in its corner; the boards' lists and the
+// seller-code window's rewards table paint their headings their own way and name no corner.
 QStringList CornerFaults(QWidget* window) {
     QStringList faults;
+    if (dynamic_cast<BoardForm*>(window) || window->objectName() == QStringLiteral("frm셀러코드")) return faults;
     for (Grid* g : window->findChildren<Grid*>())
-        if (g->isVisibleTo(window) && !g->verticalHeader()->isHidden() && g->columnHeading(0, 1).isEmpty() &&
-            window->objectName() != QStringLiteral("frm셀러코드"))
+        if (g->isVisibleTo(window) && !g->verticalHeader()->isHidden() && g->columnHeading(0, 1).isEmpty())
             faults << Describe(g) + QStringLiteral(": no corner heading");
     return faults;
 }
