@@ -20,6 +20,8 @@ packages=(
   unzip
   # running the client: display, fonts, helpers
   xvfb xauth fonts-nanum fonts-nanum-extra wmctrl wget imagemagick x11-apps
+  # Qt's own texts (standard buttons, file dialogs) in Korean
+  qt6-translations-l10n
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "common/log.h"
 #include "common/message_box.h"
+#include "common/ui/korean_interface.h"
 #include "common/ui/qt_message_box.h"
 #include "shell/ui/startup_main.h"
 
@@ -8,6 +9,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kvOrder"));
+    InstallKoreanInterface(app);
     QtMessageBoxHandler boxes;
     SetMessageBoxHandler(&boxes);
 

@@ -12,6 +12,7 @@
 #include "fake_server/endpoints_login.h"
 #include "points/coupons.h"
 #include "support/fake_server_folder.h"
+#include "support/grid_mouse.h"
 #include "support/qstring_printer.h"
 #include "support/recording_message_box.h"
 #include "support/screenshot.h"
@@ -526,10 +527,10 @@ TEST_F(StatsWindowTest, TheCornerDoubleClickExportsTheVisibleListAndNothingElseD
     fillMarch(QStringLiteral("포장"));
     frm통계* w = open(QStringLiteral("포장"));
     search(w);
-    w->SPR_DblClick(3, 1);
-    w->SPR_DblClick(3, 0);
+    // Column 3 stands in the frozen columns, 4 beside them; column 0 is the row headings.
+    for (const auto& [col, row] : {std::pair{3, 1}, {4, 1}, {3, 0}, {4, 0}, {0, 1}}) DoubleClickGridCell(w->SPR, col, row);
     EXPECT_FALSE(QFileInfo::exists(StatsExportPath()));
-    w->SPR_DblClick(0, 0);
+    DoubleClickGridCell(w->SPR, 0, 0);
     ASSERT_TRUE(QFileInfo::exists(StatsExportPath()));
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(StatsExportPath()).constData(), &st), 0);

@@ -5,6 +5,7 @@
 #include "state/program_state.h"
 #include "support/temp_program_folder.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -117,7 +118,9 @@ TEST_F(ServerRequestTest, UnreachableServerMakesThreeAttempts) {
     EXPECT_EQ(transportLines(),
               (QStringList{"error", "fail2", "retry", "error", "fail2", "retry", "error", "fail2"}));
     EXPECT_TRUE(winHttpLog().contains(QStringLiteral("GetWinHttp ... <실패2>: ")));
-    EXPECT_TRUE(winHttpLog().contains(QStringLiteral("]e)lib_misc->GetWinHttp[Erl:=4, Eno:=0]\r\n   Connection refused")));
+    // The socket's own description, in the language the program runs in.
+    EXPECT_TRUE(winHttpLog().contains(QStringLiteral("]e)lib_misc->GetWinHttp[Erl:=4, Eno:=0]\r\n   ") +
+                                      QCoreApplication::translate("QNativeSocketEngine", "Connection refused")));
     EXPECT_TRUE(winHttpLog().contains(QStringLiteral("]GetWinHttp ... 재시도\r\n")));
 }
 

@@ -6,6 +6,7 @@
 #include "customer/ui/frm_seller_code.h"
 #include "customer/ui/window_controls.h"
 #include "customer_fixture.h"
+#include "support/grid_mouse.h"
 #include "support/qr_decode.h"
 #include "support/screenshot.h"
 
@@ -147,7 +148,7 @@ TEST_F(CustomerWindows, AnswerRefusalsKeepTheDialog) {
         kept = d->txt답변->toPlainText();
         boxTexts = boxes.box.texts();
     });
-    list->SPR_DblClick(2, 2);
+    DoubleClickGridCell(list->SPR, 2, 2);
     EXPECT_EQ(sent, 0);
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(kept, "답");
@@ -156,13 +157,13 @@ TEST_F(CustomerWindows, AnswerRefusalsKeepTheDialog) {
     EXPECT_EQ(server.requestCount("/Admin/qnaeditcomment.php"), 1);
     // Closed without a save, the list loads again all the same; the header row opens nothing.
     EXPECT_EQ(server.requestCount("/vbPHP/qnaloading.php"), 2);
-    list->SPR_DblClick(2, 0);
-    list->SPR_DblClick(0, 1);
+    DoubleClickGridCell(list->SPR, 2, 0);
+    if (!list->SPR->verticalHeader()->isHidden()) DoubleClickGridCell(list->SPR, 0, 1);
     EXPECT_EQ(server.requestCount("/Admin/qnaloading2.php"), 1);
 }
 
 TEST_F(CustomerWindows, EnterMovesOnExceptInTheAnswer) {
-    openList([](frm고객의소리_답변* d) {
+    frm고객의소리* list = openList([](frm고객의소리_답변* d) {
         d->activateWindow();
         d->txt내용->setFocus();
         const QString before = d->txt내용->toPlainText();
@@ -170,7 +171,8 @@ TEST_F(CustomerWindows, EnterMovesOnExceptInTheAnswer) {
         QApplication::processEvents();
         EXPECT_EQ(d->txt내용->toPlainText(), before);
         EXPECT_EQ(QApplication::focusWidget(), d->txt답변);
-    })->SPR_DblClick(2, 1);
+    });
+    DoubleClickGridCell(list->SPR, 2, 1);
 }
 
 TEST_F(CustomerWindows, SellerWindowLoadsOptionsAndTicks) {

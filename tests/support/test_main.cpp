@@ -1,5 +1,6 @@
 #include "common/background.h"
 #include "common/reset.h"
+#include "common/ui/korean_interface.h"
 #include "support/recording_message_box.h"
 
 #include <QApplication>
@@ -18,11 +19,12 @@ class ResetAfterEachTest : public ::testing::EmptyTestEventListener {
 };
 }  // namespace
 
-// Every test program runs with an application object (event loops, widgets offscreen)
-// and with message boxes answered by the recorder, never shown.
+// Every test program runs with an application object (event loops, widgets offscreen),
+// Korean as the program sets it up, and with message boxes answered by the recorder, never shown.
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    InstallKoreanInterface(app);
     ::testing::InitGoogleTest(&argc, argv);
     RecordingMessageBox::installDefault();
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetAfterEachTest);

@@ -5,6 +5,7 @@
 #include "common/reset.h"
 #include "common/timing.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -51,6 +52,18 @@ bool FirstActivation(const QString& windowName, bool& firstActivated) {
 
 void ChildForm::Form_Activate() {
     if (FirstActivation(objectName(), m_FirstActivated)) firstActivation();
+}
+
+bool ChildForm::event(QEvent* e) {
+    // Only a return from another window of the program counts (a dialog, a box); switching to
+    // another program and back is no activation of the window itself.
+    if (e->type() == QEvent::WindowDeactivate && isVisible()) {
+        m_leftForOwnWindow = QApplication::activeWindow() != nullptr;
+    } else if (e->type() == QEvent::WindowActivate && m_leftForOwnWindow) {
+        m_leftForOwnWindow = false;
+        if (isVisible() && !m_FirstActivated) Form_Activate();
+    }
+    return QWidget::event(e);
 }
 
 BoardForm::BoardForm(const QString& objectName, const QString& title, QWidget* parent, qint64 minIntervalMs,

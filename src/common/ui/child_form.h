@@ -2,6 +2,7 @@
 #include "common/busy.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -14,6 +15,25 @@ class QLabel;
 // The activation line of a window ("  [name→Form_Activate] Enter" or "... Quit"). True, with
 // the flag cleared, for the first activation after an opening: the caller then loads.
 bool FirstActivation(const QString& windowName, bool& firstActivated);
+
+// A dialog's show and the window system's activation that follows it are one activation, however
+// late that activation comes: the first activation after a show, with no deactivation between,
+// adds nothing. A later one (a box or a picker over the dialog closed) is an activation of its own.
+class OpeningActivation {
+public:
+    void shown() { m_sinceShow = true; }
+    // True for an event that is an activation of its own.
+    bool activates(const QEvent* e) {
+        if (e->type() == QEvent::WindowDeactivate) m_sinceShow = false;
+        if (e->type() != QEvent::WindowActivate) return false;
+        const bool own = !m_sinceShow;
+        m_sinceShow = false;
+        return own;
+    }
+
+private:
+    bool m_sinceShow = false;
+};
 
 // A window that lives in the main window's child area (1 022 x 654). Openers set
 // m_FirstActivated, show it and bring it to the front; the activation that follows does
@@ -28,7 +48,12 @@ public:
 
 protected:
     virtual void firstActivation() {}
+    // Coming back from a dialog or box of the program is a later activation: it writes its line.
+    bool event(QEvent* e) override;
     QLabel* m_title;
+
+private:
+    bool m_leftForOwnWindow = false;
 };
 
 // An order board as the main window sees it: it reloads its list on its refresh timer

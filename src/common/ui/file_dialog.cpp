@@ -26,14 +26,16 @@ void SetSaveDialogHandler(SaveDialogHandler handler) { g_saveDialogHandler = std
 
 QString AskSaveFileName(QWidget* parent, const SaveDialogRequest& request) {
     if (g_saveDialogHandler) return g_saveDialogHandler(request);
-    // No default suffix and no question before replacing: the caller decides the name.
+    // No default suffix and no question before replacing: the caller decides the name. Qt's own
+    // dialog, not the desktop's, so its texts are the Korean ones the program loads.
     return QFileDialog::getSaveFileName(parent, QString(), request.fileName, request.filter, nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+                                        QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
 }
 
 void SetOpenDialogHandler(OpenDialogHandler handler) { g_openDialogHandler = std::move(handler); }
 
 QString AskOpenFileName(QWidget* parent, const OpenDialogRequest& request) {
     if (g_openDialogHandler) return g_openDialogHandler(request);
-    return QFileDialog::getOpenFileName(parent, request.title, QString(), DialogFilterText(request.filter));
+    return QFileDialog::getOpenFileName(parent, request.title, QString(), DialogFilterText(request.filter), nullptr,
+                                        QFileDialog::DontUseNativeDialog);
 }

@@ -665,9 +665,27 @@ Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this)) {
         Q_EMIT cellChanged(col, row);
     };
     wireClicks(this);
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int s) { Q_EMIT cellClicked(s + 1, 0); });
+    wireHeading(horizontalHeader());
     connect(verticalHeader(), &QHeaderView::sectionClicked, this, [this](int s) { Q_EMIT cellClicked(0, s + 1); });
+    connect(verticalHeader(), &QHeaderView::sectionDoubleClicked, this,
+            [this](int s) { Q_EMIT cellDoubleClicked(0, s + 1); });
+    // The corner over the row headings is a command of its own in some windows (a double-click
+    // exports the list), so its double-click reaches the window as that of cell (0, 0).
+    if (auto* corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) corner->installEventFilter(this);
     setColours(GridColours{});
+}
+
+bool Grid::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonDblClick && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton &&
+        qobject_cast<QAbstractButton*>(watched) && watched->parent() == this)
+        Q_EMIT cellDoubleClicked(0, 0);
+    return QTableView::eventFilter(watched, e);
+}
+
+// A column heading's clicks are those of row 0 of its column.
+void Grid::wireHeading(QHeaderView* header) {
+    connect(header, &QHeaderView::sectionClicked, this, [this](int s) { Q_EMIT cellClicked(s + 1, 0); });
+    connect(header, &QHeaderView::sectionDoubleClicked, this, [this](int s) { Q_EMIT cellDoubleClicked(s + 1, 0); });
 }
 
 void Grid::wireClicks(QTableView* view) {
@@ -739,7 +757,7 @@ void Grid::installSpanHeader(QTableView* view) {
         header->resizeSection(i, widths[i]);
         header->setSectionHidden(i, hidden[i]);
     }
-    connect(header, &QHeaderView::sectionClicked, this, [this](int s) { Q_EMIT cellClicked(s + 1, 0); });
+    wireHeading(header);
     if (view == this) {
         connect(header, &QHeaderView::sectionResized, this, [this](int i, int, int size) {
             if (m_frozen && i < m_frozenCols) m_frozen->setColumnWidth(i, size);
@@ -994,7 +1012,7 @@ void Grid::setHeaderPaint(GridHeaderPaint paint) {
     header->setHighlightSections(false);
     setHorizontalHeader(header);
     for (int i = 0; i < widths.size(); ++i) header->resizeSection(i, widths[i]);
-    connect(header, &QHeaderView::sectionClicked, this, [this](int s) { Q_EMIT cellClicked(s + 1, 0); });
+    wireHeading(header);
     if (m_frozen && !dynamic_cast<SpanHeader*>(m_frozen->horizontalHeader())) matchFrozenHeader();
 }
 
@@ -1020,7 +1038,7 @@ void Grid::matchFrozenHeader() {
         header->resizeSection(i, widths[i]);
         header->setSectionHidden(i, hidden[i]);
     }
-    connect(header, &QHeaderView::sectionClicked, this, [this](int s) { Q_EMIT cellClicked(s + 1, 0); });
+    wireHeading(header);
     syncFrozenColumns();
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 
 class GridModel;
+class QHeaderView;
 class QPainter;
 
 // The grid every list window builds on: a table view with typed columns (edit and static
@@ -173,12 +174,13 @@ public:
 
 Q_SIGNALS:
     void cellClicked(int col, int row);        // row 0: a column heading, col 0: a row heading
-    void cellDoubleClicked(int col, int row);
+    void cellDoubleClicked(int col, int row);  // the same, and (0, 0) for the corner
     void cellChanged(int col, int row);        // the user changed a value (typed, chose, checked)
     void buttonClicked(int col, int row);      // the user toggled a check cell
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void updateGeometries() override;
 
 private:
@@ -187,6 +189,7 @@ private:
     void updateFrozen();
     void syncFrozenColumns();
     void wireClicks(QTableView* view);
+    void wireHeading(QHeaderView* header);
 
     GridModel* m_model;
     QTableView* m_frozen = nullptr;

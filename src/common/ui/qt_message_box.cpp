@@ -1,6 +1,9 @@
 #include "common/ui/qt_message_box.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
+
+#include <utility>
 
 MsgResult QtMessageBoxHandler::show(const MsgRequest& r) {
     QMessageBox box;
@@ -19,6 +22,11 @@ MsgResult QtMessageBoxHandler::show(const MsgRequest& r) {
     case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     case MsgButtons::YesNoCancel: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
     }
+    // The buttons carry their Korean names whether Qt's translations are there or not.
+    const std::pair<QMessageBox::StandardButton, const char16_t*> names[] = {
+        {QMessageBox::Yes, u"예"}, {QMessageBox::No, u"아니오"}, {QMessageBox::Ok, u"확인"}, {QMessageBox::Cancel, u"취소"}};
+    for (const auto& [which, name] : names)
+        if (QAbstractButton* b = box.button(which)) b->setText(QString::fromUtf16(name));
     switch (box.exec()) {
     case QMessageBox::Yes: return MsgResult::Yes;
     case QMessageBox::No: return MsgResult::No;

@@ -71,6 +71,7 @@ frm고객의소리::frm고객의소리(QWidget* parent) : ModalForm(kVoiceListOb
     SPR = new Grid(this);
     SPR->setObjectName(QStringLiteral("SPR0"));
     SPR->setGeometry(15, 105, 890, 500);
+    SPR->setCornerHeading(QStringLiteral("NO"));
     m_enter->watch(SPR);
     QObject::connect(SPR, &Grid::cellDoubleClicked, this, [this](int col, int row) { SPR_DblClick(col, row); });
 

@@ -93,15 +93,15 @@ void frm메뉴설정_대분류::buildControls() {
         return l;
     };
     const int lx = 620, fx = 712, fw = 146;
-    AN = PlaceCategoryControl(new QLabel(this), QStringLiteral("AN"), 760, 40, 95, 20);
+    AN = PlaceCategoryControl(new QLabel(this), QStringLiteral("AN"), 700, 40, 105, 20);
     AN->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label(QStringLiteral("분류명"), lx, 65, 70);
     분류명 = PlaceCategoryControl(new QLineEdit(this), QStringLiteral("분류명"), fx, 65, fw, 26);
     label(QStringLiteral("누브명"), lx, 100, 70);
     분류명2 = PlaceCategoryControl(new QLineEdit(this), QStringLiteral("분류명2"), fx, 100, fw, 26);
-    사용 = PlaceCategoryControl(new QCheckBox(QStringLiteral("사용"), this), QStringLiteral("사용"), lx, 138, 100, 24);
+    사용 = PlaceCategoryControl(new QCheckBox(QStringLiteral("사용"), this), QStringLiteral("사용"), lx, 138, 90, 24);
     label(QStringLiteral("대분류 사용 여부"), fx, 138, fw, 24, true);
-    펼쳐보기 = PlaceCategoryControl(new QCheckBox(QStringLiteral("펼쳐보기"), this), QStringLiteral("펼쳐보기"), lx, 172, 100, 24);
+    펼쳐보기 = PlaceCategoryControl(new QCheckBox(QStringLiteral("펼쳐보기"), this), QStringLiteral("펼쳐보기"), lx, 172, 90, 24);
     label(QStringLiteral("QR 주문시 대분류 특징에 따라\n펼치거나 접을 수 있습니다."), fx, 168, fw, 34, true);
     label(QStringLiteral("태블릿 뷰"), lx, 214, 70);
     표시메뉴수 = PlaceCategoryControl(new QComboBox(this), QStringLiteral("표시메뉴수"), fx, 214, 130, 26);

@@ -34,6 +34,7 @@ bool OptionsInsideGrid(QWidget* w) {
 
 frm메뉴설정_옵션메뉴::frm메뉴설정_옵션메뉴(QWidget* parent)
     : ModalForm(kOptionsObject, QStringLiteral("옵션메뉴 수정"), parent) {
+    traceActivations();
     Form_Load();
 }
 
@@ -151,7 +152,6 @@ OptionGroupEdit frm메뉴설정_옵션메뉴::groupOf(int k) const {
 }
 
 void frm메뉴설정_옵션메뉴::firstActivation() {
-    WriteLog(QStringLiteral("  [frm메뉴설정_옵션메뉴→Form_Activate] Enter"));
     for (int k = 0; k < 5; ++k) fillGroup(k, ReadOptionGroupText(m_OptionMenu[k]));
     QCoreApplication::processEvents();
     선택_타이틀[0]->setFocus();

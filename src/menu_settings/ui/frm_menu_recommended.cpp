@@ -69,6 +69,7 @@ void ActivateRecommendedFirstRow(Grid* grid) {
 
 frm메뉴설정_추천메뉴::frm메뉴설정_추천메뉴(QWidget* parent)
     : ModalForm(kRecommendedObject, QStringLiteral("추천메뉴 등록"), parent) {
+    traceActivations();
     Form_Load();
 }
 
@@ -78,7 +79,7 @@ void frm메뉴설정_추천메뉴::buildControls() {
     lblTitle->setFont(NanumFont(16, true));
     lblTerminate = MakeMenuDialogClose(this, 785, 60, 55);
 
-    PlaceRecommended(new QLabel(QStringLiteral("대분류"), this), QStringLiteral("Label1"), 15, 68, 60, 21);
+    PlaceRecommended(new QLabel(QStringLiteral("대분류"), this), QStringLiteral("Label1"), 15, 68, 38, 21);
     cob대분류 = PlaceRecommended(new QComboBox(this), QStringLiteral("cob대분류"), 55, 65, 102, 23);
     PlaceRecommended(new QLabel(QStringLiteral("단어검색"), this), QStringLiteral("Label2"), 215, 68, 55, 21);
     txt단어검색 = PlaceRecommended(new QLineEdit(this), QStringLiteral("txt단어검색"), 270, 65, 94, 23);
@@ -189,7 +190,6 @@ bool frm메뉴설정_추천메뉴::Func_ReadSkin() {
 }
 
 void frm메뉴설정_추천메뉴::firstActivation() {
-    WriteLog(QStringLiteral("  [") + kRecommendedObject + QStringLiteral("→Form_Activate] Enter"));
     loadAll();
 }
 

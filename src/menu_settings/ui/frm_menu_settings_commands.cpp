@@ -199,7 +199,8 @@ void frm메뉴설정::backdropOn() {
     picShadow->raise();
     QCoreApplication::processEvents();
     QColor shade(100, 100, 100);
-    ShowShadow(picShadow, shade, 0, -72);
+    // The copy is taken from the window itself, so it needs no shift for a caption bar.
+    ShowShadow(picShadow, shade, 0, 0);
 }
 
 void frm메뉴설정::showWait() {

@@ -39,8 +39,9 @@ void PanelButton::setCorner(int pixels) {
 }
 
 void PanelButton::restyle() {
-    // The same colours whether enabled or not: a disabled button keeps its look.
-    setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: %3px solid %4; border-radius: %5px; }")
+    // A disabled button is drawn greyed, so staff see which commands they can give.
+    setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: %3px solid %4; border-radius: %5px; }"
+                                 "QLabel:disabled { color: rgb(150, 150, 150); background: rgb(225, 225, 225); }")
                       .arg(m_text.name(), m_face.name())
                       .arg(m_borderWidth)
                       .arg(m_border.name())

@@ -77,6 +77,7 @@ frmMenuSelectMain::frmMenuSelectMain(QWidget* parent) : QDialog(parent, Qt::Dial
     주문수 = label(this, QRect(837, 641, 45, 31));
     주문금액 = label(this, QRect(880, 641, 140, 31), Qt::AlignRight | Qt::AlignVCenter);
     ssp타이머 = label(this, QRect(730, 697, 75, 45));
+    ssp타이머->setObjectName(QStringLiteral("ssp타이머"));
     ssp타이머->setText(QStringLiteral("30초"));
     for (QLabel* l : {주문수, 주문금액, ssp타이머}) l->setStyleSheet(QStringLiteral("color: white; font-size: 16pt;"));
 

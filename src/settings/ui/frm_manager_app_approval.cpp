@@ -49,6 +49,7 @@ void RunApprovalDialog(QDialog* dialog) {
 
 frm관리자용앱_승인::frm관리자용앱_승인(QWidget* parent)
     : ModalForm(kApprovalObject, QStringLiteral("관리자용 앱 승인"), parent) {
+    traceActivations();
     WriteLog(QStringLiteral("  [") + kApprovalObject + QStringLiteral("→Form_Load] Enter"));
     // The frame's own caption is replaced by the dialog's title label.
     if (auto* caption = findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) caption->hide();
@@ -146,7 +147,6 @@ void frm관리자용앱_승인::Func_ReadSkin() {
 }
 
 void frm관리자용앱_승인::firstActivation() {
-    WriteLog(QStringLiteral("  [") + kApprovalObject + QStringLiteral("→Form_Activate] Enter"));
     lbl휴대번호->setText(m_휴대번호);
     txt이름->setPlainText(m_이름);
     if (m_승인 == QStringLiteral("승인"))

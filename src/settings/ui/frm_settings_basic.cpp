@@ -255,6 +255,7 @@ void frm설정_기본::buildDaysOff() {
                              DayOffWeekdayItems());
     addButton(10, QStringLiteral("추가"), QRect(185, 428, 66, 26), ButtonLook::Action)->setFont(basicPageFont(12));
     SPR[1] = basicPagePlaced(new Grid(this), QStringLiteral("SPR_1"), QRect(19, 458, 232, 189));
+    SPR[1]->setCornerHeading(QStringLiteral("NO"));
 
     basicPageBox(this, QRect(256, 393, 240, 258));
     basicPageTitle(this, QStringLiteral("임시 휴무 설정"), QRect(262, 397, 130, 26));
@@ -274,12 +275,14 @@ void frm설정_기본::buildDaysOff() {
     cob임시휴무_종료_분 = basicPageList(this, QStringLiteral("cob임시휴무_종료_분"), QRect(382, 480, 66, 24), MinuteItems());
     addButton(11, QStringLiteral("추가"), QRect(452, 453, 40, 51), ButtonLook::Action)->setFont(basicPageFont(12));
     SPR[2] = basicPagePlaced(new Grid(this), QStringLiteral("SPR_2"), QRect(260, 508, 232, 139));
+    SPR[2]->setCornerHeading(QStringLiteral("NO"));
 
     basicPageTitle(this, QStringLiteral("관리자용 앱 승인관리"), QRect(510, 48, 494, 26));
     BD0 = new QFrame(this);
     BD0->setObjectName(QStringLiteral("BD_0"));
     BD0->setStyleSheet(QStringLiteral("QFrame { border: 1px solid rgb(160,170,190); }"));
     SPR[0] = basicPagePlaced(new Grid(this), QStringLiteral("SPR_0"), QRect(511, 74, 492, 154));
+    SPR[0]->setCornerHeading(QStringLiteral("NO"));
 }
 
 void frm설정_기본::buildServices() {

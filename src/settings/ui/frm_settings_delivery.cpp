@@ -65,6 +65,7 @@ QRadioButton* deliveryPageRadio(QWidget* parent, QButtonGroup* group, const QStr
 
 Grid* deliveryPageMakeGrid(QWidget* parent, const QString& name, const QRect& place, bool timeGrid, int timeWidth) {
     auto* g = deliveryPagePlaced(new Grid(parent), name, place);
+    g->setCornerHeading(QStringLiteral("NO"));
     g->setMaxCols(4);
     g->setMaxRows(0);
     g->setHeaderPaint(GridHeaderPaint::SettingsGradient);
@@ -146,6 +147,9 @@ frm설정_배달::frm설정_배달(QWidget* parent) : SettingsPage(QStringLitera
     txt퀵요청사항 = deliveryPageTextBlock(this, "txt퀵요청사항", QStringLiteral("요청사항\r\n안      내\r\n(퀵/기본)"), QRect(390, 130, 307, 77));
     txt택배요청사항 = deliveryPageTextBlock(this, "txt택배요청사항", QStringLiteral("요청사항\r\n안      내\r\n( 택배 )"), QRect(700, 130, 307, 77));
     txt계좌안내 = deliveryPageTextBlock(this, "txt계좌안내", QStringLiteral("계좌안내"), QRect(390, 210, 307, 82));
+    // The caption stands above its use switch, not behind it.
+    for (QLabel* l : findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        if (l->text() == QStringLiteral("계좌안내") && l->x() == 390) l->setGeometry(390, 210, 70, 38);
     chk계좌안내사용 = deliveryPagePlaced(new QCheckBox(QStringLiteral("안내\n사용"), this), QStringLiteral("chk계좌안내사용"), QRect(394, 250, 62, 36));
     txt송금시팝업내용 = deliveryPageTextBlock(this, "txt송금시팝업내용", QStringLiteral("송 금 시\r\n팝업내용"), QRect(700, 210, 307, 82));
 
@@ -212,7 +216,7 @@ void frm설정_배달::buildHours(int i) {
     auto* fr = deliveryPagePlaced(new QFrame(this), i == 0 ? QStringLiteral("fr퀵시간") : QStringLiteral("fr택배시간"), QRect(420, 365, 587, 285));
     fr->setFrameShape(QFrame::Box);
     fr시간[i] = fr;
-    auto* head = deliveryPageCaption(fr, i == 0 ? QStringLiteral("퀵 배달시간 설정") : QStringLiteral("택배 배달시간 설정"), QRect(2, 2, 583, 28));
+    auto* head = deliveryPageCaption(fr, i == 0 ? QStringLiteral("퀵 배달시간 설정") : QStringLiteral("택배 배달시간 설정"), QRect(2, 2, 466, 28));
     head->setStyleSheet(QStringLiteral("background: rgb(64,64,64); color: white;"));
     addButton(i == 0 ? 11 : 19, QStringLiteral("배달시간 저장"), QRect(470, 2, 110, 28), ButtonLook::Action, fr);
     auto* day = new QButtonGroup(fr);

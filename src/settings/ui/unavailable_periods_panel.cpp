@@ -57,6 +57,7 @@ UnavailablePeriodsPanel::UnavailablePeriodsPanel(const UnavailablePeriodKind& ki
     cob불가_종료_분 = periodCombo(this, "cob불가_종료_분", QRect(314, 66, 64, 26), MinuteItems());
 
     SPR = periodPlaced(new Grid(this), "SPR", QRect(6, 100, 488, 238));
+    SPR->setCornerHeading(QStringLiteral("NO"));
     SPR->setMaxCols(4);
     SPR->setMaxRows(0);
     SPR->setHeaderPaint(GridHeaderPaint::SettingsGradient);

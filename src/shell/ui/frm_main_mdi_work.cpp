@@ -361,7 +361,8 @@ void frmMainMDI::paintTopButton(int i, bool selected) {
     const QColor back = selected ? QColor(0, 141, 238) : QColor(255, 255, 255);
     const QString border = highlight ? QStringLiteral("2px solid rgb(255, 120, 0)") : QStringLiteral("1px solid rgb(200, 204, 212)");
     b->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: %3; border-radius: 5px; "
-                                    "font-family: '나눔고딕'; font-weight: bold; }")
+                                    "font-family: '나눔고딕'; font-weight: bold; } "
+                                    "QPushButton:disabled { color: rgb(170, 170, 170); background: rgb(240, 240, 240); }")
                          .arg(text.name(), back.name(), border));
 }
 

@@ -18,6 +18,7 @@
 #include "state/link_mode.h"
 #include "state/main_surface.h"
 #include "support/fake_server_folder.h"
+#include "support/grid_mouse.h"
 #include "support/link_partner.h"
 #include "support/recording_message_box.h"
 #include "support/recording_surface.h"
@@ -581,7 +582,7 @@ TEST_F(ReservationBoardTest, LinkModeHandOffAfterTheDetailDialog) {
     WriteLinkCommand(0, 0);
     selectRow(2006);
     detailLeaves(1);
-    board->SPR_DblClick(ReservationCol::Customer, board->SPR->activeRow());
+    DoubleClickGridCell(board->SPR, ReservationCol::Customer, board->SPR->activeRow());
     EXPECT_TRUE(raiser.seen.isEmpty());
     EXPECT_EQ(PartnerReads(0), QStringLiteral("5 blank"));
 

@@ -16,6 +16,7 @@
 #include "state/link_mode.h"
 #include "state/main_surface.h"
 #include "support/fake_server_folder.h"
+#include "support/grid_mouse.h"
 #include "support/link_partner.h"
 #include "support/recording_message_box.h"
 #include "support/recording_surface.h"
@@ -501,10 +502,10 @@ TEST_F(TakeoutCommands, DetailDialogGetsTheOrderAndTheBoardReloadsIt) {
     // A click in the phone column opens it as a double click does; the header row does not.
     shownOrder = 0;
     closeDialogWhenShown([&](QWidget* w) { shownOrder = static_cast<frm포장_수정*>(w)->g_MemberID; });
-    Q_EMIT board->SPR->cellClicked(TakeoutCol::Phone, 1);
+    ClickGridCell(board->SPR, TakeoutCol::Phone, 1);
     EXPECT_EQ(shownOrder, 1001);
     shownOrder = 0;
-    Q_EMIT board->SPR->cellDoubleClicked(TakeoutCol::Phone, 0);
+    DoubleClickGridCell(board->SPR, TakeoutCol::Phone, 0);
     Q_EMIT board->SPR->cellDoubleClicked(TakeoutCol::Count + 1, 1);
     EXPECT_EQ(shownOrder, 0);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

@@ -15,6 +15,7 @@
 #include "pickers/ui/comment_picker.h"
 #include "state/main_surface.h"
 #include "support/fake_server_folder.h"
+#include "support/grid_mouse.h"
 #include "support/recording_message_box.h"
 #include "support/recording_surface.h"
 #include "support/screenshot.h"
@@ -428,7 +429,7 @@ TEST_F(WaitingDetailDialog, FromTheBoardCallAndCloseReloadsTheBoard) {
             ShootWindow(d, QStringLiteral("waiting_detail_called"));
             d->lblTerminate->clicked();
         });
-    board->SPR_DblClick(WaitingCol::State, row);
+    DoubleClickGridCell(board->SPR, WaitingCol::State, row);
     EXPECT_TRUE(called);
     EXPECT_EQ(stateOf(57), "호출");
     EXPECT_GT(server.requestCount("/vbPHP/waittingorderload.php"), lists);

@@ -16,6 +16,7 @@
 #include "pickers/menu_selection.h"
 #include "state/main_surface.h"
 #include "support/fake_server_folder.h"
+#include "support/grid_mouse.h"
 #include "support/question_hook_box.h"
 #include "support/recording_surface.h"
 #include "support/screenshot.h"
@@ -368,7 +369,7 @@ TEST_F(WaitingEntryTest, ARegisteredPartyShowsOnTheBoardAfterItsReload) {
             ShootWindow(d, QStringLiteral("waiting_detail_after_edit"));
             d->lblTerminate->clicked();
         });
-    board->SPR_DblClick(WaitingCol::State, board->SPR->findRow(WaitingCol::Num, u("9001")));
+    DoubleClickGridCell(board->SPR, WaitingCol::State, board->SPR->findRow(WaitingCol::Num, u("9001")));
     server.withStore([](FakeStore& s) {
         EXPECT_EQ(FindWaitingFakeEntry(s, 9001)->fields.at("personcount"),
                   "<persontype>1</persontype><sexmale>2</sexmale><sexfemale>2</sexfemale>");

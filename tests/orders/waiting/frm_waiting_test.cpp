@@ -14,6 +14,7 @@
 #include "settings/waiting_settings.h"
 #include "state/main_surface.h"
 #include "support/fake_server_folder.h"
+#include "support/grid_mouse.h"
 #include "support/recording_message_box.h"
 #include "support/recording_surface.h"
 #include "support/screenshot.h"
@@ -484,7 +485,7 @@ TEST_F(WaitingBoardTest, DetailAndEntryOpenWithTheirMembersStopTheTimerAndReload
     EXPECT_NE(board->SPR->text(WaitingCol::Phone, rowOf(505)), QStringLiteral("010-0000-0505"));
     // A double-click also hands the registration time as the title.
     closeDialogWhenShown([&](QWidget* dialog) { title = static_cast<frm웨이팅_수정*>(dialog)->lblTitle->text(); });
-    board->SPR_DblClick(WaitingCol::State, rowOf(502));
+    DoubleClickGridCell(board->SPR, WaitingCol::State, rowOf(502));
     EXPECT_EQ(title, board->SPR->text(WaitingCol::Received, rowOf(502)));
 
     server.withStore([](FakeStore& s) { FakeWaitingSettings::of(s).values["persontype"] = "1"; });

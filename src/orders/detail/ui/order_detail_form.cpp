@@ -246,6 +246,13 @@ QPushButton* OrderDetailForm::addButton(QWidget* parent, const char* name, const
     b->setAutoDefault(false);
     b->setDefault(false);
     b->setStyleSheet(kDetailButtonStyle);
+    // A value shown in the same row ends before the button, so a long value is never hidden under it.
+    if (parent->objectName() == QStringLiteral("frLayer")) {
+        for (QLabel* value : parent->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const QRect r = value->geometry();
+            if (r.intersects(place) && r.left() < place.left()) value->setGeometry(r.adjusted(0, 0, place.left() - 4 - r.right(), 0));
+        }
+    }
     return b;
 }
 
@@ -289,11 +296,12 @@ void OrderDetailForm::prepareOpening() {
 void OrderDetailForm::showEvent(QShowEvent* e) {
     if (!e->spontaneous()) prepareOpening();
     QDialog::showEvent(e);
+    m_opening.shown();
     scheduleActivation();
 }
 
 bool OrderDetailForm::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) scheduleActivation();
+    if (m_opening.activates(e)) scheduleActivation();
     return QDialog::event(e);
 }
 

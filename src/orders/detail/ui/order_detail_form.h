@@ -1,5 +1,6 @@
 #pragma once
 #include "common/grid_style.h"
+#include "common/ui/child_form.h"
 #include "common/setting_key.h"
 #include "orders/board/pos_handoff.h"
 #include "orders/detail/close_switch.h"
@@ -175,4 +176,5 @@ private:
     QLineEdit* m_reasonLine = nullptr;
     bool m_activationPending = false;
     bool m_loadFailed = false;
+    OpeningActivation m_opening;
 };

@@ -51,6 +51,7 @@ bool entryEnterKey(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k-
 void SetUpOrderLineGrid(Grid* grid, const std::array<int, 5>& widths, int rowHeadingWidth, GridHeaderPaint header) {
     grid->clearRows();
     grid->setMaxCols(5);
+    grid->setCornerHeading(QStringLiteral("NO"));
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     QFont cells = grid->font();
@@ -387,13 +388,14 @@ void OrderEntryForm::sendRegistration(const QString& path, const RequestBody& bo
 // Activation and keys
 
 bool OrderEntryForm::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) scheduleActivation();
+    if (m_opening.activates(e)) scheduleActivation();
     return QDialog::event(e);
 }
 
 void OrderEntryForm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     watchKeys();
+    m_opening.shown();
     scheduleActivation();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/grid_style.h"
+#include "common/ui/child_form.h"
 #include "common/message_box.h"
 #include "common/server_request.h"
 #include "orders/entry/member_requests.h"
@@ -187,6 +188,7 @@ private:
     Shape m_shape;
     QSet<QWidget*> m_lineBreakBoxes;
     bool m_activationPending = false;
+    OpeningActivation m_opening;
 };
 
 // The order-line grid of the entry and detail windows: row numbers, then the hidden "AN",

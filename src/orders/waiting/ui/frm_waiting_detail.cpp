@@ -75,7 +75,7 @@ void SetWaitingEditOpenerForTest(WaitingEditOpener opener) { waitingEditForTest(
 
 frm웨이팅_수정::frm웨이팅_수정(QWidget* parent) : OrderDetailForm(waitingDetailShape(), parent) {
     lblTitle->setGeometry(13, 11, 400, 36);
-    lblTerminate->setGeometry(965, 0, 60, 55);
+    lblTerminate->setGeometry(964, 0, 60, 55);
     buildFields();
     buildCommands();
     addCloseSwitchBox(chk상태변경시_창닫기);

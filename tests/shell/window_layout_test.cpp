@@ -1,0 +1,279 @@
+#include "analysis/ui/frm_stats.h"
+#include "common/ui/child_form.h"
+#include "common/ui/grid.h"
+#include "common/ui/window_table.h"
+#include "customer/ui/frm_customer_voice_answer.h"
+#include "menu_settings/ui/frm_menu_category.h"
+#include "menu_settings/ui/frm_menu_list.h"
+#include "menu_settings/ui/frm_menu_options.h"
+#include "menu_settings/ui/frm_menu_order.h"
+#include "menu_settings/ui/frm_menu_recommended.h"
+#include "menu_settings/ui/window_frame.h"
+#include "messaging/ui/frm_message_composer.h"
+#include "orders/delivery/ui/frm_delivery_address_search.h"
+#include "orders/delivery/ui/frm_delivery_detail.h"
+#include "orders/delivery/ui/frm_delivery_entry.h"
+#include "orders/reservation/ui/frm_reservation_detail.h"
+#include "orders/reservation/ui/frm_reservation_entry.h"
+#include "orders/reservation/ui/frm_reservation_history.h"
+#include "orders/takeout/ui/frm_takeout_detail.h"
+#include "orders/takeout/ui/frm_takeout_entry.h"
+#include "orders/waiting/ui/frm_waiting_detail.h"
+#include "orders/waiting/ui/frm_waiting_edit.h"
+#include "orders/waiting/ui/frm_waiting_entry.h"
+#include "pickers/ui/comment_editor.h"
+#include "pickers/ui/comment_picker.h"
+#include "pickers/ui/menu_picker_main.h"
+#include "points/ui/frm_member_saving_use.h"
+#include "settings/ui/frm_manager_app_approval.h"
+#include "support/fake_server_folder.h"
+#include "support/recording_message_box.h"
+#include "support/screenshot.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace window_layout_test {
+
+// Widgets drawn over others on purpose, by object name (a name ending in "*" stands for every
+// name it begins with). Each pair is one overlay a window means to show.
+const std::pair<const char*, const char*> kIntendedOverlays[] = {
+    // The frame line drawn around the statistics list.
+    {"BD_0", "SPR_0"},
+    // The menu picker's list-scrolling arrow reaches under the idle-time count; both stand
+    // on the window's picture where it draws them apart.
+    {"CmdLabel3", "ssp타이머"},
+};
+
+bool NameMatches(const QString& name, const char* pattern) {
+    const QString p = QString::fromUtf8(pattern);
+    return p.endsWith(u'*') ? name.startsWith(p.chopped(1)) : name == p;
+}
+
+bool IntendedOverlay(const QWidget* a, const QWidget* b) {
+    for (const auto& [x, y] : kIntendedOverlays)
+        if ((NameMatches(a->objectName(), x) && NameMatches(b->objectName(), y)) ||
+            (NameMatches(a->objectName(), y) && NameMatches(b->objectName(), x)))
+            return true;
+    return false;
+}
+
+// A plain backdrop: a frame or a label with neither text nor input, which windows put behind
+// a group of controls (a border, a skin picture, a coloured panel). Controls standing inside
+// one overlap it by design.
+bool Backdrop(const QWidget* w) {
+    if (auto* l = qobject_cast<const QLabel*>(w)) return l->text().isEmpty();
+    return w->metaObject() == &QFrame::staticMetaObject || w->metaObject() == &QWidget::staticMetaObject;
+}
+
+// Qt's own composite widgets lay out their insides themselves.
+bool QtComposite(const QWidget* w) {
+    return qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTextEdit*>(w) ||
+           qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QCalendarWidget*>(w) ||
+           qobject_cast<const QTabBar*>(w) || qobject_cast<const QScrollBar*>(w);
+}
+
+QString Describe(const QWidget* w) {
+    QString text;
+    if (auto* l = qobject_cast<const QLabel*>(w)) text = l->text();
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) text = b->text();
+    const QString name = w->objectName().isEmpty() ? QString::fromUtf8(w->metaObject()->className()) : w->objectName();
+    return text.isEmpty() ? name : name + QStringLiteral(" \"") + text + u'"';
+}
+
+// The width a button's or label's text takes on one line, widest line of several.
+int TextWidth(const QWidget* w, QString text) {
+    text.remove(u'&');
+    int widest = 0;
+    for (const QString& line : text.split(u'\n')) widest = std::max(widest, w->fontMetrics().horizontalAdvance(line));
+    return widest;
+}
+
+// The room a widget gives its text.
+int TextRoom(const QWidget* w) {
+    if (auto* l = qobject_cast<const QLabel*>(w)) return l->contentsRect().width() - 2 * l->margin();
+    if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)) {
+        QStyleOptionButton o;
+        o.initFrom(w);
+        const QStyle::SubElement e = qobject_cast<const QCheckBox*>(w) ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents;
+        return w->style()->subElementRect(e, &o, w).width();
+    }
+    return w->width() - 4;
+}
+
+QStringList TextFaults(QWidget* top, QWidget* parent) {
+    QStringList faults;
+    for (QWidget* w : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (w->isWindow() || !w->isVisibleTo(top)) continue;
+        QString text;
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (!l->wordWrap() && l->pixmap().isNull() && !Qt::mightBeRichText(l->text())) text = l->text();
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            text = b->text();
+        }
+        if (!text.isEmpty() && TextWidth(w, text) > TextRoom(w))
+            faults << QStringLiteral("%1: \"%2\" needs %3 px, has %4").arg(Describe(w), text).arg(TextWidth(w, text)).arg(TextRoom(w));
+        if (!QtComposite(w)) faults << TextFaults(top, w);
+    }
+    return faults;
+}
+
+QStringList OverlapFaults(QWidget* top, QWidget* parent) {
+    QStringList faults;
+    QList<QWidget*> shown;
+    for (QWidget* w : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!w->isWindow() && w->isVisibleTo(top) && !w->testAttribute(Qt::WA_TransparentForMouseEvents)) shown << w;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        for (qsizetype j = i + 1; j < shown.size(); ++j) {
+            QWidget* a = shown[i];
+            QWidget* b = shown[j];
+            const QRect both = a->geometry() & b->geometry();
+            // Frames that share a border line (up to 3 px) draw one line, not an overlap.
+            if (both.isEmpty() || std::min(both.width(), both.height()) <= 3 || IntendedOverlay(a, b)) continue;
+            if ((Backdrop(a) && a->geometry().contains(b->geometry())) || (Backdrop(b) && b->geometry().contains(a->geometry())))
+                continue;
+            faults << QStringLiteral("%1 and %2 overlap in %3,%4 %5x%6")
+                          .arg(Describe(a), Describe(b))
+                          .arg(both.x())
+                          .arg(both.y())
+                          .arg(both.width())
+                          .arg(both.height());
+        }
+        if (!QtComposite(shown[i])) faults << OverlapFaults(top, shown[i]);
+    }
+    return faults;
+}
+
+// A grid that shows row headings names them in its corner; the boards' lists and the
+// seller-code window's rewards table paint their headings their own way and name no corner.
+QStringList CornerFaults(QWidget* window) {
+    QStringList faults;
+    if (dynamic_cast<BoardForm*>(window) || window->objectName() == QStringLiteral("frm셀러코드")) return faults;
+    for (Grid* g : window->findChildren<Grid*>())
+        if (g->isVisibleTo(window) && !g->verticalHeader()->isHidden() && g->columnHeading(0, 1).isEmpty())
+            faults << Describe(g) + QStringLiteral(": no corner heading");
+    return faults;
+}
+
+QStringList LayoutFaults(QWidget* window) {
+    ShootWindow(window, QStringLiteral("layout_") + window->objectName());
+    QStringList faults = TextFaults(window, window) + OverlapFaults(window, window) + CornerFaults(window);
+    for (QString& f : faults) f.prepend(window->objectName() + QStringLiteral(": "));
+    return faults;
+}
+
+// Lets a window's opening work (its loads from the server) run to its end.
+void Settle() {
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+}
+
+class WindowLayout : public FakeServerFolder {
+protected:
+    ScopedMessageBox boxes;
+
+    template <class T>
+    void check(T* w, QStringList& faults) {
+        if constexpr (requires { w->m_FirstActivated; }) w->m_FirstActivated = true;
+        w->show();
+        Settle();
+        faults << LayoutFaults(w);
+        w->close();
+        Settle();
+    }
+    template <class T, class... Args>
+    void checkDialog(QStringList& faults, Args&&... args) {
+        std::unique_ptr<T> w(new T(std::forward<Args>(args)...));
+        check(w.get(), faults);
+    }
+};
+
+// Every window the main window opens from its table, at the size it gives itself.
+TEST_F(WindowLayout, WindowsOfTheTableShowEveryTextWholeAndNothingOverlaps) {
+    QStringList faults;
+    QStringList covered;
+    for (const WindowEntry* e : RegisteredWindows()) {
+        QWidget* w = e->open();
+        covered << e->name;
+        if (auto* child = dynamic_cast<ChildForm*>(w)) {
+            child->m_FirstActivated = true;
+            child->show();
+            child->Form_Activate();
+        } else {
+            check(w, faults);
+            e->unload();
+            Settle();
+            continue;
+        }
+        Settle();
+        faults << LayoutFaults(w);
+        e->unload();
+        Settle();
+    }
+    EXPECT_GE(covered.size(), 15) << covered.join(u' ').toStdString();
+    EXPECT_EQ(faults.join(u'\n').toStdString(), "");
+}
+
+// The dialogs the boards, the entry and detail dialogs and the menu editor open.
+TEST_F(WindowLayout, DialogsShowEveryTextWholeAndNothingOverlaps) {
+    QStringList faults;
+    checkDialog<frm포장_수기등록>(faults);
+    checkDialog<frm배달_수기등록>(faults);
+    checkDialog<frm예약_수기등록>(faults);
+    checkDialog<frm웨이팅_수기등록>(faults);
+    checkDialog<frm포장_수정>(faults);
+    checkDialog<frm배달_수정>(faults);
+    checkDialog<frm예약_수정>(faults);
+    checkDialog<frm웨이팅_수정>(faults);
+    checkDialog<frm웨이팅_수정2>(faults);
+    checkDialog<frm배달_주소검색>(faults);
+    checkDialog<frm예약_수정내역>(faults);
+    checkDialog<frm통계>(faults);
+    checkDialog<frmMemberSavingUSE>(faults, QStringLiteral("포장"));
+    checkDialog<frmMenuSelectMain>(faults);
+    checkDialog<frmCommentLoading>(faults, QStringLiteral("포장"), QStringLiteral("상용구 (취소)"), nullptr);
+    checkDialog<frmComment>(faults, QStringLiteral("포장"), QStringLiteral("상용구 관리 (포장)"), nullptr);
+    checkDialog<frm메뉴설정_대분류>(faults);
+    checkDialog<frm메뉴설정_대분류_순서변경>(faults);
+    checkDialog<frm메뉴설정_순서변경>(faults);
+    checkDialog<frm메뉴설정_추천메뉴>(faults);
+    checkDialog<frm메뉴설정_옵션메뉴>(faults);
+    checkDialog<frm메뉴설정_전체리스트>(faults);
+    checkDialog<frm관리자용앱_승인>(faults);
+    checkDialog<frmNuv문자전송>(faults);
+    checkDialog<frm고객의소리_답변>(faults);
+    EXPECT_EQ(faults.join(u'\n').toStdString(), "");
+}
+
+// A command that cannot be given looks so.
+TEST(WindowLook, ADisabledPanelButtonIsDrawnGreyed) {
+    PanelButton on(0, nullptr), off(1, nullptr);
+    for (PanelButton* b : {&on, &off}) {
+        b->setText(QStringLiteral("저 장"));
+        b->setColours(Qt::white, QColor(0, 141, 238));
+        b->resize(80, 30);
+    }
+    off.setEnabled(false);
+    EXPECT_NE(on.grab().toImage().pixelColor(5, 15), off.grab().toImage().pixelColor(5, 15));
+}
+
+}  // namespace window_layout_test
