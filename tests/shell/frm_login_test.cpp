@@ -1,5 +1,6 @@
 #include "login_fixture.h"
 
+#include "common/background.h"
 #include "common/ui/click_label.h"
 
 #include <QApplication>
@@ -130,9 +131,11 @@ TEST_F(LoginWindow_, RememberedValuesDecideFillingAndAutomaticLogin) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         WriteRememberedLoginValue(QString::fromUtf8(c.value));
+        // The previous case's main window may still have requests of its timers under way.
+        UnloadMainMDI();
+        ASSERT_TRUE(WaitForBackgroundWork(30000));
         server.clearRequests();
         delays.clear();
-        UnloadMainMDI();
         frmLogin* w = openLogin(false);
         EXPECT_EQ(w->chkLoadValue[0]->isChecked(), c.remember);
         EXPECT_EQ(w->chkLoadValue[1]->isChecked(), c.autoLogin);
