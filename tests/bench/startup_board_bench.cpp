@@ -30,8 +30,10 @@ QApplication& application() {
     static char name[] = "startup_board_bench";
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    // Left to the process's end: destroyed among the other statics at exit, the application
+    // would run Qt's clean-up after Qt's own globals were gone.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 OrderBoardForm* boardWithList() {
