@@ -96,6 +96,20 @@ public:
     // load of that order, or of the whole list when the board does not show it yet or a load
     // is running (that load may still replace the rows).
     void showPolledOrder(qint32 orderNo);
+    // What an open board lends to an acceptance started elsewhere: its wait picture and
+    // showPolledOrder, both doing nothing once the board is gone.
+    template <class View>
+    View lentView() {
+        QPointer<OrderBoardForm> self(this);
+        View view;
+        view.wait = [self](bool on) {
+            if (self) self->showWait(on);
+        };
+        view.reload = [self](qint32 orderNo) {
+            if (self) self->showPolledOrder(orderNo);
+        };
+        return view;
+    }
 
     // The command frame of the panels: logs, refuses a disabled panel, runs the command
     // with its panel disabled, then re-applies the command enabling.

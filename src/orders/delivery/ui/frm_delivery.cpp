@@ -101,15 +101,7 @@ frm배달::frm배달(QWidget* parent)
     connect(SPR, &Grid::cellDoubleClicked, this, [this](int col, int row) { SPR_DblClick(col, row); });
 
     // An acceptance started elsewhere shows the board's wait picture and reloads the order.
-    QPointer<frm배달> self(this);
-    DeliveryBoardView view;
-    view.wait = [self](bool on) {
-        if (self) self->showWait(on);
-    };
-    view.reload = [self](qint32 accepted) {
-        if (self) self->showPolledOrder(accepted);
-    };
-    SetDeliveryBoardView(std::move(view));
+    SetDeliveryBoardView(lentView<DeliveryBoardView>());
 }
 
 frm배달::~frm배달() { SetDeliveryBoardView({}); }

@@ -82,15 +82,7 @@ frm포장::frm포장(QWidget* parent)
     connect(SPR, &Grid::cellDoubleClicked, this, [this](int col, int row) { SPR_DblClick(col, row); });
 
     // The poller's automatic acceptance shows the board's wait picture and the accepted order.
-    QPointer<frm포장> self(this);
-    TakeoutStateChangeView polled;
-    polled.wait = [self](bool on) {
-        if (self) self->showWait(on);
-    };
-    polled.reload = [self](qint32 accepted) {
-        if (self) self->showPolledOrder(accepted);
-    };
-    SetTakeoutBoardView(std::move(polled));
+    SetTakeoutBoardView(lentView<TakeoutStateChangeView>());
 }
 
 frm포장::~frm포장() { SetTakeoutBoardView({}); }
