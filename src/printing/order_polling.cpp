@@ -21,6 +21,7 @@
 #include <QDate>
 
 #include <algorithm>
+#include <memory>
 
 OrderPollingGlobals g_OrderPolling;
 
@@ -95,7 +96,7 @@ QString fetchOrderList(const OrderPollKind& kind, const QDate& today) {
 // otherwise the poll that sees the order accepted queues them. An order that passed a
 // slip's step between two polls gets that slip all the same, and the step seen is
 // remembered across restarts.
-void handleOrder(const OrderPollKind& kind, const QString& record, bool autoAccept) {
+void handleOrder(const OrderPollKind& kind, const QString& record, bool autoAccept, SlipQueueBatch& batch) {
     QString num, state, form;
     ReadNamedField(record, QStringLiteral("num"), num);
     ReadNamedField(record, QStringLiteral("YN"), state);
@@ -108,23 +109,34 @@ void handleOrder(const OrderPollKind& kind, const QString& record, bool autoAcce
     if (!step) return;
 
     const SlipTriggers triggers = SlipTriggersFor(g_Printer.g_OrderSheetTiming, g_Printer.g_BillTiming);
+    const int orderType = kind.orderType;
     OrderStep seen = *step;
-    // A slip whose job file could not be written stays owed from its step on.
-    std::optional<OrderStep> owed;
+    // A slip whose job file could not be written stays owed from its step on; the batch
+    // finds that out when it writes the job, which may be after this order's step was
+    // remembered.
+    auto owed = std::make_shared<std::optional<OrderStep>>();
     const auto queueDue = [&](const DueSlips& due) {
         const auto queue = [&](bool isDue, int slipKind, OrderStep trigger) {
-            if (isDue && QueueSlipOnce(slipKind, kind.orderType, orderNo, form) == SlipQueueResult::NotWritten)
-                owed = std::min(owed.value_or(trigger), trigger);
+            if (!isDue) return;
+            batch.queue(slipKind, orderType, orderNo, form, [owed, orderType, orderNo, trigger] {
+                *owed = std::min(owed->value_or(trigger), trigger);
+                const std::optional<OrderStep> remembered = SeenOrderStep(orderType, orderNo);
+                if (remembered && *remembered > trigger) RememberOrderStep(orderType, orderNo, trigger);
+            });
         };
         queue(due.sheet, 0, triggers.sheet);
         queue(due.bill, 1, triggers.bill);
     };
-    queueDue(SlipsDue(SeenOrderStep(kind.orderType, orderNo), seen, triggers));
-    if (seen == OrderStep::Waiting && autoAccept && acceptOrder(kind, ToNumber(orderNo))) {
-        seen = OrderStep::Accepted;
-        queueDue(SlipsDue(OrderStep::Waiting, seen, triggers));
+    queueDue(SlipsDue(SeenOrderStep(orderType, orderNo), seen, triggers));
+    if (seen == OrderStep::Waiting && autoAccept) {
+        // The marks so far are stored and their jobs written before the request waits.
+        batch.flush();
+        if (acceptOrder(kind, ToNumber(orderNo))) {
+            seen = OrderStep::Accepted;
+            queueDue(SlipsDue(OrderStep::Waiting, seen, triggers));
+        }
     }
-    RememberOrderStep(kind.orderType, orderNo, owed ? std::min(*owed, seen) : seen);
+    RememberOrderStep(orderType, orderNo, *owed ? std::min(**owed, seen) : seen);
 }
 
 OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const IntSetting& acceptKey) {
@@ -145,11 +157,13 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
 
     // Orders promised for one of the last six days or later; the texts begin "yyyy-MM-dd".
     const QString oldest = today.addDays(-6).toString(QStringLiteral("yyyy-MM-dd"));
+    // The poll's slips are marked in one transaction and their job files written at its end.
+    SlipQueueBatch batch;
     for (const QString& record : ReadTaggedRecords(reply, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"))) {
         QString promised;
         ReadNamedField(record, QStringLiteral("regdatess"), promised);
         if (oldest > promised) continue;
-        handleOrder(kind, record, autoAccept);
+        handleOrder(kind, record, autoAccept, batch);
     }
     return result;
 }

@@ -117,19 +117,97 @@ bool createDatabase(const QString& path) {
     return ok;
 }
 
-// Opens the database for one call, making it first when it is missing; the open's own
-// failure lines go to the log, this routine's to the debug trace as before.
-bool openDatabase(std::unique_ptr<JetDatabase>& db, const QString& routine) {
+// This thread's connection to the database, opened at its first use and kept for the run
+// (a connection belongs to the thread that opened it). The write-ahead log lets the other
+// threads read while one writes, and a poll's marks cost one sync when they are committed.
+struct GuardConnection {
+    std::unique_ptr<JetDatabase> db;
+    QString path;
+    int generation = -1;
+    bool seenTableReady = false;
+    bool writing = false;  // a transaction of this connection is open
+    int batches = 0;       // open SlipQueueBatch scopes of this thread: their writes wait for flush()
+};
+thread_local GuardConnection t_guardConnection;
+// Bumped by the reset: every thread's connection is opened anew at its next use.
+std::atomic<int> g_guardGeneration{0};
+
+void closeConnection(GuardConnection& c) {
+    c.db.reset();
+    c.path.clear();
+    c.seenTableReady = false;
+    c.writing = false;
+}
+
+const GlobalReset resetGuardConnection("print-once connection", [] {
+    ++g_guardGeneration;
+    closeConnection(t_guardConnection);
+});
+
+// Another writer of the file (the print spool's thread, another poll) waits for the open
+// transaction rather than failing at once.
+const QString kGuardConnectOptions = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
+
+// This thread's open connection, making the database first when it is missing; the
+// open's own failure lines go to the log, this routine's to the debug trace as before.
+// Nothing is kept after a failed open: the next call tries again.
+JetDatabase* guardDatabase(const QString& routine) {
+    GuardConnection& c = t_guardConnection;
     const QString path = PrintOnceDatabasePath();
+    if (c.db && (c.generation != g_guardGeneration.load() || c.path != path)) closeConnection(c);
+    if (c.db) return c.db.get();
     const QFileInfo info(path);
     const bool missing = !info.exists() || (info.isFile() && info.size() == 0);
-    if ((missing && !createDatabase(path)) || !JetOpenDB(db, path)) {
+    std::unique_ptr<JetDatabase> db;
+    if ((missing && !createDatabase(path)) || !JetOpenDB(db, path, false, false, kGuardConnectOptions)) {
         MsgDebug(QStringLiteral("E)") + kPrintGuardObject + QStringLiteral("->") + routine + QStringLiteral(" DB OPEN Error: '") +
                  path + QLatin1Char('\''));
-        return false;
+        return nullptr;
     }
-    return true;
+    int affected = 0;
+    // Kept in the file: a file that cannot take the log still works with its rollback journal.
+    JetExec(*db, QStringLiteral("PRAGMA journal_mode=WAL"), 0, affected);
+    JetExec(*db, QStringLiteral("PRAGMA synchronous=FULL"), 0, affected);
+    c.db = std::move(db);
+    c.path = path;
+    c.generation = g_guardGeneration.load();
+    return c.db.get();
 }
+
+bool exec(JetDatabase& db, const QString& sql, const QVariantList& binds) {
+    int affected = 0;
+    return JetExec(db, sql, 0, affected, binds);
+}
+
+// Commits what this thread's connection has written so far; what fails to commit is rolled
+// back (the set kept for the run still holds the marks).
+void commitWrites() {
+    GuardConnection& c = t_guardConnection;
+    if (!c.writing || !c.db) return;
+    c.writing = false;
+    if (!exec(*c.db, QStringLiteral("COMMIT"), {})) exec(*c.db, QStringLiteral("ROLLBACK"), {});
+}
+
+// The writes of one guard call: they join the open transaction, or begin one that ends
+// with the call, or, inside a batch, with the batch's flush.
+class GuardWrites {
+public:
+    explicit GuardWrites(JetDatabase& db) {
+        GuardConnection& c = t_guardConnection;
+        if (c.writing) return;
+        // A transaction that cannot begin leaves each statement to commit on its own.
+        c.writing = exec(db, QStringLiteral("BEGIN IMMEDIATE"), {});
+        m_ends = c.writing && c.batches == 0;
+    }
+    ~GuardWrites() {
+        if (m_ends) commitWrites();
+    }
+    GuardWrites(const GuardWrites&) = delete;
+    GuardWrites& operator=(const GuardWrites&) = delete;
+
+private:
+    bool m_ends = false;
+};
 
 bool openRows(JetDatabase& db, std::unique_ptr<JetRecordset>& rs, const QString& sql, const QVariantList& binds,
               const QString& routine) {
@@ -139,15 +217,13 @@ bool openRows(JetDatabase& db, std::unique_ptr<JetRecordset>& rs, const QString&
     return false;
 }
 
-bool exec(JetDatabase& db, const QString& sql, const QVariantList& binds) {
-    int affected = 0;
-    return JetExec(db, sql, 0, affected, binds);
-}
-
 // The database with its table of seen steps.
-bool openSeenSteps(std::unique_ptr<JetDatabase>& db, const QString& routine) {
-    if (!openDatabase(db, routine)) return false;
-    return exec(*db, QString::fromLatin1(kSeenTable), {});
+JetDatabase* seenStepsDatabase(const QString& routine) {
+    JetDatabase* db = guardDatabase(routine);
+    if (!db || t_guardConnection.seenTableReady) return db;
+    if (!exec(*db, QString::fromLatin1(kSeenTable), {})) return nullptr;
+    t_guardConnection.seenTableReady = true;
+    return db;
 }
 
 QString flagColumn(int slipKind) { return slipKind == 0 ? QStringLiteral("o_prn_a") : QStringLiteral("o_prn_b"); }
@@ -184,8 +260,11 @@ QString Get_PaperNum(int orderType, const QString& orderNo) {
     const QString now = WallNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     QString day = now.left(10);
 
-    std::unique_ptr<JetDatabase> db;
-    if (!openDatabase(db, routine)) return QString();
+    JetDatabase* db = guardDatabase(routine);
+    if (!db) return QString();
+    // The look-up, the new row and its number in one transaction: no other thread's call
+    // can add the same order or take the same number in between.
+    const GuardWrites writes(*db);
     std::unique_ptr<JetRecordset> rs;
     const QVariantList key{orderType, orderNo};
     if (!openRows(*db, rs, kLookup, key, routine)) return QString();
@@ -213,16 +292,19 @@ QString Get_PaperNum(int orderType, const QString& orderNo) {
 
 bool Get_PaperOut(int orderType, int slipKind, const QString& orderNo) {
     if (slipKind != 0 && slipKind != 1) return false;
-    QMutexLocker lock(&printGuardLock());
-    const QString runKeyText = runKey(orderType, slipKind, orderNo);
-    if (offeredThisRun().contains(runKeyText)) return true;
-    // From here on the slip counts as offered for this run, whatever the table answers.
-    offeredThisRun().insert(runKeyText);
+    {
+        QMutexLocker lock(&printGuardLock());
+        const QString runKeyText = runKey(orderType, slipKind, orderNo);
+        if (offeredThisRun().contains(runKeyText)) return true;
+        // From here on the slip counts as offered for this run, whatever the table answers.
+        offeredThisRun().insert(runKeyText);
+    }
 
     const QString routine = QStringLiteral("Get_PaperOut");
+    JetDatabase* db = guardDatabase(routine);
+    if (!db) return false;
+    const GuardWrites writes(*db);
     Get_PaperNum(orderType, orderNo);
-    std::unique_ptr<JetDatabase> db;
-    if (!openDatabase(db, routine)) return false;
     std::unique_ptr<JetRecordset> rs;
     if (!openRows(*db, rs, kLookup, {orderType, orderNo}, routine) || rs->EOF_()) return false;
     const QString column = flagColumn(slipKind);
@@ -236,22 +318,56 @@ bool Get_PaperOut(int orderType, int slipKind, const QString& orderNo) {
 
 void Undo_PaperOut(int orderType, int slipKind, const QString& orderNo) {
     if (slipKind != 0 && slipKind != 1) return;
+    if (JetDatabase* db = guardDatabase(QStringLiteral("Undo_PaperOut"))) {
+        const GuardWrites writes(*db);
+        exec(*db, QStringLiteral("UPDATE a_order SET ") + flagColumn(slipKind) +
+                      QStringLiteral(" = 0 WHERE o_type = ? AND o_code = ?"),
+             {orderType, orderNo});
+    }
+    // Offered again only once the table no longer holds the mark.
     QMutexLocker lock(&printGuardLock());
     offeredThisRun().remove(runKey(orderType, slipKind, orderNo));
-    std::unique_ptr<JetDatabase> db;
-    if (!openDatabase(db, QStringLiteral("Undo_PaperOut"))) return;
-    exec(*db, QStringLiteral("UPDATE a_order SET ") + flagColumn(slipKind) +
-                  QStringLiteral(" = 0 WHERE o_type = ? AND o_code = ?"),
-         {orderType, orderNo});
 }
 
 SlipQueueResult QueueSlipOnce(int slipKind, int orderType, const QString& orderNo, const QString& extra) {
     const QString number = CheckedSlipOrderNumber(QStringLiteral("QueueSlipOnce"), orderNo);
     if (number.isEmpty()) return SlipQueueResult::BadOrderNumber;
     if (Get_PaperOut(orderType, slipKind, number)) return SlipQueueResult::AlreadyQueued;
+    // The mark is stored before the job file exists, also inside a batch.
+    commitWrites();
     if (PRN_출력표시(slipKind, orderType, number, extra)) return SlipQueueResult::Queued;
     Undo_PaperOut(orderType, slipKind, number);
+    commitWrites();
     return SlipQueueResult::NotWritten;
+}
+
+SlipQueueBatch::SlipQueueBatch() { ++t_guardConnection.batches; }
+
+SlipQueueBatch::~SlipQueueBatch() {
+    flush();
+    if (--t_guardConnection.batches == 0) commitWrites();
+}
+
+SlipQueueResult SlipQueueBatch::queue(int slipKind, int orderType, const QString& orderNo, const QString& extra,
+                                      std::function<void()> notWritten) {
+    const QString number = CheckedSlipOrderNumber(QStringLiteral("QueueSlipOnce"), orderNo);
+    if (number.isEmpty()) return SlipQueueResult::BadOrderNumber;
+    if (Get_PaperOut(orderType, slipKind, number)) return SlipQueueResult::AlreadyQueued;
+    m_jobs.push_back({slipKind, orderType, number, extra, std::move(notWritten)});
+    return SlipQueueResult::Queued;
+}
+
+void SlipQueueBatch::flush() {
+    commitWrites();
+    std::vector<Job> jobs = std::exchange(m_jobs, {});
+    bool undone = false;
+    for (Job& job : jobs) {
+        if (PRN_출력표시(job.slipKind, job.orderType, job.orderNo, job.extra)) continue;
+        Undo_PaperOut(job.orderType, job.slipKind, job.orderNo);
+        if (job.notWritten) job.notWritten();
+        undone = true;
+    }
+    if (undone) commitWrites();
 }
 
 std::optional<OrderStep> SeenOrderStep(int orderType, const QString& orderNo) {
@@ -263,10 +379,10 @@ std::optional<OrderStep> SeenOrderStep(int orderType, const QString& orderNo) {
         if (it != seenThisRun().steps.constEnd()) return known(*it);
     }
     const QString routine = QStringLiteral("SeenOrderStep");
-    std::unique_ptr<JetDatabase> db;
+    JetDatabase* db = seenStepsDatabase(routine);
     std::unique_ptr<JetRecordset> rs;
     // Unread, the order counts as unseen now and the table is asked again at the next poll.
-    if (!openSeenSteps(db, routine) ||
+    if (!db ||
         !openRows(*db, rs, QStringLiteral("SELECT o_step FROM a_seen WHERE o_type = ? AND o_code = ?"),
                   {orderType, orderNo}, routine))
         return std::nullopt;
@@ -292,8 +408,9 @@ void RememberOrderStep(int orderType, const QString& orderNo, OrderStep step) {
         steps.insert(key, int(step));
     }
     const QString now = WallNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    std::unique_ptr<JetDatabase> db;
-    if (!openSeenSteps(db, QStringLiteral("RememberOrderStep"))) return;
+    JetDatabase* db = seenStepsDatabase(QStringLiteral("RememberOrderStep"));
+    if (!db) return;
+    const GuardWrites writes(*db);
     exec(*db, QStringLiteral("INSERT OR REPLACE INTO a_seen (o_type, o_code, o_step, o_time) VALUES (?, ?, ?, ?)"),
          {orderType, orderNo, int(step), now});
 }

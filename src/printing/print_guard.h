@@ -3,7 +3,9 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 // The print-once guard and the daily slip numbers, kept in table a_order of VolnA.mdb in
 // the program folder (an SQLite file, made with its table when it is missing). Order
@@ -37,6 +39,37 @@ void Undo_PaperOut(int orderType, int slipKind, const QString& orderNo);
 // logged and skipped.
 enum class SlipQueueResult { Queued, AlreadyQueued, BadOrderNumber, NotWritten };
 SlipQueueResult QueueSlipOnce(int slipKind, int orderType, const QString& orderNo, const QString& extra);
+
+// A poll's slips: what the guard marks and remembers on this thread while the batch is open
+// goes into one transaction, committed (one sync) before any of the batch's job files is
+// written, so a slip is recorded before its job file exists and a crash in between never
+// prints it twice. The database stays free for other threads' writers only between flushes:
+// flush before waiting on anything else (a request to the server).
+class SlipQueueBatch {
+public:
+    SlipQueueBatch();
+    ~SlipQueueBatch();  // flush()
+    SlipQueueBatch(const SlipQueueBatch&) = delete;
+    SlipQueueBatch& operator=(const SlipQueueBatch&) = delete;
+
+    // QueueSlipOnce with its job file written at the next flush; Queued means the slip is
+    // marked and its job waits. notWritten runs at the flush when the job file cannot be
+    // written (the mark is taken back first).
+    SlipQueueResult queue(int slipKind, int orderType, const QString& orderNo, const QString& extra,
+                          std::function<void()> notWritten = {});
+    // Commits the marks, then writes the waiting job files in the order they were queued.
+    void flush();
+
+private:
+    struct Job {
+        int slipKind;
+        int orderType;
+        QString orderNo;
+        QString extra;
+        std::function<void()> notWritten;
+    };
+    std::vector<Job> m_jobs;
+};
 
 // The step at which this client last saw an order, kept in table a_seen of the same
 // database: an order seen waiting before a restart still gets, after it, the slips of a
