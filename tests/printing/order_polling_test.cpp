@@ -24,7 +24,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlQuery>
 #include <QTimer>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <map>
@@ -626,6 +631,74 @@ TEST_F(OrderPolling, SlipsOfASkippedStepPrintOnceWhenTheOrderWasSeenBefore) {
     }
     EXPECT_TRUE(boxes.box.shown.isEmpty());
     EXPECT_TRUE(surface.notices.isEmpty());
+}
+
+// Counts the commits of this thread's connection to the print-once database.
+int countCommit(void* commits) {
+    ++*static_cast<int*>(commits);
+    return 0;  // go on with the commit
+}
+void watchGuardCommits(int* commits) {
+    for (const QString& name : QSqlDatabase::connectionNames()) {
+        const QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (!db.isValid() || !db.databaseName().contains(QStringLiteral("VolnA.mdb"))) continue;
+        sqlite3* handle = *static_cast<sqlite3* const*>(db.driver()->handle().data());
+        sqlite3_commit_hook(handle, commits ? countCommit : nullptr, commits);
+    }
+}
+
+// A poll that meets many new orders marks all their slips and remembers their steps in one
+// transaction, and writes their job files after it; a poll with nothing new writes nothing.
+// Job files that cannot be written take their marks back and the slips stay owed.
+TEST_F(OrderPolling, OnePollMarksAllItsNewSlipsInOneTransaction) {
+    constexpr int kOrders = 150;
+    for (int n = 0; n < kOrders; ++n) addTakeout(1000 + n, "접수");
+    g_Printer.g_OrderSheetTiming = 1;  // sheet and bill of an accepted order
+    g_Printer.g_BillTiming = 0;
+    const auto flagged = [this] {
+        int slips = 0;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("polling-inspect"));
+            db.setDatabaseName(PrintOnceDatabasePath());
+            EXPECT_TRUE(db.open());
+            QSqlQuery q(QStringLiteral("SELECT sum(coalesce(o_prn_a, 0) + coalesce(o_prn_b, 0)) FROM a_order"), db);
+            if (q.next()) slips = q.value(0).toInt();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("polling-inspect"));
+        return slips;
+    };
+    int commits = 0;
+    watchGuardCommits(&commits);
+
+    // The print-job folder is a file: no job can be written.
+    ASSERT_TRUE(QDir(g_Shell.g_PrintJobFolder).removeRecursively());
+    {
+        QFile blocker(g_Shell.g_PrintJobFolder);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    EXPECT_TRUE(출력_검색_포장());
+    EXPECT_EQ(commits, 2);  // the marks, then their taking back
+    EXPECT_EQ(flagged(), 0);
+
+    ASSERT_TRUE(QFile::remove(g_Shell.g_PrintJobFolder));
+    ASSERT_TRUE(QDir().mkpath(g_Shell.g_PrintJobFolder));
+    commits = 0;
+    EXPECT_TRUE(출력_검색_포장());
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(flagged(), 2 * kOrders);
+    EXPECT_EQ(jobCount(), 2 * kOrders);
+    EXPECT_EQ(jobsOf(0, 1000), (QStringList{"sheet", "bill"}));
+
+    commits = 0;
+    EXPECT_TRUE(출력_검색_포장());
+    EXPECT_EQ(commits, 0);
+    EXPECT_EQ(jobCount(), 2 * kOrders);
+    watchGuardCommits(nullptr);
+
+    // Started again, the client finds every slip marked.
+    restartClient();
+    EXPECT_TRUE(출력_검색_포장());
+    EXPECT_EQ(jobCount(), 2 * kOrders);
 }
 
 }  // namespace order_polling_test
