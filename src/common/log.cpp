@@ -6,8 +6,9 @@
 #include "common/message_box.h"
 #include "common/paths.h"
 
-#include <QFile>
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QThread>
@@ -15,6 +16,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -127,15 +129,39 @@ int appendBytes(const QString& path, const QByteArray& bytes) {
 
 // An entry is kept as its head (stamp and caller's words) and its text, so a whole reply
 // is neither copied nor encoded on the caller's thread when the entry is deferred.
+// Bounding: none when overBytes is 0 (see WriteLogJoinedBounded).
+struct LogBound {
+    qsizetype overBytes = 0;
+    qsizetype keepBytes = 0;
+    bool (*keepWhole)(const QString&) = nullptr;
+};
+
+// A long text's size, digest and head in its place.
+QByteArray boundedText(const QByteArray& utf8, qsizetype keepBytes) {
+    qsizetype cut = std::min(keepBytes, utf8.size());
+    while (cut > 0 && cut < utf8.size() && (static_cast<uchar>(utf8.at(cut)) & 0xC0) == 0x80) --cut;
+    const QByteArray digest = QCryptographicHash::hash(utf8, QCryptographicHash::Sha1).toHex();
+    return QStringLiteral("(전체 %1바이트, SHA-1 %2, 앞 %3바이트만 기록)\r\n")
+               .arg(utf8.size())
+               .arg(QString::fromLatin1(digest))
+               .arg(cut)
+               .toUtf8() +
+           utf8.left(cut);
+}
+
 struct LogEntry {
     QString path;
     QString head;
     QString text;
     const char* writer;
+    LogBound bound{};
     qsizetype size() const { return head.size() + text.size(); }
     QByteArray bytes() const {
         QByteArray b = head.toUtf8();
-        b += text.toUtf8();
+        QByteArray t = text.toUtf8();
+        if (bound.overBytes > 0 && t.size() > bound.overBytes && !(bound.keepWhole && bound.keepWhole(text)))
+            t = boundedText(t, bound.keepBytes);
+        b += t;
         b.append("\r\n");
         return b;
     }
@@ -299,6 +325,17 @@ void WriteLogJoined(const QString& head, const QString& text, const QString& cha
     try {
         const QDateTime now = WallNow();
         appendLine({LogFilePath(channel, now), LogStamp(now, false) + head, text, "MsgDebug2"}, true);
+    } catch (...) {
+    }
+}
+
+void WriteLogJoinedBounded(const QString& head, const QString& text, const QString& channel, qsizetype overBytes,
+                           qsizetype keepBytes, bool (*keepWhole)(const QString&)) {
+    try {
+        const QDateTime now = WallNow();
+        appendLine({LogFilePath(channel, now), LogStamp(now, false) + head, text, "MsgDebug2",
+                    LogBound{overBytes, keepBytes, keepWhole}},
+                   true);
     } catch (...) {
     }
 }

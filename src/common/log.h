@@ -13,6 +13,12 @@ void MsgDebug2(const QString& text, const QString& channel = QString(), bool wit
 // WriteLog of head + text, the two not joined on the caller's thread: a whole server reply
 // is copied and encoded by the log's writer thread instead.
 void WriteLogJoined(const QString& head, const QString& text, const QString& channel);
+// WriteLogJoined for a text that may be very long: when its UTF-8 form is over overBytes and
+// keepWhole (when given) does not ask for it whole, the entry holds the text's size, its
+// SHA-1 digest and its first keepBytes (cut at a character's end) in its place. The writer
+// thread measures, asks and digests, so the caller's thread does not wait for it.
+void WriteLogJoinedBounded(const QString& head, const QString& text, const QString& channel, qsizetype overBytes,
+                           qsizetype keepBytes, bool (*keepWhole)(const QString& text) = nullptr);
 // "[HH:mm:ss.zzz] " + text appended to path (empty path: the day's main log).
 bool MsgFileMS(const QString& text, const QString& path);
 // The text alone appended to path (empty path: the day's main log).

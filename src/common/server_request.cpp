@@ -5,6 +5,7 @@
 #include "common/error_line.h"
 #include "common/log.h"
 #include "common/setting_key.h"
+#include "common/tagged_reply.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -617,8 +618,8 @@ ServerReply GetWinHttpOnce(const QString& address, const QString& body, bool) {
 
 namespace {
 
-QHash<QString, QString>& previousListReplies() {
-    static QHash<QString, QString> h;
+QHash<QString, ReplyFingerprint>& previousListReplies() {
+    static QHash<QString, ReplyFingerprint> h;
     return h;
 }
 QMutex& previousRepliesLock() {
@@ -628,6 +629,18 @@ QMutex& previousRepliesLock() {
 const GlobalReset g_traceReset("reply traces", [] { ResetReplyTraces(); });
 
 }  // namespace
+
+ReplyFingerprint ReplyFingerprint::of(const QString& reply) {
+    if (reply.isEmpty()) return {};
+    const size_t bytes = static_cast<size_t>(reply.size()) * sizeof(QChar);
+    return {reply.size(), quint64(qHashBits(reply.constData(), bytes, 0x5bd1e995u)),
+            quint64(qHashBits(reply.constData(), bytes, 0x27d4eb2fu))};
+}
+
+void WriteReplyTrace(const QString& head, const QString& reply, const QString& channel) {
+    WriteLogJoinedBounded(head, reply, channel, kReplyTraceWholeBytes, kReplyTraceHeadBytes,
+                          [](const QString& text) { return !TaggedBlocksClose(text); });
+}
 
 void TraceRequest(const QString& routine, const QString& address, const RequestBody& body, const QString& channel) {
     WriteLog(routine + QStringLiteral("() ... ") + address + QLatin1Char('?') + body.logText(), channel);
@@ -647,7 +660,7 @@ void TraceReply(const QString& routine, const QString& reply, const QString& cha
         break;
     case ReplyTrace::Full: break;
     }
-    WriteLogJoined(head + QStringLiteral("\r\n"), reply, channel);
+    WriteReplyTrace(head + QStringLiteral("\r\n"), reply, channel);
 }
 
 void ResetReplyTraces() {
@@ -656,10 +669,11 @@ void ResetReplyTraces() {
 }
 
 bool SameAsPreviousReply(const QString& key, const QString& reply, bool noneMeansEmpty) {
+    const ReplyFingerprint now = ReplyFingerprint::of(reply);
     QMutexLocker lock(&previousRepliesLock());
     auto it = previousListReplies().find(key);
-    const bool same = it != previousListReplies().end() ? *it == reply : noneMeansEmpty && reply.isEmpty();
-    if (!same) previousListReplies().insert(key, reply);
+    const bool same = it != previousListReplies().end() ? *it == now : noneMeansEmpty && reply.isEmpty();
+    if (!same) previousListReplies().insert(key, now);
     return same;
 }
 
@@ -680,6 +694,6 @@ QString PollTraced(const QString& label, const QString& path, const RequestBody&
     if (SameAsPreviousReply(label, text, true))
         WriteLog(label + QStringLiteral("ResponseStr: 이전과 같음"), channel);
     else
-        WriteLogJoined(label + QStringLiteral("ResponseStr:\r\n"), text, channel);
+        WriteReplyTrace(label + QStringLiteral("ResponseStr:\r\n"), text, channel);
     return text;
 }

@@ -183,6 +183,24 @@ void TraceRequest(const QString& routine, const QString& address, const RequestB
 // routine + "() ... ResponseStr:" CR LF + reply, or the fixed words of the mode.
 void TraceReply(const QString& routine, const QString& reply, const QString& channel = QString(),
                 ReplyTrace mode = ReplyTrace::Full);
+// head + the reply through WriteLog on channel. A reply over 64 KB (UTF-8) is written as its
+// size, its digest and its first 4 KB, so a day of large lists keeps its logs small; one
+// whose blocks do not all close (cut short, garbled) is written whole, as a fault report
+// needs it.
+void WriteReplyTrace(const QString& head, const QString& reply, const QString& channel);
+constexpr qsizetype kReplyTraceWholeBytes = 64 * 1024;
+constexpr qsizetype kReplyTraceHeadBytes = 4 * 1024;
+
+// What "이전과 같음" keeps of a reply: its length and a digest, never its text. The
+// default is the empty reply's.
+struct ReplyFingerprint {
+    qsizetype length = 0;
+    quint64 digest = 0;
+    quint64 digest2 = 0;
+    static ReplyFingerprint of(const QString& reply);
+    bool operator==(const ReplyFingerprint&) const = default;
+};
+
 // Forgets the previous list replies.
 void ResetReplyTraces();
 // Keeps reply as the latest of the routine or poll named by key; true when it equals the

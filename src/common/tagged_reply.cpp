@@ -3,6 +3,7 @@
 #include "common/error_line.h"
 #include "common/settings_store.h"
 
+#include <QHash>
 #include <QStringView>
 
 TaggedReader::TaggedReader(const QString& text, const QString& openMarker, const QString& closeMarker)
@@ -94,6 +95,26 @@ QStringList ReadTaggedRecords(const QString& text, const QString& openTag, const
     QString record;
     while (reader.next(record)) records.append(record);
     return records;
+}
+
+bool TaggedBlocksClose(const QString& text) {
+    // Opened minus closed, per block name; a name is what the replies' block tags hold.
+    QHash<QStringView, int> open;
+    const QStringView all(text);
+    const auto isNameChar = [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+    };
+    for (qsizetype at = all.indexOf(u'<'); at >= 0; at = all.indexOf(u'<', at + 1)) {
+        const bool closing = at + 1 < all.size() && all.at(at + 1) == u'/';
+        const qsizetype nameStart = at + (closing ? 2 : 1);
+        qsizetype end = nameStart;
+        while (end < all.size() && end - nameStart <= 64 && isNameChar(all.at(end))) ++end;
+        if (end == nameStart || end >= all.size() || all.at(end) != u'>') continue;
+        open[all.mid(nameStart, end - nameStart)] += closing ? -1 : 1;
+    }
+    for (const int balance : std::as_const(open))
+        if (balance != 0) return false;
+    return true;
 }
 
 int TaggedCount(const QString& text, const QString& delimiter) {

@@ -50,6 +50,10 @@ std::optional<QString> NamedField(const QString& text, const QString& name);
 // Every record of a list in order (inner lists are read the same way from a record's text).
 QStringList ReadTaggedRecords(const QString& text, const QString& openTag, const QString& closeTag);
 
+// True when every block the text opens ("<name>") is closed as often ("</name>"): a reply
+// cut short or garbled fails this, a whole one passes it.
+bool TaggedBlocksClose(const QString& text);
+
 // SplitCount (the count as decimal text) is the text utilities' one.
 // The number of occurrences of the delimiter (exact, left to right, not overlapping).
 int TaggedCount(const QString& text, const QString& delimiter);

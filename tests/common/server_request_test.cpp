@@ -1,11 +1,13 @@
 #include "common/server_request.h"
 #include "support/qstring_printer.h"
+#include "common/tagged_reply.h"
 #include "common/url_encode.h"
 #include "fake_server/fake_server.h"
 #include "state/program_state.h"
 #include "support/temp_program_folder.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -283,6 +285,77 @@ TEST_F(ServerRequestTest, TraceLines) {
                                   "Load_건수() ... ResponseStr:", "<rzz>1</rzz>",
                                   "Load_건수() ... ResponseStr: 이전과 같음", "Load_건수() ... ResponseStr:",
                                   "<rzz>2</rzz>", "Load_매장() ... ResponseStr: 생략."}));
+}
+
+// A list reply of `records` blocks of about 1.2 KB each; cut short, its last block stays open.
+QString bigListReply(int records, bool cutShort = false) {
+    // The store's notice first: 4,096 bytes end inside one of its three-byte characters.
+    QString text = QStringLiteral("note[") + QStringLiteral("가").repeated(1400) +
+                   QStringLiteral("]note 성공 scount[3]scount allcount[%1]allcount ").arg(records);
+    for (int i = 0; i < records; ++i)
+        text += QStringLiteral("<menurzzs> num[%1]num  YN[접수]YN  memo[%2]memo </menurzzs>\r\n")
+                    .arg(i)
+                    .arg(QStringLiteral("덜 맵게 <3 ").repeated(60));
+    if (cutShort) text.chop(20);
+    return text;
+}
+
+// Replies over 64 KB are written as their size, digest and first 4 KB (cut at a character's
+// end); small ones, and big ones that are cut short, whole. "이전과 같음" still tells a
+// reply from one of the same length.
+TEST_F(ServerRequestTest, LongRepliesAreWrittenBoundedUnlessTheyFailToRead) {
+    struct Case {
+        const char* name;
+        QString reply;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"small", bigListReply(20), true},
+        {"big", bigListReply(200), false},
+        {"big, cut short", bigListReply(200, true), true},
+        {"big, an extra closing tag", bigListReply(200) + QStringLiteral("</menurzzs>"), true},
+    };
+    const QString ch = QStringLiteral("_WinHttp_2");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(LogFilePath(ch));
+        TraceReply(QStringLiteral("Load_검색"), c.reply, ch);
+        FlushLogs();
+        QFile f(LogFilePath(ch));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray log = f.readAll();
+        const QByteArray utf8 = c.reply.toUtf8();
+        const QByteArray head = "]Load_검색() ... ResponseStr:\r\n";
+        ASSERT_TRUE(log.contains(head));
+        const QByteArray written = log.mid(log.indexOf(head) + head.size());
+        if (c.whole) {
+            EXPECT_EQ(written, utf8 + "\r\n");
+            continue;
+        }
+        ASSERT_GT(utf8.size(), kReplyTraceWholeBytes);
+        qsizetype cut = kReplyTraceHeadBytes;
+        while ((static_cast<uchar>(utf8.at(cut)) & 0xC0) == 0x80) --cut;
+        ASSERT_LT(cut, kReplyTraceHeadBytes);
+        const QByteArray expected =
+            QStringLiteral("(전체 %1바이트, SHA-1 %2, 앞 %3바이트만 기록)\r\n")
+                .arg(utf8.size())
+                .arg(QString::fromLatin1(QCryptographicHash::hash(utf8, QCryptographicHash::Sha1).toHex()))
+                .arg(cut)
+                .toUtf8() +
+            utf8.left(cut) + "\r\n";
+        EXPECT_EQ(written, expected);
+    }
+
+    // The same big reply twice is short; one of the same length with one character changed is not.
+    QFile::remove(LogFilePath(ch));
+    QString changed = bigListReply(200);
+    changed[changed.size() - 40] = u'X';
+    for (const QString& reply : {bigListReply(200), bigListReply(200), changed})
+        TraceReply(QStringLiteral("Load_목록"), reply, ch, ReplyTrace::List);
+    const QString log = readAll(QFileInfo(LogFilePath(ch)).fileName());
+    EXPECT_EQ(log.count(QStringLiteral("Load_목록() ... ResponseStr: 이전과 같음")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("Load_목록() ... ResponseStr:\r\n(전체 ")), 2);
+    EXPECT_LT(QFileInfo(LogFilePath(ch)).size(), 3 * (kReplyTraceHeadBytes + 1024));
 }
 
 TEST_F(ServerRequestTest, ReplyCharsetAndSuccessRules) {

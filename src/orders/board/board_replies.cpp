@@ -10,16 +10,17 @@ const GlobalReset g_boardRepliesReset("board replies", [] { g_BoardReplies = Boa
 }  // namespace
 
 ServerReply BoardPost(const QString& formName, const QString& routine, const QString& path, const RequestBody& body,
-                      QString& last) {
+                      ReplyFingerprint& last) {
     const QString channel = QStringLiteral("_WinHttp_2");
     const QString head = formName + QStringLiteral("→") + routine + QStringLiteral(" ... ");
     const QString address = CurrentServerAccount().serverURL + path;
     WriteLog(head + address + u'?' + body.logText(), channel);
     ServerReply reply = GetWinHttp(address, body);
-    if (reply.text == last)
+    const ReplyFingerprint now = ReplyFingerprint::of(reply.text);
+    if (now == last)
         WriteLog(head + QStringLiteral("ResponseStr: 이전과 같음"), channel);
     else
-        WriteLogJoined(head + QStringLiteral("ResponseStr:\r\n"), reply.text, channel);
-    last = reply.text;
+        WriteReplyTrace(head + QStringLiteral("ResponseStr:\r\n"), reply.text, channel);
+    last = now;
     return reply;
 }
