@@ -127,6 +127,9 @@ struct GuardConnection {
     bool seenTableReady = false;
     bool writing = false;  // a transaction of this connection is open
     int batches = 0;       // open SlipQueueBatch scopes of this thread: their writes wait for flush()
+    // A thread ends with the program, when Qt's table of connections may be gone already:
+    // the file is left to the process's end, which SQLite's log survives.
+    ~GuardConnection() { (void)db.release(); }
 };
 thread_local GuardConnection t_guardConnection;
 // Bumped by the reset: every thread's connection is opened anew at its next use.
