@@ -8,8 +8,8 @@
 #include <memory>
 
 // The local databases are SQLite files under their old names (VolnA.mdb, kalVopOrder.mdb).
-// Every caller opens a database for one operation, works through its recordsets and closes
-// them; these routines never close anything and never pass an error on: they retry what may
+// A caller opens a database for one operation (or, like the print-once guard, keeps a
+// connection of its own thread), works through its recordsets and closes them; these routines never close anything and never pass an error on: they retry what may
 // pass on a second try, write what failed to the main log and answer true or false.
 
 // An open database file. Closing (or destroying) it releases its connection.
