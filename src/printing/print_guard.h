@@ -10,8 +10,9 @@
 // The print-once guard and the daily slip numbers, kept in table a_order of VolnA.mdb in
 // the program folder (an SQLite file, made with its table when it is missing). Each thread
 // keeps its own connection for the run, in write-ahead-log mode; the reset closes the
-// resetting thread's and has the others opened anew at their next use. A call's writes are one transaction, or a SlipQueueBatch's. Order
-// type 0 is takeout, 1 delivery; slip kind 0 the kitchen order sheet, 1 the bill.
+// resetting thread's and has the others opened anew at their next use. A call's writes
+// are one transaction, or a SlipQueueBatch's. Order type 0 is takeout, 1 delivery; slip
+// kind 0 the kitchen order sheet, 1 the bill.
 
 // The order number as the guard, the job file's name and the spool reader all see it:
 // decimal digits without leading zeros ("0123" is "123", "000" is "0"). Empty when the
