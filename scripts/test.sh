@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything (tests, fake server, benchmarks) and runs every
+# Installs what is missing, builds everything (tests, fake server; the benchmarks where the
+# machine has four cores or more) and runs every
 # test: a short bounded fuzz run first, then the whole ctest suite, whose summary ends the output.
 # The build and test times are printed just before ctest's summary.
 set -euo pipefail
@@ -7,12 +8,17 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 started=$EPOCHREALTIME
 scripts/build.sh
+# The benchmarks are only compiled here, to keep them building; on two cores that would cost
+# more than the tests' own share of the time.
+if [ "$(nproc)" -ge 4 ]; then
+  cmake --build "${BUILD_DIR:-build}" --target benchmarks --parallel "$(nproc)"
+fi
 built=$EPOCHREALTIME
 
 # The fuzz targets build with clang in a folder of their own; a crash input is left in
 # build-fuzz/ and becomes a test case.
 if command -v clang++ >/dev/null; then
-  [ -f build-fuzz/build.ninja ] || cmake -S . -B build-fuzz -G Ninja -DKV_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  [ -f build-fuzz/build.ninja ] || cmake -S . -B build-fuzz -G Ninja -DKV_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -gline-tables-only"
   cmake --build build-fuzz --target fuzz_request_text
   fuzz_built=$EPOCHREALTIME
   if ! build-fuzz/tests/fuzz/fuzz_request_text -max_total_time="${FUZZ_SECONDS:-20}" -artifact_prefix=build-fuzz/ \
@@ -28,25 +34,22 @@ fuzz_built=${fuzz_built:-$fuzzed}
 
 secs() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.0f s", b - a }'; }
 
-# A database suite runs as one ctest test; its own report says how many test cases it ran.
+# Each ctest test is one process that runs many test cases (a shard of a test program, or a
+# database suite with its server) and leaves a report; the reports tell how many cases ran.
 suite_cases() {
   python3 - "$@" <<'PY'
 import json, sys
-total = int(sys.argv[1] or 0)
-suites = cases = failed = 0
-for path in sys.argv[2:]:
+reports = cases = failed = 0
+for path in sys.argv[1:]:
     try:
         report = json.load(open(path))
     except (OSError, ValueError):
         continue
-    suites += 1
+    reports += 1
     cases += report.get("tests", 0)
     failed += report.get("failures", 0)
-if suites:
-    line = f"Database suites: {suites}, one ctest test each, ran {cases} test cases ({failed} failed)"
-    if total:
-        line += f"; test cases in all: {total - suites + cases}"
-    print(line)
+if reports:
+    print(f"Test cases: {cases} in {reports} processes ({failed} failed)")
 PY
 }
 
@@ -56,7 +59,7 @@ times_before_summary() {
   local line printed=""
   while IFS= read -r line; do
     if [ -z "$printed" ] && [[ $line =~ ^[0-9]+%\ tests\ passed.*out\ of\ ([0-9]+) ]]; then
-      report_times "${BASH_REMATCH[1]}"
+      report_times
       printed=1
     fi
     printf '%s\n' "$line"
@@ -65,7 +68,7 @@ times_before_summary() {
 }
 report_times() {
   local done_at=$EPOCHREALTIME cases
-  cases=$(suite_cases "${1:-}" tests/suites/*.json)
+  cases=$(suite_cases tests/suites/*.json)
   [ -z "$cases" ] || echo "$cases"
   echo "Build time: $(secs "$started" "$fuzz_built") (main build $(secs "$started" "$built"), fuzz target $(secs "$built" "$fuzz_built"))"
   echo "Test time: $(secs "$fuzz_built" "$done_at") (fuzz run $(secs "$fuzz_built" "$fuzzed"), ctest $(secs "$fuzzed" "$done_at"))"
@@ -75,4 +78,8 @@ report_times() {
 export QT_QPA_PLATFORM=offscreen
 cd "${BUILD_DIR:-build}"
 rm -f tests/suites/*.json
-ctest --output-on-failure --parallel "$(nproc)" --timeout 300 | times_before_summary
+# Most of a test's time is spent waiting (for the fake server, a pty, a timer), so more tests
+# run at once than there are cores.
+jobs=$(( $(nproc) * 2 ))
+[ "$jobs" -ge 8 ] || jobs=8
+ctest --output-on-failure --parallel "$jobs" --timeout 300 | times_before_summary

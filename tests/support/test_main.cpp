@@ -15,6 +15,11 @@ class ResetAfterEachTest : public ::testing::EmptyTestEventListener {
         WaitForBackgroundWork(60000);
         ResetAllGlobals();
         RecordingMessageBox::installDefault();
+        // A window a test left shown (a program-wide one such as the login window) would be
+        // activated in place of the next test's windows.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) w->hide();
+        QApplication::setActiveWindow(nullptr);
     }
 };
 }  // namespace
