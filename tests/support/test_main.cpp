@@ -19,6 +19,9 @@ class ResetAfterEachTest : public ::testing::EmptyTestEventListener {
         // activated in place of the next test's windows.
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible()) w->hide();
+        // The window system's own activation changes arrive as events: let them land here, not
+        // in the middle of the next test.
+        QApplication::processEvents();
         QApplication::setActiveWindow(nullptr);
     }
 };
