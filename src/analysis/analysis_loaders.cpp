@@ -4,6 +4,7 @@
 #include "analysis/analysis_state.h"
 #include "common/background.h"
 #include "common/files.h"
+#include "common/freed_memory.h"
 #include "common/log.h"
 #include "common/message_box.h"
 #include "common/reset.h"
@@ -15,9 +16,6 @@
 #include <QFile>
 
 #include <functional>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <memory>
 #include <optional>
 
@@ -259,12 +257,8 @@ bool loadMembers(FillOutcome& outcome) {
 FillOutcome runFill(const QString& templatePath, const QString& database) {
     // What the fill took (its pieces, its records, the database's pages) goes back to the
     // system when it ends, whichever way it ends.
-    struct HandBackMemory {
-        ~HandBackMemory() {
-#ifdef __GLIBC__
-            malloc_trim(0);
-#endif
-        }
+    struct HandBackWhenDone {
+        ~HandBackWhenDone() { HandBackFreedMemory(); }
     } handBack;
     FillOutcome outcome;
     EnsureAnalysisTemplate(templatePath);
