@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -215,6 +216,17 @@ bool loadMembers(FillOutcome& outcome) {
          QStringLiteral("birthday"), QStringLiteral("준회원")},
     };
     MemberDirectory directory;
+    // The directory stays for the run: a grade, sex, age or birthday that many members share
+    // is held once.
+    QSet<QString> sharedWords;
+    const auto share = [&sharedWords](QString& word) {
+        if (word.isEmpty()) return;
+        const auto known = sharedWords.constFind(word);
+        if (known != sharedWords.constEnd())
+            word = *known;
+        else
+            sharedWords.insert(word);
+    };
     qint32 counts[2] = {0, 0};
     QElapsedTimer clock;
     clock.start();
@@ -223,7 +235,9 @@ bool loadMembers(FillOutcome& outcome) {
         const Request& r = requests[i];
         const qsizetype before = directory.rows.size();
         ListRecordStream records([&](QStringView record) {
-            directory.rows.append(ReadMemberRecord(record, r.birthday, r.kind));
+            MemberRow row = ReadMemberRecord(record, r.birthday, r.kind);
+            for (QString* word : {&row.level, &row.sex, &row.age, &row.birthday}) share(*word);
+            directory.rows.append(std::move(row));
             return true;
         });
         const StreamedReply streamed =
@@ -242,6 +256,7 @@ bool loadMembers(FillOutcome& outcome) {
         g_fillControl.bytesExpected.store(0);
         showFillBar();
     }
+    directory.rows.squeeze();
     BuildPhoneIndex(directory);
     outcome.times.workMs[0] += clock.elapsed();
     outcome.regularCount = counts[0];
