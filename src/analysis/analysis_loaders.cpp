@@ -266,9 +266,9 @@ bool loadMembers(FillOutcome& outcome) {
 }
 
 // The whole fill where the lane runs it: the template, the copy, the members, then the
-// order loaders in their order, each kind's request going out while the table of the kind
-// before it is still being written. Touches no program-wide state but the fill's own
-// counters: what it found is in the outcome.
+// order loaders in their order, each kind's list written into its table as it arrives, so
+// no reply is ever held whole. Touches no program-wide state but the fill's own counters:
+// what it found is in the outcome.
 FillOutcome runFill(const QString& templatePath, const QString& database) {
     // What the fill took (its pieces, its records, the database's pages) goes back to the
     // system when it ends, whichever way it ends.
