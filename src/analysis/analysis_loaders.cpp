@@ -118,10 +118,10 @@ struct StreamedReply {
 };
 
 // Sends one request of the fill; its trace line shows the body with secrets masked. The
-// replies run to megabytes: each piece goes to `take` as it arrives and is not kept, and the
-// bar moves with the bytes read. A stopped fill takes no more pieces.
+// replies run to megabytes: each piece goes to `take` as it arrives and is not kept; with
+// barByBytes the bar moves with the bytes read. A stopped fill takes no more pieces.
 StreamedReply postFillRequest(const QString& routine, const QString& path, const RequestBody& body,
-                              const std::function<void(QStringView)>& take) {
+                              const std::function<void(QStringView)>& take, bool barByBytes) {
     // Where the fill runs, the account is the copy handed to the lane.
     const QString address = CurrentServerAccount().serverURL + path;
     WriteLog(routine + QStringLiteral(" ... ") + address + QLatin1Char('?') + body.logText(), QStringLiteral("_WinHttp"));
@@ -139,8 +139,10 @@ StreamedReply postFillRequest(const QString& routine, const QString& path, const
                     out.blank = false;
                     break;
                 }
-        g_fillControl.bytesExpected.store(qMax<qint64>(expected, 0));
-        g_fillControl.bytesRead.store(read);
+        if (barByBytes) {
+            g_fillControl.bytesExpected.store(qMax<qint64>(expected, 0));
+            g_fillControl.bytesRead.store(read);
+        }
         take(piece);
         if (sinceBar.elapsed() >= 50) {
             sinceBar.restart();
@@ -172,7 +174,7 @@ bool loadOrderHistory(const AnalysisKind& kind, FillOutcome& outcome, const Memb
     const QString loader = QString::fromUtf8(kind.loader);
     AnalysisTableFill fill(kind, AnalysisDatabasePath(), members, g_fillControl);
     const StreamedReply streamed = postFillRequest(loader + QStringLiteral("()"), QString::fromUtf8(kind.endpoint), body,
-                                                   [&fill](QStringView piece) { fill.feed(piece); });
+                                                   [&fill](QStringView piece) { fill.feed(piece); }, true);
     const qint64 received = clock.restart();
     // A reply cut short (no status) is dropped whole: it would pass for a kind with fewer
     // customers.
@@ -241,7 +243,7 @@ bool loadMembers(FillOutcome& outcome) {
             return true;
         });
         const StreamedReply streamed =
-            postFillRequest(routine, r.path, r.body, [&records](QStringView piece) { records.feed(piece); });
+            postFillRequest(routine, r.path, r.body, [&records](QStringView piece) { records.feed(piece); }, false);
         records.finish();
         // A list cut short counts as no list, as an empty reply does.
         if (streamed.reply.status == 0) directory.rows.resize(before);
@@ -251,9 +253,9 @@ bool loadMembers(FillOutcome& outcome) {
         counts[i] = static_cast<qint32>(directory.rows.size() - before);
         WriteLog(routine + QStringLiteral(" ... ") + fillReplySizeText(streamed.reply.bodyBytes, counts[i]),
                  QStringLiteral("_WinHttp"));
+        // The bar moves by the two lists.
         g_fillControl.rows.store(i + 1);
         g_fillControl.records.store(2);
-        g_fillControl.bytesExpected.store(0);
         showFillBar();
     }
     directory.rows.squeeze();
