@@ -195,154 +195,238 @@ bool EnsureAnalysisTemplate(const QString& path) {
     return false;
 }
 
-TableFillResult FillAnalysisTable(const AnalysisKind& kind, const QString& databasePath, const QString& reply,
-                                  const MemberDirectory& members, FillControl& control) {
-    TableFillResult result;
-    const QString prefix = QStringLiteral("E)") + kAnalysisObject + QStringLiteral("->") + QString::fromUtf8(kind.loader);
-    const QString table = QString::fromUtf8(kind.table);
-    result.records = ListRecordCount(reply);
-    control.records.store(result.records);
-    control.rows.store(0);
-    // Text without a record (an error page, a message of the server): the table stays.
-    if (!reply.isEmpty() && result.records == 0) return result;
+struct AnalysisTableFill::Work {
+    Work(const AnalysisKind& k, const QString& path, const MemberDirectory& m, FillControl& c)
+        : kind(k),
+          databasePath(path),
+          members(m),
+          control(c),
+          prefix(QStringLiteral("E)") + kAnalysisObject + QStringLiteral("->") + QString::fromUtf8(k.loader)),
+          table(QString::fromUtf8(k.table)),
+          reader(k, m),
+          records([this](QStringView record) { return take(record); }) {}
 
-    const auto failed = [&result](const QString& line) {
+    const AnalysisKind& kind;
+    const QString databasePath;
+    const MemberDirectory& members;
+    FillControl& control;
+    const QString prefix;
+    const QString table;
+    OrderRecordReader reader;
+    ListRecordStream records;
+    TableFillResult result;
+    QElapsedTimer clock;
+    std::unique_ptr<JetDatabase> database;
+    std::unique_ptr<BulkInsert> insert;
+    QString insertSql;
+    bool begun = false;   // the table was emptied and the insert prepared
+    bool broken = false;  // a step before the rows failed: nothing more is written
+    bool insertFailureLogged = false;
+    bool dropped = false;  // the reply failed or was cut: nothing of it counts
+    int walked = 0;
+
+    void fail(const QString& line) {
         WriteLog(line);
         result.ok = false;
-        return result;
-    };
-    // A missing file is logged, never shown: this runs in the background.
-    if (!QFileInfo(databasePath).isFile()) {
-        WriteLog(QStringLiteral("데이터베이스 '") + databasePath + QStringLiteral("'에 접근할 수 없습니다.") +
-                 QStringLiteral("파일이 없거나, 네트웍이 끊긴 상태입니다."));
-        return failed(prefix + QStringLiteral(" DB OPEN Error: '") + databasePath + QLatin1Char('\''));
-    }
-    std::unique_ptr<JetDatabase> database;
-    JetOpenDB(database, databasePath);
-    if (!database) return failed(prefix + QStringLiteral(" DB OPEN Error: '") + databasePath + QLatin1Char('\''));
-    QSqlDatabase db = database->db();
-    QElapsedTimer clock;
-    clock.start();
-    // The file is made anew from the template at every start, so the fill needs no flush to
-    // the disk and no journal on it.
-    {
-        QSqlQuery pragma(db);
-        pragma.exec(QStringLiteral("PRAGMA synchronous=OFF"));
-        pragma.exec(QStringLiteral("PRAGMA journal_mode=MEMORY"));
     }
 
-    // One transaction for the loader's rows, committed also after a later failure, so rows
-    // written before it stay (as they did without a transaction).
-    db.transaction();
-    const auto commit = [&] {
+    void commit() {
+        QSqlDatabase db = database->db();
         if (!db.commit()) {
             WriteLog(prefix + QStringLiteral(" SQL EXEC Error: \r\nCOMMIT ") + db.lastError().text());
             result.ok = false;
         }
-    };
-
-    int affected = 0;
-    const QString empty = QStringLiteral("DELETE FROM ") + table;
-    if (!JetExec(*database, empty, dbFailOnError, affected)) {
-        db.rollback();
-        return failed(prefix + QStringLiteral(" SQL EXEC Error: \r\n") + empty);
     }
 
-    for (const QString& drop : analysisIndexDrops(kind)) {
-        if (!JetExec(*database, drop, dbFailOnError, affected)) {
-            commit();
-            return failed(prefix + QStringLiteral(" SQL EXEC Error: \r\n") + drop);
+    // Opens the file, empties the table and prepares the insert, in the transaction that
+    // will hold the rows. False (logged) when a step failed.
+    bool begin() {
+        begun = true;
+        clock.start();
+        // A missing file is logged, never shown: this runs in the background.
+        if (!QFileInfo(databasePath).isFile()) {
+            WriteLog(QStringLiteral("데이터베이스 '") + databasePath + QStringLiteral("'에 접근할 수 없습니다.") +
+                     QStringLiteral("파일이 없거나, 네트웍이 끊긴 상태입니다."));
+            fail(prefix + QStringLiteral(" DB OPEN Error: '") + databasePath + QLatin1Char('\''));
+            return false;
         }
+        if (!database) JetOpenDB(database, databasePath);
+        if (!database) {
+            fail(prefix + QStringLiteral(" DB OPEN Error: '") + databasePath + QLatin1Char('\''));
+            return false;
+        }
+        QSqlDatabase db = database->db();
+        // The file is made anew from the template at every start, so the fill needs no flush
+        // to the disk and no journal on it.
+        {
+            QSqlQuery pragma(db);
+            pragma.exec(QStringLiteral("PRAGMA synchronous=OFF"));
+            pragma.exec(QStringLiteral("PRAGMA journal_mode=MEMORY"));
+        }
+        // One transaction for the loader's rows, committed also after a later failure, so
+        // rows written before it stay (as they did without a transaction).
+        db.transaction();
+        int affected = 0;
+        const QString empty = QStringLiteral("DELETE FROM ") + table;
+        if (!JetExec(*database, empty, dbFailOnError, affected)) {
+            db.rollback();
+            fail(prefix + QStringLiteral(" SQL EXEC Error: \r\n") + empty);
+            return false;
+        }
+        for (const QString& drop : analysisIndexDrops(kind)) {
+            if (!JetExec(*database, drop, dbFailOnError, affected)) {
+                commit();
+                fail(prefix + QStringLiteral(" SQL EXEC Error: \r\n") + drop);
+                return false;
+            }
+        }
+        const QStringList columns = analysisColumnsOf(kind);
+        insertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(table, columns.join(QStringLiteral(", ")),
+                             QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        insert = std::make_unique<BulkInsert>(db, insertSql);
+        if (!insert->ready()) {
+            insert.reset();
+            commit();
+            fail(prefix + QStringLiteral(" RS OPEN Error: \r\n") + table);
+            return false;
+        }
+        return true;
     }
 
-    const QStringList columns = analysisColumnsOf(kind);
-    const QString insertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(table, columns.join(QStringLiteral(", ")),
-                                       QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-    BulkInsert insert(db, insertSql);
-    if (!insert.ready()) {
-        commit();
-        return failed(prefix + QStringLiteral(" RS OPEN Error: \r\n") + table);
-    }
-
-    OrderRecordReader reader(kind, members);
-    int walked = 0;
-    bool insertFailureLogged = false;
-    ForEachListRecord(reply, [&](QStringView record) {
+    // One record of the reply, read and written at once.
+    bool take(QStringView record) {
+        ++result.records;
+        if (result.stopped) return true;  // counted, no longer written
+        if (!begun && !begin()) broken = true;
+        if (broken) return true;
         if ((++walked & 255) == 0) {
             control.rows.store(walked);
             if (control.stop.load()) {
                 result.stopped = true;
-                return false;
+                return true;
             }
         }
         const std::optional<AnalysisRow> row = reader.read(record);
         if (!row) return true;
-        insert.bind(row->num);
-        insert.bind(row->day);
-        insert.bind(row->phoneKey);
-        insert.bind(row->memberNum);
-        insert.bind(row->name);
-        insert.bind(row->level);
-        insert.bind(row->sex);
-        insert.bind(row->age);
-        insert.bind(row->birthday);
-        insert.bind(row->memo);
-        insert.bind(row->kind);
-        if (kind.amount) insert.bind(QVariant(row->amount));
+        insert->bind(row->num);
+        insert->bind(row->day);
+        insert->bind(row->phoneKey);
+        insert->bind(row->memberNum);
+        insert->bind(row->name);
+        insert->bind(row->level);
+        insert->bind(row->sex);
+        insert->bind(row->age);
+        insert->bind(row->birthday);
+        insert->bind(row->memo);
+        insert->bind(row->kind);
+        if (kind.amount) insert->bind(QVariant(row->amount));
         if (kind.regions)
-            for (const QString& region : row->regions) insert.bind(region);
-        if (insert.exec()) {
+            for (const QString& region : row->regions) insert->bind(region);
+        if (insert->exec()) {
             ++result.rowsWritten;
         } else if (!insertFailureLogged) {
             // The failing row is skipped; the rest go on, and the loader answers False.
             insertFailureLogged = true;
             WriteLog(prefix + QStringLiteral(" SQL EXEC Error: \r\n") + insertSql + QStringLiteral("\r\n") +
-                     insert.errorText());
+                     insert->errorText());
             result.ok = false;
         }
         return true;
-    });
-    insert.close();
-    control.rows.store(walked);
-    result.parseInsertMs = clock.restart();
-    // A stopped fill keeps its rows without the indexes: its file is never read, and the
-    // next fill starts again from the template.
-    if (result.stopped) {
+    }
+
+    // Drops what a failed or cut reply wrote: the table ends as an empty reply leaves it.
+    void dropReply() {
+        if (begun && !broken && database) {
+            insert.reset();
+            database->db().rollback();
+        }
+        result = TableFillResult{};
+        dropped = true;
+        begun = false;
+        broken = false;
+        insertFailureLogged = false;
+        walked = 0;
+    }
+
+    TableFillResult end() {
+        control.rows.store(walked);
+        // Text without a record (an error page, a message of the server): the table stays.
+        if (result.records == 0 && records.hadText() && !dropped) return result;
+        // Stopped before its first record: the table is not touched.
+        if (!begun && control.stop.load()) {
+            result.stopped = true;
+            result.ok = false;
+            return result;
+        }
+        if (!begun && !begin()) broken = true;
+        if (broken) return result;
+        insert.reset();
+        result.parseInsertMs = clock.restart();
+        // A stopped fill keeps its rows without the indexes: its file is never read, and the
+        // next fill starts again from the template.
+        if (result.stopped) {
+            commit();
+            result.ok = false;
+            return result;
+        }
+        int affected = 0;
+        for (const QString& index : analysisIndexStatements(kind)) {
+            if (!JetExec(*database, index, dbFailOnError, affected)) {
+                commit();
+                fail(prefix + QStringLiteral(" SQL EXEC Error: \r\n") + index);
+                return result;
+            }
+        }
+        const QString countSql =
+            QStringLiteral("SELECT COUNT(*) FROM (SELECT cPhoneT FROM %1 WHERE cKindT = ? GROUP BY cPhoneT)").arg(table);
+        std::unique_ptr<JetRecordset> count;
+        JetOpenRST(*database, count, countSql, dbOpenDynaset, 0, 0, false, QString(), {QStringLiteral("미등록")});
+        if (!count) {
+            commit();
+            fail(prefix + QStringLiteral(" RS OPEN Error: \r\n") + countSql);
+            return result;
+        }
+        result.unregistered = count->Field(0).toInt();
+        count->Close();
+        // Every customer key's first visit and number of visits, in one statement.
+        const QString derive = QStringLiteral(
+                                   "UPDATE %1 SET 최초방문일 = g.m방문일, 총방문수 = g.cnt FROM (SELECT cPhoneT AS k, "
+                                   "MIN(방문일) AS m방문일, COUNT(*) AS cnt FROM %1 GROUP BY cPhoneT) AS g "
+                                   "WHERE %1.cPhoneT = g.k AND %1.cPhoneT <> ?")
+                                   .arg(table);
+        if (!JetExec(*database, derive, dbFailOnError, affected, {QString(QLatin1String(""))})) {
+            commit();
+            fail(prefix + QStringLiteral(" SQL EXEC Error: \r\n") + derive);
+            return result;
+        }
         commit();
-        result.ok = false;
+        result.deriveMs = clock.elapsed();
         return result;
     }
+};
 
-    for (const QString& index : analysisIndexStatements(kind)) {
-        if (!JetExec(*database, index, dbFailOnError, affected)) {
-            commit();
-            return failed(prefix + QStringLiteral(" SQL EXEC Error: \r\n") + index);
-        }
-    }
+AnalysisTableFill::AnalysisTableFill(const AnalysisKind& kind, const QString& databasePath,
+                                     const MemberDirectory& members, FillControl& control)
+    : m_work(std::make_unique<Work>(kind, databasePath, members, control)) {}
 
-    const QString countSql = QStringLiteral("SELECT COUNT(*) FROM (SELECT cPhoneT FROM %1 WHERE cKindT = ? GROUP BY cPhoneT)")
-                                 .arg(table);
-    std::unique_ptr<JetRecordset> count;
-    JetOpenRST(*database, count, countSql, dbOpenDynaset, 0, 0, false, QString(), {QStringLiteral("미등록")});
-    if (!count) {
-        commit();
-        return failed(prefix + QStringLiteral(" RS OPEN Error: \r\n") + countSql);
-    }
-    result.unregistered = count->Field(0).toInt();
-    count->Close();
+AnalysisTableFill::~AnalysisTableFill() = default;
 
-    // Every customer key's first visit and number of visits, in one statement.
-    const QString derive = QStringLiteral(
-                               "UPDATE %1 SET 최초방문일 = g.m방문일, 총방문수 = g.cnt FROM (SELECT cPhoneT AS k, "
-                               "MIN(방문일) AS m방문일, COUNT(*) AS cnt FROM %1 GROUP BY cPhoneT) AS g "
-                               "WHERE %1.cPhoneT = g.k AND %1.cPhoneT <> ?")
-                               .arg(table);
-    if (!JetExec(*database, derive, dbFailOnError, affected, {QString(QLatin1String(""))})) {
-        commit();
-        return failed(prefix + QStringLiteral(" SQL EXEC Error: \r\n") + derive);
-    }
-    commit();
-    result.deriveMs = clock.elapsed();
-    return result;
+void AnalysisTableFill::feed(QStringView piece) { m_work->records.feed(piece); }
+
+TableFillResult AnalysisTableFill::finish(bool whole) {
+    if (whole)
+        m_work->records.finish();
+    else
+        m_work->dropReply();
+    return m_work->end();
+}
+
+TableFillResult FillAnalysisTable(const AnalysisKind& kind, const QString& databasePath, const QString& reply,
+                                  const MemberDirectory& members, FillControl& control) {
+    control.records.store(ListRecordCount(reply));
+    control.rows.store(0);
+    AnalysisTableFill fill(kind, databasePath, members, control);
+    fill.feed(reply);
+    return fill.finish(true);
 }

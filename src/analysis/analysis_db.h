@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <memory>
 #include <optional>
 
 // The analysis database "kalVopOrder.mdb" and its template "kalVopOrder.0.mdb", both in the
@@ -50,7 +51,10 @@ bool EnsureAnalysisTemplate(const QString& path);
 struct FillControl {
     std::atomic<bool> stop{false};
     std::atomic<int> rows{0};     // records walked so far
-    std::atomic<int> records{0};  // records of the reply
+    std::atomic<int> records{0};  // records of the reply, when known beforehand
+    // A reply read as it arrives: its bytes read and its announced length (0: not known).
+    std::atomic<qint64> bytesRead{0};
+    std::atomic<qint64> bytesExpected{0};
 };
 
 struct TableFillResult {
@@ -64,9 +68,31 @@ struct TableFillResult {
     qint64 deriveMs = 0;
 };
 
-// One loader's table work on the reply (Load_예약_전체 and its siblings): empties the table,
-// appends the kept records in one transaction through one prepared insert, derives 최초방문일
-// and 총방문수 with one grouped update and counts the distinct unregistered customers. A reply
-// that holds text but no record leaves the table as it is.
+// One loader's table work on its reply (Load_예약_전체 and its siblings), taking the reply's
+// text as it arrives: at the first record it empties the table and appends each kept record
+// as it is read, in one transaction through one prepared insert; at the end it derives
+// 최초방문일 and 총방문수 with one grouped update and counts the distinct unregistered
+// customers. A reply that holds text but no record leaves the table as it is; an empty one
+// empties it. Only the record being read is held, never the whole reply.
+class AnalysisTableFill {
+public:
+    AnalysisTableFill(const AnalysisKind& kind, const QString& databasePath, const MemberDirectory& members,
+                      FillControl& control);
+    ~AnalysisTableFill();
+    AnalysisTableFill(const AnalysisTableFill&) = delete;
+    AnalysisTableFill& operator=(const AnalysisTableFill&) = delete;
+
+    // The next piece of the reply's text.
+    void feed(QStringView piece);
+    // The reply ended. whole is false when it failed or was cut: what came of it is dropped
+    // and the table is emptied, as for an empty reply.
+    TableFillResult finish(bool whole);
+
+private:
+    struct Work;
+    std::unique_ptr<Work> m_work;
+};
+
+// The same on a reply held whole.
 TableFillResult FillAnalysisTable(const AnalysisKind& kind, const QString& databasePath, const QString& reply,
                                   const MemberDirectory& members, FillControl& control);

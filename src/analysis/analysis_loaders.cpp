@@ -4,6 +4,7 @@
 #include "analysis/analysis_state.h"
 #include "common/background.h"
 #include "common/files.h"
+#include "common/freed_memory.h"
 #include "common/log.h"
 #include "common/message_box.h"
 #include "common/reset.h"
@@ -13,12 +14,11 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QTimer>
+#include <QSet>
 
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 
 AnalysisGlobals g_Analysis;
 
@@ -64,7 +64,12 @@ bool fillStopped() { return g_fillControl.stop.load(); }
 // The bar shows the stage and the records walked; from the lane it is moved by a queued call.
 void showFillBar() {
     const int records = g_fillControl.records.load();
-    const int within = records > 0 ? static_cast<int>(qint64(g_fillControl.rows.load()) * kFillStageSteps / records) : 0;
+    const qint64 expected = g_fillControl.bytesExpected.load();
+    int within = 0;
+    if (expected > 0)
+        within = static_cast<int>(g_fillControl.bytesRead.load() * kFillStageSteps / expected);
+    else if (records > 0)
+        within = static_cast<int>(qint64(g_fillControl.rows.load()) * kFillStageSteps / records);
     const int value = g_fillStage.load() * kFillStageSteps + qMin(within, kFillStageSteps);
     ToInterfaceThread([value] {
         MainWindowSurface* surface = MainSurface();
@@ -90,135 +95,103 @@ void applyKinds(const FillOutcome& outcome) {
     }
 }
 
-// A job on a thread of its own. wait() lets this thread wait in an event loop that keeps
-// the windows and the timers going and moves the progress bar; when the application ends
-// that loop early, the job is asked to stop and joined before wait() returns.
-template <class R>
-class OffThread {
-public:
-    explicit OffThread(std::function<R()> job) {
-        m_thread = std::thread([this, job = std::move(job)] {
-            m_out = job();
-            m_done.store(true);
-            QMetaObject::invokeMethod(&m_notifier, [this] {
-                if (m_loop) m_loop->quit();
-            }, Qt::QueuedConnection);
-        });
-    }
-    ~OffThread() {
-        if (m_thread.joinable()) {
-            g_fillControl.stop.store(true);
-            m_thread.join();
-        }
-    }
-    OffThread(const OffThread&) = delete;
-    OffThread& operator=(const OffThread&) = delete;
-
-    R wait() {
-        if (!m_done.load()) {
-            QEventLoop loop;
-            QTimer progress;
-            progress.setInterval(50);
-            QObject::connect(&progress, &QTimer::timeout, &progress, [] { showFillBar(); });
-            progress.start();
-            m_loop = &loop;
-            if (!m_done.load()) loop.exec();
-            m_loop = nullptr;
-            if (!m_done.load()) g_fillControl.stop.store(true);
-        }
-        m_thread.join();
-        showFillBar();
-        return std::move(*m_out);
-    }
-
-private:
-    QObject m_notifier;
-    QEventLoop* m_loop = nullptr;
-    std::atomic<bool> m_done{false};
-    std::optional<R> m_out;
-    std::thread m_thread;
-};
-
-template <class R>
-R runOffThread(std::function<R()> job) {
-    return OffThread<R>(std::move(job)).wait();
-}
-
 QString fillReplySizeText(qint64 bytes, int records) {
     return QStringLiteral("ResponseStr: 생략. (") + QString::number(bytes) + QStringLiteral(" Byte, ") +
            QString::number(records) + QStringLiteral("건)");
 }
 
+// Starts a stage of the fill: the bar shows its start.
+void startFillStage(int stage) {
+    g_fillStage.store(stage);
+    g_fillControl.rows.store(0);
+    g_fillControl.records.store(0);
+    g_fillControl.bytesRead.store(0);
+    g_fillControl.bytesExpected.store(0);
+    showFillBar();
+}
+
+// One reply of the fill, read as it arrives.
+struct StreamedReply {
+    ServerReply reply;
+    bool blank = true;    // nothing but blanks came
+    qint64 workMs = 0;    // of the time, the work on the pieces
+};
+
 // Sends one request of the fill; its trace line shows the body with secrets masked. The
-// replies run to megabytes: they are read and decoded off this thread.
-ServerReply postFillRequest(const QString& routine, const QString& path, const RequestBody& body) {
+// replies run to megabytes: each piece goes to `take` as it arrives and is not kept; with
+// barByBytes the bar moves with the bytes read. A stopped fill takes no more pieces.
+StreamedReply postFillRequest(const QString& routine, const QString& path, const RequestBody& body,
+                              const std::function<void(QStringView)>& take, bool barByBytes) {
     // Where the fill runs, the account is the copy handed to the lane.
     const QString address = CurrentServerAccount().serverURL + path;
     WriteLog(routine + QStringLiteral(" ... ") + address + QLatin1Char('?') + body.logText(), QStringLiteral("_WinHttp"));
-    return GetWinHttp(address, body, ReplyReading::OnWorkerThread);
+    StreamedReply out;
+    QElapsedTimer sinceBar;
+    sinceBar.start();
+    QElapsedTimer working;
+    qint64 workNs = 0;
+    out.reply = GetWinHttpStreamed(address, body, [&](QStringView piece, qint64 read, qint64 expected) {
+        if (fillStopped()) return;
+        working.start();
+        if (out.blank)
+            for (const QChar c : piece)
+                if (!c.isSpace()) {
+                    out.blank = false;
+                    break;
+                }
+        if (barByBytes) {
+            g_fillControl.bytesExpected.store(qMax<qint64>(expected, 0));
+            g_fillControl.bytesRead.store(read);
+        }
+        take(piece);
+        if (sinceBar.elapsed() >= 50) {
+            sinceBar.restart();
+            showFillBar();
+        }
+        workNs += working.nsecsElapsed();
+    });
+    out.workMs = workNs / 1000000;
+    return out;
 }
 
-// One order loader in three steps, so that the fill can send the next kind's request while
-// this kind's table is written.
-struct OrderLoad {
-    FillOutcome* outcome = nullptr;
-    const AnalysisKind* kind = nullptr;
-    ServerReply reply;
-    QElapsedTimer clock;
-    std::unique_ptr<OffThread<TableFillResult>> job;
-};
+// Status 200 and, over https, not a blank text: ServerReply::ok() for a reply whose text
+// was not kept.
+bool streamedReplyOk(const StreamedReply& r) { return r.reply.status == 200 && !(r.reply.secure && r.blank); }
 
-bool requestOrderHistory(const AnalysisKind& kind, OrderLoad& load) {
+// One order loader: the kind's list is read into its table record by record as it
+// arrives.
+bool loadOrderHistory(const AnalysisKind& kind, FillOutcome& outcome, const MemberDirectory& members) {
     if (fillStopped()) return false;
-    load.kind = &kind;
-    load.clock.start();
+    const int stage = kind.index + 1;
+    startFillStage(stage);
+    QElapsedTimer clock;
+    clock.start();
     RequestBody body;
     body.add(QStringLiteral("day"), QStringLiteral("all"))
         .add(QStringLiteral("day2"), QStringLiteral("all"))
         .add(QStringLiteral("noshowt"), QStringLiteral("N"))
         .add(QStringLiteral("select"), QStringLiteral("all"));
-    load.reply = postFillRequest(QString::fromUtf8(kind.loader) + QStringLiteral("()"), QString::fromUtf8(kind.endpoint), body);
-    load.outcome->times.requestMs[kind.index + 1] = load.clock.restart();
-    return !fillStopped();
-}
-
-void startHistoryTable(OrderLoad& load, const MemberDirectory& members) {
-    g_fillStage.store(load.kind->index + 1);
-    g_fillControl.rows.store(0);
-    g_fillControl.records.store(0);
-    showFillBar();
-    load.job = std::make_unique<OffThread<TableFillResult>>(
-        [kind = load.kind, path = AnalysisDatabasePath(), text = load.reply.text, &members] {
-            return FillAnalysisTable(*kind, path, text, members, g_fillControl);
-        });
-}
-
-bool finishHistoryTable(OrderLoad& load) {
-    const TableFillResult result = load.job->wait();
-    load.job.reset();
-    const int stage = load.kind->index + 1;
-    FillOutcome& outcome = *load.outcome;
-    outcome.times.workMs[stage] = load.clock.elapsed();
+    const QString loader = QString::fromUtf8(kind.loader);
+    AnalysisTableFill fill(kind, AnalysisDatabasePath(), members, g_fillControl);
+    const StreamedReply streamed = postFillRequest(loader + QStringLiteral("()"), QString::fromUtf8(kind.endpoint), body,
+                                                   [&fill](QStringView piece) { fill.feed(piece); }, true);
+    const qint64 received = clock.restart();
+    // A reply cut short (no status) is dropped whole: it would pass for a kind with fewer
+    // customers.
+    const TableFillResult result = fill.finish(streamed.reply.status != 0);
+    outcome.times.requestMs[stage] = received - streamed.workMs;
+    outcome.times.workMs[stage] = streamed.workMs + clock.elapsed();
     outcome.times.deriveMs[stage] = result.deriveMs;
-    const QString loader = QString::fromUtf8(load.kind->loader);
-    WriteLog(loader + QStringLiteral("() ... ") + fillReplySizeText(load.reply.bodyBytes, result.records),
+    WriteLog(loader + QStringLiteral("() ... ") + fillReplySizeText(streamed.reply.bodyBytes, result.records),
              QStringLiteral("_WinHttp"));
-    if (result.unregistered) outcome.unregistered[static_cast<size_t>(load.kind->index)] = *result.unregistered;
+    if (result.unregistered) outcome.unregistered[static_cast<size_t>(kind.index)] = *result.unregistered;
     // A reply that failed or was cut would pass for a kind without customers.
-    if (!load.reply.ok() && !fillStopped()) {
-        outcome.failed[static_cast<size_t>(load.kind->index)] = true;
+    if (!streamedReplyOk(streamed) && !fillStopped()) {
+        outcome.failed[static_cast<size_t>(kind.index)] = true;
         WriteLog(QStringLiteral("E)lib_NUV_Order->") + loader + QStringLiteral(" 자료를 받지 못했습니다 (") +
-                 QString::number(load.reply.status) + QLatin1Char(')'));
+                 QString::number(streamed.reply.status) + QLatin1Char(')'));
     }
     return result.ok;
-}
-
-bool loadOrderHistory(const AnalysisKind& kind, FillOutcome& outcome, const MemberDirectory& members) {
-    OrderLoad load;
-    load.outcome = &outcome;
-    if (!requestOrderHistory(kind, load)) return false;
-    startHistoryTable(load, members);
-    return finishHistoryTable(load);
 }
 
 bool loadMembers(FillOutcome& outcome) {
@@ -226,10 +199,7 @@ bool loadMembers(FillOutcome& outcome) {
     outcome.regularCount = 0;
     outcome.associateCount = 0;
     if (fillStopped()) return false;
-    g_fillStage.store(0);
-    g_fillControl.rows.store(0);
-    g_fillControl.records.store(0);
-    showFillBar();
+    startFillStage(0);
     struct Request {
         QString path;
         RequestBody body;
@@ -247,43 +217,66 @@ bool loadMembers(FillOutcome& outcome) {
         {QStringLiteral("/program/SearchMember1.php"), RequestBody().add(QStringLiteral("textz"), QStringLiteral("임시")),
          QStringLiteral("birthday"), QStringLiteral("준회원")},
     };
-    QList<MemberRow> lists[2];
+    MemberDirectory directory;
+    // The directory stays for the run: a grade, sex, age or birthday that many members share
+    // is held once.
+    QSet<QString> sharedWords;
+    const auto share = [&sharedWords](QString& word) {
+        if (word.isEmpty()) return;
+        const auto known = sharedWords.constFind(word);
+        if (known != sharedWords.constEnd())
+            word = *known;
+        else
+            sharedWords.insert(word);
+    };
+    qint32 counts[2] = {0, 0};
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < 2; ++i) {
         const QString routine = QStringLiteral("Load_회원_전체(") + QString::number(i + 1) + QLatin1Char(')');
-        const ServerReply reply = postFillRequest(routine, requests[i].path, requests[i].body);
-        outcome.times.requestMs[0] += clock.restart();
-        if (fillStopped()) return false;
         const Request& r = requests[i];
-        QList<MemberRow> rows =
-            runOffThread<QList<MemberRow>>([&] { return ReadMemberRecords(reply.text, r.birthday, r.kind); });
-        WriteLog(routine + QStringLiteral(" ... ") + fillReplySizeText(reply.bodyBytes, static_cast<int>(rows.size())),
+        const qsizetype before = directory.rows.size();
+        ListRecordStream records([&](QStringView record) {
+            MemberRow row = ReadMemberRecord(record, r.birthday, r.kind);
+            for (QString* word : {&row.level, &row.sex, &row.age, &row.birthday}) share(*word);
+            directory.rows.append(std::move(row));
+            return true;
+        });
+        const StreamedReply streamed =
+            postFillRequest(routine, r.path, r.body, [&records](QStringView piece) { records.feed(piece); }, false);
+        records.finish();
+        // A list cut short counts as no list, as an empty reply does.
+        if (streamed.reply.status == 0) directory.rows.resize(before);
+        outcome.times.requestMs[0] += clock.restart() - streamed.workMs;
+        outcome.times.workMs[0] += streamed.workMs;
+        if (fillStopped()) return false;
+        counts[i] = static_cast<qint32>(directory.rows.size() - before);
+        WriteLog(routine + QStringLiteral(" ... ") + fillReplySizeText(streamed.reply.bodyBytes, counts[i]),
                  QStringLiteral("_WinHttp"));
-        lists[i] = std::move(rows);
+        // The bar moves by the two lists.
         g_fillControl.rows.store(i + 1);
         g_fillControl.records.store(2);
-        outcome.times.workMs[0] += clock.restart();
+        showFillBar();
     }
-    MemberDirectory directory = runOffThread<MemberDirectory>([&] {
-        MemberDirectory d;
-        d.rows.reserve(lists[0].size() + lists[1].size());
-        d.rows << lists[0] << lists[1];
-        BuildPhoneIndex(d);
-        return d;
-    });
+    directory.rows.squeeze();
+    BuildPhoneIndex(directory);
     outcome.times.workMs[0] += clock.elapsed();
-    outcome.regularCount = static_cast<qint32>(lists[0].size());
-    outcome.associateCount = static_cast<qint32>(lists[1].size());
+    outcome.regularCount = counts[0];
+    outcome.associateCount = counts[1];
     outcome.members = std::move(directory);
     return true;
 }
 
 // The whole fill where the lane runs it: the template, the copy, the members, then the
-// order loaders in their order, each kind's request going out while the table of the kind
-// before it is still being written. Touches no program-wide state but the fill's own
-// counters: what it found is in the outcome.
+// order loaders in their order, each kind's list written into its table as it arrives, so
+// no reply is ever held whole. Touches no program-wide state but the fill's own counters:
+// what it found is in the outcome.
 FillOutcome runFill(const QString& templatePath, const QString& database) {
+    // What the fill took (its pieces, its records, the database's pages) goes back to the
+    // system when it ends, whichever way it ends.
+    struct HandBackWhenDone {
+        ~HandBackWhenDone() { HandBackFreedMemory(); }
+    } handBack;
     FillOutcome outcome;
     EnsureAnalysisTemplate(templatePath);
     ShellCopyFile(templatePath, database);
@@ -296,19 +289,10 @@ FillOutcome runFill(const QString& templatePath, const QString& database) {
     QFile::setPermissions(database, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     loadMembers(outcome);
     const MemberDirectory& members = *outcome.members;
-    OrderLoad loads[2];
-    OrderLoad* running = nullptr;
     for (const AnalysisKind& kind : AnalysisKinds()) {
-        OrderLoad& load = loads[kind.index % 2];
-        load.outcome = &outcome;
-        const bool sent = requestOrderHistory(kind, load);
-        if (running) finishHistoryTable(*running);
-        running = nullptr;
-        if (!sent) break;
-        startHistoryTable(load, members);
-        running = &load;
+        if (fillStopped()) break;
+        loadOrderHistory(kind, outcome, members);
     }
-    if (running) finishHistoryTable(*running);
     return outcome;
 }
 

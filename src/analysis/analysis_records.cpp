@@ -62,38 +62,65 @@ QString ReadRecordField(QStringView record, QStringView open, QStringView close)
     return (again < 0 ? value : value.left(again)).toString();
 }
 
-void ForEachListRecord(const QString& reply, const std::function<bool(QStringView)>& visit) {
+void ListRecordStream::handOver(QStringView record) {
+    ++m_records;
+    if (!m_stopped && !m_visit(record)) m_stopped = true;
+}
+
+qsizetype ListRecordStream::scan(QStringView text) {
     // "menurzzs>" ends both markers: one search finds the next opening or closing one, so
     // each character of a reply of megabytes is looked at once.
-    static const QString tail = QStringLiteral("menurzzs>");
-    const QStringView text(reply);
-    struct Marker {
-        qsizetype at = -1;   // where its "<" is; -1: no more markers
-        qsizetype end = -1;  // just past its ">"
-        bool closing = false;
-    };
-    const auto nextMarker = [&](qsizetype from) {
-        for (qsizetype t = text.indexOf(tail, from); t >= 0; t = text.indexOf(tail, t + 1)) {
-            const qsizetype end = t + tail.size();
-            if (t >= 2 && text[t - 2] == u'<' && text[t - 1] == u'/') return Marker{t - 2, end, true};
-            if (t >= 1 && text[t - 1] == u'<') return Marker{t - 1, end, false};
+    static constexpr QStringView tail = u"menurzzs>";
+    qsizetype pos = m_scan;
+    for (qsizetype t = text.indexOf(tail, pos); t >= 0; t = text.indexOf(tail, pos)) {
+        const qsizetype end = t + tail.size();
+        const bool closing = t >= 2 && text[t - 2] == u'<' && text[t - 1] == u'/';
+        const bool opening = !closing && t >= 1 && text[t - 1] == u'<';
+        if (opening) {
+            // The next opening ends a record that had no closing marker.
+            if (m_recordStart >= 0) handOver(text.sliced(m_recordStart, t - 1 - m_recordStart));
+            m_recordStart = end;
+        } else if (closing && m_recordStart >= 0) {
+            // The first closing ends the record; later ones before the next opening are text.
+            handOver(text.sliced(m_recordStart, t - 2 - m_recordStart));
+            m_recordStart = -1;
         }
-        return Marker{};
-    };
-    Marker m = nextMarker(0);
-    while (m.at >= 0 && m.closing) m = nextMarker(m.end);  // closings before the first record
-    while (m.at >= 0) {
-        const qsizetype start = m.end;
-        qsizetype stop = -1;  // the record's first closing marker before the next opening one
-        Marker next = nextMarker(start);
-        while (next.at >= 0 && next.closing) {
-            if (stop < 0) stop = next.at;
-            next = nextMarker(next.end);
-        }
-        if (stop < 0) stop = next.at < 0 ? text.size() : next.at;
-        if (!visit(text.sliced(start, stop - start))) return;
-        m = next;
+        pos = opening || closing ? end : t + 1;
     }
+    // A marker the piece cut may start in its last characters: they are looked at again
+    // with the next piece, with the two before them that tell an opening from a closing.
+    m_scan = qMax(pos, text.size() - tail.size() + 1);
+    qsizetype keep = qMax<qsizetype>(0, m_scan - 2);
+    if (m_recordStart >= 0) keep = qMin(keep, m_recordStart);
+    m_scan -= keep;
+    if (m_recordStart >= 0) m_recordStart -= keep;
+    return keep;
+}
+
+void ListRecordStream::feed(QStringView piece) {
+    if (piece.isEmpty()) return;
+    m_hadText = true;
+    if (m_pending.isEmpty()) {
+        // Read where it lies; only what the next piece still needs is copied.
+        const qsizetype keep = scan(piece);
+        m_pending = piece.sliced(keep).toString();
+        return;
+    }
+    m_pending.append(piece);
+    m_pending.remove(0, scan(m_pending));
+}
+
+void ListRecordStream::finish() {
+    if (m_recordStart >= 0) handOver(QStringView(m_pending).sliced(m_recordStart));
+    m_recordStart = -1;
+    m_pending.clear();
+    m_scan = 0;
+}
+
+void ForEachListRecord(const QString& reply, const std::function<bool(QStringView)>& visit) {
+    ListRecordStream records(visit);
+    records.feed(reply);
+    records.finish();
 }
 
 const std::array<AnalysisKind, 4>& AnalysisKinds() {
@@ -112,15 +139,29 @@ int MemberDirectory::find(const QString& phoneWithoutDashes) const {
     return byPhone.value(phoneWithoutDashes.toCaseFolded(), -1);
 }
 
+namespace {
+struct MemberFields {
+    RecordField num{QStringLiteral("num")}, name{QStringLiteral("name")}, level{QStringLiteral("level")},
+        phone{QStringLiteral("phone")}, sex{QStringLiteral("sex")}, age{QStringLiteral("age")},
+        memo{QStringLiteral("memo")};
+};
+
+MemberRow readMemberFields(QStringView record, const RecordField& birthday, const QString& kind) {
+    static const MemberFields f;
+    return {f.num.in(record), f.name.in(record), f.level.in(record), phoneWithoutDashes(f.phone.in(record)),
+            f.sex.in(record), f.age.in(record), birthday.in(record), f.memo.in(record), kind};
+}
+}  // namespace
+
+MemberRow ReadMemberRecord(QStringView record, const QString& birthdayField, const QString& kind) {
+    return readMemberFields(record, RecordField(birthdayField), kind);
+}
+
 QList<MemberRow> ReadMemberRecords(const QString& reply, const QString& birthdayField, const QString& kind) {
-    static const RecordField num(QStringLiteral("num")), name(QStringLiteral("name")), level(QStringLiteral("level")),
-        phone(QStringLiteral("phone")), sex(QStringLiteral("sex")), age(QStringLiteral("age")),
-        memo(QStringLiteral("memo"));
     const RecordField birthday(birthdayField);
     QList<MemberRow> rows;
     ForEachListRecord(reply, [&](QStringView record) {
-        rows.append({num.in(record), name.in(record), level.in(record), phoneWithoutDashes(phone.in(record)),
-                     sex.in(record), age.in(record), birthday.in(record), memo.in(record), kind});
+        rows.append(readMemberFields(record, birthday, kind));
         return true;
     });
     return rows;

@@ -179,20 +179,62 @@ const GlobalReset resetServerRequest("server_request", [] {
     failedAttemptHook() = {};
 });
 
-QString decodeReply(const QByteArray& bytes, const QByteArray& contentType) {
+// The charset a reply's Content-Type names, in lower case ("" when it names none).
+QByteArray replyCharset(const QByteArray& contentType) {
     QByteArray charset;
     for (const QByteArray& part : contentType.split(';')) {
         const QByteArray p = part.trimmed();
         if (p.toLower().startsWith("charset=")) charset = p.mid(8).trimmed().toLower().replace('"', "");
     }
-    if (charset == "euc-kr" || charset == "cp949" || charset == "ks_c_5601-1987" || charset == "x-windows-949")
-        return FromCp949(bytes);
+    return charset;
+}
+
+bool isCp949Charset(const QByteArray& charset) {
+    return charset == "euc-kr" || charset == "cp949" || charset == "ks_c_5601-1987" || charset == "x-windows-949";
+}
+
+QString decodeReply(const QByteArray& bytes, const QByteArray& contentType) {
+    const QByteArray charset = replyCharset(contentType);
+    if (isCp949Charset(charset)) return FromCp949(bytes);
     if (!charset.isEmpty() && charset != "utf-8" && charset != "utf8") {
         QStringDecoder decoder(charset.constData());
         if (decoder.isValid()) return decoder.decode(bytes);
     }
     return QString::fromUtf8(bytes);
 }
+
+// Decodes a reply that arrives in pieces as decodeReply decodes it whole: a character cut
+// between two pieces is decoded once both halves are there.
+class PieceDecoder {
+public:
+    explicit PieceDecoder(const QByteArray& contentType) {
+        const QByteArray charset = replyCharset(contentType);
+        m_cp949 = isCp949Charset(charset);
+        if (!m_cp949 && !charset.isEmpty() && charset != "utf-8" && charset != "utf8")
+            m_decoder = QStringDecoder(charset.constData());
+        if (!m_decoder.isValid()) m_decoder = QStringDecoder(QStringDecoder::Utf8);
+    }
+
+    QString decode(QByteArrayView bytes) {
+        if (!m_cp949) return m_decoder.decode(bytes);
+        // A double-byte character starts with a byte of 0x81 or more: a piece that ends on
+        // such a first byte keeps it for the next piece.
+        QByteArray joined = m_carry + bytes.toByteArray();
+        m_carry.clear();
+        qsizetype i = 0;
+        while (i < joined.size()) i += static_cast<unsigned char>(joined.at(i)) >= 0x81 ? 2 : 1;
+        if (i > joined.size()) {
+            m_carry = joined.right(1);
+            joined.chop(1);
+        }
+        return FromCp949(joined);
+    }
+
+private:
+    bool m_cp949 = false;
+    QByteArray m_carry;
+    QStringDecoder m_decoder;
+};
 
 enum class Phase { Connecting, Sending, Receiving };
 
@@ -219,6 +261,12 @@ struct ResponseParser {
     qint64 length = -1;
     bool chunked = false;
     QByteArray body;
+    // A streamed reply: the body goes to the sink piece by piece and is not kept.
+    const ReplyPieceSink* sink = nullptr;
+    std::optional<PieceDecoder> decoder;
+    qint64 received = 0;
+
+    qint64 bodySize() const { return sink ? received : body.size(); }
 
     void feed(const QByteArray& data) {
         pending += data;
@@ -228,7 +276,13 @@ struct ResponseParser {
     // Takes what the socket holds. A body of known length is read straight into its place,
     // so a reply of megabytes is copied once, not through a fresh buffer per read.
     void feedFrom(QIODevice& device) {
-        if (headersDone && !complete && !broken && !chunked && length >= 0 && pending.isEmpty()) {
+        if (sink && headersDone && !complete && !broken && !chunked && length >= 0 && pending.isEmpty()) {
+            const QByteArray piece = device.read(qMax<qint64>(0, length - received));
+            take(piece.constData(), piece.size());
+            if (received >= length) complete = true;
+            return;
+        }
+        if (!sink && headersDone && !complete && !broken && !chunked && length >= 0 && pending.isEmpty()) {
             const qint64 available = device.bytesAvailable();
             if (available <= 0) return;
             if (body.capacity() < length) body.reserve(length);
@@ -312,10 +366,17 @@ private:
                     return;
                 }
                 if (pending.size() < lineEnd + 2 + size + 2) break;
-                body.append(pending.constData() + lineEnd + 2, size);
+                take(pending.constData() + lineEnd + 2, size);
                 at = lineEnd + 2 + size + 2;
             }
             pending.remove(0, at);
+            return;
+        }
+        if (sink) {
+            const qsizetype wanted = length >= 0 ? qMin<qint64>(pending.size(), length - received) : pending.size();
+            take(pending.constData(), wanted);
+            pending.clear();
+            if (length >= 0 && received >= length) complete = true;
             return;
         }
         if (length >= 0 && body.capacity() < length) body.reserve(length);
@@ -325,6 +386,19 @@ private:
             body.truncate(length);
             complete = true;
         }
+    }
+
+    // Bytes of the body: kept, or decoded and handed to the sink.
+    void take(const char* data, qsizetype size) {
+        if (!sink) {
+            body.append(data, size);
+            return;
+        }
+        if (size <= 0) return;
+        if (!decoder) decoder.emplace(contentType);
+        received += size;
+        const QString text = decoder->decode(QByteArrayView(data, size));
+        (*sink)(text, received, chunked ? -1 : length);
     }
 };
 
@@ -336,7 +410,7 @@ private:
 // form's; the length is always the body's own.
 AttemptOutcome exchangeOnce(const QString& address, bool get, const QByteArray& body, const HttpTimeouts& t,
                             int deadlineMs, ServerReply& reply, QByteArray& rawBody,
-                            const QByteArray& postHeaders = QByteArray()) {
+                            const QByteArray& postHeaders = QByteArray(), const ReplyPieceSink* sink = nullptr) {
     AttemptOutcome out;
     const QUrl url(address);
     const QString scheme = url.scheme().toLower();
@@ -374,6 +448,10 @@ AttemptOutcome exchangeOnce(const QString& address, bool get, const QByteArray& 
     std::optional<Phase> timedOut;
     std::optional<QAbstractSocket::SocketError> socketError;
     ResponseParser parser;
+    parser.sink = sink;
+    // A streamed reply is read as fast as its pieces are taken: the server waits meanwhile,
+    // and the reply is never held whole in the socket's buffer.
+    if (sink) socket->setReadBufferSize(256 * 1024);
 
     auto finish = [&] {
         finished = true;
@@ -464,9 +542,9 @@ AttemptOutcome exchangeOnce(const QString& address, bool get, const QByteArray& 
     }
     reply.status = parser.status;
     reply.statusText = QString::fromLatin1(parser.reason);
-    reply.bodyBytes = parser.body.size();
+    reply.bodyBytes = parser.bodySize();
     if (get) rawBody = parser.body;
-    else reply.text = decodeReply(parser.body, parser.contentType);
+    else if (!sink) reply.text = decodeReply(parser.body, parser.contentType);
     return out;
 }
 
@@ -474,9 +552,10 @@ AttemptOutcome exchangeOnce(const QString& address, bool get, const QByteArray& 
 // event loop of its own; when that loop is ended early (the program ends), the worker's
 // exchange is ended too, and counts as a failed attempt that may have reached the server.
 AttemptOutcome attempt(const QString& address, const QByteArray& bytes, const HttpTimeouts& t, ServerReply& reply,
-                       ReplyReading reading) {
+                       ReplyReading reading, const ReplyPieceSink* sink) {
     QByteArray unused;
-    if (reading == ReplyReading::OnThisThread) return exchangeOnce(address, false, bytes, t, 0, reply, unused);
+    if (reading == ReplyReading::OnThisThread || sink)
+        return exchangeOnce(address, false, bytes, t, 0, reply, unused, QByteArray(), sink);
     AttemptOutcome outcome;
     ServerReply worked = reply;
     std::unique_ptr<QThread> worker(
@@ -494,7 +573,7 @@ AttemptOutcome attempt(const QString& address, const QByteArray& bytes, const Ht
 }
 
 ServerReply post(const QString& routine, const QString& address, const QString& body, const QString& logBody,
-                 bool once, ReplyReading reading = ReplyReading::OnThisThread) {
+                 bool once, ReplyReading reading = ReplyReading::OnThisThread, const ReplyPieceSink* sink = nullptr) {
     ServerReply reply;
     reply.secure = address.startsWith(QStringLiteral("https:"), Qt::CaseInsensitive);
     const HttpTimeouts t = timeoutOverride().value_or(DefaultTimeouts(once));
@@ -505,7 +584,7 @@ ServerReply post(const QString& routine, const QString& address, const QString& 
         QElapsedTimer clock;
         clock.start();
         ++reply.attempts;
-        const AttemptOutcome outcome = attempt(address, bytes, t, reply, reading);
+        const AttemptOutcome outcome = attempt(address, bytes, t, reply, reading, sink);
         const QString elapsed = QString::number(clock.elapsed());
         if (!outcome.transportError) {
             if (reply.status == 200) {
@@ -599,6 +678,11 @@ ServerReply GetWinHttp(const QString& address, const RequestBody& body, bool) {
 
 ServerReply GetWinHttp(const QString& address, const RequestBody& body, ReplyReading reading) {
     return post(QStringLiteral("GetWinHttp"), address, body.text(), body.logText(), false, reading);
+}
+
+ServerReply GetWinHttpStreamed(const QString& address, const RequestBody& body, const ReplyPieceSink& sink) {
+    return post(QStringLiteral("GetWinHttp"), address, body.text(), body.logText(), false, ReplyReading::OnThisThread,
+                &sink);
 }
 
 ServerReply GetWinHttp(const QString& address, const QString& body, bool) {

@@ -132,6 +132,16 @@ ServerReply GetWinHttp(const QString& address, const QString& body, bool asynchr
 // once are the same in both.
 enum class ReplyReading { OnThisThread, OnWorkerThread };
 ServerReply GetWinHttp(const QString& address, const RequestBody& body, ReplyReading reading);
+// A reply too big to be held twice (the start-up copy of the order history): its body is
+// decoded as GetWinHttp decodes it and handed to `sink` piece by piece as it arrives, with
+// the bytes read so far and the length the server announced (-1 when it announced none);
+// it is never kept, so ServerReply::text stays empty. The sink runs on this thread between
+// two reads of the socket, and the server waits while it works. Attempts, log lines and
+// the rule that a request that may have reached the server is sent once are GetWinHttp's:
+// no piece is ever handed over twice. A reply cut short has handed over what came before
+// the cut; the reply then says so as any failed exchange does.
+using ReplyPieceSink = std::function<void(QStringView piece, qint64 bytesRead, qint64 bytesExpected)>;
+ServerReply GetWinHttpStreamed(const QString& address, const RequestBody& body, const ReplyPieceSink& sink);
 // One attempt with 60-second time-outs; a transport failure logs "?<params>" for the body.
 ServerReply GetWinHttpOnce(const QString& address, const RequestBody& body, bool asynchronous = true);
 ServerReply GetWinHttpOnce(const QString& address, const QString& body, bool asynchronous = true);

@@ -74,6 +74,10 @@ Cursor& cursorFor(const QString& text, const QString& open, const QString& close
 
 }  // namespace
 
+void ForgetTaggedReadPositions() {
+    for (Cursor& c : t_cursors) c = Cursor{};
+}
+
 bool ReadTaggedField(const QString& text, const QString& openMarker, const QString& closeMarker, QString& value,
                      int occurrence) {
     if (occurrence < 1 || openMarker.isEmpty() || text.isEmpty()) return false;

@@ -41,6 +41,10 @@ private:
 bool ReadTaggedField(const QString& text, const QString& openMarker, const QString& closeMarker, QString& value,
                      int occurrence = 1);
 
+// Forgets where this thread's recent reads stopped. Each read position holds its reply's
+// text: a routine that read a big reply calls it when done, so the reply goes with it.
+void ForgetTaggedReadPositions();
+
 // The common form name + "[" ... "]" + name.
 bool ReadNamedField(const QString& text, const QString& name, QString& value);
 // The same field as an optional: std::nullopt when the text has none, so a missing field

@@ -325,6 +325,8 @@ TEST_F(AnalysisFillTest, AKindWhoseCopyFailsIsNamedOnceAndItsStatisticsAreNotAva
     AnalysisDbReader db(AnalysisDatabasePath());
     EXPECT_GT(db.count(QStringLiteral("예약")), 0);
     EXPECT_GT(db.count(QStringLiteral("웨이팅")), 0);
+    // The rows of the half that came before the cut are not kept.
+    EXPECT_EQ(db.count(QStringLiteral("배달")), 0);
 }
 
 TEST_F(AnalysisFillTest, MembersFromBothListsOrAnEmptyDirectoryWhenBothFail) {

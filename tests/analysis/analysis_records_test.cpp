@@ -225,6 +225,20 @@ TEST(OrderRecords, ListRecordsEndAtTheirClosingTheNextOpeningOrTheEnd) {
             return true;
         });
         EXPECT_EQ(seen, c.records) << c.reply;
+        // The same records when the reply arrives in pieces, markers cut anywhere.
+        const QString reply = QString::fromUtf8(c.reply);
+        for (const qsizetype size : {1, 2, 3, 5, 11}) {
+            QStringList streamed;
+            ListRecordStream stream([&](QStringView r) {
+                streamed << r.toString();
+                return true;
+            });
+            for (qsizetype at = 0; at < reply.size(); at += size) stream.feed(QStringView(reply).mid(at, size));
+            stream.finish();
+            EXPECT_EQ(streamed, c.records) << c.reply << " in pieces of " << size;
+            EXPECT_EQ(stream.records(), c.records.size());
+            EXPECT_EQ(stream.hadText(), !reply.isEmpty());
+        }
     }
     QStringList first;
     ForEachListRecord(QStringLiteral("<menurzzs>a<menurzzs>b"), [&](QStringView r) {

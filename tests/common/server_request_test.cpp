@@ -236,6 +236,35 @@ TEST_F(ServerRequestTest, AReplyReadOnAWorkerThreadIsTheSame) {
         EXPECT_EQ(lines[1], lines[0]) << c.name;
         EXPECT_EQ(sent[1], sent[0]) << c.name;
         EXPECT_LE(sent[1], 1) << c.name;
+        // A streamed reply: the same exchange, its text handed over in pieces and not kept.
+        QFile::remove(LogFilePath(QStringLiteral("_WinHttp")));
+        server.clearRequests();
+        server.setDelayMs(c.delayMs);
+        server.dropConnections(c.drops);
+        const QString address = *c.path ? server.baseUrl() + QString::fromLatin1(c.path) : refused;
+        QString pieces;
+        qint64 lastRead = 0;
+        const ServerReply streamed = GetWinHttpStreamed(
+            address, RequestBody().add(QString::fromLatin1(c.key), c.value), [&](QStringView piece, qint64 read, qint64) {
+                pieces += piece;
+                EXPECT_GT(read, lastRead);
+                lastRead = read;
+            });
+        EXPECT_TRUE(streamed.text.isEmpty()) << c.name;
+        EXPECT_EQ(pieces, replies[0].text) << c.name;
+        EXPECT_EQ(streamed.status, replies[0].status) << c.name;
+        EXPECT_EQ(streamed.attempts, replies[0].attempts) << c.name;
+        EXPECT_EQ(streamed.bodyBytes, replies[0].bodyBytes) << c.name;
+        EXPECT_EQ(transportLines(), lines[0]) << c.name;
+        EXPECT_EQ(*c.path ? server.requestCount(c.path) : 0, sent[0]) << c.name;
+    }
+    // A double-byte character cut between two pieces is read whole.
+    for (const char* chunk : {"1", "3"}) {
+        QString pieces;
+        GetWinHttpStreamed(server.baseUrl() + "/test/charset.php",
+                           RequestBody().add("charset", "euc-kr").add("chunk", QString::fromLatin1(chunk)),
+                           [&](QStringView piece, qint64, qint64) { pieces += piece; });
+        EXPECT_EQ(pieces, QStringLiteral("한글")) << chunk;
     }
     server.setDelayMs(0);
     EXPECT_EQ(GetWinHttp(server.baseUrl() + "/test/chunked.php", RequestBody().add("text", longText),

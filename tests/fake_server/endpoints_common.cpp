@@ -19,9 +19,11 @@ KVFAKE_ENDPOINTS(common) {
         r.chunkSize = 3;
         return r;
     });
-    // Answers in the charset given in field "charset" (the text "한글" in that charset).
+    // Answers in the charset given in field "charset" (the text "한글" in that charset), in
+    // chunks of "chunk" bytes when that field is given.
     server.on("/test/charset.php", [](const FakeRequest& req, FakeStore&) {
         FakeResponse r;
+        r.chunkSize = static_cast<size_t>(std::atoi(req.field("chunk").c_str()));
         if (req.field("charset") == "euc-kr") {
             r.body = "\xC7\xD1\xB1\xDB";
             r.contentType = "text/html; charset=euc-kr";

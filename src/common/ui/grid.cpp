@@ -19,18 +19,51 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <limits>
 #include <vector>
 
 namespace {
 
-struct Cell {
-    QString text;
+// What few cells have: a picture, a background or a font size of their own. Kept apart, so
+// that a grid of thousands of text rows holds per cell only its text and colour.
+struct CellExtra {
     QImage picture;
     QColor back;
-    QColor fore;
     qreal pointSize = 0;  // 0: the grid's font
+};
+
+struct Cell {
+    QString text;
+    QColor fore;
+    std::unique_ptr<CellExtra> extra;
+
+    Cell() = default;
+    Cell(const Cell& other) : text(other.text), fore(other.fore), extra(copyOf(other.extra)) {}
+    Cell& operator=(const Cell& other) {
+        if (this != &other) {
+            text = other.text;
+            fore = other.fore;
+            extra = copyOf(other.extra);
+        }
+        return *this;
+    }
+    Cell(Cell&&) noexcept = default;
+    Cell& operator=(Cell&&) noexcept = default;
+
+    QImage picture() const { return extra ? extra->picture : QImage(); }
+    QColor back() const { return extra ? extra->back : QColor(); }
+    qreal pointSize() const { return extra ? extra->pointSize : 0; }
+    CellExtra& extras() {
+        if (!extra) extra = std::make_unique<CellExtra>();
+        return *extra;
+    }
+
+private:
+    static std::unique_ptr<CellExtra> copyOf(const std::unique_ptr<CellExtra>& e) {
+        return e ? std::make_unique<CellExtra>(*e) : nullptr;
+    }
 };
 
 QString columnLetters(int col) {
@@ -245,7 +278,7 @@ public:
     }
     QColor back(int col, int row) const {
         const Cell* c = cell(col, row);
-        return (c && c->back.isValid()) ? c->back : GridRowBack(m_colours, row);
+        return (c && c->back().isValid()) ? c->back() : GridRowBack(m_colours, row);
     }
     QColor fore(int col, int row) const {
         const Cell* c = cell(col, row);
@@ -270,9 +303,9 @@ public:
         case Qt::BackgroundRole: return back(col, row);
         case Qt::ForegroundRole: return fore(col, row);
         case Qt::FontRole:
-            if (c->pointSize > 0 && m_font) {
+            if (c->pointSize() > 0 && m_font) {
                 QFont f = m_font();
-                f.setPointSizeF(c->pointSize);
+                f.setPointSizeF(c->pointSize());
                 return f;
             }
             return QVariant();
@@ -405,7 +438,7 @@ public:
         const Cell* c = m_model->cell(col, row);
         if (!c) return;
         if (type == GridCellType::Picture) {
-            paintPicture(painter, opt.rect, c->picture, s);
+            paintPicture(painter, opt.rect, c->picture(), s);
             return;
         }
         const bool checked = c->text == u'1';
@@ -904,21 +937,22 @@ bool Grid::isChecked(int col, int row) const { return text(col, row) == u'1'; }
 void Grid::setPicture(int col, int row, const QImage& picture) {
     Cell* c = m_model->cell(col, row);
     if (!c) return;
-    c->picture = picture;
+    if (picture.isNull() && !c->extra) return;
+    c->extras().picture = picture;
     m_model->changed(col, row);
 }
 
 QImage Grid::picture(int col, int row) const {
     const Cell* c = m_model->cell(col, row);
-    return c ? c->picture : QImage();
+    return c ? c->picture() : QImage();
 }
 
 QString Grid::displayText(int col, int row) const { return m_model->display(col, row); }
 
 void Grid::setCellColours(int col, int row, const QColor& back, const QColor& fore) {
     Cell* c = m_model->cell(col, row);
-    if (!c || (c->back == back && c->fore == fore)) return;
-    c->back = back;
+    if (!c || (c->back() == back && c->fore == fore)) return;
+    if (back.isValid() || c->extra) c->extras().back = back;
     c->fore = fore;
     m_model->changed(col, row);
 }
@@ -926,15 +960,15 @@ void Grid::setCellColours(int col, int row, const QColor& back, const QColor& fo
 void Grid::setRowFontSize(int row, qreal points) {
     for (int col = 1; col <= maxCols(); ++col) {
         Cell* c = m_model->cell(col, row);
-        if (!c || c->pointSize == points) continue;
-        c->pointSize = points;
+        if (!c || c->pointSize() == points) continue;
+        c->extras().pointSize = points;
         m_model->changed(col, row);
     }
 }
 
 qreal Grid::rowFontSize(int row) const {
     const Cell* c = m_model->cell(1, row);
-    return c && c->pointSize > 0 ? c->pointSize : font().pointSizeF();
+    return c && c->pointSize() > 0 ? c->pointSize() : font().pointSizeF();
 }
 
 QColor Grid::cellBack(int col, int row) const { return m_model->back(col, row); }

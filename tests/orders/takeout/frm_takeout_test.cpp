@@ -25,6 +25,8 @@
 
 #include <ctime>
 
+#include <algorithm>
+
 namespace frm_takeout_test {
 
 class TakeoutBoardTest : public TempProgramFolder {
@@ -399,6 +401,58 @@ TEST_F(TakeoutBoardTest, ARefreshOfAThousandOrdersTakesUnder50Ms) {
     }
     std::nth_element(ms.begin(), ms.begin() + 4, ms.end());
     EXPECT_LT(ms[4], 50);
+}
+
+// A whole load formats again only the orders whose record changed, each kept under its
+// number: a record that changes back is written back, and an order listed twice shows its
+// later record at the place of the first, load after load.
+TEST_F(TakeoutBoardTest, AWholeLoadRewritesOnlyTheOrdersWhoseRecordChanged) {
+    ASSERT_TRUE(load(0));
+    const int rows = board->SPR->maxRows();
+    ASSERT_GE(rows, 3);
+    const QStringList nums = column(TakeoutCol::Num);
+    const int second = nums.at(1).toInt();
+    const QString name = board->SPR->text(TakeoutCol::Customer, 2);
+    const auto setName = [this](int num, const std::string& name) {
+        server.withStore([&](FakeStore& s) {
+            for (TakeoutFakeOrder& o : TakeoutFake(s).orders)
+                if (o.num == num) o.fields["requestname"] = name;
+        });
+    };
+    QSignalSpy changed(board->SPR->model(), &QAbstractItemModel::dataChanged);
+    const auto changedRows = [&] {
+        QList<int> out;
+        for (const QList<QVariant>& signal : changed) out << signal.at(0).value<QModelIndex>().row() + 1;
+        changed.clear();
+        return out;
+    };
+    ASSERT_TRUE(load(0));
+    EXPECT_EQ(changedRows(), QList<int>{});
+    setName(second, "새이름");
+    ASSERT_TRUE(load(0));
+    EXPECT_EQ(changedRows(), QList<int>{2});
+    EXPECT_EQ(board->SPR->text(TakeoutCol::Customer, 2), QStringLiteral("새이름"));
+    setName(second, name.toStdString());
+    ASSERT_TRUE(load(0));
+    EXPECT_EQ(changedRows(), QList<int>{2});
+    EXPECT_EQ(board->SPR->text(TakeoutCol::Customer, 2), name);
+
+    const int first = nums.at(0).toInt();
+    server.withStore([&](FakeStore& s) {
+        std::vector<TakeoutFakeOrder>& orders = TakeoutFake(s).orders;
+        const auto it = std::find_if(orders.begin(), orders.end(), [&](const auto& o) { return o.num == first; });
+        ASSERT_NE(it, orders.end());
+        TakeoutFakeOrder again = *it;
+        again.fields["requestname"] = "나중기록";
+        orders.push_back(again);
+    });
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_TRUE(load(0));
+        EXPECT_EQ(board->SPR->maxRows(), rows);
+        EXPECT_EQ(column(TakeoutCol::Num), nums);
+        EXPECT_EQ(board->SPR->text(TakeoutCol::Customer, 1), QStringLiteral("나중기록"));
+        EXPECT_EQ(changedRows(), pass == 0 ? QList<int>{1} : QList<int>{});
+    }
 }
 
 TEST_F(TakeoutBoardTest, FirstActivationReadsTheAcceptSwitchLoadsAndStartsTheTimer) {

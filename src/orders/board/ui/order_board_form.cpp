@@ -380,9 +380,9 @@ bool OrderBoardForm::loadList(int n) {
         if (!self) return false;
         showWait(false);
         readSettingsReply(settings.text);
-        if (settings.text != m_formattedUnder) {
+        if (const RecordDigest under(settings.text); !(under == m_formattedUnder)) {
             m_formattedRows.clear();
-            m_formattedUnder = settings.text;
+            m_formattedUnder = under;
         }
     }
     SPR->setReDraw(false);
@@ -401,8 +401,10 @@ bool OrderBoardForm::loadList(int n) {
     const QList<qint32> counts = ReadBoardCounts(m_kind, list.text);
     for (int i = 0; i < lbl건수.size() && i < counts.size(); ++i) lbl건수[i]->setText(BoardCountLabel(counts[i]));
     ShowBoardCount(index, counts.value(m_kind.newCountBox), counts.value(m_kind.allCountBox));
-    writeRows(n, ReadTaggedRecords(list.text, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>")));
+    writeRows(n, list.text);
     applyColumnSwitches();
+    // The reply's read positions would keep its text alive until other replies are read.
+    ForgetTaggedReadPositions();
     return true;
 }
 
@@ -484,32 +486,38 @@ QStringList OrderBoardForm::rowCells(int row) const {
     return cells;
 }
 
-void OrderBoardForm::writeRows(int n, const QStringList& records) {
+void OrderBoardForm::writeRows(int n, const QString& reply) {
     // The selection belongs to the order, not to its row: rows are written over in place and
     // move, so the order staff chose is found again by its number afterwards.
     const int selectedRow = commandRow();
     const QString selectedOrder = selectedRow ? SPR->text(1, selectedRow) : QString();
+    const QString numField = QStringLiteral("num");
     if (n == 0) {
         // The list as the reply has it, written over the rows in place: a row whose order
-        // and texts did not change is not touched, so selection and scroll stay.
+        // and texts did not change is not touched, so selection and scroll stay. A record
+        // is formatted again only when its text changed since the last whole load.
         std::vector<BoardRow> rows;
-        rows.reserve(records.size());
         QHash<QString, int> at;
-        QHash<QString, BoardRow> formatted;
-        formatted.reserve(records.size());
-        for (const QString& record : records) {
-            const auto known = m_formattedRows.constFind(record);
-            BoardRow row = known != m_formattedRows.constEnd() ? *known : formatRow(record, {});
-            formatted.insert(record, row);
+        QHash<QString, FormattedRow> formatted;
+        formatted.reserve(m_formattedRows.size());
+        ForEachBoardRecord(reply, [&](QStringView record) {
+            const QString num = BoardRecordField(record, numField);
+            const RecordDigest digest(record);
+            const auto known = m_formattedRows.constFind(num);
+            BoardRow row = known != m_formattedRows.constEnd() && known->digest == digest
+                               ? known->row
+                               : formatRow(record.toString(), {});
             const auto found = at.constFind(row.key());
             if (found != at.constEnd()) {
                 // The same order twice: the later record overwrites the row of the first.
-                rows[*found] = formatRow(record, rows[*found].cells);
-                continue;
+                rows[*found] = formatRow(record.toString(), rows[*found].cells);
+                return;
             }
+            // Of an order listed twice, the first record is the one kept.
+            if (!formatted.contains(num)) formatted.insert(num, FormattedRow{digest, row});
             at.insert(row.key(), static_cast<int>(rows.size()));
             rows.push_back(std::move(row));
-        }
+        });
         m_formattedRows = std::move(formatted);
         if (const int col = m_kind.sortColumn; col > 0) {
             std::stable_sort(rows.begin(), rows.end(), [col](const BoardRow& a, const BoardRow& b) {
@@ -522,32 +530,32 @@ void OrderBoardForm::writeRows(int n, const QStringList& records) {
     } else if (n < 0) {
         QHash<QString, int> rowOf;
         for (int r = SPR->maxRows(); r >= 1; --r) rowOf.insert(SPR->text(1, r), r);
-        for (const QString& record : records) {
-            QString key;
-            ReadNamedField(record, QStringLiteral("num"), key);
+        ForEachBoardRecord(reply, [&](QStringView record) {
+            const QString key = BoardRecordField(record, numField);
             int r = rowOf.value(key, 0);
             if (r == 0) {
                 r = SPR->maxRows() + 1;
                 SPR->setMaxRows(r);
                 rowOf.insert(key, r);
-                writeRow(r, formatRow(record, {}), false);
+                writeRow(r, formatRow(record.toString(), {}), false);
             } else {
-                writeRow(r, formatRow(record, rowCells(r)), false);
+                writeRow(r, formatRow(record.toString(), rowCells(r)), false);
             }
-        }
+        });
     } else {
         const QString wanted = QString::number(n);
-        for (const QString& record : records) {
-            QString key;
-            ReadNamedField(record, QStringLiteral("num"), key);
+        bool done = false;
+        ForEachBoardRecord(reply, [&](QStringView record) {
+            if (done) return;
+            const QString key = BoardRecordField(record, numField);
             if (key == wanted) {
                 if (const int r = SPR->findRow(1, key)) {
-                    writeRow(r, formatRow(record, rowCells(r)), false);
+                    writeRow(r, formatRow(record.toString(), rowCells(r)), false);
                     keepSorted(r);
                 }
             }
-            if (ToNumber(key) == n) break;
-        }
+            if (ToNumber(key) == n) done = true;
+        });
     }
     if (selectedRow) reselect(selectedOrder);
     // The total of the rows shown.

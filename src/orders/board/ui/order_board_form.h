@@ -205,7 +205,7 @@ protected:
 private:
     bool loadList(int n);
     void closing(int n);
-    void writeRows(int n, const QStringList& records);
+    void writeRows(int n, const QString& reply);
     void writeRow(int row, const BoardRow& r, bool stateBlue);
     // Selects the row of the order again, or nothing when it is no longer listed.
     void reselect(const QString& order);
@@ -218,8 +218,13 @@ private:
     BoardLoadGate m_gate;
     // Held while a switch's save and re-read run.
     BusyFlag m_switchBusy;
-    // The rows of the last whole load by their record's text, and the settings reply they
-    // were formatted under.
-    QHash<QString, BoardRow> m_formattedRows;
-    QString m_formattedUnder;
+    // The rows of the last whole load by their order's number, each with the digest of the
+    // record it was made from, and the digest of the settings reply they were formatted
+    // under. A board of a thousand orders keeps neither the records nor the reply.
+    struct FormattedRow {
+        RecordDigest digest;
+        BoardRow row;
+    };
+    QHash<QString, FormattedRow> m_formattedRows;
+    RecordDigest m_formattedUnder;
 };
