@@ -130,7 +130,7 @@ static void BM_FourBoardsOfAThousandOrders(benchmark::State& state) {
         int rows = 0;
         for (auto& b : boards) {
             rows += b->SPR->maxRows();
-            const qsizetype reply = g_BoardReplies.g_LastListReply[static_cast<size_t>(b->kind().index)].size();
+            const qsizetype reply = g_BoardReplies.g_LastListReply[static_cast<size_t>(b->kind().index)].length;
             std::printf("%s: %d rows, list reply %lld characters\n", qPrintable(b->kind().formName), b->SPR->maxRows(),
                         static_cast<long long>(reply));
         }
