@@ -125,7 +125,7 @@ private:
     void paintTopButton(int i, bool selected);
     void showNoticeText(const QString& text);
 
-    std::unique_ptr<PrintSpoolRunner> m_spool;
+    std::shared_ptr<PrintSpoolRunner> m_spool;
     QSoundEffect* m_alarm = nullptr;
     // Dragging by the bars and the mini-view area.
     QPoint m_dragStart;

@@ -270,7 +270,7 @@ void frmMainMDI::buildMainWindowParts() {
         lbl버전->setFont(versionFont);
 
         erl = 7;
-        m_spool = std::make_unique<PrintSpoolRunner>(PrintSpoolJob, printerSettingsReady);
+        m_spool = std::make_shared<PrintSpoolRunner>(PrintSpoolJob, printerSettingsReady);
         SetMainWindowSurface(this);
         BoardForm::SetRefreshSwitch(RefreshSwitchOn);
         // Failures met by background work land on the status bar, not in a box.
@@ -448,8 +448,7 @@ void frmMainMDI::Loop_Timer_Timer() {
 }
 
 void frmMainMDI::TimerPrn_Timer() {
-    BackgroundWork background;
-    if (m_spool) m_spool->Tick();
+    if (m_spool) m_spool->TickInBackground(this);
 }
 
 void frmMainMDI::Start_Timer_Timer() {
