@@ -466,14 +466,16 @@ void frmMainMDI::RestartStartWorkIfNeeded() {
 void frmMainMDI::TimerClock_Timer() {
     BackgroundWork background;
     lblClock->setText(ClockText(WallNow()));
-    auto reload = [](int index) {
+    const auto reload = [](int index) {
+        // Asked for by the POS program, not by staff: the load's failures open no box.
+        const BackgroundWork background;
         BoardForm* board = openBoard(index);
         if (!board) return;
         int none = 0;
         board->ForceNextLoad();
         board->Load_검색(none);
     };
-    PollLinkChannel([&] { reload(3); }, [&] { reload(1); });
+    PollLinkChannelInBackground(m_LinkBusy, this, [reload] { reload(3); }, [reload] { reload(1); });
 }
 
 void frmMainMDI::cmdRefresh_Click() {
