@@ -100,12 +100,10 @@ bool SlipPort::WriteToPrintLog(const PrinterSlots& slots, const QString& printer
 }
 
 QString SlipPort::DevicePathForPort(int port) {
-    if (const SlipSettings* installed = InstalledSlipSettings()) {
-        const auto taken = installed->devices.constFind(port);
-        if (taken != installed->devices.constEnd()) return *taken;
-    }
     const QString key = QStringLiteral("COM") + QString::number(port);
-    const QString configured = g_Settings.ReadValue(QStringLiteral("SerialPorts"), key, QString()).trimmed();
+    const SlipSettings* installed = InstalledSlipSettings();
+    const SettingsStore& settings = installed ? installed->settings : g_Settings;
+    const QString configured = settings.ReadValue(QStringLiteral("SerialPorts"), key, QString()).trimmed();
     if (!configured.isEmpty()) return configured;
     return QStringLiteral("/dev/ttyS") + QString::number(port - 1);
 }

@@ -1,7 +1,6 @@
 #include "printing/slip_settings.h"
 
 #include "printing/slip_order.h"
-#include "printing/slip_port.h"
 
 namespace {
 thread_local const SlipSettings* t_installed = nullptr;
@@ -12,9 +11,7 @@ std::shared_ptr<const SlipSettings> TakeSlipSettings() {
     s->printer = g_Printer;
     s->shell = g_Shell;
     s->routing = MenuPrinterRouting();
-    for (const int port : g_Printer.g_PrinterPort) {
-        if (port > 0 && !s->devices.contains(port)) s->devices.insert(port, SlipPort::DevicePathForPort(port));
-    }
+    s->settings.SetFileName(g_Settings.GetFileName());
     return s;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/settings_store.h"
 #include "printing/printer_settings.h"
 #include "state/program_state.h"
 
@@ -9,8 +10,8 @@
 #include <optional>
 
 // What a slip reads of the program's state: the printer settings, the printer control
-// strings, the store's lines and folders, the menu's printer routing and the serial devices
-// of the printer slots. On the interface thread the slip routines read the program state
+// strings, the store's lines and folders, the menu's printer routing and the settings file
+// that names the serial devices. On the interface thread the slip routines read the program state
 // itself. The print spool's jobs run on a lane of their own: they read a copy taken on the
 // interface thread when the job is handed over, so staff changing a setting meanwhile
 // never change a slip half-way through.
@@ -20,8 +21,9 @@ struct SlipSettings {
     // The menu's printer routing by NUV_메인메뉴_프린터's key; none while the menu or the
     // categories are not loaded.
     std::optional<QHash<QString, QString>> routing;
-    // "COMn" -> device, for the ports of the printer slots.
-    QHash<int, QString> devices;
+    // The settings file, named as when the copy was taken: section "SerialPorts", which
+    // names the device of each port, is read where the port is opened.
+    SettingsStore settings;
 };
 
 // The copy, taken on the interface thread.
