@@ -14,6 +14,7 @@
 #include "printing/print_guard.h"
 #include "printing/printer_settings.h"
 #include "printing/slip_layout.h"
+#include "printing/slip_settings.h"
 #include "printing/slip_timing.h"
 #include "state/main_surface.h"
 #include "state/program_state.h"
@@ -194,7 +195,7 @@ bool printAll(const QList<SlipPrint>& prints, PrintContext& context) {
     bool ok = true;
     for (const SlipPrint& p : prints) {
         if (context.printedBefore(p.key)) continue;
-        if (p.pauseBefore && !g_Shell.g_FilePrint) DelayMs(1000);
+        if (p.pauseBefore && !SlipShell().g_FilePrint) DelayMs(1000);
         if (PrintOneOutput(p.printerName, p.text, context))
             context.outputPrinted(p.key);
         else

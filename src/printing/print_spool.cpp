@@ -1,5 +1,6 @@
 #include "printing/print_spool.h"
 
+#include "common/background.h"
 #include "common/clock.h"
 #include "common/error_line.h"
 #include "common/files.h"
@@ -11,6 +12,7 @@
 #include "printing/order_polling.h"
 #include "printing/print_guard.h"
 #include "printing/slip_outputs.h"
+#include "printing/slip_settings.h"
 #include "state/main_surface.h"
 #include "state/program_state.h"
 
@@ -93,7 +95,7 @@ bool PRN_출력표시(int slipKind, int orderType, const QString& orderNo, const
 
 PrintSpoolRunner::PrintSpoolRunner(PrintJob print, Ready ready) : m_print(std::move(print)), m_ready(std::move(ready)) {}
 
-QString PrintSpoolRunner::folder() const { return g_Shell.g_PrintJobFolder; }
+QString PrintSpoolRunner::folder() const { return SlipShell().g_PrintJobFolder; }
 
 bool PrintSpoolRunner::finish(const QString& name, const QString& line) {
     bool& lineWritten = m_finished[name];
@@ -117,7 +119,24 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::Tick() {
     BusyScope busy(m_PrnBusy);
     if (!busy.acquired()) return Outcome::Busy;
     if (m_ready && !m_ready()) return Outcome::NotReady;
+    return runOnce();
+}
 
+bool PrintSpoolRunner::TickInBackground(QObject* context) {
+    if (m_PrnBusy.isSet() || (m_ready && !m_ready())) return false;
+    // The lane's job keeps the runner: a main window closed meanwhile leaves it to finish.
+    std::shared_ptr<PrintSpoolRunner> self = shared_from_this();
+    std::shared_ptr<const SlipSettings> settings = TakeSlipSettings();
+    return RunInBackground(
+        Lane(QStringLiteral("spool")), m_PrnBusy, context,
+        [self, settings] {
+            const ScopedSlipSettings reading(settings);
+            return self->runOnce();
+        },
+        [](Outcome) {});
+}
+
+PrintSpoolRunner::Outcome PrintSpoolRunner::runOnce() {
     const QString dir = folder();
     if (dir.isEmpty()) return Outcome::NoJob;
     QStringList names = QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -190,7 +209,7 @@ QSet<QString> PrintedOutputsOfJob(const QString& jobPath) {
 
 SlipResult PrintSpoolJob(const SpoolJob& job) {
     PrintContext context = PrintContext::background();
-    const QString path = JoinPath(g_Shell.g_PrintJobFolder, job.name);
+    const QString path = JoinPath(SlipShell().g_PrintJobFolder, job.name);
     context.setPrintedOutputs(PrintedOutputsOfJob(path), [path](const QString& key) {
         // Unrecorded, the output would print again on a retry after a restart: say so.
         if (!appendJobLine(path, QStringLiteral("PRINTED ") + key))

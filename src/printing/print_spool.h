@@ -7,6 +7,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+class QObject;
 
 // One print job file of the print-job folder, from its name
 // "yyMMdd_HHmmss.zzz_slipkind_orderkind_orderno_extra".
@@ -34,7 +37,7 @@ QString SafeJobExtra(const QString& extra, int maxBytes);
 // marked "OUT" and moved to "done"; it is never printed twice, also when the move
 // fails. A job that failed to print stays queued and is tried again up to three times,
 // ten seconds apart; then it goes to "done" with a failure line and staff see a notice.
-class PrintSpoolRunner {
+class PrintSpoolRunner : public std::enable_shared_from_this<PrintSpoolRunner> {
 public:
     // Prints the job; false (and a message) when it did not reach its printers.
     using PrintJob = std::function<SlipResult(const SpoolJob&)>;
@@ -44,8 +47,16 @@ public:
     PrintSpoolRunner(PrintJob print, Ready ready);
 
     enum class Outcome { Busy, NotReady, NoJob, Printed, Retrying, GaveUp };
-    // One tick (TimerPrn). Waits PauseMs after a job with DelayMs.
+    // One tick on the calling thread. Waits PauseMs after a job with DelayMs.
     Outcome Tick();
+    // One tick of the print timer (TimerPrn), handed to the spool's lane: readiness and a
+    // copy of the slip settings are read here, on the interface thread; the job files, the
+    // order's load, the print-once records and the serial ports are worked on the lane,
+    // and the notices reach the interface thread by queued calls. The runner stays busy
+    // until the tick's end reached the interface thread: a tick meanwhile is skipped.
+    // False when nothing was handed over (busy, or not ready). The runner must be owned by
+    // a shared_ptr; nothing is applied once the context is gone.
+    bool TickInBackground(QObject* context);
 
     bool busy() const { return m_PrnBusy.isSet(); }
     QString folder() const;
@@ -55,6 +66,7 @@ public:
     static constexpr qint64 PauseMs = 2000;
 
 private:
+    Outcome runOnce();
     bool finish(const QString& name, const QString& line);
     void retryMoves(const QStringList& names);
 

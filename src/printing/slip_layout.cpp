@@ -6,6 +6,7 @@
 #include "common/text_utils.h"
 #include "common/thousands.h"
 #include "printing/printer_settings.h"
+#include "printing/slip_settings.h"
 #include "state/program_state.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ namespace {
 const QString kLayoutCrLf = QStringLiteral("\r\n");
 const QString kNoPrinter = QStringLiteral("없음");
 
-QString layoutNormal() { return ControlText(g_Shell.g_PrnNormal); }
+QString layoutNormal() { return ControlText(SlipShell().g_PrnNormal); }
 QString layoutLineEnd() { return layoutNormal() + kLayoutCrLf; }
 
 QString layoutRule(QChar c, int n) { return QString(n, c) + kLayoutCrLf; }
@@ -41,7 +42,7 @@ QStringList layoutPieces(const QString& text, int width) {
 }
 
 QString bigPricedLine(const SlipLine& line) {
-    const QString big = ControlText(g_Shell.g_PrnBig);
+    const QString big = ControlText(SlipShell().g_PrnBig);
     const bool main = !line.isOption();
     const PriceColumn price = priceColumn(line, 8, 9);
     const QString tail = main ? PadLeftB(line.count, 4) + PadLeftB(price.text, price.width) : QString();
@@ -57,10 +58,10 @@ QString bigPricedLine(const SlipLine& line) {
 }
 
 QString sheetHeading(const SlipOrder& order, int orderType, const QString& extra) {
-    QString h = ControlText(g_Shell.g_PrnInit) + kLayoutCrLf + kLayoutCrLf;
-    for (int i = 0; i < g_Printer.g_OrderSheetTopMargin; ++i) h += kLayoutCrLf;
+    QString h = ControlText(SlipShell().g_PrnInit) + kLayoutCrLf + kLayoutCrLf;
+    for (int i = 0; i < SlipPrinter().g_OrderSheetTopMargin; ++i) h += kLayoutCrLf;
     const QString title = orderType == 0 ? QStringLiteral("< 포장 주문서 >") : QStringLiteral("★★ 배달 주문서 ★★");
-    h += ControlText(g_Shell.g_PrnBig) + CenterB(title, 21) + layoutNormal() + kLayoutCrLf;
+    h += ControlText(SlipShell().g_PrnBig) + CenterB(title, 21) + layoutNormal() + kLayoutCrLf;
     h += orderType == 0 ? layoutRule('-', 42)
                         : QString(14, '-') + QStringLiteral(" [ 고객정보 ] ") + QString(14, '-') + kLayoutCrLf;
     h += Get_CustomerLines(order, orderType, extra);
@@ -70,20 +71,20 @@ QString sheetHeading(const SlipOrder& order, int orderType, const QString& extra
 
 QString sheetFooter(const SlipOrder& order) {
     QString f = layoutRule('=', 42);
-    f += Get_OrderNoLine(order, g_Printer.g_OrderSheetOrderNoFont);
-    if (g_Printer.g_OrderSheetFooterOn && !g_Printer.g_OrderSheetFooter.isEmpty())
-        f += kLayoutCrLf + Get_FooterLines(g_Printer.g_OrderSheetFooterFont, g_Printer.g_OrderSheetFooter);
-    f += kLayoutCrLf.repeated(6) + ControlText(g_Shell.g_PrnCut);
+    f += Get_OrderNoLine(order, SlipPrinter().g_OrderSheetOrderNoFont);
+    if (SlipPrinter().g_OrderSheetFooterOn && !SlipPrinter().g_OrderSheetFooter.isEmpty())
+        f += kLayoutCrLf + Get_FooterLines(SlipPrinter().g_OrderSheetFooterFont, SlipPrinter().g_OrderSheetFooter);
+    f += kLayoutCrLf.repeated(6) + ControlText(SlipShell().g_PrnCut);
     return f;
 }
 
 }  // namespace
 
 QString SheetMenuLine(const SlipLine& line) {
-    const bool show = g_Printer.g_OrderSheetShowPrice;
-    const int font = g_Printer.g_OrderSheetItemFont;
+    const bool show = SlipPrinter().g_OrderSheetShowPrice;
+    const int font = SlipPrinter().g_OrderSheetItemFont;
     if (show && font == 2) return bigPricedLine(line);
-    const QString prefix = ControlText(font == 1 ? g_Shell.g_PrnTall : font == 2 ? g_Shell.g_PrnBig : g_Shell.g_PrnNormal);
+    const QString prefix = ControlText(font == 1 ? SlipShell().g_PrnTall : font == 2 ? SlipShell().g_PrnBig : SlipShell().g_PrnNormal);
     const bool main = !line.isOption();
     int nameWidth = show ? 28 : font == 2 ? 17 : 38;
     QString tail;
@@ -103,9 +104,9 @@ QString SheetMenuLine(const SlipLine& line) {
 }
 
 QString BillMenuLine(const SlipLine& line) {
-    const int font = g_Printer.g_BillItemFont;
+    const int font = SlipPrinter().g_BillItemFont;
     if (font != 0 && font != 1) return QString();
-    const QString prefix = ControlText(font == 1 ? g_Shell.g_PrnTall : g_Shell.g_PrnNormal);
+    const QString prefix = ControlText(font == 1 ? SlipShell().g_PrnTall : SlipShell().g_PrnNormal);
     QString out;
     if (line.isOption()) {
         for (const QString& piece : layoutPieces(line.text, 35)) out += prefix + piece + layoutLineEnd();
@@ -137,7 +138,7 @@ QList<SlipPrint> BuildOrderSheets(const SlipOrder& order, const QList<SlipLine>&
         return std::any_of(documents.cbegin(), documents.cend(),
                            [&](const SheetDocument& d) { return d.printer == printer && d.whole == whole; });
     };
-    for (const QString& station : g_Printer.g_PrinterName) {
+    for (const QString& station : SlipPrinter().g_PrinterName) {
         if (station.isEmpty() || station == kNoPrinter || hasDocument(station, false)) continue;
         SheetDocument d{station, {}, false, false};
         for (int i = 0; i < lines.size(); ++i) {
@@ -148,15 +149,15 @@ QList<SlipPrint> BuildOrderSheets(const SlipOrder& order, const QList<SlipLine>&
     }
     QList<int> everyLine;
     for (int i = 0; i < lines.size(); ++i) everyLine.append(i);
-    for (const QString& sheetPrinter : g_Printer.g_OrderSheetPrinter) {
+    for (const QString& sheetPrinter : SlipPrinter().g_OrderSheetPrinter) {
         if (sheetPrinter.isEmpty() || sheetPrinter == kNoPrinter || everyLine.isEmpty() || hasDocument(sheetPrinter, true))
             continue;
         documents.append({sheetPrinter, everyLine, true, hasDocument(sheetPrinter, false)});
     }
     // Printers go in the order their names first stand in the slots and then among the
     // order-sheet printers; each printer's station lines come before its whole order.
-    QStringList names(g_Printer.g_PrinterName.cbegin(), g_Printer.g_PrinterName.cend());
-    for (const QString& n : g_Printer.g_OrderSheetPrinter) names.append(n);
+    QStringList names(SlipPrinter().g_PrinterName.cbegin(), SlipPrinter().g_PrinterName.cend());
+    for (const QString& n : SlipPrinter().g_OrderSheetPrinter) names.append(n);
     std::stable_sort(documents.begin(), documents.end(), [&names](const SheetDocument& a, const SheetDocument& b) {
         return names.indexOf(a.printer) < names.indexOf(b.printer);
     });
@@ -170,9 +171,9 @@ QList<SlipPrint> BuildOrderSheets(const SlipOrder& order, const QList<SlipLine>&
 
     const QString heading = sheetHeading(order, orderType, extra);
     const QString footer = sheetFooter(order);
-    const QString cut = ControlText(g_Shell.g_PrnCut);
-    const bool perItem = g_Printer.g_OrderSheetPerItem;
-    const int copies = std::max(1, g_Printer.g_OrderSheetCopies);
+    const QString cut = ControlText(SlipShell().g_PrnCut);
+    const bool perItem = SlipPrinter().g_OrderSheetPerItem;
+    const int copies = std::max(1, SlipPrinter().g_OrderSheetCopies);
 
     QList<SlipPrint> prints;
     for (const SheetDocument& d : documents) {
@@ -184,7 +185,7 @@ QList<SlipPrint> BuildOrderSheets(const SlipOrder& order, const QList<SlipLine>&
         QStringList sheets;
         for (const QString& block : blocks)
             if (!block.isEmpty()) sheets.append(heading + block + footer);
-        if (g_Printer.g_OrderSheetNoCut) sheets = {sheets.join(QString()).remove(cut) + cut};
+        if (SlipPrinter().g_OrderSheetNoCut) sheets = {sheets.join(QString()).remove(cut) + cut};
         // A printer in one role keeps the keys that job files already record.
         const QString tag = d.secondRole ? QStringLiteral("whole ") : QString();
         for (int copy = 1; copy <= copies; ++copy) {
@@ -219,12 +220,12 @@ QList<SlipPrint> BuildBill(const SlipOrder& order, const QList<SlipLine>& lines,
     QString text;
     if (orderType == 0 || orderType == 1) {
         const QString title = orderType == 0 ? QStringLiteral("[ 영 수 증 ] > 포장") : QStringLiteral("[ 영 수 증 ] > 배달");
-        text += ControlText(g_Shell.g_PrnInit) + ControlText(g_Shell.g_PrnBig) + CenterB(title, 21) + layoutNormal() + kLayoutCrLf;
+        text += ControlText(SlipShell().g_PrnInit) + ControlText(SlipShell().g_PrnBig) + CenterB(title, 21) + layoutNormal() + kLayoutCrLf;
     }
     text += QString(13, '-') + QStringLiteral(" [ 사업자정보 ] ") + QString(13, '-') + kLayoutCrLf;
-    text += SlipSafeText(g_Shell.g_StoreName) + kLayoutCrLf;
-    text += PadRightB(SlipSafeText(g_Shell.g_StoreLicense), 21) + PadLeftB(SlipSafeText(g_Shell.g_StoreTel), 21) + kLayoutCrLf;
-    text += SlipSafeText(g_Shell.g_StoreAddress) + kLayoutCrLf;
+    text += SlipSafeText(SlipShell().g_StoreName) + kLayoutCrLf;
+    text += PadRightB(SlipSafeText(SlipShell().g_StoreLicense), 21) + PadLeftB(SlipSafeText(SlipShell().g_StoreTel), 21) + kLayoutCrLf;
+    text += SlipSafeText(SlipShell().g_StoreAddress) + kLayoutCrLf;
     text += layoutRule('-', 42);
     text += Get_OrderNoLine(order, 0);
     text += layoutRule('=', 42);
@@ -232,17 +233,17 @@ QList<SlipPrint> BuildBill(const SlipOrder& order, const QList<SlipLine>& lines,
     text += layoutRule('-', 42);
     text += body;
     text += layoutRule('-', 42);
-    text += ControlText(g_Shell.g_PrnTall) +
+    text += ControlText(SlipShell().g_PrnTall) +
             PadLeftB(QStringLiteral("합계(TOTAL) : ") + FormatThousands(total) + QStringLiteral("원"), 42) + layoutNormal() + kLayoutCrLf;
     text += QStringLiteral("고객정보 > ") + QString(31, '-') + kLayoutCrLf;
     text += Get_CustomerLines(order, orderType, extra);
-    if (g_Printer.g_BillFooterOn && !g_Printer.g_BillFooter.isEmpty())
-        text += layoutRule('-', 42) + Get_FooterLines(g_Printer.g_BillFooterFont, g_Printer.g_BillFooter);
-    text += kLayoutCrLf.repeated(4) + ControlText(g_Shell.g_PrnCut);
+    if (SlipPrinter().g_BillFooterOn && !SlipPrinter().g_BillFooter.isEmpty())
+        text += layoutRule('-', 42) + Get_FooterLines(SlipPrinter().g_BillFooterFont, SlipPrinter().g_BillFooter);
+    text += kLayoutCrLf.repeated(4) + ControlText(SlipShell().g_PrnCut);
 
     QList<SlipPrint> prints;
     for (int i = 0; i < 2; ++i) {
-        const QString& name = g_Printer.g_BillPrinter[i];
+        const QString& name = SlipPrinter().g_BillPrinter[i];
         if (name == kNoPrinter) continue;
         prints.append({name, QStringLiteral("bill %1 ").arg(i) + name, text, false});
     }

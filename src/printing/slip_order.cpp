@@ -11,6 +11,7 @@
 #include "common/text_utils.h"
 #include "printing/print_guard.h"
 #include "printing/printer_settings.h"
+#include "printing/slip_settings.h"
 #include "state/program_state.h"
 
 #include <QDateTime>
@@ -73,7 +74,7 @@ qint32 slipOptionPrice(const QString& subprice) {
 }
 
 QString slipTallLine(const QString& text) {
-    return ControlText(g_Shell.g_PrnTall) + text + ControlText(g_Shell.g_PrnNormal) + kSlipCrLf;
+    return ControlText(SlipShell().g_PrnTall) + text + ControlText(SlipShell().g_PrnNormal) + kSlipCrLf;
 }
 
 // The routing lookup: the first row of each (POS category, POS item, name) whose category
@@ -173,7 +174,7 @@ SlipOrder Load_SlipOrder(int orderType, const QString& orderNo, const QString& t
 
 QList<SlipLine> Get_SlipLines(const QString& menuText, bool followSwitch) {
     const QString closing = QStringLiteral("</menuliner>");
-    const bool showPrice = g_Printer.g_OrderSheetShowPrice;
+    const bool showPrice = SlipPrinter().g_OrderSheetShowPrice;
     QList<SlipLine> lines;
     const QStringList pieces = menuText.split(closing);
     for (int p = 0; p < pieces.size(); ++p) {
@@ -256,27 +257,22 @@ QString Get_OrderNoLine(const SlipOrder& order, int sizeCode) {
 
 QString Get_FooterLines(int sizeCode, const QString& footer) {
     QString out;
-    const QString normal = ControlText(g_Shell.g_PrnNormal);
+    const QString normal = ControlText(SlipShell().g_PrnNormal);
     for (const QString& line : footer.split(kSlipCrLf)) {
         switch (sizeCode) {
         case 0: out += CenterB(line, 42) + kSlipCrLf; break;
-        case 1: out += ControlText(g_Shell.g_PrnTall) + CenterB(line, 42) + normal + kSlipCrLf; break;
-        case 2: out += ControlText(g_Shell.g_PrnBig) + CenterB(line, 21) + normal + kSlipCrLf; break;
+        case 1: out += ControlText(SlipShell().g_PrnTall) + CenterB(line, 42) + normal + kSlipCrLf; break;
+        case 2: out += ControlText(SlipShell().g_PrnBig) + CenterB(line, 21) + normal + kSlipCrLf; break;
         default: break;
         }
     }
     return out;
 }
 
-QString NUV_메인메뉴_프린터(const QString& posCategory, const QString& posItem, const QString& menuName) {
+std::optional<QHash<QString, QString>> MenuPrinterRouting() {
     const MenuTable& menu = g_Catalogue.g_MenuTable;
     const CategoryTable& categories = g_Catalogue.g_CategoryTable;
-    if (menu.isEmpty() || !categories.loaded()) {
-        g_Settings2.WriteLogLine(ErrorLine(QStringLiteral("lib_NUV"), QStringLiteral("NUV_메인메뉴_프린터"), 1, 9,
-                                           QStringLiteral("메뉴 또는 분류 목록이 없습니다.")),
-                                 3, 2);
-        return QString();
-    }
+    if (menu.isEmpty() || !categories.loaded()) return std::nullopt;
     if (g_routing.menuGeneration != menu.generation() || g_routing.categoryGeneration != categories.generation()) {
         RoutingIndex index;
         index.menuGeneration = menu.generation();
@@ -292,5 +288,17 @@ QString NUV_메인메뉴_프린터(const QString& posCategory, const QString& po
         }
         g_routing = std::move(index);
     }
-    return g_routing.byKey.value(routingKey(posCategory, posItem, menuName));
+    return g_routing.byKey;
+}
+
+QString NUV_메인메뉴_프린터(const QString& posCategory, const QString& posItem, const QString& menuName) {
+    const SlipSettings* installed = InstalledSlipSettings();
+    const std::optional<QHash<QString, QString>> routing = installed ? installed->routing : MenuPrinterRouting();
+    if (!routing) {
+        g_Settings2.WriteLogLine(ErrorLine(QStringLiteral("lib_NUV"), QStringLiteral("NUV_메인메뉴_프린터"), 1, 9,
+                                           QStringLiteral("메뉴 또는 분류 목록이 없습니다.")),
+                                 3, 2);
+        return QString();
+    }
+    return routing->value(routingKey(posCategory, posItem, menuName));
 }

@@ -1,9 +1,11 @@
 #pragma once
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
 #include <array>
+#include <optional>
 
 // An order as the kitchen order sheet and the bill print it, loaded again from the server
 // when the print timer takes its job. Every text from the server has lost its control
@@ -71,3 +73,6 @@ QString ControlText(const QByteArray& bytes);
 // with the same POS category number, POS item number and name whose category exists),
 // "" when none matches. The lookup is built once per load of either table.
 QString NUV_메인메뉴_프린터(const QString& posCategory, const QString& posItem, const QString& menuName);
+// The lookup behind NUV_메인메뉴_프린터 (interface thread), none while the menu or the
+// categories are not loaded.
+std::optional<QHash<QString, QString>> MenuPrinterRouting();

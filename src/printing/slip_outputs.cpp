@@ -3,11 +3,12 @@
 #include "common/log.h"
 #include "common/message_box.h"
 #include "printing/printer_settings.h"
+#include "printing/slip_settings.h"
 #include "state/program_state.h"
 
 PrinterSlots CurrentPrinterSlots() {
     PrinterSlots slots;
-    for (int i = 0; i < 5; ++i) slots[i] = {g_Printer.g_PrinterName[i], g_Printer.g_PrinterPort[i], g_Printer.g_PrinterBaud[i]};
+    for (int i = 0; i < 5; ++i) slots[i] = {SlipPrinter().g_PrinterName[i], SlipPrinter().g_PrinterPort[i], SlipPrinter().g_PrinterBaud[i]};
     return slots;
 }
 
@@ -16,7 +17,7 @@ bool 파일_출력(const QString& printerName, const QString& slipText) {
 }
 
 bool 프린터_출력(const QString& printerName, const QString& slipText, PrintContext& context) {
-    const SlipResult r = SlipPort::SendToPrinter(CurrentPrinterSlots(), g_Printer.g_PrintDelay, printerName, slipText);
+    const SlipResult r = SlipPort::SendToPrinter(CurrentPrinterSlots(), SlipPrinter().g_PrintDelay, printerName, slipText);
     if (r.ok || r.message.isEmpty()) return r.ok;
     context.recordFailure(r.message);
     if (context.isBackground())
@@ -28,7 +29,7 @@ bool 프린터_출력(const QString& printerName, const QString& slipText, Print
 
 bool PrintOneOutput(const QString& printerName, const QString& slipText, PrintContext& context) {
     const bool logged = 파일_출력(printerName, slipText);
-    if (!g_Shell.g_FilePrint) return 프린터_출력(printerName, slipText, context);
+    if (!SlipShell().g_FilePrint) return 프린터_출력(printerName, slipText, context);
     if (!logged) context.recordFailure(QStringLiteral("인쇄 기록을 쓸 수 없습니다: ") + printerName);
     return logged;
 }

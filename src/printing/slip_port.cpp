@@ -6,8 +6,10 @@
 #include "common/paths.h"
 #include "common/settings_store.h"
 #include "common/timing.h"
+#include "printing/slip_settings.h"
 
 #include <QDate>
+#include <QMutex>
 #include <QSerialPort>
 #include <QSet>
 
@@ -25,10 +27,27 @@ const PrinterSlot* findSlot(const PrinterSlots& slots, const QString& name) {
 }
 
 // Ports in use by a call further down the stack (the waits below let timers and clicks
-// run, so a test print can arrive while a slip is still going out on the same port).
-QSet<int>& portsInUse() {
-    static QSet<int> ports;
-    return ports;
+// run) or on another thread: a test print from the printer settings can arrive while the
+// print spool's lane still sends a slip to the same port.
+struct PortsInUse {
+    QMutex lock;
+    QSet<int> ports;
+};
+PortsInUse& portsInUse() {
+    static PortsInUse inUse;
+    return inUse;
+}
+
+bool claimPort(int port) {
+    QMutexLocker locked(&portsInUse().lock);
+    if (portsInUse().ports.contains(port)) return false;
+    portsInUse().ports.insert(port);
+    return true;
+}
+
+void releasePort(int port) {
+    QMutexLocker locked(&portsInUse().lock);
+    portsInUse().ports.remove(port);
 }
 
 QString portLabel(const QString& name, int port) { return name + QStringLiteral("(COM") + QString::number(port) + ')'; }
@@ -82,7 +101,9 @@ bool SlipPort::WriteToPrintLog(const PrinterSlots& slots, const QString& printer
 
 QString SlipPort::DevicePathForPort(int port) {
     const QString key = QStringLiteral("COM") + QString::number(port);
-    const QString configured = g_Settings.ReadValue(QStringLiteral("SerialPorts"), key, QString()).trimmed();
+    const SlipSettings* installed = InstalledSlipSettings();
+    const SettingsStore& settings = installed ? installed->settings : g_Settings;
+    const QString configured = settings.ReadValue(QStringLiteral("SerialPorts"), key, QString()).trimmed();
     if (!configured.isEmpty()) return configured;
     return QStringLiteral("/dev/ttyS") + QString::number(port - 1);
 }
@@ -107,11 +128,10 @@ SlipResult SlipPort::SendToPrinter(const PrinterSlots& slots, int printDelaySeco
         result = {false, label + QStringLiteral(" 포트 번호가 잘못되었습니다!")};
         return finish();
     }
-    if (portsInUse().contains(slot->port)) {
+    if (!claimPort(slot->port)) {
         result = {false, label + QStringLiteral(" 다른 출력이 진행 중입니다. 잠시 후 다시 출력해 주세요.")};
         return finish();
     }
-    portsInUse().insert(slot->port);
 
     QSerialPort port;
     port.setPortName(DevicePathForPort(slot->port));
@@ -122,7 +142,7 @@ SlipResult SlipPort::SendToPrinter(const PrinterSlots& slots, int printDelaySeco
     port.setFlowControl(QSerialPort::NoFlowControl);
     if (!port.open(QIODevice::ReadWrite)) {
         result = {false, label + QStringLiteral("을(를) 열 수 없습니다!")};
-        portsInUse().remove(slot->port);
+        releasePort(slot->port);
         return finish();
     }
     // Pseudo-terminals and some adapters have no modem lines; a printer does not need them.
@@ -141,6 +161,6 @@ SlipResult SlipPort::SendToPrinter(const PrinterSlots& slots, int printDelaySeco
         }
     }
     port.close();
-    portsInUse().remove(slot->port);
+    releasePort(slot->port);
     return finish();
 }

@@ -1,5 +1,6 @@
 #include "state/link_mode.h"
 
+#include "common/background.h"
 #include "common/error_line.h"
 #include "common/log.h"
 #include "common/message_box.h"
@@ -9,6 +10,7 @@
 #include "state/link_message.h"
 #include "state/program_state.h"
 
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -142,15 +144,47 @@ bool WriteLinkCommand(int index, int32_t command) {
     return true;
 }
 
+namespace {
+
+bool refreshAsked() { return ReadLinkCommand(0) == static_cast<int32_t>(LinkCommand::RefreshBoards); }
+
+// The loads let window events run; a hand-off command written meanwhile must not be wiped
+// by the acknowledgement, so only a refresh still standing is answered.
+void acknowledgeRefresh() {
+    if (refreshAsked()) WriteLinkCommand(0, static_cast<int32_t>(LinkCommand::Acknowledge));
+}
+
+}  // namespace
+
 bool PollLinkChannel(const std::function<void()>& reloadDelivery, const std::function<void()>& reloadTakeout) {
-    const auto refresh = static_cast<int32_t>(LinkCommand::RefreshBoards);
-    if (ReadLinkCommand(0) != refresh) return false;
+    if (!refreshAsked()) return false;
     if (reloadDelivery) reloadDelivery();
     if (reloadTakeout) reloadTakeout();
-    // The loads let window events run; a hand-off command written meanwhile must not be
-    // wiped by the acknowledgement, so only a refresh still standing is answered.
-    if (ReadLinkCommand(0) == refresh) WriteLinkCommand(0, static_cast<int32_t>(LinkCommand::Acknowledge));
+    acknowledgeRefresh();
     return true;
+}
+
+bool PollLinkChannelInBackground(BusyFlag& busy, QObject* context, std::function<void()> reloadDelivery,
+                                 std::function<void()> reloadTakeout) {
+    // Outside link mode there is no channel to read.
+    if (!g_Link.g_LinkMaps[0]) return false;
+    BackgroundLane& lane = Lane(QStringLiteral("link"));
+    const QPointer<QObject> guard(context);
+    return RunInBackground(lane, busy, context, refreshAsked,
+                           [&lane, &busy, guard, reloadDelivery, reloadTakeout](bool refresh) {
+                               // Held again through the loads, so ticks meanwhile leave them be.
+                               if (!refresh || !busy.tryTake()) return;
+                               if (reloadDelivery) reloadDelivery();
+                               if (reloadTakeout) reloadTakeout();
+                               if (!guard) return;
+                               BusyFlag* flag = &busy;
+                               RunJobOnLane(lane, [guard, flag]() -> std::function<void()> {
+                                   acknowledgeRefresh();
+                                   return [guard, flag] {
+                                       if (guard) flag->release();
+                                   };
+                               });
+                           });
 }
 
 WindowRaiser* SetWindowRaiser(WindowRaiser* raiser) {

@@ -1,7 +1,10 @@
 #pragma once
+#include "common/busy.h"
 #include "common/mmapper.h"
 
 #include <QString>
+
+class QObject;
 
 #include <array>
 #include <functional>
@@ -41,6 +44,12 @@ bool WriteLinkCommand(int index, int32_t command);
 // One clock tick's look at channel 0: on the partner's refresh command, reloads the
 // delivery board and then the takeout board, then acknowledges. Returns true when it acted.
 bool PollLinkChannel(const std::function<void()>& reloadDelivery, const std::function<void()>& reloadTakeout);
+// The clock tick's look, read on the lane "link": on the refresh command the interface
+// thread reloads the boards, and the lane then acknowledges a refresh still standing. busy
+// is held from the read to the acknowledgement: ticks meanwhile do nothing, and so does a
+// tick outside link mode (false). Nothing is reloaded once the context is gone.
+bool PollLinkChannelInBackground(BusyFlag& busy, QObject* context, std::function<void()> reloadDelivery,
+                                 std::function<void()> reloadTakeout);
 
 // Brings another program's window to the front by its title. The Linux form asks wmctrl
 // when it is installed, and otherwise only logs.

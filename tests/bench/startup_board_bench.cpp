@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 // The start after a login: the analysis copy of 100 000 orders per kind (20 000 members)
 // runs while the main window's first activation opens and loads the boards. Reports the
@@ -34,6 +35,12 @@ QApplication& application() {
     // would run Qt's clean-up after Qt's own globals were gone.
     static QApplication* app = new QApplication(argc, argv);
     return *app;
+}
+
+qint64 threadCpuUs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
 }
 
 OrderBoardForm* boardWithList() {
@@ -80,11 +87,34 @@ static void BM_StartWithCopyAndBoards(benchmark::State& state) {
         QElapsedTimer beat;
         QTimer probe;
         probe.setInterval(10);
+        qint64 stallEnd = 0;
+        // The interface thread's own processor time between two beats: the stall that a
+        // loaded machine does not lengthen.
+        qint64 longestCpuStall = 0;
+        qint64 cpuAtBeat = threadCpuUs();
+        const int stallsListed = qEnvironmentVariableIntValue("KV_BENCH_STALLS");
         QObject::connect(&probe, &QTimer::timeout, [&] {
-            longestStall = std::max(longestStall, beat.restart() - probe.interval());
+            const qint64 gap = beat.restart() - probe.interval();
+            const qint64 cpuNow = threadCpuUs();
+            longestCpuStall = std::max(longestCpuStall, (cpuNow - cpuAtBeat) / 1000);
+            cpuAtBeat = cpuNow;
+            if (gap > longestStall) {
+                longestStall = gap;
+                stallEnd = sinceLogin.elapsed();
+            }
+            // KV_BENCH_STALLS=ms lists every stall of at least that long, for a profiler's
+            // record of the same run.
+            if (stallsListed > 0 && gap >= stallsListed) {
+                timespec ts{};
+                clock_gettime(CLOCK_MONOTONIC, &ts);
+                std::printf("stall %lld ms ending %lld ms after the login, at %lld.%06ld (monotonic)\n",
+                            static_cast<long long>(gap), static_cast<long long>(sinceLogin.elapsed()),
+                            static_cast<long long>(ts.tv_sec), ts.tv_nsec / 1000);
+            }
             if (firstList < 0 && boardWithList()) firstList = sinceLogin.elapsed();
         });
         beat.start();
+        cpuAtBeat = threadCpuUs();
         probe.start();
         main->Start_Timer_Timer();
         main->m_FirstActivated = true;
@@ -95,8 +125,11 @@ static void BM_StartWithCopyAndBoards(benchmark::State& state) {
 
         state.counters["longest_stall_ms"] = double(longestStall);
         state.counters["first_list_ms"] = double(firstList);
-        std::printf("longest interface-thread stall: %lld ms; first board list %lld ms after the login\n",
-                    static_cast<long long>(longestStall), static_cast<long long>(firstList));
+        state.counters["longest_cpu_stall_ms"] = double(longestCpuStall);
+        std::printf("longest interface-thread stall: %lld ms (ending %lld ms after the login; %lld ms of its processor "
+                    "time at most); first board list %lld ms after the login\n",
+                    static_cast<long long>(longestStall), static_cast<long long>(stallEnd),
+                    static_cast<long long>(longestCpuStall), static_cast<long long>(firstList));
         state.PauseTiming();
         for (QTimer* t : {main->Loop_Timer, main->TimerPrn, main->Start_Timer, main->TimerClock}) t->stop();
         UnloadMainMDI();

@@ -6,8 +6,14 @@
 #include "state/program_state.h"
 #include "support/recording_surface.h"
 
+#include "common/background.h"
+#include "printing/slip_settings.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
+#include <QThread>
 
 namespace print_spool_test {
 
@@ -176,6 +182,52 @@ TEST_F(PrintSpoolTest, JobsWaitWhileNotReadyAndWhileBusy) {
     EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Printed);
     EXPECT_EQ(inner, QList<PrintSpoolRunner::Outcome>{PrintSpoolRunner::Outcome::Busy});
     EXPECT_FALSE(r.busy());
+}
+
+// The print timer's tick hands the job to the spool's lane: the interface thread goes on at
+// once, ticks meanwhile are skipped, the job reads the settings of the moment it was handed
+// over, and its notice reaches the main window.
+TEST_F(PrintSpoolTest, ATimerTickPrintsOnTheSpoolsLaneWithTheSettingsOfItsStart) {
+    addJob(kFirst);
+    addJob(kSecond);
+    g_Shell.g_StoreName = QStringLiteral("첫 매장");
+    QSemaphore started, release;
+    QThread* printThread = nullptr;
+    QString storeSeen;
+    auto r = std::make_shared<PrintSpoolRunner>(
+        [&](const SpoolJob& job) {
+            printThread = QThread::currentThread();
+            storeSeen = SlipShell().g_StoreName;
+            started.release();
+            release.tryAcquire(1, 20000);
+            SlipResult res;
+            res.ok = job.name == kFirst;
+            res.message = QStringLiteral("영수증(COM4)을(를) 열 수 없습니다!");
+            return res;
+        },
+        [this] { return ready; });
+    QObject context;
+
+    ASSERT_TRUE(r->TickInBackground(&context));
+    ASSERT_TRUE(started.tryAcquire(1, 20000));
+    EXPECT_FALSE(r->TickInBackground(&context));  // still printing
+    g_Shell.g_StoreName = QStringLiteral("바뀐 매장");
+    release.release();
+    ASSERT_TRUE(WaitForBackgroundWork(20000));
+    EXPECT_NE(printThread, QCoreApplication::instance()->thread());
+    EXPECT_EQ(storeSeen, QStringLiteral("첫 매장"));
+    EXPECT_TRUE(QFile::exists(donePath(kFirst)));
+    EXPECT_TRUE(surface.notices.isEmpty());
+
+    ASSERT_TRUE(r->TickInBackground(&context));
+    release.release();
+    ASSERT_TRUE(WaitForBackgroundWork(20000));
+    EXPECT_EQ(storeSeen, QStringLiteral("바뀐 매장"));
+    EXPECT_TRUE(QFile::exists(jobPath(kSecond)));  // kept for its retry
+    ASSERT_EQ(surface.notices.size(), 1);
+    EXPECT_TRUE(surface.notices.last().contains(QStringLiteral("영수증(COM4)")));
+    ready = false;
+    EXPECT_FALSE(r->TickInBackground(&context));
 }
 
 }  // namespace print_spool_test

@@ -104,11 +104,112 @@ protected:
         SlipFixture::TearDown();
     }
 
+    // The requests to a list that are not the start-up copy's (which asks the same lists).
+    int nonCopyRequests(const std::string& path) const {
+        int n = 0;
+        for (const FakeRequest& r : server.requests()) n += r.path == path && !IsAnalysisListRequest(r);
+        return n;
+    }
+
     void addTakeout(int num, const std::string& state) {
         const std::string day = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
         server.withStore([&](FakeStore& s) {
             TakeoutFake(s).orders.push_back({num, day, state, {{"regdatess", "2999-01-01 12:00:00"}, {"toname", "웹주문"}}});
         });
+    }
+
+    // The takeout poll waits at the server; meanwhile staff open the takeout entry from the
+    // board and keep it open for 40 s. The 10 s loop keeps its period beneath the dialog:
+    // every tick finds the previous run finished and starts its requests on time, the new
+    // order is accepted once, its sheet and bill print, and the top button follows the
+    // counts. With a copy, the start-up copy of that many orders per kind runs meanwhile;
+    // the number of loop ticks that met it running is returned.
+    int runLoopBeneathTheEntryDialog(int copiedOrdersPerKind) {
+        int ticksDuringCopy = 0;
+        kTOTakeToAccept.write(1);
+        if (copiedOrdersPerKind > 0) {
+            server.withStore([copiedOrdersPerKind](FakeStore& s) {
+                AnalysisFake(s).members = copiedOrdersPerKind / 5;
+                AnalysisFake(s).ordersPerKind = copiedOrdersPerKind;
+                PrepareAnalysisReplies(s);
+            });
+            main->Start_Timer_Timer();
+            EXPECT_TRUE(AnalysisFillRunning());
+        }
+        main->TopCMD_Click(1);
+        frm포장* board = Form<frm포장>();
+        EXPECT_TRUE(deliverUntil([&] { return board->loadCount() >= 1 && !board->loading(); }));
+        addTakeout(101, "대기");
+        server.clearRequests();
+        server.holdPath(kTakeoutList, true);
+
+        const qint64 start = TickCountMs();
+        main->Loop_Timer_Timer();
+        EXPECT_TRUE(deliverUntil([&] { return nonCopyRequests(kTakeoutList) == 1; }));
+        EXPECT_TRUE(main->m_LoopBusy);
+
+        QList<qint64> lateness;
+        QStringList captions;
+        bool dialogSeen = false;
+        // Runs inside the dialog's own event loop, once the dialog shows.
+        const auto keepOpen = [&](QDialog* entry) {
+            dialogSeen = true;
+            captions << main->TopCMD[1]->text();
+            for (int step = 1; step <= 80; ++step) {
+                // The clock moves to the step's time; waiting for real may have moved it further.
+                skippedMs += std::max<qint64>(0, start + step * 500 - TickCountMs());
+                // The held poll answers five seconds after it was asked.
+                if (step == 10) server.holdPath(kTakeoutList, false);
+                main->TimerPrn_Timer();
+                if (step % 20 == 0) {
+                    const qint64 due = start + step * 500;
+                    // The previous run must have ended: a busy loop skips the tick.
+                    deliverUntil([&] { return !main->m_LoopBusy.isSet(); }, 10000);
+                    lateness << TickCountMs() - due;
+                    if (AnalysisFillRunning()) ++ticksDuringCopy;
+                    main->Loop_Timer_Timer();
+                }
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
+            }
+            // The slips print while the dialog stays open.
+            deliverUntil([&] {
+                main->TimerPrn_Timer();
+                return QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files).isEmpty();
+            });
+            entry->reject();
+        };
+        QTimer dialogWatch;
+        dialogWatch.setInterval(10);
+        QObject::connect(&dialogWatch, &QTimer::timeout, [&] {
+            auto* entry = dynamic_cast<frm포장_수기등록*>(QApplication::activeModalWidget());
+            if (!entry || !entry->isVisible()) return;
+            dialogWatch.stop();
+            keepOpen(entry);
+        });
+        dialogWatch.start();
+        QTest::mouseClick(board->CMD[2], Qt::LeftButton);
+
+        EXPECT_TRUE(dialogSeen);
+        EXPECT_EQ(lateness.size(), 4);
+        for (const qint64 late : lateness) EXPECT_LT(late, 1000);
+        // A copy still running ends as a logout ends it: the test need not wait for all of it.
+        StopAnalysisFill();
+        EXPECT_TRUE(WaitForBackgroundWork(30000));
+        EXPECT_EQ(nonCopyRequests(kReservationCount), 5);
+        EXPECT_EQ(server.requestCount(kTakeoutAccept), 1);
+        server.withStore([](FakeStore& s) { EXPECT_EQ(FindTakeoutFakeOrder(TakeoutFake(s), "101")->state, "접수"); });
+        QByteArray counter;
+        deliverUntil([&] {
+            counter += ptys[4]->readAvailable(0, 0);
+            return counter.count("\x1b\x69") >= 2;
+        });
+        EXPECT_EQ(counter.count("\x1b\x69"), 2) << counter.size();  // the order sheet and the bill
+        // The counts of the board's own load until the held poll answered; then the poll's.
+        EXPECT_EQ(captions, QStringList{QStringLiteral("포장 (0/0)")});
+        EXPECT_EQ(main->TopCMD[1]->text(), QStringLiteral("포장 (0/1)"));
+        EXPECT_EQ(main->TopCMD[0]->text(), QStringLiteral("예약 (0/2)"));
+        EXPECT_TRUE(boxes.box.shown.isEmpty()) << boxes.box.texts().join('|').toStdString();
+        return ticksDuringCopy;
     }
 
     FakeServer server;
@@ -121,82 +222,13 @@ protected:
     frmMainMDI* main = nullptr;
 };
 
-// The takeout poll waits at the server; meanwhile staff open the takeout entry from the
-// board and keep it open for 40 s. The 10 s loop keeps its period beneath the dialog: every
-// tick finds the previous run finished and starts its requests on time, the new order is
-// accepted once, its sheet and bill print, and the top button follows the counts.
 TEST_F(BackgroundWork, TheLoopKeepsItsPeriodWhileADialogOpenedDuringAPollStaysOpen) {
-    kTOTakeToAccept.write(1);
-    main->TopCMD_Click(1);
-    frm포장* board = Form<frm포장>();
-    ASSERT_TRUE(deliverUntil([&] { return board->loadCount() >= 1 && !board->loading(); }));
-    addTakeout(101, "대기");
-    server.clearRequests();
-    server.holdPath(kTakeoutList, true);
+    runLoopBeneathTheEntryDialog(0);
+}
 
-    const qint64 start = TickCountMs();
-    main->Loop_Timer_Timer();
-    ASSERT_TRUE(deliverUntil([&] { return server.requestCount(kTakeoutList) == 1; }));
-    EXPECT_TRUE(main->m_LoopBusy);
-
-    QList<qint64> lateness;
-    QStringList captions;
-    bool dialogSeen = false;
-    // Runs inside the dialog's own event loop, once the dialog shows.
-    const auto keepOpen = [&](QDialog* entry) {
-        dialogSeen = true;
-        captions << main->TopCMD[1]->text();
-        for (int step = 1; step <= 80; ++step) {
-            // The clock moves to the step's time; waiting for real may have moved it further.
-            skippedMs += std::max<qint64>(0, start + step * 500 - TickCountMs());
-            // The held poll answers five seconds after it was asked.
-            if (step == 10) server.holdPath(kTakeoutList, false);
-            main->TimerPrn_Timer();
-            if (step % 20 == 0) {
-                const qint64 due = start + step * 500;
-                // The previous run must have ended: a busy loop skips the tick.
-                deliverUntil([&] { return !main->m_LoopBusy.isSet(); }, 10000);
-                lateness << TickCountMs() - due;
-                main->Loop_Timer_Timer();
-            }
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-        }
-        // The slips print while the dialog stays open.
-        deliverUntil([&] {
-            main->TimerPrn_Timer();
-            return QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files).isEmpty();
-        });
-        entry->reject();
-    };
-    QTimer dialogWatch;
-    dialogWatch.setInterval(10);
-    QObject::connect(&dialogWatch, &QTimer::timeout, [&] {
-        auto* entry = dynamic_cast<frm포장_수기등록*>(QApplication::activeModalWidget());
-        if (!entry || !entry->isVisible()) return;
-        dialogWatch.stop();
-        keepOpen(entry);
-    });
-    dialogWatch.start();
-    QTest::mouseClick(board->CMD[2], Qt::LeftButton);
-
-    EXPECT_TRUE(dialogSeen);
-    ASSERT_EQ(lateness.size(), 4);
-    for (const qint64 late : lateness) EXPECT_LT(late, 1000);
-    ASSERT_TRUE(WaitForBackgroundWork(30000));
-    EXPECT_EQ(server.requestCount(kReservationCount), 5);
-    EXPECT_EQ(server.requestCount(kTakeoutAccept), 1);
-    server.withStore([](FakeStore& s) { EXPECT_EQ(FindTakeoutFakeOrder(TakeoutFake(s), "101")->state, "접수"); });
-    QByteArray counter;
-    deliverUntil([&] {
-        counter += ptys[4]->readAvailable(0, 0);
-        return counter.count("\x1b\x69") >= 2;
-    });
-    EXPECT_EQ(counter.count("\x1b\x69"), 2) << counter.size();  // the order sheet and the bill
-    // The counts of the board's own load until the held poll answered; then the poll's.
-    EXPECT_EQ(captions, QStringList{QStringLiteral("포장 (0/0)")});
-    EXPECT_EQ(main->TopCMD[1]->text(), QStringLiteral("포장 (0/1)"));
-    EXPECT_EQ(main->TopCMD[0]->text(), QStringLiteral("예약 (0/2)"));
-    EXPECT_TRUE(boxes.box.shown.isEmpty());
+// The same while the start-up copy of 100 000 orders per kind runs beneath it all.
+TEST_F(BackgroundWork, TheLoopKeepsItsPeriodBeneathTheDialogWhileTheStartUpCopyRuns) {
+    EXPECT_GT(runLoopBeneathTheEntryDialog(100000), 0);
 }
 
 // Staff switch boards ten times while the start-up copy runs and while each board still

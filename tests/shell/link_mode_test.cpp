@@ -1,3 +1,4 @@
+#include "common/background.h"
 #include "state/link_message.h"
 #include "state/link_mode.h"
 #include "state/program_state.h"
@@ -83,8 +84,45 @@ TEST_F(LinkChannel, HandOffWrittenDuringTheReloadIsNotWipedByTheAcknowledgement)
     EXPECT_EQ(ReadLinkCommand(0), 3);
 }
 
+// The clock tick reads the channel on the link lane and returns at once; the boards reload
+// on the interface thread, ticks during their loads do nothing, and the acknowledgement
+// follows the loads unless a hand-off was written meanwhile.
+TEST_F(LinkChannel, TheClockTickReadsOnTheLinkLaneAndAcknowledgesAfterTheLoads) {
+    struct Case {
+        const char* name;
+        bool handOffDuringLoad;
+        int32_t after;
+    };
+    CreateLinkMaps();
+    for (const Case& c : {Case{"refresh", false, 0}, Case{"hand-off during the loads", true, 3}}) {
+        SCOPED_TRACE(c.name);
+        runPartner({QStringLiteral("write"), LinkMapName(0), QStringLiteral("1")});
+        BusyFlag busy;
+        QObject context;
+        QStringList order;
+        int skipped = 0;
+        const auto reload = [&](const QString& board) {
+            order << board;
+            if (!PollLinkChannelInBackground(busy, &context, nullptr, nullptr)) ++skipped;
+            if (c.handOffDuringLoad) WriteLinkCommand(0, static_cast<int32_t>(LinkCommand::HandOverTakeout));
+        };
+        ASSERT_TRUE(PollLinkChannelInBackground(busy, &context, [&] { reload(QStringLiteral("배달")); },
+                                                [&] { reload(QStringLiteral("포장")); }));
+        EXPECT_TRUE(order.isEmpty());
+        EXPECT_FALSE(PollLinkChannelInBackground(busy, &context, nullptr, nullptr));
+        ASSERT_TRUE(WaitForBackgroundWork(10000));
+        EXPECT_EQ(order, (QStringList{QStringLiteral("배달"), QStringLiteral("포장")}));
+        EXPECT_EQ(skipped, 2);
+        EXPECT_FALSE(busy.isSet());
+        EXPECT_EQ(ReadLinkCommand(0), c.after);
+    }
+}
+
 TEST_F(LinkChannel, NoChannelsOutsideLinkModeMeansNothingIsReadOrWritten) {
     int loads = 0;
+    BusyFlag busy;
+    QObject context;
+    EXPECT_FALSE(PollLinkChannelInBackground(busy, &context, [&] { ++loads; }, [&] { ++loads; }));
     EXPECT_FALSE(PollLinkChannel([&] { ++loads; }, [&] { ++loads; }));
     EXPECT_EQ(loads, 0);
     EXPECT_FALSE(WriteLinkCommand(0, 2));

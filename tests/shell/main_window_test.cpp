@@ -431,9 +431,20 @@ TEST_F(MainWindowTest, PrintJobsWaitForTheLoginAndThePrinterSettings) {
     main->TimerPrn_Timer();  // logged out
     EXPECT_TRUE(QFile::exists(f.fileName()));
     g_Shell.g_LoginID = QStringLiteral("sample");
-    // The slip loads its order again before it prints.
+    // The slip loads its order again before it prints. The job runs on the spool's lane:
+    // the tick returns while the order's load waits at the server.
     server.withStore([](FakeStore& s) { SlipsFake(s).takeout["17"] = kSampleTakeoutOrder; });
+    server.holdPath("/Admin/TOstateload.php", true);
     main->TimerPrn_Timer();
+    QElapsedTimer waited;
+    waited.start();
+    while (server.requestCount("/Admin/TOstateload.php") == 0 && waited.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    for (int i = 0; i < 3; ++i) main->TimerPrn_Timer();
+    EXPECT_TRUE(BackgroundWorkPending());
+    EXPECT_TRUE(QFile::exists(f.fileName()));
+    server.holdPath("/Admin/TOstateload.php", false);
+    ASSERT_TRUE(WaitForBackgroundWork(20000));
     EXPECT_EQ(server.requestCount("/Admin/TOstateload.php"), 1);
     EXPECT_FALSE(QFile::exists(f.fileName()));
     EXPECT_TRUE(QFile::exists(g_Shell.g_PrintJobFolder + QStringLiteral("/done/") + job));

@@ -62,6 +62,7 @@ public:
     QTimer* Start_Timer = nullptr;  // once, 1 s after the load: analysis database
     QTimer* TimerClock = nullptr;   // 500 ms: clock and the POS program's channel
     BusyFlag m_LoopBusy;
+    BusyFlag m_LinkBusy;  // the clock tick's look at the link channel, until its acknowledgement
 
     QList<QPixmap> ImgIcon;       // skin pictures 0601-0603 that exist
     std::array<QPixmap, 16> ImgBtn3;  // button pictures 1, 2, 10, 11 and switch pictures 12-15
@@ -125,7 +126,7 @@ private:
     void paintTopButton(int i, bool selected);
     void showNoticeText(const QString& text);
 
-    std::unique_ptr<PrintSpoolRunner> m_spool;
+    std::shared_ptr<PrintSpoolRunner> m_spool;
     QSoundEffect* m_alarm = nullptr;
     // Dragging by the bars and the mini-view area.
     QPoint m_dragStart;

@@ -270,7 +270,7 @@ void frmMainMDI::buildMainWindowParts() {
         lbl버전->setFont(versionFont);
 
         erl = 7;
-        m_spool = std::make_unique<PrintSpoolRunner>(PrintSpoolJob, printerSettingsReady);
+        m_spool = std::make_shared<PrintSpoolRunner>(PrintSpoolJob, printerSettingsReady);
         SetMainWindowSurface(this);
         BoardForm::SetRefreshSwitch(RefreshSwitchOn);
         // Failures met by background work land on the status bar, not in a box.
@@ -448,8 +448,7 @@ void frmMainMDI::Loop_Timer_Timer() {
 }
 
 void frmMainMDI::TimerPrn_Timer() {
-    BackgroundWork background;
-    if (m_spool) m_spool->Tick();
+    if (m_spool) m_spool->TickInBackground(this);
 }
 
 void frmMainMDI::Start_Timer_Timer() {
@@ -467,14 +466,16 @@ void frmMainMDI::RestartStartWorkIfNeeded() {
 void frmMainMDI::TimerClock_Timer() {
     BackgroundWork background;
     lblClock->setText(ClockText(WallNow()));
-    auto reload = [](int index) {
+    const auto reload = [](int index) {
+        // Asked for by the POS program, not by staff: the load's failures open no box.
+        const BackgroundWork background;
         BoardForm* board = openBoard(index);
         if (!board) return;
         int none = 0;
         board->ForceNextLoad();
         board->Load_검색(none);
     };
-    PollLinkChannel([&] { reload(3); }, [&] { reload(1); });
+    PollLinkChannelInBackground(m_LinkBusy, this, [reload] { reload(3); }, [reload] { reload(1); });
 }
 
 void frmMainMDI::cmdRefresh_Click() {

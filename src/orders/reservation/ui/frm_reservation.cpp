@@ -20,7 +20,6 @@
 #include "state/main_surface.h"
 #include "state/program_state.h"
 
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -54,7 +53,9 @@ frm예약::frm예약(QWidget* parent)
     예약일->setDisplayFormat(QStringLiteral("yy.MM.dd"));
     예약일->setCalendarPopup(true);
     예약일->setDateRange(QDate(2001, 1, 1), QDate(2050, 12, 31));
-    예약일->calendarWidget()->installEventFilter(this);
+    // The calendar is made when staff first open it, not with the board: making it costs
+    // a third of the board's making, while the board's first showing waits.
+    예약일->installEventFilter(this);
     for (QDateEdit* d : 기간) {
         d->setDisplayFormat(QStringLiteral("yy.MM.dd"));
         d->setDateRange(QDate(2001, 1, 1), QDate(2050, 12, 31));
@@ -133,7 +134,15 @@ void frm예약::chk좌석미지정_강조_Click() {
 }
 
 bool frm예약::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Hide && watched == 예약일->calendarWidget() && isVisible()) 예약일_CloseUp();
+    if (watched == 예약일 && event->type() == QEvent::ChildAdded && !m_calendarPopup) {
+        // The calendar's popup, a window of its own, is being made: its closing is watched.
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType() && static_cast<QWidget*>(child)->isWindow()) {
+            m_calendarPopup = static_cast<QWidget*>(child);
+            m_calendarPopup->installEventFilter(this);
+        }
+    }
+    if (event->type() == QEvent::Hide && watched == m_calendarPopup && isVisible()) 예약일_CloseUp();
     return OrderBoardForm::eventFilter(watched, event);
 }
 

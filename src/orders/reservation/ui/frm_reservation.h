@@ -56,4 +56,7 @@ private:
     void openEntry();
     void printCommand(int index);
     void showServiceSwitch();
+
+    // The popup of 예약일's calendar, once made (it is made when staff first open it).
+    QWidget* m_calendarPopup = nullptr;
 };
