@@ -23,9 +23,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -161,6 +164,23 @@ void frm배달::applyColumnSwitches() {
     SPR->setColumnHidden(DeliveryCol::Requested - 1, !requested);
     SPR->setColumnHidden(DeliveryCol::Remaining - 1, requested);
     SPR->setColumnHidden(DeliveryCol::Type - 1, !m_DeliveryQuickSetting);
+    fitAddressColumn();
+}
+
+// The columns together are wider than the window: the address gives up what the others need
+// (it wraps onto the row's second line), so the menu at the right end is shown whole.
+void frm배달::fitAddressColumn() {
+    constexpr int kWidest = 255;
+    constexpr int kNarrowest = 150;
+    const int address = DeliveryCol::Address - 1;
+    const int others = SPR->horizontalHeader()->length() - SPR->columnWidth(address);
+    const int room = SPR->viewport()->width() - others;
+    SPR->setColumnWidth(address, std::clamp(room, kNarrowest, kWidest));
+}
+
+void frm배달::resizeEvent(QResizeEvent* e) {
+    OrderBoardForm::resizeEvent(e);
+    fitAddressColumn();
 }
 
 void frm배달::chk약속일시사용_Click() {
