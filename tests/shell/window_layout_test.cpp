@@ -175,9 +175,73 @@ QStringList CornerFaults(QWidget* window) {
     return faults;
 }
 
+// Widgets that lie past their window's edge on purpose: the window and the widget as the
+// faults describe it.
+const std::pair<const char*, const char*> kIntendedCuts[] = {
+    // The category window's close button stands below its bottom edge, out of sight; the
+    // window closes by its title's close mark.
+    {"frm메뉴설정_대분류", "CMD \"닫  기\""},
+    // The message settings page keeps its points group below the page, out of sight.
+    {"frm설정_문자카톡", "frLayer_4"},
+};
+
+bool IntendedCut(const QWidget* top, const QWidget* w) {
+    for (const auto& [window, widget] : kIntendedCuts)
+        if (top->objectName() == QString::fromUtf8(window) && Describe(w) == QString::fromUtf8(widget)) return true;
+    return false;
+}
+
+// A widget reaching past its parent's edge is cut there (a margin of 2 px for frame lines).
+QStringList CutFaults(QWidget* top, QWidget* parent) {
+    QStringList faults;
+    const QRect room = parent->rect().adjusted(-2, -2, 2, 2);
+    for (QWidget* w : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (w->isWindow() || !w->isVisibleTo(top)) continue;
+        if (!room.contains(w->geometry()) && !IntendedCut(top, w))
+            faults << QStringLiteral("%1 is cut by the edge of %2 (%3,%4 %5x%6 in %7x%8)")
+                          .arg(Describe(w), Describe(parent))
+                          .arg(w->x())
+                          .arg(w->y())
+                          .arg(w->width())
+                          .arg(w->height())
+                          .arg(parent->width())
+                          .arg(parent->height());
+        if (!QtComposite(w)) faults << CutFaults(top, w);
+    }
+    return faults;
+}
+
+// A grid whose columns are wider than the grid shows its last columns cut; the lists of the
+// windows named here carry more columns than the window is wide and scroll sideways on purpose.
+const char* const kSidewaysGrids[] = {
+    // The takeout and reservation boards: their columns' widths add up past the window's.
+    "frm포장",
+    "frm예약",
+    // The full menu list and the statistics list hold more columns than any screen shows.
+    "frm메뉴설정_전체리스트",
+    "frm통계",
+};
+
+QStringList GridWidthFaults(QWidget* window) {
+    QStringList faults;
+    for (const char* name : kSidewaysGrids)
+        if (NameMatches(window->objectName(), name)) return faults;
+    for (Grid* g : window->findChildren<Grid*>()) {
+        const int columns = g->horizontalHeader()->length();
+        const int room = g->viewport()->width();
+        if (g->isVisibleTo(window) && columns > room)
+            faults << QStringLiteral("%1: columns take %2 px, the grid shows %3").arg(Describe(g)).arg(columns).arg(room);
+    }
+    return faults;
+}
+
 QStringList LayoutFaults(QWidget* window) {
     ShootWindow(window, QStringLiteral("layout_") + window->objectName());
-    QStringList faults = TextFaults(window, window) + OverlapFaults(window, window) + CornerFaults(window);
+    QStringList faults = TextFaults(window, window) + OverlapFaults(window, window) + CornerFaults(window) +
+                         CutFaults(window, window) + GridWidthFaults(window);
+    // A child window fills the main window's area: one that outgrows it is cut by the area.
+    if (dynamic_cast<ChildForm*>(window) && window->size() != QSize(1022, 654))
+        faults << QStringLiteral("grew to %1x%2, past the 1022x654 area").arg(window->width()).arg(window->height());
     for (QString& f : faults) f.prepend(window->objectName() + QStringLiteral(": "));
     return faults;
 }
@@ -190,6 +254,15 @@ void Settle() {
 class WindowLayout : public FakeServerFolder {
 protected:
     ScopedMessageBox boxes;
+    // The main window's area that holds the child windows, at its size.
+    QWidget area;
+
+    void SetUp() override {
+        FakeServerFolder::SetUp();
+        area.setGeometry(0, 0, 1022, 654);
+        area.show();
+        SetChildFormArea(&area);
+    }
 
     template <class T>
     void check(T* w, QStringList& faults) {

@@ -540,7 +540,9 @@ TEST_F(DeliveryBoardTest, BoardWithSampleOrders) {
     board->Form_Activate();
     ASSERT_EQ(board->SPR->maxRows(), 7);
     EXPECT_EQ(board->SPR->columnHeading(DeliveryCol::Address), QStringLiteral("주소"));
-    EXPECT_EQ(board->SPR->columnWidth(DeliveryCol::Address - 1), 255);
+    // The address gives up width until the menu column ends inside the grid.
+    EXPECT_LT(board->SPR->columnWidth(DeliveryCol::Address - 1), 255);
+    EXPECT_LE(board->SPR->horizontalHeader()->length(), board->SPR->viewport()->width());
     EXPECT_EQ(board->SPR->text(DeliveryCol::Menu, rowOf(2001)), QStringLiteral("▣치킨 x1 ◁소스:양념, 간장  ▣콜라 x1"));
     if (const QString dir = qEnvironmentVariable("KV_SCREENSHOT_DIR"); !dir.isEmpty()) {
         QApplication::processEvents();
