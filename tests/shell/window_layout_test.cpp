@@ -1,3 +1,4 @@
+#include "analysis/stats_queries.h"
 #include "analysis/ui/frm_stats.h"
 #include "common/ui/child_form.h"
 #include "common/ui/grid.h"
@@ -19,6 +20,7 @@
 #include "orders/takeout/ui/frm_takeout_detail.h"
 #include "orders/takeout/ui/frm_takeout_entry.h"
 #include "orders/waiting/ui/frm_waiting_detail.h"
+#include "orders/waiting/ui/frm_waiting.h"
 #include "orders/waiting/ui/frm_waiting_edit.h"
 #include "orders/waiting/ui/frm_waiting_entry.h"
 #include "pickers/ui/comment_editor.h"
@@ -26,6 +28,7 @@
 #include "pickers/ui/menu_picker_main.h"
 #include "points/ui/frm_member_saving_use.h"
 #include "settings/ui/frm_manager_app_approval.h"
+#include "settings/waiting_settings.h"
 #include "support/fake_server_folder.h"
 #include "support/recording_message_box.h"
 #include "support/screenshot.h"
@@ -335,6 +338,38 @@ TEST_F(WindowLayout, DialogsShowEveryTextWholeAndNothingOverlaps) {
     checkDialog<frmNuv문자전송>(faults);
     checkDialog<frm고객의소리_답변>(faults);
     EXPECT_EQ(faults.join(u'\n').toStdString(), "");
+}
+
+// The statistics window's six figures with the numbers of a busy store.
+TEST_F(WindowLayout, TheStatisticsFiguresShowWholeWithLargeNumbers) {
+    VisitSearch search;
+    search.regular = 123456;
+    search.associateFigure = 98765;
+    search.base = 7580;
+    search.visitTotal = 13826;
+    search.newCount = 12345;
+    search.returningCount = 99999;
+    std::unique_ptr<frm통계> stats(new frm통계(nullptr));
+    const std::array<StatsFigure, 6> figures = StatsFigures(search);
+    for (int i = 0; i < 6; ++i) stats->lblNO[i]->setText(figures[size_t(i)].caption);
+    stats->lblNO[2]->setText(QStringLiteral("123,456 명"));
+    stats->show();
+    Settle();
+    EXPECT_EQ(LayoutFaults(stats.get()).join(u'\n').toStdString(), "");
+}
+
+// The waiting board in seat mode, where the hint stands in for the wider "입장완료".
+TEST_F(WindowLayout, TheWaitingBoardInSeatModeFitsItsBottomRow) {
+    kWaittingTableYN.write(QStringLiteral("Y"));
+    frm웨이팅* board = Form<frm웨이팅>();
+    board->m_FirstActivated = true;
+    board->show();
+    board->Form_Activate();
+    Settle();
+    ASSERT_TRUE(board->Label29->isVisibleTo(board));
+    EXPECT_EQ(LayoutFaults(board).join(u'\n').toStdString(), "");
+    UnloadForm<frm웨이팅>();
+    Settle();
 }
 
 // A command that cannot be given looks so.
