@@ -10,6 +10,7 @@
 #include "menu_settings/ui/frm_menu_order.h"
 #include "menu_settings/ui/frm_menu_recommended.h"
 #include "menu_settings/ui/window_frame.h"
+#include "messaging/ui/frm_event_notice.h"
 #include "messaging/ui/frm_message_composer.h"
 #include "orders/delivery/ui/frm_delivery_address_search.h"
 #include "orders/delivery/ui/frm_delivery_detail.h"
@@ -26,6 +27,7 @@
 #include "pickers/ui/comment_editor.h"
 #include "pickers/ui/comment_picker.h"
 #include "pickers/ui/menu_picker_main.h"
+#include "pickers/ui/menu_select_sub.h"
 #include "points/ui/frm_member_saving_use.h"
 #include "settings/ui/frm_manager_app_approval.h"
 #include "settings/waiting_settings.h"
@@ -35,6 +37,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -44,6 +47,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -90,7 +94,7 @@ bool Backdrop(const QWidget* w) {
 
 // Qt's own composite widgets lay out their insides themselves.
 bool QtComposite(const QWidget* w) {
-    return qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QComboBox*>(w) ||
+    return qobject_cast<const QAbstractScrollArea*>(w) || qobject_cast<const QComboBox*>(w) ||
            qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTextEdit*>(w) ||
            qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QCalendarWidget*>(w) ||
            qobject_cast<const QTabBar*>(w) || qobject_cast<const QScrollBar*>(w);
@@ -136,6 +140,14 @@ QStringList TextFaults(QWidget* top, QWidget* parent) {
         }
         if (!text.isEmpty() && TextWidth(w, text) > TextRoom(w))
             faults << QStringLiteral("%1: \"%2\" needs %3 px, has %4").arg(Describe(w), text).arg(TextWidth(w, text)).arg(TextRoom(w));
+        // Lines of a caption one under the other: each needs the font's height.
+        const int lines = int(text.count(u'\n')) + 1;
+        if (lines > 1 && lines * w->fontMetrics().height() > w->height())
+            faults << QStringLiteral("%1: %2 lines need %3 px high, has %4")
+                          .arg(Describe(w))
+                          .arg(lines)
+                          .arg(lines * w->fontMetrics().height())
+                          .arg(w->height());
         if (!QtComposite(w)) faults << TextFaults(top, w);
     }
     return faults;
@@ -186,11 +198,15 @@ const std::pair<const char*, const char*> kIntendedCuts[] = {
     {"frm메뉴설정_대분류", "CMD \"닫  기\""},
     // The message settings page keeps its points group below the page, out of sight.
     {"frm설정_문자카톡", "frLayer_4"},
+    // The option dialog keeps the item's first info text right of its edge, out of sight.
+    {"frmMenuSelectSubB", "메뉴구성*"},
+    // Its option groups stand side by side past the strip's right edge; the arrows page them.
+    {"frmMenuSelectSubB", "picList"},
 };
 
 bool IntendedCut(const QWidget* top, const QWidget* w) {
     for (const auto& [window, widget] : kIntendedCuts)
-        if (top->objectName() == QString::fromUtf8(window) && Describe(w) == QString::fromUtf8(widget)) return true;
+        if (top->objectName() == QString::fromUtf8(window) && NameMatches(Describe(w), widget)) return true;
     return false;
 }
 
@@ -238,10 +254,47 @@ QStringList GridWidthFaults(QWidget* window) {
     return faults;
 }
 
+// A grid cell cuts a word that is wider than its column ("휴무일" shown as "휴…"); longer texts
+// wrap at their spaces.
+QStringList GridCellFaults(QWidget* window) {
+    QStringList faults;
+    // The full menu list gives each of its many columns only the width of its usual texts.
+    if (window->objectName() == QStringLiteral("frm메뉴설정_전체리스트")) return faults;
+    for (Grid* g : window->findChildren<Grid*>()) {
+        if (!g->isVisibleTo(window) || !g->model()) continue;
+        const QAbstractItemModel* m = g->model();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (g->isColumnHidden(c)) continue;
+            for (int r = 0; r < std::min(m->rowCount(), 50); ++r) {
+                const QModelIndex at = m->index(r, c);
+                const QVariant font = m->data(at, Qt::FontRole);
+                const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : g->font());
+                for (const QString& word : m->data(at).toString().split(QRegularExpression(QStringLiteral("\\s+")),
+                                                                         Qt::SkipEmptyParts)) {
+                    if (metrics.horizontalAdvance(word) + 4 > g->columnWidth(c))
+                        faults << QStringLiteral("%1: \"%2\" cut in a column %3 px wide").arg(Describe(g), word).arg(g->columnWidth(c));
+                }
+            }
+        }
+    }
+    return faults;
+}
+
+// A window's close mark shows something to click: its text, its picture, or the window's
+// skin picture under it (none in the tests' program folder).
+QStringList CloseMarkFaults(QWidget* window) {
+    QStringList faults;
+    for (QLabel* mark : window->findChildren<QLabel*>(QStringLiteral("lblTerminate")))
+        if (mark->isVisibleTo(window) && mark->text().isEmpty() && mark->pixmap().isNull())
+            faults << Describe(mark) + QStringLiteral(": no close mark to see");
+    return faults;
+}
+
 QStringList LayoutFaults(QWidget* window) {
     ShootWindow(window, QStringLiteral("layout_") + window->objectName());
     QStringList faults = TextFaults(window, window) + OverlapFaults(window, window) + CornerFaults(window) +
-                         CutFaults(window, window) + GridWidthFaults(window);
+                         CutFaults(window, window) + GridWidthFaults(window) + CloseMarkFaults(window) +
+                         GridCellFaults(window);
     // A child window fills the main window's area: one that outgrows it is cut by the area.
     if (dynamic_cast<ChildForm*>(window) && window->size() != QSize(1022, 654))
         faults << QStringLiteral("grew to %1x%2, past the 1022x654 area").arg(window->width()).arg(window->height());
@@ -309,7 +362,8 @@ TEST_F(WindowLayout, WindowsOfTheTableShowEveryTextWholeAndNothingOverlaps) {
     EXPECT_EQ(faults.join(u'\n').toStdString(), "");
 }
 
-// The dialogs the boards, the entry and detail dialogs and the menu editor open.
+// The dialogs the boards, the entry and detail dialogs and the menu editor open, the menu
+// picker's count and option dialogs, and the event-notice editor that no window opens.
 TEST_F(WindowLayout, DialogsShowEveryTextWholeAndNothingOverlaps) {
     QStringList faults;
     checkDialog<frm포장_수기등록>(faults);
@@ -326,6 +380,8 @@ TEST_F(WindowLayout, DialogsShowEveryTextWholeAndNothingOverlaps) {
     checkDialog<frm통계>(faults);
     checkDialog<frmMemberSavingUSE>(faults, QStringLiteral("포장"));
     checkDialog<frmMenuSelectMain>(faults);
+    checkDialog<frmMenuSelectSubA>(faults);
+    checkDialog<frmMenuSelectSubB>(faults);
     checkDialog<frmCommentLoading>(faults, QStringLiteral("포장"), QStringLiteral("상용구 (취소)"), nullptr);
     checkDialog<frmComment>(faults, QStringLiteral("포장"), QStringLiteral("상용구 관리 (포장)"), nullptr);
     checkDialog<frm메뉴설정_대분류>(faults);
@@ -337,6 +393,7 @@ TEST_F(WindowLayout, DialogsShowEveryTextWholeAndNothingOverlaps) {
     checkDialog<frm관리자용앱_승인>(faults);
     checkDialog<frmNuv문자전송>(faults);
     checkDialog<frm고객의소리_답변>(faults);
+    checkDialog<frm이벤트공지>(faults, &area);
     EXPECT_EQ(faults.join(u'\n').toStdString(), "");
 }
 

@@ -9,6 +9,7 @@
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
 #include "common/ui/user_request.h"
+#include "common/ui/window_effects.h"
 #include "common/ui/window_table.h"
 #include "orders/board/pos_handoff.h"
 #include "orders/board/service_switch.h"
@@ -29,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -229,12 +231,14 @@ void frm배달::openDetail(int row) {
 void frm배달::openEntry() {
     QPointer<frm배달> self(this);
     const BoardRefreshPause pause(Timer_Refresh);
+    std::optional<ShadowBackdrop> backdrop(std::in_place, this);
     ShowCurrentWork(QStringLiteral("[ 배달 - 수기등록 ]"));
     if (const auto& open = deliveryDialogOpeners().entry)
         open();
     else
         OpenDeliveryManualEntry(this);
     if (!self) return;
+    backdrop.reset();
     ShowCurrentWork(QStringLiteral("[ 배달 ]"));
     cob상태->setCurrentIndex(0);
     forceLoad(0);
