@@ -4,6 +4,7 @@
 #include "common/ui/grid.h"
 #include "common/ui/window_table.h"
 #include "customer/ui/frm_customer_voice_answer.h"
+#include "fake_server/endpoints_store_days.h"
 #include "menu_settings/ui/frm_menu_category.h"
 #include "menu_settings/ui/frm_menu_list.h"
 #include "menu_settings/ui/frm_menu_options.h"
@@ -315,6 +316,11 @@ protected:
 
     void SetUp() override {
         FakeServerFolder::SetUp();
+        // A weekly day off and a closure, so the settings page's lists show their reasons.
+        server.withStore([](FakeStore& s) {
+            StoreDaysFake(s).holidays = {{"101", "holiday", "휴무일", "0", "월", "", "", ""},
+                                         {"102", "add", "조기종료", "", "", "09:00", "18:00", "20261214"}};
+        });
         area.setGeometry(0, 0, 1022, 654);
         area.show();
         SetChildFormArea(&area);
@@ -342,7 +348,7 @@ TEST_F(WindowLayout, WindowsOfTheTableShowEveryTextWholeAndNothingOverlaps) {
     QStringList covered;
     for (const WindowEntry* e : RegisteredWindows()) {
         QWidget* w = e->open();
-        covered << e->name;
+        covered << w->objectName();
         if (auto* child = dynamic_cast<ChildForm*>(w)) {
             child->m_FirstActivated = true;
             child->show();
@@ -358,7 +364,15 @@ TEST_F(WindowLayout, WindowsOfTheTableShowEveryTextWholeAndNothingOverlaps) {
         e->unload();
         Settle();
     }
-    EXPECT_GE(covered.size(), 15) << covered.join(u' ').toStdString();
+    // What this test covers: a window added to the table is added here too.
+    const QStringList kTableWindows{
+        "frmNuv문자내역", "frmO프린터설정", "frm고객의소리", "frm메뉴설정", "frm배달",      "frm설정_기본",
+        "frm설정_문자카톡", "frm설정_배달", "frm설정_예약",  "frm설정_웨이팅", "frm설정_포장", "frm셀러코드",
+        "frm예약",        "frm웨이팅",     "frm즉시문자",    "frm포장"};
+    covered.sort();
+    QStringList expected = kTableWindows;
+    expected.sort();
+    EXPECT_EQ(covered.join(u' ').toStdString(), expected.join(u' ').toStdString());
     EXPECT_EQ(faults.join(u'\n').toStdString(), "");
 }
 
