@@ -157,6 +157,37 @@ TEST_F(WindowEffectsTest, ShadowShadesGrabOfOwnWindowAndWritesDefaultBack) {
     EXPECT_EQ(box.pixmap().toImage().pixel(10, 10), qRgb(200 & 100, 100 & 100, 50 & 100));
 }
 
+// A board inside the main window: the backdrop copies the board alone, never another page
+// of the main window that lies over part of it, and goes with its scope.
+TEST_F(WindowEffectsTest, ABackdropCopiesItsOwnWindowOnly) {
+    const auto filled = [](QWidget* w, const QColor& colour) {
+        w->setAutoFillBackground(true);
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Window, colour);
+        w->setPalette(pal);
+    };
+    QWidget main;
+    main.resize(200, 100);
+    QWidget board(&main);
+    board.setGeometry(0, 0, 200, 100);
+    filled(&board, QColor(255, 255, 255));
+    QWidget page(&main);
+    page.setGeometry(100, 0, 100, 100);
+    filled(&page, QColor(255, 0, 0));
+    main.show();
+    {
+        const ShadowBackdrop backdrop(&board);
+        QLabel* box = board.findChild<QLabel*>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(box->geometry(), board.rect());
+        const QImage shaded = box->pixmap().toImage();
+        EXPECT_EQ(shaded.pixel(50, 50), qRgb(100, 100, 100));
+        EXPECT_EQ(shaded.pixel(150, 50), qRgb(100, 100, 100));
+    }
+    EXPECT_EQ(board.findChild<QLabel*>(), nullptr);
+}
+
 TEST_F(WindowEffectsTest, TabKeyMovesFocusToNextWidget) {
     QWidget w;
     auto* layout = new QVBoxLayout(&w);

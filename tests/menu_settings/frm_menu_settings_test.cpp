@@ -282,7 +282,9 @@ TEST_F(MenuSettingsWindowTest, OptionHeaderIsPaintedSolidWithItsTextCentred) {
     ASSERT_TRUE(w);
     QHeaderView* header = w->SPR->horizontalHeader();
     EXPECT_FALSE(header->isHidden());
-    EXPECT_EQ(header->height(), 20);
+    EXPECT_EQ(header->height(), 18);
+    // The five option groups show whole under it.
+    EXPECT_GE(w->SPR->viewport()->height(), 5 * w->SPR->verticalHeader()->defaultSectionSize());
     const QImage shot = header->grab().toImage();
     const int width = header->sectionSize(0), height = header->height();
     ASSERT_GT(width, 100);

@@ -45,6 +45,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProgressBar>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -222,6 +223,15 @@ TEST_F(MainWindowTest, CountsCreditAndAlarmFollowTheServer) {
     setCounts(1, 7, 1, 3, "1000");
     loopTick();
     EXPECT_EQ(alarms.size(), 2);
+}
+
+// The start-up copy's progress shows beside the figures of the status bar, not over them.
+TEST_F(MainWindowTest, TheCopysProgressLeavesTheStatusFiguresInView) {
+    main->showFillProgress(1, 10);
+    ASSERT_TRUE(main->prgAnalysis->isVisibleTo(main));
+    for (QLabel* figure : {main->lbl남은문자[0], main->lbl남은문자[1], main->lbl남은문자[2], main->lbl버전})
+        EXPECT_FALSE(main->prgAnalysis->geometry().intersects(figure->geometry())) << figure->objectName().toStdString();
+    EXPECT_TRUE(main->prgAnalysis->parentWidget()->rect().contains(main->prgAnalysis->geometry()));
 }
 
 TEST_F(MainWindowTest, AServerThatDoesNotAnswerShowsZeros) {

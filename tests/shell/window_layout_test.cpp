@@ -1,14 +1,17 @@
+#include "analysis/stats_queries.h"
 #include "analysis/ui/frm_stats.h"
 #include "common/ui/child_form.h"
 #include "common/ui/grid.h"
 #include "common/ui/window_table.h"
 #include "customer/ui/frm_customer_voice_answer.h"
+#include "fake_server/endpoints_store_days.h"
 #include "menu_settings/ui/frm_menu_category.h"
 #include "menu_settings/ui/frm_menu_list.h"
 #include "menu_settings/ui/frm_menu_options.h"
 #include "menu_settings/ui/frm_menu_order.h"
 #include "menu_settings/ui/frm_menu_recommended.h"
 #include "menu_settings/ui/window_frame.h"
+#include "messaging/ui/frm_event_notice.h"
 #include "messaging/ui/frm_message_composer.h"
 #include "orders/delivery/ui/frm_delivery_address_search.h"
 #include "orders/delivery/ui/frm_delivery_detail.h"
@@ -19,19 +22,23 @@
 #include "orders/takeout/ui/frm_takeout_detail.h"
 #include "orders/takeout/ui/frm_takeout_entry.h"
 #include "orders/waiting/ui/frm_waiting_detail.h"
+#include "orders/waiting/ui/frm_waiting.h"
 #include "orders/waiting/ui/frm_waiting_edit.h"
 #include "orders/waiting/ui/frm_waiting_entry.h"
 #include "pickers/ui/comment_editor.h"
 #include "pickers/ui/comment_picker.h"
 #include "pickers/ui/menu_picker_main.h"
+#include "pickers/ui/menu_select_sub.h"
 #include "points/ui/frm_member_saving_use.h"
 #include "settings/ui/frm_manager_app_approval.h"
+#include "settings/waiting_settings.h"
 #include "support/fake_server_folder.h"
 #include "support/recording_message_box.h"
 #include "support/screenshot.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -41,6 +48,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -87,7 +95,7 @@ bool Backdrop(const QWidget* w) {
 
 // Qt's own composite widgets lay out their insides themselves.
 bool QtComposite(const QWidget* w) {
-    return qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QComboBox*>(w) ||
+    return qobject_cast<const QAbstractScrollArea*>(w) || qobject_cast<const QComboBox*>(w) ||
            qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTextEdit*>(w) ||
            qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QCalendarWidget*>(w) ||
            qobject_cast<const QTabBar*>(w) || qobject_cast<const QScrollBar*>(w);
@@ -133,6 +141,14 @@ QStringList TextFaults(QWidget* top, QWidget* parent) {
         }
         if (!text.isEmpty() && TextWidth(w, text) > TextRoom(w))
             faults << QStringLiteral("%1: \"%2\" needs %3 px, has %4").arg(Describe(w), text).arg(TextWidth(w, text)).arg(TextRoom(w));
+        // Lines of a caption one under the other: each needs the font's height.
+        const int lines = int(text.count(u'\n')) + 1;
+        if (lines > 1 && lines * w->fontMetrics().height() > w->height())
+            faults << QStringLiteral("%1: %2 lines need %3 px high, has %4")
+                          .arg(Describe(w))
+                          .arg(lines)
+                          .arg(lines * w->fontMetrics().height())
+                          .arg(w->height());
         if (!QtComposite(w)) faults << TextFaults(top, w);
     }
     return faults;
@@ -175,9 +191,114 @@ QStringList CornerFaults(QWidget* window) {
     return faults;
 }
 
+// Widgets that lie past their window's edge on purpose: the window and the widget as the
+// faults describe it.
+const std::pair<const char*, const char*> kIntendedCuts[] = {
+    // The category window's close button stands below its bottom edge, out of sight; the
+    // window closes by its title's close mark.
+    {"frm메뉴설정_대분류", "CMD \"닫  기\""},
+    // The message settings page keeps its points group below the page, out of sight.
+    {"frm설정_문자카톡", "frLayer_4"},
+    // The option dialog keeps the item's first info text right of its edge, out of sight.
+    {"frmMenuSelectSubB", "메뉴구성*"},
+    // Its option groups stand side by side past the strip's right edge; the arrows page them.
+    {"frmMenuSelectSubB", "picList"},
+};
+
+bool IntendedCut(const QWidget* top, const QWidget* w) {
+    for (const auto& [window, widget] : kIntendedCuts)
+        if (top->objectName() == QString::fromUtf8(window) && NameMatches(Describe(w), widget)) return true;
+    return false;
+}
+
+// A widget reaching past its parent's edge is cut there (a margin of 2 px for frame lines).
+QStringList CutFaults(QWidget* top, QWidget* parent) {
+    QStringList faults;
+    const QRect room = parent->rect().adjusted(-2, -2, 2, 2);
+    for (QWidget* w : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (w->isWindow() || !w->isVisibleTo(top)) continue;
+        if (!room.contains(w->geometry()) && !IntendedCut(top, w))
+            faults << QStringLiteral("%1 is cut by the edge of %2 (%3,%4 %5x%6 in %7x%8)")
+                          .arg(Describe(w), Describe(parent))
+                          .arg(w->x())
+                          .arg(w->y())
+                          .arg(w->width())
+                          .arg(w->height())
+                          .arg(parent->width())
+                          .arg(parent->height());
+        if (!QtComposite(w)) faults << CutFaults(top, w);
+    }
+    return faults;
+}
+
+// A grid whose columns are wider than the grid shows its last columns cut; the lists of the
+// windows named here carry more columns than the window is wide and scroll sideways on purpose.
+const char* const kSidewaysGrids[] = {
+    // The takeout and reservation boards: their columns' widths add up past the window's.
+    "frm포장",
+    "frm예약",
+    // The full menu list and the statistics list hold more columns than any screen shows.
+    "frm메뉴설정_전체리스트",
+    "frm통계",
+};
+
+QStringList GridWidthFaults(QWidget* window) {
+    QStringList faults;
+    for (const char* name : kSidewaysGrids)
+        if (NameMatches(window->objectName(), name)) return faults;
+    for (Grid* g : window->findChildren<Grid*>()) {
+        const int columns = g->horizontalHeader()->length();
+        const int room = g->viewport()->width();
+        if (g->isVisibleTo(window) && columns > room)
+            faults << QStringLiteral("%1: columns take %2 px, the grid shows %3").arg(Describe(g)).arg(columns).arg(room);
+    }
+    return faults;
+}
+
+// A grid cell cuts a word that is wider than its column ("휴무일" shown as "휴…"); longer texts
+// wrap at their spaces.
+QStringList GridCellFaults(QWidget* window) {
+    QStringList faults;
+    // The full menu list gives each of its many columns only the width of its usual texts.
+    if (window->objectName() == QStringLiteral("frm메뉴설정_전체리스트")) return faults;
+    for (Grid* g : window->findChildren<Grid*>()) {
+        if (!g->isVisibleTo(window) || !g->model()) continue;
+        const QAbstractItemModel* m = g->model();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (g->isColumnHidden(c)) continue;
+            for (int r = 0; r < std::min(m->rowCount(), 50); ++r) {
+                const QModelIndex at = m->index(r, c);
+                const QVariant font = m->data(at, Qt::FontRole);
+                const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : g->font());
+                for (const QString& word : m->data(at).toString().split(QRegularExpression(QStringLiteral("\\s+")),
+                                                                         Qt::SkipEmptyParts)) {
+                    if (metrics.horizontalAdvance(word) + 4 > g->columnWidth(c))
+                        faults << QStringLiteral("%1: \"%2\" cut in a column %3 px wide").arg(Describe(g), word).arg(g->columnWidth(c));
+                }
+            }
+        }
+    }
+    return faults;
+}
+
+// A window's close mark shows something to click: its text, its picture, or the window's
+// skin picture under it (none in the tests' program folder).
+QStringList CloseMarkFaults(QWidget* window) {
+    QStringList faults;
+    for (QLabel* mark : window->findChildren<QLabel*>(QStringLiteral("lblTerminate")))
+        if (mark->isVisibleTo(window) && mark->text().isEmpty() && mark->pixmap().isNull())
+            faults << Describe(mark) + QStringLiteral(": no close mark to see");
+    return faults;
+}
+
 QStringList LayoutFaults(QWidget* window) {
     ShootWindow(window, QStringLiteral("layout_") + window->objectName());
-    QStringList faults = TextFaults(window, window) + OverlapFaults(window, window) + CornerFaults(window);
+    QStringList faults = TextFaults(window, window) + OverlapFaults(window, window) + CornerFaults(window) +
+                         CutFaults(window, window) + GridWidthFaults(window) + CloseMarkFaults(window) +
+                         GridCellFaults(window);
+    // A child window fills the main window's area: one that outgrows it is cut by the area.
+    if (dynamic_cast<ChildForm*>(window) && window->size() != QSize(1022, 654))
+        faults << QStringLiteral("grew to %1x%2, past the 1022x654 area").arg(window->width()).arg(window->height());
     for (QString& f : faults) f.prepend(window->objectName() + QStringLiteral(": "));
     return faults;
 }
@@ -190,6 +311,20 @@ void Settle() {
 class WindowLayout : public FakeServerFolder {
 protected:
     ScopedMessageBox boxes;
+    // The main window's area that holds the child windows, at its size.
+    QWidget area;
+
+    void SetUp() override {
+        FakeServerFolder::SetUp();
+        // A weekly day off and a closure, so the settings page's lists show their reasons.
+        server.withStore([](FakeStore& s) {
+            StoreDaysFake(s).holidays = {{"101", "holiday", "휴무일", "0", "월", "", "", ""},
+                                         {"102", "add", "조기종료", "", "", "09:00", "18:00", "20261214"}};
+        });
+        area.setGeometry(0, 0, 1022, 654);
+        area.show();
+        SetChildFormArea(&area);
+    }
 
     template <class T>
     void check(T* w, QStringList& faults) {
@@ -213,7 +348,7 @@ TEST_F(WindowLayout, WindowsOfTheTableShowEveryTextWholeAndNothingOverlaps) {
     QStringList covered;
     for (const WindowEntry* e : RegisteredWindows()) {
         QWidget* w = e->open();
-        covered << e->name;
+        covered << w->objectName();
         if (auto* child = dynamic_cast<ChildForm*>(w)) {
             child->m_FirstActivated = true;
             child->show();
@@ -229,11 +364,20 @@ TEST_F(WindowLayout, WindowsOfTheTableShowEveryTextWholeAndNothingOverlaps) {
         e->unload();
         Settle();
     }
-    EXPECT_GE(covered.size(), 15) << covered.join(u' ').toStdString();
+    // What this test covers: a window added to the table is added here too.
+    const QStringList kTableWindows{
+        "frmNuv문자내역", "frmO프린터설정", "frm고객의소리", "frm메뉴설정", "frm배달",      "frm설정_기본",
+        "frm설정_문자카톡", "frm설정_배달", "frm설정_예약",  "frm설정_웨이팅", "frm설정_포장", "frm셀러코드",
+        "frm예약",        "frm웨이팅",     "frm즉시문자",    "frm포장"};
+    covered.sort();
+    QStringList expected = kTableWindows;
+    expected.sort();
+    EXPECT_EQ(covered.join(u' ').toStdString(), expected.join(u' ').toStdString());
     EXPECT_EQ(faults.join(u'\n').toStdString(), "");
 }
 
-// The dialogs the boards, the entry and detail dialogs and the menu editor open.
+// The dialogs the boards, the entry and detail dialogs and the menu editor open, the menu
+// picker's count and option dialogs, and the event-notice editor that no window opens.
 TEST_F(WindowLayout, DialogsShowEveryTextWholeAndNothingOverlaps) {
     QStringList faults;
     checkDialog<frm포장_수기등록>(faults);
@@ -250,6 +394,8 @@ TEST_F(WindowLayout, DialogsShowEveryTextWholeAndNothingOverlaps) {
     checkDialog<frm통계>(faults);
     checkDialog<frmMemberSavingUSE>(faults, QStringLiteral("포장"));
     checkDialog<frmMenuSelectMain>(faults);
+    checkDialog<frmMenuSelectSubA>(faults);
+    checkDialog<frmMenuSelectSubB>(faults);
     checkDialog<frmCommentLoading>(faults, QStringLiteral("포장"), QStringLiteral("상용구 (취소)"), nullptr);
     checkDialog<frmComment>(faults, QStringLiteral("포장"), QStringLiteral("상용구 관리 (포장)"), nullptr);
     checkDialog<frm메뉴설정_대분류>(faults);
@@ -261,7 +407,40 @@ TEST_F(WindowLayout, DialogsShowEveryTextWholeAndNothingOverlaps) {
     checkDialog<frm관리자용앱_승인>(faults);
     checkDialog<frmNuv문자전송>(faults);
     checkDialog<frm고객의소리_답변>(faults);
+    checkDialog<frm이벤트공지>(faults, &area);
     EXPECT_EQ(faults.join(u'\n').toStdString(), "");
+}
+
+// The statistics window's six figures with the numbers of a busy store.
+TEST_F(WindowLayout, TheStatisticsFiguresShowWholeWithLargeNumbers) {
+    VisitSearch search;
+    search.regular = 123456;
+    search.associateFigure = 98765;
+    search.base = 7580;
+    search.visitTotal = 13826;
+    search.newCount = 12345;
+    search.returningCount = 99999;
+    std::unique_ptr<frm통계> stats(new frm통계(nullptr));
+    const std::array<StatsFigure, 6> figures = StatsFigures(search);
+    for (int i = 0; i < 6; ++i) stats->lblNO[i]->setText(figures[size_t(i)].caption);
+    stats->lblNO[2]->setText(QStringLiteral("123,456 명"));
+    stats->show();
+    Settle();
+    EXPECT_EQ(LayoutFaults(stats.get()).join(u'\n').toStdString(), "");
+}
+
+// The waiting board in seat mode, where the hint stands in for the wider "입장완료".
+TEST_F(WindowLayout, TheWaitingBoardInSeatModeFitsItsBottomRow) {
+    kWaittingTableYN.write(QStringLiteral("Y"));
+    frm웨이팅* board = Form<frm웨이팅>();
+    board->m_FirstActivated = true;
+    board->show();
+    board->Form_Activate();
+    Settle();
+    ASSERT_TRUE(board->Label29->isVisibleTo(board));
+    EXPECT_EQ(LayoutFaults(board).join(u'\n').toStdString(), "");
+    UnloadForm<frm웨이팅>();
+    Settle();
 }
 
 // A command that cannot be given looks so.

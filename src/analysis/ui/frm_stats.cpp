@@ -121,10 +121,12 @@ frm통계::frm통계(QWidget* parent) : ModalForm(kStatsWindow, QStringLiteral("
 
     const QString figureCaptions[6] = {QStringLiteral("정회원"),   QStringLiteral("준회원"),   QStringLiteral("방문회원"),
                                        QStringLiteral("방문비율"), QStringLiteral("신규회원"), QStringLiteral("재방문회원")};
+    // Each figure stands under its caption: a figure such as "13,826회 (182.5%)" needs the
+    // column's whole width.
     for (int i = 0; i < 6; ++i) {
-        statsLabel(this, QStringLiteral("lblCaption_%1").arg(i), figureCaptions[i], QRect(20 + i * 165, 115, 70, 28),
+        statsLabel(this, QStringLiteral("lblCaption_%1").arg(i), figureCaptions[i], QRect(20 + i * 165, 108, 160, 20),
                    10, true);
-        QLabel* l = statsLabel(this, QStringLiteral("lblNO_%1").arg(i), QString(), QRect(90 + i * 165, 115, 95, 28), 10);
+        QLabel* l = statsLabel(this, QStringLiteral("lblNO_%1").arg(i), QString(), QRect(20 + i * 165, 127, 160, 20), 10);
         lblNO.append(l);
     }
 

@@ -88,13 +88,14 @@ void ShowShadow(QLabel* box, QColor& shade, int x, int y) {
     box->hide();
     QCoreApplication::processEvents();
 
-    QWidget* window = box->window();
+    // The copy is of the window the box lies on, drawn by itself: whatever else the screen
+    // holds around it (other pages of the main window, other windows) stays out of it.
+    QWidget* window = box->parentWidget();
     const int w = box->contentsRect().width();
     const int h = box->contentsRect().height();
-    const QPoint at = box->parentWidget() ? box->mapTo(window, QPoint(0, 0)) : QPoint(0, 0);
     QImage copy;
-    if (window && window != box) {
-        copy = window->grab(QRect(at, QSize(w, h))).toImage();
+    if (window) {
+        copy = window->grab(QRect(box->pos(), QSize(w, h))).toImage();
         copy.setDevicePixelRatio(1.0);
     }
 
@@ -110,6 +111,14 @@ void ShowShadow(QLabel* box, QColor& shade, int x, int y) {
     box->show();
     box->raise();
 }
+
+ShadowBackdrop::ShadowBackdrop(QWidget* over) : m_box(new QLabel(over)) {
+    m_box->setGeometry(over->rect());
+    QColor shade(100, 100, 100);
+    ShowShadow(m_box, shade, 0, 0);
+}
+
+ShadowBackdrop::~ShadowBackdrop() { delete m_box.data(); }
 
 void SendKeysShell(const QString& keys, bool wait) {
     const QList<ShellKey> strokes = ParseShellKeys(keys);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QPointer>
 #include <QString>
 
 class QComboBox;
@@ -28,6 +29,19 @@ int SetTransparency(QWidget* window, int percent);
 // the box: the shade behind a modal dialog. A shade of 0 (black) means the default grey,
 // which is written back. x, y: where the copy goes in the box (some windows pass y = -72).
 void ShowShadow(QLabel* box, QColor& shade, int x = 0, int y = 0);
+
+// The darkened backdrop over a whole window while a dialog opened from it is up; it goes
+// when the scope ends (or with the window).
+class ShadowBackdrop {
+public:
+    explicit ShadowBackdrop(QWidget* over);
+    ~ShadowBackdrop();
+    ShadowBackdrop(const ShadowBackdrop&) = delete;
+    ShadowBackdrop& operator=(const ShadowBackdrop&) = delete;
+
+private:
+    QPointer<QLabel> m_box;
+};
 
 // Sends keystrokes in the shell's key notation ("{TAB}") to the focused widget; with wait the
 // keys are handled before the call returns, else they are posted. Nothing focused or a key

@@ -25,6 +25,12 @@ MenuOrderDialog::MenuOrderDialog(OrderDialogKind kind)
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     lblTitle->setGeometry(13, 16, 510, 36);
     lblTitle->setFont(titleFont(15));
+    // A white dialog over the white category window: its outline keeps the two apart.
+    auto* outline = new QFrame(this);
+    outline->setObjectName(QStringLiteral("shpOutline"));
+    outline->setGeometry(rect());
+    outline->setStyleSheet(QStringLiteral("QFrame#shpOutline { border: 2px solid rgb(120, 120, 120); }"));
+    outline->setAttribute(Qt::WA_TransparentForMouseEvents);
     shpBorder = new QFrame(this);
     shpBorder->setObjectName(QStringLiteral("shpBorder"));
     shpBorder->setGeometry(114, 68, 452, 447);

@@ -127,15 +127,20 @@ void frm메뉴설정::buildControls() {
     Place(CMD[0], 526, 10, 32, 68);
     Place(CMD[1], 444, 84, 54, 30);
     Place(CMD[2], 504, 84, 54, 30);
-    Place(CMD[3], 14, 498, 100, 38);
-    Place(CMD[4], 120, 498, 100, 38);
-    Place(CMD[5], 226, 498, 100, 38);
-    Place(CMD[14], 332, 498, 100, 38);
-    Place(CMD[16], 438, 498, 100, 38);
-    auto* lbl대분류프린터 = label(QStringLiteral("대분류 프린터"), 14, 542, 90);
+    // The list commands and the category printers stand close under the tiles, so that the
+    // option summary below them shows all five option groups.
+    Place(CMD[3], 14, 494, 100, 34);
+    Place(CMD[4], 120, 494, 100, 34);
+    Place(CMD[5], 226, 494, 100, 34);
+    Place(CMD[14], 332, 494, 100, 34);
+    Place(CMD[16], 438, 494, 100, 34);
+    auto* lbl대분류프린터 = label(QStringLiteral("대분류 프린터"), 14, 530, 90, 22);
     lbl대분류프린터->setObjectName(QStringLiteral("lbl대분류프린터"));
-    for (int k = 0; k < 3; ++k) 대분류프린터[k] = combo(QStringLiteral("대분류프린터"), 108 + k * 120, 542, 114, true);
-    Place(CMD[13], 470, 542, 68, 24);
+    for (int k = 0; k < 3; ++k) {
+        대분류프린터[k] = combo(QStringLiteral("대분류프린터"), 108 + k * 120, 530, 114, true);
+        대분류프린터[k]->setFixedHeight(22);
+    }
+    Place(CMD[13], 470, 530, 68, 22);
 
     // Right half: the item's fields.
     const int x = 580;
@@ -212,9 +217,9 @@ void frm메뉴설정::buildControls() {
     추가주문수량 = line(QStringLiteral("추가주문수량"), x + 284, 520, 50);
 
     // The option summary, the picture and the item commands at the bottom.
-    SPR = Place(new Grid(this), 14, 572, 380, 76);
+    SPR = Place(new Grid(this), 14, 554, 380, 100);
     SPR->setObjectName(QStringLiteral("SPR"));
-    img이미지 = Place(new ClickLabel(this), 404, 572, 96, 58);
+    img이미지 = Place(new ClickLabel(this), 404, 556, 96, 70);
     img이미지->setObjectName(QStringLiteral("img이미지"));
     img이미지->setFrameShape(QFrame::Box);
     img이미지->setToolTip(QStringLiteral("더블클릭: 웹브라우저로 서버의 메뉴이미지 보기."));
@@ -224,8 +229,9 @@ void frm메뉴설정::buildControls() {
     lbl기본이미지 = Place(new ClickLabel(QStringLiteral("기본이미지 설정"), this), 448, 632, 90, 18);
     lbl기본이미지->setObjectName(QStringLiteral("lbl기본이미지"));
     QObject::connect(lbl기본이미지, &ClickLabel::clicked, this, [this] { lbl기본이미지_Click(); });
-    Place(CMD[9], 504, 572, 56, 30);
-    Place(CMD[12], 504, 606, 56, 24);
+    // Both picture commands take their two caption lines whole.
+    Place(CMD[9], 504, 556, 56, 34);
+    Place(CMD[12], 504, 594, 56, 34);
     Place(CMD[10], x, 560, 100, 24);
     Place(CMD[11], x, 588, 100, 36);
     Place(CMD[15], x + 104, 560, 100, 24);
@@ -327,17 +333,19 @@ bool frm메뉴설정::ReadSkin() {
     SPR->setSelectionMode(QAbstractItemView::SingleSelection);
     SPR->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     SPR->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    SPR->verticalHeader()->setDefaultSectionSize(20);
     SPR->verticalHeader()->hide();
     QFont f = SPR->font();
     f.setPointSize(10);
     SPR->setFont(f);
+    // Rows of 16 pixels under an 18-pixel header: the five option groups in the room left.
+    SPR->verticalHeader()->setMinimumSectionSize(16);
+    SPR->verticalHeader()->setDefaultSectionSize(16);
     SPR->setColumnHeading(1, QStringLiteral("옵션메뉴"));
     SPR->setColumnWidth(0, 328);
     SpreadSetColumn(SPR, 1, ColKind::StaticLeft);
     스프레드_색상초기화7(SPR);
     SPR->setHeaderPaint(GridHeaderPaint::Solid);
-    SPR->horizontalHeader()->setFixedHeight(20);
+    SPR->horizontalHeader()->setFixedHeight(18);
     SPR->setCol(1);
     return true;
 }

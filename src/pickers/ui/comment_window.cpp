@@ -34,9 +34,11 @@ CommentWindow::CommentWindow(const QString& objectName, const QString& heading, 
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xEE, 0xF0, 0xF4));
     const QString skin = JoinPath(g_Shell.g_SkinFolder, QStringLiteral("0401.gif"));
+    bool skinned = false;
     if (!g_Shell.g_SkinFolder.isEmpty() && QFileInfo(skin).isFile()) {
         const QPixmap picture(skin);
-        if (!picture.isNull()) pal.setBrush(QPalette::Window, QBrush(picture));
+        skinned = !picture.isNull();
+        if (skinned) pal.setBrush(QPalette::Window, QBrush(picture));
     }
     setPalette(pal);
     setAutoFillBackground(true);
@@ -51,6 +53,13 @@ CommentWindow::CommentWindow(const QString& objectName, const QString& heading, 
     lblTerminate->setObjectName(QStringLiteral("lblTerminate"));
     lblTerminate->setGeometry(610, 0, 60, 55);
     lblTerminate->setCursor(Qt::PointingHandCursor);
+    // The skin picture carries the close mark; without it the mark is drawn here, since
+    // closing is how the window ends (and the editor saves).
+    if (!skinned) {
+        lblTerminate->setAlignment(Qt::AlignCenter);
+        lblTerminate->setFont(CommentFont(20.25, true));
+        lblTerminate->setText(QStringLiteral("✕"));
+    }
     QObject::connect(lblTerminate, &ClickLabel::clicked, this, [this] { close(); });
 }
 

@@ -45,6 +45,7 @@ MenuItemDialog::MenuItemDialog(const QSize& size, const QString& skinPicture, QW
     메뉴이름 = subLabel(this, QRect(270, 27, 360, 40));
     메뉴이름->setStyleSheet(QStringLiteral("font-size: 18pt; font-weight: bold;"));
     메뉴구성 = subLabel(this, QRect(270, 72, 360, 50), Qt::AlignLeft | Qt::AlignTop);
+    메뉴구성->setObjectName(QStringLiteral("메뉴구성"));
     메뉴설명 = subLabel(this, QRect(270, 125, 360, 65), Qt::AlignLeft | Qt::AlignTop);
     for (QLabel* l : {메뉴이름, 메뉴구성, 메뉴설명}) l->setWordWrap(true);
     메뉴가격 = subLabel(this, QRect(8, 200, 245, 36), Qt::AlignCenter);
@@ -244,7 +245,9 @@ frmMenuSelectSubB::frmMenuSelectSubB(QWidget* parent) : MenuItemDialog(QSize(805
     for (int i = 0; i < 5; ++i) {
         GroupColumn& g = groups[i];
         g.picList = new QWidget(picBack);
-        g.picList->setGeometry(230 * i, 0, 230, 320);
+        g.picList->setObjectName(QStringLiteral("picList"));
+        // As high as the strip that shows it, so its last option is not cut at the bottom.
+        g.picList->setGeometry(230 * i, 0, 230, 295);
         g.AddMenu_Title = subLabel(g.picList, QRect(10, 10, 220, 25));
         g.AddMenu_Title->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
         g.AddMenu_Title->hide();

@@ -114,7 +114,7 @@ const BasicPageGrid& basicPageGrid(int k) {
         {5, 28, 25, 11, {QStringLiteral("NO"), QStringLiteral("AN"), QStringLiteral("이름"), QStringLiteral("휴대번호"),
                          QStringLiteral("사용"), QStringLiteral("수정")}, {35, 35, 150, 144, 70, 70}},
         {4, 25, 20, 9, {QStringLiteral("NO"), QStringLiteral("AN"), QStringLiteral("사유"), QStringLiteral("시간"),
-                        QStringLiteral("삭제")}, {25, 35, 40, 115, 30}},
+                        QStringLiteral("삭제")}, {25, 35, 52, 103, 30}},
         {4, 34, 20, 9, {QStringLiteral("NO"), QStringLiteral("AN"), QStringLiteral("사유"), QStringLiteral("시간"),
                         QStringLiteral("삭제")}, {25, 35, 60, 95, 30}},
     };

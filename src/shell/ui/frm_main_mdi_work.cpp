@@ -234,7 +234,8 @@ void frmMainMDI::buildMainWindowParts() {
         lblNotice->setFont(noticeFont);
         prgAnalysis = new QProgressBar(botStatus);
         prgAnalysis->setObjectName(QStringLiteral("prgAnalysis"));
-        prgAnalysis->setGeometry(440, 14, 160, 12);
+        // Right of the version, clear of the message-credit figures.
+        prgAnalysis->setGeometry(912, 14, 104, 12);
         prgAnalysis->setTextVisible(false);
         prgAnalysis->hide();
 

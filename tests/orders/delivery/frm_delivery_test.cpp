@@ -467,9 +467,17 @@ TEST_F(DeliveryBoardTest, CommandsWithoutRowsAndTheEntryRestartTheTimer) {
     server.withStore([](FakeStore& s) { DeliveryFake(s).orders.clear(); });
     ASSERT_TRUE(load(0));
     int opened = 0;
+    // The darkened copy of the board lies over it while the entry is up.
+    const auto backdrops = [&] {
+        int n = 0;
+        for (QLabel* l : board->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+            n += l->isVisibleTo(board) && l->geometry() == board->rect() && !l->pixmap().isNull();
+        return n;
+    };
     frm배달::SetDialogOpeners([&](qint32) { ++opened; }, [&] {
         ++opened;
         EXPECT_FALSE(board->Timer_Refresh->isActive());
+        EXPECT_EQ(backdrops(), 1);
     });
     for (int index : {1, 3, 4}) {
         board->CMD_Click(index);
@@ -485,6 +493,7 @@ TEST_F(DeliveryBoardTest, CommandsWithoutRowsAndTheEntryRestartTheTimer) {
     EXPECT_EQ(board->cob상태->currentIndex(), 0);
     EXPECT_EQ(server.requestCount(kDeliveryListPath), before + 1);
     EXPECT_TRUE(board->Timer_Refresh->isActive());
+    EXPECT_EQ(backdrops(), 0);
     frm배달::SetDialogOpeners({}, {});
     // Statistics wait for the start-up copy.
     board->CMD_Click(5);
@@ -540,7 +549,9 @@ TEST_F(DeliveryBoardTest, BoardWithSampleOrders) {
     board->Form_Activate();
     ASSERT_EQ(board->SPR->maxRows(), 7);
     EXPECT_EQ(board->SPR->columnHeading(DeliveryCol::Address), QStringLiteral("주소"));
-    EXPECT_EQ(board->SPR->columnWidth(DeliveryCol::Address - 1), 255);
+    // The address gives up width until the menu column ends inside the grid.
+    EXPECT_LT(board->SPR->columnWidth(DeliveryCol::Address - 1), 255);
+    EXPECT_LE(board->SPR->horizontalHeader()->length(), board->SPR->viewport()->width());
     EXPECT_EQ(board->SPR->text(DeliveryCol::Menu, rowOf(2001)), QStringLiteral("▣치킨 x1 ◁소스:양념, 간장  ▣콜라 x1"));
     if (const QString dir = qEnvironmentVariable("KV_SCREENSHOT_DIR"); !dir.isEmpty()) {
         QApplication::processEvents();

@@ -76,11 +76,15 @@ TEST_F(WaitingOrderGridTest, LayoutAndTheTwentyPixelHeadingsColours) {
     EXPECT_EQ(grid.SPR->columnHeading(4), u("가격"));
     EXPECT_FALSE(grid.SPR->isColVisible(1));
     EXPECT_FALSE(grid.SPR->isColVisible(5));
-    EXPECT_EQ(grid.SPR->columnWidth(1), 230);
+    // The grid is narrower than the columns: the count gives way first, the price stays whole.
+    EXPECT_EQ(grid.SPR->columnWidth(2), 60);
+    EXPECT_EQ(grid.SPR->columnWidth(3), 100);
 
     window.show();
     QCoreApplication::processEvents();
     QHeaderView* header = grid.SPR->horizontalHeader();
+    EXPECT_LE(header->length(), grid.SPR->viewport()->width());
+    EXPECT_GE(grid.SPR->columnWidth(1), 200);
     ASSERT_EQ(header->height(), 20);
     const QImage shot = header->grab().toImage();
     // A point of the "갯수" heading clear of its text: its left edge plus three.

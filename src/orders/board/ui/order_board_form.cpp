@@ -34,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 CountBox::CountBox(const QString& captionText, QWidget* parent) : QFrame(parent) {
     setFrameShape(QFrame::Box);
@@ -350,17 +351,12 @@ void OrderBoardForm::toggleServiceSwitch(bool& on, const QString& checkT1, const
 bool OrderBoardForm::showBoardDialog(QDialog* dialog, const QString& work, const QString& back, int reload, bool shadow) {
     QPointer<OrderBoardForm> self(this);
     Timer_Refresh->stop();
-    QLabel* backdrop = nullptr;
-    if (shadow) {
-        backdrop = new QLabel(this);
-        backdrop->setGeometry(rect());
-        QColor shade(100, 100, 100);
-        ShowShadow(backdrop, shade, 0, 0);
-    }
+    std::optional<ShadowBackdrop> backdrop;
+    if (shadow) backdrop.emplace(this);
     ShowCurrentWork(work);
     dialog->exec();
     if (!self) return false;
-    delete backdrop;
+    backdrop.reset();
     ShowCurrentWork(back);
     forceLoad(reload);
     if (!self) return false;

@@ -9,6 +9,7 @@
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
 #include "common/ui/user_request.h"
+#include "common/ui/window_effects.h"
 #include "common/ui/window_table.h"
 #include "orders/board/pos_handoff.h"
 #include "orders/board/service_switch.h"
@@ -23,9 +24,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -161,6 +166,23 @@ void frm배달::applyColumnSwitches() {
     SPR->setColumnHidden(DeliveryCol::Requested - 1, !requested);
     SPR->setColumnHidden(DeliveryCol::Remaining - 1, requested);
     SPR->setColumnHidden(DeliveryCol::Type - 1, !m_DeliveryQuickSetting);
+    fitAddressColumn();
+}
+
+// The columns together are wider than the window: the address gives up what the others need
+// (it wraps onto the row's second line), so the menu at the right end is shown whole.
+void frm배달::fitAddressColumn() {
+    constexpr int kWidest = 255;
+    constexpr int kNarrowest = 150;
+    const int address = DeliveryCol::Address - 1;
+    const int others = SPR->horizontalHeader()->length() - SPR->columnWidth(address);
+    const int room = SPR->viewport()->width() - others;
+    SPR->setColumnWidth(address, std::clamp(room, kNarrowest, kWidest));
+}
+
+void frm배달::resizeEvent(QResizeEvent* e) {
+    OrderBoardForm::resizeEvent(e);
+    fitAddressColumn();
 }
 
 void frm배달::chk약속일시사용_Click() {
@@ -209,12 +231,14 @@ void frm배달::openDetail(int row) {
 void frm배달::openEntry() {
     QPointer<frm배달> self(this);
     const BoardRefreshPause pause(Timer_Refresh);
+    std::optional<ShadowBackdrop> backdrop(std::in_place, this);
     ShowCurrentWork(QStringLiteral("[ 배달 - 수기등록 ]"));
     if (const auto& open = deliveryDialogOpeners().entry)
         open();
     else
         OpenDeliveryManualEntry(this);
     if (!self) return;
+    backdrop.reset();
     ShowCurrentWork(QStringLiteral("[ 배달 ]"));
     cob상태->setCurrentIndex(0);
     forceLoad(0);

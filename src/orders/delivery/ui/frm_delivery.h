@@ -53,8 +53,10 @@ protected:
     void applyColumnSwitches() override;
     void firstActivation() override;
     void runCommand(int index) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void fitAddressColumn();
     void openDetail(int row);
     void openEntry();
     void printCommand(int index);

@@ -100,6 +100,7 @@ frm예약_수기등록::frm예약_수기등록(QWidget* parent) : OrderEntryForm
     // The customer memo of the shared window takes its place in the column here.
     frMemo->setGeometry(nextRow(kReservationLinesHeight));
     txt메모->setGeometry(80, 2, kReservationRowWidth - 83, kReservationLinesHeight - 4);
+    lbl고객정보특성->setGeometry(2, 2, 77, kReservationLinesHeight - 4);
     txt메모->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txt예약금 = reservationEntryBox(this, "txt예약금");
     addRow(QStringLiteral("예 약 금"), txt예약금, nextRow(kReservationRowHeight));

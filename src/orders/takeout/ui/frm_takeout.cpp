@@ -60,18 +60,29 @@ frm포장::frm포장(QWidget* parent)
 
     txt준비시간 = new QPlainTextEdit(this);
     txt준비시간->setObjectName(QStringLiteral("txt준비시간"));
-    txt준비시간->setFixedSize(120, 46);
+    txt준비시간->setFixedSize(96, 46);
     const ServiceControls controls = makeServiceControls();
     cmdOnOff = controls.onOff;
     cmd설정 = controls.settings;
     cmd통계 = controls.stats;
     showServiceSwitch();
-    if (auto* boxes = qobject_cast<QHBoxLayout*>(static_cast<QVBoxLayout*>(layout())->itemAt(2)->layout())) {
+    // The eight count boxes leave room for the preparation time and its "적용" only: the
+    // service switch and its settings stand at the right end of the filters.
+    auto* outer = static_cast<QVBoxLayout*>(layout());
+    if (auto* filters = qobject_cast<QHBoxLayout*>(outer->itemAt(1)->layout())) {
+        filters->addWidget(cmdOnOff);
+        for (QPushButton* b : {cmd설정, cmd통계}) {
+            b->setFixedWidth(60);
+            filters->addWidget(b);
+        }
+    }
+    if (auto* boxes = qobject_cast<QHBoxLayout*>(outer->itemAt(2)->layout())) {
         boxes->addWidget(new QLabel(QStringLiteral("준비시간"), this));
         boxes->addWidget(txt준비시간);
-        boxes->addWidget(cmdOnOff);
-        boxes->addWidget(cmd설정);
-        boxes->addWidget(cmd통계);
+        if (auto* commands = qobject_cast<QHBoxLayout*>(outer->itemAt(outer->count() - 1)->layout()))
+            commands->removeWidget(CMD[10]);
+        CMD[10]->setFixedSize(56, 46);
+        boxes->addWidget(CMD[10]);
     }
     connect(cmdOnOff, &ClickLabel::clicked, this, [this] { cmdOnOff_Click(); });
     connect(cmd설정, &QPushButton::clicked, this, [this] { cmd설정_Click(); });

@@ -20,6 +20,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 
+#include <optional>
+
 namespace {
 
 OrderEntryForm::Shape takeoutEntryShape() {
@@ -183,10 +185,7 @@ void frm포장_수기등록::수기등록() {
 void OpenTakeoutManualEntry(OrderBoardForm* board) {
     QPointer<OrderBoardForm> opener(board);
     board->Timer_Refresh->stop();
-    auto* backdrop = new QLabel(board);
-    backdrop->setGeometry(board->rect());
-    QColor shade(100, 100, 100);
-    ShowShadow(backdrop, shade, 0, 0);
+    std::optional<ShadowBackdrop> backdrop(std::in_place, board);
     ShowCurrentWork(QStringLiteral("[ 포장 - 수기등록 ]"));
 
     auto* dialog = new frm포장_수기등록(board->window());
@@ -195,7 +194,7 @@ void OpenTakeoutManualEntry(OrderBoardForm* board) {
     dialog->deleteLater();
 
     if (!opener) return;
-    delete backdrop;
+    backdrop.reset();
     ShowCurrentWork(QStringLiteral("[ 포장 ]"));
     board->cob상태->setCurrentIndex(0);
     board->forceLoad(0);

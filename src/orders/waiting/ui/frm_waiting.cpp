@@ -68,20 +68,25 @@ frm웨이팅::frm웨이팅(QWidget* parent)
         filters->insertWidget(filters->count() - 1, CMD[0]);
     }
 
-    // Bottom left: the settings, the two switches, then the minutes per team.
+    // Bottom left: the settings, the two switches, then the minutes per team. The row's
+    // widths are fixed so that it fits the window in seat mode too, where the hint stands
+    // in for the wider "입장완료".
     cmd설정 = new QPushButton(QStringLiteral("설정"), this);
     cmd설정->setObjectName(QStringLiteral("cmd설정"));
+    cmd설정->setFixedSize(35, 35);
     cmd통계 = new QPushButton(QStringLiteral("통계"), this);
     cmd통계->setObjectName(QStringLiteral("cmd통계"));
     cmd통계->hide();
     auto* switches = new QFrame(this);
     switches->setObjectName(QStringLiteral("fr설정"));
     switches->setFrameShape(QFrame::Box);
+    switches->setFixedSize(215, 40);
     auto* switchRow = new QHBoxLayout(switches);
-    switchRow->setContentsMargins(4, 2, 4, 2);
+    switchRow->setContentsMargins(3, 1, 3, 1);
+    switchRow->setSpacing(2);
     switchRow->addWidget(cmd설정);
     for (int i = 0; i < 2; ++i) {
-        switchRow->addWidget(waitingCaption(i == 0 ? QStringLiteral("현\n장") : QStringLiteral("앱"), switches));
+        switchRow->addWidget(waitingCaption(i == 0 ? QStringLiteral("현\n장") : QStringLiteral("앱"), switches), 1);
         cmdOnOff[i] = new ClickLabel(switches);
         cmdOnOff[i]->setObjectName(QStringLiteral("cmdOnOff_%1").arg(i));
         cmdOnOff[i]->setFixedSize(64, 28);
@@ -93,19 +98,24 @@ frm웨이팅::frm웨이팅(QWidget* parent)
     auto* minutes = new QFrame(this);
     minutes->setObjectName(QStringLiteral("frLayer_4"));
     minutes->setFrameShape(QFrame::Box);
+    minutes->setFixedSize(177, 40);
     auto* minutesRow = new QHBoxLayout(minutes);
-    minutesRow->setContentsMargins(4, 2, 4, 2);
+    minutesRow->setContentsMargins(3, 1, 3, 1);
+    minutesRow->setSpacing(3);
     minutesRow->addWidget(waitingCaption(QStringLiteral("평균\n시간"), minutes));
     txt준비시간 = new QLineEdit(minutes);
     txt준비시간->setObjectName(QStringLiteral("txt준비시간"));
-    txt준비시간->setFixedWidth(41);
+    txt준비시간->setFixedSize(41, 29);
     minutesRow->addWidget(txt준비시간);
     minutesRow->addWidget(waitingCaption(QStringLiteral("분 소요"), minutes));
     Label29 = new QLabel(QStringLiteral("입장완료, 계산완료는 \n수정 버튼으로 처리하세요."), this);
     Label29->setObjectName(QStringLiteral("Label29"));
     Label29->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0);"));
+    Label29->setFixedSize(145, 36);
     if (commands) {
+        commands->setSpacing(3);
         commands->removeWidget(CMD[7]);
+        CMD[7]->setFixedSize(50, 30);
         minutesRow->addWidget(CMD[7]);
         commands->insertWidget(0, switches);
         commands->insertWidget(1, minutes);
@@ -117,6 +127,8 @@ frm웨이팅::frm웨이팅(QWidget* parent)
             commands->removeWidget(CMD[i]);
             commands->insertWidget(commands->count() - 1, CMD[i]);
         }
+        const std::pair<int, int> widths[] = {{8, 75}, {3, 60}, {4, 60}, {5, 65}, {6, 65}, {1, 85}, {2, 85}};
+        for (const auto& [i, w] : widths) CMD[i]->setFixedSize(w, 40);
     }
     Label29->hide();
     connect(cmd설정, &QPushButton::clicked, this, [this] { cmd설정_Click(); });

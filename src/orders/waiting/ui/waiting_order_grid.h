@@ -21,4 +21,7 @@ struct WaitingOrderGrid {
     static WaitingOrderGrid make(QWidget* window, const QRect& place);
     // Shows the lines of a selection; rows shown before never remain.
     bool Disp_메뉴(const QString& selection) const;
+
+private:
+    void fitColumns() const;
 };
