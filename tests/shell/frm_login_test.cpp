@@ -175,7 +175,9 @@ TEST_F(LoginWindow_, LoginWritesTheRememberedValueOwnerOnlyAndReLoginLeavesItAlo
     flushDeletes();
     EXPECT_EQ(ReadRememberedLoginValue(), QStringLiteral("False◈True◈◈◈"));
 
-    // After a logout: empty boxes, switches off, nothing read or written.
+    // After a logout: empty boxes, switches off, nothing read or written. The earlier logins'
+    // background counts end first, so what they write is not taken for the re-login's.
+    ASSERT_TRUE(WaitForBackgroundWork(30000));
     WriteRememberedLoginValue(QStringLiteral("True◈False◈other◈pw"));
     w = openLogin(true);
     EXPECT_TRUE(w->ID->text().isEmpty());
