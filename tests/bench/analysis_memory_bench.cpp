@@ -4,7 +4,7 @@
 #include "common/paths.h"
 #include "common/settings_store.h"
 #include "fake_server/endpoints_analysis.h"
-#include "fake_server/fake_server.h"
+#include "bench/bench_process.h"
 #include "state/program_state.h"
 
 #include <QCoreApplication>
@@ -14,10 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <csignal>
 #include <cstdio>
-#include <sys/wait.h>
-#include <unistd.h>
 
 // The memory of the start-up copy of the analysis database at 100,000 orders of each kind
 // (20,000 members): the process's resident size before it, its peak during it and what
@@ -25,54 +22,20 @@
 // not counted; the peak is reset just before the copy starts.
 namespace analysis_memory_bench {
 
-// A line of /proc/self/status ("VmRSS", "VmHWM") in kB.
-long statusKb(const char* key) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray wanted = QByteArray(key) + ':';
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(wanted)) return line.mid(wanted.size()).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 // The peak resident size starts again from the present one.
 void resetPeak() {
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 
-// A fake server with the analysis lists in a child process; its address.
-struct AnalysisServerProcess {
-    pid_t pid = -1;
-    QString url;
-    explicit AnalysisServerProcess(int orders) {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            FakeServer server;
-            server.withStore([orders](FakeStore& s) {
-                AnalysisFake(s).members = orders / 5;
-                AnalysisFake(s).ordersPerKind = orders;
-                PrepareAnalysisReplies(s);
-            });
-            const int port = server.start() ? server.port() : 0;
-            if (write(fds[1], &port, sizeof port) != sizeof port) _exit(1);
-            close(fds[1]);
-            for (;;) pause();
-        }
-        close(fds[1]);
-        int port = 0;
-        if (read(fds[0], &port, sizeof port) == sizeof port && port > 0)
-            url = QStringLiteral("http://127.0.0.1:") + QString::number(port);
-        close(fds[0]);
-    }
-    ~AnalysisServerProcess() {
-        if (pid <= 0) return;
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-    }
+// A fake server with the analysis lists of `orders` orders per kind, in a child process.
+struct AnalysisServerProcess : FakeServerProcess {
+    explicit AnalysisServerProcess(int orders)
+        : FakeServerProcess([orders](FakeStore& s) {
+              AnalysisFake(s).members = orders / 5;
+              AnalysisFake(s).ordersPerKind = orders;
+              PrepareAnalysisReplies(s);
+          }) {}
 };
 
 }  // namespace analysis_memory_bench
@@ -104,16 +67,16 @@ static void BM_StartUpCopyMemory(benchmark::State& state) {
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench-driver"));
     for (auto _ : state) {
-        const long beforeKb = statusKb("VmRSS");
+        const long beforeKb = ProcessStatusKb("VmRSS");
         resetPeak();
         const bool complete = RunAnalysisFill();
-        const long peakKb = statusKb("VmHWM");
-        const long afterKb = statusKb("VmRSS");
+        const long peakKb = ProcessStatusKb("VmHWM");
+        const long afterKb = ProcessStatusKb("VmRSS");
         // What stays is mostly the member directory, which the program keeps for the run.
         const long withoutMembersKb = [] {
             g_Analysis.g_Members = MemberDirectory{};
             HandBackFreedMemory();
-            return statusKb("VmRSS");
+            return ProcessStatusKb("VmRSS");
         }();
         const AnalysisFillTimes times = LastAnalysisFillTimes();
         const char* stages[] = {"members", "reservation", "takeout", "waiting", "delivery"};

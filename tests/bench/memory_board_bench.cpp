@@ -2,7 +2,7 @@
 #include "fake_server/endpoints_reservation.h"
 #include "fake_server/endpoints_takeout.h"
 #include "fake_server/endpoints_waiting.h"
-#include "fake_server/fake_server.h"
+#include "bench/bench_process.h"
 #include "common/freed_memory.h"
 #include "common/paths.h"
 #include "common/ui/grid.h"
@@ -20,26 +20,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <csignal>
 #include <cstdio>
 #include <memory>
-#include <sys/wait.h>
-#include <unistd.h>
 
 // The memory of the four order boards open at once (as in link mode) with 1,000 orders each:
 // the process's resident size with the boards empty and full, and what each order adds.
 // The fake server runs in a child process, so its store and replies are not counted.
 namespace memory_board_bench {
-
-// A line of /proc/self/status ("VmRSS", "VmHWM") in kB.
-long statusKb(const char* key) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray wanted = QByteArray(key) + ':';
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(wanted)) return line.mid(wanted.size()).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
 
 template <class T>
 void repeatSamples(std::vector<T>& list, int count) {
@@ -54,39 +41,15 @@ void repeatSamples(std::vector<T>& list, int count) {
     }
 }
 
-// A fake server with `orders` orders on each board, in a child process; its address.
-struct ServerProcess {
-    pid_t pid = -1;
-    QString url;
-    explicit ServerProcess(int orders) {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            FakeServer server;
-            server.withStore([orders](FakeStore& s) {
-                repeatSamples(TakeoutFake(s).orders, orders);
-                repeatSamples(DeliveryFake(s).orders, orders);
-                repeatSamples(ReservationFake(s).reservations, orders);
-                repeatSamples(WaitingFake(s).entries, orders);
-            });
-            const int port = server.start() ? server.port() : 0;
-            if (write(fds[1], &port, sizeof port) != sizeof port) _exit(1);
-            close(fds[1]);
-            for (;;) pause();
-        }
-        close(fds[1]);
-        int port = 0;
-        if (read(fds[0], &port, sizeof port) == sizeof port && port > 0)
-            url = QStringLiteral("http://127.0.0.1:") + QString::number(port);
-        close(fds[0]);
-    }
-    ~ServerProcess() {
-        if (pid <= 0) return;
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-    }
+// A fake server with `orders` orders on each board, in a child process.
+struct ServerProcess : FakeServerProcess {
+    explicit ServerProcess(int orders)
+        : FakeServerProcess([orders](FakeStore& s) {
+              repeatSamples(TakeoutFake(s).orders, orders);
+              repeatSamples(DeliveryFake(s).orders, orders);
+              repeatSamples(ReservationFake(s).reservations, orders);
+              repeatSamples(WaitingFake(s).entries, orders);
+          }) {}
 };
 
 QApplication& application() {
@@ -120,13 +83,13 @@ static void BM_FourBoardsOfAThousandOrders(benchmark::State& state) {
                                                     std::make_unique<frm웨이팅>(nullptr), std::make_unique<frm배달>(nullptr)};
         for (auto& b : boards) b->forceLoad(0);
         QCoreApplication::processEvents();
-        const long emptyKb = statusKb("VmRSS");
+        const long emptyKb = ProcessStatusKb("VmRSS");
         g_Shell.g_ServerURL = full.url;
         // Two refreshes: the second meets every order again, as each refresh of a day does.
         for (int pass = 0; pass < 2; ++pass)
             for (auto& b : boards) b->forceLoad(0);
         QCoreApplication::processEvents();
-        const long fullKb = statusKb("VmRSS");
+        const long fullKb = ProcessStatusKb("VmRSS");
         int rows = 0;
         for (auto& b : boards) {
             rows += b->SPR->maxRows();

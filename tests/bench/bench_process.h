@@ -1,0 +1,57 @@
+#pragma once
+
+#include "fake_server/fake_server.h"
+
+#include <QFile>
+#include <QString>
+
+#include <csignal>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// What the memory benchmarks share: the process's own sizes, and a fake server in a child
+// process, so its store and replies are not counted with the client's memory.
+
+// A line of /proc/self/status ("VmRSS", "VmHWM") in kB.
+inline long ProcessStatusKb(const char* key) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray wanted = QByteArray(key) + ':';
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(wanted)) return line.mid(wanted.size()).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// A fake server whose store `fill` prepares, running in a child process until this ends; its
+// address, empty when it could not start.
+struct FakeServerProcess {
+    pid_t pid = -1;
+    QString url;
+    explicit FakeServerProcess(const std::function<void(FakeStore&)>& fill) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            FakeServer server;
+            server.withStore(fill);
+            const int port = server.start() ? server.port() : 0;
+            if (write(fds[1], &port, sizeof port) != sizeof port) _exit(1);
+            close(fds[1]);
+            for (;;) pause();
+        }
+        close(fds[1]);
+        int port = 0;
+        if (read(fds[0], &port, sizeof port) == sizeof port && port > 0)
+            url = QStringLiteral("http://127.0.0.1:") + QString::number(port);
+        close(fds[0]);
+    }
+    ~FakeServerProcess() {
+        if (pid <= 0) return;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+    FakeServerProcess(const FakeServerProcess&) = delete;
+    FakeServerProcess& operator=(const FakeServerProcess&) = delete;
+};
