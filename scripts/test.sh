@@ -5,6 +5,7 @@
 # The build and test times are printed just before ctest's summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+fuzz_dir=$PWD/build-fuzz
 scripts/install-deps.sh
 started=$EPOCHREALTIME
 scripts/build.sh
@@ -21,16 +22,15 @@ if command -v clang++ >/dev/null; then
   [ -f build-fuzz/build.ninja ] || cmake -S . -B build-fuzz -G Ninja -DKV_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -gline-tables-only"
   cmake --build build-fuzz --target fuzz_request_text
   fuzz_built=$EPOCHREALTIME
-  if ! build-fuzz/tests/fuzz/fuzz_request_text -max_total_time="${FUZZ_SECONDS:-20}" -artifact_prefix=build-fuzz/ \
-      > build-fuzz/fuzz.log 2>&1; then
-    tail -40 build-fuzz/fuzz.log
-    echo "The fuzz run found a crash; its input is in build-fuzz/."
-    exit 1
-  fi
-  echo "Fuzz run: $(grep -E '^Done [0-9]+ runs' build-fuzz/fuzz.log || echo 'finished')"
+  # The fuzz run takes one core for a fixed time and the tests mostly wait: it runs beside them.
+  rm -f build-fuzz/fuzz.status
+  fuzzing=1
+  ( status=0
+    build-fuzz/tests/fuzz/fuzz_request_text -max_total_time="${FUZZ_SECONDS:-20}" -artifact_prefix=build-fuzz/ \
+      > build-fuzz/fuzz.log 2>&1 || status=$?
+    echo "$status" > build-fuzz/fuzz.status ) &
 fi
-fuzzed=$EPOCHREALTIME
-fuzz_built=${fuzz_built:-$fuzzed}
+fuzz_built=${fuzz_built:-$EPOCHREALTIME}
 
 secs() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.0f s", b - a }'; }
 
@@ -53,7 +53,7 @@ if reports:
 PY
 }
 
-# Copies ctest's output and puts the times (and the database suites' case count) before its
+# Copies ctest's output and puts the case count, the fuzz run's result and the times before its
 # summary, so the summary stays the last lines.
 times_before_summary() {
   local line printed=""
@@ -67,11 +67,21 @@ times_before_summary() {
   [ -n "$printed" ] || report_times
 }
 report_times() {
-  local done_at=$EPOCHREALTIME cases
+  local done_at=$EPOCHREALTIME cases fuzzed=""
   cases=$(suite_cases tests/suites/*.json)
   [ -z "$cases" ] || echo "$cases"
+  if [ -n "${fuzzing:-}" ]; then
+    while [ ! -f "$fuzz_dir"/fuzz.status ]; do sleep 0.2; done
+    fuzzed=$EPOCHREALTIME
+    if [ "$(cat "$fuzz_dir"/fuzz.status)" != 0 ]; then
+      tail -40 "$fuzz_dir"/fuzz.log
+      echo "The fuzz run found a crash; its input is in build-fuzz/."
+    else
+      echo "Fuzz run: $(grep -E '^Done [0-9]+ runs' "$fuzz_dir"/fuzz.log || echo 'finished')"
+    fi
+  fi
   echo "Build time: $(secs "$started" "$fuzz_built") (main build $(secs "$started" "$built"), fuzz target $(secs "$built" "$fuzz_built"))"
-  echo "Test time: $(secs "$fuzz_built" "$done_at") (fuzz run $(secs "$fuzz_built" "$fuzzed"), ctest $(secs "$fuzzed" "$done_at"))"
+  echo "Test time: $(secs "$fuzz_built" "${fuzzed:-$done_at}") (ctest $(secs "$fuzz_built" "$done_at"), the fuzz run beside it)"
   echo
 }
 
@@ -83,3 +93,6 @@ rm -f tests/suites/*.json
 jobs=$(( $(nproc) * 2 ))
 [ "$jobs" -ge 8 ] || jobs=8
 ctest --output-on-failure --parallel "$jobs" --timeout 300 | times_before_summary
+if [ -n "${fuzzing:-}" ] && [ "$(cat ""$fuzz_dir"/fuzz.status")" != 0 ]; then
+  exit 1
+fi
