@@ -93,6 +93,6 @@ rm -f tests/suites/*.json
 jobs=$(( $(nproc) * 2 ))
 [ "$jobs" -ge 8 ] || jobs=8
 ctest --output-on-failure --parallel "$jobs" --timeout 300 | times_before_summary
-if [ -n "${fuzzing:-}" ] && [ "$(cat ""$fuzz_dir"/fuzz.status")" != 0 ]; then
+if [ -n "${fuzzing:-}" ] && [ "$(cat "$fuzz_dir/fuzz.status")" != 0 ]; then
   exit 1
 fi
