@@ -6,6 +6,7 @@
 #include "state/board_buttons.h"
 #include "state/program_state.h"
 
+#include <QDir>
 #include <QLockFile>
 
 #include <memory>
@@ -41,6 +42,9 @@ bool Main_Command_Argument_취득(const QString& argumentText) {
 bool AcquireSingleInstance() {
     auto& lock = instanceLock();
     if (lock && lock->isLocked()) return true;
+    // A program folder named but not made yet is made here: without it no lock could be taken,
+    // and the first start would be turned away as a second copy.
+    QDir().mkpath(ProgramFolder());
     lock = std::make_unique<QLockFile>(JoinPath(ProgramFolder(), QStringLiteral("kvorder.lock")));
     // Only a live holder counts: a lock left by a crashed run is taken over, however old.
     lock->setStaleLockTime(0);

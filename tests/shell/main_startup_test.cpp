@@ -40,6 +40,15 @@ TEST_F(MainStartup, FreshFolderGetsFlagsFoldersLogBlockAndLoginWindow) {
     EXPECT_TRUE(boxes.box.shown.isEmpty());
 }
 
+TEST_F(MainStartup, AProgramFolderNotYetMadeIsMadeAtTheFirstStart) {
+    SetProgramFolder(path(QStringLiteral("new/home")));
+    ScopedMessageBox boxes;
+    EXPECT_TRUE(Main({}));
+    EXPECT_TRUE(boxes.box.shown.isEmpty());
+    EXPECT_TRUE(QDir(path(QStringLiteral("new/home/menu_img"))).exists());
+    EXPECT_TRUE(LoginWindow()->isVisible());
+}
+
 TEST_F(MainStartup, SecondCopyShowsTheBoxLogsAndTouchesNothing) {
     QLockFile other(path(QStringLiteral("kvorder.lock")));
     ASSERT_TRUE(other.tryLock(0));
