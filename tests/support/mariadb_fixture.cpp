@@ -13,7 +13,6 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <sys/prctl.h>
@@ -157,23 +156,30 @@ MariaDbFixture::Started MariaDbFixture::startServer(const QString& serverBin, co
     db.setUserName(QStringLiteral("root"));
     // The server needs a moment to accept connections; bounded, polled.
     const QDeadlineTimer deadline(60000);
+    const auto errorLog = [this] {
+        QFile log(d->dir.filePath(QStringLiteral("error.log")));
+        return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    };
     while (!db.open()) {
+        // A server that lost its port may take its time to end; its log says so at once.
+        if (errorLog().contains("Address already in use")) {
+            d->server.kill();
+            d->server.waitForFinished(5000);
+            return Started::PortTaken;
+        }
         if (d->server.state() != QProcess::Running) {
-            QFile log(d->dir.filePath(QStringLiteral("error.log")));
-            log.open(QIODevice::ReadOnly);
-            const QByteArray text = log.readAll();
-            if (text.contains("Address already in use")) return Started::PortTaken;
+            const QByteArray text = errorLog();
             m_reason = QStringLiteral("mariadbd ended: ") + QString::fromLocal8Bit(text.right(2000));
             return Started::Failed;
         }
         if (deadline.hasExpired()) {
-            QFile log(d->dir.filePath(QStringLiteral("error.log")));
-            log.open(QIODevice::ReadOnly);
             m_reason = QStringLiteral("MariaDB did not accept connections: ") + db.lastError().text() + QLatin1Char('\n') +
-                       QString::fromLocal8Bit(log.readAll().right(2000));
+                       QString::fromLocal8Bit(errorLog().right(2000));
             return Started::Failed;
         }
-        QThread::msleep(20);
+        // Also how the server's end is noticed: without an event loop QProcess learns of it
+        // only in a wait.
+        d->server.waitForFinished(20);
     }
     // The socket is a file of this program's folder: only this server names it.
     {
