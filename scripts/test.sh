@@ -19,7 +19,7 @@ built=$EPOCHREALTIME
 # The fuzz targets build with clang in a folder of their own; a crash input is left in
 # build-fuzz/ and becomes a test case.
 if command -v clang++ >/dev/null; then
-  [ -f build-fuzz/build.ninja ] || cmake -S . -B build-fuzz -G Ninja -DKV_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -gline-tables-only"
+  [ -f build-fuzz/build.ninja ] || cmake -S . -B build-fuzz -G Ninja -DKV_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O0 -gline-tables-only"
   cmake --build build-fuzz --target fuzz_request_text
   fuzz_built=$EPOCHREALTIME
   # The fuzz run takes one core for a fixed time and the tests mostly wait: it runs beside them.
