@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
-# Configures and builds into ./build (or $BUILD_DIR). By default optimised at -O1 (the program's
-# time goes to Qt, the network and the disk, so -O2 would buy little for a sixth more compile
-# time) and without debug information (it costs about 40 % of the compile time);
-# BUILD_TYPE=RelWithDebInfo or Debug for a build to debug in.
+# Configures and builds into ./build (or $BUILD_DIR). By default optimised without debug
+# information (it costs about 40 % of the compile time); BUILD_TYPE=RelWithDebInfo or Debug
+# for a build to debug in.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Release} -DCMAKE_CXX_FLAGS_RELEASE=-O1 "$@"
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Release} -DCMAKE_CXX_FLAGS_RELEASE=-O2 "$@"
 fi
 cmake --build "$BUILD_DIR" --parallel "$(nproc)"

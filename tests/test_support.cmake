@@ -1,0 +1,35 @@
+# The test programs' support library: the Qt-aware main, fixtures, stand-ins of the peers. It is
+# made from the top folder, before the window library, because its precompiled header (the Qt,
+# window and GoogleTest headers, compiled as the test programs are) is what every test program
+# waits for: defined early, Ninja starts it early, beside the libraries, instead of alone after
+# them.
+find_package(Qt6 REQUIRED COMPONENTS Test)
+find_package(GTest REQUIRED)
+
+# Test code is glue around the libraries' optimised code: compiled without optimisation it builds
+# in half the time and runs as fast, since the time goes to the code under test and to waits.
+set(KV_TEST_OPTIMIZE -O0 CACHE STRING "Optimisation of the test programs' own code")
+# Each area's endpoint file registers itself from a static initialiser, so the fake server's
+# library is linked whole.
+set(KV_FAKE_WHOLE "$<LINK_LIBRARY:WHOLE_ARCHIVE,kvfake>")
+
+file(GLOB KV_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/support/*.cpp ${CMAKE_CURRENT_LIST_DIR}/support/*.h)
+add_library(kvtestsupport STATIC ${KV_SUPPORT_SOURCES})
+target_include_directories(kvtestsupport PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+# Tests read QR codes back with Debian's zbar.
+pkg_check_modules(ZBAR REQUIRED IMPORTED_TARGET zbar)
+target_link_libraries(kvtestsupport PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,kvwidgets>" ${KV_FAKE_WHOLE} GTest::gtest
+                      "$<LINK_ONLY:Qt6::Test>" PRIVATE PkgConfig::ZBAR)
+# Qt's test library defines the source and build folders of each target that uses it (for
+# QFINDTESTDATA, which no test uses). Those would differ between this library and the test
+# programs, and a precompiled header is only used where the definitions are the same: so its
+# headers and its one plain definition are taken without them.
+target_include_directories(kvtestsupport SYSTEM PUBLIC $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+target_compile_definitions(kvtestsupport PUBLIC QT_TESTLIB_LIB)
+# test_main must be linked whole: it holds main().
+set_target_properties(kvtestsupport PROPERTIES LINKER_LANGUAGE CXX)
+# Tests start the helper programs (fake server, link partner) from the build folder.
+target_compile_definitions(kvtestsupport PUBLIC KV_TEST_TOOLS_DIR="${CMAKE_BINARY_DIR}/tests")
+target_compile_options(kvtestsupport PRIVATE ${KV_TEST_OPTIMIZE})
+set(KV_PCH_TESTS ${KV_PCH_CORE} ${KV_PCH_WIDGETS} <QTemporaryDir> <QProcess> <QTest> <gtest/gtest.h>)
+kv_pch(kvtestsupport ${KV_PCH_TESTS})
