@@ -332,16 +332,13 @@ void Undo_PaperOut(int orderType, int slipKind, const QString& orderNo) {
     offeredThisRun().remove(runKey(orderType, slipKind, orderNo));
 }
 
+// A batch of one: the mark is stored before the job file exists, also inside a batch.
 SlipQueueResult QueueSlipOnce(int slipKind, int orderType, const QString& orderNo, const QString& extra) {
-    const QString number = CheckedSlipOrderNumber(QStringLiteral("QueueSlipOnce"), orderNo);
-    if (number.isEmpty()) return SlipQueueResult::BadOrderNumber;
-    if (Get_PaperOut(orderType, slipKind, number)) return SlipQueueResult::AlreadyQueued;
-    // The mark is stored before the job file exists, also inside a batch.
-    commitWrites();
-    if (PRN_출력표시(slipKind, orderType, number, extra)) return SlipQueueResult::Queued;
-    Undo_PaperOut(orderType, slipKind, number);
-    commitWrites();
-    return SlipQueueResult::NotWritten;
+    bool written = true;
+    SlipQueueBatch batch;
+    const SlipQueueResult result = batch.queue(slipKind, orderType, orderNo, extra, [&written] { written = false; });
+    batch.flush();
+    return result == SlipQueueResult::Queued && !written ? SlipQueueResult::NotWritten : result;
 }
 
 SlipQueueBatch::SlipQueueBatch() { ++t_guardConnection.batches; }
