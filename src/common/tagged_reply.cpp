@@ -101,6 +101,77 @@ QStringList ReadTaggedRecords(const QString& text, const QString& openTag, const
     return records;
 }
 
+QString ReadRecordField(QStringView record, QStringView open, QStringView close) {
+    const qsizetype at = record.indexOf(open);
+    if (at < 0) return QString();
+    const qsizetype start = at + open.size();
+    const qsizetype end = record.indexOf(close, start);
+    const QStringView value = end < 0 ? record.mid(start) : record.mid(start, end - start);
+    const qsizetype again = value.indexOf(open);
+    return (again < 0 ? value : value.left(again)).toString();
+}
+
+void ListRecordStream::handOver(QStringView record) {
+    ++m_records;
+    if (!m_stopped && !m_visit(record)) m_stopped = true;
+}
+
+qsizetype ListRecordStream::scan(QStringView text) {
+    // "menurzzs>" ends both markers: one search finds the next opening or closing one, so
+    // each character of a reply of megabytes is looked at once.
+    static constexpr QStringView tail = u"menurzzs>";
+    qsizetype pos = m_scan;
+    for (qsizetype t = text.indexOf(tail, pos); t >= 0; t = text.indexOf(tail, pos)) {
+        const qsizetype end = t + tail.size();
+        const bool closing = t >= 2 && text[t - 2] == u'<' && text[t - 1] == u'/';
+        const bool opening = !closing && t >= 1 && text[t - 1] == u'<';
+        if (opening) {
+            // The next opening ends a record that had no closing marker.
+            if (m_recordStart >= 0) handOver(text.sliced(m_recordStart, t - 1 - m_recordStart));
+            m_recordStart = end;
+        } else if (closing && m_recordStart >= 0) {
+            // The first closing ends the record; later ones before the next opening are text.
+            handOver(text.sliced(m_recordStart, t - 2 - m_recordStart));
+            m_recordStart = -1;
+        }
+        pos = opening || closing ? end : t + 1;
+    }
+    // A marker the piece cut may start in its last characters: they are looked at again
+    // with the next piece, with the two before them that tell an opening from a closing.
+    m_scan = qMax(pos, text.size() - tail.size() + 1);
+    qsizetype keep = qMax<qsizetype>(0, m_scan - 2);
+    if (m_recordStart >= 0) keep = qMin(keep, m_recordStart);
+    m_scan -= keep;
+    if (m_recordStart >= 0) m_recordStart -= keep;
+    return keep;
+}
+
+void ListRecordStream::feed(QStringView piece) {
+    if (piece.isEmpty()) return;
+    m_hadText = true;
+    if (m_pending.isEmpty()) {
+        // Read where it lies; only what the next piece still needs is copied.
+        const qsizetype keep = scan(piece);
+        m_pending = piece.sliced(keep).toString();
+        return;
+    }
+    m_pending.append(piece);
+    m_pending.remove(0, scan(m_pending));
+}
+
+void ListRecordStream::finish() {
+    if (m_recordStart >= 0) handOver(QStringView(m_pending).sliced(m_recordStart));
+    m_recordStart = -1;
+    m_pending.clear();
+    m_scan = 0;
+}
+
+void ForEachListRecord(const QString& reply, const std::function<bool(QStringView)>& visit) {
+    ListRecordStream records(visit);
+    records.feed(reply);
+    records.finish();
+}
+
 bool TaggedBlocksClose(const QString& text) {
     // Opened minus closed, per block name; a name is what the replies' block tags hold.
     QHash<QStringView, int> open;

@@ -1,7 +1,9 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
+#include <functional>
 #include <optional>
 
 #include "common/text_utils.h"
@@ -54,6 +56,43 @@ std::optional<QString> NamedField(const QString& text, const QString& name);
 // Every record of a list in order (inner lists are read the same way from a record's text).
 QStringList ReadTaggedRecords(const QString& text, const QString& openTag, const QString& closeTag);
 
+// Readers of the same rule that look at a reply in place, for lists of thousands of records.
+
+// A field of a record: the text after open up to close (or up to the next open, or the
+// end, when that comes first); empty when the record lacks it.
+QString ReadRecordField(QStringView record, QStringView open, QStringView close);
+// The "<menurzzs>" records of a list reply that arrives in pieces, found exactly as
+// ForEachListRecord finds them in the whole text: each record goes to visit as soon as it
+// is complete, and only the record being read (with a few characters of a marker that a
+// piece cut) is kept between pieces. Once visit answers false the rest is passed over.
+class ListRecordStream {
+public:
+    explicit ListRecordStream(std::function<bool(QStringView)> visit) : m_visit(std::move(visit)) {}
+    void feed(QStringView piece);
+    // The reply ended: a record still open runs to the end of the text.
+    void finish();
+    // Records handed to visit so far.
+    int records() const { return m_records; }
+    // Whether the reply held any text at all.
+    bool hadText() const { return m_hadText; }
+
+private:
+    // Walks the markers of text from m_scan on; returns where the text still needed starts.
+    qsizetype scan(QStringView text);
+    void handOver(QStringView record);
+
+    std::function<bool(QStringView)> m_visit;
+    QString m_pending;          // the text still needed, when a piece left some
+    qsizetype m_scan = 0;       // where the next marker search starts, in that text
+    qsizetype m_recordStart = -1;  // where the open record's text starts; -1: none open
+    bool m_stopped = false;
+    bool m_hadText = false;
+    int m_records = 0;
+};
+
+// Each "<menurzzs>" record of a list reply in order, without copying it, until visit
+// answers false.
+void ForEachListRecord(const QString& reply, const std::function<bool(QStringView)>& visit);
 // True when every block the text opens ("<name>") is closed as often ("</name>"): a reply
 // cut short or garbled fails this, a whole one passes it.
 bool TaggedBlocksClose(const QString& text);

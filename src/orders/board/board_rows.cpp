@@ -17,31 +17,6 @@ QString rowFieldBetween(const QString& text, const QString& open, const QString&
 }
 }  // namespace
 
-void ForEachBoardRecord(QStringView reply, const std::function<void(QStringView)>& visit) {
-    static constexpr QStringView open = u"<menurzzs>";
-    static constexpr QStringView close = u"</menurzzs>";
-    for (qsizetype at = reply.indexOf(open); at >= 0;) {
-        const qsizetype start = at + open.size();
-        const qsizetype next = reply.indexOf(open, start);
-        const QStringView piece = reply.sliced(start, (next < 0 ? reply.size() : next) - start);
-        const qsizetype end = piece.indexOf(close);
-        visit(end < 0 ? piece : piece.first(end));
-        at = next;
-    }
-}
-
-QString BoardRecordField(QStringView record, QStringView name) {
-    const QString open = name.toString() + u'[';
-    const QString close = u']' + name.toString();
-    const qsizetype at = record.indexOf(open);
-    if (at < 0) return QString();
-    const qsizetype start = at + open.size();
-    const qsizetype next = record.indexOf(open, start);
-    const QStringView piece = record.sliced(start, (next < 0 ? record.size() : next) - start);
-    const qsizetype end = piece.indexOf(close);
-    return (end < 0 ? piece : piece.first(end)).toString();
-}
-
 RecordDigest::RecordDigest(QStringView text)
     : hash(quint64(qHash(text, size_t(0x9E3779B97F4A7C15ULL)))), length(text.size()) {}
 

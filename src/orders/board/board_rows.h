@@ -35,13 +35,6 @@ private:
     bool m_clean = false;
 };
 
-// Each "<menurzzs>" record of a list reply in order, read by the tagged-reply rule (the
-// text after the opening marker up to the next one, cut at its first closing marker), as a
-// view into the reply: the records are not copied.
-void ForEachBoardRecord(QStringView reply, const std::function<void(QStringView record)>& visit);
-// A record's field by the tagged-reply rule ("" when it lacks it), read from a view.
-QString BoardRecordField(QStringView record, QStringView name);
-
 // A digest of a record's text: equal texts give equal digests, and a changed text another
 // one (a chance of one in 2^64 aside).
 struct RecordDigest {

@@ -487,7 +487,8 @@ void OrderBoardForm::writeRows(int n, const QString& reply) {
     // move, so the order staff chose is found again by its number afterwards.
     const int selectedRow = commandRow();
     const QString selectedOrder = selectedRow ? SPR->text(1, selectedRow) : QString();
-    const QString numField = QStringLiteral("num");
+    static constexpr QStringView numOpen = u"num[";
+    static constexpr QStringView numClose = u"]num";
     if (n == 0) {
         // The list as the reply has it, written over the rows in place: a row whose order
         // and texts did not change is not touched, so selection and scroll stay. A record
@@ -496,8 +497,8 @@ void OrderBoardForm::writeRows(int n, const QString& reply) {
         QHash<QString, int> at;
         QHash<QString, FormattedRow> formatted;
         formatted.reserve(m_formattedRows.size());
-        ForEachBoardRecord(reply, [&](QStringView record) {
-            const QString num = BoardRecordField(record, numField);
+        ForEachListRecord(reply, [&](QStringView record) {
+            const QString num = ReadRecordField(record, numOpen, numClose);
             const RecordDigest digest(record);
             const auto known = m_formattedRows.constFind(num);
             BoardRow row = known != m_formattedRows.constEnd() && known->digest == digest
@@ -507,12 +508,13 @@ void OrderBoardForm::writeRows(int n, const QString& reply) {
             if (found != at.constEnd()) {
                 // The same order twice: the later record overwrites the row of the first.
                 rows[*found] = formatRow(record.toString(), rows[*found].cells);
-                return;
+                return true;
             }
             // Of an order listed twice, the first record is the one kept.
             if (!formatted.contains(num)) formatted.insert(num, FormattedRow{digest, row});
             at.insert(row.key(), static_cast<int>(rows.size()));
             rows.push_back(std::move(row));
+            return true;
         });
         m_formattedRows = std::move(formatted);
         if (const int col = m_kind.sortColumn; col > 0) {
@@ -526,8 +528,8 @@ void OrderBoardForm::writeRows(int n, const QString& reply) {
     } else if (n < 0) {
         QHash<QString, int> rowOf;
         for (int r = SPR->maxRows(); r >= 1; --r) rowOf.insert(SPR->text(1, r), r);
-        ForEachBoardRecord(reply, [&](QStringView record) {
-            const QString key = BoardRecordField(record, numField);
+        ForEachListRecord(reply, [&](QStringView record) {
+            const QString key = ReadRecordField(record, numOpen, numClose);
             int r = rowOf.value(key, 0);
             if (r == 0) {
                 r = SPR->maxRows() + 1;
@@ -537,20 +539,19 @@ void OrderBoardForm::writeRows(int n, const QString& reply) {
             } else {
                 writeRow(r, formatRow(record.toString(), rowCells(r)), false);
             }
+            return true;
         });
     } else {
         const QString wanted = QString::number(n);
-        bool done = false;
-        ForEachBoardRecord(reply, [&](QStringView record) {
-            if (done) return;
-            const QString key = BoardRecordField(record, numField);
+        ForEachListRecord(reply, [&](QStringView record) {
+            const QString key = ReadRecordField(record, numOpen, numClose);
             if (key == wanted) {
                 if (const int r = SPR->findRow(1, key)) {
                     writeRow(r, formatRow(record.toString(), rowCells(r)), false);
                     keepSorted(r);
                 }
             }
-            if (ToNumber(key) == n) done = true;
+            return ToNumber(key) != n;
         });
     }
     if (selectedRow) reselect(selectedOrder);
