@@ -189,6 +189,23 @@ TEST_F(SlipPrinting, APrinterInTwoRolesGetsBothDocumentsEachOnce) {
     EXPECT_TRUE(done.contains(QStringLiteral("PRINTED sheet whole c1 b0 주방")));
 }
 
+// Each output is recorded in the job file as soon as its bytes are out, before the print
+// delay: a program that ends during the delay finds it printed.
+TEST_F(SlipPrinting, EachOutputIsRecordedAsPrintedBeforeItsPrintDelay) {
+    plug(3);
+    plug(4);
+    plug(5);
+    g_Printer.g_PrintDelay = 3;
+    const QString name = job(0, 0, "101", "웹주문");
+    QList<int> recordedAtDelay;
+    SetDelayHandler([&](qint64 ms) {
+        if (ms == 3000) recordedAtDelay.append(PrintedOutputsOfJob(g_Shell.g_PrintJobFolder + '/' + name).size());
+    });
+    EXPECT_EQ(runner().Tick(), PrintSpoolRunner::Outcome::Printed);
+    EXPECT_EQ(recordedAtDelay, (QList<int>{1, 2, 3}));  // 주방, 카운터, 그릴
+    EXPECT_EQ(doneText(name).count(QStringLiteral("PRINTED ")), 3);
+}
+
 TEST_F(SlipPrinting, AnOrderTheServerCannotReturnPrintsNothingAndEndsWithAFailureLine) {
     plug(3);
     plug(4);
