@@ -236,7 +236,7 @@ void frm배달_수정::prefillTime(const QString& reply) {
     if (!time) return;
     DTPicker1->setMinimumDate(std::min(time->day, today));
     DTPicker1->setDate(time->day);
-    if (const int i = Combo3->findText(time->hour); i >= 0) Combo3->setCurrentIndex(i);
+    selectHourItem(time->hour);
     // The minute list holds its six items, and the order's own minute when it is none of them.
     QStringList minutes = DetailMinuteItems();
     if (!minutes.contains(time->minute)) {

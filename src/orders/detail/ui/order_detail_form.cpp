@@ -384,6 +384,18 @@ void OrderDetailForm::closeDateTime() {
     hideShadow();
 }
 
+void OrderDetailForm::showTimeWords(const QString& time) {
+    const PickupWords words = PickupWordsOf(time);
+    selectHourItem(words.hour);
+    if (const int i = Combo4->findText(words.minute); i >= 0 && !words.minute.isEmpty()) Combo4->setCurrentIndex(i);
+}
+
+void OrderDetailForm::selectHourItem(const QString& hourWords) {
+    QStringList items;
+    for (int i = 0; i < Combo3->count(); ++i) items << Combo3->itemText(i);
+    if (const int i = HourItemIndex(items, hourWords); i >= 0) Combo3->setCurrentIndex(i);
+}
+
 void OrderDetailForm::showPersonsFrame(int frame) {
     fra총인원->setVisible(frame == 0);
     fra남여->setVisible(frame == 1);

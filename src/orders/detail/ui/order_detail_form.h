@@ -98,6 +98,11 @@ public:
     void closePersons();
     void openDateTime();
     void closeDateTime();
+    // The date and time panel's lists take time words ("오후 3시 20분"): the hour item the
+    // hour words name (noon and midnight in either form) and the minute item that reads as
+    // the minute word; a list without such an item keeps its selection.
+    void showTimeWords(const QString& time);
+    void selectHourItem(const QString& hourWords);
     // Shows the persons frame of a type (0 total, 1 men and women, 2 adults and children).
     void showPersonsFrame(int frame);
     // Hides every state panel, then shows panel `index` (none for -1).

@@ -10,7 +10,6 @@
 #include "common/text_utils.h"
 #include "common/ui/grid.h"
 #include "orders/board/pos_handoff.h"
-#include "orders/detail/pickup_items.h"
 #include "orders/entry/person_count.h"
 #include "orders/reservation/reservation_detail.h"
 #include "orders/reservation/ui/frm_reservation_history.h"
@@ -311,11 +310,7 @@ void frm예약_수정::applyReply(const QString& reply) {
             DTPicker1->setDate(date);
         }
     }
-    if (time) {
-        const PickupWords words = PickupWordsOf(*time);
-        if (const int i = Combo3->findText(words.hour); i >= 0 && !words.hour.isEmpty()) Combo3->setCurrentIndex(i);
-        if (const int i = Combo4->findText(words.minute); i >= 0 && !words.minute.isEmpty()) Combo4->setCurrentIndex(i);
-    }
+    if (time) showTimeWords(*time);
     if (const auto v = field("regdate")) 접수일시->setText(*v);
     if (day && time) {
         예약일시->setText(*day + QLatin1Char(' ') + *time);

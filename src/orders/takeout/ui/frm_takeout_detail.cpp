@@ -9,7 +9,6 @@
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
 #include "orders/board/pos_handoff.h"
-#include "orders/detail/pickup_items.h"
 #include "orders/takeout/takeout_detail.h"
 #include "orders/takeout/takeout_entry.h"
 #include "orders/takeout/takeout_state_change.h"
@@ -301,9 +300,7 @@ void frm포장_수정::applyReply(const QString& reply) {
         DTPicker1->setMinimumDate(std::min(day, WallNow().date()));
         DTPicker1->setDate(day);
     }
-    const PickupWords words = PickupWordsOf(field("time").value_or(QString()));
-    if (const int i = Combo3->findText(words.hour); i >= 0 && !words.hour.isEmpty()) Combo3->setCurrentIndex(i);
-    if (const int i = Combo4->findText(words.minute); i >= 0 && !words.minute.isEmpty()) Combo4->setCurrentIndex(i);
+    showTimeWords(field("time").value_or(QString()));
 
     const TakeoutPlace place = TakeoutPlaceOf(field("where").value_or(QString()));
     if (place.index >= 0) {
