@@ -76,6 +76,8 @@ void frm배달_수정::buildFields() {
         Combo1 = new QComboBox(pay);
         Combo1->setObjectName(QStringLiteral("Combo1"));
         Combo1->addItems(DetailPaymentItems());
+        // No payment until a load names the order's.
+        Combo1->setCurrentIndex(-1);
         Combo1->setGeometry(4, 2, 140, h - 4);
         lbl입금자 = deliveryDetailCaption(pay, "lbl입금자", QString(), QRect(150, 2, 240, h - 4));
     }

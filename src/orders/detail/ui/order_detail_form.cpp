@@ -468,9 +468,6 @@ void OrderDetailForm::rememberReason(const QString& reason) {
 std::optional<QString> OrderDetailForm::requestOrder(const QString& routine, const QString& path,
                                                      const QString& numberField, qint32 orderNo,
                                                      const QString& channel, PosBoard board) {
-    SPR->setReDraw(false);
-    SPR->clearRows();
-    g_Selection.g_MenuSelection.clear();
     ServerReply order;
     const bool alive = withWait([&] {
         RequestBody body;
@@ -480,7 +477,15 @@ std::optional<QString> OrderDetailForm::requestOrder(const QString& routine, con
     if (!alive) return std::nullopt;
     const QString reply = order.ok() ? order.text : QString();
     g_PosHandoff.g_PosText = PosHandoffFile(board, reply, orderNo);
-    if (reply.trimmed().isEmpty()) markLoadFailed();
+    if (reply.trimmed().isEmpty()) {
+        // Nothing of the reply is applied: the window keeps what it showed, so no default
+        // (cash, no menu, 0원) stands beside the order's values as if it had been loaded.
+        markLoadFailed();
+        return std::nullopt;
+    }
+    SPR->setReDraw(false);
+    SPR->clearRows();
+    g_Selection.g_MenuSelection.clear();
     return reply;
 }
 

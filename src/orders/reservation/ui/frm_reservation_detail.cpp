@@ -112,6 +112,7 @@ void frm예약_수정::buildFields() {
         Combo1 = new QComboBox(kind);
         Combo1->setObjectName(QStringLiteral("Combo1"));
         Combo1->addItems(ReservationSeatKindItems());
+        Combo1->setCurrentIndex(-1);  // until a load names the reservation's
         Combo1->setGeometry(4, 2, 160, h - 4);
         Command10 = save(kind, "Command10");
     }

@@ -56,11 +56,14 @@ frm포장_수정::frm포장_수정(QWidget* parent) : OrderDetailForm(takeoutDet
 }
 
 void frm포장_수정::buildFields() {
-    Label8 = new QLabel(QStringLiteral("포장"), this);
+    // The badge, the place and the payment show nothing until a load fills them: an order that
+    // never loaded shows no place or payment of its own.
+    Label8 = new QLabel(this);
     Label8->setObjectName(QStringLiteral("Label8"));
     Label8->setGeometry(640, 16, 120, 32);
     Label8->setAlignment(Qt::AlignCenter);
     Label8->setStyleSheet(QStringLiteral("background: #2F6FD0; color: white; border-radius: 6px;"));
+    Label8->hide();
 
     constexpr int left = 35, width = 490, h = 34, step = 38;
     int top = 70;
@@ -83,6 +86,7 @@ void frm포장_수정::buildFields() {
         cob유형 = new QComboBox(kind);
         cob유형->setObjectName(QStringLiteral("cob유형"));
         cob유형->addItems(TakeoutDetailPlaceItems());
+        cob유형->setCurrentIndex(-1);
         cob유형->setGeometry(4, 2, 200, h - 4);
         Command12 = addButton(kind, "Command12", QStringLiteral("수정"), QRect(kind->width() - 84, 2, 80, h - 4));
     }
@@ -96,6 +100,7 @@ void frm포장_수정::buildFields() {
         cob결제 = new QComboBox(pay);
         cob결제->setObjectName(QStringLiteral("cob결제"));
         cob결제->addItems(TakeoutDetailPaymentItems());
+        cob결제->setCurrentIndex(-1);
         cob결제->setGeometry(4, 2, 140, h - 4);
         lbl입금자 = new QLabel(pay);
         lbl입금자->setObjectName(QStringLiteral("lbl입금자"));
@@ -286,6 +291,7 @@ void frm포장_수정::applyReply(const QString& reply) {
         Label8->setText(QStringLiteral("포장"));
     else if (const auto v = field("TOWhereYN"))
         Label8->setText(*v);
+    Label8->setVisible(!Label8->text().isEmpty());
 
     const TakeoutPayment payment = TakeoutPaymentOf(field("pay").value_or(QString()), g_Shell.g_OptDevA);
     Command11->setEnabled(!payment.locks);
