@@ -4,7 +4,9 @@
 #include "fake_server/endpoints_takeout.h"
 
 #include <QDate>
+#include <QDateTime>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -40,20 +42,34 @@ const std::string kWaitingTotal = "<persontype>0</persontype><totalcount>4</tota
 const std::string kWaitingSexes = "<persontype>1</persontype><sexmale>2</sexmale><sexfemale>1</sexfemale>";
 const std::string kWaitingAges = "<persontype>2</persontype><big>2</big><small>2</small>";
 
-void addWaitingSamples(WaitingFakeState& s) {
-    const std::string today = waitingToday(s);
+// The moment the sample's fixed times were written for: the lunch queue is in.
+const QTime kWaitingSampleNow(11, 55);
+
+void addWaitingSamples(WaitingFakeState& s, const FakeStore& store) {
+    const QDate today = SampleToday(s.today);
+    const auto at = [&](int hour, int minute) { return SampleTime(store, today, QTime(hour, minute), kWaitingSampleNow); };
+    const auto entry = [](int num, int queue, const QDateTime& when, auto&&... rest) {
+        return sampleWaiting(num, queue, SampleDay(when), SampleClock(when), rest...);
+    };
     s.entries = {
-        sampleWaiting(501, 1, today, "11:05", "접수", kWaitingTotal, "N", "", "현장",
-                      {{"김치찌개", 2, 16000, {{"맵기", {"보통", "매운맛"}}}}, {"공기밥", 1, 1000, {}}}),
-        sampleWaiting(502, 2, today, "11:10", "접수", kWaitingSexes, "Y", "", "앱", {{"된장찌개", 1, 8000, {}}}),
-        sampleWaiting(503, 3, today, "11:12", "안내", kWaitingAges, "N", "A-2", "현장", {}),
-        sampleWaiting(504, 4, today, "11:20", "호출", kWaitingTotal, "N", "", "앱", {{"제육볶음", 3, 27000, {}}}),
-        sampleWaiting(505, 5, today, "11:31", "완료", kWaitingSexes, "Y", "B-1", "현장", {}),
-        sampleWaiting(506, 6, today, "11:40", "완료2", kWaitingAges, "N", "C-3", "앱", {}),
-        sampleWaiting(507, 7, today, "11:45", "취소", kWaitingTotal, "N", "", "현장", {}),
-        sampleWaiting(508, 8, today, "11:50", "noshow", kWaitingTotal, "N", "", "앱", {}),
+        entry(501, 1, at(11, 5), "접수", kWaitingTotal, "N", "", "현장",
+              std::vector<FakeMenuLine>{{"김치찌개", 2, 16000, {{"맵기", {"보통", "매운맛"}}}}, {"공기밥", 1, 1000, {}}}),
+        entry(502, 2, at(11, 10), "접수", kWaitingSexes, "Y", "", "앱", std::vector<FakeMenuLine>{{"된장찌개", 1, 8000, {}}}),
+        entry(503, 3, at(11, 12), "안내", kWaitingAges, "N", "A-2", "현장", std::vector<FakeMenuLine>{}),
+        entry(504, 4, at(11, 20), "호출", kWaitingTotal, "N", "", "앱", std::vector<FakeMenuLine>{{"제육볶음", 3, 27000, {}}}),
+        entry(505, 5, at(11, 31), "완료", kWaitingSexes, "Y", "B-1", "현장", std::vector<FakeMenuLine>{}),
+        entry(506, 6, at(11, 40), "완료2", kWaitingAges, "N", "C-3", "앱", std::vector<FakeMenuLine>{}),
+        entry(507, 7, at(11, 45), "취소", kWaitingTotal, "N", "", "현장", std::vector<FakeMenuLine>{}),
+        entry(508, 8, at(11, 50), "noshow", kWaitingTotal, "N", "", "앱", std::vector<FakeMenuLine>{}),
     };
     s.entries[5].fields["paytype"] = "카드";
+}
+
+// On the live clock an entry still in the queue counts the minutes since it was registered.
+void countWaitingMinutes(WaitingFakeEntry& e) {
+    if (e.state != "접수" && e.state != "안내" && e.state != "호출") return;
+    const QDateTime since = QDateTime::fromString(QString::fromStdString(e.fields["regdate"]), QStringLiteral("yyyy-MM-dd HH:mm"));
+    if (since.isValid()) e.fields["timeeffect"] = std::to_string(std::max<qint64>(0, since.secsTo(QDateTime::currentDateTime()) / 60));
 }
 
 std::string waitingRecordText(const WaitingFakeEntry& e) {
@@ -120,8 +136,10 @@ WaitingFakeState& WaitingFake(FakeStore& store) {
     WaitingFakeState& s = store.area<WaitingFakeState>("waiting");
     if (!s.sampled) {
         s.sampled = true;
-        addWaitingSamples(s);
+        addWaitingSamples(s, store);
     }
+    if (store.live())
+        for (WaitingFakeEntry& e : s.entries) countWaitingMinutes(e);
     return s;
 }
 
