@@ -292,8 +292,9 @@ TEST_F(MainWindowTest, ATimersFailingLogWriteIsOneNoticeAndNoBox) {
 }
 
 // A notice too long for the status line shows as much as fits, cut with "…", and the whole
-// text under the pointer and in the log. It stays while its condition holds; when that
-// clears, the notice before it that still holds comes back, and then nothing.
+// text under the pointer and in the log; a print failure names its printer first, so it reads
+// without the pointer. It stays while its condition holds; when that clears, the notice
+// before it that still holds comes back, and then nothing.
 TEST_F(MainWindowTest, NoticesStayWhileTheirConditionHoldsAndReadWhole) {
     const QString printing = QStringLiteral("전표 출력 실패, 10초 후 다시 출력합니다: 카운터(COM4)을(를) 열 수 없습니다!");
     const QString accepting = QStringLiteral("수락 실패, 잠시후 다시 이용해주세요.");
@@ -301,7 +302,8 @@ TEST_F(MainWindowTest, NoticesStayWhileTheirConditionHoldsAndReadWhole) {
     main->show();
     ShowNotice(printing, QStringLiteral("print job 1"));
     const QStringList lines = label->text().split('\n');
-    EXPECT_TRUE(label->text().startsWith(QStringLiteral("전표 출력 실패"))) << label->text().toStdString();
+    EXPECT_TRUE(label->text().startsWith(QStringLiteral("카운터(COM4)"))) << label->text().toStdString();
+    EXPECT_TRUE(label->text().contains(QStringLiteral("열 수 없습니다"))) << label->text().toStdString();
     EXPECT_TRUE(label->text().endsWith(QStringLiteral("…"))) << label->text().toStdString();
     const QFontMetrics metrics(label->font());
     EXPECT_LE(lines.size() * metrics.lineSpacing(), label->contentsRect().height());
@@ -318,7 +320,7 @@ TEST_F(MainWindowTest, NoticesStayWhileTheirConditionHoldsAndReadWhole) {
     // Short enough to show whole, over the lines of the label.
     EXPECT_EQ(label->text().remove('\n').remove(' '), QString(accepting).remove(' '));
     ClearNotice(QStringLiteral("accept 7"));
-    EXPECT_TRUE(label->text().startsWith(QStringLiteral("전표 출력 실패")));
+    EXPECT_TRUE(label->text().startsWith(QStringLiteral("카운터(COM4)")));
     EXPECT_EQ(label->toolTip(), printing);
     ClearNotice(QStringLiteral("print job 1"));
     EXPECT_TRUE(label->text().isEmpty());

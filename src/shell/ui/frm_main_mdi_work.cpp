@@ -550,9 +550,9 @@ void frmMainMDI::setBoardButtonsEnabled(const std::array<bool, 4>& enabled) {
 void frmMainMDI::showNotice(const QString& text) { showNoticeText(text); }
 
 void frmMainMDI::showNoticeText(const QString& text) {
-    // The label holds two or three lines of a notice; the pointer over it shows the whole
-    // text, which the log holds as well.
-    lblNotice->setText(FitTextToBox(text, lblNotice->font(), lblNotice->contentsRect().size()));
+    // The label holds two or three lines of a notice, what failed first; the pointer over it
+    // shows the whole text, which the log holds as well.
+    lblNotice->setText(FitTextToBox(StatusLineNotice(text), lblNotice->font(), lblNotice->contentsRect().size()));
     lblNotice->setToolTip(text);
 }
 
