@@ -32,6 +32,7 @@
 #include "state/link_mode.h"
 #include "state/program_state.h"
 #include "support/recording_message_box.h"
+#include "support/screenshot.h"
 #include "support/socat_pty.h"
 #include "support/temp_program_folder.h"
 
@@ -470,9 +471,22 @@ TEST_F(MainWindowTest, ClockShowsDateWeekdayAndTime) {
 
 TEST_F(MainWindowTest, MiniViewTogglesAndIsRefusedToTheMinimiseIconInOrderLinkMode) {
     main->setGeometry(100, 50, 1024, 768);
+    main->lbl상호->setText(QStringLiteral("샘플매장"));
+    main->show();
     main->lblMinimize_Click();
     EXPECT_EQ(main->geometry().size(), QSize(85, 81));
+    // Without the skin's mini-view picture the top bar covers the button bar and shows the
+    // drawn face; no piece of a board button shows.
+    EXPECT_TRUE(main->lblMiniFace->isVisible());
+    for (QPushButton* b : main->findChildren<QPushButton*>()) {
+        const QPoint centre = b->mapTo(main, b->rect().center());
+        if (main->rect().contains(centre)) {
+            EXPECT_NE(main->childAt(centre), b) << b->objectName().toStdString();
+        }
+    }
+    ShootWindow(main, QStringLiteral("main_mini_view"));
     main->ToggleView();
+    EXPECT_FALSE(main->lblMiniFace->isVisible());
     EXPECT_EQ(main->geometry(), QRect(100, 50, 1024, 768));
     g_Shell.g_LinkTavok = true;
     main->lblMinimize_Click();
