@@ -17,15 +17,15 @@ std::string waitingToday(const WaitingFakeState& s) {
 
 std::string waitingTagged(const std::string& name, const std::string& value) { return name + "[" + value + "]" + name; }
 
-WaitingFakeEntry sampleWaiting(int num, int queue, const std::string& day, const std::string& time,
-                               const std::string& state, const std::string& persons, const std::string& together,
-                               const std::string& seat, const std::string& kind, const std::vector<FakeMenuLine>& menu) {
+WaitingFakeEntry sampleWaiting(int num, int queue, const QDateTime& registered, const std::string& state,
+                               const std::string& persons, const std::string& together, const std::string& seat,
+                               const std::string& kind, const std::vector<FakeMenuLine>& menu) {
     WaitingFakeEntry e;
     e.num = num;
-    e.day = day;
+    e.day = SampleDay(registered);
     e.state = state;
     e.fields = {{"waitnums", std::to_string(queue)},
-                {"regdate", day + " " + time},
+                {"regdate", e.day + " " + SampleClock(registered)},
                 {"timeeffect", std::to_string(5 * queue)},
                 {"phone", "010-7777-" + std::to_string(1000 + num % 1000)},
                 {"names", "손님" + std::to_string(num)},
@@ -48,19 +48,16 @@ const QTime kWaitingSampleNow(11, 55);
 void addWaitingSamples(WaitingFakeState& s, const FakeStore& store) {
     const QDate today = SampleToday(s.today);
     const auto at = [&](int hour, int minute) { return SampleTime(store, today, QTime(hour, minute), kWaitingSampleNow); };
-    const auto entry = [](int num, int queue, const QDateTime& when, auto&&... rest) {
-        return sampleWaiting(num, queue, SampleDay(when), SampleClock(when), rest...);
-    };
     s.entries = {
-        entry(501, 1, at(11, 5), "접수", kWaitingTotal, "N", "", "현장",
-              std::vector<FakeMenuLine>{{"김치찌개", 2, 16000, {{"맵기", {"보통", "매운맛"}}}}, {"공기밥", 1, 1000, {}}}),
-        entry(502, 2, at(11, 10), "접수", kWaitingSexes, "Y", "", "앱", std::vector<FakeMenuLine>{{"된장찌개", 1, 8000, {}}}),
-        entry(503, 3, at(11, 12), "안내", kWaitingAges, "N", "A-2", "현장", std::vector<FakeMenuLine>{}),
-        entry(504, 4, at(11, 20), "호출", kWaitingTotal, "N", "", "앱", std::vector<FakeMenuLine>{{"제육볶음", 3, 27000, {}}}),
-        entry(505, 5, at(11, 31), "완료", kWaitingSexes, "Y", "B-1", "현장", std::vector<FakeMenuLine>{}),
-        entry(506, 6, at(11, 40), "완료2", kWaitingAges, "N", "C-3", "앱", std::vector<FakeMenuLine>{}),
-        entry(507, 7, at(11, 45), "취소", kWaitingTotal, "N", "", "현장", std::vector<FakeMenuLine>{}),
-        entry(508, 8, at(11, 50), "noshow", kWaitingTotal, "N", "", "앱", std::vector<FakeMenuLine>{}),
+        sampleWaiting(501, 1, at(11, 5), "접수", kWaitingTotal, "N", "", "현장",
+                      {{"김치찌개", 2, 16000, {{"맵기", {"보통", "매운맛"}}}}, {"공기밥", 1, 1000, {}}}),
+        sampleWaiting(502, 2, at(11, 10), "접수", kWaitingSexes, "Y", "", "앱", {{"된장찌개", 1, 8000, {}}}),
+        sampleWaiting(503, 3, at(11, 12), "안내", kWaitingAges, "N", "A-2", "현장", {}),
+        sampleWaiting(504, 4, at(11, 20), "호출", kWaitingTotal, "N", "", "앱", {{"제육볶음", 3, 27000, {}}}),
+        sampleWaiting(505, 5, at(11, 31), "완료", kWaitingSexes, "Y", "B-1", "현장", {}),
+        sampleWaiting(506, 6, at(11, 40), "완료2", kWaitingAges, "N", "C-3", "앱", {}),
+        sampleWaiting(507, 7, at(11, 45), "취소", kWaitingTotal, "N", "", "현장", {}),
+        sampleWaiting(508, 8, at(11, 50), "noshow", kWaitingTotal, "N", "", "앱", {}),
     };
     s.entries[5].fields["paytype"] = "카드";
 }
@@ -151,11 +148,11 @@ std::string WaitingFakeRecordText(const WaitingFakeState& s, int num) {
 
 void SetWaitingFakeCounts(FakeStore& store, int fresh, int all) {
     WaitingFakeState& s = WaitingFake(store);
-    const std::string today = waitingToday(s);
+    const QDateTime noon(SampleToday(s.today), QTime(12, 0));
     s.entries.clear();
     for (int i = 0; i < all; ++i)
-        s.entries.push_back(sampleWaiting(3000 + i, i + 1, today, "12:00", i < fresh ? "접수" : "호출", kWaitingTotal, "N",
-                                          "", "현장", {}));
+        s.entries.push_back(
+            sampleWaiting(3000 + i, i + 1, noon, i < fresh ? "접수" : "호출", kWaitingTotal, "N", "", "현장", {}));
 }
 
 void SetWaitingFakeEntries(FakeStore& store, int count) {
