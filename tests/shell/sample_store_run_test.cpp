@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -55,7 +56,12 @@ protected:
 };
 
 TEST_F(SampleStoreRun, TheFirstMinutesPrintKitchenSheetsAndBillsOfTheSampleOrders) {
-    server.withStore(MakeSampleStoreLive);
+    server.withStore([](FakeStore& s) {
+        MakeSampleStoreLive(s);
+        // Started at noon, so the orders of the hours before stand on today whenever the test
+        // runs: a start just after midnight would put them on yesterday, out of today's lists.
+        s.liveSince = QDateTime(QDate::currentDate(), QTime(12, 0));
+    });
     ASSERT_TRUE(SeedSamplePrinterSettings(m_dir.path()));
     ScopedMessageBox boxes;
     QElapsedTimer started;
