@@ -133,7 +133,7 @@ TEST_F(CustomerWindows, AnswerRefusalsKeepTheDialog) {
     bool stillOpen = false;
     QString kept;
     frm고객의소리* list = openList([&](frm고객의소리_답변* d) {
-        EXPECT_EQ(d->lbl고객정보->text(), " ()");  // message 4: no name, no sex
+        EXPECT_EQ(d->lbl고객정보->text(), "최민수 (남)");  // message 4
         EXPECT_EQ(d->lbl전화번호->text(), "01099998888");
         d->txt답변->clear();
         QTest::mouseClick(d->CMD, Qt::LeftButton);  // empty: refused before sending

@@ -110,6 +110,23 @@ int FakeServer::addRegistrar(Registrar r) {
     return int(registrars().size());
 }
 
+QDateTime SampleTime(const FakeStore& store, const QDate& day, const QTime& fixed, const QTime& fixedNow) {
+    const QDateTime at(day, fixed);
+    if (!store.live()) return at;
+    return store.liveSince.addSecs(QDateTime(QDate::currentDate(), fixedNow).secsTo(at));
+}
+
+QDate SampleToday(const std::string& today) {
+    return today.empty() ? QDate::currentDate() : QDate::fromString(QString::fromStdString(today), QStringLiteral("yyyy-MM-dd"));
+}
+
+int SampleMinutesUntil(const QDateTime& at) {
+    return static_cast<int>(std::max<qint64>(0, QDateTime::currentDateTime().secsTo(at) / 60));
+}
+
+std::string SampleDay(const QDateTime& at) { return at.date().toString(QStringLiteral("yyyy-MM-dd")).toStdString(); }
+std::string SampleClock(const QDateTime& at) { return at.time().toString(QStringLiteral("HH:mm")).toStdString(); }
+
 FakeServer::FakeServer() {
     for (Registrar r : registrars()) r(*this);
 }

@@ -22,6 +22,7 @@
 // (closed after the request is read, without any reply), and the request log (path,
 // decoded fields, raw body). A body or field that is not valid UTF-8 is recorded as a
 // violation; tests check violations() is empty.
+#include <QDateTime>
 #include <QString>
 
 #include <any>
@@ -46,6 +47,12 @@ struct FakeStore {
     std::string password = "sample";
     std::string storeNo = "1";
     std::string storeName = "샘플매장";
+    // The sample's clock. A test's store stands still: its sample orders keep the times of day
+    // they were written with, on the machine's date, and every reply reads the same. The store
+    // of `kvfakeserver --sample` runs on the machine's clock from liveSince, its start: its
+    // orders were placed in the hours before, and their minutes move (see SampleTime).
+    QDateTime liveSince;
+    bool live() const { return liveSince.isValid(); }
 
     // State of one area, created empty on first use.
     template <class T>
@@ -58,6 +65,18 @@ struct FakeStore {
 private:
     std::map<std::string, std::any> m_areas;
 };
+
+// When a sample record happened or is due. A test's store puts it at `fixed` on `day` (the
+// area's today, or a day after it); a live store puts it as far from its start as that is from
+// `fixedNow` on the machine's today, the moment the record's area was written for.
+QDateTime SampleTime(const FakeStore& store, const QDate& day, const QTime& fixed, const QTime& fixedNow);
+// An area's today ("yyyy-MM-dd", "" for the machine's) as a date.
+QDate SampleToday(const std::string& today);
+// Whole minutes from the machine's clock to `at` (0 once it has passed).
+int SampleMinutesUntil(const QDateTime& at);
+// "yyyy-MM-dd" and "HH:mm" of a sample time, as the lists send them.
+std::string SampleDay(const QDateTime& at);
+std::string SampleClock(const QDateTime& at);
 
 struct FakeRequest {
     std::string method;

@@ -1,9 +1,13 @@
 // Runs the fake vendor server on its own, e.g. for trying the client by hand:
-//   kvfakeserver --port 8080 --sample [--analysis-orders N [--analysis-members M]]
-// --analysis-orders gives the store N past orders of each kind and N / 5 members (or M)
-// for the start-up copy of the analysis database.
+//   kvfakeserver --port 8080 --sample [--sample-printers DIR] [--analysis-orders N [--analysis-members M]]
+// --sample serves the sample store live (sample_store.h): on the machine's clock from now,
+// with a menu that covers its orders. --sample-printers gives the client's program folder DIR
+// the sample store's printers where its settings file names none. --analysis-orders gives the
+// store N past orders of each kind and N / 5 members (or M) for the start-up copy of the
+// analysis database.
 #include "fake_server/endpoints_analysis.h"
 #include "fake_server/fake_server.h"
+#include "fake_server/sample_store.h"
 
 #include <csignal>
 #include <cstdio>
@@ -21,25 +25,32 @@ int main(int argc, char** argv) {
     bool sample = false;
     int analysisOrders = 0;
     int analysisMembers = -1;
+    QString printersFolder;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
             port = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--sample") == 0) {
             sample = true;
+        } else if (std::strcmp(argv[i], "--sample-printers") == 0 && i + 1 < argc) {
+            printersFolder = QString::fromLocal8Bit(argv[++i]);
         } else if (std::strcmp(argv[i], "--analysis-orders") == 0 && i + 1 < argc) {
             analysisOrders = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--analysis-members") == 0 && i + 1 < argc) {
             analysisMembers = std::atoi(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: %s [--port N] [--sample] [--analysis-orders N [--analysis-members M]]\n",
+            std::fprintf(stderr, "usage: %s [--port N] [--sample] [--sample-printers DIR] [--analysis-orders N [--analysis-members M]]\n",
                          argv[0]);
             return 2;
         }
     }
     FakeServer server;
-    // The server always holds the sample store (id "sample", password "sample");
-    // --sample is accepted so that scripts can say so.
-    (void)sample;
+    // The server always holds the sample store (id "sample", password "sample"); without
+    // --sample it stands still as the tests know it.
+    if (sample) server.withStore(MakeSampleStoreLive);
+    if (!printersFolder.isEmpty() && !SeedSamplePrinterSettings(printersFolder)) {
+        std::fprintf(stderr, "cannot write the sample printers into %s\n", qPrintable(printersFolder));
+        return 1;
+    }
     if (analysisOrders > 0) {
         server.withStore([&](FakeStore& store) {
             AnalysisFake(store).ordersPerKind = analysisOrders;

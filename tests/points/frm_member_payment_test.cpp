@@ -20,7 +20,7 @@ const QString kSendCode = QStringLiteral("인증번호를 전송하시겠습니�
 
 class MemberPayment : public MemberPointsDialog {
 protected:
-    // The sample member 김회원: 501, 3500 points, minimum 1000, coupons 21 (2000 off),
+    // The sample member 김단골: 501, 3500 points, minimum 1000, coupons 21 (2000 off),
     // 22 (saves 5), 23 (a gift) and 24 (stopped).
     void openMember() {
         open(QStringLiteral("01012345678"));

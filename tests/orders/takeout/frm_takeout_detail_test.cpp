@@ -624,7 +624,7 @@ TEST_F(TakeoutDetailDialog, PaidOrderOfAMemberOpensTheWidePointsDialog) {
     boxes.box.answers << MsgResult::Yes;
     dialog->cmd계산완료_Click();
     EXPECT_EQ(boxes.box.texts(), QStringList{QStringLiteral("적립을 하시겠습니까?")});
-    EXPECT_EQ(name, QStringLiteral("김회원"));
+    EXPECT_EQ(name, QStringLiteral("김단골"));
     EXPECT_EQ(width, frmMemberSavingUSE::kWideWidth);
     EXPECT_LE((centre - dialog->geometry().center()).manhattanLength(), 2);
     EXPECT_TRUE(body("/program/SearchMember1Detail6.php").endsWith(QStringLiteral("textType=포장&phonet=01012345678")));

@@ -187,7 +187,7 @@ TEST_F(WaitingEntryTest, LookUpWithDashesRegistrationWithoutAndTheExactBody) {
     QTest::keyClick(form->txt연락처, Qt::Key_Return);
     ASSERT_EQ(bodies(kLookUpPath), QStringList{u("ID=sample&PassWord=sample&phonet=010-1234-5678")});
     EXPECT_EQ(form->lbl고객정보특성->text(), u("김단골님\r\n정보/특성"));
-    EXPECT_EQ(form->txt메모->toPlainText(), u("매운맛 싫어함"));
+    EXPECT_EQ(form->txt메모->toPlainText(), u("단골\n매운맛 싫어함"));
     EXPECT_TRUE(box.shown.isEmpty());
 
     form->txt인원_대인->setText(u("2"));
