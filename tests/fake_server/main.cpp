@@ -1,7 +1,8 @@
 // Runs the fake vendor server on its own, e.g. for trying the client by hand:
-//   kvfakeserver --port 8080 --sample [--analysis-orders N [--analysis-members M]]
+//   kvfakeserver --port 8080 --sample [--analysis-orders N [--analysis-members M]] [--cut-replies PATH]...
 // --analysis-orders gives the store N past orders of each kind and N / 5 members (or M)
-// for the start-up copy of the analysis database.
+// for the start-up copy of the analysis database. --cut-replies cuts every reply of the
+// path inside its last field.
 #include "fake_server/endpoints_analysis.h"
 #include "fake_server/fake_server.h"
 
@@ -10,6 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -21,6 +25,7 @@ int main(int argc, char** argv) {
     bool sample = false;
     int analysisOrders = 0;
     int analysisMembers = -1;
+    std::vector<std::string> cutPaths;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
             port = std::atoi(argv[++i]);
@@ -30,8 +35,12 @@ int main(int argc, char** argv) {
             analysisOrders = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--analysis-members") == 0 && i + 1 < argc) {
             analysisMembers = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--cut-replies") == 0 && i + 1 < argc) {
+            cutPaths.emplace_back(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: %s [--port N] [--sample] [--analysis-orders N [--analysis-members M]]\n",
+            std::fprintf(stderr,
+                         "usage: %s [--port N] [--sample] [--analysis-orders N [--analysis-members M]] "
+                         "[--cut-replies PATH]...\n",
                          argv[0]);
             return 2;
         }
@@ -47,6 +56,7 @@ int main(int argc, char** argv) {
             PrepareAnalysisReplies(store);
         });
     }
+    for (const std::string& path : cutPaths) server.cutReplies(path, -1);
     if (!server.start(port)) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", port);
         return 1;

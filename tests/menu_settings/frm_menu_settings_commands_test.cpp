@@ -127,6 +127,7 @@ TEST_F(MenuEditorCommandsTest, RefusalsKeepTheFields) {
     server.on("/Admin/menuadd.php", [](const FakeRequest&, FakeStore&) { return FakeResponse::text("중복된 메뉴입니다"); });
     w->상품명->setText(u("순대"));
     w->상품명2->setText(u("  "));
+    w->가격->setText(u("3500"));
     w->CMD_Click(6);
     EXPECT_EQ(boxes.box.texts(), QStringList{u("등록에 실패했습니다!")});
     EXPECT_EQ(w->상품명->text(), u("순대"));
@@ -185,6 +186,7 @@ TEST_F(MenuEditorCommandsTest, TraceLinesAndChecks) {
 TEST_F(MenuEditorCommandsTest, OptionDialogSavesOnlyWhenItSaysSo) {
     // A new, named item: the dialog's save adds it with the new groups.
     w->상품명->setText(u("순대"));
+    w->가격->setText(u("3500"));
     w->m_OptionMenu[0] = u("Y◈맛◈1◈순한맛◈0");
     QStringList handed;
     SetMenuDialogRunner([&](QDialog* d) {

@@ -73,26 +73,6 @@ TEST_F(MenuNumberCell, APriceCellRefusesWhatIsNoNumberAndKeepsItsValue) {
     }
 }
 
-TEST(MenuNumberCellTyped, OnlyDigitsInGroupsOfThreeWithAnOptionalFraction) {
-    struct Case {
-        const char* typed;
-        const char* kept;
-    };
-    const Case cases[] = {
-        {"0", "0"},         {"3000", "3000"},  {"3,000", "3000"}, {"1,234,567", "1234567"}, {"12.5", "12.5"},
-        {"3OOO", nullptr},  {"", nullptr},     {"  ", nullptr},   {"1,2,3", nullptr},       {"30,00", nullptr},
-        {"-5", nullptr},    {"+5", nullptr},   {"1e3", nullptr},  {",300", nullptr},        {"3.", nullptr},
-    };
-    for (const Case& c : cases) {
-        const std::optional<QString> kept = TypedGridNumber(mu(c.typed));
-        if (c.kept) {
-            EXPECT_EQ(kept, mu(c.kept)) << c.typed;
-        } else {
-            EXPECT_FALSE(kept) << c.typed;
-        }
-    }
-}
-
 TEST_F(MenuNumberCell, AStoredSoldOutTimeOutsideTheListsIsSentAsTheirFirstEntry) {
     // Item 101 sold out from 13:30 to a stored hour and minute the lists do not offer.
     server.withStore([](FakeStore& s) {

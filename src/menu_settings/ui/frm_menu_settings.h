@@ -156,6 +156,9 @@ private:
     void openDialog();
     // Add or change; the delete; the end of every write that succeeded.
     bool saveItem(bool change);
+    // The typed amounts and counts keep the rule for typed numbers; false (a box refused,
+    // staff told) when one does not.
+    bool typedNumbersKept();
     bool exchangeWrite(const QString& routine, const QString& path, const RequestBody& body, const QString& failure,
                        const QString& command);
     void afterWrite();

@@ -596,7 +596,7 @@ bool frm설정_기본::Load_설정() {
 
 void frm설정_기본::applyStoreSwitches(const StoreSwitchesRead& r) {
     m_linksLoaded = r.usable && r.buttonLoaded;
-    m_mapLinkLoaded = r.usable && r.mapLink.has_value();
+    m_mapLinkLoaded = r.usable && r.mapLinkLoaded;
     if (!r.usable) return;
     m_기능상태[1] = r.takeout;
     m_기능상태[2] = r.reservation;
