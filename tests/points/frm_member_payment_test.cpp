@@ -247,7 +247,8 @@ TEST_F(MemberPayment, RefusedBeforeTheQuestionAndNoSendsNothing) {
     };
     const Case cases[] = {
         {"0", "", QStringLiteral("금액은 1원이상이여야 합니다.")},
-        {"abc", "", QStringLiteral("금액은 1원이상이여야 합니다.")},
+        {"abc", "", QStringLiteral("숫자만 입력해주세요.")},
+        {"22,000", "1O", QStringLiteral("숫자만 입력해주세요.")},
         {"22,000", "0", QStringLiteral("최소 사용가능 포인트를 확인해주세요.")},
         {"22,000", "999", QStringLiteral("최소 사용가능 포인트를 확인해주세요.")},
         {"22,000", "1000", kYesNoCash},  // the minimum itself passes; No sends nothing

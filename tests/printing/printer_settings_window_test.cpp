@@ -297,10 +297,10 @@ TEST_F(PrinterSettingsWindow, TheDelayIsBoundedAndFootersAreCodedWhenSaved) {
         const char* storedFooter;
     };
     const Case cases[] = {
-        {"abc", "첫줄\n둘째줄", 1, "!@#$%첫줄!CrLf!둘째줄"},
         {"0", "끝에 줄바꿈\n", 1, "!@#$%끝에 줄바꿈!CrLf!"},
         {"11", "", 1, "!@#$%"},
         {"10", "\n\n가운데\n\n끝", 10, "!@#$%!CrLf!!CrLf!가운데!CrLf!!CrLf!끝"},
+        {"2", "첫줄\n둘째줄", 2, "!@#$%첫줄!CrLf!둘째줄"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.delay);

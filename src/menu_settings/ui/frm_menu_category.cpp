@@ -5,6 +5,7 @@
 #include "common/error_line.h"
 #include "common/log.h"
 #include "common/ui/grid.h"
+#include "common/ui/number_box.h"
 #include "common/ui/window_effects.h"
 #include "menu_settings/ui/frm_menu_order.h"
 #include "menu_settings/ui/menu_dialogs.h"
@@ -112,6 +113,8 @@ void frm메뉴설정_대분류::buildControls() {
     할인율 = PlaceCategoryControl(new QLineEdit(this), QStringLiteral("할인율"), fx, 306, 90, 26);
     label(QStringLiteral("적립율"), lx, 341, 70);
     적립율 = PlaceCategoryControl(new QLineEdit(this), QStringLiteral("적립율"), fx, 341, 90, 26);
+    MakeNumberBox(할인율, kCategoryRateRule);
+    MakeNumberBox(적립율, kCategoryRateRule);
     적용시간사용 = PlaceCategoryControl(new QCheckBox(QStringLiteral("적용시간 사용"), this), QStringLiteral("적용시간사용"), lx,
                                         385, 150, 24);
     for (int w = 0; w < 2; ++w) {
@@ -321,6 +324,7 @@ bool frm메뉴설정_대분류::분류수정() { return writeFields(ChangeCatego
 
 bool frm메뉴설정_대분류::writeFields(CategoryWriteOutcome (*write)(CategoryFields&, const QVector<CategoryGridEntry>&)) {
     const QPointer<frm메뉴설정_대분류> self(this);
+    if (!TypedNumbersOf({할인율, 적립율})) return false;
     CategoryFields f = fields();
     showWait(true);
     const CategoryWriteOutcome outcome = write(f, gridEntries());

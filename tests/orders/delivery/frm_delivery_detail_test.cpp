@@ -245,14 +245,23 @@ TEST_F(DeliveryDetailDialog, OptionsAndTheMinutesBox) {
     const struct {
         const char* typed;
         const char* stored;
-    } typing[] = {{"45", "45"}, {"abc", "45"}, {"0", "45"}, {"-5", "45"}, {"", "45"}, {"20분", "20"}, {"45", "45"}};
+    } typing[] = {{"45", "45"}, {"abc", "45"}, {"0", "45"}, {"-5", "45"}, {"", "45"}, {"20분", "45"}, {"20", "20"}, {"45", "45"}};
     for (const auto& t : typing) {
         dialog->Text1->setText(QString::fromUtf8(t.typed));
         EXPECT_EQ(setting("DeliveryMinute"), QString::fromUtf8(t.stored)) << t.typed;
     }
-    dialog->Text1->setText(QStringLiteral("abc"));
+    dialog->Text1->setText(QStringLiteral("045"));
     Q_EMIT dialog->Text1->editingFinished();
     EXPECT_EQ(dialog->Text1->text(), QStringLiteral("45"));
+    // What is no number stays in the box until the acceptance refuses it: nothing is sent.
+    dialog->Text1->setText(QStringLiteral("abc"));
+    Q_EMIT dialog->Text1->editingFinished();
+    EXPECT_EQ(dialog->Text1->text(), QStringLiteral("abc"));
+    boxes.box.reset();
+    dialog->cmd배달수락_Click();
+    EXPECT_EQ(boxes.box.texts(), QStringList{QStringLiteral("숫자만 입력해주세요.")});
+    EXPECT_EQ(dialog->Text1->text(), QStringLiteral("45"));
+    EXPECT_EQ(count(kDeliveryDetailState), 0);
     dialog->cmd배달수락_Click();
     EXPECT_TRUE(body(kDeliveryDetailState).contains(QStringLiteral("&Minutes=45&")));
 
