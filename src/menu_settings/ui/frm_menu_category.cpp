@@ -210,6 +210,7 @@ bool frm메뉴설정_대분류::ReadDispData(const QString& name) {
         Read_대분류_전체();
         if (!self) return false;
         showWait(false);
+        m_gridWhole = g_Catalogue.g_CategoryTable.wholeLoad();
         SPR->setReDraw(false);
         SPR->clearRows();
         const CategoryTable& table = g_Catalogue.g_CategoryTable;
@@ -320,7 +321,15 @@ bool frm메뉴설정_대분류::finishWrite(const CategoryWriteOutcome& outcome)
 }
 
 bool frm메뉴설정_대분류::분류등록() { return writeFields(AddCategory); }
-bool frm메뉴설정_대분류::분류수정() { return writeFields(ChangeCategory); }
+bool frm메뉴설정_대분류::분류수정() {
+    // A change sends every field of the category back as the grid holds it: after a load cut
+    // short it would store what the load lost.
+    if (!m_gridWhole) {
+        MsgBox(QStringLiteral("저장실패, 잠시후 다시 이용해주세요."));
+        return false;
+    }
+    return writeFields(ChangeCategory);
+}
 
 bool frm메뉴설정_대분류::writeFields(CategoryWriteOutcome (*write)(CategoryFields&, const QVector<CategoryGridEntry>&)) {
     const QPointer<frm메뉴설정_대분류> self(this);
