@@ -370,7 +370,7 @@ void frm메뉴설정::firstActivation() {
         picWait->raise();
         picWait->show();
         QCoreApplication::processEvents();
-        Read_메뉴(QStringLiteral("전체"));
+        Read_메뉴(QStringLiteral("전체"), &m_menusWhole);
         if (!request.alive()) return;
         picWait->hide();
     }

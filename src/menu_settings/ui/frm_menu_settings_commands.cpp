@@ -216,8 +216,11 @@ void frm메뉴설정::hideWait() { picWait->hide(); }
 void frm메뉴설정::reloadMenus() {
     QPointer<frm메뉴설정> self(this);
     showWait();
-    Read_메뉴(QStringLiteral("전체"));
-    if (self) hideWait();
+    bool whole = false;
+    Read_메뉴(QStringLiteral("전체"), &whole);
+    if (!self) return;
+    m_menusWhole = whole;
+    hideWait();
 }
 
 int frm메뉴설정::currentCategoryTab() const {
@@ -265,9 +268,9 @@ bool frm메뉴설정::Save_메뉴수정() { return saveItem(true); }
 
 bool frm메뉴설정::saveItem(bool change) {
     const QString routine = change ? QStringLiteral("Save_메뉴수정") : QStringLiteral("Save_메뉴등록");
-    // A change sends every field of the item back: from a load that failed or was cut it would
-    // overwrite what the load lost (option groups, printers, texts).
-    if (change && !m_logic.loadedWhole) {
+    // A change sends every field of the item back: after a load that failed or was cut it
+    // would overwrite what the load lost (option groups, printers, texts).
+    if (change && !(m_logic.loadedWhole && m_menusWhole)) {
         MsgBox(QStringLiteral("저장실패, 잠시후 다시 이용해주세요."));
         return true;
     }
