@@ -4,9 +4,9 @@
 #include "common/ui/window_table.h"
 #include "fake_server/endpoints_settings.h"
 #include "fake_server/fake_server.h"
+#include "settings/settings_page_fixture.h"
 #include "settings/ui/settings_page.h"
 #include "state/main_surface.h"
-#include "support/fake_server_folder.h"
 #include "support/recording_message_box.h"
 #include "support/recording_surface.h"
 
@@ -22,12 +22,10 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 
 const char* const kSaveFailed = "저장실패, 잠시후 다시 이용해주세요.";
 
-class SettingsPartialLoad : public FakeServerFolder {
+class SettingsPartialLoad : public SettingsPagesTest {
 protected:
     void SetUp() override {
-        FakeServerFolder::SetUp();
-        SetHttpTimeoutsOverride(HttpTimeouts{2000, 2000, 2000, 2000});
-        SetCurrentWorkHandler([](const QString&) {});
+        SettingsPagesTest::SetUp();
         g_Shell.g_SkinFolder = path(u("skin"));
         g_Shell.g_MenuImageFolder = path(u("menu_img"));
         QDir().mkpath(g_Shell.g_SkinFolder);
@@ -36,18 +34,9 @@ protected:
     void TearDown() override {
         unloadPages();
         SetMainWindowSurface(nullptr);
-        SetHttpTimeoutsOverride(std::nullopt);
-        FakeServerFolder::TearDown();
+        SettingsPagesTest::TearDown();
     }
-    void unloadPages() {
-        for (const char* name : {"frm설정_기본", "frm설정_배달", "frm설정_예약", "frm설정_포장", "frm설정_웨이팅", "frm설정_문자카톡"})
-            if (const WindowEntry* e = WindowNamed(u(name))) e->unload();
-        QApplication::processEvents();
-    }
-    SettingsPage* open(const char* name) {
-        OpenSettingsPage(u(name));
-        return static_cast<SettingsPage*>(WindowNamed(u(name))->loaded());
-    }
+    SettingsPage* open(const char* name) { return openNamed(name); }
     RecordingSurface surface;
 };
 

@@ -496,7 +496,7 @@ bool frmMemberSavingUSE::payOnce(PayType type) {
     // Held from the checks to the reply: a second press meanwhile pays nothing.
     UserRequestScope request(this, m_busy);
     if (!request.acquired()) return false;
-    // The amount and the points typed keep the rule for numbers before anything is checked.
+    // The amount and the points go out as typed, once they keep the rule for numbers.
     if (!TypedNumbersOf(txt보유금액->text().isEmpty() ? QList<QLineEdit*>{txt금액} : QList<QLineEdit*>{txt금액, txt보유금액}))
         return false;
     const PaymentRefusal refusal = CheckPayment(txt금액->text(), txt보유금액->text(), m_MinPoints, m_MemberPoints);
@@ -512,9 +512,7 @@ bool frmMemberSavingUSE::payOnce(PayType type) {
     if (entry >= 0 && entry < L1.size()) fields.couponNum = L1[entry].num;
     // The cash receipt is sent whole or not at all.
     if (kind.singleAttempt && !fields.couponNum) return false;
-    // Points go out as plain digits ("1,000" as 1000): a grouped number is not what the
-    // server counts points in.
-    fields.points = txt보유금액->text().isEmpty() ? QString() : TypedNumberText(ReadTypedNumber(txt보유금액->text()).value_or(0));
+    fields.points = txt보유금액->text();
     fields.code = txt인증번호->text();
     fields.caller = m_Caller;
     fields.total = txt금액->text();

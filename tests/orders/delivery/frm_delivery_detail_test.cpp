@@ -24,6 +24,7 @@
 #include "support/recording_message_box.h"
 #include "support/recording_surface.h"
 #include "support/screenshot.h"
+#include "support/typed_numbers.h"
 #include "support/when_ready.h"
 
 #include <QApplication>
@@ -279,6 +280,27 @@ TEST_F(DeliveryDetailDialog, OptionsAndTheMinutesBox) {
     EXPECT_EQ(setting("AutoCancelDe"), QStringLiteral("0"));
     dialog->chk배달출발완료->click();
     EXPECT_EQ(IntSetting("Set", "DeliveryPickupToDone", 0).read(), 0);
+}
+
+TEST_F(DeliveryDetailDialog, TheMinutesAcceptedAreANumberByTheRule) {
+    // Each keystroke that leaves a number by the rule makes it the minutes that count: a
+    // refusal shows the last of them.
+    const auto minutes = [](const TypedNumberTry& t) {
+        const std::string typed = t.typed;
+        if (typed == "3OOO") return TypedNumberExpect{std::nullopt, kTypedNumberRefused, QStringLiteral("3")};
+        if (typed == "1e3") return TypedNumberExpect{std::nullopt, kTypedNumberRefused, QStringLiteral("1")};
+        if (typed == "99999999999")
+            return TypedNumberExpect{std::nullopt, kTypedNumberRefused, QStringLiteral("999999999")};
+        return WholeNumberExpect(t);
+    };
+    TryNumberBox({"배달 시간",
+                  [this] {
+                      open(2001);
+                      server.clearRequests();
+                      return dialog->Text1;
+                  },
+                  [this] { dialog->cmd배달수락_Click(); }, SentField(server, kDeliveryDetailState, "Minutes"), minutes},
+                 boxes.box);
 }
 
 TEST_F(DeliveryDetailDialog, StateCommandsSendTheirBodiesAndTheOrderMoves) {
