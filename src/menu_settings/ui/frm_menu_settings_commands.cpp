@@ -274,9 +274,9 @@ bool frm메뉴설정::saveItem(bool change) {
         MsgBox(QStringLiteral("저장실패, 잠시후 다시 이용해주세요."));
         return true;
     }
+    if (!typedNumbersKept()) return true;
     if (change && MsgBox(QStringLiteral("메뉴를 수정하시겠습니까?"), MsgIcon::None, MsgButtons::YesNo) != MsgResult::Yes)
         return true;
-    if (!typedNumbersKept()) return true;
     readFields();
     MenuItemFields& f = m_logic.f;
     if (f.상품명.isEmpty()) {
