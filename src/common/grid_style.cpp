@@ -104,7 +104,6 @@ std::optional<double> ParseGridNumber(const QString& text) {
 TypedNumberRule TypedGridRule(const ColumnStyle& style) {
     TypedNumberRule rule;
     rule.decimals = style.numberDecPlaces.value_or(0);
-    if (style.numberMax) rule.max = *style.numberMax;
     return rule;
 }
 

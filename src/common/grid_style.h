@@ -41,8 +41,6 @@ struct ColumnStyle {
     std::optional<bool> numberShowSep;
     std::optional<QString> numberSeparator;
     std::optional<int> numberDecPlaces;
-    // The largest number staff may type into a number cell (default: a 32-bit whole number).
-    std::optional<double> numberMax;
     std::optional<bool> negRed;
     std::optional<int> checkType;
     std::optional<bool> checkCenter;
@@ -72,8 +70,8 @@ QString FormatGridNumber(double value, const ColumnStyle& style);
 bool GridNumberInRed(double value, const ColumnStyle& style);
 // Reads a number typed or set into a number cell ("1,234.5", " -3 "); nullopt when it is none.
 std::optional<double> ParseGridNumber(const QString& text);
-// What a number cell takes by the rule for typed numbers: its column's decimal places and
-// largest number.
+// What a number cell takes by the rule for typed numbers: its column's decimal places, up to
+// what a request carries as a 32-bit whole number.
 TypedNumberRule TypedGridRule(const ColumnStyle& style);
 // A number that staff typed into a number cell, as the cell keeps it (ReadTypedNumber, then
 // plain digits: "3,000" is kept as 3000). Anything else ("3OOO", "", "1,2,3", "-5") is
