@@ -19,7 +19,8 @@
 // read and change the store through withStore().
 //
 // Switches for tests: a delay before answering, a forced status, dropped connections
-// (closed after the request is read, without any reply), and the request log (path,
+// (closed after the request is read, without any reply), replies lost or cut short after
+// the handler ran, and the request log (path,
 // decoded fields, raw body). A body or field that is not valid UTF-8 is recorded as a
 // violation; tests check violations() is empty.
 #include <QDateTime>
@@ -124,6 +125,11 @@ struct FakeResponse {
 
 using FakeHandler = std::function<FakeResponse(const FakeRequest&, FakeStore&)>;
 
+// The body cut halfway into the value of its last name[...]name field (or, with none, of its
+// last <tag>...</tag> element); with a field name, of that field's last occurrence. The body
+// unchanged when it has no such field.
+std::string CutInsideLastField(const std::string& body, const std::string& field = {});
+
 class FakeServer {
 public:
     FakeServer();
@@ -162,6 +168,10 @@ public:
     // then their reply is lost: the connection is closed without a byte of answer, or with
     // status other than 0 the answer is that status with an empty body (-1: all; 0: off).
     void loseReplies(const std::string& path, int count, int status = 0);
+    // The next `count` replies of this path are handled as usual, then cut inside their last
+    // field (or the last occurrence of the field named): the body ends halfway into its value,
+    // before its end marker, as a transfer that broke off (-1: all; 0: off).
+    void cutReplies(const std::string& path, int count, const std::string& field = {});
 
     // Request log and checks.
     std::vector<FakeRequest> requests() const;
@@ -200,6 +210,8 @@ private:
     struct LostReplies {
         int count = 0;
         int status = 0;
+        bool cut = false;  // cut inside a field instead of lost
+        std::string cutField;  // that field; empty: the last one
     };
     std::map<std::string, LostReplies> m_lostReplies;
 };

@@ -1,10 +1,11 @@
 // Runs the fake vendor server on its own, e.g. for trying the client by hand:
 //   kvfakeserver --port 8080 --sample [--sample-printers DIR] [--analysis-orders N [--analysis-members M]]
+//                [--cut-replies PATH]...
 // --sample serves the sample store live (sample_store.h): on the machine's clock from now,
 // with a menu that covers its orders. --sample-printers gives the client's program folder DIR
 // the sample store's printers where its settings file names none. --analysis-orders gives the
 // store N past orders of each kind and N / 5 members (or M) for the start-up copy of the
-// analysis database.
+// analysis database. --cut-replies cuts every reply of the path inside its last field.
 #include "fake_server/endpoints_analysis.h"
 #include "fake_server/fake_server.h"
 #include "fake_server/sample_store.h"
@@ -14,6 +15,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -26,6 +30,7 @@ int main(int argc, char** argv) {
     int analysisOrders = 0;
     int analysisMembers = -1;
     QString printersFolder;
+    std::vector<std::string> cutPaths;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
             port = std::atoi(argv[++i]);
@@ -37,8 +42,12 @@ int main(int argc, char** argv) {
             analysisOrders = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--analysis-members") == 0 && i + 1 < argc) {
             analysisMembers = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--cut-replies") == 0 && i + 1 < argc) {
+            cutPaths.emplace_back(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: %s [--port N] [--sample] [--sample-printers DIR] [--analysis-orders N [--analysis-members M]]\n",
+            std::fprintf(stderr,
+                         "usage: %s [--port N] [--sample] [--sample-printers DIR] [--analysis-orders N [--analysis-members M]] "
+                         "[--cut-replies PATH]...\n",
                          argv[0]);
             return 2;
         }
@@ -58,6 +67,7 @@ int main(int argc, char** argv) {
             PrepareAnalysisReplies(store);
         });
     }
+    for (const std::string& path : cutPaths) server.cutReplies(path, -1);
     if (!server.start(port)) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", port);
         return 1;

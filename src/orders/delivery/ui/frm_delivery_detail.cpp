@@ -195,9 +195,10 @@ void frm배달_수정::wireCommands() {
     connect(cmd예약일시_수정, &QPushButton::clicked, this, [this] { openDateTime(); });
     connect(lbl주소Close, &ClickLabel::clicked, this, [this] { closePanel(fra주소); });
     connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
-    // Leaving the box shows the minutes that count.
+    // Leaving the box shows the minutes that count; a text that is no number stays for the
+    // acceptance to refuse, so staff are told.
     connect(Text1, &QLineEdit::editingFinished, this, [this] {
-        if (Text1->text() != m_Minutes) Text1->setText(m_Minutes);
+        if (Text1->text() != m_Minutes && ValidDeliveryMinutes(Text1->text())) Text1->setText(m_Minutes);
     });
     connect(chk배달출발완료, &QCheckBox::clicked, this, [](bool on) { kDeliveryPickupToDone.write(on ? 1 : 0); });
 }
@@ -398,8 +399,16 @@ bool frm배달_수정::changeState(DeliveryCommand command, const QString& reaso
     return self && result.taken;
 }
 
+bool frm배달_수정::minutesKept() {
+    if (ValidDeliveryMinutes(Text1->text())) return true;
+    Text1->setText(m_Minutes);
+    MsgBox(kTypedNumberRefused);
+    return false;
+}
+
 void frm배달_수정::cmd배달수락_Click() {
     command([&] {
+        if (!minutesKept()) return;
         if (!changeState(DeliveryCommand::Accept, Text2->toPlainText())) return;
         if (g_Shell.g_LinkTavok && (g_Link.g_AutoKitchenSheet || g_Link.g_AutoOutSheet)) {
             g_PosHandoff.g_PosAction = 2;
