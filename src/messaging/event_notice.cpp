@@ -124,6 +124,10 @@ std::optional<EventEntry> EventEntryFrom(const ServerReply& reply) {
     e.hasImage = eventField(text, QStringLiteral("imageYNs")) == QLatin1String("Y");
     e.imageurl = eventField(text, QStringLiteral("imageurl"));
     e.imagePosition = eventField(text, QStringLiteral("imagePosition"));
+    e.whole = true;
+    for (const char* name : {"type", "titles", "regdate1", "regdate2", "contents", "reglimit", "YN", "imageYNs",
+                             "imageurl", "imagePosition"})
+        e.whole = e.whole && ClosedNamedField(text, QLatin1String(name)).has_value();
     return e;
 }
 

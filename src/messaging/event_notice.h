@@ -36,6 +36,9 @@ struct EventEntry {
     QString yn;
     bool hasImage = false;                    // imageYNs "Y"
     QString imageurl, imagePosition;
+    // Every field came closed by its end marker: only then may the entry be changed, as a
+    // change sends every field back.
+    bool whole = false;
 };
 // The entry of a reply with "성공"; nothing otherwise. Each field is read from its first
 // occurrence. A period's date is the text up to its closing tag, then up to the first blank,

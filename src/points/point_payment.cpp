@@ -3,7 +3,6 @@
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
 
-#include <QRegularExpression>
 
 #include <array>
 
@@ -37,12 +36,9 @@ PaymentOutcome paymentOutcomeOf(PaymentOutcome::Kind kind, const QString& messag
 const PayKind& PayKindOf(PayType type) { return kPayKinds[static_cast<size_t>(type)]; }
 
 PaymentRefusal CheckPayment(const QString& total, const QString& points, const QString& minimum, const QString& held) {
-    if (total.isEmpty() || LeadingNumber(total) == 0) return PaymentRefusal::Amount;
+    if (ReadTypedNumber(total).value_or(0) == 0) return PaymentRefusal::Amount;
     if (points.isEmpty()) return PaymentRefusal::None;
-    static const QRegularExpression kWholeNumber(QStringLiteral("^[0-9]+$"));
-    const QString typed = points.trimmed();
-    if (!kWholeNumber.match(typed).hasMatch()) return PaymentRefusal::Minimum;
-    const double used = typed.toDouble();
+    const double used = ReadTypedNumber(points).value_or(0);
     if (used < 1) return PaymentRefusal::Minimum;
     const std::optional<double> least = pointsNumber(minimum);
     if (least && *least > used) return PaymentRefusal::Minimum;

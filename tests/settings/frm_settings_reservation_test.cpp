@@ -101,7 +101,7 @@ TEST_F(ReservationPage, DeadlineAndChoicesAsTheStoreHasThem) {
     EXPECT_FALSE(page->txt당일이후->isEnabled());
     page->txt현재시간->setText(u("45"));
     page->txt취소_시->setText(u("1.5"));
-    page->txt취소_분->clear();
+    page->txt취소_분->setText(u("0"));
     page->txt안내메세지->setPlainText(u("A&B+C"));
     boxes.box.answers = {MsgResult::Yes};
     page->CMD_Click(6);

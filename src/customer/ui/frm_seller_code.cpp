@@ -295,7 +295,7 @@ void frm셀러코드::Load_설정() {
     if (!request.alive()) return;
     picWait->hide();
     const std::optional<SellerSettings> s = ParseSellerSettings(reply);
-    m_loaded = s.has_value();
+    m_loaded = s.has_value() && s->whole;
     if (s) {
         m_QRC = s->qrc;
         txt영업코드안내->setPlainText(ToBoxLines(s->codeInfo));
@@ -319,7 +319,8 @@ void frm셀러코드::Load_설정() {
 }
 
 void frm셀러코드::Save_설정() {
-    // A form whose load failed would overwrite the store's settings with blanks.
+    // A form whose load failed or was cut short would overwrite the store's settings with
+    // blanks or cut texts.
     if (!m_loaded) {
         MsgBox(QStringLiteral("저장실패, 잠시후 다시 이용해주세요."));
         return;

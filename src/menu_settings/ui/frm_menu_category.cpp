@@ -5,6 +5,7 @@
 #include "common/error_line.h"
 #include "common/log.h"
 #include "common/ui/grid.h"
+#include "common/ui/number_box.h"
 #include "common/ui/window_effects.h"
 #include "menu_settings/ui/frm_menu_order.h"
 #include "menu_settings/ui/menu_dialogs.h"
@@ -112,6 +113,8 @@ void frm메뉴설정_대분류::buildControls() {
     할인율 = PlaceCategoryControl(new QLineEdit(this), QStringLiteral("할인율"), fx, 306, 90, 26);
     label(QStringLiteral("적립율"), lx, 341, 70);
     적립율 = PlaceCategoryControl(new QLineEdit(this), QStringLiteral("적립율"), fx, 341, 90, 26);
+    MakeNumberBox(할인율, kCategoryRateRule);
+    MakeNumberBox(적립율, kCategoryRateRule);
     적용시간사용 = PlaceCategoryControl(new QCheckBox(QStringLiteral("적용시간 사용"), this), QStringLiteral("적용시간사용"), lx,
                                         385, 150, 24);
     for (int w = 0; w < 2; ++w) {
@@ -207,6 +210,7 @@ bool frm메뉴설정_대분류::ReadDispData(const QString& name) {
         Read_대분류_전체();
         if (!self) return false;
         showWait(false);
+        m_gridWhole = g_Catalogue.g_CategoryTable.wholeLoad();
         SPR->setReDraw(false);
         SPR->clearRows();
         const CategoryTable& table = g_Catalogue.g_CategoryTable;
@@ -317,10 +321,19 @@ bool frm메뉴설정_대분류::finishWrite(const CategoryWriteOutcome& outcome)
 }
 
 bool frm메뉴설정_대분류::분류등록() { return writeFields(AddCategory); }
-bool frm메뉴설정_대분류::분류수정() { return writeFields(ChangeCategory); }
+bool frm메뉴설정_대분류::분류수정() {
+    // A change sends every field of the category back as the grid holds it: after a load cut
+    // short it would store what the load lost.
+    if (!m_gridWhole) {
+        MsgBox(QStringLiteral("저장실패, 잠시후 다시 이용해주세요."));
+        return false;
+    }
+    return writeFields(ChangeCategory);
+}
 
 bool frm메뉴설정_대분류::writeFields(CategoryWriteOutcome (*write)(CategoryFields&, const QVector<CategoryGridEntry>&)) {
     const QPointer<frm메뉴설정_대분류> self(this);
+    if (!TypedNumbersOf({할인율, 적립율})) return false;
     CategoryFields f = fields();
     showWait(true);
     const CategoryWriteOutcome outcome = write(f, gridEntries());

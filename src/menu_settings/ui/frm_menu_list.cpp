@@ -1,5 +1,7 @@
 #include "menu_settings/ui/frm_menu_list.h"
 
+#include "common/ui/window_table.h"
+
 #include "catalogue/catalogue_tables.h"
 #include "catalogue/menu_loader.h"
 #include "common/error_line.h"
@@ -10,6 +12,7 @@
 #include "common/ui/grid.h"
 #include "common/ui/user_request.h"
 #include "common/ui/window_effects.h"
+#include "common/ui/window_table.h"
 #include "menu_settings/ui/window_frame.h"
 #include "state/program_state.h"
 
@@ -61,7 +64,9 @@ frm메뉴설정_전체리스트::frm메뉴설정_전체리스트(QWidget* parent
 
 void frm메뉴설정_전체리스트::Form_Load() {
     setFixedSize(1024, 720);
-    if (QWidget* main = parentWidget() ? parentWidget()->window() : nullptr)
+    // Over the main window, centred across and 20 pixels below its middle; the editor opens
+    // the window without a parent.
+    if (QWidget* main = parentWidget() ? parentWidget()->window() : MainWindowWidget())
         move(main->x() + (main->width() - width()) / 2, main->y() + (main->height() - height()) / 2 + 20);
     lblTitle = new QLabel(this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));

@@ -10,6 +10,7 @@
 #include "common/ui/click_label.h"
 #include "common/ui/file_dialog.h"
 #include "common/ui/grid.h"
+#include "common/ui/number_box.h"
 #include "common/ui/picture_controls.h"
 #include "common/ui/user_request.h"
 #include "common/ui/window_effects.h"
@@ -23,6 +24,7 @@
 #include "state/program_state.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -214,8 +216,11 @@ void frm메뉴설정::hideWait() { picWait->hide(); }
 void frm메뉴설정::reloadMenus() {
     QPointer<frm메뉴설정> self(this);
     showWait();
-    Read_메뉴(QStringLiteral("전체"));
-    if (self) hideWait();
+    bool whole = false;
+    Read_메뉴(QStringLiteral("전체"), &whole);
+    if (!self) return;
+    m_menusWhole = whole;
+    hideWait();
 }
 
 int frm메뉴설정::currentCategoryTab() const {
@@ -263,6 +268,13 @@ bool frm메뉴설정::Save_메뉴수정() { return saveItem(true); }
 
 bool frm메뉴설정::saveItem(bool change) {
     const QString routine = change ? QStringLiteral("Save_메뉴수정") : QStringLiteral("Save_메뉴등록");
+    // A change sends every field of the item back: after a load that failed or was cut it
+    // would overwrite what the load lost (option groups, printers, texts).
+    if (change && !(m_logic.loadedWhole && m_menusWhole)) {
+        MsgBox(QStringLiteral("저장실패, 잠시후 다시 이용해주세요."));
+        return true;
+    }
+    if (!typedNumbersKept()) return true;
     if (change && MsgBox(QStringLiteral("메뉴를 수정하시겠습니까?"), MsgIcon::None, MsgButtons::YesNo) != MsgResult::Yes)
         return true;
     readFields();
@@ -283,6 +295,15 @@ bool frm메뉴설정::saveItem(bool change) {
     return exchangeWrite(routine, change ? QStringLiteral("/Admin/menuaddedit.php") : QStringLiteral("/Admin/menuadd.php"),
                          *body, change ? QStringLiteral("수정에 실패했습니다!") : QStringLiteral("등록에 실패했습니다!"),
                          change ? QStringLiteral("수정") : QStringLiteral("등록"));
+}
+
+bool frm메뉴설정::typedNumbersKept() {
+    // A disabled box is not typed into: it goes out as the item holds it.
+    QList<QLineEdit*> boxes{가격};
+    if (최소갯수->isEnabled()) boxes << 최소갯수;
+    if (최대수량사용->isChecked()) boxes << 최대수량;
+    boxes << 첫주문수량 << 추가주문수량;
+    return TypedNumbersOf(boxes).has_value();
 }
 
 bool frm메뉴설정::Save_메뉴삭제() {

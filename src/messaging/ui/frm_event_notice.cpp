@@ -274,6 +274,7 @@ bool frm이벤트공지::Load_이벤트(const QString& number) {
     if (!self) return false;
     const std::optional<EventEntry> entry = EventEntryFrom(reply);
     if (!entry) return true;
+    m_entryWhole = entry->whole;
     CMD[5]->setText(EventSaveCaption(false));
     CMD[6]->setEnabled(true);
     lbl종류->setText(entry->type);
@@ -346,6 +347,11 @@ EventEditorValues frm이벤트공지::editorValues() const {
 
 bool frm이벤트공지::Save_이벤트() {
     const EventEditorValues v = editorValues();
+    // A change sends the entry back whole: after a load cut short it would store the cut texts.
+    if (!v.adding && !m_entryWhole) {
+        MsgBox(QStringLiteral("저장실패, 잠시후 다시 이용해주세요."));
+        return false;
+    }
     if (const std::optional<QString> refusal = EventSaveRefusal(v)) {
         MsgBox(*refusal);
         return false;

@@ -68,4 +68,5 @@ private:
     QButtonGroup* m_stateGroup;
     QString m_ImagePath;
     QString m_EventNo;
+    bool m_entryWhole = false;  // the entry shown came whole from its load
 };

@@ -93,9 +93,9 @@ std::optional<DeliveryStatePanels> DeliveryStatePanelsOf(const QString& state, b
 }
 
 std::optional<QString> ValidDeliveryMinutes(const QString& typed) {
-    const double n = LeadingNumber(typed);
-    if (!(n >= 1) || n > std::numeric_limits<qint32>::max() || n != std::floor(n)) return std::nullopt;
-    return QString::number(qint64(n));
+    const std::optional<double> n = ReadTypedNumber(typed, kDeliveryMinutesRule);
+    if (!n) return std::nullopt;
+    return TypedNumberText(*n);
 }
 
 QString DetailDeliveryMinutes() {

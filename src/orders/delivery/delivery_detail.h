@@ -1,5 +1,6 @@
 #pragma once
 #include "common/server_request.h"
+#include "common/text_utils.h"
 #include "orders/delivery/address_search.h"
 #include "orders/detail/order_menu_rows.h"
 
@@ -54,9 +55,10 @@ struct DeliveryStatePanels {
 };
 std::optional<DeliveryStatePanels> DeliveryStatePanelsOf(const QString& state, bool devA);
 
-// The minutes box: only a positive whole number (the number the text begins with, as staff
-// type it: "45", "15분") is the store's delivery minutes, in plain decimal form; nullopt for
-// anything else ("abc", "0", "-5", "3.5"), which leaves the last valid value.
+// The minutes box: a positive whole number by the rule for typed numbers ("45", "1,000") is
+// the store's delivery minutes, in plain decimal form; nullopt for anything else ("15분",
+// "abc", "0", "-5", "3.5"), which leaves the last valid value.
+inline const TypedNumberRule kDeliveryMinutesRule{1, 2147483647, 0};
 std::optional<QString> ValidDeliveryMinutes(const QString& typed);
 // The delivery minutes the dialog starts with: the stored value when it is valid; otherwise
 // "30", which is stored.

@@ -6,6 +6,7 @@
 #include "common/message_box.h"
 #include "common/ui/child_form.h"
 #include "common/ui/click_label.h"
+#include "common/ui/number_box.h"
 #include "common/ui/ui_font.h"
 #include "common/ui/user_request.h"
 #include "points/confirm_code.h"
@@ -217,6 +218,7 @@ void frmMemberSavingUSE::buildRightPanel() {
     txt금액->setObjectName(QStringLiteral("txt금액"));
     txt금액->setGeometry(116, 2, 277, 46);
     txt금액->setFont(NanumFont(15.75));
+    MakeNumberBox(txt금액);
 
     frLayer[5] = layer(panel, 5, QRect(0, 56, 393, 150));
     captionFrame(frLayer[5], QStringLiteral("보유쿠폰"), QRect(0, 2, 110, 46));
@@ -243,6 +245,7 @@ void frmMemberSavingUSE::buildRightPanel() {
     txt보유금액->setObjectName(QStringLiteral("txt보유금액"));
     txt보유금액->setGeometry(116, 2, 277, 46);
     txt보유금액->setFont(NanumFont(15.75));
+    MakeNumberBox(txt보유금액);
     // Typed points show in the figures at once; the commands follow the coupon choice only.
     connect(txt보유금액, &QLineEdit::textEdited, this, [this] { showFigures(); });
     lbl보유 = new QLabel(frLayer[6]);
@@ -493,6 +496,9 @@ bool frmMemberSavingUSE::payOnce(PayType type) {
     // Held from the checks to the reply: a second press meanwhile pays nothing.
     UserRequestScope request(this, m_busy);
     if (!request.acquired()) return false;
+    // The amount and the points go out as typed, once they keep the rule for numbers.
+    if (!TypedNumbersOf(txt보유금액->text().isEmpty() ? QList<QLineEdit*>{txt금액} : QList<QLineEdit*>{txt금액, txt보유금액}))
+        return false;
     const PaymentRefusal refusal = CheckPayment(txt금액->text(), txt보유금액->text(), m_MinPoints, m_MemberPoints);
     if (refusal != PaymentRefusal::None) {
         MsgBox(RefusalText(refusal));

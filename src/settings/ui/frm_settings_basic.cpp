@@ -9,6 +9,7 @@
 #include "common/pictures.h"
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
+#include "common/ui/number_box.h"
 #include "common/ui/user_request.h"
 #include "common/ui/window_table.h"
 #include "common/text_utils.h"
@@ -321,6 +322,7 @@ void frm설정_기본::buildServices() {
         txt앱표시[i] = basicPagePlaced(new QLineEdit(row), QStringLiteral("txt앱표시_%1").arg(i), QRect(192, 4, 150, 25));
         txt순서[i] = basicPagePlaced(new QLineEdit(row), QStringLiteral("txt순서_%1").arg(i), QRect(347, 4, 50, 25));
         txt순서[i]->setAlignment(Qt::AlignCenter);
+        MakeNumberBox(txt순서[i]);
         if (buttonBox[i] >= 0)
             txt버튼표시[buttonBox[i]] = basicPagePlaced(new QLineEdit(row), QStringLiteral("txt버튼표시_%1").arg(buttonBox[i]),
                                                       QRect(402, 4, 86, 25));
@@ -596,7 +598,7 @@ bool frm설정_기본::Load_설정() {
 
 void frm설정_기본::applyStoreSwitches(const StoreSwitchesRead& r) {
     m_linksLoaded = r.usable && r.buttonLoaded;
-    m_mapLinkLoaded = r.usable && r.mapLink.has_value();
+    m_mapLinkLoaded = r.usable && r.mapLinkLoaded;
     if (!r.usable) return;
     m_기능상태[1] = r.takeout;
     m_기능상태[2] = r.reservation;
@@ -870,6 +872,7 @@ bool frm설정_기본::Save_앱표시() {
         MsgBox(kBasicPageSaveFailed);
         return true;
     }
+    if (!TypedNumbersOf({txt순서.begin(), txt순서.end()})) return true;
     QStringList boxes;
     for (int r = 0; r < kAppButtonRows; ++r) {
         m_AppButtons[size_t(r)][AppName] = txt앱표시[r]->text();

@@ -24,6 +24,7 @@
 #include "support/recording_message_box.h"
 #include "support/recording_surface.h"
 #include "support/screenshot.h"
+#include "support/typed_numbers.h"
 #include "support/when_ready.h"
 
 #include <QApplication>
@@ -185,15 +186,19 @@ TEST_F(DeliveryDetailDialog, LoadFillsTheWindowFromTheOrder) {
     EXPECT_FALSE(dialog->cmd배달출발->isEnabled());
     EXPECT_EQ(dialog->Label13->text(), QStringLiteral("20,000원"));
 
-    // No answer at all: the order number alone for the board, nothing else made up.
+    // No answer at all: the order number alone for the board; the window keeps the order as it
+    // was loaded (its menu, address and total too) and makes nothing up from an empty reply.
+    const int rows = dialog->SPR->maxRows();
+    const QString address = dialog->lbl주소->text();
     server.setForcedStatus(500);
     dialog->reload();
     server.setForcedStatus(0);
     EXPECT_EQ(g_PosHandoff.g_PosText, QStringLiteral(" PGNUM[2002]PGNUM "));
-    EXPECT_EQ(dialog->SPR->maxRows(), 0);
-    EXPECT_TRUE(dialog->lbl주소->text().isEmpty());
+    EXPECT_EQ(dialog->SPR->maxRows(), rows);
+    EXPECT_EQ(dialog->lbl주소->text(), address);
     EXPECT_EQ(dialog->Combo1->currentText(), QStringLiteral("선결제"));
-    EXPECT_EQ(dialog->Combo3->currentText(), QStringLiteral("오전 0시"));
+    EXPECT_EQ(dialog->Combo3->currentText(), QStringLiteral("오후 7시"));
+    EXPECT_EQ(dialog->Label13->text(), QStringLiteral("20,000원"));
 }
 
 TEST_F(DeliveryDetailDialog, PanelsFollowTheStateAlsoOnAReloadIntoAnother) {
@@ -245,14 +250,23 @@ TEST_F(DeliveryDetailDialog, OptionsAndTheMinutesBox) {
     const struct {
         const char* typed;
         const char* stored;
-    } typing[] = {{"45", "45"}, {"abc", "45"}, {"0", "45"}, {"-5", "45"}, {"", "45"}, {"20분", "20"}, {"45", "45"}};
+    } typing[] = {{"45", "45"}, {"abc", "45"}, {"0", "45"}, {"-5", "45"}, {"", "45"}, {"20분", "45"}, {"20", "20"}, {"45", "45"}};
     for (const auto& t : typing) {
         dialog->Text1->setText(QString::fromUtf8(t.typed));
         EXPECT_EQ(setting("DeliveryMinute"), QString::fromUtf8(t.stored)) << t.typed;
     }
-    dialog->Text1->setText(QStringLiteral("abc"));
+    dialog->Text1->setText(QStringLiteral("045"));
     Q_EMIT dialog->Text1->editingFinished();
     EXPECT_EQ(dialog->Text1->text(), QStringLiteral("45"));
+    // What is no number stays in the box until the acceptance refuses it: nothing is sent.
+    dialog->Text1->setText(QStringLiteral("abc"));
+    Q_EMIT dialog->Text1->editingFinished();
+    EXPECT_EQ(dialog->Text1->text(), QStringLiteral("abc"));
+    boxes.box.reset();
+    dialog->cmd배달수락_Click();
+    EXPECT_EQ(boxes.box.texts(), QStringList{QStringLiteral("숫자만 입력해주세요.")});
+    EXPECT_EQ(dialog->Text1->text(), QStringLiteral("45"));
+    EXPECT_EQ(count(kDeliveryDetailState), 0);
     dialog->cmd배달수락_Click();
     EXPECT_TRUE(body(kDeliveryDetailState).contains(QStringLiteral("&Minutes=45&")));
 
@@ -270,6 +284,27 @@ TEST_F(DeliveryDetailDialog, OptionsAndTheMinutesBox) {
     EXPECT_EQ(setting("AutoCancelDe"), QStringLiteral("0"));
     dialog->chk배달출발완료->click();
     EXPECT_EQ(IntSetting("Set", "DeliveryPickupToDone", 0).read(), 0);
+}
+
+TEST_F(DeliveryDetailDialog, TheMinutesAcceptedAreANumberByTheRule) {
+    // Each keystroke that leaves a number by the rule makes it the minutes that count: a
+    // refusal shows the last of them.
+    const auto minutes = [](const TypedNumberTry& t) {
+        const std::string typed = t.typed;
+        if (typed == "3OOO") return TypedNumberExpect{std::nullopt, kTypedNumberRefused, QStringLiteral("3")};
+        if (typed == "1e3") return TypedNumberExpect{std::nullopt, kTypedNumberRefused, QStringLiteral("1")};
+        if (typed == "99999999999")
+            return TypedNumberExpect{std::nullopt, kTypedNumberRefused, QStringLiteral("999999999")};
+        return WholeNumberExpect(t);
+    };
+    TryNumberBox({"배달 시간",
+                  [this] {
+                      open(2001);
+                      server.clearRequests();
+                      return dialog->Text1;
+                  },
+                  [this] { dialog->cmd배달수락_Click(); }, SentField(server, kDeliveryDetailState, "Minutes"), minutes},
+                 boxes.box);
 }
 
 TEST_F(DeliveryDetailDialog, StateCommandsSendTheirBodiesAndTheOrderMoves) {

@@ -160,7 +160,7 @@ TEST_F(TakeoutEntryTest, LookUpOfAnUnknownNumberUnlocksTheMemoAndAMemberLocksIt)
     form->CMD_Click(2);
     EXPECT_EQ(box.shown.size(), 1);
     EXPECT_EQ(form->lbl고객정보특성->text(), u("김단골님\r\n정보/특성"));
-    EXPECT_EQ(form->txt메모->toPlainText(), u("매운맛 싫어함"));
+    EXPECT_EQ(form->txt메모->toPlainText(), u("단골\n매운맛 싫어함"));
     EXPECT_TRUE(form->txt메모->isReadOnly());
 
     // A failed reply counts as no member.
@@ -169,7 +169,7 @@ TEST_F(TakeoutEntryTest, LookUpOfAnUnknownNumberUnlocksTheMemoAndAMemberLocksIt)
     server.setForcedStatus(0);
     EXPECT_EQ(box.shown.size(), 2);
     EXPECT_FALSE(form->txt메모->isReadOnly());
-    EXPECT_EQ(form->txt메모->toPlainText(), u("매운맛 싫어함"));
+    EXPECT_EQ(form->txt메모->toPlainText(), u("단골\n매운맛 싫어함"));
 }
 
 TEST_F(TakeoutEntryTest, EnterMovesOnExceptInThePhoneAndRequestBoxes) {
@@ -300,8 +300,9 @@ TEST_F(TakeoutEntryTest, FailuresAndChecksKeepTheDialogWithEverythingTyped) {
     EXPECT_EQ(server.requests().size(), 1u);
 
     // Eat-in without persons: the boxes show "0" and nothing is sent.
-    box.reset();
     form->txt연락처->setText(u("010-9999-0000"));
+    form->CMD_Click(2);  // no member: the memo opens for the number
+    box.reset();
     form->cob유형->setCurrentIndex(1);
     form->CMD_Click(1);
     EXPECT_EQ(box.texts(), QStringList{u("인원수는 최소 1명 이상이여야합니다!")});

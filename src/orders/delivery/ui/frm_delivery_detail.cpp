@@ -76,6 +76,8 @@ void frm배달_수정::buildFields() {
         Combo1 = new QComboBox(pay);
         Combo1->setObjectName(QStringLiteral("Combo1"));
         Combo1->addItems(DetailPaymentItems());
+        // No payment until a load names the order's.
+        Combo1->setCurrentIndex(-1);
         Combo1->setGeometry(4, 2, 140, h - 4);
         lbl입금자 = deliveryDetailCaption(pay, "lbl입금자", QString(), QRect(150, 2, 240, h - 4));
     }
@@ -193,9 +195,10 @@ void frm배달_수정::wireCommands() {
     connect(cmd예약일시_수정, &QPushButton::clicked, this, [this] { openDateTime(); });
     connect(lbl주소Close, &ClickLabel::clicked, this, [this] { closePanel(fra주소); });
     connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
-    // Leaving the box shows the minutes that count.
+    // Leaving the box shows the minutes that count; a text that is no number stays for the
+    // acceptance to refuse, so staff are told.
     connect(Text1, &QLineEdit::editingFinished, this, [this] {
-        if (Text1->text() != m_Minutes) Text1->setText(m_Minutes);
+        if (Text1->text() != m_Minutes && ValidDeliveryMinutes(Text1->text())) Text1->setText(m_Minutes);
     });
     connect(chk배달출발완료, &QCheckBox::clicked, this, [](bool on) { kDeliveryPickupToDone.write(on ? 1 : 0); });
 }
@@ -236,7 +239,7 @@ void frm배달_수정::prefillTime(const QString& reply) {
     if (!time) return;
     DTPicker1->setMinimumDate(std::min(time->day, today));
     DTPicker1->setDate(time->day);
-    if (const int i = Combo3->findText(time->hour); i >= 0) Combo3->setCurrentIndex(i);
+    selectHourItem(time->hour);
     // The minute list holds its six items, and the order's own minute when it is none of them.
     QStringList minutes = DetailMinuteItems();
     if (!minutes.contains(time->minute)) {
@@ -396,8 +399,16 @@ bool frm배달_수정::changeState(DeliveryCommand command, const QString& reaso
     return self && result.taken;
 }
 
+bool frm배달_수정::minutesKept() {
+    if (ValidDeliveryMinutes(Text1->text())) return true;
+    Text1->setText(m_Minutes);
+    MsgBox(kTypedNumberRefused);
+    return false;
+}
+
 void frm배달_수정::cmd배달수락_Click() {
     command([&] {
+        if (!minutesKept()) return;
         if (!changeState(DeliveryCommand::Accept, Text2->toPlainText())) return;
         if (g_Shell.g_LinkTavok && (g_Link.g_AutoKitchenSheet || g_Link.g_AutoOutSheet)) {
             g_PosHandoff.g_PosAction = 2;

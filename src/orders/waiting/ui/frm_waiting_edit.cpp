@@ -6,6 +6,7 @@
 #include "common/ui/click_label.h"
 #include "common/ui/command_button.h"
 #include "common/ui/grid.h"
+#include "common/ui/number_box.h"
 #include "common/ui/ui_font.h"
 #include "common/ui/user_request.h"
 #include "orders/entry/ui/order_entry_form.h"
@@ -49,6 +50,7 @@ QFrame* waitingEditPersons(QWidget* window, const QList<std::pair<QString, QLine
         box->setText(QStringLiteral("0"));
         box->setFixedWidth(80);
         AcceptDigitsOnly(box);
+        MakeNumberBox(box);
         grid->addWidget(new QLabel(caption, inputs), row, 0);
         grid->addWidget(box, row, 1);
         grid->addWidget(new QLabel(QStringLiteral("명"), inputs), row, 2);
@@ -218,6 +220,12 @@ void frm웨이팅_수정2::Save_웨이팅데이터() {
         MsgBox(QStringLiteral("실패! 다시 시도해주세요."));
         return;
     }
+    // The counts of the entry's persons type are read by the rule for typed numbers.
+    const QList<QLineEdit*> counted = m_EntryPersonType == u'0'   ? QList<QLineEdit*>{Text8}
+                                      : m_EntryPersonType == u'1' ? QList<QLineEdit*>{Text1, Text2}
+                                      : m_EntryPersonType == u'2' ? QList<QLineEdit*>{Text4, Text3}
+                                                                  : QList<QLineEdit*>{};
+    if (!TypedNumbersOf(counted)) return;
     QPointer<frm웨이팅_수정2> self(this);
     const MsgResult answer = MsgBox(QStringLiteral("주문건을 수정하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo);
     if (!self || answer != MsgResult::Yes) return;
