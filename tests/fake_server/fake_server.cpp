@@ -195,9 +195,9 @@ void FakeServer::dropEvery(int n) {
     m_sinceDrop = 0;
 }
 
-void FakeServer::loseReplies(const std::string& path, int count, int status) {
+void FakeServer::loseReplies(const std::string& path, int count, int status, std::string body) {
     std::lock_guard lock(m_mutex);
-    m_lostReplies[path] = {count, status};
+    m_lostReplies[path] = {count, status, std::move(body)};
 }
 
 std::vector<FakeRequest> FakeServer::requests() const {
@@ -289,7 +289,7 @@ void FakeServer::serve(const httplib::Request& req, httplib::Response& res) {
             return;
         }
         res.status = lost->second.status;
-        res.set_content("", "text/html; charset=UTF-8");
+        res.set_content(lost->second.body, "text/html; charset=UTF-8");
         return;
     }
     res.status = out.status;

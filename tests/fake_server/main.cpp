@@ -1,7 +1,10 @@
 // Runs the fake vendor server on its own, e.g. for trying the client by hand:
 //   kvfakeserver --port 8080 --sample [--analysis-orders N [--analysis-members M]]
+//                [--lose-reply PATH] [--unreadable-reply PATH]
 // --analysis-orders gives the store N past orders of each kind and N / 5 members (or M)
-// for the start-up copy of the analysis database.
+// for the start-up copy of the analysis database. --lose-reply applies the next request to
+// PATH and closes its connection without an answer; --unreadable-reply answers it with status
+// 200 and the web server's warning page (each may be given more than once, one path each).
 #include "fake_server/endpoints_analysis.h"
 #include "fake_server/fake_server.h"
 
@@ -10,6 +13,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -21,6 +28,7 @@ int main(int argc, char** argv) {
     bool sample = false;
     int analysisOrders = 0;
     int analysisMembers = -1;
+    std::vector<std::pair<std::string, int>> lostReplies;  // path, status (0: no answer)
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
             port = std::atoi(argv[++i]);
@@ -30,8 +38,14 @@ int main(int argc, char** argv) {
             analysisOrders = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--analysis-members") == 0 && i + 1 < argc) {
             analysisMembers = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--lose-reply") == 0 && i + 1 < argc) {
+            lostReplies.emplace_back(argv[++i], 0);
+        } else if (std::strcmp(argv[i], "--unreadable-reply") == 0 && i + 1 < argc) {
+            lostReplies.emplace_back(argv[++i], 200);
         } else {
-            std::fprintf(stderr, "usage: %s [--port N] [--sample] [--analysis-orders N [--analysis-members M]]\n",
+            std::fprintf(stderr,
+                         "usage: %s [--port N] [--sample] [--analysis-orders N [--analysis-members M]] "
+                         "[--lose-reply PATH] [--unreadable-reply PATH]\n",
                          argv[0]);
             return 2;
         }
@@ -47,6 +61,8 @@ int main(int argc, char** argv) {
             PrepareAnalysisReplies(store);
         });
     }
+    for (const auto& [path, status] : lostReplies)
+        server.loseReplies(path, 1, status, status == 0 ? std::string() : kUnreadableReply);
     if (!server.start(port)) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", port);
         return 1;

@@ -1,6 +1,10 @@
 #pragma once
+#include "common/server_request.h"
+
 #include <QSet>
 #include <QString>
+
+#include <optional>
 
 // The requests every order entry window makes about its customer: the member look-up by the
 // phone number as typed, and the associate-member registration of a number that is not yet
@@ -24,9 +28,10 @@ MemberLookup ReadMemberLookup(const QString& reply, bool replyOk = true);
 MemberLookup LookUpMember(const QString& phone);
 
 // Posts the associate-member registration ("준회원_등록", its own trace channel): the number
-// without dashes, "SavingText" 0 and the memo with its line breaks. A number that is empty
-// without its dashes registers nobody: nothing is sent and the result is false.
-bool RegisterAssociateMember(const QString& phone, const QString& memo);
+// without dashes, "SavingText" 0 and the memo with its line breaks, and says what the reply
+// means. A number that is empty without its dashes registers nobody: nothing is sent
+// (std::nullopt).
+std::optional<WriteOutcome> RegisterAssociateMember(const QString& phone, const QString& memo);
 
 // When the memo goes with an associate-member registration of the phone number. Only after a
 // look-up that found no member, never for a number that is empty without its dashes, and at
