@@ -311,6 +311,13 @@ public:
         Q_EMIT d->Combo1->activated(0);
         return d;
     }
+    frm이벤트공지* eventEditor() {
+        auto* w = make<frm이벤트공지>();
+        w->m_FirstActivated = true;
+        w->show();
+        w->Form_Activate();
+        return settled(w);
+    }
     // One takeout customer of this month in the start-up copy of the analysis database.
     void analysisCustomer() {
         ASSERT_TRUE(EnsureAnalysisTemplate(AnalysisDatabasePath()));
@@ -650,7 +657,7 @@ const std::vector<WriteCase>& Cases() {
          [](F& f) { click(f.window<frm웨이팅_수정>()->cmd안내); }, [](F& f) { click(f.window<frm웨이팅_수정>()->cmd안내); }},
         {"WaitingBoardCommand", "/Admin/waitstatechange.php", "/vbPHP/waittingorderload.php",
          UnknownWriteText(u("1건의 변경"), u("목록을")), true,
-         [](F& f) {
+         [](F&) {
              frm웨이팅* b = Form<frm웨이팅>();
              b->resize(1022, 654);
              b->show();
@@ -910,11 +917,7 @@ const std::vector<WriteCase>& Cases() {
          [](F&) { click(Form<frm설정_문자카톡>()->CMD[8]); }, [](F&) { click(Form<frm설정_문자카톡>()->CMD[8]); }},
         {"EventAdd", "/program/EventADD.php", "/program/EventLoading.php", UnknownWriteText(u("등록"), u("목록을")), true,
          [](F& f) {
-             auto* w = f.make<frm이벤트공지>();
-             w->m_FirstActivated = true;
-             w->show();
-             w->Form_Activate();
-             settled(w);
+             auto* w = f.eventEditor();
              w->CMD_Click(1);
              w->txt제목->setPlainText(u("봄 행사"));
              w->txt내용->setPlainText(u("전 메뉴 10% 할인"));
@@ -928,11 +931,7 @@ const std::vector<WriteCase>& Cases() {
              f.fake().withStore([&](FakeStore& st) {
                  AddEventNotice(st, "이벤트", "봄 행사", today.toStdString(), QDate::currentDate().addDays(9).toString(u("yyyy-MM-dd")).toStdString());
              });
-             auto* w = f.make<frm이벤트공지>();
-             w->m_FirstActivated = true;
-             w->show();
-             w->Form_Activate();
-             settled(w);
+             auto* w = f.eventEditor();
              w->opt선택[0]->setChecked(true);
              w->CMD_Click(0);
              w->SPR_Click(6, 1);
@@ -942,11 +941,7 @@ const std::vector<WriteCase>& Cases() {
         {"EventPicture", "/eventimag/index.php", "/program/EventLoading.php",
          UnknownWriteText(u("그림 등록"), u("목록을")), false,
          [](F& f) {
-             auto* w = f.make<frm이벤트공지>();
-             w->m_FirstActivated = true;
-             w->show();
-             w->Form_Activate();
-             settled(w);
+             auto* w = f.eventEditor();
              w->CMD_Click(1);
              w->txt제목->setPlainText(u("사진 행사"));
              w->txt내용->setPlainText(u("사진과 함께"));

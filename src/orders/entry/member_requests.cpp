@@ -23,6 +23,13 @@ MemberLookup ReadMemberLookup(const QString& reply, bool replyOk) {
     return m;
 }
 
+QString PhoneNumberDigits(const QString& phone) {
+    QString out;
+    for (const QChar c : phone)
+        if (c.isDigit()) out += c;
+    return out;
+}
+
 MemberLookup LookUpMember(const QString& phone) {
     // An empty number names no member: nothing to ask.
     if (PhoneDigits(phone).trimmed().isEmpty()) return MemberLookup{};

@@ -12,6 +12,9 @@
 
 // The phone number with every "-" removed (nothing else).
 QString PhoneDigits(const QString& phone);
+// Only the digits of a phone number, however it was written ("010-1234 5678" and "01012345678"
+// are one number).
+QString PhoneNumberDigits(const QString& phone);
 // A multi-line text as the server keeps it: every line break as "!줄바꿈!".
 QString ServerLineBreaks(const QString& text);
 

@@ -3,15 +3,9 @@
 #include "common/server_request.h"
 #include "common/tagged_reply.h"
 #include "orders/board/board_rows.h"
+#include "orders/entry/member_requests.h"
 
 namespace {
-
-QString digitsOf(const QString& phone) {
-    QString out;
-    for (const QChar c : phone)
-        if (c.isDigit()) out += c;
-    return out;
-}
 
 // The minute the server stamped on a record; invalid when the record carries none.
 QDateTime registeredAt(const RecordFields& field) {
@@ -27,13 +21,13 @@ QDateTime registeredAt(const RecordFields& field) {
 }  // namespace
 
 bool ListHoldsRegistration(const QString& listReply, const QString& phone, const QDateTime& pressed) {
-    const QString wanted = digitsOf(phone);
+    const QString wanted = PhoneNumberDigits(phone);
     if (wanted.isEmpty()) return false;
     QDateTime since = pressed;
     since.setTime(QTime(pressed.time().hour(), pressed.time().minute()));
     for (const QString& record : ReadTaggedRecords(listReply, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"))) {
         const RecordFields field(record);
-        if (digitsOf(field["phone"]) != wanted) continue;
+        if (PhoneNumberDigits(field["phone"]) != wanted) continue;
         const QDateTime at = registeredAt(field);
         if (at.isValid() && at >= since) return true;
     }
