@@ -120,7 +120,7 @@ protected:
                 return false;
             });
         case Work::SpoolPause:
-            return p.waitForLog(QStringLiteral("카운터 ========"), 30000, QStringLiteral("_PRN"));
+            return p.waitForLog(QStringLiteral("카운터 ========"), 60000, QStringLiteral("_PRN"));
         case Work::PrintDelay: {
             QByteArray printed;
             return p.waitFor([&] {

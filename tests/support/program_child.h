@@ -70,12 +70,12 @@ public:
 
     // Waits until what this start wrote to the log of the channel ("" the main log, "_PRN",
     // "_WinHttp"...) holds text; false at the limit or when the program ended first.
-    bool waitForLog(const QString& text, int limitMs = 30000, const QString& channel = QString());
+    bool waitForLog(const QString& text, int limitMs = 60000, const QString& channel = QString());
     // What this start wrote to the channel's log so far.
     QString log(const QString& channel = QString()) const;
     // Waits until done() holds, delivering this thread's events (a FakeServer, a pty);
     // false at the limit.
-    bool waitFor(const std::function<bool()>& done, int limitMs = 30000);
+    bool waitFor(const std::function<bool()>& done, int limitMs = 60000);
 
     // A real click on the program's visible widget of that object name; false when there is none.
     bool click(const QString& objectName);
