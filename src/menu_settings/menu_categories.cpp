@@ -37,8 +37,8 @@ CategoryWriteOutcome CategoryAccepted(const QString& reloadName) {
 }
 
 CategoryWriteOutcome CategoryUnknown(const QString& command) {
-    CategoryWriteOutcome out = CategoryRefused(command + QStringLiteral(" 결과를 확인하지 못했습니다. 분류를 다시 불러옵니다."),
-                                               MsgIcon::Information, false);
+    CategoryWriteOutcome out =
+        CategoryRefused(UnknownWriteText(command, QStringLiteral("분류를")), MsgIcon::Information, false);
     out.unknown = true;
     return out;
 }

@@ -214,8 +214,11 @@ ServerReply PostEventDelete(const EventEditorValues& v) {
                       kEventChannel);
 }
 
-bool UploadEventPicture(const EventUpload& upload, const std::function<void(bool)>& busy) {
+std::optional<WriteOutcome> UploadEventPicture(const EventUpload& upload, const std::function<void(bool)>& busy) {
     const QString address = CurrentServerAccount().serverURL + QStringLiteral("/eventimag/index.php");
-    return UploadImageFile(upload.path, address, upload.serverName, kEventChannel, QStringLiteral("frm이벤트공지"), busy)
-        .has_value();
+    const std::optional<ServerReply> reply =
+        UploadImageFile(upload.path, address, upload.serverName, kEventChannel, QStringLiteral("frm이벤트공지"), busy);
+    if (!reply) return std::nullopt;
+    // The upload's reply names no success word.
+    return WriteOutcomeOf(*reply, WriteWords{QString()});
 }

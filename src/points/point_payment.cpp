@@ -73,7 +73,13 @@ RequestBody PaymentBody(const PayKind& kind, const PaymentFields& f) {
 }
 
 PaymentOutcome ReadPaymentReply(const ServerReply& reply) {
-    if (reply.ok()) return ReadPaymentReply(reply.text);
+    if (reply.ok()) {
+        // A whole reply without any of the words (a warning page in its place, say) may come
+        // from a payment the server settled all the same.
+        const PaymentOutcome read = ReadPaymentReply(reply.text);
+        if (read.kind != PaymentOutcome::Kind::Nothing) return read;
+        return paymentOutcomeOf(PaymentOutcome::Kind::Unknown, kPaymentUnknownText);
+    }
     if (reply.outcomeUnknown()) return paymentOutcomeOf(PaymentOutcome::Kind::Unknown, kPaymentUnknownText);
     return paymentOutcomeOf(PaymentOutcome::Kind::Failed, kPaymentFailedText);
 }

@@ -78,7 +78,8 @@ struct PaymentOutcome {
     QList<MemberCouponRow> coupons;
 };
 // The words are tested in this order, the first found decides. A reply that is not a
-// whole answer (a status other than 200) is Unknown, or Failed when no connection was made.
+// whole answer (a status other than 200), or a whole one without any of the words, is
+// Unknown, or Failed when no connection was made. The text alone gives Nothing for no word.
 PaymentOutcome ReadPaymentReply(const ServerReply& reply);
 PaymentOutcome ReadPaymentReply(const QString& replyText);
 inline const QString kPaymentUnknownText = QStringLiteral("결제 결과를 확인하지 못했습니다. 회원 정보를 다시 불러옵니다.");

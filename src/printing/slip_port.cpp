@@ -1,5 +1,6 @@
 #include "printing/slip_port.h"
 
+#include "common/background.h"
 #include "common/cp949.h"
 #include "common/error_line.h"
 #include "common/log.h"
@@ -77,7 +78,8 @@ bool waitForDrain(QSerialPort& port, qint64 bytes, int baud) {
     // than it must, and a stop meanwhile repeats as little as can be.
     port.waitForBytesWritten(0);
     while (port.bytesToWrite() > 0 && !failed()) {
-        if (waited >= boundMs) return false;
+        // Work told to stop (the program ends) leaves the slip unfinished: it counts as not printed.
+        if (waited >= boundMs || WorkStopped()) return false;
         DelayMs(100);
         waited += 100;
         port.waitForBytesWritten(0);
@@ -160,7 +162,7 @@ SlipResult SlipPort::SendToPrinter(const PrinterSlots& slots, int printDelaySeco
         const bool written = port.write(bytes) == bytes.size();
         if (!written || !waitForDrain(port, bytes.size(), slot->baud)) {
             const int eno = static_cast<int>(port.error());
-            const QString desc = port.errorString();
+            const QString desc = WorkStopped() ? QStringLiteral("Stopped") : port.errorString();
             g_Settings.WriteLogLine(ErrorLine(QStringLiteral("frmMainMDI"), QStringLiteral("프린터_출력"), 5, eno, desc), 3, 2);
             result = {false, label + QStringLiteral(" [") + QString::number(eno) + QStringLiteral("] ") + desc};
             break;

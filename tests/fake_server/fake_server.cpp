@@ -212,14 +212,14 @@ void FakeServer::dropEvery(int n) {
     m_sinceDrop = 0;
 }
 
-void FakeServer::loseReplies(const std::string& path, int count, int status) {
+void FakeServer::loseReplies(const std::string& path, int count, int status, std::string body) {
     std::lock_guard lock(m_mutex);
-    m_lostReplies[path] = {count, status, false, {}};
+    m_lostReplies[path] = {count, status, false, {}, std::move(body)};
 }
 
 void FakeServer::cutReplies(const std::string& path, int count, const std::string& field) {
     std::lock_guard lock(m_mutex);
-    m_lostReplies[path] = {count, 0, true, field};
+    m_lostReplies[path] = {count, 0, true, field, {}};
 }
 
 std::string CutInsideLastField(const std::string& body, const std::string& field) {
@@ -348,7 +348,7 @@ void FakeServer::serve(const httplib::Request& req, httplib::Response& res) {
                 return;
             }
             res.status = lost->second.status;
-            res.set_content("", "text/html; charset=UTF-8");
+            res.set_content(lost->second.body, "text/html; charset=UTF-8");
             return;
         }
     }

@@ -123,6 +123,11 @@ struct FakeResponse {
     }
 };
 
+// A status-200 answer that is no answer of the endpoint: the web server's warning page.
+inline const std::string kUnreadableReply =
+    "<br />\n<b>Warning</b>:  mysqli_connect(): (HY000/2002): Connection refused in <b>/var/www/html/db.php</b> on "
+    "line <b>12</b><br />\n";
+
 using FakeHandler = std::function<FakeResponse(const FakeRequest&, FakeStore&)>;
 
 // The body cut halfway into the value of its last name[...]name field (or, with none, of its
@@ -166,8 +171,9 @@ public:
     void holdPath(const std::string& path, bool hold);
     // The next `count` requests to this path are handled as usual (a write is applied),
     // then their reply is lost: the connection is closed without a byte of answer, or with
-    // status other than 0 the answer is that status with an empty body (-1: all; 0: off).
-    void loseReplies(const std::string& path, int count, int status = 0);
+    // status other than 0 the answer is that status with `body` (-1: all; 0: off). Status 200
+    // with kUnreadableReply is the server's warning page in place of its answer.
+    void loseReplies(const std::string& path, int count, int status = 0, std::string body = {});
     // The next `count` replies of this path are handled as usual, then cut inside their last
     // field (or the last occurrence of the field named): the body ends halfway into its value,
     // before its end marker, as a transfer that broke off (-1: all; 0: off).
@@ -212,6 +218,7 @@ private:
         int status = 0;
         bool cut = false;  // cut inside a field instead of lost
         std::string cutField;  // that field; empty: the last one
+        std::string body;
     };
     std::map<std::string, LostReplies> m_lostReplies;
 };

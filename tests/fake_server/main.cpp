@@ -1,11 +1,14 @@
 // Runs the fake vendor server on its own, e.g. for trying the client by hand:
 //   kvfakeserver --port 8080 --sample [--sample-printers DIR] [--analysis-orders N [--analysis-members M]]
-//                [--cut-replies PATH]...
+//                [--cut-replies PATH]... [--lose-reply PATH]... [--unreadable-reply PATH]...
 // --sample serves the sample store live (sample_store.h): on the machine's clock from now,
 // with a menu that covers its orders. --sample-printers gives the client's program folder DIR
 // the sample store's printers where its settings file names none. --analysis-orders gives the
 // store N past orders of each kind and N / 5 members (or M) for the start-up copy of the
 // analysis database. --cut-replies cuts every reply of the path inside its last field.
+// --lose-reply applies the next request to PATH and closes its connection without an answer;
+// --unreadable-reply answers it with status 200 and the web server's warning page (each may be
+// given more than once, one path each).
 #include "fake_server/endpoints_analysis.h"
 #include "fake_server/fake_server.h"
 #include "fake_server/sample_store.h"
@@ -17,6 +20,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -31,6 +35,7 @@ int main(int argc, char** argv) {
     int analysisMembers = -1;
     QString printersFolder;
     std::vector<std::string> cutPaths;
+    std::vector<std::pair<std::string, int>> lostReplies;  // path, status (0: no answer)
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
             port = std::atoi(argv[++i]);
@@ -44,10 +49,14 @@ int main(int argc, char** argv) {
             analysisMembers = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--cut-replies") == 0 && i + 1 < argc) {
             cutPaths.emplace_back(argv[++i]);
+        } else if (std::strcmp(argv[i], "--lose-reply") == 0 && i + 1 < argc) {
+            lostReplies.emplace_back(argv[++i], 0);
+        } else if (std::strcmp(argv[i], "--unreadable-reply") == 0 && i + 1 < argc) {
+            lostReplies.emplace_back(argv[++i], 200);
         } else {
             std::fprintf(stderr,
                          "usage: %s [--port N] [--sample] [--sample-printers DIR] [--analysis-orders N [--analysis-members M]] "
-                         "[--cut-replies PATH]...\n",
+                         "[--cut-replies PATH]... [--lose-reply PATH] [--unreadable-reply PATH]\n",
                          argv[0]);
             return 2;
         }
@@ -68,6 +77,8 @@ int main(int argc, char** argv) {
         });
     }
     for (const std::string& path : cutPaths) server.cutReplies(path, -1);
+    for (const auto& [path, status] : lostReplies)
+        server.loseReplies(path, 1, status, status == 0 ? std::string() : kUnreadableReply);
     if (!server.start(port)) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", port);
         return 1;

@@ -204,8 +204,9 @@ TEST_F(MenuListWindow, StaleTableRowFailsWithoutARequest) {
 TEST_F(MenuListWindow, FailedReplyShowsFailure) {
     open();
     tick(MenuListCol::Saving, 1);
-    server.setForcedStatus(500);
+    g_Shell.g_LoginPW = QStringLiteral("wrong");
     form->CMD_Click(1);
+    g_Shell.g_LoginPW = QStringLiteral("sample");
     EXPECT_EQ(server.requestCount(kEditPath), 1);
     EXPECT_EQ(form->SPR->text(MenuListCol::Result, 1), mu("실패"));
 }

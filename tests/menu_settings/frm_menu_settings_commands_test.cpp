@@ -154,7 +154,7 @@ TEST_F(MenuEditorCommandsTest, AnItemWithStoredSoldOutTimesOutsideTheListsOpensE
 }
 
 TEST_F(MenuEditorCommandsTest, RefusalsKeepTheFields) {
-    server.on("/Admin/menuadd.php", [](const FakeRequest&, FakeStore&) { return FakeResponse::text("중복된 메뉴입니다"); });
+    server.on("/Admin/menuadd.php", [](const FakeRequest&, FakeStore&) { return FakeResponse::text("실패 중복된 메뉴입니다"); });
     w->상품명->setText(u("순대"));
     w->상품명2->setText(u("  "));
     w->가격->setText(u("3500"));
@@ -314,9 +314,12 @@ TEST_F(MenuEditorCommandsTest, ItemPictureChosenUploadedAndDeleted) {
     EXPECT_FALSE(w->m_EventPrevent);
 
     chosenFile = writePicture(600, 400);
+    // An error status after the upload went out leaves the outcome unknown: the server is
+    // asked whether it holds the picture, and with no answer the upload stays offered.
     server.setForcedStatus(500);
     w->CMD_Click(9);
-    EXPECT_EQ(boxes.box.texts(), QStringList{u("등록에 실패했습니다!")});
+    EXPECT_EQ(boxes.box.texts(), QStringList{u("등록 결과를 확인하지 못했습니다. 그림 상태를 다시 불러옵니다.")});
+    EXPECT_EQ(server.requestCount("/menuexistCheck.php"), 1);
     EXPECT_EQ(QImage(picture("101_s.png")).size(), QSize(400, 267));
     EXPECT_TRUE(w->CMD[9]->isEnabled() && w->CMD[10]->isEnabled());
     server.setForcedStatus(0);
@@ -340,7 +343,7 @@ TEST_F(MenuEditorCommandsTest, ItemPictureChosenUploadedAndDeleted) {
     EXPECT_TRUE(QFileInfo::exists(picture("101.png")));
     server.setForcedStatus(500);
     w->CMD_Click(12);
-    EXPECT_EQ(boxes.box.texts().last(), u("삭제에 실패했습니다!"));
+    EXPECT_EQ(boxes.box.texts().last(), u("삭제 결과를 확인하지 못했습니다. 그림 상태를 다시 불러옵니다."));
     EXPECT_TRUE(QFileInfo::exists(picture("101.png")) && w->CMD[12]->isEnabled());
     server.setForcedStatus(0);
     w->CMD_Click(12);

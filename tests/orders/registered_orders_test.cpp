@@ -225,7 +225,7 @@ TEST_F(RegisteredOrders, ADeliveryOrderShowsAsTypedAndItsMenuEditOnTheNextLoad) 
               (QStringList{u("짜장면 | x 2"), u("맵기 - 곱빼기 | "), u("짬뽕 | x 1"), u("배달팁 | x1")}));
 
     // The delivery dialog offers no menu edit; the store takes one all the same.
-    ASSERT_TRUE(Save_배달메뉴(num, XML_Order(u("짜장면◈1◈3◈7000◈21000◈◈맵기◈곱빼기◈1000◈◈◈짬뽕◈1◈1◈8000◈8000"))));
+    ASSERT_EQ(WriteOutcome::Done, Save_배달메뉴(num, XML_Order(u("짜장면◈1◈3◈7000◈21000◈◈맵기◈곱빼기◈1000◈◈◈짬뽕◈1◈1◈8000◈8000"))));
     detail.load();
     EXPECT_EQ(menuRows(detail.SPR),
               (QStringList{u("짜장면 | x 3"), u("맵기 - 곱빼기 | "), u("짬뽕 | x 1"), u("배달팁 | x1")}));

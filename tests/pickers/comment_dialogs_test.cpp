@@ -340,8 +340,10 @@ TEST_F(CommentDialogs, EditorSavesUnchangedListsAndReportsAFailedSave) {
         ed.show();
         ed.close();
     }
+    // An error page in place of the answer: the list may have been stored, and the picker's
+    // reload shows it.
     EXPECT_EQ(server.requestCount("/program/commentsave.php"), 2);
-    EXPECT_EQ(boxes.box.texts(), QStringList{u("저장실패, 잠시후 다시 이용해주세요.")});
+    EXPECT_EQ(boxes.box.texts(), QStringList{u("저장 결과를 확인하지 못했습니다. 상용구를 다시 불러옵니다.")});
 }
 
 TEST_F(CommentDialogs, BodyDragMovesTheWindowAndBothStandCentredOverTheirOpener) {

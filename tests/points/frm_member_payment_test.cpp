@@ -412,24 +412,18 @@ TEST_F(MemberPayment, CodeAlreadySentAsksBeforeSendingAgain) {
     }
 }
 
-TEST_F(MemberPayment, AnyOtherCodeReplyAsksToRetryAndKeepsTheSendCommand) {
-    for (const bool failedRequest : {false, true}) {
-        openMember();
-        typePoints(QStringLiteral("1000"));
-        choose(0);
-        boxes.box.reset();
-        if (failedRequest)
-            server.setForcedStatus(500);
-        else
-            dialog->m_MemberNum = QStringLiteral("999");  // the server knows no such member
-        answer({MsgResult::Yes});
-        press(5);
-        EXPECT_EQ(boxes.box.texts(), (QStringList{kSendCode, QStringLiteral("error! 재시도해주세요")}));
-        EXPECT_FALSE(dialog->frLayer[11]->isVisible());
-        EXPECT_TRUE(dialog->CMD[5]->isVisible());
-        EXPECT_EQ(commands(), kCodeFirst);
-        server.setForcedStatus(0);
-    }
+TEST_F(MemberPayment, ARefusedCodeAsksToRetryAndKeepsTheSendCommand) {
+    openMember();
+    typePoints(QStringLiteral("1000"));
+    choose(0);
+    boxes.box.reset();
+    dialog->m_MemberNum = QStringLiteral("999");  // the server knows no such member
+    answer({MsgResult::Yes});
+    press(5);
+    EXPECT_EQ(boxes.box.texts(), (QStringList{kSendCode, QStringLiteral("error! 재시도해주세요")}));
+    EXPECT_FALSE(dialog->frLayer[11]->isVisible());
+    EXPECT_TRUE(dialog->CMD[5]->isVisible());
+    EXPECT_EQ(commands(), kCodeFirst);
 }
 
 }  // namespace frm_member_payment_test

@@ -155,9 +155,9 @@ TEST_F(DeliveryPage, APageTheServerDidNotFillIsNeverSaved) {
     page->txt매장소개->setPlainText(u("입력"));
     boxes.box.reset();
     boxes.box.answers = {MsgResult::Yes};
-    server.setForcedStatus(500);
+    g_Shell.g_LoginPW = u("wrong");  // the server refuses
     page->CMD_Click(6);
-    server.setForcedStatus(0);
+    g_Shell.g_LoginPW = u("sample");
     EXPECT_EQ(boxes.box.texts(), (QStringList{u("배달설정을 저장하시겠습니까?"), u("저장실패, 잠시후 다시 이용해주세요.")}));
     EXPECT_EQ(page->txt매장소개->toPlainText(), u("입력"));
 }

@@ -7,6 +7,7 @@
 #include "common/ui/grid.h"
 #include "common/ui/number_box.h"
 #include "common/ui/window_effects.h"
+#include "common/ui/write_road.h"
 #include "menu_settings/ui/frm_menu_order.h"
 #include "menu_settings/ui/menu_dialogs.h"
 #include "state/program_state.h"
@@ -311,11 +312,13 @@ bool frm메뉴설정_대분류::finishWrite(const CategoryWriteOutcome& outcome)
         return true;
     }
     const QPointer<frm메뉴설정_대분류> self(this);
-    MsgBox(outcome.refusal, outcome.icon);
+    // The typed fields stay; after an unknown outcome the grid shows whether the write took
+    // (an add that did is then refused as a name taken).
+    if (outcome.unknown)
+        SettleWrite(this, WriteOutcome::Unknown, {outcome.refusal, [this] { ReadDispData(fields().nameTag); }});
+    else
+        MsgBox(outcome.refusal, outcome.icon);
     if (!self) return false;
-    // The typed fields stay; the grid shows whether the write took (an add that did is
-    // then refused as a name taken).
-    if (outcome.unknown) ReadDispData(fields().nameTag);
     if (outcome.focusName) focusName();
     return false;
 }

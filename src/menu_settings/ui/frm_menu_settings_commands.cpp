@@ -6,6 +6,7 @@
 #include "common/log.h"
 #include "common/message_box.h"
 #include "common/paths.h"
+#include "common/text_utils.h"
 #include "common/timing.h"
 #include "common/ui/click_label.h"
 #include "common/ui/file_dialog.h"
@@ -14,6 +15,7 @@
 #include "common/ui/picture_controls.h"
 #include "common/ui/user_request.h"
 #include "common/ui/window_effects.h"
+#include "common/ui/write_road.h"
 #include "menu_settings/menu_item_pictures.h"
 #include "menu_settings/menu_item_save.h"
 #include "menu_settings/ui/frm_menu_category.h"
@@ -338,13 +340,13 @@ bool frm메뉴설정::exchangeWrite(const QString& routine, const QString& path,
 }
 
 void frm메뉴설정::reloadTilesKeepingFields(const QString& command) {
-    QPointer<frm메뉴설정> self(this);
-    MsgBox(MenuWriteUnknownText(command));
-    if (!self) return;
-    reloadMenus();
-    if (!self) return;
-    MenuDISP(sspMenuTitle->text(), 0);
-    focusName();
+    SettleWrite(this, WriteOutcome::Unknown, {UnknownWriteText(command, QStringLiteral("메뉴를")), [this] {
+                                                  QPointer<frm메뉴설정> self(this);
+                                                  reloadMenus();
+                                                  if (!self) return;
+                                                  MenuDISP(sspMenuTitle->text(), 0);
+                                                  focusName();
+                                              }});
 }
 
 void frm메뉴설정::afterWrite() {
@@ -443,7 +445,12 @@ void frm메뉴설정::preparePicture(bool storeDefault) {
     if (storeDefault) {
         const std::optional<ServerReply> reply = uploadPicture(JoinPath(folder, jpeg), number + QStringLiteral("_default.png"));
         if (!self) return;
-        if (reply && !reply->ok()) MsgBox(QStringLiteral("등록에 실패했습니다!"));
+        const WriteOutcome outcome = MenuPictureUploadOutcome(reply);
+        // The store's default picture has no check of its own: staff are told, nothing is sent again.
+        if (outcome == WriteOutcome::Unknown)
+            SettleWrite(this, outcome, {QStringLiteral("등록 결과를 확인하지 못했습니다."), {}});
+        else if (reply && outcome == WriteOutcome::Refused)
+            MsgBox(QStringLiteral("등록에 실패했습니다!"));
     } else {
         uploadItemPicture(number);
         if (!self) return;
@@ -474,12 +481,25 @@ void frm메뉴설정::uploadItemPicture(const QString& number) {
     const std::optional<ServerReply> reply =
         uploadPicture(JoinPath(g_Shell.g_MenuImageFolder, number + QStringLiteral("_s.png")), number + QStringLiteral(".png"));
     if (!self) return;
-    if (reply && reply->ok()) {
+    const WriteOutcome outcome = MenuPictureUploadOutcome(reply);
+    bool onServer = outcome == WriteOutcome::Done;
+    // After an unknown outcome the server is asked whether it holds the picture, and the
+    // commands follow its answer.
+    const auto recheck = [&] {
+        showWait();
+        onServer = MenuExistCheck(static_cast<qint32>(ToNumber(number)));
+        if (self) hideWait();
+    };
+    if (SettleWrite(this, outcome, {UnknownWriteText(QStringLiteral("등록"), QStringLiteral("그림 상태를")), recheck}) ==
+            WriteOutcome::Refused &&
+        reply)
+        MsgBox(QStringLiteral("등록에 실패했습니다!"));
+    if (!self) return;
+    if (onServer) {
         setPictureCommands(false, false, true);
         return;
     }
     // The prepared files stay, and "서버로 업로드" can send them again.
-    if (reply) MsgBox(QStringLiteral("등록에 실패했습니다!"));
     setPictureCommands(true, true, m_logic.f.cmd12);
 }
 
@@ -500,12 +520,23 @@ bool frm메뉴설정::이미지_삭제() {
     }
     QPointer<frm메뉴설정> self(this);
     showWait();
-    const bool ok = DeleteServerMenuPicture(number);
+    const WriteOutcome outcome = DeleteServerMenuPicture(number);
     if (!self) return true;
     hideWait();
-    if (!ok) {
+    bool gone = outcome == WriteOutcome::Done;
+    // After an unknown outcome the server is asked whether it still holds the picture.
+    const auto recheck = [&] {
+        showWait();
+        gone = CheckMenuPicture(static_cast<qint32>(ToNumber(number))) == PictureOnServer::No;
+        if (self) hideWait();
+    };
+    const bool settled =
+        SettleWrite(this, outcome, {UnknownWriteText(QStringLiteral("삭제"), QStringLiteral("그림 상태를")), recheck}) ==
+        WriteOutcome::Unknown;
+    if (!self) return true;
+    if (!gone) {
         // The files and the commands stay as they were.
-        MsgBox(QStringLiteral("삭제에 실패했습니다!"));
+        if (!settled) MsgBox(QStringLiteral("삭제에 실패했습니다!"));
         restorePictureCommands();
         return true;
     }

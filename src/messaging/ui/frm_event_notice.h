@@ -63,7 +63,7 @@ protected:
 
 private:
     bool Func_ReadSkin();
-    void UploadImage(const EventUpload& upload);
+    std::optional<WriteOutcome> UploadImage(const EventUpload& upload);
     QButtonGroup* m_kindGroup;
     QButtonGroup* m_stateGroup;
     QString m_ImagePath;

@@ -69,15 +69,19 @@ enum class DeliveryCommand { Accept, Refuse, Cancel, Depart, Complete };
 // The command's name in the trace and its failure message ("수락 실패, 잠시후 다시 이용해주세요.").
 QString DeliveryCommandLabel(DeliveryCommand command);
 QString DeliveryCommandFailure(DeliveryCommand command);
+// The command's word ("수락", "거절", "취소", "출발", "완료").
+QString DeliveryCommandWord(DeliveryCommand command);
 // The state change's pairs after the login, in the server's order for each command: the
 // minutes go with the acceptance only, the gateway's cancel password with the refusal and
 // the cancellation (both send "거절").
 RequestBody DeliveryStateBody(DeliveryCommand command, qint32 orderNo, const QString& minutes, const QString& reason);
 
 // A state change's reply: taken when the server said "성공" and the payment gateway's result,
-// when there is one, says "성공" too. The gateway's message is shown either way.
+// when there is one, says "성공" too. The gateway's message is shown either way. A reply that
+// is neither "성공" nor a refusal leaves the outcome unknown (nothing is taken, no message read).
 struct DeliveryChangeResult {
     bool taken = false;
+    bool unknown = false;
     std::optional<QString> gatewayMessage;
 };
 DeliveryChangeResult JudgeDeliveryChange(const ServerReply& reply);

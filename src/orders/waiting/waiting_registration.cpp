@@ -35,7 +35,11 @@ RequestBody WaitingRegistrationBody(const WaitingRegistration& e) {
 }
 
 WaitingRegistrationResult ReadWaitingRegistrationReply(const ServerReply& reply) {
-    if (reply.succeeded()) return WaitingRegistrationResult::Accepted;
+    switch (WriteOutcomeOf(reply, WriteWords{QStringLiteral("성공"), {QStringLiteral("이미"), QStringLiteral("실패")}})) {
+    case WriteOutcome::Done: return WaitingRegistrationResult::Accepted;
+    case WriteOutcome::Unknown: return WaitingRegistrationResult::Unknown;
+    case WriteOutcome::Refused: break;
+    }
     if (reply.ok() && reply.text.contains(QStringLiteral("이미"))) return WaitingRegistrationResult::AlreadyWaiting;
     return WaitingRegistrationResult::Failed;
 }

@@ -26,9 +26,11 @@ struct WaitingRegistration {
 // server (empty without lines) and "table" Y (sit together) or N.
 RequestBody WaitingRegistrationBody(const WaitingRegistration& entry);
 
-enum class WaitingRegistrationResult { Accepted, AlreadyWaiting, Failed };
-// "성공" accepts (also beside "이미"); "이미" is a number already waiting; anything else,
-// an empty or failed reply included, is a failure.
+enum class WaitingRegistrationResult { Accepted, AlreadyWaiting, Failed, Unknown };
+// "성공" accepts (also beside "이미"); "이미" is a number already waiting; the server's refusal
+// "실패", and a request that never reached the server, are a failure; anything else once the
+// request may have reached the server (the reply lost, another status, a page without either
+// word) leaves the outcome unknown.
 WaitingRegistrationResult ReadWaitingRegistrationReply(const ServerReply& reply);
 
 // The persons an edited entry sends, in the form it was registered with ("0", "1", "2"): each

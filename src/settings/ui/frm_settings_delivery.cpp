@@ -431,11 +431,10 @@ bool frm설정_배달::sendSave(const std::function<ServerReply()>& send, const 
         if (!request.alive()) return false;
         hideWait();
     }
-    // A failed request keeps what staff typed; otherwise the reload shows what the server holds.
-    if (!reply.ok()) {
-        MsgBox(kDeliveryPageSaveFailed);
-        return false;
-    }
+    // A refused save keeps what staff typed; otherwise the reload shows what the server holds.
+    // The saves name no success word.
+    const WriteOutcome outcome = settleSave(reply, WriteWords{QString()}, kDeliveryPageSaveFailed, reload);
+    if (outcome != WriteOutcome::Done) return false;
     reload();
     return true;
 }

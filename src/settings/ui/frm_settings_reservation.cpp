@@ -196,7 +196,7 @@ bool frm설정_예약::Save_설정() {
     o.personType = cob인원구분->currentIndex();
     o.noShow = txt노쇼한계->text();
     o.urlGuide = !opt다솜터_예약사용->isChecked();
-    if (!sendSave([&] { return SaveReservationOptions(o); })) return false;
+    if (!sendSave([&] { return SaveReservationOptions(o); }, [this] { Load_설정(); })) return false;
     return Load_설정();
 }
 

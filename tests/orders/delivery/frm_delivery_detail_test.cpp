@@ -390,7 +390,9 @@ TEST_F(DeliveryDetailDialog, ARefusedChangeKeepsTheDialogOpenWithItsMessage) {
     } cases[] = {
         {"실패", &frm배달_수정::cmd배달수락_Click, "수락 실패, 잠시후 다시 이용해주세요."},
         {"실패", &frm배달_수정::cmd배달거절_Click, "거절 실패, 잠시후 다시 이용해주세요."},
-        {" ", &frm배달_수정::cmd배달취소_Click, "취소 실패, 잠시후 다시 이용해주세요."},
+        // A reply without either word may come from a cancellation the server made: unknown,
+        // and the order is loaded again.
+        {" ", &frm배달_수정::cmd배달취소_Click, "취소 결과를 확인하지 못했습니다. 주문 내용을 다시 불러옵니다."},
         {"실패", &frm배달_수정::cmd배달출발_Click, "출발 실패, 잠시후 다시 이용해주세요."},
         {"실패", &frm배달_수정::cmd배달완료_Click, "완료 실패, 잠시후 다시 이용해주세요."},
     };
@@ -407,7 +409,7 @@ TEST_F(DeliveryDetailDialog, ARefusedChangeKeepsTheDialogOpenWithItsMessage) {
         (dialog->*c.command)();
         EXPECT_EQ(boxes.box.shown.last().text, QString::fromUtf8(c.shown)) << c.shown;
         EXPECT_TRUE(dialog->isVisible()) << c.shown;
-        EXPECT_EQ(count(kDeliveryDetailLoad), loads) << c.shown;
+        EXPECT_EQ(count(kDeliveryDetailLoad), loads + (*c.reply == ' ' ? 1 : 0)) << c.shown;
         EXPECT_EQ(count(kDeliveryDetailState), states + 1) << c.shown;  // a refused departure completes nothing
         EXPECT_EQ(remembered(), QStringLiteral("예전 사유")) << c.shown;
     }

@@ -62,8 +62,8 @@ TEST(WaitingRegistration, RepliesAndTheirOutcome) {
         R result;
     } cases[] = {
         {"성공", 200, R::Accepted},      {"이미 성공", 200, R::Accepted}, {"이미 등록된 번호", 200, R::AlreadyWaiting},
-        {"실패", 200, R::Failed},        {"", 200, R::Failed},          {"", 0, R::Failed},
-        {"성공", 500, R::Failed},        {"이미", 500, R::Failed},
+        {"실패", 200, R::Failed},        {"", 200, R::Unknown},         {"", 0, R::Failed},
+        {"성공", 500, R::Unknown},       {"이미", 500, R::Unknown},     {"<b>Warning</b>", 200, R::Unknown},
     };
     for (const auto& c : cases) {
         ServerReply reply;

@@ -293,26 +293,32 @@ void frm배달_수정::Text1_Change() {
 // ---------------------------------------------------------------------------------------
 // Edits
 
-void frm배달_수정::afterEdit(QFrame* panel, bool saved) {
+void frm배달_수정::afterEdit(QFrame* panel, WriteOutcome outcome) {
     QPointer<frm배달_수정> self(this);
+    if (outcome == WriteOutcome::Unknown) {
+        closePanel(panel);
+        settleWrite(outcome, QStringLiteral("수정"));
+        return;
+    }
     reload();
     if (!self) return;
     closePanel(panel);
     showWait(false);
-    if (!saved) MsgBox(QStringLiteral("저장실패, 잠시후 다시 이용해주세요."), MsgIcon::Exclamation);
+    if (outcome == WriteOutcome::Refused) MsgBox(QStringLiteral("저장실패, 잠시후 다시 이용해주세요."), MsgIcon::Exclamation);
 }
 
 void frm배달_수정::cmd예약일시_확정_Click() {
     command([&] {
-        ServerReply reply;
+        WriteOutcome outcome = WriteOutcome::Refused;
         if (!withWait([&] {
-                reply = ServerPost(QStringLiteral("cmd예약일시_확정"), QStringLiteral("/Admin/deliveryedittime.php"),
-                                   DeliveryTimeEditBody(g_MemberID, DTPicker1->date(), Combo3->currentText(),
-                                                        Combo4->currentText()),
-                                   kDeliveryDetailChannel);
+                outcome = ServerWrite(QStringLiteral("cmd예약일시_확정"), QStringLiteral("/Admin/deliveryedittime.php"),
+                                      DeliveryTimeEditBody(g_MemberID, DTPicker1->date(), Combo3->currentText(),
+                                                           Combo4->currentText()),
+                                      kDeliveryDetailChannel)
+                              .outcome;
             }))
             return;
-        afterEdit(fra예약일시, reply.succeeded());
+        afterEdit(fra예약일시, outcome);
     });
 }
 
@@ -345,13 +351,14 @@ void frm배달_수정::cmd주소_확정_Click() {
             return;
         }
         const RequestBody body = DeliveryAddressEditBody(g_MemberID, m_SearchedAddress->withExtra(txt주소2->text()));
-        ServerReply reply;
+        WriteOutcome outcome = WriteOutcome::Refused;
         if (!withWait([&] {
-                reply = ServerPost(QStringLiteral("cmd주소_확정"), QStringLiteral("/Admin/deliveryeditaddress.php"), body,
-                                   kDeliveryDetailChannel);
+                outcome = ServerWrite(QStringLiteral("cmd주소_확정"), QStringLiteral("/Admin/deliveryeditaddress.php"), body,
+                                      kDeliveryDetailChannel)
+                              .outcome;
             }))
             return;
-        afterEdit(fra주소, reply.succeeded());
+        afterEdit(fra주소, outcome);
     });
 }
 
@@ -392,6 +399,10 @@ bool frm배달_수정::changeState(DeliveryCommand command, const QString& reaso
         }))
         return false;
     const DeliveryChangeResult result = JudgeDeliveryChange(reply);
+    if (result.unknown) {
+        settleWrite(WriteOutcome::Unknown, DeliveryCommandWord(command));
+        return false;
+    }
     if (result.gatewayMessage)
         MsgBox(*result.gatewayMessage, result.taken ? MsgIcon::None : MsgIcon::Exclamation);
     else if (!result.taken)

@@ -130,5 +130,5 @@ private:
     void completion();
     // After an edit's request: the order again, the panel and the shadow away, and a failed
     // save said.
-    void afterEdit(QFrame* panel, bool saved);
+    void afterEdit(QFrame* panel, WriteOutcome outcome);
 };

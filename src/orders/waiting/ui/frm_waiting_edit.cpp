@@ -9,6 +9,7 @@
 #include "common/ui/number_box.h"
 #include "common/ui/ui_font.h"
 #include "common/ui/user_request.h"
+#include "common/ui/write_road.h"
 #include "orders/entry/ui/order_entry_form.h"
 #include "orders/waiting/ui/frm_waiting_detail.h"
 #include "orders/waiting/waiting_entry.h"
@@ -235,14 +236,20 @@ void frm웨이팅_수정2::Save_웨이팅데이터() {
     edit.persons = WaitingEditPersons(m_EntryPersonType, boxes);
     edit.selection = g_Selection.g_MenuSelection;
     edit.together = Check5->isChecked();
-    ServerReply reply;
+    WriteOutcome outcome = WriteOutcome::Refused;
     {
         UserRequestScope request(this);
-        reply = ServerPost(QStringLiteral("cmd수정"), QStringLiteral("/vbPHP/Waittingorderedit.php"), WaitingEditBody(edit),
-                           QStringLiteral("_WinHttp"));
+        outcome = ServerWrite(QStringLiteral("cmd수정"), QStringLiteral("/vbPHP/Waittingorderedit.php"), WaitingEditBody(edit),
+                              QStringLiteral("_WinHttp"))
+                      .outcome;
         if (!request.alive()) return;
     }
-    if (!reply.succeeded()) {
+    // Staff see the entry as the server holds it before they can send the edit again.
+    if (SettleWrite(this, outcome,
+                    {UnknownWriteText(QStringLiteral("수정"), QStringLiteral("주문 내용을")), [this] { Load_웨이팅데이터(); }}) ==
+        WriteOutcome::Unknown)
+        return;
+    if (outcome == WriteOutcome::Refused) {
         MsgBox(QStringLiteral("실패! 다시 시도해주세요."));
         return;
     }
