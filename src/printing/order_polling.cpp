@@ -1,5 +1,6 @@
 #include "printing/order_polling.h"
 
+#include "common/background.h"
 #include "common/clock.h"
 #include "common/log.h"
 #include "common/message_box.h"
@@ -169,6 +170,8 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     // The poll's slips are marked in one transaction and their job files written at its end.
     SlipQueueBatch batch;
     for (const QString& record : ReadTaggedRecords(reply, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"))) {
+        // The program ends: the next start polls again, and what was marked so far is stored.
+        if (WorkStopped()) break;
         QString promised;
         ReadNamedField(record, QStringLiteral("regdatess"), promised);
         if (oldest > promised) continue;
@@ -203,7 +206,11 @@ bool printAll(const QList<SlipPrint>& prints, PrintContext& context) {
     bool ok = true;
     for (const SlipPrint& p : prints) {
         if (context.printedBefore(p.key)) continue;
+        // A program that ends sends nothing more: the job stays for its next start, with the
+        // outputs that went out recorded.
+        if (WorkStopped()) return false;
         if (p.pauseBefore && !SlipShell().g_FilePrint) DelayMs(1000);
+        if (WorkStopped()) return false;
         if (!PrintOneOutput(p.printerName, p.text, context, [&context, &p] { context.outputPrinted(p.key); })) ok = false;
     }
     return ok;

@@ -205,6 +205,12 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::runOnce() {
         WriteLog(QStringLiteral("e)frmMainMDI->TimerPrn_Timer 출력할 수 없는 작업 파일: ") + chosen, QStringLiteral("_PRN0"));
     }
 
+    if (!result.ok && WorkStopped()) {
+        // Cut short by the program's end, not failed: no try is counted and nobody is told.
+        WriteLog(QStringLiteral("e)frmMainMDI->TimerPrn_Timer ") + chosen + QStringLiteral(" 종료로 중단, 다음 시작에 다시 출력"),
+                 QStringLiteral("_PRN0"));
+        return Outcome::Stopped;
+    }
     Outcome outcome;
     // The job's notice stays until the job printed; one given up on stays until staff click it away.
     const QString noticeKey = jobNoticeKey(chosen);

@@ -60,7 +60,8 @@ public:
 
     PrintSpoolRunner(PrintJob print, Ready ready);
 
-    enum class Outcome { Busy, NotReady, NoJob, Printed, Retrying, GaveUp };
+    // Stopped: the program ends; the job stays as it is for the next start.
+    enum class Outcome { Busy, NotReady, NoJob, Printed, Retrying, GaveUp, Stopped };
     // One tick on the calling thread. Waits PauseMs after a job with DelayMs.
     Outcome Tick();
     // One tick of the print timer (TimerPrn), handed to the spool's lane: readiness and a
