@@ -8,11 +8,15 @@
 #include "support/socat_pty.h"
 
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -126,6 +130,29 @@ int SheetJobs(const QString& home) {
     return sheets;
 }
 
+// Slips marked as queued with their jobs in the print-once database whose job files are
+// neither queued nor finished; -1 when the database cannot be read now.
+int MarkedWithoutJobFile(const QString& home) {
+    const QString connection = QStringLiteral("slip-kill-inspect");
+    int missing = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(QDir(home).filePath(QStringLiteral("VolnA.mdb")));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=50"));
+        QSqlQuery q(db);
+        if (QFile::exists(db.databaseName()) && db.open() && q.exec(QStringLiteral("SELECT o_name FROM a_job"))) {
+            const QDir jobs(QDir(home).filePath(QStringLiteral("prn_job")));
+            missing = 0;
+            while (q.next()) {
+                const QString name = q.value(0).toString();
+                missing += !jobs.exists(name) && !jobs.exists(QStringLiteral("done/") + name);
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return missing;
+}
+
 int QueuedJobs(const QString& home) {
     return int(QDir(QDir(home).filePath(QStringLiteral("prn_job"))).entryList(QDir::Files).size());
 }
@@ -232,6 +259,10 @@ protected:
         }, limitMs);
     }
 
+    bool noSlipOnItsWay(ProgramChild& p) const {
+        return PrintLogEntries(p.log(QStringLiteral("_PRN"))) == PrintedRecords(m_folder.path()) - m_printedBefore;
+    }
+
     // Stops the program where no slip is on its way to a printer: every output that this start
     // put into the print log is recorded as printed in its job file. Only between the two can
     // a stop repeat what was already on paper; a moment there is passed over for a later one.
@@ -239,11 +270,28 @@ protected:
         for (int tries = 0; tries < 400; ++tries) {
             p.sendSignal(SIGSTOP);
             if (!p.waitFor([&p] { return Stopped(p.pid()); }, 10000)) return false;
-            if (PrintLogEntries(p.log(QStringLiteral("_PRN"))) == PrintedRecords(m_folder.path()) - m_printedBefore)
-                return true;
+            if (noSlipOnItsWay(p)) return true;
             p.sendSignal(SIGCONT);
             pass(p, std::uniform_int_distribution<int>(20, 150)(m_random));
         }
+        return false;
+    }
+
+    // Stops the program, within a few seconds, at a moment where slips are marked with their
+    // jobs in the print-once database and some of their job files are not written yet, and
+    // no output is on its way; false (and the program running) when none came.
+    bool stopBetweenMarksAndJobFiles(ProgramChild& p) {
+        // The program runs a fifth of a millisecond at a time: a few job files take about that.
+        const QDeadlineTimer until(5000);
+        while (!until.hasExpired()) {
+            p.sendSignal(SIGSTOP);
+            const QDeadlineTimer stopping(10000);
+            while (!Stopped(p.pid()) && !stopping.hasExpired()) QThread::usleep(100);
+            if (MarkedWithoutJobFile(m_folder.path()) > 0 && noSlipOnItsWay(p)) return true;
+            p.sendSignal(SIGCONT);
+            QThread::usleep(200);
+        }
+        m_paper.read();
         return false;
     }
 
@@ -304,21 +352,28 @@ protected:
 };
 
 void SlipKills::endAgainAndAgain(int signal, const char* signalName) {
-    int duringPolls = 0;
+    int duringPolls = 0, betweenMarksAndFiles = 0;
     for (int k = 0; k < m_pollKills; ++k) {
-        // In turn: the takeout poll, which accepts the waiting orders one by one and queues each
-        // one's sheet after its acceptance, and the delivery poll that follows it in the same
-        // tick, which marks all its new orders' sheets in one transaction and then writes
-        // their job files.
-        const bool takeout = k % 2 == 0;
+        // In turn: the delivery poll, which marks all its new orders' sheets in one transaction
+        // and then writes their job files, and the takeout poll before it in the same tick,
+        // which accepts the waiting orders one by one and queues each one's sheet after its
+        // acceptance.
+        const bool takeout = k % 2 == 1;
         const std::string& list = takeout ? kTakeoutList : kDeliveryList;
         const int before = m_server.requestCount(list);
         auto p = start();
         ASSERT_TRUE(waitUntil(*p, [&] { return m_server.requestCount(list) > before; }, 60000))
             << p->describe().toStdString();
-        const int span = takeout ? waitingTakeout() * (kAcceptMs + 10) + 300 : 400;
-        pass(*p, std::uniform_int_distribution<int>(0, span)(m_random));
-        endNow(*p, signal, takeout ? "takeout poll" : "delivery poll");
+        // The first time, the moment is looked for where the marks are stored and their job
+        // files not all written yet, the window in which a crash once lost a whole poll's slips.
+        if (k == 0 && stopBetweenMarksAndJobFiles(*p)) {
+            endNow(*p, signal, "delivery poll, marks stored, job files not yet");
+            ++betweenMarksAndFiles;
+        } else {
+            const int span = takeout ? waitingTakeout() * (kAcceptMs + 10) + 300 : 400;
+            pass(*p, std::uniform_int_distribution<int>(0, span)(m_random));
+            endNow(*p, signal, takeout ? "takeout poll" : "delivery poll");
+        }
         ++duringPolls;
     }
 
@@ -380,8 +435,12 @@ void SlipKills::endAgainAndAgain(int signal, const char* signalName) {
     const int rewritten = spoolLog.open(QIODevice::ReadOnly)
                               ? int(QString::fromUtf8(spoolLog.readAll()).count(QStringLiteral("작업 파일이 없어 다시 만듦")))
                               : 0;
+    if (betweenMarksAndFiles > 0) {
+        EXPECT_GT(rewritten, 0);
+    }
     std::cout << "[ slips ] " << signalName << ": " << m_kills << " ends (" << duringPolls << " during polls of " << m_orders
-              << " + " << m_orders << " new orders, " << duringPrinting << " while printing), documents due "
+              << " + " << m_orders << " new orders, " << betweenMarksAndFiles
+              << " of them between the marks and their job files, " << duringPrinting << " while printing), documents due "
               << due.size() << ", found once " << once << ", twice or more " << doubled << ", missing " << missing
               << ", not due " << unexpected << ", torn " << torn.size() << "; job files written again " << rewritten
               << " (seed " << m_seed << ')' << std::endl;
