@@ -419,6 +419,7 @@ TEST_F(MainWindowTest, ExitWritesTheSessionIntoTheRememberedLogin) {
 TEST_F(MainWindowTest, RefreshSwitchReloadsAShownWaitingBoardAtOnce) {
     main->TopCMD_Click(2);
     frm웨이팅* waiting = Form<frm웨이팅>();
+    ASSERT_TRUE(WaitForBackgroundWork(30000));  // its first load
     const int loads = waiting->loadCount();
     main->cmdRefresh_Click();  // off
     waiting->Timer_Refresh_Timer();

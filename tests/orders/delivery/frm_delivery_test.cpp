@@ -1,3 +1,4 @@
+#include "common/background.h"
 #include "analysis/ui/frm_stats.h"
 #include "common/clock.h"
 #include "common/log.h"
@@ -235,6 +236,7 @@ TEST_F(DeliveryBoardTest, FirstActivationReadsTheAcceptSwitchLoadsOnceAndStartsT
         const int before = server.requestCount(kDeliveryListPath);
         board->m_FirstActivated = true;
         board->Form_Activate();
+        ASSERT_TRUE(WaitForBackgroundWork(30000));
         EXPECT_EQ(board->chk대기2접수->isChecked(), c.checked) << c.stored;
         EXPECT_EQ(server.requestCount(kDeliveryListPath), before + 1) << c.stored;
         EXPECT_TRUE(board->Timer_Refresh->isActive());
@@ -253,6 +255,7 @@ TEST_F(DeliveryBoardTest, UnforcedLoadsWaitFifteenSecondsAndTheRefreshSwitchDeci
     EXPECT_EQ(server.requestCount(kDeliveryListPath), 1);
     clock.advanceMs(15000);
     board->Timer_Refresh_Timer();
+    ASSERT_TRUE(WaitForBackgroundWork(30000));
     EXPECT_EQ(server.requestCount(kDeliveryListPath), 2);
     refreshOn = false;
     clock.advanceMs(60000);
@@ -547,6 +550,7 @@ TEST_F(DeliveryBoardTest, BoardWithSampleOrders) {
     board->show();
     board->m_FirstActivated = true;
     board->Form_Activate();
+    ASSERT_TRUE(WaitForBackgroundWork(30000));
     ASSERT_EQ(board->SPR->maxRows(), 7);
     EXPECT_EQ(board->SPR->columnHeading(DeliveryCol::Address), QStringLiteral("주소"));
     // The address gives up width until the menu column ends inside the grid.

@@ -1,3 +1,4 @@
+#include "common/background.h"
 #include "analysis/ui/frm_stats.h"
 #include "common/clock.h"
 #include "common/cp949.h"
@@ -172,6 +173,7 @@ TEST_F(ReservationBoardTest, FirstActivationShowsTheSampleReservationsSortedWith
     open();
     board->m_FirstActivated = true;
     board->Form_Activate();
+    ASSERT_TRUE(WaitForBackgroundWork(30000));
     EXPECT_TRUE(board->Timer_Refresh->isActive());
     EXPECT_EQ(board->Timer_Refresh->interval(), 15000);
     EXPECT_EQ(server.requestCount("/Admin/functioncheck.php"), 1);

@@ -1,3 +1,4 @@
+#include "common/background.h"
 #include "common/clock.h"
 #include "common/ui/grid.h"
 #include "fake_server/endpoints_takeout.h"
@@ -197,6 +198,7 @@ TEST_F(TakeoutBoardTest, UnforcedLoadsWaitFifteenSecondsAfterTheLast) {
     EXPECT_EQ(server.requestCount("/vbPHP/toorderload.php"), 1);
     clock.advanceMs(1000);
     board->Timer_Refresh_Timer();
+    ASSERT_TRUE(WaitForBackgroundWork(30000));
     EXPECT_EQ(server.requestCount("/vbPHP/toorderload.php"), 2);
     // The refresh switch off: nothing.
     refreshOn = false;
@@ -459,6 +461,7 @@ TEST_F(TakeoutBoardTest, FirstActivationReadsTheAcceptSwitchLoadsAndStartsTheTim
     kTOTakeToAccept.write(1);
     board->m_FirstActivated = true;
     board->Form_Activate();
+    ASSERT_TRUE(WaitForBackgroundWork(30000));
     EXPECT_TRUE(board->chk대기2접수->isChecked());
     EXPECT_EQ(server.requestCount("/vbPHP/toorderload.php"), 1);
     EXPECT_TRUE(board->Timer_Refresh->isActive());

@@ -1,3 +1,4 @@
+#include "common/background.h"
 #include "analysis/ui/frm_stats.h"
 #include "common/log.h"
 #include "common/settings_store.h"
@@ -141,6 +142,7 @@ TEST_F(WaitingBoardTest, FirstActivationLoadsTheRegisteredEntriesWithCountsSwitc
     EXPECT_EQ(board->chk오늘이전_제외->text(), QStringLiteral("오늘 이전 웨이팅 제외"));
     board->m_FirstActivated = true;
     board->Form_Activate();
+    ASSERT_TRUE(WaitForBackgroundWork(30000));
     EXPECT_EQ(server.requestCount("/Admin/functioncheck.php"), 1);
     EXPECT_EQ(lastBody(kWaitingSettings), QStringLiteral("ID=sample&PassWord=sample"));
     EXPECT_EQ(lastBody(), QStringLiteral("ID=sample&PassWord=sample&day=all&day2=all&noshowt=Y&select=접수"));
