@@ -15,13 +15,15 @@ std::string detailFieldOf(const TakeoutFakeOrder& o, const std::string& name, co
     return it == o.fields.end() ? fallback : it->second;
 }
 
-// "13:20" -> "오후 1시 20분".
+// "13:20" -> "오후 1시 20분"; noon and midnight as the twelve-hour clock writes them, "12:50"
+// -> "오후 12시 50분" and "00:10" -> "오전 12시 10분", as the vendor's server answers.
 std::string pickupWords(const std::string& hhmm) {
     if (hhmm.size() < 5 || !std::isdigit(static_cast<unsigned char>(hhmm[0])) ||
         !std::isdigit(static_cast<unsigned char>(hhmm[1])))
         return std::string();
     const int hour = std::stoi(hhmm.substr(0, 2));
-    return std::string(hour < 12 ? "오전 " : "오후 ") + std::to_string(hour % 12) + "시 " + hhmm.substr(3, 2) + "분";
+    const int twelve = hour % 12 == 0 ? 12 : hour % 12;
+    return std::string(hour < 12 ? "오전 " : "오후 ") + std::to_string(twelve) + "시 " + hhmm.substr(3, 2) + "분";
 }
 
 // "오후 1시 20분" -> "13:20"; "" when the words are not an hour and a minute item. Noon is
@@ -90,8 +92,9 @@ TakeoutDetailFakeState& TakeoutDetailFake(FakeStore& store) {
 }
 
 std::string TakeoutFakeDetail(const TakeoutFakeOrder& o) {
+    // The place as the lists write it ("매장식사" for an eat-in order), "포장" for none.
     const std::string listWhere = detailFieldOf(o, "where");
-    const std::string where = listWhere.empty() ? "포장" : listWhere == "매장식사" ? "매장" : listWhere;
+    const std::string where = listWhere.empty() ? "포장" : listWhere;
     const std::vector<std::pair<std::string, std::string>> detail = {
         {"num", std::to_string(o.num)},
         {"mnums", detailFieldOf(o, "mnums", "0")},
@@ -112,7 +115,7 @@ std::string TakeoutFakeDetail(const TakeoutFakeOrder& o) {
         {"timeeffect", detailFieldOf(o, "timeeffect")},
         {"TODTGet", detailFieldOf(o, "TODTGet", "N")},
         {"day", detailFieldOf(o, "regdatess")},
-        {"time", pickupWords(detailFieldOf(o, "regdatess3"))},
+        {"time", detailFieldOf(o, "time", pickupWords(detailFieldOf(o, "regdatess3")))},
         {"where", where},
         {"personcount", detailFieldOf(o, "personcount")},
     };
@@ -138,6 +141,7 @@ KVFAKE_ENDPOINTS(takeout_detail) {
         return detailEdit(req, store, "tonum", [&](TakeoutFakeOrder& o) {
             o.fields["regdatess"] = req.field("day");
             o.fields["regdatess3"] = clock;
+            o.fields["time"] = req.field("time");
         });
     });
     server.on("/Admin/to119msg.php", [](const FakeRequest& req, FakeStore& store) {

@@ -20,12 +20,14 @@ struct TakeoutDetailFakeState {
 TakeoutDetailFakeState& TakeoutDetailFake(FakeStore& store);
 
 // The detail reply's fields of a board order (without the leading success word): each field
-// " name[value]name" with a blank before it, the state as " YN[…]YN ", the place in the
-// dialog's words ("매장" for the list's "매장식사", "포장" for none), the pickup time as the
-// words of the hour and minute items, then the list record's other fields.
+// " name[value]name" with a blank before it, the state as " YN[…]YN ", the place as the
+// lists write it ("매장식사" for an eat-in order, "포장" for none), the pickup time as the
+// words the last time edit sent, else as the twelve-hour clock writes them ("오후 12시 50분"
+// for 12:50), then the list record's other fields.
 std::string TakeoutFakeDetail(const TakeoutFakeOrder& order);
 
-// The time words of a clock time ("13:20" -> "오후 1시 20분"; "" for no clock time) and back
+// The time words of a clock time ("13:20" -> "오후 1시 20분", "12:50" -> "오후 12시 50분"; ""
+// for no clock time) and back
 // ("" when the words are not an hour and a minute item); the reservation detail uses them too.
 std::string FakeTimeWords(const std::string& hhmm);
 std::string FakeClockOf(const std::string& words);

@@ -31,7 +31,9 @@ QStringList TakeoutDetailPlaceItems() {
 
 TakeoutPlace TakeoutPlaceOf(const QString& where) {
     if (where == QStringLiteral("포장")) return {0, where, where};
-    if (where == QStringLiteral("매장")) return {1, where, where};
+    // The lists and the place edit write an eat-in order as "매장식사".
+    if (where == QStringLiteral("매장") || where == QStringLiteral("매장식사"))
+        return {1, QStringLiteral("매장"), QStringLiteral("매장")};
     if (where == QStringLiteral("드라이브쓰루")) return {2, where, QStringLiteral("드쓰")};
     return {};
 }

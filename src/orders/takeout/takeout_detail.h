@@ -39,7 +39,8 @@ QStringList TakeoutDetailPaymentItems();
 constexpr int kDetailPrepaid = 3;
 
 // The place: the list position, the caption beside the grid and the word before the state
-// buttons' captions; index -1 for an unknown place (the controls keep what they show).
+// buttons' captions; index -1 for an unknown place (the controls keep what they show). An
+// eat-in order reads as "매장" whether the reply says "매장" or, as the lists do, "매장식사".
 struct TakeoutPlace {
     int index = -1;
     QString caption;

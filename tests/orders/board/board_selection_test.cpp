@@ -4,14 +4,18 @@
 #include "fake_server/endpoints_reservation.h"
 #include "fake_server/endpoints_takeout.h"
 #include "fake_server/endpoints_waiting.h"
+#include "orders/delivery/delivery_board.h"
 #include "orders/delivery/ui/frm_delivery.h"
 #include "orders/delivery/ui/frm_delivery_detail.h"
 #include "orders/detail/ui/order_detail_form.h"
+#include "orders/reservation/reservation_board.h"
 #include "orders/reservation/ui/frm_reservation.h"
 #include "orders/reservation/ui/frm_reservation_detail.h"
+#include "orders/takeout/takeout_board.h"
 #include "orders/takeout/ui/frm_takeout.h"
 #include "orders/takeout/ui/frm_takeout_detail.h"
 #include "orders/waiting/ui/frm_waiting.h"
+#include "orders/waiting/waiting_board.h"
 #include "orders/waiting/ui/frm_waiting_detail.h"
 #include "printing/print_spool.h"
 #include "state/main_surface.h"
@@ -49,6 +53,9 @@ struct BoardCase {
     bool stateCommand;    // the board's state commands act on the selected order
     int printCommand;     // -1: none
     bool printSpooled;    // a spool job (else the detail is loaded for the POS program)
+    int titleColumn;      // the row's cell that names the order in the detail dialog's title
+    // What only a load fills (place, payment, total, state, seating): empty while none did.
+    QStringList loadedLabels;
 };
 
 template <class Records>
@@ -81,16 +88,19 @@ std::function<void()> unloader() {
 const BoardCase kBoards[] = {
     {"takeout", opener<frm포장>(), unloader<frm포장, frm포장_수정>(),
      [](FakeStore& s, int c, int n, int e) { changeRecords(TakeoutFake(s).orders, c, n, e); }, "/Admin/TOstateload.php",
-     QStringLiteral("TONum"), true, 11, true},
+     QStringLiteral("TONum"), true, 11, true, TakeoutCol::Customer,
+     {"Label8", "Label16", "Label13", "lbl상태", "lbl인원", "Label7"}},
     {"delivery", opener<frm배달>(), unloader<frm배달, frm배달_수정>(),
      [](FakeStore& s, int c, int n, int e) { changeRecords(DeliveryFake(s).orders, c, n, e); },
-     "/Admin/deliveryorderload.php", QStringLiteral("deliverynum"), false, 3, true},
+     "/Admin/deliveryorderload.php", QStringLiteral("deliverynum"), false, 3, true, DeliveryCol::Phone,
+     {"Label13", "Label7", "lbl주소", "lbl입금자"}},
     {"reservation", opener<frm예약>(), unloader<frm예약, frm예약_수정>(),
      [](FakeStore& s, int c, int n, int e) { changeRecords(ReservationFake(s).reservations, c, n, e); },
-     "/Admin/zzimstateload.php", QStringLiteral("zzimnum"), false, 3, false},
+     "/Admin/zzimstateload.php", QStringLiteral("zzimnum"), false, 3, false, ReservationCol::Customer,
+     {"Label36", "Label20", "lbl메모", "lbl예약금"}},
     {"waiting", opener<frm웨이팅>(), unloader<frm웨이팅, frm웨이팅_수정>(),
      [](FakeStore& s, int c, int n, int e) { changeRecords(WaitingFake(s).entries, c, n, e); }, "/Admin/WaittingLoad.php",
-     QStringLiteral("WaitNum"), false, -1, false},
+     QStringLiteral("WaitNum"), false, -1, false, WaitingCol::Received, {"Label17", "Label7", "Label5", "Label14", "lbl좌석"}},
 };
 
 class BoardSelection : public FakeServerFolder {
@@ -157,7 +167,7 @@ protected:
 
 // Whatever a whole load does to the rows above it, the selection stays on the order staff
 // chose, and every command that needs an order sends that order's number; once the order has
-// left the list nothing is selected and nothing is sent.
+// left the list nothing is selected, the commands say so and nothing is sent.
 TEST_F(BoardSelection, TheSelectionFollowsTheOrderThroughEveryLoad) {
     for (const BoardCase& b : kBoards) {
         SCOPED_TRACE(b.name);
@@ -213,8 +223,15 @@ TEST_F(BoardSelection, TheSelectionFollowsTheOrderThroughEveryLoad) {
         }
         const int details = server.requestCount(b.detailPath);
         const QStringList spooled = spooledOrders();
+        // Every board says so alike, in the waiting board's words.
+        const QString noOrder = QStringLiteral("선택된 주문이 없습니다.");
+        boxes.box.reset();
         board->CMD_Click(1);
-        if (b.printCommand >= 0) board->CMD_Click(b.printCommand);
+        EXPECT_EQ(boxes.box.texts(), QStringList{noOrder});
+        if (b.printCommand >= 0) {
+            board->CMD_Click(b.printCommand);
+            EXPECT_EQ(boxes.box.texts(), (QStringList{noOrder, noOrder}));
+        }
         EXPECT_EQ(server.requestCount(b.detailPath), details);
         EXPECT_EQ(spooledOrders(), spooled);
         b.unload();
@@ -283,6 +300,8 @@ TEST_F(BoardSelection, EveryDetailOpeningStartsFresh) {
             SCOPED_TRACE(failing ? "B fails to load" : "B loads");
             boxes.box.reset();
             const int before = server.requestCount(b.detailPath);
+            const QString titleB = board->SPR->text(b.titleColumn, board->SPR->findRow(1, orderB));
+            ASSERT_FALSE(titleB.isEmpty());
             bool checked = false;
             WhenReady(
                 [&] {
@@ -310,6 +329,20 @@ TEST_F(BoardSelection, EveryDetailOpeningStartsFresh) {
                         for (QPushButton* command : dialog->findChildren<QPushButton*>())
                             EXPECT_FALSE(command->isEnabled()) << command->objectName().toStdString();
                         for (QFrame* panel : dialog->picFrame) EXPECT_FALSE(panel->isVisible());
+                        // The title names the order as its row did; nothing shows as if loaded.
+                        EXPECT_EQ(dialog->lblTitle->text(), titleB);
+                        EXPECT_EQ(dialog->SPR->maxRows(), 0);
+                        for (QComboBox* list : dialog->findChildren<QComboBox*>())
+                            if (list->isVisibleTo(dialog)) {
+                                EXPECT_EQ(list->currentIndex(), -1) << list->objectName().toStdString();
+                            }
+                        for (const QString& name : b.loadedLabels) {
+                            auto* label = dialog->findChild<QLabel*>(name);
+                            ASSERT_TRUE(label) << name.toStdString();
+                            EXPECT_TRUE(label->text().isEmpty()) << name.toStdString() << " " << label->text().toStdString();
+                        }
+                        // Nothing was asked after the order that failed.
+                        EXPECT_EQ(server.requests().back().path, b.detailPath);
                     } else {
                         EXPECT_TRUE(boxes.box.shown.isEmpty());
                     }

@@ -185,15 +185,19 @@ TEST_F(DeliveryDetailDialog, LoadFillsTheWindowFromTheOrder) {
     EXPECT_FALSE(dialog->cmd배달출발->isEnabled());
     EXPECT_EQ(dialog->Label13->text(), QStringLiteral("20,000원"));
 
-    // No answer at all: the order number alone for the board, nothing else made up.
+    // No answer at all: the order number alone for the board; the window keeps the order as it
+    // was loaded (its menu, address and total too) and makes nothing up from an empty reply.
+    const int rows = dialog->SPR->maxRows();
+    const QString address = dialog->lbl주소->text();
     server.setForcedStatus(500);
     dialog->reload();
     server.setForcedStatus(0);
     EXPECT_EQ(g_PosHandoff.g_PosText, QStringLiteral(" PGNUM[2002]PGNUM "));
-    EXPECT_EQ(dialog->SPR->maxRows(), 0);
-    EXPECT_TRUE(dialog->lbl주소->text().isEmpty());
+    EXPECT_EQ(dialog->SPR->maxRows(), rows);
+    EXPECT_EQ(dialog->lbl주소->text(), address);
     EXPECT_EQ(dialog->Combo1->currentText(), QStringLiteral("선결제"));
-    EXPECT_EQ(dialog->Combo3->currentText(), QStringLiteral("오전 0시"));
+    EXPECT_EQ(dialog->Combo3->currentText(), QStringLiteral("오후 7시"));
+    EXPECT_EQ(dialog->Label13->text(), QStringLiteral("20,000원"));
 }
 
 TEST_F(DeliveryDetailDialog, PanelsFollowTheStateAlsoOnAReloadIntoAnother) {

@@ -483,9 +483,12 @@ TEST_F(DeliveryBoardTest, CommandsWithoutRowsAndTheEntryRestartTheTimer) {
         EXPECT_EQ(backdrops(), 1);
     });
     for (int index : {1, 3, 4}) {
+        boxes.box.reset();
         board->CMD_Click(index);
         EXPECT_TRUE(board->CMD[index]->isEnabled());
+        EXPECT_EQ(boxes.box.texts(), QStringList{QStringLiteral("선택된 주문이 없습니다.")}) << index;
     }
+    boxes.box.reset();
     EXPECT_EQ(opened, 0);
     EXPECT_TRUE(files("prn_job").isEmpty());
     board->cob상태->setCurrentIndex(5);

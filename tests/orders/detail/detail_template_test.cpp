@@ -57,6 +57,29 @@ TEST(PickupItems, ListsAndTheWordsOfATime) {
     EXPECT_TRUE(PickupWordsOf(QString()).hour.isEmpty());
 }
 
+TEST(PickupItems, HourWordsFindTheirItemWhicheverWayNoonAndMidnightAreWritten) {
+    const QStringList hours = DetailHourItems();
+    const struct {
+        const char* words;
+        int hourOfDay;  // -1: no hour
+        int item;
+    } cases[] = {
+        {"오전 0시", 0, 0},   {"오전 12시", 0, 0},  {"오후 0시", 12, 12}, {"오후 12시", 12, 12},
+        {"오후 1시", 13, 13}, {"오전 11시", 11, 11}, {"오후 11시", 23, 23}, {"오후 03시", 15, 15},
+        {"오후 13시", -1, -1}, {"오후 3 시", -1, -1}, {"저녁 3시", -1, -1}, {"오후 -1시", -1, -1},
+        {"오후 시", -1, -1},  {"", -1, -1},
+    };
+    for (const auto& c : cases) {
+        const QString words = QString::fromUtf8(c.words);
+        EXPECT_EQ(HourOfDayOf(words).value_or(-1), c.hourOfDay) << c.words;
+        EXPECT_EQ(HourItemIndex(hours, words), c.item) << c.words;
+    }
+    // A list that holds the words itself keeps them, so what is sent back reads the same.
+    const QStringList withTwelve = hours + QStringList{QStringLiteral("오후 12시")};
+    EXPECT_EQ(HourItemIndex(withTwelve, QStringLiteral("오후 12시")), 24);
+    EXPECT_EQ(HourItemIndex(withTwelve, QStringLiteral("오후 0시")), 12);
+}
+
 // Header row 10 pixels from top to bottom edge (11 lines): the two top colours, shade steps 1
 // to 6, then the three bottom colours; the third top colour and step 7 are painted over.
 TEST(DetailHeading, LinesOfAHeaderCell) {

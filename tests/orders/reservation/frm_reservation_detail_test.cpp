@@ -426,7 +426,9 @@ TEST_F(ReservationDetailDialog, AReservationOfYesterdayKeepsItsDayInThePicker) {
     change(2002, [&](ReservationFakeRecord& r) { r.day = day.toStdString(); });
     open(2002);
     EXPECT_EQ(dialog->DTPicker1->date(), yesterday);
-    EXPECT_EQ(dialog->예약일시->text(), day + QStringLiteral(" 오후 0시 00분"));
+    // Noon as the server writes it, and as the hour list's own item when it is sent back.
+    EXPECT_EQ(dialog->예약일시->text(), day + QStringLiteral(" 오후 12시 00분"));
+    EXPECT_EQ(dialog->Combo3->currentText(), QStringLiteral("오후 0시"));
     dialog->openDateTime();
     dialog->cmd예약일시_확정_Click();
     EXPECT_EQ(body("/Admin/zzimedittime.php"),

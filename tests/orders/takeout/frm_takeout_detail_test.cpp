@@ -309,6 +309,68 @@ TEST_F(TakeoutDetailDialog, FieldEditsSendTheirBodiesAndTheOrderChanges) {
     EXPECT_EQ(dialog->cob유형->currentIndex(), 1);
 }
 
+// An eat-in order as the lists and the server write it, "매장식사", is the dialog's 매장: its
+// persons can be edited and the state buttons carry its place word, through a save and a reload.
+TEST_F(TakeoutDetailDialog, AnEatInOrderStaysEatInThroughASaveAndAReload) {
+    server.withStore([](FakeStore& s) { TakeoutFake(s).personType = "2"; });
+    setField(1002, "personcount", "<persontype>2</persontype><big>4</big><small>1</small>");
+    std::string detail;
+    server.withStore([&](FakeStore& s) { detail = TakeoutFakeDetail(*FindTakeoutFakeOrder(TakeoutFake(s), "1002")); });
+    ASSERT_NE(detail.find(" where[매장식사]where"), std::string::npos);
+    const auto expectEatIn = [this](const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(dialog->cob유형->currentIndex(), 1);
+        EXPECT_EQ(dialog->cob유형->currentText(), QStringLiteral("매장"));
+        EXPECT_EQ(dialog->Label16->text(), QStringLiteral("매장"));
+        EXPECT_EQ(dialog->cmd포장수락->text(), QStringLiteral("매장 수락"));
+        EXPECT_EQ(dialog->cmd포장거절->text(), QStringLiteral("매장 거절"));
+        EXPECT_EQ(dialog->cmd포장취소->text(), QStringLiteral("매장 취소"));
+        EXPECT_EQ(dialog->cmd포장픽업->text(), QStringLiteral("매장 픽업"));
+        EXPECT_TRUE(dialog->cmd인원_수정->isEnabled());
+        EXPECT_EQ(dialog->lbl인원->text(), QStringLiteral("대 : 4명, 소: 1명"));
+        EXPECT_EQ(dialog->Text11->text(), QStringLiteral("4"));
+        EXPECT_EQ(dialog->Text12->text(), QStringLiteral("1"));
+        EXPECT_TRUE(dialog->fra대소->isVisibleTo(dialog->fra인원));
+    };
+    open(1002);
+    expectEatIn("opened");
+
+    // Saved as shown: the place goes in the server's word and comes back as 매장.
+    dialog->포장여부수정();
+    EXPECT_EQ(body("/Admin/toeditwhere.php"), kLogin + QStringLiteral("&wheret=매장식사&tonum=1002"));
+    EXPECT_EQ(serverField(1002, "where"), "매장식사");
+    expectEatIn("after the place save");
+    dialog->openPersons();
+    dialog->cmd대소_확정_Click();
+    EXPECT_EQ(serverField(1002, "personcount"), "<persontype>2</persontype><big>4</big><small>1</small>");
+    expectEatIn("after the persons save");
+    dialog->reload();
+    expectEatIn("reloaded");
+    EXPECT_TRUE(boxes.box.shown.isEmpty());
+}
+
+// A reload that fails after a change leaves the order as it was shown, menu and total
+// included: nothing of an empty reply (cash, no lines, 0원) stands beside its other values.
+// The window says so, takes no further command and asks the server nothing more.
+TEST_F(TakeoutDetailDialog, AFailedReloadKeepsTheOrderAsShown) {
+    open(1001);
+    ASSERT_EQ(dialog->SPR->maxRows(), 5);
+    server.loseReplies(kDetailLoad, 1, 500);
+    dialog->cob결제->setCurrentIndex(2);
+    dialog->결제방법수정();
+    EXPECT_EQ(serverField(1001, "pay"), "2");
+    EXPECT_EQ(boxes.box.texts(), QStringList{QStringLiteral("불러오기 실패, 잠시후 다시 이용해주세요.")});
+    EXPECT_EQ(dialog->lblTitle->text(), QStringLiteral("김하나"));
+    EXPECT_EQ(dialog->cob결제->currentText(), QStringLiteral("기타"));
+    EXPECT_EQ(dialog->SPR->maxRows(), 5);
+    EXPECT_EQ(dialog->Label13->text(), QStringLiteral("22,000원"));
+    EXPECT_EQ(dialog->Label16->text(), QStringLiteral("포장"));
+    EXPECT_EQ(dialog->cmd포장수락->text(), QStringLiteral("포장 수락"));
+    EXPECT_FALSE(dialog->Command11->isEnabled());
+    EXPECT_FALSE(dialog->picFrame[0]->isVisible());
+    EXPECT_EQ(server.requests().back().path, kDetailLoad);
+}
+
 TEST_F(TakeoutDetailDialog, MessageToTheCustomer) {
     open(1003);
     dialog->메세지전달();

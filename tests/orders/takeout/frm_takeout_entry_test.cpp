@@ -300,8 +300,9 @@ TEST_F(TakeoutEntryTest, FailuresAndChecksKeepTheDialogWithEverythingTyped) {
     EXPECT_EQ(server.requests().size(), 1u);
 
     // Eat-in without persons: the boxes show "0" and nothing is sent.
-    box.reset();
     form->txt연락처->setText(u("010-9999-0000"));
+    form->CMD_Click(2);  // no member: the memo opens for the number
+    box.reset();
     form->cob유형->setCurrentIndex(1);
     form->CMD_Click(1);
     EXPECT_EQ(box.texts(), QStringList{u("인원수는 최소 1명 이상이여야합니다!")});

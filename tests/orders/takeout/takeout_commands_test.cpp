@@ -465,15 +465,17 @@ TEST_F(TakeoutCommands, AWaitingRequestTakesNoSecondClick) {
     EXPECT_TRUE(board->CMD[4]->isEnabled() == false && board->CMD[5]->isEnabled());
 }
 
-TEST_F(TakeoutCommands, CommandsWithoutARowDoNothing) {
+TEST_F(TakeoutCommands, CommandsWithoutARowSayNoOrderIsSelectedAndDoNothing) {
     server.withStore([](FakeStore& s) { TakeoutFake(s).orders.clear(); });
     board->forceLoad(0);
     server.clearRequests();
     g_Shell.g_OptDevA = true;  // keeps the state commands enabled
     for (int i : {1, 3, 4, 9, 11, 12}) {
+        boxes.box.reset();
         board->CMD[i]->setEnabled(true);
         board->CMD_Click(i);
         EXPECT_TRUE(board->CMD[i]->isEnabled()) << i;
+        EXPECT_EQ(boxes.box.texts(), QStringList{QStringLiteral("선택된 주문이 없습니다.")}) << i;
     }
     EXPECT_TRUE(server.requests().empty());
     EXPECT_TRUE(files("prn_job").isEmpty());

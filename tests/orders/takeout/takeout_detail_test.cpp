@@ -64,8 +64,14 @@ TEST(TakeoutDetailReply, PhonePaymentPlaceAndRemainingTime) {
     EXPECT_EQ(drive.index, 2);
     EXPECT_EQ(drive.caption, QStringLiteral("드라이브쓰루"));
     EXPECT_EQ(drive.word, QStringLiteral("드쓰"));
-    EXPECT_EQ(TakeoutPlaceOf(QStringLiteral("매장")).index, 1);
-    EXPECT_EQ(TakeoutPlaceOf(QStringLiteral("매장식사")).index, -1);
+    // An eat-in order reads alike in the detail's word and in the lists' word.
+    for (const QString& eatIn : {QStringLiteral("매장"), QStringLiteral("매장식사")}) {
+        const TakeoutPlace place = TakeoutPlaceOf(eatIn);
+        EXPECT_EQ(place.index, 1);
+        EXPECT_EQ(place.caption, QStringLiteral("매장"));
+        EXPECT_EQ(place.word, QStringLiteral("매장"));
+    }
+    EXPECT_EQ(TakeoutPlaceOf(QStringLiteral("매장식사 ")).index, -1);
     EXPECT_TRUE(TakeoutPlaceOf(QString()).word.isEmpty());
     EXPECT_EQ(TakeoutPlaceWord(1), QStringLiteral("매장식사"));
     EXPECT_EQ(TakeoutPlaceWord(2), QStringLiteral("드라이브쓰루"));

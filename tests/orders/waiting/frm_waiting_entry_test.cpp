@@ -305,11 +305,16 @@ TEST_F(WaitingEntryTest, AssociateRegistrationOnlyForANewCustomerOncePerNumber) 
     press();
     ASSERT_EQ(bodies(kAssociatePath),
               QStringList{u("ID=sample&PassWord=sample&phonet=01099990000&SavingText=0&memotext=창가 자리")});
-    // Another new number: once more, once only.
+    // Another number typed after the look-up: the registration is the looked-up number's, which
+    // went already. Looked up, the new number is registered once more, once only.
     form->txt연락처->setText(u("010-8888-0000"));
     press();
+    EXPECT_EQ(bodies(kAssociatePath).size(), 1);
+    lookUp("010-8888-0000");
     press();
-    EXPECT_EQ(bodies(kAssociatePath).size(), 2);
+    press();
+    ASSERT_EQ(bodies(kAssociatePath).size(), 2);
+    EXPECT_TRUE(bodies(kAssociatePath).last().contains(u("&phonet=01088880000&")));
     // An empty phone: the phone message, nothing sent.
     form->txt연락처->clear();
     press();

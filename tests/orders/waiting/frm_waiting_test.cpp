@@ -477,15 +477,17 @@ TEST_F(WaitingBoardTest, DetailAndEntryOpenWithTheirMembersStopTheTimerAndReload
         title = d->lblTitle->text();
         timerInside = board->Timer_Refresh->isActive();
     });
+    const QString received = board->SPR->text(WaitingCol::Received, rowOf(504));
     board->CMD_Click(1);
     EXPECT_EQ(member, 504);
-    EXPECT_EQ(title, QString());
+    // The row names the entry however the dialog is opened.
+    EXPECT_EQ(title, received);
     EXPECT_FALSE(timerInside);
     EXPECT_TRUE(board->Timer_Refresh->isActive());
     // Only the entry's row was rewritten.
     EXPECT_EQ(board->SPR->text(WaitingCol::Phone, rowOf(504)), QStringLiteral("010-0000-0504"));
     EXPECT_NE(board->SPR->text(WaitingCol::Phone, rowOf(505)), QStringLiteral("010-0000-0505"));
-    // A double-click also hands the registration time as the title.
+    // A double-click hands the registration time as the title too.
     closeDialogWhenShown([&](QWidget* dialog) { title = static_cast<frm웨이팅_수정*>(dialog)->lblTitle->text(); });
     DoubleClickGridCell(board->SPR, WaitingCol::State, rowOf(502));
     EXPECT_EQ(title, board->SPR->text(WaitingCol::Received, rowOf(502)));

@@ -304,6 +304,12 @@ int OrderBoardForm::commandRow() const {
     return row >= 1 && row <= SPR->maxRows() ? row : 0;
 }
 
+int OrderBoardForm::selectedOrderRow() {
+    const int row = commandRow();
+    if (row == 0) MsgBox(QStringLiteral("선택된 주문이 없습니다."));
+    return row;
+}
+
 void OpenOrderStatistics(const QString& kind) {
     if (!g_Timers.g_StatsReady) {
         MsgBox(QStringLiteral("아직 준비되지 않았습니다!"), MsgIcon::Exclamation);

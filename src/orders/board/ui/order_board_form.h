@@ -129,6 +129,9 @@ public:
     BoardFilter filter() const;
     // The row a command works on: the active row, or 0 when the grid has none.
     int commandRow() const;
+    // The row of the order a command acts on. With none selected (the order left the list)
+    // every board says so, "선택된 주문이 없습니다.", and gives 0: the command sends nothing.
+    int selectedOrderRow();
     // Lays out the grid: columns 1..n of `columns` (entry 0 is the row-number column) with
     // their headings, widths and kinds, locked; the hidden ones hidden; rows 35 and the
     // heading 20 pixels high; cell text in `cellPoints`, headings in 9 pt; the colour scheme.

@@ -57,14 +57,16 @@ QStringList deliveryCommandCaptions() {
 }  // namespace
 
 namespace {
-// The detail dialog as the board opens it, unless a test stands in for it.
-std::function<void(qint32)> deliveryDetailOpener() {
+// The detail dialog as the board opens it, unless a test stands in for it. The title starts
+// as the row's phone number, which the load writes again from the order: an order that does
+// not load is still named.
+std::function<void(qint32)> deliveryDetailOpener(const QString& title) {
     if (const auto& standIn = deliveryDialogOpeners().detail) return standIn;
-    return [](qint32 orderNo) {
+    return [title](qint32 orderNo) {
         frm배달_수정* detail = Form<frm배달_수정>();
         detail->m_FirstActivated = true;
         detail->g_MemberID = orderNo;
-        detail->lblTitle->clear();
+        detail->lblTitle->setText(title);
         detail->exec();
         // A closed dialog is unloaded: nothing of this order reaches the next opening.
         UnloadForm<frm배달_수정>();
@@ -201,7 +203,7 @@ void frm배달::firstActivation() {
 void frm배달::runCommand(int index) {
     switch (index) {
     case 1:
-        if (const int row = commandRow()) openDetail(row);
+        if (const int row = selectedOrderRow()) openDetail(row);
         break;
     case 2: openEntry(); break;
     case 3: case 4: printCommand(index); break;
@@ -222,7 +224,7 @@ void frm배달::SPR_DblClick(int col, int row) {
 void frm배달::openDetail(int row) {
     m_SelectedNum = static_cast<qint32>(ToNumber(SPR->text(DeliveryCol::Num, row)));
     DetailOpening how{PosBoard::Delivery, DeliveryCol::State, DeliveryCol::Payment, QStringLiteral("[ 배달 - 수정 ]"),
-                      QStringLiteral("[ 배달 ]"), deliveryDetailOpener(),
+                      QStringLiteral("[ 배달 ]"), deliveryDetailOpener(SPR->text(DeliveryCol::Phone, row)),
                       [](const QString& stateBefore, const QString& payment) {
                           // A finished order or one paid in advance goes over without the POS window.
                           return stateBefore != QStringLiteral("완료") && payment != kDeliveryPrepaid;
@@ -247,7 +249,7 @@ void frm배달::openEntry() {
 }
 
 void frm배달::printCommand(int index) {
-    const int row = commandRow();
+    const int row = selectedOrderRow();
     if (!row) return;
     m_SelectedNum = static_cast<qint32>(ToNumber(SPR->text(DeliveryCol::Num, row)));
     printOrder(PosBoard::Delivery, m_SelectedNum, index == 3, QString(), QStringLiteral("_WinHttp"));

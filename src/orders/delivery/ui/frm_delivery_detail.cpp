@@ -76,6 +76,8 @@ void frm배달_수정::buildFields() {
         Combo1 = new QComboBox(pay);
         Combo1->setObjectName(QStringLiteral("Combo1"));
         Combo1->addItems(DetailPaymentItems());
+        // No payment until a load names the order's.
+        Combo1->setCurrentIndex(-1);
         Combo1->setGeometry(4, 2, 140, h - 4);
         lbl입금자 = deliveryDetailCaption(pay, "lbl입금자", QString(), QRect(150, 2, 240, h - 4));
     }
@@ -236,7 +238,7 @@ void frm배달_수정::prefillTime(const QString& reply) {
     if (!time) return;
     DTPicker1->setMinimumDate(std::min(time->day, today));
     DTPicker1->setDate(time->day);
-    if (const int i = Combo3->findText(time->hour); i >= 0) Combo3->setCurrentIndex(i);
+    selectHourItem(time->hour);
     // The minute list holds its six items, and the order's own minute when it is none of them.
     QStringList minutes = DetailMinuteItems();
     if (!minutes.contains(time->minute)) {

@@ -384,6 +384,18 @@ void OrderDetailForm::closeDateTime() {
     hideShadow();
 }
 
+void OrderDetailForm::showTimeWords(const QString& time) {
+    const PickupWords words = PickupWordsOf(time);
+    selectHourItem(words.hour);
+    if (const int i = Combo4->findText(words.minute); i >= 0 && !words.minute.isEmpty()) Combo4->setCurrentIndex(i);
+}
+
+void OrderDetailForm::selectHourItem(const QString& hourWords) {
+    QStringList items;
+    for (int i = 0; i < Combo3->count(); ++i) items << Combo3->itemText(i);
+    if (const int i = HourItemIndex(items, hourWords); i >= 0) Combo3->setCurrentIndex(i);
+}
+
 void OrderDetailForm::showPersonsFrame(int frame) {
     fra총인원->setVisible(frame == 0);
     fra남여->setVisible(frame == 1);
@@ -456,9 +468,6 @@ void OrderDetailForm::rememberReason(const QString& reason) {
 std::optional<QString> OrderDetailForm::requestOrder(const QString& routine, const QString& path,
                                                      const QString& numberField, qint32 orderNo,
                                                      const QString& channel, PosBoard board) {
-    SPR->setReDraw(false);
-    SPR->clearRows();
-    g_Selection.g_MenuSelection.clear();
     ServerReply order;
     const bool alive = withWait([&] {
         RequestBody body;
@@ -468,7 +477,15 @@ std::optional<QString> OrderDetailForm::requestOrder(const QString& routine, con
     if (!alive) return std::nullopt;
     const QString reply = order.ok() ? order.text : QString();
     g_PosHandoff.g_PosText = PosHandoffFile(board, reply, orderNo);
-    if (reply.trimmed().isEmpty()) markLoadFailed();
+    if (reply.trimmed().isEmpty()) {
+        // Nothing of the reply is applied: the window keeps what it showed, so no default
+        // (cash, no menu, 0원) stands beside the order's values as if it had been loaded.
+        markLoadFailed();
+        return std::nullopt;
+    }
+    SPR->setReDraw(false);
+    SPR->clearRows();
+    g_Selection.g_MenuSelection.clear();
     return reply;
 }
 

@@ -98,6 +98,11 @@ public:
     void closePersons();
     void openDateTime();
     void closeDateTime();
+    // The date and time panel's lists take time words ("오후 3시 20분"): the hour item the
+    // hour words name (noon and midnight in either form) and the minute item that reads as
+    // the minute word; a list without such an item keeps its selection.
+    void showTimeWords(const QString& time);
+    void selectHourItem(const QString& hourWords);
     // Shows the persons frame of a type (0 total, 1 men and women, 2 adults and children).
     void showPersonsFrame(int frame);
     // Hides every state panel, then shows panel `index` (none for -1).
@@ -117,11 +122,12 @@ public:
     // Runs the request with the wait sign shown. False when the window was unloaded meanwhile:
     // the caller then touches nothing of it.
     bool withWait(const std::function<void()>& request);
-    // The first half of every dialog's load: the menu grid emptied with its drawing held (the
-    // caller draws it again once the reply is applied), the menu selection cleared, the order
-    // asked for under the wait sign, and the POS program's copy of the reply kept. A reply that
-    // did not come back whole reads as empty and marks the load failed; std::nullopt when the
-    // window was unloaded meanwhile.
+    // The first half of every dialog's load: the order asked for under the wait sign, the POS
+    // program's copy of the reply kept, then the menu grid emptied with its drawing held (the
+    // caller draws it again once the reply is applied) and the menu selection cleared. A reply
+    // that did not come back whole reads as empty and marks the load failed. std::nullopt when
+    // the load failed, or the window was unloaded meanwhile: the caller applies nothing and
+    // sends nothing more.
     std::optional<QString> requestOrder(const QString& routine, const QString& path, const QString& numberField,
                                         qint32 orderNo, const QString& channel, PosBoard board);
     // The order did not load (no reply, a failed status or an empty text): the message, and

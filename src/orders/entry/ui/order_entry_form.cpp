@@ -492,8 +492,10 @@ void OrderEntryForm::registerCommand() {
 
 bool OrderEntryForm::Load_검색() {
     QPointer<OrderEntryForm> self(this);
-    const MemberLookup member = LookUpMember(txt연락처->text());
+    const QString phone = txt연락처->text();
+    const MemberLookup member = LookUpMember(phone);
     if (!self) return false;
+    m_lookedUpPhone = phone;
     if (member.found) {
         memberFound(member);
     } else {
@@ -520,9 +522,10 @@ void OrderEntryForm::memberNotFound() {
 }
 
 void OrderEntryForm::준회원등록() {
-    // A number that is empty without its dashes registers nobody.
-    if (PhoneDigits(txt연락처->text()).isEmpty()) return;
-    const QString phone = txt연락처->text();
+    // The number the look-up found no member for, not what the box holds by now. A number
+    // that is empty without its dashes registers nobody.
+    const QString phone = m_lookedUpPhone;
+    if (PhoneDigits(phone).isEmpty()) return;
     const QString memo = txt메모->toPlainText();
     withWait([&] { RegisterAssociateMember(phone, memo); });
 }

@@ -116,7 +116,7 @@ public:
     bool Load_검색();
     // Shows the lines of a selection in the grid.
     bool Disp_메뉴(const QString& selection);
-    // The associate-member registration of the phone number with the memo box.
+    // The associate-member registration, with the memo box, of the number last looked up.
     virtual void 준회원등록();
     bool registered() const { return m_Registered; }
     const Shape& shape() const { return m_shape; }
@@ -170,6 +170,8 @@ protected:
 
     QFrame* frMemo;
     bool m_Registered = false;
+    // The phone number as the last look-up sent it: the memo is unlocked for this number.
+    QString m_lookedUpPhone;
 
     bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;

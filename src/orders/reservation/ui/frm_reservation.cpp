@@ -164,7 +164,7 @@ void frm예약::firstActivation() {
 void frm예약::runCommand(int index) {
     switch (index) {
     case 1:
-        if (const int row = commandRow()) openDetail(row);
+        if (const int row = selectedOrderRow()) openDetail(row);
         break;
     case 2: openEntry(); break;
     case 3: case 4: printCommand(index); break;
@@ -218,7 +218,7 @@ void frm예약::openEntry() {
 }
 
 void frm예약::printCommand(int index) {
-    const int row = commandRow();
+    const int row = selectedOrderRow();
     if (!row) return;
     m_ZzimNo = static_cast<qint32>(ToNumber(SPR->text(ReservationCol::Num, row)));
     QPointer<frm예약> self(this);

@@ -10,7 +10,6 @@
 #include "common/text_utils.h"
 #include "common/ui/grid.h"
 #include "orders/board/pos_handoff.h"
-#include "orders/detail/pickup_items.h"
 #include "orders/entry/person_count.h"
 #include "orders/reservation/reservation_detail.h"
 #include "orders/reservation/ui/frm_reservation_history.h"
@@ -113,6 +112,7 @@ void frm예약_수정::buildFields() {
         Combo1 = new QComboBox(kind);
         Combo1->setObjectName(QStringLiteral("Combo1"));
         Combo1->addItems(ReservationSeatKindItems());
+        Combo1->setCurrentIndex(-1);  // until a load names the reservation's
         Combo1->setGeometry(4, 2, 160, h - 4);
         Command10 = save(kind, "Command10");
     }
@@ -311,11 +311,7 @@ void frm예약_수정::applyReply(const QString& reply) {
             DTPicker1->setDate(date);
         }
     }
-    if (time) {
-        const PickupWords words = PickupWordsOf(*time);
-        if (const int i = Combo3->findText(words.hour); i >= 0 && !words.hour.isEmpty()) Combo3->setCurrentIndex(i);
-        if (const int i = Combo4->findText(words.minute); i >= 0 && !words.minute.isEmpty()) Combo4->setCurrentIndex(i);
-    }
+    if (time) showTimeWords(*time);
     if (const auto v = field("regdate")) 접수일시->setText(*v);
     if (day && time) {
         예약일시->setText(*day + QLatin1Char(' ') + *time);

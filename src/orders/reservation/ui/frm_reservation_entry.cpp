@@ -154,7 +154,7 @@ void frm예약_수기등록::memberNotFound() {
 }
 
 void frm예약_수기등록::준회원등록() {
-    if (!m_associates.takeRegistration(txt연락처->text())) return;
+    if (!m_associates.takeRegistration(m_lookedUpPhone)) return;
     OrderEntryForm::준회원등록();
 }
 

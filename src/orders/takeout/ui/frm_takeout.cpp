@@ -154,7 +154,7 @@ void frm포장::runCommand(int index) {
     switch (index) {
     case 2: OpenTakeoutManualEntry(this); break;
     case 1:
-        if (const int row = commandRow()) openDetail(row);
+        if (const int row = selectedOrderRow()) openDetail(row);
         break;
     case 3: case 4: case 5: case 6: case 7: case 8: case 9: stateCommand(index); break;
     case 10: 준비시간_적용(); break;
@@ -216,7 +216,7 @@ TakeoutStateChangeView frm포장::stateChangeView() {
 }
 
 void frm포장::stateCommand(int index) {
-    const int row = commandRow();
+    const int row = selectedOrderRow();
     if (!row) return;
     QPointer<frm포장> self(this);
     Timer_Refresh->stop();
@@ -229,7 +229,7 @@ void frm포장::stateCommand(int index) {
 }
 
 void frm포장::printCommand(int index) {
-    const int row = commandRow();
+    const int row = selectedOrderRow();
     if (!row) return;
     m_OrderNo = static_cast<qint32>(ToNumber(SPR->text(TakeoutCol::Num, row)));
     m_OrderToName = SPR->text(TakeoutCol::Form, row);

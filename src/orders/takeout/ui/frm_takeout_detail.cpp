@@ -9,7 +9,6 @@
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
 #include "orders/board/pos_handoff.h"
-#include "orders/detail/pickup_items.h"
 #include "orders/takeout/takeout_detail.h"
 #include "orders/takeout/takeout_entry.h"
 #include "orders/takeout/takeout_state_change.h"
@@ -57,11 +56,14 @@ frm포장_수정::frm포장_수정(QWidget* parent) : OrderDetailForm(takeoutDet
 }
 
 void frm포장_수정::buildFields() {
-    Label8 = new QLabel(QStringLiteral("포장"), this);
+    // The badge, the place and the payment show nothing until a load fills them: an order that
+    // never loaded shows no place or payment of its own.
+    Label8 = new QLabel(this);
     Label8->setObjectName(QStringLiteral("Label8"));
     Label8->setGeometry(640, 16, 120, 32);
     Label8->setAlignment(Qt::AlignCenter);
     Label8->setStyleSheet(QStringLiteral("background: #2F6FD0; color: white; border-radius: 6px;"));
+    Label8->hide();
 
     constexpr int left = 35, width = 490, h = 34, step = 38;
     int top = 70;
@@ -84,6 +86,7 @@ void frm포장_수정::buildFields() {
         cob유형 = new QComboBox(kind);
         cob유형->setObjectName(QStringLiteral("cob유형"));
         cob유형->addItems(TakeoutDetailPlaceItems());
+        cob유형->setCurrentIndex(-1);
         cob유형->setGeometry(4, 2, 200, h - 4);
         Command12 = addButton(kind, "Command12", QStringLiteral("수정"), QRect(kind->width() - 84, 2, 80, h - 4));
     }
@@ -97,6 +100,7 @@ void frm포장_수정::buildFields() {
         cob결제 = new QComboBox(pay);
         cob결제->setObjectName(QStringLiteral("cob결제"));
         cob결제->addItems(TakeoutDetailPaymentItems());
+        cob결제->setCurrentIndex(-1);
         cob결제->setGeometry(4, 2, 140, h - 4);
         lbl입금자 = new QLabel(pay);
         lbl입금자->setObjectName(QStringLiteral("lbl입금자"));
@@ -287,6 +291,7 @@ void frm포장_수정::applyReply(const QString& reply) {
         Label8->setText(QStringLiteral("포장"));
     else if (const auto v = field("TOWhereYN"))
         Label8->setText(*v);
+    Label8->setVisible(!Label8->text().isEmpty());
 
     const TakeoutPayment payment = TakeoutPaymentOf(field("pay").value_or(QString()), g_Shell.g_OptDevA);
     Command11->setEnabled(!payment.locks);
@@ -301,9 +306,7 @@ void frm포장_수정::applyReply(const QString& reply) {
         DTPicker1->setMinimumDate(std::min(day, WallNow().date()));
         DTPicker1->setDate(day);
     }
-    const PickupWords words = PickupWordsOf(field("time").value_or(QString()));
-    if (const int i = Combo3->findText(words.hour); i >= 0 && !words.hour.isEmpty()) Combo3->setCurrentIndex(i);
-    if (const int i = Combo4->findText(words.minute); i >= 0 && !words.minute.isEmpty()) Combo4->setCurrentIndex(i);
+    showTimeWords(field("time").value_or(QString()));
 
     const TakeoutPlace place = TakeoutPlaceOf(field("where").value_or(QString()));
     if (place.index >= 0) {

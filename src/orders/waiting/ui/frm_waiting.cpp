@@ -187,7 +187,7 @@ void frm웨이팅::firstActivation() {
 void frm웨이팅::runCommand(int index) {
     switch (index) {
     case 1:
-        if (const int row = commandRow()) openDetail(row, false);
+        if (const int row = selectedOrderRow()) openDetail(row);
         break;
     case 2: openEntry(); break;
     case 3: case 4: case 5: 상태_변경(index - 3); break;
@@ -215,15 +215,17 @@ void frm웨이팅::SPR_DblClick(int col, int row) {
     UserRequestScope request(this);
     if (!request.acquired()) return;
     SPR->setActiveRow(row);
-    openDetail(row, true);
+    openDetail(row);
 }
 
-void frm웨이팅::openDetail(int row, bool withTitle) {
+void frm웨이팅::openDetail(int row) {
     m_EntryNo = static_cast<qint32>(ToNumber(SPR->text(WaitingCol::Num, row)));
     frm웨이팅_수정* detail = Form<frm웨이팅_수정>();
     detail->m_FirstActivated = true;
     detail->g_MemberID = m_EntryNo;
-    detail->lblTitle->setText(withTitle ? SPR->text(WaitingCol::Received, row) : QString());
+    // The row names the entry until the load writes the customer's name: an entry that does
+    // not load is still named, however the dialog was opened.
+    detail->lblTitle->setText(SPR->text(WaitingCol::Received, row));
     showBoardDialog(detail, QStringLiteral("[ 웨이팅 - 수정 ]"), QStringLiteral("[ 웨이팅 ]"), m_EntryNo, false);
     // A closed dialog is unloaded: the next opening sets it up afresh.
     UnloadForm<frm웨이팅_수정>();

@@ -58,7 +58,7 @@ protected:
 
 private:
     bool m_walking = false;
-    void openDetail(int row, bool withTitle);
+    void openDetail(int row);
     void openEntry();
     void applySeatMode();
 };

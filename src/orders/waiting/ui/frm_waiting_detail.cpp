@@ -130,7 +130,8 @@ void frm웨이팅_수정::buildCommands() {
     QFrame* state = waitingPanel(this, QRect(70, 590, 870, 139));
     waitingLabel(state, "Label19", QStringLiteral("현재 상태"), QRect(3, 4, 94, 40), Qt::AlignCenter)
         ->setStyleSheet(kWaitingCaptionStyle);
-    Label17 = waitingLabel(state, "Label17", QStringLiteral("안내"), QRect(105, 4, 370, 40));
+    // Empty until a load names the entry's state.
+    Label17 = waitingLabel(state, "Label17", QString(), QRect(105, 4, 370, 40));
     Label17->setFont(QFont(QStringLiteral("나눔고딕 ExtraBold"), 13));
     fra좌석 = new QFrame(state);
     fra좌석->setObjectName(QStringLiteral("fra좌석"));
@@ -179,13 +180,16 @@ void frm웨이팅_수정::showEvent(QShowEvent* e) {
 // Loading
 
 bool frm웨이팅_수정::Load_웨이팅데이터() {
+    WaitingEntry e;
+    if (!withWait([&] { e = LoadWaitingEntry(g_MemberID); })) return false;
+    if (!e.received) {
+        // Nothing is applied: no state, seating or title of an entry that never loaded.
+        markLoadFailed();
+        return false;
+    }
     SPR->setUpdatesEnabled(false);
     SPR->clearRows();
     g_Selection.g_MenuSelection.clear();
-    WaitingEntry e;
-    if (!withWait([&] { e = LoadWaitingEntry(g_MemberID); })) return false;
-    if (!e.received) markLoadFailed();
-
     if (e.regdate) Label3->setText(*e.regdate);
     if (e.names) Label9->setText(*e.names);
     if (e.phone) Label11->setText(*e.phone);
