@@ -262,6 +262,8 @@ struct AnalysisTableFill::Work {
             QSqlQuery pragma(db);
             pragma.exec(QStringLiteral("PRAGMA synchronous=OFF"));
             pragma.exec(QStringLiteral("PRAGMA journal_mode=MEMORY"));
+            pragma.exec(QStringLiteral("PRAGMA cache_size=-65536"));
+            pragma.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
         }
         // One transaction for the loader's rows, committed also after a later failure, so
         // rows written before it stay (as they did without a transaction).

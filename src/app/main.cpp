@@ -1,4 +1,3 @@
-#include "common/freed_memory.h"
 #include "common/log.h"
 #include "common/message_box.h"
 #include "common/ui/korean_interface.h"
@@ -8,7 +7,6 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
-    ReturnBigBuffersWhenFreed();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kvOrder"));
     InstallKoreanInterface(app);

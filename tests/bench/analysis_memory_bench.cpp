@@ -43,8 +43,6 @@ struct AnalysisServerProcess : FakeServerProcess {
 static void BM_StartUpCopyMemory(benchmark::State& state) {
     using namespace analysis_memory_bench;
     const int orders = int(state.range(0));
-    // As the program does at its start, before any thread runs.
-    ReturnBigBuffersWhenFreed();
     AnalysisServerProcess server(orders);
     int argc = 1;
     static char name[] = "analysis_memory_bench";

@@ -7,11 +7,27 @@
 
 #include <csignal>
 #include <functional>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
 // What the memory benchmarks share: the process's own sizes, and a fake server in a child
 // process, so its store and replies are not counted with the client's memory.
+
+// A board's records made `count` from the fake store's samples: numbers from 10000, the
+// samples' first day and state.
+template <class T>
+void RepeatBoardSamples(std::vector<T>& list, int count) {
+    const std::vector<T> samples = list;
+    list.clear();
+    for (int i = 0; i < count && !samples.empty(); ++i) {
+        T one = samples[static_cast<size_t>(i) % samples.size()];
+        one.num = 10000 + i;
+        one.day = samples[0].day;
+        one.state = samples[0].state;
+        list.push_back(one);
+    }
+}
 
 // A line of /proc/self/status ("VmRSS", "VmHWM") in kB.
 inline long ProcessStatusKb(const char* key) {

@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -87,7 +88,15 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
     out.next = std::move(next);
 }
 
+std::atomic<int> g_boardLoadsPending{0};
+
 }  // namespace
+
+BackgroundLane& BoardLane(int index) { return Lane(QStringLiteral("board-") + QString::number(index)); }
+
+PendingBoardLoad::PendingBoardLoad() { ++g_boardLoadsPending; }
+PendingBoardLoad::~PendingBoardLoad() { --g_boardLoadsPending; }
+int BoardLoadsPending() { return g_boardLoadsPending.load(); }
 
 bool SameBoardRow(const BoardRow& a, const BoardRow& b) {
     return a.amount == b.amount && a.fore == b.fore && a.cells == b.cells;

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/background.h"
 #include "common/server_request.h"
 #include "orders/board/board_kind.h"
 #include "orders/board/board_rows.h"
@@ -77,6 +78,21 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job);
 // would move (the rows are then written over in place).
 std::vector<std::pair<int, int>> PlanRowMoves(const std::vector<QString>& from, const std::vector<QString>& to,
                                               int most = 64);
+
+// The lane of a board's loads (0 reservation, 1 takeout, 2 waiting list, 3 delivery): the
+// four boards load side by side.
+BackgroundLane& BoardLane(int index);
+
+// Counts one board load from its hand-over until its rows are written or it is dropped.
+class PendingBoardLoad {
+public:
+    PendingBoardLoad();
+    ~PendingBoardLoad();
+    PendingBoardLoad(const PendingBoardLoad&) = delete;
+    PendingBoardLoad& operator=(const PendingBoardLoad&) = delete;
+};
+// Board loads handed over whose rows are not written yet (and whose board still exists).
+int BoardLoadsPending();
 
 // Whether two rows show the same.
 bool SameBoardRow(const BoardRow& a, const BoardRow& b);

@@ -36,7 +36,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <atomic>
 #include <optional>
 
 CountBox::CountBox(const QString& captionText, QWidget* parent) : QFrame(parent) {
@@ -186,22 +185,6 @@ OrderBoardForm::OrderBoardForm(const BoardKind& kind, const QString& title, cons
 OrderBoardForm::~OrderBoardForm() {
     for (QEventLoop* loop : m_waits) loop->quit();
 }
-
-BackgroundLane& BoardLane(int index) { return Lane(QStringLiteral("board-") + QString::number(index)); }
-
-namespace {
-std::atomic<int> g_boardLoadsPending{0};
-
-// Counts one load from its hand-over until its rows are written or it is dropped.
-struct PendingBoardLoad {
-    PendingBoardLoad() { ++g_boardLoadsPending; }
-    ~PendingBoardLoad() { --g_boardLoadsPending; }
-    PendingBoardLoad(const PendingBoardLoad&) = delete;
-    PendingBoardLoad& operator=(const PendingBoardLoad&) = delete;
-};
-}  // namespace
-
-int BoardLoadsPending() { return g_boardLoadsPending.load(); }
 
 BoardFilter OrderBoardForm::filter() const {
     BoardFilter f;

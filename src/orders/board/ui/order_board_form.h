@@ -15,7 +15,6 @@
 #include <functional>
 #include <optional>
 
-class BackgroundLane;
 class ClickLabel;
 class Grid;
 class QCheckBox;
@@ -251,9 +250,3 @@ private:
     std::vector<QEventLoop*> m_waits;
 };
 
-// The lane of a board's loads (0 reservation, 1 takeout, 2 waiting list, 3 delivery): the
-// four boards load side by side.
-BackgroundLane& BoardLane(int index);
-// Board loads handed to their lanes whose rows are not written yet (and whose board still
-// exists).
-int BoardLoadsPending();
