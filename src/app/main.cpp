@@ -1,3 +1,4 @@
+#include "common/freed_memory.h"
 #include "common/log.h"
 #include "common/message_box.h"
 #include "common/ui/korean_interface.h"
@@ -7,6 +8,7 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    ShareAllocatorHeaps();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kvOrder"));
     InstallKoreanInterface(app);

@@ -4,6 +4,12 @@
 #include <malloc.h>
 #endif
 
+void ShareAllocatorHeaps() {
+#ifdef __GLIBC__
+    mallopt(M_ARENA_MAX, 2);
+#endif
+}
+
 void HandBackFreedMemory() {
 #ifdef __GLIBC__
     malloc_trim(0);

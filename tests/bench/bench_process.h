@@ -6,13 +6,14 @@
 #include <QString>
 
 #include <csignal>
+#include <sched.h>
 #include <functional>
 #include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
-// What the memory benchmarks share: the process's own sizes, and a fake server in a child
-// process, so its store and replies are not counted with the client's memory.
+// What the benchmarks with a whole client share: the process's own sizes, and a fake server in
+// a child process, so its store, replies and processor time are not counted with the client's.
 
 // A board's records made `count` from the fake store's samples: numbers from 10000, the
 // samples' first day and state.
@@ -50,6 +51,12 @@ struct FakeServerProcess {
         pid = fork();
         if (pid == 0) {
             close(fds[0]);
+            // The server stands in for another machine: the cores the client was pinned to
+            // (taskset) are not its own.
+            cpu_set_t all;
+            CPU_ZERO(&all);
+            for (int c = 0; c < CPU_SETSIZE; ++c) CPU_SET(c, &all);
+            sched_setaffinity(0, sizeof all, &all);
             FakeServer server;
             server.withStore(fill);
             const int port = server.start() ? server.port() : 0;

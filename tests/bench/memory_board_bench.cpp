@@ -3,6 +3,7 @@
 #include "fake_server/endpoints_takeout.h"
 #include "fake_server/endpoints_waiting.h"
 #include "bench/bench_process.h"
+#include "common/freed_memory.h"
 #include "common/paths.h"
 #include "common/ui/grid.h"
 #include "orders/board/board_replies.h"
@@ -61,8 +62,9 @@ QApplication& application() {
 static void BM_FourBoardsOfAThousandOrders(benchmark::State& state) {
     using namespace memory_board_bench;
     const int orders = int(state.range(0));
-    // KV_BENCH_MMAP_THRESHOLD=1 measures the allocator setting the program had before: big
-    // buffers on pages of their own, given back when freed.
+    // As the program does at its start. KV_BENCH_MMAP_THRESHOLD=1 adds the setting it had
+    // before: big buffers on pages of their own, given back when freed.
+    ShareAllocatorHeaps();
     if (qEnvironmentVariableIntValue("KV_BENCH_MMAP_THRESHOLD") == 1) mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     // Both servers start before this process makes any thread.
     ServerProcess empty(0);

@@ -1,6 +1,7 @@
 #include "analysis/analysis_loaders.h"
 #include "bench/bench_process.h"
 #include "common/background.h"
+#include "common/freed_memory.h"
 #include "common/paths.h"
 #include "common/reset.h"
 #include "common/settings_store.h"
@@ -79,6 +80,8 @@ FakeServerProcess& server() {
 static void BM_LoginToBoardsShown(benchmark::State& state) {
     using namespace startup_board_bench;
     const bool linkMode = state.range(0) == 1;
+    // As the program does at its start, before any thread runs.
+    ShareAllocatorHeaps();
     server();
     application();
     for (auto _ : state) {
