@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Configures and builds into ./build (or $BUILD_DIR). By default optimised without debug
 # information (it costs about 40 % of the compile time); BUILD_TYPE=RelWithDebInfo or Debug
-# for a build to debug in.
+# for a build to debug in. BUILD_TARGETS="a b" builds only those targets (and what they need);
+# OPTIMIZE sets the optimisation of a new build folder (default -O2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Release} -DCMAKE_CXX_FLAGS_RELEASE=-O2 "$@"
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Release} -DCMAKE_CXX_FLAGS_RELEASE="${OPTIMIZE:--O2}" "$@"
 fi
-cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+targets=()
+for t in ${BUILD_TARGETS:-}; do targets+=(--target "$t"); done
+cmake --build "$BUILD_DIR" --parallel "$(nproc)" "${targets[@]}"

@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and starts the client. Without a configured server
-# it starts the local fake vendor server with a sample store, points the client at it and
-# prints the sample's slips to the print log ("-fileprint") instead of serial printers.
+# Installs what is missing, builds the client and the fake vendor server (not the tests: the
+# first start waits for nothing else) and starts the client. Without a configured server it
+# starts the fake server with its live sample store, points the client at it, gives the
+# program folder the sample's printers and prints the sample's slips to the print log
+# ("-fileprint") instead of serial printers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh
-BUILD_DIR=${BUILD_DIR:-build}
+# A folder of its own at -O1: code generation is most of the compile time, and the program's
+# time goes to Qt, the network and the disk, so the first start waits about a third less for
+# the same client. The test command builds everything at -O2 in build/.
+export BUILD_DIR=${BUILD_DIR:-build-run}
+BUILD_TARGETS="kvorder kvfakeserver" OPTIMIZE=${OPTIMIZE:--O1} scripts/build.sh
 export KVORDER_HOME=${KVORDER_HOME:-$PWD/run-home}
 mkdir -p "$KVORDER_HOME"
 client_args=("$@")
-if [ -z "${KVORDER_SERVER_URL:-}" ] && [ -x "$BUILD_DIR/tests/kvfakeserver" ]; then
+if [ -z "${KVORDER_SERVER_URL:-}" ]; then
   port=${KVORDER_FAKE_PORT:-18080}
-  "$BUILD_DIR/tests/kvfakeserver" --port "$port" --sample &
+  "$BUILD_DIR/tests/kvfakeserver" --port "$port" --sample --sample-printers "$KVORDER_HOME" &
   fake_pid=$!
   trap 'kill $fake_pid 2>/dev/null || true' EXIT
   export KVORDER_SERVER_URL="http://127.0.0.1:$port"
@@ -21,7 +26,7 @@ if [ -z "${KVORDER_SERVER_URL:-}" ] && [ -x "$BUILD_DIR/tests/kvfakeserver" ]; t
   client_args=(-fileprint "${client_args[@]}")
   echo "Sample slips are written to $KVORDER_HOME/<yyMMdd>_PRN.log (no serial printer is used)."
 fi
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "No display found: starting the client under Xvfb."
   xvfb-run -a -s "-screen 0 1280x1024x24" "$BUILD_DIR/kvorder" "${client_args[@]}"
   exit $?

@@ -82,8 +82,14 @@ bool SendCouponMessage(const CouponSendInput& input, const CouponSendWindow& win
         {chosen.list, input.text, input.info, input.couponNumber, input.couponDescription});
     if (!window.alive()) return false;
     window.showWait(false);
-    // Only a reply that says so is a success; anything else may not have been sent.
-    if (!reply.succeeded()) {
+    // Only a reply that says so is a success; one that neither says so nor refuses may have
+    // gone out all the same.
+    const WriteOutcome outcome = WriteOutcomeOf(reply);
+    if (outcome == WriteOutcome::Unknown && window.unknown) {
+        window.unknown(credit);
+        return false;
+    }
+    if (outcome != WriteOutcome::Done) {
         MsgBox(QStringLiteral("실패! 잠시후 다시 시도해주세요."));
         return false;
     }

@@ -48,6 +48,9 @@ struct CouponSendWindow {
     std::function<void(const QString&)> showSelected;  // lbl전송대상
     std::function<void(bool)> showWait;                // picWait
     std::function<bool()> alive;
+    // A send whose outcome is unknown (the messages may have gone and been charged): the
+    // window settles it, with the credit read before the send.
+    std::function<void(int creditBefore)> unknown;
 };
 struct CouponSendInput {
     QList<CouponGridRow> rows;
@@ -57,5 +60,6 @@ struct CouponSendInput {
     QString couponDescription;
     QString info;
 };
-// Send_문자: true when the request was sent and the server took it.
+// Send_문자: true when the request was sent and the server took it. An unknown outcome is
+// handed to window.unknown and never sent again by itself.
 bool SendCouponMessage(const CouponSendInput& input, const CouponSendWindow& window);

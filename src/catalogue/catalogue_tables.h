@@ -26,10 +26,12 @@ public:
     const Row& row(int row) const { return m_rows[row]; }
     const QVector<Row>& rows() const { return m_rows; }
 
-    // The loaders' writes: a whole new set of rows in one step, or none.
-    void replaceRows(QVector<Row>&& rows) {
+    // The loaders' writes: a whole new set of rows in one step, or none. whole: the reply
+    // they came from held every row and field closed (see wholeLoad()).
+    void replaceRows(QVector<Row>&& rows, bool whole = true) {
         m_rows = std::move(rows);
         m_loaded = true;
+        m_whole = whole;
         m_generation = NextCatalogueGeneration();
     }
     void clear() {
@@ -38,12 +40,15 @@ public:
     }
     // A load has filled the table since the program started (it may have left it empty).
     bool loaded() const { return m_loaded; }
+    // The rows came from a reply that arrived whole: an editor may write a row's fields back.
+    bool wholeLoad() const { return m_loaded && m_whole; }
     // Changes whenever the rows are replaced, so lookups built from them know when to rebuild.
     quint64 generation() const { return m_generation; }
 
 private:
     QVector<Row> m_rows;
     bool m_loaded = false;
+    bool m_whole = false;
     quint64 m_generation = NextCatalogueGeneration();
 };
 

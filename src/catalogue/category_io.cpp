@@ -62,12 +62,23 @@ QString window(const QString& start, const QString& end) {
 
 }  // namespace
 
-QVector<CategoryTable::Row> ParseCategoryReply(const QString& reply) {
+QVector<CategoryTable::Row> ParseCategoryReply(const QString& reply, bool* whole) {
     using C = CategoryTable;
     QVector<CategoryTable::Row> rows;
-    const QStringList records = ReadTaggedRecords(reply, QStringLiteral("<menurzz>"), QStringLiteral("</menurzz>"));
+    bool recordsClosed = true;
+    const QStringList records =
+        ReadTaggedRecords(reply, QStringLiteral("<menurzz>"), QStringLiteral("</menurzz>"), &recordsClosed);
+    if (whole) *whole = recordsClosed;
     rows.reserve(records.size());
     for (const QString& record : records) {
+        if (whole) {
+            bool hideClosed = false;
+            TaggedValue(record, QStringLiteral(" hide["), QStringLiteral("]hide"), &hideClosed);
+            *whole = *whole && hideClosed;
+            for (const char* name : {"num", "category", "discount", "saving", "foldYN", "tabletview", "opentimeYN",
+                                     "opentimeTEXT", "customcategorytxt"})
+                *whole = *whole && ClosedNamedField(record, QLatin1String(name)).has_value();
+        }
         const QString name = field(record, "category");
         if (name == QStringLiteral("분류없음")) continue;
         QString display = field(record, "customcategorytxt");
@@ -110,7 +121,9 @@ bool Read_대분류_전체() {
         LogError(kCategoryIoObject, QStringLiteral("Read_대분류_전체"), 2, 0, QString::fromLocal8Bit(e.what()));
         return false;
     }
-    g_Catalogue.g_CategoryTable.replaceRows(ParseCategoryReply(reply));
+    bool whole = false;
+    QVector<CategoryTable::Row> rows = ParseCategoryReply(reply, &whole);
+    g_Catalogue.g_CategoryTable.replaceRows(std::move(rows), whole && !reply.isEmpty());
     return true;
 }
 

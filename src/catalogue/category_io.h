@@ -19,8 +19,9 @@ bool Modify_대분류(const QString& oldName, const QString& newName, const QStr
                   const QString& tabletview, const QString& openTime, WriteOutcome* outcome = nullptr);
 bool Delete_대분류(const QString& name, WriteOutcome* outcome = nullptr);
 
-// The rows that a "/Admin/categoryloading.php" reply gives, "분류없음" left out.
-QVector<CategoryTable::Row> ParseCategoryReply(const QString& reply);
+// The rows that a "/Admin/categoryloading.php" reply gives, "분류없음" left out. whole, when
+// given: every record and every field the category window writes back came closed.
+QVector<CategoryTable::Row> ParseCategoryReply(const QString& reply, bool* whole = nullptr);
 
 // Column 7's open-time text -> the server's opentimeYN and opentimeTEXT values.
 struct OpenTimeValues {

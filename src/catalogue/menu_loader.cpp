@@ -42,16 +42,25 @@ public:
 
     // By the reply rule of ReadTaggedField: the piece after the first "name[" up to the next
     // "name[" (or the end), cut before the first "]name" in it; empty when the record lacks it.
-    QString value(int index) const {
+    QString value(int index, bool* closed = nullptr) const {
+        if (closed) *closed = false;
         const qsizetype start = m_start[index];
         if (start < 0) return QString();
         const QString open = m_names[index] + QLatin1Char('[');
         const qsizetype close = m_record.indexOf(QLatin1Char(']') + m_names[index], start);
         const QStringView before = QStringView(m_record).sliced(start, (close < 0 ? m_record.size() : close) - start);
         const qsizetype nextOpen = before.indexOf(open);
+        if (closed) *closed = close >= 0 && nextOpen < 0;
         return (nextOpen < 0 ? before : before.left(nextOpen)).toString();
     }
     bool has(int index) const { return m_start[index] >= 0; }
+    // Every field the record holds ended with its end marker.
+    bool allClosed() const {
+        bool closed = true;
+        for (qsizetype i = 0; i < m_names.size() && closed; ++i)
+            if (has(int(i))) value(int(i), &closed);
+        return closed;
+    }
 
 private:
     const QString& m_record;
@@ -155,9 +164,12 @@ QVector<MenuTable::Row> ParseMenuReply(const QString& reply, bool* whole) {
     const QString sep = MenuSep();
     const QString subSep = MenuSubSep();
     QVector<MenuTable::Row> rows;
-    const QStringList records = ReadTaggedRecords(reply, QStringLiteral("<menurzz>"), QStringLiteral("</menurzz>"));
+    bool recordsClosed = true;
+    const QStringList records =
+        ReadTaggedRecords(reply, QStringLiteral("<menurzz>"), QStringLiteral("</menurzz>"), &recordsClosed);
     rows.reserve(records.size());
-    if (whole) *whole = !records.isEmpty();
+    // A reply cut short ends inside its last record: its fields would go back to the server cut.
+    if (whole) *whole = !records.isEmpty() && recordsClosed;
     for (const QString& record : records) {
         const RecordFields fields(record, names);
         MenuTable::Row row;
@@ -168,8 +180,10 @@ QVector<MenuTable::Row> ParseMenuReply(const QString& reply, bool* whole) {
         row[C::PlusOrderMinCount] = atLeastOne(fields.value(plusMin));
         for (int c : unescaped) row[c] = NuvDecodeAA(row[c]);
         if (row[C::Category] == kUncategorised) continue;
-        if (whole)
+        if (whole) {
             for (int index : keptFields) *whole = *whole && fields.has(index);
+            *whole = *whole && fields.allClosed();
+        }
         for (int g = C::Add1; g <= C::Add5; ++g) row[g] = CondenseOptionGroup(row[g]);
         rows.append(std::move(row));
     }
@@ -177,9 +191,11 @@ QVector<MenuTable::Row> ParseMenuReply(const QString& reply, bool* whole) {
 }
 
 void ApplyMenuReply(const QString& reply, bool* whole) {
-    QVector<MenuTable::Row> rows = ParseMenuReply(reply, whole);
-    if (rows.isEmpty() && whole) *whole = false;
-    if (!rows.isEmpty()) g_Catalogue.g_MenuTable.replaceRows(std::move(rows));
+    bool complete = false;
+    QVector<MenuTable::Row> rows = ParseMenuReply(reply, &complete);
+    if (rows.isEmpty()) complete = false;
+    if (whole) *whole = complete;
+    if (!rows.isEmpty()) g_Catalogue.g_MenuTable.replaceRows(std::move(rows), complete);
 }
 
 bool Read_메뉴(const QString& category, bool* whole) {

@@ -8,32 +8,32 @@
 
 namespace {
 
-bool saveMenu(const QString& routine, const QString& path, const QString& numberKey, qint32 orderNo,
+WriteOutcome saveMenu(const QString& routine, const QString& path, const QString& numberKey, qint32 orderNo,
               const QString& menuText) {
     try {
         RequestBody body;
         // Escaped as one piece: the tags stay readable, "+", "&", "%" and line breaks become codes.
         body.add(numberKey, qint64(orderNo)).addReady(QStringLiteral("menu"), NuvEncodeAA(menuText));
-        return ServerPost(routine, path, body, QStringLiteral("_WinHttp")).succeeded();
+        return ServerWrite(routine, path, body, QStringLiteral("_WinHttp")).outcome;
     } catch (const std::exception& e) {
         LogError(QStringLiteral("lib_misc"), routine, 0, 0, QString::fromLocal8Bit(e.what()));
-        return false;
+        return WriteOutcome::Refused;
     }
 }
 
 }  // namespace
 
-bool Save_포장메뉴(qint32 orderNo, const QString& menuText) {
+WriteOutcome Save_포장메뉴(qint32 orderNo, const QString& menuText) {
     return saveMenu(QStringLiteral("Save_포장메뉴"), QStringLiteral("/vbPHP/tomenuorderEdit.php"), QStringLiteral("tonum"),
                     orderNo, menuText);
 }
 
-bool Save_배달메뉴(qint32 orderNo, const QString& menuText) {
+WriteOutcome Save_배달메뉴(qint32 orderNo, const QString& menuText) {
     return saveMenu(QStringLiteral("Save_배달메뉴"), QStringLiteral("/vbPHP/deliverymenuorderEdit.php"),
                     QStringLiteral("deliverynum"), orderNo, menuText);
 }
 
-bool Save_예약메뉴(qint32 orderNo, const QString& menuText) {
+WriteOutcome Save_예약메뉴(qint32 orderNo, const QString& menuText) {
     return saveMenu(QStringLiteral("Save_예약메뉴"), QStringLiteral("/vbPHP/zzimmenuorderEdit.php"),
                     QStringLiteral("zzimnum"), orderNo, menuText);
 }

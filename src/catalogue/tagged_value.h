@@ -6,9 +6,12 @@
 #include <optional>
 
 // The first value of a marker pair by the reply rule of ReadTaggedField; nothing when the
-// opening marker does not occur (an empty value is still a value).
-inline std::optional<QString> TaggedValue(const QString& text, const QString& open, const QString& close) {
+// opening marker does not occur (an empty value is still a value). closed, when given, says
+// whether the closing marker ended the value.
+inline std::optional<QString> TaggedValue(const QString& text, const QString& open, const QString& close,
+                                          bool* closed = nullptr) {
     QString value;
-    if (!ReadTaggedField(text, open, close, value)) return std::nullopt;
+    if (closed) *closed = false;
+    if (!ReadTaggedField(text, open, close, value, 1, closed)) return std::nullopt;
     return value;
 }

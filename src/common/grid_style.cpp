@@ -101,13 +101,16 @@ std::optional<double> ParseGridNumber(const QString& text) {
     return v;
 }
 
-std::optional<QString> TypedGridNumber(const QString& text) {
-    static const QRegularExpression kTypedNumber(QStringLiteral("^(?:[0-9]{1,3}(?:,[0-9]{3})+|[0-9]+)(?:\\.[0-9]+)?$"));
-    const QString t = text.trimmed();
-    if (!kTypedNumber.match(t).hasMatch()) return std::nullopt;
-    const std::optional<double> v = ParseGridNumber(t);
+TypedNumberRule TypedGridRule(const ColumnStyle& style) {
+    TypedNumberRule rule;
+    rule.decimals = style.numberDecPlaces.value_or(0);
+    return rule;
+}
+
+std::optional<QString> TypedGridNumber(const QString& text, const TypedNumberRule& rule) {
+    const std::optional<double> v = ReadTypedNumber(text, rule);
     if (!v) return std::nullopt;
-    return QString::number(*v, 'g', 15);
+    return TypedNumberText(*v);
 }
 
 namespace {

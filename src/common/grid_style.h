@@ -1,4 +1,6 @@
 #pragma once
+#include "common/text_utils.h"
+
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -68,11 +70,14 @@ QString FormatGridNumber(double value, const ColumnStyle& style);
 bool GridNumberInRed(double value, const ColumnStyle& style);
 // Reads a number typed or set into a number cell ("1,234.5", " -3 "); nullopt when it is none.
 std::optional<double> ParseGridNumber(const QString& text);
-// A number that staff typed into a number cell, as the cell keeps it: digits, with commas
-// only between groups of three ("3,000"), and an optional decimal part; blanks at the ends
-// are ignored. Anything else ("3OOO", "", "1,2,3", "-5") is nullopt: the cell keeps its value.
-std::optional<QString> TypedGridNumber(const QString& text);
-inline const QString kGridNumberRefused = QStringLiteral("숫자만 입력해주세요.");
+// What a number cell takes by the rule for typed numbers: its column's decimal places, up to
+// what a request carries as a 32-bit whole number.
+TypedNumberRule TypedGridRule(const ColumnStyle& style);
+// A number that staff typed into a number cell, as the cell keeps it (ReadTypedNumber, then
+// plain digits: "3,000" is kept as 3000). Anything else ("3OOO", "", "1,2,3", "-5") is
+// nullopt: the cell keeps its value.
+std::optional<QString> TypedGridNumber(const QString& text, const TypedNumberRule& rule = {});
+inline const QString kGridNumberRefused = kTypedNumberRefused;
 
 // The colours of a grid. An invalid colour stands for the grid's own default (-1).
 struct GridColours {

@@ -781,3 +781,23 @@ QString PollTraced(const QString& label, const QString& path, const RequestBody&
         WriteReplyTrace(label + QStringLiteral("ResponseStr:\r\n"), text, channel);
     return text;
 }
+
+WriteOutcome WriteOutcomeOf(const ServerReply& reply, const WriteWords& words) {
+    if (!reply.ok()) return reply.outcomeUnknown() ? WriteOutcome::Unknown : WriteOutcome::Refused;
+    if (!words.success.isEmpty() && reply.text.contains(words.success)) return WriteOutcome::Done;
+    for (const QString& refusal : words.refusals)
+        if (!refusal.isEmpty() && reply.text.contains(refusal)) return WriteOutcome::Refused;
+    return words.success.isEmpty() ? WriteOutcome::Done : WriteOutcome::Unknown;
+}
+
+WriteReply ServerWrite(const QString& routine, const QString& path, const RequestBody& body, const QString& channel,
+                       const WriteWords& words) {
+    WriteReply out;
+    out.reply = ServerPost(routine, path, body, channel);
+    out.outcome = WriteOutcomeOf(out.reply, words);
+    return out;
+}
+
+QString UnknownWriteText(const QString& command, const QString& reloaded) {
+    return command + QStringLiteral(" 결과를 확인하지 못했습니다. ") + reloaded + QStringLiteral(" 다시 불러옵니다.");
+}

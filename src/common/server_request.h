@@ -110,13 +110,41 @@ struct ServerReply {
     bool outcomeUnknown() const { return !ok() && (connected || status != 0); }
 };
 
-// What a write's reply says: done (a whole reply with the success word), refused (a whole
-// reply without it, or no connection made at all) or unknown (see outcomeUnknown()).
+// What a write's reply says. Done: a whole reply (status 200) with the success word.
+// Refused: a whole reply with one of the refusals its endpoint is known to answer and not the
+// success word, or no connection made at all (nothing reached the server). Unknown: anything
+// else once the request may have reached the server: the reply lost, a status other than 200,
+// or a status-200 reply that holds neither word (a warning page, a cut or empty text), since
+// the write may have been applied. Staff are told so, and see the server's truth before they
+// can send it again; nothing re-sends a write by itself.
 enum class WriteOutcome { Done, Refused, Unknown };
-inline WriteOutcome WriteOutcomeOf(const ServerReply& reply, const QString& word = QStringLiteral("성공")) {
-    if (reply.succeeded(word)) return WriteOutcome::Done;
-    return reply.outcomeUnknown() ? WriteOutcome::Unknown : WriteOutcome::Refused;
+
+// The words that judge one endpoint's reply: its success word and the refusals it is known to
+// answer. The server refuses a write with "실패" (its login check too, "로그인 실패"); an
+// endpoint that answers other fixed words names them. An endpoint whose reply names no success
+// word (its window reloads and shows the server's truth) has an empty one: every whole reply
+// without a refusal is done there.
+struct WriteWords {
+    QString success = QStringLiteral("성공");
+    QStringList refusals = {QStringLiteral("실패")};
+};
+WriteOutcome WriteOutcomeOf(const ServerReply& reply, const WriteWords& words = {});
+inline WriteOutcome WriteOutcomeOf(const ServerReply& reply, const QString& success) {
+    return WriteOutcomeOf(reply, WriteWords{success});
 }
+
+// What staff are told of a write whose outcome is unknown: command + " 결과를 확인하지
+// 못했습니다. " + what is loaded again, with its particle ("주문 내용을") + " 다시 불러옵니다.".
+QString UnknownWriteText(const QString& command, const QString& reloaded);
+
+// A write's exchange (ServerPost) with its reply judged.
+struct WriteReply {
+    ServerReply reply;
+    WriteOutcome outcome = WriteOutcome::Refused;
+    bool done() const { return outcome == WriteOutcome::Done; }
+};
+WriteReply ServerWrite(const QString& routine, const QString& path, const RequestBody& body,
+                       const QString& channel = QString(), const WriteWords& words = {});
 
 // Posts the body with "Content-Type: application/x-www-form-urlencoded" and
 // "User-Agent: Firefox 3.6.4" and waits in a local event loop (timers and window events

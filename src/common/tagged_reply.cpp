@@ -23,7 +23,7 @@ bool TaggedReader::skip(int count) {
     return true;
 }
 
-bool TaggedReader::next(QString& value) {
+bool TaggedReader::next(QString& value, bool* closed) {
     if (!skip(1)) return false;
     const qsizetype start = m_pos;
     const qsizetype nextOpen = m_text.indexOf(m_open, start);
@@ -33,6 +33,7 @@ bool TaggedReader::next(QString& value) {
     const QStringView piece = QStringView(m_text).mid(start, end - start);
     const qsizetype close = m_close.isEmpty() ? -1 : piece.indexOf(m_close);
     value = (close < 0 ? piece : piece.left(close)).toString();
+    if (closed) *closed = close >= 0;
     m_pos = end;
     return true;
 }
@@ -79,12 +80,12 @@ void ForgetTaggedReadPositions() {
 }
 
 bool ReadTaggedField(const QString& text, const QString& openMarker, const QString& closeMarker, QString& value,
-                     int occurrence) {
+                     int occurrence, bool* closed) {
     if (occurrence < 1 || openMarker.isEmpty() || text.isEmpty()) return false;
     Cursor& cursor = cursorFor(text, openMarker, closeMarker, occurrence);
     cursor.used = ++t_clock;
     QString found;
-    if (!cursor.reader.skip(occurrence - 1 - cursor.occurrence) || !cursor.reader.next(found)) {
+    if (!cursor.reader.skip(occurrence - 1 - cursor.occurrence) || !cursor.reader.next(found, closed)) {
         cursor = Cursor{};
         return false;
     }
@@ -93,21 +94,28 @@ bool ReadTaggedField(const QString& text, const QString& openMarker, const QStri
     return true;
 }
 
-QStringList ReadTaggedRecords(const QString& text, const QString& openTag, const QString& closeTag) {
+QStringList ReadTaggedRecords(const QString& text, const QString& openTag, const QString& closeTag, bool* allClosed) {
     QStringList records;
     TaggedReader reader(text, openTag, closeTag);
     QString record;
-    while (reader.next(record)) records.append(record);
+    bool closed = true;
+    if (allClosed) *allClosed = true;
+    while (reader.next(record, &closed)) {
+        records.append(record);
+        if (allClosed && !closed) *allClosed = false;
+    }
     return records;
 }
 
-QString ReadRecordField(QStringView record, QStringView open, QStringView close) {
+QString ReadRecordField(QStringView record, QStringView open, QStringView close, bool* closed) {
+    if (closed) *closed = false;
     const qsizetype at = record.indexOf(open);
     if (at < 0) return QString();
     const qsizetype start = at + open.size();
     const qsizetype end = record.indexOf(close, start);
     const QStringView value = end < 0 ? record.mid(start) : record.mid(start, end - start);
     const qsizetype again = value.indexOf(open);
+    if (closed) *closed = end >= 0 && again < 0;
     return (again < 0 ? value : value.left(again)).toString();
 }
 
@@ -160,16 +168,18 @@ void ListRecordStream::feed(QStringView piece) {
 }
 
 void ListRecordStream::finish() {
+    m_lastCut = m_recordStart >= 0;
     if (m_recordStart >= 0) handOver(QStringView(m_pending).sliced(m_recordStart));
     m_recordStart = -1;
     m_pending.clear();
     m_scan = 0;
 }
 
-void ForEachListRecord(const QString& reply, const std::function<bool(QStringView)>& visit) {
+bool ForEachListRecord(const QString& reply, const std::function<bool(QStringView)>& visit) {
     ListRecordStream records(visit);
     records.feed(reply);
     records.finish();
+    return !records.lastRecordCut();
 }
 
 bool TaggedBlocksClose(const QString& text) {
@@ -222,12 +232,19 @@ bool get_XML_Value(const QString& source, int& start, const QString& tag, QStrin
     return true;
 }
 
-bool ReadNamedField(const QString& text, const QString& name, QString& value) {
-    return ReadTaggedField(text, name + QLatin1Char('['), QLatin1Char(']') + name, value);
+bool ReadNamedField(const QString& text, const QString& name, QString& value, bool* closed) {
+    return ReadTaggedField(text, name + QLatin1Char('['), QLatin1Char(']') + name, value, 1, closed);
 }
 
 std::optional<QString> NamedField(const QString& text, const QString& name) {
     QString value;
     if (!ReadNamedField(text, name, value)) return std::nullopt;
+    return value;
+}
+
+std::optional<QString> ClosedNamedField(const QString& text, const QString& name) {
+    QString value;
+    bool closed = false;
+    if (!ReadNamedField(text, name, value, &closed) || !closed) return std::nullopt;
     return value;
 }

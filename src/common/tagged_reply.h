@@ -16,14 +16,19 @@
 // the next occurrence of the opening marker (or the end) is the piece; the value is the
 // piece before the first closing marker in it, or the whole piece when it has none.
 // Matching is exact and case-sensitive; a marker may hold a blank (" tel[").
+//
+// A value is closed when its closing marker ended it. One that ran to the next opening
+// marker or to the end of the text was cut (a reply that broke off inside it reads the same
+// way): a window that saves back what it loaded asks for closed values only.
 
 // Walks the text once from left to right: reading n records costs one pass over the text.
 class TaggedReader {
 public:
     TaggedReader(const QString& text, const QString& openMarker, const QString& closeMarker);
 
-    // The value of the next occurrence; false (value untouched) when none is left.
-    bool next(QString& value);
+    // The value of the next occurrence; false (value untouched) when none is left. closed,
+    // when given, says whether the closing marker ended the value.
+    bool next(QString& value, bool* closed = nullptr);
     // Passes over count occurrences; false when fewer were left.
     bool skip(int count);
     // Occurrences read or passed so far.
@@ -41,26 +46,31 @@ private:
 // failed read the target keeps what it had. Reading occurrence 1, 2, 3 ... of the same
 // reply in turn continues where the previous read stopped, so a record loop stays linear.
 bool ReadTaggedField(const QString& text, const QString& openMarker, const QString& closeMarker, QString& value,
-                     int occurrence = 1);
+                     int occurrence = 1, bool* closed = nullptr);
 
 // Forgets where this thread's recent reads stopped. Each read position holds its reply's
 // text: a routine that read a big reply calls it when done, so the reply goes with it.
 void ForgetTaggedReadPositions();
 
 // The common form name + "[" ... "]" + name.
-bool ReadNamedField(const QString& text, const QString& name, QString& value);
+bool ReadNamedField(const QString& text, const QString& name, QString& value, bool* closed = nullptr);
 // The same field as an optional: std::nullopt when the text has none, so a missing field
 // can be told from an empty one.
 std::optional<QString> NamedField(const QString& text, const QString& name);
+// The field only when its closing marker ended it: std::nullopt when it is missing or cut.
+std::optional<QString> ClosedNamedField(const QString& text, const QString& name);
 
 // Every record of a list in order (inner lists are read the same way from a record's text).
-QStringList ReadTaggedRecords(const QString& text, const QString& openTag, const QString& closeTag);
+// allClosed, when given, says whether every record ended with its closing tag.
+QStringList ReadTaggedRecords(const QString& text, const QString& openTag, const QString& closeTag,
+                              bool* allClosed = nullptr);
 
 // Readers of the same rule that look at a reply in place, for lists of thousands of records.
 
 // A field of a record: the text after open up to close (or up to the next open, or the
-// end, when that comes first); empty when the record lacks it.
-QString ReadRecordField(QStringView record, QStringView open, QStringView close);
+// end, when that comes first); empty when the record lacks it. closed, when given, says
+// whether close ended it (false for a missing field too).
+QString ReadRecordField(QStringView record, QStringView open, QStringView close, bool* closed = nullptr);
 // The "<menurzzs>" records of a list reply that arrives in pieces, found exactly as
 // ForEachListRecord finds them in the whole text: each record goes to visit as soon as it
 // is complete, and only the record being read (with a few characters of a marker that a
@@ -75,6 +85,8 @@ public:
     int records() const { return m_records; }
     // Whether the reply held any text at all.
     bool hadText() const { return m_hadText; }
+    // Whether a record ran to the end of the text without its closing tag (finish() tells).
+    bool lastRecordCut() const { return m_lastCut; }
 
 private:
     // Walks the markers of text from m_scan on; returns where the text still needed starts.
@@ -87,12 +99,14 @@ private:
     qsizetype m_recordStart = -1;  // where the open record's text starts; -1: none open
     bool m_stopped = false;
     bool m_hadText = false;
+    bool m_lastCut = false;
     int m_records = 0;
 };
 
 // Each "<menurzzs>" record of a list reply in order, without copying it, until visit
-// answers false.
-void ForEachListRecord(const QString& reply, const std::function<bool(QStringView)>& visit);
+// answers false. The result: false when the last record ran to the end of the reply
+// without its closing tag.
+bool ForEachListRecord(const QString& reply, const std::function<bool(QStringView)>& visit);
 // True when every block the text opens ("<name>") is closed as often ("</name>"): a reply
 // cut short or garbled fails this, a whole one passes it.
 bool TaggedBlocksClose(const QString& text);

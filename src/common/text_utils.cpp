@@ -315,6 +315,44 @@ double LeadingNumber(const QString& text) {
     return ok && std::isfinite(value) ? value : 0;
 }
 
+std::optional<double> ReadTypedNumber(const QString& text, const TypedNumberRule& rule) {
+    qsizetype start = 0, end = text.size();
+    const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    while (start < end && blank(text.at(start))) ++start;
+    while (end > start && blank(text.at(end - 1))) --end;
+    const QStringView t = QStringView(text).sliced(start, end - start);
+    const auto digit = [&t](qsizetype at) { return at < t.size() && t.at(at) >= u'0' && t.at(at) <= u'9'; };
+    QByteArray plain;
+    qsizetype i = 0;
+    while (digit(i)) plain.append(char(t.at(i++).unicode()));
+    if (plain.isEmpty()) return std::nullopt;
+    // Commas only between groups of three, and only after a first group of one to three.
+    if (i < t.size() && t.at(i) == u',') {
+        if (plain.size() > 3) return std::nullopt;
+        while (i < t.size() && t.at(i) == u',') {
+            if (!(digit(i + 1) && digit(i + 2) && digit(i + 3)) || digit(i + 4)) return std::nullopt;
+            for (qsizetype k = 1; k <= 3; ++k) plain.append(char(t.at(i + k).unicode()));
+            i += 4;
+        }
+    }
+    if (i < t.size() && t.at(i) == u'.' && rule.decimals > 0) {
+        const qsizetype from = ++i;
+        plain.append('.');
+        while (digit(i)) plain.append(char(t.at(i++).unicode()));
+        if (i == from || i - from > rule.decimals) return std::nullopt;
+    }
+    if (i != t.size()) return std::nullopt;
+    bool ok = false;
+    const double value = plain.toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value < rule.min || value > rule.max) return std::nullopt;
+    return value;
+}
+
+QString TypedNumberText(double value) {
+    if (value == std::floor(value) && std::fabs(value) < 9.0e15) return QString::number(qint64(value));
+    return QString::number(value, 'g', 15);
+}
+
 QString TrimSpaces(const QString& text) {
     qsizetype start = 0, end = text.size();
     while (start < end && text.at(start) == QLatin1Char(' ')) ++start;

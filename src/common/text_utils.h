@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
+
 // Byte widths are real cp949 byte counts: 1 for ASCII, 2 for a Hangul syllable
 // or any other character cp949 holds in two bytes, 1 for a character cp949
 // cannot hold (it goes out as "?"). Cutting never splits a two-byte character.
@@ -41,11 +43,32 @@ bool ToBool(const QVariant& value);
 double ToDbl(const QVariant& value);
 qint32 ToNumber(const QVariant& value);
 double NullToZero(const QVariant& value);
-// The number a text begins with, as staff type amounts and counts: blanks anywhere are
-// skipped, then an optional sign, digits with at most one decimal point and an optional
-// exponent (E or D, optional sign, digits). Reading stops at the first other character, so
-// "1,500" reads 1; a text that does not begin with a number, or one too large, reads 0.
+// The number a text begins with: blanks anywhere are skipped, then an optional sign, digits
+// with at most one decimal point and an optional exponent (E or D, optional sign, digits).
+// Reading stops at the first other character, so "1,500" reads 1; a text that does not begin
+// with a number, or one too large, reads 0. For values the program got, never for what staff
+// type (ReadTypedNumber).
 double LeadingNumber(const QString& text);
+
+// What a number that staff type may be: its range, and how many decimal places it may have
+// (0 for the whole numbers of amounts, prices and counts). The default range is what a
+// request carries as a 32-bit whole number.
+struct TypedNumberRule {
+    double min = 0;
+    double max = 2147483647;
+    int decimals = 0;
+    bool operator==(const TypedNumberRule&) const = default;
+};
+// The one rule for a number staff type into a box or a grid cell: ASCII digits, with commas
+// only between groups of three ("3,000"), a decimal part only where the rule allows one, and
+// within the rule's range; blanks at both ends are ignored. Anything else ("3OOO", "-5",
+// "1e3", "", "１２", a number beyond the range) is nullopt: the caller keeps the previous
+// value, says kTypedNumberRefused and sends nothing.
+std::optional<double> ReadTypedNumber(const QString& text, const TypedNumberRule& rule = {});
+// The number as a request sends it and the box shows it afterwards: plain digits, a decimal
+// part only when there is one ("3000", "2.5").
+QString TypedNumberText(double value);
+inline const QString kTypedNumberRefused = QStringLiteral("숫자만 입력해주세요.");
 bool IsNumericOrEmpty(const QVariant& value);
 
 // The text without its leading and trailing blanks (spaces only; tabs and line breaks stay).

@@ -19,9 +19,10 @@ namespace {
 
 const QString kSellerChannel = QStringLiteral("_WinHttp");
 
-QString sellerField(const QString& record, const QString& name) {
+QString sellerField(const QString& record, const QString& name, bool* closed = nullptr) {
     QString value;
-    ReadNamedField(record, name, value);
+    if (closed) *closed = false;
+    ReadNamedField(record, name, value, closed);
     return value;
 }
 
@@ -35,19 +36,23 @@ std::optional<SellerSettings> ParseSellerSettings(const ServerReply& reply) {
 std::optional<SellerSettings> ParseSellerSettings(const QString& replyText) {
     if (!replyText.contains(QStringLiteral("성공"))) return std::nullopt;
     SellerSettings s;
+    bool closed[5] = {};
     s.qrc = sellerField(replyText, QStringLiteral("QRC"));
-    s.codeInfo = FromServerLines(sellerField(replyText, QStringLiteral("CodeInfoText")));
-    s.giftInfo = FromServerLines(sellerField(replyText, QStringLiteral("GiftInfoText")));
-    s.inUse = sellerField(replyText, QStringLiteral("QRCYN")) == QStringLiteral("Y");
-    s.allMembers = sellerField(replyText, QStringLiteral("QRCSet")) == QStringLiteral("all");
+    s.codeInfo = FromServerLines(sellerField(replyText, QStringLiteral("CodeInfoText"), &closed[0]));
+    s.giftInfo = FromServerLines(sellerField(replyText, QStringLiteral("GiftInfoText"), &closed[1]));
+    s.inUse = sellerField(replyText, QStringLiteral("QRCYN"), &closed[2]) == QStringLiteral("Y");
+    s.allMembers = sellerField(replyText, QStringLiteral("QRCSet"), &closed[3]) == QStringLiteral("all");
     const QStringList records =
-        ReadTaggedRecords(replyText, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"));
+        ReadTaggedRecords(replyText, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"), &closed[4]);
+    s.whole = closed[0] && closed[1] && closed[2] && closed[3] && closed[4];
     for (const QString& record : records) {
         SellerLevel level;
-        level.num = sellerField(record, QStringLiteral("num"));
+        bool numClosed = false, tickClosed = false;
+        level.num = sellerField(record, QStringLiteral("num"), &numClosed);
         level.levelnum = sellerField(record, QStringLiteral("levelnum"));
         level.levelname = sellerField(record, QStringLiteral("levelname"));
-        level.ticked = sellerField(record, QStringLiteral("codeYN")) == QStringLiteral("Y");
+        level.ticked = sellerField(record, QStringLiteral("codeYN"), &tickClosed) == QStringLiteral("Y");
+        s.whole = s.whole && numClosed && tickClosed;
         s.levels.append(level);
     }
     return s;

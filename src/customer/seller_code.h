@@ -26,6 +26,9 @@ struct SellerSettings {
     bool inUse = false;       // QRCYN exactly "Y"
     bool allMembers = false;  // QRCSet exactly "all"
     QList<SellerLevel> levels;
+    // Every field the save sends back came closed by its end marker, and every level record
+    // by its end tag: only then may the form be saved back.
+    bool whole = false;
 };
 
 // The settings of a store-record reply; nullopt unless the reply succeeded ("성공").

@@ -37,8 +37,8 @@ CategoryWriteOutcome CategoryAccepted(const QString& reloadName) {
 }
 
 CategoryWriteOutcome CategoryUnknown(const QString& command) {
-    CategoryWriteOutcome out = CategoryRefused(command + QStringLiteral(" 결과를 확인하지 못했습니다. 분류를 다시 불러옵니다."),
-                                               MsgIcon::Information, false);
+    CategoryWriteOutcome out =
+        CategoryRefused(UnknownWriteText(command, QStringLiteral("분류를")), MsgIcon::Information, false);
     out.unknown = true;
     return out;
 }
@@ -94,8 +94,10 @@ void ClearCategoryFields(CategoryFields& f) {
     f.nameTag.clear();
     f.display.clear();
     f.displayTag.clear();
-    f.discount.clear();
-    f.saving.clear();
+    // A new category's rates start at the 0 that an untouched box stands for: a blank box
+    // would be no number to send.
+    f.discount = QStringLiteral("0");
+    f.saving = QStringLiteral("0");
     f.inUse = true;
     f.unfolded = true;
     f.tabletItem = 0;
@@ -150,7 +152,7 @@ QString BuildOpenTime(bool used, const std::array<QString, 4>& hours, const std:
     return text;
 }
 
-QString RateText(const QString& box) { return QString::number(NullToZero(box), 'g', 15); }
+QString RateText(const QString& box) { return TypedNumberText(ReadTypedNumber(box, kCategoryRateRule).value_or(0)); }
 
 CategoryValues CategoryWriteValues(const CategoryFields& f) {
     return {f.name,

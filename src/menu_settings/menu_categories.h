@@ -1,6 +1,7 @@
 #pragma once
 #include "catalogue/catalogue_tables.h"
 #include "common/message_box.h"
+#include "common/text_utils.h"
 
 #include <QString>
 #include <QStringList>
@@ -48,8 +49,8 @@ struct CategoryFields {
     bool operator==(const CategoryFields&) const = default;
 };
 
-// The fields after ClearTEXT: everything empty, in use, unfolded, "3x4"; the open-time
-// controls keep what they held.
+// The fields after ClearTEXT: the texts empty but the two rates "0", in use, unfolded,
+// "3x4"; the open-time controls keep what they held.
 void ClearCategoryFields(CategoryFields& f);
 // Loads the fields from the texts of grid columns 1 to 9 (index 0 is column 1).
 void LoadCategoryFields(CategoryFields& f, const QStringList& cells);
@@ -67,7 +68,10 @@ OpenTimeShown ReadOpenTime(const QString& text);
 // The open-time text the writes send: "N" when the box is clear or the first start hour is
 // blank, else "Y;HHMM;HHMM" and, when the second start hour is set, ";HHMM;HHMM".
 QString BuildOpenTime(bool used, const std::array<QString, 4>& hours, const std::array<QString, 4>& minutes);
-// A rate box as sent: the number's plain decimal text, 0 for an empty box or no number.
+// A rate box takes a percentage from 0 to 100 with at most two decimal places ("2.5").
+inline const TypedNumberRule kCategoryRateRule{0, 100, 2};
+// A rate box as sent: the number's plain decimal text, 0 for an empty box or no number (the
+// window refuses such a box before it sends).
 QString RateText(const QString& box);
 
 // The eight values of a category write, as the category services take them.

@@ -38,6 +38,13 @@ int Position(const QString& column, int count, int erl) {
     return p;
 }
 
+// A sold-out hour or minute the server stored empty or outside the list takes the list's
+// first entry, as the full list shows it: the item still opens and saves.
+int SoldOutPosition(const QString& column, int count) {
+    const int p = ToNumber(column);
+    return p >= 0 && p < count ? p : 0;
+}
+
 QString MenuPictureFolder() { return g_Shell.g_MenuImageFolder; }
 
 }  // namespace
@@ -160,6 +167,7 @@ bool MenuItemEditor::ClearTEXT() {
 bool MenuItemEditor::LoadTEXT(const QString& itemNumber) {
     MenuItemFields cleared = f;
     cleared.summary.clear();
+    loadedWhole = false;
     try {
         f.summary.clear();
         const MenuTable& table = g_Catalogue.g_MenuTable;
@@ -171,6 +179,7 @@ bool MenuItemEditor::LoadTEXT(const QString& itemNumber) {
             }
         if (!found) throw FieldError{3, kSubscriptOutOfRange};
         const MenuTable::Row& c = *found;
+        const bool whole = table.wholeLoad();
 
         f.AN = c[0];
         f.상품명 = c[1];
@@ -215,8 +224,8 @@ bool MenuItemEditor::LoadTEXT(const QString& itemNumber) {
                 const QDate d = date.isEmpty() ? today : ParseSoldOutDate(date);
                 if (!d.isValid()) throw FieldError{14, kInvalidPropertyValue};
                 f.매진일[k] = d;
-                f.매진시[k] = Position(c[27 + 3 * k], lists.hours, 14);
-                f.매진분[k] = Position(c[28 + 3 * k], lists.minutes, 14);
+                f.매진시[k] = SoldOutPosition(c[27 + 3 * k], lists.hours);
+                f.매진분[k] = SoldOutPosition(c[28 + 3 * k], lists.minutes);
             }
         }
         매진사용_Click();
@@ -237,6 +246,7 @@ bool MenuItemEditor::LoadTEXT(const QString& itemNumber) {
         const QStringList printers = c[32].split(QLatin1Char(';'));
         if (printers.size() == 3)
             for (int k = 0; k < 3; ++k) f.프린터[k] = printers[k];
+        loadedWhole = whole;
         return true;
     } catch (const FieldError& e) {
         f = cleared;

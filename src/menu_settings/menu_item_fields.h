@@ -76,11 +76,15 @@ public:
     MenuItemLists lists;
     bool m_EventPrevent = false;
     QString categoryShown;  // the caption of sspMenuTitle
+    // The item shown came from a menu load that arrived whole: only then may a change write
+    // its fields back (a cut load would overwrite what it lost).
+    bool loadedWhole = false;
 
     bool ClearTEXT();
     // Fills the fields from the item's row. A number that no row holds, or a value that does
     // not fit its field, writes one error line, leaves the fields as ClearTEXT left them and
-    // gives false: a half-loaded item is never shown as loaded.
+    // gives false: a half-loaded item is never shown as loaded. A sold-out hour or minute
+    // outside its list (or empty) shows the list's first entry.
     bool LoadTEXT(const QString& itemNumber);
     bool Toggle인분단품(int choice);
 

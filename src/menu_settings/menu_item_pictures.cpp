@@ -78,14 +78,21 @@ PictureOnServer CheckMenuPicture(qint32 number, const std::function<void(bool)>&
     TraceReply(QStringLiteral("MenuExistCheck"), reply.text, kMenuEditorChannel);
     PictureBusy(busy, false);
     if (!reply.connected && reply.status == 0) return PictureOnServer::Unreachable;
-    return reply.ok() && reply.text.contains(QStringLiteral("있음")) ? PictureOnServer::Yes : PictureOnServer::No;
+    if (!reply.ok()) return PictureOnServer::Unread;
+    return reply.text.contains(QStringLiteral("있음")) ? PictureOnServer::Yes : PictureOnServer::No;
 }
 
-bool DeleteServerMenuPicture(const QString& number) {
+WriteOutcome DeleteServerMenuPicture(const QString& number) {
     RequestBody body;
     body.add(QStringLiteral("nums"), number);
-    return ServerPost(QStringLiteral("이미지_삭제"), QStringLiteral("/menuimag/deletefile.php"), body, kMenuEditorChannel)
-        .ok();
+    return ServerWrite(QStringLiteral("이미지_삭제"), QStringLiteral("/menuimag/deletefile.php"), body, kMenuEditorChannel,
+                       WriteWords{QString()})
+        .outcome;
+}
+
+WriteOutcome MenuPictureUploadOutcome(const std::optional<ServerReply>& reply) {
+    // No reply at all: the file could not be read, nothing was sent.
+    return reply ? WriteOutcomeOf(*reply, WriteWords{QString()}) : WriteOutcome::Refused;
 }
 
 void DeleteLocalMenuPictures(const QString& folder, const QString& number) {
@@ -126,7 +133,7 @@ void DownloadAllMenuPictures(const std::function<void(bool)>& busy) {
             WriteLog(QStringLiteral("서버에 연결할 수 없어 이미지 불러오기를 멈춤: ") + number);
             return;
         }
-        if (found == PictureOnServer::No) {
+        if (found == PictureOnServer::No || found == PictureOnServer::Unread) {
             WriteLog(QStringLiteral("서버에 이미지 없음: ") + number);
             continue;
         }

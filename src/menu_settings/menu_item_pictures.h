@@ -34,12 +34,16 @@ bool WritePreparedPicture(const QImage& picture, const QString& folder, const QS
 std::optional<ServerReply> UploadMenuPicture(const QString& localPath, const QString& fileName,
                                              const std::function<void(bool)>& busy = {});
 
-// Whether the server holds the picture of the item: yes, no, or no connection could be made.
-enum class PictureOnServer { Yes, No, Unreachable };
+// Whether the server holds the picture of the item: yes, no, no whole answer (another status
+// than 200), or no connection could be made.
+enum class PictureOnServer { Yes, No, Unread, Unreachable };
 PictureOnServer CheckMenuPicture(qint32 number, const std::function<void(bool)>& busy = {});
 
-// Asks the server to delete the item's picture; true on status 200.
-bool DeleteServerMenuPicture(const QString& number);
+// Asks the server to delete the item's picture. Its reply names no success word: any whole
+// answer but a refusal is done.
+WriteOutcome DeleteServerMenuPicture(const QString& number);
+// What an upload's reply means (it names no success word either).
+WriteOutcome MenuPictureUploadOutcome(const std::optional<ServerReply>& reply);
 // Removes number "_s.png" and number ".png" from the folder where they exist.
 void DeleteLocalMenuPictures(const QString& folder, const QString& number);
 

@@ -104,14 +104,7 @@ RequestBody CategoryPrinterBody(const QString& categoryNumber, const std::array<
     return b;
 }
 
-bool MenuEditorWrite(const QString& routine, const QString& path, const RequestBody& body) {
-    return MenuEditorWriteOutcome(routine, path, body) == WriteOutcome::Done;
-}
-
 WriteOutcome MenuEditorWriteOutcome(const QString& routine, const QString& path, const RequestBody& body) {
     return WriteOutcomeOf(ServerPost(routine, path, body, kMenuEditorChannel));
 }
 
-QString MenuWriteUnknownText(const QString& command) {
-    return command + QStringLiteral(" 결과를 확인하지 못했습니다. 메뉴를 다시 불러옵니다.");
-}

@@ -31,13 +31,8 @@ RequestBody MenuDeleteBody(const QString& number);
 QString CategoryPrinterText(const std::array<QString, 3>& printers);
 RequestBody CategoryPrinterBody(const QString& categoryNumber, const std::array<QString, 3>& printers);
 
-// One write of the editor: traced on "_WinHttp_3" under the routine's name; true when the
-// server answered with status 200 and "성공".
-bool MenuEditorWrite(const QString& routine, const QString& path, const RequestBody& body);
-// The same, telling a refusal from a reply lost after the request may have reached the server.
+// One write of the editor, traced on "_WinHttp_3" under the routine's name, and what its reply
+// means (done on "성공").
 WriteOutcome MenuEditorWriteOutcome(const QString& routine, const QString& path, const RequestBody& body);
-// What staff are told when the outcome of an editor write is unknown: command is "등록",
-// "수정", "삭제" or "저장".
-QString MenuWriteUnknownText(const QString& command);
 
 inline const QString kMenuEditorChannel = QStringLiteral("_WinHttp_3");

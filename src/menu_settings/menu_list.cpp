@@ -147,9 +147,10 @@ std::optional<RequestBody> MenuListRowBody(const QString& number, const MenuTabl
     return b;
 }
 
-bool SaveMenuListRow(const MenuTable& table, const QString& number, int tableRow, const MenuListRowValues& v) {
-    if (tableRow < 0 || tableRow >= table.rowCount() || table.at(tableRow, MenuTable::Num) != number) return false;
+WriteOutcome SaveMenuListRow(const MenuTable& table, const QString& number, int tableRow, const MenuListRowValues& v) {
+    if (tableRow < 0 || tableRow >= table.rowCount() || table.at(tableRow, MenuTable::Num) != number)
+        return WriteOutcome::Refused;
     const std::optional<RequestBody> body = MenuListRowBody(number, table.row(tableRow), v);
-    if (!body) return false;
-    return MenuEditorWrite(QStringLiteral("Save_메뉴"), QStringLiteral("/Admin/menuaddedit.php"), *body);
+    if (!body) return WriteOutcome::Refused;
+    return MenuEditorWriteOutcome(QStringLiteral("Save_메뉴"), QStringLiteral("/Admin/menuaddedit.php"), *body);
 }

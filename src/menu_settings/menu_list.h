@@ -53,6 +53,6 @@ std::optional<RequestBody> MenuListRowBody(const QString& number, const MenuTabl
 
 // Sends one row: only while table row `tableRow` still holds item `number` (the table may have
 // been reloaded since the grid was filled), so one item's fields never go onto another.
-// True when the server answered with status 200 and "성공"; false, with nothing sent, for a
+// Done when the server answered with status 200 and "성공"; refused, with nothing sent, for a
 // stale row or groups that cannot be written.
-bool SaveMenuListRow(const MenuTable& table, const QString& number, int tableRow, const MenuListRowValues& v);
+WriteOutcome SaveMenuListRow(const MenuTable& table, const QString& number, int tableRow, const MenuListRowValues& v);

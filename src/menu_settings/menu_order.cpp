@@ -48,8 +48,8 @@ QString OrderChangeList(const QVector<OrderEntry>& entries, bool keyIsNumber) {
     return list;
 }
 
-bool SaveDisplayOrder(const OrderDialogSpec& spec, const QVector<OrderEntry>& entries) {
+WriteOutcome SaveDisplayOrder(const OrderDialogSpec& spec, const QVector<OrderEntry>& entries) {
     RequestBody body;
     body.add(QStringLiteral("tests"), OrderChangeList(entries, spec.keyIsNumber));
-    return ServerPost(QStringLiteral("Save_순서"), spec.endpoint, body, QStringLiteral("_WinHttp_3")).succeeded();
+    return ServerWrite(QStringLiteral("Save_순서"), spec.endpoint, body, QStringLiteral("_WinHttp_3")).outcome;
 }

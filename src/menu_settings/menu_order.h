@@ -1,4 +1,5 @@
 #pragma once
+#include "common/server_request.h"
 #include "catalogue/catalogue_tables.h"
 
 #include <QString>
@@ -40,5 +41,5 @@ void SortOrderEntries(QVector<OrderEntry>& entries);
 // "<change1>" key "</change1><change2>" position "</change2>" for each entry, positions 1 to n.
 QString OrderChangeList(const QVector<OrderEntry>& entries, bool keyIsNumber);
 
-// Sends the entries in their present order; true when the server answered with success.
-bool SaveDisplayOrder(const OrderDialogSpec& spec, const QVector<OrderEntry>& entries);
+// Sends the entries in their present order, and says what the reply means.
+WriteOutcome SaveDisplayOrder(const OrderDialogSpec& spec, const QVector<OrderEntry>& entries);

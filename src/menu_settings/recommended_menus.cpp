@@ -10,23 +10,24 @@
 
 namespace {
 
-std::optional<QString> RecommendedField(const QString& reply, const QString& name) {
-    return TaggedValue(reply, name + QLatin1Char('['), QLatin1Char(']') + name);
+std::optional<QString> RecommendedField(const QString& reply, const QString& name, bool& closed) {
+    return TaggedValue(reply, name + QLatin1Char('['), QLatin1Char(']') + name, &closed);
 }
 
 }  // namespace
 
 RecommendedRecord ParseRecommendedReply(const QString& reply) {
     RecommendedRecord r;
-    const auto yn = RecommendedField(reply, QStringLiteral("RecommendMenuYN"));
+    bool closed[4] = {};
+    const auto yn = RecommendedField(reply, QStringLiteral("RecommendMenuYN"), closed[0]);
     if (yn) r.used = *yn != QStringLiteral("N");
     // Decoded here as the save encodes it, so a title does not gain escape codes at each save.
-    const auto title = RecommendedField(reply, QStringLiteral("recommendTitle"));
+    const auto title = RecommendedField(reply, QStringLiteral("recommendTitle"), closed[1]);
     if (title) r.title = NuvDecodeAA(*title);
-    r.tabletview = RecommendedField(reply, QStringLiteral("tabletview"));
-    const auto list = RecommendedField(reply, QStringLiteral("recommendMenuTXT"));
+    r.tabletview = RecommendedField(reply, QStringLiteral("tabletview"), closed[2]);
+    const auto list = RecommendedField(reply, QStringLiteral("recommendMenuTXT"), closed[3]);
     r.numbers = RecommendedNumbers(list.value_or(QString()));
-    r.complete = yn && title && r.tabletview && list;
+    r.complete = yn && title && r.tabletview && list && closed[0] && closed[1] && closed[2] && closed[3];
     return r;
 }
 

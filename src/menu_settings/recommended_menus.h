@@ -20,7 +20,7 @@ struct RecommendedRecord {
     std::optional<QString> title;      // recommendTitle, decoded
     std::optional<QString> tabletview;  // as received; see LayoutPosition
     QStringList numbers;               // recommendMenuTXT, in display order
-    // All four fields were in the reply: only a whole record may be saved back.
+    // All four fields were in the reply, each closed: only a whole record may be saved back.
     bool complete = false;
 };
 RecommendedRecord ParseRecommendedReply(const QString& reply);

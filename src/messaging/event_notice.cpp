@@ -124,6 +124,10 @@ std::optional<EventEntry> EventEntryFrom(const ServerReply& reply) {
     e.hasImage = eventField(text, QStringLiteral("imageYNs")) == QLatin1String("Y");
     e.imageurl = eventField(text, QStringLiteral("imageurl"));
     e.imagePosition = eventField(text, QStringLiteral("imagePosition"));
+    e.whole = true;
+    for (const char* name : {"type", "titles", "regdate1", "regdate2", "contents", "reglimit", "YN", "imageYNs",
+                             "imageurl", "imagePosition"})
+        e.whole = e.whole && ClosedNamedField(text, QLatin1String(name)).has_value();
     return e;
 }
 
@@ -210,8 +214,11 @@ ServerReply PostEventDelete(const EventEditorValues& v) {
                       kEventChannel);
 }
 
-bool UploadEventPicture(const EventUpload& upload, const std::function<void(bool)>& busy) {
+std::optional<WriteOutcome> UploadEventPicture(const EventUpload& upload, const std::function<void(bool)>& busy) {
     const QString address = CurrentServerAccount().serverURL + QStringLiteral("/eventimag/index.php");
-    return UploadImageFile(upload.path, address, upload.serverName, kEventChannel, QStringLiteral("frm이벤트공지"), busy)
-        .has_value();
+    const std::optional<ServerReply> reply =
+        UploadImageFile(upload.path, address, upload.serverName, kEventChannel, QStringLiteral("frm이벤트공지"), busy);
+    if (!reply) return std::nullopt;
+    // The upload's reply names no success word.
+    return WriteOutcomeOf(*reply, WriteWords{QString()});
 }

@@ -36,6 +36,9 @@ struct EventEntry {
     QString yn;
     bool hasImage = false;                    // imageYNs "Y"
     QString imageurl, imagePosition;
+    // Every field came closed by its end marker: only then may the entry be changed, as a
+    // change sends every field back.
+    bool whole = false;
 };
 // The entry of a reply with "성공"; nothing otherwise. Each field is read from its first
 // occurrence. A period's date is the text up to its closing tag, then up to the first blank,
@@ -89,6 +92,7 @@ ServerReply PostEventLoad(const QString& number);
 // The add or the change, by the mode of `v`.
 ServerReply PostEventSave(const EventEditorValues& v);
 ServerReply PostEventDelete(const EventEditorValues& v);
-// The file's bytes as they are to "/eventimag/index.php", once; false when the file could not
-// be read (logged, nothing sent). `busy` frames the request.
-bool UploadEventPicture(const EventUpload& upload, const std::function<void(bool)>& busy = {});
+// The file's bytes as they are to "/eventimag/index.php", once, and what the reply means (it
+// names no success word); nothing when the file could not be read (logged, nothing sent).
+// `busy` frames the request.
+std::optional<WriteOutcome> UploadEventPicture(const EventUpload& upload, const std::function<void(bool)>& busy = {});

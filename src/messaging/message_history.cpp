@@ -1,6 +1,7 @@
 #include "messaging/message_history.h"
 
 #include "common/tagged_reply.h"
+#include "orders/entry/member_requests.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,4 +44,15 @@ ServerReply PostSmsHistory(const QString& day, const QString& day2, int page) {
     RequestBody body;
     body.add(QStringLiteral("day"), day).add(QStringLiteral("day2"), day2).add(QStringLiteral("page"), qint64(std::max(page, 1)));
     return ServerPost(QStringLiteral("Load_문자내역"), QStringLiteral("/vbPHP/smsload.php"), body, QStringLiteral("_WinHttp"));
+}
+
+QString LookForSentMessage(const QString& phone) {
+    const ServerReply reply = PostSmsHistory(SmsHistoryDay(true, QDate()), SmsHistoryDay(true, QDate()), 1);
+    if (!reply.ok() || !reply.text.contains(QStringLiteral("<totalrow>")))
+        return QStringLiteral("문자 내역을 불러오지 못했습니다.\r\n문자 내역을 확인한 뒤 다시 시도해주세요.");
+    const QString wanted = PhoneNumberDigits(phone);
+    for (const SmsHistoryRow& row : ParseSmsHistory(reply.text, 0).rows)
+        if (!wanted.isEmpty() && PhoneNumberDigits(row.phone) == wanted)
+            return QStringLiteral("문자 내역의 이 번호로 보낸 마지막 문자:\r\n") + row.regdate + QStringLiteral("\r\n") + row.msg;
+    return QStringLiteral("문자 내역에 이 번호로 보낸 최근 문자가 없습니다.");
 }

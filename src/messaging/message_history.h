@@ -37,3 +37,8 @@ QString SmsHistoryDay(bool whole, const QDate& day);
 
 // One page: day and day2 the range, page from 1 (page 0 asks for page 1).
 ServerReply PostSmsHistory(const QString& day, const QString& day2, int page);
+
+// After a message send whose outcome is unknown: the latest page of the history is read, and
+// staff are told the last message it holds to the number (digits compared), or that it holds
+// none, or that it could not be read. The send is never repeated by itself.
+QString LookForSentMessage(const QString& phone);

@@ -36,11 +36,16 @@ QString BuildSwitchText(const QMap<QString, bool>& on) {
     return text;
 }
 
-QMap<QString, bool> ReadSwitchText(const QString& text) {
+QMap<QString, bool> ReadSwitchText(const QString& text, bool* closed) {
     QMap<QString, bool> on;
+    if (closed) *closed = true;
     for (const QString& key : NotificationSwitchKeys()) {
         QString value;
-        if (ReadNamedField(text, key, value)) on.insert(key, value == QStringLiteral("Y"));
+        bool keyClosed = false;
+        if (ReadNamedField(text, key, value, &keyClosed)) {
+            on.insert(key, value == QStringLiteral("Y"));
+            if (closed && !keyClosed) *closed = false;
+        }
     }
     return on;
 }
@@ -56,13 +61,17 @@ QString BuildPhraseText(const std::array<Phrase, 3>& phrases) {
     return text;
 }
 
-std::array<PhraseRead, 3> ReadPhraseText(const QString& text) {
+std::array<PhraseRead, 3> ReadPhraseText(const QString& text, bool* closed) {
     std::array<PhraseRead, 3> read;
+    if (closed) *closed = true;
     for (int i = 0; i < 3; ++i) {
         QString value;
-        if (ReadNamedField(text, kPhraseTextKeys[i], value)) read[i].text = value.replace(kPhraseLineMark, QStringLiteral("\r\n"));
+        bool textClosed = true, placeClosed = true;
+        if (ReadNamedField(text, kPhraseTextKeys[i], value, &textClosed))
+            read[i].text = value.replace(kPhraseLineMark, QStringLiteral("\r\n"));
         QString place;
-        read[i].top = ReadNamedField(text, kPhrasePlaceKeys[i], place) && place == QStringLiteral("T");
+        read[i].top = ReadNamedField(text, kPhrasePlaceKeys[i], place, &placeClosed) && place == QStringLiteral("T");
+        if (closed && !(textClosed && placeClosed)) *closed = false;
     }
     return read;
 }
@@ -71,11 +80,12 @@ std::optional<NotificationSettings> ParseNotificationSettings(const ServerReply&
     if (!reply.succeeded()) return std::nullopt;
     NotificationSettings settings;
     QString switches, phrases;
-    const bool hasSwitches = ReadNamedField(reply.text, QStringLiteral("smskakaoSetting"), switches);
-    settings.switches = ReadSwitchText(switches);
-    const bool hasPhrases = ReadNamedField(reply.text, QStringLiteral("smskakaoSettingText"), phrases);
-    if (hasPhrases) settings.phrases = ReadPhraseText(phrases);
-    settings.whole = hasSwitches && hasPhrases;
+    bool switchesClosed = false, phrasesClosed = false, keysClosed = false, phraseKeysClosed = false;
+    const bool hasSwitches = ReadNamedField(reply.text, QStringLiteral("smskakaoSetting"), switches, &switchesClosed);
+    settings.switches = ReadSwitchText(switches, &keysClosed);
+    const bool hasPhrases = ReadNamedField(reply.text, QStringLiteral("smskakaoSettingText"), phrases, &phrasesClosed);
+    if (hasPhrases) settings.phrases = ReadPhraseText(phrases, &phraseKeysClosed);
+    settings.whole = hasSwitches && hasPhrases && switchesClosed && phrasesClosed && keysClosed && phraseKeysClosed;
     return settings;
 }
 
@@ -118,11 +128,12 @@ TemplateTexts ParseTemplateReply(const ServerReply& reply) {
     TemplateTexts texts;
     if (!reply.ok() || !reply.text.contains(QStringLiteral("toptext"))) return texts;
     QString top, bottom;
-    const bool hasTop = ReadNamedField(reply.text, QStringLiteral("toptext"), top);
+    bool topClosed = false, bottomClosed = false;
+    const bool hasTop = ReadNamedField(reply.text, QStringLiteral("toptext"), top, &topClosed);
     if (hasTop) texts.top = NuvDecodeAA(top);
-    const bool hasBottom = ReadNamedField(reply.text, QStringLiteral("bottomtext"), bottom);
+    const bool hasBottom = ReadNamedField(reply.text, QStringLiteral("bottomtext"), bottom, &bottomClosed);
     if (hasBottom) texts.bottom = NuvDecodeAA(bottom);
-    texts.loaded = hasTop && hasBottom;
+    texts.loaded = hasTop && hasBottom && topClosed && bottomClosed;
     return texts;
 }
 

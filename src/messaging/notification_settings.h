@@ -20,8 +20,9 @@ inline const QString kTakeoutChannelKey = QStringLiteral("TOK");
 // The switch text: each key as " KEY[Y]KEY " or " KEY[N]KEY ", in key order. A key missing
 // from `on` is written "N".
 QString BuildSwitchText(const QMap<QString, bool>& on);
-// Each key of the text: on only for exactly "Y". A key the text lacks is left out.
-QMap<QString, bool> ReadSwitchText(const QString& text);
+// Each key of the text: on only for exactly "Y". A key the text lacks is left out. closed,
+// when given, says whether every key the text holds ended with its end marker.
+QMap<QString, bool> ReadSwitchText(const QString& text, bool* closed = nullptr);
 
 // The three phrases (reservation, takeout, delivery) with their places.
 struct Phrase {
@@ -35,13 +36,14 @@ struct PhraseRead {
     std::optional<QString> text;
     bool top = false;
 };
-std::array<PhraseRead, 3> ReadPhraseText(const QString& text);
+std::array<PhraseRead, 3> ReadPhraseText(const QString& text, bool* closed = nullptr);
 
 // The settings as the load gave them.
 struct NotificationSettings {
     QMap<QString, bool> switches;
     std::array<PhraseRead, 3> phrases;
-    // Both texts the save sends were in the reply: only then may the page be saved back.
+    // Both texts the save sends were in the reply, each field in them closed: only then may
+    // the page be saved back.
     bool whole = false;
 };
 // Loaded only from a reply with "성공".
@@ -64,7 +66,7 @@ int FirstEventOfKind(int templateKind);
 struct TemplateTexts {
     QString top;
     QString bottom;
-    // Both texts were in a whole reply: only then may the template be saved back.
+    // Both texts were in a whole reply, each closed: only then may the template be saved back.
     bool loaded = false;
 };
 // The two texts of a reply that holds "toptext"; both empty otherwise. The texts come back

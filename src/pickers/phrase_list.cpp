@@ -7,7 +7,9 @@ const QString kOpen = QStringLiteral("<text>");
 const QString kClose = QStringLiteral("</text>");
 }  // namespace
 
-QStringList ReadPhraseList(const QString& reply) { return ReadTaggedRecords(reply, kOpen, kClose); }
+QStringList ReadPhraseList(const QString& reply, bool* allClosed) {
+    return ReadTaggedRecords(reply, kOpen, kClose, allClosed);
+}
 
 QString WritePhraseList(const QStringList& phrases) {
     QString text;

@@ -8,7 +8,8 @@
 
 // Every record of a reply, in order. A record without "</text>" ends at the next "<text>"
 // or at the end; text outside the records is ignored; the tags match with their case.
-QStringList ReadPhraseList(const QString& reply);
+// allClosed, when given, says whether every record ended with "</text>".
+QStringList ReadPhraseList(const QString& reply, bool* allClosed = nullptr);
 // The records back to back, nothing between them; no phrase gives "".
 QString WritePhraseList(const QStringList& phrases);
 

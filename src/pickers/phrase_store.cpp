@@ -11,8 +11,9 @@ PhraseLoad LoadPhrases(const QString& kind, const QString& routine) {
     body.add(QStringLiteral("selectText"), kind);
     const ServerReply reply = ServerPost(routine, QStringLiteral("/program/commentloading.php"), body, kChannel);
     PhraseLoad load;
-    load.loaded = reply.ok();
-    if (load.loaded) load.phrases = ReadPhraseList(reply.text);
+    if (!reply.ok()) return load;
+    // A list cut short would go back without what it lost: shown, but never saved back.
+    load.phrases = ReadPhraseList(reply.text, &load.loaded);
     return load;
 }
 

@@ -8,8 +8,9 @@
 // save of the whole list ("/program/commentsave.php"), both traced on "_WinHttp".
 
 struct PhraseLoad {
-    // A reply arrived with status 200. An empty list is then the kind's real list; without
-    // it the list is unknown and must not be saved back over the store's phrases.
+    // A reply arrived with status 200 and every phrase closed by its end tag. An empty list
+    // is then the kind's real list; without it the list is unknown (or cut) and must not be
+    // saved back over the store's phrases.
     bool loaded = false;
     QStringList phrases;
 };

@@ -20,9 +20,12 @@ RequestBody ConfirmCodeRefreshBody(const QString& phone) {
 }
 
 ConfirmCodeAnswer ReadConfirmCodeReply(const ServerReply& reply) {
-    if (!reply.ok()) return ConfirmCodeAnswer::Failed;
-    if (reply.text.contains(QStringLiteral("있음"))) return ConfirmCodeAnswer::AlreadySent;
-    if (reply.text.contains(QStringLiteral("성공"))) return ConfirmCodeAnswer::Sent;
+    if (reply.ok() && reply.text.contains(QStringLiteral("있음"))) return ConfirmCodeAnswer::AlreadySent;
+    switch (WriteOutcomeOf(reply)) {
+    case WriteOutcome::Done: return ConfirmCodeAnswer::Sent;
+    case WriteOutcome::Unknown: return ConfirmCodeAnswer::Unknown;
+    case WriteOutcome::Refused: break;
+    }
     return ConfirmCodeAnswer::Failed;
 }
 

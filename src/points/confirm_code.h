@@ -17,7 +17,10 @@ RequestBody ConfirmCodeRefreshBody(const QString& phone);
 enum class ConfirmCodeAnswer {
     AlreadySent,  // "있음": a code went to this member before (wins over "성공")
     Sent,         // "성공"
-    Failed,       // anything else, a failed request included
+    Failed,       // the server's refusal "실패", or a request that reached no server
+    // Anything else once the request may have reached the server (the reply lost, another
+    // status, a page without the words): a code may have gone to the member.
+    Unknown,
 };
 ConfirmCodeAnswer ReadConfirmCodeReply(const ServerReply& reply);
 

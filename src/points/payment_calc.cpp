@@ -34,13 +34,12 @@ CouponChoice ChooseCoupon(int entry, const MemberCouponRow& row) {
     return CouponChoice{row.discount, row.saving, row.gift, row.discount, row.saving};
 }
 
-bool PointsNeedCode(const QString& pointsTyped) {
-    return !pointsTyped.isEmpty() && LeadingNumber(pointsTyped) >= 1;
-}
+bool PointsNeedCode(const QString& pointsTyped) { return ReadTypedNumber(pointsTyped).value_or(0) >= 1; }
 
 PaymentFigures ComputePaymentFigures(const PaymentCalcInput& in) {
-    const double total = LeadingNumber(QString(in.total).remove(QLatin1Char(',')));
-    const double points = LeadingNumber(in.points);
+    // A box that breaks the rule for typed numbers counts as 0 here: the payment refuses it.
+    const double total = ReadTypedNumber(in.total).value_or(0);
+    const double points = ReadTypedNumber(in.points).value_or(0);
     const double discount = couponValueNumber(in.couponDiscount);
 
     const double rest = total - points;

@@ -18,7 +18,8 @@ struct CouponChoice {
 };
 CouponChoice ChooseCoupon(int entry, const MemberCouponRow& row);
 
-// With entry 0 chosen: points typed (a box that reads at least 1) ask for the verification
+// With entry 0 chosen: points typed (a box that reads at least 1 by the rule for typed
+// numbers) ask for the verification
 // code first, so the code command is enabled and the payment commands are not; otherwise
 // the reverse. A coupon entry leaves the commands as they are.
 bool PointsNeedCode(const QString& pointsTyped);

@@ -3,7 +3,6 @@
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
 
-#include <QRegularExpression>
 
 #include <array>
 
@@ -37,12 +36,9 @@ PaymentOutcome paymentOutcomeOf(PaymentOutcome::Kind kind, const QString& messag
 const PayKind& PayKindOf(PayType type) { return kPayKinds[static_cast<size_t>(type)]; }
 
 PaymentRefusal CheckPayment(const QString& total, const QString& points, const QString& minimum, const QString& held) {
-    if (total.isEmpty() || LeadingNumber(total) == 0) return PaymentRefusal::Amount;
+    if (ReadTypedNumber(total).value_or(0) == 0) return PaymentRefusal::Amount;
     if (points.isEmpty()) return PaymentRefusal::None;
-    static const QRegularExpression kWholeNumber(QStringLiteral("^[0-9]+$"));
-    const QString typed = points.trimmed();
-    if (!kWholeNumber.match(typed).hasMatch()) return PaymentRefusal::Minimum;
-    const double used = typed.toDouble();
+    const double used = ReadTypedNumber(points).value_or(0);
     if (used < 1) return PaymentRefusal::Minimum;
     const std::optional<double> least = pointsNumber(minimum);
     if (least && *least > used) return PaymentRefusal::Minimum;
@@ -77,7 +73,13 @@ RequestBody PaymentBody(const PayKind& kind, const PaymentFields& f) {
 }
 
 PaymentOutcome ReadPaymentReply(const ServerReply& reply) {
-    if (reply.ok()) return ReadPaymentReply(reply.text);
+    if (reply.ok()) {
+        // A whole reply without any of the words (a warning page in its place, say) may come
+        // from a payment the server settled all the same.
+        const PaymentOutcome read = ReadPaymentReply(reply.text);
+        if (read.kind != PaymentOutcome::Kind::Nothing) return read;
+        return paymentOutcomeOf(PaymentOutcome::Kind::Unknown, kPaymentUnknownText);
+    }
     if (reply.outcomeUnknown()) return paymentOutcomeOf(PaymentOutcome::Kind::Unknown, kPaymentUnknownText);
     return paymentOutcomeOf(PaymentOutcome::Kind::Failed, kPaymentFailedText);
 }

@@ -37,10 +37,10 @@ enum class PaymentRefusal {
     Lacking,  // "사용된 쿠폰 또는 포인트가 부족합니다."
 };
 // total: the amount box; points: the points box; minimum: the least usable points of the
-// member; held: the member's points. An empty points box always passes. Points typed are a
-// whole number from 1 up to the points held (a minus sign, a fraction or letters would go
-// out as they stand and settle nothing the staff meant): anything else is refused as below
-// the minimum, more than held as lacking. A minimum or a holding that is not a number (no
+// member; held: the member's points. Both boxes are read by the rule for typed numbers (the
+// window has refused a box that breaks it): an amount of 0 is refused. An empty points box
+// always passes. Points typed are from 1 up to the points held: anything else is refused as
+// below the minimum, more than held as lacking. A minimum or a holding that is not a number (no
 // member looked up) bounds nothing, for every payment type alike.
 PaymentRefusal CheckPayment(const QString& total, const QString& points, const QString& minimum,
                             const QString& held = QString());
@@ -78,7 +78,8 @@ struct PaymentOutcome {
     QList<MemberCouponRow> coupons;
 };
 // The words are tested in this order, the first found decides. A reply that is not a
-// whole answer (a status other than 200) is Unknown, or Failed when no connection was made.
+// whole answer (a status other than 200), or a whole one without any of the words, is
+// Unknown, or Failed when no connection was made. The text alone gives Nothing for no word.
 PaymentOutcome ReadPaymentReply(const ServerReply& reply);
 PaymentOutcome ReadPaymentReply(const QString& replyText);
 inline const QString kPaymentUnknownText = QStringLiteral("결제 결과를 확인하지 못했습니다. 회원 정보를 다시 불러옵니다.");

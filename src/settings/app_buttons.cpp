@@ -32,11 +32,13 @@ QList<AppButtonRead> ReadAppButtons(const QString& reply) {
     TaggedReader colors2(reply, QStringLiteral("color2["), QStringLiteral("]color2"));
     for (int p = 1; p <= kAppButtonRows; ++p) {
         AppButtonRead b;
-        const bool has = functions.next(b.function);
-        names.next(b.name);
-        colors1.next(b.color1);
-        colors2.next(b.color2);
+        bool closed[4] = {};
+        const bool has = functions.next(b.function, &closed[0]);
+        names.next(b.name, &closed[1]);
+        colors1.next(b.color1, &closed[2]);
+        colors2.next(b.color2, &closed[3]);
         if (!has) break;
+        b.closed = closed[0] && closed[1] && closed[2] && closed[3];
         b.row = AppFunctionRow(b.function);
         if (b.row < 0) continue;
         b.order = p - 1;
@@ -48,7 +50,7 @@ QList<AppButtonRead> ReadAppButtons(const QString& reply) {
 bool AppButtonsWhole(const QList<AppButtonRead>& buttons) {
     std::array<bool, kAppButtonRows> seen{};
     for (const AppButtonRead& b : buttons)
-        if (b.row >= 0 && b.row < kAppButtonRows) seen[size_t(b.row)] = true;
+        if (b.row >= 0 && b.row < kAppButtonRows && b.closed) seen[size_t(b.row)] = true;
     return std::all_of(seen.begin(), seen.end(), [](bool s) { return s; });
 }
 

@@ -30,11 +30,13 @@ struct AppButtonRead {
     int row = -1;
     QString function, name, color1, color2;
     int order = 0;
+    bool closed = false;  // its four fields each ended with their end marker
 };
 // Positions 1 to 9 of the reply, each field counted on its own name; a position without a
 // function field, or whose function is none of the nine, is passed over.
 QList<AppButtonRead> ReadAppButtons(const QString& reply);
-// Each of the nine rows came with the reply: only then is there a whole list to save back.
+// Each of the nine rows came with the reply, its fields closed: only then is there a whole
+// list to save back.
 bool AppButtonsWhole(const QList<AppButtonRead>& buttons);
 
 // The order values of the nine boxes (each read as a number). nullopt unless each of 0 to

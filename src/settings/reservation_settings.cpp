@@ -32,8 +32,11 @@ QString FixedNoticeText(const QString& hoursBox, const QString& minutesBox) {
 }
 
 std::optional<DeadlineSave> DeadlineToSave(const QString& hoursBox, const QString& minutesBox) {
-    const std::optional<qint16> hours60 = reservationInt16(LeadingNumber(hoursBox) * 60);
-    const std::optional<qint16> minutes = reservationInt16(LeadingNumber(minutesBox));
+    const std::optional<double> hours = ReadTypedNumber(hoursBox, kDeadlineHoursRule);
+    const std::optional<double> typedMinutes = ReadTypedNumber(minutesBox, kDeadlineMinutesRule);
+    if (!hours || !typedMinutes) return std::nullopt;
+    const std::optional<qint16> hours60 = reservationInt16(*hours * 60);
+    const std::optional<qint16> minutes = reservationInt16(*typedMinutes);
     if (!hours60 || !minutes) return std::nullopt;
     const std::optional<qint16> total = reservationInt16(double(*hours60) + double(*minutes));
     if (!total) return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/server_request.h"
+#include "common/text_utils.h"
 #include "settings/settings_fields.h"
 
 #include <QString>
@@ -24,9 +25,13 @@ DeadlineBoxes DeadlineFromMinutes(const QString& value);
 // The fixed part of the acceptance notice, built from the two boxes.
 QString FixedNoticeText(const QString& hoursBox, const QString& minutesBox);
 
+// The two deadline boxes as staff type them: hours with at most one decimal place (1.5 hours
+// are 90 minutes, always whole minutes) and minutes, each within what 16 bits carry.
+inline const TypedNumberRule kDeadlineHoursRule{0, 546, 1};
+inline const TypedNumberRule kDeadlineMinutesRule{0, 32767, 0};
 // What the save sends for the two boxes: zzimedittime = hours × 60 + minutes and
-// zzimedittime2 = "hours × 60:minutes" (120:30 for 2 and 30). Each part and the sum are
-// 16-bit numbers (halves to the even one); std::nullopt when one lies outside that range.
+// zzimedittime2 = "hours × 60:minutes" (120:30 for 2 and 30). std::nullopt when a box does not
+// keep its rule or the sum lies outside the 16-bit range.
 struct DeadlineSave {
     qint16 total = 0;
     QString text2;

@@ -29,11 +29,14 @@ std::optional<int> PersonTypeChoice(const std::optional<QString>& field) {
 
 std::optional<QString> SettingsReplyFields::raw(const QString& name) {
     QString v;
-    if (!ReadNamedField(m_text, name, v)) {
+    bool closed = false;
+    if (!ReadNamedField(m_text, name, v, &closed)) {
         ++m_missing;
         return std::nullopt;
     }
     m_any = true;
+    // A cut field still fills its box, but the page is not whole for a save.
+    if (!closed) ++m_missing;
     return v;
 }
 

@@ -21,7 +21,8 @@ std::optional<int> PersonTypeChoice(const std::optional<QString>& field);
 
 // Reads name[…]name fields of one reply with their line breaks restored, and notes whether
 // any field was there at all (a reply without one, such as an error page, fills nothing) and
-// whether every field asked for was (a page saves back only what it loaded whole).
+// whether every field asked for was there and closed by its end marker (a page saves back
+// only what it loaded whole; a field cut short still fills its box).
 class SettingsReplyFields {
 public:
     explicit SettingsReplyFields(const QString& text) : m_text(text) {}

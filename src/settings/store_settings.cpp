@@ -47,12 +47,16 @@ StoreSwitchesRead ReadStoreSwitches(const QString& reply) {
     r.delivery = storeSettingsYes(reply, QStringLiteral("DeliveryYN"));
     r.hideUnused = storeSettingsYes(reply, QStringLiteral("buttonHideYN"));
     r.mapLink = storeSettingsText(reply, QStringLiteral("mapLink"));
+    r.mapLinkLoaded = ClosedNamedField(reply, QStringLiteral("mapLink")).has_value();
     const std::optional<QString> link = storeSettingsText(reply, QStringLiteral("maplinkb"));
     if (link) {
         r.buttonName = storeSettingsText(*link, QStringLiteral("buttonnamed"));
         r.buttonLink = storeSettingsText(*link, QStringLiteral("buttonlinked"));
         r.buttonUsed = storeSettingsYes(*link, QStringLiteral("buttonlinkedYN"));
-        r.buttonLoaded = r.buttonName && r.buttonLink && storeSettingsText(*link, QStringLiteral("buttonlinkedYN"));
+        r.buttonLoaded = ClosedNamedField(reply, QStringLiteral("maplinkb")) &&
+                         ClosedNamedField(*link, QStringLiteral("buttonnamed")) &&
+                         ClosedNamedField(*link, QStringLiteral("buttonlinked")) &&
+                         ClosedNamedField(*link, QStringLiteral("buttonlinkedYN"));
     }
     return r;
 }
@@ -89,10 +93,12 @@ std::optional<int> MinuteEntry(int minutes) {
 OpeningHoursRead ReadOpeningHours(const QString& reply) {
     OpeningHoursRead r;
     QString open, close, openM, closeM;
-    r.complete = ReadNamedField(reply, QStringLiteral("opentime"), open);
-    r.complete = ReadNamedField(reply, QStringLiteral("closetime"), close) && r.complete;
-    r.complete = ReadNamedField(reply, QStringLiteral("opentimeM"), openM) && r.complete;
-    r.complete = ReadNamedField(reply, QStringLiteral("closetimeM"), closeM) && r.complete;
+    bool closed[4] = {};
+    r.complete = ReadNamedField(reply, QStringLiteral("opentime"), open, &closed[0]);
+    r.complete = ReadNamedField(reply, QStringLiteral("closetime"), close, &closed[1]) && r.complete;
+    r.complete = ReadNamedField(reply, QStringLiteral("opentimeM"), openM, &closed[2]) && r.complete;
+    r.complete = ReadNamedField(reply, QStringLiteral("closetimeM"), closeM, &closed[3]) && r.complete;
+    for (const bool c : closed) r.complete = r.complete && c;
     if (open == QStringLiteral("00") && close == QStringLiteral("24") && openM == QStringLiteral("00") &&
         closeM == QStringLiteral("00")) {
         r.allDay = true;

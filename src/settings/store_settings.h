@@ -23,10 +23,12 @@ struct StoreSwitchesRead {
     bool takeout = false, reservation = false, waiting = false, delivery = false;
     bool hideUnused = false;
     std::optional<QString> mapLink;     // absent: the box keeps its text
+    bool mapLinkLoaded = false;         // mapLink came closed: only then may it be saved back
     std::optional<QString> buttonName;  // from maplinkb
     std::optional<QString> buttonLink;
     bool buttonUsed = false;            // absent counts as not used
-    // The three parts of the link button all came: only then may the button be saved back.
+    // The three parts of the link button all came, each closed: only then may the button be
+    // saved back.
     bool buttonLoaded = false;
 };
 StoreSwitchesRead ReadStoreSwitches(const QString& reply);
@@ -58,7 +60,8 @@ QString LinkButtonValue(const QString& name, const QString& link, bool used);
 struct OpeningHoursRead {
     bool allDay = false;
     std::optional<int> startHour, endHour, startMinute, endMinute;
-    // The reply held the four fields the save sends: only then may the hours be saved back.
+    // The reply held the four fields the save sends, each closed: only then may the hours be
+    // saved back.
     bool complete = false;
 };
 OpeningHoursRead ReadOpeningHours(const QString& reply);

@@ -86,12 +86,12 @@ UnavailablePeriods::Load UnavailablePeriods::load() const {
     return l;
 }
 
-bool UnavailablePeriods::add(const PeriodInput& input) const {
-    return ServerPost(m_kind.saveTrace, m_kind.addPath, PeriodAddBody(input), kPeriodChannel).succeeded();
+WriteOutcome UnavailablePeriods::add(const PeriodInput& input) const {
+    return ServerWrite(m_kind.saveTrace, m_kind.addPath, PeriodAddBody(input), kPeriodChannel).outcome;
 }
 
-bool UnavailablePeriods::remove(const QString& num) const {
+WriteOutcome UnavailablePeriods::remove(const QString& num) const {
     RequestBody b;
     b.add(QStringLiteral("numt"), num);
-    return ServerPost(m_kind.deleteTrace, m_kind.deletePath, b, kPeriodChannel).succeeded();
+    return ServerWrite(m_kind.deleteTrace, m_kind.deletePath, b, kPeriodChannel).outcome;
 }

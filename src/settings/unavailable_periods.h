@@ -75,9 +75,9 @@ public:
         QList<UnavailablePeriod> rows;  // empty after a failed request
     };
     Load load() const;
-    // Succeeded: status 200 with "성공".
-    bool add(const PeriodInput& input) const;
-    bool remove(const QString& num) const;
+    // Done: status 200 with "성공" (WriteOutcomeOf).
+    WriteOutcome add(const PeriodInput& input) const;
+    WriteOutcome remove(const QString& num) const;
 
 private:
     const UnavailablePeriodKind& m_kind;

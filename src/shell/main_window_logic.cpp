@@ -55,3 +55,12 @@ QRect LeaveMiniView(const QRect& miniFrame) {
 }
 
 QString NewestProgramDownloadURL() { return UpdateDownloadBase() + QStringLiteral("/cc/NuvaeOrder_Last.EXE"); }
+
+QString StatusLineNotice(const QString& notice) {
+    const qsizetype lineEnd = notice.indexOf(QLatin1Char('\n'));
+    const qsizetype colon = notice.indexOf(QStringLiteral(": "));
+    if (colon <= 0 || (lineEnd >= 0 && colon > lineEnd)) return notice;
+    const QString details = notice.mid(colon + 2).trimmed();
+    if (details.isEmpty()) return notice;
+    return details + QLatin1Char('\n') + notice.left(colon).trimmed();
+}

@@ -3,7 +3,7 @@
 #include <QString>
 
 // The main window's decisions that need no window: the remembered-login rewrite at the
-// exit and the geometry of the mini view.
+// exit, the geometry of the mini view and the order of a notice on the status line.
 
 // The remembered login with the id and the password of this session in fields 3 and 4;
 // the two switches keep their values, later fields are dropped, and a value of fewer
@@ -26,3 +26,9 @@ constexpr int MiniViewHeight = 81;
 
 // The newest program file on the download server the update itself uses.
 QString NewestProgramDownloadURL();
+
+// A notice as the status line's small field shows it. A failure told as "what failed: which
+// printer and why" (a colon in its first line) puts its details first, so the printer that
+// failed reads without the pointer over the field; any other notice stays as it is. The
+// whole notice, in its own order, stays under the pointer and in the log.
+QString StatusLineNotice(const QString& notice);

@@ -188,7 +188,7 @@ TEST_F(CatalogueServer, MenuSavesSendTheEscapedOrderText) {
     const QString escaped = NuvEncodeAA(menu);
     ASSERT_TRUE(escaped.contains(u("<subprice>ccdd!!1,000원</subprice>!줄바꿈!")));
     struct Case {
-        bool (*save)(qint32, const QString&);
+        WriteOutcome (*save)(qint32, const QString&);
         const char* routine;
         std::string path;
         std::string key;
@@ -213,9 +213,9 @@ TEST_F(CatalogueServer, MenuSavesSendTheEscapedOrderText) {
     };
     for (const Case& c : cases) {
         const std::string num = std::to_string(c.num);
-        EXPECT_TRUE(c.save(c.num, menu)) << c.routine;
+        EXPECT_EQ(c.save(c.num, menu), WriteOutcome::Done) << c.routine;
         // An order the store does not have is refused.
-        EXPECT_FALSE(c.save(-7, QString())) << c.routine;
+        EXPECT_EQ(c.save(-7, QString()), WriteOutcome::Refused) << c.routine;
         EXPECT_EQ(bodies(c.path), (std::vector<std::string>{
                                       "ID=sample&PassWord=sample&" + c.key + "=" + num + "&menu=" + escaped.toStdString(),
                                       "ID=sample&PassWord=sample&" + c.key + "=-7&menu="}))
@@ -237,14 +237,15 @@ TEST_F(CatalogueServer, MenuSavesSendTheEscapedOrderText) {
     });
     EXPECT_FALSE(log("_WinHttp_3").contains(u("Save_")));
 
-    // A refusal, an error status and no server are all failures.
+    // A reply without either word and an error status leave the outcome unknown; no server
+    // at all is a failure.
     server.on("/vbPHP/tomenuorderEdit.php", [](const FakeRequest&, FakeStore&) { return FakeResponse::text("권한 없음"); });
-    EXPECT_FALSE(Save_포장메뉴(1001, menu));
+    EXPECT_EQ(Save_포장메뉴(1001, menu), WriteOutcome::Unknown);
     server.setForcedStatus(500);
-    EXPECT_FALSE(Save_배달메뉴(2001, menu));
+    EXPECT_EQ(Save_배달메뉴(2001, menu), WriteOutcome::Unknown);
     server.setForcedStatus(0);
     server.stop();
-    EXPECT_FALSE(Save_예약메뉴(2001, menu));
+    EXPECT_EQ(Save_예약메뉴(2001, menu), WriteOutcome::Refused);
 }
 
 }  // namespace catalogue_server_test

@@ -1,6 +1,7 @@
 #include "common/message_box.h"
 #include "common/ui/file_dialog.h"
 #include "common/ui/qt_message_box.h"
+#include "support/english_words.h"
 #include "support/qstring_printer.h"
 #include "support/screenshot.h"
 
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
-#include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,21 +39,6 @@ QStringList QtTexts(QWidget* top) {
             for (int s = 0; s < h->count(); ++s) texts << h->model()->headerData(s, h->orientation()).toString();
     }
     return texts;
-}
-
-// The words of `texts` in Latin letters, leaving out what is no word for staff to read:
-// mnemonic marks ("예(&Y)"), file patterns ("(*.png)") and paths.
-QStringList EnglishWords(const QStringList& texts) {
-    static const QRegularExpression mnemonic(QStringLiteral("\\(&.\\)|&"));
-    static const QRegularExpression pattern(QStringLiteral(" ?\\(?\\*\\.\\w+\\)?"));
-    static const QRegularExpression path(QStringLiteral("\\S*/\\S*"));
-    static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
-    QStringList found;
-    for (QString t : texts) {
-        t.remove(mnemonic).remove(pattern).remove(path);
-        for (auto m = word.globalMatch(t); m.hasNext();) found << m.next().captured() + QStringLiteral(" in \"") + t + u'"';
-    }
-    return found;
 }
 
 // Runs `show` (which waits in a modal loop) and, once its window is up, reads its texts and

@@ -438,4 +438,40 @@ TEST_F(ServerRequestTest, FakeServerFlagsBodiesThatAreNotUtf8) {
     EXPECT_TRUE(server.violations().empty());
 }
 
+TEST(WriteOutcomeOfAReply, DoneOnlyWithTheWordRefusedOnlyWhenKnownOtherwiseUnknown) {
+    const struct {
+        const char* text;
+        int status;
+        bool connected;
+        WriteWords words;
+        WriteOutcome outcome;
+    } cases[] = {
+        {"성공", 200, true, {}, WriteOutcome::Done},
+        {"수정 성공", 200, true, {}, WriteOutcome::Done},
+        {"실패 주문 없음", 200, true, {}, WriteOutcome::Refused},
+        {"로그인 실패", 200, true, {}, WriteOutcome::Refused},
+        // A page that is no answer of the endpoint: the write may have been applied.
+        {"<b>Warning</b>: mysqli_connect()", 200, true, {}, WriteOutcome::Unknown},
+        {"", 200, true, {}, WriteOutcome::Unknown},
+        {"성공", 500, true, {}, WriteOutcome::Unknown},
+        {"", 0, true, {}, WriteOutcome::Unknown},   // the reply lost after the request went out
+        {"", 0, false, {}, WriteOutcome::Refused},  // nothing reached the server
+        // An endpoint's own words.
+        {"완료", 200, true, {QStringLiteral("완료"), {QStringLiteral("문자열틀림")}}, WriteOutcome::Done},
+        {"문자열틀림", 200, true, {QStringLiteral("완료"), {QStringLiteral("문자열틀림")}}, WriteOutcome::Refused},
+        {"실패", 200, true, {QStringLiteral("완료"), {QStringLiteral("문자열틀림")}}, WriteOutcome::Unknown},
+        // No success word named: any whole reply but a refusal is done.
+        {"<b>Warning</b>", 200, true, {QString(), {QStringLiteral("목록없음")}}, WriteOutcome::Done},
+        {"목록없음", 200, true, {QString(), {QStringLiteral("목록없음")}}, WriteOutcome::Refused},
+        {"", 0, true, {QString(), {QStringLiteral("목록없음")}}, WriteOutcome::Unknown},
+    };
+    for (const auto& c : cases) {
+        ServerReply reply;
+        reply.text = QString::fromUtf8(c.text);
+        reply.status = c.status;
+        reply.connected = c.connected;
+        EXPECT_EQ(WriteOutcomeOf(reply, c.words), c.outcome) << c.text << " " << c.status;
+    }
+}
+
 }  // namespace server_request_test

@@ -34,6 +34,50 @@ TEST(ReadTaggedField, ReadsFieldsByTheSharedRule) {
             << c.open;
 }
 
+TEST(ReadTaggedField, TellsAClosedValueFromOneThatRanOn) {
+    // The last field was cut inside its value, as a reply that broke off is.
+    const QString reply = QStringLiteral("a[1]a b[2 c[3]c b[4]b d[방배동 5,0");
+    struct Case {
+        const char* name;
+        int occurrence;
+        const char* value;
+        bool closed;
+    } cases[] = {
+        {"a", 1, "1", true},
+        {"b", 1, "2 c[3]c ", false},  // ran to the next "b["
+        {"b", 2, "4", true},
+        {"c", 1, "3", true},
+        {"d", 1, "방배동 5,0", false},  // ran to the end
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        QString value;
+        bool closed = !c.closed;
+        ASSERT_TRUE(ReadTaggedField(reply, name + u'[', u']' + name, value, c.occurrence, &closed)) << c.name;
+        EXPECT_EQ(value, QString::fromUtf8(c.value)) << c.name;
+        EXPECT_EQ(closed, c.closed) << c.name << c.occurrence;
+        bool recordClosed = !c.closed;
+        if (c.occurrence == 1) {
+            EXPECT_EQ(ReadRecordField(reply, name + u'[', u']' + name, &recordClosed), value) << c.name;
+            EXPECT_EQ(recordClosed, c.closed) << c.name;
+            EXPECT_EQ(ClosedNamedField(reply, name).has_value(), c.closed) << c.name;
+            EXPECT_EQ(NamedField(reply, name), value) << c.name;  // callers that do not ask read as before
+        }
+    }
+    bool recordClosed = true;
+    EXPECT_EQ(ReadRecordField(reply, u"e[", u"]e", &recordClosed), QString());
+    EXPECT_FALSE(recordClosed);
+
+    bool allClosed = false;
+    EXPECT_EQ(ReadTaggedRecords(QStringLiteral("<r>1</r><r>2</r>"), QStringLiteral("<r>"), QStringLiteral("</r>"), &allClosed).size(), 2);
+    EXPECT_TRUE(allClosed);
+    EXPECT_EQ(ReadTaggedRecords(QStringLiteral("<r>1</r><r>2"), QStringLiteral("<r>"), QStringLiteral("</r>"), &allClosed).size(), 2);
+    EXPECT_FALSE(allClosed);
+    const auto all = [](QStringView) { return true; };
+    EXPECT_TRUE(ForEachListRecord(QStringLiteral("<menurzzs>a[1]a</menurzzs>"), all));
+    EXPECT_FALSE(ForEachListRecord(QStringLiteral("<menurzzs>a[1]a</menurzzs><menurzzs>a[2"), all));
+}
+
 TEST(ReadTaggedField, MissingFieldLeavesTheTargetAsItWas) {
     QString target = QStringLiteral("before");
     EXPECT_FALSE(ReadTaggedField(QStringLiteral("a[1]a"), QStringLiteral("b["), QStringLiteral("]b"), target));

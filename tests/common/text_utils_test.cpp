@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 
 namespace text_utils_test {
 
@@ -166,6 +167,30 @@ TEST(Conversion, LeadingNumberOfATypedText) {
                  {"abc", 0},     {"", 0},         {" - 4", -4},  {"1.2.3", 1.2}, {".5", 0.5},   {"2e", 2},
                  {"2e-1x", 0.2}, {"+", 0},        {"1e999", 0},  {"15,000", 15}};
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;
+}
+
+TEST(Conversion, ATypedNumberKeepsTheOneRuleOrIsRefused) {
+    const TypedNumberRule whole;
+    const TypedNumberRule rate{0, 100, 2};
+    const TypedNumberRule oneToTen{1, 10, 0};
+    const struct {
+        const char* text;
+        const TypedNumberRule& rule;
+        std::optional<double> value;  // nullopt: refused
+    } cases[] = {
+        {"3000", whole, 3000},       {"3,000", whole, 3000},     {" 12 ", whole, 12},         {"1,234,567", whole, 1234567},
+        {"0", whole, 0},             {"2147483647", whole, 2147483647.0},
+        {"3OOO", whole, {}},         {"-5", whole, {}},          {"+5", whole, {}},           {"1e3", whole, {}},
+        {"", whole, {}},             {"  ", whole, {}},          {"１２", whole, {}},         {"99999999999", whole, {}},
+        {"2147483648", whole, {}},   {"1,2,3", whole, {}},       {"30,00", whole, {}},        {"1,2345", whole, {}},
+        {",300", whole, {}},         {"1234,567", whole, {}},    {"12.5", whole, {}},         {"3원", whole, {}},
+        {"1 000", whole, {}},        {"2.5", rate, 2.5},         {"10", rate, 10},            {"0.25", rate, 0.25},
+        {"2.555", rate, {}},         {"3.", rate, {}},           {".5", rate, {}},            {"101", rate, {}},
+        {"0", oneToTen, {}},         {"10", oneToTen, 10},       {"11", oneToTen, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReadTypedNumber(QString::fromUtf8(c.text), c.rule), c.value) << c.text;
+    EXPECT_EQ(TypedNumberText(3000), U("3000"));
+    EXPECT_EQ(TypedNumberText(2.5), U("2.5"));
 }
 
 TEST(Conversion, Booleans) {

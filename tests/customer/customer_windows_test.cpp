@@ -133,7 +133,7 @@ TEST_F(CustomerWindows, AnswerRefusalsKeepTheDialog) {
     bool stillOpen = false;
     QString kept;
     frm고객의소리* list = openList([&](frm고객의소리_답변* d) {
-        EXPECT_EQ(d->lbl고객정보->text(), " ()");  // message 4: no name, no sex
+        EXPECT_EQ(d->lbl고객정보->text(), "최민수 (남)");  // message 4
         EXPECT_EQ(d->lbl전화번호->text(), "01099998888");
         d->txt답변->clear();
         QTest::mouseClick(d->CMD, Qt::LeftButton);  // empty: refused before sending
@@ -243,14 +243,22 @@ TEST_F(CustomerWindows, SellerSaveSendsAndReloadsOrKeepsTheEdits) {
     EXPECT_EQ(server.requestCount("/program/logins.php"), 2);
 }
 
-TEST_F(CustomerWindows, SellerSaveRefusedAfterAFailedLoad) {
-    server.setForcedStatus(500);
-    frm셀러코드* w = openSeller();
-    server.setForcedStatus(0);
-    EXPECT_EQ(w->SPR0->maxRows(), 0);
-    QTest::mouseClick(w->CMD[2], Qt::LeftButton);
-    EXPECT_EQ(boxes.box.texts(), (QStringList{"저장실패, 잠시후 다시 이용해주세요."}));
-    EXPECT_EQ(server.requestCount("/program/BusinessSettingEdit.php"), 0);
+TEST_F(CustomerWindows, SellerSaveRefusedAfterAFailedOrCutLoad) {
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut inside its last field" : "failed");
+        if (cut)
+            server.cutReplies("/program/logins.php", 1);
+        else
+            server.setForcedStatus(500);
+        frm셀러코드* w = openSeller();
+        server.setForcedStatus(0);
+        EXPECT_EQ(w->SPR0->maxRows(), cut ? 3 : 0);
+        boxes.box.reset();
+        QTest::mouseClick(w->CMD[2], Qt::LeftButton);
+        EXPECT_EQ(boxes.box.texts(), (QStringList{"저장실패, 잠시후 다시 이용해주세요."}));
+        EXPECT_EQ(server.requestCount("/program/BusinessSettingEdit.php"), 0);
+        UnloadForm<frm셀러코드>();
+    }
 }
 
 TEST_F(CustomerWindows, QrPictureSavedAsDownloaded) {

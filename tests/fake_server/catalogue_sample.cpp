@@ -144,6 +144,23 @@ QString SampleMenuReply() {
     return r;
 }
 
+QString LiveSampleDishes() {
+    const struct {
+        const char *num, *title, *price, *category;
+    } dishes[] = {
+        {"401", "짜장면", "7000", "식사"},   {"402", "짬뽕", "8000", "식사"},     {"403", "볶음밥", "9000", "식사"},
+        {"404", "김치찌개", "8000", "식사"}, {"405", "된장찌개", "8000", "식사"}, {"406", "제육볶음", "9000", "식사"},
+        {"407", "비빔밥", "9000", "식사"},   {"408", "불고기", "15000", "식사"},  {"409", "갈비탕", "12000", "식사"},
+        {"410", "냉면", "9000", "식사"},     {"411", "공기밥", "1000", "식사"},   {"451", "탕수육", "18000", "요리"},
+        {"452", "군만두", "6000", "요리"},   {"453", "치킨", "20000", "요리"},    {"454", "피자", "18000", "요리"},
+        {"455", "족발", "32000", "요리"},    {"456", "보쌈", "27000", "요리"},
+    };
+    QString r;
+    for (const auto& d : dishes)
+        r += item(QString::fromUtf8(d.num), QString::fromUtf8(d.title), QString::fromUtf8(d.price), QString::fromUtf8(d.category), {});
+    return r;
+}
+
 QString SampleCategoryReply() { return QString::fromStdString(FakeCatalogue().categoryReply()); }
 
 QString MenuReplyOfSize(int n) {

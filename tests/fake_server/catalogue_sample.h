@@ -24,6 +24,9 @@ QString OptionGroup(int group, const QString& nooption, const QString& title, co
 QString SampleMenuReply();
 // "/Admin/categoryloading.php": four categories, "분류없음" among them (FakeCatalogue's sample).
 QString SampleCategoryReply();
+// The dishes the sample's orders name, in the categories "식사" and "요리", printed in the
+// kitchen: what the live sample (kvfakeserver --sample) adds to its menu.
+QString LiveSampleDishes();
 // A menu reply of n items, each with two option groups and printer fields (benchmarks).
 QString MenuReplyOfSize(int n);
 

@@ -3,6 +3,7 @@
 #include "fake_server/endpoints_analysis.h"
 #include "fake_server/endpoints_login.h"
 #include "fake_server/endpoints_takeout.h"
+#include "fake_server/endpoints_takeout_detail.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -24,21 +25,28 @@ std::string deliveryNow() {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
 }
 
-void addDeliverySamples(DeliveryFakeState& s) {
-    const std::string today = deliveryToday(s);
-    auto order = [&](int num, const std::string& state, const std::string& time, const std::string& phone,
+// The moment the sample's fixed times were written for: the evening's first orders are in.
+const QTime kDeliverySampleNow(18, 15);
+
+void addDeliverySamples(DeliveryFakeState& s, const FakeStore& store) {
+    auto order = [&](int num, const std::string& state, const QTime& time, const std::string& phone,
                      const std::string& address, const std::string& pay, int price, int tip,
                      const std::vector<FakeMenuLine>& menu, const std::string& request,
                      const std::string& depositor = std::string()) {
+        const QDateTime placed = SampleTime(store, SampleToday(s.today), time, kDeliverySampleNow);
+        const std::string day = SampleDay(placed), clock = SampleClock(placed);
+        const auto stamp = [&](int seconds) {
+            return placed.addSecs(seconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+        };
         DeliveryFakeOrder o;
         o.num = num;
-        o.day = today;
+        o.day = day;
         o.state = state;
-        o.fields = {{"regdates", today},
-                    {"regdates2", FakeWeekday(today)},
-                    {"regdates3", time},
-                    {"regdatess", today},
-                    {"regdatess3", time},
+        o.fields = {{"regdates", day},
+                    {"regdates2", FakeWeekday(day)},
+                    {"regdates3", clock},
+                    {"regdatess", day},
+                    {"regdatess3", clock},
                     {"timeeffect", "25분"},
                     {"type1", "0"},
                     {"type2", "0"},
@@ -52,26 +60,28 @@ void addDeliverySamples(DeliveryFakeState& s) {
                     {"menu", FakeOrderMenu(menu)},
                     {"memo", request},
                     {"buyerbankt", depositor}};
-        if (state == "출발" || state == "완료") o.fields["stateStart"] = today + " " + time + ":30";
-        if (state == "완료") o.fields["startFinish"] = today + " " + time + ":50";
+        if (state == "출발" || state == "완료") o.fields["stateStart"] = stamp(30);
+        if (state == "완료") o.fields["startFinish"] = stamp(50);
         s.orders.push_back(o);
     };
-    order(2001, "대기", "18:05", "01012345678", "서울시 마포구 서교동 12-3", "1", 23000, 3000,
+    order(2001, "대기", QTime(18, 5), "01012345678", "서울시 마포구 서교동 12-3", "1", 23000, 3000,
           {{"치킨", 1, 20000, {{"소스", {"양념", "간장"}}}}, {"콜라", 1, 3000, {}}}, "문 앞에 놓아 주세요.!줄바꿈!벨은 누르지 마세요.");
-    order(2002, "대기", "18:12", "0212345678", "서울시 마포구 합정동 45", "3", 18000, 2000, {{"피자", 1, 18000, {}}},
+    order(2002, "대기", QTime(18, 12), "0212345678", "서울시 마포구 합정동 45", "3", 18000, 2000, {{"피자", 1, 18000, {}}},
           "피클 많이 주세요.");
-    order(2003, "수락", "17:50", "01098765432", "서울시 용산구 한남동 7", "4", 32000, 0,
+    order(2003, "수락", QTime(17, 50), "01098765432", "서울시 용산구 한남동 7", "4", 32000, 0,
           {{"족발", 1, 32000, {{"크기", {"대"}}}}}, "경비실에 맡겨 주세요.", "박입금");
-    order(2004, "출발", "17:30", "01055556666", "서울시 중구 명동 1", "5", 15000, 2500, {{"떡볶이", 2, 15000, {}}},
+    order(2004, "출발", QTime(17, 30), "01055556666", "서울시 중구 명동 1", "5", 15000, 2500, {{"떡볶이", 2, 15000, {}}},
           "덜 맵게 해 주세요.");
-    order(2005, "완료", "17:00", "01077778888", "서울시 종로구 관철동 9", "0", 27000, 3000, {{"보쌈", 1, 27000, {}}},
+    order(2005, "완료", QTime(17, 0), "01077778888", "서울시 종로구 관철동 9", "0", 27000, 3000, {{"보쌈", 1, 27000, {}}},
           "수저는 빼 주세요.");
-    order(2006, "거절", "16:40", "01011112222", "서울시 강서구 화곡동 3", "2", 9000, 2000, {{"김밥", 3, 9000, {}}}, "");
-    order(2007, "취소", "16:20", "01033334444", "서울시 은평구 불광동 8", "1", 12000, 2000, {{"냉면", 1, 12000, {}}},
+    order(2006, "거절", QTime(16, 40), "01011112222", "서울시 강서구 화곡동 3", "2", 9000, 2000, {{"김밥", 3, 9000, {}}}, "");
+    order(2007, "취소", QTime(16, 20), "01033334444", "서울시 은평구 불광동 8", "1", 12000, 2000, {{"냉면", 1, 12000, {}}},
           "");
     // Requested for a later time: its requested and remaining time show.
+    const QDateTime requested = SampleTime(store, SampleToday(s.today), QTime(19, 0), kDeliverySampleNow);
     s.orders[1].fields["type1"] = "1";
-    s.orders[1].fields["regdatess3"] = "19:00";
+    s.orders[1].fields["regdatess"] = SampleDay(requested);
+    s.orders[1].fields["regdatess3"] = SampleClock(requested);
     s.orders[1].fields["timeeffect"] = "55분";
 }
 
@@ -81,8 +91,12 @@ DeliveryFakeState& DeliveryFake(FakeStore& store) {
     DeliveryFakeState& s = store.area<DeliveryFakeState>("delivery");
     if (!s.sampled) {
         s.sampled = true;
-        addDeliverySamples(s);
+        addDeliverySamples(s, store);
     }
+    // On the live clock the minutes left to each requested time are counted afresh whenever
+    // the delivery orders are read.
+    if (store.live())
+        for (DeliveryFakeOrder& o : s.orders) FakeCountMinutesLeft(o.fields, "분");
     return s;
 }
 

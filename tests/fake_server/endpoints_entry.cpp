@@ -1,5 +1,6 @@
 #include "fake_server/endpoints_entry.h"
 
+#include "fake_server/endpoints_points.h"
 #include "fake_server/endpoints_takeout.h"
 #include "fake_server/endpoints_takeout_detail.h"
 
@@ -24,24 +25,22 @@ EntryFakeState& EntryFake(FakeStore& store) { return store.area<EntryFakeState>(
 KVFAKE_ENDPOINTS(entry) {
     server.on("/program/SearchMember1DetailPhone.php", [](const FakeRequest& req, FakeStore& store) {
         if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
-        const EntryFakeState& s = EntryFake(store);
         const std::string phone = entryDigits(req.field("phonet"));
-        for (const EntryFakeMember& m : s.members)
-            if (!phone.empty() && m.phone == phone)
-                return FakeResponse::text("성공 " + entryTagged("name", m.name) + entryTagged("memo", m.memo) +
-                                          entryTagged("phone", m.phone));
+        for (const FakeMember& m : FakeMembers::of(store).members)
+            if (!phone.empty() && entryDigits(m.phone) == phone)
+                return FakeResponse::text("성공 " + entryTagged("name", m.name) +
+                                          entryTagged("memo", FakeMemberMemoLines(m.memo)) + entryTagged("phone", phone));
         return FakeResponse::text("없음");
     });
     // An associate member: the number joins the store's members with the memo typed, so the
-    // next look-up finds it. A number that is already a member stays as it is.
+    // next look-up (here or in the points dialog) finds it. A number that is already a member
+    // stays as it is.
     server.on("/program/RecommendPhoneShopMoveNoSMS.php", [](const FakeRequest& req, FakeStore& store) {
         if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
-        EntryFakeState& s = EntryFake(store);
         const std::string phone = entryDigits(req.field("phonet"));
-        s.associates.push_back({phone, std::string(), req.field("memotext")});
+        EntryFake(store).associates.push_back({phone, std::string(), req.field("memotext")});
         if (phone.empty()) return FakeResponse::text("실패");
-        if (std::none_of(s.members.begin(), s.members.end(), [&](const EntryFakeMember& m) { return m.phone == phone; }))
-            s.members.push_back(s.associates.back());
+        AddFakeAssociateMember(store, phone, req.field("memotext"));
         return FakeResponse::text("성공");
     });
     // A telephone order joins the list as the board and the detail read it: placed now, picked

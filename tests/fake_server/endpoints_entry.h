@@ -1,7 +1,8 @@
 #pragma once
-// The order entry windows' side of the fake server: the store's members, looked up by phone
-// number (dashes or not), the associate-member registration, and the takeout telephone
-// order, which joins the takeout orders of the list. Tests change the state with
+// The order entry windows' side of the fake server: the member look-up by phone number
+// (dashes or not) in the store's one member table (FakeMembers, endpoints_points.h), the
+// associate-member registration, which adds to that table, and the takeout telephone order,
+// which joins the takeout orders of the list. Tests change the state with
 //     server.withStore([](FakeStore& s) { EntryFake(s).orderAnswer = "실패"; });
 #include "fake_server/fake_server.h"
 
@@ -15,8 +16,7 @@ struct EntryFakeMember {
 };
 
 struct EntryFakeState {
-    std::vector<EntryFakeMember> members{{"01012345678", "김단골", "매운맛 싫어함"}};
-    // The registrations of associate members, in order.
+    // The registrations of associate members as they were sent, in order.
     std::vector<EntryFakeMember> associates;
     // Non-empty: the takeout registration answers this and registers nothing.
     std::string orderAnswer;

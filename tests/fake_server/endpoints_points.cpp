@@ -94,7 +94,7 @@ std::string oneMemberReply(const FakeMembers& s, const FakeMember& m) {
 }  // namespace
 
 FakeMembers::FakeMembers() {
-    FakeMember kim{"501", "김회원", "여", "1990-05-05", "010-1234-5678", "VIP", "단골!줄바꿈!매운맛 싫어함", "3500",
+    FakeMember kim{"501", "김단골", "여", "1990-05-05", "010-1234-5678", "VIP", "단골!줄바꿈!매운맛 싫어함", "3500",
                    "Y", "N", "Y", "N", {}, false, ""};
     FakeMemberCoupon range = memberCoupon("21", "봄맞이 할인");
     range.discountYN = "Y";
@@ -122,6 +122,28 @@ FakeMembers::FakeMembers() {
 }
 
 FakeMembers& FakeMembers::of(FakeStore& store) { return store.area<FakeMembers>("points"); }
+
+namespace {
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+}  // namespace
+
+std::string FakeMemberMemoLines(const std::string& memo) { return replaceAll(memo, "!줄바꿈!", "\r\n"); }
+
+void AddFakeAssociateMember(FakeStore& store, const std::string& phoneDigits, const std::string& memo) {
+    FakeMembers& s = FakeMembers::of(store);
+    for (const FakeMember& m : s.members)
+        if (digitsOnly(m.phone) == phoneDigits) return;
+    FakeMember m;
+    m.nums = std::to_string(601 + s.members.size());
+    m.phone = phoneDigits;
+    m.pointnumbers = "0";
+    m.memo = replaceAll(memo, "\r\n", "!줄바꿈!");
+    s.members.push_back(m);
+}
 
 KVFAKE_ENDPOINTS(points) {
     server.on("/program/SearchMember1Detail6.php", [](const FakeRequest& req, FakeStore& store) {

@@ -35,8 +35,10 @@ struct FakeMember {
     std::string code;           // the verification code sent last; "" when none is pending
 };
 
+// The store's one member table: the points dialog and the order entries' look-up read it,
+// the associate-member registration adds to it. A memo keeps its line breaks as "!줄바꿈!".
 struct FakeMembers {
-    // 010-1234-5678: 김회원 with four coupons (dates, same day, 30 days, stopped);
+    // 010-1234-5678: 김단골 with four coupons (dates, same day, 30 days, stopped);
     // 010-5555-6666: 이쿠폰, whose reply lists its coupon first; 010-7777-8888: two members.
     std::vector<FakeMember> members;
     std::string pcash = "3", pcard = "2", scashcard = "1", minscore = "1000";
@@ -47,3 +49,9 @@ struct FakeMembers {
     FakeMembers();
     static FakeMembers& of(FakeStore& store);
 };
+
+// A memo's "!줄바꿈!" as the line breaks the order entries' look-up sends.
+std::string FakeMemberMemoLines(const std::string& memo);
+// An associate member (no name, no points) of the number, with the memo typed (its line breaks
+// kept as "!줄바꿈!"); a number that is already a member stays as it is.
+void AddFakeAssociateMember(FakeStore& store, const std::string& phoneDigits, const std::string& memo);

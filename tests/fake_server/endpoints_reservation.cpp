@@ -21,24 +21,18 @@ std::string reservationTagged(const std::string& name, const std::string& value)
     return name + "[" + value + "]" + name;
 }
 
-std::string reservationDayAfter(const std::string& day, int days) {
-    return QDate::fromString(QString::fromStdString(day), QStringLiteral("yyyy-MM-dd"))
-        .addDays(days)
-        .toString(QStringLiteral("yyyy-MM-dd"))
-        .toStdString();
-}
-
-// The day's Korean weekday, as the list shows it beside the date.
+// A reservation for the day at the time, received on the day `received` at its clock time.
 ReservationFakeRecord sampleReservation(int num, const std::string& day, const std::string& time,
                                         const std::string& state, const std::string& name, const std::string& seat,
-                                        const std::string& persons, const std::vector<FakeMenuLine>& menu) {
+                                        const std::string& persons, const std::vector<FakeMenuLine>& menu,
+                                        const std::pair<std::string, std::string>& received) {
     ReservationFakeRecord r;
     r.num = num;
     r.day = day;
     r.state = state;
-    r.fields = {{"regdates", day},
-                {"regdates2", FakeWeekday(day)},
-                {"regdates3", "09:30"},
+    r.fields = {{"regdates", received.first},
+                {"regdates2", FakeWeekday(received.first)},
+                {"regdates3", received.second},
                 {"regdatess", day},
                 {"regdatess2", FakeWeekday(day)},
                 {"regdatess3", time},
@@ -57,20 +51,32 @@ ReservationFakeRecord sampleReservation(int num, const std::string& day, const s
     return r;
 }
 
-void addReservationSamples(ReservationFakeState& s) {
-    const std::string today = reservationToday(s);
+// The moment the sample's fixed times were written for: the morning's reservations are over.
+const QTime kReservationSampleNow(11, 30);
+
+void addReservationSamples(ReservationFakeState& s, const FakeStore& store) {
     const std::string total = "<persontype>0</persontype><totalcount>4</totalcount>";
     const std::string sexes = "<persontype>1</persontype><sexmale>2</sexmale><sexfemale>3</sexfemale>";
     const std::string ages = "<persontype>2</persontype><big>2</big><small>1</small>";
+    // Every reservation was received this morning, the ones for later days too.
+    const QDate today = SampleToday(s.today);
+    const QDateTime receivedAt = SampleTime(store, today, QTime(9, 30), kReservationSampleNow);
+    const std::pair<std::string, std::string> received{SampleDay(receivedAt), SampleClock(receivedAt)};
+    const auto reservation = [&](int num, int days, const QTime& time, const std::string& state, const std::string& name,
+                                 const std::string& seat, const std::string& persons,
+                                 const std::vector<FakeMenuLine>& menu) {
+        const QDateTime at = SampleTime(store, today.addDays(days), time, kReservationSampleNow);
+        return sampleReservation(num, SampleDay(at), SampleClock(at), state, name, seat, persons, menu, received);
+    };
     s.reservations = {
-        sampleReservation(2001, today, "18:30", "S", "김예약", "", total,
-                          {{"불고기", 2, 30000, {{"맵기", {"보통", "매운맛"}}}}, {"냉면", 1, 9000, {}}}),
-        sampleReservation(2002, today, "12:00", "Y", "이확정", "A-3", sexes, {{"갈비탕", 3, 36000, {}}}),
-        sampleReservation(2003, reservationDayAfter(today, 1), "19:00", "N", "박거절", "", ages, {{"냉면", 2, 18000, {}}}),
-        sampleReservation(2004, reservationDayAfter(today, 2), "13:00", "X", "최취소", "B-1", total, {}),
-        sampleReservation(2005, today, "11:00", "noshow", "정노쇼", "", sexes, {{"비빔밥", 1, 9000, {}}}),
-        sampleReservation(2006, today, "10:00", "finish", "한완료", "C-2", ages, {{"불고기", 1, 15000, {}}}),
-        sampleReservation(2007, reservationDayAfter(today, 3), "17:30", "S", "윤대기", "D-4", total, {{"갈비탕", 2, 24000, {}}}),
+        reservation(2001, 0, QTime(18, 30), "S", "김예약", "", total,
+                    {{"불고기", 2, 30000, {{"맵기", {"보통", "매운맛"}}}}, {"냉면", 1, 9000, {}}}),
+        reservation(2002, 0, QTime(12, 0), "Y", "이확정", "A-3", sexes, {{"갈비탕", 3, 36000, {}}}),
+        reservation(2003, 1, QTime(19, 0), "N", "박거절", "", ages, {{"냉면", 2, 18000, {}}}),
+        reservation(2004, 2, QTime(13, 0), "X", "최취소", "B-1", total, {}),
+        reservation(2005, 0, QTime(11, 0), "noshow", "정노쇼", "", sexes, {{"비빔밥", 1, 9000, {}}}),
+        reservation(2006, 0, QTime(10, 0), "finish", "한완료", "C-2", ages, {{"불고기", 1, 15000, {}}}),
+        reservation(2007, 3, QTime(17, 30), "S", "윤대기", "D-4", total, {{"갈비탕", 2, 24000, {}}}),
     };
     s.reservations[6].edited = true;
 }
@@ -87,7 +93,7 @@ ReservationFakeState& ReservationFake(FakeStore& store) {
     ReservationFakeState& s = store.area<ReservationFakeState>("reservation");
     if (!s.sampled) {
         s.sampled = true;
-        addReservationSamples(s);
+        addReservationSamples(s, store);
     }
     return s;
 }
@@ -103,7 +109,8 @@ void SetReservationFakeCounts(FakeStore& store, int waiting, int all) {
     const std::string today = reservationToday(s);
     s.reservations.clear();
     for (int i = 0; i < all; ++i)
-        s.reservations.push_back(sampleReservation(3000 + i, today, "12:00", i < waiting ? "S" : "Y", "손님", "", "", {}));
+        s.reservations.push_back(
+            sampleReservation(3000 + i, today, "12:00", i < waiting ? "S" : "Y", "손님", "", "", {}, {today, "09:30"}));
 }
 
 KVFAKE_ENDPOINTS(reservation) {

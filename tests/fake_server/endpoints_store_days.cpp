@@ -155,7 +155,7 @@ KVFAKE_ENDPOINTS(store_days) {
 
     // A multipart body with one part "file" named "logo" N "_1.png".
     server.on("/logoimag/index.php", [](const FakeRequest& req, FakeStore& store) {
-        if (StoreDaysFake(store).refuseLogo) return FakeResponse::text("", 500);
+        if (StoreDaysFake(store).refuseLogo) return FakeResponse::text("실패");
         for (const FakeRequest::File& f : req.files) {
             const std::string& n = f.filename;
             if (f.name != "file" || n.size() < 11 || n.compare(0, 4, "logo") != 0 || n.compare(n.size() - 6, 6, "_1.png") != 0 ||
@@ -167,7 +167,7 @@ KVFAKE_ENDPOINTS(store_days) {
         return FakeResponse::text("파일 없음", 400);
     });
     server.on("/logoimag/deletefile.php", [](const FakeRequest& req, FakeStore& store) {
-        if (StoreDaysFake(store).refuseLogo) return FakeResponse::text("", 500);
+        if (StoreDaysFake(store).refuseLogo) return FakeResponse::text("실패");
         if (!req.loginMatches(store) || !daysDigits(req.field("nums"))) return FakeResponse::text("실패");
         PrintingFake(store).pictures.erase("/logoimag/logo" + req.field("nums") + "_1.png");
         return FakeResponse::text("삭제");

@@ -2,6 +2,7 @@
 
 #include "fake_server/endpoints_analysis.h"
 #include "fake_server/endpoints_login.h"
+#include "fake_server/endpoints_takeout_detail.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -19,22 +20,29 @@ std::string todayOf(const TakeoutFakeState& s) {
 
 std::string tagged(const std::string& name, const std::string& value) { return name + "[" + value + "]" + name; }
 
-void addSamples(TakeoutFakeState& s) {
-    const std::string today = todayOf(s);
+// The moment the sample's fixed times were written for: the last orders came in minutes before.
+const QTime kTakeoutSampleNow(11, 30);
+
+void addSamples(TakeoutFakeState& s, const FakeStore& store) {
     auto order = [&](int num, const std::string& state, const std::string& name, const std::string& phone,
-                     const std::string& where, const std::string& pay, const std::string& time,
+                     const std::string& where, const std::string& pay, const QTime& time,
                      const std::vector<FakeMenuLine>& menu) {
+        const QDateTime placed = SampleTime(store, SampleToday(s.today), time, kTakeoutSampleNow);
+        const std::string day = SampleDay(placed), clock = SampleClock(placed);
+        // A test's orders are picked up when placed; the live sample's an hour later, so the
+        // minutes left count down as the clock runs.
+        const QDateTime pickup = store.live() ? placed.addSecs(60 * 60) : placed;
         TakeoutFakeOrder o;
         o.num = num;
-        o.day = today;
+        o.day = day;
         o.state = state;
         o.fields = {{"serialnumber", "T" + std::to_string(num % 1000)},
-                    {"regdates", today},
-                    {"regdates2", FakeWeekday(today)},
-                    {"regdates3", time},
-                    {"regdatess", today},
-                    {"regdatess2", FakeWeekday(today)},
-                    {"regdatess3", time},
+                    {"regdates", day},
+                    {"regdates2", FakeWeekday(day)},
+                    {"regdates3", clock},
+                    {"regdatess", SampleDay(pickup)},
+                    {"regdatess2", FakeWeekday(SampleDay(pickup))},
+                    {"regdatess3", SampleClock(pickup)},
                     {"timeeffect", "15"},
                     {"requestname", name},
                     {"phone", phone},
@@ -42,18 +50,18 @@ void addSamples(TakeoutFakeState& s) {
                     {"pay", pay},
                     {"toname", "웹주문"},
                     {"menu", FakeOrderMenu(menu)}};
-        if (state != "대기") o.fields["stateY"] = today + " " + time + ":10";
+        if (state != "대기") o.fields["stateY"] = day + " " + clock + ":10";
         if (where == "매장식사")
             o.fields["personcount"] = "<persontype>1</persontype><sexmale>2</sexmale><sexfemale>1</sexfemale>";
         s.orders.push_back(o);
     };
-    order(1001, "대기", "김하나", "010--12345678", "", "1", "11:05",
+    order(1001, "대기", "김하나", "010--12345678", "", "1", QTime(11, 5),
           {{"짜장면", 2, 14000, {{"맵기", {"보통"}}, {"추가", {"계란", "치즈"}}}}, {"짬뽕", 1, 8000, {}}});
-    order(1002, "대기", "이두리", "010-2222-3333", "매장식사", "3", "11:20", {{"탕수육", 1, 18000, {}}});
-    order(1003, "접수", "박세나", "010-4444-5555", "드라이브쓰루", "0", "10:40", {{"볶음밥", 1, 9000, {}}});
-    order(1004, "준비", "최네오", "010-6666-7777", "", "4", "10:15", {{"짬뽕", 2, 16000, {}}});
-    order(1005, "완료", "정다섯", "010-8888-9999", "", "5", "09:50", {{"짜장면", 1, 7000, {}}});
-    order(1006, "취소", "한여섯", "010-1212-3434", "", "2", "09:30", {{"군만두", 1, 6000, {}}});
+    order(1002, "대기", "이두리", "010-2222-3333", "매장식사", "3", QTime(11, 20), {{"탕수육", 1, 18000, {}}});
+    order(1003, "접수", "박세나", "010-4444-5555", "드라이브쓰루", "0", QTime(10, 40), {{"볶음밥", 1, 9000, {}}});
+    order(1004, "준비", "최네오", "010-6666-7777", "", "4", QTime(10, 15), {{"짬뽕", 2, 16000, {}}});
+    order(1005, "완료", "정다섯", "010-8888-9999", "", "5", QTime(9, 50), {{"짜장면", 1, 7000, {}}});
+    order(1006, "취소", "한여섯", "010-1212-3434", "", "2", QTime(9, 30), {{"군만두", 1, 6000, {}}});
 }
 
 }  // namespace
@@ -99,8 +107,12 @@ TakeoutFakeState& TakeoutFake(FakeStore& store) {
     TakeoutFakeState& s = store.area<TakeoutFakeState>("takeout");
     if (!s.sampled) {
         s.sampled = true;
-        addSamples(s);
+        addSamples(s, store);
     }
+    // On the live clock the minutes left to each pickup are counted afresh whenever the
+    // takeout orders are read.
+    if (store.live())
+        for (TakeoutFakeOrder& o : s.orders) FakeCountMinutesLeft(o.fields);
     return s;
 }
 

@@ -83,8 +83,13 @@ std::string FakeSentClock(const std::string& sent) {
 int FakeMinutesUntil(const std::string& day, const std::string& hhmm) {
     const QDateTime at(QDate::fromString(QString::fromStdString(day), QStringLiteral("yyyy-MM-dd")),
                        QTime::fromString(QString::fromStdString(hhmm), QStringLiteral("HH:mm")));
-    if (!at.isValid()) return 0;
-    return static_cast<int>(std::max<qint64>(0, QDateTime::currentDateTime().secsTo(at) / 60));
+    return at.isValid() ? SampleMinutesUntil(at) : 0;
+}
+
+void FakeCountMinutesLeft(std::map<std::string, std::string>& fields, const std::string& unit) {
+    const auto day = fields.find("regdatess"), clock = fields.find("regdatess3");
+    if (day != fields.end() && clock != fields.end())
+        fields["timeeffect"] = std::to_string(FakeMinutesUntil(day->second, clock->second)) + unit;
 }
 
 TakeoutDetailFakeState& TakeoutDetailFake(FakeStore& store) {

@@ -5,6 +5,7 @@
 // change the takeout board's orders (endpoints_takeout.h).
 #include "fake_server/endpoints_takeout.h"
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,3 +38,6 @@ std::string FakeSentClock(const std::string& sent);
 // Whole minutes from now to the day ("yyyy-MM-dd") at the clock time, 0 when that has passed or
 // does not read as a time: the remaining time the lists show.
 int FakeMinutesUntil(const std::string& day, const std::string& hhmm);
+// Sets "timeeffect" of a record to the minutes left until its "regdatess" day and "regdatess3"
+// time, followed by `unit` (a record without them is left alone).
+void FakeCountMinutesLeft(std::map<std::string, std::string>& fields, const std::string& unit = std::string());

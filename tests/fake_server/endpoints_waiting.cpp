@@ -4,7 +4,9 @@
 #include "fake_server/endpoints_takeout.h"
 
 #include <QDate>
+#include <QDateTime>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -15,15 +17,15 @@ std::string waitingToday(const WaitingFakeState& s) {
 
 std::string waitingTagged(const std::string& name, const std::string& value) { return name + "[" + value + "]" + name; }
 
-WaitingFakeEntry sampleWaiting(int num, int queue, const std::string& day, const std::string& time,
-                               const std::string& state, const std::string& persons, const std::string& together,
-                               const std::string& seat, const std::string& kind, const std::vector<FakeMenuLine>& menu) {
+WaitingFakeEntry sampleWaiting(int num, int queue, const QDateTime& registered, const std::string& state,
+                               const std::string& persons, const std::string& together, const std::string& seat,
+                               const std::string& kind, const std::vector<FakeMenuLine>& menu) {
     WaitingFakeEntry e;
     e.num = num;
-    e.day = day;
+    e.day = SampleDay(registered);
     e.state = state;
     e.fields = {{"waitnums", std::to_string(queue)},
-                {"regdate", day + " " + time},
+                {"regdate", e.day + " " + SampleClock(registered)},
                 {"timeeffect", std::to_string(5 * queue)},
                 {"phone", "010-7777-" + std::to_string(1000 + num % 1000)},
                 {"names", "손님" + std::to_string(num)},
@@ -40,20 +42,31 @@ const std::string kWaitingTotal = "<persontype>0</persontype><totalcount>4</tota
 const std::string kWaitingSexes = "<persontype>1</persontype><sexmale>2</sexmale><sexfemale>1</sexfemale>";
 const std::string kWaitingAges = "<persontype>2</persontype><big>2</big><small>2</small>";
 
-void addWaitingSamples(WaitingFakeState& s) {
-    const std::string today = waitingToday(s);
+// The moment the sample's fixed times were written for: the lunch queue is in.
+const QTime kWaitingSampleNow(11, 55);
+
+void addWaitingSamples(WaitingFakeState& s, const FakeStore& store) {
+    const QDate today = SampleToday(s.today);
+    const auto at = [&](int hour, int minute) { return SampleTime(store, today, QTime(hour, minute), kWaitingSampleNow); };
     s.entries = {
-        sampleWaiting(501, 1, today, "11:05", "접수", kWaitingTotal, "N", "", "현장",
+        sampleWaiting(501, 1, at(11, 5), "접수", kWaitingTotal, "N", "", "현장",
                       {{"김치찌개", 2, 16000, {{"맵기", {"보통", "매운맛"}}}}, {"공기밥", 1, 1000, {}}}),
-        sampleWaiting(502, 2, today, "11:10", "접수", kWaitingSexes, "Y", "", "앱", {{"된장찌개", 1, 8000, {}}}),
-        sampleWaiting(503, 3, today, "11:12", "안내", kWaitingAges, "N", "A-2", "현장", {}),
-        sampleWaiting(504, 4, today, "11:20", "호출", kWaitingTotal, "N", "", "앱", {{"제육볶음", 3, 27000, {}}}),
-        sampleWaiting(505, 5, today, "11:31", "완료", kWaitingSexes, "Y", "B-1", "현장", {}),
-        sampleWaiting(506, 6, today, "11:40", "완료2", kWaitingAges, "N", "C-3", "앱", {}),
-        sampleWaiting(507, 7, today, "11:45", "취소", kWaitingTotal, "N", "", "현장", {}),
-        sampleWaiting(508, 8, today, "11:50", "noshow", kWaitingTotal, "N", "", "앱", {}),
+        sampleWaiting(502, 2, at(11, 10), "접수", kWaitingSexes, "Y", "", "앱", {{"된장찌개", 1, 8000, {}}}),
+        sampleWaiting(503, 3, at(11, 12), "안내", kWaitingAges, "N", "A-2", "현장", {}),
+        sampleWaiting(504, 4, at(11, 20), "호출", kWaitingTotal, "N", "", "앱", {{"제육볶음", 3, 27000, {}}}),
+        sampleWaiting(505, 5, at(11, 31), "완료", kWaitingSexes, "Y", "B-1", "현장", {}),
+        sampleWaiting(506, 6, at(11, 40), "완료2", kWaitingAges, "N", "C-3", "앱", {}),
+        sampleWaiting(507, 7, at(11, 45), "취소", kWaitingTotal, "N", "", "현장", {}),
+        sampleWaiting(508, 8, at(11, 50), "noshow", kWaitingTotal, "N", "", "앱", {}),
     };
     s.entries[5].fields["paytype"] = "카드";
+}
+
+// On the live clock an entry still in the queue counts the minutes since it was registered.
+void countWaitingMinutes(WaitingFakeEntry& e) {
+    if (e.state != "접수" && e.state != "안내" && e.state != "호출") return;
+    const QDateTime since = QDateTime::fromString(QString::fromStdString(e.fields["regdate"]), QStringLiteral("yyyy-MM-dd HH:mm"));
+    if (since.isValid()) e.fields["timeeffect"] = std::to_string(std::max<qint64>(0, since.secsTo(QDateTime::currentDateTime()) / 60));
 }
 
 std::string waitingRecordText(const WaitingFakeEntry& e) {
@@ -120,8 +133,10 @@ WaitingFakeState& WaitingFake(FakeStore& store) {
     WaitingFakeState& s = store.area<WaitingFakeState>("waiting");
     if (!s.sampled) {
         s.sampled = true;
-        addWaitingSamples(s);
+        addWaitingSamples(s, store);
     }
+    if (store.live())
+        for (WaitingFakeEntry& e : s.entries) countWaitingMinutes(e);
     return s;
 }
 
@@ -133,11 +148,11 @@ std::string WaitingFakeRecordText(const WaitingFakeState& s, int num) {
 
 void SetWaitingFakeCounts(FakeStore& store, int fresh, int all) {
     WaitingFakeState& s = WaitingFake(store);
-    const std::string today = waitingToday(s);
+    const QDateTime noon(SampleToday(s.today), QTime(12, 0));
     s.entries.clear();
     for (int i = 0; i < all; ++i)
-        s.entries.push_back(sampleWaiting(3000 + i, i + 1, today, "12:00", i < fresh ? "접수" : "호출", kWaitingTotal, "N",
-                                          "", "현장", {}));
+        s.entries.push_back(
+            sampleWaiting(3000 + i, i + 1, noon, i < fresh ? "접수" : "호출", kWaitingTotal, "N", "", "현장", {}));
 }
 
 void SetWaitingFakeEntries(FakeStore& store, int count) {

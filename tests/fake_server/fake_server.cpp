@@ -110,6 +110,23 @@ int FakeServer::addRegistrar(Registrar r) {
     return int(registrars().size());
 }
 
+QDateTime SampleTime(const FakeStore& store, const QDate& day, const QTime& fixed, const QTime& fixedNow) {
+    const QDateTime at(day, fixed);
+    if (!store.live()) return at;
+    return store.liveSince.addSecs(QDateTime(QDate::currentDate(), fixedNow).secsTo(at));
+}
+
+QDate SampleToday(const std::string& today) {
+    return today.empty() ? QDate::currentDate() : QDate::fromString(QString::fromStdString(today), QStringLiteral("yyyy-MM-dd"));
+}
+
+int SampleMinutesUntil(const QDateTime& at) {
+    return static_cast<int>(std::max<qint64>(0, QDateTime::currentDateTime().secsTo(at) / 60));
+}
+
+std::string SampleDay(const QDateTime& at) { return at.date().toString(QStringLiteral("yyyy-MM-dd")).toStdString(); }
+std::string SampleClock(const QDateTime& at) { return at.time().toString(QStringLiteral("HH:mm")).toStdString(); }
+
 FakeServer::FakeServer() {
     for (Registrar r : registrars()) r(*this);
 }
@@ -195,9 +212,48 @@ void FakeServer::dropEvery(int n) {
     m_sinceDrop = 0;
 }
 
-void FakeServer::loseReplies(const std::string& path, int count, int status) {
+void FakeServer::loseReplies(const std::string& path, int count, int status, std::string body) {
     std::lock_guard lock(m_mutex);
-    m_lostReplies[path] = {count, status};
+    m_lostReplies[path] = {count, status, false, {}, std::move(body)};
+}
+
+void FakeServer::cutReplies(const std::string& path, int count, const std::string& field) {
+    std::lock_guard lock(m_mutex);
+    m_lostReplies[path] = {count, 0, true, field, {}};
+}
+
+std::string CutInsideLastField(const std::string& body, const std::string& field) {
+    const QString text = QString::fromStdString(body);
+    if (!field.empty()) {
+        const QString name = QString::fromStdString(field);
+        const qsizetype open = text.lastIndexOf(name + u'[');
+        const qsizetype close = open < 0 ? -1 : text.indexOf(u']' + name, open);
+        if (close < 0) return body;
+        const qsizetype valueStart = open + name.size() + 1;
+        return text.left(valueStart + (close - valueStart) / 2).toStdString();
+    }
+    const auto nameChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    const auto cutValue = [&text](qsizetype valueStart, qsizetype closeAt) {
+        return text.left(valueStart + (closeAt - valueStart) / 2).toStdString();
+    };
+    // The last "]name" whose "name[" comes before it.
+    for (qsizetype at = text.lastIndexOf(u']'); at >= 0; at = at > 0 ? text.lastIndexOf(u']', at - 1) : -1) {
+        qsizetype end = at + 1;
+        while (end < text.size() && nameChar(text.at(end))) ++end;
+        const QString name = text.mid(at + 1, end - at - 1);
+        if (name.isEmpty()) continue;
+        const qsizetype open = text.lastIndexOf(name + u'[', at);
+        if (open >= 0) return cutValue(open + name.size() + 1, at);
+    }
+    for (qsizetype at = text.lastIndexOf(QStringLiteral("</")); at >= 0;
+         at = at > 0 ? text.lastIndexOf(QStringLiteral("</"), at - 1) : -1) {
+        const qsizetype end = text.indexOf(u'>', at);
+        if (end < 0) continue;
+        const QString open = u'<' + text.mid(at + 2, end - at - 2) + u'>';
+        const qsizetype from = text.lastIndexOf(open, at);
+        if (from >= 0) return cutValue(from + open.size(), at);
+    }
+    return body;
 }
 
 std::vector<FakeRequest> FakeServer::requests() const {
@@ -284,13 +340,17 @@ void FakeServer::serve(const httplib::Request& req, httplib::Response& res) {
     FakeResponse out = (*handler)(r, m_store);
     if (const auto lost = m_lostReplies.find(r.path); lost != m_lostReplies.end() && lost->second.count != 0) {
         if (lost->second.count > 0) --lost->second.count;
-        if (lost->second.status == 0) {
-            shutdownConnection(req.remote_port, req.local_port);
+        if (lost->second.cut) {
+            out.body = CutInsideLastField(out.body, lost->second.cutField);
+        } else {
+            if (lost->second.status == 0) {
+                shutdownConnection(req.remote_port, req.local_port);
+                return;
+            }
+            res.status = lost->second.status;
+            res.set_content(lost->second.body, "text/html; charset=UTF-8");
             return;
         }
-        res.status = lost->second.status;
-        res.set_content("", "text/html; charset=UTF-8");
-        return;
     }
     res.status = out.status;
     if (out.chunkSize > 0) {

@@ -19,9 +19,11 @@
 // read and change the store through withStore().
 //
 // Switches for tests: a delay before answering, a forced status, dropped connections
-// (closed after the request is read, without any reply), and the request log (path,
+// (closed after the request is read, without any reply), replies lost or cut short after
+// the handler ran, and the request log (path,
 // decoded fields, raw body). A body or field that is not valid UTF-8 is recorded as a
 // violation; tests check violations() is empty.
+#include <QDateTime>
 #include <QString>
 
 #include <any>
@@ -46,6 +48,12 @@ struct FakeStore {
     std::string password = "sample";
     std::string storeNo = "1";
     std::string storeName = "샘플매장";
+    // The sample's clock. A test's store stands still: its sample orders keep the times of day
+    // they were written with, on the machine's date, and every reply reads the same. The store
+    // of `kvfakeserver --sample` runs on the machine's clock from liveSince, its start: its
+    // orders were placed in the hours before, and their minutes move (see SampleTime).
+    QDateTime liveSince;
+    bool live() const { return liveSince.isValid(); }
 
     // State of one area, created empty on first use.
     template <class T>
@@ -58,6 +66,18 @@ struct FakeStore {
 private:
     std::map<std::string, std::any> m_areas;
 };
+
+// When a sample record happened or is due. A test's store puts it at `fixed` on `day` (the
+// area's today, or a day after it); a live store puts it as far from its start as that is from
+// `fixedNow` on the machine's today, the moment the record's area was written for.
+QDateTime SampleTime(const FakeStore& store, const QDate& day, const QTime& fixed, const QTime& fixedNow);
+// An area's today ("yyyy-MM-dd", "" for the machine's) as a date.
+QDate SampleToday(const std::string& today);
+// Whole minutes from the machine's clock to `at` (0 once it has passed).
+int SampleMinutesUntil(const QDateTime& at);
+// "yyyy-MM-dd" and "HH:mm" of a sample time, as the lists send them.
+std::string SampleDay(const QDateTime& at);
+std::string SampleClock(const QDateTime& at);
 
 struct FakeRequest {
     std::string method;
@@ -103,7 +123,17 @@ struct FakeResponse {
     }
 };
 
+// A status-200 answer that is no answer of the endpoint: the web server's warning page.
+inline const std::string kUnreadableReply =
+    "<br />\n<b>Warning</b>:  mysqli_connect(): (HY000/2002): Connection refused in <b>/var/www/html/db.php</b> on "
+    "line <b>12</b><br />\n";
+
 using FakeHandler = std::function<FakeResponse(const FakeRequest&, FakeStore&)>;
+
+// The body cut halfway into the value of its last name[...]name field (or, with none, of its
+// last <tag>...</tag> element); with a field name, of that field's last occurrence. The body
+// unchanged when it has no such field.
+std::string CutInsideLastField(const std::string& body, const std::string& field = {});
 
 class FakeServer {
 public:
@@ -141,8 +171,13 @@ public:
     void holdPath(const std::string& path, bool hold);
     // The next `count` requests to this path are handled as usual (a write is applied),
     // then their reply is lost: the connection is closed without a byte of answer, or with
-    // status other than 0 the answer is that status with an empty body (-1: all; 0: off).
-    void loseReplies(const std::string& path, int count, int status = 0);
+    // status other than 0 the answer is that status with `body` (-1: all; 0: off). Status 200
+    // with kUnreadableReply is the server's warning page in place of its answer.
+    void loseReplies(const std::string& path, int count, int status = 0, std::string body = {});
+    // The next `count` replies of this path are handled as usual, then cut inside their last
+    // field (or the last occurrence of the field named): the body ends halfway into its value,
+    // before its end marker, as a transfer that broke off (-1: all; 0: off).
+    void cutReplies(const std::string& path, int count, const std::string& field = {});
 
     // Request log and checks.
     std::vector<FakeRequest> requests() const;
@@ -181,6 +216,9 @@ private:
     struct LostReplies {
         int count = 0;
         int status = 0;
+        bool cut = false;  // cut inside a field instead of lost
+        std::string cutField;  // that field; empty: the last one
+        std::string body;
     };
     std::map<std::string, LostReplies> m_lostReplies;
 };

@@ -1,15 +1,27 @@
 // Runs the fake vendor server on its own, e.g. for trying the client by hand:
-//   kvfakeserver --port 8080 --sample [--analysis-orders N [--analysis-members M]]
-// --analysis-orders gives the store N past orders of each kind and N / 5 members (or M)
-// for the start-up copy of the analysis database.
+//   kvfakeserver --port 8080 --sample [--sample-printers DIR] [--analysis-orders N [--analysis-members M]]
+//                [--cut-replies PATH]... [--lose-reply PATH]... [--unreadable-reply PATH]...
+// --sample serves the sample store live (sample_store.h): on the machine's clock from now,
+// with a menu that covers its orders. --sample-printers gives the client's program folder DIR
+// the sample store's printers where its settings file names none. --analysis-orders gives the
+// store N past orders of each kind and N / 5 members (or M) for the start-up copy of the
+// analysis database. --cut-replies cuts every reply of the path inside its last field.
+// --lose-reply applies the next request to PATH and closes its connection without an answer;
+// --unreadable-reply answers it with status 200 and the web server's warning page (each may be
+// given more than once, one path each).
 #include "fake_server/endpoints_analysis.h"
 #include "fake_server/fake_server.h"
+#include "fake_server/sample_store.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -21,25 +33,42 @@ int main(int argc, char** argv) {
     bool sample = false;
     int analysisOrders = 0;
     int analysisMembers = -1;
+    QString printersFolder;
+    std::vector<std::string> cutPaths;
+    std::vector<std::pair<std::string, int>> lostReplies;  // path, status (0: no answer)
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
             port = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--sample") == 0) {
             sample = true;
+        } else if (std::strcmp(argv[i], "--sample-printers") == 0 && i + 1 < argc) {
+            printersFolder = QString::fromLocal8Bit(argv[++i]);
         } else if (std::strcmp(argv[i], "--analysis-orders") == 0 && i + 1 < argc) {
             analysisOrders = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--analysis-members") == 0 && i + 1 < argc) {
             analysisMembers = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--cut-replies") == 0 && i + 1 < argc) {
+            cutPaths.emplace_back(argv[++i]);
+        } else if (std::strcmp(argv[i], "--lose-reply") == 0 && i + 1 < argc) {
+            lostReplies.emplace_back(argv[++i], 0);
+        } else if (std::strcmp(argv[i], "--unreadable-reply") == 0 && i + 1 < argc) {
+            lostReplies.emplace_back(argv[++i], 200);
         } else {
-            std::fprintf(stderr, "usage: %s [--port N] [--sample] [--analysis-orders N [--analysis-members M]]\n",
+            std::fprintf(stderr,
+                         "usage: %s [--port N] [--sample] [--sample-printers DIR] [--analysis-orders N [--analysis-members M]] "
+                         "[--cut-replies PATH]... [--lose-reply PATH] [--unreadable-reply PATH]\n",
                          argv[0]);
             return 2;
         }
     }
     FakeServer server;
-    // The server always holds the sample store (id "sample", password "sample");
-    // --sample is accepted so that scripts can say so.
-    (void)sample;
+    // The server always holds the sample store (id "sample", password "sample"); without
+    // --sample it stands still as the tests know it.
+    if (sample) server.withStore(MakeSampleStoreLive);
+    if (!printersFolder.isEmpty() && !SeedSamplePrinterSettings(printersFolder)) {
+        std::fprintf(stderr, "cannot write the sample printers into %s\n", qPrintable(printersFolder));
+        return 1;
+    }
     if (analysisOrders > 0) {
         server.withStore([&](FakeStore& store) {
             AnalysisFake(store).ordersPerKind = analysisOrders;
@@ -47,6 +76,9 @@ int main(int argc, char** argv) {
             PrepareAnalysisReplies(store);
         });
     }
+    for (const std::string& path : cutPaths) server.cutReplies(path, -1);
+    for (const auto& [path, status] : lostReplies)
+        server.loseReplies(path, 1, status, status == 0 ? std::string() : kUnreadableReply);
     if (!server.start(port)) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", port);
         return 1;

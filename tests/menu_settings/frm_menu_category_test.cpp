@@ -100,15 +100,16 @@ TEST_F(MenuCategoryWindowTest, AddChecksAndSuccess) {
     w->분류명->setText(u("   "));
     press(1);
     w->분류명->setText(u("분식"));
-    w->할인율->setText(u("abc"));
+    w->할인율->setText(u("5"));
     press(1);
     ASSERT_EQ(boxes.box.shown.size(), 2);
     EXPECT_EQ(boxes.box.shown[0].text, u("[분류명]을 정확히 넣어 주십시오!"));
     EXPECT_EQ(boxes.box.shown[0].icon, MsgIcon::Information);
     EXPECT_EQ(boxes.box.shown[1].text, u("[분류명]이 이미 있습니다!"));
     EXPECT_EQ(boxes.box.shown[1].icon, MsgIcon::Critical);
-    EXPECT_EQ(w->할인율->text(), u("abc"));  // the fields stay
+    EXPECT_EQ(w->할인율->text(), u("5"));  // the fields stay
     EXPECT_TRUE(server.requests().empty());
+    w->할인율->setText(u("0"));
 
     // Refused by the server: the same message path, the fields kept, the grid not reloaded.
     server.withStore([](FakeStore& s) {

@@ -51,6 +51,17 @@ TEST_F(MenuListWindow, GridLayoutHeadingsAndFrozenColumns) {
     g->horizontalHeader()->grab();  // the owner's painter runs over every heading cell
 }
 
+// The editor opens the list without a parent: it finds the main window and stands over it,
+// centred across and 20 pixels below the middle.
+TEST_F(MenuListWindow, OpensCentredOverTheMainWindow20PixelsLow) {
+    QWidget main;
+    main.setObjectName(QStringLiteral("frmMainMDI"));
+    main.setGeometry(130, 60, 1024, 768);
+    main.show();
+    open();
+    EXPECT_EQ(form->pos(), main.pos() + QPoint(0, (768 - 720) / 2 + 20));
+}
+
 TEST_F(MenuListWindow, LoadOrdersByCategoryThenMenuAndFilters) {
     // 음료 left out of the category list: its item comes last.
     QVector<CategoryTable::Row> cats;
@@ -193,8 +204,9 @@ TEST_F(MenuListWindow, StaleTableRowFailsWithoutARequest) {
 TEST_F(MenuListWindow, FailedReplyShowsFailure) {
     open();
     tick(MenuListCol::Saving, 1);
-    server.setForcedStatus(500);
+    g_Shell.g_LoginPW = QStringLiteral("wrong");
     form->CMD_Click(1);
+    g_Shell.g_LoginPW = QStringLiteral("sample");
     EXPECT_EQ(server.requestCount(kEditPath), 1);
     EXPECT_EQ(form->SPR->text(MenuListCol::Result, 1), mu("실패"));
 }

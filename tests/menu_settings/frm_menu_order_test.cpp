@@ -99,8 +99,9 @@ TEST_F(MenuOrderDialogTest, NumericSortFailureAndResend) {
     setCategories({"P", "Q", "R"});
     auto* d = open<frm메뉴설정_대분류_순서변경>();
     type(d, {"10", "2", "30"});
-    server.setForcedStatus(500);
+    g_Shell.g_LoginPW = QStringLiteral("wrong");  // the server refuses
     d->CMD_Click(0);
+    g_Shell.g_LoginPW = QStringLiteral("sample");
     EXPECT_EQ(column(d, 2), (QStringList{u("Q"), u("P"), u("R")}));
     ASSERT_EQ(boxes.box.shown.size(), 1);
     EXPECT_EQ(boxes.box.shown[0].text, u("수정에 실패했습니다!"));

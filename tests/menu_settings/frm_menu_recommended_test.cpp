@@ -189,7 +189,8 @@ TEST_F(RecommendedMenusTest, AFailedLoadSavesNothing) {
     EXPECT_EQ(saves(), 0);
     EXPECT_EQ(shownTexts(), (QStringList{u("저장실패, 잠시후 다시 이용해주세요."), u("저장실패, 잠시후 다시 이용해주세요.")}));
 
-    // Once a load succeeds, a save that fails is said so and the record reloaded.
+    // Once a load succeeds, a save answered with an error page may have been stored all the
+    // same: staff are told so and the record is reloaded.
     record([](FakeRecommended& r) {
         r.failLoads = false;
         r.failSaves = true;
@@ -199,7 +200,7 @@ TEST_F(RecommendedMenusTest, AFailedLoadSavesNothing) {
     const int before = loads();
     d->CMD_Click(3);
     EXPECT_EQ(saves(), 1);
-    EXPECT_EQ(shownTexts(), QStringList{u("저장실패, 잠시후 다시 이용해주세요.")});
+    EXPECT_EQ(shownTexts(), QStringList{u("저장 결과를 확인하지 못했습니다. 추천메뉴를 다시 불러옵니다.")});
     EXPECT_EQ(loads(), before + 1);
     EXPECT_EQ(stored().saves, 0);
 }

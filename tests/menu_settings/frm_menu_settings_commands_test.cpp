@@ -17,6 +17,7 @@
 #include "state/program_state.h"
 #include "support/recording_message_box.h"
 #include "support/temp_program_folder.h"
+#include "support/typed_numbers.h"
 #include "menu_settings/menu_editor_fixture.h"
 
 #include <QCheckBox>
@@ -123,10 +124,40 @@ TEST_F(MenuEditorCommandsTest, AddChangeAndDeleteShowInTheReloadedTiles) {
     EXPECT_TRUE(server.violations().empty());
 }
 
+TEST_F(MenuEditorCommandsTest, AnItemWithStoredSoldOutTimesOutsideTheListsOpensEditsAndSaves) {
+    // 김밥: sold out with an empty start minute and end hour and an end minute of 30.
+    w->sspMenu_Click(1);
+    ASSERT_EQ(w->AN->text(), u("102"));
+    EXPECT_EQ(w->상품명->text(), u("김밥"));
+    EXPECT_TRUE(w->매진사용->isChecked());
+    EXPECT_EQ(w->매진시[0]->currentText(), u("오전 10시"));
+    EXPECT_EQ(w->매진분[0]->currentIndex(), 0);
+    EXPECT_EQ(w->매진시[1]->currentIndex(), 0);
+    EXPECT_EQ(w->매진분[1]->currentIndex(), 0);
+    TypeOver(w->가격, u("3,500"));
+    boxes.box.answers = {MsgResult::Yes};
+    w->CMD_Click(7);
+    EXPECT_EQ(boxes.box.texts(), QStringList{u("메뉴를 수정하시겠습니까?")});
+    ASSERT_EQ(server.requestCount("/Admin/menuaddedit.php"), 1);
+    const FakeRequest sent = lastRequest("/Admin/menuaddedit.php");
+    EXPECT_EQ(sent.field("number"), "102");
+    EXPECT_EQ(sent.field("price"), "3500");
+    EXPECT_EQ(sent.field("SOYN"), "Y");
+    EXPECT_EQ(sent.field("SORegdate1"), "2020-01-01 10:00:00");
+    EXPECT_EQ(sent.field("SORegdate2"), "2050-12-31 00:00:00");
+    EXPECT_EQ(sent.field("MinuteText2num"), "0");
+    // The reloaded tiles show the new price, and the item opens again.
+    EXPECT_EQ(w->sspMenu[1]->text(), u("김밥\n3,500"));
+    w->sspMenu_Click(1);
+    EXPECT_EQ(w->AN->text(), u("102"));
+    EXPECT_EQ(w->가격->text(), u("3500"));
+}
+
 TEST_F(MenuEditorCommandsTest, RefusalsKeepTheFields) {
-    server.on("/Admin/menuadd.php", [](const FakeRequest&, FakeStore&) { return FakeResponse::text("중복된 메뉴입니다"); });
+    server.on("/Admin/menuadd.php", [](const FakeRequest&, FakeStore&) { return FakeResponse::text("실패 중복된 메뉴입니다"); });
     w->상품명->setText(u("순대"));
     w->상품명2->setText(u("  "));
+    w->가격->setText(u("3500"));
     w->CMD_Click(6);
     EXPECT_EQ(boxes.box.texts(), QStringList{u("등록에 실패했습니다!")});
     EXPECT_EQ(w->상품명->text(), u("순대"));
@@ -185,6 +216,7 @@ TEST_F(MenuEditorCommandsTest, TraceLinesAndChecks) {
 TEST_F(MenuEditorCommandsTest, OptionDialogSavesOnlyWhenItSaysSo) {
     // A new, named item: the dialog's save adds it with the new groups.
     w->상품명->setText(u("순대"));
+    w->가격->setText(u("3500"));
     w->m_OptionMenu[0] = u("Y◈맛◈1◈순한맛◈0");
     QStringList handed;
     SetMenuDialogRunner([&](QDialog* d) {
@@ -282,9 +314,12 @@ TEST_F(MenuEditorCommandsTest, ItemPictureChosenUploadedAndDeleted) {
     EXPECT_FALSE(w->m_EventPrevent);
 
     chosenFile = writePicture(600, 400);
+    // An error status after the upload went out leaves the outcome unknown: the server is
+    // asked whether it holds the picture, and with no answer the upload stays offered.
     server.setForcedStatus(500);
     w->CMD_Click(9);
-    EXPECT_EQ(boxes.box.texts(), QStringList{u("등록에 실패했습니다!")});
+    EXPECT_EQ(boxes.box.texts(), QStringList{u("등록 결과를 확인하지 못했습니다. 그림 상태를 다시 불러옵니다.")});
+    EXPECT_EQ(server.requestCount("/menuexistCheck.php"), 1);
     EXPECT_EQ(QImage(picture("101_s.png")).size(), QSize(400, 267));
     EXPECT_TRUE(w->CMD[9]->isEnabled() && w->CMD[10]->isEnabled());
     server.setForcedStatus(0);
@@ -308,7 +343,7 @@ TEST_F(MenuEditorCommandsTest, ItemPictureChosenUploadedAndDeleted) {
     EXPECT_TRUE(QFileInfo::exists(picture("101.png")));
     server.setForcedStatus(500);
     w->CMD_Click(12);
-    EXPECT_EQ(boxes.box.texts().last(), u("삭제에 실패했습니다!"));
+    EXPECT_EQ(boxes.box.texts().last(), u("삭제 결과를 확인하지 못했습니다. 그림 상태를 다시 불러옵니다."));
     EXPECT_TRUE(QFileInfo::exists(picture("101.png")) && w->CMD[12]->isEnabled());
     server.setForcedStatus(0);
     w->CMD_Click(12);

@@ -155,11 +155,15 @@ TEST_F(MenuSettingsWindowTest, TabsAndTilesSwitchAddAgainstChangeAndDelete) {
     click(w->ssrMenuTitle[0]);
     click(w->sspMenu[0]);
     ASSERT_TRUE(changing());
-    click(w->sspMenu[1]);  // its minute position 30 does not fit: a new item, never a half-loaded one
-    EXPECT_TRUE(adding());
-    EXPECT_EQ(w->AN->text(), QString());
-    EXPECT_EQ(w->상품명->text(), QString());
-    EXPECT_TRUE(mainLog().contains(u("E)frm메뉴설정->LoadTEXT[Erl:=14, Eno:=380]")));
+    click(w->sspMenu[1]);  // empty hours and minute position 30: the lists' first entries
+    EXPECT_TRUE(changing());
+    EXPECT_EQ(w->AN->text(), u("102"));
+    EXPECT_EQ(w->상품명->text(), u("김밥"));
+    EXPECT_EQ(w->매진시[0]->currentText(), u("오전 10시"));
+    EXPECT_EQ(w->매진분[0]->currentText(), u("00분"));
+    EXPECT_EQ(w->매진시[1]->currentText(), u("오전 0시"));
+    EXPECT_EQ(w->매진분[1]->currentText(), u("00분"));
+    EXPECT_FALSE(mainLog().contains(u("E)frm메뉴설정->LoadTEXT")));
 
     click(w->sspMenu[0]);
     EXPECT_TRUE(changing());

@@ -108,7 +108,7 @@ TEST(MenuCategoryCodings, OpenTimeBuilding) {
 
 TEST(MenuCategoryCodings, WriteValues) {
     for (const auto& [box, sent] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"abc", "0"}, {"", "0"}, {"10", "10"}, {"2.5", "2.5"}, {" 3 ", "3"}, {"0", "0"}}) {
+             {"abc", "0"}, {"", "0"}, {"10", "10"}, {"2.5", "2.5"}, {"2.50", "2.5"}, {" 3 ", "3"}, {"0", "0"}}) {
         SCOPED_TRACE(box);
         EXPECT_EQ(RateText(QString::fromUtf8(box)), QString::fromUtf8(sent));
     }
@@ -136,6 +136,7 @@ TEST(MenuCategoryCodings, ClearKeepsTheOpenTime) {
     LoadCategoryFields(f, CategoryGridCells(CategoryRow("N", "", "3")));
     ClearCategoryFields(f);
     CategoryFields expected;
+    expected.discount = expected.saving = QStringLiteral("0");
     expected.openTimeUsed = true;
     expected.hours = {QStringLiteral("09"), QStringLiteral("21"), QString(), QString()};
     expected.minutes = {QStringLiteral("30"), QStringLiteral("00"), QString(), QString()};

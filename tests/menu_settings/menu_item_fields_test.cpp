@@ -186,8 +186,6 @@ TEST_F(MenuItemFieldsTest, RefusedValuesLeaveTheNewItemAndOneErrorLine) {
         {C::Round, "23", "E)frm메뉴설정->LoadTEXT[Erl:=8, Eno:=380]"},
         {C::Add1, "Y◈크기", "E)frm메뉴설정->LoadTEXT[Erl:=9, Eno:=9]"},
         {C::Add1, "Y◈크기◈1◈대", "E)frm메뉴설정->LoadTEXT[Erl:=9, Eno:=9]"},
-        {C::SoRegDate1Num, "24", "E)frm메뉴설정->LoadTEXT[Erl:=14, Eno:=380]"},
-        {C::SoRegDate2Num2, "6", "E)frm메뉴설정->LoadTEXT[Erl:=14, Eno:=380]"},
         {C::SoRegDate1b, "2026-13-01", "E)frm메뉴설정->LoadTEXT[Erl:=14, Eno:=380]"},
         {C::PrinterFlags, "", "E)frm메뉴설정->LoadTEXT[Erl:=17, Eno:=9]"},
     };
@@ -204,6 +202,34 @@ TEST_F(MenuItemFieldsTest, RefusedValuesLeaveTheNewItemAndOneErrorLine) {
         const QString log = mainLog();
         EXPECT_EQ(log.count(u("E)frm메뉴설정->LoadTEXT")), 1) << c.line;
         EXPECT_TRUE(log.contains(u(c.line))) << log.toStdString();
+    }
+}
+
+TEST_F(MenuItemFieldsTest, AStoredSoldOutTimeOutsideTheListsOpensOnTheirFirstEntry) {
+    struct Case {
+        int column;
+        const char* value;
+    };
+    const Case cases[] = {{C::SoRegDate1Num, "24"}, {C::SoRegDate1Num, ""},   {C::SoRegDate1Num2, "-1"},
+                          {C::SoRegDate2Num, "오후"}, {C::SoRegDate2Num2, "6"}, {C::SoRegDate2Num2, "30"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.value) + " in column " + std::to_string(c.column));
+        QFile::remove(LogFilePath(QString()));
+        MenuTable::Row r = PlainRow(u("57"));
+        r[C::SoldoutYN2] = u("Y");
+        r[C::SoRegDate1Num] = u("13");
+        r[C::SoRegDate1Num2] = u("3");
+        r[C::SoRegDate2Num] = u("21");
+        r[C::SoRegDate2Num2] = u("5");
+        r[c.column] = u(c.value);
+        g_Catalogue.g_MenuTable.replaceRows({r});
+        editor.ClearTEXT();
+        ASSERT_TRUE(editor.LoadTEXT(u("57")));
+        const std::array<int, 2> hours{c.column == C::SoRegDate1Num ? 0 : 13, c.column == C::SoRegDate2Num ? 0 : 21};
+        const std::array<int, 2> minutes{c.column == C::SoRegDate1Num2 ? 0 : 3, c.column == C::SoRegDate2Num2 ? 0 : 5};
+        EXPECT_EQ(editor.f.매진시, hours);
+        EXPECT_EQ(editor.f.매진분, minutes);
+        EXPECT_FALSE(mainLog().contains(u("E)frm메뉴설정->LoadTEXT")));
     }
 }
 

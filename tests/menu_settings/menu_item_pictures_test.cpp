@@ -134,7 +134,7 @@ TEST_F(MenuItemPicturesTest, ExistenceCheckSendsTheNumberAlone) {
     server.on("/menuexistCheck.php", [](const FakeRequest&, FakeStore&) { return FakeResponse::text("이미지 있음 확인"); });
     EXPECT_EQ(CheckMenuPicture(59), PictureOnServer::Yes);
     server.setForcedStatus(500);
-    EXPECT_EQ(CheckMenuPicture(57), PictureOnServer::No);
+    EXPECT_EQ(CheckMenuPicture(57), PictureOnServer::Unread);
     server.stop();
     EXPECT_EQ(CheckMenuPicture(57), PictureOnServer::Unreachable);
 }
@@ -174,11 +174,11 @@ TEST_F(MenuItemPicturesTest, DownloadAllWalksKnownCategoriesInOrder) {
 
 TEST_F(MenuItemPicturesTest, LocalPicturesAndServerDelete) {
     put("/menuimag/57.png", "p");
-    EXPECT_TRUE(DeleteServerMenuPicture(u("57")));
+    EXPECT_EQ(DeleteServerMenuPicture(u("57")), WriteOutcome::Done);
     EXPECT_EQ(server.requests().back().rawBody, "ID=sample&PassWord=sample&nums=57");
     server.withStore([](FakeStore& s) { EXPECT_FALSE(PrintingFake(s).pictures.count("/menuimag/57.png")); });
     server.setForcedStatus(500);
-    EXPECT_FALSE(DeleteServerMenuPicture(u("57")));
+    EXPECT_EQ(DeleteServerMenuPicture(u("57")), WriteOutcome::Unknown);
 
     QFile only(QDir(g_Shell.g_MenuImageFolder).filePath(u("57.png")));
     ASSERT_TRUE(only.open(QIODevice::WriteOnly));

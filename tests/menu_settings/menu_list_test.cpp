@@ -160,9 +160,9 @@ TEST_F(MenuListBody, StaleTableRowSendsNothing) {
     // No server is configured: a send would fail the same way, so the check is that the
     // table row is compared before anything else.
     const MenuTable t = Table({item});
-    EXPECT_FALSE(SaveMenuListRow(t, QStringLiteral("78"), 0, values));
-    EXPECT_FALSE(SaveMenuListRow(t, QStringLiteral("77"), 1, values));
-    EXPECT_FALSE(SaveMenuListRow(t, QStringLiteral("77"), -1, values));
+    EXPECT_EQ(SaveMenuListRow(t, QStringLiteral("78"), 0, values), WriteOutcome::Refused);
+    EXPECT_EQ(SaveMenuListRow(t, QStringLiteral("77"), 1, values), WriteOutcome::Refused);
+    EXPECT_EQ(SaveMenuListRow(t, QStringLiteral("77"), -1, values), WriteOutcome::Refused);
 }
 
 }  // namespace menu_list_test

@@ -1,5 +1,5 @@
-// Typed numbers in the grids' number cells (the full list's price, the option prices) and the
-// stored sold-out times that the full list sends back.
+// Typed numbers in the full list's number columns and the stored sold-out times that the full
+// list sends back.
 #include "catalogue/category_io.h"
 #include "common/grid_style.h"
 #include "common/ui/grid.h"
@@ -10,6 +10,7 @@
 #include "state/program_state.h"
 #include "support/recording_message_box.h"
 #include "support/temp_program_folder.h"
+#include "support/typed_numbers.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -24,71 +25,38 @@ const char* const kEditPath = "/Admin/menuaddedit.php";
 class MenuNumberCell : public MenuListWindow {
 protected:
     // Types into the cell's own editor and leaves it with Enter, as staff do.
-    void type(int col, int row, const QString& text) {
-        Grid* g = form->SPR;
-        const QModelIndex at = g->model()->index(row - 1, col - 1);
-        g->setCurrentIndex(at);
-        g->edit(at);
-        auto* line = g->viewport()->findChild<QLineEdit*>();
-        ASSERT_NE(line, nullptr);
-        line->selectAll();
-        line->del();
-        QTest::keyClicks(line, text);
-        QTest::keyClick(line, Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
+    void type(int col, int row, const QString& text) { TypeIntoCell(form->SPR, col, row, text); }
 
     ScopedMessageBox boxes;
 };
 
-TEST_F(MenuNumberCell, APriceCellRefusesWhatIsNoNumberAndKeepsItsValue) {
-    struct Case {
-        const char* typed;
-        const char* kept;  // the cell afterwards; nullptr: refused, the previous value stays
-    };
-    const Case cases[] = {
-        {"3OOO", nullptr}, {"", nullptr},       {"1,2,3", nullptr}, {"-5", nullptr},
-        {"3000", "3000"},  {"3,500", "3500"},   {" 12,500 ", "12500"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        delete form;
-        open();
-        const int row = rowOf("101");
-        const QString before = form->SPR->text(MenuListCol::Price, row);
-        boxes.box.reset();
-        type(MenuListCol::Price, row, mu(c.typed));
-        form->CMD_Click(1);
-        if (!c.kept) {
-            EXPECT_EQ(form->SPR->text(MenuListCol::Price, row), before);
-            EXPECT_EQ(boxes.box.texts(), QStringList{kGridNumberRefused});
-            EXPECT_FALSE(form->isRowMarked(row));
-            EXPECT_EQ(server.requestCount(kEditPath), 0);
-        } else {
-            EXPECT_EQ(form->SPR->text(MenuListCol::Price, row), mu(c.kept));
-            EXPECT_TRUE(boxes.box.texts().isEmpty());
-            ASSERT_EQ(server.requestCount(kEditPath), 1);
-            EXPECT_EQ(server.requests().back().qfield("price"), mu(c.kept));
-        }
-    }
-}
-
-TEST(MenuNumberCellTyped, OnlyDigitsInGroupsOfThreeWithAnOptionalFraction) {
-    struct Case {
-        const char* typed;
-        const char* kept;
-    };
-    const Case cases[] = {
-        {"0", "0"},         {"3000", "3000"},  {"3,000", "3000"}, {"1,234,567", "1234567"}, {"12.5", "12.5"},
-        {"3OOO", nullptr},  {"", nullptr},     {"  ", nullptr},   {"1,2,3", nullptr},       {"30,00", nullptr},
-        {"-5", nullptr},    {"+5", nullptr},   {"1e3", nullptr},  {",300", nullptr},        {"3.", nullptr},
-    };
-    for (const Case& c : cases) {
-        const std::optional<QString> kept = TypedGridNumber(mu(c.typed));
-        if (c.kept) {
-            EXPECT_EQ(kept, mu(c.kept)) << c.typed;
-        } else {
-            EXPECT_FALSE(kept) << c.typed;
+TEST_F(MenuNumberCell, EachNumberColumnTakesOnlyANumberByTheRule) {
+    // The price goes out with the row's save; the two order columns sort the list.
+    for (const int col : {MenuListCol::Price, MenuListCol::CategoryOrder, MenuListCol::MenuOrder}) {
+        for (const TypedNumberTry& t : kTypedNumberTries) {
+            SCOPED_TRACE(std::to_string(col) + ": \"" + t.typed + "\"");
+            delete form;
+            open();
+            const int row = rowOf("101");
+            const QString before = form->SPR->text(col, row);
+            boxes.box.reset();
+            type(col, row, mu(t.typed));
+            if (!t.number) {
+                EXPECT_EQ(form->SPR->text(col, row), before);
+                EXPECT_EQ(boxes.box.texts(), QStringList{kGridNumberRefused});
+                EXPECT_FALSE(form->isRowMarked(row));
+            } else {
+                EXPECT_EQ(form->SPR->text(col, row), mu(t.number));
+                EXPECT_TRUE(boxes.box.texts().isEmpty());
+            }
+            if (col != MenuListCol::Price) continue;
+            form->CMD_Click(1);
+            if (!t.number) {
+                EXPECT_EQ(server.requestCount(kEditPath), 0);
+            } else {
+                ASSERT_EQ(server.requestCount(kEditPath), 1);
+                EXPECT_EQ(server.requests().back().qfield("price"), mu(t.number));
+            }
         }
     }
 }

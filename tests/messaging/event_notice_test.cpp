@@ -334,6 +334,27 @@ TEST_F(EventNotice, AChangeUploadsOnlyANewlyChosenPictureAndADeleteAsksNothing) 
     EXPECT_TRUE(w->lbl종류->text().isEmpty());
 }
 
+TEST_F(EventNotice, AChangeAfterAnEntryLoadCutShortSendsNothing) {
+    fourEntries();
+    frm이벤트공지* w = open();
+    w->opt선택[0]->setChecked(true);
+    w->CMD_Click(0);
+    server.cutReplies("/program/EventStateLoading.php", 1);
+    w->SPR_Click(6, 3);
+    boxes.box.answers << MsgResult::Yes;
+    w->CMD_Click(5);
+    EXPECT_EQ(boxes.box.texts(), QStringList{u("저장실패, 잠시후 다시 이용해주세요.")});
+    EXPECT_TRUE(stored().eventBodies.empty());
+
+    // Loaded whole again, the same change goes.
+    w->SPR_Click(6, 3);
+    boxes.box.reset();
+    boxes.box.answers << MsgResult::Yes;
+    w->CMD_Click(5);
+    EXPECT_EQ(boxes.box.texts(), (QStringList{u("이벤트를 수 정하시겠습니까??"), u("성공!")}));
+    EXPECT_EQ(stored().eventBodies.size(), 1u);
+}
+
 TEST_F(EventNotice, ChecksBeforeASaveAndRefusedReplies) {
     frm이벤트공지* w = open();
     w->CMD_Click(1);

@@ -172,16 +172,19 @@ TEST_F(MessageComposer, SendsOnceAndClosesOnlyOnSuccess) {
     EXPECT_TRUE(traces().contains(u("Send_문자() ... ") + server.baseUrl() + u("/program/sendSMS.php?ID=sample&PassWord=***")));
 }
 
-TEST_F(MessageComposer, AnEmptyReplyIsAFailureAndTheCloseMarkDiscards) {
+TEST_F(MessageComposer, AnEmptyReplyIsUnknownAndTheCloseMarkDiscards) {
     frmNuv문자전송* w = open();
     w->Text1->setPlainText(u("안녕하세요"));
     store([](MessagingFakeState& s, FakeStore&) { s.sendEmptyReply = true; });
     QTest::mouseClick(w->CMD[0], Qt::LeftButton);
-    EXPECT_EQ(boxes.box.texts(), QStringList{u("실패! 잠시후 다시 시도해주세요.")});
+    // The message may have gone out: staff are told, and the history says what went to the number.
+    EXPECT_EQ(boxes.box.texts(), (QStringList{u("전송 결과를 확인하지 못했습니다. 문자 내역을 다시 불러옵니다."),
+                                              u("문자 내역에 이 번호로 보낸 최근 문자가 없습니다.")}));
+    EXPECT_EQ(server.requestCount("/vbPHP/smsload.php"), 1);
     EXPECT_TRUE(w->isVisible());
     QTest::mouseClick(w->lblTerminate, Qt::LeftButton);
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(boxes.box.texts().size(), 1);
+    EXPECT_EQ(boxes.box.texts().size(), 2);
 }
 
 }  // namespace message_composer_test

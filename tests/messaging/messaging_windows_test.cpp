@@ -143,8 +143,12 @@ TEST_F(MessagingWindows, SendChecksNumberThenTextAndReportsTheReply) {
     QTest::mouseClick(w->CMD[1], Qt::LeftButton);
     store([](MessagingFakeState& m, FakeStore&) { m.sendEmptyReply = true; });
     QTest::mouseClick(w->CMD[1], Qt::LeftButton);
-    EXPECT_EQ(boxes.box.texts(), (QStringList{u("보낼 번호가 비었습니다!"), u("보낼 문자가 비었습니다!"), u("성공!"),
-                                              u("실패! 잠시후 다시 시도해주세요.")}));
+    // An empty reply may hide a message that went out: the history shows the last one to the number.
+    ASSERT_EQ(boxes.box.texts().size(), 5);
+    EXPECT_EQ(boxes.box.texts().mid(0, 4), (QStringList{u("보낼 번호가 비었습니다!"), u("보낼 문자가 비었습니다!"), u("성공!"),
+                                                        u("전송 결과를 확인하지 못했습니다. 문자 내역을 다시 불러옵니다.")}));
+    EXPECT_TRUE(boxes.box.texts()[4].startsWith(u("문자 내역의 이 번호로 보낸 마지막 문자:\r\n")));
+    EXPECT_TRUE(boxes.box.texts()[4].endsWith(u("a↘b")));
     EXPECT_EQ(server.requestCount("/program/sendSMS2.php"), 2);
     EXPECT_EQ(stored().sent.size(), 1u);
     EXPECT_EQ(last("/program/sendSMS2.php").qfield("sendTEXT"), u("a!줄!b"));

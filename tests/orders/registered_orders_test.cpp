@@ -12,6 +12,7 @@
 #include "common/user_registry.h"
 #include "fake_server/endpoints_delivery.h"
 #include "fake_server/endpoints_entry.h"
+#include "fake_server/endpoints_points.h"
 #include "fake_server/endpoints_reservation.h"
 #include "fake_server/endpoints_settings.h"
 #include "fake_server/endpoints_takeout.h"
@@ -46,6 +47,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <set>
 
 namespace registered_orders_test {
@@ -223,7 +225,7 @@ TEST_F(RegisteredOrders, ADeliveryOrderShowsAsTypedAndItsMenuEditOnTheNextLoad) 
               (QStringList{u("짜장면 | x 2"), u("맵기 - 곱빼기 | "), u("짬뽕 | x 1"), u("배달팁 | x1")}));
 
     // The delivery dialog offers no menu edit; the store takes one all the same.
-    ASSERT_TRUE(Save_배달메뉴(num, XML_Order(u("짜장면◈1◈3◈7000◈21000◈◈맵기◈곱빼기◈1000◈◈◈짬뽕◈1◈1◈8000◈8000"))));
+    ASSERT_EQ(WriteOutcome::Done, Save_배달메뉴(num, XML_Order(u("짜장면◈1◈3◈7000◈21000◈◈맵기◈곱빼기◈1000◈◈◈짬뽕◈1◈1◈8000◈8000"))));
     detail.load();
     EXPECT_EQ(menuRows(detail.SPR),
               (QStringList{u("짜장면 | x 3"), u("맵기 - 곱빼기 | "), u("짬뽕 | x 1"), u("배달팁 | x1")}));
@@ -333,7 +335,11 @@ TEST_F(RegisteredOrders, AnAssociateMemberIsFoundWithItsMemoAtTheNextLookUp) {
     EXPECT_TRUE(box.texts().isEmpty());
     EXPECT_EQ(next.txt메모->toPlainText(), u("첫 방문\n창가 자리"));
     EXPECT_TRUE(next.txt메모->isReadOnly());
-    server.withStore([](FakeStore& s) { EXPECT_EQ(EntryFake(s).members.size(), 2u); });
+    // One member table: the number is now a member of it.
+    server.withStore([](FakeStore& s) {
+        const auto& members = FakeMembers::of(s).members;
+        EXPECT_EQ(std::count_if(members.begin(), members.end(), [](const FakeMember& m) { return m.phone == "01033334444"; }), 1);
+    });
 }
 
 TEST_F(RegisteredOrders, TheDeliveryEntryUsesTheFeesTheSettingsPageSaved) {

@@ -289,7 +289,7 @@ TEST_F(CommentDialogs, EditorRefusesEmptyAndTaggedPhrases) {
                   "ID=sample&PassWord=sample&selectText=포장&commentText=<text>a</text><text>x</text><text>  </text>"});
 }
 
-TEST_F(CommentDialogs, EditorNeverSavesAfterAFailedLoad) {
+TEST_F(CommentDialogs, EditorNeverSavesAfterAFailedOrCutLoad) {
     phrases([](FakePhrases& p) { p.failLoads = true; });
     {
         frmComment ed(u("포장"), u("상용구 관리 (포장)"), nullptr);
@@ -298,19 +298,28 @@ TEST_F(CommentDialogs, EditorNeverSavesAfterAFailedLoad) {
         ed.close();
     }
     EXPECT_TRUE(boxes.box.shown.isEmpty());
-    {
-        frmComment ed(u("포장"), u("상용구 관리 (포장)"), nullptr);
-        ed.show();
-        ed.Text1->setPlainText(u("new"));
-        QTest::mouseClick(ed.CMD[2], Qt::LeftButton);
-        QTest::keyClick(&ed, Qt::Key_Escape);
-        EXPECT_FALSE(ed.isVisible());
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut inside its last phrase" : "failed");
+        if (cut) {
+            phrases([](FakePhrases& p) { p.failLoads = false; });
+            server.cutReplies("/program/commentloading.php", -1);
+        }
+        boxes.box.reset();
+        {
+            frmComment ed(u("포장"), u("상용구 관리 (포장)"), nullptr);
+            ed.show();
+            EXPECT_EQ(ed.L1->count(), cut ? 2 : 0);
+            ed.Text1->setPlainText(u("new"));
+            QTest::mouseClick(ed.CMD[2], Qt::LeftButton);
+            QTest::keyClick(&ed, Qt::Key_Escape);
+            EXPECT_FALSE(ed.isVisible());
+        }
+        EXPECT_EQ(server.requestCount("/program/commentsave.php"), 0);
+        EXPECT_EQ(boxes.box.texts(), QStringList{u("저장실패, 잠시후 다시 이용해주세요.")});
+        std::string kept;
+        phrases([&](FakePhrases& p) { kept = p.lists["포장"]; });
+        EXPECT_EQ(kept, "<text>a</text><text>x</text>");
     }
-    EXPECT_EQ(server.requestCount("/program/commentsave.php"), 0);
-    EXPECT_EQ(boxes.box.texts(), QStringList{u("저장실패, 잠시후 다시 이용해주세요.")});
-    std::string kept;
-    phrases([&](FakePhrases& p) { kept = p.lists["포장"]; });
-    EXPECT_EQ(kept, "<text>a</text><text>x</text>");
 }
 
 TEST_F(CommentDialogs, EditorSavesUnchangedListsAndReportsAFailedSave) {
@@ -331,8 +340,10 @@ TEST_F(CommentDialogs, EditorSavesUnchangedListsAndReportsAFailedSave) {
         ed.show();
         ed.close();
     }
+    // An error page in place of the answer: the list may have been stored, and the picker's
+    // reload shows it.
     EXPECT_EQ(server.requestCount("/program/commentsave.php"), 2);
-    EXPECT_EQ(boxes.box.texts(), QStringList{u("저장실패, 잠시후 다시 이용해주세요.")});
+    EXPECT_EQ(boxes.box.texts(), QStringList{u("저장 결과를 확인하지 못했습니다. 상용구를 다시 불러옵니다.")});
 }
 
 TEST_F(CommentDialogs, BodyDragMovesTheWindowAndBothStandCentredOverTheirOpener) {

@@ -4,6 +4,7 @@
 #include "points/member_points_fixture.h"
 #include "points/ui/points_panel.h"
 #include "support/screenshot.h"
+#include "support/typed_numbers.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -20,7 +21,7 @@ const QString kSendCode = QStringLiteral("인증번호를 전송하시겠습니�
 
 class MemberPayment : public MemberPointsDialog {
 protected:
-    // The sample member 김회원: 501, 3500 points, minimum 1000, coupons 21 (2000 off),
+    // The sample member 김단골: 501, 3500 points, minimum 1000, coupons 21 (2000 off),
     // 22 (saves 5), 23 (a gift) and 24 (stopped).
     void openMember() {
         open(QStringLiteral("01012345678"));
@@ -247,7 +248,8 @@ TEST_F(MemberPayment, RefusedBeforeTheQuestionAndNoSendsNothing) {
     };
     const Case cases[] = {
         {"0", "", QStringLiteral("금액은 1원이상이여야 합니다.")},
-        {"abc", "", QStringLiteral("금액은 1원이상이여야 합니다.")},
+        {"abc", "", QStringLiteral("숫자만 입력해주세요.")},
+        {"22,000", "1O", QStringLiteral("숫자만 입력해주세요.")},
         {"22,000", "0", QStringLiteral("최소 사용가능 포인트를 확인해주세요.")},
         {"22,000", "999", QStringLiteral("최소 사용가능 포인트를 확인해주세요.")},
         {"22,000", "1000", kYesNoCash},  // the minimum itself passes; No sends nothing
@@ -263,6 +265,45 @@ TEST_F(MemberPayment, RefusedBeforeTheQuestionAndNoSendsNothing) {
     }
     EXPECT_EQ(server.requestCount(kPaymentPath), 0);
     EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(MemberPayment, TheAmountAndThePointsAreNumbersByTheRuleAndGoOutAsTyped) {
+    // Points ask for the member's code first; the payment then goes with it.
+    const auto pay = [this] {
+        choose(0);
+        if (!dialog->CMD[1]->isEnabled()) {
+            press(5);
+            dialog->txt인증번호->setText(memberCode());
+        }
+        press(1);
+    };
+    const auto asTyped = [](const TypedNumberTry& t) {
+        if (!t.number) return TypedNumberExpect{};
+        return TypedNumberExpect{QString::fromUtf8(t.typed), QString()};
+    };
+    TryNumberBox({"금액",
+                  [this] {
+                      openMember();
+                      server.clearRequests();
+                      return dialog->txt금액;
+                  },
+                  pay, SentField(server, kPaymentPath, "totalPrice"), asTyped},
+                 boxes.box);
+    // No points is a payment without them; fewer than the member's least points are refused.
+    const auto points = [&asTyped](const TypedNumberTry& t) {
+        const std::string typed = t.typed;
+        if (typed.empty()) return TypedNumberExpect{QString(), QString()};
+        if (typed == " 12 ") return TypedNumberExpect{std::nullopt, QStringLiteral("최소 사용가능 포인트를 확인해주세요.")};
+        return asTyped(t);
+    };
+    TryNumberBox({"사용 포인트",
+                  [this] {
+                      openMember();
+                      server.clearRequests();
+                      return dialog->txt보유금액;
+                  },
+                  pay, SentField(server, kPaymentPath, "PointNum"), points},
+                 boxes.box);
 }
 
 TEST_F(MemberPayment, ARequestThatMayHaveArrivedIsNeverSentAgainAndTheReceiptWaitIsBounded) {
@@ -371,24 +412,18 @@ TEST_F(MemberPayment, CodeAlreadySentAsksBeforeSendingAgain) {
     }
 }
 
-TEST_F(MemberPayment, AnyOtherCodeReplyAsksToRetryAndKeepsTheSendCommand) {
-    for (const bool failedRequest : {false, true}) {
-        openMember();
-        typePoints(QStringLiteral("1000"));
-        choose(0);
-        boxes.box.reset();
-        if (failedRequest)
-            server.setForcedStatus(500);
-        else
-            dialog->m_MemberNum = QStringLiteral("999");  // the server knows no such member
-        answer({MsgResult::Yes});
-        press(5);
-        EXPECT_EQ(boxes.box.texts(), (QStringList{kSendCode, QStringLiteral("error! 재시도해주세요")}));
-        EXPECT_FALSE(dialog->frLayer[11]->isVisible());
-        EXPECT_TRUE(dialog->CMD[5]->isVisible());
-        EXPECT_EQ(commands(), kCodeFirst);
-        server.setForcedStatus(0);
-    }
+TEST_F(MemberPayment, ARefusedCodeAsksToRetryAndKeepsTheSendCommand) {
+    openMember();
+    typePoints(QStringLiteral("1000"));
+    choose(0);
+    boxes.box.reset();
+    dialog->m_MemberNum = QStringLiteral("999");  // the server knows no such member
+    answer({MsgResult::Yes});
+    press(5);
+    EXPECT_EQ(boxes.box.texts(), (QStringList{kSendCode, QStringLiteral("error! 재시도해주세요")}));
+    EXPECT_FALSE(dialog->frLayer[11]->isVisible());
+    EXPECT_TRUE(dialog->CMD[5]->isVisible());
+    EXPECT_EQ(commands(), kCodeFirst);
 }
 
 }  // namespace frm_member_payment_test

@@ -35,7 +35,7 @@ TEST_F(MemberPointsDialog, OneMemberWidensTheDialogAndShowsMemberRatesAndCoupons
     EXPECT_FALSE(dialog->picTerminate[1]->isVisible());
     EXPECT_FALSE(dialog->shpVLine->isVisible());
 
-    EXPECT_EQ(dialog->Label10->text(), QStringLiteral("김회원"));
+    EXPECT_EQ(dialog->Label10->text(), QStringLiteral("김단골"));
     EXPECT_EQ(dialog->Label12->text(), QStringLiteral("여"));
     EXPECT_EQ(dialog->Label14->text(), QStringLiteral("1990-05-05"));
     EXPECT_EQ(dialog->Label17->text(), QStringLiteral("010-1234-5678"));
@@ -88,7 +88,7 @@ TEST_F(MemberPointsDialog, CouponsBeforeTheMemberStillGiveTheMembersName) {
 
     // Each look-up starts narrow and replaces the coupons.
     lookUp(QStringLiteral("010-1234-5678"));
-    EXPECT_EQ(dialog->Label10->text(), QStringLiteral("김회원"));
+    EXPECT_EQ(dialog->Label10->text(), QStringLiteral("김단골"));
     EXPECT_EQ(comboItems().size(), 5);
     EXPECT_FALSE(dialog->Check4->isChecked());
 }

@@ -109,8 +109,8 @@ TEST(PointLostReplyPoints, OnlyAWholeNumberFromOneToThePointsHeldPasses) {
     const Case cases[] = {
         {"", PaymentRefusal::None},          {"1000", PaymentRefusal::None},   {"3500", PaymentRefusal::None},
         {"3501", PaymentRefusal::Lacking},   {"-500", PaymentRefusal::Minimum}, {"0", PaymentRefusal::Minimum},
-        {"1.5", PaymentRefusal::Minimum},    {"abc", PaymentRefusal::Minimum}, {"1,000", PaymentRefusal::Minimum},
-        {"12abc", PaymentRefusal::Minimum},
+        {"1.5", PaymentRefusal::Minimum},    {"abc", PaymentRefusal::Minimum}, {"1,000", PaymentRefusal::None},
+        {"12abc", PaymentRefusal::Minimum},  {"3,501", PaymentRefusal::Lacking},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CheckPayment(QStringLiteral("22,000"), QString::fromUtf8(c.points), QString(), QStringLiteral("3,500")),

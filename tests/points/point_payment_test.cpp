@@ -43,7 +43,8 @@ TEST(PointPaymentReply, FirstWordInOrderDecidesAndOnlyAWholeReplyCounts) {
         {QStringLiteral("적립완료 msgText[적립 30P!줄바꿈!보유 90P]msgText"), 200, Kind::Done,
          QStringLiteral("적립완료!\r\n\r\n적립 30P\r\n보유 90P")},
         {QStringLiteral("적립완료"), 200, Kind::Done, QStringLiteral("적립완료!")},
-        {QStringLiteral("아무말"), 200, Kind::Nothing, QString()},
+        // A whole reply without any word (a warning page in its place) may hide a settled payment.
+        {QStringLiteral("아무말"), 200, Kind::Unknown, kPaymentUnknownText},
         {QStringLiteral("적립완료"), 500, Kind::Unknown, kPaymentUnknownText},
         {QString(), 0, Kind::Failed, kPaymentFailedText},  // no connection was made
     };
@@ -55,6 +56,8 @@ TEST(PointPaymentReply, FirstWordInOrderDecidesAndOnlyAWholeReplyCounts) {
         EXPECT_EQ(o.kind, c.kind) << c.text.toStdString();
         EXPECT_EQ(o.message, c.message) << c.text.toStdString();
     }
+    // The text alone names no word there.
+    EXPECT_EQ(ReadPaymentReply(QStringLiteral("아무말")).kind, Kind::Nothing);
 }
 
 }  // namespace point_payment_test

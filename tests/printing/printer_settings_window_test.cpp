@@ -14,6 +14,7 @@
 #include "support/recording_message_box.h"
 #include "support/recording_surface.h"
 #include "support/socat_pty.h"
+#include "support/typed_numbers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -297,10 +298,10 @@ TEST_F(PrinterSettingsWindow, TheDelayIsBoundedAndFootersAreCodedWhenSaved) {
         const char* storedFooter;
     };
     const Case cases[] = {
-        {"abc", "첫줄\n둘째줄", 1, "!@#$%첫줄!CrLf!둘째줄"},
         {"0", "끝에 줄바꿈\n", 1, "!@#$%끝에 줄바꿈!CrLf!"},
         {"11", "", 1, "!@#$%"},
         {"10", "\n\n가운데\n\n끝", 10, "!@#$%!CrLf!!CrLf!가운데!CrLf!!CrLf!끝"},
+        {"2", "첫줄\n둘째줄", 2, "!@#$%첫줄!CrLf!둘째줄"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.delay);
@@ -314,6 +315,29 @@ TEST_F(PrinterSettingsWindow, TheDelayIsBoundedAndFootersAreCodedWhenSaved) {
     }
     // No selection in the copies list stores one copy.
     EXPECT_EQ(stored("주문서_출력수"), u("1"));
+}
+
+TEST_F(PrinterSettingsWindow, TheDelayIsANumberByTheRule) {
+    // A number by the rule outside 1 to 10 is stored as 1.
+    const auto delay = [](const TypedNumberTry& t) {
+        if (!t.number) return TypedNumberExpect{};
+        return TypedNumberExpect{u("1"), QString()};
+    };
+    frmO프린터설정* f = nullptr;
+    TryNumberBox({"출력딜레이",
+                  [&] {
+                      store({{"출력딜레이", "(없음)"}});
+                      f = open();
+                      return f->출력딜레이;
+                  },
+                  [&] { f->CMD[0]->click(); },
+                  [this]() -> std::optional<QString> {
+                      const QString v = stored("출력딜레이");
+                      if (v == u("(없음)")) return std::nullopt;
+                      return v;
+                  },
+                  delay},
+                 boxes.box);
 }
 
 TEST_F(PrinterSettingsWindow, LeavingANameBoxRebuildsTheChoiceLists) {

@@ -321,13 +321,14 @@ TEST_F(StoreLists, LogoIsRedrawnUploadedAndDeleted) {
     EXPECT_TRUE(page->CMD[12]->isEnabled());
     EXPECT_FALSE(page->CMD[13]->isEnabled());
 
-    // A JPEG; a stalled server ends at the bound with the failure shown, nothing stored.
+    // A JPEG; a stalled server ends at the bound: the upload may have arrived, so staff are
+    // told the outcome is unknown and the server is asked (it stalls too: nothing stored).
     SetHttpTimeoutsOverride(HttpTimeouts{300, 300, 300, 300});
     server.setDelayMs(1500);
     choose(picture("photo.jpg", "JPEG", QSize(80, 160)));
     boxes.box.reset();
     page->CMD_Click(12);
-    EXPECT_EQ(boxes.box.texts(), QStringList{u("저장실패, 잠시후 다시 이용해주세요.")});
+    EXPECT_EQ(boxes.box.texts(), QStringList{u("저장 결과를 확인하지 못했습니다. 설정을 다시 불러옵니다.")});
     EXPECT_EQ(local("logo.png"), QByteArray("(none)"));
     EXPECT_TRUE(page->CMD[12]->isEnabled());
     server.setDelayMs(0);

@@ -111,7 +111,7 @@ TEST_F(DeliveryPage, UnchangedSavesSendBackWhatWasLoaded) {
 TEST_F(DeliveryPage, EditsArriveAsTyped) {
     frm설정_배달* page = open();
     page->txt매장소개->setPlainText(u("A&B+C%=\n둘째 줄"));
-    page->txt최소주문금액->setText(u("15,000원"));
+    page->txt최소주문금액->setText(u("15,000"));
     page->opt착불[0]->setChecked(true);
     page->SPR_Click(0, 4, 1);  // deletes 역삼동
     boxes.box.answers = {MsgResult::Yes};
@@ -155,9 +155,9 @@ TEST_F(DeliveryPage, APageTheServerDidNotFillIsNeverSaved) {
     page->txt매장소개->setPlainText(u("입력"));
     boxes.box.reset();
     boxes.box.answers = {MsgResult::Yes};
-    server.setForcedStatus(500);
+    g_Shell.g_LoginPW = u("wrong");  // the server refuses
     page->CMD_Click(6);
-    server.setForcedStatus(0);
+    g_Shell.g_LoginPW = u("sample");
     EXPECT_EQ(boxes.box.texts(), (QStringList{u("배달설정을 저장하시겠습니까?"), u("저장실패, 잠시후 다시 이용해주세요.")}));
     EXPECT_EQ(page->txt매장소개->toPlainText(), u("입력"));
 }
@@ -245,7 +245,7 @@ TEST_F(DeliveryPage, TimeRowsSideTabsAndTheSameDayChoice) {
 
     page->opt지정일_당일[1]->setChecked(true);
     EXPECT_EQ(page->txt지정일[1]->text(), u("0"));
-    page->txt지정일[0]->setText(u("3일"));
+    page->txt지정일[0]->setText(u("3"));
     page->opt지정일_지정일[0]->setChecked(true);
     page->CMD_Click(11);
     EXPECT_EQ(stored().hours.at("DeliveryTimeSetting2"), "SettingText[0]SettingText SettingTime[3]SettingTime ");

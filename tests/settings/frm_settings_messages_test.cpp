@@ -163,10 +163,11 @@ TEST_F(MessagesPage, KindsEventsAndTemplates) {
     EXPECT_EQ(server.requestCount("/program/shopkakaotemplateEdit.php"), 2);
     EXPECT_EQ(page->txt꼬리말[1]->toPlainText(), u("고침"));
     EXPECT_TRUE(page->CMD[8]->isEnabled());
-    // A save that fails on the way keeps the texts and says so.
-    server.setForcedStatus(500);
+    // A refused save keeps the texts and says so.
+    g_Shell.g_LoginPW = u("wrong");
     boxes.box.answers = {MsgResult::Yes};
     QTest::mouseClick(page->CMD[8], Qt::LeftButton);
+    g_Shell.g_LoginPW = u("sample");
     EXPECT_EQ(boxes.box.texts().last(), u("저장실패, 잠시후 다시 이용해주세요."));
     EXPECT_EQ(page->txt꼬리말[1]->toPlainText(), u("고침"));
 }

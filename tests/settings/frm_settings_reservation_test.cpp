@@ -101,7 +101,7 @@ TEST_F(ReservationPage, DeadlineAndChoicesAsTheStoreHasThem) {
     EXPECT_FALSE(page->txt당일이후->isEnabled());
     page->txt현재시간->setText(u("45"));
     page->txt취소_시->setText(u("1.5"));
-    page->txt취소_분->clear();
+    page->txt취소_분->setText(u("0"));
     page->txt안내메세지->setPlainText(u("A&B+C"));
     boxes.box.answers = {MsgResult::Yes};
     page->CMD_Click(6);
@@ -144,15 +144,15 @@ TEST_F(ReservationPage, APageTheServerDidNotFillIsNeverSaved) {
     EXPECT_EQ(server.requestCount("/program/zzimsave.php"), 0);
     EXPECT_EQ(boxes.box.texts(), (QStringList{u("예약설정을 저장하시겠습니까?"), u("저장실패, 잠시후 다시 이용해주세요.")}));
 
-    // A save request that fails is shown, and the page keeps what was typed.
+    // A refused save is shown, and the page keeps what was typed.
     server.withStore([](FakeStore& s) { FakeReservationSettings::of(s).emptyLoads = false; });
     OpenSettingsPage(u("frm설정_예약"));
     page->txt예약메뉴->setPlainText(u("입력"));
     boxes.box.reset();
     boxes.box.answers = {MsgResult::Yes};
-    server.setForcedStatus(500);
+    g_Shell.g_LoginPW = u("wrong");
     page->CMD_Click(6);
-    server.setForcedStatus(0);
+    g_Shell.g_LoginPW = u("sample");
     EXPECT_EQ(boxes.box.texts(), (QStringList{u("예약설정을 저장하시겠습니까?"), u("저장실패, 잠시후 다시 이용해주세요.")}));
     EXPECT_EQ(page->txt예약메뉴->toPlainText(), u("입력"));
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace service_settings_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -42,9 +44,8 @@ TEST(ReservationDeadline, BoxesGoOutAsTotalAndHoursTimesSixty) {
         const char* text2;
     };
     const Case cases[] = {
-        {"2", "30", 150, "120:30"}, {"1.5", "", 90, "90:0"},   {"0", "-5", -5, "0:-5"},
-        {" 1 2", "3분", 723, "720:3"}, {"x", "2.5", 2, "0:2"},  {"546", "7", 32767, "32760:7"},
-        {"-1", "", -60, "-60:0"},
+        {"2", "30", 150, "120:30"}, {"1.5", "0", 90, "90:0"},  {"0.1", "1,000", 1006, "6:1000"},
+        {"546", "7", 32767, "32760:7"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hours);
@@ -53,6 +54,10 @@ TEST(ReservationDeadline, BoxesGoOutAsTotalAndHoursTimesSixty) {
         EXPECT_EQ(d->total, c.total);
         EXPECT_EQ(d->text2, u(c.text2));
     }
+    // Boxes that break the rule for typed numbers (the page has refused them before).
+    for (const auto& [hours, minutes] : {std::pair{"1.5", ""}, {"0", "-5"}, {" 1 2", "3"}, {"2", "3분"}, {"x", "2"},
+                                         {"1.25", "0"}, {"-1", "0"}})
+        EXPECT_FALSE(DeadlineToSave(u(hours), u(minutes)).has_value()) << hours << " " << minutes;
     // Past 16 bits: in the hours times sixty, the minutes, or their sum.
     EXPECT_FALSE(DeadlineToSave(u("546"), u("8")).has_value());
     EXPECT_FALSE(DeadlineToSave(u("547"), u("0")).has_value());

@@ -8,6 +8,7 @@
 #include "support/fake_server_folder.h"
 #include "support/recording_message_box.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -52,4 +53,30 @@ protected:
 
     ScopedMessageBox boxes;
     QString caption;
+};
+
+// Every settings page on the fake server, opened by name as their openers open them, and
+// unloaded after the test (each opening after unloadPages() starts afresh).
+class SettingsPagesTest : public FakeServerFolder {
+protected:
+    void SetUp() override {
+        FakeServerFolder::SetUp();
+        SetHttpTimeoutsOverride(HttpTimeouts{2000, 2000, 2000, 2000});
+        SetCurrentWorkHandler([](const QString&) {});
+    }
+    void TearDown() override {
+        unloadPages();
+        SetHttpTimeoutsOverride(std::nullopt);
+        FakeServerFolder::TearDown();
+    }
+    void unloadPages() {
+        for (const char* name : {"frm설정_기본", "frm설정_배달", "frm설정_예약", "frm설정_포장", "frm설정_웨이팅", "frm설정_문자카톡"})
+            if (const WindowEntry* e = WindowNamed(QString::fromUtf8(name))) e->unload();
+        QApplication::processEvents();
+    }
+    template <class Page = SettingsPage>
+    Page* openNamed(const char* name) {
+        OpenSettingsPage(QString::fromUtf8(name));
+        return static_cast<Page*>(WindowNamed(QString::fromUtf8(name))->loaded());
+    }
 };

@@ -1,17 +1,19 @@
-// Every page that saves back what it loaded refuses the save after a load that failed or
-// came back in part: nothing is sent and staff are told.
+// Every page that saves back what it loaded refuses the save after a load that failed, came
+// back in part or was cut inside a field it sends back: nothing is sent and staff are told.
 #include "common/server_request.h"
 #include "common/ui/window_table.h"
+#include "fake_server/endpoints_settings.h"
 #include "fake_server/fake_server.h"
+#include "settings/settings_page_fixture.h"
 #include "settings/ui/settings_page.h"
 #include "state/main_surface.h"
-#include "support/fake_server_folder.h"
 #include "support/recording_message_box.h"
 #include "support/recording_surface.h"
 
 #include <QApplication>
 #include <QDir>
 
+#include <functional>
 #include <string>
 
 namespace settings_partial_load_test {
@@ -20,12 +22,10 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 
 const char* const kSaveFailed = "저장실패, 잠시후 다시 이용해주세요.";
 
-class SettingsPartialLoad : public FakeServerFolder {
+class SettingsPartialLoad : public SettingsPagesTest {
 protected:
     void SetUp() override {
-        FakeServerFolder::SetUp();
-        SetHttpTimeoutsOverride(HttpTimeouts{2000, 2000, 2000, 2000});
-        SetCurrentWorkHandler([](const QString&) {});
+        SettingsPagesTest::SetUp();
         g_Shell.g_SkinFolder = path(u("skin"));
         g_Shell.g_MenuImageFolder = path(u("menu_img"));
         QDir().mkpath(g_Shell.g_SkinFolder);
@@ -34,18 +34,9 @@ protected:
     void TearDown() override {
         unloadPages();
         SetMainWindowSurface(nullptr);
-        SetHttpTimeoutsOverride(std::nullopt);
-        FakeServerFolder::TearDown();
+        SettingsPagesTest::TearDown();
     }
-    void unloadPages() {
-        for (const char* name : {"frm설정_기본", "frm설정_배달", "frm설정_예약", "frm설정_포장", "frm설정_웨이팅", "frm설정_문자카톡"})
-            if (const WindowEntry* e = WindowNamed(u(name))) e->unload();
-        QApplication::processEvents();
-    }
-    SettingsPage* open(const char* name) {
-        OpenSettingsPage(u(name));
-        return static_cast<SettingsPage*>(WindowNamed(u(name))->loaded());
-    }
+    SettingsPage* open(const char* name) { return openNamed(name); }
     RecordingSurface surface;
 };
 
@@ -55,44 +46,54 @@ TEST_F(SettingsPartialLoad, ASaveAfterAFailedOrPartialLoadSendsNothing) {
         const char* page;
         std::string load;
         std::string partial;  // a reply holding some of the fields the save sends
+        std::string cutField;  // the field the cut reply ends in ("": its last field)
         int command;
         std::string save;
         const char* message;  // nullptr: the save command stays disabled, no box
+        std::function<void(FakeStore&)> prepare = nullptr;
+    };
+    // The parcel fee table, the reply's last field, with the row that a cut would lose.
+    const auto parcelFees = [](FakeStore& s) {
+        FakeDeliverySettings::of(s).options["DeliveryTip2"] =
+            "<plusdong>서초동</plusdong><plusprice>4000</plusprice><plusdong>방배동</plusdong><plusprice>5000</plusprice>";
     };
     const Case cases[] = {
-        {"delivery options", "frm설정_배달", "/program/deliveryloading.php", "DeliveryInfoT[안내]DeliveryInfoT", 6,
-         "/program/deliverysave.php", kSaveFailed},
+        {"delivery options", "frm설정_배달", "/program/deliveryloading.php", "DeliveryInfoT[안내]DeliveryInfoT", "", 6,
+         "/program/deliverysave.php", kSaveFailed, parcelFees},
         {"delivery hours", "frm설정_배달", "/program/deliverytimeloading.php",
-         "DeliveryTimeSettingType[0]DeliveryTimeSettingType", 19, "/program/deliverytimesave.php", kSaveFailed},
-        {"reservation", "frm설정_예약", "/program/zzimloading.php", "ZZimText[안내]ZZimText", 6, "/program/zzimsave.php",
+         "DeliveryTimeSettingType[0]DeliveryTimeSettingType", "", 19, "/program/deliverytimesave.php", kSaveFailed},
+        {"reservation", "frm설정_예약", "/program/zzimloading.php", "ZZimText[안내]ZZimText", "", 6, "/program/zzimsave.php",
          kSaveFailed},
-        {"takeout", "frm설정_포장", "/program/toloading.php", "TakeOutText[안내]TakeOutText", 6, "/program/tosave.php",
+        {"takeout", "frm설정_포장", "/program/toloading.php", "TakeOutText[안내]TakeOutText", "", 6, "/program/tosave.php",
          kSaveFailed},
-        {"waiting", "frm설정_웨이팅", "/program/waitloading.php", "waitText[안내]waitText", 6, "/program/waitsave.php",
+        {"waiting", "frm설정_웨이팅", "/program/waitloading.php", "waitText[안내]waitText", "", 6, "/program/waitsave.php",
          kSaveFailed},
-        {"store link button", "frm설정_기본", "/Admin/functioncheck.php", "zzimYN[Y]zzimYN mapLink[http://map]mapLink", 14,
+        {"store link button", "frm설정_기본", "/Admin/functioncheck.php", "zzimYN[Y]zzimYN mapLink[http://map]mapLink", "buttonlinkedYN", 14,
          "/Admin/functioneditmaplinkb.php", "저장 실패, 잠시 후 다시 이용해주세요!"},
         {"store map link", "frm설정_기본", "/Admin/functioncheck.php",
          "zzimYN[Y]zzimYN maplinkb[ buttonnamed[a]buttonnamed buttonlinked[b]buttonlinked buttonlinkedYN[Y]buttonlinkedYN]maplinkb",
-         15, "/Admin/functioneditmaplink.php", kSaveFailed},
-        {"opening hours", "frm설정_기본", "/Admin/functioncheck.php", "zzimYN[Y]zzimYN opentime[9]opentime", 9,
+         "mapLink", 15, "/Admin/functioneditmaplink.php", kSaveFailed},
+        {"opening hours", "frm설정_기본", "/Admin/functioncheck.php", "zzimYN[Y]zzimYN opentime[9]opentime", "closetimeM", 9,
          "/Admin/opentimeedit.php", kSaveFailed},
-        {"app buttons", "frm설정_기본", "/Admin/buttonloading.php", "funtion[포장]funtion name[포장]name", 6,
+        {"app buttons", "frm설정_기본", "/Admin/buttonloading.php", "funtion[포장]funtion name[포장]name", "", 6,
          "/Admin/buttonedit.php", kSaveFailed},
         {"message switches", "frm설정_문자카톡", "/program/checkkakaosms.php",
-         "성공 smskakaoSetting[예약접수[Y]예약접수]smskakaoSetting", 6, "/program/smskakaosettingedit.php", nullptr},
-        {"kakao template", "frm설정_문자카톡", "/program/shopkakaotemplateLoad.php", "toptext[머리말]toptext", 7,
+         "성공 smskakaoSetting[예약접수[Y]예약접수]smskakaoSetting", "", 6, "/program/smskakaosettingedit.php", nullptr},
+        {"kakao template", "frm설정_문자카톡", "/program/shopkakaotemplateLoad.php", "toptext[머리말]toptext", "", 7,
          "/program/shopkakaotemplateEdit.php", kSaveFailed},
     };
     for (const Case& c : cases) {
-        for (const bool partial : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (partial ? ", partial" : ", failed"));
+        for (const char* load : {"failed", "partial", "cut"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + load);
             // A server of its own each time: the store and the handlers as they start.
             FakeServer fresh;
             ASSERT_TRUE(fresh.start());
             g_Shell.g_ServerURL = fresh.baseUrl();
-            if (partial)
+            if (c.prepare) fresh.withStore(c.prepare);
+            if (load == std::string("partial"))
                 fresh.on(c.load, [reply = c.partial](const FakeRequest&, FakeStore&) { return FakeResponse::text(reply); });
+            else if (load == std::string("cut"))
+                fresh.cutReplies(c.load, -1, c.cutField);
             else
                 fresh.loseReplies(c.load, -1, 500);
             ScopedMessageBox boxes;

@@ -59,4 +59,23 @@ TEST_F(MiniViewTest, UnreadableFullViewGivesTheDefaults) {
     EXPECT_EQ(LeaveMiniView(QRect(5, 5, 85, 81)), QRect(0, 0, 1024, 768));
 }
 
+// The status line's field shows what failed first; the rest of a notice keeps its order.
+TEST(StatusLineNotice, APrintFailureNamesItsPrintersFirst) {
+    const struct {
+        const char* notice;
+        const char* shown;
+    } cases[] = {
+        {"전표 출력 실패, 10초 후 다시 출력합니다: 주방(COM3)을(를) 열 수 없습니다!",
+         "주방(COM3)을(를) 열 수 없습니다!\n전표 출력 실패, 10초 후 다시 출력합니다"},
+        {"전표를 출력하지 못했습니다: 주방(COM3)을(를) 열 수 없습니다!\n카운터: 포트가 지정되지 않아 출력 안함.",
+         "주방(COM3)을(를) 열 수 없습니다!\n카운터: 포트가 지정되지 않아 출력 안함.\n전표를 출력하지 못했습니다"},
+        {"수락 실패, 잠시후 다시 이용해주세요.", "수락 실패, 잠시후 다시 이용해주세요."},
+        // A colon past the first line, or with nothing after it, is no "what failed: why".
+        {"기록을 쓸 수 없습니다.\r\n폴더: /tmp", "기록을 쓸 수 없습니다.\r\n폴더: /tmp"},
+        {"전표 출력 실패: ", "전표 출력 실패: "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StatusLineNotice(QString::fromUtf8(c.notice)).toStdString(), c.shown) << c.notice;
+}
+
 }  // namespace main_window_logic_test

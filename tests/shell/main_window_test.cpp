@@ -34,6 +34,7 @@
 #include "state/link_mode.h"
 #include "state/program_state.h"
 #include "support/recording_message_box.h"
+#include "support/screenshot.h"
 #include "support/socat_pty.h"
 #include "support/temp_program_folder.h"
 
@@ -324,8 +325,9 @@ TEST_F(MainWindowTest, ATimersFailingLogWriteIsOneNoticeAndNoBox) {
 }
 
 // A notice too long for the status line shows as much as fits, cut with "…", and the whole
-// text under the pointer and in the log. It stays while its condition holds; when that
-// clears, the notice before it that still holds comes back, and then nothing.
+// text under the pointer and in the log; a print failure names its printer first, so it reads
+// without the pointer. It stays while its condition holds; when that clears, the notice
+// before it that still holds comes back, and then nothing.
 TEST_F(MainWindowTest, NoticesStayWhileTheirConditionHoldsAndReadWhole) {
     const QString printing = QStringLiteral("전표 출력 실패, 10초 후 다시 출력합니다: 카운터(COM4)을(를) 열 수 없습니다!");
     const QString accepting = QStringLiteral("수락 실패, 잠시후 다시 이용해주세요.");
@@ -333,7 +335,8 @@ TEST_F(MainWindowTest, NoticesStayWhileTheirConditionHoldsAndReadWhole) {
     main->show();
     ShowNotice(printing, QStringLiteral("print job 1"));
     const QStringList lines = label->text().split('\n');
-    EXPECT_TRUE(label->text().startsWith(QStringLiteral("전표 출력 실패"))) << label->text().toStdString();
+    EXPECT_TRUE(label->text().startsWith(QStringLiteral("카운터(COM4)"))) << label->text().toStdString();
+    EXPECT_TRUE(label->text().contains(QStringLiteral("열 수 없습니다"))) << label->text().toStdString();
     EXPECT_TRUE(label->text().endsWith(QStringLiteral("…"))) << label->text().toStdString();
     const QFontMetrics metrics(label->font());
     EXPECT_LE(lines.size() * metrics.lineSpacing(), label->contentsRect().height());
@@ -350,7 +353,7 @@ TEST_F(MainWindowTest, NoticesStayWhileTheirConditionHoldsAndReadWhole) {
     // Short enough to show whole, over the lines of the label.
     EXPECT_EQ(label->text().remove('\n').remove(' '), QString(accepting).remove(' '));
     ClearNotice(QStringLiteral("accept 7"));
-    EXPECT_TRUE(label->text().startsWith(QStringLiteral("전표 출력 실패")));
+    EXPECT_TRUE(label->text().startsWith(QStringLiteral("카운터(COM4)")));
     EXPECT_EQ(label->toolTip(), printing);
     ClearNotice(QStringLiteral("print job 1"));
     EXPECT_TRUE(label->text().isEmpty());
@@ -501,9 +504,22 @@ TEST_F(MainWindowTest, ClockShowsDateWeekdayAndTime) {
 
 TEST_F(MainWindowTest, MiniViewTogglesAndIsRefusedToTheMinimiseIconInOrderLinkMode) {
     main->setGeometry(100, 50, 1024, 768);
+    main->lbl상호->setText(QStringLiteral("샘플매장"));
+    main->show();
     main->lblMinimize_Click();
     EXPECT_EQ(main->geometry().size(), QSize(85, 81));
+    // Without the skin's mini-view picture the top bar covers the button bar and shows the
+    // drawn face; no piece of a board button shows.
+    EXPECT_TRUE(main->lblMiniFace->isVisible());
+    for (QPushButton* b : main->findChildren<QPushButton*>()) {
+        const QPoint centre = b->mapTo(main, b->rect().center());
+        if (main->rect().contains(centre)) {
+            EXPECT_NE(main->childAt(centre), b) << b->objectName().toStdString();
+        }
+    }
+    ShootWindow(main, QStringLiteral("main_mini_view"));
     main->ToggleView();
+    EXPECT_FALSE(main->lblMiniFace->isVisible());
     EXPECT_EQ(main->geometry(), QRect(100, 50, 1024, 768));
     g_Shell.g_LinkTavok = true;
     main->lblMinimize_Click();

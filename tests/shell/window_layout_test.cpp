@@ -5,12 +5,14 @@
 #include "common/ui/grid.h"
 #include "common/ui/window_table.h"
 #include "customer/ui/frm_customer_voice_answer.h"
+#include "customer/ui/frm_seller_code.h"
 #include "fake_server/endpoints_store_days.h"
 #include "menu_settings/ui/frm_menu_category.h"
 #include "menu_settings/ui/frm_menu_list.h"
 #include "menu_settings/ui/frm_menu_options.h"
 #include "menu_settings/ui/frm_menu_order.h"
 #include "menu_settings/ui/frm_menu_recommended.h"
+#include "menu_settings/ui/frm_menu_settings.h"
 #include "menu_settings/ui/window_frame.h"
 #include "messaging/ui/frm_event_notice.h"
 #include "messaging/ui/frm_message_composer.h"
@@ -32,7 +34,9 @@
 #include "pickers/ui/menu_select_sub.h"
 #include "points/ui/frm_member_saving_use.h"
 #include "settings/ui/frm_manager_app_approval.h"
+#include "settings/ui/frm_settings_basic.h"
 #include "settings/waiting_settings.h"
+#include "support/english_words.h"
 #include "support/fake_server_folder.h"
 #include "support/recording_message_box.h"
 #include "support/screenshot.h"
@@ -42,10 +46,13 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -55,10 +62,14 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace window_layout_test {
@@ -411,6 +422,82 @@ TEST_F(WindowLayout, DialogsShowEveryTextWholeAndNothingOverlaps) {
     checkDialog<frmNuv문자전송>(faults);
     checkDialog<frm고객의소리_답변>(faults);
     checkDialog<frm이벤트공지>(faults, &area);
+    EXPECT_EQ(faults.join(u'\n').toStdString(), "");
+}
+
+// A file chooser's list once it shows the folder's files with their details: its headings and
+// every cell must be Korean (the folder's own file names and formats aside), and no size, type
+// or date may be wider than its column. `open` runs the chooser's command; the chooser is
+// cancelled once read.
+QStringList FileChooserFaults(const QString& chooser, const std::function<void()>& open, int files) {
+    QStringList faults;
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QDeadlineTimer bound(20000);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (seen || !dialog || !dialog->isVisible()) return;
+        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        const QAbstractItemModel* model = view ? view->model() : nullptr;
+        if (!model) return;
+        const QModelIndex root = view->rootIndex();
+        // The file model reads the folder and then each file's details on a thread of its own.
+        bool ready = model->rowCount(root) >= files;
+        for (int r = 0; ready && r < model->rowCount(root); ++r)
+            ready = !model->index(r, 2, root).data().toString().isEmpty() && !model->index(r, 3, root).data().toString().isEmpty();
+        if (!ready && !bound.hasExpired()) return;
+        seen = true;
+        if (!ready) faults << chooser + QStringLiteral(": the folder's files and their details never showed");
+        ShootWindow(dialog, QStringLiteral("chooser_") + chooser);
+        QStringList texts;
+        for (int c = 0; c < model->columnCount(root); ++c) texts << model->headerData(c, Qt::Horizontal).toString();
+        const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        for (int r = 0; r < model->rowCount(root); ++r) {
+            for (int c = 0; c < model->columnCount(root); ++c) {
+                const QString text = model->index(r, c, root).data().toString();
+                texts << text;
+                if (c > 0 && view->fontMetrics().horizontalAdvance(text) + 2 * margin > view->columnWidth(c))
+                    faults << QStringLiteral("%1: \"%2\" cut in a column %3 px wide").arg(chooser, text).arg(view->columnWidth(c));
+            }
+        }
+        // The folder's pictures are named by their formats; those are no words to translate.
+        static const QRegularExpression formats(QStringLiteral("\\b(png|jpg)\\b"), QRegularExpression::CaseInsensitiveOption);
+        for (QString& t : texts) t.remove(formats);
+        for (const QString& w : EnglishWords(texts)) faults << chooser + QStringLiteral(": ") + w;
+        dialog->reject();
+    });
+    poll.start();
+    open();
+    if (!seen) faults << chooser + QStringLiteral(": no file chooser opened");
+    return faults;
+}
+
+// The four file choosers: the menu picture, the store logo, the saved QR code and the event
+// notice's picture, each opened by its window's own command over a folder of pictures.
+TEST_F(WindowLayout, FileChoosersListTheirFilesInKoreanWithEveryValueWhole) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QImage picture(400, 267, QImage::Format_RGB32);
+    picture.fill(QColor(200, 120, 40));
+    ASSERT_TRUE(picture.save(folder.filePath(QStringLiteral("김밥.png"))));
+    ASSERT_TRUE(picture.save(folder.filePath(QStringLiteral("로고.jpg"))));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("사진")));
+    const QString home = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    g_Shell.g_StoreNo = QStringLiteral("1");
+
+    QStringList faults;
+    faults << FileChooserFaults(QStringLiteral("메뉴사진"), [] { Form<frm메뉴설정>()->기본이미지_설정(); }, 3);
+    UnloadForm<frm메뉴설정>();
+    faults << FileChooserFaults(QStringLiteral("로고"), [] { Form<frm설정_기본>()->로고_불러오기(); }, 3);
+    UnloadForm<frm설정_기본>();
+    // The QR code is saved as a PNG picture: the JPG picture is not listed.
+    faults << FileChooserFaults(QStringLiteral("QR저장"), [] { Form<frm셀러코드>()->큐알코드_저장(); }, 2);
+    UnloadForm<frm셀러코드>();
+    faults << FileChooserFaults(QStringLiteral("공지사진"), [this] { frm이벤트공지(&area).Open_이미지(); }, 3);
+    Settle();
+    QDir::setCurrent(home);
     EXPECT_EQ(faults.join(u'\n').toStdString(), "");
 }
 

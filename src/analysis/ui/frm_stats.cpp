@@ -8,15 +8,18 @@
 #include "common/error_line.h"
 #include "common/log.h"
 #include "common/message_box.h"
+#include "common/thousands.h"
 #include "common/ui/command_button.h"
 #include "common/ui/grid.h"
 #include "common/ui/picture_button.h"
 #include "common/ui/ui_font.h"
 #include "common/ui/user_request.h"
 #include "common/ui/window_effects.h"
+#include "common/ui/write_road.h"
 #include "customer/ui/window_controls.h"
 #include "messaging/message_size.h"
 #include "common/text_utils.h"
+#include "orders/message_credit.h"
 #include "points/coupons.h"
 #include "state/program_state.h"
 
@@ -450,5 +453,18 @@ bool frm통계::Send_문자() {
         if (self) ShowWaitSign(self->picWait, on);
     };
     window.alive = [self] { return !self.isNull(); };
+    window.unknown = [self](int creditBefore) {
+        if (!self) return;
+        // The credit says whether the messages were charged before staff send them again.
+        SettleWrite(self, WriteOutcome::Unknown,
+                    {UnknownWriteText(QStringLiteral("전송"), QStringLiteral("남은 문자를")), [self, creditBefore] {
+                         if (self) ShowWaitSign(self->picWait, true);
+                         const int now = NUV_남은문자();
+                         if (!self) return;
+                         ShowWaitSign(self->picWait, false);
+                         MsgBox(QStringLiteral("남은 문자: ") + FormatThousands(now) + QStringLiteral(" (전송 전 ") +
+                                FormatThousands(creditBefore) + QStringLiteral(")"));
+                     }});
+    };
     return SendCouponMessage(input, window);
 }

@@ -350,7 +350,7 @@ public:
             text = value.toInt() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0");
         } else if (role == Qt::EditRole && s.type() == GridCellType::Number) {
             // A typo must not become a blank or a 0 that a save sends: the cell keeps its value.
-            const std::optional<QString> typed = TypedGridNumber(value.toString());
+            const std::optional<QString> typed = TypedGridNumber(value.toString(), TypedGridRule(s));
             if (!typed) {
                 refuseNumber();
                 return false;

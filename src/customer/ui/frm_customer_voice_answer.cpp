@@ -4,6 +4,7 @@
 #include "common/message_box.h"
 #include "common/ui/user_request.h"
 #include "common/ui/window_effects.h"
+#include "common/ui/write_road.h"
 #include "customer/customer_voice.h"
 #include "customer/ui/window_controls.h"
 
@@ -131,7 +132,15 @@ bool frm고객의소리_답변::Update_답변() {
     const ServerReply reply = PostVoiceAnswer(m_MemberID, answer);
     if (!request.alive()) return false;
     picWait->hide();
-    if (reply.succeeded()) return true;
-    MsgBox(QStringLiteral("저장 실패!\r\n잠시 후 다시 이용해주세요."));
+    // The question loaded again shows whether the answer was stored; one the server does not
+    // hold yet keeps what staff wrote.
+    const WriteOutcome outcome =
+        SettleWrite(this, WriteOutcomeOf(reply), {UnknownWriteText(QStringLiteral("저장"), QStringLiteral("내용을")), [this, answer] {
+                        QPointer<frm고객의소리_답변> self(this);
+                        Load_고객의소리();
+                        if (self && txt답변->toPlainText().isEmpty()) txt답변->setPlainText(ToBoxLines(answer));
+                    }});
+    if (outcome == WriteOutcome::Done) return true;
+    if (outcome == WriteOutcome::Refused) MsgBox(QStringLiteral("저장 실패!\r\n잠시 후 다시 이용해주세요."));
     return false;
 }

@@ -9,6 +9,7 @@
 #include "common/ui/picture_controls.h"
 #include "common/ui/user_request.h"
 #include "common/ui/window_table.h"
+#include "common/ui/write_road.h"
 #include "customer/customer_voice.h"
 #include "customer/seller_code.h"
 #include "customer/ui/window_controls.h"
@@ -295,7 +296,7 @@ void frm셀러코드::Load_설정() {
     if (!request.alive()) return;
     picWait->hide();
     const std::optional<SellerSettings> s = ParseSellerSettings(reply);
-    m_loaded = s.has_value();
+    m_loaded = s.has_value() && s->whole;
     if (s) {
         m_QRC = s->qrc;
         txt영업코드안내->setPlainText(ToBoxLines(s->codeInfo));
@@ -319,7 +320,8 @@ void frm셀러코드::Load_설정() {
 }
 
 void frm셀러코드::Save_설정() {
-    // A form whose load failed would overwrite the store's settings with blanks.
+    // A form whose load failed or was cut short would overwrite the store's settings with
+    // blanks or cut texts.
     if (!m_loaded) {
         MsgBox(QStringLiteral("저장실패, 잠시후 다시 이용해주세요."));
         return;
@@ -336,19 +338,23 @@ void frm셀러코드::Save_설정() {
     picWait->raise();
     picWait->show();
     QApplication::processEvents();
-    bool accepted = false;
+    WriteOutcome outcome = WriteOutcome::Refused;
     {
         UserRequestScope request(this);
         if (!request.acquired()) return;
         const ServerReply reply = PostSellerSettingsSave(save);
         if (!request.alive()) return;
         picWait->hide();
-        accepted = reply.succeeded();
+        outcome = WriteOutcomeOf(reply);
     }
-    if (accepted)
+    QPointer<frm셀러코드> self(this);
+    if (outcome == WriteOutcome::Done)
         Load_설정();
-    else
+    else if (SettleWrite(this, outcome, {UnknownWriteText(QStringLiteral("저장"), QStringLiteral("설정을")), [this] {
+                                             Load_설정();
+                                         }}) == WriteOutcome::Refused)
         MsgBox(QStringLiteral("실패! 잠시후 다시 시도해주세요."));
+    if (!self) return;
     SPR0->setReDraw(true);
     picWait->hide();
 }

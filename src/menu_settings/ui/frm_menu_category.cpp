@@ -5,7 +5,9 @@
 #include "common/error_line.h"
 #include "common/log.h"
 #include "common/ui/grid.h"
+#include "common/ui/number_box.h"
 #include "common/ui/window_effects.h"
+#include "common/ui/write_road.h"
 #include "menu_settings/ui/frm_menu_order.h"
 #include "menu_settings/ui/menu_dialogs.h"
 #include "state/program_state.h"
@@ -112,6 +114,8 @@ void frm메뉴설정_대분류::buildControls() {
     할인율 = PlaceCategoryControl(new QLineEdit(this), QStringLiteral("할인율"), fx, 306, 90, 26);
     label(QStringLiteral("적립율"), lx, 341, 70);
     적립율 = PlaceCategoryControl(new QLineEdit(this), QStringLiteral("적립율"), fx, 341, 90, 26);
+    MakeNumberBox(할인율, kCategoryRateRule);
+    MakeNumberBox(적립율, kCategoryRateRule);
     적용시간사용 = PlaceCategoryControl(new QCheckBox(QStringLiteral("적용시간 사용"), this), QStringLiteral("적용시간사용"), lx,
                                         385, 150, 24);
     for (int w = 0; w < 2; ++w) {
@@ -207,6 +211,7 @@ bool frm메뉴설정_대분류::ReadDispData(const QString& name) {
         Read_대분류_전체();
         if (!self) return false;
         showWait(false);
+        m_gridWhole = g_Catalogue.g_CategoryTable.wholeLoad();
         SPR->setReDraw(false);
         SPR->clearRows();
         const CategoryTable& table = g_Catalogue.g_CategoryTable;
@@ -307,20 +312,31 @@ bool frm메뉴설정_대분류::finishWrite(const CategoryWriteOutcome& outcome)
         return true;
     }
     const QPointer<frm메뉴설정_대분류> self(this);
-    MsgBox(outcome.refusal, outcome.icon);
+    // The typed fields stay; after an unknown outcome the grid shows whether the write took
+    // (an add that did is then refused as a name taken).
+    if (outcome.unknown)
+        SettleWrite(this, WriteOutcome::Unknown, {outcome.refusal, [this] { ReadDispData(fields().nameTag); }});
+    else
+        MsgBox(outcome.refusal, outcome.icon);
     if (!self) return false;
-    // The typed fields stay; the grid shows whether the write took (an add that did is
-    // then refused as a name taken).
-    if (outcome.unknown) ReadDispData(fields().nameTag);
     if (outcome.focusName) focusName();
     return false;
 }
 
 bool frm메뉴설정_대분류::분류등록() { return writeFields(AddCategory); }
-bool frm메뉴설정_대분류::분류수정() { return writeFields(ChangeCategory); }
+bool frm메뉴설정_대분류::분류수정() {
+    // A change sends every field of the category back as the grid holds it: after a load cut
+    // short it would store what the load lost.
+    if (!m_gridWhole) {
+        MsgBox(QStringLiteral("저장실패, 잠시후 다시 이용해주세요."));
+        return false;
+    }
+    return writeFields(ChangeCategory);
+}
 
 bool frm메뉴설정_대분류::writeFields(CategoryWriteOutcome (*write)(CategoryFields&, const QVector<CategoryGridEntry>&)) {
     const QPointer<frm메뉴설정_대분류> self(this);
+    if (!TypedNumbersOf({할인율, 적립율})) return false;
     CategoryFields f = fields();
     showWait(true);
     const CategoryWriteOutcome outcome = write(f, gridEntries());

@@ -64,6 +64,8 @@ private:
     void openOrderDialog();
     void focusName();
 
+    // The grid came from a category load that arrived whole.
+    bool m_gridWhole = false;
     // What the loaded row put in AN and the tags of the two name boxes.
     QString m_nameTag;
     QString m_displayTag;

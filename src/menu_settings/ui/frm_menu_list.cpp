@@ -1,5 +1,7 @@
 #include "menu_settings/ui/frm_menu_list.h"
 
+#include "common/ui/window_table.h"
+
 #include "catalogue/catalogue_tables.h"
 #include "catalogue/menu_loader.h"
 #include "common/error_line.h"
@@ -10,6 +12,8 @@
 #include "common/ui/grid.h"
 #include "common/ui/user_request.h"
 #include "common/ui/window_effects.h"
+#include "common/ui/window_table.h"
+#include "common/ui/write_road.h"
 #include "menu_settings/ui/window_frame.h"
 #include "state/program_state.h"
 
@@ -61,7 +65,9 @@ frm메뉴설정_전체리스트::frm메뉴설정_전체리스트(QWidget* parent
 
 void frm메뉴설정_전체리스트::Form_Load() {
     setFixedSize(1024, 720);
-    if (QWidget* main = parentWidget() ? parentWidget()->window() : nullptr)
+    // Over the main window, centred across and 20 pixels below its middle; the editor opens
+    // the window without a parent.
+    if (QWidget* main = parentWidget() ? parentWidget()->window() : MainWindowWidget())
         move(main->x() + (main->width() - width()) / 2, main->y() + (main->height() - height()) / 2 + 20);
     lblTitle = new QLabel(this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
@@ -445,12 +451,18 @@ void frm메뉴설정_전체리스트::saveMarkedRows() {
     // The walk waits for the server row by row; the window takes no input meanwhile, so no
     // search rebuilds the grid under it.
     UserRequestScope hold(this);
+    m_unknownSaves = 0;
     const int count = SPR->maxRows();
     for (int r = 1; r <= count; ++r) {
         if (!isRowMarked(r)) continue;
         Save_메뉴(SPR->text(AN, r), r, ToNumber(SPR->text(MenuOrder, r)));
         if (!hold.alive()) return;
     }
+    // Rows whose outcome is unknown are not offered again before the list shows the server's items.
+    if (m_unknownSaves > 0)
+        SettleWrite(this, WriteOutcome::Unknown,
+                    {UnknownWriteText(QString::number(m_unknownSaves) + QStringLiteral("건의 저장"), QStringLiteral("메뉴를")),
+                     [this] { Load_메뉴리스트(); }});
 }
 
 bool frm메뉴설정_전체리스트::Save_메뉴(const QString& number, int gridRow, int tableRow) {
@@ -459,10 +471,12 @@ bool frm메뉴설정_전체리스트::Save_메뉴(const QString& number, int gri
         SPR->setActiveRow(gridRow);
         const MenuListRowValues values = rowValues(gridRow);
         showWait();
-        const bool ok = SaveMenuListRow(g_Catalogue.g_MenuTable, number, tableRow, values);
+        const WriteOutcome outcome = SaveMenuListRow(g_Catalogue.g_MenuTable, number, tableRow, values);
         if (!self) return false;
         picWait->hide();
-        SPR->setText(MenuListCol::Result, gridRow, ok ? QStringLiteral("성공") : QStringLiteral("실패"));
+        if (outcome == WriteOutcome::Unknown) ++m_unknownSaves;
+        static const QString results[] = {QStringLiteral("성공"), QStringLiteral("실패"), QStringLiteral("확인불가")};
+        SPR->setText(MenuListCol::Result, gridRow, results[static_cast<int>(outcome)]);
         return true;
     } catch (const std::exception& e) {
         MenuListLogError(QStringLiteral("Save_메뉴"), e);

@@ -59,5 +59,7 @@ private:
     QImage m_separator;  // the line drawn in the two separator columns
     // The last load gave the whole catalogue: rows are written back from it only then.
     bool m_loaded = false;
+    // Rows of the last save whose outcome is unknown.
+    int m_unknownSaves = 0;
     static void paintHeading(QPainter& p, int col, int headerRow, int rows, const QRect& rect, const QString& text);
 };

@@ -4,6 +4,7 @@
 #include "common/error_line.h"
 #include "common/message_box.h"
 #include "common/ui/grid.h"
+#include "common/ui/write_road.h"
 
 #include <QFrame>
 #include <QHeaderView>
@@ -138,9 +139,14 @@ void MenuOrderDialog::runCommand(int index) {
 
 bool MenuOrderDialog::Save_순서() {
     const QPointer<MenuOrderDialog> self(this);
-    const bool ok = SaveDisplayOrder(spec(), shownEntries());
-    if (!self) return ok;
-    if (!ok) {
+    const WriteOutcome outcome = SaveDisplayOrder(spec(), shownEntries());
+    if (!self) return outcome == WriteOutcome::Done;
+    // After an unknown outcome the dialog closes as after a save: its opener shows the
+    // server's order again before anything more is sent.
+    if (SettleWrite(this, outcome, {UnknownWriteText(QStringLiteral("순서 변경"), QStringLiteral("목록을")),
+                                    [this] { m_saved = true; }}) == WriteOutcome::Unknown)
+        return false;
+    if (outcome == WriteOutcome::Refused) {
         // The grid stays sorted; a second press sends the whole list again.
         MsgBox(QStringLiteral("수정에 실패했습니다!"));
         return false;

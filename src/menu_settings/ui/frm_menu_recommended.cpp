@@ -11,6 +11,7 @@
 #include "common/ui/ui_font.h"
 #include "common/ui/user_request.h"
 #include "common/ui/window_effects.h"
+#include "common/ui/write_road.h"
 #include "menu_settings/recommended_menus.h"
 #include "menu_settings/ui/menu_dialog_frame.h"
 #include "menu_settings/ui/window_frame.h"
@@ -338,8 +339,11 @@ bool frm메뉴설정_추천메뉴::Save_추천메뉴() {
         if (!hold.alive()) return false;
     }
     picWait->hide();
-    if (!reply.ok()) MsgBox(kRecommendedSaveFailed);
-    return true;
+    // The save names no success word: the load that follows shows what the server kept.
+    const WriteOutcome outcome = WriteOutcomeOf(reply, WriteWords{QString()});
+    if (outcome == WriteOutcome::Refused) MsgBox(kRecommendedSaveFailed);
+    return SettleWrite(this, outcome, {UnknownWriteText(QStringLiteral("저장"), QStringLiteral("추천메뉴를")),
+                                       [this] { Load_추천메뉴(); }}) != WriteOutcome::Unknown;
 }
 
 // ---- Clicks ----

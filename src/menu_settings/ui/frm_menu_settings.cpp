@@ -9,6 +9,7 @@
 #include "common/settings_store.h"
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
+#include "common/ui/number_box.h"
 #include "common/ui/picture_controls.h"
 #include "common/ui/user_request.h"
 #include "common/ui/window_effects.h"
@@ -215,6 +216,7 @@ void frm메뉴설정::buildControls() {
     첫주문수량 = line(QStringLiteral("첫주문수량"), x + 104, 520, 50);
     label(QStringLiteral("추가 주문\n최소 주문수량 :"), x + 180, 516, 100, 36);
     추가주문수량 = line(QStringLiteral("추가주문수량"), x + 284, 520, 50);
+    for (QLineEdit* box : {가격, 최소갯수, 최대수량, 첫주문수량, 추가주문수량}) MakeNumberBox(box);
 
     // The option summary, the picture and the item commands at the bottom.
     SPR = Place(new Grid(this), 14, 554, 380, 100);
@@ -368,7 +370,7 @@ void frm메뉴설정::firstActivation() {
         picWait->raise();
         picWait->show();
         QCoreApplication::processEvents();
-        Read_메뉴(QStringLiteral("전체"));
+        Read_메뉴(QStringLiteral("전체"), &m_menusWhole);
         if (!request.alive()) return;
         picWait->hide();
     }

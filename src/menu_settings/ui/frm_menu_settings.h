@@ -156,6 +156,11 @@ private:
     void openDialog();
     // Add or change; the delete; the end of every write that succeeded.
     bool saveItem(bool change);
+    // The editor's last menu load arrived whole (a failed or cut one leaves the item unsaved).
+    bool m_menusWhole = false;
+    // The typed amounts and counts keep the rule for typed numbers; false (a box refused,
+    // staff told) when one does not.
+    bool typedNumbersKept();
     bool exchangeWrite(const QString& routine, const QString& path, const RequestBody& body, const QString& failure,
                        const QString& command);
     void afterWrite();

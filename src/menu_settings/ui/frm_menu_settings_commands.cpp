@@ -6,13 +6,16 @@
 #include "common/log.h"
 #include "common/message_box.h"
 #include "common/paths.h"
+#include "common/text_utils.h"
 #include "common/timing.h"
 #include "common/ui/click_label.h"
 #include "common/ui/file_dialog.h"
 #include "common/ui/grid.h"
+#include "common/ui/number_box.h"
 #include "common/ui/picture_controls.h"
 #include "common/ui/user_request.h"
 #include "common/ui/window_effects.h"
+#include "common/ui/write_road.h"
 #include "menu_settings/menu_item_pictures.h"
 #include "menu_settings/menu_item_save.h"
 #include "menu_settings/ui/frm_menu_category.h"
@@ -23,6 +26,7 @@
 #include "state/program_state.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -214,8 +218,11 @@ void frm메뉴설정::hideWait() { picWait->hide(); }
 void frm메뉴설정::reloadMenus() {
     QPointer<frm메뉴설정> self(this);
     showWait();
-    Read_메뉴(QStringLiteral("전체"));
-    if (self) hideWait();
+    bool whole = false;
+    Read_메뉴(QStringLiteral("전체"), &whole);
+    if (!self) return;
+    m_menusWhole = whole;
+    hideWait();
 }
 
 int frm메뉴설정::currentCategoryTab() const {
@@ -263,6 +270,13 @@ bool frm메뉴설정::Save_메뉴수정() { return saveItem(true); }
 
 bool frm메뉴설정::saveItem(bool change) {
     const QString routine = change ? QStringLiteral("Save_메뉴수정") : QStringLiteral("Save_메뉴등록");
+    // A change sends every field of the item back: after a load that failed or was cut it
+    // would overwrite what the load lost (option groups, printers, texts).
+    if (change && !(m_logic.loadedWhole && m_menusWhole)) {
+        MsgBox(QStringLiteral("저장실패, 잠시후 다시 이용해주세요."));
+        return true;
+    }
+    if (!typedNumbersKept()) return true;
     if (change && MsgBox(QStringLiteral("메뉴를 수정하시겠습니까?"), MsgIcon::None, MsgButtons::YesNo) != MsgResult::Yes)
         return true;
     readFields();
@@ -283,6 +297,15 @@ bool frm메뉴설정::saveItem(bool change) {
     return exchangeWrite(routine, change ? QStringLiteral("/Admin/menuaddedit.php") : QStringLiteral("/Admin/menuadd.php"),
                          *body, change ? QStringLiteral("수정에 실패했습니다!") : QStringLiteral("등록에 실패했습니다!"),
                          change ? QStringLiteral("수정") : QStringLiteral("등록"));
+}
+
+bool frm메뉴설정::typedNumbersKept() {
+    // A disabled box is not typed into: it goes out as the item holds it.
+    QList<QLineEdit*> boxes{가격};
+    if (최소갯수->isEnabled()) boxes << 최소갯수;
+    if (최대수량사용->isChecked()) boxes << 최대수량;
+    boxes << 첫주문수량 << 추가주문수량;
+    return TypedNumbersOf(boxes).has_value();
 }
 
 bool frm메뉴설정::Save_메뉴삭제() {
@@ -317,13 +340,13 @@ bool frm메뉴설정::exchangeWrite(const QString& routine, const QString& path,
 }
 
 void frm메뉴설정::reloadTilesKeepingFields(const QString& command) {
-    QPointer<frm메뉴설정> self(this);
-    MsgBox(MenuWriteUnknownText(command));
-    if (!self) return;
-    reloadMenus();
-    if (!self) return;
-    MenuDISP(sspMenuTitle->text(), 0);
-    focusName();
+    SettleWrite(this, WriteOutcome::Unknown, {UnknownWriteText(command, QStringLiteral("메뉴를")), [this] {
+                                                  QPointer<frm메뉴설정> self(this);
+                                                  reloadMenus();
+                                                  if (!self) return;
+                                                  MenuDISP(sspMenuTitle->text(), 0);
+                                                  focusName();
+                                              }});
 }
 
 void frm메뉴설정::afterWrite() {
@@ -422,7 +445,12 @@ void frm메뉴설정::preparePicture(bool storeDefault) {
     if (storeDefault) {
         const std::optional<ServerReply> reply = uploadPicture(JoinPath(folder, jpeg), number + QStringLiteral("_default.png"));
         if (!self) return;
-        if (reply && !reply->ok()) MsgBox(QStringLiteral("등록에 실패했습니다!"));
+        const WriteOutcome outcome = MenuPictureUploadOutcome(reply);
+        // The store's default picture has no check of its own: staff are told, nothing is sent again.
+        if (outcome == WriteOutcome::Unknown)
+            SettleWrite(this, outcome, {QStringLiteral("등록 결과를 확인하지 못했습니다."), {}});
+        else if (reply && outcome == WriteOutcome::Refused)
+            MsgBox(QStringLiteral("등록에 실패했습니다!"));
     } else {
         uploadItemPicture(number);
         if (!self) return;
@@ -453,12 +481,25 @@ void frm메뉴설정::uploadItemPicture(const QString& number) {
     const std::optional<ServerReply> reply =
         uploadPicture(JoinPath(g_Shell.g_MenuImageFolder, number + QStringLiteral("_s.png")), number + QStringLiteral(".png"));
     if (!self) return;
-    if (reply && reply->ok()) {
+    const WriteOutcome outcome = MenuPictureUploadOutcome(reply);
+    bool onServer = outcome == WriteOutcome::Done;
+    // After an unknown outcome the server is asked whether it holds the picture, and the
+    // commands follow its answer.
+    const auto recheck = [&] {
+        showWait();
+        onServer = MenuExistCheck(static_cast<qint32>(ToNumber(number)));
+        if (self) hideWait();
+    };
+    if (SettleWrite(this, outcome, {UnknownWriteText(QStringLiteral("등록"), QStringLiteral("그림 상태를")), recheck}) ==
+            WriteOutcome::Refused &&
+        reply)
+        MsgBox(QStringLiteral("등록에 실패했습니다!"));
+    if (!self) return;
+    if (onServer) {
         setPictureCommands(false, false, true);
         return;
     }
     // The prepared files stay, and "서버로 업로드" can send them again.
-    if (reply) MsgBox(QStringLiteral("등록에 실패했습니다!"));
     setPictureCommands(true, true, m_logic.f.cmd12);
 }
 
@@ -479,12 +520,23 @@ bool frm메뉴설정::이미지_삭제() {
     }
     QPointer<frm메뉴설정> self(this);
     showWait();
-    const bool ok = DeleteServerMenuPicture(number);
+    const WriteOutcome outcome = DeleteServerMenuPicture(number);
     if (!self) return true;
     hideWait();
-    if (!ok) {
+    bool gone = outcome == WriteOutcome::Done;
+    // After an unknown outcome the server is asked whether it still holds the picture.
+    const auto recheck = [&] {
+        showWait();
+        gone = CheckMenuPicture(static_cast<qint32>(ToNumber(number))) == PictureOnServer::No;
+        if (self) hideWait();
+    };
+    const bool settled =
+        SettleWrite(this, outcome, {UnknownWriteText(QStringLiteral("삭제"), QStringLiteral("그림 상태를")), recheck}) ==
+        WriteOutcome::Unknown;
+    if (!self) return true;
+    if (!gone) {
         // The files and the commands stay as they were.
-        MsgBox(QStringLiteral("삭제에 실패했습니다!"));
+        if (!settled) MsgBox(QStringLiteral("삭제에 실패했습니다!"));
         restorePictureCommands();
         return true;
     }

@@ -9,6 +9,7 @@
 #include "common/ui/picture_button.h"
 #include "common/ui/ui_font.h"
 #include "common/ui/user_request.h"
+#include "common/ui/write_road.h"
 #include "customer/ui/window_controls.h"
 
 #include <QApplication>
@@ -274,6 +275,7 @@ bool frm이벤트공지::Load_이벤트(const QString& number) {
     if (!self) return false;
     const std::optional<EventEntry> entry = EventEntryFrom(reply);
     if (!entry) return true;
+    m_entryWhole = entry->whole;
     CMD[5]->setText(EventSaveCaption(false));
     CMD[6]->setEnabled(true);
     lbl종류->setText(entry->type);
@@ -346,6 +348,11 @@ EventEditorValues frm이벤트공지::editorValues() const {
 
 bool frm이벤트공지::Save_이벤트() {
     const EventEditorValues v = editorValues();
+    // A change sends the entry back whole: after a load cut short it would store the cut texts.
+    if (!v.adding && !m_entryWhole) {
+        MsgBox(QStringLiteral("저장실패, 잠시후 다시 이용해주세요."));
+        return false;
+    }
     if (const std::optional<QString> refusal = EventSaveRefusal(v)) {
         MsgBox(*refusal);
         return false;
@@ -356,13 +363,22 @@ bool frm이벤트공지::Save_이벤트() {
     if (!request.acquired()) return false;
     const ServerReply reply = PostEventSave(v);
     if (!request.alive()) return false;
-    if (!reply.succeeded()) {
-        MsgBox(QStringLiteral("실패! 잠시후 다시 시도해주세요."));
+    // An entry that may have been stored is not offered as failed: the list shows it (the
+    // fields keep what was typed) before it can be sent again.
+    const WriteOutcome outcome = SettleWrite(
+        this, WriteOutcomeOf(reply),
+        {UnknownWriteText(v.adding ? QStringLiteral("등록") : QStringLiteral("수정"), QStringLiteral("목록을")), [this] { Load_검색결과(); }});
+    if (outcome != WriteOutcome::Done) {
+        if (outcome == WriteOutcome::Refused) MsgBox(QStringLiteral("실패! 잠시후 다시 시도해주세요."));
         return false;
     }
-    if (const std::optional<EventUpload> upload = EventUploadAfterSave(v, reply)) UploadImage(*upload);
+    std::optional<WriteOutcome> uploaded;
+    if (const std::optional<EventUpload> upload = EventUploadAfterSave(v, reply)) uploaded = UploadImage(*upload);
     if (!request.alive()) return false;
-    MsgBox(QStringLiteral("성공!"));
+    if (uploaded == WriteOutcome::Unknown)
+        MsgBox(UnknownWriteText(QStringLiteral("그림 등록"), QStringLiteral("목록을")), MsgIcon::Exclamation);
+    else
+        MsgBox(QStringLiteral("성공!"));
     if (!request.alive()) return false;
     Clear_이벤트();
     Load_검색결과();
@@ -374,8 +390,10 @@ bool frm이벤트공지::Delete_이벤트() {
     if (!request.acquired()) return false;
     const ServerReply reply = PostEventDelete(editorValues());
     if (!request.alive()) return false;
-    if (!reply.succeeded()) {
-        MsgBox(QStringLiteral("실패! 잠시후 재시도해주세요."));
+    const WriteOutcome outcome = SettleWrite(
+        this, WriteOutcomeOf(reply), {UnknownWriteText(QStringLiteral("삭제"), QStringLiteral("목록을")), [this] { Load_검색결과(); }});
+    if (outcome != WriteOutcome::Done) {
+        if (outcome == WriteOutcome::Refused) MsgBox(QStringLiteral("실패! 잠시후 재시도해주세요."));
         return false;
     }
     MsgBox(QStringLiteral("성공!"));
@@ -385,9 +403,9 @@ bool frm이벤트공지::Delete_이벤트() {
     return true;
 }
 
-void frm이벤트공지::UploadImage(const EventUpload& upload) {
+std::optional<WriteOutcome> frm이벤트공지::UploadImage(const EventUpload& upload) {
     QPointer<frm이벤트공지> self(this);
-    UploadEventPicture(upload, [self](bool busy) {
+    return UploadEventPicture(upload, [self](bool busy) {
         if (!self) return;
         if (!busy) {
             self->picWait->hide();

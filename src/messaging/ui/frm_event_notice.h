@@ -63,9 +63,10 @@ protected:
 
 private:
     bool Func_ReadSkin();
-    void UploadImage(const EventUpload& upload);
+    std::optional<WriteOutcome> UploadImage(const EventUpload& upload);
     QButtonGroup* m_kindGroup;
     QButtonGroup* m_stateGroup;
     QString m_ImagePath;
     QString m_EventNo;
+    bool m_entryWhole = false;  // the entry shown came whole from its load
 };

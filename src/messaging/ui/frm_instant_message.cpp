@@ -8,8 +8,10 @@
 #include "common/ui/user_request.h"
 #include "common/ui/window_effects.h"
 #include "common/ui/window_table.h"
+#include "common/ui/write_road.h"
 #include "customer/ui/window_controls.h"
 #include "messaging/instant_message.h"
+#include "messaging/message_history.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -135,16 +137,22 @@ bool frm즉시문자::eventFilter(QObject* watched, QEvent* e) {
 }
 
 std::optional<ServerReply> frm즉시문자::behindWait(const std::function<ServerReply()>& post) {
+    ServerReply reply;
+    if (!waitFor([&] { reply = post(); })) return std::nullopt;
+    return reply;
+}
+
+bool frm즉시문자::waitFor(const std::function<void()>& work) {
     UserRequestScope request(this);
-    if (!request.acquired()) return std::nullopt;
+    if (!request.acquired()) return false;
     picWait->raise();
     picWait->show();
     QApplication::processEvents();
-    if (!request.alive()) return std::nullopt;
-    const ServerReply reply = post();
-    if (!request.alive()) return std::nullopt;
+    if (!request.alive()) return false;
+    work();
+    if (!request.alive()) return false;
     picWait->hide();
-    return reply;
+    return true;
 }
 
 bool frm즉시문자::Load_설정() {
@@ -206,11 +214,18 @@ bool frm즉시문자::Send_문자() {
     }
     const std::optional<ServerReply> reply = behindWait([&] { return PostInstantMessage(number, message); });
     if (!reply) return false;
-    if (reply->succeeded()) {
+    const WriteOutcome outcome = WriteOutcomeOf(*reply);
+    if (outcome == WriteOutcome::Done) {
         MsgBox(QStringLiteral("성공!"));
         return true;
     }
-    MsgBox(QStringLiteral("실패! 잠시후 다시 시도해주세요."));
+    // A message that may have gone out (and been charged) is not offered as failed: the
+    // history says what went to the number before staff send again.
+    if (SettleWrite(this, outcome, {UnknownWriteText(QStringLiteral("전송"), QStringLiteral("문자 내역을")), [&] {
+                                        QString seen;
+                                        if (waitFor([&] { seen = LookForSentMessage(number); })) MsgBox(seen);
+                                    }}) == WriteOutcome::Refused)
+        MsgBox(QStringLiteral("실패! 잠시후 다시 시도해주세요."));
     return false;
 }
 

@@ -45,4 +45,7 @@ private:
     // Posts behind the wait picture; nothing when the window is already waiting or was closed
     // meanwhile.
     std::optional<ServerReply> behindWait(const std::function<ServerReply()>& post);
+    // Runs the work behind the wait picture; false when the window was already waiting or was
+    // closed meanwhile.
+    bool waitFor(const std::function<void()>& work);
 };

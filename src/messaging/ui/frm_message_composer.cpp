@@ -8,7 +8,9 @@
 #include "common/ui/ui_font.h"
 #include "common/ui/user_request.h"
 #include "common/ui/window_effects.h"
+#include "common/ui/write_road.h"
 #include "customer/ui/window_controls.h"
+#include "messaging/message_history.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -130,13 +132,25 @@ bool frmNuv문자전송::Send_문자() {
     picWait->show();
     QApplication::processEvents();
     if (!request.alive()) return false;
-    const ServerReply reply = PostComposerMessage(numt->text(), phonet->text(), composerBoxText(Text1));
+    const QString phone = phonet->text();
+    const ServerReply reply = PostComposerMessage(numt->text(), phone, composerBoxText(Text1));
     if (!request.alive()) return false;
     picWait->hide();
-    if (reply.succeeded()) {
+    const WriteOutcome outcome = WriteOutcomeOf(reply);
+    if (outcome == WriteOutcome::Done) {
         MsgBox(QStringLiteral("성공!"));
         return true;
     }
-    MsgBox(QStringLiteral("실패! 잠시후 다시 시도해주세요."));
+    // A message that may have gone out is not offered as failed: the history says what went
+    // to the number before staff send again.
+    if (SettleWrite(this, outcome, {UnknownWriteText(QStringLiteral("전송"), QStringLiteral("문자 내역을")), [&] {
+                                        picWait->raise();
+                                        picWait->show();
+                                        const QString seen = LookForSentMessage(phone);
+                                        if (!request.alive()) return;
+                                        picWait->hide();
+                                        MsgBox(seen);
+                                    }}) == WriteOutcome::Refused)
+        MsgBox(QStringLiteral("실패! 잠시후 다시 시도해주세요."));
     return false;
 }

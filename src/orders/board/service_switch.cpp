@@ -34,20 +34,20 @@ ServiceState Load_기능상태() {
     return ReadServiceState(reply.ok() ? reply.text : QString());
 }
 
-bool Save_OnOff(const QString& checkT1, bool on) {
+WriteOutcome Save_OnOff(const QString& checkT1, bool on) {
     RequestBody body;
     body.add(QStringLiteral("CheckT1"), checkT1).add(QStringLiteral("CheckT2"), on ? QStringLiteral("ON") : QStringLiteral("OFF"));
-    const ServerReply reply = ServerPost(QStringLiteral("Save_OnOff"), kSwitchEditPath, body, kSwitchChannel);
-    if (reply.succeeded()) return true;
-    MsgBox(QStringLiteral("저장실패, 잠시후 다시 이용해주세요."));
-    return false;
+    const WriteOutcome outcome = ServerWrite(QStringLiteral("Save_OnOff"), kSwitchEditPath, body, kSwitchChannel).outcome;
+    if (outcome == WriteOutcome::Refused) MsgBox(QStringLiteral("저장실패, 잠시후 다시 이용해주세요."));
+    return outcome;
 }
 
-bool 준비시간_적용(const QString& typedText, const QString& checkT1) {
+QString UnknownSwitchText() { return UnknownWriteText(QStringLiteral("적용"), QStringLiteral("설정 상태를")); }
+
+WriteOutcome 준비시간_적용(const QString& typedText, const QString& checkT1) {
     RequestBody body;
     body.add(QStringLiteral("CheckT1"), checkT1).add(QStringLiteral("CheckT2"), typedText);
-    const ServerReply reply = ServerPost(QStringLiteral("준비시간_적용"), kSwitchEditPath, body, kSwitchChannel);
-    if (reply.succeeded()) return true;
-    MsgBox(QStringLiteral("적용 실패, 잠시후 다시 이용해주세요."));
-    return false;
+    const WriteOutcome outcome = ServerWrite(QStringLiteral("준비시간_적용"), kSwitchEditPath, body, kSwitchChannel).outcome;
+    if (outcome == WriteOutcome::Refused) MsgBox(QStringLiteral("적용 실패, 잠시후 다시 이용해주세요."));
+    return outcome;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/server_request.h"
+
 #include <QString>
 
 // The service switches the order boards show and change on the server ("/Admin/functioncheck.php"
@@ -21,12 +23,14 @@ ServiceState ReadServiceState(const QString& reply);
 // Posts the state request ("Load_기능상태() ... " lines on "_WinHttp").
 ServiceState Load_기능상태();
 
-// Saves one switch; a reply without success shows "저장실패, 잠시후 다시 이용해주세요.".
-// True when the server took it.
-bool Save_OnOff(const QString& checkT1, bool on);
+// Saves one switch; a refusal shows "저장실패, 잠시후 다시 이용해주세요.". An unknown outcome
+// shows nothing: the board settles it (UnknownSwitchText) and reads the state again.
+WriteOutcome Save_OnOff(const QString& checkT1, bool on);
+// What staff are told when a switch's or the minutes' save has an unknown outcome.
+QString UnknownSwitchText();
 
 // Saves the takeout preparation time (or, with "WaitMinute", the waiting list's minutes per
-// team) exactly as typed, as one value (a "&" or "=" in it cannot start another key). A reply
-// without success shows "적용 실패, 잠시후 다시 이용해주세요.". True when the server took it; the
-// caller then reads the state again.
-bool 준비시간_적용(const QString& typedText, const QString& checkT1 = QStringLiteral("TOWait"));
+// team) exactly as typed, as one value (a "&" or "=" in it cannot start another key). A refusal
+// shows "적용 실패, 잠시후 다시 이용해주세요."; after done the caller reads the state again, after
+// an unknown outcome it settles it as after a switch's.
+WriteOutcome 준비시간_적용(const QString& typedText, const QString& checkT1 = QStringLiteral("TOWait"));

@@ -93,9 +93,9 @@ std::optional<DeliveryStatePanels> DeliveryStatePanelsOf(const QString& state, b
 }
 
 std::optional<QString> ValidDeliveryMinutes(const QString& typed) {
-    const double n = LeadingNumber(typed);
-    if (!(n >= 1) || n > std::numeric_limits<qint32>::max() || n != std::floor(n)) return std::nullopt;
-    return QString::number(qint64(n));
+    const std::optional<double> n = ReadTypedNumber(typed, kDeliveryMinutesRule);
+    if (!n) return std::nullopt;
+    return TypedNumberText(*n);
 }
 
 QString DetailDeliveryMinutes() {
@@ -116,9 +116,13 @@ QString DeliveryCommandLabel(DeliveryCommand command) {
     return QString();
 }
 
-QString DeliveryCommandFailure(DeliveryCommand command) {
+QString DeliveryCommandWord(DeliveryCommand command) {
     static const char* const words[] = {"수락", "거절", "취소", "출발", "완료"};
-    return QString::fromUtf8(words[int(command)]) + QStringLiteral(" 실패, 잠시후 다시 이용해주세요.");
+    return QString::fromUtf8(words[int(command)]);
+}
+
+QString DeliveryCommandFailure(DeliveryCommand command) {
+    return DeliveryCommandWord(command) + QStringLiteral(" 실패, 잠시후 다시 이용해주세요.");
 }
 
 RequestBody DeliveryStateBody(DeliveryCommand command, qint32 orderNo, const QString& minutes, const QString& reason) {
@@ -149,7 +153,9 @@ RequestBody DeliveryStateBody(DeliveryCommand command, qint32 orderNo, const QSt
 
 DeliveryChangeResult JudgeDeliveryChange(const ServerReply& reply) {
     DeliveryChangeResult out;
-    if (!reply.succeeded()) return out;
+    const WriteOutcome outcome = WriteOutcomeOf(reply);
+    out.unknown = outcome == WriteOutcome::Unknown;
+    if (outcome != WriteOutcome::Done) return out;
     out.gatewayMessage = GatewayMessage(reply.text);
     out.taken = !out.gatewayMessage || out.gatewayMessage->contains(QStringLiteral("성공"));
     return out;

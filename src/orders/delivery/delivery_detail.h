@@ -1,5 +1,6 @@
 #pragma once
 #include "common/server_request.h"
+#include "common/text_utils.h"
 #include "orders/delivery/address_search.h"
 #include "orders/detail/order_menu_rows.h"
 
@@ -54,9 +55,10 @@ struct DeliveryStatePanels {
 };
 std::optional<DeliveryStatePanels> DeliveryStatePanelsOf(const QString& state, bool devA);
 
-// The minutes box: only a positive whole number (the number the text begins with, as staff
-// type it: "45", "15분") is the store's delivery minutes, in plain decimal form; nullopt for
-// anything else ("abc", "0", "-5", "3.5"), which leaves the last valid value.
+// The minutes box: a positive whole number by the rule for typed numbers ("45", "1,000") is
+// the store's delivery minutes, in plain decimal form; nullopt for anything else ("15분",
+// "abc", "0", "-5", "3.5"), which leaves the last valid value.
+inline const TypedNumberRule kDeliveryMinutesRule{1, 2147483647, 0};
 std::optional<QString> ValidDeliveryMinutes(const QString& typed);
 // The delivery minutes the dialog starts with: the stored value when it is valid; otherwise
 // "30", which is stored.
@@ -67,15 +69,19 @@ enum class DeliveryCommand { Accept, Refuse, Cancel, Depart, Complete };
 // The command's name in the trace and its failure message ("수락 실패, 잠시후 다시 이용해주세요.").
 QString DeliveryCommandLabel(DeliveryCommand command);
 QString DeliveryCommandFailure(DeliveryCommand command);
+// The command's word ("수락", "거절", "취소", "출발", "완료").
+QString DeliveryCommandWord(DeliveryCommand command);
 // The state change's pairs after the login, in the server's order for each command: the
 // minutes go with the acceptance only, the gateway's cancel password with the refusal and
 // the cancellation (both send "거절").
 RequestBody DeliveryStateBody(DeliveryCommand command, qint32 orderNo, const QString& minutes, const QString& reason);
 
 // A state change's reply: taken when the server said "성공" and the payment gateway's result,
-// when there is one, says "성공" too. The gateway's message is shown either way.
+// when there is one, says "성공" too. The gateway's message is shown either way. A reply that
+// is neither "성공" nor a refusal leaves the outcome unknown (nothing is taken, no message read).
 struct DeliveryChangeResult {
     bool taken = false;
+    bool unknown = false;
     std::optional<QString> gatewayMessage;
 };
 DeliveryChangeResult JudgeDeliveryChange(const ServerReply& reply);

@@ -23,6 +23,13 @@ MemberLookup ReadMemberLookup(const QString& reply, bool replyOk) {
     return m;
 }
 
+QString PhoneNumberDigits(const QString& phone) {
+    QString out;
+    for (const QChar c : phone)
+        if (c.isDigit()) out += c;
+    return out;
+}
+
 MemberLookup LookUpMember(const QString& phone) {
     // An empty number names no member: nothing to ask.
     if (PhoneDigits(phone).trimmed().isEmpty()) return MemberLookup{};
@@ -31,19 +38,20 @@ MemberLookup LookUpMember(const QString& phone) {
     return ReadMemberLookup(reply.text, reply.ok());
 }
 
-bool RegisterAssociateMember(const QString& phone, const QString& memo) {
+std::optional<WriteOutcome> RegisterAssociateMember(const QString& phone, const QString& memo) {
     const QString digits = PhoneDigits(phone);
-    if (digits.isEmpty()) return false;
+    if (digits.isEmpty()) return std::nullopt;
     // The memo keeps its line breaks in the system's own form.
     QString lines = memo;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
-    ServerPost(QStringLiteral("준회원_등록"), QStringLiteral("/program/RecommendPhoneShopMoveNoSMS.php"),
-               RequestBody()
-                   .add(QStringLiteral("phonet"), digits)
-                   .add(QStringLiteral("SavingText"), QStringLiteral("0"))
-                   .add(QStringLiteral("memotext"), lines),
-               QStringLiteral("_WinHttp_4"));
-    return true;
+    // The reply names no success word: any whole answer but a refusal is taken.
+    return ServerWrite(QStringLiteral("준회원_등록"), QStringLiteral("/program/RecommendPhoneShopMoveNoSMS.php"),
+                       RequestBody()
+                           .add(QStringLiteral("phonet"), digits)
+                           .add(QStringLiteral("SavingText"), QStringLiteral("0"))
+                           .add(QStringLiteral("memotext"), lines),
+                       QStringLiteral("_WinHttp_4"), WriteWords{QString(), {QStringLiteral("실패"), QStringLiteral("이미")}})
+        .outcome;
 }
 
 bool AssociateMemberRule::lookedUp(bool memberFound) {

@@ -1,6 +1,10 @@
 #pragma once
+#include "common/server_request.h"
+
 #include <QSet>
 #include <QString>
+
+#include <optional>
 
 // The requests every order entry window makes about its customer: the member look-up by the
 // phone number as typed, and the associate-member registration of a number that is not yet
@@ -8,6 +12,9 @@
 
 // The phone number with every "-" removed (nothing else).
 QString PhoneDigits(const QString& phone);
+// Only the digits of a phone number, however it was written ("010-1234 5678" and "01012345678"
+// are one number).
+QString PhoneNumberDigits(const QString& phone);
 // A multi-line text as the server keeps it: every line break as "!줄바꿈!".
 QString ServerLineBreaks(const QString& text);
 
@@ -24,9 +31,10 @@ MemberLookup ReadMemberLookup(const QString& reply, bool replyOk = true);
 MemberLookup LookUpMember(const QString& phone);
 
 // Posts the associate-member registration ("준회원_등록", its own trace channel): the number
-// without dashes, "SavingText" 0 and the memo with its line breaks. A number that is empty
-// without its dashes registers nobody: nothing is sent and the result is false.
-bool RegisterAssociateMember(const QString& phone, const QString& memo);
+// without dashes, "SavingText" 0 and the memo with its line breaks, and says what the reply
+// means. A number that is empty without its dashes registers nobody: nothing is sent
+// (std::nullopt).
+std::optional<WriteOutcome> RegisterAssociateMember(const QString& phone, const QString& memo);
 
 // When the memo goes with an associate-member registration of the phone number. Only after a
 // look-up that found no member, never for a number that is empty without its dashes, and at

@@ -116,7 +116,15 @@ TakeoutStateChangeOutcome changeTakeoutState(int state, qint32 orderNo, const QS
                        body, kStateChannel);
         wait(false);
         out.ran = true;
-        if (!reply.succeeded()) {
+        const WriteOutcome outcome = WriteOutcomeOf(reply);
+        if (outcome == WriteOutcome::Unknown) {
+            out.unknown = true;
+            out.word = row->word;
+            if (starter == ChangeStarter::Poller)
+                tellStarter(starter, orderNo, UnknownWriteText(row->word, QStringLiteral("주문 목록을")), MsgIcon::None);
+            return out;
+        }
+        if (outcome == WriteOutcome::Refused) {
             tellStarter(starter, orderNo, row->word + QStringLiteral(" 실패, 잠시후 다시 이용해주세요."), MsgIcon::None);
             return out;
         }

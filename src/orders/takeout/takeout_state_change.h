@@ -53,6 +53,11 @@ struct TakeoutStateChangeOutcome {
     bool changed = false;     // the server took the change, or paying was left to the POS program
     bool handedOver = false;  // the order went to the POS program's order screen
     bool gateway = false;     // the reply carried the payment gateway's message, which was shown
+    // The change may have been applied, but no reply said so: staff's caller tells them (the
+    // change's word, "거절" say) and loads the order again before anything can be sent again;
+    // the poller's next poll is its reload. Nothing else was shown and nothing follows.
+    bool unknown = false;
+    QString word;
 };
 
 // A change that a detail dialog sends: staff's own reason and the dialog's trace label. The
@@ -65,7 +70,8 @@ struct TakeoutDialogChange {
 
 // "상태_변경": posts the change, judges the reply (status 200, "성공", and no gateway message
 // or one that holds "성공"), reloads the changed order and, in link mode, hands a paid or
-// picked-up order to the POS program. Nothing follows a refused change.
+// picked-up order to the POS program. Nothing follows a refused change, nor one whose
+// outcome is unknown (see `unknown`).
 TakeoutStateChangeOutcome 상태_변경(int state, qint32 orderNo, const QString& payment, ChangeStarter starter,
                                 const TakeoutStateChangeView& view = {});
 TakeoutStateChangeOutcome 상태_변경(int state, qint32 orderNo, ChangeStarter starter, const TakeoutStateChangeView& view,

@@ -114,10 +114,10 @@ RequestBody WaitingStateChangeBody(int kind, const QString& entry) {
     return body;
 }
 
-bool PostWaitingStateChange(int kind, const QString& entry) {
-    return ServerPost(QStringLiteral("상태_변경"), QStringLiteral("/Admin/waitstatechange.php"),
-                      WaitingStateChangeBody(kind, entry), kWaitingCommandChannel)
-        .succeeded();
+WriteOutcome PostWaitingStateChange(int kind, const QString& entry) {
+    return ServerWrite(QStringLiteral("상태_변경"), QStringLiteral("/Admin/waitstatechange.php"),
+                       WaitingStateChangeBody(kind, entry), kWaitingCommandChannel)
+        .outcome;
 }
 
 WaitingBulkResult RunWaitingStateChanges(int kind, const QStringList& entries,
@@ -126,9 +126,10 @@ WaitingBulkResult RunWaitingStateChanges(int kind, const QStringList& entries,
     WaitingBulkResult result;
     for (const QString& entry : entries) {
         if (before) before(entry);
-        const bool done = PostWaitingStateChange(kind, entry);
+        const WriteOutcome outcome = PostWaitingStateChange(kind, entry);
         ++result.sent;
-        if (!done) ++result.failed;
+        if (outcome == WriteOutcome::Refused) ++result.failed;
+        if (outcome == WriteOutcome::Unknown) ++result.unknown;
         if (after && !after()) {
             result.finished = false;
             break;
@@ -141,10 +142,9 @@ QString WaitingFailureMessage(int failures) {
     return QString::number(failures) + QStringLiteral("건의 변경에 실패했습니다!");
 }
 
-bool PostWaitingUndo() {
+WriteReply PostWaitingUndo() {
     RequestBody body;
     body.add(QStringLiteral("checkname"), QStringLiteral("웨이팅"));
-    const ServerReply reply =
-        ServerPost(QStringLiteral("되돌리기"), QStringLiteral("/Admin/waitstateOldNew.php"), body, kWaitingCommandChannel);
-    return !reply.text.contains(QStringLiteral("목록없음"));
+    return ServerWrite(QStringLiteral("되돌리기"), QStringLiteral("/Admin/waitstateOldNew.php"), body, kWaitingCommandChannel,
+                       WriteWords{QString(), {QStringLiteral("목록없음"), QStringLiteral("실패")}});
 }

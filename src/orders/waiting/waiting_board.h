@@ -47,15 +47,17 @@ QString WaitingStateWord(int kind);
 // The pairs after the login: msgt, zzimnum, and for kind 2 an empty table.
 RequestBody WaitingStateChangeBody(int kind, const QString& entry);
 // One state change ("상태_변경() ... " lines on "_WinHttp"); true when the server took it.
-bool PostWaitingStateChange(int kind, const QString& entry);
+WriteOutcome PostWaitingStateChange(int kind, const QString& entry);
 
 // Sends the state change of `kind` for each entry once, in the order given. `before` runs
 // before each request (the board unticks the entry's row and shows its wait sign); `after`
 // runs after each reply and says whether to go on (false: the board is gone). The result is
-// the number of entries the server did not take.
+// the number of entries the server refused, and of those whose outcome is unknown (each is
+// sent once all the same: the board tells staff and reloads the list after the walk).
 struct WaitingBulkResult {
     int sent = 0;
     int failed = 0;
+    int unknown = 0;
     bool finished = true;  // false when `after` stopped the walk
 };
 WaitingBulkResult RunWaitingStateChanges(int kind, const QStringList& entries,
@@ -64,6 +66,7 @@ WaitingBulkResult RunWaitingStateChanges(int kind, const QStringList& entries,
 // "<n>건의 변경에 실패했습니다!"
 QString WaitingFailureMessage(int failures);
 
-// Undoes the store's last state change ("되돌리기() ... " lines). False when the server has
-// nothing to undo ("목록없음").
-bool PostWaitingUndo();
+// Undoes the store's last state change ("되돌리기() ... " lines). Refused when the server has
+// nothing to undo ("목록없음", the reply then holds it) or refuses ("실패"); any other whole
+// reply is done.
+WriteReply PostWaitingUndo();

@@ -19,7 +19,7 @@ WaitingPersons WaitingPersonsOf(qint32 personType, const PersonBoxes& boxes) {
     if (personType < 0 || personType > 2) return out;
     out.value = PersonCount::fromBoxes(QString::number(personType), boxes);
     if (personType == 0)
-        out.total = LeadingNumber(boxes.total);
+        out.total = ReadTypedNumber(boxes.total).value_or(0);
     else if (personType == 1)
         out.total = static_cast<double>(ToNumber(boxes.men)) + ToNumber(boxes.women);
     else
@@ -35,7 +35,11 @@ RequestBody WaitingRegistrationBody(const WaitingRegistration& e) {
 }
 
 WaitingRegistrationResult ReadWaitingRegistrationReply(const ServerReply& reply) {
-    if (reply.succeeded()) return WaitingRegistrationResult::Accepted;
+    switch (WriteOutcomeOf(reply, WriteWords{QStringLiteral("성공"), {QStringLiteral("이미"), QStringLiteral("실패")}})) {
+    case WriteOutcome::Done: return WaitingRegistrationResult::Accepted;
+    case WriteOutcome::Unknown: return WaitingRegistrationResult::Unknown;
+    case WriteOutcome::Refused: break;
+    }
     if (reply.ok() && reply.text.contains(QStringLiteral("이미"))) return WaitingRegistrationResult::AlreadyWaiting;
     return WaitingRegistrationResult::Failed;
 }
@@ -46,7 +50,7 @@ QString ShortestDecimal(double value) {
 }
 
 QString WaitingEditPersons(const QString& entryPersonType, const PersonBoxes& boxes) {
-    const auto n = [](const QString& box) { return ShortestDecimal(LeadingNumber(box)); };
+    const auto n = [](const QString& box) { return ShortestDecimal(ReadTypedNumber(box).value_or(0)); };
     const PersonBoxes counts{n(boxes.total), n(boxes.men), n(boxes.women), n(boxes.adults), n(boxes.children)};
     return PersonCount::fromBoxes(entryPersonType, counts).text();
 }

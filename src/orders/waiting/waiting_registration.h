@@ -26,14 +26,16 @@ struct WaitingRegistration {
 // server (empty without lines) and "table" Y (sit together) or N.
 RequestBody WaitingRegistrationBody(const WaitingRegistration& entry);
 
-enum class WaitingRegistrationResult { Accepted, AlreadyWaiting, Failed };
-// "성공" accepts (also beside "이미"); "이미" is a number already waiting; anything else,
-// an empty or failed reply included, is a failure.
+enum class WaitingRegistrationResult { Accepted, AlreadyWaiting, Failed, Unknown };
+// "성공" accepts (also beside "이미"); "이미" is a number already waiting; the server's refusal
+// "실패", and a request that never reached the server, are a failure; anything else once the
+// request may have reached the server (the reply lost, another status, a page without either
+// word) leaves the outcome unknown.
 WaitingRegistrationResult ReadWaitingRegistrationReply(const ServerReply& reply);
 
 // The persons an edited entry sends, in the form it was registered with ("0", "1", "2"): each
-// count the number its box begins with, written as the shortest decimal text. Any other form
-// sends no persons.
+// count its box read by the rule for typed numbers (the window refuses a box that breaks it),
+// written as the shortest decimal text. Any other form sends no persons.
 QString WaitingEditPersons(const QString& entryPersonType, const PersonBoxes& boxes);
 // The shortest decimal text of a number: whole numbers without a point, fractions with it.
 QString ShortestDecimal(double value);

@@ -28,10 +28,10 @@ RequestBody WaitingCommandBody(WaitingCommand command, qint32 entry, const std::
     return body;
 }
 
-bool PostWaitingCommand(WaitingCommand command, qint32 entry, const std::optional<QString>& extra) {
-    return ServerPost(WaitingCommandOf(command).label, QStringLiteral("/Admin/waitstatechange.php"),
-                      WaitingCommandBody(command, entry, extra), QStringLiteral("_WinHttp"))
-        .succeeded();
+WriteOutcome PostWaitingCommand(WaitingCommand command, qint32 entry, const std::optional<QString>& extra) {
+    return ServerWrite(WaitingCommandOf(command).label, QStringLiteral("/Admin/waitstatechange.php"),
+                       WaitingCommandBody(command, entry, extra), QStringLiteral("_WinHttp"))
+        .outcome;
 }
 
 QString WaitingCommandFailedText() { return QStringLiteral("처리 실패!\r\n잠시 후 다시 이용해주세요."); }

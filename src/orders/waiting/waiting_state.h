@@ -20,8 +20,8 @@ const WaitingCommandKind& WaitingCommandOf(WaitingCommand command);
 // The pairs after the login. `extra` goes out under the command's extra key, as it stands,
 // only when given (a seat outside seat mode is not sent).
 RequestBody WaitingCommandBody(WaitingCommand command, qint32 entry, const std::optional<QString>& extra);
-// Sends the command once with its two trace lines; true only with status 200 and "성공" in the reply.
-bool PostWaitingCommand(WaitingCommand command, qint32 entry, const std::optional<QString>& extra);
+// Sends the command once with its two trace lines; done only with status 200 and "성공" in the reply.
+WriteOutcome PostWaitingCommand(WaitingCommand command, qint32 entry, const std::optional<QString>& extra);
 
 // "처리 실패!" CR LF "잠시 후 다시 이용해주세요."
 QString WaitingCommandFailedText();

@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "common/message_box.h"
 #include "common/ui/user_request.h"
+#include "common/ui/write_road.h"
 #include "pickers/phrase_store.h"
 
 #include <QGroupBox>
@@ -92,7 +93,11 @@ bool frmComment::Save_상용구() {
             return;
         }
         const ServerReply reply = SavePhrases(m_Caller, m_edit.phrases());
-        if (!reply.ok()) MsgBox(kSaveFailed, MsgIcon::Exclamation);
+        // The save names no success word. The editor is closing: its picker loads the list
+        // again right after, which is the reload of an unknown outcome.
+        const WriteOutcome outcome = WriteOutcomeOf(reply, WriteWords{QString()});
+        if (outcome == WriteOutcome::Refused) MsgBox(kSaveFailed, MsgIcon::Exclamation);
+        SettleWrite(this, outcome, {UnknownWriteText(QStringLiteral("저장"), QStringLiteral("상용구를")), {}});
     });
 }
 

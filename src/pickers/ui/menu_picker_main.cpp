@@ -60,8 +60,8 @@ frmMenuSelectMain::frmMenuSelectMain(QWidget* parent) : QDialog(parent, Qt::Dial
     if (QWidget* main = mainWindow()) move(main->pos());
 
     auto* background = label(this, rect());
-    if (!setSkin(background, QStringLiteral("0501.gif")))
-        background->setStyleSheet(QStringLiteral("background: #2F3542;"));
+    const bool skinned = setSkin(background, QStringLiteral("0501.gif"));
+    if (!skinned) background->setStyleSheet(QStringLiteral("background: #2F3542;"));
 
     buildCategoryButtons();
     buildTiles();
@@ -80,6 +80,22 @@ frmMenuSelectMain::frmMenuSelectMain(QWidget* parent) : QDialog(parent, Qt::Dial
     ssp타이머->setObjectName(QStringLiteral("ssp타이머"));
     ssp타이머->setText(QStringLiteral("30초"));
     for (QLabel* l : {주문수, 주문금액, ssp타이머}) l->setStyleSheet(QStringLiteral("color: white; font-size: 16pt;"));
+    // The window's skin picture carries the totals' captions; without it they are written
+    // above the figures.
+    if (!skinned) {
+        // Over the middle of the count and over the right end of the amount, as the figures stand.
+        const struct {
+            const char* text;
+            QRect place;
+            Qt::Alignment align;
+        } captions[] = {{"주문수", QRect(822, 621, 75, 20), Qt::AlignCenter},
+                        {"주문금액", QRect(904, 621, 116, 20), Qt::AlignRight | Qt::AlignVCenter}};
+        for (const auto& [text, place, align] : captions) {
+            QLabel* caption = label(this, place, align);
+            caption->setText(QString::fromUtf8(text));
+            caption->setStyleSheet(QStringLiteral("color: #C8CDD7; font-size: 10pt;"));
+        }
+    }
 
     // The backdrop under a count or option dialog leaves the order list, its scroll
     // commands and the totals undarkened.

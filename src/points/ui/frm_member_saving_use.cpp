@@ -6,8 +6,10 @@
 #include "common/message_box.h"
 #include "common/ui/child_form.h"
 #include "common/ui/click_label.h"
+#include "common/ui/number_box.h"
 #include "common/ui/ui_font.h"
 #include "common/ui/user_request.h"
+#include "common/ui/write_road.h"
 #include "points/confirm_code.h"
 #include "points/payment_calc.h"
 #include "points/ui/points_panel.h"
@@ -217,6 +219,7 @@ void frmMemberSavingUSE::buildRightPanel() {
     txt금액->setObjectName(QStringLiteral("txt금액"));
     txt금액->setGeometry(116, 2, 277, 46);
     txt금액->setFont(NanumFont(15.75));
+    MakeNumberBox(txt금액);
 
     frLayer[5] = layer(panel, 5, QRect(0, 56, 393, 150));
     captionFrame(frLayer[5], QStringLiteral("보유쿠폰"), QRect(0, 2, 110, 46));
@@ -243,6 +246,7 @@ void frmMemberSavingUSE::buildRightPanel() {
     txt보유금액->setObjectName(QStringLiteral("txt보유금액"));
     txt보유금액->setGeometry(116, 2, 277, 46);
     txt보유금액->setFont(NanumFont(15.75));
+    MakeNumberBox(txt보유금액);
     // Typed points show in the figures at once; the commands follow the coupon choice only.
     connect(txt보유금액, &QLineEdit::textEdited, this, [this] { showFigures(); });
     lbl보유 = new QLabel(frLayer[6]);
@@ -493,6 +497,9 @@ bool frmMemberSavingUSE::payOnce(PayType type) {
     // Held from the checks to the reply: a second press meanwhile pays nothing.
     UserRequestScope request(this, m_busy);
     if (!request.acquired()) return false;
+    // The amount and the points go out as typed, once they keep the rule for numbers.
+    if (!TypedNumbersOf(txt보유금액->text().isEmpty() ? QList<QLineEdit*>{txt금액} : QList<QLineEdit*>{txt금액, txt보유금액}))
+        return false;
     const PaymentRefusal refusal = CheckPayment(txt금액->text(), txt보유금액->text(), m_MinPoints, m_MemberPoints);
     if (refusal != PaymentRefusal::None) {
         MsgBox(RefusalText(refusal));
@@ -563,33 +570,47 @@ void frmMemberSavingUSE::enablePayments() {
 // The first send enables the payment commands once the member has a code; the send again
 // leaves them as they are.
 void frmMemberSavingUSE::sendCode(bool again) {
+    QPointer<frmMemberSavingUSE> self(this);
+    // A code that may have gone out is not offered as failed: the member is looked up again,
+    // and a second send tells whether one went ("있음") before anything is sent again.
+    if (sendCodeOnce(again) && self)
+        SettleWrite(this, WriteOutcome::Unknown,
+                    {UnknownWriteText(QStringLiteral("인증번호 전송"), QStringLiteral("회원 정보를")), [this] { 번호_조회(); }});
+}
+
+bool frmMemberSavingUSE::sendCodeOnce(bool again) {
     UserRequestScope request(this, m_busy);
-    if (!request.acquired()) return;
+    if (!request.acquired()) return false;
     if (MsgBox(QStringLiteral("인증번호를 전송하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes ||
         !request.alive())
-        return;
+        return false;
     const QString routine = again ? QStringLiteral("인증번호_재전송") : QStringLiteral("인증번호_전송");
     const ServerReply reply = PostConfirmCode(routine + QStringLiteral("(1)"), kConfirmCodePath, ConfirmCodeBody(m_MemberNum));
-    if (!request.alive()) return;
+    if (!request.alive()) return false;
     switch (ReadConfirmCodeReply(reply)) {
-    case ConfirmCodeAnswer::AlreadySent:
+    case ConfirmCodeAnswer::AlreadySent: {
         if (!again) enablePayments();
         showCodeRow();
         if (MsgBox(QStringLiteral("이미 전송내역이 있습니다. 재전송하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) !=
                 MsgResult::Yes ||
             !request.alive())
-            return;
-        PostConfirmCode(QStringLiteral("인증번호_재전송(2)"), kConfirmCodeRefreshPath, ConfirmCodeRefreshBody(Label17->text()));
-        if (request.alive() && !again) enablePayments();
-        return;
+            return false;
+        const ServerReply resent = PostConfirmCode(QStringLiteral("인증번호_재전송(2)"), kConfirmCodeRefreshPath,
+                                                   ConfirmCodeRefreshBody(Label17->text()));
+        if (!request.alive()) return false;
+        if (!again) enablePayments();
+        return ReadConfirmCodeReply(resent) == ConfirmCodeAnswer::Unknown;
+    }
     case ConfirmCodeAnswer::Sent:
         showCodeRow();
         if (!again) enablePayments();
-        return;
+        return false;
     case ConfirmCodeAnswer::Failed:
         MsgBox(QStringLiteral("error! 재시도해주세요"));
-        return;
+        return false;
+    case ConfirmCodeAnswer::Unknown: return true;
     }
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------

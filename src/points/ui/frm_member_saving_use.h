@@ -140,6 +140,8 @@ private:
     bool payOnce(PayType type);
     void refreshAfterPayment(const PayKind& kind, const PaymentOutcome& outcome);
     void sendCode(bool again);
+    // The send itself; true when its outcome is unknown (the caller settles it).
+    bool sendCodeOnce(bool again);
     void showCodeRow();
     void enablePayments();
 

@@ -5,6 +5,7 @@
 #include "common/message_box.h"
 #include "common/settings_store.h"
 #include "common/ui/command_button.h"
+#include "common/ui/number_box.h"
 #include "common/ui/window_effects.h"
 #include "common/ui/window_table.h"
 #include "printing/printer_settings.h"
@@ -195,6 +196,8 @@ frmO프린터설정::frmO프린터설정(QWidget* parent) : ChildForm(kPrinterWi
     출력딜레이 = new QLineEdit(this);
     출력딜레이->setObjectName(QStringLiteral("출력딜레이"));
     출력딜레이->setGeometry(96, 241, 50, 28);
+    // Seconds after each print: a number, which the save takes to 1 when it is not 1 to 10.
+    MakeNumberBox(출력딜레이);
     printerCaption(this, QRect(150, 238, 20, 34), QStringLiteral("초"));
 
     // The kitchen order sheet.
@@ -403,6 +406,7 @@ PrinterSettingsEdit frmO프린터설정::readControls() const {
 }
 
 bool frmO프린터설정::Save_설정() {
+    if (!TypedNumberOf(출력딜레이)) return false;
     // A port or speed list without a selection stores its first item.
     for (int n = 0; n < 5; ++n) {
         if (프린터_포트[n]->currentIndex() < 0) 프린터_포트[n]->setCurrentIndex(0);

@@ -9,6 +9,7 @@
 #include "common/reset.h"
 #include "common/ui/click_label.h"
 #include "common/ui/user_request.h"
+#include "common/ui/write_road.h"
 #include "settings/manager_app.h"
 #include "state/program_state.h"
 
@@ -181,10 +182,13 @@ bool frm관리자용앱_승인::Save_승인() {
     const ServerReply reply = SaveApproval(txt이름->toPlainText(), approve, m_AN);
     if (!request.alive()) return false;
     picWait->hide();
-    if (reply.succeeded()) {
+    // After an unknown outcome the dialog closes as after a save: the page then loads the
+    // phones again, before anything can be sent for them.
+    const WriteOutcome outcome = SettleWrite(this, WriteOutcomeOf(reply), {UnknownWriteText(QStringLiteral("저장"), QStringLiteral("목록을")), [this] { m_saved = true; }});
+    if (outcome == WriteOutcome::Done) {
         MsgBox(QStringLiteral("적용완료!"));
         m_saved = true;
-    } else {
+    } else if (outcome == WriteOutcome::Refused) {
         MsgBox(QStringLiteral("실패!"));
     }
     return true;

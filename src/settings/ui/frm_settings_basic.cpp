@@ -9,11 +9,13 @@
 #include "common/pictures.h"
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
+#include "common/ui/number_box.h"
 #include "common/ui/user_request.h"
 #include "common/ui/window_table.h"
 #include "common/text_utils.h"
 #include "common/timing.h"
 #include "common/ui/file_dialog.h"
+#include "printing/menu_pictures.h"
 #include "settings/delivery_settings.h"
 #include "settings/manager_app.h"
 #include "settings/store_days_off.h"
@@ -321,6 +323,7 @@ void frm설정_기본::buildServices() {
         txt앱표시[i] = basicPagePlaced(new QLineEdit(row), QStringLiteral("txt앱표시_%1").arg(i), QRect(192, 4, 150, 25));
         txt순서[i] = basicPagePlaced(new QLineEdit(row), QStringLiteral("txt순서_%1").arg(i), QRect(347, 4, 50, 25));
         txt순서[i]->setAlignment(Qt::AlignCenter);
+        MakeNumberBox(txt순서[i]);
         if (buttonBox[i] >= 0)
             txt버튼표시[buttonBox[i]] = basicPagePlaced(new QLineEdit(row), QStringLiteral("txt버튼표시_%1").arg(buttonBox[i]),
                                                       QRect(402, 4, 86, 25));
@@ -551,7 +554,7 @@ bool frm설정_기본::Save_매장적용시간() {
     }
     const std::optional<ServerReply> reply = behindWait([&] { return SaveOpeningHours(*body); });
     if (!reply) return false;
-    if (!reply->succeeded()) MsgBox(kBasicPageSaveFailed);
+    settleSave(*reply, {}, kBasicPageSaveFailed, [this] { Load_매장적용시간(); });
     return true;
 }
 
@@ -596,7 +599,7 @@ bool frm설정_기본::Load_설정() {
 
 void frm설정_기본::applyStoreSwitches(const StoreSwitchesRead& r) {
     m_linksLoaded = r.usable && r.buttonLoaded;
-    m_mapLinkLoaded = r.usable && r.mapLink.has_value();
+    m_mapLinkLoaded = r.usable && r.mapLinkLoaded;
     if (!r.usable) return;
     m_기능상태[1] = r.takeout;
     m_기능상태[2] = r.reservation;
@@ -627,9 +630,10 @@ void frm설정_기본::p기능상태_Click(int index) {
         UserRequestScope click(this, m_switching);
         if (!click.acquired()) return;
         m_기능상태[8] = !m_기능상태[8];
-        Save_셀러코드설정(m_기능상태[8] ? QStringLiteral("Y") : QStringLiteral("N"));
+        // Read again after the save, whatever it answered (an unknown outcome is read again there).
+        const bool reread = !Save_셀러코드설정(m_기능상태[8] ? QStringLiteral("Y") : QStringLiteral("N"));
         if (!click.alive()) return;
-        Load_셀러코드설정();
+        if (!reread) Load_셀러코드설정();
         if (!click.alive()) return;
         paintSwitches(8, 8);
         return;
@@ -640,22 +644,26 @@ void frm설정_기본::p기능상태_Click(int index) {
     UserRequestScope click(this, m_switching);
     if (!click.acquired()) return;
     m_기능상태[index] = !m_기능상태[index];
-    Save_OnOff(index);
+    // After an unknown outcome the save has read the switches again already.
+    const bool reread = Save_OnOff(index) == WriteOutcome::Unknown;
     if (!click.alive()) return;
-    Load_설정();
-    if (!click.alive()) return;
-    Load_배달설정();
+    if (!reread) reloadSwitches();
     if (!click.alive()) return;
     paintSwitches();
     미사용버튼_적용하기();
 }
 
-bool frm설정_기본::Save_OnOff(int index) {
+WriteOutcome frm설정_기본::Save_OnOff(int index) {
     const bool on = m_기능상태[index];
     const std::optional<ServerReply> reply = behindWait([&] { return SaveServiceSwitch(index, on); });
-    if (!reply) return false;
-    if (!reply->succeeded()) MsgBox(kBasicPageSaveFailed);
-    return true;
+    if (!reply) return WriteOutcome::Refused;
+    return settleSave(*reply, {}, kBasicPageSaveFailed, [this] { reloadSwitches(); });
+}
+
+void frm설정_기본::reloadSwitches() {
+    QPointer<QWidget> alive(this);
+    Load_설정();
+    if (alive) Load_배달설정();
 }
 
 bool frm설정_기본::Save_매장링크() {
@@ -667,7 +675,7 @@ bool frm설정_기본::Save_매장링크() {
     const QString value = LinkButtonValue(txt매장링크_이름->text(), txt매장링크_링크->text(), chk매장링크버튼->isChecked());
     const std::optional<ServerReply> reply = behindWait([&] { return SaveLinkButton(value); });
     if (!reply) return false;
-    if (!reply->succeeded()) MsgBox(kBasicPageLinkFailed);
+    settleSave(*reply, {}, kBasicPageLinkFailed, [this] { Load_설정(); });
     return true;
 }
 
@@ -680,7 +688,7 @@ bool frm설정_기본::Save_매장지도_링크() {
     const QString link = txt매장지도_링크->text();
     const std::optional<ServerReply> reply = behindWait([&] { return SaveMapLink(link); });
     if (!reply) return false;
-    if (!reply->succeeded()) MsgBox(kBasicPageLinkFailed);
+    settleSave(*reply, {}, kBasicPageLinkFailed, [this] { Load_설정(); });
     return true;
 }
 
@@ -698,7 +706,7 @@ bool frm설정_기본::Save_미사용기능_버튼숨기기() {
     const bool hide = chk미사용기능숨기기->isChecked();
     const std::optional<ServerReply> reply = behindWait([&] { return SaveHideUnused(hide); });
     if (!reply) return false;
-    if (!reply->succeeded()) MsgBox(kBasicPageApplyFailed);
+    settleSave(*reply, {}, kBasicPageApplyFailed, [this] { Load_설정(); });
     return true;
 }
 
@@ -764,10 +772,8 @@ bool frm설정_기본::changeDaysOff(const QString& question, const std::functio
     if (MsgBox(question, MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes) return true;
     const std::optional<ServerReply> reply = behindWait(send);
     if (!reply) return false;
-    if (reply->succeeded())
-        Load_휴무일();
-    else
-        MsgBox(kBasicPageSaveFailed);
+    // A change whose outcome is unknown is not offered again before the lists show the server's.
+    if (settleSave(*reply, {}, kBasicPageSaveFailed, [this] { Load_휴무일(); }) == WriteOutcome::Done) Load_휴무일();
     return true;
 }
 
@@ -870,6 +876,7 @@ bool frm설정_기본::Save_앱표시() {
         MsgBox(kBasicPageSaveFailed);
         return true;
     }
+    if (!TypedNumbersOf({txt순서.begin(), txt순서.end()})) return true;
     QStringList boxes;
     for (int r = 0; r < kAppButtonRows; ++r) {
         m_AppButtons[size_t(r)][AppName] = txt앱표시[r]->text();
@@ -885,7 +892,8 @@ bool frm설정_기본::Save_앱표시() {
     const QString list = AppButtonList(m_AppButtons, m_AppButtonOrder);
     const std::optional<ServerReply> reply = behindWait([&] { return SaveAppButtons(list); });
     if (!reply) return false;
-    MsgBox(reply->succeeded() ? QStringLiteral("저장완료!") : kBasicPageSaveFailed);
+    if (settleSave(*reply, {}, kBasicPageSaveFailed, [this] { Load_앱표시(); }) == WriteOutcome::Done)
+        MsgBox(QStringLiteral("저장완료!"));
     return true;
 }
 
@@ -912,10 +920,33 @@ bool frm설정_기본::Save_셀러코드설정(const QString& value) {
     if (!m_셀러코드설정) return true;
     const SellerCodeKept kept = *m_셀러코드설정;
     const bool inUse = value == QStringLiteral("Y");
-    return behindWait([&] { return SaveSellerCodeSwitch(kept, inUse); }).has_value();
+    const std::optional<ServerReply> reply = behindWait([&] { return SaveSellerCodeSwitch(kept, inUse); });
+    if (!reply) return false;
+    // The switch shows no refusal of its own: the read that follows shows the server's state.
+    return settleSave(*reply, {}, QString(), [this] { Load_셀러코드설정(); }) != WriteOutcome::Unknown;
 }
 
 // ---- Store logo ----
+
+void frm설정_기본::reloadLogo(const QByteArray& png, const QImage& logo) {
+    bool onServer = false;
+    {
+        UserRequestScope request(this, m_request);
+        if (!request.acquired()) return;
+        showWait();
+        onServer = LogoExistCheck(static_cast<int>(ToNumber(g_Shell.g_StoreNo)));
+        if (!request.alive()) return;
+        hideWait();
+    }
+    if (onServer && !png.isEmpty() && StoreLocalLogo(g_Shell.g_MenuImageFolder, png)) {
+        int w = img로고->width(), h = img로고->height();
+        img로고->setPixmap(QPixmap::fromImage(logo.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    } else if (!onServer) {
+        img로고->clear();
+        RemoveLocalLogo(g_Shell.g_MenuImageFolder);
+    }
+    restoreLogoButtons();
+}
 
 void frm설정_기본::restoreLogoButtons() {
     const bool hasLogo = FileExists(LocalLogoPath(g_Shell.g_MenuImageFolder));
@@ -955,9 +986,12 @@ bool frm설정_기본::로고_불러오기() {
     }
     const std::optional<ServerReply> reply = behindWait([&] { return UploadLogo(png, store); });
     if (!reply) return finish(false);
-    if (!reply->ok()) {
-        MsgBox(kBasicPageSaveFailed);
-        restoreLogoButtons();
+    // The upload's reply names no success word.
+    const WriteOutcome outcome =
+        settleSave(*reply, WriteWords{QString()}, kBasicPageSaveFailed, [&] { reloadLogo(png, logo); });
+    if (!alive) return false;
+    if (outcome != WriteOutcome::Done) {
+        if (outcome == WriteOutcome::Refused) restoreLogoButtons();
         return finish(true);
     }
     if (!StoreLocalLogo(g_Shell.g_MenuImageFolder, png))
@@ -979,11 +1013,13 @@ bool frm설정_기본::로고_삭제() {
     const QString store = g_Shell.g_StoreNo;
     const std::optional<ServerReply> reply = behindWait([&] { return DeleteServerLogo(store); });
     if (!reply) return false;
-    if (!reply->ok()) {
-        MsgBox(kBasicPageSaveFailed);
-        CMD[13]->setEnabled(true);
-        return true;
-    }
+    QPointer<QWidget> alive(this);
+    // The deletion's reply names no success word.
+    const WriteOutcome outcome =
+        settleSave(*reply, WriteWords{QString()}, kBasicPageSaveFailed, [this] { reloadLogo(QByteArray(), QImage()); });
+    if (!alive) return false;
+    if (outcome == WriteOutcome::Refused) CMD[13]->setEnabled(true);
+    if (outcome != WriteOutcome::Done) return true;
     m_logoPath.clear();
     img로고->clear();
     RemoveLocalLogo(g_Shell.g_MenuImageFolder);

@@ -69,7 +69,7 @@ public:
     bool Save_매장적용시간();
     bool Load_설정();
     bool Load_배달설정();
-    bool Save_OnOff(int index);
+    WriteOutcome Save_OnOff(int index);
     bool Save_매장링크();
     bool Save_매장지도_링크();
     bool Save_미사용기능_버튼숨기기();
@@ -121,6 +121,12 @@ private:
     void openApproval(int row);
     // The logo buttons as the local logo file says, after a logo command that changed nothing.
     void restoreLogoButtons();
+    // After a logo write whose outcome is unknown: the page says what the server holds, the
+    // uploaded picture kept and shown when the store has a logo there, the local copy removed
+    // when it has none.
+    void reloadLogo(const QByteArray& png, const QImage& logo);
+    // The service switches read again (the store's, then delivery's).
+    void reloadSwitches();
     void applyStoreSwitches(const StoreSwitchesRead& read);
     // Runs a request behind the wait picture, the page taking no input meanwhile; nullopt
     // when the page was already inside a request or is gone afterwards.

@@ -4,6 +4,7 @@
 #include "common/message_box.h"
 #include "common/text_utils.h"
 #include "common/ui/grid.h"
+#include "common/ui/number_box.h"
 #include "common/ui/user_request.h"
 #include "common/ui/window_table.h"
 #include "pickers/ui/comment_picker.h"
@@ -155,6 +156,7 @@ frm설정_배달::frm설정_배달(QWidget* parent) : SettingsPage(QStringLitera
 
     deliveryPageCaption(this, QStringLiteral("최소 주문금액"), QRect(390, 295, 90, 30));
     txt최소주문금액 = deliveryPageLineBox(this, QStringLiteral("txt최소주문금액"), QRect(484, 297, 80, 26));
+    MakeNumberBox(txt최소주문금액);
     new QLabel(QStringLiteral("원 이상"), this);
     findChildren<QLabel*>().last()->setGeometry(568, 297, 50, 26);
     chk퀵택배 = deliveryPagePlaced(new QCheckBox(QStringLiteral("퀵 / 택배 체크 기능 사용"), this), QStringLiteral("chk퀵택배"), QRect(622, 297, 190, 26));
@@ -200,6 +202,7 @@ void frm설정_배달::buildFees(int i) {
     txt동[i] = deliveryPageLineBox(fr, QStringLiteral("txt동_%1").arg(i), QRect(86, 30, 90, 24));
     deliveryPageCaption(fr, QStringLiteral("배송료"), QRect(180, 30, 50, 24));
     txt배달료[i] = deliveryPageLineBox(fr, QStringLiteral("txt배달료_%1").arg(i), QRect(232, 30, 60, 24));
+    MakeNumberBox(txt배달료[i]);
     addButton(i == 0 ? 7 : 14, QStringLiteral("추가"), QRect(296, 29, 50, 26), ButtonLook::Action, fr);
     SPR[i] = deliveryPageMakeGrid(fr, QStringLiteral("SPR_%1").arg(i), QRect(34, 60, 293, 106), false, 0);
     opt가격별[i] = deliveryPageRadio(fr, mode, QStringLiteral("opt가격별_%1").arg(i), QStringLiteral("주문금액별 요금제 적용"), QRect(34, 172, 190, 22));
@@ -239,6 +242,7 @@ void frm설정_배달::buildHours(int i) {
     opt지정일_당일[i] = deliveryPageRadio(right, first, QStringLiteral("opt지정일_당일_%1").arg(i), QStringLiteral("당일 배송"), QRect(6, 4, 90, 22));
     opt지정일_지정일[i] = deliveryPageRadio(right, first, QStringLiteral("opt지정일_지정일_%1").arg(i), QStringLiteral("당일"), QRect(100, 4, 60, 22));
     txt지정일[i] = deliveryPageLineBox(right, QStringLiteral("txt지정일_%1").arg(i), QRect(162, 4, 30, 22));
+    MakeNumberBox(txt지정일[i]);
     (new QLabel(QStringLiteral("일 이후부터 배송"), right))->setGeometry(196, 4, 105, 22);
     auto* dispatch = new QButtonGroup(right);
     opt지정일_영업시간내[i] = deliveryPageRadio(right, dispatch, QStringLiteral("opt지정일_영업시간내_%1").arg(i), QStringLiteral("영업 시간내 즉시배송"), QRect(6, 28, 150, 22));
@@ -308,6 +312,7 @@ bool frm설정_배달::enterAction(QWidget* focus) {
 }
 
 void frm설정_배달::addFeeRow(int i) {
+    if (!TypedNumberOf(txt배달료[i])) return;
     const FeeRowInput in = MakeFeeRow(txt동[i]->text(), txt배달료[i]->text());
     txt동[i]->setText(in.row.dong);
     txt배달료[i]->setText(in.row.fee);
@@ -389,6 +394,7 @@ bool frm설정_배달::Save_설정() {
         MsgBox(kDeliveryPageSaveFailed);
         return false;
     }
+    if (!TypedNumberOf(txt최소주문금액)) return false;
     DeliveryOptions o;
     o.bankUse = chk계좌안내사용->isChecked();
     o.bankText = deliveryPageBoxText(txt계좌안내);
@@ -425,11 +431,10 @@ bool frm설정_배달::sendSave(const std::function<ServerReply()>& send, const 
         if (!request.alive()) return false;
         hideWait();
     }
-    // A failed request keeps what staff typed; otherwise the reload shows what the server holds.
-    if (!reply.ok()) {
-        MsgBox(kDeliveryPageSaveFailed);
-        return false;
-    }
+    // A refused save keeps what staff typed; otherwise the reload shows what the server holds.
+    // The saves name no success word.
+    const WriteOutcome outcome = settleSave(reply, WriteWords{QString()}, kDeliveryPageSaveFailed, reload);
+    if (outcome != WriteOutcome::Done) return false;
     reload();
     return true;
 }
@@ -479,6 +484,7 @@ bool frm설정_배달::Save_배달시간() {
         MsgBox(kDeliveryPageSaveFailed);
         return false;
     }
+    if (!TypedNumbersOf({txt지정일[0], txt지정일[1]})) return false;
     const std::array<DeliveryHoursSet, 2> sets = hoursOnPage();
     return sendSave([&] { return SaveDeliveryHours(sets); }, [this] { Load_배달시간(); });
 }

@@ -274,8 +274,7 @@ bool frm설정_문자카톡::Save_설정() {
     const std::optional<ServerReply> reply =
         behindWait([&] { return PostNotificationSave(BuildSwitchText(on), BuildPhraseText(phrases)); }, true);
     if (!reply) return false;
-    if (reply->succeeded()) return Load_설정();
-    MsgBox(kMessagesPageSaveFailed);
+    if (settleSave(*reply, {}, kMessagesPageSaveFailed, [this] { Load_설정(); }) == WriteOutcome::Done) return Load_설정();
     return false;
 }
 
@@ -325,11 +324,10 @@ bool frm설정_문자카톡::Save_설정_카톡내용() {
         [&] { return PostTemplateSave(event, messagesPageBoxText(txt머리말[kind]), messagesPageBoxText(txt꼬리말[kind])); },
         false);
     if (!reply) return false;
-    // A save that did not reach the server keeps the texts typed, for another try.
-    if (!reply->ok()) {
-        MsgBox(kMessagesPageSaveFailed);
+    // A refused save keeps the texts typed, for another try. The reply names no success word.
+    if (settleSave(*reply, WriteWords{QString()}, kMessagesPageSaveFailed, [this] { Load_설정_카톡내용(); }) !=
+        WriteOutcome::Done)
         return false;
-    }
     return Load_설정_카톡내용();
 }
 

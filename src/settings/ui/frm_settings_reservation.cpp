@@ -2,6 +2,7 @@
 
 #include "common/log.h"
 #include "common/message_box.h"
+#include "common/ui/number_box.h"
 #include "common/ui/window_table.h"
 #include "pickers/ui/comment_picker.h"
 #include "settings/settings_fields.h"
@@ -64,6 +65,8 @@ frm설정_예약::frm설정_예약(QWidget* parent) : ServiceSettingsPage(QStrin
     txt취소_시 = lineBox("txt취소_시", QRect(x + 156, 157, 44, 26));
     plainLabel(QStringLiteral(":"), QRect(x + 204, 157, 10, 26));
     txt취소_분 = lineBox("txt취소_분", QRect(x + 214, 157, 44, 26));
+    MakeNumberBox(txt취소_시, kDeadlineHoursRule);
+    MakeNumberBox(txt취소_분, kDeadlineMinutesRule);
     plainLabel(QStringLiteral("분 전까지"), QRect(x + 262, 157, 80, 26));
 
     caption(QStringLiteral("인원구분"), QRect(x, 188, 90, 28));
@@ -155,18 +158,23 @@ bool frm설정_예약::Load_설정() {
 }
 
 bool frm설정_예약::Save_설정() {
-    // A deadline that the save cannot send is refused before anything is asked.
+    // A deadline that the save cannot send is refused before anything is asked. An empty
+    // hours box stands for 0 hours. The boxes of a page the server did not fill hold no
+    // numbers of the store's: that save is refused below as it is.
     const bool noHours = txt취소_시->text().isEmpty();
-    const std::optional<DeadlineSave> deadline =
-        DeadlineToSave(noHours ? QStringLiteral("0") : txt취소_시->text(), txt취소_분->text());
-    if (!deadline) {
-        WriteLog(QStringLiteral("e)frm설정_예약->Save_설정[Erl:=0, Eno:=6]\r\n   Overflow"));
-        MsgBox(kReservationPageSaveFailed);
-        return false;
+    std::optional<DeadlineSave> deadline;
+    if (m_loaded) {
+        if ((!noHours && !TypedNumberOf(txt취소_시)) || !TypedNumberOf(txt취소_분)) return false;
+        deadline = DeadlineToSave(noHours ? QStringLiteral("0") : txt취소_시->text(), txt취소_분->text());
+        if (!deadline) {
+            WriteLog(QStringLiteral("e)frm설정_예약->Save_설정[Erl:=0, Eno:=6]\r\n   Overflow"));
+            MsgBox(kReservationPageSaveFailed);
+            return false;
+        }
     }
     if (MsgBox(QStringLiteral("예약설정을 저장하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
         return true;
-    if (refuseUnloaded()) return false;
+    if (refuseUnloaded() || !deadline) return false;
     if (noHours) txt취소_시->setText(QStringLiteral("0"));
     ReservationOptions o;
     o.howTo = BoxText(txt예약방법);
@@ -188,7 +196,7 @@ bool frm설정_예약::Save_설정() {
     o.personType = cob인원구분->currentIndex();
     o.noShow = txt노쇼한계->text();
     o.urlGuide = !opt다솜터_예약사용->isChecked();
-    if (!sendSave([&] { return SaveReservationOptions(o); })) return false;
+    if (!sendSave([&] { return SaveReservationOptions(o); }, [this] { Load_설정(); })) return false;
     return Load_설정();
 }
 

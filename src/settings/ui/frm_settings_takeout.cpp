@@ -151,7 +151,7 @@ bool frm설정_포장::Save_설정() {
     o.dtWhere = BoxText(txtDT인수장소);
     o.kitchen = {chk픽업_먹고가기->isChecked(), chk픽업_포장하기->isChecked(), chk픽업_DT->isChecked()};
     o.lockAfterReady = opt변경불가_준비완료이후->isChecked();
-    if (!sendSave([&] { return SaveTakeoutOptions(o); })) return false;
+    if (!sendSave([&] { return SaveTakeoutOptions(o); }, [this] { Load_설정(); })) return false;
     return Load_설정();
 }
 

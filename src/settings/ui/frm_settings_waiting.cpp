@@ -130,7 +130,7 @@ bool frm설정_웨이팅::Save_설정() {
     o.menuChoice = chk메뉴선택->isChecked();
     // The board reads the reception type from the settings file, whatever the request does.
     kWaittingTableYN.write(YesNo(o.seatAndPay));
-    if (!sendSave([&] { return SaveWaitingOptions(o); })) return false;
+    if (!sendSave([&] { return SaveWaitingOptions(o); }, [this] { Load_설정(); })) return false;
     return Load_설정();
 }
 

@@ -23,14 +23,11 @@ bool ServiceSettingsPage::refuseUnloaded() {
     return true;
 }
 
-bool ServiceSettingsPage::sendSave(const std::function<ServerReply()>& send) {
+bool ServiceSettingsPage::sendSave(const std::function<ServerReply()>& send, const std::function<void()>& reload) {
     const std::optional<ServerReply> reply = behindWait(send);
     if (!reply) return false;
-    if (!reply->ok()) {
-        MsgBox(kServicePageSaveFailed);
-        return false;
-    }
-    return true;
+    // The pages' saves name no success word: the reload after them shows what the server kept.
+    return settleSave(*reply, WriteWords{QString()}, kServicePageSaveFailed, reload) == WriteOutcome::Done;
 }
 
 UnavailablePeriodsPanel* ServiceSettingsPage::addPeriods(const UnavailablePeriodKind& kind, const QString& heading,

@@ -39,8 +39,10 @@ protected:
     }
     // Whether the last load filled the page; when not, says so and the save stops.
     bool refuseUnloaded();
-    // Sends the save; a failed request is shown and keeps what staff typed (false).
-    bool sendSave(const std::function<ServerReply()>& send);
+    // Sends the save: true when done (the caller reloads the page). A refusal is shown and
+    // keeps what staff typed; an unknown outcome is settled on the road of every write, with
+    // `reload` loading the page again (false both).
+    bool sendSave(const std::function<ServerReply()>& send, const std::function<void()>& reload);
     // The section of the page's unavailable periods, with its "추가" button CMD(7).
     UnavailablePeriodsPanel* addPeriods(const UnavailablePeriodKind& kind, const QString& heading, const QRect& place);
 

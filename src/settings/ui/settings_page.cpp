@@ -1,7 +1,9 @@
 #include "settings/ui/settings_page.h"
 
 #include "common/log.h"
+#include "common/message_box.h"
 #include "common/ui/window_table.h"
+#include "common/ui/write_road.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -126,6 +128,13 @@ void SettingsPage::showShadow() {
 }
 
 void SettingsPage::hideShadow() { picShadow->hide(); }
+
+WriteOutcome SettingsPage::settleSave(const ServerReply& reply, const WriteWords& words, const QString& refused,
+                                      const std::function<void()>& reload) {
+    const WriteOutcome outcome = WriteOutcomeOf(reply, words);
+    if (outcome == WriteOutcome::Refused && !refused.isEmpty()) MsgBox(refused);
+    return SettleWrite(this, outcome, {UnknownWriteText(QStringLiteral("저장"), QStringLiteral("설정을")), reload});
+}
 
 void SettingsPage::watchKeys() {
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);

@@ -1,9 +1,12 @@
 #pragma once
 #include "common/busy.h"
+#include "common/server_request.h"
 #include "common/ui/child_form.h"
 
 #include <QList>
 #include <QRect>
+
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -55,6 +58,12 @@ protected:
     void hideShadow();
     // Watches the keys of every control made so far (call at the end of the constructor).
     void watchKeys();
+    // A save's reply on the road of every write (call it once the save's wait is over): a
+    // refusal shows `refused` (nothing when empty); an unknown outcome tells staff that the
+    // result could not be confirmed and runs `reload`, the load of what the save touched,
+    // before the page takes input again. Done is handed back for the page's own steps.
+    WriteOutcome settleSave(const ServerReply& reply, const WriteWords& words, const QString& refused,
+                            const std::function<void()>& reload);
 
     bool eventFilter(QObject* watched, QEvent* e) override;
 

@@ -6,6 +6,7 @@
 #include "common/ui/grid.h"
 #include "common/ui/user_request.h"
 #include "common/ui/window_effects.h"
+#include "common/ui/write_road.h"
 #include "settings/delivery_settings.h"
 
 #include <QApplication>
@@ -138,24 +139,30 @@ bool UnavailablePeriodsPanel::Load() {
 }
 
 bool UnavailablePeriodsPanel::Save() {
-    bool added = false;
-    if (!behindWait([&] { added = m_periods.add(input()); })) return false;
-    if (added)
-        Load();
+    WriteOutcome outcome = WriteOutcome::Refused;
+    if (!behindWait([&] { outcome = m_periods.add(input()); })) return false;
+    settled(outcome);
+    return true;
+}
+
+void UnavailablePeriodsPanel::settled(WriteOutcome outcome) {
+    // The list shows the server's periods before another add or delete can be sent.
+    const auto reload = [this] { Load(); };
+    if (SettleWrite(m_host.window, outcome, {UnknownWriteText(QStringLiteral("저장"), QStringLiteral("목록을")), reload}) ==
+        WriteOutcome::Unknown)
+        return;
+    if (outcome == WriteOutcome::Done)
+        reload();
     else
         MsgBox(kPeriodSaveFailed);
-    return true;
 }
 
 bool UnavailablePeriodsPanel::Delete(const QString& num) {
     if (MsgBox(QStringLiteral("해당 건을 삭제하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
         return true;
-    bool removed = false;
-    if (!behindWait([&] { removed = m_periods.remove(num); })) return false;
-    if (removed)
-        Load();
-    else
-        MsgBox(kPeriodSaveFailed);
+    WriteOutcome outcome = WriteOutcome::Refused;
+    if (!behindWait([&] { outcome = m_periods.remove(num); })) return false;
+    settled(outcome);
     return true;
 }
 

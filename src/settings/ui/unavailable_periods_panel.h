@@ -54,6 +54,8 @@ private:
     // Runs the request behind the page's wait picture, the page taking no input; false when
     // the page is gone afterwards.
     bool behindWait(const std::function<void()>& request);
+    // After an add or delete: the list loaded again, a refusal said, an unknown outcome settled.
+    void settled(WriteOutcome outcome);
     UnavailablePeriods m_periods;
     Host m_host;
 };

@@ -43,6 +43,9 @@ public:
 
     // ---- Top bar: the mini-view area, clock, switches and the four icons ----
     QLabel* lbMiniView = nullptr;
+    // The mini view's face where the skin has no mini-view picture: the program's icon and
+    // the store's name.
+    QLabel* lblMiniFace = nullptr;
     QLabel* lblClock = nullptr;
     ClickLabel* cmdRefresh = nullptr;  // tag "On": the boards' refresh timers reload
     ClickLabel* cmdAlarm = nullptr;    // tag "On": new entries sound the alarm

@@ -137,6 +137,25 @@ void onDoubleClick(QWidget* w, std::function<void()> action) {
     w->installEventFilter(new DoubleClickWatcher(w, std::move(action)));
 }
 
+// The mini view's face without the skin's picture: the program's icon over the store's name,
+// so the small window says what it is and restores at a click.
+QPixmap MiniViewFace(const QString& storeName, const QSize& size) {
+    QPixmap face(size);
+    face.fill(Qt::white);
+    QPainter p(&face);
+    const int iconSide = 40;
+    const QPixmap icon = QGuiApplication::windowIcon().pixmap(iconSide, iconSide);
+    if (!icon.isNull()) p.drawPixmap((size.width() - iconSide) / 2, 8, icon);
+    QFont font(QStringLiteral("나눔고딕"));
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(QColor(64, 64, 64));
+    const QRect caption(2, icon.isNull() ? 0 : 52, size.width() - 4, icon.isNull() ? size.height() : 22);
+    p.drawText(caption, Qt::AlignCenter, QFontMetrics(font).elidedText(storeName, Qt::ElideRight, caption.width()));
+    return face;
+}
+
 bool printerSettingsReady() {
     if (g_Shell.g_LoginID.isEmpty()) return false;
     // Link mode has no printer settings of its own until their window loads them.
@@ -178,6 +197,11 @@ void frmMainMDI::buildMainWindowParts() {
         erl = 3;
         // Top bar.
         BG[0]->setAutoFillBackground(true);
+        lblMiniFace = new QLabel(BG[0]);
+        lblMiniFace->setObjectName(QStringLiteral("lblMiniFace"));
+        lblMiniFace->setGeometry(0, 0, MiniViewWidth, MiniViewHeight);
+        lblMiniFace->setAttribute(Qt::WA_TransparentForMouseEvents);
+        lblMiniFace->hide();
         lbMiniView = new QLabel(BG[0]);
         lbMiniView->setObjectName(QStringLiteral("lbMiniView"));
         lbMiniView->setGeometry(0, 0, 120, 120);
@@ -560,9 +584,9 @@ void frmMainMDI::setBoardButtonsEnabled(const std::array<bool, 4>& enabled) {
 void frmMainMDI::showNotice(const QString& text) { showNoticeText(text); }
 
 void frmMainMDI::showNoticeText(const QString& text) {
-    // The label holds two or three lines of a notice; the pointer over it shows the whole
-    // text, which the log holds as well.
-    lblNotice->setText(FitTextToBox(text, lblNotice->font(), lblNotice->contentsRect().size()));
+    // The label holds two or three lines of a notice, what failed first; the pointer over it
+    // shows the whole text, which the log holds as well.
+    lblNotice->setText(FitTextToBox(StatusLineNotice(text), lblNotice->font(), lblNotice->contentsRect().size()));
     lblNotice->setToolTip(text);
 }
 
@@ -653,13 +677,19 @@ void frmMainMDI::ToggleView() {
         path.addRoundedRect(QRectF(1, 1, MiniViewWidth - 1, MiniViewHeight - 1), 10, 10);
         setMask(QRegion(path.toFillPolygon().toPolygon()));
         SetTopMost(this);
+        // The top bar, grown, covers the button bar below it.
         BG[0]->setGeometry(0, 0, 1024, 81);
+        BG[0]->raise();
         if (ImgIcon.size() >= 3) {
             QPalette pal = BG[0]->palette();
             pal.setBrush(QPalette::Window, QBrush(ImgIcon.at(2)));
             BG[0]->setPalette(pal);
+        } else {
+            lblMiniFace->setPixmap(MiniViewFace(lbl상호->text(), lblMiniFace->size()));
+            lblMiniFace->show();
         }
     } else {
+        lblMiniFace->hide();
         const QRect full = LeaveMiniView(frame);
         clearMask();
         setGeometry(full);

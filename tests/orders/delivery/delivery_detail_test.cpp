@@ -42,8 +42,8 @@ TEST(DeliveryDetailReply, MinutesAreAPositiveWholeNumber) {
         const char* typed;
         const char* stored;  // "" for none
     } cases[] = {
-        {"45", "45"}, {"15분", "15"}, {" 20 ", "20"}, {"abc", ""}, {"0", ""},
-        {"-5", ""},   {"3.5", ""},    {"", ""},       {"99999999999", ""},
+        {"45", "45"}, {"1,200", "1200"}, {" 20 ", "20"}, {"15분", ""}, {"abc", ""}, {"0", ""},
+        {"-5", ""},   {"3.5", ""},       {"", ""},       {"1e3", ""},  {"99999999999", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ValidDeliveryMinutes(QString::fromUtf8(c.typed)).value_or(QString()), QString::fromUtf8(c.stored)) << c.typed;

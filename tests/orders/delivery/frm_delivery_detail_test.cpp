@@ -24,6 +24,7 @@
 #include "support/recording_message_box.h"
 #include "support/recording_surface.h"
 #include "support/screenshot.h"
+#include "support/typed_numbers.h"
 #include "support/when_ready.h"
 
 #include <QApplication>
@@ -249,14 +250,23 @@ TEST_F(DeliveryDetailDialog, OptionsAndTheMinutesBox) {
     const struct {
         const char* typed;
         const char* stored;
-    } typing[] = {{"45", "45"}, {"abc", "45"}, {"0", "45"}, {"-5", "45"}, {"", "45"}, {"20분", "20"}, {"45", "45"}};
+    } typing[] = {{"45", "45"}, {"abc", "45"}, {"0", "45"}, {"-5", "45"}, {"", "45"}, {"20분", "45"}, {"20", "20"}, {"45", "45"}};
     for (const auto& t : typing) {
         dialog->Text1->setText(QString::fromUtf8(t.typed));
         EXPECT_EQ(setting("DeliveryMinute"), QString::fromUtf8(t.stored)) << t.typed;
     }
-    dialog->Text1->setText(QStringLiteral("abc"));
+    dialog->Text1->setText(QStringLiteral("045"));
     Q_EMIT dialog->Text1->editingFinished();
     EXPECT_EQ(dialog->Text1->text(), QStringLiteral("45"));
+    // What is no number stays in the box until the acceptance refuses it: nothing is sent.
+    dialog->Text1->setText(QStringLiteral("abc"));
+    Q_EMIT dialog->Text1->editingFinished();
+    EXPECT_EQ(dialog->Text1->text(), QStringLiteral("abc"));
+    boxes.box.reset();
+    dialog->cmd배달수락_Click();
+    EXPECT_EQ(boxes.box.texts(), QStringList{QStringLiteral("숫자만 입력해주세요.")});
+    EXPECT_EQ(dialog->Text1->text(), QStringLiteral("45"));
+    EXPECT_EQ(count(kDeliveryDetailState), 0);
     dialog->cmd배달수락_Click();
     EXPECT_TRUE(body(kDeliveryDetailState).contains(QStringLiteral("&Minutes=45&")));
 
@@ -274,6 +284,27 @@ TEST_F(DeliveryDetailDialog, OptionsAndTheMinutesBox) {
     EXPECT_EQ(setting("AutoCancelDe"), QStringLiteral("0"));
     dialog->chk배달출발완료->click();
     EXPECT_EQ(IntSetting("Set", "DeliveryPickupToDone", 0).read(), 0);
+}
+
+TEST_F(DeliveryDetailDialog, TheMinutesAcceptedAreANumberByTheRule) {
+    // Each keystroke that leaves a number by the rule makes it the minutes that count: a
+    // refusal shows the last of them.
+    const auto minutes = [](const TypedNumberTry& t) {
+        const std::string typed = t.typed;
+        if (typed == "3OOO") return TypedNumberExpect{std::nullopt, kTypedNumberRefused, QStringLiteral("3")};
+        if (typed == "1e3") return TypedNumberExpect{std::nullopt, kTypedNumberRefused, QStringLiteral("1")};
+        if (typed == "99999999999")
+            return TypedNumberExpect{std::nullopt, kTypedNumberRefused, QStringLiteral("999999999")};
+        return WholeNumberExpect(t);
+    };
+    TryNumberBox({"배달 시간",
+                  [this] {
+                      open(2001);
+                      server.clearRequests();
+                      return dialog->Text1;
+                  },
+                  [this] { dialog->cmd배달수락_Click(); }, SentField(server, kDeliveryDetailState, "Minutes"), minutes},
+                 boxes.box);
 }
 
 TEST_F(DeliveryDetailDialog, StateCommandsSendTheirBodiesAndTheOrderMoves) {
@@ -359,7 +390,9 @@ TEST_F(DeliveryDetailDialog, ARefusedChangeKeepsTheDialogOpenWithItsMessage) {
     } cases[] = {
         {"실패", &frm배달_수정::cmd배달수락_Click, "수락 실패, 잠시후 다시 이용해주세요."},
         {"실패", &frm배달_수정::cmd배달거절_Click, "거절 실패, 잠시후 다시 이용해주세요."},
-        {" ", &frm배달_수정::cmd배달취소_Click, "취소 실패, 잠시후 다시 이용해주세요."},
+        // A reply without either word may come from a cancellation the server made: unknown,
+        // and the order is loaded again.
+        {" ", &frm배달_수정::cmd배달취소_Click, "취소 결과를 확인하지 못했습니다. 주문 내용을 다시 불러옵니다."},
         {"실패", &frm배달_수정::cmd배달출발_Click, "출발 실패, 잠시후 다시 이용해주세요."},
         {"실패", &frm배달_수정::cmd배달완료_Click, "완료 실패, 잠시후 다시 이용해주세요."},
     };
@@ -376,7 +409,7 @@ TEST_F(DeliveryDetailDialog, ARefusedChangeKeepsTheDialogOpenWithItsMessage) {
         (dialog->*c.command)();
         EXPECT_EQ(boxes.box.shown.last().text, QString::fromUtf8(c.shown)) << c.shown;
         EXPECT_TRUE(dialog->isVisible()) << c.shown;
-        EXPECT_EQ(count(kDeliveryDetailLoad), loads) << c.shown;
+        EXPECT_EQ(count(kDeliveryDetailLoad), loads + (*c.reply == ' ' ? 1 : 0)) << c.shown;
         EXPECT_EQ(count(kDeliveryDetailState), states + 1) << c.shown;  // a refused departure completes nothing
         EXPECT_EQ(remembered(), QStringLiteral("예전 사유")) << c.shown;
     }

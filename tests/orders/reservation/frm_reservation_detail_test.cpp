@@ -5,7 +5,7 @@
 #include "common/ui/user_request.h"
 #include "common/ui/window_table.h"
 #include "common/user_registry.h"
-#include "fake_server/endpoints_entry.h"
+#include "fake_server/endpoints_points.h"
 #include "fake_server/endpoints_reservation_detail.h"
 #include "orders/board/pos_handoff.h"
 #include "orders/reservation/ui/frm_reservation_detail.h"
@@ -102,7 +102,14 @@ protected:
 };
 
 TEST_F(ReservationDetailDialog, LoadFillsTheWindowFromTheReservation) {
-    server.withStore([](FakeStore& s) { EntryFake(s).members.push_back({"01055551001", "김예약", "창가 선호"}); });
+    server.withStore([](FakeStore& s) {
+        FakeMember m;
+        m.nums = "701";
+        m.name = "김예약";
+        m.phone = "01055551001";
+        m.memo = "창가 선호";
+        FakeMembers::of(s).members.push_back(m);
+    });
     change(2001, [](ReservationFakeRecord& r) {
         r.fields["counts"] = "4";
         r.fields["yester"] = "2026-01-02 12:00";

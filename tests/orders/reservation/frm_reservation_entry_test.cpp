@@ -362,7 +362,7 @@ TEST_F(ReservationEntryTest, LookUpFillsTheNamesAndMemoOrReportsNoMember) {
     EXPECT_TRUE(box.shown.isEmpty());
     for (QLineEdit* b : {form->txt성함, form->txt모임명, form->txt입금자명, form->txt접수자명})
         EXPECT_EQ(b->text(), rv("김단골")) << b->objectName().toStdString();
-    EXPECT_EQ(form->txt메모->toPlainText(), rv("매운맛 싫어함"));
+    EXPECT_EQ(form->txt메모->toPlainText(), rv("단골\n매운맛 싫어함"));
     EXPECT_TRUE(form->txt메모->isReadOnly());
     ASSERT_EQ(sent(kLookupPath).size(), 1u);
     // The look-up sends the number as typed.

@@ -488,7 +488,8 @@ TEST_F(TakeoutDetailDialog, ARefusedChangeAndAGatewayMessageLeaveTheDialogAsItIs
         MsgIcon icon;
     } cases[] = {
         {"실패", "취소 실패, 잠시후 다시 이용해주세요.", MsgIcon::None},
-        {"", "취소 실패, 잠시후 다시 이용해주세요.", MsgIcon::None},
+        // A reply without either word may come from a cancellation the server made.
+        {"", "취소 결과를 확인하지 못했습니다. 주문 내용을 다시 불러옵니다.", MsgIcon::Exclamation},
         {"성공 <rzz>{\"resultMsg\":\"취소 성공\",\"pgResultCode\":\"0000\"}</rzz>", "취소 성공", MsgIcon::None},
         {"성공 <rzz>{\"resultMsg\":\"한도 초과\",\"pgResultCode\":\"9999\"}</rzz>", "한도 초과", MsgIcon::Exclamation},
     };
@@ -504,7 +505,8 @@ TEST_F(TakeoutDetailDialog, ARefusedChangeAndAGatewayMessageLeaveTheDialogAsItIs
         EXPECT_EQ(boxes.box.shown[1].text, QString::fromUtf8(c.shown)) << c.reply;
         EXPECT_EQ(boxes.box.shown[1].icon, c.icon) << c.reply;
         EXPECT_TRUE(dialog->isVisible()) << c.reply;
-        EXPECT_EQ(count(kDetailLoad), loads) << c.reply;
+        // Only the unknown outcome loads the order again.
+        EXPECT_EQ(count(kDetailLoad), loads + (c.reply[0] ? 0 : 1)) << c.reply;
         EXPECT_EQ(UserRegistryValue(QStringLiteral("kvOrder"), QStringLiteral("AutoText"), QStringLiteral("Takeout2")),
                   QStringLiteral("예전 사유"));
     }
@@ -624,7 +626,7 @@ TEST_F(TakeoutDetailDialog, PaidOrderOfAMemberOpensTheWidePointsDialog) {
     boxes.box.answers << MsgResult::Yes;
     dialog->cmd계산완료_Click();
     EXPECT_EQ(boxes.box.texts(), QStringList{QStringLiteral("적립을 하시겠습니까?")});
-    EXPECT_EQ(name, QStringLiteral("김회원"));
+    EXPECT_EQ(name, QStringLiteral("김단골"));
     EXPECT_EQ(width, frmMemberSavingUSE::kWideWidth);
     EXPECT_LE((centre - dialog->geometry().center()).manhattanLength(), 2);
     EXPECT_TRUE(body("/program/SearchMember1Detail6.php").endsWith(QStringLiteral("textType=포장&phonet=01012345678")));

@@ -160,7 +160,7 @@ TEST_F(TakeoutEntryTest, LookUpOfAnUnknownNumberUnlocksTheMemoAndAMemberLocksIt)
     form->CMD_Click(2);
     EXPECT_EQ(box.shown.size(), 1);
     EXPECT_EQ(form->lbl고객정보특성->text(), u("김단골님\r\n정보/특성"));
-    EXPECT_EQ(form->txt메모->toPlainText(), u("매운맛 싫어함"));
+    EXPECT_EQ(form->txt메모->toPlainText(), u("단골\n매운맛 싫어함"));
     EXPECT_TRUE(form->txt메모->isReadOnly());
 
     // A failed reply counts as no member.
@@ -169,7 +169,7 @@ TEST_F(TakeoutEntryTest, LookUpOfAnUnknownNumberUnlocksTheMemoAndAMemberLocksIt)
     server.setForcedStatus(0);
     EXPECT_EQ(box.shown.size(), 2);
     EXPECT_FALSE(form->txt메모->isReadOnly());
-    EXPECT_EQ(form->txt메모->toPlainText(), u("매운맛 싫어함"));
+    EXPECT_EQ(form->txt메모->toPlainText(), u("단골\n매운맛 싫어함"));
 }
 
 TEST_F(TakeoutEntryTest, EnterMovesOnExceptInThePhoneAndRequestBoxes) {

@@ -239,7 +239,8 @@ TEST_F(TakeoutCommands, ARefusedChangeShowsItsWordAndNothingFollows) {
         MsgIcon icon;
     } cases[] = {
         {7, "1", "실패", "픽업완료 실패, 잠시후 다시 이용해주세요.", MsgIcon::None},
-        {7, "3", "", "계산완료 실패, 잠시후 다시 이용해주세요.", MsgIcon::None},  // 선결제: paying
+        // 선결제: paying; a status 500 after the request went out leaves the outcome unknown.
+        {7, "3", "", "계산완료 결과를 확인하지 못했습니다. 주문 목록을 다시 불러옵니다.", MsgIcon::Exclamation},
         {8, "1", "성공<rzz>{\"resultMsg\":\"카드 취소 거절\",\"pgResultCode\":\"E1\"}</rzz>", "카드 취소 거절",
          MsgIcon::Exclamation},
     };

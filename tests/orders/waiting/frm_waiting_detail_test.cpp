@@ -311,12 +311,16 @@ TEST_F(WaitingDetailDialog, CloseOnChangeSwitchIsReadWrittenBackAndShared) {
 
 TEST_F(WaitingDetailDialog, AFailureIsShownAndKeepsTheDialog) {
     setting("AutoCancelWait", "1");
+    // A refusal says it failed; an empty reply and status 500 may come from a change the server
+    // made: unknown, and the entry is loaded again.
+    const QString unknown = QStringLiteral("처리 결과를 확인하지 못했습니다. 주문 내용을 다시 불러옵니다.");
     const struct {
         const char* name;
         bool forced;
         const char* reply;
         int status;
-    } cases[] = {{"refused", false, "", 200}, {"empty", true, "", 200}, {"500", true, "성공", 500}};
+        bool unknown;
+    } cases[] = {{"refused", false, "", 200, false}, {"empty", true, "", 200, true}, {"500", true, "성공", 500, true}};
     for (const auto& c : cases) {
         // Cancelling a seated entry is refused by the server.
         change(57, [](WaitingFakeEntry& e) { e.state = "완료"; });
@@ -332,9 +336,9 @@ TEST_F(WaitingDetailDialog, AFailureIsShownAndKeepsTheDialog) {
         boxes.box.reset();
         boxes.box.answers << MsgResult::Yes;
         dialog->cmd취소_Click();
-        EXPECT_EQ(boxes.box.shown.back().text, kEntryFailed) << c.name;
+        EXPECT_EQ(boxes.box.shown.back().text, c.unknown ? unknown : kEntryFailed) << c.name;
         EXPECT_TRUE(dialog->isVisible()) << c.name;
-        EXPECT_EQ(loads(), before) << c.name;
+        EXPECT_EQ(loads(), before + (c.unknown ? 1 : 0)) << c.name;
         EXPECT_EQ(stateOf(57), "완료") << c.name;
         // The reason is remembered whatever the reply.
         EXPECT_EQ(UserRegistryValue(QStringLiteral("kvOrder"), QStringLiteral("AutoText"), QStringLiteral("Waiting")),

@@ -12,6 +12,7 @@
 #include "pickers/ui/menu_picker_main.h"
 #include "support/fake_server_folder.h"
 #include "support/recording_message_box.h"
+#include "support/typed_numbers.h"
 #include "support/when_ready.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace frm_waiting_edit_test {
@@ -158,6 +160,33 @@ TEST_F(WaitingEditTest, ASaveSendsTheBoxesAsNumbersAndClosesOnSuccess) {
         EXPECT_EQ(FindWaitingFakeEntry(s, 502)->fields.at("personcount"),
                   "<persontype>1</persontype><sexmale>2</sexmale><sexfemale>0</sexfemale>");
     });
+}
+
+TEST_F(WaitingEditTest, ACountIsANumberByTheRule) {
+    // The boxes take digits only, an empty one goes out as 0.
+    const auto digits = [](const TypedNumberTry& t) {
+        QString kept;
+        for (const QChar c : QString::fromUtf8(t.typed))
+            if (c >= u'0' && c <= u'9') kept += c;
+        return kept;
+    };
+    const auto count = [&digits](const TypedNumberTry& t) {
+        const QString kept = digits(t);
+        if (kept.size() > 10) return TypedNumberExpect{};
+        return TypedNumberExpect{kept.isEmpty() ? u("0") : kept, QString()};
+    };
+    const auto sentMen = [this]() -> std::optional<QString> {
+        const QStringList bodies = editBodies();
+        if (bodies.isEmpty()) return std::nullopt;
+        return QRegularExpression(u("<sexmale>(.*)</sexmale>")).match(bodies.last()).captured(1);
+    };
+    TryNumberBox({"남성",
+                  [this] {
+                      server.clearRequests();
+                      return open(502)->Text1;
+                  },
+                  [this] { form->CMD_Click(1); }, sentMen, count, digits},
+                 box);
 }
 
 TEST_F(WaitingEditTest, ACancelledPickerResendsTheLoadedMenuAndARefusalKeepsTheDialog) {

@@ -187,7 +187,7 @@ TEST_F(WaitingEntryTest, LookUpWithDashesRegistrationWithoutAndTheExactBody) {
     QTest::keyClick(form->txt연락처, Qt::Key_Return);
     ASSERT_EQ(bodies(kLookUpPath), QStringList{u("ID=sample&PassWord=sample&phonet=010-1234-5678")});
     EXPECT_EQ(form->lbl고객정보특성->text(), u("김단골님\r\n정보/특성"));
-    EXPECT_EQ(form->txt메모->toPlainText(), u("매운맛 싫어함"));
+    EXPECT_EQ(form->txt메모->toPlainText(), u("단골\n매운맛 싫어함"));
     EXPECT_TRUE(box.shown.isEmpty());
 
     form->txt인원_대인->setText(u("2"));
@@ -220,13 +220,16 @@ TEST_F(WaitingEntryTest, LookUpWithDashesRegistrationWithoutAndTheExactBody) {
 }
 
 TEST_F(WaitingEntryTest, AlreadyWaitingAndFailuresKeepTheDialog) {
+    // An empty reply leaves the outcome unknown: the waiting list, read again, holds no entry
+    // of the number since the press.
+    const std::string notFound = RegistrationNotFoundText().toStdString();
     const struct {
         std::optional<std::string> answer;
         const char* phone;
         const char* message;
     } cases[] = {
         {std::nullopt, "010-7777-1501", "이미 신청된 번호입니다!"},  // entry 501 still waits
-        {std::string(), "010-5555-6666", "실패! 다시 시도해주세요."},
+        {std::string(), "010-5555-6666", notFound.c_str()},
         {std::string("실패"), "010-5555-6666", "실패! 다시 시도해주세요."},
     };
     for (const auto& c : cases) {
@@ -243,13 +246,15 @@ TEST_F(WaitingEntryTest, AlreadyWaitingAndFailuresKeepTheDialog) {
         EXPECT_TRUE(form->CMD[1]->isEnabled());
     }
     server.withStore([](FakeStore& s) { EXPECT_EQ(WaitingFake(s).entries.size(), 8u); });
-    // A 500 that says "성공" is no success either.
+    // A 500 that says "성공" is no success either: the outcome is unknown, and with the list
+    // failing too staff are asked to look before they press again.
     server.withStore([](FakeStore& s) { WaitingEntryFake(s).registrationAnswer.reset(); });
     server.setForcedStatus(500);
     box.reset();
     form->CMD_Click(1);
     server.setForcedStatus(0);
-    EXPECT_EQ(box.texts().value(1), u("실패! 다시 시도해주세요."));
+    EXPECT_EQ(box.texts().value(1), RegistrationUnreadText());
+    EXPECT_FALSE(form->registered());
     EXPECT_TRUE(form->isVisible());
 }
 

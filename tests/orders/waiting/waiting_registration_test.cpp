@@ -62,8 +62,8 @@ TEST(WaitingRegistration, RepliesAndTheirOutcome) {
         R result;
     } cases[] = {
         {"성공", 200, R::Accepted},      {"이미 성공", 200, R::Accepted}, {"이미 등록된 번호", 200, R::AlreadyWaiting},
-        {"실패", 200, R::Failed},        {"", 200, R::Failed},          {"", 0, R::Failed},
-        {"성공", 500, R::Failed},        {"이미", 500, R::Failed},
+        {"실패", 200, R::Failed},        {"", 200, R::Unknown},         {"", 0, R::Failed},
+        {"성공", 500, R::Unknown},       {"이미", 500, R::Unknown},     {"<b>Warning</b>", 200, R::Unknown},
     };
     for (const auto& c : cases) {
         ServerReply reply;
@@ -87,18 +87,18 @@ TEST(WaitingRegistration, AssociateRegistrationOncePerNumberAndNeverAnotherMembe
     EXPECT_FALSE(rule.takeRegistration(u("--")));
 }
 
-TEST(WaitingEdit, PersonsAsTheNumbersTheBoxesBeginWith) {
+TEST(WaitingEdit, PersonsAsTheNumbersTheBoxesHold) {
     const struct {
         const char* type;
         PersonBoxes boxes;
         const char* text;
     } cases[] = {
         {"1", boxesOf("0", "2", "0", "0", "0"), "<persontype>1</persontype><sexmale>2</sexmale><sexfemale>0</sexfemale>"},
-        {"0", boxesOf("3명", "0", "0", "0", "0"), "<persontype>0</persontype><totalcount>3</totalcount>"},
-        {"0", boxesOf("abc", "0", "0", "0", "0"), "<persontype>0</persontype><totalcount>0</totalcount>"},
         {"0", boxesOf("007", "0", "0", "0", "0"), "<persontype>0</persontype><totalcount>7</totalcount>"},
-        {"2", boxesOf("0", "0", "0", "2.5", "-1"), "<persontype>2</persontype><big>2.5</big><small>-1</small>"},
-        {"2", boxesOf("0", "0", "0", "1e3", "1,500"), "<persontype>2</persontype><big>1000</big><small>1</small>"},
+        {"2", boxesOf("0", "0", "0", "12", "1,500"), "<persontype>2</persontype><big>12</big><small>1500</small>"},
+        // Texts that break the rule for typed numbers (the dialog refuses them before) count 0.
+        {"0", boxesOf("3명", "0", "0", "0", "0"), "<persontype>0</persontype><totalcount>0</totalcount>"},
+        {"2", boxesOf("0", "0", "0", "2.5", "-1"), "<persontype>2</persontype><big>0</big><small>0</small>"},
         {"", boxesOf("3", "3", "3", "3", "3"), ""},
         {"3", boxesOf("3", "3", "3", "3", "3"), ""},
     };

@@ -13,6 +13,7 @@
 #include "common/ui/window_table.h"
 #include "common/ui/window_effects.h"
 #include "common/ui/window_table.h"
+#include "common/ui/write_road.h"
 #include "orders/board/board_replies.h"
 #include "orders/board/ui/switch_picture.h"
 #include "printing/print_spool.h"
@@ -389,10 +390,13 @@ void OrderBoardForm::toggleServiceSwitch(bool& on, const QString& checkT1, const
     if (!request.acquired()) return;
     on = !on;
     showWait(true);
-    Save_OnOff(checkT1, on);
+    const WriteOutcome outcome = Save_OnOff(checkT1, on);
     if (!request.alive()) return;
     showWait(false);
-    if (reread) reread();
+    if (outcome == WriteOutcome::Unknown)
+        SettleWrite(this, outcome, {UnknownSwitchText(), reread});
+    else if (reread)
+        reread();
 }
 
 bool OrderBoardForm::showBoardDialog(QDialog* dialog, const QString& work, const QString& back, int reload, bool shadow) {

@@ -11,6 +11,7 @@
 #include "common/ui/user_request.h"
 #include "common/ui/window_effects.h"
 #include "common/ui/window_table.h"
+#include "common/ui/write_road.h"
 #include "orders/board/pos_handoff.h"
 #include "orders/board/service_switch.h"
 #include "orders/board/ui/switch_picture.h"
@@ -262,16 +263,23 @@ void frm배달::cmdOnOff_Click() {
     if (!request.acquired()) return;
     m_DeliveryYN = !m_DeliveryYN;
     showWait(true);
-    const bool saved = Save_OnOff(QStringLiteral("delivery"), m_DeliveryYN);
+    const WriteOutcome outcome = Save_OnOff(QStringLiteral("delivery"), m_DeliveryYN);
     if (!request.alive()) return;
     showWait(false);
-    // The picture shows what the server took; a refused save leaves the switch as it was.
-    if (saved)
+    // The picture shows what the server took; a refused save leaves the switch as it was, and
+    // after an unknown outcome the list's load shows the switch as the server holds it.
+    if (outcome == WriteOutcome::Done)
         showServiceSwitch();
     else
         m_DeliveryYN = !m_DeliveryYN;
-    int all = 0;
-    Load_검색(all);
+    const auto reload = [this] {
+        int all = 0;
+        Load_검색(all);
+    };
+    if (outcome == WriteOutcome::Unknown)
+        SettleWrite(this, outcome, {UnknownSwitchText(), reload});
+    else
+        reload();
 }
 
 void frm배달::cmd통계_Click() { OpenOrderStatistics(QStringLiteral("배달")); }

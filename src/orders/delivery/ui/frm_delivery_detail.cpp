@@ -195,9 +195,10 @@ void frm배달_수정::wireCommands() {
     connect(cmd예약일시_수정, &QPushButton::clicked, this, [this] { openDateTime(); });
     connect(lbl주소Close, &ClickLabel::clicked, this, [this] { closePanel(fra주소); });
     connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
-    // Leaving the box shows the minutes that count.
+    // Leaving the box shows the minutes that count; a text that is no number stays for the
+    // acceptance to refuse, so staff are told.
     connect(Text1, &QLineEdit::editingFinished, this, [this] {
-        if (Text1->text() != m_Minutes) Text1->setText(m_Minutes);
+        if (Text1->text() != m_Minutes && ValidDeliveryMinutes(Text1->text())) Text1->setText(m_Minutes);
     });
     connect(chk배달출발완료, &QCheckBox::clicked, this, [](bool on) { kDeliveryPickupToDone.write(on ? 1 : 0); });
 }
@@ -292,26 +293,32 @@ void frm배달_수정::Text1_Change() {
 // ---------------------------------------------------------------------------------------
 // Edits
 
-void frm배달_수정::afterEdit(QFrame* panel, bool saved) {
+void frm배달_수정::afterEdit(QFrame* panel, WriteOutcome outcome) {
     QPointer<frm배달_수정> self(this);
+    if (outcome == WriteOutcome::Unknown) {
+        closePanel(panel);
+        settleWrite(outcome, QStringLiteral("수정"));
+        return;
+    }
     reload();
     if (!self) return;
     closePanel(panel);
     showWait(false);
-    if (!saved) MsgBox(QStringLiteral("저장실패, 잠시후 다시 이용해주세요."), MsgIcon::Exclamation);
+    if (outcome == WriteOutcome::Refused) MsgBox(QStringLiteral("저장실패, 잠시후 다시 이용해주세요."), MsgIcon::Exclamation);
 }
 
 void frm배달_수정::cmd예약일시_확정_Click() {
     command([&] {
-        ServerReply reply;
+        WriteOutcome outcome = WriteOutcome::Refused;
         if (!withWait([&] {
-                reply = ServerPost(QStringLiteral("cmd예약일시_확정"), QStringLiteral("/Admin/deliveryedittime.php"),
-                                   DeliveryTimeEditBody(g_MemberID, DTPicker1->date(), Combo3->currentText(),
-                                                        Combo4->currentText()),
-                                   kDeliveryDetailChannel);
+                outcome = ServerWrite(QStringLiteral("cmd예약일시_확정"), QStringLiteral("/Admin/deliveryedittime.php"),
+                                      DeliveryTimeEditBody(g_MemberID, DTPicker1->date(), Combo3->currentText(),
+                                                           Combo4->currentText()),
+                                      kDeliveryDetailChannel)
+                              .outcome;
             }))
             return;
-        afterEdit(fra예약일시, reply.succeeded());
+        afterEdit(fra예약일시, outcome);
     });
 }
 
@@ -344,13 +351,14 @@ void frm배달_수정::cmd주소_확정_Click() {
             return;
         }
         const RequestBody body = DeliveryAddressEditBody(g_MemberID, m_SearchedAddress->withExtra(txt주소2->text()));
-        ServerReply reply;
+        WriteOutcome outcome = WriteOutcome::Refused;
         if (!withWait([&] {
-                reply = ServerPost(QStringLiteral("cmd주소_확정"), QStringLiteral("/Admin/deliveryeditaddress.php"), body,
-                                   kDeliveryDetailChannel);
+                outcome = ServerWrite(QStringLiteral("cmd주소_확정"), QStringLiteral("/Admin/deliveryeditaddress.php"), body,
+                                      kDeliveryDetailChannel)
+                              .outcome;
             }))
             return;
-        afterEdit(fra주소, reply.succeeded());
+        afterEdit(fra주소, outcome);
     });
 }
 
@@ -391,6 +399,10 @@ bool frm배달_수정::changeState(DeliveryCommand command, const QString& reaso
         }))
         return false;
     const DeliveryChangeResult result = JudgeDeliveryChange(reply);
+    if (result.unknown) {
+        settleWrite(WriteOutcome::Unknown, DeliveryCommandWord(command));
+        return false;
+    }
     if (result.gatewayMessage)
         MsgBox(*result.gatewayMessage, result.taken ? MsgIcon::None : MsgIcon::Exclamation);
     else if (!result.taken)
@@ -398,8 +410,16 @@ bool frm배달_수정::changeState(DeliveryCommand command, const QString& reaso
     return self && result.taken;
 }
 
+bool frm배달_수정::minutesKept() {
+    if (ValidDeliveryMinutes(Text1->text())) return true;
+    Text1->setText(m_Minutes);
+    MsgBox(kTypedNumberRefused);
+    return false;
+}
+
 void frm배달_수정::cmd배달수락_Click() {
     command([&] {
+        if (!minutesKept()) return;
         if (!changeState(DeliveryCommand::Accept, Text2->toPlainText())) return;
         if (g_Shell.g_LinkTavok && (g_Link.g_AutoKitchenSheet || g_Link.g_AutoOutSheet)) {
             g_PosHandoff.g_PosAction = 2;

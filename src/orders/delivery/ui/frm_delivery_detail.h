@@ -102,6 +102,9 @@ public:
     void cmd배달취소_상용구_Click();
 
     // State commands.
+    // The minutes box keeps the rule for typed numbers; otherwise it shows the minutes that
+    // count again and staff are told.
+    bool minutesKept();
     void cmd배달수락_Click();
     void cmd배달거절_Click();
     void cmd배달취소_Click();
@@ -127,5 +130,5 @@ private:
     void completion();
     // After an edit's request: the order again, the panel and the shadow away, and a failed
     // save said.
-    void afterEdit(QFrame* panel, bool saved);
+    void afterEdit(QFrame* panel, WriteOutcome outcome);
 };

@@ -5,6 +5,7 @@
 #include "common/thousands.h"
 #include "common/ui/grid.h"
 #include "common/ui/window_effects.h"
+#include "orders/delivery/delivery_board.h"
 #include "orders/entry/entry_times.h"
 #include "pickers/menu_selection.h"
 
@@ -288,7 +289,7 @@ void frm배달_수기등록::수기등록() {
     }
     const DeliveryEntry e = entry();
     if (!confirmRegistration()) return;
-    sendRegistration(QStringLiteral("/vbPHP/deliveryorder.php"), DeliveryOrderBody(e));
+    sendRegistration(QStringLiteral("/vbPHP/deliveryorder.php"), DeliveryOrderBody(e), DeliveryBoardKind());
 }
 
 void OpenDeliveryManualEntry(QWidget* board) {

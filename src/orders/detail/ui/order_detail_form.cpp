@@ -9,6 +9,7 @@
 #include "common/ui/user_request.h"
 #include "common/ui/window_effects.h"
 #include "common/ui/window_table.h"
+#include "common/ui/write_road.h"
 #include "common/user_registry.h"
 #include "orders/detail/pickup_items.h"
 #include "orders/entry/ui/order_entry_form.h"
@@ -510,6 +511,10 @@ bool OrderDetailForm::withWait(const std::function<void()>& request) {
     if (!self) return false;
     showWait(false);
     return true;
+}
+
+WriteOutcome OrderDetailForm::settleWrite(WriteOutcome outcome, const QString& command) {
+    return SettleWrite(this, outcome, {UnknownWriteText(command, QStringLiteral("주문 내용을")), [this] { reload(); }});
 }
 
 bool OrderDetailForm::command(const std::function<void()>& work) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/grid_style.h"
+#include "common/server_request.h"
 #include "common/ui/child_form.h"
 #include "common/setting_key.h"
 #include "orders/board/pos_handoff.h"
@@ -139,6 +140,10 @@ public:
     // Runs a command with the window's input held from its first question to its last
     // request, so a second click sends nothing twice. False when another command is running.
     bool command(const std::function<void()>& work);
+    // A write's outcome on the one road of every write: an unknown one is told (the command's
+    // word, "수정" say) and the order is loaded again before the window takes input; done and
+    // refused come back for the dialog's own texts.
+    WriteOutcome settleWrite(WriteOutcome outcome, const QString& command);
 
     const Shape& shape() const { return m_shape; }
 

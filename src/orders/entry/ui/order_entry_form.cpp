@@ -1,5 +1,6 @@
 #include "orders/entry/ui/order_entry_form.h"
 
+#include "common/clock.h"
 #include "common/log.h"
 #include "common/message_box.h"
 #include "common/paths.h"
@@ -10,6 +11,7 @@
 #include "common/ui/user_request.h"
 #include "common/ui/window_effects.h"
 #include "common/ui/window_table.h"
+#include "common/ui/write_road.h"
 #include "orders/entry/entry_times.h"
 #include "pickers/menu_selection.h"
 #include "pickers/ui/menu_picker_main.h"
@@ -368,20 +370,38 @@ bool OrderEntryForm::confirmRegistration() {
 }
 
 std::optional<ServerReply> OrderEntryForm::postRegistration(const QString& path, const RequestBody& body) {
+    m_registrationPressed = WallNow();
     ServerReply reply;
     if (!withWait([&] { reply = ServerPost(QStringLiteral("수기등록"), path, body, QStringLiteral("_WinHttp")); }))
         return std::nullopt;
     return reply;
 }
 
-void OrderEntryForm::sendRegistration(const QString& path, const RequestBody& body, MsgIcon failureIcon) {
+void OrderEntryForm::sendRegistration(const QString& path, const RequestBody& body, const BoardKind& board,
+                                      MsgIcon failureIcon) {
     const std::optional<ServerReply> reply = postRegistration(path, body);
     if (!reply) return;
-    if (reply->succeeded()) {
-        m_Registered = true;
-        return;
+    switch (WriteOutcomeOf(*reply)) {
+    case WriteOutcome::Done: m_Registered = true; break;
+    case WriteOutcome::Unknown: settleUnknownRegistration(board, failureIcon); break;
+    case WriteOutcome::Refused: MsgBox(QStringLiteral("실패! 다시 시도해주세요."), failureIcon); break;
     }
-    MsgBox(QStringLiteral("실패! 다시 시도해주세요."), failureIcon);
+}
+
+void OrderEntryForm::settleUnknownRegistration(const BoardKind& board, MsgIcon failureIcon) {
+    UserRequestScope hold(this);
+    RegistrationSeen seen = RegistrationSeen::Unread;
+    const QString phone = txt연락처->text();
+    WriteLog(m_shape.formName + QStringLiteral(" 등록 결과 확인 불가: 목록에서 확인합니다."));
+    if (!withWait([&] { seen = LookForRegistration(board, phone, m_registrationPressed); })) return;
+    switch (seen) {
+    case RegistrationSeen::Registered:
+        m_Registered = true;
+        MsgBox(RegistrationFoundText());
+        break;
+    case RegistrationSeen::NotRegistered: MsgBox(RegistrationNotFoundText(), failureIcon); break;
+    case RegistrationSeen::Unread: MsgBox(RegistrationUnreadText(), MsgIcon::Exclamation); break;
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -527,7 +547,14 @@ void OrderEntryForm::준회원등록() {
     const QString phone = m_lookedUpPhone;
     if (PhoneDigits(phone).isEmpty()) return;
     const QString memo = txt메모->toPlainText();
-    withWait([&] { RegisterAssociateMember(phone, memo); });
+    std::optional<WriteOutcome> outcome;
+    if (!withWait([&] { outcome = RegisterAssociateMember(phone, memo); }) || !outcome) return;
+    // The number's record, as the server holds it, before anything more is sent for it.
+    SettleWrite(this, *outcome, {UnknownWriteText(QStringLiteral("회원 등록"), QStringLiteral("회원 정보를")), [this, phone] {
+                                     MemberLookup member;
+                                     if (!withWait([&] { member = LookUpMember(phone); })) return;
+                                     if (member.found) memberFound(member);
+                                 }});
 }
 
 bool OrderEntryForm::Disp_메뉴(const QString& selection) {

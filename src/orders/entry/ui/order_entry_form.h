@@ -6,7 +6,9 @@
 #include "orders/entry/member_requests.h"
 #include "orders/entry/order_lines.h"
 #include "orders/entry/person_count.h"
+#include "orders/entry/registration_check.h"
 
+#include <QDateTime>
 #include <QDialog>
 #include <QList>
 #include <QSet>
@@ -161,17 +163,25 @@ protected:
     // Asks "주문 건을 등록하시겠습니까?": false on No, or when the window was unloaded meanwhile.
     bool confirmRegistration();
     // Posts the registration ("수기등록") behind the wait sign: m_Registered on the server's
-    // success, otherwise "실패! 다시 시도해주세요." and the window stays as it is.
-    void sendRegistration(const QString& path, const RequestBody& body, MsgIcon failureIcon = MsgIcon::None);
+    // success, "실패! 다시 시도해주세요." on its refusal (the window stays as it is), and an
+    // unknown outcome settled by looking at the board's list (settleUnknownRegistration).
+    void sendRegistration(const QString& path, const RequestBody& body, const BoardKind& board,
+                          MsgIcon failureIcon = MsgIcon::None);
     // Posts the registration ("수기등록") behind the wait sign and hands the reply back;
-    // nothing when the window was unloaded meanwhile.
+    // nothing when the window was unloaded meanwhile. The press is timed for the look-up.
     std::optional<ServerReply> postRegistration(const QString& path, const RequestBody& body);
+    // A registration whose outcome is unknown: the board's list is read behind the wait sign,
+    // and an order of the number typed registered since the press counts as registered
+    // (m_Registered, and staff are told it was found); none found says so and staff may press
+    // again. The window takes no input until the list has answered.
+    void settleUnknownRegistration(const BoardKind& board, MsgIcon failureIcon);
     void showWait(bool on);
 
     QFrame* frMemo;
     bool m_Registered = false;
     // The phone number as the last look-up sent it: the memo is unlocked for this number.
     QString m_lookedUpPhone;
+    QDateTime m_registrationPressed;
 
     bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;

@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -390,15 +391,23 @@ void frm예약_수정::saveEdit(const QString& label, const QString& path, const
         ServerReply reply;
         if (!withWait([&] { reply = ServerPost(label, path, body, kZzimDetailChannel); })) return;
         QPointer<frm예약_수정> self(this);
-        reload();
-        if (!self) return;
-        if (closesPanels) {
+        const WriteOutcome outcome = WriteOutcomeOf(reply);
+        const auto closePanels = [&] {
+            if (!closesPanels) return;
             fra인원->hide();
             fra예약일시->hide();
             hideShadow();
+        };
+        if (outcome == WriteOutcome::Unknown) {
+            closePanels();
+            settleWrite(outcome, QStringLiteral("수정"));
+            return;
         }
+        reload();
+        if (!self) return;
+        closePanels();
         showWait(false);
-        if (!reply.succeeded()) MsgBox(kZzimSaveFailed, MsgIcon::Exclamation);
+        if (outcome == WriteOutcome::Refused) MsgBox(kZzimSaveFailed, MsgIcon::Exclamation);
     });
 }
 
@@ -464,11 +473,12 @@ void frm예약_수정::cmd메뉴수정_Click() {
         QPointer<frm예약_수정> self(this);
         const bool confirmed = OpenMenuPicker(QStringLiteral("예약"));
         if (!self || !confirmed) return;
-        bool saved = false;
-        if (!withWait([&] { saved = Save_예약메뉴(g_MemberID, XML_Order(g_Selection.g_MenuSelection)); })) return;
+        WriteOutcome outcome = WriteOutcome::Refused;
+        if (!withWait([&] { outcome = Save_예약메뉴(g_MemberID, XML_Order(g_Selection.g_MenuSelection)); })) return;
+        if (settleWrite(outcome, QStringLiteral("메뉴 수정")) == WriteOutcome::Unknown) return;
         reload();
         if (!self) return;
-        if (!saved) MsgBox(kZzimSaveFailed, MsgIcon::Exclamation);
+        if (outcome == WriteOutcome::Refused) MsgBox(kZzimSaveFailed, MsgIcon::Exclamation);
     });
 }
 
@@ -522,8 +532,19 @@ bool frm예약_수정::changeState(const QString& label, const QString& code, co
         WriteLog(label + QStringLiteral(" ... ResponseStr:\r\n") + reply.text, kZzimDetailChannel);
     });
     if (!alive) return false;
-    if (reply.succeeded()) return true;
-    MsgBox(kZzimStateFailed, MsgIcon::Exclamation);
+    const WriteOutcome outcome = WriteOutcomeOf(reply);
+    if (outcome == WriteOutcome::Done) return true;
+    if (outcome == WriteOutcome::Refused) {
+        MsgBox(kZzimStateFailed, MsgIcon::Exclamation);
+        return false;
+    }
+    static const QHash<QString, QString> words{{QStringLiteral("Y"), QStringLiteral("수락")},
+                                               {QStringLiteral("N"), QStringLiteral("거절")},
+                                               {QStringLiteral("X"), QStringLiteral("취소")},
+                                               {QStringLiteral("noshow"), QStringLiteral("노쇼")},
+                                               {QStringLiteral("finish"), QStringLiteral("계산완료")},
+                                               {QStringLiteral("S"), QStringLiteral("상태변경")}};
+    settleWrite(outcome, words.value(code, QStringLiteral("상태변경")));
     return false;
 }
 

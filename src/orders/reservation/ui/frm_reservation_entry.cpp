@@ -3,6 +3,7 @@
 #include "common/message_box.h"
 #include "common/ui/window_effects.h"
 #include "orders/entry/entry_times.h"
+#include "orders/reservation/reservation_board.h"
 #include "orders/reservation/reservation_entry.h"
 #include "pickers/menu_selection.h"
 
@@ -187,5 +188,5 @@ void frm예약_수기등록::수기등록() {
     entry.depositor = txt입금자명->text();
     entry.takenBy = txt접수자명->text();
     entry.request = txt요청사항->toPlainText();
-    sendRegistration(QStringLiteral("/vbPHP/zzimorder.php"), ReservationOrderBody(entry));
+    sendRegistration(QStringLiteral("/vbPHP/zzimorder.php"), ReservationOrderBody(entry), ReservationBoardKind());
 }

@@ -9,6 +9,7 @@
 #include "common/ui/grid.h"
 #include "common/ui/user_request.h"
 #include "common/ui/window_table.h"
+#include "common/ui/write_road.h"
 #include "orders/board/pos_handoff.h"
 #include "orders/board/service_switch.h"
 #include "orders/board/ui/switch_picture.h"
@@ -221,11 +222,19 @@ void frm포장::stateCommand(int index) {
     QPointer<frm포장> self(this);
     Timer_Refresh->stop();
     m_OrderNo = static_cast<qint32>(ToNumber(SPR->text(TakeoutCol::Num, row)));
-    상태_변경(index - 3, m_OrderNo, SPR->text(TakeoutCol::Payment, row));
+    const TakeoutStateChangeOutcome out =
+        ::상태_변경(index - 3, m_OrderNo, SPR->text(TakeoutCol::Payment, row), ChangeStarter::Staff, stateChangeView());
     if (!self) return;
     Timer_Refresh->start();
-    cob상태->setCurrentIndex(0);
-    forceLoad(m_OrderNo);
+    const qint32 changed = m_OrderNo;
+    const auto reload = [this, changed] {
+        cob상태->setCurrentIndex(0);
+        forceLoad(changed);
+    };
+    if (out.unknown)
+        SettleWrite(this, WriteOutcome::Unknown, {UnknownWriteText(out.word, QStringLiteral("주문 목록을")), reload});
+    else
+        reload();
 }
 
 void frm포장::printCommand(int index) {
@@ -256,10 +265,11 @@ bool frm포장::준비시간_적용() {
     QString typed = txt준비시간->toPlainText();
     typed.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     showWait(true);
-    const bool saved = ::준비시간_적용(typed);
+    const WriteOutcome outcome = ::준비시간_적용(typed);
     if (!self) return false;
     showWait(false);
-    if (saved) Load_기능상태();
+    if (outcome == WriteOutcome::Done) Load_기능상태();
+    SettleWrite(this, outcome, {UnknownSwitchText(), [this] { Load_기능상태(); }});
     return true;
 }
 
@@ -268,11 +278,14 @@ void frm포장::cmdOnOff_Click() {
     if (!request.acquired()) return;
     m_ServiceOn = !m_ServiceOn;
     showWait(true);
-    Save_OnOff(QStringLiteral("TO"), m_ServiceOn);
+    const WriteOutcome outcome = Save_OnOff(QStringLiteral("TO"), m_ServiceOn);
     if (!request.alive()) return;
     showWait(false);
     // The picture then shows what the server holds, whether the save went through or not.
-    Load_기능상태();
+    if (outcome == WriteOutcome::Unknown)
+        SettleWrite(this, outcome, {UnknownSwitchText(), [this] { Load_기능상태(); }});
+    else
+        Load_기능상태();
 }
 
 void frm포장::cmd통계_Click() { OpenOrderStatistics(QStringLiteral("포장")); }

@@ -355,25 +355,30 @@ void frm포장_수정::applyReply(const QString& reply) {
 // ---------------------------------------------------------------------------------------
 // Field edits
 
-bool frm포장_수정::editSucceeded(bool ok) {
-    if (!ok) MsgBox(kTakeoutSaveFailed, MsgIcon::Exclamation);
-    return ok;
+void frm포장_수정::finishEdit(WriteOutcome outcome, const std::function<void()>& closePanel) {
+    QPointer<frm포장_수정> self(this);
+    if (outcome == WriteOutcome::Unknown) {
+        if (closePanel) closePanel();
+        settleWrite(outcome, QStringLiteral("수정"));
+        return;
+    }
+    reload();
+    if (!self) return;
+    if (closePanel) closePanel();
+    showWait(false);
+    if (outcome == WriteOutcome::Refused) MsgBox(kTakeoutSaveFailed, MsgIcon::Exclamation);
 }
 
 void frm포장_수정::savePersons(const QString& label, const PersonCount& persons) {
     command([&] {
-        ServerReply reply;
+        WriteOutcome outcome = WriteOutcome::Refused;
         if (!withWait([&] {
-                reply = ServerPost(label, QStringLiteral("/Admin/toedit.php"), TakeoutPersonsBody(g_MemberID, persons),
-                                   kTakeoutDetailChannel);
+                outcome = ServerWrite(label, QStringLiteral("/Admin/toedit.php"), TakeoutPersonsBody(g_MemberID, persons),
+                                      kTakeoutDetailChannel)
+                              .outcome;
             }))
             return;
-        QPointer<frm포장_수정> self(this);
-        reload();
-        if (!self) return;
-        closePersons();
-        showWait(false);
-        editSucceeded(reply.succeeded());
+        finishEdit(outcome, [this] { closePersons(); });
     });
 }
 
@@ -399,20 +404,16 @@ void frm포장_수정::cmd대소_확정_Click() {
 
 void frm포장_수정::cmd예약일시_확정_Click() {
     command([&] {
-        ServerReply reply;
+        WriteOutcome outcome = WriteOutcome::Refused;
         if (!withWait([&] {
-                reply = ServerPost(QStringLiteral("cmd예약일시_확정"), QStringLiteral("/Admin/toedittime.php"),
-                                   TakeoutPickupBody(g_MemberID, DTPicker1->date(), Combo3->currentText(),
-                                                     Combo4->currentText()),
-                                   kTakeoutDetailChannel);
+                outcome = ServerWrite(QStringLiteral("cmd예약일시_확정"), QStringLiteral("/Admin/toedittime.php"),
+                                      TakeoutPickupBody(g_MemberID, DTPicker1->date(), Combo3->currentText(),
+                                                        Combo4->currentText()),
+                                      kTakeoutDetailChannel)
+                              .outcome;
             }))
             return;
-        QPointer<frm포장_수정> self(this);
-        reload();
-        if (!self) return;
-        closeDateTime();
-        showWait(false);
-        editSucceeded(reply.succeeded());
+        finishEdit(outcome, [this] { closeDateTime(); });
     });
 }
 
@@ -424,43 +425,42 @@ void frm포장_수정::메세지전달() {
         }
         if (MsgBox(QStringLiteral("메세지를 전송 하시겠습니까?"), MsgIcon::None, MsgButtons::YesNo) != MsgResult::Yes)
             return;
-        ServerReply reply;
+        WriteOutcome outcome = WriteOutcome::Refused;
         if (!withWait([&] {
-                reply = ServerPost(QStringLiteral("메세지전달"), QStringLiteral("/Admin/to119msg.php"),
-                                   TakeoutMessageBody(g_MemberID, Text1->toPlainText()), kTakeoutDetailChannel);
+                outcome = ServerWrite(QStringLiteral("메세지전달"), QStringLiteral("/Admin/to119msg.php"),
+                                      TakeoutMessageBody(g_MemberID, Text1->toPlainText()), kTakeoutDetailChannel)
+                              .outcome;
             }))
             return;
-        if (!reply.succeeded()) MsgBox(QStringLiteral("전송실패, 잠시후 다시 이용해주세요."), MsgIcon::Exclamation);
+        // A message that may have gone out is not offered as failed: staff would send it twice.
+        if (settleWrite(outcome, QStringLiteral("메세지 전송")) == WriteOutcome::Refused)
+            MsgBox(QStringLiteral("전송실패, 잠시후 다시 이용해주세요."), MsgIcon::Exclamation);
     });
 }
 
 void frm포장_수정::결제방법수정() {
     command([&] {
-        ServerReply reply;
+        WriteOutcome outcome = WriteOutcome::Refused;
         if (!withWait([&] {
-                reply = ServerPost(QStringLiteral("결제방법수정"), QStringLiteral("/Admin/toeditpay.php"),
-                                   TakeoutPaymentBody(g_MemberID, cob결제->currentIndex()), kTakeoutDetailChannel);
+                outcome = ServerWrite(QStringLiteral("결제방법수정"), QStringLiteral("/Admin/toeditpay.php"),
+                                      TakeoutPaymentBody(g_MemberID, cob결제->currentIndex()), kTakeoutDetailChannel)
+                              .outcome;
             }))
             return;
-        QPointer<frm포장_수정> self(this);
-        reload();
-        if (!self) return;
-        editSucceeded(reply.succeeded());
+        finishEdit(outcome);
     });
 }
 
 void frm포장_수정::포장여부수정() {
     command([&] {
-        ServerReply reply;
+        WriteOutcome outcome = WriteOutcome::Refused;
         if (!withWait([&] {
-                reply = ServerPost(QStringLiteral("포장여부수정"), QStringLiteral("/Admin/toeditwhere.php"),
-                                   TakeoutPlaceBody(g_MemberID, cob유형->currentIndex()), kTakeoutDetailChannel);
+                outcome = ServerWrite(QStringLiteral("포장여부수정"), QStringLiteral("/Admin/toeditwhere.php"),
+                                      TakeoutPlaceBody(g_MemberID, cob유형->currentIndex()), kTakeoutDetailChannel)
+                              .outcome;
             }))
             return;
-        QPointer<frm포장_수정> self(this);
-        reload();
-        if (!self) return;
-        editSucceeded(reply.succeeded());
+        finishEdit(outcome);
     });
 }
 
@@ -469,11 +469,9 @@ void frm포장_수정::Command14_Click() {
         QPointer<frm포장_수정> self(this);
         const bool confirmed = OpenMenuPicker(QStringLiteral("포장"));
         if (!self || !confirmed) return;
-        bool saved = false;
-        if (!withWait([&] { saved = Save_포장메뉴(g_MemberID, XML_Order(g_Selection.g_MenuSelection)); })) return;
-        reload();
-        if (!self) return;
-        editSucceeded(saved);
+        WriteOutcome outcome = WriteOutcome::Refused;
+        if (!withWait([&] { outcome = Save_포장메뉴(g_MemberID, XML_Order(g_Selection.g_MenuSelection)); })) return;
+        finishEdit(outcome);
     });
 }
 
@@ -523,6 +521,10 @@ bool frm포장_수정::changeState(int state, const QString& reason, const QStri
         상태_변경(state, g_MemberID, ChangeStarter::Staff, view, TakeoutDialogChange{reason, label});
     if (!self) return false;
     showWait(false);
+    if (out.unknown) {
+        settleWrite(WriteOutcome::Unknown, out.word);
+        return false;
+    }
     // A refused change, and one that came back with the gateway's message, leave the dialog as it is.
     return out.changed && !out.gateway;
 }
@@ -608,13 +610,15 @@ void frm포장_수정::Command7_Click() {
 
 void frm포장_수정::cmd픽업시간요청_Click() {
     command([&] {
-        ServerReply reply;
+        WriteOutcome outcome = WriteOutcome::Refused;
         if (!withWait([&] {
-                reply = ServerPost(QStringLiteral("픽업시간요청"), QStringLiteral("/Admin/TOTimeEditAdmin.php"),
-                                   TakeoutPickupTimeRequestBody(g_MemberID), kTakeoutDetailChannel);
+                outcome = ServerWrite(QStringLiteral("픽업시간요청"), QStringLiteral("/Admin/TOTimeEditAdmin.php"),
+                                      TakeoutPickupTimeRequestBody(g_MemberID), kTakeoutDetailChannel)
+                              .outcome;
             }))
             return;
-        if (!reply.succeeded()) {
+        if (settleWrite(outcome, QStringLiteral("픽업시간 요청")) == WriteOutcome::Unknown) return;
+        if (outcome == WriteOutcome::Refused) {
             MsgBox(QStringLiteral("요청실패, 잠시후 다시 이용해주세요."), MsgIcon::Exclamation);
             return;
         }

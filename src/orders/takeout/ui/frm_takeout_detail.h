@@ -124,5 +124,7 @@ private:
     bool changeState(int state, const QString& reason, const QString& label);
     void paymentCompletion();
     void offerPointSaving();
-    bool editSucceeded(bool ok);
+    // After a field edit: the order loaded again and the panel closed; a refusal is said, an
+    // unknown outcome settled on the road of every write.
+    void finishEdit(WriteOutcome outcome, const std::function<void()>& closePanel = {});
 };

@@ -7,6 +7,7 @@
 #include "orders/board/ui/order_board_form.h"
 #include "orders/entry/entry_times.h"
 #include "orders/entry/person_count.h"
+#include "orders/takeout/takeout_board.h"
 #include "orders/takeout/takeout_entry.h"
 #include "pickers/menu_selection.h"
 #include "state/program_state.h"
@@ -179,7 +180,7 @@ void frm포장_수기등록::수기등록() {
     entry.carKind = txt차종->text();
     entry.carColour = txt차량색상->text();
     entry.request = txt요청사항->toPlainText();
-    sendRegistration(QStringLiteral("/vbPHP/TOorder.php"), TakeoutOrderBody(entry), MsgIcon::Exclamation);
+    sendRegistration(QStringLiteral("/vbPHP/TOorder.php"), TakeoutOrderBody(entry), TakeoutBoardKind(), MsgIcon::Exclamation);
 }
 
 void OpenTakeoutManualEntry(OrderBoardForm* board) {

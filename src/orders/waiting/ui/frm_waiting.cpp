@@ -8,6 +8,7 @@
 #include "common/ui/grid.h"
 #include "common/ui/user_request.h"
 #include "common/ui/window_table.h"
+#include "common/ui/write_road.h"
 #include "orders/board/service_switch.h"
 #include "orders/board/ui/switch_picture.h"
 #include "orders/waiting/ui/frm_waiting_detail.h"
@@ -275,29 +276,38 @@ void frm웨이팅::상태_변경(int kind) {
     m_walking = false;
     if (result.failed > 0) MsgBox(WaitingFailureMessage(result.failed));
     if (!self) return;
-    forceLoad(-1);
+    const auto reload = [this] { forceLoad(-1); };
+    if (result.unknown > 0)
+        SettleWrite(this, WriteOutcome::Unknown,
+                    {UnknownWriteText(QString::number(result.unknown) + QStringLiteral("건의 변경"), QStringLiteral("목록을")),
+                     reload});
+    else
+        reload();
     if (self && timerWasOn) Timer_Refresh->start();
 }
 
 void frm웨이팅::되돌리기() {
     QPointer<frm웨이팅> self(this);
     showWait(true);
-    const bool undone = PostWaitingUndo();
+    const WriteReply undo = PostWaitingUndo();
     if (!self) return;
     showWait(false);
-    if (!undone)
+    const auto reload = [this] { forceLoad(0); };
+    if (undo.outcome == WriteOutcome::Refused && undo.reply.text.contains(QStringLiteral("목록없음")))
         MsgBox(QStringLiteral("이전 내용이 없습니다!"));
-    else
-        forceLoad(0);
+    else if (SettleWrite(this, undo.outcome, {UnknownWriteText(QStringLiteral("되돌리기"), QStringLiteral("목록을")), reload}) !=
+             WriteOutcome::Unknown)
+        reload();
 }
 
 void frm웨이팅::준비시간_적용() {
     QPointer<frm웨이팅> self(this);
     showWait(true);
-    const bool saved = ::준비시간_적용(txt준비시간->text(), QStringLiteral("WaitMinute"));
+    const WriteOutcome outcome = ::준비시간_적용(txt준비시간->text(), QStringLiteral("WaitMinute"));
     if (!self) return;
     showWait(false);
-    if (saved) Load_기능상태();
+    if (outcome == WriteOutcome::Done) Load_기능상태();
+    SettleWrite(this, outcome, {UnknownSwitchText(), [this] { Load_기능상태(); }});
 }
 
 bool frm웨이팅::Load_기능상태() {

@@ -246,10 +246,11 @@ void frm웨이팅_수정::cmd수정_Click() {
 
 void frm웨이팅_수정::sendCommand(WaitingCommand command, const std::optional<QString>& extra) {
     QPointer<frm웨이팅_수정> self(this);
-    bool ok = false;
-    if (!withWait([&] { ok = PostWaitingCommand(command, g_MemberID, extra); })) return;
+    WriteOutcome outcome = WriteOutcome::Refused;
+    if (!withWait([&] { outcome = PostWaitingCommand(command, g_MemberID, extra); })) return;
     if (command == WaitingCommand::Cancel || command == WaitingCommand::NoShow) rememberReason(*extra);
-    if (!ok) {
+    if (settleWrite(outcome, QStringLiteral("처리")) == WriteOutcome::Unknown) return;
+    if (outcome == WriteOutcome::Refused) {
         MsgBox(WaitingCommandFailedText());
         return;
     }

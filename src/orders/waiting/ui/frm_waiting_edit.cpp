@@ -6,8 +6,10 @@
 #include "common/ui/click_label.h"
 #include "common/ui/command_button.h"
 #include "common/ui/grid.h"
+#include "common/ui/number_box.h"
 #include "common/ui/ui_font.h"
 #include "common/ui/user_request.h"
+#include "common/ui/write_road.h"
 #include "orders/entry/ui/order_entry_form.h"
 #include "orders/waiting/ui/frm_waiting_detail.h"
 #include "orders/waiting/waiting_entry.h"
@@ -49,6 +51,7 @@ QFrame* waitingEditPersons(QWidget* window, const QList<std::pair<QString, QLine
         box->setText(QStringLiteral("0"));
         box->setFixedWidth(80);
         AcceptDigitsOnly(box);
+        MakeNumberBox(box);
         grid->addWidget(new QLabel(caption, inputs), row, 0);
         grid->addWidget(box, row, 1);
         grid->addWidget(new QLabel(QStringLiteral("명"), inputs), row, 2);
@@ -218,6 +221,12 @@ void frm웨이팅_수정2::Save_웨이팅데이터() {
         MsgBox(QStringLiteral("실패! 다시 시도해주세요."));
         return;
     }
+    // The counts of the entry's persons type are read by the rule for typed numbers.
+    const QList<QLineEdit*> counted = m_EntryPersonType == u'0'   ? QList<QLineEdit*>{Text8}
+                                      : m_EntryPersonType == u'1' ? QList<QLineEdit*>{Text1, Text2}
+                                      : m_EntryPersonType == u'2' ? QList<QLineEdit*>{Text4, Text3}
+                                                                  : QList<QLineEdit*>{};
+    if (!TypedNumbersOf(counted)) return;
     QPointer<frm웨이팅_수정2> self(this);
     const MsgResult answer = MsgBox(QStringLiteral("주문건을 수정하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo);
     if (!self || answer != MsgResult::Yes) return;
@@ -227,14 +236,20 @@ void frm웨이팅_수정2::Save_웨이팅데이터() {
     edit.persons = WaitingEditPersons(m_EntryPersonType, boxes);
     edit.selection = g_Selection.g_MenuSelection;
     edit.together = Check5->isChecked();
-    ServerReply reply;
+    WriteOutcome outcome = WriteOutcome::Refused;
     {
         UserRequestScope request(this);
-        reply = ServerPost(QStringLiteral("cmd수정"), QStringLiteral("/vbPHP/Waittingorderedit.php"), WaitingEditBody(edit),
-                           QStringLiteral("_WinHttp"));
+        outcome = ServerWrite(QStringLiteral("cmd수정"), QStringLiteral("/vbPHP/Waittingorderedit.php"), WaitingEditBody(edit),
+                              QStringLiteral("_WinHttp"))
+                      .outcome;
         if (!request.alive()) return;
     }
-    if (!reply.succeeded()) {
+    // Staff see the entry as the server holds it before they can send the edit again.
+    if (SettleWrite(this, outcome,
+                    {UnknownWriteText(QStringLiteral("수정"), QStringLiteral("주문 내용을")), [this] { Load_웨이팅데이터(); }}) ==
+        WriteOutcome::Unknown)
+        return;
+    if (outcome == WriteOutcome::Refused) {
         MsgBox(QStringLiteral("실패! 다시 시도해주세요."));
         return;
     }

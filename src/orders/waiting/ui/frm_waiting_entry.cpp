@@ -2,6 +2,7 @@
 
 #include "common/message_box.h"
 #include "orders/waiting/ui/waiting_order_grid.h"
+#include "orders/waiting/waiting_board.h"
 #include "pickers/menu_selection.h"
 
 #include <QFrame>
@@ -109,6 +110,7 @@ void frm웨이팅_수기등록::수기등록() {
     case WaitingRegistrationResult::Accepted: m_Registered = true; break;
     case WaitingRegistrationResult::AlreadyWaiting: MsgBox(QStringLiteral("이미 신청된 번호입니다!")); break;
     case WaitingRegistrationResult::Failed: MsgBox(QStringLiteral("실패! 다시 시도해주세요.")); break;
+    case WaitingRegistrationResult::Unknown: settleUnknownRegistration(WaitingBoardKind(), MsgIcon::None); break;
     }
 }
 

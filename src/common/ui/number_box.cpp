@@ -1,0 +1,74 @@
+#include "common/ui/number_box.h"
+
+#include "common/message_box.h"
+
+#include <QLineEdit>
+#include <QPointer>
+
+namespace {
+
+// Rides on the box as its child: the rule and the value the box had before staff typed.
+class NumberBoxValue : public QObject {
+public:
+    NumberBoxValue(QLineEdit* box, const TypedNumberRule& rule) : QObject(box), m_rule(rule), m_value(box->text()) {
+        setObjectName(QStringLiteral("kvNumberBoxValue"));
+        // Text put in by the program (not typed: the box is not modified) is the box's value.
+        QObject::connect(box, &QLineEdit::textChanged, this, [this, box](const QString& text) {
+            if (!box->isModified()) m_value = text;
+        });
+    }
+    const TypedNumberRule& rule() const { return m_rule; }
+    const QString& value() const { return m_value; }
+    void accept(const QString& text) { m_value = text; }
+    void setRule(const TypedNumberRule& rule) { m_rule = rule; }
+
+private:
+    TypedNumberRule m_rule;
+    QString m_value;
+};
+
+NumberBoxValue* numberBoxValue(QLineEdit* box) {
+    return box->findChild<NumberBoxValue*>(QStringLiteral("kvNumberBoxValue"), Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace
+
+void MakeNumberBox(QLineEdit* box, const TypedNumberRule& rule) {
+    if (!box) return;
+    if (NumberBoxValue* v = numberBoxValue(box))
+        v->setRule(rule);
+    else
+        new NumberBoxValue(box, rule);
+}
+
+std::optional<double> TypedNumberOf(QLineEdit* box) {
+    if (!box) return std::nullopt;
+    NumberBoxValue* value = numberBoxValue(box);
+    if (!value) {
+        MakeNumberBox(box);
+        value = numberBoxValue(box);
+    }
+    const std::optional<double> n = ReadTypedNumber(box->text(), value->rule());
+    if (n) {
+        // What staff typed stays as they typed it, and is the box's value from now on.
+        box->setModified(false);
+        value->accept(box->text());
+        return n;
+    }
+    QPointer<QLineEdit> alive(box);
+    box->setText(value->value());
+    box->setModified(false);
+    MsgBox(kTypedNumberRefused);
+    if (alive) alive->setFocus();
+    return std::nullopt;
+}
+
+std::optional<QList<double>> TypedNumbersOf(const QList<QLineEdit*>& boxes) {
+    QList<double> numbers;
+    for (QLineEdit* box : boxes) {
+        const std::optional<double> n = TypedNumberOf(box);
+        if (!n) return std::nullopt;
+        numbers << *n;
+    }
+    return numbers;
+}

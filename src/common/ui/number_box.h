@@ -1,0 +1,24 @@
+#pragma once
+#include "common/text_utils.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class QLineEdit;
+
+// A box where staff type an amount, a price, a rate or a count. Such a box is read by the one
+// rule for typed numbers (ReadTypedNumber) when its number is about to be used or sent.
+
+// Makes box a number box of the rule and remembers the text the program puts into it (a load,
+// a reset) as its value: a refused number puts that text back.
+void MakeNumberBox(QLineEdit* box, const TypedNumberRule& rule = {});
+
+// The number typed into a number box ("3,000" gives 3000). When it keeps the rule the text
+// stays as typed and becomes the box's value; otherwise the box gets its previous value back,
+// "숫자만 입력해주세요." is shown and the result is nullopt: nothing may be sent.
+std::optional<double> TypedNumberOf(QLineEdit* box);
+
+// The numbers of several boxes, in order; nullopt at the first one refused (one message).
+std::optional<QList<double>> TypedNumbersOf(const QList<QLineEdit*>& boxes);

@@ -1,0 +1,17 @@
+#include "common/ui/write_road.h"
+
+#include "common/log.h"
+#include "common/message_box.h"
+#include "common/ui/user_request.h"
+
+#include <QWidget>
+
+WriteOutcome SettleWrite(QWidget* window, WriteOutcome outcome, const UnknownWriteStep& unknown) {
+    if (outcome != WriteOutcome::Unknown) return outcome;
+    UserRequestScope hold(window);
+    WriteLog(QStringLiteral("SettleWrite() ... ") + unknown.text);
+    MsgBox(unknown.text, MsgIcon::Exclamation);
+    if (!hold.alive()) return outcome;
+    if (unknown.reload) unknown.reload();
+    return outcome;
+}

@@ -1,0 +1,115 @@
+// Every number box of the settings pages, tried with the same texts: what the save sends (or
+// the page makes of it) and what the box shows.
+#include "common/server_request.h"
+#include "common/ui/window_table.h"
+#include "fake_server/fake_server.h"
+#include "settings/settings_page_fixture.h"
+#include "settings/ui/frm_settings_basic.h"
+#include "settings/ui/frm_settings_delivery.h"
+#include "settings/ui/frm_settings_reservation.h"
+#include "settings/ui/settings_page.h"
+#include "support/recording_message_box.h"
+#include "support/typed_numbers.h"
+
+#include <QApplication>
+#include <QRegularExpression>
+
+#include <string>
+
+namespace settings_typed_number_test {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+class SettingsTypedNumbers : public SettingsPagesTest {
+protected:
+    // The page opened afresh, as its opener opens it, with the server's log cleared.
+    template <class Page>
+    Page* open(const char* name) {
+        unloadPages();
+        Page* page = openNamed<Page>(name);
+        server.clearRequests();
+        return page;
+    }
+    // A part of what one request carried in field: the first capture of pattern.
+    std::function<std::optional<QString>()> sentPart(const std::string& path, const std::string& field,
+                                                     const QString& pattern) {
+        return [read = SentField(server, path, field), pattern]() -> std::optional<QString> {
+            const std::optional<QString> v = read();
+            if (!v) return v;
+            return QRegularExpression(pattern).match(*v).captured(1);
+        };
+    }
+    ScopedMessageBox boxes;
+};
+
+TEST_F(SettingsTypedNumbers, DeliveryPage) {
+    frm설정_배달* page = nullptr;
+    const auto opened = [&](auto box) {
+        return [this, &page, box] {
+            page = open<frm설정_배달>("frm설정_배달");
+            return box(page);
+        };
+    };
+    TryNumberBox({"최소 주문금액", opened([](frm설정_배달* p) { return p->txt최소주문금액; }), [&] { page->CMD_Click(6); },
+                  SentField(server, "/program/deliverysave.php", "DeliveryMinP")},
+                 boxes.box);
+    // The day count goes out inside the designated-day text.
+    TryNumberBox({"지정일", opened([](frm설정_배달* p) { return p->txt지정일[0]; }), [&] { page->CMD_Click(19); },
+                  sentPart("/program/deliverytimesave.php", "DeliveryTimeSetting2", u("SettingTime\\[(.*)\\]SettingTime"))},
+                 boxes.box);
+    // The fee of a new row is not sent at once: the row the grid gets shows it.
+    int rowsBefore = 0;
+    TryNumberBox({"배달료",
+                  opened([&rowsBefore](frm설정_배달* p) {
+                      p->txt동[0]->setText(u("방배동"));
+                      rowsBefore = p->SPR[0]->maxRows();
+                      return p->txt배달료[0];
+                  }),
+                  [&] { page->CMD_Click(7); },
+                  [&]() -> std::optional<QString> {
+                      if (page->SPR[0]->maxRows() == rowsBefore) return std::nullopt;
+                      return page->SPR[0]->text(3, page->SPR[0]->maxRows());
+                  }},
+                 boxes.box);
+}
+
+TEST_F(SettingsTypedNumbers, ReservationDeadline) {
+    frm설정_예약* page = nullptr;
+    const auto opened = [&](QLineEdit* frm설정_예약::*member) {
+        return [this, &page, member] {
+            page = open<frm설정_예약>("frm설정_예약");
+            return page->*member;
+        };
+    };
+    // Hours go out times sixty, at most 546 of them, an empty box as 0 hours; minutes as they
+    // are (the other box holds 2 hours 30).
+    const auto hours = [](const TypedNumberTry& t) {
+        if (std::string(t.typed) == " 12 ") return TypedNumberExpect{u("720"), QString()};
+        if (std::string(t.typed).empty()) return TypedNumberExpect{u("0"), QString()};
+        return TypedNumberExpect{};
+    };
+    TryNumberBox({"취소 시간", opened(&frm설정_예약::txt취소_시), [&] { page->CMD_Click(6); },
+                  sentPart("/program/zzimsave.php", "zzimedittime2", u("^(-?\\d+):")), hours},
+                 boxes.box);
+    TryNumberBox({"취소 분", opened(&frm설정_예약::txt취소_분), [&] { page->CMD_Click(6); },
+                  sentPart("/program/zzimsave.php", "zzimedittime2", u(":(-?\\d+)$"))},
+                 boxes.box);
+}
+
+TEST_F(SettingsTypedNumbers, AppButtonOrder) {
+    // A number by the rule that is no free place from 0 to 8 gets the page's own refusal.
+    frm설정_기본* page = nullptr;
+    const auto order = [](const TypedNumberTry& t) {
+        if (t.number) return TypedNumberExpect{std::nullopt, u("순서는 0~8번까지 모두 있어야합니다.")};
+        return TypedNumberExpect{};
+    };
+    TryNumberBox({"순서",
+                  [&] {
+                      page = open<frm설정_기본>("frm설정_기본");
+                      return page->txt순서[0];
+                  },
+                  [&] { page->CMD_Click(6); }, SentField(server, "/Admin/buttonedit.php", "buttonlist"), order},
+                 boxes.box);
+}
+
+}  // namespace settings_typed_number_test
