@@ -227,12 +227,13 @@ struct EncodedBatch {
 
 // What one kind's table needs on the writer's thread.
 struct KindWrite {
-    KindWrite(const AnalysisKind& k, const QString& path, const QString& p)
-        : kind(k), databasePath(path), prefix(p), table(QString::fromUtf8(k.table)) {}
+    KindWrite(const AnalysisKind& k, const QString& path, const QString& p, const FillControl& c)
+        : kind(k), databasePath(path), prefix(p), table(QString::fromUtf8(k.table)), control(c) {}
     const AnalysisKind& kind;
     const QString databasePath;
     const QString prefix;
     const QString table;
+    const FillControl& control;
     TableFillResult result;
     QElapsedTimer clock;
     std::unique_ptr<SqliteStatement> insert;
@@ -441,8 +442,9 @@ struct AnalysisWriter::Thread {
         w.insert.reset();
         w.result.parseInsertMs = w.clock.restart();
         // A stopped fill keeps its rows without the indexes: its file is never read, and the
-        // next fill starts again from the template.
-        if (stopped) {
+        // next fill starts again from the template. A stop that comes while the table waits
+        // for its turn counts too: the program's end does not wait for a table's indexes.
+        if (stopped || w.control.stop.load()) {
             commit(w);
             w.result.ok = false;
             return;
@@ -511,7 +513,7 @@ struct AnalysisTableFill::Work {
           records([this](QStringView record) { return take(record); }),
           own(shared ? nullptr : std::make_unique<AnalysisWriter>()),
           writer(shared ? *shared : *own),
-          write(std::make_shared<KindWrite>(k, path, prefix)) {
+          write(std::make_shared<KindWrite>(k, path, prefix, c)) {
         batch.text.reserve(kBatchRows * 256);
     }
 
