@@ -167,15 +167,11 @@ int dayNumber(const QString& day) {
     return n;
 }
 
-// The customer key as the column's collation groups it: ASCII letters folded.
-QString groupKey(const QString& key) {
-    for (const QChar c : key)
-        if (c.unicode() >= 'A' && c.unicode() <= 'Z') {
-            QString folded = key;
-            for (QChar& f : folded)
-                if (f.unicode() >= 'A' && f.unicode() <= 'Z') f = QChar(f.unicode() + ('a' - 'A'));
-            return folded;
-        }
+// The customer key's bytes as the column's collation groups them: ASCII letters folded.
+QByteArray groupKey(const char* data, qsizetype size) {
+    QByteArray key(data, size);
+    for (char& ch : key)
+        if (ch >= 'A' && ch <= 'Z') ch = char(ch + ('a' - 'A'));
     return key;
 }
 
@@ -199,7 +195,12 @@ struct EncodedBatch {
     };
     QByteArray text;
     std::vector<Value> values;  // columns per row, row after row
-    std::vector<std::pair<int, int>> rows;  // each row's customer and day number
+    // Of each row: its day as a number and whether an unregistered customer ordered it.
+    struct Row {
+        int day;
+        bool unregistered;
+    };
+    std::vector<Row> rows;
 
     void addNull() { values.push_back(Value{}); }
     void addInteger(qint64 n) { values.push_back(Value{Value::Integer, n, 0, 0}); }
@@ -236,6 +237,9 @@ struct KindWrite {
     const FillControl& control;
     TableFillResult result;
     QElapsedTimer clock;
+    // The customer keys of the rows written (the key column's bytes, letters folded).
+    QHash<QByteArray, int> customerOf;
+    std::vector<Customer> customers;
     std::unique_ptr<SqliteStatement> insert;
     QString insertSql;
     bool begun = false;
@@ -248,6 +252,19 @@ struct KindWrite {
         int day;
     };
     std::vector<Note> notes;
+
+    // keyed: a key that is neither empty nor NULL (a NULL key groups apart from the empty one,
+    // as in SQL).
+    int customerFor(const QByteArray& key, bool keyed) {
+        auto known = customerOf.constFind(key);
+        if (known == customerOf.constEnd()) {
+            if (customerOf.isEmpty()) customerOf.reserve(32768);
+            known = customerOf.insert(key, static_cast<int>(customers.size()));
+            customers.push_back(Customer{});
+            customers.back().keyed = keyed;
+        }
+        return *known;
+    }
 };
 
 }  // namespace
@@ -267,6 +284,8 @@ struct AnalysisWriter::Thread {
     std::vector<AnalysisWriter::KindResult> results;
 
     static constexpr size_t kQueuedTasks = 6;
+    // The customer key's place among a row's values (NUM, 방문일, cPhoneT, ...).
+    static constexpr size_t kKeyColumn = 2;
 
     void post(std::function<void()> task, bool mayWait) {
         std::unique_lock guard(lock);
@@ -410,8 +429,17 @@ struct AnalysisWriter::Thread {
             sqlite3_reset(insert);
             if (rc == SQLITE_DONE) {
                 ++w.result.rowsWritten;
-                w.notes.push_back(KindWrite::Note{sqlite3_last_insert_rowid(handle), batch.rows[r].first,
-                                                  batch.rows[r].second});
+                const EncodedBatch::Row& row = batch.rows[r];
+                const EncodedBatch::Value& key = batch.values[r * size_t(columns) + kKeyColumn];
+                const bool text = key.kind == EncodedBatch::Value::Text;
+                const int customer =
+                    w.customerFor(text ? groupKey(batch.text.constData() + key.offset, key.length) : QByteArray(1, '\0'),
+                                  text && key.length > 0);
+                Customer& c = w.customers[static_cast<size_t>(customer)];
+                if (c.visits == 0 || row.day < c.first) c.first = row.day;
+                ++c.visits;
+                c.unregistered = c.unregistered || row.unregistered;
+                w.notes.push_back(KindWrite::Note{sqlite3_last_insert_rowid(handle), customer, row.day});
             } else if (!w.insertFailureLogged) {
                 // The failing row is skipped; the rest go on, and the loader answers False.
                 w.insertFailureLogged = true;
@@ -433,11 +461,14 @@ struct AnalysisWriter::Thread {
         w.broken = false;
         w.insertFailureLogged = false;
         w.notes.clear();
+        w.customerOf.clear();
+        w.customers.clear();
     }
 
     // The rows are in: each customer key's first visit and number of visits where they
     // differ from the row's own, the indexes, the commit (only the commit when stopped).
-    void end(KindWrite& w, const std::vector<Customer>& customers, bool stopped) {
+    void end(KindWrite& w, bool stopped) {
+        const std::vector<Customer>& customers = w.customers;
         if (w.broken || !w.begun) return;
         w.insert.reset();
         w.result.parseInsertMs = w.clock.restart();
@@ -481,6 +512,10 @@ struct AnalysisWriter::Thread {
             }
         }
         w.notes = {};
+        w.result.unregistered = static_cast<qint32>(
+            std::count_if(customers.begin(), customers.end(), [](const Customer& c) { return c.unregistered; }));
+        w.customerOf = {};
+        w.customers = {};
         int affected = 0;
         for (const QString& index : analysisIndexStatements(w.kind)) {
             if (!JetExec(*database, index, dbFailOnError, affected)) {
@@ -529,9 +564,6 @@ struct AnalysisTableFill::Work {
     std::shared_ptr<KindWrite> write;
     QStringEncoder utf8{QStringEncoder::Utf8};
     EncodedBatch batch;
-    // The customer keys of the rows handed to the writer.
-    QHash<QString, int> customerOf;
-    std::vector<Customer> customers;
     int recordsRead = 0;
     bool stopped = false;
     bool begun = false;    // the writer was told to empty the table
@@ -554,24 +586,7 @@ struct AnalysisTableFill::Work {
         thread().post([w = write, full, &t = thread()] { t.write(*w, *full); }, true);
     }
 
-    int customerFor(const AnalysisRow& row) {
-        const QString key = groupKey(row.phoneKey);
-        auto known = customerOf.constFind(key);
-        if (known == customerOf.constEnd()) {
-            known = customerOf.insert(key, static_cast<int>(customers.size()));
-            customers.push_back(Customer{});
-            customers.back().keyed = !row.phoneKey.isEmpty();
-        }
-        return *known;
-    }
-
     void add(const AnalysisRow& row) {
-        const int customer = customerFor(row);
-        Customer& c = customers[static_cast<size_t>(customer)];
-        const int day = dayNumber(row.day);
-        if (c.visits == 0 || day < c.first) c.first = day;
-        ++c.visits;
-        if (row.kind == QStringLiteral("미등록")) c.unregistered = true;
         batch.addText(utf8, row.num);
         batch.addText(utf8, row.day);
         batch.addText(utf8, row.phoneKey);
@@ -586,14 +601,14 @@ struct AnalysisTableFill::Work {
         if (kind.amount) batch.addInteger(row.amount);
         if (kind.regions)
             for (const QString& region : row.regions) batch.addText(utf8, region);
-        if (c.keyed) {
+        if (!row.phoneKey.isEmpty()) {
             batch.addText(utf8, row.day);
             batch.addInteger(1);
         } else {
             batch.addNull();
             batch.addNull();
         }
-        batch.rows.emplace_back(customer, day);
+        batch.rows.push_back(EncodedBatch::Row{dayNumber(row.day), row.kind == QStringLiteral("미등록")});
     }
 
     // One record of the reply: read here, written by the writer.
@@ -619,8 +634,6 @@ struct AnalysisTableFill::Work {
     void dropReply() {
         batch = EncodedBatch{};
         if (begun) thread().post([w = write, &t = thread()] { t.drop(*w); }, true);
-        customerOf.clear();
-        customers.clear();
         recordsRead = 0;
         stopped = false;
         dropped = true;
@@ -643,14 +656,10 @@ struct AnalysisTableFill::Work {
         beginOnce();
         flush();
         result.stopped = stopped;
-        if (!stopped)
-            result.unregistered = static_cast<qint32>(
-                std::count_if(customers.begin(), customers.end(), [](const Customer& c) { return c.unregistered; }));
-        auto known = std::make_shared<std::vector<Customer>>(std::move(customers));
         const int index = kind.index;
         thread().post(
-            [w = write, known, stopped = stopped, index, &t = thread()] {
-                t.end(*w, *known, stopped);
+            [w = write, stopped = stopped, index, &t = thread()] {
+                t.end(*w, stopped);
                 t.results.push_back(AnalysisWriter::KindResult{index, w->result});
             },
             true);
@@ -662,7 +671,7 @@ struct AnalysisTableFill::Work {
             result.rowsWritten = written.rowsWritten;
             result.parseInsertMs = written.parseInsertMs;
             result.deriveMs = written.deriveMs;
-            if (!written.ok) result.unregistered.reset();
+            result.unregistered = written.ok ? written.unregistered : std::nullopt;
         }
         return result;
     }

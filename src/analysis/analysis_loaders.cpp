@@ -300,8 +300,9 @@ FillOutcome runFill(const QString& templatePath, const QString& database) {
     for (const AnalysisWriter::KindResult& written : writer.wait()) {
         const auto kind = static_cast<size_t>(written.kind);
         outcome.times.deriveMs[kind + 1] = written.result.deriveMs;
-        // A table whose writing failed has no count to show.
-        if (!written.result.ok) outcome.unregistered[kind].reset();
+        // The count of unregistered customers comes with the written table; one whose writing
+        // failed has none to show.
+        outcome.unregistered[kind] = written.result.ok ? written.result.unregistered : std::nullopt;
     }
     return outcome;
 }
