@@ -22,7 +22,10 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -167,13 +170,19 @@ int dayNumber(const QString& day) {
     return n;
 }
 
-// The customer key's bytes as the column's collation groups them: ASCII letters folded.
-QByteArray groupKey(const char* data, qsizetype size) {
-    QByteArray key(data, size);
+// The customer key's bytes as the column's collation groups them (ASCII letters folded),
+// written over `key`, which keeps its buffer from row to row.
+void groupKey(const char* data, qsizetype size, std::string& key) {
+    key.assign(data, size_t(size));
     for (char& ch : key)
         if (ch >= 'A' && ch <= 'Z') ch = char(ch + ('a' - 'A'));
-    return key;
 }
+
+// Looks a key up by its bytes without making a string of them.
+struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
 
 // One customer key of a kind's table: its first visit, its visits, whether an unregistered
 // customer's order used it.
@@ -237,9 +246,11 @@ struct KindWrite {
     const FillControl& control;
     TableFillResult result;
     QElapsedTimer clock;
-    // The customer keys of the rows written (the key column's bytes, letters folded).
-    QHash<QByteArray, int> customerOf;
+    // The customer keys of the rows written (the key column's bytes, letters folded; a NULL
+    // key groups apart from the empty one, as in SQL).
+    std::unordered_map<std::string, int, KeyHash, std::equal_to<>> customerOf;
     std::vector<Customer> customers;
+    std::string keyBuffer;
     std::unique_ptr<SqliteStatement> insert;
     QString insertSql;
     bool begun = false;
@@ -253,17 +264,21 @@ struct KindWrite {
     };
     std::vector<Note> notes;
 
-    // keyed: a key that is neither empty nor NULL (a NULL key groups apart from the empty one,
-    // as in SQL).
-    int customerFor(const QByteArray& key, bool keyed) {
-        auto known = customerOf.constFind(key);
-        if (known == customerOf.constEnd()) {
-            if (customerOf.isEmpty()) customerOf.reserve(32768);
-            known = customerOf.insert(key, static_cast<int>(customers.size()));
+    // The customer of a key (nullptr: NULL); keyed: neither empty nor NULL.
+    int customerFor(const char* data, qsizetype size) {
+        static const std::string nullKey(1, '\0');
+        if (data)
+            groupKey(data, size, keyBuffer);
+        else
+            keyBuffer = nullKey;
+        auto known = customerOf.find(std::string_view(keyBuffer));
+        if (known == customerOf.end()) {
+            if (customerOf.empty()) customerOf.reserve(32768);
+            known = customerOf.emplace(keyBuffer, static_cast<int>(customers.size())).first;
             customers.push_back(Customer{});
-            customers.back().keyed = keyed;
+            customers.back().keyed = data && size > 0;
         }
-        return *known;
+        return known->second;
     }
 };
 
@@ -431,10 +446,9 @@ struct AnalysisWriter::Thread {
                 ++w.result.rowsWritten;
                 const EncodedBatch::Row& row = batch.rows[r];
                 const EncodedBatch::Value& key = batch.values[r * size_t(columns) + kKeyColumn];
-                const bool text = key.kind == EncodedBatch::Value::Text;
-                const int customer =
-                    w.customerFor(text ? groupKey(batch.text.constData() + key.offset, key.length) : QByteArray(1, '\0'),
-                                  text && key.length > 0);
+                const int customer = key.kind == EncodedBatch::Value::Text
+                                         ? w.customerFor(batch.text.constData() + key.offset, key.length)
+                                         : w.customerFor(nullptr, 0);
                 Customer& c = w.customers[static_cast<size_t>(customer)];
                 if (c.visits == 0 || row.day < c.first) c.first = row.day;
                 ++c.visits;

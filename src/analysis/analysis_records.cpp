@@ -114,9 +114,12 @@ void BuildPhoneIndex(MemberDirectory& directory) {
     directory.phoneIndex.reserve(directory.rows.size());
     directory.byPhone.clear();
     directory.byPhone.reserve(directory.rows.size());
+    directory.numbers.clear();
+    directory.numbers.reserve(directory.rows.size());
     for (int k = 0; k < directory.rows.size(); ++k) {
         directory.phoneIndex.append({directory.rows.at(k).phone, k});
         directory.byPhone.insert(directory.rows.at(k).phone.toCaseFolded(), k);
+        directory.numbers.append(ToNumber(directory.rows.at(k).num));
     }
     QuickSort2D(directory.phoneIndex);
 }
@@ -296,7 +299,7 @@ std::optional<AnalysisRow> OrderRecordReader::read(QStringView record) {
     } else {
         const MemberRow& m = m_members.rows.at(member);
         const bool regular = m.kind == QStringLiteral("정회원");
-        row.memberNum = ToNumber(m.num);
+        row.memberNum = member < m_members.numbers.size() ? m_members.numbers.at(member) : ToNumber(m.num);
         row.name = regular ? m.name : field(RequestName, record);
         row.level = regular ? m.level : QStringLiteral("(준)");
         row.sex = m.sex;
