@@ -1,5 +1,6 @@
 #include "analysis/analysis_db.h"
 
+#include "common/background.h"
 #include "common/local_db.h"
 #include "common/log.h"
 #include "common/paths.h"
@@ -625,6 +626,9 @@ struct AnalysisTableFill::Work {
         batch.rows.push_back(EncodedBatch::Row{dayNumber(row.day), row.kind == QStringLiteral("미등록")});
     }
 
+    // A logout or the exit stopped the fill, or the program's end its lane.
+    bool stopRequested() const { return control.stop.load() || WorkStopped(); }
+
     // One record of the reply: read here, written by the writer.
     bool take(QStringView record) {
         ++recordsRead;
@@ -632,7 +636,7 @@ struct AnalysisTableFill::Work {
         beginOnce();
         if ((++walked & 255) == 0) {
             control.rows.store(walked);
-            if (control.stop.load()) {
+            if (stopRequested()) {
                 stopped = true;
                 return true;
             }
@@ -662,13 +666,15 @@ struct AnalysisTableFill::Work {
         // Text without a record (an error page, a message of the server): the table stays.
         if (recordsRead == 0 && records.hadText() && !dropped) return result;
         // Stopped before its first record: the table is not touched.
-        if (!begun && control.stop.load()) {
+        if (!begun && stopRequested()) {
             result.stopped = true;
             result.ok = false;
             return result;
         }
         beginOnce();
         flush();
+        // A stop that came after the last look at it: the table keeps its rows, unindexed.
+        stopped = stopped || stopRequested();
         result.stopped = stopped;
         const int index = kind.index;
         thread().post(

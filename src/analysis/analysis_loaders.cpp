@@ -37,6 +37,8 @@ struct AnalysisFillState {
 };
 AnalysisFillState g_fillState;
 FillControl g_fillControl;
+// The running fill's waits (its downloads) end on this stop.
+std::shared_ptr<WorkStop> g_fillWaits;
 // The stage the fill is on, for the progress bar.
 std::atomic<int> g_fillStage{0};
 
@@ -53,13 +55,15 @@ struct FillOutcome {
 const GlobalReset resetAnalysis("analysis", [] {
     g_Analysis = AnalysisGlobals{};
     g_fillState = AnalysisFillState{};
+    g_fillWaits.reset();
     g_fillStage.store(0);
     g_fillControl.stop.store(false);
     g_fillControl.rows.store(0);
     g_fillControl.records.store(0);
 });
 
-bool fillStopped() { return g_fillControl.stop.load(); }
+// Stopped by a logout or the exit, or its lane by the end of the program.
+bool fillStopped() { return g_fillControl.stop.load() || WorkStopped(); }
 
 // The bar shows the stage and the records walked; from the lane it is moved by a queued call.
 void showFillBar() {
@@ -337,13 +341,18 @@ bool StartAnalysisFill(std::function<void(bool complete)> done) {
     g_fillState.storeId = CurrentServerAccount().loginID;
     g_fillState.times = AnalysisFillTimes{};
     g_fillControl.stop.store(false);
+    auto waits = std::make_shared<WorkStop>();
+    g_fillWaits = waits;
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     const QString templatePath = AnalysisTemplatePath();
     const QString database = AnalysisDatabasePath();
-    RunJobOnLane(Lane(QStringLiteral("analysis")), [templatePath, database, clock, done = std::move(done)]() mutable
+    RunJobOnLane(Lane(QStringLiteral("analysis")), [templatePath, database, clock, waits, done = std::move(done)]() mutable
                  -> std::function<void()> {
-        auto outcome = std::make_shared<FillOutcome>(runFill(templatePath, database));
+        auto outcome = std::make_shared<FillOutcome>([&] {
+            const WatchedStop watch(waits);
+            return runFill(templatePath, database);
+        }());
         return [outcome, clock, done = std::move(done)] {
             applyMembers(*outcome);
             applyKinds(*outcome);
@@ -377,13 +386,19 @@ bool RunAnalysisFill() {
 }
 
 void StopAnalysisFill() {
-    if (g_fillState.running) g_fillControl.stop.store(true);
+    if (!g_fillState.running) return;
+    g_fillControl.stop.store(true);
+    // Its download ends now, not when the reply has come whole.
+    if (g_fillWaits) g_fillWaits->request();
 }
 
 bool AnalysisFillRunning() { return g_fillState.running; }
 
 bool AnalysisRefillNeeded(const QString& loginId) {
-    return g_fillState.ran && !g_fillState.running && (!g_fillState.complete || g_fillState.storeId != loginId);
+    if (!g_fillState.ran) return false;
+    // A stopped fill still ending will not be complete.
+    if (g_fillState.running) return g_fillControl.stop.load();
+    return !g_fillState.complete || g_fillState.storeId != loginId;
 }
 
 AnalysisFillTimes LastAnalysisFillTimes() { return g_fillState.times; }

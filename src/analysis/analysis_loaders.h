@@ -24,11 +24,12 @@ bool Load_배달_전체();
 bool StartAnalysisFill(std::function<void(bool complete)> done);
 // The same, waiting for its end in an event loop of this thread: its result.
 bool RunAnalysisFill();
-// Asks a running fill to stop (logging out, closing); it ends after the row it is on, its
-// rows committed and its connection closed.
+// Asks a running fill to stop (logging out, closing): its download ends at once, and the
+// fill ends after the row it is on, its connection closed.
 void StopAnalysisFill();
 bool AnalysisFillRunning();
-// A fill ran and either did not finish or was made for another store's login.
+// A fill ran and either did not finish (also one stopped and still ending) or was made for
+// another store's login.
 bool AnalysisRefillNeeded(const QString& loginId);
 
 // The milliseconds of the last fill: per stage (members, reservation, takeout, waiting list,

@@ -3,6 +3,7 @@
 #include "common/message_box.h"
 #include "common/ui/korean_interface.h"
 #include "common/ui/qt_message_box.h"
+#include "shell/program_end.h"
 #include "shell/ui/startup_main.h"
 
 #include <QApplication>
@@ -14,12 +15,13 @@ int main(int argc, char* argv[]) {
     InstallKoreanInterface(app);
     QtMessageBoxHandler boxes;
     SetMessageBoxHandler(&boxes);
+    EndOnTerminationSignals();
 
-    if (!Main(QApplication::arguments().mid(1))) {
-        FlushLogs();
-        return 0;
-    }
-    const int code = QApplication::exec();
+    int code = 0;
+    // The start may already have ended the program (a failed link-mode login, an update, a
+    // termination signal met while it waited): the event loop would not see that end.
+    if (Main(QApplication::arguments().mid(1)) && !ProgramEnding()) code = QApplication::exec();
+    code = FinishProgram(code);
     FlushLogs();
     return code;
 }

@@ -4,12 +4,12 @@
 #include "common/server_request.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QEvent>
-#include <QMutex>
+#include <QEventLoop>
 #include <QThread>
 #include <QWaitCondition>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <map>
@@ -19,10 +19,19 @@ namespace {
 // Bumped by the test programs' reset: calls queued by an earlier test are dropped.
 std::atomic<int> g_backgroundGeneration{0};
 std::atomic<int> g_pendingJobs{0};
+std::atomic<bool> g_lanesStopped{false};
+
+// The stops this thread watches, outermost first.
+thread_local std::vector<std::shared_ptr<WorkStop>> t_watched;
+// On a lane's thread: the lane's own stop.
+thread_local const WorkStop* t_laneStop = nullptr;
+
+bool laneTold() { return t_laneStop && t_laneStop->requested(); }
 
 }  // namespace
 
 bool OnInterfaceThread() {
+    if (t_laneStop) return false;
     const QCoreApplication* app = QCoreApplication::instance();
     return !app || QThread::currentThread() == app->thread();
 }
@@ -34,7 +43,8 @@ void ToInterfaceThread(QObject* context, std::function<void()> fn) {
         if (context || !QCoreApplication::instance()) fn();
         return;
     }
-    if (!context) return;
+    // Once the lanes are told to stop the program ends: what a job found is for no one.
+    if (!context || laneTold()) return;
     const int generation = g_backgroundGeneration.load();
     QMetaObject::invokeMethod(
         context,
@@ -43,6 +53,49 @@ void ToInterfaceThread(QObject* context, std::function<void()> fn) {
         },
         Qt::QueuedConnection);
 }
+
+// ---------------------------------------------------------------------------------------
+
+void WorkStop::request() {
+    QMutexLocker lock(&m_lock);
+    m_requested = true;
+    // Queued: the loop is quit on its own thread, also when it has not started yet (the
+    // call then runs as soon as it does).
+    for (QEventLoop* loop : m_waits) QMetaObject::invokeMethod(loop, &QEventLoop::quit, Qt::QueuedConnection);
+}
+
+bool WorkStop::requested() const {
+    QMutexLocker lock(&m_lock);
+    return m_requested;
+}
+
+WatchedStop::WatchedStop(std::shared_ptr<WorkStop> stop) : m_stop(std::move(stop)) { t_watched.push_back(m_stop); }
+
+WatchedStop::~WatchedStop() {
+    const auto it = std::find(t_watched.rbegin(), t_watched.rend(), m_stop);
+    if (it != t_watched.rend()) t_watched.erase(std::next(it).base());
+}
+
+bool WorkStopped() {
+    return std::any_of(t_watched.begin(), t_watched.end(), [](const auto& stop) { return stop->requested(); });
+}
+
+StoppableWait::StoppableWait(QEventLoop& loop) : m_loop(loop), m_stops(t_watched) {
+    for (const auto& stop : m_stops) {
+        QMutexLocker lock(&stop->m_lock);
+        stop->m_waits.push_back(&m_loop);
+    }
+}
+
+StoppableWait::~StoppableWait() {
+    for (const auto& stop : m_stops) {
+        QMutexLocker lock(&stop->m_lock);
+        auto& waits = stop->m_waits;
+        waits.erase(std::remove(waits.begin(), waits.end(), &m_loop), waits.end());
+    }
+}
+
+// ---------------------------------------------------------------------------------------
 
 PendingJob::PendingJob() { ++g_pendingJobs; }
 PendingJob::~PendingJob() {
@@ -72,6 +125,7 @@ class BackgroundLane::Thread : public QThread {
 public:
     void post(std::function<void()> job) {
         QMutexLocker lock(&m_lock);
+        if (m_stopping) return;
         m_jobs.push_back(std::move(job));
         ++m_unfinished;
         m_wake.wakeOne();
@@ -82,18 +136,20 @@ public:
             m_stopping = true;
             m_wake.wakeOne();
         }
-        wait();
+        m_stop->request();
     }
     bool busy() const { return m_unfinished.load() > 0; }
 
 protected:
     void run() override {
+        t_laneStop = m_stop.get();
+        const WatchedStop watch(m_stop);
         for (;;) {
             std::function<void()> job;
             {
                 QMutexLocker lock(&m_lock);
                 while (m_jobs.empty() && !m_stopping) m_wake.wait(&m_lock);
-                if (m_stopping) return;
+                if (m_stopping) break;
                 job = std::move(m_jobs.front());
                 m_jobs.pop_front();
             }
@@ -103,6 +159,15 @@ protected:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             --m_unfinished;
         }
+        // The jobs not started are dropped here, on the lane, where their values were made for.
+        std::deque<std::function<void()>> dropped;
+        {
+            QMutexLocker lock(&m_lock);
+            dropped.swap(m_jobs);
+        }
+        dropped.clear();
+        m_unfinished.store(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
 private:
@@ -111,22 +176,35 @@ private:
     std::deque<std::function<void()>> m_jobs;
     std::atomic<int> m_unfinished{0};
     bool m_stopping = false;
+    const std::shared_ptr<WorkStop> m_stop = std::make_shared<WorkStop>();
 };
 
-BackgroundLane::BackgroundLane(const QString& name) : m_name(name), m_thread(std::make_unique<Thread>()) {
-    m_thread->setObjectName(QStringLiteral("lane-") + name);
-}
+BackgroundLane::BackgroundLane(const QString& name) : m_name(name) { reopen(); }
 
 BackgroundLane::~BackgroundLane() {
-    if (m_thread->isRunning()) m_thread->stop();
+    stop();
+    m_thread->wait();
 }
 
 void BackgroundLane::post(std::function<void()> job) {
     m_thread->post(std::move(job));
-    if (!m_thread->isRunning()) m_thread->start();
+    if (!m_thread->isRunning() && !m_thread->isFinished()) m_thread->start();
 }
 
 bool BackgroundLane::busy() const { return m_thread->busy(); }
+
+void BackgroundLane::stop() { m_thread->stop(); }
+
+bool BackgroundLane::join(QDeadlineTimer deadline) { return m_thread->wait(deadline); }
+
+void BackgroundLane::reopen() {
+    if (m_thread) {
+        m_thread->stop();
+        m_thread->wait();
+    }
+    m_thread = std::make_unique<Thread>();
+    m_thread->setObjectName(QStringLiteral("lane-") + m_name);
+}
 
 namespace {
 std::map<QString, std::unique_ptr<BackgroundLane>>& lanes() {
@@ -140,6 +218,9 @@ const GlobalReset resetBackgroundWork("background work", [] {
     WaitForBackgroundWork(60000);
     ++g_backgroundGeneration;
     g_pendingJobs.store(0);
+    // A test that stopped the lanes leaves them taking jobs again.
+    if (g_lanesStopped.exchange(false))
+        for (auto& [name, lane] : lanes()) lane->reopen();
 });
 }  // namespace
 
@@ -150,7 +231,21 @@ BackgroundLane& Lane(const QString& name) {
     return *it->second;
 }
 
+QStringList StopAllLanes(int limitMs) {
+    g_lanesStopped.store(true);
+    auto& all = lanes();
+    for (auto& [name, lane] : all) lane->stop();
+    const QDeadlineTimer deadline(limitMs);
+    QStringList running;
+    for (auto& [name, lane] : all)
+        if (!lane->join(deadline)) running << name;
+    return running;
+}
+
+bool LanesStopped() { return g_lanesStopped.load(); }
+
 void RunJobOnLane(BackgroundLane& lane, std::function<std::function<void()>()> job) {
+    if (g_lanesStopped.load()) return;
     auto pending = std::make_shared<PendingJob>();
     const ServerAccount account = CurrentServerAccount();
     lane.post([account, pending, job = std::move(job)] {

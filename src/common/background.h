@@ -1,13 +1,19 @@
 #pragma once
 #include "common/busy.h"
 
+#include <QDeadlineTimer>
+#include <QMutex>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <vector>
+
+class QEventLoop;
 
 // Background work (the main timer's requests, the pollers and their acceptance, the print
 // spool, the link channel, the start-up copy of the analysis database) never waits on the
@@ -22,11 +28,12 @@
 // moment). It never touches a window or the program-wide state; what must reach them goes
 // through ToInterfaceThread.
 
-// True on the interface thread, and where no application runs.
+// True on the interface thread, and where no application runs; never on a lane.
 bool OnInterfaceThread();
 
 // Runs fn on the interface thread: at once when called there, queued otherwise. A call
-// queued before the test programs reset their globals is dropped.
+// queued before the test programs reset their globals is dropped, and so is one made on a
+// lane once the application is gone or the lanes were stopped.
 void ToInterfaceThread(std::function<void()> fn);
 // The same, for work that acts on an object: nothing runs when the object is gone by then.
 void ToInterfaceThread(QObject* context, std::function<void()> fn);
@@ -43,6 +50,59 @@ std::function<void(Args...)> RelayToInterfaceThread(
     };
 }
 
+// A stop that work waiting on a thread can be told from any thread: the end of the program
+// for every lane, or one piece of work that is no longer wanted (the start-up copy after a
+// logout). A thread watches it (WatchedStop); from its request on, each wait of that thread
+// in a local event loop (a request, a serial drain, a pause) returns at once, the one under
+// way included. Once requested it stays so.
+class WorkStop {
+public:
+    void request();
+    bool requested() const;
+
+private:
+    friend class StoppableWait;
+    mutable QMutex m_lock;
+    bool m_requested = false;
+    std::vector<QEventLoop*> m_waits;
+};
+
+// For one scope, the waits of this thread also end on `stop` (besides the stops watched
+// further out: a lane watches its own for its whole run).
+class WatchedStop {
+public:
+    explicit WatchedStop(std::shared_ptr<WorkStop> stop);
+    ~WatchedStop();
+    WatchedStop(const WatchedStop&) = delete;
+    WatchedStop& operator=(const WatchedStop&) = delete;
+
+private:
+    std::shared_ptr<WorkStop> m_stop;
+};
+
+// A stop that this thread watches was requested: its work ends without waiting.
+bool WorkStopped();
+
+// Held by a wait around its local event loop, from before the loop runs to after it
+// returned: a stop requested meanwhile quits the loop. When stopped() holds before the
+// loop starts, the caller does not start it.
+//     QEventLoop loop;
+//     const StoppableWait wait(loop);
+//     if (!wait.stopped()) loop.exec();
+class StoppableWait {
+public:
+    explicit StoppableWait(QEventLoop& loop);
+    ~StoppableWait();
+    StoppableWait(const StoppableWait&) = delete;
+    StoppableWait& operator=(const StoppableWait&) = delete;
+
+    bool stopped() const { return WorkStopped(); }
+
+private:
+    QEventLoop& m_loop;
+    std::vector<std::shared_ptr<WorkStop>> m_stops;
+};
+
 class BackgroundLane {
 public:
     explicit BackgroundLane(const QString& name);
@@ -55,6 +115,13 @@ public:
     // A job is queued or running.
     bool busy() const;
     const QString& name() const { return m_name; }
+    // Tells the lane to stop: the job under way ends its waits at once, the queued ones are
+    // dropped, and nothing more is taken. Does not wait.
+    void stop();
+    // Waits until the lane's thread ended or the deadline passed; true when it ended.
+    bool join(QDeadlineTimer deadline);
+    // A stopped lane takes jobs again (the test programs, between tests).
+    void reopen();
 
 private:
     class Thread;
@@ -65,6 +132,14 @@ private:
 // The program's lanes, made on first use: the main timer's loop ("loop"), the print spool
 // ("spool"), the link channel ("link"), the start-up copy ("analysis").
 BackgroundLane& Lane(const QString& name);
+
+// The end of the program, before the application object goes: every lane is told to stop
+// (a job's waits return at once, the jobs not started are dropped, and no result of a job
+// is applied any more), then the lanes are joined within limitMs in all. The names of the
+// lanes still running at the limit, none when all ended.
+QStringList StopAllLanes(int limitMs);
+// The lanes were stopped: jobs handed over now are dropped.
+bool LanesStopped();
 
 // A job handed over and not yet finished, its result included (for tests and the end of
 // the program).

@@ -1,5 +1,6 @@
 #include "common/server_request.h"
 
+#include "common/background.h"
 #include "common/reset.h"
 #include "common/cp949.h"
 #include "common/error_line.h"
@@ -244,6 +245,7 @@ struct AttemptOutcome {
     int errorCode = 0;
     QString errorText;
     int statement = 0;  // the step that failed, for the error line's Erl
+    bool stopped = false;  // the wait was ended from outside (the program ends, the work was stopped)
 };
 
 // Erl of the error line: 4 opening (lookup, connect, handshake), 6 sending, 7 waiting for the reply.
@@ -509,17 +511,40 @@ AttemptOutcome exchangeOnce(const QString& address, bool get, const QByteArray& 
     });
     if (deadlineMs > 0) deadline.start(deadlineMs);
 
+    // A stop of the work this thread does ends the wait at once (the program ends, a copy
+    // is no longer wanted).
+    const StoppableWait stoppable(loop);
+    if (stoppable.stopped()) {
+        out.transportError = true;
+        out.stopped = true;
+        out.errorCode = QAbstractSocket::OperationError;
+        out.errorText = QStringLiteral("Stopped");
+        out.statement = statementOf(Phase::Connecting);
+        return out;
+    }
     enter(Phase::Connecting, t.resolveMs + t.connectMs);
     if (tls)
         static_cast<QSslSocket*>(socket.get())->connectToHostEncrypted(url.host(), port);
     else
         socket->connectToHost(url.host(), port);
     if (!finished) loop.exec();
+    const bool ended = finished;
+    // What the socket reports as it is closed here is no news.
+    finished = true;
     const QString socketErrorText = socket->errorString();
     socket->abort();
 
     reply.connected = reply.connected || connected;
     out.statement = statementOf(timedOut.value_or(phase));
+    // The loop ended without an outcome: its wait was stopped (or, on the interface thread,
+    // the application leaves its loops). The request may have reached the server.
+    if (!ended) {
+        out.transportError = true;
+        out.stopped = true;
+        out.errorCode = QAbstractSocket::OperationError;
+        out.errorText = QStringLiteral("Stopped");
+        return out;
+    }
     if (timedOut) {
         out.transportError = true;
         out.errorCode = QAbstractSocket::SocketTimeoutError;
@@ -562,8 +587,9 @@ AttemptOutcome attempt(const QString& address, const QByteArray& bytes, const Ht
         QThread::create([&] { outcome = exchangeOnce(address, false, bytes, t, 0, worked, unused); }));
     QEventLoop loop;
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    const StoppableWait stoppable(loop);
     worker->start();
-    loop.exec();
+    if (!stoppable.stopped()) loop.exec();
     if (!worker->isFinished()) {
         worker->exit();
         worker->wait();
@@ -604,8 +630,8 @@ ServerReply post(const QString& routine, const QString& address, const QString& 
                  kChannel);
         if (failedAttemptHook()) failedAttemptHook()(reply.attempts);
         // Once the request may have reached the server it is not sent again, so nothing
-        // is ordered, changed or sent twice.
-        if (reply.attempts >= maxAttempts || !outcome.noConnection) return reply;
+        // is ordered, changed or sent twice; a stopped one is not tried again either.
+        if (reply.attempts >= maxAttempts || !outcome.noConnection || outcome.stopped || WorkStopped()) return reply;
         WriteLog(head + QStringLiteral("재시도"), kChannel);
     }
 }

@@ -1,5 +1,6 @@
 #include "common/timing.h"
 
+#include "common/background.h"
 #include "common/reset.h"
 
 #include <QCoreApplication>
@@ -28,7 +29,8 @@ qint64 nowUs() {
 void SetDelayHandler(DelayHandler handler) { delayHandler() = std::move(handler); }
 
 void DelayMs(qint64 ms) {
-    if (ms <= 0) return;
+    // Work told to stop (the program ends) does not pause.
+    if (ms <= 0 || WorkStopped()) return;
     if (const DelayHandler& handler = delayHandler()) {
         handler(ms);
         return;
@@ -65,6 +67,9 @@ void DelayMs(qint64 ms) {
         deadline.setTimerType(Qt::PreciseTimer);
         QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
         deadline.start(static_cast<int>(qMin<qint64>(remaining, 24 * 60 * 60 * 1000)));
-        loop.exec();
+        const StoppableWait stoppable(loop);
+        if (stoppable.stopped()) return;
+        // -1: the thread's loops are leaving (the application ends); no later loop would wait.
+        if (loop.exec() == -1 || stoppable.stopped()) return;
     }
 }

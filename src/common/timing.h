@@ -8,7 +8,8 @@
 // Waits the given milliseconds while window events, timers and clicks keep being
 // delivered; the thread sleeps in the event loop between events. Callers that
 // must not be re-entered from inside the wait hold their own busy flags.
-// 0 or less returns at once without delivering anything.
+// 0 or less returns at once without delivering anything, and so does a wait of work that
+// was told to stop (WorkStopped, common/background.h): its stop ends a wait under way too.
 void DelayMs(qint64 ms);
 
 // A seam for tests: a wait that does not take real time. An empty function restores the

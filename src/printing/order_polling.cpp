@@ -109,7 +109,9 @@ void handleOrder(const OrderPollKind& kind, const QString& record, bool autoAcce
     if (step != OrderStep::Waiting) ClearNotice(acceptNoticeKey(kind, ToNumber(orderNo)));
     if (!step) return;
 
-    const SlipTriggers triggers = SlipTriggersFor(g_Printer.g_OrderSheetTiming, g_Printer.g_BillTiming);
+    // On a lane the timings are the copy handed over with the job: the printer window may
+    // save new ones meanwhile.
+    const SlipTriggers triggers = SlipTriggersFor(SlipPrinter().g_OrderSheetTiming, SlipPrinter().g_BillTiming);
     const int orderType = kind.orderType;
     OrderStep seen = *step;
     // A slip whose job file could not be written stays owed from its step on; the batch

@@ -26,7 +26,8 @@ extern OrderPollingGlobals g_OrderPolling;
 // after a run and when the poll was already running.
 //
 // A poll waits where it is called: the main timer calls it on its background lane, with
-// the server account handed over, and what it shows reaches the interface thread through
+// the server account and a copy of the printer settings handed over (ScopedSlipSettings,
+// whose print timings it reads), and what it shows reaches the interface thread through
 // queued calls. The flags of g_OrderPolling belong to whoever runs the polls.
 bool 출력_검색_포장();
 bool 출력_검색_배달();

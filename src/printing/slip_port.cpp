@@ -1,5 +1,6 @@
 #include "printing/slip_port.h"
 
+#include "common/background.h"
 #include "common/cp949.h"
 #include "common/error_line.h"
 #include "common/log.h"
@@ -71,7 +72,8 @@ bool waitForDrain(QSerialPort& port, qint64 bytes, int baud) {
     const qint64 boundMs = std::max<qint64>(5000, bytes * 10 * 1000 * 2 / std::max(baud, 1200));
     qint64 waited = 0;
     while (port.bytesToWrite() > 0) {
-        if (waited >= boundMs) return false;
+        // Work told to stop (the program ends) leaves the slip unfinished: it counts as not printed.
+        if (waited >= boundMs || WorkStopped()) return false;
         port.waitForBytesWritten(0);
         DelayMs(100);
         waited += 100;
@@ -154,7 +156,7 @@ SlipResult SlipPort::SendToPrinter(const PrinterSlots& slots, int printDelaySeco
         const bool written = port.write(bytes) == bytes.size();
         if (!written || !waitForDrain(port, bytes.size(), slot->baud)) {
             const int eno = static_cast<int>(port.error());
-            const QString desc = port.errorString();
+            const QString desc = WorkStopped() ? QStringLiteral("Stopped") : port.errorString();
             g_Settings.WriteLogLine(ErrorLine(QStringLiteral("frmMainMDI"), QStringLiteral("프린터_출력"), 5, eno, desc), 3, 2);
             result = {false, label + QStringLiteral(" [") + QString::number(eno) + QStringLiteral("] ") + desc};
             break;

@@ -6,6 +6,7 @@
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
 #include "printing/order_polling.h"
+#include "printing/slip_settings.h"
 #include "state/program_state.h"
 
 namespace {
@@ -35,8 +36,10 @@ struct LoopRun {
     qint32 credit = 0;
 };
 
-// The tick's requests in their order, where the loop's lane runs them.
-LoopRun loopRequests() {
+// The tick's requests in their order, where the loop's lane runs them; the pollers read the
+// printer settings of the moment the tick was handed over.
+LoopRun loopRequests(const std::shared_ptr<const SlipSettings>& settings) {
+    const ScopedSlipSettings reading(settings);
     LoopRun run;
     run.newEntries += boardCount(0, QStringLiteral("/vbPHP/zzimorderload.php"), QStringLiteral("Count_예약(1) ... "));
     run.newEntries += PollTakeoutOrders().newCount;
@@ -60,7 +63,9 @@ bool RunLoopTimerWork(BusyFlag& busyFlag, QObject* context) {
     if (!StoreLoggedIn() || busyFlag.isSet()) return false;
     g_Timers.g_PollCounts.fill(0);
     const QString alarmFile = JoinPath(g_Shell.g_SoundFolder, QStringLiteral("DD.wav"));
-    return RunInBackground(Lane(QStringLiteral("loop")), busyFlag, context, loopRequests, [alarmFile](LoopRun run) {
+    std::shared_ptr<const SlipSettings> settings = TakeSlipSettings();
+    return RunInBackground(Lane(QStringLiteral("loop")), busyFlag, context, [settings] { return loopRequests(settings); },
+                           [alarmFile](LoopRun run) {
         MainWindowSurface* surface = MainSurface();
         if (!surface) return;
         surface->setCredit(run.credit);

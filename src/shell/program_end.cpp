@@ -1,8 +1,19 @@
 #include "shell/program_end.h"
 
+#include "common/background.h"
+#include "common/error_line.h"
+#include "common/log.h"
 #include "common/reset.h"
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 bool& endingFlag() {
@@ -13,10 +24,26 @@ std::function<void(int)>& handler() {
     static std::function<void(int)> h;
     return h;
 }
+std::function<void()>& quietSteps() {
+    static std::function<void()> s;
+    return s;
+}
 const GlobalReset resetProgramEnd("program end", [] {
     endingFlag() = false;
     handler() = {};
+    quietSteps() = {};
 });
+
+// The signal handler only writes the signal's number into this pair; the interface
+// thread reads it from its event loop.
+int g_signalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int signal) {
+    const int saved = errno;
+    const char number = static_cast<char>(signal);
+    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[0], &number, 1);
+    errno = saved;
+}
 }  // namespace
 
 void EndProgram(int exitCode) {
@@ -30,4 +57,45 @@ bool ProgramEnding() { return endingFlag(); }
 void SetEndProgramHandler(std::function<void(int)> h) {
     handler() = std::move(h);
     endingFlag() = false;
+}
+
+void SetEndWithoutQuestion(std::function<void()> steps) { quietSteps() = std::move(steps); }
+
+void EndWithoutQuestion() {
+    if (ProgramEnding()) return;
+    if (quietSteps()) quietSteps()();
+    if (!ProgramEnding()) EndProgram(0);
+}
+
+void EndOnTerminationSignals() {
+    if (g_signalPipe[0] >= 0) return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0) {
+        LogError(QStringLiteral("StartUp"), QStringLiteral("EndOnTerminationSignals"), 1, errno,
+                 QString::fromLocal8Bit(std::strerror(errno)));
+        return;
+    }
+    auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+        char number = 0;
+        if (::read(g_signalPipe[1], &number, 1) != 1) return;
+        WriteLog(QStringLiteral("종료 신호(") + QString::fromLatin1(number == SIGINT ? "SIGINT" : "SIGTERM") +
+                 QStringLiteral(")를 받아 종료합니다."));
+        EndWithoutQuestion();
+    });
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+int FinishProgram(int exitCode) {
+    const QStringList running = StopAllLanes(kLaneStopLimitMs);
+    if (running.isEmpty()) return exitCode;
+    // A job that no stop reaches would run on after the application and the statics it uses.
+    LogError(QStringLiteral("StartUp"), QStringLiteral("FinishProgram"), 1, 0,
+             QStringLiteral("작업이 끝나지 않아 바로 종료합니다: ") + running.join(QStringLiteral(", ")));
+    FlushLogs();
+    std::_Exit(exitCode);
 }

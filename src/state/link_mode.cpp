@@ -10,6 +10,7 @@
 #include "state/link_message.h"
 #include "state/program_state.h"
 
+#include <QMutex>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -120,7 +121,16 @@ void ReadLinkFile() {
     g_Settings.SetFileName(before);
 }
 
-int32_t ReadLinkCommand(int index) {
+namespace {
+
+// The lane's acknowledgement and the interface thread's hand-offs share channel 0: the
+// acknowledgement's read and write are one step against this program's own writes.
+QMutex& channelLock() {
+    static QMutex lock;
+    return lock;
+}
+
+int32_t readCommand(int index) {
     MMapper* m = g_Link.g_LinkMaps[static_cast<size_t>(index)].get();
     if (!m) return 0;
     QByteArray record(LinkMessage::Size, '\0');
@@ -132,7 +142,7 @@ int32_t ReadLinkCommand(int index) {
     return LinkMessage::DecodeCommand(record);
 }
 
-bool WriteLinkCommand(int index, int32_t command) {
+bool writeCommand(int index, int32_t command) {
     MMapper* m = g_Link.g_LinkMaps[static_cast<size_t>(index)].get();
     if (!m) return false;
     const QByteArray record = LinkMessage::Encode(command);
@@ -144,14 +154,29 @@ bool WriteLinkCommand(int index, int32_t command) {
     return true;
 }
 
+}  // namespace
+
+int32_t ReadLinkCommand(int index) {
+    QMutexLocker lock(&channelLock());
+    return readCommand(index);
+}
+
+bool WriteLinkCommand(int index, int32_t command) {
+    QMutexLocker lock(&channelLock());
+    return writeCommand(index, command);
+}
+
 namespace {
 
 bool refreshAsked() { return ReadLinkCommand(0) == static_cast<int32_t>(LinkCommand::RefreshBoards); }
 
 // The loads let window events run; a hand-off command written meanwhile must not be wiped
-// by the acknowledgement, so only a refresh still standing is answered.
+// by the acknowledgement, so only a refresh still standing is answered, in one step with
+// the look at it.
 void acknowledgeRefresh() {
-    if (refreshAsked()) WriteLinkCommand(0, static_cast<int32_t>(LinkCommand::Acknowledge));
+    QMutexLocker lock(&channelLock());
+    if (readCommand(0) == static_cast<int32_t>(LinkCommand::RefreshBoards))
+        writeCommand(0, static_cast<int32_t>(LinkCommand::Acknowledge));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "analysis/analysis_loaders.h"
 #include "analysis/stats_queries.h"
 #include "analysis/analysis_state.h"
+#include "common/background.h"
 #include "common/clock.h"
 #include "common/log.h"
 #include "common/server_request.h"
@@ -12,6 +13,7 @@
 #include "support/recording_surface.h"
 #include "support/temp_program_folder.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -20,6 +22,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
 
 namespace analysis_fill_test {
 
@@ -380,6 +383,35 @@ TEST_F(AnalysisFillTest, StoppingEndsTheFillAndAskForAnotherOne) {
     ASSERT_TRUE(RunAnalysisFill());
     EXPECT_FALSE(AnalysisRefillNeeded(QStringLiteral("sample")));
     EXPECT_TRUE(AnalysisRefillNeeded(QStringLiteral("another")));
+}
+
+// A logout while the copy downloads a list: the download ends at once (the server would go
+// on holding it for ten minutes), and a login meanwhile, while the stopped copy is still
+// ending, asks for the copy again.
+TEST_F(AnalysisFillTest, AStopEndsTheDownloadUnderWayAndALoginMeanwhileAsksForTheFillAgain) {
+    sizes(50, 2000);
+    SetHttpTimeoutsOverride(HttpTimeouts{600000, 600000, 600000, 600000});
+    m_server.withStore([](FakeStore& s) {
+        AnalysisFake(s).orderStallAfterBytes[0] = int(AnalysisFake(s).generatedOrders[0].size() / 2);
+    });
+    std::optional<bool> complete;
+    ASSERT_TRUE(StartAnalysisFill([&complete](bool c) { complete = c; }));
+    const QDeadlineTimer until(30000);
+    while (m_server.requestCount("/vbPHP/zzimorderload.php") == 0 && !until.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(m_server.requestCount("/vbPHP/zzimorderload.php"), 1);
+
+    StopAnalysisFill();
+    EXPECT_TRUE(AnalysisRefillNeeded(QStringLiteral("sample")));
+    ASSERT_TRUE(WaitForBackgroundWork(30000));
+    EXPECT_EQ(complete, std::optional<bool>(false));
+    EXPECT_TRUE(AnalysisRefillNeeded(QStringLiteral("sample")));
+    // The loaders after the stop sent nothing.
+    EXPECT_EQ(m_server.requestCount("/vbPHP/toorderload.php"), 0);
+
+    m_server.withStore([](FakeStore& s) { AnalysisFake(s).orderStallAfterBytes[0] = -1; });
+    ASSERT_TRUE(RunAnalysisFill());
+    EXPECT_FALSE(AnalysisRefillNeeded(QStringLiteral("sample")));
 }
 
 // The start-up fill at a size given by KV_ANALYSIS_BENCH_ORDERS (orders over the four kinds,

@@ -160,9 +160,15 @@ FakeResponse AnalysisOrderList(const FakeRequest& req, FakeStore& store, int kin
     if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
     AnalysisFakeState& s = AnalysisFake(store);
     if (s.orderStatus[kind] != 0) return FakeResponse::text("", s.orderStatus[kind]);
-    if (!s.orderReply[kind].empty()) return FakeResponse::text(s.orderReply[kind]);
-    generateAnalysis(s);
-    return FakeResponse::text(s.generatedOrders[kind]);
+    FakeResponse out;
+    if (!s.orderReply[kind].empty()) {
+        out = FakeResponse::text(s.orderReply[kind]);
+    } else {
+        generateAnalysis(s);
+        out = FakeResponse::text(s.generatedOrders[kind]);
+    }
+    out.holdAfterBytes = s.orderStallAfterBytes[kind];
+    return out;
 }
 
 KVFAKE_ENDPOINTS(analysis) {

@@ -22,6 +22,9 @@ struct AnalysisFakeState {
     // Non-zero: the list answers this status with an empty body.
     std::array<int, 2> memberStatus{};
     std::array<int, 4> orderStatus{};
+    // Not negative: the kind's order list stalls after this many bytes of its body (its
+    // whole length announced), a download that goes on without end until the server stops.
+    std::array<int, 4> orderStallAfterBytes{-1, -1, -1, -1};
 
     // Generated replies, made once per size.
     std::array<std::string, 2> generatedMembers;

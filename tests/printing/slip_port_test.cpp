@@ -1,3 +1,4 @@
+#include "common/background.h"
 #include "common/cp949.h"
 #include "common/settings_store.h"
 #include "common/timing.h"
@@ -10,6 +11,9 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QEventLoop>
+
+#include <atomic>
+#include <optional>
 
 namespace slip_port_test {
 
@@ -57,6 +61,35 @@ TEST_F(SlipPortTest, BytesOnTheWireAreTheCp949TextWithControlStrings) {
     EXPECT_EQ(pty.readAvailable(static_cast<int>(expected.size())), expected);
     ASSERT_FALSE(delays.isEmpty());
     EXPECT_EQ(delays.last(), 2000);  // the print delay follows every call
+}
+
+// The end of the program ends a slip whose bytes wait for the printer (here one that reads
+// nothing more after the first bytes: at 1 200 baud the slip's own bound is minutes away):
+// the lane ends, nothing is applied, and the port is let go.
+TEST_F(SlipPortTest, TheEndOfTheProgramEndsTheWaitForTheWireAndLetsThePortGo) {
+    SetDelayHandler({});
+    SocatPty pty;
+    ASSERT_TRUE(pty.isReady());
+    plugInto(3, pty.devicePath());
+    slots[0].baud = 1200;
+    const QString slip(200000, QLatin1Char('x'));
+    std::atomic<bool> sending{false};
+    std::optional<SlipResult> applied;
+    const PrinterSlots printers = slots;
+    RunJobOnLane(Lane(QStringLiteral("spool")), [&sending, &applied, printers, slip]() -> std::function<void()> {
+        sending = true;
+        const SlipResult r = SlipPort::SendToPrinter(printers, 9, QStringLiteral("주방"), slip);
+        return [&applied, r] { applied = r; };
+    });
+    ASSERT_FALSE(pty.readAvailable(1, 30000).isEmpty());
+    EXPECT_TRUE(sending);
+    EXPECT_EQ(StopAllLanes(30000), QStringList());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(applied.has_value());
+    // The port is free: the next print gets as far as opening its device.
+    plugInto(3, path(QStringLiteral("unplugged")));
+    const SlipResult next = SlipPort::SendToPrinter(slots, 0, QStringLiteral("주방"), QStringLiteral("x"));
+    EXPECT_EQ(next.message, QStringLiteral("주방(COM3)을(를) 열 수 없습니다!"));
 }
 
 TEST_F(SlipPortTest, LongSlipArrivesWholeInPieces) {

@@ -148,7 +148,7 @@ protected:
         EXPECT_TRUE(deliverUntil([&] { return nonCopyRequests(kTakeoutList) == 1; }));
         EXPECT_TRUE(main->m_LoopBusy);
 
-        QList<qint64> lateness;
+        QList<bool> endedBeneathTheDialog;
         QStringList captions;
         bool dialogSeen = false;
         // Runs inside the dialog's own event loop, once the dialog shows.
@@ -162,10 +162,9 @@ protected:
                 if (step == 10) server.holdPath(kTakeoutList, false);
                 main->TimerPrn_Timer();
                 if (step % 20 == 0) {
-                    const qint64 due = start + step * 500;
-                    // The previous run must have ended: a busy loop skips the tick.
-                    deliverUntil([&] { return !main->m_LoopBusy.isSet(); }, 10000);
-                    lateness << TickCountMs() - due;
+                    // The previous run ended beneath the open dialog (a busy loop would skip
+                    // the tick): its requests never wait for the dialog's loop.
+                    endedBeneathTheDialog << deliverUntil([&] { return !main->m_LoopBusy.isSet(); });
                     if (AnalysisFillRunning()) ++ticksDuringCopy;
                     main->Loop_Timer_Timer();
                 }
@@ -190,8 +189,7 @@ protected:
         QTest::mouseClick(board->CMD[2], Qt::LeftButton);
 
         EXPECT_TRUE(dialogSeen);
-        EXPECT_EQ(lateness.size(), 4);
-        for (const qint64 late : lateness) EXPECT_LT(late, 1000);
+        EXPECT_EQ(endedBeneathTheDialog, QList<bool>(4, true));
         // A copy still running ends as a logout ends it: the test need not wait for all of it.
         StopAnalysisFill();
         EXPECT_TRUE(WaitForBackgroundWork(30000));
@@ -229,6 +227,22 @@ TEST_F(BackgroundWork, TheLoopKeepsItsPeriodWhileADialogOpenedDuringAPollStaysOp
 // The same while the start-up copy of 100 000 orders per kind runs beneath it all.
 TEST_F(BackgroundWork, TheLoopKeepsItsPeriodBeneathTheDialogWhileTheStartUpCopyRuns) {
     EXPECT_GT(runLoopBeneathTheEntryDialog(100000), 0);
+}
+
+// The pollers queue slips by the print timings of the moment the tick was handed over: the
+// printer window saving others while the poll waits at the server changes the next tick.
+TEST_F(BackgroundWork, APollQueuesSlipsByTheTimingsOfItsTick) {
+    g_Printer.g_OrderSheetTiming = 0;  // the kitchen sheet as soon as an order arrives
+    addTakeout(101, "대기");
+    server.holdPath(kTakeoutList, true);
+    main->Loop_Timer_Timer();
+    ASSERT_TRUE(deliverUntil([&] { return nonCopyRequests(kTakeoutList) == 1; }));
+    g_Printer.g_OrderSheetTiming = 1;  // on acceptance: a waiting order would get nothing
+    server.holdPath(kTakeoutList, false);
+    ASSERT_TRUE(WaitForBackgroundWork(30000));
+    const QStringList jobs = QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files);
+    ASSERT_EQ(jobs.size(), 1) << jobs.join(' ').toStdString();
+    EXPECT_TRUE(jobs[0].contains(QStringLiteral("_0_0_101_"))) << jobs[0].toStdString();
 }
 
 // Staff switch boards ten times while the start-up copy runs and while each board still

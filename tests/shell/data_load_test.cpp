@@ -1,6 +1,7 @@
 #include "shell/data_load.h"
 #include "shell/main_window_logic.h"
 
+#include "common/clock.h"
 #include "common/settings_store.h"
 #include "fake_server/endpoints_update.h"
 #include "fake_server/fake_server.h"
@@ -8,7 +9,9 @@
 #include "update_fixture.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QPushButton>
@@ -17,6 +20,8 @@
 namespace data_load_test {
 
 constexpr int kSize = 64 * 1024;
+// How far the patch's clock runs before the downloader's request reached the server.
+constexpr qint64 kBeforeTheRequestMs = 100;
 
 QByteArray programBytes(int size) {
     QByteArray b(size, '\0');
@@ -103,6 +108,25 @@ protected:
         return db().rows(QStringLiteral("SELECT P_VERSION, P_DOWN_PROG, P_DOWN_OK FROM NUV_Order_PatchItemTB ORDER BY P_AUTO"));
     }
     QString target() const { return path(QStringLiteral("NuvaeOrder_Last.EXE")); }
+    // The patch's limits count from the moment the downloader's request reached the server,
+    // however long a busy machine takes to start the downloader: the patch's clock runs for
+    // its first tenth of a second (the look for an earlier downloader), then stands until
+    // the request is there.
+    std::unique_ptr<TestClock> clockFromFirstRequest(const UpdateFileServer& server) {
+        auto clock = std::make_unique<TestClock>();
+        auto started = std::make_shared<QElapsedTimer>();
+        auto since = std::make_shared<QElapsedTimer>();
+        started->start();
+        clock->setWallFunction([] { return QDateTime::currentDateTime(); });
+        clock->setTickFunction([&server, started, since] {
+            if (!since->isValid()) {
+                if (server.agents().empty()) return 1'000'000 + std::min(started->elapsed(), kBeforeTheRequestMs);
+                since->start();
+            }
+            return 1'000'000 + kBeforeTheRequestMs + since->elapsed();
+        });
+        return clock;
+    }
     // A complete download whose program is not started: only the failure is recorded.
     void expectOneRecordedFailure() {
         DataLoadPatch patch;
@@ -137,7 +161,8 @@ TEST_F(DataLoadTest, CompleteFileIsRecordedAndHandedToTheLauncherWithForce) {
     EXPECT_EQ(launcherArguments(), (QStringList{target(), QStringLiteral("/a")}));
     EXPECT_TRUE(readAll(QFileInfo(LogFilePath(QString())).fileName()).contains(target() + QStringLiteral(" 실행 !!!")));
     EXPECT_EQ(view.titles.value(0), QStringLiteral("패치 파일 다운로드 중 (WGET) ..."));
-    EXPECT_EQ(view.details.value(0), QStringLiteral("0/65,536 ... 다운로드"));
+    // The size found at the first look (the downloader may be done by then) of the published one.
+    EXPECT_TRUE(view.details.value(0).endsWith(QStringLiteral("/65,536 ... 다운로드"))) << view.details.value(0).toStdString();
     EXPECT_TRUE(boxes.box.shown.isEmpty());
 }
 
@@ -168,6 +193,7 @@ TEST_F(DataLoadTest, PublishedHashIsCheckedAndNoForceStartsWithoutArgument) {
 TEST_F(DataLoadTest, NothingFromTheDownloaderFallsBackToTheRequest) {
     UpdateFileServer server(UpdateFileServer::Mode::SlowStart);
     useServer(server);
+    const auto clock = clockFromFirstRequest(server);
     RecordingView view;
     DataLoadPatch patch(&view);
     patch.limits = quick();
@@ -184,6 +210,7 @@ TEST_F(DataLoadTest, NothingFromTheDownloaderFallsBackToTheRequest) {
 TEST_F(DataLoadTest, StalledDownloadFailsWithTheBoxAndIsNotTriedAgain) {
     UpdateFileServer server(UpdateFileServer::Mode::Stall);
     useServer(server);
+    const auto clock = clockFromFirstRequest(server);
     frmDataLoad window;
     window.patch().limits = quick();
     window.patch().limits.downloadMs = 500;

@@ -1,9 +1,17 @@
 #include "login_fixture.h"
 
+#include "analysis/analysis_loaders.h"
+#include "analysis/ui/frm_stats.h"
 #include "common/background.h"
 #include "common/ui/click_label.h"
+#include "common/ui/child_form.h"
+#include "fake_server/endpoints_analysis.h"
+#include "orders/board/ui/order_board_form.h"
+#include "state/main_surface.h"
+#include "support/when_ready.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFontMetrics>
 #include <QIcon>
@@ -39,6 +47,17 @@ void typeAndClick(frmLogin* w, const QString& id, const QString& password) {
 
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
+// Each of `wanted` appears in `all` after the one before it, whatever stands between them.
+bool ContainsInOrder(const QStringList& all, const QStringList& wanted) {
+    qsizetype from = 0;
+    for (const QString& w : wanted) {
+        from = all.indexOf(w, from);
+        if (from < 0) return false;
+        ++from;
+    }
+    return true;
+}
+
 class LoginWindow_ : public LoginFixture {};
 
 TEST_F(LoginWindow_, PasswordWithFormCharactersArrivesIntactAndIsKeptOutOfTheProgramFolder) {
@@ -56,18 +75,14 @@ TEST_F(LoginWindow_, PasswordWithFormCharactersArrivesIntactAndIsKeptOutOfThePro
     EXPECT_EQ(requests.front().path, "/program/logins.php");
     EXPECT_EQ(requests.front().qfield("PassWord"), password);
     EXPECT_TRUE(server.violations().empty());
-    // The main window's first activation may run while the last requests wait; its
-    // count requests and the takeout board's list are left out here, and so is the
-    // board's own reading of the service switches (a second function check).
-    QStringList loginPaths = paths();
-    for (const char* board : {"/vbPHP/zzimorderload.php", "/vbPHP/waittingorderload.php", "/program/toloading.php",
-                              "/vbPHP/toorderload.php"})
-        loginPaths.removeAll(QString::fromLatin1(board));
-    loginPaths.removeDuplicates();
-    EXPECT_EQ(loginPaths.mid(0, 9), (QStringList{"/program/logins.php", "/bestAdmin/memberloading.php", "/bestAdmin/memberstate.php",
-                                    "/vbPHP/couponload.php", "/Admin/categoryloading.php",
-                                    "/Admin/menuloading1.php", "/vbPHP/deliveryorderloadkitchen.php",
-                                    "/Admin/functioncheck.php", "/program/alramsavingLoading.php"}));
+    // The login's own requests in their order. The main window's first activation may run
+    // while the last of them wait, and its boards and the main timer's lane send their
+    // requests in between, whenever they come.
+    EXPECT_TRUE(ContainsInOrder(paths(), {"/program/logins.php", "/bestAdmin/memberloading.php", "/bestAdmin/memberstate.php",
+                                          "/vbPHP/couponload.php", "/Admin/categoryloading.php",
+                                          "/Admin/menuloading1.php", "/vbPHP/deliveryorderloadkitchen.php",
+                                          "/Admin/functioncheck.php", "/program/alramsavingLoading.php"}))
+        << paths().join(' ').toStdString();
 
     EXPECT_EQ(g_Shell.g_LoginID, QStringLiteral("sample"));
     EXPECT_EQ(g_Shell.g_LoginPW, password);
@@ -191,6 +206,62 @@ TEST_F(LoginWindow_, LoginWritesTheRememberedValueOwnerOnlyAndReLoginLeavesItAlo
     EXPECT_EQ(MainMDI()->lbl남은문자[0]->text(), QStringLiteral("x"));
     EXPECT_EQ(server.requestCount("/program/alramsavingLoading.php"), 0);
     EXPECT_EQ(server.requestCount("/Admin/functioncheck.php"), 1);
+}
+
+// Staff log out while the start-up copy downloads and log in again at once: the stopped
+// copy ends its download, the copy runs again to its end, and the statistics open.
+TEST_F(LoginWindow_, LoggingInAgainDuringAStoppedCopyRunsTheCopyToItsEndAndTheStatisticsOpen) {
+    ScopedMessageBox boxes;
+    const auto deliverUntil = [](const std::function<bool()>& done) {
+        const QDeadlineTimer until(60000);
+        while (!done() && !until.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return done();
+    };
+    const auto copyRequests = [this] {
+        int n = 0;
+        for (const FakeRequest& r : server.requests()) n += r.path == "/vbPHP/zzimorderload.php" && IsAnalysisListRequest(r);
+        return n;
+    };
+    // The reservation list of the copy stalls half-way; the server would hold it for ten minutes.
+    SetHttpTimeoutsOverride(HttpTimeouts{600000, 600000, 600000, 600000});
+    server.withStore([](FakeStore& s) {
+        AnalysisFake(s).members = 50;
+        AnalysisFake(s).ordersPerKind = 2000;
+        PrepareAnalysisReplies(s);
+        AnalysisFake(s).orderStallAfterBytes[0] = int(AnalysisFake(s).generatedOrders[0].size() / 2);
+    });
+    typeAndClick(openLogin(false), QStringLiteral("sample"), QStringLiteral("sample"));
+    flushDeletes();
+    frmMainMDI* main = MainMDI();
+    main->Start_Timer_Timer();
+    ASSERT_TRUE(deliverUntil([&] { return copyRequests() == 1; }));
+    ASSERT_TRUE(AnalysisFillRunning());
+
+    boxes.box.answers = {MsgResult::Yes};
+    main->lbl로그아웃_Click();
+    ASSERT_EQ(main->lbl로그아웃->text(), QStringLiteral("로그인"));
+    server.withStore([](FakeStore& s) { AnalysisFake(s).orderStallAfterBytes[0] = -1; });
+    WhenReady([] { return LoginWindowLoaded() && LoginWindow()->isVisible(); },
+              [] {
+                  // Its activation, which no window system gives here.
+                  LoginWindow()->Form_Activate();
+                  typeAndClick(LoginWindow(), QStringLiteral("sample"), QStringLiteral("sample"));
+              });
+    main->lbl로그아웃_Click();
+    EXPECT_EQ(main->lbl로그아웃->text(), QStringLiteral("로그아웃"));
+
+    ASSERT_TRUE(deliverUntil([] { return g_Timers.g_StatsReady; })) << copyRequests();
+    EXPECT_EQ(copyRequests(), 2);
+    bool statsShown = false;
+    WhenReady([] { return FormLoaded<frm통계>() && Form<frm통계>()->isVisible(); },
+              [&statsShown] {
+                  statsShown = true;
+                  Form<frm통계>()->reject();
+              });
+    OpenOrderStatistics(QStringLiteral("예약"));
+    EXPECT_TRUE(statsShown);
+    EXPECT_FALSE(boxes.box.texts().contains(QStringLiteral("아직 준비되지 않았습니다!")));
+    UnloadForm<frm통계>();
 }
 
 TEST_F(LoginWindow_, ThirdFailureOfTheRunEndsTheProgramEvenAcrossASuccess) {

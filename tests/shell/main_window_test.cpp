@@ -451,6 +451,22 @@ TEST_F(MainWindowTest, ExitWritesTheSessionIntoTheRememberedLogin) {
     EXPECT_EQ(ReadRememberedLoginValue(), QStringLiteral("False◈True◈sample◈sample"));
 }
 
+// A termination signal (the session ends, a service manager stops the program) ends it as
+// the exit does, without its question; a second one while it ends does nothing more.
+TEST_F(MainWindowTest, ATerminationSignalEndsAsTheExitDoesWithoutAsking) {
+    WriteRememberedLoginValue(QStringLiteral("False◈True◈◈"));
+    main->TopCMD_Click(0);
+    main->Loop_Timer->start();
+    EndWithoutQuestion();
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(boxes.box.shown.isEmpty()) << boxes.box.texts().join('|').toStdString();
+    EXPECT_EQ(ReadRememberedLoginValue(), QStringLiteral("False◈True◈sample◈sample"));
+    EXPECT_FALSE(FormLoaded<frm예약>());
+    EXPECT_FALSE(main->Loop_Timer->isActive());
+    EndWithoutQuestion();
+    EXPECT_EQ(ends, 1);
+}
+
 TEST_F(MainWindowTest, RefreshSwitchReloadsAShownWaitingBoardAtOnce) {
     main->TopCMD_Click(2);
     frm웨이팅* waiting = Form<frm웨이팅>();

@@ -36,5 +36,8 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     RecordingMessageBox::installDefault();
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetAfterEachTest);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // As the program does: no lane outlives the application object.
+    StopAllLanes(3000);
+    return result;
 }

@@ -128,6 +128,7 @@ private:
     void runModal(QDialog* dialog);
     void unloadBoardsExcept(int keep);
     void unloadChildForms();
+    void exitSteps();
     void applySwitchPicture(ClickLabel* sw, int picture);
     void paintTopButton(int i, bool selected);
     void showNoticeText(const QString& text);

@@ -298,6 +298,7 @@ void frmMainMDI::buildMainWindowParts() {
         erl = 7;
         m_spool = std::make_shared<PrintSpoolRunner>(PrintSpoolJob, printerSettingsReady);
         SetMainWindowSurface(this);
+        SetEndWithoutQuestion([this] { exitSteps(); });
         BoardForm::SetRefreshSwitch(RefreshSwitchOn);
         // Failures met by background work land on the status bar, not in a box.
         SetNoticeHandler([this](const QString& text) { showNoticeText(text); });
@@ -324,6 +325,7 @@ void frmMainMDI::buildMainWindowParts() {
 frmMainMDI::~frmMainMDI() {
     if (MainSurface() == this) SetMainWindowSurface(nullptr);
     SetNoticeHandler(nullptr);
+    SetEndWithoutQuestion(nullptr);
 }
 
 bool frmMainMDI::Func_ReadSkin() {
@@ -367,6 +369,8 @@ void frmMainMDI::MDIForm_Activate() {
     WriteLog(head + QStringLiteral("Enter"));
     m_FirstActivated = false;
     for (int k = 0; k < 4; ++k) {
+        // A signal may end the program while the boards load: the end is not held up.
+        if (ProgramEnding()) return;
         if (!TopCMD[k]->isEnabled()) continue;
         TopCMD_Click(k);
         // Staff may switch boards while it loads, which deletes this one.
@@ -374,11 +378,12 @@ void frmMainMDI::MDIForm_Activate() {
         // Each board enables its refresh timer as the last step of its first activation;
         // a board that never does is not waited for longer than this.
         const qint64 until = TickCountMs() + 30000;
-        while (board && !board->Timer_Refresh->isActive() && TickCountMs() < until)
+        while (board && !board->Timer_Refresh->isActive() && TickCountMs() < until && !ProgramEnding())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         if (board && !board->Timer_Refresh->isActive())
             WriteLog(head + QStringLiteral("Timer_Refresh 대기 시간 초과: ") + board->objectName());
     }
+    if (ProgramEnding()) return;
     Loop_Timer_Timer();
     m_copyWaitsUntil = TickCountMs() + kCopyWaitsForBoardsMs;
     Start_Timer->start();
@@ -647,13 +652,21 @@ void frmMainMDI::lblTerminate_Click() {
 
 void frmMainMDI::lblTerminate_DblClick() {
     if (MsgBox(QStringLiteral("종료 하시겠습니까?"), MsgIcon::None, MsgButtons::YesNo) != MsgResult::Yes) return;
+    exitSteps();
+}
+
+// The exit after its question, also where a termination signal ends the program.
+void frmMainMDI::exitSteps() {
     const ShellGlobals& s = g_Shell;
     if (!s.g_LoginID.isEmpty() && !s.g_LoginPW.isEmpty() && !s.g_StoreName.isEmpty())
         WriteRememberedLoginValue(
             RememberedLoginAtExit(ReadRememberedLoginValue(), s.g_LoginID, s.g_LoginPW, s.g_LoginSep));
     StopAnalysisFill();
-    unloadChildForms();
-    for (QTimer* t : {Loop_Timer, TimerPrn, Start_Timer, TimerClock}) t->stop();
+    // A signal may come while a modal window waits further down the stack: its windows are
+    // not pulled from under it; the end closes its loop.
+    if (!QApplication::activeModalWidget()) unloadChildForms();
+    for (QTimer* t : {Loop_Timer, TimerPrn, Start_Timer, TimerClock})
+        if (t) t->stop();
     hide();
     EndProgram(0);
 }

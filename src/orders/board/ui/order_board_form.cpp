@@ -217,7 +217,8 @@ bool OrderBoardForm::Load_검색(int& n) {
     };
     if (m_gate.start(n, steps) != BoardLoadGate::Outcome::Started || how != LoadStart::Waited) return true;
     waitForLoads();
-    return self && m_gate.lastLoadOk();
+    // The wait also ends with the program's end, its load still out: no load to rely on.
+    return self && !m_gate.busy() && m_gate.lastLoadOk();
 }
 
 void OrderBoardForm::Timer_Refresh_Timer() {

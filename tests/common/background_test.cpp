@@ -1,0 +1,119 @@
+#include "common/background.h"
+#include "common/server_request.h"
+#include "common/timing.h"
+#include "fake_server/fake_server.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace background_test {
+
+const std::string kHeldPath = "/program/alramsavingLoading.php";
+
+// Delivers this thread's events until done() holds or limitMs passed.
+bool deliverUntil(const std::function<bool()>& done, int limitMs = 30000) {
+    const QDeadlineTimer until(limitMs);
+    while (!done()) {
+        if (until.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// A job that waits on a lane; left alone, its wait lasts ten minutes or an hour.
+enum class Wait { HeldRequest, Pause };
+
+class LaneStop : public ::testing::TestWithParam<Wait> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_server.start());
+        m_server.holdPath(kHeldPath, true);
+        SetHttpTimeoutsOverride(HttpTimeouts{600000, 600000, 600000, 600000});
+    }
+    void TearDown() override {
+        m_server.holdPath(kHeldPath, false);
+        m_server.stop();
+    }
+    // The job's wait, with waiting set once it is under way.
+    std::function<void()> waitOf(Wait wait) {
+        const QString address = m_server.baseUrl() + QString::fromStdString(kHeldPath);
+        if (wait == Wait::HeldRequest) return [address] { GetWinHttp(address, RequestBody()); };
+        return [this] {
+            m_pausing = true;
+            DelayMs(3600000);
+        };
+    }
+    bool waiting(Wait wait) const {
+        return wait == Wait::HeldRequest ? m_server.requestCount(kHeldPath) >= 1 : m_pausing.load();
+    }
+
+    FakeServer m_server;
+    std::atomic<bool> m_pausing{false};
+};
+
+// The end of the program ends each kind of wait on a lane at once: the lanes are joined, and
+// what the job found is never applied.
+TEST_P(LaneStop, TheEndOfTheProgramEndsTheWaitAndAppliesNothing) {
+    bool applied = false;
+    std::function<void()> wait = waitOf(GetParam());
+    RunJobOnLane(Lane(QStringLiteral("test")), [wait, &applied]() -> std::function<void()> {
+        wait();
+        return [&applied] { applied = true; };
+    });
+    ASSERT_TRUE(deliverUntil([&] { return waiting(GetParam()); }));
+    EXPECT_EQ(StopAllLanes(30000), QStringList());
+    EXPECT_TRUE(LanesStopped());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(applied);
+    EXPECT_FALSE(BackgroundWorkPending());
+    // Nothing more is taken.
+    RunJobOnLane(Lane(QStringLiteral("test")), [&applied]() -> std::function<void()> {
+        applied = true;
+        return {};
+    });
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(applied);
+}
+
+// A stop that one job watches (the start-up copy's, at a logout) ends that job's wait; the
+// lane goes on with the next job, and both results are applied.
+TEST_P(LaneStop, AJobsOwnStopEndsItsWaitAndTheLaneGoesOn) {
+    auto stop = std::make_shared<WorkStop>();
+    bool firstApplied = false;
+    bool secondApplied = false;
+    bool stoppedSeen = false;
+    std::function<void()> wait = waitOf(GetParam());
+    BackgroundLane& lane = Lane(QStringLiteral("test"));
+    RunJobOnLane(lane, [stop, wait, &firstApplied, &stoppedSeen]() -> std::function<void()> {
+        const WatchedStop watch(stop);
+        wait();
+        const bool stopped = WorkStopped();
+        return [&firstApplied, &stoppedSeen, stopped] {
+            firstApplied = true;
+            stoppedSeen = stopped;
+        };
+    });
+    RunJobOnLane(lane, [&secondApplied]() -> std::function<void()> {
+        const bool stopped = WorkStopped();
+        return [&secondApplied, stopped] { secondApplied = !stopped; };
+    });
+    ASSERT_TRUE(deliverUntil([&] { return waiting(GetParam()); }));
+    stop->request();
+    ASSERT_TRUE(WaitForBackgroundWork(30000));
+    EXPECT_TRUE(firstApplied);
+    EXPECT_TRUE(stoppedSeen);
+    EXPECT_TRUE(secondApplied);
+    EXPECT_FALSE(LanesStopped());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWait, LaneStop, ::testing::Values(Wait::HeldRequest, Wait::Pause),
+                         [](const ::testing::TestParamInfo<Wait>& info) {
+                             return std::string(info.param == Wait::HeldRequest ? "HeldRequest" : "Pause");
+                         });
+
+}  // namespace background_test

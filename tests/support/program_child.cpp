@@ -1,0 +1,209 @@
+#include "support/program_child.h"
+
+#include "common/settings_store.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTcpServer>
+#include <QUuid>
+
+#include <csignal>
+#include <sys/types.h>
+
+const QString ProgramChild::kRunning = QStringLiteral("[frmMainMDI→MDIForm_Activate] Enter");
+
+namespace {
+
+// A port of this machine that nothing listens on: the update database is refused at once.
+int closedPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const int port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+}  // namespace
+
+ProgramChild::ProgramChild(const QString& home) : m_home(QDir(home).absolutePath()) {
+    QDir().mkpath(m_home);
+    // Read as it comes, so a chatty child never waits on a full pipe.
+    QObject::connect(&m_process, &QProcess::readyReadStandardError,
+                     [this] { m_stderr += QString::fromLocal8Bit(m_process.readAllStandardError()); });
+    QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] { m_process.readAllStandardOutput(); });
+    setSetting(QStringLiteral("UpdateDB"), QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
+    setSetting(QStringLiteral("UpdateDB"), QStringLiteral("Port"), closedPort());
+}
+
+ProgramChild::~ProgramChild() {
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(10000);
+    }
+}
+
+void ProgramChild::setServer(const QString& baseUrl) { m_server = baseUrl; }
+
+void ProgramChild::setArguments(const QStringList& arguments) { m_arguments = arguments; }
+
+void ProgramChild::setSetting(const QString& section, const QString& key, const QVariant& value) {
+    SettingsStore settings;
+    settings.SetFileName(QDir(m_home).filePath(QStringLiteral("Kalvop.cfg")));
+    settings.WriteValue(section, key, value.toString());
+}
+
+void ProgramChild::rememberLogin(const QString& id, const QString& password) {
+    // Where the program keeps its user's settings (XDG_CONFIG_HOME below).
+    QSettings remembered(QDir(m_home).filePath(QStringLiteral("config/kvOrder/kvOrder.ini")), QSettings::IniFormat);
+    const QString sep = QStringLiteral("◈");
+    remembered.setValue(QStringLiteral("Login/A"), QStringLiteral("True") + sep + QStringLiteral("True") + sep + id + sep + password);
+    remembered.sync();
+}
+
+void ProgramChild::answerBox(const QString& text, const QString& button) { m_answers.emplace_back(button, text); }
+
+bool ProgramChild::start() {
+    m_logStart.clear();
+    for (const QFileInfo& f : QDir(m_home).entryInfoList({QStringLiteral("*.log")}, QDir::Files))
+        m_logStart[f.fileName()] = f.size();
+    m_boxes.clear();
+    m_stderr.clear();
+    m_driverReplies.clear();
+    m_endMs = -1;
+
+    m_driverServer.close();
+    const QString socketName = QStringLiteral("kvdriver-") + QUuid::createUuid().toString(QUuid::Id128);
+    if (!m_driverServer.listen(socketName)) return false;
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("KVORDER_HOME"), m_home);
+    env.insert(QStringLiteral("KVORDER_DRIVE_ROOT"), m_home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(m_home).filePath(QStringLiteral("config")));
+    if (!m_server.isEmpty()) env.insert(QStringLiteral("KVORDER_SERVER_URL"), m_server);
+    env.insert(QStringLiteral("KVDRIVER_SOCKET"), socketName);
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KV_TEST_TOOLS_DIR "/kvprogramdriver.so"));
+    // Under AddressSanitizer the driver is loaded before the sanitizer's own library.
+    QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               asan + (asan.isEmpty() ? QString() : QStringLiteral(":")) + QStringLiteral("verify_asan_link_order=0"));
+    m_process.setProcessEnvironment(env);
+    m_process.setWorkingDirectory(m_home);
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.start(QStringLiteral(KV_PROGRAM_PATH), m_arguments);
+    if (!m_process.waitForStarted(10000)) return false;
+
+    const QDeadlineTimer until(20000);
+    while (!m_driverServer.hasPendingConnections()) {
+        if (until.hasExpired() || m_process.state() == QProcess::NotRunning) return false;
+        m_driverServer.waitForNewConnection(50);
+    }
+    m_driver = m_driverServer.nextPendingConnection();
+    QObject::connect(m_driver, &QLocalSocket::readyRead, [this] { readDriver(); });
+    for (const auto& [button, text] : m_answers)
+        if (ask(QStringLiteral("answer ") + button + QLatin1Char('\t') + text) != QLatin1String("ok")) return false;
+    return true;
+}
+
+bool ProgramChild::running() const { return m_process.state() != QProcess::NotRunning; }
+
+qint64 ProgramChild::pid() const { return m_process.processId(); }
+
+void ProgramChild::readDriver() {
+    if (!m_driver) return;
+    while (m_driver->canReadLine()) {
+        const QString line = QString::fromUtf8(m_driver->readLine()).chopped(1);
+        if (line.startsWith(QLatin1String("box\t")))
+            m_boxes << line.mid(4);
+        else
+            m_driverReplies << line;
+    }
+}
+
+QString ProgramChild::ask(const QString& line) {
+    if (!m_driver) return QString();
+    m_driverReplies.clear();
+    m_driver->write((line + QLatin1Char('\n')).toUtf8());
+    m_driver->flush();
+    waitFor([this] { return !m_driverReplies.isEmpty() || !running(); }, 10000);
+    return m_driverReplies.value(0);
+}
+
+bool ProgramChild::click(const QString& objectName) {
+    m_sinceAct.start();
+    return ask(QStringLiteral("click ") + objectName) == QLatin1String("ok");
+}
+
+void ProgramChild::sendSignal(int signal) {
+    m_sinceAct.start();
+    if (running()) ::kill(static_cast<pid_t>(m_process.processId()), signal);
+}
+
+bool ProgramChild::waitFor(const std::function<bool()>& done, int limitMs) {
+    const QDeadlineTimer until(limitMs);
+    while (!done()) {
+        if (until.hasExpired()) return false;
+        // The driver's lines and the process's end arrive as this thread's events.
+        if (m_driver) m_driver->waitForReadyRead(10);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (m_process.state() != QProcess::NotRunning) m_process.waitForFinished(5);
+    }
+    return true;
+}
+
+bool ProgramChild::waitForEnd(int limitMs) {
+    const bool ended = waitFor([this] { return !running(); }, limitMs);
+    if (!ended) {
+        m_process.kill();
+        m_process.waitForFinished(10000);
+        return false;
+    }
+    if (m_sinceAct.isValid()) m_endMs = m_sinceAct.elapsed();
+    return true;
+}
+
+QString ProgramChild::logPath(const QString& channel) const {
+    // The day's file: yyMMdd + channel + ".log"; around midnight the newer one.
+    const QRegularExpression name(QStringLiteral("^\\d{6}") + QRegularExpression::escape(channel) +
+                                  QStringLiteral("\\.log$"));
+    QString newest;
+    for (const QString& f : QDir(m_home).entryList({QStringLiteral("*.log")}, QDir::Files, QDir::Name))
+        if (name.match(f).hasMatch()) newest = f;
+    return newest;
+}
+
+QString ProgramChild::log(const QString& channel) const {
+    const QString name = logPath(channel);
+    if (name.isEmpty()) return QString();
+    QFile f(QDir(m_home).filePath(name));
+    if (!f.open(QIODevice::ReadOnly)) return QString();
+    const auto start = m_logStart.find(name);
+    if (start != m_logStart.end()) f.seek(start->second);
+    return QString::fromUtf8(f.readAll());
+}
+
+bool ProgramChild::waitForLog(const QString& text, int limitMs, const QString& channel) {
+    bool ended = false;
+    const bool found = waitFor(
+        [&] {
+            if (log(channel).contains(text)) return true;
+            // One more look after the end: the last lines may have come with it.
+            if (ended) return true;
+            ended = !running();
+            return false;
+        },
+        limitMs);
+    return found && log(channel).contains(text);
+}
+
+QString ProgramChild::describe() const {
+    return QStringLiteral("stderr: ") + m_stderr.right(4000) + QStringLiteral("\nboxes: ") +
+           m_boxes.join(QStringLiteral(" | ")) + QStringLiteral("\nmain log: ") + log().right(4000);
+}

@@ -1,0 +1,115 @@
+#pragma once
+// The real program (`kvorder`) as a child process, for what only the whole program shows:
+// how it starts, logs in, ends and comes back. It runs under the offscreen platform with a
+// program folder of its own (KVORDER_HOME, also the drive root and the user's settings
+// folder), against a server the test names (a FakeServer of the test, started with the
+// switches the case needs), and with the test program driver loaded into it
+// (tests/tools/kvprogramdriver.cpp): the test answers its message boxes and clicks its
+// widgets with real mouse events, as staff would.
+//
+//     FakeServer server;  server.start();
+//     ProgramChild program(folder);
+//     program.setServer(server.baseUrl());
+//     program.rememberLogin(QStringLiteral("sample"), QStringLiteral("sample"));  // logs in by itself
+//     program.answerBox(QStringLiteral("서버에 연결할 수 없습니다!"), QStringLiteral("확인"));
+//     ASSERT_TRUE(program.start());
+//     ASSERT_TRUE(program.waitForLog(ProgramChild::kRunning));
+//     program.sendSignal(SIGTERM);
+//     ASSERT_TRUE(program.waitForEnd());
+//     EXPECT_EQ(program.exitCode(), 0);
+//
+// The same folder started again is the next start of the program (the kill -9 of a crash:
+// sendSignal(SIGKILL)). Every wait has a bound and gives false at it; nothing sleeps a fixed
+// time. What the program wrote to its logs, stderr and the boxes it showed are kept for the
+// failure message (describe()).
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QLocalServer>
+#include <QPointer>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QLocalSocket;
+
+class ProgramChild {
+public:
+    // The line the main window writes to the main log at its first activation: the program is
+    // logged in and runs (its boards opened, the main timer's first work handed over).
+    static const QString kRunning;
+
+    // home: the program folder (made when missing); the same folder for each start.
+    explicit ProgramChild(const QString& home);
+    // A child still running is killed.
+    ~ProgramChild();
+    ProgramChild(const ProgramChild&) = delete;
+    ProgramChild& operator=(const ProgramChild&) = delete;
+
+    // Before start().
+    void setServer(const QString& baseUrl);
+    void setArguments(const QStringList& arguments);
+    // A key of the program's settings file (Kalvop.cfg), written now. Beside the test's own,
+    // the constructor points the update database at a closed port of this machine.
+    void setSetting(const QString& section, const QString& key, const QVariant& value);
+    // The remembered login of the program's user, with automatic login on.
+    void rememberLogin(const QString& id, const QString& password);
+    // From the start on, every message box whose text holds `text` is answered by a click on
+    // its button `button`.
+    void answerBox(const QString& text, const QString& button);
+
+    // Starts the program; false when it did not start or its driver did not connect.
+    bool start();
+    bool running() const;
+    qint64 pid() const;
+    const QString& home() const { return m_home; }
+
+    // Waits until what this start wrote to the log of the channel ("" the main log, "_PRN",
+    // "_WinHttp"...) holds text; false at the limit or when the program ended first.
+    bool waitForLog(const QString& text, int limitMs = 60000, const QString& channel = QString());
+    // What this start wrote to the channel's log so far.
+    QString log(const QString& channel = QString()) const;
+    // Waits until done() holds, delivering this thread's events (a FakeServer, a pty);
+    // false at the limit.
+    bool waitFor(const std::function<bool()>& done, int limitMs = 60000);
+
+    // A real click on the program's visible widget of that object name; false when there is none.
+    bool click(const QString& objectName);
+    // Sends the signal (SIGTERM, SIGINT, SIGKILL); endMs() counts from here.
+    void sendSignal(int signal);
+    // Waits for the program's end; false at the limit (it is killed then).
+    bool waitForEnd(int limitMs = 30000);
+    int exitCode() const { return m_process.exitCode(); }
+    bool crashed() const { return m_process.exitStatus() == QProcess::CrashExit; }
+    // Milliseconds from the last sendSignal() or click() to the end.
+    qint64 endMs() const { return m_endMs; }
+    // The texts of the boxes the program showed, in order.
+    const QStringList& boxes() const { return m_boxes; }
+
+    // The child's stderr, the boxes and the main log: for a failure message.
+    QString describe() const;
+
+private:
+    QString logPath(const QString& channel) const;
+    QString ask(const QString& line);
+    void readDriver();
+
+    QString m_home;
+    QString m_server;
+    QStringList m_arguments;
+    std::vector<std::pair<QString, QString>> m_answers;
+    QProcess m_process;
+    QLocalServer m_driverServer;
+    QPointer<QLocalSocket> m_driver;
+    QStringList m_driverReplies;
+    QStringList m_boxes;
+    QString m_stderr;
+    // The size of each log file when this start began: what came after is this start's.
+    std::map<QString, qint64> m_logStart;
+    QElapsedTimer m_sinceAct;
+    qint64 m_endMs = -1;
+};
