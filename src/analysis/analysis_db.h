@@ -100,14 +100,14 @@ private:
 // One loader's table work on its reply (Load_예약_전체 and its siblings), taking the reply's
 // text as it arrives: at the first record it empties the table and appends each kept record
 // as it is read, in one transaction through one prepared insert; at the end it sets
-// 최초방문일 and 총방문수 of each customer key (counted while reading), builds the indexes
-// and counts the distinct unregistered customers. A reply that holds text but no record
+// 최초방문일 and 총방문수 of each customer key (counted as the rows were written), builds the
+// indexes and counts the distinct unregistered customers. A reply that holds text but no record
 // leaves the table as it is; an empty one empties it. Only the record being read and a few
 // batches of rows are held, never the whole reply.
 //
 // With a writer of its own, finish() returns once the table is written. With a shared
 // writer it returns once the reply is read (its result then tells only what the reading
-// found: records, stopped, unregistered), and the writer's wait() tells the rest.
+// found: records and stopped), and the writer's wait() tells the rest.
 class AnalysisTableFill {
 public:
     AnalysisTableFill(const AnalysisKind& kind, const QString& databasePath, const MemberDirectory& members,
