@@ -7,6 +7,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // The analysis database "kalVopOrder.mdb" and its template "kalVopOrder.0.mdb", both in the
 // program folder, and the work of filling one table. The fill runs on a thread of its own
@@ -34,6 +35,7 @@ public:
     SqliteStatement& operator=(const SqliteStatement&) = delete;
 
     bool ready() const { return m_statement != nullptr; }
+    sqlite3_stmt* handle() const { return m_statement; }
     // The connection's last error message ("" without a connection).
     QString errorText() const;
     void close();
@@ -68,16 +70,48 @@ struct TableFillResult {
     qint64 deriveMs = 0;
 };
 
+// The writing of the loaders' tables: a thread of its own with a connection of its own,
+// which writes the rows a loader reads while it reads them, and builds a table's derived
+// counts and indexes while the next loader reads its reply. The reading and the writing
+// each take a processor; only a few batches of rows wait between them.
+class AnalysisWriter {
+public:
+    AnalysisWriter();
+    // Waits for the writing to end.
+    ~AnalysisWriter();
+    AnalysisWriter(const AnalysisWriter&) = delete;
+    AnalysisWriter& operator=(const AnalysisWriter&) = delete;
+
+    // What the writing of each kind's table found (the kind's index, its result's ok,
+    // rowsWritten and times), in the order the tables were finished.
+    struct KindResult {
+        int kind;
+        TableFillResult result;
+    };
+    // Waits until everything handed over is written.
+    std::vector<KindResult> wait();
+
+private:
+    friend class AnalysisTableFill;
+    struct Thread;
+    std::unique_ptr<Thread> m_thread;
+};
+
 // One loader's table work on its reply (Load_예약_전체 and its siblings), taking the reply's
 // text as it arrives: at the first record it empties the table and appends each kept record
-// as it is read, in one transaction through one prepared insert; at the end it derives
-// 최초방문일 and 총방문수 with one grouped update and counts the distinct unregistered
-// customers. A reply that holds text but no record leaves the table as it is; an empty one
-// empties it. Only the record being read is held, never the whole reply.
+// as it is read, in one transaction through one prepared insert; at the end it sets
+// 최초방문일 and 총방문수 of each customer key (counted as the rows were written), builds the
+// indexes and counts the distinct unregistered customers. A reply that holds text but no record
+// leaves the table as it is; an empty one empties it. Only the record being read and a few
+// batches of rows are held, never the whole reply.
+//
+// With a writer of its own, finish() returns once the table is written. With a shared
+// writer it returns once the reply is read (its result then tells only what the reading
+// found: records and stopped), and the writer's wait() tells the rest.
 class AnalysisTableFill {
 public:
     AnalysisTableFill(const AnalysisKind& kind, const QString& databasePath, const MemberDirectory& members,
-                      FillControl& control);
+                      FillControl& control, AnalysisWriter* writer = nullptr);
     ~AnalysisTableFill();
     AnalysisTableFill(const AnalysisTableFill&) = delete;
     AnalysisTableFill& operator=(const AnalysisTableFill&) = delete;

@@ -163,8 +163,10 @@ StreamedReply postFillRequest(const QString& routine, const QString& path, const
 bool streamedReplyOk(const StreamedReply& r) { return r.reply.status == 200 && !(r.reply.secure && r.blank); }
 
 // One order loader: the kind's list is read into its table record by record as it
-// arrives.
-bool loadOrderHistory(const AnalysisKind& kind, FillOutcome& outcome, const MemberDirectory& members) {
+// arrives. With a shared writer the table's last steps are still being written when it
+// returns.
+bool loadOrderHistory(const AnalysisKind& kind, FillOutcome& outcome, const MemberDirectory& members,
+                      AnalysisWriter* writer = nullptr) {
     if (fillStopped()) return false;
     const int stage = kind.index + 1;
     startFillStage(stage);
@@ -176,7 +178,7 @@ bool loadOrderHistory(const AnalysisKind& kind, FillOutcome& outcome, const Memb
         .add(QStringLiteral("noshowt"), QStringLiteral("N"))
         .add(QStringLiteral("select"), QStringLiteral("all"));
     const QString loader = QString::fromUtf8(kind.loader);
-    AnalysisTableFill fill(kind, AnalysisDatabasePath(), members, g_fillControl);
+    AnalysisTableFill fill(kind, AnalysisDatabasePath(), members, g_fillControl, writer);
     const StreamedReply streamed = postFillRequest(loader + QStringLiteral("()"), QString::fromUtf8(kind.endpoint), body,
                                                    [&fill](QStringView piece) { fill.feed(piece); }, true);
     const qint64 received = clock.restart();
@@ -293,9 +295,18 @@ FillOutcome runFill(const QString& templatePath, const QString& database) {
     QFile::setPermissions(database, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     loadMembers(outcome);
     const MemberDirectory& members = *outcome.members;
+    // One kind's table is finished while the next kind's list is read.
+    AnalysisWriter writer;
     for (const AnalysisKind& kind : AnalysisKinds()) {
         if (fillStopped()) break;
-        loadOrderHistory(kind, outcome, members);
+        loadOrderHistory(kind, outcome, members, &writer);
+    }
+    for (const AnalysisWriter::KindResult& written : writer.wait()) {
+        const auto kind = static_cast<size_t>(written.kind);
+        outcome.times.deriveMs[kind + 1] = written.result.deriveMs;
+        // The count of unregistered customers comes with the written table; one whose writing
+        // failed has none to show.
+        outcome.unregistered[kind] = written.result.ok ? written.result.unregistered : std::nullopt;
     }
     return outcome;
 }

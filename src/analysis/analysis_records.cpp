@@ -39,6 +39,19 @@ bool readDateDigits(QStringView text, qsizetype& at, int minDigits, int maxDigit
     return digits >= minDigits;
 }
 
+// "yyyy-MM-dd", as QDate::toString writes it for the years a visit day can have (1 to 9999),
+// without its format parser: every copied order is written so.
+QString isoDay(const QDate& day) {
+    const int parts[3] = {day.year(), day.month(), day.day()};
+    char16_t text[10];
+    int at = 0;
+    for (int p = 0; p < 3; ++p) {
+        if (p) text[at++] = u'-';
+        for (int d = p ? 10 : 1000; d >= 1; d /= 10) text[at++] = char16_t(u'0' + parts[p] / d % 10);
+    }
+    return QString(reinterpret_cast<const QChar*>(text), 10);
+}
+
 bool containsAsciiDigit(QStringView text) {
     for (const QChar c : text)
         if (c.unicode() >= '0' && c.unicode() <= '9') return true;
@@ -101,9 +114,12 @@ void BuildPhoneIndex(MemberDirectory& directory) {
     directory.phoneIndex.reserve(directory.rows.size());
     directory.byPhone.clear();
     directory.byPhone.reserve(directory.rows.size());
+    directory.numbers.clear();
+    directory.numbers.reserve(directory.rows.size());
     for (int k = 0; k < directory.rows.size(); ++k) {
         directory.phoneIndex.append({directory.rows.at(k).phone, k});
         directory.byPhone.insert(directory.rows.at(k).phone.toCaseFolded(), k);
+        directory.numbers.append(ToNumber(directory.rows.at(k).num));
     }
     QuickSort2D(directory.phoneIndex);
 }
@@ -273,7 +289,7 @@ std::optional<AnalysisRow> OrderRecordReader::read(QStringView record) {
     AnalysisRow row;
     const QString phoneNumber = phoneWithoutDashes(field(Phone, record));
     row.num = number;
-    row.day = day.toString(QStringLiteral("yyyy-MM-dd"));
+    row.day = isoDay(day);
     row.phoneKey = phoneNumber.isEmpty() ? number : phoneNumber;
     const int member = m_members.find(phoneNumber);
     if (member < 0 || member >= m_members.rows.size()) {
@@ -283,7 +299,7 @@ std::optional<AnalysisRow> OrderRecordReader::read(QStringView record) {
     } else {
         const MemberRow& m = m_members.rows.at(member);
         const bool regular = m.kind == QStringLiteral("정회원");
-        row.memberNum = ToNumber(m.num);
+        row.memberNum = member < m_members.numbers.size() ? m_members.numbers.at(member) : ToNumber(m.num);
         row.name = regular ? m.name : field(RequestName, record);
         row.level = regular ? m.level : QStringLiteral("(준)");
         row.sex = m.sex;

@@ -43,6 +43,8 @@ struct MemberDirectory {
     int find(const QString& phoneWithoutDashes) const;
     // The same look-up in constant time: every copied order asks it once.
     QHash<QString, int> byPhone;
+    // Each row's number as ToNumber reads it, for the orders that name the member.
+    QList<qint32> numbers;
 };
 
 // The records of a member list reply: birthdayField is "birthdays" or "birthday", kind

@@ -9,7 +9,7 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
-    ReturnBigBuffersWhenFreed();
+    ShareAllocatorHeaps();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kvOrder"));
     InstallKoreanInterface(app);

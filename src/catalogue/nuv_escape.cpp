@@ -28,6 +28,9 @@ QString NuvEncodeAA(const QString& text) {
 }
 
 QString NuvDecodeAA(const QString& text) {
+    // Every escape but one holds a "!", and that one starts with "플": a text with neither (most
+    // menus, addresses and names) is as it stands, without ten passes over it.
+    if (!text.contains(u'!') && !text.contains(u'플')) return text;
     // "ccdd!!" before "ccdd!", or it would leave a "+" followed by "!".
     static const Replacement steps[] = {
         {QStringLiteral("ccdd!!"), QStringLiteral("+")},

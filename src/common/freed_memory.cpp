@@ -4,11 +4,9 @@
 #include <malloc.h>
 #endif
 
-void ReturnBigBuffersWhenFreed() {
+void ShareAllocatorHeaps() {
 #ifdef __GLIBC__
-    // Setting the threshold (to its usual start value) also keeps it where it is: the
-    // allocator no longer raises it after a big buffer was freed.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_ARENA_MAX, 2);
 #endif
 }
 

@@ -120,6 +120,20 @@ TEST_F(AnalysisTableTest, DerivesFirstVisitAndVisitCountPerCustomer) {
     EXPECT_EQ(db.rows(QStringLiteral("SELECT 총방문수, 금액 FROM 포장")), QStringList{QStringLiteral("1|0")});
 }
 
+// Customer keys group as the column compares them (ASCII letters in either case), and a row
+// without any key keeps its derived columns empty.
+TEST_F(AnalysisTableTest, DerivedCountsGroupKeysAsTheColumnComparesThem) {
+    const QString reply = orderRecord("1", "Y", "AB7", "2024-02-01") + orderRecord("2", "Y", "ab7", "2024-01-01") +
+                          orderRecord("3", "Y", "가B7", "2024-03-01") + orderRecord("", "Y", "", "2024-03-02");
+    const TableFillResult r = fill(0, reply);
+    EXPECT_TRUE(r.ok);
+    ASSERT_TRUE(r.unregistered.has_value());
+    EXPECT_EQ(*r.unregistered, 3);
+    AnalysisDbReader db(AnalysisDatabasePath());
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT NUM, cPhoneT, 최초방문일, 총방문수 IS NULL, 총방문수 FROM 예약 ORDER BY rowid")),
+              (QStringList{"1|AB7|2024-01-01|0|2", "2|ab7|2024-01-01|0|2", "3|가B7|2024-03-01|0|1", "||NULL|1|NULL"}));
+}
+
 TEST_F(AnalysisTableTest, CountsDistinctUnregisteredCustomersAndStoresNamesVerbatim) {
     m_members.rows = {{"11", "회원", "VIP", "0101", "", "", "", "", "정회원"}};
     BuildPhoneIndex(m_members);

@@ -25,6 +25,7 @@ enum class Work {
     StartUpCopy,  // the start-up copy downloads the order history, which stalls half-way
     SpoolPause,   // the print spool pauses after a slip (printed to the print log)
     PrintDelay,   // a slip went to a serial printer (a pty) and the print delay of 9 s runs
+    BoardReload,  // staff pressed the delivery board's reload, whose list the server holds
 };
 
 // How it is told: a termination signal, or staff's ✕ and 예.
@@ -42,10 +43,12 @@ const QuitCase kCases[] = {
     {"print spool's pause", Work::SpoolPause, Road::Signal},
     {"print delay after a slip on a pty", Work::PrintDelay, Road::Signal},
     {"poll held by the server, ✕ then 예", Work::HeldPoll, Road::ExitButton},
+    {"board reload waiting for its list", Work::BoardReload, Road::Signal},
 };
 
 const std::string kTakeoutPoll = "/vbPHP/toorderload.php";
 const std::string kReservationList = "/vbPHP/zzimorderload.php";
+const std::string kDeliveryList = "/vbPHP/deliveryorderload.php";
 // A sample takeout order, waiting: no poll queues a slip of it.
 constexpr int kJobOrder = 1001;
 
@@ -58,6 +61,8 @@ protected:
             // No board opens: the main timer's work is all the program does after its login.
             LoginFakeState& login = LoginFake(s);
             login.zzimYN = login.takeoutYN = login.waitYN = login.deliveryYN = "N";
+            // Only the delivery board opens, for staff to reload.
+            if (work == Work::BoardReload) login.deliveryYN = "Y";
             login.buttonHideYN = "Y";
             std::erase_if(TakeoutFake(s).orders, [](const TakeoutFakeOrder& o) { return o.num != kJobOrder; });
             DeliveryFake(s).orders.clear();
@@ -75,7 +80,10 @@ protected:
             ASSERT_TRUE(m_pty->isReady());
         }
     }
-    void TearDown() override { m_server.stop(); }
+    void TearDown() override {
+        m_server.holdPath(kDeliveryList, false);
+        m_server.stop();
+    }
 
     // The program against the fake server, logging in by itself as the sample store.
     std::unique_ptr<ProgramChild> program() {
@@ -118,6 +126,15 @@ protected:
             });
         case Work::SpoolPause:
             return p.waitForLog(QStringLiteral("카운터 ========"), 60000, QStringLiteral("_PRN"));
+        case Work::BoardReload: {
+            // The board's first list has been read; the reload's is held.
+            if (!p.waitForLog(QStringLiteral("frm배달→Load_검색(1) ... ResponseStr"), 60000, QStringLiteral("_WinHttp_2")))
+                return false;
+            m_server.holdPath(kDeliveryList, true);
+            const int before = m_server.requestCount(kDeliveryList);
+            return p.click(QStringLiteral("CMD_0")) &&
+                   p.waitFor([&] { return m_server.requestCount(kDeliveryList) > before; });
+        }
         case Work::PrintDelay: {
             QByteArray printed;
             return p.waitFor([&] {
@@ -176,6 +193,7 @@ INSTANTIATE_TEST_SUITE_P(EachWork, ProgramQuit, ::testing::ValuesIn(kCases),
                              case Work::StartUpCopy: return std::string("StartUpCopy");
                              case Work::SpoolPause: return std::string("SpoolPause");
                              case Work::PrintDelay: return std::string("PrintDelay");
+                             case Work::BoardReload: return std::string("BoardReload");
                              }
                              return std::string("Other");
                          });

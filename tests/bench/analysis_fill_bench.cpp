@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 // The start-up copy of the order history: reading a kind's list against the member
 // directory, and the whole table work (reading, inserting, deriving) on a real file.
 namespace {
@@ -50,7 +52,13 @@ static void BM_FillDeliveryTable(benchmark::State& state) {
     const QString path = dir.filePath(QStringLiteral("kalVopOrder.mdb"));
     EnsureAnalysisTemplate(path);
     FillControl control;
-    for (auto _ : state) benchmark::DoNotOptimize(FillAnalysisTable(AnalysisKinds()[3], path, reply, directory, control).ok);
+    for (auto _ : state) {
+        const TableFillResult r = FillAnalysisTable(AnalysisKinds()[3], path, reply, directory, control);
+        state.counters["read_insert_ms"] = double(r.parseInsertMs);
+        state.counters["index_derive_ms"] = double(r.deriveMs);
+        std::printf("delivery table of %d orders: reading and inserting %lld ms, indexes and derived counts %lld ms\n",
+                    orders, static_cast<long long>(r.parseInsertMs), static_cast<long long>(r.deriveMs));
+    }
     state.SetItemsProcessed(state.iterations() * orders);
 }
-BENCHMARK(BM_FillDeliveryTable)->Arg(25000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillDeliveryTable)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);

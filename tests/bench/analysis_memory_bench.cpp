@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 
@@ -44,7 +45,7 @@ static void BM_StartUpCopyMemory(benchmark::State& state) {
     using namespace analysis_memory_bench;
     const int orders = int(state.range(0));
     // As the program does at its start, before any thread runs.
-    ReturnBigBuffersWhenFreed();
+    ShareAllocatorHeaps();
     AnalysisServerProcess server(orders);
     int argc = 1;
     static char name[] = "analysis_memory_bench";
@@ -69,7 +70,14 @@ static void BM_StartUpCopyMemory(benchmark::State& state) {
     for (auto _ : state) {
         const long beforeKb = ProcessStatusKb("VmRSS");
         resetPeak();
+        rusage usageBefore{};
+        getrusage(RUSAGE_SELF, &usageBefore);
         const bool complete = RunAnalysisFill();
+        rusage usageAfter{};
+        getrusage(RUSAGE_SELF, &usageAfter);
+        const auto ms = [](const timeval& t) { return qint64(t.tv_sec) * 1000 + t.tv_usec / 1000; };
+        const qint64 cpuMs = ms(usageAfter.ru_utime) - ms(usageBefore.ru_utime) + ms(usageAfter.ru_stime) -
+                             ms(usageBefore.ru_stime);
         const long peakKb = ProcessStatusKb("VmHWM");
         const long afterKb = ProcessStatusKb("VmRSS");
         // What stays is mostly the member directory, which the program keeps for the run.
@@ -88,6 +96,8 @@ static void BM_StartUpCopyMemory(benchmark::State& state) {
         state.counters["rss_after_MB"] = afterKb / 1024.0;
         state.counters["rss_after_without_members_MB"] = withoutMembersKb / 1024.0;
         state.counters["copy_ms"] = double(times.totalMs);
+        state.counters["copy_cpu_ms"] = double(cpuMs);
+        std::printf("processor time of the copy (all its threads): %lld ms\n", static_cast<long long>(cpuMs));
         std::printf("copy of %d orders per kind %s in %lld ms: RSS %.1f MB before, %.1f MB at the peak (+%.1f), "
                     "%.1f MB after (+%.1f; +%.1f without the member directory)\n",
                     orders, complete ? "complete" : "NOT complete", static_cast<long long>(times.totalMs),

@@ -6,12 +6,29 @@
 #include <QString>
 
 #include <csignal>
+#include <sched.h>
 #include <functional>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
-// What the memory benchmarks share: the process's own sizes, and a fake server in a child
-// process, so its store and replies are not counted with the client's memory.
+// What the benchmarks with a whole client share: the process's own sizes, and a fake server in
+// a child process, so its store, replies and processor time are not counted with the client's.
+
+// A board's records made `count` from the fake store's samples: numbers from 10000, the
+// samples' first day and state.
+template <class T>
+void RepeatBoardSamples(std::vector<T>& list, int count) {
+    const std::vector<T> samples = list;
+    list.clear();
+    for (int i = 0; i < count && !samples.empty(); ++i) {
+        T one = samples[static_cast<size_t>(i) % samples.size()];
+        one.num = 10000 + i;
+        one.day = samples[0].day;
+        one.state = samples[0].state;
+        list.push_back(one);
+    }
+}
 
 // A line of /proc/self/status ("VmRSS", "VmHWM") in kB.
 inline long ProcessStatusKb(const char* key) {
@@ -34,6 +51,12 @@ struct FakeServerProcess {
         pid = fork();
         if (pid == 0) {
             close(fds[0]);
+            // The server stands in for another machine: the cores the client was pinned to
+            // (taskset) are not its own.
+            cpu_set_t all;
+            CPU_ZERO(&all);
+            for (int c = 0; c < CPU_SETSIZE; ++c) CPU_SET(c, &all);
+            sched_setaffinity(0, sizeof all, &all);
             FakeServer server;
             server.withStore(fill);
             const int port = server.start() ? server.port() : 0;

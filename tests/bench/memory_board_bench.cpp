@@ -21,6 +21,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <malloc.h>
+#include <sys/resource.h>
 #include <memory>
 
 // The memory of the four order boards open at once (as in link mode) with 1,000 orders each:
@@ -28,29 +30,22 @@
 // The fake server runs in a child process, so its store and replies are not counted.
 namespace memory_board_bench {
 
-template <class T>
-void repeatSamples(std::vector<T>& list, int count) {
-    const std::vector<T> samples = list;
-    list.clear();
-    for (int i = 0; i < count && !samples.empty(); ++i) {
-        T one = samples[static_cast<size_t>(i) % samples.size()];
-        one.num = 10000 + i;
-        one.day = samples[0].day;
-        one.state = samples[0].state;
-        list.push_back(one);
-    }
-}
-
 // A fake server with `orders` orders on each board, in a child process.
 struct ServerProcess : FakeServerProcess {
     explicit ServerProcess(int orders)
         : FakeServerProcess([orders](FakeStore& s) {
-              repeatSamples(TakeoutFake(s).orders, orders);
-              repeatSamples(DeliveryFake(s).orders, orders);
-              repeatSamples(ReservationFake(s).reservations, orders);
-              repeatSamples(WaitingFake(s).entries, orders);
+              RepeatBoardSamples(TakeoutFake(s).orders, orders);
+              RepeatBoardSamples(DeliveryFake(s).orders, orders);
+              RepeatBoardSamples(ReservationFake(s).reservations, orders);
+              RepeatBoardSamples(WaitingFake(s).entries, orders);
           }) {}
 };
+
+long minorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
 
 QApplication& application() {
     static int argc = 1;
@@ -67,8 +62,10 @@ QApplication& application() {
 static void BM_FourBoardsOfAThousandOrders(benchmark::State& state) {
     using namespace memory_board_bench;
     const int orders = int(state.range(0));
-    // As the program does at its start.
-    ReturnBigBuffersWhenFreed();
+    // As the program does at its start. KV_BENCH_MMAP_THRESHOLD=1 adds the setting it had
+    // before: big buffers on pages of their own, given back when freed.
+    ShareAllocatorHeaps();
+    if (qEnvironmentVariableIntValue("KV_BENCH_MMAP_THRESHOLD") == 1) mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     // Both servers start before this process makes any thread.
     ServerProcess empty(0);
     ServerProcess full(orders);
@@ -97,18 +94,25 @@ static void BM_FourBoardsOfAThousandOrders(benchmark::State& state) {
             std::printf("%s: %d rows, list reply %lld characters\n", qPrintable(b->kind().formName), b->SPR->maxRows(),
                         static_cast<long long>(reply));
         }
-        // One more refresh of each board, as the timer makes them: its time.
+        // Ten more refreshes of each board: their time and the page faults they cost.
         QElapsedTimer clock;
         clock.start();
-        for (auto& b : boards) b->forceLoad(0);
-        const double refreshMs = clock.nsecsElapsed() / 4e6;
+        const long faultsBefore = minorFaults();
+        for (int pass = 0; pass < 10; ++pass)
+            for (auto& b : boards) b->forceLoad(0);
+        const double faultsPerRefresh = double(minorFaults() - faultsBefore) / 40;
+        const double refreshMs = clock.nsecsElapsed() / 40e6;
+        const long afterKb = ProcessStatusKb("VmRSS");
         const double perOrder = rows > 0 ? double(fullKb - emptyKb) * 1024.0 / rows : 0;
         state.counters["rss_empty_MB"] = emptyKb / 1024.0;
         state.counters["rss_full_MB"] = fullKb / 1024.0;
         state.counters["bytes_per_order"] = perOrder;
         state.counters["refresh_ms"] = refreshMs;
-        std::printf("four boards: %d rows; RSS %.1f MB empty, %.1f MB full: %.0f bytes per order; a refresh %.1f ms\n",
-                    rows, emptyKb / 1024.0, fullKb / 1024.0, perOrder, refreshMs);
+        state.counters["faults_per_refresh"] = faultsPerRefresh;
+        state.counters["rss_after_refreshes_MB"] = afterKb / 1024.0;
+        std::printf("four boards: %d rows; RSS %.1f MB empty, %.1f MB full, %.1f MB after 40 more refreshes: %.0f bytes "
+                    "per order; a refresh %.1f ms and %.0f minor page faults\n",
+                    rows, emptyKb / 1024.0, fullKb / 1024.0, afterKb / 1024.0, perOrder, refreshMs, faultsPerRefresh);
     }
 }
 BENCHMARK(BM_FourBoardsOfAThousandOrders)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,11 +1,17 @@
 #include "analysis/analysis_loaders.h"
+#include "bench/bench_process.h"
 #include "common/background.h"
+#include "common/freed_memory.h"
 #include "common/paths.h"
+#include "common/reset.h"
 #include "common/settings_store.h"
 #include "common/ui/grid.h"
 #include "common/ui/window_table.h"
 #include "fake_server/endpoints_analysis.h"
-#include "fake_server/fake_server.h"
+#include "fake_server/endpoints_delivery.h"
+#include "fake_server/endpoints_reservation.h"
+#include "fake_server/endpoints_takeout.h"
+#include "fake_server/endpoints_waiting.h"
 #include "orders/board/ui/order_board_form.h"
 #include "shell/ui/frm_main_mdi.h"
 #include "state/program_state.h"
@@ -17,14 +23,21 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <ctime>
 
-// The start after a login: the analysis copy of 100 000 orders per kind (20 000 members)
-// runs while the main window's first activation opens and loads the boards. Reports the
-// longest stall of the interface thread (the gap between two beats of a 10 ms timer, less
-// the 10 ms) and the time from the login's end to the first board showing its list.
+// The start after a login: the main window's first activation opens the four boards of 1,000
+// orders each, and the start-up copy of 100,000 orders per kind follows once their first lists
+// are shown. Reports, from the login's end, when each board showed its 1,000 rows (all four
+// stay open in link mode; outside it each opening unloads the board before, so only the first
+// board shown counts), when the copy began, and the longest stall of the interface thread (the
+// gap between two beats of a 10 ms timer, less the 10 ms). The fake server runs in a child
+// process.
 namespace startup_board_bench {
+
+constexpr int kOrders = 1000;
+constexpr int kCopiedOrders = 100000;
 
 QApplication& application() {
     static int argc = 1;
@@ -43,56 +56,73 @@ qint64 threadCpuUs() {
     return qint64(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
 }
 
-OrderBoardForm* boardWithList() {
-    for (int k = 0; k < 4; ++k) {
-        const WindowEntry* entry = WindowAt(k);
-        auto* board = entry ? dynamic_cast<OrderBoardForm*>(entry->loaded()) : nullptr;
-        if (board && board->SPR->maxRows() > 0) return board;
-    }
-    return nullptr;
+OrderBoardForm* loadedBoard(int k) {
+    const WindowEntry* entry = WindowAt(k);
+    return entry ? dynamic_cast<OrderBoardForm*>(entry->loaded()) : nullptr;
+}
+
+FakeServerProcess& server() {
+    // Made before the application and any thread.
+    static FakeServerProcess process([](FakeStore& s) {
+        RepeatBoardSamples(TakeoutFake(s).orders, kOrders);
+        RepeatBoardSamples(DeliveryFake(s).orders, kOrders);
+        RepeatBoardSamples(ReservationFake(s).reservations, kOrders);
+        RepeatBoardSamples(WaitingFake(s).entries, kOrders);
+        AnalysisFake(s).members = kCopiedOrders / 5;
+        AnalysisFake(s).ordersPerKind = kCopiedOrders;
+        PrepareAnalysisReplies(s);
+    });
+    return process;
 }
 
 }  // namespace startup_board_bench
 
-static void BM_StartWithCopyAndBoards(benchmark::State& state) {
+static void BM_LoginToBoardsShown(benchmark::State& state) {
     using namespace startup_board_bench;
+    const bool linkMode = state.range(0) == 1;
+    // As the program does at its start, before any thread runs.
+    ShareAllocatorHeaps();
+    server();
     application();
-    const int orders = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
         SetProgramFolder(dir.path());
         g_Settings.SetFileName(dir.filePath(QStringLiteral("Kalvop.cfg")));
-        FakeServer server;
-        server.start();
-        server.withStore([orders](FakeStore& s) {
-            AnalysisFake(s).members = orders / 5;
-            AnalysisFake(s).ordersPerKind = orders;
-            PrepareAnalysisReplies(s);
-        });
-        g_Shell.g_ServerURL = server.baseUrl();
+        g_Shell.g_ServerURL = server().url;
         g_Shell.g_LoginID = QStringLiteral("sample");
         g_Shell.g_LoginPW = QStringLiteral("sample");
         g_Shell.g_StoreName = QStringLiteral("샘플매장");
         g_Shell.g_PrintJobFolder = dir.filePath(QStringLiteral("prn_job"));
+        g_Shell.g_LinkTavok = linkMode;
         frmMainMDI* main = MainMDI();
         main->show();
+        QCoreApplication::processEvents();
         state.ResumeTiming();
 
-        // The login ends here: the start timer and the first activation follow at once.
+        // The login ends here: the first activation follows at once.
         QElapsedTimer sinceLogin;
         sinceLogin.start();
-        qint64 firstList = -1;
+        std::array<qint64, 4> shown{-1, -1, -1, -1};
+        qint64 firstShown = -1;
+        qint64 copyBegan = -1;
         qint64 longestStall = 0;
+        qint64 stallEnd = 0;
+        qint64 longestCpuStall = 0;
         QElapsedTimer beat;
         QTimer probe;
         probe.setInterval(10);
-        qint64 stallEnd = 0;
-        // The interface thread's own processor time between two beats: the stall that a
-        // loaded machine does not lengthen.
-        qint64 longestCpuStall = 0;
         qint64 cpuAtBeat = threadCpuUs();
-        const int stallsListed = qEnvironmentVariableIntValue("KV_BENCH_STALLS");
+        auto look = [&] {
+            for (int k = 0; k < 4; ++k) {
+                OrderBoardForm* board = loadedBoard(k);
+                if (shown[size_t(k)] < 0 && board && board->SPR->maxRows() >= kOrders) {
+                    shown[size_t(k)] = sinceLogin.elapsed();
+                    if (firstShown < 0) firstShown = shown[size_t(k)];
+                }
+            }
+            if (copyBegan < 0 && AnalysisFillRunning()) copyBegan = sinceLogin.elapsed();
+        };
         QObject::connect(&probe, &QTimer::timeout, [&] {
             const qint64 gap = beat.restart() - probe.interval();
             const qint64 cpuNow = threadCpuUs();
@@ -102,39 +132,53 @@ static void BM_StartWithCopyAndBoards(benchmark::State& state) {
                 longestStall = gap;
                 stallEnd = sinceLogin.elapsed();
             }
-            // KV_BENCH_STALLS=ms lists every stall of at least that long, for a profiler's
-            // record of the same run.
-            if (stallsListed > 0 && gap >= stallsListed) {
-                timespec ts{};
-                clock_gettime(CLOCK_MONOTONIC, &ts);
-                std::printf("stall %lld ms ending %lld ms after the login, at %lld.%06ld (monotonic)\n",
-                            static_cast<long long>(gap), static_cast<long long>(sinceLogin.elapsed()),
-                            static_cast<long long>(ts.tv_sec), ts.tv_nsec / 1000);
-            }
-            if (firstList < 0 && boardWithList()) firstList = sinceLogin.elapsed();
+            look();
         });
+        // Each board's rows are looked at as soon as a turn of the event loop wrote them.
+        QTimer quick;
+        quick.setInterval(1);
+        QObject::connect(&quick, &QTimer::timeout, look);
         beat.start();
         cpuAtBeat = threadCpuUs();
         probe.start();
-        main->Start_Timer_Timer();
+        quick.start();
         main->m_FirstActivated = true;
         main->MDIForm_Activate();
-        while (AnalysisFillRunning() || BackgroundWorkPending() || firstList < 0)
+        const auto boardsDone = [&] {
+            return linkMode ? std::all_of(shown.begin(), shown.end(), [](qint64 t) { return t >= 0; }) : firstShown >= 0;
+        };
+        QElapsedTimer limit;
+        limit.start();
+        while ((!boardsDone() || copyBegan < 0 || AnalysisFillRunning() || BackgroundWorkPending()) &&
+               limit.elapsed() < 120000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         probe.stop();
+        quick.stop();
 
+        const qint64 allShown = linkMode ? *std::max_element(shown.begin(), shown.end()) : -1;
+        state.counters["first_board_ms"] = double(firstShown);
+        if (linkMode) state.counters["all_four_ms"] = double(allShown);
+        state.counters["copy_began_ms"] = double(copyBegan);
         state.counters["longest_stall_ms"] = double(longestStall);
-        state.counters["first_list_ms"] = double(firstList);
         state.counters["longest_cpu_stall_ms"] = double(longestCpuStall);
-        std::printf("longest interface-thread stall: %lld ms (ending %lld ms after the login; %lld ms of its processor "
-                    "time at most); first board list %lld ms after the login\n",
-                    static_cast<long long>(longestStall), static_cast<long long>(stallEnd),
-                    static_cast<long long>(longestCpuStall), static_cast<long long>(firstList));
+        std::printf("%s: first board of %d orders shown %lld ms after the login", linkMode ? "link mode" : "normal mode",
+                    kOrders, static_cast<long long>(firstShown));
+        if (linkMode)
+            std::printf(", all four %lld ms (reservation %lld, takeout %lld, waiting %lld, delivery %lld)",
+                        static_cast<long long>(allShown), static_cast<long long>(shown[0]),
+                        static_cast<long long>(shown[1]), static_cast<long long>(shown[2]),
+                        static_cast<long long>(shown[3]));
+        std::printf("; the copy of %d orders per kind began at %lld ms; longest interface-thread stall %lld ms (ending "
+                    "%lld ms after the login; %lld ms of its processor time at most)\n",
+                    kCopiedOrders, static_cast<long long>(copyBegan), static_cast<long long>(longestStall),
+                    static_cast<long long>(stallEnd), static_cast<long long>(longestCpuStall));
         state.PauseTiming();
         for (QTimer* t : {main->Loop_Timer, main->TimerPrn, main->Start_Timer, main->TimerClock}) t->stop();
         UnloadMainMDI();
-        server.stop();
+        QCoreApplication::processEvents();
+        // The next run starts as a fresh program does (its copy included).
+        ResetAllGlobals();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_StartWithCopyAndBoards)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoginToBoardsShown)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -10,13 +10,82 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <benchmark/benchmark.h>
 
-// A refresh of the takeout board with 1,000 orders (request, reply, rows written): it runs
-// every 15 seconds on the window thread, so it must stay well below 50 ms.
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+// A refresh of the takeout board with 1,000 orders as its timer makes it: the request, the
+// reading of the reply and the comparison run on the board's lane; what the interface thread
+// spends (handing it over, writing the rows that changed, the paint that follows) must fit in
+// one frame, 16 ms.
 namespace {
+
+qint64 threadCpuNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// What one refresh cost the interface thread: its processor time in all, the longest single
+// turn of its event loop, and the time until the rows were written.
+struct RefreshCost {
+    double uiMs = 0;
+    double longestMs = 0;
+    double wallMs = 0;
+};
+
+RefreshCost timedRefresh(OrderBoardForm* form) {
+    RefreshCost cost;
+    form->ForceNextLoad();
+    QElapsedTimer wall;
+    wall.start();
+    qint64 before = threadCpuNs();
+    const qint64 start = before;
+    auto turn = [&] {
+        const qint64 now = threadCpuNs();
+        cost.longestMs = std::max(cost.longestMs, (now - before) / 1e6);
+        before = now;
+    };
+    form->Timer_Refresh_Timer();
+    turn();
+    while (form->loading()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        turn();
+    }
+    cost.wallMs = wall.nsecsElapsed() / 1e6;
+    // The paint of what changed.
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        turn();
+    }
+    cost.uiMs = (threadCpuNs() - start) / 1e6;
+    return cost;
+}
+
+void reportRefreshes(benchmark::State& state, const std::vector<RefreshCost>& costs, const char* what) {
+    RefreshCost sum, worst;
+    for (const RefreshCost& c : costs) {
+        sum.uiMs += c.uiMs;
+        sum.longestMs += c.longestMs;
+        sum.wallMs += c.wallMs;
+        worst.uiMs = std::max(worst.uiMs, c.uiMs);
+        worst.longestMs = std::max(worst.longestMs, c.longestMs);
+    }
+    const double n = costs.empty() ? 1 : double(costs.size());
+    state.counters["ui_ms"] = sum.uiMs / n;
+    state.counters["ui_ms_worst"] = worst.uiMs;
+    state.counters["longest_turn_ms"] = worst.longestMs;
+    state.counters["rows_written_after_ms"] = sum.wallMs / n;
+    std::printf("%s, %lld orders, %zu refreshes: interface thread %.2f ms a refresh (worst %.2f ms, longest single "
+                "turn %.2f ms); rows written %.1f ms after the tick\n",
+                what, static_cast<long long>(state.range(0)), costs.size(), sum.uiMs / n, worst.uiMs, worst.longestMs,
+                sum.wallMs / n);
+}
 
 QApplication& app() {
     static int argc = 1;
@@ -47,8 +116,12 @@ struct Board {
         g_Shell.g_ServerURL = server.baseUrl();
         g_Shell.g_LoginID = QStringLiteral("sample");
         g_Shell.g_LoginPW = QStringLiteral("sample");
+        BoardForm::SetRefreshSwitch([] { return true; });
         form = new frm포장(nullptr);
+        form->resize(1022, 654);
+        form->show();
         form->forceLoad(0);
+        QCoreApplication::processEvents();
     }
     ~Board() { delete form; }
     // The same store's reservations instead: 1,000 of today, listed against their order of
@@ -81,21 +154,25 @@ struct Board {
 // The same list again: nothing to write.
 static void BM_TakeoutRefreshUnchanged(benchmark::State& state) {
     Board board(int(state.range(0)));
-    for (auto _ : state) board.form->forceLoad(0);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    std::vector<RefreshCost> costs;
+    for (auto _ : state) costs.push_back(timedRefresh(board.form));
+    reportRefreshes(state, costs, "takeout refresh, nothing changed");
 }
-BENCHMARK(BM_TakeoutRefreshUnchanged)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TakeoutRefreshUnchanged)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 // One order changed between refreshes: one row rewritten.
 static void BM_TakeoutRefreshOneChanged(benchmark::State& state) {
     Board board(int(state.range(0)));
+    std::vector<RefreshCost> costs;
     for (auto _ : state) {
+        state.PauseTiming();
         board.flip(10500);
-        board.form->forceLoad(0);
+        state.ResumeTiming();
+        costs.push_back(timedRefresh(board.form));
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    reportRefreshes(state, costs, "takeout refresh, one order changed");
 }
-BENCHMARK(BM_TakeoutRefreshOneChanged)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TakeoutRefreshOneChanged)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 // Formatting alone.
 static void BM_TakeoutRowFormat(benchmark::State& state) {

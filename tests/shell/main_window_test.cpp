@@ -1,3 +1,4 @@
+#include "analysis/analysis_loaders.h"
 #include "common/clock.h"
 #include "common/log.h"
 #include "common/background.h"
@@ -6,6 +7,7 @@
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
 #include "customer/ui/frm_customer_voice.h"
+#include "fake_server/endpoints_analysis.h"
 #include "fake_server/endpoints_delivery.h"
 #include "fake_server/endpoints_login.h"
 #include "fake_server/endpoints_waiting.h"
@@ -41,6 +43,7 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QDir>
@@ -162,6 +165,35 @@ TEST_F(MainWindowTest, FirstActivationWithEveryBoardSwitchedOffStillRunsTheMainT
     // Later activations only log.
     main->MDIForm_Activate();
     EXPECT_EQ(server.requestCount("/vbPHP/zzimorderload.php"), 1);
+}
+
+// The start-up copy waits for the first activation and then for the boards' first lists: it
+// never meets them (or the login's update box) at the server.
+TEST_F(MainWindowTest, TheStartUpCopyBeginsOnceTheBoardsShowedTheirFirstLists) {
+    server.withStore([](FakeStore& s) {
+        AnalysisFake(s).members = 10;
+        AnalysisFake(s).ordersPerKind = 50;
+        PrepareAnalysisReplies(s);
+    });
+    const std::string held = "/vbPHP/deliveryorderload.php";
+    server.holdPath(held, true);
+    main->m_FirstActivated = true;
+    main->MDIForm_Activate();
+    EXPECT_TRUE(main->Start_Timer->isActive());
+    main->Start_Timer->stop();
+    // The delivery board's list is still on its way.
+    QDeadlineTimer asked(30000);
+    while (server.requestCount(held) == 0 && !asked.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(server.requestCount(held), 1);
+    main->Start_Timer_Timer();
+    EXPECT_FALSE(AnalysisFillRunning());
+    EXPECT_FALSE(g_Timers.g_StatsReady);
+    server.holdPath(held, false);
+    ASSERT_TRUE(WaitForBackgroundWork(30000));
+    ASSERT_GE(Form<frm배달>()->SPR->maxRows(), 1);
+    main->Start_Timer_Timer();
+    ASSERT_TRUE(WaitForBackgroundWork(30000));
+    EXPECT_TRUE(g_Timers.g_StatsReady);
 }
 
 TEST_F(MainWindowTest, FirstActivationPressesTheBoardsInOrderAndKeepsTheLast) {
@@ -461,6 +493,7 @@ TEST_F(MainWindowTest, ATerminationSignalEndsAsTheExitDoesWithoutAsking) {
 TEST_F(MainWindowTest, RefreshSwitchReloadsAShownWaitingBoardAtOnce) {
     main->TopCMD_Click(2);
     frm웨이팅* waiting = Form<frm웨이팅>();
+    ASSERT_TRUE(WaitForBackgroundWork(30000));  // its first load
     const int loads = waiting->loadCount();
     main->cmdRefresh_Click();  // off
     waiting->Timer_Refresh_Timer();

@@ -1,3 +1,4 @@
+#include "common/background.h"
 #include "analysis/stats_queries.h"
 #include "analysis/ui/frm_stats.h"
 #include "common/ui/child_form.h"
@@ -315,7 +316,9 @@ QStringList LayoutFaults(QWidget* window) {
 }
 
 // Lets a window's opening work (its loads from the server) run to its end.
+// The windows' loads ended (a board's wait picture is gone) and their paint went through.
 void Settle() {
+    WaitForBackgroundWork(30000);
     for (int i = 0; i < 20; ++i) QApplication::processEvents();
 }
 

@@ -70,7 +70,7 @@ public:
     // list written over the rows shown.
     virtual bool Load_검색(int& n);
     // The refresh timer's tick: reloads only while the refresh switch is on.
-    void Timer_Refresh_Timer();
+    virtual void Timer_Refresh_Timer();
     // The main window's refresh switch, which the boards' timers follow (none: off).
     static void SetRefreshSwitch(std::function<bool()> on);
     // The next Load_검색 goes past the minimum interval (the POS program asked for it).

@@ -28,6 +28,7 @@ struct BoardKind {
     int amountColumn = 16;         // summed into the total (0: the board shows no total)
     int sortColumn = 0;            // rows stand in ascending order of this column's text (0: reply order)
     QList<int> alertColumns;       // written in red in every row (times that call for attention)
+    QList<int> staffColumns;       // cells staff change in the grid (ticks): a whole load writes them back
 };
 
 // One grid column of a board: heading, width in pixels, cell kind (ColKind).

@@ -16,37 +16,43 @@ void BoardLoadGate::force(int n) {
     s.queued = true;
 }
 
-BoardLoadGate::Outcome BoardLoadGate::run(int n, const Steps& steps) {
-    const std::shared_ptr<State> state = m_state;  // kept should the window go inside the load
-    const Outcome first = runOnce(*state, n, steps);
-    if (first == Outcome::Busy) return first;
-    while (state->queued) {
-        state->queued = false;
-        state->lastLoadTick = TickCountMs() - 2 * state->minIntervalMs;
-        runOnce(*state, state->queuedOrder, steps);
-    }
-    return first;
-}
+BoardLoadGate::Outcome BoardLoadGate::start(int n, const Steps& steps) { return startOnce(m_state, n, steps); }
 
-BoardLoadGate::Outcome BoardLoadGate::runOnce(State& state, int n, const Steps& steps) {
-    const QString head = state.formName + QStringLiteral("→Load_검색 ··· ");
+BoardLoadGate::Outcome BoardLoadGate::startOnce(const std::shared_ptr<State>& state, int n, const Steps& steps) {
+    const QString head = state->formName + QStringLiteral("→Load_검색 ··· ");
     const QString channel = QStringLiteral("_Load");
     WriteLog(head + QStringLiteral("(1) 진입점"), channel);
-    BusyScope busy(state.busy);
-    if (!busy.acquired()) return Outcome::Busy;
+    if (!state->busy.tryTake()) return Outcome::Busy;
     WriteLog(head + QStringLiteral("(2) Loop_Timer_Doing 중복진행보초 통과"), channel);
-    if (state.lastLoadTick == 0) state.lastLoadTick = TickCountMs();
-    Outcome outcome = Outcome::Refused;
-    if (state.lastLoadTick + state.minIntervalMs <= TickCountMs()) {
-        WriteLog(head + QStringLiteral("(3) cLoop_TimerInterval 최소시간보초 통과"), channel);
-        ++state.loadCount;
-        if (!steps.load || steps.load(n)) {
-            state.lastLoadTick = TickCountMs();
-            outcome = Outcome::Loaded;
-        } else {
-            outcome = Outcome::Failed;
-        }
+    if (state->lastLoadTick == 0) state->lastLoadTick = TickCountMs();
+    if (state->lastLoadTick + state->minIntervalMs > TickCountMs()) {
+        if (steps.closing) steps.closing(n);
+        state->busy.release();
+        if (state->idle) state->idle();
+        return Outcome::Refused;
     }
+    WriteLog(head + QStringLiteral("(3) cLoop_TimerInterval 최소시간보초 통과"), channel);
+    ++state->loadCount;
+    if (!steps.load) {
+        ended(state, n, steps, true);
+    } else {
+        // Held by the load until it ends; a load whose window went never calls it, and the
+        // state goes with the last copy.
+        steps.load(n, [state, n, steps](bool ok) { ended(state, n, steps, ok); });
+    }
+    return Outcome::Started;
+}
+
+void BoardLoadGate::ended(const std::shared_ptr<State>& state, int n, const Steps& steps, bool ok) {
+    if (ok) state->lastLoadTick = TickCountMs();
+    state->lastOk = ok;
     if (steps.closing) steps.closing(n);
-    return outcome;
+    state->busy.release();
+    if (state->queued) {
+        state->queued = false;
+        state->lastLoadTick = TickCountMs() - 2 * state->minIntervalMs;
+        startOnce(state, state->queuedOrder, steps);  // tells of its own idle end
+        return;
+    }
+    if (state->idle) state->idle();
 }

@@ -11,30 +11,39 @@
 // once; an unforced load within the least interval after the end of the last completed load
 // only runs the closing steps; a caller forces the next load by setting the last-load time
 // back by two intervals. A forced load that arrives while a load runs is not lost: it runs
-// once, right after the running load has ended. The load waits for the server with window
-// events running, so the window may be unloaded inside it: the guard's state outlives it.
+// once, right after the running load has ended. The load itself ends on a later turn of the
+// event loop (its requests wait on a lane), and the window may be unloaded meanwhile: the
+// guard's state outlives it, and a load whose end never comes (its window went) leaves
+// nothing behind but that state.
 class BoardLoadGate {
 public:
     BoardLoadGate(QString formName, qint64 minIntervalMs);
 
+    // Called once when a load has ended: ok false when an error ended it.
+    using Done = std::function<void(bool ok)>;
     struct Steps {
-        std::function<bool(int n)> load;     // the load itself; false when an error ended it
-        std::function<void(int n)> closing;  // after every load that passed the busy test
+        std::function<void(int n, Done done)> load;  // starts the load; calls done when it ended
+        std::function<void(int n)> closing;          // after every load that passed the busy test
     };
-    enum class Outcome { Busy, Refused, Loaded, Failed };
+    enum class Outcome { Busy, Refused, Started };
 
-    // Runs the load of n through the guard, then a forced load queued meanwhile.
-    Outcome run(int n, const Steps& steps);
+    // Starts the load of n through the guard; a forced load queued meanwhile starts with the
+    // same steps once it ended.
+    Outcome start(int n, const Steps& steps);
     // The next load goes past the interval. While a load runs, one forced load of n is
     // queued (two different orders queue the whole list, 0).
     void force(int n = 0);
 
     bool busy() const { return m_state->busy.isSet(); }
+    // How the last load started here ended (true until one fails).
+    bool lastLoadOk() const { return m_state->lastOk; }
     qint64 lastLoadTick() const { return m_state->lastLoadTick; }
     void setLastLoadTick(qint64 tick) { m_state->lastLoadTick = tick; }
     qint64 minIntervalMs() const { return m_state->minIntervalMs; }
     // Loads that passed the interval test.
     int loadCount() const { return m_state->loadCount; }
+    // Called whenever the guard falls idle (no load running or queued).
+    void onIdle(std::function<void()> idle) { m_state->idle = std::move(idle); }
 
 private:
     struct State {
@@ -45,8 +54,11 @@ private:
         int loadCount = 0;
         bool queued = false;
         int queuedOrder = 0;
+        bool lastOk = true;
+        std::function<void()> idle;
     };
-    static Outcome runOnce(State& state, int n, const Steps& steps);
+    static Outcome startOnce(const std::shared_ptr<State>& state, int n, const Steps& steps);
+    static void ended(const std::shared_ptr<State>& state, int n, const Steps& steps, bool ok);
 
     std::shared_ptr<State> m_state;
 };

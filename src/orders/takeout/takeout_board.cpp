@@ -87,6 +87,11 @@ BoardRow FormatTakeoutRow(const QString& record, const QString& personYN, const 
     return row;
 }
 
+QString TakeoutPersonSwitch(const QString& settingsReply, const QString& before) {
+    QString yn;
+    return ReadNamedField(settingsReply, QStringLiteral("TOPersonYN"), yn) ? yn : before;
+}
+
 std::array<bool, 7> TakeoutCommandsFor(const QString& stateWord) {
     if (stateWord == QStringLiteral("대기")) return {true, true, false, false, false, false, false};
     if (stateWord == QStringLiteral("접수") || stateWord == QStringLiteral("준비") || stateWord == QStringLiteral("픽업"))

@@ -27,6 +27,9 @@ const std::array<BoardColumn, 20>& TakeoutColumns();
 // keepPersons: the persons cell a rewritten row keeps when the record shows none.
 BoardRow FormatTakeoutRow(const QString& record, const QString& personYN, const QString& keepPersons = QString());
 
+// The person-count switch "TOPersonYN" of the settings reply; `before` when it has none.
+QString TakeoutPersonSwitch(const QString& settingsReply, const QString& before);
+
 // Which of the seven state commands (CMD 3 to 9: refuse, accept, ready, paid, picked up,
 // cancel, no-show) fit an order in this state.
 std::array<bool, 7> TakeoutCommandsFor(const QString& stateWord);

@@ -63,7 +63,7 @@ public:
 
     QTimer* Loop_Timer = nullptr;   // 10 s: counts, pollers, credit, alarm
     QTimer* TimerPrn = nullptr;     // 500 ms: one print job
-    QTimer* Start_Timer = nullptr;  // once, 1 s after the load: analysis database
+    QTimer* Start_Timer = nullptr;  // 1 s, once the first activation opened the boards: analysis database
     QTimer* TimerClock = nullptr;   // 500 ms: clock and the POS program's channel
     BusyFlag m_LoopBusy;
     BusyFlag m_LinkBusy;  // the clock tick's look at the link channel, until its acknowledgement
@@ -122,6 +122,9 @@ protected:
 
 private:
     void buildMainWindowParts();
+    // The start-up copy waits for the boards' first lists at most this long.
+    static constexpr qint64 kCopyWaitsForBoardsMs = 30000;
+    qint64 m_copyWaitsUntil = 0;
     void showChild(ChildForm* form);
     void runModal(QDialog* dialog);
     void unloadBoardsExcept(int keep);

@@ -16,6 +16,7 @@
 #include "common/ui/fitted_text.h"
 #include "common/ui/window_effects.h"
 #include "common/ui/window_table.h"
+#include "orders/board/board_list_load.h"
 #include "printing/printer_settings.h"
 #include "shell/login.h"
 #include "shell/main_window_logic.h"
@@ -314,7 +315,9 @@ void frmMainMDI::buildMainWindowParts() {
         TimerClock = new QTimer(this);
         TimerClock->setInterval(500);
         connect(TimerClock, &QTimer::timeout, this, [this] { TimerClock_Timer(); });
-        for (QTimer* t : {Loop_Timer, TimerPrn, Start_Timer, TimerClock}) t->start();
+        // The start-up copy waits for the first activation: it begins once the boards have
+        // shown their first lists (not while the login's update box is open).
+        for (QTimer* t : {Loop_Timer, TimerPrn, TimerClock}) t->start();
     } catch (const std::exception& e) {
         LogError(QStringLiteral("frmMainMDI"), QStringLiteral("MDIForm_Load"), erl, 0, QString::fromLocal8Bit(e.what()));
     }
@@ -381,7 +384,10 @@ void frmMainMDI::MDIForm_Activate() {
         if (board && !board->Timer_Refresh->isActive())
             WriteLog(head + QStringLiteral("Timer_Refresh 대기 시간 초과: ") + board->objectName());
     }
-    if (!ProgramEnding()) Loop_Timer_Timer();
+    if (ProgramEnding()) return;
+    Loop_Timer_Timer();
+    m_copyWaitsUntil = TickCountMs() + kCopyWaitsForBoardsMs;
+    Start_Timer->start();
 }
 
 void frmMainMDI::paintTopButton(int i, bool selected) {
@@ -484,6 +490,9 @@ void frmMainMDI::TimerPrn_Timer() {
 void frmMainMDI::Start_Timer_Timer() {
     // A fill that a logout stopped may still be ending; the next tick starts the new one.
     if (AnalysisFillRunning()) return;
+    // The copy's downloads and inserts would compete with the boards' first lists for the
+    // server and the processor: it begins once they are shown (or the wait's bound passed).
+    if (BoardLoadsPending() > 0 && TickCountMs() < m_copyWaitsUntil) return;
     BackgroundWork background;
     Start_Timer->stop();
     RunStartWorkOnce();
@@ -542,6 +551,8 @@ void frmMainMDI::cmdAlarm_Click() {
 
 void frmMainMDI::setBoardCount(int board, const QString& caption, bool highlight) {
     QPushButton* b = TopCMD[board];
+    // Every refresh reports its counts; a button is styled again only when they changed.
+    if (b->text() == caption && b->property("Highlight").toBool() == highlight) return;
     b->setText(caption);
     b->setProperty("Highlight", highlight);
     paintTopButton(board, ToNumber(Tag(lbl현재작업)) == board && !Tag(lbl현재작업).isEmpty());

@@ -1,3 +1,4 @@
+#include "common/background.h"
 #include "common/ui/grid.h"
 #include "common/ui/window_table.h"
 #include "fake_server/endpoints_delivery.h"
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -121,6 +123,15 @@ protected:
         FakeServerFolder::TearDown();
     }
     QString lastBody(const std::string& p) const { return QString::fromStdString(last(p).rawBody); }
+    // The board of a case opened on all its orders, loaded, its third row chosen.
+    static OrderBoardForm* openOnThirdRow(const BoardCase& b) {
+        OrderBoardForm* board = b.open();
+        board->chk전체->setChecked(true);
+        board->cob상태->setCurrentIndex(0);
+        EXPECT_TRUE(board->forceLoad(0));
+        board->SPR->setActiveRow(3);
+        return board;
+    }
     static QString selectedOrder(OrderBoardForm* board) {
         const int row = board->commandRow();
         return row ? board->SPR->text(1, row) : QString();
@@ -171,12 +182,8 @@ protected:
 TEST_F(BoardSelection, TheSelectionFollowsTheOrderThroughEveryLoad) {
     for (const BoardCase& b : kBoards) {
         SCOPED_TRACE(b.name);
-        OrderBoardForm* board = b.open();
-        board->chk전체->setChecked(true);
-        board->cob상태->setCurrentIndex(0);
-        ASSERT_TRUE(board->forceLoad(0));
+        OrderBoardForm* board = openOnThirdRow(b);
         ASSERT_GE(board->SPR->maxRows(), 4);
-        board->SPR->setActiveRow(3);
         board->버튼_활성화();
         const QString chosen = board->SPR->text(1, 3);
         const QString sent = b.detailKey + QLatin1Char('=') + chosen;
@@ -235,6 +242,44 @@ TEST_F(BoardSelection, TheSelectionFollowsTheOrderThroughEveryLoad) {
         EXPECT_EQ(server.requestCount(b.detailPath), details);
         EXPECT_EQ(spooledOrders(), spooled);
         b.unload();
+    }
+    EXPECT_TRUE(server.violations().empty());
+}
+
+// The refresh timer's load runs behind the window: the tick returns at once, the board shows
+// neither a wait picture nor new rows until the reply is read, staff may choose another order
+// meanwhile, and when the rows are written the selection stays on the order chosen last.
+TEST_F(BoardSelection, ARefreshTickLoadsBehindTheWindowAndTheSelectionFollowsTheLastChoice) {
+    BoardForm::SetRefreshSwitch([] { return true; });
+    for (const BoardCase& b : kBoards) {
+        SCOPED_TRACE(b.name);
+        OrderBoardForm* board = openOnThirdRow(b);
+        ASSERT_GE(board->SPR->maxRows(), 4);
+        const int rows = board->SPR->maxRows();
+        const std::string list = board->kind().listPath.toStdString();
+        server.withStore([&](FakeStore& s) { b.change(s, board->SPR->text(1, 1).toInt(), 9001, 0); });
+        server.holdPath(list, true);
+        const int lists = server.requestCount(list);
+        board->ForceNextLoad();
+        board->Timer_Refresh_Timer();
+        EXPECT_TRUE(board->loading());
+        EXPECT_TRUE(board->picWait->isHidden());
+        // The request is out; the window answers meanwhile.
+        QDeadlineTimer asked(30000);
+        while (server.requestCount(list) == lists && !asked.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(server.requestCount(list), lists + 1);
+        EXPECT_EQ(board->SPR->maxRows(), rows);
+        board->SPR->setActiveRow(2);
+        const QString chosen = board->SPR->text(1, 2);
+        server.holdPath(list, false);
+        ASSERT_TRUE(WaitForBackgroundWork(30000));
+        EXPECT_FALSE(board->loading());
+        EXPECT_EQ(board->SPR->maxRows(), rows + 1);
+        EXPECT_EQ(board->SPR->findRow(1, QStringLiteral("9001")) > 0, true);
+        EXPECT_EQ(selectedOrder(board), chosen);
+        b.unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_TRUE(server.violations().empty());
 }

@@ -1,3 +1,4 @@
+#include "common/background.h"
 #include "common/clock.h"
 #include "common/ui/grid.h"
 #include "fake_server/endpoints_takeout.h"
@@ -197,6 +198,7 @@ TEST_F(TakeoutBoardTest, UnforcedLoadsWaitFifteenSecondsAfterTheLast) {
     EXPECT_EQ(server.requestCount("/vbPHP/toorderload.php"), 1);
     clock.advanceMs(1000);
     board->Timer_Refresh_Timer();
+    ASSERT_TRUE(WaitForBackgroundWork(30000));
     EXPECT_EQ(server.requestCount("/vbPHP/toorderload.php"), 2);
     // The refresh switch off: nothing.
     refreshOn = false;
@@ -375,11 +377,9 @@ TEST_F(TakeoutBoardTest, ASettingsChangeFormatsUnchangedOrdersAgain) {
     EXPECT_EQ(personsOf1002(), QStringLiteral("남/여: 2/1명"));
 }
 
-// 1,000 orders, one of them changed before each refresh: the window's own work stays under
-// 50 ms. It is measured as the processor time of this thread (the middle of nine
-// refreshes), so neither the fake server's work nor a machine shared with builds decides
-// the result; the wall-clock figures are in tests/bench/takeout_board_bench.
-TEST_F(TakeoutBoardTest, ARefreshOfAThousandOrdersTakesUnder50Ms) {
+// 1,000 orders, one of them changed before each refresh: the grid is told of that row only,
+// wherever it stands (its time is in tests/bench/takeout_board_bench).
+TEST_F(TakeoutBoardTest, ARefreshOfAThousandOrdersRewritesTheOneThatChanged) {
     server.withStore([](FakeStore& s) {
         TakeoutFakeState& t = TakeoutFake(s);
         const std::vector<TakeoutFakeOrder> samples = t.orders;
@@ -392,15 +392,19 @@ TEST_F(TakeoutBoardTest, ARefreshOfAThousandOrdersTakesUnder50Ms) {
     });
     ASSERT_TRUE(load(0));
     ASSERT_EQ(board->SPR->maxRows(), 1000);
-    std::vector<qint64> ms;
-    for (int i = 0; i < 9; ++i) {
-        setState(10000 + 37 * i, i % 2 ? "완료" : "접수");
-        const qint64 before = ThreadCpuMs();
+    for (int i = 0; i < 3; ++i) {
+        const int num = 10000 + 37 * i;
+        const int row = board->SPR->findRow(1, QString::number(num));
+        const bool done = board->SPR->text(TakeoutCol::State, row) == QStringLiteral("완료");
+        setState(num, done ? "접수" : "완료");
+        QSignalSpy changed(board->SPR->model(), &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(board->SPR->model(), &QAbstractItemModel::modelReset);
         ASSERT_TRUE(load(0));
-        ms.push_back(ThreadCpuMs() - before);
+        ASSERT_EQ(changed.count(), 1);
+        EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>().row(), row - 1);
+        EXPECT_EQ(reset.count(), 0);
+        EXPECT_EQ(board->SPR->text(TakeoutCol::State, row), done ? QStringLiteral("접수") : QStringLiteral("완료"));
     }
-    std::nth_element(ms.begin(), ms.begin() + 4, ms.end());
-    EXPECT_LT(ms[4], 50);
 }
 
 // A whole load formats again only the orders whose record changed, each kept under its
@@ -459,6 +463,7 @@ TEST_F(TakeoutBoardTest, FirstActivationReadsTheAcceptSwitchLoadsAndStartsTheTim
     kTOTakeToAccept.write(1);
     board->m_FirstActivated = true;
     board->Form_Activate();
+    ASSERT_TRUE(WaitForBackgroundWork(30000));
     EXPECT_TRUE(board->chk대기2접수->isChecked());
     EXPECT_EQ(server.requestCount("/vbPHP/toorderload.php"), 1);
     EXPECT_TRUE(board->Timer_Refresh->isActive());

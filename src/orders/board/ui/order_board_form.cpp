@@ -1,6 +1,7 @@
 #include "orders/board/ui/order_board_form.h"
 
 #include "analysis/ui/frm_stats.h"
+#include "common/background.h"
 #include "common/log.h"
 #include "common/message_box.h"
 #include "common/tagged_reply.h"
@@ -24,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDialog>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
@@ -63,6 +65,9 @@ CountBox::CountBox(const QString& captionText, QWidget* parent) : QFrame(parent)
 }
 
 void CountBox::setMarked(bool marked) {
+    // A style sheet is costly to apply: only a change of the mark is painted.
+    if (m_painted && marked == m_marked) return;
+    m_painted = true;
     m_marked = marked;
     const QColor c = marked ? kBoxMarked : kBoxPlain;
     setStyleSheet(QStringLiteral("CountBox { border: 2px solid %1; background: white; } "
@@ -170,6 +175,16 @@ OrderBoardForm::OrderBoardForm(const BoardKind& kind, const QString& title, cons
     chk약속일시사용->setChecked(false);
     cob상태->setCurrentIndex(0);
     m_gate.force(0);
+    m_shown = std::make_shared<const BoardSnapshot>();
+    QPointer<OrderBoardForm> self(this);
+    m_gate.onIdle([self] {
+        if (!self) return;
+        for (QEventLoop* loop : self->m_waits) loop->quit();
+    });
+}
+
+OrderBoardForm::~OrderBoardForm() {
+    for (QEventLoop* loop : m_waits) loop->quit();
 }
 
 BoardFilter OrderBoardForm::filter() const {
@@ -184,15 +199,42 @@ BoardFilter OrderBoardForm::filter() const {
 
 bool OrderBoardForm::Load_검색(int& n) {
     QPointer<OrderBoardForm> self(this);
+    const LoadStart how = m_nextStart;
+    m_nextStart = LoadStart::Waited;
     // A board without a least interval loads every time it is asked; a load asked for while
     // one runs (a refresh tick inside the wait for the server) is kept and runs once after it.
     if (m_kind.minIntervalMs == 0) m_gate.force(n);
     BoardLoadGate::Steps steps;
-    steps.load = [self](int k) { return self && self->loadList(k); };
+    // A load queued meanwhile starts from the end of the one before, whoever waits for it.
+    auto first = std::make_shared<bool>(true);
+    steps.load = [self, how, first](int k, BoardLoadGate::Done done) {
+        if (!self) return;
+        self->startLoad(k, *first ? how : LoadStart::Shown, std::move(done));
+        *first = false;
+    };
     steps.closing = [self](int k) {
         if (self) self->closing(k);
     };
-    return m_gate.run(n, steps) != BoardLoadGate::Outcome::Failed;
+    if (m_gate.start(n, steps) != BoardLoadGate::Outcome::Started || how != LoadStart::Waited) return true;
+    waitForLoads();
+    // The wait also ends with the program's end, its load still out: no load to rely on.
+    return self && !m_gate.busy() && m_gate.lastLoadOk();
+}
+
+void OrderBoardForm::Timer_Refresh_Timer() {
+    QPointer<OrderBoardForm> self(this);
+    m_nextStart = LoadStart::Quiet;
+    BoardForm::Timer_Refresh_Timer();
+    if (self) m_nextStart = LoadStart::Waited;
+}
+
+void OrderBoardForm::waitForLoads() {
+    if (!m_gate.busy()) return;
+    QPointer<OrderBoardForm> self(this);
+    QEventLoop loop;
+    m_waits.push_back(&loop);
+    loop.exec();
+    if (self) m_waits.erase(std::find(m_waits.begin(), m_waits.end(), &loop));
 }
 
 bool OrderBoardForm::forceLoad(int n) {
@@ -374,44 +416,151 @@ bool OrderBoardForm::showBoardDialog(QDialog* dialog, const QString& work, const
     return true;
 }
 
-bool OrderBoardForm::loadList(int n) {
-    QPointer<OrderBoardForm> self(this);
-    합계->clear();
-    const int index = m_kind.index;
-    if (!m_kind.settingsPath.isEmpty()) {
-        showWait(true);
-        if (!self) return false;
-        const ServerReply settings = BoardPost(m_kind.formName, QStringLiteral("Load_설정(1)"), m_kind.settingsPath,
-                                               RequestBody(), g_BoardReplies.g_LastStateReply[index]);
-        if (!self) return false;
-        showWait(false);
-        readSettingsReply(settings.text);
-        if (const RecordDigest under(settings.text); !(under == m_formattedUnder)) {
-            m_formattedRows.clear();
-            m_formattedUnder = under;
-        }
+void OrderBoardForm::startLoad(int n, LoadStart how, BoardLoadGate::Done done) {
+    // The refresh timer's load leaves the total and the wait picture as they are: only what
+    // the reply changes is painted again.
+    if (how != LoadStart::Quiet) {
+        합계->clear();
+        picWait->raise();
+        picWait->show();
     }
-    SPR->setReDraw(false);
     const int marked = BoardMarkedBox(m_kind, cob상태->currentIndex());
     for (int i = 0; i < fr건수.size(); ++i) fr건수[i]->setMarked(i == marked);
-    fr건수.value(marked)->raise();
-    showWait(true);
-    if (!self) return false;
-    const ServerReply list = BoardPost(m_kind.formName, QStringLiteral("Load_검색(1)"), m_kind.listPath,
-                                       BoardListBody(m_kind, filter()), g_BoardReplies.g_LastListReply[index]);
-    if (!self) return false;
-    showWait(false);
+    if (CountBox* box = fr건수.value(marked); box && !box->marked()) box->raise();
+    const auto index = static_cast<size_t>(m_kind.index);
+    BoardLoadJob job;
+    job.n = n;
+    job.listBody = BoardListBody(m_kind, filter());
+    job.formatter = rowFormatter();
+    job.reformat = m_reformat;
+    m_reformat = false;
+    job.shown = m_shown;
+    if (n < 0)
+        for (int r = SPR->maxRows(); r >= 1; --r) job.gridCells.insert(SPR->text(1, r), rowCells(r));
+    else if (const int r = n > 0 ? SPR->findRow(1, QString::number(n)) : 0)
+        job.gridCells.insert(SPR->text(1, r), rowCells(r));
+    job.amountColumn = SPR->maxCols() >= m_kind.amountColumn ? m_kind.amountColumn : 0;
+    job.lastSettings = g_BoardReplies.g_LastStateReply[index];
+    job.lastList = g_BoardReplies.g_LastListReply[index];
+    const BoardKind* kind = &m_kind;
+    auto pending = std::make_shared<PendingBoardLoad>();
+    QPointer<OrderBoardForm> self(this);
+    const bool handed = RunInBackground(
+        BoardLane(m_kind.index), m_laneBusy, this, [kind, job, pending] { return LoadBoardList(*kind, job); },
+        [self, n, done, pending](BoardLoadResult result) {
+            if (!self) return;
+            self->applyLoad(n, result);
+            if (self) done(true);
+        });
+    // The guard lets one load through at a time, so the lane is free; should it not be, the
+    // load ends as failed.
+    if (!handed) done(false);
+}
 
+void OrderBoardForm::applyLoad(int n, const BoardLoadResult& result) {
+    const auto index = static_cast<size_t>(m_kind.index);
+    g_BoardReplies.g_LastStateReply[index] = result.lastSettings;
+    g_BoardReplies.g_LastListReply[index] = result.lastList;
+    if (!m_kind.settingsPath.isEmpty()) readSettingsReply(result.settingsReply);
     // From here on a step that fails is passed over.
-    readListHead(list.text);
-    const QList<qint32> counts = ReadBoardCounts(m_kind, list.text);
-    for (int i = 0; i < lbl건수.size() && i < counts.size(); ++i) lbl건수[i]->setText(BoardCountLabel(counts[i]));
-    ShowBoardCount(index, counts.value(m_kind.newCountBox), counts.value(m_kind.allCountBox));
-    writeRows(n, list.text);
+    readListHead(result.listHead);
+    const QList<qint32>& counts = result.counts;
+    for (int i = 0; i < lbl건수.size() && i < counts.size(); ++i) {
+        const QString label = BoardCountLabel(counts[i]);
+        if (lbl건수[i]->text() != label) lbl건수[i]->setText(label);
+    }
+    ShowBoardCount(m_kind.index, counts.value(m_kind.newCountBox), counts.value(m_kind.allCountBox));
+    // The selection belongs to the order, not to its row: rows are written over in place and
+    // move, so the order staff chose is found again by its number afterwards.
+    const int selectedRow = commandRow();
+    const QString selectedOrder = selectedRow ? SPR->text(1, selectedRow) : QString();
+    if (n == 0)
+        writeWholeList(result);
+    else
+        writeSomeRows(n, result);
+    if (selectedRow) reselect(selectedOrder);
     applyColumnSwitches();
-    // The reply's read positions would keep its text alive until other replies are read.
-    ForgetTaggedReadPositions();
+}
+
+bool OrderBoardForm::gridMatchesShown() const {
+    const auto& rows = m_shown->rows;
+    if (SPR->maxRows() != static_cast<int>(rows.size())) return false;
+    for (int r = 1; r <= SPR->maxRows(); ++r)
+        if (SPR->text(1, r) != rows[static_cast<size_t>(r - 1)].row.key()) return false;
     return true;
+}
+
+void OrderBoardForm::writeWholeList(const BoardLoadResult& result) {
+    // The list as the reply has it, written over the rows in place: only the rows whose
+    // order or texts changed are written, so selection, scroll and the rest of the paint stay.
+    const auto& rows = result.next->rows;
+    if (gridMatchesShown()) {
+        for (const auto& [from, to] : result.moves) SPR->moveRow(from, to);
+        SPR->setMaxRows(static_cast<int>(rows.size()));
+        for (const int r : result.changed) writeRow(r, rows[static_cast<size_t>(r - 1)].row, true);
+        // Staff change the cells of the columns they may edit (ticks): a whole load writes
+        // them back too.
+        const QList<int>& editable = m_kind.staffColumns;
+        for (int r = 1; !editable.isEmpty() && r <= SPR->maxRows(); ++r) {
+            const QStringList& cells = rows[static_cast<size_t>(r - 1)].row.cells;
+            for (const int c : editable)
+                if (c <= cells.size() && SPR->text(c, r) != cells.at(c - 1)) {
+                    writeRow(r, rows[static_cast<size_t>(r - 1)].row, true);
+                    break;
+                }
+        }
+    } else {
+        SPR->setMaxRows(static_cast<int>(rows.size()));
+        for (size_t i = 0; i < rows.size(); ++i) writeRow(static_cast<int>(i) + 1, rows[i].row, true);
+    }
+    m_shown = result.next;
+    showTotal(result.total);
+}
+
+void OrderBoardForm::writeSomeRows(int n, const BoardLoadResult& result) {
+    // Each row is written into the row of its order (a whole list over the rows shown adds
+    // the orders it does not show); what the grid shows is kept beside it, without the
+    // digests of these rows, which the next whole load formats again.
+    const bool aligned = gridMatchesShown();
+    auto next = std::make_shared<BoardSnapshot>(*m_shown);
+    RecordDigest unknown;
+    unknown.length = -1;
+    QHash<QString, int> rowOf;
+    if (n < 0)
+        for (int r = SPR->maxRows(); r >= 1; --r) rowOf.insert(SPR->text(1, r), r);
+    for (const BoardRow& row : result.rows) {
+        int r = n < 0 ? rowOf.value(row.key(), 0) : SPR->findRow(1, row.key());
+        if (r == 0) {
+            if (n > 0) continue;
+            r = SPR->maxRows() + 1;
+            SPR->setMaxRows(r);
+            rowOf.insert(row.key(), r);
+            next->rows.push_back(ShownBoardRow{unknown, row});
+        } else {
+            next->rows[static_cast<size_t>(r - 1)] = ShownBoardRow{unknown, row};
+        }
+        writeRow(r, row, false);
+        if (n > 0) {
+            const int to = keepSorted(r);
+            if (to != r) {
+                ShownBoardRow moving = std::move(next->rows[static_cast<size_t>(r - 1)]);
+                next->rows.erase(next->rows.begin() + (r - 1));
+                next->rows.insert(next->rows.begin() + (to - 1), std::move(moving));
+            }
+        }
+    }
+    // Should the grid have gone its own way, the next whole load writes every row.
+    m_shown = aligned ? std::shared_ptr<const BoardSnapshot>(std::move(next)) : std::make_shared<const BoardSnapshot>();
+    // The total of the rows shown.
+    qint64 total = 0;
+    const int amountCol = SPR->maxCols() >= m_kind.amountColumn ? m_kind.amountColumn : 0;
+    for (int r = 1; amountCol && r <= SPR->maxRows(); ++r) total += ToNumber(SPR->text(amountCol, r));
+    showTotal(total);
+}
+
+void OrderBoardForm::showTotal(qint64 total) {
+    const QString text = FormatThousands(total);
+    if (합계->text() != text) 합계->setText(text);
 }
 
 void OrderBoardForm::writeRow(int row, const BoardRow& r, bool stateBlue) {
@@ -424,152 +573,22 @@ void OrderBoardForm::writeRow(int row, const BoardRow& r, bool stateBlue) {
     SPR->writeRow(row, r.cells, rowFore(r), cellFore);
 }
 
-void OrderBoardForm::keepSorted(int row) {
+int OrderBoardForm::keepSorted(int row) {
     const int col = m_kind.sortColumn;
-    if (col <= 0 || row < 1 || row > SPR->maxRows()) return;
+    if (col <= 0 || row < 1 || row > SPR->maxRows()) return row;
     const QString key = SPR->text(col, row);
     int to = row;
     while (to > 1 && key < SPR->text(col, to - 1)) --to;
     if (to == row)
         while (to < SPR->maxRows() && SPR->text(col, to + 1) < key) ++to;
     SPR->moveRow(row, to);
-}
-
-void OrderBoardForm::moveRowsInto(const std::vector<BoardRow>& rows) {
-    // Only when the grid holds the same orders as the reply: then the rows whose place
-    // changed are moved (the longest run already in order stays), and the writes that
-    // follow touch only the rows whose texts changed. Otherwise the rows are written over
-    // in place.
-    const int n = static_cast<int>(rows.size());
-    if (n == 0 || SPR->maxRows() != n) return;
-    QHash<QString, int> wanted;
-    wanted.reserve(n);
-    for (int i = 0; i < n; ++i) wanted.insert(rows[static_cast<size_t>(i)].key(), i);
-    std::vector<int> place(static_cast<size_t>(n));
-    for (int r = 1; r <= n; ++r) {
-        const auto it = wanted.constFind(SPR->text(1, r));
-        if (it == wanted.constEnd()) return;
-        place[static_cast<size_t>(r - 1)] = *it;
-    }
-    // The longest increasing run of wanted places, in grid order.
-    std::vector<int> tails, tailAt, before(static_cast<size_t>(n), -1);
-    for (int r = 0; r < n; ++r) {
-        const int v = place[static_cast<size_t>(r)];
-        const auto pos = std::lower_bound(tails.begin(), tails.end(), v) - tails.begin();
-        if (pos > 0) before[static_cast<size_t>(r)] = tailAt[static_cast<size_t>(pos - 1)];
-        if (pos == static_cast<long>(tails.size())) {
-            tails.push_back(v);
-            tailAt.push_back(r);
-        } else {
-            tails[static_cast<size_t>(pos)] = v;
-            tailAt[static_cast<size_t>(pos)] = r;
-        }
-    }
-    const int moves = n - static_cast<int>(tails.size());
-    if (moves == 0 || moves > 64) return;
-    std::vector<bool> stays(static_cast<size_t>(n), false);
-    for (int r = tailAt.empty() ? -1 : tailAt.back(); r >= 0; r = before[static_cast<size_t>(r)])
-        stays[static_cast<size_t>(place[static_cast<size_t>(r)])] = true;
-    // The grid's order by wanted place, kept up to date as rows move.
-    std::vector<int> order(place);
-    for (int d = 0; d < n; ++d) {
-        if (stays[static_cast<size_t>(d)]) continue;
-        const int from = static_cast<int>(std::find(order.begin(), order.end(), d) - order.begin());
-        int to = 0;
-        if (d > 0) {
-            const int after = static_cast<int>(std::find(order.begin(), order.end(), d - 1) - order.begin());
-            to = after < from ? after + 1 : after;
-        }
-        SPR->moveRow(from + 1, to + 1);
-        order.erase(order.begin() + from);
-        order.insert(order.begin() + to, d);
-    }
+    return to;
 }
 
 QStringList OrderBoardForm::rowCells(int row) const {
     QStringList cells;
     for (int c = 1; c <= SPR->maxCols(); ++c) cells << SPR->text(c, row);
     return cells;
-}
-
-void OrderBoardForm::writeRows(int n, const QString& reply) {
-    // The selection belongs to the order, not to its row: rows are written over in place and
-    // move, so the order staff chose is found again by its number afterwards.
-    const int selectedRow = commandRow();
-    const QString selectedOrder = selectedRow ? SPR->text(1, selectedRow) : QString();
-    static constexpr QStringView numOpen = u"num[";
-    static constexpr QStringView numClose = u"]num";
-    if (n == 0) {
-        // The list as the reply has it, written over the rows in place: a row whose order
-        // and texts did not change is not touched, so selection and scroll stay. A record
-        // is formatted again only when its text changed since the last whole load.
-        std::vector<BoardRow> rows;
-        QHash<QString, int> at;
-        QHash<QString, FormattedRow> formatted;
-        formatted.reserve(m_formattedRows.size());
-        ForEachListRecord(reply, [&](QStringView record) {
-            const QString num = ReadRecordField(record, numOpen, numClose);
-            const RecordDigest digest(record);
-            const auto known = m_formattedRows.constFind(num);
-            BoardRow row = known != m_formattedRows.constEnd() && known->digest == digest
-                               ? known->row
-                               : formatRow(record.toString(), {});
-            const auto found = at.constFind(row.key());
-            if (found != at.constEnd()) {
-                // The same order twice: the later record overwrites the row of the first.
-                rows[*found] = formatRow(record.toString(), rows[*found].cells);
-                return true;
-            }
-            // Of an order listed twice, the first record is the one kept.
-            if (!formatted.contains(num)) formatted.insert(num, FormattedRow{digest, row});
-            at.insert(row.key(), static_cast<int>(rows.size()));
-            rows.push_back(std::move(row));
-            return true;
-        });
-        m_formattedRows = std::move(formatted);
-        if (const int col = m_kind.sortColumn; col > 0) {
-            std::stable_sort(rows.begin(), rows.end(), [col](const BoardRow& a, const BoardRow& b) {
-                return a.cells.value(col - 1) < b.cells.value(col - 1);
-            });
-            moveRowsInto(rows);
-        }
-        SPR->setMaxRows(static_cast<int>(rows.size()));
-        for (size_t i = 0; i < rows.size(); ++i) writeRow(static_cast<int>(i) + 1, rows[i], true);
-    } else if (n < 0) {
-        QHash<QString, int> rowOf;
-        for (int r = SPR->maxRows(); r >= 1; --r) rowOf.insert(SPR->text(1, r), r);
-        ForEachListRecord(reply, [&](QStringView record) {
-            const QString key = ReadRecordField(record, numOpen, numClose);
-            int r = rowOf.value(key, 0);
-            if (r == 0) {
-                r = SPR->maxRows() + 1;
-                SPR->setMaxRows(r);
-                rowOf.insert(key, r);
-                writeRow(r, formatRow(record.toString(), {}), false);
-            } else {
-                writeRow(r, formatRow(record.toString(), rowCells(r)), false);
-            }
-            return true;
-        });
-    } else {
-        const QString wanted = QString::number(n);
-        ForEachListRecord(reply, [&](QStringView record) {
-            const QString key = ReadRecordField(record, numOpen, numClose);
-            if (key == wanted) {
-                if (const int r = SPR->findRow(1, key)) {
-                    writeRow(r, formatRow(record.toString(), rowCells(r)), false);
-                    keepSorted(r);
-                }
-            }
-            return ToNumber(key) != n;
-        });
-    }
-    if (selectedRow) reselect(selectedOrder);
-    // The total of the rows shown.
-    qint64 total = 0;
-    const int amountCol = SPR->maxCols() >= m_kind.amountColumn ? m_kind.amountColumn : 0;
-    for (int r = 1; amountCol && r <= SPR->maxRows(); ++r) total += ToNumber(SPR->text(amountCol, r));
-    합계->setText(FormatThousands(total));
 }
 
 void OrderBoardForm::reselect(const QString& order) {
@@ -587,7 +606,7 @@ void OrderBoardForm::closing(int n) {
     if (n == 0 && m_kind.stateColumn > 0)
         for (int r = 1; r <= SPR->maxRows(); ++r) SPR->setCellColours(m_kind.stateColumn, r, QColor(), kStateColumnColour);
     SPR->setReDraw(true);
-    picWait->hide();
+    if (!picWait->isHidden()) picWait->hide();
     버튼_활성화();
 }
 
@@ -617,8 +636,12 @@ void OrderBoardForm::countBoxClicked(int box) {
 }
 
 void OrderBoardForm::firstActivation() {
-    // A board switch during the load's wait deletes this board.
+    // The first load is not waited for: the main window opens the four boards one after the
+    // other, and their first requests go out together. The wait picture shows until it ends.
     QPointer<OrderBoardForm> self(this);
+    m_nextStart = LoadStart::Shown;
     CMD_Click(0);
-    if (self) Timer_Refresh->start();
+    if (!self) return;
+    m_nextStart = LoadStart::Waited;
+    Timer_Refresh->start();
 }

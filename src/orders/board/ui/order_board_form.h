@@ -1,6 +1,7 @@
 #pragma once
 #include "common/ui/child_form.h"
 #include "orders/board/board_kind.h"
+#include "orders/board/board_list_load.h"
 #include "orders/board/board_load_gate.h"
 #include "orders/board/board_rows.h"
 #include "orders/board/pos_handoff.h"
@@ -21,6 +22,7 @@ class QDialog;
 class QComboBox;
 class QDateEdit;
 class QLabel;
+class QEventLoop;
 class QPushButton;
 
 // The statistics window of one order kind ("포장", "예약", …); before the start-up copy of
@@ -46,6 +48,7 @@ protected:
 
 private:
     bool m_marked = false;
+    bool m_painted = false;
 };
 
 // Stops a board's refresh timer for the time of a command and starts it again however the
@@ -62,13 +65,17 @@ private:
 };
 
 // The board every order kind builds on: period and state filters, count boxes, the grid,
-// a row of command panels and the total. Its list load runs through the board's load guard;
-// what a record shows, which commands fit a row and what each command does come from the
-// board itself.
+// a row of command panels and the total. Its list load runs through the board's load guard:
+// the requests, the reading of the reply and the comparison with the rows shown run on the
+// board's lane, and the window writes only the rows that changed. A load that staff start
+// waits for its end (the board takes no input meanwhile, under its wait picture); the
+// refresh timer's loads and the first load do not. What a record shows, which commands fit a
+// row and what each command does come from the board itself.
 class OrderBoardForm : public BoardForm {
 public:
     OrderBoardForm(const BoardKind& kind, const QString& title, const QStringList& stateEntries,
                    const QStringList& boxCaptions, const QStringList& commandCaptions, QWidget* parent);
+    ~OrderBoardForm() override;
 
     // Filters.
     QDateEdit* 기간[2];
@@ -85,6 +92,8 @@ public:
     QLabel* picWait;
 
     bool Load_검색(int& n) override;
+    // The refresh timer's load: handed to the lane, not waited for, no wait picture.
+    void Timer_Refresh_Timer() override;
     void ForceNextLoad() override { m_gate.force(0); }
     int loadCount() const override { return m_gate.loadCount(); }
     // The last-load time of the load guard; a forcing caller sets it back by two intervals.
@@ -131,14 +140,15 @@ public:
     const BoardKind& kind() const { return m_kind; }
 
 protected:
-    // One record of the list reply as its row; `previous`: the cells of the row it rewrites
-    // (empty for a new row). It reads nothing but its arguments and what readSettingsReply
-    // kept: a whole load formats again only the records that changed since the last one.
-    virtual BoardRow formatRow(const QString& record, const QStringList& previous) = 0;
-    // The settings reply asked for before the list.
+    // How the lane turns the records of the list reply into rows: made when a load is handed
+    // over, from values (what readSettingsReply kept, the day), and given the load's settings
+    // reply there. A whole load formats again only the records that changed since the last one.
+    virtual BoardFormatterMaker rowFormatter() const = 0;
+    // The settings reply asked for before the list, once the load is back.
     virtual void readSettingsReply(const QString& /*reply*/) {}
-    // The head of the list reply (the store's switches a board shows), read before its rows.
-    virtual void readListHead(const QString& /*reply*/) {}
+    // The head of the list reply before its first record (the store's switches a board
+    // shows), read before its rows.
+    virtual void readListHead(const QString& /*head*/) {}
     // The columns that the board's switches show or hide, run after every completed load.
     virtual void applyColumnSwitches() {}
     // A command of the panels other than the reload (0).
@@ -191,7 +201,7 @@ protected:
     void printOrder(PosBoard board, qint32 orderNo, bool slip, const QString& extra, const QString& channel);
     // The next whole load formats every record again (what the formatter reads beside the
     // record, such as the day, has changed).
-    void forgetFormattedRows() { m_formattedRows.clear(); }
+    void forgetFormattedRows() { m_reformat = true; }
     // The store's switches read under the wait picture; nothing when the board closed meanwhile.
     std::optional<ServiceState> readServiceState();
     // A click on one of the board's service switches: `on` is inverted and saved as `checkT1`
@@ -206,28 +216,37 @@ protected:
     bool showBoardDialog(QDialog* dialog, const QString& work, const QString& back, int reload, bool shadow);
 
 private:
-    bool loadList(int n);
+    // How a load started: staff wait for it under the wait picture; the first load shows the
+    // wait picture without waiting; the refresh timer's load shows nothing until rows change.
+    enum class LoadStart { Waited, Shown, Quiet };
+    void startLoad(int n, LoadStart how, BoardLoadGate::Done done);
+    void applyLoad(int n, const BoardLoadResult& result);
     void closing(int n);
-    void writeRows(int n, const QString& reply);
+    void writeWholeList(const BoardLoadResult& result);
+    void writeSomeRows(int n, const BoardLoadResult& result);
     void writeRow(int row, const BoardRow& r, bool stateBlue);
+    // The grid shows the rows of m_shown, in their order.
+    bool gridMatchesShown() const;
+    void showTotal(qint64 total);
     // Selects the row of the order again, or nothing when it is no longer listed.
     void reselect(const QString& order);
-    // Moves a rewritten row to its place in the board's order.
-    void keepSorted(int row);
-    // Before a sorted list is written over the grid: moves the rows that changed place.
-    void moveRowsInto(const std::vector<BoardRow>& rows);
+    // Moves a rewritten row to its place in the board's order; the row it went to.
+    int keepSorted(int row);
+    // Waits with window events running until no load runs or is queued, or the board went.
+    void waitForLoads();
 
     const BoardKind& m_kind;
     BoardLoadGate m_gate;
     // Held while a switch's save and re-read run.
     BusyFlag m_switchBusy;
-    // The rows of the last whole load by their order's number, each with the digest of the
-    // record it was made from, and the digest of the settings reply they were formatted
-    // under. A board of a thousand orders keeps neither the records nor the reply.
-    struct FormattedRow {
-        RecordDigest digest;
-        BoardRow row;
-    };
-    QHash<QString, FormattedRow> m_formattedRows;
-    RecordDigest m_formattedUnder;
+    // Held while a load's work is on the lane (the load guard lets one through at a time).
+    BusyFlag m_laneBusy;
+    LoadStart m_nextStart = LoadStart::Waited;
+    // What the grid shows, with the digests of the records its rows were made from: a board
+    // of a thousand orders keeps neither the records nor the reply.
+    std::shared_ptr<const BoardSnapshot> m_shown;
+    bool m_reformat = false;
+    // The event loops of the calls waiting for the loads to end.
+    std::vector<QEventLoop*> m_waits;
 };
+

@@ -152,12 +152,14 @@ bool frm배달::Load_검색(int& n) {
     return OrderBoardForm::Load_검색(n);
 }
 
-BoardRow frm배달::formatRow(const QString& record, const QStringList& /*previous*/) {
-    return FormatDeliveryRow(record, m_formatDay);
+BoardFormatterMaker frm배달::rowFormatter() const {
+    return [day = m_formatDay](const QString&) -> BoardRowFormat {
+        return [day](const QString& record, const QStringList&) { return FormatDeliveryRow(record, day); };
+    };
 }
 
-void frm배달::readListHead(const QString& reply) {
-    const DeliveryListHead head = ReadDeliveryListHead(reply);
+void frm배달::readListHead(const QString& listHead) {
+    const DeliveryListHead head = ReadDeliveryListHead(listHead);
     if (head.quickSetting) m_DeliveryQuickSetting = *head.quickSetting;
     m_DeliveryYN = head.deliveryOn;
     showServiceSwitch();

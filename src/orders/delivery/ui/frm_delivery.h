@@ -48,8 +48,8 @@ public:
     static void SetDialogOpeners(std::function<void(qint32 orderNo)> detail, std::function<void()> entry);
 
 protected:
-    BoardRow formatRow(const QString& record, const QStringList& previous) override;
-    void readListHead(const QString& reply) override;
+    BoardFormatterMaker rowFormatter() const override;
+    void readListHead(const QString& head) override;
     void applyColumnSwitches() override;
     void firstActivation() override;
     void runCommand(int index) override;

@@ -105,8 +105,10 @@ bool frm예약::Func_ReadSkin() {
     return true;
 }
 
-BoardRow frm예약::formatRow(const QString& record, const QStringList& /*previous*/) {
-    return FormatReservationRow(record);
+BoardFormatterMaker frm예약::rowFormatter() const {
+    return [](const QString&) -> BoardRowFormat {
+        return [](const QString& record, const QStringList&) { return FormatReservationRow(record); };
+    };
 }
 
 void frm예약::readSettingsReply(const QString& reply) {

@@ -106,14 +106,15 @@ bool frm포장::Func_ReadSkin() {
     return true;
 }
 
-BoardRow frm포장::formatRow(const QString& record, const QStringList& previous) {
-    return FormatTakeoutRow(record, TOPersonYN, previous.value(TakeoutCol::Persons - 1));
+BoardFormatterMaker frm포장::rowFormatter() const {
+    return [before = TOPersonYN](const QString& settings) -> BoardRowFormat {
+        return [yn = TakeoutPersonSwitch(settings, before)](const QString& record, const QStringList& previous) {
+            return FormatTakeoutRow(record, yn, previous.value(TakeoutCol::Persons - 1));
+        };
+    };
 }
 
-void frm포장::readSettingsReply(const QString& reply) {
-    QString yn;
-    if (ReadNamedField(reply, QStringLiteral("TOPersonYN"), yn)) TOPersonYN = yn;
-}
+void frm포장::readSettingsReply(const QString& reply) { TOPersonYN = TakeoutPersonSwitch(reply, TOPersonYN); }
 
 void frm포장::applyColumnSwitches() {
     const bool show = chk약속일시사용->isChecked();

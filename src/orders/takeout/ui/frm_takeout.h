@@ -48,7 +48,7 @@ public:
     bool Func_ReadSkin();
 
 protected:
-    BoardRow formatRow(const QString& record, const QStringList& previous) override;
+    BoardFormatterMaker rowFormatter() const override;
     void readSettingsReply(const QString& reply) override;
     void applyColumnSwitches() override;
     void firstActivation() override;

@@ -148,8 +148,13 @@ bool frm웨이팅::Func_ReadSkin() {
     return true;
 }
 
-BoardRow frm웨이팅::formatRow(const QString& record, const QStringList& previous) {
-    return FormatWaitingRow(record, previous, m_UsePerson);
+BoardFormatterMaker frm웨이팅::rowFormatter() const {
+    return [before = m_UsePerson](const QString& settings) -> BoardRowFormat {
+        const bool use = ReadWaitingPersonSettings(settings).usePerson.value_or(before);
+        return [use](const QString& record, const QStringList& previous) {
+            return FormatWaitingRow(record, previous, use);
+        };
+    };
 }
 
 void frm웨이팅::readSettingsReply(const QString& reply) {

@@ -51,7 +51,7 @@ public:
     QStringList tickedEntries() const;
 
 protected:
-    BoardRow formatRow(const QString& record, const QStringList& previous) override;
+    BoardFormatterMaker rowFormatter() const override;
     void readSettingsReply(const QString& reply) override;
     void firstActivation() override;
     void runCommand(int index) override;

@@ -1,0 +1,202 @@
+#include "orders/board/board_list_load.h"
+
+#include "common/tagged_reply.h"
+#include "common/text_utils.h"
+#include "orders/board/board_replies.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <atomic>
+
+namespace {
+
+constexpr QStringView kNumOpen = u"num[";
+constexpr QStringView kNumClose = u"]num";
+
+// A row written outside a whole load: its record's digest is not kept.
+RecordDigest unknownDigest() {
+    RecordDigest d;
+    d.length = -1;
+    return d;
+}
+
+qint64 rowsTotal(const std::vector<ShownBoardRow>& rows, int amountColumn) {
+    qint64 total = 0;
+    if (amountColumn <= 0) return total;
+    for (const ShownBoardRow& r : rows) total += ToNumber(r.row.cells.value(amountColumn - 1));
+    return total;
+}
+
+// The whole list: every record as its row (a record whose text did not change keeps the row
+// made from it before), sorted where the board sorts, then compared with the rows shown.
+void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSnapshot& shown, const QString& list,
+                   const BoardRowFormat& format, bool reformat, const RecordDigest& under, BoardLoadResult& out) {
+    QHash<QString, int> known;
+    known.reserve(static_cast<qsizetype>(shown.rows.size()));
+    for (int i = 0; i < static_cast<int>(shown.rows.size()); ++i)
+        known.insert(shown.rows[static_cast<size_t>(i)].row.key(), i);
+    auto next = std::make_shared<BoardSnapshot>();
+    next->formattedUnder = under;
+    next->rows.reserve(shown.rows.size());
+    QHash<QString, int> at;
+    at.reserve(static_cast<qsizetype>(shown.rows.size()));
+    ForEachListRecord(list, [&](QStringView record) {
+        const QString num = ReadRecordField(record, kNumOpen, kNumClose);
+        const RecordDigest digest(record);
+        const auto k = reformat ? known.constEnd() : known.constFind(num);
+        const bool same = k != known.constEnd() && shown.rows[static_cast<size_t>(*k)].digest == digest;
+        BoardRow row = same ? shown.rows[static_cast<size_t>(*k)].row : format(record.toString(), {});
+        const auto found = at.constFind(row.key());
+        if (found != at.constEnd()) {
+            // The same order twice: the later record overwrites the row of the first.
+            ShownBoardRow& first = next->rows[static_cast<size_t>(*found)];
+            first.row = format(record.toString(), first.row.cells);
+            first.digest = unknownDigest();
+            return true;
+        }
+        at.insert(row.key(), static_cast<int>(next->rows.size()));
+        next->rows.push_back(ShownBoardRow{digest, std::move(row)});
+        return true;
+    });
+    if (const int col = kind.sortColumn; col > 0)
+        std::stable_sort(next->rows.begin(), next->rows.end(), [col](const ShownBoardRow& a, const ShownBoardRow& b) {
+            return a.row.cells.value(col - 1) < b.row.cells.value(col - 1);
+        });
+
+    // The rows shown, after the moves, against the new ones.
+    std::vector<int> order(shown.rows.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    if (shown.rows.size() == next->rows.size()) {
+        std::vector<QString> from, to;
+        from.reserve(shown.rows.size());
+        to.reserve(next->rows.size());
+        for (const ShownBoardRow& r : shown.rows) from.push_back(r.row.key());
+        for (const ShownBoardRow& r : next->rows) to.push_back(r.row.key());
+        out.moves = PlanRowMoves(from, to);
+        for (const auto& [f, t] : out.moves) {
+            const int moving = order[static_cast<size_t>(f - 1)];
+            order.erase(order.begin() + (f - 1));
+            order.insert(order.begin() + (t - 1), moving);
+        }
+    }
+    for (size_t i = 0; i < next->rows.size(); ++i) {
+        const bool same = i < order.size() && SameBoardRow(shown.rows[static_cast<size_t>(order[i])].row, next->rows[i].row);
+        if (!same) out.changed.push_back(static_cast<int>(i) + 1);
+    }
+    out.total = rowsTotal(next->rows, job.amountColumn);
+    out.next = std::move(next);
+}
+
+std::atomic<int> g_boardLoadsPending{0};
+
+}  // namespace
+
+BackgroundLane& BoardLane(int index) { return Lane(QStringLiteral("board-") + QString::number(index)); }
+
+PendingBoardLoad::PendingBoardLoad() { ++g_boardLoadsPending; }
+PendingBoardLoad::~PendingBoardLoad() { --g_boardLoadsPending; }
+int BoardLoadsPending() { return g_boardLoadsPending.load(); }
+
+bool SameBoardRow(const BoardRow& a, const BoardRow& b) {
+    return a.amount == b.amount && a.fore == b.fore && a.cells == b.cells;
+}
+
+std::vector<std::pair<int, int>> PlanRowMoves(const std::vector<QString>& from, const std::vector<QString>& to, int most) {
+    const int n = static_cast<int>(to.size());
+    if (n == 0 || static_cast<int>(from.size()) != n) return {};
+    QHash<QString, int> wanted;
+    wanted.reserve(n);
+    for (int i = 0; i < n; ++i) wanted.insert(to[static_cast<size_t>(i)], i);
+    if (wanted.size() != n) return {};
+    std::vector<int> place(static_cast<size_t>(n));
+    std::vector<bool> seen(static_cast<size_t>(n), false);
+    for (int r = 0; r < n; ++r) {
+        const auto it = wanted.constFind(from[static_cast<size_t>(r)]);
+        if (it == wanted.constEnd() || seen[static_cast<size_t>(*it)]) return {};
+        seen[static_cast<size_t>(*it)] = true;
+        place[static_cast<size_t>(r)] = *it;
+    }
+    // The longest increasing run of wanted places, in the present order.
+    std::vector<int> tails, tailAt, before(static_cast<size_t>(n), -1);
+    for (int r = 0; r < n; ++r) {
+        const int v = place[static_cast<size_t>(r)];
+        const auto pos = std::lower_bound(tails.begin(), tails.end(), v) - tails.begin();
+        if (pos > 0) before[static_cast<size_t>(r)] = tailAt[static_cast<size_t>(pos - 1)];
+        if (pos == static_cast<long>(tails.size())) {
+            tails.push_back(v);
+            tailAt.push_back(r);
+        } else {
+            tails[static_cast<size_t>(pos)] = v;
+            tailAt[static_cast<size_t>(pos)] = r;
+        }
+    }
+    const int count = n - static_cast<int>(tails.size());
+    if (count == 0 || count > most) return {};
+    std::vector<bool> stays(static_cast<size_t>(n), false);
+    for (int r = tailAt.empty() ? -1 : tailAt.back(); r >= 0; r = before[static_cast<size_t>(r)])
+        stays[static_cast<size_t>(place[static_cast<size_t>(r)])] = true;
+    // The order by wanted place, kept up to date as rows move.
+    std::vector<int> order(place);
+    std::vector<std::pair<int, int>> moves;
+    moves.reserve(static_cast<size_t>(count));
+    for (int d = 0; d < n; ++d) {
+        if (stays[static_cast<size_t>(d)]) continue;
+        const int at = static_cast<int>(std::find(order.begin(), order.end(), d) - order.begin());
+        int dest = 0;
+        if (d > 0) {
+            const int after = static_cast<int>(std::find(order.begin(), order.end(), d - 1) - order.begin());
+            dest = after < at ? after + 1 : after;
+        }
+        moves.emplace_back(at + 1, dest + 1);
+        order.erase(order.begin() + at);
+        order.insert(order.begin() + dest, d);
+    }
+    return moves;
+}
+
+BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
+    BoardLoadResult out;
+    out.lastSettings = job.lastSettings;
+    out.lastList = job.lastList;
+    const BoardSnapshot none;
+    const BoardSnapshot& shown = job.shown ? *job.shown : none;
+    RecordDigest under = shown.formattedUnder;
+    if (!kind.settingsPath.isEmpty()) {
+        out.settingsReply = BoardPost(kind.formName, QStringLiteral("Load_설정(1)"), kind.settingsPath, RequestBody(),
+                                      out.lastSettings)
+                                .text;
+        under = RecordDigest(out.settingsReply);
+    }
+    const bool reformat = job.reformat || !(under == shown.formattedUnder);
+    const BoardRowFormat format = job.formatter ? job.formatter(out.settingsReply) : BoardRowFormat();
+    const QString list =
+        BoardPost(kind.formName, QStringLiteral("Load_검색(1)"), kind.listPath, job.listBody, out.lastList).text;
+    const qsizetype first = list.indexOf(QStringLiteral("<menurzzs>"));
+    out.listHead = first < 0 ? list : list.left(first);
+    out.counts = ReadBoardCounts(kind, list);
+    if (!format) {
+        // A board without a formatter shows no rows.
+    } else if (job.n == 0) {
+        readWholeList(kind, job, shown, list, format, reformat, under, out);
+    } else {
+        // Rows written into the rows of their orders: each formatted over the cells its row
+        // shows (as this load left them).
+        QHash<QString, QStringList> cells = job.gridCells;
+        const QString wanted = QString::number(job.n);
+        ForEachListRecord(list, [&](QStringView record) {
+            const QString key = ReadRecordField(record, kNumOpen, kNumClose);
+            if (job.n < 0 || key == wanted) {
+                const auto known = cells.constFind(key);
+                if (job.n < 0 || known != cells.constEnd()) {
+                    out.rows.push_back(format(record.toString(), known != cells.constEnd() ? *known : QStringList()));
+                    cells.insert(key, out.rows.back().cells);
+                }
+            }
+            return job.n < 0 || ToNumber(key) != job.n;
+        });
+    }
+    // The read positions would keep the reply's text alive on this thread.
+    ForgetTaggedReadPositions();
+    return out;
+}

@@ -1,0 +1,98 @@
+#pragma once
+#include "common/background.h"
+#include "common/server_request.h"
+#include "orders/board/board_kind.h"
+#include "orders/board/board_rows.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+// A board's list load without its window: the requests, the reading of the reply and the
+// comparison with what the grid shows run on a lane, and the window only writes the rows
+// that changed. Everything here takes and gives values.
+
+// One record to its row; `previous`: the cells of the row it rewrites (empty for a new row
+// and in a whole load).
+using BoardRowFormat = std::function<BoardRow(const QString& record, const QStringList& previous)>;
+// A board's formatter as it stands after reading its settings reply ("" when the board asks
+// for none): made on the lane, from values the window copied when the load was handed over.
+using BoardFormatterMaker = std::function<BoardRowFormat(const QString& settingsReply)>;
+
+// A grid row with the digest of the record it was made from. A row written outside a whole
+// load has no digest (it is formatted again at the next whole load).
+struct ShownBoardRow {
+    RecordDigest digest;
+    BoardRow row;
+};
+// What a board's grid shows, row by row, and the digest of the settings reply its rows were
+// formatted under. Never changed once handed to a lane: a load makes a new one.
+struct BoardSnapshot {
+    std::vector<ShownBoardRow> rows;
+    RecordDigest formattedUnder;
+};
+
+struct BoardLoadJob {
+    int n = 0;  // 0 the whole list, n >= 1 the row of order n, n < 0 the whole list over the rows shown
+    RequestBody listBody;
+    BoardFormatterMaker formatter;
+    bool reformat = false;  // what the formatter reads beside the record changed: every record again
+    std::shared_ptr<const BoardSnapshot> shown;
+    // Outside a whole load: the cells the grid shows (staff may have ticked some), by order.
+    QHash<QString, QStringList> gridCells;
+    int amountColumn = 0;  // summed into the total (0: none)
+    ReplyFingerprint lastSettings;
+    ReplyFingerprint lastList;
+};
+
+struct BoardLoadResult {
+    QString settingsReply;
+    QString listHead;  // the list reply before its first record
+    QList<qint32> counts;
+    ReplyFingerprint lastSettings;
+    ReplyFingerprint lastList;
+    // A whole load: the rows as they stand afterwards; the grid's rows that move (from, to,
+    // counted from 1, applied in turn) before the rows of `changed` (from 1) are written.
+    std::shared_ptr<const BoardSnapshot> next;
+    std::vector<std::pair<int, int>> moves;
+    std::vector<int> changed;
+    qint64 total = 0;
+    // Outside a whole load: the rows to write into the rows of their orders, in the
+    // reply's order.
+    std::vector<BoardRow> rows;
+};
+
+// The load as a lane runs it: the settings request (when the board has one), the list
+// request, the counts, and the records as rows compared with `job.shown`. A record is
+// formatted again only when its text or the settings reply changed.
+BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job);
+
+// The moves that turn the order `from` into `to` (the same keys, each once), keeping the
+// longest run already in order in place; none when the keys differ or more than `most` rows
+// would move (the rows are then written over in place).
+std::vector<std::pair<int, int>> PlanRowMoves(const std::vector<QString>& from, const std::vector<QString>& to,
+                                              int most = 64);
+
+// The lane of a board's loads (0 reservation, 1 takeout, 2 waiting list, 3 delivery): the
+// four boards load side by side.
+BackgroundLane& BoardLane(int index);
+
+// Counts one board load from its hand-over until its rows are written or it is dropped.
+class PendingBoardLoad {
+public:
+    PendingBoardLoad();
+    ~PendingBoardLoad();
+    PendingBoardLoad(const PendingBoardLoad&) = delete;
+    PendingBoardLoad& operator=(const PendingBoardLoad&) = delete;
+};
+// Board loads handed over whose rows are not written yet (and whose board still exists).
+int BoardLoadsPending();
+
+// Whether two rows show the same.
+bool SameBoardRow(const BoardRow& a, const BoardRow& b);
