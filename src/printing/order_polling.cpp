@@ -1,5 +1,6 @@
 #include "printing/order_polling.h"
 
+#include "common/background.h"
 #include "common/clock.h"
 #include "common/log.h"
 #include "common/message_box.h"
@@ -132,7 +133,11 @@ void handleOrder(const OrderPollKind& kind, const QString& record, bool autoAcce
     };
     queueDue(SlipsDue(SeenOrderStep(orderType, orderNo), seen, triggers));
     if (seen == OrderStep::Waiting && autoAccept) {
-        // The marks so far are stored and their jobs written before the request waits.
+        // The marks so far are stored and their jobs written before the request waits, and
+        // so is the order's step: the program may end once the server took the acceptance,
+        // and the slips of the acceptance are then due at the next poll, wherever the order
+        // stands by then.
+        RememberOrderStep(orderType, orderNo, OrderStep::Waiting);
         batch.flush();
         if (acceptOrder(kind, ToNumber(orderNo))) {
             seen = OrderStep::Accepted;
@@ -160,9 +165,13 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
 
     // Orders promised for one of the last six days or later; the texts begin "yyyy-MM-dd".
     const QString oldest = today.addDays(-6).toString(QStringLiteral("yyyy-MM-dd"));
+    // Slips marked before a crash that came before their job files were written.
+    RestoreQueuedSlipJobs();
     // The poll's slips are marked in one transaction and their job files written at its end.
     SlipQueueBatch batch;
     for (const QString& record : ReadTaggedRecords(reply, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"))) {
+        // The program ends: the next start polls again, and what was marked so far is stored.
+        if (WorkStopped()) break;
         QString promised;
         ReadNamedField(record, QStringLiteral("regdatess"), promised);
         if (oldest > promised) continue;
@@ -191,17 +200,18 @@ bool 출력_검색_배달() {
 
 namespace {
 
-// Each print that has not printed on an earlier try of the job goes out now; a further
-// copy on paper waits a second first.
+// Each print that has not printed on an earlier try of the job goes out now, recorded as
+// soon as it is out (before the print delay); a further copy on paper waits a second first.
 bool printAll(const QList<SlipPrint>& prints, PrintContext& context) {
     bool ok = true;
     for (const SlipPrint& p : prints) {
         if (context.printedBefore(p.key)) continue;
+        // A program that ends sends nothing more: the job stays for its next start, with the
+        // outputs that went out recorded.
+        if (WorkStopped()) return false;
         if (p.pauseBefore && !SlipShell().g_FilePrint) DelayMs(1000);
-        if (PrintOneOutput(p.printerName, p.text, context))
-            context.outputPrinted(p.key);
-        else
-            ok = false;
+        if (WorkStopped()) return false;
+        if (!PrintOneOutput(p.printerName, p.text, context, [&context, &p] { context.outputPrinted(p.key); })) ok = false;
     }
     return ok;
 }

@@ -7,6 +7,7 @@
 #include "common/reset.h"
 #include "common/text_utils.h"
 #include "printing/print_spool.h"
+#include "state/program_state.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -51,12 +52,19 @@ const char* const kSeenTable =
     "CREATE TABLE IF NOT EXISTS a_seen (o_type INTEGER NOT NULL, o_code TEXT NOT NULL, o_step INTEGER NOT NULL, "
     "o_time TEXT, PRIMARY KEY (o_type, o_code))";
 
+// The jobs of the slips marked as queued, each written in the transaction of its mark and
+// kept until the spool has finished it.
+const char* const kJobTable =
+    "CREATE TABLE IF NOT EXISTS a_job (o_name TEXT PRIMARY KEY, o_type INTEGER NOT NULL, o_code TEXT NOT NULL, "
+    "o_kind INTEGER NOT NULL, o_time TEXT)";
+
 const char* const kSchema[] = {
     "CREATE TABLE a_order (ID INTEGER PRIMARY KEY AUTOINCREMENT, o_paper_no INTEGER, o_date TEXT, "
     "o_gettime TEXT, o_code TEXT, o_type INTEGER, o_prn_a INTEGER, o_prn_b INTEGER)",
     "CREATE INDEX a_order_type_code ON a_order (o_type, o_code)",
     "CREATE INDEX a_order_date_type ON a_order (o_date, o_type)",
     kSeenTable,
+    kJobTable,
 };
 
 // The steps seen this run, "type|number" -> step, or -1 for an order the table does not know.
@@ -125,6 +133,7 @@ struct GuardConnection {
     QString path;
     int generation = -1;
     bool seenTableReady = false;
+    bool jobTableReady = false;
     bool writing = false;  // a transaction of this connection is open
     int batches = 0;       // open SlipQueueBatch scopes of this thread: their writes wait for flush()
     // A thread ends with the program, when Qt's table of connections may be gone already:
@@ -139,6 +148,7 @@ void closeConnection(GuardConnection& c) {
     c.db.reset();
     c.path.clear();
     c.seenTableReady = false;
+    c.jobTableReady = false;
     c.writing = false;
 }
 
@@ -220,13 +230,37 @@ bool openRows(JetDatabase& db, std::unique_ptr<JetRecordset>& rs, const QString&
     return false;
 }
 
-// The database with its table of seen steps.
-JetDatabase* seenStepsDatabase(const QString& routine) {
+// The database with a table that files made before it existed get when it is first needed.
+JetDatabase* databaseWithTable(const QString& routine, const char* createTable, bool GuardConnection::*ready) {
     JetDatabase* db = guardDatabase(routine);
-    if (!db || t_guardConnection.seenTableReady) return db;
-    if (!exec(*db, QString::fromLatin1(kSeenTable), {})) return nullptr;
-    t_guardConnection.seenTableReady = true;
+    if (!db || t_guardConnection.*ready) return db;
+    if (!exec(*db, QString::fromLatin1(createTable), {})) return nullptr;
+    t_guardConnection.*ready = true;
     return db;
+}
+JetDatabase* seenStepsDatabase(const QString& routine) {
+    return databaseWithTable(routine, kSeenTable, &GuardConnection::seenTableReady);
+}
+JetDatabase* jobsDatabase(const QString& routine) {
+    return databaseWithTable(routine, kJobTable, &GuardConnection::jobTableReady);
+}
+
+// Stored in the transaction that holds the slip's mark.
+void recordQueuedJob(const QString& name, int orderType, int slipKind, const QString& orderNo) {
+    JetDatabase* db = jobsDatabase(QStringLiteral("QueueSlipOnce"));
+    if (!db) return;
+    const GuardWrites writes(*db);
+    exec(*db,
+         QStringLiteral("INSERT OR REPLACE INTO a_job (o_name, o_type, o_code, o_kind, o_time) VALUES (?, ?, ?, ?, ?)"),
+         {name, orderType, orderNo, slipKind, WallNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+}
+
+void forgetJobs(const QStringList& names, const QString& routine) {
+    if (names.isEmpty()) return;
+    JetDatabase* db = jobsDatabase(routine);
+    if (!db) return;
+    const GuardWrites writes(*db);
+    for (const QString& name : names) exec(*db, QStringLiteral("DELETE FROM a_job WHERE o_name = ?"), {name});
 }
 
 QString flagColumn(int slipKind) { return slipKind == 0 ? QStringLiteral("o_prn_a") : QStringLiteral("o_prn_b"); }
@@ -353,21 +387,56 @@ SlipQueueResult SlipQueueBatch::queue(int slipKind, int orderType, const QString
     const QString number = CheckedSlipOrderNumber(QStringLiteral("QueueSlipOnce"), orderNo);
     if (number.isEmpty()) return SlipQueueResult::BadOrderNumber;
     if (Get_PaperOut(orderType, slipKind, number)) return SlipQueueResult::AlreadyQueued;
-    m_jobs.push_back({slipKind, orderType, number, extra, std::move(notWritten)});
+    const QString name = SlipJobName(QStringLiteral("QueueSlipOnce"), slipKind, orderType, number, extra, WallNow());
+    recordQueuedJob(name, orderType, slipKind, number);
+    m_jobs.push_back({slipKind, orderType, number, name, std::move(notWritten)});
     return SlipQueueResult::Queued;
 }
 
 void SlipQueueBatch::flush() {
     commitWrites();
     std::vector<Job> jobs = std::exchange(m_jobs, {});
-    bool undone = false;
+    QStringList unwritten;
     for (Job& job : jobs) {
-        if (PRN_출력표시(job.slipKind, job.orderType, job.orderNo, job.extra)) continue;
+        if (WriteSlipJobFile(job.name)) continue;
         Undo_PaperOut(job.orderType, job.slipKind, job.orderNo);
+        unwritten.append(job.name);
         if (job.notWritten) job.notWritten();
-        undone = true;
     }
-    if (undone) commitWrites();
+    forgetJobs(unwritten, QStringLiteral("QueueSlipOnce"));
+    if (!unwritten.isEmpty()) commitWrites();
+}
+
+void RestoreQueuedSlipJobs() {
+    const QString routine = QStringLiteral("RestoreQueuedSlipJobs");
+    const QString folder = g_Shell.g_PrintJobFolder;
+    if (folder.isEmpty()) return;
+    JetDatabase* db = jobsDatabase(routine);
+    std::unique_ptr<JetRecordset> rs;
+    if (!db || !openRows(*db, rs, QStringLiteral("SELECT o_name FROM a_job ORDER BY o_name"), {}, routine)) return;
+    QStringList names;
+    for (; !rs->EOF_(); rs->MoveNext()) names.append(rs->Field(0).toString());
+    rs->Close();
+    QStringList finished;
+    for (const QString& name : names) {
+        // The spool moves a job by renaming it: looked for in this order, it is found in one
+        // of the two places however the spool moves meanwhile.
+        if (QFile::exists(JoinPath(folder, name))) continue;
+        if (QFile::exists(JoinPath(JoinPath(folder, QStringLiteral("done")), name))) {
+            finished.append(name);
+        } else if (WriteSlipJobFile(name)) {
+            WriteLog(QStringLiteral("E)") + kPrintGuardObject + QStringLiteral("->") + routine +
+                         QStringLiteral(" 표시된 전표의 작업 파일이 없어 다시 만듦: ") + name,
+                     QStringLiteral("_PRN0"));
+        }
+    }
+    forgetJobs(finished, routine);
+}
+
+void ForgetQueuedSlipJob(const QString& name) {
+    // A job that no poll queued (a print command's) has no row, and no file need be made for it.
+    if (!t_guardConnection.db && !QFileInfo::exists(PrintOnceDatabasePath())) return;
+    forgetJobs({name}, QStringLiteral("ForgetQueuedSlipJob"));
 }
 
 std::optional<OrderStep> SeenOrderStep(int orderType, const QString& orderNo) {

@@ -45,9 +45,11 @@ SlipQueueResult QueueSlipOnce(int slipKind, int orderType, const QString& orderN
 
 // A poll's slips: what the guard marks and remembers on this thread while the batch is open
 // goes into one transaction, committed (one sync) before any of the batch's job files is
-// written, so a slip is recorded before its job file exists and a crash in between never
-// prints it twice. The database stays free for other threads' writers only between flushes:
-// flush before waiting on anything else (a request to the server).
+// written. Each mark is stored with the name of its job (table a_job), so a slip is never
+// printed twice and never lost: a crash before the commit leaves it unmarked for the next
+// poll, one after it leaves the job for RestoreQueuedSlipJobs. The database stays free for
+// other threads' writers only between flushes: flush before waiting on anything else (a
+// request to the server).
 class SlipQueueBatch {
 public:
     SlipQueueBatch();
@@ -68,11 +70,20 @@ private:
         int slipKind;
         int orderType;
         QString orderNo;
-        QString extra;
+        QString name;  // of its job file
         std::function<void()> notWritten;
     };
     std::vector<Job> m_jobs;
 };
+
+// The job files of the slips marked as queued whose jobs have not finished: one that is
+// neither in the print-job folder nor in its "done" folder (a crash came between the
+// marks' commit and the files) is written again under its name; a finished one is
+// forgotten. Run at start, before the "done" folder is thinned, and at each poll.
+void RestoreQueuedSlipJobs();
+// The print spool finished the job of that name (moved it to "done"): its slip is no
+// longer waiting for its file.
+void ForgetQueuedSlipJob(const QString& name);
 
 // The step at which this client last saw an order, kept in table a_seen of the same
 // database: an order seen waiting before a restart still gets, after it, the slips of a

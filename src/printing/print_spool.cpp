@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 // Appended without the log writers: their failure box must not open from a timer.
@@ -29,6 +31,22 @@ bool appendJobLine(const QString& path, const QString& line) {
     const QByteArray bytes = (line + QStringLiteral("\r\n")).toUtf8();
     return f.write(bytes) == bytes.size();
 }
+
+// The reasons of a failed job on one line: the job file's "OUT" line and the log line hold it whole.
+QString oneLine(QString reason) {
+    reason.replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
+    reason.replace(QLatin1Char('\n'), QStringLiteral(" / "));
+    reason.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return reason;
+}
+
+QString jobNoticeKey(const QString& name) { return QStringLiteral("print job ") + name; }
+
+QString givenUpNotice(const SpoolJob& job, const QString& reason) {
+    return QStringLiteral("전표를 출력하지 못했습니다: ") + SlipJobTitle(job) + QStringLiteral(", ") + reason;
+}
+
+const QString kFailedMark = QStringLiteral(" 출력 실패: ");
 
 bool moveToDone(const QString& folder, const QString& name) {
     const QString done = JoinPath(folder, QStringLiteral("done"));
@@ -59,15 +77,19 @@ QString SafeJobExtra(const QString& extra, int maxBytes) {
     return safe;
 }
 
-bool PRN_출력표시(int slipKind, int orderType, const QString& orderNo, const QString& extra) {
-    const QString number = CheckedSlipOrderNumber(QStringLiteral("PRN_출력표시"), orderNo);
-    if (number.isEmpty()) return false;
-    const QDateTime now = WallNow();
-    const QString stamp = now.toString(QStringLiteral("yyMMdd_HHmmss.zzz"));
-    const QString head = stamp + '_' + QString::number(slipKind) + '_' + QString::number(orderType) + '_' + number + '_';
-    const QString name = head + SafeJobExtra(extra, 255 - int(head.toUtf8().size()));
-    const QString folder = g_Shell.g_PrintJobFolder;
+QString SlipJobName(const QString& routine, int slipKind, int orderType, const QString& orderNo, const QString& extra,
+                    const QDateTime& when) {
+    const QString number = CheckedSlipOrderNumber(routine, orderNo);
+    if (number.isEmpty()) return QString();
+    const QString head = when.toString(QStringLiteral("yyMMdd_HHmmss.zzz")) + '_' + QString::number(slipKind) + '_' +
+                         QString::number(orderType) + '_' + number + '_';
+    return head + SafeJobExtra(extra, 255 - int(head.toUtf8().size()));
+}
 
+bool WriteSlipJobFile(const QString& name) {
+    // "yyMMdd_HHmmss.zzz", the stamp the name begins with.
+    const QString stamp = name.left(17);
+    const QString folder = g_Shell.g_PrintJobFolder;
     int erl = 3;
     QString failure;
     if (folder.isEmpty()) {
@@ -93,6 +115,16 @@ bool PRN_출력표시(int slipKind, int orderType, const QString& orderNo, const
     return false;
 }
 
+bool PRN_출력표시(int slipKind, int orderType, const QString& orderNo, const QString& extra) {
+    const QString name = SlipJobName(QStringLiteral("PRN_출력표시"), slipKind, orderType, orderNo, extra, WallNow());
+    return !name.isEmpty() && WriteSlipJobFile(name);
+}
+
+QString SlipJobTitle(const SpoolJob& job) {
+    return (job.orderKind == 1 ? QStringLiteral("배달 ") : QStringLiteral("포장 ")) + job.orderNo + QStringLiteral("번 ") +
+           (job.slipKind == 0 ? QStringLiteral("주문서") : QStringLiteral("계산서"));
+}
+
 PrintSpoolRunner::PrintSpoolRunner(PrintJob print, Ready ready) : m_print(std::move(print)), m_ready(std::move(ready)) {}
 
 QString PrintSpoolRunner::folder() const { return SlipShell().g_PrintJobFolder; }
@@ -103,6 +135,7 @@ bool PrintSpoolRunner::finish(const QString& name, const QString& line) {
     if (lineWritten && moveToDone(folder(), name)) {
         m_finished.remove(name);
         m_failures.remove(name);
+        ForgetQueuedSlipJob(name);
         return true;
     }
     WriteLog(QStringLiteral("e)frmMainMDI->TimerPrn_Timer 작업 파일을 done으로 옮기지 못함: ") + name);
@@ -139,6 +172,10 @@ bool PrintSpoolRunner::TickInBackground(QObject* context) {
 PrintSpoolRunner::Outcome PrintSpoolRunner::runOnce() {
     const QString dir = folder();
     if (dir.isEmpty()) return Outcome::NoJob;
+    if (!m_givenUpNamed) {
+        m_givenUpNamed = true;
+        noticeGivenUpToday();
+    }
     QStringList names = QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     names.removeAll(QStringLiteral("done"));  // the finished jobs' folder's name, never a job
     // Finished jobs whose move failed earlier are only moved, never printed again.
@@ -168,9 +205,15 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::runOnce() {
         WriteLog(QStringLiteral("e)frmMainMDI->TimerPrn_Timer 출력할 수 없는 작업 파일: ") + chosen, QStringLiteral("_PRN0"));
     }
 
+    if (!result.ok && WorkStopped()) {
+        // Cut short by the program's end, not failed: no try is counted and nobody is told.
+        WriteLog(QStringLiteral("e)frmMainMDI->TimerPrn_Timer ") + chosen + QStringLiteral(" 종료로 중단, 다음 시작에 다시 출력"),
+                 QStringLiteral("_PRN0"));
+        return Outcome::Stopped;
+    }
     Outcome outcome;
-    // The job's notice stays until the job printed; one given up on stays for staff to read.
-    const QString noticeKey = QStringLiteral("print job ") + chosen;
+    // The job's notice stays until the job printed; one given up on stays until staff click it away.
+    const QString noticeKey = jobNoticeKey(chosen);
     if (result.ok) {
         finish(chosen, QStringLiteral("OUT ") + stamp);
         ClearNotice(noticeKey);
@@ -178,22 +221,51 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::runOnce() {
     } else {
         Failure& f = m_failures[chosen];
         ++f.count;
-        const QString reason = result.message.isEmpty() ? QStringLiteral("출력 실패") : result.message;
+        const QString reason = oneLine(result.message.isEmpty() ? QStringLiteral("출력 실패") : result.message);
         WriteLog(QStringLiteral("e)frmMainMDI->TimerPrn_Timer ") + chosen + QStringLiteral(" (") +
                      QString::number(f.count) + QStringLiteral("회) ") + reason,
                  QStringLiteral("_PRN0"));
         if (f.count <= MaxRetries) {
             f.nextTryMs = nowMs + RetryDelayMs;
-            ShowNotice(QStringLiteral("전표 출력 실패, 10초 후 다시 출력합니다: ") + reason, noticeKey);
+            ShowNotice(QStringLiteral("전표 출력 실패, 10초 후 다시 출력합니다: ") + SlipJobTitle(job) + QStringLiteral(", ") +
+                           reason,
+                       noticeKey);
             outcome = Outcome::Retrying;
         } else {
-            finish(chosen, QStringLiteral("OUT ") + stamp + QStringLiteral(" 출력 실패: ") + reason);
-            ShowNotice(QStringLiteral("전표를 출력하지 못했습니다: ") + reason, noticeKey);
+            finish(chosen, QStringLiteral("OUT ") + stamp + kFailedMark + reason);
+            ShowNotice(givenUpNotice(job, reason), noticeKey, NoticeEnd::WhenDismissed);
             outcome = Outcome::GaveUp;
         }
     }
     DelayMs(PauseMs);
     return outcome;
+}
+
+void PrintSpoolRunner::noticeGivenUpToday() {
+    for (const GivenUpJob& g : GivenUpJobsOfDay(folder(), WallNow().date()))
+        ShowNotice(givenUpNotice(g.job, g.reason), jobNoticeKey(g.job.name), NoticeEnd::WhenDismissed);
+}
+
+QList<GivenUpJob> GivenUpJobsOfDay(const QString& jobFolder, const QDate& day) {
+    QList<GivenUpJob> found;
+    if (jobFolder.isEmpty()) return found;
+    const QString done = JoinPath(jobFolder, QStringLiteral("done"));
+    const QString outOfDay = QStringLiteral("OUT ") + day.toString(QStringLiteral("yyMMdd")) + '_';
+    for (const QString& name : QDir(done).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        QFile f(JoinPath(done, name));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        for (const QString& line : QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"))) {
+            const qsizetype mark = line.indexOf(kFailedMark);
+            if (!line.startsWith(outOfDay) || mark < 0) continue;
+            const SpoolJob job = ParseSpoolJobName(name);
+            if (job.complete) {
+                found.append({job, line.mid(4, 13), line.mid(mark + kFailedMark.size())});
+            }
+            break;
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const GivenUpJob& a, const GivenUpJob& b) { return a.outStamp < b.outStamp; });
+    return found;
 }
 
 QSet<QString> PrintedOutputsOfJob(const QString& jobPath) {

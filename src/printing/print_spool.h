@@ -2,6 +2,7 @@
 #include "common/busy.h"
 #include "printing/slip_port.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -30,13 +31,26 @@ SpoolJob ParseSpoolJobName(const QString& fileName);
 // "..") and cut so the name fits in 255 bytes. False when no job file was written.
 bool PRN_출력표시(int slipKind, int orderType, const QString& orderNo, const QString& extra);
 
+// The name PRN_출력표시 gives the job of a slip queued at `when`; empty (and logged under
+// the routine's name) when the order number is not all digits.
+QString SlipJobName(const QString& routine, int slipKind, int orderType, const QString& orderNo, const QString& extra,
+                    const QDateTime& when);
+// Writes the job file of that name into the print-job folder, holding "IN " + the stamp
+// its name begins with. A failure is logged as PRN_출력표시's; no half-written file stays.
+bool WriteSlipJobFile(const QString& name);
+
+// "포장 10234번 주문서": the order and the slip a job prints, as staff name them.
+QString SlipJobTitle(const SpoolJob& job);
+
 // The extra field of a job name as PRN_출력표시 writes it, at most maxBytes in UTF-8.
 QString SafeJobExtra(const QString& extra, int maxBytes);
 
 // The print timer's work: one job per tick, oldest name first. A job that printed is
 // marked "OUT" and moved to "done"; it is never printed twice, also when the move
 // fails. A job that failed to print stays queued and is tried again up to three times,
-// ten seconds apart; then it goes to "done" with a failure line and staff see a notice.
+// ten seconds apart; then it goes to "done" with a failure line, and staff see a notice
+// naming the order, the slip and the reason for each printer that failed, until they
+// click it away. A runner's first tick names again the slips given up on that day.
 class PrintSpoolRunner : public std::enable_shared_from_this<PrintSpoolRunner> {
 public:
     // Prints the job; false (and a message) when it did not reach its printers.
@@ -46,7 +60,8 @@ public:
 
     PrintSpoolRunner(PrintJob print, Ready ready);
 
-    enum class Outcome { Busy, NotReady, NoJob, Printed, Retrying, GaveUp };
+    // Stopped: the program ends; the job stays as it is for the next start.
+    enum class Outcome { Busy, NotReady, NoJob, Printed, Retrying, GaveUp, Stopped };
     // One tick on the calling thread. Waits PauseMs after a job with DelayMs.
     Outcome Tick();
     // One tick of the print timer (TimerPrn), handed to the spool's lane: readiness and a
@@ -67,6 +82,7 @@ public:
 
 private:
     Outcome runOnce();
+    void noticeGivenUpToday();
     bool finish(const QString& name, const QString& line);
     void retryMoves(const QStringList& names);
 
@@ -81,11 +97,23 @@ private:
     // Jobs that are finished (printed or given up) but still in the folder because the
     // move failed, with whether their closing line was already written.
     QHash<QString, bool> m_finished;
+    bool m_givenUpNamed = false;
 };
 
 // The print job of a spool file through the slip routines, with failures kept from boxes.
-// Each output that prints is recorded in the job file as "PRINTED " + its key; a later
-// try, also after a restart, skips the outputs recorded there.
+// Each output is recorded in the job file as "PRINTED " + its key as soon as its bytes
+// have left for the printer, before the print delay; a later try, also after a stop or a
+// crash, skips the outputs recorded there.
 SlipResult PrintSpoolJob(const SpoolJob& job);
 // The keys of the outputs a job file records as printed.
 QSet<QString> PrintedOutputsOfJob(const QString& jobPath);
+
+// A job of the "done" folder that was given up on: its name, the stamp of its "OUT" line
+// ("yyMMdd_HHmmss") and the reasons written there.
+struct GivenUpJob {
+    SpoolJob job;
+    QString outStamp;
+    QString reason;
+};
+// The jobs of the "done" folder given up on during that day, oldest first.
+QList<GivenUpJob> GivenUpJobsOfDay(const QString& jobFolder, const QDate& day);

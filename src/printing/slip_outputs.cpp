@@ -16,10 +16,12 @@ bool 파일_출력(const QString& printerName, const QString& slipText) {
     return SlipPort::WriteToPrintLog(CurrentPrinterSlots(), printerName, slipText);
 }
 
-bool 프린터_출력(const QString& printerName, const QString& slipText, PrintContext& context) {
-    const SlipResult r = SlipPort::SendToPrinter(CurrentPrinterSlots(), SlipPrinter().g_PrintDelay, printerName, slipText);
+bool 프린터_출력(const QString& printerName, const QString& slipText, PrintContext& context,
+               const std::function<void()>& sent) {
+    const SlipResult r =
+        SlipPort::SendToPrinter(CurrentPrinterSlots(), SlipPrinter().g_PrintDelay, printerName, slipText, sent);
     if (r.ok || r.message.isEmpty()) return r.ok;
-    context.recordFailure(r.message);
+    context.recordFailure(r.message, printerName);
     if (context.isBackground())
         WriteLog(QStringLiteral("프린터_출력 ") + r.message, QStringLiteral("_PRN0"));
     else
@@ -27,11 +29,16 @@ bool 프린터_출력(const QString& printerName, const QString& slipText, Print
     return false;
 }
 
-bool PrintOneOutput(const QString& printerName, const QString& slipText, PrintContext& context) {
+bool PrintOneOutput(const QString& printerName, const QString& slipText, PrintContext& context,
+                    const std::function<void()>& sent) {
     const bool logged = 파일_출력(printerName, slipText);
-    if (!SlipShell().g_FilePrint) return 프린터_출력(printerName, slipText, context);
-    if (!logged) context.recordFailure(QStringLiteral("인쇄 기록을 쓸 수 없습니다: ") + printerName);
-    return logged;
+    if (!SlipShell().g_FilePrint) return 프린터_출력(printerName, slipText, context, sent);
+    if (!logged) {
+        context.recordFailure(QStringLiteral("인쇄 기록을 쓸 수 없습니다: ") + printerName, printerName);
+        return false;
+    }
+    if (sent) sent();
+    return true;
 }
 
 bool PrintToOutputs(const QStringList& printerNames, const QString& slipText, PrintContext& context) {

@@ -17,10 +17,17 @@ public:
     static PrintContext background() { return PrintContext(true); }
 
     bool isBackground() const { return m_background; }
-    void recordFailure(const QString& message) { m_failures.append(message); }
+    // A failure, of the printer named when it is one printer's: the first reason of each
+    // printer is kept, and a reason of no printer once.
+    void recordFailure(const QString& message, const QString& printerName = QString()) {
+        const QString key = printerName.isEmpty() ? QStringLiteral("\n") + message : printerName;
+        if (m_failed.contains(key)) return;
+        m_failed.insert(key);
+        m_failures.append(message);
+    }
     bool failed() const { return !m_failures.isEmpty(); }
-    // The failures recorded, joined by line breaks.
-    QString failures() const { return m_failures.join(QStringLiteral("\n")); }
+    // The failures recorded, on one line: a job file's "OUT" line and a log line hold them.
+    QString failures() const { return m_failures.join(QStringLiteral(" / ")); }
 
     // The outputs of a print job that printed on an earlier try (by their keys), and where
     // each output that prints now is recorded, so a retry sends only what failed.
@@ -38,6 +45,7 @@ private:
     explicit PrintContext(bool background) : m_background(background) {}
     bool m_background;
     QStringList m_failures;
+    QSet<QString> m_failed;  // printers, and "\n" + reason for a failure of no printer
     QSet<QString> m_printedBefore;
     std::function<void(const QString&)> m_record;
 };
@@ -48,13 +56,17 @@ PrinterSlots CurrentPrinterSlots();
 // The day's print log entry for one printer.
 bool 파일_출력(const QString& printerName, const QString& slipText);
 // The slip on the serial printer of that name. A failure is recorded in the context (and
-// shown in a box when staff started the print).
-bool 프린터_출력(const QString& printerName, const QString& slipText, PrintContext& context);
+// shown in a box when staff started the print). `sent` runs once the slip is out (its
+// bytes written and drained), before the print delay.
+bool 프린터_출력(const QString& printerName, const QString& slipText, PrintContext& context,
+               const std::function<void()>& sent = {});
 
 // One slip to one printer: the print log, then the printer unless "-fileprint". With
 // "-fileprint" the print log is the output; otherwise a failed print-log write is logged
 // (by 파일_출력) and the result is the printer's alone, so a retry re-sends no paper.
-bool PrintOneOutput(const QString& printerName, const QString& slipText, PrintContext& context);
+// `sent` runs as soon as the output is out, before any pause.
+bool PrintOneOutput(const QString& printerName, const QString& slipText, PrintContext& context,
+                    const std::function<void()>& sent = {});
 
 // One slip to each named printer: the print log first, then the printer unless the
 // program runs with "-fileprint". False when any output failed.

@@ -70,16 +70,21 @@ QStringList chunks(const QString& text, int size) {
 bool waitForDrain(QSerialPort& port, qint64 bytes, int baud) {
     // Ten bits a byte on the wire, twice over, and never less than five seconds.
     const qint64 boundMs = std::max<qint64>(5000, bytes * 10 * 1000 * 2 / std::max(baud, 1200));
+    const auto failed = [&port] {
+        return port.error() != QSerialPort::NoError && port.error() != QSerialPort::TimeoutError;
+    };
     qint64 waited = 0;
-    while (port.bytesToWrite() > 0) {
+    // Handed to the device at once where it takes them: the slip counts as out no later
+    // than it must, and a stop meanwhile repeats as little as can be.
+    port.waitForBytesWritten(0);
+    while (port.bytesToWrite() > 0 && !failed()) {
         // Work told to stop (the program ends) leaves the slip unfinished: it counts as not printed.
         if (waited >= boundMs || WorkStopped()) return false;
-        port.waitForBytesWritten(0);
         DelayMs(100);
         waited += 100;
-        if (port.error() != QSerialPort::NoError && port.error() != QSerialPort::TimeoutError) return false;
+        port.waitForBytesWritten(0);
     }
-    return true;
+    return !failed();
 }
 
 }  // namespace
@@ -111,9 +116,10 @@ QString SlipPort::DevicePathForPort(int port) {
 }
 
 SlipResult SlipPort::SendToPrinter(const PrinterSlots& slots, int printDelaySeconds, const QString& printerName,
-                                     const QString& slipText) {
+                                     const QString& slipText, const std::function<void()>& sent) {
     SlipResult result;
     const auto finish = [&] {
+        if (result.ok && sent) sent();
         DelayMs(static_cast<qint64>(printDelaySeconds) * 1000);
         return result;
     };

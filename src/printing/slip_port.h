@@ -2,6 +2,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 // One of the five printer slots of the printer settings.
 struct PrinterSlot {
@@ -27,8 +28,10 @@ public:
     // each drained before the next, then waits the print delay. A port that cannot be opened
     // or written, or a name that no slot holds, is a failure with the message staff see.
     // Missing name or text: nothing is sent and the result is ok (the print log tells why).
+    // `sent` runs when the result is ok, before the print delay: a stop during the delay
+    // finds the slip already out.
     static SlipResult SendToPrinter(const PrinterSlots& slots, int printDelaySeconds, const QString& printerName,
-                                    const QString& slipText);
+                                    const QString& slipText, const std::function<void()>& sent = {});
 
     // The device behind "COMn": key COMn of section "SerialPorts" in the settings file,
     // by default /dev/ttyS(n-1).

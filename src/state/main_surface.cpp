@@ -13,8 +13,13 @@ MainTimerGlobals g_Timers;
 
 namespace {
 MainWindowSurface* g_surface = nullptr;
-// The notices whose conditions still hold, (key, text), oldest first.
-QList<std::pair<QString, QString>> g_heldNotices;
+// The notices whose conditions still hold, oldest first.
+struct HeldNotice {
+    QString key;
+    QString text;
+    NoticeEnd end;
+};
+QList<HeldNotice> g_heldNotices;
 const GlobalReset resetTimers("g_Timers", [] {
     g_Timers = MainTimerGlobals{};
     g_surface = nullptr;
@@ -22,7 +27,11 @@ const GlobalReset resetTimers("g_Timers", [] {
 });
 
 bool dropHeldNotice(const QString& key) {
-    return g_heldNotices.removeIf([&key](const std::pair<QString, QString>& n) { return n.first == key; }) > 0;
+    return g_heldNotices.removeIf([&key](const HeldNotice& n) { return n.key == key; }) > 0;
+}
+
+void showNewestNotice() {
+    if (g_surface) g_surface->showNotice(g_heldNotices.isEmpty() ? QString() : g_heldNotices.last().text);
 }
 }  // namespace
 
@@ -34,18 +43,20 @@ MainWindowSurface* SetMainWindowSurface(MainWindowSurface* surface) {
 
 MainWindowSurface* MainSurface() { return g_surface; }
 
-void ShowNotice(const QString& text, const QString& key) {
+void ShowNotice(const QString& text, const QString& key, NoticeEnd end) {
     if (!OnInterfaceThread()) {
-        ToInterfaceThread([text, key] { ShowNotice(text, key); });
+        ToInterfaceThread([text, key, end] { ShowNotice(text, key, end); });
         return;
     }
     const QString condition = key.isEmpty() ? text : key;
     // A condition that goes on is told once, however often its work meets it again.
-    if (g_heldNotices.contains(std::pair{condition, text})) return;
+    for (const HeldNotice& n : g_heldNotices) {
+        if (n.key == condition && n.text == text && n.end == end) return;
+    }
     WriteLog(text);
     dropHeldNotice(condition);
-    g_heldNotices.append({condition, text});
-    if (g_surface) g_surface->showNotice(text);
+    g_heldNotices.append({condition, text, end});
+    showNewestNotice();
 }
 
 void ClearNotice(const QString& key) {
@@ -53,9 +64,20 @@ void ClearNotice(const QString& key) {
         ToInterfaceThread([key] { ClearNotice(key); });
         return;
     }
-    const bool shownNow = !g_heldNotices.isEmpty() && g_heldNotices.last().first == key;
+    const bool shownNow = !g_heldNotices.isEmpty() && g_heldNotices.last().key == key;
     if (!dropHeldNotice(key) || !shownNow) return;
-    if (g_surface) g_surface->showNotice(g_heldNotices.isEmpty() ? QString() : g_heldNotices.last().second);
+    showNewestNotice();
+}
+
+bool ShownNoticeDismissable() {
+    return !g_heldNotices.isEmpty() && g_heldNotices.last().end == NoticeEnd::WhenDismissed;
+}
+
+bool DismissShownNotice() {
+    if (!ShownNoticeDismissable()) return false;
+    g_heldNotices.removeLast();
+    showNewestNotice();
+    return true;
 }
 
 QString BoardCountCaption(int board, qint32 newCount, qint32 allCount) {

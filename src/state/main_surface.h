@@ -37,10 +37,16 @@ MainWindowSurface* MainSurface();
 // The key names the condition it reports (the text itself when empty): the same notice
 // again changes nothing while its condition holds, another text of the condition replaces
 // it, and ClearNotice takes it away once the condition is over. The main window shows the
-// newest notice whose condition still holds.
-void ShowNotice(const QString& text, const QString& key = QString());
+// newest notice whose condition still holds. A notice of something staff must act on (a
+// slip given up on) stays until staff click it away (DismissShownNotice), or ClearNotice.
+enum class NoticeEnd { WhenCleared, WhenDismissed };
+void ShowNotice(const QString& text, const QString& key = QString(), NoticeEnd end = NoticeEnd::WhenCleared);
 void ClearNotice(const QString& key);
 // From a worker thread both are applied by a queued call (so is ShowBoardCount below).
+// Staff clicked the notice shown: it goes when it waits for that, and the next one shows.
+// False when the notice shown (or none) is not one staff click away.
+bool DismissShownNotice();
+bool ShownNoticeDismissable();
 
 // "예약 (2/7)": the board's display name and the two counts.
 QString BoardCountCaption(int board, qint32 newCount, qint32 allCount);

@@ -88,10 +88,7 @@ protected:
     // The program against the fake server, logging in by itself as the sample store.
     std::unique_ptr<ProgramChild> program() {
         auto p = std::make_unique<ProgramChild>(m_folder.path());
-        p->setServer(m_server.baseUrl());
-        p->rememberLogin(QStringLiteral("sample"), QStringLiteral("sample"));
-        // The update database is out of reach here: the login goes on after its box.
-        p->answerBox(QStringLiteral("서버에 연결할 수 없습니다!"), QStringLiteral("확인"));
+        p->logInAsSampleStore(m_server.baseUrl());
         p->answerBox(QStringLiteral("종료 하시겠습니까?"), QStringLiteral("예"));
         return p;
     }

@@ -10,11 +10,13 @@
 #include "fake_server/endpoints_takeout.h"
 #include "orders/delivery/delivery_accept.h"
 #include "orders/takeout/takeout_board.h"
+#include "orders/takeout/ui/frm_takeout.h"
 #include "printing/golden_slips.h"
 #include "printing/print_guard.h"
 #include "printing/print_spool.h"
 #include "printing/slip_fixture.h"
 #include "support/recording_message_box.h"
+#include "support/grid_mouse.h"
 #include "support/recording_surface.h"
 #include "support/socat_pty.h"
 #include "support/thread_cpu.h"
@@ -27,6 +29,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <QTest>
 #include <QTimer>
 
 #include <sqlite3.h>
@@ -426,6 +429,94 @@ TEST_F(OrderPolling, ARestartBetweenQueueingAndPrintingPrintsEverySlipOnce) {
     EXPECT_EQ(ptys[3]->readAvailable(kitchen.size() + 1, 500), kitchen);
 }
 
+// What reaches a printer, up to the number of cuts that are due, read with a generous bound.
+QByteArray readSlips(SocatPty& pty, int slips) {
+    QByteArray got;
+    const QDeadlineTimer deadline(10000);
+    while (got.count("\x1b\x69") < slips && !deadline.hasExpired()) got += pty.readAvailable(1, 200);
+    return got;
+}
+
+// The grill printer is missing for a minute: the kitchen sheet's two outputs there fail on
+// every try, and after the retries staff read which order, slip and printer, once per
+// printer, until they click it away. The program starts again and names it again; the
+// board's 전표출력 then prints it once.
+TEST_F(OrderPolling, ASlipGivenUpOnAMissingPrinterIsNamedUntilDismissedAndAgainAfterARestart) {
+    plug(3);  // 주방
+    plug(4);  // 카운터
+    mapPort(5, path(QStringLiteral("no-such-tty")));  // 그릴: its burger line and the whole sheet
+    g_Printer.g_OrderSheetPrinter[1] = pollUtf8("그릴");
+    kTOTakeToAccept.write(1);
+    addTakeout(101, "대기");
+    const QString givenUp = pollUtf8("전표를 출력하지 못했습니다: 포장 101번 주문서, 그릴(COM5)을(를) 열 수 없습니다!");
+
+    auto runner = std::make_unique<PrintSpoolRunner>(PrintSpoolJob, PrintSpoolRunner::Ready{});
+    std::vector<PrintSpoolRunner::Outcome> outcomes;
+    for (int second = 0; second <= 60; second += 10) {
+        EXPECT_TRUE(출력_검색_포장());
+        for (PrintSpoolRunner::Outcome o; (o = runner->Tick()) != PrintSpoolRunner::Outcome::NoJob;) outcomes.push_back(o);
+        skippedMs += 10000;
+    }
+    using O = PrintSpoolRunner::Outcome;
+    EXPECT_EQ(outcomes, (std::vector<O>{O::Retrying, O::Printed, O::Retrying, O::Retrying, O::GaveUp}));
+    EXPECT_EQ(surface.notices.last(), givenUp);
+    EXPECT_TRUE(ShownNoticeDismissable());
+    const QStringList done = QDir(g_Shell.g_PrintJobFolder + QStringLiteral("/done")).entryList(QDir::Files);
+    const QStringList sheet = done.filter(QStringLiteral("_0_0_101_"));
+    ASSERT_EQ(sheet.size(), 1);
+    QFile job(g_Shell.g_PrintJobFolder + QStringLiteral("/done/") + sheet[0]);
+    ASSERT_TRUE(job.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(job.readAll()).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.filter(QStringLiteral("OUT ")).size(), 1);
+    EXPECT_TRUE(lines.filter(QStringLiteral("OUT ")).value(0).endsWith(pollUtf8(" 출력 실패: 그릴(COM5)을(를) 열 수 없습니다!")));
+    EXPECT_FALSE(lines.join('|').contains('\n'));
+    FlushLogs();
+    QFile log(LogFilePath(QStringLiteral("_PRN0")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logText = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(logText.contains(pollUtf8("(4회) 그릴(COM5)을(를) 열 수 없습니다!\r\n"))) << logText.toStdString();
+    EXPECT_FALSE(logText.contains(pollUtf8("\n그릴(COM5)")));
+
+    // A poll and the print timer go on: the notice stays until staff click it away.
+    EXPECT_TRUE(출력_검색_포장());
+    EXPECT_EQ(runner->Tick(), PrintSpoolRunner::Outcome::NoJob);
+    EXPECT_EQ(surface.notices.last(), givenUp);
+    EXPECT_TRUE(DismissShownNotice());
+    EXPECT_EQ(surface.notices.last(), QString());
+
+    // The printer is back. The program starts again: the slip is named once more, once.
+    plug(5);
+    restartClient();
+    g_Printer.g_OrderSheetPrinter[1] = pollUtf8("그릴");
+    const qsizetype before = surface.notices.size();
+    runner = std::make_unique<PrintSpoolRunner>(PrintSpoolJob, PrintSpoolRunner::Ready{});
+    for (int tick = 0; tick < 2; ++tick) {
+        EXPECT_TRUE(출력_검색_포장());
+        EXPECT_EQ(runner->Tick(), PrintSpoolRunner::Outcome::NoJob);
+    }
+    ASSERT_EQ(surface.notices.size(), before + 1);
+    EXPECT_EQ(surface.notices.last(), givenUp);
+    EXPECT_TRUE(ptys[5]->readAvailable(1, 200).isEmpty());
+
+    // 전표출력 on the takeout board prints the sheet once on the grill: its line, then the whole order.
+    BoardForm::SetRefreshSwitch([] { return true; });
+    frm포장* board = Form<frm포장>();
+    board->resize(1022, 654);
+    board->show();
+    board->forceLoad(0);
+    ClickGridCell(board->SPR, TakeoutCol::Customer, board->SPR->findRow(TakeoutCol::Num, QStringLiteral("101")));
+    QTest::mouseClick(board->CMD[11], Qt::LeftButton);
+    UnloadForm<frm포장>();
+    BoardForm::SetRefreshSwitch(nullptr);
+    EXPECT_EQ(runner->Tick(), PrintSpoolRunner::Outcome::Printed);
+    EXPECT_EQ(runner->Tick(), PrintSpoolRunner::Outcome::NoJob);
+    const QByteArray grill = readSlips(*ptys[5], 2);
+    EXPECT_EQ(grill.count("\x1b\x69"), 2);
+    EXPECT_TRUE(grill.contains(ToCp949(pollUtf8("Spicy Chicken Burger"))));
+    EXPECT_TRUE(ptys[5]->readAvailable(1, 300).isEmpty());
+    EXPECT_TRUE(boxes.box.shown.isEmpty());
+}
+
 // The process's resident memory in kB.
 qint64 residentKb() {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -528,15 +619,6 @@ TEST_F(OrderPolling, SoakEveryOrderPrintsOnceDespiteDropsAndAFailingPrinter) {
     }
     EXPECT_LT(residentKb() - warmKb, 8 * 1024);
     EXPECT_TRUE(boxes.box.shown.isEmpty());
-}
-
-// The counter prints the whole sheet and the bill: what reaches it, up to the number of
-// cuts that are due, read with a generous bound.
-QByteArray readSlips(SocatPty& pty, int slips) {
-    QByteArray got;
-    const QDeadlineTimer deadline(10000);
-    while (got.count("\x1b\x69") < slips && !deadline.hasExpired()) got += pty.readAvailable(1, 200);
-    return got;
 }
 
 // The slips of a step that the order passed between two polls (automatic acceptance off):

@@ -10,6 +10,7 @@
 #include "support/recording_message_box.h"
 
 #include <QDir>
+#include <QMap>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -106,6 +107,59 @@ TEST_F(PrintGuard, EachSlipIsQueuedOnceAndBothSlipsShareTheDaysNumber) {
     EXPECT_EQ(QueueSlipOnce(1, 0, QStringLiteral("101"), QString()), SlipQueueResult::AlreadyQueued);
     EXPECT_EQ(QueueSlipOnce(1, 1, QStringLiteral("201"), QString()), SlipQueueResult::Queued);
     EXPECT_EQ(jobs().size(), 6);
+}
+
+// The marks of a poll are committed with their jobs' names, and the job files written after:
+// a crash in between leaves marked slips without files. The next start writes them again
+// under the same names, forgets a job already finished, and never makes one twice.
+TEST_F(PrintGuard, MarkedSlipsWithoutTheirJobFilesGetThemAgainOnce) {
+    {
+        SlipQueueBatch batch;
+        EXPECT_EQ(batch.queue(0, 0, QStringLiteral("501"), QStringLiteral("웹주문")), SlipQueueResult::Queued);
+        clock.advanceMs(1);
+        EXPECT_EQ(batch.queue(1, 0, QStringLiteral("501"), QStringLiteral("웹주문")), SlipQueueResult::Queued);
+        EXPECT_EQ(batch.queue(0, 1, QStringLiteral("502"), QString()), SlipQueueResult::Queued);
+    }
+    const QStringList queued = jobs();
+    ASSERT_EQ(queued.size(), 3);
+    QMap<QString, QString> contents;
+    for (const QString& name : queued) contents[name] = readAll(QStringLiteral("prn_job/") + name);
+    // The bill printed and went to "done"; the crash took the other two files (and the bill's forgetting).
+    const QString done = g_Shell.g_PrintJobFolder + QStringLiteral("/done");
+    ASSERT_TRUE(QDir().mkpath(done));
+    const QString bill = queued.filter(QStringLiteral("_1_0_501_")).value(0);
+    ASSERT_TRUE(QFile::rename(g_Shell.g_PrintJobFolder + '/' + bill, done + '/' + bill));
+    for (const QString& name : jobs()) ASSERT_TRUE(QFile::remove(g_Shell.g_PrintJobFolder + '/' + name));
+
+    const auto restart = [this] {
+        ResetAllGlobals();
+        RecordingMessageBox::installDefault();
+        SetProgramFolder(m_dir.path());
+        g_Shell.g_PrintJobFolder = path(QStringLiteral("prn_job"));
+    };
+    restart();
+    RestoreQueuedSlipJobs();
+    QStringList restored = queued;
+    restored.removeAll(bill);
+    EXPECT_EQ(jobs(), restored);
+    for (const QString& name : restored) EXPECT_EQ(readAll(QStringLiteral("prn_job/") + name), contents[name]);
+    EXPECT_EQ(QueueSlipOnce(0, 0, QStringLiteral("501"), QString()), SlipQueueResult::AlreadyQueued);
+    EXPECT_EQ(QueueSlipOnce(0, 1, QStringLiteral("502"), QString()), SlipQueueResult::AlreadyQueued);
+    RestoreQueuedSlipJobs();
+    EXPECT_EQ(jobs(), restored);
+
+    // Printed and finished, the jobs are forgotten: a "done" folder thinned out later
+    // brings none of them back.
+    PrintSpoolRunner runner([](const SpoolJob&) { return SlipResult{}; }, {});
+    ScopedDelayHandler noWait([](qint64) {});
+    EXPECT_EQ(runner.Tick(), PrintSpoolRunner::Outcome::Printed);
+    EXPECT_EQ(runner.Tick(), PrintSpoolRunner::Outcome::Printed);
+    ASSERT_TRUE(QDir(done).removeRecursively());
+    restart();
+    RestoreQueuedSlipJobs();
+    EXPECT_TRUE(jobs().isEmpty());
+    EXPECT_TRUE(readAll(WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN0.log"))
+                    .contains(QStringLiteral("작업 파일이 없어 다시 만듦: ") + restored.first()));
 }
 
 TEST_F(PrintGuard, AnOrderNumberOfOtherCharactersIsSkippedAndNeverReachesTheTable) {

@@ -1,6 +1,7 @@
 #include "printing/order_polling.h"
 #include "printing/print_spool.h"
 
+#include "common/background.h"
 #include "common/clock.h"
 #include "common/settings_store.h"
 #include "common/timing.h"
@@ -187,6 +188,46 @@ TEST_F(SlipPrinting, APrinterInTwoRolesGetsBothDocumentsEachOnce) {
     EXPECT_EQ(done.count(QStringLiteral("PRINTED ")), 3) << done.toStdString();
     EXPECT_TRUE(done.contains(QStringLiteral("PRINTED sheet c1 b0 주방")));
     EXPECT_TRUE(done.contains(QStringLiteral("PRINTED sheet whole c1 b0 주방")));
+}
+
+// Each output is recorded in the job file as soon as its bytes are out, before the print
+// delay: the program ends during the first output's delay, and its next start sends only the
+// two outputs that had not gone out.
+TEST_F(SlipPrinting, EachOutputIsRecordedBeforeItsPrintDelayAndAStopThenLeavesOnlyTheRest) {
+    plug(3);
+    plug(4);
+    plug(5);
+    g_Printer.g_PrintDelay = 3;
+    const QString name = job(0, 0, "101", "웹주문");
+    const QString path = g_Shell.g_PrintJobFolder + '/' + name;
+    QList<int> recordedAtDelay;
+    auto stop = std::make_shared<WorkStop>();
+    SetDelayHandler([&](qint64 ms) {
+        if (ms != 3000) return;
+        recordedAtDelay.append(PrintedOutputsOfJob(path).size());
+        stop->request();  // the program ends now
+    });
+    {
+        const WatchedStop ending(stop);
+        EXPECT_EQ(runner().Tick(), PrintSpoolRunner::Outcome::Stopped);
+    }
+    EXPECT_EQ(recordedAtDelay, QList<int>{1});
+    EXPECT_EQ(PrintedOutputsOfJob(path), QSet<QString>{QStringLiteral("sheet c1 b0 주방")});
+    const QString golden = QStringLiteral("sheet_takeout_web");
+    EXPECT_EQ(received(3, 1), GoldenBytesFor(golden, utf8("주방")));
+    EXPECT_TRUE(ptys[4]->readAvailable(1, 300).isEmpty());
+    EXPECT_TRUE(surface.notices.isEmpty());
+
+    recordedAtDelay.clear();
+    SetDelayHandler([&](qint64 ms) {
+        if (ms == 3000) recordedAtDelay.append(PrintedOutputsOfJob(path).size());
+    });
+    EXPECT_EQ(runner().Tick(), PrintSpoolRunner::Outcome::Printed);
+    EXPECT_EQ(recordedAtDelay, (QList<int>{2, 3}));  // 카운터, 그릴
+    EXPECT_TRUE(ptys[3]->readAvailable(1, 300).isEmpty());
+    EXPECT_EQ(received(4, 1), GoldenBytesFor(golden, utf8("카운터")));
+    EXPECT_EQ(received(5, 1), GoldenBytesFor(golden, utf8("그릴")));
+    EXPECT_EQ(doneText(name).count(QStringLiteral("PRINTED ")), 3);
 }
 
 TEST_F(SlipPrinting, AnOrderTheServerCannotReturnPrintsNothingAndEndsWithAFailureLine) {

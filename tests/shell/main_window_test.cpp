@@ -55,6 +55,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QThread>
+#include <QTest>
 #include <QTimer>
 #include <QToolTip>
 
@@ -359,6 +360,28 @@ TEST_F(MainWindowTest, NoticesStayWhileTheirConditionHoldsAndReadWhole) {
     EXPECT_TRUE(label->text().isEmpty());
     EXPECT_TRUE(label->toolTip().isEmpty());
     EXPECT_TRUE(boxes.box.shown.isEmpty());
+}
+
+// A slip given up on waits for staff: a click on the notice line takes it away and shows the
+// notice under it, whose condition still holds and which a click leaves in place.
+TEST_F(MainWindowTest, ANoticeOfASlipGivenUpOnStaysUntilStaffClickItAway) {
+    const QString accepting = QStringLiteral("수락 실패, 잠시후 다시 이용해주세요.");
+    const QString givenUp = QStringLiteral("전표를 출력하지 못했습니다: 포장 101번 주문서, 그릴(COM5)을(를) 열 수 없습니다!");
+    ClickLabel* label = main->lblNotice;
+    main->show();
+    ShowNotice(accepting, QStringLiteral("accept 7"));
+    ShowNotice(givenUp, QStringLiteral("print job 2"), NoticeEnd::WhenDismissed);
+    EXPECT_EQ(label->toolTip(), givenUp);
+    EXPECT_EQ(label->cursor().shape(), Qt::PointingHandCursor);
+    ShowNotice(givenUp, QStringLiteral("print job 2"), NoticeEnd::WhenDismissed);  // told again: still one
+
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_EQ(label->toolTip(), accepting);
+    EXPECT_EQ(label->cursor().shape(), Qt::ArrowCursor);
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_EQ(label->toolTip(), accepting);
+    ClearNotice(QStringLiteral("accept 7"));
+    EXPECT_TRUE(label->text().isEmpty());
 }
 
 TEST_F(MainWindowTest, ModalWindowsDimTheMainWindowAndRestoreTheCurrentButton) {

@@ -69,6 +69,12 @@ void ProgramChild::rememberLogin(const QString& id, const QString& password) {
 
 void ProgramChild::answerBox(const QString& text, const QString& button) { m_answers.emplace_back(button, text); }
 
+void ProgramChild::logInAsSampleStore(const QString& baseUrl) {
+    setServer(baseUrl);
+    rememberLogin(QStringLiteral("sample"), QStringLiteral("sample"));
+    answerBox(QStringLiteral("서버에 연결할 수 없습니다!"), QStringLiteral("확인"));
+}
+
 bool ProgramChild::start() {
     m_logStart.clear();
     for (const QFileInfo& f : QDir(m_home).entryInfoList({QStringLiteral("*.log")}, QDir::Files))

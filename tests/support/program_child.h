@@ -9,9 +9,7 @@
 //
 //     FakeServer server;  server.start();
 //     ProgramChild program(folder);
-//     program.setServer(server.baseUrl());
-//     program.rememberLogin(QStringLiteral("sample"), QStringLiteral("sample"));  // logs in by itself
-//     program.answerBox(QStringLiteral("서버에 연결할 수 없습니다!"), QStringLiteral("확인"));
+//     program.logInAsSampleStore(server.baseUrl());  // setServer, rememberLogin, answerBox
 //     ASSERT_TRUE(program.start());
 //     ASSERT_TRUE(program.waitForLog(ProgramChild::kRunning));
 //     program.sendSignal(SIGTERM);
@@ -61,6 +59,9 @@ public:
     // From the start on, every message box whose text holds `text` is answered by a click on
     // its button `button`.
     void answerBox(const QString& text, const QString& button);
+    // Against that server the program logs in by itself as the sample store ("sample"); the
+    // update database, out of reach in tests, has its box answered and the login goes on.
+    void logInAsSampleStore(const QString& baseUrl);
 
     // Starts the program; false when it did not start or its driver did not connect.
     bool start();

@@ -54,8 +54,9 @@ public:
     ClickLabel* lblMinimize = nullptr;
     ClickLabel* lblTerminate = nullptr;
     ClickLabel* lbl문자내역 = nullptr;
-    // A notice from background work (a slip that did not print); it never blocks.
-    QLabel* lblNotice = nullptr;
+    // A notice from background work (a slip that did not print); it never blocks. A click
+    // takes away a notice that waits for staff (a slip given up on).
+    ClickLabel* lblNotice = nullptr;
     // The start-up fill of the analysis database while it runs; hidden otherwise.
     QProgressBar* prgAnalysis = nullptr;
     QWidget* m_childArea = nullptr;  // the child windows, 1 022 x 654 each

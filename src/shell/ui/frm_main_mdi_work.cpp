@@ -245,8 +245,9 @@ void frmMainMDI::buildMainWindowParts() {
         connect(lbl문자내역, &ClickLabel::clicked, this, [this] { lbl문자내역_Click(); });
         if (auto* logout = qobject_cast<ClickLabel*>(lbl로그아웃))
             connect(logout, &ClickLabel::clicked, this, [this] { lbl로그아웃_Click(); });
-        lblNotice = new QLabel(botStatus);
+        lblNotice = new ClickLabel(botStatus);
         lblNotice->setObjectName(QStringLiteral("lblNotice"));
+        connect(lblNotice, &ClickLabel::clicked, this, [] { DismissShownNotice(); });
         lblNotice->setGeometry(230, 2, 110, 36);
         lblNotice->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         // The whole notice under the pointer also while the POS program or a dialog is in front.
@@ -593,6 +594,7 @@ void frmMainMDI::showNoticeText(const QString& text) {
     // shows the whole text, which the log holds as well.
     lblNotice->setText(FitTextToBox(StatusLineNotice(text), lblNotice->font(), lblNotice->contentsRect().size()));
     lblNotice->setToolTip(text);
+    lblNotice->setCursor(ShownNoticeDismissable() ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 // ---- Status bar and top-bar commands ----

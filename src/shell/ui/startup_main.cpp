@@ -4,6 +4,7 @@
 #include "common/error_line.h"
 #include "common/log.h"
 #include "common/message_box.h"
+#include "printing/print_guard.h"
 #include "shell/housekeeping.h"
 #include "shell/login_loads.h"
 #include "shell/program_end.h"
@@ -61,6 +62,8 @@ bool Main(const QStringList& arguments) {
         MakeStartupFolders();
         WriteStartupLogBlock();
         ReadStartupSettings();
+        // Before the finished jobs are thinned: a slip whose job is there is not queued again.
+        RestoreQueuedSlipJobs();
         DeleteOldFiles();
 
         // The update check after each login may start a newer version and end this one.
