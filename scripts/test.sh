@@ -16,21 +16,25 @@ if [ "$(nproc)" -ge 4 ]; then
 fi
 built=$EPOCHREALTIME
 
-# The fuzz targets build with clang in a folder of their own; a crash input is left in
-# build-fuzz/ and becomes a test case.
+# The fuzz target builds with clang in a folder of its own and then runs for a fixed time; a
+# crash input is left in build-fuzz/ and becomes a test case. Both go beside ctest: on two cores
+# the tests that start the program wait most of their time, and the fuzz work fills it.
 if command -v clang++ >/dev/null; then
-  [ -f build-fuzz/build.ninja ] || cmake -S . -B build-fuzz -G Ninja -DKV_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O0 -gline-tables-only"
-  cmake --build build-fuzz --target fuzz_request_text
-  fuzz_built=$EPOCHREALTIME
-  # The fuzz run takes one core for a fixed time and the tests mostly wait: it runs beside them.
-  rm -f build-fuzz/fuzz.status
+  mkdir -p build-fuzz
+  rm -f build-fuzz/fuzz.status build-fuzz/fuzz.built
   fuzzing=1
   ( status=0
-    build-fuzz/tests/fuzz/fuzz_request_text -max_total_time="${FUZZ_SECONDS:-20}" -artifact_prefix=build-fuzz/ \
-      > build-fuzz/fuzz.log 2>&1 || status=$?
+    { [ -f build-fuzz/build.ninja ] || cmake -S . -B build-fuzz -G Ninja -DKV_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O0 -gline-tables-only"
+      cmake --build build-fuzz --target fuzz_request_text; } > build-fuzz/build.log 2>&1 || status=$?
+    if [ "$status" = 0 ]; then
+      echo "$EPOCHREALTIME" > build-fuzz/fuzz.built
+      build-fuzz/tests/fuzz/fuzz_request_text -max_total_time="${FUZZ_SECONDS:-20}" -artifact_prefix=build-fuzz/ \
+        > build-fuzz/fuzz.log 2>&1 || status=$?
+    else
+      status=build
+    fi
     echo "$status" > build-fuzz/fuzz.status ) &
 fi
-fuzz_built=${fuzz_built:-$EPOCHREALTIME}
 
 secs() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.0f s", b - a }'; }
 
@@ -73,15 +77,14 @@ report_times() {
   if [ -n "${fuzzing:-}" ]; then
     while [ ! -f "$fuzz_dir"/fuzz.status ]; do sleep 0.2; done
     fuzzed=$EPOCHREALTIME
-    if [ "$(cat "$fuzz_dir"/fuzz.status)" != 0 ]; then
-      tail -40 "$fuzz_dir"/fuzz.log
-      echo "The fuzz run found a crash; its input is in build-fuzz/."
-    else
-      echo "Fuzz run: $(grep -E '^Done [0-9]+ runs' "$fuzz_dir"/fuzz.log || echo 'finished')"
-    fi
+    case "$(cat "$fuzz_dir"/fuzz.status)" in
+      0) echo "Fuzz run: $(grep -E '^Done [0-9]+ runs' "$fuzz_dir"/fuzz.log || echo 'finished') (its target built in $(secs "$built" "$(cat "$fuzz_dir"/fuzz.built)"))" ;;
+      build) tail -40 "$fuzz_dir"/build.log; echo "The fuzz target did not build." ;;
+      *) tail -40 "$fuzz_dir"/fuzz.log; echo "The fuzz run found a crash; its input is in build-fuzz/." ;;
+    esac
   fi
-  echo "Build time: $(secs "$started" "$fuzz_built") (main build $(secs "$started" "$built"), fuzz target $(secs "$built" "$fuzz_built"))"
-  echo "Test time: $(secs "$fuzz_built" "${fuzzed:-$done_at}") (ctest $(secs "$fuzz_built" "$done_at"), the fuzz run beside it)"
+  echo "Build time: $(secs "$started" "$built")"
+  echo "Test time: $(secs "$built" "${fuzzed:-$done_at}") (ctest $(secs "$built" "$done_at"), the fuzz target's build and run beside it)"
   echo
 }
 
