@@ -7,11 +7,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-# A folder of its own at -O1: code generation is most of the compile time, and the program's
-# time goes to Qt, the network and the disk, so the first start waits about a third less for
-# the same client. The test command builds everything at -O2 in build/.
-export BUILD_DIR=${BUILD_DIR:-build-run}
-BUILD_TARGETS="kvorder kvfakeserver" OPTIMIZE=${OPTIMIZE:--O1} scripts/build.sh
+# Into the same folder as the test command, which then builds only what is left.
+export BUILD_DIR=${BUILD_DIR:-build}
+BUILD_TARGETS="kvorder kvfakeserver" scripts/build.sh
 export KVORDER_HOME=${KVORDER_HOME:-$PWD/run-home}
 mkdir -p "$KVORDER_HOME"
 client_args=("$@")
