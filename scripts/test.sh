@@ -20,6 +20,8 @@ built=$EPOCHREALTIME
 # crash input is left in build-fuzz/ and becomes a test case. Both go beside ctest: on two cores
 # the tests that start the program wait most of their time, and the fuzz work fills it.
 if command -v clang++ >/dev/null; then
+  # Twenty seconds of fuzzing where there are cores to spare; on two, ten keep the test command's time.
+  fuzz_seconds=${FUZZ_SECONDS:-$([ "$(nproc)" -ge 4 ] && echo 20 || echo 10)}
   mkdir -p build-fuzz
   rm -f build-fuzz/fuzz.status build-fuzz/fuzz.built
   fuzzing=1
@@ -28,7 +30,7 @@ if command -v clang++ >/dev/null; then
       cmake --build build-fuzz --target fuzz_request_text; } > build-fuzz/build.log 2>&1 || status=$?
     if [ "$status" = 0 ]; then
       echo "$EPOCHREALTIME" > build-fuzz/fuzz.built
-      build-fuzz/tests/fuzz/fuzz_request_text -max_total_time="${FUZZ_SECONDS:-20}" -artifact_prefix=build-fuzz/ \
+      build-fuzz/tests/fuzz/fuzz_request_text -max_total_time="$fuzz_seconds" -artifact_prefix=build-fuzz/ \
         > build-fuzz/fuzz.log 2>&1 || status=$?
     else
       status=build
