@@ -435,7 +435,9 @@ void SlipKills::endAgainAndAgain(int signal, const char* signalName) {
     const int rewritten = spoolLog.open(QIODevice::ReadOnly)
                               ? int(QString::fromUtf8(spoolLog.readAll()).count(QStringLiteral("작업 파일이 없어 다시 만듦")))
                               : 0;
-    if (betweenMarksAndFiles > 0) {
+    // A crash there leaves files for the next start to write; a clean end lets the poll write
+    // the files of the marks it stored before it ends.
+    if (signal == SIGKILL && betweenMarksAndFiles > 0) {
         EXPECT_GT(rewritten, 0);
     }
     std::cout << "[ slips ] " << signalName << ": " << m_kills << " ends (" << duringPolls << " during polls of " << m_orders
