@@ -222,6 +222,25 @@ TEST_F(DeliveryBoardTest, TheRequestedTimeSwitchSwapsTheColumnsAndIsRemembered) 
               QStringLiteral("N"));
 }
 
+// Rows are formatted by the day: the first whole load after midnight formats every row
+// again, though a load of one order came between.
+TEST_F(DeliveryBoardTest, TheFirstWholeLoadOfADayFormatsEveryRowAgain) {
+    TestClock clock(QDateTime(QDate(2026, 12, 13), QTime(23, 59)));
+    server.withStore([](FakeStore& s) {
+        for (DeliveryFakeOrder& o : DeliveryFake(s).orders)
+            if (o.num == 2002) {
+                o.fields["regdatess"] = "2026-12-14";
+                o.fields["regdatess3"] = "19:00";
+            }
+    });
+    ASSERT_TRUE(load(0));
+    EXPECT_EQ(board->SPR->text(DeliveryCol::Requested, rowOf(2002)), QString());
+    clock.setWall(QDateTime(QDate(2026, 12, 14), QTime(0, 1)));
+    ASSERT_TRUE(load(2001));
+    ASSERT_TRUE(load(0));
+    EXPECT_EQ(board->SPR->text(DeliveryCol::Requested, rowOf(2002)), QStringLiteral("19:00"));
+}
+
 TEST_F(DeliveryBoardTest, FirstActivationReadsTheAcceptSwitchLoadsOnceAndStartsTheTimer) {
     const struct {
         const char* stored;

@@ -432,8 +432,11 @@ void OrderBoardForm::startLoad(int n, LoadStart how, BoardLoadGate::Done done) {
     job.n = n;
     job.listBody = BoardListBody(m_kind, filter());
     job.formatter = rowFormatter();
-    job.reformat = m_reformat;
-    m_reformat = false;
+    // Only a whole load formats every row again: a load of some rows leaves the flag for it.
+    if (n == 0) {
+        job.reformat = m_reformat;
+        m_reformat = false;
+    }
     job.shown = m_shown;
     if (n < 0)
         for (int r = SPR->maxRows(); r >= 1; --r) job.gridCells.insert(SPR->text(1, r), rowCells(r));
