@@ -241,6 +241,23 @@ TEST_F(DeliveryBoardTest, TheFirstWholeLoadOfADayFormatsEveryRowAgain) {
     EXPECT_EQ(board->SPR->text(DeliveryCol::Requested, rowOf(2002)), QStringLiteral("19:00"));
 }
 
+// A grid that went its own way (a row more than the board wrote) takes loads of one order
+// in place, and the next whole load writes it over.
+TEST_F(DeliveryBoardTest, LoadsOfOneOrderIntoAGridThatWentItsOwnWay) {
+    ASSERT_TRUE(load(0));
+    const int rows = board->SPR->maxRows();
+    board->SPR->setMaxRows(rows + 1);
+    server.withStore([](FakeStore& s) {
+        for (DeliveryFakeOrder& o : DeliveryFake(s).orders)
+            if (o.num == 2001) o.state = "수락";
+    });
+    ASSERT_TRUE(load(2001));
+    ASSERT_TRUE(load(2001));
+    EXPECT_EQ(board->SPR->text(DeliveryCol::State, rowOf(2001)), QStringLiteral("수락"));
+    ASSERT_TRUE(load(0));
+    EXPECT_EQ(board->SPR->maxRows(), rows);
+}
+
 TEST_F(DeliveryBoardTest, FirstActivationReadsTheAcceptSwitchLoadsOnceAndStartsTheTimer) {
     const struct {
         const char* stored;

@@ -524,8 +524,10 @@ void OrderBoardForm::writeSomeRows(int n, const BoardLoadResult& result) {
     // Each row is written into the row of its order (a whole list over the rows shown adds
     // the orders it does not show); what the grid shows is kept beside it, without the
     // digests of these rows, which the next whole load formats again.
-    const bool aligned = gridMatchesShown();
-    auto next = std::make_shared<BoardSnapshot>(*m_shown);
+    // Should the grid have gone its own way, nothing of it is kept beside it: the next whole
+    // load writes every row.
+    std::shared_ptr<BoardSnapshot> next =
+        gridMatchesShown() ? std::make_shared<BoardSnapshot>(*m_shown) : std::shared_ptr<BoardSnapshot>();
     RecordDigest unknown;
     unknown.length = -1;
     QHash<QString, int> rowOf;
@@ -538,22 +540,21 @@ void OrderBoardForm::writeSomeRows(int n, const BoardLoadResult& result) {
             r = SPR->maxRows() + 1;
             SPR->setMaxRows(r);
             rowOf.insert(row.key(), r);
-            next->rows.push_back(ShownBoardRow{unknown, row});
-        } else {
+            if (next) next->rows.push_back(ShownBoardRow{unknown, row});
+        } else if (next) {
             next->rows[static_cast<size_t>(r - 1)] = ShownBoardRow{unknown, row};
         }
         writeRow(r, row, false);
         if (n > 0) {
             const int to = keepSorted(r);
-            if (to != r) {
+            if (next && to != r) {
                 ShownBoardRow moving = std::move(next->rows[static_cast<size_t>(r - 1)]);
                 next->rows.erase(next->rows.begin() + (r - 1));
                 next->rows.insert(next->rows.begin() + (to - 1), std::move(moving));
             }
         }
     }
-    // Should the grid have gone its own way, the next whole load writes every row.
-    m_shown = aligned ? std::shared_ptr<const BoardSnapshot>(std::move(next)) : std::make_shared<const BoardSnapshot>();
+    m_shown = next ? std::shared_ptr<const BoardSnapshot>(std::move(next)) : std::make_shared<const BoardSnapshot>();
     // The total of the rows shown.
     qint64 total = 0;
     const int amountCol = SPR->maxCols() >= m_kind.amountColumn ? m_kind.amountColumn : 0;
