@@ -293,20 +293,6 @@ void frm배달_수정::Text1_Change() {
 // ---------------------------------------------------------------------------------------
 // Edits
 
-void frm배달_수정::afterEdit(QFrame* panel, WriteOutcome outcome) {
-    QPointer<frm배달_수정> self(this);
-    if (outcome == WriteOutcome::Unknown) {
-        closePanel(panel);
-        settleWrite(outcome, QStringLiteral("수정"));
-        return;
-    }
-    reload();
-    if (!self) return;
-    closePanel(panel);
-    showWait(false);
-    if (outcome == WriteOutcome::Refused) MsgBox(QStringLiteral("저장실패, 잠시후 다시 이용해주세요."), MsgIcon::Exclamation);
-}
-
 void frm배달_수정::cmd예약일시_확정_Click() {
     command([&] {
         WriteOutcome outcome = WriteOutcome::Refused;
@@ -318,7 +304,7 @@ void frm배달_수정::cmd예약일시_확정_Click() {
                               .outcome;
             }))
             return;
-        afterEdit(fra예약일시, outcome);
+        finishEdit(outcome, [this] { closeDateTime(); });
     });
 }
 
@@ -358,7 +344,7 @@ void frm배달_수정::cmd주소_확정_Click() {
                               .outcome;
             }))
             return;
-        afterEdit(fra주소, outcome);
+        finishEdit(outcome, [this] { closePanel(fra주소); });
     });
 }
 

@@ -128,7 +128,4 @@ private:
     bool changeState(DeliveryCommand command, const QString& reason);
     void refuseOrCancel(DeliveryCommand command);
     void completion();
-    // After an edit's request: the order again, the panel and the shadow away, and a failed
-    // save said.
-    void afterEdit(QFrame* panel, WriteOutcome outcome);
 };

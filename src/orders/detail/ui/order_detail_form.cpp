@@ -517,6 +517,20 @@ WriteOutcome OrderDetailForm::settleWrite(WriteOutcome outcome, const QString& c
     return SettleWrite(this, outcome, {UnknownWriteText(command, QStringLiteral("주문 내용을")), [this] { reload(); }});
 }
 
+void OrderDetailForm::finishEdit(WriteOutcome outcome, const std::function<void()>& closePanels) {
+    QPointer<OrderDetailForm> self(this);
+    if (outcome == WriteOutcome::Unknown) {
+        if (closePanels) closePanels();
+        settleWrite(outcome, QStringLiteral("수정"));
+        return;
+    }
+    reload();
+    if (!self) return;
+    if (closePanels) closePanels();
+    showWait(false);
+    if (outcome == WriteOutcome::Refused) MsgBox(QStringLiteral("저장실패, 잠시후 다시 이용해주세요."), MsgIcon::Exclamation);
+}
+
 bool OrderDetailForm::command(const std::function<void()>& work) {
     if (UserRequestScope::isBlocked(this)) return false;
     UserRequestScope hold(this);

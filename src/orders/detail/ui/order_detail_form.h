@@ -144,6 +144,10 @@ public:
     // word, "수정" say) and the order is loaded again before the window takes input; done and
     // refused come back for the dialog's own texts.
     WriteOutcome settleWrite(WriteOutcome outcome, const QString& command);
+    // After a field edit's write: an unknown outcome closes the panel and is settled as
+    // settleWrite does; otherwise the order is loaded again, the panel closed and a refusal
+    // said. `closePanels` closes the edit's panel and the shadow (none for an edit without one).
+    void finishEdit(WriteOutcome outcome, const std::function<void()>& closePanels = {});
 
     const Shape& shape() const { return m_shape; }
 

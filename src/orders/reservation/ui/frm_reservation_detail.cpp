@@ -390,24 +390,14 @@ void frm예약_수정::saveEdit(const QString& label, const QString& path, const
     command([&] {
         ServerReply reply;
         if (!withWait([&] { reply = ServerPost(label, path, body, kZzimDetailChannel); })) return;
-        QPointer<frm예약_수정> self(this);
-        const WriteOutcome outcome = WriteOutcomeOf(reply);
-        const auto closePanels = [&] {
-            if (!closesPanels) return;
-            fra인원->hide();
-            fra예약일시->hide();
-            hideShadow();
-        };
-        if (outcome == WriteOutcome::Unknown) {
-            closePanels();
-            settleWrite(outcome, QStringLiteral("수정"));
-            return;
-        }
-        reload();
-        if (!self) return;
-        closePanels();
-        showWait(false);
-        if (outcome == WriteOutcome::Refused) MsgBox(kZzimSaveFailed, MsgIcon::Exclamation);
+        std::function<void()> closePanels;
+        if (closesPanels)
+            closePanels = [this] {
+                fra인원->hide();
+                fra예약일시->hide();
+                hideShadow();
+            };
+        finishEdit(WriteOutcomeOf(reply), closePanels);
     });
 }
 

@@ -32,7 +32,6 @@
 
 namespace {
 const QString kTakeoutDetailChannel = QStringLiteral("_WinHttp");
-const QString kTakeoutSaveFailed = QStringLiteral("저장실패, 잠시후 다시 이용해주세요.");
 
 OrderDetailForm::Shape takeoutDetailShape() {
     return {QStringLiteral("frm포장_수정"), QStringLiteral("포장 주문"), IntSetting("Set", "AutoCancelTO", 0),
@@ -354,20 +353,6 @@ void frm포장_수정::applyReply(const QString& reply) {
 
 // ---------------------------------------------------------------------------------------
 // Field edits
-
-void frm포장_수정::finishEdit(WriteOutcome outcome, const std::function<void()>& closePanel) {
-    QPointer<frm포장_수정> self(this);
-    if (outcome == WriteOutcome::Unknown) {
-        if (closePanel) closePanel();
-        settleWrite(outcome, QStringLiteral("수정"));
-        return;
-    }
-    reload();
-    if (!self) return;
-    if (closePanel) closePanel();
-    showWait(false);
-    if (outcome == WriteOutcome::Refused) MsgBox(kTakeoutSaveFailed, MsgIcon::Exclamation);
-}
 
 void frm포장_수정::savePersons(const QString& label, const PersonCount& persons) {
     command([&] {

@@ -124,7 +124,4 @@ private:
     bool changeState(int state, const QString& reason, const QString& label);
     void paymentCompletion();
     void offerPointSaving();
-    // After a field edit: the order loaded again and the panel closed; a refusal is said, an
-    // unknown outcome settled on the road of every write.
-    void finishEdit(WriteOutcome outcome, const std::function<void()>& closePanel = {});
 };
