@@ -274,18 +274,8 @@ bool frm포장::준비시간_적용() {
 }
 
 void frm포장::cmdOnOff_Click() {
-    UserRequestScope request(this);
-    if (!request.acquired()) return;
-    m_ServiceOn = !m_ServiceOn;
-    showWait(true);
-    const WriteOutcome outcome = Save_OnOff(QStringLiteral("TO"), m_ServiceOn);
-    if (!request.alive()) return;
-    showWait(false);
     // The picture then shows what the server holds, whether the save went through or not.
-    if (outcome == WriteOutcome::Unknown)
-        SettleWrite(this, outcome, {UnknownSwitchText(), [this] { Load_기능상태(); }});
-    else
-        Load_기능상태();
+    toggleServiceSwitch(m_ServiceOn, QStringLiteral("TO"), [this] { Load_기능상태(); });
 }
 
 void frm포장::cmd통계_Click() { OpenOrderStatistics(QStringLiteral("포장")); }
