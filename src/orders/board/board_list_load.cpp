@@ -14,13 +14,6 @@ namespace {
 constexpr QStringView kNumOpen = u"num[";
 constexpr QStringView kNumClose = u"]num";
 
-// A row written outside a whole load: its record's digest is not kept.
-RecordDigest unknownDigest() {
-    RecordDigest d;
-    d.length = -1;
-    return d;
-}
-
 qint64 rowsTotal(const std::vector<ShownBoardRow>& rows, int amountColumn) {
     qint64 total = 0;
     if (amountColumn <= 0) return total;
@@ -52,7 +45,7 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
             // The same order twice: the later record overwrites the row of the first.
             ShownBoardRow& first = next->rows[static_cast<size_t>(*found)];
             first.row = format(record.toString(), first.row.cells);
-            first.digest = unknownDigest();
+            first.digest = UnknownRecordDigest();
             return true;
         }
         at.insert(row.key(), static_cast<int>(next->rows.size()));
@@ -91,6 +84,12 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
 std::atomic<int> g_boardLoadsPending{0};
 
 }  // namespace
+
+RecordDigest UnknownRecordDigest() {
+    RecordDigest d;
+    d.length = -1;
+    return d;
+}
 
 BackgroundLane& BoardLane(int index) { return Lane(QStringLiteral("board-") + QString::number(index)); }
 

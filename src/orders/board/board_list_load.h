@@ -31,6 +31,8 @@ struct ShownBoardRow {
     RecordDigest digest;
     BoardRow row;
 };
+// The digest such a row has: the digest of no record.
+RecordDigest UnknownRecordDigest();
 // What a board's grid shows, row by row, and the digest of the settings reply its rows were
 // formatted under. Never changed once handed to a lane: a load makes a new one.
 struct BoardSnapshot {

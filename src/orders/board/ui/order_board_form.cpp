@@ -528,8 +528,7 @@ void OrderBoardForm::writeSomeRows(int n, const BoardLoadResult& result) {
     // load writes every row.
     std::shared_ptr<BoardSnapshot> next =
         gridMatchesShown() ? std::make_shared<BoardSnapshot>(*m_shown) : std::shared_ptr<BoardSnapshot>();
-    RecordDigest unknown;
-    unknown.length = -1;
+    const RecordDigest unknown = UnknownRecordDigest();
     QHash<QString, int> rowOf;
     if (n < 0)
         for (int r = SPR->maxRows(); r >= 1; --r) rowOf.insert(SPR->text(1, r), r);
