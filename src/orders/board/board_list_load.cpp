@@ -14,13 +14,6 @@ namespace {
 constexpr QStringView kNumOpen = u"num[";
 constexpr QStringView kNumClose = u"]num";
 
-qint64 rowsTotal(const std::vector<ShownBoardRow>& rows, int amountColumn) {
-    qint64 total = 0;
-    if (amountColumn <= 0) return total;
-    for (const ShownBoardRow& r : rows) total += ToNumber(r.row.cells.value(amountColumn - 1));
-    return total;
-}
-
 // The whole list: every record as its row (a record whose text did not change keeps the row
 // made from it before), sorted where the board sorts, then compared with the rows shown.
 void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSnapshot& shown, const QString& list,
@@ -77,7 +70,9 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
         const bool same = i < order.size() && SameBoardRow(shown.rows[static_cast<size_t>(order[i])].row, next->rows[i].row);
         if (!same) out.changed.push_back(static_cast<int>(i) + 1);
     }
-    out.total = rowsTotal(next->rows, job.amountColumn);
+    out.total = BoardRowsTotal(job.amountColumn, static_cast<int>(next->rows.size()), [&rows = next->rows](int c, int r) {
+        return rows[static_cast<size_t>(r - 1)].row.cells.value(c - 1);
+    });
     out.next = std::move(next);
 }
 
@@ -96,6 +91,12 @@ BackgroundLane& BoardLane(int index) { return Lane(QStringLiteral("board-") + QS
 PendingBoardLoad::PendingBoardLoad() { ++g_boardLoadsPending; }
 PendingBoardLoad::~PendingBoardLoad() { --g_boardLoadsPending; }
 int BoardLoadsPending() { return g_boardLoadsPending.load(); }
+
+qint64 BoardRowsTotal(int amountColumn, int rows, const std::function<QString(int column, int row)>& text) {
+    qint64 total = 0;
+    for (int r = 1; amountColumn > 0 && r <= rows; ++r) total += ToNumber(text(amountColumn, r));
+    return total;
+}
 
 bool SameBoardRow(const BoardRow& a, const BoardRow& b) {
     return a.amount == b.amount && a.fore == b.fore && a.cells == b.cells;

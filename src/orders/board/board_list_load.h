@@ -96,5 +96,9 @@ public:
 // Board loads handed over whose rows are not written yet (and whose board still exists).
 int BoardLoadsPending();
 
+// What a board's total shows: the sum of the amount column (counted from 1; 0: none) over
+// rows 1 to `rows`, `text(column, row)` reading a cell; a text that is no number counts 0.
+qint64 BoardRowsTotal(int amountColumn, int rows, const std::function<QString(int column, int row)>& text);
+
 // Whether two rows show the same.
 bool SameBoardRow(const BoardRow& a, const BoardRow& b);

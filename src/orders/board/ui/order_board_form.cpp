@@ -442,7 +442,7 @@ void OrderBoardForm::startLoad(int n, LoadStart how, BoardLoadGate::Done done) {
         for (int r = SPR->maxRows(); r >= 1; --r) job.gridCells.insert(SPR->text(1, r), rowCells(r));
     else if (const int r = n > 0 ? SPR->findRow(1, QString::number(n)) : 0)
         job.gridCells.insert(SPR->text(1, r), rowCells(r));
-    job.amountColumn = SPR->maxCols() >= m_kind.amountColumn ? m_kind.amountColumn : 0;
+    job.amountColumn = amountColumn();
     job.lastSettings = g_BoardReplies.g_LastStateReply[index];
     job.lastList = g_BoardReplies.g_LastListReply[index];
     const BoardKind* kind = &m_kind;
@@ -555,11 +555,10 @@ void OrderBoardForm::writeSomeRows(int n, const BoardLoadResult& result) {
     }
     m_shown = next ? std::shared_ptr<const BoardSnapshot>(std::move(next)) : std::make_shared<const BoardSnapshot>();
     // The total of the rows shown.
-    qint64 total = 0;
-    const int amountCol = SPR->maxCols() >= m_kind.amountColumn ? m_kind.amountColumn : 0;
-    for (int r = 1; amountCol && r <= SPR->maxRows(); ++r) total += ToNumber(SPR->text(amountCol, r));
-    showTotal(total);
+    showTotal(BoardRowsTotal(amountColumn(), SPR->maxRows(), [this](int c, int r) { return SPR->text(c, r); }));
 }
+
+int OrderBoardForm::amountColumn() const { return SPR->maxCols() >= m_kind.amountColumn ? m_kind.amountColumn : 0; }
 
 void OrderBoardForm::showTotal(qint64 total) {
     const QString text = FormatThousands(total);

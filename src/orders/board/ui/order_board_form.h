@@ -228,6 +228,8 @@ private:
     // The grid shows the rows of m_shown, in their order.
     bool gridMatchesShown() const;
     void showTotal(qint64 total);
+    // The column summed into the total, when the grid has it (0: none).
+    int amountColumn() const;
     // Selects the row of the order again, or nothing when it is no longer listed.
     void reselect(const QString& order);
     // Moves a rewritten row to its place in the board's order; the row it went to.
