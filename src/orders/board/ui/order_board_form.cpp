@@ -607,7 +607,6 @@ void OrderBoardForm::reselect(const QString& order) {
 void OrderBoardForm::closing(int n) {
     if (n == 0 && m_kind.stateColumn > 0)
         for (int r = 1; r <= SPR->maxRows(); ++r) SPR->setCellColours(m_kind.stateColumn, r, QColor(), kStateColumnColour);
-    SPR->setReDraw(true);
     if (!picWait->isHidden()) picWait->hide();
     버튼_활성화();
 }
