@@ -303,10 +303,10 @@ struct AnalysisWriter::Thread {
     // The customer key's place among a row's values (NUM, 방문일, cPhoneT, ...).
     static constexpr size_t kKeyColumn = 2;
 
-    void post(std::function<void()> task, bool mayWait) {
+    void post(std::function<void()> task) {
         std::unique_lock guard(lock);
         if (!thread.joinable()) thread = std::thread([this] { run(); });
-        if (mayWait) room.wait(guard, [&] { return tasks.size() < kQueuedTasks; });
+        room.wait(guard, [&] { return tasks.size() < kQueuedTasks; });
         tasks.push_back(std::move(task));
         wake.notify_one();
     }
@@ -322,8 +322,6 @@ struct AnalysisWriter::Thread {
             wake.notify_one();
         }
         thread.join();
-        thread = std::thread();
-        quit = false;
     }
     void run() {
         for (;;) {
@@ -590,7 +588,7 @@ struct AnalysisTableFill::Work {
     void beginOnce() {
         if (begun) return;
         begun = true;
-        thread().post([w = write, &t = thread()] { t.begin(*w); }, true);
+        thread().post([w = write, &t = thread()] { t.begin(*w); });
     }
 
     void flush() {
@@ -598,7 +596,7 @@ struct AnalysisTableFill::Work {
         auto full = std::make_shared<EncodedBatch>(std::move(batch));
         batch = EncodedBatch{};
         batch.text.reserve(kBatchRows * 256);
-        thread().post([w = write, full, &t = thread()] { t.write(*w, *full); }, true);
+        thread().post([w = write, full, &t = thread()] { t.write(*w, *full); });
     }
 
     void add(const AnalysisRow& row) {
@@ -651,7 +649,7 @@ struct AnalysisTableFill::Work {
     // Drops what a failed or cut reply wrote: the table ends as an empty reply leaves it.
     void dropReply() {
         batch = EncodedBatch{};
-        if (begun) thread().post([w = write, &t = thread()] { t.drop(*w); }, true);
+        if (begun) thread().post([w = write, &t = thread()] { t.drop(*w); });
         recordsRead = 0;
         stopped = false;
         dropped = true;
@@ -677,12 +675,10 @@ struct AnalysisTableFill::Work {
         stopped = stopped || stopRequested();
         result.stopped = stopped;
         const int index = kind.index;
-        thread().post(
-            [w = write, stopped = stopped, index, &t = thread()] {
-                t.end(*w, stopped);
-                t.results.push_back(AnalysisWriter::KindResult{index, w->result});
-            },
-            true);
+        thread().post([w = write, stopped = stopped, index, &t = thread()] {
+            t.end(*w, stopped);
+            t.results.push_back(AnalysisWriter::KindResult{index, w->result});
+        });
         if (own) {
             // Written before the loader answers.
             own->wait();
