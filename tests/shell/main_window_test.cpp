@@ -2,6 +2,7 @@
 #include "common/clock.h"
 #include "common/log.h"
 #include "common/background.h"
+#include "common/message_box.h"
 #include "common/settings_store.h"
 #include "common/timing.h"
 #include "common/ui/click_label.h"
@@ -381,6 +382,28 @@ TEST_F(MainWindowTest, ANoticeOfASlipGivenUpOnStaysUntilStaffClickItAway) {
     QTest::mouseClick(label, Qt::LeftButton);
     EXPECT_EQ(label->toolTip(), accepting);
     ClearNotice(QStringLiteral("accept 7"));
+    EXPECT_TRUE(label->text().isEmpty());
+}
+
+// A notice of the notice handler (a failed log write) may cover a slip given up on: a click on
+// it takes nothing away, and the slip's notice comes back when the held notices change.
+TEST_F(MainWindowTest, ANoticeCoveringASlipGivenUpOnDoesNotClickItAway) {
+    const QString givenUp = QStringLiteral("전표를 출력하지 못했습니다: 포장 101번 주문서, 그릴(COM5)을(를) 열 수 없습니다!");
+    const QString logFailed = QStringLiteral("e)MsgDebug2[log] 기록 실패");
+    ClickLabel* label = main->lblNotice;
+    main->show();
+    ShowNotice(givenUp, QStringLiteral("print job 2"), NoticeEnd::WhenDismissed);
+    ShowUnloggedNotice(logFailed);
+    EXPECT_EQ(label->toolTip(), logFailed);
+    EXPECT_EQ(label->cursor().shape(), Qt::ArrowCursor);
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_EQ(label->toolTip(), logFailed);
+
+    ShowNotice(QStringLiteral("수락 실패"), QStringLiteral("accept 7"));
+    ClearNotice(QStringLiteral("accept 7"));
+    EXPECT_EQ(label->toolTip(), givenUp);
+    EXPECT_EQ(label->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(label, Qt::LeftButton);
     EXPECT_TRUE(label->text().isEmpty());
 }
 

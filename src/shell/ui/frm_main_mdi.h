@@ -132,7 +132,9 @@ private:
     void exitSteps();
     void applySwitchPicture(ClickLabel* sw, int picture);
     void paintTopButton(int i, bool selected);
-    void showNoticeText(const QString& text);
+    // held: the text is the newest held notice (showNotice), not one of the notice handler.
+    void showNoticeText(const QString& text, bool held);
+    bool m_noticeShownIsHeld = false;
 
     std::shared_ptr<PrintSpoolRunner> m_spool;
     QSoundEffect* m_alarm = nullptr;
