@@ -197,6 +197,29 @@ TEST_F(MainWindowTest, TheStartUpCopyBeginsOnceTheBoardsShowedTheirFirstLists) {
     EXPECT_TRUE(g_Timers.g_StatsReady);
 }
 
+// A login as another store long after the first activation runs the copy again: it waits
+// for the boards' lists as the first one did.
+TEST_F(MainWindowTest, TheCopyAgainAfterALoginWaitsForTheBoardsToo) {
+    server.withStore([](FakeStore& s) { PrepareAnalysisReplies(s); });
+    RunStartWorkOnce();
+    ASSERT_TRUE(WaitForBackgroundWork(30000));
+    ASSERT_TRUE(g_Timers.g_StatsReady);
+    const std::string held = "/vbPHP/deliveryorderload.php";
+    server.holdPath(held, true);
+    main->TopCMD_Click(3);
+    QDeadlineTimer asked(30000);
+    while (server.requestCount(held) == 0 && !asked.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(server.requestCount(held), 1);
+    g_Shell.g_LoginID = QStringLiteral("other");
+    main->RestartStartWorkIfNeeded();
+    main->Start_Timer_Timer();
+    EXPECT_TRUE(main->Start_Timer->isActive());
+    EXPECT_FALSE(AnalysisFillRunning());
+    main->Start_Timer->stop();
+    server.holdPath(held, false);
+    ASSERT_TRUE(WaitForBackgroundWork(30000));
+}
+
 TEST_F(MainWindowTest, FirstActivationPressesTheBoardsInOrderAndKeepsTheLast) {
     main->m_FirstActivated = true;
     main->MDIForm_Activate();

@@ -125,6 +125,8 @@ private:
     // The start-up copy waits for the boards' first lists at most this long.
     static constexpr qint64 kCopyWaitsForBoardsMs = 30000;
     qint64 m_copyWaitsUntil = 0;
+    // Starts Start_Timer with a new bound of the wait for the boards.
+    void startCopyTimer();
     void showChild(ChildForm* form);
     void runModal(QDialog* dialog);
     void unloadBoardsExcept(int keep);

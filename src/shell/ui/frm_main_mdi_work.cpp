@@ -388,8 +388,7 @@ void frmMainMDI::MDIForm_Activate() {
     }
     if (ProgramEnding()) return;
     Loop_Timer_Timer();
-    m_copyWaitsUntil = TickCountMs() + kCopyWaitsForBoardsMs;
-    Start_Timer->start();
+    startCopyTimer();
 }
 
 void frmMainMDI::paintTopButton(int i, bool selected) {
@@ -500,8 +499,13 @@ void frmMainMDI::Start_Timer_Timer() {
     RunStartWorkOnce();
 }
 
+void frmMainMDI::startCopyTimer() {
+    m_copyWaitsUntil = TickCountMs() + kCopyWaitsForBoardsMs;
+    Start_Timer->start();
+}
+
 void frmMainMDI::RestartStartWorkIfNeeded() {
-    if (PrepareStartWorkAgain(g_Shell.g_LoginID)) Start_Timer->start();
+    if (PrepareStartWorkAgain(g_Shell.g_LoginID)) startCopyTimer();
 }
 
 void frmMainMDI::TimerClock_Timer() {
