@@ -27,7 +27,7 @@ public:
     TaggedReader(const QString& text, const QString& openMarker, const QString& closeMarker);
 
     // The value of the next occurrence; false (value untouched) when none is left. closed,
-    // when given, says whether the closing marker ended the value.
+    // when given, says whether the closing marker ended the value (false when none is left).
     bool next(QString& value, bool* closed = nullptr);
     // Passes over count occurrences; false when fewer were left.
     bool skip(int count);
@@ -43,7 +43,7 @@ private:
 };
 
 // Occurrence `occurrence` (1-based) of the opening marker, read by the rule above. On a
-// failed read the target keeps what it had. Reading occurrence 1, 2, 3 ... of the same
+// failed read the target keeps what it had, and closed (when given) is false. Reading occurrence 1, 2, 3 ... of the same
 // reply in turn continues where the previous read stopped, so a record loop stays linear.
 bool ReadTaggedField(const QString& text, const QString& openMarker, const QString& closeMarker, QString& value,
                      int occurrence = 1, bool* closed = nullptr);

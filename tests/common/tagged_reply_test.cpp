@@ -86,6 +86,14 @@ TEST(ReadTaggedField, MissingFieldLeavesTheTargetAsItWas) {
     EXPECT_FALSE(ReadTaggedField(QStringLiteral("a[1]a"), QStringLiteral("a["), QStringLiteral("]a"), target, 2));
     EXPECT_FALSE(ReadTaggedField(QStringLiteral("a[1]a"), QStringLiteral("a["), QStringLiteral("]a"), target, 0));
     EXPECT_EQ(target, QStringLiteral("before"));
+    // Nothing found is nothing closed.
+    bool closed = true;
+    EXPECT_FALSE(ReadTaggedField(QStringLiteral("a[1]a"), QStringLiteral("b["), QStringLiteral("]b"), target, 1, &closed));
+    EXPECT_FALSE(closed);
+    closed = true;
+    EXPECT_FALSE(TaggedReader(QStringLiteral("a[1]a"), QStringLiteral("b["), QStringLiteral("]b")).next(target, &closed));
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(target, QStringLiteral("before"));
     // An empty value is a found value.
     EXPECT_TRUE(ReadTaggedField(QStringLiteral("a[]a"), QStringLiteral("a["), QStringLiteral("]a"), target));
     EXPECT_EQ(target, QString());
