@@ -170,18 +170,16 @@ void ListRecordStream::feed(QStringView piece) {
 }
 
 void ListRecordStream::finish() {
-    m_lastCut = m_recordStart >= 0;
     if (m_recordStart >= 0) handOver(QStringView(m_pending).sliced(m_recordStart));
     m_recordStart = -1;
     m_pending.clear();
     m_scan = 0;
 }
 
-bool ForEachListRecord(const QString& reply, const std::function<bool(QStringView)>& visit) {
+void ForEachListRecord(const QString& reply, const std::function<bool(QStringView)>& visit) {
     ListRecordStream records(visit);
     records.feed(reply);
     records.finish();
-    return !records.lastRecordCut();
 }
 
 bool TaggedBlocksClose(const QString& text) {

@@ -85,8 +85,6 @@ public:
     int records() const { return m_records; }
     // Whether the reply held any text at all.
     bool hadText() const { return m_hadText; }
-    // Whether a record ran to the end of the text without its closing tag (finish() tells).
-    bool lastRecordCut() const { return m_lastCut; }
 
 private:
     // Walks the markers of text from m_scan on; returns where the text still needed starts.
@@ -99,14 +97,12 @@ private:
     qsizetype m_recordStart = -1;  // where the open record's text starts; -1: none open
     bool m_stopped = false;
     bool m_hadText = false;
-    bool m_lastCut = false;
     int m_records = 0;
 };
 
 // Each "<menurzzs>" record of a list reply in order, without copying it, until visit
-// answers false. The result: false when the last record ran to the end of the reply
-// without its closing tag.
-bool ForEachListRecord(const QString& reply, const std::function<bool(QStringView)>& visit);
+// answers false.
+void ForEachListRecord(const QString& reply, const std::function<bool(QStringView)>& visit);
 // True when every block the text opens ("<name>") is closed as often ("</name>"): a reply
 // cut short or garbled fails this, a whole one passes it.
 bool TaggedBlocksClose(const QString& text);

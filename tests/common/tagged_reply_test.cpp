@@ -73,9 +73,6 @@ TEST(ReadTaggedField, TellsAClosedValueFromOneThatRanOn) {
     EXPECT_TRUE(allClosed);
     EXPECT_EQ(ReadTaggedRecords(QStringLiteral("<r>1</r><r>2"), QStringLiteral("<r>"), QStringLiteral("</r>"), &allClosed).size(), 2);
     EXPECT_FALSE(allClosed);
-    const auto all = [](QStringView) { return true; };
-    EXPECT_TRUE(ForEachListRecord(QStringLiteral("<menurzzs>a[1]a</menurzzs>"), all));
-    EXPECT_FALSE(ForEachListRecord(QStringLiteral("<menurzzs>a[1]a</menurzzs><menurzzs>a[2"), all));
 }
 
 TEST(ReadTaggedField, MissingFieldLeavesTheTargetAsItWas) {

@@ -63,12 +63,8 @@ std::optional<double> TypedNumberOf(QLineEdit* box) {
     return std::nullopt;
 }
 
-std::optional<QList<double>> TypedNumbersOf(const QList<QLineEdit*>& boxes) {
-    QList<double> numbers;
-    for (QLineEdit* box : boxes) {
-        const std::optional<double> n = TypedNumberOf(box);
-        if (!n) return std::nullopt;
-        numbers << *n;
-    }
-    return numbers;
+bool TypedNumbersOf(const QList<QLineEdit*>& boxes) {
+    for (QLineEdit* box : boxes)
+        if (!TypedNumberOf(box)) return false;
+    return true;
 }
