@@ -11,7 +11,6 @@
 inline std::optional<QString> TaggedValue(const QString& text, const QString& open, const QString& close,
                                           bool* closed = nullptr) {
     QString value;
-    if (closed) *closed = false;
     if (!ReadTaggedField(text, open, close, value, 1, closed)) return std::nullopt;
     return value;
 }

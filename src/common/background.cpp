@@ -242,7 +242,6 @@ QStringList StopAllLanes(int limitMs) {
     return running;
 }
 
-bool LanesStopped() { return g_lanesStopped.load(); }
 
 void RunJobOnLane(BackgroundLane& lane, std::function<std::function<void()>()> job) {
     if (g_lanesStopped.load()) return;

@@ -138,8 +138,6 @@ BackgroundLane& Lane(const QString& name);
 // is applied any more), then the lanes are joined within limitMs in all. The names of the
 // lanes still running at the limit, none when all ended.
 QStringList StopAllLanes(int limitMs);
-// The lanes were stopped: jobs handed over now are dropped.
-bool LanesStopped();
 
 // A job handed over and not yet finished, its result included (for tests and the end of
 // the program).

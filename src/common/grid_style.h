@@ -76,8 +76,7 @@ TypedNumberRule TypedGridRule(const ColumnStyle& style);
 // A number that staff typed into a number cell, as the cell keeps it (ReadTypedNumber, then
 // plain digits: "3,000" is kept as 3000). Anything else ("3OOO", "", "1,2,3", "-5") is
 // nullopt: the cell keeps its value.
-std::optional<QString> TypedGridNumber(const QString& text, const TypedNumberRule& rule = {});
-inline const QString kGridNumberRefused = kTypedNumberRefused;
+std::optional<QString> TypedGridNumber(const QString& text, const TypedNumberRule& rule);
 
 // The colours of a grid. An invalid colour stands for the grid's own default (-1).
 struct GridColours {

@@ -514,11 +514,14 @@ AttemptOutcome exchangeOnce(const QString& address, bool get, const QByteArray& 
     // A stop of the work this thread does ends the wait at once (the program ends, a copy
     // is no longer wanted).
     const StoppableWait stoppable(loop);
-    if (stoppable.stopped()) {
+    const auto markStopped = [&out] {
         out.transportError = true;
         out.stopped = true;
         out.errorCode = QAbstractSocket::OperationError;
         out.errorText = QStringLiteral("Stopped");
+    };
+    if (stoppable.stopped()) {
+        markStopped();
         out.statement = statementOf(Phase::Connecting);
         return out;
     }
@@ -539,10 +542,7 @@ AttemptOutcome exchangeOnce(const QString& address, bool get, const QByteArray& 
     // The loop ended without an outcome: its wait was stopped (or, on the interface thread,
     // the application leaves its loops). The request may have reached the server.
     if (!ended) {
-        out.transportError = true;
-        out.stopped = true;
-        out.errorCode = QAbstractSocket::OperationError;
-        out.errorText = QStringLiteral("Stopped");
+        markStopped();
         return out;
     }
     if (timedOut) {

@@ -129,9 +129,6 @@ struct WriteWords {
     QStringList refusals = {QStringLiteral("실패")};
 };
 WriteOutcome WriteOutcomeOf(const ServerReply& reply, const WriteWords& words = {});
-inline WriteOutcome WriteOutcomeOf(const ServerReply& reply, const QString& success) {
-    return WriteOutcomeOf(reply, WriteWords{success});
-}
 
 // What staff are told of a write whose outcome is unknown: command + " 결과를 확인하지
 // 못했습니다. " + what is loaded again, with its particle ("주문 내용을") + " 다시 불러옵니다.".
@@ -141,7 +138,6 @@ QString UnknownWriteText(const QString& command, const QString& reloaded);
 struct WriteReply {
     ServerReply reply;
     WriteOutcome outcome = WriteOutcome::Refused;
-    bool done() const { return outcome == WriteOutcome::Done; }
 };
 WriteReply ServerWrite(const QString& routine, const QString& path, const RequestBody& body,
                        const QString& channel = QString(), const WriteWords& words = {});

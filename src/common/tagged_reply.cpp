@@ -24,6 +24,7 @@ bool TaggedReader::skip(int count) {
 }
 
 bool TaggedReader::next(QString& value, bool* closed) {
+    if (closed) *closed = false;
     if (!skip(1)) return false;
     const qsizetype start = m_pos;
     const qsizetype nextOpen = m_text.indexOf(m_open, start);
@@ -81,6 +82,7 @@ void ForgetTaggedReadPositions() {
 
 bool ReadTaggedField(const QString& text, const QString& openMarker, const QString& closeMarker, QString& value,
                      int occurrence, bool* closed) {
+    if (closed) *closed = false;
     if (occurrence < 1 || openMarker.isEmpty() || text.isEmpty()) return false;
     Cursor& cursor = cursorFor(text, openMarker, closeMarker, occurrence);
     cursor.used = ++t_clock;
@@ -168,18 +170,16 @@ void ListRecordStream::feed(QStringView piece) {
 }
 
 void ListRecordStream::finish() {
-    m_lastCut = m_recordStart >= 0;
     if (m_recordStart >= 0) handOver(QStringView(m_pending).sliced(m_recordStart));
     m_recordStart = -1;
     m_pending.clear();
     m_scan = 0;
 }
 
-bool ForEachListRecord(const QString& reply, const std::function<bool(QStringView)>& visit) {
+void ForEachListRecord(const QString& reply, const std::function<bool(QStringView)>& visit) {
     ListRecordStream records(visit);
     records.feed(reply);
     records.finish();
-    return !records.lastRecordCut();
 }
 
 bool TaggedBlocksClose(const QString& text) {

@@ -27,7 +27,7 @@ public:
     TaggedReader(const QString& text, const QString& openMarker, const QString& closeMarker);
 
     // The value of the next occurrence; false (value untouched) when none is left. closed,
-    // when given, says whether the closing marker ended the value.
+    // when given, says whether the closing marker ended the value (false when none is left).
     bool next(QString& value, bool* closed = nullptr);
     // Passes over count occurrences; false when fewer were left.
     bool skip(int count);
@@ -43,7 +43,7 @@ private:
 };
 
 // Occurrence `occurrence` (1-based) of the opening marker, read by the rule above. On a
-// failed read the target keeps what it had. Reading occurrence 1, 2, 3 ... of the same
+// failed read the target keeps what it had, and closed (when given) is false. Reading occurrence 1, 2, 3 ... of the same
 // reply in turn continues where the previous read stopped, so a record loop stays linear.
 bool ReadTaggedField(const QString& text, const QString& openMarker, const QString& closeMarker, QString& value,
                      int occurrence = 1, bool* closed = nullptr);
@@ -85,8 +85,6 @@ public:
     int records() const { return m_records; }
     // Whether the reply held any text at all.
     bool hadText() const { return m_hadText; }
-    // Whether a record ran to the end of the text without its closing tag (finish() tells).
-    bool lastRecordCut() const { return m_lastCut; }
 
 private:
     // Walks the markers of text from m_scan on; returns where the text still needed starts.
@@ -99,14 +97,12 @@ private:
     qsizetype m_recordStart = -1;  // where the open record's text starts; -1: none open
     bool m_stopped = false;
     bool m_hadText = false;
-    bool m_lastCut = false;
     int m_records = 0;
 };
 
 // Each "<menurzzs>" record of a list reply in order, without copying it, until visit
-// answers false. The result: false when the last record ran to the end of the reply
-// without its closing tag.
-bool ForEachListRecord(const QString& reply, const std::function<bool(QStringView)>& visit);
+// answers false.
+void ForEachListRecord(const QString& reply, const std::function<bool(QStringView)>& visit);
 // True when every block the text opens ("<name>") is closed as often ("</name>"): a reply
 // cut short or garbled fails this, a whole one passes it.
 bool TaggedBlocksClose(const QString& text);

@@ -2,6 +2,7 @@
 
 #include "common/cp949.h"
 
+#include <QLocale>
 #include <QMetaType>
 
 #include <array>
@@ -349,8 +350,8 @@ std::optional<double> ReadTypedNumber(const QString& text, const TypedNumberRule
 }
 
 QString TypedNumberText(double value) {
-    if (value == std::floor(value) && std::fabs(value) < 9.0e15) return QString::number(qint64(value));
-    return QString::number(value, 'g', 15);
+    if (value == 0 || !std::isfinite(value)) return QStringLiteral("0");
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 
 QString TrimSpaces(const QString& text) {

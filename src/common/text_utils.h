@@ -65,8 +65,9 @@ struct TypedNumberRule {
 // "1e3", "", "１２", a number beyond the range) is nullopt: the caller keeps the previous
 // value, says kTypedNumberRefused and sends nothing.
 std::optional<double> ReadTypedNumber(const QString& text, const TypedNumberRule& rule = {});
-// The number as a request sends it and the box shows it afterwards: plain digits, a decimal
-// part only when there is one ("3000", "2.5").
+// The number as a request sends it and the box shows it afterwards: the shortest decimal
+// text, plain digits and a decimal part only when there is one ("3000", "2.5"), never an
+// exponent.
 QString TypedNumberText(double value);
 inline const QString kTypedNumberRefused = QStringLiteral("숫자만 입력해주세요.");
 bool IsNumericOrEmpty(const QVariant& value);

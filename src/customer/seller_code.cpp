@@ -21,7 +21,6 @@ const QString kSellerChannel = QStringLiteral("_WinHttp");
 
 QString sellerField(const QString& record, const QString& name, bool* closed = nullptr) {
     QString value;
-    if (closed) *closed = false;
     ReadNamedField(record, name, value, closed);
     return value;
 }

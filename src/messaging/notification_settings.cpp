@@ -66,12 +66,14 @@ std::array<PhraseRead, 3> ReadPhraseText(const QString& text, bool* closed) {
     if (closed) *closed = true;
     for (int i = 0; i < 3; ++i) {
         QString value;
-        bool textClosed = true, placeClosed = true;
-        if (ReadNamedField(text, kPhraseTextKeys[i], value, &textClosed))
-            read[i].text = value.replace(kPhraseLineMark, QStringLiteral("\r\n"));
+        bool textClosed = false, placeClosed = false;
+        const bool hasText = ReadNamedField(text, kPhraseTextKeys[i], value, &textClosed);
+        if (hasText) read[i].text = value.replace(kPhraseLineMark, QStringLiteral("\r\n"));
         QString place;
-        read[i].top = ReadNamedField(text, kPhrasePlaceKeys[i], place, &placeClosed) && place == QStringLiteral("T");
-        if (closed && !(textClosed && placeClosed)) *closed = false;
+        const bool hasPlace = ReadNamedField(text, kPhrasePlaceKeys[i], place, &placeClosed);
+        read[i].top = hasPlace && place == QStringLiteral("T");
+        // A key the text lacks is not a cut one.
+        if (closed && ((hasText && !textClosed) || (hasPlace && !placeClosed))) *closed = false;
     }
     return read;
 }

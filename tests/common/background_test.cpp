@@ -67,7 +67,6 @@ TEST_P(LaneStop, TheEndOfTheProgramEndsTheWaitAndAppliesNothing) {
     });
     ASSERT_TRUE(deliverUntil([&] { return waiting(GetParam()); }));
     EXPECT_EQ(StopAllLanes(30000), QStringList());
-    EXPECT_TRUE(LanesStopped());
     QCoreApplication::processEvents();
     EXPECT_FALSE(applied);
     EXPECT_FALSE(BackgroundWorkPending());
@@ -108,7 +107,6 @@ TEST_P(LaneStop, AJobsOwnStopEndsItsWaitAndTheLaneGoesOn) {
     EXPECT_TRUE(firstApplied);
     EXPECT_TRUE(stoppedSeen);
     EXPECT_TRUE(secondApplied);
-    EXPECT_FALSE(LanesStopped());
 }
 
 INSTANTIATE_TEST_SUITE_P(EachWait, LaneStop, ::testing::Values(Wait::HeldRequest, Wait::Pause),

@@ -73,9 +73,6 @@ TEST(ReadTaggedField, TellsAClosedValueFromOneThatRanOn) {
     EXPECT_TRUE(allClosed);
     EXPECT_EQ(ReadTaggedRecords(QStringLiteral("<r>1</r><r>2"), QStringLiteral("<r>"), QStringLiteral("</r>"), &allClosed).size(), 2);
     EXPECT_FALSE(allClosed);
-    const auto all = [](QStringView) { return true; };
-    EXPECT_TRUE(ForEachListRecord(QStringLiteral("<menurzzs>a[1]a</menurzzs>"), all));
-    EXPECT_FALSE(ForEachListRecord(QStringLiteral("<menurzzs>a[1]a</menurzzs><menurzzs>a[2"), all));
 }
 
 TEST(ReadTaggedField, MissingFieldLeavesTheTargetAsItWas) {
@@ -85,6 +82,14 @@ TEST(ReadTaggedField, MissingFieldLeavesTheTargetAsItWas) {
     EXPECT_FALSE(ReadTaggedField(QString(), QStringLiteral("a["), QStringLiteral("]a"), target));
     EXPECT_FALSE(ReadTaggedField(QStringLiteral("a[1]a"), QStringLiteral("a["), QStringLiteral("]a"), target, 2));
     EXPECT_FALSE(ReadTaggedField(QStringLiteral("a[1]a"), QStringLiteral("a["), QStringLiteral("]a"), target, 0));
+    EXPECT_EQ(target, QStringLiteral("before"));
+    // Nothing found is nothing closed.
+    bool closed = true;
+    EXPECT_FALSE(ReadTaggedField(QStringLiteral("a[1]a"), QStringLiteral("b["), QStringLiteral("]b"), target, 1, &closed));
+    EXPECT_FALSE(closed);
+    closed = true;
+    EXPECT_FALSE(TaggedReader(QStringLiteral("a[1]a"), QStringLiteral("b["), QStringLiteral("]b")).next(target, &closed));
+    EXPECT_FALSE(closed);
     EXPECT_EQ(target, QStringLiteral("before"));
     // An empty value is a found value.
     EXPECT_TRUE(ReadTaggedField(QStringLiteral("a[]a"), QStringLiteral("a["), QStringLiteral("]a"), target));

@@ -191,6 +191,8 @@ TEST(Conversion, ATypedNumberKeepsTheOneRuleOrIsRefused) {
     for (const auto& c : cases) EXPECT_EQ(ReadTypedNumber(QString::fromUtf8(c.text), c.rule), c.value) << c.text;
     EXPECT_EQ(TypedNumberText(3000), U("3000"));
     EXPECT_EQ(TypedNumberText(2.5), U("2.5"));
+    EXPECT_EQ(TypedNumberText(1234567), U("1234567"));
+    EXPECT_EQ(TypedNumberText(0.1), U("0.1"));
 }
 
 TEST(Conversion, Booleans) {

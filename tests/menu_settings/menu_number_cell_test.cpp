@@ -43,7 +43,7 @@ TEST_F(MenuNumberCell, EachNumberColumnTakesOnlyANumberByTheRule) {
             type(col, row, mu(t.typed));
             if (!t.number) {
                 EXPECT_EQ(form->SPR->text(col, row), before);
-                EXPECT_EQ(boxes.box.texts(), QStringList{kGridNumberRefused});
+                EXPECT_EQ(boxes.box.texts(), QStringList{kTypedNumberRefused});
                 EXPECT_FALSE(form->isRowMarked(row));
             } else {
                 EXPECT_EQ(form->SPR->text(col, row), mu(t.number));

@@ -2,6 +2,7 @@
 #include "common/clock.h"
 #include "common/log.h"
 #include "common/background.h"
+#include "common/message_box.h"
 #include "common/settings_store.h"
 #include "common/timing.h"
 #include "common/ui/click_label.h"
@@ -196,6 +197,29 @@ TEST_F(MainWindowTest, TheStartUpCopyBeginsOnceTheBoardsShowedTheirFirstLists) {
     EXPECT_TRUE(g_Timers.g_StatsReady);
 }
 
+// A login as another store long after the first activation runs the copy again: it waits
+// for the boards' lists as the first one did.
+TEST_F(MainWindowTest, TheCopyAgainAfterALoginWaitsForTheBoardsToo) {
+    server.withStore([](FakeStore& s) { PrepareAnalysisReplies(s); });
+    RunStartWorkOnce();
+    ASSERT_TRUE(WaitForBackgroundWork(30000));
+    ASSERT_TRUE(g_Timers.g_StatsReady);
+    const std::string held = "/vbPHP/deliveryorderload.php";
+    server.holdPath(held, true);
+    main->TopCMD_Click(3);
+    QDeadlineTimer asked(30000);
+    while (server.requestCount(held) == 0 && !asked.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(server.requestCount(held), 1);
+    g_Shell.g_LoginID = QStringLiteral("other");
+    main->RestartStartWorkIfNeeded();
+    main->Start_Timer_Timer();
+    EXPECT_TRUE(main->Start_Timer->isActive());
+    EXPECT_FALSE(AnalysisFillRunning());
+    main->Start_Timer->stop();
+    server.holdPath(held, false);
+    ASSERT_TRUE(WaitForBackgroundWork(30000));
+}
+
 TEST_F(MainWindowTest, FirstActivationPressesTheBoardsInOrderAndKeepsTheLast) {
     main->m_FirstActivated = true;
     main->MDIForm_Activate();
@@ -381,6 +405,28 @@ TEST_F(MainWindowTest, ANoticeOfASlipGivenUpOnStaysUntilStaffClickItAway) {
     QTest::mouseClick(label, Qt::LeftButton);
     EXPECT_EQ(label->toolTip(), accepting);
     ClearNotice(QStringLiteral("accept 7"));
+    EXPECT_TRUE(label->text().isEmpty());
+}
+
+// A notice of the notice handler (a failed log write) may cover a slip given up on: a click on
+// it takes nothing away, and the slip's notice comes back when the held notices change.
+TEST_F(MainWindowTest, ANoticeCoveringASlipGivenUpOnDoesNotClickItAway) {
+    const QString givenUp = QStringLiteral("전표를 출력하지 못했습니다: 포장 101번 주문서, 그릴(COM5)을(를) 열 수 없습니다!");
+    const QString logFailed = QStringLiteral("e)MsgDebug2[log] 기록 실패");
+    ClickLabel* label = main->lblNotice;
+    main->show();
+    ShowNotice(givenUp, QStringLiteral("print job 2"), NoticeEnd::WhenDismissed);
+    ShowUnloggedNotice(logFailed);
+    EXPECT_EQ(label->toolTip(), logFailed);
+    EXPECT_EQ(label->cursor().shape(), Qt::ArrowCursor);
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_EQ(label->toolTip(), logFailed);
+
+    ShowNotice(QStringLiteral("수락 실패"), QStringLiteral("accept 7"));
+    ClearNotice(QStringLiteral("accept 7"));
+    EXPECT_EQ(label->toolTip(), givenUp);
+    EXPECT_EQ(label->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(label, Qt::LeftButton);
     EXPECT_TRUE(label->text().isEmpty());
 }
 

@@ -389,7 +389,7 @@ private:
     void refuseNumber() {
         if (m_refusing) return;
         m_refusing = true;
-        MsgBox(kGridNumberRefused);
+        MsgBox(kTypedNumberRefused);
         m_refusing = false;
     }
 

@@ -10,7 +10,8 @@ namespace {
 // Rides on the box as its child: the rule and the value the box had before staff typed.
 class NumberBoxValue : public QObject {
 public:
-    NumberBoxValue(QLineEdit* box, const TypedNumberRule& rule) : QObject(box), m_rule(rule), m_value(box->text()) {
+    NumberBoxValue(QLineEdit* box, const TypedNumberRule& rule, const QString& value)
+        : QObject(box), m_rule(rule), m_value(value) {
         setObjectName(QStringLiteral("kvNumberBoxValue"));
         // Text put in by the program (not typed: the box is not modified) is the box's value.
         QObject::connect(box, &QLineEdit::textChanged, this, [this, box](const QString& text) {
@@ -38,16 +39,15 @@ void MakeNumberBox(QLineEdit* box, const TypedNumberRule& rule) {
     if (NumberBoxValue* v = numberBoxValue(box))
         v->setRule(rule);
     else
-        new NumberBoxValue(box, rule);
+        new NumberBoxValue(box, rule, box->text());
 }
 
 std::optional<double> TypedNumberOf(QLineEdit* box) {
     if (!box) return std::nullopt;
     NumberBoxValue* value = numberBoxValue(box);
-    if (!value) {
-        MakeNumberBox(box);
-        value = numberBoxValue(box);
-    }
+    // A box never made a number box has no value the program put in: what it holds now was
+    // typed, and a refused number must not come back as its own previous value.
+    if (!value) value = new NumberBoxValue(box, {}, QString());
     const std::optional<double> n = ReadTypedNumber(box->text(), value->rule());
     if (n) {
         // What staff typed stays as they typed it, and is the box's value from now on.
@@ -63,12 +63,8 @@ std::optional<double> TypedNumberOf(QLineEdit* box) {
     return std::nullopt;
 }
 
-std::optional<QList<double>> TypedNumbersOf(const QList<QLineEdit*>& boxes) {
-    QList<double> numbers;
-    for (QLineEdit* box : boxes) {
-        const std::optional<double> n = TypedNumberOf(box);
-        if (!n) return std::nullopt;
-        numbers << *n;
-    }
-    return numbers;
+bool TypedNumbersOf(const QList<QLineEdit*>& boxes) {
+    for (QLineEdit* box : boxes)
+        if (!TypedNumberOf(box)) return false;
+    return true;
 }

@@ -20,5 +20,6 @@ void MakeNumberBox(QLineEdit* box, const TypedNumberRule& rule = {});
 // "숫자만 입력해주세요." is shown and the result is nullopt: nothing may be sent.
 std::optional<double> TypedNumberOf(QLineEdit* box);
 
-// The numbers of several boxes, in order; nullopt at the first one refused (one message).
-std::optional<QList<double>> TypedNumbersOf(const QList<QLineEdit*>& boxes);
+// Whether several boxes each hold a number by their rule, read in order; false at the first
+// one refused (one message).
+bool TypedNumbersOf(const QList<QLineEdit*>& boxes);

@@ -305,7 +305,7 @@ bool frm메뉴설정::typedNumbersKept() {
     if (최소갯수->isEnabled()) boxes << 최소갯수;
     if (최대수량사용->isChecked()) boxes << 최대수량;
     boxes << 첫주문수량 << 추가주문수량;
-    return TypedNumbersOf(boxes).has_value();
+    return TypedNumbersOf(boxes);
 }
 
 bool frm메뉴설정::Save_메뉴삭제() {

@@ -4,10 +4,6 @@
 #include "orders/entry/member_requests.h"
 #include "orders/entry/order_lines.h"
 
-#include <QLocale>
-
-#include <cmath>
-
 namespace {
 
 QString waitingTableWord(bool together) { return together ? QStringLiteral("Y") : QStringLiteral("N"); }
@@ -44,13 +40,8 @@ WaitingRegistrationResult ReadWaitingRegistrationReply(const ServerReply& reply)
     return WaitingRegistrationResult::Failed;
 }
 
-QString ShortestDecimal(double value) {
-    if (value == 0 || !std::isfinite(value)) return QStringLiteral("0");
-    return QString::number(value, 'f', QLocale::FloatingPointShortest);
-}
-
 QString WaitingEditPersons(const QString& entryPersonType, const PersonBoxes& boxes) {
-    const auto n = [](const QString& box) { return ShortestDecimal(ReadTypedNumber(box).value_or(0)); };
+    const auto n = [](const QString& box) { return TypedNumberText(ReadTypedNumber(box).value_or(0)); };
     const PersonBoxes counts{n(boxes.total), n(boxes.men), n(boxes.women), n(boxes.adults), n(boxes.children)};
     return PersonCount::fromBoxes(entryPersonType, counts).text();
 }

@@ -35,10 +35,8 @@ WaitingRegistrationResult ReadWaitingRegistrationReply(const ServerReply& reply)
 
 // The persons an edited entry sends, in the form it was registered with ("0", "1", "2"): each
 // count its box read by the rule for typed numbers (the window refuses a box that breaks it),
-// written as the shortest decimal text. Any other form sends no persons.
+// written as the shortest decimal text (TypedNumberText). Any other form sends no persons.
 QString WaitingEditPersons(const QString& entryPersonType, const PersonBoxes& boxes);
-// The shortest decimal text of a number: whole numbers without a point, fractions with it.
-QString ShortestDecimal(double value);
 
 struct WaitingEdit {
     qint32 entry = 0;

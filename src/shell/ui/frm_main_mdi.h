@@ -125,6 +125,8 @@ private:
     // The start-up copy waits for the boards' first lists at most this long.
     static constexpr qint64 kCopyWaitsForBoardsMs = 30000;
     qint64 m_copyWaitsUntil = 0;
+    // Starts Start_Timer with a new bound of the wait for the boards.
+    void startCopyTimer();
     void showChild(ChildForm* form);
     void runModal(QDialog* dialog);
     void unloadBoardsExcept(int keep);
@@ -132,7 +134,9 @@ private:
     void exitSteps();
     void applySwitchPicture(ClickLabel* sw, int picture);
     void paintTopButton(int i, bool selected);
-    void showNoticeText(const QString& text);
+    // held: the text is the newest held notice (showNotice), not one of the notice handler.
+    void showNoticeText(const QString& text, bool held);
+    bool m_noticeShownIsHeld = false;
 
     std::shared_ptr<PrintSpoolRunner> m_spool;
     QSoundEffect* m_alarm = nullptr;

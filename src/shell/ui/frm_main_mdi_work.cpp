@@ -247,7 +247,9 @@ void frmMainMDI::buildMainWindowParts() {
             connect(logout, &ClickLabel::clicked, this, [this] { lbl로그아웃_Click(); });
         lblNotice = new ClickLabel(botStatus);
         lblNotice->setObjectName(QStringLiteral("lblNotice"));
-        connect(lblNotice, &ClickLabel::clicked, this, [] { DismissShownNotice(); });
+        connect(lblNotice, &ClickLabel::clicked, this, [this] {
+            if (m_noticeShownIsHeld) DismissShownNotice();
+        });
         lblNotice->setGeometry(230, 2, 110, 36);
         lblNotice->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         // The whole notice under the pointer also while the POS program or a dialog is in front.
@@ -302,7 +304,7 @@ void frmMainMDI::buildMainWindowParts() {
         SetEndWithoutQuestion([this] { exitSteps(); });
         BoardForm::SetRefreshSwitch(RefreshSwitchOn);
         // Failures met by background work land on the status bar, not in a box.
-        SetNoticeHandler([this](const QString& text) { showNoticeText(text); });
+        SetNoticeHandler([this](const QString& text) { showNoticeText(text, false); });
         Loop_Timer = new QTimer(this);
         Loop_Timer->setInterval(10000);
         connect(Loop_Timer, &QTimer::timeout, this, [this] { Loop_Timer_Timer(); });
@@ -386,8 +388,7 @@ void frmMainMDI::MDIForm_Activate() {
     }
     if (ProgramEnding()) return;
     Loop_Timer_Timer();
-    m_copyWaitsUntil = TickCountMs() + kCopyWaitsForBoardsMs;
-    Start_Timer->start();
+    startCopyTimer();
 }
 
 void frmMainMDI::paintTopButton(int i, bool selected) {
@@ -498,8 +499,13 @@ void frmMainMDI::Start_Timer_Timer() {
     RunStartWorkOnce();
 }
 
+void frmMainMDI::startCopyTimer() {
+    m_copyWaitsUntil = TickCountMs() + kCopyWaitsForBoardsMs;
+    Start_Timer->start();
+}
+
 void frmMainMDI::RestartStartWorkIfNeeded() {
-    if (PrepareStartWorkAgain(g_Shell.g_LoginID)) Start_Timer->start();
+    if (PrepareStartWorkAgain(g_Shell.g_LoginID)) startCopyTimer();
 }
 
 void frmMainMDI::TimerClock_Timer() {
@@ -587,14 +593,17 @@ void frmMainMDI::setBoardButtonsEnabled(const std::array<bool, 4>& enabled) {
     for (int i = 0; i < 4; ++i) TopCMD[i]->setEnabled(enabled[static_cast<size_t>(i)]);
 }
 
-void frmMainMDI::showNotice(const QString& text) { showNoticeText(text); }
+void frmMainMDI::showNotice(const QString& text) { showNoticeText(text, true); }
 
-void frmMainMDI::showNoticeText(const QString& text) {
+void frmMainMDI::showNoticeText(const QString& text, bool held) {
+    // A notice that is not the held one may cover it for a while: a click then must not
+    // take away a held notice staff cannot see.
+    m_noticeShownIsHeld = held;
     // The label holds two or three lines of a notice, what failed first; the pointer over it
     // shows the whole text, which the log holds as well.
     lblNotice->setText(FitTextToBox(StatusLineNotice(text), lblNotice->font(), lblNotice->contentsRect().size()));
     lblNotice->setToolTip(text);
-    lblNotice->setCursor(ShownNoticeDismissable() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    lblNotice->setCursor(held && ShownNoticeDismissable() ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 // ---- Status bar and top-bar commands ----

@@ -103,8 +103,6 @@ TEST(WaitingEdit, PersonsAsTheNumbersTheBoxesHold) {
         {"3", boxesOf("3", "3", "3", "3", "3"), ""},
     };
     for (const auto& c : cases) EXPECT_EQ(WaitingEditPersons(u(c.type), c.boxes), u(c.text)) << c.type << c.text;
-    EXPECT_EQ(ShortestDecimal(1234567), u("1234567"));
-    EXPECT_EQ(ShortestDecimal(0.1), u("0.1"));
 }
 
 TEST(WaitingEdit, BodyInTheServersOrder) {

@@ -1,0 +1,36 @@
+#include "common/ui/number_box.h"
+#include "support/recording_message_box.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace number_box_test {
+
+// A refused number gives the box back the text the program put in; a box never made a
+// number box has none, so it is emptied rather than left holding the refused text.
+TEST(NumberBox, ARefusedNumberGetsThePreviousValueBack) {
+    ScopedMessageBox boxes;
+    QLineEdit made;
+    made.setText(QStringLiteral("1,000"));
+    MakeNumberBox(&made);
+    QLineEdit plain;
+    for (QLineEdit* box : {&made, &plain}) {
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("3OOO"));
+        ASSERT_TRUE(box->isModified());
+    }
+    EXPECT_EQ(TypedNumberOf(&made), std::nullopt);
+    EXPECT_EQ(made.text(), QStringLiteral("1,000"));
+    EXPECT_EQ(TypedNumberOf(&plain), std::nullopt);
+    EXPECT_EQ(plain.text(), QString());
+    EXPECT_EQ(boxes.box.texts(), (QStringList{kTypedNumberRefused, kTypedNumberRefused}));
+
+    made.selectAll();
+    QTest::keyClicks(&made, QStringLiteral("2,500"));
+    EXPECT_EQ(TypedNumberOf(&made), 2500);
+    EXPECT_EQ(made.text(), QStringLiteral("2,500"));
+}
+
+}  // namespace number_box_test
