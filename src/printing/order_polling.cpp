@@ -165,8 +165,9 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
 
     // Orders promised for one of the last six days or later; the texts begin "yyyy-MM-dd".
     const QString oldest = today.addDays(-6).toString(QStringLiteral("yyyy-MM-dd"));
-    // Slips marked before a crash that came before their job files were written.
-    RestoreQueuedSlipJobs();
+    // Slips marked before a crash that came before their job files were written, or whose
+    // file failed and could not be taken back.
+    RestoreQueuedSlipJobsWhenNeeded();
     // The poll's slips are marked in one transaction and their job files written at its end.
     SlipQueueBatch batch;
     for (const QString& record : ReadTaggedRecords(reply, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"))) {

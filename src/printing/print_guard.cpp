@@ -265,6 +265,12 @@ void forgetJobs(const QStringList& names, const QString& routine) {
 
 QString flagColumn(int slipKind) { return slipKind == 0 ? QStringLiteral("o_prn_a") : QStringLiteral("o_prn_b"); }
 
+// Whether a stored mark may lack its job file: from the start of a run until a restore has
+// gone through, and again once a job file could not be written (its mark and job row are
+// taken back in the same step, which may fail too).
+std::atomic<bool> g_restoreNeeded{true};
+const GlobalReset resetRestoreNeeded("queued-job restore", [] { g_restoreNeeded = true; });
+
 }  // namespace
 
 QString PrintOnceDatabasePath() { return JoinPath(ProgramFolder(), QStringLiteral("VolnA.mdb")); }
@@ -404,16 +410,23 @@ void SlipQueueBatch::flush() {
         if (job.notWritten) job.notWritten();
     }
     forgetJobs(unwritten, QStringLiteral("QueueSlipOnce"));
-    if (!unwritten.isEmpty()) commitWrites();
+    if (!unwritten.isEmpty()) {
+        commitWrites();
+        g_restoreNeeded = true;
+    }
 }
 
 void RestoreQueuedSlipJobs() {
     const QString routine = QStringLiteral("RestoreQueuedSlipJobs");
+    // Cleared before the table is read: a job file that fails meanwhile sets it again.
+    g_restoreNeeded = false;
+    const auto unfinished = [] { g_restoreNeeded = true; };
     const QString folder = g_Shell.g_PrintJobFolder;
-    if (folder.isEmpty()) return;
+    if (folder.isEmpty()) return unfinished();
     JetDatabase* db = jobsDatabase(routine);
     std::unique_ptr<JetRecordset> rs;
-    if (!db || !openRows(*db, rs, QStringLiteral("SELECT o_name FROM a_job ORDER BY o_name"), {}, routine)) return;
+    if (!db || !openRows(*db, rs, QStringLiteral("SELECT o_name FROM a_job ORDER BY o_name"), {}, routine))
+        return unfinished();
     QStringList names;
     for (; !rs->EOF_(); rs->MoveNext()) names.append(rs->Field(0).toString());
     rs->Close();
@@ -428,9 +441,15 @@ void RestoreQueuedSlipJobs() {
             WriteLog(QStringLiteral("E)") + kPrintGuardObject + QStringLiteral("->") + routine +
                          QStringLiteral(" 표시된 전표의 작업 파일이 없어 다시 만듦: ") + name,
                      QStringLiteral("_PRN0"));
+        } else {
+            unfinished();
         }
     }
     forgetJobs(finished, routine);
+}
+
+void RestoreQueuedSlipJobsWhenNeeded() {
+    if (g_restoreNeeded) RestoreQueuedSlipJobs();
 }
 
 void ForgetQueuedSlipJob(const QString& name) {

@@ -79,8 +79,11 @@ private:
 // The job files of the slips marked as queued whose jobs have not finished: one that is
 // neither in the print-job folder nor in its "done" folder (a crash came between the
 // marks' commit and the files) is written again under its name; a finished one is
-// forgotten. Run at start, before the "done" folder is thinned, and at each poll.
+// forgotten. Run at start, before the "done" folder is thinned.
 void RestoreQueuedSlipJobs();
+// RestoreQueuedSlipJobs at each poll, only while a mark may lack its file: no restore has
+// gone through yet this run, or a job file could not be written since the last one.
+void RestoreQueuedSlipJobsWhenNeeded();
 // The print spool finished the job of that name (moved it to "done"): its slip is no
 // longer waiting for its file.
 void ForgetQueuedSlipJob(const QString& name);
