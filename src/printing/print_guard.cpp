@@ -193,12 +193,14 @@ bool exec(JetDatabase& db, const QString& sql, const QVariantList& binds) {
 }
 
 // Commits what this thread's connection has written so far; what fails to commit is rolled
-// back (the set kept for the run still holds the marks).
-void commitWrites() {
+// back (the set kept for the run still holds the marks). False when the commit failed.
+bool commitWrites() {
     GuardConnection& c = t_guardConnection;
-    if (!c.writing || !c.db) return;
+    if (!c.writing || !c.db) return true;
     c.writing = false;
-    if (!exec(*c.db, QStringLiteral("COMMIT"), {})) exec(*c.db, QStringLiteral("ROLLBACK"), {});
+    if (exec(*c.db, QStringLiteral("COMMIT"), {})) return true;
+    exec(*c.db, QStringLiteral("ROLLBACK"), {});
+    return false;
 }
 
 // The writes of one guard call: they join the open transaction, or begin one that ends
@@ -359,6 +361,13 @@ bool Get_PaperOut(int orderType, int slipKind, const QString& orderNo) {
     return false;
 }
 
+namespace {
+void offerAgain(int orderType, int slipKind, const QString& orderNo) {
+    QMutexLocker lock(&printGuardLock());
+    offeredThisRun().remove(runKey(orderType, slipKind, orderNo));
+}
+}  // namespace
+
 void Undo_PaperOut(int orderType, int slipKind, const QString& orderNo) {
     if (slipKind != 0 && slipKind != 1) return;
     if (JetDatabase* db = guardDatabase(QStringLiteral("Undo_PaperOut"))) {
@@ -368,8 +377,7 @@ void Undo_PaperOut(int orderType, int slipKind, const QString& orderNo) {
              {orderType, orderNo});
     }
     // Offered again only once the table no longer holds the mark.
-    QMutexLocker lock(&printGuardLock());
-    offeredThisRun().remove(runKey(orderType, slipKind, orderNo));
+    offerAgain(orderType, slipKind, orderNo);
 }
 
 // A batch of one: the mark is stored before the job file exists, also inside a batch.
@@ -400,8 +408,17 @@ SlipQueueResult SlipQueueBatch::queue(int slipKind, int orderType, const QString
 }
 
 void SlipQueueBatch::flush() {
-    commitWrites();
+    const bool committed = commitWrites();
     std::vector<Job> jobs = std::exchange(m_jobs, {});
+    if (!committed) {
+        // The rollback took the marks and the jobs' names: a file written now would print a
+        // slip that the next run marks and prints again. The slips stay owed instead.
+        for (Job& job : jobs) {
+            offerAgain(job.orderType, job.slipKind, job.orderNo);
+            if (job.notWritten) job.notWritten();
+        }
+        return;
+    }
     QStringList unwritten;
     for (Job& job : jobs) {
         if (WriteSlipJobFile(job.name)) continue;

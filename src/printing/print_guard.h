@@ -59,10 +59,12 @@ public:
 
     // QueueSlipOnce with its job file written at the next flush; Queued means the slip is
     // marked and its job waits. notWritten runs at the flush when the job file cannot be
-    // written (the mark is taken back first).
+    // written (the mark is taken back first), or when the marks cannot be committed.
     SlipQueueResult queue(int slipKind, int orderType, const QString& orderNo, const QString& extra,
                           std::function<void()> notWritten = {});
     // Commits the marks, then writes the waiting job files in the order they were queued.
+    // Marks that fail to commit are rolled back: no job file is written, and every slip of
+    // the batch is offered again at the next poll.
     void flush();
 
 private:
