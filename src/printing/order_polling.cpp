@@ -207,10 +207,10 @@ bool printAll(const QList<SlipPrint>& prints, PrintContext& context) {
     bool ok = true;
     for (const SlipPrint& p : prints) {
         if (context.printedBefore(p.key)) continue;
+        // The pause ends at once when the program ends.
+        if (p.pauseBefore && !SlipShell().g_FilePrint) DelayMs(1000);
         // A program that ends sends nothing more: the job stays for its next start, with the
         // outputs that went out recorded.
-        if (WorkStopped()) return false;
-        if (p.pauseBefore && !SlipShell().g_FilePrint) DelayMs(1000);
         if (WorkStopped()) return false;
         if (!PrintOneOutput(p.printerName, p.text, context, [&context, &p] { context.outputPrinted(p.key); })) ok = false;
     }
