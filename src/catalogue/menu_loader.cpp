@@ -42,25 +42,19 @@ public:
 
     // By the reply rule of ReadTaggedField: the piece after the first "name[" up to the next
     // "name[" (or the end), cut before the first "]name" in it; empty when the record lacks it.
+    // A field the record holds that does not end with its end marker clears *closed, so one
+    // pass over the fields also tells whether every field was whole.
     QString value(int index, bool* closed = nullptr) const {
-        if (closed) *closed = false;
         const qsizetype start = m_start[index];
         if (start < 0) return QString();
         const QString open = m_names[index] + QLatin1Char('[');
         const qsizetype close = m_record.indexOf(QLatin1Char(']') + m_names[index], start);
         const QStringView before = QStringView(m_record).sliced(start, (close < 0 ? m_record.size() : close) - start);
         const qsizetype nextOpen = before.indexOf(open);
-        if (closed) *closed = close >= 0 && nextOpen < 0;
+        if (closed && (close < 0 || nextOpen >= 0)) *closed = false;
         return (nextOpen < 0 ? before : before.left(nextOpen)).toString();
     }
     bool has(int index) const { return m_start[index] >= 0; }
-    // Every field the record holds ended with its end marker.
-    bool allClosed() const {
-        bool closed = true;
-        for (qsizetype i = 0; i < m_names.size() && closed; ++i)
-            if (has(int(i))) value(int(i), &closed);
-        return closed;
-    }
 
 private:
     const QString& m_record;
@@ -173,16 +167,19 @@ QVector<MenuTable::Row> ParseMenuReply(const QString& reply, bool* whole) {
     for (const QString& record : records) {
         const RecordFields fields(record, names);
         MenuTable::Row row;
-        for (const auto& [column, index] : columnField) row[column] = fields.value(index).replace(sep, subSep);
+        // The columns and the two minimum counts read every field of the record once.
+        bool closed = true;
+        for (const auto& [column, index] : columnField)
+            row[column] = fields.value(index, &closed).replace(sep, subSep);
         const QString printtext = row[C::Printers];
         printerColumns(printtext, row[C::Printers], row[C::PrinterFlags]);
-        row[C::FirstOrderMinCount] = atLeastOne(fields.value(firstMin));
-        row[C::PlusOrderMinCount] = atLeastOne(fields.value(plusMin));
+        row[C::FirstOrderMinCount] = atLeastOne(fields.value(firstMin, &closed));
+        row[C::PlusOrderMinCount] = atLeastOne(fields.value(plusMin, &closed));
         for (int c : unescaped) row[c] = NuvDecodeAA(row[c]);
         if (row[C::Category] == kUncategorised) continue;
         if (whole) {
             for (int index : keptFields) *whole = *whole && fields.has(index);
-            *whole = *whole && fields.allClosed();
+            *whole = *whole && closed;
         }
         for (int g = C::Add1; g <= C::Add5; ++g) row[g] = CondenseOptionGroup(row[g]);
         rows.append(std::move(row));

@@ -26,7 +26,9 @@ const GlobalReset resetMenuPictures("picture download limit", [] { limitOverride
 int PictureDownloadLimitMs() { return limitOverride() > 0 ? limitOverride() : kDefaultLimitMs; }
 void SetPictureDownloadLimitMs(int ms) { limitOverride() = ms; }
 
-bool LogoExistCheck(int logoNumber) {
+bool LogoExistCheck(int logoNumber) { return CheckStoreLogo(logoNumber) == LogoOnServer::Yes; }
+
+LogoOnServer CheckStoreLogo(int logoNumber) {
     const QString routine = QStringLiteral("LogoExistCheck");
     const QString channel = QStringLiteral("_WinHttp_3");
     const QString address = g_Shell.g_ServerURL + QStringLiteral("/logoexistCheck.php");
@@ -35,7 +37,9 @@ bool LogoExistCheck(int logoNumber) {
     TraceRequest(routine, address, body, channel);
     const ServerReply reply = GetWinHttp(address, body);
     TraceReply(routine, reply.text, channel);
-    return reply.ok() && reply.text.contains(QStringLiteral("있음"));
+    if (!reply.ok()) return LogoOnServer::Unanswered;
+    if (reply.text.contains(QStringLiteral("있음"))) return LogoOnServer::Yes;
+    return reply.text.contains(QStringLiteral("없음")) ? LogoOnServer::No : LogoOnServer::Unanswered;
 }
 
 QString MenuImageFileName(const QString& address) {

@@ -6,6 +6,11 @@
 // Whether the server holds the logo of the store numbered logoNumber: its reply contains
 // "있음" anywhere. Traced on channel "_WinHttp_3".
 bool LogoExistCheck(int logoNumber);
+// The same question, with a "no" that can be acted on: Yes as LogoExistCheck, No only for a
+// whole answer that says "없음" (and not "있음"); Unanswered for a lost answer, another status
+// than 200 or a text with neither word (the web server's warning page).
+enum class LogoOnServer { Yes, No, Unanswered };
+LogoOnServer CheckStoreLogo(int logoNumber);
 
 // Downloads one picture and stores it in the menu picture folder: as "logo.png" when
 // isLogo, otherwise under the last part of the address with every "?" removed, made safe

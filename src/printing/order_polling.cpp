@@ -165,8 +165,9 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
 
     // Orders promised for one of the last six days or later; the texts begin "yyyy-MM-dd".
     const QString oldest = today.addDays(-6).toString(QStringLiteral("yyyy-MM-dd"));
-    // Slips marked before a crash that came before their job files were written.
-    RestoreQueuedSlipJobs();
+    // Slips marked before a crash that came before their job files were written, or whose
+    // file failed and could not be taken back.
+    RestoreQueuedSlipJobsWhenNeeded();
     // The poll's slips are marked in one transaction and their job files written at its end.
     SlipQueueBatch batch;
     for (const QString& record : ReadTaggedRecords(reply, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"))) {
@@ -206,10 +207,10 @@ bool printAll(const QList<SlipPrint>& prints, PrintContext& context) {
     bool ok = true;
     for (const SlipPrint& p : prints) {
         if (context.printedBefore(p.key)) continue;
+        // The pause ends at once when the program ends.
+        if (p.pauseBefore && !SlipShell().g_FilePrint) DelayMs(1000);
         // A program that ends sends nothing more: the job stays for its next start, with the
         // outputs that went out recorded.
-        if (WorkStopped()) return false;
-        if (p.pauseBefore && !SlipShell().g_FilePrint) DelayMs(1000);
         if (WorkStopped()) return false;
         if (!PrintOneOutput(p.printerName, p.text, context, [&context, &p] { context.outputPrinted(p.key); })) ok = false;
     }

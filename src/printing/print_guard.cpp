@@ -193,12 +193,14 @@ bool exec(JetDatabase& db, const QString& sql, const QVariantList& binds) {
 }
 
 // Commits what this thread's connection has written so far; what fails to commit is rolled
-// back (the set kept for the run still holds the marks).
-void commitWrites() {
+// back (the set kept for the run still holds the marks). False when the commit failed.
+bool commitWrites() {
     GuardConnection& c = t_guardConnection;
-    if (!c.writing || !c.db) return;
+    if (!c.writing || !c.db) return true;
     c.writing = false;
-    if (!exec(*c.db, QStringLiteral("COMMIT"), {})) exec(*c.db, QStringLiteral("ROLLBACK"), {});
+    if (exec(*c.db, QStringLiteral("COMMIT"), {})) return true;
+    exec(*c.db, QStringLiteral("ROLLBACK"), {});
+    return false;
 }
 
 // The writes of one guard call: they join the open transaction, or begin one that ends
@@ -264,6 +266,12 @@ void forgetJobs(const QStringList& names, const QString& routine) {
 }
 
 QString flagColumn(int slipKind) { return slipKind == 0 ? QStringLiteral("o_prn_a") : QStringLiteral("o_prn_b"); }
+
+// Whether a stored mark may lack its job file: from the start of a run until a restore has
+// gone through, and again once a job file could not be written (its mark and job row are
+// taken back in the same step, which may fail too).
+std::atomic<bool> g_restoreNeeded{true};
+const GlobalReset resetRestoreNeeded("queued-job restore", [] { g_restoreNeeded = true; });
 
 }  // namespace
 
@@ -353,6 +361,13 @@ bool Get_PaperOut(int orderType, int slipKind, const QString& orderNo) {
     return false;
 }
 
+namespace {
+void offerAgain(int orderType, int slipKind, const QString& orderNo) {
+    QMutexLocker lock(&printGuardLock());
+    offeredThisRun().remove(runKey(orderType, slipKind, orderNo));
+}
+}  // namespace
+
 void Undo_PaperOut(int orderType, int slipKind, const QString& orderNo) {
     if (slipKind != 0 && slipKind != 1) return;
     if (JetDatabase* db = guardDatabase(QStringLiteral("Undo_PaperOut"))) {
@@ -362,8 +377,7 @@ void Undo_PaperOut(int orderType, int slipKind, const QString& orderNo) {
              {orderType, orderNo});
     }
     // Offered again only once the table no longer holds the mark.
-    QMutexLocker lock(&printGuardLock());
-    offeredThisRun().remove(runKey(orderType, slipKind, orderNo));
+    offerAgain(orderType, slipKind, orderNo);
 }
 
 // A batch of one: the mark is stored before the job file exists, also inside a batch.
@@ -394,8 +408,17 @@ SlipQueueResult SlipQueueBatch::queue(int slipKind, int orderType, const QString
 }
 
 void SlipQueueBatch::flush() {
-    commitWrites();
+    const bool committed = commitWrites();
     std::vector<Job> jobs = std::exchange(m_jobs, {});
+    if (!committed) {
+        // The rollback took the marks and the jobs' names: a file written now would print a
+        // slip that the next run marks and prints again. The slips stay owed instead.
+        for (Job& job : jobs) {
+            offerAgain(job.orderType, job.slipKind, job.orderNo);
+            if (job.notWritten) job.notWritten();
+        }
+        return;
+    }
     QStringList unwritten;
     for (Job& job : jobs) {
         if (WriteSlipJobFile(job.name)) continue;
@@ -404,16 +427,23 @@ void SlipQueueBatch::flush() {
         if (job.notWritten) job.notWritten();
     }
     forgetJobs(unwritten, QStringLiteral("QueueSlipOnce"));
-    if (!unwritten.isEmpty()) commitWrites();
+    if (!unwritten.isEmpty()) {
+        commitWrites();
+        g_restoreNeeded = true;
+    }
 }
 
 void RestoreQueuedSlipJobs() {
     const QString routine = QStringLiteral("RestoreQueuedSlipJobs");
+    // Cleared before the table is read: a job file that fails meanwhile sets it again.
+    g_restoreNeeded = false;
+    const auto unfinished = [] { g_restoreNeeded = true; };
     const QString folder = g_Shell.g_PrintJobFolder;
-    if (folder.isEmpty()) return;
+    if (folder.isEmpty()) return unfinished();
     JetDatabase* db = jobsDatabase(routine);
     std::unique_ptr<JetRecordset> rs;
-    if (!db || !openRows(*db, rs, QStringLiteral("SELECT o_name FROM a_job ORDER BY o_name"), {}, routine)) return;
+    if (!db || !openRows(*db, rs, QStringLiteral("SELECT o_name FROM a_job ORDER BY o_name"), {}, routine))
+        return unfinished();
     QStringList names;
     for (; !rs->EOF_(); rs->MoveNext()) names.append(rs->Field(0).toString());
     rs->Close();
@@ -428,9 +458,15 @@ void RestoreQueuedSlipJobs() {
             WriteLog(QStringLiteral("E)") + kPrintGuardObject + QStringLiteral("->") + routine +
                          QStringLiteral(" 표시된 전표의 작업 파일이 없어 다시 만듦: ") + name,
                      QStringLiteral("_PRN0"));
+        } else {
+            unfinished();
         }
     }
     forgetJobs(finished, routine);
+}
+
+void RestoreQueuedSlipJobsWhenNeeded() {
+    if (g_restoreNeeded) RestoreQueuedSlipJobs();
 }
 
 void ForgetQueuedSlipJob(const QString& name) {

@@ -59,10 +59,12 @@ public:
 
     // QueueSlipOnce with its job file written at the next flush; Queued means the slip is
     // marked and its job waits. notWritten runs at the flush when the job file cannot be
-    // written (the mark is taken back first).
+    // written (the mark is taken back first), or when the marks cannot be committed.
     SlipQueueResult queue(int slipKind, int orderType, const QString& orderNo, const QString& extra,
                           std::function<void()> notWritten = {});
     // Commits the marks, then writes the waiting job files in the order they were queued.
+    // Marks that fail to commit are rolled back: no job file is written, and every slip of
+    // the batch is offered again at the next poll.
     void flush();
 
 private:
@@ -79,8 +81,11 @@ private:
 // The job files of the slips marked as queued whose jobs have not finished: one that is
 // neither in the print-job folder nor in its "done" folder (a crash came between the
 // marks' commit and the files) is written again under its name; a finished one is
-// forgotten. Run at start, before the "done" folder is thinned, and at each poll.
+// forgotten. Run at start, before the "done" folder is thinned.
 void RestoreQueuedSlipJobs();
+// RestoreQueuedSlipJobs at each poll, only while a mark may lack its file: no restore has
+// gone through yet this run, or a job file could not be written since the last one.
+void RestoreQueuedSlipJobsWhenNeeded();
 // The print spool finished the job of that name (moved it to "done"): its slip is no
 // longer waiting for its file.
 void ForgetQueuedSlipJob(const QString& name);

@@ -81,6 +81,7 @@ TEST_F(MenuPictures, TheLogoExistsWhenTheReplySaysSoAnywhere) {
     put("/logoimag/logo1_1.png", "logo");
     EXPECT_TRUE(LogoExistCheck(1));
     EXPECT_FALSE(LogoExistCheck(2));
+    EXPECT_EQ(CheckStoreLogo(2), LogoOnServer::No);
     // Any reply holding the word counts, wherever it stands.
     server.withStore([](FakeStore& s) { PrintingFake(s).logoReply = "logo:있음!"; });
     EXPECT_TRUE(LogoExistCheck(7));
@@ -91,8 +92,12 @@ TEST_F(MenuPictures, TheLogoExistsWhenTheReplySaysSoAnywhere) {
                              QStringLiteral("/logoexistCheck.php?ID=sample&PassWord=***&logonum=7")))
         << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("LogoExistCheck() ... ResponseStr:\r\nlogo:있음!")));
+    // A text without either word is no answer: only "없음" says the logo is gone.
+    server.withStore([](FakeStore& s) { PrintingFake(s).logoReply = kUnreadableReply; });
+    EXPECT_EQ(CheckStoreLogo(7), LogoOnServer::Unanswered);
     server.setForcedStatus(500);
     EXPECT_FALSE(LogoExistCheck(1));
+    EXPECT_EQ(CheckStoreLogo(1), LogoOnServer::Unanswered);
     EXPECT_TRUE(server.violations().empty());
 }
 

@@ -720,12 +720,19 @@ int countCommit(void* commits) {
     ++*static_cast<int*>(commits);
     return 0;  // go on with the commit
 }
-void watchGuardCommits(int* commits) {
+// Turns the next *refusals commits into rollbacks, as a disk that fails at the commit would.
+int refuseCommit(void* refusals) {
+    int& left = *static_cast<int*>(refusals);
+    if (left <= 0) return 0;
+    --left;
+    return 1;
+}
+void watchGuardCommits(int* commits, int (*hook)(void*) = countCommit) {
     for (const QString& name : QSqlDatabase::connectionNames()) {
         const QSqlDatabase db = QSqlDatabase::database(name, false);
         if (!db.isValid() || !db.databaseName().contains(QStringLiteral("VolnA.mdb"))) continue;
         sqlite3* handle = *static_cast<sqlite3* const*>(db.driver()->handle().data());
-        sqlite3_commit_hook(handle, commits ? countCommit : nullptr, commits);
+        sqlite3_commit_hook(handle, commits ? hook : nullptr, commits);
     }
 }
 
@@ -781,6 +788,27 @@ TEST_F(OrderPolling, OnePollMarksAllItsNewSlipsInOneTransaction) {
     restartClient();
     EXPECT_TRUE(출력_검색_포장());
     EXPECT_EQ(jobCount(), 2 * kOrders);
+}
+
+// Marks whose commit fails are rolled back: their job files are not written (a restart would
+// mark and print the slips again), and the next poll queues them once.
+TEST_F(OrderPolling, SlipsWhoseMarksFailToCommitStayOwedForTheNextPoll) {
+    addTakeout(2000, "접수");
+    g_Printer.g_OrderSheetTiming = 1;  // sheet and bill of an accepted order
+    g_Printer.g_BillTiming = 0;
+    RestoreQueuedSlipJobs();  // opens this thread's connection for the hook
+    int refusals = 1;
+    watchGuardCommits(&refusals, refuseCommit);
+    EXPECT_TRUE(출력_검색_포장());
+    EXPECT_EQ(refusals, 0);
+    EXPECT_EQ(jobCount(), 0);
+
+    EXPECT_TRUE(출력_검색_포장());
+    EXPECT_EQ(jobsOf(0, 2000), (QStringList{"sheet", "bill"}));
+    watchGuardCommits(nullptr);
+    restartClient();
+    EXPECT_TRUE(출력_검색_포장());
+    EXPECT_EQ(jobCount(), 2);
 }
 
 }  // namespace order_polling_test

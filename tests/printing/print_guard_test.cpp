@@ -208,6 +208,40 @@ TEST_F(PrintGuard, ASlipWhoseJobFileCannotBeWrittenStaysUnmarked) {
     EXPECT_EQ(jobs().size(), 1);
 }
 
+// The polls look for marks without their files only while one may lack it: until a restore
+// has gone through, and again after a job file could not be written.
+TEST_F(PrintGuard, PollsLookForMissingJobFilesOnlyAfterAFileFailed) {
+    EXPECT_EQ(QueueSlipOnce(0, 0, QStringLiteral("601"), QString()), SlipQueueResult::Queued);
+    const QStringList queued = jobs();
+    ASSERT_EQ(queued.size(), 1);
+    RestoreQueuedSlipJobs();
+    const auto blockFolder = [](bool block) {
+        if (block) {
+            ASSERT_TRUE(QDir(g_Shell.g_PrintJobFolder).removeRecursively());
+            QFile blocker(g_Shell.g_PrintJobFolder);
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        } else {
+            ASSERT_TRUE(QFile::remove(g_Shell.g_PrintJobFolder));
+            ASSERT_TRUE(QDir().mkpath(g_Shell.g_PrintJobFolder));
+        }
+    };
+    // The folder is lost behind the program's back: nothing tells the polls.
+    blockFolder(true);
+    blockFolder(false);
+    RestoreQueuedSlipJobsWhenNeeded();
+    EXPECT_TRUE(jobs().isEmpty());
+
+    blockFolder(true);
+    EXPECT_EQ(QueueSlipOnce(1, 0, QStringLiteral("601"), QString()), SlipQueueResult::NotWritten);
+    blockFolder(false);
+    RestoreQueuedSlipJobsWhenNeeded();
+    EXPECT_EQ(jobs(), queued);
+    // Done once: the next poll reads nothing again.
+    ASSERT_TRUE(QFile::remove(g_Shell.g_PrintJobFolder + '/' + queued.first()));
+    RestoreQueuedSlipJobsWhenNeeded();
+    EXPECT_TRUE(jobs().isEmpty());
+}
+
 TEST_F(PrintGuard, AnUnreadableDatabaseStillQueuesEachSlipOncePerRun) {
     {
         QFile garbage(PrintOnceDatabasePath());

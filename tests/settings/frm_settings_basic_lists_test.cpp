@@ -334,6 +334,36 @@ TEST_F(StoreLists, LogoIsRedrawnUploadedAndDeleted) {
     server.setDelayMs(0);
 }
 
+// A delete whose reply was lost asks the server again; only its "없음" removes the local logo:
+// without an answer the server may still hold it.
+TEST_F(StoreLists, AnUnknownLogoDeleteRemovesTheLocalLogoOnlyWhenTheServerSaysNo) {
+    frm설정_기본* page = open();
+    choose(picture("wide.png", "PNG", QSize(300, 120)));
+    page->CMD_Click(12);
+    const QByteArray stored = local("logo.png");
+    ASSERT_NE(stored, QByteArray("(none)"));
+    const QStringList unknownDelete{u("로고를 삭제하시겠습니까?"), u("저장 결과를 확인하지 못했습니다. 설정을 다시 불러옵니다.")};
+    struct Check {
+        const char* name;
+        int status;  // of the check's lost reply; -1: answered
+        std::string body;
+        bool kept;
+    };
+    for (const Check& c : {Check{"no answer", 0, {}, true}, Check{"warning page", 200, kUnreadableReply, true},
+                           Check{"answered", -1, {}, false}}) {
+        SCOPED_TRACE(c.name);
+        server.loseReplies("/logoimag/deletefile.php", 1);
+        if (c.status >= 0) server.loseReplies("/logoexistCheck.php", 1, c.status, c.body);
+        boxes.box.reset();
+        page->CMD_Click(13);
+        EXPECT_EQ(boxes.box.texts(), unknownDelete);
+        EXPECT_EQ(local("logo.png"), c.kept ? stored : QByteArray("(none)"));
+        EXPECT_EQ(page->img로고->pixmap().isNull(), !c.kept);
+        EXPECT_EQ(page->CMD[12]->isEnabled(), !c.kept);
+        EXPECT_EQ(page->CMD[13]->isEnabled(), c.kept);
+    }
+}
+
 TEST_F(StoreLists, ManagerAppDevicesOpenTheApprovalDialogFromTheirArrowOnly) {
     frm설정_기본* page = open();
     ASSERT_EQ(page->SPR[0]->maxRows(), 2);

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 WriteOutcome SettleWrite(QWidget* window, WriteOutcome outcome, const UnknownWriteStep& unknown) {
+    if (outcome == WriteOutcome::Refused && !unknown.refused.isEmpty()) MsgBox(unknown.refused, unknown.refusedIcon);
     if (outcome != WriteOutcome::Unknown) return outcome;
     UserRequestScope hold(window);
     WriteLog(QStringLiteral("SettleWrite() ... ") + unknown.text);

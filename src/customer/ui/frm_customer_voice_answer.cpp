@@ -134,13 +134,14 @@ bool frm고객의소리_답변::Update_답변() {
     picWait->hide();
     // The question loaded again shows whether the answer was stored; one the server does not
     // hold yet keeps what staff wrote.
+    const auto reload = [this, answer] {
+        QPointer<frm고객의소리_답변> self(this);
+        Load_고객의소리();
+        if (self && txt답변->toPlainText().isEmpty()) txt답변->setPlainText(ToBoxLines(answer));
+    };
     const WriteOutcome outcome =
-        SettleWrite(this, WriteOutcomeOf(reply), {UnknownWriteText(QStringLiteral("저장"), QStringLiteral("내용을")), [this, answer] {
-                        QPointer<frm고객의소리_답변> self(this);
-                        Load_고객의소리();
-                        if (self && txt답변->toPlainText().isEmpty()) txt답변->setPlainText(ToBoxLines(answer));
-                    }});
-    if (outcome == WriteOutcome::Done) return true;
-    if (outcome == WriteOutcome::Refused) MsgBox(QStringLiteral("저장 실패!\r\n잠시 후 다시 이용해주세요."));
-    return false;
+        SettleWrite(this, WriteOutcomeOf(reply),
+                    {UnknownWriteText(QStringLiteral("저장"), QStringLiteral("내용을")), reload,
+                     QStringLiteral("저장 실패!\r\n잠시 후 다시 이용해주세요.")});
+    return outcome == WriteOutcome::Done;
 }

@@ -350,10 +350,10 @@ void frm셀러코드::Save_설정() {
     QPointer<frm셀러코드> self(this);
     if (outcome == WriteOutcome::Done)
         Load_설정();
-    else if (SettleWrite(this, outcome, {UnknownWriteText(QStringLiteral("저장"), QStringLiteral("설정을")), [this] {
-                                             Load_설정();
-                                         }}) == WriteOutcome::Refused)
-        MsgBox(QStringLiteral("실패! 잠시후 다시 시도해주세요."));
+    else
+        SettleWrite(this, outcome,
+                    {UnknownWriteText(QStringLiteral("저장"), QStringLiteral("설정을")), [this] { Load_설정(); },
+                     QStringLiteral("실패! 잠시후 다시 시도해주세요.")});
     if (!self) return;
     SPR0->setReDraw(true);
     picWait->hide();

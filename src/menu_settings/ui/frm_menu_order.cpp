@@ -143,14 +143,11 @@ bool MenuOrderDialog::Save_순서() {
     if (!self) return outcome == WriteOutcome::Done;
     // After an unknown outcome the dialog closes as after a save: its opener shows the
     // server's order again before anything more is sent.
-    if (SettleWrite(this, outcome, {UnknownWriteText(QStringLiteral("순서 변경"), QStringLiteral("목록을")),
-                                    [this] { m_saved = true; }}) == WriteOutcome::Unknown)
+    // Refused, the grid stays sorted; a second press sends the whole list again.
+    if (SettleWrite(this, outcome,
+                    {UnknownWriteText(QStringLiteral("순서 변경"), QStringLiteral("목록을")), [this] { m_saved = true; },
+                     QStringLiteral("수정에 실패했습니다!")}) != WriteOutcome::Done)
         return false;
-    if (outcome == WriteOutcome::Refused) {
-        // The grid stays sorted; a second press sends the whole list again.
-        MsgBox(QStringLiteral("수정에 실패했습니다!"));
-        return false;
-    }
     m_saved = true;
     return true;
 }

@@ -340,10 +340,9 @@ bool frm메뉴설정_추천메뉴::Save_추천메뉴() {
     }
     picWait->hide();
     // The save names no success word: the load that follows shows what the server kept.
-    const WriteOutcome outcome = WriteOutcomeOf(reply, WriteWords{QString()});
-    if (outcome == WriteOutcome::Refused) MsgBox(kRecommendedSaveFailed);
-    return SettleWrite(this, outcome, {UnknownWriteText(QStringLiteral("저장"), QStringLiteral("추천메뉴를")),
-                                       [this] { Load_추천메뉴(); }}) != WriteOutcome::Unknown;
+    return SettleWrite(this, WriteOutcomeOf(reply, WriteWords{QString()}),
+                       {UnknownWriteText(QStringLiteral("저장"), QStringLiteral("추천메뉴를")), [this] { Load_추천메뉴(); },
+                        kRecommendedSaveFailed}) != WriteOutcome::Unknown;
 }
 
 // ---- Clicks ----

@@ -490,10 +490,10 @@ void frm메뉴설정::uploadItemPicture(const QString& number) {
         onServer = MenuExistCheck(static_cast<qint32>(ToNumber(number)));
         if (self) hideWait();
     };
-    if (SettleWrite(this, outcome, {UnknownWriteText(QStringLiteral("등록"), QStringLiteral("그림 상태를")), recheck}) ==
-            WriteOutcome::Refused &&
-        reply)
-        MsgBox(QStringLiteral("등록에 실패했습니다!"));
+    // No reply: the file could not be read and nothing was sent; its error line says so.
+    SettleWrite(this, outcome,
+                {UnknownWriteText(QStringLiteral("등록"), QStringLiteral("그림 상태를")), recheck,
+                 reply ? QStringLiteral("등록에 실패했습니다!") : QString()});
     if (!self) return;
     if (onServer) {
         setPictureCommands(false, false, true);
@@ -530,13 +530,12 @@ bool frm메뉴설정::이미지_삭제() {
         gone = CheckMenuPicture(static_cast<qint32>(ToNumber(number))) == PictureOnServer::No;
         if (self) hideWait();
     };
-    const bool settled =
-        SettleWrite(this, outcome, {UnknownWriteText(QStringLiteral("삭제"), QStringLiteral("그림 상태를")), recheck}) ==
-        WriteOutcome::Unknown;
+    SettleWrite(this, outcome,
+                {UnknownWriteText(QStringLiteral("삭제"), QStringLiteral("그림 상태를")), recheck,
+                 QStringLiteral("삭제에 실패했습니다!")});
     if (!self) return true;
     if (!gone) {
         // The files and the commands stay as they were.
-        if (!settled) MsgBox(QStringLiteral("삭제에 실패했습니다!"));
         restorePictureCommands();
         return true;
     }

@@ -367,11 +367,9 @@ bool frm이벤트공지::Save_이벤트() {
     // fields keep what was typed) before it can be sent again.
     const WriteOutcome outcome = SettleWrite(
         this, WriteOutcomeOf(reply),
-        {UnknownWriteText(v.adding ? QStringLiteral("등록") : QStringLiteral("수정"), QStringLiteral("목록을")), [this] { Load_검색결과(); }});
-    if (outcome != WriteOutcome::Done) {
-        if (outcome == WriteOutcome::Refused) MsgBox(QStringLiteral("실패! 잠시후 다시 시도해주세요."));
-        return false;
-    }
+        {UnknownWriteText(v.adding ? QStringLiteral("등록") : QStringLiteral("수정"), QStringLiteral("목록을")),
+         [this] { Load_검색결과(); }, QStringLiteral("실패! 잠시후 다시 시도해주세요.")});
+    if (outcome != WriteOutcome::Done) return false;
     std::optional<WriteOutcome> uploaded;
     if (const std::optional<EventUpload> upload = EventUploadAfterSave(v, reply)) uploaded = UploadImage(*upload);
     if (!request.alive()) return false;
@@ -390,12 +388,11 @@ bool frm이벤트공지::Delete_이벤트() {
     if (!request.acquired()) return false;
     const ServerReply reply = PostEventDelete(editorValues());
     if (!request.alive()) return false;
-    const WriteOutcome outcome = SettleWrite(
-        this, WriteOutcomeOf(reply), {UnknownWriteText(QStringLiteral("삭제"), QStringLiteral("목록을")), [this] { Load_검색결과(); }});
-    if (outcome != WriteOutcome::Done) {
-        if (outcome == WriteOutcome::Refused) MsgBox(QStringLiteral("실패! 잠시후 재시도해주세요."));
-        return false;
-    }
+    const WriteOutcome outcome =
+        SettleWrite(this, WriteOutcomeOf(reply),
+                    {UnknownWriteText(QStringLiteral("삭제"), QStringLiteral("목록을")), [this] { Load_검색결과(); },
+                     QStringLiteral("실패! 잠시후 재시도해주세요.")});
+    if (outcome != WriteOutcome::Done) return false;
     MsgBox(QStringLiteral("성공!"));
     if (!request.alive()) return false;
     Clear_이벤트();

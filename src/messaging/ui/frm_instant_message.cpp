@@ -221,11 +221,13 @@ bool frm즉시문자::Send_문자() {
     }
     // A message that may have gone out (and been charged) is not offered as failed: the
     // history says what went to the number before staff send again.
-    if (SettleWrite(this, outcome, {UnknownWriteText(QStringLiteral("전송"), QStringLiteral("문자 내역을")), [&] {
-                                        QString seen;
-                                        if (waitFor([&] { seen = LookForSentMessage(number); })) MsgBox(seen);
-                                    }}) == WriteOutcome::Refused)
-        MsgBox(QStringLiteral("실패! 잠시후 다시 시도해주세요."));
+    SettleWrite(this, outcome,
+                {UnknownWriteText(QStringLiteral("전송"), QStringLiteral("문자 내역을")),
+                 [&] {
+                     QString seen;
+                     if (waitFor([&] { seen = LookForSentMessage(number); })) MsgBox(seen);
+                 },
+                 QStringLiteral("실패! 잠시후 다시 시도해주세요.")});
     return false;
 }
 

@@ -143,14 +143,16 @@ bool frmNuv문자전송::Send_문자() {
     }
     // A message that may have gone out is not offered as failed: the history says what went
     // to the number before staff send again.
-    if (SettleWrite(this, outcome, {UnknownWriteText(QStringLiteral("전송"), QStringLiteral("문자 내역을")), [&] {
-                                        picWait->raise();
-                                        picWait->show();
-                                        const QString seen = LookForSentMessage(phone);
-                                        if (!request.alive()) return;
-                                        picWait->hide();
-                                        MsgBox(seen);
-                                    }}) == WriteOutcome::Refused)
-        MsgBox(QStringLiteral("실패! 잠시후 다시 시도해주세요."));
+    SettleWrite(this, outcome,
+                {UnknownWriteText(QStringLiteral("전송"), QStringLiteral("문자 내역을")),
+                 [&] {
+                     picWait->raise();
+                     picWait->show();
+                     const QString seen = LookForSentMessage(phone);
+                     if (!request.alive()) return;
+                     picWait->hide();
+                     MsgBox(seen);
+                 },
+                 QStringLiteral("실패! 잠시후 다시 시도해주세요.")});
     return false;
 }

@@ -95,9 +95,8 @@ bool frmComment::Save_상용구() {
         const ServerReply reply = SavePhrases(m_Caller, m_edit.phrases());
         // The save names no success word. The editor is closing: its picker loads the list
         // again right after, which is the reload of an unknown outcome.
-        const WriteOutcome outcome = WriteOutcomeOf(reply, WriteWords{QString()});
-        if (outcome == WriteOutcome::Refused) MsgBox(kSaveFailed, MsgIcon::Exclamation);
-        SettleWrite(this, outcome, {UnknownWriteText(QStringLiteral("저장"), QStringLiteral("상용구를")), {}});
+        SettleWrite(this, WriteOutcomeOf(reply, WriteWords{QString()}),
+                    {UnknownWriteText(QStringLiteral("저장"), QStringLiteral("상용구를")), {}, kSaveFailed, MsgIcon::Exclamation});
     });
 }
 

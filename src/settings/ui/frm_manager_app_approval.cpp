@@ -184,12 +184,13 @@ bool frm관리자용앱_승인::Save_승인() {
     picWait->hide();
     // After an unknown outcome the dialog closes as after a save: the page then loads the
     // phones again, before anything can be sent for them.
-    const WriteOutcome outcome = SettleWrite(this, WriteOutcomeOf(reply), {UnknownWriteText(QStringLiteral("저장"), QStringLiteral("목록을")), [this] { m_saved = true; }});
+    const WriteOutcome outcome =
+        SettleWrite(this, WriteOutcomeOf(reply),
+                    {UnknownWriteText(QStringLiteral("저장"), QStringLiteral("목록을")), [this] { m_saved = true; },
+                     QStringLiteral("실패!")});
     if (outcome == WriteOutcome::Done) {
         MsgBox(QStringLiteral("적용완료!"));
         m_saved = true;
-    } else if (outcome == WriteOutcome::Refused) {
-        MsgBox(QStringLiteral("실패!"));
     }
     return true;
 }

@@ -929,19 +929,20 @@ bool frm설정_기본::Save_셀러코드설정(const QString& value) {
 // ---- Store logo ----
 
 void frm설정_기본::reloadLogo(const QByteArray& png, const QImage& logo) {
-    bool onServer = false;
+    LogoOnServer onServer = LogoOnServer::Unanswered;
     {
         UserRequestScope request(this, m_request);
         if (!request.acquired()) return;
         showWait();
-        onServer = LogoExistCheck(static_cast<int>(ToNumber(g_Shell.g_StoreNo)));
+        onServer = CheckStoreLogo(static_cast<int>(ToNumber(g_Shell.g_StoreNo)));
         if (!request.alive()) return;
         hideWait();
     }
-    if (onServer && !png.isEmpty() && StoreLocalLogo(g_Shell.g_MenuImageFolder, png)) {
+    // Without an answer the local logo and the picture stay: the server may still hold it.
+    if (onServer == LogoOnServer::Yes && !png.isEmpty() && StoreLocalLogo(g_Shell.g_MenuImageFolder, png)) {
         int w = img로고->width(), h = img로고->height();
         img로고->setPixmap(QPixmap::fromImage(logo.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
-    } else if (!onServer) {
+    } else if (onServer == LogoOnServer::No) {
         img로고->clear();
         RemoveLocalLogo(g_Shell.g_MenuImageFolder);
     }

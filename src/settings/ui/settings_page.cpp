@@ -131,9 +131,8 @@ void SettingsPage::hideShadow() { picShadow->hide(); }
 
 WriteOutcome SettingsPage::settleSave(const ServerReply& reply, const WriteWords& words, const QString& refused,
                                       const std::function<void()>& reload) {
-    const WriteOutcome outcome = WriteOutcomeOf(reply, words);
-    if (outcome == WriteOutcome::Refused && !refused.isEmpty()) MsgBox(refused);
-    return SettleWrite(this, outcome, {UnknownWriteText(QStringLiteral("저장"), QStringLiteral("설정을")), reload});
+    return SettleWrite(this, WriteOutcomeOf(reply, words),
+                       {UnknownWriteText(QStringLiteral("저장"), QStringLiteral("설정을")), reload, refused});
 }
 
 void SettingsPage::watchKeys() {

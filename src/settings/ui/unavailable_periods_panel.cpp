@@ -148,13 +148,10 @@ bool UnavailablePeriodsPanel::Save() {
 void UnavailablePeriodsPanel::settled(WriteOutcome outcome) {
     // The list shows the server's periods before another add or delete can be sent.
     const auto reload = [this] { Load(); };
-    if (SettleWrite(m_host.window, outcome, {UnknownWriteText(QStringLiteral("저장"), QStringLiteral("목록을")), reload}) ==
-        WriteOutcome::Unknown)
-        return;
-    if (outcome == WriteOutcome::Done)
+    if (SettleWrite(m_host.window, outcome,
+                    {UnknownWriteText(QStringLiteral("저장"), QStringLiteral("목록을")), reload, kPeriodSaveFailed}) ==
+        WriteOutcome::Done)
         reload();
-    else
-        MsgBox(kPeriodSaveFailed);
 }
 
 bool UnavailablePeriodsPanel::Delete(const QString& num) {

@@ -246,13 +246,9 @@ void frm웨이팅_수정2::Save_웨이팅데이터() {
     }
     // Staff see the entry as the server holds it before they can send the edit again.
     if (SettleWrite(this, outcome,
-                    {UnknownWriteText(QStringLiteral("수정"), QStringLiteral("주문 내용을")), [this] { Load_웨이팅데이터(); }}) ==
-        WriteOutcome::Unknown)
+                    {UnknownWriteText(QStringLiteral("수정"), QStringLiteral("주문 내용을")), [this] { Load_웨이팅데이터(); },
+                     QStringLiteral("실패! 다시 시도해주세요.")}) != WriteOutcome::Done)
         return;
-    if (outcome == WriteOutcome::Refused) {
-        MsgBox(QStringLiteral("실패! 다시 시도해주세요."));
-        return;
-    }
     MsgBox(QStringLiteral("수정완료!"));
     if (self) accept();
 }
