@@ -1,6 +1,7 @@
 #include "support/program_child.h"
 
 #include "common/settings_store.h"
+#include "shell/program_end.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -53,6 +54,8 @@ void ProgramChild::setServer(const QString& baseUrl) { m_server = baseUrl; }
 
 void ProgramChild::setArguments(const QStringList& arguments) { m_arguments = arguments; }
 
+void ProgramChild::setDisplay(const QString& display) { m_display = display; }
+
 void ProgramChild::setSetting(const QString& section, const QString& key, const QVariant& value) {
     SettingsStore settings;
     settings.SetFileName(QDir(m_home).filePath(QStringLiteral("Kalvop.cfg")));
@@ -89,7 +92,13 @@ bool ProgramChild::start() {
     if (!m_driverServer.listen(socketName)) return false;
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (m_display.isEmpty()) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    } else {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    }
     env.insert(QStringLiteral("KVORDER_HOME"), m_home);
     env.insert(QStringLiteral("KVORDER_DRIVE_ROOT"), m_home);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(m_home).filePath(QStringLiteral("config")));
@@ -151,6 +160,12 @@ void ProgramChild::sendSignal(int signal) {
     m_sinceAct.start();
     if (running()) ::kill(static_cast<pid_t>(m_process.processId()), signal);
 }
+
+void ProgramChild::startEndClock() { m_sinceAct.start(); }
+
+bool ProgramChild::cutOff() const { return log().contains(LanesCutOffText()); }
+
+bool ProgramChild::lockLeft() const { return QFileInfo::exists(QDir(m_home).filePath(QStringLiteral("kvorder.lock"))); }
 
 bool ProgramChild::waitFor(const std::function<bool()>& done, int limitMs) {
     const QDeadlineTimer until(limitMs);
