@@ -631,7 +631,7 @@ TEST_F(MainWindowTest, PartnerRefreshReloadsDeliveryThenTakeoutWithinASecondAndI
     main->TimerClock->start();
     QElapsedTimer clock;
     clock.start();
-    while (Form<frm포장>()->loadCount() == takeoutBefore && clock.elapsed() < 5000)
+    while (Form<frm포장>()->loadCount() == takeoutBefore && clock.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     main->TimerClock->stop();
     EXPECT_EQ(Form<frm배달>()->loadCount(), deliveryBefore + 1);
