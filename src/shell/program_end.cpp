@@ -89,7 +89,12 @@ void EndOnTerminationSignals() {
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        // Started under nohup, the program was asked to outlive its terminal.
+        struct sigaction before {};
+        if (signal == SIGHUP && sigaction(SIGHUP, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+        sigaction(signal, &action, nullptr);
+    }
 }
 
 QString LanesCutOffText() { return QStringLiteral("작업이 끝나지 않아 바로 종료합니다: "); }
