@@ -110,6 +110,8 @@ bool ProgramChild::start() {
     env.insert(QStringLiteral("ASAN_OPTIONS"),
                asan + (asan.isEmpty() ? QString() : QStringLiteral(":")) + QStringLiteral("verify_asan_link_order=0"));
     m_process.setProcessEnvironment(env);
+    // The program is started as from a terminal, even where the tests run under nohup.
+    m_process.setChildProcessModifier([] { ::signal(SIGHUP, SIG_DFL); });
     m_process.setWorkingDirectory(m_home);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start(QStringLiteral(KV_PROGRAM_PATH), m_arguments);
