@@ -30,6 +30,7 @@
 #include "settings/ui/frm_settings_delivery.h"
 #include "shell/login.h"
 #include "shell/main_timers.h"
+#include "shell/main_window_logic.h"
 #include "shell/program_end.h"
 #include "shell/ui/frm_main_mdi.h"
 #include "state/link_mode.h"
@@ -428,6 +429,19 @@ TEST_F(MainWindowTest, ANoticeCoveringASlipGivenUpOnDoesNotClickItAway) {
     EXPECT_EQ(label->cursor().shape(), Qt::PointingHandCursor);
     QTest::mouseClick(label, Qt::LeftButton);
     EXPECT_TRUE(label->text().isEmpty());
+}
+
+// Where no browser takes an address (the offscreen platform has none), the remote-support
+// and download labels say in a box that the page cannot be opened, and name it.
+TEST_F(MainWindowTest, APageThatCannotBeOpenedSaysSo) {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) GTEST_SKIP() << "a platform that may open a browser";
+    main->show();
+    QTest::mouseClick(main->lblAS, Qt::LeftButton);
+    QTest::mouseClick(main->lbl다운로드, Qt::LeftButton);
+    EXPECT_EQ(boxes.box.texts(), (QStringList{QStringLiteral("페이지를 열 수 없습니다.\n") + server.baseUrl() + QStringLiteral("/aa"),
+                                              QStringLiteral("페이지를 열 수 없습니다.\n") + NewestProgramDownloadURL()}));
+    ASSERT_EQ(boxes.box.shown.size(), 2);
+    EXPECT_EQ(boxes.box.shown[0].icon, MsgIcon::Exclamation);
 }
 
 TEST_F(MainWindowTest, ModalWindowsDimTheMainWindowAndRestoreTheCurrentButton) {

@@ -12,6 +12,7 @@
 #include "common/paths.h"
 #include "common/text_utils.h"
 #include "common/timing.h"
+#include "common/url_opener.h"
 #include "common/ui/click_label.h"
 #include "common/ui/fitted_text.h"
 #include "common/ui/window_effects.h"
@@ -28,7 +29,6 @@
 #include "state/program_state.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -686,10 +686,10 @@ void frmMainMDI::lblMinimize_Click() {
     if (!g_Shell.g_LinkTavok) ToggleView();
 }
 
-void frmMainMDI::lblAS_Click() { QDesktopServices::openUrl(QUrl(g_Shell.g_ServerURL + QStringLiteral("/aa"))); }
+void frmMainMDI::lblAS_Click() { OpenUrl(QUrl(g_Shell.g_ServerURL + QStringLiteral("/aa"))); }
 
 void frmMainMDI::lbl다운로드_Click() {
-    QDesktopServices::openUrl(QUrl(NewestProgramDownloadURL()));
+    OpenUrl(QUrl(NewestProgramDownloadURL()));
 }
 
 void frmMainMDI::ToggleView() {
