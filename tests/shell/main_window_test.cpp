@@ -409,6 +409,18 @@ TEST_F(MainWindowTest, ANoticeOfASlipGivenUpOnStaysUntilStaffClickItAway) {
     EXPECT_TRUE(label->text().isEmpty());
 }
 
+// Slips failing on two of the store's printers: the status line counts them first; the
+// whole notice stays under the pointer.
+TEST_F(MainWindowTest, TheStatusLineCountsTheFailingPrinters) {
+    g_Printer.g_PrinterName = {QStringLiteral("주방"), QStringLiteral("음료"), QStringLiteral("카운터"), QString(), QString()};
+    main->show();
+    const QString notice = QStringLiteral("전표 출력 실패, 10초 후 다시 출력합니다: 포장 101번 주문서, "
+                                          "주방(COM3)을(를) 열 수 없습니다! / 카운터(COM4)을(를) 열 수 없습니다!");
+    ShowNotice(notice, QStringLiteral("print job 1"));
+    EXPECT_TRUE(main->lblNotice->text().startsWith(QStringLiteral("주방(COM3) 외 1대\n"))) << main->lblNotice->text().toStdString();
+    EXPECT_EQ(main->lblNotice->toolTip(), notice);
+}
+
 // A notice of the notice handler (a failed log write) may cover a slip given up on: a click on
 // it takes nothing away, and the slip's notice comes back when the held notices change.
 TEST_F(MainWindowTest, ANoticeCoveringASlipGivenUpOnDoesNotClickItAway) {

@@ -601,7 +601,8 @@ void frmMainMDI::showNoticeText(const QString& text, bool held) {
     m_noticeShownIsHeld = held;
     // The label holds two or three lines of a notice, what failed first; the pointer over it
     // shows the whole text, which the log holds as well.
-    lblNotice->setText(FitTextToBox(StatusLineNotice(text), lblNotice->font(), lblNotice->contentsRect().size()));
+    const QStringList printers(g_Printer.g_PrinterName.begin(), g_Printer.g_PrinterName.end());
+    lblNotice->setText(FitTextToBox(StatusLineNotice(text, printers), lblNotice->font(), lblNotice->contentsRect().size()));
     lblNotice->setToolTip(text);
     lblNotice->setCursor(held && ShownNoticeDismissable() ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
