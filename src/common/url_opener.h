@@ -3,8 +3,9 @@
 
 #include <functional>
 
-// Hands an address to the desktop's web browser. Tests install an opener that records the
-// addresses instead; nullptr restores the browser.
+// Hands an address to the desktop's web browser; where none takes it, a box says the page
+// cannot be opened. Tests install an opener that records the addresses instead; nullptr
+// restores the browser.
 void OpenUrl(const QUrl& url);
 void SetUrlOpener(std::function<void(const QUrl&)> opener);
 

@@ -5,6 +5,7 @@
 #include "shell/data_load.h"
 #include "state/program_state.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -56,11 +57,47 @@ QRect LeaveMiniView(const QRect& miniFrame) {
 
 QString NewestProgramDownloadURL() { return UpdateDownloadBase() + QStringLiteral("/cc/NuvaeOrder_Last.EXE"); }
 
-QString StatusLineNotice(const QString& notice) {
+namespace {
+
+// The printers of printerNames that the text names, in the order it names them first, each
+// as the text writes it with its port ("주방(COM3)") where one follows the name. Where one
+// name is part of another ("주방", "주방2") the longer one is meant.
+QStringList printersNamed(const QString& text, const QStringList& printerNames) {
+    static const QRegularExpression port(QStringLiteral("\\(COM\\d+\\)"));
+    QStringList labels;
+    QStringList seen;
+    for (qsizetype at = 0; at < text.size();) {
+        QString name;
+        for (const QString& n : printerNames)
+            if (!n.isEmpty() && n.size() > name.size() && QStringView(text).mid(at).startsWith(n)) name = n;
+        if (name.isEmpty()) {
+            ++at;
+            continue;
+        }
+        at += name.size();
+        if (seen.contains(name)) continue;
+        seen << name;
+        const QRegularExpressionMatch p =
+            port.match(text, at, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+        labels << (p.hasMatch() ? name + p.captured() : name);
+    }
+    return labels;
+}
+
+QString detailsFirst(const QString& notice) {
     const qsizetype lineEnd = notice.indexOf(QLatin1Char('\n'));
     const qsizetype colon = notice.indexOf(QStringLiteral(": "));
     if (colon <= 0 || (lineEnd >= 0 && colon > lineEnd)) return notice;
     const QString details = notice.mid(colon + 2).trimmed();
     if (details.isEmpty()) return notice;
     return details + QLatin1Char('\n') + notice.left(colon).trimmed();
+}
+
+}  // namespace
+
+QString StatusLineNotice(const QString& notice, const QStringList& printerNames) {
+    const QStringList printers = printersNamed(notice, printerNames);
+    if (printers.size() < 2) return detailsFirst(notice);
+    return printers.first() + QStringLiteral(" 외 ") + QString::number(printers.size() - 1) + QStringLiteral("대\n") +
+           detailsFirst(notice);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 // The main window's decisions that need no window: the remembered-login rewrite at the
 // exit, the geometry of the mini view and the order of a notice on the status line.
@@ -29,6 +30,9 @@ QString NewestProgramDownloadURL();
 
 // A notice as the status line's small field shows it. A failure told as "what failed: which
 // printer and why" (a colon in its first line) puts its details first, so the printer that
-// failed reads without the pointer over the field; any other notice stays as it is. The
-// whole notice, in its own order, stays under the pointer and in the log.
-QString StatusLineNotice(const QString& notice);
+// failed reads without the pointer over the field; any other notice stays as it is. When the
+// notice names more than one of the store's printers (printerNames, the configured ones), a
+// first line counts them: the first named, with its port where the notice gives one, and how
+// many more ("주방(COM3) 외 1대"). The whole notice, in its own order, stays under the pointer
+// and in the log.
+QString StatusLineNotice(const QString& notice, const QStringList& printerNames = {});

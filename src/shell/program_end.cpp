@@ -4,12 +4,15 @@
 #include "common/error_line.h"
 #include "common/log.h"
 #include "common/reset.h"
+#include "shell/startup.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sys/socket.h>
@@ -78,24 +81,50 @@ void EndOnTerminationSignals() {
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
         char number = 0;
         if (::read(g_signalPipe[1], &number, 1) != 1) return;
-        WriteLog(QStringLiteral("종료 신호(") + QString::fromLatin1(number == SIGINT ? "SIGINT" : "SIGTERM") +
-                 QStringLiteral(")를 받아 종료합니다."));
+        const char* name = number == SIGINT ? "SIGINT" : number == SIGHUP ? "SIGHUP" : "SIGTERM";
+        WriteLog(QStringLiteral("종료 신호(") + QString::fromLatin1(name) + QStringLiteral(")를 받아 종료합니다."));
         EndWithoutQuestion();
     });
     struct sigaction action {};
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        // Started under nohup, the program was asked to outlive its terminal.
+        struct sigaction before {};
+        if (signal == SIGHUP && sigaction(SIGHUP, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+        sigaction(signal, &action, nullptr);
+    }
 }
+
+QString LanesCutOffText() { return QStringLiteral("작업이 끝나지 않아 바로 종료합니다: "); }
+
+namespace {
+// The process ends here and now: nothing of the statics is destroyed, so no thread still
+// running can meet one that is gone. What outlives the process is written first.
+[[noreturn]] void endProcessNow(int exitCode) {
+    FlushLogs();
+    ReleaseSingleInstance();
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+}
+}  // namespace
 
 int FinishProgram(int exitCode) {
     const QStringList running = StopAllLanes(kLaneStopLimitMs);
     if (running.isEmpty()) return exitCode;
     // A job that no stop reaches would run on after the application and the statics it uses.
     LogError(QStringLiteral("StartUp"), QStringLiteral("FinishProgram"), 1, 0,
-             QStringLiteral("작업이 끝나지 않아 바로 종료합니다: ") + running.join(QStringLiteral(", ")));
-    FlushLogs();
-    std::_Exit(exitCode);
+             LanesCutOffText() + running.join(QStringLiteral(", ")));
+    endProcessNow(exitCode);
+}
+
+void EndAtLibraryExit(int status) {
+    static std::atomic<bool> ending = false;
+    if (!ending.exchange(true)) {
+        WriteLog(QStringLiteral("종료 요청(exit ") + QString::number(status) + QStringLiteral(")을 받아 종료합니다."));
+        // The exit's steps touch windows: only the interface thread takes them.
+        if (QCoreApplication::instance() && OnInterfaceThread()) EndWithoutQuestion();
+    }
+    endProcessNow(FinishProgram(0));
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <QString>
+
 #include <functional>
 
 // Ending the program from inside a routine (the third failed login, an update that
@@ -11,9 +13,9 @@ bool ProgramEnding();
 // (leave the application's event loop). Also clears the ending flag.
 void SetEndProgramHandler(std::function<void(int)> handler);
 
-// SIGTERM and SIGINT (a desktop session ending, a service manager stopping the program)
-// end the program as the exit does, without its question: on the interface thread,
-// EndWithoutQuestion runs.
+// SIGTERM, SIGINT and SIGHUP (a desktop session ending, a service manager stopping the
+// program, the terminal it was started from closing) end the program as the exit does,
+// without its question: on the interface thread, EndWithoutQuestion runs.
 void EndOnTerminationSignals();
 // The steps of the exit after its question (the main window sets them while it is
 // loaded); nullptr: the program only ends.
@@ -28,3 +30,14 @@ void EndWithoutQuestion();
 // once with exitCode.
 constexpr int kLaneStopLimitMs = 3000;
 int FinishProgram(int exitCode);
+// What the main log's line says when the lanes were cut off at the limit.
+QString LanesCutOffText();
+
+// A library that cannot go on ends the process with exit(): Qt's xcb platform does so when
+// its connection to the display breaks. This is the end the program takes instead: the one
+// of a termination signal (EndWithoutQuestion, then FinishProgram), the logs written and the
+// single-copy lock released, and the process then ends at once with 0 without destroying
+// the statics, which threads that are not the program's own (the platform's, the network's)
+// may still use. Called again meanwhile (a step met the broken display once more), it goes
+// straight to the end.
+[[noreturn]] void EndAtLibraryExit(int status);

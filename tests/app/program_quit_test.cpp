@@ -5,6 +5,7 @@
 #include "fake_server/fake_server.h"
 #include "support/program_child.h"
 #include "support/socat_pty.h"
+#include "support/xvfb_display.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -28,8 +29,9 @@ enum class Work {
     BoardReload,  // staff pressed the delivery board's reload, whose list the server holds
 };
 
-// How it is told: a termination signal, or staff's ✕ and 예.
-enum class Road { Signal, ExitButton };
+// How it is told: a termination signal, staff's ✕ and 예, the terminal's hang-up, or its
+// display going away (the program runs on an X server of the test's, which the test ends).
+enum class Road { Signal, ExitButton, HangUp, DisplayClosed };
 
 struct QuitCase {
     const char* name;
@@ -44,6 +46,8 @@ const QuitCase kCases[] = {
     {"print delay after a slip on a pty", Work::PrintDelay, Road::Signal},
     {"poll held by the server, ✕ then 예", Work::HeldPoll, Road::ExitButton},
     {"board reload waiting for its list", Work::BoardReload, Road::Signal},
+    {"poll held by the server, hang-up", Work::HeldPoll, Road::HangUp},
+    {"poll held by the server, display closed", Work::HeldPoll, Road::DisplayClosed},
 };
 
 const std::string kTakeoutPoll = "/vbPHP/toorderload.php";
@@ -78,6 +82,10 @@ protected:
         if (work == Work::PrintDelay) {
             m_pty = std::make_unique<SocatPty>();
             ASSERT_TRUE(m_pty->isReady());
+        }
+        if (GetParam().road == Road::DisplayClosed) {
+            m_display = std::make_unique<XvfbDisplay>();
+            ASSERT_TRUE(m_display->isReady());
         }
     }
     void TearDown() override {
@@ -149,7 +157,17 @@ protected:
     QTemporaryDir m_folder;
     FakeServer m_server;
     std::unique_ptr<SocatPty> m_pty;
+    std::unique_ptr<XvfbDisplay> m_display;
 };
+
+// The end was the clean one: no crash, status 0, the lanes joined in time (not cut off at
+// the quit's limit) and the single-copy lock given back.
+void ExpectCleanEnd(const ProgramChild& p) {
+    EXPECT_FALSE(p.crashed()) << p.describe().toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << p.describe().toStdString();
+    EXPECT_FALSE(p.cutOff()) << p.describe().toStdString();
+    EXPECT_FALSE(p.lockLeft()) << p.describe().toStdString();
+}
 
 // The program ends at once whatever its lanes wait for, and the next start logs in: the
 // end left no process behind holding the program's single-copy lock.
@@ -158,20 +176,24 @@ TEST_P(ProgramQuit, EndsWhileItsWorkWaitsAndStartsAgain) {
     {
         auto first = program();
         if (c.work == Work::SpoolPause || c.work == Work::PrintDelay) preparePrinting(*first);
+        if (m_display) first->setDisplay(m_display->name());
         ASSERT_TRUE(first->start()) << first->describe().toStdString();
         ASSERT_TRUE(first->waitForLog(ProgramChild::kRunning)) << first->describe().toStdString();
         ASSERT_TRUE(busyWith(c.work, *first)) << first->describe().toStdString();
-        if (c.road == Road::Signal) {
-            first->sendSignal(SIGTERM);
-        } else {
-            ASSERT_TRUE(first->click(QStringLiteral("lblTerminate")));
+        switch (c.road) {
+        case Road::Signal: first->sendSignal(SIGTERM); break;
+        case Road::HangUp: first->sendSignal(SIGHUP); break;
+        case Road::ExitButton: ASSERT_TRUE(first->click(QStringLiteral("lblTerminate"))); break;
+        case Road::DisplayClosed:
+            first->startEndClock();
+            m_display->close();
+            break;
         }
         // A generous bound: the program itself ends within three seconds.
         ASSERT_TRUE(first->waitForEnd(30000)) << first->describe().toStdString();
         std::cout << "[ quit ] " << c.name << ": ended " << first->endMs() << " ms after the quit" << std::endl;
         RecordProperty("quit_ms", std::to_string(first->endMs()));
-        EXPECT_FALSE(first->crashed()) << first->describe().toStdString();
-        EXPECT_EQ(first->exitCode(), 0) << first->describe().toStdString();
+        ExpectCleanEnd(*first);
         if (c.road == Road::ExitButton) {
             EXPECT_TRUE(first->boxes().contains(QStringLiteral("종료 하시겠습니까?")));
         }
@@ -182,14 +204,20 @@ TEST_P(ProgramQuit, EndsWhileItsWorkWaitsAndStartsAgain) {
     EXPECT_FALSE(second->boxes().contains(QStringLiteral("이미 실행중이어서 종료합니다!")));
     second->sendSignal(SIGTERM);
     ASSERT_TRUE(second->waitForEnd(30000)) << second->describe().toStdString();
-    EXPECT_EQ(second->exitCode(), 0);
+    ExpectCleanEnd(*second);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachWork, ProgramQuit, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<QuitCase>& info) {
                              switch (info.param.work) {
                              case Work::HeldPoll:
-                                 return std::string(info.param.road == Road::Signal ? "HeldPoll" : "HeldPollExitButton");
+                                 switch (info.param.road) {
+                                 case Road::Signal: return std::string("HeldPoll");
+                                 case Road::ExitButton: return std::string("HeldPollExitButton");
+                                 case Road::HangUp: return std::string("HeldPollHangUp");
+                                 case Road::DisplayClosed: return std::string("HeldPollDisplayClosed");
+                                 }
+                                 break;
                              case Work::StartUpCopy: return std::string("StartUpCopy");
                              case Work::SpoolPause: return std::string("SpoolPause");
                              case Work::PrintDelay: return std::string("PrintDelay");

@@ -304,6 +304,7 @@ protected:
         ASSERT_TRUE(p.waitForEnd(30000)) << p.describe().toStdString();
         if (signal != SIGKILL) {
             EXPECT_EQ(p.exitCode(), 0) << p.describe().toStdString();
+            EXPECT_FALSE(p.cutOff()) << p.describe().toStdString();
         }
         ++m_kills;
         m_paper.read();

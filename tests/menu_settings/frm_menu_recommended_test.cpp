@@ -10,6 +10,7 @@
 #include "menu_settings/ui/frm_menu_settings.h"
 #include "menu_settings/ui/menu_dialogs.h"
 #include "menu_settings/ui/window_frame.h"
+#include "support/during_request.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -207,9 +208,8 @@ TEST_F(RecommendedMenusTest, AFailedLoadSavesNothing) {
 
 TEST_F(RecommendedMenusTest, ClicksDuringASlowSaveSendNothing) {
     auto* d = open();
-    server.setDelayMs(300);
     int refusedDuringWait = 0;
-    QTimer::singleShot(100, d, [&] {
+    DuringRequest(server, "/Admin/recommendMenuEdit.php", [&] {
         EXPECT_TRUE(d->waiting());
         d->SPR_Click(1, 5, d->SPR[1]->findRow(1, u("104")));
         d->SPR_Click(0, 5, 1);
@@ -217,7 +217,6 @@ TEST_F(RecommendedMenusTest, ClicksDuringASlowSaveSendNothing) {
         ++refusedDuringWait;
     });
     d->SPR_Click(1, 5, d->SPR[1]->findRow(1, u("102")));
-    server.setDelayMs(0);
     EXPECT_EQ(refusedDuringWait, 1);
     EXPECT_EQ(saves(), 1);
     EXPECT_EQ(stored().list, "<a>101</a><a>201</a><a>102</a>");

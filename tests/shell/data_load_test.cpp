@@ -3,6 +3,7 @@
 
 #include "common/clock.h"
 #include "common/settings_store.h"
+#include "common/timing.h"
 #include "fake_server/endpoints_update.h"
 #include "fake_server/fake_server.h"
 #include "shell/ui/frm_data_load.h"
@@ -14,19 +15,36 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
+
+#include <algorithm>
+#include <atomic>
 
 namespace data_load_test {
 
 constexpr int kSize = 64 * 1024;
-// How far the patch's clock runs before the downloader's request reached the server.
-constexpr qint64 kBeforeTheRequestMs = 100;
+const QString kDownloaderTitle = QStringLiteral("패치 파일 다운로드 중 (WGET) ...");
+// How long the downloader may take to reach the server before the patch's clock goes on all
+// the same: the case then fails on its outcome instead of waiting for ever.
+constexpr qint64 kDownloaderStartBoundMs = 60000;
 
 QByteArray programBytes(int size) {
     QByteArray b(size, '\0');
     for (int i = 0; i < size; ++i) b[i] = static_cast<char>((i * 31 + 7) & 0xFF);
     return b;
+}
+
+// Stops this whole process, every thread of it, for a while and lets it go on: what a machine
+// too busy to run it does to the waits of the download.
+void starveThisProcess(int ms) {
+    QProcess stopper;
+    stopper.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("kill -STOP %1; sleep %2; kill -CONT %1")
+                                                                   .arg(QCoreApplication::applicationPid())
+                                                                   .arg(ms / 1000.0)});
+    ASSERT_TRUE(stopper.waitForFinished(60000));
+    ASSERT_EQ(stopper.exitCode(), 0);
 }
 
 // The fake vendor server with the program published in its "/cc/" folder.
@@ -55,7 +73,11 @@ private:
 // A view that keeps every text the window would show.
 struct RecordingView : DataLoadView {
     QStringList titles, details;
-    void SetTitle(const QString& t) override { titles << t; }
+    std::atomic<bool> downloading = false;  // the downloader was started
+    void SetTitle(const QString& t) override {
+        titles << t;
+        if (t == kDownloaderTitle) downloading = true;
+    }
     void SetDetail(const QString& t) override { details << t; }
     void SetCount(const QString&) override {}
     void SetProgress(int, int) override {}
@@ -84,13 +106,15 @@ protected:
     void useServer(const UpdateFileServer& server) {
         g_Settings.WriteValue(QStringLiteral("Update"), QStringLiteral("DownloadServer"), server.base());
     }
+    // Quick looks; the limits are bounds that only a case about them reaches, however slowly a
+    // busy machine starts the downloader.
     static DataLoadLimits quick() {
         DataLoadLimits l;
         l.pollMs = 20;
         l.lookMs = 5;
-        l.noStartMs = 5000;
-        l.downloadMs = 20000;
-        l.fallbackMs = 20000;
+        l.noStartMs = 60000;
+        l.downloadMs = 120000;
+        l.fallbackMs = 120000;
         return l;
     }
     // The launcher's arguments once it ran (bounded wait for the detached child).
@@ -109,24 +133,45 @@ protected:
     }
     QString target() const { return path(QStringLiteral("NuvaeOrder_Last.EXE")); }
     // The patch's limits count from the moment the downloader's request reached the server,
-    // however long a busy machine takes to start the downloader: the patch's clock runs for
-    // its first tenth of a second (the look for an earlier downloader), then stands until
-    // the request is there.
-    std::unique_ptr<TestClock> clockFromFirstRequest(const UpdateFileServer& server) {
-        auto clock = std::make_unique<TestClock>();
-        auto started = std::make_shared<QElapsedTimer>();
-        auto since = std::make_shared<QElapsedTimer>();
-        started->start();
-        clock->setWallFunction([] { return QDateTime::currentDateTime(); });
-        clock->setTickFunction([&server, started, since] {
-            if (!since->isValid()) {
-                if (server.agents().empty()) return 1'000'000 + std::min(started->elapsed(), kBeforeTheRequestMs);
-                since->start();
+    // however long a busy machine takes to start the downloader: the patch's clock runs with
+    // the real one but stands from the downloader's start (`downloading`) until the request is
+    // there. Everything before the start waits its real time, so no wait there can outlast
+    // the clock. The patch's waits sleep in the event loop meanwhile instead of spinning,
+    // which would take a busy machine's core from the downloader.
+    class ClockFromFirstRequest {
+    public:
+        ClockFromFirstRequest(const UpdateFileServer& server, const std::atomic<bool>& downloading) {
+            m_real.start();
+            m_clock.setWallFunction([] { return QDateTime::currentDateTime(); });
+            m_clock.setTickFunction([this, &server, &downloading] {
+                const qint64 now = m_real.elapsed();
+                if (m_stoodMs < 0) {
+                    if (m_standsFrom < 0) {
+                        if (!downloading) return kBase + now;
+                        m_standsFrom = now;
+                    }
+                    if (server.agents().empty() && now - m_standsFrom < kDownloaderStartBoundMs) return kBase + m_standsFrom;
+                    m_stoodMs = now - m_standsFrom;
+                }
+                return kBase + now - m_stoodMs;
+            });
+        }
+
+    private:
+        static constexpr qint64 kBase = 1'000'000;
+        QElapsedTimer m_real;
+        qint64 m_standsFrom = -1;
+        qint64 m_stoodMs = -1;
+        TestClock m_clock;
+        ScopedDelayHandler m_waits{[this](qint64 ms) {
+            const qint64 until = m_clock.ticks() + ms;
+            while (m_clock.ticks() < until) {
+                QEventLoop loop;
+                QTimer::singleShot(std::clamp<qint64>(until - m_clock.ticks(), 1, 10), &loop, &QEventLoop::quit);
+                loop.exec();
             }
-            return 1'000'000 + kBeforeTheRequestMs + since->elapsed();
-        });
-        return clock;
-    }
+        }};
+    };
     // A complete download whose program is not started: only the failure is recorded.
     void expectOneRecordedFailure() {
         DataLoadPatch patch;
@@ -193,8 +238,8 @@ TEST_F(DataLoadTest, PublishedHashIsCheckedAndNoForceStartsWithoutArgument) {
 TEST_F(DataLoadTest, NothingFromTheDownloaderFallsBackToTheRequest) {
     UpdateFileServer server(UpdateFileServer::Mode::SlowStart);
     useServer(server);
-    const auto clock = clockFromFirstRequest(server);
     RecordingView view;
+    const ClockFromFirstRequest clock(server, view.downloading);
     DataLoadPatch patch(&view);
     patch.limits = quick();
     patch.limits.noStartMs = 300;
@@ -207,15 +252,45 @@ TEST_F(DataLoadTest, NothingFromTheDownloaderFallsBackToTheRequest) {
     EXPECT_EQ(server.agents().size(), 2u);
 }
 
+// The window of a starved process: stopped before the download starts (a machine slow to
+// show it), and again once the downloader's request waits in the stall, longer than the limit.
+class StarvedWindow : public frmDataLoad {
+public:
+    explicit StarvedWindow(const UpdateFileServer& server) : m_server(server) {}
+    std::atomic<bool> downloading = false;
+    bool starvedInTheStall = false;
+    QElapsedTimer sinceStarved;
+
+    void SetTitle(const QString& text) override {
+        frmDataLoad::SetTitle(text);
+        if (text == kDownloaderTitle) downloading = true;
+    }
+    // Shown on every look at the file, before the limits are looked at.
+    void SetDetail(const QString& text) override {
+        frmDataLoad::SetDetail(text);
+        if (starvedInTheStall || m_server.agents().empty()) return;
+        starvedInTheStall = true;
+        starveThisProcess(1500);
+        sinceStarved.start();
+    }
+
+private:
+    const UpdateFileServer& m_server;
+};
+
 TEST_F(DataLoadTest, StalledDownloadFailsWithTheBoxAndIsNotTriedAgain) {
     UpdateFileServer server(UpdateFileServer::Mode::Stall);
     useServer(server);
-    const auto clock = clockFromFirstRequest(server);
-    frmDataLoad window;
+    StarvedWindow window(server);
+    const ClockFromFirstRequest clock(server, window.downloading);
     window.patch().limits = quick();
-    window.patch().limits.downloadMs = 500;
+    window.patch().limits.downloadMs = 1000;
     window.m_FirstActivated = true;
+    starveThisProcess(500);
     window.exec();
+    ASSERT_TRUE(window.starvedInTheStall);
+    // Generous: the window ends a look after the limit, once the downloader has ended.
+    EXPECT_LT(window.sinceStarved.elapsed(), 30000);
     EXPECT_FALSE(window.MustEnd());
     EXPECT_EQ(window.patch().Kind(), QStringLiteral("W"));
     ASSERT_EQ(boxes.box.shown.size(), 1);

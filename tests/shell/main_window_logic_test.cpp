@@ -59,23 +59,40 @@ TEST_F(MiniViewTest, UnreadableFullViewGivesTheDefaults) {
     EXPECT_EQ(LeaveMiniView(QRect(5, 5, 85, 81)), QRect(0, 0, 1024, 768));
 }
 
-// The status line's field shows what failed first; the rest of a notice keeps its order.
+// The status line's field shows what failed first, and how many of the store's printers
+// failed when more than one did; the rest of a notice keeps its order.
 TEST(StatusLineNotice, APrintFailureNamesItsPrintersFirst) {
+    const QStringList store{QStringLiteral("주방"), QStringLiteral("음료"), QStringLiteral("카운터"), QStringLiteral("주방2")};
     const struct {
         const char* notice;
         const char* shown;
+        bool storePrinters;  // the store's printer names are given
     } cases[] = {
         {"전표 출력 실패, 10초 후 다시 출력합니다: 주방(COM3)을(를) 열 수 없습니다!",
-         "주방(COM3)을(를) 열 수 없습니다!\n전표 출력 실패, 10초 후 다시 출력합니다"},
+         "주방(COM3)을(를) 열 수 없습니다!\n전표 출력 실패, 10초 후 다시 출력합니다", true},
         {"전표를 출력하지 못했습니다: 주방(COM3)을(를) 열 수 없습니다!\n카운터: 포트가 지정되지 않아 출력 안함.",
-         "주방(COM3)을(를) 열 수 없습니다!\n카운터: 포트가 지정되지 않아 출력 안함.\n전표를 출력하지 못했습니다"},
-        {"수락 실패, 잠시후 다시 이용해주세요.", "수락 실패, 잠시후 다시 이용해주세요."},
+         "주방(COM3)을(를) 열 수 없습니다!\n카운터: 포트가 지정되지 않아 출력 안함.\n전표를 출력하지 못했습니다", false},
+        {"수락 실패, 잠시후 다시 이용해주세요.", "수락 실패, 잠시후 다시 이용해주세요.", true},
         // A colon past the first line, or with nothing after it, is no "what failed: why".
-        {"기록을 쓸 수 없습니다.\r\n폴더: /tmp", "기록을 쓸 수 없습니다.\r\n폴더: /tmp"},
-        {"전표 출력 실패: ", "전표 출력 실패: "},
+        {"기록을 쓸 수 없습니다.\r\n폴더: /tmp", "기록을 쓸 수 없습니다.\r\n폴더: /tmp", true},
+        {"전표 출력 실패: ", "전표 출력 실패: ", true},
+        // Two printers or more: counted first, the first with its port.
+        {"전표 출력 실패, 10초 후 다시 출력합니다: 포장 101번 주문서, 주방(COM3)을(를) 열 수 없습니다! / 카운터: 포트가 지정되지 않아 출력 안함.",
+         "주방(COM3) 외 1대\n포장 101번 주문서, 주방(COM3)을(를) 열 수 없습니다! / 카운터: 포트가 지정되지 않아 출력 안함.\n"
+         "전표 출력 실패, 10초 후 다시 출력합니다",
+         true},
+        {"전표를 출력하지 못했습니다: 배달 7번 계산서, 카운터: 포트가 지정되지 않아 출력 안함. / 음료(COM5) [12] 시간 초과 / "
+         "주방2(COM4)을(를) 열 수 없습니다!",
+         "카운터 외 2대\n배달 7번 계산서, 카운터: 포트가 지정되지 않아 출력 안함. / 음료(COM5) [12] 시간 초과 / "
+         "주방2(COM4)을(를) 열 수 없습니다!\n전표를 출력하지 못했습니다",
+         true},
+        // One printer, whose name holds another's, and named twice: no count.
+        {"전표 출력 실패: 주방2(COM4)을(를) 열 수 없습니다! / 주방2(COM4) 다른 출력이 진행 중입니다.",
+         "주방2(COM4)을(를) 열 수 없습니다! / 주방2(COM4) 다른 출력이 진행 중입니다.\n전표 출력 실패", true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(StatusLineNotice(QString::fromUtf8(c.notice)).toStdString(), c.shown) << c.notice;
+        EXPECT_EQ(StatusLineNotice(QString::fromUtf8(c.notice), c.storePrinters ? store : QStringList()).toStdString(), c.shown)
+            << c.notice;
 }
 
 }  // namespace main_window_logic_test

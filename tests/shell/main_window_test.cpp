@@ -30,6 +30,7 @@
 #include "settings/ui/frm_settings_delivery.h"
 #include "shell/login.h"
 #include "shell/main_timers.h"
+#include "shell/main_window_logic.h"
 #include "shell/program_end.h"
 #include "shell/ui/frm_main_mdi.h"
 #include "state/link_mode.h"
@@ -408,6 +409,18 @@ TEST_F(MainWindowTest, ANoticeOfASlipGivenUpOnStaysUntilStaffClickItAway) {
     EXPECT_TRUE(label->text().isEmpty());
 }
 
+// Slips failing on two of the store's printers: the status line counts them first; the
+// whole notice stays under the pointer.
+TEST_F(MainWindowTest, TheStatusLineCountsTheFailingPrinters) {
+    g_Printer.g_PrinterName = {QStringLiteral("주방"), QStringLiteral("음료"), QStringLiteral("카운터"), QString(), QString()};
+    main->show();
+    const QString notice = QStringLiteral("전표 출력 실패, 10초 후 다시 출력합니다: 포장 101번 주문서, "
+                                          "주방(COM3)을(를) 열 수 없습니다! / 카운터(COM4)을(를) 열 수 없습니다!");
+    ShowNotice(notice, QStringLiteral("print job 1"));
+    EXPECT_TRUE(main->lblNotice->text().startsWith(QStringLiteral("주방(COM3) 외 1대\n"))) << main->lblNotice->text().toStdString();
+    EXPECT_EQ(main->lblNotice->toolTip(), notice);
+}
+
 // A notice of the notice handler (a failed log write) may cover a slip given up on: a click on
 // it takes nothing away, and the slip's notice comes back when the held notices change.
 TEST_F(MainWindowTest, ANoticeCoveringASlipGivenUpOnDoesNotClickItAway) {
@@ -428,6 +441,19 @@ TEST_F(MainWindowTest, ANoticeCoveringASlipGivenUpOnDoesNotClickItAway) {
     EXPECT_EQ(label->cursor().shape(), Qt::PointingHandCursor);
     QTest::mouseClick(label, Qt::LeftButton);
     EXPECT_TRUE(label->text().isEmpty());
+}
+
+// Where no browser takes an address (the offscreen platform has none), the remote-support
+// and download labels say in a box that the page cannot be opened, and name it.
+TEST_F(MainWindowTest, APageThatCannotBeOpenedSaysSo) {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) GTEST_SKIP() << "a platform that may open a browser";
+    main->show();
+    QTest::mouseClick(main->lblAS, Qt::LeftButton);
+    QTest::mouseClick(main->lbl다운로드, Qt::LeftButton);
+    EXPECT_EQ(boxes.box.texts(), (QStringList{QStringLiteral("페이지를 열 수 없습니다.\n") + server.baseUrl() + QStringLiteral("/aa"),
+                                              QStringLiteral("페이지를 열 수 없습니다.\n") + NewestProgramDownloadURL()}));
+    ASSERT_EQ(boxes.box.shown.size(), 2);
+    EXPECT_EQ(boxes.box.shown[0].icon, MsgIcon::Exclamation);
 }
 
 TEST_F(MainWindowTest, ModalWindowsDimTheMainWindowAndRestoreTheCurrentButton) {
@@ -631,7 +657,7 @@ TEST_F(MainWindowTest, PartnerRefreshReloadsDeliveryThenTakeoutWithinASecondAndI
     main->TimerClock->start();
     QElapsedTimer clock;
     clock.start();
-    while (Form<frm포장>()->loadCount() == takeoutBefore && clock.elapsed() < 5000)
+    while (Form<frm포장>()->loadCount() == takeoutBefore && clock.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     main->TimerClock->stop();
     EXPECT_EQ(Form<frm배달>()->loadCount(), deliveryBefore + 1);

@@ -1,6 +1,7 @@
 #include "support/program_child.h"
 
 #include "common/settings_store.h"
+#include "shell/program_end.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -53,6 +54,8 @@ void ProgramChild::setServer(const QString& baseUrl) { m_server = baseUrl; }
 
 void ProgramChild::setArguments(const QStringList& arguments) { m_arguments = arguments; }
 
+void ProgramChild::setDisplay(const QString& display) { m_display = display; }
+
 void ProgramChild::setSetting(const QString& section, const QString& key, const QVariant& value) {
     SettingsStore settings;
     settings.SetFileName(QDir(m_home).filePath(QStringLiteral("Kalvop.cfg")));
@@ -89,7 +92,13 @@ bool ProgramChild::start() {
     if (!m_driverServer.listen(socketName)) return false;
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (m_display.isEmpty()) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    } else {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    }
     env.insert(QStringLiteral("KVORDER_HOME"), m_home);
     env.insert(QStringLiteral("KVORDER_DRIVE_ROOT"), m_home);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(m_home).filePath(QStringLiteral("config")));
@@ -101,6 +110,8 @@ bool ProgramChild::start() {
     env.insert(QStringLiteral("ASAN_OPTIONS"),
                asan + (asan.isEmpty() ? QString() : QStringLiteral(":")) + QStringLiteral("verify_asan_link_order=0"));
     m_process.setProcessEnvironment(env);
+    // The program is started as from a terminal, even where the tests run under nohup.
+    m_process.setChildProcessModifier([] { ::signal(SIGHUP, SIG_DFL); });
     m_process.setWorkingDirectory(m_home);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start(QStringLiteral(KV_PROGRAM_PATH), m_arguments);
@@ -151,6 +162,12 @@ void ProgramChild::sendSignal(int signal) {
     m_sinceAct.start();
     if (running()) ::kill(static_cast<pid_t>(m_process.processId()), signal);
 }
+
+void ProgramChild::startEndClock() { m_sinceAct.start(); }
+
+bool ProgramChild::cutOff() const { return log().contains(LanesCutOffText()); }
+
+bool ProgramChild::lockLeft() const { return QFileInfo::exists(QDir(m_home).filePath(QStringLiteral("kvorder.lock"))); }
 
 bool ProgramChild::waitFor(const std::function<bool()>& done, int limitMs) {
     const QDeadlineTimer until(limitMs);

@@ -51,6 +51,9 @@ public:
     // Before start().
     void setServer(const QString& baseUrl);
     void setArguments(const QStringList& arguments);
+    // The program runs on this X display (":N", an XvfbDisplay of the test) with the xcb
+    // platform, instead of the offscreen platform.
+    void setDisplay(const QString& display);
     // A key of the program's settings file (Kalvop.cfg), written now. Beside the test's own,
     // the constructor points the update database at a closed port of this machine.
     void setSetting(const QString& section, const QString& key, const QVariant& value);
@@ -80,14 +83,22 @@ public:
 
     // A real click on the program's visible widget of that object name; false when there is none.
     bool click(const QString& objectName);
-    // Sends the signal (SIGTERM, SIGINT, SIGKILL); endMs() counts from here.
+    // Sends the signal (SIGTERM, SIGINT, SIGHUP, SIGKILL); endMs() counts from here.
     void sendSignal(int signal);
+    // endMs() counts from here: an end that the test brings about outside the program (its
+    // display taken away).
+    void startEndClock();
     // Waits for the program's end; false at the limit (it is killed then).
     bool waitForEnd(int limitMs = 30000);
     int exitCode() const { return m_process.exitCode(); }
     bool crashed() const { return m_process.exitStatus() == QProcess::CrashExit; }
-    // Milliseconds from the last sendSignal() or click() to the end.
+    // Milliseconds from the last sendSignal(), click() or startEndClock() to the end.
     qint64 endMs() const { return m_endMs; }
+    // This start ended through the quit's limit: a lane was still running when the lanes'
+    // time was up, and the process was ended at once (its main log says so).
+    bool cutOff() const;
+    // The program's single-copy lock file is in its folder.
+    bool lockLeft() const;
     // The texts of the boxes the program showed, in order.
     const QStringList& boxes() const { return m_boxes; }
 
@@ -101,6 +112,7 @@ private:
 
     QString m_home;
     QString m_server;
+    QString m_display;
     QStringList m_arguments;
     std::vector<std::pair<QString, QString>> m_answers;
     QProcess m_process;

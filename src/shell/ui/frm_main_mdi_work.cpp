@@ -12,6 +12,7 @@
 #include "common/paths.h"
 #include "common/text_utils.h"
 #include "common/timing.h"
+#include "common/url_opener.h"
 #include "common/ui/click_label.h"
 #include "common/ui/fitted_text.h"
 #include "common/ui/window_effects.h"
@@ -28,7 +29,6 @@
 #include "state/program_state.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -601,7 +601,8 @@ void frmMainMDI::showNoticeText(const QString& text, bool held) {
     m_noticeShownIsHeld = held;
     // The label holds two or three lines of a notice, what failed first; the pointer over it
     // shows the whole text, which the log holds as well.
-    lblNotice->setText(FitTextToBox(StatusLineNotice(text), lblNotice->font(), lblNotice->contentsRect().size()));
+    const QStringList printers(g_Printer.g_PrinterName.begin(), g_Printer.g_PrinterName.end());
+    lblNotice->setText(FitTextToBox(StatusLineNotice(text, printers), lblNotice->font(), lblNotice->contentsRect().size()));
     lblNotice->setToolTip(text);
     lblNotice->setCursor(held && ShownNoticeDismissable() ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
@@ -686,10 +687,10 @@ void frmMainMDI::lblMinimize_Click() {
     if (!g_Shell.g_LinkTavok) ToggleView();
 }
 
-void frmMainMDI::lblAS_Click() { QDesktopServices::openUrl(QUrl(g_Shell.g_ServerURL + QStringLiteral("/aa"))); }
+void frmMainMDI::lblAS_Click() { OpenUrl(QUrl(g_Shell.g_ServerURL + QStringLiteral("/aa"))); }
 
 void frmMainMDI::lbl다운로드_Click() {
-    QDesktopServices::openUrl(QUrl(NewestProgramDownloadURL()));
+    OpenUrl(QUrl(NewestProgramDownloadURL()));
 }
 
 void frmMainMDI::ToggleView() {

@@ -26,6 +26,7 @@
 #include "support/screenshot.h"
 #include "support/typed_numbers.h"
 #include "support/when_ready.h"
+#include "support/during_request.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -458,10 +459,8 @@ TEST_F(DeliveryDetailDialog, GatewayMessagesAndTheRememberedReason) {
 TEST_F(DeliveryDetailDialog, ADoubleClickSendsOneRequest) {
     open(2001);
     server.clearRequests();
-    server.setDelayMs(500);
-    QTimer::singleShot(100, [&] { QTest::mouseClick(dialog->cmd배달수락, Qt::LeftButton); });
+    DuringRequest(server, kDeliveryDetailState, [&] { QTest::mouseClick(dialog->cmd배달수락, Qt::LeftButton); });
     QTest::mouseClick(dialog->cmd배달수락, Qt::LeftButton);
-    server.setDelayMs(0);
     EXPECT_EQ(count(kDeliveryDetailState), 1);
     EXPECT_EQ(serverState(2001), "수락");
 }

@@ -21,6 +21,7 @@
 #include "support/link_partner.h"
 #include "support/recording_message_box.h"
 #include "support/recording_surface.h"
+#include "support/during_request.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -382,8 +383,7 @@ TEST_F(DeliveryBoardTest, TheSwitchSavesItsInverseAndShowsWhatTheServerTook) {
 
     // A second click while the save waits sends nothing.
     server.withStore([](FakeStore& s) { LoginFake(s).functionEditReply.clear(); });
-    server.setPathDelayMs("/Admin/functionedit.php", 500);
-    QTimer::singleShot(100, board, [this] { board->cmdOnOff_Click(); });
+    DuringRequest(server, "/Admin/functionedit.php", [this] { board->cmdOnOff_Click(); });
     board->cmdOnOff_Click();
     EXPECT_EQ(server.requestCount("/Admin/functionedit.php"), 3);
     EXPECT_TRUE(board->m_DeliveryYN);

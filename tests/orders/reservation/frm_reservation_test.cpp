@@ -25,6 +25,7 @@
 #include "support/recording_surface.h"
 #include "support/screenshot.h"
 #include "support/when_ready.h"
+#include "support/during_request.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -342,10 +343,9 @@ TEST_F(ReservationBoardTest, SingleRowModeRewritesOnlyThatRowAndMovesItByItsKey)
 
 TEST_F(ReservationBoardTest, RefreshTicksDuringASlowLoadDoNotNestAndOnePendingReloadFollows) {
     open();
-    server.setDelayMs(800);
     int depth = 0, deepest = 0;
     bool busyInside = false;
-    QTimer::singleShot(200, board, [&] {
+    DuringRequest(server, kListPath, [&] {
         busyInside = board->loading();
         ++depth;
         deepest = std::max(deepest, depth);
@@ -362,7 +362,6 @@ TEST_F(ReservationBoardTest, RefreshTicksDuringASlowLoadDoNotNestAndOnePendingRe
     EXPECT_EQ(server.requestCount(kListPath), 2);
     EXPECT_EQ(server.requestCount("/program/zzimloading.php"), 2);
     // With auto refresh off a tick sends nothing.
-    server.setDelayMs(0);
     refreshOn = false;
     board->Timer_Refresh_Timer();
     EXPECT_EQ(server.requestCount(kListPath), 2);
@@ -452,9 +451,8 @@ TEST_F(ReservationBoardTest, ASecondSwitchClickWhileTheFirstWaitsSendsNothing) {
     open();
     board->Load_기능상태();
     ASSERT_TRUE(board->cmdOnOff->isEnabled());
-    server.setDelayMs(500);
     // A click on the switch, and a nested call, while the first click waits for the server.
-    QTimer::singleShot(100, board, [this] {
+    DuringRequest(server, "/Admin/functionedit.php", [this] {
         QTest::mouseClick(board->cmdOnOff, Qt::LeftButton);
         board->cmdOnOff_Click();
     });

@@ -22,6 +22,7 @@
 #include "support/recording_surface.h"
 #include "support/screenshot.h"
 #include "support/when_ready.h"
+#include "support/during_request.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -551,10 +552,8 @@ TEST_F(TakeoutDetailDialog, TheReasonIsRememberedAfterASuccessfulCancellation) {
 TEST_F(TakeoutDetailDialog, ADoubleClickSendsOneRequest) {
     open(1001);
     server.clearRequests();
-    server.setDelayMs(500);
-    QTimer::singleShot(100, [&] { QTest::mouseClick(dialog->cmd포장수락, Qt::LeftButton); });
+    DuringRequest(server, kDetailState, [&] { QTest::mouseClick(dialog->cmd포장수락, Qt::LeftButton); });
     QTest::mouseClick(dialog->cmd포장수락, Qt::LeftButton);
-    server.setDelayMs(0);
     EXPECT_EQ(count(kDetailState), 1);
     EXPECT_EQ(serverState(1001), "접수");
 }

@@ -11,6 +11,7 @@
 #include "support/recording_surface.h"
 #include "support/thread_cpu.h"
 #include "support/temp_program_folder.h"
+#include "support/during_request.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -211,9 +212,8 @@ TEST_F(TakeoutBoardTest, UnforcedLoadsWaitFifteenSecondsAfterTheLast) {
 }
 
 TEST_F(TakeoutBoardTest, RefreshTickDuringASlowLoadSendsNothingAndTheFlagEndsClear) {
-    server.setDelayMs(2000);
     bool busyInside = false;
-    QTimer::singleShot(300, board, [&] {
+    DuringRequest(server, "/vbPHP/toorderload.php", [&] {
         busyInside = board->loading();
         board->Timer_Refresh_Timer();
     });
@@ -226,9 +226,8 @@ TEST_F(TakeoutBoardTest, RefreshTickDuringASlowLoadSendsNothingAndTheFlagEndsCle
 }
 
 TEST_F(TakeoutBoardTest, ForcedLoadDuringALoadRunsOnceAfterIt) {
-    server.setDelayMs(1000);
     int calls = 0;
-    QTimer::singleShot(200, board, [&] {
+    DuringRequest(server, "/vbPHP/toorderload.php", [&] {
         // Asked twice while the load runs: it runs once more, after the running one.
         board->forceLoad(0);
         board->forceLoad(0);

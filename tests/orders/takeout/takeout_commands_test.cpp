@@ -20,6 +20,7 @@
 #include "support/link_partner.h"
 #include "support/recording_message_box.h"
 #include "support/recording_surface.h"
+#include "support/during_request.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -449,9 +450,8 @@ TEST_F(TakeoutCommands, OutsideLinkModeAPrintCommandQueuesOneJob) {
 TEST_F(TakeoutCommands, AWaitingRequestTakesNoSecondClick) {
     selectOrder(1001);
     server.clearRequests();
-    server.setDelayMs(600);
     bool dialogOpened = false;
-    QTimer::singleShot(150, [&] {
+    DuringRequest(server, kStatePath, [&] {
         QTest::mouseClick(board->CMD[4], Qt::LeftButton);
         QTest::mouseClick(board->CMD[3], Qt::LeftButton);
         const QRect cell = board->SPR->visualRect(board->SPR->model()->index(0, TakeoutCol::Customer - 1));
@@ -459,7 +459,6 @@ TEST_F(TakeoutCommands, AWaitingRequestTakesNoSecondClick) {
         dialogOpened = QApplication::activeModalWidget() != nullptr;
     });
     QTest::mouseClick(board->CMD[4], Qt::LeftButton);
-    server.setDelayMs(0);
     EXPECT_EQ(server.requestCount(kStatePath), 1);
     EXPECT_FALSE(dialogOpened);
     EXPECT_EQ(serverState(1001), "접수");

@@ -20,6 +20,7 @@
 #include "support/recording_surface.h"
 #include "support/screenshot.h"
 #include "support/when_ready.h"
+#include "support/during_request.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -314,10 +315,9 @@ TEST_F(WaitingBoardTest, ThreeTickedEntriesWithTheSecondRefusedAreEachSentOnceTh
     server.withStore([](FakeStore& s) { WaitingFake(s).refused.insert(502); });
     server.clearRequests();
     // A refresh tick while the walk waits for the server.
-    server.setPathDelayMs(kWaitingChange, 300);
     bool timerDuringWalk = true;
     bool tickedInside = false;
-    QTimer::singleShot(400, board, [&] {
+    DuringRequest(server, kWaitingChange, [&] {
         tickedInside = true;
         timerDuringWalk = board->Timer_Refresh->isActive();
         board->Timer_Refresh_Timer();
@@ -452,8 +452,7 @@ TEST_F(WaitingBoardTest, SwitchesShowWhatTheServerHoldsAndAClickSavesTheInverse)
 
 TEST_F(WaitingBoardTest, ASwitchTakesNoClickWhileARequestRuns) {
     open()->Load_기능상태();
-    server.setDelayMs(500);
-    QTimer::singleShot(100, board, [this] {
+    DuringRequest(server, kWaitingEdit, [this] {
         QTest::mouseClick(board->cmdOnOff[1], Qt::LeftButton);
         board->cmdOnOff_Click(0);
     });
@@ -525,9 +524,8 @@ TEST_F(WaitingBoardTest, StatisticsWaitForTheStartUpCopyAndSettingsOpenTheWaitin
 
 TEST_F(WaitingBoardTest, RefreshTicksDuringASlowLoadDoNotNestAndOnePendingReloadFollows) {
     open();
-    server.setDelayMs(400);
     bool busyInside = false;
-    QTimer::singleShot(150, board, [&] {
+    DuringRequest(server, kWaitingList, [&] {
         busyInside = board->loading();
         board->Timer_Refresh_Timer();
         board->Timer_Refresh_Timer();
