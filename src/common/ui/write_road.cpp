@@ -16,3 +16,12 @@ WriteOutcome SettleWrite(QWidget* window, WriteOutcome outcome, const UnknownWri
     if (unknown.reload) unknown.reload();
     return outcome;
 }
+
+bool UnreadableSend::mayGo() const {
+    return !m_maybeSent || MsgBox(kResendQuestion, MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes;
+}
+
+void UnreadableSend::settled(WriteOutcome outcome) {
+    if (outcome == WriteOutcome::Unknown) m_maybeSent = true;
+    if (outcome == WriteOutcome::Done) m_maybeSent = false;
+}

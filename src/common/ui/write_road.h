@@ -25,3 +25,18 @@ struct UnknownWriteStep {
 // nothing. The write itself is never sent again. After Unknown the caller touches the window
 // only when it still exists.
 WriteOutcome SettleWrite(QWidget* window, WriteOutcome outcome, const UnknownWriteStep& unknown);
+
+// A send that nothing the program loads shows again (a message to a customer): no reload can
+// tell whether it went out, so after an unknown outcome the next press of the same send asks
+// staff before it goes out again.
+class UnreadableSend {
+public:
+    // Before the send: true when it may go, asking first when an earlier send may have gone.
+    bool mayGo() const;
+    // After the send: an unknown outcome may have gone out; a done one settles the question.
+    void settled(WriteOutcome outcome);
+
+private:
+    bool m_maybeSent = false;
+};
+inline const QString kResendQuestion = QStringLiteral("이미 보냈을 수 있습니다. 다시 보내시겠습니까?");
