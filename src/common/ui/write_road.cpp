@@ -4,6 +4,11 @@
 #include "common/message_box.h"
 #include "common/ui/user_request.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPointer>
 #include <QWidget>
 
 WriteOutcome SettleWrite(QWidget* window, WriteOutcome outcome, const UnknownWriteStep& unknown) {
@@ -14,8 +19,43 @@ WriteOutcome SettleWrite(QWidget* window, WriteOutcome outcome, const UnknownWri
     MsgBox(unknown.text, MsgIcon::Exclamation);
     if (!hold.alive()) return outcome;
     if (unknown.reload) unknown.reload();
-    return outcome;
+    if (!hold.alive() || !unknown.tookEffect || !unknown.tookEffect()) return outcome;
+    WriteLog(QStringLiteral("SettleWrite() ... ") + kAddedRowFoundText);
+    MsgBox(kAddedRowFoundText);
+    return WriteOutcome::Done;
 }
+
+namespace {
+const char* const kHeldProperty = "heldUntilChanged";
+}  // namespace
+
+void HoldUntilChanged(QWidget* command, const QList<QWidget*>& inputs) {
+    if (HeldUntilChanged(command)) return;
+    command->setEnabled(false);
+    command->setProperty(kHeldProperty, true);
+    // One watcher for all the inputs: the first change lets the command go and ends it.
+    auto* watcher = new QObject(command);
+    const QPointer<QWidget> target(command);
+    const auto release = [watcher, target] {
+        if (target) {
+            target->setProperty(kHeldProperty, false);
+            target->setEnabled(true);
+        }
+        watcher->deleteLater();
+    };
+    for (QWidget* input : inputs) {
+        if (auto* c = qobject_cast<QComboBox*>(input))
+            QObject::connect(c, &QComboBox::currentIndexChanged, watcher, release);
+        else if (auto* d = qobject_cast<QDateTimeEdit*>(input))
+            QObject::connect(d, &QDateTimeEdit::dateTimeChanged, watcher, release);
+        else if (auto* b = qobject_cast<QAbstractButton*>(input))
+            QObject::connect(b, &QAbstractButton::toggled, watcher, release);
+        else if (auto* l = qobject_cast<QLineEdit*>(input))
+            QObject::connect(l, &QLineEdit::textChanged, watcher, release);
+    }
+}
+
+bool HeldUntilChanged(const QWidget* command) { return command->property(kHeldProperty).toBool(); }
 
 bool UnreadableSend::mayGo() const {
     return !m_maybeSent || MsgBox(kResendQuestion, MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes;

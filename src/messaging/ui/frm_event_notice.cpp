@@ -244,6 +244,7 @@ bool frm이벤트공지::Load_검색결과() {
     const ServerReply reply = PostEventList(EventListTypes(m_kindGroup->checkedId()));
     if (!self) return false;
     const QList<EventListRow> rows = EventListFrom(reply);
+    m_listed = rows;
     SPR->setMaxRows(int(rows.size()));
     for (int i = 0; i < rows.size(); ++i) {
         const EventListRow& r = rows[i];
@@ -361,15 +362,26 @@ bool frm이벤트공지::Save_이벤트() {
     if (MsgBox(EventSaveQuestion(v), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes || !self) return false;
     UserRequestScope request(this);
     if (!request.acquired()) return false;
+    const QList<EventListRow> before = m_listed;
     const ServerReply reply = PostEventSave(v);
     if (!request.alive()) return false;
     // An entry that may have been stored is not offered as failed: the list shows it (the
-    // fields keep what was typed) before it can be sent again.
+    // fields keep what was typed) before it can be sent again. An add the list shows ends as
+    // a success does, but for its picture: without the reply nothing names the entry to
+    // upload it for, so the picture waits for a change of the entry.
+    std::function<bool()> added;
+    if (v.adding)
+        added = [&] { return ListGainedRow(before, m_listed, [&](const EventListRow& r) { return EventRowIsSent(r, v); }); };
+    const WriteOutcome written = WriteOutcomeOf(reply);
     const WriteOutcome outcome = SettleWrite(
-        this, WriteOutcomeOf(reply),
+        this, written,
         {UnknownWriteText(v.adding ? QStringLiteral("등록") : QStringLiteral("수정"), QStringLiteral("목록을")),
-         [this] { Load_검색결과(); }, QStringLiteral("실패! 잠시후 다시 시도해주세요.")});
+         [this] { Load_검색결과(); }, QStringLiteral("실패! 잠시후 다시 시도해주세요."), MsgIcon::None, added});
     if (outcome != WriteOutcome::Done) return false;
+    if (written == WriteOutcome::Unknown) {
+        Clear_이벤트();
+        return true;
+    }
     std::optional<WriteOutcome> uploaded;
     if (const std::optional<EventUpload> upload = EventUploadAfterSave(v, reply)) uploaded = UploadImage(*upload);
     if (!request.alive()) return false;
