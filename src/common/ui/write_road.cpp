@@ -29,18 +29,21 @@ namespace {
 const char* const kHeldProperty = "heldUntilChanged";
 }  // namespace
 
+void HoldCommand(QWidget* command, bool held) {
+    command->setProperty(kHeldProperty, held);
+    command->setEnabled(!held);
+}
+
+bool CommandHeld(const QWidget* command) { return command->property(kHeldProperty).toBool(); }
+
 void HoldUntilChanged(QWidget* command, const QList<QWidget*>& inputs) {
-    if (HeldUntilChanged(command)) return;
-    command->setEnabled(false);
-    command->setProperty(kHeldProperty, true);
+    if (CommandHeld(command)) return;
+    HoldCommand(command, true);
     // One watcher for all the inputs: the first change lets the command go and ends it.
     auto* watcher = new QObject(command);
     const QPointer<QWidget> target(command);
     const auto release = [watcher, target] {
-        if (target) {
-            target->setProperty(kHeldProperty, false);
-            target->setEnabled(true);
-        }
+        if (target) HoldCommand(target, false);
         watcher->deleteLater();
     };
     for (QWidget* input : inputs) {
@@ -55,7 +58,6 @@ void HoldUntilChanged(QWidget* command, const QList<QWidget*>& inputs) {
     }
 }
 
-bool HeldUntilChanged(const QWidget* command) { return command->property(kHeldProperty).toBool(); }
 
 bool UnreadableSend::mayGo() const {
     return !m_maybeSent || MsgBox(kResendQuestion, MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes;

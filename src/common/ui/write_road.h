@@ -33,11 +33,13 @@ bool ListGainedRow(const QList<Row>& before, const QList<Row>& after, Same same)
     return std::count_if(after.begin(), after.end(), same) > std::count_if(before.begin(), before.end(), same);
 }
 
-// After an add the reloaded list showed, its command stays off until staff change one of the
+// A command that what the window last loaded takes away (the entry it edits is closed): off,
+// and left off by the click guards that enable a button again after its command ran.
+void HoldCommand(QWidget* command, bool held);
+bool CommandHeld(const QWidget* command);
+// After an add the reloaded list showed, its command is held until staff change one of the
 // inputs it sends: a second press would only add the same row again.
 void HoldUntilChanged(QWidget* command, const QList<QWidget*>& inputs);
-// Whether the command is held so: a click guard that enables its button again leaves it off.
-bool HeldUntilChanged(const QWidget* command);
 
 // The road every write that staff start from a window ends on. Done and refused are handed
 // back for the window's own texts; a refusal shows the step's refusal box first, when it has one. An unknown outcome is settled here, alike for every window:

@@ -244,7 +244,6 @@ bool frm이벤트공지::Load_검색결과() {
     const ServerReply reply = PostEventList(EventListTypes(m_kindGroup->checkedId()));
     if (!self) return false;
     const QList<EventListRow> rows = EventListFrom(reply);
-    m_listed = rows;
     SPR->setMaxRows(int(rows.size()));
     for (int i = 0; i < rows.size(); ++i) {
         const EventListRow& r = rows[i];
@@ -362,16 +361,27 @@ bool frm이벤트공지::Save_이벤트() {
     if (MsgBox(EventSaveQuestion(v), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes || !self) return false;
     UserRequestScope request(this);
     if (!request.acquired()) return false;
-    const QList<EventListRow> before = m_listed;
+    // The entries of the kind added, whatever the list shows: an add whose reply is lost is
+    // looked for among them.
+    const auto entriesOfKind = [&v]() -> std::optional<QList<EventListRow>> {
+        const ServerReply listed = PostEventList(v.kind);
+        if (!listed.succeeded()) return std::nullopt;
+        return EventListFrom(listed);
+    };
+    const std::optional<QList<EventListRow>> before = v.adding ? entriesOfKind() : std::nullopt;
+    if (!request.alive()) return false;
     const ServerReply reply = PostEventSave(v);
     if (!request.alive()) return false;
     // An entry that may have been stored is not offered as failed: the list shows it (the
-    // fields keep what was typed) before it can be sent again. An add the list shows ends as
-    // a success does, but for its picture: without the reply nothing names the entry to
-    // upload it for, so the picture waits for a change of the entry.
+    // fields keep what was typed) before it can be sent again. An add found among the entries
+    // of its kind ends as a success does, but for its picture: without the reply nothing
+    // names the entry to upload it for, so the picture waits for a change of the entry.
     std::function<bool()> added;
-    if (v.adding)
-        added = [&] { return ListGainedRow(before, m_listed, [&](const EventListRow& r) { return EventRowIsSent(r, v); }); };
+    if (before)
+        added = [&] {
+            const std::optional<QList<EventListRow>> after = entriesOfKind();
+            return after && ListGainedRow(*before, *after, [&](const EventListRow& r) { return EventRowIsSent(r, v); });
+        };
     const WriteOutcome written = WriteOutcomeOf(reply);
     const WriteOutcome outcome = SettleWrite(
         this, written,

@@ -68,6 +68,5 @@ private:
     QButtonGroup* m_stateGroup;
     QString m_ImagePath;
     QString m_EventNo;
-    QList<EventListRow> m_listed;  // as the grid shows them
     bool m_entryWhole = false;  // the entry shown came whole from its load
 };

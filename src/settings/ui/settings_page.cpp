@@ -102,7 +102,7 @@ void SettingsPage::CMD_Click(int index) {
         WriteLog(QStringLiteral("e)") + objectName() + QStringLiteral("->CMD_Click[Erl:=0, Eno:=0]\r\n   ") +
                  QString::fromLocal8Bit(e.what()));
     }
-    if (guard && enabledAfterCommand(index) && !HeldUntilChanged(guard)) guard->setEnabled(true);
+    if (guard && enabledAfterCommand(index) && !CommandHeld(guard)) guard->setEnabled(true);
 }
 
 void SettingsPage::showWait() {
