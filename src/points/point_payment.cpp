@@ -111,20 +111,10 @@ PaymentOutcome ReadPaymentReply(const QString& text) {
     return {};
 }
 
-namespace {
-// A balance as the server writes it: a whole number, digit groups allowed.
-std::optional<qint64> balanceOf(const QString& text) {
-    bool ok = false;
-    const qint64 value = QString(text).remove(QLatin1Char(',')).trimmed().toLongLong(&ok);
-    if (!ok) return std::nullopt;
-    return value;
-}
-}  // namespace
-
 PaymentSeen PaymentSeenIn(const MemberStanding& before, const std::optional<MemberStanding>& after,
                           const PaymentSent& sent) {
     if (!after) return PaymentSeen::Unclear;
-    const std::optional<qint64> held = balanceOf(before.points), now = balanceOf(after->points);
+    const std::optional<double> held = pointsNumber(before.points), now = pointsNumber(after->points);
     if (!held || !now) return PaymentSeen::Unclear;
     const QSet<QString> had(before.coupons.begin(), before.coupons.end());
     const QSet<QString> has(after->coupons.begin(), after->coupons.end());
