@@ -419,7 +419,9 @@ public:
         const int writes = server.requestCount(c.path);
         switch (c.after) {
         case After::Sends: EXPECT_EQ(writes, 2) << "the click pressed nothing once the reload had answered"; break;
-        case After::Off: EXPECT_EQ(writes, 1) << "sent again after the reload showed it: " << box.texts().join(u(" | ")).toStdString(); break;
+        case After::Off:
+            EXPECT_EQ(writes, 1) << "sent again after the reload showed it: " << box.texts().join(u(" | ")).toStdString();
+            break;
         case After::Asks:
             EXPECT_EQ(box.texts().value(0), kResendQuestion);
             EXPECT_EQ(writes, 1) << "sent although staff said 아니오";
@@ -494,7 +496,8 @@ const std::vector<WriteCase>& Cases() {
              e->Disp_메뉴(g_Selection.g_MenuSelection);
              click(e->CMD[1]);
          },
-         [](F& f) { click(f.window<frm포장_수기등록>()->CMD[1]); }, After::Off, false, [](F& f) -> QWidget* { return f.window<frm포장_수기등록>()->CMD[1]; }, 1},
+         [](F& f) { click(f.window<frm포장_수기등록>()->CMD[1]); },
+         After::Off, false, [](F& f) -> QWidget* { return f.window<frm포장_수기등록>()->CMD[1]; }, 1},
         {"AssociateMember", "/program/RecommendPhoneShopMoveNoSMS.php", "/program/SearchMember1DetailPhone.php",
          UnknownWriteText(u("회원 등록"), u("회원 정보를")), false,
          [](F& f) {
@@ -529,7 +532,8 @@ const std::vector<WriteCase>& Cases() {
              click(e->CMD[2]);
              click(e->CMD[1]);
          },
-         [](F& f) { click(f.window<frm배달_수기등록>()->CMD[1]); }, After::Off, false, [](F& f) -> QWidget* { return f.window<frm배달_수기등록>()->CMD[1]; }, 1},
+         [](F& f) { click(f.window<frm배달_수기등록>()->CMD[1]); },
+         After::Off, false, [](F& f) -> QWidget* { return f.window<frm배달_수기등록>()->CMD[1]; }, 1},
         {"ReservationRegistration", "/vbPHP/zzimorder.php", "/vbPHP/zzimorderload.php", RegistrationFoundText(), true,
          [](F& f) { f.openEntry<frm예약_수기등록>(); },
          [](F& f) {
@@ -541,7 +545,8 @@ const std::vector<WriteCase>& Cases() {
              g_Selection.g_MenuSelection = u("냉면◈1◈1◈9000◈9000");
              click(e->CMD[1]);
          },
-         [](F& f) { click(f.window<frm예약_수기등록>()->CMD[1]); }, After::Off, false, [](F& f) -> QWidget* { return f.window<frm예약_수기등록>()->CMD[1]; }, 1},
+         [](F& f) { click(f.window<frm예약_수기등록>()->CMD[1]); },
+         After::Off, false, [](F& f) -> QWidget* { return f.window<frm예약_수기등록>()->CMD[1]; }, 1},
         {"WaitingRegistration", "/vbPHP/Waittingorder.php", "/vbPHP/waittingorderload.php", RegistrationFoundText(),
          true, [](F& f) { f.openEntry<frm웨이팅_수기등록>(); },
          [](F& f) {
@@ -550,7 +555,8 @@ const std::vector<WriteCase>& Cases() {
              e->txt인원_총인원->setText(u("2"));
              click(e->CMD[1]);
          },
-         [](F& f) { click(f.window<frm웨이팅_수기등록>()->CMD[1]); }, After::Off, false, [](F& f) -> QWidget* { return f.window<frm웨이팅_수기등록>()->CMD[1]; }, 1},
+         [](F& f) { click(f.window<frm웨이팅_수기등록>()->CMD[1]); },
+         After::Off, false, [](F& f) -> QWidget* { return f.window<frm웨이팅_수기등록>()->CMD[1]; }, 1},
 
         // ---- Takeout ----
         {"TakeoutPersons", "/Admin/toedit.php", "/Admin/TOstateload.php", UnknownWriteText(u("수정"), kOrderReloaded), true,
@@ -603,7 +609,8 @@ const std::vector<WriteCase>& Cases() {
         {"TakeoutDetailAcceptance", "/Admin/TOstatechangeYN.php", "/Admin/TOstateload.php",
          UnknownWriteText(u("수락"), kOrderReloaded), true, [](F& f) { f.openDetail<frm포장_수정>(1001); },
          [](F& f) { click(f.window<frm포장_수정>()->cmd포장수락); },
-         [](F& f) { click(f.window<frm포장_수정>()->cmd포장수락); }, After::Off, false, [](F& f) -> QWidget* { return f.window<frm포장_수정>()->cmd포장수락; }},
+         [](F& f) { click(f.window<frm포장_수정>()->cmd포장수락); },
+         After::Off, false, [](F& f) -> QWidget* { return f.window<frm포장_수정>()->cmd포장수락; }},
         {"TakeoutDetailCancellation", "/Admin/TOstatechangeYN.php", "/Admin/TOstateload.php",
          UnknownWriteText(u("취소"), kOrderReloaded), true, [](F& f) { f.openDetail<frm포장_수정>(1003); },
          [](F& f) {
@@ -611,11 +618,13 @@ const std::vector<WriteCase>& Cases() {
              d->Text3->setPlainText(u("재료 소진"));
              click(d->cmd포장취소);
          },
-         [](F& f) { click(f.window<frm포장_수정>()->cmd포장취소); }, After::Off, false, [](F& f) -> QWidget* { return f.window<frm포장_수정>()->cmd포장취소; }},
+         [](F& f) { click(f.window<frm포장_수정>()->cmd포장취소); },
+         After::Off, false, [](F& f) -> QWidget* { return f.window<frm포장_수정>()->cmd포장취소; }},
         {"TakeoutBoardAcceptance", "/Admin/TOstatechangeYN.php", "/vbPHP/toorderload.php",
          UnknownWriteText(u("수락"), u("주문 목록을")), true,
          [](F& f) { f.selectTakeout(1001); },
-         [](F&) { click(Form<frm포장>()->CMD[4]); }, [](F&) { click(Form<frm포장>()->CMD[4]); }, After::Off, false, [](F&) -> QWidget* { return Form<frm포장>()->CMD[4]; }},
+         [](F&) { click(Form<frm포장>()->CMD[4]); }, [](F&) { click(Form<frm포장>()->CMD[4]); },
+         After::Off, false, [](F&) -> QWidget* { return Form<frm포장>()->CMD[4]; }},
         {"ServiceSwitch", "/Admin/functionedit.php", "/Admin/functioncheck.php", UnknownSwitchText(), true,
          [](F& f) { f.takeoutBoard(); }, [](F&) { click(Form<frm포장>()->cmdOnOff); },
          [](F&) { click(Form<frm포장>()->cmdOnOff); }},
@@ -638,7 +647,8 @@ const std::vector<WriteCase>& Cases() {
         {"DeliveryAcceptance", "/Admin/deliverystatechangeYN.php", "/Admin/deliveryorderload.php",
          UnknownWriteText(u("수락"), kOrderReloaded), true, [](F& f) { f.openDetail<frm배달_수정>(2001); },
          [](F& f) { click(f.window<frm배달_수정>()->cmd배달수락); },
-         [](F& f) { click(f.window<frm배달_수정>()->cmd배달수락); }, After::Off, false, [](F& f) -> QWidget* { return f.window<frm배달_수정>()->cmd배달수락; }},
+         [](F& f) { click(f.window<frm배달_수정>()->cmd배달수락); },
+         After::Off, false, [](F& f) -> QWidget* { return f.window<frm배달_수정>()->cmd배달수락; }},
 
         // ---- Reservations ----
         {"ReservationField", "/Admin/zzimedit.php", "/Admin/zzimstateload.php", UnknownWriteText(u("수정"), kOrderReloaded),
@@ -671,7 +681,8 @@ const std::vector<WriteCase>& Cases() {
         {"ReservationAcceptance", "/Admin/zzimstatechangeYN.php", "/Admin/zzimstateload.php",
          UnknownWriteText(u("수락"), kOrderReloaded), true, [](F& f) { f.openDetail<frm예약_수정>(2001); },
          [](F& f) { click(f.window<frm예약_수정>()->cmd예약수락); },
-         [](F& f) { click(f.window<frm예약_수정>()->cmd예약수락); }, After::Off, false, [](F& f) -> QWidget* { return f.window<frm예약_수정>()->cmd예약수락; }},
+         [](F& f) { click(f.window<frm예약_수정>()->cmd예약수락); },
+         After::Off, false, [](F& f) -> QWidget* { return f.window<frm예약_수정>()->cmd예약수락; }},
         {"ReservationVisit", "/Admin/zzimstatechangeYN.php", "/Admin/zzimstateload.php",
          UnknownWriteText(u("방문완료"), kOrderReloaded), true, [](F& f) { f.openDetail<frm예약_수정>(2002); },
          [](F& f) { click(f.window<frm예약_수정>()->cmd계산완료); },
@@ -691,7 +702,8 @@ const std::vector<WriteCase>& Cases() {
          [](F& f) { click(f.window<frm웨이팅_수정2>()->CMD[1]); }, [](F& f) { click(f.window<frm웨이팅_수정2>()->CMD[1]); }},
         {"WaitingDetailCommand", "/Admin/waitstatechange.php", "/Admin/WaittingLoad.php",
          UnknownWriteText(u("안내"), kOrderReloaded), true, [](F& f) { f.openDetail<frm웨이팅_수정>(501); },
-         [](F& f) { click(f.window<frm웨이팅_수정>()->cmd안내); }, [](F& f) { click(f.window<frm웨이팅_수정>()->cmd안내); }, After::Sends, false, [](F& f) -> QWidget* { return f.window<frm웨이팅_수정>()->cmd안내; }},
+         [](F& f) { click(f.window<frm웨이팅_수정>()->cmd안내); }, [](F& f) { click(f.window<frm웨이팅_수정>()->cmd안내); },
+         After::Sends, false, [](F& f) -> QWidget* { return f.window<frm웨이팅_수정>()->cmd안내; }},
         {"WaitingBoardCommand", "/Admin/waitstatechange.php", "/vbPHP/waittingorderload.php",
          UnknownWriteText(u("1건의 변경"), u("목록을")), true,
          [](F&) {
@@ -734,14 +746,16 @@ const std::vector<WriteCase>& Cases() {
          [](F&) { click(Form<frm설정_포장>()->CMD[6]); }},
         {"ReservationPeriodAdd", "/Admin/holidayzzimadd.php", "/Admin/functioncheck.php",
          UnknownWriteText(u("저장"), u("목록을")), true, [](F& f) { f.page<frm설정_예약>("frm설정_예약"); },
-         [](F&) { click(Form<frm설정_예약>()->CMD[7]); }, [](F&) { click(Form<frm설정_예약>()->CMD[7]); }, After::Off, false, [](F&) -> QWidget* { return Form<frm설정_예약>()->CMD[7]; }},
+         [](F&) { click(Form<frm설정_예약>()->CMD[7]); }, [](F&) { click(Form<frm설정_예약>()->CMD[7]); },
+         After::Off, false, [](F&) -> QWidget* { return Form<frm설정_예약>()->CMD[7]; }},
         {"ReservationPeriodDelete", "/Admin/holidayzzimdelete.php", "/Admin/functioncheck.php",
          UnknownWriteText(u("저장"), u("목록을")), true, [](F& f) { f.page<frm설정_예약>("frm설정_예약"); },
          [](F&) { ClickGridCell(Form<frm설정_예약>()->periods->SPR, 4, 1); },
          [](F&) { ClickGridCell(Form<frm설정_예약>()->periods->SPR, 4, 1); }},
         {"TakeoutPeriodAdd", "/Admin/holidayzzimaddD.php", "/Admin/functioncheck.php",
          UnknownWriteText(u("저장"), u("목록을")), true, [](F& f) { f.page<frm설정_포장>("frm설정_포장"); },
-         [](F&) { click(Form<frm설정_포장>()->CMD[7]); }, [](F&) { click(Form<frm설정_포장>()->CMD[7]); }, After::Off, false, [](F&) -> QWidget* { return Form<frm설정_포장>()->CMD[7]; }},
+         [](F&) { click(Form<frm설정_포장>()->CMD[7]); }, [](F&) { click(Form<frm설정_포장>()->CMD[7]); },
+         After::Off, false, [](F&) -> QWidget* { return Form<frm설정_포장>()->CMD[7]; }},
         {"TakeoutPeriodDelete", "/Admin/holidayzzimdeleteD.php", "/Admin/functioncheck.php",
          UnknownWriteText(u("저장"), u("목록을")), true, [](F& f) { f.page<frm설정_포장>("frm설정_포장"); },
          [](F&) { ClickGridCell(Form<frm설정_포장>()->periods->SPR, 4, 1); },
@@ -766,7 +780,8 @@ const std::vector<WriteCase>& Cases() {
          [](F&) { click(Form<frm설정_기본>()->p기능상태[1]); }},
         {"DayOffAdd", "/Admin/shopholidayadd.php", "/Admin/shopholidayloading.php", UnknownWriteText(u("저장"), u("설정을")),
          true, [](F& f) { f.page<frm설정_기본>("frm설정_기본"); }, [](F&) { click(Form<frm설정_기본>()->CMD[10]); },
-         [](F&) { click(Form<frm설정_기본>()->CMD[10]); }, After::Off, false, [](F&) -> QWidget* { return Form<frm설정_기본>()->CMD[10]; }},
+         [](F&) { click(Form<frm설정_기본>()->CMD[10]); },
+         After::Off, false, [](F&) -> QWidget* { return Form<frm설정_기본>()->CMD[10]; }},
         {"DayOffDelete", "/Admin/shopholidaydelete.php", "/Admin/shopholidayloading.php",
          UnknownWriteText(u("저장"), u("설정을")), true,
          [](F& f) {
@@ -918,7 +933,8 @@ const std::vector<WriteCase>& Cases() {
          true,
          [](F& f) { f.pointsDialog(false); },
          [](F& f) { click(f.window<frmMemberSavingUSE>()->CMD[1]); },
-         [](F& f) { click(f.window<frmMemberSavingUSE>()->CMD[1]); }, After::Off, false, [](F& f) -> QWidget* { return f.window<frmMemberSavingUSE>()->CMD[1]; }},
+         [](F& f) { click(f.window<frmMemberSavingUSE>()->CMD[1]); },
+         After::Off, false, [](F& f) -> QWidget* { return f.window<frmMemberSavingUSE>()->CMD[1]; }},
 
         // ---- Messages to customers ----
         {"InstantMessage", "/program/sendSMS2.php", "/vbPHP/smsload.php", UnknownWriteText(u("전송"), u("문자 내역을")),
@@ -959,7 +975,8 @@ const std::vector<WriteCase>& Cases() {
              w->기간1->setDate(QDate::currentDate());
              w->기간2->setDate(QDate::currentDate().addDays(10));
          },
-         [](F& f) { click(f.window<frm이벤트공지>()->CMD[5]); }, [](F& f) { click(f.window<frm이벤트공지>()->CMD[5]); }, After::Off, false, {}, 1},
+         [](F& f) { click(f.window<frm이벤트공지>()->CMD[5]); }, [](F& f) { click(f.window<frm이벤트공지>()->CMD[5]); },
+         After::Off, false, {}, 1},
         {"EventChange", "/program/EventEdit.php", "/program/EventLoading.php", UnknownWriteText(u("수정"), u("목록을")), true,
          [](F& f) {
              const QString today = QDate::currentDate().toString(u("yyyy-MM-dd"));
@@ -985,7 +1002,8 @@ const std::vector<WriteCase>& Cases() {
              f.chosenFile = f.picture(u("event.png"));
              w->CMD_Click(3);
          },
-         [](F& f) { click(f.window<frm이벤트공지>()->CMD[5]); }, [](F& f) { click(f.window<frm이벤트공지>()->CMD[5]); }, After::Untested, false, {}, 1},
+         [](F& f) { click(f.window<frm이벤트공지>()->CMD[5]); }, [](F& f) { click(f.window<frm이벤트공지>()->CMD[5]); },
+         After::Untested, false, {}, 1},
         {"CouponMessage", "/program/sendCouponSMS.php", "/program/alramsavingLoading.php",
          UnknownWriteText(u("전송"), u("남은 문자를")), true,
          [](F& f) {

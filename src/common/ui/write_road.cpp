@@ -26,7 +26,7 @@ WriteOutcome SettleWrite(QWidget* window, WriteOutcome outcome, const UnknownWri
 }
 
 namespace {
-const char* const kHeldProperty = "heldUntilChanged";
+const char* const kHeldProperty = "commandHeld";
 }  // namespace
 
 void HoldCommand(QWidget* command, bool held) {
@@ -57,7 +57,6 @@ void HoldUntilChanged(QWidget* command, const QList<QWidget*>& inputs) {
             QObject::connect(l, &QLineEdit::textChanged, watcher, release);
     }
 }
-
 
 bool UnreadableSend::mayGo() const {
     return !m_maybeSent || MsgBox(kResendQuestion, MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes;

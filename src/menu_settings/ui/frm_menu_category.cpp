@@ -325,8 +325,8 @@ bool frm메뉴설정_대분류::finishWrite(const CategoryWriteOutcome& outcome,
             const auto named = [&](const CategoryGridEntry& row) { return row.name == sent.name; };
             return ListGainedRow(before, gridEntries(), named);
         };
-    const WriteOutcome settled =
-        SettleWrite(this, WriteOutcome::Unknown, {outcome.refusal, [this] { ReadDispData(fields().nameTag); }, {}, MsgIcon::None, added});
+    const WriteOutcome settled = SettleWrite(
+        this, WriteOutcome::Unknown, {outcome.refusal, [this] { ReadDispData(fields().nameTag); }, {}, MsgIcon::None, added});
     if (!self) return false;
     if (settled == WriteOutcome::Done) {
         // Added: the rest of it goes as after a success, and the fields are cleared.
