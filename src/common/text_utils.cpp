@@ -354,6 +354,14 @@ QString TypedNumberText(double value) {
     return QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 
+bool ClockTextIs(const QString& text, int hour, int minute) {
+    const QStringList parts = text.trimmed().split(QLatin1Char(':'));
+    if (parts.size() < 2) return false;
+    bool hourOk = false, minuteOk = false;
+    const int h = parts[0].toInt(&hourOk), m = parts[1].toInt(&minuteOk);
+    return hourOk && minuteOk && h == hour && m == minute;
+}
+
 QString TrimSpaces(const QString& text) {
     qsizetype start = 0, end = text.size();
     while (start < end && text.at(start) == QLatin1Char(' ')) ++start;

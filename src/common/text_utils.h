@@ -72,6 +72,9 @@ QString TypedNumberText(double value);
 inline const QString kTypedNumberRefused = QStringLiteral("숫자만 입력해주세요.");
 bool IsNumericOrEmpty(const QVariant& value);
 
+// Whether a clock time as a server writes it ("09:30", "9:30", "24:00") is that hour and minute.
+bool ClockTextIs(const QString& text, int hour, int minute);
+
 // The text without its leading and trailing blanks (spaces only; tabs and line breaks stay).
 QString TrimSpaces(const QString& text);
 

@@ -210,6 +210,18 @@ CategoryWriteOutcome DeleteCategory(const CategoryFields& f) {
     return CategoryAccepted(QString());
 }
 
+void SendAddedCategoryProperties(const CategoryFields& f) {
+    const CategoryValues v = CategoryWriteValues(f);
+    Modify_대분류(v.name, v.name, v.display, v.discount, v.saving, v.fold, v.hide, v.tabletView, v.openTime);
+}
+
+int LoadedCategoryRow(const CategoryFields& f, const QVector<CategoryGridEntry>& grid) {
+    if (TrimSpaces(f.AN).isEmpty()) return -1;
+    for (int i = 0; i < grid.size(); ++i)
+        if (grid[i].num == f.AN) return i;
+    return -1;
+}
+
 int PreviousCategoryRow(int current, int rows) {
     if (rows < 1) return 0;
     return current > 1 ? std::min(current - 1, rows) : rows;

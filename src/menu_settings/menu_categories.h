@@ -105,6 +105,12 @@ CategoryWriteOutcome AddCategory(CategoryFields& f, const QVector<CategoryGridEn
 CategoryWriteOutcome ChangeCategory(CategoryFields& f, const QVector<CategoryGridEntry>& grid);
 // Deletes the loaded category (the name box plays no part).
 CategoryWriteOutcome DeleteCategory(const CategoryFields& f);
+// The properties of a category the list shows added after an unknown outcome: what an add
+// that succeeded sends after the category itself (the add stands whatever the answer).
+void SendAddedCategoryProperties(const CategoryFields& f);
+// The row of the grid that holds the category the fields were loaded from (by its number),
+// once the grid was loaded again; -1 when it is gone.
+int LoadedCategoryRow(const CategoryFields& f, const QVector<CategoryGridEntry>& grid);
 
 // The row "▲" and "▼" go to from the current row (below 1: none) in a grid of `rows` rows;
 // 0 when the grid is empty.

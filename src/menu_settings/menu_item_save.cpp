@@ -4,6 +4,8 @@
 #include "catalogue/option_group_markup.h"
 #include "common/text_utils.h"
 
+#include <algorithm>
+
 namespace {
 
 QString SaveYesNo(bool ticked) { return ticked ? QStringLiteral("Y") : QStringLiteral("N"); }
@@ -85,6 +87,15 @@ std::optional<RequestBody> MenuItemBody(const MenuItemFields& f, const QString& 
         .add(QStringLiteral("firstordermincount"), ToNumber(f.첫주문수량))
         .add(QStringLiteral("plusordermincount"), ToNumber(f.추가주문수량));
     return b;
+}
+
+bool MenuRowIsItem(const MenuTable::Row& row, const MenuItemFields& f, const QString& categoryText) {
+    return row[MenuTable::Title] == f.상품명 && row[MenuTable::Category] == categoryText &&
+           ToNumber(QString(row[MenuTable::Price]).remove(QLatin1Char(','))) == ToNumber(f.가격);
+}
+
+bool MenuRowsHoldItem(const QVector<MenuTable::Row>& rows, const QString& number) {
+    return std::any_of(rows.begin(), rows.end(), [&](const MenuTable::Row& r) { return r[MenuTable::Num] == number; });
 }
 
 RequestBody MenuDeleteBody(const QString& number) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "catalogue/catalogue_tables.h"
 #include "common/server_request.h"
 #include "menu_settings/menu_item_fields.h"
 
@@ -26,6 +27,11 @@ QString SoldOutTimeText(const QString& date, int hour, int minutePosition);
 std::optional<RequestBody> MenuItemBody(const MenuItemFields& f, const QString& categoryText, bool change,
                                         int* failedGroup = nullptr);
 RequestBody MenuDeleteBody(const QString& number);
+// Whether a menu row as the catalogue loaded it is the item an add sent: its name, category
+// and price.
+bool MenuRowIsItem(const MenuTable::Row& row, const MenuItemFields& f, const QString& categoryText);
+// Whether the item the fields were loaded from (by its number) is among the rows.
+bool MenuRowsHoldItem(const QVector<MenuTable::Row>& rows, const QString& number);
 
 // "P0;P1;P2" from the three category printer boxes, each trimmed.
 QString CategoryPrinterText(const std::array<QString, 3>& printers);

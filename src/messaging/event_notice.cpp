@@ -110,6 +110,10 @@ QList<EventListRow> EventListFrom(const ServerReply& reply) {
     return rows;
 }
 
+bool EventRowIsSent(const EventListRow& row, const EventEditorValues& v) {
+    return row.type == v.kind && QString(row.titles).replace(QStringLiteral("!줄!"), QStringLiteral("\r\n")) == v.title;
+}
+
 std::optional<EventEntry> EventEntryFrom(const ServerReply& reply) {
     if (!reply.succeeded()) return std::nullopt;
     const QString& text = reply.text;

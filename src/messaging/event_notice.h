@@ -61,6 +61,9 @@ struct EventEditorValues {
     QString imagePath;       // the file last chosen
     QString eventNo;         // the loaded entry's number
 };
+// Whether a listed entry is the one an add sent: its kind and its title (the list keeping the
+// title's line breaks as "!줄!").
+bool EventRowIsSent(const EventListRow& row, const EventEditorValues& v);
 
 // The caption of the save button in each mode.
 QString EventSaveCaption(bool adding);

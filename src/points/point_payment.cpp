@@ -4,7 +4,10 @@
 #include "common/text_utils.h"
 
 
+#include <QSet>
+
 #include <array>
+#include <cmath>
 
 namespace {
 const QString kPaymentChannel = QStringLiteral("_WinHttp");
@@ -106,6 +109,43 @@ PaymentOutcome ReadPaymentReply(const QString& text) {
                                        msgText.replace(QStringLiteral("!줄바꿈!"), QStringLiteral("\r\n")));
     }
     return {};
+}
+
+PaymentSeen PaymentSeenIn(const MemberStanding& before, const std::optional<MemberStanding>& after,
+                          const PaymentSent& sent) {
+    if (!after) return PaymentSeen::Unclear;
+    const std::optional<double> held = pointsNumber(before.points), now = pointsNumber(after->points);
+    if (!held || !now) return PaymentSeen::Unclear;
+    const QSet<QString> had(before.coupons.begin(), before.coupons.end());
+    const QSet<QString> has(after->coupons.begin(), after->coupons.end());
+    // A coupon that came or went otherwise than by this payment: something else happened.
+    const QSet<QString> gone = had - has;
+    if (!(has - had).isEmpty() || gone.size() > 1 || (gone.size() == 1 && !gone.contains(sent.coupon)))
+        return PaymentSeen::Unclear;
+    if (!sent.coupon.isEmpty() && had.contains(sent.coupon)) {
+        // The coupon is spent by this payment alone.
+        if (gone.contains(sent.coupon)) return PaymentSeen::Paid;
+        return *now == *held ? PaymentSeen::NotPaid : PaymentSeen::Unclear;
+    }
+    if (*now != *held) return PaymentSeen::Paid;
+    // Unchanged tells only where the payment could not have left the points as they were:
+    // the saving is taken on the total or on the total less the points used.
+    const double rate = LeadingNumber(sent.rate) / 100;
+    const double least = std::floor((sent.total - sent.points) * rate) - sent.points;
+    const double most = std::floor(sent.total * rate) - sent.points;
+    const bool couldStay = least <= 0 && most >= 0;
+    return couldStay ? PaymentSeen::Unclear : PaymentSeen::NotPaid;
+}
+
+QString PaymentSeenText(PaymentSeen seen) {
+    switch (seen) {
+    case PaymentSeen::Paid:
+        return QStringLiteral("결제 결과를 확인하지 못해 회원 정보를 확인했습니다.\r\n이 결제는 처리되어 있습니다.");
+    case PaymentSeen::NotPaid:
+        return QStringLiteral("결제 결과를 확인하지 못해 회원 정보를 확인했습니다.\r\n결제되지 않았습니다. 다시 시도해주세요.");
+    case PaymentSeen::Unclear: break;
+    }
+    return QStringLiteral("결제 결과를 확인하지 못했습니다.\r\n회원의 포인트 내역에서 결제 여부를 확인해주세요.");
 }
 
 ServerReply SendPayment(const PayKind& kind, const RequestBody& body) {

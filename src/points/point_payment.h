@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -84,6 +85,28 @@ PaymentOutcome ReadPaymentReply(const ServerReply& reply);
 PaymentOutcome ReadPaymentReply(const QString& replyText);
 inline const QString kPaymentUnknownText = QStringLiteral("결제 결과를 확인하지 못했습니다. 회원 정보를 다시 불러옵니다.");
 inline const QString kPaymentFailedText = QStringLiteral("결제에 실패했습니다. 잠시후 다시 이용해주세요.");
+
+// Whether a payment whose outcome is unknown was settled, read from the member as the look-up
+// shows them before and after it: the chosen coupon gone, or the points moved as this payment
+// moves them. No clock and no other trace of the payment is used.
+struct MemberStanding {
+    QString points;       // as the look-up gives them
+    QStringList coupons;  // the numbers of the coupons held
+};
+struct PaymentSent {
+    QString coupon;  // the coupon number; "" for none
+    double points = 0;  // the points used
+    double total = 0;   // the amount before the coupon and the points
+    QString rate;       // the saving rate of the payment type, percent
+};
+enum class PaymentSeen {
+    Paid,     // moved by this payment
+    NotPaid,  // unchanged, where this payment would have moved something
+    Unclear,  // no member to compare, another change, or a payment that moves nothing visible
+};
+PaymentSeen PaymentSeenIn(const MemberStanding& before, const std::optional<MemberStanding>& after,
+                          const PaymentSent& sent);
+QString PaymentSeenText(PaymentSeen seen);
 
 // Sends the payment the way its type does (traced and with the usual attempts for cash and
 // card, once with bounded time-outs and no trace for the cash receipt). Never sent twice.

@@ -74,6 +74,18 @@ ClosureTimes ClosureTimesOf(bool allDay, int startHour, int startMinute, int end
 
 bool ClosureHoursInOrder(const ClosureTimes& times) { return ToNumber(times.startHour) <= ToNumber(times.endHour); }
 
+bool RegularDayOffIs(const DayOffRecord& r, int cycle, const QString& weekdayText) {
+    return r.regular() && r.check1.trimmed() == QString::number(cycle) &&
+           r.check2.trimmed() == QString(weekdayText).remove(QStringLiteral("요일"));
+}
+
+bool ClosureIs(const DayOffRecord& r, const QString& reason, const QDate& day, const ClosureTimes& t) {
+    return !r.regular() && r.reason == reason &&
+           QString(r.day).remove(QLatin1Char('-')).trimmed() == day.toString(QStringLiteral("yyyyMMdd")) &&
+           ClockTextIs(r.start, ToNumber(t.startHour), ToNumber(t.startMinute)) &&
+           ClockTextIs(r.end, ToNumber(t.endHour), ToNumber(t.endMinute));
+}
+
 namespace {
 
 RequestBody dayOffHead(const QString& type, int cycle, const QString& weekdayText) {

@@ -47,6 +47,12 @@ ClosureTimes ClosureTimesOf(bool allDay, int startHour, int startMinute, int end
 // Only the hours are compared: a start hour after the end hour is refused.
 bool ClosureHoursInOrder(const ClosureTimes& times);
 
+// Whether a listed record is the one an add sends: a regular day off of that cycle and
+// weekday; a closure of that reason, date and times (read as clock times, whatever their
+// padding; the date with or without dashes).
+bool RegularDayOffIs(const DayOffRecord& record, int cycle, const QString& weekdayText);
+bool ClosureIs(const DayOffRecord& record, const QString& reason, const QDate& day, const ClosureTimes& times);
+
 // The pairs after the login: type, check1, check2, reason (and the closure's day and times).
 RequestBody RegularDayOffBody(int cycle, const QString& weekdayText);
 RequestBody ClosureBody(int cycle, const QString& weekdayText, const QString& reason, const QDate& day,

@@ -1,6 +1,7 @@
 #include "settings/unavailable_periods.h"
 
 #include "common/tagged_reply.h"
+#include "common/text_utils.h"
 
 namespace {
 const QString kPeriodChannel = QStringLiteral("_WinHttp");
@@ -77,6 +78,15 @@ RequestBody PeriodAddBody(const PeriodInput& in) {
             .add(QStringLiteral("endminute"), periodMinute(in.endMinute));
     }
     return b;
+}
+
+bool PeriodIsInput(const UnavailablePeriod& p, const PeriodInput& in) {
+    if (p.type != in.dayKind || p.reason != in.reason) return false;
+    const bool whole = in.wholeDay;
+    if (!ClockTextIs(p.start, whole ? 24 : in.startHour, whole ? 0 : in.startMinute * 10)) return false;
+    if (!ClockTextIs(p.end, whole ? 24 : in.endHour, whole ? 0 : in.endMinute * 10)) return false;
+    if (in.dayKind == kEveryDay) return true;
+    return QString(p.day).remove(QLatin1Char('-')) == in.day.toString(QStringLiteral("yyyyMMdd"));
 }
 
 UnavailablePeriods::Load UnavailablePeriods::load() const {

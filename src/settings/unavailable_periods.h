@@ -63,6 +63,9 @@ struct PeriodInput {
 // type, reason, day (yyyyMMdd), starthour, startminute, endhour, endminute: hours without
 // padding, minutes "00" … "50"; a whole day is 24:00 to 24:00.
 RequestBody PeriodAddBody(const PeriodInput& input);
+// Whether a listed period is the one the input row adds: the day kind, the reason, the times
+// (read as clock times, whatever their padding) and, for a one-date period, the date.
+bool PeriodIsInput(const UnavailablePeriod& period, const PeriodInput& input);
 
 // The three requests, traced on "_WinHttp" under the kind's names.
 class UnavailablePeriods {

@@ -123,6 +123,16 @@ T* settled(T* window) {
 
 class WriteRoadTable;
 
+// What a press of the command does after the reload.
+enum class After {
+    Sends,  // the write goes out again: the click is a real press of a live command
+    // Nothing goes out: the reload shows the write took effect (the order moved on, the row is
+    // listed, the dialog ended), so the command is off, or the fields it would send are gone.
+    Off,
+    Asks,      // a send no load shows: staff are asked first, and 아니오 sends nothing
+    Untested,  // the command opens a dialog first, or its success took what it acts on
+};
+
 // One write: the command that sends it, the load that follows an unknown outcome and what
 // staff are told.
 struct WriteCase {
@@ -136,14 +146,17 @@ struct WriteCase {
     std::function<void(WriteRoadTable&)> open;   // the window, loaded and ready
     std::function<void(WriteRoadTable&)> press;  // the command once: fields, then the click
     std::function<void(WriteRoadTable&)> again;  // the command's click alone
-    // Once the reload has answered, the same click sends the write again: the click is a
-    // real press of the command. False where the write's success took the command away
-    // (the order moved on, the ticks were spent, the member exists now) or where the
-    // command opens a dialog first.
-    bool pressAfter = true;
+    // What the same click does once the reload has answered, by what the reload shows.
+    After after = After::Sends;
     // The reload's request goes out before the write too (the credit a send checks first):
     // it is held only from the message on.
     bool reloadAlsoBefore = false;
+    // The command's own widget, where its state after the reload is checked: live (shown and
+    // enabled) unless the reload shows the write took effect.
+    std::function<QWidget*(WriteRoadTable&)> command = {};
+    // Requests of the reload that go out just before the write (the list a registration is
+    // compared with): they pass, the hold starts after them.
+    int reloadsBefore = 0;
 };
 
 const std::vector<WriteCase>& Cases();
@@ -352,7 +365,7 @@ public:
         bool told = false;
         MessageBoxHandler* before = SetMessageBoxHandler(&box);
         // The reload is held once it arrives; the command is pressed again meanwhile.
-        int heldFrom = 0;  // the reload's requests before the hold
+        int heldFrom = c.reloadsBefore;  // the reload's requests before the hold
         bool armed = !c.reloadAlsoBefore;
         if (armed) server.holdPath(c.reload, true);
         box.atBox = [&](const MsgRequest& r) {
@@ -374,6 +387,7 @@ public:
             server.holdPath(c.reload, false);
         });
         watch.start();
+        if (c.reloadsBefore > 0) server.holdPath(c.reload, true, c.reloadsBefore);
         c.press(*this);
         watch.stop();
         server.holdPath(c.reload, false);
@@ -384,12 +398,36 @@ public:
         EXPECT_TRUE(told) << shown;
         EXPECT_GT(server.requestCount(c.reload), heldFrom) << shown;
         EXPECT_EQ(writesAfterAgain, 1) << "pressed again while the reload waited: " << shown;
-        if (!c.pressAfter) return;
-        SetMessageBoxHandler(&box);
+        if (c.after == After::Untested) return;
+        pressAfterReload(c);
+    }
+    // The command as the reload left it, pressed once more as staff would.
+    void pressAfterReload(const WriteCase& c) {
+        QWidget* command = c.command ? c.command(*this) : nullptr;
+        const bool live = command && command->isVisible() && command->isEnabled();
+        if (command) {
+            EXPECT_EQ(live, c.after != After::Off) << "the command after the reload";
+        }
+        // Staff cannot press what the window no longer shows.
+        if (command && !command->isVisible()) return;
+        RecordingMessageBox box;
+        if (c.after == After::Asks) box.answers << MsgResult::No;
+        MessageBoxHandler* before = SetMessageBoxHandler(&box);
         c.again(*this);
         QCoreApplication::processEvents();
         SetMessageBoxHandler(before);
-        EXPECT_EQ(server.requestCount(c.path), 2) << "the click pressed nothing once the reload had answered";
+        const int writes = server.requestCount(c.path);
+        switch (c.after) {
+        case After::Sends: EXPECT_EQ(writes, 2) << "the click pressed nothing once the reload had answered"; break;
+        case After::Off:
+            EXPECT_EQ(writes, 1) << "sent again after the reload showed it: " << box.texts().join(u(" | ")).toStdString();
+            break;
+        case After::Asks:
+            EXPECT_EQ(box.texts().value(0), kResendQuestion);
+            EXPECT_EQ(writes, 1) << "sent although staff said 아니오";
+            break;
+        case After::Untested: break;
+        }
     }
 
     FakeServer& fake() { return server; }
@@ -458,7 +496,8 @@ const std::vector<WriteCase>& Cases() {
              e->Disp_메뉴(g_Selection.g_MenuSelection);
              click(e->CMD[1]);
          },
-         [](F& f) { click(f.window<frm포장_수기등록>()->CMD[1]); }},
+         [](F& f) { click(f.window<frm포장_수기등록>()->CMD[1]); },
+         After::Off, false, [](F& f) -> QWidget* { return f.window<frm포장_수기등록>()->CMD[1]; }, 1},
         {"AssociateMember", "/program/RecommendPhoneShopMoveNoSMS.php", "/program/SearchMember1DetailPhone.php",
          UnknownWriteText(u("회원 등록"), u("회원 정보를")), false,
          [](F& f) {
@@ -475,8 +514,7 @@ const std::vector<WriteCase>& Cases() {
              e->Disp_메뉴(g_Selection.g_MenuSelection);
              click(e->CMD[1]);
          },
-         [](F& f) { click(f.window<frm포장_수기등록>()->CMD[1]); },
-         false},
+         [](F& f) { click(f.window<frm포장_수기등록>()->CMD[1]); }, After::Untested},
         {"DeliveryRegistration", "/vbPHP/deliveryorder.php", "/vbPHP/deliveryorderload.php", RegistrationFoundText(),
          true, [](F& f) { f.openEntry<frm배달_수기등록>(); },
          [](F& f) {
@@ -494,7 +532,8 @@ const std::vector<WriteCase>& Cases() {
              click(e->CMD[2]);
              click(e->CMD[1]);
          },
-         [](F& f) { click(f.window<frm배달_수기등록>()->CMD[1]); }},
+         [](F& f) { click(f.window<frm배달_수기등록>()->CMD[1]); },
+         After::Off, false, [](F& f) -> QWidget* { return f.window<frm배달_수기등록>()->CMD[1]; }, 1},
         {"ReservationRegistration", "/vbPHP/zzimorder.php", "/vbPHP/zzimorderload.php", RegistrationFoundText(), true,
          [](F& f) { f.openEntry<frm예약_수기등록>(); },
          [](F& f) {
@@ -506,7 +545,8 @@ const std::vector<WriteCase>& Cases() {
              g_Selection.g_MenuSelection = u("냉면◈1◈1◈9000◈9000");
              click(e->CMD[1]);
          },
-         [](F& f) { click(f.window<frm예약_수기등록>()->CMD[1]); }},
+         [](F& f) { click(f.window<frm예약_수기등록>()->CMD[1]); },
+         After::Off, false, [](F& f) -> QWidget* { return f.window<frm예약_수기등록>()->CMD[1]; }, 1},
         {"WaitingRegistration", "/vbPHP/Waittingorder.php", "/vbPHP/waittingorderload.php", RegistrationFoundText(),
          true, [](F& f) { f.openEntry<frm웨이팅_수기등록>(); },
          [](F& f) {
@@ -515,7 +555,8 @@ const std::vector<WriteCase>& Cases() {
              e->txt인원_총인원->setText(u("2"));
              click(e->CMD[1]);
          },
-         [](F& f) { click(f.window<frm웨이팅_수기등록>()->CMD[1]); }},
+         [](F& f) { click(f.window<frm웨이팅_수기등록>()->CMD[1]); },
+         After::Off, false, [](F& f) -> QWidget* { return f.window<frm웨이팅_수기등록>()->CMD[1]; }, 1},
 
         // ---- Takeout ----
         {"TakeoutPersons", "/Admin/toedit.php", "/Admin/TOstateload.php", UnknownWriteText(u("수정"), kOrderReloaded), true,
@@ -552,8 +593,7 @@ const std::vector<WriteCase>& Cases() {
              F::confirmPicker();
              click(f.window<frm포장_수정>()->Command14);
          },
-         [](F& f) { click(f.window<frm포장_수정>()->Command14); },
-         false},
+         [](F& f) { click(f.window<frm포장_수정>()->Command14); }, After::Untested},
         {"TakeoutMessage", "/Admin/to119msg.php", "/Admin/TOstateload.php",
          UnknownWriteText(u("메세지 전송"), kOrderReloaded), true, [](F& f) { f.openDetail<frm포장_수정>(1003); },
          [](F& f) {
@@ -561,15 +601,16 @@ const std::vector<WriteCase>& Cases() {
              d->Text1->setPlainText(u("조금 늦어집니다"));
              click(d->Command10);
          },
-         [](F& f) { click(f.window<frm포장_수정>()->Command10); }},
+         [](F& f) { click(f.window<frm포장_수정>()->Command10); }, After::Asks},
         {"TakeoutPickupRequest", "/Admin/TOTimeEditAdmin.php", "/Admin/TOstateload.php",
          UnknownWriteText(u("픽업시간 요청"), kOrderReloaded), true, [](F& f) { f.openDetail<frm포장_수정>(1003); },
          [](F& f) { click(f.window<frm포장_수정>()->cmd픽업시간요청); },
-         [](F& f) { click(f.window<frm포장_수정>()->cmd픽업시간요청); }},
+         [](F& f) { click(f.window<frm포장_수정>()->cmd픽업시간요청); }, After::Asks},
         {"TakeoutDetailAcceptance", "/Admin/TOstatechangeYN.php", "/Admin/TOstateload.php",
          UnknownWriteText(u("수락"), kOrderReloaded), true, [](F& f) { f.openDetail<frm포장_수정>(1001); },
          [](F& f) { click(f.window<frm포장_수정>()->cmd포장수락); },
-         [](F& f) { click(f.window<frm포장_수정>()->cmd포장수락); }},
+         [](F& f) { click(f.window<frm포장_수정>()->cmd포장수락); },
+         After::Off, false, [](F& f) -> QWidget* { return f.window<frm포장_수정>()->cmd포장수락; }},
         {"TakeoutDetailCancellation", "/Admin/TOstatechangeYN.php", "/Admin/TOstateload.php",
          UnknownWriteText(u("취소"), kOrderReloaded), true, [](F& f) { f.openDetail<frm포장_수정>(1003); },
          [](F& f) {
@@ -577,12 +618,13 @@ const std::vector<WriteCase>& Cases() {
              d->Text3->setPlainText(u("재료 소진"));
              click(d->cmd포장취소);
          },
-         [](F& f) { click(f.window<frm포장_수정>()->cmd포장취소); }},
+         [](F& f) { click(f.window<frm포장_수정>()->cmd포장취소); },
+         After::Off, false, [](F& f) -> QWidget* { return f.window<frm포장_수정>()->cmd포장취소; }},
         {"TakeoutBoardAcceptance", "/Admin/TOstatechangeYN.php", "/vbPHP/toorderload.php",
          UnknownWriteText(u("수락"), u("주문 목록을")), true,
          [](F& f) { f.selectTakeout(1001); },
          [](F&) { click(Form<frm포장>()->CMD[4]); }, [](F&) { click(Form<frm포장>()->CMD[4]); },
-         false},
+         After::Off, false, [](F&) -> QWidget* { return Form<frm포장>()->CMD[4]; }},
         {"ServiceSwitch", "/Admin/functionedit.php", "/Admin/functioncheck.php", UnknownSwitchText(), true,
          [](F& f) { f.takeoutBoard(); }, [](F&) { click(Form<frm포장>()->cmdOnOff); },
          [](F&) { click(Form<frm포장>()->cmdOnOff); }},
@@ -605,7 +647,8 @@ const std::vector<WriteCase>& Cases() {
         {"DeliveryAcceptance", "/Admin/deliverystatechangeYN.php", "/Admin/deliveryorderload.php",
          UnknownWriteText(u("수락"), kOrderReloaded), true, [](F& f) { f.openDetail<frm배달_수정>(2001); },
          [](F& f) { click(f.window<frm배달_수정>()->cmd배달수락); },
-         [](F& f) { click(f.window<frm배달_수정>()->cmd배달수락); }},
+         [](F& f) { click(f.window<frm배달_수정>()->cmd배달수락); },
+         After::Off, false, [](F& f) -> QWidget* { return f.window<frm배달_수정>()->cmd배달수락; }},
 
         // ---- Reservations ----
         {"ReservationField", "/Admin/zzimedit.php", "/Admin/zzimstateload.php", UnknownWriteText(u("수정"), kOrderReloaded),
@@ -634,12 +677,17 @@ const std::vector<WriteCase>& Cases() {
              F::confirmPicker();
              click(f.window<frm예약_수정>()->cmd메뉴수정);
          },
-         [](F& f) { click(f.window<frm예약_수정>()->cmd메뉴수정); },
-         false},
+         [](F& f) { click(f.window<frm예약_수정>()->cmd메뉴수정); }, After::Untested},
         {"ReservationAcceptance", "/Admin/zzimstatechangeYN.php", "/Admin/zzimstateload.php",
          UnknownWriteText(u("수락"), kOrderReloaded), true, [](F& f) { f.openDetail<frm예약_수정>(2001); },
          [](F& f) { click(f.window<frm예약_수정>()->cmd예약수락); },
-         [](F& f) { click(f.window<frm예약_수정>()->cmd예약수락); }},
+         [](F& f) { click(f.window<frm예약_수정>()->cmd예약수락); },
+         After::Off, false, [](F& f) -> QWidget* { return f.window<frm예약_수정>()->cmd예약수락; }},
+        {"ReservationVisit", "/Admin/zzimstatechangeYN.php", "/Admin/zzimstateload.php",
+         UnknownWriteText(u("방문완료"), kOrderReloaded), true, [](F& f) { f.openDetail<frm예약_수정>(2002); },
+         [](F& f) { click(f.window<frm예약_수정>()->cmd계산완료); },
+         [](F& f) { click(f.window<frm예약_수정>()->cmd계산완료); }, After::Off, false,
+         [](F& f) -> QWidget* { return f.window<frm예약_수정>()->cmd계산완료; }},
 
         // ---- Waiting list ----
         {"WaitingEdit", "/vbPHP/Waittingorderedit.php", "/Admin/WaittingLoad.php", UnknownWriteText(u("수정"), kOrderReloaded),
@@ -653,8 +701,9 @@ const std::vector<WriteCase>& Cases() {
          },
          [](F& f) { click(f.window<frm웨이팅_수정2>()->CMD[1]); }, [](F& f) { click(f.window<frm웨이팅_수정2>()->CMD[1]); }},
         {"WaitingDetailCommand", "/Admin/waitstatechange.php", "/Admin/WaittingLoad.php",
-         UnknownWriteText(u("처리"), kOrderReloaded), true, [](F& f) { f.openDetail<frm웨이팅_수정>(501); },
-         [](F& f) { click(f.window<frm웨이팅_수정>()->cmd안내); }, [](F& f) { click(f.window<frm웨이팅_수정>()->cmd안내); }},
+         UnknownWriteText(u("안내"), kOrderReloaded), true, [](F& f) { f.openDetail<frm웨이팅_수정>(501); },
+         [](F& f) { click(f.window<frm웨이팅_수정>()->cmd안내); }, [](F& f) { click(f.window<frm웨이팅_수정>()->cmd안내); },
+         After::Sends, false, [](F& f) -> QWidget* { return f.window<frm웨이팅_수정>()->cmd안내; }},
         {"WaitingBoardCommand", "/Admin/waitstatechange.php", "/vbPHP/waittingorderload.php",
          UnknownWriteText(u("1건의 변경"), u("목록을")), true,
          [](F&) {
@@ -666,8 +715,7 @@ const std::vector<WriteCase>& Cases() {
              ClickGridCell(b->SPR, WaitingCol::Tick, b->SPR->findRow(WaitingCol::Num, u("501")));
              ASSERT_EQ(b->tickedEntries(), QStringList{u("501")});
          },
-         [](F&) { click(Form<frm웨이팅>()->CMD[3]); }, [](F&) { click(Form<frm웨이팅>()->CMD[3]); },
-         false},
+         [](F&) { click(Form<frm웨이팅>()->CMD[3]); }, [](F&) { click(Form<frm웨이팅>()->CMD[3]); }, After::Off},
         {"WaitingUndo", "/Admin/waitstateOldNew.php", "/vbPHP/waittingorderload.php",
          UnknownWriteText(u("되돌리기"), u("목록을")), false,
          [](F& f) {
@@ -698,18 +746,20 @@ const std::vector<WriteCase>& Cases() {
          [](F&) { click(Form<frm설정_포장>()->CMD[6]); }},
         {"ReservationPeriodAdd", "/Admin/holidayzzimadd.php", "/Admin/functioncheck.php",
          UnknownWriteText(u("저장"), u("목록을")), true, [](F& f) { f.page<frm설정_예약>("frm설정_예약"); },
-         [](F&) { click(Form<frm설정_예약>()->CMD[7]); }, [](F&) { click(Form<frm설정_예약>()->CMD[7]); }},
+         [](F&) { click(Form<frm설정_예약>()->CMD[7]); }, [](F&) { click(Form<frm설정_예약>()->CMD[7]); },
+         After::Off, false, [](F&) -> QWidget* { return Form<frm설정_예약>()->CMD[7]; }},
         {"ReservationPeriodDelete", "/Admin/holidayzzimdelete.php", "/Admin/functioncheck.php",
          UnknownWriteText(u("저장"), u("목록을")), true, [](F& f) { f.page<frm설정_예약>("frm설정_예약"); },
          [](F&) { ClickGridCell(Form<frm설정_예약>()->periods->SPR, 4, 1); },
          [](F&) { ClickGridCell(Form<frm설정_예약>()->periods->SPR, 4, 1); }},
         {"TakeoutPeriodAdd", "/Admin/holidayzzimaddD.php", "/Admin/functioncheck.php",
          UnknownWriteText(u("저장"), u("목록을")), true, [](F& f) { f.page<frm설정_포장>("frm설정_포장"); },
-         [](F&) { click(Form<frm설정_포장>()->CMD[7]); }, [](F&) { click(Form<frm설정_포장>()->CMD[7]); }},
+         [](F&) { click(Form<frm설정_포장>()->CMD[7]); }, [](F&) { click(Form<frm설정_포장>()->CMD[7]); },
+         After::Off, false, [](F&) -> QWidget* { return Form<frm설정_포장>()->CMD[7]; }},
         {"TakeoutPeriodDelete", "/Admin/holidayzzimdeleteD.php", "/Admin/functioncheck.php",
          UnknownWriteText(u("저장"), u("목록을")), true, [](F& f) { f.page<frm설정_포장>("frm설정_포장"); },
          [](F&) { ClickGridCell(Form<frm설정_포장>()->periods->SPR, 4, 1); },
-         [](F&) { ClickGridCell(Form<frm설정_포장>()->periods->SPR, 4, 1); }, false},
+         [](F&) { ClickGridCell(Form<frm설정_포장>()->periods->SPR, 4, 1); }, After::Off},
 
         // ---- Store settings ----
         {"MapLink", "/Admin/functioneditmaplink.php", "/Admin/functioncheck.php", UnknownWriteText(u("저장"), u("설정을")),
@@ -730,7 +780,8 @@ const std::vector<WriteCase>& Cases() {
          [](F&) { click(Form<frm설정_기본>()->p기능상태[1]); }},
         {"DayOffAdd", "/Admin/shopholidayadd.php", "/Admin/shopholidayloading.php", UnknownWriteText(u("저장"), u("설정을")),
          true, [](F& f) { f.page<frm설정_기본>("frm설정_기본"); }, [](F&) { click(Form<frm설정_기본>()->CMD[10]); },
-         [](F&) { click(Form<frm설정_기본>()->CMD[10]); }},
+         [](F&) { click(Form<frm설정_기본>()->CMD[10]); },
+         After::Off, false, [](F&) -> QWidget* { return Form<frm설정_기본>()->CMD[10]; }},
         {"DayOffDelete", "/Admin/shopholidaydelete.php", "/Admin/shopholidayloading.php",
          UnknownWriteText(u("저장"), u("설정을")), true,
          [](F& f) {
@@ -739,7 +790,7 @@ const std::vector<WriteCase>& Cases() {
              ASSERT_EQ(p->SPR[1]->text(4, 1), u("X"));
          },
          [](F&) { ClickGridCell(Form<frm설정_기본>()->SPR[1], 4, 1); },
-         [](F&) { ClickGridCell(Form<frm설정_기본>()->SPR[1], 4, 1); }, false},
+         [](F&) { ClickGridCell(Form<frm설정_기본>()->SPR[1], 4, 1); }, After::Off},
         {"AppButtons", "/Admin/buttonedit.php", "/Admin/buttonloading.php", UnknownWriteText(u("저장"), u("설정을")), true,
          [](F& f) { f.page<frm설정_기본>("frm설정_기본"); }, [](F&) { click(Form<frm설정_기본>()->CMD[6]); },
          [](F&) { click(Form<frm설정_기본>()->CMD[6]); }},
@@ -763,7 +814,7 @@ const std::vector<WriteCase>& Cases() {
              f.page<frm설정_기본>("frm설정_기본");
              f.chosenFile = f.picture(u("logo.png"));
          },
-         [](F&) { click(Form<frm설정_기본>()->CMD[12]); }, [](F&) { click(Form<frm설정_기본>()->CMD[12]); }, false},
+         [](F&) { click(Form<frm설정_기본>()->CMD[12]); }, [](F&) { click(Form<frm설정_기본>()->CMD[12]); }, After::Untested},
         {"LogoDelete", "/logoimag/deletefile.php", "/logoexistCheck.php", UnknownWriteText(u("저장"), u("설정을")), false,
          [](F& f) {
              frm설정_기본* p = f.page<frm설정_기본>("frm설정_기본");
@@ -771,7 +822,7 @@ const std::vector<WriteCase>& Cases() {
              p->CMD_Click(12);
              ASSERT_TRUE(p->CMD[13]->isEnabled());
          },
-         [](F&) { click(Form<frm설정_기본>()->CMD[13]); }, [](F&) { click(Form<frm설정_기본>()->CMD[13]); }, false},
+         [](F&) { click(Form<frm설정_기본>()->CMD[13]); }, [](F&) { click(Form<frm설정_기본>()->CMD[13]); }, After::Untested},
 
         // ---- Menu catalogue ----
         {"MenuAdd", "/Admin/menuadd.php", "/Admin/menuloading1.php", UnknownWriteText(u("등록"), u("메뉴를")), true,
@@ -780,13 +831,13 @@ const std::vector<WriteCase>& Cases() {
              e->상품명->setText(u("DupTest"));
              e->가격->setText(u("4,000"));
          },
-         [](F&) { click(Form<frm메뉴설정>()->CMD[6]); }, [](F&) { click(Form<frm메뉴설정>()->CMD[6]); }},
+         [](F&) { click(Form<frm메뉴설정>()->CMD[6]); }, [](F&) { click(Form<frm메뉴설정>()->CMD[6]); }, After::Off},
         {"MenuChange", "/Admin/menuaddedit.php", "/Admin/menuloading1.php", UnknownWriteText(u("수정"), u("메뉴를")), true,
          [](F& f) { f.menuEditor()->sspMenu_Click(0); }, [](F&) { click(Form<frm메뉴설정>()->CMD[7]); },
          [](F&) { click(Form<frm메뉴설정>()->CMD[7]); }},
         {"MenuDelete", "/Admin/menuadddelete.php", "/Admin/menuloading1.php", UnknownWriteText(u("삭제"), u("메뉴를")), true,
          [](F& f) { f.menuEditor()->sspMenu_Click(0); }, [](F&) { click(Form<frm메뉴설정>()->CMD[8]); },
-         [](F&) { click(Form<frm메뉴설정>()->CMD[8]); }},
+         [](F&) { click(Form<frm메뉴설정>()->CMD[8]); }, After::Off},
         {"CategoryPrinters", "/Admin/categoryeditprint.php", "/Admin/menuloading1.php",
          UnknownWriteText(u("저장"), u("메뉴를")), true, [](F& f) { f.menuEditor()->ssrMenuTitle_Click(0); },
          [](F&) { click(Form<frm메뉴설정>()->CMD[13]); }, [](F&) { click(Form<frm메뉴설정>()->CMD[13]); }},
@@ -796,7 +847,7 @@ const std::vector<WriteCase>& Cases() {
              f.menuEditor()->sspMenu_Click(0);
              f.chosenFile = f.picture(u("menu.png"));
          },
-         [](F&) { click(Form<frm메뉴설정>()->CMD[9]); }, [](F&) { click(Form<frm메뉴설정>()->CMD[9]); }, false},
+         [](F&) { click(Form<frm메뉴설정>()->CMD[9]); }, [](F&) { click(Form<frm메뉴설정>()->CMD[9]); }, After::Untested},
         {"MenuPictureDelete", "/menuimag/deletefile.php", "/menuexistCheck.php",
          UnknownWriteText(u("삭제"), u("그림 상태를")), false,
          [](F& f) {
@@ -808,17 +859,16 @@ const std::vector<WriteCase>& Cases() {
              e->sspMenu_Click(0);
              ASSERT_TRUE(e->CMD[12]->isEnabled());
          },
-         [](F&) { click(Form<frm메뉴설정>()->CMD[12]); }, [](F&) { click(Form<frm메뉴설정>()->CMD[12]); }, false},
+         [](F&) { click(Form<frm메뉴설정>()->CMD[12]); }, [](F&) { click(Form<frm메뉴설정>()->CMD[12]); }, After::Untested},
         {"CategoryAdd", "/Admin/categoryAdd.php", "/Admin/categoryloading.php", UnknownWriteText(u("등록"), u("분류를")),
          true, [](F& f) { f.categoryWindow()->분류명->setText(u("주류")); },
-         [](F&) { click(Form<frm메뉴설정_대분류>()->CMD[1]); }, [](F&) { click(Form<frm메뉴설정_대분류>()->CMD[1]); },
-         false},
+         [](F&) { click(Form<frm메뉴설정_대분류>()->CMD[1]); }, [](F&) { click(Form<frm메뉴설정_대분류>()->CMD[1]); }, After::Off},
         {"CategoryChange", "/Admin/categoryedit.php", "/Admin/categoryloading.php", UnknownWriteText(u("수정"), u("분류를")),
          true, [](F& f) { f.categoryWindow()->SPR_Click(2, 1); }, [](F&) { click(Form<frm메뉴설정_대분류>()->CMD[2]); },
          [](F&) { click(Form<frm메뉴설정_대분류>()->CMD[2]); }},
         {"CategoryDelete", "/Admin/categorydelete.php", "/Admin/categoryloading.php",
          UnknownWriteText(u("삭제"), u("분류를")), true, [](F& f) { f.categoryWindow()->SPR_Click(2, 1); },
-         [](F&) { click(Form<frm메뉴설정_대분류>()->CMD[3]); }, [](F&) { click(Form<frm메뉴설정_대분류>()->CMD[3]); }},
+         [](F&) { click(Form<frm메뉴설정_대분류>()->CMD[3]); }, [](F&) { click(Form<frm메뉴설정_대분류>()->CMD[3]); }, After::Off},
         {"CategoryOrder", "/Admin/categorysortedit.php", "/Admin/categoryloading.php",
          UnknownWriteText(u("순서 변경"), u("목록을")), true,
          [](F& f) {
@@ -863,13 +913,13 @@ const std::vector<WriteCase>& Cases() {
                        [] { shownWindow<frmComment>()->close(); });
              click(f.window<frmCommentLoading>()->CMD[0]);
          },
-         [](F& f) { click(f.window<frmCommentLoading>()->CMD[0]); }, false, true},
+         [](F& f) { click(f.window<frmCommentLoading>()->CMD[0]); }, After::Untested, true},
 
         // ---- Points ----
         {"ConfirmCode", "/program/SendComfirmNumber.php", "/program/SearchMember1Detail6.php",
          UnknownWriteText(u("인증번호 전송"), u("회원 정보를")), true, [](F& f) { f.pointsDialog(); },
          [](F& f) { click(f.window<frmMemberSavingUSE>()->CMD[5]); },
-         [](F& f) { click(f.window<frmMemberSavingUSE>()->CMD[5]); }, false},
+         [](F& f) { click(f.window<frmMemberSavingUSE>()->CMD[5]); }, After::Untested},
         {"ConfirmCodeAgain", "/program/SendComfirmNumberRefresh.php", "/program/SearchMember1Detail6.php",
          UnknownWriteText(u("인증번호 전송"), u("회원 정보를")), true,
          [](F& f) {
@@ -878,12 +928,13 @@ const std::vector<WriteCase>& Cases() {
              ASSERT_TRUE(d->frLayer[11]->isVisible());
          },
          [](F& f) { click(f.window<frmMemberSavingUSE>()->CMD[4]); },
-         [](F& f) { click(f.window<frmMemberSavingUSE>()->CMD[4]); }, false},
+         [](F& f) { click(f.window<frmMemberSavingUSE>()->CMD[4]); }, After::Untested},
         {"PointPayment", "/program/SavingUSECouponCash.php", "/program/SearchMember1Detail6.php", kPaymentUnknownText,
          true,
          [](F& f) { f.pointsDialog(false); },
          [](F& f) { click(f.window<frmMemberSavingUSE>()->CMD[1]); },
-         [](F& f) { click(f.window<frmMemberSavingUSE>()->CMD[1]); }},
+         [](F& f) { click(f.window<frmMemberSavingUSE>()->CMD[1]); },
+         After::Off, false, [](F& f) -> QWidget* { return f.window<frmMemberSavingUSE>()->CMD[1]; }},
 
         // ---- Messages to customers ----
         {"InstantMessage", "/program/sendSMS2.php", "/vbPHP/smsload.php", UnknownWriteText(u("전송"), u("문자 내역을")),
@@ -924,7 +975,8 @@ const std::vector<WriteCase>& Cases() {
              w->기간1->setDate(QDate::currentDate());
              w->기간2->setDate(QDate::currentDate().addDays(10));
          },
-         [](F& f) { click(f.window<frm이벤트공지>()->CMD[5]); }, [](F& f) { click(f.window<frm이벤트공지>()->CMD[5]); }},
+         [](F& f) { click(f.window<frm이벤트공지>()->CMD[5]); }, [](F& f) { click(f.window<frm이벤트공지>()->CMD[5]); },
+         After::Off, false, {}, 1},
         {"EventChange", "/program/EventEdit.php", "/program/EventLoading.php", UnknownWriteText(u("수정"), u("목록을")), true,
          [](F& f) {
              const QString today = QDate::currentDate().toString(u("yyyy-MM-dd"));
@@ -951,7 +1003,7 @@ const std::vector<WriteCase>& Cases() {
              w->CMD_Click(3);
          },
          [](F& f) { click(f.window<frm이벤트공지>()->CMD[5]); }, [](F& f) { click(f.window<frm이벤트공지>()->CMD[5]); },
-         false},
+         After::Untested, false, {}, 1},
         {"CouponMessage", "/program/sendCouponSMS.php", "/program/alramsavingLoading.php",
          UnknownWriteText(u("전송"), u("남은 문자를")), true,
          [](F& f) {
@@ -970,7 +1022,7 @@ const std::vector<WriteCase>& Cases() {
              w->Chk전체선택_Click();
              w->txtSMS->setPlainText(u("쿠폰 드려요"));
          },
-         [](F&) { click(Form<frm통계>()->CMD[5]); }, [](F&) { click(Form<frm통계>()->CMD[5]); }, true, true},
+         [](F&) { click(Form<frm통계>()->CMD[5]); }, [](F&) { click(Form<frm통계>()->CMD[5]); }, After::Asks, true},
 
         // ---- Customer feedback ----
         {"FeedbackAnswer", "/Admin/qnaeditcomment.php", "/Admin/qnaloading2.php", UnknownWriteText(u("저장"), u("내용을")),

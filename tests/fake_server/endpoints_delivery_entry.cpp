@@ -6,7 +6,7 @@
 #include "fake_server/endpoints_takeout_detail.h"
 
 #include <QDate>
-#include <QTime>
+#include <QDateTime>
 
 #include <utility>
 
@@ -51,8 +51,9 @@ KVFAKE_ENDPOINTS(delivery_entry) {
         if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
         const DeliveryEntryFakeState& s = DeliveryEntryFake(store);
         if (!s.orderAnswer.empty()) return FakeResponse::text(s.orderAnswer);
-        const std::string today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
-        const std::string now = QTime::currentTime().toString(QStringLiteral("HH:mm")).toStdString();
+        const QDateTime stamp = FakeNow(store);
+        const std::string today = stamp.toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+        const std::string now = stamp.toString(QStringLiteral("HH:mm")).toStdString();
         std::string day = req.field("day");
         if (day.empty() || day == "today") day = today;
         const std::string sentClock = FakeSentClock(req.field("time"));

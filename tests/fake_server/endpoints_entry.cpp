@@ -4,8 +4,7 @@
 #include "fake_server/endpoints_takeout.h"
 #include "fake_server/endpoints_takeout_detail.h"
 
-#include <QDate>
-#include <QTime>
+#include <QDateTime>
 
 #include <algorithm>
 
@@ -50,8 +49,9 @@ KVFAKE_ENDPOINTS(entry) {
         EntryFakeState& s = EntryFake(store);
         if (!s.orderAnswer.empty()) return FakeResponse::text(s.orderAnswer);
         TakeoutFakeState& takeout = TakeoutFake(store);
-        const std::string today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
-        const std::string now = QTime::currentTime().toString(QStringLiteral("HH:mm")).toStdString();
+        const QDateTime stamp = FakeNow(store);
+        const std::string today = stamp.toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+        const std::string now = stamp.toString(QStringLiteral("HH:mm")).toStdString();
         TakeoutFakeOrder o;
         o.num = s.nextOrderNum++;
         for (const TakeoutFakeOrder& other : takeout.orders) o.num = std::max(o.num, other.num + 1);

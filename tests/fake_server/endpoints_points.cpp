@@ -78,6 +78,7 @@ std::string settle(FakeMembers& s, FakeMember& m, const FakeRequest& req) {
     const long now = pointsNumber(m.pointnumbers) - used + saved;
     m.pointnumbers = std::to_string(now);
     m.code.clear();
+    ++s.paymentsSettled;
     if (!s.msgText) return "적립완료";
     return "적립완료 " + pointsField("msgText", paytype + " 적립 " + std::to_string(saved) + "P!줄바꿈!보유 " +
                                                   std::to_string(now) + "P");

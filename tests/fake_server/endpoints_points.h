@@ -45,6 +45,7 @@ struct FakeMembers {
     std::string PointUSEYN = "Y", PointUSE = "1000";
     bool msgText = true;   // the completion reply carries msgText
     int codesMade = 0;     // codes made so far (the next one is 482910 + codesMade)
+    int paymentsSettled = 0;  // payments that saved or used points
 
     FakeMembers();
     static FakeMembers& of(FakeStore& store);

@@ -167,7 +167,7 @@ KVFAKE_ENDPOINTS(reservation) {
         const std::string today = reservationToday(s);
         r.fields = {{"regdates", today},
                     {"regdates2", FakeWeekday(today)},
-                    {"regdates3", QTime::currentTime().toString(QStringLiteral("HH:mm")).toStdString()},
+                    {"regdates3", FakeNow(store).toString(QStringLiteral("HH:mm")).toStdString()},
                     {"regdatess", day},
                     {"regdatess2", FakeWeekday(day)},
                     {"regdatess3", FakeClockOf(req.field("time"))},

@@ -3,7 +3,7 @@
 #include "fake_server/endpoints_waiting.h"
 
 #include <QDate>
-#include <QTime>
+#include <QDateTime>
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,7 +19,8 @@ std::string waitingEntryDigits(std::string phone) {
 bool waitingEntryWaits(const WaitingFakeEntry& e) { return e.state == "접수" || e.state == "안내" || e.state == "호출"; }
 
 // A walk-in registered now: numbered after every other entry, last in the queue.
-WaitingFakeEntry waitingEntryWalkIn(const WaitingFakeState& s, const std::map<std::string, std::string>& fields) {
+WaitingFakeEntry waitingEntryWalkIn(const FakeStore& store, const WaitingFakeState& s,
+                                    const std::map<std::string, std::string>& fields) {
     int num = 9000, queue = 0;
     for (const WaitingFakeEntry& e : s.entries) {
         num = std::max(num, e.num);
@@ -30,8 +31,8 @@ WaitingFakeEntry waitingEntryWalkIn(const WaitingFakeState& s, const std::map<st
     e.num = num + 1;
     e.day = s.today.empty() ? QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString() : s.today;
     e.state = "접수";
-    const std::string now = QTime::currentTime().toString(QStringLiteral("HH:mm")).toStdString();
-    e.fields = {{"waitnums", std::to_string(queue + 1)}, {"regdate", e.day + " " + now}, {"timeeffect", "0"},
+    const std::string stamp = FakeNow(store).toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString();
+    e.fields = {{"waitnums", std::to_string(queue + 1)}, {"regdate", stamp}, {"timeeffect", "0"},
                 {"checkcount", "0"},  {"SelectTables", ""}, {"waitname", "현장"}, {"names", ""}};
     for (const auto& [name, value] : fields) e.fields[name] = value;
     return e;
@@ -53,7 +54,7 @@ KVFAKE_ENDPOINTS(waiting_entry) {
             if (waitingEntryWaits(e) && known != e.fields.end() && waitingEntryDigits(known->second) == phone)
                 return FakeResponse::text("이미 등록된 번호");
         }
-        AddWaitingFakeEntry(store, waitingEntryWalkIn(s, {{"phone", phone},
+        AddWaitingFakeEntry(store, waitingEntryWalkIn(store, s, {{"phone", phone},
                                                           {"personcount", req.field("personcount")},
                                                           {"Table", req.field("table")},
                                                           {"menu", req.field("menu")}}));

@@ -116,6 +116,8 @@ QDateTime SampleTime(const FakeStore& store, const QDate& day, const QTime& fixe
     return store.liveSince.addSecs(QDateTime(QDate::currentDate(), fixedNow).secsTo(at));
 }
 
+QDateTime FakeNow(const FakeStore& store) { return QDateTime::currentDateTime().addSecs(store.clockOffsetSecs); }
+
 QDate SampleToday(const std::string& today) {
     return today.empty() ? QDate::currentDate() : QDate::fromString(QString::fromStdString(today), QStringLiteral("yyyy-MM-dd"));
 }
@@ -200,9 +202,10 @@ void FakeServer::setPathDelayMs(const std::string& path, int ms) {
     m_pathDelays[path] = ms;
 }
 
-void FakeServer::holdPath(const std::string& path, bool hold) {
+void FakeServer::holdPath(const std::string& path, bool hold, int passFirst) {
     std::lock_guard lock(m_mutex);
     m_heldPaths[path] = hold;
+    m_heldPasses[path] = passFirst;
     m_wake.notify_all();
 }
 
@@ -215,6 +218,11 @@ void FakeServer::dropEvery(int n) {
 void FakeServer::loseReplies(const std::string& path, int count, int status, std::string body) {
     std::lock_guard lock(m_mutex);
     m_lostReplies[path] = {count, status, false, {}, std::move(body)};
+}
+
+void FakeServer::dropUnheard(const std::string& path, int count) {
+    std::lock_guard lock(m_mutex);
+    m_unheard[path] = count;
 }
 
 void FakeServer::cutReplies(const std::string& path, int count, const std::string& field) {
@@ -311,8 +319,15 @@ void FakeServer::serve(const httplib::Request& req, httplib::Response& res) {
         m_wake.wait_until(lock, until, [this] { return m_stopping; });
         if (m_stopping) return;
     }
-    m_wake.wait(lock, [this, &r] { return m_stopping || !m_heldPaths[r.path]; });
+    const bool passes = m_heldPaths[r.path] && m_heldPasses[r.path] > 0;
+    if (passes) --m_heldPasses[r.path];
+    if (!passes) m_wake.wait(lock, [this, &r] { return m_stopping || !m_heldPaths[r.path]; });
     if (m_stopping) return;
+    if (const auto unheard = m_unheard.find(r.path); unheard != m_unheard.end() && unheard->second != 0) {
+        if (unheard->second > 0) --unheard->second;
+        shutdownConnection(req.remote_port, req.local_port);
+        return;
+    }
     const bool dropThisOne = m_dropEvery > 0 && ++m_sinceDrop % m_dropEvery == 0;
     if (m_drops != 0 || dropThisOne) {
         if (m_drops > 0) --m_drops;

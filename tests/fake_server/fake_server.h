@@ -54,6 +54,9 @@ struct FakeStore {
     // orders were placed in the hours before, and their minutes move (see SampleTime).
     QDateTime liveSince;
     bool live() const { return liveSince.isValid(); }
+    // How far the server's own clock is off the machine's, in seconds: the stamps it puts on
+    // what it registers now (see FakeNow).
+    int clockOffsetSecs = 0;
 
     // State of one area, created empty on first use.
     template <class T>
@@ -71,6 +74,8 @@ private:
 // area's today, or a day after it); a live store puts it as far from its start as that is from
 // `fixedNow` on the machine's today, the moment the record's area was written for.
 QDateTime SampleTime(const FakeStore& store, const QDate& day, const QTime& fixed, const QTime& fixedNow);
+// The server's clock: the machine's, off by the store's clockOffsetSecs.
+QDateTime FakeNow(const FakeStore& store);
 // An area's today ("yyyy-MM-dd", "" for the machine's) as a date.
 QDate SampleToday(const std::string& today);
 // Whole minutes from the machine's clock to `at` (0 once it has passed).
@@ -167,13 +172,18 @@ public:
     // Every n-th request from now on is read and logged, then closed without a reply (0: off).
     void dropEvery(int n);
     // Requests to this path are logged and then held, unanswered, until the path is let go
-    // (a delay that the test ends when its own clock says so).
-    void holdPath(const std::string& path, bool hold);
+    // (a delay that the test ends when its own clock says so). With `passFirst` the next
+    // that many requests to the path still go through: the hold starts after them.
+    void holdPath(const std::string& path, bool hold, int passFirst = 0);
     // The next `count` requests to this path are handled as usual (a write is applied),
     // then their reply is lost: the connection is closed without a byte of answer, or with
     // status other than 0 the answer is that status with `body` (-1: all; 0: off). Status 200
     // with kUnreadableReply is the server's warning page in place of its answer.
     void loseReplies(const std::string& path, int count, int status = 0, std::string body = {});
+    // The next `count` requests to this path are logged and then closed without a reply
+    // before they are handled: nothing is applied, as a request lost on its way in (-1: all;
+    // 0: off).
+    void dropUnheard(const std::string& path, int count);
     // The next `count` replies of this path are handled as usual, then cut inside their last
     // field (or the last occurrence of the field named): the body ends halfway into its value,
     // before its end marker, as a transfer that broke off (-1: all; 0: off).
@@ -211,6 +221,7 @@ private:
     int m_drops = 0;
     std::map<std::string, int> m_pathDelays;
     std::map<std::string, bool> m_heldPaths;
+    std::map<std::string, int> m_heldPasses;
     int m_dropEvery = 0;
     int m_sinceDrop = 0;
     struct LostReplies {
@@ -221,6 +232,7 @@ private:
         std::string body;
     };
     std::map<std::string, LostReplies> m_lostReplies;
+    std::map<std::string, int> m_unheard;
 };
 
 #define KVFAKE_ENDPOINTS(area)                                                                   \

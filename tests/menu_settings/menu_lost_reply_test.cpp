@@ -1,6 +1,7 @@
 // Menu writes whose reply is lost after the server applied them: staff are told the outcome
-// is unknown, the tiles or the category grid are reloaded with the typed fields kept, and no
-// second request goes out before that reload.
+// is unknown, the tiles or the category grid are reloaded, and no second request goes out
+// before that reload. What the reload shows decides the rest: an add it lists, or an item it
+// no longer lists, ends as a success does (the fields cleared), so a second press sends nothing.
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
 #include "fake_server/fake_server.h"
@@ -8,6 +9,7 @@
 #include "menu_settings/ui/frm_menu_category.h"
 #include "menu_settings/ui/frm_menu_settings.h"
 #include "menu_settings/ui/menu_dialogs.h"
+#include "common/ui/write_road.h"
 #include "support/question_hook_box.h"
 
 #include <QLineEdit>
@@ -52,7 +54,7 @@ protected:
     }
 };
 
-TEST_F(MenuLostReply, UnknownOutcomeReloadsKeepingTheFieldsAndSendsOnce) {
+TEST_F(MenuLostReply, UnknownOutcomeReloadsAndWhatTheReloadShowsDecidesTheFields) {
     struct Case {
         const char* name;
         std::string path;     // the write
@@ -63,6 +65,8 @@ TEST_F(MenuLostReply, UnknownOutcomeReloadsKeepingTheFieldsAndSendsOnce) {
         std::function<void()> act;
         std::function<void()> again;
         std::function<void()> check;
+        int reloads;  // after the message: the unknown outcome's, and one after the properties of an add
+        bool added;   // staff are told the list shows the add
     };
     // One editor for the item cases, as staff keep it open.
     frm메뉴설정* items = editor();
@@ -78,10 +82,13 @@ TEST_F(MenuLostReply, UnknownOutcomeReloadsKeepingTheFieldsAndSendsOnce) {
          },
          [&] { items->CMD_Click(6); },
          [&] {
-             EXPECT_TRUE(tileNames(items).contains(u("DupTest")));
-             EXPECT_EQ(items->상품명->text(), u("DupTest"));
-             EXPECT_EQ(items->가격->text(), u("4,000"));
-         }},
+             EXPECT_EQ(tileNames(items).count(u("DupTest")), 1);
+             EXPECT_EQ(items->상품명->text(), QString());
+             EXPECT_EQ(items->가격->text(), QString());
+             items->CMD_Click(6);
+             EXPECT_EQ(server.requestCount("/Admin/menuadd.php"), 1);
+         },
+         1, true},
         {"item delete, status 500", "/Admin/menuadddelete.php", "/Admin/menuloading1.php", 500,
          u("삭제 결과를 확인하지 못했습니다. 메뉴를 다시 불러옵니다."),
          [&] {
@@ -94,25 +101,30 @@ TEST_F(MenuLostReply, UnknownOutcomeReloadsKeepingTheFieldsAndSendsOnce) {
          [&] { items->CMD_Click(8); },
          [&] {
              EXPECT_FALSE(tileNames(items).contains(u("DupTest")));
-             EXPECT_EQ(items->AN->text(), u("500"));
-             EXPECT_EQ(items->상품명->text(), u("DupTest"));
-         }},
+             EXPECT_EQ(items->AN->text(), QString());
+             items->CMD_Click(8);
+             EXPECT_EQ(server.requestCount("/Admin/menuadddelete.php"), 1);
+         },
+         1, false},
         {"category add, reply lost", "/Admin/categoryAdd.php", "/Admin/categoryloading.php", 0,
          u("등록 결과를 확인하지 못했습니다. 분류를 다시 불러옵니다."),
          [&] {
              cats = categories();
              cats->분류명->setText(u("주류"));
+             cats->할인율->setText(u("5"));
              cats->CMD_Click(1);
          },
          [&] { cats->CMD_Click(1); },
          [&] {
-             EXPECT_TRUE(gridNames(cats).contains(u("주류")));
-             EXPECT_EQ(cats->분류명->text(), u("주류"));
-             // Pressed again, the add is refused here: the name is in the grid now.
+             EXPECT_EQ(gridNames(cats).count(u("주류")), 1);
+             EXPECT_EQ(cats->분류명->text(), QString());
+             // The rest of the add went as after a success: the properties typed.
+             EXPECT_EQ(server.requestCount("/Admin/categoryedit.php"), 1);
              server.clearRequests();
              cats->CMD_Click(1);
              EXPECT_EQ(server.requestCount("/Admin/categoryAdd.php"), 0);
-         }},
+         },
+         2, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,9 +141,9 @@ TEST_F(MenuLostReply, UnknownOutcomeReloadsKeepingTheFieldsAndSendsOnce) {
         SetMessageBoxHandler(before);
         EXPECT_EQ(server.requestCount(c.path), 1) << box.texts().join(u(" | ")).toStdString();
         EXPECT_TRUE(box.texts().contains(c.message)) << box.texts().join(u(" | ")).toStdString();
-        // Reloaded once, after the message.
+        EXPECT_EQ(box.texts().contains(kAddedRowFoundText), c.added) << box.texts().join(u(" | ")).toStdString();
         ASSERT_GE(reloadsAtMessage, 0);
-        EXPECT_EQ(server.requestCount(c.reload), reloadsAtMessage + 1);
+        EXPECT_EQ(server.requestCount(c.reload), reloadsAtMessage + c.reloads);
         c.check();
         UnloadForm<frm메뉴설정_대분류>();
         server.clearRequests();

@@ -260,10 +260,11 @@ TEST_F(EventNotice, ANewEntryIsAddedAndItsPictureUploadedUnderTheNewNumber) {
     EXPECT_EQ(up.userAgent, "Mozilla/5.0 (Windows NT 5.1; rv:16.0) Gecko/20100101 Firefox/16.0");
     EXPECT_EQ(up.contentLength, std::to_string(MultipartImageBody(u("event101_1.png"), bytes).size()));
     EXPECT_TRUE(traces().contains(u("UploadImage() ... ") + server.baseUrl() + u("/eventimag/index.php?")));
-    // Cleared and listed again.
+    // Cleared and listed again (after the first load and the entries of the kind read just
+    // before the add).
     EXPECT_TRUE(w->lbl종류->text().isEmpty());
     EXPECT_TRUE(w->txt제목->toPlainText().isEmpty());
-    EXPECT_EQ(server.requestCount("/program/EventLoading.php"), 2);
+    EXPECT_EQ(server.requestCount("/program/EventLoading.php"), 3);
     EXPECT_FALSE(w->picWait->isVisible());
 
     // Without a picture: imageYN N with an empty position and name, nothing uploaded.

@@ -17,17 +17,22 @@
 #include "fake_server/endpoints_settings.h"
 #include "fake_server/endpoints_takeout.h"
 #include "fake_server/endpoints_waiting.h"
+#include "orders/delivery/delivery_board.h"
 #include "orders/delivery/ui/frm_delivery_address_search.h"
 #include "orders/detail/ui/order_detail_form.h"
 #include "orders/delivery/ui/frm_delivery_detail.h"
 #include "orders/delivery/ui/frm_delivery_entry.h"
+#include "orders/entry/registration_check.h"
+#include "orders/reservation/reservation_board.h"
 #include "orders/reservation/ui/frm_reservation_detail.h"
 #include "orders/reservation/ui/frm_reservation_entry.h"
+#include "orders/takeout/takeout_board.h"
 #include "orders/takeout/ui/frm_takeout_detail.h"
 #include "orders/takeout/ui/frm_takeout_entry.h"
 #include "orders/waiting/ui/frm_waiting_detail.h"
 #include "orders/waiting/ui/frm_waiting_edit.h"
 #include "orders/waiting/ui/frm_waiting_entry.h"
+#include "orders/waiting/waiting_board.h"
 #include "pickers/menu_selection.h"
 #include "pickers/ui/menu_picker_main.h"
 #include "state/main_surface.h"
@@ -48,6 +53,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <set>
 
 namespace registered_orders_test {
@@ -357,6 +364,145 @@ TEST_F(RegisteredOrders, TheDeliveryEntryUsesTheFeesTheSettingsPageSaved) {
     frm배달_수기등록 entry;
     openEntry(&entry);
     EXPECT_EQ(entry.lbl배달팁->text(), u("배달팁 : 4,500원"));
+}
+
+// A registration whose reply was lost is told from what the board lists, whatever the two
+// clocks say and whoever ordered before: the server's clock is off by two minutes either way
+// or in step, the registration was applied or never reached the server, and the same phone
+// ordered once already in the same minute or never. Staff do what the window says (press
+// again when it says nothing was registered): the store then holds exactly one new order.
+struct EntryKind {
+    const char* name;
+    std::string path;
+    const BoardKind& (*board)();
+    // The window, opened and filled for the phone, ready for its register command.
+    std::function<std::unique_ptr<OrderEntryForm>(const QString& phone)> open;
+    // The same customer's order placed just before, straight at the server.
+    std::function<void(const QString& phone, FakeServer&)> earlier;
+};
+
+RequestBody entryBody(std::initializer_list<std::pair<const char*, QString>> pairs) {
+    RequestBody body;
+    for (const auto& [key, value] : pairs) body.add(u(key), value);
+    return body;
+}
+
+void postEarlier(const char* path, const RequestBody& body) {
+    ASSERT_TRUE(ServerPost(u("earlier"), u(path), body).text.contains(u("성공")));
+}
+
+const std::vector<EntryKind>& entryKinds() {
+    const QString today = QDate::currentDate().toString(u("yyyy-MM-dd"));
+    static const std::vector<EntryKind> kinds = {
+        {"takeout", "/vbPHP/TOorder.php", &TakeoutBoardKind,
+         [](const QString& phone) {
+             auto e = std::make_unique<frm포장_수기등록>();
+             openEntry(e.get());
+             e->txt연락처->setText(phone);
+             return std::unique_ptr<OrderEntryForm>(std::move(e));
+         },
+         [today](const QString& phone, FakeServer&) {
+             postEarlier("/vbPHP/TOorder.php", entryBody({{"day", today}, {"time", u("오후 6시 30분")}, {"phonet", phone}}));
+         }},
+        {"delivery", "/vbPHP/deliveryorder.php", &DeliveryBoardKind,
+         [](const QString& phone) {
+             auto e = std::make_unique<frm배달_수기등록>();
+             openEntry(e.get());
+             e->txt연락처->setText(phone);
+             e->addressChosen(FoundAddress{u("서울 강남구 역삼동 737"), u("서울 강남구 테헤란로 201"), u("역삼동"),
+                                           u("127.0366"), u("37.5006")});
+             return std::unique_ptr<OrderEntryForm>(std::move(e));
+         },
+         [](const QString& phone, FakeServer&) { postEarlier("/vbPHP/deliveryorder.php", entryBody({{"phonet", phone}})); }},
+        {"reservation", "/vbPHP/zzimorder.php", &ReservationBoardKind,
+         [](const QString& phone) {
+             auto e = std::make_unique<frm예약_수기등록>();
+             e->m_PersonType = 0;
+             openEntry(e.get());
+             e->txt연락처->setText(phone);
+             e->txt성함->setText(u("전화예약"));
+             e->txt인원_총인원->setText(u("2"));
+             return std::unique_ptr<OrderEntryForm>(std::move(e));
+         },
+         [today](const QString& phone, FakeServer&) {
+             postEarlier("/vbPHP/zzimorder.php", entryBody({{"day", today}, {"time", u("오후 6시 30분")}, {"phone", phone}}));
+         }},
+        {"waiting", "/vbPHP/Waittingorder.php", &WaitingBoardKind,
+         [](const QString& phone) {
+             auto e = std::make_unique<frm웨이팅_수기등록>();
+             e->m_PersonType = 0;
+             e->m_UsePerson = true;
+             openEntry(e.get());
+             e->txt연락처->setText(phone);
+             e->txt인원_총인원->setText(u("2"));
+             return std::unique_ptr<OrderEntryForm>(std::move(e));
+         },
+         [](const QString& phone, FakeServer& server) {
+             postEarlier("/vbPHP/Waittingorder.php", entryBody({{"phone", phone}}));
+             // Seated already: a party still waiting could not register again.
+             server.withStore([](FakeStore& s) { WaitingFake(s).entries.back().state = "완료"; });
+         }},
+    };
+    return kinds;
+}
+
+TEST_F(RegisteredOrders, ALostRegistrationIsToldByTheOrderNumbersTheBoardLists) {
+    int row = 0;
+    for (const EntryKind& kind : entryKinds())
+        for (const int offsetSecs : {-120, 120, 0})
+            for (const bool applied : {true, false})
+                for (const bool earlier : {false, true}) {
+                    const QString phone = u("010-7400-") + QString::number(1000 + row++);
+                    const std::string what = std::string(kind.name) + " clock " + std::to_string(offsetSecs) +
+                                             (applied ? " applied" : " never applied") + (earlier ? " after an order" : "");
+                    server.withStore([&](FakeStore& s) { s.clockOffsetSecs = offsetSecs; });
+                    if (earlier) kind.earlier(phone, server);
+                    const int before = int(ReadPhoneOrderNumbers(kind.board(), phone).value_or(QSet<QString>{}).size());
+                    ASSERT_EQ(before, earlier ? 1 : 0) << what;
+
+                    std::unique_ptr<OrderEntryForm> form = kind.open(phone);
+                    if (applied)
+                        server.loseReplies(kind.path, 1);
+                    else
+                        server.dropUnheard(kind.path, 1);
+                    box.reset();
+                    QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+                    const QString verdict = applied ? RegistrationFoundText() : RegistrationNotFoundText();
+                    EXPECT_EQ(box.texts().value(1).toStdString(), verdict.toStdString()) << what;
+                    EXPECT_EQ(form->isVisible(), !applied) << what;
+                    // Told that nothing was registered, staff press again.
+                    if (form->isVisible()) QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+                    EXPECT_FALSE(form->isVisible()) << what;
+                    EXPECT_EQ(ReadPhoneOrderNumbers(kind.board(), phone).value_or(QSet<QString>{}).size(), size_t(before + 1))
+                        << what;
+                }
+    EXPECT_TRUE(server.violations().empty());
+}
+
+TEST_F(RegisteredOrders, AListThatCannotBeReadBeforeTheSendLeavesALostRegistrationToStaff) {
+    const std::string list = "/vbPHP/toorderload.php";
+    // The registration goes out all the same, and its success needs no list.
+    frm포장_수기등록 entry;
+    openEntry(&entry);
+    entry.txt연락처->setText(u("010-7500-1000"));
+    server.dropUnheard(list, 1);
+    registerFrom(&entry);
+    EXPECT_EQ(server.requestCount(list), 1);
+
+    // Lost: without the list of before nothing tells the new order from an earlier one, and
+    // staff are asked to look at the board.
+    frm포장_수기등록 again;
+    openEntry(&again);
+    again.txt연락처->setText(u("010-7500-1000"));
+    server.clearRequests();
+    server.dropUnheard(list, 1);
+    server.loseReplies("/vbPHP/TOorder.php", 1);
+    box.reset();
+    QTest::mouseClick(again.CMD[1], Qt::LeftButton);
+    EXPECT_EQ(box.texts().value(1).toStdString(), RegistrationUnreadText().toStdString());
+    EXPECT_FALSE(again.registered());
+    EXPECT_TRUE(again.isVisible());
+    EXPECT_EQ(server.requestCount(list), 1);
 }
 
 }  // namespace registered_orders_test

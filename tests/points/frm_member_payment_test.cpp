@@ -312,7 +312,8 @@ TEST_F(MemberPayment, ARequestThatMayHaveArrivedIsNeverSentAgainAndTheReceiptWai
     answer({MsgResult::Yes});
     press(1);
     EXPECT_EQ(server.requestCount(kPaymentPath), 1);
-    EXPECT_EQ(boxes.box.texts(), (QStringList{kYesNoCash, kPaymentUnknownText}));
+    // Never applied: the look-up shows the points as they were.
+    EXPECT_EQ(boxes.box.texts(), (QStringList{kYesNoCash, kPaymentUnknownText, PaymentSeenText(PaymentSeen::NotPaid)}));
     EXPECT_TRUE(dialog->isVisible());
     ASSERT_TRUE(dialog->isWide());
 
@@ -324,8 +325,8 @@ TEST_F(MemberPayment, ARequestThatMayHaveArrivedIsNeverSentAgainAndTheReceiptWai
     press(3);
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_EQ(server.requestCount(kPaymentPath), 2);
-    EXPECT_EQ(boxes.box.texts().size(), 4);
-    EXPECT_EQ(boxes.box.texts().value(3), kPaymentUnknownText);
+    EXPECT_EQ(boxes.box.texts().size(), 6);
+    EXPECT_EQ(boxes.box.texts().value(4), kPaymentUnknownText);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(logText(QStringLiteral("_WinHttp")).contains(QStringLiteral("현금영수증_계산")));
 }

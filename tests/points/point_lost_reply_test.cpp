@@ -1,5 +1,6 @@
-// A payment whose reply is lost after the server settled it: staff are told the outcome is
-// unknown, the member is looked up again, and nothing can be paid before that look-up answered.
+// A payment whose reply is lost: staff are told the outcome is unknown, the member is looked up
+// again, nothing can be paid before that look-up answered, and what it shows says whether the
+// payment was settled.
 #include "points/member_points_fixture.h"
 #include "points/point_payment.h"
 #include "support/question_hook_box.h"
@@ -24,55 +25,76 @@ protected:
     }
 };
 
-TEST_F(PointLostReply, UnknownOutcomeIsSaidTheMemberReloadedAndNothingPaidTwice) {
+// Whether the payment was settled is read from the member the look-up shows afterwards: the
+// points or the coupon moved by it. Applied with its reply lost, the commands stay off; never
+// applied, staff are told so and pay again. Either way the member is paid once.
+TEST_F(PointLostReply, TheMemberLookedUpAgainTellsWhetherThePaymentWasSettled) {
     struct Case {
         const char* name;
         int panel;
         int coupon;  // the Combo1 entry
-        int status;  // 0: the connection closed without a reply
+        const char* points;  // used, with the code sent for them
+        int status;  // of a reply lost after the payment was applied; 0: the connection closed
     };
     const Case cases[] = {
-        {"cash, reply lost", 1, 0, 0},
-        {"card, reply lost", 2, 0, 0},
-        {"cash receipt, status 500", 3, 0, 500},
-        {"cash with a coupon, status 502", 1, 1, 502},
+        {"cash", 1, 0, "", 0},
+        {"card", 2, 0, "", 0},
+        {"cash receipt", 3, 0, "", 500},
+        {"cash with a coupon", 1, 1, "", 502},
+        {"card with points and their code", 2, 0, "1000", 0},
     };
     const QList<bool> closed{false, false, false};
-    for (const Case& c : cases) {
-        server.withStore([](FakeStore& s) { FakeMembers::of(s) = FakeMembers(); });
-        open(QStringLiteral("01012345678"));
-        ASSERT_TRUE(dialog->isWide()) << c.name;
-        dialog->Combo1->setCurrentIndex(c.coupon);
-        server.clearRequests();
-        server.loseReplies(kPaymentPath, 1, c.status);
+    for (const Case& c : cases)
+        for (const bool applied : {true, false}) {
+            const std::string name = std::string(c.name) + (applied ? ", applied" : ", never applied");
+            server.withStore([](FakeStore& s) { FakeMembers::of(s) = FakeMembers(); });
+            boxes.box.reset();
+            open(QStringLiteral("01012345678"));
+            ASSERT_TRUE(dialog->isWide()) << name;
+            dialog->Combo1->setCurrentIndex(c.coupon);
+            if (*c.points) {
+                dialog->txt보유금액->setText(QString::fromUtf8(c.points));
+                dialog->Combo1_Click();
+                QTest::mouseClick(dialog->CMD[5], Qt::LeftButton);
+                dialog->txt인증번호->setText(QStringLiteral("482910"));
+            }
+            ASSERT_TRUE(dialog->CMD[c.panel]->isEnabled()) << name;
+            server.clearRequests();
+            if (applied)
+                server.loseReplies(kPaymentPath, 1, c.status);
+            else
+                server.dropUnheard(kPaymentPath, 1);
 
-        WatchingBox box;
-        box.answers << MsgResult::Yes;
-        QList<bool> atMessage;
-        int lookupsAtMessage = -1;
-        box.atBox = [&](const MsgRequest& r) {
-            if (r.text != kPaymentUnknownText || !dialog) return;
-            atMessage = payments();
-            lookupsAtMessage = server.requestCount(kLookup);
-            // Presses while staff read the message pay nothing.
-            for (int panel = 1; panel <= 3; ++panel) dialog->CMD_Click(panel);
-        };
-        MessageBoxHandler* before = SetMessageBoxHandler(&box);
-        QTest::mouseClick(dialog->CMD[c.panel], Qt::LeftButton);
-        SetMessageBoxHandler(before);
-
-        EXPECT_EQ(server.requestCount(kPaymentPath), 1) << c.name;
-        ASSERT_EQ(box.texts().size(), 2) << c.name;
-        EXPECT_EQ(box.texts().at(1), kPaymentUnknownText) << c.name;
-        EXPECT_EQ(atMessage, closed) << c.name;
-        EXPECT_EQ(lookupsAtMessage, 0) << c.name;
-        // The look-up ran afterwards and shows the points as the server now has them.
-        EXPECT_EQ(server.requestCount(kLookup), 1) << c.name;
-        EXPECT_NE(heldPoints(), QStringLiteral("3500")) << c.name;
-        EXPECT_EQ(dialog->lbl보유->text(), QStringLiteral("보유 : ") + heldPoints()) << c.name;
-        EXPECT_EQ(payments(), (QList<bool>{true, true, true})) << c.name;
-        EXPECT_TRUE(dialog->isVisible()) << c.name;
-    }
+            WatchingBox box;
+            QList<bool> atMessage;
+            int lookupsAtMessage = -1;
+            box.atBox = [&](const MsgRequest& r) {
+                if (r.text != kPaymentUnknownText || !dialog) return;
+                atMessage = payments();
+                lookupsAtMessage = server.requestCount(kLookup);
+                // Presses while staff read the message pay nothing.
+                for (int panel = 1; panel <= 3; ++panel) dialog->CMD_Click(panel);
+            };
+            MessageBoxHandler* before = SetMessageBoxHandler(&box);
+            QTest::mouseClick(dialog->CMD[c.panel], Qt::LeftButton);
+            EXPECT_EQ(server.requestCount(kPaymentPath), 1) << name;
+            EXPECT_EQ(box.texts().value(1), kPaymentUnknownText) << name;
+            EXPECT_EQ(atMessage, closed) << name;
+            EXPECT_EQ(lookupsAtMessage, 0) << name;
+            EXPECT_EQ(server.requestCount(kLookup), 1) << name;
+            EXPECT_EQ(box.texts().value(2).toStdString(),
+                      PaymentSeenText(applied ? PaymentSeen::Paid : PaymentSeen::NotPaid).toStdString())
+                << name;
+            // The look-up shows the points as the server now has them.
+            EXPECT_EQ(dialog->lbl보유->text(), QStringLiteral("보유 : ") + heldPoints()) << name;
+            EXPECT_EQ(payments(), (QList<bool>{!applied, !applied, !applied})) << name;
+            // Staff do what they were told: pay again only when nothing was paid.
+            QTest::mouseClick(dialog->CMD[c.panel], Qt::LeftButton);
+            SetMessageBoxHandler(before);
+            EXPECT_EQ(server.requestCount(kPaymentPath), applied ? 1 : 2) << name;
+            EXPECT_EQ(dialog && dialog->isVisible(), applied) << name;
+            server.withStore([&](FakeStore& s) { EXPECT_EQ(FakeMembers::of(s).paymentsSettled, 1) << name; });
+        }
 }
 
 TEST_F(PointLostReply, ALookUpThatFailsKeepsThePaymentsOutOfReach) {

@@ -60,4 +60,41 @@ TEST(PointPaymentReply, FirstWordInOrderDecidesAndOnlyAWholeReplyCounts) {
     EXPECT_EQ(ReadPaymentReply(QStringLiteral("아무말")).kind, Kind::Nothing);
 }
 
+// What the member shows after a payment whose outcome was unknown; only a change this payment
+// makes is a payment, and only an unchanged member where it had to change something is none.
+TEST(PointPaymentSeen, OnlyAChangeThisPaymentMakesCountsAndOnlyAVisibleOneCanBeMissed) {
+    const MemberStanding before{QStringLiteral("3500"), {QStringLiteral("21"), QStringLiteral("22")}};
+    const PaymentSent cash{QString(), 0, 22000, QStringLiteral("3")};
+    const PaymentSent coupon{QStringLiteral("21"), 0, 22000, QStringLiteral("3")};
+    const PaymentSent points{QString(), 1000, 22000, QStringLiteral("3")};
+    const PaymentSent noRate{QString(), 0, 22000, QStringLiteral("0")};
+    // Points whose saving may equal them: 1,000 used, 1% of 101,000 or of 100,000.
+    const PaymentSent even{QString(), 1000, 101000, QStringLiteral("1")};
+    const auto after = [](const char* points, QStringList coupons) {
+        return std::optional<MemberStanding>(MemberStanding{QString::fromUtf8(points), std::move(coupons)});
+    };
+    const QStringList both{QStringLiteral("21"), QStringLiteral("22")};
+    const struct {
+        const char* name;
+        PaymentSent sent;
+        std::optional<MemberStanding> after;
+        PaymentSeen seen;
+    } cases[] = {
+        {"points saved", cash, after("4160", both), PaymentSeen::Paid},
+        {"unchanged", cash, after("3500", both), PaymentSeen::NotPaid},
+        {"the coupon spent", coupon, after("3500", {QStringLiteral("22")}), PaymentSeen::Paid},
+        {"the coupon kept", coupon, after("3500", both), PaymentSeen::NotPaid},
+        {"points used", points, after("3130", both), PaymentSeen::Paid},
+        {"points kept", points, after("3,500", both), PaymentSeen::NotPaid},
+        {"another coupon gone", cash, after("4160", {QStringLiteral("21")}), PaymentSeen::Unclear},
+        {"a coupon added", coupon, after("3500", {QStringLiteral("22"), QStringLiteral("31")}), PaymentSeen::Unclear},
+        {"the coupon kept, the points moved", coupon, after("4160", both), PaymentSeen::Unclear},
+        {"a payment that saves nothing", noRate, after("3500", both), PaymentSeen::Unclear},
+        {"a saving that may equal the points used", even, after("3500", both), PaymentSeen::Unclear},
+        {"no member after", cash, std::nullopt, PaymentSeen::Unclear},
+        {"no number", cash, after("", both), PaymentSeen::Unclear},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PaymentSeenIn(before, c.after, c.sent), c.seen) << c.name;
+}
+
 }  // namespace point_payment_test

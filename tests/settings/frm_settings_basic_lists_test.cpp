@@ -5,6 +5,7 @@
 #include "common/ui/file_dialog.h"
 #include "common/ui/grid.h"
 #include "common/ui/window_table.h"
+#include "common/ui/write_road.h"
 #include "fake_server/endpoints_login.h"
 #include "fake_server/endpoints_printing.h"
 #include "fake_server/endpoints_store_days.h"
@@ -28,6 +29,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+
+#include <algorithm>
 
 namespace frm_settings_basic_lists_test {
 
@@ -162,6 +166,44 @@ TEST_F(StoreLists, DaysOffAndClosuresListAddAndDelete) {
     page->CMD_Click(10);
     EXPECT_EQ(boxes.box.texts().last(), u("저장실패, 잠시후 다시 이용해주세요."));
     EXPECT_EQ(page->SPR[2]->text(1, 1), u("102"));
+}
+
+// A closure whose reply was lost: the list read again decides. Listed, it was added: staff are
+// told so and "추가" stays off until the closure typed changes, so a second press adds nothing.
+// Never applied, the list lacks it and the command is pressed again.
+TEST_F(StoreLists, ALostClosureAddIsToldFromTheListAndAddedOnce) {
+    frm설정_기본* page = open();
+    page->dpk임시휴무일->setDate(QDate(2026, 12, 24));
+    page->cob임시휴무_시작_시->setCurrentIndex(9);
+    page->cob임시휴무_종료_시->setCurrentIndex(11);
+    const auto closures = [this] {
+        int n = 0;
+        days([&](StoreDaysFakeState& s) {
+            n = int(std::count_if(s.holidays.begin(), s.holidays.end(), [](const HolidayFake& h) { return h.type == "add"; }));
+        });
+        return n;
+    };
+    QPushButton* add = page->CMD[11];
+    for (const bool applied : {false, true}) {
+        SCOPED_TRACE(applied ? "applied" : "never applied");
+        days([](StoreDaysFakeState& s) { s.holidays.clear(); });
+        page->Load_휴무일();
+        if (applied)
+            server.loseReplies("/Admin/shopholidayadd.php", 1);
+        else
+            server.dropUnheard("/Admin/shopholidayadd.php", 1);
+        boxes.box.reset();
+        QTest::mouseClick(add, Qt::LeftButton);
+        EXPECT_EQ(boxes.box.texts().size(), applied ? 3 : 2);
+        EXPECT_EQ(boxes.box.texts().contains(kAddedRowFoundText), applied);
+        EXPECT_EQ(add->isEnabled(), !applied);
+        // The second press staff make.
+        QTest::mouseClick(add, Qt::LeftButton);
+        EXPECT_EQ(closures(), 1);
+    }
+    // Another closure lets the command go again.
+    page->dpk임시휴무일->setDate(QDate(2026, 12, 25));
+    EXPECT_TRUE(add->isEnabled());
 }
 
 TEST_F(StoreLists, ManyRecordsAllShowAndARecordWithoutNumberOffersNoDelete) {

@@ -445,6 +445,7 @@ bool frm통계::Send_문자() {
     UserRequestScope request(this);
     if (!request.acquired()) return false;
     QPointer<frm통계> self(this);
+    if (!m_couponSend.mayGo() || !self) return false;
     CouponSendWindow window;
     window.showSelected = [self](const QString& text) {
         if (self) self->lbl전송대상->setText(text);
@@ -455,6 +456,7 @@ bool frm통계::Send_문자() {
     window.alive = [self] { return !self.isNull(); };
     window.unknown = [self](int creditBefore) {
         if (!self) return;
+        self->m_couponSend.settled(WriteOutcome::Unknown);
         // The credit says whether the messages were charged before staff send them again.
         SettleWrite(self, WriteOutcome::Unknown,
                     {UnknownWriteText(QStringLiteral("전송"), QStringLiteral("남은 문자를")), [self, creditBefore] {
@@ -466,5 +468,7 @@ bool frm통계::Send_문자() {
                                 FormatThousands(creditBefore) + QStringLiteral(")"));
                      }});
     };
-    return SendCouponMessage(input, window);
+    const bool sent = SendCouponMessage(input, window);
+    if (sent && self) m_couponSend.settled(WriteOutcome::Done);
+    return sent;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/ui/child_form.h"
+#include "common/ui/write_road.h"
 
 #include <QList>
 #include <QString>
@@ -71,4 +72,6 @@ private:
     bool m_loading = false;
     bool m_loaded = false;
     bool m_restoring = false;
+    // The coupon message: nothing the window loads shows whether it went out.
+    UnreadableSend m_couponSend;
 };

@@ -1,6 +1,7 @@
 #include "common/ui/command_button.h"
 
 #include "common/log.h"
+#include "common/ui/write_road.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -14,5 +15,5 @@ void RunCommandButton(QPushButton* button, int index, const std::function<void()
     button->setEnabled(false);
     WriteLog(QStringLiteral("CMD_Click NextStep"));
     command();
-    if (guard) guard->setEnabled(true);
+    if (guard && !CommandHeld(guard)) guard->setEnabled(true);
 }

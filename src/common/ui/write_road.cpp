@@ -4,6 +4,11 @@
 #include "common/message_box.h"
 #include "common/ui/user_request.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPointer>
 #include <QWidget>
 
 WriteOutcome SettleWrite(QWidget* window, WriteOutcome outcome, const UnknownWriteStep& unknown) {
@@ -14,5 +19,50 @@ WriteOutcome SettleWrite(QWidget* window, WriteOutcome outcome, const UnknownWri
     MsgBox(unknown.text, MsgIcon::Exclamation);
     if (!hold.alive()) return outcome;
     if (unknown.reload) unknown.reload();
-    return outcome;
+    if (!hold.alive() || !unknown.tookEffect || !unknown.tookEffect()) return outcome;
+    WriteLog(QStringLiteral("SettleWrite() ... ") + kAddedRowFoundText);
+    MsgBox(kAddedRowFoundText);
+    return WriteOutcome::Done;
+}
+
+namespace {
+const char* const kHeldProperty = "commandHeld";
+}  // namespace
+
+void HoldCommand(QWidget* command, bool held) {
+    command->setProperty(kHeldProperty, held);
+    command->setEnabled(!held);
+}
+
+bool CommandHeld(const QWidget* command) { return command->property(kHeldProperty).toBool(); }
+
+void HoldUntilChanged(QWidget* command, const QList<QWidget*>& inputs) {
+    if (CommandHeld(command)) return;
+    HoldCommand(command, true);
+    // One watcher for all the inputs: the first change lets the command go and ends it.
+    auto* watcher = new QObject(command);
+    const QPointer<QWidget> target(command);
+    const auto release = [watcher, target] {
+        if (target) HoldCommand(target, false);
+        watcher->deleteLater();
+    };
+    for (QWidget* input : inputs) {
+        if (auto* c = qobject_cast<QComboBox*>(input))
+            QObject::connect(c, &QComboBox::currentIndexChanged, watcher, release);
+        else if (auto* d = qobject_cast<QDateTimeEdit*>(input))
+            QObject::connect(d, &QDateTimeEdit::dateTimeChanged, watcher, release);
+        else if (auto* b = qobject_cast<QAbstractButton*>(input))
+            QObject::connect(b, &QAbstractButton::toggled, watcher, release);
+        else if (auto* l = qobject_cast<QLineEdit*>(input))
+            QObject::connect(l, &QLineEdit::textChanged, watcher, release);
+    }
+}
+
+bool UnreadableSend::mayGo() const {
+    return !m_maybeSent || MsgBox(kResendQuestion, MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes;
+}
+
+void UnreadableSend::settled(WriteOutcome outcome) {
+    if (outcome == WriteOutcome::Unknown) m_maybeSent = true;
+    if (outcome == WriteOutcome::Done) m_maybeSent = false;
 }

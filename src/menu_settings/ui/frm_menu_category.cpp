@@ -306,24 +306,47 @@ QVector<CategoryGridEntry> frm메뉴설정_대분류::gridEntries() const {
     return rows;
 }
 
-bool frm메뉴설정_대분류::finishWrite(const CategoryWriteOutcome& outcome) {
+bool frm메뉴설정_대분류::finishWrite(const CategoryWriteOutcome& outcome, const CategoryFields& sent, bool isAdd) {
     if (outcome.accepted) {
         ReadDispData(outcome.reloadName);
         return true;
     }
     const QPointer<frm메뉴설정_대분류> self(this);
-    // The typed fields stay; after an unknown outcome the grid shows whether the write took
-    // (an add that did is then refused as a name taken).
-    if (outcome.unknown)
-        SettleWrite(this, WriteOutcome::Unknown, {outcome.refusal, [this] { ReadDispData(fields().nameTag); }});
-    else
+    if (!outcome.unknown) {
         MsgBox(outcome.refusal, outcome.icon);
+        if (self && outcome.focusName) focusName();
+        return false;
+    }
+    // The typed fields stay; after an unknown outcome the grid shows whether the write took.
+    const QVector<CategoryGridEntry> before = gridEntries();
+    std::function<bool()> added;
+    if (isAdd)
+        added = [&] {
+            const auto named = [&](const CategoryGridEntry& row) { return row.name == sent.name; };
+            return ListGainedRow(before, gridEntries(), named);
+        };
+    const WriteOutcome settled = SettleWrite(
+        this, WriteOutcome::Unknown, {outcome.refusal, [this] { ReadDispData(fields().nameTag); }, {}, MsgIcon::None, added});
     if (!self) return false;
-    if (outcome.focusName) focusName();
+    if (settled == WriteOutcome::Done) {
+        // Added: the rest of it goes as after a success, and the fields are cleared.
+        SendAddedCategoryProperties(sent);
+        if (!self) return false;
+        ReadDispData(sent.name);
+        return true;
+    }
+    return !isAdd && followGrid(sent);
+}
+
+bool frm메뉴설정_대분류::followGrid(const CategoryFields& sent) {
+    const int row = LoadedCategoryRow(sent, gridEntries());
+    if (row < 0) return true;
+    // A second change names the category as the server now calls it.
+    m_nameTag = SPR->text(CategoryGridColumn::Name, row + 1);
     return false;
 }
 
-bool frm메뉴설정_대분류::분류등록() { return writeFields(AddCategory); }
+bool frm메뉴설정_대분류::분류등록() { return writeFields(AddCategory, true); }
 bool frm메뉴설정_대분류::분류수정() {
     // A change sends every field of the category back as the grid holds it: after a load cut
     // short it would store what the load lost.
@@ -334,7 +357,8 @@ bool frm메뉴설정_대분류::분류수정() {
     return writeFields(ChangeCategory);
 }
 
-bool frm메뉴설정_대분류::writeFields(CategoryWriteOutcome (*write)(CategoryFields&, const QVector<CategoryGridEntry>&)) {
+bool frm메뉴설정_대분류::writeFields(CategoryWriteOutcome (*write)(CategoryFields&, const QVector<CategoryGridEntry>&),
+                                    bool isAdd) {
     const QPointer<frm메뉴설정_대분류> self(this);
     if (!TypedNumbersOf({할인율, 적립율})) return false;
     CategoryFields f = fields();
@@ -344,16 +368,17 @@ bool frm메뉴설정_대분류::writeFields(CategoryWriteOutcome (*write)(Catego
     showWait(false);
     // The trimmed and completed names show as they were sent, also after a refusal.
     showFields(f);
-    return finishWrite(outcome);
+    return finishWrite(outcome, f, isAdd);
 }
 
 bool frm메뉴설정_대분류::분류삭제() {
     const QPointer<frm메뉴설정_대분류> self(this);
     showWait(true);
-    const CategoryWriteOutcome outcome = DeleteCategory(fields());
+    const CategoryFields f = fields();
+    const CategoryWriteOutcome outcome = DeleteCategory(f);
     if (!self) return false;
     showWait(false);
-    return finishWrite(outcome);
+    return finishWrite(outcome, f);
 }
 
 // ---- Window ----

@@ -56,9 +56,15 @@ private:
     void styleButtons();
     void showFields(const CategoryFields& f);
     // A write's end: the reload after a success, the message after a refusal.
-    bool finishWrite(const CategoryWriteOutcome& outcome);
+    // isAdd: an add whose unknown outcome the reloaded grid can show (a new row of the name
+    // sent, `sent` as the fields went out).
+    bool finishWrite(const CategoryWriteOutcome& outcome, const CategoryFields& sent, bool isAdd = false);
+    // After a reload that followed an unknown change or delete: the fields follow the grid (the
+    // category's name as it now stands). True when the category is gone: the fields are then
+    // cleared as after a success.
+    bool followGrid(const CategoryFields& sent);
     // Add or change from the fields.
-    bool writeFields(CategoryWriteOutcome (*write)(CategoryFields&, const QVector<CategoryGridEntry>&));
+    bool writeFields(CategoryWriteOutcome (*write)(CategoryFields&, const QVector<CategoryGridEntry>&), bool isAdd = false);
     QVector<CategoryGridEntry> gridEntries() const;
     void stepTo(int row);
     void openOrderDialog();

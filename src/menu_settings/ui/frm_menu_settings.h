@@ -1,4 +1,5 @@
 #pragma once
+#include "catalogue/catalogue_tables.h"
 #include "common/busy.h"
 #include "common/server_request.h"
 #include "common/ui/child_form.h"
@@ -8,6 +9,7 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class ClickLabel;
@@ -161,12 +163,15 @@ private:
     // The typed amounts and counts keep the rule for typed numbers; false (a box refused,
     // staff told) when one does not.
     bool typedNumbersKept();
+    // isSent: for an add, whether a menu row is the item sent.
     bool exchangeWrite(const QString& routine, const QString& path, const RequestBody& body, const QString& failure,
-                       const QString& command);
+                       const QString& command, const std::function<bool(const MenuTable::Row&)>& isSent = {});
     void afterWrite();
     // After a write whose outcome is unknown: the tiles as the server now has them, the
-    // fields as staff typed them.
-    void reloadTilesKeepingFields(const QString& command);
+    // fields as staff typed them; but an add the tiles show, or an item that is gone, ends as
+    // a success does (the fields cleared). `before`: the menu rows before the write.
+    void reloadTilesKeepingFields(const QString& command, const QVector<MenuTable::Row>& before = {},
+                                  const std::function<bool(const MenuTable::Row&)>& isSent = {});
     // Pictures: choose, prepare, store and upload (the item's or the store's default).
     void preparePicture(bool storeDefault);
     std::optional<ServerReply> uploadPicture(const QString& localPath, const QString& fileName);

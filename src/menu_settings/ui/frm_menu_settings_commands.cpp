@@ -294,9 +294,14 @@ bool frm메뉴설정::saveItem(bool change) {
                  QStringLiteral("Subscript out of range (옵션메뉴") + QString::number(failedGroup - 1) + QLatin1Char(')'));
         return false;
     }
+    std::function<bool(const MenuTable::Row&)> isSent;
+    if (!change) {
+        const QString category = 대분류->currentText();
+        isSent = [f, category](const MenuTable::Row& row) { return MenuRowIsItem(row, f, category); };
+    }
     return exchangeWrite(routine, change ? QStringLiteral("/Admin/menuaddedit.php") : QStringLiteral("/Admin/menuadd.php"),
                          *body, change ? QStringLiteral("수정에 실패했습니다!") : QStringLiteral("등록에 실패했습니다!"),
-                         change ? QStringLiteral("수정") : QStringLiteral("등록"));
+                         change ? QStringLiteral("수정") : QStringLiteral("등록"), isSent);
 }
 
 bool frm메뉴설정::typedNumbersKept() {
@@ -319,15 +324,17 @@ bool frm메뉴설정::Save_메뉴삭제() {
 }
 
 bool frm메뉴설정::exchangeWrite(const QString& routine, const QString& path, const RequestBody& body,
-                                const QString& failure, const QString& command) {
+                                const QString& failure, const QString& command,
+                                const std::function<bool(const MenuTable::Row&)>& isSent) {
     QPointer<frm메뉴설정> self(this);
+    const QVector<MenuTable::Row> before = g_Catalogue.g_MenuTable.rows();
     showWait();
     const WriteOutcome outcome = MenuEditorWriteOutcome(routine, path, body);
     if (!self) return true;
     hideWait();
     if (outcome == WriteOutcome::Unknown) {
         // The item may exist (or be gone) already: staff see the tiles before they press again.
-        reloadTilesKeepingFields(command);
+        reloadTilesKeepingFields(command, before, isSent);
         return true;
     }
     if (outcome == WriteOutcome::Refused) {
@@ -339,14 +346,28 @@ bool frm메뉴설정::exchangeWrite(const QString& routine, const QString& path,
     return true;
 }
 
-void frm메뉴설정::reloadTilesKeepingFields(const QString& command) {
-    SettleWrite(this, WriteOutcome::Unknown, {UnknownWriteText(command, QStringLiteral("메뉴를")), [this] {
+void frm메뉴설정::reloadTilesKeepingFields(const QString& command, const QVector<MenuTable::Row>& before,
+                                           const std::function<bool(const MenuTable::Row&)>& isSent) {
+    QPointer<frm메뉴설정> self(this);
+    std::function<bool()> added;
+    if (isSent) added = [&] { return ListGainedRow(before, g_Catalogue.g_MenuTable.rows(), isSent); };
+    const WriteOutcome settled = SettleWrite(this, WriteOutcome::Unknown,
+                                             {UnknownWriteText(command, QStringLiteral("메뉴를")),
+                                              [this] {
                                                   QPointer<frm메뉴설정> self(this);
                                                   reloadMenus();
                                                   if (!self) return;
                                                   MenuDISP(sspMenuTitle->text(), 0);
                                                   focusName();
-                                              }});
+                                              },
+                                              {}, MsgIcon::None, added});
+    if (!self) return;
+    const QString item = AN->text();
+    const bool gone = !item.isEmpty() && !MenuRowsHoldItem(g_Catalogue.g_MenuTable.rows(), item);
+    if (settled != WriteOutcome::Done && !gone) return;
+    // As after a success, but for the reload already made.
+    ssrMenuTitle_Click(currentCategoryTab());
+    if (self) focusName();
 }
 
 void frm메뉴설정::afterWrite() {

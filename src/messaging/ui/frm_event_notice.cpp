@@ -361,15 +361,37 @@ bool frm이벤트공지::Save_이벤트() {
     if (MsgBox(EventSaveQuestion(v), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes || !self) return false;
     UserRequestScope request(this);
     if (!request.acquired()) return false;
+    // The entries of the kind added, whatever the list shows: an add whose reply is lost is
+    // looked for among them.
+    const auto entriesOfKind = [&v]() -> std::optional<QList<EventListRow>> {
+        const ServerReply listed = PostEventList(v.kind);
+        if (!listed.succeeded()) return std::nullopt;
+        return EventListFrom(listed);
+    };
+    const std::optional<QList<EventListRow>> before = v.adding ? entriesOfKind() : std::nullopt;
+    if (!request.alive()) return false;
     const ServerReply reply = PostEventSave(v);
     if (!request.alive()) return false;
     // An entry that may have been stored is not offered as failed: the list shows it (the
-    // fields keep what was typed) before it can be sent again.
+    // fields keep what was typed) before it can be sent again. An add found among the entries
+    // of its kind ends as a success does, but for its picture: without the reply nothing
+    // names the entry to upload it for, so the picture waits for a change of the entry.
+    std::function<bool()> added;
+    if (before)
+        added = [&] {
+            const std::optional<QList<EventListRow>> after = entriesOfKind();
+            return after && ListGainedRow(*before, *after, [&](const EventListRow& r) { return EventRowIsSent(r, v); });
+        };
+    const WriteOutcome written = WriteOutcomeOf(reply);
     const WriteOutcome outcome = SettleWrite(
-        this, WriteOutcomeOf(reply),
+        this, written,
         {UnknownWriteText(v.adding ? QStringLiteral("등록") : QStringLiteral("수정"), QStringLiteral("목록을")),
-         [this] { Load_검색결과(); }, QStringLiteral("실패! 잠시후 다시 시도해주세요.")});
+         [this] { Load_검색결과(); }, QStringLiteral("실패! 잠시후 다시 시도해주세요."), MsgIcon::None, added});
     if (outcome != WriteOutcome::Done) return false;
+    if (written == WriteOutcome::Unknown) {
+        Clear_이벤트();
+        return true;
+    }
     std::optional<WriteOutcome> uploaded;
     if (const std::optional<EventUpload> upload = EventUploadAfterSave(v, reply)) uploaded = UploadImage(*upload);
     if (!request.alive()) return false;

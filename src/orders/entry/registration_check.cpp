@@ -5,36 +5,22 @@
 #include "orders/board/board_rows.h"
 #include "orders/entry/member_requests.h"
 
-namespace {
-
-// The minute the server stamped on a record; invalid when the record carries none.
-QDateTime registeredAt(const RecordFields& field) {
-    QString stamp = field["regdate"];
-    if (stamp.isEmpty()) {
-        QString day = field["regdates"];
-        if (day.isEmpty()) day = field["regdates1"];
-        stamp = day + QLatin1Char(' ') + field["regdates3"];
-    }
-    return QDateTime::fromString(stamp.trimmed().left(16), QStringLiteral("yyyy-MM-dd HH:mm"));
-}
-
-}  // namespace
-
-bool ListHoldsRegistration(const QString& listReply, const QString& phone, const QDateTime& pressed) {
+QSet<QString> PhoneOrderNumbers(const QString& listReply, const QString& phone) {
+    QSet<QString> numbers;
     const QString wanted = PhoneNumberDigits(phone);
-    if (wanted.isEmpty()) return false;
-    QDateTime since = pressed;
-    since.setTime(QTime(pressed.time().hour(), pressed.time().minute()));
+    if (wanted.isEmpty()) return numbers;
     for (const QString& record : ReadTaggedRecords(listReply, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"))) {
         const RecordFields field(record);
-        if (PhoneNumberDigits(field["phone"]) != wanted) continue;
-        const QDateTime at = registeredAt(field);
-        if (at.isValid() && at >= since) return true;
+        // A record without its number could never be told from another.
+        const QString num = field["num"].trimmed();
+        if (!num.isEmpty() && PhoneNumberDigits(field["phone"]) == wanted) numbers.insert(num);
     }
-    return false;
+    return numbers;
 }
 
-RegistrationSeen LookForRegistration(const BoardKind& board, const QString& phone, const QDateTime& pressed) {
+std::optional<QSet<QString>> ReadPhoneOrderNumbers(const BoardKind& board, const QString& phone) {
+    // A number without digits names no record: the list could not tell its order apart.
+    if (PhoneNumberDigits(phone).isEmpty()) return std::nullopt;
     BoardFilter filter;
     filter.state = -1;
     const ServerReply reply =
@@ -42,8 +28,22 @@ RegistrationSeen LookForRegistration(const BoardKind& board, const QString& phon
     // A page that is no list (no count of the board in it) shows nothing either way.
     QString count;
     if (!reply.ok() || board.countTags.isEmpty() || !ReadNamedField(reply.text, board.countTags.first(), count))
-        return RegistrationSeen::Unread;
-    return ListHoldsRegistration(reply.text, phone, pressed) ? RegistrationSeen::Registered : RegistrationSeen::NotRegistered;
+        return std::nullopt;
+    return PhoneOrderNumbers(reply.text, phone);
+}
+
+RegistrationSeen RegistrationSeenIn(const std::optional<QSet<QString>>& before, const std::optional<QSet<QString>>& after) {
+    if (!before || !after) return RegistrationSeen::Unread;
+    for (const QString& num : *after)
+        if (!before->contains(num)) return RegistrationSeen::Registered;
+    return RegistrationSeen::NotRegistered;
+}
+
+RegistrationSeen LookForRegistration(const BoardKind& board, const QString& phone,
+                                     const std::optional<QSet<QString>>& before) {
+    // Without the list of before there is nothing to compare with: no second request.
+    if (!before) return RegistrationSeen::Unread;
+    return RegistrationSeenIn(before, ReadPhoneOrderNumbers(board, phone));
 }
 
 QString RegistrationFoundText() {

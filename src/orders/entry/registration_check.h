@@ -1,23 +1,34 @@
 #pragma once
 #include "orders/board/board_kind.h"
 
-#include <QDateTime>
+#include <QSet>
 #include <QString>
 
-// A telephone registration whose outcome is unknown is settled by looking: staff sit in the
-// entry window and cannot see the board, so the board's list is read once, and an order of
-// the number typed that the server registered since the press counts as registered.
+#include <optional>
 
-// Whether a list reply holds an order of the phone (its digits only, dashes and blanks aside)
-// that the server stamped at or after the press. The server stamps the minute ("regdates", or
-// "regdates1" when empty, with "regdates3"; "regdate" on the waiting list), so an order stamped
-// in the press's minute or later counts.
-bool ListHoldsRegistration(const QString& listReply, const QString& phone, const QDateTime& pressed);
+// A telephone registration whose outcome is unknown is settled by looking: staff sit in the
+// entry window and cannot see the board. The board's list is read just before the
+// registration goes out and again after its reply was lost; an order of the number typed
+// whose order number was not listed before is the registration. The two clocks (the
+// server's stamps, this machine's time) are never compared: they may be minutes apart, and
+// the same customer may have ordered in the same minute.
+
+// The order numbers of the records of the phone (its digits only, dashes and blanks aside)
+// in a list reply.
+QSet<QString> PhoneOrderNumbers(const QString& listReply, const QString& phone);
+
+// Reads the board's current list (every day from today, every state) and gives the order
+// numbers of the phone; none when no list came back (a failed request, or a page without the
+// board's counts), or when the phone holds no digit to look for.
+std::optional<QSet<QString>> ReadPhoneOrderNumbers(const BoardKind& board, const QString& phone);
 
 enum class RegistrationSeen { Registered, NotRegistered, Unread };
-// Reads the board's current list (every day from today, every state) and looks; Unread when
-// no list came back (a failed request, or a page without the board's counts).
-RegistrationSeen LookForRegistration(const BoardKind& board, const QString& phone, const QDateTime& pressed);
+// Whether the list now holds an order of the phone that `before` (read before the send) did
+// not. Unread when either list could not be read: then nothing tells the registration apart.
+RegistrationSeen LookForRegistration(const BoardKind& board, const QString& phone,
+                                     const std::optional<QSet<QString>>& before);
+RegistrationSeen RegistrationSeenIn(const std::optional<QSet<QString>>& before,
+                                    const std::optional<QSet<QString>>& after);
 
 // What staff are told after looking.
 QString RegistrationFoundText();

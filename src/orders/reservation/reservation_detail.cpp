@@ -11,7 +11,7 @@ const QString kReservationLineBreak = QStringLiteral("!줄바꿈!");
 
 QString ReservationDetailState(const QString& reply) { return TakeoutDetailState(reply); }
 
-ReservationStateView ReservationStateViewOf(const QString& code) {
+ReservationStateView ReservationStateViewOf(const QString& code, bool linkMode) {
     ReservationStateView v;
     v.known = true;
     if (code == QStringLiteral("S")) {
@@ -29,7 +29,7 @@ ReservationStateView ReservationStateViewOf(const QString& code) {
     } else if (code == QStringLiteral("finish")) {
         // A completed visit can only go to the POS program again.
         v.panel = kPanelCancelVisit;
-        v.visited = true;
+        v.visited = linkMode;
     } else {
         v.known = false;
     }

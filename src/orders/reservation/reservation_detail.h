@@ -30,7 +30,9 @@ struct ReservationStateView {
     bool cancel = false;       // the no-show box, the cancel command and its answer
     bool visited = false;      // "방문완료"
 };
-ReservationStateView ReservationStateViewOf(const QString& code);
+// linkMode: a completed visit is then still handed to the POS program by "방문완료", which
+// sends nothing; otherwise that command has nothing left to do.
+ReservationStateView ReservationStateViewOf(const QString& code, bool linkMode = false);
 
 // The seat-kind list "미선택", "좌식", "입식", the position a stored value selects (missing or
 // empty 0, "Y" 2, anything else 1) and the value a position saves ("", "N", "Y").

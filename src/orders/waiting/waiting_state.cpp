@@ -5,16 +5,17 @@
 const WaitingCommandKind& WaitingCommandOf(WaitingCommand command) {
     const QString seatQuestion = QStringLiteral("호출 메세지를 전송하고, 입장완료 처리 하시겠습니까?");
     static const std::array<WaitingCommandKind, 6> kinds{{
-        {QStringLiteral("안내"), QString(), QString(), QStringLiteral("cmd안내")},
+        {QStringLiteral("안내"), QString(), QString(), QStringLiteral("cmd안내"), QStringLiteral("안내")},
         // The call command's trace keeps the label it has always written.
-        {QStringLiteral("호출"), QString(), QString(), QStringLiteral("cmd계산완료")},
-        {QStringLiteral("완료"), QStringLiteral("table"), seatQuestion, QStringLiteral("cmd입장완료")},
+        {QStringLiteral("호출"), QString(), QString(), QStringLiteral("cmd계산완료"), QStringLiteral("호출")},
+        {QStringLiteral("완료"), QStringLiteral("table"), seatQuestion, QStringLiteral("cmd입장완료"),
+         QStringLiteral("입장 완료")},
         {QStringLiteral("완료2"), QStringLiteral("paytype"), QStringLiteral("계산완료 처리하시겠습니까?"),
-         QStringLiteral("cmd계산완료")},
+         QStringLiteral("cmd계산완료"), QStringLiteral("계산완료")},
         {QStringLiteral("취소"), QStringLiteral("reason"), QStringLiteral("주문건을 취소하시겠습니까?"),
-         QStringLiteral("cmd취소_Click")},
+         QStringLiteral("cmd취소_Click"), QStringLiteral("웨이팅 취소")},
         {QStringLiteral("noshow"), QStringLiteral("reason"), QStringLiteral("주문건을 노쇼 처리하시겠습니까?"),
-         QStringLiteral("cmd노쇼_Click")},
+         QStringLiteral("cmd노쇼_Click"), QStringLiteral("노쇼 처리")},
     }};
     return kinds[static_cast<size_t>(command)];
 }

@@ -14,6 +14,7 @@ struct WaitingCommandKind {
     QString extraKey;  // "table", "paytype", "reason", or "" for none
     QString question;  // asked with Yes and No before sending; "" sends at once
     QString label;     // the trace lines' routine
+    QString command;   // the command as staff know it, in the unknown-outcome text
 };
 const WaitingCommandKind& WaitingCommandOf(WaitingCommand command);
 

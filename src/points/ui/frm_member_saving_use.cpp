@@ -455,7 +455,7 @@ void frmMemberSavingUSE::Combo1_Click() {
     if (entry == 0) {
         const bool needCode = PointsNeedCode(txt보유금액->text());
         CMD[5]->setEnabled(needCode);
-        for (int i = 1; i <= 3; ++i) CMD[i]->setEnabled(!needCode);
+        setPaymentsEnabled(!needCode);
     }
     showFigures();
 }
@@ -487,50 +487,82 @@ void frmMemberSavingUSE::현금영수증_계산() { pay(PayType::CashReceipt); }
 
 void frmMemberSavingUSE::pay(PayType type) {
     QPointer<frmMemberSavingUSE> self(this);
+    const MemberStanding before = standing();
     // The look-up runs once the payment's own wait is over; until it has answered the
     // payment commands stay disabled (and the right panel hidden while it runs).
-    if (payOnce(type) && self) 번호_조회();
+    const std::optional<PaymentSent> sent = payOnce(type);
+    if (sent && self) settleUnknownPayment(before, *sent);
 }
 
-bool frmMemberSavingUSE::payOnce(PayType type) {
+MemberStanding frmMemberSavingUSE::standing() const {
+    MemberStanding s;
+    s.points = m_MemberPoints;
+    // Row 0 is "사용안함".
+    for (int i = 1; i < L1.size(); ++i) s.coupons << L1[i].num;
+    return s;
+}
+
+void frmMemberSavingUSE::settleUnknownPayment(const MemberStanding& before, const PaymentSent& sent) {
+    QPointer<frmMemberSavingUSE> self(this);
+    const QString member = m_MemberNum;
+    번호_조회();
+    if (!self) return;
+    std::optional<MemberStanding> after;
+    if (m_memberShown && m_MemberNum == member) after = standing();
+    const PaymentSeen seen = PaymentSeenIn(before, after, sent);
+    // Paid, or not known to be unpaid: the commands stay off for this opening, so the order
+    // is never paid twice from it.
+    m_paymentsHeld = seen != PaymentSeen::NotPaid;
+    setPaymentsEnabled(!m_paymentsHeld);
+    WriteLog(kPointsForm + QStringLiteral(" 결제 결과 확인 ") + PaymentSeenText(seen));
+    MsgBox(PaymentSeenText(seen), seen == PaymentSeen::Paid ? MsgIcon::Information : MsgIcon::Exclamation);
+}
+
+std::optional<PaymentSent> frmMemberSavingUSE::payOnce(PayType type) {
     const PayKind& kind = PayKindOf(type);
     // Held from the checks to the reply: a second press meanwhile pays nothing.
     UserRequestScope request(this, m_busy);
-    if (!request.acquired()) return false;
+    if (!request.acquired()) return std::nullopt;
     // The amount and the points go out as typed, once they keep the rule for numbers.
     if (!TypedNumbersOf(txt보유금액->text().isEmpty() ? QList<QLineEdit*>{txt금액} : QList<QLineEdit*>{txt금액, txt보유금액}))
-        return false;
+        return std::nullopt;
     const PaymentRefusal refusal = CheckPayment(txt금액->text(), txt보유금액->text(), m_MinPoints, m_MemberPoints);
     if (refusal != PaymentRefusal::None) {
         MsgBox(RefusalText(refusal));
-        return false;
+        return std::nullopt;
     }
-    if (MsgBox(kind.question, MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes || !request.alive()) return false;
+    if (MsgBox(kind.question, MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes || !request.alive())
+        return std::nullopt;
 
     PaymentFields fields;
     fields.memberNum = m_MemberNum;
     const int entry = Combo1->currentIndex();
     if (entry >= 0 && entry < L1.size()) fields.couponNum = L1[entry].num;
     // The cash receipt is sent whole or not at all.
-    if (kind.singleAttempt && !fields.couponNum) return false;
+    if (kind.singleAttempt && !fields.couponNum) return std::nullopt;
     fields.points = txt보유금액->text();
     fields.code = txt인증번호->text();
     fields.caller = m_Caller;
     fields.total = txt금액->text();
     const ServerReply reply = SendPayment(kind, PaymentBody(kind, fields));
-    if (!request.alive()) return false;
+    if (!request.alive()) return std::nullopt;
 
     const PaymentOutcome outcome = ReadPaymentReply(reply);
-    if (outcome.kind == PaymentOutcome::Kind::Nothing) return false;
+    if (outcome.kind == PaymentOutcome::Kind::Nothing) return std::nullopt;
     // The server may have settled it: a second press could pay the order twice.
     const bool unknown = outcome.kind == PaymentOutcome::Kind::Unknown;
-    if (unknown)
-        for (int i = 1; i <= 3; ++i) CMD[i]->setEnabled(false);
+    if (unknown) setPaymentsEnabled(false);
     MsgBox(outcome.message);
-    if (!request.alive()) return false;
+    if (!request.alive()) return std::nullopt;
     if (outcome.kind == PaymentOutcome::Kind::Lacking) refreshAfterPayment(kind, outcome);
     if (outcome.kind == PaymentOutcome::Kind::Done) accept();
-    return unknown;
+    if (!unknown) return std::nullopt;
+    PaymentSent sent;
+    sent.coupon = fields.couponNum.value_or(QString());
+    sent.points = ReadTypedNumber(fields.points).value_or(0);
+    sent.total = ReadTypedNumber(fields.total).value_or(0);
+    sent.rate = type == PayType::Card ? m_RateCard : type == PayType::CashReceipt ? m_RateCashReceipt : m_RateCash;
+    return sent;
 }
 
 // The member's points and coupons as the server now has them, with no coupon chosen.
@@ -563,8 +595,10 @@ void frmMemberSavingUSE::showCodeRow() {
     frLayer[11]->show();
 }
 
-void frmMemberSavingUSE::enablePayments() {
-    for (int i = 1; i <= 3; ++i) CMD[i]->setEnabled(true);
+void frmMemberSavingUSE::enablePayments() { setPaymentsEnabled(true); }
+
+void frmMemberSavingUSE::setPaymentsEnabled(bool on) {
+    for (int i = 1; i <= 3; ++i) CMD[i]->setEnabled(on && !m_paymentsHeld);
 }
 
 // The first send enables the payment commands once the member has a code; the send again
@@ -628,6 +662,7 @@ void frmMemberSavingUSE::narrow() {
 
 bool frmMemberSavingUSE::번호_조회() {
     QPointer<frmMemberSavingUSE> self(this);
+    m_memberShown = false;
     narrow();
     if (!self) return false;
     if (txt번호->text().isEmpty()) {
@@ -653,6 +688,7 @@ bool frmMemberSavingUSE::번호_조회() {
         return true;
     case MemberLookupReply::Kind::OneMember:
         showMember(found);
+        m_memberShown = true;
         return true;
     case MemberLookupReply::Kind::MemberList:
         showMemberList(found.members);

@@ -136,16 +136,24 @@ private:
     void scheduleActivation();
     void showFigures();
     void pay(PayType type);
-    // True when the outcome is unknown and the member is to be looked up again.
-    bool payOnce(PayType type);
+    // What was sent when the outcome is unknown and the member is to be looked up again.
+    std::optional<PaymentSent> payOnce(PayType type);
+    // After an unknown outcome: the member looked up again and compared with before.
+    void settleUnknownPayment(const MemberStanding& before, const PaymentSent& sent);
+    MemberStanding standing() const;
     void refreshAfterPayment(const PayKind& kind, const PaymentOutcome& outcome);
     void sendCode(bool again);
     // The send itself; true when its outcome is unknown (the caller settles it).
     bool sendCodeOnce(bool again);
     void showCodeRow();
     void enablePayments();
+    void setPaymentsEnabled(bool on);
 
     QPixmap m_background;
     BusyFlag m_busy;
+    // A payment of this opening may have been settled: the payment commands stay off.
+    bool m_paymentsHeld = false;
+    // Whether the last look-up showed one member (the payment's standing can be read).
+    bool m_memberShown = false;
     bool m_activationPending = false;
 };

@@ -726,6 +726,7 @@ bool frm설정_기본::Load_휴무일() {
     const std::optional<ServerReply> reply = behindWait([] { return LoadDaysOff(); });
     if (!alive) return false;
     const QList<DayOffRecord> records = reply && reply->ok() ? ReadDaysOff(reply->text) : QList<DayOffRecord>();
+    m_daysOff = records;
     QList<QStringList> rows[3];
     for (const DayOffRecord& r : records) {
         // A record without its number cannot be deleted: its row offers no "X".
@@ -746,9 +747,12 @@ bool frm설정_기본::Load_휴무일() {
 }
 
 bool frm설정_기본::Save_휴무일() {
-    const RequestBody body = RegularDayOffBody(cob휴무_주기->currentIndex(), cob휴무_요일->currentText());
-    return changeDaysOff(QStringLiteral("휴무일을 추가하시겠습니까?"),
-                         [&] { return AddDayOff(QStringLiteral("Save_휴무일"), body); });
+    const int cycle = cob휴무_주기->currentIndex();
+    const QString weekday = cob휴무_요일->currentText();
+    const RequestBody body = RegularDayOffBody(cycle, weekday);
+    return changeDaysOff(
+        QStringLiteral("휴무일을 추가하시겠습니까?"), [&] { return AddDayOff(QStringLiteral("Save_휴무일"), body); },
+        [&](const DayOffRecord& r) { return RegularDayOffIs(r, cycle, weekday); }, 10);
 }
 
 bool frm설정_기본::Save_임시휴무() {
@@ -756,10 +760,12 @@ bool frm설정_기본::Save_임시휴무() {
         ClosureTimesOf(chk임시휴무_하루종일->isChecked(), cob임시휴무_시작_시->currentIndex(), cob임시휴무_시작_분->currentIndex(),
                        cob임시휴무_종료_시->currentIndex(), cob임시휴무_종료_분->currentIndex());
     if (!ClosureHoursInOrder(times)) return true;
-    const RequestBody body = ClosureBody(cob휴무_주기->currentIndex(), cob휴무_요일->currentText(),
-                                         cob임시휴무종류->currentText(), dpk임시휴무일->date(), times);
-    return changeDaysOff(QStringLiteral("임시휴무를 추가하시겠습니까?"),
-                         [&] { return AddDayOff(QStringLiteral("Save_임시휴무"), body); });
+    const QString reason = cob임시휴무종류->currentText();
+    const QDate day = dpk임시휴무일->date();
+    const RequestBody body = ClosureBody(cob휴무_주기->currentIndex(), cob휴무_요일->currentText(), reason, day, times);
+    return changeDaysOff(
+        QStringLiteral("임시휴무를 추가하시겠습니까?"), [&] { return AddDayOff(QStringLiteral("Save_임시휴무"), body); },
+        [&](const DayOffRecord& r) { return ClosureIs(r, reason, day, times); }, 11);
 }
 
 bool frm설정_기본::deleteDayOff(const QString& routine, const QString& num) {
@@ -768,13 +774,30 @@ bool frm설정_기본::deleteDayOff(const QString& routine, const QString& num) 
 
 // Asks, sends behind the wait picture, then reloads the lists or says the change failed.
 // False only when the page closed during the request.
-bool frm설정_기본::changeDaysOff(const QString& question, const std::function<ServerReply()>& send) {
+bool frm설정_기본::changeDaysOff(const QString& question, const std::function<ServerReply()>& send,
+                                 const std::function<bool(const DayOffRecord&)>& isSent, int command) {
     if (MsgBox(question, MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes) return true;
+    const QList<DayOffRecord> before = m_daysOff;
     const std::optional<ServerReply> reply = behindWait(send);
     if (!reply) return false;
+    const WriteOutcome outcome = WriteOutcomeOf(*reply);
+    std::function<bool()> shown;
+    if (isSent) shown = [&] { return ListGainedRow(before, m_daysOff, isSent); };
     // A change whose outcome is unknown is not offered again before the lists show the server's.
-    if (settleSave(*reply, {}, kBasicPageSaveFailed, [this] { Load_휴무일(); }) == WriteOutcome::Done) Load_휴무일();
+    const WriteOutcome settled = settleSave(*reply, {}, kBasicPageSaveFailed, [this] { Load_휴무일(); }, shown);
+    if (outcome == WriteOutcome::Done) Load_휴무일();
+    if (settled == WriteOutcome::Done && outcome == WriteOutcome::Unknown)
+        HoldUntilChanged(CMD[command], daysOffInputs(command));
     return true;
+}
+
+QList<QWidget*> frm설정_기본::daysOffInputs(int command) const {
+    const QList<QWidget*> regular{cob휴무_주기, cob휴무_요일};
+    if (command == 10) return regular;
+    QList<QWidget*> closure = regular;
+    closure << cob임시휴무종류 << dpk임시휴무일 << chk임시휴무_하루종일;
+    for (QComboBox* c : closureTimeLists()) closure << c;
+    return closure;
 }
 
 bool frm설정_기본::Delete_휴무일(const QString& num) { return deleteDayOff(QStringLiteral("Delete_휴무일"), num); }

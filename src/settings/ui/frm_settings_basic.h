@@ -1,6 +1,7 @@
 #pragma once
 #include "settings/app_buttons.h"
 #include "settings/seller_code_switch.h"
+#include "settings/store_days_off.h"
 #include "settings/store_settings.h"
 #include "settings/ui/settings_page.h"
 
@@ -117,7 +118,12 @@ private:
     QList<QComboBox*> hourLists() const;
     QList<QComboBox*> closureTimeLists() const;
     bool deleteDayOff(const QString& routine, const QString& num);
-    bool changeDaysOff(const QString& question, const std::function<ServerReply()>& send);
+    // The inputs an add of the days-off section sends (CMD 10 or 11).
+    QList<QWidget*> daysOffInputs(int command) const;
+    // isSent: for an add, whether a listed record is the one sent; command: the add's button,
+    // held off once the list shows the add after an unknown outcome.
+    bool changeDaysOff(const QString& question, const std::function<ServerReply()>& send,
+                       const std::function<bool(const DayOffRecord&)>& isSent = {}, int command = -1);
     void openApproval(int row);
     // The logo buttons as the local logo file says, after a logo command that changed nothing.
     void restoreLogoButtons();
@@ -138,6 +144,8 @@ private:
     bool m_hoursLoaded = false;
     // The last app-button load received at least one button: a save may send the list.
     bool m_appButtonsLoaded = false;
+    // The days off and closures as the lists show them.
+    QList<DayOffRecord> m_daysOff;
     QString m_logoPath;  // the chosen logo file, until the next delete
     BusyFlag m_switching;  // a switch click, its save and its reload
 };

@@ -39,7 +39,8 @@ UnavailablePeriodsPanel* ServiceSettingsPage::addPeriods(const UnavailablePeriod
     host.eventPrevent = &m_EventPrevent;
     auto* panel = new UnavailablePeriodsPanel(kind, heading, host, this);
     panel->setGeometry(place);
-    addButton(7, QStringLiteral("추가"), UnavailablePeriodsPanel::AddButtonPlace(), ButtonLook::Action, panel);
+    panel->addButton =
+        addButton(7, QStringLiteral("추가"), UnavailablePeriodsPanel::AddButtonPlace(), ButtonLook::Action, panel);
     panel->resetInputs();
     return panel;
 }

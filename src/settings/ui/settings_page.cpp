@@ -102,7 +102,7 @@ void SettingsPage::CMD_Click(int index) {
         WriteLog(QStringLiteral("e)") + objectName() + QStringLiteral("->CMD_Click[Erl:=0, Eno:=0]\r\n   ") +
                  QString::fromLocal8Bit(e.what()));
     }
-    if (guard && enabledAfterCommand(index)) guard->setEnabled(true);
+    if (guard && enabledAfterCommand(index) && !CommandHeld(guard)) guard->setEnabled(true);
 }
 
 void SettingsPage::showWait() {
@@ -130,9 +130,10 @@ void SettingsPage::showShadow() {
 void SettingsPage::hideShadow() { picShadow->hide(); }
 
 WriteOutcome SettingsPage::settleSave(const ServerReply& reply, const WriteWords& words, const QString& refused,
-                                      const std::function<void()>& reload) {
+                                      const std::function<void()>& reload, const std::function<bool()>& tookEffect) {
     return SettleWrite(this, WriteOutcomeOf(reply, words),
-                       {UnknownWriteText(QStringLiteral("저장"), QStringLiteral("설정을")), reload, refused});
+                       {UnknownWriteText(QStringLiteral("저장"), QStringLiteral("설정을")), reload, refused, MsgIcon::None,
+                        tookEffect});
 }
 
 void SettingsPage::watchKeys() {

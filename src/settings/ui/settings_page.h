@@ -61,9 +61,10 @@ protected:
     // A save's reply on the road of every write (call it once the save's wait is over): a
     // refusal shows `refused` (nothing when empty); an unknown outcome tells staff that the
     // result could not be confirmed and runs `reload`, the load of what the save touched,
-    // before the page takes input again. Done is handed back for the page's own steps.
+    // before the page takes input again. Done is handed back for the page's own steps, also
+    // after an unknown outcome whose reload shows the write (`tookEffect`, for an add).
     WriteOutcome settleSave(const ServerReply& reply, const WriteWords& words, const QString& refused,
-                            const std::function<void()>& reload);
+                            const std::function<void()>& reload, const std::function<bool()>& tookEffect = {});
 
     bool eventFilter(QObject* watched, QEvent* e) override;
 

@@ -126,6 +126,7 @@ bool UnavailablePeriodsPanel::Load() {
     SPR->setMaxRows(0);
     UnavailablePeriods::Load load;
     if (!behindWait([&] { load = m_periods.load(); })) return false;
+    m_rows = load.rows;
     SPR->setMaxRows(int(load.rows.size()));
     for (int r = 0; r < load.rows.size(); ++r) {
         const UnavailablePeriod& p = load.rows[r];
@@ -140,18 +141,26 @@ bool UnavailablePeriodsPanel::Load() {
 
 bool UnavailablePeriodsPanel::Save() {
     WriteOutcome outcome = WriteOutcome::Refused;
-    if (!behindWait([&] { outcome = m_periods.add(input()); })) return false;
-    settled(outcome);
+    const PeriodInput sent = input();
+    const QList<UnavailablePeriod> before = m_rows;
+    if (!behindWait([&] { outcome = m_periods.add(sent); })) return false;
+    const auto shown = [&] {
+        return ListGainedRow(before, m_rows, [&](const UnavailablePeriod& p) { return PeriodIsInput(p, sent); });
+    };
+    if (settled(outcome, shown) == WriteOutcome::Done && outcome == WriteOutcome::Unknown && addButton)
+        HoldUntilChanged(addButton, {cob불가_날짜선택, dtp불가_날짜, cob불가_종류, chk불가_하루종일, cob불가_시작_시,
+                                     cob불가_시작_분, cob불가_종료_시, cob불가_종료_분});
     return true;
 }
 
-void UnavailablePeriodsPanel::settled(WriteOutcome outcome) {
+WriteOutcome UnavailablePeriodsPanel::settled(WriteOutcome outcome, const std::function<bool()>& tookEffect) {
     // The list shows the server's periods before another add or delete can be sent.
     const auto reload = [this] { Load(); };
-    if (SettleWrite(m_host.window, outcome,
-                    {UnknownWriteText(QStringLiteral("저장"), QStringLiteral("목록을")), reload, kPeriodSaveFailed}) ==
-        WriteOutcome::Done)
-        reload();
+    const WriteOutcome settled = SettleWrite(
+        m_host.window, outcome,
+        {UnknownWriteText(QStringLiteral("저장"), QStringLiteral("목록을")), reload, kPeriodSaveFailed, {}, tookEffect});
+    if (outcome == WriteOutcome::Done) reload();
+    return settled;
 }
 
 bool UnavailablePeriodsPanel::Delete(const QString& num) {

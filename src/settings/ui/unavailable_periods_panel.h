@@ -32,6 +32,8 @@ public:
 
     // Where the page places its "추가" button, in this panel's coordinates.
     static QRect AddButtonPlace();
+    // The page's "추가" button: held off after an add the list showed, until the input changes.
+    QWidget* addButton = nullptr;
 
     // The input row's first state, set while the page loads.
     void resetInputs();
@@ -55,7 +57,9 @@ private:
     // the page is gone afterwards.
     bool behindWait(const std::function<void()>& request);
     // After an add or delete: the list loaded again, a refusal said, an unknown outcome settled.
-    void settled(WriteOutcome outcome);
+    // tookEffect: for an add, whether the reloaded list shows it.
+    WriteOutcome settled(WriteOutcome outcome, const std::function<bool()>& tookEffect = {});
     UnavailablePeriods m_periods;
+    QList<UnavailablePeriod> m_rows;  // as the grid shows them
     Host m_host;
 };

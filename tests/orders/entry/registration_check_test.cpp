@@ -2,42 +2,41 @@
 
 #include <gtest/gtest.h>
 
-#include <QDateTime>
 #include <QString>
 
 namespace registration_check_test {
 
 QString record(const char* fields) { return QStringLiteral("<menurzzs>") + QString::fromUtf8(fields) + QStringLiteral("</menurzzs>"); }
 
-TEST(RegistrationCheck, AnOrderOfTheNumberStampedSinceThePressMinuteCounts) {
-    const QDateTime pressed(QDate(2026, 3, 5), QTime(12, 30, 40));
+TEST(RegistrationCheck, TheListGivesTheOrderNumbersOfThePhoneWhateverTheirStamps) {
+    const QString reply = QStringLiteral("allcount[5]allcount ") +
+                          record("num[101]num phone[01012345678]phone regdates[2026-03-05]regdates regdates3[12:30]regdates3") +
+                          record("num[102]num phone[010-1234 5678]phone") +  // dashes and blanks in the stored number
+                          record("num[103]num phone[01099998888]phone") +
+                          record("phone[01012345678]phone") +  // no number: never told from another
+                          record("num[104]num phone[01012345678]phone regdate[2026-03-05 12:30:59]regdate");
+    EXPECT_EQ(PhoneOrderNumbers(reply, QStringLiteral("010-1234-5678")),
+              (QSet<QString>{QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("104")}));
+    EXPECT_TRUE(PhoneOrderNumbers(reply, QStringLiteral("--")).isEmpty());
+}
+
+TEST(RegistrationCheck, OnlyANumberNotListedBeforeIsTheRegistration) {
+    using S = std::optional<QSet<QString>>;
+    const S earlier = QSet<QString>{QStringLiteral("101")};
     const struct {
         const char* name;
-        QString reply;
-        bool found;
+        S before, after;
+        RegistrationSeen seen;
     } cases[] = {
-        {"board list, same minute", record("num[101]num phone[01012345678]phone regdates[2026-03-05]regdates regdates3[12:30]regdates3"),
-         true},
-        {"dashes and blanks in the stored number",
-         record("phone[010-1234 5678]phone regdates[2026-03-05]regdates regdates3[12:31]regdates3"), true},
-        {"the day from regdates1 when regdates is empty",
-         record("phone[01012345678]phone regdates[]regdates regdates1[2026-03-05]regdates1 regdates3[12:40]regdates3"), true},
-        {"waiting list", record("phone[01012345678]phone regdate[2026-03-05 12:30:59]regdate"), true},
-        // An earlier order of the same customer is not this registration.
-        {"a minute before the press", record("phone[01012345678]phone regdates[2026-03-05]regdates regdates3[12:29]regdates3"),
-         false},
-        {"another number", record("phone[01099998888]phone regdates[2026-03-05]regdates regdates3[12:31]regdates3"), false},
-        {"no stamp", record("phone[01012345678]phone"), false},
-        {"no records", QStringLiteral("allcount[0]allcount"), false},
-        {"one of two records",
-         record("phone[01012345678]phone regdates[2026-03-04]regdates regdates3[18:00]regdates3") +
-             record("phone[01012345678]phone regdates[2026-03-05]regdates regdates3[12:32]regdates3"),
-         true},
+        {"a new number", earlier, QSet<QString>{QStringLiteral("101"), QStringLiteral("107")}, RegistrationSeen::Registered},
+        {"the first order of the phone", QSet<QString>{}, QSet<QString>{QStringLiteral("107")}, RegistrationSeen::Registered},
+        // The earlier order of the same customer, however close in time, is not this one.
+        {"only the earlier order", earlier, earlier, RegistrationSeen::NotRegistered},
+        {"the earlier order gone meanwhile", earlier, QSet<QString>{}, RegistrationSeen::NotRegistered},
+        {"no list before the send", std::nullopt, QSet<QString>{QStringLiteral("107")}, RegistrationSeen::Unread},
+        {"no list after the send", earlier, std::nullopt, RegistrationSeen::Unread},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ListHoldsRegistration(c.reply, QStringLiteral("010-1234-5678"), pressed), c.found) << c.name;
-    // A number without digits names nobody.
-    EXPECT_FALSE(ListHoldsRegistration(cases[0].reply, QStringLiteral("--"), pressed));
+    for (const auto& c : cases) EXPECT_EQ(RegistrationSeenIn(c.before, c.after), c.seen) << c.name;
 }
 
 }  // namespace registration_check_test

@@ -188,7 +188,7 @@ TEST_F(ReservationDetailDialog, PanelsAndEditsFollowTheStateAlsoOnAReloadIntoAno
     } cases[] = {
         {"S", 0, true, false, true, true, true},        {"Y", 1, true, true, true, true, true},
         {"N", 2, false, false, true, false, false},     {"X", 2, false, false, false, false, false},
-        {"noshow", 2, false, false, false, false, false}, {"finish", 1, false, false, false, false, true},
+        {"noshow", 2, false, false, false, false, false}, {"finish", 1, false, false, false, false, false},
         {"Y", 1, true, true, true, true, true},  // after a finished one: everything back
         {"S", 0, true, false, true, true, true},
     };
@@ -216,6 +216,11 @@ TEST_F(ReservationDetailDialog, PanelsAndEditsFollowTheStateAlsoOnAReloadIntoAno
         EXPECT_TRUE(dialog->Command24->isEnabled());
         if (QString::fromUtf8(c.state) == QStringLiteral("Y")) ShootWindow(dialog, QStringLiteral("reservation_detail_confirmed"));
     }
+    // In link mode a completed visit still goes to the POS program, which sends nothing.
+    g_Shell.g_LinkTavok = true;
+    setState(2002, "finish");
+    dialog->reload();
+    EXPECT_TRUE(dialog->cmd계산완료->isEnabled());
 }
 
 TEST_F(ReservationDetailDialog, FieldEditsSendTheirBodiesAndTheReservationChanges) {

@@ -312,8 +312,8 @@ TEST_F(WaitingDetailDialog, CloseOnChangeSwitchIsReadWrittenBackAndShared) {
 TEST_F(WaitingDetailDialog, AFailureIsShownAndKeepsTheDialog) {
     setting("AutoCancelWait", "1");
     // A refusal says it failed; an empty reply and status 500 may come from a change the server
-    // made: unknown, and the entry is loaded again.
-    const QString unknown = QStringLiteral("처리 결과를 확인하지 못했습니다. 주문 내용을 다시 불러옵니다.");
+    // made: unknown (the text names the command), and the entry is loaded again.
+    const QString unknown = QStringLiteral("웨이팅 취소 결과를 확인하지 못했습니다. 주문 내용을 다시 불러옵니다.");
     const struct {
         const char* name;
         bool forced;

@@ -162,6 +162,24 @@ TEST_F(WaitingEditTest, ASaveSendsTheBoxesAsNumbersAndClosesOnSuccess) {
     });
 }
 
+// The party was seated while the edit stood open and the save's reply was lost: the reload
+// shows the entry closed, and the save is off from then on.
+TEST_F(WaitingEditTest, AReloadThatShowsTheEntryClosedTakesTheSaveAway) {
+    open(502);
+    ASSERT_TRUE(form->CMD[1]->isEnabled());
+    server.withStore([](FakeStore& s) { FindWaitingFakeEntry(s, 502)->state = "완료"; });
+    server.loseReplies(kEditPath, 1);
+    box.answers = {MsgResult::Yes};
+    QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+    EXPECT_EQ(box.texts().value(1), UnknownWriteText(u("수정"), u("주문 내용을")));
+    EXPECT_FALSE(form->CMD[1]->isEnabled());
+    QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+    EXPECT_EQ(editBodies().size(), 1);
+    // Opened again on the closed entry, the save is off from the first load.
+    open(502);
+    EXPECT_FALSE(form->CMD[1]->isEnabled());
+}
+
 TEST_F(WaitingEditTest, ACountIsANumberByTheRule) {
     // The boxes take digits only, an empty one goes out as 0.
     const auto digits = [](const TypedNumberTry& t) {

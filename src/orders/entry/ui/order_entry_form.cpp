@@ -369,17 +369,21 @@ bool OrderEntryForm::confirmRegistration() {
     return self && answer == MsgResult::Yes;
 }
 
-std::optional<ServerReply> OrderEntryForm::postRegistration(const QString& path, const RequestBody& body) {
-    m_registrationPressed = WallNow();
+std::optional<ServerReply> OrderEntryForm::postRegistration(const QString& path, const RequestBody& body,
+                                                            const BoardKind& board) {
+    m_registrationPhone = txt연락처->text();
     ServerReply reply;
-    if (!withWait([&] { reply = ServerPost(QStringLiteral("수기등록"), path, body, QStringLiteral("_WinHttp")); }))
+    if (!withWait([&] {
+            m_ordersBefore = ReadPhoneOrderNumbers(board, m_registrationPhone);
+            reply = ServerPost(QStringLiteral("수기등록"), path, body, QStringLiteral("_WinHttp"));
+        }))
         return std::nullopt;
     return reply;
 }
 
 void OrderEntryForm::sendRegistration(const QString& path, const RequestBody& body, const BoardKind& board,
                                       MsgIcon failureIcon) {
-    const std::optional<ServerReply> reply = postRegistration(path, body);
+    const std::optional<ServerReply> reply = postRegistration(path, body, board);
     if (!reply) return;
     switch (WriteOutcomeOf(*reply)) {
     case WriteOutcome::Done: m_Registered = true; break;
@@ -391,9 +395,8 @@ void OrderEntryForm::sendRegistration(const QString& path, const RequestBody& bo
 void OrderEntryForm::settleUnknownRegistration(const BoardKind& board, MsgIcon failureIcon) {
     UserRequestScope hold(this);
     RegistrationSeen seen = RegistrationSeen::Unread;
-    const QString phone = txt연락처->text();
     WriteLog(m_shape.formName + QStringLiteral(" 등록 결과 확인 불가: 목록에서 확인합니다."));
-    if (!withWait([&] { seen = LookForRegistration(board, phone, m_registrationPressed); })) return;
+    if (!withWait([&] { seen = LookForRegistration(board, m_registrationPhone, m_ordersBefore); })) return;
     switch (seen) {
     case RegistrationSeen::Registered:
         m_Registered = true;

@@ -8,7 +8,6 @@
 #include "orders/entry/person_count.h"
 #include "orders/entry/registration_check.h"
 
-#include <QDateTime>
 #include <QDialog>
 #include <QList>
 #include <QSet>
@@ -167,13 +166,15 @@ protected:
     // unknown outcome settled by looking at the board's list (settleUnknownRegistration).
     void sendRegistration(const QString& path, const RequestBody& body, const BoardKind& board,
                           MsgIcon failureIcon = MsgIcon::None);
-    // Posts the registration ("수기등록") behind the wait sign and hands the reply back;
-    // nothing when the window was unloaded meanwhile. The press is timed for the look-up.
-    std::optional<ServerReply> postRegistration(const QString& path, const RequestBody& body);
-    // A registration whose outcome is unknown: the board's list is read behind the wait sign,
-    // and an order of the number typed registered since the press counts as registered
-    // (m_Registered, and staff are told it was found); none found says so and staff may press
-    // again. The window takes no input until the list has answered.
+    // Reads the board's orders of the number typed, then posts the registration ("수기등록"),
+    // both behind the wait sign, and hands the reply back; nothing when the window was
+    // unloaded meanwhile. A list that cannot be read holds nothing up: the registration goes
+    // out all the same, and only an unknown outcome of it is then left to staff.
+    std::optional<ServerReply> postRegistration(const QString& path, const RequestBody& body, const BoardKind& board);
+    // A registration whose outcome is unknown: the board's list is read again behind the wait
+    // sign, and an order of the number typed that was not listed before the send is the
+    // registration (m_Registered, and staff are told it was found); none found says so and
+    // staff may press again. The window takes no input until the list has answered.
     void settleUnknownRegistration(const BoardKind& board, MsgIcon failureIcon);
     void showWait(bool on);
 
@@ -181,7 +182,10 @@ protected:
     bool m_Registered = false;
     // The phone number as the last look-up sent it: the memo is unlocked for this number.
     QString m_lookedUpPhone;
-    QDateTime m_registrationPressed;
+    // The order numbers of the phone the last registration was sent for, as the board listed
+    // them just before; none when that list could not be read.
+    std::optional<QSet<QString>> m_ordersBefore;
+    QString m_registrationPhone;
 
     bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;

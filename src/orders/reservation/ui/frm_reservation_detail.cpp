@@ -275,7 +275,7 @@ bool frm예약_수정::Load_예약데이터() {
 }
 
 void frm예약_수정::applyState(const QString& code) {
-    const ReservationStateView view = ReservationStateViewOf(code);
+    const ReservationStateView view = ReservationStateViewOf(code, g_Shell.g_LinkTavok);
     if (view.known) {
         showStatePanel(view.panel);
         for (QWidget* w : std::initializer_list<QWidget*>{Text1, Command2, cmd예약일시_수정}) w->setEnabled(view.seatAndDate);
@@ -532,7 +532,7 @@ bool frm예약_수정::changeState(const QString& label, const QString& code, co
                                                {QStringLiteral("N"), QStringLiteral("거절")},
                                                {QStringLiteral("X"), QStringLiteral("취소")},
                                                {QStringLiteral("noshow"), QStringLiteral("노쇼")},
-                                               {QStringLiteral("finish"), QStringLiteral("계산완료")},
+                                               {QStringLiteral("finish"), QStringLiteral("방문완료")},
                                                {QStringLiteral("S"), QStringLiteral("상태변경")}};
     settleWrite(outcome, words.value(code, QStringLiteral("상태변경")));
     return false;

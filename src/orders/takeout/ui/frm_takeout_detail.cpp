@@ -408,6 +408,7 @@ void frm포장_수정::메세지전달() {
             MsgBox(QStringLiteral("메세지를 작성후 클릭해주세요."));
             return;
         }
+        if (!m_message.mayGo()) return;
         if (MsgBox(QStringLiteral("메세지를 전송 하시겠습니까?"), MsgIcon::None, MsgButtons::YesNo) != MsgResult::Yes)
             return;
         WriteOutcome outcome = WriteOutcome::Refused;
@@ -417,6 +418,7 @@ void frm포장_수정::메세지전달() {
                               .outcome;
             }))
             return;
+        m_message.settled(outcome);
         // A message that may have gone out is not offered as failed: staff would send it twice.
         if (settleWrite(outcome, QStringLiteral("메세지 전송")) == WriteOutcome::Refused)
             MsgBox(QStringLiteral("전송실패, 잠시후 다시 이용해주세요."), MsgIcon::Exclamation);
@@ -595,6 +597,7 @@ void frm포장_수정::Command7_Click() {
 
 void frm포장_수정::cmd픽업시간요청_Click() {
     command([&] {
+        if (!m_pickupRequest.mayGo()) return;
         WriteOutcome outcome = WriteOutcome::Refused;
         if (!withWait([&] {
                 outcome = ServerWrite(QStringLiteral("픽업시간요청"), QStringLiteral("/Admin/TOTimeEditAdmin.php"),
@@ -602,6 +605,7 @@ void frm포장_수정::cmd픽업시간요청_Click() {
                               .outcome;
             }))
             return;
+        m_pickupRequest.settled(outcome);
         if (settleWrite(outcome, QStringLiteral("픽업시간 요청")) == WriteOutcome::Unknown) return;
         if (outcome == WriteOutcome::Refused) {
             MsgBox(QStringLiteral("요청실패, 잠시후 다시 이용해주세요."), MsgIcon::Exclamation);

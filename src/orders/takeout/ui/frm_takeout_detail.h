@@ -1,4 +1,5 @@
 #pragma once
+#include "common/ui/write_road.h"
 #include "orders/detail/ui/order_detail_form.h"
 #include "orders/entry/person_count.h"
 
@@ -112,6 +113,9 @@ public:
 private:
     // The order's member number, handed to the points dialog.
     QString m_mnums;
+    // The two sends to the customer, which no load of the order shows.
+    UnreadableSend m_message;
+    UnreadableSend m_pickupRequest;
 
     void buildFields();
     void buildStatePanels();

@@ -249,7 +249,7 @@ void frm웨이팅_수정::sendCommand(WaitingCommand command, const std::optiona
     WriteOutcome outcome = WriteOutcome::Refused;
     if (!withWait([&] { outcome = PostWaitingCommand(command, g_MemberID, extra); })) return;
     if (command == WaitingCommand::Cancel || command == WaitingCommand::NoShow) rememberReason(*extra);
-    if (settleWrite(outcome, QStringLiteral("처리")) == WriteOutcome::Unknown) return;
+    if (settleWrite(outcome, WaitingCommandOf(command).command) == WriteOutcome::Unknown) return;
     if (outcome == WriteOutcome::Refused) {
         MsgBox(WaitingCommandFailedText());
         return;

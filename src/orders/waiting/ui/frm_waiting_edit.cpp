@@ -187,6 +187,8 @@ bool frm웨이팅_수정2::Load_웨이팅데이터() {
         entry = LoadWaitingEntry(g_MemberID);
         if (!request.alive()) return false;
     }
+    // A closed entry takes no edit: the save follows the state each load shows.
+    if (const auto editable = entry.editable()) HoldCommand(CMD[1], !*editable);
     // A reply without the entry's persons fills nothing.
     if (!entry.carriesPersons) return true;
     if (entry.phone) Text6->setText(*entry.phone);

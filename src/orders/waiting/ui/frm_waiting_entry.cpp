@@ -104,7 +104,7 @@ void frm웨이팅_수기등록::수기등록() {
     entry.selection = g_Selection.g_MenuSelection;
     entry.together = opt합석여부[0]->isChecked();
     const std::optional<ServerReply> reply =
-        postRegistration(QStringLiteral("/vbPHP/Waittingorder.php"), WaitingRegistrationBody(entry));
+        postRegistration(QStringLiteral("/vbPHP/Waittingorder.php"), WaitingRegistrationBody(entry), WaitingBoardKind());
     if (!reply) return;
     switch (ReadWaitingRegistrationReply(*reply)) {
     case WaitingRegistrationResult::Accepted: m_Registered = true; break;
