@@ -327,6 +327,46 @@ TEST_F(DeliveryBoardTest, AnAcceptanceDuringASlowLoadReloadsOnceAfterIt) {
     EXPECT_EQ(serverState(2001), "수락");
 }
 
+// Counts the times a widget shows.
+class ShowCounter : public QObject {
+public:
+    explicit ShowCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* e) override {
+        if (e->type() == QEvent::Show) ++shown;
+        return false;
+    }
+};
+
+// Accepted orders that the poller asks the board to show while the refresh timer's load runs:
+// nothing waits for them, and they are shown by one load after the running one, of the quiet
+// kind too (no wait picture).
+TEST_F(DeliveryBoardTest, PolledOrdersDuringARefreshAreShownByOneQuietLoadAfterIt) {
+    TestClock clock;
+    board->show();
+    ASSERT_TRUE(load(0));
+    const ShowCounter picture(board->picWait);
+    server.withStore([](FakeStore& s) {
+        for (DeliveryFakeOrder& o : DeliveryFake(s).orders)
+            if (o.num == 2001 || o.num == 2002) o.state = "수락";
+    });
+    clock.advanceMs(15000);
+    const int before = board->loadCount();
+    board->Timer_Refresh_Timer();
+    ASSERT_TRUE(board->loading());
+    board->showPolledOrder(2001);
+    board->showPolledOrder(2002);
+    EXPECT_EQ(board->loadCount(), before + 1);
+    ASSERT_TRUE(WaitForBackgroundWork(30000));
+    EXPECT_FALSE(board->loading());
+    EXPECT_EQ(board->loadCount(), before + 2);
+    EXPECT_EQ(picture.shown, 0);
+    EXPECT_EQ(board->SPR->text(DeliveryCol::State, rowOf(2001)), QStringLiteral("수락"));
+    EXPECT_EQ(board->SPR->text(DeliveryCol::State, rowOf(2002)), QStringLiteral("수락"));
+}
+
 TEST_F(DeliveryBoardTest, TheAcceptanceSendsTheStoredMinutesAndTellsTheTruth) {
     const struct {
         const char* stored;  // nullptr: no key
@@ -341,11 +381,14 @@ TEST_F(DeliveryBoardTest, TheAcceptanceSendsTheStoredMinutesAndTellsTheTruth) {
         EXPECT_EQ(ReadIni(QStringLiteral("Set"), QStringLiteral("DeliveryMinute"), path(QStringLiteral("Kalvop.cfg"))),
                   QString::fromUtf8(c.sent));
     }
+    // The board's reloads of the accepted order run on its lane.
+    ASSERT_TRUE(WaitForBackgroundWork(30000));
     // A refusal is reported as one, without a box, and the board still shows the server's state.
     ASSERT_TRUE(load(0));
     server.withStore([](FakeStore& s) { DeliveryFake(s).stateChangeReply = "실패"; });
     const int before = server.requestCount(kDeliveryListPath);
     EXPECT_FALSE(상태_변경_수락(2001));
+    ASSERT_TRUE(WaitForBackgroundWork(30000));
     EXPECT_EQ(server.requestCount(kDeliveryListPath), before + 1);
     EXPECT_TRUE(boxes.box.shown.isEmpty());
     EXPECT_EQ(serverState(2001), "대기");

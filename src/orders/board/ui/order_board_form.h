@@ -101,18 +101,23 @@ public:
     bool loading() const { return m_gate.busy(); }
     // Forces the next load (queued once when a load is running) and runs it.
     bool forceLoad(int n);
-    // An order that the poller accepted: the state filter back to its first entry, then a
-    // load of that order, or of the whole list when the board does not show it yet or a load
-    // is running (that load may still replace the rows).
+    // An order that the poller accepted (0: several): the state filter back to its first
+    // entry, then a load of that order, or of the whole list when the board does not show it
+    // yet or a load is running (that load may still replace the rows). Nobody asked for it:
+    // the load is the refresh timer's kind, handed to the lane and not waited for, and one
+    // asked for while a load runs starts once that load ended.
     void showPolledOrder(qint32 orderNo);
-    // What an open board lends to an acceptance started elsewhere: its wait picture and
-    // showPolledOrder, both doing nothing once the board is gone.
+    // What an open board lends to an acceptance started elsewhere: its wait picture (shown
+    // and hidden without a pass of events) and showPolledOrder, both doing nothing once the
+    // board is gone.
     template <class View>
     View lentView() {
         QPointer<OrderBoardForm> self(this);
         View view;
         view.wait = [self](bool on) {
-            if (self) self->showWait(on);
+            if (!self) return;
+            if (on) self->picWait->raise();
+            self->picWait->setVisible(on);
         };
         view.reload = [self](qint32 orderNo) {
             if (self) self->showPolledOrder(orderNo);
@@ -243,7 +248,12 @@ private:
     BusyFlag m_switchBusy;
     // Held while a load's work is on the lane (the load guard lets one through at a time).
     BusyFlag m_laneBusy;
+    // Held while the store's switches are read on the lane.
+    BusyFlag m_stateBusy;
     LoadStart m_nextStart = LoadStart::Waited;
+    // How a load queued behind the running one starts: shown when anyone who asked for it
+    // started it so, quiet when only the quiet kind did.
+    LoadStart m_queuedStart = LoadStart::Quiet;
     // What the grid shows, with the digests of the records its rows were made from: a board
     // of a thousand orders keeps neither the records nor the reply.
     std::shared_ptr<const BoardSnapshot> m_shown;
