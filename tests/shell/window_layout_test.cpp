@@ -54,6 +54,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -531,6 +532,46 @@ TEST_F(WindowLayout, TheWaitingBoardInSeatModeFitsItsBottomRow) {
     EXPECT_EQ(LayoutFaults(board).join(u'\n').toStdString(), "");
     UnloadForm<frm웨이팅>();
     Settle();
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int painted = 0;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++painted;
+        return false;
+    }
+};
+
+// A child window paints all of itself, so the windows under it in the child area (in link mode
+// the four boards lie one over the other) are not painted at all; what shows is its own
+// background, not the area's.
+TEST_F(WindowLayout, AChildWindowKeepsTheWindowsUnderItFromBeingPainted) {
+    QPalette red = area.palette();
+    red.setColor(QPalette::Window, Qt::red);
+    area.setPalette(red);
+    area.setAutoFillBackground(true);
+    ChildForm under(QStringLiteral("under"), QStringLiteral("아래"), &area);
+    ChildForm over(QStringLiteral("over"), QStringLiteral("위"), &area);
+    under.show();
+    over.show();
+    over.raise();
+    Settle();
+    const PaintCounter underPaints(&under);
+    const PaintCounter overPaints(&over);
+    over.update();
+    Settle();
+    EXPECT_EQ(underPaints.painted, 0);
+    EXPECT_GE(overPaints.painted, 1);
+    EXPECT_EQ(area.grab().toImage().pixelColor(5, 640), QColor(Qt::white));
+    over.hide();
+    under.hide();
+    Settle();
+    EXPECT_EQ(area.grab().toImage().pixelColor(5, 640), QColor(Qt::red));
 }
 
 // A command that cannot be given looks so.

@@ -386,13 +386,22 @@ void OrderBoardForm::showWait(bool on) {
     ShowWaitSign(picWait, on);
 }
 
-std::optional<ServiceState> OrderBoardForm::readServiceState() {
+bool OrderBoardForm::readServiceState() {
     QPointer<OrderBoardForm> self(this);
     showWait(true);
     const ServiceState state = ::Load_기능상태();
-    if (!self) return std::nullopt;
+    if (!self) return false;
     showWait(false);
-    return state;
+    if (state.valid) showServiceState(state);
+    return true;
+}
+
+void OrderBoardForm::readServiceStateInBackground() {
+    QPointer<OrderBoardForm> self(this);
+    RunInBackground(BoardLane(m_kind.index), m_stateBusy, this, [] { return ::Load_기능상태(); },
+                    [self](const ServiceState& state) {
+                        if (self && state.valid) self->showServiceState(state);
+                    });
 }
 
 void OrderBoardForm::toggleServiceSwitch(bool& on, const QString& checkT1, const std::function<void()>& reread) {

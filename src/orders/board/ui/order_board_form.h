@@ -13,7 +13,6 @@
 #include <QTimer>
 
 #include <functional>
-#include <optional>
 
 class ClickLabel;
 class Grid;
@@ -207,8 +206,14 @@ protected:
     // The next whole load formats every record again (what the formatter reads beside the
     // record, such as the day, has changed).
     void forgetFormattedRows() { m_reformat = true; }
-    // The store's switches read under the wait picture; nothing when the board closed meanwhile.
-    std::optional<ServiceState> readServiceState();
+    // Shows the store's switches of a state reply that is one (valid).
+    virtual void showServiceState(const ServiceState& /*state*/) {}
+    // The store's switches read under the wait picture and shown; false when the board closed
+    // meanwhile.
+    bool readServiceState();
+    // The same on the board's lane, not waited for: the first activation reads them beside the
+    // first list load (the same lane, before it), and the board opens without waiting.
+    void readServiceStateInBackground();
     // A click on one of the board's service switches: `on` is inverted and saved as `checkT1`
     // under the wait picture, then `reread` shows what the server holds, whether the save went
     // through or not. The board takes no input meanwhile: a second click cannot toggle inside
