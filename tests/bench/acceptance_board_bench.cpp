@@ -1,4 +1,5 @@
 #include "bench/bench_process.h"
+#include "bench/window_bench.h"
 #include "common/background.h"
 #include "common/paths.h"
 #include "common/reset.h"
@@ -14,16 +15,14 @@
 #include "shell/main_timers.h"
 #include "shell/ui/frm_main_mdi.h"
 #include "state/program_state.h"
+#include "support/thread_cpu.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 // One tick of the main timer while the takeout and delivery boards of 1,000 orders each are
 // open (link mode keeps them loaded) and automatic acceptance is on for both: the takeout
@@ -35,22 +34,6 @@
 namespace acceptance_board_bench {
 
 constexpr int kOrders = 1000;
-
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "acceptance_board_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Left to the process's end, as the program's own.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-qint64 threadCpuUs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return qint64(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
-}
 
 // The boards' orders, the first `waiting` of each kind waiting for acceptance, the rest done.
 FakeServerProcess& server(int waiting) {
@@ -84,7 +67,7 @@ static void BM_PollAcceptingOrders(benchmark::State& state) {
     using namespace acceptance_board_bench;
     const int waiting = int(state.range(0));
     server(waiting);
-    application();
+    WindowBenchApplication("acceptance_board_bench");
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
@@ -115,20 +98,7 @@ static void BM_PollAcceptingOrders(benchmark::State& state) {
 
         QElapsedTimer sinceTick;
         sinceTick.start();
-        qint64 longestStall = 0;
-        qint64 longestCpuStall = 0;
-        QElapsedTimer beat;
-        QTimer probe;
-        probe.setInterval(10);
-        qint64 cpuAtBeat = threadCpuUs();
-        QObject::connect(&probe, &QTimer::timeout, [&] {
-            longestStall = std::max(longestStall, beat.restart() - probe.interval());
-            const qint64 cpuNow = threadCpuUs();
-            longestCpuStall = std::max(longestCpuStall, (cpuNow - cpuAtBeat) / 1000);
-            cpuAtBeat = cpuNow;
-        });
-        beat.start();
-        cpuAtBeat = threadCpuUs();
+        EventLoopProbe probe;
         probe.start();
         main->Loop_Timer_Timer();
         const auto settled = [] {
@@ -140,6 +110,8 @@ static void BM_PollAcceptingOrders(benchmark::State& state) {
         const qint64 tookMs = sinceTick.elapsed();
 
         state.PauseTiming();
+        const qint64 longestStall = probe.longestStallMs();
+        const qint64 longestCpuStall = probe.worstCpuMs();
         const int takeoutLoads = board(1)->loadCount() - loadsBefore[0];
         const int deliveryLoads = board(3)->loadCount() - loadsBefore[1];
         const int takeoutAccepted = rowsInState(board(1), TakeoutCol::State, QStringLiteral("접수"));

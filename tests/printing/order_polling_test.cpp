@@ -141,6 +141,13 @@ protected:
         return kinds;
     }
     int jobCount() const { return int(QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files).size()); }
+    // Hands both polls over as the main timer runs them: on the loop's lane, the results
+    // coming back queued.
+    bool pollOnTheLoopLane() {
+        return RunInBackground(
+            Lane(QStringLiteral("loop")), loopBusy, QCoreApplication::instance(),
+            [] { return 출력_검색_포장() && 출력_검색_배달(); }, [](bool ran) { EXPECT_TRUE(ran); });
+    }
 
     SocatPty& plug(int com) {
         ptys[com] = std::make_unique<SocatPty>();
@@ -173,6 +180,7 @@ protected:
     ScopedMessageBox boxes;
     std::map<int, std::unique_ptr<SocatPty>> ptys;
     std::map<int, QString> mappedPorts;
+    BusyFlag loopBusy;
 };
 
 // Each state of a waiting takeout order, under each print timing and with automatic
@@ -550,11 +558,7 @@ TEST_F(OrderPolling, SlowListsStallNeitherTheEventLoopNorThePrintTimer) {
     whole.start();
     printTimer.start();
     probe.start();
-    // As the main timer runs them: on the loop's lane, the results coming back queued.
-    BusyFlag loopBusy;
-    ASSERT_TRUE(RunInBackground(
-        Lane(QStringLiteral("loop")), loopBusy, QCoreApplication::instance(),
-        [] { return 출력_검색_포장() && 출력_검색_배달(); }, [](bool ran) { EXPECT_TRUE(ran); }));
+    ASSERT_TRUE(pollOnTheLoopLane());
     ASSERT_TRUE(WaitForBackgroundWork(30000));
     probe.stop();
     printTimer.stop();
@@ -612,10 +616,7 @@ TEST_F(OrderPolling, APollsAcceptancesReachEachOpenBoardAsOneQuietLoad) {
     loopWatch.setInterval(0);
     QObject::connect(&loopWatch, &QTimer::timeout, [&] { deepestLoop = std::max(deepestLoop, QThread::currentThread()->loopLevel()); });
     loopWatch.start();
-    BusyFlag loopBusy;
-    ASSERT_TRUE(RunInBackground(
-        Lane(QStringLiteral("loop")), loopBusy, QCoreApplication::instance(),
-        [] { return 출력_검색_포장() && 출력_검색_배달(); }, [](bool ran) { EXPECT_TRUE(ran); }));
+    ASSERT_TRUE(pollOnTheLoopLane());
     ASSERT_TRUE(WaitForBackgroundWork(30000));
     loopWatch.stop();
 

@@ -37,6 +37,7 @@
 #include "settings/ui/frm_settings_basic.h"
 #include "settings/waiting_settings.h"
 #include "support/english_words.h"
+#include "support/event_counter.h"
 #include "support/fake_server_folder.h"
 #include "support/recording_message_box.h"
 #include "support/screenshot.h"
@@ -534,19 +535,6 @@ TEST_F(WindowLayout, TheWaitingBoardInSeatModeFitsItsBottomRow) {
     Settle();
 }
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int painted = 0;
-
-protected:
-    bool eventFilter(QObject* /*watched*/, QEvent* e) override {
-        if (e->type() == QEvent::Paint) ++painted;
-        return false;
-    }
-};
-
 // A child window paints all of itself, so the windows under it in the child area (in link mode
 // the four boards lie one over the other) are not painted at all; what shows is its own
 // background, not the area's.
@@ -561,12 +549,12 @@ TEST_F(WindowLayout, AChildWindowKeepsTheWindowsUnderItFromBeingPainted) {
     over.show();
     over.raise();
     Settle();
-    const PaintCounter underPaints(&under);
-    const PaintCounter overPaints(&over);
+    const EventCounter underPaints(&under, QEvent::Paint);
+    const EventCounter overPaints(&over, QEvent::Paint);
     over.update();
     Settle();
-    EXPECT_EQ(underPaints.painted, 0);
-    EXPECT_GE(overPaints.painted, 1);
+    EXPECT_EQ(underPaints.count(), 0);
+    EXPECT_GE(overPaints.count(), 1);
     EXPECT_EQ(area.grab().toImage().pixelColor(5, 640), QColor(Qt::white));
     over.hide();
     under.hide();

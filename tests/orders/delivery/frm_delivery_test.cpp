@@ -17,6 +17,7 @@
 #include "printing/print_spool.h"
 #include "state/link_mode.h"
 #include "state/main_surface.h"
+#include "support/event_counter.h"
 #include "support/fake_server_folder.h"
 #include "support/link_partner.h"
 #include "support/recording_message_box.h"
@@ -327,19 +328,6 @@ TEST_F(DeliveryBoardTest, AnAcceptanceDuringASlowLoadReloadsOnceAfterIt) {
     EXPECT_EQ(serverState(2001), "수락");
 }
 
-// Counts the times a widget shows.
-class ShowCounter : public QObject {
-public:
-    explicit ShowCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int shown = 0;
-
-protected:
-    bool eventFilter(QObject* /*watched*/, QEvent* e) override {
-        if (e->type() == QEvent::Show) ++shown;
-        return false;
-    }
-};
-
 // Accepted orders that the poller asks the board to show while the refresh timer's load runs:
 // nothing waits for them, and they are shown by one load after the running one, of the quiet
 // kind too (no wait picture).
@@ -347,7 +335,7 @@ TEST_F(DeliveryBoardTest, PolledOrdersDuringARefreshAreShownByOneQuietLoadAfterI
     TestClock clock;
     board->show();
     ASSERT_TRUE(load(0));
-    const ShowCounter picture(board->picWait);
+    const EventCounter pictureShown(board->picWait, QEvent::Show);
     server.withStore([](FakeStore& s) {
         for (DeliveryFakeOrder& o : DeliveryFake(s).orders)
             if (o.num == 2001 || o.num == 2002) o.state = "수락";
@@ -362,7 +350,7 @@ TEST_F(DeliveryBoardTest, PolledOrdersDuringARefreshAreShownByOneQuietLoadAfterI
     ASSERT_TRUE(WaitForBackgroundWork(30000));
     EXPECT_FALSE(board->loading());
     EXPECT_EQ(board->loadCount(), before + 2);
-    EXPECT_EQ(picture.shown, 0);
+    EXPECT_EQ(pictureShown.count(), 0);
     EXPECT_EQ(board->SPR->text(DeliveryCol::State, rowOf(2001)), QStringLiteral("수락"));
     EXPECT_EQ(board->SPR->text(DeliveryCol::State, rowOf(2002)), QStringLiteral("수락"));
 }
