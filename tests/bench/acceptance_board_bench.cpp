@@ -1,9 +1,7 @@
 #include "bench/bench_process.h"
 #include "bench/window_bench.h"
 #include "common/background.h"
-#include "common/paths.h"
 #include "common/reset.h"
-#include "common/settings_store.h"
 #include "common/ui/grid.h"
 #include "common/ui/window_table.h"
 #include "fake_server/endpoints_delivery.h"
@@ -71,15 +69,9 @@ static void BM_PollAcceptingOrders(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        SetProgramFolder(dir.path());
-        g_Settings.SetFileName(dir.filePath(QStringLiteral("Kalvop.cfg")));
+        LogInToTheSampleStore(dir, server(waiting).url);
         kTOTakeToAccept.write(1);
         kDeliveryTakeToAccept.write(1);
-        g_Shell.g_ServerURL = server(waiting).url;
-        g_Shell.g_LoginID = QStringLiteral("sample");
-        g_Shell.g_LoginPW = QStringLiteral("sample");
-        g_Shell.g_StoreName = QStringLiteral("샘플매장");
-        g_Shell.g_PrintJobFolder = dir.filePath(QStringLiteral("prn_job"));
         g_Shell.g_LinkTavok = true;
         frmMainMDI* main = MainMDI();
         // Only the tick under measure runs.

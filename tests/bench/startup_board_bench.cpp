@@ -3,9 +3,7 @@
 #include "bench/window_bench.h"
 #include "common/background.h"
 #include "common/freed_memory.h"
-#include "common/paths.h"
 #include "common/reset.h"
-#include "common/settings_store.h"
 #include "common/ui/grid.h"
 #include "common/ui/window_table.h"
 #include "fake_server/endpoints_analysis.h"
@@ -71,13 +69,7 @@ static void BM_LoginToBoardsShown(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        SetProgramFolder(dir.path());
-        g_Settings.SetFileName(dir.filePath(QStringLiteral("Kalvop.cfg")));
-        g_Shell.g_ServerURL = server().url;
-        g_Shell.g_LoginID = QStringLiteral("sample");
-        g_Shell.g_LoginPW = QStringLiteral("sample");
-        g_Shell.g_StoreName = QStringLiteral("샘플매장");
-        g_Shell.g_PrintJobFolder = dir.filePath(QStringLiteral("prn_job"));
+        LogInToTheSampleStore(dir, server().url);
         g_Shell.g_LinkTavok = linkMode;
         frmMainMDI* main = MainMDI();
         main->show();
