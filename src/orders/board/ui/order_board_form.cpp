@@ -212,6 +212,8 @@ bool OrderBoardForm::Load_검색(int& n) {
         if (!self) return;
         LoadStart start = how;
         if (!*first) start = std::exchange(self->m_queuedStart, LoadStart::Quiet);
+        // Staff who still wait for the loads wait under the wait picture.
+        if (start == LoadStart::Quiet && !self->m_waits.empty()) start = LoadStart::Shown;
         *first = false;
         self->startLoad(k, start, std::move(done));
     };

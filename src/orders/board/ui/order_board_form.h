@@ -257,7 +257,7 @@ private:
     BusyFlag m_stateBusy;
     LoadStart m_nextStart = LoadStart::Waited;
     // How a load queued behind the running one starts: shown when anyone who asked for it
-    // started it so, quiet when only the quiet kind did.
+    // started it so or staff wait for the loads to end, quiet when only the quiet kind did.
     LoadStart m_queuedStart = LoadStart::Quiet;
     // What the grid shows, with the digests of the records its rows were made from: a board
     // of a thousand orders keeps neither the records nor the reply.
