@@ -9,9 +9,9 @@
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QShowEvent>
 #include <QStyle>
 #include <QStyleOption>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
