@@ -9,6 +9,7 @@
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
 #include "common/timing.h"
+#include "orders/board/polled_reloads.h"
 #include "orders/delivery/delivery_accept.h"
 #include "orders/takeout/takeout_board.h"
 #include "orders/takeout/takeout_state_change.h"
@@ -168,6 +169,8 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     // Slips marked before a crash that came before their job files were written, or whose
     // file failed and could not be taken back.
     RestoreQueuedSlipJobsWhenNeeded();
+    // An open board shows the poll's acceptances with one list load, after the last of them.
+    const PolledReloads reloads;
     // The poll's slips are marked in one transaction and their job files written at its end.
     SlipQueueBatch batch;
     for (const QString& record : ReadTaggedRecords(reply, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"))) {

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "common/paths.h"
+#include "common/settings_store.h"
 #include "fake_server/fake_server.h"
+#include "state/program_state.h"
 
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <csignal>
 #include <sched.h>
@@ -28,6 +32,17 @@ void RepeatBoardSamples(std::vector<T>& list, int count) {
         one.state = samples[0].state;
         list.push_back(one);
     }
+}
+
+// The program as a login to the sample store at `url` leaves it, in the program folder `dir`.
+inline void LogInToTheSampleStore(const QTemporaryDir& dir, const QString& url) {
+    SetProgramFolder(dir.path());
+    g_Settings.SetFileName(dir.filePath(QStringLiteral("Kalvop.cfg")));
+    g_Shell.g_ServerURL = url;
+    g_Shell.g_LoginID = QStringLiteral("sample");
+    g_Shell.g_LoginPW = QStringLiteral("sample");
+    g_Shell.g_StoreName = QStringLiteral("샘플매장");
+    g_Shell.g_PrintJobFolder = dir.filePath(QStringLiteral("prn_job"));
 }
 
 // A line of /proc/self/status ("VmRSS", "VmHWM") in kB.

@@ -3,6 +3,7 @@
 #include "fake_server/endpoints_takeout.h"
 #include "fake_server/endpoints_waiting.h"
 #include "bench/bench_process.h"
+#include "bench/window_bench.h"
 #include "common/freed_memory.h"
 #include "common/paths.h"
 #include "common/ui/grid.h"
@@ -47,16 +48,6 @@ long minorFaults() {
     return usage.ru_minflt;
 }
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "memory_board_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Left to the process's end, as the other window benches do.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 }  // namespace memory_board_bench
 
 static void BM_FourBoardsOfAThousandOrders(benchmark::State& state) {
@@ -69,7 +60,7 @@ static void BM_FourBoardsOfAThousandOrders(benchmark::State& state) {
     // Both servers start before this process makes any thread.
     ServerProcess empty(0);
     ServerProcess full(orders);
-    application();
+    WindowBenchApplication("memory_board_bench");
     QTemporaryDir dir;
     SetProgramFolder(dir.path());
     for (auto _ : state) {

@@ -11,6 +11,7 @@
 #include "printing/print_guard.h"
 #include "printing/printer_settings.h"
 #include "state/program_state.h"
+#include "support/thread_cpu.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,7 +23,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <ctime>
 
 // The syncs of the whole process, every thread: this program's own definitions come before
 // the C library's, so SQLite's calls are counted here and then passed on. (The same count
@@ -61,12 +61,6 @@ QCoreApplication& application() {
     return *app;
 }
 
-qint64 threadCpuUs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
-}
-
 struct PollFigures {
     double pollMs = 0;
     double interfaceCpuMs = 0;
@@ -82,7 +76,7 @@ PollFigures pollOnLane() {
     bool applied = false;
     PollFigures f;
     const long syncsBefore = g_syncCalls.load();
-    const qint64 cpuBefore = threadCpuUs();
+    const qint64 cpuBefore = ThreadCpuUs();
     QElapsedTimer total;
     total.start();
     RunInBackground(
@@ -103,7 +97,7 @@ PollFigures pollOnLane() {
         round.restart();
     }
     f.pollMs = total.nsecsElapsed() / 1e6;
-    f.interfaceCpuMs = (threadCpuUs() - cpuBefore) / 1000.0;
+    f.interfaceCpuMs = (ThreadCpuUs() - cpuBefore) / 1000.0;
     f.syncs = g_syncCalls.load() - syncsBefore;
     WaitForBackgroundWork(60000);
     return f;

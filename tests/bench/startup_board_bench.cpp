@@ -1,10 +1,9 @@
 #include "analysis/analysis_loaders.h"
 #include "bench/bench_process.h"
+#include "bench/window_bench.h"
 #include "common/background.h"
 #include "common/freed_memory.h"
-#include "common/paths.h"
 #include "common/reset.h"
-#include "common/settings_store.h"
 #include "common/ui/grid.h"
 #include "common/ui/window_table.h"
 #include "fake_server/endpoints_analysis.h"
@@ -15,6 +14,7 @@
 #include "orders/board/ui/order_board_form.h"
 #include "shell/ui/frm_main_mdi.h"
 #include "state/program_state.h"
+#include "support/thread_cpu.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,7 +25,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <ctime>
 
 // The start after a login: the main window's first activation opens the four boards of 1,000
 // orders each, and the start-up copy of 100,000 orders per kind follows once their first lists
@@ -38,23 +37,6 @@ namespace startup_board_bench {
 
 constexpr int kOrders = 1000;
 constexpr int kCopiedOrders = 100000;
-
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "startup_board_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Left to the process's end: destroyed among the other statics at exit, the application
-    // would run Qt's clean-up after Qt's own globals were gone.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-qint64 threadCpuUs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return qint64(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
-}
 
 OrderBoardForm* loadedBoard(int k) {
     const WindowEntry* entry = WindowAt(k);
@@ -83,17 +65,11 @@ static void BM_LoginToBoardsShown(benchmark::State& state) {
     // As the program does at its start, before any thread runs.
     ShareAllocatorHeaps();
     server();
-    application();
+    WindowBenchApplication("startup_board_bench");
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        SetProgramFolder(dir.path());
-        g_Settings.SetFileName(dir.filePath(QStringLiteral("Kalvop.cfg")));
-        g_Shell.g_ServerURL = server().url;
-        g_Shell.g_LoginID = QStringLiteral("sample");
-        g_Shell.g_LoginPW = QStringLiteral("sample");
-        g_Shell.g_StoreName = QStringLiteral("샘플매장");
-        g_Shell.g_PrintJobFolder = dir.filePath(QStringLiteral("prn_job"));
+        LogInToTheSampleStore(dir, server().url);
         g_Shell.g_LinkTavok = linkMode;
         frmMainMDI* main = MainMDI();
         main->show();
@@ -106,13 +82,7 @@ static void BM_LoginToBoardsShown(benchmark::State& state) {
         std::array<qint64, 4> shown{-1, -1, -1, -1};
         qint64 firstShown = -1;
         qint64 copyBegan = -1;
-        qint64 longestStall = 0;
-        qint64 stallEnd = 0;
-        qint64 longestCpuStall = 0;
-        QElapsedTimer beat;
-        QTimer probe;
-        probe.setInterval(10);
-        qint64 cpuAtBeat = threadCpuUs();
+        EventLoopProbe probe;
         auto look = [&] {
             for (int k = 0; k < 4; ++k) {
                 OrderBoardForm* board = loadedBoard(k);
@@ -123,23 +93,11 @@ static void BM_LoginToBoardsShown(benchmark::State& state) {
             }
             if (copyBegan < 0 && AnalysisFillRunning()) copyBegan = sinceLogin.elapsed();
         };
-        QObject::connect(&probe, &QTimer::timeout, [&] {
-            const qint64 gap = beat.restart() - probe.interval();
-            const qint64 cpuNow = threadCpuUs();
-            longestCpuStall = std::max(longestCpuStall, (cpuNow - cpuAtBeat) / 1000);
-            cpuAtBeat = cpuNow;
-            if (gap > longestStall) {
-                longestStall = gap;
-                stallEnd = sinceLogin.elapsed();
-            }
-            look();
-        });
+        probe.onRound(look);
         // Each board's rows are looked at as soon as a turn of the event loop wrote them.
         QTimer quick;
         quick.setInterval(1);
         QObject::connect(&quick, &QTimer::timeout, look);
-        beat.start();
-        cpuAtBeat = threadCpuUs();
         probe.start();
         quick.start();
         main->m_FirstActivated = true;
@@ -159,6 +117,9 @@ static void BM_LoginToBoardsShown(benchmark::State& state) {
         state.counters["first_board_ms"] = double(firstShown);
         if (linkMode) state.counters["all_four_ms"] = double(allShown);
         state.counters["copy_began_ms"] = double(copyBegan);
+        const qint64 longestStall = probe.longestStallMs();
+        const qint64 stallEnd = probe.longestStallEndMs();
+        const qint64 longestCpuStall = probe.worstCpuMs();
         state.counters["longest_stall_ms"] = double(longestStall);
         state.counters["longest_cpu_stall_ms"] = double(longestCpuStall);
         std::printf("%s: first board of %d orders shown %lld ms after the login", linkMode ? "link mode" : "normal mode",

@@ -9,6 +9,8 @@
 #include "fake_server/endpoints_slips.h"
 #include "fake_server/endpoints_takeout.h"
 #include "orders/delivery/delivery_accept.h"
+#include "orders/delivery/delivery_board.h"
+#include "orders/delivery/ui/frm_delivery.h"
 #include "orders/takeout/takeout_board.h"
 #include "orders/takeout/ui/frm_takeout.h"
 #include "printing/golden_slips.h"
@@ -30,6 +32,7 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <sqlite3.h>
@@ -138,6 +141,13 @@ protected:
         return kinds;
     }
     int jobCount() const { return int(QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files).size()); }
+    // Hands both polls over as the main timer runs them: on the loop's lane, the results
+    // coming back queued.
+    bool pollOnTheLoopLane() {
+        return RunInBackground(
+            Lane(QStringLiteral("loop")), loopBusy, QCoreApplication::instance(),
+            [] { return 출력_검색_포장() && 출력_검색_배달(); }, [](bool ran) { EXPECT_TRUE(ran); });
+    }
 
     SocatPty& plug(int com) {
         ptys[com] = std::make_unique<SocatPty>();
@@ -170,6 +180,7 @@ protected:
     ScopedMessageBox boxes;
     std::map<int, std::unique_ptr<SocatPty>> ptys;
     std::map<int, QString> mappedPorts;
+    BusyFlag loopBusy;
 };
 
 // Each state of a waiting takeout order, under each print timing and with automatic
@@ -547,11 +558,7 @@ TEST_F(OrderPolling, SlowListsStallNeitherTheEventLoopNorThePrintTimer) {
     whole.start();
     printTimer.start();
     probe.start();
-    // As the main timer runs them: on the loop's lane, the results coming back queued.
-    BusyFlag loopBusy;
-    ASSERT_TRUE(RunInBackground(
-        Lane(QStringLiteral("loop")), loopBusy, QCoreApplication::instance(),
-        [] { return 출력_검색_포장() && 출력_검색_배달(); }, [](bool ran) { EXPECT_TRUE(ran); }));
+    ASSERT_TRUE(pollOnTheLoopLane());
     ASSERT_TRUE(WaitForBackgroundWork(30000));
     probe.stop();
     printTimer.stop();
@@ -562,6 +569,75 @@ TEST_F(OrderPolling, SlowListsStallNeitherTheEventLoopNorThePrintTimer) {
     // Twelve at its interval; a loaded machine may delay some, a held loop would run none.
     EXPECT_GE(printTicks, 4);
     EXPECT_EQ(surface.captions[1], pollUtf8("포장 (1/1)"));
+}
+
+// The grid's texts, row by row.
+QList<QStringList> gridTexts(const OrderBoardForm* board) {
+    QList<QStringList> rows;
+    for (int r = 1; r <= board->SPR->maxRows(); ++r) {
+        QStringList cells;
+        for (int c = 1; c <= board->SPR->maxCols(); ++c) cells << board->SPR->text(c, r);
+        rows << cells;
+    }
+    return rows;
+}
+
+// A poll that accepts several orders of each kind while their boards are open, run where the
+// main timer runs it: each board shows the accepted orders as the server holds them after one
+// list load, which waits for nothing on the interface thread (no nested event loop), and
+// staff's own reload afterwards finds nothing to change.
+TEST_F(OrderPolling, APollsAcceptancesReachEachOpenBoardAsOneQuietLoad) {
+    kTOTakeToAccept.write(1);
+    kDeliveryTakeToAccept.write(1);
+    for (int n = 0; n < 4; ++n) {
+        addTakeout(601 + n, "대기");
+        addDelivery(701 + n, "대기");
+    }
+    addTakeout(605, "준비");
+    addDelivery(705, "완료");
+    frm포장* takeout = Form<frm포장>();
+    frm배달* delivery = Form<frm배달>();
+    struct Shown {
+        OrderBoardForm* board;
+        int stateColumn;
+        const char* accepted;
+        int loadsBefore = 0;
+    };
+    Shown boards[] = {{takeout, TakeoutCol::State, "접수"}, {delivery, DeliveryCol::State, "수락"}};
+    for (Shown& b : boards) {
+        b.board->resize(1022, 654);
+        ASSERT_TRUE(b.board->forceLoad(0));
+        ASSERT_EQ(b.board->SPR->maxRows(), 5);
+        b.loadsBefore = b.board->loadCount();
+    }
+
+    int deepestLoop = 0;
+    QTimer loopWatch;
+    loopWatch.setInterval(0);
+    QObject::connect(&loopWatch, &QTimer::timeout, [&] { deepestLoop = std::max(deepestLoop, QThread::currentThread()->loopLevel()); });
+    loopWatch.start();
+    ASSERT_TRUE(pollOnTheLoopLane());
+    ASSERT_TRUE(WaitForBackgroundWork(30000));
+    loopWatch.stop();
+
+    EXPECT_EQ(server.requestCount(kTakeoutAccept), 4);
+    EXPECT_EQ(server.requestCount("/Admin/deliverystatechangeYN.php"), 4);
+    EXPECT_EQ(deepestLoop, 0);
+    for (const Shown& b : boards) {
+        SCOPED_TRACE(b.board->objectName().toStdString());
+        EXPECT_FALSE(b.board->loading());
+        EXPECT_EQ(b.board->loadCount() - b.loadsBefore, 1);
+        EXPECT_FALSE(b.board->picWait->isVisible());
+        QStringList states;
+        for (int r = 1; r <= b.board->SPR->maxRows(); ++r) states << b.board->SPR->text(b.stateColumn, r);
+        const QString accepted = pollUtf8(b.accepted);
+        EXPECT_EQ(states.count(accepted), 4) << states.join(u' ').toStdString();
+        const QList<QStringList> afterPoll = gridTexts(b.board);
+        ASSERT_TRUE(b.board->forceLoad(0));
+        EXPECT_EQ(gridTexts(b.board), afterPoll);
+    }
+    UnloadForm<frm포장>();
+    UnloadForm<frm배달>();
 }
 
 // About a minute of polls and print ticks while orders arrive, one request in ten is

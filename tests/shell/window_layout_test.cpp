@@ -37,6 +37,7 @@
 #include "settings/ui/frm_settings_basic.h"
 #include "settings/waiting_settings.h"
 #include "support/english_words.h"
+#include "support/event_counter.h"
 #include "support/fake_server_folder.h"
 #include "support/recording_message_box.h"
 #include "support/screenshot.h"
@@ -54,6 +55,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -531,6 +533,33 @@ TEST_F(WindowLayout, TheWaitingBoardInSeatModeFitsItsBottomRow) {
     EXPECT_EQ(LayoutFaults(board).join(u'\n').toStdString(), "");
     UnloadForm<frm웨이팅>();
     Settle();
+}
+
+// A child window paints all of itself, so the windows under it in the child area (in link mode
+// the four boards lie one over the other) are not painted at all; what shows is its own
+// background, not the area's.
+TEST_F(WindowLayout, AChildWindowKeepsTheWindowsUnderItFromBeingPainted) {
+    QPalette red = area.palette();
+    red.setColor(QPalette::Window, Qt::red);
+    area.setPalette(red);
+    area.setAutoFillBackground(true);
+    ChildForm under(QStringLiteral("under"), QStringLiteral("아래"), &area);
+    ChildForm over(QStringLiteral("over"), QStringLiteral("위"), &area);
+    under.show();
+    over.show();
+    over.raise();
+    Settle();
+    const EventCounter underPaints(&under, QEvent::Paint);
+    const EventCounter overPaints(&over, QEvent::Paint);
+    over.update();
+    Settle();
+    EXPECT_EQ(underPaints.count(), 0);
+    EXPECT_GE(overPaints.count(), 1);
+    EXPECT_EQ(area.grab().toImage().pixelColor(5, 640), QColor(Qt::white));
+    over.hide();
+    under.hide();
+    Settle();
+    EXPECT_EQ(area.grab().toImage().pixelColor(5, 640), QColor(Qt::red));
 }
 
 // A command that cannot be given looks so.

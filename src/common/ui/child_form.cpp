@@ -7,7 +7,11 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QShowEvent>
+#include <QStyle>
+#include <QStyleOption>
 #include <QVBoxLayout>
 
 namespace {
@@ -26,6 +30,7 @@ ChildForm::ChildForm(const QString& objectName, const QString& title, QWidget* p
     setObjectName(objectName);
     setWindowTitle(title);
     setAttribute(Qt::WA_StyledBackground);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setStyleSheet(QStringLiteral("ChildForm { background: white; }"));
     setGeometry(0, 0, 1022, 654);
     auto* layout = new QVBoxLayout(this);
@@ -52,6 +57,14 @@ bool FirstActivation(const QString& windowName, bool& firstActivated) {
 
 void ChildForm::Form_Activate() {
     if (FirstActivation(objectName(), m_FirstActivated)) firstActivation();
+}
+
+void ChildForm::paintEvent(QPaintEvent* e) {
+    QPainter p(this);
+    p.fillRect(e->rect(), Qt::white);
+    QStyleOption option;
+    option.initFrom(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &p, this);
 }
 
 bool ChildForm::event(QEvent* e) {

@@ -50,6 +50,10 @@ protected:
     virtual void firstActivation() {}
     // Coming back from a dialog or box of the program is a later activation: it writes its line.
     bool event(QEvent* e) override;
+    // The window paints every pixel of itself (white, then its style sheet's background): the
+    // windows under it in the child area, hidden behind it, are not painted at all. In link
+    // mode the four boards stay loaded one over the other.
+    void paintEvent(QPaintEvent* e) override;
     QLabel* m_title;
 
 private:

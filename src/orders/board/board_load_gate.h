@@ -35,6 +35,8 @@ public:
     void force(int n = 0);
 
     bool busy() const { return m_state->busy.isSet(); }
+    // A forced load waits for the running one to end.
+    bool queued() const { return m_state->queued; }
     // How the last load started here ended (true until one fails).
     bool lastLoadOk() const { return m_state->lastOk; }
     qint64 lastLoadTick() const { return m_state->lastLoadTick; }

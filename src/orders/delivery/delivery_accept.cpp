@@ -3,6 +3,8 @@
 #include "common/background.h"
 #include "common/reset.h"
 #include "common/settings_store.h"
+#include "orders/board/polled_reloads.h"
+#include "orders/delivery/delivery_board.h"
 
 namespace {
 DeliveryBoardView& deliveryBoardView() {
@@ -51,6 +53,6 @@ bool 상태_변경_수락(qint32 orderNo) {
                                          DeliveryAcceptBody(DeliveryMinutes(), orderNo), QStringLiteral("_WinHttp"));
     view.wait(false);
     // The board shows the order as the server holds it now, whether it took the acceptance or not.
-    view.reload(orderNo);
+    PolledReloads::ask(DeliveryBoardKind().index, view.reload, orderNo);
     return reply.succeeded();
 }

@@ -32,5 +32,6 @@ void SetDeliveryBoardView(DeliveryBoardView view);
 // "상태_변경_수락": accepts one waiting delivery order with the store's delivery minutes. It
 // shows no box; true only when the server took the acceptance (status 200 and "성공"), so the
 // poller queues the slips of an accepted order only then. The open board reloads the order
-// afterwards, after a load that is running, never inside it.
+// afterwards without waiting for it, after a load that is running, never inside it; a poll
+// gathers its acceptances' reloads into one (PolledReloads).
 bool 상태_변경_수락(qint32 orderNo);

@@ -6,7 +6,9 @@
 #include "common/message_box.h"
 #include "common/reset.h"
 #include "common/server_request.h"
+#include "orders/board/polled_reloads.h"
 #include "orders/board/pos_handoff.h"
+#include "orders/takeout/takeout_board.h"
 #include "state/link_mode.h"
 #include "state/main_surface.h"
 #include "state/program_state.h"
@@ -41,7 +43,9 @@ void SetTakeoutBoardView(TakeoutStateChangeView view) { takeoutBoardView() = std
 TakeoutStateChangeView TakeoutBoardViewForPoller() {
     TakeoutStateChangeView view;
     view.wait = RelayToInterfaceThread<bool>([] { return takeoutBoardView().wait; });
-    view.reload = RelayToInterfaceThread<qint32>([] { return takeoutBoardView().reload; });
+    view.reload = [relay = RelayToInterfaceThread<qint32>([] { return takeoutBoardView().reload; })](qint32 orderNo) {
+        PolledReloads::ask(TakeoutBoardKind().index, relay, orderNo);
+    };
     return view;
 }
 

@@ -45,7 +45,8 @@ struct TakeoutStateChangeView {
 // acceptance): the board registers it when it is made and takes it back when it goes.
 void SetTakeoutBoardView(TakeoutStateChangeView view);
 // A view for the poller, which may run on a worker thread: each call reaches the board
-// registered at that moment on the interface thread.
+// registered at that moment on the interface thread, and a poll gathers the reloads of its
+// acceptances into one (PolledReloads).
 TakeoutStateChangeView TakeoutBoardViewForPoller();
 
 struct TakeoutStateChangeOutcome {

@@ -379,10 +379,13 @@ void frmMainMDI::MDIForm_Activate() {
         // Staff may switch boards while it loads, which deletes this one.
         QPointer<BoardForm> board = loadedBoard(k);
         // Each board enables its refresh timer as the last step of its first activation;
-        // a board that never does is not waited for longer than this.
+        // a board that never does is not waited for longer than this. Events are let through
+        // at least once per board: building the four windows in one go would hold the
+        // interface for all of them together.
         const qint64 until = TickCountMs() + 30000;
-        while (board && !board->Timer_Refresh->isActive() && TickCountMs() < until && !ProgramEnding())
+        do {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        } while (board && !board->Timer_Refresh->isActive() && TickCountMs() < until && !ProgramEnding());
         if (board && !board->Timer_Refresh->isActive())
             WriteLog(head + QStringLiteral("Timer_Refresh 대기 시간 초과: ") + board->objectName());
     }

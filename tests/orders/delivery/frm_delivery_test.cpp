@@ -17,6 +17,7 @@
 #include "printing/print_spool.h"
 #include "state/link_mode.h"
 #include "state/main_surface.h"
+#include "support/event_counter.h"
 #include "support/fake_server_folder.h"
 #include "support/link_partner.h"
 #include "support/recording_message_box.h"
@@ -328,6 +329,33 @@ TEST_F(DeliveryBoardTest, AnAcceptanceDuringASlowLoadReloadsOnceAfterIt) {
     EXPECT_EQ(serverState(2001), "수락");
 }
 
+// Accepted orders that the poller asks the board to show while the refresh timer's load runs:
+// nothing waits for them, and they are shown by one load after the running one, of the quiet
+// kind too (no wait picture).
+TEST_F(DeliveryBoardTest, PolledOrdersDuringARefreshAreShownByOneQuietLoadAfterIt) {
+    TestClock clock;
+    board->show();
+    ASSERT_TRUE(load(0));
+    const EventCounter pictureShown(board->picWait, QEvent::Show);
+    server.withStore([](FakeStore& s) {
+        for (DeliveryFakeOrder& o : DeliveryFake(s).orders)
+            if (o.num == 2001 || o.num == 2002) o.state = "수락";
+    });
+    clock.advanceMs(15000);
+    const int before = board->loadCount();
+    board->Timer_Refresh_Timer();
+    ASSERT_TRUE(board->loading());
+    board->showPolledOrder(2001);
+    board->showPolledOrder(2002);
+    EXPECT_EQ(board->loadCount(), before + 1);
+    ASSERT_TRUE(WaitForBackgroundWork(30000));
+    EXPECT_FALSE(board->loading());
+    EXPECT_EQ(board->loadCount(), before + 2);
+    EXPECT_EQ(pictureShown.count(), 0);
+    EXPECT_EQ(board->SPR->text(DeliveryCol::State, rowOf(2001)), QStringLiteral("수락"));
+    EXPECT_EQ(board->SPR->text(DeliveryCol::State, rowOf(2002)), QStringLiteral("수락"));
+}
+
 TEST_F(DeliveryBoardTest, TheAcceptanceSendsTheStoredMinutesAndTellsTheTruth) {
     const struct {
         const char* stored;  // nullptr: no key
@@ -342,11 +370,14 @@ TEST_F(DeliveryBoardTest, TheAcceptanceSendsTheStoredMinutesAndTellsTheTruth) {
         EXPECT_EQ(ReadIni(QStringLiteral("Set"), QStringLiteral("DeliveryMinute"), path(QStringLiteral("Kalvop.cfg"))),
                   QString::fromUtf8(c.sent));
     }
+    // The board's reloads of the accepted order run on its lane.
+    ASSERT_TRUE(WaitForBackgroundWork(30000));
     // A refusal is reported as one, without a box, and the board still shows the server's state.
     ASSERT_TRUE(load(0));
     server.withStore([](FakeStore& s) { DeliveryFake(s).stateChangeReply = "실패"; });
     const int before = server.requestCount(kDeliveryListPath);
     EXPECT_FALSE(상태_변경_수락(2001));
+    ASSERT_TRUE(WaitForBackgroundWork(30000));
     EXPECT_EQ(server.requestCount(kDeliveryListPath), before + 1);
     EXPECT_TRUE(boxes.box.shown.isEmpty());
     EXPECT_EQ(serverState(2001), "대기");

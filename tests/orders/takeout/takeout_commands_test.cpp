@@ -1,4 +1,5 @@
 #include "analysis/ui/frm_stats.h"
+#include "common/background.h"
 #include "common/clock.h"
 #include "common/cp949.h"
 #include "common/log.h"
@@ -569,7 +570,14 @@ TEST_F(TakeoutCommands, DetailDialogHandOffsInLinkMode) {
 
 TEST_F(TakeoutCommands, ServiceSwitchFollowsTheServer) {
     board->m_FirstActivated = true;
+    bool eventsLetThrough = false;
+    QTimer::singleShot(0, board, [&] { eventsLetThrough = true; });
     board->Form_Activate();
+    // The first activation waits for nothing: the switches come from the board's lane, read
+    // there beside its first list, and stay disabled until then.
+    EXPECT_FALSE(eventsLetThrough);
+    EXPECT_FALSE(board->cmdOnOff->isEnabled());
+    ASSERT_TRUE(WaitForBackgroundWork(30000));
     EXPECT_TRUE(board->m_ServiceOn);
     EXPECT_EQ(board->cmdOnOff->property("picture").toInt(), 16);
     EXPECT_TRUE(board->cmdOnOff->isEnabled());

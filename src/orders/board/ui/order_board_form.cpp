@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 CountBox::CountBox(const QString& captionText, QWidget* parent) : QFrame(parent) {
     setFrameShape(QFrame::Box);
@@ -209,13 +210,20 @@ bool OrderBoardForm::Load_검색(int& n) {
     auto first = std::make_shared<bool>(true);
     steps.load = [self, how, first](int k, BoardLoadGate::Done done) {
         if (!self) return;
-        self->startLoad(k, *first ? how : LoadStart::Shown, std::move(done));
+        LoadStart start = how;
+        if (!*first) start = std::exchange(self->m_queuedStart, LoadStart::Quiet);
+        // Staff who still wait for the loads wait under the wait picture.
+        if (start == LoadStart::Quiet && !self->m_waits.empty()) start = LoadStart::Shown;
         *first = false;
+        self->startLoad(k, start, std::move(done));
     };
     steps.closing = [self](int k) {
         if (self) self->closing(k);
     };
-    if (m_gate.start(n, steps) != BoardLoadGate::Outcome::Started || how != LoadStart::Waited) return true;
+    const BoardLoadGate::Outcome outcome = m_gate.start(n, steps);
+    if (outcome == BoardLoadGate::Outcome::Busy && m_gate.queued() && how != LoadStart::Quiet)
+        m_queuedStart = LoadStart::Shown;
+    if (outcome != BoardLoadGate::Outcome::Started || how != LoadStart::Waited) return true;
     waitForLoads();
     // The wait also ends with the program's end, its load still out: no load to rely on.
     return self && !m_gate.busy() && m_gate.lastLoadOk();
@@ -244,8 +252,11 @@ bool OrderBoardForm::forceLoad(int n) {
 
 void OrderBoardForm::showPolledOrder(qint32 orderNo) {
     cob상태->setCurrentIndex(0);
-    const bool shown = SPR->findRow(1, QString::number(orderNo)) > 0;
-    forceLoad(shown && !loading() ? orderNo : 0);
+    const bool shown = orderNo > 0 && SPR->findRow(1, QString::number(orderNo)) > 0;
+    int n = shown && !loading() ? orderNo : 0;
+    m_gate.force(n);
+    m_nextStart = LoadStart::Quiet;
+    Load_검색(n);
 }
 
 void OrderBoardForm::layOutGrid(const BoardColumn* columns, int count, const QList<int>& hidden, qreal cellPoints) {
@@ -377,13 +388,22 @@ void OrderBoardForm::showWait(bool on) {
     ShowWaitSign(picWait, on);
 }
 
-std::optional<ServiceState> OrderBoardForm::readServiceState() {
+bool OrderBoardForm::readServiceState() {
     QPointer<OrderBoardForm> self(this);
     showWait(true);
     const ServiceState state = ::Load_기능상태();
-    if (!self) return std::nullopt;
+    if (!self) return false;
     showWait(false);
-    return state;
+    if (state.valid) showServiceState(state);
+    return true;
+}
+
+void OrderBoardForm::readServiceStateInBackground() {
+    QPointer<OrderBoardForm> self(this);
+    RunInBackground(BoardLane(m_kind.index), m_stateBusy, this, [] { return ::Load_기능상태(); },
+                    [self](const ServiceState& state) {
+                        if (self && state.valid) self->showServiceState(state);
+                    });
 }
 
 void OrderBoardForm::toggleServiceSwitch(bool& on, const QString& checkT1, const std::function<void()>& reread) {

@@ -13,7 +13,6 @@
 #include <QTimer>
 
 #include <functional>
-#include <optional>
 
 class ClickLabel;
 class Grid;
@@ -101,18 +100,23 @@ public:
     bool loading() const { return m_gate.busy(); }
     // Forces the next load (queued once when a load is running) and runs it.
     bool forceLoad(int n);
-    // An order that the poller accepted: the state filter back to its first entry, then a
-    // load of that order, or of the whole list when the board does not show it yet or a load
-    // is running (that load may still replace the rows).
+    // An order that the poller accepted (0: several): the state filter back to its first
+    // entry, then a load of that order, or of the whole list when the board does not show it
+    // yet or a load is running (that load may still replace the rows). Nobody asked for it:
+    // the load is the refresh timer's kind, handed to the lane and not waited for, and one
+    // asked for while a load runs starts once that load ended.
     void showPolledOrder(qint32 orderNo);
-    // What an open board lends to an acceptance started elsewhere: its wait picture and
-    // showPolledOrder, both doing nothing once the board is gone.
+    // What an open board lends to an acceptance started elsewhere: its wait picture (shown
+    // and hidden without a pass of events) and showPolledOrder, both doing nothing once the
+    // board is gone.
     template <class View>
     View lentView() {
         QPointer<OrderBoardForm> self(this);
         View view;
         view.wait = [self](bool on) {
-            if (self) self->showWait(on);
+            if (!self) return;
+            if (on) self->picWait->raise();
+            self->picWait->setVisible(on);
         };
         view.reload = [self](qint32 orderNo) {
             if (self) self->showPolledOrder(orderNo);
@@ -202,8 +206,14 @@ protected:
     // The next whole load formats every record again (what the formatter reads beside the
     // record, such as the day, has changed).
     void forgetFormattedRows() { m_reformat = true; }
-    // The store's switches read under the wait picture; nothing when the board closed meanwhile.
-    std::optional<ServiceState> readServiceState();
+    // Shows the store's switches of a state reply that is one (valid).
+    virtual void showServiceState(const ServiceState& /*state*/) {}
+    // The store's switches read under the wait picture and shown; false when the board closed
+    // meanwhile.
+    bool readServiceState();
+    // The same on the board's lane, not waited for: the first activation reads them beside the
+    // first list load (the same lane, before it), and the board opens without waiting.
+    void readServiceStateInBackground();
     // A click on one of the board's service switches: `on` is inverted and saved as `checkT1`
     // under the wait picture, then `reread` shows what the server holds, whether the save went
     // through or not. The board takes no input meanwhile: a second click cannot toggle inside
@@ -243,7 +253,12 @@ private:
     BusyFlag m_switchBusy;
     // Held while a load's work is on the lane (the load guard lets one through at a time).
     BusyFlag m_laneBusy;
+    // Held while the store's switches are read on the lane.
+    BusyFlag m_stateBusy;
     LoadStart m_nextStart = LoadStart::Waited;
+    // How a load queued behind the running one starts: shown when anyone who asked for it
+    // started it so or staff wait for the loads to end, quiet when only the quiet kind did.
+    LoadStart m_queuedStart = LoadStart::Quiet;
     // What the grid shows, with the digests of the records its rows were made from: a board
     // of a thousand orders keeps neither the records nor the reply.
     std::shared_ptr<const BoardSnapshot> m_shown;

@@ -156,9 +156,8 @@ void frm예약::예약일_CloseUp() {
 }
 
 void frm예약::firstActivation() {
-    QPointer<frm예약> self(this);
-    Load_기능상태();
-    if (self) OrderBoardForm::firstActivation();
+    readServiceStateInBackground();
+    OrderBoardForm::firstActivation();
 }
 
 void frm예약::runCommand(int index) {
@@ -232,15 +231,12 @@ void frm예약::printCommand(int index) {
 
 void frm예약::showServiceSwitch() { ShowServiceSwitch(cmdOnOff, m_ServiceOn); }
 
-bool frm예약::Load_기능상태() {
-    const std::optional<ServiceState> read = readServiceState();
-    if (!read) return false;
-    const ServiceState& state = *read;
-    if (!state.valid) return true;
+bool frm예약::Load_기능상태() { return readServiceState(); }
+
+void frm예약::showServiceState(const ServiceState& state) {
     m_ServiceOn = state.isOn(QStringLiteral("zzimYN"));
     showServiceSwitch();
     cmdOnOff->setEnabled(true);
-    return true;
 }
 
 void frm예약::cmdOnOff_Click() {

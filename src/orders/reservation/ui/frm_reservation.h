@@ -49,6 +49,7 @@ protected:
     void firstActivation() override;
     void runCommand(int index) override;
     QColor rowFore(const BoardRow& row) const override;
+    void showServiceState(const ServiceState& state) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -146,9 +146,8 @@ void frm포장::SPR_Click(int col, int row) {
 
 void frm포장::firstActivation() {
     chk대기2접수->setChecked(kTOTakeToAccept.read() == 1);
-    QPointer<frm포장> self(this);
-    Load_기능상태();
-    if (self) OrderBoardForm::firstActivation();
+    readServiceStateInBackground();
+    OrderBoardForm::firstActivation();
 }
 
 void frm포장::runCommand(int index) {
@@ -247,16 +246,13 @@ void frm포장::printCommand(int index) {
 
 void frm포장::showServiceSwitch() { ShowServiceSwitch(cmdOnOff, m_ServiceOn); }
 
-bool frm포장::Load_기능상태() {
-    const std::optional<ServiceState> read = readServiceState();
-    if (!read) return false;
-    const ServiceState& state = *read;
-    if (!state.valid) return true;
+bool frm포장::Load_기능상태() { return readServiceState(); }
+
+void frm포장::showServiceState(const ServiceState& state) {
     m_ServiceOn = state.isOn(QStringLiteral("takeoutYN"));
     showServiceSwitch();
     cmdOnOff->setEnabled(true);
     txt준비시간->setPlainText(state.preparationTime());
-    return true;
 }
 
 bool frm포장::준비시간_적용() {

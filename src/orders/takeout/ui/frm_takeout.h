@@ -53,6 +53,7 @@ protected:
     void applyColumnSwitches() override;
     void firstActivation() override;
     void runCommand(int index) override;
+    void showServiceState(const ServiceState& state) override;
 
 private:
     void SPR_Click(int col, int row);

@@ -180,9 +180,8 @@ void frm웨이팅::applySeatMode() {
 
 void frm웨이팅::firstActivation() {
     applySeatMode();
-    QPointer<frm웨이팅> self(this);
-    Load_기능상태();
-    if (self) OrderBoardForm::firstActivation();
+    readServiceStateInBackground();
+    OrderBoardForm::firstActivation();
 }
 
 void frm웨이팅::runCommand(int index) {
@@ -310,11 +309,9 @@ void frm웨이팅::준비시간_적용() {
     SettleWrite(this, outcome, {UnknownSwitchText(), [this] { Load_기능상태(); }});
 }
 
-bool frm웨이팅::Load_기능상태() {
-    const std::optional<ServiceState> read = readServiceState();
-    if (!read) return false;
-    const ServiceState& state = *read;
-    if (!state.valid) return true;
+bool frm웨이팅::Load_기능상태() { return readServiceState(); }
+
+void frm웨이팅::showServiceState(const ServiceState& state) {
     for (int i = 0; i < 2; ++i) {
         m_WaitOn[i] = state.isOn(kWaitingSwitchFields.at(i));
         ShowServiceSwitch(cmdOnOff[i], m_WaitOn[i]);
@@ -323,7 +320,6 @@ bool frm웨이팅::Load_기능상태() {
     QString minutes;
     if (!ReadNamedField(state.reply, QStringLiteral("WaitMinute"), minutes)) minutes.clear();
     txt준비시간->setText(minutes);
-    return true;
 }
 
 void frm웨이팅::cmdOnOff_Click(int index) {

@@ -1,0 +1,25 @@
+#include "orders/board/polled_reloads.h"
+
+namespace {
+thread_local PolledReloads* t_gathering = nullptr;
+}  // namespace
+
+PolledReloads::PolledReloads() : m_outer(t_gathering) { t_gathering = this; }
+
+PolledReloads::~PolledReloads() {
+    t_gathering = m_outer;
+    for (const auto& [board, asked] : m_asked)
+        if (asked.reload) asked.reload(asked.orderNo);
+}
+
+void PolledReloads::ask(int board, const Reload& reload, qint32 orderNo) {
+    if (!t_gathering) {
+        if (reload) reload(orderNo);
+        return;
+    }
+    const auto [at, added] = t_gathering->m_asked.try_emplace(board, Asked{reload, orderNo});
+    if (added) return;
+    // The board is looked up when the reload runs: the newest lookup serves as well as the first.
+    at->second.reload = reload;
+    if (at->second.orderNo != orderNo) at->second.orderNo = 0;
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include <QtGlobal>
+
+#include <functional>
+#include <map>
+
+// The reloads that automatic acceptance asks of an open board. Each accepted order asks for
+// one, and a list load costs the server a whole list and the board a pass over its rows: a
+// poll gathers the reloads of its acceptances and hands each board one when it ends (the
+// accepted order when it was the only one, the whole list otherwise). Outside a poll a
+// reload goes at once.
+class PolledReloads {
+public:
+    using Reload = std::function<void(qint32 orderNo)>;  // 0: the whole list
+
+    // Gathers the reloads asked for on this thread until it goes.
+    PolledReloads();
+    // Hands each board its one reload.
+    ~PolledReloads();
+    PolledReloads(const PolledReloads&) = delete;
+    PolledReloads& operator=(const PolledReloads&) = delete;
+
+    // Asks board `board`'s reload for an accepted order: gathered while a poll runs on this
+    // thread, at once otherwise.
+    static void ask(int board, const Reload& reload, qint32 orderNo);
+
+private:
+    struct Asked {
+        Reload reload;
+        qint32 orderNo = 0;  // the one order asked for, 0 once there were several
+    };
+    std::map<int, Asked> m_asked;
+    PolledReloads* m_outer;
+};
