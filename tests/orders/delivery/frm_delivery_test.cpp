@@ -306,10 +306,9 @@ TEST_F(DeliveryBoardTest, AnAcceptanceDuringASlowLoadReloadsOnceAfterIt) {
     ASSERT_TRUE(load(0));
     ASSERT_EQ(board->SPR->text(DeliveryCol::State, rowOf(2001)), QStringLiteral("대기"));
     server.clearRequests();
-    server.setPathDelayMs(kDeliveryListPath, 1000);
     bool accepted = false, busyThen = false;
     int listsWhenAccepted = -1;
-    QTimer::singleShot(200, board, [&] {
+    DuringRequest(server, kDeliveryListPath, [&] {
         accepted = 상태_변경_수락(2001);
         busyThen = board->loading();
         listsWhenAccepted = server.requestCount(kDeliveryListPath);
