@@ -115,6 +115,10 @@ BoxTable TableOf(std::initializer_list<NamedBoxes> groups) {
     return table;
 }
 
+// The persons boxes of the telephone entries and of the detail dialogs' persons panel.
+const std::vector<const char*> kEntryCounts{"txt인원_총인원", "txt인원_남성", "txt인원_여성", "txt인원_대인", "txt인원_소인"};
+const std::vector<const char*> kDetailCounts{"Text8", "Text9", "Text10", "Text11", "Text12"};
+
 // The boxes that go to a number of the server unchecked, as their windows have always sent
 // them: what staff type there is sent as typed.
 const BoxTable& UncheckedBoxes() {
@@ -125,21 +129,11 @@ const BoxTable& UncheckedBoxes() {
         {"frm메뉴설정_옵션메뉴",
          {"선택_최소갯수", "선택_최소갯수#2", "선택_최소갯수#3", "선택_최소갯수#4", "선택_최소갯수#5"},
          "an optional group's minimum is written as typed, without any test"},
-        {"frm포장_수기등록",
-         {"txt인원_총인원", "txt인원_남성", "txt인원_여성", "txt인원_대인", "txt인원_소인"},
-         "a count goes into the persons text as typed, not tested for digits"},
-        {"frm포장_수정",
-         {"Text8", "Text9", "Text10", "Text11", "Text12"},
-         "the person edit sends the counts as the boxes hold them, with no check of digits"},
-        {"frm웨이팅_수기등록",
-         {"txt인원_총인원", "txt인원_남성", "txt인원_여성", "txt인원_대인", "txt인원_소인"},
-         "the counts go into the persons text as typed"},
-        {"frm예약_수기등록",
-         {"txt인원_총인원", "txt인원_남성", "txt인원_여성", "txt인원_대인", "txt인원_소인"},
-         "the persons boxes take digits only, and the counts go as typed"},
-        {"frm예약_수정",
-         {"Text8", "Text9", "Text10", "Text11", "Text12"},
-         "the counts go in as typed, with no check that they are numbers"},
+        {"frm포장_수기등록", kEntryCounts, "a count goes into the persons text as typed, not tested for digits"},
+        {"frm포장_수정", kDetailCounts, "the person edit sends the counts as the boxes hold them, with no check of digits"},
+        {"frm웨이팅_수기등록", kEntryCounts, "the counts go into the persons text as typed"},
+        {"frm예약_수기등록", kEntryCounts, "the persons boxes take digits only, and the counts go as typed"},
+        {"frm예약_수정", kDetailCounts, "the counts go in as typed, with no check that they are numbers"},
     });
     return boxes;
 }
@@ -649,15 +643,7 @@ class NumberBoxWalk : public FakeServerFolder, public ::testing::WithParamInterf
 protected:
     void SetUp() override {
         FakeServerFolder::SetUp();
-        useProgramFolders();
-        SetHttpTimeoutsOverride(HttpTimeouts{3000, 3000, 3000, 3000});
-        SetUserRegistryFolder(path(u("registry")));
-        g_Shell.g_PgCancelPW = u("9876");
-        g_Shell.g_StoreNo = u("12");
-        g_Shell.g_StoreName = u("샘플매장");
-        g_Shell.g_MenuImageFolder = path(u("menu_img"));
-        g_Shell.g_SkinFolder = path(u("skin"));
-        QDir().mkpath(g_Shell.g_MenuImageFolder);
+        useSampleStoreWindows();
         g_Printer.g_PrinterName = {u("주방"), QString(), u("카운터"), QString(), QString()};
         g_Timers.g_StatsReady = true;
         SetMainWindowSurface(&surface);
