@@ -70,6 +70,12 @@ TEST_F(SettingsTypedNumbers, DeliveryPage) {
                           [&] { page->CMD_Click(6); }, SentField(server, "/program/deliverysave.php", field)},
                          boxes.box);
     }
+    // A refused amount of the parcel set shows that set, where staff see what came back.
+    page->CMD_Click(12);
+    TypeOver(page->txt가격별_배달료[1], u("3OOO"));
+    page->CMD_Click(6);
+    EXPECT_TRUE(page->fr요금[1]->isVisibleTo(page));
+    EXPECT_FALSE(page->fr요금[0]->isVisibleTo(page));
     // The day count goes out inside the designated-day text.
     TryNumberBox({"지정일", opened([](frm설정_배달* p) { return p->txt지정일[0]; }), [&] { page->CMD_Click(19); },
                   sentPart("/program/deliverytimesave.php", "DeliveryTimeSetting2", u("SettingTime\\[(.*)\\]SettingTime"))},

@@ -396,9 +396,13 @@ bool frm설정_배달::Save_설정() {
         MsgBox(kDeliveryPageSaveFailed);
         return false;
     }
-    if (!TypedNumbersOf({txt최소주문금액, txt가격별_배달료무료금액[0], txt가격별_배달료[0], txt가격별_배달료무료금액[1],
-                         txt가격별_배달료[1]}))
-        return false;
+    if (!TypedNumberOf(txt최소주문금액)) return false;
+    for (int i = 0; i < 2; ++i)
+        if (!TypedNumbersOf({txt가격별_배달료무료금액[i], txt가격별_배달료[i]})) {
+            // The refused amount may stand in the set that is not shown.
+            command(12 + i);
+            return false;
+        }
     DeliveryOptions o;
     o.bankUse = chk계좌안내사용->isChecked();
     o.bankText = deliveryPageBoxText(txt계좌안내);
