@@ -40,8 +40,8 @@ FeeRowInput MakeFeeRow(const QString& dongBox, const QString& feeBox);
 // Fee mode: 0 by dong, 1 by order amount, 2 paid on delivery.
 struct DeliveryTariff {
     int mode = 2;
-    QString freeFrom;  // the free-delivery threshold, as typed
-    QString feeBelow;  // the fee below it, as typed
+    QString freeFrom;  // the free-delivery threshold, in plain digits (empty as loaded)
+    QString feeBelow;  // the fee below it, likewise
     QList<FeeRow> fees;
 };
 

@@ -46,7 +46,7 @@ struct ReservationOptions {
     QString menu;       // ZZimText3
     QString url;        // zzimurl, as typed
     DeadlineSave deadline;
-    QString bookFrom;   // zzimtime: the box of the chosen option, as typed
+    QString bookFrom;   // zzimtime: the number in the box of the chosen option
     bool daysAfterToday = false;  // zzimtimeselect: "당일 이후" rather than "현재시간"
     bool seatKinds = false;       // standshit
     bool menuChoice = false;      // zzimMenu
@@ -57,7 +57,7 @@ struct ReservationOptions {
     bool sendChangeLink = false;  // ZZimSMSSetting2
     QString smsText;              // ZZimSMSText
     int personType = -1;          // persontype: the item's index, -1 for none
-    QString noShow;               // zzimnoshow, as typed
+    QString noShow;               // zzimnoshow
     bool urlGuide = false;        // zzimselect: "url 안내사용" rather than booking in the app
 };
 

@@ -21,8 +21,8 @@ struct TakeoutOptions {
     QString teamMinutes;   // TakeOutTimes
     QString carText;       // TakeOutCarText
     QString transferPopup; // TOBankInfoAlramTEXT
-    QString noShow;        // tonoshow, as typed
-    QString prepMinutes;   // TOTime, as typed
+    QString noShow;        // tonoshow
+    QString prepMinutes;   // TOTime
     bool carNumber = false;   // TakeOutCarYN
     bool eatIn = false;       // TOWhereYN
     bool payType = false;     // TOPayTypeS

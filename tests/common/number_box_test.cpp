@@ -33,4 +33,34 @@ TEST(NumberBox, ARefusedNumberGetsThePreviousValueBack) {
     EXPECT_EQ(made.text(), QStringLiteral("2,500"));
 }
 
+// What the program puts in (a load, a reset, clear()) is the box's value, what staff type is
+// not; a box the program left empty holds nothing typed and goes out as its empty text.
+TEST(NumberBox, ThePreviousValueIsWhatTheProgramPutIn) {
+    ScopedMessageBox boxes;
+    QLineEdit box;
+    MakeNumberBox(&box);
+    EXPECT_EQ(TypedNumberOf(&box), 0);
+    EXPECT_EQ(NumberBoxText(&box), QString());
+    QTest::keyClicks(&box, QStringLiteral("3OOO"));
+    EXPECT_EQ(TypedNumberOf(&box), std::nullopt);
+    EXPECT_EQ(box.text(), QString());
+
+    box.setText(QStringLiteral("30"));
+    box.selectAll();
+    QTest::keyClicks(&box, QStringLiteral("3,000"));
+    EXPECT_EQ(TypedNumberOf(&box), 3000);
+    EXPECT_EQ(NumberBoxText(&box), QStringLiteral("3000"));
+    box.clear();
+    QTest::keyClicks(&box, QStringLiteral("-5"));
+    EXPECT_EQ(TypedNumberOf(&box), std::nullopt);
+    EXPECT_EQ(box.text(), QString());
+    // Staff emptying a box that held a number is a typed text that is no number.
+    box.setText(QStringLiteral("30"));
+    box.selectAll();
+    box.del();
+    EXPECT_EQ(TypedNumberOf(&box), std::nullopt);
+    EXPECT_EQ(box.text(), QStringLiteral("30"));
+    EXPECT_EQ(boxes.box.texts(), (QStringList{kTypedNumberRefused, kTypedNumberRefused, kTypedNumberRefused}));
+}
+
 }  // namespace number_box_test

@@ -165,15 +165,7 @@ class WriteRoadTable : public FakeServerFolder {
 public:
     void SetUp() override {
         FakeServerFolder::SetUp();
-        useProgramFolders();
-        SetHttpTimeoutsOverride(HttpTimeouts{3000, 3000, 3000, 3000});
-        SetUserRegistryFolder(path(u("registry")));
-        g_Shell.g_PgCancelPW = u("9876");
-        g_Shell.g_StoreNo = u("12");
-        g_Shell.g_StoreName = u("샘플매장");
-        g_Shell.g_MenuImageFolder = path(u("menu_img"));
-        g_Shell.g_SkinFolder = path(u("skin"));
-        QDir().mkpath(g_Shell.g_MenuImageFolder);
+        useSampleStoreWindows();
         SetMainWindowSurface(&surface);
         // Boards load when a command asks, never on their timer: a timer's load would meet the
         // held reload.

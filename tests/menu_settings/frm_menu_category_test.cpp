@@ -192,6 +192,32 @@ TEST_F(MenuCategoryWindowTest, ChangeAndDelete) {
     EXPECT_EQ(w->분류명->text(), u("분식"));
 }
 
+TEST_F(MenuCategoryWindowTest, EmptyStoredRatesChangeAsZero) {
+    // Rates the server keeps empty load as empty boxes; left alone they are the 0 a change
+    // sends for them, and only what staff type is held to the rule.
+    server.withStore([](FakeStore& s) {
+        FakeCategory* c = CatalogueOf(s).find("분식");
+        c->discount.clear();
+        c->saving.clear();
+    });
+    w = open();
+    clickRow(1);
+    ASSERT_EQ(w->할인율->text(), QString());
+    press(2);
+    EXPECT_FALSE(boxes.box.texts().contains(kTypedNumberRefused)) << boxes.box.texts().join(u(" | ")).toStdString();
+    const FakeRequest sent = last("/Admin/categoryedit.php");
+    EXPECT_EQ(sent.field("discount"), "0");
+    EXPECT_EQ(sent.field("saving"), "0");
+
+    clickRow(1);
+    w->적립율->selectAll();
+    QTest::keyClicks(w->적립율, u("3OOO"));
+    press(2);
+    EXPECT_EQ(boxes.box.texts().last(), kTypedNumberRefused);
+    EXPECT_EQ(w->적립율->text(), u("0"));
+    EXPECT_EQ(server.requestCount("/Admin/categoryedit.php"), 1);
+}
+
 TEST_F(MenuCategoryWindowTest, RowStepsAndTheirDoubleClick) {
     w = open();
     press(5);  // ▲ from row 1 to the last row

@@ -2,6 +2,7 @@
 // the page makes of it) and what the box shows.
 #include "common/server_request.h"
 #include "common/ui/window_table.h"
+#include "fake_server/endpoints_settings.h"
 #include "fake_server/fake_server.h"
 #include "settings/settings_page_fixture.h"
 #include "settings/ui/frm_settings_basic.h"
@@ -53,11 +54,38 @@ TEST_F(SettingsTypedNumbers, DeliveryPage) {
     TryNumberBox({"최소 주문금액", opened([](frm설정_배달* p) { return p->txt최소주문금액; }), [&] { page->CMD_Click(6); },
                   SentField(server, "/program/deliverysave.php", "DeliveryMinP")},
                  boxes.box);
+    // The two amounts of the order-amount tariff of each set, "원 이상시 무료" and "이하시 … 원",
+    // on one opening: a refused text sends nothing and changes nothing else.
+    page = open<frm설정_배달>("frm설정_배달");
+    for (int i = 0; i < 2; ++i) {
+        const std::string set = i == 0 ? "" : "_2";
+        const std::pair<QLineEdit*, std::string> tariff[] = {{page->txt가격별_배달료무료금액[i], "DeliveryMinPrice" + set},
+                                                             {page->txt가격별_배달료[i], "DeliveryMinPrice2" + set}};
+        for (const auto& [box, field] : tariff)
+            TryNumberBox({field,
+                          [this, box = box] {
+                              server.clearRequests();
+                              return box;
+                          },
+                          [&] { page->CMD_Click(6); }, SentField(server, "/program/deliverysave.php", field)},
+                         boxes.box);
+    }
+    // A refused amount of the parcel set shows that set, where staff see what came back.
+    page->CMD_Click(12);
+    TypeOver(page->txt가격별_배달료[1], u("3OOO"));
+    page->CMD_Click(6);
+    EXPECT_TRUE(page->fr요금[1]->isVisibleTo(page));
+    EXPECT_FALSE(page->fr요금[0]->isVisibleTo(page));
     // The day count goes out inside the designated-day text.
     TryNumberBox({"지정일", opened([](frm설정_배달* p) { return p->txt지정일[0]; }), [&] { page->CMD_Click(19); },
                   sentPart("/program/deliverytimesave.php", "DeliveryTimeSetting2", u("SettingTime\\[(.*)\\]SettingTime"))},
                  boxes.box);
-    // The fee of a new row is not sent at once: the row the grid gets shows it.
+    // The fee of a new row is not sent at once: the row the grid gets shows it; a box left
+    // empty adds the fee 0.
+    const auto fee = [](const TypedNumberTry& t) {
+        if (std::string(t.typed).empty()) return TypedNumberExpect{u("0"), QString()};
+        return WholeNumberExpect(t);
+    };
     int rowsBefore = 0;
     TryNumberBox({"배달료",
                   opened([&rowsBefore](frm설정_배달* p) {
@@ -69,8 +97,43 @@ TEST_F(SettingsTypedNumbers, DeliveryPage) {
                   [&]() -> std::optional<QString> {
                       if (page->SPR[0]->maxRows() == rowsBefore) return std::nullopt;
                       return page->SPR[0]->text(3, page->SPR[0]->maxRows());
-                  }},
+                  }, fee},
                  boxes.box);
+}
+
+TEST_F(SettingsTypedNumbers, ServicePagesMinutesAndCounts) {
+    // The reservation page books from days after today, so that box is the one its save sends.
+    server.withStore([](FakeStore& s) {
+        FakeReservationSettings::of(s).values["zzimtimeselect"] = "1";
+        FakeReservationSettings::of(s).values["zzimtime"] = "3";
+    });
+    const struct {
+        const char* page;
+        const char* box;
+        const char* path;
+        const char* field;
+    } numbers[] = {
+        {"frm설정_웨이팅", "txt팀당", "/program/waitsave.php", "WaitMinute"},
+        {"frm설정_웨이팅", "txt주문변경", "/program/waitsave.php", "WaitEdit"},
+        {"frm설정_웨이팅", "txt자동알림", "/program/waitsave.php", "waitalramNum"},
+        {"frm설정_웨이팅", "txt합석표시", "/program/waitsave.php", "WaitTableCount"},
+        {"frm설정_포장", "txt포장준비시간", "/program/tosave.php", "TOTime"},
+        {"frm설정_포장", "txt팀당소요시간", "/program/tosave.php", "TakeOutTimes"},
+        {"frm설정_포장", "txt노쇼한계", "/program/tosave.php", "tonoshow"},
+        {"frm설정_예약", "txt노쇼한계", "/program/zzimsave.php", "zzimnoshow"},
+        {"frm설정_예약", "txt당일이후", "/program/zzimsave.php", "zzimtime"},
+    };
+    for (const auto& n : numbers) {
+        // One opening for all the texts: a refused one sends nothing and changes nothing else.
+        SettingsPage* page = open<SettingsPage>(n.page);
+        TryNumberBox({std::string(n.page) + " " + n.box,
+                      [this, page, &n] {
+                          server.clearRequests();
+                          return page->findChild<QLineEdit*>(u(n.box));
+                      },
+                      [page] { page->CMD_Click(6); }, SentField(server, n.path, n.field)},
+                     boxes.box);
+    }
 }
 
 TEST_F(SettingsTypedNumbers, ReservationDeadline) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/server_request.h"
+#include "common/user_registry.h"
 #include "fake_server/fake_server.h"
 #include "state/program_state.h"
 #include "support/temp_program_folder.h"
@@ -26,6 +28,20 @@ protected:
         g_Shell.g_LinkFolder = path(QStringLiteral("LINK"));
         g_Shell.g_PrintFolder = path(QStringLiteral("Print"));
         g_Shell.g_PrintJobFolder = path(QStringLiteral("prn_job"));
+    }
+    // The program folders, with the sample store as its windows know it after a login: its
+    // number and name, the cancel password, the registry, menu-picture and skin folders, and
+    // request waits short enough for a test.
+    void useSampleStoreWindows() {
+        useProgramFolders();
+        SetHttpTimeoutsOverride(HttpTimeouts{3000, 3000, 3000, 3000});
+        SetUserRegistryFolder(path(QStringLiteral("registry")));
+        g_Shell.g_PgCancelPW = QStringLiteral("9876");
+        g_Shell.g_StoreNo = QStringLiteral("12");
+        g_Shell.g_StoreName = QStringLiteral("샘플매장");
+        g_Shell.g_MenuImageFolder = path(QStringLiteral("menu_img"));
+        g_Shell.g_SkinFolder = path(QStringLiteral("skin"));
+        QDir().mkpath(g_Shell.g_MenuImageFolder);
     }
     // The last request to the path (an empty one when there was none).
     FakeRequest last(const std::string& path) const {

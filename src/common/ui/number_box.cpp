@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include <utility>
+
 namespace {
 
 // Rides on the box as its child: the rule and the value the box had before staff typed.
@@ -13,9 +15,11 @@ public:
     NumberBoxValue(QLineEdit* box, const TypedNumberRule& rule, const QString& value)
         : QObject(box), m_rule(rule), m_value(value) {
         setObjectName(QStringLiteral("kvNumberBoxValue"));
-        // Text put in by the program (not typed: the box is not modified) is the box's value.
-        QObject::connect(box, &QLineEdit::textChanged, this, [this, box](const QString& text) {
-            if (!box->isModified()) m_value = text;
+        // Text put in by the program (a load, a reset, clear()) is the box's value; what staff
+        // type is announced as edited first.
+        QObject::connect(box, &QLineEdit::textEdited, this, [this] { m_typing = true; });
+        QObject::connect(box, &QLineEdit::textChanged, this, [this](const QString& text) {
+            if (!std::exchange(m_typing, false)) m_value = text;
         });
     }
     const TypedNumberRule& rule() const { return m_rule; }
@@ -26,10 +30,16 @@ public:
 private:
     TypedNumberRule m_rule;
     QString m_value;
+    bool m_typing = false;
 };
 
-NumberBoxValue* numberBoxValue(QLineEdit* box) {
+NumberBoxValue* numberBoxValue(const QLineEdit* box) {
     return box->findChild<NumberBoxValue*>(QStringLiteral("kvNumberBoxValue"), Qt::FindDirectChildrenOnly);
+}
+
+// Nothing was typed where the program left the box empty.
+bool leftEmpty(const QLineEdit* box, const NumberBoxValue* value) {
+    return box->text().isEmpty() && value->value().isEmpty();
 }
 
 }  // namespace
@@ -42,12 +52,15 @@ void MakeNumberBox(QLineEdit* box, const TypedNumberRule& rule) {
         new NumberBoxValue(box, rule, box->text());
 }
 
+bool IsNumberBox(const QLineEdit* box) { return box && numberBoxValue(box); }
+
 std::optional<double> TypedNumberOf(QLineEdit* box) {
     if (!box) return std::nullopt;
     NumberBoxValue* value = numberBoxValue(box);
     // A box never made a number box has no value the program put in: what it holds now was
     // typed, and a refused number must not come back as its own previous value.
     if (!value) value = new NumberBoxValue(box, {}, QString());
+    if (leftEmpty(box, value)) return 0.0;
     const std::optional<double> n = ReadTypedNumber(box->text(), value->rule());
     if (n) {
         // What staff typed stays as they typed it, and is the box's value from now on.
@@ -61,6 +74,15 @@ std::optional<double> TypedNumberOf(QLineEdit* box) {
     MsgBox(kTypedNumberRefused);
     if (alive) alive->setFocus();
     return std::nullopt;
+}
+
+QString NumberBoxText(const QLineEdit* box) {
+    if (!box) return QString();
+    const NumberBoxValue* value = numberBoxValue(box);
+    const TypedNumberRule rule = value ? value->rule() : TypedNumberRule{};
+    if (box->text().isEmpty()) return QString();
+    const std::optional<double> n = ReadTypedNumber(box->text(), rule);
+    return n ? TypedNumberText(*n) : box->text();
 }
 
 bool TypedNumbersOf(const QList<QLineEdit*>& boxes) {

@@ -1,5 +1,7 @@
 #include "orders/detail/pickup_items.h"
 
+#include "common/text_utils.h"
+
 #include <algorithm>
 
 QStringList DetailHourItems() {
@@ -12,6 +14,15 @@ QStringList DetailHourItems() {
 QStringList DetailMinuteItems() {
     QStringList items;
     for (int m = 0; m < 60; m += 10) items << QStringLiteral("%1분").arg(m, 2, 10, QLatin1Char('0'));
+    return items;
+}
+
+QStringList DetailMinuteItemsWith(const QString& minute) {
+    QStringList items = DetailMinuteItems();
+    if (minute.isEmpty() || items.contains(minute)) return items;
+    items << minute;
+    std::stable_sort(items.begin(), items.end(),
+                     [](const QString& a, const QString& b) { return LeadingNumber(a) < LeadingNumber(b); });
     return items;
 }
 

@@ -8,6 +8,10 @@
 // "00분" … "50분".
 QStringList DetailHourItems();
 QStringList DetailMinuteItems();
+// The minute list for an order whose minute word is `minute` ("59분"): the six items, and the
+// order's own minute in its place among them when it is none of them (orders taken on the web
+// carry any minute), so that a save that changes nothing sends the time the order has.
+QStringList DetailMinuteItemsWith(const QString& minute);
 
 // A pickup time "오후 3시 20분" as the hour item "오후 3시" and the minute item "20분"; a
 // missing word gives "".

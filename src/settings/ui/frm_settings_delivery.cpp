@@ -211,6 +211,8 @@ void frm설정_배달::buildFees(int i) {
     (new QLabel(QStringLiteral("원 이상시 무료,"), fr))->setGeometry(128, 198, 120, 22);
     (new QLabel(QStringLiteral("이하시"), fr))->setGeometry(34, 224, 50, 22);
     txt가격별_배달료[i] = deliveryPageLineBox(fr, QStringLiteral("txt가격별_배달료_%1").arg(i), QRect(86, 224, 90, 22));
+    MakeNumberBox(txt가격별_배달료무료금액[i]);
+    MakeNumberBox(txt가격별_배달료[i]);
     (new QLabel(QStringLiteral("원"), fr))->setGeometry(180, 224, 30, 22);
     connect(SPR[i], &Grid::cellClicked, this, [this, i](int col, int row) { SPR_Click(i, col, row); });
 }
@@ -395,6 +397,12 @@ bool frm설정_배달::Save_설정() {
         return false;
     }
     if (!TypedNumberOf(txt최소주문금액)) return false;
+    for (int i = 0; i < 2; ++i)
+        if (!TypedNumbersOf({txt가격별_배달료무료금액[i], txt가격별_배달료[i]})) {
+            // The refused amount may stand in the set that is not shown.
+            command(12 + i);
+            return false;
+        }
     DeliveryOptions o;
     o.bankUse = chk계좌안내사용->isChecked();
     o.bankText = deliveryPageBoxText(txt계좌안내);
@@ -414,8 +422,8 @@ bool frm설정_배달::Save_설정() {
     for (int i = 0; i < 2; ++i) {
         DeliveryTariff& t = o.tariffs[i];
         t.mode = opt구역별[i]->isChecked() ? 0 : opt가격별[i]->isChecked() ? 1 : 2;
-        t.freeFrom = txt가격별_배달료무료금액[i]->text();
-        t.feeBelow = txt가격별_배달료[i]->text();
+        t.freeFrom = NumberBoxText(txt가격별_배달료무료금액[i]);
+        t.feeBelow = NumberBoxText(txt가격별_배달료[i]);
         t.fees = deliveryPageRows<FeeRow>(SPR[i]);
     }
     return sendSave([&] { return SaveDeliveryOptions(o); }, [this] { Load_설정(); });

@@ -46,16 +46,16 @@ frm설정_예약::frm설정_예약(QWidget* parent) : ServiceSettingsPage(QStrin
     // Right: the options, then the periods without reservations.
     const int x = 512;
     caption(QStringLiteral("노-쇼"), QRect(x, 92, 90, 28));
-    txt노쇼한계 = lineBox("txt노쇼한계", QRect(x + 94, 93, 50, 26));
+    txt노쇼한계 = numberBox("txt노쇼한계", QRect(x + 94, 93, 50, 26));
     plainLabel(QStringLiteral("회 이상시 접수 불가 처리"), QRect(x + 150, 93, 200, 26));
 
     caption(QStringLiteral("예약가능"), QRect(x, 124, 90, 28));
     auto* bookFrom = new QButtonGroup(this);
     opt현재시간 = placed(new QRadioButton(QStringLiteral("현재시간"), this), "opt현재시간", QRect(x + 94, 125, 84, 26));
-    txt현재시간 = lineBox("txt현재시간", QRect(x + 178, 125, 44, 26));
+    txt현재시간 = numberBox("txt현재시간", QRect(x + 178, 125, 44, 26));
     plainLabel(QStringLiteral("분 후부터"), QRect(x + 226, 125, 64, 26));
     opt당일이후 = placed(new QRadioButton(QStringLiteral("당일 이후"), this), "opt당일이후", QRect(x + 292, 125, 84, 26));
-    txt당일이후 = lineBox("txt당일이후", QRect(x + 376, 125, 44, 26));
+    txt당일이후 = numberBox("txt당일이후", QRect(x + 376, 125, 44, 26));
     plainLabel(QStringLiteral("일 후부터"), QRect(x + 424, 125, 70, 26));
     bookFrom->addButton(opt현재시간);
     bookFrom->addButton(opt당일이후);
@@ -162,10 +162,12 @@ bool frm설정_예약::Save_설정() {
     // hours box stands for 0 hours. The boxes of a page the server did not fill hold no
     // numbers of the store's: that save is refused below as it is.
     const bool noHours = txt취소_시->text().isEmpty();
+    QLineEdit* bookFrom = opt당일이후->isChecked() ? txt당일이후 : txt현재시간;
     std::optional<DeadlineSave> deadline;
     if (m_loaded) {
-        if ((!noHours && !TypedNumberOf(txt취소_시)) || !TypedNumberOf(txt취소_분)) return false;
-        deadline = DeadlineToSave(noHours ? QStringLiteral("0") : txt취소_시->text(), txt취소_분->text());
+        if ((!noHours && !TypedNumberOf(txt취소_시)) || !TypedNumbersOf({txt취소_분, txt노쇼한계, bookFrom})) return false;
+        const QString minutes = txt취소_분->text().isEmpty() ? QStringLiteral("0") : txt취소_분->text();
+        deadline = DeadlineToSave(noHours ? QStringLiteral("0") : txt취소_시->text(), minutes);
         if (!deadline) {
             WriteLog(QStringLiteral("e)frm설정_예약->Save_설정[Erl:=0, Eno:=6]\r\n   Overflow"));
             MsgBox(kReservationPageSaveFailed);
@@ -184,7 +186,7 @@ bool frm설정_예약::Save_설정() {
     o.url = txtURL->text();
     o.deadline = *deadline;
     o.daysAfterToday = opt당일이후->isChecked();
-    o.bookFrom = (o.daysAfterToday ? txt당일이후 : txt현재시간)->text();
+    o.bookFrom = NumberBoxText(bookFrom);
     o.seatKinds = chk좌석종류_사용->isChecked();
     o.menuChoice = chk메뉴선택_필수사용->isChecked();
     o.deposit = chk계약금_필수입력->isChecked();
@@ -194,7 +196,7 @@ bool frm설정_예약::Save_설정() {
     o.sendChangeLink = chk예약수정_링크보내기->isChecked();
     o.smsText = BoxText(txt알림문자);
     o.personType = cob인원구분->currentIndex();
-    o.noShow = txt노쇼한계->text();
+    o.noShow = NumberBoxText(txt노쇼한계);
     o.urlGuide = !opt다솜터_예약사용->isChecked();
     if (!sendSave([&] { return SaveReservationOptions(o); }, [this] { Load_설정(); })) return false;
     return Load_설정();

@@ -2,6 +2,7 @@
 
 #include "common/log.h"
 #include "common/message_box.h"
+#include "common/ui/number_box.h"
 #include "common/ui/window_table.h"
 #include "pickers/ui/comment_picker.h"
 #include "settings/settings_fields.h"
@@ -30,13 +31,13 @@ frm설정_포장::frm설정_포장(QWidget* parent) : ServiceSettingsPage(QStrin
     txt차량안내->setTabChangesFocus(true);
     txt송금시팝업내용 = textBlock("txt송금시팝업내용", QStringLiteral("송 금 시\n팝업내용"), QRect(10, 358, 370, 62));
     caption(QStringLiteral("1팀당 소요시간"), QRect(10, 426, 130, 26));
-    txt팀당소요시간 = lineBox("txt팀당소요시간", QRect(144, 426, 50, 26));
+    txt팀당소요시간 = numberBox("txt팀당소요시간", QRect(144, 426, 50, 26));
     plainLabel(QStringLiteral("분"), QRect(198, 426, 30, 26));
     caption(QStringLiteral("노-쇼"), QRect(10, 456, 130, 26));
-    txt노쇼한계 = lineBox("txt노쇼한계", QRect(144, 456, 50, 26));
+    txt노쇼한계 = numberBox("txt노쇼한계", QRect(144, 456, 50, 26));
     plainLabel(QStringLiteral("회 이상시 접수 불가 처리"), QRect(198, 456, 180, 26));
     caption(QStringLiteral("포장 최소 준비시간"), QRect(10, 486, 130, 26));
-    txt포장준비시간 = lineBox("txt포장준비시간", QRect(144, 486, 50, 26));
+    txt포장준비시간 = numberBox("txt포장준비시간", QRect(144, 486, 50, 26));
     plainLabel(QStringLiteral("분"), QRect(198, 486, 30, 26));
     caption(QStringLiteral("인원구분"), QRect(10, 516, 130, 26));
     cob인원구분 = placed(new QComboBox(this), "cob인원구분", QRect(144, 516, 100, 26));
@@ -132,15 +133,16 @@ bool frm설정_포장::Save_설정() {
     if (MsgBox(QStringLiteral("포장설정을 저장하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
         return true;
     if (refuseUnloaded()) return false;
+    if (!TypedNumbersOf({txt팀당소요시간, txt노쇼한계, txt포장준비시간})) return false;
     TakeoutOptions o;
     o.text = BoxText(txt안내);
     o.text2 = BoxText(txt안내2);
     o.receiptText = BoxText(txt포장안내);
-    o.teamMinutes = txt팀당소요시간->text();
+    o.teamMinutes = NumberBoxText(txt팀당소요시간);
     o.carText = BoxText(txt차량안내);
     o.transferPopup = BoxText(txt송금시팝업내용);
-    o.noShow = txt노쇼한계->text();
-    o.prepMinutes = txt포장준비시간->text();
+    o.noShow = NumberBoxText(txt노쇼한계);
+    o.prepMinutes = NumberBoxText(txt포장준비시간);
     o.carNumber = chk차량번호사용->isChecked();
     o.eatIn = chk먹고가기->isChecked();
     o.payType = chk결제방법사용->isChecked();

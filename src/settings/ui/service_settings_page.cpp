@@ -1,5 +1,7 @@
 #include "settings/ui/service_settings_page.h"
 
+#include "common/ui/number_box.h"
+
 #include "common/message_box.h"
 
 #include <QKeyEvent>
@@ -68,6 +70,12 @@ QLineEdit* ServiceSettingsPage::lineBox(const char* name, const QRect& place, QW
     auto* t = placed(new QLineEdit(parent ? parent : this), name, place);
     t->setAlignment(Qt::AlignCenter);
     return t;
+}
+
+QLineEdit* ServiceSettingsPage::numberBox(const char* name, const QRect& place) {
+    QLineEdit* box = lineBox(name, place);
+    MakeNumberBox(box);
+    return box;
 }
 
 QLabel* ServiceSettingsPage::plainLabel(const QString& text, const QRect& place, QWidget* parent) {

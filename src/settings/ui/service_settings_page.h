@@ -1,5 +1,6 @@
 #pragma once
 #include "common/server_request.h"
+#include "common/text_utils.h"
 #include "common/ui/user_request.h"
 #include "settings/ui/settings_page.h"
 #include "settings/ui/unavailable_periods_panel.h"
@@ -50,6 +51,8 @@ protected:
     QLabel* caption(const QString& text, const QRect& place, QWidget* parent = nullptr);
     QPlainTextEdit* textBlock(const char* name, const QString& label, const QRect& place, int labelWidth = 70);
     QLineEdit* lineBox(const char* name, const QRect& place, QWidget* parent = nullptr);
+    // A box where staff type a count or minutes: read by the rule for typed numbers.
+    QLineEdit* numberBox(const char* name, const QRect& place);
     QLabel* plainLabel(const QString& text, const QRect& place, QWidget* parent = nullptr);
     template <class W>
     W* placed(W* w, const char* name, const QRect& place) {

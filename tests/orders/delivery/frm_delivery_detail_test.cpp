@@ -260,7 +260,7 @@ TEST_F(DeliveryDetailDialog, OptionsAndTheMinutesBox) {
     Q_EMIT dialog->Text1->editingFinished();
     EXPECT_EQ(dialog->Text1->text(), QStringLiteral("45"));
     // What is no number stays in the box until the acceptance refuses it: nothing is sent.
-    dialog->Text1->setText(QStringLiteral("abc"));
+    TypeOver(dialog->Text1, QStringLiteral("abc"));
     Q_EMIT dialog->Text1->editingFinished();
     EXPECT_EQ(dialog->Text1->text(), QStringLiteral("abc"));
     boxes.box.reset();
@@ -288,23 +288,21 @@ TEST_F(DeliveryDetailDialog, OptionsAndTheMinutesBox) {
 }
 
 TEST_F(DeliveryDetailDialog, TheMinutesAcceptedAreANumberByTheRule) {
-    // Each keystroke that leaves a number by the rule makes it the minutes that count: a
-    // refusal shows the last of them.
-    const auto minutes = [](const TypedNumberTry& t) {
-        const std::string typed = t.typed;
-        if (typed == "3OOO") return TypedNumberExpect{std::nullopt, kTypedNumberRefused, QStringLiteral("3")};
-        if (typed == "1e3") return TypedNumberExpect{std::nullopt, kTypedNumberRefused, QStringLiteral("1")};
-        if (typed == "99999999999")
-            return TypedNumberExpect{std::nullopt, kTypedNumberRefused, QStringLiteral("999999999")};
-        return WholeNumberExpect(t);
-    };
+    // A refusal puts back the minutes the box had before the typing ("30", not the "3" that
+    // typing "3OOO" passed through), and they are the minutes that count again.
     TryNumberBox({"배달 시간",
                   [this] {
                       open(2001);
                       server.clearRequests();
                       return dialog->Text1;
                   },
-                  [this] { dialog->cmd배달수락_Click(); }, SentField(server, kDeliveryDetailState, "Minutes"), minutes},
+                  [this] {
+                      dialog->cmd배달수락_Click();
+                      if (count(kDeliveryDetailState) == 0) {
+                          EXPECT_EQ(setting("DeliveryMinute"), dialog->Text1->text());
+                      }
+                  },
+                  SentField(server, kDeliveryDetailState, "Minutes")},
                  boxes.box);
 }
 

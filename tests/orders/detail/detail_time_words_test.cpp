@@ -63,6 +63,16 @@ const TimeDialog kTimeDialogs[] = {
      "/Admin/deliveryedittime.php"},
 };
 
+// The order's time in the fake store, the dialog loaded, then the date panel's save with
+// nothing changed: the lists show the hour and minute items, and the save sends their words,
+// which the server reads as the clock time it had.
+struct UnchangedSave {
+    const char* words;
+    const char* clock;
+    const char* hour;  // the hour list's item
+    const char* minute;
+};
+
 class DetailTimeWords : public FakeServerFolder {
 protected:
     void SetUp() override {
@@ -79,43 +89,53 @@ protected:
         FakeServerFolder::TearDown();
     }
 
+    void saveUnchanged(const UnchangedSave& c);
+
     ScopedMessageBox boxes;
     RecordingSurface surface;
 };
 
+void DetailTimeWords::saveUnchanged(const UnchangedSave& c) {
+    for (const TimeDialog& d : kTimeDialogs) {
+        SCOPED_TRACE(std::string(d.name) + " " + c.words);
+        server.withStore([&](FakeStore& s) { d.put(s, c.words, c.clock); });
+        const std::unique_ptr<OrderDetailForm> dialog(d.make());
+        // The list starts on another hour than every case's.
+        dialog->Combo3->setCurrentIndex(dialog->Combo3->count() - 1);
+        dialog->reload();
+        EXPECT_EQ(dialog->Combo3->currentText(), QString::fromUtf8(c.hour));
+        EXPECT_EQ(dialog->Combo4->currentText(), QString::fromUtf8(c.minute));
+
+        dialog->openDateTime();
+        dialog->cmd예약일시_확정->click();
+        const FakeRequest sent = last(d.editPath);
+        EXPECT_EQ(sent.field("time"), std::string(c.hour) + " " + c.minute);
+        EXPECT_EQ(FakeClockOf(sent.field("time")), c.clock);
+        EXPECT_TRUE(boxes.box.shown.isEmpty());
+        boxes.box.reset();
+    }
+}
+
 // Noon and midnight come as "12" as often as "0": each reads as its own hour, and the date
 // panel's unchanged save sends that same time back in the list's words.
 TEST_F(DetailTimeWords, NoonAndMidnightInEitherWordingKeepTheirHour) {
-    const struct {
-        const char* words;
-        const char* clock;
-        const char* hour;  // the list's item
-        const char* minute;
-    } cases[] = {
+    const UnchangedSave cases[] = {
         {"오전 12시 10분", "00:10", "오전 0시", "10분"},    {"오전 0시 10분", "00:10", "오전 0시", "10분"},
         {"오후 12시 50분", "12:50", "오후 0시", "50분"},    {"오후 0시 50분", "12:50", "오후 0시", "50분"},
         {"오후 1시 50분", "13:50", "오후 1시", "50분"},     {"오전 11시 50분", "11:50", "오전 11시", "50분"},
     };
-    for (const TimeDialog& d : kTimeDialogs) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(d.name) + " " + c.words);
-            server.withStore([&](FakeStore& s) { d.put(s, c.words, c.clock); });
-            const std::unique_ptr<OrderDetailForm> dialog(d.make());
-            // The list starts on another hour than every case's.
-            dialog->Combo3->setCurrentIndex(dialog->Combo3->count() - 1);
-            dialog->reload();
-            EXPECT_EQ(dialog->Combo3->currentText(), QString::fromUtf8(c.hour));
-            EXPECT_EQ(dialog->Combo4->currentText(), QString::fromUtf8(c.minute));
+    for (const UnchangedSave& c : cases) saveUnchanged(c);
+}
 
-            dialog->openDateTime();
-            dialog->cmd예약일시_확정->click();
-            const FakeRequest sent = last(d.editPath);
-            EXPECT_EQ(sent.field("time"), std::string(c.hour) + " " + c.minute);
-            EXPECT_EQ(FakeClockOf(sent.field("time")), c.clock);
-            EXPECT_TRUE(boxes.box.shown.isEmpty());
-            boxes.box.reset();
-        }
-    }
+// Orders taken on the web carry any minute: the minute list takes the order's own minute, so
+// the unchanged save does not move the order to the list's first minute.
+TEST_F(DetailTimeWords, AMinuteOffTheListIsKept) {
+    const UnchangedSave cases[] = {
+        {"오전 11시 59분", "11:59", "오전 11시", "59분"},
+        {"오후 12시 07분", "12:07", "오후 0시", "07분"},
+        {"오전 12시 03분", "00:03", "오전 0시", "03분"},
+    };
+    for (const UnchangedSave& c : cases) saveUnchanged(c);
 }
 
 }  // namespace detail_time_words_test

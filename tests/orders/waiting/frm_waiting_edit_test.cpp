@@ -181,30 +181,32 @@ TEST_F(WaitingEditTest, AReloadThatShowsTheEntryClosedTakesTheSaveAway) {
 }
 
 TEST_F(WaitingEditTest, ACountIsANumberByTheRule) {
-    // The boxes take digits only, an empty one goes out as 0.
-    const auto digits = [](const TypedNumberTry& t) {
-        QString kept;
-        for (const QChar c : QString::fromUtf8(t.typed))
-            if (c >= u'0' && c <= u'9') kept += c;
-        return kept;
+    // A box keeps what staff type ("3OOO" is not quietly 3): a count that is no number is
+    // refused with the count before it back; an empty box goes out as 0.
+    const auto count = [](const TypedNumberTry& t) {
+        if (std::string(t.typed).empty()) return TypedNumberExpect{u("0"), QString()};
+        return WholeNumberExpect(t);
     };
-    const auto count = [&digits](const TypedNumberTry& t) {
-        const QString kept = digits(t);
-        if (kept.size() > 10) return TypedNumberExpect{};
-        return TypedNumberExpect{kept.isEmpty() ? u("0") : kept, QString()};
-    };
-    const auto sentMen = [this]() -> std::optional<QString> {
-        const QStringList bodies = editBodies();
-        if (bodies.isEmpty()) return std::nullopt;
-        return QRegularExpression(u("<sexmale>(.*)</sexmale>")).match(bodies.last()).captured(1);
-    };
-    TryNumberBox({"남성",
-                  [this] {
-                      server.clearRequests();
-                      return open(502)->Text1;
-                  },
-                  [this] { form->CMD_Click(1); }, sentMen, count, digits},
-                 box);
+    const struct {
+        const char* name;
+        qint32 entry;
+        QLineEdit* frm웨이팅_수정2::*count;
+        const char* tag;
+    } counts[] = {{"총인원", 501, &frm웨이팅_수정2::Text8, "totalcount"}, {"남성", 502, &frm웨이팅_수정2::Text1, "sexmale"}};
+    for (const auto& b : counts) {
+        const auto sent = [this, tag = QString::fromUtf8(b.tag)]() -> std::optional<QString> {
+            const QStringList bodies = editBodies();
+            if (bodies.isEmpty()) return std::nullopt;
+            return QRegularExpression(u("<%1>(.*)</%1>").arg(tag)).match(bodies.last()).captured(1);
+        };
+        TryNumberBox({b.name,
+                      [this, &b] {
+                          server.clearRequests();
+                          return open(b.entry)->*b.count;
+                      },
+                      [this] { form->CMD_Click(1); }, sent, count},
+                     box);
+    }
 }
 
 TEST_F(WaitingEditTest, ACancelledPickerResendsTheLoadedMenuAndARefusalKeepsTheDialog) {

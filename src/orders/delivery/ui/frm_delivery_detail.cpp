@@ -6,6 +6,7 @@
 #include "common/server_request.h"
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
+#include "common/ui/number_box.h"
 #include "orders/board/pos_handoff.h"
 #include "orders/delivery/delivery_accept.h"
 #include "orders/detail/detail_fields.h"
@@ -129,6 +130,7 @@ void frm배달_수정::buildStatePanels() {
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(190, 10, 80, 34);
     Text1->setAlignment(Qt::AlignCenter);
+    MakeNumberBox(Text1, kDeliveryMinutesRule);
     deliveryDetailCaption(fra수락거절, "Label10", QStringLiteral("분"), QRect(276, 10, 30, 34));
     Check2 = addCloseSwitchCheck(fra수락거절, "Check2", QRect(190, 50, 190, 28));
     addCloseSwitchBox(Check2);
@@ -195,10 +197,11 @@ void frm배달_수정::wireCommands() {
     connect(cmd예약일시_수정, &QPushButton::clicked, this, [this] { openDateTime(); });
     connect(lbl주소Close, &ClickLabel::clicked, this, [this] { closePanel(fra주소); });
     connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
-    // Leaving the box shows the minutes that count; a text that is no number stays for the
-    // acceptance to refuse, so staff are told.
+    // Leaving the box with a number makes it the box's own (a refusal later puts it back) and
+    // shows it plainly; a text that is no number stays for the acceptance to refuse, so staff
+    // are told.
     connect(Text1, &QLineEdit::editingFinished, this, [this] {
-        if (Text1->text() != m_Minutes && ValidDeliveryMinutes(Text1->text())) Text1->setText(m_Minutes);
+        if (ValidDeliveryMinutes(Text1->text()) && TypedNumberOf(Text1)) Text1->setText(m_Minutes);
     });
     connect(chk배달출발완료, &QCheckBox::clicked, this, [](bool on) { kDeliveryPickupToDone.write(on ? 1 : 0); });
 }
@@ -240,15 +243,7 @@ void frm배달_수정::prefillTime(const QString& reply) {
     DTPicker1->setMinimumDate(std::min(time->day, today));
     DTPicker1->setDate(time->day);
     selectHourItem(time->hour);
-    // The minute list holds its six items, and the order's own minute when it is none of them.
-    QStringList minutes = DetailMinuteItems();
-    if (!minutes.contains(time->minute)) {
-        minutes << time->minute;
-        std::sort(minutes.begin(), minutes.end());
-    }
-    Combo4->clear();
-    Combo4->addItems(minutes);
-    Combo4->setCurrentIndex(int(minutes.indexOf(time->minute)));
+    selectMinuteItem(time->minute);
 }
 
 void frm배달_수정::applyReply(const QString& reply) {
@@ -397,10 +392,9 @@ bool frm배달_수정::changeState(DeliveryCommand command, const QString& reaso
 }
 
 bool frm배달_수정::minutesKept() {
-    if (ValidDeliveryMinutes(Text1->text())) return true;
-    Text1->setText(m_Minutes);
-    MsgBox(kTypedNumberRefused);
-    return false;
+    // A refused number brings back the minutes the box had before the typing, and with them
+    // the minutes that count.
+    return TypedNumberOf(Text1).has_value();
 }
 
 void frm배달_수정::cmd배달수락_Click() {

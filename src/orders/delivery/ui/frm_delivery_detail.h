@@ -102,8 +102,8 @@ public:
     void cmd배달취소_상용구_Click();
 
     // State commands.
-    // The minutes box keeps the rule for typed numbers; otherwise it shows the minutes that
-    // count again and staff are told.
+    // The minutes box keeps the rule for typed numbers; otherwise it shows the minutes it had
+    // before the typing again and staff are told.
     bool minutesKept();
     void cmd배달수락_Click();
     void cmd배달거절_Click();

@@ -388,7 +388,15 @@ void OrderDetailForm::closeDateTime() {
 void OrderDetailForm::showTimeWords(const QString& time) {
     const PickupWords words = PickupWordsOf(time);
     selectHourItem(words.hour);
-    if (const int i = Combo4->findText(words.minute); i >= 0 && !words.minute.isEmpty()) Combo4->setCurrentIndex(i);
+    selectMinuteItem(words.minute);
+}
+
+void OrderDetailForm::selectMinuteItem(const QString& minuteWord) {
+    if (minuteWord.isEmpty()) return;
+    const QStringList items = DetailMinuteItemsWith(minuteWord);
+    Combo4->clear();
+    Combo4->addItems(items);
+    Combo4->setCurrentIndex(int(items.indexOf(minuteWord)));
 }
 
 void OrderDetailForm::selectHourItem(const QString& hourWords) {

@@ -100,10 +100,13 @@ public:
     void openDateTime();
     void closeDateTime();
     // The date and time panel's lists take time words ("오후 3시 20분"): the hour item the
-    // hour words name (noon and midnight in either form) and the minute item that reads as
-    // the minute word; a list without such an item keeps its selection.
+    // hour words name (noon and midnight in either form) and the order's minute; an hour list
+    // without such an item keeps its selection.
     void showTimeWords(const QString& time);
     void selectHourItem(const QString& hourWords);
+    // The minute list with the order's own minute (DetailMinuteItemsWith), that minute chosen;
+    // no minute word keeps the list and its choice.
+    void selectMinuteItem(const QString& minuteWord);
     // Shows the persons frame of a type (0 total, 1 men and women, 2 adults and children).
     void showPersonsFrame(int frame);
     // Hides every state panel, then shows panel `index` (none for -1).

@@ -39,8 +39,9 @@ const WaitingEditRegistration kWaitingEditOpener([](const WaitingEditOpening& o)
     OpenWaitingEdit(o.over, o.entry, o.name);
 });
 
-// A persons frame: per count its caption, its box (starting at "0", digits only) and "명",
-// one under the other.
+// A persons frame: per count its caption, its box (starting at "0") and "명", one under the
+// other. A box takes any key: a count that is no number is refused when the edit is saved,
+// with the count it had before back in the box.
 QFrame* waitingEditPersons(QWidget* window, const QList<std::pair<QString, QLineEdit*>>& boxes) {
     auto* inputs = new QWidget(window);
     auto* grid = new QGridLayout(inputs);
@@ -50,7 +51,6 @@ QFrame* waitingEditPersons(QWidget* window, const QList<std::pair<QString, QLine
         box->setAlignment(Qt::AlignCenter);
         box->setText(QStringLiteral("0"));
         box->setFixedWidth(80);
-        AcceptDigitsOnly(box);
         MakeNumberBox(box);
         grid->addWidget(new QLabel(caption, inputs), row, 0);
         grid->addWidget(box, row, 1);
