@@ -198,6 +198,9 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::runOnce() {
     if (!m_givenUpNamed) {
         m_givenUpNamed = true;
         noticeGivenUpToday();
+        const QString renewed = TakePrintRecordRenewalNotice();
+        if (!renewed.isEmpty())
+            ShowNotice(renewed, QStringLiteral("print record made anew"), NoticeEnd::WhenDismissed);
     }
     QStringList names = QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     names.removeAll(QStringLiteral("done"));  // the finished jobs' folder's name, never a job
