@@ -65,6 +65,10 @@ protected:
         mapPort(com, ptys[com]->devicePath());
         return *ptys[com];
     }
+    // 주방, 카운터 and 그릴: every printer the sample orders' slips reach.
+    void plugAll() {
+        for (int com : {3, 4, 5}) plug(com);
+    }
     void mapPort(int com, const QString& device) {
         g_Settings.WriteValue(QStringLiteral("SerialPorts"), QStringLiteral("COM") + QString::number(com), device);
     }
@@ -241,9 +245,7 @@ TEST_F(SlipPrinting, EachOutputIsRecordedBeforeItsPrintDelayAndAStopThenLeavesOn
 // A sheet and a bill whose order comes back cut or empty: the job stays queued with nothing
 // printed and nothing recorded, is tried again, and prints once when the order comes whole.
 TEST_F(SlipPrinting, ACutOrEmptyOrderWaitsUnprintedAndPrintsOnceWhenWhole) {
-    plug(3);  // 주방
-    plug(4);  // 카운터
-    plug(5);  // 그릴
+    plugAll();
     const struct {
         const char* name;
         int slipKind, orderType;
@@ -341,9 +343,7 @@ std::map<int, QByteArray> goldenForQueue(const QString& jobFolder) {
 // for delivery), well within the limit: nothing is given up or printed meanwhile and a notice
 // says the slips wait; once the server answers, every slip prints once.
 TEST_F(SlipPrinting, LoadsFailingForFiveMinutesWaitUnderANoticeAndEverySlipThenPrintsOnce) {
-    plug(3);
-    plug(4);
-    plug(5);
+    plugAll();
     job(0, 0, "101", "웹주문");
     job(1, 1, "201", "");
     job(0, 1, "201", "");
@@ -376,9 +376,7 @@ TEST_F(SlipPrinting, LoadsFailingForFiveMinutesWaitUnderANoticeAndEverySlipThenP
 // Past the limit a job whose order never loaded is given up with the notice that names it, and
 // named again at the next start; once staff printed that slip again it is named no more.
 TEST_F(SlipPrinting, PastTheLimitAJobIsGivenUpAndNamedAtRestartUntilItsSlipIsPrinted) {
-    plug(3);
-    plug(4);
-    plug(5);
+    plugAll();
     job(0, 0, "101", "웹주문");
     job(1, 1, "201", "");
     server.loseReplies("/Admin/TOstateload.php", -1, 500);
