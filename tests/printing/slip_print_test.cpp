@@ -65,6 +65,8 @@ protected:
         mapPort(com, ptys[com]->devicePath());
         return *ptys[com];
     }
+    // The notice the status line shows now ("" for none).
+    QString shownNotice() const { return surface.notices.isEmpty() ? QString() : surface.notices.last(); }
     // 주방, 카운터 and 그릴: every printer the sample orders' slips reach.
     void plugAll() {
         for (int com : {3, 4, 5}) plug(com);
@@ -283,8 +285,8 @@ TEST_F(SlipPrinting, ACutOrEmptyOrderWaitsUnprintedAndPrintsOnceWhenWhole) {
         EXPECT_EQ(server.requestCount(c.path), loads + 2);
         EXPECT_TRUE(QFile::exists(path));
         EXPECT_TRUE(PrintedOutputsOfJob(path).isEmpty());
-        EXPECT_TRUE(surface.notices.last().startsWith(utf8("서버에서 주문을 불러오지 못해 전표 1건이")))
-            << surface.notices.last().toStdString();
+        EXPECT_TRUE(shownNotice().startsWith(utf8("서버에서 주문을 불러오지 못해 전표 1건이")))
+            << shownNotice().toStdString();
 
         setReply(whole);
         EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Printed);
@@ -296,7 +298,7 @@ TEST_F(SlipPrinting, ACutOrEmptyOrderWaitsUnprintedAndPrintsOnceWhenWhole) {
             }
         }
         EXPECT_TRUE(doneText(name).contains(QStringLiteral("PRINTED ")));
-        EXPECT_EQ(surface.notices.last(), QString());  // the waiting notice went with the print
+        EXPECT_EQ(shownNotice(), QString());  // the waiting notice went with the print
     }
     for (int com : {3, 4, 5}) EXPECT_TRUE(ptys[com]->readAvailable(1, 300).isEmpty()) << com;
 }
@@ -370,7 +372,7 @@ TEST_F(SlipPrinting, LoadsFailingForFiveMinutesWaitUnderANoticeAndEverySlipThenP
     EXPECT_TRUE(QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files).isEmpty());
     for (const auto& [com, bytes] : want) EXPECT_EQ(received(com, int(bytes.size())), bytes) << com;
     for (int com : {3, 4, 5}) EXPECT_TRUE(ptys[com]->readAvailable(1, 300).isEmpty()) << com;
-    EXPECT_EQ(surface.notices.last(), QString());
+    EXPECT_EQ(shownNotice(), QString());
 }
 
 // Past the limit a job whose order never loaded is given up with the notice that names it, and
