@@ -178,6 +178,8 @@ SlipOrder Load_SlipOrder(int orderType, const QString& orderNo, const QString& t
             order.failure = QStringLiteral("빈 응답");
         else if (r.status != 0)
             order.failure = QStringLiteral("응답 상태 ") + QString::number(r.status);
+        else if (r.connected)
+            order.failure = QStringLiteral("서버의 응답을 받지 못했습니다");
         else
             order.failure = QStringLiteral("서버에 연결할 수 없습니다");
     }
