@@ -60,8 +60,9 @@ public:
 
     // QueueSlipOnce with its job file written at the next flush; Queued means the slip is
     // marked and its job waits. Whatever the table says, a slip with a job in the print-job
-    // folder or its "done" folder (its name carries the slip) was queued already. notWritten runs at the flush when the job file cannot be
-    // written (the mark is taken back first), or when the marks cannot be committed.
+    // folder or its "done" folder (its name carries the slip) was queued already. notWritten
+    // runs at the flush when the job file cannot be written (the mark is taken back first),
+    // or when the marks cannot be committed.
     SlipQueueResult queue(int slipKind, int orderType, const QString& orderNo, const QString& extra,
                           std::function<void()> notWritten = {});
     // Commits the marks, then writes the waiting job files in the order they were queued.
