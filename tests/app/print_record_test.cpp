@@ -24,7 +24,6 @@ namespace print_record_test {
 
 enum class Broken { RandomBytes, Folder };
 
-const std::string kCredit = "/program/alramsavingLoading.php";
 const QString kNotice = QStringLiteral("전표 출력 기록(VolnA.mdb)을 읽을 수 없어 새로 만들었습니다.");
 
 // How often each slip came out in a print log: the order sheets and the bills.
@@ -91,10 +90,10 @@ protected:
         p.setSetting(section, QStringLiteral("계산서_프린터이름0"), QStringLiteral("주방"));
         p.setSetting(section, QStringLiteral("주문서_출력타이밍"), 1);
         p.setSetting(section, QStringLiteral("계산서_출력타이밍"), 0);
-        const int ticks = m_server.requestCount(kCredit);
         EXPECT_TRUE(p.start()) << p.describe().toStdString();
         // The credit is the main timer's last request: both polls have queued their slips by then.
-        EXPECT_TRUE(p.waitFor([&] { return m_server.requestCount(kCredit) > ticks; })) << p.describe().toStdString();
+        EXPECT_TRUE(p.waitForLog(QStringLiteral("Count_남은문자 ... "), 60000, QStringLiteral("_WinHttp_1")))
+            << p.describe().toStdString();
         const QDir jobs(m_folder.filePath(QStringLiteral("prn_job")));
         EXPECT_TRUE(p.waitFor([&] { return jobs.entryList(QDir::Files).isEmpty(); })) << p.describe().toStdString();
         p.sendSignal(SIGTERM);
