@@ -134,6 +134,16 @@ QString readOrderText(const QString& menuText) {
 
 }  // namespace
 
+OrderMenuField ReadOrderMenuField(const QString& reply) {
+    OrderMenuField menu;
+    bool closed = false;
+    if (!ReadNamedField(reply, QStringLiteral("menu"), menu.text, &closed)) return menu;
+    bool recordsClosed = true;
+    ReadTaggedRecords(menu.text, QStringLiteral("<menuliner>"), QStringLiteral("</menuliner>"), &recordsClosed);
+    menu.whole = closed && recordsClosed;
+    return menu;
+}
+
 QString XML_Order(const QString& selection) {
     if (selection.isEmpty()) return QString();
     try {

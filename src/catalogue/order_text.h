@@ -15,6 +15,16 @@
 // selection out of form (one error line in the main log then).
 QString XML_Order(const QString& selection);
 
+// The menu an order's reply carries in its field menu[...]menu, and whether it came whole:
+// the field closed by its end marker and each "<menuliner>" record in it closed by
+// "</menuliner>". A reply without the field, or broken off inside it, did not bring the
+// order's menu: nothing is printed from it, and nothing is sent back as the order's menu.
+struct OrderMenuField {
+    QString text;
+    bool whole = false;
+};
+OrderMenuField ReadOrderMenuField(const QString& reply);
+
 // OrderMenuText (as the server returns it, escape codes and all) -> SelectionString, the
 // unit price recomputed as total / count. "" when the text holds no line, and when a line
 // lacks what it needs (one error line in the main log then).

@@ -220,13 +220,13 @@ bool printAll(const QList<SlipPrint>& prints, PrintContext& context) {
     return ok;
 }
 
-// An order the server did not return prints nothing: a sheet without lines, or a bill
-// of "0원", would pass for a printed slip.
+// An order the server did not return whole prints nothing: a sheet without the lines it
+// lacks, or a bill of "0원", would pass for a printed slip.
 bool loadFailed(const SlipOrder& order, const QString& routine, const QString& orderNo, PrintContext& context) {
     if (order.loaded) return false;
     const QString message = QStringLiteral("주문을 불러오지 못했습니다 (") + orderNo + ')';
-    WriteLog(routine + ' ' + message, QStringLiteral("_PRN0"));
-    context.recordFailure(message);
+    WriteLog(routine + ' ' + message + QStringLiteral(": ") + order.failure, QStringLiteral("_PRN0"));
+    context.recordOrderNotLoaded(message);
     return true;
 }
 
@@ -237,7 +237,11 @@ bool PRN_주방전표(int orderKind, const QString& orderNo, const QString& extr
     const SlipOrder order = Load_SlipOrder(orderKind, orderNo, routine);
     if (loadFailed(order, routine, orderNo, context)) return false;
     const QList<SlipLine> lines = Get_SlipLines(order.menuText, true);
-    return printAll(BuildOrderSheets(order, lines, orderKind, extra), context);
+    const QList<SlipPrint> prints = BuildOrderSheets(order, lines, orderKind, extra);
+    if (prints.isEmpty())
+        context.recordNothingToPrint(lines.isEmpty() ? QStringLiteral("주문에 메뉴가 없습니다")
+                                                     : QStringLiteral("주문서를 출력할 프린터가 정해진 메뉴가 없습니다"));
+    return printAll(prints, context);
 }
 
 bool PRN_계산서(int orderKind, const QString& orderNo, const QString& extra, PrintContext& context) {
@@ -250,5 +254,6 @@ bool PRN_계산서(int orderKind, const QString& orderNo, const QString& extra, 
         context.recordFailure(error);
         return false;
     }
+    if (prints.isEmpty()) context.recordNothingToPrint(QStringLiteral("계산서 프린터가 정해지지 않았습니다"));
     return printAll(prints, context);
 }

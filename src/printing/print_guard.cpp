@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -273,9 +274,122 @@ QString flagColumn(int slipKind) { return slipKind == 0 ? QStringLiteral("o_prn_
 std::atomic<bool> g_restoreNeeded{true};
 const GlobalReset resetRestoreNeeded("queued-job restore", [] { g_restoreNeeded = true; });
 
+// The notice of a print record set aside at start, until the print spool shows it.
+struct RenewedRecord {
+    QMutex lock;
+    QString notice;
+};
+RenewedRecord& renewedRecord() {
+    static RenewedRecord r;
+    return r;
+}
+const GlobalReset resetRenewedRecord("renewed print record", [] {
+    QMutexLocker locked(&renewedRecord().lock);
+    renewedRecord().notice.clear();
+});
+
+// SQLite's answers that say the file itself cannot serve: a statement its tables do not
+// take, a read-only or unopenable file, damage, or no database at all. Being busy, out of
+// memory or out of disk says nothing against the file.
+bool faultOfTheFile(const QSqlError& error) {
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xFF;
+    if (!ok) return false;
+    for (const int fault : {1 /* ERROR */, 8 /* READONLY */, 11 /* CORRUPT */, 14 /* CANTOPEN */, 19 /* CONSTRAINT */,
+                            20 /* MISMATCH */, 26 /* NOTADB */})
+        if (code == fault) return true;
+    return false;
+}
+
+// Why the file at path cannot be the print-once database: every table read and written as
+// the guard does (the writes rolled back). "" when it can, or when nothing shows it cannot.
+QString printRecordFault(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) return QString();
+    if (!info.isFile()) return QStringLiteral("파일이 아닙니다");
+    if (info.size() == 0) return QString();  // made anew when first needed, as a missing one
+    const QString connection = QStringLiteral("volna-check");
+    QString fault;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        db.setConnectOptions(kGuardConnectOptions);
+        if (!db.open()) {
+            if (faultOfTheFile(db.lastError())) fault = db.lastError().text();
+        } else {
+            QSqlQuery q(db);
+            const char* const probe[] = {
+                "SELECT count(*) FROM sqlite_master",
+                kSeenTable,
+                kJobTable,
+                "SELECT ID, o_paper_no, o_date, o_gettime, o_code, o_type, o_prn_a, o_prn_b FROM a_order LIMIT 1",
+                "SELECT o_type, o_code, o_step, o_time FROM a_seen LIMIT 1",
+                "SELECT o_name, o_type, o_code, o_kind, o_time FROM a_job LIMIT 1",
+                "BEGIN IMMEDIATE",
+                "INSERT INTO a_order (o_paper_no, o_date, o_gettime, o_code, o_type, o_prn_a, o_prn_b) "
+                "VALUES (0, '', '', '', -1, 0, 0)",
+                "INSERT OR REPLACE INTO a_seen (o_type, o_code, o_step, o_time) VALUES (-1, '', 0, '')",
+                "INSERT OR REPLACE INTO a_job (o_name, o_type, o_code, o_kind, o_time) VALUES ('', -1, '', -1, '')",
+                "ROLLBACK",
+                "PRAGMA quick_check(1)",
+            };
+            for (const char* statement : probe) {
+                if (q.exec(QString::fromLatin1(statement))) continue;
+                if (faultOfTheFile(q.lastError())) fault = q.lastError().text();
+                break;
+            }
+            if (fault.isEmpty() && q.isActive() && q.next() && q.value(0).toString() != QStringLiteral("ok"))
+                fault = q.value(0).toString();
+            q.finish();
+            // A check cut short leaves nothing written (with none open this does nothing).
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return fault;
+}
+
 }  // namespace
 
 QString PrintOnceDatabasePath() { return JoinPath(ProgramFolder(), QStringLiteral("VolnA.mdb")); }
+
+QString SetAsideUnreadablePrintRecord() {
+    const QString path = PrintOnceDatabasePath();
+    const QString fault = printRecordFault(path);
+    if (fault.isEmpty()) return QString();
+    closeConnection(t_guardConnection);
+    ++g_guardGeneration;
+    // Beside it, named by the date and time: "VolnA_20261213_101500.mdb".
+    const QString base = JoinPath(ProgramFolder(), QStringLiteral("VolnA_") + WallNow().toString(QStringLiteral("yyyyMMdd_HHmmss")));
+    QString aside = base + QStringLiteral(".mdb");
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo::exists(aside + QStringLiteral("-wal")); ++n)
+        aside = base + '_' + QString::number(n) + QStringLiteral(".mdb");
+    const QString head = QStringLiteral("E)") + kPrintGuardObject + QStringLiteral("->VolnA.mdb ");
+    // The log goes first: left behind, it would be read into the new file as if it were its own.
+    bool moved = true;
+    for (const QString& companion : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (QFileInfo::exists(path + companion) && !QFile::rename(path + companion, aside + companion)) moved = false;
+    }
+    if (!moved || !QFile::rename(path, aside)) {
+        for (const QString& companion : {QStringLiteral("-wal"), QStringLiteral("-shm")})
+            if (QFileInfo::exists(aside + companion)) QFile::rename(aside + companion, path + companion);
+        WriteLog(head + QStringLiteral("읽을 수 없는데 옮기지 못함: '") + path + QStringLiteral("' ") + fault);
+        return QString();
+    }
+    WriteLog(head + QStringLiteral("읽을 수 없어 '") + aside + QStringLiteral("'(으)로 옮기고 새로 만듦: ") + fault);
+    createDatabase(path);
+    QMutexLocker locked(&renewedRecord().lock);
+    renewedRecord().notice = QStringLiteral("전표 출력 기록(VolnA.mdb)을 읽을 수 없어 새로 만들었습니다. 이전 파일은 ") +
+                             QFileInfo(aside).fileName() +
+                             QStringLiteral(" 이름으로 보관했습니다.");
+    return aside;
+}
+
+QString TakePrintRecordRenewalNotice() {
+    QMutexLocker locked(&renewedRecord().lock);
+    return std::exchange(renewedRecord().notice, QString());
+}
 
 QString SlipOrderNumber(const QString& orderNo) {
     if (orderNo.isEmpty()) return QString();
@@ -401,6 +515,14 @@ SlipQueueResult SlipQueueBatch::queue(int slipKind, int orderType, const QString
     const QString number = CheckedSlipOrderNumber(QStringLiteral("QueueSlipOnce"), orderNo);
     if (number.isEmpty()) return SlipQueueResult::BadOrderNumber;
     if (Get_PaperOut(orderType, slipKind, number)) return SlipQueueResult::AlreadyQueued;
+    // A print record made anew, or one that cannot be read, must not print a slip again.
+    if (!m_spoolSlips) m_spoolSlips = SlipJobKeysInSpool(g_Shell.g_PrintJobFolder);
+    if (m_spoolSlips->contains(SlipJobKey(slipKind, orderType, number))) {
+        WriteLog(QStringLiteral("E)") + kPrintGuardObject + QStringLiteral("->QueueSlipOnce 작업 파일이 이미 있어 다시 넣지 않음: ") +
+                     SlipJobKey(slipKind, orderType, number),
+                 QStringLiteral("_PRN0"));
+        return SlipQueueResult::AlreadyQueued;
+    }
     const QString name = SlipJobName(QStringLiteral("QueueSlipOnce"), slipKind, orderType, number, extra, WallNow());
     recordQueuedJob(name, orderType, slipKind, number);
     m_jobs.push_back({slipKind, orderType, number, name, std::move(notWritten)});

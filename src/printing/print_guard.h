@@ -1,6 +1,7 @@
 #pragma once
 #include "printing/slip_timing.h"
 
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -58,8 +59,10 @@ public:
     SlipQueueBatch& operator=(const SlipQueueBatch&) = delete;
 
     // QueueSlipOnce with its job file written at the next flush; Queued means the slip is
-    // marked and its job waits. notWritten runs at the flush when the job file cannot be
-    // written (the mark is taken back first), or when the marks cannot be committed.
+    // marked and its job waits. Whatever the table says, a slip with a job in the print-job
+    // folder or its "done" folder (its name carries the slip) was queued already. notWritten
+    // runs at the flush when the job file cannot be written (the mark is taken back first),
+    // or when the marks cannot be committed.
     SlipQueueResult queue(int slipKind, int orderType, const QString& orderNo, const QString& extra,
                           std::function<void()> notWritten = {});
     // Commits the marks, then writes the waiting job files in the order they were queued.
@@ -76,6 +79,8 @@ private:
         std::function<void()> notWritten;
     };
     std::vector<Job> m_jobs;
+    // The slips with a job in the spool, read when first needed.
+    std::optional<QSet<QString>> m_spoolSlips;
 };
 
 // The job files of the slips marked as queued whose jobs have not finished: one that is
@@ -99,3 +104,13 @@ void RememberOrderStep(int orderType, const QString& orderNo, OrderStep step);
 
 // The database's path: the program folder + "/VolnA.mdb".
 QString PrintOnceDatabasePath();
+
+// At start, before anything uses the database: a file in its place that cannot be the
+// print-once database (no database, a folder, a table that cannot be read or written) would
+// leave every slip unmarked at every start. It is set aside beside it, named by the date and
+// time ("VolnA_20261213_101500.mdb", its write-ahead log with it; never deleted), and an
+// empty one is made. The path it was set aside under; "" when the file was fine or missing,
+// or could not be moved (the set kept for the run and the spool's job names guard the slips then).
+QString SetAsideUnreadablePrintRecord();
+// The notice for staff of a print record set aside, once; "" when there is none to show.
+QString TakePrintRecordRenewalNotice();

@@ -42,6 +42,9 @@ QString oneLine(QString reason) {
 
 QString jobNoticeKey(const QString& name) { return QStringLiteral("print job ") + name; }
 
+const QString kWaitingNoticeKey = QStringLiteral("print jobs waiting for the server");
+const QString kNothingToPrint = QStringLiteral("NO DOCUMENT ");
+
 QString givenUpNotice(const SpoolJob& job, const QString& reason) {
     return QStringLiteral("전표를 출력하지 못했습니다: ") + SlipJobTitle(job) + QStringLiteral(", ") + reason;
 }
@@ -120,6 +123,26 @@ bool PRN_출력표시(int slipKind, int orderType, const QString& orderNo, const
     return !name.isEmpty() && WriteSlipJobFile(name);
 }
 
+QString SlipJobKey(int slipKind, int orderType, const QString& orderNo) {
+    return QString::number(slipKind) + '|' + QString::number(orderType) + '|' + orderNo;
+}
+
+QString SlipJobKey(const SpoolJob& job) { return SlipJobKey(job.slipKind, job.orderKind, job.orderNo); }
+
+QSet<QString> SlipJobKeysInSpool(const QString& jobFolder) {
+    QSet<QString> keys;
+    if (jobFolder.isEmpty()) return keys;
+    // The spool moves a job from the folder to "done": listed in this order, a job moved
+    // meanwhile is found in the second listing.
+    for (const QString& dir : {jobFolder, JoinPath(jobFolder, QStringLiteral("done"))}) {
+        for (const QString& name : QDir(dir).entryList(QDir::Files | QDir::Hidden)) {
+            const SpoolJob job = ParseSpoolJobName(name);
+            if (job.complete) keys.insert(SlipJobKey(job));
+        }
+    }
+    return keys;
+}
+
 QString SlipJobTitle(const SpoolJob& job) {
     return (job.orderKind == 1 ? QStringLiteral("배달 ") : QStringLiteral("포장 ")) + job.orderNo + QStringLiteral("번 ") +
            (job.slipKind == 0 ? QStringLiteral("주문서") : QStringLiteral("계산서"));
@@ -175,11 +198,16 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::runOnce() {
     if (!m_givenUpNamed) {
         m_givenUpNamed = true;
         noticeGivenUpToday();
+        const QString renewed = TakePrintRecordRenewalNotice();
+        if (!renewed.isEmpty())
+            ShowNotice(renewed, QStringLiteral("print record made anew"), NoticeEnd::WhenDismissed);
     }
     QStringList names = QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     names.removeAll(QStringLiteral("done"));  // the finished jobs' folder's name, never a job
     // Finished jobs whose move failed earlier are only moved, never printed again.
     retryMoves(names);
+    // A job taken out of the folder by hand waits no more.
+    m_waitingSince.removeIf([&names](const auto& w) { return !names.contains(w.key()); });
 
     const qint64 nowMs = TickCountMs();
     QString chosen;
@@ -190,7 +218,10 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::runOnce() {
         chosen = name;
         break;
     }
-    if (chosen.isEmpty()) return Outcome::NoJob;
+    if (chosen.isEmpty()) {
+        showWaitingNotice();
+        return Outcome::NoJob;
+    }
 
     const QString stamp = WallNow().toString(QStringLiteral("yyMMdd_HHmmss"));
     const SpoolJob job = ParseSpoolJobName(chosen);
@@ -214,14 +245,20 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::runOnce() {
     Outcome outcome;
     // The job's notice stays until the job printed; one given up on stays until staff click it away.
     const QString noticeKey = jobNoticeKey(chosen);
-    if (result.ok) {
+    const QString reason = oneLine(result.message.isEmpty() ? QStringLiteral("출력 실패") : result.message);
+    if (result.orderNotLoaded) {
+        outcome = waitForServer(chosen, job, reason, nowMs, stamp);
+    } else if (result.ok) {
+        m_waitingSince.remove(chosen);
         finish(chosen, QStringLiteral("OUT ") + stamp);
         ClearNotice(noticeKey);
+        // The slip is on paper now: its jobs given up on before owe nothing any more.
+        for (const QString& givenUp : m_givenUpBySlip.take(SlipJobKey(job))) ClearNotice(jobNoticeKey(givenUp));
         outcome = Outcome::Printed;
     } else {
+        m_waitingSince.remove(chosen);
         Failure& f = m_failures[chosen];
         ++f.count;
-        const QString reason = oneLine(result.message.isEmpty() ? QStringLiteral("출력 실패") : result.message);
         WriteLog(QStringLiteral("e)frmMainMDI->TimerPrn_Timer ") + chosen + QStringLiteral(" (") +
                      QString::number(f.count) + QStringLiteral("회) ") + reason,
                  QStringLiteral("_PRN0"));
@@ -232,18 +269,57 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::runOnce() {
                        noticeKey);
             outcome = Outcome::Retrying;
         } else {
-            finish(chosen, QStringLiteral("OUT ") + stamp + kFailedMark + reason);
-            ShowNotice(givenUpNotice(job, reason), noticeKey, NoticeEnd::WhenDismissed);
+            giveUp(chosen, job, reason, stamp);
             outcome = Outcome::GaveUp;
         }
     }
+    showWaitingNotice();
     DelayMs(PauseMs);
     return outcome;
 }
 
+PrintSpoolRunner::Outcome PrintSpoolRunner::waitForServer(const QString& name, const SpoolJob& job,
+                                                         const QString& reason, qint64 nowMs, const QString& stamp) {
+    // An outage is no printer's fault: the printer's tries stay as they were.
+    const qint64 since = m_waitingSince.value(name, nowMs);
+    m_waitingSince.insert(name, since);
+    WriteLog(QStringLiteral("e)frmMainMDI->TimerPrn_Timer ") + name + QStringLiteral(" 서버를 기다림 (") +
+                 QString::number((nowMs - since) / 1000) + QStringLiteral("초째) ") + reason,
+             QStringLiteral("_PRN0"));
+    ClearNotice(jobNoticeKey(name));
+    if (nowMs - since >= m_loadWaitLimitMs) {
+        m_waitingSince.remove(name);
+        giveUp(name, job, reason, stamp);
+        return Outcome::GaveUp;
+    }
+    m_failures[name].nextTryMs = nowMs + RetryDelayMs;
+    return Outcome::Waiting;
+}
+
+void PrintSpoolRunner::giveUp(const QString& name, const SpoolJob& job, const QString& reason, const QString& stamp) {
+    finish(name, QStringLiteral("OUT ") + stamp + kFailedMark + reason);
+    ShowNotice(givenUpNotice(job, reason), jobNoticeKey(name), NoticeEnd::WhenDismissed);
+    m_givenUpBySlip[SlipJobKey(job)].append(name);
+}
+
+void PrintSpoolRunner::showWaitingNotice() {
+    const int waiting = int(m_waitingSince.size());
+    if (waiting == m_waitingShown) return;
+    m_waitingShown = waiting;
+    if (waiting == 0) {
+        ClearNotice(kWaitingNoticeKey);
+        return;
+    }
+    ShowNotice(QStringLiteral("서버에서 주문을 불러오지 못해 전표 ") + QString::number(waiting) +
+                   QStringLiteral("건이 출력을 기다리고 있습니다. 서버가 응답하면 출력합니다."),
+               kWaitingNoticeKey);
+}
+
 void PrintSpoolRunner::noticeGivenUpToday() {
-    for (const GivenUpJob& g : GivenUpJobsOfDay(folder(), WallNow().date()))
+    for (const GivenUpJob& g : GivenUpJobsOfDay(folder(), WallNow().date())) {
         ShowNotice(givenUpNotice(g.job, g.reason), jobNoticeKey(g.job.name), NoticeEnd::WhenDismissed);
+        m_givenUpBySlip[SlipJobKey(g.job)].append(g.job.name);
+    }
 }
 
 QList<GivenUpJob> GivenUpJobsOfDay(const QString& jobFolder, const QDate& day) {
@@ -251,19 +327,22 @@ QList<GivenUpJob> GivenUpJobsOfDay(const QString& jobFolder, const QDate& day) {
     if (jobFolder.isEmpty()) return found;
     const QString done = JoinPath(jobFolder, QStringLiteral("done"));
     const QString outOfDay = QStringLiteral("OUT ") + day.toString(QStringLiteral("yyMMdd")) + '_';
+    QSet<QString> printed;
     for (const QString& name : QDir(done).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        const SpoolJob job = ParseSpoolJobName(name);
         QFile f(JoinPath(done, name));
-        if (!f.open(QIODevice::ReadOnly)) continue;
+        if (!job.complete || !f.open(QIODevice::ReadOnly)) continue;
         for (const QString& line : QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"))) {
+            if (!line.startsWith(QStringLiteral("OUT "))) continue;
             const qsizetype mark = line.indexOf(kFailedMark);
-            if (!line.startsWith(outOfDay) || mark < 0) continue;
-            const SpoolJob job = ParseSpoolJobName(name);
-            if (job.complete) {
+            if (mark < 0)
+                printed.insert(SlipJobKey(job));
+            else if (line.startsWith(outOfDay))
                 found.append({job, line.mid(4, 13), line.mid(mark + kFailedMark.size())});
-            }
             break;
         }
     }
+    found.removeIf([&printed](const GivenUpJob& g) { return printed.contains(SlipJobKey(g.job)); });
     std::sort(found.begin(), found.end(), [](const GivenUpJob& a, const GivenUpJob& b) { return a.outStamp < b.outStamp; });
     return found;
 }
@@ -292,7 +371,14 @@ SlipResult PrintSpoolJob(const SpoolJob& job) {
                                       : PRN_계산서(job.orderKind, job.orderNo, job.extra, context);
     SlipResult r;
     r.ok = ok && !context.failed();
+    r.orderNotLoaded = context.orderNotLoaded();
     r.message = context.failures();
+    // Done without paper only with the reason on record: otherwise it stays for another try.
+    if (r.ok && !context.nothingToPrint().isEmpty() &&
+        !appendJobLine(path, kNothingToPrint + context.nothingToPrint())) {
+        r.ok = false;
+        r.message = QStringLiteral("작업 파일에 기록하지 못했습니다");
+    }
     return r;
 }
 

@@ -41,6 +41,11 @@ bool WriteSlipJobFile(const QString& name);
 
 // "포장 10234번 주문서": the order and the slip a job prints, as staff name them.
 QString SlipJobTitle(const SpoolJob& job);
+// The slip a job prints, whoever queued it: "kind|type|number". Every job of one slip has it.
+QString SlipJobKey(int slipKind, int orderType, const QString& orderNo);
+QString SlipJobKey(const SpoolJob& job);
+// The slips of the jobs in the print-job folder and in its "done" folder.
+QSet<QString> SlipJobKeysInSpool(const QString& jobFolder);
 
 // The extra field of a job name as PRN_출력표시 writes it, at most maxBytes in UTF-8.
 QString SafeJobExtra(const QString& extra, int maxBytes);
@@ -50,7 +55,12 @@ QString SafeJobExtra(const QString& extra, int maxBytes);
 // fails. A job that failed to print stays queued and is tried again up to three times,
 // ten seconds apart; then it goes to "done" with a failure line, and staff see a notice
 // naming the order, the slip and the reason for each printer that failed, until they
-// click it away. A runner's first tick names again the slips given up on that day.
+// click it away. A job whose order could not be loaded waits for the server instead: it
+// uses none of those tries, is tried again ten seconds later, and is given up the same way
+// only once its loads have failed for LoadWaitLimitMs; while jobs wait, one notice says
+// so. A job whose whole order makes no document is done with a line saying why. A
+// runner's first tick names again the slips given up on that day and not printed since, and
+// a print of a slip takes away the notices of its jobs given up on before.
 class PrintSpoolRunner : public std::enable_shared_from_this<PrintSpoolRunner> {
 public:
     // Prints the job; false (and a message) when it did not reach its printers.
@@ -60,8 +70,9 @@ public:
 
     PrintSpoolRunner(PrintJob print, Ready ready);
 
-    // Stopped: the program ends; the job stays as it is for the next start.
-    enum class Outcome { Busy, NotReady, NoJob, Printed, Retrying, GaveUp, Stopped };
+    // Stopped: the program ends; the job stays as it is for the next start. Waiting: the
+    // job's order could not be loaded.
+    enum class Outcome { Busy, NotReady, NoJob, Printed, Retrying, Waiting, GaveUp, Stopped };
     // One tick on the calling thread. Waits PauseMs after a job with DelayMs.
     Outcome Tick();
     // One tick of the print timer (TimerPrn), handed to the spool's lane: readiness and a
@@ -79,9 +90,16 @@ public:
     static constexpr int MaxRetries = 3;
     static constexpr qint64 RetryDelayMs = 10000;
     static constexpr qint64 PauseMs = 2000;
+    static constexpr qint64 LoadWaitLimitMs = 30 * 60 * 1000;
+    // How long a job's loads may fail before it is given up (tests shorten it).
+    void setLoadWaitLimitMs(qint64 ms) { m_loadWaitLimitMs = ms; }
 
 private:
     Outcome runOnce();
+    Outcome waitForServer(const QString& name, const SpoolJob& job, const QString& reason, qint64 nowMs,
+                          const QString& stamp);
+    void giveUp(const QString& name, const SpoolJob& job, const QString& reason, const QString& stamp);
+    void showWaitingNotice();
     void noticeGivenUpToday();
     bool finish(const QString& name, const QString& line);
     void retryMoves(const QStringList& names);
@@ -98,12 +116,19 @@ private:
     // move failed, with whether their closing line was already written.
     QHash<QString, bool> m_finished;
     bool m_givenUpNamed = false;
+    // Jobs whose order could not be loaded, with the moment of the first failed load in a row.
+    QHash<QString, qint64> m_waitingSince;
+    int m_waitingShown = 0;  // the count the waiting notice shows
+    qint64 m_loadWaitLimitMs = LoadWaitLimitMs;
+    // The jobs given up on whose notices are up, by their slip.
+    QHash<QString, QStringList> m_givenUpBySlip;
 };
 
 // The print job of a spool file through the slip routines, with failures kept from boxes.
 // Each output is recorded in the job file as "PRINTED " + its key as soon as its bytes
 // have left for the printer, before the print delay; a later try, also after a stop or a
-// crash, skips the outputs recorded there.
+// crash, skips the outputs recorded there. A whole order that makes no document is
+// recorded as "NO DOCUMENT " + the reason; a job is never done without one of the two.
 SlipResult PrintSpoolJob(const SpoolJob& job);
 // The keys of the outputs a job file records as printed.
 QSet<QString> PrintedOutputsOfJob(const QString& jobPath);
@@ -115,5 +140,6 @@ struct GivenUpJob {
     QString outStamp;
     QString reason;
 };
-// The jobs of the "done" folder given up on during that day, oldest first.
+// The jobs of the "done" folder given up on during that day, oldest first, but for those
+// whose slip another job there has printed (staff printed it again meanwhile).
 QList<GivenUpJob> GivenUpJobsOfDay(const QString& jobFolder, const QDate& day);

@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogue_tables.h"
 #include "catalogue/nuv_escape.h"
+#include "catalogue/order_text.h"
 #include "common/cp949.h"
 #include "common/error_line.h"
 #include "common/reset.h"
@@ -22,14 +23,20 @@ namespace {
 
 const QString kSlipCrLf = QStringLiteral("\r\n");
 
-// The slipMember between the first opening marker and the next closing marker after it.
-QString slipMember(const QString& reply, const QString& open, const QString& close, bool* found = nullptr) {
+// The member between the first opening marker and the next closing marker after it. A
+// member whose closing marker never follows was cut off with the reply: cut, when given, is
+// set then (and left alone otherwise).
+QString slipMember(const QString& reply, const QString& open, const QString& close, bool* found = nullptr,
+                   bool* cut = nullptr) {
     const qsizetype at = reply.indexOf(open);
     if (found) *found = at >= 0;
     if (at < 0) return QString();
     const qsizetype from = at + open.size();
     const qsizetype end = reply.indexOf(close, from);
-    if (end < 0) return QString();
+    if (end < 0) {
+        if (cut) *cut = true;
+        return QString();
+    }
     return reply.mid(from, end - from);
 }
 
@@ -124,12 +131,9 @@ void SplitSlipAddress(QString& address, QString& detail) {
 
 SlipOrder ParseSlipOrder(const QString& reply) {
     SlipOrder o;
-    bool any = false;
+    bool cut = false;
     const auto read = [&](const char* open, const char* close) {
-        bool found = false;
-        const QString v = slipMember(reply, QString::fromUtf8(open), QString::fromUtf8(close), &found);
-        any = any || found;
-        return SlipSafeText(v);
+        return SlipSafeText(slipMember(reply, QString::fromUtf8(open), QString::fromUtf8(close), nullptr, &cut));
     };
     o.phone = read(" phone[", "]phone ");
     o.ordererName = SlipSafeText(NuvDecodeAA(read(" requestname[", "]requestname ")));
@@ -142,8 +146,8 @@ SlipOrder ParseSlipOrder(const QString& reply) {
     QString code = read(" pay[", "]pay ");
     if (code.isEmpty()) code = read(" paytype[", "]paytype ");
     o.request = SlipSafeText(NuvDecodeAA(read(" memo[", "]memo")));
-    o.menuText = slipMember(reply, QStringLiteral("menu["), QStringLiteral("]menu "));
-    any = any || reply.contains(QStringLiteral("menu["));
+    const OrderMenuField menu = ReadOrderMenuField(reply);
+    o.menuText = menu.text;
     o.dateText = slipTime(o.orderTime, QStringLiteral("yyyy.MM.dd HH:mm"));
     o.paymentWord = slipPaymentWord(code);
     const QString bank = read("buyerbankt[", "]buyerbankt").remove(QStringLiteral("undefined"));
@@ -151,21 +155,34 @@ SlipOrder ParseSlipOrder(const QString& reply) {
     const QString input = read("pay_custominput[", "]pay_custominput");
     if (!title.isEmpty()) o.paymentWord = title;
     o.paymentDetail = input.isEmpty() ? bank : input;
-    o.loaded = any;
+    if (!menu.whole)
+        o.failure = QStringLiteral("주문 메뉴가 끝까지 오지 않았습니다");
+    else if (cut)
+        o.failure = QStringLiteral("주문 내용이 끝까지 오지 않았습니다");
+    o.loaded = o.failure.isEmpty();
     return o;
 }
 
 SlipOrder Load_SlipOrder(int orderType, const QString& orderNo, const QString& traceName) {
-    QString reply;
+    SlipOrder order;
+    order.failure = QStringLiteral("주문 종류가 포장도 배달도 아닙니다");
     if (orderType == 0 || orderType == 1) {
         RequestBody body;
         body.add(orderType == 0 ? QStringLiteral("TONum") : QStringLiteral("deliverynum"), orderNo);
         const QString path = orderType == 0 ? QStringLiteral("/Admin/TOstateload.php")
                                             : QStringLiteral("/Admin/deliveryorderload.php");
         const ServerReply r = ServerPost(traceName, path, body, QStringLiteral("_WinHttp_2"));
-        if (r.ok()) reply = r.text;
+        if (r.ok() && !r.text.trimmed().isEmpty())
+            order = ParseSlipOrder(r.text);
+        else if (r.ok())
+            order.failure = QStringLiteral("빈 응답");
+        else if (r.status != 0)
+            order.failure = QStringLiteral("응답 상태 ") + QString::number(r.status);
+        else if (r.connected)
+            order.failure = QStringLiteral("서버의 응답을 받지 못했습니다");
+        else
+            order.failure = QStringLiteral("서버에 연결할 수 없습니다");
     }
-    SlipOrder order = reply.trimmed().isEmpty() ? SlipOrder{} : ParseSlipOrder(reply);
     bool numeric = false;
     const qint32 number = Get_PaperNum(orderType, orderNo).toInt(&numeric);
     order.slipNumber = numeric ? number : 0;

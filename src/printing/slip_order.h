@@ -12,7 +12,11 @@
 // characters (but CR and LF) and its characters that cp949 cannot hold ("?") before any
 // layout, so a column never counts a byte the printer would read as a command.
 struct SlipOrder {
-    bool loaded = false;  // the reply held the order's fields
+    // The order came whole: a reply of status 200 whose menu field and menu records, and
+    // every other field the slips read that it holds, were closed by their end markers. An
+    // order that did not is no order to print: its slips wait until it loads.
+    bool loaded = false;
+    QString failure;  // why it did not load, for the log
     QString phone;
     QString ordererName;
     QString orderTime;
@@ -47,8 +51,8 @@ QString SlipSafeText(const QString& text);
 // Reads the order from a detail reply (no request, no slip number).
 SlipOrder ParseSlipOrder(const QString& reply);
 // The order from "/Admin/TOstateload.php" (type 0) or "/Admin/deliveryorderload.php"
-// (type 1), traced on "_WinHttp_2" under traceName, with its daily slip number. An empty
-// reply or one without the order's fields gives loaded == false.
+// (type 1), traced on "_WinHttp_2" under traceName, with its daily slip number. No reply,
+// another status than 200, an empty reply or one cut short gives loaded == false.
 SlipOrder Load_SlipOrder(int orderType, const QString& orderNo, const QString& traceName);
 
 // The address split at the last word that ends in a digit (or is empty), from the

@@ -26,6 +26,16 @@ public:
         m_failures.append(message);
     }
     bool failed() const { return !m_failures.isEmpty(); }
+    // The order could not be loaded: a failure of no printer, and nothing was printed.
+    void recordOrderNotLoaded(const QString& message) {
+        m_orderNotLoaded = true;
+        recordFailure(message);
+    }
+    bool orderNotLoaded() const { return m_orderNotLoaded; }
+    // The order loaded whole and makes no document for any printer (no line for any of them):
+    // done without paper, for that reason.
+    void recordNothingToPrint(const QString& reason) { m_nothingToPrint = reason; }
+    const QString& nothingToPrint() const { return m_nothingToPrint; }
     // The failures recorded, on one line: a job file's "OUT" line and a log line hold them.
     QString failures() const { return m_failures.join(QStringLiteral(" / ")); }
 
@@ -48,6 +58,8 @@ private:
     QSet<QString> m_failed;  // printers, and "\n" + reason for a failure of no printer
     QSet<QString> m_printedBefore;
     std::function<void(const QString&)> m_record;
+    bool m_orderNotLoaded = false;
+    QString m_nothingToPrint;
 };
 
 // The five printer slots as the printer settings hold them now.

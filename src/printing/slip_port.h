@@ -16,6 +16,9 @@ struct SlipResult {
     bool ok = true;
     // The staff-facing text of a failure (empty when none is to be shown).
     QString message;
+    // The order could not be loaded (no connection, another status than 200, an empty or cut
+    // reply): nothing went to a printer, and the job waits for the server.
+    bool orderNotLoaded = false;
 };
 
 // Where every slip leaves the program: the day's print log and the serial receipt printers.

@@ -30,6 +30,8 @@ namespace slip_kill_test {
 const std::string kTakeoutList = "/vbPHP/toorderload.php";
 const std::string kDeliveryList = "/vbPHP/deliveryorderload.php";
 const std::string kTakeoutAccept = "/Admin/TOstatechangeYN.php";
+const std::string kTakeoutDetail = "/Admin/TOstateload.php";
+const std::string kDeliveryDetail = "/Admin/deliveryorderload.php";
 constexpr int kFirstTakeout = 5001;
 constexpr int kFirstDelivery = 7001;
 // Each acceptance answers after this long: a poll that accepts its orders one by one lasts long
@@ -151,6 +153,17 @@ int MarkedWithoutJobFile(const QString& home) {
     }
     QSqlDatabase::removeDatabase(connection);
     return missing;
+}
+
+// The jobs given up on: finished with a failure line.
+int GivenUpJobs(const QString& home) {
+    const QDir done(QDir(home).filePath(QStringLiteral("prn_job/done")));
+    int givenUp = 0;
+    for (const QString& name : done.entryList(QDir::Files)) {
+        QFile f(done.filePath(name));
+        givenUp += f.open(QIODevice::ReadOnly) && QString::fromUtf8(f.readAll()).contains(QStringLiteral(" 출력 실패: "));
+    }
+    return givenUp;
 }
 
 int QueuedJobs(const QString& home) {
@@ -336,8 +349,21 @@ protected:
     // New orders arrive, are accepted, queued and printed while the program is ended again
     // and again at random moments: during the polls that queue the new orders' slips, and
     // while slips print with their 2 s delay. After the last start and two quiet polls every
-    // document that is due is on paper exactly once.
+    // document that is due is on paper exactly once. With m_loadsFail the server answers no
+    // order detail (status 500) until the last start: the slips wait through every end.
     void endAgainAndAgain(int signal, const char* signalName);
+    // The first n orders of each kind stay; the others are gone before the first start.
+    void keepOrders(int n) {
+        m_server.withStore([n](FakeStore& s) {
+            std::erase_if(TakeoutFake(s).orders, [n](const TakeoutFakeOrder& o) { return o.num >= kFirstTakeout + n; });
+            std::erase_if(DeliveryFake(s).orders, [n](const DeliveryFakeOrder& o) { return o.num >= kFirstDelivery + n; });
+        });
+        m_orders = n;
+        m_ready = std::clamp(m_orders / 4, 1, 10);
+    }
+    void failOrderLoads(bool fail) {
+        for (const std::string& path : {kTakeoutDetail, kDeliveryDetail}) m_server.loseReplies(path, fail ? -1 : 0, 500);
+    }
 
     QTemporaryDir m_folder;
     FakeServer m_server;
@@ -348,11 +374,13 @@ protected:
     unsigned m_seed = 0;
     int m_orders = 0, m_ready = 0, m_pollKills = 0, m_printKills = 0;
     int m_kills = 0;
+    bool m_loadsFail = false;
     int m_printedBefore = 0;
     int m_listsBefore = 0;
 };
 
 void SlipKills::endAgainAndAgain(int signal, const char* signalName) {
+    failOrderLoads(m_loadsFail);
     int duringPolls = 0, betweenMarksAndFiles = 0;
     for (int k = 0; k < m_pollKills; ++k) {
         // In turn: the delivery poll, which marks all its new orders' sheets in one transaction
@@ -394,6 +422,12 @@ void SlipKills::endAgainAndAgain(int signal, const char* signalName) {
         ++duringPrinting;
     }
     if (m_printKills == 0) setReady(ready);
+    // Waiting for the server cost no slip: none was given up, none printed.
+    const int givenUpInOutage = m_loadsFail ? GivenUpJobs(m_folder.path()) : 0;
+    const int printedInOutage = m_loadsFail ? PrintedRecords(m_folder.path()) : 0;
+    EXPECT_EQ(givenUpInOutage, 0);
+    EXPECT_EQ(printedInOutage, 0);
+    failOrderLoads(false);
 
     // The last start prints what is left; its polls after that queue nothing more: when its
     // fourth poll begins, the three before it have ended.
@@ -445,8 +479,8 @@ void SlipKills::endAgainAndAgain(int signal, const char* signalName) {
               << " + " << m_orders << " new orders, " << betweenMarksAndFiles
               << " of them between the marks and their job files, " << duringPrinting << " while printing), documents due "
               << due.size() << ", found once " << once << ", twice or more " << doubled << ", missing " << missing
-              << ", not due " << unexpected << ", torn " << torn.size() << "; job files written again " << rewritten
-              << " (seed " << m_seed << ')' << std::endl;
+              << ", not due " << unexpected << ", torn " << torn.size() << ", given up " << GivenUpJobs(m_folder.path())
+              << "; job files written again " << rewritten << " (seed " << m_seed << ')' << std::endl;
 }
 
 // A crash: kill -9.
@@ -454,5 +488,16 @@ TEST_F(SlipKills, KilledAtRandomMomentsEveryDueDocumentReachesPaperOnce) { endAg
 
 // A clean end: SIGTERM, as a desktop session or a service manager ends the program.
 TEST_F(SlipKills, TerminatedAtRandomMomentsEveryDueDocumentReachesPaperOnce) { endAgainAndAgain(SIGTERM, "SIGTERM"); }
+
+// kill -9 while the server answers no order detail: the slips wait for it through every end,
+// and once it answers each due document reaches paper once.
+TEST_F(SlipKills, KilledWhileTheOrderLoadsFailEveryDueDocumentReachesPaperOnceAfter) {
+    m_loadsFail = true;
+    m_pollKills = EnvNumber("KV_SLIP_KILL_OUTAGE_POLL_KILLS", 1);
+    m_printKills = EnvNumber("KV_SLIP_KILL_OUTAGE_PRINT_KILLS", 1);
+    // Its last start prints every document: in ctest it keeps to two orders of each kind.
+    if (!qEnvironmentVariableIsSet("KV_SLIP_KILL_ORDERS")) keepOrders(2);
+    endAgainAndAgain(SIGKILL, "kill -9, order loads failing");
+}
 
 }  // namespace slip_kill_test

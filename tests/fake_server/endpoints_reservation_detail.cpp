@@ -72,7 +72,7 @@ std::string ReservationFakeDetailText(FakeStore& store, int num) {
     if (r.fields.count("standshit")) detail.emplace_back("standshit", zzimFieldOf(r, "standshit"));
     std::string out;
     for (const auto& [name, value] : detail) out += " " + name + "[" + value + "]" + name;
-    return out + " " + zzimFieldOf(r, "menu");
+    return out + " menu[" + zzimFieldOf(r, "menu") + "]menu ";
 }
 
 KVFAKE_ENDPOINTS(reservation_detail) {

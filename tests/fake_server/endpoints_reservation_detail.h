@@ -21,5 +21,6 @@ ReservationDetailFakeState& ReservationDetailFake(FakeStore& store);
 
 // The detail reply of a reservation, after its leading success word: each field as
 // " name[value]name" (the state as " YN[…]YN "), the reserved time in the words of the hour
-// and minute items, the menu's "<menuliner>" blocks as the list carries them. "" for none.
+// and minute items, the menu's "<menuliner>" blocks as the list carries them in the field
+// " menu[…]menu ". "" for none.
 std::string ReservationFakeDetailText(FakeStore& store, int num);

@@ -217,7 +217,7 @@ void FakeServer::dropEvery(int n) {
 
 void FakeServer::loseReplies(const std::string& path, int count, int status, std::string body) {
     std::lock_guard lock(m_mutex);
-    m_lostReplies[path] = {count, status, false, {}, std::move(body)};
+    m_lostReplies[path] = {count, status, false, {}, {}, 1, std::move(body)};
 }
 
 void FakeServer::dropUnheard(const std::string& path, int count) {
@@ -227,7 +227,21 @@ void FakeServer::dropUnheard(const std::string& path, int count) {
 
 void FakeServer::cutReplies(const std::string& path, int count, const std::string& field) {
     std::lock_guard lock(m_mutex);
-    m_lostReplies[path] = {count, 0, true, field, {}};
+    m_lostReplies[path] = {count, 0, true, field, {}, 1, {}};
+}
+
+void FakeServer::cutRepliesAfter(const std::string& path, int count, const std::string& marker, int occurrence) {
+    std::lock_guard lock(m_mutex);
+    m_lostReplies[path] = {count, 0, true, {}, marker, occurrence, {}};
+}
+
+std::string CutAfterMarker(const std::string& body, const std::string& marker, int occurrence) {
+    size_t at = occurrence < 0 ? body.rfind(marker) : std::string::npos;
+    for (size_t from = 0; occurrence > 0; --occurrence, from = at + 1) {
+        at = body.find(marker, from);
+        if (at == std::string::npos) break;
+    }
+    return at == std::string::npos ? body : body.substr(0, at + marker.size());
 }
 
 std::string CutInsideLastField(const std::string& body, const std::string& field) {
@@ -356,7 +370,9 @@ void FakeServer::serve(const httplib::Request& req, httplib::Response& res) {
     if (const auto lost = m_lostReplies.find(r.path); lost != m_lostReplies.end() && lost->second.count != 0) {
         if (lost->second.count > 0) --lost->second.count;
         if (lost->second.cut) {
-            out.body = CutInsideLastField(out.body, lost->second.cutField);
+            out.body = lost->second.cutAfter.empty()
+                           ? CutInsideLastField(out.body, lost->second.cutField)
+                           : CutAfterMarker(out.body, lost->second.cutAfter, lost->second.cutOccurrence);
         } else {
             if (lost->second.status == 0) {
                 shutdownConnection(req.remote_port, req.local_port);

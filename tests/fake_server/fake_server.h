@@ -139,6 +139,9 @@ using FakeHandler = std::function<FakeResponse(const FakeRequest&, FakeStore&)>;
 // last <tag>...</tag> element); with a field name, of that field's last occurrence. The body
 // unchanged when it has no such field.
 std::string CutInsideLastField(const std::string& body, const std::string& field = {});
+// The body up to and with occurrence `occurrence` (1-based, -1 the last) of marker; unchanged
+// when it has no such occurrence.
+std::string CutAfterMarker(const std::string& body, const std::string& marker, int occurrence);
 
 class FakeServer {
 public:
@@ -188,6 +191,9 @@ public:
     // field (or the last occurrence of the field named): the body ends halfway into its value,
     // before its end marker, as a transfer that broke off (-1: all; 0: off).
     void cutReplies(const std::string& path, int count, const std::string& field = {});
+    // The same with the reply broken off just after occurrence `occurrence` (1-based, -1 the
+    // last) of `marker`, which stays; a reply without it goes out whole.
+    void cutRepliesAfter(const std::string& path, int count, const std::string& marker, int occurrence = 1);
 
     // Request log and checks.
     std::vector<FakeRequest> requests() const;
@@ -229,6 +235,8 @@ private:
         int status = 0;
         bool cut = false;  // cut inside a field instead of lost
         std::string cutField;  // that field; empty: the last one
+        std::string cutAfter;  // or just after this marker's occurrence cutOccurrence
+        int cutOccurrence = 1;
         std::string body;
     };
     std::map<std::string, LostReplies> m_lostReplies;

@@ -19,6 +19,7 @@
 #include "fake_server/endpoints_waiting.h"
 #include "orders/delivery/delivery_board.h"
 #include "orders/delivery/ui/frm_delivery_address_search.h"
+#include "orders/detail/order_menu_rows.h"
 #include "orders/detail/ui/order_detail_form.h"
 #include "orders/delivery/ui/frm_delivery_detail.h"
 #include "orders/delivery/ui/frm_delivery_entry.h"
@@ -51,6 +52,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -503,6 +505,107 @@ TEST_F(RegisteredOrders, AListThatCannotBeReadBeforeTheSendLeavesALostRegistrati
     EXPECT_FALSE(again.registered());
     EXPECT_TRUE(again.isVisible());
     EXPECT_EQ(server.requestCount(list), 1);
+}
+
+// Where a detail load's reply breaks off: just after that occurrence of a marker (-1 the last);
+// an empty marker leaves it whole.
+struct Cut {
+    const char* name;
+    const char* marker;
+    int occurrence;
+};
+const Cut kCuts[] = {
+    {"inside menu[", " menu[", 1},
+    {"between two menu records", "</menuliner>", 1},
+    {"inside the last record", "<mnucount>", -1},
+    {"whole", "", 0},
+};
+
+// Watches for the menu picker while a click runs, answering it as the edit above does (one more
+// of the first line, then confirm) and counting its openings; a picker that should not open
+// then fails the case instead of holding the test in its modal loop.
+class PickerAnswer {
+public:
+    PickerAnswer() {
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            frmMenuSelectMain* p = shownWindow<frmMenuSelectMain>();
+            if (!p || p->m_FirstActivated || UserRequestScope::isBlocked(p) || !p->lines[0].SetNum_Frame->isVisible())
+                return;
+            ++openings;
+            QTest::mouseClick(p->lines[0].SetNum_Add, Qt::LeftButton);
+            QTest::mouseClick(p->CmdLabel[7], Qt::LeftButton);
+        });
+        m_timer.start();
+    }
+    int openings = 0;
+
+private:
+    QTimer m_timer;
+};
+
+// A menu edit sends the order's whole menu back, so it starts only from a load that brought the
+// menu whole: after each cut load a click on 메뉴수정 of the takeout and the reservation window
+// opens no picker, sends nothing and says so; after the whole load it sends the edited menu,
+// every line of the order in it.
+TEST_F(RegisteredOrders, AMenuEditStartsOnlyFromALoadThatBroughtTheMenuWhole) {
+    struct Window {
+        const char* name;
+        std::string load, save;
+        std::function<void()> clickMenuEdit;  // opens the window on its order and clicks 메뉴수정
+        QStringList edited;
+    };
+    const Window windows[] = {
+        {"takeout", "/Admin/TOstateload.php", "/vbPHP/tomenuorderEdit.php",
+         [] {
+             frm포장_수정 dialog;
+             openDetail(&dialog, 1001);
+             QTest::mouseClick(dialog.Command14, Qt::LeftButton);
+         },
+         {u("짜장면 | x 3"), u("맵기: 보통"), u("추가: 계란"), u("추가: 치즈"), u("짬뽕 | x 1")}},
+        {"reservation", "/Admin/zzimstateload.php", "/vbPHP/zzimmenuorderEdit.php",
+         [] {
+             frm예약_수정 dialog;
+             openDetail(&dialog, 2001);
+             QTest::mouseClick(dialog.cmd메뉴수정, Qt::LeftButton);
+         },
+         {u("불고기 | x 3"), u("맵기: 보통"), u("맵기: 매운맛"), u("냉면 | x 1")}},
+    };
+    for (const Window& w : windows) {
+        for (const Cut& cut : kCuts) {
+            SCOPED_TRACE(std::string(w.name) + ", " + cut.name);
+            const bool whole = !*cut.marker;
+            if (!whole) server.cutRepliesAfter(w.load, 1, cut.marker, cut.occurrence);
+            const int saves = server.requestCount(w.save);
+            box.reset();
+            PickerAnswer picker;
+            w.clickMenuEdit();
+            EXPECT_EQ(picker.openings, whole ? 1 : 0);
+            EXPECT_EQ(server.requestCount(w.save), saves + (whole ? 1 : 0));
+            EXPECT_EQ(box.texts(), whole ? QStringList() : QStringList{u("저장실패, 잠시후 다시 이용해주세요.")});
+            if (whole) {
+                QStringList sent;
+                for (const OrderMenuRow& r : ReadOrderMenuRows(last(w.save).qfield("menu")).rows)
+                    sent << r.menu + (r.main ? u(" | ") + r.count : QString());
+                EXPECT_EQ(sent, w.edited);
+            }
+        }
+    }
+    EXPECT_TRUE(server.violations().empty());
+}
+
+// The delivery window offers no menu edit; its load keeps the same guard for the day it does.
+TEST_F(RegisteredOrders, TheDeliveryLoadAllowsAMenuEditOnlyAfterAWholeReply) {
+    for (const Cut& cut : kCuts) {
+        SCOPED_TRACE(cut.name);
+        const bool whole = !*cut.marker;
+        if (!whole) server.cutRepliesAfter("/Admin/deliveryorderload.php", 1, cut.marker, cut.occurrence);
+        frm배달_수정 dialog;
+        openDetail(&dialog, 2001);
+        box.reset();
+        EXPECT_EQ(dialog.menuEditAllowed(), whole);
+        EXPECT_EQ(box.texts(), whole ? QStringList() : QStringList{u("저장실패, 잠시후 다시 이용해주세요.")});
+    }
 }
 
 }  // namespace registered_orders_test

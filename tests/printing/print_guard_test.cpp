@@ -11,9 +11,13 @@
 
 #include <QDir>
 #include <QMap>
+#include <QRegularExpression>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+
+#include <functional>
 
 namespace print_guard_test {
 
@@ -57,6 +61,13 @@ protected:
         return out;
     }
     QStringList jobs() const { return QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files, QDir::Name); }
+    // The program's next start in the same folder: every global as at start.
+    void restart() {
+        ResetAllGlobals();
+        RecordingMessageBox::installDefault();
+        SetProgramFolder(m_dir.path());
+        g_Shell.g_PrintJobFolder = path(QStringLiteral("prn_job"));
+    }
     QString mainLog() const { return readAll(WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral(".log")); }
 
     TestClock clock{at(2024, 4, 22, 23, 59, 59)};
@@ -131,12 +142,6 @@ TEST_F(PrintGuard, MarkedSlipsWithoutTheirJobFilesGetThemAgainOnce) {
     ASSERT_TRUE(QFile::rename(g_Shell.g_PrintJobFolder + '/' + bill, done + '/' + bill));
     for (const QString& name : jobs()) ASSERT_TRUE(QFile::remove(g_Shell.g_PrintJobFolder + '/' + name));
 
-    const auto restart = [this] {
-        ResetAllGlobals();
-        RecordingMessageBox::installDefault();
-        SetProgramFolder(m_dir.path());
-        g_Shell.g_PrintJobFolder = path(QStringLiteral("prn_job"));
-    };
     restart();
     RestoreQueuedSlipJobs();
     QStringList restored = queued;
@@ -259,6 +264,89 @@ TEST_F(PrintGuard, AnUnreadableDatabaseStillQueuesEachSlipOncePerRun) {
     QFile kept(PrintOnceDatabasePath());
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray(4096, 'x'));  // never replaced
+}
+
+// At start a record that cannot serve is set aside untouched under its date and time, an empty
+// one is made, and staff are told once; a record that serves, or none, is left alone.
+TEST_F(PrintGuard, AtStartARecordThatCannotServeIsSetAsideAndMadeAnew) {
+    const QString record = PrintOnceDatabasePath();
+    const auto sqlite = [&record](const char* statement) {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("make"));
+            db.setDatabaseName(record);
+            ASSERT_TRUE(db.open());
+            ASSERT_TRUE(QSqlQuery(db).exec(QString::fromLatin1(statement)));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("make"));
+    };
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        bool setAside;
+    } cases[] = {
+        {"none", [] {}, false},
+        {"a record that serves",
+         [] { EXPECT_EQ(QueueSlipOnce(0, 0, QStringLiteral("600"), QString()), SlipQueueResult::Queued); }, false},
+        {"random bytes",
+         [&record] {
+             QFile f(record);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(QByteArray(4096, 'x'));
+         },
+         true},
+        {"a folder", [&record] { ASSERT_TRUE(QDir().mkpath(record + QStringLiteral("/inside"))); }, true},
+        {"a table without its columns", [&] { sqlite("CREATE TABLE a_order (ID INTEGER PRIMARY KEY)"); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        for (const QString& name : QDir(m_dir.path()).entryList({QStringLiteral("VolnA*")}, QDir::Files | QDir::Dirs))
+            ASSERT_TRUE(QFileInfo(path(name)).isDir() ? QDir(path(name)).removeRecursively() : QFile::remove(path(name)));
+        for (const QString& name : jobs()) ASSERT_TRUE(QFile::remove(g_Shell.g_PrintJobFolder + '/' + name));
+        c.make();
+        restart();
+        const QList<Row> before = c.setAside ? QList<Row>() : rows();
+        const QString aside = SetAsideUnreadablePrintRecord();
+        EXPECT_EQ(!aside.isEmpty(), c.setAside) << aside.toStdString();
+        const QString notice = TakePrintRecordRenewalNotice();
+        EXPECT_EQ(TakePrintRecordRenewalNotice(), QString());
+        if (!c.setAside) {
+            EXPECT_EQ(notice, QString());
+            EXPECT_EQ(rows().size(), before.size());
+            continue;
+        }
+        // Named by the date and time of the start.
+        const QString name = QFileInfo(aside).fileName();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^VolnA_\\d{8}_\\d{6}\\.mdb$")).match(name).hasMatch()) << name.toStdString();
+        EXPECT_TRUE(notice.contains(name)) << notice.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(aside));
+        if (QFileInfo(aside).isFile() && QFileInfo(aside).size() == 4096) {
+            QFile kept(aside);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), QByteArray(4096, 'x'));
+        }
+        EXPECT_EQ(QueueSlipOnce(0, 0, QStringLiteral("700"), QString()), SlipQueueResult::Queued);
+        ASSERT_EQ(rows().size(), 1);
+        EXPECT_EQ(rows().first().code, QStringLiteral("700"));
+    }
+}
+
+// Whatever the record says, a slip whose job is queued or done is never queued again.
+TEST_F(PrintGuard, ASlipWithAJobQueuedOrDoneIsNotQueuedAgainWhateverTheRecordSays) {
+    EXPECT_EQ(QueueSlipOnce(0, 0, QStringLiteral("801"), QStringLiteral("웹주문")), SlipQueueResult::Queued);
+    clock.advanceMs(1);
+    EXPECT_EQ(QueueSlipOnce(1, 0, QStringLiteral("801"), QStringLiteral("웹주문")), SlipQueueResult::Queued);
+    const QString done = g_Shell.g_PrintJobFolder + QStringLiteral("/done");
+    ASSERT_TRUE(QDir().mkpath(done));
+    const QString sheet = jobs().filter(QStringLiteral("_0_0_801_")).value(0);
+    ASSERT_TRUE(QFile::rename(g_Shell.g_PrintJobFolder + '/' + sheet, done + '/' + sheet));
+    restart();
+    for (const char* file : {"VolnA.mdb", "VolnA.mdb-wal", "VolnA.mdb-shm"}) QFile::remove(path(QString::fromLatin1(file)));
+
+    EXPECT_EQ(QueueSlipOnce(0, 0, QStringLiteral("801"), QStringLiteral("웹주문")), SlipQueueResult::AlreadyQueued);
+    EXPECT_EQ(QueueSlipOnce(1, 0, QStringLiteral("801"), QStringLiteral("웹주문")), SlipQueueResult::AlreadyQueued);
+    EXPECT_EQ(QueueSlipOnce(0, 1, QStringLiteral("801"), QString()), SlipQueueResult::Queued);  // a delivery order
+    EXPECT_EQ(jobs().size(), 2);
 }
 
 TEST_F(PrintGuard, AJobFileCarriesTheStampAndThePrintTimerHandsItOn) {

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 
 #include <memory>
 
@@ -64,6 +65,12 @@ protected:
         mapPort(com, ptys[com]->devicePath());
         return *ptys[com];
     }
+    // The notice the status line shows now ("" for none).
+    QString shownNotice() const { return surface.notices.isEmpty() ? QString() : surface.notices.last(); }
+    // 주방, 카운터 and 그릴: every printer the sample orders' slips reach.
+    void plugAll() {
+        for (int com : {3, 4, 5}) plug(com);
+    }
     void mapPort(int com, const QString& device) {
         g_Settings.WriteValue(QStringLiteral("SerialPorts"), QStringLiteral("COM") + QString::number(com), device);
     }
@@ -78,6 +85,13 @@ protected:
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
     PrintSpoolRunner runner() { return PrintSpoolRunner(PrintSpoolJob, {}); }
+    // The spool of the program's next start: a new runner, and the notices staff saw gone.
+    void restart(std::unique_ptr<PrintSpoolRunner>& r) {
+        while (DismissShownNotice()) {
+        }
+        surface.notices.clear();
+        r = std::make_unique<PrintSpoolRunner>(PrintSpoolJob, PrintSpoolRunner::Ready{});
+    }
 
     FakeServer server;
     TestClock clock;
@@ -230,21 +244,177 @@ TEST_F(SlipPrinting, EachOutputIsRecordedBeforeItsPrintDelayAndAStopThenLeavesOn
     EXPECT_EQ(doneText(name).count(QStringLiteral("PRINTED ")), 3);
 }
 
-TEST_F(SlipPrinting, AnOrderTheServerCannotReturnPrintsNothingAndEndsWithAFailureLine) {
-    plug(3);
-    plug(4);
-    const QString name = job(0, 0, "999", "웹주문");
+// A sheet and a bill whose order comes back cut or empty: the job stays queued with nothing
+// printed and nothing recorded, is tried again, and prints once when the order comes whole.
+TEST_F(SlipPrinting, ACutOrEmptyOrderWaitsUnprintedAndPrintsOnceWhenWhole) {
+    plugAll();
+    const struct {
+        const char* name;
+        int slipKind, orderType;
+        const char* orderNo;
+        const char* extra;
+        std::string path;
+        bool cut;  // else an empty reply
+        const char* golden;
+    } cases[] = {
+        {"sheet, cut", 0, 0, "101", "웹주문", "/Admin/TOstateload.php", true, "sheet_takeout_web"},
+        {"sheet, empty", 0, 0, "101", "웹주문", "/Admin/TOstateload.php", false, "sheet_takeout_web"},
+        {"bill, cut", 1, 1, "201", "", "/Admin/deliveryorderload.php", true, "bill_delivery"},
+        {"bill, empty", 1, 1, "201", "", "/Admin/deliveryorderload.php", false, "bill_delivery"},
+    };
     PrintSpoolRunner r = runner();
-    for (int attempt = 0; attempt < PrintSpoolRunner::MaxRetries; ++attempt) {
-        EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Retrying);
-        skippedMs += PrintSpoolRunner::RetryDelayMs;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = job(c.slipKind, c.orderType, c.orderNo, c.extra);
+        const QString path = g_Shell.g_PrintJobFolder + '/' + name;
+        const auto setReply = [&](const char* reply) {
+            server.withStore([&](FakeStore& s) {
+                (c.orderType == 0 ? SlipsFake(s).takeout : SlipsFake(s).delivery)[c.orderNo] = reply;
+            });
+        };
+        const char* whole = c.orderType == 0 ? kSampleTakeoutOrder : kSampleDeliveryOrder;
+        if (c.cut)
+            server.cutReplies(c.path, 2);
+        else
+            setReply("");
+        const int loads = server.requestCount(c.path);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Waiting);
+            skippedMs += PrintSpoolRunner::RetryDelayMs;
+        }
+        EXPECT_EQ(server.requestCount(c.path), loads + 2);
+        EXPECT_TRUE(QFile::exists(path));
+        EXPECT_TRUE(PrintedOutputsOfJob(path).isEmpty());
+        EXPECT_TRUE(shownNotice().startsWith(utf8("서버에서 주문을 불러오지 못해 전표 1건이")))
+            << shownNotice().toStdString();
+
+        setReply(whole);
+        EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Printed);
+        EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::NoJob);
+        for (const auto& [com, printer] : {std::pair{3, "주방"}, {4, "카운터"}, {5, "그릴"}}) {
+            const QByteArray want = GoldenBytesFor(utf8(c.golden), utf8(printer));
+            if (!want.isEmpty()) {
+                EXPECT_EQ(received(com, want.size()), want) << printer;
+            }
+        }
+        EXPECT_TRUE(doneText(name).contains(QStringLiteral("PRINTED ")));
+        EXPECT_EQ(shownNotice(), QString());  // the waiting notice went with the print
     }
-    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::GaveUp);
-    EXPECT_EQ(server.requestCount("/Admin/TOstateload.php"), 4);
-    EXPECT_TRUE(doneText(name).contains(utf8("출력 실패: 주문을 불러오지 못했습니다 (999)")));
-    EXPECT_TRUE(ptys[3]->readAvailable(1, 300).isEmpty());
-    EXPECT_TRUE(ptys[4]->readAvailable(1, 300).isEmpty());
-    EXPECT_FALSE(surface.notices.isEmpty());
+    for (int com : {3, 4, 5}) EXPECT_TRUE(ptys[com]->readAvailable(1, 300).isEmpty()) << com;
+}
+
+// A whole order that makes no document is done without paper, with the reason in its job file.
+TEST_F(SlipPrinting, AWholeOrderWithNothingForAnyPrinterIsDoneWithItsReason) {
+    g_Printer.g_OrderSheetPrinter = {utf8("없음"), utf8("없음")};
+    g_Printer.g_BillPrinter = {utf8("없음"), utf8("없음")};
+    server.withStore([](FakeStore& s) {
+        SlipsFake(s).takeout["301"] =
+            "성공 phone[01012345678]phone  requestname[홍길동]requestname regdate[2026-12-13 10:15:00]regdate "
+            "menu[<menuliner>\r\n<okposcatenum>3</okposcatenum>\r\n<okposnum>31</okposnum>\r\n"
+            "<mnuname>콜라</mnuname>\r\n<mnucount>1</mnucount>\r\n<mnuprice>2000</mnuprice>\r\n</menuliner>\r\n]menu ";
+    });
+    const struct {
+        int slipKind;
+        const char* reason;
+    } cases[] = {{0, "NO DOCUMENT 주문서를 출력할 프린터가 정해진 메뉴가 없습니다"},
+                 {1, "NO DOCUMENT 계산서 프린터가 정해지지 않았습니다"}};
+    for (const auto& c : cases) {
+        const QString name = job(c.slipKind, 0, "301", "웹주문");
+        EXPECT_EQ(runner().Tick(), PrintSpoolRunner::Outcome::Printed);
+        const QString done = doneText(name);
+        EXPECT_TRUE(done.contains(utf8(c.reason) + QStringLiteral("\r\nOUT "))) << done.toStdString();
+        EXPECT_FALSE(done.contains(QStringLiteral("PRINTED ")));
+    }
+}
+
+// The golden bytes each printer gets for the queued jobs, in the order the spool takes them.
+std::map<int, QByteArray> goldenForQueue(const QString& jobFolder) {
+    std::map<int, QByteArray> want;
+    for (const QString& name : QDir(jobFolder).entryList(QDir::Files, QDir::Name)) {
+        const SpoolJob job = ParseSpoolJobName(name);
+        const QString golden = job.slipKind == 1 ? QStringLiteral("bill_delivery")
+                               : job.orderKind == 0 ? QStringLiteral("sheet_takeout_web")
+                                                    : QStringLiteral("sheet_delivery");
+        for (const auto& [com, printer] : {std::pair{3, "주방"}, {4, "카운터"}, {5, "그릴"}})
+            want[com] += GoldenBytesFor(golden, utf8(printer));
+    }
+    return want;
+}
+
+// The server answers no order for five minutes (a status 500 for takeout, a dropped connection
+// for delivery), well within the limit: nothing is given up or printed meanwhile and a notice
+// says the slips wait; once the server answers, every slip prints once.
+TEST_F(SlipPrinting, LoadsFailingForFiveMinutesWaitUnderANoticeAndEverySlipThenPrintsOnce) {
+    plugAll();
+    job(0, 0, "101", "웹주문");
+    job(1, 1, "201", "");
+    job(0, 1, "201", "");
+    const std::map<int, QByteArray> want = goldenForQueue(g_Shell.g_PrintJobFolder);
+    server.loseReplies("/Admin/TOstateload.php", -1, 500);
+    server.loseReplies("/Admin/deliveryorderload.php", -1);
+    PrintSpoolRunner r = runner();
+    r.setLoadWaitLimitMs(6 * 60 * 1000);
+
+    QMap<PrintSpoolRunner::Outcome, int> outcomes;
+    for (const qint64 end = skippedMs + 5 * 60 * 1000; skippedMs < end; skippedMs += 1000) ++outcomes[r.Tick()];
+    EXPECT_EQ(outcomes.value(PrintSpoolRunner::Outcome::GaveUp), 0);
+    EXPECT_EQ(outcomes.value(PrintSpoolRunner::Outcome::Printed), 0);
+    EXPECT_GE(outcomes.value(PrintSpoolRunner::Outcome::Waiting), 3 * 25);
+    EXPECT_EQ(QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files).size(), 3);
+    EXPECT_TRUE(readAll(WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log")).isEmpty());
+    EXPECT_TRUE(surface.notices.contains(utf8("서버에서 주문을 불러오지 못해 전표 3건이 출력을 기다리고 있습니다. "
+                                               "서버가 응답하면 출력합니다.")));
+
+    server.loseReplies("/Admin/TOstateload.php", 0);
+    server.loseReplies("/Admin/deliveryorderload.php", 0);
+    for (int tick = 0; tick < 10 && r.Tick() != PrintSpoolRunner::Outcome::NoJob; ++tick)
+        skippedMs += PrintSpoolRunner::RetryDelayMs;
+    EXPECT_TRUE(QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files).isEmpty());
+    for (const auto& [com, bytes] : want) EXPECT_EQ(received(com, int(bytes.size())), bytes) << com;
+    for (int com : {3, 4, 5}) EXPECT_TRUE(ptys[com]->readAvailable(1, 300).isEmpty()) << com;
+    EXPECT_EQ(shownNotice(), QString());
+}
+
+// Past the limit a job whose order never loaded is given up with the notice that names it, and
+// named again at the next start; once staff printed that slip again it is named no more.
+TEST_F(SlipPrinting, PastTheLimitAJobIsGivenUpAndNamedAtRestartUntilItsSlipIsPrinted) {
+    plugAll();
+    job(0, 0, "101", "웹주문");
+    job(1, 1, "201", "");
+    server.loseReplies("/Admin/TOstateload.php", -1, 500);
+    server.loseReplies("/Admin/deliveryorderload.php", -1, 500);
+    auto r = std::make_unique<PrintSpoolRunner>(PrintSpoolJob, PrintSpoolRunner::Ready{});
+    r->setLoadWaitLimitMs(60 * 1000);
+    const qint64 start = skippedMs;
+    QList<qint64> gaveUpAfter;
+    for (int tick = 0; tick < 200 && gaveUpAfter.size() < 2; ++tick, skippedMs += 1000)
+        if (r->Tick() == PrintSpoolRunner::Outcome::GaveUp) gaveUpAfter.append(skippedMs - start);
+    ASSERT_EQ(gaveUpAfter.size(), 2);
+    for (qint64 ms : gaveUpAfter) {
+        EXPECT_GE(ms, 60 * 1000);
+        EXPECT_LT(ms, 60 * 1000 + 2 * PrintSpoolRunner::RetryDelayMs);
+    }
+    const QString sheet = utf8("전표를 출력하지 못했습니다: 포장 101번 주문서, 주문을 불러오지 못했습니다 (101)");
+    const QString bill = utf8("전표를 출력하지 못했습니다: 배달 201번 계산서, 주문을 불러오지 못했습니다 (201)");
+    EXPECT_TRUE(surface.notices.contains(sheet));
+    EXPECT_TRUE(surface.notices.contains(bill));
+    EXPECT_EQ(GivenUpJobsOfDay(g_Shell.g_PrintJobFolder, WallNow().date()).size(), 2);
+
+    // Staff print the sheet again once the server answers; the next start names only the bill.
+    server.loseReplies("/Admin/TOstateload.php", 0);
+    job(0, 0, "101", "웹주문");
+    restart(r);
+    EXPECT_EQ(r->Tick(), PrintSpoolRunner::Outcome::Printed);
+    EXPECT_TRUE(surface.notices.contains(bill));
+    EXPECT_EQ(received(3, 1), GoldenBytesFor(QStringLiteral("sheet_takeout_web"), utf8("주방")));
+    const QList<GivenUpJob> named = GivenUpJobsOfDay(g_Shell.g_PrintJobFolder, WallNow().date());
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_EQ(named.first().job.slipKind, 1);
+
+    restart(r);
+    EXPECT_EQ(r->Tick(), PrintSpoolRunner::Outcome::NoJob);
+    EXPECT_TRUE(surface.notices.contains(bill));
+    EXPECT_FALSE(surface.notices.contains(sheet));
 }
 
 }  // namespace slip_print_test

@@ -60,6 +60,39 @@ TEST_F(SlipText, OrderFieldsAreReadCleanedAndSplit) {
     EXPECT_FALSE(ParseSlipOrder(QString()).loaded);
 }
 
+// An order counts as loaded only whole: a reply that broke off anywhere in a field the slips
+// read, in the menu or between its records, is no order to print.
+TEST_F(SlipText, AnOrderReplyCutShortAnywhereIsNotLoaded) {
+    const struct {
+        const char* name;
+        const char* reply;
+        const char* marker;  // the reply ends just after its occurrence (-1 the last); "" whole
+        int occurrence;
+    } cases[] = {
+        {"takeout, whole", kSampleTakeoutOrder, "", 0},
+        {"delivery, whole", kSampleDeliveryOrder, "", 0},
+        {"inside menu[", kSampleTakeoutOrder, "menu[", 1},
+        {"between two menu records", kSampleTakeoutOrder, "</menuliner>\r\n", 1},
+        {"inside the last record", kSampleDeliveryOrder, "<mnuname>", -1},
+        {"after the last record", kSampleDeliveryOrder, "</menuliner>\r\n", -1},
+        {"inside the menu's end marker", kSampleDeliveryOrder, "]me", 1},
+    };
+    for (const auto& c : cases) {
+        const bool whole = !*c.marker;
+        const std::string reply = whole ? std::string(c.reply) : CutAfterMarker(c.reply, c.marker, c.occurrence);
+        ASSERT_TRUE(whole || reply != c.reply) << c.name;
+        EXPECT_EQ(ParseSlipOrder(QString::fromStdString(reply)).loaded, whole) << c.name;
+    }
+    // A field after the menu that broke off, and a record that lost its end inside a menu
+    // field that still closes, are cut all the same.
+    const QString menu = u("menu[<menuliner><mnuname>김밥</mnuname><mnucount>1</mnucount></menuliner>]menu ");
+    EXPECT_TRUE(ParseSlipOrder(u("성공 ") + menu + u(" memo[빨리]memo")).loaded);
+    EXPECT_FALSE(ParseSlipOrder(u("성공 ") + menu + u(" memo[빨리")).loaded);
+    EXPECT_FALSE(ParseSlipOrder(u("성공 menu[<menuliner><mnuname>김밥</mnuname><menuliner><mnuname>라면</mnuname>"
+                                  "</menuliner>]menu "))
+                     .loaded);
+}
+
 TEST_F(SlipText, AddressSplitsAtTheLastWordEndingInADigit) {
     const struct {
         const char* address;

@@ -62,6 +62,8 @@ bool Main(const QStringList& arguments) {
         MakeStartupFolders();
         WriteStartupLogBlock();
         ReadStartupSettings();
+        // A print record that cannot be read would print every order again at each start.
+        SetAsideUnreadablePrintRecord();
         // Before the finished jobs are thinned: a slip whose job is there is not queued again.
         RestoreQueuedSlipJobs();
         DeleteOldFiles();

@@ -1,5 +1,6 @@
 #include "orders/detail/ui/order_detail_form.h"
 
+#include "catalogue/order_text.h"
 #include "common/files.h"
 #include "common/message_box.h"
 #include "common/paths.h"
@@ -34,6 +35,8 @@
 #include <QTimer>
 
 namespace {
+
+const QString kDetailSaveFailed = QStringLiteral("저장실패, 잠시후 다시 이용해주세요.");
 constexpr int kDetailWidth = 1024;
 constexpr int kDetailHeight = 768;
 const QString kDetailFace = QStringLiteral("나눔고딕");
@@ -486,6 +489,7 @@ std::optional<QString> OrderDetailForm::requestOrder(const QString& routine, con
     if (!alive) return std::nullopt;
     const QString reply = order.ok() ? order.text : QString();
     g_PosHandoff.g_PosText = PosHandoffFile(board, reply, orderNo);
+    m_menuWhole = ReadOrderMenuField(reply).whole;
     if (reply.trimmed().isEmpty()) {
         // Nothing of the reply is applied: the window keeps what it showed, so no default
         // (cash, no menu, 0원) stands beside the order's values as if it had been loaded.
@@ -536,7 +540,13 @@ void OrderDetailForm::finishEdit(WriteOutcome outcome, const std::function<void(
     if (!self) return;
     if (closePanels) closePanels();
     showWait(false);
-    if (outcome == WriteOutcome::Refused) MsgBox(QStringLiteral("저장실패, 잠시후 다시 이용해주세요."), MsgIcon::Exclamation);
+    if (outcome == WriteOutcome::Refused) MsgBox(kDetailSaveFailed, MsgIcon::Exclamation);
+}
+
+bool OrderDetailForm::menuEditAllowed() {
+    if (m_menuWhole) return true;
+    MsgBox(kDetailSaveFailed, MsgIcon::Exclamation);
+    return false;
 }
 
 bool OrderDetailForm::command(const std::function<void()>& work) {

@@ -140,6 +140,11 @@ public:
     void showLoadFailed();
     // A load notes that its order did not come back; reload() then shows it.
     void markLoadFailed() { m_loadFailed = true; }
+    // A menu edit sends the order's whole menu back, so it starts only from a load that
+    // brought the menu whole (ReadOrderMenuField): a cut one would drop the lines it lacked
+    // on the server. Otherwise it says "저장실패, 잠시후 다시 이용해주세요." and gives false;
+    // nothing is opened or sent then.
+    bool menuEditAllowed();
     // Runs a command with the window's input held from its first question to its last
     // request, so a second click sends nothing twice. False when another command is running.
     bool command(const std::function<void()>& work);
@@ -194,5 +199,6 @@ private:
     QLineEdit* m_reasonLine = nullptr;
     bool m_activationPending = false;
     bool m_loadFailed = false;
+    bool m_menuWhole = false;  // the last load brought the order's menu whole
     OpeningActivation m_opening;
 };

@@ -461,6 +461,7 @@ void frm예약_수정::cmd예약일시_확정_Click() {
 void frm예약_수정::cmd메뉴수정_Click() {
     command([&] {
         QPointer<frm예약_수정> self(this);
+        if (!menuEditAllowed()) return;
         const bool confirmed = OpenMenuPicker(QStringLiteral("예약"));
         if (!self || !confirmed) return;
         WriteOutcome outcome = WriteOutcome::Refused;

@@ -454,6 +454,7 @@ void frm포장_수정::포장여부수정() {
 void frm포장_수정::Command14_Click() {
     command([&] {
         QPointer<frm포장_수정> self(this);
+        if (!menuEditAllowed()) return;
         const bool confirmed = OpenMenuPicker(QStringLiteral("포장"));
         if (!self || !confirmed) return;
         WriteOutcome outcome = WriteOutcome::Refused;

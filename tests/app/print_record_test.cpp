@@ -1,0 +1,137 @@
+// The print record (VolnA.mdb) broken when the program starts: the program sets it aside, makes
+// it anew and says so once, and no slip reaches paper twice, at this start or any later one.
+#include "fake_server/endpoints_delivery.h"
+#include "fake_server/endpoints_login.h"
+#include "fake_server/endpoints_takeout.h"
+#include "fake_server/fake_server.h"
+#include "support/program_child.h"
+#include "support/qstring_printer.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+
+namespace print_record_test {
+
+enum class Broken { RandomBytes, Folder };
+
+const QString kNotice = QStringLiteral("전표 출력 기록(VolnA.mdb)을 읽을 수 없어 새로 만들었습니다.");
+
+// How often each slip came out in a print log: the order sheets and the bills.
+struct Printed {
+    qsizetype sheets = 0;
+    qsizetype bills = 0;
+};
+Printed PrintedIn(const QString& printLog) {
+    return {printLog.count(QStringLiteral("< 포장 주문서 >")), printLog.count(QStringLiteral("[ 영 수 증 ]"))};
+}
+
+// The new record is a database with its table.
+bool ReadableRecord(const QString& path) {
+    const QString connection = QStringLiteral("print-record-test");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        QSqlQuery q(db);
+        ok = QFileInfo(path).isFile() && db.open() && q.exec(QStringLiteral("SELECT count(*) FROM a_order"));
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return ok;
+}
+
+class PrintRecord : public ::testing::TestWithParam<Broken> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_folder.isValid());
+        m_server.withStore([](FakeStore& s) {
+            // No board opens: the main timer's polls and the print spool are all the program does.
+            LoginFakeState& login = LoginFake(s);
+            login.zzimYN = login.takeoutYN = login.waitYN = login.deliveryYN = "N";
+            login.buttonHideYN = "Y";
+            // Two accepted takeout orders: each owes its sheet and its bill at every poll.
+            std::erase_if(TakeoutFake(s).orders, [](const TakeoutFakeOrder& o) { return o.num != 1002 && o.num != 1003; });
+            for (TakeoutFakeOrder& o : TakeoutFake(s).orders) o.state = "접수";
+            DeliveryFake(s).orders.clear();
+        });
+        ASSERT_TRUE(m_server.start());
+        const QString record = m_folder.filePath(QStringLiteral("VolnA.mdb"));
+        if (GetParam() == Broken::Folder) {
+            ASSERT_TRUE(QDir().mkpath(record + QStringLiteral("/inside")));
+        } else {
+            QFile f(record);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            QByteArray bytes(8192, '\0');
+            for (char& b : bytes) b = char(QRandomGenerator::global()->bounded(256));
+            f.write(bytes);
+        }
+    }
+    void TearDown() override { m_server.stop(); }
+
+    // One start until its first poll has ended and the spool has nothing left, then its end:
+    // what it printed, and whether it told of the record made anew.
+    Printed startOnce(bool* noticed) {
+        ProgramChild p(m_folder.path());
+        p.logInAsSampleStore(m_server.baseUrl());
+        p.setArguments({QStringLiteral("-fileprint")});
+        const QString section = QStringLiteral("프린터");
+        p.setSetting(section, QStringLiteral("이름0"), QStringLiteral("주방"));
+        p.setSetting(section, QStringLiteral("주문서_프린터이름0"), QStringLiteral("주방"));
+        p.setSetting(section, QStringLiteral("계산서_프린터이름0"), QStringLiteral("주방"));
+        p.setSetting(section, QStringLiteral("주문서_출력타이밍"), 1);
+        p.setSetting(section, QStringLiteral("계산서_출력타이밍"), 0);
+        EXPECT_TRUE(p.start()) << p.describe().toStdString();
+        // The credit is the main timer's last request: both polls have queued their slips by then.
+        EXPECT_TRUE(p.waitForLog(QStringLiteral("Count_남은문자 ... "), 60000, QStringLiteral("_WinHttp_1")))
+            << p.describe().toStdString();
+        const QDir jobs(m_folder.filePath(QStringLiteral("prn_job")));
+        EXPECT_TRUE(p.waitFor([&] { return jobs.entryList(QDir::Files).isEmpty(); })) << p.describe().toStdString();
+        p.sendSignal(SIGTERM);
+        EXPECT_TRUE(p.waitForEnd()) << p.describe().toStdString();
+        EXPECT_EQ(p.boxes(), QStringList{QStringLiteral("서버에 연결할 수 없습니다!")}) << p.describe().toStdString();
+        *noticed = p.log().contains(kNotice);
+        return PrintedIn(p.log(QStringLiteral("_PRN")));
+    }
+
+    QTemporaryDir m_folder;
+    FakeServer m_server;
+};
+
+TEST_P(PrintRecord, IsSetAsideAndMadeAnewOnceAndNoSlipPrintsTwice) {
+    bool noticed = false;
+    const Printed first = startOnce(&noticed);
+    EXPECT_EQ(first.sheets, 2);
+    EXPECT_EQ(first.bills, 2);
+    EXPECT_TRUE(noticed);
+    for (int restart = 1; restart <= 3; ++restart) {
+        SCOPED_TRACE(restart);
+        const Printed again = startOnce(&noticed);
+        EXPECT_EQ(again.sheets, 0);
+        EXPECT_EQ(again.bills, 0);
+        EXPECT_FALSE(noticed);
+    }
+    // The broken record stays beside the new one, under its date and time.
+    const QStringList aside =
+        QDir(m_folder.path()).entryList({QStringLiteral("VolnA_????????_??????.mdb")}, QDir::Files | QDir::Dirs);
+    ASSERT_EQ(aside.size(), 1) << aside.join(' ').toStdString();
+    const QFileInfo kept(m_folder.filePath(aside.first()));
+    EXPECT_EQ(kept.isDir(), GetParam() == Broken::Folder);
+    EXPECT_TRUE(ReadableRecord(m_folder.filePath(QStringLiteral("VolnA.mdb"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Broken, PrintRecord, ::testing::Values(Broken::RandomBytes, Broken::Folder),
+                         [](const ::testing::TestParamInfo<Broken>& info) {
+                             return std::string(info.param == Broken::Folder ? "FolderInItsPlace" : "RandomBytes");
+                         });
+
+}  // namespace print_record_test
