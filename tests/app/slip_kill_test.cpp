@@ -178,12 +178,19 @@ int PrintLogEntries(const QString& log) {
     return n;
 }
 
+// Every thread of the program has stopped: the main thread stops first, and a lane that still
+// runs a moment longer could write the job files the test has just found missing.
 bool Stopped(qint64 pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return true;  // gone
-    const QByteArray text = stat.readAll();
-    const qsizetype close = text.lastIndexOf(')');
-    return close > 0 && text.mid(close + 2, 1) == "T";
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    if (!tasks.exists()) return true;  // gone
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks.filePath(task + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly)) continue;  // a thread that ended
+        const QByteArray text = stat.readAll();
+        const qsizetype close = text.lastIndexOf(')');
+        if (close < 0 || text.mid(close + 2, 1) != "T") return false;
+    }
+    return true;
 }
 
 class SlipKills : public ::testing::Test {
