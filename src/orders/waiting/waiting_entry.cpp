@@ -56,6 +56,9 @@ WaitingEntry ReadWaitingEntry(const QString& reply) {
     e.persons = waitingEntryField(reply, "personcounts");
     e.sharing = waitingEntryField(reply, "CheckTable");
     e.carriesPersons = reply.contains(QStringLiteral("personcounts"));
+    e.editWhole =
+        ReadOrderMenuField(reply, {.bareBlocks = true, .savedFields = {QStringLiteral("personcounts"), QStringLiteral("CheckTable")}})
+            .whole;
     e.selection = TOKEN_Order(reply);
     e.menu = ReadOrderMenuRows(reply, OptionLabel::IndentedDash);
     return e;
