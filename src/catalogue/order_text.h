@@ -32,7 +32,8 @@ struct OrderMenuNeeds {
 // may stand for it), or broken off inside it, did not bring the order's menu: nothing is
 // printed from it, and nothing is sent back as the order's menu.
 // Bare blocks have no end marker of their own as a whole: a reply broken off exactly after
-// a "</menuliner>" (or before the first block) reads as a whole menu with fewer lines.
+// a "</menuliner>" (or before the first block) reads as a whole menu with fewer lines, and
+// one broken off before a saved field's "name[" came reads as a reply without that field.
 struct OrderMenuField {
     QString text;  // the field's value; for bare blocks the whole reply
     bool whole = false;
