@@ -148,7 +148,7 @@ OrderMenuField ReadOrderMenuField(const QString& reply, const OrderMenuNeeds& ne
     const bool fieldsClosed = std::all_of(needs.savedFields.begin(), needs.savedFields.end(), [&reply](const QString& name) {
         QString value;
         bool fieldClosed = false;
-        return !ReadNamedField(reply, name, value, &fieldClosed) || fieldClosed;
+        return ReadNamedField(reply, name, value, &fieldClosed) && fieldClosed;
     });
     menu.whole = closed && recordsClosed && fieldsClosed;
     return menu;

@@ -21,8 +21,8 @@ struct OrderMenuNeeds {
     // The menu may also stand as bare "<menuliner>" blocks anywhere in the reply, without
     // the field around them (the detail and waiting loads; a slip always has the field).
     bool bareBlocks = false;
-    // The fields (by name, as in name[...]name) that the caller's save sends back: each one the
-    // reply carries must have closed. One the reply lacks is not cut.
+    // The fields (by name, as in name[...]name) that the caller's save sends back: each must have
+    // come and closed. A save without one would send what the window made up in its place.
     QStringList savedFields;
 };
 
@@ -32,8 +32,8 @@ struct OrderMenuNeeds {
 // may stand for it), or broken off inside it, did not bring the order's menu: nothing is
 // printed from it, and nothing is sent back as the order's menu.
 // Bare blocks have no end marker of their own as a whole: a reply broken off exactly after
-// a "</menuliner>" (or before the first block) reads as a whole menu with fewer lines, and
-// one broken off before a saved field's "name[" came reads as a reply without that field.
+// a "</menuliner>" (or before the first block) reads as a whole menu with fewer lines unless a
+// saved field should still have come after it.
 struct OrderMenuField {
     QString text;  // the field's value; for bare blocks the whole reply
     bool whole = false;

@@ -600,7 +600,8 @@ TEST_F(RegisteredOrders, AMenuEditStartsOnlyFromALoadThatBroughtTheMenuWhole) {
              QTest::mouseClick(edit.CMD[1], Qt::LeftButton);
          },
          {u("김치찌개 | x 3"), u("맵기: 보통"), u("맵기: 매운맛"), u("공기밥 | x 1")},
-         {kCuts[2], {"inside the persons", "<totalcount>", 1}, {"inside the sharing choice", "CheckTable[", 1}, kCuts[3]},
+         {kCuts[2], {"inside the persons", "<totalcount>", 1}, {"inside the sharing choice", "CheckTable[", 1},
+          {"just after the persons", "]personcounts", 1}, kCuts[3]},
          2,
          {u("주문건을 수정하시겠습니까?"), u("수정완료!")}},
     };
