@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -134,13 +135,22 @@ QString readOrderText(const QString& menuText) {
 
 }  // namespace
 
-OrderMenuField ReadOrderMenuField(const QString& reply) {
+OrderMenuField ReadOrderMenuField(const QString& reply, const OrderMenuNeeds& needs) {
     OrderMenuField menu;
     bool closed = false;
-    if (!ReadNamedField(reply, QStringLiteral("menu"), menu.text, &closed)) return menu;
+    if (!ReadNamedField(reply, QStringLiteral("menu"), menu.text, &closed)) {
+        if (!needs.bareBlocks) return menu;
+        menu.text = reply;
+        closed = true;
+    }
     bool recordsClosed = true;
     ReadTaggedRecords(menu.text, QStringLiteral("<menuliner>"), QStringLiteral("</menuliner>"), &recordsClosed);
-    menu.whole = closed && recordsClosed;
+    const bool fieldsClosed = std::all_of(needs.savedFields.begin(), needs.savedFields.end(), [&reply](const QString& name) {
+        QString value;
+        bool fieldClosed = false;
+        return ReadNamedField(reply, name, value, &fieldClosed) && fieldClosed;
+    });
+    menu.whole = closed && recordsClosed && fieldsClosed;
     return menu;
 }
 

@@ -72,7 +72,8 @@ std::string ReservationFakeDetailText(FakeStore& store, int num) {
     if (r.fields.count("standshit")) detail.emplace_back("standshit", zzimFieldOf(r, "standshit"));
     std::string out;
     for (const auto& [name, value] : detail) out += " " + name + "[" + value + "]" + name;
-    return out + " menu[" + zzimFieldOf(r, "menu") + "]menu ";
+    const std::string menu = zzimFieldOf(r, "menu");
+    return out + (ReservationDetailFake(store).bareMenu ? " " + menu : " menu[" + menu + "]menu ");
 }
 
 KVFAKE_ENDPOINTS(reservation_detail) {

@@ -16,11 +16,13 @@ struct ReservationDetailFakeState {
     std::string stateReply;
     // The store's "no group name, no persons" setting as the detail reply carries it.
     std::string personSetting = "N";
+    // The detail reply carries the menu's blocks bare, without the field " menu[…]menu ".
+    bool bareMenu = false;
 };
 ReservationDetailFakeState& ReservationDetailFake(FakeStore& store);
 
 // The detail reply of a reservation, after its leading success word: each field as
 // " name[value]name" (the state as " YN[…]YN "), the reserved time in the words of the hour
 // and minute items, the menu's "<menuliner>" blocks as the list carries them in the field
-// " menu[…]menu ". "" for none.
+// " menu[…]menu " (or bare, `bareMenu`). "" for none.
 std::string ReservationFakeDetailText(FakeStore& store, int num);

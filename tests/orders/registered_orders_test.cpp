@@ -14,6 +14,7 @@
 #include "fake_server/endpoints_entry.h"
 #include "fake_server/endpoints_points.h"
 #include "fake_server/endpoints_reservation.h"
+#include "fake_server/endpoints_reservation_detail.h"
 #include "fake_server/endpoints_settings.h"
 #include "fake_server/endpoints_takeout.h"
 #include "fake_server/endpoints_waiting.h"
@@ -58,6 +59,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace registered_orders_test {
 
@@ -521,18 +523,25 @@ const Cut kCuts[] = {
     {"whole", "", 0},
 };
 
+// A bare-block reply has no field to break off in, and a break between two of its blocks
+// cannot be seen; a break inside the last one can.
+const std::vector<Cut> kBareCuts = {kCuts[2], kCuts[3]};
+
 // Watches for the menu picker while a click runs, answering it as the edit above does (one more
-// of the first line, then confirm) and counting its openings; a picker that should not open
-// then fails the case instead of holding the test in its modal loop.
+// of the first line, then confirm; an empty picker is cancelled) and counting its openings; a
+// picker that should not open then fails the case instead of holding the test in its modal loop.
 class PickerAnswer {
 public:
     PickerAnswer() {
         m_timer.setInterval(1);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             frmMenuSelectMain* p = shownWindow<frmMenuSelectMain>();
-            if (!p || p->m_FirstActivated || UserRequestScope::isBlocked(p) || !p->lines[0].SetNum_Frame->isVisible())
-                return;
+            if (!p || p->m_FirstActivated || UserRequestScope::isBlocked(p)) return;
             ++openings;
+            if (!p->lines[0].SetNum_Frame->isVisible()) {
+                QTest::mouseClick(p->CmdLabel[6], Qt::LeftButton);
+                return;
+            }
             QTest::mouseClick(p->lines[0].SetNum_Add, Qt::LeftButton);
             QTest::mouseClick(p->CmdLabel[7], Qt::LeftButton);
         });
@@ -545,16 +554,21 @@ private:
 };
 
 // A menu edit sends the order's whole menu back, so it starts only from a load that brought the
-// menu whole: after each cut load a click on 메뉴수정 of the takeout and the reservation window
-// opens no picker, sends nothing and says so; after the whole load it sends the edited menu,
-// every line of the order in it.
+// menu (and the other fields its save sends) whole: after each cut load a click on 메뉴수정 of the
+// takeout and the reservation window, and on 메뉴 선택 and 수정 of the waiting edit, opens no
+// picker, sends nothing and says so; after the whole load it sends the edited menu, every line
+// of the order in it. The menu may come in its field or as bare blocks.
 TEST_F(RegisteredOrders, AMenuEditStartsOnlyFromALoadThatBroughtTheMenuWhole) {
     struct Window {
         const char* name;
         std::string load, save;
-        std::function<void()> clickMenuEdit;  // opens the window on its order and clicks 메뉴수정
+        std::function<void()> clickMenuEdit;  // opens the window on its order and clicks its menu commands
         QStringList edited;
+        std::vector<Cut> cuts;
+        int commands = 1;    // the commands clicked: each says the refusal after a cut load
+        QStringList said{};  // the boxes of an edit from a whole load
     };
+    const std::vector<Cut> menuFieldCuts(std::begin(kCuts), std::end(kCuts));
     const Window windows[] = {
         {"takeout", "/Admin/TOstateload.php", "/vbPHP/tomenuorderEdit.php",
          [] {
@@ -562,17 +576,37 @@ TEST_F(RegisteredOrders, AMenuEditStartsOnlyFromALoadThatBroughtTheMenuWhole) {
              openDetail(&dialog, 1001);
              QTest::mouseClick(dialog.Command14, Qt::LeftButton);
          },
-         {u("짜장면 | x 3"), u("맵기: 보통"), u("추가: 계란"), u("추가: 치즈"), u("짬뽕 | x 1")}},
+         {u("짜장면 | x 3"), u("맵기: 보통"), u("추가: 계란"), u("추가: 치즈"), u("짬뽕 | x 1")}, menuFieldCuts},
         {"reservation", "/Admin/zzimstateload.php", "/vbPHP/zzimmenuorderEdit.php",
          [] {
              frm예약_수정 dialog;
              openDetail(&dialog, 2001);
              QTest::mouseClick(dialog.cmd메뉴수정, Qt::LeftButton);
          },
-         {u("불고기 | x 3"), u("맵기: 보통"), u("맵기: 매운맛"), u("냉면 | x 1")}},
+         {u("불고기 | x 3"), u("맵기: 보통"), u("맵기: 매운맛"), u("냉면 | x 1")}, menuFieldCuts},
+        {"reservation, bare blocks", "/Admin/zzimstateload.php", "/vbPHP/zzimmenuorderEdit.php",
+         [this] {
+             server.withStore([](FakeStore& s) { ReservationDetailFake(s).bareMenu = true; });
+             frm예약_수정 dialog;
+             openDetail(&dialog, 2002);
+             QTest::mouseClick(dialog.cmd메뉴수정, Qt::LeftButton);
+         },
+         {u("갈비탕 | x 4")}, kBareCuts},
+        {"waiting edit", "/Admin/WaittingLoad.php", "/vbPHP/Waittingorderedit.php",
+         [] {
+             frm웨이팅_수정2 edit;
+             openDetail(&edit, 501);
+             QTest::mouseClick(edit.CMD[0], Qt::LeftButton);
+             QTest::mouseClick(edit.CMD[1], Qt::LeftButton);
+         },
+         {u("김치찌개 | x 3"), u("맵기: 보통"), u("맵기: 매운맛"), u("공기밥 | x 1")},
+         {kCuts[2], {"inside the persons", "<totalcount>", 1}, {"inside the sharing choice", "CheckTable[", 1},
+          {"just after the persons", "]personcounts", 1}, kCuts[3]},
+         2,
+         {u("주문건을 수정하시겠습니까?"), u("수정완료!")}},
     };
     for (const Window& w : windows) {
-        for (const Cut& cut : kCuts) {
+        for (const Cut& cut : w.cuts) {
             SCOPED_TRACE(std::string(w.name) + ", " + cut.name);
             const bool whole = !*cut.marker;
             if (!whole) server.cutRepliesAfter(w.load, 1, cut.marker, cut.occurrence);
@@ -582,7 +616,8 @@ TEST_F(RegisteredOrders, AMenuEditStartsOnlyFromALoadThatBroughtTheMenuWhole) {
             w.clickMenuEdit();
             EXPECT_EQ(picker.openings, whole ? 1 : 0);
             EXPECT_EQ(server.requestCount(w.save), saves + (whole ? 1 : 0));
-            EXPECT_EQ(box.texts(), whole ? QStringList() : QStringList{u("저장실패, 잠시후 다시 이용해주세요.")});
+            const QStringList refused(w.commands, u("저장실패, 잠시후 다시 이용해주세요."));
+            EXPECT_EQ(box.texts(), whole ? w.said : refused);
             if (whole) {
                 QStringList sent;
                 for (const OrderMenuRow& r : ReadOrderMenuRows(last(w.save).qfield("menu")).rows)

@@ -56,6 +56,10 @@ WaitingEntry ReadWaitingEntry(const QString& reply) {
     e.persons = waitingEntryField(reply, "personcounts");
     e.sharing = waitingEntryField(reply, "CheckTable");
     e.carriesPersons = reply.contains(QStringLiteral("personcounts"));
+    // Without the persons the edit fills nothing and refuses its save on its own.
+    e.editWhole = !e.carriesPersons ||
+                  ReadOrderMenuField(reply, {.bareBlocks = true, .savedFields = {QStringLiteral("personcounts"), QStringLiteral("CheckTable")}})
+                      .whole;
     e.selection = TOKEN_Order(reply);
     e.menu = ReadOrderMenuRows(reply, OptionLabel::IndentedDash);
     return e;

@@ -25,6 +25,9 @@ struct WaitingEntry {
     bool received = false;
     // The reply mentions "personcounts" anywhere: the edit dialog fills nothing without it.
     bool carriesPersons = false;
+    // Every menu record and the persons and sharing fields, which the edit sends back, closed
+    // by their end markers: an edit of a cut entry would overwrite it with what the cut lost.
+    bool editWhole = false;
     // The menu as a selection (TOKEN_Order of the whole reply), "" when it holds no line.
     QString selection;
     // The menu as the detail dialog's rows, options as "  title - option".

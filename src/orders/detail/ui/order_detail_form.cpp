@@ -489,7 +489,9 @@ std::optional<QString> OrderDetailForm::requestOrder(const QString& routine, con
     if (!alive) return std::nullopt;
     const QString reply = order.ok() ? order.text : QString();
     g_PosHandoff.g_PosText = PosHandoffFile(board, reply, orderNo);
-    m_menuWhole = ReadOrderMenuField(reply).whole;
+    // The menu edit sends only the menu (under the order's number from the board), so the menu
+    // alone must have come whole, in its field or as bare blocks.
+    m_menuWhole = ReadOrderMenuField(reply, {.bareBlocks = true, .savedFields = {}}).whole;
     if (reply.trimmed().isEmpty()) {
         // Nothing of the reply is applied: the window keeps what it showed, so no default
         // (cash, no menu, 0원) stands beside the order's values as if it had been loaded.

@@ -169,8 +169,16 @@ void frm웨이팅_수정2::CMD_Click(int index) {
     });
 }
 
+bool frm웨이팅_수정2::editAllowed() {
+    if (m_loadWhole) return true;
+    MsgBox(QStringLiteral("저장실패, 잠시후 다시 이용해주세요."), MsgIcon::Exclamation);
+    return false;
+}
+
 void frm웨이팅_수정2::runCommand(int index) {
     if (index == 0) {
+        // What staff pick from a cut menu could never be saved.
+        if (!editAllowed()) return;
         QPointer<frm웨이팅_수정2> self(this);
         OpenMenuPicker(QStringLiteral("웨이팅"));
         // A cancelled picker left the menu as it was: the grid shows it again.
@@ -187,6 +195,7 @@ bool frm웨이팅_수정2::Load_웨이팅데이터() {
         entry = LoadWaitingEntry(g_MemberID);
         if (!request.alive()) return false;
     }
+    m_loadWhole = entry.editWhole;
     // A closed entry takes no edit: the save follows the state each load shows.
     if (const auto editable = entry.editable()) HoldCommand(CMD[1], !*editable);
     // A reply without the entry's persons fills nothing.
@@ -217,6 +226,7 @@ bool frm웨이팅_수정2::Load_웨이팅데이터() {
 }
 
 void frm웨이팅_수정2::Save_웨이팅데이터() {
+    if (!editAllowed()) return;
     const PersonBoxes boxes = PersonBoxEdits{Text8, Text1, Text2, Text4, Text3}.fillEmpty();
     // Without a loaded entry there is nothing to edit: a save would wipe the entry's menu.
     if (m_EntryPersonType.isEmpty()) {

@@ -65,9 +65,14 @@ protected:
 private:
     void scheduleActivation();
     void runCommand(int index);
+    // The menu picker and the save send the entry's menu and fields back, so they start only
+    // from a load that brought them whole; otherwise this says "저장실패, 잠시후 다시
+    // 이용해주세요." and gives false.
+    bool editAllowed();
 
     WaitingOrderGrid m_grid;
     QString m_EntryPersonType;
+    bool m_loadWhole = false;
     bool m_activationPending = false;
 };
 
