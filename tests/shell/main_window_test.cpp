@@ -206,11 +206,13 @@ TEST_F(MainWindowTest, TheCopyAgainAfterALoginWaitsForTheBoardsToo) {
     ASSERT_TRUE(WaitForBackgroundWork(30000));
     ASSERT_TRUE(g_Timers.g_StatsReady);
     const std::string held = "/vbPHP/deliveryorderload.php";
+    // The copy read the delivery list too: the board's request is the one after it.
+    const int copied = server.requestCount(held);
     server.holdPath(held, true);
     main->TopCMD_Click(3);
     QDeadlineTimer asked(30000);
-    while (server.requestCount(held) == 0 && !asked.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    ASSERT_EQ(server.requestCount(held), 1);
+    while (server.requestCount(held) == copied && !asked.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(server.requestCount(held), copied + 1);
     g_Shell.g_LoginID = QStringLiteral("other");
     main->RestartStartWorkIfNeeded();
     main->Start_Timer_Timer();
