@@ -154,7 +154,7 @@ struct WriteCase {
     // The command's own widget, where its state after the reload is checked: live (shown and
     // enabled) unless the reload shows the write took effect.
     std::function<QWidget*(WriteRoadTable&)> command = {};
-    // Requests of the reload that go out just before the write (the list a registration is
+    // Requests of the reload that go out just before the write (the lists a registration is
     // compared with): they pass, the hold starts after them.
     int reloadsBefore = 0;
 };
@@ -489,7 +489,7 @@ const std::vector<WriteCase>& Cases() {
              click(e->CMD[1]);
          },
          [](F& f) { click(f.window<frm포장_수기등록>()->CMD[1]); },
-         After::Off, false, [](F& f) -> QWidget* { return f.window<frm포장_수기등록>()->CMD[1]; }, 1},
+         After::Off, false, [](F& f) -> QWidget* { return f.window<frm포장_수기등록>()->CMD[1]; }, 2},
         {"AssociateMember", "/program/RecommendPhoneShopMoveNoSMS.php", "/program/SearchMember1DetailPhone.php",
          UnknownWriteText(u("회원 등록"), u("회원 정보를")), false,
          [](F& f) {
@@ -525,7 +525,7 @@ const std::vector<WriteCase>& Cases() {
              click(e->CMD[1]);
          },
          [](F& f) { click(f.window<frm배달_수기등록>()->CMD[1]); },
-         After::Off, false, [](F& f) -> QWidget* { return f.window<frm배달_수기등록>()->CMD[1]; }, 1},
+         After::Off, false, [](F& f) -> QWidget* { return f.window<frm배달_수기등록>()->CMD[1]; }, 2},
         {"ReservationRegistration", "/vbPHP/zzimorder.php", "/vbPHP/zzimorderload.php", RegistrationFoundText(), true,
          [](F& f) { f.openEntry<frm예약_수기등록>(); },
          [](F& f) {
@@ -538,7 +538,7 @@ const std::vector<WriteCase>& Cases() {
              click(e->CMD[1]);
          },
          [](F& f) { click(f.window<frm예약_수기등록>()->CMD[1]); },
-         After::Off, false, [](F& f) -> QWidget* { return f.window<frm예약_수기등록>()->CMD[1]; }, 1},
+         After::Off, false, [](F& f) -> QWidget* { return f.window<frm예약_수기등록>()->CMD[1]; }, 2},
         {"WaitingRegistration", "/vbPHP/Waittingorder.php", "/vbPHP/waittingorderload.php", RegistrationFoundText(),
          true, [](F& f) { f.openEntry<frm웨이팅_수기등록>(); },
          [](F& f) {
@@ -548,7 +548,7 @@ const std::vector<WriteCase>& Cases() {
              click(e->CMD[1]);
          },
          [](F& f) { click(f.window<frm웨이팅_수기등록>()->CMD[1]); },
-         After::Off, false, [](F& f) -> QWidget* { return f.window<frm웨이팅_수기등록>()->CMD[1]; }, 1},
+         After::Off, false, [](F& f) -> QWidget* { return f.window<frm웨이팅_수기등록>()->CMD[1]; }, 2},
 
         // ---- Takeout ----
         {"TakeoutPersons", "/Admin/toedit.php", "/Admin/TOstateload.php", UnknownWriteText(u("수정"), kOrderReloaded), true,

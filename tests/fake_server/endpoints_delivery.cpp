@@ -17,8 +17,9 @@ std::string deliveryTagged(const std::string& name, const std::string& value) {
     return name + "[" + value + "]" + name;
 }
 
-std::string deliveryToday(const DeliveryFakeState& s) {
-    return s.today.empty() ? QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString() : s.today;
+// The server's own day: what it stamps and what it counts as past follow one clock.
+std::string deliveryToday(const FakeStore& store, const DeliveryFakeState& s) {
+    return s.today.empty() ? FakeNow(store).date().toString(QStringLiteral("yyyy-MM-dd")).toStdString() : s.today;
 }
 
 std::string deliveryNow() {
@@ -122,7 +123,7 @@ KVFAKE_ENDPOINTS(delivery) {
         if (IsAnalysisListRequest(req)) return AnalysisOrderList(req, store, 3);
         if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
         const DeliveryFakeState& s = DeliveryFake(store);
-        const std::string today = deliveryToday(s);
+        const std::string today = deliveryToday(store, s);
         const std::string day = req.field("day"), day2 = req.field("day2"), select = req.field("select");
         const bool skipOld = req.field("noshowt") == "Y";
         // Count i counts the orders that filter i lists; a cancelled order counts as refused.

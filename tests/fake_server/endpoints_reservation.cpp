@@ -13,8 +13,9 @@
 
 namespace {
 
-std::string reservationToday(const ReservationFakeState& s) {
-    return s.today.empty() ? QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString() : s.today;
+// The server's own day: what it stamps and what it counts as past follow one clock.
+std::string reservationToday(const FakeStore& store, const ReservationFakeState& s) {
+    return s.today.empty() ? FakeNow(store).date().toString(QStringLiteral("yyyy-MM-dd")).toStdString() : s.today;
 }
 
 std::string reservationTagged(const std::string& name, const std::string& value) {
@@ -106,7 +107,7 @@ std::string ReservationFakeRecordText(const ReservationFakeState& s, int num) {
 
 void SetReservationFakeCounts(FakeStore& store, int waiting, int all) {
     ReservationFakeState& s = ReservationFake(store);
-    const std::string today = reservationToday(s);
+    const std::string today = reservationToday(store, s);
     s.reservations.clear();
     for (int i = 0; i < all; ++i)
         s.reservations.push_back(
@@ -121,7 +122,7 @@ KVFAKE_ENDPOINTS(reservation) {
         const ReservationFakeState& s = ReservationFake(store);
         const std::string day = req.field("day"), day2 = req.field("day2"), select = req.field("select");
         const bool skipOld = req.field("noshowt") == "Y";
-        const std::string today = reservationToday(s);
+        const std::string today = reservationToday(store, s);
         // allcount, scount, ycount, ncount, xcount, fcount by state; editcount apart.
         static const std::array<std::string, 6> states{"", "S", "Y", "N", "X", "finish"};
         static const std::array<std::string, 6> tags{"allcount", "scount", "ycount", "ncount", "xcount", "fcount"};
@@ -164,7 +165,7 @@ KVFAKE_ENDPOINTS(reservation) {
         r.num = s.nextNum++;
         r.day = day;
         r.state = "S";
-        const std::string today = reservationToday(s);
+        const std::string today = reservationToday(store, s);
         r.fields = {{"regdates", today},
                     {"regdates2", FakeWeekday(today)},
                     {"regdates3", FakeNow(store).toString(QStringLiteral("HH:mm")).toStdString()},

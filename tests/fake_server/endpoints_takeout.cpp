@@ -14,8 +14,9 @@
 
 namespace {
 
-std::string todayOf(const TakeoutFakeState& s) {
-    return s.today.empty() ? QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString() : s.today;
+// The server's own day: what it stamps and what it counts as past follow one clock.
+std::string todayOf(const FakeStore& store, const TakeoutFakeState& s) {
+    return s.today.empty() ? FakeNow(store).date().toString(QStringLiteral("yyyy-MM-dd")).toStdString() : s.today;
 }
 
 std::string tagged(const std::string& name, const std::string& value) { return name + "[" + value + "]" + name; }
@@ -144,7 +145,7 @@ KVFAKE_ENDPOINTS(takeout) {
         const TakeoutFakeState& s = TakeoutFake(store);
         const std::string day = req.field("day"), day2 = req.field("day2"), select = req.field("select");
         const bool skipOld = req.field("noshowt") == "Y";
-        const std::string today = todayOf(s);
+        const std::string today = todayOf(store, s);
         static const std::array<std::string, 8> words{"all", "대기", "거절", "접수", "준비", "픽업", "취소", "완료"};
         static const std::array<std::string, 8> tags{"allcount", "scount", "ncounts", "ycount",
                                                      "sbcount",  "pcount", "xcount",  "fcount"};

@@ -11,8 +11,9 @@
 
 namespace {
 
-std::string waitingToday(const WaitingFakeState& s) {
-    return s.today.empty() ? QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString() : s.today;
+// The server's own day: what it stamps and what it counts as past follow one clock.
+std::string waitingToday(const FakeStore& store, const WaitingFakeState& s) {
+    return s.today.empty() ? FakeNow(store).date().toString(QStringLiteral("yyyy-MM-dd")).toStdString() : s.today;
 }
 
 std::string waitingTagged(const std::string& name, const std::string& value) { return name + "[" + value + "]" + name; }
@@ -179,7 +180,7 @@ KVFAKE_ENDPOINTS(waiting) {
         // The main window's poll sends no filter: everything is counted and listed.
         if (select.empty()) select = "all";
         const bool skipOld = req.field("noshowt") == "Y";
-        const std::string today = waitingToday(s);
+        const std::string today = waitingToday(store, s);
         static const std::array<std::string, 8> states{"", "접수", "안내", "호출", "완료", "완료2", "취소", "noshow"};
         static const std::array<std::string, 8> tags{"allcount", "scount", "acount", "hcount",
                                                       "fcount",   "fcount2", "xcount", "nscounts"};

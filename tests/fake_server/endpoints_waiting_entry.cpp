@@ -29,7 +29,7 @@ WaitingFakeEntry waitingEntryWalkIn(const FakeStore& store, const WaitingFakeSta
     }
     WaitingFakeEntry e;
     e.num = num + 1;
-    e.day = s.today.empty() ? QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString() : s.today;
+    e.day = s.today.empty() ? FakeNow(store).date().toString(QStringLiteral("yyyy-MM-dd")).toStdString() : s.today;
     e.state = "접수";
     const std::string stamp = FakeNow(store).toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString();
     e.fields = {{"waitnums", std::to_string(queue + 1)}, {"regdate", stamp}, {"timeeffect", "0"},

@@ -371,9 +371,10 @@ TEST_F(RegisteredOrders, TheDeliveryEntryUsesTheFeesTheSettingsPageSaved) {
 }
 
 // A registration whose reply was lost is told from what the board lists, whatever the two
-// clocks say and whoever ordered before: the server's clock is off by two minutes either way
-// or in step, the registration was applied or never reached the server, and the same phone
-// ordered once already in the same minute or never. Staff do what the window says (press
+// clocks say and whoever ordered before: the server's clock is off by two minutes either way,
+// in step, or already on tomorrow or still on yesterday (its day has turned and this
+// machine's not, or the other way round), the registration was applied or never reached the
+// server, and the same phone ordered once already in the same minute or never. Staff do what the window says (press
 // again when it says nothing was registered): the store then holds exactly one new order.
 struct EntryKind {
     const char* name;
@@ -451,9 +452,12 @@ const std::vector<EntryKind>& entryKinds() {
 }
 
 TEST_F(RegisteredOrders, ALostRegistrationIsToldByTheOrderNumbersTheBoardLists) {
+    const QDateTime now = QDateTime::currentDateTime();
+    const int intoTomorrow = int(now.secsTo(QDateTime(now.date().addDays(1), QTime(0, 0)))) + 90;
+    const int intoYesterday = -now.time().msecsSinceStartOfDay() / 1000 - 90;
     int row = 0;
     for (const EntryKind& kind : entryKinds())
-        for (const int offsetSecs : {-120, 120, 0})
+        for (const int offsetSecs : {-120, 120, 0, intoTomorrow, intoYesterday})
             for (const bool applied : {true, false})
                 for (const bool earlier : {false, true}) {
                     const QString phone = u("010-7400-") + QString::number(1000 + row++);

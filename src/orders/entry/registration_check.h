@@ -17,9 +17,10 @@
 // in a list reply.
 QSet<QString> PhoneOrderNumbers(const QString& listReply, const QString& phone);
 
-// Reads the board's current list (every day from today, every state) and gives the order
-// numbers of the phone; none when no list came back (a failed request, or a page without the
-// board's counts), or when the phone holds no digit to look for.
+// Reads the board's current list (every day from the server's today, every state) and this
+// machine's today (nothing left out), and gives the order numbers of the phone in either;
+// none when a list did not come back (a failed request, or a page without the board's
+// counts), or when the phone holds no digit to look for.
 std::optional<QSet<QString>> ReadPhoneOrderNumbers(const BoardKind& board, const QString& phone);
 
 enum class RegistrationSeen { Registered, NotRegistered, Unread };
