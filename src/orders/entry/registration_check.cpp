@@ -7,6 +7,20 @@
 
 #include <QDate>
 
+namespace {
+
+std::optional<QSet<QString>> listedNumbersOfPhone(const BoardKind& board, const BoardFilter& filter, const QString& phone) {
+    const ServerReply reply =
+        ServerPost(QStringLiteral("등록_확인"), board.listPath, BoardListBody(board, filter), QStringLiteral("_WinHttp_4"));
+    // A page that is no list (no count of the board in it) shows nothing either way.
+    QString count;
+    if (!reply.ok() || board.countTags.isEmpty() || !ReadNamedField(reply.text, board.countTags.first(), count))
+        return std::nullopt;
+    return PhoneOrderNumbers(reply.text, phone);
+}
+
+}  // namespace
+
 QSet<QString> PhoneOrderNumbers(const QString& listReply, const QString& phone) {
     QSet<QString> numbers;
     const QString wanted = PhoneNumberDigits(phone);
@@ -20,26 +34,12 @@ QSet<QString> PhoneOrderNumbers(const QString& listReply, const QString& phone) 
     return numbers;
 }
 
-namespace {
-
-std::optional<QSet<QString>> ReadListedNumbers(const BoardKind& board, const BoardFilter& filter, const QString& phone) {
-    const ServerReply reply =
-        ServerPost(QStringLiteral("등록_확인"), board.listPath, BoardListBody(board, filter), QStringLiteral("_WinHttp_4"));
-    // A page that is no list (no count of the board in it) shows nothing either way.
-    QString count;
-    if (!reply.ok() || board.countTags.isEmpty() || !ReadNamedField(reply.text, board.countTags.first(), count))
-        return std::nullopt;
-    return PhoneOrderNumbers(reply.text, phone);
-}
-
-}  // namespace
-
 std::optional<QSet<QString>> ReadPhoneOrderNumbers(const BoardKind& board, const QString& phone) {
     // A number without digits names no record: the list could not tell its order apart.
     if (PhoneNumberDigits(phone).isEmpty()) return std::nullopt;
     BoardFilter fromToday;
     fromToday.state = -1;
-    std::optional<QSet<QString>> numbers = ReadListedNumbers(board, fromToday, phone);
+    std::optional<QSet<QString>> numbers = listedNumbersOfPhone(board, fromToday, phone);
     if (!numbers) return std::nullopt;
     // The list leaves out what is past by the server's day. A server whose day has already
     // turned would leave out an order dated by this machine's today, and the registration
@@ -49,7 +49,7 @@ std::optional<QSet<QString>> ReadPhoneOrderNumbers(const BoardKind& board, const
     thisDay.from = thisDay.to = QDate::currentDate();
     thisDay.skipBeforeToday = false;
     thisDay.state = -1;
-    const std::optional<QSet<QString>> ofThisDay = ReadListedNumbers(board, thisDay, phone);
+    const std::optional<QSet<QString>> ofThisDay = listedNumbersOfPhone(board, thisDay, phone);
     if (!ofThisDay) return std::nullopt;
     numbers->unite(*ofThisDay);
     return numbers;

@@ -513,7 +513,7 @@ void frmMemberSavingUSE::settleUnknownPayment(const MemberStanding& before, cons
     // Paid, or not known to be unpaid: the commands stay off for this opening, so the order
     // is never paid twice from it.
     m_paymentsHeld = seen != PaymentSeen::NotPaid;
-    setPaymentsEnabled(!m_paymentsHeld);
+    setPaymentsEnabled(true);
     WriteLog(kPointsForm + QStringLiteral(" 결제 결과 확인 ") + PaymentSeenText(seen));
     MsgBox(PaymentSeenText(seen), seen == PaymentSeen::Paid ? MsgIcon::Information : MsgIcon::Exclamation);
 }
@@ -595,8 +595,6 @@ void frmMemberSavingUSE::showCodeRow() {
     frLayer[11]->show();
 }
 
-void frmMemberSavingUSE::enablePayments() { setPaymentsEnabled(true); }
-
 void frmMemberSavingUSE::setPaymentsEnabled(bool on) {
     for (int i = 1; i <= 3; ++i) CMD[i]->setEnabled(on && !m_paymentsHeld);
 }
@@ -623,7 +621,7 @@ bool frmMemberSavingUSE::sendCodeOnce(bool again) {
     if (!request.alive()) return false;
     switch (ReadConfirmCodeReply(reply)) {
     case ConfirmCodeAnswer::AlreadySent: {
-        if (!again) enablePayments();
+        if (!again) setPaymentsEnabled(true);
         showCodeRow();
         if (MsgBox(QStringLiteral("이미 전송내역이 있습니다. 재전송하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) !=
                 MsgResult::Yes ||
@@ -632,12 +630,12 @@ bool frmMemberSavingUSE::sendCodeOnce(bool again) {
         const ServerReply resent = PostConfirmCode(QStringLiteral("인증번호_재전송(2)"), kConfirmCodeRefreshPath,
                                                    ConfirmCodeRefreshBody(Label17->text()));
         if (!request.alive()) return false;
-        if (!again) enablePayments();
+        if (!again) setPaymentsEnabled(true);
         return ReadConfirmCodeReply(resent) == ConfirmCodeAnswer::Unknown;
     }
     case ConfirmCodeAnswer::Sent:
         showCodeRow();
-        if (!again) enablePayments();
+        if (!again) setPaymentsEnabled(true);
         return false;
     case ConfirmCodeAnswer::Failed:
         MsgBox(QStringLiteral("error! 재시도해주세요"));

@@ -146,7 +146,8 @@ private:
     // The send itself; true when its outcome is unknown (the caller settles it).
     bool sendCodeOnce(bool again);
     void showCodeRow();
-    void enablePayments();
+    // The three payment commands on or off; never on once a payment of this opening may have
+    // been settled (m_paymentsHeld).
     void setPaymentsEnabled(bool on);
 
     QPixmap m_background;

@@ -1,8 +1,7 @@
 #include "settings/ui/service_settings_page.h"
 
-#include "common/ui/number_box.h"
-
 #include "common/message_box.h"
+#include "common/ui/number_box.h"
 
 #include <QKeyEvent>
 #include <QLabel>

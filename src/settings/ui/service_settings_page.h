@@ -1,6 +1,5 @@
 #pragma once
 #include "common/server_request.h"
-#include "common/text_utils.h"
 #include "common/ui/user_request.h"
 #include "settings/ui/settings_page.h"
 #include "settings/ui/unavailable_periods_panel.h"
