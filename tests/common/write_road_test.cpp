@@ -140,8 +140,8 @@ struct WriteCase {
     std::string path;    // the write
     std::string reload;  // the request that loads again what it touched
     QString message;     // what staff are told
-    // The Part names a success word: a status-200 reply without it (a warning page) is
-    // unknown too. Writes whose reply the Part does not judge take any whole reply.
+    // The write's reply has a success word: a status-200 reply without it (a warning page) is
+    // unknown too. Writes whose reply names no success word take any whole reply.
     bool successWord;
     std::function<void(WriteRoadTable&)> open;   // the window, loaded and ready
     std::function<void(WriteRoadTable&)> press;  // the command once: fields, then the click
@@ -439,7 +439,7 @@ class UnknownWrite : public WriteRoadTable, public ::testing::WithParamInterface
 TEST_P(UnknownWrite, IsToldReloadedAndNotSentTwice) {
     const WriteCase& c = Cases().at(std::get<0>(GetParam()));
     const bool warningPage = std::get<1>(GetParam());
-    if (warningPage && !c.successWord) GTEST_SKIP() << "the Part takes any whole reply of this write";
+    if (warningPage && !c.successWord) GTEST_SKIP() << "this write takes any whole reply";
     drive(c, warningPage);
 }
 

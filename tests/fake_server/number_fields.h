@@ -1,6 +1,6 @@
 #pragma once
-// The fields the vendor's server keeps as numbers, as the Parts define each request: a test
-// that types into a window can tell which of what it typed reached a number of the server.
+// The fields the vendor's server keeps as numbers, request by request: a test that types into
+// a window can tell which of what it typed reached a number of the server.
 #include "fake_server/fake_server.h"
 
 #include <string>
