@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -23,9 +24,25 @@ QString floorText(double value) {
 
 // The share of the base at a rate in percent; the rate is divided first, as the figures
 // have always been worked out.
-QString shareText(double base, const QString& rate) {
+double share(double base, const QString& rate) {
     const double fraction = LeadingNumber(rate) / 100;
-    return floorText(base * fraction);
+    return std::floor(base * fraction) + 0.0;
+}
+
+QString shareText(double base, const QString& rate) { return floorText(share(base, rate)); }
+
+// What is left to pay of the total once the points and the coupon's discount are taken off.
+double amountToPay(double total, double points, const QString& couponDiscount) {
+    const double discount = couponValueNumber(couponDiscount);
+    const double rest = total - points;
+    if (couponDiscount.contains(kPercent)) return rest - rest * (discount / 100);
+    return rest - discount;
+}
+
+// The coupon's saving on a base: a share where it holds "%", else its points.
+double couponShare(double base, const QString& couponSaving) {
+    const QString saving = QString(couponSaving).remove(kPercent).remove(kWon);
+    return couponSaving.contains(kPercent) ? share(base, saving) : LeadingNumber(saving);
 }
 }  // namespace
 
@@ -40,17 +57,7 @@ PaymentFigures ComputePaymentFigures(const PaymentCalcInput& in) {
     // A box that breaks the rule for typed numbers counts as 0 here: the payment refuses it.
     const double total = ReadTypedNumber(in.total).value_or(0);
     const double points = ReadTypedNumber(in.points).value_or(0);
-    const double discount = couponValueNumber(in.couponDiscount);
-
-    const double rest = total - points;
-    double amount;
-    if (in.couponDiscount.contains(kPercent)) {
-        const double fraction = discount / 100;
-        const double off = rest * fraction;
-        amount = rest - off;
-    } else {
-        amount = rest - discount;
-    }
+    const double amount = amountToPay(total, points, in.couponDiscount);
 
     PaymentFigures out;
     out.amountLine = QStringLiteral("결제금액 : ") + floorText(amount) + kWon;
@@ -85,5 +92,19 @@ PaymentFigures ComputePaymentFigures(const PaymentCalcInput& in) {
         lines << head << couponLine;
     }
     out.expectedText = lines.join(QLatin1Char('\n'));
+    return out;
+}
+
+QList<double> PossibleSavings(double total, double points, const QString& couponDiscount, const QString& couponSaving,
+                              const QString& rate, bool couponChosen, const QString& pointUseYN) {
+    QList<double> out;
+    if ((points > 0 || couponChosen) && pointUseYN != QStringLiteral("Y")) out << 0;
+    for (double exact : {total, total - points, amountToPay(total, points, couponDiscount)}) {
+        const double base = QString::number(exact, 'g', 15).toDouble();
+        out << share(base, rate);
+        if (couponChosen) out << share(base, rate) + couponShare(base, couponSaving) << couponShare(base, couponSaving);
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "points/member_lookup.h"
 
+#include <QList>
 #include <QString>
 
 // The payment amount and the points a member can expect, as the points dialog shows them
@@ -42,3 +43,11 @@ struct PaymentFigures {
     QString expectedText;  // lines joined by "\n", or "적립없음"
 };
 PaymentFigures ComputePaymentFigures(const PaymentCalcInput& in);
+
+// Every saving a settled payment may have given, by the bases the figures are worked out on
+// (the total, the total less the points, the amount to pay), each with and without the
+// coupon's own saving, and none at all where points or a coupon were used and the store does
+// not save whatever is used (pointUseYN not "Y"): a payment moves the member's points by one
+// of these less the points used. Sorted, each once.
+QList<double> PossibleSavings(double total, double points, const QString& couponDiscount, const QString& couponSaving,
+                              const QString& rate, bool couponChosen, const QString& pointUseYN);

@@ -2,7 +2,7 @@
 
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
-
+#include "points/payment_calc.h"
 
 #include <QSet>
 
@@ -111,30 +111,43 @@ PaymentOutcome ReadPaymentReply(const QString& text) {
     return {};
 }
 
-PaymentSeen PaymentSeenIn(const MemberStanding& before, const std::optional<MemberStanding>& after,
+PaymentSeen PaymentSeenIn(const std::optional<MemberStanding>& before, const std::optional<MemberStanding>& after,
                           const PaymentSent& sent) {
-    if (!after) return PaymentSeen::Unclear;
-    const std::optional<double> held = pointsNumber(before.points), now = pointsNumber(after->points);
+    if (!before || !after) return PaymentSeen::Unclear;
+    const std::optional<double> held = pointsNumber(before->points), now = pointsNumber(after->points);
     if (!held || !now) return PaymentSeen::Unclear;
-    const QSet<QString> had(before.coupons.begin(), before.coupons.end());
+    const QSet<QString> had(before->coupons.begin(), before->coupons.end());
     const QSet<QString> has(after->coupons.begin(), after->coupons.end());
     // A coupon that came or went otherwise than by this payment: something else happened.
     const QSet<QString> gone = had - has;
     if (!(has - had).isEmpty() || gone.size() > 1 || (gone.size() == 1 && !gone.contains(sent.coupon)))
         return PaymentSeen::Unclear;
-    if (!sent.coupon.isEmpty() && had.contains(sent.coupon)) {
-        // The coupon is spent by this payment alone.
-        if (gone.contains(sent.coupon)) return PaymentSeen::Paid;
-        return *now == *held ? PaymentSeen::NotPaid : PaymentSeen::Unclear;
-    }
-    if (*now != *held) return PaymentSeen::Paid;
-    // Unchanged tells only where the payment could not have left the points as they were:
-    // the saving is taken on the total or on the total less the points used.
-    const double rate = LeadingNumber(sent.rate) / 100;
-    const double least = std::floor((sent.total - sent.points) * rate) - sent.points;
-    const double most = std::floor(sent.total * rate) - sent.points;
-    const bool couldStay = least <= 0 && most >= 0;
-    return couldStay ? PaymentSeen::Unclear : PaymentSeen::NotPaid;
+    const bool couponChosen = !sent.coupon.isEmpty();
+    QList<double> moves;
+    for (double saving : PossibleSavings(sent.total, sent.points, sent.couponDiscount, sent.couponSaving, sent.rate,
+                                         couponChosen, sent.pointUseYN))
+        moves << saving - sent.points;
+    const double moved = *now - *held;
+    const bool spendsCoupon = couponChosen && had.contains(sent.coupon);
+    // A payment that could leave the member as they were cannot be told from none; one that
+    // spends a coupon cannot.
+    if (moved == 0 && gone.isEmpty())
+        return moves.contains(0) && !spendsCoupon ? PaymentSeen::Unclear : PaymentSeen::NotPaid;
+    const bool couponAsSent = !spendsCoupon || gone.contains(sent.coupon);
+    if (couponAsSent && moves.contains(moved)) return PaymentSeen::Paid;
+    return PaymentSeen::Unclear;
+}
+
+std::optional<MemberStanding> LookUpStanding(const QString& caller, const QString& phone, const QString& memberNum) {
+    const ServerReply reply = ServerPost(QStringLiteral("번호_조회"), kMemberLookupPath, MemberLookupBody(caller, phone),
+                                         QStringLiteral("_WinHttp"));
+    if (!reply.ok()) return std::nullopt;
+    const MemberLookupReply found = ReadMemberLookupReply(reply.text);
+    if (found.kind != MemberLookupReply::Kind::OneMember || found.member.nums != memberNum) return std::nullopt;
+    MemberStanding s;
+    s.points = found.member.pointnumbers;
+    for (const MemberCouponRow& coupon : found.coupons) s.coupons << coupon.num;
+    return s;
 }
 
 QString PaymentSeenText(PaymentSeen seen) {

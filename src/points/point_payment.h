@@ -46,6 +46,8 @@ enum class PaymentRefusal {
 PaymentRefusal CheckPayment(const QString& total, const QString& points, const QString& minimum,
                             const QString& held = QString());
 QString RefusalText(PaymentRefusal refusal);
+// Points typed while the code box is empty: nothing is sent.
+inline const QString kPaymentNoCodeText = QStringLiteral("인증번호를 입력해주세요.");
 
 // The nine fields in their order; the code goes out as a secret. couponNum is left out,
 // name and all, when no coupon entry is selected at all.
@@ -86,9 +88,11 @@ PaymentOutcome ReadPaymentReply(const QString& replyText);
 inline const QString kPaymentUnknownText = QStringLiteral("결제 결과를 확인하지 못했습니다. 회원 정보를 다시 불러옵니다.");
 inline const QString kPaymentFailedText = QStringLiteral("결제에 실패했습니다. 잠시후 다시 이용해주세요.");
 
-// Whether a payment whose outcome is unknown was settled, read from the member as the look-up
-// shows them before and after it: the chosen coupon gone, or the points moved as this payment
-// moves them. No clock and no other trace of the payment is used.
+// Whether a payment whose outcome is unknown was settled, read from the member as a look-up
+// made just before sending and the one after show them: the chosen coupon gone, or no coupon
+// to spend, and the points moved exactly as this payment moves them (PossibleSavings less the
+// points used). Any other change (the member's points moved by something else meanwhile) is
+// unclear: staff check the points history. No clock and no other trace of the payment is used.
 struct MemberStanding {
     QString points;       // as the look-up gives them
     QStringList coupons;  // the numbers of the coupons held
@@ -98,14 +102,21 @@ struct PaymentSent {
     double points = 0;  // the points used
     double total = 0;   // the amount before the coupon and the points
     QString rate;       // the saving rate of the payment type, percent
+    QString couponDiscount;  // the chosen coupon's discount and saving, as the dialog keeps them
+    QString couponSaving;
+    QString pointUseYN;  // "Y": the store saves by the rate whatever is used
 };
 enum class PaymentSeen {
     Paid,     // moved by this payment
     NotPaid,  // unchanged, where this payment would have moved something
     Unclear,  // no member to compare, another change, or a payment that moves nothing visible
 };
-PaymentSeen PaymentSeenIn(const MemberStanding& before, const std::optional<MemberStanding>& after,
+PaymentSeen PaymentSeenIn(const std::optional<MemberStanding>& before, const std::optional<MemberStanding>& after,
                           const PaymentSent& sent);
+
+// The member as the look-up shows them now: their points and coupons; nothing when the
+// look-up failed or shows no single member of that number.
+std::optional<MemberStanding> LookUpStanding(const QString& caller, const QString& phone, const QString& memberNum);
 QString PaymentSeenText(PaymentSeen seen);
 
 // Sends the payment the way its type does (traced and with the usual attempts for cash and

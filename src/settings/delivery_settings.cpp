@@ -112,6 +112,10 @@ DeliveryOptionsRead ReadDeliveryOptions(const QString& reply) {
 }
 
 RequestBody DeliveryOptionsBody(const DeliveryOptions& o) {
+    // A least amount the store holds that is no number goes back as it came; an amount goes as
+    // its plain number, none as 0.
+    const bool amount = o.minOrder.isEmpty() || ReadTypedNumber(o.minOrder).has_value();
+    const QString minOrder = amount ? QString::number(ToNumber(o.minOrder)) : o.minOrder;
     RequestBody b;
     b.add(QStringLiteral("DeliveryBankT"), QStringLiteral("BANKYN[") + deliveryYn(o.bankUse) + QStringLiteral("]BANKYN BANKTEXT[") +
                                                ToWireLines(o.bankText) + QStringLiteral("]BANKTEXT"))
@@ -122,7 +126,7 @@ RequestBody DeliveryOptionsBody(const DeliveryOptions& o) {
         .add(QStringLiteral("DeliveryOrderT"), ToWireLines(o.order))
         .add(QStringLiteral("DeliverySetting1"), deliveryYn(o.departStage))
         .add(QStringLiteral("DeliveryQuickSetting"), deliveryYn(o.quickParcelCheck))
-        .add(QStringLiteral("DeliveryMinP"), QString::number(ToNumber(o.minOrder)))
+        .add(QStringLiteral("DeliveryMinP"), minOrder)
         .add(QStringLiteral("deliveryheadert1"), ToWireLines(o.header1))
         .add(QStringLiteral("DeliveryETCInfo"), ToWireLines(o.etc1))
         .add(QStringLiteral("deliveryheadert2"), ToWireLines(o.header2))

@@ -213,7 +213,7 @@ TEST_F(MenuCategoryWindowTest, EmptyStoredRatesChangeAsZero) {
     w->적립율->selectAll();
     QTest::keyClicks(w->적립율, u("3OOO"));
     press(2);
-    EXPECT_EQ(boxes.box.texts().last(), kTypedNumberRefused);
+    EXPECT_EQ(boxes.box.texts().last(), u("적립율: 숫자만 입력해주세요."));
     EXPECT_EQ(w->적립율->text(), u("0"));
     EXPECT_EQ(server.requestCount("/Admin/categoryedit.php"), 1);
 }

@@ -102,8 +102,8 @@ TEST_F(MemberPayment, TypedPointsRecomputeTheFiguresAndACouponShowsItsSaving) {
     typePoints(QStringLiteral("1000"));
     EXPECT_EQ(dialog->Label26->text(), QStringLiteral("결제금액 : 21000원"));
     EXPECT_EQ(dialog->lbl적립2->text(), QStringLiteral(" - 적립예상 - \n현금시 : 630P\n카드시 : 420P\n현금영수증시 : 210P"));
-    // Typing leaves the commands to the coupon choice.
-    EXPECT_EQ(commands(), kPaymentsOpen);
+    // Typed points want the code first, as choosing no coupon with them does.
+    EXPECT_EQ(commands(), kCodeFirst);
 
     choose(2);
     EXPECT_EQ(dialog->Label26->text(), QStringLiteral("결제금액 : 21000원"));
@@ -166,17 +166,37 @@ TEST_F(MemberPayment, EachTypeSendsItsFieldsInOrderShowsTheServersTextAndCloses)
 TEST_F(MemberPayment, PointsNeedTheCodeTheServerJudgesAndACouponTravelsWithThem) {
     openMember();
     typePoints(QStringLiteral("1000"));
-    // No code: the wrong-code word wins over the "미완료" in the same reply.
+    // Points typed after the look-up: no payment before the code was sent.
+    EXPECT_EQ(commands(), kCodeFirst);
     answer({MsgResult::Yes});
-    press(1);
-    EXPECT_EQ(boxes.box.texts(), (QStringList{kYesNoCash, QStringLiteral("인증번호를 확인해주세요!")}));
-    EXPECT_TRUE(dialog->isVisible());
+    for (int panel = 1; panel <= 3; ++panel) press(panel);
+    EXPECT_EQ(boxes.box.texts(), QStringList{});
+    EXPECT_EQ(server.requestCount(kPaymentPath), 0);
 
     pointsWithCode(QStringLiteral("1500"));
     const QString code = memberCode();
     ASSERT_FALSE(code.isEmpty());
     EXPECT_EQ(commands(), (QList<bool>{true, true, true, true}));
+    // More points typed once the code went out keep the payments open.
+    typePoints(QStringLiteral("1200"));
+    EXPECT_EQ(commands(), (QList<bool>{true, true, true, true}));
+    // A code box emptied again: a points use never goes out without a code.
+    dialog->txt인증번호->clear();
+    boxes.box.reset();
+    for (int panel = 1; panel <= 3; ++panel) press(panel);
+    EXPECT_EQ(boxes.box.texts(), (QStringList{kPaymentNoCodeText, kPaymentNoCodeText, kPaymentNoCodeText}));
+    EXPECT_EQ(server.requestCount(kPaymentPath), 0);
+    // A wrong code: the wrong-code word wins over the "미완료" in the same reply.
+    dialog->txt인증번호->setText(QStringLiteral("000000"));
+    boxes.box.reset();
+    answer({MsgResult::Yes});
+    press(1);
+    EXPECT_EQ(boxes.box.texts(), (QStringList{kYesNoCash, QStringLiteral("인증번호를 확인해주세요!")}));
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->txt인증번호->setText(code);
+    typePoints(QStringLiteral("1500"));
     withMember([](FakeMembers& s, FakeMember&) { s.minscore = "2000"; });
+    boxes.box.reset();
     answer({MsgResult::Yes});
     press(1);
     EXPECT_EQ(boxes.box.texts(), (QStringList{kYesNoCash, QStringLiteral("사용 최소포인트이상을 입력해주세요.")}));
@@ -212,7 +232,8 @@ TEST_F(MemberPayment, LackingCouponOrPointsRefreshesTheMemberAsTheServerHasIt) {
                                    QStringLiteral("지난 쿠폰")};
     const Case cases[] = {
         {1, false, "3000", "0", kPaymentsOpen, all},
-        {2, true, "1000", "1000", kCodeFirst, withoutFirst},
+        // The code went out and stays in its box: the points it was sent for can be paid.
+        {2, true, "1000", "1000", (QList<bool>{true, true, true, true}), withoutFirst},
     };
     for (const Case& c : cases) {
         server.withStore([](FakeStore& s) { FakeMembers::of(s) = FakeMembers(); });
@@ -248,18 +269,20 @@ TEST_F(MemberPayment, RefusedBeforeTheQuestionAndNoSendsNothing) {
     };
     const Case cases[] = {
         {"0", "", QStringLiteral("금액은 1원이상이여야 합니다.")},
-        {"abc", "", QStringLiteral("숫자만 입력해주세요.")},
-        {"22,000", "1O", QStringLiteral("숫자만 입력해주세요.")},
+        {"abc", "", QStringLiteral("금액: 숫자만 입력해주세요.")},
+        {"22,000", "1O", QStringLiteral("보유포인트: 숫자만 입력해주세요.")},
         {"22,000", "0", QStringLiteral("최소 사용가능 포인트를 확인해주세요.")},
         {"22,000", "999", QStringLiteral("최소 사용가능 포인트를 확인해주세요.")},
         {"22,000", "1000", kYesNoCash},  // the minimum itself passes; No sends nothing
     };
     openMember();
+    // The code went out: the payments are open and the checks are what refuses.
+    pointsWithCode(QStringLiteral("1000"));
     for (const Case& c : cases) {
         boxes.box.reset();
         answer({MsgResult::No});
-        dialog->txt금액->setText(QString::fromUtf8(c.total));
-        dialog->txt보유금액->setText(QString::fromUtf8(c.points));
+        TypeOver(dialog->txt금액, QString::fromUtf8(c.total));
+        TypeOver(dialog->txt보유금액, QString::fromUtf8(c.points));
         dialog->CMD_Click(1);
         EXPECT_EQ(boxes.box.texts(), QStringList{c.shown}) << c.total << " / " << c.points;
     }
@@ -308,7 +331,7 @@ TEST_F(MemberPayment, TheAmountAndThePointsAreNumbersByTheRuleAndGoOutAsTyped) {
 
 TEST_F(MemberPayment, ARequestThatMayHaveArrivedIsNeverSentAgainAndTheReceiptWaitIsBounded) {
     openMember();
-    server.dropConnections(1);
+    server.dropUnheard(kPaymentPath, 1);
     answer({MsgResult::Yes});
     press(1);
     EXPECT_EQ(server.requestCount(kPaymentPath), 1);
@@ -372,13 +395,14 @@ TEST_F(MemberPayment, SentCodeShowsTheRowForGoodAndOnlyTheFirstSendOpensThePayme
                                QStringLiteral("/program/SendComfirmNumber.php?ID=sample&PassWord=***&checks=")));
     EXPECT_TRUE(trace.contains(QStringLiteral("인증번호_전송(1) ... ResponseStr:\r\n성공")));
 
-    // Sent again ("있음", then yes): the payments stay as the coupon choice left them.
+    // Once a code went out, choosing no coupon again leaves the payments open (the code row
+    // has taken the send command's place); sent again ("있음", then yes), they stay so.
     choose(0);
-    ASSERT_EQ(commands().mid(1), kCodeFirst.mid(1));
+    ASSERT_EQ(commands().mid(1), kPaymentsOpen.mid(1));
     answer({MsgResult::Yes, MsgResult::Yes});
     press(4);
     EXPECT_EQ(body(kCodeAgainPath), QStringLiteral("ID=sample&PassWord=sample&checks=포인트사용인증&phonet=01012345678"));
-    EXPECT_EQ(commands().mid(1), kCodeFirst.mid(1));
+    EXPECT_EQ(commands().mid(1), kPaymentsOpen.mid(1));
     EXPECT_TRUE(dialog->frLayer[11]->isVisible());
     const QString again = logText(QStringLiteral("_WinHttp"));
     EXPECT_TRUE(again.contains(QStringLiteral("인증번호_재전송(1) ... ResponseStr:\r\n있음")));

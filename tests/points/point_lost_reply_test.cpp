@@ -25,9 +25,12 @@ protected:
     }
 };
 
-// Whether the payment was settled is read from the member the look-up shows afterwards: the
-// points or the coupon moved by it. Applied with its reply lost, the commands stay off; never
-// applied, staff are told so and pay again. Either way the member is paid once.
+// Whether the payment was settled is read from the member the look-up shows afterwards against
+// the look-up made just before sending: the points or the coupon moved exactly as it moves
+// them. Applied with its reply lost, the commands stay off; never applied, staff are told so
+// and pay again. Where something else moved the member's points meanwhile (up or down),
+// applied or not, staff are told to check the points history and the commands stay off.
+// Either way the member is paid at most once.
 TEST_F(PointLostReply, TheMemberLookedUpAgainTellsWhetherThePaymentWasSettled) {
     struct Case {
         const char* name;
@@ -45,8 +48,10 @@ TEST_F(PointLostReply, TheMemberLookedUpAgainTellsWhetherThePaymentWasSettled) {
     };
     const QList<bool> closed{false, false, false};
     for (const Case& c : cases)
-        for (const bool applied : {true, false}) {
-            const std::string name = std::string(c.name) + (applied ? ", applied" : ", never applied");
+        for (const bool applied : {true, false})
+        for (const int otherMove : {0, 100, -1000}) {
+            const std::string name = std::string(c.name) + (applied ? ", applied" : ", never applied") +
+                                     ", moved otherwise by " + std::to_string(otherMove);
             server.withStore([](FakeStore& s) { FakeMembers::of(s) = FakeMembers(); });
             boxes.box.reset();
             open(QStringLiteral("01012345678"));
@@ -72,6 +77,10 @@ TEST_F(PointLostReply, TheMemberLookedUpAgainTellsWhetherThePaymentWasSettled) {
                 if (r.text != kPaymentUnknownText || !dialog) return;
                 atMessage = payments();
                 lookupsAtMessage = server.requestCount(kLookup);
+                server.withStore([&](FakeStore& s) {
+                    std::string& points = FakeMembers::of(s).members[0].pointnumbers;
+                    points = std::to_string(std::stol(points) + otherMove);
+                });
                 // Presses while staff read the message pay nothing.
                 for (int panel = 1; panel <= 3; ++panel) dialog->CMD_Click(panel);
             };
@@ -80,20 +89,21 @@ TEST_F(PointLostReply, TheMemberLookedUpAgainTellsWhetherThePaymentWasSettled) {
             EXPECT_EQ(server.requestCount(kPaymentPath), 1) << name;
             EXPECT_EQ(box.texts().value(1), kPaymentUnknownText) << name;
             EXPECT_EQ(atMessage, closed) << name;
-            EXPECT_EQ(lookupsAtMessage, 0) << name;
-            EXPECT_EQ(server.requestCount(kLookup), 1) << name;
-            EXPECT_EQ(box.texts().value(2).toStdString(),
-                      PaymentSeenText(applied ? PaymentSeen::Paid : PaymentSeen::NotPaid).toStdString())
-                << name;
+            // One look-up just before sending, one after the message.
+            EXPECT_EQ(lookupsAtMessage, 1) << name;
+            EXPECT_EQ(server.requestCount(kLookup), 2) << name;
+            const PaymentSeen seen = otherMove != 0 ? PaymentSeen::Unclear : applied ? PaymentSeen::Paid : PaymentSeen::NotPaid;
+            EXPECT_EQ(box.texts().value(2).toStdString(), PaymentSeenText(seen).toStdString()) << name;
             // The look-up shows the points as the server now has them.
             EXPECT_EQ(dialog->lbl보유->text(), QStringLiteral("보유 : ") + heldPoints()) << name;
-            EXPECT_EQ(payments(), (QList<bool>{!applied, !applied, !applied})) << name;
+            const bool payAgain = seen == PaymentSeen::NotPaid;
+            EXPECT_EQ(payments(), (QList<bool>{payAgain, payAgain, payAgain})) << name;
             // Staff do what they were told: pay again only when nothing was paid.
             QTest::mouseClick(dialog->CMD[c.panel], Qt::LeftButton);
             SetMessageBoxHandler(before);
-            EXPECT_EQ(server.requestCount(kPaymentPath), applied ? 1 : 2) << name;
-            EXPECT_EQ(dialog && dialog->isVisible(), applied) << name;
-            server.withStore([&](FakeStore& s) { EXPECT_EQ(FakeMembers::of(s).paymentsSettled, 1) << name; });
+            EXPECT_EQ(server.requestCount(kPaymentPath), payAgain ? 2 : 1) << name;
+            EXPECT_EQ(dialog && dialog->isVisible(), !payAgain) << name;
+            server.withStore([&](FakeStore& s) { EXPECT_EQ(FakeMembers::of(s).paymentsSettled, applied || payAgain ? 1 : 0) << name; });
         }
 }
 
@@ -101,11 +111,17 @@ TEST_F(PointLostReply, ALookUpThatFailsKeepsThePaymentsOutOfReach) {
     open(QStringLiteral("01012345678"));
     ASSERT_TRUE(dialog->isWide());
     server.loseReplies(kPaymentPath, 1);
-    server.loseReplies(kLookup, 1);
-    boxes.box.answers << MsgResult::Yes << MsgResult::No;
+    // The look-up after the message fails.
+    WatchingBox box;
+    box.atBox = [&](const MsgRequest& r) {
+        if (r.text == kPaymentUnknownText) server.loseReplies(kLookup, 1);
+    };
+    box.answers << MsgResult::Yes << MsgResult::No;
+    MessageBoxHandler* before = SetMessageBoxHandler(&box);
     QTest::mouseClick(dialog->CMD[1], Qt::LeftButton);
+    SetMessageBoxHandler(before);
     EXPECT_EQ(server.requestCount(kPaymentPath), 1);
-    EXPECT_EQ(boxes.box.texts().at(1), kPaymentUnknownText);
+    EXPECT_EQ(box.texts().at(1), kPaymentUnknownText);
     EXPECT_FALSE(dialog->isWide());
     EXPECT_FALSE(dialog->frLayer[1]->isVisible());
     EXPECT_FALSE(dialog->CMD[1]->isEnabled());

@@ -64,12 +64,12 @@ TEST(PointPaymentReply, FirstWordInOrderDecidesAndOnlyAWholeReplyCounts) {
 // makes is a payment, and only an unchanged member where it had to change something is none.
 TEST(PointPaymentSeen, OnlyAChangeThisPaymentMakesCountsAndOnlyAVisibleOneCanBeMissed) {
     const MemberStanding before{QStringLiteral("3500"), {QStringLiteral("21"), QStringLiteral("22")}};
-    const PaymentSent cash{QString(), 0, 22000, QStringLiteral("3")};
-    const PaymentSent coupon{QStringLiteral("21"), 0, 22000, QStringLiteral("3")};
-    const PaymentSent points{QString(), 1000, 22000, QStringLiteral("3")};
-    const PaymentSent noRate{QString(), 0, 22000, QStringLiteral("0")};
+    const PaymentSent cash{QString(), 0, 22000, QStringLiteral("3"), {}, {}, {}};
+    const PaymentSent coupon{QStringLiteral("21"), 0, 22000, QStringLiteral("3"), QStringLiteral("2000"), {}, {}};
+    const PaymentSent points{QString(), 1000, 22000, QStringLiteral("3"), {}, {}, {}};
+    const PaymentSent noRate{QString(), 0, 22000, QStringLiteral("0"), {}, {}, {}};
     // Points whose saving may equal them: 1,000 used, 1% of 101,000 or of 100,000.
-    const PaymentSent even{QString(), 1000, 101000, QStringLiteral("1")};
+    const PaymentSent even{QString(), 1000, 101000, QStringLiteral("1"), {}, {}, {}};
     const auto after = [](const char* points, QStringList coupons) {
         return std::optional<MemberStanding>(MemberStanding{QString::fromUtf8(points), std::move(coupons)});
     };
@@ -81,6 +81,14 @@ TEST(PointPaymentSeen, OnlyAChangeThisPaymentMakesCountsAndOnlyAVisibleOneCanBeM
         PaymentSeen seen;
     } cases[] = {
         {"points saved", cash, after("4160", both), PaymentSeen::Paid},
+        // The points moved, but not as this payment moves them: something else moved them.
+        {"points moved up by something else", cash, after("3600", both), PaymentSeen::Unclear},
+        {"points moved down by something else", cash, after("2500", both), PaymentSeen::Unclear},
+        {"saved and moved by something else", cash, after("4260", both), PaymentSeen::Unclear},
+        {"the coupon spent, the points moved otherwise", coupon, after("3600", {QStringLiteral("22")}),
+         PaymentSeen::Unclear},
+        {"the coupon spent with the saving on what was paid", coupon, after("4100", {QStringLiteral("22")}),
+         PaymentSeen::Paid},
         {"unchanged", cash, after("3500", both), PaymentSeen::NotPaid},
         {"the coupon spent", coupon, after("3500", {QStringLiteral("22")}), PaymentSeen::Paid},
         {"the coupon kept", coupon, after("3500", both), PaymentSeen::NotPaid},
@@ -95,6 +103,8 @@ TEST(PointPaymentSeen, OnlyAChangeThisPaymentMakesCountsAndOnlyAVisibleOneCanBeM
         {"no number", cash, after("", both), PaymentSeen::Unclear},
     };
     for (const auto& c : cases) EXPECT_EQ(PaymentSeenIn(before, c.after, c.sent), c.seen) << c.name;
+    // Without the look-up just before sending nothing can be compared.
+    EXPECT_EQ(PaymentSeenIn(std::nullopt, after("4160", both), cash), PaymentSeen::Unclear);
 }
 
 }  // namespace point_payment_test

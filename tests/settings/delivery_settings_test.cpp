@@ -107,7 +107,13 @@ TEST(DeliveryOptionsBody, KeysInOrderWithLineBreaksAndNumbers) {
                                  u("DeliverySetting2_2"), u("DeliveryMinPrice_2"), u("DeliveryMinPrice2_2"),
                                  u("DeliveryTip2")}));
     EXPECT_EQ(valueOf(body, u("DeliveryBankT")), u("BANKYN[Y]BANKYN BANKTEXT[은행!줄바꿈!예금주]BANKTEXT"));
-    EXPECT_EQ(valueOf(body, u("DeliveryMinP")), u("12000"));
+    // A least amount that is no number (the store holds it so) goes back as it came; an
+    // amount goes as its plain number, none as 0.
+    EXPECT_EQ(valueOf(body, u("DeliveryMinP")), u("12,000원"));
+    o.minOrder = u("12,000");
+    EXPECT_EQ(valueOf(DeliveryOptionsBody(o).text(), u("DeliveryMinP")), u("12000"));
+    o.minOrder.clear();
+    EXPECT_EQ(valueOf(DeliveryOptionsBody(o).text(), u("DeliveryMinP")), u("0"));
     EXPECT_EQ(valueOf(body, u("DeliveryMinPrice")), u("30,000"));
     EXPECT_EQ(valueOf(body, u("DeliveryPayTypeNo")), u("N"));
     EXPECT_TRUE(body.contains(u("&DeliveryInfoT=A%26B%2BC%25%3D&")));

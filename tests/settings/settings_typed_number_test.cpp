@@ -2,7 +2,10 @@
 // the page makes of it) and what the box shows.
 #include "common/server_request.h"
 #include "common/ui/window_table.h"
+#include "common/ui/number_box.h"
+#include "fake_server/endpoints_login.h"
 #include "fake_server/endpoints_settings.h"
+#include "fake_server/endpoints_takeout.h"
 #include "fake_server/fake_server.h"
 #include "settings/settings_page_fixture.h"
 #include "settings/ui/frm_settings_basic.h"
@@ -133,6 +136,83 @@ TEST_F(SettingsTypedNumbers, ServicePagesMinutesAndCounts) {
                       },
                       [page] { page->CMD_Click(6); }, SentField(server, n.path, n.field)},
                      boxes.box);
+    }
+}
+
+// A non-number the server keeps in a box (an earlier client sent the box unchecked) never
+// blocks its page: saved untouched, it goes back as it came; typed over, it is refused under
+// the box's name and comes back.
+TEST_F(SettingsTypedNumbers, AStoredNonNumberGoesBackUntouched) {
+    using Hold = std::function<void(FakeStore&, const std::string&)>;
+    const auto waiting = [](const char* key) -> Hold {
+        return [key](FakeStore& s, const std::string& v) { FakeWaitingSettings::of(s).values[key] = v; };
+    };
+    const auto takeout = [](const char* key) -> Hold {
+        return [key](FakeStore& s, const std::string& v) { TakeoutFake(s).settings[key] = v; };
+    };
+    const auto reservation = [](const char* key, const char* select) -> Hold {
+        return [key, select](FakeStore& s, const std::string& v) {
+            FakeReservationSettings::of(s).values["zzimtimeselect"] = select;
+            FakeReservationSettings::of(s).values[key] = v;
+        };
+    };
+    const auto delivery = [](const char* key) -> Hold {
+        return [key](FakeStore& s, const std::string& v) { FakeDeliverySettings::of(s).options[key] = v; };
+    };
+    const struct {
+        const char* page;
+        const char* box;
+        const char* label;
+        const char* path;
+        const char* field;
+        Hold hold;
+        int save = 6;
+    } numbers[] = {
+        {"frm설정_웨이팅", "txt팀당", "1팀당 소요시간", "/program/waitsave.php", "WaitMinute", waiting("WaitMinute")},
+        {"frm설정_웨이팅", "txt주문변경", "주문변경", "/program/waitsave.php", "WaitEdit", waiting("WaitEdit")},
+        {"frm설정_웨이팅", "txt자동알림", "자동알림", "/program/waitsave.php", "waitalramNum", waiting("waitalramNum")},
+        {"frm설정_웨이팅", "txt합석표시", "합석 선택 표시", "/program/waitsave.php", "WaitTableCount", waiting("WaitTableCount")},
+        {"frm설정_포장", "txt포장준비시간", "포장 최소 준비시간", "/program/tosave.php", "TOTime",
+         [](FakeStore& s, const std::string& v) { LoginFake(s).toTime = v; }},
+        {"frm설정_포장", "txt팀당소요시간", "1팀당 소요시간", "/program/tosave.php", "TakeOutTimes", takeout("TakeOutTimes")},
+        {"frm설정_포장", "txt노쇼한계", "노-쇼", "/program/tosave.php", "tonoshow", takeout("tonoshow")},
+        {"frm설정_예약", "txt노쇼한계", "노-쇼", "/program/zzimsave.php", "zzimnoshow", reservation("zzimnoshow", "1")},
+        {"frm설정_예약", "txt당일이후", "예약가능 당일 이후", "/program/zzimsave.php", "zzimtime", reservation("zzimtime", "1")},
+        {"frm설정_예약", "txt현재시간", "예약가능 현재시간", "/program/zzimsave.php", "zzimtime", reservation("zzimtime", "0")},
+        {"frm설정_배달", "txt최소주문금액", "최소 주문금액", "/program/deliverysave.php", "DeliveryMinP", delivery("DeliveryMinP")},
+        {"frm설정_배달", "txt가격별_배달료무료금액_0", "무료 주문금액", "/program/deliverysave.php", "DeliveryMinPrice",
+         delivery("DeliveryMinPrice")},
+        {"frm설정_배달", "txt가격별_배달료_0", "이하시 배송료", "/program/deliverysave.php", "DeliveryMinPrice2",
+         delivery("DeliveryMinPrice2")},
+    };
+    for (const auto& n : numbers) {
+        for (const char* stored : {"Y", "-5", "99999999999"}) {
+            SCOPED_TRACE(std::string(n.page) + " " + n.box + " holding \"" + stored + "\"");
+            server.withStore([&](FakeStore& s) { n.hold(s, stored); });
+            SettingsPage* page = open<SettingsPage>(n.page);
+            auto* box = page->findChild<QLineEdit*>(u(n.box));
+            ASSERT_NE(box, nullptr);
+            ASSERT_EQ(box->text(), u(stored));
+            const auto save = [&] {
+                server.clearRequests();
+                boxes.box.reset();
+                boxes.box.answers = {MsgResult::Yes, MsgResult::Yes};
+                page->CMD_Click(n.save);
+            };
+            save();
+            EXPECT_EQ(SentField(server, n.path, n.field)(), u(stored)) << boxes.box.texts().join(u(" | ")).toStdString();
+            EXPECT_FALSE(boxes.box.texts().join(u(" ")).contains(kTypedNumberRefused));
+            // The save's reload shows what the server kept: the same text.
+            ASSERT_EQ(box->text(), u(stored));
+            TypeOver(box, u("3OOO"));
+            save();
+            EXPECT_EQ(SentField(server, n.path, n.field)(), std::nullopt);
+            EXPECT_TRUE(boxes.box.texts().contains(u(n.label) + u(": 숫자만 입력해주세요.")))
+                << boxes.box.texts().join(u(" | ")).toStdString();
+            EXPECT_EQ(box->text(), u(stored));
+            save();
+            EXPECT_EQ(SentField(server, n.path, n.field)(), u(stored));
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // the typing itself.
 #include "common/text_utils.h"
 #include "common/ui/grid.h"
+#include "common/ui/number_box.h"
 #include "fake_server/fake_server.h"
 #include "support/recording_message_box.h"
 
@@ -97,12 +98,14 @@ inline void TryNumberBox(const NumberBoxTrial& trial, RecordingMessageBox& boxes
         const QString shown = boxes.texts().join(QStringLiteral(" | "));
         EXPECT_EQ(trial.sent(), e.sent) << shown.toStdString();
         if (e.message.isEmpty()) {
-            EXPECT_FALSE(boxes.texts().contains(kTypedNumberRefused)) << shown.toStdString();
+            EXPECT_FALSE(shown.contains(kTypedNumberRefused)) << shown.toStdString();
+        } else if (e.message == kTypedNumberRefused) {
+            // The refusal names the box as the window does.
+            EXPECT_FALSE(NumberBoxLabel(box).isEmpty());
+            EXPECT_TRUE(boxes.texts().contains(NumberRefusedText(NumberBoxLabel(box)))) << shown.toStdString();
+            EXPECT_EQ(box->text(), e.shown.value_or(before));
         } else {
             EXPECT_TRUE(boxes.texts().contains(e.message)) << shown.toStdString();
-            if (e.message == kTypedNumberRefused) {
-                EXPECT_EQ(box->text(), e.shown.value_or(before));
-            }
         }
     }
 }

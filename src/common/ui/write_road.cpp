@@ -1,11 +1,15 @@
 #include "common/ui/write_road.h"
 
+#include "common/clock.h"
 #include "common/log.h"
 #include "common/message_box.h"
+#include "common/reset.h"
 #include "common/ui/user_request.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDate>
+#include <QHash>
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPointer>
@@ -58,11 +62,30 @@ void HoldUntilChanged(QWidget* command, const QList<QWidget*>& inputs) {
     }
 }
 
-bool UnreadableSend::mayGo() const {
-    return !m_maybeSent || MsgBox(kResendQuestion, MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes;
+namespace {
+// The sends to orders that may have gone out, by send and order, with the day each was marked.
+QHash<QString, QDate> g_maybeSentToOrders;
+const GlobalReset resetMaybeSentToOrders("g_maybeSentToOrders", [] { g_maybeSentToOrders.clear(); });
+
+QString maybeSentKey(const QString& send, const QString& order) { return send + QChar(0x1f) + order; }
+}  // namespace
+
+bool UnreadableSend::mayGo(const QString& order) const {
+    bool maybeSent = m_maybeSent;
+    if (!m_send.isEmpty()) {
+        // A mark of an earlier day is over: the program ran past midnight.
+        const auto mark = g_maybeSentToOrders.constFind(maybeSentKey(m_send, order));
+        maybeSent = mark != g_maybeSentToOrders.constEnd() && *mark == WallNow().date();
+    }
+    return !maybeSent || MsgBox(kResendQuestion, MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes;
 }
 
-void UnreadableSend::settled(WriteOutcome outcome) {
-    if (outcome == WriteOutcome::Unknown) m_maybeSent = true;
-    if (outcome == WriteOutcome::Done) m_maybeSent = false;
+void UnreadableSend::settled(WriteOutcome outcome, const QString& order) {
+    if (m_send.isEmpty()) {
+        if (outcome == WriteOutcome::Unknown) m_maybeSent = true;
+        if (outcome == WriteOutcome::Done) m_maybeSent = false;
+        return;
+    }
+    if (outcome == WriteOutcome::Unknown) g_maybeSentToOrders.insert(maybeSentKey(m_send, order), WallNow().date());
+    if (outcome == WriteOutcome::Done) g_maybeSentToOrders.remove(maybeSentKey(m_send, order));
 }

@@ -51,15 +51,20 @@ WriteOutcome SettleWrite(QWidget* window, WriteOutcome outcome, const UnknownWri
 
 // A send that nothing the program loads shows again (a message to a customer): no reload can
 // tell whether it went out, so after an unknown outcome the next press of the same send asks
-// staff before it goes out again.
+// staff before it goes out again. A send named for an order keeps that mark with the order
+// (its name and the order's number) for the rest of the day the program runs, whichever window
+// sends it next; an unnamed one keeps it for the object's life.
 class UnreadableSend {
 public:
+    UnreadableSend() = default;
+    explicit UnreadableSend(const QString& send) : m_send(send) {}
     // Before the send: true when it may go, asking first when an earlier send may have gone.
-    bool mayGo() const;
+    bool mayGo(const QString& order = QString()) const;
     // After the send: an unknown outcome may have gone out; a done one settles the question.
-    void settled(WriteOutcome outcome);
+    void settled(WriteOutcome outcome, const QString& order = QString());
 
 private:
+    QString m_send;
     bool m_maybeSent = false;
 };
 inline const QString kResendQuestion = QStringLiteral("이미 보냈을 수 있습니다. 다시 보내시겠습니까?");

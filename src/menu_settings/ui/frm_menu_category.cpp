@@ -114,8 +114,8 @@ void frm메뉴설정_대분류::buildControls() {
     할인율 = PlaceCategoryControl(new QLineEdit(this), QStringLiteral("할인율"), fx, 306, 90, 26);
     label(QStringLiteral("적립율"), lx, 341, 70);
     적립율 = PlaceCategoryControl(new QLineEdit(this), QStringLiteral("적립율"), fx, 341, 90, 26);
-    MakeNumberBox(할인율, kCategoryRateRule);
-    MakeNumberBox(적립율, kCategoryRateRule);
+    MakeNumberBox(할인율, QStringLiteral("할인율"), kCategoryRateRule);
+    MakeNumberBox(적립율, QStringLiteral("적립율"), kCategoryRateRule);
     적용시간사용 = PlaceCategoryControl(new QCheckBox(QStringLiteral("적용시간 사용"), this), QStringLiteral("적용시간사용"), lx,
                                         385, 150, 24);
     for (int w = 0; w < 2; ++w) {

@@ -216,7 +216,12 @@ void frm메뉴설정::buildControls() {
     첫주문수량 = line(QStringLiteral("첫주문수량"), x + 104, 520, 50);
     label(QStringLiteral("추가 주문\n최소 주문수량 :"), x + 180, 516, 100, 36);
     추가주문수량 = line(QStringLiteral("추가주문수량"), x + 284, 520, 50);
-    for (QLineEdit* box : {가격, 최소갯수, 최대수량, 첫주문수량, 추가주문수량}) MakeNumberBox(box);
+    const std::pair<QLineEdit*, QString> numbers[] = {{가격, QStringLiteral("가격")},
+                                                      {최소갯수, QStringLiteral("최소갯수")},
+                                                      {최대수량, QStringLiteral("최대수량")},
+                                                      {첫주문수량, QStringLiteral("첫 주문 최소 주문수량")},
+                                                      {추가주문수량, QStringLiteral("추가 주문 최소 주문수량")}};
+    for (const auto& [box, label] : numbers) MakeNumberBox(box, label);
 
     // The option summary, the picture and the item commands at the bottom.
     SPR = Place(new Grid(this), 14, 554, 380, 100);

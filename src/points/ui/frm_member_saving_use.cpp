@@ -219,7 +219,7 @@ void frmMemberSavingUSE::buildRightPanel() {
     txt금액->setObjectName(QStringLiteral("txt금액"));
     txt금액->setGeometry(116, 2, 277, 46);
     txt금액->setFont(NanumFont(15.75));
-    MakeNumberBox(txt금액);
+    MakeNumberBox(txt금액, QStringLiteral("금액"));
 
     frLayer[5] = layer(panel, 5, QRect(0, 56, 393, 150));
     captionFrame(frLayer[5], QStringLiteral("보유쿠폰"), QRect(0, 2, 110, 46));
@@ -246,9 +246,13 @@ void frmMemberSavingUSE::buildRightPanel() {
     txt보유금액->setObjectName(QStringLiteral("txt보유금액"));
     txt보유금액->setGeometry(116, 2, 277, 46);
     txt보유금액->setFont(NanumFont(15.75));
-    MakeNumberBox(txt보유금액);
-    // Typed points show in the figures at once; the commands follow the coupon choice only.
-    connect(txt보유금액, &QLineEdit::textEdited, this, [this] { showFigures(); });
+    MakeNumberBox(txt보유금액, QStringLiteral("보유포인트"));
+    // Typed points show in the figures at once, and the commands follow them as they follow
+    // the choice of no coupon: points to use want the code first.
+    connect(txt보유금액, &QLineEdit::textEdited, this, [this] {
+        followPoints();
+        showFigures();
+    });
     lbl보유 = new QLabel(frLayer[6]);
     lbl보유->setObjectName(QStringLiteral("lbl보유"));
     lbl보유->setGeometry(116, 52, 277, 22);
@@ -452,12 +456,14 @@ void frmMemberSavingUSE::Combo1_Click() {
     lblValue[2]->setText(choice.giftShown);
     m_CouponDiscount = choice.discount;
     m_CouponSaving = choice.saving;
-    if (entry == 0) {
-        const bool needCode = PointsNeedCode(txt보유금액->text());
-        CMD[5]->setEnabled(needCode);
-        setPaymentsEnabled(!needCode);
-    }
+    if (entry == 0) followPoints();
     showFigures();
+}
+
+void frmMemberSavingUSE::followPoints() {
+    const bool needCode = PointsNeedCode(txt보유금액->text());
+    CMD[5]->setEnabled(needCode);
+    setPaymentsEnabled(!needCode || m_codeSent);
 }
 
 void frmMemberSavingUSE::showFigures() {
@@ -487,10 +493,10 @@ void frmMemberSavingUSE::현금영수증_계산() { pay(PayType::CashReceipt); }
 
 void frmMemberSavingUSE::pay(PayType type) {
     QPointer<frmMemberSavingUSE> self(this);
-    const MemberStanding before = standing();
+    std::optional<MemberStanding> before;
     // The look-up runs once the payment's own wait is over; until it has answered the
     // payment commands stay disabled (and the right panel hidden while it runs).
-    const std::optional<PaymentSent> sent = payOnce(type);
+    const std::optional<PaymentSent> sent = payOnce(type, before);
     if (sent && self) settleUnknownPayment(before, *sent);
 }
 
@@ -502,7 +508,7 @@ MemberStanding frmMemberSavingUSE::standing() const {
     return s;
 }
 
-void frmMemberSavingUSE::settleUnknownPayment(const MemberStanding& before, const PaymentSent& sent) {
+void frmMemberSavingUSE::settleUnknownPayment(const std::optional<MemberStanding>& before, const PaymentSent& sent) {
     QPointer<frmMemberSavingUSE> self(this);
     const QString member = m_MemberNum;
     번호_조회();
@@ -518,7 +524,7 @@ void frmMemberSavingUSE::settleUnknownPayment(const MemberStanding& before, cons
     MsgBox(PaymentSeenText(seen), seen == PaymentSeen::Paid ? MsgIcon::Information : MsgIcon::Exclamation);
 }
 
-std::optional<PaymentSent> frmMemberSavingUSE::payOnce(PayType type) {
+std::optional<PaymentSent> frmMemberSavingUSE::payOnce(PayType type, std::optional<MemberStanding>& before) {
     const PayKind& kind = PayKindOf(type);
     // Held from the checks to the reply: a second press meanwhile pays nothing.
     UserRequestScope request(this, m_busy);
@@ -529,6 +535,11 @@ std::optional<PaymentSent> frmMemberSavingUSE::payOnce(PayType type) {
     const PaymentRefusal refusal = CheckPayment(txt금액->text(), txt보유금액->text(), m_MinPoints, m_MemberPoints);
     if (refusal != PaymentRefusal::None) {
         MsgBox(RefusalText(refusal));
+        return std::nullopt;
+    }
+    // Points are never used without the code sent to the member.
+    if (PointsNeedCode(txt보유금액->text()) && txt인증번호->text().trimmed().isEmpty()) {
+        MsgBox(kPaymentNoCodeText);
         return std::nullopt;
     }
     if (MsgBox(kind.question, MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes || !request.alive())
@@ -544,6 +555,10 @@ std::optional<PaymentSent> frmMemberSavingUSE::payOnce(PayType type) {
     fields.code = txt인증번호->text();
     fields.caller = m_Caller;
     fields.total = txt금액->text();
+    // What the payment is judged against should its reply be lost: the member as the server
+    // holds them now, not as an earlier look-up showed them.
+    before = LookUpStanding(m_Caller, txt번호->text(), m_MemberNum);
+    if (!request.alive()) return std::nullopt;
     const ServerReply reply = SendPayment(kind, PaymentBody(kind, fields));
     if (!request.alive()) return std::nullopt;
 
@@ -562,6 +577,9 @@ std::optional<PaymentSent> frmMemberSavingUSE::payOnce(PayType type) {
     sent.points = ReadTypedNumber(fields.points).value_or(0);
     sent.total = ReadTypedNumber(fields.total).value_or(0);
     sent.rate = type == PayType::Card ? m_RateCard : type == PayType::CashReceipt ? m_RateCashReceipt : m_RateCash;
+    sent.couponDiscount = m_CouponDiscount;
+    sent.couponSaving = m_CouponSaving;
+    sent.pointUseYN = m_PointUseYN;
     return sent;
 }
 
@@ -591,6 +609,7 @@ void frmMemberSavingUSE::인증번호_재전송() { sendCode(true); }
 
 // The code row takes the send command's place for the rest of the dialog's life.
 void frmMemberSavingUSE::showCodeRow() {
+    m_codeSent = true;
     CMD[5]->hide();
     frLayer[11]->show();
 }

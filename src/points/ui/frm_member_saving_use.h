@@ -136,10 +136,14 @@ private:
     void scheduleActivation();
     void showFigures();
     void pay(PayType type);
-    // What was sent when the outcome is unknown and the member is to be looked up again.
-    std::optional<PaymentSent> payOnce(PayType type);
+    // What was sent when the outcome is unknown and the member is to be looked up again;
+    // before: the member as a look-up just before sending showed them.
+    std::optional<PaymentSent> payOnce(PayType type, std::optional<MemberStanding>& before);
     // After an unknown outcome: the member looked up again and compared with before.
-    void settleUnknownPayment(const MemberStanding& before, const PaymentSent& sent);
+    void settleUnknownPayment(const std::optional<MemberStanding>& before, const PaymentSent& sent);
+    // The code command and the payment commands as the points typed ask: points to use want
+    // the code sent first.
+    void followPoints();
     MemberStanding standing() const;
     void refreshAfterPayment(const PayKind& kind, const PaymentOutcome& outcome);
     void sendCode(bool again);
@@ -156,5 +160,7 @@ private:
     bool m_paymentsHeld = false;
     // Whether the last look-up showed one member (the payment's standing can be read).
     bool m_memberShown = false;
+    // The code row is shown: a code went out (or may have) in this opening.
+    bool m_codeSent = false;
     bool m_activationPending = false;
 };

@@ -197,7 +197,7 @@ frmO프린터설정::frmO프린터설정(QWidget* parent) : ChildForm(kPrinterWi
     출력딜레이->setObjectName(QStringLiteral("출력딜레이"));
     출력딜레이->setGeometry(96, 241, 50, 28);
     // Seconds after each print: a number, which the save takes to 1 when it is not 1 to 10.
-    MakeNumberBox(출력딜레이);
+    MakeNumberBox(출력딜레이, QStringLiteral("출력 딜레이"));
     printerCaption(this, QRect(150, 238, 20, 34), QStringLiteral("초"));
 
     // The kitchen order sheet.

@@ -323,7 +323,7 @@ void frm설정_기본::buildServices() {
         txt앱표시[i] = basicPagePlaced(new QLineEdit(row), QStringLiteral("txt앱표시_%1").arg(i), QRect(192, 4, 150, 25));
         txt순서[i] = basicPagePlaced(new QLineEdit(row), QStringLiteral("txt순서_%1").arg(i), QRect(347, 4, 50, 25));
         txt순서[i]->setAlignment(Qt::AlignCenter);
-        MakeNumberBox(txt순서[i]);
+        MakeNumberBox(txt순서[i], QStringLiteral("순서"));
         if (buttonBox[i] >= 0)
             txt버튼표시[buttonBox[i]] = basicPagePlaced(new QLineEdit(row), QStringLiteral("txt버튼표시_%1").arg(buttonBox[i]),
                                                       QRect(402, 4, 86, 25));

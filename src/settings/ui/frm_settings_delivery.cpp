@@ -156,7 +156,7 @@ frm설정_배달::frm설정_배달(QWidget* parent) : SettingsPage(QStringLitera
 
     deliveryPageCaption(this, QStringLiteral("최소 주문금액"), QRect(390, 295, 90, 30));
     txt최소주문금액 = deliveryPageLineBox(this, QStringLiteral("txt최소주문금액"), QRect(484, 297, 80, 26));
-    MakeNumberBox(txt최소주문금액);
+    MakeNumberBox(txt최소주문금액, QStringLiteral("최소 주문금액"));
     new QLabel(QStringLiteral("원 이상"), this);
     findChildren<QLabel*>().last()->setGeometry(568, 297, 50, 26);
     chk퀵택배 = deliveryPagePlaced(new QCheckBox(QStringLiteral("퀵 / 택배 체크 기능 사용"), this), QStringLiteral("chk퀵택배"), QRect(622, 297, 190, 26));
@@ -202,7 +202,7 @@ void frm설정_배달::buildFees(int i) {
     txt동[i] = deliveryPageLineBox(fr, QStringLiteral("txt동_%1").arg(i), QRect(86, 30, 90, 24));
     deliveryPageCaption(fr, QStringLiteral("배송료"), QRect(180, 30, 50, 24));
     txt배달료[i] = deliveryPageLineBox(fr, QStringLiteral("txt배달료_%1").arg(i), QRect(232, 30, 60, 24));
-    MakeNumberBox(txt배달료[i]);
+    MakeNumberBox(txt배달료[i], QStringLiteral("배송료"));
     addButton(i == 0 ? 7 : 14, QStringLiteral("추가"), QRect(296, 29, 50, 26), ButtonLook::Action, fr);
     SPR[i] = deliveryPageMakeGrid(fr, QStringLiteral("SPR_%1").arg(i), QRect(34, 60, 293, 106), false, 0);
     opt가격별[i] = deliveryPageRadio(fr, mode, QStringLiteral("opt가격별_%1").arg(i), QStringLiteral("주문금액별 요금제 적용"), QRect(34, 172, 190, 22));
@@ -211,8 +211,8 @@ void frm설정_배달::buildFees(int i) {
     (new QLabel(QStringLiteral("원 이상시 무료,"), fr))->setGeometry(128, 198, 120, 22);
     (new QLabel(QStringLiteral("이하시"), fr))->setGeometry(34, 224, 50, 22);
     txt가격별_배달료[i] = deliveryPageLineBox(fr, QStringLiteral("txt가격별_배달료_%1").arg(i), QRect(86, 224, 90, 22));
-    MakeNumberBox(txt가격별_배달료무료금액[i]);
-    MakeNumberBox(txt가격별_배달료[i]);
+    MakeNumberBox(txt가격별_배달료무료금액[i], QStringLiteral("무료 주문금액"));
+    MakeNumberBox(txt가격별_배달료[i], QStringLiteral("이하시 배송료"));
     (new QLabel(QStringLiteral("원"), fr))->setGeometry(180, 224, 30, 22);
     connect(SPR[i], &Grid::cellClicked, this, [this, i](int col, int row) { SPR_Click(i, col, row); });
 }
@@ -244,7 +244,7 @@ void frm설정_배달::buildHours(int i) {
     opt지정일_당일[i] = deliveryPageRadio(right, first, QStringLiteral("opt지정일_당일_%1").arg(i), QStringLiteral("당일 배송"), QRect(6, 4, 90, 22));
     opt지정일_지정일[i] = deliveryPageRadio(right, first, QStringLiteral("opt지정일_지정일_%1").arg(i), QStringLiteral("당일"), QRect(100, 4, 60, 22));
     txt지정일[i] = deliveryPageLineBox(right, QStringLiteral("txt지정일_%1").arg(i), QRect(162, 4, 30, 22));
-    MakeNumberBox(txt지정일[i]);
+    MakeNumberBox(txt지정일[i], QStringLiteral("지정일"));
     (new QLabel(QStringLiteral("일 이후부터 배송"), right))->setGeometry(196, 4, 105, 22);
     auto* dispatch = new QButtonGroup(right);
     opt지정일_영업시간내[i] = deliveryPageRadio(right, dispatch, QStringLiteral("opt지정일_영업시간내_%1").arg(i), QStringLiteral("영업 시간내 즉시배송"), QRect(6, 28, 150, 22));
@@ -413,7 +413,7 @@ bool frm설정_배달::Save_설정() {
     o.order = deliveryPageBoxText(txt주문안내);
     o.departStage = chk배달출발->isChecked();
     o.quickParcelCheck = chk퀵택배->isChecked();
-    o.minOrder = txt최소주문금액->text();
+    o.minOrder = NumberBoxText(txt최소주문금액);
     o.header1 = deliveryPageBoxText(txt퀵머리말);
     o.etc1 = deliveryPageBoxText(txt퀵요청사항);
     o.header2 = deliveryPageBoxText(txt택배머리말);

@@ -46,16 +46,16 @@ frm설정_예약::frm설정_예약(QWidget* parent) : ServiceSettingsPage(QStrin
     // Right: the options, then the periods without reservations.
     const int x = 512;
     caption(QStringLiteral("노-쇼"), QRect(x, 92, 90, 28));
-    txt노쇼한계 = numberBox("txt노쇼한계", QRect(x + 94, 93, 50, 26));
+    txt노쇼한계 = numberBox("txt노쇼한계", QStringLiteral("노-쇼"), QRect(x + 94, 93, 50, 26));
     plainLabel(QStringLiteral("회 이상시 접수 불가 처리"), QRect(x + 150, 93, 200, 26));
 
     caption(QStringLiteral("예약가능"), QRect(x, 124, 90, 28));
     auto* bookFrom = new QButtonGroup(this);
     opt현재시간 = placed(new QRadioButton(QStringLiteral("현재시간"), this), "opt현재시간", QRect(x + 94, 125, 84, 26));
-    txt현재시간 = numberBox("txt현재시간", QRect(x + 178, 125, 44, 26));
+    txt현재시간 = numberBox("txt현재시간", QStringLiteral("예약가능 현재시간"), QRect(x + 178, 125, 44, 26));
     plainLabel(QStringLiteral("분 후부터"), QRect(x + 226, 125, 64, 26));
     opt당일이후 = placed(new QRadioButton(QStringLiteral("당일 이후"), this), "opt당일이후", QRect(x + 292, 125, 84, 26));
-    txt당일이후 = numberBox("txt당일이후", QRect(x + 376, 125, 44, 26));
+    txt당일이후 = numberBox("txt당일이후", QStringLiteral("예약가능 당일 이후"), QRect(x + 376, 125, 44, 26));
     plainLabel(QStringLiteral("일 후부터"), QRect(x + 424, 125, 70, 26));
     bookFrom->addButton(opt현재시간);
     bookFrom->addButton(opt당일이후);
@@ -65,8 +65,8 @@ frm설정_예약::frm설정_예약(QWidget* parent) : ServiceSettingsPage(QStrin
     txt취소_시 = lineBox("txt취소_시", QRect(x + 156, 157, 44, 26));
     plainLabel(QStringLiteral(":"), QRect(x + 204, 157, 10, 26));
     txt취소_분 = lineBox("txt취소_분", QRect(x + 214, 157, 44, 26));
-    MakeNumberBox(txt취소_시, kDeadlineHoursRule);
-    MakeNumberBox(txt취소_분, kDeadlineMinutesRule);
+    MakeNumberBox(txt취소_시, QStringLiteral("예약변경 시간"), kDeadlineHoursRule);
+    MakeNumberBox(txt취소_분, QStringLiteral("예약변경 분"), kDeadlineMinutesRule);
     plainLabel(QStringLiteral("분 전까지"), QRect(x + 262, 157, 80, 26));
 
     caption(QStringLiteral("인원구분"), QRect(x, 188, 90, 28));
@@ -186,7 +186,8 @@ bool frm설정_예약::Save_설정() {
     o.url = txtURL->text();
     o.deadline = *deadline;
     o.daysAfterToday = opt당일이후->isChecked();
-    o.bookFrom = NumberBoxText(bookFrom);
+    // The load reads an empty value as 0: the save sends what the page will show again.
+    o.bookFrom = bookFrom->text().isEmpty() ? QStringLiteral("0") : NumberBoxText(bookFrom);
     o.seatKinds = chk좌석종류_사용->isChecked();
     o.menuChoice = chk메뉴선택_필수사용->isChecked();
     o.deposit = chk계약금_필수입력->isChecked();

@@ -31,13 +31,13 @@ frm설정_포장::frm설정_포장(QWidget* parent) : ServiceSettingsPage(QStrin
     txt차량안내->setTabChangesFocus(true);
     txt송금시팝업내용 = textBlock("txt송금시팝업내용", QStringLiteral("송 금 시\n팝업내용"), QRect(10, 358, 370, 62));
     caption(QStringLiteral("1팀당 소요시간"), QRect(10, 426, 130, 26));
-    txt팀당소요시간 = numberBox("txt팀당소요시간", QRect(144, 426, 50, 26));
+    txt팀당소요시간 = numberBox("txt팀당소요시간", QStringLiteral("1팀당 소요시간"), QRect(144, 426, 50, 26));
     plainLabel(QStringLiteral("분"), QRect(198, 426, 30, 26));
     caption(QStringLiteral("노-쇼"), QRect(10, 456, 130, 26));
-    txt노쇼한계 = numberBox("txt노쇼한계", QRect(144, 456, 50, 26));
+    txt노쇼한계 = numberBox("txt노쇼한계", QStringLiteral("노-쇼"), QRect(144, 456, 50, 26));
     plainLabel(QStringLiteral("회 이상시 접수 불가 처리"), QRect(198, 456, 180, 26));
     caption(QStringLiteral("포장 최소 준비시간"), QRect(10, 486, 130, 26));
-    txt포장준비시간 = numberBox("txt포장준비시간", QRect(144, 486, 50, 26));
+    txt포장준비시간 = numberBox("txt포장준비시간", QStringLiteral("포장 최소 준비시간"), QRect(144, 486, 50, 26));
     plainLabel(QStringLiteral("분"), QRect(198, 486, 30, 26));
     caption(QStringLiteral("인원구분"), QRect(10, 516, 130, 26));
     cob인원구분 = placed(new QComboBox(this), "cob인원구분", QRect(144, 516, 100, 26));

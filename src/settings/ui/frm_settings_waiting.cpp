@@ -25,13 +25,13 @@ frm설정_웨이팅::frm설정_웨이팅(QWidget* parent) : ServiceSettingsPage(
     txt웨이팅안내 = textBlock("txt웨이팅안내", QStringLiteral("웨 이 팅\n안     내"), QRect(10, 92, 490, 200));
     txt접수완료안내 = textBlock("txt접수완료안내", QStringLiteral("접수완료\n안      내"), QRect(10, 294, 490, 200));
     caption(QStringLiteral("1팀당 소요시간"), QRect(10, 502, 110, 28));
-    txt팀당 = numberBox("txt팀당", QRect(124, 503, 50, 26));
+    txt팀당 = numberBox("txt팀당", QStringLiteral("1팀당 소요시간"), QRect(124, 503, 50, 26));
     plainLabel(QStringLiteral("분 ( 예상 대기시간 산정시 필요 )"), QRect(180, 503, 300, 26));
     caption(QStringLiteral("노-쇼"), QRect(10, 536, 110, 28));
     txt노쇼한계 = lineBox("txt노쇼한계", QRect(124, 537, 50, 26));
     plainLabel(QStringLiteral("회 이상시 접수 불가 처리"), QRect(180, 537, 300, 26));
     caption(QStringLiteral("주문변경"), QRect(10, 570, 110, 28));
-    txt주문변경 = numberBox("txt주문변경", QRect(124, 571, 50, 26));
+    txt주문변경 = numberBox("txt주문변경", QStringLiteral("주문변경"), QRect(124, 571, 50, 26));
     plainLabel(QStringLiteral("팀 이상 남을 경우"), QRect(180, 571, 300, 26));
 
     // Right: the reception type and the switches.
@@ -55,11 +55,11 @@ frm설정_웨이팅::frm설정_웨이팅(QWidget* parent) : ServiceSettingsPage(
     chk메뉴선택 = placed(new QCheckBox(QStringLiteral("웨이팅시 메뉴선택 필수 사용"), this), "chk메뉴선택", QRect(x + 4, 198, 260, 26));
 
     chk자동알림 = placed(new QCheckBox(QStringLiteral("자동알림 사용"), this), "chk자동알림", QRect(x + 4, 232, 120, 26));
-    txt자동알림 = numberBox("txt자동알림", QRect(x + 128, 232, 44, 26));
+    txt자동알림 = numberBox("txt자동알림", QStringLiteral("자동알림"), QRect(x + 128, 232, 44, 26));
     plainLabel(QStringLiteral("팀 남았을 때 자동 카톡 알림"), QRect(x + 178, 232, 220, 26));
 
     caption(QStringLiteral("합석 선택 표시"), QRect(x, 266, 120, 28));
-    txt합석표시 = numberBox("txt합석표시", QRect(x + 128, 267, 44, 26));
+    txt합석표시 = numberBox("txt합석표시", QStringLiteral("합석 선택 표시"), QRect(x + 128, 267, 44, 26));
     plainLabel(QStringLiteral("명 이상시 합석 여부"), QRect(x + 178, 267, 140, 26));
     chk합석선택 = placed(new QCheckBox(QStringLiteral("선택 표시"), this), "chk합석선택", QRect(x + 322, 267, 120, 26));
 

@@ -71,9 +71,9 @@ QLineEdit* ServiceSettingsPage::lineBox(const char* name, const QRect& place, QW
     return t;
 }
 
-QLineEdit* ServiceSettingsPage::numberBox(const char* name, const QRect& place) {
+QLineEdit* ServiceSettingsPage::numberBox(const char* name, const QString& label, const QRect& place) {
     QLineEdit* box = lineBox(name, place);
-    MakeNumberBox(box);
+    MakeNumberBox(box, label);
     return box;
 }
 

@@ -51,7 +51,7 @@ protected:
     QPlainTextEdit* textBlock(const char* name, const QString& label, const QRect& place, int labelWidth = 70);
     QLineEdit* lineBox(const char* name, const QRect& place, QWidget* parent = nullptr);
     // A box where staff type a count or minutes: read by the rule for typed numbers.
-    QLineEdit* numberBox(const char* name, const QRect& place);
+    QLineEdit* numberBox(const char* name, const QString& label, const QRect& place);
     QLabel* plainLabel(const QString& text, const QRect& place, QWidget* parent = nullptr);
     template <class W>
     W* placed(W* w, const char* name, const QRect& place) {

@@ -265,7 +265,7 @@ TEST_F(DeliveryDetailDialog, OptionsAndTheMinutesBox) {
     EXPECT_EQ(dialog->Text1->text(), QStringLiteral("abc"));
     boxes.box.reset();
     dialog->cmd배달수락_Click();
-    EXPECT_EQ(boxes.box.texts(), QStringList{QStringLiteral("숫자만 입력해주세요.")});
+    EXPECT_EQ(boxes.box.texts(), QStringList{QStringLiteral("배달 시간: 숫자만 입력해주세요.")});
     EXPECT_EQ(dialog->Text1->text(), QStringLiteral("45"));
     EXPECT_EQ(count(kDeliveryDetailState), 0);
     dialog->cmd배달수락_Click();

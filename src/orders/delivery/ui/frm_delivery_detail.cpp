@@ -130,7 +130,7 @@ void frm배달_수정::buildStatePanels() {
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(190, 10, 80, 34);
     Text1->setAlignment(Qt::AlignCenter);
-    MakeNumberBox(Text1, kDeliveryMinutesRule);
+    MakeNumberBox(Text1, QStringLiteral("배달 시간"), kDeliveryMinutesRule);
     deliveryDetailCaption(fra수락거절, "Label10", QStringLiteral("분"), QRect(276, 10, 30, 34));
     Check2 = addCloseSwitchCheck(fra수락거절, "Check2", QRect(190, 50, 190, 28));
     addCloseSwitchBox(Check2);

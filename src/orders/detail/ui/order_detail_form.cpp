@@ -7,6 +7,7 @@
 #include "common/ui/child_form.h"
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
+#include "common/ui/number_box.h"
 #include "common/ui/user_request.h"
 #include "common/ui/window_effects.h"
 #include "common/ui/window_table.h"
@@ -63,6 +64,7 @@ QFrame* detailPersonsFrame(QWidget* panel, const char* name, const QList<std::pa
         caption->setObjectName(QStringLiteral("Label14"));
         caption->setGeometry(0, 8 + 40 * i, 80, 30);
         boxes[i].second->setParent(frame);
+        MakeNumberBox(boxes[i].second, boxes[i].first);
         boxes[i].second->setGeometry(85, 8 + 40 * i, 80, 30);
         auto* unit = new QLabel(QStringLiteral("명"), frame);
         unit->setObjectName(QStringLiteral("lblPS"));
@@ -412,6 +414,19 @@ void OrderDetailForm::showPersonsFrame(int frame) {
     fra총인원->setVisible(frame == 0);
     fra남여->setVisible(frame == 1);
     fra대소->setVisible(frame == 2);
+}
+
+std::optional<PersonCount> OrderDetailForm::typedPersons(int frame) {
+    const QList<QLineEdit*> counted = frame == 1   ? QList<QLineEdit*>{Text9, Text10}
+                                      : frame == 2 ? QList<QLineEdit*>{Text11, Text12}
+                                                   : QList<QLineEdit*>{Text8};
+    if (!TypedNumbersOf(counted)) return std::nullopt;
+    const auto count = [](const QLineEdit* box) {
+        const QString text = NumberBoxText(box);
+        return text.isEmpty() ? QStringLiteral("0") : text;
+    };
+    const PersonBoxes boxes{count(Text8), count(Text9), count(Text10), count(Text11), count(Text12)};
+    return PersonCount::fromBoxes(QString::number(frame), boxes);
 }
 
 void OrderDetailForm::showStatePanel(int index) {

@@ -6,6 +6,7 @@
 #include "orders/board/pos_handoff.h"
 #include "orders/detail/close_switch.h"
 #include "orders/detail/order_menu_rows.h"
+#include "orders/entry/person_count.h"
 
 #include <QDialog>
 #include <QList>
@@ -109,6 +110,9 @@ public:
     void selectMinuteItem(const QString& minuteWord);
     // Shows the persons frame of a type (0 total, 1 men and women, 2 adults and children).
     void showPersonsFrame(int frame);
+    // The persons of a frame as staff typed them, every count read by the rule for typed
+    // numbers (an empty box counts 0); nothing once a count was refused: nothing may be sent.
+    std::optional<PersonCount> typedPersons(int frame);
     // Hides every state panel, then shows panel `index` (none for -1).
     void showStatePanel(int index);
     // The menu rows of an order, one grid row each: main rows black in size 11, sub rows grey in 10.

@@ -434,23 +434,15 @@ void frm예약_수정::Command2_Click() {
 }
 
 void frm예약_수정::Command16_Click() {
-    PersonBoxes boxes;
-    boxes.total = Text8->text();
-    saveField(QStringLiteral("Command16"), QStringLiteral("personcount"), PersonCount::fromBoxes(QStringLiteral("0"), boxes).text());
+    if (const auto persons = typedPersons(0)) saveField(QStringLiteral("Command16"), QStringLiteral("personcount"), persons->text());
 }
 
 void frm예약_수정::Command18_Click() {
-    PersonBoxes boxes;
-    boxes.men = Text9->text();
-    boxes.women = Text10->text();
-    saveField(QStringLiteral("Command18"), QStringLiteral("personcount"), PersonCount::fromBoxes(QStringLiteral("1"), boxes).text());
+    if (const auto persons = typedPersons(1)) saveField(QStringLiteral("Command18"), QStringLiteral("personcount"), persons->text());
 }
 
 void frm예약_수정::Command19_Click() {
-    PersonBoxes boxes;
-    boxes.adults = Text11->text();
-    boxes.children = Text12->text();
-    saveField(QStringLiteral("Command19"), QStringLiteral("personcount"), PersonCount::fromBoxes(QStringLiteral("2"), boxes).text());
+    if (const auto persons = typedPersons(2)) saveField(QStringLiteral("Command19"), QStringLiteral("personcount"), persons->text());
 }
 
 void frm예약_수정::cmd예약일시_확정_Click() {

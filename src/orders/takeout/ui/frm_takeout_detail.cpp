@@ -368,23 +368,15 @@ void frm포장_수정::savePersons(const QString& label, const PersonCount& pers
 }
 
 void frm포장_수정::cmd총원_확정_Click() {
-    PersonBoxes boxes;
-    boxes.total = Text8->text();
-    savePersons(QStringLiteral("cmd총원_확정"), PersonCount::fromBoxes(QStringLiteral("0"), boxes));
+    if (const auto persons = typedPersons(0)) savePersons(QStringLiteral("cmd총원_확정"), *persons);
 }
 
 void frm포장_수정::cmd남여_확정_Click() {
-    PersonBoxes boxes;
-    boxes.men = Text9->text();
-    boxes.women = Text10->text();
-    savePersons(QStringLiteral("cmd남여_확정"), PersonCount::fromBoxes(QStringLiteral("1"), boxes));
+    if (const auto persons = typedPersons(1)) savePersons(QStringLiteral("cmd남여_확정"), *persons);
 }
 
 void frm포장_수정::cmd대소_확정_Click() {
-    PersonBoxes boxes;
-    boxes.adults = Text11->text();
-    boxes.children = Text12->text();
-    savePersons(QStringLiteral("cmd대소_확정"), PersonCount::fromBoxes(QStringLiteral("2"), boxes));
+    if (const auto persons = typedPersons(2)) savePersons(QStringLiteral("cmd대소_확정"), *persons);
 }
 
 void frm포장_수정::cmd예약일시_확정_Click() {
@@ -408,7 +400,7 @@ void frm포장_수정::메세지전달() {
             MsgBox(QStringLiteral("메세지를 작성후 클릭해주세요."));
             return;
         }
-        if (!m_message.mayGo()) return;
+        if (!m_message.mayGo(QString::number(g_MemberID))) return;
         if (MsgBox(QStringLiteral("메세지를 전송 하시겠습니까?"), MsgIcon::None, MsgButtons::YesNo) != MsgResult::Yes)
             return;
         WriteOutcome outcome = WriteOutcome::Refused;
@@ -418,7 +410,7 @@ void frm포장_수정::메세지전달() {
                               .outcome;
             }))
             return;
-        m_message.settled(outcome);
+        m_message.settled(outcome, QString::number(g_MemberID));
         // A message that may have gone out is not offered as failed: staff would send it twice.
         if (settleWrite(outcome, QStringLiteral("메세지 전송")) == WriteOutcome::Refused)
             MsgBox(QStringLiteral("전송실패, 잠시후 다시 이용해주세요."), MsgIcon::Exclamation);
@@ -598,7 +590,7 @@ void frm포장_수정::Command7_Click() {
 
 void frm포장_수정::cmd픽업시간요청_Click() {
     command([&] {
-        if (!m_pickupRequest.mayGo()) return;
+        if (!m_pickupRequest.mayGo(QString::number(g_MemberID))) return;
         WriteOutcome outcome = WriteOutcome::Refused;
         if (!withWait([&] {
                 outcome = ServerWrite(QStringLiteral("픽업시간요청"), QStringLiteral("/Admin/TOTimeEditAdmin.php"),
@@ -606,7 +598,7 @@ void frm포장_수정::cmd픽업시간요청_Click() {
                               .outcome;
             }))
             return;
-        m_pickupRequest.settled(outcome);
+        m_pickupRequest.settled(outcome, QString::number(g_MemberID));
         if (settleWrite(outcome, QStringLiteral("픽업시간 요청")) == WriteOutcome::Unknown) return;
         if (outcome == WriteOutcome::Refused) {
             MsgBox(QStringLiteral("요청실패, 잠시후 다시 이용해주세요."), MsgIcon::Exclamation);

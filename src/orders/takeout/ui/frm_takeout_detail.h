@@ -114,8 +114,8 @@ private:
     // The order's member number, handed to the points dialog.
     QString m_mnums;
     // The two sends to the customer, which no load of the order shows.
-    UnreadableSend m_message;
-    UnreadableSend m_pickupRequest;
+    UnreadableSend m_message{QStringLiteral("to119msg")};
+    UnreadableSend m_pickupRequest{QStringLiteral("TOTimeEditAdmin")};
 
     void buildFields();
     void buildStatePanels();

@@ -51,7 +51,7 @@ QFrame* waitingEditPersons(QWidget* window, const QList<std::pair<QString, QLine
         box->setAlignment(Qt::AlignCenter);
         box->setText(QStringLiteral("0"));
         box->setFixedWidth(80);
-        MakeNumberBox(box);
+        MakeNumberBox(box, caption.chopped(2));
         grid->addWidget(new QLabel(caption, inputs), row, 0);
         grid->addWidget(box, row, 1);
         grid->addWidget(new QLabel(QStringLiteral("명"), inputs), row, 2);
