@@ -20,7 +20,11 @@
 #include "common/ui/window_table.h"
 #include "common/url_opener.h"
 #include "common/user_registry.h"
+#include "fake_server/endpoints_reservation.h"
+#include "fake_server/endpoints_takeout.h"
 #include "fake_server/number_fields.h"
+#include "orders/reservation/ui/frm_reservation_detail.h"
+#include "orders/takeout/ui/frm_takeout_detail.h"
 #include "printing/printer_settings.h"
 #include "state/main_surface.h"
 #include "state/program_state.h"
@@ -115,9 +119,8 @@ BoxTable TableOf(std::initializer_list<NamedBoxes> groups) {
     return table;
 }
 
-// The persons boxes of the telephone entries and of the detail dialogs' persons panel.
+// The persons boxes of the telephone entries.
 const std::vector<const char*> kEntryCounts{"txt인원_총인원", "txt인원_남성", "txt인원_여성", "txt인원_대인", "txt인원_소인"};
-const std::vector<const char*> kDetailCounts{"Text8", "Text9", "Text10", "Text11", "Text12"};
 
 // The boxes that go to a number of the server unchecked, as their windows have always sent
 // them: what staff type there is sent as typed.
@@ -130,10 +133,8 @@ const BoxTable& UncheckedBoxes() {
          {"선택_최소갯수", "선택_최소갯수#2", "선택_최소갯수#3", "선택_최소갯수#4", "선택_최소갯수#5"},
          "an optional group's minimum is written as typed, without any test"},
         {"frm포장_수기등록", kEntryCounts, "a count goes into the persons text as typed, not tested for digits"},
-        {"frm포장_수정", kDetailCounts, "the person edit sends the counts as the boxes hold them, with no check of digits"},
         {"frm웨이팅_수기등록", kEntryCounts, "the counts go into the persons text as typed"},
         {"frm예약_수기등록", kEntryCounts, "the persons boxes take digits only, and the counts go as typed"},
-        {"frm예약_수정", kDetailCounts, "the counts go in as typed, with no check that they are numbers"},
     });
     return boxes;
 }
@@ -551,14 +552,7 @@ private:
             open.insert(id);
             if (!type) continue;
             if (line && IsNumberBox(line)) {
-                if (!numberBoxes.contains(id)) {
-                    const QString before = line->text();
-                    typeOver(line, u("3OOO"));
-                    numberBoxes.insert(
-                        id, line->text() == u("3OOO") ? QString() : u("turned \"3OOO\" into \"%1\"").arg(line->text()));
-                    line->setText(before);
-                    line->setModified(false);
-                }
+                if (!numberBoxes.contains(id)) numberBoxes.insert(id, refusals(line));
                 continue;
             }
             // A box that still holds its mark keeps it: typing costs, and the mark is the same.
@@ -583,6 +577,32 @@ private:
             }
         }
         return open;
+    }
+
+    // What is wrong with a number box tried with texts it must refuse: each kept as typed, then
+    // refused under the box's name with what it held before back in it.
+    QString refusals(QLineEdit* line) {
+        const QString before = line->text();
+        QStringList wrong;
+        for (const char* typed : {"3OOO", "-5", "99999999999"}) {
+            const QString text = u(typed);
+            typeOver(line, text);
+            if (line->text() != text) {
+                wrong << u("turned \"%1\" into \"%2\"").arg(text, line->text());
+            } else {
+                RecordingMessageBox box;
+                MessageBoxHandler* previous = SetMessageBoxHandler(&box);
+                const bool took = TypedNumberOf(line).has_value();
+                SetMessageBoxHandler(previous);
+                const QString refusal = NumberRefusedText(NumberBoxLabel(line));
+                if (took || NumberBoxLabel(line).isEmpty() || box.texts() != QStringList{refusal} || line->text() != before)
+                    wrong << u("took \"%1\" as %2 (said %3, shows \"%4\")")
+                                 .arg(text, took ? u("a number") : u("refused"), box.texts().join(u(" | ")), line->text());
+            }
+            line->setText(before);
+            line->setModified(false);
+        }
+        return wrong.join(u("; "));
     }
 
     // Lets a command's requests, loads and the work it handed to a lane end.
@@ -705,14 +725,63 @@ TEST_P(NumberBoxWalk, EveryBoxThatARequestSendsAsANumberIsANumberBox) {
     for (auto it = walk.numberBoxes.constBegin(); it != walk.numberBoxes.constEnd(); ++it) {
         if (report) std::cout << "number box " << it.key().toStdString() << "\n";
         EXPECT_TRUE(it.value().isEmpty())
-            << it.key().toStdString() << ": a number box that " << it.value().toStdString()
-            << " says nothing and cannot put the previous value back";
+            << it.key().toStdString() << ": a number box that " << it.value().toStdString();
         EXPECT_EQ(NamedIn(UncheckedBoxes(), it.key()), nullptr)
             << it.key().toStdString() << " is a number box now: drop its name";
     }
     if (report)
         std::cout << "walked " << walk.walked.join(u(", ")).toStdString() << " with " << walk.requestsSeen
                   << " requests\n";
+}
+
+// The persons panel of both detail dialogs in each of its three forms (the takeout detail shows
+// the store's, the reservation detail the reservation's own), walked as a board opens them:
+// each count box of the form is reached, and is a number box that refuses what it must.
+TEST_F(NumberBoxWalk, DetailPersonsInEveryForm) {
+    const char* const persons[] = {"<persontype>0</persontype><totalcount>4</totalcount>",
+                                   "<persontype>1</persontype><sexmale>2</sexmale><sexfemale>3</sexfemale>",
+                                   "<persontype>2</persontype><big>2</big><small>1</small>"};
+    const QStringList boxesOf[] = {{u("Text8")}, {u("Text9"), u("Text10")}, {u("Text11"), u("Text12")}};
+    // Each form's walk starts from the orders as they were: the last one's commands moved them.
+    std::vector<TakeoutFakeOrder> orders;
+    std::vector<ReservationFakeRecord> reservations;
+    server.withStore([&](FakeStore& s) {
+        orders = TakeoutFake(s).orders;
+        reservations = ReservationFake(s).reservations;
+    });
+    for (int form = 0; form < 3; ++form) {
+        SCOPED_TRACE("form " + std::to_string(form));
+        server.withStore([&](FakeStore& s) {
+            TakeoutFake(s).personType = std::to_string(form);
+            TakeoutFake(s).orders = orders;
+            for (TakeoutFakeOrder& o : TakeoutFake(s).orders)
+                if (o.num == 1003) o.fields["where"] = "매장식사";
+            ReservationFake(s).reservations = reservations;
+            for (ReservationFakeRecord& r : ReservationFake(s).reservations)
+                if (r.num == 2001) r.fields["personcount"] = persons[form];
+        });
+        Walk walk(server);
+        {
+            frm포장_수정 takeout;
+            takeout.g_MemberID = 1003;
+            takeout.m_FirstActivated = true;
+            takeout.exec();
+        }
+        {
+            frm예약_수정 reservation;
+            reservation.g_MemberID = 2001;
+            reservation.m_FirstActivated = true;
+            reservation.exec();
+        }
+        walk.scan();
+        EXPECT_TRUE(walk.stuck.isEmpty()) << walk.stuck.join(u(", ")).toStdString();
+        for (const QString& window : {u("frm포장_수정"), u("frm예약_수정")})
+            for (const QString& box : boxesOf[form]) {
+                const QString id = window + QLatin1Char('/') + box;
+                ASSERT_TRUE(walk.numberBoxes.contains(id)) << id.toStdString() << " was not reached";
+                EXPECT_TRUE(walk.numberBoxes.value(id).isEmpty()) << id.toStdString() << ": " << walk.numberBoxes.value(id).toStdString();
+            }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(TableWindows, NumberBoxWalk, ::testing::ValuesIn(TableWindows()),

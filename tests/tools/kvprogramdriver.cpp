@@ -6,9 +6,22 @@
 //                             answered by a click on its button <button> ("확인", "예")
 //   click <object name>       clicks the visible widget of that name ("ok", or "missing")
 //   shown <object name>       "yes" when a widget of that name is visible, else "no"
+//   enabled <object name>     "yes" when the visible widget of that name is enabled, else "no"
+//   text <object name>        the text of the visible label, box or button of that name
+//   type <object name>\t<text> types the text over the visible box of that name
+//   dclick <object name>\t<row> double-clicks row <row> (from 1) of the visible list
+//   choose <object name>\t<item> chooses item <item> (from 0) of the visible list box as
+//                             staff pick it
+//   grab <file>               saves a picture of the screen
 // Each message box the program shows is reported once, unasked, as "box\t<its text>".
 // Without $KVDRIVER_SOCKET it does nothing.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
 #include <QLocalSocket>
 #include <QMessageBox>
 #include <QAbstractButton>
@@ -59,9 +72,57 @@ private:
                 });
             } else if (verb == QLatin1String("shown")) {
                 send(visibleWidget(rest) ? QStringLiteral("yes") : QStringLiteral("no"));
+            } else if (verb == QLatin1String("enabled")) {
+                QWidget* w = visibleWidget(rest);
+                send(w && w->isEnabled() ? QStringLiteral("yes") : QStringLiteral("no"));
+            } else if (verb == QLatin1String("text")) {
+                send(textOf(visibleWidget(rest)));
+            } else if (verb == QLatin1String("grab")) {
+                QScreen* screen = QGuiApplication::primaryScreen();
+                send(screen && screen->grabWindow(0).save(rest) ? QStringLiteral("ok") : QStringLiteral("failed"));
+            } else if (verb == QLatin1String("type") || verb == QLatin1String("dclick") || verb == QLatin1String("choose")) {
+                const qsizetype tab = rest.indexOf(QLatin1Char('\t'));
+                QWidget* w = visibleWidget(rest.left(tab));
+                send(w ? QStringLiteral("ok") : QStringLiteral("missing"));
+                if (w) QTimer::singleShot(0, w, [verb, target = QPointer<QWidget>(w), arg = rest.mid(tab + 1)] {
+                    if (target) act(verb, target, arg);
+                });
             } else {
                 send(QStringLiteral("unknown"));
             }
+        }
+    }
+
+    static QString textOf(QWidget* w) {
+        if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+        if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+        if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
+        return QStringLiteral("missing");
+    }
+
+    // What staff do with the keyboard and the mouse: type over a box, double-click a row,
+    // pick an item of a list box.
+    static void act(const QString& verb, QWidget* w, const QString& arg) {
+        if (verb == QLatin1String("type")) {
+            auto* box = qobject_cast<QLineEdit*>(w);
+            if (!box) return;
+            QTest::mouseClick(box, Qt::LeftButton);
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Delete);
+            QTest::keyClicks(box, arg);
+        } else if (verb == QLatin1String("dclick")) {
+            auto* view = qobject_cast<QAbstractItemView*>(w);
+            if (!view || !view->model()) return;
+            const QRect cell = view->visualRect(view->model()->index(arg.toInt() - 1, 1));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        } else if (verb == QLatin1String("choose")) {
+            auto* combo = qobject_cast<QComboBox*>(w);
+            if (!combo) return;
+            const int item = arg.toInt();
+            combo->setCurrentIndex(item);
+            Q_EMIT combo->activated(item);
         }
     }
 

@@ -8,6 +8,7 @@
 #include "fake_server/endpoints_points.h"
 #include "fake_server/endpoints_reservation_detail.h"
 #include "orders/board/pos_handoff.h"
+#include "orders/detail/detail_persons_trial.h"
 #include "orders/reservation/ui/frm_reservation_detail.h"
 #include "orders/reservation/ui/frm_reservation_history.h"
 #include "pickers/menu_selection.h"
@@ -312,6 +313,18 @@ TEST_F(ReservationDetailDialog, FieldEditsSendTheirBodiesAndTheReservationChange
     EXPECT_EQ(boxes.box.texts(), QStringList{QStringLiteral("저장실패, 잠시후 다시 이용해주세요.")});
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->txt고객명->text(), QStringLiteral("이새이름"));
+}
+
+// Every count of the three persons forms is read by the rule for typed numbers.
+TEST_F(ReservationDetailDialog, EveryPersonsFormSendsOnlyNumbers) {
+    TryDetailPersons(
+        dialog,
+        [this] {
+            open(1001);
+            dialog->openPersons();
+        },
+        {[this] { dialog->Command16_Click(); }, [this] { dialog->Command18_Click(); }, [this] { dialog->Command19_Click(); }},
+        server, kZzimEdit, boxes.box);
 }
 
 TEST_F(ReservationDetailDialog, StateCommandsSendTheirBodiesAndTheReservationMoves) {

@@ -10,6 +10,7 @@
 #include "orders/board/pos_handoff.h"
 #include "orders/takeout/takeout_board.h"
 #include "orders/takeout/ui/frm_takeout.h"
+#include "orders/detail/detail_persons_trial.h"
 #include "orders/takeout/ui/frm_takeout_detail.h"
 #include "pickers/menu_selection.h"
 #include "pickers/ui/comment_picker.h"
@@ -264,10 +265,11 @@ TEST_F(TakeoutDetailDialog, FieldEditsSendTheirBodiesAndTheOrderChanges) {
     dialog->Text9->setText(QStringLiteral("3"));
     dialog->Text10->setText(QString());
     dialog->cmd남여_확정_Click();
+    // An empty count goes as 0, as the board shows it.
     EXPECT_EQ(body("/Admin/toedit.php"),
               kLogin + QStringLiteral("&tonum=1002&checks1=personcount&checks2=<persontype>1</persontype><sexmale>3</sexmale>"
-                                      "<sexfemale></sexfemale>"));
-    EXPECT_EQ(serverField(1002, "personcount"), "<persontype>1</persontype><sexmale>3</sexmale><sexfemale></sexfemale>");
+                                      "<sexfemale>0</sexfemale>"));
+    EXPECT_EQ(serverField(1002, "personcount"), "<persontype>1</persontype><sexmale>3</sexmale><sexfemale>0</sexfemale>");
     EXPECT_EQ(dialog->lbl인원->text(), QStringLiteral("남 : 3명, 여: 0명"));
     EXPECT_FALSE(dialog->fra인원->isVisible());
     EXPECT_FALSE(dialog->picShadow->isVisible());
@@ -370,6 +372,80 @@ TEST_F(TakeoutDetailDialog, AFailedReloadKeepsTheOrderAsShown) {
     EXPECT_FALSE(dialog->Command11->isEnabled());
     EXPECT_FALSE(dialog->picFrame[0]->isVisible());
     EXPECT_EQ(server.requests().back().path, kDetailLoad);
+}
+
+// Every count of the three persons forms is read by the rule for typed numbers.
+TEST_F(TakeoutDetailDialog, EveryPersonsFormSendsOnlyNumbers) {
+    TryDetailPersons(
+        dialog,
+        [this] {
+            open(1002);
+            dialog->openPersons();
+        },
+        {[this] { dialog->cmd총원_확정_Click(); }, [this] { dialog->cmd남여_확정_Click(); },
+         [this] { dialog->cmd대소_확정_Click(); }},
+        server, "/Admin/toedit.php", boxes.box);
+}
+
+// A send to the customer whose reply was lost stays marked for its order when the detail
+// closes: the next opening asks before it goes out again; another order is not asked about,
+// and a send that went settles the question.
+TEST_F(TakeoutDetailDialog, AMaybeSentMessageIsAskedAboutInTheNextOpening) {
+    const QString ordinary = QStringLiteral("메세지를 전송 하시겠습니까?");
+    const struct {
+        const char* name;
+        std::string path;
+        std::function<void(frm포장_수정*)> press;
+        QStringList asked;  // before the send, without a mark
+    } sends[] = {
+        {"message", "/Admin/to119msg.php",
+         [](frm포장_수정* d) {
+             d->Text1->setPlainText(QStringLiteral("조금 늦어집니다"));
+             d->메세지전달();
+         },
+         {ordinary}},
+        {"pickup time request", "/Admin/TOTimeEditAdmin.php", [](frm포장_수정* d) { d->cmd픽업시간요청_Click(); }, {}},
+    };
+    const auto reopen = [this](int num) {
+        delete dialog;
+        dialog = new frm포장_수정();
+        open(num);
+    };
+    for (const auto& s : sends) {
+        SCOPED_TRACE(s.name);
+        reopen(1003);
+        server.loseReplies(s.path, 1);
+        boxes.box.answers = {MsgResult::Yes};
+        s.press(dialog);
+        ASSERT_EQ(count(s.path), 1);
+        // Closed and opened again: asked first, and 아니오 sends nothing.
+        reopen(1003);
+        boxes.box.reset();
+        boxes.box.answers = {MsgResult::No};
+        s.press(dialog);
+        EXPECT_EQ(boxes.box.texts(), QStringList{kResendQuestion});
+        EXPECT_EQ(count(s.path), 1);
+        // Another order has no mark (the request without a question of its own goes).
+        reopen(1002);
+        boxes.box.reset();
+        boxes.box.answers = {MsgResult::No};
+        s.press(dialog);
+        EXPECT_FALSE(boxes.box.texts().contains(kResendQuestion));
+        // Sent again after the question: done, and the next send asks nothing more.
+        reopen(1003);
+        boxes.box.reset();
+        boxes.box.answers = {MsgResult::Yes, MsgResult::Yes};
+        const int sent = count(s.path);
+        s.press(dialog);
+        EXPECT_EQ(count(s.path), sent + 1);
+        EXPECT_EQ(boxes.box.texts().value(0), kResendQuestion);
+        reopen(1003);
+        boxes.box.reset();
+        boxes.box.answers = {MsgResult::No};
+        s.press(dialog);
+        EXPECT_FALSE(boxes.box.texts().contains(kResendQuestion));
+        EXPECT_EQ(boxes.box.texts().mid(0, s.asked.size()), s.asked);
+    }
 }
 
 TEST_F(TakeoutDetailDialog, MessageToTheCustomer) {
