@@ -775,12 +775,14 @@ TEST_F(NumberBoxWalk, DetailPersonsInEveryForm) {
         }
         walk.scan();
         EXPECT_TRUE(walk.stuck.isEmpty()) << walk.stuck.join(u(", ")).toStdString();
-        for (const QString& window : {u("frm포장_수정"), u("frm예약_수정")})
-            for (const QString& box : boxesOf[form]) {
-                const QString id = window + QLatin1Char('/') + box;
-                ASSERT_TRUE(walk.numberBoxes.contains(id)) << id.toStdString() << " was not reached";
-                EXPECT_TRUE(walk.numberBoxes.value(id).isEmpty()) << id.toStdString() << ": " << walk.numberBoxes.value(id).toStdString();
-            }
+        QStringList reached;
+        for (const QString& box : boxesOf[form]) reached << u("frm포장_수정/") + box << u("frm예약_수정/") + box;
+        for (const QString& id : reached) {
+            ASSERT_TRUE(walk.numberBoxes.contains(id))
+                << id.toStdString() << " was not reached; walked " << walk.walked.join(u(", ")).toStdString() << "; number boxes "
+                << walk.numberBoxes.keys().join(u(", ")).toStdString();
+            EXPECT_TRUE(walk.numberBoxes.value(id).isEmpty()) << id.toStdString() << ": " << walk.numberBoxes.value(id).toStdString();
+        }
     }
 }
 

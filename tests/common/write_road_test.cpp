@@ -926,7 +926,8 @@ const std::vector<WriteCase>& Cases() {
          [](F& f) { f.pointsDialog(false); },
          [](F& f) { click(f.window<frmMemberSavingUSE>()->CMD[1]); },
          [](F& f) { click(f.window<frmMemberSavingUSE>()->CMD[1]); },
-         After::Off, false, [](F& f) -> QWidget* { return f.window<frmMemberSavingUSE>()->CMD[1]; }},
+         // The member is looked up just before the payment goes out.
+         After::Off, false, [](F& f) -> QWidget* { return f.window<frmMemberSavingUSE>()->CMD[1]; }, 1},
 
         // ---- Messages to customers ----
         {"InstantMessage", "/program/sendSMS2.php", "/vbPHP/smsload.php", UnknownWriteText(u("전송"), u("문자 내역을")),

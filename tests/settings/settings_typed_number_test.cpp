@@ -216,6 +216,24 @@ TEST_F(SettingsTypedNumbers, AStoredNonNumberGoesBackUntouched) {
     }
 }
 
+// Booking from the current time with its minutes box left empty sends 0, the value the page
+// shows for an empty one when it loads again.
+TEST_F(SettingsTypedNumbers, AnEmptyCurrentTimeBoxGoesAsZero) {
+    server.withStore([](FakeStore& s) {
+        FakeReservationSettings::of(s).values["zzimtimeselect"] = "1";
+        FakeReservationSettings::of(s).values["zzimtime"] = "3";
+    });
+    auto* page = open<frm설정_예약>("frm설정_예약");
+    ASSERT_TRUE(page->txt현재시간->text().isEmpty());
+    QTest::mouseClick(page->opt현재시간, Qt::LeftButton);
+    ASSERT_TRUE(page->opt현재시간->isChecked());
+    boxes.box.answers = {MsgResult::Yes};
+    page->CMD_Click(6);
+    EXPECT_EQ(SentField(server, "/program/zzimsave.php", "zzimtime")(), u("0")) << boxes.box.texts().join(u(" | ")).toStdString();
+    EXPECT_EQ(SentField(server, "/program/zzimsave.php", "zzimtimeselect")(), u("0"));
+    EXPECT_EQ(page->txt현재시간->text(), u("0"));
+}
+
 TEST_F(SettingsTypedNumbers, ReservationDeadline) {
     frm설정_예약* page = nullptr;
     const auto opened = [&](QLineEdit* frm설정_예약::*member) {
