@@ -138,7 +138,7 @@ void ProgramChild::readDriver() {
     while (m_driver->canReadLine()) {
         const QString line = QString::fromUtf8(m_driver->readLine()).chopped(1);
         if (line.startsWith(QLatin1String("box\t")))
-            m_boxes << line.mid(4);
+            m_boxes << line.mid(4).replace(QStringLiteral("\\n"), QStringLiteral("\r\n"));
         else
             m_driverReplies << line;
     }

@@ -13,6 +13,8 @@
 //   choose <object name>\t<item> chooses item <item> (from 0) of the visible list box as
 //                             staff pick it
 //   grab <file>               saves a picture of the screen
+// An object name may be given as "<window>/<name>": the widget of that name inside the window
+// (or other widget) of that object name, where several windows have one (the boards' "SPR").
 // Each message box the program shows is reported once, unasked, as "box\t<its text>".
 // Without $KVDRIVER_SOCKET it does nothing.
 #include <QAbstractItemView>
@@ -126,9 +128,18 @@ private:
         }
     }
 
-    static QWidget* visibleWidget(const QString& name) {
+    static QWidget* visibleWidget(const QString& path) {
+        const qsizetype slash = path.indexOf(QLatin1Char('/'));
+        const QString within = slash < 0 ? QString() : path.left(slash);
+        const QString name = path.mid(slash + 1);
+        const auto inside = [&within](const QWidget* w) {
+            if (within.isEmpty()) return true;
+            for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+                if (p->objectName() == within) return true;
+            return false;
+        };
         for (QWidget* w : QApplication::allWidgets())
-            if (w->objectName() == name && w->isVisible()) return w;
+            if (w->objectName() == name && w->isVisible() && inside(w)) return w;
         return nullptr;
     }
 
@@ -141,7 +152,9 @@ private:
             // same place with the same text.
             const QString key = QString::number(quintptr(box)) + box->text();
             shown.insert(key);
-            if (!m_reported.contains(key)) send(QStringLiteral("box\t") + box->text());
+            // One line a box: its line breaks go as "\n".
+            if (!m_reported.contains(key))
+                send(QStringLiteral("box\t") + QString(box->text()).replace(QStringLiteral("\r\n"), QStringLiteral("\\n")));
             for (const auto& [button, text] : m_answers) {
                 if (!box->text().contains(text)) continue;
                 for (QAbstractButton* b : box->buttons())
