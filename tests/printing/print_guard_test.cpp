@@ -325,9 +325,11 @@ TEST_F(PrintGuard, AtStartARecordThatCannotServeIsSetAsideAndMadeAnew) {
             ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
             EXPECT_EQ(kept.readAll(), QByteArray(4096, 'x'));
         }
-        EXPECT_EQ(QueueSlipOnce(0, 0, QStringLiteral("700"), QString()), SlipQueueResult::Queued);
+        // An order of its own each time: the record of the automatic slips keeps the earlier ones.
+        const QString order = QString::number(700 + int(&c - cases));
+        EXPECT_EQ(QueueSlipOnce(0, 0, order, QString()), SlipQueueResult::Queued);
         ASSERT_EQ(rows().size(), 1);
-        EXPECT_EQ(rows().first().code, QStringLiteral("700"));
+        EXPECT_EQ(rows().first().code, order);
     }
 }
 
