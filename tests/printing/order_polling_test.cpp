@@ -397,6 +397,29 @@ TEST_F(OrderPolling, ANewWebOrderIsAcceptedAndPrintsItsSheetAndBillOnce) {
     EXPECT_TRUE(boxes.box.shown.isEmpty());
 }
 
+// Staff printing an order's slips before its acceptance (전표출력, 계산서 on the board) never
+// stands in for the automatic slips: the printed one and the one still queued alike.
+TEST_F(OrderPolling, AStaffPrintBeforeTheAcceptanceLeavesTheAutomaticSlipsToPrint) {
+    plug(3);  // 주방
+    plug(4);  // 카운터
+    plug(5);  // 그릴
+    kTOTakeToAccept.write(1);
+    addTakeout(101, "대기");
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    ASSERT_TRUE(PRN_출력표시(0, 0, QStringLiteral("101"), pollUtf8("웹주문")));
+    EXPECT_EQ(runner.Tick(), PrintSpoolRunner::Outcome::Printed);
+    ASSERT_TRUE(PRN_출력표시(1, 0, QStringLiteral("101"), pollUtf8("웹주문")));
+
+    EXPECT_TRUE(출력_검색_포장());
+    server.withStore([](FakeStore& s) { EXPECT_EQ(FindTakeoutFakeOrder(TakeoutFake(s), "101")->state, "접수"); });
+    EXPECT_EQ(jobsOf(0, 101), (QStringList{"bill", "sheet", "bill"}));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(runner.Tick(), PrintSpoolRunner::Outcome::Printed) << i;
+    const QByteArray kitchen = GoldenBytesFor(QStringLiteral("sheet_takeout_web"), pollUtf8("주방"));
+    EXPECT_EQ(ptys[3]->readAvailable(2 * int(kitchen.size()), 5000), kitchen + kitchen);
+    EXPECT_TRUE(출력_검색_포장());
+    EXPECT_EQ(runner.Tick(), PrintSpoolRunner::Outcome::NoJob);
+}
+
 TEST_F(OrderPolling, WithTheAcceptanceFailingNoBillPrintsAndNoBoxOpens) {
     plug(3);
     plug(4);
