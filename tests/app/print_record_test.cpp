@@ -89,13 +89,7 @@ protected:
     Printed startOnce(bool* noticed, QString* printLog = nullptr) {
         ProgramChild p(m_folder.path());
         p.logInAsSampleStore(m_server.baseUrl());
-        p.setArguments({QStringLiteral("-fileprint")});
-        const QString section = QStringLiteral("프린터");
-        p.setSetting(section, QStringLiteral("이름0"), QStringLiteral("주방"));
-        p.setSetting(section, QStringLiteral("주문서_프린터이름0"), QStringLiteral("주방"));
-        p.setSetting(section, QStringLiteral("계산서_프린터이름0"), QStringLiteral("주방"));
-        p.setSetting(section, QStringLiteral("주문서_출력타이밍"), 1);
-        p.setSetting(section, QStringLiteral("계산서_출력타이밍"), 0);
+        p.printIntoLog(1, 0);
         EXPECT_TRUE(p.start()) << p.describe().toStdString();
         // The credit is the main timer's last request: both polls have queued their slips by then.
         EXPECT_TRUE(p.waitForLog(QStringLiteral("Count_남은문자 ... "), 60000, QStringLiteral("_WinHttp_1")))

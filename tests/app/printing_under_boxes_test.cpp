@@ -61,14 +61,7 @@ TEST_P(PrintingUnderBoxes, ANewWebOrderIsAcceptedAndItsSlipsPrintWhileTheBoxIsOp
     p.setServer(m_server.baseUrl());
     p.rememberLogin(QStringLiteral("sample"), QStringLiteral("sample"));
     if (box.answerUpdateBox) p.answerBox(QStringLiteral("서버에 연결할 수 없습니다!"), QStringLiteral("확인"));
-    p.setArguments({QStringLiteral("-fileprint")});
-    const QString section = QStringLiteral("프린터");
-    p.setSetting(section, QStringLiteral("이름0"), QStringLiteral("주방"));
-    p.setSetting(section, QStringLiteral("주문서_프린터이름0"), QStringLiteral("주방"));
-    p.setSetting(section, QStringLiteral("계산서_프린터이름0"), QStringLiteral("주방"));
-    // The sheet and the bill are both due at the acceptance.
-    p.setSetting(section, QStringLiteral("주문서_출력타이밍"), 1);
-    p.setSetting(section, QStringLiteral("계산서_출력타이밍"), 0);
+    p.printIntoLog(1, 0);
     p.setSetting(QStringLiteral("Set"), QStringLiteral("TOTakeToAccept"), 1);
     ASSERT_TRUE(p.start()) << p.describe().toStdString();
     if (!box.clicked.isEmpty()) {
