@@ -228,7 +228,7 @@ void frm배달_수정::prepareDeliveryOpening() {
 bool frm배달_수정::Load_배달데이터() {
     const std::optional<QString> loaded =
         requestOrder(QStringLiteral("Load_배달데이터"), QStringLiteral("/Admin/deliveryorderload.php"), QStringLiteral("deliverynum"),
-                     g_MemberID, kDeliveryDetailChannel, PosBoard::Delivery);
+                     g_MemberID, kDeliveryDetailChannel, PosBoard::Delivery, DeliveryOrderReply());
     if (!loaded) return false;
     const QString& reply = *loaded;
     applyReply(reply);
@@ -264,7 +264,7 @@ void frm배달_수정::applyReply(const QString& reply) {
 
     g_Selection.g_MenuSelection = TOKEN_Order(reply);
     fillMenuGrid(d.menu);
-    if (d.total) Label13->setText(*d.total);
+    if (d.total || !loadedWhole()) Label13->setText(amountShown(d.total.value_or(QString())));
     cmd배달수락->setVisible(true);
     Command14->setVisible(false);
 

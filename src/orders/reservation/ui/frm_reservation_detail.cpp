@@ -264,7 +264,7 @@ void frm예약_수정::showEvent(QShowEvent* e) {
 bool frm예약_수정::Load_예약데이터() {
     const std::optional<QString> loaded =
         requestOrder(QStringLiteral("Load_예약데이터"), QStringLiteral("/Admin/zzimstateload.php"), QStringLiteral("zzimnum"),
-                     g_MemberID, kZzimDetailChannel, PosBoard::Reservation);
+                     g_MemberID, kZzimDetailChannel, PosBoard::Reservation, ReservationDetailReply());
     if (!loaded) return false;
     const QString& reply = *loaded;
     QPointer<frm예약_수정> self(this);
@@ -345,7 +345,7 @@ void frm예약_수정::applyReply(const QString& reply) {
     g_Selection.g_MenuSelection = TOKEN_Order(reply);
     const OrderMenuRows menu = ReadOrderMenuRows(reply);
     fillMenuGrid(menu);
-    Label36->setText(menu.rows.isEmpty() ? QString() : WonAmount(menu.total));
+    Label36->setText(amountShown(menu.rows.isEmpty() ? QString() : WonAmount(menu.total)));
 
     if (const auto v = field("requestname")) txt고객명->setText(*v);
     if (const auto v = field("phone")) txt연락처->setText(*v);

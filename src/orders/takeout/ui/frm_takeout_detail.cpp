@@ -251,7 +251,7 @@ bool frm포장_수정::Load_포장데이터() {
 
     const std::optional<QString> loaded =
         requestOrder(QStringLiteral("Load_포장데이터"), QStringLiteral("/Admin/TOstateload.php"), QStringLiteral("TONum"),
-                     g_MemberID, kTakeoutDetailChannel, PosBoard::Takeout);
+                     g_MemberID, kTakeoutDetailChannel, PosBoard::Takeout, TakeoutOrderReply());
     if (!loaded) return false;
     const QString& reply = *loaded;
     applyReply(reply);
@@ -348,7 +348,7 @@ void frm포장_수정::applyReply(const QString& reply) {
     g_Selection.g_MenuSelection = TOKEN_Order(reply);
     const OrderMenuRows menu = ReadOrderMenuRows(reply);
     fillMenuGrid(menu);
-    Label13->setText(WonAmount(menu.total));
+    Label13->setText(amountShown(WonAmount(menu.total)));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -663,7 +663,8 @@ void frm포장_수정::offerPointSaving() {
     points->m_FirstActivated = true;
     points->Label29->setText(QStringLiteral("포장"));
     points->txt번호->setText(QString(m_PhoneTag).remove(QLatin1Char('-')));
-    points->txt금액->setText(Label13->text().remove(QStringLiteral("원")));
+    // A cut order offers no amount: staff type the one they were paid.
+    if (loadedWhole()) points->txt금액->setText(Label13->text().remove(QStringLiteral("원")));
     points->Label27->setText(m_mnums);
     points->exec();
     delete points;

@@ -206,7 +206,8 @@ bool frm웨이팅_수정::Load_웨이팅데이터() {
     Label7->setVisible(usePerson);
     g_Selection.g_MenuSelection = e.selection;
     fillMenuGrid(e.menu);
-    Label14->setText(e.totalText());
+    noteLoadWhole(e.whole);
+    Label14->setText(amountShown(e.totalText()));
     SPR->setUpdatesEnabled(true);
     return true;
 }
