@@ -513,6 +513,98 @@ TEST_F(RegisteredOrders, AListThatCannotBeReadBeforeTheSendLeavesALostRegistrati
     EXPECT_EQ(server.requestCount(list), 1);
 }
 
+// The list the check reads first: every state, from the server's today on.
+QString boardList(const BoardKind& board) {
+    BoardFilter everyState;
+    everyState.state = -1;
+    return ServerPost(u("list"), board.listPath, BoardListBody(board, everyState)).text;
+}
+
+// Where a list reply can break off between records: before each record, and after the last
+// (the whole reply).
+QList<qsizetype> recordBoundaries(const QString& list) {
+    QList<qsizetype> cuts;
+    for (qsizetype at = list.indexOf(u("<menurzzs>")); at >= 0; at = list.indexOf(u("<menurzzs>"), at + 1)) cuts << at;
+    cuts << list.size();
+    return cuts;
+}
+
+// The check of a lost registration over every record boundary of both its reads, for each kind,
+// with and without an earlier order of the phone, the send applied or never applied: a read
+// that lost a record settles nothing (staff are asked to look at the board), two whole reads
+// give the right verdict, and staff who do what they are told leave exactly one new order.
+TEST_F(RegisteredOrders, AListCutAtAnyRecordBoundaryNeverGivesAWrongVerdict) {
+    int row = 0;
+    for (const EntryKind& kind : entryKinds())
+        for (const bool earlier : {false, true})
+            for (const bool applied : {true, false}) {
+                const QString phone = u("010-7600-") + QString::number(1000 + row++);
+                SCOPED_TRACE(std::string(kind.name) + (applied ? " applied" : " never applied") + (earlier ? " after an order" : ""));
+                if (earlier) kind.earlier(phone, server);
+                const QString before = boardList(kind.board());
+                // The send, straight at the server, as the entry window makes it.
+                if (applied) kind.earlier(phone, server);
+                const QString after = boardList(kind.board());
+                const std::optional<QSet<QString>> wholeBefore = PhoneOrderNumbers(before, phone);
+                const std::optional<QSet<QString>> wholeAfter = PhoneOrderNumbers(after, phone);
+                ASSERT_TRUE(wholeBefore && wholeAfter);
+                ASSERT_EQ(wholeBefore->size(), earlier ? 1 : 0);
+                ASSERT_EQ(wholeAfter->size(), wholeBefore->size() + (applied ? 1 : 0));
+                ASSERT_GE(recordBoundaries(before).size(), 3);
+                for (const qsizetype b : recordBoundaries(before))
+                    for (const qsizetype a : recordBoundaries(after)) {
+                        const bool whole = b == before.size() && a == after.size();
+                        const RegistrationSeen seen =
+                            RegistrationSeenIn(PhoneOrderNumbers(before.left(b), phone), PhoneOrderNumbers(after.left(a), phone));
+                        const RegistrationSeen right = applied ? RegistrationSeen::Registered : RegistrationSeen::NotRegistered;
+                        EXPECT_EQ(seen, whole ? right : RegistrationSeen::Unread) << "before cut at " << b << ", after at " << a;
+                        // Told it is there, staff stop; told it is not, they press again; asked to
+                        // look, they press again only when the board shows no new order.
+                        const int stored = (applied ? 1 : 0) + (seen == RegistrationSeen::NotRegistered ? 1 : 0) +
+                                           (seen == RegistrationSeen::Unread && !applied ? 1 : 0);
+                        EXPECT_EQ(stored, 1) << "before cut at " << b << ", after at " << a;
+                    }
+            }
+}
+
+// The two cuts as staff meet them in the entry windows: the read before the send lost the
+// record of the phone's earlier order and the send never reached the server; or the send was
+// applied and the read after it lost the new record. Neither is taken for a verdict: staff are
+// asked to look at the board, and after looking they leave exactly one new order.
+TEST_F(RegisteredOrders, AListReadCutBeforeOrAfterTheSendAsksStaffToLook) {
+    int row = 0;
+    for (const EntryKind& kind : entryKinds())
+        for (const bool afterCut : {false, true}) {
+            const QString phone = u("010-7700-") + QString::number(1000 + row++);
+            SCOPED_TRACE(std::string(kind.name) + (afterCut ? ", the read after the send cut" : ", the read before the send cut"));
+            const std::string list = kind.board().listPath.toStdString();
+            if (!afterCut) kind.earlier(phone, server);
+            const QSet<QString> known = PhoneOrderNumbers(boardList(kind.board()), phone).value_or(QSet<QString>{u("?")});
+            // The phone's records stand last in the list: before the send its earlier one, after it the new one.
+            const int records = int(recordBoundaries(boardList(kind.board())).size()) - 1;
+            std::unique_ptr<OrderEntryForm> form = kind.open(phone);
+            if (afterCut) {
+                // The first read before the send is whole (its last record ends it), the first after it
+                // loses the new record.
+                server.cutRepliesAfter(list, 3, "</menurzzs>", records);
+                server.loseReplies(kind.path, 1);
+            } else {
+                server.cutRepliesAfter(list, 1, "</menurzzs>", records - 1);
+                server.dropUnheard(kind.path, 1);
+            }
+            box.reset();
+            QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+            EXPECT_EQ(box.texts().value(1).toStdString(), RegistrationUnreadText().toStdString());
+            ASSERT_TRUE(form->isVisible());
+            // Staff look at the board and press again only when it shows no new order.
+            const QSet<QString> now = PhoneOrderNumbers(boardList(kind.board()), phone).value_or(QSet<QString>{});
+            if (now == known) QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+            EXPECT_EQ(PhoneOrderNumbers(boardList(kind.board()), phone).value_or(QSet<QString>{}).size(), size_t(known.size() + 1));
+            server.cutRepliesAfter(list, 0, "</menurzzs>");
+        }
+    EXPECT_TRUE(server.violations().empty());
+}
+
 // Where a detail load's reply breaks off: just after that occurrence of a marker (-1 the last);
 // an empty marker leaves it whole.
 struct Cut {
