@@ -617,11 +617,13 @@ const Cut kCuts[] = {
     {"between two menu records", "</menuliner>", 1},
     {"inside the last record", "<mnucount>", -1},
     {"whole", "", 0},
+    {"inside the request, before the menu", " memo[", 1},
+    {"after the last menu record", "</menuliner>!줄바꿈!", -1},
 };
+const Cut kWhole = kCuts[3];
 
-// A bare-block reply has no field to break off in, and a break between two of its blocks
-// cannot be seen; a break inside the last one can.
-const std::vector<Cut> kBareCuts = {kCuts[2], kCuts[3]};
+// A bare-block reply has no menu field to break off in; its end comes after its last block.
+const std::vector<Cut> kBareCuts = {kCuts[1], kCuts[2], kCuts[4], kCuts[5], {"inside the end", "ZZimPersonSetting[", 1}, kWhole};
 
 // Watches for the menu picker while a click runs, answering it as the edit above does (one more
 // of the first line, then confirm; an empty picker is cancelled) and counting its openings; a
@@ -653,51 +655,64 @@ private:
 // menu (and the other fields its save sends) whole: after each cut load a click on 메뉴수정 of the
 // takeout and the reservation window, and on 메뉴 선택 and 수정 of the waiting edit, opens no
 // picker, sends nothing and says so; after the whole load it sends the edited menu, every line
-// of the order in it. The menu may come in its field or as bare blocks.
+// of the order in it, and only then does the window show the order's sum. The menu may come in
+// its field or as bare blocks.
 TEST_F(RegisteredOrders, AMenuEditStartsOnlyFromALoadThatBroughtTheMenuWhole) {
     struct Window {
         const char* name;
         std::string load, save;
-        std::function<void()> clickMenuEdit;  // opens the window on its order and clicks its menu commands
+        // Opens the window on its order and clicks its menu commands; gives the amount shown beside
+        // "합계금액" after the load (none for a window without one).
+        std::function<std::optional<QString>()> clickMenuEdit;
+        QString sum;  // that amount after a whole load
         QStringList edited;
         std::vector<Cut> cuts;
         int commands = 1;    // the commands clicked: each says the refusal after a cut load
         QStringList said{};  // the boxes of an edit from a whole load
     };
     const std::vector<Cut> menuFieldCuts(std::begin(kCuts), std::end(kCuts));
+    std::vector<Cut> reservationCuts = menuFieldCuts;
+    reservationCuts.push_back({"after the menu field, before the end", "]menu", 1});
     const Window windows[] = {
         {"takeout", "/Admin/TOstateload.php", "/vbPHP/tomenuorderEdit.php",
          [] {
              frm포장_수정 dialog;
              openDetail(&dialog, 1001);
+             const QString amount = dialog.Label13->text();
              QTest::mouseClick(dialog.Command14, Qt::LeftButton);
+             return std::optional<QString>(amount);
          },
-         {u("짜장면 | x 3"), u("맵기: 보통"), u("추가: 계란"), u("추가: 치즈"), u("짬뽕 | x 1")}, menuFieldCuts},
+         u("22,000원"), {u("짜장면 | x 3"), u("맵기: 보통"), u("추가: 계란"), u("추가: 치즈"), u("짬뽕 | x 1")}, menuFieldCuts},
         {"reservation", "/Admin/zzimstateload.php", "/vbPHP/zzimmenuorderEdit.php",
          [] {
              frm예약_수정 dialog;
              openDetail(&dialog, 2001);
+             const QString amount = dialog.Label36->text();
              QTest::mouseClick(dialog.cmd메뉴수정, Qt::LeftButton);
+             return std::optional<QString>(amount);
          },
-         {u("불고기 | x 3"), u("맵기: 보통"), u("맵기: 매운맛"), u("냉면 | x 1")}, menuFieldCuts},
+         u("39,000원"), {u("불고기 | x 3"), u("맵기: 보통"), u("맵기: 매운맛"), u("냉면 | x 1")}, reservationCuts},
         {"reservation, bare blocks", "/Admin/zzimstateload.php", "/vbPHP/zzimmenuorderEdit.php",
          [this] {
              server.withStore([](FakeStore& s) { ReservationDetailFake(s).bareMenu = true; });
              frm예약_수정 dialog;
              openDetail(&dialog, 2002);
+             const QString amount = dialog.Label36->text();
              QTest::mouseClick(dialog.cmd메뉴수정, Qt::LeftButton);
+             return std::optional<QString>(amount);
          },
-         {u("갈비탕 | x 4")}, kBareCuts},
+         u("36,000원"), {u("갈비탕 | x 4")}, kBareCuts},
         {"waiting edit", "/Admin/WaittingLoad.php", "/vbPHP/Waittingorderedit.php",
          [] {
              frm웨이팅_수정2 edit;
              openDetail(&edit, 501);
              QTest::mouseClick(edit.CMD[0], Qt::LeftButton);
              QTest::mouseClick(edit.CMD[1], Qt::LeftButton);
+             return std::optional<QString>();
          },
-         {u("김치찌개 | x 3"), u("맵기: 보통"), u("맵기: 매운맛"), u("공기밥 | x 1")},
+         QString(), {u("김치찌개 | x 3"), u("맵기: 보통"), u("맵기: 매운맛"), u("공기밥 | x 1")},
          {kCuts[2], {"inside the persons", "<totalcount>", 1}, {"inside the sharing choice", "CheckTable[", 1},
-          {"just after the persons", "]personcounts", 1}, kCuts[3]},
+          {"just after the persons", "]personcounts", 1}, kCuts[1], kCuts[5], kWhole},
          2,
          {u("주문건을 수정하시겠습니까?"), u("수정완료!")}},
     };
@@ -709,7 +724,8 @@ TEST_F(RegisteredOrders, AMenuEditStartsOnlyFromALoadThatBroughtTheMenuWhole) {
             const int saves = server.requestCount(w.save);
             box.reset();
             PickerAnswer picker;
-            w.clickMenuEdit();
+            // A cut load shows no sum as if it were the order's.
+            if (const std::optional<QString> amount = w.clickMenuEdit()) EXPECT_EQ(*amount, whole ? w.sum : u("불러오기 실패"));
             EXPECT_EQ(picker.openings, whole ? 1 : 0);
             EXPECT_EQ(server.requestCount(w.save), saves + (whole ? 1 : 0));
             const QStringList refused(w.commands, u("저장실패, 잠시후 다시 이용해주세요."));
@@ -733,6 +749,8 @@ TEST_F(RegisteredOrders, TheDeliveryLoadAllowsAMenuEditOnlyAfterAWholeReply) {
         if (!whole) server.cutRepliesAfter("/Admin/deliveryorderload.php", 1, cut.marker, cut.occurrence);
         frm배달_수정 dialog;
         openDetail(&dialog, 2001);
+        // The sum of the lines and the fee, or that the order did not load whole.
+        EXPECT_EQ(dialog.Label13->text(), whole ? u("26,000원") : u("불러오기 실패"));
         box.reset();
         EXPECT_EQ(dialog.menuEditAllowed(), whole);
         EXPECT_EQ(box.texts(), whole ? QStringList() : QStringList{u("저장실패, 잠시후 다시 이용해주세요.")});
