@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -102,26 +103,29 @@ bool IsInputEvent(QEvent::Type t) {
 InterfaceApplication::InterfaceApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool InterfaceApplication::notify(QObject* receiver, QEvent* e) {
+    if (QThread::currentThread() != thread()) return QApplication::notify(receiver, e);
     HandlerState& s = handlerState();
-    if (s.depth > 0 && isLoopOnlyEvent(e->type()) && !s.reported && QThread::currentThread() == thread()) {
+    if (s.depth > 0 && isLoopOnlyEvent(e->type()) && !s.reported) {
         s.reported = true;
         reportWait(QStringLiteral("event loop"));
     }
-    if (!IsInputEvent(e->type()) || QThread::currentThread() != thread()) return QApplication::notify(receiver, e);
+    if (!IsInputEvent(e->type())) return QApplication::notify(receiver, e);
+    // The handler may delete the receiver: what is needed of it afterwards is read now.
+    const bool toWidget = receiver->isWidgetType();
     const QString outer = s.handler;
-    if (receiver->isWidgetType() || s.handler.isEmpty()) s.handler = describeHandler(receiver);
+    if (toWidget || s.handler.isEmpty()) s.handler = describeHandler(receiver);
     if (s.depth++ == 0) s.reported = false;
     const bool result = QApplication::notify(receiver, e);
     --s.depth;
     s.handler = outer;
     // An event sent straight to a widget (a posted key, a test's click), not through its
     // window: nothing of Qt's runs after it, so its work handed on runs now.
-    if (s.depth == 0 && receiver->isWidgetType()) RunHandedOnWork();
+    if (s.depth == 0 && toWidget) RunHandedOnWork();
     return result;
 }
 
 bool InWidgetEventHandler() {
-    return handlerState().depth > 0;
+    return qApp && QThread::currentThread() == qApp->thread() && handlerState().depth > 0;
 }
 
 void HandOn(QObject* context, std::function<void()> fn) {
@@ -144,8 +148,8 @@ void RunHandedOnWork() {
     for (const auto& work : now) runOne(work);
 }
 
-void SetWaitInHandlerReport(std::function<void(const QString&)> report) {
-    handlerState().report = std::move(report);
+std::function<void(const QString&)> SetWaitInHandlerReport(std::function<void(const QString&)> report) {
+    return std::exchange(handlerState().report, std::move(report));
 }
 
 void CheckNoWidgetEventHandler(const QString& what) {

@@ -32,7 +32,7 @@ public:
 // A press, click, key, wheel, touch or drop: what staff do to a widget.
 bool IsInputEvent(QEvent::Type t);
 
-// True while such an event is being handled on the interface thread.
+// True while such an event is being handled, on the interface thread (never on a lane).
 bool InWidgetEventHandler();
 
 // Runs fn once the widget event under way has been handled (at once when none is): from the
@@ -71,7 +71,7 @@ auto HandedOn(QObject* context, F f) {
 void RunHandedOnWork();
 
 // Where a wait inside a widget's event handler is reported (a nested event loop, a message
-// box). By default it is written to the log; the tests fail on it.
-void SetWaitInHandlerReport(std::function<void(const QString&)> report);
+// box). By default it is written to the log; the tests fail on it. Gives the one before.
+std::function<void(const QString&)> SetWaitInHandlerReport(std::function<void(const QString&)> report);
 // Reports a wait about to start (a box, a dialog) when a widget's handler is under way.
 void CheckNoWidgetEventHandler(const QString& what);

@@ -324,7 +324,8 @@ void OrderEntryForm::addPaymentRows(const QRect& payment, const QRect& depositor
     txt입금자명->setObjectName(QStringLiteral("txt입금자명"));
     txt입금자명->setAlignment(Qt::AlignCenter);
     fr입금자명 = addRow(QStringLiteral("입금자명"), txt입금자명, depositor, 145);
-    connect(cob결제, &QComboBox::currentIndexChanged, this, [this](int i) { paymentChosen(i); });
+    // Choosing a transfer lets the box's frame show (a pass of events): not inside the combo's click.
+    connect(cob결제, &QComboBox::currentIndexChanged, this, HandedOn(this, [this](int i) { paymentChosen(i); }));
     cob결제->setCurrentIndex(0);
     fr입금자명->hide();
 }
