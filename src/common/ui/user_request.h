@@ -7,16 +7,6 @@
 
 #include <optional>
 
-// A request that a person started and waits for (a click that posts to the server, a
-// slow save). For its length the window takes no input, so a second click sends nothing
-// twice; its busy flag is held, so a timer that runs inside the wait sees it; and after the
-// wait alive() says whether the window still exists (it may have been unloaded by a
-// logout that ran inside the wait): a caller touches the window only when it does.
-//
-//     UserRequestScope request(this, m_busy);
-//     if (!request.acquired()) return;
-//     const ServerReply reply = ServerPost(...);
-//     if (!request.alive()) return;
 // A wait that a window started (a request, a load it waits for). While one runs the window
 // is not deleted: an unload meanwhile hides it, and it is deleted once its last wait ended.
 class WindowWait {
@@ -32,12 +22,24 @@ private:
 };
 
 // Deletes an unloaded window when control is back in the event loop, or, when it is inside
-// waits of its own, once the last of them ended. From now on WindowUnloaded says so.
+// waits of its own, once the last of them ended; meanwhile WindowUnloaded says so.
 void DeleteAfterItsWaits(QWidget* window);
 // Whether the window was unloaded and is only kept until its waits ended: code after a wait
 // treats it as gone.
 bool WindowUnloaded(const QWidget* window);
 
+// A request that a person started and waits for (a click that posts to the server, a
+// slow save). For its length the window takes no input, so a second click sends nothing
+// twice; its busy flag is held, so a timer that runs inside the wait sees it; and after the
+// wait alive() says whether the window still exists (it may have been unloaded by a
+// logout that ran inside the wait): a caller touches the window only when it does.
+//
+//     UserRequestScope request(this, m_busy);
+//     if (!request.acquired()) return;
+//     const ServerReply reply = ServerPost(...);
+//     if (!request.alive()) return;
+// The request is a wait of the window (WindowWait): an unload meanwhile deletes the window only
+// after it, and alive() is false from the unload on.
 class UserRequestScope {
 public:
     UserRequestScope(QWidget* window, BusyFlag& busy);

@@ -64,7 +64,8 @@ frmComment::frmComment(const QString& kind, const QString& title, QWidget* opene
         if (!picked.isEmpty()) L1_Click(L1->row(picked.first()));
     });
     // A click on the phrase already selected shows it again in the label and the edit box.
-    QObject::connect(L1, &QListWidget::itemClicked, this, HandedOn(this, [this](QListWidgetItem* item) { L1_Click(L1->row(item)); }));
+    // The row is read at the click: the item may be gone when the work runs.
+    QObject::connect(L1, &QListWidget::clicked, this, HandedOn(this, [this](const QModelIndex& index) { L1_Click(index.row()); }));
     QObject::connect(L1, &QListWidget::itemDoubleClicked, this, HandedOn(this, [this] { L1_DblClick(); }));
 
     Load_상용구();
