@@ -5,10 +5,11 @@ directly, instead of handing its work on (HandOn / HandedOn in common/ui/widget_
 A wait inside such a handler is a nested event loop under Qt's code: whatever runs in it may
 delete the widget, and Qt's handler goes on with it. The rules, over every source file:
 
-  1. A connection from an event signal of a Qt widget (clicked, doubleClicked, activated,
-     pressed, released, returnPressed, triggered, editingFinished, item and cell clicks...) has
-     a HandedOn(...) slot, whatever the slot does today: a handler that waits nothing now may
-     wait tomorrow, and this rule does not depend on following calls.
+  1. A connection from an event signal of a Qt widget, or of a class of the program that
+     inherits it (clicked, doubleClicked, activated, pressed, released, returnPressed,
+     triggered, editingFinished, item and cell clicks...), has a HandedOn(...) slot, whatever
+     the slot does today: a handler that waits nothing now may wait tomorrow, and the rule does
+     not depend on following calls.
   2. A window's own event signal of that kind (a label or box that staff click) is emitted
      from inside HandOn(...), so every connection to it is handed on already.
   3. A mouse or key handler (mouse...Event, keyPressEvent, keyReleaseEvent), an event filter
@@ -122,14 +123,30 @@ def line_of(text: str, at: int) -> int:
     return text.count("\n", 0, at) + 1
 
 
-def check_text(rel: str, text: str) -> list:
+def own_signals(text: str) -> set:
+    """(class, signal) for the event signals that a class of this text declares itself."""
+    found = set()
+    for m in re.finditer(r"\bclass\s+(\w+)\s*(?:final\s*)?(?::[^;{]*)?\{", text):
+        close = matching(text, m.end() - 1)
+        body = text[m.end():close] if close > 0 else ""
+        at = body.find("Q_SIGNALS:")
+        if at < 0:
+            continue
+        for sig in re.finditer(r"\bvoid\s+(" + EVENT_SIGNALS + r")\s*\(", body[at:]):
+            found.add((m.group(1), sig.group(1)))
+    return found
+
+
+def check_text(rel: str, text: str, declared: set) -> list:
     problems = []
     for m in re.finditer(r"\bconnect\s*\(", text):
         args, _ = arguments(text, m.end() - 1)
         if len(args) < 3:
             continue
         s = SIGNAL.match(args[1])
-        if not s or not s.group(1).startswith("Q") or s.group(1) in NOT_INPUT:
+        # A signal that a class of the program declares is emitted handed on (rule 2); any
+        # other one of those names is Qt's, emitted inside the widget's handler.
+        if not s or (s.group(1), s.group(2)) in declared or s.group(1) in NOT_INPUT:
             continue
         slot = args[-1]
         if not slot.startswith("HandedOn("):
@@ -152,12 +169,16 @@ def check_text(rel: str, text: str) -> list:
 
 
 def check(src: pathlib.Path) -> list:
-    problems = []
+    texts = {}
     for path in sorted(src.rglob("*")):
-        if path.suffix not in (".h", ".cpp") or not path.is_file():
-            continue
-        rel = path.relative_to(src).as_posix()
-        problems += check_text(rel, path.read_text(encoding="utf-8", errors="replace"))
+        if path.suffix in (".h", ".cpp") and path.is_file():
+            texts[path.relative_to(src).as_posix()] = path.read_text(encoding="utf-8", errors="replace")
+    declared = set()
+    for text in texts.values():
+        declared |= own_signals(text)
+    problems = []
+    for rel, text in texts.items():
+        problems += check_text(rel, text, declared)
     return problems
 
 
@@ -165,6 +186,9 @@ PLANTS = [
     ("a direct click", "common/ui/grid.cpp",
      "\nstatic void planted(QPushButton* b, QObject* o) {\n"
      "    QObject::connect(b, &QPushButton::clicked, o, [] { MsgBox(QString()); });\n}\n"),
+    ("a program's own button class connected straight", "common/ui/grid.cpp",
+     "\nstatic void planted(PictureButton* b, QObject* o) {\n"
+     "    QObject::connect(b, &PictureButton::clicked, o, [] { MsgBox(QString()); });\n}\n"),
     ("an emit in the handler", "common/ui/click_label.h",
      "\nclass Planted : public QLabel {\n    void mouseReleaseEvent(QMouseEvent*) override { Q_EMIT clicked(); }\n};\n"),
     ("a box in a key handler", "common/ui/grid.cpp",
