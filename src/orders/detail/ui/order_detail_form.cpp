@@ -8,6 +8,7 @@
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
 #include "common/ui/user_request.h"
+#include "common/ui/widget_events.h"
 #include "common/ui/window_effects.h"
 #include "common/ui/window_table.h"
 #include "common/ui/write_road.h"
@@ -442,10 +443,10 @@ void OrderDetailForm::fillMenuGrid(const OrderMenuRows& menu) {
 
 void OrderDetailForm::addCloseSwitchBox(QCheckBox* box) {
     m_switchBoxes << box;
-    connect(box, &QCheckBox::clicked, this, [this](bool on) {
+    connect(box, &QCheckBox::clicked, this, HandedOn(this, [this](bool on) {
         setCloseSwitch(on ? 1 : 0);
         m_shape.closeSwitch.write(m_AutoCancel);
-    });
+    }));
 }
 
 void OrderDetailForm::setCloseSwitch(int value) {
