@@ -725,7 +725,9 @@ TEST_F(RegisteredOrders, AMenuEditStartsOnlyFromALoadThatBroughtTheMenuWhole) {
             box.reset();
             PickerAnswer picker;
             // A cut load shows no sum as if it were the order's.
-            if (const std::optional<QString> amount = w.clickMenuEdit()) EXPECT_EQ(*amount, whole ? w.sum : u("불러오기 실패"));
+            if (const std::optional<QString> amount = w.clickMenuEdit()) {
+                EXPECT_EQ(*amount, whole ? w.sum : u("불러오기 실패"));
+            }
             EXPECT_EQ(picker.openings, whole ? 1 : 0);
             EXPECT_EQ(server.requestCount(w.save), saves + (whole ? 1 : 0));
             const QStringList refused(w.commands, u("저장실패, 잠시후 다시 이용해주세요."));
