@@ -15,6 +15,8 @@ import shutil
 import sys
 import tempfile
 
+import source_check
+
 LAYER = {"common": 0, "state": 1, "shell": 3, "app": 4}
 AREA_LAYER = 2
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
@@ -70,21 +72,10 @@ def self_test(src: pathlib.Path) -> int:
 
 
 def main() -> int:
-    args = sys.argv[1:]
-    testing = bool(args) and args[0] == "--self-test"
-    if testing:
-        args = args[1:]
-    src = pathlib.Path(args[0]) if args else pathlib.Path(__file__).resolve().parent.parent / "src"
-    if testing:
-        return self_test(src)
-    problems = check(src)
-    for p in problems:
-        print(p)
-    if problems:
-        print(f"{len(problems)} include(s) against the layers: common -> state -> areas -> shell -> app")
-        return 1
-    print(f"Layers: every include of {src} goes down or sideways")
-    return 0
+    return source_check.run(
+        check, self_test,
+        lambda count: f"{count} include(s) against the layers: common -> state -> areas -> shell -> app",
+        lambda src: f"Layers: every include of {src} goes down or sideways")
 
 
 if __name__ == "__main__":

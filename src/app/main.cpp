@@ -3,6 +3,7 @@
 #include "common/message_box.h"
 #include "common/ui/korean_interface.h"
 #include "common/ui/qt_message_box.h"
+#include "common/ui/widget_events.h"
 #include "shell/program_end.h"
 #include "shell/ui/startup_main.h"
 
@@ -10,7 +11,7 @@
 
 int main(int argc, char* argv[]) {
     ShareAllocatorHeaps();
-    QApplication app(argc, argv);
+    InterfaceApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kvOrder"));
     InstallKoreanInterface(app);
     QtMessageBoxHandler boxes;

@@ -135,22 +135,27 @@ QString readOrderText(const QString& menuText) {
 
 }  // namespace
 
-OrderMenuField ReadOrderMenuField(const QString& reply, const OrderMenuNeeds& needs) {
+OrderMenuField ReadOrderMenuField(const QString& reply, const OrderReplyShape& shape) {
     OrderMenuField menu;
-    bool closed = false;
-    if (!ReadNamedField(reply, QStringLiteral("menu"), menu.text, &closed)) {
-        if (!needs.bareBlocks) return menu;
+    QString end;
+    bool endClosed = false;
+    if (!ReadNamedField(reply, shape.endField, end, &endClosed) || !endClosed) return menu;
+    bool menuClosed = false;
+    if (!ReadNamedField(reply, QStringLiteral("menu"), menu.text, &menuClosed)) {
+        if (!shape.bareBlocks) return menu;
         menu.text = reply;
-        closed = true;
+        // Only an end that stands after the last block shows that no block went missing.
+        const qsizetype lastBlock = reply.lastIndexOf(QStringLiteral("</menuliner>"));
+        menuClosed = lastBlock < 0 || reply.indexOf(shape.endField + QLatin1Char('['), lastBlock) >= 0;
     }
     bool recordsClosed = true;
     ReadTaggedRecords(menu.text, QStringLiteral("<menuliner>"), QStringLiteral("</menuliner>"), &recordsClosed);
-    const bool fieldsClosed = std::all_of(needs.savedFields.begin(), needs.savedFields.end(), [&reply](const QString& name) {
+    const bool fieldsClosed = std::all_of(shape.savedFields.begin(), shape.savedFields.end(), [&reply](const QString& name) {
         QString value;
         bool fieldClosed = false;
         return ReadNamedField(reply, name, value, &fieldClosed) && fieldClosed;
     });
-    menu.whole = closed && recordsClosed && fieldsClosed;
+    menu.whole = menuClosed && recordsClosed && fieldsClosed;
     return menu;
 }
 

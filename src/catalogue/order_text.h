@@ -16,29 +16,32 @@
 // selection out of form (one error line in the main log then).
 QString XML_Order(const QString& selection);
 
-// What a reply must have brought closed for its order to count as loaded.
-struct OrderMenuNeeds {
-    // The menu may also stand as bare "<menuliner>" blocks anywhere in the reply, without
-    // the field around them (the detail and waiting loads; a slip always has the field).
+// How one kind of order reply ends and what of it a save or a slip needs. Each kind's reader
+// holds one of these, so every caller of that kind judges its replies alike.
+struct OrderReplyShape {
+    // The field the kind's reply always ends with (name as in name[...]name). A reply whose end
+    // field did not come closed stopped short, wherever it broke off: before a field, inside
+    // its name or inside its value are all the same cut.
+    QString endField = QStringLiteral("menu");
+    // The menu may also stand as bare "<menuliner>" blocks, without the field around them. The
+    // blocks have no end of their own, so they count only when the end field follows the last
+    // of them: a reply that broke off between two blocks never passes for a shorter menu.
     bool bareBlocks = false;
-    // The fields (by name, as in name[...]name) that the caller's save sends back: each must have
-    // come and closed. A save without one would send what the window made up in its place.
+    // The fields (by name) that the kind's save sends back: each must have come and closed. A
+    // save without one would send what the window made up in its place.
     QStringList savedFields;
 };
 
-// The menu an order's reply carries in its field menu[...]menu, and whether it came whole:
-// the field closed by its end marker, each "<menuliner>" record in it closed by
-// "</menuliner>" and each saved field closed. A reply without the field (unless bare blocks
-// may stand for it), or broken off inside it, did not bring the order's menu: nothing is
-// printed from it, and nothing is sent back as the order's menu.
-// Bare blocks have no end marker of their own as a whole: a reply broken off exactly after
-// a "</menuliner>" (or before the first block) reads as a whole menu with fewer lines unless a
-// saved field should still have come after it.
+// The menu an order's reply carries in its field menu[...]menu (or, where the shape allows, as
+// bare blocks), and whether the reply came whole by its shape: the end field closed, the menu
+// field and each "<menuliner>" record in it closed, and each saved field come and closed. A
+// reply that did not is no order: nothing is printed from it, nothing is sent back as its menu,
+// and no sum of it is shown as the order's.
 struct OrderMenuField {
     QString text;  // the field's value; for bare blocks the whole reply
     bool whole = false;
 };
-OrderMenuField ReadOrderMenuField(const QString& reply, const OrderMenuNeeds& needs = {});
+OrderMenuField ReadOrderMenuField(const QString& reply, const OrderReplyShape& shape);
 
 // OrderMenuText (as the server returns it, escape codes and all) -> SelectionString, the
 // unit price recomputed as total / count. "" when the text holds no line, and when a line

@@ -573,18 +573,21 @@ AttemptOutcome exchangeOnce(const QString& address, bool get, const QByteArray& 
     return out;
 }
 
+thread_local int t_exchangeLimitMs = 0;
+
 // One attempt where the caller asked for it. On a worker thread, this thread waits in an
 // event loop of its own; when that loop is ended early (the program ends), the worker's
 // exchange is ended too, and counts as a failed attempt that may have reached the server.
 AttemptOutcome attempt(const QString& address, const QByteArray& bytes, const HttpTimeouts& t, ServerReply& reply,
                        ReplyReading reading, const ReplyPieceSink* sink) {
     QByteArray unused;
+    const int limitMs = t_exchangeLimitMs;
     if (reading == ReplyReading::OnThisThread || sink)
-        return exchangeOnce(address, false, bytes, t, 0, reply, unused, QByteArray(), sink);
+        return exchangeOnce(address, false, bytes, t, limitMs, reply, unused, QByteArray(), sink);
     AttemptOutcome outcome;
     ServerReply worked = reply;
     std::unique_ptr<QThread> worker(
-        QThread::create([&] { outcome = exchangeOnce(address, false, bytes, t, 0, worked, unused); }));
+        QThread::create([&] { outcome = exchangeOnce(address, false, bytes, t, limitMs, worked, unused); }));
     QEventLoop loop;
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
     const StoppableWait stoppable(loop);
@@ -642,6 +645,9 @@ HttpTimeouts DefaultTimeouts(bool once) {
     const int ms = once ? 60000 : 10000;
     return HttpTimeouts{ms, ms, ms, ms};
 }
+
+ExchangeLimitScope::ExchangeLimitScope(int ms) : m_previous(t_exchangeLimitMs) { t_exchangeLimitMs = ms; }
+ExchangeLimitScope::~ExchangeLimitScope() { t_exchangeLimitMs = m_previous; }
 
 void SetHttpTimeoutsOverride(std::optional<HttpTimeouts> timeouts) { timeoutOverride() = timeouts; }
 

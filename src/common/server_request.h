@@ -199,6 +199,19 @@ struct HttpTimeouts {
 HttpTimeouts DefaultTimeouts(bool once);
 // Tests shorten the waits; std::nullopt restores the defaults.
 void SetHttpTimeoutsOverride(std::optional<HttpTimeouts> timeouts);
+// While it lives, every exchange that this thread starts ends within ms, however slowly its
+// reply trickles in: a reply that stays short of its end counts as a failed attempt.
+class ExchangeLimitScope {
+public:
+    explicit ExchangeLimitScope(int ms);
+    ~ExchangeLimitScope();
+    ExchangeLimitScope(const ExchangeLimitScope&) = delete;
+    ExchangeLimitScope& operator=(const ExchangeLimitScope&) = delete;
+
+private:
+    int m_previous;
+};
+
 // Called after each failed attempt with its number (1-based), before the next one starts.
 void SetFailedAttemptHook(std::function<void(int attempt)> hook);
 

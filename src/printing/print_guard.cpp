@@ -7,6 +7,7 @@
 #include "common/reset.h"
 #include "common/text_utils.h"
 #include "printing/print_spool.h"
+#include "printing/slip_record.h"
 #include "state/program_state.h"
 
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <utility>
@@ -427,10 +429,14 @@ QString Get_PaperNum(int orderType, const QString& orderNo) {
     std::unique_ptr<JetRecordset> rs;
     const QVariantList key{orderType, orderNo};
     if (!openRows(*db, rs, kLookup, key, routine)) return QString();
+    const QString folder = g_Shell.g_PrintJobFolder;
     if (rs->EOF_()) {
         rs->Close();
-        if (!exec(*db, QStringLiteral("INSERT INTO a_order (o_gettime, o_date, o_code, o_type) VALUES (?, ?, ?, ?)"),
-                  {now, day, orderNo, orderType}))
+        // An order the record gave a number before the database was made anew keeps it.
+        const std::optional<RecordedSlipNumber> recorded = RecordedSlipNumberOf(folder, orderType, orderNo);
+        if (!exec(*db,
+                  QStringLiteral("INSERT INTO a_order (o_gettime, o_date, o_code, o_type, o_paper_no) VALUES (?, ?, ?, ?, ?)"),
+                  {now, recorded ? recorded->day : day, orderNo, orderType, recorded ? recorded->number : 0}))
             return QString();
         if (!openRows(*db, rs, kLookup, key, routine) || rs->EOF_()) return QString();
     }
@@ -439,13 +445,17 @@ QString Get_PaperNum(int orderType, const QString& orderNo) {
     day = rs->Field(QStringLiteral("o_date")).toString();
     rs->Close();
 
-    if (paperNo == 0) {
+    const bool assigned = paperNo == 0;
+    if (assigned) {
         if (!openRows(*db, rs, kDayMaximum, {day, orderType}, routine)) return QString();
         if (!rs->EOF_()) paperNo = ToNumber(rs->Field(QStringLiteral("MaxPaperNO"))) + 1;
         rs->Close();
+        // The day's numbers on paper go on, also past a database made anew that day.
+        paperNo = std::max(paperNo, HighestRecordedSlipNumber(folder, day, orderType) + 1);
     }
     if (paperNo == 0) paperNo = 1;
     if (!exec(*db, QStringLiteral("UPDATE a_order SET o_paper_no = ? WHERE ID = ?"), {paperNo, id})) return QString();
+    if (assigned) RecordSlipNumber(folder, orderType, orderNo, day, paperNo);
     return QString::number(paperNo);
 }
 
@@ -516,8 +526,7 @@ SlipQueueResult SlipQueueBatch::queue(int slipKind, int orderType, const QString
     if (number.isEmpty()) return SlipQueueResult::BadOrderNumber;
     if (Get_PaperOut(orderType, slipKind, number)) return SlipQueueResult::AlreadyQueued;
     // A print record made anew, or one that cannot be read, must not print a slip again.
-    if (!m_spoolSlips) m_spoolSlips = SlipJobKeysInSpool(g_Shell.g_PrintJobFolder);
-    if (m_spoolSlips->contains(SlipJobKey(slipKind, orderType, number))) {
+    if (AutomaticSlipRecorded(g_Shell.g_PrintJobFolder, SlipJobKey(slipKind, orderType, number))) {
         WriteLog(QStringLiteral("E)") + kPrintGuardObject + QStringLiteral("->QueueSlipOnce 작업 파일이 이미 있어 다시 넣지 않음: ") +
                      SlipJobKey(slipKind, orderType, number),
                  QStringLiteral("_PRN0"));
@@ -543,7 +552,11 @@ void SlipQueueBatch::flush() {
     }
     QStringList unwritten;
     for (Job& job : jobs) {
-        if (WriteSlipJobFile(job.name)) continue;
+        if (WriteSlipJobFile(job.name)) {
+            // However the finished jobs are thinned or the marks lost, the slip is not queued again.
+            RecordAutomaticSlipJob(g_Shell.g_PrintJobFolder, job.name);
+            continue;
+        }
         Undo_PaperOut(job.orderType, job.slipKind, job.orderNo);
         unwritten.append(job.name);
         if (job.notWritten) job.notWritten();
@@ -577,6 +590,7 @@ void RestoreQueuedSlipJobs() {
         if (QFile::exists(JoinPath(JoinPath(folder, QStringLiteral("done")), name))) {
             finished.append(name);
         } else if (WriteSlipJobFile(name)) {
+            RecordAutomaticSlipJob(folder, name);
             WriteLog(QStringLiteral("E)") + kPrintGuardObject + QStringLiteral("->") + routine +
                          QStringLiteral(" 표시된 전표의 작업 파일이 없어 다시 만듦: ") + name,
                      QStringLiteral("_PRN0"));

@@ -59,8 +59,8 @@ public:
     SlipQueueBatch& operator=(const SlipQueueBatch&) = delete;
 
     // QueueSlipOnce with its job file written at the next flush; Queued means the slip is
-    // marked and its job waits. Whatever the table says, a slip with a job in the print-job
-    // folder or its "done" folder (its name carries the slip) was queued already. notWritten
+    // marked and its job waits. Whatever the table says, a slip in the record of the automatic
+    // slips (slip_record.h) was queued already; a staff print does not count. notWritten
     // runs at the flush when the job file cannot be written (the mark is taken back first),
     // or when the marks cannot be committed.
     SlipQueueResult queue(int slipKind, int orderType, const QString& orderNo, const QString& extra,
@@ -79,8 +79,6 @@ private:
         std::function<void()> notWritten;
     };
     std::vector<Job> m_jobs;
-    // The slips with a job in the spool, read when first needed.
-    std::optional<QSet<QString>> m_spoolSlips;
 };
 
 // The job files of the slips marked as queued whose jobs have not finished: one that is

@@ -6,6 +6,8 @@
 #include "common/files.h"
 #include "common/log.h"
 #include "common/paths.h"
+#include "common/reset.h"
+#include "common/server_request.h"
 #include "common/settings_store.h"
 #include "common/text_utils.h"
 #include "common/timing.h"
@@ -21,6 +23,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -50,6 +53,9 @@ QString givenUpNotice(const SpoolJob& job, const QString& reason) {
 }
 
 const QString kFailedMark = QStringLiteral(" 출력 실패: ");
+
+std::atomic<int> g_loadLimitMs{int(PrintSpoolRunner::LoadLimitMs)};
+const GlobalReset resetLoadLimit("spool load limit", [] { g_loadLimitMs = int(PrintSpoolRunner::LoadLimitMs); });
 
 bool moveToDone(const QString& folder, const QString& name) {
     const QString done = JoinPath(folder, QStringLiteral("done"));
@@ -148,6 +154,8 @@ QString SlipJobTitle(const SpoolJob& job) {
            (job.slipKind == 0 ? QStringLiteral("주문서") : QStringLiteral("계산서"));
 }
 
+void PrintSpoolRunner::SetLoadLimitMs(int ms) { g_loadLimitMs = ms; }
+
 PrintSpoolRunner::PrintSpoolRunner(PrintJob print, Ready ready) : m_print(std::move(print)), m_ready(std::move(ready)) {}
 
 QString PrintSpoolRunner::folder() const { return SlipShell().g_PrintJobFolder; }
@@ -209,16 +217,34 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::runOnce() {
     // A job taken out of the folder by hand waits no more.
     m_waitingSince.removeIf([&names](const auto& w) { return !names.contains(w.key()); });
 
+    // Every job that is new or due after a printer's failure goes before any job waiting for
+    // the server, oldest name first; of those waiting, the one tried longest ago goes, so no
+    // order whose load keeps failing or stalling holds back the slips of the others.
     const qint64 nowMs = TickCountMs();
-    QString chosen;
+    QString chosen, longestWaiting;
+    qint64 longestWaitingTriedMs = 0;
     for (const QString& name : names) {
         if (m_finished.contains(name) || !QFile::exists(JoinPath(dir, name))) continue;
         auto f = m_failures.constFind(name);
         if (f != m_failures.constEnd() && f->nextTryMs > nowMs) continue;
-        chosen = name;
-        break;
+        if (!m_waitingSince.contains(name)) {
+            chosen = name;
+            break;
+        }
+        const qint64 tried = f == m_failures.constEnd() ? 0 : f->triedMs;
+        if (longestWaiting.isEmpty() || tried < longestWaitingTriedMs) {
+            longestWaiting = name;
+            longestWaitingTriedMs = tried;
+        }
     }
+    if (chosen.isEmpty()) chosen = longestWaiting;
+    const auto countUntried = [&] {
+        m_untried = int(std::count_if(names.cbegin(), names.cend(), [this](const QString& name) {
+            return !m_finished.contains(name) && !m_failures.contains(name) && !m_waitingSince.contains(name);
+        }));
+    };
     if (chosen.isEmpty()) {
+        countUntried();
         showWaitingNotice();
         return Outcome::NoJob;
     }
@@ -263,7 +289,8 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::runOnce() {
                      QString::number(f.count) + QStringLiteral("회) ") + reason,
                  QStringLiteral("_PRN0"));
         if (f.count <= MaxRetries) {
-            f.nextTryMs = nowMs + RetryDelayMs;
+            f.triedMs = TickCountMs();
+            f.nextTryMs = f.triedMs + RetryDelayMs;
             ShowNotice(QStringLiteral("전표 출력 실패, 10초 후 다시 출력합니다: ") + SlipJobTitle(job) + QStringLiteral(", ") +
                            reason,
                        noticeKey);
@@ -273,6 +300,9 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::runOnce() {
             outcome = Outcome::GaveUp;
         }
     }
+    // The job just tried is no longer new, whatever came of it.
+    names.removeOne(chosen);
+    countUntried();
     showWaitingNotice();
     DelayMs(PauseMs);
     return outcome;
@@ -292,7 +322,10 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::waitForServer(const QString& name, c
         giveUp(name, job, reason, stamp);
         return Outcome::GaveUp;
     }
-    m_failures[name].nextTryMs = nowMs + RetryDelayMs;
+    // Counted from the try's end: a load that took long still leaves the others their turn.
+    Failure& f = m_failures[name];
+    f.triedMs = TickCountMs();
+    f.nextTryMs = f.triedMs + RetryDelayMs;
     return Outcome::Waiting;
 }
 
@@ -303,7 +336,8 @@ void PrintSpoolRunner::giveUp(const QString& name, const SpoolJob& job, const QS
 }
 
 void PrintSpoolRunner::showWaitingNotice() {
-    const int waiting = int(m_waitingSince.size());
+    // While the server fails, the jobs not tried yet wait for it as well.
+    const int waiting = m_waitingSince.isEmpty() ? 0 : int(m_waitingSince.size()) + m_untried;
     if (waiting == m_waitingShown) return;
     m_waitingShown = waiting;
     if (waiting == 0) {
@@ -327,7 +361,8 @@ QList<GivenUpJob> GivenUpJobsOfDay(const QString& jobFolder, const QDate& day) {
     if (jobFolder.isEmpty()) return found;
     const QString done = JoinPath(jobFolder, QStringLiteral("done"));
     const QString outOfDay = QStringLiteral("OUT ") + day.toString(QStringLiteral("yyMMdd")) + '_';
-    QSet<QString> printed;
+    // The latest print of each slip: only a print after a give-up settles it.
+    QHash<QString, QString> printedAt;
     for (const QString& name : QDir(done).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
         const SpoolJob job = ParseSpoolJobName(name);
         QFile f(JoinPath(done, name));
@@ -335,14 +370,18 @@ QList<GivenUpJob> GivenUpJobsOfDay(const QString& jobFolder, const QDate& day) {
         for (const QString& line : QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"))) {
             if (!line.startsWith(QStringLiteral("OUT "))) continue;
             const qsizetype mark = line.indexOf(kFailedMark);
-            if (mark < 0)
-                printed.insert(SlipJobKey(job));
-            else if (line.startsWith(outOfDay))
-                found.append({job, line.mid(4, 13), line.mid(mark + kFailedMark.size())});
+            const QString stamp = line.mid(4, 13);
+            if (mark < 0) {
+                QString& latest = printedAt[SlipJobKey(job)];
+                latest = std::max(latest, stamp);
+            } else if (line.startsWith(outOfDay)) {
+                found.append({job, stamp, line.mid(mark + kFailedMark.size())});
+            }
             break;
         }
     }
-    found.removeIf([&printed](const GivenUpJob& g) { return printed.contains(SlipJobKey(g.job)); });
+    // Stamps are to the second: a print in the same second as the give-up counts as after it.
+    found.removeIf([&printedAt](const GivenUpJob& g) { return printedAt.value(SlipJobKey(g.job)) >= g.outStamp; });
     std::sort(found.begin(), found.end(), [](const GivenUpJob& a, const GivenUpJob& b) { return a.outStamp < b.outStamp; });
     return found;
 }
@@ -359,6 +398,8 @@ QSet<QString> PrintedOutputsOfJob(const QString& jobPath) {
 }
 
 SlipResult PrintSpoolJob(const SpoolJob& job) {
+    // A reply that trickles in would otherwise hold every other slip for as long as it lasts.
+    const ExchangeLimitScope bounded(g_loadLimitMs.load());
     PrintContext context = PrintContext::background();
     const QString path = JoinPath(SlipShell().g_PrintJobFolder, job.name);
     context.setPrintedOutputs(PrintedOutputsOfJob(path), [path](const QString& key) {

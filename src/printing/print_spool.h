@@ -50,7 +50,9 @@ QSet<QString> SlipJobKeysInSpool(const QString& jobFolder);
 // The extra field of a job name as PRN_출력표시 writes it, at most maxBytes in UTF-8.
 QString SafeJobExtra(const QString& extra, int maxBytes);
 
-// The print timer's work: one job per tick, oldest name first. A job that printed is
+// The print timer's work: one job per tick. A new job, or one due again after a printer
+// failed, goes first, oldest name first; only when there is none does a job waiting for the
+// server get its next try, the one tried longest ago first. A job that printed is
 // marked "OUT" and moved to "done"; it is never printed twice, also when the move
 // fails. A job that failed to print stays queued and is tried again up to three times,
 // ten seconds apart; then it goes to "done" with a failure line, and staff see a notice
@@ -58,8 +60,8 @@ QString SafeJobExtra(const QString& extra, int maxBytes);
 // click it away. A job whose order could not be loaded waits for the server instead: it
 // uses none of those tries, is tried again ten seconds later, and is given up the same way
 // only once its loads have failed for LoadWaitLimitMs; while jobs wait, one notice says
-// so. A job whose whole order makes no document is done with a line saying why. A
-// runner's first tick names again the slips given up on that day and not printed since, and
+// how many: those waiting and those not tried yet. A job whose whole order makes no
+// document is done with a line saying why. A runner's first tick names again the slips given up on that day and not printed since, and
 // a print of a slip takes away the notices of its jobs given up on before.
 class PrintSpoolRunner : public std::enable_shared_from_this<PrintSpoolRunner> {
 public:
@@ -91,6 +93,10 @@ public:
     static constexpr qint64 RetryDelayMs = 10000;
     static constexpr qint64 PauseMs = 2000;
     static constexpr qint64 LoadWaitLimitMs = 30 * 60 * 1000;
+    // The longest one exchange of a job's order load may take, however slowly its reply comes.
+    static constexpr qint64 LoadLimitMs = 15000;
+    // For every runner (tests shorten it).
+    static void SetLoadLimitMs(int ms);
     // How long a job's loads may fail before it is given up (tests shorten it).
     void setLoadWaitLimitMs(qint64 ms) { m_loadWaitLimitMs = ms; }
 
@@ -110,6 +116,7 @@ private:
     struct Failure {
         int count = 0;
         qint64 nextTryMs = 0;
+        qint64 triedMs = 0;  // when its last try ended
     };
     QHash<QString, Failure> m_failures;
     // Jobs that are finished (printed or given up) but still in the folder because the
@@ -119,6 +126,7 @@ private:
     // Jobs whose order could not be loaded, with the moment of the first failed load in a row.
     QHash<QString, qint64> m_waitingSince;
     int m_waitingShown = 0;  // the count the waiting notice shows
+    int m_untried = 0;       // queued jobs not tried yet
     qint64 m_loadWaitLimitMs = LoadWaitLimitMs;
     // The jobs given up on whose notices are up, by their slip.
     QHash<QString, QStringList> m_givenUpBySlip;
@@ -141,5 +149,5 @@ struct GivenUpJob {
     QString reason;
 };
 // The jobs of the "done" folder given up on during that day, oldest first, but for those
-// whose slip another job there has printed (staff printed it again meanwhile).
+// whose slip another job there printed later (staff printed it again since).
 QList<GivenUpJob> GivenUpJobsOfDay(const QString& jobFolder, const QDate& day);

@@ -10,6 +10,8 @@
 #include "common/settings_store.h"
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
+#include "orders/delivery/delivery_detail.h"
+#include "orders/takeout/takeout_detail.h"
 #include "printing/print_guard.h"
 #include "printing/printer_settings.h"
 #include "printing/slip_settings.h"
@@ -129,7 +131,7 @@ void SplitSlipAddress(QString& address, QString& detail) {
     }
 }
 
-SlipOrder ParseSlipOrder(const QString& reply) {
+SlipOrder ParseSlipOrder(const QString& reply, int orderType) {
     SlipOrder o;
     bool cut = false;
     const auto read = [&](const char* open, const char* close) {
@@ -146,7 +148,7 @@ SlipOrder ParseSlipOrder(const QString& reply) {
     QString code = read(" pay[", "]pay ");
     if (code.isEmpty()) code = read(" paytype[", "]paytype ");
     o.request = SlipSafeText(NuvDecodeAA(read(" memo[", "]memo")));
-    const OrderMenuField menu = ReadOrderMenuField(reply);
+    const OrderMenuField menu = ReadOrderMenuField(reply, orderType == 1 ? DeliveryOrderReply() : TakeoutOrderReply());
     o.menuText = menu.text;
     o.dateText = slipTime(o.orderTime, QStringLiteral("yyyy.MM.dd HH:mm"));
     o.paymentWord = slipPaymentWord(code);
@@ -155,10 +157,7 @@ SlipOrder ParseSlipOrder(const QString& reply) {
     const QString input = read("pay_custominput[", "]pay_custominput");
     if (!title.isEmpty()) o.paymentWord = title;
     o.paymentDetail = input.isEmpty() ? bank : input;
-    if (!menu.whole)
-        o.failure = QStringLiteral("주문 메뉴가 끝까지 오지 않았습니다");
-    else if (cut)
-        o.failure = QStringLiteral("주문 내용이 끝까지 오지 않았습니다");
+    if (!menu.whole || cut) o.failure = QStringLiteral("주문 내용이 끝까지 오지 않았습니다");
     o.loaded = o.failure.isEmpty();
     return o;
 }
@@ -173,7 +172,7 @@ SlipOrder Load_SlipOrder(int orderType, const QString& orderNo, const QString& t
                                             : QStringLiteral("/Admin/deliveryorderload.php");
         const ServerReply r = ServerPost(traceName, path, body, QStringLiteral("_WinHttp_2"));
         if (r.ok() && !r.text.trimmed().isEmpty())
-            order = ParseSlipOrder(r.text);
+            order = ParseSlipOrder(r.text, orderType);
         else if (r.ok())
             order.failure = QStringLiteral("빈 응답");
         else if (r.status != 0)

@@ -12,9 +12,11 @@
 // characters (but CR and LF) and its characters that cp949 cannot hold ("?") before any
 // layout, so a column never counts a byte the printer would read as a command.
 struct SlipOrder {
-    // The order came whole: a reply of status 200 whose menu field and menu records, and
-    // every other field the slips read that it holds, were closed by their end markers. An
-    // order that did not is no order to print: its slips wait until it loads.
+    // The order came whole: a reply of status 200 that reached its end (its kind's reply ends
+    // with the menu field, so a reply broken off before a field is cut as one broken off
+    // inside it), whose menu records and every other field the slips read that it holds were
+    // closed by their end markers. An order that did not is no order to print: its slips wait
+    // until it loads.
     bool loaded = false;
     QString failure;  // why it did not load, for the log
     QString phone;
@@ -48,8 +50,9 @@ struct SlipLine {
 // cp949 cannot hold replaced by "?".
 QString SlipSafeText(const QString& text);
 
-// Reads the order from a detail reply (no request, no slip number).
-SlipOrder ParseSlipOrder(const QString& reply);
+// Reads the order from a detail reply of the order type (0 takeout, 1 delivery; no request, no
+// slip number).
+SlipOrder ParseSlipOrder(const QString& reply, int orderType = 0);
 // The order from "/Admin/TOstateload.php" (type 0) or "/Admin/deliveryorderload.php"
 // (type 1), traced on "_WinHttp_2" under traceName, with its daily slip number. No reply,
 // another status than 200, an empty reply or one cut short gives loaded == false.

@@ -1,11 +1,13 @@
 #include "shell/housekeeping.h"
 
+#include "common/clock.h"
 #include "common/error_line.h"
 #include "common/files.h"
 #include "common/log.h"
 #include "common/machine_info.h"
 #include "common/paths.h"
 #include "common/sorting.h"
+#include "printing/slip_record.h"
 #include "state/program_state.h"
 
 #include <QDir>
@@ -36,10 +38,16 @@ void DeleteOldFiles() {
                                            "??????_WinHttp_2.log", "??????_WinHttp_3.log", "??????_WinHttp_4.log"};
     FlushLogs();
     for (const char* p : patterns) 로그_파일_삭제(QString::fromLatin1(p));
-    일부_파일_삭제(JoinPath(g_Shell.g_PrintJobFolder, QStringLiteral("done")), QStringLiteral("*.*"));
+    // The finished jobs of the days the pollers still see stay, however many: the given-up
+    // slips of the day are read from them.
+    const QDate today = WallNow().date();
+    DeleteAllButNewest(JoinPath(g_Shell.g_PrintJobFolder, QStringLiteral("done")), QStringLiteral("*.*"), 500,
+                       QStringLiteral("일부_파일_삭제"), today.addDays(-SlipRecordDays).toString(QStringLiteral("yyMMdd")));
+    ThinSlipRecord(g_Shell.g_PrintJobFolder, today);
 }
 
-bool DeleteAllButNewest(const QString& folder, const QString& pattern, int keep, const QString& routine) {
+bool DeleteAllButNewest(const QString& folder, const QString& pattern, int keep, const QString& routine,
+                        const QString& keepFrom) {
     // "*.*" in the old wildcard dialect matches every name, with or without a dot.
     const QString nameFilter = pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern;
     QDir dir(folder);
@@ -48,6 +56,7 @@ bool DeleteAllButNewest(const QString& folder, const QString& pattern, int keep,
     QuickSort(names, -2, -2);
     const qsizetype excess = names.size() - keep;
     for (qsizetype i = 0; i < excess; ++i) {
+        if (!keepFrom.isEmpty() && names.at(i) >= keepFrom) continue;
         const QString path = JoinPath(folder, names.at(i));
         QFile f(path);
         // Read-only files go too.

@@ -27,11 +27,13 @@ void runSlot(const Fn& slot, const char* name, Args&&... args) {
 }  // namespace
 
 bool RunLoginLoads() {
-    runSlot(g_LoginLoads.NUV_자동_업그레이드, "NUV_자동_업그레이드");
-    if (ProgramEnding()) return false;
+    // The pollers accept orders from the login on, so what the slips need (the menus route
+    // the lines, the printer settings let the spool run) is loaded before anything that can
+    // hold a box open: the update check's box may stay until someone comes to the counter.
     runSlot(g_LoginLoads.Load_쿠폰, "Load_쿠폰");
     runSlot(g_LoginLoads.Read_대분류_전체, "Read_대분류_전체");
     runSlot(g_LoginLoads.Read_메뉴, "Read_메뉴", QStringLiteral("전체"));
     runSlot(g_LoginLoads.Load_프린터설정, "Load_프린터설정");
-    return true;
+    runSlot(g_LoginLoads.NUV_자동_업그레이드, "NUV_자동_업그레이드");
+    return !ProgramEnding();
 }

@@ -21,6 +21,6 @@ struct LoginLoads {
 LoginLoads DefaultLoginLoads();
 extern LoginLoads g_LoginLoads;
 
-// The update check, then coupons, categories, all menu items ("전체") and the printer
-// settings. False when the program is ending (the loads after the update check did not run).
+// Coupons, categories, all menu items ("전체") and the printer settings, then the update
+// check. False when the program is ending (the update check ends it for a newer version).
 bool RunLoginLoads();

@@ -8,6 +8,7 @@
 #include "support/qstring_printer.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -50,7 +51,9 @@ bool ReadableRecord(const QString& path) {
     return ok;
 }
 
-class PrintRecord : public ::testing::TestWithParam<Broken> {
+// The program against a store whose accepted takeout orders each owe their sheet and bill at
+// every poll, printing into its print log ("-fileprint").
+class PrintRecordStarts : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_folder.isValid());
@@ -65,8 +68,12 @@ protected:
             DeliveryFake(s).orders.clear();
         });
         ASSERT_TRUE(m_server.start());
+    }
+    void TearDown() override { m_server.stop(); }
+
+    void breakRecord(Broken how) {
         const QString record = m_folder.filePath(QStringLiteral("VolnA.mdb"));
-        if (GetParam() == Broken::Folder) {
+        if (how == Broken::Folder) {
             ASSERT_TRUE(QDir().mkpath(record + QStringLiteral("/inside")));
         } else {
             QFile f(record);
@@ -76,20 +83,13 @@ protected:
             f.write(bytes);
         }
     }
-    void TearDown() override { m_server.stop(); }
 
     // One start until its first poll has ended and the spool has nothing left, then its end:
     // what it printed, and whether it told of the record made anew.
-    Printed startOnce(bool* noticed) {
+    Printed startOnce(bool* noticed, QString* printLog = nullptr) {
         ProgramChild p(m_folder.path());
         p.logInAsSampleStore(m_server.baseUrl());
-        p.setArguments({QStringLiteral("-fileprint")});
-        const QString section = QStringLiteral("프린터");
-        p.setSetting(section, QStringLiteral("이름0"), QStringLiteral("주방"));
-        p.setSetting(section, QStringLiteral("주문서_프린터이름0"), QStringLiteral("주방"));
-        p.setSetting(section, QStringLiteral("계산서_프린터이름0"), QStringLiteral("주방"));
-        p.setSetting(section, QStringLiteral("주문서_출력타이밍"), 1);
-        p.setSetting(section, QStringLiteral("계산서_출력타이밍"), 0);
+        p.printIntoLog(1, 0);
         EXPECT_TRUE(p.start()) << p.describe().toStdString();
         // The credit is the main timer's last request: both polls have queued their slips by then.
         EXPECT_TRUE(p.waitForLog(QStringLiteral("Count_남은문자 ... "), 60000, QStringLiteral("_WinHttp_1")))
@@ -100,11 +100,20 @@ protected:
         EXPECT_TRUE(p.waitForEnd()) << p.describe().toStdString();
         EXPECT_EQ(p.boxes(), QStringList{QStringLiteral("서버에 연결할 수 없습니다!")}) << p.describe().toStdString();
         *noticed = p.log().contains(kNotice);
+        if (printLog) *printLog = p.log(QStringLiteral("_PRN"));
         return PrintedIn(p.log(QStringLiteral("_PRN")));
     }
 
     QTemporaryDir m_folder;
     FakeServer m_server;
+};
+
+class PrintRecord : public PrintRecordStarts, public ::testing::WithParamInterface<Broken> {
+protected:
+    void SetUp() override {
+        PrintRecordStarts::SetUp();
+        breakRecord(GetParam());
+    }
 };
 
 TEST_P(PrintRecord, IsSetAsideAndMadeAnewOnceAndNoSlipPrintsTwice) {
@@ -133,5 +142,41 @@ INSTANTIATE_TEST_SUITE_P(Broken, PrintRecord, ::testing::Values(Broken::RandomBy
                          [](const ::testing::TestParamInfo<Broken>& info) {
                              return std::string(info.param == Broken::Folder ? "FolderInItsPlace" : "RandomBytes");
                          });
+
+// A busy day: more finished jobs than a start keeps by their number, then the record broken.
+// The slips printed before are not printed again, and the next order's slip number goes on
+// after the day's.
+TEST_F(PrintRecordStarts, OnADayOfMoreThan500FinishedJobsABrokenRecordReprintsNothingAndNumbersGoOn) {
+    bool noticed = false;
+    QString printLog;
+    const Printed first = startOnce(&noticed, &printLog);
+    EXPECT_EQ(first.sheets, 2);
+    EXPECT_EQ(first.bills, 2);
+    EXPECT_FALSE(noticed);
+    EXPECT_TRUE(printLog.contains(QStringLiteral("[ NO-002"))) << printLog.toStdString();
+
+    // 600 later jobs of the day, of other orders, finished.
+    const QDir done(m_folder.filePath(QStringLiteral("prn_job/done")));
+    const QDateTime from = QDateTime::currentDateTime();
+    for (int i = 0; i < 600; ++i) {
+        const QString stamp = from.addMSecs(i).toString(QStringLiteral("yyMMdd_HHmmss.zzz"));
+        QFile f(done.filePath(stamp + QStringLiteral("_0_1_") + QString::number(9000 + i) + '_'));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(("IN " + stamp + "\r\nOUT " + stamp.left(13) + "\r\n").toUtf8());
+    }
+    breakRecord(Broken::RandomBytes);
+    // A new accepted order, like order 1003.
+    m_server.withStore([](FakeStore& s) {
+        TakeoutFakeOrder next = *FindTakeoutFakeOrder(TakeoutFake(s), "1003");
+        next.num = 1004;
+        TakeoutFake(s).orders.push_back(next);
+    });
+    const Printed after = startOnce(&noticed, &printLog);
+    EXPECT_TRUE(noticed);
+    EXPECT_EQ(after.sheets, 1);
+    EXPECT_EQ(after.bills, 1);
+    EXPECT_TRUE(printLog.contains(QStringLiteral("[ NO-003"))) << printLog.toStdString();
+    EXPECT_FALSE(printLog.contains(QStringLiteral("[ NO-001"))) << printLog.toStdString();
+}
 
 }  // namespace print_record_test

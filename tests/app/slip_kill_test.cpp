@@ -8,6 +8,7 @@
 #include "support/socat_pty.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -164,6 +165,27 @@ int GivenUpJobs(const QString& home) {
         givenUp += f.open(QIODevice::ReadOnly) && QString::fromUtf8(f.readAll()).contains(QStringLiteral(" 출력 실패: "));
     }
     return givenUp;
+}
+
+// The longest time, in seconds, from a job's queueing ("IN") to its print ("OUT") among the
+// finished jobs printed, but for those of the orders given.
+double LongestWaitSecs(const QString& home, const QStringList& exceptOrders) {
+    const QDir done(QDir(home).filePath(QStringLiteral("prn_job/done")));
+    double longest = 0;
+    for (const QString& name : done.entryList(QDir::Files)) {
+        if (exceptOrders.contains(name.section('_', 4, 4))) continue;
+        QFile f(done.filePath(name));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        QDateTime in, out;
+        for (const QString& line : QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"))) {
+            if (line.startsWith(QStringLiteral("IN ")) && !in.isValid())
+                in = QDateTime::fromString(line.mid(3, 17), QStringLiteral("yyMMdd_HHmmss.zzz"));
+            if (line.startsWith(QStringLiteral("OUT ")) && !line.contains(QStringLiteral(" 출력 실패: ")))
+                out = QDateTime::fromString(line.mid(4, 13), QStringLiteral("yyMMdd_HHmmss"));
+        }
+        if (in.isValid() && out.isValid()) longest = std::max(longest, in.msecsTo(out) / 1000.0);
+    }
+    return longest;
 }
 
 int QueuedJobs(const QString& home) {
@@ -371,6 +393,15 @@ protected:
     void failOrderLoads(bool fail) {
         for (const std::string& path : {kTakeoutDetail, kDeliveryDetail}) m_server.loseReplies(path, fail ? -1 : 0, 500);
     }
+    // The first takeout order's detail trickles in for as long as it stalls.
+    void stallOneOrder(bool stall) {
+        m_server.withStore([stall](FakeStore& s) {
+            if (stall)
+                SlipsFake(s).stalledTakeout.insert(std::to_string(kFirstTakeout));
+            else
+                SlipsFake(s).stalledTakeout.clear();
+        });
+    }
 
     QTemporaryDir m_folder;
     FakeServer m_server;
@@ -382,12 +413,14 @@ protected:
     int m_orders = 0, m_ready = 0, m_pollKills = 0, m_printKills = 0;
     int m_kills = 0;
     bool m_loadsFail = false;
+    bool m_stall = false;
     int m_printedBefore = 0;
     int m_listsBefore = 0;
 };
 
 void SlipKills::endAgainAndAgain(int signal, const char* signalName) {
     failOrderLoads(m_loadsFail);
+    stallOneOrder(m_stall);
     int duringPolls = 0, betweenMarksAndFiles = 0;
     for (int k = 0; k < m_pollKills; ++k) {
         // In turn: the delivery poll, which marks all its new orders' sheets in one transaction
@@ -435,6 +468,11 @@ void SlipKills::endAgainAndAgain(int signal, const char* signalName) {
     EXPECT_EQ(givenUpInOutage, 0);
     EXPECT_EQ(printedInOutage, 0);
     failOrderLoads(false);
+    // A stalling order is waited for, not given up.
+    if (m_stall) {
+        EXPECT_EQ(GivenUpJobs(m_folder.path()), 0);
+    }
+    stallOneOrder(false);
 
     // The last start prints what is left; its polls after that queue nothing more: when its
     // fourth poll begins, the three before it have ended.
@@ -487,7 +525,9 @@ void SlipKills::endAgainAndAgain(int signal, const char* signalName) {
               << " of them between the marks and their job files, " << duringPrinting << " while printing), documents due "
               << due.size() << ", found once " << once << ", twice or more " << doubled << ", missing " << missing
               << ", not due " << unexpected << ", torn " << torn.size() << ", given up " << GivenUpJobs(m_folder.path())
-              << "; job files written again " << rewritten << " (seed " << m_seed << ')' << std::endl;
+              << "; job files written again " << rewritten << "; longest wait of a healthy document "
+              << LongestWaitSecs(m_folder.path(), m_stall ? QStringList{QString::number(kFirstTakeout)} : QStringList{})
+              << " s (seed " << m_seed << ')' << std::endl;
 }
 
 // A crash: kill -9.
@@ -505,6 +545,18 @@ TEST_F(SlipKills, KilledWhileTheOrderLoadsFailEveryDueDocumentReachesPaperOnceAf
     // Its last start prints every document: in ctest it keeps to two orders of each kind.
     if (!qEnvironmentVariableIsSet("KV_SLIP_KILL_ORDERS")) keepOrders(2);
     endAgainAndAgain(SIGKILL, "kill -9, order loads failing");
+}
+
+// kill -9 while one order's detail stalls (a reply that trickles in without end): the other
+// orders' documents print meanwhile, and once it answers each due document is on paper once.
+// Run by hand with the sizes of the figures (KV_SLIP_KILL_ORDERS ...): the spool's own tests
+// cover the stall in every run.
+TEST_F(SlipKills, KilledWhileOneOrdersLoadStallsTheOthersPrintAndEveryDueDocumentOnce) {
+    if (!qEnvironmentVariableIsSet("KV_SLIP_KILL_ORDERS")) GTEST_SKIP() << "by hand, with KV_SLIP_KILL_ORDERS";
+    m_stall = true;
+    m_pollKills = EnvNumber("KV_SLIP_KILL_STALL_POLL_KILLS", 1);
+    m_printKills = EnvNumber("KV_SLIP_KILL_STALL_PRINT_KILLS", 1);
+    endAgainAndAgain(SIGKILL, "kill -9, one order's load stalling");
 }
 
 }  // namespace slip_kill_test

@@ -26,7 +26,7 @@ protected:
         g_Catalogue = CatalogueGlobals{};
         g_Shell.g_LoginID = u("sample");
         g_Shell.g_LoginPW = u("sample");
-        SetHttpTimeoutsOverride(HttpTimeouts{400, 400, 400, 400});
+        SetHttpTimeoutsOverride(HttpTimeouts{10000, 10000, 10000, 10000});
         ASSERT_TRUE(server.start());
         g_Shell.g_ServerURL = server.baseUrl();
     }

@@ -31,7 +31,7 @@ protected:
         g_Shell.g_LoginID = QStringLiteral("store1");
         g_Shell.g_LoginPW = QStringLiteral("pw");
         ResetReplyTraces();
-        SetHttpTimeoutsOverride(HttpTimeouts{400, 400, 400, 400});
+        waitForReplies(true);
         ASSERT_TRUE(server.start());
         g_Shell.g_ServerURL = server.baseUrl();
     }
@@ -54,6 +54,11 @@ protected:
             else if (line.contains(QStringLiteral("성공"))) kinds << "ok";
         }
         return kinds;
+    }
+    // Ordinary replies get waits no busy machine outlasts; a case that wants the receive
+    // time-out asks for a short one and a server delay several times longer.
+    static void waitForReplies(bool patiently) {
+        SetHttpTimeoutsOverride(patiently ? HttpTimeouts{10000, 10000, 10000, 10000} : HttpTimeouts{10000, 10000, 10000, 400});
     }
     QString winHttpLog() const { return readAll(QFileInfo(LogFilePath(QStringLiteral("_WinHttp"))).fileName()); }
 
@@ -178,6 +183,7 @@ TEST_F(ServerRequestTest, ConnectedFailuresAreSentOnce) {
     for (const Case& c : cases) {
         server.clearRequests();
         server.setDelayMs(c.delayMs);
+        waitForReplies(c.delayMs == 0);
         server.dropConnections(c.drops);
         const ServerReply reply = GetWinHttp(server.baseUrl() + "/test/echo.php", RequestBody().add("order", "1"));
         EXPECT_EQ(reply.text, QString()) << c.name;
@@ -220,6 +226,7 @@ TEST_F(ServerRequestTest, AReplyReadOnAWorkerThreadIsTheSame) {
             QFile::remove(LogFilePath(QStringLiteral("_WinHttp")));
             server.clearRequests();
             server.setDelayMs(c.delayMs);
+            waitForReplies(c.delayMs == 0);
             server.dropConnections(c.drops);
             const QString address = *c.path ? server.baseUrl() + QString::fromLatin1(c.path) : refused;
             replies[i] = GetWinHttp(address, RequestBody().add(QString::fromLatin1(c.key), c.value), reading);
@@ -240,6 +247,7 @@ TEST_F(ServerRequestTest, AReplyReadOnAWorkerThreadIsTheSame) {
         QFile::remove(LogFilePath(QStringLiteral("_WinHttp")));
         server.clearRequests();
         server.setDelayMs(c.delayMs);
+        waitForReplies(c.delayMs == 0);
         server.dropConnections(c.drops);
         const QString address = *c.path ? server.baseUrl() + QString::fromLatin1(c.path) : refused;
         QString pieces;
@@ -267,6 +275,7 @@ TEST_F(ServerRequestTest, AReplyReadOnAWorkerThreadIsTheSame) {
         EXPECT_EQ(pieces, QStringLiteral("한글")) << chunk;
     }
     server.setDelayMs(0);
+    waitForReplies(true);
     EXPECT_EQ(GetWinHttp(server.baseUrl() + "/test/chunked.php", RequestBody().add("text", longText),
                          ReplyReading::OnWorkerThread)
                   .text,

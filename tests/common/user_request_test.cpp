@@ -1,5 +1,6 @@
 #include "common/timing.h"
 #include "common/ui/user_request.h"
+#include "common/ui/widget_events.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -15,7 +16,7 @@ namespace user_request_test {
 class RequestWindow : public QWidget {
 public:
     RequestWindow() : button(new QPushButton(QStringLiteral("저장"), this)) {
-        connect(button, &QPushButton::clicked, this, [this] { save(); });
+        connect(button, &QPushButton::clicked, this, HandedOn(this, [this] { save(); }));
         resize(200, 100);
     }
     void save() {

@@ -195,8 +195,10 @@ std::string DeliveryFakeDetail(FakeStore& store, const std::string& num) {
         const std::string unit = "분";
         if (remaining.size() > unit.size() && remaining.compare(remaining.size() - unit.size(), unit.size(), unit) == 0)
             remaining.resize(remaining.size() - unit.size());
-        for (const auto& [name, value] : fields) out += " " + name + "[" + value + "]" + name;
-        return out + " ";
+        for (const auto& [name, value] : fields)
+            if (name != "menu") out += " " + name + "[" + value + "]" + name;
+        // The reply always ends with the menu.
+        return out + " menu[" + field("menu") + "]menu ";
     }
     return std::string();
 }

@@ -64,7 +64,6 @@ std::string ReservationFakeDetailText(FakeStore& store, int num) {
         {"yester", zzimFieldOf(r, "yester")},
         {"nscount", zzimFieldOf(r, "nscount", "0")},
         {"changet", zzimFieldOf(r, "changet")},
-        {"ZZimPersonSetting", ReservationDetailFake(store).personSetting},
     };
     static const char* const listed[] = {"table", "xytext", "personcount", "requestname", "phone", "memo", "requestoz",
                                          "ZZimBookingOrderT1", "ZZimBookingOrderT2", "ZZimBookingOrderT3"};
@@ -73,7 +72,9 @@ std::string ReservationFakeDetailText(FakeStore& store, int num) {
     std::string out;
     for (const auto& [name, value] : detail) out += " " + name + "[" + value + "]" + name;
     const std::string menu = zzimFieldOf(r, "menu");
-    return out + (ReservationDetailFake(store).bareMenu ? " " + menu : " menu[" + menu + "]menu ");
+    out += ReservationDetailFake(store).bareMenu ? " " + menu : " menu[" + menu + "]menu";
+    // The reply always ends with the store's group-and-persons setting, after the menu.
+    return out + " ZZimPersonSetting[" + ReservationDetailFake(store).personSetting + "]ZZimPersonSetting ";
 }
 
 KVFAKE_ENDPOINTS(reservation_detail) {

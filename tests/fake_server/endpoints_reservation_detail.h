@@ -24,5 +24,6 @@ ReservationDetailFakeState& ReservationDetailFake(FakeStore& store);
 // The detail reply of a reservation, after its leading success word: each field as
 // " name[value]name" (the state as " YN[…]YN "), the reserved time in the words of the hour
 // and minute items, the menu's "<menuliner>" blocks as the list carries them in the field
-// " menu[…]menu " (or bare, `bareMenu`). "" for none.
+// " menu[…]menu" (or bare, `bareMenu`), and last the store's " ZZimPersonSetting[…]…". "" for
+// none.
 std::string ReservationFakeDetailText(FakeStore& store, int num);

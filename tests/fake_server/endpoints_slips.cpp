@@ -57,6 +57,13 @@ KVFAKE_ENDPOINTS(slips) {
         const bool takeout = std::string(key) == "TONum";
         server.on(path, [takeout, key = std::string(key)](const FakeRequest& req, FakeStore& store) {
             if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
+            const auto& stalled = takeout ? SlipsFake(store).stalledTakeout : SlipsFake(store).stalledDelivery;
+            if (stalled.contains(req.field(key))) {
+                FakeResponse r = FakeResponse::text("성공 " + std::string(20000, ' '));
+                r.holdAfterBytes = 8;
+                r.trickleMs = 250;
+                return r;
+            }
             const auto& orders = takeout ? SlipsFake(store).takeout : SlipsFake(store).delivery;
             const auto it = orders.find(req.field(key));
             if (it != orders.end()) return FakeResponse::text(it->second);

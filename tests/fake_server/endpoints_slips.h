@@ -8,11 +8,15 @@
 #include "fake_server/fake_server.h"
 
 #include <map>
+#include <set>
 #include <string>
 
 struct SlipsFakeState {
     std::map<std::string, std::string> takeout;
     std::map<std::string, std::string> delivery;
+    // Orders whose detail stalls: a few bytes, then one more byte now and then, for minutes.
+    std::set<std::string> stalledTakeout;
+    std::set<std::string> stalledDelivery;
     SlipsFakeState();
 };
 

@@ -131,8 +131,9 @@ std::string TakeoutFakeDetail(const TakeoutFakeOrder& o) {
         written.insert(name);
     }
     for (const auto& [name, value] : o.fields)
-        if (!written.count(name)) out += " " + name + "[" + value + "]" + name;
-    return out + " ";
+        if (!written.count(name) && name != "menu") out += " " + name + "[" + value + "]" + name;
+    // The reply always ends with the menu.
+    return out + " menu[" + detailFieldOf(o, "menu") + "]menu ";
 }
 
 KVFAKE_ENDPOINTS(takeout_detail) {

@@ -24,7 +24,7 @@ TakeoutDetailFakeState& TakeoutDetailFake(FakeStore& store);
 // " name[value]name" with a blank before it, the state as " YN[…]YN ", the place as the
 // lists write it ("매장식사" for an eat-in order, "포장" for none), the pickup time as the
 // words the last time edit sent, else as the twelve-hour clock writes them ("오후 12시 50분"
-// for 12:50), then the list record's other fields.
+// for 12:50), then the list record's other fields, and last the menu " menu[…]menu ".
 std::string TakeoutFakeDetail(const TakeoutFakeOrder& order);
 
 // The time words of a clock time ("13:20" -> "오후 1시 20분", "12:50" -> "오후 12시 50분"; ""

@@ -105,7 +105,8 @@ std::string waitingLoadText(const WaitingFakeEntry& e) {
     std::string reply = "성공 ";
     for (const auto& [name, v] : fields)
         if (!e.withheld.count(name)) reply += waitingTagged(name, v);
-    if (!e.withheld.count("menu")) reply += value("menu");
+    // The reply ends with the menu.
+    if (!e.withheld.count("menu")) reply += " " + waitingTagged("menu", value("menu")) + " ";
     return reply;
 }
 

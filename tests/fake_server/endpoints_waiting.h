@@ -53,5 +53,6 @@ void SetWaitingFakeEntries(FakeStore& store, int count);
 WaitingFakeEntry& AddWaitingFakeEntry(FakeStore& store, const WaitingFakeEntry& entry);
 // The entry of the number, to read or change; nullptr for none.
 WaitingFakeEntry* FindWaitingFakeEntry(FakeStore& store, int num);
-// The entry's load reply as the server sends it, "" for an unknown number.
+// The entry's load reply as the server sends it, its fields then, last, the menu in " menu[…]menu ";
+// "" for an unknown number.
 std::string WaitingFakeLoadReply(FakeStore& store, int num);

@@ -403,10 +403,17 @@ void FakeServer::serve(const httplib::Request& req, httplib::Response& res) {
     }
     // Runs after this handler returned, so the server's lock is free while it holds.
     const std::string head = out.body.substr(0, size_t(out.holdAfterBytes));
+    const int trickleMs = out.trickleMs;
     res.set_content_provider(out.body.size(), out.contentType.c_str(),
-                             [this, head](size_t offset, size_t, httplib::DataSink& sink) {
+                             [this, head, trickleMs, body = out.body](size_t offset, size_t, httplib::DataSink& sink) {
                                  if (offset < head.size()) return sink.write(head.data() + offset, head.size() - offset);
                                  std::unique_lock hold(m_mutex);
+                                 if (trickleMs > 0 && offset < body.size()) {
+                                     if (m_wake.wait_for(hold, std::chrono::milliseconds(trickleMs), [this] { return m_stopping; }))
+                                         return false;
+                                     hold.unlock();
+                                     return sink.is_writable() && sink.write(body.data() + offset, 1);
+                                 }
                                  m_wake.wait(hold, [this] { return m_stopping; });
                                  return false;
                              });

@@ -119,6 +119,9 @@ struct FakeResponse {
     // whole body's length announced), then the connection is held, sending nothing more,
     // until the server stops. -1 sends the whole body.
     int holdAfterBytes = -1;
+    // With holdAfterBytes: in place of the hold, one more byte every trickleMs, so no
+    // reader's quiet-time limit ever ends the exchange; it ends when the reader goes away.
+    int trickleMs = 0;
 
     static FakeResponse text(std::string body, int status = 200) {
         FakeResponse r;

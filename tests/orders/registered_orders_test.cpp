@@ -513,6 +513,98 @@ TEST_F(RegisteredOrders, AListThatCannotBeReadBeforeTheSendLeavesALostRegistrati
     EXPECT_EQ(server.requestCount(list), 1);
 }
 
+// The list the check reads first: every state, from the server's today on.
+QString boardList(const BoardKind& board) {
+    BoardFilter everyState;
+    everyState.state = -1;
+    return ServerPost(u("list"), board.listPath, BoardListBody(board, everyState)).text;
+}
+
+// Where a list reply can break off between records: before each record, and after the last
+// (the whole reply).
+QList<qsizetype> recordBoundaries(const QString& list) {
+    QList<qsizetype> cuts;
+    for (qsizetype at = list.indexOf(u("<menurzzs>")); at >= 0; at = list.indexOf(u("<menurzzs>"), at + 1)) cuts << at;
+    cuts << list.size();
+    return cuts;
+}
+
+// The check of a lost registration over every record boundary of both its reads, for each kind,
+// with and without an earlier order of the phone, the send applied or never applied: a read
+// that lost a record settles nothing (staff are asked to look at the board), two whole reads
+// give the right verdict, and staff who do what they are told leave exactly one new order.
+TEST_F(RegisteredOrders, AListCutAtAnyRecordBoundaryNeverGivesAWrongVerdict) {
+    int row = 0;
+    for (const EntryKind& kind : entryKinds())
+        for (const bool earlier : {false, true})
+            for (const bool applied : {true, false}) {
+                const QString phone = u("010-7600-") + QString::number(1000 + row++);
+                SCOPED_TRACE(std::string(kind.name) + (applied ? " applied" : " never applied") + (earlier ? " after an order" : ""));
+                if (earlier) kind.earlier(phone, server);
+                const QString before = boardList(kind.board());
+                // The send, straight at the server, as the entry window makes it.
+                if (applied) kind.earlier(phone, server);
+                const QString after = boardList(kind.board());
+                const std::optional<QSet<QString>> wholeBefore = PhoneOrderNumbers(before, phone);
+                const std::optional<QSet<QString>> wholeAfter = PhoneOrderNumbers(after, phone);
+                ASSERT_TRUE(wholeBefore && wholeAfter);
+                ASSERT_EQ(wholeBefore->size(), earlier ? 1 : 0);
+                ASSERT_EQ(wholeAfter->size(), wholeBefore->size() + (applied ? 1 : 0));
+                ASSERT_GE(recordBoundaries(before).size(), 3);
+                for (const qsizetype b : recordBoundaries(before))
+                    for (const qsizetype a : recordBoundaries(after)) {
+                        const bool whole = b == before.size() && a == after.size();
+                        const RegistrationSeen seen =
+                            RegistrationSeenIn(PhoneOrderNumbers(before.left(b), phone), PhoneOrderNumbers(after.left(a), phone));
+                        const RegistrationSeen right = applied ? RegistrationSeen::Registered : RegistrationSeen::NotRegistered;
+                        EXPECT_EQ(seen, whole ? right : RegistrationSeen::Unread) << "before cut at " << b << ", after at " << a;
+                        // Told it is there, staff stop; told it is not, they press again; asked to
+                        // look, they press again only when the board shows no new order.
+                        const int stored = (applied ? 1 : 0) + (seen == RegistrationSeen::NotRegistered ? 1 : 0) +
+                                           (seen == RegistrationSeen::Unread && !applied ? 1 : 0);
+                        EXPECT_EQ(stored, 1) << "before cut at " << b << ", after at " << a;
+                    }
+            }
+}
+
+// The two cuts as staff meet them in the entry windows: the read before the send lost the
+// record of the phone's earlier order and the send never reached the server; or the send was
+// applied and the read after it lost the new record. Neither is taken for a verdict: staff are
+// asked to look at the board, and after looking they leave exactly one new order.
+TEST_F(RegisteredOrders, AListReadCutBeforeOrAfterTheSendAsksStaffToLook) {
+    int row = 0;
+    for (const EntryKind& kind : entryKinds())
+        for (const bool afterCut : {false, true}) {
+            const QString phone = u("010-7700-") + QString::number(1000 + row++);
+            SCOPED_TRACE(std::string(kind.name) + (afterCut ? ", the read after the send cut" : ", the read before the send cut"));
+            const std::string list = kind.board().listPath.toStdString();
+            if (!afterCut) kind.earlier(phone, server);
+            const QSet<QString> known = PhoneOrderNumbers(boardList(kind.board()), phone).value_or(QSet<QString>{u("?")});
+            // The phone's records stand last in the list: before the send its earlier one, after it the new one.
+            const int records = int(recordBoundaries(boardList(kind.board())).size()) - 1;
+            std::unique_ptr<OrderEntryForm> form = kind.open(phone);
+            if (afterCut) {
+                // The first read before the send is whole (its last record ends it), the first after it
+                // loses the new record.
+                server.cutRepliesAfter(list, 3, "</menurzzs>", records);
+                server.loseReplies(kind.path, 1);
+            } else {
+                server.cutRepliesAfter(list, 1, "</menurzzs>", records - 1);
+                server.dropUnheard(kind.path, 1);
+            }
+            box.reset();
+            QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+            EXPECT_EQ(box.texts().value(1).toStdString(), RegistrationUnreadText().toStdString());
+            ASSERT_TRUE(form->isVisible());
+            // Staff look at the board and press again only when it shows no new order.
+            const QSet<QString> now = PhoneOrderNumbers(boardList(kind.board()), phone).value_or(QSet<QString>{});
+            if (now == known) QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+            EXPECT_EQ(PhoneOrderNumbers(boardList(kind.board()), phone).value_or(QSet<QString>{}).size(), size_t(known.size() + 1));
+            server.cutRepliesAfter(list, 0, "</menurzzs>");
+        }
+    EXPECT_TRUE(server.violations().empty());
+}
+
 // Where a detail load's reply breaks off: just after that occurrence of a marker (-1 the last);
 // an empty marker leaves it whole.
 struct Cut {
@@ -525,11 +617,13 @@ const Cut kCuts[] = {
     {"between two menu records", "</menuliner>", 1},
     {"inside the last record", "<mnucount>", -1},
     {"whole", "", 0},
+    {"inside the request, before the menu", " memo[", 1},
+    {"after the last menu record", "</menuliner>!줄바꿈!", -1},
 };
+const Cut kWhole = kCuts[3];
 
-// A bare-block reply has no field to break off in, and a break between two of its blocks
-// cannot be seen; a break inside the last one can.
-const std::vector<Cut> kBareCuts = {kCuts[2], kCuts[3]};
+// A bare-block reply has no menu field to break off in; its end comes after its last block.
+const std::vector<Cut> kBareCuts = {kCuts[1], kCuts[2], kCuts[4], kCuts[5], {"inside the end", "ZZimPersonSetting[", 1}, kWhole};
 
 // Watches for the menu picker while a click runs, answering it as the edit above does (one more
 // of the first line, then confirm; an empty picker is cancelled) and counting its openings; a
@@ -561,51 +655,64 @@ private:
 // menu (and the other fields its save sends) whole: after each cut load a click on 메뉴수정 of the
 // takeout and the reservation window, and on 메뉴 선택 and 수정 of the waiting edit, opens no
 // picker, sends nothing and says so; after the whole load it sends the edited menu, every line
-// of the order in it. The menu may come in its field or as bare blocks.
+// of the order in it, and only then does the window show the order's sum. The menu may come in
+// its field or as bare blocks.
 TEST_F(RegisteredOrders, AMenuEditStartsOnlyFromALoadThatBroughtTheMenuWhole) {
     struct Window {
         const char* name;
         std::string load, save;
-        std::function<void()> clickMenuEdit;  // opens the window on its order and clicks its menu commands
+        // Opens the window on its order and clicks its menu commands; gives the amount shown beside
+        // "합계금액" after the load (none for a window without one).
+        std::function<std::optional<QString>()> clickMenuEdit;
+        QString sum;  // that amount after a whole load
         QStringList edited;
         std::vector<Cut> cuts;
         int commands = 1;    // the commands clicked: each says the refusal after a cut load
         QStringList said{};  // the boxes of an edit from a whole load
     };
     const std::vector<Cut> menuFieldCuts(std::begin(kCuts), std::end(kCuts));
+    std::vector<Cut> reservationCuts = menuFieldCuts;
+    reservationCuts.push_back({"after the menu field, before the end", "]menu", 1});
     const Window windows[] = {
         {"takeout", "/Admin/TOstateload.php", "/vbPHP/tomenuorderEdit.php",
          [] {
              frm포장_수정 dialog;
              openDetail(&dialog, 1001);
+             const QString amount = dialog.Label13->text();
              QTest::mouseClick(dialog.Command14, Qt::LeftButton);
+             return std::optional<QString>(amount);
          },
-         {u("짜장면 | x 3"), u("맵기: 보통"), u("추가: 계란"), u("추가: 치즈"), u("짬뽕 | x 1")}, menuFieldCuts},
+         u("22,000원"), {u("짜장면 | x 3"), u("맵기: 보통"), u("추가: 계란"), u("추가: 치즈"), u("짬뽕 | x 1")}, menuFieldCuts},
         {"reservation", "/Admin/zzimstateload.php", "/vbPHP/zzimmenuorderEdit.php",
          [] {
              frm예약_수정 dialog;
              openDetail(&dialog, 2001);
+             const QString amount = dialog.Label36->text();
              QTest::mouseClick(dialog.cmd메뉴수정, Qt::LeftButton);
+             return std::optional<QString>(amount);
          },
-         {u("불고기 | x 3"), u("맵기: 보통"), u("맵기: 매운맛"), u("냉면 | x 1")}, menuFieldCuts},
+         u("39,000원"), {u("불고기 | x 3"), u("맵기: 보통"), u("맵기: 매운맛"), u("냉면 | x 1")}, reservationCuts},
         {"reservation, bare blocks", "/Admin/zzimstateload.php", "/vbPHP/zzimmenuorderEdit.php",
          [this] {
              server.withStore([](FakeStore& s) { ReservationDetailFake(s).bareMenu = true; });
              frm예약_수정 dialog;
              openDetail(&dialog, 2002);
+             const QString amount = dialog.Label36->text();
              QTest::mouseClick(dialog.cmd메뉴수정, Qt::LeftButton);
+             return std::optional<QString>(amount);
          },
-         {u("갈비탕 | x 4")}, kBareCuts},
+         u("36,000원"), {u("갈비탕 | x 4")}, kBareCuts},
         {"waiting edit", "/Admin/WaittingLoad.php", "/vbPHP/Waittingorderedit.php",
          [] {
              frm웨이팅_수정2 edit;
              openDetail(&edit, 501);
              QTest::mouseClick(edit.CMD[0], Qt::LeftButton);
              QTest::mouseClick(edit.CMD[1], Qt::LeftButton);
+             return std::optional<QString>();
          },
-         {u("김치찌개 | x 3"), u("맵기: 보통"), u("맵기: 매운맛"), u("공기밥 | x 1")},
+         QString(), {u("김치찌개 | x 3"), u("맵기: 보통"), u("맵기: 매운맛"), u("공기밥 | x 1")},
          {kCuts[2], {"inside the persons", "<totalcount>", 1}, {"inside the sharing choice", "CheckTable[", 1},
-          {"just after the persons", "]personcounts", 1}, kCuts[3]},
+          {"just after the persons", "]personcounts", 1}, kCuts[1], kCuts[5], kWhole},
          2,
          {u("주문건을 수정하시겠습니까?"), u("수정완료!")}},
     };
@@ -617,7 +724,10 @@ TEST_F(RegisteredOrders, AMenuEditStartsOnlyFromALoadThatBroughtTheMenuWhole) {
             const int saves = server.requestCount(w.save);
             box.reset();
             PickerAnswer picker;
-            w.clickMenuEdit();
+            // A cut load shows no sum as if it were the order's.
+            if (const std::optional<QString> amount = w.clickMenuEdit()) {
+                EXPECT_EQ(*amount, whole ? w.sum : u("불러오기 실패"));
+            }
             EXPECT_EQ(picker.openings, whole ? 1 : 0);
             EXPECT_EQ(server.requestCount(w.save), saves + (whole ? 1 : 0));
             const QStringList refused(w.commands, u("저장실패, 잠시후 다시 이용해주세요."));
@@ -641,6 +751,8 @@ TEST_F(RegisteredOrders, TheDeliveryLoadAllowsAMenuEditOnlyAfterAWholeReply) {
         if (!whole) server.cutRepliesAfter("/Admin/deliveryorderload.php", 1, cut.marker, cut.occurrence);
         frm배달_수정 dialog;
         openDetail(&dialog, 2001);
+        // The sum of the lines and the fee, or that the order did not load whole.
+        EXPECT_EQ(dialog.Label13->text(), whole ? u("26,000원") : u("불러오기 실패"));
         box.reset();
         EXPECT_EQ(dialog.menuEditAllowed(), whole);
         EXPECT_EQ(box.texts(), whole ? QStringList() : QStringList{u("저장실패, 잠시후 다시 이용해주세요.")});

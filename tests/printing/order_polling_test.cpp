@@ -112,6 +112,14 @@ protected:
             TakeoutFake(s).orders.push_back({num, day, state, {{"regdatess", when}, {"toname", "웹주문"}}});
         });
     }
+    // Sample order 101, new and waiting, accepted by the poll; its three printers on ptys.
+    void newWebOrder101() {
+        plug(3);  // 주방
+        plug(4);  // 카운터
+        plug(5);  // 그릴
+        kTOTakeToAccept.write(1);
+        addTakeout(101, "대기");
+    }
     void setServerState(int orderType, int num, const std::string& state) {
         server.withStore([&](FakeStore& s) {
             if (orderType == 0) {
@@ -367,11 +375,7 @@ TEST_F(OrderPolling, AnOrderNumberThatIsNotAllDigitsIsSkipped) {
 // End to end: a new waiting web order with automatic acceptance on is accepted on the
 // server, its sheet and bill print as the golden bytes, and later ticks print nothing more.
 TEST_F(OrderPolling, ANewWebOrderIsAcceptedAndPrintsItsSheetAndBillOnce) {
-    plug(3);  // 주방
-    plug(4);  // 카운터
-    plug(5);  // 그릴
-    kTOTakeToAccept.write(1);
-    addTakeout(101, "대기");
+    newWebOrder101();
     PrintSpoolRunner runner(PrintSpoolJob, {});
     EXPECT_TRUE(출력_검색_포장());
     server.withStore([](FakeStore& s) { EXPECT_EQ(FindTakeoutFakeOrder(TakeoutFake(s), "101")->state, "접수"); });
@@ -395,6 +399,25 @@ TEST_F(OrderPolling, ANewWebOrderIsAcceptedAndPrintsItsSheetAndBillOnce) {
     for (const int com : {3, 4, 5}) EXPECT_TRUE(ptys[com]->readAvailable(1, 200).isEmpty());
     EXPECT_EQ(server.requestCount(kTakeoutAccept), 1);
     EXPECT_TRUE(boxes.box.shown.isEmpty());
+}
+
+// Staff printing an order's slips before its acceptance (전표출력, 계산서 on the board) never
+// stands in for the automatic slips: the printed one and the one still queued alike.
+TEST_F(OrderPolling, AStaffPrintBeforeTheAcceptanceLeavesTheAutomaticSlipsToPrint) {
+    newWebOrder101();
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    ASSERT_TRUE(PRN_출력표시(0, 0, QStringLiteral("101"), pollUtf8("웹주문")));
+    EXPECT_EQ(runner.Tick(), PrintSpoolRunner::Outcome::Printed);
+    ASSERT_TRUE(PRN_출력표시(1, 0, QStringLiteral("101"), pollUtf8("웹주문")));
+
+    EXPECT_TRUE(출력_검색_포장());
+    server.withStore([](FakeStore& s) { EXPECT_EQ(FindTakeoutFakeOrder(TakeoutFake(s), "101")->state, "접수"); });
+    EXPECT_EQ(jobsOf(0, 101), (QStringList{"bill", "sheet", "bill"}));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(runner.Tick(), PrintSpoolRunner::Outcome::Printed) << i;
+    const QByteArray kitchen = GoldenBytesFor(QStringLiteral("sheet_takeout_web"), pollUtf8("주방"));
+    EXPECT_EQ(ptys[3]->readAvailable(2 * int(kitchen.size()), 5000), kitchen + kitchen);
+    EXPECT_TRUE(출력_검색_포장());
+    EXPECT_EQ(runner.Tick(), PrintSpoolRunner::Outcome::NoJob);
 }
 
 TEST_F(OrderPolling, WithTheAcceptanceFailingNoBillPrintsAndNoBoxOpens) {

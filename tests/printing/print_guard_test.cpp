@@ -325,10 +325,41 @@ TEST_F(PrintGuard, AtStartARecordThatCannotServeIsSetAsideAndMadeAnew) {
             ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
             EXPECT_EQ(kept.readAll(), QByteArray(4096, 'x'));
         }
-        EXPECT_EQ(QueueSlipOnce(0, 0, QStringLiteral("700"), QString()), SlipQueueResult::Queued);
+        // An order of its own each time: the record of the automatic slips keeps the earlier ones.
+        const QString order = QString::number(700 + int(&c - cases));
+        EXPECT_EQ(QueueSlipOnce(0, 0, order, QString()), SlipQueueResult::Queued);
         ASSERT_EQ(rows().size(), 1);
-        EXPECT_EQ(rows().first().code, QStringLiteral("700"));
+        EXPECT_EQ(rows().first().code, order);
     }
+}
+
+// A record made anew the same day: the orders numbered before keep their numbers, the next
+// order's number goes on after the day's highest, and no slip the pollers queued is queued
+// again, however few finished jobs are left.
+TEST_F(PrintGuard, AfterTheRecordIsMadeAnewTheDaysNumbersGoOnAndNoSlipIsQueuedAgain) {
+    for (int order = 1; order <= 3; ++order) {
+        EXPECT_EQ(QueueSlipOnce(0, 0, QString::number(order), QString()), SlipQueueResult::Queued);
+        clock.advanceMs(1);
+    }
+    EXPECT_EQ(Get_PaperNum(1, QStringLiteral("9")), QStringLiteral("1"));
+    // The finished jobs thinned away, the record broken.
+    for (const QString& name : jobs()) ASSERT_TRUE(QFile::remove(g_Shell.g_PrintJobFolder + '/' + name));
+    restart();
+    const TestClock sameDay{at(2024, 4, 22, 23, 59, 59)};
+    {
+        QFile f(PrintOnceDatabasePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    ASSERT_FALSE(SetAsideUnreadablePrintRecord().isEmpty());
+    for (int order = 1; order <= 3; ++order)
+        EXPECT_EQ(QueueSlipOnce(0, 0, QString::number(order), QString()), SlipQueueResult::AlreadyQueued) << order;
+    EXPECT_TRUE(jobs().isEmpty());
+    EXPECT_EQ(Get_PaperNum(0, QStringLiteral("2")), QStringLiteral("2"));
+    EXPECT_EQ(Get_PaperNum(0, QStringLiteral("4")), QStringLiteral("4"));
+    EXPECT_EQ(Get_PaperNum(1, QStringLiteral("10")), QStringLiteral("2"));
+    // The bill was never queued: it is still owed.
+    EXPECT_EQ(QueueSlipOnce(1, 0, QStringLiteral("1"), QString()), SlipQueueResult::Queued);
 }
 
 // Whatever the record says, a slip whose job is queued or done is never queued again.

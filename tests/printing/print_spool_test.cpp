@@ -230,4 +230,26 @@ TEST_F(PrintSpoolTest, ATimerTickPrintsOnTheSpoolsLaneWithTheSettingsOfItsStart)
     EXPECT_FALSE(r->TickInBackground(&context));
 }
 
+// A give-up is settled only by a print of its slip that came after it.
+TEST_F(PrintSpoolTest, AGivenUpSlipIsNamedUntilALaterPrintOfItSucceeded) {
+    const QString day = WallNow().toString(QStringLiteral("yyMMdd"));
+    const auto finished = [&](const QString& queued, const QString& slip, const QString& outLine) {
+        QDir().mkpath(g_Shell.g_PrintJobFolder + QStringLiteral("/done"));
+        QFile f(donePath(day + '_' + queued + '_' + slip + QStringLiteral("_A")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(("IN " + day + '_' + queued + "\r\nOUT " + day + '_' + outLine + "\r\n").toUtf8());
+    };
+    const QString failed = QStringLiteral(" 출력 실패: 그릴(COM5)을(를) 열 수 없습니다!");
+    // Order 17's sheet printed at 10:00 and, queued again, was given up at 11:00.
+    finished(QStringLiteral("095900.000"), QStringLiteral("0_0_17"), QStringLiteral("100000"));
+    finished(QStringLiteral("105900.000"), QStringLiteral("0_0_17"), QStringLiteral("110000") + failed);
+    // Order 18's sheet was given up at 10:00 and printed again by staff at 11:00.
+    finished(QStringLiteral("095900.500"), QStringLiteral("0_0_18"), QStringLiteral("100000") + failed);
+    finished(QStringLiteral("105900.500"), QStringLiteral("0_0_18"), QStringLiteral("110000"));
+    const QList<GivenUpJob> named = GivenUpJobsOfDay(g_Shell.g_PrintJobFolder, WallNow().date());
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_EQ(named.first().job.orderNo, QStringLiteral("17"));
+    EXPECT_EQ(named.first().outStamp, day + QStringLiteral("_110000"));
+}
+
 }  // namespace print_spool_test

@@ -417,4 +417,53 @@ TEST_F(SlipPrinting, PastTheLimitAJobIsGivenUpAndNamedAtRestartUntilItsSlipIsPri
     EXPECT_FALSE(surface.notices.contains(sheet));
 }
 
+// One order whose detail trickles in without end and three whose details never come fill the
+// queue; healthy orders' documents that come after them print in the next ticks, before any of
+// those waiting is tried again, and the waiting ones take turns. The notice counts every job
+// that waits, tried or not.
+TEST_F(SlipPrinting, HealthyDocumentsPrintBeforeStalledAndFailingLoadsAreTriedAgain) {
+    plugAll();
+    PrintSpoolRunner::SetLoadLimitMs(300);
+    server.withStore([](FakeStore& s) { SlipsFake(s).stalledTakeout.insert("901"); });
+    // Orders 902-904 are unknown to the server: their details come back empty.
+    QStringList waiting;
+    for (const char* order : {"901", "902", "903", "904"}) waiting << job(0, 0, order, "웹주문");
+    const auto jobsQueued = [] { return int(QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files).size()); };
+    const auto noticeCount = [this] {
+        const QString prefix = utf8("서버에서 주문을 불러오지 못해 전표 ");
+        const QString notice = shownNotice();
+        return notice.startsWith(prefix) ? notice.mid(prefix.size()).section(utf8("건"), 0, 0).toInt() : 0;
+    };
+    PrintSpoolRunner r = runner();
+    // Each is tried once in turn, and the notice counts the ones not tried yet as well.
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Waiting) << i;
+        EXPECT_EQ(noticeCount(), 4) << i;
+    }
+    const QString spoolLog = readAll(WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN0.log"));
+    for (const QString& name : waiting) EXPECT_TRUE(spoolLog.contains(name + utf8(" 서버를 기다림"))) << name.toStdString();
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        // All four are due again when the healthy orders come.
+        skippedMs += PrintSpoolRunner::RetryDelayMs;
+        const QStringList healthy = {job(0, 0, "101", "웹주문"), job(0, 1, "201", ""), job(1, 1, "201", "")};
+        for (const QString& name : healthy) {
+            EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Printed) << name.toStdString();
+            EXPECT_TRUE(QFile::exists(g_Shell.g_PrintJobFolder + QStringLiteral("/done/") + name));
+            EXPECT_EQ(noticeCount(), jobsQueued());
+        }
+        // Then the waiting ones, each in its turn.
+        QSet<QString> retried;
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Waiting);
+            skippedMs += PrintSpoolRunner::RetryDelayMs / 4;
+        }
+        const QString log = readAll(WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN0.log"));
+        for (const QString& name : waiting) EXPECT_EQ(log.count(name + utf8(" 서버를 기다림")), 2 + round) << name.toStdString();
+        EXPECT_EQ(noticeCount(), 4);
+    }
+    for (int com : {3, 4, 5}) EXPECT_FALSE(ptys[com]->readAvailable(1, 2000).isEmpty()) << com;
+}
+
 }  // namespace slip_print_test

@@ -5,7 +5,11 @@
 #include "common/clock.h"
 #include "common/cp949.h"
 #include "common/text_utils.h"
+#include "fake_server/endpoints_delivery.h"
 #include "fake_server/endpoints_slips.h"
+#include "fake_server/endpoints_takeout.h"
+#include "fake_server/endpoints_takeout_detail.h"
+#include "fake_server/fake_server.h"
 #include "printing/golden_slips.h"
 #include "printing/slip_fixture.h"
 #include "shell/login.h"
@@ -91,6 +95,44 @@ TEST_F(SlipText, AnOrderReplyCutShortAnywhereIsNotLoaded) {
     EXPECT_FALSE(ParseSlipOrder(u("성공 menu[<menuliner><mnuname>김밥</mnuname><menuliner><mnuname>라면</mnuname>"
                                   "</menuliner>]menu "))
                      .loaded);
+}
+
+// Every cut point of a whole order reply of both kinds, the samples and the board's orders as
+// the slips load them: only a reply that holds its closing menu field, the last of its kind,
+// is an order to print. Cut before a field, inside a field's name or value, or between two
+// records, the slips wait for the order instead.
+TEST_F(SlipText, NoPrefixOfAnOrderReplyIsAnOrderToPrint) {
+    FakeServer server;
+    std::string takeoutBoard, deliveryBoard;
+    server.withStore([&](FakeStore& s) {
+        takeoutBoard = "성공" + TakeoutFakeDetail(*FindTakeoutFakeOrder(TakeoutFake(s), "1001"));
+        deliveryBoard = DeliveryFakeDetail(s, "2001");
+    });
+    const struct {
+        const char* name;
+        std::string reply;
+        int type;
+    } orders[] = {
+        {"takeout sample", kSampleTakeoutOrder, 0},
+        {"delivery sample", kSampleDeliveryOrder, 1},
+        {"takeout board order", takeoutBoard, 0},
+        {"delivery board order", deliveryBoard, 1},
+    };
+    for (const auto& o : orders) {
+        SCOPED_TRACE(o.name);
+        const QString reply = QString::fromStdString(o.reply);
+        const qsizetype wholeFrom = reply.indexOf(QStringLiteral("]menu"), reply.indexOf(QStringLiteral("menu["))) + 5;
+        ASSERT_GT(wholeFrom, reply.indexOf(QStringLiteral("</menuliner>")));
+        ASSERT_GE(reply.count(QStringLiteral("</menuliner>")), 2);
+        int wrong = 0;
+        for (qsizetype length = 0; length <= reply.size(); ++length) {
+            const bool loaded = ParseSlipOrder(reply.left(length), o.type).loaded;
+            if (loaded != (length >= wholeFrom) && ++wrong <= 3)
+                ADD_FAILURE() << "cut after " << length << " of " << reply.size() << " characters: "
+                              << (loaded ? "printed" : "refused");
+        }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST_F(SlipText, AddressSplitsAtTheLastWordEndingInADigit) {

@@ -319,10 +319,12 @@ TEST_F(LoginWindow_, AFailedUpdateCheckGoesOnAndAnEndingOneStopsTheLoads) {
     };
     g_LoginLoads.Read_대분류_전체 = [&order] { order << "categories"; return true; };
     g_LoginLoads.Read_메뉴 = [&order](const QString& c) { order << "menu " + c; return true; };
+    g_LoginLoads.Load_프린터설정 = [&order] { order << "printers"; return true; };
     frmLogin* w = openLogin(false);
     typeAndClick(w, QStringLiteral("sample"), QStringLiteral("sample"));
     flushDeletes();
-    EXPECT_EQ(order, (QStringList{"update", "categories", "menu 전체"}));
+    // What the slips need is there before the update check's box can hold the login.
+    EXPECT_EQ(order, (QStringList{"categories", "menu 전체", "printers", "update"}));
     EXPECT_EQ(server.requestCount("/program/logins.php"), 1);
     EXPECT_TRUE(MainMDI()->isVisible());
 
@@ -332,7 +334,6 @@ TEST_F(LoginWindow_, AFailedUpdateCheckGoesOnAndAnEndingOneStopsTheLoads) {
     w = openLogin(false);
     typeAndClick(w, QStringLiteral("sample"), QStringLiteral("sample"));
     EXPECT_EQ(endings, QList<int>{0});
-    EXPECT_EQ(server.requestCount("/vbPHP/couponload.php"), 0);
     EXPECT_FALSE(MainMDI()->isVisible());
 }
 

@@ -1,3 +1,4 @@
+#include "common/clock.h"
 #include "common/files.h"
 #include "common/machine_info.h"
 #include "shell/housekeeping.h"
@@ -104,6 +105,27 @@ TEST_F(HousekeepingTest, KeepsTheNewest500FinishedPrintJobs) {
     makeFiles(done, jobs.mid(0, 1));
     DeleteOldFiles();
     EXPECT_EQ(filesIn(done, QStringLiteral("*")), jobs.mid(1));
+}
+
+// A busy day keeps every finished job of the days the pollers still see, and the record of
+// the automatic slips keeps its days; only older ones go.
+TEST_F(HousekeepingTest, TheFinishedJobsAndTheSlipRecordOfThePollersDaysStay) {
+    const QString done = g_Shell.g_PrintJobFolder + QStringLiteral("/done");
+    const QString record = g_Shell.g_PrintJobFolder + QStringLiteral("/record");
+    const QDate today = WallNow().date();
+    const QString old = today.addDays(-30).toString(QStringLiteral("yyMMdd"));
+    const QString recent = today.addDays(-2).toString(QStringLiteral("yyMMdd"));
+    const auto jobs = [](const QString& day, int count) {
+        QStringList names;
+        for (int i = 0; i < count; ++i) names.append(day + QStringLiteral("_%1.000_0_1_%1_").arg(i, 6, 10, QChar('0')));
+        return names;
+    };
+    const QStringList todays = jobs(today.toString(QStringLiteral("yyMMdd")), 600), olds = jobs(old, 10);
+    makeFiles(done, todays + olds);
+    makeFiles(record, {old, recent, today.toString(QStringLiteral("yyMMdd"))});
+    DeleteOldFiles();
+    EXPECT_EQ(filesIn(done, QStringLiteral("*")), todays);
+    EXPECT_EQ(filesIn(record, QStringLiteral("*")), (QStringList{recent, today.toString(QStringLiteral("yyMMdd"))}));
 }
 
 class StartupLogBlockTest : public HousekeepingTest {

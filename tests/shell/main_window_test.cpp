@@ -7,6 +7,8 @@
 #include "common/timing.h"
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
+#include "common/ui/user_request.h"
+#include "common/ui/window_table.h"
 #include "customer/ui/frm_customer_voice.h"
 #include "fake_server/endpoints_analysis.h"
 #include "fake_server/endpoints_delivery.h"
@@ -18,9 +20,14 @@
 #include "fake_server/fake_server.h"
 #include "messaging/ui/frm_instant_message.h"
 #include "messaging/ui/frm_message_history.h"
+#include "orders/delivery/delivery_board.h"
 #include "orders/delivery/ui/frm_delivery.h"
+#include "orders/reservation/reservation_board.h"
 #include "orders/reservation/ui/frm_reservation.h"
+#include "orders/takeout/takeout_board.h"
 #include "orders/takeout/ui/frm_takeout.h"
+#include "orders/waiting/waiting_board.h"
+#include "orders/board/ui/order_board_form.h"
 #include "orders/waiting/ui/frm_waiting.h"
 #include "printing/order_polling.h"
 #include "printing/printer_settings.h"
@@ -35,7 +42,9 @@
 #include "shell/ui/frm_main_mdi.h"
 #include "state/link_mode.h"
 #include "state/program_state.h"
+#include "support/grid_mouse.h"
 #include "support/recording_message_box.h"
+#include "support/when_ready.h"
 #include "support/screenshot.h"
 #include "support/socat_pty.h"
 #include "support/temp_program_folder.h"
@@ -732,6 +741,103 @@ TEST_F(MainWindowTest, CustomerVoiceOpensWithBothFiltersOnAll) {
         EXPECT_EQ(w->cob분류1->currentText(), QStringLiteral("전체"));
         EXPECT_EQ(w->cob분류2->currentText(), QStringLiteral("전체"));
     });
+}
+
+// Staff open an order (a double click, or one click on the phone number), close its detail, and
+// while the server still holds the board's reload they press another board's button or log out,
+// which closes every child window. The board's wait ends at once, the board goes only after it,
+// and the program goes on: the server's late reply changes nothing and the next order opens.
+TEST_F(MainWindowTest, ABoardUnloadedWhileItsOrderReloadsEndsItsWaitAndTheNextCommandWorks) {
+    struct Board {
+        int index;
+        const char* listPath;
+        int openColumn;  // a column whose double click opens the order
+        int phoneColumn;  // the column that opens it on one click
+    };
+    const Board boards[] = {
+        {0, "/vbPHP/zzimorderload.php", ReservationCol::Customer, ReservationCol::Phone},
+        {1, "/vbPHP/toorderload.php", TakeoutCol::Customer, TakeoutCol::Phone},
+        {2, "/vbPHP/waittingorderload.php", WaitingCol::Received, WaitingCol::Phone},
+        {3, "/vbPHP/deliveryorderload.php", DeliveryCol::Ordered, DeliveryCol::Phone},
+    };
+    const auto openBoard = [this](int index) {
+        QTest::mouseClick(main->TopCMD[index], Qt::LeftButton);
+        QPointer<OrderBoardForm> board = dynamic_cast<OrderBoardForm*>(WindowAt(index)->loaded());
+        EXPECT_TRUE(board);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !board || (board->loadCount() > 0 && !board->loading()); }, 20000));
+        return board;
+    };
+    // Opens row 1 as staff do; `whileHeld` runs while the reload after the detail is held.
+    const auto openOrder = [this](OrderBoardForm* board, const Board& b, bool oneClick,
+                                  std::function<void()> whileHeld) {
+        bool detailShown = false;
+        WhenReady([] { return QApplication::activeModalWidget() != nullptr; }, [&, whileHeld] {
+            detailShown = true;
+            const int sent = server.requestCount(b.listPath);
+            if (whileHeld) {
+                server.holdPath(b.listPath, true);
+                WhenReady([&, sent] { return server.requestCount(b.listPath) > sent; }, whileHeld);
+            }
+            QApplication::activeModalWidget()->close();
+        });
+        if (oneClick)
+            ClickGridCell(board->SPR, b.phoneColumn, 1);
+        else
+            DoubleClickGridCell(board->SPR, b.openColumn, 1);
+        EXPECT_TRUE(detailShown);
+    };
+    for (const Board& b : boards) {
+        for (const bool oneClick : {false, true}) {
+            for (const bool logout : {false, true}) {
+                SCOPED_TRACE(::testing::Message() << "board " << b.index << (oneClick ? ", one click" : ", double click")
+                                                  << (logout ? ", logout" : ", board switch"));
+                QPointer<OrderBoardForm> board = openBoard(b.index);
+                ASSERT_TRUE(board);
+                ASSERT_GE(board->SPR->maxRows(), 1);
+                const int other = (b.index + 1) % 4;
+                bool unloaded = false;
+                openOrder(board, b, oneClick, [&] {
+                    if (logout) {
+                        main->lbl로그아웃->setText(QStringLiteral("로그아웃"));
+                        boxes.box.answers = {MsgResult::Yes};
+                        QTest::mouseClick(main->lbl로그아웃, Qt::LeftButton);
+                    } else {
+                        QTest::mouseClick(main->TopCMD[other], Qt::LeftButton);
+                        EXPECT_TRUE(WindowAt(other)->loaded());
+                    }
+                    unloaded = !WindowAt(b.index)->loaded();
+                });
+                EXPECT_TRUE(unloaded);
+                // Back from the click while the server still holds the reply: nothing waits for it.
+                EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+                EXPECT_FALSE(UserRequestScope::isBlocked(main->TopCMD[b.index]));
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                EXPECT_TRUE(board.isNull());
+                server.holdPath(b.listPath, false);
+                ASSERT_TRUE(WaitForBackgroundWork(30000));
+                QCoreApplication::processEvents();
+                if (logout) {
+                    EXPECT_EQ(main->lbl로그아웃->text(), QStringLiteral("로그인"));
+                    // As a login does.
+                    g_Shell.g_LoginID = QStringLiteral("sample");
+                    g_Shell.g_LoginPW = QStringLiteral("sample");
+                }
+
+                // The next command works: the board opens again, and so does its order, with its reload.
+                QPointer<OrderBoardForm> again = openBoard(b.index);
+                ASSERT_TRUE(again);
+                ASSERT_GE(again->SPR->maxRows(), 1);
+                const int loads = again->loadCount();
+                openOrder(again, b, oneClick, nullptr);
+                ASSERT_TRUE(again);
+                EXPECT_GT(again->loadCount(), loads);
+                EXPECT_FALSE(again->loading());
+                EXPECT_FALSE(again->isHidden());
+                main->TopCMD_Click(other);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        }
+    }
 }
 
 }  // namespace main_window_test

@@ -54,6 +54,16 @@ void ProgramChild::setServer(const QString& baseUrl) { m_server = baseUrl; }
 
 void ProgramChild::setArguments(const QStringList& arguments) { m_arguments = arguments; }
 
+void ProgramChild::printIntoLog(int sheetTiming, int billTiming) {
+    m_arguments.append(QStringLiteral("-fileprint"));
+    const QString section = QStringLiteral("프린터");
+    setSetting(section, QStringLiteral("이름0"), QStringLiteral("주방"));
+    setSetting(section, QStringLiteral("주문서_프린터이름0"), QStringLiteral("주방"));
+    setSetting(section, QStringLiteral("계산서_프린터이름0"), QStringLiteral("주방"));
+    setSetting(section, QStringLiteral("주문서_출력타이밍"), sheetTiming);
+    setSetting(section, QStringLiteral("계산서_출력타이밍"), billTiming);
+}
+
 void ProgramChild::setDisplay(const QString& display) { m_display = display; }
 
 void ProgramChild::setSetting(const QString& section, const QString& key, const QVariant& value) {

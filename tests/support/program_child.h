@@ -62,6 +62,9 @@ public:
     // From the start on, every message box whose text holds `text` is answered by a click on
     // its button `button`.
     void answerBox(const QString& text, const QString& button);
+    // Prints into its print log ("-fileprint") on one printer, 주방, for the sheets and the
+    // bills, each queued at the step its timing names (0 a new order, 1 its acceptance).
+    void printIntoLog(int sheetTiming, int billTiming);
     // Against that server the program logs in by itself as the sample store ("sample"); the
     // update database, out of reach in tests, has its box answered and the login goes on.
     void logInAsSampleStore(const QString& baseUrl);

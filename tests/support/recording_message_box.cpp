@@ -1,9 +1,13 @@
 #include "support/recording_message_box.h"
 
+#include "common/ui/widget_events.h"
+
 #include <QStringList>
 
 MsgResult RecordingMessageBox::show(const MsgRequest& request) {
     shown.append(request);
+    // A box is a modal loop in the program.
+    CheckNoWidgetEventHandler(QStringLiteral("메시지 상자 \"%1\"").arg(request.text));
     if (!answers.isEmpty()) return answers.takeFirst();
     switch (request.buttons) {
     case MsgButtons::YesNo:

@@ -1,6 +1,7 @@
 #include "common/background.h"
 #include "common/reset.h"
 #include "common/ui/korean_interface.h"
+#include "common/ui/widget_events.h"
 #include "support/recording_message_box.h"
 
 #include <QApplication>
@@ -31,8 +32,10 @@ class ResetAfterEachTest : public ::testing::EmptyTestEventListener {
 // Korean as the program sets it up, and with message boxes answered by the recorder, never shown.
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    InterfaceApplication app(argc, argv);
     InstallKoreanInterface(app);
+    // A widget's handler of a click or a key that waits fails the test that clicked.
+    SetWaitInHandlerReport([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
     ::testing::InitGoogleTest(&argc, argv);
     RecordingMessageBox::installDefault();
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetAfterEachTest);

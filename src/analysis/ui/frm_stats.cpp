@@ -14,6 +14,7 @@
 #include "common/ui/picture_button.h"
 #include "common/ui/ui_font.h"
 #include "common/ui/user_request.h"
+#include "common/ui/widget_events.h"
 #include "common/ui/window_effects.h"
 #include "common/ui/write_road.h"
 #include "customer/ui/window_controls.h"
@@ -118,7 +119,7 @@ frm통계::frm통계(QWidget* parent) : ModalForm(kStatsWindow, QStringLiteral("
         b->setObjectName(QStringLiteral("CMD_%1").arg(i));
         b->setGeometry(places[i]);
         b->setFont(NanumFont(i < 3 ? 11 : 12, true));
-        QObject::connect(b, &QPushButton::clicked, this, [this, i] { CMD_Click(i); });
+        QObject::connect(b, &QPushButton::clicked, this, HandedOn(this, [this, i] { CMD_Click(i); }));
         CMD.append(b);
     }
 
@@ -146,7 +147,7 @@ frm통계::frm통계(QWidget* parent) : ModalForm(kStatsWindow, QStringLiteral("
     Chk전체선택->setObjectName(QStringLiteral("Chk전체선택"));
     Chk전체선택->setGeometry(20, 578, 100, 26);
     Chk전체선택->setFont(NanumFont(10));
-    QObject::connect(Chk전체선택, &QCheckBox::clicked, this, [this] { Chk전체선택_Click(); });
+    QObject::connect(Chk전체선택, &QCheckBox::clicked, this, HandedOn(this, [this] { Chk전체선택_Click(); }));
     lbl전송대상 = statsLabel(this, QStringLiteral("lbl전송대상"), QString(), QRect(130, 578, 200, 26), 10, true);
     lblInfo = statsLabel(this, QStringLiteral("lblInfo"), QString(), QRect(340, 578, 664, 26), 10);
     lblInfo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

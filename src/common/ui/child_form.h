@@ -1,5 +1,6 @@
 #pragma once
 #include "common/busy.h"
+#include "common/ui/user_request.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -81,6 +82,8 @@ public:
     virtual void ForceNextLoad() { m_forceNext = true; }
     // Loads that went past the busy flag and the interval.
     virtual int loadCount() const { return m_loadCount; }
+    // Unloaded: waits for its loads return at once, the loads going on without the window.
+    virtual void endWaits() {}
 
 protected:
     void firstActivation() override;
@@ -144,15 +147,19 @@ template <class T>
 bool FormLoaded() {
     return !FormSlot<T>().isNull();
 }
-// The window may be inside one of its own waits: it is hidden and forgotten at once and
-// deleted when control is back in the event loop.
+// The window may be inside one of its own waits: it is hidden and forgotten at once, a board's
+// waits for its loads end, and it is deleted once no wait of its own runs any more, when
+// control is back in the event loop.
 template <class T>
 void UnloadForm() {
     QPointer<T>& f = FormSlot<T>();
     if (!f) return;
     T* form = f.data();
     f = nullptr;
-    if constexpr (std::is_base_of_v<BoardForm, T>) form->Timer_Refresh->stop();
     form->hide();
-    form->deleteLater();
+    if constexpr (std::is_base_of_v<BoardForm, T>) {
+        form->Timer_Refresh->stop();
+        form->endWaits();
+    }
+    DeleteAfterItsWaits(form);
 }

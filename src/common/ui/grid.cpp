@@ -3,6 +3,7 @@
 #include "common/reset.h"
 #include "common/log.h"
 #include "common/message_box.h"
+#include "common/ui/widget_events.h"
 
 #include <QAbstractButton>
 #include <QAbstractTableModel>
@@ -469,10 +470,10 @@ public:
             combo->setMaxVisibleItems(s.dropMaxRows.value_or(15));
             // Choosing an item is the change: it goes into the cell at once.
             auto* self = const_cast<GridDelegate*>(this);
-            QObject::connect(combo, &QComboBox::activated, self, [self, combo] {
+            QObject::connect(combo, &QComboBox::activated, self, HandedOn(self, [self, combo] {
                 Q_EMIT self->commitData(combo);
                 Q_EMIT self->closeEditor(combo);
-            });
+            }));
             return combo;
         }
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
@@ -694,14 +695,15 @@ Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this)) {
                     QAbstractItemView::AnyKeyPressed);
     setWordWrap(true);
     m_model->onUserChange = [this](int col, int row, bool check) {
-        if (check) Q_EMIT buttonClicked(col, row);
+        if (check) HandOn(this, [this, col, row] { Q_EMIT buttonClicked(col, row); });
         Q_EMIT cellChanged(col, row);
     };
     wireClicks(this);
     wireHeading(horizontalHeader());
-    connect(verticalHeader(), &QHeaderView::sectionClicked, this, [this](int s) { Q_EMIT cellClicked(0, s + 1); });
+    connect(verticalHeader(), &QHeaderView::sectionClicked, this,
+            HandedOn(this, [this](int s) { Q_EMIT cellClicked(0, s + 1); }));
     connect(verticalHeader(), &QHeaderView::sectionDoubleClicked, this,
-            [this](int s) { Q_EMIT cellDoubleClicked(0, s + 1); });
+            HandedOn(this, [this](int s) { Q_EMIT cellDoubleClicked(0, s + 1); }));
     // The corner over the row headings is a command of its own in some windows (a double-click
     // exports the list), so its double-click reaches the window as that of cell (0, 0).
     if (auto* corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) corner->installEventFilter(this);
@@ -711,21 +713,22 @@ Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this)) {
 bool Grid::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::MouseButtonDblClick && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton &&
         qobject_cast<QAbstractButton*>(watched) && watched->parent() == this)
-        Q_EMIT cellDoubleClicked(0, 0);
+        HandOn(this, [this] { Q_EMIT cellDoubleClicked(0, 0); });
     return QTableView::eventFilter(watched, e);
 }
 
 // A column heading's clicks are those of row 0 of its column.
 void Grid::wireHeading(QHeaderView* header) {
-    connect(header, &QHeaderView::sectionClicked, this, [this](int s) { Q_EMIT cellClicked(s + 1, 0); });
-    connect(header, &QHeaderView::sectionDoubleClicked, this, [this](int s) { Q_EMIT cellDoubleClicked(s + 1, 0); });
+    connect(header, &QHeaderView::sectionClicked, this, HandedOn(this, [this](int s) { Q_EMIT cellClicked(s + 1, 0); }));
+    connect(header, &QHeaderView::sectionDoubleClicked, this,
+            HandedOn(this, [this](int s) { Q_EMIT cellDoubleClicked(s + 1, 0); }));
 }
 
 void Grid::wireClicks(QTableView* view) {
     connect(view, &QTableView::clicked, this,
-            [this](const QModelIndex& i) { Q_EMIT cellClicked(i.column() + 1, i.row() + 1); });
+            HandedOn(this, [this](const QModelIndex& i) { Q_EMIT cellClicked(i.column() + 1, i.row() + 1); }));
     connect(view, &QTableView::doubleClicked, this,
-            [this](const QModelIndex& i) { Q_EMIT cellDoubleClicked(i.column() + 1, i.row() + 1); });
+            HandedOn(this, [this](const QModelIndex& i) { Q_EMIT cellDoubleClicked(i.column() + 1, i.row() + 1); }));
 }
 
 void Grid::setHeaderRows(int rows) {

@@ -173,6 +173,7 @@ public:
     static QPixmap checkPicture(int position);
 
 Q_SIGNALS:
+    // The clicks reach the window once the view's own handler of them has returned.
     void cellClicked(int col, int row);        // row 0: a column heading, col 0: a row heading
     void cellDoubleClicked(int col, int row);  // the same, and (0, 0) for the corner
     void cellChanged(int col, int row);        // the user changed a value (typed, chose, checked)

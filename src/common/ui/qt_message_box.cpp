@@ -1,11 +1,14 @@
 #include "common/ui/qt_message_box.h"
 
+#include "common/ui/widget_events.h"
+
 #include <QAbstractButton>
 #include <QMessageBox>
 
 #include <utility>
 
 MsgResult QtMessageBoxHandler::show(const MsgRequest& r) {
+    CheckNoWidgetEventHandler(QStringLiteral("메시지 상자 \"%1\"").arg(r.text));
     QMessageBox box;
     box.setWindowTitle(r.title);
     box.setText(r.text);

@@ -5,6 +5,29 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
+// A wait that a window started (a request, a load it waits for). While one runs the window
+// is not deleted: an unload meanwhile hides it, and it is deleted once its last wait ended.
+class WindowWait {
+public:
+    explicit WindowWait(QWidget* window);
+    ~WindowWait();
+    WindowWait(const WindowWait&) = delete;
+    WindowWait& operator=(const WindowWait&) = delete;
+
+private:
+    const QWidget* m_key;
+    QPointer<QWidget> m_window;
+};
+
+// Deletes an unloaded window when control is back in the event loop, or, when it is inside
+// waits of its own, once the last of them ended; meanwhile WindowUnloaded says so.
+void DeleteAfterItsWaits(QWidget* window);
+// Whether the window was unloaded and is only kept until its waits ended: code after a wait
+// treats it as gone.
+bool WindowUnloaded(const QWidget* window);
+
 // A request that a person started and waits for (a click that posts to the server, a
 // slow save). For its length the window takes no input, so a second click sends nothing
 // twice; its busy flag is held, so a timer that runs inside the wait sees it; and after the
@@ -15,6 +38,8 @@
 //     if (!request.acquired()) return;
 //     const ServerReply reply = ServerPost(...);
 //     if (!request.alive()) return;
+// The request is a wait of the window (WindowWait): an unload meanwhile deletes the window only
+// after it, and alive() is false from the unload on.
 class UserRequestScope {
 public:
     UserRequestScope(QWidget* window, BusyFlag& busy);
@@ -25,7 +50,7 @@ public:
 
     // False when the window was already inside a request of its own: do nothing.
     bool acquired() const { return m_acquired; }
-    bool alive() const { return !m_window.isNull(); }
+    bool alive() const { return !m_window.isNull() && !WindowUnloaded(m_window); }
 
     // Whether input to this widget is held back by a running request.
     static bool isBlocked(const QWidget* widget);
@@ -36,6 +61,7 @@ private:
     BusyFlag m_ownFlag;
     BusyScope m_busy;
     bool m_acquired;
+    std::optional<WindowWait> m_wait;
 };
 
 // A callback for work that finishes later (a timer, a reply) bound to the object it acts

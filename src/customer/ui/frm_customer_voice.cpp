@@ -4,6 +4,7 @@
 #include "common/ui/grid.h"
 #include "common/ui/ui_font.h"
 #include "common/ui/user_request.h"
+#include "common/ui/widget_events.h"
 #include "common/ui/window_effects.h"
 #include "common/ui/window_table.h"
 #include "customer/customer_voice.h"
@@ -57,7 +58,7 @@ frm고객의소리::frm고객의소리(QWidget* parent) : ModalForm(kVoiceListOb
         b->setFont(NanumFont(14.25));
         b->setAutoDefault(false);
         m_enter->watch(b);
-        QObject::connect(b, &QPushButton::clicked, this, [this, i] { CMD_Click(i); });
+        QObject::connect(b, &QPushButton::clicked, this, HandedOn(this, [this, i] { CMD_Click(i); }));
         CMD.append(b);
     }
     lblCount = new QLabel(this);

@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "common/message_box.h"
 #include "common/ui/user_request.h"
+#include "common/ui/widget_events.h"
 #include "common/ui/window_effects.h"
 #include "common/ui/write_road.h"
 #include "customer/customer_voice.h"
@@ -76,7 +77,7 @@ frm고객의소리_답변::frm고객의소리_답변(QWidget* parent) : ModalFor
     CMD->setGeometry(780, 563, 120, 42);
     CMD->setAutoDefault(false);
     m_enter->watch(CMD);
-    QObject::connect(CMD, &QPushButton::clicked, this, [this] { CMD_Click(0); });
+    QObject::connect(CMD, &QPushButton::clicked, this, HandedOn(this, [this] { CMD_Click(0); }));
 
     picWait = MakeWaitBox(this);
     ApplyDialogSkin(this, lblTerminate);

@@ -8,6 +8,7 @@
 #include "common/ui/grid.h"
 #include "common/ui/picture_controls.h"
 #include "common/ui/user_request.h"
+#include "common/ui/widget_events.h"
 #include "common/ui/window_table.h"
 #include "common/ui/write_road.h"
 #include "customer/customer_voice.h"
@@ -145,7 +146,7 @@ frm셀러코드::frm셀러코드(QWidget* parent) : ChildForm(kSellerObject, QSt
         auto* b = new QPushButton(captions[i], this);
         b->setObjectName(QStringLiteral("CMD%1").arg(i));
         b->setGeometry(places[i]);
-        QObject::connect(b, &QPushButton::clicked, this, [this, i] { CMD_Click(i); });
+        QObject::connect(b, &QPushButton::clicked, this, HandedOn(this, [this, i] { CMD_Click(i); }));
         CMD.append(b);
     }
     auto* note1 = new QLabel(QStringLiteral("셀러코드란 ? : QR 코드 또는 링크를 블로그, 인스타, 페이스북 등에 글을 등록할 때 "

@@ -6,6 +6,7 @@
 #include "common/ui/child_form.h"
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
+#include "common/ui/widget_events.h"
 #include "common/ui/window_effects.h"
 #include "state/program_state.h"
 
@@ -29,8 +30,10 @@ bool EnterMovesFocus::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            QApplication::processEvents();
-            SendKeysShell(QStringLiteral("{TAB}"), false);
+            HandOn(this, [] {
+                QApplication::processEvents();
+                SendKeysShell(QStringLiteral("{TAB}"), false);
+            });
             return true;
         }
     }

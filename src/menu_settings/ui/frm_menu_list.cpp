@@ -1,5 +1,6 @@
 #include "menu_settings/ui/frm_menu_list.h"
 
+#include "common/ui/widget_events.h"
 #include "common/ui/window_table.h"
 
 #include "catalogue/catalogue_tables.h"
@@ -127,10 +128,10 @@ void frm메뉴설정_전체리스트::Form_Load() {
 
     // Enter in the word box runs the word search; elsewhere it moves on like TAB, but the
     // grid keeps its Enter.
-    QObject::connect(txt단어검색, &QLineEdit::returnPressed, this, [this] {
+    QObject::connect(txt단어검색, &QLineEdit::returnPressed, this, HandedOn(this, [this] {
         QCoreApplication::processEvents();
         CMD_Click(2);
-    });
+    }));
     new EnterAsTab(this, [this](QWidget* focused) {
         if (focused == txt단어검색) return EnterAsTab::Rule::LeaveToControl;
         for (QWidget* w = focused; w; w = w->parentWidget())

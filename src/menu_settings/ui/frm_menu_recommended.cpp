@@ -10,6 +10,7 @@
 #include "common/ui/grid.h"
 #include "common/ui/ui_font.h"
 #include "common/ui/user_request.h"
+#include "common/ui/widget_events.h"
 #include "common/ui/window_effects.h"
 #include "common/ui/write_road.h"
 #include "menu_settings/recommended_menus.h"
@@ -128,10 +129,10 @@ void frm메뉴설정_추천메뉴::buildControls() {
         border->lower();
     }
 
-    QObject::connect(txt단어검색, &QLineEdit::returnPressed, this, [this] {
+    QObject::connect(txt단어검색, &QLineEdit::returnPressed, this, HandedOn(this, [this] {
         QCoreApplication::processEvents();
         CMD_Click(5);
-    });
+    }));
     new EnterAsTab(this, [this](QWidget* focused) {
         return focused == txt단어검색 ? EnterAsTab::Rule::LeaveToControl : EnterAsTab::Rule::MoveOn;
     });

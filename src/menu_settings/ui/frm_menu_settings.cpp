@@ -12,6 +12,7 @@
 #include "common/ui/number_box.h"
 #include "common/ui/picture_controls.h"
 #include "common/ui/user_request.h"
+#include "common/ui/widget_events.h"
 #include "common/ui/window_effects.h"
 #include "common/ui/window_table.h"
 #include "common/url_opener.h"
@@ -162,7 +163,7 @@ void frm메뉴설정::buildControls() {
         인분단품[k] = Place(new QRadioButton(k == 0 ? QStringLiteral("인 분") : QStringLiteral("단 품"), fr인분단품[k]), 4, 0, 70, 24);
         인분단품[k]->setObjectName(QStringLiteral("인분단품"));
         인분단품[k]->setAutoExclusive(false);
-        QObject::connect(인분단품[k], &QRadioButton::clicked, this, [this, k] { 인분단품_Click(k); });
+        QObject::connect(인분단품[k], &QRadioButton::clicked, this, HandedOn(this, [this, k] { 인분단품_Click(k); }));
     }
     frLabel4 = Place(new QFrame(this), x, 130, 70, 24);
     frLabel4->setObjectName(QStringLiteral("frLabel"));
@@ -254,9 +255,9 @@ void frm메뉴설정::buildControls() {
     picWait->setStyleSheet(QStringLiteral("background: white; border: 1px solid rgb(136, 136, 136);"));
     picWait->resize(160, 60);
 
-    QObject::connect(최대수량사용, &QCheckBox::clicked, this, [this] { 최대수량사용_Click(); });
-    QObject::connect(QR매진, &QCheckBox::clicked, this, [this] { QR매진_Click(); });
-    QObject::connect(매진사용, &QCheckBox::clicked, this, [this] { 매진사용_Click(); });
+    QObject::connect(최대수량사용, &QCheckBox::clicked, this, HandedOn(this, [this] { 최대수량사용_Click(); }));
+    QObject::connect(QR매진, &QCheckBox::clicked, this, HandedOn(this, [this] { QR매진_Click(); }));
+    QObject::connect(매진사용, &QCheckBox::clicked, this, HandedOn(this, [this] { 매진사용_Click(); }));
 
     new EnterAsTab(this, [this](QWidget* focused) {
         return focused == 메뉴설명 ? EnterAsTab::Rule::DescriptionBox : EnterAsTab::Rule::MoveOn;

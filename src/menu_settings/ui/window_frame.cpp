@@ -1,6 +1,7 @@
 #include "menu_settings/ui/window_frame.h"
 
 #include "common/ui/window_effects.h"
+#include "common/ui/widget_events.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -68,13 +69,13 @@ void PanelButton::mouseReleaseEvent(QMouseEvent* e) {
     // already counted (or, on most buttons, did not count) as the second one.
     const bool endsDoubleClick = std::exchange(m_releaseEndsDoubleClick, false);
     if (isEnabled() && !endsDoubleClick && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
-        Q_EMIT clicked(m_index);
+        HandOn(this, [this] { Q_EMIT clicked(m_index); });
 }
 
 void PanelButton::mouseDoubleClickEvent(QMouseEvent* e) {
     QLabel::mouseDoubleClickEvent(e);
     m_releaseEndsDoubleClick = true;
-    if (isEnabled() && m_doubleClickClicks) Q_EMIT clicked(m_index);
+    if (isEnabled() && m_doubleClickClicks) HandOn(this, [this] { Q_EMIT clicked(m_index); });
 }
 
 EnterAsTab::EnterAsTab(QWidget* window, std::function<Rule(QWidget*)> exception)
@@ -97,8 +98,10 @@ bool EnterAsTab::eventFilter(QObject* watched, QEvent* event) {
         if (!DescriptionEnterMovesOn(text)) return false;
         box->setPlainText(text);
     }
-    SendKeysShell(QStringLiteral("{TAB}"), false);
-    QCoreApplication::processEvents();
+    HandOn(this, [] {
+        SendKeysShell(QStringLiteral("{TAB}"), false);
+        QCoreApplication::processEvents();
+    });
     return true;
 }
 

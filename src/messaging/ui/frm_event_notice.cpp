@@ -9,6 +9,7 @@
 #include "common/ui/picture_button.h"
 #include "common/ui/ui_font.h"
 #include "common/ui/user_request.h"
+#include "common/ui/widget_events.h"
 #include "common/ui/write_road.h"
 #include "customer/ui/window_controls.h"
 
@@ -120,7 +121,7 @@ frm이벤트공지::frm이벤트공지(QWidget* parent) : ChildForm(kEventObject
         b->setObjectName(QStringLiteral("CMD_%1").arg(i));
         b->setGeometry(buttons[i].place);
         b->setFont(NanumFont(i == 3 || i == 4 ? 10 : 12, true));
-        QObject::connect(b, &QPushButton::clicked, this, [this, i] { CMD_Click(i); });
+        QObject::connect(b, &QPushButton::clicked, this, HandedOn(this, [this, i] { CMD_Click(i); }));
         CMD.append(b);
     }
     SPR = new Grid(this);

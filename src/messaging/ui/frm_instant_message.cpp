@@ -6,6 +6,7 @@
 #include "common/ui/picture_button.h"
 #include "common/ui/ui_font.h"
 #include "common/ui/user_request.h"
+#include "common/ui/widget_events.h"
 #include "common/ui/window_effects.h"
 #include "common/ui/window_table.h"
 #include "common/ui/write_road.h"
@@ -91,7 +92,7 @@ frm즉시문자::frm즉시문자(QWidget* parent) : ModalForm(kInstantObject, QS
             key->setGeometry(470 + c * 72, 156 + r * 56, 68, 52);
             key->setFont(NanumFont(16, true));
             key->setDoubleClickRepeats(true);
-            QObject::connect(key, &QPushButton::clicked, this, [this, index] { CMD2_Click(index); });
+            QObject::connect(key, &QPushButton::clicked, this, HandedOn(this, [this, index] { CMD2_Click(index); }));
             CMD2[index] = key;
         }
     txt문자 = new QPlainTextEdit(this);
@@ -103,7 +104,7 @@ frm즉시문자::frm즉시문자(QWidget* parent) : ModalForm(kInstantObject, QS
     for (int i = 0; i < CMD.size(); ++i) {
         CMD[i]->setObjectName(QStringLiteral("CMD_%1").arg(i));
         CMD[i]->setFont(NanumFont(i >= 2 ? 14 : 15, true));
-        QObject::connect(CMD[i], &QPushButton::clicked, this, [this, i] { CMD_Click(i); });
+        QObject::connect(CMD[i], &QPushButton::clicked, this, HandedOn(this, [this, i] { CMD_Click(i); }));
     }
     for (QWidget* box : std::initializer_list<QWidget*>{txt주문코드, txt보낼번호, txt문자}) box->setFont(NanumFont(12));
     for (QPlainTextEdit* box : txt문자N) box->setFont(NanumFont(11));
@@ -130,9 +131,10 @@ bool frm즉시문자::eventFilter(QObject* watched, QEvent* e) {
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
     // The message box and the stored texts take Enter as a new line.
     if (watched == txt문자 || txt문자N.contains(watched)) return false;
-    QPointer<frm즉시문자> self(this);
-    QApplication::processEvents();
-    if (self) SendKeysShell(QStringLiteral("{TAB}"), false);
+    HandOn(this, [] {
+        QApplication::processEvents();
+        SendKeysShell(QStringLiteral("{TAB}"), false);
+    });
     return true;
 }
 

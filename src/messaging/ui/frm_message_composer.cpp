@@ -7,6 +7,7 @@
 #include "common/ui/picture_button.h"
 #include "common/ui/ui_font.h"
 #include "common/ui/user_request.h"
+#include "common/ui/widget_events.h"
 #include "common/ui/window_effects.h"
 #include "common/ui/write_road.h"
 #include "customer/ui/window_controls.h"
@@ -60,7 +61,7 @@ frmNuv문자전송::frmNuv문자전송(QWidget* parent) : ModalForm(kComposerObj
     CMD[0]->setObjectName(QStringLiteral("CMD_0"));
     CMD[0]->setGeometry(130, 467, 405, 58);
     CMD[0]->setFont(NanumFont(20.25, true));
-    QObject::connect(CMD[0], &QPushButton::clicked, this, [this] { CMD_Click(0); });
+    QObject::connect(CMD[0], &QPushButton::clicked, this, HandedOn(this, [this] { CMD_Click(0); }));
     lblTerminate = MakeCloseMark(this, 590);
     for (QLabel** hidden : {&phonet, &numt, &Label4}) {
         *hidden = new QLabel(this);
@@ -71,7 +72,8 @@ frmNuv문자전송::frmNuv문자전송(QWidget* parent) : ModalForm(kComposerObj
     Label4->setObjectName(QStringLiteral("Label4"));
     picWait = MakeWaitBox(this);
     Func_ReadSkin();
-    QObject::connect(Text1, &QPlainTextEdit::textChanged, this, [this] { Text1_Change(); });
+    // Typing past the limit raises a box: never inside the key's handler.
+    QObject::connect(Text1, &QPlainTextEdit::textChanged, this, HandedOn(this, [this] { Text1_Change(); }));
 }
 
 bool frmNuv문자전송::Func_ReadSkin() {

@@ -7,6 +7,7 @@
 #include "common/ui/picture_button.h"
 #include "common/ui/ui_font.h"
 #include "common/ui/user_request.h"
+#include "common/ui/widget_events.h"
 #include "common/ui/window_effects.h"
 #include "common/ui/window_table.h"
 #include "customer/ui/window_controls.h"
@@ -73,18 +74,18 @@ frmNuv문자내역::frmNuv문자내역(QWidget* parent) : ModalForm(kHistoryObje
     CMD[0]->setObjectName(QStringLiteral("CMD_0"));
     CMD[0]->setGeometry(440, 64, 120, 40);
     CMD[0]->setFont(NanumFont(13, true));
-    QObject::connect(CMD[0], &QPushButton::clicked, this, [this] { CMD_Click(0); });
+    QObject::connect(CMD[0], &QPushButton::clicked, this, HandedOn(this, [this] { CMD_Click(0); }));
     cob페이지 = new QComboBox(this);
     cob페이지->setObjectName(QStringLiteral("cob페이지"));
     cob페이지->setGeometry(660, 68, 175, 32);
     cob페이지->setFont(NanumFont(11));
-    QObject::connect(cob페이지, &QComboBox::currentIndexChanged, this, [this](int index) {
+    QObject::connect(cob페이지, &QComboBox::currentIndexChanged, this, HandedOn(this, [this](int index) {
         if (m_EventPrevent || index < 0) return;
         Load_문자내역(index + 1);
-    });
-    QObject::connect(chk전체, &QCheckBox::clicked, this, [this] {
+    }));
+    QObject::connect(chk전체, &QCheckBox::clicked, this, HandedOn(this, [this] {
         for (QDateEdit* d : 기간) d->setEnabled(!chk전체->isChecked());
-    });
+    }));
 
     BD = new QFrame(this);
     BD->setObjectName(QStringLiteral("BD_0"));
@@ -137,8 +138,10 @@ bool frmNuv문자내역::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() != QEvent::KeyPress) return ModalForm::eventFilter(watched, e);
     const int key = static_cast<QKeyEvent*>(e)->key();
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-    SendKeysShell(QStringLiteral("{TAB}"), false);
-    QApplication::processEvents();
+    HandOn(this, [] {
+        SendKeysShell(QStringLiteral("{TAB}"), false);
+        QApplication::processEvents();
+    });
     return true;
 }
 

@@ -20,6 +20,11 @@ std::optional<QString> deliveryDetailField(const QString& reply, const char* nam
 const QString kDeliveryLineBreak = QStringLiteral("\r\n");
 }  // namespace
 
+const OrderReplyShape& DeliveryOrderReply() {
+    static const OrderReplyShape shape;
+    return shape;
+}
+
 DeliveryDetail ReadDeliveryDetail(const QString& reply) {
     const auto field = [&reply](const char* name) { return deliveryDetailField(reply, name); };
     DeliveryDetail d;

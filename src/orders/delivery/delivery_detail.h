@@ -1,4 +1,5 @@
 #pragma once
+#include "catalogue/order_text.h"
 #include "common/server_request.h"
 #include "common/text_utils.h"
 #include "orders/delivery/address_search.h"
@@ -11,6 +12,10 @@
 
 // What the delivery detail dialog reads from one order's detail reply
 // ("/Admin/deliveryorderload.php") and what its commands send. No window here.
+
+// How the order's reply (which the slips load too) ends: with the menu in its field
+// menu[...]menu.
+const OrderReplyShape& DeliveryOrderReply();
 
 // The order as the dialog shows it. A field the reply lacks is nullopt: its control keeps
 // what it showed.

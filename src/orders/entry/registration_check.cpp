@@ -12,20 +12,28 @@ namespace {
 std::optional<QSet<QString>> listedNumbersOfPhone(const BoardKind& board, const BoardFilter& filter, const QString& phone) {
     const ServerReply reply =
         ServerPost(QStringLiteral("등록_확인"), board.listPath, BoardListBody(board, filter), QStringLiteral("_WinHttp_4"));
-    // A page that is no list (no count of the board in it) shows nothing either way.
-    QString count;
-    if (!reply.ok() || board.countTags.isEmpty() || !ReadNamedField(reply.text, board.countTags.first(), count))
-        return std::nullopt;
+    if (!reply.ok()) return std::nullopt;
     return PhoneOrderNumbers(reply.text, phone);
 }
 
 }  // namespace
 
-QSet<QString> PhoneOrderNumbers(const QString& listReply, const QString& phone) {
+std::optional<QSet<QString>> PhoneOrderNumbers(const QString& listReply, const QString& phone) {
+    // Every board's list carries the count of all its orders ahead of its records; asked for
+    // every state, it lists exactly that many. A page that is no list has no such count.
+    QString count;
+    bool countClosed = false;
+    if (!ReadNamedField(listReply, QStringLiteral("allcount"), count, &countClosed) || !countClosed) return std::nullopt;
+    bool isNumber = false;
+    const int listed = count.trimmed().toInt(&isNumber);
+    bool recordsClosed = true;
+    const QStringList records =
+        ReadTaggedRecords(listReply, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"), &recordsClosed);
+    if (!isNumber || !recordsClosed || records.size() != listed) return std::nullopt;
     QSet<QString> numbers;
     const QString wanted = PhoneNumberDigits(phone);
     if (wanted.isEmpty()) return numbers;
-    for (const QString& record : ReadTaggedRecords(listReply, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"))) {
+    for (const QString& record : records) {
         const RecordFields field(record);
         // A record without its number could never be told from another.
         const QString num = field["num"].trimmed();

@@ -14,13 +14,16 @@
 // the same customer may have ordered in the same minute.
 
 // The order numbers of the records of the phone (its digits only, dashes and blanks aside)
-// in a list reply.
-QSet<QString> PhoneOrderNumbers(const QString& listReply, const QString& phone);
+// in a list reply of every state, or none when the reply may lack a record: the list settles
+// nothing unless it holds as many records, each closed by its end marker, as its count of all
+// orders ("allcount", closed, ahead of the records) says. A reply broken off before a record,
+// between two or inside one is caught so, whichever record it lost.
+std::optional<QSet<QString>> PhoneOrderNumbers(const QString& listReply, const QString& phone);
 
 // Reads the board's current list (every day from the server's today, every state) and this
 // machine's today (nothing left out), and gives the order numbers of the phone in either;
-// none when a list did not come back (a failed request, or a page without the board's
-// counts), or when the phone holds no digit to look for.
+// none when a list did not come back whole (a failed request, a page without the board's
+// counts, a list cut short), or when the phone holds no digit to look for.
 std::optional<QSet<QString>> ReadPhoneOrderNumbers(const BoardKind& board, const QString& phone);
 
 enum class RegistrationSeen { Registered, NotRegistered, Unread };

@@ -9,6 +9,11 @@ namespace {
 const QString kReservationLineBreak = QStringLiteral("!줄바꿈!");
 }  // namespace
 
+const OrderReplyShape& ReservationDetailReply() {
+    static const OrderReplyShape shape{.endField = QStringLiteral("ZZimPersonSetting"), .bareBlocks = true, .savedFields = {}};
+    return shape;
+}
+
 QString ReservationDetailState(const QString& reply) { return TakeoutDetailState(reply); }
 
 ReservationStateView ReservationStateViewOf(const QString& code, bool linkMode) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "catalogue/order_text.h"
 #include "common/server_request.h"
 
 #include <QDate>
@@ -12,6 +13,11 @@
 // back: the state code and what it opens, the seat kind, the request text's line breaks, and
 // the bodies of the field edits, the seat, the date and time and the state changes. No
 // window here.
+
+// How a reservation's detail reply ends: with the store's group-and-persons setting
+// "ZZimPersonSetting", after the menu, which comes in its field menu[...]menu or as bare
+// blocks.
+const OrderReplyShape& ReservationDetailReply();
 
 // The reservation's state code: the field "YN" itself, never the tail of a longer name.
 QString ReservationDetailState(const QString& reply);

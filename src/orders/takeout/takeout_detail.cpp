@@ -4,6 +4,11 @@
 #include "common/text_utils.h"
 #include "orders/detail/detail_fields.h"
 
+const OrderReplyShape& TakeoutOrderReply() {
+    static const OrderReplyShape shape;
+    return shape;
+}
+
 std::optional<QString> TakeoutDetailField(const QString& reply, const QString& name) {
     return NamedField(reply, name);
 }

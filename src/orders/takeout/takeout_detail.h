@@ -1,4 +1,5 @@
 #pragma once
+#include "catalogue/order_text.h"
 #include "common/server_request.h"
 #include "orders/entry/person_count.h"
 
@@ -11,6 +12,10 @@
 // What the takeout detail dialog reads from one order's detail reply and sends back: the
 // state word and the panel it chooses, the phone or counter slip, payment, place, persons,
 // the pickup editor's items and the bodies of its edits. No window here.
+
+// How the order's reply ("/Admin/TOstateload.php", which the slips load too) ends: with the
+// menu in its field menu[...]menu.
+const OrderReplyShape& TakeoutOrderReply();
 
 // A field of the reply: name + "[" … "]" + name; nullopt when the reply lacks it.
 std::optional<QString> TakeoutDetailField(const QString& reply, const QString& name);

@@ -44,6 +44,17 @@ QString WaitingEntry::sharingText() const {
 
 QString WaitingEntry::totalText() const { return menu.rows.isEmpty() ? QString() : WonAmount(menu.total); }
 
+const OrderReplyShape& WaitingEntryReply() {
+    static const OrderReplyShape shape;
+    return shape;
+}
+
+const OrderReplyShape& WaitingEditReply() {
+    static const OrderReplyShape shape{
+        .endField = QStringLiteral("menu"), .bareBlocks = false, .savedFields = {QStringLiteral("personcounts"), QStringLiteral("CheckTable")}};
+    return shape;
+}
+
 WaitingEntry ReadWaitingEntry(const QString& reply) {
     WaitingEntry e;
     e.regdate = waitingEntryField(reply, "regdate");
@@ -56,10 +67,9 @@ WaitingEntry ReadWaitingEntry(const QString& reply) {
     e.persons = waitingEntryField(reply, "personcounts");
     e.sharing = waitingEntryField(reply, "CheckTable");
     e.carriesPersons = reply.contains(QStringLiteral("personcounts"));
-    // Without the persons the edit fills nothing and refuses its save on its own.
-    e.editWhole = !e.carriesPersons ||
-                  ReadOrderMenuField(reply, {.bareBlocks = true, .savedFields = {QStringLiteral("personcounts"), QStringLiteral("CheckTable")}})
-                      .whole;
+    e.whole = ReadOrderMenuField(reply, WaitingEntryReply()).whole;
+    // A whole entry without persons fills nothing, and the edit refuses its save on its own.
+    e.editWhole = e.whole && (!e.carriesPersons || ReadOrderMenuField(reply, WaitingEditReply()).whole);
     e.selection = TOKEN_Order(reply);
     e.menu = ReadOrderMenuRows(reply, OptionLabel::IndentedDash);
     return e;

@@ -1,4 +1,5 @@
 #pragma once
+#include "catalogue/order_text.h"
 #include "common/server_request.h"
 #include "orders/detail/order_menu_rows.h"
 #include "orders/entry/person_count.h"
@@ -25,8 +26,11 @@ struct WaitingEntry {
     bool received = false;
     // The reply mentions "personcounts" anywhere: the edit dialog fills nothing without it.
     bool carriesPersons = false;
-    // Every menu record and the persons and sharing fields, which the edit sends back, closed
-    // by their end markers: an edit of a cut entry would overwrite it with what the cut lost.
+    // The reply reached its end (WaitingEntryReply): its menu field, the last, and every record
+    // in it closed. A cut entry shows no sum as the entry's.
+    bool whole = false;
+    // Whole, and the persons and sharing fields, which the edit sends back, came closed too: an
+    // edit of a cut entry would overwrite it with what the cut lost.
     bool editWhole = false;
     // The menu as a selection (TOKEN_Order of the whole reply), "" when it holds no line.
     QString selection;
@@ -48,9 +52,15 @@ struct WaitingEntry {
     // Only an exact "Y": the party must sit together.
     bool mustSitTogether() const;
     QString sharingText() const;
-    // The sum of the lines' totals as "#,##0원"; "" without lines.
+    // The sum of the lines' totals as "#,##0원"; "" without lines (whether the entry came whole
+    // is the caller's to show).
     QString totalText() const;
 };
+
+// How the entry's reply ends: with the menu in its field menu[...]menu.
+const OrderReplyShape& WaitingEntryReply();
+// The same for the edit, which sends the persons and the sharing choice back with the menu.
+const OrderReplyShape& WaitingEditReply();
 
 // Reads the record from a reply's text (the text of a failed request reads as one without fields).
 WaitingEntry ReadWaitingEntry(const QString& reply);

@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "common/message_box.h"
 #include "common/ui/user_request.h"
+#include "common/ui/widget_events.h"
 #include "common/ui/write_road.h"
 #include "pickers/phrase_store.h"
 
@@ -54,7 +55,7 @@ frmComment::frmComment(const QString& kind, const QString& title, QWidget* opene
     Text2->setFont(CommentFont(14.25));
     CMD[3] = makeButton(QStringLiteral("CMD_3"), QStringLiteral("수정하기"), blue, QRect(535, 75, 100, 49), Frame1);
 
-    for (int i = 0; i < 4; ++i) QObject::connect(CMD[i], &QPushButton::clicked, this, [this, i] { CMD_Click(i); });
+    for (int i = 0; i < 4; ++i) QObject::connect(CMD[i], &QPushButton::clicked, this, HandedOn(this, [this, i] { CMD_Click(i); }));
     // The selection, not the current row: the list takes a current row of its own when it
     // gets the focus, and the editor selects nothing after its load.
     QObject::connect(L1, &QListWidget::itemSelectionChanged, this, [this] {
@@ -63,8 +64,9 @@ frmComment::frmComment(const QString& kind, const QString& title, QWidget* opene
         if (!picked.isEmpty()) L1_Click(L1->row(picked.first()));
     });
     // A click on the phrase already selected shows it again in the label and the edit box.
-    QObject::connect(L1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { L1_Click(L1->row(item)); });
-    QObject::connect(L1, &QListWidget::itemDoubleClicked, this, [this] { L1_DblClick(); });
+    // The row is read at the click: the item may be gone when the work runs.
+    QObject::connect(L1, &QListWidget::clicked, this, HandedOn(this, [this](const QModelIndex& index) { L1_Click(index.row()); }));
+    QObject::connect(L1, &QListWidget::itemDoubleClicked, this, HandedOn(this, [this] { L1_DblClick(); }));
 
     Load_상용구();
 }
@@ -101,6 +103,11 @@ bool frmComment::Save_상용구() {
 }
 
 void frmComment::done(int result) {
+    // Escape closes the editor from inside its key handler: the save waits for the server.
+    if (InWidgetEventHandler()) {
+        HandOn(this, [this, result] { done(result); });
+        return;
+    }
     if (!m_saved) {
         m_saved = true;
         Save_상용구();

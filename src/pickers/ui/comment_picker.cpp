@@ -2,6 +2,7 @@
 
 #include "common/message_box.h"
 #include "common/ui/user_request.h"
+#include "common/ui/widget_events.h"
 #include "pickers/phrase_store.h"
 #include "pickers/ui/comment_editor.h"
 
@@ -23,13 +24,13 @@ frmCommentLoading::frmCommentLoading(const QString& kind, const QString& title, 
     L1->setGeometry(13, 68, 645, 562);
     L1->setFont(CommentFont(15.75));
     L1->setStyleSheet(QStringLiteral("QListWidget { background: white; }"));
-    QObject::connect(L1, &QListWidget::itemDoubleClicked, this, [this] { L1_DblClick(); });
+    QObject::connect(L1, &QListWidget::itemDoubleClicked, this, HandedOn(this, [this] { L1_DblClick(); }));
 
     CMD[0] = makeButton(QStringLiteral("CMD_0"), QStringLiteral("상용구 관리"), QColor(0x40, 0x40, 0x40),
                         QRect(13, 640, 165, 55), this);
     CMD[1] = makeButton(QStringLiteral("CMD_1"), QStringLiteral("선  택"), QColor(0x00, 0x8D, 0xEE),
                         QRect(198, 640, 460, 55), this);
-    for (int i = 0; i < 2; ++i) QObject::connect(CMD[i], &QPushButton::clicked, this, [this, i] { CMD_Click(i); });
+    for (int i = 0; i < 2; ++i) QObject::connect(CMD[i], &QPushButton::clicked, this, HandedOn(this, [this, i] { CMD_Click(i); }));
 
     Load_상용구();
 }

@@ -6,6 +6,7 @@
 #include "common/thousands.h"
 #include "common/timing.h"
 #include "common/ui/click_label.h"
+#include "common/ui/widget_events.h"
 #include "common/ui/window_effects.h"
 #include "pickers/menu_selection.h"
 #include "pickers/ui/menu_picker_art.h"
@@ -299,7 +300,7 @@ void frmMenuSelectSubB::Disp_AddMenu(const std::array<QString, 5>& texts, int i)
         if (g.single && k == 0) b->setChecked(true);
         b->show();
         // Choosing an option does not push the idle deadline.
-        connect(b, &QAbstractButton::clicked, this, [this] { 금액합계(); });
+        connect(b, &QAbstractButton::clicked, this, HandedOn(this, [this] { 금액합계(); }));
         column.options.append(b);
         ClickLabel* price = PickerClickLabel(column.picList, QRect(145, 40 + 40 * k, 81, 36),
                                        QStringLiteral("(+") + FormatThousands(g.options[k].price) + QLatin1Char(')'));

@@ -9,6 +9,7 @@
 #include "common/ui/number_box.h"
 #include "common/ui/ui_font.h"
 #include "common/ui/user_request.h"
+#include "common/ui/widget_events.h"
 #include "common/ui/write_road.h"
 #include "points/confirm_code.h"
 #include "points/payment_calc.h"
@@ -227,7 +228,7 @@ void frmMemberSavingUSE::buildRightPanel() {
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setGeometry(116, 2, 277, 46);
     Combo1->setFont(NanumFont(15.75));
-    connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
+    connect(Combo1, &QComboBox::activated, this, HandedOn(this, [this] { Combo1_Click(); }));
     Label3 = new QLabel(QStringLiteral("사용할 쿠폰을 선택하세요."), frLayer[5]);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setGeometry(116, 52, 277, 24);
@@ -340,12 +341,12 @@ bool frmMemberSavingUSE::eventFilter(QObject* watched, QEvent* e) {
     if (watched == txt번호 && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            CMD_Click(0);
+            HandOn(this, [this] { CMD_Click(0); });
             return true;
         }
     }
     if (watched == L2View->viewport() && e->type() == QEvent::MouseButtonDblClick) {
-        L2_DblClick();
+        HandOn(this, [this] { L2_DblClick(); });
         return true;
     }
     return QDialog::eventFilter(watched, e);

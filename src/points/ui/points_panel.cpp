@@ -1,5 +1,7 @@
 #include "points/ui/points_panel.h"
 
+#include "common/ui/widget_events.h"
+
 #include <QMouseEvent>
 
 PointsPanel::PointsPanel(const QString& caption, QWidget* parent) : QLabel(caption, parent) {
@@ -38,6 +40,6 @@ void PointsPanel::mouseReleaseEvent(QMouseEvent* e) {
     setPressedLook(false);
     const bool second = m_secondPress;
     m_secondPress = false;
-    if (!second && rect().contains(e->position().toPoint())) Q_EMIT clicked();
+    if (!second && rect().contains(e->position().toPoint())) HandOn(this, [this] { Q_EMIT clicked(); });
     e->accept();
 }

@@ -6,6 +6,7 @@
 #include "common/settings_store.h"
 #include "common/ui/command_button.h"
 #include "common/ui/number_box.h"
+#include "common/ui/widget_events.h"
 #include "common/ui/window_effects.h"
 #include "common/ui/window_table.h"
 #include "printing/printer_settings.h"
@@ -269,11 +270,11 @@ frmO프린터설정::frmO프린터설정(QWidget* parent) : ChildForm(kPrinterWi
         b->setObjectName(QStringLiteral("CMD%1").arg(i));
         b->setGeometry(places[i]);
         b->setStyleSheet(printerButtonSheet());
-        QObject::connect(b, &QPushButton::clicked, this, [this, i] { CMD_Click(i); });
+        QObject::connect(b, &QPushButton::clicked, this, HandedOn(this, [this, i] { CMD_Click(i); }));
         CMD.append(b);
     }
     for (QRadioButton* o : 주문서_꼬리말_글자크기)
-        QObject::connect(o, &QRadioButton::clicked, this, [this] { 주문서_꼬리말_자동줄바꿈(); });
+        QObject::connect(o, &QRadioButton::clicked, this, HandedOn(this, [this] { 주문서_꼬리말_자동줄바꿈(); }));
 
     // The two explanation panels.
     QFrame* how = printerPanel(this, QRect(10, 284, 392, 214), QStringLiteral("ssF0"));

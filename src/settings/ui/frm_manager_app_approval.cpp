@@ -9,6 +9,7 @@
 #include "common/reset.h"
 #include "common/ui/click_label.h"
 #include "common/ui/user_request.h"
+#include "common/ui/widget_events.h"
 #include "common/ui/write_road.h"
 #include "settings/manager_app.h"
 #include "state/program_state.h"
@@ -104,7 +105,7 @@ frm관리자용앱_승인::frm관리자용앱_승인(QWidget* parent)
     CMD0->setGeometry(20, 250, 360, 56);
     CMD0->setAutoDefault(false);
     CMD0->setFont(title);
-    QObject::connect(CMD0, &QPushButton::clicked, this, [this] { CMD_Click(0); });
+    QObject::connect(CMD0, &QPushButton::clicked, this, HandedOn(this, [this] { CMD_Click(0); }));
 
     picWait = new QLabel(QStringLiteral("잠시만 기다려 주세요..."), this);
     picWait->setObjectName(QStringLiteral("picWait"));
@@ -141,10 +142,10 @@ void frm관리자용앱_승인::Func_ReadSkin() {
     CMD0->setPalette(pal);
     CMD0->setBackgroundRole(QPalette::Button);
     // While the button is held down its face is taken away.
-    QObject::connect(CMD0, &QPushButton::pressed, this, [this] {
+    QObject::connect(CMD0, &QPushButton::pressed, this, HandedOn(this, [this] {
         if (CMD0->isEnabled()) CMD0->setAutoFillBackground(false);
-    });
-    QObject::connect(CMD0, &QPushButton::released, this, [this] { CMD0->setAutoFillBackground(true); });
+    }));
+    QObject::connect(CMD0, &QPushButton::released, this, HandedOn(this, [this] { CMD0->setAutoFillBackground(true); }));
 }
 
 void frm관리자용앱_승인::firstActivation() {

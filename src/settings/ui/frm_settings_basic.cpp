@@ -11,7 +11,9 @@
 #include "common/ui/grid.h"
 #include "common/ui/number_box.h"
 #include "common/ui/user_request.h"
+#include "common/ui/widget_events.h"
 #include "common/ui/window_table.h"
+#include "common/ui/write_road.h"
 #include "common/text_utils.h"
 #include "common/timing.h"
 #include "common/ui/file_dialog.h"
@@ -292,7 +294,7 @@ void frm설정_기본::buildServices() {
     chk미사용기능숨기기 = basicPagePlaced(new QCheckBox(QStringLiteral("미사용 기능 버튼 숨기기"), this),
                                        QStringLiteral("chk미사용기능숨기기"), QRect(650, 311, 175, 32));
     // Only the user's click saves the option: a reload that changes the box must not send it back.
-    connect(chk미사용기능숨기기, &QCheckBox::clicked, this, [this] { chk미사용기능숨기기_Click(); });
+    connect(chk미사용기능숨기기, &QCheckBox::clicked, this, HandedOn(this, [this] { chk미사용기능숨기기_Click(); }));
     addButton(6, QStringLiteral("앱표시 && 순서 저장"), QRect(827, 311, 175, 32), ButtonLook::Action)
         ->setFont(basicPageFont(14.25));
 
@@ -351,7 +353,7 @@ void frm설정_기본::buildPicker() {
         tile->setAutoFillBackground(true);
         tile->setFont(basicPageFont(i < 25 ? 12 : 14.25));
         tile->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid rgb(190,200,215); }"));
-        connect(tile, &QPushButton::clicked, this, [this, i] { ssp업종_Click(i); });
+        connect(tile, &QPushButton::clicked, this, HandedOn(this, [this, i] { ssp업종_Click(i); }));
         ssp업종[i] = tile;
     }
     ssp업종[25]->setText(QStringLiteral("닫 기"));

@@ -6,6 +6,7 @@
 #include "common/ui/grid.h"
 #include "common/ui/number_box.h"
 #include "common/ui/user_request.h"
+#include "common/ui/widget_events.h"
 #include "common/ui/window_table.h"
 #include "pickers/ui/comment_picker.h"
 
@@ -307,7 +308,7 @@ void frm설정_배달::command(int index) {
 bool frm설정_배달::enterAction(QWidget* focus) {
     for (int i = 0; i < 2; ++i)
         if (focus == txt배달료[i]) {
-            CMD_Click(i == 0 ? 7 : 14);
+            HandOn(this, [this, i] { CMD_Click(i == 0 ? 7 : 14); });
             return true;
         }
     return false;

@@ -5,6 +5,7 @@
 #include "common/ui/click_label.h"
 #include "common/ui/ui_font.h"
 #include "common/ui/user_request.h"
+#include "common/ui/widget_events.h"
 #include "common/ui/window_table.h"
 #include "messaging/notification_settings.h"
 
@@ -193,7 +194,7 @@ void frm설정_문자카톡::buildPanel(int kind) {
         b->setFont(NanumFont(10, true));
         b->setFocusPolicy(Qt::NoFocus);
         b->setStyleSheet(messagesPageEventLook(false));
-        QObject::connect(b, &QPushButton::clicked, this, [this, i] { CMD2_Click(i); });
+        QObject::connect(b, &QPushButton::clicked, this, HandedOn(this, [this, i] { CMD2_Click(i); }));
         CMD2[i] = b;
         left += width + (waiting ? 5 : 5);
     }

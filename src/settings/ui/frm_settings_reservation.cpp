@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "common/message_box.h"
 #include "common/ui/number_box.h"
+#include "common/ui/widget_events.h"
 #include "common/ui/window_table.h"
 #include "pickers/ui/comment_picker.h"
 #include "settings/settings_fields.h"
@@ -93,8 +94,8 @@ frm설정_예약::frm설정_예약(QWidget* parent) : ServiceSettingsPage(QStrin
     opt다솜터_예약사용->setChecked(true);
     opt현재시간->setChecked(true);
     chooseBookFrom(false);
-    connect(opt현재시간, &QRadioButton::clicked, this, [this] { chooseBookFrom(false); });
-    connect(opt당일이후, &QRadioButton::clicked, this, [this] { chooseBookFrom(true); });
+    connect(opt현재시간, &QRadioButton::clicked, this, HandedOn(this, [this] { chooseBookFrom(false); }));
+    connect(opt당일이후, &QRadioButton::clicked, this, HandedOn(this, [this] { chooseBookFrom(true); }));
     picWait->raise();
     picShadow->raise();
     watchKeys();

@@ -2,6 +2,7 @@
 
 #include "common/log.h"
 #include "common/message_box.h"
+#include "common/ui/widget_events.h"
 #include "common/ui/window_table.h"
 #include "common/ui/write_road.h"
 
@@ -78,7 +79,7 @@ QPushButton* SettingsPage::addButton(int index, const QString& caption, const QR
     b->setStyleSheet(settingsPageLookSheet(look, false));
     while (CMD.size() <= index) CMD.append(nullptr);
     CMD[index] = b;
-    connect(b, &QPushButton::clicked, this, [this, index] { CMD_Click(index); });
+    connect(b, &QPushButton::clicked, this, HandedOn(this, [this, index] { CMD_Click(index); }));
     return b;
 }
 

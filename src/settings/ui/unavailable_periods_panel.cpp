@@ -5,6 +5,7 @@
 #include "common/message_box.h"
 #include "common/ui/grid.h"
 #include "common/ui/user_request.h"
+#include "common/ui/widget_events.h"
 #include "common/ui/window_effects.h"
 #include "common/ui/write_road.h"
 #include "settings/delivery_settings.h"
@@ -82,8 +83,8 @@ UnavailablePeriodsPanel::UnavailablePeriodsPanel(const UnavailablePeriodKind& ki
     SPR->horizontalHeader()->setFixedHeight(20);
 
     connect(SPR, &Grid::cellClicked, this, [this](int col, int row) { SPR_Click(col, row); });
-    connect(cob불가_날짜선택, &QComboBox::activated, this, [this] { dayKindClicked(); });
-    connect(chk불가_하루종일, &QCheckBox::clicked, this, [this] { wholeDayClicked(); });
+    connect(cob불가_날짜선택, &QComboBox::activated, this, HandedOn(this, [this] { dayKindClicked(); }));
+    connect(chk불가_하루종일, &QCheckBox::clicked, this, HandedOn(this, [this] { wholeDayClicked(); }));
 }
 
 QRect UnavailablePeriodsPanel::AddButtonPlace() { return QRect(386, 64, 70, 30); }

@@ -2,6 +2,7 @@
 
 #include "common/message_box.h"
 #include "common/paths.h"
+#include "common/ui/widget_events.h"
 #include "shell/ui/frm_login.h"
 #include "shell/update_check.h"
 #include "state/program_state.h"
@@ -75,7 +76,7 @@ frmDataLoad::frmDataLoad(QWidget* parent)
     setMask(QRegion(rounded.toFillPolygon().toPolygon()));
     QApplication::restoreOverrideCursor();
 
-    connect(cmdEnd, &QPushButton::clicked, this, &frmDataLoad::cmdEnd_Click);
+    connect(cmdEnd, &QPushButton::clicked, this, HandedOn(this, [this] { cmdEnd_Click(); }));
 }
 
 void frmDataLoad::SetTitle(const QString& text) {

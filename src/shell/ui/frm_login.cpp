@@ -1,5 +1,6 @@
 #include "shell/ui/frm_login.h"
 
+#include "common/ui/widget_events.h"
 #include "shell/ui/credit_labels.h"
 
 #include "common/error_line.h"
@@ -174,7 +175,7 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent) {
     imgWait->setGeometry(16, 16, 64, 64);
 
     for (int i = 0; i < 2; ++i)
-        connect(chkLoadValue[i], &QToolButton::clicked, this, [this, i] { chkLoadValue_Click(i); });
+        connect(chkLoadValue[i], &QToolButton::clicked, this, HandedOn(this, [this, i] { chkLoadValue_Click(i); }));
     connect(lblLogin, &ClickLabel::clicked, this, [this] {
         if (lblLogin->isEnabled()) lblLogin_Click();
     });
@@ -260,12 +261,16 @@ bool frmLogin::eventFilter(QObject* watched, QEvent* e) {
     const auto* key = static_cast<QKeyEvent*>(e);
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return QDialog::eventFilter(watched, e);
     if (watched == PW) {
-        if (lblLogin->isEnabled()) lblLogin_Click();
+        HandOn(this, [this] {
+            if (lblLogin->isEnabled()) lblLogin_Click();
+        });
         return true;
     }
     // Enter moves on to the next control.
-    SendKeysShell(QStringLiteral("{TAB}"));
-    processEvents();
+    HandOn(this, [this] {
+        SendKeysShell(QStringLiteral("{TAB}"));
+        processEvents();
+    });
     return true;
 }
 

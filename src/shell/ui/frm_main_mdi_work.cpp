@@ -12,6 +12,7 @@
 #include "common/paths.h"
 #include "common/text_utils.h"
 #include "common/timing.h"
+#include "common/ui/widget_events.h"
 #include "common/url_opener.h"
 #include "common/ui/click_label.h"
 #include "common/ui/fitted_text.h"
@@ -123,7 +124,7 @@ public:
     DoubleClickWatcher(QObject* parent, std::function<void()> action) : QObject(parent), m_action(std::move(action)) {}
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::MouseButtonDblClick) {
-            m_action();
+            HandOn(this, m_action);
             return true;
         }
         return false;
@@ -273,10 +274,10 @@ void frmMainMDI::buildMainWindowParts() {
         for (int i = 0; i < 4; ++i) TopCMD[i]->setText(g_Shell.g_TopButton[i]);
         for (int i = 0; i < 11; ++i) {
             QPushButton* b = TopCMD[i];
-            connect(b, &QPushButton::clicked, this, [this, i] { TopCMD_Click(i); });
-            connect(b, &QPushButton::pressed, this, [this, i] {
+            connect(b, &QPushButton::clicked, this, HandedOn(this, [this, i] { TopCMD_Click(i); }));
+            connect(b, &QPushButton::pressed, this, HandedOn(this, [this, i] {
                 if (TopCMD[i]->isEnabled()) paintTopButton(i, true);
-            });
+            }));
             b->setFocusPolicy(Qt::NoFocus);
             b->setCursor(Qt::PointingHandCursor);
         }
@@ -419,6 +420,7 @@ void frmMainMDI::showChild(ChildForm* form) {
 }
 
 void frmMainMDI::runModal(QDialog* dialog) {
+    CheckNoWidgetEventHandler(QStringLiteral("창 ") + dialog->objectName());
     if (modalRunner())
         modalRunner()(dialog);
     else
@@ -753,7 +755,7 @@ bool frmMainMDI::eventFilter(QObject* watched, QEvent* e) {
         case QEvent::MouseButtonRelease:
             if (!m_dragging) return false;
             m_dragging = false;
-            if (m_dragFromMiniView && pos() == m_dragWindowStart) ToggleView();
+            if (m_dragFromMiniView && pos() == m_dragWindowStart) HandOn(this, [this] { ToggleView(); });
             return true;
         default:
             return false;

@@ -17,7 +17,7 @@ TEST(RegistrationCheck, TheListGivesTheOrderNumbersOfThePhoneWhateverTheirStamps
                           record("num[104]num phone[01012345678]phone regdate[2026-03-05 12:30:59]regdate");
     EXPECT_EQ(PhoneOrderNumbers(reply, QStringLiteral("010-1234-5678")),
               (QSet<QString>{QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("104")}));
-    EXPECT_TRUE(PhoneOrderNumbers(reply, QStringLiteral("--")).isEmpty());
+    EXPECT_EQ(PhoneOrderNumbers(reply, QStringLiteral("--")), QSet<QString>{});
 }
 
 TEST(RegistrationCheck, OnlyANumberNotListedBeforeIsTheRegistration) {

@@ -175,7 +175,8 @@ TEST_F(WaitingDetailDialog, AReloadKeepsWhatTheReplyLacks) {
     EXPECT_EQ(dialog->Label17->text(), QStringLiteral("입장완료"));
     EXPECT_FALSE(dialog->cmd수정->isEnabled());
 
-    // A number the server does not know: the labels stay, the persons and the menu go.
+    // A number the server does not know: the labels stay, the persons and the menu go, and the
+    // sum says the entry did not load.
     dialog->g_MemberID = 999;
     dialog->reload();
     EXPECT_EQ(dialog->Label9->text(), QStringLiteral("손님501"));
@@ -183,7 +184,7 @@ TEST_F(WaitingDetailDialog, AReloadKeepsWhatTheReplyLacks) {
     EXPECT_EQ(dialog->Label5->text(), QString());
     EXPECT_EQ(dialog->Label7->text(), QStringLiteral("떨어져 앉아도 괜찮아요."));
     EXPECT_EQ(dialog->SPR->maxRows(), 0);
-    EXPECT_EQ(dialog->Label14->text(), QString());
+    EXPECT_EQ(dialog->Label14->text(), QStringLiteral("불러오기 실패"));
     EXPECT_TRUE(g_Selection.g_MenuSelection.isEmpty());
 }
 

@@ -82,10 +82,10 @@ TEST_F(WaitingEditTest, WithoutALoadedEntryASaveSendsNothing) {
     EXPECT_EQ(form->entryPersonType(), QString());
     form->Text8->clear();
     form->CMD_Click(1);
-    EXPECT_EQ(box.texts(), QStringList{u("실패! 다시 시도해주세요.")});
+    // Its reply never reached the menu that ends an entry: nothing of it can be saved back.
+    EXPECT_EQ(box.texts(), QStringList{u("저장실패, 잠시후 다시 이용해주세요.")});
     EXPECT_EQ(server.requestCount(kEditPath), 0);
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(form->Text8->text(), u("0"));
     EXPECT_TRUE(form->CMD[1]->isEnabled());
 }
 

@@ -10,6 +10,7 @@
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
 #include "common/ui/user_request.h"
+#include "common/ui/widget_events.h"
 #include "common/ui/window_table.h"
 #include "common/ui/window_effects.h"
 #include "common/ui/window_table.h"
@@ -77,7 +78,8 @@ void CountBox::setMarked(bool marked) {
 }
 
 void CountBox::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) Q_EMIT clicked();
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        HandOn(this, [this] { Q_EMIT clicked(); });
     QFrame::mouseReleaseEvent(e);
 }
 
@@ -140,7 +142,7 @@ OrderBoardForm::OrderBoardForm(const BoardKind& kind, const QString& title, cons
         b->setObjectName(QStringLiteral("CMD_%1").arg(i));
         CMD.append(b);
         bottom->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, i] { CMD_Click(i); });
+        connect(b, &QPushButton::clicked, this, HandedOn(this, [this, i] { CMD_Click(i); }));
     }
     bottom->addStretch(1);
     // The total stands under the grid's right end, above the command row.
@@ -185,6 +187,10 @@ OrderBoardForm::OrderBoardForm(const BoardKind& kind, const QString& title, cons
 }
 
 OrderBoardForm::~OrderBoardForm() {
+    endWaits();
+}
+
+void OrderBoardForm::endWaits() {
     for (QEventLoop* loop : m_waits) loop->quit();
 }
 
@@ -225,8 +231,9 @@ bool OrderBoardForm::Load_검색(int& n) {
         m_queuedStart = LoadStart::Shown;
     if (outcome != BoardLoadGate::Outcome::Started || how != LoadStart::Waited) return true;
     waitForLoads();
-    // The wait also ends with the program's end, its load still out: no load to rely on.
-    return self && !m_gate.busy() && m_gate.lastLoadOk();
+    // The wait also ends with the program's end or the board's unload, its load still out: no
+    // load to rely on.
+    return self && !WindowUnloaded(this) && !m_gate.busy() && m_gate.lastLoadOk();
 }
 
 void OrderBoardForm::Timer_Refresh_Timer() {
@@ -239,6 +246,7 @@ void OrderBoardForm::Timer_Refresh_Timer() {
 void OrderBoardForm::waitForLoads() {
     if (!m_gate.busy()) return;
     QPointer<OrderBoardForm> self(this);
+    const WindowWait wait(this);
     QEventLoop loop;
     m_waits.push_back(&loop);
     loop.exec();
@@ -349,22 +357,23 @@ void OrderBoardForm::doubleClickCell(int col, int row, const std::function<void(
 BoardRefreshPause::BoardRefreshPause(QTimer* timer) : m_timer(timer) { m_timer->stop(); }
 
 BoardRefreshPause::~BoardRefreshPause() {
-    if (m_timer) m_timer->start();
+    if (m_timer && !WindowUnloaded(qobject_cast<QWidget*>(m_timer->parent()))) m_timer->start();
 }
 
 qint32 OrderBoardForm::runDetailSequence(int row, const DetailOpening& how) {
     QPointer<OrderBoardForm> self(this);
+    const WindowWait wait(this);
     const qint32 orderNo = static_cast<qint32>(ToNumber(SPR->text(1, row)));
     const QString stateBefore = SPR->text(how.stateColumn, row);
     const BoardRefreshPause pause(Timer_Refresh);
     if (g_Shell.g_LinkTavok) g_PosHandoff.g_PosAction = 0;
     ShowCurrentWork(how.workTitle);
     if (how.open) how.open(orderNo);
-    if (!self) return 0;
+    if (!self || WindowUnloaded(this)) return 0;
     ShowCurrentWork(how.boardTitle);
     cob상태->setCurrentIndex(0);
     forceLoad(orderNo);
-    if (!self) return 0;
+    if (!self || WindowUnloaded(this)) return 0;
     const int now = SPR->findRow(1, QString::number(orderNo));
     const QString payment = now > 0 ? SPR->text(how.paymentColumn, now) : QString();
     if (g_Shell.g_LinkTavok) ActOnPosAction(how.board, !how.mayRaise || how.mayRaise(stateBefore, payment));
@@ -422,16 +431,17 @@ void OrderBoardForm::toggleServiceSwitch(bool& on, const QString& checkT1, const
 
 bool OrderBoardForm::showBoardDialog(QDialog* dialog, const QString& work, const QString& back, int reload, bool shadow) {
     QPointer<OrderBoardForm> self(this);
+    const WindowWait wait(this);
     Timer_Refresh->stop();
     std::optional<ShadowBackdrop> backdrop;
     if (shadow) backdrop.emplace(this);
     ShowCurrentWork(work);
     dialog->exec();
-    if (!self) return false;
+    if (!self || WindowUnloaded(this)) return false;
     backdrop.reset();
     ShowCurrentWork(back);
     forceLoad(reload);
-    if (!self) return false;
+    if (!self || WindowUnloaded(this)) return false;
     Timer_Refresh->start();
     return true;
 }

@@ -94,6 +94,7 @@ public:
     // The refresh timer's load: handed to the lane, not waited for, no wait picture.
     void Timer_Refresh_Timer() override;
     void ForceNextLoad() override { m_gate.force(0); }
+    void endWaits() override;
     int loadCount() const override { return m_gate.loadCount(); }
     // The last-load time of the load guard; a forcing caller sets it back by two intervals.
     qint64 m_LastLoadTick() const { return m_gate.lastLoadTick(); }

@@ -9,6 +9,7 @@
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
 #include "common/ui/user_request.h"
+#include "common/ui/widget_events.h"
 #include "common/ui/window_effects.h"
 #include "common/ui/window_table.h"
 #include "common/ui/write_road.h"
@@ -91,17 +92,17 @@ frm배달::frm배달(QWidget* parent)
     chk약속일시사용->setText(QStringLiteral("남은시간 대신 요청시간 사용"));
     chk약속일시사용->setChecked(ReadIni(QStringLiteral("Set"), kHidePromiseKey, g_Settings.GetFileName()) ==
                                    QStringLiteral("Y"));
-    connect(chk약속일시사용, &QCheckBox::clicked, this, [this] { chk약속일시사용_Click(); });
+    connect(chk약속일시사용, &QCheckBox::clicked, this, HandedOn(this, [this] { chk약속일시사용_Click(); }));
 
     chk대기2접수 = new QCheckBox(QStringLiteral("배달 대기시 수락으로 처리"), this);
-    connect(chk대기2접수, &QCheckBox::clicked, this, [](bool on) { kDeliveryTakeToAccept.write(on ? 1 : 0); });
+    connect(chk대기2접수, &QCheckBox::clicked, this, HandedOn(this, [](bool on) { kDeliveryTakeToAccept.write(on ? 1 : 0); }));
     const ServiceControls controls = makeServiceControls();
     cmdOnOff = controls.onOff;
     cmd설정 = controls.settings;
     cmd통계 = controls.stats;
     connect(cmdOnOff, &ClickLabel::clicked, this, [this] { cmdOnOff_Click(); });
-    connect(cmd설정, &QPushButton::clicked, this, [this] { cmd설정_Click(); });
-    connect(cmd통계, &QPushButton::clicked, this, [this] { cmd통계_Click(); });
+    connect(cmd설정, &QPushButton::clicked, this, HandedOn(this, [this] { cmd설정_Click(); }));
+    connect(cmd통계, &QPushButton::clicked, this, HandedOn(this, [this] { cmd통계_Click(); }));
     arrangeControls();
 
     Func_ReadSkin();

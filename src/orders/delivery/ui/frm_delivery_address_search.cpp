@@ -6,6 +6,7 @@
 #include "common/ui/command_button.h"
 #include "common/ui/grid.h"
 #include "common/ui/user_request.h"
+#include "common/ui/widget_events.h"
 #include "common/ui/window_effects.h"
 #include "orders/entry/ui/order_entry_form.h"
 
@@ -53,7 +54,7 @@ frm배달_주소검색::frm배달_주소검색(QWidget* parent) : QDialog(parent
 
     CMD = {MakeEntryCommand(this, 0, QStringLiteral("검 색"), QRect(805, 70, 95, 32)),
            MakeEntryCommand(this, 1, QStringLiteral("선 택"), QRect(20, 545, 880, 57))};
-    for (int i = 0; i < CMD.size(); ++i) connect(CMD[i], &QPushButton::clicked, this, [this, i] { CMD_Click(i); });
+    for (int i = 0; i < CMD.size(); ++i) connect(CMD[i], &QPushButton::clicked, this, HandedOn(this, [this, i] { CMD_Click(i); }));
     parts.background->lower();
     picWait->raise();
 
@@ -146,12 +147,14 @@ bool frm배달_주소검색::eventFilter(QObject* watched, QEvent* e) {
     if (key->key() == Qt::Key_Escape) return true;
     if (!addressSearchEnter(key)) return false;
     if (watched == txt검색어) {
-        CMD_Click(0);
+        HandOn(this, [this] { CMD_Click(0); });
         return true;
     }
     // Enter on the grid or a button moves on; it never chooses a row.
-    QCoreApplication::processEvents();
-    SendKeysShell(QStringLiteral("{TAB}"), false);
+    HandOn(this, [] {
+        QCoreApplication::processEvents();
+        SendKeysShell(QStringLiteral("{TAB}"), false);
+    });
     return true;
 }
 

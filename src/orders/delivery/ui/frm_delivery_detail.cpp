@@ -7,6 +7,7 @@
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
 #include "common/ui/number_box.h"
+#include "common/ui/widget_events.h"
 #include "orders/board/pos_handoff.h"
 #include "orders/delivery/delivery_accept.h"
 #include "orders/detail/detail_fields.h"
@@ -181,7 +182,7 @@ void frm배달_수정::buildAddressPanel() {
 
 void frm배달_수정::wireCommands() {
     const auto on = [this](QPushButton* b, void (frm배달_수정::*f)()) {
-        connect(b, &QPushButton::clicked, this, [this, f] { (this->*f)(); });
+        connect(b, &QPushButton::clicked, this, HandedOn(this, [this, f] { (this->*f)(); }));
     };
     on(cmd예약일시_확정, &frm배달_수정::cmd예약일시_확정_Click);
     on(cmd주소_수정, &frm배달_수정::cmd주소_수정_Click);
@@ -194,16 +195,16 @@ void frm배달_수정::wireCommands() {
     on(cmd배달취소, &frm배달_수정::cmd배달취소_Click);
     on(cmd배달출발, &frm배달_수정::cmd배달출발_Click);
     on(cmd배달완료, &frm배달_수정::cmd배달완료_Click);
-    connect(cmd예약일시_수정, &QPushButton::clicked, this, [this] { openDateTime(); });
+    connect(cmd예약일시_수정, &QPushButton::clicked, this, HandedOn(this, [this] { openDateTime(); }));
     connect(lbl주소Close, &ClickLabel::clicked, this, [this] { closePanel(fra주소); });
     connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
     // Leaving the box with a number makes it the box's own (a refusal later puts it back) and
     // shows it plainly; a text that is no number stays for the acceptance to refuse, so staff
     // are told.
-    connect(Text1, &QLineEdit::editingFinished, this, [this] {
+    connect(Text1, &QLineEdit::editingFinished, this, HandedOn(this, [this] {
         if (ValidDeliveryMinutes(Text1->text()) && TypedNumberOf(Text1)) Text1->setText(m_Minutes);
-    });
-    connect(chk배달출발완료, &QCheckBox::clicked, this, [](bool on) { kDeliveryPickupToDone.write(on ? 1 : 0); });
+    }));
+    connect(chk배달출발완료, &QCheckBox::clicked, this, HandedOn(this, [](bool on) { kDeliveryPickupToDone.write(on ? 1 : 0); }));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -228,7 +229,7 @@ void frm배달_수정::prepareDeliveryOpening() {
 bool frm배달_수정::Load_배달데이터() {
     const std::optional<QString> loaded =
         requestOrder(QStringLiteral("Load_배달데이터"), QStringLiteral("/Admin/deliveryorderload.php"), QStringLiteral("deliverynum"),
-                     g_MemberID, kDeliveryDetailChannel, PosBoard::Delivery);
+                     g_MemberID, kDeliveryDetailChannel, PosBoard::Delivery, DeliveryOrderReply());
     if (!loaded) return false;
     const QString& reply = *loaded;
     applyReply(reply);
@@ -264,7 +265,7 @@ void frm배달_수정::applyReply(const QString& reply) {
 
     g_Selection.g_MenuSelection = TOKEN_Order(reply);
     fillMenuGrid(d.menu);
-    if (d.total) Label13->setText(*d.total);
+    if (d.total || !loadedWhole()) Label13->setText(amountShown(d.total.value_or(QString())));
     cmd배달수락->setVisible(true);
     Command14->setVisible(false);
 

@@ -9,6 +9,7 @@
 #include "common/ui/grid.h"
 #include "common/ui/number_box.h"
 #include "common/ui/user_request.h"
+#include "common/ui/widget_events.h"
 #include "common/ui/window_effects.h"
 #include "common/ui/window_table.h"
 #include "common/ui/write_road.h"
@@ -38,6 +39,8 @@
 namespace {
 
 const QString kDetailSaveFailed = QStringLiteral("저장실패, 잠시후 다시 이용해주세요.");
+// In place of the sum of an order whose reply broke off.
+const QString kDetailCutAmount = QStringLiteral("불러오기 실패");
 constexpr int kDetailWidth = 1024;
 constexpr int kDetailHeight = 768;
 const QString kDetailFace = QStringLiteral("나눔고딕");
@@ -455,10 +458,10 @@ void OrderDetailForm::fillMenuGrid(const OrderMenuRows& menu) {
 
 void OrderDetailForm::addCloseSwitchBox(QCheckBox* box) {
     m_switchBoxes << box;
-    connect(box, &QCheckBox::clicked, this, [this](bool on) {
+    connect(box, &QCheckBox::clicked, this, HandedOn(this, [this](bool on) {
         setCloseSwitch(on ? 1 : 0);
         m_shape.closeSwitch.write(m_AutoCancel);
-    });
+    }));
 }
 
 void OrderDetailForm::setCloseSwitch(int value) {
@@ -494,7 +497,8 @@ void OrderDetailForm::rememberReason(const QString& reason) {
 
 std::optional<QString> OrderDetailForm::requestOrder(const QString& routine, const QString& path,
                                                      const QString& numberField, qint32 orderNo,
-                                                     const QString& channel, PosBoard board) {
+                                                     const QString& channel, PosBoard board,
+                                                     const OrderReplyShape& shape) {
     ServerReply order;
     const bool alive = withWait([&] {
         RequestBody body;
@@ -504,9 +508,7 @@ std::optional<QString> OrderDetailForm::requestOrder(const QString& routine, con
     if (!alive) return std::nullopt;
     const QString reply = order.ok() ? order.text : QString();
     g_PosHandoff.g_PosText = PosHandoffFile(board, reply, orderNo);
-    // The menu edit sends only the menu (under the order's number from the board), so the menu
-    // alone must have come whole, in its field or as bare blocks.
-    m_menuWhole = ReadOrderMenuField(reply, {.bareBlocks = true, .savedFields = {}}).whole;
+    m_loadWhole = ReadOrderMenuField(reply, shape).whole;
     if (reply.trimmed().isEmpty()) {
         // Nothing of the reply is applied: the window keeps what it showed, so no default
         // (cash, no menu, 0원) stands beside the order's values as if it had been loaded.
@@ -560,8 +562,10 @@ void OrderDetailForm::finishEdit(WriteOutcome outcome, const std::function<void(
     if (outcome == WriteOutcome::Refused) MsgBox(kDetailSaveFailed, MsgIcon::Exclamation);
 }
 
+QString OrderDetailForm::amountShown(const QString& sum) const { return m_loadWhole ? sum : kDetailCutAmount; }
+
 bool OrderDetailForm::menuEditAllowed() {
-    if (m_menuWhole) return true;
+    if (m_loadWhole) return true;
     MsgBox(kDetailSaveFailed, MsgIcon::Exclamation);
     return false;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "catalogue/order_text.h"
 #include "common/grid_style.h"
 #include "common/server_request.h"
 #include "common/ui/child_form.h"
@@ -132,22 +133,29 @@ public:
     bool withWait(const std::function<void()>& request);
     // The first half of every dialog's load: the order asked for under the wait sign, the POS
     // program's copy of the reply kept, then the menu grid emptied with its drawing held (the
-    // caller draws it again once the reply is applied) and the menu selection cleared. A reply
-    // that did not come back whole reads as empty and marks the load failed. std::nullopt when
-    // the load failed, or the window was unloaded meanwhile: the caller applies nothing and
-    // sends nothing more.
+    // caller draws it again once the reply is applied) and the menu selection cleared. Whether
+    // the reply came whole is judged by the shape of its kind (loadedWhole). An empty reply
+    // marks the load failed. std::nullopt when the load failed, or the window was unloaded
+    // meanwhile: the caller applies nothing and sends nothing more.
     std::optional<QString> requestOrder(const QString& routine, const QString& path, const QString& numberField,
-                                        qint32 orderNo, const QString& channel, PosBoard board);
+                                        qint32 orderNo, const QString& channel, PosBoard board,
+                                        const OrderReplyShape& shape);
     // The order did not load (no reply, a failed status or an empty text): the message, and
     // every command and box of the window disabled, so nothing is changed, sent or printed for
     // an order the window never showed. Only the close label still works.
     void showLoadFailed();
     // A load notes that its order did not come back; reload() then shows it.
     void markLoadFailed() { m_loadFailed = true; }
-    // A menu edit sends the order's whole menu back, so it starts only from a load that
-    // brought the menu whole (ReadOrderMenuField): a cut one would drop the lines it lacked
-    // on the server. Otherwise it says "저장실패, 잠시후 다시 이용해주세요." and gives false;
-    // nothing is opened or sent then.
+    // The last load's reply reached its end by its kind's shape (ReadOrderMenuField). A loader
+    // of its own (the waiting detail) notes it with noteLoadWhole.
+    bool loadedWhole() const { return m_loadWhole; }
+    void noteLoadWhole(bool whole) { m_loadWhole = whole; }
+    // What the amount beside "합계금액" shows: the order's sum after a whole load; after a cut
+    // one that the order could not be loaded whole, never a sum of what the cut left.
+    QString amountShown(const QString& sum) const;
+    // A menu edit sends the order's whole menu back, so it starts only from a whole load: a cut
+    // one would drop the lines it lacked on the server. Otherwise it says "저장실패, 잠시후 다시
+    // 이용해주세요." and gives false; nothing is opened or sent then.
     bool menuEditAllowed();
     // Runs a command with the window's input held from its first question to its last
     // request, so a second click sends nothing twice. False when another command is running.
@@ -203,6 +211,6 @@ private:
     QLineEdit* m_reasonLine = nullptr;
     bool m_activationPending = false;
     bool m_loadFailed = false;
-    bool m_menuWhole = false;  // the last load brought the order's menu whole
+    bool m_loadWhole = false;  // the last load's reply reached its end
     OpeningActivation m_opening;
 };

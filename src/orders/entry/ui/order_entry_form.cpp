@@ -9,6 +9,7 @@
 #include "common/ui/command_button.h"
 #include "common/ui/grid.h"
 #include "common/ui/user_request.h"
+#include "common/ui/widget_events.h"
 #include "common/ui/window_effects.h"
 #include "common/ui/window_table.h"
 #include "common/ui/write_road.h"
@@ -276,7 +277,7 @@ QPushButton* OrderEntryForm::addCommand(int index, const QString& caption, const
     while (CMD.size() <= index) CMD.append(nullptr);
     QPushButton* b = MakeEntryCommand(this, index, caption, place);
     CMD[index] = b;
-    connect(b, &QPushButton::clicked, this, [this, index] { CMD_Click(index); });
+    connect(b, &QPushButton::clicked, this, HandedOn(this, [this, index] { CMD_Click(index); }));
     return b;
 }
 
@@ -323,7 +324,8 @@ void OrderEntryForm::addPaymentRows(const QRect& payment, const QRect& depositor
     txt입금자명->setObjectName(QStringLiteral("txt입금자명"));
     txt입금자명->setAlignment(Qt::AlignCenter);
     fr입금자명 = addRow(QStringLiteral("입금자명"), txt입금자명, depositor, 145);
-    connect(cob결제, &QComboBox::currentIndexChanged, this, [this](int i) { paymentChosen(i); });
+    // Choosing a transfer lets the box's frame show (a pass of events): not inside the combo's click.
+    connect(cob결제, &QComboBox::currentIndexChanged, this, HandedOn(this, [this](int i) { paymentChosen(i); }));
     cob결제->setCurrentIndex(0);
     fr입금자명->hide();
 }
@@ -452,12 +454,14 @@ bool OrderEntryForm::eventFilter(QObject* watched, QEvent* e) {
     if (key->key() == Qt::Key_Escape) return true;
     if (!entryEnterKey(key)) return false;
     if (watched == txt연락처 && m_shape.lookupFromPhoneBox) {
-        CMD_Click(m_shape.lookupIndex);
+        HandOn(this, [this] { CMD_Click(m_shape.lookupIndex); });
         return true;
     }
     if (m_lineBreakBoxes.contains(static_cast<QWidget*>(watched))) return false;
-    SendKeysShell(QStringLiteral("{TAB}"), false);
-    QCoreApplication::processEvents();
+    HandOn(this, [] {
+        SendKeysShell(QStringLiteral("{TAB}"), false);
+        QCoreApplication::processEvents();
+    });
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
 #include "common/ui/user_request.h"
+#include "common/ui/widget_events.h"
 #include "common/ui/window_effects.h"
 #include "common/ui/window_table.h"
 #include "orders/board/pos_handoff.h"
@@ -84,9 +85,9 @@ frm예약::frm예약(QWidget* parent)
         commands->insertWidget(commands->count() - 1, chk좌석미지정_강조);
     }
     connect(cmdOnOff, &ClickLabel::clicked, this, [this] { cmdOnOff_Click(); });
-    connect(cmd설정, &QPushButton::clicked, this, [this] { cmd설정_Click(); });
-    connect(cmd통계, &QPushButton::clicked, this, [this] { cmd통계_Click(); });
-    connect(chk좌석미지정_강조, &QCheckBox::clicked, this, [this] { chk좌석미지정_강조_Click(); });
+    connect(cmd설정, &QPushButton::clicked, this, HandedOn(this, [this] { cmd설정_Click(); }));
+    connect(cmd통계, &QPushButton::clicked, this, HandedOn(this, [this] { cmd통계_Click(); }));
+    connect(chk좌석미지정_강조, &QCheckBox::clicked, this, HandedOn(this, [this] { chk좌석미지정_강조_Click(); }));
 
     // Slips and release sheets go through the POS program: only in link mode.
     CMD[3]->setVisible(g_Shell.g_LinkTavok);
@@ -144,7 +145,11 @@ bool frm예약::eventFilter(QObject* watched, QEvent* event) {
             m_calendarPopup->installEventFilter(this);
         }
     }
-    if (event->type() == QEvent::Hide && watched == m_calendarPopup && isVisible()) 예약일_CloseUp();
+    // The popup closes under the click that chose a date: the load waits for that click's end.
+    if (event->type() == QEvent::Hide && watched == m_calendarPopup && isVisible())
+        HandOn(this, [this] {
+            if (isVisible()) 예약일_CloseUp();
+        });
     return OrderBoardForm::eventFilter(watched, event);
 }
 
@@ -183,6 +188,7 @@ void frm예약::SPR_DblClick(int col, int row) {
 
 void frm예약::openDetail(int row) {
     QPointer<frm예약> self(this);
+    const WindowWait wait(this);
     m_ZzimNo = static_cast<qint32>(ToNumber(SPR->text(ReservationCol::Num, row)));
     const QString customer = SPR->text(ReservationCol::Customer, row);
     const QString stateBefore = SPR->text(ReservationCol::State, row);
@@ -196,10 +202,10 @@ void frm예약::openDetail(int row) {
     detail->exec();
     // A closed dialog is unloaded: nothing of this reservation reaches the next opening.
     UnloadForm<frm예약_수정>();
-    if (!self) return;
+    if (!self || WindowUnloaded(this)) return;
     ShowCurrentWork(QStringLiteral("[ 예약 ]"));
     forceLoad(m_ZzimNo);
-    if (!self) return;
+    if (!self || WindowUnloaded(this)) return;
     // The text the dialog loaded last goes to the POS program; a visit already completed
     // when the dialog opened does not bring its window forward.
     if (g_Shell.g_LinkTavok) ActOnPosAction(PosBoard::Reservation, stateBefore != kReservationCompleted);

@@ -9,6 +9,7 @@
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
 #include "common/ui/grid.h"
+#include "common/ui/widget_events.h"
 #include "orders/board/pos_handoff.h"
 #include "orders/entry/person_count.h"
 #include "orders/reservation/reservation_detail.h"
@@ -227,7 +228,7 @@ void frm예약_수정::buildStatePanels() {
 
 void frm예약_수정::wireCommands() {
     const auto on = [this](QPushButton* b, void (frm예약_수정::*f)()) {
-        connect(b, &QPushButton::clicked, this, [this, f] { (this->*f)(); });
+        connect(b, &QPushButton::clicked, this, HandedOn(this, [this, f] { (this->*f)(); }));
     };
     on(Command10, &frm예약_수정::Command10_Click);
     on(Command11, &frm예약_수정::Command11_Click);
@@ -249,8 +250,8 @@ void frm예약_수정::wireCommands() {
     on(cmd예약취소, &frm예약_수정::cmd예약취소_Click);
     on(cmd계산완료, &frm예약_수정::cmd계산완료_Click);
     on(Command7, &frm예약_수정::Command7_Click);
-    connect(Command14, &QPushButton::clicked, this, [this] { openPersons(); });
-    connect(cmd예약일시_수정, &QPushButton::clicked, this, [this] { openDateTime(); });
+    connect(Command14, &QPushButton::clicked, this, HandedOn(this, [this] { openPersons(); }));
+    connect(cmd예약일시_수정, &QPushButton::clicked, this, HandedOn(this, [this] { openDateTime(); }));
 }
 
 void frm예약_수정::showEvent(QShowEvent* e) {
@@ -264,7 +265,7 @@ void frm예약_수정::showEvent(QShowEvent* e) {
 bool frm예약_수정::Load_예약데이터() {
     const std::optional<QString> loaded =
         requestOrder(QStringLiteral("Load_예약데이터"), QStringLiteral("/Admin/zzimstateload.php"), QStringLiteral("zzimnum"),
-                     g_MemberID, kZzimDetailChannel, PosBoard::Reservation);
+                     g_MemberID, kZzimDetailChannel, PosBoard::Reservation, ReservationDetailReply());
     if (!loaded) return false;
     const QString& reply = *loaded;
     QPointer<frm예약_수정> self(this);
@@ -345,7 +346,7 @@ void frm예약_수정::applyReply(const QString& reply) {
     g_Selection.g_MenuSelection = TOKEN_Order(reply);
     const OrderMenuRows menu = ReadOrderMenuRows(reply);
     fillMenuGrid(menu);
-    Label36->setText(menu.rows.isEmpty() ? QString() : WonAmount(menu.total));
+    Label36->setText(amountShown(menu.rows.isEmpty() ? QString() : WonAmount(menu.total)));
 
     if (const auto v = field("requestname")) txt고객명->setText(*v);
     if (const auto v = field("phone")) txt연락처->setText(*v);

@@ -1,5 +1,7 @@
 #include "orders/reservation/ui/frm_reservation_history.h"
 
+#include "common/ui/widget_events.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -29,5 +31,5 @@ frm예약_수정내역::frm예약_수정내역(QWidget* parent) : QDialog(parent
     cmd닫기->setObjectName(QStringLiteral("cmd닫기"));
     cmd닫기->setAutoDefault(false);
     layout->addWidget(cmd닫기, 0, Qt::AlignRight);
-    connect(cmd닫기, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmd닫기, &QPushButton::clicked, this, HandedOn(this, [this] { accept(); }));
 }

@@ -8,6 +8,7 @@
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
 #include "common/ui/user_request.h"
+#include "common/ui/widget_events.h"
 #include "common/ui/window_table.h"
 #include "common/ui/write_road.h"
 #include "orders/board/pos_handoff.h"
@@ -57,7 +58,7 @@ frm포장::frm포장(QWidget* parent)
     if (auto* filters = qobject_cast<QHBoxLayout*>(static_cast<QVBoxLayout*>(layout())->itemAt(1)->layout()))
         filters->insertWidget(filters->count() - 1, chk대기2접수);
     connect(chk대기2접수, &QCheckBox::clicked, this,
-            [](bool on) { kTOTakeToAccept.write(on ? 1 : 0); });
+            HandedOn(this, [](bool on) { kTOTakeToAccept.write(on ? 1 : 0); }));
 
     txt준비시간 = new QPlainTextEdit(this);
     txt준비시간->setObjectName(QStringLiteral("txt준비시간"));
@@ -86,8 +87,8 @@ frm포장::frm포장(QWidget* parent)
         boxes->addWidget(CMD[10]);
     }
     connect(cmdOnOff, &ClickLabel::clicked, this, [this] { cmdOnOff_Click(); });
-    connect(cmd설정, &QPushButton::clicked, this, [this] { cmd설정_Click(); });
-    connect(cmd통계, &QPushButton::clicked, this, [this] { cmd통계_Click(); });
+    connect(cmd설정, &QPushButton::clicked, this, HandedOn(this, [this] { cmd설정_Click(); }));
+    connect(cmd통계, &QPushButton::clicked, this, HandedOn(this, [this] { cmd통계_Click(); }));
 
     Func_ReadSkin();
     connect(SPR, &Grid::cellClicked, this, [this](int col, int row) { SPR_Click(col, row); });

@@ -8,6 +8,7 @@
 #include "common/tagged_reply.h"
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
+#include "common/ui/widget_events.h"
 #include "orders/board/pos_handoff.h"
 #include "orders/takeout/takeout_detail.h"
 #include "orders/takeout/takeout_entry.h"
@@ -205,7 +206,7 @@ void frm포장_수정::buildStatePanels() {
 
 void frm포장_수정::wireCommands() {
     const auto on = [this](QPushButton* b, void (frm포장_수정::*f)()) {
-        connect(b, &QPushButton::clicked, this, [this, f] { (this->*f)(); });
+        connect(b, &QPushButton::clicked, this, HandedOn(this, [this, f] { (this->*f)(); }));
     };
     on(cmd총원_확정, &frm포장_수정::cmd총원_확정_Click);
     on(Command18, &frm포장_수정::cmd남여_확정_Click);
@@ -227,8 +228,8 @@ void frm포장_수정::wireCommands() {
     on(Command7, &frm포장_수정::Command7_Click);
     on(cmd픽업시간요청, &frm포장_수정::cmd픽업시간요청_Click);
     on(cmd계산완료, &frm포장_수정::cmd계산완료_Click);
-    connect(cmd인원_수정, &QPushButton::clicked, this, [this] { openPersons(); });
-    connect(cmd예약일시_수정, &QPushButton::clicked, this, [this] { openDateTime(); });
+    connect(cmd인원_수정, &QPushButton::clicked, this, HandedOn(this, [this] { openPersons(); }));
+    connect(cmd예약일시_수정, &QPushButton::clicked, this, HandedOn(this, [this] { openDateTime(); }));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -251,7 +252,7 @@ bool frm포장_수정::Load_포장데이터() {
 
     const std::optional<QString> loaded =
         requestOrder(QStringLiteral("Load_포장데이터"), QStringLiteral("/Admin/TOstateload.php"), QStringLiteral("TONum"),
-                     g_MemberID, kTakeoutDetailChannel, PosBoard::Takeout);
+                     g_MemberID, kTakeoutDetailChannel, PosBoard::Takeout, TakeoutOrderReply());
     if (!loaded) return false;
     const QString& reply = *loaded;
     applyReply(reply);
@@ -348,7 +349,7 @@ void frm포장_수정::applyReply(const QString& reply) {
     g_Selection.g_MenuSelection = TOKEN_Order(reply);
     const OrderMenuRows menu = ReadOrderMenuRows(reply);
     fillMenuGrid(menu);
-    Label13->setText(WonAmount(menu.total));
+    Label13->setText(amountShown(WonAmount(menu.total)));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -655,7 +656,8 @@ void frm포장_수정::offerPointSaving() {
     points->m_FirstActivated = true;
     points->Label29->setText(QStringLiteral("포장"));
     points->txt번호->setText(QString(m_PhoneTag).remove(QLatin1Char('-')));
-    points->txt금액->setText(Label13->text().remove(QStringLiteral("원")));
+    // A cut order offers no amount: staff type the one they were paid.
+    if (loadedWhole()) points->txt금액->setText(Label13->text().remove(QStringLiteral("원")));
     points->Label27->setText(m_mnums);
     points->exec();
     delete points;

@@ -7,6 +7,7 @@
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
 #include "common/ui/user_request.h"
+#include "common/ui/widget_events.h"
 #include "common/ui/window_table.h"
 #include "common/ui/write_road.h"
 #include "orders/board/service_switch.h"
@@ -132,8 +133,8 @@ frm웨이팅::frm웨이팅(QWidget* parent)
         for (const auto& [i, w] : widths) CMD[i]->setFixedSize(w, 40);
     }
     Label29->hide();
-    connect(cmd설정, &QPushButton::clicked, this, [this] { cmd설정_Click(); });
-    connect(cmd통계, &QPushButton::clicked, this, [this] { cmd통계_Click(); });
+    connect(cmd설정, &QPushButton::clicked, this, HandedOn(this, [this] { cmd설정_Click(); }));
+    connect(cmd통계, &QPushButton::clicked, this, HandedOn(this, [this] { cmd통계_Click(); }));
 
     Func_ReadSkin();
     connect(SPR, &Grid::cellClicked, this, [this](int col, int row) { SPR_Click(col, row); });

@@ -5,6 +5,7 @@
 #include "common/reset.h"
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
+#include "common/ui/widget_events.h"
 #include "orders/waiting/ui/frm_waiting.h"
 #include "orders/waiting/waiting_entry.h"
 #include "pickers/menu_selection.h"
@@ -153,7 +154,7 @@ void frm웨이팅_수정::buildCommands() {
     chk상태변경시_창닫기->setGeometry(18, 100, 185, 35);
 
     const auto on = [this](QPushButton* b, void (frm웨이팅_수정::*f)()) {
-        connect(b, &QPushButton::clicked, this, [this, f] { (this->*f)(); });
+        connect(b, &QPushButton::clicked, this, HandedOn(this, [this, f] { (this->*f)(); }));
     };
     on(cmd수정, &frm웨이팅_수정::cmd수정_Click);
     on(cmd상용구, &frm웨이팅_수정::cmd상용구_Click);
@@ -206,7 +207,8 @@ bool frm웨이팅_수정::Load_웨이팅데이터() {
     Label7->setVisible(usePerson);
     g_Selection.g_MenuSelection = e.selection;
     fillMenuGrid(e.menu);
-    Label14->setText(e.totalText());
+    noteLoadWhole(e.whole);
+    Label14->setText(amountShown(e.totalText()));
     SPR->setUpdatesEnabled(true);
     return true;
 }

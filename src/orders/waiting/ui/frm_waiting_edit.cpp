@@ -9,6 +9,7 @@
 #include "common/ui/number_box.h"
 #include "common/ui/ui_font.h"
 #include "common/ui/user_request.h"
+#include "common/ui/widget_events.h"
 #include "common/ui/write_road.h"
 #include "orders/entry/ui/order_entry_form.h"
 #include "orders/waiting/ui/frm_waiting_detail.h"
@@ -106,14 +107,14 @@ frm웨이팅_수정2::frm웨이팅_수정2(QWidget* detail) : QDialog(detail, Qt
     pair->addWidget(Check5);
     pair->addWidget(Check6);
     AddEntryRow(this, QStringLiteral("합석여부"), sharing, QRect(20, 230, 420, 90));
-    connect(Check5, &QCheckBox::clicked, this, [this] { Check5_Click(); });
-    connect(Check6, &QCheckBox::clicked, this, [this] { Check6_Click(); });
+    connect(Check5, &QCheckBox::clicked, this, HandedOn(this, [this] { Check5_Click(); }));
+    connect(Check6, &QCheckBox::clicked, this, HandedOn(this, [this] { Check6_Click(); }));
 
     const std::pair<QString, QRect> commands[] = {{QStringLiteral("메뉴 선택"), QRect(458, 70, 433, 52)},
                                                   {QStringLiteral("수  정"), QRect(20, 330, 420, 62)}};
     for (int i = 0; i < 2; ++i) {
         QPushButton* b = MakeEntryCommand(this, i, commands[i].first, commands[i].second);
-        connect(b, &QPushButton::clicked, this, [this, i] { CMD_Click(i); });
+        connect(b, &QPushButton::clicked, this, HandedOn(this, [this, i] { CMD_Click(i); }));
         CMD << b;
     }
 
