@@ -26,9 +26,7 @@ Usage: check-event-handlers.py [SRC_DIR]
 """
 import pathlib
 import re
-import shutil
 import sys
-import tempfile
 
 import source_check
 
@@ -197,22 +195,7 @@ PLANTS = [
 
 
 def self_test(src: pathlib.Path) -> int:
-    found = check(src)
-    if found:
-        print("self-test: the tree itself does not pass:", found[:5])
-        return 1
-    for name, victim, plant in PLANTS:
-        with tempfile.TemporaryDirectory() as tmp:
-            copy = pathlib.Path(tmp) / "src"
-            shutil.copytree(src, copy)
-            target = copy / victim
-            target.write_text(target.read_text(encoding="utf-8") + plant, encoding="utf-8")
-            found = check(copy)
-        if len(found) != 1 or not found[0].startswith(victim + ":"):
-            print(f"self-test: {name} was not caught:", found)
-            return 1
-        print(f"self-test: {name} is caught: {found[0]}")
-    return 0
+    return source_check.planted_self_test(check, src, [(name, victim, "", plant) for name, victim, plant in PLANTS])
 
 
 def main() -> int:

@@ -11,9 +11,7 @@ Usage: check-layers.py [SRC_DIR]   (default: the src folder beside this script's
 """
 import pathlib
 import re
-import shutil
 import sys
-import tempfile
 
 import source_check
 
@@ -55,20 +53,8 @@ def check(src: pathlib.Path) -> list:
 
 
 def self_test(src: pathlib.Path) -> int:
-    if check(src):
-        print("self-test: the tree itself does not pass")
-        return 1
-    with tempfile.TemporaryDirectory() as tmp:
-        copy = pathlib.Path(tmp) / "src"
-        shutil.copytree(src, copy)
-        victim = copy / "common" / "log.cpp"
-        victim.write_text('#include "shell/login.h"\n' + victim.read_text(encoding="utf-8"), encoding="utf-8")
-        found = check(copy)
-    if len(found) != 1 or "common/log.cpp:1" not in found[0]:
-        print("self-test: the planted include was not caught:", found)
-        return 1
-    print("self-test: the planted include is caught:", found[0])
-    return 0
+    return source_check.planted_self_test(
+        check, src, [("the planted include", "common/log.cpp", '#include "shell/login.h"\n', "")])
 
 
 def main() -> int:
