@@ -6,8 +6,10 @@
 #include "common/thousands.h"
 
 namespace {
-// The text between the k-th (1-based) opening tag and the next closing tag after it.
-QString nthBetween(const QString& text, const QString& open, const QString& close, int k) {
+// The text between the k-th (1-based) opening tag and the next closing tag after it; with
+// no closing tag, the rest of the text, and `closed` says so.
+QString nthBetween(const QString& text, const QString& open, const QString& close, int k, bool* closed = nullptr) {
+    if (closed) *closed = false;
     qsizetype at = -1;
     for (int i = 0; i < k; ++i) {
         at = text.indexOf(open, at + 1);
@@ -15,6 +17,7 @@ QString nthBetween(const QString& text, const QString& open, const QString& clos
     }
     const qsizetype from = at + open.size();
     const qsizetype end = text.indexOf(close, from);
+    if (closed) *closed = end >= 0;
     return text.mid(from, end < 0 ? -1 : end - from);
 }
 }  // namespace
@@ -25,8 +28,12 @@ OrderMenuRows ReadOrderMenuRows(const QString& reply, OptionLabel label) {
     OrderMenuRows out;
     const int lines = TaggedCount(reply, QStringLiteral("<menuliner>"));
     for (int i = 1; i <= lines; ++i) {
+        bool closed = false;
         const QString block =
-            NuvDecodeAA(nthBetween(reply, QStringLiteral("<menuliner>"), QStringLiteral("</menuliner>"), i));
+            NuvDecodeAA(nthBetween(reply, QStringLiteral("<menuliner>"), QStringLiteral("</menuliner>"), i, &closed));
+        // A line the transfer broke off inside would show its markup and a wrong price: the
+        // lines shown are those that came whole.
+        if (!closed) break;
         OrderMenuRow line;
         line.menu = nthBetween(block, QStringLiteral("<mnuname>"), QStringLiteral("</mnuname>"), 1);
         line.count = QStringLiteral("x ") + nthBetween(block, QStringLiteral("<mnucount>"), QStringLiteral("</mnucount>"), 1);

@@ -10,6 +10,7 @@ struct OrderMenuRow {
     QString count;  // "x " + count on a main row, empty on a sub row
     QString price;  // "#,##0원" on a main row, the option's price as received on a sub row
     bool main = true;
+    bool operator==(const OrderMenuRow&) const = default;
     QString kind() const { return main ? QStringLiteral("main") : QStringLiteral("sub"); }
 };
 

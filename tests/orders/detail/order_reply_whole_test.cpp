@@ -10,6 +10,7 @@
 #include "fake_server/endpoints_waiting.h"
 #include "fake_server/fake_server.h"
 #include "orders/delivery/delivery_detail.h"
+#include "orders/detail/order_menu_rows.h"
 #include "orders/reservation/reservation_detail.h"
 #include "orders/takeout/takeout_detail.h"
 #include "orders/waiting/waiting_entry.h"
@@ -72,8 +73,15 @@ TEST(OrderReplyWhole, OnlyAReplyThatReachedItsEndFieldIsWhole) {
         const qsizetype wholeFrom = WholeFrom(reply, kind.endField);
         ASSERT_GT(wholeFrom, reply.indexOf(QStringLiteral("</menuliner>")));
         int wrong = 0;
+        const QList<OrderMenuRow> wholeRows = ReadOrderMenuRows(reply).rows;
         for (qsizetype length = 0; length <= reply.size(); ++length) {
             const bool whole = kind.whole(reply.left(length));
+            // Whatever came, the lines shown are the order's own first lines, never a broken one.
+            const OrderMenuRows shown = ReadOrderMenuRows(reply.left(length));
+            if (shown.rows != wholeRows.first(std::min(shown.rows.size(), wholeRows.size())) && ++wrong <= 3)
+                ADD_FAILURE() << "cut after " << length << " characters shows a line the order does not have: \""
+                              << shown.rows.last().menu.toStdString() << " " << shown.rows.last().count.toStdString()
+                              << "\"";
             if (whole != (length >= wholeFrom) && ++wrong <= 3)
                 ADD_FAILURE() << "cut after " << length << " of " << reply.size() << " characters, at \""
                               << reply.mid(std::max<qsizetype>(0, length - 20), 20).toStdString() << "\": "
