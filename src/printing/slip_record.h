@@ -19,8 +19,9 @@ inline constexpr int SlipRecordDays = 8;
 
 // Whether the pollers queued that slip (SlipJobKey) within the record's days.
 bool AutomaticSlipRecorded(const QString& jobFolder, const QString& slipKey);
-// Notes the job of an automatic slip, before its job file is written. False when the line
-// could not be written (logged); the slip is then still known for the rest of the run.
+// Notes the job of an automatic slip once its job file is written (a slip whose file could not
+// be written is not in the record, so a later poll may queue it). False when the line could not
+// be written (logged); the slip is then still known for the rest of the run.
 bool RecordAutomaticSlipJob(const QString& jobFolder, const QString& jobName);
 
 struct RecordedSlipNumber {
