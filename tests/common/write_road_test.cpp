@@ -9,6 +9,7 @@
 #include "catalogue/category_io.h"
 #include "catalogue/menu_loader.h"
 #include "common/timing.h"
+#include "common/ui/click_label.h"
 #include "common/ui/file_dialog.h"
 #include "common/ui/picture_button.h"
 #include "common/url_opener.h"

@@ -278,6 +278,115 @@ std::string CutInsideLastField(const std::string& body, const std::string& field
     return body;
 }
 
+namespace {
+
+struct ReplyItem {
+    std::string name;  // the field's name or the block's tag; empty for what stands between
+    std::string text;
+};
+
+bool isNameByte(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Where the item starting at `at` ends, and its name; npos when it never closes.
+size_t itemEnd(const std::string& body, size_t at, std::string& name) {
+    if (body[at] == '<' && at + 1 < body.size() && body[at + 1] != '/') {
+        const size_t close = body.find('>', at);
+        if (close == std::string::npos) return std::string::npos;
+        name = body.substr(at + 1, close - at - 1);
+        const std::string open = "<" + name + ">", end = "</" + name + ">";
+        int depth = 1;
+        for (size_t from = close + 1; depth > 0;) {
+            const size_t nextOpen = body.find(open, from), nextEnd = body.find(end, from);
+            if (nextEnd == std::string::npos) return std::string::npos;
+            if (nextOpen < nextEnd) {
+                ++depth;
+                from = nextOpen + open.size();
+            } else {
+                --depth;
+                from = nextEnd + end.size();
+            }
+            if (depth == 0) return from;
+        }
+    }
+    size_t nameEnd = at;
+    while (nameEnd < body.size() && isNameByte(body[nameEnd])) ++nameEnd;
+    if (nameEnd == at || nameEnd >= body.size() || body[nameEnd] != '[') return at;  // not an item
+    name = body.substr(at, nameEnd - at);
+    const std::string end = "]" + name;
+    for (size_t from = nameEnd + 1;;) {
+        const size_t found = body.find(end, from);
+        if (found == std::string::npos) return std::string::npos;
+        const size_t after = found + end.size();
+        if (after >= body.size() || !isNameByte(body[after])) return after;
+        from = found + 1;
+    }
+}
+
+}  // namespace
+
+std::string ReorderReply(const std::string& body, const FieldOrder& order) {
+    if (order.kind == FieldOrder::Kind::Own && order.dropped.empty()) return body;
+    size_t first = 0, last = body.size();
+    while (first < last && isBlank(body[first])) ++first;
+    while (last > first && isBlank(body[last - 1])) --last;
+    std::vector<ReplyItem> slots;
+    for (size_t at = first; at < last;) {
+        std::string name;
+        const size_t end = itemEnd(body, at, name);
+        if (end == std::string::npos || end > last) return body;
+        if (end == at) {  // a word between items
+            size_t wordEnd = at;
+            while (wordEnd < last && !isBlank(body[wordEnd])) ++wordEnd;
+            slots.push_back({{}, body.substr(at, wordEnd - at)});
+            at = wordEnd;
+        } else {
+            slots.push_back({name, body.substr(at, end - at)});
+            at = end;
+        }
+        while (at < last && isBlank(body[at])) ++at;
+    }
+    const auto dropped = [&order](const ReplyItem& item) {
+        return std::find(order.dropped.begin(), order.dropped.end(), item.name) != order.dropped.end();
+    };
+    std::vector<ReplyItem> items;
+    for (const ReplyItem& item : slots)
+        if (!item.name.empty() && !dropped(item)) items.push_back(item);
+    switch (order.kind) {
+    case FieldOrder::Kind::Own: break;
+    case FieldOrder::Kind::Reversed: std::reverse(items.begin(), items.end()); break;
+    case FieldOrder::Kind::BlocksFirst:
+        std::stable_partition(items.begin(), items.end(), [](const ReplyItem& item) { return item.text[0] == '<'; });
+        break;
+    case FieldOrder::Kind::Moved: {
+        std::vector<ReplyItem> moved, others;
+        for (const ReplyItem& item : items) (item.name == order.moved ? moved : others).push_back(item);
+        const size_t place = order.position < 0 ? others.size() : std::min<size_t>(order.position, others.size());
+        others.insert(others.begin() + static_cast<std::ptrdiff_t>(place), moved.begin(), moved.end());
+        items = std::move(others);
+        break;
+    }
+    }
+    std::string out = body.substr(0, first);
+    size_t next = 0;
+    bool any = false;
+    for (const ReplyItem& slot : slots) {
+        if (!slot.name.empty() && dropped(slot)) continue;
+        const std::string& text = slot.name.empty() ? slot.text : items[next++].text;
+        out += (any ? " " : "") + text;
+        any = true;
+    }
+    return out + body.substr(last);
+}
+
+void FakeServer::setFieldOrder(const std::string& path, FieldOrder order) {
+    std::lock_guard lock(m_mutex);
+    m_fieldOrders[path] = std::move(order);
+}
+
 std::vector<FakeRequest> FakeServer::requests() const {
     std::lock_guard lock(m_mutex);
     return m_requests;
@@ -367,6 +476,8 @@ void FakeServer::serve(const httplib::Request& req, httplib::Response& res) {
         return;
     }
     FakeResponse out = (*handler)(r, m_store);
+    if (const auto order = m_fieldOrders.find(r.path); order != m_fieldOrders.end())
+        out.body = ReorderReply(out.body, order->second);
     if (const auto lost = m_lostReplies.find(r.path); lost != m_lostReplies.end() && lost->second.count != 0) {
         if (lost->second.count > 0) --lost->second.count;
         if (lost->second.cut) {

@@ -146,6 +146,25 @@ std::string CutInsideLastField(const std::string& body, const std::string& field
 // when it has no such occurrence.
 std::string CutAfterMarker(const std::string& body, const std::string& marker, int occurrence);
 
+// Another order of a reply's top-level items, to show that a reader needs no order of its
+// own: the vendor's server fixes none. The items are the fields (name[...]name) and blocks
+// (<tag>...</tag>) outside any other; whatever else stands between them (a leading word, say)
+// keeps its place, and the items are joined by one blank. A reply that is not made of whole
+// items (one already cut) goes out unchanged.
+struct FieldOrder {
+    enum class Kind {
+        Own,          // as the handler made it
+        Reversed,     // the items back to front
+        BlocksFirst,  // the blocks (a list's records) first, then the fields
+        Moved,        // the items named `moved` (fields or blocks of that tag), together, at `position`
+    };
+    Kind kind = Kind::Own;
+    std::string moved;
+    int position = 0;  // 0 first, -1 last, else before item `position` of the others
+    std::vector<std::string> dropped;  // fields or blocks left out
+};
+std::string ReorderReply(const std::string& body, const FieldOrder& order);
+
 class FakeServer {
 public:
     FakeServer();
@@ -198,6 +217,10 @@ public:
     // last) of `marker`, which stays; a reply without it goes out whole.
     void cutRepliesAfter(const std::string& path, int count, const std::string& marker, int occurrence = 1);
 
+    // Every reply of this path from now on has its items in this order (FieldOrder{}: its own);
+    // a cut or loss applies to the reordered reply.
+    void setFieldOrder(const std::string& path, FieldOrder order);
+
     // Request log and checks.
     std::vector<FakeRequest> requests() const;
     int requestCount(const std::string& path) const;
@@ -244,6 +267,7 @@ private:
     };
     std::map<std::string, LostReplies> m_lostReplies;
     std::map<std::string, int> m_unheard;
+    std::map<std::string, FieldOrder> m_fieldOrders;
 };
 
 #define KVFAKE_ENDPOINTS(area)                                                                   \

@@ -1,6 +1,7 @@
 // Runs the fake vendor server on its own, e.g. for trying the client by hand:
 //   kvfakeserver --port 8080 --sample [--sample-printers DIR] [--analysis-orders N [--analysis-members M]]
 //                [--cut-replies PATH]... [--lose-reply PATH]... [--unreadable-reply PATH]...
+//                [--fields-reversed PATH]... [--records-first PATH]...
 // --sample serves the sample store live (sample_store.h): on the machine's clock from now,
 // with a menu that covers its orders. --sample-printers gives the client's program folder DIR
 // the sample store's printers where its settings file names none. --analysis-orders gives the
@@ -8,7 +9,8 @@
 // analysis database. --cut-replies cuts every reply of the path inside its last field.
 // --lose-reply applies the next request to PATH and closes its connection without an answer;
 // --unreadable-reply answers it with status 200 and the web server's warning page (each may be
-// given more than once, one path each).
+// given more than once, one path each). --fields-reversed sends every reply of the path with
+// its fields and blocks back to front, --records-first with its blocks before its fields.
 #include "fake_server/endpoints_analysis.h"
 #include "fake_server/fake_server.h"
 #include "fake_server/sample_store.h"
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
     QString printersFolder;
     std::vector<std::string> cutPaths;
     std::vector<std::pair<std::string, int>> lostReplies;  // path, status (0: no answer)
+    std::vector<std::pair<std::string, FieldOrder::Kind>> fieldOrders;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
             port = std::atoi(argv[++i]);
@@ -53,10 +56,15 @@ int main(int argc, char** argv) {
             lostReplies.emplace_back(argv[++i], 0);
         } else if (std::strcmp(argv[i], "--unreadable-reply") == 0 && i + 1 < argc) {
             lostReplies.emplace_back(argv[++i], 200);
+        } else if (std::strcmp(argv[i], "--fields-reversed") == 0 && i + 1 < argc) {
+            fieldOrders.emplace_back(argv[++i], FieldOrder::Kind::Reversed);
+        } else if (std::strcmp(argv[i], "--records-first") == 0 && i + 1 < argc) {
+            fieldOrders.emplace_back(argv[++i], FieldOrder::Kind::BlocksFirst);
         } else {
             std::fprintf(stderr,
                          "usage: %s [--port N] [--sample] [--sample-printers DIR] [--analysis-orders N [--analysis-members M]] "
-                         "[--cut-replies PATH]... [--lose-reply PATH] [--unreadable-reply PATH]\n",
+                         "[--cut-replies PATH]... [--lose-reply PATH] [--unreadable-reply PATH] [--fields-reversed PATH] "
+                         "[--records-first PATH]\n",
                          argv[0]);
             return 2;
         }
@@ -76,6 +84,7 @@ int main(int argc, char** argv) {
             PrepareAnalysisReplies(store);
         });
     }
+    for (const auto& [path, kind] : fieldOrders) server.setFieldOrder(path, FieldOrder{kind, {}, 0, {}});
     for (const std::string& path : cutPaths) server.cutReplies(path, -1);
     for (const auto& [path, status] : lostReplies)
         server.loseReplies(path, 1, status, status == 0 ? std::string() : kUnreadableReply);

@@ -1,0 +1,49 @@
+#include "fake_server/fake_server.h"
+
+#include <gtest/gtest.h>
+
+namespace reply_field_order_test {
+
+using Kind = FieldOrder::Kind;
+
+struct OrderCase {
+    const char* what;
+    std::string body;
+    FieldOrder order;
+    std::string expected;
+};
+
+const std::string kDetail =
+    " num[1]num YN[Y]YN menu[<menuliner>김밥\r\n1\r\n3000\r\n</menuliner>]menu ZZimPersonSetting[N]ZZimPersonSetting ";
+
+TEST(ReplyFieldOrder, MovesWholeItemsAndLeavesTheRestInPlace) {
+    const OrderCase cases[] = {
+        {"its own order", kDetail, {}, kDetail},
+        {"reversed", kDetail, {Kind::Reversed, {}, 0, {}},
+         " ZZimPersonSetting[N]ZZimPersonSetting menu[<menuliner>김밥\r\n1\r\n3000\r\n</menuliner>]menu YN[Y]YN num[1]num "},
+        {"menu first", kDetail, {Kind::Moved, "menu", 0, {}},
+         " menu[<menuliner>김밥\r\n1\r\n3000\r\n</menuliner>]menu num[1]num YN[Y]YN ZZimPersonSetting[N]ZZimPersonSetting "},
+        {"menu in the middle", kDetail, {Kind::Moved, "menu", 1, {}},
+         " num[1]num menu[<menuliner>김밥\r\n1\r\n3000\r\n</menuliner>]menu YN[Y]YN ZZimPersonSetting[N]ZZimPersonSetting "},
+        {"a field left out", kDetail, {Kind::Own, {}, 0, {"ZZimPersonSetting"}},
+         " num[1]num YN[Y]YN menu[<menuliner>김밥\r\n1\r\n3000\r\n</menuliner>]menu "},
+        {"bare blocks moved together", " num[1]num <menuliner>a</menuliner> <menuliner>b</menuliner> Z[N]Z",
+         {Kind::Moved, "menuliner", -1, {}}, " num[1]num Z[N]Z <menuliner>a</menuliner> <menuliner>b</menuliner>"},
+        {"records first, nested blocks whole",
+         "allcount[2]allcount <menurzzs> num[1]num <menurzz>x</menurzz> </menurzzs> <menurzzs><menurzzs>y</menurzzs></menurzzs> "
+         "DeliveryYN[Y]DeliveryYN",
+         {Kind::BlocksFirst, {}, 0, {}},
+         "<menurzzs> num[1]num <menurzz>x</menurzz> </menurzzs> <menurzzs><menurzzs>y</menurzzs></menurzzs> "
+         "allcount[2]allcount DeliveryYN[Y]DeliveryYN"},
+        {"a name inside a longer one", "deliveryregdate[x]deliveryregdate regdate[y]regdate", {Kind::Reversed, {}, 0, {}},
+         "regdate[y]regdate deliveryregdate[x]deliveryregdate"},
+        {"a closing marker that only begins a longer name", "menu[a]menuliner]menu b[1]b", {Kind::Reversed, {}, 0, {}},
+         "b[1]b menu[a]menuliner]menu"},
+        {"a leading word keeps its place", "성공 a[1]a b[2]b", {Kind::Reversed, {}, 0, {}}, "성공 b[2]b a[1]a"},
+        {"a cut reply goes out as it is", " num[1]num menu[<menuliner>a", {Kind::Reversed, {}, 0, {}},
+         " num[1]num menu[<menuliner>a"},
+    };
+    for (const OrderCase& c : cases) EXPECT_EQ(ReorderReply(c.body, c.order), c.expected) << c.what;
+}
+
+}  // namespace reply_field_order_test
