@@ -8,7 +8,9 @@
 
 bool IsFieldNameChar(QChar c) {
     const char16_t u = c.unicode();
-    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
+    if (u < 0x80) return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
+    // Some fields have Korean names ("번호").
+    return c.isLetterOrNumber();
 }
 
 namespace {
@@ -193,17 +195,27 @@ QStringList ReadTaggedRecords(const QString& text, const QString& openTag, const
     return records;
 }
 
+namespace {
+
+// The value of the field whose opening ends at start. It looks only as far as the value
+// reaches: the next opening matters only before the closing.
+QString fieldValueFrom(QStringView text, QStringView name, qsizetype start, bool& closed) {
+    const qsizetype close = FindFieldClosing(text, name, start);
+    const qsizetype again = FindFieldOpening(text, name, start, close);
+    closed = close >= 0 && again < 0;
+    return text.sliced(start, (closed ? close : (again < 0 ? text.size() : again)) - start).toString();
+}
+
+}  // namespace
+
 QString ReadRecordField(QStringView record, QStringView name, bool* closed) {
     if (closed) *closed = false;
     const qsizetype at = FindFieldOpening(record, name);
     if (at < 0) return QString();
-    const qsizetype start = at + name.size() + 1;
-    // Only as far as the value reaches: the next opening matters only before the closing.
-    const qsizetype close = FindFieldClosing(record, name, start);
-    const qsizetype again = FindFieldOpening(record, name, start, close);
-    const bool isClosed = close >= 0 && again < 0;
+    bool isClosed = false;
+    QString value = fieldValueFrom(record, name, at + name.size() + 1, isClosed);
     if (closed) *closed = isClosed;
-    return record.sliced(start, (isClosed ? close : (again < 0 ? record.size() : again)) - start).toString();
+    return value;
 }
 
 RecordFieldFinder::RecordFieldFinder(const QStringList& names) : m_names(names), m_start(names.size(), -1) {
@@ -238,12 +250,10 @@ void RecordFieldFinder::find(QStringView record) {
 QString RecordFieldFinder::value(int index, bool* closed) const {
     const qsizetype start = m_start.at(index);
     if (start < 0) return QString();
-    const QStringView name(m_names.at(index));
-    const qsizetype close = FindFieldClosing(m_record, name, start);
-    const qsizetype again = FindFieldOpening(m_record, name, start, close);
-    const bool isClosed = close >= 0 && again < 0;
+    bool isClosed = false;
+    QString value = fieldValueFrom(m_record, m_names.at(index), start, isClosed);
     if (closed && !isClosed) *closed = false;
-    return m_record.sliced(start, (isClosed ? close : (again < 0 ? m_record.size() : again)) - start).toString();
+    return value;
 }
 
 void ListRecordStream::handOver(QStringView record) {

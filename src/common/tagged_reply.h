@@ -24,8 +24,8 @@
 // is no name character, or glued to the end of a field before it, as "]1" + "2["), and its
 // closing "]name" only where no more name characters follow (or they open a glued field). So
 // "regdate[" inside "deliveryregdate[", "ncount[" inside "personcount[" or a "]regdate" that
-// begins "]regdates" is not that field's marker. Name characters are ASCII letters, digits
-// and "_". Markers given in a field's shape ("name[" and "]name", a blank before or after
+// begins "]regdates" is not that field's marker. Name characters are letters (Korean ones too),
+// digits and "_". Markers given in a field's shape ("name[" and "]name", a blank before or after
 // them allowed, as in " tel[") are read by this rule whichever reader is handed them.
 //
 // A value is closed when its closing marker ended it. One that ran to the next opening
