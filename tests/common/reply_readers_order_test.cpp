@@ -13,13 +13,14 @@
 #include "customer/customer_voice.h"
 #include "customer/ui/frm_seller_code.h"
 #include "fake_server/endpoints_delivery.h"
-#include "messaging/message_history.h"
+#include "menu_settings/recommended_menus.h"
 #include "orders/board/ui/order_board_form.h"
 #include "orders/delivery/delivery_board.h"
 #include "orders/delivery/ui/frm_delivery.h"
 #include "orders/delivery/ui/frm_delivery_detail.h"
 #include "orders/entry/member_requests.h"
 #include "orders/entry/registration_check.h"
+#include "orders/message_credit.h"
 #include "orders/reservation/ui/frm_reservation.h"
 #include "orders/reservation/ui/frm_reservation_detail.h"
 #include "orders/takeout/ui/frm_takeout.h"
@@ -27,6 +28,7 @@
 #include "orders/waiting/ui/frm_waiting.h"
 #include "orders/waiting/ui/frm_waiting_detail.h"
 #include "orders/waiting/ui/frm_waiting_edit.h"
+#include "points/coupons.h"
 #include "points/member_lookup.h"
 #include "points/ui/frm_member_saving_use.h"
 #include "printing/slip_order.h"
@@ -343,6 +345,24 @@ TEST_F(ReplyReadersOrder, CatalogueAndCustomerLists) {
              QStringList rows{list.countText.value_or(u("no total"))};
              for (const VoiceRow& r : list.rows)
                  rows << r.num + u'|' + r.state + u'|' + r.type + u'|' + r.title + u'|' + r.regdate;
+             const VoiceMessage m = ParseVoiceMessage(
+                 ServerPost(u("Load_고객의소리"), u("/Admin/qnaloading2.php"), VoiceMessageBody(u("5")), u("_WinHttp")).text);
+             rows << m.regdate << m.anonymous << m.customer << m.phone << m.content << m.comment;
+             return rows.join(u'\n');
+         }},
+        {"recommended menus",
+         [](F&) {
+             const RecommendedRecord r = ParseRecommendedReply(
+                 ServerPost(u("Load_추천메뉴"), u("/Admin/recommendMenuLoading.php"), RequestBody(), u("_WinHttp")).text);
+             return QStringList{r.used ? (*r.used ? u("used") : u("not used")) : u("none"), r.title.value_or(u("none")),
+                                r.tabletview.value_or(u("none")), r.numbers.join(u','), r.complete ? u("whole") : u("cut")}
+                 .join(u'\n');
+         }},
+        {"store coupons and message credit",
+         [](F&) {
+             Load_쿠폰();
+             QStringList rows{QString::number(NUV_남은문자())};
+             for (const CouponRow& c : g_Points.g_CouponList) rows << QStringList(c.begin(), c.end()).join(u'|');
              return rows.join(u'\n');
          }},
     };
