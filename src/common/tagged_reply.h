@@ -58,7 +58,7 @@ public:
     int position() const { return m_consumed; }
 
 private:
-    // The next opening at or after from: where it starts, and its length; -1 for none.
+    // Where the next opening at or after from starts; -1 for none.
     qsizetype findOpen(qsizetype from) const;
 
     QString m_text;
@@ -117,6 +117,9 @@ QString ReadRecordField(QStringView record, QStringView name, bool* closed = nul
 class RecordFieldFinder {
 public:
     explicit RecordFieldFinder(const QStringList& names);
+    // Its look-up holds views of its own names.
+    RecordFieldFinder(const RecordFieldFinder&) = delete;
+    RecordFieldFinder& operator=(const RecordFieldFinder&) = delete;
     // Finds the fields of this record (the view must outlive the reads of its values).
     void find(QStringView record);
     bool has(int index) const { return m_start.at(index) >= 0; }
