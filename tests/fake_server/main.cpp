@@ -10,7 +10,8 @@
 // --lose-reply applies the next request to PATH and closes its connection without an answer;
 // --unreadable-reply answers it with status 200 and the web server's warning page (each may be
 // given more than once, one path each). --fields-reversed sends every reply of the path with
-// its fields and blocks back to front, --records-first with its blocks before its fields.
+// its fields and blocks back to front (a list's records in their order, the fields inside each
+// reversed too), --records-first with its blocks before its fields.
 #include "fake_server/endpoints_analysis.h"
 #include "fake_server/fake_server.h"
 #include "fake_server/sample_store.h"
@@ -84,7 +85,8 @@ int main(int argc, char** argv) {
             PrepareAnalysisReplies(store);
         });
     }
-    for (const auto& [path, kind] : fieldOrders) server.setFieldOrder(path, FieldOrder{kind, {}, 0, {}});
+    for (const auto& [path, kind] : fieldOrders)
+        server.setFieldOrder(path, FieldOrder{kind, {}, 0, {}, kind == FieldOrder::Kind::Reversed});
     for (const std::string& path : cutPaths) server.cutReplies(path, -1);
     for (const auto& [path, status] : lostReplies)
         server.loseReplies(path, 1, status, status == 0 ? std::string() : kUnreadableReply);

@@ -66,7 +66,7 @@ WaitingEntry ReadWaitingEntry(const QString& reply) {
     e.seat = waitingEntryField(reply, "SelectTable");
     e.persons = waitingEntryField(reply, "personcounts");
     e.sharing = waitingEntryField(reply, "CheckTable");
-    e.carriesPersons = reply.contains(QStringLiteral("personcounts"));
+    e.carriesPersons = e.persons.has_value();
     e.whole = ReadOrderMenuField(reply, WaitingEntryReply()).whole;
     // A whole entry without persons fills nothing, and the edit refuses its save on its own.
     e.editWhole = e.whole && (!e.carriesPersons || ReadOrderMenuField(reply, WaitingEditReply()).whole);
