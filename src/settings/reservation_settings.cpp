@@ -1,5 +1,6 @@
 #include "settings/reservation_settings.h"
 
+#include "common/tagged_reply.h"
 #include "common/text_utils.h"
 #include "settings/settings_fields.h"
 
@@ -31,16 +32,19 @@ QString FixedNoticeText(const QString& hoursBox, const QString& minutesBox) {
            QStringLiteral(" : ") + minutesBox + QStringLiteral("분 까지만 가능합니다.");
 }
 
-std::optional<DeadlineSave> DeadlineToSave(const QString& hoursBox, const QString& minutesBox) {
-    const std::optional<double> hours = ReadTypedNumber(hoursBox, kDeadlineHoursRule);
-    const std::optional<double> typedMinutes = ReadTypedNumber(minutesBox, kDeadlineMinutesRule);
-    if (!hours || !typedMinutes) return std::nullopt;
-    const std::optional<qint16> hours60 = reservationInt16(*hours * 60);
-    const std::optional<qint16> minutes = reservationInt16(*typedMinutes);
-    if (!hours60 || !minutes) return std::nullopt;
-    const std::optional<qint16> total = reservationInt16(double(*hours60) + double(*minutes));
+std::optional<DeadlineSave> DeadlineToSave(double hours, double minutes) {
+    const std::optional<qint16> hours60 = reservationInt16(hours * 60);
+    const std::optional<qint16> wholeMinutes = reservationInt16(minutes);
+    if (!hours60 || !wholeMinutes) return std::nullopt;
+    const std::optional<qint16> total = reservationInt16(double(*hours60) + double(*wholeMinutes));
     if (!total) return std::nullopt;
-    return DeadlineSave{*total, QString::number(*hours60) + QLatin1Char(':') + QString::number(*minutes)};
+    return DeadlineSave{QString::number(*total), QString::number(*hours60) + QLatin1Char(':') + QString::number(*wholeMinutes)};
+}
+
+DeadlineSave DeadlineAsLoaded(const LoadedDeadline& loaded) {
+    if (loaded.value2) return {loaded.value, *loaded.value2};
+    const std::optional<DeadlineSave> boxes = DeadlineToSave(LeadingNumber(loaded.hoursBox), LeadingNumber(loaded.minutesBox));
+    return {loaded.value, boxes ? boxes->text2 : QString()};
 }
 
 ReservationOptionsRead ReadReservationOptions(const QString& reply) {
@@ -55,11 +59,15 @@ ReservationOptionsRead ReadReservationOptions(const QString& reply) {
     if (const auto time = f.text(QStringLiteral("zzimtime"))) r.bookFrom = time->isEmpty() ? QStringLiteral("0") : *time;
     if (const auto select = f.text(QStringLiteral("zzimselect"))) r.urlGuide = *select == QStringLiteral("1");
     r.url = f.text(QStringLiteral("zzimurl"));
-    if (const auto edit = f.text(QStringLiteral("zzimedittime"))) {
-        if (edit->isEmpty())
+    r.deadlineValue = f.raw(QStringLiteral("zzimedittime"));
+    if (r.deadlineValue) {
+        if (r.deadlineValue->isEmpty())
             r.deadlineEmpty = true;
         else
-            r.deadline = DeadlineFromMinutes(*edit);
+            r.deadline = DeadlineFromMinutes(FromWireLines(*r.deadlineValue));
+        QString second;
+        bool closed = false;
+        if (ReadNamedField(reply, QStringLiteral("zzimedittime2"), second, &closed) && closed) r.deadlineValue2 = second;
     }
     r.personType = PersonTypeChoice(f.text(QStringLiteral("persontype")));
     r.seatKinds = f.flag(QStringLiteral("standshit"));
@@ -82,7 +90,7 @@ RequestBody ReservationOptionsBody(const ReservationOptions& o) {
         .add(QStringLiteral("ZZimText"), ToWireLines(o.guide))
         .add(QStringLiteral("ZZimText3"), ToWireLines(o.menu))
         .add(QStringLiteral("zzimurl"), o.url)
-        .add(QStringLiteral("zzimedittime"), QString::number(o.deadline.total))
+        .add(QStringLiteral("zzimedittime"), o.deadline.total)
         .add(QStringLiteral("zzimedittime2"), o.deadline.text2)
         .add(QStringLiteral("zzimtime"), o.bookFrom)
         .add(QStringLiteral("zzimtimeselect"), o.daysAfterToday ? QStringLiteral("1") : QStringLiteral("0"))

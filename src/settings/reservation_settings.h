@@ -30,13 +30,27 @@ QString FixedNoticeText(const QString& hoursBox, const QString& minutesBox);
 inline const TypedNumberRule kDeadlineHoursRule{0, 546, 1};
 inline const TypedNumberRule kDeadlineMinutesRule{0, 32767, 0};
 // What the save sends for the two boxes: zzimedittime = hours × 60 + minutes and
-// zzimedittime2 = "hours × 60:minutes" (120:30 for 2 and 30). std::nullopt when a box does not
-// keep its rule or the sum lies outside the 16-bit range.
+// zzimedittime2 = "hours × 60:minutes" (120:30 for 2 and 30), from the numbers the boxes hold
+// (each taken to the nearest whole number in 16 bits, a half to the even one). std::nullopt when
+// hours × 60, the minutes or the sum lies outside the 16-bit range.
 struct DeadlineSave {
-    qint16 total = 0;
+    QString total;
     QString text2;
 };
-std::optional<DeadlineSave> DeadlineToSave(const QString& hoursBox, const QString& minutesBox);
+std::optional<DeadlineSave> DeadlineToSave(double hours, double minutes);
+
+// The deadline as a load left it: the stored value (zzimedittime, and zzimedittime2 when the
+// reply had it closed) and what the two boxes were given.
+struct LoadedDeadline {
+    QString value;
+    std::optional<QString> value2;
+    QString hoursBox;
+    QString minutesBox;
+};
+// A deadline staff left alone goes back as it was loaded, whatever the store holds there ("-5",
+// "Y", ""): the stored value, and the second field as loaded or, when the reply lacked it, as
+// the boxes' numbers give it.
+DeadlineSave DeadlineAsLoaded(const LoadedDeadline& loaded);
 
 // The page's values, as the save sends them.
 struct ReservationOptions {
@@ -68,6 +82,8 @@ struct ReservationOptionsRead {
     std::optional<bool> urlGuide;
     std::optional<DeadlineBoxes> deadline;  // absent also for an empty value
     bool deadlineEmpty = false;             // present but empty: only the minutes box gets "0"
+    std::optional<QString> deadlineValue;   // zzimedittime as the reply has it
+    std::optional<QString> deadlineValue2;  // zzimedittime2, shown nowhere; absent unless closed
     std::optional<int> personType;          // only 0, 1 and 2
     std::optional<bool> seatKinds, deposit, noGroupName, smsOnAccept, sendChangeLink, menuChoice;
     bool anyField = false;

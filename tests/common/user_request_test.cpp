@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace user_request_test {
 
@@ -105,6 +106,41 @@ TEST(UserRequest, AWindowClosedDuringTheWaitIsNotTouchedAfterIt) {
     delete other;
     later();
     EXPECT_EQ(calls, 1);
+}
+
+// An unloaded window starts no request: what was handed on before its unload sends nothing.
+// A window deleted another way while it waits (by its parent) leaves nothing behind: a new
+// window made where it stood is neither blocked nor unloaded, and the old wait's end does not
+// touch the new window's own.
+TEST(UserRequest, AnUnloadedWindowStartsNoRequestAndADeletedOneLeavesNothingBehind) {
+    auto* unloaded = new QWidget;
+    DeleteAfterItsWaits(unloaded);
+    EXPECT_FALSE(UserRequestScope(unloaded).acquired());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    auto parent = std::make_unique<QWidget>();
+    auto* first = new QWidget(parent.get(), Qt::Window);
+    const QWidget* firstAddress = first;
+    auto request = std::make_unique<UserRequestScope>(first);
+    ASSERT_TRUE(request->acquired());
+    DeleteAfterItsWaits(first);
+    parent.reset();  // the window goes with its parent, its request still under way
+    // The allocator mostly gives the same place to the next window of the same size.
+    std::vector<std::unique_ptr<QWidget>> made;
+    for (int i = 0; i < 8 && (made.empty() || made.back().get() != firstAddress); ++i)
+        made.push_back(std::make_unique<QWidget>(nullptr, Qt::Window));
+    QWidget* second = made.back().get();
+    EXPECT_FALSE(WindowUnloaded(second));
+    EXPECT_FALSE(UserRequestScope::isBlocked(second));
+    {
+        UserRequestScope own(second);
+        ASSERT_TRUE(own.acquired());
+        request.reset();  // the old request ends inside the new window's own
+        EXPECT_TRUE(UserRequestScope::isBlocked(second));
+        EXPECT_TRUE(own.alive());
+    }
+    EXPECT_FALSE(UserRequestScope::isBlocked(second));
+    EXPECT_FALSE(WindowUnloaded(second));
 }
 
 }  // namespace user_request_test

@@ -88,7 +88,8 @@ TEST(WidgetEvents, HandedOnWorkTakesItsArgumentsRunsInOrderAndNotForAGoneObject)
 }
 
 // A window unloaded while it waits is hidden and counted gone at once, and deleted only when
-// its last wait ended; one that does not wait goes at the next pass of the event loop.
+// its last wait ended; one that does not wait is counted gone too, and goes at the next pass of
+// the event loop.
 TEST(WidgetEvents, AWindowUnloadedUnderItsOwnWaitIsDeletedOnceTheWaitEnded) {
     QPointer<QWidget> window = new QWidget;
     {
@@ -108,7 +109,7 @@ TEST(WidgetEvents, AWindowUnloadedUnderItsOwnWaitIsDeletedOnceTheWaitEnded) {
 
     QPointer<QWidget> idle = new QWidget;
     DeleteAfterItsWaits(idle);
-    EXPECT_FALSE(WindowUnloaded(idle));
+    EXPECT_TRUE(WindowUnloaded(idle));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(idle.isNull());
 }

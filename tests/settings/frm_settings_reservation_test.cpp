@@ -114,6 +114,47 @@ TEST_F(ReservationPage, DeadlineAndChoicesAsTheStoreHasThem) {
     EXPECT_EQ(v.at("ZZimText"), "A&B+C");
 }
 
+// A deadline the two boxes cannot show as the store holds it (negative, no number, empty) goes
+// back untouched when staff leave it alone: the save is sent, nothing is refused, and the store
+// keeps every value it had. Typed into, the deadline counts what was typed and, for the box
+// left alone, the number the load put there.
+TEST_F(ReservationPage, ADeadlineLeftAloneGoesBackAsStored) {
+    for (const char* held : {"-5", "Y", ""}) {
+        SCOPED_TRACE(held);
+        server.withStore([&](FakeStore& s) {
+            auto& v = FakeReservationSettings::of(s).values;
+            v["zzimedittime"] = held;
+            v["zzimedittime2"] = std::string("0:") + held;
+        });
+        const FakeReservationSettings before = stored();
+        frm설정_예약* page = open();
+        boxes.box.reset();
+        boxes.box.answers = {MsgResult::Yes};
+        const size_t saves = bodies("/program/zzimsave.php").size();
+        page->CMD_Click(6);
+        EXPECT_EQ(boxes.box.texts(), QStringList{u("예약설정을 저장하시겠습니까?")});
+        EXPECT_EQ(bodies("/program/zzimsave.php").size(), saves + 1);
+        EXPECT_EQ(stored().values, before.values);
+    }
+    frm설정_예약* page = open();  // "" shows hours as they were and minutes 0
+    page->txt취소_시->setText(u("1"));
+    boxes.box.reset();
+    boxes.box.answers = {MsgResult::Yes};
+    page->CMD_Click(6);
+    EXPECT_EQ(stored().values.at("zzimedittime"), "60");
+    EXPECT_EQ(stored().values.at("zzimedittime2"), "60:0");
+    server.withStore([](FakeStore& s) { FakeReservationSettings::of(s).values["zzimedittime"] = "-5"; });
+    page = open();
+    page->txt취소_시->selectAll();
+    QTest::keyClicks(page->txt취소_시, u("2"));  // typed by staff over the "0" the load gave
+    boxes.box.reset();
+    boxes.box.answers = {MsgResult::Yes};
+    page->CMD_Click(6);
+    EXPECT_EQ(boxes.box.texts(), QStringList{u("예약설정을 저장하시겠습니까?")});
+    EXPECT_EQ(stored().values.at("zzimedittime"), "115");
+    EXPECT_EQ(stored().values.at("zzimedittime2"), "120:-5");
+}
+
 TEST_F(ReservationPage, EmptyDeadlineAndOneOutOfRange) {
     server.withStore([](FakeStore& s) { FakeReservationSettings::of(s).values["zzimedittime"] = ""; });
     frm설정_예약* page = open();

@@ -38,30 +38,42 @@ TEST(ReservationDeadline, MinutesSplitIntoHoursAndMinutes) {
 
 TEST(ReservationDeadline, BoxesGoOutAsTotalAndHoursTimesSixty) {
     struct Case {
-        const char* hours;
-        const char* minutes;
-        int total;
+        double hours;
+        double minutes;
+        const char* total;
         const char* text2;
     };
     const Case cases[] = {
-        {"2", "30", 150, "120:30"}, {"1.5", "0", 90, "90:0"},  {"0.1", "1,000", 1006, "6:1000"},
-        {"546", "7", 32767, "32760:7"},
+        {2, 30, "150", "120:30"}, {1.5, 0, "90", "90:0"}, {0.1, 1000, "1006", "6:1000"},
+        {546, 7, "32767", "32760:7"}, {0, -5, "-5", "0:-5"}, {1, -5, "55", "60:-5"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.hours);
-        const std::optional<DeadlineSave> d = DeadlineToSave(u(c.hours), u(c.minutes));
+        SCOPED_TRACE(c.total);
+        const std::optional<DeadlineSave> d = DeadlineToSave(c.hours, c.minutes);
         ASSERT_TRUE(d.has_value());
-        EXPECT_EQ(d->total, c.total);
+        EXPECT_EQ(d->total, u(c.total));
         EXPECT_EQ(d->text2, u(c.text2));
     }
-    // Boxes that break the rule for typed numbers (the page has refused them before).
-    for (const auto& [hours, minutes] : {std::pair{"1.5", ""}, {"0", "-5"}, {" 1 2", "3"}, {"2", "3분"}, {"x", "2"},
-                                         {"1.25", "0"}, {"-1", "0"}})
-        EXPECT_FALSE(DeadlineToSave(u(hours), u(minutes)).has_value()) << hours << " " << minutes;
+    // What staff may type into the boxes (the page refuses the rest, naming the box).
+    for (const char* hours : {"1.5", "546", " 2 "}) EXPECT_TRUE(ReadTypedNumber(u(hours), kDeadlineHoursRule)) << hours;
+    for (const char* minutes : {"1,000", "0"}) EXPECT_TRUE(ReadTypedNumber(u(minutes), kDeadlineMinutesRule)) << minutes;
+    for (const char* hours : {" 1 2", "x", "1.25", "-1"}) EXPECT_FALSE(ReadTypedNumber(u(hours), kDeadlineHoursRule)) << hours;
+    for (const char* minutes : {"-5", "3분", "2.5"}) EXPECT_FALSE(ReadTypedNumber(u(minutes), kDeadlineMinutesRule)) << minutes;
     // Past 16 bits: in the hours times sixty, the minutes, or their sum.
-    EXPECT_FALSE(DeadlineToSave(u("546"), u("8")).has_value());
-    EXPECT_FALSE(DeadlineToSave(u("547"), u("0")).has_value());
-    EXPECT_FALSE(DeadlineToSave(u("0"), u("40000")).has_value());
+    EXPECT_FALSE(DeadlineToSave(546, 8).has_value());
+    EXPECT_FALSE(DeadlineToSave(547, 0).has_value());
+    EXPECT_FALSE(DeadlineToSave(0, 40000).has_value());
+}
+
+// A deadline left alone goes back as the store holds it; the second field, which no box shows,
+// as the reply had it, else from the numbers the load put into the boxes.
+TEST(ReservationDeadline, OneLeftAloneGoesBackAsLoaded) {
+    EXPECT_EQ(DeadlineAsLoaded({u("-5"), u("0:-5"), u("0"), u("-5")}).total, u("-5"));
+    EXPECT_EQ(DeadlineAsLoaded({u("Y"), u("x:y"), u("0"), u("0")}).text2, u("x:y"));
+    const DeadlineSave empty = DeadlineAsLoaded({u(""), std::nullopt, u(""), u("0")});
+    EXPECT_EQ(empty.total, u(""));
+    EXPECT_EQ(empty.text2, u("0:0"));
+    EXPECT_EQ(DeadlineAsLoaded({u("150"), std::nullopt, u("2"), u("30")}).text2, u("120:30"));
 }
 
 TEST(ReservationReply, AbsentFieldsStayAbsent) {

@@ -26,6 +26,7 @@
 #include "orders/reservation/ui/frm_reservation.h"
 #include "orders/takeout/takeout_board.h"
 #include "orders/takeout/ui/frm_takeout.h"
+#include "orders/takeout/ui/frm_takeout_detail.h"
 #include "orders/waiting/waiting_board.h"
 #include "orders/board/ui/order_board_form.h"
 #include "orders/waiting/ui/frm_waiting.h"
@@ -837,6 +838,47 @@ TEST_F(MainWindowTest, ABoardUnloadedWhileItsOrderReloadsEndsItsWaitAndTheNextCo
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             }
         }
+    }
+}
+
+// A logout handled in the same pass of the event loop as the opening of an order (both clicks
+// came while the program was busy), in either order: the board's detail dialog ends with the
+// board before the login is cleared, nothing of the order stays open, and no request goes out
+// without the login's id.
+TEST_F(MainWindowTest, ALogoutInThePassOfAnOpeningLeavesNoDetailOpenAndNoRequestWithoutTheId) {
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    for (const bool openingFirst : {true, false}) {
+        SCOPED_TRACE(openingFirst ? "the opening first" : "the logout first");
+        g_Shell.g_LoginID = QStringLiteral("sample");
+        g_Shell.g_LoginPW = QStringLiteral("sample");
+        main->lbl로그아웃->setText(QStringLiteral("로그아웃"));
+        QTest::mouseClick(main->TopCMD[1], Qt::LeftButton);
+        QPointer<OrderBoardForm> board = dynamic_cast<OrderBoardForm*>(WindowAt(1)->loaded());
+        ASSERT_TRUE(board);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return board->loadCount() > 0 && !board->loading(); }, 20000));
+        ASSERT_GE(board->SPR->maxRows(), 1);
+        boxes.box.answers = {MsgResult::Yes};
+        if (!openingFirst) ClickThroughWindow(main->lbl로그아웃);
+        ClickGridCellThroughWindow(board->SPR, TakeoutCol::Phone, 1);
+        if (openingFirst) ClickThroughWindow(main->lbl로그아웃);
+        // A detail left open would hold the pass: it is closed after a while, failing the test.
+        QObject limit;
+        QTimer::singleShot(20000, &limit, [] {
+            ADD_FAILURE() << "a detail stayed open after the logout";
+            if (QWidget* open = QApplication::activeModalWidget()) open->close();
+        });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        ASSERT_TRUE(WaitForBackgroundWork(30000));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(main->lbl로그아웃->text(), QStringLiteral("로그인"));
+        // The detail opened before the logout ran, or never.
+        EXPECT_EQ(main->lbl현재작업->text() == QStringLiteral("[ 포장 - 수정 ]"), openingFirst);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_FALSE(FormLoaded<frm포장_수정>());
+        EXPECT_TRUE(board.isNull());
+        for (const FakeRequest& r : server.requests())
+            EXPECT_TRUE(!r.has("ID") || !r.field("ID").empty()) << r.path << " " << r.rawBody;
     }
 }
 

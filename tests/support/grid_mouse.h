@@ -3,7 +3,10 @@
 
 #include <QAbstractButton>
 #include <QHeaderView>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 // Mouse commands on a grid as staff give them: the event goes to whichever widget sits under
@@ -55,4 +58,33 @@ inline void DoubleClickGridCell(Grid* grid, int col, int row) {
     QWidget* target = GridWidgetAt(grid, at);
     QTest::mouseClick(target, Qt::LeftButton, {}, at);
     QTest::mouseDClick(target, Qt::LeftButton, {}, at);
+}
+
+// Mouse commands as the window system gives them: the events go to the widget's window, which
+// passes each to the widget under the point. What they hand on waits in the event loop behind
+// what was queued before them (a reload's rows) until the test lets events run, so that several
+// clicks are handled in one pass. The window is shown; `at` is in the widget's coordinates.
+inline void MouseThroughWindow(QWidget* widget, QPoint at, bool doubleClick) {
+    QWidget* top = widget->window();
+    QWindow* window = top->windowHandle();
+    ASSERT_TRUE(window);
+    const QPoint inWindow = widget->mapTo(top, at);
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
+        QMouseEvent e(type, inWindow, window->mapToGlobal(inWindow), Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &e);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    if (!doubleClick) return;
+    // The second press makes the double click, as the window system reports it.
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+}
+inline void ClickThroughWindow(QWidget* widget) { MouseThroughWindow(widget, widget->rect().center(), false); }
+inline void ClickGridCellThroughWindow(Grid* grid, int col, int row) {
+    MouseThroughWindow(grid, GridCellPoint(grid, col, row), false);
+}
+inline void DoubleClickGridCellThroughWindow(Grid* grid, int col, int row) {
+    MouseThroughWindow(grid, GridCellPoint(grid, col, row), true);
 }

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
@@ -470,7 +471,9 @@ public:
             combo->setMaxVisibleItems(s.dropMaxRows.value_or(15));
             // Choosing an item is the change: it goes into the cell at once.
             auto* self = const_cast<GridDelegate*>(this);
-            QObject::connect(combo, &QComboBox::activated, self, HandedOn(self, [self, combo] {
+            // The editor may be closed and deleted before the work runs (another cell clicked).
+            QObject::connect(combo, &QComboBox::activated, self, HandedOn(self, [self, combo = QPointer<QComboBox>(combo)] {
+                if (!combo) return;
                 Q_EMIT self->commitData(combo);
                 Q_EMIT self->closeEditor(combo);
             }));
@@ -695,15 +698,23 @@ Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this)) {
                     QAbstractItemView::AnyKeyPressed);
     setWordWrap(true);
     m_model->onUserChange = [this](int col, int row, bool check) {
-        if (check) HandOn(this, [this, col, row] { Q_EMIT buttonClicked(col, row); });
+        if (check)
+            HandOn(this, [this, clicked = clickedCell(col, row)] {
+                if (const std::optional<int> now = rowNow(clicked)) Q_EMIT buttonClicked(clicked.col, *now);
+            });
         Q_EMIT cellChanged(col, row);
     };
     wireClicks(this);
     wireHeading(horizontalHeader());
+    const auto rowHeading = [this](int s) { return clickedCell(0, s + 1); };
     connect(verticalHeader(), &QHeaderView::sectionClicked, this,
-            HandedOn(this, [this](int s) { Q_EMIT cellClicked(0, s + 1); }));
+            HandedOn(this, rowHeading, [this](const ClickedCell& c) {
+                if (const std::optional<int> now = rowNow(c)) Q_EMIT cellClicked(0, *now);
+            }));
     connect(verticalHeader(), &QHeaderView::sectionDoubleClicked, this,
-            HandedOn(this, [this](int s) { Q_EMIT cellDoubleClicked(0, s + 1); }));
+            HandedOn(this, rowHeading, [this](const ClickedCell& c) {
+                if (const std::optional<int> now = rowNow(c)) Q_EMIT cellDoubleClicked(0, *now);
+            }));
     // The corner over the row headings is a command of its own in some windows (a double-click
     // exports the list), so its double-click reaches the window as that of cell (0, 0).
     if (auto* corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) corner->installEventFilter(this);
@@ -725,10 +736,26 @@ void Grid::wireHeading(QHeaderView* header) {
 }
 
 void Grid::wireClicks(QTableView* view) {
-    connect(view, &QTableView::clicked, this,
-            HandedOn(this, [this](const QModelIndex& i) { Q_EMIT cellClicked(i.column() + 1, i.row() + 1); }));
-    connect(view, &QTableView::doubleClicked, this,
-            HandedOn(this, [this](const QModelIndex& i) { Q_EMIT cellDoubleClicked(i.column() + 1, i.row() + 1); }));
+    const auto cell = [this](const QModelIndex& i) { return clickedCell(i.column() + 1, i.row() + 1); };
+    connect(view, &QTableView::clicked, this, HandedOn(this, cell, [this](const ClickedCell& c) {
+                if (const std::optional<int> now = rowNow(c)) Q_EMIT cellClicked(c.col, *now);
+            }));
+    connect(view, &QTableView::doubleClicked, this, HandedOn(this, cell, [this](const ClickedCell& c) {
+                if (const std::optional<int> now = rowNow(c)) Q_EMIT cellDoubleClicked(c.col, *now);
+            }));
+}
+
+Grid::ClickedCell Grid::clickedCell(int col, int row) const {
+    ClickedCell c{col, row, std::nullopt};
+    if (m_keyCol > 0 && row >= 1 && row <= maxRows()) c.key = text(m_keyCol, row);
+    return c;
+}
+
+std::optional<int> Grid::rowNow(const ClickedCell& cell) const {
+    if (!cell.key) return cell.row;
+    if (cell.row <= maxRows() && text(m_keyCol, cell.row) == *cell.key) return cell.row;
+    const int row = cell.key->isEmpty() ? 0 : findRow(m_keyCol, *cell.key);
+    return row > 0 ? std::optional<int>(row) : std::nullopt;
 }
 
 void Grid::setHeaderRows(int rows) {

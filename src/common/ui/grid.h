@@ -95,6 +95,13 @@ public:
     // The first row whose cell in `col` holds exactly `key`; 0 for none.
     int findRow(int col, const QString& key) const;
 
+    // The column whose text names a row (an order's number; 0, the default: none). A click on
+    // a cell or a row heading, and a check click, is emitted once the view's handler returned:
+    // with a key column it is emitted for the row that shows the clicked row's key by then,
+    // wherever a reload moved it, and not at all once no row shows it. Without one the click
+    // keeps the row's place.
+    void setRowKeyColumn(int col) { m_keyCol = col; }
+
     // The row the user works on (0: none).
     int activeRow() const;
     void setActiveRow(int row);
@@ -185,6 +192,15 @@ protected:
     void updateGeometries() override;
 
 private:
+    // A clicked cell as it was at the click: its place and, with a key column, its row's key.
+    struct ClickedCell {
+        int col = 0;
+        int row = 0;
+        std::optional<QString> key;
+    };
+    ClickedCell clickedCell(int col, int row) const;
+    // The row the clicked cell's row stands at now; nullopt once it left the grid.
+    std::optional<int> rowNow(const ClickedCell& cell) const;
     void installSpanHeader(QTableView* view);
     void matchFrozenHeader();
     void updateFrozen();
@@ -203,6 +219,7 @@ private:
     HeadingPainter m_headingPainter;
     int m_row = 0;
     int m_col = 0;
+    int m_keyCol = 0;
     bool m_reDraw = true;
     GridHeaderPaint m_headerPaint = GridHeaderPaint::StyleSheet;
 };

@@ -8,9 +8,33 @@
 
 namespace {
 
+// Each window's entries are kept under a number of its own, never under its address: a window
+// deleted while it waits (by its parent, say) leaves nothing behind that a new window made at
+// the same address could take for its own, and a wait that ends after its window went touches
+// only its own entry.
+using WindowKey = quint64;
+
+QHash<const QWidget*, WindowKey>& windowKeys() {
+    static QHash<const QWidget*, WindowKey> keys;
+    return keys;
+}
+
+// The window's number, 0 for a window that never had one.
+WindowKey keyOf(const QWidget* window) { return window ? windowKeys().value(window, 0) : 0; }
+
+WindowKey keyMadeFor(QWidget* window) {
+    if (!window) return 0;
+    if (const WindowKey key = keyOf(window)) return key;
+    static WindowKey last = 0;
+    const WindowKey key = ++last;
+    windowKeys().insert(window, key);
+    QObject::connect(window, &QObject::destroyed, [window] { windowKeys().remove(window); });
+    return key;
+}
+
 // Windows inside a request, with how many requests each is inside.
-QHash<const QWidget*, int>& blockedWindows() {
-    static QHash<const QWidget*, int> windows;
+QHash<WindowKey, int>& blockedWindows() {
+    static QHash<WindowKey, int> windows;
     return windows;
 }
 
@@ -37,15 +61,15 @@ struct WindowWaits {
     bool unloaded = false;
 };
 
-// Windows inside waits of their own, and unloaded ones kept until then.
-QHash<const QWidget*, WindowWaits>& waitingWindows() {
-    static QHash<const QWidget*, WindowWaits> windows;
+// Windows inside waits of their own, and unloaded ones until they are deleted.
+QHash<WindowKey, WindowWaits>& waitingWindows() {
+    static QHash<WindowKey, WindowWaits> windows;
     return windows;
 }
 
 }  // namespace
 
-WindowWait::WindowWait(QWidget* window) : m_key(window), m_window(window) {
+WindowWait::WindowWait(QWidget* window) : m_key(keyMadeFor(window)), m_window(window) {
     if (m_key) ++waitingWindows()[m_key].count;
 }
 
@@ -53,31 +77,39 @@ WindowWait::~WindowWait() {
     if (!m_key) return;
     auto it = waitingWindows().find(m_key);
     if (it == waitingWindows().end() || --it->count > 0) return;
-    const bool unloaded = it->unloaded;
-    waitingWindows().erase(it);
-    if (unloaded && m_window) m_window->deleteLater();
+    if (!it->unloaded || !m_window) {
+        waitingWindows().erase(it);
+        return;
+    }
+    // Counted gone until it is deleted, as an unloaded window that did not wait.
+    m_window->deleteLater();
 }
 
 void DeleteAfterItsWaits(QWidget* window) {
     if (!window) return;
-    auto it = waitingWindows().find(window);
-    if (it != waitingWindows().end() && it->count > 0) {
-        it->unloaded = true;
-        return;
-    }
-    window->deleteLater();
+    const WindowKey key = keyMadeFor(window);
+    WindowWaits& waits = waitingWindows()[key];
+    const bool first = !waits.unloaded;
+    waits.unloaded = true;
+    if (first) QObject::connect(window, &QObject::destroyed, [key] { waitingWindows().remove(key); });
+    if (waits.count == 0) window->deleteLater();
 }
 
 bool WindowUnloaded(const QWidget* window) {
-    auto it = waitingWindows().constFind(window);
+    const WindowKey key = keyOf(window);
+    if (!key) return false;
+    auto it = waitingWindows().constFind(key);
     return it != waitingWindows().cend() && it->unloaded;
 }
 
 UserRequestScope::UserRequestScope(QWidget* window, BusyFlag& busy)
-    : m_window(window), m_key(window), m_busy(busy), m_acquired(m_busy.acquired()) {
+    : m_window(window), m_busy(busy), m_acquired(m_busy.acquired() && !WindowUnloaded(window)) {
+    // A window already unloaded starts no request: what was handed on before its unload (a
+    // click, a command) sends nothing for it.
     if (!m_acquired || !window) return;
+    m_key = keyMadeFor(window);
     holdInputOnce();
-    ++blockedWindows()[window];
+    ++blockedWindows()[m_key];
     m_wait.emplace(window);
 }
 
@@ -95,7 +127,7 @@ bool UserRequestScope::isBlocked(const QWidget* widget) {
     // Up to the widget's own top-level window only: a box or dialog opened during the
     // request is a window of its own and must still take its answer.
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        if (blockedWindows().contains(w)) return true;
+        if (const WindowKey key = keyOf(w); key && blockedWindows().contains(key)) return true;
         if (w->isWindow()) break;
     }
     return false;

@@ -17,15 +17,15 @@ public:
     WindowWait& operator=(const WindowWait&) = delete;
 
 private:
-    const QWidget* m_key;
+    quint64 m_key;  // the window's entry, never its address
     QPointer<QWidget> m_window;
 };
 
 // Deletes an unloaded window when control is back in the event loop, or, when it is inside
 // waits of its own, once the last of them ended; meanwhile WindowUnloaded says so.
 void DeleteAfterItsWaits(QWidget* window);
-// Whether the window was unloaded and is only kept until its waits ended: code after a wait
-// treats it as gone.
+// Whether the window was unloaded and is only kept until its waits ended and it is deleted:
+// code after a wait treats it as gone.
 bool WindowUnloaded(const QWidget* window);
 
 // A request that a person started and waits for (a click that posts to the server, a
@@ -48,7 +48,7 @@ public:
     UserRequestScope(const UserRequestScope&) = delete;
     UserRequestScope& operator=(const UserRequestScope&) = delete;
 
-    // False when the window was already inside a request of its own: do nothing.
+    // False when the window was already inside a request of its own, or was unloaded: do nothing.
     bool acquired() const { return m_acquired; }
     bool alive() const { return !m_window.isNull() && !WindowUnloaded(m_window); }
 
@@ -57,7 +57,7 @@ public:
 
 private:
     QPointer<QWidget> m_window;
-    const QWidget* m_key;  // the window's entry, found also after the window is gone
+    quint64 m_key = 0;  // the window's entry, found also after the window is gone
     BusyFlag m_ownFlag;
     BusyScope m_busy;
     bool m_acquired;

@@ -66,6 +66,20 @@ auto HandedOn(QObject* context, F f) {
     };
 }
 
+// The same for work that needs what the event was made on as it was then: atEvent runs while
+// the event is handled, with the signal's arguments, and reads it (a grid's clicked row and
+// the order it shows); the work is handed on with what it read. A reload applied before the
+// work runs cannot change what staff clicked.
+//
+//     connect(view, &QTableView::clicked, this,
+//             HandedOn(this, [this](const QModelIndex& i) { return keyOf(i); }, [this](const Key& k) { open(k); }));
+template <class Read, class F>
+auto HandedOn(QObject* context, Read atEvent, F f) {
+    return [context, atEvent = std::move(atEvent), f = std::move(f)](auto... args) {
+        HandOn(context, [f, read = atEvent(args...)]() mutable { f(read); });
+    };
+}
+
 // Runs every piece of work handed on that has not run yet (the application does, once an input
 // event sent straight to a widget has been handled).
 void RunHandedOnWork();

@@ -145,6 +145,9 @@ bool frm설정_예약::Load_설정() {
         txt취소_분->setText(r.deadline->minutes);
         txt고정내용->setPlainText(FixedNoticeText(txt취소_시->text(), txt취소_분->text()));
     }
+    m_deadline.reset();
+    if (r.deadlineValue)
+        m_deadline = LoadedDeadline{*r.deadlineValue, r.deadlineValue2, txt취소_시->text(), txt취소_분->text()};
     if (r.personType) cob인원구분->setCurrentIndex(*r.personType);
     reservationPageTick(chk좌석종류_사용, r.seatKinds);
     reservationPageTick(chk계약금_필수입력, r.deposit);
@@ -158,6 +161,29 @@ bool frm설정_예약::Load_설정() {
     return true;
 }
 
+std::optional<DeadlineSave> frm설정_예약::deadlineToSave() {
+    // Left as the load showed it, the deadline goes back as the store holds it, even where the
+    // boxes cannot show that ("-5", "Y", ""). Otherwise a box staff typed into counts with the
+    // number typed; one they left alone with the number the load put in, and empty hours as 0.
+    const bool hoursAsLoaded = m_deadline && txt취소_시->text() == m_deadline->hoursBox;
+    const bool minutesAsLoaded = m_deadline && txt취소_분->text() == m_deadline->minutesBox;
+    if (hoursAsLoaded && minutesAsLoaded) return DeadlineAsLoaded(*m_deadline);
+    std::optional<double> hours = 0.0;
+    if (hoursAsLoaded)
+        hours = LeadingNumber(txt취소_시->text());
+    else if (!txt취소_시->text().isEmpty())
+        hours = TypedNumberOf(txt취소_시);
+    if (!hours) return std::nullopt;
+    const std::optional<double> minutes = minutesAsLoaded ? LeadingNumber(txt취소_분->text()) : TypedNumberOf(txt취소_분);
+    if (!minutes) return std::nullopt;
+    std::optional<DeadlineSave> deadline = DeadlineToSave(*hours, *minutes);
+    if (!deadline) {
+        WriteLog(QStringLiteral("e)frm설정_예약->Save_설정[Erl:=0, Eno:=6]\r\n   Overflow"));
+        MsgBox(kReservationPageSaveFailed);
+    }
+    return deadline;
+}
+
 bool frm설정_예약::Save_설정() {
     // A deadline that the save cannot send is refused before anything is asked. An empty
     // hours box stands for 0 hours. The boxes of a page the server did not fill hold no
@@ -166,14 +192,8 @@ bool frm설정_예약::Save_설정() {
     QLineEdit* bookFrom = opt당일이후->isChecked() ? txt당일이후 : txt현재시간;
     std::optional<DeadlineSave> deadline;
     if (m_loaded) {
-        if ((!noHours && !TypedNumberOf(txt취소_시)) || !TypedNumbersOf({txt취소_분, txt노쇼한계, bookFrom})) return false;
-        const QString minutes = txt취소_분->text().isEmpty() ? QStringLiteral("0") : txt취소_분->text();
-        deadline = DeadlineToSave(noHours ? QStringLiteral("0") : txt취소_시->text(), minutes);
-        if (!deadline) {
-            WriteLog(QStringLiteral("e)frm설정_예약->Save_설정[Erl:=0, Eno:=6]\r\n   Overflow"));
-            MsgBox(kReservationPageSaveFailed);
-            return false;
-        }
+        deadline = deadlineToSave();
+        if (!deadline || !TypedNumbersOf({txt노쇼한계, bookFrom})) return false;
     }
     if (MsgBox(QStringLiteral("예약설정을 저장하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
         return true;

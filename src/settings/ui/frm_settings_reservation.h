@@ -37,4 +37,10 @@ protected:
 private:
     // The option of "예약가능" enables its own box and disables the other.
     void chooseBookFrom(bool daysAfterToday);
+    // The deadline the save sends; std::nullopt when a box refused what staff typed (it is
+    // named) or the deadline does not fit the request (said).
+    std::optional<DeadlineSave> deadlineToSave();
+
+    // The change deadline as the last load left it (none: the reply lacked it).
+    std::optional<LoadedDeadline> m_deadline;
 };

@@ -5,6 +5,7 @@
 #include "fake_server/endpoints_reservation.h"
 #include "fake_server/endpoints_takeout.h"
 #include "fake_server/endpoints_waiting.h"
+#include "orders/board/board_list_load.h"
 #include "orders/delivery/delivery_board.h"
 #include "orders/delivery/ui/frm_delivery.h"
 #include "orders/delivery/ui/frm_delivery_detail.h"
@@ -21,6 +22,7 @@
 #include "printing/print_spool.h"
 #include "state/main_surface.h"
 #include "support/fake_server_folder.h"
+#include "support/grid_mouse.h"
 #include "support/recording_message_box.h"
 #include "support/qstring_printer.h"
 #include "support/recording_surface.h"
@@ -36,9 +38,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace board_selection_test {
 
@@ -58,6 +64,9 @@ struct BoardCase {
     int titleColumn;      // the row's cell that names the order in the detail dialog's title
     // What only a load fills (place, payment, total, state, seating): empty while none did.
     QStringList loadedLabels;
+    int plainColumn;  // a cell whose click only selects, and whose double click opens
+    int phoneColumn;  // the cell that opens the order on one click
+    int tickColumn;   // the tick that the board's state commands act on (-1: none)
 };
 
 template <class Records>
@@ -91,18 +100,19 @@ const BoardCase kBoards[] = {
     {"takeout", opener<frm포장>(), unloader<frm포장, frm포장_수정>(),
      [](FakeStore& s, int c, int n, int e) { changeRecords(TakeoutFake(s).orders, c, n, e); }, "/Admin/TOstateload.php",
      QStringLiteral("TONum"), true, 11, true, TakeoutCol::Customer,
-     {"Label8", "Label16", "Label13", "lbl상태", "lbl인원", "Label7"}},
+     {"Label8", "Label16", "Label13", "lbl상태", "lbl인원", "Label7"}, TakeoutCol::Customer, TakeoutCol::Phone, -1},
     {"delivery", opener<frm배달>(), unloader<frm배달, frm배달_수정>(),
      [](FakeStore& s, int c, int n, int e) { changeRecords(DeliveryFake(s).orders, c, n, e); },
      "/Admin/deliveryorderload.php", QStringLiteral("deliverynum"), false, 3, true, DeliveryCol::Phone,
-     {"Label13", "Label7", "lbl주소", "lbl입금자"}},
+     {"Label13", "Label7", "lbl주소", "lbl입금자"}, DeliveryCol::Address, DeliveryCol::Phone, -1},
     {"reservation", opener<frm예약>(), unloader<frm예약, frm예약_수정>(),
      [](FakeStore& s, int c, int n, int e) { changeRecords(ReservationFake(s).reservations, c, n, e); },
      "/Admin/zzimstateload.php", QStringLiteral("zzimnum"), false, 3, false, ReservationCol::Customer,
-     {"Label36", "Label20", "lbl메모", "lbl예약금"}},
+     {"Label36", "Label20", "lbl메모", "lbl예약금"}, ReservationCol::Customer, ReservationCol::Phone, -1},
     {"waiting", opener<frm웨이팅>(), unloader<frm웨이팅, frm웨이팅_수정>(),
      [](FakeStore& s, int c, int n, int e) { changeRecords(WaitingFake(s).entries, c, n, e); }, "/Admin/WaittingLoad.php",
-     QStringLiteral("WaitNum"), false, -1, false, WaitingCol::Received, {"Label17", "Label7", "Label5", "Label14", "lbl좌석"}},
+     QStringLiteral("WaitNum"), false, -1, false, WaitingCol::Received, {"Label17", "Label7", "Label5", "Label14", "lbl좌석"},
+     WaitingCol::Queue, WaitingCol::Phone, WaitingCol::Tick},
 };
 
 class BoardSelection : public FakeServerFolder {
@@ -172,9 +182,72 @@ protected:
         return server.requestCount(b.detailPath) == before + 1 ? lastBody(b.detailPath) : QString();
     }
 
+    // The order a command on the selection acted on ("" when it sent nothing): the first state
+    // command the order's state offers, else the print command, else the detail.
+    QString commandedOrder(OrderBoardForm* board, const BoardCase& b) {
+        if (!b.stateCommand) return (b.printCommand >= 0 ? runPrint(board, b) : runDetail(board, b)).section(u'=', -1);
+        board->버튼_활성화();
+        int command = 3;
+        while (command <= 9 && !board->CMD[command]->isEnabled()) ++command;
+        const int before = server.requestCount("/Admin/TOstatechangeYN.php");
+        if (command <= 9) board->CMD_Click(command);
+        if (server.requestCount("/Admin/TOstatechangeYN.php") == before) return QString();
+        return lastBody("/Admin/TOstatechangeYN.php").section(u'=', -1);
+    }
+    // The order the board's first state command sent for its ticked entries ("" for none).
+    QString tickedOrderCommanded(OrderBoardForm* board) {
+        const std::string changes = "/Admin/waitstatechange.php";
+        const int before = server.requestCount(changes);
+        board->CMD_Click(3);
+        return server.requestCount(changes) == before + 1 ? lastBody(changes).section(u'=', -1) : QString();
+    }
+    // The board in a window of its own: mouse commands reach it as the window system gives
+    // them, and what they hand on waits in the event loop behind what was queued before.
+    static void showInWindow(OrderBoardForm* board) {
+        board->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(board));
+    }
+    // A refresh timer's load of the board has read the list: its rows are written at the next
+    // pass of the event loop, after what was queued before it and before what comes after.
+    static void refreshRead(OrderBoardForm* board) {
+        board->showPolledOrder(0);
+        ASSERT_TRUE(board->loading());
+        BackgroundLane& lane = BoardLane(board->kind().index);
+        const QDeadlineTimer until(30000);
+        while (lane.busy() && !until.hasExpired()) QThread::msleep(1);
+        ASSERT_FALSE(lane.busy());
+    }
+    // While it lives, every detail dialog that opens is closed once it has loaded its order,
+    // and what it asked for is kept: an opening the test does not expect fails it, not hangs it.
+    struct DetailCloser {
+        QTimer timer;
+        QStringList asked;
+    };
+    std::unique_ptr<DetailCloser> closeDetails(const BoardCase& b) {
+        auto closer = std::make_unique<DetailCloser>();
+        closer->timer.setInterval(1);
+        QObject::connect(&closer->timer, &QTimer::timeout,
+                         [this, &b, closer = closer.get(), seen = server.requestCount(b.detailPath)]() mutable {
+                             auto* dialog = dynamic_cast<OrderDetailForm*>(QApplication::activeModalWidget());
+                             if (!dialog || dialog->picWait->isVisible() || server.requestCount(b.detailPath) <= seen) return;
+                             seen = server.requestCount(b.detailPath);
+                             closer->asked << lastBody(b.detailPath);
+                             dialog->close();
+                         });
+        closer->timer.start();
+        return closer;
+    }
+
     ScopedMessageBox boxes;
     RecordingSurface surface;
 };
+
+QStringList tickedOrders(OrderBoardForm* board) {
+    QStringList out;
+    for (int r = 1; r <= board->SPR->maxRows(); ++r)
+        if (board->SPR->isChecked(WaitingCol::Tick, r)) out << board->SPR->text(1, r);
+    return out;
+}
 
 // Whatever a whole load does to the rows above it, the selection stays on the order staff
 // chose, and every command that needs an order sends that order's number; once the order has
@@ -400,6 +473,119 @@ TEST_F(BoardSelection, EveryDetailOpeningStartsFresh) {
             EXPECT_TRUE(checked);
         }
         EXPECT_NE(orderA, orderB);
+        b.unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A refresh that moves the rows, or takes the clicked order away, is applied between a click
+// and the work it handed on (the list's reply was read while staff clicked): the work finds the
+// order staff clicked wherever its row went, and selects, opens or ticks that one; a command
+// then acts on it. Once the order has left the list the click does nothing.
+TEST_F(BoardSelection, AClickActsOnTheOrderClickedWhateverARefreshDidMeanwhile) {
+    enum class Click { Single, Double, Phone, Tick };
+    const struct {
+        const char* name;
+        Click click;
+    } clicks[] = {{"click", Click::Single}, {"double click", Click::Double}, {"phone click", Click::Phone},
+                  {"tick", Click::Tick}};
+    // Orders whose state offers a state command, before and after it.
+    server.withStore([](FakeStore& s) {
+        for (auto& o : TakeoutFake(s).orders) o.state = "접수";
+    });
+    int newNum = 9100;
+    for (const BoardCase& b : kBoards) {
+        OrderBoardForm* board = openOnThirdRow(b);
+        showInWindow(board);
+        for (const auto& c : clicks) {
+            if (c.click == Click::Tick && b.tickColumn < 0) continue;
+            for (const bool leaves : {false, true}) {
+                SCOPED_TRACE(::testing::Message() << b.name << ", " << c.name << (leaves ? ", the order leaves" : ", rows move"));
+                ASSERT_GE(board->SPR->maxRows(), 4);
+                board->SPR->setActiveRow(0);
+                const QString clicked = board->SPR->text(1, 3);
+                const int first = board->SPR->text(1, 1).toInt();
+                server.withStore([&](FakeStore& s) { b.change(s, leaves ? 0 : first, ++newNum, leaves ? clicked.toInt() : 0); });
+                refreshRead(board);
+                const int column = c.click == Click::Phone ? b.phoneColumn : c.click == Click::Tick ? b.tickColumn : b.plainColumn;
+                const bool opens = c.click == Click::Double || c.click == Click::Phone;
+                QStringList asked;
+                {
+                    const auto closer = closeDetails(b);
+                    if (c.click == Click::Double)
+                        DoubleClickGridCellThroughWindow(board->SPR, column, 3);
+                    else
+                        ClickGridCellThroughWindow(board->SPR, column, 3);
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+                    asked = closer->asked;
+                }
+                ASSERT_FALSE(board->loading());
+                EXPECT_NE(board->SPR->findRow(1, clicked), 3);  // the refresh came first
+                if (leaves) {
+                    EXPECT_EQ(board->SPR->findRow(1, clicked), 0);
+                    EXPECT_EQ(board->commandRow(), 0);
+                    EXPECT_EQ(asked, QStringList());
+                    if (b.tickColumn > 0) {
+                        EXPECT_TRUE(tickedOrders(board).isEmpty());
+                    }
+                    continue;
+                }
+                EXPECT_EQ(selectedOrder(board), clicked);
+                EXPECT_EQ(asked.size(), opens ? 1 : 0);
+                if (opens) {
+                    EXPECT_TRUE(asked.value(0).endsWith(b.detailKey + QLatin1Char('=') + clicked)) << asked.join(u' ').toStdString();
+                }
+                if (c.click == Click::Tick) {
+                    EXPECT_EQ(tickedOrders(board), QStringList{clicked});
+                    EXPECT_EQ(tickedOrderCommanded(board), clicked);
+                } else {
+                    EXPECT_EQ(commandedOrder(board, b), clicked);
+                }
+            }
+        }
+        b.unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(server.violations().empty());
+}
+
+// Two openings handled in one pass of the event loop (a fast double click on the phone number,
+// which opens on one click; two rows clicked while the board was busy): the first clicked opens
+// and loads its order, the second is dropped and never enters the shared detail window.
+TEST_F(BoardSelection, TwoOpeningsInOnePassOpenTheFirstClickedOnly) {
+    enum class Clicks { PhoneTwiceOnOneRow, PhoneOnTwoRows, DoubleClicksOnTwoRows };
+    const struct {
+        const char* name;
+        Clicks clicks;
+    } deliveries[] = {{"a double click on the phone", Clicks::PhoneTwiceOnOneRow},
+                      {"the phones of two rows", Clicks::PhoneOnTwoRows},
+                      {"double clicks on two rows", Clicks::DoubleClicksOnTwoRows}};
+    for (const BoardCase& b : kBoards) {
+        OrderBoardForm* board = openOnThirdRow(b);
+        showInWindow(board);
+        for (const auto& d : deliveries) {
+            SCOPED_TRACE(::testing::Message() << b.name << ", " << d.name);
+            const QString firstClicked = board->SPR->text(1, 1);
+            const auto closer = closeDetails(b);
+            switch (d.clicks) {
+                case Clicks::PhoneTwiceOnOneRow:
+                    DoubleClickGridCellThroughWindow(board->SPR, b.phoneColumn, 1);
+                    break;
+                case Clicks::PhoneOnTwoRows:
+                    ClickGridCellThroughWindow(board->SPR, b.phoneColumn, 1);
+                    ClickGridCellThroughWindow(board->SPR, b.phoneColumn, 2);
+                    break;
+                case Clicks::DoubleClicksOnTwoRows:
+                    DoubleClickGridCellThroughWindow(board->SPR, b.plainColumn, 1);
+                    DoubleClickGridCellThroughWindow(board->SPR, b.plainColumn, 2);
+                    break;
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+            ASSERT_EQ(closer->asked.size(), 1) << closer->asked.join(u' ').toStdString();
+            EXPECT_TRUE(closer->asked[0].endsWith(b.detailKey + QLatin1Char('=') + firstClicked)) << closer->asked[0].toStdString();
+            EXPECT_EQ(selectedOrder(board), firstClicked);
+            ASSERT_FALSE(board->loading());
+        }
         b.unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -131,6 +131,8 @@ OrderBoardForm::OrderBoardForm(const BoardKind& kind, const QString& title, cons
 
     SPR = new Grid(this);
     SPR->setObjectName(QStringLiteral("SPR"));
+    // A click is taken on the order staff clicked, wherever a refresh moved its row meanwhile.
+    SPR->setRowKeyColumn(1);
     SPR->setSelectionBehavior(QAbstractItemView::SelectRows);
     SPR->setSelectionMode(QAbstractItemView::SingleSelection);
     SPR->setGradientHeader(true);
@@ -192,6 +194,24 @@ OrderBoardForm::~OrderBoardForm() {
 
 void OrderBoardForm::endWaits() {
     for (QEventLoop* loop : m_waits) loop->quit();
+    // Its dialog goes with the board, before a logout clears the login: no order stays open
+    // to be changed without it.
+    if (QDialog* dialog = m_dialog) {
+        dialog->hide();
+        DeleteAfterItsWaits(dialog);
+    }
+}
+
+bool OrderBoardForm::mayOpenDialog() const { return !m_dialog && !WindowUnloaded(this); }
+
+bool OrderBoardForm::execDialog(QDialog* dialog) {
+    if (!dialog || !mayOpenDialog() || dialog->isVisible()) return false;
+    QPointer<OrderBoardForm> self(this);
+    const WindowWait wait(this);
+    m_dialog = dialog;
+    dialog->exec();
+    if (self) m_dialog = nullptr;
+    return true;
 }
 
 BoardFilter OrderBoardForm::filter() const {
@@ -339,19 +359,28 @@ OrderBoardForm::ServiceControls OrderBoardForm::makeServiceControls() {
     return c;
 }
 
-bool OrderBoardForm::clickCell(int col, int row, int opensColumn, const std::function<void(int, int)>& doubleClick) {
+bool OrderBoardForm::takesClick(int col, int row) const {
     if (row < 1 || row > SPR->maxRows() || col < 1 || col > SPR->maxCols()) return false;
+    return mayOpenDialog() && !UserRequestScope::isBlocked(this);
+}
+
+bool OrderBoardForm::clickCell(int col, int row, int opensColumn, const std::function<void(int, int)>& doubleClick) {
+    if (!takesClick(col, row)) return false;
     SPR->setActiveRow(row);
     if (col == opensColumn && doubleClick) doubleClick(col, row);
     return true;
 }
 
 void OrderBoardForm::doubleClickCell(int col, int row, const std::function<void(int)>& open) {
-    if (row < 1 || row > SPR->maxRows() || col < 1 || col > SPR->maxCols()) return;
-    UserRequestScope request(this);
-    if (!request.acquired()) return;
-    SPR->setActiveRow(row);
-    if (open) open(row);
+    if (!takesClick(col, row)) return;
+    {
+        UserRequestScope request(this);
+        if (!request.acquired()) return;
+        SPR->setActiveRow(row);
+        if (open) open(row);
+        if (!request.alive()) return;
+    }
+    버튼_활성화();
 }
 
 BoardRefreshPause::BoardRefreshPause(QTimer* timer) : m_timer(timer) { m_timer->stop(); }
@@ -430,13 +459,14 @@ void OrderBoardForm::toggleServiceSwitch(bool& on, const QString& checkT1, const
 }
 
 bool OrderBoardForm::showBoardDialog(QDialog* dialog, const QString& work, const QString& back, int reload, bool shadow) {
+    if (!mayOpenDialog()) return false;
     QPointer<OrderBoardForm> self(this);
     const WindowWait wait(this);
     Timer_Refresh->stop();
     std::optional<ShadowBackdrop> backdrop;
     if (shadow) backdrop.emplace(this);
     ShowCurrentWork(work);
-    dialog->exec();
+    execDialog(dialog);
     if (!self || WindowUnloaded(this)) return false;
     backdrop.reset();
     ShowCurrentWork(back);

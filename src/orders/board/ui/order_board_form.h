@@ -130,6 +130,15 @@ public:
     void CMD_Click(int index);
     // Enables the commands that fit the active row's state.
     virtual bool 버튼_활성화() { return true; }
+    // Whether the board may open one of its dialogs (an order's detail, an entry): it is still
+    // loaded and none of them is open. One opening at a time: a second one asked meanwhile (two
+    // clicks handled in one pass) is dropped, and the shared detail window is never set up or
+    // entered twice.
+    bool mayOpenDialog() const;
+    // Shows one of the board's dialogs modally; false, showing nothing, when the board may not
+    // open one now. The board's unload (a logout, another board) ends it: it is hidden and
+    // unloaded at once, and what it would still send goes nowhere.
+    bool execDialog(QDialog* dialog);
     BoardFilter filter() const;
     // The row a command works on: the active row, or 0 when the grid has none.
     int commandRow() const;
@@ -175,10 +184,16 @@ protected:
         QPushButton* stats;
     };
     ServiceControls makeServiceControls();
+    // Whether a click on a cell, handed on from the grid (which found the clicked order's row
+    // again by its number), may act: the cell lies in the rows, and the board runs no request,
+    // no load staff wait for and no dialog of its own. A click made before one of them began is
+    // dropped as one made during it is.
+    bool takesClick(int col, int row) const;
     // A click on a cell makes its row the active one; a click in `opensColumn` opens the row
-    // as a double click does. False for a click outside the rows.
+    // as a double click does. False for a click the board does not take.
     bool clickCell(int col, int row, int opensColumn, const std::function<void(int col, int row)>& doubleClick);
-    // A double click on a cell opens its row while the board takes no input.
+    // A double click on a cell opens its row while the board takes no input, then re-applies
+    // the command enabling.
     void doubleClickCell(int col, int row, const std::function<void(int row)>& open);
     // How a board opens the detail dialog of one of its orders.
     struct DetailOpening {
@@ -223,7 +238,8 @@ protected:
     // Shows one of the board's modal dialogs: the refresh timer stops, the main window's work
     // caption names the dialog (`work`), a dark backdrop covers the board when `shadow`; after
     // it closed the caption names the board again (`back`), the board reloads `reload` (0 the
-    // list, n the row of n) and the timer runs again. False when the board closed meanwhile.
+    // list, n the row of n) and the timer runs again. False when the board closed meanwhile, or
+    // may not open a dialog (nothing is shown then).
     bool showBoardDialog(QDialog* dialog, const QString& work, const QString& back, int reload, bool shadow);
 
 private:
@@ -266,5 +282,7 @@ private:
     bool m_reformat = false;
     // The event loops of the calls waiting for the loads to end.
     std::vector<QEventLoop*> m_waits;
+    // The board's dialog while it is open.
+    QPointer<QDialog> m_dialog;
 };
 

@@ -5,6 +5,7 @@
 #include "common/thousands.h"
 #include "common/ui/grid.h"
 #include "common/ui/window_effects.h"
+#include "orders/board/ui/order_board_form.h"
 #include "orders/delivery/delivery_board.h"
 #include "orders/entry/entry_times.h"
 #include "pickers/menu_selection.h"
@@ -292,10 +293,11 @@ void frm배달_수기등록::수기등록() {
     sendRegistration(QStringLiteral("/vbPHP/deliveryorder.php"), DeliveryOrderBody(e), DeliveryBoardKind());
 }
 
-void OpenDeliveryManualEntry(QWidget* board) {
-    // Owned by the board's window: an unload of that window takes the dialog with it.
-    QPointer<frm배달_수기등록> dialog = new frm배달_수기등록(board ? board->window() : nullptr);
+void OpenDeliveryManualEntry(OrderBoardForm* board) {
+    // Owned by the board's window: an unload of that window takes the dialog with it, and the
+    // board's unload ends it.
+    QPointer<frm배달_수기등록> dialog = new frm배달_수기등록(board->window());
     dialog->m_FirstActivated = true;
-    dialog->exec();
+    board->execDialog(dialog);
     delete dialog.data();
 }

@@ -3,6 +3,8 @@
 #include "orders/delivery/ui/frm_delivery_address_search.h"
 #include "orders/entry/ui/order_entry_form.h"
 
+class OrderBoardForm;
+
 class QComboBox;
 class QDateEdit;
 class QFrame;
@@ -76,5 +78,6 @@ private:
     DeliveryEntry entry() const;
 };
 
-// The board's manual-entry command: the dialog, modally, over the board's window.
-void OpenDeliveryManualEntry(QWidget* board);
+// The board's manual-entry command: the dialog, modally, over the board's window, as one of
+// the board's dialogs.
+void OpenDeliveryManualEntry(OrderBoardForm* board);

@@ -187,6 +187,7 @@ void frm예약::SPR_DblClick(int col, int row) {
 }
 
 void frm예약::openDetail(int row) {
+    if (!mayOpenDialog()) return;
     QPointer<frm예약> self(this);
     const WindowWait wait(this);
     m_ZzimNo = static_cast<qint32>(ToNumber(SPR->text(ReservationCol::Num, row)));
@@ -199,9 +200,8 @@ void frm예약::openDetail(int row) {
     detail->m_FirstActivated = true;
     detail->g_MemberID = m_ZzimNo;
     detail->lblTitle->setText(customer);
-    detail->exec();
     // A closed dialog is unloaded: nothing of this reservation reaches the next opening.
-    UnloadForm<frm예약_수정>();
+    if (execDialog(detail)) UnloadForm<frm예약_수정>();
     if (!self || WindowUnloaded(this)) return;
     ShowCurrentWork(QStringLiteral("[ 예약 ]"));
     forceLoad(m_ZzimNo);

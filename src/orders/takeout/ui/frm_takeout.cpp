@@ -135,14 +135,9 @@ bool frm포장::버튼_활성화() {
 }
 
 void frm포장::SPR_Click(int col, int row) {
-    if (row < 1 || row > SPR->maxRows() || col < 1 || col > SPR->maxCols()) return;
-    SPR->setActiveRow(row);
     // The phone column opens the order as a double click does.
-    if (col == TakeoutCol::Phone) {
-        SPR_DblClick(col, row);
-        return;
-    }
-    버튼_활성화();
+    if (clickCell(col, row, TakeoutCol::Phone, [this](int c, int r) { SPR_DblClick(c, r); }) && col != TakeoutCol::Phone)
+        버튼_활성화();
 }
 
 void frm포장::firstActivation() {
@@ -166,28 +161,22 @@ void frm포장::runCommand(int index) {
 }
 
 void frm포장::SPR_DblClick(int col, int row) {
-    if (row < 1 || row > SPR->maxRows() || col < 1 || col > SPR->maxCols()) return;
-    UserRequestScope request(this);
-    if (!request.acquired()) return;
-    SPR->setActiveRow(row);
-    openDetail(row);
-    if (!request.alive()) return;
-    버튼_활성화();
+    doubleClickCell(col, row, [this](int r) { openDetail(r); });
 }
 
 void frm포장::openDetail(int row) {
+    if (!mayOpenDialog()) return;
     m_OrderNo = static_cast<qint32>(ToNumber(SPR->text(TakeoutCol::Num, row)));
     const QString customer = SPR->text(TakeoutCol::Customer, row);
     DetailOpening how{PosBoard::Takeout, TakeoutCol::State, TakeoutCol::Payment, QStringLiteral("[ 포장 - 수정 ]"),
                       QStringLiteral("[ 포장 ]"),
-                      [customer](qint32 orderNo) {
+                      [this, customer](qint32 orderNo) {
                           frm포장_수정* detail = Form<frm포장_수정>();
                           detail->m_FirstActivated = true;
                           detail->g_MemberID = orderNo;
                           detail->lblTitle->setText(customer);
-                          detail->exec();
                           // A closed dialog is unloaded: nothing of this order reaches the next opening.
-                          UnloadForm<frm포장_수정>();
+                          if (execDialog(detail)) UnloadForm<frm포장_수정>();
                       },
                       [](const QString& stateBefore, const QString& payment) {
                           return !g_Link.g_OdbcCustomer && stateBefore != QStringLiteral("완료") &&

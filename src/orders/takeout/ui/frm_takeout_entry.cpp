@@ -184,6 +184,7 @@ void frm포장_수기등록::수기등록() {
 }
 
 void OpenTakeoutManualEntry(OrderBoardForm* board) {
+    if (!board->mayOpenDialog()) return;
     QPointer<OrderBoardForm> opener(board);
     board->Timer_Refresh->stop();
     std::optional<ShadowBackdrop> backdrop(std::in_place, board);
@@ -191,7 +192,7 @@ void OpenTakeoutManualEntry(OrderBoardForm* board) {
 
     auto* dialog = new frm포장_수기등록(board->window());
     dialog->m_FirstActivated = true;
-    dialog->exec();
+    board->execDialog(dialog);
     dialog->deleteLater();
 
     if (!opener) return;

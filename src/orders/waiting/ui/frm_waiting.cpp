@@ -200,26 +200,20 @@ void frm웨이팅::runCommand(int index) {
 }
 
 void frm웨이팅::SPR_Click(int col, int row) {
-    if (row < 1 || row > SPR->maxRows() || col < 1 || col > SPR->maxCols()) return;
-    SPR->setActiveRow(row);
+    // The phone column opens the entry as a double click does.
+    if (!clickCell(col, row, WaitingCol::Phone, [this](int c, int r) { SPR_DblClick(c, r); })) return;
     if (col == WaitingCol::Tick) {
         SPR->setCol(WaitingCol::Tick);
         SPR->setChecked(WaitingCol::Tick, row, ToNumber(SPR->text(WaitingCol::Tick, row)) == 0);
-    } else if (col == WaitingCol::Phone) {
-        // The phone column opens the entry as a double click does.
-        SPR_DblClick(col, row);
     }
 }
 
 void frm웨이팅::SPR_DblClick(int col, int row) {
-    if (row < 1 || row > SPR->maxRows() || col < 1 || col > SPR->maxCols()) return;
-    UserRequestScope request(this);
-    if (!request.acquired()) return;
-    SPR->setActiveRow(row);
-    openDetail(row);
+    doubleClickCell(col, row, [this](int r) { openDetail(r); });
 }
 
 void frm웨이팅::openDetail(int row) {
+    if (!mayOpenDialog()) return;
     m_EntryNo = static_cast<qint32>(ToNumber(SPR->text(WaitingCol::Num, row)));
     frm웨이팅_수정* detail = Form<frm웨이팅_수정>();
     detail->m_FirstActivated = true;
