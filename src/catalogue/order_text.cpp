@@ -133,30 +133,57 @@ QString readOrderText(const QString& menuText) {
     return out;
 }
 
+bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+
+// Whether a whole field name[...]name stands in the text: its name, its value and its end
+// marker, the name a whole word at both ends.
+bool holdsClosedField(QStringView text) {
+    for (qsizetype open = text.indexOf(u'['); open >= 0; open = text.indexOf(u'[', open + 1)) {
+        qsizetype from = open;
+        while (from > 0 && isNameChar(text[from - 1])) --from;
+        if (from == open) continue;
+        const QString close = u']' + text.mid(from, open - from).toString();
+        for (qsizetype at = text.indexOf(close, open + 1); at >= 0; at = text.indexOf(close, at + 1)) {
+            const qsizetype after = at + close.size();
+            if (after == text.size() || !isNameChar(text[after])) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 OrderMenuField ReadOrderMenuField(const QString& reply, const OrderReplyShape& shape) {
     OrderMenuField menu;
-    QString end;
-    bool endClosed = false;
-    if (!ReadNamedField(reply, shape.endField, end, &endClosed) || !endClosed) return menu;
-    bool menuClosed = false;
-    if (!ReadNamedField(reply, QStringLiteral("menu"), menu.text, &menuClosed)) {
-        if (!shape.bareBlocks) return menu;
-        menu.text = reply;
-        // Only an end that stands after the last block shows that no block went missing.
-        const qsizetype lastBlock = reply.lastIndexOf(QStringLiteral("</menuliner>"));
-        menuClosed = lastBlock < 0 || reply.indexOf(shape.endField + QLatin1Char('['), lastBlock) >= 0;
-    }
-    bool recordsClosed = true;
-    ReadTaggedRecords(menu.text, QStringLiteral("<menuliner>"), QStringLiteral("</menuliner>"), &recordsClosed);
-    const bool fieldsClosed = std::all_of(shape.savedFields.begin(), shape.savedFields.end(), [&reply](const QString& name) {
+    const bool fieldsClosed = std::all_of(shape.neededFields.begin(), shape.neededFields.end(), [&reply](const QString& name) {
         QString value;
         bool fieldClosed = false;
         return ReadNamedField(reply, name, value, &fieldClosed) && fieldClosed;
     });
-    menu.whole = menuClosed && recordsClosed && fieldsClosed;
+    if (!fieldsClosed) return menu;
+    const QString open = QStringLiteral("<menuliner>");
+    const QString close = QStringLiteral("</menuliner>");
+    bool menuClosed = false;
+    if (!ReadNamedField(reply, QStringLiteral("menu"), menu.text, &menuClosed)) {
+        if (!reply.contains(open)) {
+            menu.verdict = OrderReplyVerdict::NoMenuShown;
+            return menu;
+        }
+        if (!shape.bareBlocks) return menu;
+        menu.text = reply;
+        // Only a field that closed after the last block shows that no block went missing.
+        const qsizetype lastBlock = reply.lastIndexOf(close);
+        menuClosed = lastBlock >= 0 && holdsClosedField(QStringView(reply).mid(lastBlock + close.size()));
+    }
+    bool recordsClosed = true;
+    ReadTaggedRecords(menu.text, open, close, &recordsClosed);
+    if (menuClosed && recordsClosed) menu.verdict = OrderReplyVerdict::Whole;
     return menu;
+}
+
+bool ShowsNoMenu(const OrderMenuField& fresh) {
+    return fresh.verdict == OrderReplyVerdict::NoMenuShown ||
+           (fresh.whole() && !fresh.text.contains(QStringLiteral("<menuliner>")));
 }
 
 QString XML_Order(const QString& selection) {

@@ -338,9 +338,11 @@ std::string ReorderReply(const std::string& body, const FieldOrder& order) {
         std::string name;
         const size_t end = itemEnd(body, at, name);
         if (end == std::string::npos || end > last) return body;
-        if (end == at) {  // a word between items
-            size_t wordEnd = at;
-            while (wordEnd < last && !isBlank(body[wordEnd])) ++wordEnd;
+        if (end == at) {  // a word between items, up to a blank or a block glued to it
+            size_t wordEnd = at + 1;
+            while (wordEnd < last && !isBlank(body[wordEnd]) &&
+                   !(body[wordEnd] == '<' && wordEnd + 1 < last && body[wordEnd + 1] != '/'))
+                ++wordEnd;
             slots.push_back({{}, body.substr(at, wordEnd - at)});
             at = wordEnd;
         } else {

@@ -310,6 +310,7 @@ TEST_F(SlipPrinting, AWholeOrderWithNothingForAnyPrinterIsDoneWithItsReason) {
     server.withStore([](FakeStore& s) {
         SlipsFake(s).takeout["301"] =
             "성공 phone[01012345678]phone  requestname[홍길동]requestname regdate[2026-12-13 10:15:00]regdate "
+            "daytimes[2026-12-13 10:45:00]daytimes  pay[1]pay  memo[]memo "
             "menu[<menuliner>\r\n<okposcatenum>3</okposcatenum>\r\n<okposnum>31</okposnum>\r\n"
             "<mnuname>콜라</mnuname>\r\n<mnucount>1</mnucount>\r\n<mnuprice>2000</mnuprice>\r\n</menuliner>\r\n]menu ";
     });

@@ -440,8 +440,7 @@ TEST_F(DeliveryBoardTest, DetailSequenceAndItsHandOffsInLinkMode) {
                 EXPECT_EQ(g_PosHandoff.g_PosAction, 0);
             }
             g_PosHandoff.g_PosAction = action;
-            g_PosHandoff.g_PosText = LoadPosHandoffText(PosBoard::Delivery, num, QStringLiteral("Load_배달데이터()"),
-                                                        QStringLiteral("_WinHttp"));
+            LoadPosHandoff(PosBoard::Delivery, num, QStringLiteral("Load_배달데이터()"), QStringLiteral("_WinHttp"));
         },
         {});
     TestClock clock(QDateTime(QDate(2026, 12, 13), QTime(18, 30, 5)));
@@ -510,13 +509,15 @@ TEST_F(DeliveryBoardTest, PrintCommandsGoToThePosProgramInLinkModeAndToTheSpoolO
     EXPECT_TRUE(trace.contains(QStringLiteral("eCmd전표출력() ... ") + server.baseUrl() +
                                QStringLiteral("/Admin/deliveryorderload.php?ID=sample&PassWord=***&deliverynum=2003")));
     EXPECT_TRUE(trace.contains(QStringLiteral("eCmd출고증출력() ... ResponseStr:\r\n")));
-    // An order the server does not answer for hands over its number alone.
+    // An order the server does not answer for is not handed over: staff are told.
     server.withStore([](FakeStore& s) { SlipsFake(s).delivery["2004"] = std::string(); });
     clock.advanceMs(1000);
     selectOrder(2004);
+    WriteLinkCommand(1, 0);
     board->CMD_Click(3);
-    ExpectHandoffGolden(kDeliveryGolden, QStringLiteral("delivery_2004_empty.Z1"),
-                        FileBytes(path(QStringLiteral("Print/20261213-184001.Z1"))));
+    EXPECT_EQ(files("Print"), (QStringList{"20261213-184000.Z1", "20261213-184000.Z4"}));
+    EXPECT_EQ(PartnerReads(1), QStringLiteral("0 blank"));
+    EXPECT_EQ(boxes.box.texts(), QStringList{QStringLiteral("불러오기 실패, 잠시후 다시 이용해주세요.")});
 
     // Outside link mode: one job per command, delivery kind, no extra field.
     g_Shell.g_LinkTavok = false;

@@ -556,7 +556,7 @@ TEST_F(ReservationBoardTest, LinkModeHandOffAfterTheDetailDialog) {
     const auto detailLeaves = [this, text](int action) {
         closeDialogWhenShown([action, text](QWidget*) {
             g_PosHandoff.g_PosAction = action;
-            g_PosHandoff.g_PosText = text;
+            NotePosText(text, OrderReplyVerdict::Whole);
         });
     };
     selectRow(2002);

@@ -547,7 +547,7 @@ TEST_F(TakeoutCommands, DetailDialogHandOffsInLinkMode) {
         closeDialogWhenShown([&](QWidget*) {
             actionSeen = g_PosHandoff.g_PosAction;
             g_PosHandoff.g_PosAction = c.action;
-            g_PosHandoff.g_PosText = QStringLiteral("상세 %1").arg(c.order);
+            NotePosText(QStringLiteral("상세 %1").arg(c.order), OrderReplyVerdict::Whole);
         });
         board->CMD_Click(1);
         EXPECT_EQ(actionSeen, 0);
