@@ -133,7 +133,21 @@ QString readOrderText(const QString& menuText) {
     return out;
 }
 
-bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+bool isNameChar(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
+}
+
+// Where the end marker "]" + name of a field opened just before `from` ends, the name a whole
+// word; -1 when none follows.
+qsizetype fieldCloseAfter(QStringView text, QStringView name, qsizetype from) {
+    const QString close = u']' + name.toString();
+    for (qsizetype at = text.indexOf(close, from); at >= 0; at = text.indexOf(close, at + 1)) {
+        const qsizetype after = at + close.size();
+        if (after == text.size() || !isNameChar(text[after])) return after;
+    }
+    return -1;
+}
 
 // Whether a whole field name[...]name stands in the text: its name, its value and its end
 // marker, the name a whole word at both ends.
@@ -141,20 +155,34 @@ bool holdsClosedField(QStringView text) {
     for (qsizetype open = text.indexOf(u'['); open >= 0; open = text.indexOf(u'[', open + 1)) {
         qsizetype from = open;
         while (from > 0 && isNameChar(text[from - 1])) --from;
-        if (from == open) continue;
-        const QString close = u']' + text.mid(from, open - from).toString();
-        for (qsizetype at = text.indexOf(close, open + 1); at >= 0; at = text.indexOf(close, at + 1)) {
-            const qsizetype after = at + close.size();
-            if (after == text.size() || !isNameChar(text[after])) return true;
-        }
+        if (from < open && fieldCloseAfter(text, text.mid(from, open - from), open + 1) >= 0) return true;
     }
     return false;
+}
+
+// Whether the text broke off inside a field: a field began after the end of the last one that
+// closed (what begins inside a closed field's value is that value). Such a reply is cut
+// whatever that field is, one the server may leave out included.
+bool endsInsideAField(QStringView text) {
+    bool opened = false;  // a field began after the one looked at
+    qsizetype lastBegun = -1;
+    for (qsizetype open = text.lastIndexOf(u'['); open >= 0; open = open > 0 ? text.lastIndexOf(u'[', open - 1) : -1) {
+        qsizetype from = open;
+        while (from > 0 && isNameChar(text[from - 1])) --from;
+        if (from == open) continue;
+        const qsizetype end = fieldCloseAfter(text, text.mid(from, open - from), open + 1);
+        if (end >= 0) return opened && lastBegun > end;
+        opened = true;
+        if (lastBegun < 0) lastBegun = from;
+    }
+    return opened;
 }
 
 }  // namespace
 
 OrderMenuField ReadOrderMenuField(const QString& reply, const OrderReplyShape& shape) {
     OrderMenuField menu;
+    if (endsInsideAField(reply)) return menu;
     const bool fieldsClosed = std::all_of(shape.neededFields.begin(), shape.neededFields.end(), [&reply](const QString& name) {
         QString value;
         bool fieldClosed = false;

@@ -41,7 +41,8 @@ enum class OrderReplyVerdict {
     // as this order's menu, or as the order, until a fresh load shows no menu either
     // (ShowsNoMenu).
     NoMenuShown,
-    // A needed field missing or cut, or a menu that began and did not end.
+    // A needed field missing or cut, a menu that began and did not end, or a reply that broke
+    // off inside any field (one the server may leave out too: it began, so the reply was cut).
     Cut,
 };
 

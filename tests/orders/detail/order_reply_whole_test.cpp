@@ -97,7 +97,9 @@ TEST(OrderReplyWhole, EveryPrefixOfEveryKindInEveryFieldOrder) {
                         ADD_FAILURE() << "cut after " << length << " of " << reply.size() << " characters, at \""
                                       << reply.mid(std::max<qsizetype>(0, length - 20), 20).toStdString() << "\": " << what;
                 };
-                if (read.whole() != (length >= wholeFrom)) fail(read.whole() ? "taken as whole" : "refused");
+                // A reply that broke off inside a field it may lack is cut all the same.
+                const bool whole = length >= wholeFrom && !EndsInsideAField(prefix);
+                if (read.whole() != whole) fail(read.whole() ? "taken as whole" : "refused");
                 if (read.whole() && shown.rows != wholeRows) fail("whole with lines the order does not have");
                 if (shown.rows != wholeRows.first(std::min(shown.rows.size(), wholeRows.size())))
                     fail("shows a line the order does not have");
@@ -130,6 +132,13 @@ TEST(OrderReplyWhole, NeededFieldsDecideWhereverTheyStandAndBareBlocksNeedAField
         {"without the setting", QStringLiteral("성공") + head + QStringLiteral(" menu[") + menu + QStringLiteral("]menu"), Verdict::Whole},
         {"an empty menu field", QStringLiteral("성공") + head + QStringLiteral(" menu[]menu") + setting, Verdict::Whole},
         {"no menu at all", QStringLiteral("성공") + head + setting, Verdict::NoMenuShown},
+        {"a request holding what looks like a field",
+         QStringLiteral("성공") + head + QStringLiteral(" menu[") + menu + QStringLiteral("]menu memo[창가 a[1 자리]memo"), Verdict::Whole},
+        {"cut inside the setting, after the menu",
+         QStringLiteral("성공") + head + QStringLiteral(" menu[") + menu + QStringLiteral("]menu ZZimPersonSetting[N"), Verdict::Cut},
+        {"cut inside the setting's end marker",
+         QStringLiteral("성공") + head + QStringLiteral(" menu[") + menu + QStringLiteral("]menu ZZimPersonSetting[N]ZZimPerson"),
+         Verdict::Cut},
         {"cut before the menu", QStringLiteral("성공") + head + setting + QStringLiteral(" men"), Verdict::NoMenuShown},
         {"a menu field that lost its end", QStringLiteral("성공 menu[") + menu + head + setting, Verdict::Cut},
         {"a record that lost its end in a closed field",
