@@ -587,7 +587,7 @@ bool OrderDetailForm::menuEditMaySend() {
         return false;
     }
     ServerReply fresh;
-    if (!withWait([&] { fresh = postOrderRequest(m_orderRequest.routine + QStringLiteral("(메뉴확인)")); })) return false;
+    if (!withWait([&] { fresh = postOrderRequest(m_orderRequest.routine + QStringLiteral("_메뉴확인")); })) return false;
     const OrderMenuField menu = ReadOrderMenuField(fresh.ok() ? fresh.text : QString(), *m_orderRequest.shape);
     if (ShowsNoMenu(menu)) return true;
     MsgBox(menu.verdict == OrderReplyVerdict::Cut ? kDetailSaveFailed : kOrderReopenText, MsgIcon::Exclamation);
