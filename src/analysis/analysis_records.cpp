@@ -8,19 +8,15 @@ namespace {
 
 const QString kAnalysisRecordMarker = QStringLiteral("<menurzzs>");
 
-// A field of one record by the reply rule (the text after "name[" up to the next "]name",
-// or up to the next "name[" or the end when that comes first), with its two markers made
-// once. It looks only as far as the value reaches: a copy of the history walks millions
-// of fields.
+// A field of one record by the reply rule, by its whole name. It looks only as far as the
+// value reaches: a copy of the history walks millions of fields.
 class RecordField {
 public:
-    explicit RecordField(const QString& name)
-        : m_open(name + QLatin1Char('[')), m_close(QLatin1Char(']') + name) {}
-    QString in(QStringView record) const { return ReadRecordField(record, m_open, m_close); }
+    explicit RecordField(const QString& name) : m_name(name) {}
+    QString in(QStringView record) const { return ReadRecordField(record, m_name); }
 
 private:
-    QString m_open;
-    QString m_close;
+    QString m_name;
 };
 
 QString phoneWithoutDashes(QString text) {
@@ -226,60 +222,38 @@ bool Get배달지역(const QString& address, QString& region1, QString& region2,
     return true;
 }
 
+namespace {
+// The fields an order record is read for, in the order of OrderRecordReader's Field.
+QStringList orderRecordFields(const AnalysisKind& kind) {
+    return {QString::fromUtf8(kind.dateField),
+            kind.dateFallback ? QString::fromUtf8(kind.dateFallback) : QString(),
+            QStringLiteral("YN"),
+            QStringLiteral("num"),
+            QStringLiteral("phone"),
+            QStringLiteral("requestname"),
+            QStringLiteral("menu"),
+            QStringLiteral("address"),
+            QStringLiteral("addressPlus")};
+}
+}  // namespace
+
 OrderRecordReader::OrderRecordReader(const AnalysisKind& kind, const MemberDirectory& members)
-    : m_kind(kind), m_members(members) {
-    const auto spot = [](const QString& name) {
-        return FieldSpot{name, name + QLatin1Char('['), QLatin1Char(']') + name, -1};
-    };
-    m_fields[Date] = spot(QString::fromUtf8(kind.dateField));
-    m_fields[DateFallback] = kind.dateFallback ? spot(QString::fromUtf8(kind.dateFallback)) : FieldSpot{};
-    m_fields[State] = spot(QStringLiteral("YN"));
-    m_fields[Num] = spot(QStringLiteral("num"));
-    m_fields[Phone] = spot(QStringLiteral("phone"));
-    m_fields[RequestName] = spot(QStringLiteral("requestname"));
-    m_fields[Menu] = spot(QStringLiteral("menu"));
-    m_fields[Address] = spot(QStringLiteral("address"));
-    m_fields[AddressPlus] = spot(QStringLiteral("addressPlus"));
+    : m_kind(kind), m_members(members), m_fields(orderRecordFields(kind)) {
     m_kept[0] = QString::fromUtf8(kind.kept[0]);
     m_kept[1] = QString::fromUtf8(kind.kept[1]);
 }
 
-// Where each field's first "name[" is, in one pass over the record's "[" signs: the first
-// "name[" of a text is its first "[" that follows the name. A search per field would walk
-// the record once for every field, and a history copy reads hundreds of thousands.
-void OrderRecordReader::findFields(QStringView record) {
-    int missing = 0;
-    for (FieldSpot& f : m_fields) {
-        f.start = -1;
-        if (!f.name.isEmpty()) ++missing;
-    }
-    for (qsizetype at = record.indexOf(u'['); at >= 0 && missing > 0; at = record.indexOf(u'[', at + 1)) {
-        for (FieldSpot& f : m_fields) {
-            if (f.start >= 0 || f.name.isEmpty() || at < f.name.size()) continue;
-            if (record.sliced(at - f.name.size(), f.name.size()) != f.name) continue;
-            f.start = at + 1;
-            --missing;
-        }
-    }
-}
-
-// The value by the reply rule, from the found start: up to the next "]name", or up to the
-// next "name[" or the end when that comes first.
-QString OrderRecordReader::field(Field which, QStringView record) const {
-    const FieldSpot& f = m_fields[which];
-    if (f.start < 0) return QString();
-    const qsizetype end = record.indexOf(f.close, f.start);
-    const QStringView value = end < 0 ? record.sliced(f.start) : record.sliced(f.start, end - f.start);
-    const qsizetype again = value.indexOf(f.open);
-    return (again < 0 ? value : value.first(again)).toString();
-}
+QString OrderRecordReader::field(Field which) const { return m_fields.value(which); }
 
 std::optional<AnalysisRow> OrderRecordReader::read(QStringView record) {
-    findFields(record);
-    QString dayText = field(Date, record);
-    if (dayText.isEmpty()) dayText = field(DateFallback, record);
-    const QString state = field(State, record);
-    const QString number = field(Num, record);
+    // Each field's first opening, in one walk over the record's "[" signs: a search per field
+    // would walk the record once for every field, and a history copy reads hundreds of
+    // thousands.
+    m_fields.find(record);
+    QString dayText = field(Date);
+    if (dayText.isEmpty()) dayText = field(DateFallback);
+    const QString state = field(State);
+    const QString number = field(Num);
     const bool candidate = (state == m_kept[0] || state == m_kept[1]) && number != m_previousNum;
     m_previousNum = number;
     if (!candidate) return std::nullopt;
@@ -287,20 +261,20 @@ std::optional<AnalysisRow> OrderRecordReader::read(QStringView record) {
     if (!day.isValid()) return std::nullopt;
 
     AnalysisRow row;
-    const QString phoneNumber = phoneWithoutDashes(field(Phone, record));
+    const QString phoneNumber = phoneWithoutDashes(field(Phone));
     row.num = number;
     row.day = isoDay(day);
     row.phoneKey = phoneNumber.isEmpty() ? number : phoneNumber;
     const int member = m_members.find(phoneNumber);
     if (member < 0 || member >= m_members.rows.size()) {
-        row.name = field(RequestName, record);
+        row.name = field(RequestName);
         row.level = QStringLiteral("(미)");
         row.kind = QStringLiteral("미등록");
     } else {
         const MemberRow& m = m_members.rows.at(member);
         const bool regular = m.kind == QStringLiteral("정회원");
         row.memberNum = member < m_members.numbers.size() ? m_members.numbers.at(member) : ToNumber(m.num);
-        row.name = regular ? m.name : field(RequestName, record);
+        row.name = regular ? m.name : field(RequestName);
         row.level = regular ? m.level : QStringLiteral("(준)");
         row.sex = m.sex;
         row.age = m.age;
@@ -308,9 +282,9 @@ std::optional<AnalysisRow> OrderRecordReader::read(QStringView record) {
         row.memo = m.memo;
         row.kind = m.kind;
     }
-    if (m_kind.amount) row.amount = OrderAmount(field(Menu, record));
+    if (m_kind.amount) row.amount = OrderAmount(field(Menu));
     if (m_kind.regions)
-        Get배달지역(field(Address, record) + QLatin1Char(' ') + field(AddressPlus, record), row.regions[0],
+        Get배달지역(field(Address) + QLatin1Char(' ') + field(AddressPlus), row.regions[0],
                     row.regions[1], row.regions[2]);
     return row;
 }

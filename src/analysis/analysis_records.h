@@ -89,18 +89,13 @@ public:
 
 private:
     enum Field { Date, DateFallback, State, Num, Phone, RequestName, Menu, Address, AddressPlus, FieldCount };
-    // A field's markers, and where its value starts in the record being read (-1: absent).
-    struct FieldSpot {
-        QString name, open, close;
-        qsizetype start = -1;
-    };
-    void findFields(QStringView record);
-    QString field(Field which, QStringView record) const;
+    // A field of the record being read.
+    QString field(Field which) const;
 
     const AnalysisKind& m_kind;
     const MemberDirectory& m_members;
     QString m_previousNum;
-    std::array<FieldSpot, FieldCount> m_fields;
+    RecordFieldFinder m_fields;
     QString m_kept[2];
 };
 

@@ -1,9 +1,9 @@
 #include "catalogue/category_io.h"
 
 #include "catalogue/nuv_escape.h"
-#include "catalogue/tagged_value.h"
 #include "common/error_line.h"
 #include "common/server_request.h"
+#include "common/tagged_reply.h"
 
 #include <QStringList>
 
@@ -12,21 +12,16 @@
 
 namespace {
 
-QString field(const QString& record, const QString& open, const QString& close) {
-    return TaggedValue(record, open, close).value_or(QString());
-}
-
 QString field(const QString& record, const char* name) {
-    const QString n = QLatin1String(name);
-    return field(record, n + QLatin1Char('['), QLatin1Char(']') + n);
+    return NamedField(record, QLatin1String(name)).value_or(QString());
 }
 
 // "N" (or whatever is not "Y"), "Y", "Y;start;end" or "Y;start1;end1;start2;end2".
 QString openTimeText(const QString& yn, const QString& windows) {
     if (yn != QStringLiteral("Y")) return yn;
     QString out = yn;
-    const QStringList starts = ReadTaggedRecords(windows, QStringLiteral("listontime["), QStringLiteral("]listontime"));
-    const QStringList ends = ReadTaggedRecords(windows, QStringLiteral("listofftime["), QStringLiteral("]listofftime"));
+    const QStringList starts = NamedFieldValues(windows, QStringLiteral("listontime"));
+    const QStringList ends = NamedFieldValues(windows, QStringLiteral("listofftime"));
     if (starts.value(0).isEmpty()) return out;
     out += QLatin1Char(';') + starts[0] + QLatin1Char(';') + ends.value(0);
     if (!starts.value(1).isEmpty()) out += QLatin1Char(';') + starts[1] + QLatin1Char(';') + ends.value(1);
@@ -72,10 +67,7 @@ QVector<CategoryTable::Row> ParseCategoryReply(const QString& reply, bool* whole
     rows.reserve(records.size());
     for (const QString& record : records) {
         if (whole) {
-            bool hideClosed = false;
-            TaggedValue(record, QStringLiteral(" hide["), QStringLiteral("]hide"), &hideClosed);
-            *whole = *whole && hideClosed;
-            for (const char* name : {"num", "category", "discount", "saving", "foldYN", "tabletview", "opentimeYN",
+            for (const char* name : {"hide", "num", "category", "discount", "saving", "foldYN", "tabletview", "opentimeYN",
                                      "opentimeTEXT", "customcategorytxt"})
                 *whole = *whole && ClosedNamedField(record, QLatin1String(name)).has_value();
         }
@@ -88,8 +80,7 @@ QVector<CategoryTable::Row> ParseCategoryReply(const QString& reply, bool* whole
         row[C::Name] = NuvDecodeAA(name);
         row[C::Discount] = field(record, "discount");
         row[C::Saving] = field(record, "saving");
-        // Searched with a blank before its name.
-        const QString hide = field(record, QStringLiteral(" hide["), QStringLiteral("]hide"));
+        const QString hide = field(record, "hide");
         row[C::InUse] = hide == QStringLiteral("Y") ? QStringLiteral("N") : QStringLiteral("Y");
         row[C::Unfolded] = field(record, "foldYN") == QStringLiteral("Y") ? QString() : QStringLiteral("O");
         row[C::TabletView] = field(record, "tabletview");

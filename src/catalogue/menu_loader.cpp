@@ -17,60 +17,16 @@ namespace {
 
 const QString kUncategorised = QStringLiteral("분류없음");
 
-// The fields of one record, found in one pass: the first "name[" of a field is the first
-// "[" whose preceding text ends with the name, so every "[" is tried against the names
-// not found yet. The loader reads some 45 fields of every item; searching the record once
-// per field took most of its time.
-class RecordFields {
-public:
-    RecordFields(const QString& record, const QList<QString>& names) : m_record(record), m_names(names) {
-        m_start.fill(-1, names.size());
-        qsizetype left = names.size();
-        const QStringView text(record);
-        for (qsizetype at = text.indexOf(QLatin1Char('[')); at >= 0 && left > 0;
-             at = text.indexOf(QLatin1Char('['), at + 1)) {
-            for (qsizetype i = 0; i < names.size(); ++i) {
-                const QString& n = names[i];
-                if (m_start[i] >= 0 || at < n.size() || text[at - 1] != n.back()) continue;
-                if (text.sliced(at - n.size(), n.size()) == n) {
-                    m_start[i] = at + 1;
-                    --left;
-                }
-            }
-        }
-    }
-
-    // By the reply rule of ReadTaggedField: the piece after the first "name[" up to the next
-    // "name[" (or the end), cut before the first "]name" in it; empty when the record lacks it.
-    // A field the record holds that does not end with its end marker clears *closed, so one
-    // pass over the fields also tells whether every field was whole.
-    QString value(int index, bool* closed = nullptr) const {
-        const qsizetype start = m_start[index];
-        if (start < 0) return QString();
-        const QString open = m_names[index] + QLatin1Char('[');
-        const qsizetype close = m_record.indexOf(QLatin1Char(']') + m_names[index], start);
-        const QStringView before = QStringView(m_record).sliced(start, (close < 0 ? m_record.size() : close) - start);
-        const qsizetype nextOpen = before.indexOf(open);
-        if (closed && (close < 0 || nextOpen >= 0)) *closed = false;
-        return (nextOpen < 0 ? before : before.left(nextOpen)).toString();
-    }
-    bool has(int index) const { return m_start[index] >= 0; }
-
-private:
-    const QString& m_record;
-    const QList<QString>& m_names;
-    QList<qsizetype> m_start;
-};
-
 // The printer columns 32 and 45 from the printtext field.
 void printerColumns(const QString& p, QString& tia, QString& flags) {
-    tia = TaggedValue(p, QStringLiteral(" tia["), QStringLiteral("]tia ")).value_or(QString());
+    const std::optional<QString> printers = NamedField(p, QStringLiteral("tia"));
+    tia = printers.value_or(QString());
     flags.clear();
-    if (const auto tib = TaggedValue(p, QStringLiteral(" tib["), QStringLiteral("]tib "))) flags = *tib;
-    if (const auto tic = TaggedValue(p, QStringLiteral(" tic["), QStringLiteral("]tic "))) flags += QLatin1Char(';') + *tic;
-    if (const auto tid = TaggedValue(p, QStringLiteral(" tid["), QStringLiteral("]tid "))) flags += QLatin1Char(';') + *tid;
+    if (const auto tib = NamedField(p, QStringLiteral("tib"))) flags = *tib;
+    if (const auto tic = NamedField(p, QStringLiteral("tic"))) flags += QLatin1Char(';') + *tic;
+    if (const auto tid = NamedField(p, QStringLiteral("tid"))) flags += QLatin1Char(';') + *tid;
     // Older records hold the bare printer list without sub-field markers.
-    if (tia.isEmpty() && flags.isEmpty() && !p.contains(QStringLiteral(" tia["))) tia = p;
+    if (tia.isEmpty() && flags.isEmpty() && !printers) tia = p;
     if (tia.count(QLatin1Char(';')) != 2) tia = QStringLiteral(";;");
     if (flags.isEmpty()) flags = QStringLiteral("N;N;N");
 }
@@ -164,8 +120,11 @@ QVector<MenuTable::Row> ParseMenuReply(const QString& reply, bool* whole) {
     rows.reserve(records.size());
     // A reply cut short ends inside its last record: its fields would go back to the server cut.
     if (whole) *whole = !records.isEmpty() && recordsClosed;
+    // The fields of a record are found in one walk over it: the loader reads some 45 fields of
+    // every item, and a search per field took most of its time.
+    RecordFieldFinder fields(names);
     for (const QString& record : records) {
-        const RecordFields fields(record, names);
+        fields.find(record);
         MenuTable::Row row;
         // The columns and the two minimum counts read every field of the record once.
         bool closed = true;

@@ -6,18 +6,99 @@
 #include <QHash>
 #include <QStringView>
 
+bool IsFieldNameChar(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80) return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
+    // Some fields have Korean names ("번호").
+    return c.isLetterOrNumber();
+}
+
+namespace {
+
+// Whether the name characters just before nameStart are the name of a field closed there,
+// glued to the name that starts at nameStart: "...]1" + "2[" (the "1" opened before).
+bool gluedToClosing(QStringView text, qsizetype nameStart) {
+    qsizetype run = nameStart;
+    while (run > 0 && IsFieldNameChar(text[run - 1])) --run;
+    if (run == nameStart || run == 0 || text[run - 1] != u']') return false;
+    const QString opening = text.sliced(run, nameStart - run).toString() + u'[';
+    return run >= 2 && text.first(run - 1).lastIndexOf(opening) >= 0;
+}
+
+// Whether a field's name starting at nameStart stands alone.
+bool nameStandsAlone(QStringView text, qsizetype nameStart) {
+    return nameStart == 0 || !IsFieldNameChar(text[nameStart - 1]) || gluedToClosing(text, nameStart);
+}
+
+// Whether what follows a closing marker ending at `after` lets it end its field: no more name
+// characters, or name characters that open a glued field.
+bool closingEndsThere(QStringView text, qsizetype after) {
+    qsizetype run = after;
+    while (run < text.size() && IsFieldNameChar(text[run])) ++run;
+    return run == after || (run < text.size() && text[run] == u'[');
+}
+
+// The field's name when the markers are a field's ([blank]name"[" and "]"name[blank]); empty
+// otherwise.
+QString fieldNameOf(QStringView open, QStringView close) {
+    if (open.startsWith(u' ')) open = open.sliced(1);
+    if (close.endsWith(u' ')) close = close.chopped(1);
+    if (open.size() < 2 || !open.endsWith(u'[') || close.size() != open.size() || !close.startsWith(u']')) return {};
+    const QStringView name = open.chopped(1);
+    if (close.sliced(1) != name) return {};
+    for (const QChar c : name)
+        if (!IsFieldNameChar(c)) return {};
+    return name.toString();
+}
+
+// The end of the window a marker that starts before `to` lies in.
+qsizetype markerWindow(QStringView text, qsizetype to, qsizetype markerSize) {
+    return to < 0 ? text.size() : qMin(text.size(), to + markerSize - 1);
+}
+
+}  // namespace
+
+qsizetype FindFieldOpening(QStringView text, QStringView name, qsizetype from, qsizetype to) {
+    if (name.isEmpty() || from < 0) return -1;
+    const QStringView window = text.first(markerWindow(text, to, name.size() + 1));
+    for (qsizetype at = window.indexOf(name, from); at >= 0; at = window.indexOf(name, at + 1)) {
+        const qsizetype bracket = at + name.size();
+        if (bracket < window.size() && window[bracket] == u'[' && nameStandsAlone(text, at)) return at;
+    }
+    return -1;
+}
+
+qsizetype FindFieldClosing(QStringView text, QStringView name, qsizetype from, qsizetype to) {
+    if (name.isEmpty() || from < 0) return -1;
+    const QStringView window = text.first(markerWindow(text, to, name.size() + 1));
+    for (qsizetype at = window.indexOf(u']', from); at >= 0; at = window.indexOf(u']', at + 1)) {
+        if (window.sliced(at + 1).startsWith(name) && closingEndsThere(text, at + 1 + name.size())) return at;
+    }
+    return -1;
+}
+
 TaggedReader::TaggedReader(const QString& text, const QString& openMarker, const QString& closeMarker)
-    : m_text(text), m_open(openMarker), m_close(closeMarker) {}
+    : m_text(text), m_open(openMarker), m_close(closeMarker), m_field(fieldNameOf(openMarker, closeMarker)) {}
+
+TaggedReader TaggedReader::field(const QString& text, const QString& name) {
+    return TaggedReader(text, name + u'[', u']' + name);
+}
+
+qsizetype TaggedReader::findOpen(qsizetype from) const {
+    if (m_field.isEmpty()) return m_text.indexOf(m_open, from);
+    return FindFieldOpening(m_text, m_field, from);
+}
 
 bool TaggedReader::skip(int count) {
     if (m_open.isEmpty()) return false;
+    const qsizetype openSize = m_field.isEmpty() ? m_open.size() : m_field.size() + 1;
     for (int i = 0; i < count; ++i) {
-        const qsizetype at = m_text.indexOf(m_open, m_pos);
+        const qsizetype at = findOpen(m_pos);
         if (at < 0) {
             m_pos = m_text.size();
             return false;
         }
-        m_pos = at + m_open.size();
+        m_pos = at + openSize;
         ++m_consumed;
     }
     return true;
@@ -27,13 +108,18 @@ bool TaggedReader::next(QString& value, bool* closed) {
     if (closed) *closed = false;
     if (!skip(1)) return false;
     const qsizetype start = m_pos;
-    const qsizetype nextOpen = m_text.indexOf(m_open, start);
+    const qsizetype nextOpen = findOpen(start);
     const qsizetype end = nextOpen < 0 ? m_text.size() : nextOpen;
     // The closing marker is looked for inside the piece only, so a reply without any
     // closing markers is still read in one pass.
-    const QStringView piece = QStringView(m_text).mid(start, end - start);
-    const qsizetype close = m_close.isEmpty() ? -1 : piece.indexOf(m_close);
-    value = (close < 0 ? piece : piece.left(close)).toString();
+    qsizetype close = -1;
+    if (!m_field.isEmpty()) {
+        close = FindFieldClosing(m_text, m_field, start, end);
+    } else if (!m_close.isEmpty()) {
+        close = QStringView(m_text).first(end).indexOf(m_close, start);
+    }
+    const QStringView piece = QStringView(m_text).sliced(start, (close < 0 ? end : close) - start);
+    value = piece.toString();
     if (closed) *closed = close >= 0;
     m_pos = end;
     return true;
@@ -109,16 +195,65 @@ QStringList ReadTaggedRecords(const QString& text, const QString& openTag, const
     return records;
 }
 
-QString ReadRecordField(QStringView record, QStringView open, QStringView close, bool* closed) {
+namespace {
+
+// The value of the field whose opening ends at start. It looks only as far as the value
+// reaches: the next opening matters only before the closing.
+QString fieldValueFrom(QStringView text, QStringView name, qsizetype start, bool& closed) {
+    const qsizetype close = FindFieldClosing(text, name, start);
+    const qsizetype again = FindFieldOpening(text, name, start, close);
+    closed = close >= 0 && again < 0;
+    return text.sliced(start, (closed ? close : (again < 0 ? text.size() : again)) - start).toString();
+}
+
+}  // namespace
+
+QString ReadRecordField(QStringView record, QStringView name, bool* closed) {
     if (closed) *closed = false;
-    const qsizetype at = record.indexOf(open);
+    const qsizetype at = FindFieldOpening(record, name);
     if (at < 0) return QString();
-    const qsizetype start = at + open.size();
-    const qsizetype end = record.indexOf(close, start);
-    const QStringView value = end < 0 ? record.mid(start) : record.mid(start, end - start);
-    const qsizetype again = value.indexOf(open);
-    if (closed) *closed = end >= 0 && again < 0;
-    return (again < 0 ? value : value.left(again)).toString();
+    bool isClosed = false;
+    QString value = fieldValueFrom(record, name, at + name.size() + 1, isClosed);
+    if (closed) *closed = isClosed;
+    return value;
+}
+
+RecordFieldFinder::RecordFieldFinder(const QStringList& names) : m_names(names), m_start(names.size(), -1) {
+    for (int i = 0; i < m_names.size(); ++i) {
+        m_byName.insert(QStringView(m_names[i]), i);
+        m_longest = qMax(m_longest, int(m_names[i].size()));
+    }
+}
+
+void RecordFieldFinder::find(QStringView record) {
+    m_record = record;
+    m_start.fill(-1);
+    qsizetype missing = m_names.size();
+    for (qsizetype at = record.indexOf(u'['); at >= 0 && missing > 0; at = record.indexOf(u'[', at + 1)) {
+        qsizetype run = at;
+        while (run > 0 && IsFieldNameChar(record[run - 1])) --run;
+        if (run == at) continue;
+        // The whole run is a name that stands alone; a shorter end of it only when glued to a
+        // closing marker before it.
+        const bool glued = run > 0 && record[run - 1] == u']';
+        for (qsizetype from = run; from < at; from = glued ? from + 1 : at) {
+            if (at - from > m_longest) continue;
+            const auto found = m_byName.constFind(record.sliced(from, at - from));
+            if (found == m_byName.constEnd() || m_start[*found] >= 0) continue;
+            if (from > run && !gluedToClosing(record, from)) continue;
+            m_start[*found] = at + 1;
+            --missing;
+        }
+    }
+}
+
+QString RecordFieldFinder::value(int index, bool* closed) const {
+    const qsizetype start = m_start.at(index);
+    if (start < 0) return QString();
+    bool isClosed = false;
+    QString value = fieldValueFrom(m_record, m_names.at(index), start, isClosed);
+    if (closed && !isClosed) *closed = false;
+    return value;
 }
 
 void ListRecordStream::handOver(QStringView record) {
@@ -248,3 +383,42 @@ std::optional<QString> ClosedNamedField(const QString& text, const QString& name
     if (!ReadNamedField(text, name, value, &closed) || !closed) return std::nullopt;
     return value;
 }
+
+int NamedFieldCount(const QString& text, const QString& name) {
+    int count = 0;
+    for (qsizetype at = FindFieldOpening(text, name); at >= 0; at = FindFieldOpening(text, name, at + name.size() + 1))
+        ++count;
+    return count;
+}
+
+QStringList NamedFieldValues(const QString& text, const QString& name) {
+    QStringList values;
+    TaggedReader reader = TaggedReader::field(text, name);
+    for (QString value; reader.next(value);) values.append(value);
+    return values;
+}
+
+QString TextOutsideBlocks(const QString& text, QStringView openTag, QStringView closeTag) {
+    const QStringView all(text);
+    QString outside;
+    const auto keep = [&](qsizetype from, qsizetype to) {
+        if (to <= from) return;
+        if (!outside.isEmpty()) outside += u' ';
+        outside += all.sliced(from, to - from);
+    };
+    qsizetype pos = 0;
+    for (qsizetype open = all.indexOf(openTag); open >= 0; open = all.indexOf(openTag, pos)) {
+        keep(pos, open);
+        const qsizetype body = open + openTag.size();
+        // The closing tag is looked for only up to the next block, so blocks that never
+        // close still cost one walk over the text.
+        const qsizetype nextOpen = all.indexOf(openTag, body);
+        const qsizetype close = all.first(nextOpen < 0 ? all.size() : nextOpen).indexOf(closeTag, body);
+        if (close < 0 && nextOpen < 0) return outside;
+        pos = close >= 0 ? close + closeTag.size() : nextOpen;
+    }
+    keep(pos, all.size());
+    return outside;
+}
+
+QString ListReplyHead(const QString& reply) { return TextOutsideBlocks(reply, u"<menurzzs>", u"</menurzzs>"); }

@@ -27,7 +27,7 @@ RequestBody VoiceListBody(const QString& answeredFilter, const QString& category
     return body;
 }
 
-bool VoiceRecordAnswered(const QString& record) { return record.contains(QStringLiteral("comment[")); }
+bool VoiceRecordAnswered(const QString& record) { return NamedField(record, QStringLiteral("comment")).has_value(); }
 
 void SortVoiceRows(QList<VoiceRow>& rows) {
     std::stable_sort(rows.begin(), rows.end(), [](const VoiceRow& a, const VoiceRow& b) {

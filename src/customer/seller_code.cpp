@@ -36,11 +36,13 @@ std::optional<SellerSettings> ParseSellerSettings(const QString& replyText) {
     if (!replyText.contains(QStringLiteral("성공"))) return std::nullopt;
     SellerSettings s;
     bool closed[5] = {};
-    s.qrc = sellerField(replyText, QStringLiteral("QRC"));
-    s.codeInfo = FromServerLines(sellerField(replyText, QStringLiteral("CodeInfoText"), &closed[0]));
-    s.giftInfo = FromServerLines(sellerField(replyText, QStringLiteral("GiftInfoText"), &closed[1]));
-    s.inUse = sellerField(replyText, QStringLiteral("QRCYN"), &closed[2]) == QStringLiteral("Y");
-    s.allMembers = sellerField(replyText, QStringLiteral("QRCSet"), &closed[3]) == QStringLiteral("all");
+    // The store's fields stand outside the level records, wherever they stand.
+    const QString head = ListReplyHead(replyText);
+    s.qrc = sellerField(head, QStringLiteral("QRC"));
+    s.codeInfo = FromServerLines(sellerField(head, QStringLiteral("CodeInfoText"), &closed[0]));
+    s.giftInfo = FromServerLines(sellerField(head, QStringLiteral("GiftInfoText"), &closed[1]));
+    s.inUse = sellerField(head, QStringLiteral("QRCYN"), &closed[2]) == QStringLiteral("Y");
+    s.allMembers = sellerField(head, QStringLiteral("QRCSet"), &closed[3]) == QStringLiteral("all");
     const QStringList records =
         ReadTaggedRecords(replyText, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"), &closed[4]);
     s.whole = closed[0] && closed[1] && closed[2] && closed[3] && closed[4];

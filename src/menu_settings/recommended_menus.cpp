@@ -2,8 +2,8 @@
 
 #include "catalogue/catalogue_tables.h"
 #include "catalogue/nuv_escape.h"
-#include "catalogue/tagged_value.h"
 #include "common/sorting.h"
+#include "common/tagged_reply.h"
 #include "common/text_utils.h"
 
 #include <algorithm>
@@ -11,7 +11,9 @@
 namespace {
 
 std::optional<QString> RecommendedField(const QString& reply, const QString& name, bool& closed) {
-    return TaggedValue(reply, name + QLatin1Char('['), QLatin1Char(']') + name, &closed);
+    QString value;
+    if (!ReadNamedField(reply, name, value, &closed)) return std::nullopt;
+    return value;
 }
 
 }  // namespace

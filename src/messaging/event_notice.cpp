@@ -94,11 +94,11 @@ QList<EventListRow> EventListFrom(const ServerReply& reply) {
     QList<EventListRow> rows;
     if (!reply.succeeded()) return rows;
     const QString& text = reply.text;
-    const int count = TaggedCount(text, QStringLiteral("num["));
+    const int count = NamedFieldCount(text, QStringLiteral("num"));
     rows.resize(count);
     // One reader per field walks the reply once; record i takes each field's i-th occurrence.
     const auto fill = [&](const QString& name, QString EventListRow::*member) {
-        TaggedReader reader(text, name + QLatin1Char('['), QLatin1Char(']') + name);
+        TaggedReader reader = TaggedReader::field(text, name);
         for (EventListRow& row : rows)
             if (!reader.next(row.*member)) break;
     };

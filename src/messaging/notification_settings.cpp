@@ -128,7 +128,7 @@ int FirstEventOfKind(int templateKind) {
 
 TemplateTexts ParseTemplateReply(const ServerReply& reply) {
     TemplateTexts texts;
-    if (!reply.ok() || !reply.text.contains(QStringLiteral("toptext"))) return texts;
+    if (!reply.ok() || !NamedField(reply.text, QStringLiteral("toptext"))) return texts;
     QString top, bottom;
     bool topClosed = false, bottomClosed = false;
     const bool hasTop = ReadNamedField(reply.text, QStringLiteral("toptext"), top, &topClosed);

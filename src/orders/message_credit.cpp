@@ -29,6 +29,6 @@ int NUV_남은문자() {
     WriteLog(line, QStringLiteral("_WinHttp_1"));
     if (!reply.ok()) return 0;
     QString point;
-    ReadTaggedField(reply.text, QStringLiteral("smsPoint["), QStringLiteral("]smsPoint"), point);
+    ReadNamedField(reply.text, QStringLiteral("smsPoint"), point);
     return ToNumber(point);
 }

@@ -11,7 +11,7 @@ const GlobalReset resetCoupons("g_Points", [] { g_Points = PointsGlobals{}; });
 
 QString couponField(const QString& record, const QString& name) {
     QString v;
-    ReadTaggedField(record, name + '[', ']' + name, v);
+    ReadNamedField(record, name, v);
     return v;
 }
 }  // namespace

@@ -14,23 +14,6 @@ QString memberField(const QString& text, const char* name) {
     return v;
 }
 
-// The reply without its coupon records: each from its opening tag through its closing tag
-// (to the end of the reply when none follows).
-QString withoutCoupons(const QString& reply) {
-    QString rest;
-    qsizetype pos = 0;
-    while (true) {
-        const qsizetype open = reply.indexOf(kCouponOpen, pos);
-        if (open < 0) break;
-        rest += QStringView(reply).mid(pos, open - pos);
-        const qsizetype close = reply.indexOf(kCouponClose, open + kCouponOpen.size());
-        if (close < 0) return rest;
-        pos = close + kCouponClose.size();
-    }
-    rest += QStringView(reply).mid(pos);
-    return rest;
-}
-
 MemberFields readMember(const QString& text) {
     MemberFields m;
     m.PointUSEYN = memberField(text, "PointUSEYN");
@@ -70,7 +53,8 @@ MemberLookupReply ReadMemberLookupReply(const QString& reply) {
         r.kind = MemberLookupReply::Kind::NoMember;
         return r;
     }
-    const QString rest = withoutCoupons(reply);
+    // The member's fields stand outside the coupon records.
+    const QString rest = TextOutsideBlocks(reply, kCouponOpen, kCouponClose);
     const QStringList records = ReadTaggedRecords(rest, kMemberOpen, kMemberClose);
     if (records.size() == 1) {
         r.kind = MemberLookupReply::Kind::OneMember;

@@ -90,7 +90,8 @@ QString fetchOrderList(const OrderPollKind& kind, const QDate& today) {
         .add(QStringLiteral("select"), all);
     const QString label = QString::fromUtf8(kind.routine) + QStringLiteral("(1) ... ");
     const QString text = PollTraced(label, QString::fromUtf8(kind.path), body, kPollChannel);
-    if (text.contains(QStringLiteral("allcount["))) g_OrderPolling.g_FirstPoll[static_cast<size_t>(kind.index)] = true;
+    if (NamedField(ListReplyHead(text), QStringLiteral("allcount")))
+        g_OrderPolling.g_FirstPoll[static_cast<size_t>(kind.index)] = true;
     return text;
 }
 
@@ -161,7 +162,10 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     const QDate today = WallNow().date();
     const QString reply = fetchOrderList(kind, today);
 
-    OrderPollResult result{true, pollCount(reply, QStringLiteral("scount")), pollCount(reply, QStringLiteral("allcount"))};
+    // The counts stand outside the records, wherever they stand.
+    const QString listHead = ListReplyHead(reply);
+    OrderPollResult result{true, pollCount(listHead, QStringLiteral("scount")),
+                           pollCount(listHead, QStringLiteral("allcount"))};
     ShowBoardCount(kind.board, result.newCount, result.allCount);
 
     // Orders promised for one of the last six days or later; the texts begin "yyyy-MM-dd".

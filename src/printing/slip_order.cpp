@@ -25,21 +25,17 @@ namespace {
 
 const QString kSlipCrLf = QStringLiteral("\r\n");
 
-// The member between the first opening marker and the next closing marker after it. A
-// member whose closing marker never follows was cut off with the reply: cut, when given, is
-// set then (and left alone otherwise).
-QString slipMember(const QString& reply, const QString& open, const QString& close, bool* found = nullptr,
-                   bool* cut = nullptr) {
-    const qsizetype at = reply.indexOf(open);
-    if (found) *found = at >= 0;
-    if (at < 0) return QString();
-    const qsizetype from = at + open.size();
-    const qsizetype end = reply.indexOf(close, from);
-    if (end < 0) {
-        if (cut) *cut = true;
+// A member: the order's field by its whole name, wherever it stands. A member whose closing
+// marker never follows was cut off with the reply: it stays empty, and cut is set.
+QString slipMember(const QString& reply, const char* name, bool& cut) {
+    QString value;
+    bool closed = false;
+    if (!ReadNamedField(reply, QString::fromLatin1(name), value, &closed)) return QString();
+    if (!closed) {
+        cut = true;
         return QString();
     }
-    return reply.mid(from, end - from);
+    return value;
 }
 
 QDateTime slipDateTime(const QString& text) {
@@ -52,7 +48,7 @@ QDateTime slipDateTime(const QString& text) {
     return QDateTime();
 }
 
-// A date-time slipMember in the given form; unchanged when it is not a date-time.
+// A date-time member in the given form; unchanged when it is not a date-time.
 QString slipTime(const QString& text, const QString& form) {
     if (text.isEmpty()) return QString();
     const QDateTime d = slipDateTime(text);
@@ -134,27 +130,25 @@ void SplitSlipAddress(QString& address, QString& detail) {
 SlipOrder ParseSlipOrder(const QString& reply, int orderType) {
     SlipOrder o;
     bool cut = false;
-    const auto read = [&](const char* open, const char* close) {
-        return SlipSafeText(slipMember(reply, QString::fromUtf8(open), QString::fromUtf8(close), nullptr, &cut));
-    };
-    o.phone = read(" phone[", "]phone ");
-    o.ordererName = SlipSafeText(NuvDecodeAA(read(" requestname[", "]requestname ")));
-    o.orderTime = read("regdate[", "]regdate ");
-    o.pickupTime = read("daytimes[", "]daytimes ");
-    o.deliveryTime = read("deliveryregdate[", "]deliveryregdate ");
-    o.address = SlipSafeText(NuvDecodeAA(read("address[", "]address ").trimmed()));
-    o.addressDetail = SlipSafeText(NuvDecodeAA(read("addressPlus[", "]addressPlus ").trimmed()));
+    const auto read = [&](const char* name) { return SlipSafeText(slipMember(reply, name, cut)); };
+    o.phone = read("phone");
+    o.ordererName = SlipSafeText(NuvDecodeAA(read("requestname")));
+    o.orderTime = read("regdate");
+    o.pickupTime = read("daytimes");
+    o.deliveryTime = read("deliveryregdate");
+    o.address = SlipSafeText(NuvDecodeAA(read("address").trimmed()));
+    o.addressDetail = SlipSafeText(NuvDecodeAA(read("addressPlus").trimmed()));
     SplitSlipAddress(o.address, o.addressDetail);
-    QString code = read(" pay[", "]pay ");
-    if (code.isEmpty()) code = read(" paytype[", "]paytype ");
-    o.request = SlipSafeText(NuvDecodeAA(read(" memo[", "]memo")));
+    QString code = read("pay");
+    if (code.isEmpty()) code = read("paytype");
+    o.request = SlipSafeText(NuvDecodeAA(read("memo")));
     const OrderMenuField menu = ReadOrderMenuField(reply, orderType == 1 ? DeliveryOrderReply() : TakeoutOrderReply());
     o.menuText = menu.text;
     o.dateText = slipTime(o.orderTime, QStringLiteral("yyyy.MM.dd HH:mm"));
     o.paymentWord = slipPaymentWord(code);
-    const QString bank = read("buyerbankt[", "]buyerbankt").remove(QStringLiteral("undefined"));
-    const QString title = read("pay_customtitle[", "]pay_customtitle");
-    const QString input = read("pay_custominput[", "]pay_custominput");
+    const QString bank = read("buyerbankt").remove(QStringLiteral("undefined"));
+    const QString title = read("pay_customtitle");
+    const QString input = read("pay_custominput");
     if (!title.isEmpty()) o.paymentWord = title;
     o.paymentDetail = input.isEmpty() ? bank : input;
     o.menuUnshown = !cut && menu.verdict == OrderReplyVerdict::NoMenuShown;

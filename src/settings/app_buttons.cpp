@@ -26,10 +26,10 @@ int AppRowBoard(int row) {
 
 QList<AppButtonRead> ReadAppButtons(const QString& reply) {
     QList<AppButtonRead> out;
-    TaggedReader functions(reply, QStringLiteral("funtion["), QStringLiteral("]funtion"));
-    TaggedReader names(reply, QStringLiteral("name["), QStringLiteral("]name"));
-    TaggedReader colors1(reply, QStringLiteral("color1["), QStringLiteral("]color1"));
-    TaggedReader colors2(reply, QStringLiteral("color2["), QStringLiteral("]color2"));
+    TaggedReader functions = TaggedReader::field(reply, QStringLiteral("funtion"));
+    TaggedReader names = TaggedReader::field(reply, QStringLiteral("name"));
+    TaggedReader colors1 = TaggedReader::field(reply, QStringLiteral("color1"));
+    TaggedReader colors2 = TaggedReader::field(reply, QStringLiteral("color2"));
     for (int p = 1; p <= kAppButtonRows; ++p) {
         AppButtonRead b;
         bool closed[4] = {};

@@ -5,11 +5,11 @@
 
 QList<ManagerDevice> ReadManagerDevices(const QString& reply) {
     QList<ManagerDevice> out;
-    const int n = TaggedCount(reply, QStringLiteral("num["));
-    TaggedReader nums(reply, QStringLiteral("num["), QStringLiteral("]num"));
-    TaggedReader memos(reply, QStringLiteral("memo["), QStringLiteral("]memo"));
-    TaggedReader phones(reply, QStringLiteral("ph["), QStringLiteral("]ph"));
-    TaggedReader states(reply, QStringLiteral("YN["), QStringLiteral("]YN"));
+    const int n = NamedFieldCount(reply, QStringLiteral("num"));
+    TaggedReader nums = TaggedReader::field(reply, QStringLiteral("num"));
+    TaggedReader memos = TaggedReader::field(reply, QStringLiteral("memo"));
+    TaggedReader phones = TaggedReader::field(reply, QStringLiteral("ph"));
+    TaggedReader states = TaggedReader::field(reply, QStringLiteral("YN"));
     for (int i = 0; i < n; ++i) {
         ManagerDevice d;
         nums.next(d.num);

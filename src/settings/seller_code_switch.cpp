@@ -15,12 +15,14 @@ QString sellerSwitchField(const QString& text, const char* name) {
 
 SellerCodeSwitchRead ReadSellerCodeSwitch(const QString& reply) {
     SellerCodeSwitchRead r;
+    // The store's fields stand outside the level records, wherever they stand.
+    const QString head = ListReplyHead(reply);
     QString qrcYN;
-    if (!ReadNamedField(reply, QStringLiteral("QRCYN"), qrcYN)) return r;
+    if (!ReadNamedField(head, QStringLiteral("QRCYN"), qrcYN)) return r;
     r.loaded = true;
     r.inUse = qrcYN == QStringLiteral("Y");
     QString qrcSet;
-    if (ReadNamedField(reply, QStringLiteral("QRCSet"), qrcSet)) r.kept.qrcSet = qrcSet;
+    if (ReadNamedField(head, QStringLiteral("QRCSet"), qrcSet)) r.kept.qrcSet = qrcSet;
     for (const QString& level : ReadTaggedRecords(reply, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"))) {
         // The level's tick is codeYN (the seller-code window's "선택"); YN only where a
         // record has no codeYN, so a switch click never changes which levels are ticked.
@@ -29,8 +31,8 @@ SellerCodeSwitchRead ReadSellerCodeSwitch(const QString& reply) {
         r.kept.sendText += QStringLiteral("<numt>") + sellerSwitchField(level, "num") + QStringLiteral("</numt><check>") +
                            check + QStringLiteral("</check>");
     }
-    r.kept.codeInfoReady = UrlEncodeUtf8(sellerSwitchField(reply, "CodeInfoText"));
-    r.kept.giftInfoReady = UrlEncodeUtf8(sellerSwitchField(reply, "GiftInfoText"));
+    r.kept.codeInfoReady = UrlEncodeUtf8(sellerSwitchField(head, "CodeInfoText"));
+    r.kept.giftInfoReady = UrlEncodeUtf8(sellerSwitchField(head, "GiftInfoText"));
     return r;
 }
 

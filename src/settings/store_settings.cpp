@@ -39,7 +39,7 @@ ServiceFlags InitialServiceFlags() {
 
 StoreSwitchesRead ReadStoreSwitches(const QString& reply) {
     StoreSwitchesRead r;
-    if (!reply.contains(QStringLiteral("zzimYN"))) return r;
+    if (!NamedField(reply, QStringLiteral("zzimYN"))) return r;
     r.usable = true;
     r.takeout = storeSettingsYes(reply, QStringLiteral("takeoutYN"));
     r.reservation = storeSettingsYes(reply, QStringLiteral("zzimYN"));

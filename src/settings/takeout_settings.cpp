@@ -22,7 +22,7 @@ std::array<bool, 3> ReadKitchenParts(const std::optional<QString>& value) {
     for (int i = 0; i < 3; ++i) {
         const QString n = QString::number(i + 1);
         QString v;
-        parts[i] = ReadTaggedField(*value, n + QLatin1Char('['), QLatin1Char(']') + n, v) && v == QStringLiteral("Y");
+        parts[i] = ReadNamedField(*value, n, v) && v == QStringLiteral("Y");
     }
     return parts;
 }

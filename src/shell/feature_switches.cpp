@@ -7,7 +7,7 @@
 BoardSwitches ParseBoardSwitches(const QString& deliveryReply, const QString& functionReply) {
     BoardSwitches s;
     ReadNamedField(deliveryReply, QStringLiteral("DeliveryYN"), s.delivery);
-    if (functionReply.contains(QStringLiteral("zzimYN"))) {
+    if (NamedField(functionReply, QStringLiteral("zzimYN"))) {
         ReadNamedField(functionReply, QStringLiteral("zzimYN"), s.reservation);
         ReadNamedField(functionReply, QStringLiteral("takeoutYN"), s.takeout);
         ReadNamedField(functionReply, QStringLiteral("WaitYN"), s.waiting);

@@ -14,7 +14,7 @@ struct BoardSwitches {
 };
 
 // The fields of the delivery settings reply and the function-check reply. The
-// function-check fields are read only when that reply holds "zzimYN" at all.
+// function-check fields are read only when that reply holds the field "zzimYN".
 BoardSwitches ParseBoardSwitches(const QString& deliveryReply, const QString& functionReply);
 // Enabled states of the four board buttons (reservation, takeout, waiting, delivery):
 // all enabled unless the hide switch is exactly "Y"; then each follows its own switch.

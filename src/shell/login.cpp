@@ -170,16 +170,14 @@ void ApplyLoginReply(const QString& reply, const QString& id, const QString& pas
 bool FindStoreRecord(const QString& storeList, const QString& id, StoreRecord* record) {
     for (const QString& piece : ReadTaggedRecords(storeList, QStringLiteral("<rzz>"), QStringLiteral("</rzz>"))) {
         QString recordId;
-        if (!ReadTaggedField(piece, QStringLiteral("ID["), QStringLiteral("]ID"), recordId) || recordId != id) continue;
-        const auto read = [&piece](const char* open, const char* close, std::optional<QString>& target) {
-            QString value;
-            if (ReadTaggedField(piece, QString::fromUtf8(open), QString::fromUtf8(close), value)) target = value;
-            else target.reset();
+        if (!ReadNamedField(piece, QStringLiteral("ID"), recordId) || recordId != id) continue;
+        const auto read = [&piece](const char* name, std::optional<QString>& target) {
+            target = NamedField(piece, QString::fromLatin1(name));
         };
-        read("num[", "]num", record->num);
-        read(" address[", "]address ", record->address);
-        read(" tel[", "]tel ", record->tel);
-        read(" license[", "]license ", record->license);
+        read("num", record->num);
+        read("address", record->address);
+        read("tel", record->tel);
+        read("license", record->license);
         return true;
     }
     return false;

@@ -13,7 +13,7 @@ namespace {
 
 qint32 taggedNumber(const QString& reply, const QString& name) {
     QString value;
-    ReadTaggedField(reply, name + '[', ']' + name, value);
+    ReadNamedField(reply, name, value);
     return ToNumber(value);
 }
 
@@ -25,9 +25,10 @@ qint32 boardCount(int board, const QString& path, const QString& label) {
         .add(QStringLiteral("day2"), QStringLiteral("all"))
         .add(QStringLiteral("noshowt"), QStringLiteral("Y"))
         .add(QStringLiteral("select"), QStringLiteral("all"));
-    const QString reply = PollTraced(label, path, body, QStringLiteral("_WinHttp_2"));
-    const qint32 newCount = taggedNumber(reply, QStringLiteral("scount"));
-    ShowBoardCount(board, newCount, taggedNumber(reply, QStringLiteral("allcount")));
+    // The counts stand outside the records, wherever they stand.
+    const QString head = ListReplyHead(PollTraced(label, path, body, QStringLiteral("_WinHttp_2")));
+    const qint32 newCount = taggedNumber(head, QStringLiteral("scount"));
+    ShowBoardCount(board, newCount, taggedNumber(head, QStringLiteral("allcount")));
     return newCount;
 }
 

@@ -20,9 +20,9 @@ TEST(ReadTaggedField, ReadsFieldsByTheSharedRule) {
         const char* close;
         const char* expected;
     } cases[] = {
-        // The marker is found inside the longer name first: the value runs from 5 through
-        // the blank before the second field, as no "]num" follows before the next "num[".
-        {"num[", "]num", "5]menunum "},
+        // A field is read by its whole name: "num[" inside "menunum[" is not its opening, and a
+        // blank before the marker changes nothing.
+        {"num[", "]num", "7"},
         {" num[", "]num", "7"},
         {"menunum[", "]menunum", "5"},
         // No closing marker: the rest of the text up to the next opening marker or the end.
@@ -32,6 +32,88 @@ TEST(ReadTaggedField, ReadsFieldsByTheSharedRule) {
     for (const Case& c : cases)
         EXPECT_EQ(read(reply, QString::fromUtf8(c.open), QString::fromUtf8(c.close)), QString::fromUtf8(c.expected))
             << c.open;
+}
+
+// Every reader of a field finds the same value by the field's whole name, wherever it stands:
+// first in the reply, behind a longer name that ends in it, glued to the field before it.
+TEST(ReadNamedField, ReadsAFieldByItsWholeNameWhereverItStands) {
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* name;
+        const char* value;  // nullptr: the text has no such field
+        bool closed;
+    } cases[] = {
+        {"a name inside a longer one comes first", "deliveryregdate[2026-12-15 06:47:31]deliveryregdate regdate[2026-12-15 05:57:00]regdate",
+         "regdate", "2026-12-15 05:57:00", true},
+        {"the longer name itself", "deliveryregdate[2026-12-15 06:47:31]deliveryregdate regdate[x]regdate", "deliveryregdate",
+         "2026-12-15 06:47:31", true},
+        {"only inside a longer name", "personcount[<totalcount>2</totalcount>]personcount", "ncount", nullptr, false},
+        {"a count after a record's longer name", "personcount[3]personcount ncount[2]ncount", "ncount", "2", true},
+        {"a switch ending in the name", "TOWhereYN[Y]TOWhereYN YN[대기]YN", "YN", "대기", true},
+        {"first in the reply", "phone[010-2468-1357]phone memo[빨리]memo", "phone", "010-2468-1357", true},
+        {"after a line break", "로그인 성공\r\n\r\n번호[1]번호 storename[샘플]storename", "번호", "1", true},
+        {"inside a longer Korean name", "매장번호[12]매장번호 번호[3]번호", "번호", "3", true},
+        {"a closing marker that begins a longer name is no end", "regdate[a]regdates b]regdate c[1]c", "regdate", "a]regdates b",
+         true},
+        {"cut before its own end", "regdate[a regdates[b]regdates", "regdate", "a regdates[b]regdates", false},
+        {"cut up to its next opening", "b[2 c[3]c b[4]b", "b", "2 c[3]c ", false},
+        {"glued to the field before", "1[Y]12[N]23[Y]3", "2", "N", true},
+        {"glued, the last", "1[Y]12[N]23[Y]3", "3", "Y", true},
+        {"glued to a closing, the longer name", "memo[m]memodeliveryregdate[d]deliveryregdate", "deliveryregdate", "d", true},
+        {"glued to a closing, not a name of its own", "memo[m]memodeliveryregdate[d]deliveryregdate", "regdate", nullptr,
+         false},
+        {"a closing right before the next opening", "a[1]a[2]a", "a", "1", true},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text), name = QString::fromUtf8(c.name);
+        const std::optional<QString> expected = c.value ? std::optional(QString::fromUtf8(c.value)) : std::nullopt;
+        bool closed = !c.closed;
+        QString value;
+        EXPECT_EQ(ReadNamedField(text, name, value, &closed), c.value != nullptr) << c.what;
+        EXPECT_EQ(NamedField(text, name), expected) << c.what;
+        EXPECT_EQ(closed, c.closed) << c.what;
+        EXPECT_EQ(read(text, u' ' + name + u'[', u']' + name + u' '), c.value ? *expected : QStringLiteral("<untouched>"))
+            << c.what << ": markers with blanks";
+        bool recordClosed = !c.closed;
+        EXPECT_EQ(ReadRecordField(text, name, &recordClosed), expected.value_or(QString())) << c.what;
+        EXPECT_EQ(recordClosed, c.closed) << c.what;
+        RecordFieldFinder finder({QStringLiteral("other"), name});
+        finder.find(text);
+        bool finderClosed = true;
+        EXPECT_EQ(finder.has(1), c.value != nullptr) << c.what;
+        EXPECT_EQ(finder.value(1, &finderClosed), expected.value_or(QString())) << c.what;
+        EXPECT_EQ(finderClosed, c.closed || !c.value) << c.what;
+        QString first;
+        EXPECT_EQ(TaggedReader::field(text, name).next(first), c.value != nullptr) << c.what;
+        EXPECT_EQ(first, expected.value_or(QString())) << c.what;
+    }
+    EXPECT_EQ(NamedFieldValues(QStringLiteral("1[Y]12[N]23[Y]3 x1[N]x1 1[Z]1"), QStringLiteral("1")),
+              (QStringList{"Y", "Z"}));
+    EXPECT_EQ(NamedFieldCount(QStringLiteral("num[1]num menunum[2]menunum num[3]num"), QStringLiteral("num")), 2);
+}
+
+// A reply's head fields stand outside its records: before them, after them, between them.
+TEST(ListReplyHead, IsTheTextOutsideTheRecords) {
+    struct Case {
+        const char* what;
+        const char* reply;
+        const char* head;
+    } cases[] = {
+        {"head first", "allcount[2]allcount <menurzzs> ncount[9]ncount </menurzzs>", "allcount[2]allcount "},
+        {"records first", "<menurzzs>a</menurzzs><menurzzs>b</menurzzs> DeliveryYN[Y]DeliveryYN", " DeliveryYN[Y]DeliveryYN"},
+        {"between the records", "a[1]a<menurzzs>r</menurzzs>b[2]b<menurzzs>s</menurzzs>c[3]c", "a[1]a b[2]b c[3]c"},
+        {"a record the next one ends", "<menurzzs>a<menurzzs>b</menurzzs>x[1]x", "x[1]x"},
+        {"a last record cut", "h[1]h<menurzzs>a", "h[1]h"},
+        {"no records", "결과없음", "결과없음"},
+    };
+    for (const Case& c : cases) {
+        const QString reply = QString::fromUtf8(c.reply);
+        EXPECT_EQ(ListReplyHead(reply), QString::fromUtf8(c.head)) << c.what;
+        EXPECT_EQ(ListReplyHead(ListReplyHead(reply)), ListReplyHead(reply)) << c.what;
+    }
+    EXPECT_EQ(TextOutsideBlocks(QStringLiteral("name[a]name<couponrzz>name[b]name</couponrzz>"), u"<couponrzz>", u"</couponrzz>"),
+              QStringLiteral("name[a]name"));
 }
 
 TEST(ReadTaggedField, TellsAClosedValueFromOneThatRanOn) {
@@ -58,14 +140,14 @@ TEST(ReadTaggedField, TellsAClosedValueFromOneThatRanOn) {
         EXPECT_EQ(closed, c.closed) << c.name << c.occurrence;
         bool recordClosed = !c.closed;
         if (c.occurrence == 1) {
-            EXPECT_EQ(ReadRecordField(reply, name + u'[', u']' + name, &recordClosed), value) << c.name;
+            EXPECT_EQ(ReadRecordField(reply, name, &recordClosed), value) << c.name;
             EXPECT_EQ(recordClosed, c.closed) << c.name;
             EXPECT_EQ(ClosedNamedField(reply, name).has_value(), c.closed) << c.name;
             EXPECT_EQ(NamedField(reply, name), value) << c.name;  // callers that do not ask read as before
         }
     }
     bool recordClosed = true;
-    EXPECT_EQ(ReadRecordField(reply, u"e[", u"]e", &recordClosed), QString());
+    EXPECT_EQ(ReadRecordField(reply, u"e", &recordClosed), QString());
     EXPECT_FALSE(recordClosed);
 
     bool allClosed = false;

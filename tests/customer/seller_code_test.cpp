@@ -41,10 +41,11 @@ TEST(SellerSettings, FieldsReadExactly) {
     EXPECT_FALSE(lower->allMembers);
     EXPECT_FALSE(lower->levels[0].ticked);
 
-    // A record with "levelnum" ahead of "num" loses its num: the server must write num first.
+    // A field is read by its whole name: "levelnum" ahead of "num" is not the level's num.
     const auto swapped = ParseSellerSettings(
         QStringLiteral("성공<menurzzs>levelnum[1]levelnum num[11]num</menurzzs>"));
-    EXPECT_NE(swapped->levels[0].num, "11");
+    EXPECT_EQ(swapped->levels[0].num, "11");
+    EXPECT_EQ(swapped->levels[0].levelnum, "1");
 
     // A failed request is no load, whatever its text.
     ServerReply refused;

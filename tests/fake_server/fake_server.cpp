@@ -321,15 +321,62 @@ size_t itemEnd(const std::string& body, size_t at, std::string& name) {
         const size_t found = body.find(end, from);
         if (found == std::string::npos) return std::string::npos;
         const size_t after = found + end.size();
-        if (after >= body.size() || !isNameByte(body[after])) return after;
+        // More name characters make a longer name, unless they open the next field glued on.
+        size_t run = after;
+        while (run < body.size() && isNameByte(body[run])) ++run;
+        if (run == after || (run < body.size() && body[run] == '[')) return after;
         from = found + 1;
     }
 }
 
 }  // namespace
 
+namespace {
+
+// Whether an item (a block, or a field whose name starts here) starts at `at` inside a word.
+bool startsItem(const std::string& body, size_t at) {
+    if (body[at] == '<') return at + 1 < body.size() && body[at + 1] != '/';
+    if (!isNameByte(body[at]) || isNameByte(body[at - 1])) return false;
+    std::string name;
+    const size_t end = itemEnd(body, at, name);
+    return end != at && end != std::string::npos;
+}
+
+bool isBlockItem(const ReplyItem& item) { return item.text[0] == '<'; }
+
+// Items back to front; a run of blocks of one tag (a list's records, an order's menu lines)
+// stays a run in its own order, as the vendor's server sends its lists.
+void reverseItems(std::vector<ReplyItem>& items) {
+    std::vector<std::vector<ReplyItem>> runs;
+    for (const ReplyItem& item : items) {
+        if (!runs.empty() && isBlockItem(item) && isBlockItem(runs.back().back()) && runs.back().back().name == item.name)
+            runs.back().push_back(item);
+        else
+            runs.push_back({item});
+    }
+    std::reverse(runs.begin(), runs.end());
+    items.clear();
+    for (const auto& run : runs) items.insert(items.end(), run.begin(), run.end());
+}
+
+// A block with the fields inside it in the same order; a block that holds no field (an order's
+// menu line, made of tags) stays as it is.
+std::string reorderInside(const ReplyItem& block, const FieldOrder& order) {
+    const std::string open = "<" + block.name + ">", close = "</" + block.name + ">";
+    const std::string inner = block.text.substr(open.size(), block.text.size() - open.size() - close.size());
+    FieldOrder inside = order;
+    inside.insideBlocks = false;
+    if (inside.kind == FieldOrder::Kind::BlocksFirst) inside.kind = FieldOrder::Kind::Own;
+    bool holdsField = false;
+    for (size_t at = inner.find('['); at != std::string::npos && !holdsField; at = inner.find('[', at + 1))
+        holdsField = at > 0 && isNameByte(inner[at - 1]);
+    return holdsField ? open + ReorderReply(inner, inside) + close : block.text;
+}
+
+}  // namespace
+
 std::string ReorderReply(const std::string& body, const FieldOrder& order) {
-    if (order.kind == FieldOrder::Kind::Own && order.dropped.empty()) return body;
+    if (order.kind == FieldOrder::Kind::Own && order.dropped.empty() && !order.insideBlocks) return body;
     size_t first = 0, last = body.size();
     while (first < last && isBlank(body[first])) ++first;
     while (last > first && isBlank(body[last - 1])) --last;
@@ -338,11 +385,9 @@ std::string ReorderReply(const std::string& body, const FieldOrder& order) {
         std::string name;
         const size_t end = itemEnd(body, at, name);
         if (end == std::string::npos || end > last) return body;
-        if (end == at) {  // a word between items, up to a blank or a block glued to it
+        if (end == at) {  // a word between items, up to a blank or the next item glued on
             size_t wordEnd = at + 1;
-            while (wordEnd < last && !isBlank(body[wordEnd]) &&
-                   !(body[wordEnd] == '<' && wordEnd + 1 < last && body[wordEnd + 1] != '/'))
-                ++wordEnd;
+            while (wordEnd < last && !isBlank(body[wordEnd]) && !startsItem(body, wordEnd)) ++wordEnd;
             slots.push_back({{}, body.substr(at, wordEnd - at)});
             at = wordEnd;
         } else {
@@ -359,10 +404,8 @@ std::string ReorderReply(const std::string& body, const FieldOrder& order) {
         if (!item.name.empty() && !dropped(item)) items.push_back(item);
     switch (order.kind) {
     case FieldOrder::Kind::Own: break;
-    case FieldOrder::Kind::Reversed: std::reverse(items.begin(), items.end()); break;
-    case FieldOrder::Kind::BlocksFirst:
-        std::stable_partition(items.begin(), items.end(), [](const ReplyItem& item) { return item.text[0] == '<'; });
-        break;
+    case FieldOrder::Kind::Reversed: reverseItems(items); break;
+    case FieldOrder::Kind::BlocksFirst: std::stable_partition(items.begin(), items.end(), isBlockItem); break;
     case FieldOrder::Kind::Moved: {
         std::vector<ReplyItem> moved, others;
         for (const ReplyItem& item : items) (item.name == order.moved ? moved : others).push_back(item);
@@ -372,6 +415,9 @@ std::string ReorderReply(const std::string& body, const FieldOrder& order) {
         break;
     }
     }
+    if (order.insideBlocks)
+        for (ReplyItem& item : items)
+            if (isBlockItem(item)) item.text = reorderInside(item, order);
     std::string out = body.substr(0, first);
     size_t next = 0;
     bool any = false;
@@ -387,6 +433,12 @@ std::string ReorderReply(const std::string& body, const FieldOrder& order) {
 void FakeServer::setFieldOrder(const std::string& path, FieldOrder order) {
     std::lock_guard lock(m_mutex);
     m_fieldOrders[path] = std::move(order);
+}
+
+int FakeServer::reorderedReplies(const std::string& path) const {
+    std::lock_guard lock(m_mutex);
+    const auto found = m_reordered.find(path);
+    return found == m_reordered.end() ? 0 : found->second;
 }
 
 std::vector<FakeRequest> FakeServer::requests() const {
@@ -478,8 +530,11 @@ void FakeServer::serve(const httplib::Request& req, httplib::Response& res) {
         return;
     }
     FakeResponse out = (*handler)(r, m_store);
-    if (const auto order = m_fieldOrders.find(r.path); order != m_fieldOrders.end())
-        out.body = ReorderReply(out.body, order->second);
+    if (const auto order = m_fieldOrders.find(r.path); order != m_fieldOrders.end()) {
+        std::string reordered = ReorderReply(out.body, order->second);
+        if (reordered != out.body) ++m_reordered[r.path];
+        out.body = std::move(reordered);
+    }
     if (const auto lost = m_lostReplies.find(r.path); lost != m_lostReplies.end() && lost->second.count != 0) {
         if (lost->second.count > 0) --lost->second.count;
         if (lost->second.cut) {

@@ -149,8 +149,10 @@ std::string CutAfterMarker(const std::string& body, const std::string& marker, i
 // Another order of a reply's top-level items, to show that a reader needs no order of its
 // own: the vendor's server fixes none. The items are the fields (name[...]name) and blocks
 // (<tag>...</tag>) outside any other; whatever else stands between them (a leading word, say, or
-// an escaped line break glued to a block) keeps its place, and the items are joined by one blank. A reply that is not made of whole
-// items (one already cut) goes out unchanged.
+// an escaped line break glued to a block) keeps its place, and the items are joined by one
+// blank. A run of blocks of one tag (a list's records, an order's menu lines) keeps its own
+// order: that order is the list's. A reply that is not made of whole items (one already cut)
+// goes out unchanged.
 struct FieldOrder {
     enum class Kind {
         Own,          // as the handler made it
@@ -162,6 +164,9 @@ struct FieldOrder {
     std::string moved;
     int position = 0;  // 0 first, -1 last, else before item `position` of the others
     std::vector<std::string> dropped;  // fields or blocks left out
+    // The fields inside each top-level block that holds fields (a list's records) in the same
+    // order too (blocks first: as they stand); the blocks inside stay where they are.
+    bool insideBlocks = false;
 };
 std::string ReorderReply(const std::string& body, const FieldOrder& order);
 
@@ -220,6 +225,8 @@ public:
     // Every reply of this path from now on has its items in this order (FieldOrder{}: its own);
     // a cut or loss applies to the reordered reply.
     void setFieldOrder(const std::string& path, FieldOrder order);
+    // Replies of this path that went out in another order than their handler's.
+    int reorderedReplies(const std::string& path) const;
 
     // Request log and checks.
     std::vector<FakeRequest> requests() const;
@@ -268,6 +275,7 @@ private:
     std::map<std::string, LostReplies> m_lostReplies;
     std::map<std::string, int> m_unheard;
     std::map<std::string, FieldOrder> m_fieldOrders;
+    std::map<std::string, int> m_reordered;
 };
 
 #define KVFAKE_ENDPOINTS(area)                                                                   \

@@ -11,9 +11,10 @@
 // --lose-reply applies the next request to PATH and closes its connection without an answer;
 // --unreadable-reply answers it with status 200 and the web server's warning page (each may be
 // given more than once, one path each). --fields-reversed sends every reply of the path with
-// its fields and blocks back to front, --records-first with its blocks before its fields,
-// --field-moved with the field (or blocks) NAME at POSITION (0 first, -1 last). --cut-after breaks
-// the next reply of the path off just after the first MARKER in it.
+// its fields and blocks back to front (a list's records in their order, the fields inside each
+// reversed too), --records-first with its blocks before its fields, --field-moved with the field
+// (or blocks) NAME at POSITION (0 first, -1 last). --cut-after breaks the next reply of the path
+// off just after the first MARKER in it.
 #include "fake_server/endpoints_analysis.h"
 #include "fake_server/fake_server.h"
 #include "fake_server/sample_store.h"
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--unreadable-reply") == 0 && i + 1 < argc) {
             lostReplies.emplace_back(argv[++i], 200);
         } else if (std::strcmp(argv[i], "--fields-reversed") == 0 && i + 1 < argc) {
-            fieldOrders.emplace_back(argv[++i], FieldOrder{FieldOrder::Kind::Reversed, {}, 0, {}});
+            fieldOrders.emplace_back(argv[++i], FieldOrder{FieldOrder::Kind::Reversed, {}, 0, {}, true});
         } else if (std::strcmp(argv[i], "--records-first") == 0 && i + 1 < argc) {
             fieldOrders.emplace_back(argv[++i], FieldOrder{FieldOrder::Kind::BlocksFirst, {}, 0, {}});
         } else if (std::strcmp(argv[i], "--field-moved") == 0 && i + 3 < argc) {

@@ -12,21 +12,76 @@
 
 namespace {
 
+bool isNameChar(QChar c) { return c == u'_' || c.isLetterOrNumber(); }
+
+// The field's name when the markers are a field's ([blank]name"[" and "]"name[blank]).
+QString fieldName(QString open, QString close) {
+    if (open.startsWith(u' ')) open.remove(0, 1);
+    if (close.endsWith(u' ')) close.chop(1);
+    if (open.size() < 2 || !open.endsWith(u'[') || close != u']' + open.chopped(1)) return {};
+    const QString name = open.chopped(1);
+    for (const QChar c : name)
+        if (!isNameChar(c)) return {};
+    return name;
+}
+
+// A name at p stands alone: first, after a character that is no name character, or glued to
+// the closing marker "]x" of a field x opened before it.
+bool standsAlone(const QString& t, qsizetype p) {
+    if (p == 0 || !isNameChar(t[p - 1])) return true;
+    qsizetype r = p;
+    while (r > 0 && isNameChar(t[r - 1])) --r;
+    if (r == 0 || t[r - 1] != u']') return false;
+    return t.left(r - 1).contains(t.mid(r, p - r) + u'[');
+}
+
+// A closing marker ending at `after` ends its field: no more name characters, or ones that open
+// a glued field.
+bool endsThere(const QString& t, qsizetype after) {
+    qsizetype run = after;
+    while (run < t.size() && isNameChar(t[run])) ++run;
+    return run == after || (run < t.size() && t[run] == u'[');
+}
+
+// Where the markers open, by the rule read plainly: every position, from the start.
+QList<qsizetype> openings(const QString& text, const QString& open, const QString& name) {
+    QList<qsizetype> at;
+    for (qsizetype p = 0; p < text.size(); ++p) {
+        if (name.isEmpty()) {
+            if (text.mid(p).startsWith(open)) {
+                at << p;
+                p += open.size() - 1;
+            }
+        } else if (text.mid(p).startsWith(name + u'[') && standsAlone(text, p)) {
+            at << p;
+        }
+    }
+    return at;
+}
+
 // The rule read from the start for every occurrence: the reference for the reader.
 bool referenceRead(const QString& text, const QString& open, const QString& close, int occurrence, QString& value) {
     if (occurrence < 1 || open.isEmpty() || text.isEmpty()) return false;
-    qsizetype pos = 0;
-    qsizetype at = -1;
-    for (int i = 0; i < occurrence; ++i) {
-        at = text.indexOf(open, pos);
-        if (at < 0) return false;
-        pos = at + open.size();
+    const QString name = fieldName(open, close);
+    const QList<qsizetype> at = openings(text, open, name);
+    if (occurrence > at.size()) return false;
+    const qsizetype start = at[occurrence - 1] + (name.isEmpty() ? open.size() : name.size() + 1);
+    const qsizetype end = occurrence < at.size() ? at[occurrence] : text.size();
+    qsizetype c = -1;
+    for (qsizetype p = start; p < end && c < 0; ++p) {
+        if (name.isEmpty()) {
+            if (!close.isEmpty() && text.mid(p, close.size()) == close && p + close.size() <= end) c = p;
+        } else if (text.mid(p).startsWith(u']' + name) && endsThere(text, p + 1 + name.size())) {
+            c = p;
+        }
     }
-    const qsizetype next = text.indexOf(open, pos);
-    const QString piece = text.mid(pos, (next < 0 ? text.size() : next) - pos);
-    const qsizetype c = close.isEmpty() ? -1 : piece.indexOf(close);
-    value = c < 0 ? piece : piece.left(c);
+    value = text.mid(start, (c < 0 ? end : c) - start);
     return true;
+}
+
+int referenceCount(const QString& text, const QString& open, const QString& close) {
+    if (open.isEmpty() || text.isEmpty()) return 0;
+    return int(openings(text, open, fieldName(open, close)).size());
 }
 
 void check(bool ok) {
@@ -37,8 +92,8 @@ void fuzzReader(const QStringList& parts, uint8_t order) {
     const QString text = parts.value(0);
     const QString open = parts.value(1);
     const QString close = parts.value(2);
-    const int count = TaggedCount(text, open);
-    check(SplitCount(text, open) == QString::number(count));
+    check(SplitCount(text, open) == QString::number(TaggedCount(text, open)));
+    const int count = referenceCount(text, open, close);
     // In order, then in an order picked by the input, then past the end.
     QStringList inOrder;
     for (int i = 1; i <= count + 1; ++i) {

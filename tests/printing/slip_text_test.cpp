@@ -331,6 +331,50 @@ TEST_F(SlipText, GoldenSlips) {
     }
 }
 
+// The slips load their order by its fields' whole names wherever the server puts them: the
+// delivery order's time is its own, not the requested time whose name ends in "regdate", and
+// a phone or a memo first in the reply is read as well. Every order prints its golden sheet.
+TEST_F(SlipText, AnOrderPrintsTheSameSheetWhateverOrderItsFieldsComeIn) {
+    FakeServer server;
+    ASSERT_TRUE(server.start());
+    g_Shell.g_ServerURL = server.baseUrl();
+    g_Shell.g_LoginID = g_Shell.g_LoginPW = u("sample");
+    using Kind = FieldOrder::Kind;
+    const FieldOrder orders[] = {
+        {},
+        {Kind::Reversed, {}, 0, {}},
+        {Kind::Moved, "deliveryregdate", 0, {}},
+        {Kind::Moved, "phone", 0, {}},
+        {Kind::Moved, "memo", 0, {}},
+        {Kind::Moved, "menu", 0, {}},
+    };
+    const struct {
+        const char* golden;
+        std::string path;
+        int orderType;
+        const char* orderNo;
+        const char* extra;
+        const char* header;  // a customer line the sheet must hold
+    } kinds[] = {
+        {"sheet_delivery", "/Admin/deliveryorderload.php", 1, "201", "", "■ 접수▶12.13 18:30"},
+        {"sheet_takeout_web", "/Admin/TOstateload.php", 0, "101", "웹주문", "010-1234-5678     홍길동"},
+    };
+    for (const auto& k : kinds) {
+        for (const FieldOrder& order : orders) {
+            SCOPED_TRACE(k.golden + std::string(" ") + order.moved);
+            server.setFieldOrder(k.path, order);
+            SlipOrder o = Load_SlipOrder(k.orderType, u(k.orderNo), u("PRN_주방전표"));
+            ASSERT_TRUE(o.loaded) << o.failure.toStdString();
+            o.slipNumber = 7;
+            const QList<SlipPrint> prints = BuildOrderSheets(o, Get_SlipLines(o.menuText, true), k.orderType, u(k.extra));
+            expectGolden(QString::fromUtf8(k.golden), GoldenSlipBytes(prints));
+            const QString text = FromCp949(GoldenSlipBytes(prints));
+            EXPECT_TRUE(text.contains(u(k.header))) << text.toStdString();
+        }
+    }
+    EXPECT_EQ(server.reorderedReplies("/Admin/deliveryorderload.php"), 5);
+}
+
 TEST_F(SlipText, SheetsGoToEachPrinterOnceAndLinesWithoutPrinterAreLogged) {
     // Two slots named 주방 and a line naming 주방 twice: the kitchen gets one sheet, each line once.
     g_Printer.g_PrinterName[3] = u("주방");

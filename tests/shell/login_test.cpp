@@ -38,8 +38,8 @@ TEST(StoreProfile, FirstRecordOfTheExactIdAfterTheFirstTagWins) {
     StoreRecord r;
     ASSERT_TRUE(FindStoreRecord(list, QStringLiteral("sample"), &r));
     EXPECT_EQ(r.num, QStringLiteral("2"));
-    // "address[" without the blank before it is not the marker.
-    EXPECT_EQ(r.address, QStringLiteral("서울\r\n1동"));
+    // A field glued to the end of the one before it is a field all the same: the first one wins.
+    EXPECT_EQ(r.address, QStringLiteral("없음"));
     EXPECT_EQ(r.tel, QStringLiteral("0212345678"));
     EXPECT_FALSE(FindStoreRecord(list, QStringLiteral("SAMPLE"), &r));
 

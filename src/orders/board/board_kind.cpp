@@ -20,16 +20,14 @@ RequestBody BoardListBody(const BoardKind& kind, const BoardFilter& filter) {
 }
 
 QList<qint32> ReadBoardCounts(const BoardKind& kind, const QString& reply) {
-    // The counts stand before the records: reading them there spares a walk over a long
-    // list for each count. A tag not closed there is read from the whole reply.
-    const qsizetype records = reply.indexOf(QStringLiteral("<menurzzs>"));
-    const QString head = records < 0 ? reply : reply.left(records);
+    // A record's field never stands in for a count: the counts are read outside the records,
+    // wherever they stand.
+    const QString head = ListReplyHead(reply);
     QList<qint32> counts;
     counts.reserve(kind.countTags.size());
     for (const QString& tag : kind.countTags) {
         QString value;
-        const bool inHead = ReadNamedField(head, tag, value) && head.contains(u']' + tag);
-        if (!inHead && !ReadNamedField(reply, tag, value)) value.clear();
+        ReadNamedField(head, tag, value);
         counts.append(ToNumber(value));
     }
     return counts;

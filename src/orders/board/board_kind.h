@@ -52,7 +52,8 @@ RequestBody BoardListBody(const BoardKind& kind, const BoardFilter& filter);
 // The `select` word of a filter entry; "all" for none and for an entry out of range.
 QString BoardSelectWord(const BoardKind& kind, int entry);
 
-// The counts of a list reply, one per count box (0 for a missing tag or no number).
+// The counts of a list reply, one per count box (0 for a missing tag or no number), read
+// outside its records.
 QList<qint32> ReadBoardCounts(const BoardKind& kind, const QString& reply);
 // A count label: "#,###" (0 shows nothing).
 QString BoardCountLabel(qint32 count);

@@ -11,8 +11,7 @@
 
 namespace {
 
-constexpr QStringView kNumOpen = u"num[";
-constexpr QStringView kNumClose = u"]num";
+constexpr QStringView kNumField = u"num";
 
 // The whole list: every record as its row (a record whose text did not change keeps the row
 // made from it before), sorted where the board sorts, then compared with the rows shown.
@@ -28,7 +27,7 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
     QHash<QString, int> at;
     at.reserve(static_cast<qsizetype>(shown.rows.size()));
     ForEachListRecord(list, [&](QStringView record) {
-        const QString num = ReadRecordField(record, kNumOpen, kNumClose);
+        const QString num = ReadRecordField(record, kNumField);
         const RecordDigest digest(record);
         const auto k = reformat ? known.constEnd() : known.constFind(num);
         const bool same = k != known.constEnd() && shown.rows[static_cast<size_t>(*k)].digest == digest;
@@ -172,9 +171,9 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
     const BoardRowFormat format = job.formatter ? job.formatter(out.settingsReply) : BoardRowFormat();
     const QString list =
         BoardPost(kind.formName, QStringLiteral("Load_검색(1)"), kind.listPath, job.listBody, out.lastList).text;
-    const qsizetype first = list.indexOf(QStringLiteral("<menurzzs>"));
-    out.listHead = first < 0 ? list : list.left(first);
-    out.counts = ReadBoardCounts(kind, list);
+    // The counts and switches stand outside the records, before them or after them.
+    out.listHead = ListReplyHead(list);
+    out.counts = ReadBoardCounts(kind, out.listHead);
     if (!format) {
         // A board without a formatter shows no rows.
     } else if (job.n == 0) {
@@ -185,7 +184,7 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
         QHash<QString, QStringList> cells = job.gridCells;
         const QString wanted = QString::number(job.n);
         ForEachListRecord(list, [&](QStringView record) {
-            const QString key = ReadRecordField(record, kNumOpen, kNumClose);
+            const QString key = ReadRecordField(record, kNumField);
             if (job.n < 0 || key == wanted) {
                 const auto known = cells.constFind(key);
                 if (job.n < 0 || known != cells.constEnd()) {

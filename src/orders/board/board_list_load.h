@@ -55,7 +55,7 @@ struct BoardLoadJob {
 
 struct BoardLoadResult {
     QString settingsReply;
-    QString listHead;  // the list reply before its first record
+    QString listHead;  // the list reply outside its records: its counts and switches
     QList<qint32> counts;
     ReplyFingerprint lastSettings;
     ReplyFingerprint lastList;

@@ -28,16 +28,13 @@ RecordFields::RecordFields(const QString& record) : m_record(record) {
         if (pos >= text.size()) break;
         const qsizetype open = text.indexOf(u'[', pos);
         if (open <= pos) return;
-        const QStringView name = text.mid(pos, open - pos);
-        if (name.contains(u']')) return;
-        // The closing "]" + name: the first "]" followed by the name.
-        qsizetype end = open;
-        do {
-            end = text.indexOf(u']', end + 1);
-        } while (end >= 0 && !text.mid(end + 1).startsWith(name));
+        const QStringView name = text.sliced(pos, open - pos);
+        for (const QChar c : name)
+            if (!IsFieldNameChar(c)) return;
+        const qsizetype end = FindFieldClosing(text, name, open + 1);
         if (end < 0) return;
-        const QStringView value = text.mid(open + 1, end - open - 1);
-        // A "[" inside a value could hide the first occurrence of a name: read by the rule.
+        const QStringView value = text.sliced(open + 1, end - open - 1);
+        // A "[" inside a value could hide an opening: read by the rule.
         if (value.contains(u'[')) return;
         m_fields.emplace_back(name, value);
         pos = end + 1 + name.size();
@@ -48,17 +45,9 @@ RecordFields::RecordFields(const QString& record) : m_record(record) {
 QString RecordFields::operator[](const char* name) const {
     const QString key = QString::fromLatin1(name);
     if (m_clean) {
-        const std::pair<QStringView, QStringView>* found = nullptr;
-        bool exact = true;
-        for (const auto& f : m_fields) {
-            if (f.first.size() > key.size() && f.first.endsWith(key)) {
-                // "num" of "xnum[" comes first: the rule decides.
-                if (!found) exact = false;
-                break;
-            }
-            if (!found && f.first == key) found = &f;
-        }
-        if (exact) return found ? found->second.toString() : QString();
+        for (const auto& f : m_fields)
+            if (f.first == key) return f.second.toString();
+        return QString();
     }
     QString value;
     ReadNamedField(m_record, key, value);

@@ -20,9 +20,9 @@ struct BoardRow {
 };
 
 // The fields of one list record, read in one pass. A record of the usual form
-// name[value]name name[value]name … is split once and its fields looked up by name; any
-// other record (a value holding "[", text that is no field) is read field by field by the
-// common tagged-reply rule, with the same results.
+// name[value]name name[value]name … is split once and its fields looked up by their whole
+// names; any other record (a value holding "[", text that is no field) is read field by field
+// by the common tagged-reply rule, with the same results.
 class RecordFields {
 public:
     explicit RecordFields(const QString& record);

@@ -23,7 +23,7 @@ QString ServiceState::preparationTime() const {
 ServiceState ReadServiceState(const QString& reply) {
     ServiceState s;
     s.reply = reply;
-    s.valid = reply.contains(QStringLiteral("zzimYN"));
+    s.valid = NamedField(reply, QStringLiteral("zzimYN")).has_value();
     return s;
 }
 

@@ -23,10 +23,10 @@ AddressSearchResult ReadAddressSearch(const QString& reply, bool replyOk) {
     AddressSearchResult out;
     if (!replyOk || !reply.contains(QStringLiteral("성공"))) return out;
     out.succeeded = true;
-    const int n = TaggedCount(reply, QStringLiteral("address1["));
+    const int n = NamedFieldCount(reply, QStringLiteral("address1"));
     out.rows.resize(n);
     const auto column = [&](const QString& name, QString FoundAddress::*part) {
-        TaggedReader reader(reply, name + u'[', u']' + name);
+        TaggedReader reader = TaggedReader::field(reply, name);
         for (int i = 0; i < n; ++i)
             if (!reader.next(out.rows[i].*part)) break;
     };

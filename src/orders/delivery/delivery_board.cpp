@@ -80,8 +80,9 @@ BoardRow FormatDeliveryRow(const QString& record, const QDate& today) {
 
 DeliveryListHead ReadDeliveryListHead(const QString& reply) {
     DeliveryListHead out;
+    const QString head = ListReplyHead(reply);
     QString value;
-    if (ReadNamedField(reply, QStringLiteral("DeliveryQuickSetting"), value)) out.quickSetting = value == u'Y';
-    out.deliveryOn = ReadNamedField(reply, QStringLiteral("DeliveryYN"), value) && value == u'Y';
+    if (ReadNamedField(head, QStringLiteral("DeliveryQuickSetting"), value)) out.quickSetting = value == u'Y';
+    out.deliveryOn = ReadNamedField(head, QStringLiteral("DeliveryYN"), value) && value == u'Y';
     return out;
 }

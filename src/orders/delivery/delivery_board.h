@@ -27,8 +27,8 @@ const std::array<BoardColumn, 15>& DeliveryColumns();
 // price plus its delivery tip.
 BoardRow FormatDeliveryRow(const QString& record, const QDate& today);
 
-// The head of the list reply: the store's switches. A field the reply lacks is nullopt; an
-// empty or missing DeliveryYN counts as off.
+// The head of the list reply: the store's switches, read outside its records wherever they
+// stand. A field the reply lacks is nullopt; an empty or missing DeliveryYN counts as off.
 struct DeliveryListHead {
     std::optional<bool> quickSetting;  // "DeliveryQuickSetting" is "Y": the delivery-type column shows
     bool deliveryOn = false;           // "DeliveryYN" is "Y"

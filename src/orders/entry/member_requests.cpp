@@ -16,9 +16,8 @@ QString ServerLineBreaks(const QString& text) {
 
 MemberLookup ReadMemberLookup(const QString& reply, bool replyOk) {
     MemberLookup m;
-    if (!replyOk || !reply.contains(QStringLiteral("name["))) return m;
+    if (!replyOk || !ReadNamedField(reply, QStringLiteral("name"), m.name)) return m;
     m.found = true;
-    ReadNamedField(reply, QStringLiteral("name"), m.name);
     ReadNamedField(reply, QStringLiteral("memo"), m.memo);
     return m;
 }

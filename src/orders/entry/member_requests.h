@@ -23,7 +23,7 @@ struct MemberLookup {
     QString name;
     QString memo;
 };
-// A reply that failed, or holds no "name[", names no member.
+// A reply that failed, or holds no field "name", names no member.
 MemberLookup ReadMemberLookup(const QString& reply, bool replyOk = true);
 
 // Posts the look-up ("Load_검색") with the number exactly as typed, dashes included. A number

@@ -20,10 +20,12 @@ std::optional<QSet<QString>> listedNumbersOfPhone(const BoardKind& board, const 
 
 std::optional<QSet<QString>> PhoneOrderNumbers(const QString& listReply, const QString& phone) {
     // Every board's list carries the count of all its orders ahead of its records; asked for
-    // every state, it lists exactly that many. A page that is no list has no such count.
+    // every state, it lists exactly that many. A page that is no list has no such count, and a
+    // record's field is none.
     QString count;
     bool countClosed = false;
-    if (!ReadNamedField(listReply, QStringLiteral("allcount"), count, &countClosed) || !countClosed) return std::nullopt;
+    if (!ReadNamedField(ListReplyHead(listReply), QStringLiteral("allcount"), count, &countClosed) || !countClosed)
+        return std::nullopt;
     bool isNumber = false;
     const int listed = count.trimmed().toInt(&isNumber);
     bool recordsClosed = true;

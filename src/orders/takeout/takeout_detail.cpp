@@ -87,10 +87,10 @@ TakeoutPersonsView TakeoutPersonsViewOf(const QString& personType, const QString
 }
 
 std::optional<QString> TakeoutRemainingTime(const QString& reply) {
-    if (!reply.contains(QStringLiteral("timeeffect"))) return std::nullopt;
-    const QString minutes = TakeoutDetailField(reply, QStringLiteral("timeeffect")).value_or(QString());
+    const std::optional<QString> minutes = TakeoutDetailField(reply, QStringLiteral("timeeffect"));
+    if (!minutes) return std::nullopt;
     const bool arrived = TakeoutDetailField(reply, QStringLiteral("TODTGet")).value_or(QString()) == QStringLiteral("Y");
-    return minutes + (arrived ? QStringLiteral("분전 (도착)") : QStringLiteral("분전"));
+    return *minutes + (arrived ? QStringLiteral("분전 (도착)") : QStringLiteral("분전"));
 }
 
 TakeoutStatePanel TakeoutStatePanelOf(const QString& state, bool devA) {

@@ -67,7 +67,7 @@ struct TakeoutPersonsView {
 };
 TakeoutPersonsView TakeoutPersonsViewOf(const QString& personType, const QString& personCount);
 
-// The remaining-time text, or nullopt when the reply never mentions "timeeffect".
+// The remaining-time text, or nullopt when the reply has no field "timeeffect".
 std::optional<QString> TakeoutRemainingTime(const QString& reply);
 
 // Which state panel a state word shows and which commands it opens.

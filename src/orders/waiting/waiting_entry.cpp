@@ -67,7 +67,7 @@ WaitingEntry ReadWaitingEntry(const QString& reply) {
     e.seat = waitingEntryField(reply, "SelectTable");
     e.persons = waitingEntryField(reply, "personcounts");
     e.sharing = waitingEntryField(reply, "CheckTable");
-    e.carriesPersons = reply.contains(QStringLiteral("personcounts"));
+    e.carriesPersons = e.persons.has_value();
     e.menuField = ReadOrderMenuField(reply, WaitingEntryReply());
     // An entry without persons fills nothing, and the edit refuses its save on its own.
     e.editCheck = e.carriesPersons ? ReadOrderMenuField(reply, WaitingEditReply()).verdict : e.menuField.verdict;

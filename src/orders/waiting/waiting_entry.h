@@ -24,7 +24,7 @@ struct WaitingEntry {
     std::optional<QString> sharing;     // "CheckTable"
     // A reply came back with status 200 and some text (LoadWaitingEntry); false: the entry did not load.
     bool received = false;
-    // The reply mentions "personcounts" anywhere: the edit dialog fills nothing without it.
+    // The reply has the field "personcounts": the edit dialog fills nothing without it.
     bool carriesPersons = false;
     // The menu and the verdict on the reply by WaitingEntryReply: a cut entry shows no sum as
     // the entry's.

@@ -141,6 +141,23 @@ protected:
     bool linked = false;
 };
 
+// The order's own time is read by its whole name wherever the fields stand: the requested
+// time "deliveryregdate" coming first is not the time the order came in.
+TEST_F(DeliveryDetailDialog, TheOrderCameInAtItsOwnTimeWhereverItsFieldsStand) {
+    using Kind = FieldOrder::Kind;
+    const FieldOrder orders[] = {{}, {Kind::Reversed, {}, 0, {}}, {Kind::Moved, "deliveryregdate", 0, {}}};
+    for (const FieldOrder& order : orders) {
+        SCOPED_TRACE(static_cast<int>(order.kind));
+        server.setFieldOrder(kDeliveryDetailLoad, order);
+        open(2002);
+        EXPECT_EQ(dialog->접수일시->text(), today + QStringLiteral(" 18:12:00"));
+        EXPECT_EQ(dialog->예약일시->text(), today + QStringLiteral(" 19:00:00"));
+        EXPECT_EQ(dialog->m_StateTag, QStringLiteral("대기"));
+        EXPECT_EQ(dialog->lblTitle->text(), QStringLiteral("02-1234-5678"));
+    }
+    EXPECT_EQ(server.reorderedReplies(kDeliveryDetailLoad), 2);
+}
+
 TEST_F(DeliveryDetailDialog, LoadFillsTheWindowFromTheOrder) {
     open(2001);
     EXPECT_EQ(body(kDeliveryDetailLoad), kDeliveryDetailLogin + QStringLiteral("&deliverynum=2001"));

@@ -392,6 +392,27 @@ TEST_F(DeliveryBoardTest, TheSwitchSavesItsInverseAndShowsWhatTheServerTook) {
     EXPECT_EQ(board->cmdOnOff->property("picture").toInt(), 16);
 }
 
+// The switch shows the store's delivery service as the server holds it, wherever the list's head
+// stands, and a press sends its inverse: with the head after the records it is not read as off.
+TEST_F(DeliveryBoardTest, TheSwitchShowsTheServersStateWhereverTheListsHeadStands) {
+    const FieldOrder orders[] = {{}, {FieldOrder::Kind::BlocksFirst, {}, 0, {}}, {FieldOrder::Kind::Reversed, {}, 0, {}, true}};
+    for (const FieldOrder& order : orders) {
+        for (const bool on : {true, false}) {
+            SCOPED_TRACE(on ? "on" : "off");
+            server.setFieldOrder(kDeliveryListPath, order);
+            server.withStore([on](FakeStore& s) { LoginFake(s).deliveryYN = on ? "Y" : "N"; });
+            ASSERT_TRUE(load(0));
+            EXPECT_EQ(board->m_DeliveryYN, on);
+            EXPECT_EQ(board->cmdOnOff->property("picture").toInt(), on ? 16 : 17);
+            board->cmdOnOff_Click();
+            EXPECT_EQ(last("/Admin/functionedit.php").rawBody,
+                      std::string("ID=sample&PassWord=sample&CheckT1=delivery&CheckT2=") + (on ? "OFF" : "ON"));
+            EXPECT_EQ(board->m_DeliveryYN, !on);
+        }
+    }
+    EXPECT_EQ(server.reorderedReplies(kDeliveryListPath), 4);
+}
+
 // The detail dialog asks the board for a hand-off: the order screen with "Z4.ZZ" and
 // command 4, the POS window raised only for an open order not paid in advance; the
 // automatic sheets with ".Z1"/14 and ".Z4"/17.

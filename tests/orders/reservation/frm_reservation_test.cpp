@@ -175,6 +175,20 @@ TEST_F(ReservationBoardTest, FirstActivationShowsTheSampleReservationsSortedWith
     EXPECT_EQ(server.requestCount(kListPath), 1);
 }
 
+// The counts are the list head's wherever the server puts it: after the records, whose persons
+// field "personcount" ends in the refusals' "ncount", the tiles still count the refusals.
+TEST_F(ReservationBoardTest, TheTilesShowTheHeadsCountsWhereverItStands) {
+    open();
+    const FieldOrder orders[] = {{}, {FieldOrder::Kind::BlocksFirst, {}, 0, {}}, {FieldOrder::Kind::Reversed, {}, 0, {}, true}};
+    for (const FieldOrder& order : orders) {
+        server.setFieldOrder(kListPath, order);
+        ASSERT_TRUE(board->forceLoad(0));
+        EXPECT_EQ(counts(), (QStringList{"7", "2", "1", "1", "1", "1", "1"}));
+        EXPECT_EQ(column(ReservationCol::State), (QStringList{"완료", "NS", "확정", "대기", "거절", "취소", "대기"}));
+    }
+    EXPECT_EQ(server.reorderedReplies(kListPath), 2);
+}
+
 TEST_F(ReservationBoardTest, ReplyInDescendingOrderGivesAscendingRowsAndATwiceListedOneOnce) {
     server.withStore([](FakeStore& s) {
         ReservationFakeState& r = ReservationFake(s);

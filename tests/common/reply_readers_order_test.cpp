@@ -1,0 +1,372 @@
+// Every kind of reply the client reads, read through its real readers (the windows that show it,
+// the slips that print it), from the fake server's handlers: in the handler's own order, with
+// its items reversed (the fields inside each record too) and with its record blocks first, it
+// shows the same. The vendor's server fixes no field order; a reader must not depend on ours.
+#include "catalogue/catalogue_tables.h"
+#include "catalogue/category_io.h"
+#include "catalogue/menu_loader.h"
+#include "common/server_request.h"
+#include "common/ui/child_form.h"
+#include "common/ui/grid.h"
+#include "common/ui/user_request.h"
+#include "common/ui/window_table.h"
+#include "customer/customer_voice.h"
+#include "customer/ui/frm_seller_code.h"
+#include "fake_server/endpoints_delivery.h"
+#include "menu_settings/recommended_menus.h"
+#include "orders/board/ui/order_board_form.h"
+#include "orders/delivery/delivery_board.h"
+#include "orders/delivery/ui/frm_delivery.h"
+#include "orders/delivery/ui/frm_delivery_detail.h"
+#include "orders/entry/member_requests.h"
+#include "orders/entry/registration_check.h"
+#include "orders/message_credit.h"
+#include "orders/reservation/ui/frm_reservation.h"
+#include "orders/reservation/ui/frm_reservation_detail.h"
+#include "orders/takeout/ui/frm_takeout.h"
+#include "orders/takeout/ui/frm_takeout_detail.h"
+#include "orders/waiting/ui/frm_waiting.h"
+#include "orders/waiting/ui/frm_waiting_detail.h"
+#include "orders/waiting/ui/frm_waiting_edit.h"
+#include "points/coupons.h"
+#include "points/member_lookup.h"
+#include "points/ui/frm_member_saving_use.h"
+#include "printing/slip_order.h"
+#include "settings/ui/frm_settings_basic.h"
+#include "settings/ui/frm_settings_delivery.h"
+#include "settings/ui/frm_settings_messages.h"
+#include "settings/ui/frm_settings_reservation.h"
+#include "settings/ui/frm_settings_takeout.h"
+#include "settings/ui/frm_settings_waiting.h"
+#include "settings/ui/settings_page.h"
+#include "state/main_surface.h"
+#include "support/fake_server_folder.h"
+#include "support/qstring_printer.h"
+#include "support/recording_message_box.h"
+#include "support/recording_surface.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+
+#include <functional>
+#include <set>
+#include <string>
+
+namespace reply_readers_order_test {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// Everything a window shows: each widget's text, choice, tick and face, and each grid's cells
+// with their colours, in the order the window made them.
+QString shown(QWidget* window) {
+    QStringList out;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        const QString at = w->objectName() + u'=';
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            out << at + label->text() + u' ' + label->property("picture").toString();
+        } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
+            out << at + line->text();
+        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+            out << at + plain->toPlainText();
+        } else if (auto* text = qobject_cast<QTextEdit*>(w)) {
+            out << at + text->toPlainText();
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            out << at + QString::number(combo->currentIndex()) + u' ' + combo->currentText();
+        } else if (auto* date = qobject_cast<QDateTimeEdit*>(w)) {
+            out << at + date->dateTime().toString(Qt::ISODate);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            out << at + button->text() + (button->isChecked() ? u(" 1") : u(" 0")) +
+                       (button->isEnabled() ? u(" on") : u(" off")) + u' ' + button->property("picture").toString();
+        } else if (auto* grid = dynamic_cast<Grid*>(w)) {
+            for (int r = 1; r <= grid->maxRows(); ++r) {
+                QStringList cells;
+                for (int c = 1; c <= grid->maxCols(); ++c)
+                    cells << grid->text(c, r) + u'/' + grid->cellFore(c, r).name() + u'/' + grid->cellBack(c, r).name();
+                out << at + QString::number(r) + u' ' + cells.join(u'|');
+            }
+        }
+    }
+    return out.join(u'\n');
+}
+
+class ReplyReadersOrder;
+
+// Lists without blocks, whose records are runs of fields one after the other: another order of
+// their items is another order of their records, not of a record's fields.
+const std::set<std::string> kFlatLists = {"/program/TokenAdminLoading.php", "/program/EventLoading.php"};
+
+// One kind of reply, read as the program reads it: the window opened and loaded (or the
+// routine run) and what came of it.
+struct ReaderCase {
+    const char* name;
+    std::function<QString(ReplyReadersOrder&)> read;
+};
+
+class ReplyReadersOrder : public FakeServerFolder {
+public:
+    void SetUp() override {
+        FakeServerFolder::SetUp();
+        useSampleStoreWindows();
+        SetMainWindowSurface(&surface);
+        // Boards load when the case asks, never on their timer.
+        BoardForm::SetRefreshSwitch([] { return false; });
+        SetCurrentWorkHandler([](const QString&) {});
+        g_Shell.g_TopButton = {u("예약"), u("포장"), u("웨이팅"), u("배달")};
+    }
+    void TearDown() override {
+        EXPECT_TRUE(server.violations().empty());
+        closeAll();
+        SetCurrentWorkHandler(nullptr);
+        BoardForm::SetRefreshSwitch(nullptr);
+        SetMainWindowSurface(nullptr);
+        FakeServerFolder::TearDown();
+    }
+
+    // Reads the case in its own order, then in each other order: the same every time, and the
+    // other orders did change its replies.
+    void readEveryOrder(const ReaderCase& c) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        const QString own = c.read(*this);
+        closeAll();
+        std::set<std::string> paths;
+        for (const FakeRequest& r : server.requests())
+            if (!kFlatLists.contains(r.path)) paths.insert(r.path);
+        ASSERT_FALSE(own.isEmpty());
+        using Kind = FieldOrder::Kind;
+        const struct {
+            const char* name;
+            FieldOrder order;
+        } orders[] = {
+            {"reversed", {Kind::Reversed, {}, 0, {}, true}},
+            {"records first", {Kind::BlocksFirst, {}, 0, {}, true}},
+        };
+        for (const auto& o : orders) {
+            for (const std::string& p : paths) server.setFieldOrder(p, o.order);
+            const int before = reordered(paths);
+            EXPECT_EQ(c.read(*this), own) << o.name;
+            closeAll();
+            if (o.order.kind == Kind::Reversed) {
+                EXPECT_GT(reordered(paths), before) << "nothing was reversed";
+            }
+        }
+        for (const std::string& p : paths) server.setFieldOrder(p, {});
+    }
+
+    int reordered(const std::set<std::string>& paths) const {
+        int n = 0;
+        for (const std::string& p : paths) n += server.reorderedReplies(p);
+        return n;
+    }
+
+    // A window made for the case, gone before the next reading.
+    template <class T, class... Args>
+    T* make(Args&&... args) {
+        T* w = new T(std::forward<Args>(args)...);
+        owned << w;
+        return w;
+    }
+    // Lets a window's first activation (its load) run to its end.
+    template <class T>
+    static T* settled(T* window) {
+        for (int i = 0; i < 5000 && (window->m_FirstActivated || UserRequestScope::isBlocked(window)); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return window;
+    }
+    // A detail dialog opened as its board opens it, its order loaded.
+    template <class T>
+    QString detail(qint32 num) {
+        T* d = make<T>();
+        d->g_MemberID = num;
+        d->m_FirstActivated = true;
+        d->show();
+        d->Form_Activate();
+        return shown(d);
+    }
+    // A board as the main window opens it, its switches and its whole list loaded.
+    template <class T>
+    QString board() {
+        T* b = Form<T>();
+        b->resize(1022, 654);
+        b->show();
+        settled(b);
+        if constexpr (requires { b->Load_기능상태(); }) b->Load_기능상태();
+        b->forceLoad(0);
+        return shown(b);
+    }
+    // A settings page opened as every opener opens it, its load done.
+    template <class T>
+    QString page(const char* name) {
+        OpenSettingsPage(u(name));
+        return shown(settled(Form<T>()));
+    }
+
+    void closeAll() {
+        for (QPointer<QWidget>& w : owned)
+            if (w) {
+                w->hide();
+                w->deleteLater();
+            }
+        owned.clear();
+        UnloadForm<frm포장>();
+        UnloadForm<frm배달>();
+        UnloadForm<frm예약>();
+        UnloadForm<frm웨이팅>();
+        UnloadForm<frm설정_기본>();
+        UnloadForm<frm설정_배달>();
+        UnloadForm<frm설정_예약>();
+        UnloadForm<frm설정_웨이팅>();
+        UnloadForm<frm설정_포장>();
+        UnloadForm<frm설정_문자카톡>();
+        UnloadForm<frm셀러코드>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    ScopedMessageBox boxes;
+    RecordingSurface surface;
+    QList<QPointer<QWidget>> owned;
+};
+
+// What the slips make of an order as they load it to print.
+QString slipOrder(int type, const char* num) {
+    const SlipOrder o = Load_SlipOrder(type, u(num), u("PRN_주방전표"));
+    return QStringList{o.phone,        o.ordererName, o.orderTime,   o.pickupTime,    o.deliveryTime,
+                       o.address,      o.addressDetail, o.paymentWord, o.paymentDetail, o.request,
+                       o.menuText,     o.dateText,    o.loaded ? u("loaded") : o.failure}
+        .join(u'\n');
+}
+
+using F = ReplyReadersOrder;
+
+TEST_F(ReplyReadersOrder, OrderDetailsAndTheirSlips) {
+    const ReaderCase cases[] = {
+        {"takeout detail", [](F& f) { return f.detail<frm포장_수정>(1003) + f.detail<frm포장_수정>(1001); }},
+        {"delivery detail", [](F& f) { return f.detail<frm배달_수정>(2002) + f.detail<frm배달_수정>(2003); }},
+        {"reservation detail", [](F& f) { return f.detail<frm예약_수정>(2001) + f.detail<frm예약_수정>(2002); }},
+        {"waiting detail", [](F& f) { return f.detail<frm웨이팅_수정>(501); }},
+        {"waiting edit",
+         [](F& f) {
+             auto* e = f.make<frm웨이팅_수정2>();
+             e->g_MemberID = 501;
+             e->m_FirstActivated = true;
+             e->show();
+             return shown(F::settled(e));
+         }},
+        {"takeout slip", [](F&) { return slipOrder(0, "101") + slipOrder(0, "1003"); }},
+        {"delivery slip", [](F&) { return slipOrder(1, "201") + slipOrder(1, "2002"); }},
+    };
+    for (const ReaderCase& c : cases) readEveryOrder(c);
+}
+
+TEST_F(ReplyReadersOrder, BoardListsWithTheirCountsAndSwitches) {
+    const ReaderCase cases[] = {
+        {"takeout board", [](F& f) { return f.board<frm포장>(); }},
+        {"delivery board", [](F& f) { return f.board<frm배달>(); }},
+        {"reservation board", [](F& f) { return f.board<frm예약>(); }},
+        {"waiting board", [](F& f) { return f.board<frm웨이팅>(); }},
+        {"registration check",
+         [](F&) {
+             // The list a telephone registration reads before it sends: the orders of the phone.
+             const std::optional<QSet<QString>> numbers = ReadPhoneOrderNumbers(DeliveryBoardKind(), u("010-1234-5678"));
+             QStringList sorted = numbers ? QStringList(numbers->begin(), numbers->end()) : QStringList{u("unread")};
+             sorted.sort();
+             return sorted.join(u' ');
+         }},
+    };
+    for (const ReaderCase& c : cases) readEveryOrder(c);
+}
+
+TEST_F(ReplyReadersOrder, SettingsPagesSellerCodeAndMemberLookups) {
+    const ReaderCase cases[] = {
+        {"basic settings", [](F& f) { return f.page<frm설정_기본>("frm설정_기본"); }},
+        {"delivery settings", [](F& f) { return f.page<frm설정_배달>("frm설정_배달"); }},
+        {"reservation settings", [](F& f) { return f.page<frm설정_예약>("frm설정_예약"); }},
+        {"waiting settings", [](F& f) { return f.page<frm설정_웨이팅>("frm설정_웨이팅"); }},
+        {"takeout settings", [](F& f) { return f.page<frm설정_포장>("frm설정_포장"); }},
+        {"message settings", [](F& f) { return f.page<frm설정_문자카톡>("frm설정_문자카톡"); }},
+        {"seller code",
+         [](F&) {
+             frm셀러코드* w = Form<frm셀러코드>();
+             w->m_FirstActivated = true;
+             w->show();
+             w->Form_Activate();
+             return shown(w);
+         }},
+        {"points member look-up",
+         [](F& f) {
+             auto* d = f.make<frmMemberSavingUSE>(u("포장"));
+             d->Label29->setText(u("포장"));
+             d->txt번호->setText(u("01012345678"));
+             d->txt금액->setText(u("22,000"));
+             d->Label27->setText(u("0"));
+             d->m_FirstActivated = true;
+             d->show();
+             for (int i = 0; i < 10 && d->m_FirstActivated; ++i) QCoreApplication::processEvents();
+             return shown(d);
+         }},
+        {"entry member look-up",
+         [](F&) {
+             const MemberLookup m = LookUpMember(u("01012345678"));
+             return (m.found ? u("found ") : u("none ")) + m.name + u(" / ") + m.memo;
+         }},
+    };
+    for (const ReaderCase& c : cases) readEveryOrder(c);
+}
+
+TEST_F(ReplyReadersOrder, CatalogueAndCustomerLists) {
+    const ReaderCase cases[] = {
+        {"menu",
+         [](F&) {
+             bool whole = false;
+             Read_메뉴(u("전체"), &whole);
+             QStringList rows{whole ? u("whole") : u("cut")};
+             for (const MenuTable::Row& r : g_Catalogue.g_MenuTable.rows()) rows << QStringList(r.begin(), r.end()).join(u'|');
+             return rows.join(u'\n');
+         }},
+        {"categories",
+         [](F&) {
+             Read_대분류_전체();
+             QStringList rows;
+             for (const CategoryTable::Row& r : g_Catalogue.g_CategoryTable.rows())
+                 rows << QStringList(r.begin(), r.end()).join(u'|');
+             return rows.join(u'\n');
+         }},
+        {"customer voice",
+         [](F&) {
+             const VoiceList list = ParseVoiceList(
+                 ServerPost(u("Load_검색"), u("/vbPHP/qnaloading.php"), VoiceListBody(u("전체"), u("전체")), u("_WinHttp")).text);
+             QStringList rows{list.countText.value_or(u("no total"))};
+             for (const VoiceRow& r : list.rows)
+                 rows << r.num + u'|' + r.state + u'|' + r.type + u'|' + r.title + u'|' + r.regdate;
+             const VoiceMessage m = ParseVoiceMessage(
+                 ServerPost(u("Load_고객의소리"), u("/Admin/qnaloading2.php"), VoiceMessageBody(u("5")), u("_WinHttp")).text);
+             rows << m.regdate << m.anonymous << m.customer << m.phone << m.content << m.comment;
+             return rows.join(u'\n');
+         }},
+        {"recommended menus",
+         [](F&) {
+             const RecommendedRecord r = ParseRecommendedReply(
+                 ServerPost(u("Load_추천메뉴"), u("/Admin/recommendMenuLoading.php"), RequestBody(), u("_WinHttp")).text);
+             return QStringList{r.used ? (*r.used ? u("used") : u("not used")) : u("none"), r.title.value_or(u("none")),
+                                r.tabletview.value_or(u("none")), r.numbers.join(u','), r.complete ? u("whole") : u("cut")}
+                 .join(u'\n');
+         }},
+        {"store coupons and message credit",
+         [](F&) {
+             Load_쿠폰();
+             QStringList rows{QString::number(NUV_남은문자())};
+             for (const CouponRow& c : g_Points.g_CouponList) rows << QStringList(c.begin(), c.end()).join(u'|');
+             return rows.join(u'\n');
+         }},
+    };
+    for (const ReaderCase& c : cases) readEveryOrder(c);
+}
+
+}  // namespace reply_readers_order_test
