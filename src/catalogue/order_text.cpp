@@ -133,30 +133,85 @@ QString readOrderText(const QString& menuText) {
     return out;
 }
 
+bool isNameChar(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
+}
+
+// Where the end marker "]" + name of a field opened just before `from` ends, the name a whole
+// word; -1 when none follows.
+qsizetype fieldCloseAfter(QStringView text, QStringView name, qsizetype from) {
+    const QString close = u']' + name.toString();
+    for (qsizetype at = text.indexOf(close, from); at >= 0; at = text.indexOf(close, at + 1)) {
+        const qsizetype after = at + close.size();
+        if (after == text.size() || !isNameChar(text[after])) return after;
+    }
+    return -1;
+}
+
+// Whether a whole field name[...]name stands in the text: its name, its value and its end
+// marker, the name a whole word at both ends.
+bool holdsClosedField(QStringView text) {
+    for (qsizetype open = text.indexOf(u'['); open >= 0; open = text.indexOf(u'[', open + 1)) {
+        qsizetype from = open;
+        while (from > 0 && isNameChar(text[from - 1])) --from;
+        if (from < open && fieldCloseAfter(text, text.mid(from, open - from), open + 1) >= 0) return true;
+    }
+    return false;
+}
+
+// Whether the text broke off inside a field: a field began after the end of the last one that
+// closed (what begins inside a closed field's value is that value). Such a reply is cut
+// whatever that field is, one the server may leave out included.
+bool endsInsideAField(QStringView text) {
+    bool opened = false;  // a field began after the one looked at
+    qsizetype lastBegun = -1;
+    for (qsizetype open = text.lastIndexOf(u'['); open >= 0; open = open > 0 ? text.lastIndexOf(u'[', open - 1) : -1) {
+        qsizetype from = open;
+        while (from > 0 && isNameChar(text[from - 1])) --from;
+        if (from == open) continue;
+        const qsizetype end = fieldCloseAfter(text, text.mid(from, open - from), open + 1);
+        if (end >= 0) return opened && lastBegun > end;
+        opened = true;
+        if (lastBegun < 0) lastBegun = from;
+    }
+    return opened;
+}
+
 }  // namespace
 
 OrderMenuField ReadOrderMenuField(const QString& reply, const OrderReplyShape& shape) {
     OrderMenuField menu;
-    QString end;
-    bool endClosed = false;
-    if (!ReadNamedField(reply, shape.endField, end, &endClosed) || !endClosed) return menu;
-    bool menuClosed = false;
-    if (!ReadNamedField(reply, QStringLiteral("menu"), menu.text, &menuClosed)) {
-        if (!shape.bareBlocks) return menu;
-        menu.text = reply;
-        // Only an end that stands after the last block shows that no block went missing.
-        const qsizetype lastBlock = reply.lastIndexOf(QStringLiteral("</menuliner>"));
-        menuClosed = lastBlock < 0 || reply.indexOf(shape.endField + QLatin1Char('['), lastBlock) >= 0;
-    }
-    bool recordsClosed = true;
-    ReadTaggedRecords(menu.text, QStringLiteral("<menuliner>"), QStringLiteral("</menuliner>"), &recordsClosed);
-    const bool fieldsClosed = std::all_of(shape.savedFields.begin(), shape.savedFields.end(), [&reply](const QString& name) {
+    if (endsInsideAField(reply)) return menu;
+    const bool fieldsClosed = std::all_of(shape.neededFields.begin(), shape.neededFields.end(), [&reply](const QString& name) {
         QString value;
         bool fieldClosed = false;
         return ReadNamedField(reply, name, value, &fieldClosed) && fieldClosed;
     });
-    menu.whole = menuClosed && recordsClosed && fieldsClosed;
+    if (!fieldsClosed) return menu;
+    const QString open = QStringLiteral("<menuliner>");
+    const QString close = QStringLiteral("</menuliner>");
+    bool menuClosed = false;
+    if (!ReadNamedField(reply, QStringLiteral("menu"), menu.text, &menuClosed)) {
+        if (!reply.contains(open)) {
+            menu.verdict = OrderReplyVerdict::NoMenuShown;
+            return menu;
+        }
+        if (!shape.bareBlocks) return menu;
+        menu.text = reply;
+        // Only a field that closed after the last block shows that no block went missing.
+        const qsizetype lastBlock = reply.lastIndexOf(close);
+        menuClosed = lastBlock >= 0 && holdsClosedField(QStringView(reply).mid(lastBlock + close.size()));
+    }
+    bool recordsClosed = true;
+    ReadTaggedRecords(menu.text, open, close, &recordsClosed);
+    if (menuClosed && recordsClosed) menu.verdict = OrderReplyVerdict::Whole;
     return menu;
+}
+
+bool ShowsNoMenu(const OrderMenuField& fresh) {
+    return fresh.verdict == OrderReplyVerdict::NoMenuShown ||
+           (fresh.whole() && !fresh.text.contains(QStringLiteral("<menuliner>")));
 }
 
 QString XML_Order(const QString& selection) {

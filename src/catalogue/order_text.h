@@ -16,32 +16,54 @@
 // selection out of form (one error line in the main log then).
 QString XML_Order(const QString& selection);
 
-// How one kind of order reply ends and what of it a save or a slip needs. Each kind's reader
-// holds one of these, so every caller of that kind judges its replies alike.
+// What one kind of order reply must hold before any reader takes it for the order. Each kind's
+// reader holds one of these, and every reader of that kind (the detail's amount and edits, the
+// slips, the POS hand-off) judges its replies by it alike.
 struct OrderReplyShape {
-    // The field the kind's reply always ends with (name as in name[...]name). A reply whose end
-    // field did not come closed stopped short, wherever it broke off: before a field, inside
-    // its name or inside its value are all the same cut.
-    QString endField = QStringLiteral("menu");
+    // The fields (by name, as in name[...]name) that the kind's readers need besides the menu:
+    // each must have come closed, wherever it stands, for the fields come in no fixed order. A
+    // field that the server may leave out is not named here: its absence cannot tell a reply
+    // cut off before it from a whole one.
+    QStringList neededFields;
     // The menu may also stand as bare "<menuliner>" blocks, without the field around them. The
-    // blocks have no end of their own, so they count only when the end field follows the last
+    // blocks have no end of their own, so they count only when a closed field follows the last
     // of them: a reply that broke off between two blocks never passes for a shorter menu.
     bool bareBlocks = false;
-    // The fields (by name) that the kind's save sends back: each must have come and closed. A
-    // save without one would send what the window made up in its place.
-    QStringList savedFields;
+};
+
+// How an order reply came, by its kind's shape.
+enum class OrderReplyVerdict {
+    // Every needed field closed, and the menu: its field closed (or, where the shape allows,
+    // bare blocks with a closed field after them) and each record in it closed.
+    Whole,
+    // Whole but for the menu, of which the reply shows neither the field nor a block: an order
+    // without lines reads so, and so does a reply cut off just before its menu. Nothing goes out
+    // as this order's menu, or as the order, until a fresh load shows no menu either
+    // (ShowsNoMenu).
+    NoMenuShown,
+    // A needed field missing or cut, a menu that began and did not end, or a reply that broke
+    // off inside any field (one the server may leave out too: it began, so the reply was cut).
+    Cut,
 };
 
 // The menu an order's reply carries in its field menu[...]menu (or, where the shape allows, as
-// bare blocks), and whether the reply came whole by its shape: the end field closed, the menu
-// field and each "<menuliner>" record in it closed, and each saved field come and closed. A
-// reply that did not is no order: nothing is printed from it, nothing is sent back as its menu,
-// and no sum of it is shown as the order's.
+// bare blocks), and the verdict on the reply. A reply that is not whole is no order: nothing is
+// printed from it, nothing is sent back as its menu, and no sum of it is shown as the order's.
 struct OrderMenuField {
     QString text;  // the field's value; for bare blocks the whole reply
-    bool whole = false;
+    OrderReplyVerdict verdict = OrderReplyVerdict::Cut;
+    bool whole() const { return verdict == OrderReplyVerdict::Whole; }
 };
 OrderMenuField ReadOrderMenuField(const QString& reply, const OrderReplyShape& shape);
+
+// A fresh load of an order whose earlier reply showed no menu (NoMenuShown) shows none either:
+// whole without a line, or again neither field nor block. Then the earlier reply's empty menu
+// was the order's own; any other fresh load (a menu, a cut or failed one) leaves it unknown.
+bool ShowsNoMenu(const OrderMenuField& fresh);
+
+// What staff are told when a fresh load did not show the empty menu that the order's window
+// showed: what was sent from it might not be the order, so it is opened again first.
+inline const QString kOrderReopenText = QStringLiteral("메뉴가 바뀌었을 수 있습니다. 주문을 다시 열어 확인해주세요.");
 
 // OrderMenuText (as the server returns it, escape codes and all) -> SelectionString, the
 // unit price recomputed as total / count. "" when the text holds no line, and when a line

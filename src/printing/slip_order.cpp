@@ -151,30 +151,49 @@ SlipOrder ParseSlipOrder(const QString& reply, int orderType) {
     const QString input = read("pay_custominput");
     if (!title.isEmpty()) o.paymentWord = title;
     o.paymentDetail = input.isEmpty() ? bank : input;
-    if (!menu.whole || cut) o.failure = QStringLiteral("주문 내용이 끝까지 오지 않았습니다");
+    o.menuUnshown = !cut && menu.verdict == OrderReplyVerdict::NoMenuShown;
+    if (o.menuUnshown)
+        o.failure = QStringLiteral("메뉴가 없는 주문인지 끝까지 오지 않은 주문인지 알 수 없습니다");
+    else if (!menu.whole() || cut)
+        o.failure = QStringLiteral("주문 내용이 끝까지 오지 않았습니다");
     o.loaded = o.failure.isEmpty();
     return o;
 }
+
+namespace {
+SlipOrder loadSlipOrderOnce(int orderType, const QString& orderNo, const QString& traceName) {
+    SlipOrder order;
+    RequestBody body;
+    body.add(orderType == 0 ? QStringLiteral("TONum") : QStringLiteral("deliverynum"), orderNo);
+    const QString path = orderType == 0 ? QStringLiteral("/Admin/TOstateload.php") : QStringLiteral("/Admin/deliveryorderload.php");
+    const ServerReply r = ServerPost(traceName, path, body, QStringLiteral("_WinHttp_2"));
+    if (r.ok() && !r.text.trimmed().isEmpty())
+        order = ParseSlipOrder(r.text, orderType);
+    else if (r.ok())
+        order.failure = QStringLiteral("빈 응답");
+    else if (r.status != 0)
+        order.failure = QStringLiteral("응답 상태 ") + QString::number(r.status);
+    else if (r.connected)
+        order.failure = QStringLiteral("서버의 응답을 받지 못했습니다");
+    else
+        order.failure = QStringLiteral("서버에 연결할 수 없습니다");
+    return order;
+}
+}  // namespace
 
 SlipOrder Load_SlipOrder(int orderType, const QString& orderNo, const QString& traceName) {
     SlipOrder order;
     order.failure = QStringLiteral("주문 종류가 포장도 배달도 아닙니다");
     if (orderType == 0 || orderType == 1) {
-        RequestBody body;
-        body.add(orderType == 0 ? QStringLiteral("TONum") : QStringLiteral("deliverynum"), orderNo);
-        const QString path = orderType == 0 ? QStringLiteral("/Admin/TOstateload.php")
-                                            : QStringLiteral("/Admin/deliveryorderload.php");
-        const ServerReply r = ServerPost(traceName, path, body, QStringLiteral("_WinHttp_2"));
-        if (r.ok() && !r.text.trimmed().isEmpty())
-            order = ParseSlipOrder(r.text, orderType);
-        else if (r.ok())
-            order.failure = QStringLiteral("빈 응답");
-        else if (r.status != 0)
-            order.failure = QStringLiteral("응답 상태 ") + QString::number(r.status);
-        else if (r.connected)
-            order.failure = QStringLiteral("서버의 응답을 받지 못했습니다");
-        else
-            order.failure = QStringLiteral("서버에 연결할 수 없습니다");
+        order = loadSlipOrderOnce(orderType, orderNo, traceName);
+        if (order.menuUnshown) {
+            order = loadSlipOrderOnce(orderType, orderNo, traceName);
+            // Twice no menu: the order has no lines.
+            if (order.menuUnshown) {
+                order.loaded = true;
+                order.failure.clear();
+            }
+        }
     }
     bool numeric = false;
     const qint32 number = Get_PaperNum(orderType, orderNo).toInt(&numeric);

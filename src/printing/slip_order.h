@@ -12,12 +12,14 @@
 // characters (but CR and LF) and its characters that cp949 cannot hold ("?") before any
 // layout, so a column never counts a byte the printer would read as a command.
 struct SlipOrder {
-    // The order came whole: a reply of status 200 that reached its end (its kind's reply ends
-    // with the menu field, so a reply broken off before a field is cut as one broken off
-    // inside it), whose menu records and every other field the slips read that it holds were
-    // closed by their end markers. An order that did not is no order to print: its slips wait
-    // until it loads.
+    // The order came whole: a reply of status 200 that holds, wherever they stand, every field
+    // its kind's readers need (TakeoutOrderReply, DeliveryOrderReply) and its menu closed by
+    // their end markers, and every other field the slips read that it holds closed too. An
+    // order that did not is no order to print: its slips wait until it loads.
     bool loaded = false;
+    // Whole but for a menu it showed neither as a field nor as a block: an order without lines,
+    // or a reply cut off before them. Load_SlipOrder loads such an order once more.
+    bool menuUnshown = false;
     QString failure;  // why it did not load, for the log
     QString phone;
     QString ordererName;
@@ -55,7 +57,9 @@ QString SlipSafeText(const QString& text);
 SlipOrder ParseSlipOrder(const QString& reply, int orderType = 0);
 // The order from "/Admin/TOstateload.php" (type 0) or "/Admin/deliveryorderload.php"
 // (type 1), traced on "_WinHttp_2" under traceName, with its daily slip number. No reply,
-// another status than 200, an empty reply or one cut short gives loaded == false.
+// another status than 200, an empty reply or one cut short gives loaded == false. A reply that
+// showed no menu is loaded again: the later load stands, and when it shows no menu either the
+// order is one without lines.
 SlipOrder Load_SlipOrder(int orderType, const QString& orderNo, const QString& traceName);
 
 // The address split at the last word that ends in a digit (or is empty), from the

@@ -59,7 +59,7 @@ std::string OrderDetail(int num, bool takeout) {
                memo + menu;
     return "성공 phone[0212345678]phone  requestname[김영희]requestname regdate[2026-12-13 18:30:00]regdate "
            "deliveryregdate[2026-12-13 19:10:00]deliveryregdate address[서울시 강남구 역삼동 1]address "
-           "pay[]pay  paytype[1]paytype " +
+           "pay[]pay  paytype[1]paytype  totalprice[9000]totalprice " +
            memo + menu;
 }
 

@@ -53,6 +53,10 @@ TEST(ReplyFieldOrder, MovesWholeItemsAndLeavesTheRestInPlace) {
         {"a word glued to the items", "성공<total>3</total><r>a[1]a b[2]b</r>", {Kind::Reversed, {}, 0, {}, true},
          "성공 <r>b[2]b a[1]a</r> <total>3</total>"},
         {"a leading word keeps its place", "성공 a[1]a b[2]b", {Kind::Reversed, {}, 0, {}}, "성공 b[2]b a[1]a"},
+        {"blocks glued by escaped line breaks move, the breaks stay",
+         " num[1]num <menuliner>a</menuliner>!줄바꿈!<menuliner>b</menuliner>!줄바꿈! Z[N]Z",
+         {Kind::Moved, "menuliner", 0, {}},
+         " <menuliner>a</menuliner> <menuliner>b</menuliner> !줄바꿈! num[1]num !줄바꿈! Z[N]Z"},
         {"a cut reply goes out as it is", " num[1]num menu[<menuliner>a", {Kind::Reversed, {}, 0, {}},
          " num[1]num menu[<menuliner>a"},
     };

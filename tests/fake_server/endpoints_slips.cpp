@@ -31,7 +31,7 @@ const char* const kSampleDeliveryOrder =
     "deliveryregdate[2026-12-13 19:10:00]deliveryregdate "
     "address[ 서울시 강남구 역삼동 123-4 한빛빌딩 101호 ]address addressPlus[2층]addressPlus "
     " pay[]pay  paytype[4]paytype  pay_customtitle[]pay_customtitle pay_custominput[]pay_custominput "
-    "buyerbankt[국민undefined]buyerbankt  memo[문 앞에 놓아 주세요]memo "
+    "buyerbankt[국민undefined]buyerbankt  memo[문 앞에 놓아 주세요]memo  totalprice[13000]totalprice "
     "menu[<menuliner>\r\n"
     "<okposcatenum>1</okposcatenum>\r\n<okposnum>11</okposnum>\r\n"
     "<mnuname>김치찌개</mnuname>\r\n<mnucount>1</mnucount>\r\n<mnuprice>9000</mnuprice>\r\n"

@@ -102,12 +102,11 @@ std::string waitingLoadText(const WaitingFakeEntry& e) {
         {"YN", e.state},                   {"paytype", value("paytype")},
         {"SelectTable", value("SelectTables")}, {"personcounts", value("personcount")},
         {"CheckTable", value("Table")}};
-    std::string reply = "성공 ";
+    std::string reply = "성공";
     for (const auto& [name, v] : fields)
-        if (!e.withheld.count(name)) reply += waitingTagged(name, v);
-    // The reply ends with the menu.
-    if (!e.withheld.count("menu")) reply += " " + waitingTagged("menu", value("menu")) + " ";
-    return reply;
+        if (!e.withheld.count(name)) reply += " " + waitingTagged(name, v);
+    if (!e.withheld.count("menu")) reply += " " + waitingTagged("menu", value("menu"));
+    return reply + " ";
 }
 
 }  // namespace

@@ -148,10 +148,11 @@ std::string CutAfterMarker(const std::string& body, const std::string& marker, i
 
 // Another order of a reply's top-level items, to show that a reader needs no order of its
 // own: the vendor's server fixes none. The items are the fields (name[...]name) and blocks
-// (<tag>...</tag>) outside any other; whatever else stands between them (a leading word, say)
-// keeps its place, and the items are joined by one blank. A run of blocks of one tag (a list's
-// records, an order's menu lines) keeps its own order: that order is the list's. A reply that
-// is not made of whole items (one already cut) goes out unchanged.
+// (<tag>...</tag>) outside any other; whatever else stands between them (a leading word, say, or
+// an escaped line break glued to a block) keeps its place, and the items are joined by one
+// blank. A run of blocks of one tag (a list's records, an order's menu lines) keeps its own
+// order: that order is the list's. A reply that is not made of whole items (one already cut)
+// goes out unchanged.
 struct FieldOrder {
     enum class Kind {
         Own,          // as the handler made it

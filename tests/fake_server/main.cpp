@@ -1,7 +1,8 @@
 // Runs the fake vendor server on its own, e.g. for trying the client by hand:
 //   kvfakeserver --port 8080 --sample [--sample-printers DIR] [--analysis-orders N [--analysis-members M]]
 //                [--cut-replies PATH]... [--lose-reply PATH]... [--unreadable-reply PATH]...
-//                [--fields-reversed PATH]... [--records-first PATH]...
+//                [--fields-reversed PATH]... [--records-first PATH]... [--field-moved PATH NAME POSITION]...
+//                [--cut-after PATH MARKER]...
 // --sample serves the sample store live (sample_store.h): on the machine's clock from now,
 // with a menu that covers its orders. --sample-printers gives the client's program folder DIR
 // the sample store's printers where its settings file names none. --analysis-orders gives the
@@ -11,7 +12,9 @@
 // --unreadable-reply answers it with status 200 and the web server's warning page (each may be
 // given more than once, one path each). --fields-reversed sends every reply of the path with
 // its fields and blocks back to front (a list's records in their order, the fields inside each
-// reversed too), --records-first with its blocks before its fields.
+// reversed too), --records-first with its blocks before its fields, --field-moved with the field
+// (or blocks) NAME at POSITION (0 first, -1 last). --cut-after breaks the next reply of the path
+// off just after the first MARKER in it.
 #include "fake_server/endpoints_analysis.h"
 #include "fake_server/fake_server.h"
 #include "fake_server/sample_store.h"
@@ -39,7 +42,8 @@ int main(int argc, char** argv) {
     QString printersFolder;
     std::vector<std::string> cutPaths;
     std::vector<std::pair<std::string, int>> lostReplies;  // path, status (0: no answer)
-    std::vector<std::pair<std::string, FieldOrder::Kind>> fieldOrders;
+    std::vector<std::pair<std::string, FieldOrder>> fieldOrders;
+    std::vector<std::pair<std::string, std::string>> cutsAfter;  // path, marker
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
             port = std::atoi(argv[++i]);
@@ -58,14 +62,21 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--unreadable-reply") == 0 && i + 1 < argc) {
             lostReplies.emplace_back(argv[++i], 200);
         } else if (std::strcmp(argv[i], "--fields-reversed") == 0 && i + 1 < argc) {
-            fieldOrders.emplace_back(argv[++i], FieldOrder::Kind::Reversed);
+            fieldOrders.emplace_back(argv[++i], FieldOrder{FieldOrder::Kind::Reversed, {}, 0, {}, true});
         } else if (std::strcmp(argv[i], "--records-first") == 0 && i + 1 < argc) {
-            fieldOrders.emplace_back(argv[++i], FieldOrder::Kind::BlocksFirst);
+            fieldOrders.emplace_back(argv[++i], FieldOrder{FieldOrder::Kind::BlocksFirst, {}, 0, {}});
+        } else if (std::strcmp(argv[i], "--field-moved") == 0 && i + 3 < argc) {
+            const std::string path = argv[++i];
+            const std::string name = argv[++i];
+            fieldOrders.emplace_back(path, FieldOrder{FieldOrder::Kind::Moved, name, std::atoi(argv[++i]), {}});
+        } else if (std::strcmp(argv[i], "--cut-after") == 0 && i + 2 < argc) {
+            const std::string path = argv[++i];
+            cutsAfter.emplace_back(path, argv[++i]);
         } else {
             std::fprintf(stderr,
                          "usage: %s [--port N] [--sample] [--sample-printers DIR] [--analysis-orders N [--analysis-members M]] "
                          "[--cut-replies PATH]... [--lose-reply PATH] [--unreadable-reply PATH] [--fields-reversed PATH] "
-                         "[--records-first PATH]\n",
+                         "[--records-first PATH] [--field-moved PATH NAME POSITION] [--cut-after PATH MARKER]\n",
                          argv[0]);
             return 2;
         }
@@ -85,8 +96,8 @@ int main(int argc, char** argv) {
             PrepareAnalysisReplies(store);
         });
     }
-    for (const auto& [path, kind] : fieldOrders)
-        server.setFieldOrder(path, FieldOrder{kind, {}, 0, {}, kind == FieldOrder::Kind::Reversed});
+    for (const auto& [path, order] : fieldOrders) server.setFieldOrder(path, order);
+    for (const auto& [path, marker] : cutsAfter) server.cutRepliesAfter(path, 1, marker);
     for (const std::string& path : cutPaths) server.cutReplies(path, -1);
     for (const auto& [path, status] : lostReplies)
         server.loseReplies(path, 1, status, status == 0 ? std::string() : kUnreadableReply);

@@ -671,8 +671,6 @@ TEST_F(RegisteredOrders, AMenuEditStartsOnlyFromALoadThatBroughtTheMenuWhole) {
         QStringList said{};  // the boxes of an edit from a whole load
     };
     const std::vector<Cut> menuFieldCuts(std::begin(kCuts), std::end(kCuts));
-    std::vector<Cut> reservationCuts = menuFieldCuts;
-    reservationCuts.push_back({"after the menu field, before the end", "]menu", 1});
     const Window windows[] = {
         {"takeout", "/Admin/TOstateload.php", "/vbPHP/tomenuorderEdit.php",
          [] {
@@ -691,7 +689,7 @@ TEST_F(RegisteredOrders, AMenuEditStartsOnlyFromALoadThatBroughtTheMenuWhole) {
              QTest::mouseClick(dialog.cmd메뉴수정, Qt::LeftButton);
              return std::optional<QString>(amount);
          },
-         u("39,000원"), {u("불고기 | x 3"), u("맵기: 보통"), u("맵기: 매운맛"), u("냉면 | x 1")}, reservationCuts},
+         u("39,000원"), {u("불고기 | x 3"), u("맵기: 보통"), u("맵기: 매운맛"), u("냉면 | x 1")}, menuFieldCuts},
         {"reservation, bare blocks", "/Admin/zzimstateload.php", "/vbPHP/zzimmenuorderEdit.php",
          [this] {
              server.withStore([](FakeStore& s) { ReservationDetailFake(s).bareMenu = true; });

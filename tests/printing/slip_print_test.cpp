@@ -9,6 +9,7 @@
 #include "printing/golden_slips.h"
 #include "printing/print_guard.h"
 #include "printing/slip_fixture.h"
+#include "printing/slip_order.h"
 #include "support/recording_surface.h"
 #include "support/socat_pty.h"
 
@@ -303,6 +304,37 @@ TEST_F(SlipPrinting, ACutOrEmptyOrderWaitsUnprintedAndPrintsOnceWhenWhole) {
     for (int com : {3, 4, 5}) EXPECT_TRUE(ptys[com]->readAvailable(1, 300).isEmpty()) << com;
 }
 
+// A reply that shows no menu is loaded again: the later load stands when it is whole, and an
+// order that shows no menu twice is one without lines; a reply cut inside a field never is.
+TEST_F(SlipPrinting, AnOrderReplyWithoutAMenuIsLoadedAgainBeforeItCounts) {
+    const std::string path = "/Admin/TOstateload.php";
+    std::string noMenu = kSampleTakeoutOrder;
+    noMenu.resize(noMenu.find("menu[<menuliner>"));
+    server.withStore([&](FakeStore& s) { SlipsFake(s).takeout["102"] = noMenu; });
+    const struct {
+        const char* what;
+        const char* order;
+        const char* cutAfter;  // the first reply ends just after it; "" whole
+        bool loaded;
+        int lines;
+    } cases[] = {
+        {"cut just before the menu, then whole", "101", "]memo ", true, 5},
+        {"no menu twice", "102", "", true, 0},
+        {"cut inside the menu field's name", "101", " men", true, 5},
+        {"cut inside a field before the menu", "101", "memo[덜", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (*c.cutAfter) server.cutRepliesAfter(path, 1, c.cutAfter, 1);
+        const int loads = server.requestCount(path);
+        const SlipOrder order = Load_SlipOrder(0, utf8(c.order), QStringLiteral("PRN_주방전표"));
+        EXPECT_EQ(order.loaded, c.loaded) << order.failure.toStdString();
+        EXPECT_EQ(Get_SlipLines(order.menuText, true).size(), c.lines);
+        // Only a reply that showed no menu is loaded again.
+        EXPECT_EQ(server.requestCount(path), loads + (c.loaded ? 2 : 1));
+    }
+}
+
 // A whole order that makes no document is done without paper, with the reason in its job file.
 TEST_F(SlipPrinting, AWholeOrderWithNothingForAnyPrinterIsDoneWithItsReason) {
     g_Printer.g_OrderSheetPrinter = {utf8("없음"), utf8("없음")};
@@ -310,6 +342,7 @@ TEST_F(SlipPrinting, AWholeOrderWithNothingForAnyPrinterIsDoneWithItsReason) {
     server.withStore([](FakeStore& s) {
         SlipsFake(s).takeout["301"] =
             "성공 phone[01012345678]phone  requestname[홍길동]requestname regdate[2026-12-13 10:15:00]regdate "
+            "daytimes[2026-12-13 10:45:00]daytimes  pay[1]pay  memo[]memo "
             "menu[<menuliner>\r\n<okposcatenum>3</okposcatenum>\r\n<okposnum>31</okposnum>\r\n"
             "<mnuname>콜라</mnuname>\r\n<mnucount>1</mnucount>\r\n<mnuprice>2000</mnuprice>\r\n</menuliner>\r\n]menu ";
     });

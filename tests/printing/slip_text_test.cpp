@@ -13,6 +13,9 @@
 #include "printing/golden_slips.h"
 #include "printing/slip_fixture.h"
 #include "shell/login.h"
+#include "support/order_reply_walk.h"
+#include "orders/delivery/delivery_detail.h"
+#include "orders/takeout/takeout_detail.h"
 
 #include <QFile>
 
@@ -22,8 +25,8 @@ namespace slip_text_test {
 
 class SlipText : public SlipFixture {
 protected:
-    static SlipOrder sample(const char* reply) {
-        SlipOrder o = ParseSlipOrder(QString::fromUtf8(reply));
+    static SlipOrder sample(const char* reply, int orderType = 0) {
+        SlipOrder o = ParseSlipOrder(QString::fromUtf8(reply), orderType);
         o.slipNumber = 7;
         return o;
     }
@@ -54,7 +57,7 @@ TEST_F(SlipText, OrderFieldsAreReadCleanedAndSplit) {
     // The ESC byte is gone and the emoji, which cp949 cannot hold, is "?" before any layout.
     EXPECT_EQ(t.request, u("덜 맵게 ? i 부탁해요"));
 
-    const SlipOrder d = sample(kSampleDeliveryOrder);
+    const SlipOrder d = sample(kSampleDeliveryOrder, 1);
     EXPECT_EQ(d.address, u("서울시 강남구 역삼동 123-4"));
     EXPECT_EQ(d.addressDetail, u("한빛빌딩 101호 2층"));
     EXPECT_EQ(d.paymentWord, u("계좌이체"));
@@ -70,37 +73,45 @@ TEST_F(SlipText, AnOrderReplyCutShortAnywhereIsNotLoaded) {
     const struct {
         const char* name;
         const char* reply;
+        int type;
         const char* marker;  // the reply ends just after its occurrence (-1 the last); "" whole
         int occurrence;
     } cases[] = {
-        {"takeout, whole", kSampleTakeoutOrder, "", 0},
-        {"delivery, whole", kSampleDeliveryOrder, "", 0},
-        {"inside menu[", kSampleTakeoutOrder, "menu[", 1},
-        {"between two menu records", kSampleTakeoutOrder, "</menuliner>\r\n", 1},
-        {"inside the last record", kSampleDeliveryOrder, "<mnuname>", -1},
-        {"after the last record", kSampleDeliveryOrder, "</menuliner>\r\n", -1},
-        {"inside the menu's end marker", kSampleDeliveryOrder, "]me", 1},
+        {"takeout, whole", kSampleTakeoutOrder, 0, "", 0},
+        {"delivery, whole", kSampleDeliveryOrder, 1, "", 0},
+        {"inside menu[", kSampleTakeoutOrder, 0, "menu[", 1},
+        {"between two menu records", kSampleTakeoutOrder, 0, "</menuliner>\r\n", 1},
+        {"inside the last record", kSampleDeliveryOrder, 1, "<mnuname>", -1},
+        {"after the last record", kSampleDeliveryOrder, 1, "</menuliner>\r\n", -1},
+        {"inside the menu's end marker", kSampleDeliveryOrder, 1, "]me", 1},
     };
     for (const auto& c : cases) {
         const bool whole = !*c.marker;
         const std::string reply = whole ? std::string(c.reply) : CutAfterMarker(c.reply, c.marker, c.occurrence);
         ASSERT_TRUE(whole || reply != c.reply) << c.name;
-        EXPECT_EQ(ParseSlipOrder(QString::fromStdString(reply)).loaded, whole) << c.name;
+        EXPECT_EQ(ParseSlipOrder(QString::fromStdString(reply), c.type).loaded, whole) << c.name;
     }
-    // A field after the menu that broke off, and a record that lost its end inside a menu
-    // field that still closes, are cut all the same.
+    // Wherever the fields stand: a field the slips need that broke off or never came after the
+    // menu, and a record that lost its end inside a menu field that still closes, are cut all
+    // the same; a reply without any menu is not yet an order without lines.
     const QString menu = u("menu[<menuliner><mnuname>김밥</mnuname><mnucount>1</mnucount></menuliner>]menu ");
-    EXPECT_TRUE(ParseSlipOrder(u("성공 ") + menu + u(" memo[빨리]memo")).loaded);
-    EXPECT_FALSE(ParseSlipOrder(u("성공 ") + menu + u(" memo[빨리")).loaded);
+    const QString fields = u(" phone[010]phone requestname[홍]requestname regdate[2026-12-13 10:15:00]regdate "
+                             "daytimes[2026-12-13 10:45:00]daytimes pay[1]pay");
+    EXPECT_TRUE(ParseSlipOrder(u("성공 ") + menu + fields + u(" memo[빨리]memo")).loaded);
+    EXPECT_FALSE(ParseSlipOrder(u("성공 ") + menu + fields + u(" memo[빨리")).loaded);
+    EXPECT_FALSE(ParseSlipOrder(u("성공 ") + menu + fields).loaded);
     EXPECT_FALSE(ParseSlipOrder(u("성공 menu[<menuliner><mnuname>김밥</mnuname><menuliner><mnuname>라면</mnuname>"
-                                  "</menuliner>]menu "))
+                                  "</menuliner>]menu") + fields + u(" memo[]memo"))
                      .loaded);
+    const SlipOrder noMenu = ParseSlipOrder(u("성공") + fields + u(" memo[]memo"));
+    EXPECT_FALSE(noMenu.loaded);
+    EXPECT_TRUE(noMenu.menuUnshown);
 }
 
 // Every cut point of a whole order reply of both kinds, the samples and the board's orders as
-// the slips load them: only a reply that holds its closing menu field, the last of its kind,
-// is an order to print. Cut before a field, inside a field's name or value, or between two
-// records, the slips wait for the order instead.
+// the slips load them, in several field orders: only a reply that holds every field its kind
+// needs and its menu closed is an order to print. Cut before a field, inside a field's name or
+// value, or between two records, the slips wait for the order instead.
 TEST_F(SlipText, NoPrefixOfAnOrderReplyIsAnOrderToPrint) {
     FakeServer server;
     std::string takeoutBoard, deliveryBoard;
@@ -119,19 +130,27 @@ TEST_F(SlipText, NoPrefixOfAnOrderReplyIsAnOrderToPrint) {
         {"delivery board order", deliveryBoard, 1},
     };
     for (const auto& o : orders) {
-        SCOPED_TRACE(o.name);
-        const QString reply = QString::fromStdString(o.reply);
-        const qsizetype wholeFrom = reply.indexOf(QStringLiteral("]menu"), reply.indexOf(QStringLiteral("menu["))) + 5;
-        ASSERT_GT(wholeFrom, reply.indexOf(QStringLiteral("</menuliner>")));
-        ASSERT_GE(reply.count(QStringLiteral("</menuliner>")), 2);
-        int wrong = 0;
-        for (qsizetype length = 0; length <= reply.size(); ++length) {
-            const bool loaded = ParseSlipOrder(reply.left(length), o.type).loaded;
-            if (loaded != (length >= wholeFrom) && ++wrong <= 3)
-                ADD_FAILURE() << "cut after " << length << " of " << reply.size() << " characters: "
-                              << (loaded ? "printed" : "refused");
+        const OrderReplyShape& shape = o.type == 1 ? DeliveryOrderReply() : TakeoutOrderReply();
+        for (const WalkOrder& walk : WalkOrders(QString::fromStdString(o.reply), shape)) {
+            SCOPED_TRACE(std::string(o.name) + ", " + walk.name);
+            const QString reply = QString::fromStdString(ReorderReply(o.reply, walk.order));
+            const qsizetype wholeFrom = WholeFrom(reply, shape);
+            ASSERT_LE(wholeFrom, reply.size());
+            ASSERT_GE(reply.count(QStringLiteral("</menuliner>")), 2);
+            int wrong = 0;
+            for (qsizetype length = 0; length <= reply.size(); ++length) {
+                const bool loaded = ParseSlipOrder(reply.left(length), o.type).loaded;
+                // Besides, the slips refuse a reply that broke off inside any field they read (one
+                // they do not need too), or just before the blank after a field's end marker,
+                // which they read some fields up to.
+                const bool mayRefuse = EndsInsideAField(reply.left(length)) ||
+                                       (length < reply.size() && reply.at(length) == u' ');
+                if (loaded != (length >= wholeFrom) && !(mayRefuse && !loaded) && ++wrong <= 3)
+                    ADD_FAILURE() << "cut after " << length << " of " << reply.size() << " characters: "
+                                  << (loaded ? "printed" : "refused");
+            }
+            EXPECT_EQ(wrong, 0);
         }
-        EXPECT_EQ(wrong, 0);
     }
 }
 
@@ -303,7 +322,7 @@ TEST_F(SlipText, GoldenSlips) {
         g_Printer = base;
         g_Shell = shellBase;
         c.setup();
-        const SlipOrder order = sample(c.reply);
+        const SlipOrder order = sample(c.reply, c.orderType);
         const QList<SlipLine> lines = Get_SlipLines(order.menuText, !c.bill);
         const QList<SlipPrint> prints = c.bill ? BuildBill(order, lines, c.orderType, u(c.extra))
                                                : BuildOrderSheets(order, lines, c.orderType, u(c.extra));
@@ -363,7 +382,7 @@ TEST_F(SlipText, SheetsGoToEachPrinterOnceAndLinesWithoutPrinterAreLogged) {
     addItem(menu, "김치찌개", "한식", "1", "11", "주방;주방;");
     addItem(menu, "콜라", "음료", "3", "31", ";;");
     g_Catalogue.g_MenuTable.replaceRows(std::move(menu));
-    const SlipOrder order = sample(kSampleDeliveryOrder);
+    const SlipOrder order = sample(kSampleDeliveryOrder, 1);
     const QList<SlipPrint> prints = BuildOrderSheets(order, Get_SlipLines(order.menuText, true), 1, QString());
     ASSERT_EQ(prints.size(), 2);
     EXPECT_EQ(prints[0].printerName, u("주방"));
@@ -382,7 +401,7 @@ TEST_F(SlipText, SheetsGoToEachPrinterOnceAndLinesWithoutPrinterAreLogged) {
 TEST_F(SlipText, ABillTotalBeyondThe32BitRangePrintsNothing) {
     const QList<SlipLine> lines{{u("A"), u("1"), u("2147483647"), {}, 2147483647}, {u("B"), u("1"), u("1"), {}, 1}};
     QString error;
-    EXPECT_TRUE(BuildBill(sample(kSampleDeliveryOrder), lines, 1, QString(), &error).isEmpty());
+    EXPECT_TRUE(BuildBill(sample(kSampleDeliveryOrder, 1), lines, 1, QString(), &error).isEmpty());
     EXPECT_FALSE(error.isEmpty());
 }
 

@@ -7,6 +7,10 @@
 #include "common/reset.h"
 #include "common/server_request.h"
 #include "common/timing.h"
+#include "common/message_box.h"
+#include "orders/delivery/delivery_detail.h"
+#include "orders/reservation/reservation_detail.h"
+#include "orders/takeout/takeout_detail.h"
 #include "state/link_message.h"
 #include "state/link_mode.h"
 #include "state/program_state.h"
@@ -28,6 +32,26 @@ const GlobalReset resetPosHandoff("g_PosHandoff", [] {
 });
 
 QString handoffStamp() { return WallNow().toString(QStringLiteral("yyyyMMdd-HHmmss")); }
+
+// One load of the order's detail reply, traced as a hand-off's load: the reply of status 200
+// (else "") and the verdict on it.
+struct LoadedOrder {
+    QString reply;
+    OrderMenuField menu;
+};
+LoadedOrder loadOrder(PosBoard board, qint32 orderNo, const QString& head, const QString& channel) {
+    const PosHandoffKind& kind = PosHandoffKindOf(board);
+    RequestBody body;
+    body.add(kind.numberKey, orderNo);
+    const QString address = CurrentServerAccount().serverURL + kind.detailPath;
+    WriteLog(head + QStringLiteral(" ... ") + address + u'?' + body.logText(), channel);
+    const ServerReply reply = GetWinHttp(address, body);
+    WriteLogJoined(head + QStringLiteral(" ... ResponseStr:\r\n"), reply.text, channel);
+    LoadedOrder loaded;
+    if (reply.ok()) loaded.reply = reply.text;
+    loaded.menu = ReadOrderMenuField(loaded.reply, PosOrderShape(board));
+    return loaded;
+}
 }  // namespace
 
 const PosHandoffKind& PosHandoffKindOf(PosBoard board) {
@@ -48,22 +72,35 @@ const PosHandoffKind& PosHandoffKindOf(PosBoard board) {
     return kinds[static_cast<int>(board)];
 }
 
+void NotePosText(const QString& text, OrderReplyVerdict verdict) {
+    g_PosHandoff.g_PosText = text;
+    g_PosHandoff.g_PosVerdict = verdict;
+}
+
+const OrderReplyShape& PosOrderShape(PosBoard board) {
+    switch (board) {
+    case PosBoard::Takeout: return TakeoutOrderReply();
+    case PosBoard::Delivery: return DeliveryOrderReply();
+    case PosBoard::Reservation: break;
+    }
+    return ReservationDetailReply();
+}
+
 QString PosHandoffFile(PosBoard board, const QString& reply, qint32 orderNo) {
     if (!PosHandoffKindOf(board).orderNumberPart) return reply;
     return reply + QStringLiteral(" PGNUM[") + QString::number(orderNo) + QStringLiteral("]PGNUM ");
 }
 
-QString LoadPosHandoffText(PosBoard board, qint32 orderNo, const QString& head, const QString& channel) {
-    const PosHandoffKind& kind = PosHandoffKindOf(board);
-    RequestBody body;
-    body.add(kind.numberKey, orderNo);
-    const QString address = CurrentServerAccount().serverURL + kind.detailPath;
-    WriteLog(head + QStringLiteral(" ... ") + address + u'?' + body.logText(), channel);
-    const ServerReply reply = GetWinHttp(address, body);
-    const QString text = PosHandoffFile(board, reply.text, orderNo);
-    g_PosHandoff.g_PosText = text;
-    WriteLogJoined(head + QStringLiteral(" ... ResponseStr:\r\n"), reply.text, channel);
-    return text;
+PosHandoffLoad LoadPosHandoff(PosBoard board, qint32 orderNo, const QString& head, const QString& channel) {
+    LoadedOrder loaded = loadOrder(board, orderNo, head, channel);
+    if (loaded.menu.verdict == OrderReplyVerdict::NoMenuShown) {
+        LoadedOrder fresh = loadOrder(board, orderNo, head, channel);
+        if (fresh.menu.whole()) loaded = fresh;
+        else if (ShowsNoMenu(fresh.menu)) loaded.menu.verdict = OrderReplyVerdict::Whole;
+    }
+    const PosHandoffLoad load{PosHandoffFile(board, loaded.reply, orderNo), loaded.menu.verdict};
+    NotePosText(load.text, load.verdict);
+    return load;
 }
 
 QString PosHandoffPath(PosBoard board, PosTarget target) {
@@ -100,8 +137,23 @@ bool WritePosHandoff(PosBoard board, PosTarget target, const QString& text, bool
     return false;
 }
 
-void ActOnPosAction(PosBoard board, bool mayRaise) {
+void ActOnPosAction(PosBoard board, qint32 orderNo, bool mayRaise) {
     const QString text = g_PosHandoff.g_PosText;
+    if (g_PosHandoff.g_PosAction != 1 && g_PosHandoff.g_PosAction != 2) return;
+    if (g_PosHandoff.g_PosVerdict == OrderReplyVerdict::Cut) {
+        WriteLog(QStringLiteral("POS 전달 안 함: 주문을 끝까지 불러오지 못함 ") + QString::number(orderNo));
+        MsgBox(kPosLoadFailed, MsgIcon::Exclamation);
+        return;
+    }
+    if (g_PosHandoff.g_PosVerdict == OrderReplyVerdict::NoMenuShown) {
+        // The dialog showed no menu: it goes as the order only when the server shows none either.
+        const OrderMenuField fresh = loadOrder(board, orderNo, QStringLiteral("POS전달_메뉴확인()"), QStringLiteral("_WinHttp")).menu;
+        if (!ShowsNoMenu(fresh)) {
+            WriteLog(QStringLiteral("POS 전달 안 함: 메뉴를 확인하지 못함 ") + QString::number(orderNo));
+            MsgBox(fresh.verdict == OrderReplyVerdict::Cut ? kPosLoadFailed : kOrderReopenText, MsgIcon::Exclamation);
+            return;
+        }
+    }
     if (g_PosHandoff.g_PosAction == 1) {
         WritePosHandoff(board, PosTarget::OrderScreen, text, mayRaise);
     } else if (g_PosHandoff.g_PosAction == 2) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "catalogue/order_text.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -30,16 +32,36 @@ struct PosHandoffGlobals {
     // 0 nothing, 1 hand the order to the order screen, 2 send the automatic sheets.
     qint32 g_PosAction = 0;
     QString g_PosText;
+    // The verdict on the reply that g_PosText holds, by its kind's one check: only a whole order
+    // is handed over. A lost reply and another status than 200 are cut ones.
+    OrderReplyVerdict g_PosVerdict = OrderReplyVerdict::Cut;
 };
 extern PosHandoffGlobals g_PosHandoff;
+
+// g_PosText and the verdict on the reply it holds, together.
+void NotePosText(const QString& text, OrderReplyVerdict verdict);
+
+// What staff are told when a hand-off did not go because its order was not loaded whole.
+inline const QString kPosLoadFailed = QStringLiteral("불러오기 실패, 잠시후 다시 이용해주세요.");
+
+// The kind's one check of its detail reply (the detail dialogs and the slips read the same).
+const OrderReplyShape& PosOrderShape(PosBoard board);
 
 // The file's text: the detail reply, and for takeout and delivery " PGNUM[" + number + "]PGNUM ".
 QString PosHandoffFile(PosBoard board, const QString& reply, qint32 orderNo);
 
-// Loads the order again and returns its hand-off text; the lines are head + " ... " + address
-// + "?" + body before and head + " ... ResponseStr:" CR LF + reply after, on the channel. The
-// reply is taken as it comes: an empty one still hands over the order number.
-QString LoadPosHandoffText(PosBoard board, qint32 orderNo, const QString& head, const QString& channel);
+// An order loaded for a hand-off: the file's text and the verdict on the reply.
+struct PosHandoffLoad {
+    QString text;
+    OrderReplyVerdict verdict = OrderReplyVerdict::Cut;
+    bool whole() const { return verdict == OrderReplyVerdict::Whole; }
+};
+// Loads the order again for a hand-off and keeps it in g_PosText with its verdict; the lines
+// are head + " ... " + address + "?" + body before and head + " ... ResponseStr:" CR LF + reply
+// after, on the channel. A reply that showed no menu (an order without lines, or one cut off
+// before them) is loaded once more: that load stands when it is whole or shows no menu either,
+// so only an order loaded whole just now comes back whole.
+PosHandoffLoad LoadPosHandoff(PosBoard board, qint32 orderNo, const QString& head, const QString& channel);
 
 // The file a hand-off writes. A timed name ("yyyyMMdd-hhnnss" + extension) that this run
 // already used, or that is still lying in the folder, is not taken again: the hand-off waits
@@ -55,8 +77,11 @@ bool WritePosHandoff(PosBoard board, PosTarget target, const QString& text, bool
 // After a detail dialog has closed (link mode): g_PosAction 1 hands the order (g_PosText as
 // the dialog left it) to the order screen, raising the POS window when mayRaise; 2 sends the
 // automatic kitchen sheet and then the release sheet, each when its switch is on. The value is
-// left as it is: the board sets it to 0 before it opens the dialog.
-void ActOnPosAction(PosBoard board, bool mayRaise);
+// left as it is: the board sets it to 0 before it opens the dialog. Only a whole order goes:
+// after a load that was cut, lost or failed nothing is written or sent and staff are told
+// (kPosLoadFailed); after one that showed no menu, order `orderNo` is loaded again first and
+// goes only when that load shows no menu either (else staff are told to open it again).
+void ActOnPosAction(PosBoard board, qint32 orderNo, bool mayRaise);
 
 // Brings the POS program's order window "누브 주문" to the front, when there is one.
 void BringPosWindowToFront();

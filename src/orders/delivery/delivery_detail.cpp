@@ -21,7 +21,10 @@ const QString kDeliveryLineBreak = QStringLiteral("\r\n");
 }  // namespace
 
 const OrderReplyShape& DeliveryOrderReply() {
-    static const OrderReplyShape shape;
+    static const OrderReplyShape shape{.neededFields = {QStringLiteral("phone"), QStringLiteral("regdate"),
+                                                        QStringLiteral("address"), QStringLiteral("paytype"),
+                                                        QStringLiteral("memo"), QStringLiteral("totalprice")},
+                                       .bareBlocks = false};
     return shape;
 }
 

@@ -13,8 +13,9 @@
 // What the delivery detail dialog reads from one order's detail reply
 // ("/Admin/deliveryorderload.php") and what its commands send. No window here.
 
-// How the order's reply (which the slips load too) ends: with the menu in its field
-// menu[...]menu.
+// What the order's reply must hold for its readers: the detail's amount (the menu price; the fee
+// may be missing, which shows no fee row), the slips (phone, time, address, payment and request)
+// and the POS hand-off, all by the one check of ReadOrderMenuField.
 const OrderReplyShape& DeliveryOrderReply();
 
 // The order as the dialog shows it. A field the reply lacks is nullopt: its control keeps

@@ -10,7 +10,10 @@ const QString kReservationLineBreak = QStringLiteral("!줄바꿈!");
 }  // namespace
 
 const OrderReplyShape& ReservationDetailReply() {
-    static const OrderReplyShape shape{.endField = QStringLiteral("ZZimPersonSetting"), .bareBlocks = true, .savedFields = {}};
+    static const OrderReplyShape shape{.neededFields = {QStringLiteral("day"), QStringLiteral("time"),
+                                                        QStringLiteral("phone"), QStringLiteral("requestname"),
+                                                        QStringLiteral("memo")},
+                                       .bareBlocks = true};
     return shape;
 }
 

@@ -14,9 +14,10 @@
 // the bodies of the field edits, the seat, the date and time and the state changes. No
 // window here.
 
-// How a reservation's detail reply ends: with the store's group-and-persons setting
-// "ZZimPersonSetting", after the menu, which comes in its field menu[...]menu or as bare
-// blocks.
+// What a reservation's detail reply must hold for its readers (the amount and the menu edit of
+// the detail, the POS hand-off): the day, time and customer of the reservation, and the menu,
+// in its field menu[...]menu or as bare blocks. The store's group-and-persons setting
+// "ZZimPersonSetting" may be missing and decides nothing.
 const OrderReplyShape& ReservationDetailReply();
 
 // The reservation's state code: the field "YN" itself, never the tail of a longer name.

@@ -5,7 +5,10 @@
 #include "orders/detail/detail_fields.h"
 
 const OrderReplyShape& TakeoutOrderReply() {
-    static const OrderReplyShape shape;
+    static const OrderReplyShape shape{.neededFields = {QStringLiteral("phone"), QStringLiteral("requestname"),
+                                                        QStringLiteral("regdate"), QStringLiteral("daytimes"),
+                                                        QStringLiteral("pay"), QStringLiteral("memo")},
+                                       .bareBlocks = false};
     return shape;
 }
 

@@ -13,8 +13,9 @@
 // state word and the panel it chooses, the phone or counter slip, payment, place, persons,
 // the pickup editor's items and the bodies of its edits. No window here.
 
-// How the order's reply ("/Admin/TOstateload.php", which the slips load too) ends: with the
-// menu in its field menu[...]menu.
+// What the order's reply ("/Admin/TOstateload.php") must hold for its readers: the detail's
+// amount and menu edit, the slips (the customer line, the times, the payment and the request)
+// and the POS hand-off, all by the one check of ReadOrderMenuField.
 const OrderReplyShape& TakeoutOrderReply();
 
 // A field of the reply: name + "[" … "]" + name; nullopt when the reply lacks it.

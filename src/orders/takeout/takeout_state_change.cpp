@@ -149,11 +149,16 @@ TakeoutStateChangeOutcome changeTakeoutState(int state, qint32 orderNo, const QS
     }
 
     if (handOver) {
-        const QString text = LoadPosHandoffText(PosBoard::Takeout, orderNo, QStringLiteral("상태_변경(Load_포장데이터)"),
-                                                kStateChannel);
-        const bool raise = !g_Link.g_OdbcCustomer && payment != kPrepaid;
-        out.handedOver = WritePosHandoff(PosBoard::Takeout, PosTarget::OrderScreen, text, raise);
+        const PosHandoffLoad load =
+            LoadPosHandoff(PosBoard::Takeout, orderNo, QStringLiteral("상태_변경(Load_포장데이터)"), kStateChannel);
         wait(false);
+        if (load.whole()) {
+            const bool raise = !g_Link.g_OdbcCustomer && payment != kPrepaid;
+            out.handedOver = WritePosHandoff(PosBoard::Takeout, PosTarget::OrderScreen, load.text, raise);
+        } else {
+            // The change stands; the order goes to the POS program when the command runs again.
+            tellStarter(starter, orderNo, kPosLoadFailed, MsgIcon::Exclamation);
+        }
     }
     out.ran = true;
     return out;

@@ -45,13 +45,14 @@ QString WaitingEntry::sharingText() const {
 QString WaitingEntry::totalText() const { return menu.rows.isEmpty() ? QString() : WonAmount(menu.total); }
 
 const OrderReplyShape& WaitingEntryReply() {
-    static const OrderReplyShape shape;
+    static const OrderReplyShape shape{.neededFields = {QStringLiteral("YN")}, .bareBlocks = false};
     return shape;
 }
 
 const OrderReplyShape& WaitingEditReply() {
     static const OrderReplyShape shape{
-        .endField = QStringLiteral("menu"), .bareBlocks = false, .savedFields = {QStringLiteral("personcounts"), QStringLiteral("CheckTable")}};
+        .neededFields = {QStringLiteral("YN"), QStringLiteral("personcounts"), QStringLiteral("CheckTable")},
+        .bareBlocks = false};
     return shape;
 }
 
@@ -67,9 +68,9 @@ WaitingEntry ReadWaitingEntry(const QString& reply) {
     e.persons = waitingEntryField(reply, "personcounts");
     e.sharing = waitingEntryField(reply, "CheckTable");
     e.carriesPersons = e.persons.has_value();
-    e.whole = ReadOrderMenuField(reply, WaitingEntryReply()).whole;
-    // A whole entry without persons fills nothing, and the edit refuses its save on its own.
-    e.editWhole = e.whole && (!e.carriesPersons || ReadOrderMenuField(reply, WaitingEditReply()).whole);
+    e.menuField = ReadOrderMenuField(reply, WaitingEntryReply());
+    // An entry without persons fills nothing, and the edit refuses its save on its own.
+    e.editCheck = e.carriesPersons ? ReadOrderMenuField(reply, WaitingEditReply()).verdict : e.menuField.verdict;
     e.selection = TOKEN_Order(reply);
     e.menu = ReadOrderMenuRows(reply, OptionLabel::IndentedDash);
     return e;

@@ -26,12 +26,12 @@ struct WaitingEntry {
     bool received = false;
     // The reply has the field "personcounts": the edit dialog fills nothing without it.
     bool carriesPersons = false;
-    // The reply reached its end (WaitingEntryReply): its menu field, the last, and every record
-    // in it closed. A cut entry shows no sum as the entry's.
-    bool whole = false;
-    // Whole, and the persons and sharing fields, which the edit sends back, came closed too: an
+    // The menu and the verdict on the reply by WaitingEntryReply: a cut entry shows no sum as
+    // the entry's.
+    OrderMenuField menuField;
+    // The verdict by WaitingEditReply, whose persons and sharing fields the edit sends back: an
     // edit of a cut entry would overwrite it with what the cut lost.
-    bool editWhole = false;
+    OrderReplyVerdict editCheck = OrderReplyVerdict::Cut;
     // The menu as a selection (TOKEN_Order of the whole reply), "" when it holds no line.
     QString selection;
     // The menu as the detail dialog's rows, options as "  title - option".
@@ -57,7 +57,9 @@ struct WaitingEntry {
     QString totalText() const;
 };
 
-// How the entry's reply ends: with the menu in its field menu[...]menu.
+// What the entry's reply must hold for the detail's amount: the entry's state, so that a reply
+// without the entry (an error text) is not taken for one without lines, and the menu in its
+// field menu[...]menu.
 const OrderReplyShape& WaitingEntryReply();
 // The same for the edit, which sends the persons and the sharing choice back with the menu.
 const OrderReplyShape& WaitingEditReply();

@@ -18,7 +18,7 @@
 #include "state/link_mode.h"
 #include "state/main_surface.h"
 #include "support/event_counter.h"
-#include "support/fake_server_folder.h"
+#include "support/board_folder.h"
 #include "support/link_partner.h"
 #include "support/recording_message_box.h"
 #include "support/recording_surface.h"
@@ -55,45 +55,23 @@ public:
     QStringList seen;
 };
 
-class DeliveryBoardTest : public FakeServerFolder {
+class DeliveryBoardTest : public LinkBoardFolder {
 protected:
+    DeliveryBoardTest() : LinkBoardFolder("delivery", &raiser) {}
     void SetUp() override {
-        FakeServerFolder::SetUp();
-        g_Settings.SetFileName(path(QStringLiteral("Kalvop.cfg")));
-        for (const char* d : {"LINK", "Print", "prn_job"}) QDir(m_dir.path()).mkpath(QString::fromLatin1(d));
-        g_Shell.g_LinkFolder = path(QStringLiteral("LINK"));
-        g_Shell.g_PrintFolder = path(QStringLiteral("Print"));
-        g_Shell.g_PrintJobFolder = path(QStringLiteral("prn_job"));
+        LinkBoardFolder::SetUp();
         g_Shell.g_TopButton = {QStringLiteral("예약"), QStringLiteral("포장"), QStringLiteral("웨이팅"), QStringLiteral("배달")};
-        SetMainWindowSurface(&surface);
-        BoardForm::SetRefreshSwitch([this] { return refreshOn; });
         SetCurrentWorkHandler([this](const QString& t) { captions << t; });
-        previousRaiser = SetWindowRaiser(&raiser);
-        SetLinkMapPrefix(QStringLiteral("kvtest_delivery_%1_").arg(QCoreApplication::applicationPid()));
-        for (int i = 0; i < 2; ++i) MMapper::RemoveMap(LinkMapName(i));
         board = Form<frm배달>();
         board->resize(1022, 654);
     }
     void TearDown() override {
         UnloadForm<frm배달>();
         UnloadForm<frm통계>();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ResetLinkState();
-        for (int i = 0; i < 2; ++i) MMapper::RemoveMap(LinkMapName(i));
-        SetLinkMapPrefix(QString());
-        SetWindowRaiser(previousRaiser);
-        SetCurrentWorkHandler(nullptr);
-        BoardForm::SetRefreshSwitch(nullptr);
-        SetMainWindowSurface(nullptr);
-        g_Settings.SetFileName(QString());
-        g_Shell = ShellGlobals{};
-        FakeServerFolder::TearDown();
+        LinkBoardFolder::TearDown();
     }
     void linkMode() {
-        g_Shell.g_LinkTavok = true;
-        CreateLinkMaps();
-        WriteLinkCommand(0, 0);
-        WriteLinkCommand(1, 0);
+        LinkBoardFolder::linkMode();
         // A board made in link mode names its release sheet "출고증".
         UnloadForm<frm배달>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -118,9 +96,6 @@ protected:
         for (const FakeRequest& r : server.requests()) out << QString::fromStdString(r.path);
         return out;
     }
-    QStringList files(const char* folder) const {
-        return QDir(path(QString::fromLatin1(folder))).entryList(QDir::Files, QDir::Name);
-    }
     std::string serverState(int num) {
         std::string state;
         server.withStore([&](FakeStore& s) { state = DeliveryFakeStateOf(s, num); });
@@ -132,12 +107,9 @@ protected:
         return out;
     }
 
-    ScopedMessageBox boxes;
-    RecordingSurface surface;
     DeliveryRaiser raiser;
-    WindowRaiser* previousRaiser = nullptr;
+    ScopedMessageBox boxes;
     QStringList captions;
-    bool refreshOn = true;
     frm배달* board = nullptr;
 };
 
@@ -461,8 +433,7 @@ TEST_F(DeliveryBoardTest, DetailSequenceAndItsHandOffsInLinkMode) {
                 EXPECT_EQ(g_PosHandoff.g_PosAction, 0);
             }
             g_PosHandoff.g_PosAction = action;
-            g_PosHandoff.g_PosText = LoadPosHandoffText(PosBoard::Delivery, num, QStringLiteral("Load_배달데이터()"),
-                                                        QStringLiteral("_WinHttp"));
+            LoadPosHandoff(PosBoard::Delivery, num, QStringLiteral("Load_배달데이터()"), QStringLiteral("_WinHttp"));
         },
         {});
     TestClock clock(QDateTime(QDate(2026, 12, 13), QTime(18, 30, 5)));
@@ -531,13 +502,15 @@ TEST_F(DeliveryBoardTest, PrintCommandsGoToThePosProgramInLinkModeAndToTheSpoolO
     EXPECT_TRUE(trace.contains(QStringLiteral("eCmd전표출력() ... ") + server.baseUrl() +
                                QStringLiteral("/Admin/deliveryorderload.php?ID=sample&PassWord=***&deliverynum=2003")));
     EXPECT_TRUE(trace.contains(QStringLiteral("eCmd출고증출력() ... ResponseStr:\r\n")));
-    // An order the server does not answer for hands over its number alone.
+    // An order the server does not answer for is not handed over: staff are told.
     server.withStore([](FakeStore& s) { SlipsFake(s).delivery["2004"] = std::string(); });
     clock.advanceMs(1000);
     selectOrder(2004);
+    WriteLinkCommand(1, 0);
     board->CMD_Click(3);
-    ExpectHandoffGolden(kDeliveryGolden, QStringLiteral("delivery_2004_empty.Z1"),
-                        FileBytes(path(QStringLiteral("Print/20261213-184001.Z1"))));
+    EXPECT_EQ(files("Print"), (QStringList{"20261213-184000.Z1", "20261213-184000.Z4"}));
+    EXPECT_EQ(PartnerReads(1), QStringLiteral("0 blank"));
+    EXPECT_EQ(boxes.box.texts(), QStringList{QStringLiteral("불러오기 실패, 잠시후 다시 이용해주세요.")});
 
     // Outside link mode: one job per command, delivery kind, no extra field.
     g_Shell.g_LinkTavok = false;

@@ -1,7 +1,8 @@
-// Every cut point of a whole detail reply of every kind: the reply counts as whole, so the menu
-// edit may start and a sum may be shown, only once it holds its end field closed, wherever
-// the transfer broke off before that (before a field, inside a field's name or value, between
-// two menu records).
+// Every cut point of a whole detail reply of every kind, its fields in several orders: the reply
+// counts as whole, so the menu edit may start, a sum may be shown, a slip printed or the order
+// handed over, only once every field its readers need and its menu came closed, wherever the
+// transfer broke off before that (before a field, inside a field's name or value, between two
+// menu records) and wherever the fields stand.
 #include "catalogue/order_text.h"
 #include "fake_server/endpoints_delivery.h"
 #include "fake_server/endpoints_reservation_detail.h"
@@ -14,6 +15,7 @@
 #include "orders/reservation/reservation_detail.h"
 #include "orders/takeout/takeout_detail.h"
 #include "orders/waiting/waiting_entry.h"
+#include "support/order_reply_walk.h"
 
 #include <gtest/gtest.h>
 
@@ -23,100 +25,169 @@
 
 namespace order_reply_whole_test {
 
-// Where a whole reply's end field closes: every prefix shorter than this was cut short.
-qsizetype WholeFrom(const QString& reply, const QString& endField) {
-    const qsizetype open = reply.indexOf(endField + QLatin1Char('['));
-    const QString close = QLatin1Char(']') + endField;
-    const qsizetype at = open < 0 ? -1 : reply.indexOf(close, open);
-    return at < 0 ? -1 : at + close.size();
-}
+using Verdict = OrderReplyVerdict;
 
-struct DetailKind {
+struct ReplyKind {
     const char* name;
     std::function<std::string(FakeStore&)> reply;  // the whole reply as the server sends it
-    QString endField;
-    std::function<bool(const QString&)> whole;  // the kind's own reader's verdict
+    const OrderReplyShape& shape;
+    std::function<OrderMenuField(const QString&)> read;  // the kind's own reader's verdict and menu
+    std::string menuItem = "menu";                    // the item that carries the menu
 };
 
-TEST(OrderReplyWhole, OnlyAReplyThatReachedItsEndFieldIsWhole) {
-    FakeServer server;
-    const auto takeout = [](const QString& r) { return ReadOrderMenuField(r, TakeoutOrderReply()).whole; };
-    const auto reservation = [](const QString& r) { return ReadOrderMenuField(r, ReservationDetailReply()).whole; };
-    const std::vector<DetailKind> kinds = {
-        {"takeout detail", [](FakeStore& s) { return "성공" + TakeoutFakeDetail(*FindTakeoutFakeOrder(TakeoutFake(s), "1001")); },
-         QStringLiteral("menu"), takeout},
-        {"delivery detail", [](FakeStore& s) { return DeliveryFakeDetail(s, "2001"); }, QStringLiteral("menu"),
-         [](const QString& r) { return ReadOrderMenuField(r, DeliveryOrderReply()).whole; }},
-        {"reservation detail, menu field", [](FakeStore& s) { return "성공" + ReservationFakeDetailText(s, 2001); },
-         QStringLiteral("ZZimPersonSetting"), reservation},
-        {"reservation detail, bare blocks",
-         [](FakeStore& s) {
-             ReservationDetailFake(s).bareMenu = true;
-             const std::string text = "성공" + ReservationFakeDetailText(s, 2001);
-             ReservationDetailFake(s).bareMenu = false;
-             return text;
-         },
-         QStringLiteral("ZZimPersonSetting"), reservation},
-        {"waiting detail", [](FakeStore& s) { return WaitingFakeLoadReply(s, 501); }, QStringLiteral("menu"),
-         [](const QString& r) { return ReadWaitingEntry(r).whole; }},
-        {"waiting edit", [](FakeStore& s) { return WaitingFakeLoadReply(s, 501); }, QStringLiteral("menu"),
-         [](const QString& r) { return ReadWaitingEntry(r).editWhole; }},
+std::vector<ReplyKind> Kinds() {
+    const auto byShape = [](const OrderReplyShape& shape) {
+        return [&shape](const QString& r) { return ReadOrderMenuField(r, shape); };
     };
-    for (const DetailKind& kind : kinds) {
-        SCOPED_TRACE(kind.name);
-        std::string text;
-        server.withStore([&](FakeStore& s) { text = kind.reply(s); });
-        const QString reply = QString::fromStdString(text);
-        // The reply has lines and option groups to break off between.
-        ASSERT_GE(reply.count(QStringLiteral("</menuliner>")), 2);
-        ASSERT_TRUE(reply.contains(QStringLiteral("<menurzz>")));
-        const qsizetype wholeFrom = WholeFrom(reply, kind.endField);
-        ASSERT_GT(wholeFrom, reply.indexOf(QStringLiteral("</menuliner>")));
-        int wrong = 0;
-        const QList<OrderMenuRow> wholeRows = ReadOrderMenuRows(reply).rows;
-        for (qsizetype length = 0; length <= reply.size(); ++length) {
-            const bool whole = kind.whole(reply.left(length));
-            // Whatever came, the lines shown are the order's own first lines, never a broken one.
-            const OrderMenuRows shown = ReadOrderMenuRows(reply.left(length));
-            if (shown.rows != wholeRows.first(std::min(shown.rows.size(), wholeRows.size())) && ++wrong <= 3)
-                ADD_FAILURE() << "cut after " << length << " characters shows a line the order does not have: \""
-                              << shown.rows.last().menu.toStdString() << " " << shown.rows.last().count.toStdString()
-                              << "\"";
-            if (whole != (length >= wholeFrom) && ++wrong <= 3)
-                ADD_FAILURE() << "cut after " << length << " of " << reply.size() << " characters, at \""
-                              << reply.mid(std::max<qsizetype>(0, length - 20), 20).toStdString() << "\": "
-                              << (whole ? "taken as whole" : "refused");
+    const auto reservation = [](bool bare) {
+        return [bare](FakeStore& s) {
+            ReservationDetailFake(s).bareMenu = bare;
+            const std::string text = "성공" + ReservationFakeDetailText(s, 2001);
+            ReservationDetailFake(s).bareMenu = false;
+            return text;
+        };
+    };
+    return {
+        {"takeout detail", [](FakeStore& s) { return "성공" + TakeoutFakeDetail(*FindTakeoutFakeOrder(TakeoutFake(s), "1001")); },
+         TakeoutOrderReply(), byShape(TakeoutOrderReply())},
+        {"delivery detail", [](FakeStore& s) { return DeliveryFakeDetail(s, "2001"); }, DeliveryOrderReply(),
+         byShape(DeliveryOrderReply())},
+        {"reservation detail, menu field", reservation(false), ReservationDetailReply(), byShape(ReservationDetailReply())},
+        {"reservation detail, bare blocks", reservation(true), ReservationDetailReply(), byShape(ReservationDetailReply()),
+         "menuliner"},
+        {"waiting detail", [](FakeStore& s) { return WaitingFakeLoadReply(s, 501); }, WaitingEntryReply(),
+         [](const QString& r) { return ReadWaitingEntry(r).menuField; }},
+        // The edit of an entry without persons refuses its save itself: it sends nothing either.
+        {"waiting edit", [](FakeStore& s) { return WaitingFakeLoadReply(s, 501); }, WaitingEditReply(),
+         [](const QString& r) {
+             const WaitingEntry e = ReadWaitingEntry(r);
+             return OrderMenuField{e.menuField.text, e.carriesPersons ? e.editCheck : Verdict::Cut};
+         }},
+    };
+}
+
+// Whatever came, only a prefix that holds everything its readers need is whole, and then its
+// menu is the order's whole menu; one that showed no menu is no order until a load shows none
+// either, which the server, holding the order's lines, never does; and the lines shown are the
+// order's own first lines, never a broken one.
+TEST(OrderReplyWhole, EveryPrefixOfEveryKindInEveryFieldOrder) {
+    FakeServer server;
+    for (const ReplyKind& kind : Kinds()) {
+        std::string own;
+        server.withStore([&](FakeStore& s) { own = kind.reply(s); });
+        for (const auto& [orderName, order] : WalkOrders(QString::fromStdString(own), kind.shape, kind.menuItem)) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + orderName);
+            const QString reply = QString::fromStdString(ReorderReply(own, order));
+            ASSERT_TRUE(orderName != "menu first" || reply.toStdString() != own) << "the server kept its order";
+            ASSERT_GE(reply.count(QStringLiteral("</menuliner>")), 2);
+            ASSERT_TRUE(reply.contains(QStringLiteral("<menurzz>")));
+            const qsizetype wholeFrom = WholeFrom(reply, kind.shape);
+            // Only bare blocks that stand last, with no field after them, never count.
+            ASSERT_TRUE(wholeFrom <= reply.size() || (kind.menuItem != "menu" && orderName == "menu last"));
+            const OrderMenuField held = kind.read(reply);
+            ASSERT_FALSE(ShowsNoMenu(held));
+            const QList<OrderMenuRow> wholeRows = ReadOrderMenuRows(reply).rows;
+            int wrong = 0;
+            for (qsizetype length = 0; length <= reply.size(); ++length) {
+                const QString prefix = reply.left(length);
+                const OrderMenuField read = kind.read(prefix);
+                const OrderMenuRows shown = ReadOrderMenuRows(prefix);
+                const auto fail = [&](const char* what) {
+                    if (++wrong <= 3)
+                        ADD_FAILURE() << "cut after " << length << " of " << reply.size() << " characters, at \""
+                                      << reply.mid(std::max<qsizetype>(0, length - 20), 20).toStdString() << "\": " << what;
+                };
+                // A reply that broke off inside a field it may lack is cut all the same.
+                const bool whole = length >= wholeFrom && !EndsInsideAField(prefix);
+                if (read.whole() != whole) fail(read.whole() ? "taken as whole" : "refused");
+                if (read.whole() && shown.rows != wholeRows) fail("whole with lines the order does not have");
+                if (shown.rows != wholeRows.first(std::min(shown.rows.size(), wholeRows.size())))
+                    fail("shows a line the order does not have");
+            }
+            EXPECT_EQ(wrong, 0);
         }
-        EXPECT_EQ(wrong, 0);
     }
 }
 
-// A whole reply that lacks a field its kind's save sends back is no edit either, and an end field
-// that came before the bare blocks shows nothing of them.
-TEST(OrderReplyWhole, TheSavedFieldsMustHaveComeAndBareBlocksNeedTheirEndAfterThem) {
-    const QString menu = QStringLiteral("<menuliner><mnuname>김밥</mnuname><mnucount>1</mnucount><mnuprice>3000</mnuprice></menuliner>");
-    const QString persons = QStringLiteral(" personcounts[<persontype>0</persontype><totalcount>2</totalcount>]personcounts");
-    const QString sharing = QStringLiteral(" CheckTable[N]CheckTable");
-    const WaitingEntry whole = ReadWaitingEntry(QStringLiteral("성공") + persons + sharing + QStringLiteral(" menu[") + menu +
-                                                QStringLiteral("]menu "));
-    EXPECT_TRUE(whole.whole);
-    EXPECT_TRUE(whole.editWhole);
-    const WaitingEntry noSharing =
-        ReadWaitingEntry(QStringLiteral("성공") + persons + QStringLiteral(" menu[") + menu + QStringLiteral("]menu "));
-    EXPECT_TRUE(noSharing.whole);
-    EXPECT_FALSE(noSharing.editWhole);
-    // An entry without persons fills nothing in the edit, which then refuses its save itself.
-    const WaitingEntry noPersons = ReadWaitingEntry(QStringLiteral("성공") + sharing + QStringLiteral(" menu[]menu "));
-    EXPECT_TRUE(noPersons.editWhole);
+// A menu line, and what a reservation's readers need besides the menu.
+const QString kLine = QStringLiteral("<menuliner><mnuname>김밥</mnuname><mnucount>1</mnucount><mnuprice>3000</mnuprice></menuliner>");
+const QString kHead =
+    QStringLiteral(" day[2026-12-13]day time[오후 6시 30분]time phone[01012345678]phone requestname[홍길동]requestname memo[]memo");
 
-    const QString end = QStringLiteral(" ZZimPersonSetting[N]ZZimPersonSetting ");
-    EXPECT_TRUE(ReadOrderMenuField(QStringLiteral("성공 ") + menu + menu + end, ReservationDetailReply()).whole);
-    EXPECT_FALSE(ReadOrderMenuField(QStringLiteral("성공") + end + menu + menu, ReservationDetailReply()).whole);
-    // A menu field that lost its end, or a record that lost its own inside a field that closed.
-    EXPECT_FALSE(ReadOrderMenuField(QStringLiteral("성공 menu[") + menu + end, ReservationDetailReply()).whole);
-    EXPECT_FALSE(ReadOrderMenuField(QStringLiteral("성공 menu[<menuliner><mnuname>김밥</mnuname>]menu") + end,
-                                    ReservationDetailReply())
-                     .whole);
+// Hand-made replies: what decides and what does not.
+TEST(OrderReplyWhole, NeededFieldsDecideWhereverTheyStandAndBareBlocksNeedAFieldAfterThem) {
+    const QString& menu = kLine;
+    const QString& head = kHead;
+    const QString setting = QStringLiteral(" ZZimPersonSetting[N]ZZimPersonSetting ");
+    const struct {
+        const char* what;
+        QString reply;
+        Verdict verdict;
+    } reservations[] = {
+        {"blocks, then a field", QStringLiteral("성공") + head + u' ' + menu + menu + setting, Verdict::Whole},
+        {"blocks last", QStringLiteral("성공") + head + setting + menu + menu, Verdict::Cut},
+        {"menu field after the setting", QStringLiteral("성공") + head + setting + QStringLiteral(" menu[") + menu + QStringLiteral("]menu"),
+         Verdict::Whole},
+        {"menu field first", QStringLiteral("성공 menu[") + menu + QStringLiteral("]menu") + head, Verdict::Whole},
+        {"without the setting", QStringLiteral("성공") + head + QStringLiteral(" menu[") + menu + QStringLiteral("]menu"), Verdict::Whole},
+        {"an empty menu field", QStringLiteral("성공") + head + QStringLiteral(" menu[]menu") + setting, Verdict::Whole},
+        {"no menu at all", QStringLiteral("성공") + head + setting, Verdict::NoMenuShown},
+        {"a request holding what looks like a field",
+         QStringLiteral("성공") + head + QStringLiteral(" menu[") + menu + QStringLiteral("]menu memo[창가 a[1 자리]memo"), Verdict::Whole},
+        {"cut inside the setting, after the menu",
+         QStringLiteral("성공") + head + QStringLiteral(" menu[") + menu + QStringLiteral("]menu ZZimPersonSetting[N"), Verdict::Cut},
+        {"cut inside the setting's end marker",
+         QStringLiteral("성공") + head + QStringLiteral(" menu[") + menu + QStringLiteral("]menu ZZimPersonSetting[N]ZZimPerson"),
+         Verdict::Cut},
+        {"cut before the menu", QStringLiteral("성공") + head + setting + QStringLiteral(" men"), Verdict::NoMenuShown},
+        {"a menu field that lost its end", QStringLiteral("성공 menu[") + menu + head + setting, Verdict::Cut},
+        {"a record that lost its end in a closed field",
+         QStringLiteral("성공 menu[<menuliner><mnuname>김밥</mnuname>]menu") + head + setting, Verdict::Cut},
+        {"a needed field missing", QStringLiteral("성공 menu[") + menu + QStringLiteral("]menu day[2026-12-13]day time[오후 6시]time"),
+         Verdict::Cut},
+        {"a needed field cut", QStringLiteral("성공 menu[") + menu + QStringLiteral("]menu") + head.left(head.size() - 3), Verdict::Cut},
+    };
+    for (const auto& c : reservations)
+        EXPECT_EQ(ReadOrderMenuField(c.reply, ReservationDetailReply()).verdict, c.verdict) << c.what;
+
+    // The waiting edit sends the persons and the sharing choice back: they must have come.
+    const QString persons =
+        QStringLiteral(" YN[접수]YN personcounts[<persontype>0</persontype><totalcount>2</totalcount>]personcounts");
+    const QString sharing = QStringLiteral(" CheckTable[N]CheckTable");
+    const QString waitingMenu = QStringLiteral(" menu[") + menu + QStringLiteral("]menu ");
+    const WaitingEntry whole = ReadWaitingEntry(QStringLiteral("성공") + waitingMenu + persons + sharing);
+    EXPECT_EQ(whole.menuField.verdict, Verdict::Whole);
+    EXPECT_EQ(whole.editCheck, Verdict::Whole);
+    const WaitingEntry noSharing = ReadWaitingEntry(QStringLiteral("성공") + persons + waitingMenu);
+    EXPECT_EQ(noSharing.menuField.verdict, Verdict::Whole);
+    EXPECT_EQ(noSharing.editCheck, Verdict::Cut);
+    const WaitingEntry noMenu = ReadWaitingEntry(QStringLiteral("성공") + persons + sharing);
+    EXPECT_EQ(noMenu.menuField.verdict, Verdict::NoMenuShown);
+    EXPECT_EQ(noMenu.editCheck, Verdict::NoMenuShown);
+    // An entry without persons fills nothing in the edit, which then refuses its save itself;
+    // a reply without the entry (an error text) is no entry without lines.
+    EXPECT_EQ(ReadWaitingEntry(QStringLiteral("성공 YN[접수]YN") + sharing + QStringLiteral(" menu[]menu ")).editCheck,
+              Verdict::Whole);
+    EXPECT_EQ(ReadWaitingEntry(QStringLiteral("실패")).menuField.verdict, Verdict::Cut);
+}
+
+// A fresh load confirms an empty menu only when it shows no line either.
+TEST(OrderReplyWhole, OnlyAFreshLoadWithoutLinesConfirmsAnEmptyMenu) {
+    const QString head = QStringLiteral("성공") + kHead;
+    const QString& line = kLine;
+    const struct {
+        const char* what;
+        QString fresh;
+        bool confirms;
+    } cases[] = {
+        {"no menu again", head, true},
+        {"an empty menu field", head + QStringLiteral(" menu[]menu"), true},
+        {"a line", head + QStringLiteral(" menu[") + line + QStringLiteral("]menu"), false},
+        {"bare lines", head + u' ' + line + QStringLiteral(" x[1]x"), false},
+        {"a cut load", head.left(20), false},
+        {"a failed load", QString(), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ShowsNoMenu(ReadOrderMenuField(c.fresh, ReservationDetailReply())), c.confirms) << c.what;
 }
 
 }  // namespace order_reply_whole_test

@@ -1,3 +1,4 @@
+#include "catalogue/order_text.h"
 #include "common/clock.h"
 #include "common/log.h"
 #include "common/setting_key.h"
@@ -9,6 +10,7 @@
 #include "fake_server/endpoints_reservation_detail.h"
 #include "orders/board/pos_handoff.h"
 #include "orders/detail/detail_persons_trial.h"
+#include "orders/detail/order_menu_rows.h"
 #include "orders/reservation/ui/frm_reservation_detail.h"
 #include "orders/reservation/ui/frm_reservation_history.h"
 #include "pickers/menu_selection.h"
@@ -498,6 +500,79 @@ TEST_F(ReservationDetailDialog, EditHistoryPhoneKeysAndMenuEdit) {
     EXPECT_EQ(count("/vbPHP/zzimmenuorderEdit.php"), 1);
     EXPECT_TRUE(body("/vbPHP/zzimmenuorderEdit.php").startsWith(kZzimLogin + QStringLiteral("&zzimnum=2002&menu=")));
     EXPECT_EQ(count(kZzimLoad), loads + 1);
+}
+
+// The menu wherever the reply puts it, and an empty one however it is sent: a whole reply shows
+// its sum and edits (an empty menu too), while a reply cut before its menu (the setting closed
+// before the transfer stopped) shows no sum, and its edit goes only when a fresh load shows no
+// menu either; the server still holding the reservation's lines, it never does, and nothing
+// replaces them. A reply cut inside the menu refuses the edit outright.
+TEST_F(ReservationDetailDialog, AMenuAnywhereOrEmptyEditsAndNoCutReplyReplacesTheLines) {
+    const std::string save = "/vbPHP/zzimmenuorderEdit.php";
+    const QString picked = QStringLiteral("김밥◈1◈1◈3000◈3000");
+    const std::string held = field(2001, "menu");
+    const QString menuLast = QStringLiteral("39,000원");
+    using Kind = FieldOrder::Kind;
+    const struct {
+        const char* what;
+        FieldOrder order;
+        std::string menu;    // the reservation's menu on the server
+        const char* cutAfter;  // "" whole
+        QString amount;
+        bool pickerOpens;
+        QStringList said;
+        bool confirmed;  // loaded again before the edit went
+        bool saved;
+    } cases[] = {
+        {"menu after the setting", {Kind::Moved, "menu", -1, {}}, held, "", menuLast, true, {}, false, true},
+        {"without the setting", {Kind::Own, {}, 0, {"ZZimPersonSetting"}}, held, "", menuLast, true, {}, false, true},
+        {"an empty menu field", {}, "", "", QString(), true, {}, false, true},
+        {"no menu at all", {Kind::Own, {}, 0, {"menu"}}, "", "", QString(), true, {}, true, true},
+        {"cut right after the setting", {Kind::Moved, "menu", -1, {}}, held, "]ZZimPersonSetting", QString(), true,
+         {kOrderReopenText}, true, false},
+        {"cut after the blank after it", {Kind::Moved, "menu", -1, {}}, held, "]ZZimPersonSetting ", QString(), true,
+         {kOrderReopenText}, true, false},
+        {"cut inside its name", {Kind::Moved, "menu", -1, {}}, held, " men", QString(), true, {kOrderReopenText}, true,
+         false},
+        {"cut inside the menu", {Kind::Moved, "menu", -1, {}}, held, "</menuliner>", QStringLiteral("불러오기 실패"), false,
+         {QStringLiteral("저장실패, 잠시후 다시 이용해주세요.")}, false, false},
+    };
+    const auto names = [](const std::string& menu) {
+        QStringList out;
+        for (const OrderMenuRow& r : ReadOrderMenuRows(QString::fromStdString(menu)).rows) out << r.menu + u' ' + r.count;
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        change(2001, [&](ReservationFakeRecord& r) { r.fields["menu"] = c.menu; });
+        server.setFieldOrder(kZzimLoad, c.order);
+        if (*c.cutAfter) server.cutRepliesAfter(kZzimLoad, 1, c.cutAfter, -1);
+        open(2001);
+        EXPECT_EQ(dialog->Label36->text(), c.amount);
+        boxes.box.reset();
+        const int saves = count(save);
+        const int loads = count(kZzimLoad);
+        bool opened = false;
+        if (c.pickerOpens)
+            WhenReady([] { return MenuSelectMain()->isVisible() && !UserRequestScope::isBlocked(MenuSelectMain()); },
+                      [&] {
+                          opened = true;
+                          // An empty menu is picked anew; a whole one goes back as it came.
+                          if (MenuSelectMain()->m_SELECTED.isEmpty()) MenuSelectMain()->m_SELECTED = picked;
+                          MenuSelectMain()->CmdLabel_Click(7);
+                      });
+        dialog->cmd메뉴수정_Click();
+        EXPECT_EQ(opened, c.pickerOpens);
+        EXPECT_EQ(boxes.box.texts(), c.said);
+        EXPECT_EQ(count(save), saves + (c.saved ? 1 : 0));
+        // Only a reply that showed no menu is loaded again before the edit goes; a save reloads.
+        EXPECT_EQ(count(kZzimLoad), loads + (c.confirmed ? 1 : 0) + (c.saved ? 1 : 0));
+        if (c.saved && c.menu.empty())
+            EXPECT_EQ(names(field(2001, "menu")), QStringList{QStringLiteral("김밥 x 1")});
+        else
+            EXPECT_EQ(names(field(2001, "menu")), names(held));
+        server.setFieldOrder(kZzimLoad, {});
+    }
 }
 
 TEST_F(ReservationDetailDialog, LinkModeRequestsForTheBoard) {

@@ -18,7 +18,7 @@
 #include "orders/reservation/ui/frm_reservation_entry.h"
 #include "state/link_mode.h"
 #include "state/main_surface.h"
-#include "support/fake_server_folder.h"
+#include "support/board_folder.h"
 #include "support/grid_mouse.h"
 #include "support/link_partner.h"
 #include "support/recording_message_box.h"
@@ -59,46 +59,23 @@ public:
     QStringList seen;
 };
 
-class ReservationBoardTest : public FakeServerFolder {
+class ReservationBoardTest : public LinkBoardFolder {
 protected:
+    ReservationBoardTest() : LinkBoardFolder("reservation", &raiser) {}
     void SetUp() override {
-        FakeServerFolder::SetUp();
-        g_Settings.SetFileName(path(QStringLiteral("Kalvop.cfg")));
-        for (const char* d : {"LINK", "Print"}) QDir(m_dir.path()).mkpath(QString::fromLatin1(d));
-        g_Shell.g_LinkFolder = path(QStringLiteral("LINK"));
-        g_Shell.g_PrintFolder = path(QStringLiteral("Print"));
+        LinkBoardFolder::SetUp();
         g_Shell.g_TopButton[0] = QStringLiteral("예약");
-        SetMainWindowSurface(&surface);
-        BoardForm::SetRefreshSwitch([this] { return refreshOn; });
         SetCurrentWorkHandler([this](const QString& t) { captions << t; });
-        previousRaiser = SetWindowRaiser(&raiser);
-        SetLinkMapPrefix(QStringLiteral("kvtest_reservation_%1_").arg(QCoreApplication::applicationPid()));
-        for (int i = 0; i < 2; ++i) MMapper::RemoveMap(LinkMapName(i));
     }
     void TearDown() override {
         UnloadForm<frm예약>();
         UnloadForm<frm예약_수정>();
         UnloadForm<frm통계>();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ResetLinkState();
-        for (int i = 0; i < 2; ++i) MMapper::RemoveMap(LinkMapName(i));
-        SetLinkMapPrefix(QString());
-        SetWindowRaiser(previousRaiser);
-        SetCurrentWorkHandler(nullptr);
-        BoardForm::SetRefreshSwitch(nullptr);
-        SetMainWindowSurface(nullptr);
-        g_Settings.SetFileName(QString());
-        g_Shell = ShellGlobals{};
-        FakeServerFolder::TearDown();
+        LinkBoardFolder::TearDown();
     }
     // The board, opened as the main window opens it (link mode is read when it loads).
     frm예약* open(bool link = false) {
-        if (link) {
-            g_Shell.g_LinkTavok = true;
-            CreateLinkMaps();
-            WriteLinkCommand(0, 0);
-            WriteLinkCommand(1, 0);
-        }
+        if (link) linkMode();
         board = Form<frm예약>();
         board->resize(1022, 654);
         board->show();
@@ -144,9 +121,6 @@ protected:
         server.withStore([&](FakeStore& s) { r = "성공" + ReservationFakeDetailText(s, num); });
         return QString::fromStdString(r);
     }
-    QStringList files(const char* folder) const {
-        return QDir(path(QString::fromLatin1(folder))).entryList(QDir::Files, QDir::Name);
-    }
     void selectRow(int num) {
         board->SPR->setActiveRow(board->SPR->findRow(ReservationCol::Num, QString::number(num)));
     }
@@ -160,12 +134,9 @@ protected:
                   });
     }
 
-    ScopedMessageBox boxes;
-    RecordingSurface surface;
     ReservationRaiser raiser;
-    WindowRaiser* previousRaiser = nullptr;
+    ScopedMessageBox boxes;
     QStringList captions;
-    bool refreshOn = true;
     frm예약* board = nullptr;
 };
 
@@ -570,7 +541,7 @@ TEST_F(ReservationBoardTest, LinkModeHandOffAfterTheDetailDialog) {
     const auto detailLeaves = [this, text](int action) {
         closeDialogWhenShown([action, text](QWidget*) {
             g_PosHandoff.g_PosAction = action;
-            g_PosHandoff.g_PosText = text;
+            NotePosText(text, OrderReplyVerdict::Whole);
         });
     };
     selectRow(2002);

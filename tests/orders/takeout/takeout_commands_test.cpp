@@ -16,7 +16,7 @@
 #include "orders/takeout/ui/frm_takeout_detail.h"
 #include "state/link_mode.h"
 #include "state/main_surface.h"
-#include "support/fake_server_folder.h"
+#include "support/board_folder.h"
 #include "support/grid_mouse.h"
 #include "support/link_partner.h"
 #include "support/recording_message_box.h"
@@ -56,23 +56,14 @@ public:
     QStringList seen;
 };
 
-class TakeoutCommands : public FakeServerFolder {
+class TakeoutCommands : public LinkBoardFolder {
 protected:
+    TakeoutCommands() : LinkBoardFolder("takeout", &raiser) {}
     void SetUp() override {
-        FakeServerFolder::SetUp();
-        g_Settings.SetFileName(path(QStringLiteral("Kalvop.cfg")));
-        for (const char* d : {"LINK", "Print", "prn_job"}) QDir(m_dir.path()).mkpath(QString::fromLatin1(d));
-        g_Shell.g_LinkFolder = path(QStringLiteral("LINK"));
-        g_Shell.g_PrintFolder = path(QStringLiteral("Print"));
-        g_Shell.g_PrintJobFolder = path(QStringLiteral("prn_job"));
+        LinkBoardFolder::SetUp();
         g_Shell.g_PgCancelPW = QStringLiteral("9876");
-        SetMainWindowSurface(&surface);
-        BoardForm::SetRefreshSwitch([] { return true; });
         SetCurrentWorkHandler([this](const QString& t) { captions << t; });
         raiser.screenFile = path(QStringLiteral("LINK/Z3.ZZ"));
-        previousRaiser = SetWindowRaiser(&raiser);
-        SetLinkMapPrefix(QStringLiteral("kvtest_takeout_%1_").arg(QCoreApplication::applicationPid()));
-        for (int i = 0; i < 2; ++i) MMapper::RemoveMap(LinkMapName(i));
         board = Form<frm포장>();
         board->resize(1022, 654);
         board->show();
@@ -81,23 +72,7 @@ protected:
         UnloadForm<frm포장>();
         UnloadForm<frm포장_수정>();
         UnloadForm<frm통계>();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ResetLinkState();
-        for (int i = 0; i < 2; ++i) MMapper::RemoveMap(LinkMapName(i));
-        SetLinkMapPrefix(QString());
-        SetWindowRaiser(previousRaiser);
-        SetCurrentWorkHandler(nullptr);
-        BoardForm::SetRefreshSwitch(nullptr);
-        SetMainWindowSurface(nullptr);
-        g_Settings.SetFileName(QString());
-        g_Shell = ShellGlobals{};
-        FakeServerFolder::TearDown();
-    }
-    void linkMode() {
-        g_Shell.g_LinkTavok = true;
-        CreateLinkMaps();
-        WriteLinkCommand(0, 0);
-        WriteLinkCommand(1, 0);
+        LinkBoardFolder::TearDown();
     }
     void setState(int num, const char* state) {
         server.withStore([&](FakeStore& s) {
@@ -133,9 +108,6 @@ protected:
             if (r.path == path) out << QString::fromStdString(r.rawBody);
         return out;
     }
-    QStringList files(const char* folder) const {
-        return QDir(path(QString::fromLatin1(folder))).entryList(QDir::Files, QDir::Name);
-    }
     // Closes the next modal dialog once it is up, after running `inside` in it.
     void closeDialogWhenShown(std::function<void(QWidget*)> inside = {}) {
         QTimer::singleShot(0, [inside] {
@@ -146,10 +118,8 @@ protected:
         });
     }
 
-    ScopedMessageBox boxes;
-    RecordingSurface surface;
     HandoffRaiser raiser;
-    WindowRaiser* previousRaiser = nullptr;
+    ScopedMessageBox boxes;
     QStringList captions;
     frm포장* board = nullptr;
 };
@@ -547,7 +517,7 @@ TEST_F(TakeoutCommands, DetailDialogHandOffsInLinkMode) {
         closeDialogWhenShown([&](QWidget*) {
             actionSeen = g_PosHandoff.g_PosAction;
             g_PosHandoff.g_PosAction = c.action;
-            g_PosHandoff.g_PosText = QStringLiteral("상세 %1").arg(c.order);
+            NotePosText(QStringLiteral("상세 %1").arg(c.order), OrderReplyVerdict::Whole);
         });
         board->CMD_Click(1);
         EXPECT_EQ(actionSeen, 0);

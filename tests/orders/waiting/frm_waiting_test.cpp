@@ -14,7 +14,7 @@
 #include "orders/waiting/waiting_board.h"
 #include "settings/waiting_settings.h"
 #include "state/main_surface.h"
-#include "support/fake_server_folder.h"
+#include "support/board_folder.h"
 #include "support/grid_mouse.h"
 #include "support/recording_message_box.h"
 #include "support/recording_surface.h"
@@ -43,14 +43,11 @@ const std::string kWaitingChange = "/Admin/waitstatechange.php";
 const std::string kWaitingUndo = "/Admin/waitstateOldNew.php";
 const std::string kWaitingEdit = "/Admin/functionedit.php";
 
-class WaitingBoardTest : public FakeServerFolder {
+class WaitingBoardTest : public BoardFolder {
 protected:
     void SetUp() override {
-        FakeServerFolder::SetUp();
-        g_Settings.SetFileName(path(QStringLiteral("Kalvop.cfg")));
+        BoardFolder::SetUp();
         g_Shell.g_TopButton[2] = QStringLiteral("웨이팅");
-        SetMainWindowSurface(&surface);
-        BoardForm::SetRefreshSwitch([this] { return refreshOn; });
         SetCurrentWorkHandler([this](const QString& t) { captions << t; });
     }
     void TearDown() override {
@@ -58,13 +55,7 @@ protected:
         UnloadForm<frm웨이팅_수정>();
         UnloadForm<frm웨이팅_수기등록>();
         UnloadForm<frm통계>();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetCurrentWorkHandler(nullptr);
-        BoardForm::SetRefreshSwitch(nullptr);
-        SetMainWindowSurface(nullptr);
-        g_Settings.SetFileName(QString());
-        g_Shell = ShellGlobals{};
-        FakeServerFolder::TearDown();
+        BoardFolder::TearDown();
     }
     frm웨이팅* open() {
         board = Form<frm웨이팅>();
@@ -126,9 +117,7 @@ protected:
     }
 
     ScopedMessageBox boxes;
-    RecordingSurface surface;
     QStringList captions;
-    bool refreshOn = true;
     frm웨이팅* board = nullptr;
 };
 

@@ -405,7 +405,7 @@ qint32 OrderBoardForm::runDetailSequence(int row, const DetailOpening& how) {
     if (!self || WindowUnloaded(this)) return 0;
     const int now = SPR->findRow(1, QString::number(orderNo));
     const QString payment = now > 0 ? SPR->text(how.paymentColumn, now) : QString();
-    if (g_Shell.g_LinkTavok) ActOnPosAction(how.board, !how.mayRaise || how.mayRaise(stateBefore, payment));
+    if (g_Shell.g_LinkTavok) ActOnPosAction(how.board, orderNo, !how.mayRaise || how.mayRaise(stateBefore, payment));
     return orderNo;
 }
 
@@ -414,12 +414,21 @@ void OrderBoardForm::printOrder(PosBoard board, qint32 orderNo, bool slip, const
         PRN_출력표시(slip ? 0 : 1, board == PosBoard::Delivery ? 1 : 0, QString::number(orderNo), extra);
         return;
     }
+    printThroughPos(board, orderNo, slip, channel);
+}
+
+void OrderBoardForm::printThroughPos(PosBoard board, qint32 orderNo, bool slip, const QString& channel) {
     QPointer<OrderBoardForm> self(this);
     showWait(true);
-    const QString text = LoadPosHandoffText(
-        board, orderNo, slip ? QStringLiteral("eCmd전표출력()") : QStringLiteral("eCmd출고증출력()"), channel);
+    const PosHandoffLoad load =
+        LoadPosHandoff(board, orderNo, slip ? QStringLiteral("eCmd전표출력()") : QStringLiteral("eCmd출고증출력()"), channel);
     if (self) showWait(false);
-    WritePosHandoff(board, slip ? PosTarget::Slip : PosTarget::Release, text, false);
+    if (!load.whole()) {
+        // Nothing of an order that did not come whole reaches the POS program; the button works again.
+        MsgBox(kPosLoadFailed, MsgIcon::Exclamation);
+        return;
+    }
+    WritePosHandoff(board, slip ? PosTarget::Slip : PosTarget::Release, load.text, false);
 }
 
 void OrderBoardForm::showWait(bool on) {

@@ -219,6 +219,10 @@ protected:
     // wait picture (trace lines on `channel`) and handed to the POS program as its slip or
     // release sheet.
     void printOrder(PosBoard board, qint32 orderNo, bool slip, const QString& extra, const QString& channel);
+    // The link-mode print: the order loaded again under the wait picture and handed over as its
+    // slip or release sheet, only when it came whole; otherwise staff are told and nothing is
+    // written or sent.
+    void printThroughPos(PosBoard board, qint32 orderNo, bool slip, const QString& channel);
     // The next whole load formats every record again (what the formatter reads beside the
     // record, such as the day, has changed).
     void forgetFormattedRows() { m_reformat = true; }

@@ -499,16 +499,13 @@ std::optional<QString> OrderDetailForm::requestOrder(const QString& routine, con
                                                      const QString& numberField, qint32 orderNo,
                                                      const QString& channel, PosBoard board,
                                                      const OrderReplyShape& shape) {
+    m_orderRequest = {routine, path, numberField, channel, orderNo, &shape};
     ServerReply order;
-    const bool alive = withWait([&] {
-        RequestBody body;
-        body.add(numberField, orderNo);
-        order = ServerPost(routine, path, body, channel);
-    });
+    const bool alive = withWait([&] { order = postOrderRequest(m_orderRequest.routine); });
     if (!alive) return std::nullopt;
     const QString reply = order.ok() ? order.text : QString();
-    g_PosHandoff.g_PosText = PosHandoffFile(board, reply, orderNo);
-    m_loadWhole = ReadOrderMenuField(reply, shape).whole;
+    m_loadVerdict = ReadOrderMenuField(reply, shape).verdict;
+    NotePosText(PosHandoffFile(board, reply, orderNo), m_loadVerdict);
     if (reply.trimmed().isEmpty()) {
         // Nothing of the reply is applied: the window keeps what it showed, so no default
         // (cash, no menu, 0원) stands beside the order's values as if it had been loaded.
@@ -562,11 +559,38 @@ void OrderDetailForm::finishEdit(WriteOutcome outcome, const std::function<void(
     if (outcome == WriteOutcome::Refused) MsgBox(kDetailSaveFailed, MsgIcon::Exclamation);
 }
 
-QString OrderDetailForm::amountShown(const QString& sum) const { return m_loadWhole ? sum : kDetailCutAmount; }
+ServerReply OrderDetailForm::postOrderRequest(const QString& routine) const {
+    RequestBody body;
+    body.add(m_orderRequest.numberField, m_orderRequest.orderNo);
+    return ServerPost(routine, m_orderRequest.path, body, m_orderRequest.channel);
+}
+
+QString OrderDetailForm::amountShown(const QString& sum) const {
+    switch (m_loadVerdict) {
+    case OrderReplyVerdict::Whole: return sum;
+    case OrderReplyVerdict::NoMenuShown: return QString();
+    case OrderReplyVerdict::Cut: break;
+    }
+    return kDetailCutAmount;
+}
 
 bool OrderDetailForm::menuEditAllowed() {
-    if (m_loadWhole) return true;
+    if (m_loadVerdict != OrderReplyVerdict::Cut) return true;
     MsgBox(kDetailSaveFailed, MsgIcon::Exclamation);
+    return false;
+}
+
+bool OrderDetailForm::menuEditMaySend() {
+    if (m_loadVerdict == OrderReplyVerdict::Whole) return true;
+    if (m_loadVerdict == OrderReplyVerdict::Cut || !m_orderRequest.shape) {
+        MsgBox(kDetailSaveFailed, MsgIcon::Exclamation);
+        return false;
+    }
+    ServerReply fresh;
+    if (!withWait([&] { fresh = postOrderRequest(m_orderRequest.routine + QStringLiteral("_메뉴확인")); })) return false;
+    const OrderMenuField menu = ReadOrderMenuField(fresh.ok() ? fresh.text : QString(), *m_orderRequest.shape);
+    if (ShowsNoMenu(menu)) return true;
+    MsgBox(menu.verdict == OrderReplyVerdict::Cut ? kDetailSaveFailed : kOrderReopenText, MsgIcon::Exclamation);
     return false;
 }
 

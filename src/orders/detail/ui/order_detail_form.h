@@ -132,9 +132,10 @@ public:
     // the caller then touches nothing of it.
     bool withWait(const std::function<void()>& request);
     // The first half of every dialog's load: the order asked for under the wait sign, the POS
-    // program's copy of the reply kept, then the menu grid emptied with its drawing held (the
-    // caller draws it again once the reply is applied) and the menu selection cleared. Whether
-    // the reply came whole is judged by the shape of its kind (loadedWhole). An empty reply
+    // program's copy of the reply kept with the verdict on it (a lost reply and another status
+    // than 200 are cut ones: the board hands nothing of them over), then the menu grid emptied
+    // with its drawing held (the caller draws it again once the reply is applied) and the menu
+    // selection cleared. The verdict is the shape of its kind's (loadedWhole). An empty reply
     // marks the load failed. std::nullopt when the load failed, or the window was unloaded
     // meanwhile: the caller applies nothing and sends nothing more.
     std::optional<QString> requestOrder(const QString& routine, const QString& path, const QString& numberField,
@@ -146,17 +147,25 @@ public:
     void showLoadFailed();
     // A load notes that its order did not come back; reload() then shows it.
     void markLoadFailed() { m_loadFailed = true; }
-    // The last load's reply reached its end by its kind's shape (ReadOrderMenuField). A loader
-    // of its own (the waiting detail) notes it with noteLoadWhole.
-    bool loadedWhole() const { return m_loadWhole; }
-    void noteLoadWhole(bool whole) { m_loadWhole = whole; }
+    // The verdict on the last load's reply by its kind's shape (ReadOrderMenuField). A loader
+    // of its own (the waiting detail) notes it with noteLoad.
+    bool loadedWhole() const { return m_loadVerdict == OrderReplyVerdict::Whole; }
+    void noteLoad(OrderReplyVerdict verdict) { m_loadVerdict = verdict; }
     // What the amount beside "합계금액" shows: the order's sum after a whole load; after a cut
-    // one that the order could not be loaded whole, never a sum of what the cut left.
+    // one that the order could not be loaded whole, never a sum of what the cut left; nothing
+    // after a reply that showed no menu, which may be an order without lines or one cut off
+    // before them.
     QString amountShown(const QString& sum) const;
-    // A menu edit sends the order's whole menu back, so it starts only from a whole load: a cut
-    // one would drop the lines it lacked on the server. Otherwise it says "저장실패, 잠시후 다시
-    // 이용해주세요." and gives false; nothing is opened or sent then.
+    // A menu edit sends the order's whole menu back, so it starts only from a load that was not
+    // cut: a cut one would drop the lines it lacked on the server. Otherwise it says "저장실패,
+    // 잠시후 다시 이용해주세요." and gives false; nothing is opened or sent then.
     bool menuEditAllowed();
+    // Just before a menu edit is sent: after a load that showed no menu, the order is loaded
+    // again (the dialog's own request, under the wait sign) and the edit goes only when that
+    // load shows no menu either; otherwise staff are told to open the order again (or, when
+    // that load failed too, "저장실패, 잠시후 다시 이용해주세요.") and false comes back. True at
+    // once after a whole load; false when the window was unloaded meanwhile.
+    bool menuEditMaySend();
     // Runs a command with the window's input held from its first question to its last
     // request, so a second click sends nothing twice. False when another command is running.
     bool command(const std::function<void()>& work);
@@ -199,6 +208,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    ServerReply postOrderRequest(const QString& routine) const;
     void buildPersonsPanel();
     void buildDateTimePanel();
     void buildGrid();
@@ -211,6 +221,13 @@ private:
     QLineEdit* m_reasonLine = nullptr;
     bool m_activationPending = false;
     bool m_loadFailed = false;
-    bool m_loadWhole = false;  // the last load's reply reached its end
+    OrderReplyVerdict m_loadVerdict = OrderReplyVerdict::Cut;
+    // The last requestOrder's request and shape, for the load before a menu edit is sent.
+    struct OrderRequest {
+        QString routine, path, numberField, channel;
+        qint32 orderNo = 0;
+        const OrderReplyShape* shape = nullptr;
+    };
+    OrderRequest m_orderRequest;
     OpeningActivation m_opening;
 };

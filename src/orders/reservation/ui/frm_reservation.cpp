@@ -208,7 +208,7 @@ void frm예약::openDetail(int row) {
     if (!self || WindowUnloaded(this)) return;
     // The text the dialog loaded last goes to the POS program; a visit already completed
     // when the dialog opened does not bring its window forward.
-    if (g_Shell.g_LinkTavok) ActOnPosAction(PosBoard::Reservation, stateBefore != kReservationCompleted);
+    if (g_Shell.g_LinkTavok) ActOnPosAction(PosBoard::Reservation, m_ZzimNo, stateBefore != kReservationCompleted);
     Timer_Refresh->start();
 }
 
@@ -226,13 +226,7 @@ void frm예약::printCommand(int index) {
     const int row = selectedOrderRow();
     if (!row) return;
     m_ZzimNo = static_cast<qint32>(ToNumber(SPR->text(ReservationCol::Num, row)));
-    QPointer<frm예약> self(this);
-    showWait(true);
-    const QString text = LoadPosHandoffText(
-        PosBoard::Reservation, m_ZzimNo,
-        index == 3 ? QStringLiteral("eCmd전표출력()") : QStringLiteral("eCmd출고증출력()"), QStringLiteral("_WinHttp"));
-    if (self) showWait(false);
-    WritePosHandoff(PosBoard::Reservation, index == 3 ? PosTarget::Slip : PosTarget::Release, text, false);
+    printThroughPos(PosBoard::Reservation, m_ZzimNo, index == 3, QStringLiteral("_WinHttp"));
 }
 
 void frm예약::showServiceSwitch() { ShowServiceSwitch(cmdOnOff, m_ServiceOn); }

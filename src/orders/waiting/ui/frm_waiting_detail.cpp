@@ -207,7 +207,7 @@ bool frm웨이팅_수정::Load_웨이팅데이터() {
     Label7->setVisible(usePerson);
     g_Selection.g_MenuSelection = e.selection;
     fillMenuGrid(e.menu);
-    noteLoadWhole(e.whole);
+    noteLoad(e.menuField.verdict);
     Label14->setText(amountShown(e.totalText()));
     SPR->setUpdatesEnabled(true);
     return true;

@@ -171,8 +171,23 @@ void frm웨이팅_수정2::CMD_Click(int index) {
 }
 
 bool frm웨이팅_수정2::editAllowed() {
-    if (m_loadWhole) return true;
+    if (m_loadCheck != OrderReplyVerdict::Cut) return true;
     MsgBox(QStringLiteral("저장실패, 잠시후 다시 이용해주세요."), MsgIcon::Exclamation);
+    return false;
+}
+
+bool frm웨이팅_수정2::saveMaySend() {
+    if (m_loadCheck == OrderReplyVerdict::Whole) return true;
+    WaitingEntry fresh;
+    {
+        UserRequestScope request(this);
+        fresh = LoadWaitingEntry(g_MemberID);
+        if (!request.alive()) return false;
+    }
+    if (ShowsNoMenu(fresh.menuField)) return true;
+    MsgBox(fresh.menuField.verdict == OrderReplyVerdict::Cut ? QStringLiteral("저장실패, 잠시후 다시 이용해주세요.")
+                                                             : kOrderReopenText,
+           MsgIcon::Exclamation);
     return false;
 }
 
@@ -196,7 +211,7 @@ bool frm웨이팅_수정2::Load_웨이팅데이터() {
         entry = LoadWaitingEntry(g_MemberID);
         if (!request.alive()) return false;
     }
-    m_loadWhole = entry.editWhole;
+    m_loadCheck = entry.editCheck;
     // A closed entry takes no edit: the save follows the state each load shows.
     if (const auto editable = entry.editable()) HoldCommand(CMD[1], !*editable);
     // A reply without the entry's persons fills nothing.
@@ -242,7 +257,7 @@ void frm웨이팅_수정2::Save_웨이팅데이터() {
     if (!TypedNumbersOf(counted)) return;
     QPointer<frm웨이팅_수정2> self(this);
     const MsgResult answer = MsgBox(QStringLiteral("주문건을 수정하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo);
-    if (!self || answer != MsgResult::Yes) return;
+    if (!self || answer != MsgResult::Yes || !saveMaySend()) return;
 
     WaitingEdit edit;
     edit.entry = g_MemberID;

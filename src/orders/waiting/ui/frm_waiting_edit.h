@@ -1,4 +1,5 @@
 #pragma once
+#include "catalogue/order_text.h"
 #include "orders/waiting/ui/waiting_order_grid.h"
 
 #include <QDialog>
@@ -66,13 +67,17 @@ private:
     void scheduleActivation();
     void runCommand(int index);
     // The menu picker and the save send the entry's menu and fields back, so they start only
-    // from a load that brought them whole; otherwise this says "저장실패, 잠시후 다시
-    // 이용해주세요." and gives false.
+    // from a load that was not cut; otherwise this says "저장실패, 잠시후 다시 이용해주세요." and
+    // gives false.
     bool editAllowed();
+    // Just before the save goes: after a load that showed no menu, the entry is loaded again,
+    // and the save goes only when that load shows no menu either; otherwise staff are told to
+    // open the entry again (or that the save failed, when that load failed too).
+    bool saveMaySend();
 
     WaitingOrderGrid m_grid;
     QString m_EntryPersonType;
-    bool m_loadWhole = false;
+    OrderReplyVerdict m_loadCheck = OrderReplyVerdict::Cut;
     bool m_activationPending = false;
 };
 

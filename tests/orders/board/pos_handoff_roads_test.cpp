@@ -1,0 +1,303 @@
+// Every road by which the takeout, delivery and reservation boards hand an order to the POS
+// program in link mode, each with the order's load cut, lost and answered with status 500: no
+// hand-off file, no link command, staff told, and the command works again; with a whole load the
+// file holds the whole reply. The roads: the boards' print commands, the takeout board's paid
+// and picked-up state changes, and the detail dialogs closed after a state that hands over.
+#include "common/clock.h"
+#include "catalogue/order_text.h"
+#include "common/cp949.h"
+#include "common/ui/click_label.h"
+#include "common/ui/grid.h"
+#include "common/ui/user_request.h"
+#include "common/ui/window_table.h"
+#include "fake_server/endpoints_delivery.h"
+#include "fake_server/endpoints_reservation.h"
+#include "fake_server/endpoints_reservation_detail.h"
+#include "fake_server/endpoints_takeout.h"
+#include "fake_server/endpoints_takeout_detail.h"
+#include "orders/board/pos_handoff.h"
+#include "orders/delivery/ui/frm_delivery.h"
+#include "orders/delivery/ui/frm_delivery_detail.h"
+#include "orders/detail/ui/order_detail_form.h"
+#include "orders/reservation/ui/frm_reservation.h"
+#include "orders/reservation/ui/frm_reservation_detail.h"
+#include "orders/takeout/ui/frm_takeout.h"
+#include "orders/takeout/ui/frm_takeout_detail.h"
+#include "support/board_folder.h"
+#include "support/link_partner.h"
+#include "support/recording_message_box.h"
+#include "support/when_ready.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+
+namespace pos_handoff_roads_test {
+
+// How the order's load for the hand-off came.
+enum class Load { Cut, Lost, Failed, Whole };
+const char* LoadName(Load load) {
+    switch (load) {
+    case Load::Cut: return "cut";
+    case Load::Lost: return "lost";
+    case Load::Failed: return "status 500";
+    case Load::Whole: return "whole";
+    }
+    return "";
+}
+
+// The POS window is "raised" without a window manager.
+class QuietRaiser : public WindowRaiser {
+public:
+    bool raise(const QString&) override { return true; }
+};
+
+struct Road {
+    const char* name;
+    int order;
+    std::function<void(FakeStore&)> setup;  // the order as the road needs it
+    int command;                            // the board's command; 1 opens the detail dialog
+    const char* button;                     // the dialog's button pressed then
+    bool kitchenSheet;                      // the automatic kitchen sheet is on
+    QString file;                           // "LINK/Z3.ZZ", or the print folder's extension
+    int map;
+    QString partner;                        // what the partner reads in that channel
+};
+
+class PosHandoffRoads : public LinkBoardFolder {
+protected:
+    PosHandoffRoads() : LinkBoardFolder("roads", &raiser) {}
+    void SetUp() override {
+        LinkBoardFolder::SetUp();
+        linkMode();
+    }
+    void TearDown() override {
+        UnloadForm<frm포장>();
+        UnloadForm<frm포장_수정>();
+        UnloadForm<frm배달>();
+        UnloadForm<frm예약>();
+        UnloadForm<frm예약_수정>();
+        LinkBoardFolder::TearDown();
+    }
+
+    void clearHandoffs() {
+        for (const char* folder : {"LINK", "Print"})
+            for (const QString& f : files(folder)) QFile::remove(path(QString::fromLatin1(folder) + u'/' + f));
+        WriteLinkCommand(0, 0);
+        WriteLinkCommand(1, 0);
+        boxes.box.reset();
+    }
+    // The order's detail load as the road meets it.
+    void arm(const std::string& detailPath, Load load) {
+        switch (load) {
+        case Load::Cut: server.cutRepliesAfter(detailPath, 1, "</menuliner>", 1); break;
+        case Load::Lost: server.loseReplies(detailPath, 1); break;
+        case Load::Failed: server.loseReplies(detailPath, 1, 500, "oops"); break;
+        case Load::Whole: break;
+        }
+    }
+    // Presses the dialog's button once its load has ended; a dialog whose load failed has it
+    // off, and staff close the dialog.
+    void pressInDialog(const char* button, const std::string& detailPath) {
+        const int before = server.requestCount(detailPath);
+        WhenReady(
+            [this, before, detailPath] {
+                auto* d = dynamic_cast<OrderDetailForm*>(QApplication::activeModalWidget());
+                return d && server.requestCount(detailPath) > before && !d->picWait->isVisible() &&
+                       !UserRequestScope::isBlocked(d);
+            },
+            [button] {
+                auto* d = static_cast<OrderDetailForm*>(QApplication::activeModalWidget());
+                QPushButton* b = d->findChild<QPushButton*>(QString::fromUtf8(button));
+                ASSERT_NE(b, nullptr) << button;
+                if (b->isEnabled() && b->isVisible())
+                    QTest::mouseClick(b, Qt::LeftButton);
+                else
+                    QTest::mouseClick(d->lblTerminate, Qt::LeftButton);
+            });
+    }
+    // Runs every road of a board with each kind of load; `reply` gives the order's detail reply
+    // as the server sends it now.
+    void walk(OrderBoardForm* board, PosBoard kind, const std::string& detailPath, const std::vector<Road>& roads,
+              const std::function<QString(FakeStore&, int)>& reply) {
+        board->resize(1022, 654);
+        board->show();
+        TestClock clock(QDateTime(QDate(2026, 12, 13), QTime(12, 0, 0)));
+        clock.setAdvanceOnDelay(true);
+        for (const Road& road : roads) {
+            for (const Load load : {Load::Cut, Load::Lost, Load::Failed, Load::Whole}) {
+                SCOPED_TRACE(std::string(road.name) + ", the order's load " + LoadName(load));
+                server.withStore(road.setup);
+                g_Link.g_AutoKitchenSheet = road.kitchenSheet;
+                board->forceLoad(0);
+                const int row = board->SPR->findRow(1, QString::number(road.order));
+                ASSERT_GT(row, 0);
+                board->SPR->setActiveRow(row);
+                board->버튼_활성화();
+                clearHandoffs();
+                // A dialog hands over what it loaded when it opened; a board what it loads now.
+                QString whole;
+                server.withStore([&](FakeStore& s) { whole = reply(s, road.order); });
+                arm(detailPath, load);
+                if (road.command == 1) pressInDialog(road.button, detailPath);
+                board->CMD_Click(road.command);
+                if (road.command != 1) server.withStore([&](FakeStore& s) { whole = reply(s, road.order); });
+                ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
+                const QStringList handed = files("LINK") + files("Print");
+                if (load == Load::Whole) {
+                    ASSERT_EQ(handed.size(), 1);
+                    EXPECT_TRUE(handed[0].endsWith(road.file.mid(road.file.indexOf(u'/') + 1))) << handed[0].toStdString();
+                    const QString folder = road.file.startsWith(QStringLiteral("LINK")) ? QStringLiteral("LINK/")
+                                                                                         : QStringLiteral("Print/");
+                    EXPECT_EQ(FileBytes(path(folder + handed[0])), ToCp949(PosHandoffFile(kind, whole, road.order) + QStringLiteral("\r\n")));
+                    EXPECT_EQ(PartnerReads(road.map), road.partner);
+                    EXPECT_TRUE(boxes.box.texts().isEmpty()) << boxes.box.texts().join(u'|').toStdString();
+                } else {
+                    EXPECT_TRUE(handed.isEmpty()) << handed.join(u' ').toStdString();
+                    EXPECT_EQ(PartnerReads(0), QStringLiteral("0 blank"));
+                    EXPECT_EQ(PartnerReads(1), QStringLiteral("0 blank"));
+                    EXPECT_TRUE(boxes.box.texts().contains(kPosLoadFailed)) << boxes.box.texts().join(u'|').toStdString();
+                    EXPECT_TRUE(board->CMD[road.command]->isEnabled());
+                }
+            }
+        }
+    }
+
+    QuietRaiser raiser;
+    ScopedMessageBox boxes;
+};
+
+std::function<void(FakeStore&)> TakeoutOrderAt(int num, const char* state, const char* where = "") {
+    return [num, state, where](FakeStore& s) {
+        for (TakeoutFakeOrder& o : TakeoutFake(s).orders)
+            if (o.num == num) {
+                o.state = state;
+                if (*where) o.fields["where"] = where;
+            }
+    };
+}
+
+TEST_F(PosHandoffRoads, TheTakeoutBoardAndItsDetail) {
+    const auto link = QStringLiteral("LINK/Z3.ZZ");
+    const std::vector<Road> roads = {
+        {"전표출력", 1001, TakeoutOrderAt(1001, "접수"), 11, nullptr, false, QStringLiteral(".Z0"), 1, QStringLiteral("13 blank")},
+        {"출고증", 1001, TakeoutOrderAt(1001, "접수"), 12, nullptr, false, QStringLiteral(".Z3"), 1, QStringLiteral("16 blank")},
+        {"계산완료", 1001, TakeoutOrderAt(1001, "접수"), 6, nullptr, false, link, 0, QStringLiteral("3 blank")},
+        {"포장픽업", 1001, TakeoutOrderAt(1001, "접수"), 7, nullptr, false, link, 0, QStringLiteral("3 blank")},
+        {"계산 완료 (상세)", 1001, TakeoutOrderAt(1001, "접수"), 1, "cmd계산완료", false, link, 0, QStringLiteral("3 blank")},
+        {"매장 픽업 (상세)", 1001, TakeoutOrderAt(1001, "접수", "매장식사"), 1, "cmd포장픽업", false, link, 0,
+         QStringLiteral("3 blank")},
+        {"포장 수락 (상세)", 1001, TakeoutOrderAt(1001, "대기"), 1, "cmd포장수락", true, QStringLiteral(".Z0"), 1,
+         QStringLiteral("13 blank")},
+    };
+    walk(Form<frm포장>(), PosBoard::Takeout, "/Admin/TOstateload.php", roads, [](FakeStore& s, int num) {
+        return QStringLiteral("성공") +
+               QString::fromStdString(TakeoutFakeDetail(*FindTakeoutFakeOrder(TakeoutFake(s), std::to_string(num))));
+    });
+}
+
+TEST_F(PosHandoffRoads, TheDeliveryBoardAndItsDetail) {
+    const auto at = [](const char* state) {
+        return [state](FakeStore& s) {
+            for (DeliveryFakeOrder& o : DeliveryFake(s).orders)
+                if (o.num == 2001) o.state = state;
+        };
+    };
+    const std::vector<Road> roads = {
+        {"전표출력", 2001, at("대기"), 3, nullptr, false, QStringLiteral(".Z1"), 1, QStringLiteral("14 blank")},
+        {"출고증", 2001, at("대기"), 4, nullptr, false, QStringLiteral(".Z4"), 1, QStringLiteral("17 blank")},
+        {"배달 완료 (상세)", 2001, at("출발"), 1, "cmd배달완료", false, QStringLiteral("LINK/Z4.ZZ"), 0, QStringLiteral("4 blank")},
+        {"배달 수락 (상세)", 2001, at("대기"), 1, "cmd배달수락", true, QStringLiteral(".Z1"), 1, QStringLiteral("14 blank")},
+    };
+    walk(Form<frm배달>(), PosBoard::Delivery, "/Admin/deliveryorderload.php", roads,
+         [](FakeStore& s, int num) { return QString::fromStdString(DeliveryFakeDetail(s, std::to_string(num))); });
+}
+
+TEST_F(PosHandoffRoads, TheReservationBoardAndItsDetail) {
+    const auto at = [](int num, const char* state) {
+        return [num, state](FakeStore& s) {
+            for (ReservationFakeRecord& r : ReservationFake(s).reservations)
+                if (r.num == num) r.state = state;
+        };
+    };
+    const std::vector<Road> roads = {
+        {"전표출력", 2001, at(2001, "S"), 3, nullptr, false, QStringLiteral(".Z2"), 1, QStringLiteral("15 blank")},
+        {"출고증출력", 2001, at(2001, "S"), 4, nullptr, false, QStringLiteral(".Z5"), 1, QStringLiteral("18 blank")},
+        {"방문완료 (상세)", 2002, at(2002, "Y"), 1, "cmd계산완료", false, QStringLiteral("LINK/Z5.ZZ"), 0, QStringLiteral("5 blank")},
+        {"예약 수락 (상세)", 2001, at(2001, "S"), 1, "cmd예약수락", true, QStringLiteral(".Z2"), 1, QStringLiteral("15 blank")},
+    };
+    walk(Form<frm예약>(), PosBoard::Reservation, "/Admin/zzimstateload.php", roads, [](FakeStore& s, int num) {
+        return QStringLiteral("성공") + QString::fromStdString(ReservationFakeDetailText(s, num));
+    });
+}
+
+// A reply that shows no menu may be an order without lines or one cut off before them: a print
+// takes the order only from a load that is whole or, loaded again, shows no menu either; a
+// dialog's hand-off goes only when a load just before it shows no menu either.
+TEST_F(PosHandoffRoads, AReplyWithoutAMenuGoesOnlyWhenAFreshLoadShowsNoneEither) {
+    const std::string load = "/Admin/zzimstateload.php";
+    // The reservation's menu comes last, after the store's setting; the transfer stops between.
+    server.setFieldOrder(load, {FieldOrder::Kind::Moved, "menu", -1, {}});
+    const auto reply = [this](int num) {
+        std::string text;
+        server.withStore([&](FakeStore& s) { text = "성공" + ReservationFakeDetailText(s, num); });
+        return ReorderReply(text, {FieldOrder::Kind::Moved, "menu", -1, {}});
+    };
+    frm예약* board = Form<frm예약>();
+    board->resize(1022, 654);
+    board->show();
+    TestClock clock(QDateTime(QDate(2026, 12, 13), QTime(12, 0, 0)));
+    clock.setAdvanceOnDelay(true);
+    const auto select = [&](int num) {
+        board->forceLoad(0);
+        board->SPR->setActiveRow(board->SPR->findRow(1, QString::number(num)));
+        clearHandoffs();
+    };
+
+    // The print: loaded once more, and the whole load goes.
+    select(2001);
+    server.cutRepliesAfter(load, 1, "]ZZimPersonSetting ", 1);
+    int loads = server.requestCount(load);
+    board->CMD_Click(3);
+    EXPECT_EQ(server.requestCount(load), loads + 2);
+    ASSERT_EQ(files("Print").size(), 1);
+    EXPECT_EQ(FileBytes(path(QStringLiteral("Print/") + files("Print")[0])),
+              ToCp949(QString::fromStdString(reply(2001)) + QStringLiteral("\r\n")));
+    EXPECT_TRUE(boxes.box.texts().isEmpty());
+
+    // The dialog's hand-off of a reservation whose lines the server holds: staff open it again.
+    select(2002);
+    server.cutRepliesAfter(load, 1, "]ZZimPersonSetting", 1);
+    pressInDialog("cmd계산완료", load);
+    board->CMD_Click(1);
+    EXPECT_TRUE(files("LINK").isEmpty());
+    EXPECT_EQ(PartnerReads(0), QStringLiteral("0 blank"));
+    EXPECT_EQ(boxes.box.texts(), QStringList{kOrderReopenText});
+
+    // A reservation without lines, its menu sent as nothing at all: it goes.
+    server.withStore([](FakeStore& s) {
+        for (ReservationFakeRecord& r : ReservationFake(s).reservations)
+            if (r.num == 2002) {
+                r.state = "Y";
+                r.fields["menu"].clear();
+            }
+    });
+    server.setFieldOrder(load, {FieldOrder::Kind::Own, {}, 0, {"menu"}});
+    select(2002);
+    std::string empty;  // as the dialog loads it: the board hands over what the dialog loaded
+    server.withStore([&](FakeStore& s) { empty = "성공" + ReservationFakeDetailText(s, 2002); });
+    loads = server.requestCount(load);
+    pressInDialog("cmd계산완료", load);
+    board->CMD_Click(1);
+    EXPECT_EQ(server.requestCount(load), loads + 2);  // the dialog's load and the one before the hand-off
+    EXPECT_EQ(FileBytes(path(QStringLiteral("LINK/Z5.ZZ"))),
+              ToCp949(QString::fromStdString(ReorderReply(empty, {FieldOrder::Kind::Own, {}, 0, {"menu"}})) +
+                      QStringLiteral("\r\n")));
+    EXPECT_EQ(PartnerReads(0), QStringLiteral("5 blank"));
+    EXPECT_TRUE(boxes.box.texts().isEmpty());
+}
+
+}  // namespace pos_handoff_roads_test

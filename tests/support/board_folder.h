@@ -1,0 +1,77 @@
+#pragma once
+#include "common/mmapper.h"
+#include "common/settings_store.h"
+#include "common/ui/child_form.h"
+#include "common/ui/window_table.h"
+#include "state/link_message.h"
+#include "state/link_mode.h"
+#include "state/main_surface.h"
+#include "support/fake_server_folder.h"
+#include "support/recording_surface.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+// The program folder of an order board: the settings file, the main window's surface and the
+// boards' refresh switch (refreshOn). A test that unloads its windows does so before this
+// TearDown.
+class BoardFolder : public FakeServerFolder {
+protected:
+    void SetUp() override {
+        FakeServerFolder::SetUp();
+        g_Settings.SetFileName(path(QStringLiteral("Kalvop.cfg")));
+        SetMainWindowSurface(&surface);
+        BoardForm::SetRefreshSwitch([this] { return refreshOn; });
+    }
+    void TearDown() override {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SetCurrentWorkHandler(nullptr);
+        BoardForm::SetRefreshSwitch(nullptr);
+        SetMainWindowSurface(nullptr);
+        g_Settings.SetFileName(QString());
+        g_Shell = ShellGlobals{};
+        FakeServerFolder::TearDown();
+    }
+
+    RecordingSurface surface;
+    bool refreshOn = true;
+};
+
+// The same with the POS program beside the board: the link, print and print-job folders,
+// shared-memory channels of the test's own (named after `channels`, so test programs running
+// side by side never meet) and a window raiser of the test's in place of the window manager.
+class LinkBoardFolder : public BoardFolder {
+protected:
+    LinkBoardFolder(const char* channels, WindowRaiser* raiser) : m_channels(channels), m_raiser(raiser) {}
+    void SetUp() override {
+        BoardFolder::SetUp();
+        useProgramFolders();
+        m_previousRaiser = SetWindowRaiser(m_raiser);
+        SetLinkMapPrefix(QStringLiteral("kvtest_%1_%2_").arg(QString::fromLatin1(m_channels)).arg(QCoreApplication::applicationPid()));
+        for (int i = 0; i < 2; ++i) MMapper::RemoveMap(LinkMapName(i));
+    }
+    void TearDown() override {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ResetLinkState();
+        for (int i = 0; i < 2; ++i) MMapper::RemoveMap(LinkMapName(i));
+        SetLinkMapPrefix(QString());
+        SetWindowRaiser(m_previousRaiser);
+        BoardFolder::TearDown();
+    }
+    // Link mode, both channels made and holding no command.
+    void linkMode() {
+        g_Shell.g_LinkTavok = true;
+        CreateLinkMaps();
+        WriteLinkCommand(0, 0);
+        WriteLinkCommand(1, 0);
+    }
+    // The files of a folder of the program folder, by name.
+    QStringList files(const char* folder) const {
+        return QDir(path(QString::fromLatin1(folder))).entryList(QDir::Files, QDir::Name);
+    }
+
+private:
+    const char* m_channels;
+    WindowRaiser* m_raiser;
+    WindowRaiser* m_previousRaiser = nullptr;
+};
