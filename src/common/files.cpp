@@ -177,6 +177,18 @@ void MakeDirectory(const QString& strPathName) {
     }
 }
 
+bool SyncFileToDisk(QFile& file) { return file.flush() && ::fsync(file.handle()) == 0; }
+
+QStringList WholeLinesOf(const QByteArray& bytes) {
+    QStringList lines;
+    qsizetype from = 0;
+    for (qsizetype end = bytes.indexOf('\n'); end >= 0; from = end + 1, end = bytes.indexOf('\n', from)) {
+        const qsizetype length = end > from && bytes.at(end - 1) == '\r' ? end - 1 - from : end - from;
+        lines.append(QString::fromUtf8(bytes.constData() + from, length));
+    }
+    return lines;
+}
+
 qint64 GetFileLength(const QString& path) {
     if (path.isEmpty()) return 0;
     const QFileInfo info(MapWindowsPath(path));

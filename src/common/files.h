@@ -1,8 +1,11 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
+
+class QFile;
 
 // Files, folders and processes. Every path may be given in the Windows form
 // ("C:\라온판\LINK"); it is mapped to this machine's folders first.
@@ -24,6 +27,12 @@ bool TextWrite(const QString& text, const QString& path);
 // Makes every missing level of the path, at most 12 per call, waiting 500 ms after
 // each level made (while window events go on). Failures go to the main log.
 void MakeDirectory(const QString& strPathName);
+// Writes what the file holds in its buffers through to the disk (flush, then fsync): what
+// was written survives a power cut once this returns true.
+bool SyncFileToDisk(QFile& file);
+// The lines of a text file that are whole: each ends with LF (a CR before it is dropped), so a
+// last line that a crash or a power cut cut off is left out. Read as UTF-8.
+QStringList WholeLinesOf(const QByteArray& bytes);
 // The file's size in bytes, 0 when it cannot be read.
 qint64 GetFileLength(const QString& path);
 // The first of this user's processes whose executable is named sExeName (case

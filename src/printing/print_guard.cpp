@@ -456,6 +456,7 @@ QString Get_PaperNum(int orderType, const QString& orderNo) {
     if (paperNo == 0) paperNo = 1;
     if (!exec(*db, QStringLiteral("UPDATE a_order SET o_paper_no = ? WHERE ID = ?"), {paperNo, id})) return QString();
     if (assigned) RecordSlipNumber(folder, orderType, orderNo, day, paperNo);
+    NoteSlipNumberOfJob(orderType, orderNo, day, paperNo);
     return QString::number(paperNo);
 }
 
@@ -525,9 +526,10 @@ SlipQueueResult SlipQueueBatch::queue(int slipKind, int orderType, const QString
     const QString number = CheckedSlipOrderNumber(QStringLiteral("QueueSlipOnce"), orderNo);
     if (number.isEmpty()) return SlipQueueResult::BadOrderNumber;
     if (Get_PaperOut(orderType, slipKind, number)) return SlipQueueResult::AlreadyQueued;
-    // A print record made anew, or one that cannot be read, must not print a slip again.
+    // A print record made anew, or one that cannot be read, must not print a slip again: the
+    // record of the automatic slips and their job files say it was queued.
     if (AutomaticSlipRecorded(g_Shell.g_PrintJobFolder, SlipJobKey(slipKind, orderType, number))) {
-        WriteLog(QStringLiteral("E)") + kPrintGuardObject + QStringLiteral("->QueueSlipOnce 작업 파일이 이미 있어 다시 넣지 않음: ") +
+        WriteLog(QStringLiteral("E)") + kPrintGuardObject + QStringLiteral("->QueueSlipOnce 전표 기록이나 작업 파일에 있어 다시 넣지 않음: ") +
                      SlipJobKey(slipKind, orderType, number),
                  QStringLiteral("_PRN0"));
         return SlipQueueResult::AlreadyQueued;

@@ -23,8 +23,10 @@ QString SlipOrderNumber(const QString& orderNo);
 QString CheckedSlipOrderNumber(const QString& routine, const QString& orderNo);
 
 // The order's slip number as decimal text, assigned on the first call for the order and
-// type: one higher than the highest of that type on the day the order was first seen,
-// so numbering restarts each day and both slips of an order share it. Empty text when
+// type: one higher than the highest of that type on the day the order was first seen, by
+// the table, the record and the printed jobs' files (slip_record.h), so numbering restarts
+// each day, both slips of an order share it and no number of the day goes to a second order
+// whichever of them is lost. While a job prints, the number goes into its file. Empty text when
 // the database cannot be read or written.
 QString Get_PaperNum(int orderType, const QString& orderNo);
 
@@ -59,8 +61,9 @@ public:
     SlipQueueBatch& operator=(const SlipQueueBatch&) = delete;
 
     // QueueSlipOnce with its job file written at the next flush; Queued means the slip is
-    // marked and its job waits. Whatever the table says, a slip in the record of the automatic
-    // slips (slip_record.h) was queued already; a staff print does not count. notWritten
+    // marked and its job waits. Whatever the table says, a slip that the record of the
+    // automatic slips or an automatic slip's job file, queued or done, holds (slip_record.h)
+    // was queued already; a staff print does not count. notWritten
     // runs at the flush when the job file cannot be written (the mark is taken back first),
     // or when the marks cannot be committed.
     SlipQueueResult queue(int slipKind, int orderType, const QString& orderNo, const QString& extra,

@@ -14,6 +14,7 @@
 #include "printing/order_polling.h"
 #include "printing/print_guard.h"
 #include "printing/slip_outputs.h"
+#include "printing/slip_record.h"
 #include "printing/slip_settings.h"
 #include "state/main_surface.h"
 #include "state/program_state.h"
@@ -57,6 +58,12 @@ const QString kFailedMark = QStringLiteral(" 출력 실패: ");
 std::atomic<int> g_loadLimitMs{int(PrintSpoolRunner::LoadLimitMs)};
 const GlobalReset resetLoadLimit("spool load limit", [] { g_loadLimitMs = int(PrintSpoolRunner::LoadLimitMs); });
 
+// The order a job prints, "type|number": its jobs load the same order.
+QString jobOrder(const QString& name) {
+    const SpoolJob job = ParseSpoolJobName(name);
+    return QString::number(job.orderKind) + '|' + job.orderNo;
+}
+
 bool moveToDone(const QString& folder, const QString& name) {
     const QString done = JoinPath(folder, QStringLiteral("done"));
     if (!QDir().mkpath(done)) return false;
@@ -78,6 +85,13 @@ SpoolJob ParseSpoolJobName(const QString& fileName) {
     return job;
 }
 
+bool IsSpoolJobName(const QString& fileName) {
+    if (fileName.size() < 7 || fileName.at(6) != u'_' || fileName.count(u'_') < 5) return false;
+    for (int i = 0; i < 6; ++i)
+        if (!fileName.at(i).isDigit()) return false;
+    return true;
+}
+
 QString SafeJobExtra(const QString& extra, int maxBytes) {
     QString safe = SafeFileNamePart(extra);
     while (!safe.isEmpty() && safe.toUtf8().size() > maxBytes) {
@@ -95,7 +109,7 @@ QString SlipJobName(const QString& routine, int slipKind, int orderType, const Q
     return head + SafeJobExtra(extra, 255 - int(head.toUtf8().size()));
 }
 
-bool WriteSlipJobFile(const QString& name) {
+bool WriteSlipJobFile(const QString& name, JobQueuedBy by) {
     // "yyMMdd_HHmmss.zzz", the stamp the name begins with.
     const QString stamp = name.left(17);
     const QString folder = g_Shell.g_PrintJobFolder;
@@ -109,8 +123,11 @@ bool WriteSlipJobFile(const QString& name) {
         const bool created = !f.exists();
         erl = 4;
         if (f.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            const QByteArray line = (QStringLiteral("IN ") + stamp + QStringLiteral("\r\n")).toUtf8();
-            if (f.write(line) == line.size() && f.flush()) return true;
+            QString text = QStringLiteral("IN ") + stamp + QStringLiteral("\r\n");
+            if (by == JobQueuedBy::Staff) text += StaffJobMark() + QStringLiteral("\r\n");
+            const QByteArray lines = text.toUtf8();
+            // On the disk: the job file is a witness of its slip, also after a power cut.
+            if (f.write(lines) == lines.size() && SyncFileToDisk(f)) return true;
             failure = f.errorString();
             f.close();
             // Half a job would still be printed by the print timer while the slip counts as not queued.
@@ -126,7 +143,7 @@ bool WriteSlipJobFile(const QString& name) {
 
 bool PRN_출력표시(int slipKind, int orderType, const QString& orderNo, const QString& extra) {
     const QString name = SlipJobName(QStringLiteral("PRN_출력표시"), slipKind, orderType, orderNo, extra, WallNow());
-    return !name.isEmpty() && WriteSlipJobFile(name);
+    return !name.isEmpty() && WriteSlipJobFile(name, JobQueuedBy::Staff);
 }
 
 QString SlipJobKey(int slipKind, int orderType, const QString& orderNo) {
@@ -134,20 +151,6 @@ QString SlipJobKey(int slipKind, int orderType, const QString& orderNo) {
 }
 
 QString SlipJobKey(const SpoolJob& job) { return SlipJobKey(job.slipKind, job.orderKind, job.orderNo); }
-
-QSet<QString> SlipJobKeysInSpool(const QString& jobFolder) {
-    QSet<QString> keys;
-    if (jobFolder.isEmpty()) return keys;
-    // The spool moves a job from the folder to "done": listed in this order, a job moved
-    // meanwhile is found in the second listing.
-    for (const QString& dir : {jobFolder, JoinPath(jobFolder, QStringLiteral("done"))}) {
-        for (const QString& name : QDir(dir).entryList(QDir::Files | QDir::Hidden)) {
-            const SpoolJob job = ParseSpoolJobName(name);
-            if (job.complete) keys.insert(SlipJobKey(job));
-        }
-    }
-    return keys;
-}
 
 QString SlipJobTitle(const SpoolJob& job) {
     return (job.orderKind == 1 ? QStringLiteral("배달 ") : QStringLiteral("포장 ")) + job.orderNo + QStringLiteral("번 ") +
@@ -211,15 +214,24 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::runOnce() {
             ShowNotice(renewed, QStringLiteral("print record made anew"), NoticeEnd::WhenDismissed);
     }
     QStringList names = QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    names.removeAll(QStringLiteral("done"));  // the finished jobs' folder's name, never a job
+    names.removeIf([](const QString& name) { return !IsSpoolJobName(name); });
     // Finished jobs whose move failed earlier are only moved, never printed again.
     retryMoves(names);
-    // A job taken out of the folder by hand waits no more.
+    // A job taken out of the folder by hand waits no more, nor does an order left without jobs.
     m_waitingSince.removeIf([&names](const auto& w) { return !names.contains(w.key()); });
+    QHash<QString, QString> orderOf;
+    QSet<QString> queuedOrders;
+    for (const QString& name : names) queuedOrders.insert(*orderOf.insert(name, jobOrder(name)));
+    m_ordersWaiting.removeIf([&queuedOrders](const auto& o) { return !queuedOrders.contains(o.key()); });
+    // The orders with a job that has its own turn among those waiting for the server.
+    QSet<QString> ordersWithATurn;
+    for (auto w = m_waitingSince.cbegin(); w != m_waitingSince.cend(); ++w) ordersWithATurn.insert(orderOf.value(w.key()));
 
     // Every job that is new or due after a printer's failure goes before any job waiting for
     // the server, oldest name first; of those waiting, the one tried longest ago goes, so no
-    // order whose load keeps failing or stalling holds back the slips of the others.
+    // order whose load keeps failing or stalling holds back the slips of the others. The other
+    // jobs of an order that waits are not tried while one of its jobs has a turn: its load
+    // would fail or stall the same way.
     const qint64 nowMs = TickCountMs();
     QString chosen, longestWaiting;
     qint64 longestWaitingTriedMs = 0;
@@ -227,10 +239,12 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::runOnce() {
         if (m_finished.contains(name) || !QFile::exists(JoinPath(dir, name))) continue;
         auto f = m_failures.constFind(name);
         if (f != m_failures.constEnd() && f->nextTryMs > nowMs) continue;
-        if (!m_waitingSince.contains(name)) {
+        const bool hasTurn = m_waitingSince.contains(name);
+        if (!hasTurn && !m_ordersWaiting.contains(orderOf.value(name))) {
             chosen = name;
             break;
         }
+        if (!hasTurn && ordersWithATurn.contains(orderOf.value(name))) continue;
         const qint64 tried = f == m_failures.constEnd() ? 0 : f->triedMs;
         if (longestWaiting.isEmpty() || tried < longestWaitingTriedMs) {
             longestWaiting = name;
@@ -238,14 +252,8 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::runOnce() {
         }
     }
     if (chosen.isEmpty()) chosen = longestWaiting;
-    const auto countUntried = [&] {
-        m_untried = int(std::count_if(names.cbegin(), names.cend(), [this](const QString& name) {
-            return !m_finished.contains(name) && !m_failures.contains(name) && !m_waitingSince.contains(name);
-        }));
-    };
     if (chosen.isEmpty()) {
-        countUntried();
-        showWaitingNotice();
+        showWaitingNotice(names);
         return Outcome::NoJob;
     }
 
@@ -276,13 +284,16 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::runOnce() {
         outcome = waitForServer(chosen, job, reason, nowMs, stamp);
     } else if (result.ok) {
         m_waitingSince.remove(chosen);
+        m_ordersWaiting.remove(orderOf.value(chosen));
         finish(chosen, QStringLiteral("OUT ") + stamp);
         ClearNotice(noticeKey);
         // The slip is on paper now: its jobs given up on before owe nothing any more.
         for (const QString& givenUp : m_givenUpBySlip.take(SlipJobKey(job))) ClearNotice(jobNoticeKey(givenUp));
         outcome = Outcome::Printed;
     } else {
+        // The order loaded: its other jobs need not wait for the server any more.
         m_waitingSince.remove(chosen);
+        m_ordersWaiting.remove(orderOf.value(chosen));
         Failure& f = m_failures[chosen];
         ++f.count;
         WriteLog(QStringLiteral("e)frmMainMDI->TimerPrn_Timer ") + chosen + QStringLiteral(" (") +
@@ -300,18 +311,18 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::runOnce() {
             outcome = Outcome::GaveUp;
         }
     }
-    // The job just tried is no longer new, whatever came of it.
-    names.removeOne(chosen);
-    countUntried();
-    showWaitingNotice();
+    showWaitingNotice(names);
     DelayMs(PauseMs);
     return outcome;
 }
 
 PrintSpoolRunner::Outcome PrintSpoolRunner::waitForServer(const QString& name, const SpoolJob& job,
                                                          const QString& reason, qint64 nowMs, const QString& stamp) {
-    // An outage is no printer's fault: the printer's tries stay as they were.
-    const qint64 since = m_waitingSince.value(name, nowMs);
+    // An outage is no printer's fault: the printer's tries stay as they were. The order's
+    // loads have failed since its first failed one, whichever of its jobs it was.
+    const QString order = jobOrder(name);
+    const qint64 since = std::min(m_waitingSince.value(name, nowMs), m_ordersWaiting.value(order, nowMs));
+    m_ordersWaiting.insert(order, since);
     m_waitingSince.insert(name, since);
     WriteLog(QStringLiteral("e)frmMainMDI->TimerPrn_Timer ") + name + QStringLiteral(" 서버를 기다림 (") +
                  QString::number((nowMs - since) / 1000) + QStringLiteral("초째) ") + reason,
@@ -335,18 +346,25 @@ void PrintSpoolRunner::giveUp(const QString& name, const SpoolJob& job, const QS
     m_givenUpBySlip[SlipJobKey(job)].append(name);
 }
 
-void PrintSpoolRunner::showWaitingNotice() {
-    // While the server fails, the jobs not tried yet wait for it as well.
-    const int waiting = m_waitingSince.isEmpty() ? 0 : int(m_waitingSince.size()) + m_untried;
+QString SlipsWaitingNotice(int jobs) {
+    return QStringLiteral("전표 ") + QString::number(jobs) +
+           QStringLiteral("건이 출력을 기다리고 있습니다. 서버에서 주문을 불러오지 못했습니다. 서버가 응답하면 출력합니다.");
+}
+
+void PrintSpoolRunner::showWaitingNotice(const QStringList& names) {
+    // The jobs waiting for the server: each with a turn of its own, and the others of their orders.
+    const int waiting = int(std::count_if(names.cbegin(), names.cend(), [this](const QString& name) {
+        return !m_finished.contains(name) &&
+               (m_waitingSince.contains(name) || m_ordersWaiting.contains(jobOrder(name))) &&
+               QFile::exists(JoinPath(folder(), name));
+    }));
     if (waiting == m_waitingShown) return;
     m_waitingShown = waiting;
     if (waiting == 0) {
         ClearNotice(kWaitingNoticeKey);
         return;
     }
-    ShowNotice(QStringLiteral("서버에서 주문을 불러오지 못해 전표 ") + QString::number(waiting) +
-                   QStringLiteral("건이 출력을 기다리고 있습니다. 서버가 응답하면 출력합니다."),
-               kWaitingNoticeKey);
+    ShowNotice(SlipsWaitingNotice(waiting), kWaitingNoticeKey);
 }
 
 void PrintSpoolRunner::noticeGivenUpToday() {
@@ -402,6 +420,8 @@ SlipResult PrintSpoolJob(const SpoolJob& job) {
     const ExchangeLimitScope bounded(g_loadLimitMs.load());
     PrintContext context = PrintContext::background();
     const QString path = JoinPath(SlipShell().g_PrintJobFolder, job.name);
+    // The number its order is printed with goes into the job file before any output.
+    const JobSlipNumberScope numbering(SlipShell().g_PrintJobFolder, job.name, job.orderKind, job.orderNo);
     context.setPrintedOutputs(PrintedOutputsOfJob(path), [path](const QString& key) {
         // Unrecorded, the output would print again on a retry after a restart: say so.
         if (!appendJobLine(path, QStringLiteral("PRINTED ") + key))

@@ -23,9 +23,15 @@ struct SpoolJob {
     QString extra;
 };
 SpoolJob ParseSpoolJobName(const QString& fileName);
+// Whether a file of the print-job folder is a job: its name begins with the day ("yyMMdd_")
+// and has the six parts. Any other file there (the record's folder name as a file, a note
+// left by hand) is no job and is left alone.
+bool IsSpoolJobName(const QString& fileName);
 
-// Queues a slip: writes the job file "yyMMdd_HHmmss.zzz_kind_type_number_extra" into the
-// print-job folder, holding "IN " + its time stamp and CR LF. The order number is reduced
+// Queues a slip that staff asked for (the boards' 전표출력 and 계산서): writes the job file
+// "yyMMdd_HHmmss.zzz_kind_type_number_extra" into the print-job folder, holding "IN " + its
+// time stamp and CR LF, and the line that marks it as staff's (StaffJobMark), so it never
+// stands in for the pollers' slip. The order number is reduced
 // to its digits (SlipOrderNumber); one that is not all digits is logged and nothing is
 // written. The extra is made safe for a file name (no "/", "\", control characters or
 // "..") and cut so the name fits in 255 bytes. False when no job file was written.
@@ -36,31 +42,38 @@ bool PRN_출력표시(int slipKind, int orderType, const QString& orderNo, const
 QString SlipJobName(const QString& routine, int slipKind, int orderType, const QString& orderNo, const QString& extra,
                     const QDateTime& when);
 // Writes the job file of that name into the print-job folder, holding "IN " + the stamp
-// its name begins with. A failure is logged as PRN_출력표시's; no half-written file stays.
-bool WriteSlipJobFile(const QString& name);
+// its name begins with (and the staff mark for a staff print), on the disk when it returns.
+// A failure is logged as PRN_출력표시's; no half-written file stays.
+enum class JobQueuedBy { Poller, Staff };
+bool WriteSlipJobFile(const QString& name, JobQueuedBy by = JobQueuedBy::Poller);
 
 // "포장 10234번 주문서": the order and the slip a job prints, as staff name them.
 QString SlipJobTitle(const SpoolJob& job);
 // The slip a job prints, whoever queued it: "kind|type|number". Every job of one slip has it.
 QString SlipJobKey(int slipKind, int orderType, const QString& orderNo);
 QString SlipJobKey(const SpoolJob& job);
-// The slips of the jobs in the print-job folder and in its "done" folder.
-QSet<QString> SlipJobKeysInSpool(const QString& jobFolder);
 
 // The extra field of a job name as PRN_출력표시 writes it, at most maxBytes in UTF-8.
 QString SafeJobExtra(const QString& extra, int maxBytes);
 
+// "전표 12건이 출력을 기다리고 있습니다. …": the notice of the jobs waiting for the server,
+// its count first so that the status line's small field shows it.
+QString SlipsWaitingNotice(int jobs);
+
 // The print timer's work: one job per tick. A new job, or one due again after a printer
 // failed, goes first, oldest name first; only when there is none does a job waiting for the
-// server get its next try, the one tried longest ago first. A job that printed is
+// server get its next try, the one tried longest ago first. Once a load of an order failed
+// or stalled, that order's other jobs wait with it (they are tried once one of its loads
+// went through, or its job tried was given up on), so a stalled order costs each pass at
+// most one load and healthy orders' jobs go first. A job that printed is
 // marked "OUT" and moved to "done"; it is never printed twice, also when the move
 // fails. A job that failed to print stays queued and is tried again up to three times,
 // ten seconds apart; then it goes to "done" with a failure line, and staff see a notice
 // naming the order, the slip and the reason for each printer that failed, until they
 // click it away. A job whose order could not be loaded waits for the server instead: it
 // uses none of those tries, is tried again ten seconds later, and is given up the same way
-// only once its loads have failed for LoadWaitLimitMs; while jobs wait, one notice says
-// how many: those waiting and those not tried yet. A job whose whole order makes no
+// only once its order's loads have failed for LoadWaitLimitMs; while jobs wait, one notice
+// says how many wait for the server. A job whose whole order makes no
 // document is done with a line saying why. A runner's first tick names again the slips given up on that day and not printed since, and
 // a print of a slip takes away the notices of its jobs given up on before.
 class PrintSpoolRunner : public std::enable_shared_from_this<PrintSpoolRunner> {
@@ -105,7 +118,7 @@ private:
     Outcome waitForServer(const QString& name, const SpoolJob& job, const QString& reason, qint64 nowMs,
                           const QString& stamp);
     void giveUp(const QString& name, const SpoolJob& job, const QString& reason, const QString& stamp);
-    void showWaitingNotice();
+    void showWaitingNotice(const QStringList& names);
     void noticeGivenUpToday();
     bool finish(const QString& name, const QString& line);
     void retryMoves(const QStringList& names);
@@ -123,10 +136,12 @@ private:
     // move failed, with whether their closing line was already written.
     QHash<QString, bool> m_finished;
     bool m_givenUpNamed = false;
-    // Jobs whose order could not be loaded, with the moment of the first failed load in a row.
+    // Jobs whose order could not be loaded, with the moment of their order's first failed
+    // load in a row.
     QHash<QString, qint64> m_waitingSince;
+    // The orders whose last load failed or stalled ("type|number"), with that moment.
+    QHash<QString, qint64> m_ordersWaiting;
     int m_waitingShown = 0;  // the count the waiting notice shows
-    int m_untried = 0;       // queued jobs not tried yet
     qint64 m_loadWaitLimitMs = LoadWaitLimitMs;
     // The jobs given up on whose notices are up, by their slip.
     QHash<QString, QStringList> m_givenUpBySlip;

@@ -12,7 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -86,7 +88,7 @@ protected:
 
     // One start until its first poll has ended and the spool has nothing left, then its end:
     // what it printed, and whether it told of the record made anew.
-    Printed startOnce(bool* noticed, QString* printLog = nullptr) {
+    Printed startOnce(bool* noticed, QString* printLog = nullptr, QString* mainLog = nullptr) {
         ProgramChild p(m_folder.path());
         p.logInAsSampleStore(m_server.baseUrl());
         p.printIntoLog(1, 0);
@@ -101,6 +103,7 @@ protected:
         EXPECT_EQ(p.boxes(), QStringList{QStringLiteral("서버에 연결할 수 없습니다!")}) << p.describe().toStdString();
         *noticed = p.log().contains(kNotice);
         if (printLog) *printLog = p.log(QStringLiteral("_PRN"));
+        if (mainLog) *mainLog = p.log();
         return PrintedIn(p.log(QStringLiteral("_PRN")));
     }
 
@@ -177,6 +180,70 @@ TEST_F(PrintRecordStarts, OnADayOfMoreThan500FinishedJobsABrokenRecordReprintsNo
     EXPECT_EQ(after.bills, 1);
     EXPECT_TRUE(printLog.contains(QStringLiteral("[ NO-003"))) << printLog.toStdString();
     EXPECT_FALSE(printLog.contains(QStringLiteral("[ NO-001"))) << printLog.toStdString();
+}
+
+// The slip numbers a print log shows, each with how often.
+QMap<QString, int> SlipNumbersIn(const QString& printLog) {
+    static const QRegularExpression number(QStringLiteral("\\[ NO-(\\d+) \\]"));
+    QMap<QString, int> found;
+    for (auto it = number.globalMatch(printLog); it.hasNext();) ++found[it.next().captured(1)];
+    return found;
+}
+
+enum class RecordDayFile { RandomBytes, Deleted, Folder };
+
+// A day of finished jobs in "done", then at each start the print-once database broken and the
+// record's day file too: random bytes, gone, a folder in its place. The job files guard: no slip
+// prints again, the day's new order prints once, and its number is no other order's of the day.
+// A record that cannot be written is said once.
+TEST_F(PrintRecordStarts, WithTheDatabaseAndTheRecordBrokenTheJobFilesKeepEverySlipAndNumberOnce) {
+    bool noticed = false;
+    QString printLog, mainLog;
+    const Printed first = startOnce(&noticed, &printLog);
+    EXPECT_EQ(first.sheets, 2);
+    EXPECT_EQ(first.bills, 2);
+    QMap<QString, int> numbers = SlipNumbersIn(printLog);
+    EXPECT_EQ(numbers.size(), 2) << printLog.toStdString();
+
+    const QString dayFile = m_folder.filePath(QStringLiteral("prn_job/record/") +
+                                              QDate::currentDate().toString(QStringLiteral("yyMMdd")));
+    int next = 1004;
+    for (const RecordDayFile how : {RecordDayFile::RandomBytes, RecordDayFile::Deleted, RecordDayFile::Folder}) {
+        SCOPED_TRACE(int(how));
+        ASSERT_TRUE(QFileInfo(dayFile).isFile());
+        ASSERT_TRUE(QFile::remove(dayFile));
+        if (how == RecordDayFile::RandomBytes) {
+            QFile f(dayFile);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            for (int i = 0; i < 4096; ++i) f.putChar(char(QRandomGenerator::global()->bounded(256)));
+        } else if (how == RecordDayFile::Folder) {
+            ASSERT_TRUE(QDir().mkpath(dayFile));
+        }
+        for (const char* file : {"VolnA.mdb-wal", "VolnA.mdb-shm"}) QFile::remove(m_folder.filePath(QString::fromLatin1(file)));
+        ASSERT_TRUE(QFile::remove(m_folder.filePath(QStringLiteral("VolnA.mdb"))));
+        breakRecord(Broken::RandomBytes);
+        // One more accepted order of the day.
+        const int order = next++;
+        m_server.withStore([order](FakeStore& s) {
+            TakeoutFakeOrder added = *FindTakeoutFakeOrder(TakeoutFake(s), "1003");
+            added.num = order;
+            TakeoutFake(s).orders.push_back(added);
+        });
+
+        const Printed after = startOnce(&noticed, &printLog, &mainLog);
+        EXPECT_TRUE(noticed);
+        EXPECT_EQ(after.sheets, 1);
+        EXPECT_EQ(after.bills, 1);
+        const QMap<QString, int> now = SlipNumbersIn(printLog);
+        ASSERT_EQ(now.size(), 1) << printLog.toStdString();
+        EXPECT_FALSE(numbers.contains(now.firstKey())) << now.firstKey().toStdString();
+        numbers.insert(now.firstKey(), now.first());
+        const qsizetype told = mainLog.count(QStringLiteral("전표 기록 파일에 쓸 수 없습니다 (prn_job/record/"));
+        EXPECT_EQ(told, how == RecordDayFile::Folder ? 1 : 0) << mainLog.toStdString();
+    }
+    // Each number of the day on the sheet and the bill of one order.
+    for (auto it = numbers.cbegin(); it != numbers.cend(); ++it) EXPECT_EQ(it.value(), 2) << it.key().toStdString();
+    EXPECT_EQ(numbers.size(), 5);
 }
 
 }  // namespace print_record_test

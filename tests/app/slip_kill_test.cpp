@@ -349,11 +349,25 @@ protected:
             EXPECT_FALSE(p.cutOff()) << p.describe().toStdString();
         }
         ++m_kills;
+        tearRecordsLastLine();
         m_paper.read();
         QStringList torn;
         for (const auto& [name, times] : m_paper.documents(&torn).asKeyValueRange())
             EXPECT_EQ(times, 1) << name.toStdString() << " after kill " << m_kills << " (" << during << ')';
         EXPECT_TRUE(torn.isEmpty()) << torn.join(QStringLiteral(" | ")).toStdString();
+    }
+
+    // As a power cut would leave it: the record's last line loses its end, cut at a random byte
+    // of it (its line end at least).
+    void tearRecordsLastLine() {
+        QFile f(QDir(m_folder.path()).filePath(QStringLiteral("prn_job/record/") +
+                                               QDate::currentDate().toString(QStringLiteral("yyMMdd"))));
+        if (!f.open(QIODevice::ReadWrite)) return;
+        const QByteArray bytes = f.readAll();
+        if (!bytes.endsWith("\r\n") || bytes.size() < 3) return;
+        const qsizetype lineStart = bytes.lastIndexOf('\n', bytes.size() - 3) + 1;
+        const qsizetype cut = std::uniform_int_distribution<qsizetype>(lineStart + 1, bytes.size() - 1)(m_random);
+        if (f.resize(cut)) ++m_recordTears;
     }
 
     void setReady(int ready) {
@@ -412,6 +426,7 @@ protected:
     unsigned m_seed = 0;
     int m_orders = 0, m_ready = 0, m_pollKills = 0, m_printKills = 0;
     int m_kills = 0;
+    int m_recordTears = 0;
     bool m_loadsFail = false;
     bool m_stall = false;
     int m_printedBefore = 0;
@@ -525,6 +540,7 @@ void SlipKills::endAgainAndAgain(int signal, const char* signalName) {
               << " of them between the marks and their job files, " << duringPrinting << " while printing), documents due "
               << due.size() << ", found once " << once << ", twice or more " << doubled << ", missing " << missing
               << ", not due " << unexpected << ", torn " << torn.size() << ", given up " << GivenUpJobs(m_folder.path())
+              << "; record's last line torn at " << m_recordTears << " ends"
               << "; job files written again " << rewritten << "; longest wait of a healthy document "
               << LongestWaitSecs(m_folder.path(), m_stall ? QStringList{QString::number(kFirstTakeout)} : QStringList{})
               << " s (seed " << m_seed << ')' << std::endl;

@@ -402,9 +402,12 @@ TEST_F(OrderPolling, ANewWebOrderIsAcceptedAndPrintsItsSheetAndBillOnce) {
 }
 
 // Staff printing an order's slips before its acceptance (전표출력, 계산서 on the board) never
-// stands in for the automatic slips: the printed one and the one still queued alike.
+// stands in for the automatic slips: the printed one and the one still queued alike, also in
+// a folder with no record of the automatic slips yet, which the job files then fill.
 TEST_F(OrderPolling, AStaffPrintBeforeTheAcceptanceLeavesTheAutomaticSlipsToPrint) {
     newWebOrder101();
+    ASSERT_TRUE(QDir(g_Shell.g_PrintJobFolder + QStringLiteral("/record")).removeRecursively());
+    restartClient();
     PrintSpoolRunner runner(PrintSpoolJob, {});
     ASSERT_TRUE(PRN_출력표시(0, 0, QStringLiteral("101"), pollUtf8("웹주문")));
     EXPECT_EQ(runner.Tick(), PrintSpoolRunner::Outcome::Printed);

@@ -385,7 +385,8 @@ TEST_F(PrintGuard, AJobFileCarriesTheStampAndThePrintTimerHandsItOn) {
     ASSERT_TRUE(PRN_출력표시(1, 0, QStringLiteral("10234"), QStringLiteral("웹주문")));
     const QString name = QStringLiteral("240422_153012.045_1_0_10234_웹주문");
     ASSERT_EQ(jobs(), QStringList{name});
-    EXPECT_EQ(readAll(QStringLiteral("prn_job/") + name), QStringLiteral("IN 240422_153012.045\r\n"));
+    // A staff print's job says so: it never stands in for the pollers' slip.
+    EXPECT_EQ(readAll(QStringLiteral("prn_job/") + name), QStringLiteral("IN 240422_153012.045\r\nBY STAFF\r\n"));
 
     QList<SpoolJob> handed;
     PrintSpoolRunner runner(

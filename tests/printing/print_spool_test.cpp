@@ -81,15 +81,23 @@ TEST_F(PrintSpoolTest, TwoJobsPrintInNameOrderAndEndInDone) {
     EXPECT_EQ(job.extra, QStringLiteral("B"));
 }
 
-TEST_F(PrintSpoolTest, OtherKindsAndShortNamesGoToDoneUnprinted) {
-    addJob(QStringLiteral("261213_101500123_2_0_17_A"));
-    addJob(QStringLiteral("261213_short"));
+// A job of another slip kind goes to "done" unprinted; a file that is no job (a plain file
+// named as the record's folder, a short name, a name without the day) is left where it is.
+TEST_F(PrintSpoolTest, OtherKindsGoToDoneUnprintedAndFilesThatAreNoJobsStay) {
+    const QString otherKind = QStringLiteral("261213_101500123_2_0_17_A");
+    const QStringList noJobs = {QStringLiteral("record"), QStringLiteral("261213_short"), QStringLiteral("notes_0_0_17_A_B")};
+    addJob(otherKind);
+    for (const QString& name : noJobs) addJob(name);
     PrintSpoolRunner r = runner();
     EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Printed);
-    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Printed);
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::NoJob);
     EXPECT_TRUE(printed.isEmpty());
-    EXPECT_TRUE(content(donePath(QStringLiteral("261213_101500123_2_0_17_A"))).contains(QStringLiteral("OUT ")));
-    EXPECT_TRUE(content(donePath(QStringLiteral("261213_short"))).contains(QStringLiteral("OUT ")));
+    EXPECT_TRUE(content(donePath(otherKind)).contains(QStringLiteral("OUT ")));
+    for (const QString& name : noJobs) {
+        EXPECT_EQ(content(jobPath(name)), QStringLiteral("job\r\n")) << name.toStdString();
+        EXPECT_FALSE(QFile::exists(donePath(name))) << name.toStdString();
+    }
+    EXPECT_TRUE(surface.notices.isEmpty());
 }
 
 TEST_F(PrintSpoolTest, FailingPrinterKeepsTheJobAndRetriesThreeTimesTenSecondsApart) {

@@ -286,8 +286,7 @@ TEST_F(SlipPrinting, ACutOrEmptyOrderWaitsUnprintedAndPrintsOnceWhenWhole) {
         EXPECT_EQ(server.requestCount(c.path), loads + 2);
         EXPECT_TRUE(QFile::exists(path));
         EXPECT_TRUE(PrintedOutputsOfJob(path).isEmpty());
-        EXPECT_TRUE(shownNotice().startsWith(utf8("서버에서 주문을 불러오지 못해 전표 1건이")))
-            << shownNotice().toStdString();
+        EXPECT_EQ(shownNotice(), SlipsWaitingNotice(1));
 
         setReply(whole);
         EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Printed);
@@ -392,11 +391,11 @@ TEST_F(SlipPrinting, LoadsFailingForFiveMinutesWaitUnderANoticeAndEverySlipThenP
     for (const qint64 end = skippedMs + 5 * 60 * 1000; skippedMs < end; skippedMs += 1000) ++outcomes[r.Tick()];
     EXPECT_EQ(outcomes.value(PrintSpoolRunner::Outcome::GaveUp), 0);
     EXPECT_EQ(outcomes.value(PrintSpoolRunner::Outcome::Printed), 0);
-    EXPECT_GE(outcomes.value(PrintSpoolRunner::Outcome::Waiting), 3 * 25);
+    // Order 201's sheet waits with its bill, untried: two jobs take turns.
+    EXPECT_GE(outcomes.value(PrintSpoolRunner::Outcome::Waiting), 2 * 25);
     EXPECT_EQ(QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files).size(), 3);
     EXPECT_TRUE(readAll(WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log")).isEmpty());
-    EXPECT_TRUE(surface.notices.contains(utf8("서버에서 주문을 불러오지 못해 전표 3건이 출력을 기다리고 있습니다. "
-                                               "서버가 응답하면 출력합니다.")));
+    EXPECT_TRUE(surface.notices.contains(SlipsWaitingNotice(3)));
 
     server.loseReplies("/Admin/TOstateload.php", 0);
     server.loseReplies("/Admin/deliveryorderload.php", 0);
@@ -450,52 +449,76 @@ TEST_F(SlipPrinting, PastTheLimitAJobIsGivenUpAndNamedAtRestartUntilItsSlipIsPri
     EXPECT_FALSE(surface.notices.contains(sheet));
 }
 
-// One order whose detail trickles in without end and three whose details never come fill the
-// queue; healthy orders' documents that come after them print in the next ticks, before any of
-// those waiting is tried again, and the waiting ones take turns. The notice counts every job
-// that waits, tried or not.
-TEST_F(SlipPrinting, HealthyDocumentsPrintBeforeStalledAndFailingLoadsAreTriedAgain) {
+// Six orders whose details trickle in without end, a sheet and a bill each, fill the queue.
+// Each order's load stalls once: its bill then waits with its sheet, untried. Healthy orders'
+// documents that come afterwards, one by one while the stalled ones are due again, each print
+// in the next pass (within two of its arrival, one possibly under way), between the stalled
+// orders' retries, which take turns, one load per order. The notice counts the twelve jobs
+// that wait for the server, never a healthy one. Once the details come, each prints once.
+TEST_F(SlipPrinting, HealthyDocumentsPrintBetweenTheRetriesOfOrdersWhoseLoadsStall) {
     plugAll();
-    PrintSpoolRunner::SetLoadLimitMs(300);
-    server.withStore([](FakeStore& s) { SlipsFake(s).stalledTakeout.insert("901"); });
-    // Orders 902-904 are unknown to the server: their details come back empty.
+    PrintSpoolRunner::SetLoadLimitMs(200);
+    const QStringList stalled = {"901", "902", "903", "904", "905", "906"};
+    server.withStore([&stalled](FakeStore& s) {
+        for (const QString& order : stalled) SlipsFake(s).stalledTakeout.insert(order.toStdString());
+        for (const char* order : {"102", "103"}) SlipsFake(s).takeout[order] = kSampleTakeoutOrder;
+    });
     QStringList waiting;
-    for (const char* order : {"901", "902", "903", "904"}) waiting << job(0, 0, order, "웹주문");
-    const auto jobsQueued = [] { return int(QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files).size()); };
+    for (const QString& order : stalled) {
+        waiting << job(0, 0, order.toUtf8().constData(), "웹주문") << job(1, 0, order.toUtf8().constData(), "웹주문");
+    }
     const auto noticeCount = [this] {
-        const QString prefix = utf8("서버에서 주문을 불러오지 못해 전표 ");
         const QString notice = shownNotice();
-        return notice.startsWith(prefix) ? notice.mid(prefix.size()).section(utf8("건"), 0, 0).toInt() : 0;
+        return notice == SlipsWaitingNotice(12) ? 12 : notice.isEmpty() ? 0 : -1;
+    };
+    // The stalled orders' loads so far, by order.
+    const auto loads = [this] {
+        QMap<QString, int> byOrder;
+        for (const FakeRequest& req : server.requests())
+            if (req.path == "/Admin/TOstateload.php") ++byOrder[QString::fromStdString(req.field("TONum"))];
+        return byOrder;
+    };
+    const auto done = [](const QString& name) {
+        return QFile::exists(g_Shell.g_PrintJobFolder + QStringLiteral("/done/") + name);
     };
     PrintSpoolRunner r = runner();
-    // Each is tried once in turn, and the notice counts the ones not tried yet as well.
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Waiting) << i;
-        EXPECT_EQ(noticeCount(), 4) << i;
-    }
-    const QString spoolLog = readAll(WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN0.log"));
-    for (const QString& name : waiting) EXPECT_TRUE(spoolLog.contains(name + utf8(" 서버를 기다림"))) << name.toStdString();
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Waiting) << i;
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::NoJob);  // the bills wait with their sheets
+    EXPECT_EQ(noticeCount(), 12) << shownNotice().toStdString();
+    for (const QString& order : stalled) EXPECT_EQ(loads().value(order), 1) << order.toStdString();
 
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round);
-        // All four are due again when the healthy orders come.
-        skippedMs += PrintSpoolRunner::RetryDelayMs;
-        const QStringList healthy = {job(0, 0, "101", "웹주문"), job(0, 1, "201", ""), job(1, 1, "201", "")};
-        for (const QString& name : healthy) {
-            EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Printed) << name.toStdString();
-            EXPECT_TRUE(QFile::exists(g_Shell.g_PrintJobFolder + QStringLiteral("/done/") + name));
-            EXPECT_EQ(noticeCount(), jobsQueued());
+    skippedMs += PrintSpoolRunner::RetryDelayMs;
+    const QStringList healthy = {"0 0 101", "1 0 101", "0 1 201", "1 1 201", "0 0 102", "0 0 103"};
+    for (const QString& document : healthy) {
+        SCOPED_TRACE(document.toStdString());
+        const QStringList f = document.split(' ');
+        const QString name = job(f[0].toInt(), f[1].toInt(), f[2].toUtf8().constData(), f[1] == "0" ? "웹주문" : "");
+        int passes = 0;
+        while (!done(name) && passes < 2) {
+            ++passes;
+            r.Tick();
         }
-        // Then the waiting ones, each in its turn.
-        QSet<QString> retried;
-        for (int i = 0; i < 4; ++i) {
-            EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Waiting);
-            skippedMs += PrintSpoolRunner::RetryDelayMs / 4;
-        }
-        const QString log = readAll(WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN0.log"));
-        for (const QString& name : waiting) EXPECT_EQ(log.count(name + utf8(" 서버를 기다림")), 2 + round) << name.toStdString();
-        EXPECT_EQ(noticeCount(), 4);
+        EXPECT_TRUE(done(name));
+        EXPECT_EQ(passes, 1);
+        EXPECT_EQ(noticeCount(), 12) << shownNotice().toStdString();
+        // A stalled order's turn comes before the next healthy document.
+        EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Waiting);
     }
+    // Each stalled order had one more turn, its bill none.
+    for (const QString& order : stalled) EXPECT_EQ(loads().value(order), 2) << order.toStdString();
+    EXPECT_EQ(noticeCount(), 12);
+
+    server.withStore([&stalled](FakeStore& s) {
+        SlipsFake(s).stalledTakeout.clear();
+        for (const QString& order : stalled) SlipsFake(s).takeout[order.toStdString()] = kSampleTakeoutOrder;
+    });
+    for (int tick = 0; tick < 60 && !QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files).isEmpty(); ++tick) {
+        r.Tick();
+        skippedMs += 1000;
+    }
+    for (const QString& name : waiting) EXPECT_TRUE(done(name)) << name.toStdString();
+    for (const QString& order : stalled) EXPECT_EQ(loads().value(order), 4) << order.toStdString();  // sheet and bill
+    EXPECT_EQ(shownNotice(), QString());
     for (int com : {3, 4, 5}) EXPECT_FALSE(ptys[com]->readAvailable(1, 2000).isEmpty()) << com;
 }
 

@@ -31,6 +31,7 @@
 #include "orders/board/ui/order_board_form.h"
 #include "orders/waiting/ui/frm_waiting.h"
 #include "printing/order_polling.h"
+#include "printing/print_spool.h"
 #include "printing/printer_settings.h"
 #include "printing/slip_outputs.h"
 #include "printing/ui/frm_printer_settings.h"
@@ -431,6 +432,19 @@ TEST_F(MainWindowTest, TheStatusLineCountsTheFailingPrinters) {
     ShowNotice(notice, QStringLiteral("print job 1"));
     EXPECT_TRUE(main->lblNotice->text().startsWith(QStringLiteral("주방(COM3) 외 1대\n"))) << main->lblNotice->text().toStdString();
     EXPECT_EQ(main->lblNotice->toolTip(), notice);
+}
+
+// The notice of slips waiting for the server reads its count on the status line, however many
+// wait; the whole notice stays under the pointer.
+TEST_F(MainWindowTest, TheNoticeOfSlipsWaitingForTheServerShowsTheirCount) {
+    main->show();
+    for (const int waiting : {1, 12, 120, 1200}) {
+        SCOPED_TRACE(waiting);
+        ShowNotice(SlipsWaitingNotice(waiting), QStringLiteral("print jobs waiting for the server"));
+        const QString count = QStringLiteral("전표 ") + QString::number(waiting) + QStringLiteral("건");
+        EXPECT_TRUE(main->lblNotice->text().startsWith(count)) << main->lblNotice->text().toStdString();
+        EXPECT_EQ(main->lblNotice->toolTip(), SlipsWaitingNotice(waiting));
+    }
 }
 
 // A notice of the notice handler (a failed log write) may cover a slip given up on: a click on
