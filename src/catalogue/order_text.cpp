@@ -4,6 +4,7 @@
 #include "catalogue/separators.h"
 #include "catalogue/tagged_value.h"
 #include "common/error_line.h"
+#include "common/tagged_reply.h"
 
 #include <QStringList>
 
@@ -133,20 +134,11 @@ QString readOrderText(const QString& menuText) {
     return out;
 }
 
-bool isNameChar(QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
-}
-
-// Where the end marker "]" + name of a field opened just before `from` ends, the name a whole
-// word; -1 when none follows.
+// Where the end marker "]" + name of a field opened just before `from` ends, by the one field
+// rule; -1 when none follows.
 qsizetype fieldCloseAfter(QStringView text, QStringView name, qsizetype from) {
-    const QString close = u']' + name.toString();
-    for (qsizetype at = text.indexOf(close, from); at >= 0; at = text.indexOf(close, at + 1)) {
-        const qsizetype after = at + close.size();
-        if (after == text.size() || !isNameChar(text[after])) return after;
-    }
-    return -1;
+    const qsizetype at = FindFieldClosing(text, name, from);
+    return at < 0 ? -1 : at + 1 + name.size();
 }
 
 // Whether a whole field name[...]name stands in the text: its name, its value and its end
@@ -154,7 +146,7 @@ qsizetype fieldCloseAfter(QStringView text, QStringView name, qsizetype from) {
 bool holdsClosedField(QStringView text) {
     for (qsizetype open = text.indexOf(u'['); open >= 0; open = text.indexOf(u'[', open + 1)) {
         qsizetype from = open;
-        while (from > 0 && isNameChar(text[from - 1])) --from;
+        while (from > 0 && IsFieldNameChar(text[from - 1])) --from;
         if (from < open && fieldCloseAfter(text, text.mid(from, open - from), open + 1) >= 0) return true;
     }
     return false;
@@ -168,7 +160,7 @@ bool endsInsideAField(QStringView text) {
     qsizetype lastBegun = -1;
     for (qsizetype open = text.lastIndexOf(u'['); open >= 0; open = open > 0 ? text.lastIndexOf(u'[', open - 1) : -1) {
         qsizetype from = open;
-        while (from > 0 && isNameChar(text[from - 1])) --from;
+        while (from > 0 && IsFieldNameChar(text[from - 1])) --from;
         if (from == open) continue;
         const qsizetype end = fieldCloseAfter(text, text.mid(from, open - from), open + 1);
         if (end >= 0) return opened && lastBegun > end;
@@ -212,6 +204,11 @@ OrderMenuField ReadOrderMenuField(const QString& reply, const OrderReplyShape& s
 bool ShowsNoMenu(const OrderMenuField& fresh) {
     return fresh.verdict == OrderReplyVerdict::NoMenuShown ||
            (fresh.whole() && !fresh.text.contains(QStringLiteral("<menuliner>")));
+}
+
+QString UnconfirmedEmptyMenuText(const OrderMenuField& fresh, const QString& failedText) {
+    if (ShowsNoMenu(fresh)) return QString();
+    return fresh.verdict == OrderReplyVerdict::Cut ? failedText : kOrderReopenText;
 }
 
 QString XML_Order(const QString& selection) {

@@ -64,6 +64,9 @@ bool ShowsNoMenu(const OrderMenuField& fresh);
 // What staff are told when a fresh load did not show the empty menu that the order's window
 // showed: what was sent from it might not be the order, so it is opened again first.
 inline const QString kOrderReopenText = QStringLiteral("메뉴가 바뀌었을 수 있습니다. 주문을 다시 열어 확인해주세요.");
+// Empty when the fresh load confirms the empty menu (ShowsNoMenu); otherwise what staff are
+// told: failedText when that load failed or was cut, kOrderReopenText when it shows a menu.
+QString UnconfirmedEmptyMenuText(const OrderMenuField& fresh, const QString& failedText);
 
 // OrderMenuText (as the server returns it, escape codes and all) -> SelectionString, the
 // unit price recomputed as total / count. "" when the text holds no line, and when a line

@@ -253,7 +253,7 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::runOnce() {
     }
     if (chosen.isEmpty()) chosen = longestWaiting;
     if (chosen.isEmpty()) {
-        showWaitingNotice(names);
+        showWaitingNotice(names, orderOf);
         return Outcome::NoJob;
     }
 
@@ -311,7 +311,7 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::runOnce() {
             outcome = Outcome::GaveUp;
         }
     }
-    showWaitingNotice(names);
+    showWaitingNotice(names, orderOf);
     DelayMs(PauseMs);
     return outcome;
 }
@@ -351,11 +351,11 @@ QString SlipsWaitingNotice(int jobs) {
            QStringLiteral("건이 출력을 기다리고 있습니다. 서버에서 주문을 불러오지 못했습니다. 서버가 응답하면 출력합니다.");
 }
 
-void PrintSpoolRunner::showWaitingNotice(const QStringList& names) {
+void PrintSpoolRunner::showWaitingNotice(const QStringList& names, const QHash<QString, QString>& orderOf) {
     // The jobs waiting for the server: each with a turn of its own, and the others of their orders.
-    const int waiting = int(std::count_if(names.cbegin(), names.cend(), [this](const QString& name) {
+    const int waiting = int(std::count_if(names.cbegin(), names.cend(), [&](const QString& name) {
         return !m_finished.contains(name) &&
-               (m_waitingSince.contains(name) || m_ordersWaiting.contains(jobOrder(name))) &&
+               (m_waitingSince.contains(name) || m_ordersWaiting.contains(orderOf.value(name))) &&
                QFile::exists(JoinPath(folder(), name));
     }));
     if (waiting == m_waitingShown) return;

@@ -118,7 +118,8 @@ private:
     Outcome waitForServer(const QString& name, const SpoolJob& job, const QString& reason, qint64 nowMs,
                           const QString& stamp);
     void giveUp(const QString& name, const SpoolJob& job, const QString& reason, const QString& stamp);
-    void showWaitingNotice(const QStringList& names);
+    // names: the jobs listed this tick; orderOf: the order of each.
+    void showWaitingNotice(const QStringList& names, const QHash<QString, QString>& orderOf);
     void noticeGivenUpToday();
     bool finish(const QString& name, const QString& line);
     void retryMoves(const QStringList& names);

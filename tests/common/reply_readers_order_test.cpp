@@ -42,6 +42,7 @@
 #include "state/main_surface.h"
 #include "support/fake_server_folder.h"
 #include "support/qstring_printer.h"
+#include "support/settled_window.h"
 #include "support/recording_message_box.h"
 #include "support/recording_surface.h"
 
@@ -173,13 +174,6 @@ public:
         owned << w;
         return w;
     }
-    // Lets a window's first activation (its load) run to its end.
-    template <class T>
-    static T* settled(T* window) {
-        for (int i = 0; i < 5000 && (window->m_FirstActivated || UserRequestScope::isBlocked(window)); ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return window;
-    }
     // A detail dialog opened as its board opens it, its order loaded.
     template <class T>
     QString detail(qint32 num) {
@@ -196,7 +190,7 @@ public:
         T* b = Form<T>();
         b->resize(1022, 654);
         b->show();
-        settled(b);
+        Settled(b);
         if constexpr (requires { b->Load_기능상태(); }) b->Load_기능상태();
         b->forceLoad(0);
         return shown(b);
@@ -205,7 +199,7 @@ public:
     template <class T>
     QString page(const char* name) {
         OpenSettingsPage(u(name));
-        return shown(settled(Form<T>()));
+        return shown(Settled(Form<T>()));
     }
 
     void closeAll() {
@@ -257,7 +251,7 @@ TEST_F(ReplyReadersOrder, OrderDetailsAndTheirSlips) {
              e->g_MemberID = 501;
              e->m_FirstActivated = true;
              e->show();
-             return shown(F::settled(e));
+             return shown(Settled(e));
          }},
         {"takeout slip", [](F&) { return slipOrder(0, "101") + slipOrder(0, "1003"); }},
         {"delivery slip", [](F&) { return slipOrder(1, "201") + slipOrder(1, "2002"); }},

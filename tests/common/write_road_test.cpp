@@ -10,6 +10,7 @@
 #include "catalogue/menu_loader.h"
 #include "common/timing.h"
 #include "common/ui/click_label.h"
+#include "support/settled_window.h"
 #include "common/ui/file_dialog.h"
 #include "common/ui/picture_button.h"
 #include "common/url_opener.h"
@@ -112,14 +113,6 @@ T* shownWindow() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* d = dynamic_cast<T*>(w); d && d->isVisible()) return d;
     return nullptr;
-}
-
-// Lets the window's first activation (its load) run to its end.
-template <class T>
-T* settled(T* window) {
-    for (int i = 0; i < 5000 && (window->m_FirstActivated || UserRequestScope::isBlocked(window)); ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return window;
 }
 
 class WriteRoadTable;
@@ -240,7 +233,7 @@ public:
         T* e = make<T>();
         e->m_FirstActivated = true;
         e->show();
-        return settled(e);
+        return Settled(e);
     }
     // The menu picker, once it is up, confirms what it shows.
     static void confirmPicker() {
@@ -251,7 +244,7 @@ public:
         frm포장* b = Form<frm포장>();
         b->resize(1022, 654);
         b->show();
-        settled(b);
+        Settled(b);
         b->Load_기능상태();
         b->forceLoad(0);
         return b;
@@ -269,7 +262,7 @@ public:
     template <class T>
     T* page(const char* name) {
         OpenSettingsPage(u(name));
-        return settled(Form<T>());
+        return Settled(Form<T>());
     }
     // A picture file for the pickers that ask for one.
     QString picture(const QString& name) {
@@ -297,7 +290,7 @@ public:
         frm메뉴설정_대분류* w = Form<frm메뉴설정_대분류>();
         w->m_FirstActivated = true;
         w->show();
-        return settled(w);
+        return Settled(w);
     }
     // The points dialog over the sample member, as the takeout detail dialog opens it.
     frmMemberSavingUSE* pointsDialog(bool withPoints = true) {
@@ -322,7 +315,7 @@ public:
         w->m_FirstActivated = true;
         w->show();
         w->Form_Activate();
-        return settled(w);
+        return Settled(w);
     }
     // One takeout customer of this month in the start-up copy of the analysis database.
     void analysisCustomer() {
@@ -690,7 +683,7 @@ const std::vector<WriteCase>& Cases() {
              e->g_MemberID = 501;
              e->m_FirstActivated = true;
              e->show();
-             settled(e);
+             Settled(e);
          },
          [](F& f) { click(f.window<frm웨이팅_수정2>()->CMD[1]); }, [](F& f) { click(f.window<frm웨이팅_수정2>()->CMD[1]); }},
         {"WaitingDetailCommand", "/Admin/waitstatechange.php", "/Admin/WaittingLoad.php",
@@ -703,7 +696,7 @@ const std::vector<WriteCase>& Cases() {
              frm웨이팅* b = Form<frm웨이팅>();
              b->resize(1022, 654);
              b->show();
-             settled(b);
+             Settled(b);
              b->forceLoad(0);
              ClickGridCell(b->SPR, WaitingCol::Tick, b->SPR->findRow(WaitingCol::Num, u("501")));
              ASSERT_EQ(b->tickedEntries(), QStringList{u("501")});
@@ -715,7 +708,7 @@ const std::vector<WriteCase>& Cases() {
              frm웨이팅* b = Form<frm웨이팅>();
              b->resize(1022, 654);
              b->show();
-             settled(b);
+             Settled(b);
              // A change to undo.
              PostWaitingStateChange(0, u("501"));
              f.fake().clearRequests();
@@ -868,7 +861,7 @@ const std::vector<WriteCase>& Cases() {
              f.categoryWindow();
              SetMenuDialogRunner([](QDialog* d) {
                  d->show();
-                 settled(static_cast<MenuOrderDialog*>(d));
+                 Settled(static_cast<MenuOrderDialog*>(d));
                  static_cast<MenuOrderDialog*>(d)->CMD_Click(0);
              });
          },
@@ -879,7 +872,7 @@ const std::vector<WriteCase>& Cases() {
              f.menuEditor();
              SetMenuDialogRunner([](QDialog* d) {
                  d->show();
-                 settled(static_cast<MenuOrderDialog*>(d));
+                 Settled(static_cast<MenuOrderDialog*>(d));
                  static_cast<MenuOrderDialog*>(d)->CMD_Click(0);
              });
          },
@@ -893,7 +886,7 @@ const std::vector<WriteCase>& Cases() {
              auto* d = Form<frm메뉴설정_추천메뉴>();
              d->m_FirstActivated = true;
              d->show();
-             settled(d);
+             Settled(d);
          },
          [](F&) { click(Form<frm메뉴설정_추천메뉴>()->CMD[2]); }, [](F&) { click(Form<frm메뉴설정_추천메뉴>()->CMD[2]); }},
         {"StockPhrases", "/program/commentsave.php", "/program/commentloading.php",
@@ -937,7 +930,7 @@ const std::vector<WriteCase>& Cases() {
              frm즉시문자* w = Form<frm즉시문자>();
              w->m_FirstActivated = true;
              w->show();
-             settled(w);
+             Settled(w);
              w->txt보낼번호->setText(u("010-9876-5432"));
              w->txt문자->setPlainText(u("주문하신 음식이 준비되었습니다"));
          },
@@ -950,7 +943,7 @@ const std::vector<WriteCase>& Cases() {
              w->numt->setText(u("77"));
              w->m_FirstActivated = true;
              w->show();
-             settled(w);
+             Settled(w);
              w->Text1->setPlainText(u("안녕하세요"));
          },
          [](F& f) { click(f.window<frmNuv문자전송>()->CMD[0]); }, [](F& f) { click(f.window<frmNuv문자전송>()->CMD[0]); }},
@@ -1027,7 +1020,7 @@ const std::vector<WriteCase>& Cases() {
              d->m_Title = u("맛있어요");
              d->m_FirstActivated = true;
              d->show();
-             settled(d);
+             Settled(d);
              d->txt답변->setPlainText(u("감사합니다"));
          },
          [](F& f) { click(f.window<frm고객의소리_답변>()->CMD); }, [](F& f) { click(f.window<frm고객의소리_답변>()->CMD); }},

@@ -148,9 +148,9 @@ void ActOnPosAction(PosBoard board, qint32 orderNo, bool mayRaise) {
     if (g_PosHandoff.g_PosVerdict == OrderReplyVerdict::NoMenuShown) {
         // The dialog showed no menu: it goes as the order only when the server shows none either.
         const OrderMenuField fresh = loadOrder(board, orderNo, QStringLiteral("POS전달_메뉴확인()"), QStringLiteral("_WinHttp")).menu;
-        if (!ShowsNoMenu(fresh)) {
+        if (const QString refused = UnconfirmedEmptyMenuText(fresh, kPosLoadFailed); !refused.isEmpty()) {
             WriteLog(QStringLiteral("POS 전달 안 함: 메뉴를 확인하지 못함 ") + QString::number(orderNo));
-            MsgBox(fresh.verdict == OrderReplyVerdict::Cut ? kPosLoadFailed : kOrderReopenText, MsgIcon::Exclamation);
+            MsgBox(refused, MsgIcon::Exclamation);
             return;
         }
     }

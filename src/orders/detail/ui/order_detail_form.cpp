@@ -588,9 +588,10 @@ bool OrderDetailForm::menuEditMaySend() {
     }
     ServerReply fresh;
     if (!withWait([&] { fresh = postOrderRequest(m_orderRequest.routine + QStringLiteral("_메뉴확인")); })) return false;
-    const OrderMenuField menu = ReadOrderMenuField(fresh.ok() ? fresh.text : QString(), *m_orderRequest.shape);
-    if (ShowsNoMenu(menu)) return true;
-    MsgBox(menu.verdict == OrderReplyVerdict::Cut ? kDetailSaveFailed : kOrderReopenText, MsgIcon::Exclamation);
+    const QString refused = UnconfirmedEmptyMenuText(
+        ReadOrderMenuField(fresh.ok() ? fresh.text : QString(), *m_orderRequest.shape), kDetailSaveFailed);
+    if (refused.isEmpty()) return true;
+    MsgBox(refused, MsgIcon::Exclamation);
     return false;
 }
 

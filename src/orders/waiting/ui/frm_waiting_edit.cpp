@@ -184,10 +184,9 @@ bool frm웨이팅_수정2::saveMaySend() {
         fresh = LoadWaitingEntry(g_MemberID);
         if (!request.alive()) return false;
     }
-    if (ShowsNoMenu(fresh.menuField)) return true;
-    MsgBox(fresh.menuField.verdict == OrderReplyVerdict::Cut ? QStringLiteral("저장실패, 잠시후 다시 이용해주세요.")
-                                                             : kOrderReopenText,
-           MsgIcon::Exclamation);
+    const QString refused = UnconfirmedEmptyMenuText(fresh.menuField, QStringLiteral("저장실패, 잠시후 다시 이용해주세요."));
+    if (refused.isEmpty()) return true;
+    MsgBox(refused, MsgIcon::Exclamation);
     return false;
 }
 
