@@ -9,19 +9,46 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDirIterator>
-#include <QTcpServer>
 #include <QTcpSocket>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace server_request_test {
 
 // Readable failure output for Qt texts.
 
-// A port nothing listens on (taken from the system, then released).
-int freePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
+// A port of this machine that refuses connections for as long as it is held: a socket bound to
+// it that never listens. A port only found free and released could be taken meanwhile by a
+// server of a test running beside this one, which would then answer.
+class RefusingPort {
+public:
+    RefusingPort() : m_fd(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof(address);
+        if (m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+            m_port = ntohs(address.sin_port);
+    }
+    ~RefusingPort() { release(); }
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+    int port() const { return m_port; }
+    QString url(const QString& path) const { return QStringLiteral("http://127.0.0.1:") + QString::number(m_port) + path; }
+    // Lets the port go, for a server of the test to take it.
+    void release() {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd;
+    int m_port = 0;
+};
 
 class ServerRequestTest : public TempProgramFolder {
 protected:
@@ -116,7 +143,8 @@ TEST_F(ServerRequestTest, BodyWithoutLoginAndEscapingTable) {
 }
 
 TEST_F(ServerRequestTest, UnreachableServerMakesThreeAttempts) {
-    const QString address = QStringLiteral("http://127.0.0.1:") + QString::number(freePort()) + "/test/echo.php";
+    const RefusingPort refusing;
+    const QString address = refusing.url(QStringLiteral("/test/echo.php"));
     const ServerReply reply = GetWinHttp(address, RequestBody());
     EXPECT_EQ(reply.text, QString());
     EXPECT_EQ(reply.status, 0);
@@ -132,7 +160,8 @@ TEST_F(ServerRequestTest, UnreachableServerMakesThreeAttempts) {
 }
 
 TEST_F(ServerRequestTest, OnceOnUnreachableServerHidesTheBody) {
-    const QString address = QStringLiteral("http://127.0.0.1:") + QString::number(freePort()) + "/test/echo.php";
+    const RefusingPort refusing;
+    const QString address = refusing.url(QStringLiteral("/test/echo.php"));
     const ServerReply reply = GetWinHttpOnce(address, RequestBody().add("text", "쿠폰문자"));
     EXPECT_EQ(reply.text, QString());
     EXPECT_EQ(reply.attempts, 1);
@@ -144,9 +173,11 @@ TEST_F(ServerRequestTest, OnceOnUnreachableServerHidesTheBody) {
 
 TEST_F(ServerRequestTest, FailedConnectThenSuccess) {
     server.stop();
-    const int port = freePort();
+    RefusingPort refusing;
+    const int port = refusing.port();
     SetFailedAttemptHook([&](int attempt) {
         if (attempt == 1) {
+            refusing.release();
             ASSERT_TRUE(server.start(port));
         }
     });
@@ -216,7 +247,8 @@ TEST_F(ServerRequestTest, AReplyReadOnAWorkerThreadIsTheSame) {
         {"reply later than the receive time-out", "/test/echo.php", "order", QStringLiteral("1"), 1500, 0},
         {"connection closed without a reply", "/test/echo.php", "order", QStringLiteral("1"), 0, 1},
     };
-    const QString refused = QStringLiteral("http://127.0.0.1:") + QString::number(freePort()) + "/test/echo.php";
+    const RefusingPort refusing;
+    const QString refused = refusing.url(QStringLiteral("/test/echo.php"));
     for (const Case& c : cases) {
         ServerReply replies[2];
         QStringList lines[2];
