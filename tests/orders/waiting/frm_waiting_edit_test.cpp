@@ -82,8 +82,9 @@ TEST_F(WaitingEditTest, WithoutALoadedEntryASaveSendsNothing) {
     EXPECT_EQ(form->entryPersonType(), QString());
     form->Text8->clear();
     form->CMD_Click(1);
-    // Its reply never reached the menu that ends an entry: nothing of it can be saved back.
-    EXPECT_EQ(box.texts(), QStringList{u("저장실패, 잠시후 다시 이용해주세요.")});
+    // Its reply never reached the menu that ends an entry: nothing of it can be saved back, and
+    // nothing was saved.
+    EXPECT_EQ(box.texts(), QStringList{u("불러오기 실패, 잠시후 다시 이용해주세요.")});
     EXPECT_EQ(server.requestCount(kEditPath), 0);
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(form->CMD[1]->isEnabled());
