@@ -654,16 +654,22 @@ private:
 // A menu edit sends the order's whole menu back, so it starts only from a load that brought the
 // menu (and the other fields its save sends) whole: after each cut load a click on 메뉴수정 of the
 // takeout and the reservation window, and on 메뉴 선택 and 수정 of the waiting edit, opens no
-// picker, sends nothing and says so; after the whole load it sends the edited menu, every line
-// of the order in it, and only then does the window show the order's sum. The menu may come in
-// its field or as bare blocks.
+// picker, sends nothing and says that the order did not load (nothing was saved); after the
+// whole load it sends the edited menu, every line of the order in it, and only then does the
+// window show the order's sum. A cut load shows none of the lines that came before the break.
+// The menu may come in its field or as bare blocks.
 TEST_F(RegisteredOrders, AMenuEditStartsOnlyFromALoadThatBroughtTheMenuWhole) {
+    // What the window showed after its load: the amount beside "합계금액" (none for a window
+    // without one) and the rows of its menu grid.
+    struct Shown {
+        std::optional<QString> amount;
+        int rows = 0;
+    };
     struct Window {
         const char* name;
         std::string load, save;
-        // Opens the window on its order and clicks its menu commands; gives the amount shown beside
-        // "합계금액" after the load (none for a window without one).
-        std::function<std::optional<QString>()> clickMenuEdit;
+        // Opens the window on its order and clicks its menu commands.
+        std::function<Shown()> clickMenuEdit;
         QString sum;  // that amount after a whole load
         QStringList edited;
         std::vector<Cut> cuts;
@@ -676,18 +682,18 @@ TEST_F(RegisteredOrders, AMenuEditStartsOnlyFromALoadThatBroughtTheMenuWhole) {
          [] {
              frm포장_수정 dialog;
              openDetail(&dialog, 1001);
-             const QString amount = dialog.Label13->text();
+             const Shown shown{dialog.Label13->text(), dialog.SPR->maxRows()};
              QTest::mouseClick(dialog.Command14, Qt::LeftButton);
-             return std::optional<QString>(amount);
+             return shown;
          },
          u("22,000원"), {u("짜장면 | x 3"), u("맵기: 보통"), u("추가: 계란"), u("추가: 치즈"), u("짬뽕 | x 1")}, menuFieldCuts},
         {"reservation", "/Admin/zzimstateload.php", "/vbPHP/zzimmenuorderEdit.php",
          [] {
              frm예약_수정 dialog;
              openDetail(&dialog, 2001);
-             const QString amount = dialog.Label36->text();
+             const Shown shown{dialog.Label36->text(), dialog.SPR->maxRows()};
              QTest::mouseClick(dialog.cmd메뉴수정, Qt::LeftButton);
-             return std::optional<QString>(amount);
+             return shown;
          },
          u("39,000원"), {u("불고기 | x 3"), u("맵기: 보통"), u("맵기: 매운맛"), u("냉면 | x 1")}, menuFieldCuts},
         {"reservation, bare blocks", "/Admin/zzimstateload.php", "/vbPHP/zzimmenuorderEdit.php",
@@ -695,18 +701,19 @@ TEST_F(RegisteredOrders, AMenuEditStartsOnlyFromALoadThatBroughtTheMenuWhole) {
              server.withStore([](FakeStore& s) { ReservationDetailFake(s).bareMenu = true; });
              frm예약_수정 dialog;
              openDetail(&dialog, 2002);
-             const QString amount = dialog.Label36->text();
+             const Shown shown{dialog.Label36->text(), dialog.SPR->maxRows()};
              QTest::mouseClick(dialog.cmd메뉴수정, Qt::LeftButton);
-             return std::optional<QString>(amount);
+             return shown;
          },
          u("36,000원"), {u("갈비탕 | x 4")}, kBareCuts},
         {"waiting edit", "/Admin/WaittingLoad.php", "/vbPHP/Waittingorderedit.php",
          [] {
              frm웨이팅_수정2 edit;
              openDetail(&edit, 501);
+             const Shown shown{std::nullopt, edit.SPR->maxRows()};
              QTest::mouseClick(edit.CMD[0], Qt::LeftButton);
              QTest::mouseClick(edit.CMD[1], Qt::LeftButton);
-             return std::optional<QString>();
+             return shown;
          },
          QString(), {u("김치찌개 | x 3"), u("맵기: 보통"), u("맵기: 매운맛"), u("공기밥 | x 1")},
          {kCuts[2], {"inside the persons", "<totalcount>", 1}, {"inside the sharing choice", "CheckTable[", 1},
@@ -722,13 +729,15 @@ TEST_F(RegisteredOrders, AMenuEditStartsOnlyFromALoadThatBroughtTheMenuWhole) {
             const int saves = server.requestCount(w.save);
             box.reset();
             PickerAnswer picker;
-            // A cut load shows no sum as if it were the order's.
-            if (const std::optional<QString> amount = w.clickMenuEdit()) {
-                EXPECT_EQ(*amount, whole ? w.sum : u("불러오기 실패"));
+            // A cut load shows no sum as if it were the order's, and no line.
+            const Shown shown = w.clickMenuEdit();
+            if (shown.amount) {
+                EXPECT_EQ(*shown.amount, whole ? w.sum : u("불러오기 실패"));
             }
+            EXPECT_EQ(shown.rows > 0, whole) << shown.rows;
             EXPECT_EQ(picker.openings, whole ? 1 : 0);
             EXPECT_EQ(server.requestCount(w.save), saves + (whole ? 1 : 0));
-            const QStringList refused(w.commands, u("저장실패, 잠시후 다시 이용해주세요."));
+            const QStringList refused(w.commands, u("불러오기 실패, 잠시후 다시 이용해주세요."));
             EXPECT_EQ(box.texts(), whole ? w.said : refused);
             if (whole) {
                 QStringList sent;
@@ -749,11 +758,12 @@ TEST_F(RegisteredOrders, TheDeliveryLoadAllowsAMenuEditOnlyAfterAWholeReply) {
         if (!whole) server.cutRepliesAfter("/Admin/deliveryorderload.php", 1, cut.marker, cut.occurrence);
         frm배달_수정 dialog;
         openDetail(&dialog, 2001);
-        // The sum of the lines and the fee, or that the order did not load whole.
+        // The sum of the lines and the fee, or that the order did not load whole, and no line then.
         EXPECT_EQ(dialog.Label13->text(), whole ? u("26,000원") : u("불러오기 실패"));
+        EXPECT_EQ(dialog.SPR->maxRows(), whole ? 5 : 0);
         box.reset();
         EXPECT_EQ(dialog.menuEditAllowed(), whole);
-        EXPECT_EQ(box.texts(), whole ? QStringList() : QStringList{u("저장실패, 잠시후 다시 이용해주세요.")});
+        EXPECT_EQ(box.texts(), whole ? QStringList() : QStringList{u("불러오기 실패, 잠시후 다시 이용해주세요.")});
     }
 }
 

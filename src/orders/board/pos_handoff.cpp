@@ -9,6 +9,7 @@
 #include "common/timing.h"
 #include "common/message_box.h"
 #include "orders/delivery/delivery_detail.h"
+#include "orders/detail/menu_witness.h"
 #include "orders/reservation/reservation_detail.h"
 #include "orders/takeout/takeout_detail.h"
 #include "state/link_message.h"
@@ -96,7 +97,8 @@ PosHandoffLoad LoadPosHandoff(PosBoard board, qint32 orderNo, const QString& hea
     if (loaded.menu.verdict == OrderReplyVerdict::NoMenuShown) {
         LoadedOrder fresh = loadOrder(board, orderNo, head, channel);
         if (fresh.menu.whole()) loaded = fresh;
-        else if (ShowsNoMenu(fresh.menu)) loaded.menu.verdict = OrderReplyVerdict::Whole;
+        else if (ConfirmsNoMenu(PosHandoffKindOf(board).detailPath, orderNo, fresh.menu))
+            loaded.menu.verdict = OrderReplyVerdict::Whole;
     }
     const PosHandoffLoad load{PosHandoffFile(board, loaded.reply, orderNo), loaded.menu.verdict};
     NotePosText(load.text, load.verdict);
@@ -138,17 +140,27 @@ bool WritePosHandoff(PosBoard board, PosTarget target, const QString& text, bool
 }
 
 void ActOnPosAction(PosBoard board, qint32 orderNo, bool mayRaise) {
-    const QString text = g_PosHandoff.g_PosText;
+    QString text = g_PosHandoff.g_PosText;
     if (g_PosHandoff.g_PosAction != 1 && g_PosHandoff.g_PosAction != 2) return;
-    if (g_PosHandoff.g_PosVerdict == OrderReplyVerdict::Cut) {
+    if (g_PosHandoff.g_PosAction == 2 && g_PosHandoff.g_PosVerdict != OrderReplyVerdict::Whole) {
+        // The dialog's own load cannot be had again by pressing its acceptance a second time.
+        const PosHandoffLoad own = LoadPosHandoff(board, orderNo, QStringLiteral("POS전달_수락()"), QStringLiteral("_WinHttp"));
+        if (!own.whole()) {
+            WriteLog(QStringLiteral("POS 전달 안 함: 수락한 주문을 끝까지 불러오지 못함 ") + QString::number(orderNo));
+            MsgBox(kPosAcceptedNotHanded, MsgIcon::Exclamation);
+            return;
+        }
+        text = own.text;
+    } else if (g_PosHandoff.g_PosVerdict == OrderReplyVerdict::Cut) {
         WriteLog(QStringLiteral("POS 전달 안 함: 주문을 끝까지 불러오지 못함 ") + QString::number(orderNo));
         MsgBox(kPosLoadFailed, MsgIcon::Exclamation);
         return;
-    }
-    if (g_PosHandoff.g_PosVerdict == OrderReplyVerdict::NoMenuShown) {
+    } else if (g_PosHandoff.g_PosVerdict == OrderReplyVerdict::NoMenuShown) {
         // The dialog showed no menu: it goes as the order only when the server shows none either.
         const OrderMenuField fresh = loadOrder(board, orderNo, QStringLiteral("POS전달_메뉴확인()"), QStringLiteral("_WinHttp")).menu;
-        if (const QString refused = UnconfirmedEmptyMenuText(fresh, kPosLoadFailed); !refused.isEmpty()) {
+        if (const QString refused =
+                UnconfirmedEmptyMenuTextFor(PosHandoffKindOf(board).detailPath, orderNo, fresh, kPosLoadFailed);
+            !refused.isEmpty()) {
             WriteLog(QStringLiteral("POS 전달 안 함: 메뉴를 확인하지 못함 ") + QString::number(orderNo));
             MsgBox(refused, MsgIcon::Exclamation);
             return;

@@ -43,6 +43,10 @@ void NotePosText(const QString& text, OrderReplyVerdict verdict);
 
 // What staff are told when a hand-off did not go because its order was not loaded whole.
 inline const QString kPosLoadFailed = QStringLiteral("불러오기 실패, 잠시후 다시 이용해주세요.");
+// What staff are told when an order accepted in its detail could not be loaded for its sheets:
+// the order offers no acceptance any more, so the board's print commands are what is left.
+inline const QString kPosAcceptedNotHanded =
+    QStringLiteral("주문을 불러오지 못해 POS로 보내지 못했습니다. 전표출력 / 출고증으로 다시 보내주세요.");
 
 // The kind's one check of its detail reply (the detail dialogs and the slips read the same).
 const OrderReplyShape& PosOrderShape(PosBoard board);
@@ -59,8 +63,9 @@ struct PosHandoffLoad {
 // Loads the order again for a hand-off and keeps it in g_PosText with its verdict; the lines
 // are head + " ... " + address + "?" + body before and head + " ... ResponseStr:" CR LF + reply
 // after, on the channel. A reply that showed no menu (an order without lines, or one cut off
-// before them) is loaded once more: that load stands when it is whole or shows no menu either,
-// so only an order loaded whole just now comes back whole.
+// before them) is loaded once more: that load stands when it is whole or shows no menu either
+// (and no window showed the order's lines, orders/detail/menu_witness.h), so only an order
+// loaded whole just now comes back whole.
 PosHandoffLoad LoadPosHandoff(PosBoard board, qint32 orderNo, const QString& head, const QString& channel);
 
 // The file a hand-off writes. A timed name ("yyyyMMdd-hhnnss" + extension) that this run
@@ -77,10 +82,14 @@ bool WritePosHandoff(PosBoard board, PosTarget target, const QString& text, bool
 // After a detail dialog has closed (link mode): g_PosAction 1 hands the order (g_PosText as
 // the dialog left it) to the order screen, raising the POS window when mayRaise; 2 sends the
 // automatic kitchen sheet and then the release sheet, each when its switch is on. The value is
-// left as it is: the board sets it to 0 before it opens the dialog. Only a whole order goes:
-// after a load that was cut, lost or failed nothing is written or sent and staff are told
-// (kPosLoadFailed); after one that showed no menu, order `orderNo` is loaded again first and
-// goes only when that load shows no menu either (else staff are told to open it again).
+// left as it is: the board sets it to 0 before it opens the dialog. Only a whole order goes.
+// For 1, after a load that was cut, lost or failed nothing is written or sent and staff are
+// told (kPosLoadFailed); after one that showed no menu, order `orderNo` is loaded again first
+// and goes only when that load shows no menu either and no window showed its lines (else staff
+// are told to open it again). For 2 the acceptance went through, and the accepted order offers
+// no acceptance again: after a dialog's load that was not whole the board loads the order
+// itself (LoadPosHandoff) and hands that load over; only when that load is not whole either is
+// nothing sent, and staff are told to use the print commands (kPosAcceptedNotHanded).
 void ActOnPosAction(PosBoard board, qint32 orderNo, bool mayRaise);
 
 // Brings the POS program's order window "누브 주문" to the front, when there is one.

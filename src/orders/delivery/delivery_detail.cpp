@@ -66,8 +66,9 @@ DeliveryDetail ReadDeliveryDetail(const QString& reply) {
         fee.price = *tip;
         d.menu.rows << fee;
     }
+    // The fee may be missing (none was charged): the sum is then the price alone.
     const auto price = field("totalprice");
-    if (price && tip) d.total = WonAmount(qint64(ToNumber(*price)) + ToNumber(*tip));
+    if (price) d.total = WonAmount(qint64(ToNumber(*price)) + (tip ? ToNumber(*tip) : 0));
     return d;
 }
 

@@ -36,7 +36,7 @@ struct DeliveryDetail {
     std::optional<QString> depositor;     // "buyerbankt"
     bool departEnabled = false;           // "DeliverySetting1" is "Y"
     OrderMenuRows menu;                   // the menu lines, then the fee row of a positive tip
-    std::optional<QString> total;         // "totalprice" + "deliverytip" as "#,##0원"
+    std::optional<QString> total;         // "totalprice" + "deliverytip" (0 without one) as "#,##0원"
 };
 DeliveryDetail ReadDeliveryDetail(const QString& reply);
 

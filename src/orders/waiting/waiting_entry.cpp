@@ -83,8 +83,7 @@ RequestBody WaitingLoadBody(qint32 entry) {
 }
 
 WaitingEntry LoadWaitingEntry(qint32 entry) {
-    const ServerReply reply = ServerPost(QStringLiteral("Load_웨이팅데이터"), QStringLiteral("/Admin/WaittingLoad.php"),
-                                         WaitingLoadBody(entry), QStringLiteral("_WinHttp"));
+    const ServerReply reply = ServerPost(QStringLiteral("Load_웨이팅데이터"), kWaitingEntryPath, WaitingLoadBody(entry), QStringLiteral("_WinHttp"));
     WaitingEntry read = ReadWaitingEntry(reply.ok() ? reply.text : QString());
     read.received = reply.ok() && !reply.text.trimmed().isEmpty();
     return read;

@@ -67,6 +67,8 @@ const OrderReplyShape& WaitingEditReply();
 // Reads the record from a reply's text (the text of a failed request reads as one without fields).
 WaitingEntry ReadWaitingEntry(const QString& reply);
 
+// The entry's detail request: the detail and the edit dialogs load it alike.
+inline const QString kWaitingEntryPath = QStringLiteral("/Admin/WaittingLoad.php");
 // The pairs after the login: "WaitNum" as a plain decimal number.
 RequestBody WaitingLoadBody(qint32 entry);
 // Loads the entry, traced as "Load_웨이팅데이터() ... " on "_WinHttp". A reply without status 200

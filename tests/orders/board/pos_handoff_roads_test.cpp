@@ -2,7 +2,10 @@
 // program in link mode, each with the order's load cut, lost and answered with status 500: no
 // hand-off file, no link command, staff told, and the command works again; with a whole load the
 // file holds the whole reply. The roads: the boards' print commands, the takeout board's paid
-// and picked-up state changes, and the detail dialogs closed after a state that hands over.
+// and picked-up state changes, and the detail dialogs closed after a state that hands over. An
+// acceptance cannot be pressed again once it went through: after one from a detail whose load
+// was cut, the board loads the order itself and hands that load over once; only when its own
+// load is cut too does nothing go, and staff are sent to the print commands.
 #include "common/clock.h"
 #include "catalogue/order_text.h"
 #include "common/cp949.h"
@@ -38,10 +41,11 @@
 namespace pos_handoff_roads_test {
 
 // How the order's load for the hand-off came.
-enum class Load { Cut, Lost, Failed, Whole };
+enum class Load { Cut, CutTwice, Lost, Failed, Whole };
 const char* LoadName(Load load) {
     switch (load) {
     case Load::Cut: return "cut";
+    case Load::CutTwice: return "cut, and the board's own load too";
     case Load::Lost: return "lost";
     case Load::Failed: return "status 500";
     case Load::Whole: return "whole";
@@ -65,6 +69,7 @@ struct Road {
     QString file;                           // "LINK/Z3.ZZ", or the print folder's extension
     int map;
     QString partner;                        // what the partner reads in that channel
+    bool accepts = false;                   // the dialog's button accepts the order
 };
 
 class PosHandoffRoads : public LinkBoardFolder {
@@ -94,6 +99,7 @@ protected:
     void arm(const std::string& detailPath, Load load) {
         switch (load) {
         case Load::Cut: server.cutRepliesAfter(detailPath, 1, "</menuliner>", 1); break;
+        case Load::CutTwice: server.cutRepliesAfter(detailPath, 2, "</menuliner>", 1); break;
         case Load::Lost: server.loseReplies(detailPath, 1); break;
         case Load::Failed: server.loseReplies(detailPath, 1, 500, "oops"); break;
         case Load::Whole: break;
@@ -128,7 +134,9 @@ protected:
         TestClock clock(QDateTime(QDate(2026, 12, 13), QTime(12, 0, 0)));
         clock.setAdvanceOnDelay(true);
         for (const Road& road : roads) {
-            for (const Load load : {Load::Cut, Load::Lost, Load::Failed, Load::Whole}) {
+            std::vector<Load> loads{Load::Cut, Load::Lost, Load::Failed, Load::Whole};
+            if (road.accepts) loads.push_back(Load::CutTwice);
+            for (const Load load : loads) {
                 SCOPED_TRACE(std::string(road.name) + ", the order's load " + LoadName(load));
                 server.withStore(road.setup);
                 g_Link.g_AutoKitchenSheet = road.kitchenSheet;
@@ -142,12 +150,23 @@ protected:
                 QString whole;
                 server.withStore([&](FakeStore& s) { whole = reply(s, road.order); });
                 arm(detailPath, load);
+                const int loadsBefore = server.requestCount(detailPath);
                 if (road.command == 1) pressInDialog(road.button, detailPath);
                 board->CMD_Click(road.command);
-                if (road.command != 1) server.withStore([&](FakeStore& s) { whole = reply(s, road.order); });
+                server.cutRepliesAfter(detailPath, 0, {});
+                // After an acceptance from a cut detail the board hands over its own load.
+                const bool ownLoad = road.command != 1 || (road.accepts && load == Load::Cut);
+                if (ownLoad) server.withStore([&](FakeStore& s) { whole = reply(s, road.order); });
                 ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
                 const QStringList handed = files("LINK") + files("Print");
-                if (load == Load::Whole) {
+                if (road.accepts && load != Load::Whole && load != Load::CutTwice) {
+                    EXPECT_EQ(server.requestCount(detailPath), loadsBefore + (load == Load::Cut ? 2 : 1));
+                }
+                if (road.accepts && load == Load::CutTwice) {
+                    EXPECT_TRUE(handed.isEmpty()) << handed.join(u' ').toStdString();
+                    EXPECT_EQ(PartnerReads(1), QStringLiteral("0 blank"));
+                    EXPECT_EQ(boxes.box.texts(), QStringList{kPosAcceptedNotHanded});
+                } else if (load == Load::Whole || (road.accepts && load == Load::Cut)) {
                     ASSERT_EQ(handed.size(), 1);
                     EXPECT_TRUE(handed[0].endsWith(road.file.mid(road.file.indexOf(u'/') + 1))) << handed[0].toStdString();
                     const QString folder = road.file.startsWith(QStringLiteral("LINK")) ? QStringLiteral("LINK/")
@@ -191,7 +210,7 @@ TEST_F(PosHandoffRoads, TheTakeoutBoardAndItsDetail) {
         {"매장 픽업 (상세)", 1001, TakeoutOrderAt(1001, "접수", "매장식사"), 1, "cmd포장픽업", false, link, 0,
          QStringLiteral("3 blank")},
         {"포장 수락 (상세)", 1001, TakeoutOrderAt(1001, "대기"), 1, "cmd포장수락", true, QStringLiteral(".Z0"), 1,
-         QStringLiteral("13 blank")},
+         QStringLiteral("13 blank"), true},
     };
     walk(Form<frm포장>(), PosBoard::Takeout, "/Admin/TOstateload.php", roads, [](FakeStore& s, int num) {
         return QStringLiteral("성공") +
@@ -210,7 +229,7 @@ TEST_F(PosHandoffRoads, TheDeliveryBoardAndItsDetail) {
         {"전표출력", 2001, at("대기"), 3, nullptr, false, QStringLiteral(".Z1"), 1, QStringLiteral("14 blank")},
         {"출고증", 2001, at("대기"), 4, nullptr, false, QStringLiteral(".Z4"), 1, QStringLiteral("17 blank")},
         {"배달 완료 (상세)", 2001, at("출발"), 1, "cmd배달완료", false, QStringLiteral("LINK/Z4.ZZ"), 0, QStringLiteral("4 blank")},
-        {"배달 수락 (상세)", 2001, at("대기"), 1, "cmd배달수락", true, QStringLiteral(".Z1"), 1, QStringLiteral("14 blank")},
+        {"배달 수락 (상세)", 2001, at("대기"), 1, "cmd배달수락", true, QStringLiteral(".Z1"), 1, QStringLiteral("14 blank"), true},
     };
     walk(Form<frm배달>(), PosBoard::Delivery, "/Admin/deliveryorderload.php", roads,
          [](FakeStore& s, int num) { return QString::fromStdString(DeliveryFakeDetail(s, std::to_string(num))); });
@@ -227,7 +246,7 @@ TEST_F(PosHandoffRoads, TheReservationBoardAndItsDetail) {
         {"전표출력", 2001, at(2001, "S"), 3, nullptr, false, QStringLiteral(".Z2"), 1, QStringLiteral("15 blank")},
         {"출고증출력", 2001, at(2001, "S"), 4, nullptr, false, QStringLiteral(".Z5"), 1, QStringLiteral("18 blank")},
         {"방문완료 (상세)", 2002, at(2002, "Y"), 1, "cmd계산완료", false, QStringLiteral("LINK/Z5.ZZ"), 0, QStringLiteral("5 blank")},
-        {"예약 수락 (상세)", 2001, at(2001, "S"), 1, "cmd예약수락", true, QStringLiteral(".Z2"), 1, QStringLiteral("15 blank")},
+        {"예약 수락 (상세)", 2001, at(2001, "S"), 1, "cmd예약수락", true, QStringLiteral(".Z2"), 1, QStringLiteral("15 blank"), true},
     };
     walk(Form<frm예약>(), PosBoard::Reservation, "/Admin/zzimstateload.php", roads, [](FakeStore& s, int num) {
         return QStringLiteral("성공") + QString::fromStdString(ReservationFakeDetailText(s, num));

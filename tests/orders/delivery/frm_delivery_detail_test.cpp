@@ -219,6 +219,24 @@ TEST_F(DeliveryDetailDialog, LoadFillsTheWindowFromTheOrder) {
     EXPECT_EQ(dialog->Label13->text(), QStringLiteral("20,000원"));
 }
 
+// The fee is a field the server may leave out: the sum is then the price alone, shown on opening,
+// and every load (a reload after a change included) replaces the sum and the lines the last one
+// showed.
+TEST_F(DeliveryDetailDialog, AnOrderWithoutAFeeShowsItsSumAndEachLoadReplacesTheLast) {
+    open(2001);
+    ASSERT_EQ(dialog->Label13->text(), QStringLiteral("26,000원"));
+    ASSERT_EQ(gridColumn(2).last(), QStringLiteral("배달팁"));
+    server.setFieldOrder(kDeliveryDetailLoad, {FieldOrder::Kind::Own, {}, 0, {"deliverytip"}});
+    setField(2001, "totalprice", "21000");
+    dialog->reload();
+    EXPECT_EQ(dialog->Label13->text(), QStringLiteral("21,000원"));
+    EXPECT_FALSE(gridColumn(2).contains(QStringLiteral("배달팁")));
+    // Another order opened without its fee: its own price, not the sum shown before.
+    open(2002);
+    EXPECT_EQ(dialog->Label13->text(), QStringLiteral("18,000원"));
+    EXPECT_TRUE(boxes.box.texts().isEmpty());
+}
+
 TEST_F(DeliveryDetailDialog, PanelsFollowTheStateAlsoOnAReloadIntoAnother) {
     const struct {
         const char* state;

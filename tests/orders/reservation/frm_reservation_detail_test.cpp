@@ -506,15 +506,23 @@ TEST_F(ReservationDetailDialog, EditHistoryPhoneKeysAndMenuEdit) {
 // its sum and edits (an empty menu too), while a reply cut before its menu (the setting closed
 // before the transfer stopped) shows no sum, and its edit goes only when a fresh load shows no
 // menu either; the server still holding the reservation's lines, it never does, and nothing
-// replaces them. A reply cut inside the menu refuses the edit outright.
+// replaces them. Once a window showed the reservation's lines, such a reply is no empty menu at
+// all: it shows that the reservation did not load and the edit asks at once to open it again. A
+// reply cut inside the menu refuses the edit outright, saying that it did not load.
 TEST_F(ReservationDetailDialog, AMenuAnywhereOrEmptyEditsAndNoCutReplyReplacesTheLines) {
     const std::string save = "/vbPHP/zzimmenuorderEdit.php";
     const QString picked = QStringLiteral("김밥◈1◈1◈3000◈3000");
     const std::string held = field(2001, "menu");
+    // A reservation that no window showed yet, and one without lines.
+    const std::string unseen = field(2007, "menu");
+    ASSERT_FALSE(unseen.empty());
+    ASSERT_TRUE(field(2004, "menu").empty());
     const QString menuLast = QStringLiteral("39,000원");
+    const QString notLoaded = QStringLiteral("불러오기 실패");
     using Kind = FieldOrder::Kind;
     const struct {
         const char* what;
+        int num;
         FieldOrder order;
         std::string menu;    // the reservation's menu on the server
         const char* cutAfter;  // "" whole
@@ -524,18 +532,20 @@ TEST_F(ReservationDetailDialog, AMenuAnywhereOrEmptyEditsAndNoCutReplyReplacesTh
         bool confirmed;  // loaded again before the edit went
         bool saved;
     } cases[] = {
-        {"menu after the setting", {Kind::Moved, "menu", -1, {}}, held, "", menuLast, true, {}, false, true},
-        {"without the setting", {Kind::Own, {}, 0, {"ZZimPersonSetting"}}, held, "", menuLast, true, {}, false, true},
-        {"an empty menu field", {}, "", "", QString(), true, {}, false, true},
-        {"no menu at all", {Kind::Own, {}, 0, {"menu"}}, "", "", QString(), true, {}, true, true},
-        {"cut right after the setting", {Kind::Moved, "menu", -1, {}}, held, "]ZZimPersonSetting", QString(), true,
-         {kOrderReopenText}, true, false},
-        {"cut after the blank after it", {Kind::Moved, "menu", -1, {}}, held, "]ZZimPersonSetting ", QString(), true,
-         {kOrderReopenText}, true, false},
-        {"cut inside its name", {Kind::Moved, "menu", -1, {}}, held, " men", QString(), true, {kOrderReopenText}, true,
-         false},
-        {"cut inside the menu", {Kind::Moved, "menu", -1, {}}, held, "</menuliner>", QStringLiteral("불러오기 실패"), false,
-         {QStringLiteral("저장실패, 잠시후 다시 이용해주세요.")}, false, false},
+        {"menu after the setting", 2001, {Kind::Moved, "menu", -1, {}}, held, "", menuLast, true, {}, false, true},
+        {"without the setting", 2001, {Kind::Own, {}, 0, {"ZZimPersonSetting"}}, held, "", menuLast, true, {}, false, true},
+        {"an empty menu field", 2001, {}, "", "", QString(), true, {}, false, true},
+        {"no menu at all", 2004, {Kind::Own, {}, 0, {"menu"}}, "", "", QString(), true, {}, true, true},
+        {"cut right after the setting, never shown", 2007, {Kind::Moved, "menu", -1, {}}, unseen, "]ZZimPersonSetting",
+         QString(), true, {kOrderReopenText}, true, false},
+        {"cut right after the setting", 2001, {Kind::Moved, "menu", -1, {}}, held, "]ZZimPersonSetting", notLoaded, false,
+         {kOrderReopenText}, false, false},
+        {"cut after the blank after it", 2001, {Kind::Moved, "menu", -1, {}}, held, "]ZZimPersonSetting ", notLoaded, false,
+         {kOrderReopenText}, false, false},
+        {"cut inside its name", 2001, {Kind::Moved, "menu", -1, {}}, held, " men", notLoaded, false, {kOrderReopenText},
+         false, false},
+        {"cut inside the menu", 2001, {Kind::Moved, "menu", -1, {}}, held, "</menuliner>", notLoaded, false,
+         {QStringLiteral("불러오기 실패, 잠시후 다시 이용해주세요.")}, false, false},
     };
     const auto names = [](const std::string& menu) {
         QStringList out;
@@ -544,10 +554,10 @@ TEST_F(ReservationDetailDialog, AMenuAnywhereOrEmptyEditsAndNoCutReplyReplacesTh
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        change(2001, [&](ReservationFakeRecord& r) { r.fields["menu"] = c.menu; });
+        change(c.num, [&](ReservationFakeRecord& r) { r.fields["menu"] = c.menu; });
         server.setFieldOrder(kZzimLoad, c.order);
         if (*c.cutAfter) server.cutRepliesAfter(kZzimLoad, 1, c.cutAfter, -1);
-        open(2001);
+        open(c.num);
         EXPECT_EQ(dialog->Label36->text(), c.amount);
         boxes.box.reset();
         const int saves = count(save);
@@ -568,9 +578,9 @@ TEST_F(ReservationDetailDialog, AMenuAnywhereOrEmptyEditsAndNoCutReplyReplacesTh
         // Only a reply that showed no menu is loaded again before the edit goes; a save reloads.
         EXPECT_EQ(count(kZzimLoad), loads + (c.confirmed ? 1 : 0) + (c.saved ? 1 : 0));
         if (c.saved && c.menu.empty())
-            EXPECT_EQ(names(field(2001, "menu")), QStringList{QStringLiteral("김밥 x 1")});
+            EXPECT_EQ(names(field(c.num, "menu")), QStringList{QStringLiteral("김밥 x 1")});
         else
-            EXPECT_EQ(names(field(2001, "menu")), names(held));
+            EXPECT_EQ(names(field(c.num, "menu")), names(c.menu));
         server.setFieldOrder(kZzimLoad, {});
     }
 }

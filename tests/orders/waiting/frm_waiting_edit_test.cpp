@@ -61,6 +61,20 @@ protected:
         return form;
     }
 
+    // The entry's detail dialog, opened as the board opens it, after its first load.
+    static frm웨이팅_수정* openDetail(qint32 entry) {
+        auto* detail = Form<frm웨이팅_수정>();
+        detail->g_MemberID = entry;
+        detail->m_FirstActivated = true;
+        detail->show();
+        detail->Form_Activate();
+        return detail;
+    }
+    // The edit dialog shown over the detail, once its first load ended.
+    static bool editReady() {
+        return shownEdit() && !shownEdit()->m_FirstActivated && !UserRequestScope::isBlocked(shownEdit());
+    }
+
     QStringList editBodies() const {
         QStringList out;
         for (const FakeRequest& r : server.requests())
@@ -82,8 +96,9 @@ TEST_F(WaitingEditTest, WithoutALoadedEntryASaveSendsNothing) {
     EXPECT_EQ(form->entryPersonType(), QString());
     form->Text8->clear();
     form->CMD_Click(1);
-    // Its reply never reached the menu that ends an entry: nothing of it can be saved back.
-    EXPECT_EQ(box.texts(), QStringList{u("저장실패, 잠시후 다시 이용해주세요.")});
+    // Its reply never reached the menu that ends an entry: nothing of it can be saved back, and
+    // nothing was saved.
+    EXPECT_EQ(box.texts(), QStringList{u("불러오기 실패, 잠시후 다시 이용해주세요.")});
     EXPECT_EQ(server.requestCount(kEditPath), 0);
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(form->CMD[1]->isEnabled());
@@ -103,8 +118,7 @@ TEST_F(WaitingEditTest, AClickOnEitherBoxSwapsThePair) {
 }
 
 TEST_F(WaitingEditTest, TheCloseLabelSendsNothing) {
-    WhenReady([] { return shownEdit() && !shownEdit()->m_FirstActivated && !UserRequestScope::isBlocked(shownEdit()); },
-              [] { QTest::mouseClick(shownEdit()->lblTerminate, Qt::LeftButton); });
+    WhenReady(editReady, [] { QTest::mouseClick(shownEdit()->lblTerminate, Qt::LeftButton); });
     OpenWaitingEdit(nullptr, 501, u("김단골"));
     EXPECT_EQ(server.requestCount(kEditPath), 0);
     EXPECT_EQ(shownEdit(), nullptr);
@@ -241,23 +255,49 @@ TEST_F(WaitingEditTest, ACancelledPickerResendsTheLoadedMenuAndARefusalKeepsTheD
 }
 
 TEST_F(WaitingEditTest, FromTheDetailDialogTheCloseLabelSendsNothingAndTheDetailReloads) {
-    auto* detail = Form<frm웨이팅_수정>();
-    detail->g_MemberID = 502;
-    detail->m_FirstActivated = true;
-    detail->show();
-    detail->Form_Activate();
+    frm웨이팅_수정* detail = openDetail(502);
     const int loads = server.requestCount("/Admin/WaittingLoad.php");
     QString title;
-    WhenReady([] { return shownEdit() && !shownEdit()->m_FirstActivated && !UserRequestScope::isBlocked(shownEdit()); },
-              [&] {
-                  title = shownEdit()->lblTitle->text();
-                  QTest::mouseClick(shownEdit()->lblTerminate, Qt::LeftButton);
-              });
+    WhenReady(editReady, [&] {
+        title = shownEdit()->lblTitle->text();
+        QTest::mouseClick(shownEdit()->lblTerminate, Qt::LeftButton);
+    });
     detail->cmd수정_Click();
     EXPECT_EQ(title, u("손님502"));
     EXPECT_EQ(server.requestCount(kEditPath), 0);
     // The edit dialog's own load, then the detail dialog's reload.
     EXPECT_EQ(server.requestCount("/Admin/WaittingLoad.php"), loads + 2);
+}
+
+// What the detail showed is a witness for the edit it opens: once the detail showed the entry's
+// lines, the edit's loads that come without the menu field never stand for an empty menu. The
+// save asks staff to open the entry again, nothing is sent, and the lines stay.
+TEST_F(WaitingEditTest, AfterTheDetailShowedTheLinesALoadWithoutTheMenuIsNoEmptyMenu) {
+    frm웨이팅_수정* detail = openDetail(501);
+    ASSERT_EQ(detail->SPR->maxRows(), 4);
+    std::string lines;
+    server.withStore([&](FakeStore& s) {
+        WaitingFakeEntry* e = FindWaitingFakeEntry(s, 501);
+        lines = e->fields["menu"];
+        e->withheld.insert("menu");
+    });
+    const int loads = server.requestCount("/Admin/WaittingLoad.php");
+    int rows = -1;
+    WhenReady(editReady, [&] {
+        frm웨이팅_수정2* edit = shownEdit();
+        rows = edit->SPR->maxRows();
+        box.answers = {MsgResult::Yes};
+        edit->CMD_Click(1);
+        QTest::mouseClick(edit->lblTerminate, Qt::LeftButton);
+    });
+    detail->cmd수정_Click();
+    EXPECT_EQ(rows, 0);
+    EXPECT_EQ(box.texts(), QStringList{kOrderReopenText});
+    EXPECT_EQ(server.requestCount(kEditPath), 0);
+    // The edit's own load, then the detail's reload: nothing took the missing menu for none.
+    EXPECT_EQ(server.requestCount("/Admin/WaittingLoad.php"), loads + 2);
+    EXPECT_EQ(detail->Label14->text(), u("불러오기 실패"));
+    server.withStore([&](FakeStore& s) { EXPECT_EQ(FindWaitingFakeEntry(s, 501)->fields["menu"], lines); });
 }
 
 }  // namespace frm_waiting_edit_test

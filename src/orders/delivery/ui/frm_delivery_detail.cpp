@@ -263,9 +263,9 @@ void frm배달_수정::applyReply(const QString& reply) {
     if (d.depositor) lbl입금자->setText(*d.depositor);
     cmd배달출발->setEnabled(d.departEnabled);
 
-    g_Selection.g_MenuSelection = TOKEN_Order(reply);
-    fillMenuGrid(d.menu);
-    if (d.total || !loadedWhole()) Label13->setText(amountShown(d.total.value_or(QString())));
+    showOrderMenu(d.menu, TOKEN_Order(reply));
+    // Every load replaces the sum the last one showed.
+    Label13->setText(amountShown(d.total.value_or(QString())));
     cmd배달수락->setVisible(true);
     Command14->setVisible(false);
 

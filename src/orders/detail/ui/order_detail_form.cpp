@@ -14,6 +14,7 @@
 #include "common/ui/window_table.h"
 #include "common/ui/write_road.h"
 #include "common/user_registry.h"
+#include "orders/detail/menu_witness.h"
 #include "orders/detail/pickup_items.h"
 #include "orders/entry/ui/order_entry_form.h"
 #include "pickers/menu_selection.h"
@@ -38,6 +39,8 @@
 
 namespace {
 
+// A refusal after a load that was cut or failed: nothing was saved, the order was not loaded.
+const QString kDetailLoadFailed = QStringLiteral("불러오기 실패, 잠시후 다시 이용해주세요.");
 const QString kDetailSaveFailed = QStringLiteral("저장실패, 잠시후 다시 이용해주세요.");
 // In place of the sum of an order whose reply broke off.
 const QString kDetailCutAmount = QStringLiteral("불러오기 실패");
@@ -436,6 +439,15 @@ void OrderDetailForm::showStatePanel(int index) {
     for (int i = 0; i < 3; ++i) picFrame[i]->setVisible(i == index);
 }
 
+void OrderDetailForm::showOrderMenu(const OrderMenuRows& menu, const QString& selection) {
+    if (m_loadVerdict == OrderReplyVerdict::Cut) {
+        g_Selection.g_MenuSelection.clear();
+        return;
+    }
+    g_Selection.g_MenuSelection = selection;
+    fillMenuGrid(menu);
+}
+
 void OrderDetailForm::fillMenuGrid(const OrderMenuRows& menu) {
     for (const OrderMenuRow& line : menu.rows) {
         const int row = SPR->maxRows() + 1;
@@ -504,7 +516,7 @@ std::optional<QString> OrderDetailForm::requestOrder(const QString& routine, con
     const bool alive = withWait([&] { order = postOrderRequest(m_orderRequest.routine); });
     if (!alive) return std::nullopt;
     const QString reply = order.ok() ? order.text : QString();
-    m_loadVerdict = ReadOrderMenuField(reply, shape).verdict;
+    noteLoad(path, orderNo, ReadOrderMenuField(reply, shape));
     NotePosText(PosHandoffFile(board, reply, orderNo), m_loadVerdict);
     if (reply.trimmed().isEmpty()) {
         // Nothing of the reply is applied: the window keeps what it showed, so no default
@@ -565,31 +577,45 @@ ServerReply OrderDetailForm::postOrderRequest(const QString& routine) const {
     return ServerPost(routine, m_orderRequest.path, body, m_orderRequest.channel);
 }
 
+void OrderDetailForm::noteLoad(const QString& orderPath, qint32 orderNo, const OrderMenuField& load) {
+    m_loadVerdict = load.verdict;
+    NoteMenuShown(orderPath, orderNo, load);
+    m_menuWitnessed = MenuWitnessDenies(orderPath, orderNo, load);
+}
+
 QString OrderDetailForm::amountShown(const QString& sum) const {
     switch (m_loadVerdict) {
     case OrderReplyVerdict::Whole: return sum;
-    case OrderReplyVerdict::NoMenuShown: return QString();
+    case OrderReplyVerdict::NoMenuShown: return m_menuWitnessed ? kDetailCutAmount : QString();
     case OrderReplyVerdict::Cut: break;
     }
     return kDetailCutAmount;
 }
 
 bool OrderDetailForm::menuEditAllowed() {
-    if (m_loadVerdict != OrderReplyVerdict::Cut) return true;
-    MsgBox(kDetailSaveFailed, MsgIcon::Exclamation);
-    return false;
+    if (m_loadVerdict == OrderReplyVerdict::Cut) {
+        MsgBox(kDetailLoadFailed, MsgIcon::Exclamation);
+        return false;
+    }
+    if (m_loadVerdict == OrderReplyVerdict::NoMenuShown && m_menuWitnessed) {
+        MsgBox(kOrderReopenText, MsgIcon::Exclamation);
+        return false;
+    }
+    return true;
 }
 
 bool OrderDetailForm::menuEditMaySend() {
     if (m_loadVerdict == OrderReplyVerdict::Whole) return true;
     if (m_loadVerdict == OrderReplyVerdict::Cut || !m_orderRequest.shape) {
-        MsgBox(kDetailSaveFailed, MsgIcon::Exclamation);
+        MsgBox(kDetailLoadFailed, MsgIcon::Exclamation);
         return false;
     }
     ServerReply fresh;
     if (!withWait([&] { fresh = postOrderRequest(m_orderRequest.routine + QStringLiteral("_메뉴확인")); })) return false;
-    const QString refused = UnconfirmedEmptyMenuText(
-        ReadOrderMenuField(fresh.ok() ? fresh.text : QString(), *m_orderRequest.shape), kDetailSaveFailed);
+    const OrderMenuField freshMenu = ReadOrderMenuField(fresh.ok() ? fresh.text : QString(), *m_orderRequest.shape);
+    NoteMenuShown(m_orderRequest.path, m_orderRequest.orderNo, freshMenu);
+    const QString refused =
+        UnconfirmedEmptyMenuTextFor(m_orderRequest.path, m_orderRequest.orderNo, freshMenu, kDetailLoadFailed);
     if (refused.isEmpty()) return true;
     MsgBox(refused, MsgIcon::Exclamation);
     return false;

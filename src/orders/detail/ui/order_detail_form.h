@@ -118,6 +118,10 @@ public:
     void showStatePanel(int index);
     // The menu rows of an order, one grid row each: main rows black in size 11, sub rows grey in 10.
     void fillMenuGrid(const OrderMenuRows& menu);
+    // What a load shows of the order's menu: its rows in the grid and its lines as the menu
+    // selection. A cut load shows none: the lines that came before the break are not the order's
+    // menu, and an edit must never start from them.
+    void showOrderMenu(const OrderMenuRows& menu, const QString& selection);
 
     // The close-after-change switch as the boxes show it; a click in one sets all and stores it.
     void setCloseSwitch(int value);
@@ -148,23 +152,28 @@ public:
     // A load notes that its order did not come back; reload() then shows it.
     void markLoadFailed() { m_loadFailed = true; }
     // The verdict on the last load's reply by its kind's shape (ReadOrderMenuField). A loader
-    // of its own (the waiting detail) notes it with noteLoad.
+    // of its own (the waiting detail) notes it with noteLoad, naming the order by its detail
+    // request's path and number: what the load showed is kept as the order's witness
+    // (orders/detail/menu_witness.h).
     bool loadedWhole() const { return m_loadVerdict == OrderReplyVerdict::Whole; }
-    void noteLoad(OrderReplyVerdict verdict) { m_loadVerdict = verdict; }
+    void noteLoad(const QString& orderPath, qint32 orderNo, const OrderMenuField& load);
     // What the amount beside "합계금액" shows: the order's sum after a whole load; after a cut
     // one that the order could not be loaded whole, never a sum of what the cut left; nothing
     // after a reply that showed no menu, which may be an order without lines or one cut off
-    // before them.
+    // before them, unless a window showed the order's lines: then it was not loaded whole.
     QString amountShown(const QString& sum) const;
     // A menu edit sends the order's whole menu back, so it starts only from a load that was not
-    // cut: a cut one would drop the lines it lacked on the server. Otherwise it says "저장실패,
-    // 잠시후 다시 이용해주세요." and gives false; nothing is opened or sent then.
+    // cut: a cut one would drop the lines it lacked on the server. Otherwise it says "불러오기
+    // 실패, 잠시후 다시 이용해주세요." and gives false; nothing is opened or sent then. After a
+    // reply without the menu field of an order whose lines a window showed, staff are told to
+    // open the order again (kOrderReopenText).
     bool menuEditAllowed();
     // Just before a menu edit is sent: after a load that showed no menu, the order is loaded
     // again (the dialog's own request, under the wait sign) and the edit goes only when that
-    // load shows no menu either; otherwise staff are told to open the order again (or, when
-    // that load failed too, "저장실패, 잠시후 다시 이용해주세요.") and false comes back. True at
-    // once after a whole load; false when the window was unloaded meanwhile.
+    // load shows no menu either and no window showed the order's lines; otherwise staff are told
+    // to open the order again (or, when that load failed too, "불러오기 실패, 잠시후 다시
+    // 이용해주세요.") and false comes back. True at once after a whole load; false when the
+    // window was unloaded meanwhile.
     bool menuEditMaySend();
     // Runs a command with the window's input held from its first question to its last
     // request, so a second click sends nothing twice. False when another command is running.
@@ -222,6 +231,8 @@ private:
     bool m_activationPending = false;
     bool m_loadFailed = false;
     OrderReplyVerdict m_loadVerdict = OrderReplyVerdict::Cut;
+    // The last load showed no menu, of an order whose lines a window showed before.
+    bool m_menuWitnessed = false;
     // The last requestOrder's request and shape, for the load before a menu edit is sent.
     struct OrderRequest {
         QString routine, path, numberField, channel;

@@ -343,9 +343,8 @@ void frm예약_수정::applyReply(const QString& reply) {
     }
     showPersonsFrame(persons.frame);
 
-    g_Selection.g_MenuSelection = TOKEN_Order(reply);
     const OrderMenuRows menu = ReadOrderMenuRows(reply);
-    fillMenuGrid(menu);
+    showOrderMenu(menu, TOKEN_Order(reply));
     Label36->setText(amountShown(menu.rows.isEmpty() ? QString() : WonAmount(menu.total)));
 
     if (const auto v = field("requestname")) txt고객명->setText(*v);

@@ -346,9 +346,8 @@ void frm포장_수정::applyReply(const QString& reply) {
         w->setVisible(!panel.finished);
     showStatePanel(panel.panel);
 
-    g_Selection.g_MenuSelection = TOKEN_Order(reply);
     const OrderMenuRows menu = ReadOrderMenuRows(reply);
-    fillMenuGrid(menu);
+    showOrderMenu(menu, TOKEN_Order(reply));
     Label13->setText(amountShown(WonAmount(menu.total)));
 }
 

@@ -205,9 +205,8 @@ bool frm웨이팅_수정::Load_웨이팅데이터() {
     const bool usePerson = FormLoaded<frm웨이팅>() && Form<frm웨이팅>()->m_UsePerson;
     Label5->setVisible(usePerson);
     Label7->setVisible(usePerson);
-    g_Selection.g_MenuSelection = e.selection;
-    fillMenuGrid(e.menu);
-    noteLoad(e.menuField.verdict);
+    noteLoad(kWaitingEntryPath, g_MemberID, e.menuField);
+    showOrderMenu(e.menu, e.selection);
     Label14->setText(amountShown(e.totalText()));
     SPR->setUpdatesEnabled(true);
     return true;

@@ -11,6 +11,7 @@
 #include "common/ui/user_request.h"
 #include "common/ui/widget_events.h"
 #include "common/ui/write_road.h"
+#include "orders/detail/menu_witness.h"
 #include "orders/entry/ui/order_entry_form.h"
 #include "orders/waiting/ui/frm_waiting_detail.h"
 #include "orders/waiting/waiting_entry.h"
@@ -31,6 +32,8 @@
 
 namespace {
 
+// A refusal after a load that was cut or failed: nothing was saved.
+const QString kWaitingEditLoadFailed = QStringLiteral("불러오기 실패, 잠시후 다시 이용해주세요.");
 constexpr int kWaitingEditWidth = 910;
 constexpr int kWaitingEditHeight = 405;
 const QRect kWaitingEditPersonPlace(20, 130, 420, 90);
@@ -171,9 +174,15 @@ void frm웨이팅_수정2::CMD_Click(int index) {
 }
 
 bool frm웨이팅_수정2::editAllowed() {
-    if (m_loadCheck != OrderReplyVerdict::Cut) return true;
-    MsgBox(QStringLiteral("저장실패, 잠시후 다시 이용해주세요."), MsgIcon::Exclamation);
-    return false;
+    if (m_loadCheck == OrderReplyVerdict::Cut) {
+        MsgBox(kWaitingEditLoadFailed, MsgIcon::Exclamation);
+        return false;
+    }
+    if (m_menuWitnessed) {
+        MsgBox(kOrderReopenText, MsgIcon::Exclamation);
+        return false;
+    }
+    return true;
 }
 
 bool frm웨이팅_수정2::saveMaySend() {
@@ -184,7 +193,8 @@ bool frm웨이팅_수정2::saveMaySend() {
         fresh = LoadWaitingEntry(g_MemberID);
         if (!request.alive()) return false;
     }
-    const QString refused = UnconfirmedEmptyMenuText(fresh.menuField, QStringLiteral("저장실패, 잠시후 다시 이용해주세요."));
+    NoteMenuShown(kWaitingEntryPath, g_MemberID, fresh.menuField);
+    const QString refused = UnconfirmedEmptyMenuTextFor(kWaitingEntryPath, g_MemberID, fresh.menuField, kWaitingEditLoadFailed);
     if (refused.isEmpty()) return true;
     MsgBox(refused, MsgIcon::Exclamation);
     return false;
@@ -211,6 +221,10 @@ bool frm웨이팅_수정2::Load_웨이팅데이터() {
         if (!request.alive()) return false;
     }
     m_loadCheck = entry.editCheck;
+    // What the detail that opened this window (or this window) showed of the menu speaks for
+    // the entry: a reply without the menu field is then no empty menu.
+    NoteMenuShown(kWaitingEntryPath, g_MemberID, entry.menuField);
+    m_menuWitnessed = MenuWitnessDenies(kWaitingEntryPath, g_MemberID, entry.menuField);
     // A closed entry takes no edit: the save follows the state each load shows.
     if (const auto editable = entry.editable()) HoldCommand(CMD[1], !*editable);
     // A reply without the entry's persons fills nothing.
@@ -235,7 +249,8 @@ bool frm웨이팅_수정2::Load_웨이팅데이터() {
     // Ticking a box in code raises no click: the pair is made exclusive here.
     Check5->setChecked(entry.mustSitTogether());
     Check5_Click();
-    g_Selection.g_MenuSelection = entry.selection;
+    // A cut load shows no lines: those that came before the break are not the entry's menu.
+    g_Selection.g_MenuSelection = m_loadCheck == OrderReplyVerdict::Cut ? QString() : entry.selection;
     Disp_메뉴(g_Selection.g_MenuSelection);
     return true;
 }
