@@ -242,9 +242,15 @@ bool PRN_주방전표(int orderKind, const QString& orderNo, const QString& extr
     if (loadFailed(order, routine, orderNo, context)) return false;
     const QList<SlipLine> lines = Get_SlipLines(order.menuText, true);
     const QList<SlipPrint> prints = BuildOrderSheets(order, lines, orderKind, extra);
-    if (prints.isEmpty())
-        context.recordNothingToPrint(lines.isEmpty() ? QStringLiteral("주문에 메뉴가 없습니다")
-                                                     : QStringLiteral("주문서를 출력할 프린터가 정해진 메뉴가 없습니다"));
+    if (lines.isEmpty()) {
+        // Only a menu that came closed and empty: the kitchen gets no sheet, and staff learn which order.
+        const QString which = (orderKind == 1 ? QStringLiteral("배달 ") : QStringLiteral("포장 ")) + orderNo + QStringLiteral("번");
+        ShowNotice(which + QStringLiteral(" 주문에 메뉴가 없어 주문서를 출력하지 않았습니다"),
+                   QStringLiteral("order without lines ") + QString::number(orderKind) + '|' + orderNo, NoticeEnd::WhenDismissed);
+        context.recordNothingToPrint(QStringLiteral("주문에 메뉴가 없습니다"));
+    } else if (prints.isEmpty()) {
+        context.recordNothingToPrint(QStringLiteral("주문서를 출력할 프린터가 정해진 메뉴가 없습니다"));
+    }
     return printAll(prints, context);
 }
 

@@ -139,6 +139,10 @@ struct GuardConnection {
     bool jobTableReady = false;
     bool writing = false;  // a transaction of this connection is open
     int batches = 0;       // open SlipQueueBatch scopes of this thread: their writes wait for flush()
+    // No file is read or written while a transaction is open: what the writes owe to files
+    // waits for the commit. The record's lines go to the disk together, with a batch's at its flush.
+    std::vector<std::function<void()>> afterCommit;
+    QStringList recordLines;
     // A thread ends with the program, when Qt's table of connections may be gone already:
     // the file is left to the process's end, which SQLite's log survives.
     ~GuardConnection() { (void)db.release(); }
@@ -197,13 +201,43 @@ bool exec(JetDatabase& db, const QString& sql, const QVariantList& binds) {
 
 // Commits what this thread's connection has written so far; what fails to commit is rolled
 // back (the set kept for the run still holds the marks). False when the commit failed.
+// The record's lines owed so far, to the disk with one sync; a batch writes them with its jobs'.
+void appendOwedRecordLines() {
+    GuardConnection& c = t_guardConnection;
+    if (c.batches == 0 && !c.recordLines.isEmpty())
+        AppendSlipRecordLines(g_Shell.g_PrintJobFolder, std::exchange(c.recordLines, {}));
+}
+
 bool commitWrites() {
     GuardConnection& c = t_guardConnection;
-    if (!c.writing || !c.db) return true;
-    c.writing = false;
-    if (exec(*c.db, QStringLiteral("COMMIT"), {})) return true;
-    exec(*c.db, QStringLiteral("ROLLBACK"), {});
-    return false;
+    bool committed = true;
+    if (c.writing && c.db) {
+        c.writing = false;
+        committed = exec(*c.db, QStringLiteral("COMMIT"), {});
+        if (!committed) exec(*c.db, QStringLiteral("ROLLBACK"), {});
+    }
+    if (!committed) {
+        // What the files would say was rolled back with the rows.
+        c.afterCommit.clear();
+        c.recordLines.clear();
+        return false;
+    }
+    for (const std::function<void()>& then : std::exchange(c.afterCommit, {})) then();
+    appendOwedRecordLines();
+    return true;
+}
+
+// File work owed by the writes: once they are committed, or now when no transaction is open.
+void afterWrites(std::function<void()> then) {
+    GuardConnection& c = t_guardConnection;
+    if (c.writing)
+        c.afterCommit.push_back(std::move(then));
+    else
+        then();
+}
+void owedRecordLine(const QString& line) {
+    t_guardConnection.recordLines.append(line);
+    if (!t_guardConnection.writing) appendOwedRecordLines();
 }
 
 // The writes of one guard call: they join the open transaction, or begin one that ends
@@ -423,13 +457,15 @@ QString Get_PaperNum(int orderType, const QString& orderNo) {
 
     JetDatabase* db = guardDatabase(routine);
     if (!db) return QString();
+    const QString folder = g_Shell.g_PrintJobFolder;
+    // Read before the transaction begins: no other writer waits on a file read.
+    LoadSlipWitnesses(folder);
     // The look-up, the new row and its number in one transaction: no other thread's call
     // can add the same order or take the same number in between.
     const GuardWrites writes(*db);
     std::unique_ptr<JetRecordset> rs;
     const QVariantList key{orderType, orderNo};
     if (!openRows(*db, rs, kLookup, key, routine)) return QString();
-    const QString folder = g_Shell.g_PrintJobFolder;
     if (rs->EOF_()) {
         rs->Close();
         // An order the record gave a number before the database was made anew keeps it.
@@ -455,8 +491,8 @@ QString Get_PaperNum(int orderType, const QString& orderNo) {
     }
     if (paperNo == 0) paperNo = 1;
     if (!exec(*db, QStringLiteral("UPDATE a_order SET o_paper_no = ? WHERE ID = ?"), {paperNo, id})) return QString();
-    if (assigned) RecordSlipNumber(folder, orderType, orderNo, day, paperNo);
-    NoteSlipNumberOfJob(orderType, orderNo, day, paperNo);
+    if (assigned) owedRecordLine(SlipNumberRecordLine(orderType, orderNo, day, paperNo));
+    afterWrites([orderType, orderNo, day, paperNo] { NoteSlipNumberOfJob(orderType, orderNo, day, paperNo); });
     return QString::number(paperNo);
 }
 
@@ -473,6 +509,7 @@ bool Get_PaperOut(int orderType, int slipKind, const QString& orderNo) {
     const QString routine = QStringLiteral("Get_PaperOut");
     JetDatabase* db = guardDatabase(routine);
     if (!db) return false;
+    LoadSlipWitnesses(g_Shell.g_PrintJobFolder);
     const GuardWrites writes(*db);
     Get_PaperNum(orderType, orderNo);
     std::unique_ptr<JetRecordset> rs;
@@ -514,7 +551,11 @@ SlipQueueResult QueueSlipOnce(int slipKind, int orderType, const QString& orderN
     return result == SlipQueueResult::Queued && !written ? SlipQueueResult::NotWritten : result;
 }
 
-SlipQueueBatch::SlipQueueBatch() { ++t_guardConnection.batches; }
+SlipQueueBatch::SlipQueueBatch() {
+    // The batch's look-ups of the record and the job files read nothing while its marks are open.
+    LoadSlipWitnesses(g_Shell.g_PrintJobFolder);
+    ++t_guardConnection.batches;
+}
 
 SlipQueueBatch::~SlipQueueBatch() {
     flush();
@@ -542,6 +583,8 @@ SlipQueueResult SlipQueueBatch::queue(int slipKind, int orderType, const QString
 
 void SlipQueueBatch::flush() {
     const bool committed = commitWrites();
+    GuardConnection& c = t_guardConnection;
+    QStringList recordLines = std::exchange(c.recordLines, {});
     std::vector<Job> jobs = std::exchange(m_jobs, {});
     if (!committed) {
         // The rollback took the marks and the jobs' names: a file written now would print a
@@ -552,22 +595,42 @@ void SlipQueueBatch::flush() {
         }
         return;
     }
-    QStringList unwritten;
-    for (Job& job : jobs) {
-        if (WriteSlipJobFile(job.name)) {
-            // However the finished jobs are thinned or the marks lost, the slip is not queued again.
-            RecordAutomaticSlipJob(g_Shell.g_PrintJobFolder, job.name);
+    // The syncs of a poll do not grow with its slips: the job files are written aside unsynced,
+    // the record's lines of them all go to the disk with one sync, and only then are the jobs
+    // put under their names, which one sync of the folder makes durable. A job lost to a power
+    // cut meanwhile is written again from its mark (RestoreQueuedSlipJobs).
+    std::vector<const Job*> drafted, unwritten;
+    for (const Job& job : jobs) {
+        if (!WriteSlipJobDraft(job.name)) {
+            unwritten.push_back(&job);
             continue;
         }
-        Undo_PaperOut(job.orderType, job.slipKind, job.orderNo);
-        unwritten.append(job.name);
-        if (job.notWritten) job.notWritten();
+        drafted.push_back(&job);
+        // However the finished jobs are thinned or the marks lost, the slip is not queued again.
+        recordLines.append(AutomaticSlipJobRecordLine(job.name));
     }
-    forgetJobs(unwritten, QStringLiteral("QueueSlipOnce"));
-    if (!unwritten.isEmpty()) {
-        commitWrites();
-        g_restoreNeeded = true;
+    AppendSlipRecordLines(g_Shell.g_PrintJobFolder, recordLines);
+    bool unpublished = false;
+    for (const Job* job : drafted) {
+        if (PublishSlipJobDraft(job->name)) continue;
+        // Marked and recorded: its file is made again from the mark.
+        RemoveSlipJobDraft(job->name);
+        unpublished = true;
     }
+    if (!drafted.empty()) SyncSlipJobFolder();
+    if (unpublished) g_restoreNeeded = true;
+    if (unwritten.empty()) return;
+    // Their marks are taken back once the files are done with.
+    QStringList names;
+    for (const Job* job : unwritten) {
+        Undo_PaperOut(job->orderType, job->slipKind, job->orderNo);
+        names.append(job->name);
+    }
+    forgetJobs(names, QStringLiteral("QueueSlipOnce"));
+    commitWrites();
+    g_restoreNeeded = true;
+    for (const Job* job : unwritten)
+        if (job->notWritten) job->notWritten();
 }
 
 void RestoreQueuedSlipJobs() {

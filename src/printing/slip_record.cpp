@@ -279,6 +279,26 @@ thread_local JobSlipNumberScope* t_jobNumberScope = nullptr;
 
 QString StaffJobMark() { return QStringLiteral("BY STAFF"); }
 
+void LoadSlipWitnesses(const QString& jobFolder) {
+    if (jobFolder.isEmpty()) return;
+    QMutexLocker locked(&witnesses().lock);
+    loaded(jobFolder);
+}
+
+QString AutomaticSlipJobRecordLine(const QString& jobName) { return kJobLine + jobName; }
+
+QString SlipNumberRecordLine(int orderType, const QString& orderNo, const QString& day, int number) {
+    return kNumberLine + QString::number(orderType) + '\t' + orderNo + '\t' + day + '\t' + QString::number(number);
+}
+
+bool AppendSlipRecordLines(const QString& jobFolder, const QStringList& lines) {
+    if (jobFolder.isEmpty() || lines.isEmpty()) return lines.isEmpty();
+    QMutexLocker locked(&witnesses().lock);
+    Witnesses& w = loaded(jobFolder);
+    for (const QString& line : lines) noteLine(w, line);
+    return appendToRecord(w, lines);
+}
+
 bool AutomaticSlipRecorded(const QString& jobFolder, const QString& slipKey) {
     if (jobFolder.isEmpty()) return false;
     QMutexLocker locked(&witnesses().lock);
@@ -286,12 +306,7 @@ bool AutomaticSlipRecorded(const QString& jobFolder, const QString& slipKey) {
 }
 
 bool RecordAutomaticSlipJob(const QString& jobFolder, const QString& jobName) {
-    if (jobFolder.isEmpty()) return false;
-    const QString line = kJobLine + jobName;
-    QMutexLocker locked(&witnesses().lock);
-    Witnesses& w = loaded(jobFolder);
-    noteLine(w, line);
-    return appendToRecord(w, {line});
+    return AppendSlipRecordLines(jobFolder, {AutomaticSlipJobRecordLine(jobName)});
 }
 
 std::optional<RecordedSlipNumber> RecordedSlipNumberOf(const QString& jobFolder, int orderType, const QString& orderNo) {
@@ -310,12 +325,7 @@ int HighestRecordedSlipNumber(const QString& jobFolder, const QString& day, int 
 }
 
 void RecordSlipNumber(const QString& jobFolder, int orderType, const QString& orderNo, const QString& day, int number) {
-    if (jobFolder.isEmpty() || number <= 0) return;
-    const QString line = kNumberLine + QString::number(orderType) + '\t' + orderNo + '\t' + day + '\t' + QString::number(number);
-    QMutexLocker locked(&witnesses().lock);
-    Witnesses& w = loaded(jobFolder);
-    noteLine(w, line);
-    appendToRecord(w, {line});
+    if (number > 0) AppendSlipRecordLines(jobFolder, {SlipNumberRecordLine(orderType, orderNo, day, number)});
 }
 
 JobSlipNumberScope::JobSlipNumberScope(const QString& jobFolder, const QString& jobName, int orderType,
