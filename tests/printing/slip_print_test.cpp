@@ -21,6 +21,7 @@
 #include <QMap>
 
 #include <memory>
+#include <thread>
 
 namespace slip_print_test {
 
@@ -354,6 +355,34 @@ TEST_F(SlipPrinting, ALoadWithoutItsMenuWaitsAndOnlyAClosedEmptyMenuIsAnOrderWit
     // Cut inside a field before the menu, the order never loads, whatever follows.
     server.cutRepliesAfter(path, 1, "memo[덜", 1);
     EXPECT_FALSE(Load_SlipOrder(0, QStringLiteral("101"), QStringLiteral("PRN_주방전표")).loaded);
+}
+
+// A slip whose number cannot be had (the print-once database cannot be opened) never prints as
+// "NO-000": its job waits like one whose order did not load, and prints with its number once
+// the database answers.
+TEST_F(SlipPrinting, ASlipWithoutItsNumberWaitsAndPrintsNumberedLater) {
+    plugAll();
+    const QString name = job(0, 0, "101", "웹주문");
+    const QString database = PrintOnceDatabasePath();
+    const QStringList files = {database, database + QStringLiteral("-wal"), database + QStringLiteral("-shm")};
+    for (const QString& f : files) QFile::rename(f, f + QStringLiteral(".aside"));
+    ASSERT_TRUE(QDir().mkdir(database));
+    PrintSpoolRunner r = runner();
+    // A thread of its own opens the database anew, as the spool's lane does.
+    PrintSpoolRunner::Outcome waited = PrintSpoolRunner::Outcome::NoJob;
+    std::thread([&] { waited = r.Tick(); }).join();
+    QCoreApplication::processEvents();  // the notice comes by a queued call
+    EXPECT_EQ(waited, PrintSpoolRunner::Outcome::Waiting);
+    EXPECT_EQ(shownNotice(), SlipsWaitingNotice(1));
+    EXPECT_TRUE(ptys[3]->readAvailable(1, 100).isEmpty());
+
+    ASSERT_TRUE(QDir().rmdir(database));
+    for (const QString& f : files) QFile::rename(f + QStringLiteral(".aside"), f);
+    skippedMs += PrintSpoolRunner::RetryDelayMs;
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Printed);
+    const QByteArray want = GoldenBytesFor(QStringLiteral("sheet_takeout_web"), utf8("주방"));
+    EXPECT_EQ(received(3, int(want.size())), want);
+    EXPECT_TRUE(doneText(name).contains(QStringLiteral("NUMBER ")));
 }
 
 // A whole order that makes no document is done without paper, with the reason in its job file.
