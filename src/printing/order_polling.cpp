@@ -11,6 +11,7 @@
 #include "common/timing.h"
 #include "orders/board/polled_reloads.h"
 #include "orders/delivery/delivery_accept.h"
+#include "orders/entry/member_requests.h"
 #include "orders/takeout/takeout_board.h"
 #include "orders/takeout/takeout_state_change.h"
 #include "printing/print_guard.h"
@@ -136,7 +137,7 @@ void queueDueSlips(const OrderPollKind& kind, PolledOrder& order, std::optional<
 // One order of the list: the slips of the state it shows. An order waiting for an automatic
 // acceptance comes back, to be accepted once the poll's slips so far are stored.
 std::optional<PolledOrder> handleOrder(const OrderPollKind& kind, const QString& record, bool autoAccept,
-                                       SlipQueueBatch& batch) {
+                                       QHash<QString, QSet<QString>>& registrations, SlipQueueBatch& batch) {
     PolledOrder order;
     QString num, state;
     ReadNamedField(record, QStringLiteral("num"), num);
@@ -148,7 +149,22 @@ std::optional<PolledOrder> handleOrder(const OrderPollKind& kind, const QString&
     const std::optional<OrderStep> step = OrderStepOf(kind.orderType, state);
     if (step != OrderStep::Waiting) ClearNotice(acceptNoticeKey(kind, ToNumber(order.orderNo)));
     if (!step) return std::nullopt;
-    queueDueSlips(kind, order, SeenOrderStep(kind.orderType, order.orderNo), *step, batch);
+    std::optional<OrderStep> before = SeenOrderStep(kind.orderType, order.orderNo);
+    if (!before && !registrations.isEmpty()) {
+        // A telephone order registered here came in at its registration, whatever state the
+        // server gave it: a new number of the phone registered is that order. Its mark goes in
+        // the transaction of the order's slips.
+        QString phone;
+        ReadNamedField(record, QStringLiteral("phone"), phone);
+        const QString digits = PhoneNumberDigits(phone);
+        const auto registered = registrations.constFind(digits);
+        if (registered != registrations.constEnd() && !registered->contains(order.orderNo)) {
+            before = OrderStep::Waiting;
+            registrations.erase(registered);
+            DropPhoneRegistration(kind.orderType, digits);
+        }
+    }
+    queueDueSlips(kind, order, before, *step, batch);
     if (*step == OrderStep::Waiting && autoAccept) return order;
     return std::nullopt;
 }
@@ -205,6 +221,7 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     // An open board shows the poll's acceptances with one list load, after the last of them.
     const PolledReloads reloads;
     // The poll's slips are marked in one transaction and their job files written at its end.
+    QHash<QString, QSet<QString>> registrations = PhoneRegistrations(kind.orderType);
     SlipQueueBatch batch;
     std::vector<PolledOrder> waiting;
     for (const QString& record : ReadTaggedRecords(reply, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"))) {
@@ -213,7 +230,7 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
         QString promised;
         ReadNamedField(record, QStringLiteral("regdatess"), promised);
         if (oldest > promised) continue;
-        if (std::optional<PolledOrder> order = handleOrder(kind, record, autoAccept, batch))
+        if (std::optional<PolledOrder> order = handleOrder(kind, record, autoAccept, registrations, batch))
             waiting.push_back(std::move(*order));
     }
     if (!waiting.empty()) acceptWaitingOrders(kind, waiting, batch);

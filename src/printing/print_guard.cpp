@@ -61,6 +61,12 @@ const char* const kJobTable =
     "CREATE TABLE IF NOT EXISTS a_job (o_name TEXT PRIMARY KEY, o_type INTEGER NOT NULL, o_code TEXT NOT NULL, "
     "o_kind INTEGER NOT NULL, o_time TEXT)";
 
+// The telephone registrations sent from here, by the phone's digits, with the order numbers
+// the phone had before: kept until the poll finds the order they made.
+const char* const kRegistrationTable =
+    "CREATE TABLE IF NOT EXISTS a_reg (o_type INTEGER NOT NULL, o_phone TEXT NOT NULL, o_before TEXT NOT NULL, "
+    "o_time TEXT, PRIMARY KEY (o_type, o_phone))";
+
 const char* const kSchema[] = {
     "CREATE TABLE a_order (ID INTEGER PRIMARY KEY AUTOINCREMENT, o_paper_no INTEGER, o_date TEXT, "
     "o_gettime TEXT, o_code TEXT, o_type INTEGER, o_prn_a INTEGER, o_prn_b INTEGER)",
@@ -68,6 +74,7 @@ const char* const kSchema[] = {
     "CREATE INDEX a_order_date_type ON a_order (o_date, o_type)",
     kSeenTable,
     kJobTable,
+    kRegistrationTable,
 };
 
 // The steps seen this run, "type|number" -> step, or -1 for an order the table does not know.
@@ -137,6 +144,7 @@ struct GuardConnection {
     int generation = -1;
     bool seenTableReady = false;
     bool jobTableReady = false;
+    bool registrationTableReady = false;
     bool writing = false;  // a transaction of this connection is open
     int batches = 0;       // open SlipQueueBatch scopes of this thread: their writes wait for flush()
     // No file is read or written while a transaction is open: what the writes owe to files
@@ -156,6 +164,7 @@ void closeConnection(GuardConnection& c) {
     c.path.clear();
     c.seenTableReady = false;
     c.jobTableReady = false;
+    c.registrationTableReady = false;
     c.writing = false;
 }
 
@@ -282,6 +291,9 @@ JetDatabase* seenStepsDatabase(const QString& routine) {
 }
 JetDatabase* jobsDatabase(const QString& routine) {
     return databaseWithTable(routine, kJobTable, &GuardConnection::jobTableReady);
+}
+JetDatabase* registrationsDatabase(const QString& routine) {
+    return databaseWithTable(routine, kRegistrationTable, &GuardConnection::registrationTableReady);
 }
 
 // Stored in the transaction that holds the slip's mark.
@@ -719,4 +731,50 @@ void RememberOrderStep(int orderType, const QString& orderNo, OrderStep step) {
     const GuardWrites writes(*db);
     exec(*db, QStringLiteral("INSERT OR REPLACE INTO a_seen (o_type, o_code, o_step, o_time) VALUES (?, ?, ?, ?)"),
          {orderType, orderNo, int(step), now});
+}
+
+void NotePhoneRegistration(int orderType, const QString& phoneDigits, const QSet<QString>& before) {
+    JetDatabase* db = registrationsDatabase(QStringLiteral("NotePhoneRegistration"));
+    if (!db || phoneDigits.isEmpty()) return;
+    QStringList numbers;
+    for (const QString& num : before) numbers.append(SlipOrderNumber(num.trimmed()));
+    numbers.sort();
+    const GuardWrites writes(*db);
+    exec(*db, QStringLiteral("INSERT OR REPLACE INTO a_reg (o_type, o_phone, o_before, o_time) VALUES (?, ?, ?, ?)"),
+         {orderType, phoneDigits, numbers.isEmpty() ? QStringLiteral("") : numbers.join(','), WallNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+}
+
+void DropPhoneRegistration(int orderType, const QString& phoneDigits) {
+    JetDatabase* db = registrationsDatabase(QStringLiteral("DropPhoneRegistration"));
+    if (!db) return;
+    const GuardWrites writes(*db);
+    exec(*db, QStringLiteral("DELETE FROM a_reg WHERE o_type = ? AND o_phone = ?"), {orderType, phoneDigits});
+}
+
+QHash<QString, QSet<QString>> PhoneRegistrations(int orderType) {
+    QHash<QString, QSet<QString>> found;
+    const QString routine = QStringLiteral("PhoneRegistrations");
+    // Read at every poll: a file made before the table existed has none to read, and gets it
+    // only once a registration is noted.
+    JetDatabase* db = guardDatabase(routine);
+    std::unique_ptr<JetRecordset> rs;
+    if (db && !t_guardConnection.registrationTableReady) {
+        if (!openRows(*db, rs, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'a_reg'"), {},
+                      routine))
+            return found;
+        t_guardConnection.registrationTableReady = !rs->EOF_();
+        rs->Close();
+        if (!t_guardConnection.registrationTableReady) return found;
+    }
+    // One sent before yesterday made no order the polls could still meet new.
+    const QString since = WallNow().addDays(-1).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!db || !openRows(*db, rs, QStringLiteral("SELECT o_phone, o_before FROM a_reg WHERE o_type = ? AND o_time >= ?"),
+                         {orderType, since}, routine))
+        return found;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        const QStringList before = rs->Field(1).toString().split(',', Qt::SkipEmptyParts);
+        found.insert(rs->Field(0).toString(), QSet<QString>(before.cbegin(), before.cend()));
+    }
+    rs->Close();
+    return found;
 }

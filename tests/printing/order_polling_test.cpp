@@ -913,4 +913,50 @@ TEST_F(OrderPolling, SlipsWhoseMarksFailToCommitStayOwedForTheNextPoll) {
     EXPECT_EQ(jobCount(), 2);
 }
 
+// A telephone order registered from this client, which the server lists already accepted,
+// came in at its registration: with the sheet on 주문접수시 the poll queues its sheet (and the
+// bill of the acceptance) once, also when the program stops between the registration and the
+// poll and between two polls; with 주문수락시 it gets what it got before. Another order of the
+// same phone that was listed before the registration is not taken for it.
+TEST_F(OrderPolling, ATelephoneOrderRegisteredHerePrintsItsSheetOnce) {
+    kTOTakeToAccept.write(0);
+    kDeliveryTakeToAccept.write(0);
+    const std::string phone = "010-5555-6666";
+    int num = 3100;
+    for (int type : {0, 1}) {
+        for (int sheetTiming : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << ", sheet timing " << sheetTiming);
+            const int earlier = ++num, registered = ++num;
+            const std::string day = today().toStdString();
+            const std::string accepted = type == 0 ? "접수" : "수락";
+            const auto add = [&](int n) {
+                server.withStore([&](FakeStore& s) {
+                    const std::map<std::string, std::string> fields{
+                        {"regdatess", day + " 12:00:00"}, {"phone", phone}, {"toname", "웹주문"}};
+                    if (type == 0)
+                        TakeoutFake(s).orders.push_back({n, day, accepted, fields});
+                    else
+                        DeliveryFake(s).orders.push_back({n, day, accepted, fields});
+                });
+            };
+            add(earlier);
+            NotePhoneRegistration(type, QStringLiteral("01055556666"), {QString::number(earlier)});
+            // The server took it; the program stops before the next poll.
+            add(registered);
+            restartClient();
+            g_Printer.g_OrderSheetTiming = sheetTiming;
+            for (int poll = 0; poll < 2; ++poll) {
+                EXPECT_TRUE(출력_검색_포장());
+                EXPECT_TRUE(출력_검색_배달());
+                restartClient();
+                g_Printer.g_OrderSheetTiming = sheetTiming;
+            }
+            EXPECT_EQ(jobsOf(type, registered), QStringList({"sheet", "bill"}));
+            // First seen accepted, as ever: the sheet only when it prints on acceptance.
+            EXPECT_EQ(jobsOf(type, earlier), sheetTiming == 1 ? QStringList({"sheet", "bill"}) : QStringList({"bill"}));
+            EXPECT_TRUE(PhoneRegistrations(type).isEmpty());
+        }
+    }
+}
+
 }  // namespace order_polling_test
