@@ -565,7 +565,7 @@ SlipQueueResult QueueSlipOnce(int slipKind, int orderType, const QString& orderN
 
 SlipQueueBatch::SlipQueueBatch() {
     // The batch's look-ups of the record and the job files read nothing while its marks are open.
-    LoadSlipWitnesses(g_Shell.g_PrintJobFolder);
+    m_witnessesReady = SlipWitnessesReady(g_Shell.g_PrintJobFolder);
     ++t_guardConnection.batches;
 }
 
@@ -578,6 +578,11 @@ SlipQueueResult SlipQueueBatch::queue(int slipKind, int orderType, const QString
                                       std::function<void()> notWritten) {
     const QString number = CheckedSlipOrderNumber(QStringLiteral("QueueSlipOnce"), orderNo);
     if (number.isEmpty()) return SlipQueueResult::BadOrderNumber;
+    if (!m_witnessesReady) {
+        // Not yet known whether the record or a job file holds the slip: it stays owed.
+        if (notWritten) notWritten();
+        return SlipQueueResult::NotWritten;
+    }
     if (Get_PaperOut(orderType, slipKind, number)) return SlipQueueResult::AlreadyQueued;
     // A print record made anew, or one that cannot be read, must not print a slip again: the
     // record of the automatic slips and their job files say it was queued.

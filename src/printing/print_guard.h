@@ -62,7 +62,9 @@ public:
     SlipQueueBatch& operator=(const SlipQueueBatch&) = delete;
 
     // QueueSlipOnce with its job file written at the next flush; Queued means the slip is
-    // marked and its job waits. Whatever the table says, a slip that the record of the
+    // marked and its job waits. While the record and the job files are still being read at
+    // start (SlipWitnessesReady), nothing is marked: the slip is NotWritten, notWritten runs
+    // at once, and a later poll queues it. Whatever the table says, a slip that the record of the
     // automatic slips or an automatic slip's job file, queued or done, holds (slip_record.h)
     // was queued already; a staff print does not count. notWritten
     // runs at the flush when the job file cannot be written (the mark is taken back first),
@@ -83,6 +85,7 @@ private:
         std::function<void()> notWritten;
     };
     std::vector<Job> m_jobs;
+    bool m_witnessesReady = true;
 };
 
 // The job files of the slips marked as queued whose jobs have not finished: one that is

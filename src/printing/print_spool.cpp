@@ -172,6 +172,16 @@ void RemoveSlipJobDraft(const QString& name) {
     if (!folder.isEmpty()) QFile::remove(JoinPath(folder, draftName(name)));
 }
 
+void RemoveSlipJobDrafts() {
+    const QString folder = g_Shell.g_PrintJobFolder;
+    if (folder.isEmpty()) return;
+    QDir dir(folder);
+    const QString suffix = QLatin1String(SpoolJobDraftSuffix);
+    for (const QString& name : dir.entryList({QLatin1Char('*') + suffix}, QDir::Files | QDir::Hidden)) {
+        if (IsSpoolJobName(name.chopped(suffix.size()))) dir.remove(name);
+    }
+}
+
 bool SyncSlipJobFolder() {
     const QString folder = g_Shell.g_PrintJobFolder;
     return !folder.isEmpty() && SyncFolderToDisk(folder);

@@ -55,6 +55,9 @@ bool WriteSlipJobDraft(const QString& name);
 bool PublishSlipJobDraft(const QString& name);
 void RemoveSlipJobDraft(const QString& name);
 bool SyncSlipJobFolder();
+// At start, before any poll: the job files a stop left half made are removed (their slips'
+// marks give them their files again, RestoreQueuedSlipJobs).
+void RemoveSlipJobDrafts();
 
 // "포장 10234번 주문서": the order and the slip a job prints, as staff name them.
 QString SlipJobTitle(const SpoolJob& job);

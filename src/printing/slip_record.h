@@ -33,6 +33,13 @@ QString StaffJobMark();
 // Reads the record and the job files of that folder now, when they are not read yet: callers
 // that then hold the print-once database's write transaction look them up without any file read.
 void LoadSlipWitnesses(const QString& jobFolder);
+// At start: the thousands of job files of a busy week are read on a lane of their own, so no
+// poll, acceptance or print waits on those reads. Until they are read, SlipWitnessesReady says
+// no: the slips wait for them, and nothing else does.
+void LoadSlipWitnessesInBackground(const QString& jobFolder);
+// Whether the witnesses of that folder can be looked up without waiting: read already, or read
+// now when no reading in the background was started.
+bool SlipWitnessesReady(const QString& jobFolder);
 
 // Whether the pollers queued that slip (SlipJobKey) within the record's days: the record says
 // so, or a job file of the pollers for it is queued or done.
