@@ -19,6 +19,7 @@
 #include "printing/slip_fixture.h"
 #include "support/recording_message_box.h"
 #include "support/grid_mouse.h"
+#include "support/counted_syncs.h"
 #include "support/recording_surface.h"
 #include "support/socat_pty.h"
 #include "support/thread_cpu.h"
@@ -38,6 +39,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <vector>
@@ -874,8 +876,12 @@ TEST_F(OrderPolling, OnePollMarksAllItsNewSlipsInOneTransaction) {
     ASSERT_TRUE(QFile::remove(g_Shell.g_PrintJobFolder));
     ASSERT_TRUE(QDir().mkpath(g_Shell.g_PrintJobFolder));
     commits = 0;
+    const long syncsBefore = CountedSyncs();
     EXPECT_TRUE(출력_검색_포장());
     EXPECT_EQ(commits, 1);
+    // The marks' commit, the record's lines of all the jobs and the folder of the job files (three,
+    // one to spare for the database's own checkpoint): a handful, however many slips.
+    EXPECT_LE(CountedSyncs() - syncsBefore, 4);
     EXPECT_EQ(flagged(), 2 * kOrders);
     EXPECT_EQ(jobCount(), 2 * kOrders);
     EXPECT_EQ(jobsOf(0, 1000), (QStringList{"sheet", "bill"}));
