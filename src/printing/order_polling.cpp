@@ -103,7 +103,6 @@ QString fetchOrderList(const OrderPollKind& kind, const QDate& today) {
 struct PolledOrder {
     QString orderNo;
     QString form;
-    OrderStep seen = OrderStep::Waiting;
     // A slip whose job file could not be written stays owed from its step on; the batch finds
     // that out when it writes the job, which may be after this order's step was remembered.
     std::shared_ptr<std::optional<OrderStep>> owed = std::make_shared<std::optional<OrderStep>>();
@@ -130,7 +129,6 @@ void queueDueSlips(const OrderPollKind& kind, PolledOrder& order, std::optional<
     };
     queue(due.sheet, 0, triggers.sheet);
     queue(due.bill, 1, triggers.bill);
-    order.seen = seen;
     RememberOrderStep(orderType, order.orderNo, *order.owed ? std::min(**order.owed, seen) : seen);
 }
 

@@ -166,6 +166,8 @@ void closeConnection(GuardConnection& c) {
     c.jobTableReady = false;
     c.registrationTableReady = false;
     c.writing = false;
+    c.afterCommit.clear();
+    c.recordLines.clear();
 }
 
 const GlobalReset resetGuardConnection("print-once connection", [] {
@@ -208,8 +210,6 @@ bool exec(JetDatabase& db, const QString& sql, const QVariantList& binds) {
     return JetExec(db, sql, 0, affected, binds);
 }
 
-// Commits what this thread's connection has written so far; what fails to commit is rolled
-// back (the set kept for the run still holds the marks). False when the commit failed.
 // The record's lines owed so far, to the disk with one sync; a batch writes them with its jobs'.
 void appendOwedRecordLines() {
     GuardConnection& c = t_guardConnection;
@@ -217,6 +217,9 @@ void appendOwedRecordLines() {
         AppendSlipRecordLines(g_Shell.g_PrintJobFolder, std::exchange(c.recordLines, {}));
 }
 
+// Commits what this thread's connection has written so far; what fails to commit is rolled
+// back (the set kept for the run still holds the marks), and the file work it owed is dropped.
+// False when the commit failed.
 bool commitWrites() {
     GuardConnection& c = t_guardConnection;
     bool committed = true;
