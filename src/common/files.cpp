@@ -19,6 +19,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -178,6 +179,14 @@ void MakeDirectory(const QString& strPathName) {
 }
 
 bool SyncFileToDisk(QFile& file) { return file.flush() && ::fsync(file.handle()) == 0; }
+
+bool SyncFolderToDisk(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
 
 QStringList WholeLinesOf(const QByteArray& bytes) {
     QStringList lines;

@@ -30,6 +30,8 @@ void MakeDirectory(const QString& strPathName);
 // Writes what the file holds in its buffers through to the disk (flush, then fsync): what
 // was written survives a power cut once this returns true.
 bool SyncFileToDisk(QFile& file);
+// The same for a folder's entries: the names made, renamed or removed in it survive a power cut.
+bool SyncFolderToDisk(const QString& folder);
 // The lines of a text file that are whole: each ends with LF (a CR before it is dropped), so a
 // last line that a crash or a power cut cut off is left out. Read as UTF-8.
 QStringList WholeLinesOf(const QByteArray& bytes);

@@ -11,6 +11,7 @@
 #include "common/timing.h"
 #include "orders/board/polled_reloads.h"
 #include "orders/delivery/delivery_accept.h"
+#include "orders/entry/member_requests.h"
 #include "orders/takeout/takeout_board.h"
 #include "orders/takeout/takeout_state_change.h"
 #include "printing/print_guard.h"
@@ -22,9 +23,12 @@
 #include "state/program_state.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <vector>
 
 OrderPollingGlobals g_OrderPolling;
 
@@ -95,58 +99,97 @@ QString fetchOrderList(const OrderPollKind& kind, const QDate& today) {
     return text;
 }
 
-// One order of the list, by its state and the two print timings. The slips that belong
-// to an accepted order follow an automatic acceptance only when the server took it;
-// otherwise the poll that sees the order accepted queues them. An order that passed a
-// slip's step between two polls gets that slip all the same, and the step seen is
-// remembered across restarts.
-void handleOrder(const OrderPollKind& kind, const QString& record, bool autoAccept, SlipQueueBatch& batch) {
-    QString num, state, form;
-    ReadNamedField(record, QStringLiteral("num"), num);
-    ReadNamedField(record, QStringLiteral("YN"), state);
-    if (kind.jobCarriesForm) ReadNamedField(record, QStringLiteral("toname"), form);
-    // A number that is not all digits could accept or print some other order.
-    const QString orderNo = CheckedSlipOrderNumber(QString::fromUtf8(kind.routine), num);
-    if (orderNo.isEmpty()) return;
-    const std::optional<OrderStep> step = OrderStepOf(kind.orderType, state);
-    if (step != OrderStep::Waiting) ClearNotice(acceptNoticeKey(kind, ToNumber(orderNo)));
-    if (!step) return;
+// An order of the list as the poll handles it.
+struct PolledOrder {
+    QString orderNo;
+    QString form;
+    // A slip whose job file could not be written stays owed from its step on; the batch finds
+    // that out when it writes the job, which may be after this order's step was remembered.
+    std::shared_ptr<std::optional<OrderStep>> owed = std::make_shared<std::optional<OrderStep>>();
+};
 
+// Queues the slips due between the step remembered and the one seen now, by the two print
+// timings, and remembers the step seen: an order that passed a slip's step between two polls
+// gets that slip all the same, also across restarts.
+void queueDueSlips(const OrderPollKind& kind, PolledOrder& order, std::optional<OrderStep> from, OrderStep seen,
+                   SlipQueueBatch& batch) {
     // On a lane the timings are the copy handed over with the job: the printer window may
     // save new ones meanwhile.
     const SlipTriggers triggers = SlipTriggersFor(SlipPrinter().g_OrderSheetTiming, SlipPrinter().g_BillTiming);
     const int orderType = kind.orderType;
-    OrderStep seen = *step;
-    // A slip whose job file could not be written stays owed from its step on; the batch
-    // finds that out when it writes the job, which may be after this order's step was
-    // remembered.
-    auto owed = std::make_shared<std::optional<OrderStep>>();
-    const auto queueDue = [&](const DueSlips& due) {
-        const auto queue = [&](bool isDue, int slipKind, OrderStep trigger) {
-            if (!isDue) return;
-            batch.queue(slipKind, orderType, orderNo, form, [owed, orderType, orderNo, trigger] {
-                *owed = std::min(owed->value_or(trigger), trigger);
-                const std::optional<OrderStep> remembered = SeenOrderStep(orderType, orderNo);
-                if (remembered && *remembered > trigger) RememberOrderStep(orderType, orderNo, trigger);
-            });
-        };
-        queue(due.sheet, 0, triggers.sheet);
-        queue(due.bill, 1, triggers.bill);
+    const DueSlips due = SlipsDue(from, seen, triggers);
+    const auto queue = [&](bool isDue, int slipKind, OrderStep trigger) {
+        if (!isDue) return;
+        batch.queue(slipKind, orderType, order.orderNo, order.form,
+                    [owed = order.owed, orderType, orderNo = order.orderNo, trigger] {
+                        *owed = std::min(owed->value_or(trigger), trigger);
+                        const std::optional<OrderStep> remembered = SeenOrderStep(orderType, orderNo);
+                        if (remembered && *remembered > trigger) RememberOrderStep(orderType, orderNo, trigger);
+                    });
     };
-    queueDue(SlipsDue(SeenOrderStep(orderType, orderNo), seen, triggers));
-    if (seen == OrderStep::Waiting && autoAccept) {
-        // The marks so far are stored and their jobs written before the request waits, and
-        // so is the order's step: the program may end once the server took the acceptance,
-        // and the slips of the acceptance are then due at the next poll, wherever the order
-        // stands by then.
-        RememberOrderStep(orderType, orderNo, OrderStep::Waiting);
-        batch.flush();
-        if (acceptOrder(kind, ToNumber(orderNo))) {
-            seen = OrderStep::Accepted;
-            queueDue(SlipsDue(OrderStep::Waiting, seen, triggers));
+    queue(due.sheet, 0, triggers.sheet);
+    queue(due.bill, 1, triggers.bill);
+    RememberOrderStep(orderType, order.orderNo, *order.owed ? std::min(**order.owed, seen) : seen);
+}
+
+// One order of the list: the slips of the state it shows. An order waiting for an automatic
+// acceptance comes back, to be accepted once the poll's slips so far are stored.
+std::optional<PolledOrder> handleOrder(const OrderPollKind& kind, const QString& record, bool autoAccept,
+                                       QHash<QString, QSet<QString>>& registrations, SlipQueueBatch& batch) {
+    PolledOrder order;
+    QString num, state;
+    ReadNamedField(record, QStringLiteral("num"), num);
+    ReadNamedField(record, QStringLiteral("YN"), state);
+    if (kind.jobCarriesForm) ReadNamedField(record, QStringLiteral("toname"), order.form);
+    // A number that is not all digits could accept or print some other order.
+    order.orderNo = CheckedSlipOrderNumber(QString::fromUtf8(kind.routine), num);
+    if (order.orderNo.isEmpty()) return std::nullopt;
+    const std::optional<OrderStep> step = OrderStepOf(kind.orderType, state);
+    if (step != OrderStep::Waiting) ClearNotice(acceptNoticeKey(kind, ToNumber(order.orderNo)));
+    if (!step) return std::nullopt;
+    std::optional<OrderStep> before = SeenOrderStep(kind.orderType, order.orderNo);
+    if (!before && !registrations.isEmpty()) {
+        // A telephone order registered here came in at its registration, whatever state the
+        // server gave it: a new number of the phone registered is that order. Its mark goes in
+        // the transaction of the order's slips.
+        QString phone;
+        ReadNamedField(record, QStringLiteral("phone"), phone);
+        const QString digits = PhoneNumberDigits(phone);
+        const auto registered = registrations.constFind(digits);
+        if (registered != registrations.constEnd() && !registered->contains(order.orderNo)) {
+            before = OrderStep::Waiting;
+            registrations.erase(registered);
+            DropPhoneRegistration(kind.orderType, digits);
         }
     }
-    RememberOrderStep(orderType, orderNo, *owed ? std::min(**owed, seen) : seen);
+    queueDueSlips(kind, order, before, *step, batch);
+    if (*step == OrderStep::Waiting && autoAccept) return order;
+    return std::nullopt;
+}
+
+// The automatic acceptances, after the poll's other slips are stored and their jobs written:
+// the program may end once the server took an acceptance, and the slips of the acceptance are
+// then due at the next poll, wherever the order stands by then. The slips that belong to an
+// accepted order follow only when the server took it; otherwise the poll that sees the order
+// accepted queues them. They are stored together, a flush at most about every half second,
+// and never while a request waits: the print-once database stays free for the other writers.
+void acceptWaitingOrders(const OrderPollKind& kind, std::vector<PolledOrder>& waiting, SlipQueueBatch& batch) {
+    batch.flush();
+    std::vector<PolledOrder*> accepted;
+    QElapsedTimer sinceFlush;
+    sinceFlush.start();
+    const auto storeAccepted = [&] {
+        for (PolledOrder* order : accepted) queueDueSlips(kind, *order, OrderStep::Waiting, OrderStep::Accepted, batch);
+        accepted.clear();
+        batch.flush();
+        sinceFlush.restart();
+    };
+    for (PolledOrder& order : waiting) {
+        if (WorkStopped()) break;
+        if (acceptOrder(kind, ToNumber(order.orderNo))) accepted.push_back(&order);
+        if (!accepted.empty() && sinceFlush.elapsed() >= 500) storeAccepted();
+    }
+    storeAccepted();
 }
 
 OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const IntSetting& acceptKey) {
@@ -176,15 +219,19 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     // An open board shows the poll's acceptances with one list load, after the last of them.
     const PolledReloads reloads;
     // The poll's slips are marked in one transaction and their job files written at its end.
+    QHash<QString, QSet<QString>> registrations = PhoneRegistrations(kind.orderType);
     SlipQueueBatch batch;
+    std::vector<PolledOrder> waiting;
     for (const QString& record : ReadTaggedRecords(reply, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"))) {
         // The program ends: the next start polls again, and what was marked so far is stored.
         if (WorkStopped()) break;
         QString promised;
         ReadNamedField(record, QStringLiteral("regdatess"), promised);
         if (oldest > promised) continue;
-        handleOrder(kind, record, autoAccept, batch);
+        if (std::optional<PolledOrder> order = handleOrder(kind, record, autoAccept, registrations, batch))
+            waiting.push_back(std::move(*order));
     }
+    if (!waiting.empty()) acceptWaitingOrders(kind, waiting, batch);
     return result;
 }
 
@@ -242,9 +289,15 @@ bool PRN_주방전표(int orderKind, const QString& orderNo, const QString& extr
     if (loadFailed(order, routine, orderNo, context)) return false;
     const QList<SlipLine> lines = Get_SlipLines(order.menuText, true);
     const QList<SlipPrint> prints = BuildOrderSheets(order, lines, orderKind, extra);
-    if (prints.isEmpty())
-        context.recordNothingToPrint(lines.isEmpty() ? QStringLiteral("주문에 메뉴가 없습니다")
-                                                     : QStringLiteral("주문서를 출력할 프린터가 정해진 메뉴가 없습니다"));
+    if (lines.isEmpty()) {
+        // Only a menu that came closed and empty: the kitchen gets no sheet, and staff learn which order.
+        const QString which = (orderKind == 1 ? QStringLiteral("배달 ") : QStringLiteral("포장 ")) + orderNo + QStringLiteral("번");
+        ShowNotice(which + QStringLiteral(" 주문에 메뉴가 없어 주문서를 출력하지 않았습니다"),
+                   QStringLiteral("order without lines ") + QString::number(orderKind) + '|' + orderNo, NoticeEnd::WhenDismissed);
+        context.recordNothingToPrint(QStringLiteral("주문에 메뉴가 없습니다"));
+    } else if (prints.isEmpty()) {
+        context.recordNothingToPrint(QStringLiteral("주문서를 출력할 프린터가 정해진 메뉴가 없습니다"));
+    }
     return printAll(prints, context);
 }
 

@@ -61,6 +61,12 @@ const char* const kJobTable =
     "CREATE TABLE IF NOT EXISTS a_job (o_name TEXT PRIMARY KEY, o_type INTEGER NOT NULL, o_code TEXT NOT NULL, "
     "o_kind INTEGER NOT NULL, o_time TEXT)";
 
+// The telephone registrations sent from here, by the phone's digits, with the order numbers
+// the phone had before: kept until the poll finds the order they made.
+const char* const kRegistrationTable =
+    "CREATE TABLE IF NOT EXISTS a_reg (o_type INTEGER NOT NULL, o_phone TEXT NOT NULL, o_before TEXT NOT NULL, "
+    "o_time TEXT, PRIMARY KEY (o_type, o_phone))";
+
 const char* const kSchema[] = {
     "CREATE TABLE a_order (ID INTEGER PRIMARY KEY AUTOINCREMENT, o_paper_no INTEGER, o_date TEXT, "
     "o_gettime TEXT, o_code TEXT, o_type INTEGER, o_prn_a INTEGER, o_prn_b INTEGER)",
@@ -68,6 +74,7 @@ const char* const kSchema[] = {
     "CREATE INDEX a_order_date_type ON a_order (o_date, o_type)",
     kSeenTable,
     kJobTable,
+    kRegistrationTable,
 };
 
 // The steps seen this run, "type|number" -> step, or -1 for an order the table does not know.
@@ -137,8 +144,13 @@ struct GuardConnection {
     int generation = -1;
     bool seenTableReady = false;
     bool jobTableReady = false;
+    bool registrationTableReady = false;
     bool writing = false;  // a transaction of this connection is open
     int batches = 0;       // open SlipQueueBatch scopes of this thread: their writes wait for flush()
+    // No file is read or written while a transaction is open: what the writes owe to files
+    // waits for the commit. The record's lines go to the disk together, with a batch's at its flush.
+    std::vector<std::function<void()>> afterCommit;
+    QStringList recordLines;
     // A thread ends with the program, when Qt's table of connections may be gone already:
     // the file is left to the process's end, which SQLite's log survives.
     ~GuardConnection() { (void)db.release(); }
@@ -152,7 +164,10 @@ void closeConnection(GuardConnection& c) {
     c.path.clear();
     c.seenTableReady = false;
     c.jobTableReady = false;
+    c.registrationTableReady = false;
     c.writing = false;
+    c.afterCommit.clear();
+    c.recordLines.clear();
 }
 
 const GlobalReset resetGuardConnection("print-once connection", [] {
@@ -195,15 +210,46 @@ bool exec(JetDatabase& db, const QString& sql, const QVariantList& binds) {
     return JetExec(db, sql, 0, affected, binds);
 }
 
+// The record's lines owed so far, to the disk with one sync; a batch writes them with its jobs'.
+void appendOwedRecordLines() {
+    GuardConnection& c = t_guardConnection;
+    if (c.batches == 0 && !c.recordLines.isEmpty())
+        AppendSlipRecordLines(g_Shell.g_PrintJobFolder, std::exchange(c.recordLines, {}));
+}
+
 // Commits what this thread's connection has written so far; what fails to commit is rolled
-// back (the set kept for the run still holds the marks). False when the commit failed.
+// back (the set kept for the run still holds the marks), and the file work it owed is dropped.
+// False when the commit failed.
 bool commitWrites() {
     GuardConnection& c = t_guardConnection;
-    if (!c.writing || !c.db) return true;
-    c.writing = false;
-    if (exec(*c.db, QStringLiteral("COMMIT"), {})) return true;
-    exec(*c.db, QStringLiteral("ROLLBACK"), {});
-    return false;
+    bool committed = true;
+    if (c.writing && c.db) {
+        c.writing = false;
+        committed = exec(*c.db, QStringLiteral("COMMIT"), {});
+        if (!committed) exec(*c.db, QStringLiteral("ROLLBACK"), {});
+    }
+    if (!committed) {
+        // What the files would say was rolled back with the rows.
+        c.afterCommit.clear();
+        c.recordLines.clear();
+        return false;
+    }
+    for (const std::function<void()>& then : std::exchange(c.afterCommit, {})) then();
+    appendOwedRecordLines();
+    return true;
+}
+
+// File work owed by the writes: once they are committed, or now when no transaction is open.
+void afterWrites(std::function<void()> then) {
+    GuardConnection& c = t_guardConnection;
+    if (c.writing)
+        c.afterCommit.push_back(std::move(then));
+    else
+        then();
+}
+void owedRecordLine(const QString& line) {
+    t_guardConnection.recordLines.append(line);
+    if (!t_guardConnection.writing) appendOwedRecordLines();
 }
 
 // The writes of one guard call: they join the open transaction, or begin one that ends
@@ -248,6 +294,9 @@ JetDatabase* seenStepsDatabase(const QString& routine) {
 }
 JetDatabase* jobsDatabase(const QString& routine) {
     return databaseWithTable(routine, kJobTable, &GuardConnection::jobTableReady);
+}
+JetDatabase* registrationsDatabase(const QString& routine) {
+    return databaseWithTable(routine, kRegistrationTable, &GuardConnection::registrationTableReady);
 }
 
 // Stored in the transaction that holds the slip's mark.
@@ -423,13 +472,15 @@ QString Get_PaperNum(int orderType, const QString& orderNo) {
 
     JetDatabase* db = guardDatabase(routine);
     if (!db) return QString();
+    const QString folder = g_Shell.g_PrintJobFolder;
+    // Read before the transaction begins: no other writer waits on a file read.
+    LoadSlipWitnesses(folder);
     // The look-up, the new row and its number in one transaction: no other thread's call
     // can add the same order or take the same number in between.
     const GuardWrites writes(*db);
     std::unique_ptr<JetRecordset> rs;
     const QVariantList key{orderType, orderNo};
     if (!openRows(*db, rs, kLookup, key, routine)) return QString();
-    const QString folder = g_Shell.g_PrintJobFolder;
     if (rs->EOF_()) {
         rs->Close();
         // An order the record gave a number before the database was made anew keeps it.
@@ -455,8 +506,8 @@ QString Get_PaperNum(int orderType, const QString& orderNo) {
     }
     if (paperNo == 0) paperNo = 1;
     if (!exec(*db, QStringLiteral("UPDATE a_order SET o_paper_no = ? WHERE ID = ?"), {paperNo, id})) return QString();
-    if (assigned) RecordSlipNumber(folder, orderType, orderNo, day, paperNo);
-    NoteSlipNumberOfJob(orderType, orderNo, day, paperNo);
+    if (assigned) owedRecordLine(SlipNumberRecordLine(orderType, orderNo, day, paperNo));
+    afterWrites([orderType, orderNo, day, paperNo] { NoteSlipNumberOfJob(orderType, orderNo, day, paperNo); });
     return QString::number(paperNo);
 }
 
@@ -473,6 +524,7 @@ bool Get_PaperOut(int orderType, int slipKind, const QString& orderNo) {
     const QString routine = QStringLiteral("Get_PaperOut");
     JetDatabase* db = guardDatabase(routine);
     if (!db) return false;
+    LoadSlipWitnesses(g_Shell.g_PrintJobFolder);
     const GuardWrites writes(*db);
     Get_PaperNum(orderType, orderNo);
     std::unique_ptr<JetRecordset> rs;
@@ -514,7 +566,11 @@ SlipQueueResult QueueSlipOnce(int slipKind, int orderType, const QString& orderN
     return result == SlipQueueResult::Queued && !written ? SlipQueueResult::NotWritten : result;
 }
 
-SlipQueueBatch::SlipQueueBatch() { ++t_guardConnection.batches; }
+SlipQueueBatch::SlipQueueBatch() {
+    // The batch's look-ups of the record and the job files read nothing while its marks are open.
+    m_witnessesReady = SlipWitnessesReady(g_Shell.g_PrintJobFolder);
+    ++t_guardConnection.batches;
+}
 
 SlipQueueBatch::~SlipQueueBatch() {
     flush();
@@ -525,6 +581,11 @@ SlipQueueResult SlipQueueBatch::queue(int slipKind, int orderType, const QString
                                       std::function<void()> notWritten) {
     const QString number = CheckedSlipOrderNumber(QStringLiteral("QueueSlipOnce"), orderNo);
     if (number.isEmpty()) return SlipQueueResult::BadOrderNumber;
+    if (!m_witnessesReady) {
+        // Not yet known whether the record or a job file holds the slip: it stays owed.
+        if (notWritten) notWritten();
+        return SlipQueueResult::NotWritten;
+    }
     if (Get_PaperOut(orderType, slipKind, number)) return SlipQueueResult::AlreadyQueued;
     // A print record made anew, or one that cannot be read, must not print a slip again: the
     // record of the automatic slips and their job files say it was queued.
@@ -542,6 +603,8 @@ SlipQueueResult SlipQueueBatch::queue(int slipKind, int orderType, const QString
 
 void SlipQueueBatch::flush() {
     const bool committed = commitWrites();
+    GuardConnection& c = t_guardConnection;
+    QStringList recordLines = std::exchange(c.recordLines, {});
     std::vector<Job> jobs = std::exchange(m_jobs, {});
     if (!committed) {
         // The rollback took the marks and the jobs' names: a file written now would print a
@@ -552,22 +615,42 @@ void SlipQueueBatch::flush() {
         }
         return;
     }
-    QStringList unwritten;
-    for (Job& job : jobs) {
-        if (WriteSlipJobFile(job.name)) {
-            // However the finished jobs are thinned or the marks lost, the slip is not queued again.
-            RecordAutomaticSlipJob(g_Shell.g_PrintJobFolder, job.name);
+    // The syncs of a poll do not grow with its slips: the job files are written aside unsynced,
+    // the record's lines of them all go to the disk with one sync, and only then are the jobs
+    // put under their names, which one sync of the folder makes durable. A job lost to a power
+    // cut meanwhile is written again from its mark (RestoreQueuedSlipJobs).
+    std::vector<const Job*> drafted, unwritten;
+    for (const Job& job : jobs) {
+        if (!WriteSlipJobDraft(job.name)) {
+            unwritten.push_back(&job);
             continue;
         }
-        Undo_PaperOut(job.orderType, job.slipKind, job.orderNo);
-        unwritten.append(job.name);
-        if (job.notWritten) job.notWritten();
+        drafted.push_back(&job);
+        // However the finished jobs are thinned or the marks lost, the slip is not queued again.
+        recordLines.append(AutomaticSlipJobRecordLine(job.name));
     }
-    forgetJobs(unwritten, QStringLiteral("QueueSlipOnce"));
-    if (!unwritten.isEmpty()) {
-        commitWrites();
-        g_restoreNeeded = true;
+    AppendSlipRecordLines(g_Shell.g_PrintJobFolder, recordLines);
+    bool unpublished = false;
+    for (const Job* job : drafted) {
+        if (PublishSlipJobDraft(job->name)) continue;
+        // Marked and recorded: its file is made again from the mark.
+        RemoveSlipJobDraft(job->name);
+        unpublished = true;
     }
+    if (!drafted.empty()) SyncSlipJobFolder();
+    if (unpublished) g_restoreNeeded = true;
+    if (unwritten.empty()) return;
+    // Their marks are taken back once the files are done with.
+    QStringList names;
+    for (const Job* job : unwritten) {
+        Undo_PaperOut(job->orderType, job->slipKind, job->orderNo);
+        names.append(job->name);
+    }
+    forgetJobs(names, QStringLiteral("QueueSlipOnce"));
+    commitWrites();
+    g_restoreNeeded = true;
+    for (const Job* job : unwritten)
+        if (job->notWritten) job->notWritten();
 }
 
 void RestoreQueuedSlipJobs() {
@@ -656,4 +739,50 @@ void RememberOrderStep(int orderType, const QString& orderNo, OrderStep step) {
     const GuardWrites writes(*db);
     exec(*db, QStringLiteral("INSERT OR REPLACE INTO a_seen (o_type, o_code, o_step, o_time) VALUES (?, ?, ?, ?)"),
          {orderType, orderNo, int(step), now});
+}
+
+void NotePhoneRegistration(int orderType, const QString& phoneDigits, const QSet<QString>& before) {
+    JetDatabase* db = registrationsDatabase(QStringLiteral("NotePhoneRegistration"));
+    if (!db || phoneDigits.isEmpty()) return;
+    QStringList numbers;
+    for (const QString& num : before) numbers.append(SlipOrderNumber(num.trimmed()));
+    numbers.sort();
+    const GuardWrites writes(*db);
+    exec(*db, QStringLiteral("INSERT OR REPLACE INTO a_reg (o_type, o_phone, o_before, o_time) VALUES (?, ?, ?, ?)"),
+         {orderType, phoneDigits, numbers.isEmpty() ? QStringLiteral("") : numbers.join(','), WallNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+}
+
+void DropPhoneRegistration(int orderType, const QString& phoneDigits) {
+    JetDatabase* db = registrationsDatabase(QStringLiteral("DropPhoneRegistration"));
+    if (!db) return;
+    const GuardWrites writes(*db);
+    exec(*db, QStringLiteral("DELETE FROM a_reg WHERE o_type = ? AND o_phone = ?"), {orderType, phoneDigits});
+}
+
+QHash<QString, QSet<QString>> PhoneRegistrations(int orderType) {
+    QHash<QString, QSet<QString>> found;
+    const QString routine = QStringLiteral("PhoneRegistrations");
+    // Read at every poll: a file made before the table existed has none to read, and gets it
+    // only once a registration is noted.
+    JetDatabase* db = guardDatabase(routine);
+    std::unique_ptr<JetRecordset> rs;
+    if (db && !t_guardConnection.registrationTableReady) {
+        if (!openRows(*db, rs, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'a_reg'"), {},
+                      routine))
+            return found;
+        t_guardConnection.registrationTableReady = !rs->EOF_();
+        rs->Close();
+        if (!t_guardConnection.registrationTableReady) return found;
+    }
+    // One sent before yesterday made no order the polls could still meet new.
+    const QString since = WallNow().addDays(-1).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!db || !openRows(*db, rs, QStringLiteral("SELECT o_phone, o_before FROM a_reg WHERE o_type = ? AND o_time >= ?"),
+                         {orderType, since}, routine))
+        return found;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        const QStringList before = rs->Field(1).toString().split(',', Qt::SkipEmptyParts);
+        found.insert(rs->Field(0).toString(), QSet<QString>(before.cbegin(), before.cend()));
+    }
+    rs->Close();
+    return found;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "printing/slip_timing.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -61,7 +62,9 @@ public:
     SlipQueueBatch& operator=(const SlipQueueBatch&) = delete;
 
     // QueueSlipOnce with its job file written at the next flush; Queued means the slip is
-    // marked and its job waits. Whatever the table says, a slip that the record of the
+    // marked and its job waits. While the record and the job files are still being read at
+    // start (SlipWitnessesReady), nothing is marked: the slip is NotWritten, notWritten runs
+    // at once, and a later poll queues it. Whatever the table says, a slip that the record of the
     // automatic slips or an automatic slip's job file, queued or done, holds (slip_record.h)
     // was queued already; a staff print does not count. notWritten
     // runs at the flush when the job file cannot be written (the mark is taken back first),
@@ -82,6 +85,7 @@ private:
         std::function<void()> notWritten;
     };
     std::vector<Job> m_jobs;
+    bool m_witnessesReady = true;
 };
 
 // The job files of the slips marked as queued whose jobs have not finished: one that is
@@ -102,6 +106,16 @@ void ForgetQueuedSlipJob(const QString& name);
 // for the run while the database fails. None: this client never saw the order.
 std::optional<OrderStep> SeenOrderStep(int orderType, const QString& orderNo);
 void RememberOrderStep(int orderType, const QString& orderNo, OrderStep step);
+
+// A telephone order registered from this client came in at its registration: its slips are
+// due from the waiting step on, as for an order the polls saw waiting. The server's success
+// word names no order, so the mark is stored (durably, before the registration is sent) with
+// the phone's digits and the order numbers of that phone the list held just before; the first
+// poll that meets a new number of that phone takes the order for it and drops the mark. Staff
+// told that nothing was registered drop it too; one older than a day is not used.
+void NotePhoneRegistration(int orderType, const QString& phoneDigits, const QSet<QString>& before);
+void DropPhoneRegistration(int orderType, const QString& phoneDigits);
+QHash<QString, QSet<QString>> PhoneRegistrations(int orderType);
 
 // The database's path: the program folder + "/VolnA.mdb".
 QString PrintOnceDatabasePath();

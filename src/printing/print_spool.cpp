@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 
 namespace {
 
@@ -87,6 +88,7 @@ SpoolJob ParseSpoolJobName(const QString& fileName) {
 
 bool IsSpoolJobName(const QString& fileName) {
     if (fileName.size() < 7 || fileName.at(6) != u'_' || fileName.count(u'_') < 5) return false;
+    if (fileName.endsWith(QLatin1String(SpoolJobDraftSuffix))) return false;
     for (int i = 0; i < 6; ++i)
         if (!fileName.at(i).isDigit()) return false;
     return true;
@@ -94,6 +96,8 @@ bool IsSpoolJobName(const QString& fileName) {
 
 QString SafeJobExtra(const QString& extra, int maxBytes) {
     QString safe = SafeFileNamePart(extra);
+    // A job whose name ended like one still being written would never be taken.
+    if (safe.endsWith(QLatin1String(SpoolJobDraftSuffix))) safe.remove(safe.size() - 4, 1);
     while (!safe.isEmpty() && safe.toUtf8().size() > maxBytes) {
         safe.chop(safe.size() >= 2 && safe.back().isLowSurrogate() ? 2 : 1);
     }
@@ -109,7 +113,9 @@ QString SlipJobName(const QString& routine, int slipKind, int orderType, const Q
     return head + SafeJobExtra(extra, 255 - int(head.toUtf8().size()));
 }
 
-bool WriteSlipJobFile(const QString& name, JobQueuedBy by) {
+namespace {
+// The job file of that name at path, holding "IN " + the stamp its name begins with.
+bool writeJobFile(const QString& name, const QString& fileName, JobQueuedBy by, bool sync) {
     // "yyMMdd_HHmmss.zzz", the stamp the name begins with.
     const QString stamp = name.left(17);
     const QString folder = g_Shell.g_PrintJobFolder;
@@ -118,7 +124,7 @@ bool WriteSlipJobFile(const QString& name, JobQueuedBy by) {
     if (folder.isEmpty()) {
         failure = QStringLiteral("작업 폴더가 정해지지 않았습니다.");
     } else {
-        const QString path = JoinPath(folder, name);
+        const QString path = JoinPath(folder, fileName);
         QFile f(path);
         const bool created = !f.exists();
         erl = 4;
@@ -127,7 +133,7 @@ bool WriteSlipJobFile(const QString& name, JobQueuedBy by) {
             if (by == JobQueuedBy::Staff) text += StaffJobMark() + QStringLiteral("\r\n");
             const QByteArray lines = text.toUtf8();
             // On the disk: the job file is a witness of its slip, also after a power cut.
-            if (f.write(lines) == lines.size() && SyncFileToDisk(f)) return true;
+            if (f.write(lines) == lines.size() && (sync ? SyncFileToDisk(f) : f.flush())) return true;
             failure = f.errorString();
             f.close();
             // Half a job would still be printed by the print timer while the slip counts as not queued.
@@ -139,6 +145,46 @@ bool WriteSlipJobFile(const QString& name, JobQueuedBy by) {
     g_Settings.WriteLogLine(ErrorLine(QStringLiteral("lib_NUV_Order"), QStringLiteral("PRN_출력표시"), erl, 75, failure),
                             3, 2);
     return false;
+}
+
+QString draftName(const QString& name) { return name + QLatin1String(SpoolJobDraftSuffix); }
+}  // namespace
+
+bool WriteSlipJobFile(const QString& name, JobQueuedBy by) { return writeJobFile(name, name, by, true); }
+
+bool WriteSlipJobDraft(const QString& name) {
+    return writeJobFile(name, draftName(name), JobQueuedBy::Poller, false);
+}
+
+bool PublishSlipJobDraft(const QString& name) {
+    const QString folder = g_Shell.g_PrintJobFolder;
+    if (folder.isEmpty()) return false;
+    // rename() replaces what stands under the name; a job of the same name is the same slip.
+    if (::rename(QFile::encodeName(JoinPath(folder, draftName(name))).constData(),
+                 QFile::encodeName(JoinPath(folder, name)).constData()) == 0)
+        return true;
+    WriteLog(QStringLiteral("e)lib_NUV_Order->작업 파일 이름을 바꾸지 못함: ") + name, QStringLiteral("_PRN0"));
+    return false;
+}
+
+void RemoveSlipJobDraft(const QString& name) {
+    const QString folder = g_Shell.g_PrintJobFolder;
+    if (!folder.isEmpty()) QFile::remove(JoinPath(folder, draftName(name)));
+}
+
+void RemoveSlipJobDrafts() {
+    const QString folder = g_Shell.g_PrintJobFolder;
+    if (folder.isEmpty()) return;
+    QDir dir(folder);
+    const QString suffix = QLatin1String(SpoolJobDraftSuffix);
+    for (const QString& name : dir.entryList({QLatin1Char('*') + suffix}, QDir::Files | QDir::Hidden)) {
+        if (IsSpoolJobName(name.chopped(suffix.size()))) dir.remove(name);
+    }
+}
+
+bool SyncSlipJobFolder() {
+    const QString folder = g_Shell.g_PrintJobFolder;
+    return !folder.isEmpty() && SyncFolderToDisk(folder);
 }
 
 bool PRN_출력표시(int slipKind, int orderType, const QString& orderNo, const QString& extra) {

@@ -24,7 +24,7 @@ struct SpoolJob {
 };
 SpoolJob ParseSpoolJobName(const QString& fileName);
 // Whether a file of the print-job folder is a job: its name begins with the day ("yyMMdd_")
-// and has the six parts. Any other file there (the record's folder name as a file, a note
+// and has the six parts, and it is no job file still being written (SpoolJobDraftSuffix). Any other file there (the record's folder name as a file, a note
 // left by hand) is no job and is left alone.
 bool IsSpoolJobName(const QString& fileName);
 
@@ -46,6 +46,18 @@ QString SlipJobName(const QString& routine, int slipKind, int orderType, const Q
 // A failure is logged as PRN_출력표시's; no half-written file stays.
 enum class JobQueuedBy { Poller, Staff };
 bool WriteSlipJobFile(const QString& name, JobQueuedBy by = JobQueuedBy::Poller);
+// The pollers' job files of one poll, made durable together: each is written aside under its
+// name + SpoolJobDraftSuffix, not synced (the print-once database holds its name with its mark,
+// and a job missing after a power cut is written again from there), then put under its name
+// once the poll's record lines are on the disk; one sync of the folder covers the names.
+inline constexpr char SpoolJobDraftSuffix[] = ".tmp";
+bool WriteSlipJobDraft(const QString& name);
+bool PublishSlipJobDraft(const QString& name);
+void RemoveSlipJobDraft(const QString& name);
+bool SyncSlipJobFolder();
+// At start, before any poll: the job files a stop left half made are removed (their slips'
+// marks give them their files again, RestoreQueuedSlipJobs).
+void RemoveSlipJobDrafts();
 
 // "포장 10234번 주문서": the order and the slip a job prints, as staff name them.
 QString SlipJobTitle(const SpoolJob& job);

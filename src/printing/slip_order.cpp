@@ -14,6 +14,7 @@
 #include "orders/takeout/takeout_detail.h"
 #include "printing/print_guard.h"
 #include "printing/printer_settings.h"
+#include "printing/slip_record.h"
 #include "printing/slip_settings.h"
 #include "state/program_state.h"
 
@@ -184,20 +185,22 @@ SlipOrder loadSlipOrderOnce(int orderType, const QString& orderNo, const QString
 SlipOrder Load_SlipOrder(int orderType, const QString& orderNo, const QString& traceName) {
     SlipOrder order;
     order.failure = QStringLiteral("주문 종류가 포장도 배달도 아닙니다");
-    if (orderType == 0 || orderType == 1) {
-        order = loadSlipOrderOnce(orderType, orderNo, traceName);
-        if (order.menuUnshown) {
-            order = loadSlipOrderOnce(orderType, orderNo, traceName);
-            // Twice no menu: the order has no lines.
-            if (order.menuUnshown) {
-                order.loaded = true;
-                order.failure.clear();
-            }
-        }
+    // The day's numbers are known once the record and the job files are read; until then the
+    // slip waits without holding the print timer.
+    if (!SlipWitnessesReady(g_Shell.g_PrintJobFolder)) {
+        order.failure = QStringLiteral("전표 기록을 읽는 중입니다");
+        return order;
     }
+    if (orderType == 0 || orderType == 1) order = loadSlipOrderOnce(orderType, orderNo, traceName);
     bool numeric = false;
     const qint32 number = Get_PaperNum(orderType, orderNo).toInt(&numeric);
     order.slipNumber = numeric ? number : 0;
+    // A slip under "NO-000" would pass for numbered: it waits for its number like an order
+    // that did not come.
+    if (order.loaded && order.slipNumber <= 0) {
+        order.loaded = false;
+        order.failure = QStringLiteral("전표 번호를 받지 못했습니다");
+    }
     return order;
 }
 

@@ -17,8 +17,8 @@ struct SlipOrder {
     // their end markers, and every other field the slips read that it holds closed too. An
     // order that did not is no order to print: its slips wait until it loads.
     bool loaded = false;
-    // Whole but for a menu it showed neither as a field nor as a block: an order without lines,
-    // or a reply cut off before them. Load_SlipOrder loads such an order once more.
+    // Whole but for a menu it showed neither as a field nor as a block: an order without lines
+    // shows "menu[]menu", so this is a reply cut off before its menu, not loaded yet.
     bool menuUnshown = false;
     QString failure;  // why it did not load, for the log
     QString phone;
@@ -57,9 +57,8 @@ QString SlipSafeText(const QString& text);
 SlipOrder ParseSlipOrder(const QString& reply, int orderType = 0);
 // The order from "/Admin/TOstateload.php" (type 0) or "/Admin/deliveryorderload.php"
 // (type 1), traced on "_WinHttp_2" under traceName, with its daily slip number. No reply,
-// another status than 200, an empty reply or one cut short gives loaded == false. A reply that
-// showed no menu is loaded again: the later load stands, and when it shows no menu either the
-// order is one without lines.
+// another status than 200, an empty reply, one cut short or one without its menu, and an order
+// whose slip number could not be had, give loaded == false: its slips wait and try again.
 SlipOrder Load_SlipOrder(int orderType, const QString& orderNo, const QString& traceName);
 
 // The address split at the last word that ends in a digit (or is empty), from the

@@ -1,5 +1,6 @@
 #include "printing/slip_record.h"
 
+#include "common/background.h"
 #include "common/clock.h"
 #include "common/files.h"
 #include "common/log.h"
@@ -235,6 +236,8 @@ void readJobFiles(Witnesses& w, const QSet<QString>& recorded) {
     // meanwhile is found in the second listing.
     for (const QString& dir : {w.folder, JoinPath(w.folder, QStringLiteral("done"))}) {
         for (const QString& name : QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+            // The program ends: the reading is left unfinished, and counts as not done.
+            if (WorkStopped()) return;
             if (!IsSpoolJobName(name) || seen.contains(name)) continue;
             const SpoolJob job = ParseSpoolJobName(name);
             if (!job.complete) continue;
@@ -270,6 +273,7 @@ Witnesses& loaded(const QString& jobFolder) {
     QSet<QString> recorded;
     readRecord(w, recorded);
     readJobFiles(w, recorded);
+    if (WorkStopped()) w.folder.clear();
     return w;
 }
 
@@ -279,6 +283,65 @@ thread_local JobSlipNumberScope* t_jobNumberScope = nullptr;
 
 QString StaffJobMark() { return QStringLiteral("BY STAFF"); }
 
+void LoadSlipWitnesses(const QString& jobFolder) {
+    if (jobFolder.isEmpty()) return;
+    QMutexLocker locked(&witnesses().lock);
+    loaded(jobFolder);
+}
+
+namespace {
+// The folder whose witnesses a lane is reading, while it does.
+struct BackgroundRead {
+    QMutex lock;
+    QString folder;
+};
+BackgroundRead& backgroundRead() {
+    static BackgroundRead r;
+    return r;
+}
+const GlobalReset resetBackgroundRead("slip record background read", [] {
+    QMutexLocker locked(&backgroundRead().lock);
+    backgroundRead().folder.clear();
+});
+}  // namespace
+
+void LoadSlipWitnessesInBackground(const QString& jobFolder) {
+    if (jobFolder.isEmpty()) return;
+    {
+        QMutexLocker locked(&backgroundRead().lock);
+        backgroundRead().folder = jobFolder;
+    }
+    Lane(QStringLiteral("slip record")).post([jobFolder] {
+        LoadSlipWitnesses(jobFolder);
+        QMutexLocker locked(&backgroundRead().lock);
+        if (backgroundRead().folder == jobFolder) backgroundRead().folder.clear();
+    });
+}
+
+bool SlipWitnessesReady(const QString& jobFolder) {
+    if (jobFolder.isEmpty()) return true;
+    {
+        QMutexLocker locked(&backgroundRead().lock);
+        if (backgroundRead().folder == jobFolder) return false;
+    }
+    LoadSlipWitnesses(jobFolder);
+    return true;
+}
+
+QString AutomaticSlipJobRecordLine(const QString& jobName) { return kJobLine + jobName; }
+
+QString SlipNumberRecordLine(int orderType, const QString& orderNo, const QString& day, int number) {
+    return kNumberLine + QString::number(orderType) + '\t' + orderNo + '\t' + day + '\t' + QString::number(number);
+}
+
+bool AppendSlipRecordLines(const QString& jobFolder, const QStringList& lines) {
+    if (jobFolder.isEmpty() || lines.isEmpty()) return lines.isEmpty();
+    QMutexLocker locked(&witnesses().lock);
+    Witnesses& w = loaded(jobFolder);
+    for (const QString& line : lines) noteLine(w, line);
+    return appendToRecord(w, lines);
+}
+
 bool AutomaticSlipRecorded(const QString& jobFolder, const QString& slipKey) {
     if (jobFolder.isEmpty()) return false;
     QMutexLocker locked(&witnesses().lock);
@@ -286,12 +349,7 @@ bool AutomaticSlipRecorded(const QString& jobFolder, const QString& slipKey) {
 }
 
 bool RecordAutomaticSlipJob(const QString& jobFolder, const QString& jobName) {
-    if (jobFolder.isEmpty()) return false;
-    const QString line = kJobLine + jobName;
-    QMutexLocker locked(&witnesses().lock);
-    Witnesses& w = loaded(jobFolder);
-    noteLine(w, line);
-    return appendToRecord(w, {line});
+    return AppendSlipRecordLines(jobFolder, {AutomaticSlipJobRecordLine(jobName)});
 }
 
 std::optional<RecordedSlipNumber> RecordedSlipNumberOf(const QString& jobFolder, int orderType, const QString& orderNo) {
@@ -310,12 +368,7 @@ int HighestRecordedSlipNumber(const QString& jobFolder, const QString& day, int 
 }
 
 void RecordSlipNumber(const QString& jobFolder, int orderType, const QString& orderNo, const QString& day, int number) {
-    if (jobFolder.isEmpty() || number <= 0) return;
-    const QString line = kNumberLine + QString::number(orderType) + '\t' + orderNo + '\t' + day + '\t' + QString::number(number);
-    QMutexLocker locked(&witnesses().lock);
-    Witnesses& w = loaded(jobFolder);
-    noteLine(w, line);
-    appendToRecord(w, {line});
+    if (number > 0) AppendSlipRecordLines(jobFolder, {SlipNumberRecordLine(orderType, orderNo, day, number)});
 }
 
 JobSlipNumberScope::JobSlipNumberScope(const QString& jobFolder, const QString& jobName, int orderType,

@@ -30,6 +30,17 @@ inline constexpr int SlipRecordDays = 8;
 // The line a staff print's job file holds after its "IN" line.
 QString StaffJobMark();
 
+// Reads the record and the job files of that folder now, when they are not read yet: callers
+// that then hold the print-once database's write transaction look them up without any file read.
+void LoadSlipWitnesses(const QString& jobFolder);
+// At start: the thousands of job files of a busy week are read on a lane of their own, so no
+// poll, acceptance or print waits on those reads. Until they are read, SlipWitnessesReady says
+// no: the slips wait for them, and nothing else does.
+void LoadSlipWitnessesInBackground(const QString& jobFolder);
+// Whether the witnesses of that folder can be looked up without waiting: read already, or read
+// now when no reading in the background was started.
+bool SlipWitnessesReady(const QString& jobFolder);
+
 // Whether the pollers queued that slip (SlipJobKey) within the record's days: the record says
 // so, or a job file of the pollers for it is queued or done.
 bool AutomaticSlipRecorded(const QString& jobFolder, const QString& slipKey);
@@ -37,6 +48,12 @@ bool AutomaticSlipRecorded(const QString& jobFolder, const QString& slipKey);
 // be written is not in the record, so a later poll may queue it). False when the line could not
 // be written; the slip is then still known for the rest of the run.
 bool RecordAutomaticSlipJob(const QString& jobFolder, const QString& jobName);
+
+// The record's lines of an automatic slip's job and of a slip number given out, for
+// AppendSlipRecordLines: many lines of one poll go to the disk with one sync.
+QString AutomaticSlipJobRecordLine(const QString& jobName);
+QString SlipNumberRecordLine(int orderType, const QString& orderNo, const QString& day, int number);
+bool AppendSlipRecordLines(const QString& jobFolder, const QStringList& lines);
 
 struct RecordedSlipNumber {
     QString day;  // "yyyy-MM-dd", the day the number belongs to
@@ -49,8 +66,9 @@ std::optional<RecordedSlipNumber> RecordedSlipNumberOf(const QString& jobFolder,
 int HighestRecordedSlipNumber(const QString& jobFolder, const QString& day, int orderType);
 void RecordSlipNumber(const QString& jobFolder, int orderType, const QString& orderNo, const QString& day, int number);
 
-// While a job prints on this thread, the slip number its order is given (NoteSlipNumberOfJob)
-// goes into its job file, on the disk before the slip goes to a printer.
+// While a job prints on this thread, the slip number its order is given (NoteSlipNumberOfJob,
+// called once the number is stored) goes into its job file, on the disk before the slip goes
+// to a printer.
 class JobSlipNumberScope {
 public:
     JobSlipNumberScope(const QString& jobFolder, const QString& jobName, int orderType, const QString& orderNo);

@@ -15,6 +15,7 @@
 #include <QMap>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -53,22 +54,25 @@ bool ReadableRecord(const QString& path) {
     return ok;
 }
 
+// No board opens: the main timer's polls and the print spool are all the program does, for
+// two takeout orders of the sample store in that state.
+void PollsOnly(FakeStore& s, int first, int second, const std::string& state) {
+    LoginFakeState& login = LoginFake(s);
+    login.zzimYN = login.takeoutYN = login.waitYN = login.deliveryYN = "N";
+    login.buttonHideYN = "Y";
+    std::erase_if(TakeoutFake(s).orders, [&](const TakeoutFakeOrder& o) { return o.num != first && o.num != second; });
+    for (TakeoutFakeOrder& o : TakeoutFake(s).orders) o.state = state;
+    DeliveryFake(s).orders.clear();
+}
+
 // The program against a store whose accepted takeout orders each owe their sheet and bill at
 // every poll, printing into its print log ("-fileprint").
 class PrintRecordStarts : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_folder.isValid());
-        m_server.withStore([](FakeStore& s) {
-            // No board opens: the main timer's polls and the print spool are all the program does.
-            LoginFakeState& login = LoginFake(s);
-            login.zzimYN = login.takeoutYN = login.waitYN = login.deliveryYN = "N";
-            login.buttonHideYN = "Y";
-            // Two accepted takeout orders: each owes its sheet and its bill at every poll.
-            std::erase_if(TakeoutFake(s).orders, [](const TakeoutFakeOrder& o) { return o.num != 1002 && o.num != 1003; });
-            for (TakeoutFakeOrder& o : TakeoutFake(s).orders) o.state = "접수";
-            DeliveryFake(s).orders.clear();
-        });
+        // Two accepted takeout orders: each owes its sheet and its bill at every poll.
+        m_server.withStore([](FakeStore& s) { PollsOnly(s, 1002, 1003, "접수"); });
         ASSERT_TRUE(m_server.start());
     }
     void TearDown() override { m_server.stop(); }
@@ -244,6 +248,59 @@ TEST_F(PrintRecordStarts, WithTheDatabaseAndTheRecordBrokenTheJobFilesKeepEveryS
     // Each number of the day on the sheet and the bill of one order.
     for (auto it = numbers.cbegin(); it != numbers.cend(); ++it) EXPECT_EQ(it.value(), 2) << it.key().toStdString();
     EXPECT_EQ(numbers.size(), 5);
+}
+
+// A week of finished jobs (4,000 of them) on a disk whose every opening of one waits until the
+// test lets it go: the two waiting orders are accepted all the same, the slips follow once the
+// files are read, and no slip goes out without its number: they go on after the day's highest.
+TEST(PrintRecordSlowDisk, NoAcceptanceWaitsOnReadingTheFinishedJobsAndNoSlipPrintsWithoutItsNumber) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    FakeServer server;
+    server.withStore([](FakeStore& s) { PollsOnly(s, 1001, 1002, "대기"); });
+    ASSERT_TRUE(server.start());
+    const QDir done(folder.filePath(QStringLiteral("prn_job/done")));
+    ASSERT_TRUE(QDir().mkpath(done.path()));
+    const QDateTime from = QDateTime::currentDateTime().addSecs(-3600);
+    const QString today = from.date().toString(QStringLiteral("yyyy-MM-dd"));
+    constexpr int kFinished = 4000;
+    for (int i = 0; i < kFinished; ++i) {
+        const QString stamp = from.addMSecs(i).toString(QStringLiteral("yyMMdd_HHmmss.zzz"));
+        QFile f(done.filePath(stamp + QStringLiteral("_1_0_") + QString::number(60000 + i) + QStringLiteral("_웹주문")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(("IN " + stamp + "\r\nNUMBER " + today + ' ' + QString::number(i + 1) + "\r\nOUT " + stamp.left(13) +
+                 "\r\n")
+                    .toUtf8());
+    }
+    const QString gate = folder.filePath(QStringLiteral("gate"));
+
+    ProgramChild p(folder.path());
+    p.logInAsSampleStore(server.baseUrl());
+    p.printIntoLog(0, 0);
+    p.setSetting(QStringLiteral("Set"), QStringLiteral("TOTakeToAccept"), 1);
+    p.setEnvironment(QStringLiteral("KVDRIVER_OPEN_GATE"), gate);
+    ASSERT_TRUE(p.start()) << p.describe().toStdString();
+    const auto accepted = [&server] {
+        QSet<std::string> orders;
+        for (const FakeRequest& r : server.requests())
+            if (r.path == "/Admin/TOstatechangeYN.php") orders.insert(r.field("zzimnum"));
+        return orders.size();
+    };
+    // Not one finished job could be opened so far.
+    EXPECT_TRUE(p.waitFor([&] { return accepted() == 2; })) << p.describe().toStdString();
+    EXPECT_FALSE(p.log(QStringLiteral("_PRN")).contains(QStringLiteral("[ NO-"))) << p.log(QStringLiteral("_PRN")).toStdString();
+
+    QFile(gate).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(p.waitFor([&] {
+        const Printed printed = PrintedIn(p.log(QStringLiteral("_PRN")));
+        return printed.sheets == 2 && printed.bills == 2;
+    }, 120000)) << p.describe().toStdString();
+    const QMap<QString, int> numbers = SlipNumbersIn(p.log(QStringLiteral("_PRN")));
+    EXPECT_EQ(numbers, (QMap<QString, int>{{QStringLiteral("4001"), 2}, {QStringLiteral("4002"), 2}}))
+        << p.log(QStringLiteral("_PRN")).toStdString();
+    p.sendSignal(SIGTERM);
+    EXPECT_TRUE(p.waitForEnd()) << p.describe().toStdString();
+    server.stop();
 }
 
 }  // namespace print_record_test

@@ -1,4 +1,3 @@
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include "common/background.h"
@@ -11,6 +10,7 @@
 #include "printing/print_guard.h"
 #include "printing/printer_settings.h"
 #include "state/program_state.h"
+#include "support/counted_syncs.h"
 #include "support/thread_cpu.h"
 
 #include <QCoreApplication>
@@ -23,25 +23,6 @@
 
 #include <atomic>
 #include <cstdio>
-
-// The syncs of the whole process, every thread: this program's own definitions come before
-// the C library's, so SQLite's calls are counted here and then passed on. (The same count
-// from outside: strace -f -c -e trace=fdatasync,fsync.)
-namespace print_guard_bench {
-std::atomic<long> g_syncCalls{0};
-}  // namespace print_guard_bench
-
-extern "C" int fdatasync(int fd) noexcept {
-    static const auto next = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
-    ++print_guard_bench::g_syncCalls;
-    return next(fd);
-}
-
-extern "C" int fsync(int fd) noexcept {
-    static const auto next = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
-    ++print_guard_bench::g_syncCalls;
-    return next(fd);
-}
 
 // A poll that meets 400 new accepted takeout orders: their kitchen sheets and bills (800
 // slips) are marked once and queued. The poll runs as the main timer
@@ -75,7 +56,7 @@ PollFigures pollOnLane() {
     QObject context;
     bool applied = false;
     PollFigures f;
-    const long syncsBefore = g_syncCalls.load();
+    const long syncsBefore = CountedSyncs().load();
     const qint64 cpuBefore = ThreadCpuUs();
     QElapsedTimer total;
     total.start();
@@ -98,7 +79,7 @@ PollFigures pollOnLane() {
     }
     f.pollMs = total.nsecsElapsed() / 1e6;
     f.interfaceCpuMs = (ThreadCpuUs() - cpuBefore) / 1000.0;
-    f.syncs = g_syncCalls.load() - syncsBefore;
+    f.syncs = CountedSyncs().load() - syncsBefore;
     WaitForBackgroundWork(60000);
     return f;
 }

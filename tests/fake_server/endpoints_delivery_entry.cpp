@@ -44,7 +44,7 @@ KVFAKE_ENDPOINTS(delivery_entry) {
         }
         return FakeResponse::text(reply);
     });
-    // A telephone order joins the board's list in state "대기", ordered now, kept as the detail
+    // A telephone order joins the board's list in registeredState ("대기"), ordered now, kept as the detail
     // reads it: the delivery day and the clock time of the time sent (now for an immediate
     // delivery), the depositor, the request, the six address parts and their list.
     server.on("/vbPHP/deliveryorder.php", [](const FakeRequest& req, FakeStore& store) {
@@ -60,7 +60,7 @@ KVFAKE_ENDPOINTS(delivery_entry) {
         const std::string clock = sentClock.empty() ? now : sentClock;
         DeliveryFakeOrder o;
         o.day = today;
-        o.state = "대기";
+        o.state = s.registeredState;
         o.fields = {{"regdates", today},
                     {"regdates2", FakeWeekday(today)},
                     {"regdates3", now},

@@ -34,6 +34,8 @@ struct DeliveryEntryFakeState {
     std::string searchAnswer;
     // Non-empty: the registration answers this and registers nothing.
     std::string orderAnswer;
+    // The state a telephone order joins the list in; a server may take it as accepted at once ("수락").
+    std::string registeredState = "대기";
 };
 
 DeliveryEntryFakeState& DeliveryEntryFake(FakeStore& store);

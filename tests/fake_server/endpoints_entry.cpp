@@ -42,7 +42,7 @@ KVFAKE_ENDPOINTS(entry) {
         AddFakeAssociateMember(store, phone, req.field("memotext"));
         return FakeResponse::text("성공");
     });
-    // A telephone order joins the list as the board and the detail read it: placed now, picked
+    // A telephone order joins the list (in registeredState) as the board and the detail read it: placed now, picked
     // up at the clock time of the hour and minute items sent, under the day's next serial.
     server.on("/vbPHP/TOorder.php", [](const FakeRequest& req, FakeStore& store) {
         if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
@@ -56,7 +56,7 @@ KVFAKE_ENDPOINTS(entry) {
         o.num = s.nextOrderNum++;
         for (const TakeoutFakeOrder& other : takeout.orders) o.num = std::max(o.num, other.num + 1);
         o.day = req.field("day");
-        o.state = "대기";
+        o.state = s.registeredState;
         const std::string pickup = FakeSentClock(req.field("time"));
         o.fields = {{"serialnumber", TakeoutFakeNextSerial(takeout, o.day)},
                     {"regdates", today},

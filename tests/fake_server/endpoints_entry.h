@@ -21,6 +21,8 @@ struct EntryFakeState {
     // Non-empty: the takeout registration answers this and registers nothing.
     std::string orderAnswer;
     int nextOrderNum = 2001;
+    // The state a telephone order joins the list in; a server may take it as accepted at once ("접수").
+    std::string registeredState = "대기";
 };
 
 EntryFakeState& EntryFake(FakeStore& store);

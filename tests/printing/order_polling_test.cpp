@@ -19,6 +19,7 @@
 #include "printing/slip_fixture.h"
 #include "support/recording_message_box.h"
 #include "support/grid_mouse.h"
+#include "support/counted_syncs.h"
 #include "support/recording_surface.h"
 #include "support/socat_pty.h"
 #include "support/thread_cpu.h"
@@ -38,6 +39,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <vector>
@@ -874,8 +876,12 @@ TEST_F(OrderPolling, OnePollMarksAllItsNewSlipsInOneTransaction) {
     ASSERT_TRUE(QFile::remove(g_Shell.g_PrintJobFolder));
     ASSERT_TRUE(QDir().mkpath(g_Shell.g_PrintJobFolder));
     commits = 0;
+    const long syncsBefore = CountedSyncs();
     EXPECT_TRUE(출력_검색_포장());
     EXPECT_EQ(commits, 1);
+    // The marks' commit, the record's lines of all the jobs and the folder of the job files (three,
+    // one to spare for the database's own checkpoint): a handful, however many slips.
+    EXPECT_LE(CountedSyncs() - syncsBefore, 4);
     EXPECT_EQ(flagged(), 2 * kOrders);
     EXPECT_EQ(jobCount(), 2 * kOrders);
     EXPECT_EQ(jobsOf(0, 1000), (QStringList{"sheet", "bill"}));
@@ -911,6 +917,52 @@ TEST_F(OrderPolling, SlipsWhoseMarksFailToCommitStayOwedForTheNextPoll) {
     restartClient();
     EXPECT_TRUE(출력_검색_포장());
     EXPECT_EQ(jobCount(), 2);
+}
+
+// A telephone order registered from this client, which the server lists already accepted,
+// came in at its registration: with the sheet on 주문접수시 the poll queues its sheet (and the
+// bill of the acceptance) once, also when the program stops between the registration and the
+// poll and between two polls; with 주문수락시 it gets what it got before. Another order of the
+// same phone that was listed before the registration is not taken for it.
+TEST_F(OrderPolling, ATelephoneOrderRegisteredHerePrintsItsSheetOnce) {
+    kTOTakeToAccept.write(0);
+    kDeliveryTakeToAccept.write(0);
+    const std::string phone = "010-5555-6666";
+    int num = 3100;
+    for (int type : {0, 1}) {
+        for (int sheetTiming : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << ", sheet timing " << sheetTiming);
+            const int earlier = ++num, registered = ++num;
+            const std::string day = today().toStdString();
+            const std::string accepted = type == 0 ? "접수" : "수락";
+            const auto add = [&](int n) {
+                server.withStore([&](FakeStore& s) {
+                    const std::map<std::string, std::string> fields{
+                        {"regdatess", day + " 12:00:00"}, {"phone", phone}, {"toname", "웹주문"}};
+                    if (type == 0)
+                        TakeoutFake(s).orders.push_back({n, day, accepted, fields});
+                    else
+                        DeliveryFake(s).orders.push_back({n, day, accepted, fields});
+                });
+            };
+            add(earlier);
+            NotePhoneRegistration(type, QStringLiteral("01055556666"), {QString::number(earlier)});
+            // The server took it; the program stops before the next poll.
+            add(registered);
+            restartClient();
+            g_Printer.g_OrderSheetTiming = sheetTiming;
+            for (int poll = 0; poll < 2; ++poll) {
+                EXPECT_TRUE(출력_검색_포장());
+                EXPECT_TRUE(출력_검색_배달());
+                restartClient();
+                g_Printer.g_OrderSheetTiming = sheetTiming;
+            }
+            EXPECT_EQ(jobsOf(type, registered), QStringList({"sheet", "bill"}));
+            // First seen accepted, as ever: the sheet only when it prints on acceptance.
+            EXPECT_EQ(jobsOf(type, earlier), sheetTiming == 1 ? QStringList({"sheet", "bill"}) : QStringList({"bill"}));
+            EXPECT_TRUE(PhoneRegistrations(type).isEmpty());
+        }
+    }
 }
 
 }  // namespace order_polling_test

@@ -85,7 +85,9 @@ TEST_F(PrintSpoolTest, TwoJobsPrintInNameOrderAndEndInDone) {
 // named as the record's folder, a short name, a name without the day) is left where it is.
 TEST_F(PrintSpoolTest, OtherKindsGoToDoneUnprintedAndFilesThatAreNoJobsStay) {
     const QString otherKind = QStringLiteral("261213_101500123_2_0_17_A");
-    const QStringList noJobs = {QStringLiteral("record"), QStringLiteral("261213_short"), QStringLiteral("notes_0_0_17_A_B")};
+    // A job still being written (".tmp") is no job either.
+    const QStringList noJobs = {QStringLiteral("record"), QStringLiteral("261213_short"), QStringLiteral("notes_0_0_17_A_B"),
+                                QStringLiteral("261213_101500.123_0_0_17_A.tmp")};
     addJob(otherKind);
     for (const QString& name : noJobs) addJob(name);
     PrintSpoolRunner r = runner();
@@ -98,6 +100,9 @@ TEST_F(PrintSpoolTest, OtherKindsGoToDoneUnprintedAndFilesThatAreNoJobsStay) {
         EXPECT_FALSE(QFile::exists(donePath(name))) << name.toStdString();
     }
     EXPECT_TRUE(surface.notices.isEmpty());
+    // An extra that would end the name like a job being written loses its dot.
+    EXPECT_TRUE(IsSpoolJobName(SlipJobName(QStringLiteral("test"), 0, 0, QStringLiteral("17"), QStringLiteral("메모.tmp"),
+                                           QDateTime::currentDateTime())));
 }
 
 TEST_F(PrintSpoolTest, FailingPrinterKeepsTheJobAndRetriesThreeTimesTenSecondsApart) {

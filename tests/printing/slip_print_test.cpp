@@ -21,6 +21,7 @@
 #include <QMap>
 
 #include <memory>
+#include <thread>
 
 namespace slip_print_test {
 
@@ -303,35 +304,85 @@ TEST_F(SlipPrinting, ACutOrEmptyOrderWaitsUnprintedAndPrintsOnceWhenWhole) {
     for (int com : {3, 4, 5}) EXPECT_TRUE(ptys[com]->readAvailable(1, 300).isEmpty()) << com;
 }
 
-// A reply that shows no menu is loaded again: the later load stands when it is whole, and an
-// order that shows no menu twice is one without lines; a reply cut inside a field never is.
-TEST_F(SlipPrinting, AnOrderReplyWithoutAMenuIsLoadedAgainBeforeItCounts) {
+// A load without the menu field (and no menu block) is no order without lines: the sheet and
+// the bill wait like an order that did not load, counted in the notice, and print once with
+// their lines when the order comes whole. Only a menu that came closed and empty makes no
+// sheet, and the status line names that order; a reply cut inside a field never loads.
+TEST_F(SlipPrinting, ALoadWithoutItsMenuWaitsAndOnlyAClosedEmptyMenuIsAnOrderWithoutLines) {
+    plugAll();
     const std::string path = "/Admin/TOstateload.php";
     std::string noMenu = kSampleTakeoutOrder;
     noMenu.resize(noMenu.find("menu[<menuliner>"));
-    server.withStore([&](FakeStore& s) { SlipsFake(s).takeout["102"] = noMenu; });
-    const struct {
-        const char* what;
-        const char* order;
-        const char* cutAfter;  // the first reply ends just after it; "" whole
-        bool loaded;
-        int lines;
-    } cases[] = {
-        {"cut just before the menu, then whole", "101", "]memo ", true, 5},
-        {"no menu twice", "102", "", true, 0},
-        {"cut inside the menu field's name", "101", " men", true, 5},
-        {"cut inside a field before the menu", "101", "memo[덜", false, 0},
+    const auto reply = [this](const char* order, const std::string& text) {
+        server.withStore([&](FakeStore& s) { SlipsFake(s).takeout[order] = text; });
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        if (*c.cutAfter) server.cutRepliesAfter(path, 1, c.cutAfter, 1);
-        const int loads = server.requestCount(path);
-        const SlipOrder order = Load_SlipOrder(0, utf8(c.order), QStringLiteral("PRN_주방전표"));
-        EXPECT_EQ(order.loaded, c.loaded) << order.failure.toStdString();
-        EXPECT_EQ(Get_SlipLines(order.menuText, true).size(), c.lines);
-        // Only a reply that showed no menu is loaded again.
-        EXPECT_EQ(server.requestCount(path), loads + (c.loaded ? 2 : 1));
+    reply("101", noMenu);
+    reply("103", noMenu + "menu[]menu ");
+    const QString sheet = job(0, 0, "101", "웹주문");
+    const QString bill = job(1, 0, "101", "웹주문");
+    PrintSpoolRunner r = runner();
+    const int loads = server.requestCount(path);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Waiting) << attempt;
+        EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::NoJob);  // the bill waits with the sheet
+        EXPECT_EQ(shownNotice(), SlipsWaitingNotice(2));
+        skippedMs += PrintSpoolRunner::RetryDelayMs;
     }
+    EXPECT_EQ(server.requestCount(path), loads + 4);  // one load a try
+    for (int com : {3, 4, 5}) EXPECT_TRUE(ptys[com]->readAvailable(1, 100).isEmpty()) << com;
+
+    reply("101", kSampleTakeoutOrder);
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Printed);
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Printed);
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::NoJob);
+    for (const auto& [com, printer] : {std::pair{3, "주방"}, {4, "카운터"}, {5, "그릴"}}) {
+        const QByteArray want = GoldenBytesFor(QStringLiteral("sheet_takeout_web"), utf8(printer)) +
+                                GoldenBytesFor(QStringLiteral("bill_takeout_web"), utf8(printer));
+        if (!want.isEmpty()) {
+            EXPECT_EQ(received(com, int(want.size())), want) << printer;
+        }
+    }
+    EXPECT_TRUE(doneText(sheet).contains(QStringLiteral("PRINTED ")));
+    EXPECT_TRUE(doneText(bill).contains(QStringLiteral("PRINTED ")));
+    EXPECT_EQ(shownNotice(), QString());
+
+    const QString empty = job(0, 0, "103", "웹주문");
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Printed);
+    EXPECT_TRUE(doneText(empty).contains(utf8("NO DOCUMENT 주문에 메뉴가 없습니다\r\nOUT "))) << doneText(empty).toStdString();
+    EXPECT_EQ(shownNotice(), utf8("포장 103번 주문에 메뉴가 없어 주문서를 출력하지 않았습니다"));
+    for (int com : {3, 4, 5}) EXPECT_TRUE(ptys[com]->readAvailable(1, 100).isEmpty()) << com;
+
+    // Cut inside a field before the menu, the order never loads, whatever follows.
+    server.cutRepliesAfter(path, 1, "memo[덜", 1);
+    EXPECT_FALSE(Load_SlipOrder(0, QStringLiteral("101"), QStringLiteral("PRN_주방전표")).loaded);
+}
+
+// A slip whose number cannot be had (the print-once database cannot be opened) never prints as
+// "NO-000": its job waits like one whose order did not load, and prints with its number once
+// the database answers.
+TEST_F(SlipPrinting, ASlipWithoutItsNumberWaitsAndPrintsNumberedLater) {
+    plugAll();
+    const QString name = job(0, 0, "101", "웹주문");
+    const QString database = PrintOnceDatabasePath();
+    const QStringList files = {database, database + QStringLiteral("-wal"), database + QStringLiteral("-shm")};
+    for (const QString& f : files) QFile::rename(f, f + QStringLiteral(".aside"));
+    ASSERT_TRUE(QDir().mkdir(database));
+    PrintSpoolRunner r = runner();
+    // A thread of its own opens the database anew, as the spool's lane does.
+    PrintSpoolRunner::Outcome waited = PrintSpoolRunner::Outcome::NoJob;
+    std::thread([&] { waited = r.Tick(); }).join();
+    QCoreApplication::processEvents();  // the notice comes by a queued call
+    EXPECT_EQ(waited, PrintSpoolRunner::Outcome::Waiting);
+    EXPECT_EQ(shownNotice(), SlipsWaitingNotice(1));
+    EXPECT_TRUE(ptys[3]->readAvailable(1, 100).isEmpty());
+
+    ASSERT_TRUE(QDir().rmdir(database));
+    for (const QString& f : files) QFile::rename(f + QStringLiteral(".aside"), f);
+    skippedMs += PrintSpoolRunner::RetryDelayMs;
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Printed);
+    const QByteArray want = GoldenBytesFor(QStringLiteral("sheet_takeout_web"), utf8("주방"));
+    EXPECT_EQ(received(3, int(want.size())), want);
+    EXPECT_TRUE(doneText(name).contains(QStringLiteral("NUMBER ")));
 }
 
 // A whole order that makes no document is done without paper, with the reason in its job file.

@@ -54,6 +54,8 @@ void ProgramChild::setServer(const QString& baseUrl) { m_server = baseUrl; }
 
 void ProgramChild::setArguments(const QStringList& arguments) { m_arguments = arguments; }
 
+void ProgramChild::setEnvironment(const QString& name, const QString& value) { m_environment.append({name, value}); }
+
 void ProgramChild::printIntoLog(int sheetTiming, int billTiming) {
     m_arguments.append(QStringLiteral("-fileprint"));
     const QString section = QStringLiteral("프린터");
@@ -119,6 +121,7 @@ bool ProgramChild::start() {
     QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
     env.insert(QStringLiteral("ASAN_OPTIONS"),
                asan + (asan.isEmpty() ? QString() : QStringLiteral(":")) + QStringLiteral("verify_asan_link_order=0"));
+    for (const auto& [name, value] : m_environment) env.insert(name, value);
     m_process.setProcessEnvironment(env);
     // The program is started as from a terminal, even where the tests run under nohup.
     m_process.setChildProcessModifier([] { ::signal(SIGHUP, SIG_DFL); });

@@ -51,6 +51,8 @@ public:
     // Before start().
     void setServer(const QString& baseUrl);
     void setArguments(const QStringList& arguments);
+    // A variable of the program's environment (the driver's $KVDRIVER_OPEN_GATE among them).
+    void setEnvironment(const QString& name, const QString& value);
     // The program runs on this X display (":N", an XvfbDisplay of the test) with the xcb
     // platform, instead of the offscreen platform.
     void setDisplay(const QString& display);
@@ -117,6 +119,7 @@ private:
     QString m_server;
     QString m_display;
     QStringList m_arguments;
+    QList<std::pair<QString, QString>> m_environment;
     std::vector<std::pair<QString, QString>> m_answers;
     QProcess m_process;
     QLocalServer m_driverServer;

@@ -17,6 +17,10 @@
 // (or other widget) of that object name, where several windows have one (the boards' "SPR").
 // Each message box the program shows is reported once, unasked, as "box\t<its text>".
 // Without $KVDRIVER_SOCKET it does nothing.
+//
+// With $KVDRIVER_OPEN_GATE naming a file, every opening of a finished print job (a file under
+// "prn_job/done/") waits until that file exists: a disk as slow as a test wants, whatever the
+// machine's speed.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -33,6 +37,12 @@
 #include <QTimer>
 
 #include <utility>
+
+#include <cstdarg>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -182,3 +192,51 @@ void startDriver() {
 }  // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(startDriver)
+
+namespace {
+
+void waitAtOpenGate(const char* path) {
+    static const char* const gate = std::getenv("KVDRIVER_OPEN_GATE");
+    if (!gate || !*gate || !path || !std::strstr(path, "/prn_job/done/")) return;
+    while (::access(gate, F_OK) != 0) ::usleep(2000);
+}
+
+mode_t modeOf(int flags, va_list& args) {
+    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(args, int)) : mode_t(0);
+}
+
+// The C library's own open of that name, once the gate let the path through.
+int gatedOpen(const char* symbol, const int* dir, const char* path, int flags, mode_t mode) {
+    waitAtOpenGate(path);
+    void* next = dlsym(RTLD_NEXT, symbol);
+    if (dir) return reinterpret_cast<int (*)(int, const char*, int, ...)>(next)(*dir, path, flags, mode);
+    return reinterpret_cast<int (*)(const char*, int, ...)>(next)(path, flags, mode);
+}
+
+}  // namespace
+
+// The mode that follows the flags of an open that creates a file.
+#define KV_OPEN_MODE(flags)            \
+    va_list args;                      \
+    va_start(args, flags);             \
+    const mode_t mode = modeOf(flags, args); \
+    va_end(args)
+
+extern "C" {
+int open(const char* path, int flags, ...) {
+    KV_OPEN_MODE(flags);
+    return gatedOpen("open", nullptr, path, flags, mode);
+}
+int open64(const char* path, int flags, ...) {
+    KV_OPEN_MODE(flags);
+    return gatedOpen("open64", nullptr, path, flags, mode);
+}
+int openat(int dir, const char* path, int flags, ...) {
+    KV_OPEN_MODE(flags);
+    return gatedOpen("openat", &dir, path, flags, mode);
+}
+int openat64(int dir, const char* path, int flags, ...) {
+    KV_OPEN_MODE(flags);
+    return gatedOpen("openat64", &dir, path, flags, mode);
+}
+}

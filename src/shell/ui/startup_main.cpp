@@ -5,6 +5,8 @@
 #include "common/log.h"
 #include "common/message_box.h"
 #include "printing/print_guard.h"
+#include "printing/print_spool.h"
+#include "printing/slip_record.h"
 #include "shell/housekeeping.h"
 #include "shell/login_loads.h"
 #include "shell/program_end.h"
@@ -65,8 +67,11 @@ bool Main(const QStringList& arguments) {
         // A print record that cannot be read would print every order again at each start.
         SetAsideUnreadablePrintRecord();
         // Before the finished jobs are thinned: a slip whose job is there is not queued again.
+        RemoveSlipJobDrafts();
         RestoreQueuedSlipJobs();
         DeleteOldFiles();
+        // Read beside the polls and the spool: none of them waits on thousands of job files.
+        LoadSlipWitnessesInBackground(g_Shell.g_PrintJobFolder);
 
         // The update check after each login may start a newer version and end this one.
         g_LoginLoads.NUV_자동_업그레이드 = [] {

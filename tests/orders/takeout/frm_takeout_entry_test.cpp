@@ -8,8 +8,10 @@
 #include "common/ui/click_label.h"
 #include "orders/takeout/takeout_board.h"
 #include "orders/takeout/takeout_entry.h"
+#include "printing/print_guard.h"
 #include "orders/takeout/ui/frm_takeout.h"
 #include "orders/takeout/ui/frm_takeout_entry.h"
+#include "printing/print_guard.h"
 #include "pickers/menu_selection.h"
 #include "pickers/ui/menu_picker_main.h"
 #include "state/main_surface.h"
@@ -284,6 +286,9 @@ TEST_F(TakeoutEntryTest, RegistrationSendsTheExactBodyAndClosesOnSuccess) {
     EXPECT_TRUE(form->registered());
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->result(), QDialog::Accepted);
+    // Marked as registered here before it went, with the phone's orders before it: the poll
+    // that meets the new order prints its kitchen sheet as for an order that came in now.
+    EXPECT_TRUE(PhoneRegistrations(0).contains(u("01099990000")));
     // No look-up: no associate registration.
     EXPECT_EQ(sent("/program/RecommendPhoneShopMoveNoSMS.php").size(), 0u);
     EXPECT_TRUE(server.violations().empty());
@@ -319,6 +324,7 @@ TEST_F(TakeoutEntryTest, FailuresAndChecksKeepTheDialogWithEverythingTyped) {
     EXPECT_EQ(box.texts(), (QStringList{u("주문 건을 등록하시겠습니까?"), u("실패! 다시 시도해주세요.")}));
     EXPECT_EQ(sent("/vbPHP/TOorder.php").size(), 1u);
     EXPECT_FALSE(form->registered());
+    EXPECT_TRUE(PhoneRegistrations(0).isEmpty());  // refused: no order came of it
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->txt연락처->text(), u("010-9999-0000"));
     EXPECT_FALSE(form->picWait->isVisible());

@@ -16,6 +16,7 @@
 #include "orders/entry/entry_times.h"
 #include "pickers/menu_selection.h"
 #include "pickers/ui/menu_picker_main.h"
+#include "printing/print_guard.h"
 #include "state/program_state.h"
 
 #include <QApplication>
@@ -371,16 +372,34 @@ bool OrderEntryForm::confirmRegistration() {
     return self && answer == MsgResult::Yes;
 }
 
+namespace {
+// The order type under which the polls print a board's orders: takeout 0, delivery 1.
+std::optional<int> polledOrderType(const BoardKind& board) {
+    if (board.index == 1) return 0;
+    if (board.index == 3) return 1;
+    return std::nullopt;
+}
+}  // namespace
+
 std::optional<ServerReply> OrderEntryForm::postRegistration(const QString& path, const RequestBody& body,
                                                             const BoardKind& board) {
     m_registrationPhone = txt연락처->text();
     ServerReply reply;
     if (!withWait([&] {
             m_ordersBefore = ReadPhoneOrderNumbers(board, m_registrationPhone);
+            // Stored before it is sent: a program that ends once the server took it still
+            // prints the order's kitchen sheet as one that came in now.
+            if (const std::optional<int> type = polledOrderType(board); type && m_ordersBefore)
+                NotePhoneRegistration(*type, PhoneNumberDigits(m_registrationPhone), *m_ordersBefore);
             reply = ServerPost(QStringLiteral("수기등록"), path, body, QStringLiteral("_WinHttp"));
         }))
         return std::nullopt;
     return reply;
+}
+
+void OrderEntryForm::dropRegistrationMark(const BoardKind& board) {
+    if (const std::optional<int> type = polledOrderType(board))
+        DropPhoneRegistration(*type, PhoneNumberDigits(m_registrationPhone));
 }
 
 void OrderEntryForm::sendRegistration(const QString& path, const RequestBody& body, const BoardKind& board,
@@ -390,7 +409,10 @@ void OrderEntryForm::sendRegistration(const QString& path, const RequestBody& bo
     switch (WriteOutcomeOf(*reply)) {
     case WriteOutcome::Done: m_Registered = true; break;
     case WriteOutcome::Unknown: settleUnknownRegistration(board, failureIcon); break;
-    case WriteOutcome::Refused: MsgBox(QStringLiteral("실패! 다시 시도해주세요."), failureIcon); break;
+    case WriteOutcome::Refused:
+        dropRegistrationMark(board);
+        MsgBox(QStringLiteral("실패! 다시 시도해주세요."), failureIcon);
+        break;
     }
 }
 
@@ -404,7 +426,10 @@ void OrderEntryForm::settleUnknownRegistration(const BoardKind& board, MsgIcon f
         m_Registered = true;
         MsgBox(RegistrationFoundText());
         break;
-    case RegistrationSeen::NotRegistered: MsgBox(RegistrationNotFoundText(), failureIcon); break;
+    case RegistrationSeen::NotRegistered:
+        dropRegistrationMark(board);
+        MsgBox(RegistrationNotFoundText(), failureIcon);
+        break;
     case RegistrationSeen::Unread: MsgBox(RegistrationUnreadText(), MsgIcon::Exclamation); break;
     }
 }

@@ -176,6 +176,8 @@ protected:
     // registration (m_Registered, and staff are told it was found); none found says so and
     // staff may press again. The window takes no input until the list has answered.
     void settleUnknownRegistration(const BoardKind& board, MsgIcon failureIcon);
+    // The mark that a registration was sent from here, taken back once staff learn it made no order.
+    void dropRegistrationMark(const BoardKind& board);
     void showWait(bool on);
 
     QFrame* frMemo;
