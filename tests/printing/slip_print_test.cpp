@@ -573,4 +573,75 @@ TEST_F(SlipPrinting, HealthyDocumentsPrintBetweenTheRetriesOfOrdersWhoseLoadsSta
     for (int com : {3, 4, 5}) EXPECT_FALSE(ptys[com]->readAvailable(1, 2000).isEmpty()) << com;
 }
 
+// With loads side by side, orders whose details stall (held until the server stops) and that
+// came first never hold a healthy order that comes after them: six or twenty of them, a sheet
+// and a bill each, then a healthy order's sheet and bill. The healthy order's load starts
+// once the stalled ones ahead of it have stalled for a few passes (a stalled order has one
+// load at most), and both its documents print in the first pass after its load came back.
+TEST_F(SlipPrinting, AHealthyOrderPrintsInThePassAfterItsLoadHoweverManyOrdersStallBeforeIt) {
+    plugAll();
+    // The stalled loads end only when the server stops, at the end of the test.
+    PrintSpoolRunner::SetLoadLimitMs(60 * 60 * 1000);
+    const auto done = [](const QString& name) {
+        return QFile::exists(g_Shell.g_PrintJobFolder + QStringLiteral("/done/") + name);
+    };
+    const auto loadsOf = [this](const QString& order) {
+        int n = 0;
+        for (const FakeRequest& req : server.requests())
+            if (req.path == "/Admin/TOstateload.php" && req.qfield("TONum") == order) ++n;
+        return n;
+    };
+    const struct {
+        int stalledOrders;
+        int firstStalled;
+        const char* healthy;
+    } cases[] = {{6, 900, "102"}, {20, 920, "103"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stalledOrders);
+        QStringList stalled;
+        for (int i = 0; i < c.stalledOrders; ++i) stalled << QString::number(c.firstStalled + i);
+        server.withStore([&](FakeStore& s) {
+            for (const QString& order : stalled) SlipsFake(s).stalledTakeout.insert(order.toStdString());
+            SlipsFake(s).takeout[c.healthy] = kSampleTakeoutOrder;
+        });
+        for (const QString& order : stalled) {
+            job(0, 0, order.toUtf8().constData(), "웹주문");
+            job(1, 0, order.toUtf8().constData(), "웹주문");
+        }
+        const QString sheet = job(0, 0, c.healthy, "웹주문");
+        const QString bill = job(1, 0, c.healthy, "웹주문");
+        const QString healthy = PrintSpoolRunner::OrderKey(0, utf8(c.healthy));
+
+        PrintSpoolRunner r(PrintSpoolJob, {}, LoadSpoolJobOrder);
+        // The stalled orders ahead take the places MaxLoads at a time, each for StallPasses passes.
+        const int passesBefore =
+            (c.stalledOrders + PrintSpoolRunner::MaxLoads - 1) / PrintSpoolRunner::MaxLoads * PrintSpoolRunner::StallPasses + 1;
+        int passes = 0;
+        while (!r.loadUnderWay(healthy) && passes <= passesBefore) {
+            EXPECT_NE(r.Tick(), PrintSpoolRunner::Outcome::Printed);
+            ++passes;
+        }
+        ASSERT_TRUE(r.loadUnderWay(healthy)) << passes;
+        QDeadlineTimer limit(30000);
+        while (!r.loadCame(healthy) && !limit.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        ASSERT_TRUE(r.loadCame(healthy));
+        EXPECT_FALSE(done(sheet) || done(bill));
+
+        EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Printed);
+        EXPECT_TRUE(done(sheet));
+        EXPECT_TRUE(done(bill));
+        EXPECT_EQ(loadsOf(utf8(c.healthy)), 1);  // one load serves the sheet and the bill
+        for (const QString& order : stalled) EXPECT_LE(loadsOf(order), 1) << order.toStdString();
+        for (int com : {3, 4, 5}) EXPECT_FALSE(ptys[com]->readAvailable(1, 2000).isEmpty()) << com;
+        // The stalled orders' jobs stay for their loads, none printed.
+        EXPECT_EQ(QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files).size(), 2 * c.stalledOrders);
+        for (const QString& name : QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files)) {
+            const QString path = g_Shell.g_PrintJobFolder + '/' + name;
+            EXPECT_TRUE(PrintedOutputsOfJob(path).isEmpty()) << name.toStdString();
+        }
+        for (const QString& name : QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files))
+            QFile::remove(g_Shell.g_PrintJobFolder + '/' + name);
+    }
+}
+
 }  // namespace slip_print_test
