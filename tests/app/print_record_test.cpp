@@ -103,8 +103,9 @@ protected:
         EXPECT_TRUE(p.waitFor([&p] {
             const QString load = p.log(QStringLiteral("_Load"));
             const qsizetype read = load.indexOf(kWitnessesReadLine);
-            const qsizetype takeout = read < 0 ? -1 : load.indexOf(QStringLiteral("출력_검색_포장 ··· (1) 진입점"), read);
-            return takeout >= 0 && load.indexOf(QStringLiteral("(1) 진입점"), takeout + 1) >= 0;
+            const QString takeoutEntry = QStringLiteral("출력_검색_포장 ··· (1) 진입점");
+            const qsizetype takeout = read < 0 ? -1 : load.indexOf(takeoutEntry, read);
+            return takeout >= 0 && load.indexOf(QStringLiteral("(1) 진입점"), takeout + takeoutEntry.size()) >= 0;
         })) << p.describe().toStdString();
         const QDir jobs(m_folder.filePath(QStringLiteral("prn_job")));
         EXPECT_TRUE(p.waitFor([&] { return jobs.entryList(QDir::Files).isEmpty(); })) << p.describe().toStdString();
