@@ -652,4 +652,61 @@ TEST_F(SlipPrinting, AHealthyOrderPrintsInThePassAfterItsLoadHoweverManyOrdersSt
     }
 }
 
+// With loads side by side the rules of waiting stay: an order whose load failed keeps its other
+// jobs waiting with the one that has the turn (one load a try, the bill never loaded), the notice
+// counts them, another order's documents print meanwhile, and once the server answers each
+// document prints once and the notice goes.
+TEST_F(SlipPrinting, WithLoadsSideBySideAFailedOrdersJobsWaitTogetherUnderTheNoticeAndPrintOnce) {
+    plugAll();
+    const QString sheet = job(0, 0, "101", "웹주문");
+    const QString bill = job(1, 0, "101", "웹주문");
+    const QString delivery = job(0, 1, "201", "");
+    const std::string path = "/Admin/TOstateload.php";
+    server.loseReplies(path, -1, 500);
+    const auto done = [](const QString& name) {
+        return QFile::exists(g_Shell.g_PrintJobFolder + QStringLiteral("/done/") + name);
+    };
+    PrintSpoolRunner r(PrintSpoolJob, {}, LoadSpoolJobOrder);
+    const QStringList orders = {PrintSpoolRunner::OrderKey(0, QStringLiteral("101")),
+                                PrintSpoolRunner::OrderKey(1, QStringLiteral("201"))};
+    // One pass, then the loads it started back: what the next pass finds.
+    const auto pass = [&] {
+        const PrintSpoolRunner::Outcome outcome = r.Tick();
+        QDeadlineTimer limit(30000);
+        for (const QString& order : orders)
+            while (r.loadUnderWay(order) && !r.loadCame(order) && !limit.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return outcome;
+    };
+    const int loads = server.requestCount(path);
+    EXPECT_EQ(pass(), PrintSpoolRunner::Outcome::Loading);
+    EXPECT_EQ(pass(), PrintSpoolRunner::Outcome::Printed);
+    EXPECT_TRUE(done(delivery));
+    EXPECT_EQ(shownNotice(), SlipsWaitingNotice(2));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        skippedMs += PrintSpoolRunner::RetryDelayMs;
+        EXPECT_EQ(pass(), PrintSpoolRunner::Outcome::Loading);
+        EXPECT_EQ(pass(), PrintSpoolRunner::Outcome::Waiting);
+        EXPECT_EQ(shownNotice(), SlipsWaitingNotice(2));
+    }
+    EXPECT_EQ(server.requestCount(path), loads + 3);
+    EXPECT_FALSE(done(sheet) || done(bill));
+
+    server.loseReplies(path, 0);
+    skippedMs += PrintSpoolRunner::RetryDelayMs;
+    for (int p = 0; p < 8 && !(done(sheet) && done(bill)); ++p) pass();
+    EXPECT_TRUE(done(sheet));
+    EXPECT_TRUE(done(bill));
+    EXPECT_EQ(shownNotice(), QString());
+    for (const auto& [com, printer] : {std::pair{3, "주방"}, {4, "카운터"}, {5, "그릴"}}) {
+        const QByteArray want = GoldenBytesFor(QStringLiteral("sheet_delivery"), utf8(printer)) +
+                                GoldenBytesFor(QStringLiteral("sheet_takeout_web"), utf8(printer)) +
+                                GoldenBytesFor(QStringLiteral("bill_takeout_web"), utf8(printer));
+        if (!want.isEmpty()) {
+            EXPECT_EQ(received(com, int(want.size())), want) << printer;
+        }
+    }
+    for (int com : {3, 4, 5}) EXPECT_TRUE(ptys[com]->readAvailable(1, 300).isEmpty()) << com;
+}
+
 }  // namespace slip_print_test
