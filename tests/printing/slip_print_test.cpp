@@ -577,7 +577,8 @@ TEST_F(SlipPrinting, HealthyDocumentsPrintBetweenTheRetriesOfOrdersWhoseLoadsSta
 // came first never hold a healthy order that comes after them: six or twenty of them, a sheet
 // and a bill each, then a healthy order's sheet and bill. The healthy order's load starts
 // once the stalled ones ahead of it have stalled for a few passes (a stalled order has one
-// load at most), and both its documents print in the first pass after its load came back.
+// load at most), and both its documents print in the first pass after its load came back. The
+// program's end then waits for none of the stalled loads.
 TEST_F(SlipPrinting, AHealthyOrderPrintsInThePassAfterItsLoadHoweverManyOrdersStallBeforeIt) {
     plugAll();
     // The stalled loads end only when the server stops, at the end of the test.
@@ -650,6 +651,8 @@ TEST_F(SlipPrinting, AHealthyOrderPrintsInThePassAfterItsLoadHoweverManyOrdersSt
         for (const QString& name : QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files))
             QFile::remove(g_Shell.g_PrintJobFolder + '/' + name);
     }
+    // The program's end does not wait for the stalled loads: each ends on the stop.
+    EXPECT_EQ(StopAllLanes(30000), QStringList());
 }
 
 // With loads side by side the rules of waiting stay: an order whose load failed keeps its other
