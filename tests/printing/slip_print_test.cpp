@@ -77,10 +77,14 @@ protected:
         g_Settings.WriteValue(QStringLiteral("SerialPorts"), QStringLiteral("COM") + QString::number(com), device);
     }
     QByteArray received(int com, int atLeast) { return ptys[com]->readAvailable(atLeast, 5000); }
+    // The job written now: in the same millisecond as another, it need not be the last name.
     QString job(int slipKind, int orderType, const char* orderNo, const char* extra) {
+        const QStringList before = QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files);
         EXPECT_TRUE(PRN_출력표시(slipKind, orderType, utf8(orderNo), utf8(extra)));
-        const QStringList names = QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files);
-        return names.isEmpty() ? QString() : names.last();
+        const QStringList after = QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files);
+        for (const QString& name : after)
+            if (!before.contains(name)) return name;
+        return after.isEmpty() ? QString() : after.last();
     }
     QString doneText(const QString& name) const {
         QFile f(g_Shell.g_PrintJobFolder + QStringLiteral("/done/") + name);
@@ -609,16 +613,8 @@ TEST_F(SlipPrinting, AHealthyOrderPrintsInThePassAfterItsLoadHoweverManyOrdersSt
             job(0, 0, order.toUtf8().constData(), "웹주문");
             job(1, 0, order.toUtf8().constData(), "웹주문");
         }
-        // Written in the same millisecond as a stalled order's, a job need not be the last name.
-        const auto queued = [] { return QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files); };
-        const QStringList before = queued();
-        ASSERT_TRUE(PRN_출력표시(0, 0, utf8(c.healthy), utf8("웹주문")));
-        ASSERT_TRUE(PRN_출력표시(1, 0, utf8(c.healthy), utf8("웹주문")));
-        QStringList added = queued();
-        added.removeIf([&before](const QString& name) { return before.contains(name); });
-        ASSERT_EQ(added.size(), 2);
-        const QString sheet = ParseSpoolJobName(added[0]).slipKind == 0 ? added[0] : added[1];
-        const QString bill = sheet == added[0] ? added[1] : added[0];
+        const QString sheet = job(0, 0, c.healthy, "웹주문");
+        const QString bill = job(1, 0, c.healthy, "웹주문");
         const QString healthy = PrintSpoolRunner::OrderKey(0, utf8(c.healthy));
 
         PrintSpoolRunner r(PrintSpoolJob, {}, LoadSpoolJobOrder);
