@@ -21,11 +21,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMutex>
 #include <QSet>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -62,7 +64,20 @@ const GlobalReset resetLoadLimit("spool load limit", [] { g_loadLimitMs = int(Pr
 // The order a job prints, "type|number": its jobs load the same order.
 QString jobOrder(const QString& name) {
     const SpoolJob job = ParseSpoolJobName(name);
-    return QString::number(job.orderKind) + '|' + job.orderNo;
+    return PrintSpoolRunner::OrderKey(job.orderKind, job.orderNo);
+}
+
+// What a pass that did several things says it did: the most telling of them.
+int outcomeWeight(PrintSpoolRunner::Outcome o) {
+    using O = PrintSpoolRunner::Outcome;
+    switch (o) {
+    case O::Printed: return 5;
+    case O::GaveUp: return 4;
+    case O::Retrying: return 3;
+    case O::Waiting: return 2;
+    case O::Loading: return 1;
+    default: return 0;
+    }
 }
 
 bool moveToDone(const QString& folder, const QString& name) {
@@ -205,7 +220,31 @@ QString SlipJobTitle(const SpoolJob& job) {
 
 void PrintSpoolRunner::SetLoadLimitMs(int ms) { g_loadLimitMs = ms; }
 
-PrintSpoolRunner::PrintSpoolRunner(PrintJob print, Ready ready) : m_print(std::move(print)), m_ready(std::move(ready)) {}
+struct PrintSpoolRunner::LoadBox {
+    QMutex lock;
+    QHash<QString, SlipOrder> came;
+};
+
+PrintSpoolRunner::PrintSpoolRunner(PrintJob print, Ready ready, LoadOrder load)
+    : m_print(std::move(print)), m_ready(std::move(ready)), m_load(std::move(load)), m_box(std::make_shared<LoadBox>()) {
+    // Made here, on the interface thread, where the program's lanes are made.
+    if (m_load)
+        for (int i = 0; i < MaxLoadLanes; ++i) m_loadLanes.push_back(&Lane(QStringLiteral("spool load ") + QString::number(i)));
+}
+
+QString PrintSpoolRunner::OrderKey(int orderKind, const QString& orderNo) {
+    return QString::number(orderKind) + '|' + orderNo;
+}
+
+bool PrintSpoolRunner::loadCame(const QString& order) const {
+    const QMutexLocker locked(&m_box->lock);
+    return m_box->came.contains(order);
+}
+
+SlipOrder LoadSpoolJobOrder(const SpoolJob& job) {
+    return Request_SlipOrder(job.orderKind, job.orderNo,
+                             job.slipKind == 0 ? QStringLiteral("PRN_주방전표") : QStringLiteral("PRN_계산서"));
+}
 
 QString PrintSpoolRunner::folder() const { return SlipShell().g_PrintJobFolder; }
 
@@ -278,31 +317,99 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::runOnce() {
     // order whose load keeps failing or stalling holds back the slips of the others. The other
     // jobs of an order that waits are not tried while one of its jobs has a turn: its load
     // would fail or stall the same way.
+    ++m_pass;
     const qint64 nowMs = TickCountMs();
-    QString chosen, longestWaiting;
-    qint64 longestWaitingTriedMs = 0;
+    QStringList due;
+    QList<std::pair<qint64, QString>> waitingDue;
     for (const QString& name : names) {
         if (m_finished.contains(name) || !QFile::exists(JoinPath(dir, name))) continue;
         auto f = m_failures.constFind(name);
         if (f != m_failures.constEnd() && f->nextTryMs > nowMs) continue;
         const bool hasTurn = m_waitingSince.contains(name);
         if (!hasTurn && !m_ordersWaiting.contains(orderOf.value(name))) {
-            chosen = name;
-            break;
+            due << name;
+            continue;
         }
         if (!hasTurn && ordersWithATurn.contains(orderOf.value(name))) continue;
-        const qint64 tried = f == m_failures.constEnd() ? 0 : f->triedMs;
-        if (longestWaiting.isEmpty() || tried < longestWaitingTriedMs) {
-            longestWaiting = name;
-            longestWaitingTriedMs = tried;
-        }
+        waitingDue.append({f == m_failures.constEnd() ? 0 : f->triedMs, name});
     }
-    if (chosen.isEmpty()) chosen = longestWaiting;
-    if (chosen.isEmpty()) {
-        showWaitingNotice(names, orderOf);
-        return Outcome::NoJob;
+    std::stable_sort(waitingDue.begin(), waitingDue.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& w : waitingDue) due << w.second;
+
+    if (!m_load) {
+        if (due.isEmpty()) {
+            showWaitingNotice(names, orderOf);
+            return Outcome::NoJob;
+        }
+        return tryJob(due.first(), orderOf, nullptr);
     }
 
+    takeLoads();
+    startLoads(due, orderOf);
+    Outcome outcome = m_loadsUnderWay.isEmpty() ? Outcome::NoJob : Outcome::Loading;
+    // An order whose load failed this pass: its other jobs wait with the one that had the turn.
+    QSet<QString> waitingNow;
+    for (const QString& name : due) {
+        const QString order = orderOf.value(name);
+        const auto loaded = m_loaded.constFind(order);
+        if (loaded == m_loaded.constEnd() || waitingNow.contains(order)) continue;
+        const Outcome tried = tryJob(name, orderOf, &*loaded);
+        if (tried == Outcome::Stopped) return tried;
+        if (outcomeWeight(tried) > outcomeWeight(outcome)) outcome = tried;
+        if (m_ordersWaiting.contains(order)) waitingNow.insert(order);
+    }
+    // A load serves the pass it came for: a later try loads its order afresh.
+    m_loaded.clear();
+    showWaitingNotice(names, orderOf);
+    return outcome;
+}
+
+void PrintSpoolRunner::takeLoads() {
+    QHash<QString, SlipOrder> came;
+    {
+        const QMutexLocker locked(&m_box->lock);
+        came.swap(m_box->came);
+    }
+    for (auto c = came.cbegin(); c != came.cend(); ++c) {
+        m_loadsUnderWay.remove(c.key());
+        m_loaded.insert(c.key(), c.value());
+    }
+}
+
+void PrintSpoolRunner::startLoads(const QStringList& due, const QHash<QString, QString>& orderOf) {
+    // A load still under way after a few passes stalls: it keeps its lane but no longer its place.
+    int current = int(std::count_if(m_loadsUnderWay.cbegin(), m_loadsUnderWay.cend(),
+                                    [this](int began) { return m_pass - began < StallPasses; }));
+    for (const QString& name : due) {
+        const QString order = orderOf.value(name);
+        if (m_loadsUnderWay.contains(order) || m_loaded.contains(order)) continue;
+        // An order known to fail or stall leaves one place to the orders not known to.
+        const bool knownToWait = m_ordersWaiting.contains(order);
+        if (current >= (knownToWait ? MaxLoads - 1 : MaxLoads)) {
+            if (knownToWait) continue;
+            break;
+        }
+        const auto lane =
+            std::find_if(m_loadLanes.cbegin(), m_loadLanes.cend(), [](BackgroundLane* l) { return !l->busy(); });
+        if (lane == m_loadLanes.cend()) break;
+        m_loadsUnderWay.insert(order, m_pass);
+        ++current;
+        RunJobOnLane(**lane, [box = m_box, load = m_load, job = ParseSpoolJobName(name), order]() -> std::function<void()> {
+            // A reply that trickles in ends at the limit; the program's end ends it at once.
+            const ExchangeLimitScope bounded(g_loadLimitMs.load());
+            SlipOrder loaded = load(job);
+            const QMutexLocker locked(&box->lock);
+            box->came.insert(order, std::move(loaded));
+            return {};
+        });
+    }
+}
+
+PrintSpoolRunner::Outcome PrintSpoolRunner::tryJob(const QString& chosen, const QHash<QString, QString>& orderOf,
+                                                   const SlipOrder* order) {
+    const qint64 nowMs = TickCountMs();
+    const QStringList names = orderOf.keys();
     const QString stamp = WallNow().toString(QStringLiteral("yyMMdd_HHmmss"));
     const SpoolJob job = ParseSpoolJobName(chosen);
     SlipResult result;
@@ -311,11 +418,12 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::runOnce() {
         WriteLog(routine + QString::number(job.orderKind) + QStringLiteral(", ") + job.orderNo + QStringLiteral(", ") +
                      job.extra,
                  QStringLiteral("_PRN0"));
+        std::optional<PreloadedSlipOrder> preloaded;
+        if (order) preloaded.emplace(job.orderKind, job.orderNo, *order);
         if (m_print) result = m_print(job);
     } else {
         WriteLog(QStringLiteral("e)frmMainMDI->TimerPrn_Timer 출력할 수 없는 작업 파일: ") + chosen, QStringLiteral("_PRN0"));
     }
-
     if (!result.ok && WorkStopped()) {
         // Cut short by the program's end, not failed: no try is counted and nobody is told.
         WriteLog(QStringLiteral("e)frmMainMDI->TimerPrn_Timer ") + chosen + QStringLiteral(" 종료로 중단, 다음 시작에 다시 출력"),

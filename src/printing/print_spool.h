@@ -1,5 +1,6 @@
 #pragma once
 #include "common/busy.h"
+#include "printing/slip_order.h"
 #include "printing/slip_port.h"
 
 #include <QDateTime>
@@ -9,7 +10,9 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
+class BackgroundLane;
 class QObject;
 
 // One print job file of the print-job folder, from its name
@@ -86,7 +89,17 @@ QString SlipsWaitingNotice(int jobs);
 // uses none of those tries, is tried again ten seconds later, and is given up the same way
 // only once its order's loads have failed for LoadWaitLimitMs; while jobs wait, one notice
 // says how many wait for the server. A job whose whole order makes no
-// document is done with a line saying why. A runner's first tick names again the slips given up on that day and not printed since, and
+// document is done with a line saying why.
+//
+// With a loader, no pass waits on a server: each pass starts the loads of the orders whose
+// jobs are due and have no load under way, side by side on lanes of their own, the orders of
+// those jobs in the order above, and prints the jobs of every order whose load came back
+// since, in the same order, on the spool's own thread. Loads of orders not known to fail or
+// stall may run MaxLoads at once, and one of those always stays free for them; a load still
+// under way StallPasses passes after it began counts as stalling and leaves its place to
+// the next order, so however many orders stall, a new order's load starts within a few
+// passes and its documents print in the pass after it came. A stalled order holds one load
+// at most. Without a loader each job's print loads its order itself, one job a pass. A runner's first tick names again the slips given up on that day and not printed since, and
 // a print of a slip takes away the notices of its jobs given up on before.
 class PrintSpoolRunner : public std::enable_shared_from_this<PrintSpoolRunner> {
 public:
@@ -95,11 +108,14 @@ public:
     // Whether jobs may be printed now (logged in, printer settings read).
     using Ready = std::function<bool()>;
 
-    PrintSpoolRunner(PrintJob print, Ready ready);
+    // The order of a job as the server gives it (Request_SlipOrder); runs on a load lane.
+    using LoadOrder = std::function<SlipOrder(const SpoolJob&)>;
+
+    PrintSpoolRunner(PrintJob print, Ready ready, LoadOrder load = {});
 
     // Stopped: the program ends; the job stays as it is for the next start. Waiting: the
-    // job's order could not be loaded.
-    enum class Outcome { Busy, NotReady, NoJob, Printed, Retrying, Waiting, GaveUp, Stopped };
+    // job's order could not be loaded. Loading: nothing was done but loads are under way.
+    enum class Outcome { Busy, NotReady, NoJob, Printed, Retrying, Waiting, GaveUp, Stopped, Loading };
     // One tick on the calling thread. Waits PauseMs after a job with DelayMs.
     Outcome Tick();
     // One tick of the print timer (TimerPrn), handed to the spool's lane: readiness and a
@@ -125,8 +141,26 @@ public:
     // How long a job's loads may fail before it is given up (tests shorten it).
     void setLoadWaitLimitMs(qint64 ms) { m_loadWaitLimitMs = ms; }
 
+    static constexpr int MaxLoads = 4;
+    static constexpr int StallPasses = 4;
+    // Loads under way at once, stalling ones included, one lane each. Stalling loads take new
+    // places at most MaxLoads every StallPasses passes and end at the load limit, so this many
+    // are never reached while passes come every half second.
+    static constexpr int MaxLoadLanes = 40;
+    // The order of a job as the loads know it ("type|number").
+    static QString OrderKey(int orderKind, const QString& orderNo);
+    // A load of the order was started and has not been taken back by a pass yet.
+    bool loadUnderWay(const QString& order) const { return m_loadsUnderWay.contains(order); }
+    // A load of the order came back and waits for the next pass (any thread may ask).
+    bool loadCame(const QString& order) const;
+
 private:
     Outcome runOnce();
+    // One job tried now; order: its order's load of this pass, or null for the job's own.
+    Outcome tryJob(const QString& name, const QHash<QString, QString>& orderOf, const SlipOrder* order);
+    // Takes the loads that came back; starts those of the jobs due (in that order).
+    void takeLoads();
+    void startLoads(const QStringList& due, const QHash<QString, QString>& orderOf);
     Outcome waitForServer(const QString& name, const SpoolJob& job, const QString& reason, qint64 nowMs,
                           const QString& stamp);
     void giveUp(const QString& name, const SpoolJob& job, const QString& reason, const QString& stamp);
@@ -138,6 +172,15 @@ private:
 
     PrintJob m_print;
     Ready m_ready;
+    LoadOrder m_load;
+    std::vector<BackgroundLane*> m_loadLanes;
+    // What the load lanes hand back, taken by the spool's thread at each pass.
+    struct LoadBox;
+    std::shared_ptr<LoadBox> m_box;
+    // The orders with a load under way, with the pass it began.
+    QHash<QString, int> m_loadsUnderWay;
+    QHash<QString, SlipOrder> m_loaded;
+    int m_pass = 0;
     BusyFlag m_PrnBusy;
     struct Failure {
         int count = 0;
@@ -159,6 +202,10 @@ private:
     // The jobs given up on whose notices are up, by their slip.
     QHash<QString, QStringList> m_givenUpBySlip;
 };
+
+// A job's order as the server gives it, traced under its slip routine's name: the program's
+// spool loader.
+SlipOrder LoadSpoolJobOrder(const SpoolJob& job);
 
 // The print job of a spool file through the slip routines, with failures kept from boxes.
 // Each output is recorded in the job file as "PRINTED " + its key as soon as its bytes

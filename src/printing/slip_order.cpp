@@ -162,8 +162,22 @@ SlipOrder ParseSlipOrder(const QString& reply, int orderType) {
 }
 
 namespace {
-SlipOrder loadSlipOrderOnce(int orderType, const QString& orderNo, const QString& traceName) {
+thread_local const PreloadedSlipOrder* t_preloaded = nullptr;
+}  // namespace
+
+PreloadedSlipOrder::PreloadedSlipOrder(int type, const QString& number, const SlipOrder& loaded)
+    : m_before(t_preloaded), orderType(type), orderNo(number), order(loaded) {
+    t_preloaded = this;
+}
+
+PreloadedSlipOrder::~PreloadedSlipOrder() { t_preloaded = m_before; }
+
+SlipOrder Request_SlipOrder(int orderType, const QString& orderNo, const QString& traceName) {
     SlipOrder order;
+    if (orderType != 0 && orderType != 1) {
+        order.failure = QStringLiteral("주문 종류가 포장도 배달도 아닙니다");
+        return order;
+    }
     RequestBody body;
     body.add(orderType == 0 ? QStringLiteral("TONum") : QStringLiteral("deliverynum"), orderNo);
     const QString path = orderType == 0 ? QStringLiteral("/Admin/TOstateload.php") : QStringLiteral("/Admin/deliveryorderload.php");
@@ -180,7 +194,6 @@ SlipOrder loadSlipOrderOnce(int orderType, const QString& orderNo, const QString
         order.failure = QStringLiteral("서버에 연결할 수 없습니다");
     return order;
 }
-}  // namespace
 
 SlipOrder Load_SlipOrder(int orderType, const QString& orderNo, const QString& traceName) {
     SlipOrder order;
@@ -191,7 +204,10 @@ SlipOrder Load_SlipOrder(int orderType, const QString& orderNo, const QString& t
         order.failure = QStringLiteral("전표 기록을 읽는 중입니다");
         return order;
     }
-    if (orderType == 0 || orderType == 1) order = loadSlipOrderOnce(orderType, orderNo, traceName);
+    if (t_preloaded && t_preloaded->orderType == orderType && t_preloaded->orderNo == orderNo)
+        order = t_preloaded->order;
+    else if (orderType == 0 || orderType == 1)
+        order = Request_SlipOrder(orderType, orderNo, traceName);
     bool numeric = false;
     const qint32 number = Get_PaperNum(orderType, orderNo).toInt(&numeric);
     order.slipNumber = numeric ? number : 0;

@@ -60,6 +60,27 @@ SlipOrder ParseSlipOrder(const QString& reply, int orderType = 0);
 // another status than 200, an empty reply, one cut short or one without its menu, and an order
 // whose slip number could not be had, give loaded == false: its slips wait and try again.
 SlipOrder Load_SlipOrder(int orderType, const QString& orderNo, const QString& traceName);
+// Only the server's part of Load_SlipOrder: the order's detail as it came, without its slip
+// number. Any thread may call it; it waits there for the server.
+SlipOrder Request_SlipOrder(int orderType, const QString& orderNo, const QString& traceName);
+// For its scope, Load_SlipOrder of that order on this thread takes `order` (what
+// Request_SlipOrder returned on another thread) in place of asking the server again; the
+// slip number is still had as usual.
+class PreloadedSlipOrder {
+public:
+    PreloadedSlipOrder(int orderType, const QString& orderNo, const SlipOrder& order);
+    ~PreloadedSlipOrder();
+    PreloadedSlipOrder(const PreloadedSlipOrder&) = delete;
+    PreloadedSlipOrder& operator=(const PreloadedSlipOrder&) = delete;
+
+private:
+    const PreloadedSlipOrder* m_before;
+
+public:
+    const int orderType;
+    const QString orderNo;
+    const SlipOrder& order;
+};
 
 // The address split at the last word that ends in a digit (or is empty), from the
 // second-to-last back to the fourth; the words after it move in front of the detail.

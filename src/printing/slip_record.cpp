@@ -305,6 +305,8 @@ const GlobalReset resetBackgroundRead("slip record background read", [] {
 });
 }  // namespace
 
+const QString kWitnessesReadLine = QStringLiteral("전표 기록과 작업 파일을 읽었습니다");
+
 void LoadSlipWitnessesInBackground(const QString& jobFolder) {
     if (jobFolder.isEmpty()) return;
     {
@@ -313,8 +315,12 @@ void LoadSlipWitnessesInBackground(const QString& jobFolder) {
     }
     Lane(QStringLiteral("slip record")).post([jobFolder] {
         LoadSlipWitnesses(jobFolder);
-        QMutexLocker locked(&backgroundRead().lock);
-        if (backgroundRead().folder == jobFolder) backgroundRead().folder.clear();
+        {
+            QMutexLocker locked(&backgroundRead().lock);
+            if (backgroundRead().folder == jobFolder) backgroundRead().folder.clear();
+        }
+        // Beside the polls' lines: a poll whose entry follows this line queues its slips.
+        if (!WorkStopped()) WriteLog(kWitnessesReadLine, QStringLiteral("_Load"));
     });
 }
 

@@ -36,7 +36,9 @@ void LoadSlipWitnesses(const QString& jobFolder);
 // At start: the thousands of job files of a busy week are read on a lane of their own, so no
 // poll, acceptance or print waits on those reads. Until they are read, SlipWitnessesReady says
 // no: the slips wait for them, and nothing else does.
+// Once read, the line kWitnessesReadLine goes to the "_Load" log.
 void LoadSlipWitnessesInBackground(const QString& jobFolder);
+extern const QString kWitnessesReadLine;
 // Whether the witnesses of that folder can be looked up without waiting: read already, or read
 // now when no reading in the background was started.
 bool SlipWitnessesReady(const QString& jobFolder);

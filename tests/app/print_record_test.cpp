@@ -4,6 +4,7 @@
 #include "fake_server/endpoints_login.h"
 #include "fake_server/endpoints_takeout.h"
 #include "fake_server/fake_server.h"
+#include "printing/slip_record.h"
 #include "support/program_child.h"
 #include "support/qstring_printer.h"
 
@@ -97,9 +98,15 @@ protected:
         p.logInAsSampleStore(m_server.baseUrl());
         p.printIntoLog(1, 0);
         EXPECT_TRUE(p.start()) << p.describe().toStdString();
-        // The credit is the main timer's last request: both polls have queued their slips by then.
-        EXPECT_TRUE(p.waitForLog(QStringLiteral("Count_남은문자 ... "), 60000, QStringLiteral("_WinHttp_1")))
-            << p.describe().toStdString();
+        // The slips are queued by the first takeout poll that began after the record and the job
+        // files were read (one before leaves them owed); the next poll's entry means it ended.
+        EXPECT_TRUE(p.waitFor([&p] {
+            const QString load = p.log(QStringLiteral("_Load"));
+            const qsizetype read = load.indexOf(kWitnessesReadLine);
+            const QString takeoutEntry = QStringLiteral("출력_검색_포장 ··· (1) 진입점");
+            const qsizetype takeout = read < 0 ? -1 : load.indexOf(takeoutEntry, read);
+            return takeout >= 0 && load.indexOf(QStringLiteral("(1) 진입점"), takeout + takeoutEntry.size()) >= 0;
+        })) << p.describe().toStdString();
         const QDir jobs(m_folder.filePath(QStringLiteral("prn_job")));
         EXPECT_TRUE(p.waitFor([&] { return jobs.entryList(QDir::Files).isEmpty(); })) << p.describe().toStdString();
         p.sendSignal(SIGTERM);

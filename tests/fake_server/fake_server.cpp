@@ -142,6 +142,8 @@ bool FakeServer::start(int port) {
     http->Post(".*", handler);
     http->Get(".*", handler);
     http->set_keep_alive_max_count(1);
+    // Held and trickling replies each keep a thread: many of them must not stop the rest.
+    http->new_task_queue = [] { return new httplib::ThreadPool(48); };
     const int bound = port == 0 ? http->bind_to_any_port("127.0.0.1") : (http->bind_to_port("127.0.0.1", port) ? port : -1);
     if (bound <= 0) return false;
     {

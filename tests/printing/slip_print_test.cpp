@@ -77,10 +77,14 @@ protected:
         g_Settings.WriteValue(QStringLiteral("SerialPorts"), QStringLiteral("COM") + QString::number(com), device);
     }
     QByteArray received(int com, int atLeast) { return ptys[com]->readAvailable(atLeast, 5000); }
+    // The job written now: in the same millisecond as another, it need not be the last name.
     QString job(int slipKind, int orderType, const char* orderNo, const char* extra) {
+        const QStringList before = QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files);
         EXPECT_TRUE(PRN_출력표시(slipKind, orderType, utf8(orderNo), utf8(extra)));
-        const QStringList names = QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files);
-        return names.isEmpty() ? QString() : names.last();
+        const QStringList after = QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files);
+        for (const QString& name : after)
+            if (!before.contains(name)) return name;
+        return after.isEmpty() ? QString() : after.last();
     }
     QString doneText(const QString& name) const {
         QFile f(g_Shell.g_PrintJobFolder + QStringLiteral("/done/") + name);
@@ -571,6 +575,137 @@ TEST_F(SlipPrinting, HealthyDocumentsPrintBetweenTheRetriesOfOrdersWhoseLoadsSta
     for (const QString& order : stalled) EXPECT_EQ(loads().value(order), 4) << order.toStdString();  // sheet and bill
     EXPECT_EQ(shownNotice(), QString());
     for (int com : {3, 4, 5}) EXPECT_FALSE(ptys[com]->readAvailable(1, 2000).isEmpty()) << com;
+}
+
+// With loads side by side, orders whose details stall (held until the server stops) and that
+// came first never hold a healthy order that comes after them: six or twenty of them, a sheet
+// and a bill each, then a healthy order's sheet and bill. The healthy order's load starts
+// once the stalled ones ahead of it have stalled for a few passes (a stalled order has one
+// load at most), and both its documents print in the first pass after its load came back. The
+// program's end then waits for none of the stalled loads.
+TEST_F(SlipPrinting, AHealthyOrderPrintsInThePassAfterItsLoadHoweverManyOrdersStallBeforeIt) {
+    plugAll();
+    // The stalled loads end only when the server stops, at the end of the test.
+    PrintSpoolRunner::SetLoadLimitMs(60 * 60 * 1000);
+    const auto done = [](const QString& name) {
+        return QFile::exists(g_Shell.g_PrintJobFolder + QStringLiteral("/done/") + name);
+    };
+    const auto loadsOf = [this](const QString& order) {
+        int n = 0;
+        for (const FakeRequest& req : server.requests())
+            if (req.path == "/Admin/TOstateload.php" && req.qfield("TONum") == order) ++n;
+        return n;
+    };
+    const struct {
+        int stalledOrders;
+        int firstStalled;
+        const char* healthy;
+    } cases[] = {{6, 900, "102"}, {20, 920, "103"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stalledOrders);
+        QStringList stalled;
+        for (int i = 0; i < c.stalledOrders; ++i) stalled << QString::number(c.firstStalled + i);
+        server.withStore([&](FakeStore& s) {
+            for (const QString& order : stalled) SlipsFake(s).stalledTakeout.insert(order.toStdString());
+            SlipsFake(s).takeout[c.healthy] = kSampleTakeoutOrder;
+        });
+        for (const QString& order : stalled) {
+            job(0, 0, order.toUtf8().constData(), "웹주문");
+            job(1, 0, order.toUtf8().constData(), "웹주문");
+        }
+        const QString sheet = job(0, 0, c.healthy, "웹주문");
+        const QString bill = job(1, 0, c.healthy, "웹주문");
+        const QString healthy = PrintSpoolRunner::OrderKey(0, utf8(c.healthy));
+
+        PrintSpoolRunner r(PrintSpoolJob, {}, LoadSpoolJobOrder);
+        // The stalled orders ahead take the places MaxLoads at a time, each for StallPasses passes.
+        const int passesBefore =
+            (c.stalledOrders + PrintSpoolRunner::MaxLoads - 1) / PrintSpoolRunner::MaxLoads * PrintSpoolRunner::StallPasses + 1;
+        int passes = 0;
+        while (!r.loadUnderWay(healthy) && passes <= passesBefore) {
+            EXPECT_NE(r.Tick(), PrintSpoolRunner::Outcome::Printed);
+            ++passes;
+        }
+        ASSERT_TRUE(r.loadUnderWay(healthy)) << passes;
+        QDeadlineTimer limit(30000);
+        while (!r.loadCame(healthy) && !limit.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        ASSERT_TRUE(r.loadCame(healthy));
+        EXPECT_FALSE(done(sheet) || done(bill));
+
+        EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Printed);
+        EXPECT_TRUE(done(sheet));
+        EXPECT_TRUE(done(bill));
+        EXPECT_EQ(loadsOf(utf8(c.healthy)), 1);  // one load serves the sheet and the bill
+        for (const QString& order : stalled) EXPECT_LE(loadsOf(order), 1) << order.toStdString();
+        for (int com : {3, 4, 5}) EXPECT_FALSE(ptys[com]->readAvailable(1, 2000).isEmpty()) << com;
+        // The stalled orders' jobs stay for their loads, none printed.
+        EXPECT_EQ(QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files).size(), 2 * c.stalledOrders);
+        for (const QString& name : QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files)) {
+            const QString path = g_Shell.g_PrintJobFolder + '/' + name;
+            EXPECT_TRUE(PrintedOutputsOfJob(path).isEmpty()) << name.toStdString();
+        }
+        for (const QString& name : QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files))
+            QFile::remove(g_Shell.g_PrintJobFolder + '/' + name);
+    }
+    // The program's end does not wait for the stalled loads: each ends on the stop.
+    EXPECT_EQ(StopAllLanes(30000), QStringList());
+}
+
+// With loads side by side the rules of waiting stay: an order whose load failed keeps its other
+// jobs waiting with the one that has the turn (one load a try, the bill never loaded), the notice
+// counts them, another order's documents print meanwhile, and once the server answers each
+// document prints once and the notice goes.
+TEST_F(SlipPrinting, WithLoadsSideBySideAFailedOrdersJobsWaitTogetherUnderTheNoticeAndPrintOnce) {
+    plugAll();
+    const QString sheet = job(0, 0, "101", "웹주문");
+    const QString bill = job(1, 0, "101", "웹주문");
+    const QString delivery = job(0, 1, "201", "");
+    const std::string path = "/Admin/TOstateload.php";
+    server.loseReplies(path, -1, 500);
+    const auto done = [](const QString& name) {
+        return QFile::exists(g_Shell.g_PrintJobFolder + QStringLiteral("/done/") + name);
+    };
+    PrintSpoolRunner r(PrintSpoolJob, {}, LoadSpoolJobOrder);
+    const QStringList orders = {PrintSpoolRunner::OrderKey(0, QStringLiteral("101")),
+                                PrintSpoolRunner::OrderKey(1, QStringLiteral("201"))};
+    // One pass, then the loads it started back: what the next pass finds.
+    const auto pass = [&] {
+        const PrintSpoolRunner::Outcome outcome = r.Tick();
+        QDeadlineTimer limit(30000);
+        for (const QString& order : orders)
+            while (r.loadUnderWay(order) && !r.loadCame(order) && !limit.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return outcome;
+    };
+    const int loads = server.requestCount(path);
+    EXPECT_EQ(pass(), PrintSpoolRunner::Outcome::Loading);
+    EXPECT_EQ(pass(), PrintSpoolRunner::Outcome::Printed);
+    EXPECT_TRUE(done(delivery));
+    EXPECT_EQ(shownNotice(), SlipsWaitingNotice(2));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        skippedMs += PrintSpoolRunner::RetryDelayMs;
+        EXPECT_EQ(pass(), PrintSpoolRunner::Outcome::Loading);
+        EXPECT_EQ(pass(), PrintSpoolRunner::Outcome::Waiting);
+        EXPECT_EQ(shownNotice(), SlipsWaitingNotice(2));
+    }
+    EXPECT_EQ(server.requestCount(path), loads + 3);
+    EXPECT_FALSE(done(sheet) || done(bill));
+
+    server.loseReplies(path, 0);
+    skippedMs += PrintSpoolRunner::RetryDelayMs;
+    for (int p = 0; p < 8 && !(done(sheet) && done(bill)); ++p) pass();
+    EXPECT_TRUE(done(sheet));
+    EXPECT_TRUE(done(bill));
+    EXPECT_EQ(shownNotice(), QString());
+    for (const auto& [com, printer] : {std::pair{3, "주방"}, {4, "카운터"}, {5, "그릴"}}) {
+        const QByteArray want = GoldenBytesFor(QStringLiteral("sheet_delivery"), utf8(printer)) +
+                                GoldenBytesFor(QStringLiteral("sheet_takeout_web"), utf8(printer)) +
+                                GoldenBytesFor(QStringLiteral("bill_takeout_web"), utf8(printer));
+        if (!want.isEmpty()) {
+            EXPECT_EQ(received(com, int(want.size())), want) << printer;
+        }
+    }
+    for (int com : {3, 4, 5}) EXPECT_TRUE(ptys[com]->readAvailable(1, 300).isEmpty()) << com;
 }
 
 }  // namespace slip_print_test

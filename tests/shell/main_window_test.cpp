@@ -614,8 +614,8 @@ TEST_F(MainWindowTest, PrintJobsWaitForTheLoginAndThePrinterSettings) {
     main->TimerPrn_Timer();  // logged out
     EXPECT_TRUE(QFile::exists(f.fileName()));
     g_Shell.g_LoginID = QStringLiteral("sample");
-    // The slip loads its order again before it prints. The job runs on the spool's lane:
-    // the tick returns while the order's load waits at the server.
+    // The slip loads its order again before it prints, on a lane of its own: the passes go on
+    // while the order's load waits at the server, and the pass after it came prints the slip.
     server.withStore([](FakeStore& s) { SlipsFake(s).takeout["17"] = kSampleTakeoutOrder; });
     server.holdPath("/Admin/TOstateload.php", true);
     main->TimerPrn_Timer();
@@ -627,6 +627,9 @@ TEST_F(MainWindowTest, PrintJobsWaitForTheLoginAndThePrinterSettings) {
     EXPECT_TRUE(BackgroundWorkPending());
     EXPECT_TRUE(QFile::exists(f.fileName()));
     server.holdPath("/Admin/TOstateload.php", false);
+    ASSERT_TRUE(WaitForBackgroundWork(20000));
+    EXPECT_TRUE(QFile::exists(f.fileName()));
+    main->TimerPrn_Timer();
     ASSERT_TRUE(WaitForBackgroundWork(20000));
     EXPECT_EQ(server.requestCount("/Admin/TOstateload.php"), 1);
     EXPECT_FALSE(QFile::exists(f.fileName()));

@@ -300,7 +300,7 @@ void frmMainMDI::buildMainWindowParts() {
         lbl버전->setFont(versionFont);
 
         erl = 7;
-        m_spool = std::make_shared<PrintSpoolRunner>(PrintSpoolJob, printerSettingsReady);
+        m_spool = std::make_shared<PrintSpoolRunner>(PrintSpoolJob, printerSettingsReady, LoadSpoolJobOrder);
         SetMainWindowSurface(this);
         SetEndWithoutQuestion([this] { exitSteps(); });
         BoardForm::SetRefreshSwitch(RefreshSwitchOn);
