@@ -25,9 +25,9 @@ TEST(ReadTaggedField, ReadsFieldsByTheSharedRule) {
         {"num[", "]num", "7"},
         {" num[", "]num", "7"},
         {"menunum[", "]menunum", "5"},
-        // No closing marker: the rest of the text up to the next opening marker or the end.
+        // No closing marker: the rest of the text; what stands in it is the value's text.
         {"tel[", "]tel", "010-1234 name[홍길동]name"},
-        {"name[", "]name", "홍길동"},
+        {"name[", "]name", "<untouched>"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(read(reply, QString::fromUtf8(c.open), QString::fromUtf8(c.close)), QString::fromUtf8(c.expected))
@@ -57,7 +57,7 @@ TEST(ReadNamedField, ReadsAFieldByItsWholeNameWhereverItStands) {
         {"a closing marker that begins a longer name is no end", "regdate[a]regdates b]regdate c[1]c", "regdate", "a]regdates b",
          true},
         {"cut before its own end", "regdate[a regdates[b]regdates", "regdate", "a regdates[b]regdates", false},
-        {"cut up to its next opening", "b[2 c[3]c b[4]b", "b", "2 c[3]c ", false},
+        {"an opening inside a value is its text", "b[2 c[3]c b[4]b", "b", "2 c[3]c b[4", true},
         {"glued to the field before", "1[Y]12[N]23[Y]3", "2", "N", true},
         {"glued, the last", "1[Y]12[N]23[Y]3", "3", "Y", true},
         {"glued to a closing, the longer name", "memo[m]memodeliveryregdate[d]deliveryregdate", "deliveryregdate", "d", true},
@@ -126,9 +126,7 @@ TEST(ReadTaggedField, TellsAClosedValueFromOneThatRanOn) {
         bool closed;
     } cases[] = {
         {"a", 1, "1", true},
-        {"b", 1, "2 c[3]c ", false},  // ran to the next "b["
-        {"b", 2, "4", true},
-        {"c", 1, "3", true},
+        {"b", 1, "2 c[3]c b[4", true},  // what stands in a value is its text
         {"d", 1, "방배동 5,0", false},  // ran to the end
     };
     for (const Case& c : cases) {
