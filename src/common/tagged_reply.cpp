@@ -186,7 +186,8 @@ void Walker::run(QStringView piece, qsizetype base, bool atEnd, Sink& sink) {
             sink.open(p, nameStart, j, after);
         } else {
             if (level < 0) {
-                m_pos = p + 1;  // an end tag of no open block is text
+                sink.stray();  // an end tag of no open block is text, and a sign of a garbled reply
+                m_pos = p + 1;
                 continue;
             }
             while (qsizetype(m_tags.size()) > level + 1) {
@@ -225,6 +226,7 @@ struct NodeSink {
         last.push_back(-1);
     }
     bool stop() const { return found >= 0; }
+    void stray() { allClosed = false; }
     int add(TaggedReading::Node node) {
         node.parent = opened.empty() ? -1 : opened.back();
         const int index = int(nodes.size());
@@ -632,6 +634,7 @@ struct ListRecordStream::Walk {
     qsizetype recordStart = -1;
 
     bool stop() const { return false; }
+    void stray() {}
     void field(qsizetype, qsizetype, qsizetype, bool, qsizetype) {}
     void open(qsizetype, qsizetype nameStart, qsizetype nameEnd, qsizetype valueStart) {
         if (recordDepth < 0 && piece.sliced(nameStart - base, nameEnd - nameStart) == u"menurzzs") {
@@ -701,12 +704,7 @@ void ForEachListRecord(const QString& reply, const std::function<bool(QStringVie
     records.read(reply, true);
 }
 
-bool TaggedBlocksClose(const QString& text) {
-    const std::shared_ptr<const TaggedReading> reading = TaggedReading::of(text);
-    for (const TaggedReading::Node& n : reading->nodes())
-        if (n.block && !n.closed) return false;
-    return true;
-}
+bool TaggedBlocksClose(const QString& text) { return TaggedReading::of(text)->allClosed(); }
 
 int TaggedCount(const QString& text, const QString& delimiter) {
     if (text.isEmpty() || delimiter.isEmpty()) return 0;

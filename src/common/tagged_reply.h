@@ -72,7 +72,7 @@ public:
     int childField(int parent, QStringView name) const;
     // The first node directly in `parent` (-1: the text's top level).
     int firstIn(int parent) const { return parent < 0 ? m_firstTop : m_nodes[size_t(parent)].firstChild; }
-    // Whether the reading found every field and block closed.
+    // Whether the reading found every field and block closed, and no end tag of a block not open.
     bool allClosed() const { return m_allClosed; }
     // The text outside the blocks `tag` (any level), pieces joined by a blank.
     QString textOutsideBlocks(QStringView tag) const;
@@ -224,8 +224,8 @@ private:
 // Each "<menurzzs>" record of a list reply in order, without copying it, until visit
 // answers false.
 void ForEachListRecord(const QString& reply, const std::function<bool(QStringView)>& visit);
-// True when every block the reading finds was closed by its own end tag: a reply cut short
-// or garbled fails this, a whole one passes it.
+// True when every field and block the reading finds was closed by its own end marker and no
+// end tag stands alone: a reply cut short or garbled fails this, a whole one passes it.
 bool TaggedBlocksClose(const QString& text);
 
 // SplitCount (the count as decimal text) is the text utilities' one.
