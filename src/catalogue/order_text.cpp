@@ -2,7 +2,6 @@
 
 #include "catalogue/nuv_escape.h"
 #include "catalogue/separators.h"
-#include "catalogue/tagged_value.h"
 #include "common/error_line.h"
 #include "common/tagged_reply.h"
 
@@ -95,16 +94,22 @@ QString optionPrice(QString price) {
     return price;
 }
 
+// The first element of a menu line; nothing when it has none.
+std::optional<QString> markupValue(const QString& text, const QString& open, const QString& close) {
+    if (!text.contains(open)) return std::nullopt;
+    return MarkupElement(text, open, close);
+}
+
 QString readOrderText(const QString& menuText) {
     const QString sep = MenuSep();
-    const QStringList blocks = ReadTaggedRecords(menuText, QStringLiteral("<menuliner>"), QStringLiteral("</menuliner>"));
+    const QStringList blocks = ReadMarkupBlocks(menuText, QStringLiteral("<menuliner>"), QStringLiteral("</menuliner>"));
     QString out;
     for (int i = 0; i < blocks.size(); ++i) {
         // Escape codes are undone before the values are cut out.
         const QString block = NuvDecodeAA(blocks[i]);
-        const auto name = TaggedValue(block, QStringLiteral("<mnuname>"), QStringLiteral("</mnuname>"));
-        const auto count = TaggedValue(block, QStringLiteral("<mnucount>"), QStringLiteral("</mnucount>"));
-        const auto total = TaggedValue(block, QStringLiteral("<mnuprice>"), QStringLiteral("</mnuprice>"));
+        const auto name = markupValue(block, QStringLiteral("<mnuname>"), QStringLiteral("</mnuname>"));
+        const auto count = markupValue(block, QStringLiteral("<mnucount>"), QStringLiteral("</mnucount>"));
+        const auto total = markupValue(block, QStringLiteral("<mnuprice>"), QStringLiteral("</mnuprice>"));
         if (!name || !count || !total)
             throw Malformed{3, kSubscript,
                             QStringLiteral("메뉴 줄 ") + QString::number(i + 1) + QStringLiteral("에 메뉴명, 수량 또는 금액이 없습니다.")};
@@ -118,13 +123,13 @@ QString readOrderText(const QString& menuText) {
             throw Malformed{4, kDivisionByZero, QStringLiteral("메뉴 줄 ") + QString::number(i + 1) + QStringLiteral("의 수량이 0입니다.")};
         out += *name + sep + QStringLiteral("1") + sep + *count + sep + plainNumber(*sum / *n) + sep + *total;
 
-        const QStringList groups = ReadTaggedRecords(block, QStringLiteral("<menurzz>"), QStringLiteral("</menurzz>"));
+        const QStringList groups = ReadMarkupBlocks(block, QStringLiteral("<menurzz>"), QStringLiteral("</menurzz>"));
         for (const QString& group : groups) {
-            const auto title = TaggedValue(group, QStringLiteral("<field>"), QStringLiteral("</field>"));
+            const auto title = markupValue(group, QStringLiteral("<field>"), QStringLiteral("</field>"));
             if (!title) throw Malformed{6, kSubscript, QStringLiteral("옵션 묶음에 제목이 없습니다: ") + group};
             out += sep + sep + *title;
-            const QStringList names = ReadTaggedRecords(group, QStringLiteral("<submenu>"), QStringLiteral("</submenu>"));
-            const QStringList prices = ReadTaggedRecords(group, QStringLiteral("<subprice>"), QStringLiteral("</subprice>"));
+            const QStringList names = ReadMarkupBlocks(group, QStringLiteral("<submenu>"), QStringLiteral("</submenu>"));
+            const QStringList prices = ReadMarkupBlocks(group, QStringLiteral("<subprice>"), QStringLiteral("</subprice>"));
             if (prices.size() < names.size())
                 throw Malformed{6, kSubscript, QStringLiteral("옵션의 가격이 없습니다: ") + group};
             for (int k = 0; k < names.size(); ++k) out += sep + names[k] + sep + optionPrice(prices[k]);
@@ -180,7 +185,10 @@ OrderMenuField ReadOrderMenuField(const QString& reply, const OrderReplyShape& s
         });
     }
     bool recordsClosed = true;
-    ReadTaggedRecords(menu.text, open, close, &recordsClosed);
+    if (const int at = reading->field(u"menu"); at >= 0)
+        ReadMarkupBlocks(menu.text, open, close, &recordsClosed);
+    else
+        ReadTaggedRecords(menu.text, open, close, &recordsClosed);
     if (menuClosed && recordsClosed) menu.verdict = OrderReplyVerdict::Whole;
     return menu;
 }

@@ -563,6 +563,33 @@ QStringList ReadTaggedRecords(const QString& text, const QString& openTag, const
     return records;
 }
 
+QStringList ReadMarkupBlocks(const QString& text, const QString& openTag, const QString& closeTag, bool* allClosed) {
+    QStringList blocks;
+    if (allClosed) *allClosed = true;
+    if (openTag.isEmpty()) return blocks;
+    const QStringView all(text);
+    for (qsizetype at = all.indexOf(openTag); at >= 0;) {
+        const qsizetype start = at + openTag.size();
+        const qsizetype nextOpen = all.indexOf(openTag, start);
+        const qsizetype end = nextOpen < 0 ? all.size() : nextOpen;
+        const qsizetype close = closeTag.isEmpty() ? -1 : all.first(end).indexOf(closeTag, start);
+        if (close < 0 && allClosed) *allClosed = false;
+        blocks.append(all.sliced(start, (close < 0 ? end : close) - start).toString());
+        at = nextOpen;
+    }
+    return blocks;
+}
+
+QString MarkupElement(const QString& text, const QString& openTag, const QString& closeTag) {
+    const qsizetype at = text.indexOf(openTag);
+    if (at < 0 || openTag.isEmpty()) return QString();
+    const qsizetype start = at + openTag.size();
+    const qsizetype nextOpen = text.indexOf(openTag, start);
+    const qsizetype end = nextOpen < 0 ? text.size() : nextOpen;
+    const qsizetype close = closeTag.isEmpty() ? -1 : QStringView(text).first(end).indexOf(closeTag, start);
+    return text.mid(start, (close < 0 ? end : close) - start);
+}
+
 namespace {
 
 // Reads a record in place until `wanted` is found (or, with no name, to its end).

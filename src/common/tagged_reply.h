@@ -157,6 +157,15 @@ QString ListReplyHead(const QString& reply);
 QStringList ReadTaggedRecords(const QString& text, const QString& openTag, const QString& closeTag,
                               bool* allClosed = nullptr);
 
+// An order's menu text (the value of its menu field) is markup, not a reply: its elements
+// ("<mnuname>...</mnuname>") hold names staff and customers typed, and nothing in them is a
+// field. Its blocks and elements are read by the plain rule: occurrence k of the opening tag,
+// its value up to the first closing tag before the next opening (or that opening, or the end).
+QStringList ReadMarkupBlocks(const QString& text, const QString& openTag, const QString& closeTag,
+                             bool* allClosed = nullptr);
+// The first element of the markup ("" when it has none).
+QString MarkupElement(const QString& text, const QString& openTag, const QString& closeTag);
+
 // Readers of the same rule that look at a reply in place, for lists of thousands of records.
 
 // The field `name` of a record, by the rule above: empty when the record lacks it. closed,

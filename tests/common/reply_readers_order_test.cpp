@@ -2,6 +2,9 @@
 // the slips that print it), from the fake server's handlers: in the handler's own order, with
 // its items reversed (the fields inside each record too) and with its record blocks first, it
 // shows the same. The vendor's server fixes no field order; a reader must not depend on ours.
+// And in each of those orders with text shaped like the reply's own fields and blocks in every
+// free-text value (what a customer may type into a memo or a name): it shows the same, that
+// text aside.
 #include "catalogue/catalogue_tables.h"
 #include "catalogue/category_io.h"
 #include "catalogue/menu_loader.h"
@@ -130,8 +133,9 @@ public:
         FakeServerFolder::TearDown();
     }
 
-    // Reads the case in its own order, then in each other order: the same every time, and the
-    // other orders did change its replies.
+    // Reads the case in its own order, then in each other order, then in all three with
+    // field-like text in its free-text values: the same every time (that text taken out of what
+    // it shows), and the other orders did change its replies.
     void readEveryOrder(const ReaderCase& c) {
         SCOPED_TRACE(c.name);
         server.clearRequests();
@@ -158,7 +162,42 @@ public:
                 EXPECT_GT(reordered(paths), before) << "nothing was reversed";
             }
         }
+        server.setFieldLikeText(true);
+        const struct {
+            const char* name;
+            FieldOrder order;
+        } hostile[] = {{"own order", {}}, {orders[0].name, orders[0].order}, {orders[1].name, orders[1].order}};
+        for (const auto& o : hostile) {
+            for (const std::string& p : paths) server.setFieldOrder(p, o.order);
+            const int before = server.fieldLikeValues();
+            const QString read = withoutFieldLikeText(c.read(*this));
+            EXPECT_TRUE(read == own) << o.name << ", field-like text: " << firstDifference(read, own);
+            closeAll();
+            fieldLikeValues += server.fieldLikeValues() - before;
+        }
+        server.setFieldLikeText(false);
         for (const std::string& p : paths) server.setFieldOrder(p, {});
+    }
+
+    // The first line where two readings differ, for the failure message.
+    static std::string firstDifference(const QString& got, const QString& want) {
+        const QStringList a = got.split(u'\n'), b = want.split(u'\n');
+        for (qsizetype i = 0; i < qMax(a.size(), b.size()); ++i)
+            if (a.value(i) != b.value(i))
+                return ("line " + QString::number(i + 1) + ":\n  got:  " + a.value(i) + "\n  want: " + b.value(i)).toStdString();
+        return {};
+    }
+
+    // What a window showed with the field-like text the server put into its values taken out.
+    static QString withoutFieldLikeText(QString shown) {
+        const QString open = QString::fromStdString(" " + kFieldLikeOpen);
+        const QString close = QString::fromStdString(kFieldLikeClose);
+        for (qsizetype at = shown.indexOf(open); at >= 0; at = shown.indexOf(open, at)) {
+            const qsizetype end = shown.indexOf(close, at);
+            if (end < 0) break;
+            shown.remove(at, end + close.size() - at);
+        }
+        return shown;
     }
 
     int reordered(const std::set<std::string>& paths) const {
@@ -225,14 +264,16 @@ public:
 
     ScopedMessageBox boxes;
     RecordingSurface surface;
+    int fieldLikeValues = 0;  // free-text values the cases were read with field-like text in
     QList<QPointer<QWidget>> owned;
 };
 
 // What the slips make of an order as they load it to print.
 QString slipOrder(int type, const char* num) {
     const SlipOrder o = Load_SlipOrder(type, u(num), u("PRN_주방전표"));
+    // The address as one text: where the slip splits it into two lines follows its words.
     return QStringList{o.phone,        o.ordererName, o.orderTime,   o.pickupTime,    o.deliveryTime,
-                       o.address,      o.addressDetail, o.paymentWord, o.paymentDetail, o.request,
+                       (o.address + u' ' + o.addressDetail).simplified(), o.paymentWord, o.paymentDetail, o.request,
                        o.menuText,     o.dateText,    o.loaded ? u("loaded") : o.failure}
         .join(u'\n');
 }
@@ -257,6 +298,7 @@ TEST_F(ReplyReadersOrder, OrderDetailsAndTheirSlips) {
         {"delivery slip", [](F&) { return slipOrder(1, "201") + slipOrder(1, "2002"); }},
     };
     for (const ReaderCase& c : cases) readEveryOrder(c);
+    EXPECT_GT(fieldLikeValues, 0);
 }
 
 TEST_F(ReplyReadersOrder, BoardListsWithTheirCountsAndSwitches) {
@@ -275,6 +317,7 @@ TEST_F(ReplyReadersOrder, BoardListsWithTheirCountsAndSwitches) {
          }},
     };
     for (const ReaderCase& c : cases) readEveryOrder(c);
+    EXPECT_GT(fieldLikeValues, 0);
 }
 
 TEST_F(ReplyReadersOrder, SettingsPagesSellerCodeAndMemberLookups) {
@@ -312,6 +355,7 @@ TEST_F(ReplyReadersOrder, SettingsPagesSellerCodeAndMemberLookups) {
          }},
     };
     for (const ReaderCase& c : cases) readEveryOrder(c);
+    EXPECT_GT(fieldLikeValues, 0);
 }
 
 TEST_F(ReplyReadersOrder, CatalogueAndCustomerLists) {
@@ -361,6 +405,7 @@ TEST_F(ReplyReadersOrder, CatalogueAndCustomerLists) {
          }},
     };
     for (const ReaderCase& c : cases) readEveryOrder(c);
+    EXPECT_GT(fieldLikeValues, 0);
 }
 
 }  // namespace reply_readers_order_test

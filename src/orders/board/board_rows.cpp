@@ -105,22 +105,22 @@ QString PaymentMemo(const QString& customInput, const QString& bankText) {
 MenuSummary SummariseMenu(const QString& escapedMenu) {
     MenuSummary out;
     const QString menu = NuvDecodeAA(escapedMenu);
-    const QStringList lines = ReadTaggedRecords(menu, QStringLiteral("<menuliner>"), QStringLiteral("</menuliner>"));
+    const QStringList lines = ReadMarkupBlocks(menu, QStringLiteral("<menuliner>"), QStringLiteral("</menuliner>"));
     for (const QString& line : lines) {
-        const QString name = rowFieldBetween(line, QStringLiteral("<mnuname>"), QStringLiteral("</mnuname>"));
-        const QString count = rowFieldBetween(line, QStringLiteral("<mnucount>"), QStringLiteral("</mnucount>"));
-        QString price = rowFieldBetween(line, QStringLiteral("<mnuprice>"), QStringLiteral("</mnuprice>"));
+        const QString name = MarkupElement(line, QStringLiteral("<mnuname>"), QStringLiteral("</mnuname>"));
+        const QString count = MarkupElement(line, QStringLiteral("<mnucount>"), QStringLiteral("</mnucount>"));
+        QString price = MarkupElement(line, QStringLiteral("<mnuprice>"), QStringLiteral("</mnuprice>"));
         price.remove(u' ').remove(u',');
         out.amount += ToNumber(price);
         const QString item = name + QStringLiteral(" x") + count;
         out.text += out.text.isEmpty() ? QStringLiteral("▣") + item : QStringLiteral(" ▣") + item;
-        const QStringList groups = ReadTaggedRecords(line, QStringLiteral("<menurzz>"), QStringLiteral("</menurzz>"));
+        const QStringList groups = ReadMarkupBlocks(line, QStringLiteral("<menurzz>"), QStringLiteral("</menurzz>"));
         for (const QString& group : groups) {
             const QStringList options =
-                ReadTaggedRecords(group, QStringLiteral("<submenu>"), QStringLiteral("</submenu>"));
+                ReadMarkupBlocks(group, QStringLiteral("<submenu>"), QStringLiteral("</submenu>"));
             // A group without options has nothing to show: it adds nothing.
             if (options.isEmpty()) continue;
-            const QString title = rowFieldBetween(group, QStringLiteral("<field>"), QStringLiteral("</field>"));
+            const QString title = MarkupElement(group, QStringLiteral("<field>"), QStringLiteral("</field>"));
             out.text += QStringLiteral(" ◁") + title + u':' + options.join(QStringLiteral(", ")) + u' ';
         }
     }
