@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QStringView>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <limits>
@@ -46,7 +47,13 @@ private:
     template <class Sink>
     void closeAll(qsizetype at, Sink& sink);
 
-    std::vector<QString> m_tags;  // the blocks open, outermost first
+    // A block's tag, held without an allocation of its own: a list opens thousands.
+    struct OpenTag {
+        char16_t name[kLongestTag + 1];
+        qsizetype size;
+        QStringView view() const { return QStringView(name, size); }
+    };
+    QVarLengthArray<OpenTag, 4> m_tags;  // the blocks open, outermost first
     qsizetype m_pos = 0;          // where the search for the next token goes on
     qsizetype m_tokenEnd = 0;     // where the last token ended: a name cannot start before it
     bool m_inField = false;       // a field whose closing marker is still looked for
@@ -93,7 +100,7 @@ qsizetype Walker::findClosing(QStringView piece, qsizetype base, bool atEnd) {
 
 template <class Sink>
 void Walker::closeAll(qsizetype at, Sink& sink) {
-    while (!m_tags.empty()) {
+    while (!m_tags.isEmpty()) {
         m_tags.pop_back();
         sink.close(at, at, false);
     }
@@ -116,8 +123,8 @@ void Walker::run(QStringView piece, qsizetype base, bool atEnd, Sink& sink) {
             if (close == kNone) {
                 // Cut: it runs to its block's end tag, or to the text's end outside blocks.
                 valueEnd = end;
-                if (!m_tags.empty()) {
-                    const QString endTag = QStringLiteral("</") + m_tags.back() + u'>';
+                if (!m_tags.isEmpty()) {
+                    const QString endTag = QStringLiteral("</") + m_tags.back().view().toString() + u'>';
                     const qsizetype at = piece.indexOf(endTag, m_nameEnd + 1 - base);
                     if (at >= 0) valueEnd = base + at;
                 }
@@ -174,7 +181,7 @@ void Walker::run(QStringView piece, qsizetype base, bool atEnd, Sink& sink) {
         const QStringView tag = piece.sliced(nameStart - base, j - nameStart);
         const qsizetype after = j + 1;
         qsizetype level = qsizetype(m_tags.size()) - 1;
-        while (level >= 0 && m_tags[size_t(level)] != tag) --level;
+        while (level >= 0 && m_tags[level].view() != tag) --level;
         if (!closing) {
             // The next opening of an open block's tag ends that block, and the blocks inside it.
             if (level >= 0)
@@ -182,7 +189,10 @@ void Walker::run(QStringView piece, qsizetype base, bool atEnd, Sink& sink) {
                     m_tags.pop_back();
                     sink.close(p, p, false);
                 }
-            m_tags.push_back(tag.toString());
+            OpenTag open;
+            std::copy(tag.utf16(), tag.utf16() + tag.size(), open.name);
+            open.size = tag.size();
+            m_tags.push_back(open);
             sink.open(p, nameStart, j, after);
         } else {
             if (level < 0) {
@@ -215,20 +225,15 @@ struct NodeSink {
     std::vector<TaggedReading::Node>& nodes;
     int& firstTop;
     bool& allClosed;
-    std::vector<int> opened;  // the blocks open, outermost first
-    std::vector<int> last;  // the last node in each of them; last[0]: at the top level
-    // Field reads that need one field stop at it.
-    QStringView wanted;
-    const QString* text = nullptr;
-    int found = -1;
-
+    QVarLengthArray<int, 8> opened;  // the blocks open, outermost first
+    QVarLengthArray<int, 8> last;    // the last node in each of them; last[0]: at the top level
     NodeSink(std::vector<TaggedReading::Node>& n, int& first, bool& closed) : nodes(n), firstTop(first), allClosed(closed) {
         last.push_back(-1);
     }
-    bool stop() const { return found >= 0; }
+    bool stop() const { return false; }
     void stray() { allClosed = false; }
     int add(TaggedReading::Node node) {
-        node.parent = opened.empty() ? -1 : opened.back();
+        node.parent = opened.isEmpty() ? -1 : opened.back();
         const int index = int(nodes.size());
         nodes.push_back(node);
         int& before = last.back();
@@ -249,9 +254,8 @@ struct NodeSink {
         n.valueStart = nameEnd + 1;
         n.valueEnd = valueEnd;
         n.end = end;
-        const int index = add(n);
+        add(n);
         if (!closed) allClosed = false;
-        if (!wanted.isEmpty() && QStringView(*text).sliced(nameStart, nameEnd - nameStart) == wanted) found = index;
     }
     void open(qsizetype tagStart, qsizetype nameStart, qsizetype nameEnd, qsizetype valueStart) {
         TaggedReading::Node n;
@@ -278,6 +282,7 @@ struct NodeSink {
 }  // namespace
 
 TaggedReading::TaggedReading(const QString& text) : m_text(text) {
+    m_nodes.reserve(size_t(qMin<qsizetype>(text.size() / 24 + 4, 1 << 16)));
     Walker walker;
     NodeSink sink(m_nodes, m_firstTop, m_allClosed);
     walker.run(m_text, 0, true, sink);
@@ -592,34 +597,40 @@ QString MarkupElement(const QString& text, const QString& openTag, const QString
 
 namespace {
 
-// Reads a record in place until `wanted` is found (or, with no name, to its end).
-struct ViewReading {
-    std::vector<TaggedReading::Node> nodes;
-    int firstTop = -1;
-    bool allClosed = true;
-    QString text;
-
-    ViewReading(QStringView record, QStringView wanted) : text(QString::fromRawData(record.data(), record.size())) {
-        Walker walker;
-        NodeSink sink(nodes, firstTop, allClosed);
-        sink.wanted = wanted;
-        sink.text = &text;
-        walker.run(text, 0, true, sink);
-        found = sink.found;
+// A sink that keeps no nodes: it hears each field and says when to stop.
+template <class OnField>
+struct FieldSink {
+    OnField onField;
+    bool done = false;
+    bool stop() const { return done; }
+    void stray() {}
+    void open(qsizetype, qsizetype, qsizetype, qsizetype) {}
+    void close(qsizetype, qsizetype, bool) {}
+    void field(qsizetype nameStart, qsizetype nameEnd, qsizetype valueEnd, bool closed, qsizetype) {
+        done = onField(nameStart, nameEnd, valueEnd, closed);
     }
-    int found = -1;
 };
+
+template <class OnField>
+void walkFields(QStringView text, OnField onField) {
+    Walker walker;
+    FieldSink<OnField> sink{std::move(onField)};
+    walker.run(text, 0, true, sink);
+}
 
 }  // namespace
 
 QString ReadRecordField(QStringView record, QStringView name, bool* closed) {
     if (closed) *closed = false;
-    if (name.isEmpty()) return QString();
-    const ViewReading reading(record, name);
-    if (reading.found < 0) return QString();
-    const TaggedReading::Node& n = reading.nodes[size_t(reading.found)];
-    if (closed) *closed = n.closed;
-    return record.sliced(n.valueStart, n.valueEnd - n.valueStart).toString();
+    QString value;
+    if (name.isEmpty()) return value;
+    walkFields(record, [&](qsizetype nameStart, qsizetype nameEnd, qsizetype valueEnd, bool isClosed) {
+        if (record.sliced(nameStart, nameEnd - nameStart) != name) return false;
+        value = record.sliced(nameEnd + 1, valueEnd - nameEnd - 1).toString();
+        if (closed) *closed = isClosed;
+        return true;
+    });
+    return value;
 }
 
 RecordFieldFinder::RecordFieldFinder(const QStringList& names)
@@ -630,17 +641,15 @@ RecordFieldFinder::RecordFieldFinder(const QStringList& names)
 void RecordFieldFinder::find(QStringView record) {
     m_record = record;
     m_start.fill(-1);
-    const ViewReading reading(record, {});
-    qsizetype missing = m_names.size();
-    for (const TaggedReading::Node& n : reading.nodes) {
-        if (n.block) continue;
-        const auto found = m_byName.constFind(record.sliced(n.nameStart, n.nameSize));
-        if (found == m_byName.constEnd() || m_start[*found] >= 0) continue;
-        m_start[*found] = n.valueStart;
-        m_end[*found] = n.valueEnd;
-        m_closed[*found] = n.closed;
-        if (--missing == 0) break;
-    }
+    qsizetype missing = m_byName.size();
+    walkFields(record, [&](qsizetype nameStart, qsizetype nameEnd, qsizetype valueEnd, bool closed) {
+        const auto found = m_byName.constFind(record.sliced(nameStart, nameEnd - nameStart));
+        if (found == m_byName.constEnd() || m_start[*found] >= 0) return false;
+        m_start[*found] = nameEnd + 1;
+        m_end[*found] = valueEnd;
+        m_closed[*found] = closed;
+        return --missing == 0;
+    });
 }
 
 QString RecordFieldFinder::value(int index, bool* closed) const {
