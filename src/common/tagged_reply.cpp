@@ -372,8 +372,10 @@ void forgetReadings() {
 std::shared_ptr<const TaggedReading> TaggedReading::of(const QString& text) {
     CachedReading* oldest = &t_readings[0];
     for (CachedReading& c : t_readings) {
-        if (c.reading && c.reading->text().isSharedWith(text) && c.reading->text().size() == text.size() &&
-            c.reading->text().constData() == text.constData()) {
+        // A text without a buffer of its own (a literal, raw data) is compared: its memory is not
+        // held by the cache, so the same address may hold other text later.
+        if (c.reading && c.reading->text().constData() == text.constData() && c.reading->text().size() == text.size() &&
+            (c.reading->text().isSharedWith(text) || c.reading->text() == text)) {
             c.used = ++t_clock;
             return c.reading;
         }
