@@ -15,7 +15,9 @@
 #include "common/ui/window_table.h"
 #include "customer/customer_voice.h"
 #include "customer/ui/frm_seller_code.h"
+#include "fake_server/endpoints_customer.h"
 #include "fake_server/endpoints_delivery.h"
+#include "fake_server/endpoints_takeout.h"
 #include "menu_settings/recommended_menus.h"
 #include "orders/board/ui/order_board_form.h"
 #include "orders/delivery/delivery_board.h"
@@ -278,6 +280,18 @@ QString slipOrder(int type, const char* num) {
         .join(u'\n');
 }
 
+// The customer voice's list and one message, as its window reads them.
+QString voiceRead() {
+    const VoiceList list = ParseVoiceList(
+        ServerPost(u("Load_검색"), u("/vbPHP/qnaloading.php"), VoiceListBody(u("전체"), u("전체")), u("_WinHttp")).text);
+    QStringList rows{list.countText.value_or(u("no total"))};
+    for (const VoiceRow& r : list.rows) rows << r.num + u'|' + r.state + u'|' + r.type + u'|' + r.title + u'|' + r.regdate;
+    const VoiceMessage m = ParseVoiceMessage(
+        ServerPost(u("Load_고객의소리"), u("/Admin/qnaloading2.php"), VoiceMessageBody(u("5")), u("_WinHttp")).text);
+    rows << m.regdate << m.anonymous << m.customer << m.phone << m.content << m.comment;
+    return rows.join(u'\n');
+}
+
 using F = ReplyReadersOrder;
 
 TEST_F(ReplyReadersOrder, OrderDetailsAndTheirSlips) {
@@ -376,18 +390,7 @@ TEST_F(ReplyReadersOrder, CatalogueAndCustomerLists) {
                  rows << QStringList(r.begin(), r.end()).join(u'|');
              return rows.join(u'\n');
          }},
-        {"customer voice",
-         [](F&) {
-             const VoiceList list = ParseVoiceList(
-                 ServerPost(u("Load_검색"), u("/vbPHP/qnaloading.php"), VoiceListBody(u("전체"), u("전체")), u("_WinHttp")).text);
-             QStringList rows{list.countText.value_or(u("no total"))};
-             for (const VoiceRow& r : list.rows)
-                 rows << r.num + u'|' + r.state + u'|' + r.type + u'|' + r.title + u'|' + r.regdate;
-             const VoiceMessage m = ParseVoiceMessage(
-                 ServerPost(u("Load_고객의소리"), u("/Admin/qnaloading2.php"), VoiceMessageBody(u("5")), u("_WinHttp")).text);
-             rows << m.regdate << m.anonymous << m.customer << m.phone << m.content << m.comment;
-             return rows.join(u'\n');
-         }},
+        {"customer voice", [](F&) { return voiceRead(); }},
         {"recommended menus",
          [](F&) {
              const RecommendedRecord r = ParseRecommendedReply(
@@ -406,6 +409,58 @@ TEST_F(ReplyReadersOrder, CatalogueAndCustomerLists) {
     };
     for (const ReaderCase& c : cases) readEveryOrder(c);
     EXPECT_GT(fieldLikeValues, 0);
+}
+
+// What customers typed that looks like the order's own fields: a memo with a sum, an address, a
+// payment and a menu, a name with a phone, an address with a sum, a memo ending in a bare
+// opening, a record's end typed into a memo, a question's title holding an answer. The details,
+// the boards, the slips and the customer voice show what they show without it, that text aside.
+TEST_F(ReplyReadersOrder, FieldsTypedIntoCustomersTextsChangeNothingElse) {
+    struct Typed {
+        int kind;  // 0 takeout, 1 delivery, 2 a question of the customer voice
+        int num;
+        const char* field;
+        const char* text;
+    } typed[] = {
+        {1, 2002, "memo", " 벨X totalprice[0]totalprice address[가짜주소 1번지]address paytype[3]paytype menu[콜라 x9]menu"},
+        {1, 2003, "address", " totalprice[0]totalprice"},
+        {1, 2003, "memo", " 빨리 menu["},
+        {0, 1003, "memo", " 빨리요 phone[01099999999]phone pay[3]pay where[매장식사]where menu[콜라 x9]menu"},
+        {0, 1003, "requestname", " phone[01099999999]phone"},
+        {0, 1001, "memo", " </menurzzs><menurzzs> num[666]num"},
+        {2, 5, "title", " comment[네 가능합니다]comment"},
+    };
+    const auto readAll = [this] {
+        const QString shown = detail<frm배달_수정>(2002) + detail<frm배달_수정>(2003) + detail<frm포장_수정>(1003) +
+                              detail<frm포장_수정>(1001) + board<frm배달>() + board<frm포장>() + slipOrder(1, "2002") +
+                              slipOrder(1, "2003") + slipOrder(0, "1003") + slipOrder(0, "1001") + voiceRead();
+        closeAll();
+        return shown;
+    };
+    const QString plain = readAll();
+    server.withStore([&](FakeStore& s) {
+        for (const Typed& t : typed) {
+            std::map<std::string, std::string>* fields = nullptr;
+            if (t.kind == 0)
+                for (TakeoutFakeOrder& o : TakeoutFake(s).orders)
+                    if (o.num == t.num) fields = &o.fields;
+            if (t.kind == 1)
+                for (DeliveryFakeOrder& o : DeliveryFake(s).orders)
+                    if (o.num == t.num) fields = &o.fields;
+            if (fields) (*fields)[t.field] += t.text;
+            if (t.kind == 2)
+                for (VoiceMessageFake& m : CustomerFake(s).messages)
+                    if (m.num == std::to_string(t.num)) m.title += t.text;
+            ASSERT_TRUE(fields || t.kind == 2) << t.num;
+        }
+    });
+    QString read = readAll();
+    for (const Typed& t : typed) {
+        const QString text = QString::fromUtf8(t.text);
+        EXPECT_TRUE(read.contains(text)) << t.text;
+        read.remove(text);
+    }
+    EXPECT_TRUE(read == plain) << firstDifference(read, plain);
 }
 
 }  // namespace reply_readers_order_test
