@@ -351,6 +351,34 @@ QString TaggedReading::textOutsideBlocks(QStringView tag) const {
     return outside;
 }
 
+QString TaggedReading::bareText() const {
+    std::vector<std::pair<qsizetype, qsizetype>> taken;
+    taken.reserve(m_nodes.size() * 2);
+    for (const Node& n : m_nodes) {
+        if (!n.block) {
+            taken.emplace_back(n.start, n.end);
+            continue;
+        }
+        taken.emplace_back(n.start, n.valueStart);
+        if (n.closed) taken.emplace_back(n.valueEnd, n.end);
+    }
+    std::sort(taken.begin(), taken.end());
+    const QStringView all(m_text);
+    QString out;
+    qsizetype pos = 0;
+    const auto keep = [&](qsizetype to) {
+        if (to <= pos) return;
+        if (!out.isEmpty()) out += u' ';
+        out += all.sliced(pos, to - pos);
+    };
+    for (const auto& [from, to] : taken) {
+        keep(from);
+        pos = qMax(pos, to);
+    }
+    keep(all.size());
+    return out;
+}
+
 namespace {
 
 // This thread's recent readings: a reply's fields are read one by one by many callers. Holding
@@ -811,3 +839,25 @@ QString TextOutsideBlocks(const QString& text, QStringView openTag, QStringView 
 }
 
 QString ListReplyHead(const QString& reply) { return TextOutsideBlocks(reply, u"<menurzzs>", u"</menurzzs>"); }
+
+bool ReplyHasWord(const QString& reply, const QString& word) {
+    if (!reply.contains(word)) return false;  // most replies are settled without a reading
+    return TaggedReading::of(reply)->bareText().contains(word);
+}
+
+bool ReplyHasBlock(const QString& reply, QStringView tag) {
+    const std::shared_ptr<const TaggedReading> reading = TaggedReading::of(reply);
+    const std::vector<TaggedReading::Node>& nodes = reading->nodes();
+    for (int i = 0; i < int(nodes.size()); ++i)
+        if (nodes[size_t(i)].block && reading->name(i) == tag) return true;
+    return false;
+}
+
+int ListRecordsIn(const QString& reply) {
+    int count = 0;
+    ForEachListRecord(reply, [&count](QStringView) {
+        ++count;
+        return true;
+    });
+    return count;
+}

@@ -76,6 +76,9 @@ public:
     bool allClosed() const { return m_allClosed; }
     // The text outside the blocks `tag` (any level), pieces joined by a blank.
     QString textOutsideBlocks(QStringView tag) const;
+    // The bare words: the text outside every field and every block tag, pieces joined by a
+    // blank. An answer word ("없습니당") is looked for here, never in what a field holds.
+    QString bareText() const;
 
 private:
     void noteTwice(int node) const;
@@ -151,6 +154,13 @@ QStringList NamedFieldValues(const QString& text, const QString& name);
 QString TextOutsideBlocks(const QString& text, QStringView openTag, QStringView closeTag);
 // The head of a list reply: its text outside its "<menurzzs>" records.
 QString ListReplyHead(const QString& reply);
+// Whether the word stands in the reply's bare words (TaggedReading::bareText): a customer's or
+// the store's text in a field never stands in for the server's answer word.
+bool ReplyHasWord(const QString& reply, const QString& word);
+// Whether the reply holds a block `tag` ("<tag>", anywhere but inside a field's value).
+bool ReplyHasBlock(const QString& reply, QStringView tag);
+// The number of "<menurzzs>" records of a list reply, read as ForEachListRecord reads them.
+int ListRecordsIn(const QString& reply);
 
 // Every record of a list in order (inner lists are read the same way from a record's text).
 // allClosed, when given, says whether every record ended with its closing tag.
