@@ -8,6 +8,7 @@
 #include "catalogue/catalogue_tables.h"
 #include "catalogue/category_io.h"
 #include "catalogue/menu_loader.h"
+#include "common/log.h"
 #include "common/server_request.h"
 #include "common/ui/child_form.h"
 #include "common/ui/grid.h"
@@ -55,6 +56,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -461,6 +463,23 @@ TEST_F(ReplyReadersOrder, FieldsTypedIntoCustomersTextsChangeNothingElse) {
         read.remove(text);
     }
     EXPECT_TRUE(read == plain) << firstDifference(read, plain);
+}
+
+// The one shape the format cannot tell apart: a value holding its own end marker. The memo ends
+// at the first "]memo", what follows is read as the reply's own fields, the first phone stands,
+// and the reply is logged as one that gives a field twice.
+TEST_F(ReplyReadersOrder, AValueHoldingItsOwnEndMarkerEndsThere) {
+    server.withStore([](FakeStore& s) {
+        for (TakeoutFakeOrder& o : TakeoutFake(s).orders)
+            if (o.num == 1003) o.fields["memo"] = "a]memo phone[01099999999]phone";
+    });
+    QFile::remove(LogFilePath(u("_WinHttp")));
+    const QString shown = detail<frm포장_수정>(1003);
+    EXPECT_TRUE(shown.contains(u("010-9999-9999")) || shown.contains(u("01099999999"))) << shown.toStdString();
+    FlushLogs();
+    QFile log(LogFilePath(u("_WinHttp")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(u("같은 필드가 두 번 있습니다 (앞의 것을 읽습니다): phone")));
 }
 
 }  // namespace reply_readers_order_test
