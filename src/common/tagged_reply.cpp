@@ -20,10 +20,13 @@ bool IsFieldNameChar(QChar c) {
 
 namespace {
 
-bool isTagChar(QChar c) {
+inline bool isTagChar(QChar c) {
     const char16_t u = c.unicode();
     return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
 }
+
+// IsFieldNameChar where the walk needs it, the common case without a call.
+inline bool nameChar(QChar c) { return c.unicode() < 0x80 ? isTagChar(c) : c.isLetterOrNumber(); }
 
 // Longer names in angle brackets are no block tags of the replies.
 constexpr qsizetype kLongestTag = 64;
@@ -83,7 +86,7 @@ qsizetype Walker::findClosing(QStringView piece, qsizetype base, bool atEnd) {
             continue;
         }
         qsizetype run = at + 1 + name.size();
-        while (run < piece.size() && IsFieldNameChar(piece[run])) ++run;
+        while (run < piece.size() && nameChar(piece[run])) ++run;
         if (run == piece.size() && !atEnd) {
             m_searchFrom = base + at;
             return kMore;
@@ -153,7 +156,7 @@ void Walker::run(QStringView piece, qsizetype base, bool atEnd, Sink& sink) {
         if (ch(p) == u'[') {
             qsizetype s = p;
             const qsizetype low = qMax(m_tokenEnd, base);
-            while (s > low && IsFieldNameChar(ch(s - 1))) --s;
+            while (s > low && nameChar(ch(s - 1))) --s;
             if (s == p) {
                 m_pos = p + 1;
                 continue;
@@ -216,7 +219,7 @@ qsizetype Walker::neededFrom(QStringView piece, qsizetype base) const {
     // A name that the next piece's "[" makes a field's.
     qsizetype from = qMin(m_pos, base + piece.size());
     const qsizetype low = qMax(m_tokenEnd, base);
-    while (from > low && IsFieldNameChar(piece[from - 1 - base])) --from;
+    while (from > low && nameChar(piece[from - 1 - base])) --from;
     return from;
 }
 
@@ -282,7 +285,7 @@ struct NodeSink {
 }  // namespace
 
 TaggedReading::TaggedReading(const QString& text) : m_text(text) {
-    m_nodes.reserve(size_t(qMin<qsizetype>(text.size() / 24 + 4, 1 << 16)));
+    m_nodes.reserve(size_t(qMin<qsizetype>(text.size() / 12 + 4, 1 << 16)));
     Walker walker;
     NodeSink sink(m_nodes, m_firstTop, m_allClosed);
     walker.run(m_text, 0, true, sink);
@@ -298,15 +301,33 @@ QStringView TaggedReading::value(int node) const {
     return QStringView(m_text).sliced(n.valueStart, n.valueEnd - n.valueStart);
 }
 
+namespace {
+
+// Whether two texts are the same reply: the same buffer, or equal where a text holds none of
+// its own (a literal, raw data), whose memory may hold other text later.
+bool sameText(const QString& a, const QString& b) {
+    return a.constData() == b.constData() && a.size() == b.size() && (a.isSharedWith(b) || a == b);
+}
+
+// A field given twice at one level: said once per reply.
+void logFieldTwice(const QString& text, QStringView name) {
+    static thread_local QString t_logged;
+    if (sameText(t_logged, text)) return;
+    t_logged = text;
+    WriteLog(QStringLiteral("TaggedReply ... 같은 필드가 두 번 있습니다 (앞의 것을 읽습니다): ") + name.toString() +
+                 QStringLiteral(" (") + QString::number(text.size()) + QStringLiteral("자)"),
+             QStringLiteral("_WinHttp"));
+}
+
+}  // namespace
+
 void TaggedReading::noteTwice(int node) const {
     if (m_loggedTwice) return;
     const QStringView field = name(node);
     for (int other = m_nodes[size_t(node)].next; other >= 0; other = m_nodes[size_t(other)].next) {
         if (m_nodes[size_t(other)].block || name(other) != field) continue;
         m_loggedTwice = true;
-        WriteLog(QStringLiteral("TaggedReply ... 같은 필드가 두 번 있습니다 (앞의 것을 읽습니다): ") + field.toString() +
-                     QStringLiteral(" (") + QString::number(m_text.size()) + QStringLiteral("자)"),
-                 QStringLiteral("_WinHttp"));
+        logFieldTwice(m_text, field);
         return;
     }
 }
@@ -395,15 +416,21 @@ void forgetReadings() {
     for (CachedReading& c : t_readings) c = CachedReading{};
 }
 
+std::shared_ptr<const TaggedReading> keptReading(const QString& text) {
+    for (CachedReading& c : t_readings)
+        if (c.reading && sameText(c.reading->text(), text)) {
+            c.used = ++t_clock;
+            return c.reading;
+        }
+    return nullptr;
+}
+
 }  // namespace
 
 std::shared_ptr<const TaggedReading> TaggedReading::of(const QString& text) {
     CachedReading* oldest = &t_readings[0];
     for (CachedReading& c : t_readings) {
-        // A text without a buffer of its own (a literal, raw data) is compared: its memory is not
-        // held by the cache, so the same address may hold other text later.
-        if (c.reading && c.reading->text().constData() == text.constData() && c.reading->text().size() == text.size() &&
-            (c.reading->text().isSharedWith(text) || c.reading->text() == text)) {
+        if (c.reading && sameText(c.reading->text(), text)) {
             c.used = ++t_clock;
             return c.reading;
         }
@@ -557,15 +584,89 @@ void ForgetTaggedReadPositions() {
     forgetReadings();
 }
 
+namespace {
+
+// Texts up to this size are read for their first field or block in a walk that keeps nothing:
+// a record's or a value's few fields, read once each, cost no reading to keep.
+constexpr qsizetype kSmallText = 4096;
+
+// The first field `name` (or the first block `name`) of a text, and for a field whether the
+// same field stands again at its level.
+struct FirstSink {
+    FirstSink(QStringView t, QStringView n, bool b) : text(t), name(n), block(b) {}
+    QStringView text;
+    QStringView name;
+    bool block = false;
+    bool found = false;
+    bool twice = false;
+    bool closed = false;
+    bool done = false;
+    qsizetype valueStart = 0, valueEnd = 0;
+    QVarLengthArray<int, 8> opened;  // the blocks open, by their number
+    int blocks = 0;
+    int foundParent = -1;
+    int foundDepth = -1;
+
+    int parent() const { return opened.isEmpty() ? -1 : opened.back(); }
+    bool stop() const { return done; }
+    void stray() {}
+    void field(qsizetype nameStart, qsizetype nameEnd, qsizetype end, bool isClosed, qsizetype) {
+        if (block || text.sliced(nameStart, nameEnd - nameStart) != name) return;
+        if (found) {
+            if (parent() == foundParent) twice = done = true;
+            return;
+        }
+        found = true;
+        foundParent = parent();
+        valueStart = nameEnd + 1;
+        valueEnd = end;
+        closed = isClosed;
+    }
+    void open(qsizetype, qsizetype nameStart, qsizetype nameEnd, qsizetype start) {
+        if (block && !found && text.sliced(nameStart, nameEnd - nameStart) == name) {
+            found = true;
+            foundDepth = int(opened.size());
+            valueStart = start;
+        }
+        opened.push_back(blocks++);
+    }
+    void close(qsizetype end, qsizetype, bool isClosed) {
+        const int closing = opened.back();
+        opened.pop_back();
+        if (block && found && int(opened.size()) == foundDepth) {
+            valueEnd = end;
+            closed = isClosed;
+            done = true;
+        }
+        // No field after its parent's end is at its level.
+        if (!block && found && closing == foundParent) done = true;
+    }
+};
+
+}  // namespace
+
 bool ReadTaggedField(const QString& text, const QString& openMarker, const QString& closeMarker, QString& value,
                      int occurrence, bool* closed) {
     if (closed) *closed = false;
     if (occurrence < 1 || openMarker.isEmpty() || text.isEmpty()) return false;
     if (occurrence == 1) {
-        // The first field is the reading's look-up, which also notes a field given twice.
-        const QString name = fieldNameOf(openMarker, closeMarker);
-        if (!name.isEmpty()) {
-            const std::shared_ptr<const TaggedReading> reading = TaggedReading::of(text);
+        QString name = fieldNameOf(openMarker, closeMarker);
+        const bool block = name.isEmpty();
+        if (block) name = blockTagOf(openMarker, closeMarker);
+        std::shared_ptr<const TaggedReading> reading = name.isEmpty() ? nullptr : keptReading(text);
+        if (block && !name.isEmpty() && !reading && text.size() <= kSmallText) {
+            FirstSink sink{text, name, block};
+            Walker walker;
+            walker.run(text, 0, true, sink);
+            if (!sink.found) return false;
+            if (sink.twice) logFieldTwice(text, name);
+            value = text.sliced(sink.valueStart, sink.valueEnd - sink.valueStart);
+            if (closed) *closed = sink.closed;
+            return true;
+        }
+        if (!block) {
+            // The first field is the reading's look-up, which also notes a field given twice.
+            if (!reading) reading = TaggedReading::of(text);
             const int at = reading->field(name);
             if (at < 0) return false;
             value = reading->value(at).toString();
@@ -586,16 +687,51 @@ bool ReadTaggedField(const QString& text, const QString& openMarker, const QStri
 }
 
 QStringList ReadTaggedRecords(const QString& text, const QString& openTag, const QString& closeTag, bool* allClosed) {
-    QStringList records;
-    TaggedReader reader(text, openTag, closeTag);
-    QString record;
-    bool closed = true;
     if (allClosed) *allClosed = true;
-    while (reader.next(record, &closed)) {
-        records.append(record);
-        if (allClosed && !closed) *allClosed = false;
+    const QString tag = blockTagOf(openTag, closeTag);
+    if (tag.isEmpty()) {
+        // Markers of no block: the plain rule.
+        QStringList records;
+        TaggedReader reader(text, openTag, closeTag);
+        QString record;
+        bool closed = true;
+        while (reader.next(record, &closed)) {
+            records.append(record);
+            if (allClosed && !closed) *allClosed = false;
+        }
+        return records;
     }
-    return records;
+    // A walk of its own that keeps no nodes: the lists read so are the big ones (the menu, the
+    // boards).
+    struct BlockSink {
+        QStringView text;
+        QStringView tag;
+        QStringList records;
+        bool allClosed = true;
+        int depth = 0;
+        int recordDepth = -1;
+        qsizetype recordStart = 0;
+        bool stop() const { return false; }
+        void stray() {}
+        void field(qsizetype, qsizetype, qsizetype, bool, qsizetype) {}
+        void open(qsizetype, qsizetype nameStart, qsizetype nameEnd, qsizetype valueStart) {
+            if (recordDepth < 0 && text.sliced(nameStart, nameEnd - nameStart) == tag) {
+                recordDepth = depth;
+                recordStart = valueStart;
+            }
+            ++depth;
+        }
+        void close(qsizetype valueEnd, qsizetype, bool closed) {
+            if (--depth != recordDepth) return;
+            recordDepth = -1;
+            records.append(text.sliced(recordStart, valueEnd - recordStart).toString());
+            if (!closed) allClosed = false;
+        }
+    } sink{text, tag, {}};
+    Walker walker;
+    walker.run(text, 0, true, sink);
+    if (allClosed) *allClosed = sink.allClosed;
+    return sink.records;
 }
 
 QStringList ReadMarkupBlocks(const QString& text, const QString& openTag, const QString& closeTag, bool* allClosed) {
