@@ -8,6 +8,7 @@
 #include "catalogue/catalogue_tables.h"
 #include "catalogue/category_io.h"
 #include "catalogue/menu_loader.h"
+#include "catalogue/order_text.h"
 #include "common/log.h"
 #include "common/server_request.h"
 #include "common/ui/child_form.h"
@@ -22,6 +23,7 @@
 #include "menu_settings/recommended_menus.h"
 #include "orders/board/ui/order_board_form.h"
 #include "orders/delivery/delivery_board.h"
+#include "orders/delivery/delivery_detail.h"
 #include "orders/delivery/ui/frm_delivery.h"
 #include "orders/delivery/ui/frm_delivery_detail.h"
 #include "orders/entry/member_requests.h"
@@ -29,6 +31,7 @@
 #include "orders/message_credit.h"
 #include "orders/reservation/ui/frm_reservation.h"
 #include "orders/reservation/ui/frm_reservation_detail.h"
+#include "orders/takeout/takeout_detail.h"
 #include "orders/takeout/ui/frm_takeout.h"
 #include "orders/takeout/ui/frm_takeout_detail.h"
 #include "orders/waiting/ui/frm_waiting.h"
@@ -48,9 +51,9 @@
 #include "state/main_surface.h"
 #include "support/fake_server_folder.h"
 #include "support/qstring_printer.h"
-#include "support/settled_window.h"
 #include "support/recording_message_box.h"
 #include "support/recording_surface.h"
+#include "support/settled_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -311,6 +314,22 @@ TEST_F(ReplyReadersOrder, OrderDetailsAndTheirSlips) {
              return shown(Settled(e));
          }},
         {"takeout slip", [](F&) { return slipOrder(0, "101") + slipOrder(0, "1003"); }},
+        {"order verdicts of a menu edit and a hand-off",
+         [](F&) {
+             // What a menu edit, a POS hand-off and a slip ask of a fresh load before they go.
+             QStringList verdicts;
+             const auto verdict = [&](const char* path, const char* key, const char* num, const OrderReplyShape& shape) {
+                 RequestBody body;
+                 body.add(u(key), u(num));
+                 const OrderMenuField menu = ReadOrderMenuField(ServerPost(u("Load"), u(path), body, u("_WinHttp_2")).text, shape);
+                 verdicts << QString::number(int(menu.verdict)) + u' ' + TOKEN_Order(menu.text);
+             };
+             verdict("/Admin/TOstateload.php", "TONum", "1001", TakeoutOrderReply());
+             verdict("/Admin/TOstateload.php", "TONum", "1003", TakeoutOrderReply());
+             verdict("/Admin/deliveryorderload.php", "deliverynum", "2002", DeliveryOrderReply());
+             verdict("/Admin/deliveryorderload.php", "deliverynum", "2003", DeliveryOrderReply());
+             return verdicts.join(u'\n');
+         }},
         {"delivery slip", [](F&) { return slipOrder(1, "201") + slipOrder(1, "2002"); }},
     };
     for (const ReaderCase& c : cases) readEveryOrder(c);

@@ -432,9 +432,10 @@ std::string ReorderReply(const std::string& body, const FieldOrder& order) {
 }
 
 const std::vector<std::string> kFreeTextFields = {
-    "memo",     "requestname", "address",    "addressPlus", "title",      "content",   "toname",
-    "storename", "infotext1",  "infotext2",  "customtitletxt", "buyerbankt", "pay_customtitle", "wmemo",
-    "wname",    "noticetext",  "storetext",  "storeinfo",  "message",     "msg"};
+    "memo",       "requestname", "name",        "address",     "addressPlus", "title",       "titles",
+    "content",    "contents",    "toname",      "storename",   "infotext1",   "infotext2",   "customtitletxt",
+    "buyerbankt", "pay_customtitle", "couponname", "giftText", "reason",      "MSG",         "msgText",
+    "message",    "msg",         "toptext",     "bottomtext",  "SettingText", "smskakaoSettingText"};
 
 namespace {
 
