@@ -834,23 +834,33 @@ struct ListRecordStream::Walk {
     int depth = 0;
     int recordDepth = -1;          // the depth of the record open; -1: none
     qsizetype recordStart = -1;
+    // The text outside the records, when asked for (a whole reply read in one piece only).
+    QString* head = nullptr;
+    qsizetype outsideFrom = 0;
 
     bool stop() const { return false; }
     void stray() {}
     void field(qsizetype, qsizetype, qsizetype, bool, qsizetype) {}
-    void open(qsizetype, qsizetype nameStart, qsizetype nameEnd, qsizetype valueStart) {
+    void keepOutside(qsizetype to) {
+        if (!head || to <= outsideFrom) return;
+        if (!head->isEmpty()) *head += u' ';
+        *head += piece.sliced(outsideFrom - base, to - outsideFrom);
+    }
+    void open(qsizetype tagStart, qsizetype nameStart, qsizetype nameEnd, qsizetype valueStart) {
         if (recordDepth < 0 && piece.sliced(nameStart - base, nameEnd - nameStart) == u"menurzzs") {
             recordDepth = depth;
             recordStart = valueStart;
+            keepOutside(tagStart);
         }
         ++depth;
     }
-    void close(qsizetype valueEnd, qsizetype, bool) {
+    void close(qsizetype valueEnd, qsizetype end, bool) {
         --depth;
         if (depth == recordDepth) {
             recordDepth = -1;
             stream->handOver(piece.sliced(recordStart - base, valueEnd - recordStart));
             recordStart = -1;
+            outsideFrom = end;
         }
     }
 };
@@ -900,10 +910,15 @@ void ListRecordStream::feed(QStringView piece) {
 
 void ListRecordStream::finish() { read(m_pending, true); }
 
-void ForEachListRecord(const QString& reply, const std::function<bool(QStringView)>& visit) {
+void ForEachListRecord(const QString& reply, const std::function<bool(QStringView)>& visit, QString* head) {
     ListRecordStream records(visit);
     records.m_hadText = !reply.isEmpty();
+    if (head) {
+        head->clear();
+        records.m_walk->head = head;
+    }
     records.read(reply, true);
+    if (head) records.m_walk->keepOutside(reply.size());
 }
 
 bool TaggedBlocksClose(const QString& text) { return TaggedReading::of(text)->allClosed(); }
@@ -971,7 +986,41 @@ QStringList NamedFieldValues(const QString& text, const QString& name) {
 QString TextOutsideBlocks(const QString& text, QStringView openTag, QStringView closeTag) {
     const QString tag = blockTagOf(openTag, closeTag);
     if (tag.isEmpty()) return text;
-    return TaggedReading::of(text)->textOutsideBlocks(tag);
+    if (const std::shared_ptr<const TaggedReading> kept = keptReading(text)) return kept->textOutsideBlocks(tag);
+    // A walk that keeps only where the blocks lie: a list's head is read beside thousands of
+    // records.
+    struct OutsideSink {
+        QStringView text;
+        QStringView tag;
+        QString outside;
+        qsizetype pos = 0;
+        int depth = 0;
+        int blockDepth = -1;
+        bool stop() const { return false; }
+        void stray() {}
+        void field(qsizetype, qsizetype, qsizetype, bool, qsizetype) {}
+        void keep(qsizetype to) {
+            if (to <= pos) return;
+            if (!outside.isEmpty()) outside += u' ';
+            outside += text.sliced(pos, to - pos);
+        }
+        void open(qsizetype tagStart, qsizetype nameStart, qsizetype nameEnd, qsizetype) {
+            if (blockDepth < 0 && text.sliced(nameStart, nameEnd - nameStart) == tag) {
+                keep(tagStart);
+                blockDepth = depth;
+            }
+            ++depth;
+        }
+        void close(qsizetype, qsizetype end, bool) {
+            if (--depth != blockDepth) return;
+            blockDepth = -1;
+            pos = end;
+        }
+    } sink{text, tag, {}};
+    Walker walker;
+    walker.run(text, 0, true, sink);
+    sink.keep(text.size());
+    return sink.outside;
 }
 
 QString ListReplyHead(const QString& reply) { return TextOutsideBlocks(reply, u"<menurzzs>", u"</menurzzs>"); }

@@ -227,7 +227,7 @@ public:
 
 private:
     struct Walk;
-    friend void ForEachListRecord(const QString& reply, const std::function<bool(QStringView)>& visit);
+    friend void ForEachListRecord(const QString& reply, const std::function<bool(QStringView)>& visit, QString* head);
     void read(QStringView text, bool atEnd);
     void handOver(QStringView record);
 
@@ -241,8 +241,8 @@ private:
 };
 
 // Each "<menurzzs>" record of a list reply in order, without copying it, until visit
-// answers false.
-void ForEachListRecord(const QString& reply, const std::function<bool(QStringView)>& visit);
+// answers false. head, when given, gets the reply's head (ListReplyHead) from the same walk.
+void ForEachListRecord(const QString& reply, const std::function<bool(QStringView)>& visit, QString* head = nullptr);
 // True when every field and block the reading finds was closed by its own end marker and no
 // end tag stands alone: a reply cut short or garbled fails this, a whole one passes it.
 bool TaggedBlocksClose(const QString& text);
