@@ -309,9 +309,11 @@ bool sameText(const QString& a, const QString& b) {
     return a.constData() == b.constData() && a.size() == b.size() && (a.isSharedWith(b) || a == b);
 }
 
+// The last reply said to give a field twice.
+thread_local QString t_logged;
+
 // A field given twice at one level: said once per reply.
 void logFieldTwice(const QString& text, QStringView name) {
-    static thread_local QString t_logged;
     if (sameText(t_logged, text)) return;
     t_logged = text;
     WriteLog(QStringLiteral("TaggedReply ... 같은 필드가 두 번 있습니다 (앞의 것을 읽습니다): ") + name.toString() +
@@ -582,6 +584,7 @@ Cursor& cursorFor(const QString& text, const QString& open, const QString& close
 void ForgetTaggedReadPositions() {
     for (Cursor& c : t_cursors) c = Cursor{};
     forgetReadings();
+    t_logged.clear();
 }
 
 namespace {

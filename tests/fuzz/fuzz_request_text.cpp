@@ -164,11 +164,18 @@ void fuzzReader(const QStringList& parts, uint8_t order) {
     for (const RefNode& n : want)
         if (n.block && n.name == QStringLiteral("menurzzs")) records << n.value;
     QStringList whole, pieces;
-    ForEachListRecord(text, [&](QStringView r) {
-        whole << r.toString();
-        return true;
-    });
+    QString head;
+    ForEachListRecord(
+        text,
+        [&](QStringView r) {
+            whole << r.toString();
+            return true;
+        },
+        &head);
     check(whole == records);
+    // The head beside the records is the text outside them, by every road.
+    check(head == reading.textOutsideBlocks(u"menurzzs"));
+    check(head == ListReplyHead(text));
     ListRecordStream stream([&](QStringView r) {
         pieces << r.toString();
         return true;
