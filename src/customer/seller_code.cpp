@@ -28,7 +28,7 @@ QString sellerField(const QString& record, const QString& name, bool* closed = n
 }  // namespace
 
 std::optional<SellerSettings> ParseSellerSettings(const ServerReply& reply) {
-    if (!reply.succeeded()) return std::nullopt;
+    if (!reply.loaded()) return std::nullopt;
     return ParseSellerSettings(reply.text);
 }
 

@@ -1,4 +1,5 @@
 #include "common/log.h"
+#include "common/server_request.h"
 #include "common/tagged_reply.h"
 #include "support/qstring_printer.h"
 #include "support/temp_program_folder.h"
@@ -389,6 +390,24 @@ TEST(ListRecordStream, ReadsAsTheWholeReplyWhereverThePiecesBreak) {
         stream.finish();
         EXPECT_EQ(pieces, whole) << step;
     }
+}
+
+// A load's answer word stands among the reply's bare words: a store's or a customer's text that
+// holds it answers nothing. A write's answer keeps its word anywhere.
+TEST(ReplyWords, ALoadIsAnsweredByTheServersWordOnly) {
+    ServerReply reply;
+    reply.status = 200;
+    reply.text = QString::fromUtf8("실패 title[성공 이벤트]title memo[없습니당]memo <totalrow>memo[</totalrow>]memo");
+    EXPECT_FALSE(reply.loaded());
+    EXPECT_TRUE(reply.succeeded());
+    EXPECT_FALSE(ReplyHasWord(reply.text, QString::fromUtf8("없습니당")));
+    EXPECT_TRUE(ReplyHasBlock(reply.text, u"totalrow"));
+    EXPECT_FALSE(ReplyHasBlock(QString::fromUtf8("성공 memo[<totalrow>]memo"), u"totalrow"));
+    reply.text = QString::fromUtf8("로그인 성공\r\n\r\n번호[1]번호");
+    EXPECT_TRUE(reply.loaded());
+    reply.text = QString::fromUtf8("성공<totalrow>3</totalrow>");
+    EXPECT_TRUE(reply.loaded());
+    EXPECT_EQ(ListRecordsIn(QString::fromUtf8("<menurzzs>memo[</menurzzs><menurzzs>]memo</menurzzs><menurzzs>")), 2);
 }
 
 }  // namespace tagged_reply_test
