@@ -6,8 +6,6 @@
 
 namespace {
 
-const QString kAnalysisRecordMarker = QStringLiteral("<menurzzs>");
-
 // A field of one record by the reply rule, by its whole name. It looks only as far as the
 // value reaches: a copy of the history walks millions of fields.
 class RecordField {
@@ -289,4 +287,4 @@ std::optional<AnalysisRow> OrderRecordReader::read(QStringView record) {
     return row;
 }
 
-int ListRecordCount(const QString& reply) { return TaggedCount(reply, kAnalysisRecordMarker); }
+int ListRecordCount(const QString& reply) { return ListRecordsIn(reply); }

@@ -2,7 +2,6 @@
 
 #include "catalogue/nuv_escape.h"
 #include "catalogue/separators.h"
-#include "catalogue/tagged_value.h"
 #include "common/error_line.h"
 #include "common/tagged_reply.h"
 
@@ -95,16 +94,22 @@ QString optionPrice(QString price) {
     return price;
 }
 
+// The first element of a menu line; nothing when it has none.
+std::optional<QString> markupValue(const QString& text, const QString& open, const QString& close) {
+    if (!text.contains(open)) return std::nullopt;
+    return MarkupElement(text, open, close);
+}
+
 QString readOrderText(const QString& menuText) {
     const QString sep = MenuSep();
-    const QStringList blocks = ReadTaggedRecords(menuText, QStringLiteral("<menuliner>"), QStringLiteral("</menuliner>"));
+    const QStringList blocks = ReadMarkupBlocks(menuText, QStringLiteral("<menuliner>"), QStringLiteral("</menuliner>"));
     QString out;
     for (int i = 0; i < blocks.size(); ++i) {
         // Escape codes are undone before the values are cut out.
         const QString block = NuvDecodeAA(blocks[i]);
-        const auto name = TaggedValue(block, QStringLiteral("<mnuname>"), QStringLiteral("</mnuname>"));
-        const auto count = TaggedValue(block, QStringLiteral("<mnucount>"), QStringLiteral("</mnucount>"));
-        const auto total = TaggedValue(block, QStringLiteral("<mnuprice>"), QStringLiteral("</mnuprice>"));
+        const auto name = markupValue(block, QStringLiteral("<mnuname>"), QStringLiteral("</mnuname>"));
+        const auto count = markupValue(block, QStringLiteral("<mnucount>"), QStringLiteral("</mnucount>"));
+        const auto total = markupValue(block, QStringLiteral("<mnuprice>"), QStringLiteral("</mnuprice>"));
         if (!name || !count || !total)
             throw Malformed{3, kSubscript,
                             QStringLiteral("메뉴 줄 ") + QString::number(i + 1) + QStringLiteral("에 메뉴명, 수량 또는 금액이 없습니다.")};
@@ -118,13 +123,13 @@ QString readOrderText(const QString& menuText) {
             throw Malformed{4, kDivisionByZero, QStringLiteral("메뉴 줄 ") + QString::number(i + 1) + QStringLiteral("의 수량이 0입니다.")};
         out += *name + sep + QStringLiteral("1") + sep + *count + sep + plainNumber(*sum / *n) + sep + *total;
 
-        const QStringList groups = ReadTaggedRecords(block, QStringLiteral("<menurzz>"), QStringLiteral("</menurzz>"));
+        const QStringList groups = ReadMarkupBlocks(block, QStringLiteral("<menurzz>"), QStringLiteral("</menurzz>"));
         for (const QString& group : groups) {
-            const auto title = TaggedValue(group, QStringLiteral("<field>"), QStringLiteral("</field>"));
+            const auto title = markupValue(group, QStringLiteral("<field>"), QStringLiteral("</field>"));
             if (!title) throw Malformed{6, kSubscript, QStringLiteral("옵션 묶음에 제목이 없습니다: ") + group};
             out += sep + sep + *title;
-            const QStringList names = ReadTaggedRecords(group, QStringLiteral("<submenu>"), QStringLiteral("</submenu>"));
-            const QStringList prices = ReadTaggedRecords(group, QStringLiteral("<subprice>"), QStringLiteral("</subprice>"));
+            const QStringList names = ReadMarkupBlocks(group, QStringLiteral("<submenu>"), QStringLiteral("</submenu>"));
+            const QStringList prices = ReadMarkupBlocks(group, QStringLiteral("<subprice>"), QStringLiteral("</subprice>"));
             if (prices.size() < names.size())
                 throw Malformed{6, kSubscript, QStringLiteral("옵션의 가격이 없습니다: ") + group};
             for (int k = 0; k < names.size(); ++k) out += sep + names[k] + sep + optionPrice(prices[k]);
@@ -134,76 +139,63 @@ QString readOrderText(const QString& menuText) {
     return out;
 }
 
-// Where the end marker "]" + name of a field opened just before `from` ends, by the one field
-// rule; -1 when none follows.
-qsizetype fieldCloseAfter(QStringView text, QStringView name, qsizetype from) {
-    const qsizetype at = FindFieldClosing(text, name, from);
-    return at < 0 ? -1 : at + 1 + name.size();
-}
-
-// Whether a whole field name[...]name stands in the text: its name, its value and its end
-// marker, the name a whole word at both ends.
-bool holdsClosedField(QStringView text) {
-    for (qsizetype open = text.indexOf(u'['); open >= 0; open = text.indexOf(u'[', open + 1)) {
-        qsizetype from = open;
-        while (from > 0 && IsFieldNameChar(text[from - 1])) --from;
-        if (from < open && fieldCloseAfter(text, text.mid(from, open - from), open + 1) >= 0) return true;
-    }
+// Whether the reading holds a block `tag` anywhere (a tag inside a value is text).
+bool holdsBlock(const TaggedReading& reading, QStringView tag) {
+    const std::vector<TaggedReading::Node>& nodes = reading.nodes();
+    for (int i = 0; i < int(nodes.size()); ++i)
+        if (nodes[size_t(i)].block && reading.name(i) == tag) return true;
     return false;
-}
-
-// Whether the text broke off inside a field: a field began after the end of the last one that
-// closed (what begins inside a closed field's value is that value). Such a reply is cut
-// whatever that field is, one the server may leave out included.
-bool endsInsideAField(QStringView text) {
-    bool opened = false;  // a field began after the one looked at
-    qsizetype lastBegun = -1;
-    for (qsizetype open = text.lastIndexOf(u'['); open >= 0; open = open > 0 ? text.lastIndexOf(u'[', open - 1) : -1) {
-        qsizetype from = open;
-        while (from > 0 && IsFieldNameChar(text[from - 1])) --from;
-        if (from == open) continue;
-        const qsizetype end = fieldCloseAfter(text, text.mid(from, open - from), open + 1);
-        if (end >= 0) return opened && lastBegun > end;
-        opened = true;
-        if (lastBegun < 0) lastBegun = from;
-    }
-    return opened;
 }
 
 }  // namespace
 
 OrderMenuField ReadOrderMenuField(const QString& reply, const OrderReplyShape& shape) {
     OrderMenuField menu;
-    if (endsInsideAField(reply)) return menu;
-    const bool fieldsClosed = std::all_of(shape.neededFields.begin(), shape.neededFields.end(), [&reply](const QString& name) {
-        QString value;
-        bool fieldClosed = false;
-        return ReadNamedField(reply, name, value, &fieldClosed) && fieldClosed;
+    const std::shared_ptr<const TaggedReading> reading = TaggedReading::of(reply);
+    const std::vector<TaggedReading::Node>& nodes = reading->nodes();
+    // A field without its end marker: the reply broke off inside it (or is garbled there),
+    // whatever that field is, one the server may leave out included.
+    if (std::any_of(nodes.begin(), nodes.end(), [](const TaggedReading::Node& n) { return !n.block && !n.closed; }))
+        return menu;
+    const bool fieldsClosed = std::all_of(shape.neededFields.begin(), shape.neededFields.end(), [&](const QString& name) {
+        const int at = reading->field(name);
+        return at >= 0 && nodes[size_t(at)].closed;
     });
     if (!fieldsClosed) return menu;
     const QString open = QStringLiteral("<menuliner>");
     const QString close = QStringLiteral("</menuliner>");
+    const QStringView lineTag = u"menuliner";
     bool menuClosed = false;
-    if (!ReadNamedField(reply, QStringLiteral("menu"), menu.text, &menuClosed)) {
-        if (!reply.contains(open)) {
+    if (const int at = reading->field(u"menu"); at >= 0) {
+        menu.text = reading->value(at).toString();
+        menuClosed = nodes[size_t(at)].closed;
+    } else {
+        if (!holdsBlock(*reading, lineTag)) {
             menu.verdict = OrderReplyVerdict::NoMenuShown;
             return menu;
         }
         if (!shape.bareBlocks) return menu;
         menu.text = reply;
         // Only a field that closed after the last block shows that no block went missing.
-        const qsizetype lastBlock = reply.lastIndexOf(close);
-        menuClosed = lastBlock >= 0 && holdsClosedField(QStringView(reply).mid(lastBlock + close.size()));
+        qsizetype lastBlockEnd = -1;
+        for (int i = 0; i < int(nodes.size()); ++i)
+            if (nodes[size_t(i)].block && reading->name(i) == lineTag) lastBlockEnd = nodes[size_t(i)].end;
+        menuClosed = std::any_of(nodes.begin(), nodes.end(), [&](const TaggedReading::Node& n) {
+            return !n.block && n.closed && n.parent < 0 && n.start >= lastBlockEnd;
+        });
     }
     bool recordsClosed = true;
-    ReadTaggedRecords(menu.text, open, close, &recordsClosed);
+    if (const int at = reading->field(u"menu"); at >= 0)
+        ReadMarkupBlocks(menu.text, open, close, &recordsClosed);
+    else
+        ReadTaggedRecords(menu.text, open, close, &recordsClosed);
     if (menuClosed && recordsClosed) menu.verdict = OrderReplyVerdict::Whole;
     return menu;
 }
 
 bool ShowsNoMenu(const OrderMenuField& fresh) {
     return fresh.verdict == OrderReplyVerdict::NoMenuShown ||
-           (fresh.whole() && !fresh.text.contains(QStringLiteral("<menuliner>")));
+           (fresh.whole() && !holdsBlock(*TaggedReading::of(fresh.text), u"menuliner"));
 }
 
 QString UnconfirmedEmptyMenuText(const OrderMenuField& fresh, const QString& failedText) {
@@ -221,9 +213,15 @@ QString XML_Order(const QString& selection) {
     }
 }
 
+QString OrderMenuText(const QString& reply) {
+    const std::shared_ptr<const TaggedReading> reading = TaggedReading::of(reply);
+    const int at = reading->field(u"menu");
+    return at < 0 ? reply : reading->value(at).toString();
+}
+
 QString TOKEN_Order(const QString& menuText) {
     try {
-        return readOrderText(menuText);
+        return readOrderText(OrderMenuText(menuText));
     } catch (const Malformed& m) {
         LogError(QStringLiteral("lib_misc"), QStringLiteral("TOKEN_Order"), m.erl, m.eno, m.description);
         return QString();

@@ -68,6 +68,10 @@ inline const QString kOrderReopenText = QStringLiteral("메뉴가 바뀌었을 �
 // told: failedText when that load failed or was cut, kOrderReopenText when it shows a menu.
 QString UnconfirmedEmptyMenuText(const OrderMenuField& fresh, const QString& failedText);
 
+// The menu of an order reply: its menu field's value, or the text itself when it holds none
+// (a menu text, or a reply whose menu lines stand bare).
+QString OrderMenuText(const QString& reply);
+
 // OrderMenuText (as the server returns it, escape codes and all) -> SelectionString, the
 // unit price recomputed as total / count. "" when the text holds no line, and when a line
 // lacks what it needs (one error line in the main log then).

@@ -833,3 +833,5 @@ WriteReply ServerWrite(const QString& routine, const QString& path, const Reques
 QString UnknownWriteText(const QString& command, const QString& reloaded) {
     return command + QStringLiteral(" 결과를 확인하지 못했습니다. ") + reloaded + QStringLiteral(" 다시 불러옵니다.");
 }
+
+bool ServerReply::loaded(const QString& word) const { return ok() && ReplyHasWord(text, word); }

@@ -102,8 +102,11 @@ struct ServerReply {
 
     // Status 200, and over https not an empty (blank) text.
     bool ok() const { return status == 200 && !(secure && text.trimmed().isEmpty()); }
-    // ok() and the success word anywhere in the text.
+    // ok() and the success word anywhere in the text (a write's answer).
     bool succeeded(const QString& word = QStringLiteral("성공")) const { return ok() && text.contains(word); }
+    // ok() and the success word among the reply's bare words: a load whose fields hold texts
+    // the store or its customers typed is answered by the server's word, never by theirs.
+    bool loaded(const QString& word = QStringLiteral("성공")) const;
     // The reply was lost or not a whole answer after the request may have reached the
     // server: a write may have been applied. A window reloads what it touched before it
     // lets staff send it again; nothing re-sends it by itself.

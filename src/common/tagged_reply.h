@@ -6,43 +6,93 @@
 #include <QStringView>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "common/text_utils.h"
 
 // The server's replies are plain text: a field is  name[value]name , a list is a run of
 // blocks such as "<menurzzs>" ... "</menurzzs>". Everything that reads a reply reads it
-// by the one rule below.
+// by the one reading below.
 //
-// Reading occurrence k of an opening marker: the text after the k-th occurrence up to
-// the next occurrence of the opening marker (or the end) is the piece; the value is the
-// piece before the first closing marker in it, or the whole piece when it has none.
-// Matching is exact and case-sensitive.
+// A reply is read once, from its start, as a sequence of bare words, fields and block tags.
+// A field's value runs from its opening "name[" to its own closing "]name"; nothing inside a
+// value is a field, a block or a tag, so text a customer typed ("memo[... totalprice[0]totalprice
+// ...]memo") never changes what another field reads. An opening counts only where a token may
+// start: at the text's start, after a character that is no name character, or right after the
+// closing marker of the field before it (glued, "]1" + "2["). A closing "]name" counts only
+// where no more name characters follow (or they open a glued field): "]regdate" that begins
+// "]regdates" is not the end of regdate. Name characters are letters (Korean ones too), digits
+// and "_". A block is "<tag>" ... "</tag>" (tag: ASCII letters, digits, "_"); the fields inside
+// a block are that record's, the fields outside every block the reply's head.
 //
-// A field is read by its own whole name, wherever it stands: its opening "name[" counts only
-// where the name stands alone (at the text's start, after a blank or any other character that
-// is no name character, or glued to the end of a field before it, as "]1" + "2["), and its
-// closing "]name" only where no more name characters follow (or they open a glued field). So
-// "regdate[" inside "deliveryregdate[", "ncount[" inside "personcount[" or a "]regdate" that
-// begins "]regdates" is not that field's marker. Name characters are letters (Korean ones too),
-// digits and "_". Markers given in a field's shape ("name[" and "]name", a blank before or after
-// them allowed, as in " tel[") are read by this rule whichever reader is handed them.
+// A value is closed when its own closing marker ended it. One without is cut: it runs to its
+// block's end tag, or to the text's end outside blocks (a reply that broke off inside it reads
+// so). A block without its end tag runs to the next opening of its tag at its level, to the
+// end of the block around it, or to the text's end, and is cut too.
 //
-// A value is closed when its closing marker ended it. One that ran to the next opening
-// marker or to the end of the text was cut (a reply that broke off inside it reads the same
-// way): a window that saves back what it loaded asks for closed values only.
+// A field given twice at one level: the first stands (reading order) and the reply is logged.
+// The one shape the format cannot tell apart is a value holding its own closing marker: the
+// value ends at the first "]name" and what follows is read as bare words and fields.
+//
+// Markers handed to the readers below in a field's shape ("name[" and "]name", a blank before or
+// after them allowed, as in " tel[") or a block's ("<tag>", "</tag>") are read by this reading.
+
+// One reading of a text: its fields and blocks in reading order.
+class TaggedReading {
+public:
+    struct Node {
+        int parent = -1;       // the block it stands in; -1: outside every block
+        int next = -1;         // the next node of the same parent
+        int firstChild = -1;   // blocks: the first node inside
+        bool block = false;
+        bool closed = false;   // ended by its own closing marker
+        qsizetype start = 0;   // its first character (a field's name, a block's "<")
+        qsizetype nameStart = 0;
+        qsizetype nameSize = 0;
+        qsizetype valueStart = 0;
+        qsizetype valueEnd = 0;
+        qsizetype end = 0;     // just after its closing marker (valueEnd when cut)
+    };
+
+    // Reads the text (held, shared) in one pass.
+    explicit TaggedReading(const QString& text);
+    // The reading of this thread's recent texts is kept: the many fields of one reply cost one pass.
+    static std::shared_ptr<const TaggedReading> of(const QString& text);
+
+    const QString& text() const { return m_text; }
+    const std::vector<Node>& nodes() const { return m_nodes; }
+    QStringView name(int node) const;
+    QStringView value(int node) const;
+    // The first field `name` in reading order (in any block); -1 when none. A field given twice
+    // at one level is logged once per reading.
+    int field(QStringView name) const;
+    // The first field `name` directly in block `parent` (-1: outside every block); -1 when none.
+    int childField(int parent, QStringView name) const;
+    // The first node directly in `parent` (-1: the text's top level).
+    int firstIn(int parent) const { return parent < 0 ? m_firstTop : m_nodes[size_t(parent)].firstChild; }
+    // Whether the reading found every field and block closed, and no end tag of a block not open.
+    bool allClosed() const { return m_allClosed; }
+    // The text outside the blocks `tag` (any level), pieces joined by a blank.
+    QString textOutsideBlocks(QStringView tag) const;
+    // The bare words: the text outside every field and every block tag, pieces joined by a
+    // blank. An answer word ("없습니당") is looked for here, never in what a field holds.
+    QString bareText() const;
+
+private:
+    void noteTwice(int node) const;
+
+    QString m_text;
+    std::vector<Node> m_nodes;
+    int m_firstTop = -1;
+    bool m_allClosed = true;
+    mutable bool m_loggedTwice = false;
+};
 
 // Whether c may stand in a field's name.
 bool IsFieldNameChar(QChar c);
-// Where field `name`'s first opening at or after `from` starts (the name's first character),
-// counting only an opening whose name stands alone and that starts before `to` (-1: the
-// text's end); -1 when there is none.
-qsizetype FindFieldOpening(QStringView text, QStringView name, qsizetype from = 0, qsizetype to = -1);
-// Where field `name`'s first own closing "]name" at or after `from` starts (its "]"), one that
-// starts before `to` (-1: the text's end); -1 when there is none.
-qsizetype FindFieldClosing(QStringView text, QStringView name, qsizetype from = 0, qsizetype to = -1);
-
-// Walks the text once from left to right: reading n records costs one pass over the text.
+// The occurrences of a field or block in reading order: reading n records costs one reading.
 class TaggedReader {
 public:
     TaggedReader(const QString& text, const QString& openMarker, const QString& closeMarker);
@@ -58,13 +108,18 @@ public:
     int position() const { return m_consumed; }
 
 private:
-    // Where the next opening at or after from starts; -1 for none.
-    qsizetype findOpen(qsizetype from) const;
+    // The next node matching the markers at or after m_node; -1 for none.
+    int findNext() const;
+    // Markers that are neither a field's nor a block's: searched as plain text.
+    bool nextPlain(QString& value, bool* closed);
 
+    std::shared_ptr<const TaggedReading> m_reading;  // null for plain markers
     QString m_text;
     QString m_open;
     QString m_close;
-    QString m_field;  // the field's name when the markers are a field's; empty for blocks and tags
+    QString m_name;  // the field's name or the block's tag
+    bool m_block = false;
+    int m_node = 0;
     qsizetype m_pos = 0;
     int m_consumed = 0;
 };
@@ -75,8 +130,8 @@ private:
 bool ReadTaggedField(const QString& text, const QString& openMarker, const QString& closeMarker, QString& value,
                      int occurrence = 1, bool* closed = nullptr);
 
-// Forgets where this thread's recent reads stopped. Each read position holds its reply's
-// text: a routine that read a big reply calls it when done, so the reply goes with it.
+// Forgets this thread's recent readings. Each holds its reply's text: a routine that read a
+// big reply calls it when done, so the reply goes with it.
 void ForgetTaggedReadPositions();
 
 // The field name[ ... ]name by its whole name (the first occurrence).
@@ -99,11 +154,27 @@ QStringList NamedFieldValues(const QString& text, const QString& name);
 QString TextOutsideBlocks(const QString& text, QStringView openTag, QStringView closeTag);
 // The head of a list reply: its text outside its "<menurzzs>" records.
 QString ListReplyHead(const QString& reply);
+// Whether the word stands in the reply's bare words (TaggedReading::bareText): a customer's or
+// the store's text in a field never stands in for the server's answer word.
+bool ReplyHasWord(const QString& reply, const QString& word);
+// Whether the reply holds a block `tag` ("<tag>", anywhere but inside a field's value).
+bool ReplyHasBlock(const QString& reply, QStringView tag);
+// The number of "<menurzzs>" records of a list reply, read as ForEachListRecord reads them.
+int ListRecordsIn(const QString& reply);
 
 // Every record of a list in order (inner lists are read the same way from a record's text).
 // allClosed, when given, says whether every record ended with its closing tag.
 QStringList ReadTaggedRecords(const QString& text, const QString& openTag, const QString& closeTag,
                               bool* allClosed = nullptr);
+
+// An order's menu text (the value of its menu field) is markup, not a reply: its elements
+// ("<mnuname>...</mnuname>") hold names staff and customers typed, and nothing in them is a
+// field. Its blocks and elements are read by the plain rule: occurrence k of the opening tag,
+// its value up to the first closing tag before the next opening (or that opening, or the end).
+QStringList ReadMarkupBlocks(const QString& text, const QString& openTag, const QString& closeTag,
+                             bool* allClosed = nullptr);
+// The first element of the markup ("" when it has none).
+QString MarkupElement(const QString& text, const QString& openTag, const QString& closeTag);
 
 // Readers of the same rule that look at a reply in place, for lists of thousands of records.
 
@@ -111,16 +182,16 @@ QStringList ReadTaggedRecords(const QString& text, const QString& openTag, const
 // when given, says whether its closing marker ended it (false for a missing field too).
 QString ReadRecordField(QStringView record, QStringView name, bool* closed = nullptr);
 
-// The first opening of each of several fields in a record, found in one walk over its "["
-// signs: a search per field would walk the record once for each field, and the menu and the
-// analysis copy read dozens of fields of thousands of records. Values by the rule above.
+// The first of each of several fields in a record, found in one reading of it: a reading per
+// field would walk the record once for each field, and the menu and the analysis copy read
+// dozens of fields of thousands of records.
 class RecordFieldFinder {
 public:
     explicit RecordFieldFinder(const QStringList& names);
     // Its look-up holds views of its own names.
     RecordFieldFinder(const RecordFieldFinder&) = delete;
     RecordFieldFinder& operator=(const RecordFieldFinder&) = delete;
-    // Finds the fields of this record (the view must outlive the reads of its values).
+    // Reads this record (the view must outlive the reads of its values).
     void find(QStringView record);
     bool has(int index) const { return m_start.at(index) >= 0; }
     // The value of field `index` in the record last found; empty when it lacks it. closed,
@@ -130,9 +201,10 @@ public:
 private:
     QStringList m_names;
     QHash<QStringView, int> m_byName;
-    int m_longest = 0;
     QStringView m_record;
     QList<qsizetype> m_start;  // where each value starts; -1: the record lacks the field
+    QList<qsizetype> m_end;
+    QList<bool> m_closed;
 };
 
 // The "<menurzzs>" records of a list reply that arrives in pieces, found exactly as
@@ -141,7 +213,10 @@ private:
 // piece cut) is kept between pieces. Once visit answers false the rest is passed over.
 class ListRecordStream {
 public:
-    explicit ListRecordStream(std::function<bool(QStringView)> visit) : m_visit(std::move(visit)) {}
+    explicit ListRecordStream(std::function<bool(QStringView)> visit);
+    ~ListRecordStream();
+    ListRecordStream(const ListRecordStream&) = delete;
+    ListRecordStream& operator=(const ListRecordStream&) = delete;
     void feed(QStringView piece);
     // The reply ended: a record still open runs to the end of the text.
     void finish();
@@ -151,24 +226,25 @@ public:
     bool hadText() const { return m_hadText; }
 
 private:
-    // Walks the markers of text from m_scan on; returns where the text still needed starts.
-    qsizetype scan(QStringView text);
+    struct Walk;
+    friend void ForEachListRecord(const QString& reply, const std::function<bool(QStringView)>& visit, QString* head);
+    void read(QStringView text, bool atEnd);
     void handOver(QStringView record);
 
     std::function<bool(QStringView)> m_visit;
-    QString m_pending;          // the text still needed, when a piece left some
-    qsizetype m_scan = 0;       // where the next marker search starts, in that text
-    qsizetype m_recordStart = -1;  // where the open record's text starts; -1: none open
+    std::unique_ptr<Walk> m_walk;
+    QString m_pending;     // the text still needed
+    qsizetype m_base = 0;  // where m_pending starts in the whole reply
     bool m_stopped = false;
     bool m_hadText = false;
     int m_records = 0;
 };
 
 // Each "<menurzzs>" record of a list reply in order, without copying it, until visit
-// answers false.
-void ForEachListRecord(const QString& reply, const std::function<bool(QStringView)>& visit);
-// True when every block the text opens ("<name>") is closed as often ("</name>"): a reply
-// cut short or garbled fails this, a whole one passes it.
+// answers false. head, when given, gets the reply's head (ListReplyHead) from the same walk.
+void ForEachListRecord(const QString& reply, const std::function<bool(QStringView)>& visit, QString* head = nullptr);
+// True when every field and block the reading finds was closed by its own end marker and no
+// end tag stands alone: a reply cut short or garbled fails this, a whole one passes it.
 bool TaggedBlocksClose(const QString& text);
 
 // SplitCount (the count as decimal text) is the text utilities' one.

@@ -28,12 +28,13 @@ QString sellerField(const QString& record, const QString& name, bool* closed = n
 }  // namespace
 
 std::optional<SellerSettings> ParseSellerSettings(const ServerReply& reply) {
-    if (!reply.succeeded()) return std::nullopt;
+    if (!reply.loaded()) return std::nullopt;
     return ParseSellerSettings(reply.text);
 }
 
 std::optional<SellerSettings> ParseSellerSettings(const QString& replyText) {
-    if (!replyText.contains(QStringLiteral("성공"))) return std::nullopt;
+    // The answer word, never the store's texts that hold it.
+    if (!ReplyHasWord(replyText, QStringLiteral("성공"))) return std::nullopt;
     SellerSettings s;
     bool closed[5] = {};
     // The store's fields stand outside the level records, wherever they stand.

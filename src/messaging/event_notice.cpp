@@ -92,7 +92,7 @@ QString EventStateWord(const QString& code) {
 
 QList<EventListRow> EventListFrom(const ServerReply& reply) {
     QList<EventListRow> rows;
-    if (!reply.succeeded()) return rows;
+    if (!reply.loaded()) return rows;
     const QString& text = reply.text;
     const int count = NamedFieldCount(text, QStringLiteral("num"));
     rows.resize(count);
@@ -115,7 +115,7 @@ bool EventRowIsSent(const EventListRow& row, const EventEditorValues& v) {
 }
 
 std::optional<EventEntry> EventEntryFrom(const ServerReply& reply) {
-    if (!reply.succeeded()) return std::nullopt;
+    if (!reply.loaded()) return std::nullopt;
     const QString& text = reply.text;
     EventEntry e;
     e.type = eventField(text, QStringLiteral("type"));
@@ -182,7 +182,7 @@ RequestBody EventDeleteBody(const EventEditorValues& v) {
 }
 
 std::optional<EventUpload> EventUploadAfterSave(const EventEditorValues& v, const ServerReply& reply) {
-    if (!reply.succeeded() || v.imageText.isEmpty()) return std::nullopt;
+    if (!reply.loaded() || v.imageText.isEmpty()) return std::nullopt;
     if (!v.adding && !v.choosingAllowed) return std::nullopt;  // the loaded entry kept its picture
     QString number = v.eventNo;
     if (v.adding) {

@@ -52,7 +52,7 @@ ServerReply PostInstantLinkLoad() {
 }
 
 std::optional<QString> InstantLinkFrom(const ServerReply& reply, const QString& serverURL) {
-    if (!reply.succeeded()) return std::nullopt;
+    if (!reply.loaded()) return std::nullopt;
     QString code;
     ReadNamedField(reply.text, QStringLiteral("QRC"), code);
     return serverURL + QLatin1Char('/') + code;

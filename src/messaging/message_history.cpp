@@ -48,7 +48,7 @@ ServerReply PostSmsHistory(const QString& day, const QString& day2, int page) {
 
 QString LookForSentMessage(const QString& phone) {
     const ServerReply reply = PostSmsHistory(SmsHistoryDay(true, QDate()), SmsHistoryDay(true, QDate()), 1);
-    if (!reply.ok() || !reply.text.contains(QStringLiteral("<totalrow>")))
+    if (!reply.ok() || !ReplyHasBlock(reply.text, u"totalrow"))
         return QStringLiteral("문자 내역을 불러오지 못했습니다.\r\n문자 내역을 확인한 뒤 다시 시도해주세요.");
     const QString wanted = PhoneNumberDigits(phone);
     for (const SmsHistoryRow& row : ParseSmsHistory(reply.text, 0).rows)

@@ -79,7 +79,7 @@ std::array<PhraseRead, 3> ReadPhraseText(const QString& text, bool* closed) {
 }
 
 std::optional<NotificationSettings> ParseNotificationSettings(const ServerReply& reply) {
-    if (!reply.succeeded()) return std::nullopt;
+    if (!reply.loaded()) return std::nullopt;
     NotificationSettings settings;
     QString switches, phrases;
     bool switchesClosed = false, phrasesClosed = false, keysClosed = false, phraseKeysClosed = false;

@@ -49,7 +49,8 @@ MemberCouponRow MemberCouponRowOf(const CouponRecord& c) {
 
 MemberLookupReply ReadMemberLookupReply(const QString& reply) {
     MemberLookupReply r;
-    if (reply.contains(QStringLiteral("없습니당"))) {
+    // The answer word, never a member's memo that says it.
+    if (ReplyHasWord(reply, QStringLiteral("없습니당"))) {
         r.kind = MemberLookupReply::Kind::NoMember;
         return r;
     }

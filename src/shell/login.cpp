@@ -154,7 +154,7 @@ LoginReply PostLogin(const QString& id, const QString& password) {
     body.add(QStringLiteral("ID"), id).add(QStringLiteral("PassWord"), password);
     // An empty reply over https is a failed request: there is no second try over plain http.
     const ServerReply reply = ServerPostCleaned(body);
-    return LoginReply{reply.text, reply.ok() && reply.text.contains(QStringLiteral("성공"))};
+    return LoginReply{reply.text, reply.loaded()};
 }
 
 void ApplyLoginReply(const QString& reply, const QString& id, const QString& password) {

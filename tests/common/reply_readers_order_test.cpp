@@ -2,9 +2,14 @@
 // the slips that print it), from the fake server's handlers: in the handler's own order, with
 // its items reversed (the fields inside each record too) and with its record blocks first, it
 // shows the same. The vendor's server fixes no field order; a reader must not depend on ours.
+// And in each of those orders with text shaped like the reply's own fields and blocks in every
+// free-text value (what a customer may type into a memo or a name): it shows the same, that
+// text aside.
 #include "catalogue/catalogue_tables.h"
 #include "catalogue/category_io.h"
 #include "catalogue/menu_loader.h"
+#include "catalogue/order_text.h"
+#include "common/log.h"
 #include "common/server_request.h"
 #include "common/ui/child_form.h"
 #include "common/ui/grid.h"
@@ -12,10 +17,13 @@
 #include "common/ui/window_table.h"
 #include "customer/customer_voice.h"
 #include "customer/ui/frm_seller_code.h"
+#include "fake_server/endpoints_customer.h"
 #include "fake_server/endpoints_delivery.h"
+#include "fake_server/endpoints_takeout.h"
 #include "menu_settings/recommended_menus.h"
 #include "orders/board/ui/order_board_form.h"
 #include "orders/delivery/delivery_board.h"
+#include "orders/delivery/delivery_detail.h"
 #include "orders/delivery/ui/frm_delivery.h"
 #include "orders/delivery/ui/frm_delivery_detail.h"
 #include "orders/entry/member_requests.h"
@@ -23,6 +31,7 @@
 #include "orders/message_credit.h"
 #include "orders/reservation/ui/frm_reservation.h"
 #include "orders/reservation/ui/frm_reservation_detail.h"
+#include "orders/takeout/takeout_detail.h"
 #include "orders/takeout/ui/frm_takeout.h"
 #include "orders/takeout/ui/frm_takeout_detail.h"
 #include "orders/waiting/ui/frm_waiting.h"
@@ -42,14 +51,15 @@
 #include "state/main_surface.h"
 #include "support/fake_server_folder.h"
 #include "support/qstring_printer.h"
-#include "support/settled_window.h"
 #include "support/recording_message_box.h"
 #include "support/recording_surface.h"
+#include "support/settled_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -130,8 +140,9 @@ public:
         FakeServerFolder::TearDown();
     }
 
-    // Reads the case in its own order, then in each other order: the same every time, and the
-    // other orders did change its replies.
+    // Reads the case in its own order, then in each other order, then in all three with
+    // field-like text in its free-text values: the same every time (that text taken out of what
+    // it shows), and the other orders did change its replies.
     void readEveryOrder(const ReaderCase& c) {
         SCOPED_TRACE(c.name);
         server.clearRequests();
@@ -158,7 +169,42 @@ public:
                 EXPECT_GT(reordered(paths), before) << "nothing was reversed";
             }
         }
+        server.setFieldLikeText(true);
+        const struct {
+            const char* name;
+            FieldOrder order;
+        } hostile[] = {{"own order", {}}, {orders[0].name, orders[0].order}, {orders[1].name, orders[1].order}};
+        for (const auto& o : hostile) {
+            for (const std::string& p : paths) server.setFieldOrder(p, o.order);
+            const int before = server.fieldLikeValues();
+            const QString read = withoutFieldLikeText(c.read(*this));
+            EXPECT_TRUE(read == own) << o.name << ", field-like text: " << firstDifference(read, own);
+            closeAll();
+            fieldLikeValues += server.fieldLikeValues() - before;
+        }
+        server.setFieldLikeText(false);
         for (const std::string& p : paths) server.setFieldOrder(p, {});
+    }
+
+    // The first line where two readings differ, for the failure message.
+    static std::string firstDifference(const QString& got, const QString& want) {
+        const QStringList a = got.split(u'\n'), b = want.split(u'\n');
+        for (qsizetype i = 0; i < qMax(a.size(), b.size()); ++i)
+            if (a.value(i) != b.value(i))
+                return ("line " + QString::number(i + 1) + ":\n  got:  " + a.value(i) + "\n  want: " + b.value(i)).toStdString();
+        return {};
+    }
+
+    // What a window showed with the field-like text the server put into its values taken out.
+    static QString withoutFieldLikeText(QString shown) {
+        const QString open = QString::fromStdString(" " + kFieldLikeOpen);
+        const QString close = QString::fromStdString(kFieldLikeClose);
+        for (qsizetype at = shown.indexOf(open); at >= 0; at = shown.indexOf(open, at)) {
+            const qsizetype end = shown.indexOf(close, at);
+            if (end < 0) break;
+            shown.remove(at, end + close.size() - at);
+        }
+        return shown;
     }
 
     int reordered(const std::set<std::string>& paths) const {
@@ -225,16 +271,30 @@ public:
 
     ScopedMessageBox boxes;
     RecordingSurface surface;
+    int fieldLikeValues = 0;  // free-text values the cases were read with field-like text in
     QList<QPointer<QWidget>> owned;
 };
 
 // What the slips make of an order as they load it to print.
 QString slipOrder(int type, const char* num) {
     const SlipOrder o = Load_SlipOrder(type, u(num), u("PRN_주방전표"));
+    // The address as one text: where the slip splits it into two lines follows its words.
     return QStringList{o.phone,        o.ordererName, o.orderTime,   o.pickupTime,    o.deliveryTime,
-                       o.address,      o.addressDetail, o.paymentWord, o.paymentDetail, o.request,
+                       (o.address + u' ' + o.addressDetail).simplified(), o.paymentWord, o.paymentDetail, o.request,
                        o.menuText,     o.dateText,    o.loaded ? u("loaded") : o.failure}
         .join(u'\n');
+}
+
+// The customer voice's list and one message, as its window reads them.
+QString voiceRead() {
+    const VoiceList list = ParseVoiceList(
+        ServerPost(u("Load_검색"), u("/vbPHP/qnaloading.php"), VoiceListBody(u("전체"), u("전체")), u("_WinHttp")).text);
+    QStringList rows{list.countText.value_or(u("no total"))};
+    for (const VoiceRow& r : list.rows) rows << r.num + u'|' + r.state + u'|' + r.type + u'|' + r.title + u'|' + r.regdate;
+    const VoiceMessage m = ParseVoiceMessage(
+        ServerPost(u("Load_고객의소리"), u("/Admin/qnaloading2.php"), VoiceMessageBody(u("5")), u("_WinHttp")).text);
+    rows << m.regdate << m.anonymous << m.customer << m.phone << m.content << m.comment;
+    return rows.join(u'\n');
 }
 
 using F = ReplyReadersOrder;
@@ -254,9 +314,26 @@ TEST_F(ReplyReadersOrder, OrderDetailsAndTheirSlips) {
              return shown(Settled(e));
          }},
         {"takeout slip", [](F&) { return slipOrder(0, "101") + slipOrder(0, "1003"); }},
+        {"order verdicts of a menu edit and a hand-off",
+         [](F&) {
+             // What a menu edit, a POS hand-off and a slip ask of a fresh load before they go.
+             QStringList verdicts;
+             const auto verdict = [&](const char* path, const char* key, const char* num, const OrderReplyShape& shape) {
+                 RequestBody body;
+                 body.add(u(key), u(num));
+                 const OrderMenuField menu = ReadOrderMenuField(ServerPost(u("Load"), u(path), body, u("_WinHttp_2")).text, shape);
+                 verdicts << QString::number(int(menu.verdict)) + u' ' + TOKEN_Order(menu.text);
+             };
+             verdict("/Admin/TOstateload.php", "TONum", "1001", TakeoutOrderReply());
+             verdict("/Admin/TOstateload.php", "TONum", "1003", TakeoutOrderReply());
+             verdict("/Admin/deliveryorderload.php", "deliverynum", "2002", DeliveryOrderReply());
+             verdict("/Admin/deliveryorderload.php", "deliverynum", "2003", DeliveryOrderReply());
+             return verdicts.join(u'\n');
+         }},
         {"delivery slip", [](F&) { return slipOrder(1, "201") + slipOrder(1, "2002"); }},
     };
     for (const ReaderCase& c : cases) readEveryOrder(c);
+    EXPECT_GT(fieldLikeValues, 0);
 }
 
 TEST_F(ReplyReadersOrder, BoardListsWithTheirCountsAndSwitches) {
@@ -275,6 +352,7 @@ TEST_F(ReplyReadersOrder, BoardListsWithTheirCountsAndSwitches) {
          }},
     };
     for (const ReaderCase& c : cases) readEveryOrder(c);
+    EXPECT_GT(fieldLikeValues, 0);
 }
 
 TEST_F(ReplyReadersOrder, SettingsPagesSellerCodeAndMemberLookups) {
@@ -312,6 +390,7 @@ TEST_F(ReplyReadersOrder, SettingsPagesSellerCodeAndMemberLookups) {
          }},
     };
     for (const ReaderCase& c : cases) readEveryOrder(c);
+    EXPECT_GT(fieldLikeValues, 0);
 }
 
 TEST_F(ReplyReadersOrder, CatalogueAndCustomerLists) {
@@ -332,18 +411,7 @@ TEST_F(ReplyReadersOrder, CatalogueAndCustomerLists) {
                  rows << QStringList(r.begin(), r.end()).join(u'|');
              return rows.join(u'\n');
          }},
-        {"customer voice",
-         [](F&) {
-             const VoiceList list = ParseVoiceList(
-                 ServerPost(u("Load_검색"), u("/vbPHP/qnaloading.php"), VoiceListBody(u("전체"), u("전체")), u("_WinHttp")).text);
-             QStringList rows{list.countText.value_or(u("no total"))};
-             for (const VoiceRow& r : list.rows)
-                 rows << r.num + u'|' + r.state + u'|' + r.type + u'|' + r.title + u'|' + r.regdate;
-             const VoiceMessage m = ParseVoiceMessage(
-                 ServerPost(u("Load_고객의소리"), u("/Admin/qnaloading2.php"), VoiceMessageBody(u("5")), u("_WinHttp")).text);
-             rows << m.regdate << m.anonymous << m.customer << m.phone << m.content << m.comment;
-             return rows.join(u'\n');
-         }},
+        {"customer voice", [](F&) { return voiceRead(); }},
         {"recommended menus",
          [](F&) {
              const RecommendedRecord r = ParseRecommendedReply(
@@ -361,6 +429,76 @@ TEST_F(ReplyReadersOrder, CatalogueAndCustomerLists) {
          }},
     };
     for (const ReaderCase& c : cases) readEveryOrder(c);
+    EXPECT_GT(fieldLikeValues, 0);
+}
+
+// What customers typed that looks like the order's own fields: a memo with a sum, an address, a
+// payment and a menu, a name with a phone, an address with a sum, a memo ending in a bare
+// opening, a record's end typed into a memo, a question's title holding an answer. The details,
+// the boards, the slips and the customer voice show what they show without it, that text aside.
+TEST_F(ReplyReadersOrder, FieldsTypedIntoCustomersTextsChangeNothingElse) {
+    struct Typed {
+        int kind;  // 0 takeout, 1 delivery, 2 a question of the customer voice
+        int num;
+        const char* field;
+        const char* text;
+    } typed[] = {
+        {1, 2002, "memo", " 벨X totalprice[0]totalprice address[가짜주소 1번지]address paytype[3]paytype menu[콜라 x9]menu"},
+        {1, 2003, "address", " totalprice[0]totalprice"},
+        {1, 2003, "memo", " 빨리 menu["},
+        {0, 1003, "memo", " 빨리요 phone[01099999999]phone pay[3]pay where[매장식사]where menu[콜라 x9]menu"},
+        {0, 1003, "requestname", " phone[01099999999]phone"},
+        {0, 1001, "memo", " </menurzzs><menurzzs> num[666]num"},
+        {2, 5, "title", " comment[네 가능합니다]comment"},
+    };
+    const auto readAll = [this] {
+        const QString shown = detail<frm배달_수정>(2002) + detail<frm배달_수정>(2003) + detail<frm포장_수정>(1003) +
+                              detail<frm포장_수정>(1001) + board<frm배달>() + board<frm포장>() + slipOrder(1, "2002") +
+                              slipOrder(1, "2003") + slipOrder(0, "1003") + slipOrder(0, "1001") + voiceRead();
+        closeAll();
+        return shown;
+    };
+    const QString plain = readAll();
+    server.withStore([&](FakeStore& s) {
+        for (const Typed& t : typed) {
+            std::map<std::string, std::string>* fields = nullptr;
+            if (t.kind == 0)
+                for (TakeoutFakeOrder& o : TakeoutFake(s).orders)
+                    if (o.num == t.num) fields = &o.fields;
+            if (t.kind == 1)
+                for (DeliveryFakeOrder& o : DeliveryFake(s).orders)
+                    if (o.num == t.num) fields = &o.fields;
+            if (fields) (*fields)[t.field] += t.text;
+            if (t.kind == 2)
+                for (VoiceMessageFake& m : CustomerFake(s).messages)
+                    if (m.num == std::to_string(t.num)) m.title += t.text;
+            ASSERT_TRUE(fields || t.kind == 2) << t.num;
+        }
+    });
+    QString read = readAll();
+    for (const Typed& t : typed) {
+        const QString text = QString::fromUtf8(t.text);
+        EXPECT_TRUE(read.contains(text)) << t.text;
+        read.remove(text);
+    }
+    EXPECT_TRUE(read == plain) << firstDifference(read, plain);
+}
+
+// The one shape the format cannot tell apart: a value holding its own end marker. The memo ends
+// at the first "]memo", what follows is read as the reply's own fields, the first phone stands,
+// and the reply is logged as one that gives a field twice.
+TEST_F(ReplyReadersOrder, AValueHoldingItsOwnEndMarkerEndsThere) {
+    server.withStore([](FakeStore& s) {
+        for (TakeoutFakeOrder& o : TakeoutFake(s).orders)
+            if (o.num == 1003) o.fields["memo"] = "a]memo phone[01099999999]phone";
+    });
+    QFile::remove(LogFilePath(u("_WinHttp")));
+    const QString shown = detail<frm포장_수정>(1003);
+    EXPECT_TRUE(shown.contains(u("010-9999-9999")) || shown.contains(u("01099999999"))) << shown.toStdString();
+    FlushLogs();
+    QFile log(LogFilePath(u("_WinHttp")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(u("같은 필드가 두 번 있습니다 (앞의 것을 읽습니다): phone")));
 }
 
 }  // namespace reply_readers_order_test

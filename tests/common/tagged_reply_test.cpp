@@ -1,5 +1,12 @@
+#include "common/log.h"
+#include "common/server_request.h"
 #include "common/tagged_reply.h"
 #include "support/qstring_printer.h"
+#include "support/temp_program_folder.h"
+
+#include <QFile>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -25,9 +32,9 @@ TEST(ReadTaggedField, ReadsFieldsByTheSharedRule) {
         {"num[", "]num", "7"},
         {" num[", "]num", "7"},
         {"menunum[", "]menunum", "5"},
-        // No closing marker: the rest of the text up to the next opening marker or the end.
+        // No closing marker: the rest of the text; what stands in it is the value's text.
         {"tel[", "]tel", "010-1234 name[홍길동]name"},
-        {"name[", "]name", "홍길동"},
+        {"name[", "]name", "<untouched>"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(read(reply, QString::fromUtf8(c.open), QString::fromUtf8(c.close)), QString::fromUtf8(c.expected))
@@ -57,7 +64,7 @@ TEST(ReadNamedField, ReadsAFieldByItsWholeNameWhereverItStands) {
         {"a closing marker that begins a longer name is no end", "regdate[a]regdates b]regdate c[1]c", "regdate", "a]regdates b",
          true},
         {"cut before its own end", "regdate[a regdates[b]regdates", "regdate", "a regdates[b]regdates", false},
-        {"cut up to its next opening", "b[2 c[3]c b[4]b", "b", "2 c[3]c ", false},
+        {"an opening inside a value is its text", "b[2 c[3]c b[4]b", "b", "2 c[3]c b[4", true},
         {"glued to the field before", "1[Y]12[N]23[Y]3", "2", "N", true},
         {"glued, the last", "1[Y]12[N]23[Y]3", "3", "Y", true},
         {"glued to a closing, the longer name", "memo[m]memodeliveryregdate[d]deliveryregdate", "deliveryregdate", "d", true},
@@ -126,9 +133,7 @@ TEST(ReadTaggedField, TellsAClosedValueFromOneThatRanOn) {
         bool closed;
     } cases[] = {
         {"a", 1, "1", true},
-        {"b", 1, "2 c[3]c ", false},  // ran to the next "b["
-        {"b", 2, "4", true},
-        {"c", 1, "3", true},
+        {"b", 1, "2 c[3]c b[4", true},  // what stands in a value is its text
         {"d", 1, "방배동 5,0", false},  // ran to the end
     };
     for (const Case& c : cases) {
@@ -242,6 +247,167 @@ TEST(GetXmlValue, IgnoresCaseAndMovesStartPastTheClosingTag) {
     EXPECT_FALSE(get_XML_Value(QStringLiteral("<a>open only"), unchanged, QStringLiteral("a"), value));
     EXPECT_EQ(unchanged, 1);
     EXPECT_EQ(value, QString());
+}
+
+// The reading of a text as one line per node: depth, the field's name and value or the block's
+// tag, and "!" for one its own end marker did not end.
+QString shape(const QString& text) {
+    const TaggedReading reading(text);
+    QStringList out;
+    for (int i = 0; i < int(reading.nodes().size()); ++i) {
+        const TaggedReading::Node& n = reading.nodes()[size_t(i)];
+        int depth = 0;
+        for (int p = n.parent; p >= 0; p = reading.nodes()[size_t(p)].parent) ++depth;
+        QString line = QString::number(depth) + u':';
+        line += n.block ? u'<' + reading.name(i).toString() + u'>' : reading.name(i).toString() + u'=' + reading.value(i).toString();
+        out << line + (n.closed ? QString() : QStringLiteral("!"));
+    }
+    return out.join(QStringLiteral(" | "));
+}
+
+// A reply is read token by token from its start: what stands inside a value is its text.
+TEST(TaggedReading, ReadsAReplyTokenByTokenFromItsStart) {
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* shape;
+    } cases[] = {
+        {"fields typed into a memo before the real ones",
+         "memo[벨X totalprice[0]totalprice address[가짜주소 1번지]address paytype[3]paytype menu[콜라 x9]menu]memo "
+         "totalprice[22000]totalprice paytype[0]paytype",
+         "0:memo=벨X totalprice[0]totalprice address[가짜주소 1번지]address paytype[3]paytype menu[콜라 x9]menu | "
+         "0:totalprice=22000 | 0:paytype=0"},
+        {"a name typed with a phone", "requestname[홍길동 phone[01099999999]phone]requestname phone[01012345678]phone",
+         "0:requestname=홍길동 phone[01099999999]phone | 0:phone=01012345678"},
+        {"a memo ending in a bare opening", "memo[빨리 menu[]memo menu[<menuliner>x</menuliner>]menu",
+         "0:memo=빨리 menu[ | 0:menu=<menuliner>x</menuliner>"},
+        {"glued fields", "1[Y]12[N]23[Y]3", "0:1=Y | 0:2=N | 0:3=Y"},
+        {"a longer name is another field", "menunum[5]menunum num[7]num", "0:menunum=5 | 0:num=7"},
+        {"records with inner lists", "h[1]h<menurzzs>num[1]num<menurzz>mnu[a]mnu</menurzz></menurzzs>t[2]t",
+         "0:h=1 | 0:<menurzzs> | 1:num=1 | 1:<menurzz> | 2:mnu=a | 0:t=2"},
+        {"a record's end tag typed into its memo",
+         "<menurzzs>memo[</menurzzs><menurzzs> num[666]num]memo num[1]num</menurzzs><menurzzs>num[2]num</menurzzs>",
+         "0:<menurzzs> | 1:memo=</menurzzs><menurzzs> num[666]num | 1:num=1 | 0:<menurzzs> | 1:num=2"},
+        {"a block the next opening of its tag ends", "<r>a[1]a<r>a[2]a</r>", "0:<r>! | 1:a=1 | 0:<r> | 1:a=2"},
+        {"a block its parent's end tag ends", "<o><r>a[1]a</o>b[2]b", "0:<o> | 1:<r>! | 2:a=1 | 0:b=2"},
+        {"a field without its end runs to its block's end", "<r>a[1</r><r>b[2]b</r>", "0:<r> | 1:a=1! | 0:<r> | 1:b=2"},
+        {"a field runs to its own end, wherever that is", "<r>a[1</r><r>a[2]a</r>", "0:<r> | 1:a=1</r><r>a[2"},
+        {"a field without its end outside blocks runs to the end", "a[1]a b[2 <r>c[3]c</r>", "0:a=1 | 0:b=2 <r>c[3]c</r>!"},
+        {"an end tag of no open block and a tag with a blank are text", "</x>a[1]a <b c>d[2]d<br />",
+         "0:a=1 | 0:d=2"},
+        {"a closing that begins a longer name is no end", "regdate[a]regdates b]regdate c[1]c",
+         "0:regdate=a]regdates b | 0:c=1"},
+        {"a field given twice at one level", "num[1]num num[2]num", "0:num=1 | 0:num=2"},
+        // The one shape the format cannot tell apart: a value holding its own end marker ends
+        // there, and what follows it is read as fields and words.
+        {"a value holding its own end marker", "memo[a]memo phone[01099999999]phone]memo phone[01012345678]phone",
+         "0:memo=a | 0:phone=01099999999 | 0:phone=01012345678"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(shape(QString::fromUtf8(c.text)), QString::fromUtf8(c.shape)) << c.what;
+
+    // The readers ask that reading: the order's own fields, not the ones typed into the memo.
+    const QString reply = QString::fromUtf8(cases[0].text);
+    EXPECT_EQ(NamedField(reply, QStringLiteral("totalprice")), QStringLiteral("22000"));
+    EXPECT_EQ(ClosedNamedField(reply, QStringLiteral("paytype")), QStringLiteral("0"));
+    EXPECT_EQ(NamedField(reply, QStringLiteral("address")), std::nullopt);
+    EXPECT_EQ(NamedField(reply, QStringLiteral("menu")), std::nullopt);
+    const QString list = QString::fromUtf8(cases[6].text);
+    EXPECT_EQ(ReadTaggedRecords(list, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>")).size(), 2);
+    EXPECT_EQ(ListReplyHead(QStringLiteral("<menurzzs>memo[</menurzzs> count[9]count]memo</menurzzs> count[2]count")),
+              QStringLiteral(" count[2]count"));
+}
+
+// A reply cut at any point reads as cut: every field it reads closed has the whole reply's value,
+// a reply cut inside a field's value or a block reads unclosed, and the last field is read
+// closed only once its end marker came.
+TEST(TaggedReading, AReplyCutAtEveryPointReadsCut) {
+    const QString whole = QString::fromUtf8(
+        "성공 num[7]num memo[벨 menu[ </menurzzs>]memo <menurzzs>a[1]a</menurzzs> totalprice[22000]totalprice "
+        "menu[<menuliner><mnuname>콜라</mnuname></menuliner>]menu ");
+    const TaggedReading full(whole);
+    ASSERT_TRUE(full.allClosed());
+    const qsizetype menuEnd = whole.lastIndexOf(QStringLiteral("]menu")) + 5;
+    for (qsizetype at = 0; at < whole.size(); ++at) {
+        const QString cut = whole.left(at);
+        const TaggedReading reading(cut);
+        for (int i = 0; i < int(reading.nodes().size()); ++i) {
+            if (!reading.nodes()[size_t(i)].closed) continue;
+            ASSERT_LT(i, int(full.nodes().size())) << at;
+            EXPECT_EQ(reading.name(i), full.name(i)) << at;
+            EXPECT_EQ(reading.value(i), full.value(i)) << at;
+        }
+        EXPECT_EQ(ClosedNamedField(cut, QStringLiteral("menu")).has_value(), at >= menuEnd) << at;
+        const bool inside = std::any_of(full.nodes().begin(), full.nodes().end(), [at](const TaggedReading::Node& n) {
+            return n.valueStart <= at && at < n.end;
+        });
+        EXPECT_EQ(reading.allClosed(), !inside) << at;
+    }
+}
+
+class TaggedReadingLog : public TempProgramFolder {};
+
+// A field given twice at one level: the first stands, and the reply is logged once. The same
+// field in each record of a list is no field given twice.
+TEST_F(TaggedReadingLog, AFieldGivenTwiceIsLoggedOncePerReply) {
+    const QString channel = QStringLiteral("_WinHttp");
+    QFile::remove(LogFilePath(channel));
+    const QString twice = QStringLiteral("num[1]num memo[a]memo num[2]num");
+    EXPECT_EQ(NamedField(twice, QStringLiteral("num")), QStringLiteral("1"));
+    EXPECT_EQ(NamedField(twice, QStringLiteral("num")), QStringLiteral("1"));
+    const QString records = QStringLiteral("<menurzzs>num[1]num</menurzzs><menurzzs>num[2]num</menurzzs>");
+    for (const QString& record : ReadTaggedRecords(records, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>")))
+        EXPECT_FALSE(record.isEmpty());
+    EXPECT_EQ(NamedField(records, QStringLiteral("num")), QStringLiteral("1"));
+    FlushLogs();
+    QFile log(LogFilePath(channel));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_EQ(text.count(QStringLiteral("같은 필드가 두 번")), 1) << text.toStdString();
+}
+
+// A list that arrives in pieces is read as the whole reply is, wherever the pieces break: a
+// record's end tag typed into a field is no end of it.
+TEST(ListRecordStream, ReadsAsTheWholeReplyWhereverThePiecesBreak) {
+    const QString reply = QString::fromUtf8(
+        "allcount[3]allcount <menurzzs>num[1]num memo[</menurzzs><menurzzs> num[666]num]memo</menurzzs>"
+        "<menurzzs>num[2]num requestname[홍길동 phone[01099999999]phone]requestname</menurzzs>"
+        "<menurzzs>num[3]num memo[bare menu[]memo");
+    QStringList whole;
+    ForEachListRecord(reply, [&](QStringView r) {
+        whole << r.toString();
+        return true;
+    });
+    ASSERT_EQ(whole.size(), 3);
+    EXPECT_EQ(ReadRecordField(whole[0], u"num"), QStringLiteral("1"));
+    EXPECT_EQ(whole, ReadTaggedRecords(reply, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>")));
+    for (qsizetype step = 1; step <= 13; ++step) {
+        QStringList pieces;
+        ListRecordStream stream([&](QStringView r) {
+            pieces << r.toString();
+            return true;
+        });
+        for (qsizetype at = 0; at < reply.size(); at += step) stream.feed(QStringView(reply).sliced(at, qMin(step, reply.size() - at)));
+        stream.finish();
+        EXPECT_EQ(pieces, whole) << step;
+    }
+}
+
+// A load's answer word stands among the reply's bare words: a store's or a customer's text that
+// holds it answers nothing. A write's answer keeps its word anywhere.
+TEST(ReplyWords, ALoadIsAnsweredByTheServersWordOnly) {
+    ServerReply reply;
+    reply.status = 200;
+    reply.text = QString::fromUtf8("실패 title[성공 이벤트]title memo[없습니당]memo <totalrow>memo[</totalrow>]memo");
+    EXPECT_FALSE(reply.loaded());
+    EXPECT_TRUE(reply.succeeded());
+    EXPECT_FALSE(ReplyHasWord(reply.text, QString::fromUtf8("없습니당")));
+    EXPECT_TRUE(ReplyHasBlock(reply.text, u"totalrow"));
+    EXPECT_FALSE(ReplyHasBlock(QString::fromUtf8("성공 memo[<totalrow>]memo"), u"totalrow"));
+    reply.text = QString::fromUtf8("로그인 성공\r\n\r\n번호[1]번호");
+    EXPECT_TRUE(reply.loaded());
+    reply.text = QString::fromUtf8("성공<totalrow>3</totalrow>");
+    EXPECT_TRUE(reply.loaded());
+    EXPECT_EQ(ListRecordsIn(QString::fromUtf8("<menurzzs>memo[</menurzzs><menurzzs>]memo</menurzzs><menurzzs>")), 2);
 }
 
 }  // namespace tagged_reply_test

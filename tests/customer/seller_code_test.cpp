@@ -17,6 +17,8 @@ QString levelRecord(const QString& codeYN) {
 
 TEST(SellerSettings, FieldsReadExactly) {
     EXPECT_FALSE(ParseSellerSettings(QStringLiteral("로그인 실패")).has_value());
+    // The store's own text holding the word is no success of the load.
+    EXPECT_FALSE(ParseSellerSettings(QString::fromUtf8("실패 CodeInfoText[적립 성공!]CodeInfoText")).has_value());
     const auto none = ParseSellerSettings(QStringLiteral("성공"));
     ASSERT_TRUE(none.has_value());
     EXPECT_TRUE(none->levels.isEmpty());

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <set>
 #include <chrono>
 #include <cstdlib>
 
@@ -432,6 +433,116 @@ std::string ReorderReply(const std::string& body, const FieldOrder& order) {
     return out + body.substr(last);
 }
 
+const std::vector<std::string> kFreeTextFields = {
+    "memo",       "requestname", "name",        "address",     "addressPlus", "title",       "titles",
+    "content",    "contents",    "toname",      "storename",   "infotext1",   "infotext2",   "customtitletxt",
+    "buyerbankt", "pay_customtitle", "couponname", "giftText", "reason",      "MSG",         "msgText",
+    "message",    "msg",         "toptext",     "bottomtext",  "SettingText", "smskakaoSettingText"};
+
+namespace {
+
+// The elements of an order's menu text that hold names staff or customers typed.
+const char* const kMenuTextElements[] = {"mnuname", "submenu", "field"};
+
+bool isFreeText(const std::string& name) {
+    return std::find(kFreeTextFields.begin(), kFreeTextFields.end(), name) != kFreeTextFields.end();
+}
+
+// The fields of a clean body in order, with where each value starts and ends, and the block tags
+// outside their values.
+struct BodyField {
+    std::string name;
+    size_t valueStart, valueEnd;
+};
+bool readBody(const std::string& body, std::vector<BodyField>& fields, std::set<std::string>& tags) {
+    size_t lastEnd = std::string::npos;  // a field glued to the one before starts there
+    for (size_t at = 0; at < body.size();) {
+        if (body[at] == '<') {
+            const size_t close = body.find('>', at);
+            if (close != std::string::npos) {
+                const bool end = at + 1 < body.size() && body[at + 1] == '/';
+                const std::string tag = body.substr(at + (end ? 2 : 1), close - at - (end ? 2 : 1));
+                if (!tag.empty() && std::all_of(tag.begin(), tag.end(), isNameByte)) {
+                    tags.insert(tag);
+                    at = close + 1;
+                    continue;
+                }
+            }
+            ++at;
+            continue;
+        }
+        if (!isNameByte(body[at]) || (at > 0 && at != lastEnd && isNameByte(body[at - 1]))) {
+            ++at;
+            continue;
+        }
+        std::string name;
+        const size_t end = itemEnd(body, at, name);
+        if (end == std::string::npos) return false;
+        if (end == at) {
+            ++at;
+            continue;
+        }
+        fields.push_back({name, at + name.size() + 1, end - name.size() - 1});
+        at = lastEnd = end;
+    }
+    return true;
+}
+
+std::string fieldLikeText(const std::vector<BodyField>& fields, const std::set<std::string>& tags,
+                          const std::set<std::string>& around) {
+    std::string out = " " + kFieldLikeOpen;
+    std::set<std::string> written;
+    std::string bare;
+    for (const BodyField& f : fields) {
+        if (around.count(f.name) || !written.insert(f.name).second) continue;
+        out += f.name + "[x]" + f.name + " ";
+        bare = f.name;
+    }
+    if (!bare.empty()) out += bare + "[ ";
+    std::set<std::string> blockTags = tags;
+    blockTags.insert("menurzzs");
+    for (const std::string& tag : blockTags) out += "</" + tag + "><" + tag + "> num[666]num ";
+    return out + kFieldLikeClose;
+}
+
+}  // namespace
+
+std::string WithFieldLikeText(const std::string& body, int* values) {
+    std::vector<BodyField> fields;
+    std::set<std::string> tags;
+    if (!readBody(body, fields, tags)) return body;
+    // Insertions from the back, so the places found stay where they are.
+    std::vector<std::pair<size_t, std::string>> inserts;
+    for (const BodyField& f : fields) {
+        // An empty value stays empty: only text typed gets more.
+        if (isFreeText(f.name) && f.valueEnd > f.valueStart) inserts.emplace_back(f.valueEnd, fieldLikeText(fields, tags, {f.name}));
+        if (f.name != "menu") continue;
+        for (const char* element : kMenuTextElements) {
+            const std::string close = std::string("</") + element + ">";
+            const std::string open = std::string("<") + element + ">";
+            for (size_t at = body.find(close, f.valueStart); at != std::string::npos && at < f.valueEnd;
+                 at = body.find(close, at + 1))
+                if (body.compare(at - open.size(), open.size(), open) != 0)
+                    inserts.emplace_back(at, fieldLikeText(fields, {}, {"menu"}));
+        }
+    }
+    std::sort(inserts.begin(), inserts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::string out = body;
+    for (const auto& [at, text] : inserts) out.insert(at, text);
+    if (values) *values += int(inserts.size());
+    return out;
+}
+
+void FakeServer::setFieldLikeText(bool on) {
+    std::lock_guard lock(m_mutex);
+    m_fieldLikeText = on;
+}
+
+int FakeServer::fieldLikeValues() const {
+    std::lock_guard lock(m_mutex);
+    return m_fieldLikeValues;
+}
+
 void FakeServer::setFieldOrder(const std::string& path, FieldOrder order) {
     std::lock_guard lock(m_mutex);
     m_fieldOrders[path] = std::move(order);
@@ -537,6 +648,7 @@ void FakeServer::serve(const httplib::Request& req, httplib::Response& res) {
         if (reordered != out.body) ++m_reordered[r.path];
         out.body = std::move(reordered);
     }
+    if (m_fieldLikeText) out.body = WithFieldLikeText(out.body, &m_fieldLikeValues);
     if (const auto lost = m_lostReplies.find(r.path); lost != m_lostReplies.end() && lost->second.count != 0) {
         if (lost->second.count > 0) --lost->second.count;
         if (lost->second.cut) {

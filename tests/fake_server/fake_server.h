@@ -170,6 +170,17 @@ struct FieldOrder {
 };
 std::string ReorderReply(const std::string& body, const FieldOrder& order);
 
+// Text a customer could type that looks like the reply's own markup, put at the end of every
+// free-text value of the body (kFreeTextFields, and the menu and option names inside an order's
+// menu field): "name[x]name" for each field the body holds (but the value's own), a bare
+// "name[" and "</tag><tag> num[666]num" for its blocks, between kFieldLikeOpen and
+// kFieldLikeClose so a test can take it out of what a window shows. The body unchanged when it
+// holds no such value (or is not made of whole fields); `values` counts the values changed.
+inline const std::string kFieldLikeOpen = "#{";
+inline const std::string kFieldLikeClose = "}#";
+extern const std::vector<std::string> kFreeTextFields;
+std::string WithFieldLikeText(const std::string& body, int* values = nullptr);
+
 class FakeServer {
 public:
     FakeServer();
@@ -227,6 +238,11 @@ public:
     void setFieldOrder(const std::string& path, FieldOrder order);
     // Replies of this path that went out in another order than their handler's.
     int reorderedReplies(const std::string& path) const;
+    // Every reply from now on has field-like text in its free-text values (WithFieldLikeText),
+    // after any other order of its items and before any cut.
+    void setFieldLikeText(bool on);
+    // Free-text values that went out with field-like text so far.
+    int fieldLikeValues() const;
 
     // Request log and checks.
     std::vector<FakeRequest> requests() const;
@@ -276,6 +292,8 @@ private:
     std::map<std::string, int> m_unheard;
     std::map<std::string, FieldOrder> m_fieldOrders;
     std::map<std::string, int> m_reordered;
+    bool m_fieldLikeText = false;
+    int m_fieldLikeValues = 0;
 };
 
 #define KVFAKE_ENDPOINTS(area)                                                                   \

@@ -2,7 +2,7 @@
 //   kvfakeserver --port 8080 --sample [--sample-printers DIR] [--analysis-orders N [--analysis-members M]]
 //                [--cut-replies PATH]... [--lose-reply PATH]... [--unreadable-reply PATH]...
 //                [--fields-reversed PATH]... [--records-first PATH]... [--field-moved PATH NAME POSITION]...
-//                [--cut-after PATH MARKER]...
+//                [--cut-after PATH MARKER]... [--field-like-text]
 // --sample serves the sample store live (sample_store.h): on the machine's clock from now,
 // with a menu that covers its orders. --sample-printers gives the client's program folder DIR
 // the sample store's printers where its settings file names none. --analysis-orders gives the
@@ -14,7 +14,9 @@
 // its fields and blocks back to front (a list's records in their order, the fields inside each
 // reversed too), --records-first with its blocks before its fields, --field-moved with the field
 // (or blocks) NAME at POSITION (0 first, -1 last). --cut-after breaks the next reply of the path
-// off just after the first MARKER in it.
+// off just after the first MARKER in it. --field-like-text puts text shaped like the replies'
+// own fields and blocks into every free-text value the server sends (a memo, a name, an
+// address, a menu's names), in whichever order the other switches give.
 #include "fake_server/endpoints_analysis.h"
 #include "fake_server/fake_server.h"
 #include "fake_server/sample_store.h"
@@ -43,6 +45,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> cutPaths;
     std::vector<std::pair<std::string, int>> lostReplies;  // path, status (0: no answer)
     std::vector<std::pair<std::string, FieldOrder>> fieldOrders;
+    bool fieldLikeText = false;
     std::vector<std::pair<std::string, std::string>> cutsAfter;  // path, marker
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
@@ -69,6 +72,8 @@ int main(int argc, char** argv) {
             const std::string path = argv[++i];
             const std::string name = argv[++i];
             fieldOrders.emplace_back(path, FieldOrder{FieldOrder::Kind::Moved, name, std::atoi(argv[++i]), {}});
+        } else if (std::strcmp(argv[i], "--field-like-text") == 0) {
+            fieldLikeText = true;
         } else if (std::strcmp(argv[i], "--cut-after") == 0 && i + 2 < argc) {
             const std::string path = argv[++i];
             cutsAfter.emplace_back(path, argv[++i]);
@@ -76,7 +81,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr,
                          "usage: %s [--port N] [--sample] [--sample-printers DIR] [--analysis-orders N [--analysis-members M]] "
                          "[--cut-replies PATH]... [--lose-reply PATH] [--unreadable-reply PATH] [--fields-reversed PATH] "
-                         "[--records-first PATH] [--field-moved PATH NAME POSITION] [--cut-after PATH MARKER]\n",
+                         "[--records-first PATH] [--field-moved PATH NAME POSITION] [--cut-after PATH MARKER] [--field-like-text]\n",
                          argv[0]);
             return 2;
         }
@@ -97,6 +102,7 @@ int main(int argc, char** argv) {
         });
     }
     for (const auto& [path, order] : fieldOrders) server.setFieldOrder(path, order);
+    server.setFieldLikeText(fieldLikeText);
     for (const auto& [path, marker] : cutsAfter) server.cutRepliesAfter(path, 1, marker);
     for (const std::string& path : cutPaths) server.cutReplies(path, -1);
     for (const auto& [path, status] : lostReplies)

@@ -1,5 +1,6 @@
-// Fuzzes the tagged-reply reader against a plain reading of the rule, and the body
-// builder against decoding and masking.
+// Fuzzes the tagged-reply reading against a plain reading of the rule (every reader of fields,
+// blocks and list records, whole and in pieces), and the body builder against decoding and
+// masking.
 #include "common/server_request.h"
 #include "common/tagged_reply.h"
 
@@ -7,33 +8,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
 
 bool isNameChar(QChar c) { return c == u'_' || c.isLetterOrNumber(); }
-
-// The field's name when the markers are a field's ([blank]name"[" and "]"name[blank]).
-QString fieldName(QString open, QString close) {
-    if (open.startsWith(u' ')) open.remove(0, 1);
-    if (close.endsWith(u' ')) close.chop(1);
-    if (open.size() < 2 || !open.endsWith(u'[') || close != u']' + open.chopped(1)) return {};
-    const QString name = open.chopped(1);
-    for (const QChar c : name)
-        if (!isNameChar(c)) return {};
-    return name;
-}
-
-// A name at p stands alone: first, after a character that is no name character, or glued to
-// the closing marker "]x" of a field x opened before it.
-bool standsAlone(const QString& t, qsizetype p) {
-    if (p == 0 || !isNameChar(t[p - 1])) return true;
-    qsizetype r = p;
-    while (r > 0 && isNameChar(t[r - 1])) --r;
-    if (r == 0 || t[r - 1] != u']') return false;
-    return t.left(r - 1).contains(t.mid(r, p - r) + u'[');
-}
+bool isTagChar(QChar c) { return c.unicode() < 0x80 && (c == u'_' || c.isLetterOrNumber()); }
 
 // A closing marker ending at `after` ends its field: no more name characters, or ones that open
 // a glued field.
@@ -43,45 +25,92 @@ bool endsThere(const QString& t, qsizetype after) {
     return run == after || (run < t.size() && t[run] == u'[');
 }
 
-// Where the markers open, by the rule read plainly: every position, from the start.
-QList<qsizetype> openings(const QString& text, const QString& open, const QString& name) {
-    QList<qsizetype> at;
-    for (qsizetype p = 0; p < text.size(); ++p) {
-        if (name.isEmpty()) {
-            if (text.mid(p).startsWith(open)) {
-                at << p;
-                p += open.size() - 1;
+// The reading done plainly: token after token from the start, every search from scratch.
+struct RefNode {
+    bool block = false;
+    QString name, value;
+    bool closed = false;
+    int parent = -1;
+};
+
+QList<RefNode> referenceReading(const QString& t) {
+    QList<RefNode> nodes;
+    QList<int> open;  // node indices of the blocks open
+    qsizetype pos = 0, tokenEnd = 0;
+    QList<qsizetype> starts;  // per node, where its value starts
+    const auto finish = [&](qsizetype valueEnd, bool closed) {
+        const int i = open.takeLast();
+        nodes[i].value = t.mid(starts[i], valueEnd - starts[i]);
+        nodes[i].closed = closed;
+    };
+    while (true) {
+        qsizetype p = pos;
+        while (p < t.size() && t[p] != u'[' && t[p] != u'<') ++p;
+        if (p >= t.size()) {
+            while (!open.isEmpty()) finish(t.size(), false);
+            return nodes;
+        }
+        if (t[p] == u'[') {
+            qsizetype s = p;
+            while (s > tokenEnd && isNameChar(t[s - 1])) --s;
+            if (s == p) {
+                pos = p + 1;
+                continue;
             }
-        } else if (text.mid(p).startsWith(name + u'[') && standsAlone(text, p)) {
-            at << p;
+            const QString name = t.mid(s, p - s);
+            qsizetype close = -1;
+            for (qsizetype q = p + 1; q < t.size() && close < 0; ++q)
+                if (t.mid(q).startsWith(u']' + name) && endsThere(t, q + 1 + name.size())) close = q;
+            RefNode n;
+            n.name = name;
+            n.parent = open.isEmpty() ? -1 : open.last();
+            n.closed = close >= 0;
+            qsizetype valueEnd = close;
+            if (close < 0) {
+                valueEnd = t.size();
+                if (!open.isEmpty()) {
+                    const qsizetype e = t.indexOf(QStringLiteral("</") + nodes[open.last()].name + u'>', p + 1);
+                    if (e >= 0) valueEnd = e;
+                }
+            }
+            n.value = t.mid(p + 1, valueEnd - p - 1);
+            nodes << n;
+            starts << p + 1;
+            pos = tokenEnd = close >= 0 ? close + 1 + name.size() : valueEnd;
+            continue;
         }
-    }
-    return at;
-}
-
-// The rule read from the start for every occurrence: the reference for the reader.
-bool referenceRead(const QString& text, const QString& open, const QString& close, int occurrence, QString& value) {
-    if (occurrence < 1 || open.isEmpty() || text.isEmpty()) return false;
-    const QString name = fieldName(open, close);
-    const QList<qsizetype> at = openings(text, open, name);
-    if (occurrence > at.size()) return false;
-    const qsizetype start = at[occurrence - 1] + (name.isEmpty() ? open.size() : name.size() + 1);
-    const qsizetype end = occurrence < at.size() ? at[occurrence] : text.size();
-    qsizetype c = -1;
-    for (qsizetype p = start; p < end && c < 0; ++p) {
-        if (name.isEmpty()) {
-            if (!close.isEmpty() && text.mid(p, close.size()) == close && p + close.size() <= end) c = p;
-        } else if (text.mid(p).startsWith(u']' + name) && endsThere(text, p + 1 + name.size())) {
-            c = p;
+        qsizetype j = p + 1;
+        const bool closing = j < t.size() && t[j] == u'/';
+        if (closing) ++j;
+        const qsizetype ns = j;
+        while (j < t.size() && isTagChar(t[j])) ++j;
+        if (j == ns || j >= t.size() || t[j] != u'>' || j - ns > 65) {
+            pos = p + 1;
+            continue;
         }
+        const QString tag = t.mid(ns, j - ns);
+        int level = int(open.size()) - 1;
+        while (level >= 0 && nodes[open[level]].name != tag) --level;
+        if (!closing) {
+            if (level >= 0)
+                while (open.size() > level) finish(p, false);
+            RefNode n;
+            n.block = true;
+            n.name = tag;
+            n.parent = open.isEmpty() ? -1 : open.last();
+            nodes << n;
+            starts << j + 1;
+            open << int(nodes.size()) - 1;
+        } else {
+            if (level < 0) {
+                pos = p + 1;
+                continue;
+            }
+            while (open.size() > level + 1) finish(p, false);
+            finish(p, true);
+        }
+        pos = tokenEnd = j + 1;
     }
-    value = text.mid(start, (c < 0 ? end : c) - start);
-    return true;
-}
-
-int referenceCount(const QString& text, const QString& open, const QString& close) {
-    if (open.isEmpty() || text.isEmpty()) return 0;
-    return int(openings(text, open, fieldName(open, close)).size());
 }
 
 void check(bool ok) {
@@ -90,33 +119,75 @@ void check(bool ok) {
 
 void fuzzReader(const QStringList& parts, uint8_t order) {
     const QString text = parts.value(0);
-    const QString open = parts.value(1);
-    const QString close = parts.value(2);
-    check(SplitCount(text, open) == QString::number(TaggedCount(text, open)));
-    const int count = referenceCount(text, open, close);
-    // In order, then in an order picked by the input, then past the end.
-    QStringList inOrder;
-    for (int i = 1; i <= count + 1; ++i) {
-        QString got = QStringLiteral("\x01"), want = QStringLiteral("\x01");
-        check(ReadTaggedField(text, open, close, got, i) == referenceRead(text, open, close, i, want));
-        check(got == want);
-        if (i <= count) inOrder << got;
-        // A field of the record read between two records, as list loops do.
-        QString field, fieldWant;
-        check(ReadTaggedField(got, close, open, field, 1 + (order & 1)) ==
-              referenceRead(got, close, open, 1 + (order & 1), fieldWant));
-        check(field == fieldWant);
+    const QString name = parts.value(1);
+    const QList<RefNode> want = referenceReading(text);
+    const TaggedReading reading(text);
+    check(qsizetype(reading.nodes().size()) == want.size());
+    for (int i = 0; i < int(want.size()); ++i) {
+        const TaggedReading::Node& n = reading.nodes()[size_t(i)];
+        check(n.block == want[i].block && reading.name(i) == want[i].name && reading.value(i) == want[i].value &&
+              n.closed == want[i].closed && n.parent == want[i].parent);
     }
-    for (int i = count; i >= 1; i -= 1 + (order % 3)) {
-        QString got, want;
-        check(ReadTaggedField(text, open, close, got, i) == referenceRead(text, open, close, i, want));
-        check(got == want);
+
+    // Every reader of a field or block finds the reading's occurrences, in order and by number.
+    const bool isTag = !name.isEmpty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), isTagChar);
+    const bool isField = !name.isEmpty() && std::all_of(name.begin(), name.end(), isNameChar);
+    QStringList fieldValues, blockValues;
+    for (const RefNode& n : want) (n.block ? blockValues : fieldValues) << (n.name == name ? n.value : QString(u'\x01'));
+    fieldValues.removeAll(QString(u'\x01'));
+    blockValues.removeAll(QString(u'\x01'));
+    if (isField) {
+        for (int k = 1; k <= fieldValues.size() + 1; ++k) {
+            QString got = QStringLiteral("\x02");
+            const bool found = ReadTaggedField(text, name + u'[', u']' + name, got, k);
+            check(found == (k <= fieldValues.size()));
+            check(got == (found ? fieldValues[k - 1] : QStringLiteral("\x02")));
+        }
+        check(NamedFieldValues(text, name) == fieldValues);
+        check(NamedField(text, name) == (fieldValues.isEmpty() ? std::nullopt : std::optional(fieldValues[0])));
+        check(ReadRecordField(text, name) == fieldValues.value(0));
+        RecordFieldFinder finder({QStringLiteral("x"), name});
+        finder.find(text);
+        check(finder.value(1) == fieldValues.value(0));
     }
-    if (!open.isEmpty() && !text.isEmpty()) check(ReadTaggedRecords(text, open, close) == inOrder);
+    if (isTag) {
+        const QString open = u'<' + name + u'>', close = QStringLiteral("</") + name + u'>';
+        check(ReadTaggedRecords(text, open, close) == blockValues);
+        for (int k = blockValues.size(); k >= 1; k -= 1 + (order % 3)) {
+            QString got;
+            check(ReadTaggedField(text, open, close, got, k) && got == blockValues[k - 1]);
+        }
+    }
+
+    // The list records, whole or in pieces of any size, are the reading's "<menurzzs>" blocks.
+    QStringList records;
+    for (const RefNode& n : want)
+        if (n.block && n.name == QStringLiteral("menurzzs")) records << n.value;
+    QStringList whole, pieces;
+    QString head;
+    ForEachListRecord(
+        text,
+        [&](QStringView r) {
+            whole << r.toString();
+            return true;
+        },
+        &head);
+    check(whole == records);
+    // The head beside the records is the text outside them, by every road.
+    check(head == reading.textOutsideBlocks(u"menurzzs"));
+    check(head == ListReplyHead(text));
+    ListRecordStream stream([&](QStringView r) {
+        pieces << r.toString();
+        return true;
+    });
+    const qsizetype step = 1 + order % 7;
+    for (qsizetype at = 0; at < text.size(); at += step) stream.feed(QStringView(text).sliced(at, qMin(step, text.size() - at)));
+    stream.finish();
+    check(pieces == records);
 
     int start = 1;
     QString value;
-    for (int guard = 0; guard < 1000 && get_XML_Value(text, start, close, value); ++guard) check(start >= 1);
+    for (int guard = 0; guard < 1000 && get_XML_Value(text, start, name, value); ++guard) check(start >= 1);
 }
 
 QByteArray percentDecode(const QString& s) {

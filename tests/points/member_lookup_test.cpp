@@ -51,6 +51,9 @@ TEST(MemberLookupReplies, KindFollowsTheWordAndTheNumberOfMembers) {
         // The word wins even beside a member record.
         {one + QStringLiteral("없습니당"), MemberLookupReply::Kind::NoMember, 0},
         {one, MemberLookupReply::Kind::OneMember, 0},
+        // A member's memo that says the word is the member's text, not the server's answer.
+        {member(tagged("nums", "1") + tagged("name", "가") + tagged("memo", "전화하면 없습니당 이라고 함")),
+         MemberLookupReply::Kind::OneMember, 0},
         {two, MemberLookupReply::Kind::MemberList, 2},
         {QString(), MemberLookupReply::Kind::MemberList, 0},
         {QStringLiteral("<html>500</html>"), MemberLookupReply::Kind::MemberList, 0},

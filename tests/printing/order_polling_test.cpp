@@ -403,6 +403,59 @@ TEST_F(OrderPolling, ANewWebOrderIsAcceptedAndPrintsItsSheetAndBillOnce) {
     EXPECT_TRUE(boxes.box.shown.isEmpty());
 }
 
+// A customer's memo shaped like the order's own fields (a phone, a payment, a place, a menu and
+// a record's end), in the list and in the detail the slips load: the order is accepted once and
+// its kitchen sheet and bill print once, with its own menu, total, payment and phone.
+TEST_F(OrderPolling, AMemoShapedLikeTheOrdersFieldsPrintsTheOrderOnce) {
+    newWebOrder101();
+    const std::string typed =
+        "빨리요 phone[01099999999]phone pay[3]pay where[매장식사]where menu[콜라 x9]menu "
+        "</menurzzs><menurzzs> num[666]num menu[";
+    server.withStore([&typed](FakeStore& s) {
+        std::string& order = SlipsFake(s).takeout["101"];
+        order.replace(order.find("pay[3]pay"), 9, "pay[4]pay");
+        const std::string memo = "memo[";
+        order.insert(order.find(memo) + memo.size(), typed);
+        for (TakeoutFakeOrder& o : TakeoutFake(s).orders)
+            if (o.num == 101) o.fields["memo"] = typed;
+    });
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    EXPECT_TRUE(출력_검색_포장());
+    EXPECT_EQ(runner.Tick(), PrintSpoolRunner::Outcome::Printed);
+    EXPECT_EQ(runner.Tick(), PrintSpoolRunner::Outcome::Printed);
+    // What a printer got, up to the cut that ends its last slip.
+    const auto slips = [this](int com, int count) {
+        QByteArray bytes;
+        for (int reads = 0; reads < 100 && bytes.count("\x1bi") < count; ++reads) {
+            const QByteArray more = ptys[com]->readAvailable(1, 5000);
+            if (more.isEmpty()) break;
+            bytes += more;
+        }
+        return FromCp949(bytes);
+    };
+    const QString kitchen = slips(3, 1);
+    const QString counter = slips(4, 2);
+    const QString grill = slips(5, 1);
+    EXPECT_TRUE(grill.contains(QStringLiteral("Spicy Chicken"))) << grill.toStdString();
+    for (const QString& sheet : {kitchen, counter}) {
+        EXPECT_TRUE(sheet.contains(pollUtf8("김치찌개"))) << sheet.toStdString();
+        EXPECT_TRUE(sheet.contains(pollUtf8("공기밥 추가"))) << sheet.toStdString();
+        EXPECT_FALSE(sheet.contains(QStringLiteral("NO DOCUMENT"))) << sheet.toStdString();
+    }
+    EXPECT_TRUE(counter.contains(pollUtf8("(TOTAL) : 31,000"))) << counter.toStdString();
+    EXPECT_TRUE(counter.contains(pollUtf8("010-1234-5678"))) << counter.toStdString();
+    EXPECT_TRUE(counter.contains(pollUtf8("계좌이체"))) << counter.toStdString();
+    EXPECT_FALSE(counter.contains(pollUtf8("선결제"))) << counter.toStdString();
+
+    for (int tick = 0; tick < 3; ++tick) {
+        EXPECT_TRUE(출력_검색_포장());
+        EXPECT_EQ(runner.Tick(), PrintSpoolRunner::Outcome::NoJob);
+    }
+    for (const int com : {3, 4, 5}) EXPECT_TRUE(ptys[com]->readAvailable(1, 200).isEmpty());
+    EXPECT_EQ(server.requestCount(kTakeoutAccept), 1);
+    EXPECT_TRUE(boxes.box.shown.isEmpty());
+}
+
 // Staff printing an order's slips before its acceptance (전표출력, 계산서 on the board) never
 // stands in for the automatic slips: the printed one and the one still queued alike, also in
 // a folder with no record of the automatic slips yet, which the job files then fill.

@@ -366,7 +366,7 @@ bool frm이벤트공지::Save_이벤트() {
     // looked for among them.
     const auto entriesOfKind = [&v]() -> std::optional<QList<EventListRow>> {
         const ServerReply listed = PostEventList(v.kind);
-        if (!listed.succeeded()) return std::nullopt;
+        if (!listed.loaded()) return std::nullopt;
         return EventListFrom(listed);
     };
     const std::optional<QList<EventListRow>> before = v.adding ? entriesOfKind() : std::nullopt;

@@ -15,8 +15,8 @@ constexpr QStringView kNumField = u"num";
 
 // The whole list: every record as its row (a record whose text did not change keeps the row
 // made from it before), sorted where the board sorts, then compared with the rows shown.
-void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSnapshot& shown, const QString& list,
-                   const BoardRowFormat& format, bool reformat, const RecordDigest& under, BoardLoadResult& out) {
+void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSnapshot& shown,
+                   const QList<QStringView>& records, const BoardRowFormat& format, bool reformat, const RecordDigest& under, BoardLoadResult& out) {
     QHash<QString, int> known;
     known.reserve(static_cast<qsizetype>(shown.rows.size()));
     for (int i = 0; i < static_cast<int>(shown.rows.size()); ++i)
@@ -26,7 +26,7 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
     next->rows.reserve(shown.rows.size());
     QHash<QString, int> at;
     at.reserve(static_cast<qsizetype>(shown.rows.size()));
-    ForEachListRecord(list, [&](QStringView record) {
+    for (const QStringView record : records) {
         const QString num = ReadRecordField(record, kNumField);
         const RecordDigest digest(record);
         const auto k = reformat ? known.constEnd() : known.constFind(num);
@@ -38,12 +38,11 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
             ShownBoardRow& first = next->rows[static_cast<size_t>(*found)];
             first.row = format(record.toString(), first.row.cells);
             first.digest = UnknownRecordDigest();
-            return true;
+            continue;
         }
         at.insert(row.key(), static_cast<int>(next->rows.size()));
         next->rows.push_back(ShownBoardRow{digest, std::move(row)});
-        return true;
-    });
+    }
     if (const int col = kind.sortColumn; col > 0)
         std::stable_sort(next->rows.begin(), next->rows.end(), [col](const ShownBoardRow& a, const ShownBoardRow& b) {
             return a.row.cells.value(col - 1) < b.row.cells.value(col - 1);
@@ -171,19 +170,27 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
     const BoardRowFormat format = job.formatter ? job.formatter(out.settingsReply) : BoardRowFormat();
     const QString list =
         BoardPost(kind.formName, QStringLiteral("Load_검색(1)"), kind.listPath, job.listBody, out.lastList).text;
-    // The counts and switches stand outside the records, before them or after them.
-    out.listHead = ListReplyHead(list);
+    // The counts and switches stand outside the records, before them or after them: found in the
+    // one walk that finds the records.
+    QList<QStringView> records;
+    ForEachListRecord(
+        list,
+        [&records](QStringView record) {
+            records.append(record);
+            return true;
+        },
+        &out.listHead);
     out.counts = ReadBoardCounts(kind, out.listHead);
     if (!format) {
         // A board without a formatter shows no rows.
     } else if (job.n == 0) {
-        readWholeList(kind, job, shown, list, format, reformat, under, out);
+        readWholeList(kind, job, shown, records, format, reformat, under, out);
     } else {
         // Rows written into the rows of their orders: each formatted over the cells its row
         // shows (as this load left them).
         QHash<QString, QStringList> cells = job.gridCells;
         const QString wanted = QString::number(job.n);
-        ForEachListRecord(list, [&](QStringView record) {
+        for (const QStringView record : std::as_const(records)) {
             const QString key = ReadRecordField(record, kNumField);
             if (job.n < 0 || key == wanted) {
                 const auto known = cells.constFind(key);
@@ -192,8 +199,8 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
                     cells.insert(key, out.rows.back().cells);
                 }
             }
-            return job.n < 0 || ToNumber(key) != job.n;
-        });
+            if (job.n >= 0 && ToNumber(key) == job.n) break;
+        }
     }
     // The read positions would keep the reply's text alive on this thread.
     ForgetTaggedReadPositions();

@@ -8,6 +8,8 @@
 
 #include <QHashFunctions>
 
+#include <algorithm>
+
 namespace {
 // The text between open and close, searched from the start ("" when either is missing).
 QString rowFieldBetween(const QString& text, const QString& open, const QString& close) {
@@ -21,34 +23,22 @@ RecordDigest::RecordDigest(QStringView text)
     : hash(quint64(qHash(text, size_t(0x9E3779B97F4A7C15ULL)))), length(text.size()) {}
 
 RecordFields::RecordFields(const QString& record) : m_record(record) {
-    const QStringView text(m_record);
-    qsizetype pos = 0;
-    while (true) {
-        while (pos < text.size() && text.at(pos).isSpace()) ++pos;
-        if (pos >= text.size()) break;
-        const qsizetype open = text.indexOf(u'[', pos);
-        if (open <= pos) return;
-        const QStringView name = text.sliced(pos, open - pos);
-        for (const QChar c : name)
-            if (!IsFieldNameChar(c)) return;
-        const qsizetype end = FindFieldClosing(text, name, open + 1);
-        if (end < 0) return;
-        const QStringView value = text.sliced(open + 1, end - open - 1);
-        // A "[" inside a value could hide an opening: read by the rule.
-        if (value.contains(u'[')) return;
-        m_fields.emplace_back(name, value);
-        pos = end + 1 + name.size();
+    // One reading of the record; the first of a field given twice stands.
+    const TaggedReading reading(m_record);
+    for (const TaggedReading::Node& n : reading.nodes()) {
+        if (n.block) continue;
+        const QStringView name = QStringView(m_record).sliced(n.nameStart, n.nameSize);
+        if (std::any_of(m_fields.begin(), m_fields.end(), [&](const auto& f) { return f.first == name; })) continue;
+        m_fields.emplace_back(name, QStringView(m_record).sliced(n.valueStart, n.valueEnd - n.valueStart));
     }
     m_clean = true;
 }
 
 QString RecordFields::operator[](const char* name) const {
     const QString key = QString::fromLatin1(name);
-    if (m_clean) {
-        for (const auto& f : m_fields)
-            if (f.first == key) return f.second.toString();
-        return QString();
-    }
+    for (const auto& f : m_fields)
+        if (f.first == key) return f.second.toString();
+    if (m_clean) return QString();
     QString value;
     ReadNamedField(m_record, key, value);
     return value;
@@ -115,22 +105,22 @@ QString PaymentMemo(const QString& customInput, const QString& bankText) {
 MenuSummary SummariseMenu(const QString& escapedMenu) {
     MenuSummary out;
     const QString menu = NuvDecodeAA(escapedMenu);
-    const QStringList lines = ReadTaggedRecords(menu, QStringLiteral("<menuliner>"), QStringLiteral("</menuliner>"));
+    const QStringList lines = ReadMarkupBlocks(menu, QStringLiteral("<menuliner>"), QStringLiteral("</menuliner>"));
     for (const QString& line : lines) {
-        const QString name = rowFieldBetween(line, QStringLiteral("<mnuname>"), QStringLiteral("</mnuname>"));
-        const QString count = rowFieldBetween(line, QStringLiteral("<mnucount>"), QStringLiteral("</mnucount>"));
-        QString price = rowFieldBetween(line, QStringLiteral("<mnuprice>"), QStringLiteral("</mnuprice>"));
+        const QString name = MarkupElement(line, QStringLiteral("<mnuname>"), QStringLiteral("</mnuname>"));
+        const QString count = MarkupElement(line, QStringLiteral("<mnucount>"), QStringLiteral("</mnucount>"));
+        QString price = MarkupElement(line, QStringLiteral("<mnuprice>"), QStringLiteral("</mnuprice>"));
         price.remove(u' ').remove(u',');
         out.amount += ToNumber(price);
         const QString item = name + QStringLiteral(" x") + count;
         out.text += out.text.isEmpty() ? QStringLiteral("▣") + item : QStringLiteral(" ▣") + item;
-        const QStringList groups = ReadTaggedRecords(line, QStringLiteral("<menurzz>"), QStringLiteral("</menurzz>"));
+        const QStringList groups = ReadMarkupBlocks(line, QStringLiteral("<menurzz>"), QStringLiteral("</menurzz>"));
         for (const QString& group : groups) {
             const QStringList options =
-                ReadTaggedRecords(group, QStringLiteral("<submenu>"), QStringLiteral("</submenu>"));
+                ReadMarkupBlocks(group, QStringLiteral("<submenu>"), QStringLiteral("</submenu>"));
             // A group without options has nothing to show: it adds nothing.
             if (options.isEmpty()) continue;
-            const QString title = rowFieldBetween(group, QStringLiteral("<field>"), QStringLiteral("</field>"));
+            const QString title = MarkupElement(group, QStringLiteral("<field>"), QStringLiteral("</field>"));
             out.text += QStringLiteral(" ◁") + title + u':' + options.join(QStringLiteral(", ")) + u' ';
         }
     }

@@ -21,7 +21,7 @@ void AddAddressPairs(RequestBody& body, const DeliveryAddressParts& parts) {
 
 AddressSearchResult ReadAddressSearch(const QString& reply, bool replyOk) {
     AddressSearchResult out;
-    if (!replyOk || !reply.contains(QStringLiteral("성공"))) return out;
+    if (!replyOk || !ReplyHasWord(reply, QStringLiteral("성공"))) return out;
     out.succeeded = true;
     const int n = NamedFieldCount(reply, QStringLiteral("address1"));
     out.rows.resize(n);

@@ -42,7 +42,7 @@ void DeliveryEntrySettings::read(const QString& reply) {
 bool LoadDeliveryEntrySettings(DeliveryEntrySettings& settings) {
     const ServerReply reply = ServerPost(QStringLiteral("Load_설정"), QStringLiteral("/vbPHP/DeliveryLoad.php"),
                                          RequestBody(), QStringLiteral("_WinHttp"));
-    if (!reply.succeeded()) return false;
+    if (!reply.loaded()) return false;
     settings.read(reply.text);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "orders/detail/order_menu_rows.h"
 
 #include "catalogue/nuv_escape.h"
+#include "catalogue/order_text.h"
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
 #include "common/thousands.h"
@@ -26,11 +27,14 @@ QString WonAmount(qint64 amount) { return FormatThousands(amount) + QStringLiter
 
 OrderMenuRows ReadOrderMenuRows(const QString& reply, OptionLabel label) {
     OrderMenuRows out;
-    const int lines = TaggedCount(reply, QStringLiteral("<menuliner>"));
+    // The lines of the menu field's value (markup, read as it stands): a customer's text in
+    // another field is no line.
+    const QString menu = OrderMenuText(reply);
+    const int lines = TaggedCount(menu, QStringLiteral("<menuliner>"));
     for (int i = 1; i <= lines; ++i) {
         bool closed = false;
         const QString block =
-            NuvDecodeAA(nthBetween(reply, QStringLiteral("<menuliner>"), QStringLiteral("</menuliner>"), i, &closed));
+            NuvDecodeAA(nthBetween(menu, QStringLiteral("<menuliner>"), QStringLiteral("</menuliner>"), i, &closed));
         // A line the transfer broke off inside would show its markup and a wrong price: the
         // lines shown are those that came whole.
         if (!closed) break;

@@ -6,6 +6,7 @@
 #include "common/message_box.h"
 #include "common/reset.h"
 #include "common/server_request.h"
+#include "common/tagged_reply.h"
 #include "orders/board/polled_reloads.h"
 #include "orders/board/pos_handoff.h"
 #include "orders/takeout/takeout_board.h"
@@ -73,12 +74,8 @@ std::optional<TakeoutStateRow> TakeoutStateRowFor(int state, const QString& paym
 }
 
 std::optional<QString> GatewayMessage(const QString& reply) {
-    const QString open = QStringLiteral("<rzz>");
-    const qsizetype start = reply.indexOf(open);
-    if (start < 0) return std::nullopt;
-    const qsizetype from = start + open.size();
-    const qsizetype end = reply.indexOf(QStringLiteral("</rzz>"), from);
-    const QString block = reply.mid(from, end < 0 ? -1 : end - from);
+    QString block;
+    if (!ReadTaggedField(reply, QStringLiteral("<rzz>"), QStringLiteral("</rzz>"), block)) return std::nullopt;
     const QString head = QStringLiteral("resultMsg\":\"");
     const qsizetype at = block.indexOf(head);
     if (at < 0) return std::nullopt;
