@@ -30,7 +30,7 @@ if command -v clang++ >/dev/null; then
       cmake --build build-fuzz --target fuzz_request_text; } > build-fuzz/build.log 2>&1 || status=$?
     if [ "$status" = 0 ]; then
       echo "$EPOCHREALTIME" > build-fuzz/fuzz.built
-      build-fuzz/tests/fuzz/fuzz_request_text -max_total_time="$fuzz_seconds" -artifact_prefix=build-fuzz/ \
+      KVORDER_HOME=$fuzz_dir build-fuzz/tests/fuzz/fuzz_request_text -max_total_time="$fuzz_seconds" -artifact_prefix=build-fuzz/ \
         > build-fuzz/fuzz.log 2>&1 || status=$?
     else
       status=build
