@@ -623,7 +623,15 @@ TEST_F(MainWindowTest, PrintJobsWaitForTheLoginAndThePrinterSettings) {
     waited.start();
     while (server.requestCount("/Admin/TOstateload.php") == 0 && waited.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    for (int i = 0; i < 3; ++i) main->TimerPrn_Timer();
+    // Each pass runs on the spool's lane: the next one starts only after it ended, so none is
+    // under way when the load is let go and only the pass asked for below can print.
+    for (int i = 0; i < 3; ++i) {
+        main->TimerPrn_Timer();
+        waited.restart();
+        while (Lane(QStringLiteral("spool")).busy() && waited.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    EXPECT_FALSE(Lane(QStringLiteral("spool")).busy());
     EXPECT_TRUE(BackgroundWorkPending());
     EXPECT_TRUE(QFile::exists(f.fileName()));
     server.holdPath("/Admin/TOstateload.php", false);
