@@ -10,6 +10,7 @@
 #include "printing/slip_record.h"
 #include "state/program_state.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -139,11 +141,22 @@ struct GuardConnection {
     bool jobTableReady = false;
     bool writing = false;  // a transaction of this connection is open
     int batches = 0;       // open SlipQueueBatch scopes of this thread: their writes wait for flush()
-    // A thread ends with the program, when Qt's table of connections may be gone already:
-    // the file is left to the process's end, which SQLite's log survives.
-    ~GuardConnection() { (void)db.release(); }
+    // Closed when its thread ends. Qt's table of connections lasts while the application does
+    // (the lanes are joined before it goes), and on the main thread until its thread-local
+    // objects are gone, which go before any static one; only a thread that ends later than both,
+    // when that table may be gone already, leaves the file to the process's end (SQLite's log
+    // survives it).
+    ~GuardConnection();
 };
 thread_local GuardConnection t_guardConnection;
+// Static objects are made on the main thread.
+const std::thread::id kGuardMainThread = std::this_thread::get_id();
+GuardConnection::~GuardConnection() {
+    if (QCoreApplication::instance() || std::this_thread::get_id() == kGuardMainThread)
+        db.reset();
+    else
+        (void)db.release();
+}
 // Bumped by the reset: every thread's connection is opened anew at its next use.
 std::atomic<int> g_guardGeneration{0};
 
