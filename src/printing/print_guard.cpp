@@ -10,7 +10,6 @@
 #include "printing/slip_record.h"
 #include "state/program_state.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -23,7 +22,6 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
-#include <thread>
 #include <utility>
 
 namespace {
@@ -141,21 +139,22 @@ struct GuardConnection {
     bool jobTableReady = false;
     bool writing = false;  // a transaction of this connection is open
     int batches = 0;       // open SlipQueueBatch scopes of this thread: their writes wait for flush()
-    // Closed when its thread ends. Qt's table of connections lasts while the application does
-    // (the lanes are joined before it goes), and on the main thread until its thread-local
-    // objects are gone, which go before any static one; only a thread that ends later than both,
-    // when that table may be gone already, leaves the file to the process's end (SQLite's log
-    // survives it).
+    // Closed when its thread ends, while Qt's table of connections is still there (the lanes
+    // are joined before the application goes, the main thread's objects go before any static
+    // one); a thread that ends after it, among the statics, leaves the file to the process's
+    // end, which SQLite's log survives.
     ~GuardConnection();
 };
 thread_local GuardConnection t_guardConnection;
-// Static objects are made on the main thread.
-const std::thread::id kGuardMainThread = std::this_thread::get_id();
+// Set when Qt's table of connections may be gone: a static made after its first use goes
+// before it does.
+std::atomic<bool> g_connectionTableGone{false};
+struct ConnectionTableWatch {
+    ~ConnectionTableWatch() { g_connectionTableGone = true; }
+};
+void watchConnectionTable() { static const ConnectionTableWatch watch; }
 GuardConnection::~GuardConnection() {
-    if (QCoreApplication::instance() || std::this_thread::get_id() == kGuardMainThread)
-        db.reset();
-    else
-        (void)db.release();
+    if (g_connectionTableGone) (void)db.release();
 }
 // Bumped by the reset: every thread's connection is opened anew at its next use.
 std::atomic<int> g_guardGeneration{0};
@@ -197,6 +196,7 @@ JetDatabase* guardDatabase(const QString& routine) {
     // Kept in the file: a file that cannot take the log still works with its rollback journal.
     JetExec(*db, QStringLiteral("PRAGMA journal_mode=WAL"), 0, affected);
     JetExec(*db, QStringLiteral("PRAGMA synchronous=FULL"), 0, affected);
+    watchConnectionTable();
     c.db = std::move(db);
     c.path = path;
     c.generation = g_guardGeneration.load();

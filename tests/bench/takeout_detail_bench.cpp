@@ -1,0 +1,169 @@
+#include "bench/window_bench.h"
+#include "common/paths.h"
+#include "common/settings_store.h"
+#include "common/ui/grid.h"
+#include "common/ui/user_request.h"
+#include "common/ui/window_table.h"
+#include "fake_server/endpoints_takeout.h"
+#include "fake_server/fake_server.h"
+#include "orders/takeout/takeout_board.h"
+#include "orders/takeout/ui/frm_takeout.h"
+#include "orders/takeout/ui/frm_takeout_detail.h"
+#include "state/program_state.h"
+#include "support/thread_cpu.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+// Opening an order's takeout detail as the board does: the window made, shown and its first
+// load (the order's request on a lane, its reply read, the form filled) run to its end. What
+// the interface thread spends on it is what staff wait for after the double click; the
+// fake server runs in this process but on threads of its own, outside that count.
+namespace takeout_detail_bench {
+
+struct Opening {
+    double uiMs = 0;
+    double wallMs = 0;
+};
+
+Opening openOnce(qint32 orderNo) {
+    Opening cost;
+    QElapsedTimer wall;
+    wall.start();
+    const qint64 cpu = ThreadCpuUs();
+    frm포장_수정* detail = Form<frm포장_수정>();
+    detail->m_FirstActivated = true;
+    detail->g_MemberID = orderNo;
+    detail->show();
+    detail->Form_Activate();
+    const qint64 until = wall.elapsed() + 30000;
+    while ((detail->m_FirstActivated || UserRequestScope::isBlocked(detail)) && wall.elapsed() < until)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // The paint of what the load filled in.
+    QCoreApplication::processEvents();
+    cost.uiMs = (ThreadCpuUs() - cpu) / 1000.0;
+    cost.wallMs = wall.nsecsElapsed() / 1e6;
+    detail->hide();
+    UnloadForm<frm포장_수정>();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return cost;
+}
+
+// The program folder and the sample store logged in on a fake server of this process; the
+// number of the store's first takeout order.
+qint32 logIn(const QTemporaryDir& dir, FakeServer& server) {
+    WindowBenchApplication("takeout_detail_bench");
+    SetProgramFolder(dir.path());
+    g_Settings.SetFileName(dir.filePath(QStringLiteral("Kalvop.cfg")));
+    for (const char* d : {"LINK", "Print", "prn_job"}) QDir(dir.path()).mkpath(QString::fromLatin1(d));
+    server.start();
+    qint32 orderNo = 0;
+    server.withStore([&](FakeStore& s) { orderNo = TakeoutFake(s).orders.front().num; });
+    g_Shell.g_ServerURL = server.baseUrl();
+    g_Shell.g_LoginID = QStringLiteral("sample");
+    g_Shell.g_LoginPW = QStringLiteral("sample");
+    g_Shell.g_LinkFolder = dir.filePath(QStringLiteral("LINK"));
+    g_Shell.g_PrintFolder = dir.filePath(QStringLiteral("Print"));
+    g_Shell.g_PrintJobFolder = dir.filePath(QStringLiteral("prn_job"));
+    return orderNo;
+}
+
+// The opening from the board, as a double click on the order's row makes it: the interface
+// thread's time until the detail showed its load, and in all, with the board's own work after
+// the detail closed (its row of the order read again).
+struct BoardOpening {
+    double untilLoadedMs = 0;
+    double allMs = 0;
+};
+
+BoardOpening openFromBoard(frm포장* board, qint32 orderNo) {
+    BoardOpening cost;
+    const qint64 cpu = ThreadCpuUs();
+    QTimer look;
+    look.setInterval(0);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (!FormLoaded<frm포장_수정>()) return;
+        frm포장_수정* detail = Form<frm포장_수정>();
+        if (!detail->isVisible() || detail->m_FirstActivated || UserRequestScope::isBlocked(detail)) return;
+        look.stop();
+        QCoreApplication::processEvents();
+        cost.untilLoadedMs = (ThreadCpuUs() - cpu) / 1000.0;
+        detail->reject();
+    });
+    look.start();
+    const int row = board->SPR->findRow(1, QString::number(orderNo));
+    board->SPR_DblClick(TakeoutCol::Num, row);
+    look.stop();
+    QCoreApplication::processEvents();
+    cost.allMs = (ThreadCpuUs() - cpu) / 1000.0;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return cost;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace takeout_detail_bench
+
+static void BM_TakeoutDetailOpening(benchmark::State& state) {
+    using namespace takeout_detail_bench;
+    QTemporaryDir dir;
+    FakeServer server;
+    const qint32 orderNo = logIn(dir, server);
+    // The first opening loads what every later one finds made (fonts, styles, pictures).
+    openOnce(orderNo);
+    std::vector<double> ui, wall;
+    for (auto _ : state) {
+        const Opening c = openOnce(orderNo);
+        ui.push_back(c.uiMs);
+        wall.push_back(c.wallMs);
+    }
+    state.counters["ui_ms_median"] = median(ui);
+    state.counters["wall_ms_median"] = median(wall);
+    std::printf("takeout detail of order %d, %zu openings: interface thread %.2f ms (median), shown and loaded "
+                "%.2f ms after the opening began\n",
+                orderNo, ui.size(), median(ui), median(wall));
+    server.stop();
+}
+BENCHMARK(BM_TakeoutDetailOpening)->Iterations(40)->Unit(benchmark::kMillisecond);
+
+static void BM_TakeoutDetailOpeningFromTheBoard(benchmark::State& state) {
+    using namespace takeout_detail_bench;
+    QTemporaryDir dir;
+    FakeServer server;
+    const qint32 orderNo = logIn(dir, server);
+    BoardForm::SetRefreshSwitch([] { return true; });
+    frm포장* board = new frm포장(nullptr);
+    board->resize(1022, 654);
+    board->show();
+    board->forceLoad(0);
+    QCoreApplication::processEvents();
+    openFromBoard(board, orderNo);
+    std::vector<double> loaded, all;
+    for (auto _ : state) {
+        const BoardOpening c = openFromBoard(board, orderNo);
+        loaded.push_back(c.untilLoadedMs);
+        all.push_back(c.allMs);
+    }
+    state.counters["ui_ms_until_loaded"] = median(loaded);
+    state.counters["ui_ms_all"] = median(all);
+    std::printf("takeout detail of order %d opened from the board, %zu openings: interface thread %.2f ms until "
+                "loaded, %.2f ms with the board's work after it closed (medians)\n",
+                orderNo, loaded.size(), median(loaded), median(all));
+    delete board;
+    BoardForm::SetRefreshSwitch(nullptr);
+    server.stop();
+}
+BENCHMARK(BM_TakeoutDetailOpeningFromTheBoard)->Iterations(40)->Unit(benchmark::kMillisecond);
