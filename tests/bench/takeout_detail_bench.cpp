@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 // Opening an order's takeout detail as the board does: the window made, shown and its first
@@ -30,11 +31,13 @@
 // fake server runs in this process but on threads of its own, outside that count.
 namespace takeout_detail_bench {
 
+// Two figures of one opening, in milliseconds.
 struct Opening {
-    double uiMs = 0;
-    double wallMs = 0;
+    double first = 0;
+    double second = 0;
 };
 
+// The interface thread's time and the time on the clock until the detail showed its load.
 Opening openOnce(qint32 orderNo) {
     Opening cost;
     QElapsedTimer wall;
@@ -50,8 +53,8 @@ Opening openOnce(qint32 orderNo) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     // The paint of what the load filled in.
     QCoreApplication::processEvents();
-    cost.uiMs = (ThreadCpuUs() - cpu) / 1000.0;
-    cost.wallMs = wall.nsecsElapsed() / 1e6;
+    cost.first = (ThreadCpuUs() - cpu) / 1000.0;
+    cost.second = wall.nsecsElapsed() / 1e6;
     detail->hide();
     UnloadForm<frm포장_수정>();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -80,13 +83,8 @@ qint32 logIn(const QTemporaryDir& dir, FakeServer& server) {
 // The opening from the board, as a double click on the order's row makes it: the interface
 // thread's time until the detail showed its load, and in all, with the board's own work after
 // the detail closed (its row of the order read again).
-struct BoardOpening {
-    double untilLoadedMs = 0;
-    double allMs = 0;
-};
-
-BoardOpening openFromBoard(frm포장* board, qint32 orderNo) {
-    BoardOpening cost;
+Opening openFromBoard(frm포장* board, qint32 orderNo) {
+    Opening cost;
     const qint64 cpu = ThreadCpuUs();
     QTimer look;
     look.setInterval(0);
@@ -96,7 +94,7 @@ BoardOpening openFromBoard(frm포장* board, qint32 orderNo) {
         if (!detail->isVisible() || detail->m_FirstActivated || UserRequestScope::isBlocked(detail)) return;
         look.stop();
         QCoreApplication::processEvents();
-        cost.untilLoadedMs = (ThreadCpuUs() - cpu) / 1000.0;
+        cost.first = (ThreadCpuUs() - cpu) / 1000.0;
         detail->reject();
     });
     look.start();
@@ -104,7 +102,7 @@ BoardOpening openFromBoard(frm포장* board, qint32 orderNo) {
     board->SPR_DblClick(TakeoutCol::Num, row);
     look.stop();
     QCoreApplication::processEvents();
-    cost.allMs = (ThreadCpuUs() - cpu) / 1000.0;
+    cost.second = (ThreadCpuUs() - cpu) / 1000.0;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return cost;
 }
@@ -115,6 +113,23 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// The openings the benchmark asks for, after one that makes what every later one finds made
+// (fonts, styles, pictures); the medians of both figures are reported under their names.
+void measureOpenings(benchmark::State& state, const std::function<Opening()>& open, const char* what,
+                     const char* first, const char* second) {
+    open();
+    std::vector<double> a, b;
+    for (auto _ : state) {
+        const Opening c = open();
+        a.push_back(c.first);
+        b.push_back(c.second);
+    }
+    state.counters[first] = median(a);
+    state.counters[second] = median(b);
+    std::printf("%s, %zu openings (medians): %s %.2f ms, %s %.2f ms\n", what, a.size(), first, median(a), second,
+                median(b));
+}
+
 }  // namespace takeout_detail_bench
 
 static void BM_TakeoutDetailOpening(benchmark::State& state) {
@@ -122,19 +137,8 @@ static void BM_TakeoutDetailOpening(benchmark::State& state) {
     QTemporaryDir dir;
     FakeServer server;
     const qint32 orderNo = logIn(dir, server);
-    // The first opening loads what every later one finds made (fonts, styles, pictures).
-    openOnce(orderNo);
-    std::vector<double> ui, wall;
-    for (auto _ : state) {
-        const Opening c = openOnce(orderNo);
-        ui.push_back(c.uiMs);
-        wall.push_back(c.wallMs);
-    }
-    state.counters["ui_ms_median"] = median(ui);
-    state.counters["wall_ms_median"] = median(wall);
-    std::printf("takeout detail of order %d, %zu openings: interface thread %.2f ms (median), shown and loaded "
-                "%.2f ms after the opening began\n",
-                orderNo, ui.size(), median(ui), median(wall));
+    measureOpenings(state, [orderNo] { return openOnce(orderNo); }, "takeout detail opened alone", "ui_ms",
+                    "shown_loaded_ms");
     server.stop();
 }
 BENCHMARK(BM_TakeoutDetailOpening)->Iterations(40)->Unit(benchmark::kMillisecond);
@@ -150,20 +154,11 @@ static void BM_TakeoutDetailOpeningFromTheBoard(benchmark::State& state) {
     board->show();
     board->forceLoad(0);
     QCoreApplication::processEvents();
-    openFromBoard(board, orderNo);
-    std::vector<double> loaded, all;
-    for (auto _ : state) {
-        const BoardOpening c = openFromBoard(board, orderNo);
-        loaded.push_back(c.untilLoadedMs);
-        all.push_back(c.allMs);
-    }
-    state.counters["ui_ms_until_loaded"] = median(loaded);
-    state.counters["ui_ms_all"] = median(all);
-    std::printf("takeout detail of order %d opened from the board, %zu openings: interface thread %.2f ms until "
-                "loaded, %.2f ms with the board's work after it closed (medians)\n",
-                orderNo, loaded.size(), median(loaded), median(all));
+    measureOpenings(state, [board, orderNo] { return openFromBoard(board, orderNo); },
+                    "takeout detail opened from the board", "ui_ms_until_loaded", "ui_ms_with_board_after_close");
     delete board;
     BoardForm::SetRefreshSwitch(nullptr);
     server.stop();
 }
 BENCHMARK(BM_TakeoutDetailOpeningFromTheBoard)->Iterations(40)->Unit(benchmark::kMillisecond);
+
