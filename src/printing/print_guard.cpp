@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -146,15 +147,24 @@ struct GuardConnection {
     ~GuardConnection();
 };
 thread_local GuardConnection t_guardConnection;
-// Set when Qt's table of connections may be gone: a static made after its first use goes
-// before it does.
-std::atomic<bool> g_connectionTableGone{false};
+// Whether Qt's table of connections may be gone: a static made after its first use goes before
+// it does, and takes the lock a closing connection holds, so a thread that outlived the lanes'
+// join and ends while the statics go either closes before the table goes or leaves its file.
+std::mutex g_connectionTableLock;
+bool g_connectionTableGone = false;
 struct ConnectionTableWatch {
-    ~ConnectionTableWatch() { g_connectionTableGone = true; }
+    ~ConnectionTableWatch() {
+        const std::lock_guard lock(g_connectionTableLock);
+        g_connectionTableGone = true;
+    }
 };
 void watchConnectionTable() { static const ConnectionTableWatch watch; }
 GuardConnection::~GuardConnection() {
-    if (g_connectionTableGone) (void)db.release();
+    const std::lock_guard lock(g_connectionTableLock);
+    if (g_connectionTableGone)
+        (void)db.release();
+    else
+        db.reset();
 }
 // Bumped by the reset: every thread's connection is opened anew at its next use.
 std::atomic<int> g_guardGeneration{0};
