@@ -15,10 +15,25 @@ mkdir -p "$KVORDER_HOME"
 client_args=("$@")
 if [ -z "${KVORDER_SERVER_URL:-}" ]; then
   port=${KVORDER_FAKE_PORT:-18080}
-  "$BUILD_DIR/tests/kvfakeserver" --port "$port" --sample --sample-printers "$KVORDER_HOME" &
+  # The server writes its address once it listens (kept here, not shown), or ends saying why
+  # it cannot; the client starts only against a server that listens.
+  listening=$(mktemp)
+  "$BUILD_DIR/tests/kvfakeserver" --port "$port" --sample --sample-printers "$KVORDER_HOME" > "$listening" &
   fake_pid=$!
-  trap 'kill $fake_pid 2>/dev/null || true' EXIT
-  export KVORDER_SERVER_URL="http://127.0.0.1:$port"
+  trap 'kill $fake_pid 2>/dev/null || true; rm -f "$listening"' EXIT
+  until [ -s "$listening" ]; do
+    if ! kill -0 "$fake_pid" 2>/dev/null; then
+      [ -s "$listening" ] && break
+      status=0
+      wait "$fake_pid" || status=$?
+      echo "The fake server did not start (exit status $status; its reason is above), so the client is not started." >&2
+      [ -n "${KVORDER_FAKE_PORT:-}" ] || echo "Where port $port is taken, KVORDER_FAKE_PORT names another: KVORDER_FAKE_PORT=18081 bash scripts/run.sh" >&2
+      exit 1
+    fi
+    sleep 0.1
+  done
+  export KVORDER_SERVER_URL
+  KVORDER_SERVER_URL=$(head -n 1 "$listening")
   echo "Fake server on $KVORDER_SERVER_URL (sample store: id sample, password sample)"
   # The sample store's printers have no serial port here: its slips go to the print log only.
   client_args=(-fileprint "${client_args[@]}")

@@ -4,6 +4,7 @@
 #include "common/log.h"
 #include "common/reset.h"
 
+#include <QScopeGuard>
 #include <QStringList>
 
 #include <cstdio>
@@ -25,6 +26,8 @@ public:
 
 StderrHandler& defaultHandler() { static StderrHandler h; return h; }
 MessageBoxHandler*& current() { static MessageBoxHandler* h = nullptr; return h; }
+// Boxes shown on the interface thread now, one inside another's wait included.
+int& openBoxes() { static int n = 0; return n; }
 const GlobalReset resetMessageBox("message boxes", [] { current() = nullptr; });
 }  // namespace
 
@@ -42,8 +45,12 @@ MsgResult MsgBox(const QString& text, MsgIcon icon, MsgButtons buttons, const QS
     }
     MsgRequest r{text, icon, buttons, title.isEmpty() ? AppTitle() : title};
     MessageBoxHandler* h = current();
+    ++openBoxes();
+    const auto shown = qScopeGuard([] { --openBoxes(); });
     return h ? h->show(r) : defaultHandler().show(r);
 }
+
+bool MessageBoxOpen() { return openBoxes() > 0; }
 
 MessageBoxHandler* SetMessageBoxHandler(MessageBoxHandler* handler) {
     MessageBoxHandler* before = current();

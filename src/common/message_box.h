@@ -29,6 +29,11 @@ QString AppTitle();
 MsgResult MsgBox(const QString& text, MsgIcon icon = MsgIcon::None, MsgButtons buttons = MsgButtons::Ok,
                  const QString& title = QString());
 
+// Whether a box is shown on the interface thread now. Its wait lets through work handed on
+// before it opened (a click taken in the same pass): such work that would open a window of its
+// own over the box asks this first and is dropped, as a click on a window under the box is.
+bool MessageBoxOpen();
+
 // Installs a handler (nullptr restores the default, which writes the text to stderr
 // and answers with the first button). Returns the handler that was installed before.
 MessageBoxHandler* SetMessageBoxHandler(MessageBoxHandler* handler);

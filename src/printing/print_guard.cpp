@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -151,11 +152,32 @@ struct GuardConnection {
     // waits for the commit. The record's lines go to the disk together, with a batch's at its flush.
     std::vector<std::function<void()>> afterCommit;
     QStringList recordLines;
-    // A thread ends with the program, when Qt's table of connections may be gone already:
-    // the file is left to the process's end, which SQLite's log survives.
-    ~GuardConnection() { (void)db.release(); }
+    // Closed when its thread ends, while Qt's table of connections is still there (the lanes
+    // are joined before the application goes, the main thread's objects go before any static
+    // one); a thread that ends after it, among the statics, leaves the file to the process's
+    // end, which SQLite's log survives.
+    ~GuardConnection();
 };
 thread_local GuardConnection t_guardConnection;
+// Whether Qt's table of connections may be gone: a static made after its first use goes before
+// it does, and takes the lock a closing connection holds, so a thread that outlived the lanes'
+// join and ends while the statics go either closes before the table goes or leaves its file.
+std::mutex g_connectionTableLock;
+bool g_connectionTableGone = false;
+struct ConnectionTableWatch {
+    ~ConnectionTableWatch() {
+        const std::lock_guard lock(g_connectionTableLock);
+        g_connectionTableGone = true;
+    }
+};
+void watchConnectionTable() { static const ConnectionTableWatch watch; }
+GuardConnection::~GuardConnection() {
+    const std::lock_guard lock(g_connectionTableLock);
+    if (g_connectionTableGone)
+        (void)db.release();
+    else
+        db.reset();
+}
 // Bumped by the reset: every thread's connection is opened anew at its next use.
 std::atomic<int> g_guardGeneration{0};
 
@@ -199,6 +221,7 @@ JetDatabase* guardDatabase(const QString& routine) {
     // Kept in the file: a file that cannot take the log still works with its rollback journal.
     JetExec(*db, QStringLiteral("PRAGMA journal_mode=WAL"), 0, affected);
     JetExec(*db, QStringLiteral("PRAGMA synchronous=FULL"), 0, affected);
+    watchConnectionTable();
     c.db = std::move(db);
     c.path = path;
     c.generation = g_guardGeneration.load();

@@ -1,10 +1,10 @@
+#include "bench/window_bench.h"
 #include "fake_server/endpoints_delivery.h"
 #include "fake_server/fake_server.h"
 #include "orders/delivery/delivery_board.h"
 #include "orders/delivery/ui/frm_delivery.h"
 #include "state/program_state.h"
 
-#include <QApplication>
 #include <QThread>
 
 #include <benchmark/benchmark.h>
@@ -13,20 +13,11 @@
 // 15 seconds on the window thread, so it must stay well below 50 ms.
 namespace {
 
-QApplication& deliveryBenchApp() {
-    static int argc = 1;
-    static char name[] = "delivery_board_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication a(argc, argv);
-    return a;
-}
-
 struct DeliveryBench {
     FakeServer server;
     frm배달* form = nullptr;
     explicit DeliveryBench(int orders) {
-        deliveryBenchApp();
+        WindowBenchApplication("delivery_board_bench");
         server.start();
         for (int i = 0; i < 2000 && !server.running(); ++i) QThread::usleep(500);
         server.withStore([orders](FakeStore& s) {

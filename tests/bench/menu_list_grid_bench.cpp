@@ -1,10 +1,10 @@
+#include "bench/window_bench.h"
 #include "catalogue/catalogue_tables.h"
 #include "catalogue/menu_loader.h"
 #include "common/ui/grid.h"
 #include "fake_server/catalogue_sample.h"
 #include "menu_settings/ui/frm_menu_list.h"
 
-#include <QApplication>
 #include <QLineEdit>
 
 #include <benchmark/benchmark.h>
@@ -13,17 +13,8 @@
 // left out) must stay under 500 ms, a word search over the rows under 50 ms.
 namespace {
 
-QApplication& menuListApp() {
-    static int argc = 1;
-    static char name[] = "menu_list_grid_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication a(argc, argv);
-    return a;
-}
-
 frm메뉴설정_전체리스트* MenuListOf(int items) {
-    menuListApp();
+    WindowBenchApplication("menu_list_grid_bench");
     ApplyMenuReply(fake_catalogue::MenuReplyOfSize(items));
     auto* form = new frm메뉴설정_전체리스트();
     form->show();

@@ -1,3 +1,4 @@
+#include "bench/window_bench.h"
 #include "fake_server/endpoints_reservation.h"
 #include "fake_server/endpoints_takeout.h"
 #include "fake_server/endpoints_waiting.h"
@@ -8,7 +9,6 @@
 #include "orders/waiting/ui/frm_waiting.h"
 #include "state/program_state.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QThread>
@@ -87,20 +87,11 @@ void reportRefreshes(benchmark::State& state, const std::vector<RefreshCost>& co
                 sum.wallMs / n);
 }
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "takeout_board_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication a(argc, argv);
-    return a;
-}
-
 struct Board {
     FakeServer server;
     frm포장* form = nullptr;
     explicit Board(int orders) {
-        app();
+        WindowBenchApplication("takeout_board_bench");
         server.start();
         for (int i = 0; i < 2000 && !server.running(); ++i) QThread::usleep(500);
         server.withStore([orders](FakeStore& s) {
@@ -189,7 +180,7 @@ BENCHMARK(BM_TakeoutRowFormat)->Unit(benchmark::kMicrosecond);
 // The reservation board: 1,000 reservations sorted by their visit, one of them changed (its
 // seat, then its time, which moves its row) before each refresh.
 static void BM_ReservationRefreshOneChanged(benchmark::State& state) {
-    app();
+    WindowBenchApplication("takeout_board_bench");
     FakeServer server;
     server.start();
     for (int i = 0; i < 2000 && !server.running(); ++i) QThread::usleep(500);
@@ -218,7 +209,7 @@ BENCHMARK(BM_ReservationRefreshOneChanged)->Arg(1000)->Unit(benchmark::kMillisec
 // The waiting board: 1,000 entries in the reply's order, one of them moved to another state
 // before each refresh.
 static void BM_WaitingRefreshOneChanged(benchmark::State& state) {
-    app();
+    WindowBenchApplication("takeout_board_bench");
     FakeServer server;
     server.start();
     for (int i = 0; i < 2000 && !server.running(); ++i) QThread::usleep(500);

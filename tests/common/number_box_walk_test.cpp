@@ -31,6 +31,7 @@
 #include "support/fake_server_folder.h"
 #include "support/recording_message_box.h"
 #include "support/recording_surface.h"
+#include "support/settled_window.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -609,8 +610,7 @@ private:
     static void settle(QWidget* window) {
         QCoreApplication::processEvents();
         WaitForBackgroundWork(10000);
-        for (int i = 0; i < 2000 && window && UserRequestScope::isBlocked(window); ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        PumpUntil([&window] { return !window || !UserRequestScope::isBlocked(window); });
         QCoreApplication::processEvents();
     }
 

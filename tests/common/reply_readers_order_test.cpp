@@ -380,7 +380,7 @@ TEST_F(ReplyReadersOrder, SettingsPagesSellerCodeAndMemberLookups) {
              d->Label27->setText(u("0"));
              d->m_FirstActivated = true;
              d->show();
-             for (int i = 0; i < 10 && d->m_FirstActivated; ++i) QCoreApplication::processEvents();
+             PumpUntil([d] { return !d->m_FirstActivated; });
              return shown(d);
          }},
         {"entry member look-up",

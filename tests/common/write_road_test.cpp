@@ -301,7 +301,7 @@ public:
         d->Label27->setText(u("0"));
         d->m_FirstActivated = true;
         d->show();
-        for (int i = 0; i < 10 && d->m_FirstActivated; ++i) QCoreApplication::processEvents();
+        PumpUntil([d] { return !d->m_FirstActivated; });
         if (!withPoints) return d;
         // Points to spend: the code is asked for first.
         d->txt보유금액->clear();

@@ -43,6 +43,7 @@
 #include "support/recording_message_box.h"
 #include "support/recording_surface.h"
 #include "support/when_ready.h"
+#include "support/settled_window.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -119,8 +120,7 @@ template <class T>
 void openEntry(T* form) {
     form->m_FirstActivated = true;
     form->show();
-    for (int i = 0; i < 5000 && (form->m_FirstActivated || form->picWait->isVisible()); ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    PumpUntil([form] { return !form->m_FirstActivated && !form->picWait->isVisible(); });
     EXPECT_FALSE(form->m_FirstActivated);
 }
 

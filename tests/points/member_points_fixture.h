@@ -5,6 +5,7 @@
 #include "points/ui/points_panel.h"
 #include "support/fake_server_folder.h"
 #include "support/question_hook_box.h"
+#include "support/settled_window.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -36,7 +37,7 @@ protected:
         dialog->txt금액->setText(total);
         dialog->Label27->setText(QStringLiteral("0"));
         dialog->show();
-        for (int i = 0; i < 10 && dialog && dialog->m_FirstActivated; ++i) QCoreApplication::processEvents();
+        PumpUntil([this] { return !dialog || !dialog->m_FirstActivated; });
     }
     void lookUp(const QString& phone) {
         dialog->txt번호->setText(phone);

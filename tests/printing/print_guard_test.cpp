@@ -18,6 +18,7 @@
 #include <QSqlQuery>
 
 #include <functional>
+#include <thread>
 
 namespace print_guard_test {
 
@@ -189,6 +190,21 @@ TEST_F(PrintGuard, AnOrderNumberOfOtherCharactersIsSkippedAndNeverReachesTheTabl
     EXPECT_FALSE(table[0].bill);
     EXPECT_EQ(table[1].code, quoted);
     EXPECT_TRUE(table[1].bill);
+}
+
+// A lane's connection goes with its thread, as the lanes end before the application does: none
+// is left open to the process's end.
+TEST_F(PrintGuard, AThreadsConnectionIsClosedWhenTheThreadEnds) {
+    const QStringList before = QSqlDatabase::connectionNames();
+    QStringList during;
+    std::thread lane([&] {
+        EXPECT_FALSE(Get_PaperOut(0, 0, QStringLiteral("41")));
+        during = QSqlDatabase::connectionNames();
+    });
+    lane.join();
+    EXPECT_GT(during.size(), before.size());
+    EXPECT_EQ(QSqlDatabase::connectionNames(), before);
+    EXPECT_TRUE(Get_PaperOut(0, 0, QStringLiteral("41")));
 }
 
 TEST_F(PrintGuard, ASlipWhoseJobFileCannotBeWrittenStaysUnmarked) {

@@ -21,6 +21,7 @@
 #include "state/program_state.h"
 #include "support/recording_message_box.h"
 #include "support/socat_pty.h"
+#include "support/settled_window.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -40,17 +41,6 @@ namespace background_work_test {
 const std::string kTakeoutList = "/vbPHP/toorderload.php";
 const std::string kTakeoutAccept = "/Admin/TOstatechangeYN.php";
 const std::string kReservationCount = "/vbPHP/zzimorderload.php";
-
-// Delivers events until done() holds or limitMs of real time passed.
-template <class Done>
-bool deliverUntil(Done done, int limitMs = 20000) {
-    const QDeadlineTimer until(limitMs);
-    while (!done()) {
-        if (until.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 // The main window logged in against the fake server, with the store's printers on ptys. The
 // test drives the main window's timers by its own clock: ticks are real milliseconds plus
@@ -138,14 +128,14 @@ protected:
         }
         main->TopCMD_Click(1);
         frm포장* board = Form<frm포장>();
-        EXPECT_TRUE(deliverUntil([&] { return board->loadCount() >= 1 && !board->loading(); }));
+        EXPECT_TRUE(PumpUntil([&] { return board->loadCount() >= 1 && !board->loading(); }));
         addTakeout(101, "대기");
         server.clearRequests();
         server.holdPath(kTakeoutList, true);
 
         const qint64 start = TickCountMs();
         main->Loop_Timer_Timer();
-        EXPECT_TRUE(deliverUntil([&] { return nonCopyRequests(kTakeoutList) == 1; }));
+        EXPECT_TRUE(PumpUntil([&] { return nonCopyRequests(kTakeoutList) == 1; }));
         EXPECT_TRUE(main->m_LoopBusy);
 
         QList<bool> endedBeneathTheDialog;
@@ -164,14 +154,14 @@ protected:
                 if (step % 20 == 0) {
                     // The previous run ended beneath the open dialog (a busy loop would skip
                     // the tick): its requests never wait for the dialog's loop.
-                    endedBeneathTheDialog << deliverUntil([&] { return !main->m_LoopBusy.isSet(); });
+                    endedBeneathTheDialog << PumpUntil([&] { return !main->m_LoopBusy.isSet(); });
                     if (AnalysisFillRunning()) ++ticksDuringCopy;
                     main->Loop_Timer_Timer();
                 }
                 QCoreApplication::processEvents(QEventLoop::AllEvents);
             }
             // The slips print while the dialog stays open.
-            deliverUntil([&] {
+            PumpUntil([&] {
                 main->TimerPrn_Timer();
                 return QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files).isEmpty();
             });
@@ -197,7 +187,7 @@ protected:
         EXPECT_EQ(server.requestCount(kTakeoutAccept), 1);
         server.withStore([](FakeStore& s) { EXPECT_EQ(FindTakeoutFakeOrder(TakeoutFake(s), "101")->state, "접수"); });
         QByteArray counter;
-        deliverUntil([&] {
+        PumpUntil([&] {
             counter += ptys[4]->readAvailable(0, 0);
             return counter.count("\x1b\x69") >= 2;
         });
@@ -236,7 +226,7 @@ TEST_F(BackgroundWork, APollQueuesSlipsByTheTimingsOfItsTick) {
     addTakeout(101, "대기");
     server.holdPath(kTakeoutList, true);
     main->Loop_Timer_Timer();
-    ASSERT_TRUE(deliverUntil([&] { return nonCopyRequests(kTakeoutList) == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return nonCopyRequests(kTakeoutList) == 1; }));
     g_Printer.g_OrderSheetTiming = 1;  // on acceptance: a waiting order would get nothing
     server.holdPath(kTakeoutList, false);
     ASSERT_TRUE(WaitForBackgroundWork(30000));
@@ -276,7 +266,7 @@ TEST_F(BackgroundWork, SwitchingBoardsDuringTheCopyAndDelayedLoadsKeepsEveryBoar
     switcher.start();
     main->m_FirstActivated = true;
     main->MDIForm_Activate();
-    EXPECT_TRUE(deliverUntil([&] { return switches >= 10; }));
+    EXPECT_TRUE(PumpUntil([&] { return switches >= 10; }));
     switcher.stop();
     EXPECT_GT(duringCopy, 0);
 
@@ -291,7 +281,7 @@ TEST_F(BackgroundWork, SwitchingBoardsDuringTheCopyAndDelayedLoadsKeepsEveryBoar
         ASSERT_NE(entry, nullptr);
         auto* board = dynamic_cast<OrderBoardForm*>(entry->loaded());
         ASSERT_NE(board, nullptr);
-        EXPECT_TRUE(deliverUntil([&] { return board->loadCount() >= 1 && !board->loading() && board->SPR->maxRows() > 0; }))
+        EXPECT_TRUE(PumpUntil([&] { return board->loadCount() >= 1 && !board->loading() && board->SPR->maxRows() > 0; }))
             << board->objectName().toStdString() << " rows " << board->SPR->maxRows();
         EXPECT_TRUE(board->Timer_Refresh->isActive());
     }

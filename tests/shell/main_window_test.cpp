@@ -45,6 +45,7 @@
 #include "state/link_mode.h"
 #include "state/program_state.h"
 #include "support/grid_mouse.h"
+#include "support/question_hook_box.h"
 #include "support/recording_message_box.h"
 #include "support/when_ready.h"
 #include "support/screenshot.h"
@@ -149,6 +150,14 @@ protected:
         main->Loop_Timer_Timer();
         ASSERT_TRUE(WaitForBackgroundWork(30000));
     }
+    // The takeout board pressed open, its first list shown.
+    void showTakeoutBoard(QPointer<OrderBoardForm>& board) {
+        QTest::mouseClick(main->TopCMD[1], Qt::LeftButton);
+        board = dynamic_cast<OrderBoardForm*>(WindowAt(1)->loaded());
+        ASSERT_TRUE(board);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return board->loadCount() > 0 && !board->loading(); }, 20000));
+        ASSERT_GE(board->SPR->maxRows(), 1);
+    }
     std::array<QString, 3> creditTexts() const {
         return {main->lbl남은문자[0]->text(), main->lbl남은문자[1]->text(), main->lbl남은문자[2]->text()};
     }
@@ -156,6 +165,9 @@ protected:
     FakeServer server;
     frmMainMDI* main = nullptr;
     ScopedMessageBox boxes;
+    // A box whose question runs what a test hands it, as a box's wait runs the event loop;
+    // installed by the tests that use it, put back by `boxes`.
+    QuestionHookBox question;
     QStringList modals;
     QList<double> opacityDuringModal;
     // Runs in place of each modal loop, with the number of the opening (1, 2, …).
@@ -170,6 +182,10 @@ TEST_F(MainWindowTest, FirstActivationWithEveryBoardSwitchedOffStillRunsTheMainT
     for (int k = 0; k < 4; ++k) main->TopCMD[k]->setEnabled(false);
     main->m_FirstActivated = true;
     main->MDIForm_Activate();
+    // The start-up copy's timer is started too; the copy reads the same lists, and a machine
+    // slow enough to keep the wait below past its first tick would count its reads as well.
+    EXPECT_TRUE(main->Start_Timer->isActive());
+    main->Start_Timer->stop();
     ASSERT_TRUE(WaitForBackgroundWork(30000));
     EXPECT_FALSE(FormLoaded<frm예약>() || FormLoaded<frm포장>() || FormLoaded<frm웨이팅>() || FormLoaded<frm배달>());
     EXPECT_EQ(server.requestCount("/vbPHP/zzimorderload.php"), 1);
@@ -866,6 +882,43 @@ TEST_F(MainWindowTest, ABoardUnloadedWhileItsOrderReloadsEndsItsWaitAndTheNextCo
     }
 }
 
+// The logout's question waits for staff while the event loop runs, and a click on an order taken
+// in the same pass, just after the logout's, runs in that wait: it is dropped as behind a board's
+// own dialog, so no detail opens over the question. Once the question is answered the board
+// takes clicks again.
+TEST_F(MainWindowTest, AnOpeningRunInTheLogoutQuestionsWaitOpensNoDetailOverIt) {
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    main->lbl로그아웃->setText(QStringLiteral("로그아웃"));
+    QPointer<OrderBoardForm> board;
+    ASSERT_NO_FATAL_FAILURE(showTakeoutBoard(board));
+    // What is open once the handed-on work ran; a detail's own wait would hold the pass, so it
+    // is read from inside that wait too and closed.
+    QStringList opened;
+    const auto runHandedOn = [&] {
+        QTimer::singleShot(0, [&] {
+            opened << (FormLoaded<frm포장_수정>() ? QStringLiteral("detail") : QStringLiteral("none"));
+            if (QWidget* open = QApplication::activeModalWidget()) open->close();
+        });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    };
+    SetMessageBoxHandler(&question);
+    question.answers = {MsgResult::No};
+    question.atQuestion = runHandedOn;
+    ClickThroughWindow(main->lbl로그아웃);
+    ClickGridCellThroughWindow(board->SPR, TakeoutCol::Phone, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_EQ(question.texts(), QStringList{QStringLiteral("로그아웃 하시겠습니까?")});
+    EXPECT_EQ(opened.join(u' ').toStdString(), "none");
+    EXPECT_EQ(main->lbl로그아웃->text(), QStringLiteral("로그아웃"));
+    ASSERT_TRUE(board);
+
+    ClickGridCellThroughWindow(board->SPR, TakeoutCol::Phone, 1);
+    runHandedOn();
+    EXPECT_EQ(opened.join(u' ').toStdString(), "none detail");
+    ASSERT_TRUE(WaitForBackgroundWork(30000));
+}
+
 // A logout handled in the same pass of the event loop as the opening of an order (both clicks
 // came while the program was busy), in either order: the board's detail dialog ends with the
 // board before the login is cleared, nothing of the order stays open, and no request goes out
@@ -878,11 +931,8 @@ TEST_F(MainWindowTest, ALogoutInThePassOfAnOpeningLeavesNoDetailOpenAndNoRequest
         g_Shell.g_LoginID = QStringLiteral("sample");
         g_Shell.g_LoginPW = QStringLiteral("sample");
         main->lbl로그아웃->setText(QStringLiteral("로그아웃"));
-        QTest::mouseClick(main->TopCMD[1], Qt::LeftButton);
-        QPointer<OrderBoardForm> board = dynamic_cast<OrderBoardForm*>(WindowAt(1)->loaded());
-        ASSERT_TRUE(board);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return board->loadCount() > 0 && !board->loading(); }, 20000));
-        ASSERT_GE(board->SPR->maxRows(), 1);
+        QPointer<OrderBoardForm> board;
+        ASSERT_NO_FATAL_FAILURE(showTakeoutBoard(board));
         boxes.box.answers = {MsgResult::Yes};
         if (!openingFirst) ClickThroughWindow(main->lbl로그아웃);
         ClickGridCellThroughWindow(board->SPR, TakeoutCol::Phone, 1);

@@ -40,7 +40,9 @@ int main(int argc, char** argv) {
     RecordingMessageBox::installDefault();
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetAfterEachTest);
     const int result = RUN_ALL_TESTS();
-    // As the program does: no lane outlives the application object.
-    StopAllLanes(3000);
+    // As the program does: no lane outlives the application object. A machine busy enough to
+    // hold a lane past the program's own bound gets longer here: a lane still running as the
+    // application and the statics go would end the run with a crash after its cases passed.
+    if (!StopAllLanes(3000).isEmpty()) StopAllLanes(60000);
     return result;
 }

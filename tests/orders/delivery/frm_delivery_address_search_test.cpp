@@ -7,6 +7,7 @@
 #include "support/question_hook_box.h"
 #include "support/screenshot.h"
 #include "support/when_ready.h"
+#include "support/settled_window.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -53,7 +54,7 @@ protected:
         form->m_FirstActivated = true;
         form->m_Caller = &caller;
         form->show();
-        for (int i = 0; i < 5000 && form->m_FirstActivated; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        PumpUntil([this] { return !form->m_FirstActivated; });
         EXPECT_FALSE(form->m_FirstActivated);
         return form;
     }

@@ -19,6 +19,7 @@
 #include "support/recording_surface.h"
 #include "support/screenshot.h"
 #include "support/when_ready.h"
+#include "support/settled_window.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -87,8 +88,7 @@ protected:
         form = new frm배달_수기등록();
         form->m_FirstActivated = true;
         form->show();
-        for (int i = 0; i < 5000 && (form->m_FirstActivated || form->picWait->isVisible()); ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        PumpUntil([this] { return !form->m_FirstActivated && !form->picWait->isVisible(); });
         EXPECT_FALSE(form->m_FirstActivated);
         return form;
     }

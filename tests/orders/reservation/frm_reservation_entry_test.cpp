@@ -18,6 +18,7 @@
 #include "support/recording_surface.h"
 #include "support/screenshot.h"
 #include "support/when_ready.h"
+#include "support/settled_window.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -76,7 +77,7 @@ protected:
         form->m_PersonType = type;
         form->m_TeamPersonNotView = teamNotView;
         form->show();
-        for (int i = 0; i < 5000 && form->m_FirstActivated; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        PumpUntil([this] { return !form->m_FirstActivated; });
         EXPECT_FALSE(form->m_FirstActivated);
         return form;
     }

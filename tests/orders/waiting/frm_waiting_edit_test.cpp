@@ -14,6 +14,7 @@
 #include "support/recording_message_box.h"
 #include "support/typed_numbers.h"
 #include "support/when_ready.h"
+#include "support/settled_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -56,7 +57,7 @@ protected:
         form->m_FirstActivated = true;
         form->g_MemberID = entry;
         form->show();
-        for (int i = 0; i < 1000 && form->m_FirstActivated; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        PumpUntil([this] { return !form->m_FirstActivated; });
         EXPECT_FALSE(form->m_FirstActivated);
         return form;
     }

@@ -21,6 +21,7 @@
 #include "support/recording_surface.h"
 #include "support/screenshot.h"
 #include "support/when_ready.h"
+#include "support/settled_window.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -80,7 +81,7 @@ protected:
         form->m_PersonType = personType;
         form->m_UsePerson = usePerson;
         form->show();
-        for (int i = 0; i < 1000 && form->m_FirstActivated; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        PumpUntil([this] { return !form->m_FirstActivated; });
         EXPECT_FALSE(form->m_FirstActivated);
         return form;
     }

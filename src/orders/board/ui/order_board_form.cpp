@@ -361,7 +361,7 @@ OrderBoardForm::ServiceControls OrderBoardForm::makeServiceControls() {
 
 bool OrderBoardForm::takesClick(int col, int row) const {
     if (row < 1 || row > SPR->maxRows() || col < 1 || col > SPR->maxCols()) return false;
-    return mayOpenDialog() && !UserRequestScope::isBlocked(this);
+    return mayOpenDialog() && !UserRequestScope::isBlocked(this) && !MessageBoxOpen();
 }
 
 bool OrderBoardForm::clickCell(int col, int row, int opensColumn, const std::function<void(int, int)>& doubleClick) {

@@ -186,8 +186,9 @@ protected:
     ServiceControls makeServiceControls();
     // Whether a click on a cell, handed on from the grid (which found the clicked order's row
     // again by its number), may act: the cell lies in the rows, and the board runs no request,
-    // no load staff wait for and no dialog of its own. A click made before one of them began is
-    // dropped as one made during it is.
+    // no load staff wait for, no dialog of its own and no message box is open (a question of the
+    // main window, say). A click made before one of them began is dropped as one made during
+    // it is.
     bool takesClick(int col, int row) const;
     // A click on a cell makes its row the active one; a click in `opensColumn` opens the row
     // as a double click does. False for a click the board does not take.
