@@ -521,27 +521,27 @@ bool TaggedReader::skip(int count) {
             if (!nextPlain(ignored, nullptr)) return false;
             continue;
         }
-        const int at = findNext();
-        if (at < 0) {
-            m_node = int(m_reading->nodes().size());
-            return false;
-        }
-        m_node = at + 1;
-        ++m_consumed;
+        if (advance() < 0) return false;
     }
     return true;
+}
+
+int TaggedReader::advance() {
+    const int at = findNext();
+    if (at < 0) {
+        m_node = int(m_reading->nodes().size());
+        return -1;
+    }
+    m_node = at + 1;
+    ++m_consumed;
+    return at;
 }
 
 bool TaggedReader::next(QString& value, bool* closed) {
     if (closed) *closed = false;
     if (!m_reading) return nextPlain(value, closed);
-    const int at = findNext();
-    if (at < 0) {
-        m_node = int(m_reading->nodes().size());
-        return false;
-    }
-    m_node = at + 1;
-    ++m_consumed;
+    const int at = advance();
+    if (at < 0) return false;
     value = m_reading->value(at).toString();
     if (closed) *closed = m_reading->nodes()[size_t(at)].closed;
     return true;

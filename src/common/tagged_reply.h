@@ -110,6 +110,8 @@ public:
 private:
     // The next node matching the markers at or after m_node; -1 for none.
     int findNext() const;
+    // Moves past the next matching node and gives it; -1 (and the end) when none is left.
+    int advance();
     // Markers that are neither a field's nor a block's: searched as plain text.
     bool nextPlain(QString& value, bool* closed);
 
