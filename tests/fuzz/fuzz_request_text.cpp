@@ -133,9 +133,8 @@ void fuzzReader(const QStringList& parts, uint8_t order) {
     const bool isTag = !name.isEmpty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), isTagChar);
     const bool isField = !name.isEmpty() && std::all_of(name.begin(), name.end(), isNameChar);
     QStringList fieldValues, blockValues;
-    for (const RefNode& n : want) (n.block ? blockValues : fieldValues) << (n.name == name ? n.value : QString(u'\x01'));
-    fieldValues.removeAll(QString(u'\x01'));
-    blockValues.removeAll(QString(u'\x01'));
+    for (const RefNode& n : want)
+        if (n.name == name) (n.block ? blockValues : fieldValues) << n.value;
     if (isField) {
         for (int k = 1; k <= fieldValues.size() + 1; ++k) {
             QString got = QStringLiteral("\x02");
