@@ -625,14 +625,16 @@ TEST_F(OrderPolling, SlowListsStallNeitherTheEventLoopNorThePrintTimer) {
     server.setPathDelayMs(kDeliveryList, 3000);
     addTakeout(101, "대기");
     g_Printer.g_OrderSheetTiming = 1;  // nothing to print: the wait alone is measured
-    PrintSpoolRunner runner(PrintSpoolJob, {});
+    // The spool's passes run on its lane, as in the program: the interface thread's turns are
+    // the ones measured, not a pass's database and folder work.
+    const auto runner = std::make_shared<PrintSpoolRunner>(PrintSpoolJob, PrintSpoolRunner::Ready{});
 
     QTimer printTimer;
     printTimer.setInterval(500);
     int printTicks = 0;
     QObject::connect(&printTimer, &QTimer::timeout, [&] {
         ++printTicks;
-        runner.Tick();
+        runner->TickInBackground(&printTimer);
     });
     EventLoopProbe probe;
     QElapsedTimer whole;
