@@ -13,6 +13,7 @@
 #include "shell/main_timers.h"
 #include "shell/ui/frm_main_mdi.h"
 #include "state/program_state.h"
+#include "support/counted_syncs.h"
 #include "support/thread_cpu.h"
 
 #include <QElapsedTimer>
@@ -92,6 +93,7 @@ static void BM_PollAcceptingOrders(benchmark::State& state) {
         sinceTick.start();
         EventLoopProbe probe;
         probe.start();
+        const long syncsBefore = CountedSyncs();
         main->Loop_Timer_Timer();
         const auto settled = [] {
             return !BackgroundWorkPending() && !board(1)->loading() && !board(3)->loading();
@@ -100,6 +102,7 @@ static void BM_PollAcceptingOrders(benchmark::State& state) {
         while (!settled() && limit.elapsed() < 600000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         probe.stop();
         const qint64 tookMs = sinceTick.elapsed();
+        const long syncs = CountedSyncs() - syncsBefore;
 
         state.PauseTiming();
         const qint64 longestStall = probe.longestStallMs();
@@ -112,12 +115,13 @@ static void BM_PollAcceptingOrders(benchmark::State& state) {
         state.counters["longest_cpu_stall_ms"] = double(longestCpuStall);
         state.counters["takeout_loads"] = takeoutLoads;
         state.counters["delivery_loads"] = deliveryLoads;
+        state.counters["syncs"] = double(syncs);
         std::printf("a poll accepting %d takeout and %d delivery orders on boards of %d rows took %lld ms: longest "
                     "interface-thread stall %lld ms (%lld ms of its processor time at most); list loads: takeout %d, "
-                    "delivery %d; rows shown accepted: takeout %d, delivery %d\n",
+                    "delivery %d; rows shown accepted: takeout %d, delivery %d; %ld syncs\n",
                     waiting, waiting, kOrders, static_cast<long long>(tookMs), static_cast<long long>(longestStall),
                     static_cast<long long>(longestCpuStall), takeoutLoads, deliveryLoads, takeoutAccepted,
-                    deliveryAccepted);
+                    deliveryAccepted, syncs);
         UnloadMainMDI();
         QCoreApplication::processEvents();
         ResetAllGlobals();
