@@ -115,6 +115,17 @@ protected:
         });
     }
     // Sample order 101, new and waiting, accepted by the poll; its three printers on ptys.
+    // Later polls and passes of web order 101, printed and accepted once: nothing more is
+    // printed or accepted, and no box opens.
+    void expectNothingMoreOfOrder101(PrintSpoolRunner& runner) {
+        for (int tick = 0; tick < 3; ++tick) {
+            EXPECT_TRUE(출력_검색_포장());
+            EXPECT_EQ(runner.Tick(), PrintSpoolRunner::Outcome::NoJob);
+        }
+        for (const int com : {3, 4, 5}) EXPECT_TRUE(ptys[com]->readAvailable(1, 200).isEmpty());
+        EXPECT_EQ(server.requestCount(kTakeoutAccept), 1);
+        EXPECT_TRUE(boxes.box.shown.isEmpty());
+    }
     void newWebOrder101() {
         plug(3);  // 주방
         plug(4);  // 카운터
@@ -394,13 +405,7 @@ TEST_F(OrderPolling, ANewWebOrderIsAcceptedAndPrintsItsSheetAndBillOnce) {
     EXPECT_EQ(ptys[4]->readAvailable(counter.size(), 5000), counter);
     EXPECT_EQ(ptys[5]->readAvailable(grill.size(), 5000), grill);
 
-    for (int tick = 0; tick < 3; ++tick) {
-        EXPECT_TRUE(출력_검색_포장());
-        EXPECT_EQ(runner.Tick(), PrintSpoolRunner::Outcome::NoJob);
-    }
-    for (const int com : {3, 4, 5}) EXPECT_TRUE(ptys[com]->readAvailable(1, 200).isEmpty());
-    EXPECT_EQ(server.requestCount(kTakeoutAccept), 1);
-    EXPECT_TRUE(boxes.box.shown.isEmpty());
+    expectNothingMoreOfOrder101(runner);
 }
 
 // A customer's memo shaped like the order's own fields (a phone, a payment, a place, a menu and
@@ -447,13 +452,7 @@ TEST_F(OrderPolling, AMemoShapedLikeTheOrdersFieldsPrintsTheOrderOnce) {
     EXPECT_TRUE(counter.contains(pollUtf8("계좌이체"))) << counter.toStdString();
     EXPECT_FALSE(counter.contains(pollUtf8("선결제"))) << counter.toStdString();
 
-    for (int tick = 0; tick < 3; ++tick) {
-        EXPECT_TRUE(출력_검색_포장());
-        EXPECT_EQ(runner.Tick(), PrintSpoolRunner::Outcome::NoJob);
-    }
-    for (const int com : {3, 4, 5}) EXPECT_TRUE(ptys[com]->readAvailable(1, 200).isEmpty());
-    EXPECT_EQ(server.requestCount(kTakeoutAccept), 1);
-    EXPECT_TRUE(boxes.box.shown.isEmpty());
+    expectNothingMoreOfOrder101(runner);
 }
 
 // Staff printing an order's slips before its acceptance (전표출력, 계산서 on the board) never
