@@ -139,14 +139,6 @@ QString readOrderText(const QString& menuText) {
     return out;
 }
 
-// Whether the reading holds a block `tag` anywhere (a tag inside a value is text).
-bool holdsBlock(const TaggedReading& reading, QStringView tag) {
-    const std::vector<TaggedReading::Node>& nodes = reading.nodes();
-    for (int i = 0; i < int(nodes.size()); ++i)
-        if (nodes[size_t(i)].block && reading.name(i) == tag) return true;
-    return false;
-}
-
 }  // namespace
 
 OrderMenuField ReadOrderMenuField(const QString& reply, const OrderReplyShape& shape) {
@@ -154,28 +146,31 @@ OrderMenuField ReadOrderMenuField(const QString& reply, const OrderReplyShape& s
     const std::shared_ptr<const TaggedReading> reading = TaggedReading::of(reply);
     const std::vector<TaggedReading::Node>& nodes = reading->nodes();
     // A field without its end marker: the reply broke off inside it (or is garbled there),
-    // whatever that field is, one the server may leave out included.
-    if (std::any_of(nodes.begin(), nodes.end(), [](const TaggedReading::Node& n) { return !n.block && !n.closed; }))
+    // whatever that field is, one the server may leave out included. And a reply a value's text
+    // shaped (a closing marker among its words, a field given twice) is no order at all.
+    if (reading->shaped() ||
+        std::any_of(nodes.begin(), nodes.end(), [](const TaggedReading::Node& n) { return !n.block && !n.closed; }))
         return menu;
     const bool fieldsClosed = std::all_of(shape.neededFields.begin(), shape.neededFields.end(), [&](const QString& name) {
-        const int at = reading->field(name);
-        return at >= 0 && nodes[size_t(at)].closed;
+        const int at = reading->fieldOnce(name);
+        return at >= 0 && reading->whole(at);
     });
     if (!fieldsClosed) return menu;
     const QString open = QStringLiteral("<menuliner>");
     const QString close = QStringLiteral("</menuliner>");
     const QStringView lineTag = u"menuliner";
     bool menuClosed = false;
-    if (const int at = reading->field(u"menu"); at >= 0) {
+    if (const int at = reading->fieldOnce(u"menu"); at >= 0) {
         menu.text = reading->value(at).toString();
-        menuClosed = nodes[size_t(at)].closed;
+        menuClosed = reading->whole(at);
     } else {
-        if (!holdsBlock(*reading, lineTag)) {
+        if (!ReplyHasBlock(reply, lineTag)) {
             menu.verdict = OrderReplyVerdict::NoMenuShown;
             return menu;
         }
         if (!shape.bareBlocks) return menu;
         menu.text = reply;
+        menu.bareBlocks = true;
         // Only a field that closed after the last block shows that no block went missing.
         qsizetype lastBlockEnd = -1;
         for (int i = 0; i < int(nodes.size()); ++i)
@@ -185,17 +180,24 @@ OrderMenuField ReadOrderMenuField(const QString& reply, const OrderReplyShape& s
         });
     }
     bool recordsClosed = true;
-    if (const int at = reading->field(u"menu"); at >= 0)
-        ReadMarkupBlocks(menu.text, open, close, &recordsClosed);
-    else
+    if (menu.bareBlocks)
         ReadTaggedRecords(menu.text, open, close, &recordsClosed);
+    else
+        ReadMarkupBlocks(menu.text, open, close, &recordsClosed);
     if (menuClosed && recordsClosed) menu.verdict = OrderReplyVerdict::Whole;
     return menu;
 }
 
+bool HasMenuLines(const OrderMenuField& menu) {
+    if (!menu.whole()) return false;
+    // A menu field's value is markup, where a line typed into a name is text; bare blocks are the
+    // reply's own.
+    if (menu.bareBlocks) return ReplyHasBlock(menu.text, u"menuliner");
+    return menu.text.contains(QStringLiteral("<menuliner>"));
+}
+
 bool ShowsNoMenu(const OrderMenuField& fresh) {
-    return fresh.verdict == OrderReplyVerdict::NoMenuShown ||
-           (fresh.whole() && !holdsBlock(*TaggedReading::of(fresh.text), u"menuliner"));
+    return fresh.verdict == OrderReplyVerdict::NoMenuShown || (fresh.whole() && !HasMenuLines(fresh));
 }
 
 QString UnconfirmedEmptyMenuText(const OrderMenuField& fresh, const QString& failedText) {
@@ -215,8 +217,10 @@ QString XML_Order(const QString& selection) {
 
 QString OrderMenuText(const QString& reply) {
     const std::shared_ptr<const TaggedReading> reading = TaggedReading::of(reply);
-    const int at = reading->field(u"menu");
-    return at < 0 ? reply : reading->value(at).toString();
+    if (reading->field(u"menu") < 0) return reply;
+    // A menu field given twice is neither: no line is read from a value's text.
+    const int at = reading->fieldOnce(u"menu");
+    return at < 0 ? QString() : reading->value(at).toString();
 }
 
 QString TOKEN_Order(const QString& menuText) {

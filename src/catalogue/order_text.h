@@ -52,9 +52,14 @@ enum class OrderReplyVerdict {
 struct OrderMenuField {
     QString text;  // the field's value; for bare blocks the whole reply
     OrderReplyVerdict verdict = OrderReplyVerdict::Cut;
+    bool bareBlocks = false;  // the menu stands as bare blocks of the reply
     bool whole() const { return verdict == OrderReplyVerdict::Whole; }
 };
 OrderMenuField ReadOrderMenuField(const QString& reply, const OrderReplyShape& shape);
+
+// Whether a whole menu holds a line: the one answer to "has this order lines" for the windows,
+// the witness and the slips.
+bool HasMenuLines(const OrderMenuField& menu);
 
 // A fresh load of an order whose earlier reply showed no menu (NoMenuShown) shows none either:
 // whole without a line, or again neither field nor block. Then the earlier reply's empty menu

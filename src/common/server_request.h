@@ -137,6 +137,12 @@ WriteOutcome WriteOutcomeOf(const ServerReply& reply, const WriteWords& words = 
 // 못했습니다. " + what is loaded again, with its particle ("주문 내용을") + " 다시 불러옵니다.".
 QString UnknownWriteText(const QString& command, const QString& reloaded);
 
+// What staff are told when a load failed, was cut or was shaped by a value's text: nothing of
+// it is shown as the store's or a customer's data.
+inline const QString kLoadFailedText = QStringLiteral("불러오기 실패, 잠시후 다시 이용해주세요.");
+// What a row or a box shows in place of a record that could not be read.
+inline const QString kUnreadText = QStringLiteral("불러오기 실패");
+
 // A write's exchange (ServerPost) with its reply judged.
 struct WriteReply {
     ServerReply reply;

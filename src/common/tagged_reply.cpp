@@ -11,13 +11,6 @@
 #include <algorithm>
 #include <limits>
 
-bool IsFieldNameChar(QChar c) {
-    const char16_t u = c.unicode();
-    if (u < 0x80) return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
-    // Some fields have Korean names ("번호").
-    return c.isLetterOrNumber();
-}
-
 namespace {
 
 inline bool isTagChar(QChar c) {
@@ -25,17 +18,29 @@ inline bool isTagChar(QChar c) {
     return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
 }
 
-// IsFieldNameChar where the walk needs it, the common case without a call.
+// Whether c may stand in a field's name: some fields have Korean names ("번호").
 inline bool nameChar(QChar c) { return c.unicode() < 0x80 ? isTagChar(c) : c.isLetterOrNumber(); }
 
 // Longer names in angle brackets are no block tags of the replies.
 constexpr qsizetype kLongestTag = 64;
 
+// What a walk tells its sink; a sink hides the events it listens to.
+//   field(nameStart, nameEnd, valueEnd, closed, end): a field, its value from nameEnd + 1;
+//   open(tagStart, nameStart, nameEnd, valueStart) and close(valueEnd, end, closed): a block;
+//   stray(at): an end tag of no open block; bare(at): a closing marker ("]" and a name) among
+//   the bare words. stop() ends the walk early.
+struct WalkSink {
+    bool stop() const { return false; }
+    void field(qsizetype, qsizetype, qsizetype, bool, qsizetype) {}
+    void open(qsizetype, qsizetype, qsizetype, qsizetype) {}
+    void close(qsizetype, qsizetype, bool) {}
+    void stray(qsizetype) {}
+    void bare(qsizetype) {}
+};
+
 // The reading of a text that may come in pieces: the same tokens whether the text is whole or
 // arrives a piece at a time. Positions are counted from the whole text's start; `base` is where
-// the piece at hand starts in it. A sink hears each field and each block's opening and end:
-//   field(nameStart, nameEnd, valueEnd, closed, end), open(tagStart, nameStart, nameEnd, valueStart),
-//   close(valueEnd, end, closed); and answers stop() to end the reading early.
+// the piece at hand starts in it.
 class Walker {
 public:
     // Reads what the piece holds; stops where a token runs past it (unless atEnd).
@@ -43,10 +48,13 @@ public:
     void run(QStringView piece, qsizetype base, bool atEnd, Sink& sink);
     // Where the first character still needed starts (text before it may go).
     qsizetype neededFrom(QStringView piece, qsizetype base) const;
+    // Whether an opening was read by the end of its name only (a word glued before it).
+    bool reglued() const { return m_reglued; }
 
 private:
     enum { kNone = -1, kMore = -2 };
     qsizetype findClosing(QStringView piece, qsizetype base, bool atEnd);
+    qsizetype searchClosing(QStringView piece, qsizetype base, QStringView name, bool atEnd);
     template <class Sink>
     void closeAll(qsizetype at, Sink& sink);
 
@@ -64,12 +72,13 @@ private:
     // Per name: from where on no closing marker of it stands in the text. The walk goes forward
     // only, so a name that never closes is searched for once, not once per opening.
     QHash<QString, qsizetype> m_noClosingFrom;
+    bool m_reglued = false;
     bool m_done = false;
 };
 
-qsizetype Walker::findClosing(QStringView piece, qsizetype base, bool atEnd) {
-    const qsizetype end = base + piece.size();
-    const QStringView name = piece.sliced(m_nameStart - base, m_nameEnd - m_nameStart);
+// The "]" of the first closing marker of `name` from m_searchFrom on; kMore where the piece may
+// end inside one (m_searchFrom then says where to look again), kNone where none comes.
+qsizetype Walker::searchClosing(QStringView piece, qsizetype base, QStringView name, bool atEnd) {
     const qsizetype from = m_searchFrom;
     if (atEnd && !m_noClosingFrom.isEmpty()) {
         const auto none = m_noClosingFrom.constFind(name.toString());
@@ -94,10 +103,31 @@ qsizetype Walker::findClosing(QStringView piece, qsizetype base, bool atEnd) {
         if (run == at + 1 + name.size() || (run < piece.size() && piece[run] == u'[')) return base + at;
     }
     if (!atEnd) {
-        m_searchFrom = end;
+        m_searchFrom = base + piece.size();
         return kMore;
     }
     m_noClosingFrom.insert(name.toString(), from);
+    return kNone;
+}
+
+qsizetype Walker::findClosing(QStringView piece, qsizetype base, bool atEnd) {
+    const qsizetype at =
+        searchClosing(piece, base, piece.sliced(m_nameStart - base, m_nameEnd - m_nameStart), atEnd);
+    if (at != kNone) return at;
+    // The whole name never closes: the longest name that ends it and closes is the field's, and
+    // what stands before it a bare word glued to it.
+    const QStringView whole = piece.sliced(m_nameStart - base, m_nameEnd - m_nameStart);
+    for (qsizetype s = m_nameStart + 1; s < m_nameEnd; ++s) {
+        const qsizetype suffix = searchClosing(piece, base, piece.sliced(s - base, m_nameEnd - s), true);
+        if (suffix < 0) continue;
+        // A text that ends inside the whole name's closing marker ("timeeffect[15]t") was cut
+        // there: that is no closing of a shorter name.
+        const QStringView rest = piece.sliced(suffix - base + 1);
+        if (rest.size() < whole.size() && whole.startsWith(rest)) continue;
+        m_nameStart = s;
+        m_reglued = true;
+        return suffix;
+    }
     return kNone;
 }
 
@@ -142,7 +172,7 @@ void Walker::run(QStringView piece, qsizetype base, bool atEnd, Sink& sink) {
             const char16_t* data = reinterpret_cast<const char16_t*>(piece.data());
             qsizetype i = p - base;
             const qsizetype n = piece.size();
-            while (i < n && data[i] != u'[' && data[i] != u'<') ++i;
+            while (i < n && data[i] != u'[' && data[i] != u'<' && data[i] != u']') ++i;
             p = base + i;
         }
         if (p == end) {
@@ -152,6 +182,16 @@ void Walker::run(QStringView piece, qsizetype base, bool atEnd, Sink& sink) {
                 m_done = true;
             }
             return;
+        }
+        if (ch(p) == u']') {
+            // A closing marker among the bare words: the server writes none there.
+            if (p + 1 == end && !atEnd) {
+                m_pos = p;
+                return;
+            }
+            if (p + 1 < end && nameChar(ch(p + 1))) sink.bare(p);
+            m_pos = p + 1;
+            continue;
         }
         if (ch(p) == u'[') {
             qsizetype s = p;
@@ -199,7 +239,7 @@ void Walker::run(QStringView piece, qsizetype base, bool atEnd, Sink& sink) {
             sink.open(p, nameStart, j, after);
         } else {
             if (level < 0) {
-                sink.stray();  // an end tag of no open block is text, and a sign of a garbled reply
+                sink.stray(p);  // an end tag of no open block is text, and a sign of a garbled reply
                 m_pos = p + 1;
                 continue;
             }
@@ -223,18 +263,55 @@ qsizetype Walker::neededFrom(QStringView piece, qsizetype base) const {
     return from;
 }
 
+// Whether two texts are the same reply: the same buffer, or equal where a text holds none of
+// its own (a literal, raw data), whose memory may hold other text later.
+bool sameText(const QString& a, const QString& b) {
+    return a.constData() == b.constData() && a.size() == b.size() && (a.isSharedWith(b) || a == b);
+}
+
+// A reply said once in the log for each of two things: a field given twice, a word glued to a field.
+struct LoggedReply {
+    QString text;
+    void say(const QString& reply, const QString& what) {
+        if (sameText(text, reply)) return;
+        text = reply;
+        WriteLog(QStringLiteral("TaggedReply ... ") + what + QStringLiteral(" (") + QString::number(reply.size()) +
+                     QStringLiteral("자)"),
+                 QStringLiteral("_WinHttp"));
+    }
+};
+thread_local LoggedReply t_loggedTwice;
+thread_local LoggedReply t_loggedGlued;
+
+void logFieldTwice(const QString& text, QStringView name) {
+    t_loggedTwice.say(text, QStringLiteral("같은 필드가 두 번 있습니다 (어느 것도 읽지 않습니다): ") + name.toString());
+}
+
+// A walk of a whole text, with the glued words it met said in the log.
+template <class Sink>
+void walkText(const QString& text, Sink& sink) {
+    Walker walker;
+    walker.run(text, 0, true, sink);
+    if (walker.reglued())
+        t_loggedGlued.say(text, QStringLiteral("필드 이름 앞에 붙은 글자를 이름에서 뺐습니다"));
+}
+
 // Builds the nodes of a whole text's reading.
-struct NodeSink {
+struct NodeSink : WalkSink {
     std::vector<TaggedReading::Node>& nodes;
     int& firstTop;
     bool& allClosed;
+    // Where closing markers stand among the bare words, with the block they stand in (-1:
+    // outside every block).
+    std::vector<std::pair<int, int>> bares;
     QVarLengthArray<int, 8> opened;  // the blocks open, outermost first
     QVarLengthArray<int, 8> last;    // the last node in each of them; last[0]: at the top level
     NodeSink(std::vector<TaggedReading::Node>& n, int& first, bool& closed) : nodes(n), firstTop(first), allClosed(closed) {
         last.push_back(-1);
     }
-    bool stop() const { return false; }
-    void stray() { allClosed = false; }
+    int level() const { return opened.isEmpty() ? -1 : opened.back(); }
+    void stray(qsizetype) { allClosed = false; }
+    void bare(qsizetype at) { bares.emplace_back(int(at), level()); }
     int add(TaggedReading::Node node) {
         node.parent = opened.isEmpty() ? -1 : opened.back();
         const int index = int(nodes.size());
@@ -252,29 +329,29 @@ struct NodeSink {
     void field(qsizetype nameStart, qsizetype nameEnd, qsizetype valueEnd, bool closed, qsizetype end) {
         TaggedReading::Node n;
         n.closed = closed;
-        n.start = n.nameStart = nameStart;
-        n.nameSize = nameEnd - nameStart;
-        n.valueStart = nameEnd + 1;
-        n.valueEnd = valueEnd;
-        n.end = end;
+        n.start = n.nameStart = int(nameStart);
+        n.nameSize = int(nameEnd - nameStart);
+        n.valueStart = int(nameEnd + 1);
+        n.valueEnd = int(valueEnd);
+        n.end = int(end);
         add(n);
         if (!closed) allClosed = false;
     }
     void open(qsizetype tagStart, qsizetype nameStart, qsizetype nameEnd, qsizetype valueStart) {
         TaggedReading::Node n;
         n.block = true;
-        n.start = tagStart;
-        n.nameStart = nameStart;
-        n.nameSize = nameEnd - nameStart;
-        n.valueStart = valueStart;
+        n.start = int(tagStart);
+        n.nameStart = int(nameStart);
+        n.nameSize = int(nameEnd - nameStart);
+        n.valueStart = int(valueStart);
         const int index = add(n);
         opened.push_back(index);
         last.push_back(-1);
     }
     void close(qsizetype valueEnd, qsizetype end, bool closed) {
         TaggedReading::Node& n = nodes[size_t(opened.back())];
-        n.valueEnd = valueEnd;
-        n.end = end;
+        n.valueEnd = int(valueEnd);
+        n.end = int(end);
         n.closed = closed;
         if (!closed) allClosed = false;
         opened.pop_back();
@@ -285,10 +362,39 @@ struct NodeSink {
 }  // namespace
 
 TaggedReading::TaggedReading(const QString& text) : m_text(text) {
-    m_nodes.reserve(size_t(qMin<qsizetype>(text.size() / 12 + 4, 1 << 16)));
-    Walker walker;
+    m_nodes.reserve(size_t(qMin<qsizetype>(text.size() / 24 + 4, 1 << 16)));
     NodeSink sink(m_nodes, m_firstTop, m_allClosed);
-    walker.run(m_text, 0, true, sink);
+    walkText(m_text, sink);
+    m_nodes.shrink_to_fit();
+    if (!sink.bares.empty()) markShapes(sink.bares);
+}
+
+void TaggedReading::markShapes(const std::vector<std::pair<int, int>>& bares) {
+    m_anyShaped = true;
+    const auto mark = [this](int block) {
+        if (block < 0)
+            m_topShaped = true;
+        else
+            m_nodes[size_t(block)].shaped = true;
+    };
+    const QStringView all(m_text);
+    for (const auto& [at, level] : bares) {
+        mark(level);
+        // The value that may have held this marker: the last field of its name before it. Every
+        // level from there to here may be that value's text.
+        qsizetype runEnd = at + 1;
+        while (runEnd < all.size() && nameChar(all[runEnd])) ++runEnd;
+        const QStringView run = all.sliced(at + 1, runEnd - at - 1);
+        int from = -1;
+        for (int i = int(m_nodes.size()) - 1; i >= 0 && from < 0; --i) {
+            const Node& n = m_nodes[size_t(i)];
+            if (!n.block && n.end <= at && n.nameSize <= run.size() && run.startsWith(name(i))) from = i;
+        }
+        if (from < 0) continue;
+        mark(m_nodes[size_t(from)].parent);
+        for (Node& n : m_nodes)
+            if (n.block && n.start >= m_nodes[size_t(from)].end && n.start < at) n.shaped = true;
+    }
 }
 
 QStringView TaggedReading::name(int node) const {
@@ -301,105 +407,53 @@ QStringView TaggedReading::value(int node) const {
     return QStringView(m_text).sliced(n.valueStart, n.valueEnd - n.valueStart);
 }
 
-namespace {
-
-// Whether two texts are the same reply: the same buffer, or equal where a text holds none of
-// its own (a literal, raw data), whose memory may hold other text later.
-bool sameText(const QString& a, const QString& b) {
-    return a.constData() == b.constData() && a.size() == b.size() && (a.isSharedWith(b) || a == b);
-}
-
-// The last reply said to give a field twice.
-thread_local QString t_logged;
-
-// A field given twice at one level: said once per reply.
-void logFieldTwice(const QString& text, QStringView name) {
-    if (sameText(t_logged, text)) return;
-    t_logged = text;
-    WriteLog(QStringLiteral("TaggedReply ... 같은 필드가 두 번 있습니다 (앞의 것을 읽습니다): ") + name.toString() +
-                 QStringLiteral(" (") + QString::number(text.size()) + QStringLiteral("자)"),
-             QStringLiteral("_WinHttp"));
-}
-
-}  // namespace
-
-void TaggedReading::noteTwice(int node) const {
-    if (m_loggedTwice) return;
-    const QStringView field = name(node);
-    for (int other = m_nodes[size_t(node)].next; other >= 0; other = m_nodes[size_t(other)].next) {
-        if (m_nodes[size_t(other)].block || name(other) != field) continue;
-        m_loggedTwice = true;
-        logFieldTwice(m_text, field);
-        return;
-    }
-}
-
 int TaggedReading::field(QStringView fieldName) const {
     for (int i = 0; i < int(m_nodes.size()); ++i) {
         const Node& n = m_nodes[size_t(i)];
-        if (n.block || n.nameSize != fieldName.size() || name(i) != fieldName) continue;
-        noteTwice(i);
-        return i;
+        if (!n.block && n.nameSize == fieldName.size() && name(i) == fieldName) return i;
     }
     return -1;
 }
 
-int TaggedReading::childField(int parent, QStringView fieldName) const {
-    for (int i = firstIn(parent); i >= 0; i = m_nodes[size_t(i)].next) {
-        const Node& n = m_nodes[size_t(i)];
-        if (n.block || n.nameSize != fieldName.size() || name(i) != fieldName) continue;
-        noteTwice(i);
-        return i;
-    }
-    return -1;
+void TaggedReading::noteTwice(int node) const {
+    if (m_loggedTwice) return;
+    m_loggedTwice = true;
+    logFieldTwice(m_text, name(node));
 }
 
-QString TaggedReading::textOutsideBlocks(QStringView tag) const {
-    const QStringView all(m_text);
-    QString outside;
-    qsizetype pos = 0;
-    const auto keep = [&](qsizetype to) {
-        if (to > pos) {
-            if (!outside.isEmpty()) outside += u' ';
-            outside += all.sliced(pos, to - pos);
-        }
-    };
-    for (int i = 0; i < int(m_nodes.size()); ++i) {
-        const Node& n = m_nodes[size_t(i)];
-        if (!n.block || n.start < pos || name(i) != tag) continue;
-        keep(n.start);
-        pos = n.end;
+int TaggedReading::fieldOnce(QStringView fieldName) const {
+    const int at = field(fieldName);
+    if (at < 0 || levelShaped(m_nodes[size_t(at)].parent)) return -1;
+    for (int other = m_nodes[size_t(at)].next; other >= 0; other = m_nodes[size_t(other)].next) {
+        const Node& n = m_nodes[size_t(other)];
+        if (n.block || n.nameSize != fieldName.size() || name(other) != fieldName) continue;
+        noteTwice(at);
+        return -1;
     }
-    keep(all.size());
-    return outside;
+    return at;
 }
 
-QString TaggedReading::bareText() const {
-    std::vector<std::pair<qsizetype, qsizetype>> taken;
-    taken.reserve(m_nodes.size() * 2);
-    for (const Node& n : m_nodes) {
-        if (!n.block) {
-            taken.emplace_back(n.start, n.end);
-            continue;
-        }
-        taken.emplace_back(n.start, n.valueStart);
-        if (n.closed) taken.emplace_back(n.valueEnd, n.end);
-    }
-    std::sort(taken.begin(), taken.end());
-    const QStringView all(m_text);
-    QString out;
-    qsizetype pos = 0;
-    const auto keep = [&](qsizetype to) {
-        if (to <= pos) return;
-        if (!out.isEmpty()) out += u' ';
-        out += all.sliced(pos, to - pos);
-    };
-    for (const auto& [from, to] : taken) {
-        keep(from);
-        pos = qMax(pos, to);
-    }
-    keep(all.size());
-    return out;
+bool TaggedReading::levelGivesTwice(int parent) const {
+    qint8& known = parent < 0 ? m_topTwice : m_nodes[size_t(parent)].twice;
+    if (known >= 0) return known == 1;
+    QVarLengthArray<QStringView, 64> names;
+    for (int i = parent < 0 ? m_firstTop : m_nodes[size_t(parent)].firstChild; i >= 0; i = m_nodes[size_t(i)].next)
+        if (!m_nodes[size_t(i)].block) names.push_back(name(i));
+    std::sort(names.begin(), names.end());
+    known = std::adjacent_find(names.begin(), names.end()) != names.end() ? 1 : 0;
+    return known == 1;
+}
+
+bool TaggedReading::whole(int node) const {
+    const Node& n = m_nodes[size_t(node)];
+    return n.closed && !levelShaped(n.parent);
+}
+
+bool TaggedReading::shaped() const {
+    if (m_anyShaped || levelGivesTwice(-1)) return true;
+    for (int i = 0; i < int(m_nodes.size()); ++i)
+        if (m_nodes[size_t(i)].block && levelGivesTwice(i)) return true;
+    return false;
 }
 
 namespace {
@@ -430,19 +484,14 @@ std::shared_ptr<const TaggedReading> keptReading(const QString& text) {
 }  // namespace
 
 std::shared_ptr<const TaggedReading> TaggedReading::of(const QString& text) {
+    if (std::shared_ptr<const TaggedReading> kept = keptReading(text)) return kept;
     CachedReading* oldest = &t_readings[0];
-    for (CachedReading& c : t_readings) {
-        if (c.reading && sameText(c.reading->text(), text)) {
-            c.used = ++t_clock;
-            return c.reading;
-        }
+    for (CachedReading& c : t_readings)
         if (c.used < oldest->used) oldest = &c;
-    }
     oldest->reading = std::make_shared<const TaggedReading>(text);
     oldest->used = ++t_clock;
     return oldest->reading;
 }
-
 
 namespace {
 
@@ -455,7 +504,7 @@ QString fieldNameOf(QStringView open, QStringView close) {
     const QStringView name = open.chopped(1);
     if (close.sliced(1) != name) return {};
     for (const QChar c : name)
-        if (!IsFieldNameChar(c)) return {};
+        if (!nameChar(c)) return {};
     return name.toString();
 }
 
@@ -469,6 +518,27 @@ QString blockTagOf(QStringView open, QStringView close) {
     for (const QChar c : tag)
         if (!isTagChar(c)) return {};
     return tag.toString();
+}
+
+// The plain rule, for markup and for markers of neither a field nor a block: the opening at or
+// after `from`, its value up to the first closing marker before the next opening (or that
+// opening, or the end). Gives false when no opening is left.
+struct PlainBlock {
+    qsizetype start = 0, end = 0;  // the value
+    qsizetype next = 0;            // where the next opening is searched from
+    bool closed = false;
+};
+bool plainBlock(QStringView text, QStringView open, QStringView close, qsizetype from, PlainBlock& out) {
+    if (open.isEmpty()) return false;
+    const qsizetype at = text.indexOf(open, from);
+    if (at < 0) return false;
+    out.start = at + open.size();
+    const qsizetype nextOpen = text.indexOf(open, out.start);
+    out.next = nextOpen < 0 ? text.size() : nextOpen;
+    const qsizetype closeAt = close.isEmpty() ? -1 : text.first(out.next).indexOf(close, out.start);
+    out.closed = closeAt >= 0;
+    out.end = out.closed ? closeAt : out.next;
+    return true;
 }
 
 }  // namespace
@@ -491,39 +561,12 @@ int TaggedReader::findNext() const {
     const std::vector<TaggedReading::Node>& nodes = m_reading->nodes();
     for (int i = m_node; i < int(nodes.size()); ++i) {
         const TaggedReading::Node& n = nodes[size_t(i)];
-        if (n.block == m_block && n.nameSize == m_name.size() && m_reading->name(i) == m_name) return i;
+        // A field where a value's text shaped its level is none of the list's.
+        if (n.block == m_block && n.nameSize == m_name.size() && m_reading->name(i) == m_name &&
+            (m_block || !m_reading->levelShaped(n.parent)))
+            return i;
     }
     return -1;
-}
-
-bool TaggedReader::nextPlain(QString& value, bool* closed) {
-    if (m_open.isEmpty()) return false;
-    const qsizetype at = m_text.indexOf(m_open, m_pos);
-    if (at < 0) {
-        m_pos = m_text.size();
-        return false;
-    }
-    ++m_consumed;
-    const qsizetype start = at + m_open.size();
-    const qsizetype nextOpen = m_text.indexOf(m_open, start);
-    const qsizetype end = nextOpen < 0 ? m_text.size() : nextOpen;
-    const qsizetype close = m_close.isEmpty() ? -1 : QStringView(m_text).first(end).indexOf(m_close, start);
-    value = m_text.mid(start, (close < 0 ? end : close) - start);
-    if (closed) *closed = close >= 0;
-    m_pos = end;
-    return true;
-}
-
-bool TaggedReader::skip(int count) {
-    for (int i = 0; i < count; ++i) {
-        if (!m_reading) {
-            QString ignored;
-            if (!nextPlain(ignored, nullptr)) return false;
-            continue;
-        }
-        if (advance() < 0) return false;
-    }
-    return true;
 }
 
 int TaggedReader::advance() {
@@ -537,13 +580,34 @@ int TaggedReader::advance() {
     return at;
 }
 
+bool TaggedReader::skip(int count) {
+    QString ignored;
+    for (int i = 0; i < count; ++i) {
+        if (m_reading ? advance() < 0 : !next(ignored)) return false;
+    }
+    return true;
+}
+
 bool TaggedReader::next(QString& value, bool* closed) {
     if (closed) *closed = false;
-    if (!m_reading) return nextPlain(value, closed);
+    if (!m_reading) {
+        PlainBlock b;
+        if (!plainBlock(m_text, m_open, m_close, m_pos, b)) {
+            m_pos = m_text.size();
+            return false;
+        }
+        ++m_consumed;
+        value = m_text.mid(b.start, b.end - b.start);
+        if (closed) *closed = b.closed;
+        m_pos = b.next;
+        return true;
+    }
     const int at = advance();
     if (at < 0) return false;
-    value = m_reading->value(at).toString();
-    if (closed) *closed = m_reading->nodes()[size_t(at)].closed;
+    // A block a value's text shaped holds nothing to take; it still counts among the blocks.
+    const bool shaped = m_block && m_reading->levelShaped(at);
+    value = shaped ? QString() : m_reading->value(at).toString();
+    if (closed) *closed = m_reading->nodes()[size_t(at)].closed && !shaped;
     return true;
 }
 
@@ -584,65 +648,44 @@ Cursor& cursorFor(const QString& text, const QString& open, const QString& close
 void ForgetTaggedReadPositions() {
     for (Cursor& c : t_cursors) c = Cursor{};
     forgetReadings();
-    t_logged.clear();
+    t_loggedTwice = LoggedReply{};
+    t_loggedGlued = LoggedReply{};
 }
 
 namespace {
 
-// Texts up to this size are read for their first field or block in a walk that keeps nothing:
-// a record's or a value's few fields, read once each, cost no reading to keep.
+// Texts up to this size are read for their first block in a walk that keeps nothing: a
+// record's or a value's few blocks, read once each, cost no reading to keep.
 constexpr qsizetype kSmallText = 4096;
 
-// The first field `name` (or the first block `name`) of a text, and for a field whether the
-// same field stands again at its level.
-struct FirstSink {
-    FirstSink(QStringView t, QStringView n, bool b) : text(t), name(n), block(b) {}
+// The first block `tag` of a text.
+struct FirstBlockSink : WalkSink {
+    explicit FirstBlockSink(QStringView t, QStringView n) : text(t), tag(n) {}
     QStringView text;
-    QStringView name;
-    bool block = false;
+    QStringView tag;
     bool found = false;
-    bool twice = false;
     bool closed = false;
     bool done = false;
+    bool shaped = false;  // within it
     qsizetype valueStart = 0, valueEnd = 0;
-    QVarLengthArray<int, 8> opened;  // the blocks open, by their number
-    int blocks = 0;
-    int foundParent = -1;
+    int depth = 0;
     int foundDepth = -1;
 
-    int parent() const { return opened.isEmpty() ? -1 : opened.back(); }
     bool stop() const { return done; }
-    void stray() {}
-    void field(qsizetype nameStart, qsizetype nameEnd, qsizetype end, bool isClosed, qsizetype) {
-        if (block || text.sliced(nameStart, nameEnd - nameStart) != name) return;
-        if (found) {
-            if (parent() == foundParent) twice = done = true;
-            return;
-        }
-        found = true;
-        foundParent = parent();
-        valueStart = nameEnd + 1;
-        valueEnd = end;
-        closed = isClosed;
-    }
+    void bare(qsizetype) { shaped = shaped || found; }
     void open(qsizetype, qsizetype nameStart, qsizetype nameEnd, qsizetype start) {
-        if (block && !found && text.sliced(nameStart, nameEnd - nameStart) == name) {
+        if (!found && text.sliced(nameStart, nameEnd - nameStart) == tag) {
             found = true;
-            foundDepth = int(opened.size());
+            foundDepth = depth;
             valueStart = start;
         }
-        opened.push_back(blocks++);
+        ++depth;
     }
     void close(qsizetype end, qsizetype, bool isClosed) {
-        const int closing = opened.back();
-        opened.pop_back();
-        if (block && found && int(opened.size()) == foundDepth) {
-            valueEnd = end;
-            closed = isClosed;
-            done = true;
-        }
-        // No field after its parent's end is at its level.
-        if (!block && found && closing == foundParent) done = true;
+        if (--depth != foundDepth || !found) return;
+        valueEnd = end;
+        closed = isClosed;
+        done = true;
     }
 };
 
@@ -653,27 +696,22 @@ bool ReadTaggedField(const QString& text, const QString& openMarker, const QStri
     if (closed) *closed = false;
     if (occurrence < 1 || openMarker.isEmpty() || text.isEmpty()) return false;
     if (occurrence == 1) {
-        QString name = fieldNameOf(openMarker, closeMarker);
-        const bool block = name.isEmpty();
-        if (block) name = blockTagOf(openMarker, closeMarker);
-        std::shared_ptr<const TaggedReading> reading = name.isEmpty() ? nullptr : keptReading(text);
-        if (block && !name.isEmpty() && !reading && text.size() <= kSmallText) {
-            FirstSink sink{text, name, block};
-            Walker walker;
-            walker.run(text, 0, true, sink);
-            if (!sink.found) return false;
-            if (sink.twice) logFieldTwice(text, name);
-            value = text.sliced(sink.valueStart, sink.valueEnd - sink.valueStart);
-            if (closed) *closed = sink.closed;
-            return true;
-        }
-        if (!block) {
-            // The first field is the reading's look-up, which also notes a field given twice.
-            if (!reading) reading = TaggedReading::of(text);
-            const int at = reading->field(name);
+        const QString name = fieldNameOf(openMarker, closeMarker);
+        if (!name.isEmpty()) {
+            const std::shared_ptr<const TaggedReading> reading = TaggedReading::of(text);
+            const int at = reading->fieldOnce(name);
             if (at < 0) return false;
             value = reading->value(at).toString();
-            if (closed) *closed = reading->nodes()[size_t(at)].closed;
+            if (closed) *closed = reading->whole(at);
+            return true;
+        }
+        const QString tag = blockTagOf(openMarker, closeMarker);
+        if (!tag.isEmpty() && text.size() <= kSmallText && !keptReading(text)) {
+            FirstBlockSink sink{text, tag};
+            walkText(text, sink);
+            if (!sink.found) return false;
+            value = sink.shaped ? QString() : text.sliced(sink.valueStart, sink.valueEnd - sink.valueStart);
+            if (closed) *closed = sink.closed && !sink.shaped;
             return true;
         }
     }
@@ -689,117 +727,197 @@ bool ReadTaggedField(const QString& text, const QString& openMarker, const QStri
     return true;
 }
 
-QStringList ReadTaggedRecords(const QString& text, const QString& openTag, const QString& closeTag, bool* allClosed) {
+namespace {
+
+// The blocks `tag` of a text (the outermost ones: a record's inner lists are its text) and the
+// text outside them, in one walk that keeps no nodes: the lists read so are the big ones (the
+// menu, the boards), and their heads are read beside thousands of records. Each record is
+// handed to `record` (value, closed, shaped within it) as soon as its end is read; the text
+// outside goes to `outside` when given. It works on a whole text and on one in pieces.
+struct BlockWalk : WalkSink {
+    QStringView tag;
+    std::function<void(QStringView, bool, bool)> record;
+    QString* outside = nullptr;
+    QStringView piece;
+    qsizetype base = 0;
+    int depth = 0;
+    int recordDepth = -1;      // the depth of the record open; -1: none
+    qsizetype recordStart = -1;
+    qsizetype outsideFrom = 0;
+    bool recordShaped = false;  // a shape within the record open
+    bool anyShape = false;      // anywhere: then a whole reading tells which records
+    bool allClosed = true;
+
+    void bare(qsizetype) {
+        anyShape = true;
+        recordShaped = recordShaped || recordDepth >= 0;
+    }
+    void keepOutside(qsizetype to) {
+        if (!outside || to <= outsideFrom) return;
+        if (!outside->isEmpty()) *outside += u' ';
+        *outside += piece.sliced(outsideFrom - base, to - outsideFrom);
+    }
+    void open(qsizetype tagStart, qsizetype nameStart, qsizetype nameEnd, qsizetype valueStart) {
+        if (recordDepth < 0 && piece.sliced(nameStart - base, nameEnd - nameStart) == tag) {
+            recordDepth = depth;
+            recordStart = valueStart;
+            recordShaped = false;
+            keepOutside(tagStart);
+        }
+        ++depth;
+    }
+    void close(qsizetype valueEnd, qsizetype end, bool closed) {
+        if (--depth != recordDepth) return;
+        recordDepth = -1;
+        if (!closed) allClosed = false;
+        if (record) record(piece.sliced(recordStart - base, valueEnd - recordStart), closed, recordShaped);
+        recordStart = -1;
+        outsideFrom = end;
+    }
+};
+
+// Which of a whole text's blocks `tag` (the outermost) a value's text shaped, within them or
+// from a block before them, and whether it shaped the text outside every block: read from the
+// text's whole reading, where a shape was met at all.
+QList<bool> shapedBlocks(const QString& text, QStringView tag, bool* outsideShaped) {
+    const TaggedReading reading(text);
+    const std::vector<TaggedReading::Node>& nodes = reading.nodes();
+    *outsideShaped = reading.levelShaped(-1);
+    QList<bool> shaped;
+    for (int i = 0; i < int(nodes.size()); ++i) {
+        const TaggedReading::Node& n = nodes[size_t(i)];
+        if (!n.block || reading.name(i) != tag) continue;
+        bool outer = true;
+        for (int p = n.parent; p >= 0 && outer; p = nodes[size_t(p)].parent) outer = reading.name(p) != tag;
+        if (!outer) continue;
+        bool any = n.shaped;
+        for (int j = i + 1; j < int(nodes.size()) && !any && nodes[size_t(j)].start < n.end; ++j)
+            any = nodes[size_t(j)].block && nodes[size_t(j)].shaped;
+        shaped << any;
+    }
+    return shaped;
+}
+
+// Reads the blocks `tag` of a whole text with BlockWalk, and which a value's text shaped. The
+// text outside them is nothing where a value's text shaped it.
+void walkBlocks(const QString& text, QStringView tag, BlockWalk& walk, QList<bool>* shaped) {
+    walk.tag = tag;
+    walk.piece = text;
+    QList<bool> within;
+    auto inner = std::move(walk.record);
+    walk.record = [&within, inner](QStringView r, bool closed, bool shapedWithin) {
+        within << shapedWithin;
+        if (inner) inner(r, closed, shapedWithin);
+    };
+    walkText(text, walk);
+    walk.keepOutside(text.size());
+    bool outsideShaped = false;
+    const QList<bool> blocks = walk.anyShape ? shapedBlocks(text, tag, &outsideShaped) : within;
+    if (outsideShaped && walk.outside) walk.outside->clear();
+    if (!shaped) return;
+    *shaped = blocks;
+    // A reading stopped early (visit said no more) names only the records read.
+    if (shaped->size() > within.size()) shaped->resize(within.size());
+}
+
+}  // namespace
+
+QStringList ReadTaggedRecords(const QString& text, const QString& openTag, const QString& closeTag, bool* allClosed,
+                              QList<bool>* shaped) {
     if (allClosed) *allClosed = true;
+    if (shaped) shaped->clear();
+    QStringList records;
     const QString tag = blockTagOf(openTag, closeTag);
     if (tag.isEmpty()) {
         // Markers of no block: the plain rule.
-        QStringList records;
         TaggedReader reader(text, openTag, closeTag);
         QString record;
         bool closed = true;
         while (reader.next(record, &closed)) {
             records.append(record);
             if (allClosed && !closed) *allClosed = false;
+            if (shaped) shaped->append(false);
         }
         return records;
     }
-    // A walk of its own that keeps no nodes: the lists read so are the big ones (the menu, the
-    // boards).
-    struct BlockSink {
-        QStringView text;
-        QStringView tag;
-        QStringList records;
-        bool allClosed = true;
-        int depth = 0;
-        int recordDepth = -1;
-        qsizetype recordStart = 0;
-        bool stop() const { return false; }
-        void stray() {}
-        void field(qsizetype, qsizetype, qsizetype, bool, qsizetype) {}
-        void open(qsizetype, qsizetype nameStart, qsizetype nameEnd, qsizetype valueStart) {
-            if (recordDepth < 0 && text.sliced(nameStart, nameEnd - nameStart) == tag) {
-                recordDepth = depth;
-                recordStart = valueStart;
-            }
-            ++depth;
-        }
-        void close(qsizetype valueEnd, qsizetype, bool closed) {
-            if (--depth != recordDepth) return;
-            recordDepth = -1;
-            records.append(text.sliced(recordStart, valueEnd - recordStart).toString());
-            if (!closed) allClosed = false;
-        }
-    } sink{text, tag, {}};
-    Walker walker;
-    walker.run(text, 0, true, sink);
-    if (allClosed) *allClosed = sink.allClosed;
-    return sink.records;
+    BlockWalk walk;
+    walk.record = [&records](QStringView r, bool, bool) { records.append(r.toString()); };
+    QList<bool> blocks;
+    walkBlocks(text, tag, walk, &blocks);
+    // A record a value's text shaped holds nothing to take; it still stands in its place.
+    for (qsizetype i = 0; i < blocks.size(); ++i)
+        if (blocks[i]) records[i].clear();
+    if (allClosed) *allClosed = walk.allClosed && !blocks.contains(true);
+    if (shaped) *shaped = blocks;
+    return records;
 }
 
 QStringList ReadMarkupBlocks(const QString& text, const QString& openTag, const QString& closeTag, bool* allClosed) {
     QStringList blocks;
     if (allClosed) *allClosed = true;
-    if (openTag.isEmpty()) return blocks;
-    const QStringView all(text);
-    for (qsizetype at = all.indexOf(openTag); at >= 0;) {
-        const qsizetype start = at + openTag.size();
-        const qsizetype nextOpen = all.indexOf(openTag, start);
-        const qsizetype end = nextOpen < 0 ? all.size() : nextOpen;
-        const qsizetype close = closeTag.isEmpty() ? -1 : all.first(end).indexOf(closeTag, start);
-        if (close < 0 && allClosed) *allClosed = false;
-        blocks.append(all.sliced(start, (close < 0 ? end : close) - start).toString());
-        at = nextOpen;
+    PlainBlock b;
+    for (qsizetype from = 0; plainBlock(text, openTag, closeTag, from, b); from = b.next) {
+        if (!b.closed && allClosed) *allClosed = false;
+        blocks.append(text.mid(b.start, b.end - b.start));
     }
     return blocks;
 }
 
 QString MarkupElement(const QString& text, const QString& openTag, const QString& closeTag) {
-    const qsizetype at = text.indexOf(openTag);
-    if (at < 0 || openTag.isEmpty()) return QString();
-    const qsizetype start = at + openTag.size();
-    const qsizetype nextOpen = text.indexOf(openTag, start);
-    const qsizetype end = nextOpen < 0 ? text.size() : nextOpen;
-    const qsizetype close = closeTag.isEmpty() ? -1 : QStringView(text).first(end).indexOf(closeTag, start);
-    return text.mid(start, (close < 0 ? end : close) - start);
+    PlainBlock b;
+    return plainBlock(text, openTag, closeTag, 0, b) ? text.mid(b.start, b.end - b.start) : QString();
 }
 
 namespace {
 
-// A sink that keeps no nodes: it hears each field and says when to stop.
-template <class OnField>
-struct FieldSink {
-    OnField onField;
-    bool done = false;
-    bool stop() const { return done; }
-    void stray() {}
-    void open(qsizetype, qsizetype, qsizetype, qsizetype) {}
-    void close(qsizetype, qsizetype, bool) {}
-    void field(qsizetype nameStart, qsizetype nameEnd, qsizetype valueEnd, bool closed, qsizetype) {
-        done = onField(nameStart, nameEnd, valueEnd, closed);
-    }
-};
-
-template <class OnField>
-void walkFields(QStringView text, OnField onField) {
+// Walks a record for the fields a caller looks for: wanted(name) gives the caller's index of a
+// field (-1: not looked for), found(index, valueStart, valueEnd, closed, atTop) hears each of
+// them. Gives whether a value's text shaped the record's own level (its top, where its fields
+// stand): a closing marker or an end tag of no open block among its bare words.
+template <class Wanted, class Found>
+bool walkRecord(QStringView record, Wanted wanted, Found found) {
+    struct Sink : WalkSink {
+        QStringView text;
+        Wanted& wanted;
+        Found& found;
+        int depth = 0;
+        bool shaped = false;
+        Sink(QStringView t, Wanted& w, Found& f) : text(t), wanted(w), found(f) {}
+        void bare(qsizetype) { shaped = shaped || depth == 0; }
+        void open(qsizetype, qsizetype, qsizetype, qsizetype) { ++depth; }
+        void close(qsizetype, qsizetype, bool) { --depth; }
+        void field(qsizetype nameStart, qsizetype nameEnd, qsizetype valueEnd, bool closed, qsizetype) {
+            const int index = wanted(text.sliced(nameStart, nameEnd - nameStart));
+            if (index >= 0) found(index, nameEnd + 1, valueEnd, closed, depth == 0);
+        }
+    } sink(record, wanted, found);
     Walker walker;
-    FieldSink<OnField> sink{std::move(onField)};
-    walker.run(text, 0, true, sink);
+    walker.run(record, 0, true, sink);
+    return sink.shaped;
 }
 
 }  // namespace
 
 QString ReadRecordField(QStringView record, QStringView name, bool* closed) {
     if (closed) *closed = false;
-    QString value;
-    if (name.isEmpty()) return value;
-    walkFields(record, [&](qsizetype nameStart, qsizetype nameEnd, qsizetype valueEnd, bool isClosed) {
-        if (record.sliced(nameStart, nameEnd - nameStart) != name) return false;
-        value = record.sliced(nameEnd + 1, valueEnd - nameEnd - 1).toString();
-        if (closed) *closed = isClosed;
-        return true;
-    });
-    return value;
+    if (name.isEmpty()) return QString();
+    qsizetype start = -1, end = -1;
+    bool isClosed = false, twice = false, atTop = false;
+    const bool shaped = walkRecord(
+        record, [name](QStringView n) { return n == name ? 0 : -1; },
+        [&](int, qsizetype s, qsizetype e, bool c, bool top) {
+            if (start < 0) {
+                start = s;
+                end = e;
+                isClosed = c;
+                atTop = top;
+            } else if (top && atTop) {
+                twice = true;
+            }
+        });
+    if (start < 0 || twice || (atTop && shaped)) return QString();
+    if (closed) *closed = isClosed;
+    return record.sliced(start, end - start).toString();
 }
 
 RecordFieldFinder::RecordFieldFinder(const QStringList& names)
@@ -810,15 +928,26 @@ RecordFieldFinder::RecordFieldFinder(const QStringList& names)
 void RecordFieldFinder::find(QStringView record) {
     m_record = record;
     m_start.fill(-1);
-    qsizetype missing = m_byName.size();
-    walkFields(record, [&](qsizetype nameStart, qsizetype nameEnd, qsizetype valueEnd, bool closed) {
-        const auto found = m_byName.constFind(record.sliced(nameStart, nameEnd - nameStart));
-        if (found == m_byName.constEnd() || m_start[*found] >= 0) return false;
-        m_start[*found] = nameEnd + 1;
-        m_end[*found] = valueEnd;
-        m_closed[*found] = closed;
-        return --missing == 0;
-    });
+    QVarLengthArray<bool, 32> twice(m_names.size(), false);
+    QVarLengthArray<bool, 32> top(m_names.size(), false);
+    const bool shaped = walkRecord(
+        record,
+        [this](QStringView n) {
+            const auto found = m_byName.constFind(n);
+            return found == m_byName.constEnd() ? -1 : *found;
+        },
+        [&](int i, qsizetype s, qsizetype e, bool closed, bool atTop) {
+            if (m_start[i] < 0) {
+                m_start[i] = s;
+                m_end[i] = e;
+                m_closed[i] = closed;
+                top[i] = atTop;
+            } else if (atTop && top[i]) {
+                twice[i] = true;
+            }
+        });
+    for (int i = 0; i < m_names.size(); ++i)
+        if (twice[i] || (top[i] && shaped)) m_start[i] = -1;
 }
 
 QString RecordFieldFinder::value(int index, bool* closed) const {
@@ -829,48 +958,14 @@ QString RecordFieldFinder::value(int index, bool* closed) const {
 }
 
 // The walk of a list reply that arrives in pieces: hands over each "<menurzzs>" block.
-struct ListRecordStream::Walk {
+struct ListRecordStream::Walk : BlockWalk {
     Walker walker;
-    ListRecordStream* stream = nullptr;
-    QStringView piece;
-    qsizetype base = 0;
-    int depth = 0;
-    int recordDepth = -1;          // the depth of the record open; -1: none
-    qsizetype recordStart = -1;
-    // The text outside the records, when asked for (a whole reply read in one piece only).
-    QString* head = nullptr;
-    qsizetype outsideFrom = 0;
-
-    bool stop() const { return false; }
-    void stray() {}
-    void field(qsizetype, qsizetype, qsizetype, bool, qsizetype) {}
-    void keepOutside(qsizetype to) {
-        if (!head || to <= outsideFrom) return;
-        if (!head->isEmpty()) *head += u' ';
-        *head += piece.sliced(outsideFrom - base, to - outsideFrom);
-    }
-    void open(qsizetype tagStart, qsizetype nameStart, qsizetype nameEnd, qsizetype valueStart) {
-        if (recordDepth < 0 && piece.sliced(nameStart - base, nameEnd - nameStart) == u"menurzzs") {
-            recordDepth = depth;
-            recordStart = valueStart;
-            keepOutside(tagStart);
-        }
-        ++depth;
-    }
-    void close(qsizetype valueEnd, qsizetype end, bool) {
-        --depth;
-        if (depth == recordDepth) {
-            recordDepth = -1;
-            stream->handOver(piece.sliced(recordStart - base, valueEnd - recordStart));
-            recordStart = -1;
-            outsideFrom = end;
-        }
-    }
 };
 
 ListRecordStream::ListRecordStream(std::function<bool(QStringView)> visit)
     : m_visit(std::move(visit)), m_walk(std::make_unique<Walk>()) {
-    m_walk->stream = this;
+    m_walk->tag = u"menurzzs";
+    m_walk->record = [this](QStringView r, bool, bool) { handOver(r); };
 }
 
 ListRecordStream::~ListRecordStream() = default;
@@ -913,18 +1008,30 @@ void ListRecordStream::feed(QStringView piece) {
 
 void ListRecordStream::finish() { read(m_pending, true); }
 
-void ForEachListRecord(const QString& reply, const std::function<bool(QStringView)>& visit, QString* head) {
-    ListRecordStream records(visit);
-    records.m_hadText = !reply.isEmpty();
-    if (head) {
-        head->clear();
-        records.m_walk->head = head;
-    }
-    records.read(reply, true);
-    if (head) records.m_walk->keepOutside(reply.size());
+void ForEachListRecord(const QString& reply, const std::function<bool(QStringView)>& visit, QString* head,
+                       QList<bool>* shaped) {
+    if (head) head->clear();
+    bool stopped = false;
+    BlockWalk walk;
+    walk.outside = head;
+    walk.record = [&](QStringView r, bool, bool) {
+        if (!stopped && !visit(r)) stopped = true;
+    };
+    walkBlocks(reply, u"menurzzs", walk, shaped);
 }
 
-bool TaggedBlocksClose(const QString& text) { return TaggedReading::of(text)->allClosed(); }
+bool TaggedBlocksClose(const QString& text) {
+    struct ClosedSink : WalkSink {
+        bool allClosed = true;
+        bool stop() const { return !allClosed; }
+        void stray(qsizetype) { allClosed = false; }
+        void field(qsizetype, qsizetype, qsizetype, bool closed, qsizetype) { allClosed = allClosed && closed; }
+        void close(qsizetype, qsizetype, bool closed) { allClosed = allClosed && closed; }
+    } sink;
+    Walker walker;
+    walker.run(text, 0, true, sink);
+    return sink.allClosed;
+}
 
 int TaggedCount(const QString& text, const QString& delimiter) {
     if (text.isEmpty() || delimiter.isEmpty()) return 0;
@@ -989,57 +1096,61 @@ QStringList NamedFieldValues(const QString& text, const QString& name) {
 QString TextOutsideBlocks(const QString& text, QStringView openTag, QStringView closeTag) {
     const QString tag = blockTagOf(openTag, closeTag);
     if (tag.isEmpty()) return text;
-    if (const std::shared_ptr<const TaggedReading> kept = keptReading(text)) return kept->textOutsideBlocks(tag);
-    // A walk that keeps only where the blocks lie: a list's head is read beside thousands of
-    // records.
-    struct OutsideSink {
-        QStringView text;
-        QStringView tag;
-        QString outside;
-        qsizetype pos = 0;
-        int depth = 0;
-        int blockDepth = -1;
-        bool stop() const { return false; }
-        void stray() {}
-        void field(qsizetype, qsizetype, qsizetype, bool, qsizetype) {}
-        void keep(qsizetype to) {
-            if (to <= pos) return;
-            if (!outside.isEmpty()) outside += u' ';
-            outside += text.sliced(pos, to - pos);
-        }
-        void open(qsizetype tagStart, qsizetype nameStart, qsizetype nameEnd, qsizetype) {
-            if (blockDepth < 0 && text.sliced(nameStart, nameEnd - nameStart) == tag) {
-                keep(tagStart);
-                blockDepth = depth;
-            }
-            ++depth;
-        }
-        void close(qsizetype, qsizetype end, bool) {
-            if (--depth != blockDepth) return;
-            blockDepth = -1;
-            pos = end;
-        }
-    } sink{text, tag, {}};
-    Walker walker;
-    walker.run(text, 0, true, sink);
-    sink.keep(text.size());
-    return sink.outside;
+    QString outside;
+    BlockWalk walk;
+    walk.outside = &outside;
+    walkBlocks(text, tag, walk, nullptr);
+    return outside;
 }
 
 QString ListReplyHead(const QString& reply) { return TextOutsideBlocks(reply, u"<menurzzs>", u"</menurzzs>"); }
 
 bool ReplyHasWord(const QString& reply, const QString& word) {
-    if (!reply.contains(word)) return false;  // most replies are settled without a reading
-    return TaggedReading::of(reply)->bareText().contains(word);
+    if (!reply.contains(word)) return false;  // most replies are settled without a walk
+    // The bare words: the text outside every field and every block tag, pieces joined by a blank.
+    struct BareSink : WalkSink {
+        QStringView text;
+        QString words;
+        qsizetype pos = 0;
+        void keep(qsizetype to) {
+            if (to <= pos) return;
+            if (!words.isEmpty()) words += u' ';
+            words += text.sliced(pos, to - pos);
+        }
+        void skip(qsizetype from, qsizetype to) {
+            keep(from);
+            pos = qMax(pos, to);
+        }
+        void field(qsizetype nameStart, qsizetype, qsizetype, bool, qsizetype end) { skip(nameStart, end); }
+        void open(qsizetype tagStart, qsizetype, qsizetype, qsizetype valueStart) { skip(tagStart, valueStart); }
+        void close(qsizetype valueEnd, qsizetype end, bool closed) {
+            if (closed) skip(valueEnd, end);
+        }
+    } sink;
+    sink.text = reply;
+    walkText(reply, sink);
+    sink.keep(reply.size());
+    return sink.words.contains(word);
 }
 
 bool ReplyHasBlock(const QString& reply, QStringView tag) {
-    const std::shared_ptr<const TaggedReading> reading = TaggedReading::of(reply);
-    const std::vector<TaggedReading::Node>& nodes = reading->nodes();
-    for (int i = 0; i < int(nodes.size()); ++i)
-        if (nodes[size_t(i)].block && reading->name(i) == tag) return true;
-    return false;
+    struct BlockSink : WalkSink {
+        QStringView text;
+        QStringView tag;
+        bool found = false;
+        bool stop() const { return found; }
+        void open(qsizetype, qsizetype nameStart, qsizetype nameEnd, qsizetype) {
+            found = found || text.sliced(nameStart, nameEnd - nameStart) == tag;
+        }
+    } sink;
+    sink.text = reply;
+    sink.tag = tag;
+    Walker walker;
+    walker.run(reply, 0, true, sink);
+    return sink.found;
 }
+
+bool ReplyShaped(const QString& reply) { return TaggedReading::of(reply)->shaped(); }
 
 int ListRecordsIn(const QString& reply) {
     int count = 0;

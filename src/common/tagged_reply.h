@@ -27,14 +27,26 @@
 // and "_". A block is "<tag>" ... "</tag>" (tag: ASCII letters, digits, "_"); the fields inside
 // a block are that record's, the fields outside every block the reply's head.
 //
+// An opening whose whole name never closes is read as the longest name that ends it and does
+// close: a word glued before a field ("성공DeliveryQuickSetting[") is a bare word, not part of the
+// field's name. A name that closes by itself ("menunum[...]menunum") stays itself.
+//
 // A value is closed when its own closing marker ended it. One without is cut: it runs to its
 // block's end tag, or to the text's end outside blocks (a reply that broke off inside it reads
 // so). A block without its end tag runs to the next opening of its tag at its level, to the
 // end of the block around it, or to the text's end, and is cut too.
 //
-// A field given twice at one level: the first stands (reading order) and the reply is logged.
-// The one shape the format cannot tell apart is a value holding its own closing marker: the
-// value ends at the first "]name" and what follows is read as bare words and fields.
+// The server writes each field once at each level (a reply's head, or one record) and never a
+// closing marker outside a value. A value that holds its own closing marker ends there, and
+// what its writer typed after it is read as fields; the real closing marker then stands among
+// the bare words, or a field comes twice. So a level was shaped by a value's text when a
+// closing marker ("]name") stands among its bare words, or when it lies between such a marker
+// and the last field of that name before it (the value that may have held it). Nothing is
+// taken from such a level: its fields read as missing, whether read once or by occurrence, and
+// a block so shaped reads as empty (it still counts among the blocks). A field a level gives
+// twice reads as missing when read once: neither can be told from a customer's. Lists written
+// as repeated fields without blocks are read by occurrence (TaggedReader, NamedFieldValues,
+// NamedFieldCount), where a field given many times is the list itself.
 //
 // Markers handed to the readers below in a field's shape ("name[" and "]name", a blank before or
 // after them allowed, as in " tel[") or a block's ("<tag>", "</tag>") are read by this reading.
@@ -46,14 +58,16 @@ public:
         int parent = -1;       // the block it stands in; -1: outside every block
         int next = -1;         // the next node of the same parent
         int firstChild = -1;   // blocks: the first node inside
+        int start = 0;         // its first character (a field's name, a block's "<")
+        int nameStart = 0;
+        int nameSize = 0;
+        int valueStart = 0;
+        int valueEnd = 0;
+        int end = 0;           // just after its closing marker (valueEnd when cut)
         bool block = false;
         bool closed = false;   // ended by its own closing marker
-        qsizetype start = 0;   // its first character (a field's name, a block's "<")
-        qsizetype nameStart = 0;
-        qsizetype nameSize = 0;
-        qsizetype valueStart = 0;
-        qsizetype valueEnd = 0;
-        qsizetype end = 0;     // just after its closing marker (valueEnd when cut)
+        bool shaped = false;   // blocks: a value's text shaped what stands inside (see above)
+        mutable qint8 twice = -1;  // blocks: whether a field stands twice inside; -1 not yet known
     };
 
     // Reads the text (held, shared) in one pass.
@@ -65,34 +79,41 @@ public:
     const std::vector<Node>& nodes() const { return m_nodes; }
     QStringView name(int node) const;
     QStringView value(int node) const;
-    // The first field `name` in reading order (in any block); -1 when none. A field given twice
-    // at one level is logged once per reading.
+    // The first field `name` in reading order (in any block); -1 when none.
     int field(QStringView name) const;
-    // The first field `name` directly in block `parent` (-1: outside every block); -1 when none.
-    int childField(int parent, QStringView name) const;
-    // The first node directly in `parent` (-1: the text's top level).
-    int firstIn(int parent) const { return parent < 0 ? m_firstTop : m_nodes[size_t(parent)].firstChild; }
+    // The field `name` read once: the first in reading order, or -1 when none, when a value's
+    // text shaped its level, or when its level gives it twice (logged once per reading).
+    int fieldOnce(QStringView name) const;
+    // Whether a field read once came whole: closed by its own marker, at a level no value's
+    // text shaped.
+    bool whole(int node) const;
+    // Whether a value's text shaped the level inside `parent` (-1: outside every block): a
+    // closing marker among its bare words, or lying where a value may have run.
+    bool levelShaped(int parent) const { return parent < 0 ? m_topShaped : m_nodes[size_t(parent)].shaped; }
+    // Whether some field stands twice directly inside `parent` (-1: outside every block).
+    bool levelGivesTwice(int parent) const;
+    // Whether a value's text shaped any level of the text, or some level gives a field twice:
+    // such a text is no whole reply of one order or one page.
+    bool shaped() const;
     // Whether the reading found every field and block closed, and no end tag of a block not open.
     bool allClosed() const { return m_allClosed; }
-    // The text outside the blocks `tag` (any level), pieces joined by a blank.
-    QString textOutsideBlocks(QStringView tag) const;
-    // The bare words: the text outside every field and every block tag, pieces joined by a
-    // blank. An answer word ("없습니당") is looked for here, never in what a field holds.
-    QString bareText() const;
 
 private:
+    void markShapes(const std::vector<std::pair<int, int>>& bares);
     void noteTwice(int node) const;
 
     QString m_text;
     std::vector<Node> m_nodes;
     int m_firstTop = -1;
     bool m_allClosed = true;
+    bool m_topShaped = false;
+    bool m_anyShaped = false;
+    mutable qint8 m_topTwice = -1;
     mutable bool m_loggedTwice = false;
 };
 
-// Whether c may stand in a field's name.
-bool IsFieldNameChar(QChar c);
 // The occurrences of a field or block in reading order: reading n records costs one reading.
+// A field at a level a value's text shaped is no occurrence; a block so shaped reads empty.
 class TaggedReader {
 public:
     TaggedReader(const QString& text, const QString& openMarker, const QString& closeMarker);
@@ -112,8 +133,6 @@ private:
     int findNext() const;
     // Moves past the next matching node and gives it; -1 (and the end) when none is left.
     int advance();
-    // Markers that are neither a field's nor a block's: searched as plain text.
-    bool nextPlain(QString& value, bool* closed);
 
     std::shared_ptr<const TaggedReading> m_reading;  // null for plain markers
     QString m_text;
@@ -126,9 +145,10 @@ private:
     int m_consumed = 0;
 };
 
-// Occurrence `occurrence` (1-based) of the opening marker, read by the rule above. On a
-// failed read the target keeps what it had, and closed (when given) is false. Reading occurrence 1, 2, 3 ... of the same
-// reply in turn continues where the previous read stopped, so a record loop stays linear.
+// Occurrence `occurrence` (1-based) of the opening marker, read by the rule above; occurrence 1
+// of a field is the field read once. On a failed read the target keeps what it had, and closed
+// (when given) is false. Reading occurrence 1, 2, 3 ... of the same reply in turn continues
+// where the previous read stopped, so a record loop stays linear.
 bool ReadTaggedField(const QString& text, const QString& openMarker, const QString& closeMarker, QString& value,
                      int occurrence = 1, bool* closed = nullptr);
 
@@ -136,10 +156,10 @@ bool ReadTaggedField(const QString& text, const QString& openMarker, const QStri
 // big reply calls it when done, so the reply goes with it.
 void ForgetTaggedReadPositions();
 
-// The field name[ ... ]name by its whole name (the first occurrence).
+// The field name[ ... ]name by its whole name, read once.
 bool ReadNamedField(const QString& text, const QString& name, QString& value, bool* closed = nullptr);
-// The same field as an optional: std::nullopt when the text has none, so a missing field
-// can be told from an empty one.
+// The same field as an optional: std::nullopt when the text has none (or gives it twice), so a
+// missing field can be told from an empty one.
 std::optional<QString> NamedField(const QString& text, const QString& name);
 // The field only when its closing marker ended it: std::nullopt when it is missing or cut.
 std::optional<QString> ClosedNamedField(const QString& text, const QString& name);
@@ -152,22 +172,26 @@ QStringList NamedFieldValues(const QString& text, const QString& name);
 // records), the pieces joined by a blank: where the reply's head fields (its counts and
 // switches) stand, before the records, after them or between them. A block runs to its first
 // closing tag, or to the next opening tag or the text's end when none comes first. Only the
-// text outside is copied.
+// text outside is copied; it is empty where a value's text shaped it.
 QString TextOutsideBlocks(const QString& text, QStringView openTag, QStringView closeTag);
 // The head of a list reply: its text outside its "<menurzzs>" records.
 QString ListReplyHead(const QString& reply);
-// Whether the word stands in the reply's bare words (TaggedReading::bareText): a customer's or
-// the store's text in a field never stands in for the server's answer word.
+// Whether the word stands in the reply's bare words (the text outside every field and block
+// tag): a customer's or the store's text in a field never stands in for the server's answer word.
 bool ReplyHasWord(const QString& reply, const QString& word);
 // Whether the reply holds a block `tag` ("<tag>", anywhere but inside a field's value).
 bool ReplyHasBlock(const QString& reply, QStringView tag);
+// Whether a value's text shaped the reply (TaggedReading::shaped).
+bool ReplyShaped(const QString& reply);
 // The number of "<menurzzs>" records of a list reply, read as ForEachListRecord reads them.
 int ListRecordsIn(const QString& reply);
 
 // Every record of a list in order (inner lists are read the same way from a record's text).
-// allClosed, when given, says whether every record ended with its closing tag.
+// allClosed, when given, says whether every record ended with its closing tag and no value's
+// text shaped the list. A record a value's text shaped (within it, or from a record before it)
+// is empty: nothing of it can be taken. shaped, when given, says which records were.
 QStringList ReadTaggedRecords(const QString& text, const QString& openTag, const QString& closeTag,
-                              bool* allClosed = nullptr);
+                              bool* allClosed = nullptr, QList<bool>* shaped = nullptr);
 
 // An order's menu text (the value of its menu field) is markup, not a reply: its elements
 // ("<mnuname>...</mnuname>") hold names staff and customers typed, and nothing in them is a
@@ -180,8 +204,8 @@ QString MarkupElement(const QString& text, const QString& openTag, const QString
 
 // Readers of the same rule that look at a reply in place, for lists of thousands of records.
 
-// The field `name` of a record, by the rule above: empty when the record lacks it. closed,
-// when given, says whether its closing marker ended it (false for a missing field too).
+// The field `name` of a record, read once by the rule above: empty when the record lacks it or
+// gives it twice. closed, when given, says whether it came whole (false for a missing field too).
 QString ReadRecordField(QStringView record, QStringView name, bool* closed = nullptr);
 
 // The first of each of several fields in a record, found in one reading of it: a reading per
@@ -195,9 +219,10 @@ public:
     RecordFieldFinder& operator=(const RecordFieldFinder&) = delete;
     // Reads this record (the view must outlive the reads of its values).
     void find(QStringView record);
+    // Whether the record holds the field once.
     bool has(int index) const { return m_start.at(index) >= 0; }
     // The value of field `index` in the record last found; empty when it lacks it. closed,
-    // when given, is cleared for a field the record holds that its closing marker did not end.
+    // when given, is cleared for a field the record holds that did not come whole.
     QString value(int index, bool* closed = nullptr) const;
 
 private:
@@ -229,7 +254,8 @@ public:
 
 private:
     struct Walk;
-    friend void ForEachListRecord(const QString& reply, const std::function<bool(QStringView)>& visit, QString* head);
+    friend void ForEachListRecord(const QString& reply, const std::function<bool(QStringView)>& visit, QString* head,
+                                  QList<bool>* shaped);
     void read(QStringView text, bool atEnd);
     void handOver(QStringView record);
 
@@ -243,8 +269,11 @@ private:
 };
 
 // Each "<menurzzs>" record of a list reply in order, without copying it, until visit
-// answers false. head, when given, gets the reply's head (ListReplyHead) from the same walk.
-void ForEachListRecord(const QString& reply, const std::function<bool(QStringView)>& visit, QString* head = nullptr);
+// answers false. head, when given, gets the reply's head (ListReplyHead) from the same walk;
+// shaped, when given, gets for each record visited whether a value's text shaped it, as
+// ReadTaggedRecords says.
+void ForEachListRecord(const QString& reply, const std::function<bool(QStringView)>& visit, QString* head = nullptr,
+                       QList<bool>* shaped = nullptr);
 // True when every field and block the reading finds was closed by its own end marker and no
 // end tag stands alone: a reply cut short or garbled fails this, a whole one passes it.
 bool TaggedBlocksClose(const QString& text);

@@ -1,5 +1,6 @@
 #include "customer/customer_voice.h"
 
+#include "common/server_request.h"
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
 #include "common/thousands.h"
@@ -44,12 +45,23 @@ void SortVoiceRows(QList<VoiceRow>& rows) {
 VoiceList ParseVoiceList(const QString& reply) {
     VoiceList list;
     QString total;
-    if (ReadTaggedField(reply, QStringLiteral("<totalrow>"), QStringLiteral("</totalrow>"), total))
+    bool totalClosed = false;
+    if (ReadTaggedField(reply, QStringLiteral("<totalrow>"), QStringLiteral("</totalrow>"), total, 1, &totalClosed) &&
+        (totalClosed || !total.isEmpty()))
         list.countText = QStringLiteral("총 : ") + FormatThousands(ToNumber(total)) + QStringLiteral(" 개");
-    const QStringList records = ReadTaggedRecords(reply, QStringLiteral("<menurzz>"), QStringLiteral("</menurzz>"));
+    QList<bool> shaped;
+    const QStringList records =
+        ReadTaggedRecords(reply, QStringLiteral("<menurzz>"), QStringLiteral("</menurzz>"), nullptr, &shaped);
     list.rows.reserve(records.size());
-    for (const QString& record : records) {
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const QString& record = records[i];
         VoiceRow row;
+        if (shaped[i]) {
+            // A customer's text shaped it: a row that says so, with no number to open.
+            row.title = kUnreadText;
+            list.rows.append(row);
+            continue;
+        }
         row.num = voiceField(record, QStringLiteral("num"));
         row.state = VoiceRecordAnswered(record) ? QStringLiteral("답변") : QStringLiteral("미답변");
         row.type = voiceField(record, QStringLiteral("type"));

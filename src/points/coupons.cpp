@@ -62,7 +62,16 @@ bool Load_쿠폰() {
         ServerPost(QStringLiteral("Load_쿠폰"), QStringLiteral("/vbPHP/couponload.php"), RequestBody(), QStringLiteral("_WinHttp"));
     // A failed request (no reply, an error status) leaves the list empty, as a reply without records does.
     if (!reply.ok()) return true;
-    for (const QString& record : ReadTaggedRecords(reply.text, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>")))
-        g_Points.g_CouponList.append(CouponRowFromRecord(record));
+    QList<bool> shaped;
+    const QStringList records =
+        ReadTaggedRecords(reply.text, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"), nullptr, &shaped);
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        // A coupon whose text shaped its record is none to offer: nothing of it can be taken.
+        if (shaped[i]) {
+            WriteLog(QStringLiteral("Load_쿠폰 ... 읽을 수 없는 쿠폰을 뺐습니다."), QStringLiteral("_WinHttp"));
+            continue;
+        }
+        g_Points.g_CouponList.append(CouponRowFromRecord(records[i]));
+    }
     return true;
 }

@@ -49,6 +49,10 @@ MemberCouponRow MemberCouponRowOf(const CouponRecord& c) {
 
 MemberLookupReply ReadMemberLookupReply(const QString& reply) {
     MemberLookupReply r;
+    if (ReplyShaped(reply)) {
+        r.kind = MemberLookupReply::Kind::Unreadable;
+        return r;
+    }
     // The answer word, never a member's memo that says it.
     if (ReplyHasWord(reply, QStringLiteral("없습니당"))) {
         r.kind = MemberLookupReply::Kind::NoMember;

@@ -54,6 +54,7 @@ struct MemberLookupReply {
         NoMember,     // "없습니당": nobody owns the number
         OneMember,    // member, coupons
         MemberList,   // members (none, two or more records)
+        Unreadable,   // a value's text shaped the reply: nothing of it is taken
     };
     Kind kind = Kind::MemberList;
     MemberFields member;

@@ -167,6 +167,26 @@ std::optional<PolledOrder> handleOrder(const OrderPollKind& kind, const QString&
     return std::nullopt;
 }
 
+// The orders of the list that could not be read, said while the list holds any: they are not
+// accepted and print nothing by themselves.
+void showUnreadOrders(const OrderPollKind& kind, const QStringList& numbers) {
+    const QString key = QStringLiteral("unread orders ") + QString::number(kind.orderType);
+    if (numbers.isEmpty()) {
+        ClearNotice(key);
+        return;
+    }
+    QStringList named;
+    for (const QString& n : numbers)
+        if (!n.isEmpty() && n.size() <= 12 && std::all_of(n.begin(), n.end(), [](QChar c) { return c.isDigit(); }) &&
+            !named.contains(n))
+            named << n;
+    const QString which = named.isEmpty() ? QString() : QStringLiteral(" (주문번호 ") + named.join(QStringLiteral(", ")) + u')';
+    WriteLog(QString::fromUtf8(kind.routine) + QStringLiteral(" ... 읽을 수 없는 주문") + which, kPollChannel);
+    ShowNotice(QString::fromUtf8(kind.orderType == 0 ? "포장" : "배달") + QStringLiteral(" 주문을 읽지 못했습니다") + which +
+                   QStringLiteral(". 자동 접수와 전표 출력을 하지 않았으니 주문을 확인해주세요."),
+               key);
+}
+
 // The automatic acceptances, after the poll's other slips are stored and their jobs written:
 // the program may end once the server took an acceptance, and the slips of the acceptance are
 // then due at the next poll, wherever the order stands by then. The slips that belong to an
@@ -222,9 +242,20 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     QHash<QString, QSet<QString>> registrations = PhoneRegistrations(kind.orderType);
     SlipQueueBatch batch;
     std::vector<PolledOrder> waiting;
-    for (const QString& record : ReadTaggedRecords(reply, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"))) {
+    QList<bool> shaped;
+    const QStringList records =
+        ReadTaggedRecords(reply, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"), nullptr, &shaped);
+    QStringList unread;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const QString& record = records[i];
         // The program ends: the next start polls again, and what was marked so far is stored.
         if (WorkStopped()) break;
+        // A record a value's text shaped is no order to act on: its number, state and slips may
+        // be what a customer typed. Staff are told which order it seems to be.
+        if (shaped[i] || ReplyShaped(record)) {
+            unread << NamedField(record, QStringLiteral("num")).value_or(QString());
+            continue;
+        }
         QString promised;
         ReadNamedField(record, QStringLiteral("regdatess"), promised);
         if (oldest > promised) continue;
@@ -232,6 +263,7 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
             waiting.push_back(std::move(*order));
     }
     if (!waiting.empty()) acceptWaitingOrders(kind, waiting, batch);
+    showUnreadOrders(kind, unread);
     return result;
 }
 

@@ -1,5 +1,6 @@
 #include "settings/unavailable_periods.h"
 
+#include "common/server_request.h"
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
 
@@ -32,6 +33,7 @@ const UnavailablePeriodKind& UnavailablePeriodKind::Takeout() {
 }
 
 QString PeriodText(const UnavailablePeriod& p) {
+    if (p.unread) return QString();
     const bool wholeDay = p.start == kWholeDayClock && p.end == kWholeDayClock;
     if (p.type == kEveryDay)
         return wholeDay ? QStringLiteral("매일 - 하루종일") : kEveryDay + QLatin1Char(' ') + p.start + QStringLiteral(" ~ ") + p.end;
@@ -40,8 +42,18 @@ QString PeriodText(const UnavailablePeriod& p) {
 
 QList<UnavailablePeriod> ReadUnavailablePeriods(const QString& reply, const UnavailablePeriodKind& kind) {
     QList<UnavailablePeriod> rows;
-    for (const QString& record : ReadTaggedRecords(reply, kind.openTag, kind.closeTag)) {
+    QList<bool> shaped;
+    const QStringList records = ReadTaggedRecords(reply, kind.openTag, kind.closeTag, nullptr, &shaped);
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const QString& record = records[i];
         UnavailablePeriod p;
+        if (shaped[i]) {
+            // A period whose text shaped its record says so, with no number to delete it by.
+            p.unread = true;
+            p.reason = kUnreadText;
+            rows.append(p);
+            continue;
+        }
         ReadNamedField(record, QStringLiteral("num"), p.num);
         ReadNamedField(record, QStringLiteral("reason"), p.reason);
         ReadNamedField(record, QStringLiteral("type"), p.type);

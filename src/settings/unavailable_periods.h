@@ -33,6 +33,7 @@ struct UnavailablePeriod {
     QString start;   // "24:00" in both start and end: the whole day
     QString end;
     QString day;     // read only for a one-date period
+    bool unread = false;  // a value's text shaped its record: nothing of it is shown or sent
     bool operator==(const UnavailablePeriod&) const = default;
 };
 

@@ -126,7 +126,8 @@ TEST(CategoryReply, HideFoldAndOpenTime) {
     const Case cases[] = {
         {" hide[Y]hide foldYN[N]foldYN opentimeYN[N]opentimeYN", "N", "O", "N"},
         {" hide[N]hide foldYN[Y]foldYN opentimeYN[Y]opentimeYN", "Y", "", "Y"},
-        {"xhide[Y]hide opentimeYN[]opentimeYN", "Y", "O", ""},
+        // A name that never closes is the longest name that ends it and closes: "x" is a word.
+        {"xhide[Y]hide opentimeYN[]opentimeYN", "N", "O", ""},
         {" opentimeYN[Y]opentimeYN opentimeTEXT[ listontime[10:00]listontime listofftime[14:00]listofftime ]opentimeTEXT", "Y",
          "O", "Y;10:00;14:00"},
         {" opentimeYN[Y]opentimeYN opentimeTEXT[ listontime[]listontime listofftime[14:00]listofftime ]opentimeTEXT", "Y", "O",

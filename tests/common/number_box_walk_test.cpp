@@ -17,6 +17,7 @@
 #include "common/ui/grid.h"
 #include "common/ui/number_box.h"
 #include "common/ui/user_request.h"
+#include "orders/detail/ui/order_detail_form.h"
 #include "common/ui/window_table.h"
 #include "common/url_opener.h"
 #include "common/user_registry.h"
@@ -632,8 +633,10 @@ private:
                 return;
             }
             const int now = QThread::currentThread()->loopLevel();
-            const bool ready =
-                *opened && (p->isModal() ? now == level + 1 : now == level) && !UserRequestScope::isBlocked(p);
+            // An order's dialog takes edits only once its first load came.
+            const auto* detail = dynamic_cast<const OrderDetailForm*>(p.data());
+            const bool ready = *opened && (p->isModal() ? now == level + 1 : now == level) &&
+                               !UserRequestScope::isBlocked(p) && (!detail || detail->loadAnswered());
             if (!ready) {
                 if (since.elapsed() < 20000) return;
                 stuck << name;

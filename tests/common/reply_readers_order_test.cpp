@@ -81,7 +81,7 @@ QString shown(QWidget* window) {
     for (QWidget* w : window->findChildren<QWidget*>()) {
         const QString at = w->objectName() + u'=';
         if (auto* label = qobject_cast<QLabel*>(w)) {
-            out << at + label->text() + u' ' + label->property("picture").toString();
+            out << at + label->text() + u' ' + label->property("picture").toString() + (label->isEnabled() ? u("") : u(" off"));
         } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
             out << at + line->text();
         } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
@@ -113,11 +113,51 @@ class ReplyReadersOrder;
 // their items is another order of their records, not of a record's fields.
 const std::set<std::string> kFlatLists = {"/program/TokenAdminLoading.php", "/program/EventLoading.php"};
 
+// Whether every line a reading shows that the plain reading does not show says it was refused:
+// a row or a sum that says "불러오기 실패", a command or a switch that takes no click, a box
+// left empty.
+bool linesRefused(const QString& read, const QString& plain) {
+    const QStringList lines = plain.split(u'\n');
+    const QSet<QString> shown(lines.begin(), lines.end());
+    for (const QString& line : read.split(u'\n'))
+        if (!shown.contains(line) && !line.contains(u("불러오기 실패")) && !line.endsWith(u(" off")) &&
+            !line.endsWith(u(" off ")) && !line.endsWith(u'='))
+            return false;
+    return true;
+}
+bool onlyRefusals(ReplyReadersOrder&, const QString& read, const QString& plain) {
+    const bool refused = linesRefused(read, plain);
+    if (!refused) {
+        const QStringList lines = plain.split(u'\n');
+        for (const QString& line : read.split(u'\n'))
+            if (!lines.contains(line) && !linesRefused(line, QString())) ADD_FAILURE() << "shown, not refused: " << line.toStdString();
+    }
+    return refused;
+}
+
+// Presses a window's buttons of these names that take a click, one after the other.
+void press(QWidget* window, std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        auto* button = window->findChild<QAbstractButton*>(QString::fromUtf8(name));
+        ASSERT_TRUE(button) << name;
+        if (button->isEnabled()) button->click();
+    }
+}
+
+// Saves and refusals of a settings page: what its untouched saves send is checked instead.
+bool byItsSaves(ReplyReadersOrder&, const QString&, const QString&) { return true; }
+
 // One kind of reply, read as the program reads it: the window opened and loaded (or the
 // routine run) and what came of it.
 struct ReaderCase {
     const char* name;
     std::function<QString(ReplyReadersOrder&)> read;
+    // Whether what it shows (against what it shows from plain replies) says its reply was
+    // refused as not whole; by default a "불러오기 실패" shown.
+    std::function<bool(ReplyReadersOrder&, const QString& read, const QString& plain)> refused = {};
+    // Presses the saves of what `read` opened, untouched: they send nothing the plain replies
+    // would not have them send.
+    std::function<void(ReplyReadersOrder&)> saves = {};
 };
 
 class ReplyReadersOrder : public FakeServerFolder {
@@ -183,6 +223,63 @@ public:
             fieldLikeValues += server.fieldLikeValues() - before;
         }
         server.setFieldLikeText(false);
+
+        // Every free-text value ending early, its writer's forged fields after it: nothing of
+        // them is shown or sent, and the reading is the plain one or refuses the reply.
+        server.setOwnClosingText(true);
+        for (const auto& o : hostile) {
+            for (const std::string& p : paths) server.setFieldOrder(p, o.order);
+            const int before = server.fieldLikeValues();
+            server.clearRequests();
+            const QString read = c.read(*this);
+            const int typed = server.fieldLikeValues() - before;
+            for (const QString& forged : {QString::fromStdString(kForgedValue), u("7,707,707"), QString::fromStdString(kForgedMenuName)})
+                EXPECT_FALSE(read.contains(forged)) << o.name << ", a value ending early: " << forged.toStdString() << " shown\n"
+                                                    << read.toStdString();
+            for (const FakeRequest& r : server.requests())
+                for (const auto& [key, value] : r.fields)
+                    EXPECT_EQ(value.find(kForgedValue), std::string::npos) << o.name << ": " << r.path << " sent " << key;
+            if (typed == 0) {
+                EXPECT_TRUE(read == own) << o.name << ", no value to end early: " << firstDifference(read, own);
+            } else {
+                EXPECT_TRUE(read == own || (c.refused ? c.refused(*this, read, own) : read.contains(u("불러오기 실패"))))
+                    << o.name << ", a value ending early, neither read as it is nor refused: " << firstDifference(read, own);
+            }
+            closeAll();
+            ownClosingValues += typed;
+        }
+        server.setOwnClosingText(false);
+        for (const std::string& p : paths) server.setFieldOrder(p, {});
+        if (c.saves) untouchedSavesSendNothingNew(c, paths, hostile);
+    }
+
+    // A request as the server heard it: its path and fields.
+    static std::string requestText(const FakeRequest& r) {
+        std::string text = r.path;
+        for (const auto& [key, value] : r.fields) text += "&" + key + "=" + value;
+        return text;
+    }
+
+    template <class Orders>
+    void untouchedSavesSendNothingNew(const ReaderCase& c, const std::set<std::string>& paths, const Orders& hostile) {
+        server.clearRequests();
+        c.read(*this);
+        c.saves(*this);
+        closeAll();
+        std::set<std::string> plain;
+        for (const FakeRequest& r : server.requests()) plain.insert(requestText(r));
+        server.setOwnClosingText(true);
+        for (const auto& o : hostile) {
+            for (const std::string& p : paths) server.setFieldOrder(p, o.order);
+            server.clearRequests();
+            c.read(*this);
+            c.saves(*this);
+            closeAll();
+            for (const FakeRequest& r : server.requests())
+                EXPECT_TRUE(plain.contains(requestText(r))) << o.name << ", a value ending early, an untouched save sent "
+                                                            << requestText(r);
+        }
+        server.setOwnClosingText(false);
         for (const std::string& p : paths) server.setFieldOrder(p, {});
     }
 
@@ -272,6 +369,7 @@ public:
     ScopedMessageBox boxes;
     RecordingSurface surface;
     int fieldLikeValues = 0;  // free-text values the cases were read with field-like text in
+    int ownClosingValues = 0;  // and with a value ending early
     QList<QPointer<QWidget>> owned;
 };
 
@@ -299,6 +397,9 @@ QString voiceRead() {
 
 using F = ReplyReadersOrder;
 
+// A slip load refused: an order that could not be loaded, to be tried again.
+bool slipRefused(F&, const QString& read, const QString&) { return read.count(u("loaded")) < 2; }
+
 TEST_F(ReplyReadersOrder, OrderDetailsAndTheirSlips) {
     const ReaderCase cases[] = {
         {"takeout detail", [](F& f) { return f.detail<frm포장_수정>(1003) + f.detail<frm포장_수정>(1001); }},
@@ -313,7 +414,7 @@ TEST_F(ReplyReadersOrder, OrderDetailsAndTheirSlips) {
              e->show();
              return shown(Settled(e));
          }},
-        {"takeout slip", [](F&) { return slipOrder(0, "101") + slipOrder(0, "1003"); }},
+        {"takeout slip", [](F&) { return slipOrder(0, "101") + slipOrder(0, "1003"); }, slipRefused},
         {"order verdicts of a menu edit and a hand-off",
          [](F&) {
              // What a menu edit, a POS hand-off and a slip ask of a fresh load before they go.
@@ -329,8 +430,15 @@ TEST_F(ReplyReadersOrder, OrderDetailsAndTheirSlips) {
              verdict("/Admin/deliveryorderload.php", "deliverynum", "2002", DeliveryOrderReply());
              verdict("/Admin/deliveryorderload.php", "deliverynum", "2003", DeliveryOrderReply());
              return verdicts.join(u'\n');
+         },
+         [](F&, const QString& read, const QString& plain) {
+             // Each a cut order (2) with no lines, or read as it is.
+             const QStringList lines = read.split(u'\n'), plainLines = plain.split(u'\n');
+             for (qsizetype i = 0; i < lines.size(); ++i)
+                 if (lines[i] != plainLines.value(i) && lines[i] != u("2 ")) return false;
+             return true;
          }},
-        {"delivery slip", [](F&) { return slipOrder(1, "201") + slipOrder(1, "2002"); }},
+        {"delivery slip", [](F&) { return slipOrder(1, "201") + slipOrder(1, "2002"); }, slipRefused},
     };
     for (const ReaderCase& c : cases) readEveryOrder(c);
     EXPECT_GT(fieldLikeValues, 0);
@@ -341,7 +449,7 @@ TEST_F(ReplyReadersOrder, BoardListsWithTheirCountsAndSwitches) {
         {"takeout board", [](F& f) { return f.board<frm포장>(); }},
         {"delivery board", [](F& f) { return f.board<frm배달>(); }},
         {"reservation board", [](F& f) { return f.board<frm예약>(); }},
-        {"waiting board", [](F& f) { return f.board<frm웨이팅>(); }},
+        {"waiting board", [](F& f) { return f.board<frm웨이팅>(); }, onlyRefusals},
         {"registration check",
          [](F&) {
              // The list a telephone registration reads before it sends: the orders of the phone.
@@ -349,7 +457,8 @@ TEST_F(ReplyReadersOrder, BoardListsWithTheirCountsAndSwitches) {
              QStringList sorted = numbers ? QStringList(numbers->begin(), numbers->end()) : QStringList{u("unread")};
              sorted.sort();
              return sorted.join(u' ');
-         }},
+         },
+         [](F&, const QString& read, const QString&) { return read == u("unread"); }},
     };
     for (const ReaderCase& c : cases) readEveryOrder(c);
     EXPECT_GT(fieldLikeValues, 0);
@@ -357,12 +466,18 @@ TEST_F(ReplyReadersOrder, BoardListsWithTheirCountsAndSwitches) {
 
 TEST_F(ReplyReadersOrder, SettingsPagesSellerCodeAndMemberLookups) {
     const ReaderCase cases[] = {
-        {"basic settings", [](F& f) { return f.page<frm설정_기본>("frm설정_기본"); }},
-        {"delivery settings", [](F& f) { return f.page<frm설정_배달>("frm설정_배달"); }},
-        {"reservation settings", [](F& f) { return f.page<frm설정_예약>("frm설정_예약"); }},
-        {"waiting settings", [](F& f) { return f.page<frm설정_웨이팅>("frm설정_웨이팅"); }},
-        {"takeout settings", [](F& f) { return f.page<frm설정_포장>("frm설정_포장"); }},
-        {"message settings", [](F& f) { return f.page<frm설정_문자카톡>("frm설정_문자카톡"); }},
+        {"basic settings", [](F& f) { return f.page<frm설정_기본>("frm설정_기본"); }, byItsSaves,
+         [](F&) { press(Form<frm설정_기본>(), {"CMD_6", "CMD_9", "CMD_14", "CMD_15"}); }},
+        {"delivery settings", [](F& f) { return f.page<frm설정_배달>("frm설정_배달"); }, byItsSaves,
+         [](F&) { press(Form<frm설정_배달>(), {"CMD_6", "CMD_11", "CMD_19"}); }},
+        {"reservation settings", [](F& f) { return f.page<frm설정_예약>("frm설정_예약"); }, byItsSaves,
+         [](F&) { press(Form<frm설정_예약>(), {"CMD_6"}); }},
+        {"waiting settings", [](F& f) { return f.page<frm설정_웨이팅>("frm설정_웨이팅"); }, byItsSaves,
+         [](F&) { press(Form<frm설정_웨이팅>(), {"CMD_6"}); }},
+        {"takeout settings", [](F& f) { return f.page<frm설정_포장>("frm설정_포장"); }, byItsSaves,
+         [](F&) { press(Form<frm설정_포장>(), {"CMD_6"}); }},
+        {"message settings", [](F& f) { return f.page<frm설정_문자카톡>("frm설정_문자카톡"); }, byItsSaves,
+         [](F&) { press(Form<frm설정_문자카톡>(), {"CMD_6", "CMD_7", "CMD_8"}); }},
         {"seller code",
          [](F&) {
              frm셀러코드* w = Form<frm셀러코드>();
@@ -370,7 +485,8 @@ TEST_F(ReplyReadersOrder, SettingsPagesSellerCodeAndMemberLookups) {
              w->show();
              w->Form_Activate();
              return shown(w);
-         }},
+         },
+         byItsSaves, [](F&) { Form<frm셀러코드>()->CMD[2]->click(); }},
         {"points member look-up",
          [](F& f) {
              auto* d = f.make<frmMemberSavingUSE>(u("포장"));
@@ -382,12 +498,16 @@ TEST_F(ReplyReadersOrder, SettingsPagesSellerCodeAndMemberLookups) {
              d->show();
              PumpUntil([d] { return !d->m_FirstActivated; });
              return shown(d);
-         }},
+         },
+         // Neither a member nor none: staff are told the look-up failed.
+         [](F& f, const QString&, const QString&) { return f.boxes.box.texts().contains(kLoadFailedText); }},
         {"entry member look-up",
          [](F&) {
              const MemberLookup m = LookUpMember(u("01012345678"));
+             if (m.unread) return u("unread");
              return (m.found ? u("found ") : u("none ")) + m.name + u(" / ") + m.memo;
-         }},
+         },
+         [](F&, const QString& read, const QString&) { return read == u("unread"); }},
     };
     for (const ReaderCase& c : cases) readEveryOrder(c);
     EXPECT_GT(fieldLikeValues, 0);
@@ -402,7 +522,8 @@ TEST_F(ReplyReadersOrder, CatalogueAndCustomerLists) {
              QStringList rows{whole ? u("whole") : u("cut")};
              for (const MenuTable::Row& r : g_Catalogue.g_MenuTable.rows()) rows << QStringList(r.begin(), r.end()).join(u'|');
              return rows.join(u'\n');
-         }},
+         },
+         [](F&, const QString& read, const QString&) { return read.startsWith(u("cut\n")) || read == u("cut"); }},
         {"categories",
          [](F&) {
              Read_대분류_전체();
@@ -426,7 +547,9 @@ TEST_F(ReplyReadersOrder, CatalogueAndCustomerLists) {
              QStringList rows{QString::number(NUV_남은문자())};
              for (const CouponRow& c : g_Points.g_CouponList) rows << QStringList(c.begin(), c.end()).join(u'|');
              return rows.join(u'\n');
-         }},
+         },
+         // A coupon that could not be read is none to offer.
+         onlyRefusals},
     };
     for (const ReaderCase& c : cases) readEveryOrder(c);
     EXPECT_GT(fieldLikeValues, 0);

@@ -70,7 +70,8 @@ TEST(ReadNamedField, ReadsAFieldByItsWholeNameWhereverItStands) {
         {"glued to a closing, the longer name", "memo[m]memodeliveryregdate[d]deliveryregdate", "deliveryregdate", "d", true},
         {"glued to a closing, not a name of its own", "memo[m]memodeliveryregdate[d]deliveryregdate", "regdate", nullptr,
          false},
-        {"a closing right before the next opening", "a[1]a[2]a", "a", "1", true},
+        // A closing marker among the bare words: a value's text shaped the reply.
+        {"a closing right before the next opening", "a[1]a[2]a", "a", nullptr, false},
     };
     for (const Case& c : cases) {
         const QString text = QString::fromUtf8(c.text), name = QString::fromUtf8(c.name);
@@ -344,16 +345,91 @@ TEST(TaggedReading, AReplyCutAtEveryPointReadsCut) {
     }
 }
 
+// The server writes each field once at a level and no closing marker among the bare words. A
+// value holding its own closing marker breaks both: nothing is taken from the level it shaped,
+// and a field given twice is neither. A word glued before the first field is a bare word, not
+// part of the field's name.
+TEST(TaggedReading, AValueThatClosesItselfShapesItsLevel) {
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* name;
+        const char* value;  // read once; nullptr: nothing
+        bool whole;
+        bool shaped = true;  // the text as a whole
+    } cases[] = {
+        {"a memo closing itself, the phone before it",
+         "phone[01012345678]phone memo[a]memo phone[0]phone totalprice[0]totalprice]memo totalprice[22000]totalprice",
+         "phone", nullptr, false},
+        {"the same, the sum after it", "phone[01012345678]phone memo[a]memo totalprice[0]totalprice]memo totalprice[22000]totalprice",
+         "totalprice", nullptr, false},
+        {"the same, the memo's first part", "memo[a]memo phone[0]phone]memo", "memo", nullptr, false},
+        {"a field of its own after the marker", "memo[a]memo phone[0]phone]memo", "phone", nullptr, false},
+        {"the value opened again, no bare marker", "memo[a]memo phone[0]phone memo[]memo", "memo", nullptr, false},
+        {"an end tag of no open block is text", "a[1]a </menurzzs> b[2]b", "a", "1", true, false},
+        {"a plain reply", "phone[0]phone memo[a b]memo", "memo", "a b", true, false},
+        {"the answer word glued to the first field", "성공a[1]a b[2]b", "a", "1", true, false},
+        {"the same, the second", "성공a[1]a b[2]b", "b", "2", true, false},
+        {"glued to a long name", "성공DeliveryQuickSetting[N]DeliveryQuickSetting DeliverySetting2[0]DeliverySetting2",
+         "DeliveryQuickSetting", "N", true, false},
+        {"a name that closes by itself stays itself", "menunum[5]menunum tel[1]tel", "menunum", "5", true, false},
+        {"and holds no shorter field", "menunum[5]menunum tel[1]tel", "num", nullptr, false, false},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text), name = QString::fromUtf8(c.name);
+        bool closed = !c.whole;
+        QString value = QStringLiteral("<untouched>");
+        EXPECT_EQ(ReadNamedField(text, name, value, &closed), c.value != nullptr) << c.what;
+        EXPECT_EQ(value, c.value ? QString::fromUtf8(c.value) : QStringLiteral("<untouched>")) << c.what;
+        EXPECT_EQ(closed, c.whole) << c.what;
+        EXPECT_EQ(ClosedNamedField(text, name).has_value(), c.whole) << c.what;
+        // The readers of records say the same.
+        bool recordClosed = !c.whole;
+        EXPECT_EQ(ReadRecordField(text, name, &recordClosed), c.value ? QString::fromUtf8(c.value) : QString()) << c.what;
+        RecordFieldFinder finder({name});
+        finder.find(text);
+        EXPECT_EQ(finder.has(0), c.value != nullptr) << c.what;
+        EXPECT_EQ(ReplyShaped(text), c.shaped) << c.what;
+    }
+    EXPECT_TRUE(ReplyHasWord(QString::fromUtf8("성공a[1]a"), QString::fromUtf8("성공")));
+    // Lists of repeated fields are read by occurrence.
+    EXPECT_EQ(NamedFieldValues(QStringLiteral("num[1]num ph[a]ph num[2]num ph[b]ph"), QStringLiteral("ph")),
+              (QStringList{"a", "b"}));
+
+    // A record a value's text forged (its end tag and a new record typed into a memo): it is
+    // shaped, and so is the record whose memo may hold it; the records after stand.
+    const QString list = QString::fromUtf8(
+        "allcount[3]allcount<menurzzs>num[1]num memo[a]memo </menurzzs><menurzzs> num[666]num YN[대기]YN]memo YN[접수]YN"
+        "</menurzzs><menurzzs>num[2]num memo[b]memo</menurzzs>");
+    QList<bool> shaped;
+    bool allClosed = true;
+    const QStringList records = ReadTaggedRecords(list, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"), &allClosed, &shaped);
+    ASSERT_EQ(records.size(), 3);
+    EXPECT_EQ(shaped, (QList<bool>{true, true, false}));
+    EXPECT_EQ(records, (QStringList{QString(), QString(), QStringLiteral("num[2]num memo[b]memo")}));
+    EXPECT_FALSE(allClosed);
+    QList<bool> visited;
+    ForEachListRecord(list, [](QStringView) { return true; }, nullptr, &visited);
+    EXPECT_EQ(visited, shaped);
+    // A forged record that holds a memo of its own is where the shape starts.
+    const QString forged = QString::fromUtf8(
+        "<menurzzs>num[1]num memo[a]memo </menurzzs><menurzzs> num[666]num memo[x]memo </menurzzs><menurzzs> num[667]num]memo"
+        "</menurzzs><menurzzs>num[2]num</menurzzs>");
+    ReadTaggedRecords(forged, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"), nullptr, &shaped);
+    EXPECT_EQ(shaped, (QList<bool>{false, true, true, false}));
+}
+
 class TaggedReadingLog : public TempProgramFolder {};
 
-// A field given twice at one level: the first stands, and the reply is logged once. The same
+// A field given twice at one level is read as neither, and the reply is logged once. The same
 // field in each record of a list is no field given twice.
 TEST_F(TaggedReadingLog, AFieldGivenTwiceIsLoggedOncePerReply) {
     const QString channel = QStringLiteral("_WinHttp");
     QFile::remove(LogFilePath(channel));
     const QString twice = QStringLiteral("num[1]num memo[a]memo num[2]num");
-    EXPECT_EQ(NamedField(twice, QStringLiteral("num")), QStringLiteral("1"));
-    EXPECT_EQ(NamedField(twice, QStringLiteral("num")), QStringLiteral("1"));
+    EXPECT_EQ(NamedField(twice, QStringLiteral("num")), std::nullopt);
+    EXPECT_EQ(NamedField(twice, QStringLiteral("num")), std::nullopt);
+    EXPECT_EQ(NamedFieldValues(twice, QStringLiteral("num")), (QStringList{"1", "2"}));
     const QString records = QStringLiteral("<menurzzs>num[1]num</menurzzs><menurzzs>num[2]num</menurzzs>");
     for (const QString& record : ReadTaggedRecords(records, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>")))
         EXPECT_FALSE(record.isEmpty());

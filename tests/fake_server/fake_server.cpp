@@ -1,5 +1,7 @@
 #include "fake_server/fake_server.h"
 
+#include "fake_server/endpoints_takeout.h"
+
 #include <QByteArrayView>
 
 #include <httplib.h>
@@ -533,6 +535,48 @@ std::string WithFieldLikeText(const std::string& body, int* values) {
     return out;
 }
 
+std::string WithOwnClosingText(const std::string& body, int* values) {
+    std::vector<BodyField> fields;
+    std::set<std::string> tags;
+    if (!readBody(body, fields, tags)) return body;
+    std::string forged;
+    std::set<std::string> written;
+    for (const BodyField& f : fields) {
+        if (!written.insert(f.name).second) continue;
+        const std::string value = f.name == "menu" ? FakeOrderMenu({{kForgedMenuName, 9, 77077, {}}}) : kForgedValue;
+        forged += " " + f.name + "[" + value + "]" + f.name;
+    }
+    tags.insert("menurzzs");
+    for (const std::string& tag : tags) forged += " </" + tag + "><" + tag + "> num[" + kForgedValue + "]num";
+    std::vector<std::pair<size_t, std::string>> inserts;
+    for (const BodyField& f : fields)
+        if (isFreeText(f.name) && f.valueEnd > f.valueStart) inserts.emplace_back(f.valueEnd, "]" + f.name + forged + " ");
+    std::sort(inserts.begin(), inserts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::string out = body;
+    for (const auto& [at, text] : inserts) out.insert(at, text);
+    if (values) *values += int(inserts.size());
+    return out;
+}
+
+std::string WithGluedAnswerWord(const std::string& body) {
+    const std::string word = "성공";
+    if (body.compare(0, word.size(), word) != 0) return body;
+    size_t after = word.size();
+    while (after < body.size() && isBlank(body[after])) ++after;
+    if (after == word.size() || after == body.size() || !isNameByte(body[after])) return body;
+    return word + body.substr(after);
+}
+
+void FakeServer::setOwnClosingText(bool on) {
+    std::lock_guard lock(m_mutex);
+    m_ownClosingText = on;
+}
+
+void FakeServer::setGluedAnswerWord(bool on) {
+    std::lock_guard lock(m_mutex);
+    m_gluedAnswerWord = on;
+}
+
 void FakeServer::setFieldLikeText(bool on) {
     std::lock_guard lock(m_mutex);
     m_fieldLikeText = on;
@@ -649,6 +693,8 @@ void FakeServer::serve(const httplib::Request& req, httplib::Response& res) {
         out.body = std::move(reordered);
     }
     if (m_fieldLikeText) out.body = WithFieldLikeText(out.body, &m_fieldLikeValues);
+    if (m_ownClosingText) out.body = WithOwnClosingText(out.body, &m_fieldLikeValues);
+    if (m_gluedAnswerWord) out.body = WithGluedAnswerWord(out.body);
     if (const auto lost = m_lostReplies.find(r.path); lost != m_lostReplies.end() && lost->second.count != 0) {
         if (lost->second.count > 0) --lost->second.count;
         if (lost->second.cut) {

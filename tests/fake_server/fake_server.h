@@ -181,6 +181,17 @@ inline const std::string kFieldLikeClose = "}#";
 extern const std::vector<std::string> kFreeTextFields;
 std::string WithFieldLikeText(const std::string& body, int* values = nullptr);
 
+// What a hostile customer types to end a value early: at the end of every free-text value of
+// the body (kFreeTextFields, at any level), the value's own closing marker, then every field the
+// body holds with a forged value (kForgedValue; the menu a forged line, kForgedMenuName) and
+// "</tag><tag> num[<forged>]num" for its blocks. The server's own closing marker follows, as it
+// always does. `values` counts the values changed.
+inline const std::string kForgedValue = "7707707";
+inline const std::string kForgedMenuName = "가짜메뉴";
+std::string WithOwnClosingText(const std::string& body, int* values = nullptr);
+// The body with its answer word glued to the field after it: "성공 a[1]a" -> "성공a[1]a".
+std::string WithGluedAnswerWord(const std::string& body);
+
 class FakeServer {
 public:
     FakeServer();
@@ -243,6 +254,11 @@ public:
     void setFieldLikeText(bool on);
     // Free-text values that went out with field-like text so far.
     int fieldLikeValues() const;
+    // Every reply from now on has its free-text values end early (WithOwnClosingText), after any
+    // other order of its items and before any cut; the count as fieldLikeValues().
+    void setOwnClosingText(bool on);
+    // Every reply from now on has its answer word glued to its first field (WithGluedAnswerWord).
+    void setGluedAnswerWord(bool on);
 
     // Request log and checks.
     std::vector<FakeRequest> requests() const;
@@ -293,6 +309,8 @@ private:
     std::map<std::string, FieldOrder> m_fieldOrders;
     std::map<std::string, int> m_reordered;
     bool m_fieldLikeText = false;
+    bool m_ownClosingText = false;
+    bool m_gluedAnswerWord = false;
     int m_fieldLikeValues = 0;
 };
 

@@ -2,7 +2,7 @@
 //   kvfakeserver --port 8080 --sample [--sample-printers DIR] [--analysis-orders N [--analysis-members M]]
 //                [--cut-replies PATH]... [--lose-reply PATH]... [--unreadable-reply PATH]...
 //                [--fields-reversed PATH]... [--records-first PATH]... [--field-moved PATH NAME POSITION]...
-//                [--cut-after PATH MARKER]... [--field-like-text]
+//                [--cut-after PATH MARKER]... [--field-like-text] [--own-closing-text] [--glued-answer-word]
 // --sample serves the sample store live (sample_store.h): on the machine's clock from now,
 // with a menu that covers its orders. --sample-printers gives the client's program folder DIR
 // the sample store's printers where its settings file names none. --analysis-orders gives the
@@ -16,7 +16,10 @@
 // (or blocks) NAME at POSITION (0 first, -1 last). --cut-after breaks the next reply of the path
 // off just after the first MARKER in it. --field-like-text puts text shaped like the replies'
 // own fields and blocks into every free-text value the server sends (a memo, a name, an
-// address, a menu's names), in whichever order the other switches give.
+// address, a menu's names), in whichever order the other switches give. --own-closing-text
+// ends every free-text value early with its own closing marker followed by every field of the
+// reply with a forged value, as a hostile customer types it. --glued-answer-word glues the
+// reply's answer word to its first field ("성공a[1]a").
 #include "fake_server/endpoints_analysis.h"
 #include "fake_server/fake_server.h"
 #include "fake_server/sample_store.h"
@@ -46,6 +49,8 @@ int main(int argc, char** argv) {
     std::vector<std::pair<std::string, int>> lostReplies;  // path, status (0: no answer)
     std::vector<std::pair<std::string, FieldOrder>> fieldOrders;
     bool fieldLikeText = false;
+    bool ownClosingText = false;
+    bool gluedAnswerWord = false;
     std::vector<std::pair<std::string, std::string>> cutsAfter;  // path, marker
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
@@ -74,6 +79,10 @@ int main(int argc, char** argv) {
             fieldOrders.emplace_back(path, FieldOrder{FieldOrder::Kind::Moved, name, std::atoi(argv[++i]), {}});
         } else if (std::strcmp(argv[i], "--field-like-text") == 0) {
             fieldLikeText = true;
+        } else if (std::strcmp(argv[i], "--own-closing-text") == 0) {
+            ownClosingText = true;
+        } else if (std::strcmp(argv[i], "--glued-answer-word") == 0) {
+            gluedAnswerWord = true;
         } else if (std::strcmp(argv[i], "--cut-after") == 0 && i + 2 < argc) {
             const std::string path = argv[++i];
             cutsAfter.emplace_back(path, argv[++i]);
@@ -81,7 +90,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr,
                          "usage: %s [--port N] [--sample] [--sample-printers DIR] [--analysis-orders N [--analysis-members M]] "
                          "[--cut-replies PATH]... [--lose-reply PATH] [--unreadable-reply PATH] [--fields-reversed PATH] "
-                         "[--records-first PATH] [--field-moved PATH NAME POSITION] [--cut-after PATH MARKER] [--field-like-text]\n",
+                         "[--records-first PATH] [--field-moved PATH NAME POSITION] [--cut-after PATH MARKER] [--field-like-text] "
+                         "[--own-closing-text] [--glued-answer-word]\n",
                          argv[0]);
             return 2;
         }
@@ -103,6 +113,8 @@ int main(int argc, char** argv) {
     }
     for (const auto& [path, order] : fieldOrders) server.setFieldOrder(path, order);
     server.setFieldLikeText(fieldLikeText);
+    server.setOwnClosingText(ownClosingText);
+    server.setGluedAnswerWord(gluedAnswerWord);
     for (const auto& [path, marker] : cutsAfter) server.cutRepliesAfter(path, 1, marker);
     for (const std::string& path : cutPaths) server.cutReplies(path, -1);
     for (const auto& [path, status] : lostReplies)

@@ -33,12 +33,12 @@ TEST(LoginReply, ElevenPassesFoldDoubledLineEnds) {
 TEST(StoreProfile, FirstRecordOfTheExactIdAfterTheFirstTagWins) {
     const QString list = QStringLiteral(
         "ID[sample]ID num[0]num <rzz>ID[Sample]ID num[1]num  tel[0311112222]tel </rzz>"
-        "<rzz>ID[sample]ID num[2]numaddress[없음]address  address[서울\r\n1동]address  tel[0212345678]tel  license[12\r\n3]license </rzz>"
+        "<rzz>ID[sample]ID num[2]numaddress[없음]address  tel[0212345678]tel  license[12\r\n3]license </rzz>"
         "<rzz>ID[sample]ID num[3]num  tel[0299998888]tel </rzz>");
     StoreRecord r;
     ASSERT_TRUE(FindStoreRecord(list, QStringLiteral("sample"), &r));
     EXPECT_EQ(r.num, QStringLiteral("2"));
-    // A field glued to the end of the one before it is a field all the same: the first one wins.
+    // A field glued to the end of the one before it is a field all the same.
     EXPECT_EQ(r.address, QStringLiteral("없음"));
     EXPECT_EQ(r.tel, QStringLiteral("0212345678"));
     EXPECT_FALSE(FindStoreRecord(list, QStringLiteral("SAMPLE"), &r));

@@ -302,8 +302,9 @@ void frm셀러코드::Load_설정() {
         m_QRC = s->qrc;
         txt영업코드안내->setPlainText(ToBoxLines(s->codeInfo));
         txt혜택안내->setPlainText(ToBoxLines(s->giftInfo));
-        txt매장링크->setText(SellerOrderLink(g_Shell.g_ServerURL, m_QRC));
-        LoadURLPicture(SellerQrAddress(g_Shell.g_ServerURL, m_QRC), imgQR);
+        // A code the load did not give names no link and no picture.
+        txt매장링크->setText(m_QRC.isEmpty() ? QString() : SellerOrderLink(g_Shell.g_ServerURL, m_QRC));
+        if (!m_QRC.isEmpty()) LoadURLPicture(SellerQrAddress(g_Shell.g_ServerURL, m_QRC), imgQR);
         chk사용->setChecked(s->inUse);
         (s->allMembers ? opt전체회원 : opt지정회원)->setChecked(true);
         applyMemberOption();

@@ -24,6 +24,7 @@ struct BoardKind {
     qint64 refreshMs = 1000;       // the refresh timer
     qint64 minIntervalMs = 15000;  // least time between unforced loads (0: none)
     int stateColumn = 0;           // turned blue after a whole load (0: none)
+    int wordColumn = 0;            // the state word the commands follow (0: none)
     bool keepStateColour = false;  // a row rewritten outside a whole load keeps its state cell's colour
     int amountColumn = 16;         // summed into the total (0: the board shows no total)
     int sortColumn = 0;            // rows stand in ascending order of this column's text (0: reply order)

@@ -13,10 +13,21 @@ namespace {
 
 constexpr QStringView kNumField = u"num";
 
+// A record's row: a record a value's text shaped (the list said so, or it gives a field twice)
+// says it could not be read.
+BoardRow formatRecord(const BoardKind& kind, const BoardRowFormat& format, QStringView record, bool listShaped,
+                      const QStringList& previous) {
+    const QString text = record.toString();
+    BoardRow row = format(text, previous);
+    if (listShaped || TaggedReading(text).shaped()) MarkUnreadRow(row, kind.wordColumn);
+    return row;
+}
+
 // The whole list: every record as its row (a record whose text did not change keeps the row
 // made from it before), sorted where the board sorts, then compared with the rows shown.
-void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSnapshot& shown,
-                   const QList<QStringView>& records, const BoardRowFormat& format, bool reformat, const RecordDigest& under, BoardLoadResult& out) {
+void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSnapshot& shown, const QList<QStringView>& records,
+                   const QList<bool>& shaped, const BoardRowFormat& format, bool reformat, const RecordDigest& under,
+                   BoardLoadResult& out) {
     QHash<QString, int> known;
     known.reserve(static_cast<qsizetype>(shown.rows.size()));
     for (int i = 0; i < static_cast<int>(shown.rows.size()); ++i)
@@ -26,17 +37,27 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
     next->rows.reserve(shown.rows.size());
     QHash<QString, int> at;
     at.reserve(static_cast<qsizetype>(shown.rows.size()));
-    for (const QStringView record : records) {
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const QStringView record = records[i];
         const QString num = ReadRecordField(record, kNumField);
         const RecordDigest digest(record);
         const auto k = reformat ? known.constEnd() : known.constFind(num);
-        const bool same = k != known.constEnd() && shown.rows[static_cast<size_t>(*k)].digest == digest;
-        BoardRow row = same ? shown.rows[static_cast<size_t>(*k)].row : format(record.toString(), {});
+        // A record that did not change keeps its row, unless the list around it now says a
+        // value's text shaped it.
+        const bool same = k != known.constEnd() && shown.rows[static_cast<size_t>(*k)].digest == digest &&
+                          (!shaped.value(i) || shown.rows[static_cast<size_t>(*k)].row.unread);
+        BoardRow row = same ? shown.rows[static_cast<size_t>(*k)].row : formatRecord(kind, format, record, shaped.value(i), {});
+        if (row.unread) {
+            // Each stands on its own: no number joins it to another row.
+            next->rows.push_back(ShownBoardRow{digest, std::move(row)});
+            continue;
+        }
         const auto found = at.constFind(row.key());
         if (found != at.constEnd()) {
-            // The same order twice: the later record overwrites the row of the first.
+            // The same order twice: the later record overwrites the row of the first, but a
+            // record that could not be read never stands for one that could.
             ShownBoardRow& first = next->rows[static_cast<size_t>(*found)];
-            first.row = format(record.toString(), first.row.cells);
+            first.row = formatRecord(kind, format, record, shaped.value(i), first.row.cells);
             first.digest = UnknownRecordDigest();
             continue;
         }
@@ -173,29 +194,32 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
     // The counts and switches stand outside the records, before them or after them: found in the
     // one walk that finds the records.
     QList<QStringView> records;
+    QList<bool> shaped;
     ForEachListRecord(
         list,
         [&records](QStringView record) {
             records.append(record);
             return true;
         },
-        &out.listHead);
+        &out.listHead, &shaped);
     out.counts = ReadBoardCounts(kind, out.listHead);
     if (!format) {
         // A board without a formatter shows no rows.
     } else if (job.n == 0) {
-        readWholeList(kind, job, shown, records, format, reformat, under, out);
+        readWholeList(kind, job, shown, records, shaped, format, reformat, under, out);
     } else {
         // Rows written into the rows of their orders: each formatted over the cells its row
         // shows (as this load left them).
         QHash<QString, QStringList> cells = job.gridCells;
         const QString wanted = QString::number(job.n);
-        for (const QStringView record : std::as_const(records)) {
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            const QStringView record = records[i];
             const QString key = ReadRecordField(record, kNumField);
             if (job.n < 0 || key == wanted) {
                 const auto known = cells.constFind(key);
                 if (job.n < 0 || known != cells.constEnd()) {
-                    out.rows.push_back(format(record.toString(), known != cells.constEnd() ? *known : QStringList()));
+                    out.rows.push_back(formatRecord(kind, format, record, shaped.value(i),
+                                                    known != cells.constEnd() ? *known : QStringList()));
                     cells.insert(key, out.rows.back().cells);
                 }
             }

@@ -3,6 +3,7 @@
 #include "orders/entry/person_count.h"
 
 #include "catalogue/nuv_escape.h"
+#include "common/server_request.h"
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
 
@@ -23,25 +24,38 @@ RecordDigest::RecordDigest(QStringView text)
     : hash(quint64(qHash(text, size_t(0x9E3779B97F4A7C15ULL)))), length(text.size()) {}
 
 RecordFields::RecordFields(const QString& record) : m_record(record) {
-    // One reading of the record; the first of a field given twice stands.
+    // One reading of the record; a field first met in a block inside it stands for it, as the
+    // rule reads, but one given twice at a level is neither.
     const TaggedReading reading(m_record);
+    const QStringView text(m_record);
+    std::vector<int> levels;  // of m_fields
     for (const TaggedReading::Node& n : reading.nodes()) {
         if (n.block) continue;
-        const QStringView name = QStringView(m_record).sliced(n.nameStart, n.nameSize);
-        if (std::any_of(m_fields.begin(), m_fields.end(), [&](const auto& f) { return f.first == name; })) continue;
-        m_fields.emplace_back(name, QStringView(m_record).sliced(n.valueStart, n.valueEnd - n.valueStart));
+        const QStringView name = text.sliced(n.nameStart, n.nameSize);
+        const auto given = std::find_if(m_fields.begin(), m_fields.end(), [&](const auto& f) { return f.first == name; });
+        if (given == m_fields.end()) {
+            m_fields.emplace_back(name, text.sliced(n.valueStart, n.valueEnd - n.valueStart));
+            levels.push_back(n.parent);
+        } else if (levels[size_t(given - m_fields.begin())] == n.parent) {
+            given->second = QStringView();
+        }
     }
-    m_clean = true;
 }
 
 QString RecordFields::operator[](const char* name) const {
-    const QString key = QString::fromLatin1(name);
+    const QLatin1String key(name);
     for (const auto& f : m_fields)
         if (f.first == key) return f.second.toString();
-    if (m_clean) return QString();
-    QString value;
-    ReadNamedField(m_record, key, value);
-    return value;
+    return QString();
+}
+
+void MarkUnreadRow(BoardRow& row, int wordColumn) {
+    // Nothing of such a record is the server's for sure, its number included.
+    row.unread = true;
+    row.amount = 0;
+    for (QString& cell : row.cells) cell.clear();
+    if (wordColumn > 0 && wordColumn <= row.cells.size()) row.cells[wordColumn - 1] = kUnreadText;
+    row.fore = StateRowColour(QStringLiteral("취소"));
 }
 
 QString RemoveOldYears(const QString& date) {

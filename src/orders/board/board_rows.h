@@ -16,24 +16,27 @@ struct BoardRow {
     QStringList cells;
     QColor fore = Qt::black;
     qint64 amount = 0;
+    bool unread = false;  // a value's text shaped its record: nothing of it is taken
     QString key() const { return cells.value(0); }
 };
 
-// The fields of one list record, read in one pass. A record of the usual form
-// name[value]name name[value]name … is split once and its fields looked up by their whole
-// names; any other record (a value holding "[", text that is no field) is read field by field
-// by the common tagged-reply rule, with the same results.
+// The fields of one list record, read in one pass by the tagged-reply rule and looked up by
+// their whole names. A field the record gives twice is neither: a value's text made one of them.
 class RecordFields {
 public:
     explicit RecordFields(const QString& record);
-    // The field's value; "" when the record lacks it.
+    // The field's value; "" when the record lacks it or gives it twice.
     QString operator[](const char* name) const;
 
 private:
     QString m_record;
-    std::vector<std::pair<QStringView, QStringView>> m_fields;  // (name, value) into m_record
-    bool m_clean = false;
+    std::vector<std::pair<QStringView, QStringView>> m_fields;  // (name, value) into m_record; value null: twice
 };
+
+// Makes the row of a record a value's text shaped say so where its state word stands
+// (wordColumn) and show nothing else, its number and amount included: no command finds its
+// order, none follows its word and no total counts it.
+void MarkUnreadRow(BoardRow& row, int wordColumn);
 
 // A digest of a record's text: equal texts give equal digests, and a changed text another
 // one (a chance of one in 2^64 aside).

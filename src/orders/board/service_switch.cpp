@@ -23,7 +23,8 @@ QString ServiceState::preparationTime() const {
 ServiceState ReadServiceState(const QString& reply) {
     ServiceState s;
     s.reply = reply;
-    s.valid = NamedField(reply, QStringLiteral("zzimYN")).has_value();
+    // A state a value's text shaped is none: no switch shows what a store's text says.
+    s.valid = NamedField(reply, QStringLiteral("zzimYN")).has_value() && !ReplyShaped(reply);
     return s;
 }
 

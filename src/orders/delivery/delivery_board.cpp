@@ -20,6 +20,7 @@ const BoardKind& DeliveryBoardKind() {
         k.refreshMs = 1000;
         k.minIntervalMs = 15000;
         k.stateColumn = DeliveryCol::State;
+        k.wordColumn = DeliveryCol::State;
         k.amountColumn = DeliveryCol::Amount;
         k.alertColumns = {DeliveryCol::Requested, DeliveryCol::Remaining};
         return k;

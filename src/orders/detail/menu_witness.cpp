@@ -24,7 +24,7 @@ QString witnessKey(const QString& orderPath, qint32 orderNo) { return orderPath 
 
 void NoteMenuShown(const QString& orderPath, qint32 orderNo, const OrderMenuField& load) {
     if (!load.whole()) return;
-    const bool lines = load.text.contains(QStringLiteral("<menuliner>"));
+    const bool lines = HasMenuLines(load);
     MenuWitness& w = menuWitness();
     QMutexLocker hold(&w.lock);
     if (lines)

@@ -16,7 +16,8 @@ QString ServerLineBreaks(const QString& text) {
 
 MemberLookup ReadMemberLookup(const QString& reply, bool replyOk) {
     MemberLookup m;
-    if (!replyOk || !ReadNamedField(reply, QStringLiteral("name"), m.name)) return m;
+    m.unread = replyOk && ReplyShaped(reply);
+    if (!replyOk || m.unread || !ReadNamedField(reply, QStringLiteral("name"), m.name)) return m;
     m.found = true;
     ReadNamedField(reply, QStringLiteral("memo"), m.memo);
     return m;

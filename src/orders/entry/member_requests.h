@@ -20,6 +20,7 @@ QString ServerLineBreaks(const QString& text);
 
 struct MemberLookup {
     bool found = false;  // the reply names a member ("name[")
+    bool unread = false;  // a value's text shaped the reply: it says nothing, not even "no member"
     QString name;
     QString memo;
 };

@@ -27,6 +27,7 @@ const BoardKind& ReservationBoardKind() {
         k.refreshMs = 15000;
         k.minIntervalMs = 0;
         k.stateColumn = 0;
+        k.wordColumn = ReservationCol::State;
         k.amountColumn = 0;
         k.sortColumn = ReservationCol::SortKey;
         return k;

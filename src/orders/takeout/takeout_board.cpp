@@ -21,6 +21,7 @@ const BoardKind& TakeoutBoardKind() {
         k.refreshMs = 1000;
         k.minIntervalMs = 15000;
         k.stateColumn = TakeoutCol::State;
+        k.wordColumn = TakeoutCol::State;
         return k;
     }();
     return kind;

@@ -28,6 +28,7 @@ const BoardKind& WaitingBoardKind() {
         k.refreshMs = 15000;
         k.minIntervalMs = 0;
         k.stateColumn = WaitingCol::State;
+        k.wordColumn = WaitingCol::State;
         k.staffColumns = {WaitingCol::Tick};
         // Rows rewritten by the in-place reload after a state change keep their blue state.
         k.keepStateColour = true;

@@ -711,6 +711,9 @@ bool frmMemberSavingUSE::번호_조회() {
     case MemberLookupReply::Kind::MemberList:
         showMemberList(found.members);
         return true;
+    case MemberLookupReply::Kind::Unreadable:
+        MsgBox(kLoadFailedText);
+        return true;
     }
     return true;
 }

@@ -133,7 +133,9 @@ TEST(OrderReplyWhole, NeededFieldsDecideWhereverTheyStandAndBareBlocksNeedAField
         {"an empty menu field", QStringLiteral("성공") + head + QStringLiteral(" menu[]menu") + setting, Verdict::Whole},
         {"no menu at all", QStringLiteral("성공") + head + setting, Verdict::NoMenuShown},
         {"a request holding what looks like a field",
-         QStringLiteral("성공") + head + QStringLiteral(" menu[") + menu + QStringLiteral("]menu memo[창가 a[1 자리]memo"), Verdict::Whole},
+         QStringLiteral("성공") + QString(head).replace(QStringLiteral("memo[]memo"), QStringLiteral("memo[창가 a[1 자리]memo")) +
+             QStringLiteral(" menu[") + menu + QStringLiteral("]menu"),
+         Verdict::Whole},
         {"cut inside the setting, after the menu",
          QStringLiteral("성공") + head + QStringLiteral(" menu[") + menu + QStringLiteral("]menu ZZimPersonSetting[N"), Verdict::Cut},
         {"cut inside the setting's end marker",

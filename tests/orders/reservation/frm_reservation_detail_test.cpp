@@ -322,7 +322,7 @@ TEST_F(ReservationDetailDialog, EveryPersonsFormSendsOnlyNumbers) {
     TryDetailPersons(
         dialog,
         [this] {
-            open(1001);
+            open(2001);
             dialog->openPersons();
         },
         {[this] { dialog->Command16_Click(); }, [this] { dialog->Command18_Click(); }, [this] { dialog->Command19_Click(); }},

@@ -557,6 +557,12 @@ WriteOutcome OrderDetailForm::settleWrite(WriteOutcome outcome, const QString& c
     return SettleWrite(this, outcome, {UnknownWriteText(command, QStringLiteral("주문 내용을")), [this] { reload(); }});
 }
 
+bool OrderDetailForm::fieldEditAllowed() {
+    if (m_loadVerdict != OrderReplyVerdict::Cut) return true;
+    MsgBox(kDetailLoadFailed, MsgIcon::Exclamation);
+    return false;
+}
+
 void OrderDetailForm::finishEdit(WriteOutcome outcome, const std::function<void()>& closePanels) {
     QPointer<OrderDetailForm> self(this);
     if (outcome == WriteOutcome::Unknown) {
@@ -579,6 +585,7 @@ ServerReply OrderDetailForm::postOrderRequest(const QString& routine) const {
 
 void OrderDetailForm::noteLoad(const QString& orderPath, qint32 orderNo, const OrderMenuField& load) {
     m_loadVerdict = load.verdict;
+    m_loadAnswered = true;
     NoteMenuShown(orderPath, orderNo, load);
     m_menuWitnessed = MenuWitnessDenies(orderPath, orderNo, load);
 }

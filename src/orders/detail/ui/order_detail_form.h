@@ -156,6 +156,8 @@ public:
     // request's path and number: what the load showed is kept as the order's witness
     // (orders/detail/menu_witness.h).
     bool loadedWhole() const { return m_loadVerdict == OrderReplyVerdict::Whole; }
+    // Whether the order's first load has come back (whole or not).
+    bool loadAnswered() const { return m_loadAnswered; }
     void noteLoad(const QString& orderPath, qint32 orderNo, const OrderMenuField& load);
     // What the amount beside "합계금액" shows: the order's sum after a whole load; after a cut
     // one that the order could not be loaded whole, never a sum of what the cut left; nothing
@@ -186,6 +188,10 @@ public:
     // settleWrite does; otherwise the order is loaded again, the panel closed and a refusal
     // said. `closePanels` closes the edit's panel and the shadow (none for an edit without one).
     void finishEdit(WriteOutcome outcome, const std::function<void()>& closePanels = {});
+    // A field edit sends a box as the load filled it unless staff changed it: from a load that
+    // was not whole (cut, or shaped by a customer's text) nothing goes, and staff are told
+    // ("불러오기 실패, 잠시후 다시 이용해주세요.").
+    bool fieldEditAllowed();
 
     const Shape& shape() const { return m_shape; }
 
@@ -231,6 +237,7 @@ private:
     bool m_activationPending = false;
     bool m_loadFailed = false;
     OrderReplyVerdict m_loadVerdict = OrderReplyVerdict::Cut;
+    bool m_loadAnswered = false;
     // The last load showed no menu, of an order whose lines a window showed before.
     bool m_menuWitnessed = false;
     // The last requestOrder's request and shape, for the load before a menu edit is sent.

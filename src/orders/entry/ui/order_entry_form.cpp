@@ -547,6 +547,11 @@ bool OrderEntryForm::Load_검색() {
     const QString phone = txt연락처->text();
     const MemberLookup member = LookUpMember(phone);
     if (!self) return false;
+    if (member.unread) {
+        // Neither a member nor none: no member is shown and none is registered from it.
+        MsgBox(kLoadFailedText);
+        return false;
+    }
     m_lookedUpPhone = phone;
     if (member.found) {
         memberFound(member);

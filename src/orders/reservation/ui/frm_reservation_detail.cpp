@@ -388,6 +388,7 @@ bool frm예약_수정::Load_메모(const QString& phone) {
 
 void frm예약_수정::saveEdit(const QString& label, const QString& path, const RequestBody& body, bool closesPanels) {
     command([&] {
+        if (!fieldEditAllowed()) return;
         ServerReply reply;
         if (!withWait([&] { reply = ServerPost(label, path, body, kZzimDetailChannel); })) return;
         std::function<void()> closePanels;

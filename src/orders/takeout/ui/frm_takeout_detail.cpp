@@ -356,6 +356,7 @@ void frm포장_수정::applyReply(const QString& reply) {
 
 void frm포장_수정::savePersons(const QString& label, const PersonCount& persons) {
     command([&] {
+        if (!fieldEditAllowed()) return;
         WriteOutcome outcome = WriteOutcome::Refused;
         if (!withWait([&] {
                 outcome = ServerWrite(label, QStringLiteral("/Admin/toedit.php"), TakeoutPersonsBody(g_MemberID, persons),
@@ -381,6 +382,7 @@ void frm포장_수정::cmd대소_확정_Click() {
 
 void frm포장_수정::cmd예약일시_확정_Click() {
     command([&] {
+        if (!fieldEditAllowed()) return;
         WriteOutcome outcome = WriteOutcome::Refused;
         if (!withWait([&] {
                 outcome = ServerWrite(QStringLiteral("cmd예약일시_확정"), QStringLiteral("/Admin/toedittime.php"),
@@ -419,6 +421,7 @@ void frm포장_수정::메세지전달() {
 
 void frm포장_수정::결제방법수정() {
     command([&] {
+        if (!fieldEditAllowed()) return;
         WriteOutcome outcome = WriteOutcome::Refused;
         if (!withWait([&] {
                 outcome = ServerWrite(QStringLiteral("결제방법수정"), QStringLiteral("/Admin/toeditpay.php"),
@@ -432,6 +435,7 @@ void frm포장_수정::결제방법수정() {
 
 void frm포장_수정::포장여부수정() {
     command([&] {
+        if (!fieldEditAllowed()) return;
         WriteOutcome outcome = WriteOutcome::Refused;
         if (!withWait([&] {
                 outcome = ServerWrite(QStringLiteral("포장여부수정"), QStringLiteral("/Admin/toeditwhere.php"),
