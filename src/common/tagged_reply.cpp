@@ -361,11 +361,19 @@ struct NodeSink : WalkSink {
 
 }  // namespace
 
-TaggedReading::TaggedReading(const QString& text) : m_text(text) {
-    m_nodes.reserve(size_t(qMin<qsizetype>(text.size() / 24 + 4, 1 << 16)));
+TaggedReading::TaggedReading(const QString& text) { read(text); }
+
+void TaggedReading::read(const QString& text) {
+    m_text = text;
+    m_nodes.clear();
+    m_nodes.reserve(size_t(qMin<qsizetype>(text.size() / 12 + 4, 1 << 16)));
+    m_firstTop = -1;
+    m_allClosed = true;
+    m_topShaped = m_anyShaped = false;
+    m_topTwice = -1;
+    m_loggedTwice = false;
     NodeSink sink(m_nodes, m_firstTop, m_allClosed);
     walkText(m_text, sink);
-    m_nodes.shrink_to_fit();
     if (!sink.bares.empty()) markShapes(sink.bares);
 }
 
@@ -431,6 +439,14 @@ int TaggedReading::fieldOnce(QStringView fieldName) const {
         return -1;
     }
     return at;
+}
+
+bool TaggedReading::blockShaped(int node) const {
+    if (!m_anyShaped) return false;
+    const Node& block = m_nodes[size_t(node)];
+    for (int i = node; i < int(m_nodes.size()) && (i == node || m_nodes[size_t(i)].start < block.end); ++i)
+        if (m_nodes[size_t(i)].block && m_nodes[size_t(i)].shaped) return true;
+    return false;
 }
 
 bool TaggedReading::levelGivesTwice(int parent) const {
@@ -605,7 +621,7 @@ bool TaggedReader::next(QString& value, bool* closed) {
     const int at = advance();
     if (at < 0) return false;
     // A block a value's text shaped holds nothing to take; it still counts among the blocks.
-    const bool shaped = m_block && m_reading->levelShaped(at);
+    const bool shaped = m_block && m_reading->blockShaped(at);
     value = shaped ? QString() : m_reading->value(at).toString();
     if (closed) *closed = m_reading->nodes()[size_t(at)].closed && !shaped;
     return true;
@@ -654,40 +670,30 @@ void ForgetTaggedReadPositions() {
 
 namespace {
 
-// Texts up to this size are read for their first block in a walk that keeps nothing: a
-// record's or a value's few blocks, read once each, cost no reading to keep.
+// Texts up to this size are read for their first field or block in a walk that keeps nothing:
+// a record's or a value's few fields, read once each, cost no reading to keep.
 constexpr qsizetype kSmallText = 4096;
 
-// The first block `tag` of a text.
-struct FirstBlockSink : WalkSink {
-    explicit FirstBlockSink(QStringView t, QStringView n) : text(t), tag(n) {}
-    QStringView text;
-    QStringView tag;
-    bool found = false;
-    bool closed = false;
-    bool done = false;
-    bool shaped = false;  // within it
-    qsizetype valueStart = 0, valueEnd = 0;
-    int depth = 0;
-    int foundDepth = -1;
+// This thread's reading of the last small text read: read again in place, so the few fields
+// and blocks of each of thousands of records cost one walk and no allocation.
+TaggedReading& smallReading(const QString& text) {
+    thread_local TaggedReading small{QString()};
+    if (!sameText(small.text(), text)) small.read(text);
+    return small;
+}
 
-    bool stop() const { return done; }
-    void bare(qsizetype) { shaped = shaped || found; }
-    void open(qsizetype, qsizetype nameStart, qsizetype nameEnd, qsizetype start) {
-        if (!found && text.sliced(nameStart, nameEnd - nameStart) == tag) {
-            found = true;
-            foundDepth = depth;
-            valueStart = start;
-        }
-        ++depth;
+// Occurrence `occurrence` of the field or block `name` in a reading, as TaggedReader counts them;
+// -1 when there is none.
+int occurrenceIn(const TaggedReading& reading, QStringView name, bool block, int occurrence) {
+    const std::vector<TaggedReading::Node>& nodes = reading.nodes();
+    for (int i = 0; i < int(nodes.size()); ++i) {
+        const TaggedReading::Node& n = nodes[size_t(i)];
+        if (n.block != block || n.nameSize != name.size() || reading.name(i) != name) continue;
+        if (!block && reading.levelShaped(n.parent)) continue;
+        if (--occurrence == 0) return i;
     }
-    void close(qsizetype end, qsizetype, bool isClosed) {
-        if (--depth != foundDepth || !found) return;
-        valueEnd = end;
-        closed = isClosed;
-        done = true;
-    }
-};
+    return -1;
+}
 
 }  // namespace
 
@@ -695,25 +701,20 @@ bool ReadTaggedField(const QString& text, const QString& openMarker, const QStri
                      int occurrence, bool* closed) {
     if (closed) *closed = false;
     if (occurrence < 1 || openMarker.isEmpty() || text.isEmpty()) return false;
-    if (occurrence == 1) {
-        const QString name = fieldNameOf(openMarker, closeMarker);
-        if (!name.isEmpty()) {
-            const std::shared_ptr<const TaggedReading> reading = TaggedReading::of(text);
-            const int at = reading->fieldOnce(name);
-            if (at < 0) return false;
-            value = reading->value(at).toString();
-            if (closed) *closed = reading->whole(at);
-            return true;
-        }
-        const QString tag = blockTagOf(openMarker, closeMarker);
-        if (!tag.isEmpty() && text.size() <= kSmallText && !keptReading(text)) {
-            FirstBlockSink sink{text, tag};
-            walkText(text, sink);
-            if (!sink.found) return false;
-            value = sink.shaped ? QString() : text.sliced(sink.valueStart, sink.valueEnd - sink.valueStart);
-            if (closed) *closed = sink.closed && !sink.shaped;
-            return true;
-        }
+    QString name = fieldNameOf(openMarker, closeMarker);
+    const bool block = name.isEmpty();
+    if (block) name = blockTagOf(openMarker, closeMarker);
+    if (!name.isEmpty() && (occurrence == 1 || text.size() <= kSmallText)) {
+        std::shared_ptr<const TaggedReading> kept = keptReading(text);
+        if (!kept && text.size() > kSmallText) kept = TaggedReading::of(text);
+        const TaggedReading& reading = kept ? *kept : smallReading(text);
+        const int at = !block && occurrence == 1 ? reading.fieldOnce(name) : occurrenceIn(reading, name, block, occurrence);
+        if (at < 0) return false;
+        // A block a value's text shaped holds nothing to take.
+        const bool shaped = block && reading.blockShaped(at);
+        value = shaped ? QString() : reading.value(at).toString();
+        if (closed) *closed = block ? reading.nodes()[size_t(at)].closed && !shaped : reading.whole(at);
+        return true;
     }
     Cursor& cursor = cursorFor(text, openMarker, closeMarker, occurrence);
     cursor.used = ++t_clock;
@@ -789,11 +790,7 @@ QList<bool> shapedBlocks(const QString& text, QStringView tag, bool* outsideShap
         if (!n.block || reading.name(i) != tag) continue;
         bool outer = true;
         for (int p = n.parent; p >= 0 && outer; p = nodes[size_t(p)].parent) outer = reading.name(p) != tag;
-        if (!outer) continue;
-        bool any = n.shaped;
-        for (int j = i + 1; j < int(nodes.size()) && !any && nodes[size_t(j)].start < n.end; ++j)
-            any = nodes[size_t(j)].block && nodes[size_t(j)].shaped;
-        shaped << any;
+        if (outer) shaped << reading.blockShaped(i);
     }
     return shaped;
 }
@@ -870,30 +867,62 @@ QString MarkupElement(const QString& text, const QString& openTag, const QString
 
 namespace {
 
-// Walks a record for the fields a caller looks for: wanted(name) gives the caller's index of a
-// field (-1: not looked for), found(index, valueStart, valueEnd, closed, atTop) hears each of
-// them. Gives whether a value's text shaped the record's own level (its top, where its fields
-// stand): a closing marker or an end tag of no open block among its bare words.
+// Walks a record for the fields a caller looks for, read once as TaggedReading::fieldOnce reads
+// them, without keeping nodes: wanted(name) gives the caller's index of a field (-1: not looked
+// for); found(index, valueStart, valueEnd, closed) hears the first of each that its level gives
+// once. A closing marker among the bare words leaves the record to its whole reading, which
+// knows which levels it shaped.
 template <class Wanted, class Found>
-bool walkRecord(QStringView record, Wanted wanted, Found found) {
+void walkRecord(QStringView record, int wantedCount, Wanted wanted, Found found) {
+    struct First {
+        qsizetype start = -1, end = 0;
+        int parent = -1;
+        bool closed = false;
+        bool twice = false;
+    };
     struct Sink : WalkSink {
         QStringView text;
         Wanted& wanted;
-        Found& found;
-        int depth = 0;
-        bool shaped = false;
-        Sink(QStringView t, Wanted& w, Found& f) : text(t), wanted(w), found(f) {}
-        void bare(qsizetype) { shaped = shaped || depth == 0; }
-        void open(qsizetype, qsizetype, qsizetype, qsizetype) { ++depth; }
-        void close(qsizetype, qsizetype, bool) { --depth; }
+        QVarLengthArray<First, 32> first;
+        QVarLengthArray<int, 8> opened;
+        int blocks = 0;
+        bool bareSeen = false;
+        Sink(QStringView t, Wanted& w, int n) : text(t), wanted(w), first(n) {}
+        bool stop() const { return bareSeen; }
+        void bare(qsizetype) { bareSeen = true; }
+        int parent() const { return opened.isEmpty() ? -1 : opened.back(); }
+        void open(qsizetype, qsizetype, qsizetype, qsizetype) { opened.push_back(blocks++); }
+        void close(qsizetype, qsizetype, bool) { opened.pop_back(); }
         void field(qsizetype nameStart, qsizetype nameEnd, qsizetype valueEnd, bool closed, qsizetype) {
             const int index = wanted(text.sliced(nameStart, nameEnd - nameStart));
-            if (index >= 0) found(index, nameEnd + 1, valueEnd, closed, depth == 0);
+            if (index < 0) return;
+            First& f = first[index];
+            if (f.start >= 0) {
+                f.twice = f.twice || f.parent == parent();
+                return;
+            }
+            f = First{nameEnd + 1, valueEnd, parent(), closed, false};
         }
-    } sink(record, wanted, found);
+    } sink(record, wanted, wantedCount);
     Walker walker;
     walker.run(record, 0, true, sink);
-    return sink.shaped;
+    if (!sink.bareSeen) {
+        for (int i = 0; i < wantedCount; ++i)
+            if (sink.first[i].start >= 0 && !sink.first[i].twice)
+                found(i, sink.first[i].start, sink.first[i].end, sink.first[i].closed);
+        return;
+    }
+    const TaggedReading reading(record.toString());
+    QVarLengthArray<bool, 32> done(wantedCount, false);
+    for (int i = 0; i < int(reading.nodes().size()); ++i) {
+        const int index = reading.nodes()[size_t(i)].block ? -1 : wanted(reading.name(i));
+        if (index < 0 || done[index]) continue;
+        done[index] = true;
+        const int at = reading.fieldOnce(reading.name(i));
+        if (at < 0) continue;
+        const TaggedReading::Node& n = reading.nodes()[size_t(at)];
+        found(index, n.valueStart, n.valueEnd, n.closed);
+    }
 }
 
 }  // namespace
@@ -901,23 +930,13 @@ bool walkRecord(QStringView record, Wanted wanted, Found found) {
 QString ReadRecordField(QStringView record, QStringView name, bool* closed) {
     if (closed) *closed = false;
     if (name.isEmpty()) return QString();
-    qsizetype start = -1, end = -1;
-    bool isClosed = false, twice = false, atTop = false;
-    const bool shaped = walkRecord(
-        record, [name](QStringView n) { return n == name ? 0 : -1; },
-        [&](int, qsizetype s, qsizetype e, bool c, bool top) {
-            if (start < 0) {
-                start = s;
-                end = e;
-                isClosed = c;
-                atTop = top;
-            } else if (top && atTop) {
-                twice = true;
-            }
-        });
-    if (start < 0 || twice || (atTop && shaped)) return QString();
-    if (closed) *closed = isClosed;
-    return record.sliced(start, end - start).toString();
+    QString value;
+    walkRecord(record, 1, [name](QStringView n) { return n == name ? 0 : -1; },
+               [&](int, qsizetype s, qsizetype e, bool c) {
+                   value = record.sliced(s, e - s).toString();
+                   if (closed) *closed = c;
+               });
+    return value;
 }
 
 RecordFieldFinder::RecordFieldFinder(const QStringList& names)
@@ -928,26 +947,17 @@ RecordFieldFinder::RecordFieldFinder(const QStringList& names)
 void RecordFieldFinder::find(QStringView record) {
     m_record = record;
     m_start.fill(-1);
-    QVarLengthArray<bool, 32> twice(m_names.size(), false);
-    QVarLengthArray<bool, 32> top(m_names.size(), false);
-    const bool shaped = walkRecord(
-        record,
+    walkRecord(
+        record, int(m_names.size()),
         [this](QStringView n) {
             const auto found = m_byName.constFind(n);
             return found == m_byName.constEnd() ? -1 : *found;
         },
-        [&](int i, qsizetype s, qsizetype e, bool closed, bool atTop) {
-            if (m_start[i] < 0) {
-                m_start[i] = s;
-                m_end[i] = e;
-                m_closed[i] = closed;
-                top[i] = atTop;
-            } else if (atTop && top[i]) {
-                twice[i] = true;
-            }
+        [this](int i, qsizetype s, qsizetype e, bool closed) {
+            m_start[i] = s;
+            m_end[i] = e;
+            m_closed[i] = closed;
         });
-    for (int i = 0; i < m_names.size(); ++i)
-        if (twice[i] || (top[i] && shaped)) m_start[i] = -1;
 }
 
 QString RecordFieldFinder::value(int index, bool* closed) const {

@@ -72,6 +72,8 @@ public:
 
     // Reads the text (held, shared) in one pass.
     explicit TaggedReading(const QString& text);
+    // Reads another text in its place.
+    void read(const QString& text);
     // The reading of this thread's recent texts is kept: the many fields of one reply cost one pass.
     static std::shared_ptr<const TaggedReading> of(const QString& text);
 
@@ -90,6 +92,8 @@ public:
     // Whether a value's text shaped the level inside `parent` (-1: outside every block): a
     // closing marker among its bare words, or lying where a value may have run.
     bool levelShaped(int parent) const { return parent < 0 ? m_topShaped : m_nodes[size_t(parent)].shaped; }
+    // Whether a value's text shaped the block `node` or a block inside it: nothing of it is taken.
+    bool blockShaped(int node) const;
     // Whether some field stands twice directly inside `parent` (-1: outside every block).
     bool levelGivesTwice(int parent) const;
     // Whether a value's text shaped any level of the text, or some level gives a field twice:

@@ -5,12 +5,14 @@
 #include "common/tagged_reply.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -31,24 +33,45 @@ struct RefNode {
     QString name, value;
     bool closed = false;
     int parent = -1;
+    qsizetype start = 0, end = 0;
 };
 
-QList<RefNode> referenceReading(const QString& t) {
+struct RefReading {
     QList<RefNode> nodes;
+    QSet<int> shapedLevels;  // -1: outside every block
+};
+
+// Where the closing marker of `name` stands from `from` on; -1 for none.
+qsizetype closingOf(const QString& t, const QString& name, qsizetype from) {
+    for (qsizetype q = from; q < t.size(); ++q)
+        if (t.mid(q).startsWith(u']' + name) && endsThere(t, q + 1 + name.size())) return q;
+    return -1;
+}
+
+RefReading referenceReading(const QString& t) {
+    RefReading r;
+    QList<RefNode>& nodes = r.nodes;
     QList<int> open;  // node indices of the blocks open
+    QList<std::pair<qsizetype, int>> bares;  // closing markers among the bare words, and their level
     qsizetype pos = 0, tokenEnd = 0;
     QList<qsizetype> starts;  // per node, where its value starts
-    const auto finish = [&](qsizetype valueEnd, bool closed) {
+    const auto finish = [&](qsizetype valueEnd, bool closed, qsizetype end) {
         const int i = open.takeLast();
         nodes[i].value = t.mid(starts[i], valueEnd - starts[i]);
         nodes[i].closed = closed;
+        nodes[i].end = end;
     };
     while (true) {
         qsizetype p = pos;
-        while (p < t.size() && t[p] != u'[' && t[p] != u'<') ++p;
+        while (p < t.size() && t[p] != u'[' && t[p] != u'<' && t[p] != u']') ++p;
         if (p >= t.size()) {
-            while (!open.isEmpty()) finish(t.size(), false);
-            return nodes;
+            while (!open.isEmpty()) finish(t.size(), false, t.size());
+            break;
+        }
+        if (t[p] == u']') {
+            if (p + 1 < t.size() && isNameChar(t[p + 1])) bares.append({p, open.isEmpty() ? -1 : open.last()});
+            pos = p + 1;
+            continue;
         }
         if (t[p] == u'[') {
             qsizetype s = p;
@@ -57,12 +80,23 @@ QList<RefNode> referenceReading(const QString& t) {
                 pos = p + 1;
                 continue;
             }
-            const QString name = t.mid(s, p - s);
-            qsizetype close = -1;
-            for (qsizetype q = p + 1; q < t.size() && close < 0; ++q)
-                if (t.mid(q).startsWith(u']' + name) && endsThere(t, q + 1 + name.size())) close = q;
+            QString name = t.mid(s, p - s);
+            qsizetype close = closingOf(t, name, p + 1);
+            // A name that never closes is the longest name that ends it and closes, unless the
+            // text ends inside the whole name's closing marker.
+            for (qsizetype from = s + 1; close < 0 && from < p; ++from) {
+                const QString suffix = t.mid(from, p - from);
+                const qsizetype at = closingOf(t, suffix, p + 1);
+                if (at < 0) continue;
+                const QString rest = t.mid(at + 1);
+                if (rest.size() < name.size() && name.startsWith(rest)) continue;
+                close = at;
+                name = suffix;
+                s = from;
+            }
             RefNode n;
             n.name = name;
+            n.start = s;
             n.parent = open.isEmpty() ? -1 : open.last();
             n.closed = close >= 0;
             qsizetype valueEnd = close;
@@ -74,9 +108,10 @@ QList<RefNode> referenceReading(const QString& t) {
                 }
             }
             n.value = t.mid(p + 1, valueEnd - p - 1);
+            pos = tokenEnd = close >= 0 ? close + 1 + name.size() : valueEnd;
+            n.end = pos;
             nodes << n;
             starts << p + 1;
-            pos = tokenEnd = close >= 0 ? close + 1 + name.size() : valueEnd;
             continue;
         }
         qsizetype j = p + 1;
@@ -93,10 +128,11 @@ QList<RefNode> referenceReading(const QString& t) {
         while (level >= 0 && nodes[open[level]].name != tag) --level;
         if (!closing) {
             if (level >= 0)
-                while (open.size() > level) finish(p, false);
+                while (open.size() > level) finish(p, false, p);
             RefNode n;
             n.block = true;
             n.name = tag;
+            n.start = p;
             n.parent = open.isEmpty() ? -1 : open.last();
             nodes << n;
             starts << j + 1;
@@ -106,11 +142,47 @@ QList<RefNode> referenceReading(const QString& t) {
                 pos = p + 1;
                 continue;
             }
-            while (open.size() > level + 1) finish(p, false);
-            finish(p, true);
+            while (open.size() > level + 1) finish(p, false, p);
+            finish(p, true, j + 1);
         }
         pos = tokenEnd = j + 1;
     }
+    // The levels a closing marker among the bare words shaped: its own, and from the last field
+    // of its name before it on.
+    for (const auto& [at, level] : bares) {
+        r.shapedLevels << level;
+        qsizetype runEnd = at + 1;
+        while (runEnd < t.size() && isNameChar(t[runEnd])) ++runEnd;
+        const QString run = t.mid(at + 1, runEnd - at - 1);
+        int from = -1;
+        for (int i = 0; i < int(nodes.size()); ++i)
+            if (!nodes[i].block && nodes[i].end <= at && run.startsWith(nodes[i].name)) from = i;
+        if (from < 0) continue;
+        r.shapedLevels << nodes[from].parent;
+        for (int i = 0; i < int(nodes.size()); ++i)
+            if (nodes[i].block && nodes[i].start >= nodes[from].end && nodes[i].start < at) r.shapedLevels << i;
+    }
+    return r;
+}
+
+// Whether nothing of a block can be taken: a value's text shaped it or a block inside it.
+bool refBlockShaped(const RefReading& r, int b) {
+    for (int i = b; i < int(r.nodes.size()) && (i == b || r.nodes[i].start < r.nodes[b].end); ++i)
+        if (r.nodes[i].block && r.shapedLevels.contains(i)) return true;
+    return false;
+}
+
+// The field read once: the first of its name, unless its level was shaped or gives it twice.
+std::optional<QString> refOnce(const RefReading& r, const QString& name) {
+    for (int i = 0; i < int(r.nodes.size()); ++i) {
+        const RefNode& n = r.nodes[i];
+        if (n.block || n.name != name) continue;
+        if (r.shapedLevels.contains(n.parent)) return std::nullopt;
+        for (int j = i + 1; j < int(r.nodes.size()); ++j)
+            if (!r.nodes[j].block && r.nodes[j].name == name && r.nodes[j].parent == n.parent) return std::nullopt;
+        return n.value;
+    }
+    return std::nullopt;
 }
 
 void check(bool ok) {
@@ -120,34 +192,48 @@ void check(bool ok) {
 void fuzzReader(const QStringList& parts, uint8_t order) {
     const QString text = parts.value(0);
     const QString name = parts.value(1);
-    const QList<RefNode> want = referenceReading(text);
+    const RefReading ref = referenceReading(text);
+    const QList<RefNode>& want = ref.nodes;
     const TaggedReading reading(text);
     check(qsizetype(reading.nodes().size()) == want.size());
     for (int i = 0; i < int(want.size()); ++i) {
         const TaggedReading::Node& n = reading.nodes()[size_t(i)];
         check(n.block == want[i].block && reading.name(i) == want[i].name && reading.value(i) == want[i].value &&
               n.closed == want[i].closed && n.parent == want[i].parent);
+        if (n.block) check(reading.levelShaped(i) == ref.shapedLevels.contains(i));
     }
+    check(reading.levelShaped(-1) == ref.shapedLevels.contains(-1));
 
-    // Every reader of a field or block finds the reading's occurrences, in order and by number.
+    // Every reader of a field or block finds the reading's occurrences, in order and by number;
+    // a field read once is the first, unless its level was shaped or gives it twice.
     const bool isTag = !name.isEmpty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), isTagChar);
     const bool isField = !name.isEmpty() && std::all_of(name.begin(), name.end(), isNameChar);
     QStringList fieldValues, blockValues;
-    for (const RefNode& n : want)
-        if (n.name == name) (n.block ? blockValues : fieldValues) << n.value;
+    for (int i = 0; i < int(want.size()); ++i) {
+        const RefNode& n = want[i];
+        if (n.name != name) continue;
+        if (n.block)
+            blockValues << (refBlockShaped(ref, i) ? QString() : n.value);
+        else if (!ref.shapedLevels.contains(n.parent))
+            fieldValues << n.value;
+    }
     if (isField) {
+        const std::optional<QString> once = refOnce(ref, name);
         for (int k = 1; k <= fieldValues.size() + 1; ++k) {
             QString got = QStringLiteral("\x02");
             const bool found = ReadTaggedField(text, name + u'[', u']' + name, got, k);
-            check(found == (k <= fieldValues.size()));
-            check(got == (found ? fieldValues[k - 1] : QStringLiteral("\x02")));
+            const std::optional<QString> expected = k == 1 ? once : std::optional(fieldValues.value(k - 1));
+            const bool present = k == 1 ? once.has_value() : k <= fieldValues.size();
+            check(found == present);
+            check(got == (present ? *expected : QStringLiteral("\x02")));
         }
         check(NamedFieldValues(text, name) == fieldValues);
-        check(NamedField(text, name) == (fieldValues.isEmpty() ? std::nullopt : std::optional(fieldValues[0])));
-        check(ReadRecordField(text, name) == fieldValues.value(0));
+        check(NamedField(text, name) == once);
+        check(ReadRecordField(text, name) == once.value_or(QString()));
         RecordFieldFinder finder({QStringLiteral("x"), name});
         finder.find(text);
-        check(finder.value(1) == fieldValues.value(0));
+        check(finder.has(1) == once.has_value());
+        check(finder.value(1) == once.value_or(QString()));
     }
     if (isTag) {
         const QString open = u'<' + name + u'>', close = QStringLiteral("</") + name + u'>';
@@ -160,20 +246,33 @@ void fuzzReader(const QStringList& parts, uint8_t order) {
 
     // The list records, whole or in pieces of any size, are the reading's "<menurzzs>" blocks.
     QStringList records;
-    for (const RefNode& n : want)
-        if (n.block && n.name == QStringLiteral("menurzzs")) records << n.value;
+    QList<bool> recordsShaped;
+    QString outside;
+    qsizetype outsideFrom = 0;
+    for (int i = 0; i < int(want.size()); ++i) {
+        const RefNode& n = want[i];
+        if (!n.block || n.name != QStringLiteral("menurzzs")) continue;
+        records << n.value;
+        recordsShaped << refBlockShaped(ref, i);
+        if (n.start > outsideFrom) outside += (outside.isEmpty() ? QString() : QStringLiteral(" ")) + text.mid(outsideFrom, n.start - outsideFrom);
+        outsideFrom = n.end;
+    }
+    if (text.size() > outsideFrom) outside += (outside.isEmpty() ? QString() : QStringLiteral(" ")) + text.mid(outsideFrom);
+    if (ref.shapedLevels.contains(-1)) outside.clear();
     QStringList whole, pieces;
     QString head;
+    QList<bool> shaped;
     ForEachListRecord(
         text,
         [&](QStringView r) {
             whole << r.toString();
             return true;
         },
-        &head);
+        &head, &shaped);
     check(whole == records);
+    check(shaped == recordsShaped);
     // The head beside the records is the text outside them, by every road.
-    check(head == reading.textOutsideBlocks(u"menurzzs"));
+    check(head == outside);
     check(head == ListReplyHead(text));
     ListRecordStream stream([&](QStringView r) {
         pieces << r.toString();

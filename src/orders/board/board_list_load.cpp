@@ -28,10 +28,12 @@ BoardRow formatRecord(const BoardKind& kind, const BoardRowFormat& format, QStri
 void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSnapshot& shown, const QList<QStringView>& records,
                    const QList<bool>& shaped, const BoardRowFormat& format, bool reformat, const RecordDigest& under,
                    BoardLoadResult& out) {
-    QHash<QString, int> known;
+    // The rows shown by the digest of their record: a record that did not change is found
+    // without reading it.
+    QHash<quint64, int> known;
     known.reserve(static_cast<qsizetype>(shown.rows.size()));
     for (int i = 0; i < static_cast<int>(shown.rows.size()); ++i)
-        known.insert(shown.rows[static_cast<size_t>(i)].row.key(), i);
+        known.insert(shown.rows[static_cast<size_t>(i)].digest.hash, i);
     auto next = std::make_shared<BoardSnapshot>();
     next->formattedUnder = under;
     next->rows.reserve(shown.rows.size());
@@ -39,9 +41,8 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
     at.reserve(static_cast<qsizetype>(shown.rows.size()));
     for (qsizetype i = 0; i < records.size(); ++i) {
         const QStringView record = records[i];
-        const QString num = ReadRecordField(record, kNumField);
         const RecordDigest digest(record);
-        const auto k = reformat ? known.constEnd() : known.constFind(num);
+        const auto k = reformat ? known.constEnd() : known.constFind(digest.hash);
         // A record that did not change keeps its row, unless the list around it now says a
         // value's text shaped it.
         const bool same = k != known.constEnd() && shown.rows[static_cast<size_t>(*k)].digest == digest &&
