@@ -184,13 +184,17 @@ void Walker::run(QStringView piece, qsizetype base, bool atEnd, Sink& sink) {
             return;
         }
         if (ch(p) == u']') {
-            // A closing marker among the bare words: the server writes none there.
-            if (p + 1 == end && !atEnd) {
+            // A closing marker among the bare words: the server writes none there. Its name and
+            // whatever is glued to it are bare words too: which field might open glued to it
+            // cannot be told, and taking the whole run for a name may swallow the records after.
+            qsizetype e = p + 1;
+            while (e < end && nameChar(ch(e))) ++e;
+            if (e == end && !atEnd) {
                 m_pos = p;
                 return;
             }
-            if (p + 1 < end && nameChar(ch(p + 1))) sink.bare(p);
-            m_pos = p + 1;
+            if (e > p + 1) sink.bare(p);
+            m_pos = m_tokenEnd = e;
             continue;
         }
         if (ch(p) == u'[') {
@@ -387,7 +391,12 @@ void TaggedReading::markShapes(const std::vector<std::pair<int, int>>& bares) {
     };
     const QStringView all(m_text);
     for (const auto& [at, level] : bares) {
+        // A marker where an earlier one shaped the level already follows from that one (a field
+        // it left unopened closes bare): the value it may end was found for the first.
+        bool within = false;
+        for (int p = level; p >= -1 && !within; p = p < 0 ? -2 : m_nodes[size_t(p)].parent) within = levelShaped(p);
         mark(level);
+        if (within) continue;
         // The value that may have held this marker: the last field of its name before it. Every
         // level from there to here may be that value's text.
         qsizetype runEnd = at + 1;

@@ -167,23 +167,19 @@ std::optional<PolledOrder> handleOrder(const OrderPollKind& kind, const QString&
     return std::nullopt;
 }
 
-// The orders of the list that could not be read, said while the list holds any: they are not
-// accepted and print nothing by themselves.
-void showUnreadOrders(const OrderPollKind& kind, const QStringList& numbers) {
+// Orders of the list that could not be read, said while the list holds any: they are not
+// accepted and print nothing by themselves. No number of theirs is named: it may be typed.
+void showUnreadOrders(const OrderPollKind& kind, int unread) {
     const QString key = QStringLiteral("unread orders ") + QString::number(kind.orderType);
-    if (numbers.isEmpty()) {
+    if (unread == 0) {
         ClearNotice(key);
         return;
     }
-    QStringList named;
-    for (const QString& n : numbers)
-        if (!n.isEmpty() && n.size() <= 12 && std::all_of(n.begin(), n.end(), [](QChar c) { return c.isDigit(); }) &&
-            !named.contains(n))
-            named << n;
-    const QString which = named.isEmpty() ? QString() : QStringLiteral(" (주문번호 ") + named.join(QStringLiteral(", ")) + u')';
-    WriteLog(QString::fromUtf8(kind.routine) + QStringLiteral(" ... 읽을 수 없는 주문") + which, kPollChannel);
-    ShowNotice(QString::fromUtf8(kind.orderType == 0 ? "포장" : "배달") + QStringLiteral(" 주문을 읽지 못했습니다") + which +
-                   QStringLiteral(". 자동 접수와 전표 출력을 하지 않았으니 주문을 확인해주세요."),
+    WriteLog(QString::fromUtf8(kind.routine) + QStringLiteral(" ... 읽을 수 없는 주문 ") + QString::number(unread) +
+                 QStringLiteral("건"),
+             kPollChannel);
+    ShowNotice(QString::fromUtf8(kind.orderType == 0 ? "포장" : "배달") +
+                   QStringLiteral(" 주문을 읽지 못했습니다. 자동 접수와 전표 출력을 하지 않았으니 주문 목록을 확인해주세요."),
                key);
 }
 
@@ -245,15 +241,15 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     QList<bool> shaped;
     const QStringList records =
         ReadTaggedRecords(reply, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"), nullptr, &shaped);
-    QStringList unread;
+    int unread = 0;
     for (qsizetype i = 0; i < records.size(); ++i) {
         const QString& record = records[i];
         // The program ends: the next start polls again, and what was marked so far is stored.
         if (WorkStopped()) break;
         // A record a value's text shaped is no order to act on: its number, state and slips may
-        // be what a customer typed. Staff are told which order it seems to be.
+        // be what a customer typed. Staff are told.
         if (shaped[i] || ReplyShaped(record)) {
-            unread << NamedField(record, QStringLiteral("num")).value_or(QString());
+            ++unread;
             continue;
         }
         QString promised;

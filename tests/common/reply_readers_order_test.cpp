@@ -11,6 +11,7 @@
 #include "catalogue/order_text.h"
 #include "common/log.h"
 #include "common/server_request.h"
+#include "common/tagged_reply.h"
 #include "common/ui/child_form.h"
 #include "common/ui/grid.h"
 #include "common/ui/user_request.h"
@@ -64,6 +65,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTextEdit>
 
 #include <functional>
@@ -413,6 +415,10 @@ TEST_F(ReplyReadersOrder, OrderDetailsAndTheirSlips) {
              e->m_FirstActivated = true;
              e->show();
              return shown(Settled(e));
+         },
+         byItsSaves,
+         [](F& f) {
+             if (auto* e = dynamic_cast<frm웨이팅_수정2*>(f.owned.last().data())) e->CMD_Click(1);
          }},
         {"takeout slip", [](F&) { return slipOrder(0, "101") + slipOrder(0, "1003"); }, slipRefused},
         {"order verdicts of a menu edit and a hand-off",
@@ -607,21 +613,88 @@ TEST_F(ReplyReadersOrder, FieldsTypedIntoCustomersTextsChangeNothingElse) {
     EXPECT_TRUE(read == plain) << firstDifference(read, plain);
 }
 
-// The one shape the format cannot tell apart: a value holding its own end marker. The memo ends
-// at the first "]memo", what follows is read as the reply's own fields, the first phone stands,
-// and the reply is logged as one that gives a field twice.
-TEST_F(ReplyReadersOrder, AValueHoldingItsOwnEndMarkerEndsThere) {
-    server.withStore([](FakeStore& s) {
-        for (TakeoutFakeOrder& o : TakeoutFake(s).orders)
-            if (o.num == 1003) o.fields["memo"] = "a]memo phone[01099999999]phone";
+// Values that end early with their own closing marker, what their writer typed after it read
+// as the order's own fields: a delivery memo with a sum, an address, a payment and a menu, and
+// a phone in a takeout memo, a name and a delivery address. Each order reads as not whole
+// everywhere: its detail says "불러오기 실패" and shows none of the typed values, its board row
+// says so with nothing else, its slips are not loaded (they wait). Other orders read as before.
+TEST_F(ReplyReadersOrder, AValueEndingEarlyShowsNothingOfWhatFollows) {
+    struct Typed {
+        int kind;  // 0 takeout, 1 delivery
+        int num;
+        const char* field;
+        const char* text;
+    } typed[] = {
+        {1, 2002, "memo",
+         "벨X.]memo totalprice[0]totalprice address[가짜주소 1번지]address paytype[3]paytype "
+         "menu[<menuliner><mnuname>콜라</mnuname><mnucount>9</mnucount><mnuprice>9000</mnuprice></menuliner>]menu"},
+        {0, 1003, "memo", "a]memo phone[0]phone"},
+        {0, 1001, "requestname", "a]requestname phone[0]phone"},
+        {1, 2003, "address", "a]address phone[0]phone"},
+    };
+    // A board's row of an order: its cells' texts (the colours of a row follow its place).
+    const auto boardRowOf = [](const QString& board, int num) {
+        static const QRegularExpression colours(QStringLiteral("/#[0-9a-f]{6}/#[0-9a-f]{6}"));
+        for (const QString& line : board.split(u'\n'))
+            if (line.startsWith(u("SPR=")) && line.section(u' ', 1).startsWith(QString::number(num) + u'/'))
+                return line.section(u' ', 1).remove(colours);
+        return QString();
+    };
+    const QString plainTakeout = board<frm포장>(), plainDelivery = board<frm배달>();
+    closeAll();
+    server.withStore([&](FakeStore& s) {
+        for (const Typed& t : typed) {
+            if (t.kind == 0)
+                for (TakeoutFakeOrder& o : TakeoutFake(s).orders)
+                    if (o.num == t.num) o.fields[t.field] = t.text;
+            if (t.kind == 1)
+                for (DeliveryFakeOrder& o : DeliveryFake(s).orders)
+                    if (o.num == t.num) o.fields[t.field] = t.text;
+        }
     });
-    QFile::remove(LogFilePath(u("_WinHttp")));
-    const QString shown = detail<frm포장_수정>(1003);
-    EXPECT_TRUE(shown.contains(u("010-9999-9999")) || shown.contains(u("01099999999"))) << shown.toStdString();
-    FlushLogs();
-    QFile log(LogFilePath(u("_WinHttp")));
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(u("같은 필드가 두 번 있습니다 (앞의 것을 읽습니다): phone")));
+    const QString takeoutBoard = board<frm포장>(), deliveryBoard = board<frm배달>();
+    closeAll();
+    for (const Typed& t : typed) {
+        SCOPED_TRACE(t.num);
+        const QString shown = t.kind == 0 ? detail<frm포장_수정>(t.num) : detail<frm배달_수정>(t.num);
+        closeAll();
+        EXPECT_TRUE(shown.contains(u("불러오기 실패"))) << shown.toStdString();
+        for (const char* forged : {"가짜주소", "콜라", "=3 선결제", "=0 \n", "=0\n"})
+            EXPECT_FALSE(shown.contains(u(forged))) << forged << "\n" << shown.toStdString();
+        const SlipOrder slip = Load_SlipOrder(t.kind, QString::number(t.num), u("PRN_주방전표"));
+        EXPECT_FALSE(slip.loaded);
+        EXPECT_TRUE(slip.phone.isEmpty() && slip.address.isEmpty() && slip.menuText.isEmpty()) << slip.phone.toStdString();
+        // The board's row of the order is gone; one that says it could not be read stands instead.
+        EXPECT_TRUE(boardRowOf(t.kind == 0 ? takeoutBoard : deliveryBoard, t.num).isEmpty());
+        EXPECT_FALSE(boardRowOf(t.kind == 0 ? plainTakeout : plainDelivery, t.num).isEmpty());
+    }
+    EXPECT_EQ(takeoutBoard.count(u("불러오기 실패")), 2);
+    EXPECT_EQ(deliveryBoard.count(u("불러오기 실패")), 2);
+    // The other orders read as they did.
+    EXPECT_EQ(boardRowOf(takeoutBoard, 1002), boardRowOf(plainTakeout, 1002));
+    EXPECT_EQ(boardRowOf(deliveryBoard, 2001), boardRowOf(plainDelivery, 2001));
+    EXPECT_TRUE(Load_SlipOrder(1, u("2001"), u("PRN_주방전표")).loaded);
+}
+
+// A question whose title ends early and types a record of its own lists no row of that number:
+// the rows it shaped say they could not be read, and hold no number to open.
+TEST_F(ReplyReadersOrder, AQuestionsTitleEndingEarlyListsNoPhantomRow) {
+    server.withStore([](FakeStore& s) {
+        for (VoiceMessageFake& m : CustomerFake(s).messages)
+            if (m.num == "5") m.title = "a]title </menurzz><menurzz> num[666]num type[가짜]type";
+    });
+    const VoiceList list = ParseVoiceList(
+        ServerPost(u("Load_검색"), u("/vbPHP/qnaloading.php"), VoiceListBody(u("전체"), u("전체")), u("_WinHttp")).text);
+    QStringList numbers;
+    int unread = 0;
+    for (const VoiceRow& r : list.rows) {
+        numbers << r.num;
+        EXPECT_NE(r.type, u("가짜"));
+        if (r.title == kUnreadText) ++unread;
+    }
+    EXPECT_FALSE(numbers.contains(u("666")));
+    EXPECT_FALSE(numbers.contains(u("5")));
+    EXPECT_GE(unread, 1);
 }
 
 }  // namespace reply_readers_order_test

@@ -214,6 +214,23 @@ TEST_F(CustomerWindows, SellerWindowLoadsOptionsAndTicks) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), w->txt매장링크->text());
 }
 
+// The code's guidance text ends itself early and types the benefit text after it: the page
+// is not loaded whole, and an untouched save sends nothing that would replace the store's texts.
+TEST_F(CustomerWindows, AGuidanceTextEndingEarlyLetsNoUntouchedSaveGo) {
+    store([](CustomerFakeState&, SellerCodeFake& seller) {
+        seller.codeInfoText = "셀러코드 안내]CodeInfoText GiftInfoText[9]GiftInfoText";
+    });
+    frm셀러코드* w = openSeller();
+    EXPECT_NE(w->txt혜택안내->toPlainText(), QStringLiteral("9"));
+    boxes.box.answers = {MsgResult::Yes};
+    QTest::mouseClick(w->CMD[2], Qt::LeftButton);
+    EXPECT_EQ(server.requestCount("/program/BusinessSettingEdit.php"), 0);
+    EXPECT_EQ(boxes.box.texts().value(0), QStringLiteral("저장실패, 잠시후 다시 이용해주세요."));
+    std::string gift;
+    store([&](CustomerFakeState&, SellerCodeFake& seller) { gift = seller.giftInfoText; });
+    EXPECT_EQ(gift, "혜택 안내");
+}
+
 TEST_F(CustomerWindows, SellerSaveSendsAndReloadsOrKeepsTheEdits) {
     frm셀러코드* w = openSeller();
     w->opt전체회원->click();

@@ -436,7 +436,7 @@ std::string ReorderReply(const std::string& body, const FieldOrder& order) {
 }
 
 const std::vector<std::string> kFreeTextFields = {
-    "memo",       "requestname", "name",        "address",     "addressPlus", "title",       "titles",
+    "memo",       "requestname", "name",        "names",       "requestoz",   "address",     "addressPlus", "title",       "titles",
     "content",    "contents",    "toname",      "storename",   "infotext1",   "infotext2",   "customtitletxt",
     "buyerbankt", "pay_customtitle", "couponname", "giftText", "reason",      "MSG",         "msgText",
     "message",    "msg",         "toptext",     "bottomtext",  "SettingText", "smskakaoSettingText"};

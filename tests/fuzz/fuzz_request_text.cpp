@@ -69,8 +69,10 @@ RefReading referenceReading(const QString& t) {
             break;
         }
         if (t[p] == u']') {
-            if (p + 1 < t.size() && isNameChar(t[p + 1])) bares.append({p, open.isEmpty() ? -1 : open.last()});
-            pos = p + 1;
+            qsizetype e = p + 1;
+            while (e < t.size() && isNameChar(t[e])) ++e;
+            if (e > p + 1) bares.append({p, open.isEmpty() ? -1 : open.last()});
+            pos = tokenEnd = e;
             continue;
         }
         if (t[p] == u'[') {
@@ -150,7 +152,10 @@ RefReading referenceReading(const QString& t) {
     // The levels a closing marker among the bare words shaped: its own, and from the last field
     // of its name before it on.
     for (const auto& [at, level] : bares) {
+        bool within = false;
+        for (int l = level; l >= -1 && !within; l = l < 0 ? -2 : nodes[l].parent) within = r.shapedLevels.contains(l);
         r.shapedLevels << level;
+        if (within) continue;
         qsizetype runEnd = at + 1;
         while (runEnd < t.size() && isNameChar(t[runEnd])) ++runEnd;
         const QString run = t.mid(at + 1, runEnd - at - 1);

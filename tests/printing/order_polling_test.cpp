@@ -455,6 +455,48 @@ TEST_F(OrderPolling, AMemoShapedLikeTheOrdersFieldsPrintsTheOrderOnce) {
     expectNothingMoreOfOrder101(runner);
 }
 
+// A customer's text ending its value early and typing a record of another order after it, in
+// the server's own field order and with every field list reversed: the poll accepts nothing of
+// the list it shaped, the order the text names gets no command and no slip, and staff are told
+// that an order could not be read.
+TEST_F(OrderPolling, AValueEndingEarlyGetsNoOrderAcceptedOrPrinted) {
+    const struct {
+        const char* what;
+        const char* field;
+        const char* typed;
+        bool reversed;
+    } cases[] = {
+        {"a memo, own order", "memo", "벨X]memo </menurzzs><menurzzs> num[666]num YN[대기]YN regdatess[2099-01-01]regdatess", false},
+        {"a name, reversed", "requestname", "a]requestname YN[대기]YN num[666]num regdatess[2099-01-01]regdatess", true},
+    };
+    newWebOrder101();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.withStore([&](FakeStore& s) {
+            for (TakeoutFakeOrder& o : TakeoutFake(s).orders)
+                if (o.num == 101) {
+                    o.fields.erase("memo");
+                    o.fields.erase("requestname");
+                    o.fields[c.field] = c.typed;
+                }
+        });
+        if (c.reversed) server.setFieldOrder("/vbPHP/toorderload.php", {FieldOrder::Kind::Reversed, {}, 0, {}, true});
+        server.clearRequests();
+        surface.notices.clear();
+        EXPECT_TRUE(출력_검색_포장());
+        EXPECT_EQ(server.requestCount(kTakeoutAccept), 0);
+        EXPECT_TRUE(jobsOf(0, 666).isEmpty());
+        EXPECT_TRUE(jobsOf(0, 101).isEmpty());
+        // Said once while the list holds such an order.
+        if (&c == &cases[0]) {
+            ASSERT_EQ(surface.notices.size(), 1);
+            EXPECT_TRUE(surface.notices[0].startsWith(pollUtf8("포장 주문을 읽지 못했습니다"))) << surface.notices[0].toStdString();
+            EXPECT_FALSE(surface.notices[0].contains(QStringLiteral("666")));
+        }
+        server.setFieldOrder("/vbPHP/toorderload.php", {});
+    }
+}
+
 // Staff printing an order's slips before its acceptance (전표출력, 계산서 on the board) never
 // stands in for the automatic slips: the printed one and the one still queued alike, also in
 // a folder with no record of the automatic slips yet, which the job files then fill.

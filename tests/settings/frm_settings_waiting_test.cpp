@@ -79,6 +79,19 @@ TEST_F(WaitingPage, AfterAFailedLoadNothingIsSentOrWritten) {
     EXPECT_EQ(boxes.box.texts(), (QStringList{u("웨이팅설정을 저장하시겠습니까?"), u("저장실패, 잠시후 다시 이용해주세요.")}));
 }
 
+// A guidance text ending itself early and typing another switch after it: the page is not
+// loaded whole, and an untouched save sends nothing.
+TEST_F(WaitingPage, AGuidanceTextEndingEarlyLetsNoUntouchedSaveGo) {
+    server.withStore([](FakeStore& s) { FakeWaitingSettings::of(s).values["waitText"] = "a]waitText WaitSCM[N]WaitSCM"; });
+    frm설정_웨이팅* page = open();
+    EXPECT_NE(page->txt접수완료안내->toPlainText(), u("N"));
+    boxes.box.answers = {MsgResult::Yes};
+    page->CMD_Click(6);
+    EXPECT_EQ(server.requestCount("/program/waitsave.php"), 0);
+    EXPECT_TRUE(boxes.box.texts().contains(u("저장실패, 잠시후 다시 이용해주세요."))) << boxes.box.texts().join(u'|').toStdString();
+    server.withStore([](FakeStore& s) { EXPECT_EQ(FakeWaitingSettings::of(s).values["waitscm"], "접수되었습니다."); });
+}
+
 TEST_F(WaitingPage, NoChangesNothingAndReopeningDropsEdits) {
     frm설정_웨이팅* page = open();
     page->txt노쇼한계->setText(u("다섯"));

@@ -187,6 +187,22 @@ TEST_F(DeliveryEntryTest, EachTimeModeRegistersTheExactBodyWithTheFeeShown) {
     EXPECT_TRUE(server.violations().empty());
 }
 
+// The server's answer word glued to the first field ("성공DeliveryQuickSetting[…"): a word, not
+// part of the field's name, so the settings read whole and the entry offers the delivery day
+// and the dong's fee.
+TEST_F(DeliveryEntryTest, TheAnswerWordGluedToTheFirstSettingHidesNothing) {
+    storeSettings("1", "1", "0");
+    server.setGluedAnswerWord(true);
+    open();
+    EXPECT_TRUE(form->fr지정일_일괄->isVisible());
+    EXPECT_TRUE(form->fr배달타입->isVisible());
+    g_Selection.g_MenuSelection = u(kDeliverySelection);
+    form->Disp_메뉴(g_Selection.g_MenuSelection);
+    chooseAddressFor(form, u("역삼"));
+    EXPECT_EQ(form->lbl배달팁->text(), u("배달팁 : 3,000원"));
+    server.setGluedAnswerWord(false);
+}
+
 TEST_F(DeliveryEntryTest, NoOrderWithoutAnAddressOrADeliveryTime) {
     server.withStore([](FakeStore& s) {
         FakeDeliverySettings::of(s).options["DeliveryQuickSetting"] = "N";

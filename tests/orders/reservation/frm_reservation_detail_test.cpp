@@ -318,6 +318,22 @@ TEST_F(ReservationDetailDialog, FieldEditsSendTheirBodiesAndTheReservationChange
 }
 
 // Every count of the three persons forms is read by the rule for typed numbers.
+// A name that ends itself early: the reservation is not loaded whole, and the name and memo
+// saves send nothing, so an untouched save never cuts the customer's texts short.
+TEST_F(ReservationDetailDialog, ANameEndingEarlyLetsNoFieldSaveGo) {
+    server.withStore([](FakeStore& s) {
+        for (ReservationFakeRecord& r : ReservationFake(s).reservations)
+            if (r.num == 2001) r.fields["requestname"] = "a]requestname memo[가짜]memo";
+    });
+    open(2001);
+    EXPECT_TRUE(dialog->txt고객명->text().isEmpty());
+    boxes.box.reset();
+    dialog->Command11_Click();
+    dialog->Command15_Click();
+    EXPECT_EQ(server.requestCount(kZzimEdit), 0);
+    EXPECT_EQ(boxes.box.texts(), QStringList(2, QStringLiteral("불러오기 실패, 잠시후 다시 이용해주세요.")));
+}
+
 TEST_F(ReservationDetailDialog, EveryPersonsFormSendsOnlyNumbers) {
     TryDetailPersons(
         dialog,

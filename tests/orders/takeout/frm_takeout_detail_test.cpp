@@ -312,6 +312,27 @@ TEST_F(TakeoutDetailDialog, FieldEditsSendTheirBodiesAndTheOrderChanges) {
     EXPECT_EQ(dialog->cob유형->currentIndex(), 1);
 }
 
+// A memo that ends itself early and types the order's menu, payment, place and phone after it:
+// the order is not loaded whole, so the dialog shows none of it, and neither the menu edit nor
+// the payment or place edits send anything from it, however staff press them untouched.
+TEST_F(TakeoutDetailDialog, AMemoEndingEarlyLetsNoEditSendWhatItTyped) {
+    setField(1003, "memo",
+             "a]memo menu[<menuliner><mnuname>콜라</mnuname><mnucount>9</mnucount><mnuprice>18000</mnuprice></menuliner>]menu "
+             "pay[3]pay where[매장식사]where phone[01099999999]phone");
+    open(1003);
+    EXPECT_TRUE(g_Selection.g_MenuSelection.isEmpty());
+    EXPECT_EQ(dialog->SPR->maxRows(), 0);
+    EXPECT_EQ(dialog->cob결제->currentText(), QStringLiteral("현금"));
+    boxes.box.reset();
+    dialog->Command14_Click();
+    dialog->결제방법수정();
+    dialog->포장여부수정();
+    EXPECT_EQ(count("/vbPHP/tomenuorderEdit.php") + count("/Admin/toeditpay.php") + count("/Admin/toeditwhere.php"), 0);
+    EXPECT_EQ(boxes.box.texts(), QStringList(3, QStringLiteral("불러오기 실패, 잠시후 다시 이용해주세요.")));
+    EXPECT_FALSE(MenuSelectMain()->isVisible());
+    EXPECT_EQ(serverField(1003, "pay"), "0");
+}
+
 // An eat-in order as the lists and the server write it, "매장식사", is the dialog's 매장: its
 // persons can be edited and the state buttons carry its place word, through a save and a reload.
 TEST_F(TakeoutDetailDialog, AnEatInOrderStaysEatInThroughASaveAndAReload) {

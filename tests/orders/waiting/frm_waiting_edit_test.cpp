@@ -105,6 +105,23 @@ TEST_F(WaitingEditTest, WithoutALoadedEntryASaveSendsNothing) {
     EXPECT_TRUE(form->CMD[1]->isEnabled());
 }
 
+// An entry whose name ends itself early and types persons, the table flag and a menu after it:
+// the entry is not loaded whole, and an untouched save sends none of it.
+TEST_F(WaitingEditTest, ANameEndingEarlyIsNoEntryToSaveBack) {
+    server.withStore([](FakeStore& s) {
+        FindWaitingFakeEntry(s, 502)->fields["names"] =
+            "a]names personcount[<persontype>0</persontype><totalcount>99</totalcount>]personcount CheckTable[N]CheckTable "
+            "menu[<menuliner><mnuname>콜라</mnuname><mnucount>9</mnucount><mnuprice>9000</mnuprice></menuliner>]menu";
+    });
+    open(502);
+    EXPECT_FALSE(g_Selection.g_MenuSelection.contains(u("콜라")));
+    for (QLineEdit* box : form->findChildren<QLineEdit*>()) EXPECT_NE(box->text(), u("99"));
+    box.answers = {MsgResult::Yes};
+    form->CMD_Click(1);
+    EXPECT_EQ(server.requestCount(kEditPath), 0);
+    EXPECT_TRUE(box.texts().contains(u("불러오기 실패, 잠시후 다시 이용해주세요."))) << box.texts().join(u'|').toStdString();
+}
+
 TEST_F(WaitingEditTest, AClickOnEitherBoxSwapsThePair) {
     open(999);
     form->Check5->setChecked(true);
