@@ -279,6 +279,8 @@ Witnesses& loaded(const QString& jobFolder) {
 
 thread_local JobSlipNumberScope* t_jobNumberScope = nullptr;
 
+QString numberLine(const QString& day, int number) { return kJobNumberLine + day + ' ' + QString::number(number); }
+
 }  // namespace
 
 QString StaffJobMark() { return QStringLiteral("BY STAFF"); }
@@ -381,6 +383,9 @@ JobSlipNumberScope::JobSlipNumberScope(const QString& jobFolder, const QString& 
                                        const QString& orderNo)
     : m_folder(jobFolder), m_name(jobName), m_orderType(orderType), m_orderNo(orderNo), m_outer(t_jobNumberScope) {
     t_jobNumberScope = this;
+    // A job tried again already holds its number: the same line is not written twice.
+    const JobFileNotes notes = jobFolder.isEmpty() ? JobFileNotes{} : readJobNotes(jobFolder, jobName);
+    if (notes.number > 0) m_noted = numberLine(notes.day, notes.number);
 }
 
 JobSlipNumberScope::~JobSlipNumberScope() { t_jobNumberScope = m_outer; }
@@ -389,7 +394,7 @@ void NoteSlipNumberOfJob(int orderType, const QString& orderNo, const QString& d
     JobSlipNumberScope* scope = t_jobNumberScope;
     if (!scope || scope->m_folder.isEmpty() || scope->m_orderType != orderType || scope->m_orderNo != orderNo || number <= 0)
         return;
-    const QString line = kJobNumberLine + day + ' ' + QString::number(number);
+    const QString line = numberLine(day, number);
     if (scope->m_noted == line) return;
     QString failure;
     if (appendWholeLines(JoinPath(scope->m_folder, scope->m_name), {line}, &failure))

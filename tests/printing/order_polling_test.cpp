@@ -559,6 +559,8 @@ TEST_F(OrderPolling, ASlipGivenUpOnAMissingPrinterIsNamedUntilDismissedAndAgainA
     ASSERT_TRUE(job.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(job.readAll()).split(QStringLiteral("\r\n"));
     EXPECT_EQ(lines.filter(QStringLiteral("OUT ")).size(), 1);
+    // Four tries, one number: each try found it in the file.
+    EXPECT_EQ(lines.filter(QStringLiteral("NUMBER ")).size(), 1);
     EXPECT_TRUE(lines.filter(QStringLiteral("OUT ")).value(0).endsWith(pollUtf8(" 출력 실패: 그릴(COM5)을(를) 열 수 없습니다!")));
     EXPECT_FALSE(lines.join('|').contains('\n'));
     FlushLogs();
