@@ -346,7 +346,19 @@ QString flagColumn(int slipKind) { return slipKind == 0 ? QStringLiteral("o_prn_
 // gone through, and again once a job file could not be written (its mark and job row are
 // taken back in the same step, which may fail too).
 std::atomic<bool> g_restoreNeeded{true};
-const GlobalReset resetRestoreNeeded("queued-job restore", [] { g_restoreNeeded = true; });
+// What a batch could not make durable: the record's lines of its jobs, the names of its job
+// files. The restore at the next poll tries again.
+std::atomic<bool> g_recordLinesOwed{false};
+std::atomic<bool> g_folderSyncOwed{false};
+const GlobalReset resetRestoreNeeded("queued-job restore", [] {
+    g_restoreNeeded = true;
+    g_recordLinesOwed = false;
+    g_folderSyncOwed = false;
+});
+void owe(std::atomic<bool>& owed) {
+    owed = true;
+    g_restoreNeeded = true;
+}
 
 // The notice of a print record set aside at start, until the print spool shows it.
 struct RenewedRecord {
@@ -652,7 +664,10 @@ void SlipQueueBatch::flush() {
         // However the finished jobs are thinned or the marks lost, the slip is not queued again.
         recordLines.append(AutomaticSlipJobRecordLine(job.name));
     }
-    AppendSlipRecordLines(g_Shell.g_PrintJobFolder, recordLines);
+    // Lines that did not reach the disk are owed, and go with the record's next append: the
+    // jobs are put in place all the same (the record says on the status line that it cannot be
+    // written, and the marks and the job files guard the slips meanwhile).
+    if (!AppendSlipRecordLines(g_Shell.g_PrintJobFolder, recordLines)) owe(g_recordLinesOwed);
     bool unpublished = false;
     for (const Job* job : drafted) {
         if (PublishSlipJobDraft(job->name)) continue;
@@ -660,7 +675,8 @@ void SlipQueueBatch::flush() {
         RemoveSlipJobDraft(job->name);
         unpublished = true;
     }
-    if (!drafted.empty()) SyncSlipJobFolder();
+    // Names a power cut could still take: the folder is synced again before they count as written.
+    if (!drafted.empty() && !SyncSlipJobFolder()) owe(g_folderSyncOwed);
     if (unpublished) g_restoreNeeded = true;
     if (unwritten.empty()) return;
     // Their marks are taken back once the files are done with.
@@ -698,7 +714,8 @@ void RestoreQueuedSlipJobs() {
         if (QFile::exists(JoinPath(JoinPath(folder, QStringLiteral("done")), name))) {
             finished.append(name);
         } else if (WriteSlipJobFile(name)) {
-            RecordAutomaticSlipJob(folder, name);
+            g_folderSyncOwed = true;
+            if (!RecordAutomaticSlipJob(folder, name)) g_recordLinesOwed = true;
             WriteLog(QStringLiteral("E)") + kPrintGuardObject + QStringLiteral("->") + routine +
                          QStringLiteral(" 표시된 전표의 작업 파일이 없어 다시 만듦: ") + name,
                      QStringLiteral("_PRN0"));
@@ -707,6 +724,8 @@ void RestoreQueuedSlipJobs() {
         }
     }
     forgetJobs(finished, routine);
+    if (g_recordLinesOwed.exchange(false) && !AppendOwedSlipRecordLines(folder)) owe(g_recordLinesOwed);
+    if (g_folderSyncOwed.exchange(false) && !SyncSlipJobFolder()) owe(g_folderSyncOwed);
 }
 
 void RestoreQueuedSlipJobsWhenNeeded() {

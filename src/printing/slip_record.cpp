@@ -36,6 +36,8 @@ struct Witnesses {
     QHash<QString, int> highest;                 // by day|type
     QString readFault;                           // the notice of a record that could not be read
     bool writeFault = false;
+    // Lines that could not be written: they go with the next append that can be.
+    QStringList owed;
 };
 Witnesses& witnesses() {
     static Witnesses w;
@@ -145,8 +147,12 @@ bool appendWholeLines(const QString& path, const QStringList& lines, QString* fa
     return false;
 }
 
-// Into today's file; call with the lock held.
-bool appendToRecord(Witnesses& w, const QStringList& lines) {
+// Into today's file, after the lines still owed; what cannot be written stays owed. Call with
+// the lock held.
+bool appendToRecord(Witnesses& w, QStringList lines) {
+    lines = w.owed + lines;
+    w.owed = lines;
+    if (lines.isEmpty()) return true;
     const QString dir = recordFolder(w.folder);
     const QString path = JoinPath(dir, WallNow().toString(QStringLiteral("yyMMdd")));
     const QString detail = lines.join(QStringLiteral(" / "));
@@ -160,6 +166,7 @@ bool appendToRecord(Witnesses& w, const QStringList& lines) {
         noticeFault(w, false, path, fileFault(path, true), failure + ' ' + detail);
         return false;
     }
+    w.owed.clear();
     if (w.writeFault) {
         w.writeFault = false;
         if (w.readFault.isEmpty())
@@ -269,6 +276,7 @@ Witnesses& loaded(const QString& jobFolder) {
     w.highest.clear();
     w.readFault.clear();
     w.writeFault = false;
+    w.owed.clear();
     ClearNotice(kRecordNoticeKey);
     QSet<QString> recorded;
     readRecord(w, recorded);
@@ -340,6 +348,13 @@ QString AutomaticSlipJobRecordLine(const QString& jobName) { return kJobLine + j
 
 QString SlipNumberRecordLine(int orderType, const QString& orderNo, const QString& day, int number) {
     return kNumberLine + QString::number(orderType) + '\t' + orderNo + '\t' + day + '\t' + QString::number(number);
+}
+
+bool AppendOwedSlipRecordLines(const QString& jobFolder) {
+    QMutexLocker locked(&witnesses().lock);
+    // Lines are owed only to the folder whose witnesses were read: no reading starts here.
+    Witnesses& w = witnesses();
+    return jobFolder.isEmpty() || w.folder != jobFolder || appendToRecord(w, {});
 }
 
 bool AppendSlipRecordLines(const QString& jobFolder, const QStringList& lines) {

@@ -975,6 +975,41 @@ TEST_F(OrderPolling, SlipsWhoseMarksFailToCommitStayOwedForTheNextPoll) {
     EXPECT_EQ(jobCount(), 2);
 }
 
+// A poll whose record lines and job folder could not be made durable (the record's folder is a
+// file, the disk fails the folder's sync): its jobs are put in place, since the marks and the
+// job files guard the slips meanwhile, but neither counts as written. The next poll, with
+// nothing new, writes the owed lines into the record and syncs the folder again, once.
+TEST_F(OrderPolling, RecordLinesAndAFolderSyncThatFailedAreWrittenAtTheNextPoll) {
+    addTakeout(2100, "접수");
+    g_Printer.g_OrderSheetTiming = 1;  // sheet and bill of an accepted order
+    g_Printer.g_BillTiming = 0;
+    const QString record = g_Shell.g_PrintJobFolder + QStringLiteral("/record");
+    ASSERT_TRUE(QDir(record).removeRecursively());
+    {
+        QFile blocker(record);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    EXPECT_TRUE(출력_검색_포장());  // the witnesses are read; the record cannot be
+    FailingFolderSyncs() = 1;
+    addTakeout(2101, "접수");
+    EXPECT_TRUE(출력_검색_포장());
+    EXPECT_EQ(FailingFolderSyncs(), 0);
+    QStringList jobs = QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files, QDir::Name);
+    jobs.removeAll(QStringLiteral("record"));
+    ASSERT_EQ(jobs.size(), 4);
+
+    ASSERT_TRUE(QFile::remove(record));
+    const long folderSyncs = CountedFolderSyncs();
+    EXPECT_TRUE(출력_검색_포장());
+    EXPECT_EQ(CountedFolderSyncs() - folderSyncs, 1);
+    QFile day(record + QStringLiteral("/") + WallNow().toString(QStringLiteral("yyMMdd")));
+    ASSERT_TRUE(day.open(QIODevice::ReadOnly));
+    const QStringList lines = WholeLinesOf(day.readAll());
+    for (const QString& job : jobs) EXPECT_EQ(lines.count(QStringLiteral("A\t") + job), 1) << job.toStdString();
+    EXPECT_TRUE(출력_검색_포장());
+    EXPECT_EQ(CountedFolderSyncs() - folderSyncs, 1);
+}
+
 // A telephone order registered from this client, which the server lists already accepted,
 // came in at its registration: with the sheet on 주문접수시 the poll queues its sheet (and the
 // bill of the acceptance) once, also when the program stops between the registration and the
