@@ -15,6 +15,7 @@
 #include "orders/takeout/takeout_board.h"
 #include "orders/takeout/takeout_state_change.h"
 #include "printing/print_guard.h"
+#include "printing/print_spool.h"
 #include "printing/printer_settings.h"
 #include "printing/slip_layout.h"
 #include "printing/slip_settings.h"
@@ -281,6 +282,22 @@ bool loadFailed(const SlipOrder& order, const QString& routine, const QString& o
     return true;
 }
 
+const QString kWithoutLines = QStringLiteral("주문에 메뉴가 없습니다");
+
+// Only a menu that came closed and empty leaves a loaded order without lines: neither its sheet
+// nor its bill prints (a bill of "0원" would pass for the order's), its job says why, and staff
+// read which order once, whichever of its jobs comes first, also after a restart.
+bool withoutLines(const QList<SlipLine>& lines, int orderKind, const QString& orderNo, PrintContext& context) {
+    if (!lines.isEmpty()) return false;
+    if (!OrderJobDoneWithoutPaper(SlipShell().g_PrintJobFolder, orderKind, orderNo, kWithoutLines)) {
+        const QString which = (orderKind == 1 ? QStringLiteral("배달 ") : QStringLiteral("포장 ")) + orderNo + QStringLiteral("번");
+        ShowNotice(which + QStringLiteral(" 주문에 메뉴가 없어 주문서와 계산서를 출력하지 않습니다"),
+                   QStringLiteral("order without lines ") + QString::number(orderKind) + '|' + orderNo, NoticeEnd::WhenDismissed);
+    }
+    context.recordNothingToPrint(kWithoutLines);
+    return true;
+}
+
 }  // namespace
 
 bool PRN_주방전표(int orderKind, const QString& orderNo, const QString& extra, PrintContext& context) {
@@ -288,16 +305,9 @@ bool PRN_주방전표(int orderKind, const QString& orderNo, const QString& extr
     const SlipOrder order = Load_SlipOrder(orderKind, orderNo, routine);
     if (loadFailed(order, routine, orderNo, context)) return false;
     const QList<SlipLine> lines = Get_SlipLines(order.menuText, true);
+    if (withoutLines(lines, orderKind, orderNo, context)) return true;
     const QList<SlipPrint> prints = BuildOrderSheets(order, lines, orderKind, extra);
-    if (lines.isEmpty()) {
-        // Only a menu that came closed and empty: the kitchen gets no sheet, and staff learn which order.
-        const QString which = (orderKind == 1 ? QStringLiteral("배달 ") : QStringLiteral("포장 ")) + orderNo + QStringLiteral("번");
-        ShowNotice(which + QStringLiteral(" 주문에 메뉴가 없어 주문서를 출력하지 않았습니다"),
-                   QStringLiteral("order without lines ") + QString::number(orderKind) + '|' + orderNo, NoticeEnd::WhenDismissed);
-        context.recordNothingToPrint(QStringLiteral("주문에 메뉴가 없습니다"));
-    } else if (prints.isEmpty()) {
-        context.recordNothingToPrint(QStringLiteral("주문서를 출력할 프린터가 정해진 메뉴가 없습니다"));
-    }
+    if (prints.isEmpty()) context.recordNothingToPrint(QStringLiteral("주문서를 출력할 프린터가 정해진 메뉴가 없습니다"));
     return printAll(prints, context);
 }
 
@@ -305,8 +315,10 @@ bool PRN_계산서(int orderKind, const QString& orderNo, const QString& extra, 
     const QString routine = QStringLiteral("PRN_계산서");
     const SlipOrder order = Load_SlipOrder(orderKind, orderNo, routine);
     if (loadFailed(order, routine, orderNo, context)) return false;
+    const QList<SlipLine> lines = Get_SlipLines(order.menuText, false);
+    if (withoutLines(lines, orderKind, orderNo, context)) return true;
     QString error;
-    const QList<SlipPrint> prints = BuildBill(order, Get_SlipLines(order.menuText, false), orderKind, extra, &error);
+    const QList<SlipPrint> prints = BuildBill(order, lines, orderKind, extra, &error);
     if (!error.isEmpty()) {
         context.recordFailure(error);
         return false;

@@ -1010,6 +1010,61 @@ TEST_F(OrderPolling, RecordLinesAndAFolderSyncThatFailedAreWrittenAtTheNextPoll)
     EXPECT_EQ(CountedFolderSyncs() - folderSyncs, 1);
 }
 
+// An order whose menu came closed and empty, for each kind and sheet timing, accepted by the
+// poll: neither its sheet nor its bill prints, both jobs say why, and staff are told once,
+// also when they clicked the notice away before the second job and after a restart.
+TEST_F(OrderPolling, AnOrderWithoutLinesPrintsNeitherSheetNorBillAndIsToldOnce) {
+    const auto withoutMenu = [](std::string order) {
+        const size_t menu = order.find("menu[<menuliner>");
+        return order.substr(0, menu) + "menu[]menu ";
+    };
+    int num = 2200;
+    for (const int type : {0, 1})
+        for (const int sheetTiming : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << (type == 0 ? "takeout" : "delivery") << ", sheet timing " << sheetTiming);
+            ++num;
+            g_Shell.g_FilePrint = true;
+            g_Printer.g_OrderSheetTiming = sheetTiming;
+            g_Printer.g_BillTiming = 0;
+            kTOTakeToAccept.write(1);
+            kDeliveryTakeToAccept.write(1);
+            type == 0 ? addTakeout(num, "대기") : addDelivery(num, "대기");
+            server.withStore([&](FakeStore& s) {
+                (type == 0 ? SlipsFake(s).takeout : SlipsFake(s).delivery)[std::to_string(num)] =
+                    withoutMenu(type == 0 ? kSampleTakeoutOrder : kSampleDeliveryOrder);
+            });
+            const auto poll = [type] { return type == 0 ? 출력_검색_포장() : 출력_검색_배달(); };
+            EXPECT_TRUE(poll());
+            EXPECT_EQ(jobsOf(type, num), (QStringList{"sheet", "bill"}));
+            PrintSpoolRunner runner(PrintSpoolJob, {});
+            EXPECT_EQ(runner.Tick(), PrintSpoolRunner::Outcome::Printed);
+            const QString told = (type == 0 ? pollUtf8("포장 ") : pollUtf8("배달 ")) + QString::number(num) +
+                                 pollUtf8("번 주문에 메뉴가 없어 주문서와 계산서를 출력하지 않습니다");
+            EXPECT_EQ(surface.notices, QStringList{told});
+            EXPECT_TRUE(DismissShownNotice());
+            EXPECT_EQ(runner.Tick(), PrintSpoolRunner::Outcome::Printed);
+            restartClient();
+            g_Shell.g_FilePrint = true;
+            PrintSpoolRunner again(PrintSpoolJob, {});
+            EXPECT_TRUE(poll());
+            EXPECT_EQ(again.Tick(), PrintSpoolRunner::Outcome::NoJob);
+
+            EXPECT_EQ(surface.notices, (QStringList{told, QString()}));
+            EXPECT_FALSE(QFile::exists(path(WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log"))));
+            const QString done = g_Shell.g_PrintJobFolder + QStringLiteral("/done");
+            const QStringList jobs = QDir(done).entryList({QStringLiteral("*_") + QString::number(type) + '_' +
+                                                           QString::number(num) + QStringLiteral("_*")},
+                                                          QDir::Files);
+            ASSERT_EQ(jobs.size(), 2);
+            for (const QString& job : jobs) {
+                QFile f(done + '/' + job);
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                EXPECT_TRUE(WholeLinesOf(f.readAll()).contains(pollUtf8("NO DOCUMENT 주문에 메뉴가 없습니다"))) << job.toStdString();
+            }
+            surface.notices.clear();
+        }
+}
+
 // A telephone order registered from this client, which the server lists already accepted,
 // came in at its registration: with the sheet on 주문접수시 the poll queues its sheet (and the
 // bill of the acceptance) once, also when the program stops between the registration and the
