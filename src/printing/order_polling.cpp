@@ -11,9 +11,9 @@
 #include "common/timing.h"
 #include "orders/board/polled_reloads.h"
 #include "orders/delivery/delivery_accept.h"
-#include "orders/entry/member_requests.h"
 #include "orders/takeout/takeout_board.h"
 #include "orders/takeout/takeout_state_change.h"
+#include "printing/phone_registrations.h"
 #include "printing/print_guard.h"
 #include "printing/print_spool.h"
 #include "printing/printer_settings.h"
@@ -136,7 +136,7 @@ void queueDueSlips(const OrderPollKind& kind, PolledOrder& order, std::optional<
 // One order of the list: the slips of the state it shows. An order waiting for an automatic
 // acceptance comes back, to be accepted once the poll's slips so far are stored.
 std::optional<PolledOrder> handleOrder(const OrderPollKind& kind, const QString& record, bool autoAccept,
-                                       QHash<QString, QSet<QString>>& registrations, SlipQueueBatch& batch) {
+                                       PolledRegistrations& registrations, SlipQueueBatch& batch) {
     PolledOrder order;
     QString num, state;
     ReadNamedField(record, QStringLiteral("num"), num);
@@ -149,19 +149,13 @@ std::optional<PolledOrder> handleOrder(const OrderPollKind& kind, const QString&
     if (step != OrderStep::Waiting) ClearNotice(acceptNoticeKey(kind, ToNumber(order.orderNo)));
     if (!step) return std::nullopt;
     std::optional<OrderStep> before = SeenOrderStep(kind.orderType, order.orderNo);
-    if (!before && !registrations.isEmpty()) {
+    if (!before) {
+        // It may be a telephone order registered here whose mark this poll could not settle:
+        // a later poll meets it as new all the same.
+        if (registrations.heldBack(order.orderNo)) return std::nullopt;
         // A telephone order registered here came in at its registration, whatever state the
-        // server gave it: a new number of the phone registered is that order. Its mark goes in
-        // the transaction of the order's slips.
-        QString phone;
-        ReadNamedField(record, QStringLiteral("phone"), phone);
-        const QString digits = PhoneNumberDigits(phone);
-        const auto registered = registrations.constFind(digits);
-        if (registered != registrations.constEnd() && !registered->contains(order.orderNo)) {
-            before = OrderStep::Waiting;
-            registrations.erase(registered);
-            DropPhoneRegistration(kind.orderType, digits);
-        }
+        // server gave it. Its mark goes in the transaction of the order's slips.
+        if (registrations.registeredHere(order.orderNo)) before = OrderStep::Waiting;
     }
     queueDueSlips(kind, order, before, *step, batch);
     if (*step == OrderStep::Waiting && autoAccept) return order;
@@ -220,8 +214,8 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     // An open board shows the poll's acceptances with one list load, after the last of them.
     const PolledReloads reloads;
     // The poll's slips are marked in one transaction and their job files written at its end.
-    QHash<QString, QSet<QString>> registrations = PhoneRegistrations(kind.orderType);
     SlipQueueBatch batch;
+    PolledRegistrations registrations(kind.orderType, reply, SlipPrinter().g_OrderSheetTiming);
     std::vector<PolledOrder> waiting;
     for (const QString& record : ReadTaggedRecords(reply, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"))) {
         // The program ends: the next start polls again, and what was marked so far is stored.
