@@ -11,10 +11,11 @@
 #include "common/timing.h"
 #include "orders/board/polled_reloads.h"
 #include "orders/delivery/delivery_accept.h"
-#include "orders/entry/member_requests.h"
 #include "orders/takeout/takeout_board.h"
 #include "orders/takeout/takeout_state_change.h"
+#include "printing/phone_registrations.h"
 #include "printing/print_guard.h"
+#include "printing/print_spool.h"
 #include "printing/printer_settings.h"
 #include "printing/slip_layout.h"
 #include "printing/slip_settings.h"
@@ -135,7 +136,7 @@ void queueDueSlips(const OrderPollKind& kind, PolledOrder& order, std::optional<
 // One order of the list: the slips of the state it shows. An order waiting for an automatic
 // acceptance comes back, to be accepted once the poll's slips so far are stored.
 std::optional<PolledOrder> handleOrder(const OrderPollKind& kind, const QString& record, bool autoAccept,
-                                       QHash<QString, QSet<QString>>& registrations, SlipQueueBatch& batch) {
+                                       PolledRegistrations& registrations, SlipQueueBatch& batch) {
     PolledOrder order;
     QString num, state;
     ReadNamedField(record, QStringLiteral("num"), num);
@@ -148,19 +149,13 @@ std::optional<PolledOrder> handleOrder(const OrderPollKind& kind, const QString&
     if (step != OrderStep::Waiting) ClearNotice(acceptNoticeKey(kind, ToNumber(order.orderNo)));
     if (!step) return std::nullopt;
     std::optional<OrderStep> before = SeenOrderStep(kind.orderType, order.orderNo);
-    if (!before && !registrations.isEmpty()) {
+    if (!before) {
+        // It may be a telephone order registered here whose mark this poll could not settle:
+        // a later poll meets it as new all the same.
+        if (registrations.heldBack(order.orderNo)) return std::nullopt;
         // A telephone order registered here came in at its registration, whatever state the
-        // server gave it: a new number of the phone registered is that order. Its mark goes in
-        // the transaction of the order's slips.
-        QString phone;
-        ReadNamedField(record, QStringLiteral("phone"), phone);
-        const QString digits = PhoneNumberDigits(phone);
-        const auto registered = registrations.constFind(digits);
-        if (registered != registrations.constEnd() && !registered->contains(order.orderNo)) {
-            before = OrderStep::Waiting;
-            registrations.erase(registered);
-            DropPhoneRegistration(kind.orderType, digits);
-        }
+        // server gave it. Its mark goes in the transaction of the order's slips.
+        if (registrations.registeredHere(order.orderNo)) before = OrderStep::Waiting;
     }
     queueDueSlips(kind, order, before, *step, batch);
     if (*step == OrderStep::Waiting && autoAccept) return order;
@@ -235,8 +230,8 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     // An open board shows the poll's acceptances with one list load, after the last of them.
     const PolledReloads reloads;
     // The poll's slips are marked in one transaction and their job files written at its end.
-    QHash<QString, QSet<QString>> registrations = PhoneRegistrations(kind.orderType);
     SlipQueueBatch batch;
+    PolledRegistrations registrations(kind.orderType, reply, SlipPrinter().g_OrderSheetTiming);
     std::vector<PolledOrder> waiting;
     QList<bool> shaped;
     const QStringList records =
@@ -309,6 +304,22 @@ bool loadFailed(const SlipOrder& order, const QString& routine, const QString& o
     return true;
 }
 
+const QString kWithoutLines = QStringLiteral("주문에 메뉴가 없습니다");
+
+// Only a menu that came closed and empty leaves a loaded order without lines: neither its sheet
+// nor its bill prints (a bill of "0원" would pass for the order's), its job says why, and staff
+// read which order once, whichever of its jobs comes first, also after a restart.
+bool withoutLines(const QList<SlipLine>& lines, int orderKind, const QString& orderNo, PrintContext& context) {
+    if (!lines.isEmpty()) return false;
+    if (!OrderJobDoneWithoutPaper(SlipShell().g_PrintJobFolder, orderKind, orderNo, kWithoutLines)) {
+        const QString which = (orderKind == 1 ? QStringLiteral("배달 ") : QStringLiteral("포장 ")) + orderNo + QStringLiteral("번");
+        ShowNotice(which + QStringLiteral(" 주문에 메뉴가 없어 주문서와 계산서를 출력하지 않습니다"),
+                   QStringLiteral("order without lines ") + QString::number(orderKind) + '|' + orderNo, NoticeEnd::WhenDismissed);
+    }
+    context.recordNothingToPrint(kWithoutLines);
+    return true;
+}
+
 }  // namespace
 
 bool PRN_주방전표(int orderKind, const QString& orderNo, const QString& extra, PrintContext& context) {
@@ -316,16 +327,9 @@ bool PRN_주방전표(int orderKind, const QString& orderNo, const QString& extr
     const SlipOrder order = Load_SlipOrder(orderKind, orderNo, routine);
     if (loadFailed(order, routine, orderNo, context)) return false;
     const QList<SlipLine> lines = Get_SlipLines(order.menuText, true);
+    if (withoutLines(lines, orderKind, orderNo, context)) return true;
     const QList<SlipPrint> prints = BuildOrderSheets(order, lines, orderKind, extra);
-    if (lines.isEmpty()) {
-        // Only a menu that came closed and empty: the kitchen gets no sheet, and staff learn which order.
-        const QString which = (orderKind == 1 ? QStringLiteral("배달 ") : QStringLiteral("포장 ")) + orderNo + QStringLiteral("번");
-        ShowNotice(which + QStringLiteral(" 주문에 메뉴가 없어 주문서를 출력하지 않았습니다"),
-                   QStringLiteral("order without lines ") + QString::number(orderKind) + '|' + orderNo, NoticeEnd::WhenDismissed);
-        context.recordNothingToPrint(QStringLiteral("주문에 메뉴가 없습니다"));
-    } else if (prints.isEmpty()) {
-        context.recordNothingToPrint(QStringLiteral("주문서를 출력할 프린터가 정해진 메뉴가 없습니다"));
-    }
+    if (prints.isEmpty()) context.recordNothingToPrint(QStringLiteral("주문서를 출력할 프린터가 정해진 메뉴가 없습니다"));
     return printAll(prints, context);
 }
 
@@ -333,8 +337,10 @@ bool PRN_계산서(int orderKind, const QString& orderNo, const QString& extra, 
     const QString routine = QStringLiteral("PRN_계산서");
     const SlipOrder order = Load_SlipOrder(orderKind, orderNo, routine);
     if (loadFailed(order, routine, orderNo, context)) return false;
+    const QList<SlipLine> lines = Get_SlipLines(order.menuText, false);
+    if (withoutLines(lines, orderKind, orderNo, context)) return true;
     QString error;
-    const QList<SlipPrint> prints = BuildBill(order, Get_SlipLines(order.menuText, false), orderKind, extra, &error);
+    const QList<SlipPrint> prints = BuildBill(order, lines, orderKind, extra, &error);
     if (!error.isEmpty()) {
         context.recordFailure(error);
         return false;

@@ -18,6 +18,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUuid>
 
 #include <algorithm>
 #include <atomic>
@@ -62,11 +63,12 @@ const char* const kJobTable =
     "CREATE TABLE IF NOT EXISTS a_job (o_name TEXT PRIMARY KEY, o_type INTEGER NOT NULL, o_code TEXT NOT NULL, "
     "o_kind INTEGER NOT NULL, o_time TEXT)";
 
-// The telephone registrations sent from here, by the phone's digits, with the order numbers
-// the phone had before: kept until the poll finds the order they made.
+// The telephone registrations sent from here, each under a key of its own: the phone's
+// digits, the order numbers the phone had before, whether the server took it and the order
+// it made ("" while not known). Kept until a poll meets that order.
 const char* const kRegistrationTable =
-    "CREATE TABLE IF NOT EXISTS a_reg (o_type INTEGER NOT NULL, o_phone TEXT NOT NULL, o_before TEXT NOT NULL, "
-    "o_time TEXT, PRIMARY KEY (o_type, o_phone))";
+    "CREATE TABLE IF NOT EXISTS a_tel (o_key TEXT PRIMARY KEY, o_type INTEGER NOT NULL, o_phone TEXT NOT NULL, "
+    "o_before TEXT NOT NULL, o_order TEXT NOT NULL, o_taken INTEGER NOT NULL, o_time TEXT NOT NULL)";
 
 const char* const kSchema[] = {
     "CREATE TABLE a_order (ID INTEGER PRIMARY KEY AUTOINCREMENT, o_paper_no INTEGER, o_date TEXT, "
@@ -275,17 +277,21 @@ void owedRecordLine(const QString& line) {
     if (!t_guardConnection.writing) appendOwedRecordLines();
 }
 
+// Joins the open transaction, or begins one; true when the caller's scope is to end it (no
+// batch is open to end it at its flush).
+bool beginGuardWrites(JetDatabase& db) {
+    GuardConnection& c = t_guardConnection;
+    if (c.writing) return false;
+    // A transaction that cannot begin leaves each statement to commit on its own.
+    c.writing = exec(db, QStringLiteral("BEGIN IMMEDIATE"), {});
+    return c.writing && c.batches == 0;
+}
+
 // The writes of one guard call: they join the open transaction, or begin one that ends
 // with the call, or, inside a batch, with the batch's flush.
 class GuardWrites {
 public:
-    explicit GuardWrites(JetDatabase& db) {
-        GuardConnection& c = t_guardConnection;
-        if (c.writing) return;
-        // A transaction that cannot begin leaves each statement to commit on its own.
-        c.writing = exec(db, QStringLiteral("BEGIN IMMEDIATE"), {});
-        m_ends = c.writing && c.batches == 0;
-    }
+    explicit GuardWrites(JetDatabase& db) : m_ends(beginGuardWrites(db)) {}
     ~GuardWrites() {
         if (m_ends) commitWrites();
     }
@@ -346,7 +352,19 @@ QString flagColumn(int slipKind) { return slipKind == 0 ? QStringLiteral("o_prn_
 // gone through, and again once a job file could not be written (its mark and job row are
 // taken back in the same step, which may fail too).
 std::atomic<bool> g_restoreNeeded{true};
-const GlobalReset resetRestoreNeeded("queued-job restore", [] { g_restoreNeeded = true; });
+// What a batch could not make durable: the record's lines of its jobs, the names of its job
+// files. The restore at the next poll tries again.
+std::atomic<bool> g_recordLinesOwed{false};
+std::atomic<bool> g_folderSyncOwed{false};
+const GlobalReset resetRestoreNeeded("queued-job restore", [] {
+    g_restoreNeeded = true;
+    g_recordLinesOwed = false;
+    g_folderSyncOwed = false;
+});
+void owe(std::atomic<bool>& owed) {
+    owed = true;
+    g_restoreNeeded = true;
+}
 
 // The notice of a print record set aside at start, until the print spool shows it.
 struct RenewedRecord {
@@ -396,14 +414,18 @@ QString printRecordFault(const QString& path) {
                 "SELECT count(*) FROM sqlite_master",
                 kSeenTable,
                 kJobTable,
+                kRegistrationTable,
                 "SELECT ID, o_paper_no, o_date, o_gettime, o_code, o_type, o_prn_a, o_prn_b FROM a_order LIMIT 1",
                 "SELECT o_type, o_code, o_step, o_time FROM a_seen LIMIT 1",
                 "SELECT o_name, o_type, o_code, o_kind, o_time FROM a_job LIMIT 1",
+                "SELECT o_key, o_type, o_phone, o_before, o_order, o_taken, o_time FROM a_tel LIMIT 1",
                 "BEGIN IMMEDIATE",
                 "INSERT INTO a_order (o_paper_no, o_date, o_gettime, o_code, o_type, o_prn_a, o_prn_b) "
                 "VALUES (0, '', '', '', -1, 0, 0)",
                 "INSERT OR REPLACE INTO a_seen (o_type, o_code, o_step, o_time) VALUES (-1, '', 0, '')",
                 "INSERT OR REPLACE INTO a_job (o_name, o_type, o_code, o_kind, o_time) VALUES ('', -1, '', -1, '')",
+                "INSERT OR REPLACE INTO a_tel (o_key, o_type, o_phone, o_before, o_order, o_taken, o_time) "
+                "VALUES ('', -1, '', '', '', 0, '')",
                 "ROLLBACK",
                 "PRAGMA quick_check(1)",
             };
@@ -652,7 +674,10 @@ void SlipQueueBatch::flush() {
         // However the finished jobs are thinned or the marks lost, the slip is not queued again.
         recordLines.append(AutomaticSlipJobRecordLine(job.name));
     }
-    AppendSlipRecordLines(g_Shell.g_PrintJobFolder, recordLines);
+    // Lines that did not reach the disk are owed, and go with the record's next append: the
+    // jobs are put in place all the same (the record says on the status line that it cannot be
+    // written, and the marks and the job files guard the slips meanwhile).
+    if (!AppendSlipRecordLines(g_Shell.g_PrintJobFolder, recordLines)) owe(g_recordLinesOwed);
     bool unpublished = false;
     for (const Job* job : drafted) {
         if (PublishSlipJobDraft(job->name)) continue;
@@ -660,7 +685,8 @@ void SlipQueueBatch::flush() {
         RemoveSlipJobDraft(job->name);
         unpublished = true;
     }
-    if (!drafted.empty()) SyncSlipJobFolder();
+    // Names a power cut could still take: the folder is synced again before they count as written.
+    if (!drafted.empty() && !SyncSlipJobFolder()) owe(g_folderSyncOwed);
     if (unpublished) g_restoreNeeded = true;
     if (unwritten.empty()) return;
     // Their marks are taken back once the files are done with.
@@ -698,7 +724,8 @@ void RestoreQueuedSlipJobs() {
         if (QFile::exists(JoinPath(JoinPath(folder, QStringLiteral("done")), name))) {
             finished.append(name);
         } else if (WriteSlipJobFile(name)) {
-            RecordAutomaticSlipJob(folder, name);
+            g_folderSyncOwed = true;
+            if (!RecordAutomaticSlipJob(folder, name)) g_recordLinesOwed = true;
             WriteLog(QStringLiteral("E)") + kPrintGuardObject + QStringLiteral("->") + routine +
                          QStringLiteral(" 표시된 전표의 작업 파일이 없어 다시 만듦: ") + name,
                      QStringLiteral("_PRN0"));
@@ -707,6 +734,8 @@ void RestoreQueuedSlipJobs() {
         }
     }
     forgetJobs(finished, routine);
+    if (g_recordLinesOwed.exchange(false) && !AppendOwedSlipRecordLines(folder)) owe(g_recordLinesOwed);
+    if (g_folderSyncOwed.exchange(false) && !SyncSlipJobFolder()) owe(g_folderSyncOwed);
 }
 
 void RestoreQueuedSlipJobsWhenNeeded() {
@@ -764,48 +793,143 @@ void RememberOrderStep(int orderType, const QString& orderNo, OrderStep step) {
          {orderType, orderNo, int(step), now});
 }
 
-void NotePhoneRegistration(int orderType, const QString& phoneDigits, const QSet<QString>& before) {
-    JetDatabase* db = registrationsDatabase(QStringLiteral("NotePhoneRegistration"));
-    if (!db || phoneDigits.isEmpty()) return;
-    QStringList numbers;
-    for (const QString& num : before) numbers.append(SlipOrderNumber(num.trimmed()));
+PrintGuardTransaction::PrintGuardTransaction() {
+    if (JetDatabase* db = guardDatabase(QStringLiteral("PrintGuardTransaction"))) m_ends = beginGuardWrites(*db);
+}
+
+PrintGuardTransaction::~PrintGuardTransaction() {
+    if (m_ends) commitWrites();
+}
+
+namespace {
+
+const QString kStampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+// An empty text is bound as text, never as NULL, which the table's columns refuse.
+QVariant textValue(const QString& text) { return text.isEmpty() ? QVariant(QStringLiteral("")) : QVariant(text); }
+
+// The marks of this run: the database's twin, so a registration noted while the file fails
+// still counts for the run. Marks used up or dropped stay gone whatever the file says.
+struct RunRegistrations {
+    QMutex lock;
+    QHash<QString, PhoneRegistration> marks;
+    QSet<QString> gone;
+};
+RunRegistrations& runRegistrations() {
+    static RunRegistrations r;
+    return r;
+}
+const GlobalReset resetRunRegistrations("telephone registrations", [] {
+    QMutexLocker locked(&runRegistrations().lock);
+    runRegistrations().marks.clear();
+    runRegistrations().gone.clear();
+});
+
+}  // namespace
+
+QString NotePhoneRegistration(int orderType, const QString& phoneDigits, const QSet<QString>& before) {
+    PhoneRegistration mark;
+    mark.key = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    mark.orderType = orderType;
+    mark.phoneDigits = phoneDigits;
+    for (const QString& num : before) mark.before.insert(SlipOrderNumber(num.trimmed()));
+    mark.noted = WallNow();
+    {
+        QMutexLocker locked(&runRegistrations().lock);
+        runRegistrations().marks.insert(mark.key, mark);
+    }
+    QStringList numbers(mark.before.cbegin(), mark.before.cend());
     numbers.sort();
-    const GuardWrites writes(*db);
-    exec(*db, QStringLiteral("INSERT OR REPLACE INTO a_reg (o_type, o_phone, o_before, o_time) VALUES (?, ?, ?, ?)"),
-         {orderType, phoneDigits, numbers.isEmpty() ? QStringLiteral("") : numbers.join(','), WallNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+    if (JetDatabase* db = registrationsDatabase(QStringLiteral("NotePhoneRegistration"))) {
+        const GuardWrites writes(*db);
+        exec(*db,
+             QStringLiteral("INSERT INTO a_tel (o_key, o_type, o_phone, o_before, o_order, o_taken, o_time) "
+                            "VALUES (?, ?, ?, ?, '', 0, ?)"),
+             {mark.key, orderType, textValue(phoneDigits), textValue(numbers.join(',')), mark.noted.toString(kStampFormat)});
+    }
+    return mark.key;
 }
 
-void DropPhoneRegistration(int orderType, const QString& phoneDigits) {
-    JetDatabase* db = registrationsDatabase(QStringLiteral("DropPhoneRegistration"));
-    if (!db) return;
-    const GuardWrites writes(*db);
-    exec(*db, QStringLiteral("DELETE FROM a_reg WHERE o_type = ? AND o_phone = ?"), {orderType, phoneDigits});
+void SetPhoneRegistrationOrder(const QString& key, const QString& orderNo) {
+    if (key.isEmpty()) return;
+    {
+        QMutexLocker locked(&runRegistrations().lock);
+        const auto it = runRegistrations().marks.find(key);
+        if (it != runRegistrations().marks.end() && it->orderNo.isEmpty()) {
+            it->taken = true;
+            it->orderNo = orderNo;
+        }
+    }
+    if (JetDatabase* db = registrationsDatabase(QStringLiteral("SetPhoneRegistrationOrder"))) {
+        const GuardWrites writes(*db);
+        // A mark settled meanwhile keeps its order.
+        exec(*db, QStringLiteral("UPDATE a_tel SET o_taken = 1, o_order = ? WHERE o_key = ? AND o_order = ''"),
+             {textValue(orderNo), key});
+    }
 }
 
-QHash<QString, QSet<QString>> PhoneRegistrations(int orderType) {
-    QHash<QString, QSet<QString>> found;
+void DropPhoneRegistration(const QString& key) {
+    if (key.isEmpty()) return;
+    {
+        QMutexLocker locked(&runRegistrations().lock);
+        runRegistrations().marks.remove(key);
+        runRegistrations().gone.insert(key);
+    }
+    if (JetDatabase* db = registrationsDatabase(QStringLiteral("DropPhoneRegistration"))) {
+        const GuardWrites writes(*db);
+        exec(*db, QStringLiteral("DELETE FROM a_tel WHERE o_key = ?"), {key});
+    }
+}
+
+QList<PhoneRegistration> PhoneRegistrations(int orderType) {
+    QHash<QString, PhoneRegistration> found;
     const QString routine = QStringLiteral("PhoneRegistrations");
     // Read at every poll: a file made before the table existed has none to read, and gets it
     // only once a registration is noted.
     JetDatabase* db = guardDatabase(routine);
     std::unique_ptr<JetRecordset> rs;
-    if (db && !t_guardConnection.registrationTableReady) {
-        if (!openRows(*db, rs, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'a_reg'"), {},
-                      routine))
-            return found;
-        t_guardConnection.registrationTableReady = !rs->EOF_();
+    bool tableReady = db && t_guardConnection.registrationTableReady;
+    if (db && !tableReady &&
+        openRows(*db, rs, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'a_tel'"), {},
+                 routine)) {
+        tableReady = t_guardConnection.registrationTableReady = !rs->EOF_();
         rs->Close();
-        if (!t_guardConnection.registrationTableReady) return found;
     }
-    // One sent before yesterday made no order the polls could still meet new.
-    const QString since = WallNow().addDays(-1).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!db || !openRows(*db, rs, QStringLiteral("SELECT o_phone, o_before FROM a_reg WHERE o_type = ? AND o_time >= ?"),
-                         {orderType, since}, routine))
-        return found;
-    for (; !rs->EOF_(); rs->MoveNext()) {
-        const QStringList before = rs->Field(1).toString().split(',', Qt::SkipEmptyParts);
-        found.insert(rs->Field(0).toString(), QSet<QString>(before.cbegin(), before.cend()));
+    if (tableReady &&
+        openRows(*db, rs,
+                 QStringLiteral("SELECT o_key, o_phone, o_before, o_order, o_taken, o_time FROM a_tel WHERE o_type = ?"),
+                 {orderType}, routine)) {
+        for (; !rs->EOF_(); rs->MoveNext()) {
+            PhoneRegistration mark;
+            mark.key = rs->Field(0).toString();
+            mark.orderType = orderType;
+            mark.phoneDigits = rs->Field(1).toString();
+            const QStringList before = rs->Field(2).toString().split(',', Qt::SkipEmptyParts);
+            mark.before = QSet<QString>(before.cbegin(), before.cend());
+            mark.orderNo = rs->Field(3).toString();
+            mark.taken = ToBool(rs->Field(4));
+            mark.noted = QDateTime::fromString(rs->Field(5).toString(), kStampFormat);
+            found.insert(mark.key, mark);
+        }
+        rs->Close();
     }
-    rs->Close();
-    return found;
+    // What this run knows goes with the file: a mark it could not store, a settlement it could
+    // not write, a mark it used up whose deletion is not committed yet.
+    QMutexLocker locked(&runRegistrations().lock);
+    for (const QString& key : runRegistrations().gone) found.remove(key);
+    for (const PhoneRegistration& mark : runRegistrations().marks) {
+        if (mark.orderType != orderType) continue;
+        PhoneRegistration& stored = found[mark.key];
+        if (stored.key.isEmpty()) {
+            stored = mark;
+            continue;
+        }
+        stored.taken = stored.taken || mark.taken;
+        if (stored.orderNo.isEmpty()) stored.orderNo = mark.orderNo;
+    }
+    QList<PhoneRegistration> marks = found.values();
+    std::sort(marks.begin(), marks.end(), [](const PhoneRegistration& a, const PhoneRegistration& b) {
+        return std::pair(a.noted, a.key) < std::pair(b.noted, b.key);
+    });
+    return marks;
 }

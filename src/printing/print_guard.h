@@ -1,7 +1,9 @@
 #pragma once
 #include "printing/slip_timing.h"
 
+#include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 
@@ -107,15 +109,45 @@ void ForgetQueuedSlipJob(const QString& name);
 std::optional<OrderStep> SeenOrderStep(int orderType, const QString& orderNo);
 void RememberOrderStep(int orderType, const QString& orderNo, OrderStep step);
 
+// The print-once database's reads and writes of this thread, from here to the end of the
+// scope, as one transaction (inside a SlipQueueBatch: until the batch's flush, with its marks).
+// Another thread's writes wait for it: what it read stays true until it ends.
+class PrintGuardTransaction {
+public:
+    PrintGuardTransaction();
+    ~PrintGuardTransaction();
+    PrintGuardTransaction(const PrintGuardTransaction&) = delete;
+    PrintGuardTransaction& operator=(const PrintGuardTransaction&) = delete;
+
+private:
+    bool m_ends = false;
+};
+
 // A telephone order registered from this client came in at its registration: its slips are
 // due from the waiting step on, as for an order the polls saw waiting. The server's success
-// word names no order, so the mark is stored (durably, before the registration is sent) with
-// the phone's digits and the order numbers of that phone the list held just before; the first
-// poll that meets a new number of that phone takes the order for it and drops the mark. Staff
-// told that nothing was registered drop it too; one older than a day is not used.
-void NotePhoneRegistration(int orderType, const QString& phoneDigits, const QSet<QString>& before);
-void DropPhoneRegistration(int orderType, const QString& phoneDigits);
-QHash<QString, QSet<QString>> PhoneRegistrations(int orderType);
+// word names no order, so each registration gets a mark of its own, stored (durably, and for
+// the run should the database fail) before it is sent, with the digits of its phone ("" for a
+// phone without any) and the order numbers of that phone the list held just before. Once the
+// server took it, the mark is settled to the order it made (printing/phone_registrations.h);
+// the poll that meets that order uses the mark up with the order's slips.
+struct PhoneRegistration {
+    QString key;  // the mark's own
+    int orderType = 0;
+    QString phoneDigits;
+    QSet<QString> before;
+    QString orderNo;     // the order it made; "" while not known
+    bool taken = false;  // the server took the registration (its reply, or the list after it)
+    QDateTime noted;
+};
+// The key of the new mark.
+QString NotePhoneRegistration(int orderType, const QString& phoneDigits, const QSet<QString>& before);
+// The server took the registration; orderNo is the order it made, "" while not known. A mark
+// already settled keeps its order.
+void SetPhoneRegistrationOrder(const QString& key, const QString& orderNo);
+// Staff told that nothing was registered, a mark used up or given up: it is gone.
+void DropPhoneRegistration(const QString& key);
+// The marks of the order type, the database's and this run's, oldest first.
+QList<PhoneRegistration> PhoneRegistrations(int orderType);
 
 // The database's path: the program folder + "/VolnA.mdb".
 QString PrintOnceDatabasePath();

@@ -569,6 +569,21 @@ QSet<QString> PrintedOutputsOfJob(const QString& jobPath) {
     return keys;
 }
 
+bool OrderJobDoneWithoutPaper(const QString& jobFolder, int orderKind, const QString& orderNo, const QString& reason) {
+    if (jobFolder.isEmpty()) return false;
+    const QString line = kNothingToPrint + reason;
+    const QStringList pattern{QStringLiteral("*_") + QString::number(orderKind) + '_' + orderNo + QStringLiteral("_*")};
+    for (const QString& dir : {jobFolder, JoinPath(jobFolder, QStringLiteral("done"))}) {
+        for (const QString& name : QDir(dir).entryList(pattern, QDir::Files | QDir::Hidden)) {
+            const SpoolJob job = ParseSpoolJobName(name);
+            if (!job.complete || job.orderKind != orderKind || job.orderNo != orderNo) continue;
+            QFile f(JoinPath(dir, name));
+            if (f.open(QIODevice::ReadOnly) && WholeLinesOf(f.readAll()).contains(line)) return true;
+        }
+    }
+    return false;
+}
+
 SlipResult PrintSpoolJob(const SpoolJob& job) {
     // A reply that trickles in would otherwise hold every other slip for as long as it lasts.
     const ExchangeLimitScope bounded(g_loadLimitMs.load());

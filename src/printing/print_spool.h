@@ -215,6 +215,8 @@ SlipOrder LoadSpoolJobOrder(const SpoolJob& job);
 SlipResult PrintSpoolJob(const SpoolJob& job);
 // The keys of the outputs a job file records as printed.
 QSet<QString> PrintedOutputsOfJob(const QString& jobPath);
+// Whether a job of that order, queued or done, was done without paper for that reason.
+bool OrderJobDoneWithoutPaper(const QString& jobFolder, int orderKind, const QString& orderNo, const QString& reason);
 
 // A job of the "done" folder that was given up on: its name, the stamp of its "OUT" line
 // ("yyMMdd_HHmmss") and the reasons written there.

@@ -36,6 +36,8 @@ struct Witnesses {
     QHash<QString, int> highest;                 // by day|type
     QString readFault;                           // the notice of a record that could not be read
     bool writeFault = false;
+    // Lines that could not be written: they go with the next append that can be.
+    QStringList owed;
 };
 Witnesses& witnesses() {
     static Witnesses w;
@@ -145,8 +147,12 @@ bool appendWholeLines(const QString& path, const QStringList& lines, QString* fa
     return false;
 }
 
-// Into today's file; call with the lock held.
-bool appendToRecord(Witnesses& w, const QStringList& lines) {
+// Into today's file, after the lines still owed; what cannot be written stays owed. Call with
+// the lock held.
+bool appendToRecord(Witnesses& w, QStringList lines) {
+    lines = w.owed + lines;
+    w.owed = lines;
+    if (lines.isEmpty()) return true;
     const QString dir = recordFolder(w.folder);
     const QString path = JoinPath(dir, WallNow().toString(QStringLiteral("yyMMdd")));
     const QString detail = lines.join(QStringLiteral(" / "));
@@ -160,6 +166,7 @@ bool appendToRecord(Witnesses& w, const QStringList& lines) {
         noticeFault(w, false, path, fileFault(path, true), failure + ' ' + detail);
         return false;
     }
+    w.owed.clear();
     if (w.writeFault) {
         w.writeFault = false;
         if (w.readFault.isEmpty())
@@ -269,6 +276,7 @@ Witnesses& loaded(const QString& jobFolder) {
     w.highest.clear();
     w.readFault.clear();
     w.writeFault = false;
+    w.owed.clear();
     ClearNotice(kRecordNoticeKey);
     QSet<QString> recorded;
     readRecord(w, recorded);
@@ -278,6 +286,8 @@ Witnesses& loaded(const QString& jobFolder) {
 }
 
 thread_local JobSlipNumberScope* t_jobNumberScope = nullptr;
+
+QString numberLine(const QString& day, int number) { return kJobNumberLine + day + ' ' + QString::number(number); }
 
 }  // namespace
 
@@ -340,6 +350,13 @@ QString SlipNumberRecordLine(int orderType, const QString& orderNo, const QStrin
     return kNumberLine + QString::number(orderType) + '\t' + orderNo + '\t' + day + '\t' + QString::number(number);
 }
 
+bool AppendOwedSlipRecordLines(const QString& jobFolder) {
+    QMutexLocker locked(&witnesses().lock);
+    // Lines are owed only to the folder whose witnesses were read: no reading starts here.
+    Witnesses& w = witnesses();
+    return jobFolder.isEmpty() || w.folder != jobFolder || appendToRecord(w, {});
+}
+
 bool AppendSlipRecordLines(const QString& jobFolder, const QStringList& lines) {
     if (jobFolder.isEmpty() || lines.isEmpty()) return lines.isEmpty();
     QMutexLocker locked(&witnesses().lock);
@@ -381,6 +398,9 @@ JobSlipNumberScope::JobSlipNumberScope(const QString& jobFolder, const QString& 
                                        const QString& orderNo)
     : m_folder(jobFolder), m_name(jobName), m_orderType(orderType), m_orderNo(orderNo), m_outer(t_jobNumberScope) {
     t_jobNumberScope = this;
+    // A job tried again already holds its number: the same line is not written twice.
+    const JobFileNotes notes = jobFolder.isEmpty() ? JobFileNotes{} : readJobNotes(jobFolder, jobName);
+    if (notes.number > 0) m_noted = numberLine(notes.day, notes.number);
 }
 
 JobSlipNumberScope::~JobSlipNumberScope() { t_jobNumberScope = m_outer; }
@@ -389,7 +409,7 @@ void NoteSlipNumberOfJob(int orderType, const QString& orderNo, const QString& d
     JobSlipNumberScope* scope = t_jobNumberScope;
     if (!scope || scope->m_folder.isEmpty() || scope->m_orderType != orderType || scope->m_orderNo != orderNo || number <= 0)
         return;
-    const QString line = kJobNumberLine + day + ' ' + QString::number(number);
+    const QString line = numberLine(day, number);
     if (scope->m_noted == line) return;
     QString failure;
     if (appendWholeLines(JoinPath(scope->m_folder, scope->m_name), {line}, &failure))

@@ -55,7 +55,11 @@ bool RecordAutomaticSlipJob(const QString& jobFolder, const QString& jobName);
 // AppendSlipRecordLines: many lines of one poll go to the disk with one sync.
 QString AutomaticSlipJobRecordLine(const QString& jobName);
 QString SlipNumberRecordLine(int orderType, const QString& orderNo, const QString& day, int number);
+// False when the lines are not on the disk: they stay owed and go first with the next append
+// that can be written; they count for the run meanwhile.
 bool AppendSlipRecordLines(const QString& jobFolder, const QStringList& lines);
+// Only the lines still owed; true when none are left.
+bool AppendOwedSlipRecordLines(const QString& jobFolder);
 
 struct RecordedSlipNumber {
     QString day;  // "yyyy-MM-dd", the day the number belongs to

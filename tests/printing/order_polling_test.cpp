@@ -1,26 +1,37 @@
 #include "printing/order_polling.h"
 
+#include "catalogue/nuv_escape.h"
+#include "catalogue/order_text.h"
 #include "common/background.h"
 #include "common/clock.h"
 #include "common/reset.h"
 #include "common/settings_store.h"
 #include "common/timing.h"
+#include "common/user_registry.h"
 #include "fake_server/endpoints_delivery.h"
+#include "fake_server/endpoints_delivery_entry.h"
+#include "fake_server/endpoints_entry.h"
 #include "fake_server/endpoints_slips.h"
 #include "fake_server/endpoints_takeout.h"
 #include "orders/delivery/delivery_accept.h"
 #include "orders/delivery/delivery_board.h"
 #include "orders/delivery/ui/frm_delivery.h"
+#include "orders/delivery/ui/frm_delivery_entry.h"
+#include "orders/entry/registration_check.h"
 #include "orders/takeout/takeout_board.h"
 #include "orders/takeout/ui/frm_takeout.h"
+#include "orders/takeout/ui/frm_takeout_entry.h"
+#include "pickers/menu_selection.h"
 #include "printing/golden_slips.h"
+#include "printing/phone_registrations.h"
 #include "printing/print_guard.h"
 #include "printing/print_spool.h"
 #include "printing/slip_fixture.h"
-#include "support/recording_message_box.h"
-#include "support/grid_mouse.h"
 #include "support/counted_syncs.h"
+#include "support/grid_mouse.h"
+#include "support/recording_message_box.h"
 #include "support/recording_surface.h"
+#include "support/settled_window.h"
 #include "support/socat_pty.h"
 #include "support/thread_cpu.h"
 
@@ -29,6 +40,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -190,6 +202,79 @@ protected:
         for (const FakeRequest& r : server.requests())
             if (r.path == path) out << QString::fromStdString(r.rawBody);
         return out;
+    }
+
+    // A telephone order through its entry window, as staff register one with that menu
+    // picked: the order it made.
+    int registerByTelephone(int orderType, const QString& phone, const QString& picked) {
+        std::unique_ptr<OrderEntryForm> form;
+        if (orderType == 0) {
+            auto entry = std::make_unique<frm포장_수기등록>();
+            openEntryWindow(entry.get());
+            g_Selection.g_MenuSelection = picked;
+            entry->Disp_메뉴(g_Selection.g_MenuSelection);
+            form = std::move(entry);
+        } else {
+            auto entry = std::make_unique<frm배달_수기등록>();
+            openEntryWindow(entry.get());
+            entry->addressChosen(FoundAddress{pollUtf8("서울 강남구 역삼동 737"), pollUtf8("서울 강남구 테헤란로 201"),
+                                              pollUtf8("역삼동"), QStringLiteral("127.0366"), QStringLiteral("37.5006")});
+            g_Selection.g_MenuSelection = picked;
+            entry->Disp_메뉴(g_Selection.g_MenuSelection);
+            form = std::move(entry);
+        }
+        form->txt연락처->setText(phone);
+        QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+        EXPECT_TRUE(form->registered());
+        return lastOrder(orderType);
+    }
+    // The same registration as a program killed after the send and before the list after it
+    // leaves it: marked against the list before, sent, never settled.
+    int registerStraight(int orderType, const QString& phone, const QString& picked) {
+        g_Selection.g_MenuSelection = picked;
+        const BoardKind& board = orderType == 0 ? TakeoutBoardKind() : DeliveryBoardKind();
+        const std::optional<QSet<QString>> before = ReadPhoneOrderNumbers(board, phone);
+        EXPECT_TRUE(before.has_value());
+        NotePhoneRegistration(orderType, PhoneNumberDigits(phone), before.value_or(QSet<QString>{}));
+        RequestBody body;
+        body.add(QStringLiteral("phonet"), PhoneDigits(phone));
+        if (orderType == 0) {
+            body.add(QStringLiteral("day"), today())
+                .add(QStringLiteral("time"), pollUtf8("오후 6시 30분"))
+                .add(QStringLiteral("menu"), NuvEncodeAA(XML_Order(g_Selection.g_MenuSelection)));
+        } else {
+            body.add(QStringLiteral("menut"), NuvEncodeAA(XML_Order(g_Selection.g_MenuSelection)));
+        }
+        const QString path = orderType == 0 ? QStringLiteral("/vbPHP/TOorder.php") : QStringLiteral("/vbPHP/deliveryorder.php");
+        EXPECT_TRUE(ServerPost(QStringLiteral("registration"), path, body).text.contains(pollUtf8("성공")));
+        return lastOrder(orderType);
+    }
+    int lastOrder(int orderType) {
+        int num = 0;
+        server.withStore([&](FakeStore& s) {
+            num = orderType == 0 ? TakeoutFake(s).orders.back().num : DeliveryFake(s).orders.back().num;
+        });
+        return num;
+    }
+    // A customer's web order, waiting, of that phone; its detail is the sample's.
+    void addWebOrderOfPhone(int orderType, int num, const std::string& phone) {
+        const std::string day = today().toStdString();
+        server.withStore([&](FakeStore& s) {
+            const std::map<std::string, std::string> fields{{"regdatess", day + " 12:00:00"}, {"phone", phone}, {"toname", "웹주문"}};
+            if (orderType == 0) {
+                TakeoutFake(s).orders.push_back({num, day, "대기", fields});
+                SlipsFake(s).takeout[std::to_string(num)] = kSampleTakeoutOrder;
+            } else {
+                DeliveryFake(s).orders.push_back({num, day, "대기", fields});
+                SlipsFake(s).delivery[std::to_string(num)] = kSampleDeliveryOrder;
+            }
+        });
+    }
+    // An entry window as its board opens it, after its first activation.
+    static void openEntryWindow(OrderEntryForm* form) {
+        form->m_FirstActivated = true;
+        form->show();
+        EXPECT_TRUE(PumpUntil([form] { return !form->m_FirstActivated && !form->picWait->isVisible(); }));
     }
 
     FakeServer server;
@@ -601,6 +686,8 @@ TEST_F(OrderPolling, ASlipGivenUpOnAMissingPrinterIsNamedUntilDismissedAndAgainA
     ASSERT_TRUE(job.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(job.readAll()).split(QStringLiteral("\r\n"));
     EXPECT_EQ(lines.filter(QStringLiteral("OUT ")).size(), 1);
+    // Four tries, one number: each try found it in the file.
+    EXPECT_EQ(lines.filter(QStringLiteral("NUMBER ")).size(), 1);
     EXPECT_TRUE(lines.filter(QStringLiteral("OUT ")).value(0).endsWith(pollUtf8(" 출력 실패: 그릴(COM5)을(를) 열 수 없습니다!")));
     EXPECT_FALSE(lines.join('|').contains('\n'));
     FlushLogs();
@@ -1015,50 +1102,211 @@ TEST_F(OrderPolling, SlipsWhoseMarksFailToCommitStayOwedForTheNextPoll) {
     EXPECT_EQ(jobCount(), 2);
 }
 
-// A telephone order registered from this client, which the server lists already accepted,
-// came in at its registration: with the sheet on 주문접수시 the poll queues its sheet (and the
-// bill of the acceptance) once, also when the program stops between the registration and the
-// poll and between two polls; with 주문수락시 it gets what it got before. Another order of the
-// same phone that was listed before the registration is not taken for it.
-TEST_F(OrderPolling, ATelephoneOrderRegisteredHerePrintsItsSheetOnce) {
-    kTOTakeToAccept.write(0);
-    kDeliveryTakeToAccept.write(0);
-    const std::string phone = "010-5555-6666";
-    int num = 3100;
-    for (int type : {0, 1}) {
-        for (int sheetTiming : {0, 1}) {
-            SCOPED_TRACE(testing::Message() << "type " << type << ", sheet timing " << sheetTiming);
-            const int earlier = ++num, registered = ++num;
-            const std::string day = today().toStdString();
-            const std::string accepted = type == 0 ? "접수" : "수락";
-            const auto add = [&](int n) {
-                server.withStore([&](FakeStore& s) {
-                    const std::map<std::string, std::string> fields{
-                        {"regdatess", day + " 12:00:00"}, {"phone", phone}, {"toname", "웹주문"}};
-                    if (type == 0)
-                        TakeoutFake(s).orders.push_back({n, day, accepted, fields});
-                    else
-                        DeliveryFake(s).orders.push_back({n, day, accepted, fields});
-                });
-            };
-            add(earlier);
-            NotePhoneRegistration(type, QStringLiteral("01055556666"), {QString::number(earlier)});
-            // The server took it; the program stops before the next poll.
-            add(registered);
-            restartClient();
-            g_Printer.g_OrderSheetTiming = sheetTiming;
-            for (int poll = 0; poll < 2; ++poll) {
-                EXPECT_TRUE(출력_검색_포장());
-                EXPECT_TRUE(출력_검색_배달());
-                restartClient();
-                g_Printer.g_OrderSheetTiming = sheetTiming;
-            }
-            EXPECT_EQ(jobsOf(type, registered), QStringList({"sheet", "bill"}));
-            // First seen accepted, as ever: the sheet only when it prints on acceptance.
-            EXPECT_EQ(jobsOf(type, earlier), sheetTiming == 1 ? QStringList({"sheet", "bill"}) : QStringList({"bill"}));
-            EXPECT_TRUE(PhoneRegistrations(type).isEmpty());
-        }
+// A poll whose record lines and job folder could not be made durable (the record's folder is a
+// file, the disk fails the folder's sync): its jobs are put in place, since the marks and the
+// job files guard the slips meanwhile, but neither counts as written. The next poll, with
+// nothing new, writes the owed lines into the record and syncs the folder again, once.
+TEST_F(OrderPolling, RecordLinesAndAFolderSyncThatFailedAreWrittenAtTheNextPoll) {
+    addTakeout(2100, "접수");
+    g_Printer.g_OrderSheetTiming = 1;  // sheet and bill of an accepted order
+    g_Printer.g_BillTiming = 0;
+    const QString record = g_Shell.g_PrintJobFolder + QStringLiteral("/record");
+    ASSERT_TRUE(QDir(record).removeRecursively());
+    {
+        QFile blocker(record);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     }
+    EXPECT_TRUE(출력_검색_포장());  // the witnesses are read; the record cannot be
+    FailingFolderSyncs() = 1;
+    addTakeout(2101, "접수");
+    EXPECT_TRUE(출력_검색_포장());
+    EXPECT_EQ(FailingFolderSyncs(), 0);
+    QStringList jobs = QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files, QDir::Name);
+    jobs.removeAll(QStringLiteral("record"));
+    ASSERT_EQ(jobs.size(), 4);
+
+    ASSERT_TRUE(QFile::remove(record));
+    const long folderSyncs = CountedFolderSyncs();
+    EXPECT_TRUE(출력_검색_포장());
+    EXPECT_EQ(CountedFolderSyncs() - folderSyncs, 1);
+    QFile day(record + QStringLiteral("/") + WallNow().toString(QStringLiteral("yyMMdd")));
+    ASSERT_TRUE(day.open(QIODevice::ReadOnly));
+    const QStringList lines = WholeLinesOf(day.readAll());
+    for (const QString& job : jobs) EXPECT_EQ(lines.count(QStringLiteral("A\t") + job), 1) << job.toStdString();
+    EXPECT_TRUE(출력_검색_포장());
+    EXPECT_EQ(CountedFolderSyncs() - folderSyncs, 1);
+}
+
+// An order whose menu came closed and empty, for each kind and sheet timing, accepted by the
+// poll: neither its sheet nor its bill prints, both jobs say why, and staff are told once,
+// also when they clicked the notice away before the second job and after a restart.
+TEST_F(OrderPolling, AnOrderWithoutLinesPrintsNeitherSheetNorBillAndIsToldOnce) {
+    const auto withoutMenu = [](std::string order) {
+        const size_t menu = order.find("menu[<menuliner>");
+        return order.substr(0, menu) + "menu[]menu ";
+    };
+    int num = 2200;
+    for (const int type : {0, 1})
+        for (const int sheetTiming : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << (type == 0 ? "takeout" : "delivery") << ", sheet timing " << sheetTiming);
+            ++num;
+            g_Shell.g_FilePrint = true;
+            g_Printer.g_OrderSheetTiming = sheetTiming;
+            g_Printer.g_BillTiming = 0;
+            kTOTakeToAccept.write(1);
+            kDeliveryTakeToAccept.write(1);
+            type == 0 ? addTakeout(num, "대기") : addDelivery(num, "대기");
+            server.withStore([&](FakeStore& s) {
+                (type == 0 ? SlipsFake(s).takeout : SlipsFake(s).delivery)[std::to_string(num)] =
+                    withoutMenu(type == 0 ? kSampleTakeoutOrder : kSampleDeliveryOrder);
+            });
+            const auto poll = [type] { return type == 0 ? 출력_검색_포장() : 출력_검색_배달(); };
+            EXPECT_TRUE(poll());
+            EXPECT_EQ(jobsOf(type, num), (QStringList{"sheet", "bill"}));
+            PrintSpoolRunner runner(PrintSpoolJob, {});
+            EXPECT_EQ(runner.Tick(), PrintSpoolRunner::Outcome::Printed);
+            const QString told = (type == 0 ? pollUtf8("포장 ") : pollUtf8("배달 ")) + QString::number(num) +
+                                 pollUtf8("번 주문에 메뉴가 없어 주문서와 계산서를 출력하지 않습니다");
+            EXPECT_EQ(surface.notices, QStringList{told});
+            EXPECT_TRUE(DismissShownNotice());
+            EXPECT_EQ(runner.Tick(), PrintSpoolRunner::Outcome::Printed);
+            restartClient();
+            g_Shell.g_FilePrint = true;
+            PrintSpoolRunner again(PrintSpoolJob, {});
+            EXPECT_TRUE(poll());
+            EXPECT_EQ(again.Tick(), PrintSpoolRunner::Outcome::NoJob);
+
+            EXPECT_EQ(surface.notices, (QStringList{told, QString()}));
+            EXPECT_FALSE(QFile::exists(path(WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log"))));
+            const QString done = g_Shell.g_PrintJobFolder + QStringLiteral("/done");
+            const QStringList jobs = QDir(done).entryList({QStringLiteral("*_") + QString::number(type) + '_' +
+                                                           QString::number(num) + QStringLiteral("_*")},
+                                                          QDir::Files);
+            ASSERT_EQ(jobs.size(), 2);
+            for (const QString& job : jobs) {
+                QFile f(done + '/' + job);
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                EXPECT_TRUE(WholeLinesOf(f.readAll()).contains(pollUtf8("NO DOCUMENT 주문에 메뉴가 없습니다"))) << job.toStdString();
+            }
+            surface.notices.clear();
+        }
+}
+
+// The slips the day's print log holds: each after its printer's header line.
+struct LoggedSlip {
+    QString printer;
+    QString text;
+};
+QList<LoggedSlip> loggedSlips(const QString& log) {
+    // "[HH:mm:ss.zzz] <printer> " and forty "=": the header line of each slip.
+    static const QRegularExpression header(QStringLiteral("\\[\\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\] (\\S+) ={40}\r\n"));
+    QList<QRegularExpressionMatch> headers;
+    for (QRegularExpressionMatchIterator it = header.globalMatch(log); it.hasNext();) headers.append(it.next());
+    QList<LoggedSlip> slips;
+    for (qsizetype i = 0; i < headers.size(); ++i) {
+        const qsizetype end = i + 1 < headers.size() ? headers[i + 1].capturedStart() : log.size();
+        slips.append({headers[i].captured(1), log.mid(headers[i].capturedEnd(), end - headers[i].capturedEnd())});
+    }
+    return slips;
+}
+
+// Telephone orders registered here through the entry windows, which the server lists already
+// accepted: each is known by the order it made, whatever its phone, and the program is killed
+// between the registration and the first poll. The counter gets each one's kitchen sheet with
+// its own lines once, under either sheet timing and for both kinds, and its bill once; a web
+// order of the same phone gets only what it gets as ever. A kill that came before the list
+// after the send was read leaves the mark to the poll: alone it is settled there; with a web
+// order of the phone beside it nothing tells which is which, so no sheet stands in for it and,
+// with the sheet on arrival, staff are told once. So they are when the list before the send
+// could not be read.
+TEST_F(OrderPolling, EveryTelephoneOrderRegisteredHerePrintsItsSheetOnce) {
+    enum class Road { Window, KilledBeforeTheListAfter, ListBeforeUnread };
+    struct Case {
+        const char* name;
+        const char* phone[2];  // takeout, delivery as typed
+        Road road;
+        bool webOrder;
+        bool registeredTwice;
+        bool toldAtArrival;  // nothing tells the order: with the sheet on arrival staff are told
+    };
+    const Case cases[] = {
+        {"a phone without digits", {"-", ""}, Road::Window, false, false, false},
+        {"a web order of the phone before the poll", {"010-5555-6666", "010-5555-6666"}, Road::Window, true, false, false},
+        {"two registrations of one phone", {"010-5555-7777", "010-5555-7777"}, Road::Window, false, true, false},
+        {"killed before the list after the send", {"010-5555-8888", "-"}, Road::KilledBeforeTheListAfter, false, false, false},
+        {"killed before the list after, a web order beside", {"010-5555-9999", "010-5555-9999"},
+         Road::KilledBeforeTheListAfter, true, false, true},
+        {"the list before the send unread", {"010-5555-1111", "010-5555-1111"}, Road::ListBeforeUnread, false, false, true},
+    };
+    const char* const picks[2] = {"짜장면◈1◈2◈7000◈14000", "짬뽕◈1◈1◈8000◈8000"};
+    const char* const sheetTitle[2] = {"< 포장 주문서 >", "★★ 배달 주문서 ★★"};
+    const QString printLog = WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log");
+    const auto configure = [this](int sheetTiming) {
+        SetUserRegistryFolder(path(QStringLiteral("registry")));
+        g_Shell.g_FilePrint = true;  // the print log is the output
+        g_Printer.g_OrderSheetTiming = sheetTiming;
+        g_Printer.g_BillTiming = 0;
+        kTOTakeToAccept.write(0);
+        kDeliveryTakeToAccept.write(0);
+    };
+    server.withStore([](FakeStore& s) {
+        EntryFake(s).registeredState = "접수";
+        DeliveryEntryFake(s).registeredState = "수락";
+    });
+    for (const Case& c : cases)
+        for (const int type : {0, 1})
+            for (const int sheetTiming : {0, 1}) {
+                SCOPED_TRACE(testing::Message() << c.name << (type == 0 ? ", takeout" : ", delivery") << ", sheet timing "
+                                                << sheetTiming);
+                configure(sheetTiming);
+                const QString phone = pollUtf8(c.phone[type]);
+                QList<int> registered;
+                const std::string list = (type == 0 ? TakeoutBoardKind() : DeliveryBoardKind()).listPath.toStdString();
+                if (c.road == Road::ListBeforeUnread) server.dropUnheard(list, 1);
+                for (int n = 0; n < (c.registeredTwice ? 2 : 1); ++n)
+                    registered << (c.road == Road::KilledBeforeTheListAfter ? registerStraight(type, phone, pollUtf8(picks[n]))
+                                                                            : registerByTelephone(type, phone, pollUtf8(picks[n])));
+                const int webNum = lastOrder(type) + 1000;
+                if (c.webOrder) addWebOrderOfPhone(type, webNum, phone.toStdString());
+                // The program is killed before the next poll.
+                restartClient();
+                configure(sheetTiming);
+                const qsizetype logged = loggedSlips(readAll(printLog)).size();
+                PrintSpoolRunner runner(PrintSpoolJob, {});
+                for (int poll = 0; poll < 2; ++poll) {
+                    EXPECT_TRUE(type == 0 ? 출력_검색_포장() : 출력_검색_배달());
+                    while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+                    }
+                }
+                QCoreApplication::processEvents();  // the notices come by queued calls
+
+                const QList<LoggedSlip> slips = loggedSlips(readAll(printLog)).mid(logged);
+                const auto count = [&](const QString& title, const QString& line) {
+                    return std::count_if(slips.cbegin(), slips.cend(), [&](const LoggedSlip& s) {
+                        return s.printer == pollUtf8("카운터") && s.text.contains(title) && s.text.contains(line);
+                    });
+                };
+                const bool lost = c.toldAtArrival && sheetTiming == 0;
+                for (int n = 0; n < registered.size(); ++n) {
+                    const QString line = pollUtf8(picks[n]).section(QStringLiteral("◈"), 0, 0);
+                    EXPECT_EQ(count(pollUtf8(sheetTitle[type]), line), lost ? 0 : 1) << "order " << registered[n];
+                    EXPECT_EQ(count(pollUtf8("[ 영 수 증 ]"), line), 1) << "order " << registered[n];
+                }
+                // The web order's sheet on arrival, or nothing before staff accept it.
+                EXPECT_EQ(count(pollUtf8(sheetTitle[type]), pollUtf8("김치찌개")), c.webOrder && sheetTiming == 0 ? 1 : 0);
+                QStringList candidates;
+                if (c.webOrder) candidates << QString::number(registered[0]) << QString::number(webNum);
+                const QStringList told =
+                    lost ? QStringList{UnsettledRegistrationNotice(type, PhoneNumberDigits(phone), candidates)} : QStringList{};
+                EXPECT_EQ(surface.notices, told);
+                EXPECT_TRUE(PhoneRegistrations(type).isEmpty());
+                // Done with: no later case's poll meets them on a step again.
+                for (const int num : registered + QList<int>{webNum}) setServerState(type, num, "완료");
+                while (DismissShownNotice()) {
+                }
+                surface.notices.clear();
+            }
+    EXPECT_TRUE(server.violations().empty());
 }
 
 }  // namespace order_polling_test

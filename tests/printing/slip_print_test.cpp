@@ -353,7 +353,7 @@ TEST_F(SlipPrinting, ALoadWithoutItsMenuWaitsAndOnlyAClosedEmptyMenuIsAnOrderWit
     const QString empty = job(0, 0, "103", "웹주문");
     EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Printed);
     EXPECT_TRUE(doneText(empty).contains(utf8("NO DOCUMENT 주문에 메뉴가 없습니다\r\nOUT "))) << doneText(empty).toStdString();
-    EXPECT_EQ(shownNotice(), utf8("포장 103번 주문에 메뉴가 없어 주문서를 출력하지 않았습니다"));
+    EXPECT_EQ(shownNotice(), utf8("포장 103번 주문에 메뉴가 없어 주문서와 계산서를 출력하지 않습니다"));
     for (int com : {3, 4, 5}) EXPECT_TRUE(ptys[com]->readAvailable(1, 100).isEmpty()) << com;
 
     // Cut inside a field before the menu, the order never loads, whatever follows.

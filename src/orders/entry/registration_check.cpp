@@ -18,35 +18,39 @@ std::optional<QSet<QString>> listedNumbersOfPhone(const BoardKind& board, const 
 
 }  // namespace
 
-std::optional<QSet<QString>> PhoneOrderNumbers(const QString& listReply, const QString& phone) {
+ListedOrders ReadListedOrders(const QString& listReply) {
+    ListedOrders listed;
     // Every board's list carries the count of all its orders ahead of its records; asked for
     // every state, it lists exactly that many. A page that is no list has no such count, and a
     // record's field is none.
     QString count;
     bool countClosed = false;
-    if (!ReadNamedField(ListReplyHead(listReply), QStringLiteral("allcount"), count, &countClosed) || !countClosed)
-        return std::nullopt;
+    const bool counted = ReadNamedField(ListReplyHead(listReply), QStringLiteral("allcount"), count, &countClosed) && countClosed;
     bool isNumber = false;
-    const int listed = count.trimmed().toInt(&isNumber);
+    const int expected = count.trimmed().toInt(&isNumber);
     bool recordsClosed = true;
     const QStringList records =
         ReadTaggedRecords(listReply, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"), &recordsClosed);
-    if (!isNumber || !recordsClosed || records.size() != listed) return std::nullopt;
-    QSet<QString> numbers;
-    const QString wanted = PhoneNumberDigits(phone);
-    if (wanted.isEmpty()) return numbers;
+    listed.whole = counted && isNumber && recordsClosed && records.size() == expected;
     for (const QString& record : records) {
         const RecordFields field(record);
-        // A record without its number could never be told from another.
         const QString num = field["num"].trimmed();
-        if (!num.isEmpty() && PhoneNumberDigits(field["phone"]) == wanted) numbers.insert(num);
+        if (!num.isEmpty()) listed.byNumber.insert(num, {PhoneNumberDigits(field["phone"]), field["YN"].trimmed()});
     }
+    return listed;
+}
+
+std::optional<QSet<QString>> PhoneOrderNumbers(const QString& listReply, const QString& phone) {
+    const ListedOrders listed = ReadListedOrders(listReply);
+    if (!listed.whole) return std::nullopt;
+    QSet<QString> numbers;
+    const QString wanted = PhoneNumberDigits(phone);
+    for (auto it = listed.byNumber.cbegin(); it != listed.byNumber.cend(); ++it)
+        if (it->phoneDigits == wanted) numbers.insert(it.key());
     return numbers;
 }
 
 std::optional<QSet<QString>> ReadPhoneOrderNumbers(const BoardKind& board, const QString& phone) {
-    // A number without digits names no record: the list could not tell its order apart.
-    if (PhoneNumberDigits(phone).isEmpty()) return std::nullopt;
     BoardFilter fromToday;
     fromToday.state = -1;
     std::optional<QSet<QString>> numbers = listedNumbersOfPhone(board, fromToday, phone);
@@ -70,13 +74,6 @@ RegistrationSeen RegistrationSeenIn(const std::optional<QSet<QString>>& before, 
     for (const QString& num : *after)
         if (!before->contains(num)) return RegistrationSeen::Registered;
     return RegistrationSeen::NotRegistered;
-}
-
-RegistrationSeen LookForRegistration(const BoardKind& board, const QString& phone,
-                                     const std::optional<QSet<QString>>& before) {
-    // Without the list of before there is nothing to compare with: no second request.
-    if (!before) return RegistrationSeen::Unread;
-    return RegistrationSeenIn(before, ReadPhoneOrderNumbers(board, phone));
 }
 
 QString RegistrationFoundText() {

@@ -8,7 +8,6 @@
 #include "common/ui/click_label.h"
 #include "orders/takeout/takeout_board.h"
 #include "orders/takeout/takeout_entry.h"
-#include "printing/print_guard.h"
 #include "orders/takeout/ui/frm_takeout.h"
 #include "orders/takeout/ui/frm_takeout_entry.h"
 #include "printing/print_guard.h"
@@ -285,9 +284,13 @@ TEST_F(TakeoutEntryTest, RegistrationSendsTheExactBodyAndClosesOnSuccess) {
     EXPECT_TRUE(form->registered());
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->result(), QDialog::Accepted);
-    // Marked as registered here before it went, with the phone's orders before it: the poll
-    // that meets the new order prints its kitchen sheet as for an order that came in now.
-    EXPECT_TRUE(PhoneRegistrations(0).contains(u("01099990000")));
+    // Marked as registered here before it went, and as taken once the server said so: the poll
+    // that meets its order prints its kitchen sheet as for an order that came in now. (A
+    // pickup day gone by is in none of the lists read after it: the order stays unknown.)
+    const QList<PhoneRegistration> marks = PhoneRegistrations(0);
+    ASSERT_EQ(marks.size(), 1);
+    EXPECT_EQ(marks[0].phoneDigits, u("01099990000"));
+    EXPECT_TRUE(marks[0].taken);
     // No look-up: no associate registration.
     EXPECT_EQ(sent("/program/RecommendPhoneShopMoveNoSMS.php").size(), 0u);
     EXPECT_TRUE(server.violations().empty());

@@ -16,7 +16,9 @@
 #include "orders/entry/entry_times.h"
 #include "pickers/menu_selection.h"
 #include "pickers/ui/menu_picker_main.h"
+#include "printing/phone_registrations.h"
 #include "printing/print_guard.h"
+#include "printing/printer_settings.h"
 #include "state/program_state.h"
 
 #include <QApplication>
@@ -384,33 +386,58 @@ std::optional<int> polledOrderType(const BoardKind& board) {
 std::optional<ServerReply> OrderEntryForm::postRegistration(const QString& path, const RequestBody& body,
                                                             const BoardKind& board) {
     m_registrationPhone = txt연락처->text();
+    m_registrationMark.clear();
     ServerReply reply;
     if (!withWait([&] {
             m_ordersBefore = ReadPhoneOrderNumbers(board, m_registrationPhone);
             // Stored before it is sent: a program that ends once the server took it still
             // prints the order's kitchen sheet as one that came in now.
             if (const std::optional<int> type = polledOrderType(board); type && m_ordersBefore)
-                NotePhoneRegistration(*type, PhoneNumberDigits(m_registrationPhone), *m_ordersBefore);
+                m_registrationMark = NotePhoneRegistration(*type, PhoneNumberDigits(m_registrationPhone), *m_ordersBefore);
             reply = ServerPost(QStringLiteral("수기등록"), path, body, QStringLiteral("_WinHttp"));
         }))
         return std::nullopt;
     return reply;
 }
 
-void OrderEntryForm::dropRegistrationMark(const BoardKind& board) {
-    if (const std::optional<int> type = polledOrderType(board))
-        DropPhoneRegistration(*type, PhoneNumberDigits(m_registrationPhone));
+namespace {
+// The server took the registration: its mark is settled to the order it made, read from the
+// lists after it (none when they could not be read: the polls settle it then). It touches no
+// window: the one that sent it may be gone.
+void registrationTaken(const BoardKind& board, const QString& mark, const QString& phone,
+                       const std::optional<QSet<QString>>& after) {
+    const std::optional<int> type = polledOrderType(board);
+    if (!type) return;
+    if (mark.isEmpty()) {
+        // Without the list of before, no list tells which order it made.
+        TellUnsettledRegistration(*type, QStringLiteral("unmarked ") + QString::number(WallNow().toMSecsSinceEpoch()),
+                                  PhoneNumberDigits(phone), {}, g_Printer.g_OrderSheetTiming);
+        return;
+    }
+    SettleTakenRegistration(*type, mark, after);
 }
+}  // namespace
 
 void OrderEntryForm::sendRegistration(const QString& path, const RequestBody& body, const BoardKind& board,
                                       MsgIcon failureIcon) {
     const std::optional<ServerReply> reply = postRegistration(path, body, board);
     if (!reply) return;
     switch (WriteOutcomeOf(*reply)) {
-    case WriteOutcome::Done: m_Registered = true; break;
+    case WriteOutcome::Done: {
+        m_Registered = true;
+        // Which order it made is read now, before a web order of the same phone can join the list.
+        const QString phone = m_registrationPhone;
+        const QString mark = m_registrationMark;
+        std::optional<QSet<QString>> after;
+        withWait([&] {
+            if (polledOrderType(board) && !mark.isEmpty()) after = ReadPhoneOrderNumbers(board, phone);
+        });
+        registrationTaken(board, mark, phone, after);
+        break;
+    }
     case WriteOutcome::Unknown: settleUnknownRegistration(board, failureIcon); break;
     case WriteOutcome::Refused:
-        dropRegistrationMark(board);
+        DropPhoneRegistration(m_registrationMark);
         MsgBox(QStringLiteral("실패! 다시 시도해주세요."), failureIcon);
         break;
     }
@@ -418,16 +445,21 @@ void OrderEntryForm::sendRegistration(const QString& path, const RequestBody& bo
 
 void OrderEntryForm::settleUnknownRegistration(const BoardKind& board, MsgIcon failureIcon) {
     UserRequestScope hold(this);
-    RegistrationSeen seen = RegistrationSeen::Unread;
+    std::optional<QSet<QString>> after;
     WriteLog(m_shape.formName + QStringLiteral(" 등록 결과 확인 불가: 목록에서 확인합니다."));
-    if (!withWait([&] { seen = LookForRegistration(board, m_registrationPhone, m_ordersBefore); })) return;
-    switch (seen) {
+    // Without the list of before there is nothing to compare with: no second request.
+    if (!withWait([&] {
+            if (m_ordersBefore) after = ReadPhoneOrderNumbers(board, m_registrationPhone);
+        }))
+        return;
+    switch (RegistrationSeenIn(m_ordersBefore, after)) {
     case RegistrationSeen::Registered:
         m_Registered = true;
+        registrationTaken(board, m_registrationMark, m_registrationPhone, after);
         MsgBox(RegistrationFoundText());
         break;
     case RegistrationSeen::NotRegistered:
-        dropRegistrationMark(board);
+        DropPhoneRegistration(m_registrationMark);
         MsgBox(RegistrationNotFoundText(), failureIcon);
         break;
     case RegistrationSeen::Unread: MsgBox(RegistrationUnreadText(), MsgIcon::Exclamation); break;

@@ -176,8 +176,6 @@ protected:
     // registration (m_Registered, and staff are told it was found); none found says so and
     // staff may press again. The window takes no input until the list has answered.
     void settleUnknownRegistration(const BoardKind& board, MsgIcon failureIcon);
-    // The mark that a registration was sent from here, taken back once staff learn it made no order.
-    void dropRegistrationMark(const BoardKind& board);
     void showWait(bool on);
 
     QFrame* frMemo;
@@ -188,6 +186,8 @@ protected:
     // them just before; none when that list could not be read.
     std::optional<QSet<QString>> m_ordersBefore;
     QString m_registrationPhone;
+    // The mark that the registration was sent from here (printing/print_guard.h); "" for none.
+    QString m_registrationMark;
 
     bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;

@@ -1,0 +1,59 @@
+#pragma once
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Which order a telephone registration made here is (the marks of print_guard.h). It is known
+// by its own number, never by its phone: a web order of the same phone, or a second
+// registration of it, never takes another's mark, and a phone without digits counts like any.
+// The number is read from what the server lists, never from a clock: an order of the phone
+// that the list just before the send did not hold, and that no other mark holds, is the
+// registration's. A mark stands for one order at most: with several such orders nothing tells
+// which it is, and staff are told so instead (with the sheet printed on arrival: at acceptance
+// the sheet follows the acceptance whatever the mark says).
+
+// After the server took the registration: the phone's order numbers in the lists read then
+// (none when they could not be read). One new number settles the mark now; otherwise it
+// stays pending for the polls. The mark and the other marks are read and written in one
+// transaction, so no poll settles them meanwhile.
+void SettleTakenRegistration(int orderType, const QString& key, const std::optional<QSet<QString>>& after);
+
+// What staff read when a registration's order could not be found: the kind, the phone, and
+// the orders it may be.
+QString UnsettledRegistrationNotice(int orderType, const QString& phoneDigits, const QStringList& candidates);
+// Shows it (it stays until staff click it away), when the sheet prints on arrival.
+void TellUnsettledRegistration(int orderType, const QString& key, const QString& phoneDigits,
+                               const QStringList& candidates, int orderSheetTiming);
+
+// The marks as one poll of the order type meets them, made inside the poll's SlipQueueBatch:
+// what it reads and writes of them is one transaction with the poll's slips, committed at the
+// batch's flush. A pending mark is settled from the poll's list when the list is whole (no
+// record can be missing): an order of its phone, never seen by this client, on a step of the
+// road, not listed before the registration and held by no other mark. While the list is not
+// whole, the orders that may be a pending mark's are held back from the poll (neither printed
+// nor accepted nor remembered), for a few polls at most. A mark that can never be settled
+// (several such orders, or none after those polls, or one a day old) is given up and staff
+// are told.
+class PolledRegistrations {
+public:
+    // listReply: the poll's list; sheetTiming: the order sheet's print timing of the poll.
+    PolledRegistrations(int orderType, const QString& listReply, int sheetTiming);
+    PolledRegistrations(const PolledRegistrations&) = delete;
+    PolledRegistrations& operator=(const PolledRegistrations&) = delete;
+
+    // The order may be a pending mark's: the poll leaves it for a later poll.
+    bool heldBack(const QString& orderNo) const { return m_heldBack.contains(orderNo); }
+    // Whether the order, which this client never saw, was registered here; its mark is used up
+    // in the poll's transaction.
+    bool registeredHere(const QString& orderNo);
+
+    // The polls a pending mark waits for its order, in one run of the program.
+    static constexpr int SettleTries = 6;
+
+private:
+    QHash<QString, QString> m_settled;  // order number -> the key of its mark
+    QSet<QString> m_heldBack;
+};
