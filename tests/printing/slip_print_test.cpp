@@ -567,6 +567,8 @@ TEST_F(SlipPrinting, HealthyDocumentsPrintBetweenTheRetriesOfOrdersWhoseLoadsSta
         SlipsFake(s).stalledTakeout.clear();
         for (const QString& order : stalled) SlipsFake(s).takeout[order.toStdString()] = kSampleTakeoutOrder;
     });
+    // Nothing stalls from here on: a busy machine's slow answer is no stall either.
+    PrintSpoolRunner::SetLoadLimitMs(60 * 1000);
     for (int tick = 0; tick < 60 && !QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files).isEmpty(); ++tick) {
         r.Tick();
         skippedMs += 1000;
