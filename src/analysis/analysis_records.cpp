@@ -158,26 +158,12 @@ qint64 OrderAmount(const QString& menuField) {
     static const QString close = QStringLiteral("</menuliner>");
     static const QString priceOpen = QStringLiteral("<mnuprice>");
     static const QString priceClose = QStringLiteral("</mnuprice>");
-    const QString menu = NuvDecodeAA(menuField);
     qint64 sum = 0;
-    qsizetype at = menu.indexOf(open);
-    while (at >= 0) {
-        const qsizetype start = at + open.size();
-        const qsizetype nextLine = menu.indexOf(open, start);
-        qsizetype end = nextLine < 0 ? menu.size() : nextLine;
-        const qsizetype closing = menu.indexOf(close, start);
-        if (closing >= 0 && closing < end) end = closing;
-        const QStringView line = QStringView(menu).mid(start, end - start);
-        const qsizetype p = line.indexOf(priceOpen);
-        if (p >= 0) {
-            const qsizetype from = p + priceOpen.size();
-            const qsizetype q = line.indexOf(priceClose, from);
-            QString price = (q < 0 ? line.mid(from) : line.mid(from, q - from)).toString();
-            price.remove(QLatin1Char(' '));
-            price.remove(QLatin1Char(','));
-            sum += ToNumber(price);
-        }
-        at = nextLine;
+    for (const QString& line : ReadMarkupBlocks(NuvDecodeAA(menuField), open, close)) {
+        QString price = MarkupElement(line, priceOpen, priceClose);
+        price.remove(QLatin1Char(' '));
+        price.remove(QLatin1Char(','));
+        sum += ToNumber(price);
     }
     return sum;
 }

@@ -858,12 +858,15 @@ QStringList ReadTaggedRecords(const QString& text, const QString& openTag, const
     return records;
 }
 
-QStringList ReadMarkupBlocks(const QString& text, const QString& openTag, const QString& closeTag, bool* allClosed) {
+QStringList ReadMarkupBlocks(const QString& text, const QString& openTag, const QString& closeTag, bool* allClosed,
+                             QList<bool>* eachClosed) {
     QStringList blocks;
     if (allClosed) *allClosed = true;
+    if (eachClosed) eachClosed->clear();
     PlainBlock b;
     for (qsizetype from = 0; plainBlock(text, openTag, closeTag, from, b); from = b.next) {
         if (!b.closed && allClosed) *allClosed = false;
+        if (eachClosed) eachClosed->append(b.closed);
         blocks.append(text.mid(b.start, b.end - b.start));
     }
     return blocks;

@@ -201,8 +201,9 @@ QStringList ReadTaggedRecords(const QString& text, const QString& openTag, const
 // ("<mnuname>...</mnuname>") hold names staff and customers typed, and nothing in them is a
 // field. Its blocks and elements are read by the plain rule: occurrence k of the opening tag,
 // its value up to the first closing tag before the next opening (or that opening, or the end).
+// eachClosed, when given, says of each block whether its closing tag ended it.
 QStringList ReadMarkupBlocks(const QString& text, const QString& openTag, const QString& closeTag,
-                             bool* allClosed = nullptr);
+                             bool* allClosed = nullptr, QList<bool>* eachClosed = nullptr);
 // The first element of the markup ("" when it has none).
 QString MarkupElement(const QString& text, const QString& openTag, const QString& closeTag);
 

@@ -40,19 +40,7 @@ std::optional<int> LayoutPosition(const QString& tabletview) {
 }
 
 QStringList RecommendedNumbers(const QString& listText) {
-    const QString open = QStringLiteral("<a>");
-    const QString close = QStringLiteral("</a>");
-    QStringList numbers;
-    qsizetype at = listText.indexOf(open);
-    while (at >= 0) {
-        const qsizetype from = at + open.size();
-        const qsizetype next = listText.indexOf(open, from);
-        qsizetype end = listText.indexOf(close, from);
-        if (end < 0 || (next >= 0 && next < end)) end = next < 0 ? listText.size() : next;
-        numbers << listText.mid(from, end - from);
-        at = next;
-    }
-    return numbers;
+    return ReadMarkupBlocks(listText, QStringLiteral("<a>"), QStringLiteral("</a>"));
 }
 
 QString RecommendedListText(const QStringList& numbers) {
