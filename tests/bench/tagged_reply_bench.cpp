@@ -1,5 +1,6 @@
-// Reading a whole list reply the way the boards do: count the records, read record i of
-// n in turn, then the fields of each record. The time must grow linearly with n.
+// Reading a whole list reply: count the records, read record i of n in turn, then the fields
+// of each record; and the boards' walk of a list's records in place. The time must grow
+// linearly with n.
 #include "common/tagged_reply.h"
 
 #include <benchmark/benchmark.h>
@@ -39,6 +40,26 @@ void BM_ReadListReply(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+// A board's walk of its list: each record found in place with the head beside them, as a
+// refresh does before it compares the records with the rows shown.
+void BM_WalkListRecords(benchmark::State& state) {
+    const QString reply = listReply(int(state.range(0)));
+    for (auto _ : state) {
+        qsizetype total = 0;
+        QString head;
+        ForEachListRecord(
+            reply,
+            [&total](QStringView record) {
+                total += record.size();
+                return true;
+            },
+            &head);
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 }  // namespace
 
+BENCHMARK(BM_WalkListRecords)->Arg(1000)->Arg(5000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadListReply)->Arg(1000)->Arg(2500)->Arg(5000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);

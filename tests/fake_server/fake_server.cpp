@@ -13,11 +13,60 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <deque>
 #include <set>
 #include <chrono>
 #include <cstdlib>
 
 namespace {
+
+// Connections are served by as many threads as are busy at once, up to a bound: held and
+// trickling replies each keep one, and a quick reply is served by a thread already running
+// rather than by one of many idle ones woken cold.
+class ElasticTaskQueue : public httplib::TaskQueue {
+public:
+    explicit ElasticTaskQueue(size_t most) : m_most(most) {}
+    void enqueue(std::function<void()> fn) override {
+        std::lock_guard lock(m_mutex);
+        m_jobs.push_back(std::move(fn));
+        if (m_idle == 0 && m_threads.size() < m_most)
+            m_threads.emplace_back([this] { work(); });
+        else
+            m_wake.notify_one();
+    }
+    void shutdown() override {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        for (std::thread& t : m_threads) t.join();
+    }
+
+private:
+    void work() {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            ++m_idle;
+            m_wake.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
+            --m_idle;
+            if (m_jobs.empty()) return;
+            std::function<void()> fn = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            lock.unlock();
+            fn();
+            lock.lock();
+        }
+    }
+
+    const size_t m_most;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_jobs;
+    std::vector<std::thread> m_threads;
+    size_t m_idle = 0;
+    bool m_stop = false;
+};
 
 std::vector<FakeServer::Registrar>& registrars() {
     static std::vector<FakeServer::Registrar> r;
@@ -146,7 +195,7 @@ bool FakeServer::start(int port) {
     http->Get(".*", handler);
     http->set_keep_alive_max_count(1);
     // Held and trickling replies each keep a thread: many of them must not stop the rest.
-    http->new_task_queue = [] { return new httplib::ThreadPool(48); };
+    http->new_task_queue = [] { return new ElasticTaskQueue(48); };
     const int bound = port == 0 ? http->bind_to_any_port("127.0.0.1") : (http->bind_to_port("127.0.0.1", port) ? port : -1);
     if (bound <= 0) return false;
     {
