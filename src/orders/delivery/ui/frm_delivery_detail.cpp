@@ -7,6 +7,7 @@
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
 #include "common/ui/number_box.h"
+#include "common/ui/user_request.h"
 #include "common/ui/widget_events.h"
 #include "orders/board/pos_handoff.h"
 #include "orders/delivery/delivery_accept.h"
@@ -348,7 +349,7 @@ void frm배달_수정::cmd주소_확정_Click() {
 // Stock phrases
 
 void frm배달_수정::pickPhrase(const QString& title) {
-    QPointer<frm배달_수정> self(this);
+    const WindowGuard<frm배달_수정> self(this);
     showShadow();
     const std::optional<PhraseChoice> choice = PickPhrase(this, QStringLiteral("배달"), title);
     if (!self) return;
@@ -373,7 +374,7 @@ void frm배달_수정::cmd배달취소_상용구_Click() {
 // State commands
 
 bool frm배달_수정::changeState(DeliveryCommand command, const QString& reason) {
-    QPointer<frm배달_수정> self(this);
+    const WindowGuard<frm배달_수정> self(this);
     ServerReply reply;
     if (!withWait([&] {
             reply = ServerPost(DeliveryCommandLabel(command), kDeliveryStatePath,
@@ -413,7 +414,7 @@ void frm배달_수정::cmd배달수락_Click() {
 
 void frm배달_수정::refuseOrCancel(DeliveryCommand command) {
     const bool cancel = command == DeliveryCommand::Cancel;
-    QPointer<frm배달_수정> self(this);
+    const WindowGuard<frm배달_수정> self(this);
     if (MsgBox(cancel ? QStringLiteral("주문건을 취소하시겠습니까?") : QStringLiteral("주문건을 거절하시겠습니까?"), MsgIcon::None,
                MsgButtons::YesNo) != MsgResult::Yes)
         return;
@@ -456,7 +457,7 @@ void frm배달_수정::cmd배달완료_Click() {
 }
 
 void frm배달_수정::completion() {
-    QPointer<frm배달_수정> self(this);
+    const WindowGuard<frm배달_수정> self(this);
     const bool link = g_Shell.g_LinkTavok;
     const bool finished = m_StateTag == QStringLiteral("완료");
     if (finished && link &&

@@ -9,6 +9,7 @@
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
 #include "common/ui/grid.h"
+#include "common/ui/user_request.h"
 #include "common/ui/widget_events.h"
 #include "orders/board/pos_handoff.h"
 #include "orders/entry/person_count.h"
@@ -268,7 +269,7 @@ bool frm예약_수정::Load_예약데이터() {
                      g_MemberID, kZzimDetailChannel, PosBoard::Reservation, ReservationDetailReply());
     if (!loaded) return false;
     const QString& reply = *loaded;
-    QPointer<frm예약_수정> self(this);
+    const WindowGuard<frm예약_수정> self(this);
     applyReply(reply);
     if (!self) return false;
     SPR->setReDraw(true);
@@ -452,7 +453,7 @@ void frm예약_수정::cmd예약일시_확정_Click() {
 
 void frm예약_수정::cmd메뉴수정_Click() {
     command([&] {
-        QPointer<frm예약_수정> self(this);
+        const WindowGuard<frm예약_수정> self(this);
         if (!menuEditAllowed()) return;
         const bool confirmed = OpenMenuPicker(QStringLiteral("예약"));
         if (!self || !confirmed || !menuEditMaySend()) return;
@@ -470,7 +471,7 @@ void frm예약_수정::Command23_Click() {
         MsgBox(QStringLiteral("수정내역이 없습니다."));
         return;
     }
-    QPointer<frm예약_수정> self(this);
+    const WindowGuard<frm예약_수정> self(this);
     showShadow();
     auto* history = new frm예약_수정내역(this);
     history->m_FirstActivated = true;
@@ -484,7 +485,7 @@ void frm예약_수정::Command23_Click() {
 // Stock phrases
 
 void frm예약_수정::pickPhrase(const QString& title) {
-    QPointer<frm예약_수정> self(this);
+    const WindowGuard<frm예약_수정> self(this);
     showShadow();
     const std::optional<PhraseChoice> choice = PickPhrase(this, QStringLiteral("예약"), title);
     if (!self) return;
@@ -545,7 +546,7 @@ void frm예약_수정::cmd예약수락_Click() {
 
 void frm예약_수정::cmd예약거절_Click() {
     command([&] {
-        QPointer<frm예약_수정> self(this);
+        const WindowGuard<frm예약_수정> self(this);
         if (MsgBox(QStringLiteral("주문건을 거절하시겠습니까?"), MsgIcon::None, MsgButtons::YesNo) != MsgResult::Yes) return;
         if (Text2->toPlainText().isEmpty()) pickPhrase(QStringLiteral("상용구 (예약)"));
         if (!self) return;
@@ -556,7 +557,7 @@ void frm예약_수정::cmd예약거절_Click() {
 
 void frm예약_수정::cmd예약취소_Click() {
     command([&] {
-        QPointer<frm예약_수정> self(this);
+        const WindowGuard<frm예약_수정> self(this);
         if (MsgBox(QStringLiteral("주문건을 취소하시겠습니까?"), MsgIcon::None, MsgButtons::YesNo) != MsgResult::Yes) return;
         if (Text3->toPlainText().isEmpty()) pickPhrase(QStringLiteral("상용구 (예약취소)"));
         if (!self) return;
@@ -594,7 +595,7 @@ void frm예약_수정::cmd계산완료_Click() {
 
 void frm예약_수정::Command7_Click() {
     command([&] {
-        QPointer<frm예약_수정> self(this);
+        const WindowGuard<frm예약_수정> self(this);
         if (!changeState(QStringLiteral("Command7()"), QStringLiteral("S"), Text2->toPlainText())) return;
         MsgBox(QStringLiteral("상태변경완료!"));
         if (self) reload();

@@ -8,6 +8,7 @@
 #include "common/tagged_reply.h"
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
+#include "common/ui/user_request.h"
 #include "common/ui/widget_events.h"
 #include "orders/board/pos_handoff.h"
 #include "orders/takeout/takeout_detail.h"
@@ -236,7 +237,7 @@ void frm포장_수정::wireCommands() {
 // Loading
 
 bool frm포장_수정::Load_포장데이터() {
-    QPointer<frm포장_수정> self(this);
+    const WindowGuard<frm포장_수정> self(this);
     ServerReply settings;
     if (!withWait([&] {
             settings = ServerPost(QStringLiteral("Load_설정"), QStringLiteral("/program/toloading.php"), RequestBody(),
@@ -445,7 +446,7 @@ void frm포장_수정::포장여부수정() {
 
 void frm포장_수정::Command14_Click() {
     command([&] {
-        QPointer<frm포장_수정> self(this);
+        const WindowGuard<frm포장_수정> self(this);
         if (!menuEditAllowed()) return;
         const bool confirmed = OpenMenuPicker(QStringLiteral("포장"));
         if (!self || !confirmed || !menuEditMaySend()) return;
@@ -459,7 +460,7 @@ void frm포장_수정::Command14_Click() {
 // Stock phrases
 
 void frm포장_수정::pickPhrase(const QString& title) {
-    QPointer<frm포장_수정> self(this);
+    const WindowGuard<frm포장_수정> self(this);
     showShadow();
     const std::optional<PhraseChoice> choice = PickPhrase(this, QStringLiteral("포장"), title);
     if (!self) return;
@@ -492,7 +493,7 @@ void frm포장_수정::Command21_Click() {
 // State commands
 
 bool frm포장_수정::changeState(int state, const QString& reason, const QString& label) {
-    QPointer<frm포장_수정> self(this);
+    const WindowGuard<frm포장_수정> self(this);
     TakeoutStateChangeView view;
     view.wait = [self](bool on) {
         if (self) self->showWait(on);
@@ -523,7 +524,7 @@ void frm포장_수정::cmd포장수락_Click() {
 
 void frm포장_수정::cmd포장거절_Click() {
     command([&] {
-        QPointer<frm포장_수정> self(this);
+        const WindowGuard<frm포장_수정> self(this);
         if (MsgBox(QStringLiteral("주문건을 거절하시겠습니까?"), MsgIcon::None, MsgButtons::YesNo) != MsgResult::Yes) return;
         if (Text2->toPlainText().isEmpty()) pickPhrase(QStringLiteral("상용구 (포장)"));
         if (!self) return;
@@ -566,7 +567,7 @@ void frm포장_수정::cmd포장픽업_Click() {
 
 void frm포장_수정::cmd포장취소_Click() {
     command([&] {
-        QPointer<frm포장_수정> self(this);
+        const WindowGuard<frm포장_수정> self(this);
         if (MsgBox(QStringLiteral("주문건을 취소하시겠습니까?"), MsgIcon::None, MsgButtons::YesNo) != MsgResult::Yes) return;
         if (Text3->toPlainText().isEmpty()) pickPhrase(QStringLiteral("상용구 (포장)"));
         if (!self) return;
@@ -613,7 +614,7 @@ void frm포장_수정::cmd계산완료_Click() {
 }
 
 void frm포장_수정::paymentCompletion() {
-    QPointer<frm포장_수정> self(this);
+    const WindowGuard<frm포장_수정> self(this);
     const bool link = g_Shell.g_LinkTavok;
     const bool finished = m_StateTag == QStringLiteral("완료");
     if (finished && link &&
@@ -643,7 +644,7 @@ void frm포장_수정::paymentCompletion() {
 void frm포장_수정::offerPointSaving() {
     // Points go to a member found by a phone number; a counter slip number names nobody.
     if (m_PhoneTag.isEmpty() || TakeoutPhoneRowOf(m_PhoneTag).heading != QStringLiteral("전화번호")) return;
-    QPointer<frm포장_수정> self(this);
+    const WindowGuard<frm포장_수정> self(this);
     if (MsgBox(QStringLiteral("적립을 하시겠습니까?"), MsgIcon::None, MsgButtons::YesNo) != MsgResult::Yes) return;
     if (!self) return;
     if (lblTitle->text() == QStringLiteral("현장접수")) {
