@@ -404,7 +404,7 @@ void frm배달_수정::cmd배달수락_Click() {
         if (!minutesKept()) return;
         if (!changeState(DeliveryCommand::Accept, Text2->toPlainText())) return;
         if (g_Shell.g_LinkTavok && (g_Link.g_AutoKitchenSheet || g_Link.g_AutoOutSheet)) {
-            g_PosHandoff.g_PosAction = 2;
+            LeavePosAction(2, true);
             closeDialog();
             return;
         }
@@ -445,7 +445,7 @@ void frm배달_수정::cmd배달출발_Click() {
     command([&] {
         if (!changeState(DeliveryCommand::Depart, Text3->toPlainText())) return;
         if (chk배달출발완료->isChecked()) {
-            completion();
+            completion(true);
             return;
         }
         closeOrReload();
@@ -453,10 +453,10 @@ void frm배달_수정::cmd배달출발_Click() {
 }
 
 void frm배달_수정::cmd배달완료_Click() {
-    command([&] { completion(); });
+    command([&] { completion(false); });
 }
 
-void frm배달_수정::completion() {
+void frm배달_수정::completion(bool departed) {
     const WindowGuard<frm배달_수정> self(this);
     const bool link = g_Shell.g_LinkTavok;
     const bool finished = m_StateTag == QStringLiteral("완료");
@@ -468,13 +468,13 @@ void frm배달_수정::completion() {
     const bool prepaid = Combo1->currentIndex() == kDeliveryDetailPrepaid;
     if (link && !prepaid) {
         // The POS program takes the order over and completes it there.
-        g_PosHandoff.g_PosAction = 1;
+        LeavePosAction(1, departed);
         closeDialog();
         return;
     }
     if (!finished && !changeState(DeliveryCommand::Complete, Text3->toPlainText())) return;
     if (link) {
-        g_PosHandoff.g_PosAction = 1;
+        LeavePosAction(1, departed || !finished);
         closeDialog();
         return;
     }

@@ -536,7 +536,7 @@ void frm예약_수정::cmd예약수락_Click() {
     command([&] {
         if (!changeState(QStringLiteral("cmd예약수락()"), QStringLiteral("Y"), Text2->toPlainText())) return;
         if (g_Shell.g_LinkTavok && (g_Link.g_AutoKitchenSheet || g_Link.g_AutoOutSheet)) {
-            g_PosHandoff.g_PosAction = 2;
+            LeavePosAction(2, true);
             closeDialog();
             return;
         }
@@ -579,13 +579,13 @@ void frm예약_수정::cmd계산완료_Click() {
             if (MsgBox(ReservationVisitQuestion(m_ReservedDay, WallNow().date()), MsgIcon::None, MsgButtons::YesNo) !=
                 MsgResult::Yes)
                 return;
-            g_PosHandoff.g_PosAction = 1;
+            LeavePosAction(1, false);
             closeDialog();
             return;
         }
         if (!changeState(QStringLiteral("cmd계산완료()"), QStringLiteral("finish"), QStringLiteral("완료"))) return;
         if (link) {
-            g_PosHandoff.g_PosAction = 1;
+            LeavePosAction(1, true);
             closeDialog();
             return;
         }

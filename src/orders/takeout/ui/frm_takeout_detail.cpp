@@ -514,7 +514,7 @@ void frm포장_수정::cmd포장수락_Click() {
     command([&] {
         if (!changeState(1, Text2->toPlainText(), QStringLiteral("포장수락"))) return;
         if (g_Shell.g_LinkTavok && (g_Link.g_AutoKitchenSheet || g_Link.g_AutoOutSheet)) {
-            g_PosHandoff.g_PosAction = 2;
+            LeavePosAction(2, true);
             closeDialog();
             return;
         }
@@ -557,7 +557,7 @@ void frm포장_수정::cmd포장픽업_Click() {
     command([&] {
         if (!changeState(4, Text2->toPlainText(), QStringLiteral("포장픽업"))) return;
         if (g_Shell.g_LinkTavok) {
-            g_PosHandoff.g_PosAction = 1;
+            LeavePosAction(1, true);
             closeDialog();
             return;
         }
@@ -625,14 +625,14 @@ void frm포장_수정::paymentCompletion() {
     const bool prepaid = cob결제->currentIndex() == kDetailPrepaid;
     if (!prepaid && link && !g_Link.g_OdbcCustomer) {
         // The payment is taken at the POS program.
-        g_PosHandoff.g_PosAction = 1;
+        LeavePosAction(1, false);
         closeDialog();
         return;
     }
     if (finished) return;
     if (!changeState(3, Text2->toPlainText(), QStringLiteral("계산완료"))) return;
     if (link) {
-        if (prepaid) g_PosHandoff.g_PosAction = 1;
+        if (prepaid) LeavePosAction(1, true);
         closeDialog();
         return;
     }
