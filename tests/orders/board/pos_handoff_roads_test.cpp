@@ -112,7 +112,7 @@ protected:
         }
     }
     // Presses the dialog's button once its load has ended; a dialog whose load failed has it
-    // off, and staff close the dialog.
+    // off, and staff close the dialog (as they do without a button).
     void pressInDialog(const char* button, const std::string& detailPath, const char* tick = nullptr) {
         const int before = server.requestCount(detailPath);
         WhenReady(
@@ -123,6 +123,10 @@ protected:
             },
             [button, tick] {
                 auto* d = static_cast<OrderDetailForm*>(QApplication::activeModalWidget());
+                if (!button) {
+                    QTest::mouseClick(d->lblTerminate, Qt::LeftButton);
+                    return;
+                }
                 QPushButton* b = d->findChild<QPushButton*>(QString::fromUtf8(button));
                 ASSERT_NE(b, nullptr) << button;
                 if (tick) {
@@ -380,6 +384,61 @@ TEST_F(PosHandoffRoads, AReplyWithoutAMenuGoesOnlyWhenAFreshLoadShowsNoneEither)
                       QStringLiteral("\r\n")));
     EXPECT_EQ(PartnerReads(0), QStringLiteral("5 blank"));
     EXPECT_TRUE(boxes.box.texts().isEmpty());
+}
+
+// Once a window showed an order's lines, a later reply without the menu field is no order
+// without lines, however often it comes: no road hands the order over from it. A print and a
+// dialog's hand-off refuse it, and after a state change that went through staff are sent to the
+// print commands.
+TEST_F(PosHandoffRoads, AnOrderWhoseLinesAWindowShowedIsNeverHandedOverWithoutThem) {
+    const std::string load = "/Admin/TOstateload.php";
+    frm포장* board = Form<frm포장>();
+    board->resize(1022, 654);
+    board->show();
+    TestClock clock(QDateTime(QDate(2026, 12, 13), QTime(12, 0, 0)));
+    clock.setAdvanceOnDelay(true);
+    const auto select = [&] {
+        server.withStore(TakeoutOrderAt(1001, "접수"));
+        board->forceLoad(0);
+        board->SPR->setActiveRow(board->SPR->findRow(1, QStringLiteral("1001")));
+        board->버튼_활성화();
+        clearHandoffs();
+    };
+    // The detail shows the order's lines, and is closed.
+    select();
+    pressInDialog(nullptr, load);
+    board->CMD_Click(1);
+    ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
+    ASSERT_TRUE(boxes.box.texts().isEmpty()) << boxes.box.texts().join(u'|').toStdString();
+    // From now on every reply of the order comes without its menu field.
+    server.setFieldOrder(load, {FieldOrder::Kind::Own, {}, 0, {"menu"}});
+
+    struct WitnessedRoad {
+        const char* name;
+        int command;
+        const char* button;
+        QString told;
+        int loads;  // the order's loads the road makes
+    };
+    const WitnessedRoad roads[] = {
+        {"전표출력", 11, nullptr, kPosLoadFailed, 2},
+        {"계산 완료 (상세)", 1, "cmd계산완료", kOrderReopenText, 2},
+        {"포장픽업", 7, nullptr, kPosChangedNotHanded, 4},
+    };
+    for (const WitnessedRoad& road : roads) {
+        SCOPED_TRACE(road.name);
+        select();
+        const int loads = server.requestCount(load);
+        if (road.command == 1) pressInDialog(road.button, load);
+        board->CMD_Click(road.command);
+        ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(server.requestCount(load), loads + road.loads);
+        EXPECT_TRUE(files("LINK").isEmpty()) << files("LINK").join(u' ').toStdString();
+        EXPECT_TRUE(files("Print").isEmpty()) << files("Print").join(u' ').toStdString();
+        EXPECT_EQ(PartnerReads(0), QStringLiteral("0 blank"));
+        EXPECT_EQ(PartnerReads(1), QStringLiteral("0 blank"));
+        EXPECT_EQ(boxes.box.texts(), QStringList{road.told});
+    }
 }
 
 }  // namespace pos_handoff_roads_test
