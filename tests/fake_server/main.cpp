@@ -90,10 +90,6 @@ int main(int argc, char** argv) {
     // The server always holds the sample store (id "sample", password "sample"); without
     // --sample it stands still as the tests know it.
     if (sample) server.withStore(MakeSampleStoreLive);
-    if (!printersFolder.isEmpty() && !SeedSamplePrinterSettings(printersFolder)) {
-        std::fprintf(stderr, "cannot write the sample printers into %s\n", qPrintable(printersFolder));
-        return 1;
-    }
     if (analysisOrders > 0) {
         server.withStore([&](FakeStore& store) {
             AnalysisFake(store).ordersPerKind = analysisOrders;
@@ -109,6 +105,12 @@ int main(int argc, char** argv) {
         server.loseReplies(path, 1, status, status == 0 ? std::string() : kUnreadableReply);
     if (!server.start(port)) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", port);
+        return 1;
+    }
+    // Only a server that listens touches the client's folder.
+    if (!printersFolder.isEmpty() && !SeedSamplePrinterSettings(printersFolder)) {
+        std::fprintf(stderr, "cannot write the sample printers into %s\n", qPrintable(printersFolder));
+        server.stop();
         return 1;
     }
     std::signal(SIGINT, onSignal);
