@@ -16,6 +16,8 @@ namespace detail_unload_test {
 
 const std::string kDetailPath = "/Admin/deliveryorderload.php";
 const std::string kCreditPath = "/program/alramsavingLoading.php";
+// The detail's own load as its trace lines begin.
+const QString kDetailLoad = QStringLiteral("Load_배달데이터() ... ");
 
 TEST(DetailUnload, ALogoutUnderTheDetailsLoadEndsItOnceTheWaitIsOver) {
     QTemporaryDir folder;
@@ -36,10 +38,11 @@ TEST(DetailUnload, ALogoutUnderTheDetailsLoadEndsItOnceTheWaitIsOver) {
         return p.drive(QStringLiteral("rows frm배달/SPR")).toInt() > 0;
     })) << p.describe().toStdString();
 
+    // The server holds the order's loads (the print spool's too, which wait on their own lane).
     server.holdPath(kDetailPath, true);
-    const int loads = server.requestCount(kDetailPath);
     ASSERT_EQ(p.drive(QStringLiteral("dclick frm배달/SPR\t1")), QStringLiteral("ok"));
-    ASSERT_TRUE(p.waitFor([&] { return server.requestCount(kDetailPath) > loads; })) << p.describe().toStdString();
+    ASSERT_TRUE(p.waitForLog(kDetailLoad + QStringLiteral("http"), 60000, QStringLiteral("_WinHttp")))
+        << p.describe().toStdString();
     ASSERT_EQ(p.drive(QStringLiteral("shown frm배달_수정")), QStringLiteral("yes"));
 
     // Staff press on while the load waits.
@@ -51,18 +54,18 @@ TEST(DetailUnload, ALogoutUnderTheDetailsLoadEndsItOnceTheWaitIsOver) {
         << p.describe().toStdString();
     EXPECT_EQ(p.drive(QStringLiteral("shown frm배달_수정")), QStringLiteral("no"));
     // The load is still held: the logout did not wait for it.
-    EXPECT_EQ(server.requestCount(kDetailPath), loads + 1);
+    EXPECT_FALSE(p.log(QStringLiteral("_WinHttp")).contains(kDetailLoad + QStringLiteral("ResponseStr")));
 
     // The reply reaches a detail that the logout ended: its trace is written, and the program
     // goes on without the window.
     server.holdPath(kDetailPath, false);
-    EXPECT_TRUE(p.waitForLog(QStringLiteral("Load_배달데이터() ... ResponseStr"), 60000, QStringLiteral("_WinHttp")))
+    EXPECT_TRUE(p.waitForLog(kDetailLoad + QStringLiteral("ResponseStr"), 60000, QStringLiteral("_WinHttp")))
         << p.describe().toStdString();
     ASSERT_EQ(p.drive(QStringLiteral("text lbl로그아웃")), QStringLiteral("로그인")) << p.describe().toStdString();
     EXPECT_EQ(p.drive(QStringLiteral("shown frm배달_수정")), QStringLiteral("no"));
     EXPECT_EQ(p.drive(QStringLiteral("shown frm배달/SPR")), QStringLiteral("no"));
-    // Nothing was asked of the server for the order once the login was gone.
-    EXPECT_EQ(server.requestCount(kDetailPath), loads + 1);
+    // Nothing was asked of the server once the login was gone: the detail loaded the order once.
+    EXPECT_EQ(p.log(QStringLiteral("_WinHttp")).count(kDetailLoad + QStringLiteral("http")), 1);
     for (const FakeRequest& r : server.requests())
         EXPECT_TRUE(!r.has("ID") || !r.field("ID").empty()) << r.path << " " << r.rawBody;
 
