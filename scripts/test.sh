@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything (tests, fake server; the benchmarks where the
 # machine has four cores or more) and runs every
-# test: a short bounded fuzz run first, then the whole ctest suite, whose summary ends the output.
+# test: the whole ctest suite and, beside it, a short bounded fuzz run and the cases that run
+# against the program built under AddressSanitizer; ctest's summary ends the output.
 # The build and test times are printed just before ctest's summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -96,7 +97,7 @@ report_times() {
       *) tail -40 "$fuzz_dir"/fuzz.log; echo "The fuzz run found a crash; its input is in build-fuzz/." ;;
     esac
     case "$(cat "$fuzz_dir"/asan.status)" in
-      0) echo "AddressSanitizer run: $(grep -E '^\[  PASSED  \]' "$fuzz_dir"/asan.log | sed 's/^\[  PASSED  \] //') ($asan_cases)" ;;
+      0) echo "AddressSanitizer run: $(grep -E '^\[  PASSED  \]' "$fuzz_dir"/asan.log | sed 's/^\[  PASSED  \] //; s/\.$//') passed against the sanitized program ($asan_cases)" ;;
       build) ;;
       *) tail -60 "$fuzz_dir"/asan.log; echo "A case failed against the program built under AddressSanitizer ($asan_cases): build-fuzz/asan.log." ;;
     esac
