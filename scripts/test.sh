@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything (tests, fake server; the benchmarks where the
 # machine has four cores or more) and runs every
-# test: a short bounded fuzz run first, then the whole ctest suite, whose summary ends the output.
+# test: the whole ctest suite and, beside it, a short bounded fuzz run and the cases that run
+# against the program built under AddressSanitizer; ctest's summary ends the output.
 # The build and test times are printed just before ctest's summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,23 +18,34 @@ fi
 built=$EPOCHREALTIME
 
 # The fuzz target builds with clang in a folder of its own and then runs for a fixed time; a
-# crash input is left in build-fuzz/ and becomes a test case. Both go beside ctest: on two cores
-# the tests that start the program wait most of their time, and the fuzz work fills it.
+# crash input is left in build-fuzz/ and becomes a test case. The same folder builds the program
+# under AddressSanitizer, and the cases that must end clean under it (asan_cases, tests of
+# tests/app that start the program) run against that program while the fuzzer runs. All of it
+# goes beside ctest: on two cores the tests that start the program wait most of their time, and
+# this work fills it.
+asan_cases='DetailUnload.*'
 if command -v clang++ >/dev/null; then
   # Twenty seconds of fuzzing where there are cores to spare; on two, ten keep the test command's time.
   fuzz_seconds=${FUZZ_SECONDS:-$([ "$(nproc)" -ge 4 ] && echo 20 || echo 10)}
   mkdir -p build-fuzz
-  rm -f build-fuzz/fuzz.status build-fuzz/fuzz.built
+  rm -f build-fuzz/fuzz.status build-fuzz/fuzz.built build-fuzz/asan.status
   fuzzing=1
+  test_app=$PWD/${BUILD_DIR:-build}/tests/test_app
   ( status=0
     { [ -f build-fuzz/build.ninja ] || cmake -S . -B build-fuzz -G Ninja -DKV_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O0 -gline-tables-only"
-      cmake --build build-fuzz --target fuzz_request_text; } > build-fuzz/build.log 2>&1 || status=$?
+      cmake --build build-fuzz --target fuzz_request_text kvorder; } > build-fuzz/build.log 2>&1 || status=$?
     if [ "$status" = 0 ]; then
       echo "$EPOCHREALTIME" > build-fuzz/fuzz.built
+      ( asan=0
+        KV_TEST_PROGRAM=$fuzz_dir/kvorder ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen \
+          "$test_app" --gtest_filter="$asan_cases" > build-fuzz/asan.log 2>&1 || asan=$?
+        echo "$asan" > build-fuzz/asan.status ) &
       KVORDER_HOME=$fuzz_dir build-fuzz/tests/fuzz/fuzz_request_text -max_total_time="$fuzz_seconds" -artifact_prefix=build-fuzz/ \
         > build-fuzz/fuzz.log 2>&1 || status=$?
+      wait
     else
       status=build
+      echo build > build-fuzz/asan.status
     fi
     echo "$status" > build-fuzz/fuzz.status ) &
 fi
@@ -80,9 +92,14 @@ report_times() {
     while [ ! -f "$fuzz_dir"/fuzz.status ]; do sleep 0.2; done
     fuzzed=$EPOCHREALTIME
     case "$(cat "$fuzz_dir"/fuzz.status)" in
-      0) echo "Fuzz run: $(grep -E '^Done [0-9]+ runs' "$fuzz_dir"/fuzz.log || echo 'finished') (its target built in $(secs "$built" "$(cat "$fuzz_dir"/fuzz.built)"))" ;;
-      build) tail -40 "$fuzz_dir"/build.log; echo "The fuzz target did not build." ;;
+      0) echo "Fuzz run: $(grep -E '^Done [0-9]+ runs' "$fuzz_dir"/fuzz.log || echo 'finished') (its target and the sanitized program built in $(secs "$built" "$(cat "$fuzz_dir"/fuzz.built)"))" ;;
+      build) tail -40 "$fuzz_dir"/build.log; echo "The fuzz target or the sanitized program did not build." ;;
       *) tail -40 "$fuzz_dir"/fuzz.log; echo "The fuzz run found a crash; its input is in build-fuzz/." ;;
+    esac
+    case "$(cat "$fuzz_dir"/asan.status)" in
+      0) echo "AddressSanitizer run: $(grep -E '^\[  PASSED  \]' "$fuzz_dir"/asan.log | sed 's/^\[  PASSED  \] //; s/\.$//') passed against the sanitized program ($asan_cases)" ;;
+      build) ;;
+      *) tail -60 "$fuzz_dir"/asan.log; echo "A case failed against the program built under AddressSanitizer ($asan_cases): build-fuzz/asan.log." ;;
     esac
   fi
   echo "Build time: $(secs "$started" "$built")"
@@ -98,6 +115,6 @@ rm -f tests/suites/*.json
 jobs=$(( $(nproc) * 2 ))
 [ "$jobs" -ge 8 ] || jobs=8
 ctest --output-on-failure --parallel "$jobs" --timeout 300 | times_before_summary
-if [ -n "${fuzzing:-}" ] && [ "$(cat "$fuzz_dir/fuzz.status")" != 0 ]; then
+if [ -n "${fuzzing:-}" ] && { [ "$(cat "$fuzz_dir/fuzz.status")" != 0 ] || [ "$(cat "$fuzz_dir/asan.status")" != 0 ]; }; then
   exit 1
 fi

@@ -29,9 +29,10 @@ target_compile_definitions(kvtestsupport PUBLIC QT_TESTLIB_LIB)
 # test_main must be linked whole: it holds main().
 set_target_properties(kvtestsupport PROPERTIES LINKER_LANGUAGE CXX)
 # Tests start the helper programs (fake server, link partner, the program driver) and the
-# program itself from the build folder.
+# program itself from the build folder, and the scripts from the source folder.
 target_compile_definitions(kvtestsupport PUBLIC KV_TEST_TOOLS_DIR="${CMAKE_BINARY_DIR}/tests"
-                           KV_PROGRAM_PATH="${CMAKE_BINARY_DIR}/kvorder")
+                           KV_PROGRAM_PATH="${CMAKE_BINARY_DIR}/kvorder" KV_BUILD_DIR="${CMAKE_BINARY_DIR}"
+                           KV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 target_compile_options(kvtestsupport PRIVATE ${KV_TEST_OPTIMIZE})
 set(KV_PCH_TESTS ${KV_PCH_CORE} ${KV_PCH_WIDGETS} <QTemporaryDir> <QProcess> <QTest> <gtest/gtest.h>)
 kv_pch(kvtestsupport ${KV_PCH_TESTS})

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <deque>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -27,6 +28,13 @@ thread_local std::vector<std::shared_ptr<WorkStop>> t_watched;
 thread_local const WorkStop* t_laneStop = nullptr;
 
 bool laneTold() { return t_laneStop && t_laneStop->requested(); }
+
+// The interface thread's waits under way, and the work kept until none is.
+int g_interfaceWaits = 0;
+std::vector<std::function<void()>>& afterInterfaceWaits() {
+    static std::vector<std::function<void()>> work;
+    return work;
+}
 
 }  // namespace
 
@@ -78,6 +86,27 @@ WatchedStop::~WatchedStop() {
 
 bool WorkStopped() {
     return std::any_of(t_watched.begin(), t_watched.end(), [](const auto& stop) { return stop->requested(); });
+}
+
+InterfaceWait::InterfaceWait() : m_counted(OnInterfaceThread()) {
+    if (m_counted) ++g_interfaceWaits;
+}
+
+InterfaceWait::~InterfaceWait() {
+    if (!m_counted || --g_interfaceWaits > 0) return;
+    // What runs now may ask for more (and a wait of its own): that waits for its own turn.
+    std::vector<std::function<void()>> due = std::exchange(afterInterfaceWaits(), {});
+    for (const auto& fn : due) fn();
+}
+
+bool InterfaceWaitRuns() { return g_interfaceWaits > 0; }
+
+void AfterInterfaceWaits(std::function<void()> fn) {
+    if (!InterfaceWaitRuns()) {
+        fn();
+        return;
+    }
+    afterInterfaceWaits().push_back(std::move(fn));
 }
 
 StoppableWait::StoppableWait(QEventLoop& loop) : m_loop(loop), m_stops(t_watched) {

@@ -83,8 +83,30 @@ private:
 // A stop that this thread watches was requested: its work ends without waiting.
 bool WorkStopped();
 
+// A wait of the interface thread in a local event loop of its own (a request's exchange, a
+// pause, a window's wait for its loads, its dialog or its request): the code below it on the
+// stack stands still until it ends, and may belong to any window. So nothing is deleted under
+// it: a window unloaded meanwhile goes only once the last such wait ended
+// (common/ui/user_request.h). On a lane it counts nothing.
+class InterfaceWait {
+public:
+    InterfaceWait();
+    ~InterfaceWait();
+    InterfaceWait(const InterfaceWait&) = delete;
+    InterfaceWait& operator=(const InterfaceWait&) = delete;
+
+private:
+    bool m_counted;
+};
+// Whether a wait of the interface thread runs.
+bool InterfaceWaitRuns();
+// Runs fn on the interface thread once no wait of it runs: at once when none does, else when
+// the last one ends (in the order they were asked).
+void AfterInterfaceWaits(std::function<void()> fn);
+
 // Held by a wait around its local event loop, from before the loop runs to after it
-// returned: a stop requested meanwhile quits the loop. When stopped() holds before the
+// returned: a stop requested meanwhile quits the loop. On the interface thread it is an
+// InterfaceWait too. When stopped() holds before the
 // loop starts, the caller does not start it.
 //     QEventLoop loop;
 //     const StoppableWait wait(loop);
@@ -99,6 +121,7 @@ public:
     bool stopped() const { return WorkStopped(); }
 
 private:
+    InterfaceWait m_interface;
     QEventLoop& m_loop;
     std::vector<std::shared_ptr<WorkStop>> m_stops;
 };

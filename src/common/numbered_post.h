@@ -6,8 +6,7 @@
 // label carries its own brackets, so the usual trace (which adds "()") does not fit.
 // label + " ... " + address + "?" + body (secrets masked), then label + " ... ResponseStr:"
 // CR LF + reply, both on channel.
-inline ServerReply ServerPostNumbered(const QString& label, const QString& path, const RequestBody& body,
-                                      const QString& channel) {
+inline ServerReply ServerPostNumbered(QString label, const QString& path, const RequestBody& body, QString channel) {
     const QString address = CurrentServerAccount().serverURL + path;
     WriteLog(label + QStringLiteral(" ... ") + address + QLatin1Char('?') + body.logText(), channel);
     const ServerReply reply = GetWinHttp(address, body);

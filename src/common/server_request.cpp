@@ -601,8 +601,8 @@ AttemptOutcome attempt(const QString& address, const QByteArray& bytes, const Ht
     return outcome;
 }
 
-ServerReply post(const QString& routine, const QString& address, const QString& body, const QString& logBody,
-                 bool once, ReplyReading reading = ReplyReading::OnThisThread, const ReplyPieceSink* sink = nullptr) {
+ServerReply post(QString routine, QString address, QString body, QString logBody, bool once,
+                 ReplyReading reading = ReplyReading::OnThisThread, const ReplyPieceSink* sink = nullptr) {
     ServerReply reply;
     reply.secure = address.startsWith(QStringLiteral("https:"), Qt::CaseInsensitive);
     const HttpTimeouts t = timeoutOverride().value_or(DefaultTimeouts(once));
@@ -653,7 +653,7 @@ void SetHttpTimeoutsOverride(std::optional<HttpTimeouts> timeouts) { timeoutOver
 
 void SetFailedAttemptHook(std::function<void(int)> hook) { failedAttemptHook() = std::move(hook); }
 
-DownloadReply HttpDownload(const QString& address, int limitMs) {
+DownloadReply HttpDownload(QString address, int limitMs) {
     DownloadReply download;
     ServerReply reply;
     const HttpTimeouts t = timeoutOverride().value_or(DefaultTimeouts(false));
@@ -676,7 +676,7 @@ DownloadReply HttpDownload(const QString& address, int limitMs) {
     return download;
 }
 
-ServerReply PostRawBytes(const QString& address, const QByteArray& contentType, const QByteArray& body,
+ServerReply PostRawBytes(QString address, const QByteArray& contentType, const QByteArray& body,
                          const QByteArray& userAgent) {
     ServerReply reply;
     reply.secure = address.startsWith(QStringLiteral("https:"), Qt::CaseInsensitive);
@@ -793,7 +793,7 @@ bool SameAsPreviousReply(const QString& key, const QString& reply, bool noneMean
     return same;
 }
 
-ServerReply ServerPost(const QString& routine, const QString& path, const RequestBody& body, const QString& channel,
+ServerReply ServerPost(QString routine, const QString& path, const RequestBody& body, QString channel,
                        ReplyTrace mode) {
     const QString address = CurrentServerAccount().serverURL + path;
     TraceRequest(routine, address, body, channel);
@@ -802,7 +802,7 @@ ServerReply ServerPost(const QString& routine, const QString& path, const Reques
     return reply;
 }
 
-QString PollTraced(const QString& label, const QString& path, const RequestBody& body, const QString& channel) {
+QString PollTraced(QString label, const QString& path, const RequestBody& body, QString channel) {
     const QString address = CurrentServerAccount().serverURL + path;
     WriteLog(label + address + QLatin1Char('?') + body.logText(), channel);
     const ServerReply reply = GetWinHttp(address, body, true);
@@ -822,8 +822,7 @@ WriteOutcome WriteOutcomeOf(const ServerReply& reply, const WriteWords& words) {
     return words.success.isEmpty() ? WriteOutcome::Done : WriteOutcome::Unknown;
 }
 
-WriteReply ServerWrite(const QString& routine, const QString& path, const RequestBody& body, const QString& channel,
-                       const WriteWords& words) {
+WriteReply ServerWrite(QString routine, QString path, const RequestBody& body, QString channel, WriteWords words) {
     WriteReply out;
     out.reply = ServerPost(routine, path, body, channel);
     out.outcome = WriteOutcomeOf(out.reply, words);

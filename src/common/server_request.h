@@ -148,14 +148,17 @@ struct WriteReply {
     ServerReply reply;
     WriteOutcome outcome = WriteOutcome::Refused;
 };
-WriteReply ServerWrite(const QString& routine, const QString& path, const RequestBody& body,
-                       const QString& channel = QString(), const WriteWords& words = {});
+WriteReply ServerWrite(QString routine, QString path, const RequestBody& body, QString channel = QString(),
+                       WriteWords words = {});
 
 // Posts the body with "Content-Type: application/x-www-form-urlencoded" and
 // "User-Agent: Firefox 3.6.4" and waits in a local event loop (timers and window events
 // keep running). Up to three attempts, but a new attempt only when no connection was
 // made (host lookup failed, connection refused, connect time-out); once the request may
 // have reached the server it is sent once. Lines go to channel "_WinHttp". Never throws.
+// Every text a request needs after its wait (a trace's routine and channel, the address for
+// the next attempt, a write's words) is taken as a copy before it waits: the caller may be a
+// window that an unload takes away once the wait ended, and nothing of it is read then.
 ServerReply GetWinHttp(const QString& address, const RequestBody& body, bool asynchronous = true);
 ServerReply GetWinHttp(const QString& address, const QString& body, bool asynchronous = true);
 // Where the exchange runs. A reply of many megabytes (the start-up copy of the analysis
@@ -190,13 +193,13 @@ struct DownloadReply {
     QString errorText;
     bool ok() const { return status == 200; }
 };
-DownloadReply HttpDownload(const QString& address, int limitMs);
+DownloadReply HttpDownload(QString address, int limitMs);
 
 // A body of raw bytes (a multipart upload) posted once, never sent again whatever
 // happened, with the 60-second time-outs of a single attempt; "Content-Length" is the
 // body's true length. The reply is read as GetWinHttp reads it. Lines go to "_WinHttp";
 // the body is never logged.
-ServerReply PostRawBytes(const QString& address, const QByteArray& contentType, const QByteArray& body,
+ServerReply PostRawBytes(QString address, const QByteArray& contentType, const QByteArray& body,
                          const QByteArray& userAgent);
 
 struct HttpTimeouts {
@@ -267,8 +270,8 @@ bool SameAsPreviousReply(const QString& key, const QString& reply, bool noneMean
 // A background poll's exchange: label + address + "?" + body (secrets masked), GetWinHttp,
 // then label + "ResponseStr:" and the reply, or label + "ResponseStr: 이전과 같음" when it
 // equals the previous reply of the same label. The reply's text, "" when the request failed.
-QString PollTraced(const QString& label, const QString& path, const RequestBody& body, const QString& channel);
+QString PollTraced(QString label, const QString& path, const RequestBody& body, QString channel);
 
 // The whole calling order: address g_ServerURL + path, trace, GetWinHttp, trace.
-ServerReply ServerPost(const QString& routine, const QString& path, const RequestBody& body,
-                       const QString& channel = QString(), ReplyTrace mode = ReplyTrace::Full);
+ServerReply ServerPost(QString routine, const QString& path, const RequestBody& body, QString channel = QString(),
+                       ReplyTrace mode = ReplyTrace::Full);

@@ -1,7 +1,10 @@
+#include "common/background.h"
 #include "common/timing.h"
 #include "common/ui/user_request.h"
 #include "common/ui/widget_events.h"
 
+#include <QEventLoop>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -141,6 +144,49 @@ TEST(UserRequest, AnUnloadedWindowStartsNoRequestAndADeletedOneLeavesNothingBehi
     }
     EXPECT_FALSE(UserRequestScope::isBlocked(second));
     EXPECT_FALSE(WindowUnloaded(second));
+}
+
+// Runs `inside` from a wait of the interface thread in a local event loop, as a request's
+// exchange waits for its reply, and returns once that wait ended.
+void InsideAWait(const std::function<void()>& inside) {
+    QEventLoop loop;
+    const StoppableWait wait(loop);
+    QTimer::singleShot(0, &loop, [&] {
+        inside();
+        loop.quit();
+    });
+    loop.exec();
+}
+
+// A window unloaded while a wait of the interface thread runs (a logout handled while a detail's
+// load waits, which the window never registered as its own) stays until that wait ended: code
+// of the window may stand below it on the stack. Meanwhile it counts as gone. Its own wait
+// ending first does not let it go either.
+TEST(UserRequest, AWindowUnloadedUnderAnyWaitGoesOnlyOnceTheLastWaitEnded) {
+    QPointer<QWidget> window = new QWidget;
+    InsideAWait([&] {
+        DeleteAfterItsWaits(window);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window);
+        EXPECT_TRUE(WindowUnloaded(window));
+        EXPECT_FALSE(UserRequestScope(window).acquired());
+    });
+    // The code after the wait returns before the window goes, with the event loop.
+    EXPECT_TRUE(window);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window);
+
+    QPointer<QWidget> waiting = new QWidget;
+    InsideAWait([&] {
+        {
+            const WindowWait own(waiting);
+            DeleteAfterItsWaits(waiting);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(waiting);
+    });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(waiting);
 }
 
 }  // namespace user_request_test

@@ -194,6 +194,13 @@ bool FakeServer::start(int port) {
     http->Post(".*", handler);
     http->Get(".*", handler);
     http->set_keep_alive_max_count(1);
+    // The library's own options share the port (SO_REUSEPORT): a second server would listen
+    // beside a running one, and half of the client's requests would reach a store it never saw.
+    // Only a port left in TIME_WAIT is taken again.
+    http->set_socket_options([](socket_t sock) {
+        const int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     // Held and trickling replies each keep a thread: many of them must not stop the rest.
     http->new_task_queue = [] { return new ElasticTaskQueue(48); };
     const int bound = port == 0 ? http->bind_to_any_port("127.0.0.1") : (http->bind_to_port("127.0.0.1", port) ? port : -1);

@@ -2,7 +2,8 @@
 //   kvfakeserver --port 8080 --sample [--sample-printers DIR] [--analysis-orders N [--analysis-members M]]
 //                [--cut-replies PATH]... [--lose-reply PATH]... [--unreadable-reply PATH]...
 //                [--fields-reversed PATH]... [--records-first PATH]... [--field-moved PATH NAME POSITION]...
-//                [--cut-after PATH MARKER]... [--field-like-text] [--own-closing-text] [--glued-answer-word]
+//                [--cut-after PATH MARKER]... [--delay-reply PATH MS]... [--field-like-text] [--own-closing-text]
+//                [--glued-answer-word]
 // --sample serves the sample store live (sample_store.h): on the machine's clock from now,
 // with a menu that covers its orders. --sample-printers gives the client's program folder DIR
 // the sample store's printers where its settings file names none. --analysis-orders gives the
@@ -14,7 +15,9 @@
 // its fields and blocks back to front (a list's records in their order, the fields inside each
 // reversed too), --records-first with its blocks before its fields, --field-moved with the field
 // (or blocks) NAME at POSITION (0 first, -1 last). --cut-after breaks the next reply of the path
-// off just after the first MARKER in it. --field-like-text puts text shaped like the replies'
+// off just after the first MARKER in it. --delay-reply answers every request of the path MS
+// milliseconds late (a slow server, for trying what staff do while a window waits).
+// --field-like-text puts text shaped like the replies'
 // own fields and blocks into every free-text value the server sends (a memo, a name, an
 // address, a menu's names), in whichever order the other switches give. --own-closing-text
 // ends every free-text value early with its own closing marker followed by every field of the
@@ -52,6 +55,7 @@ int main(int argc, char** argv) {
     bool ownClosingText = false;
     bool gluedAnswerWord = false;
     std::vector<std::pair<std::string, std::string>> cutsAfter;  // path, marker
+    std::vector<std::pair<std::string, int>> delays;              // path, milliseconds
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
             port = std::atoi(argv[++i]);
@@ -86,12 +90,15 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--cut-after") == 0 && i + 2 < argc) {
             const std::string path = argv[++i];
             cutsAfter.emplace_back(path, argv[++i]);
+        } else if (std::strcmp(argv[i], "--delay-reply") == 0 && i + 2 < argc) {
+            const std::string path = argv[++i];
+            delays.emplace_back(path, std::atoi(argv[++i]));
         } else {
             std::fprintf(stderr,
                          "usage: %s [--port N] [--sample] [--sample-printers DIR] [--analysis-orders N [--analysis-members M]] "
                          "[--cut-replies PATH]... [--lose-reply PATH] [--unreadable-reply PATH] [--fields-reversed PATH] "
-                         "[--records-first PATH] [--field-moved PATH NAME POSITION] [--cut-after PATH MARKER] [--field-like-text] "
-                         "[--own-closing-text] [--glued-answer-word]\n",
+                         "[--records-first PATH] [--field-moved PATH NAME POSITION] [--cut-after PATH MARKER] [--delay-reply PATH MS] "
+                         "[--field-like-text] [--own-closing-text] [--glued-answer-word]\n",
                          argv[0]);
             return 2;
         }
@@ -100,10 +107,6 @@ int main(int argc, char** argv) {
     // The server always holds the sample store (id "sample", password "sample"); without
     // --sample it stands still as the tests know it.
     if (sample) server.withStore(MakeSampleStoreLive);
-    if (!printersFolder.isEmpty() && !SeedSamplePrinterSettings(printersFolder)) {
-        std::fprintf(stderr, "cannot write the sample printers into %s\n", qPrintable(printersFolder));
-        return 1;
-    }
     if (analysisOrders > 0) {
         server.withStore([&](FakeStore& store) {
             AnalysisFake(store).ordersPerKind = analysisOrders;
@@ -116,11 +119,18 @@ int main(int argc, char** argv) {
     server.setOwnClosingText(ownClosingText);
     server.setGluedAnswerWord(gluedAnswerWord);
     for (const auto& [path, marker] : cutsAfter) server.cutRepliesAfter(path, 1, marker);
+    for (const auto& [path, ms] : delays) server.setPathDelayMs(path, ms);
     for (const std::string& path : cutPaths) server.cutReplies(path, -1);
     for (const auto& [path, status] : lostReplies)
         server.loseReplies(path, 1, status, status == 0 ? std::string() : kUnreadableReply);
     if (!server.start(port)) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", port);
+        return 1;
+    }
+    // Only a server that listens touches the client's folder.
+    if (!printersFolder.isEmpty() && !SeedSamplePrinterSettings(printersFolder)) {
+        std::fprintf(stderr, "cannot write the sample printers into %s\n", qPrintable(printersFolder));
+        server.stop();
         return 1;
     }
     std::signal(SIGINT, onSignal);

@@ -127,7 +127,8 @@ bool ProgramChild::start() {
     m_process.setChildProcessModifier([] { ::signal(SIGHUP, SIG_DFL); });
     m_process.setWorkingDirectory(m_home);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
-    m_process.start(QStringLiteral(KV_PROGRAM_PATH), m_arguments);
+    const QString program = qEnvironmentVariable("KV_TEST_PROGRAM", QStringLiteral(KV_PROGRAM_PATH));
+    m_process.start(program, m_arguments);
     if (!m_process.waitForStarted(10000)) return false;
 
     const QDeadlineTimer until(20000);
@@ -169,6 +170,11 @@ QString ProgramChild::ask(const QString& line) {
 bool ProgramChild::click(const QString& objectName) {
     m_sinceAct.start();
     return ask(QStringLiteral("click ") + objectName) == QLatin1String("ok");
+}
+
+QString ProgramChild::drive(const QString& line) {
+    m_sinceAct.start();
+    return ask(line);
 }
 
 void ProgramChild::sendSignal(int signal) {
@@ -240,6 +246,9 @@ bool ProgramChild::waitForLog(const QString& text, int limitMs, const QString& c
 }
 
 QString ProgramChild::describe() const {
-    return QStringLiteral("stderr: ") + m_stderr.right(4000) + QStringLiteral("\nboxes: ") +
+    // A sanitizer's report from its start: where the fault was read comes first.
+    const qsizetype report = m_stderr.indexOf(QStringLiteral("ERROR: AddressSanitizer"));
+    const QString errors = report >= 0 ? m_stderr.mid(report, 6000) : m_stderr.right(4000);
+    return QStringLiteral("stderr: ") + errors + QStringLiteral("\nboxes: ") +
            m_boxes.join(QStringLiteral(" | ")) + QStringLiteral("\nmain log: ") + log().right(4000);
 }

@@ -16,6 +16,9 @@
 //     ASSERT_TRUE(program.waitForEnd());
 //     EXPECT_EQ(program.exitCode(), 0);
 //
+// The program is build/kvorder, or the one $KV_TEST_PROGRAM names (the test command runs a
+// case against the program built under AddressSanitizer that way).
+//
 // The same folder started again is the next start of the program (the kill -9 of a crash:
 // sendSignal(SIGKILL)). Every wait has a bound and gives false at it; nothing sleeps a fixed
 // time. What the program wrote to its logs, stderr and the boxes it showed are kept for the
@@ -88,6 +91,10 @@ public:
 
     // A real click on the program's visible widget of that object name; false when there is none.
     bool click(const QString& objectName);
+    // One command line to the driver inside the program ("dclick frm배달/SPR\t1", "key
+    // frm배달_수정\tEscape", "text lbl로그아웃"; tests/tools/kvprogramdriver.cpp lists them) and
+    // its answer ("" once the program ended).
+    QString drive(const QString& line);
     // Sends the signal (SIGTERM, SIGINT, SIGHUP, SIGKILL); endMs() counts from here.
     void sendSignal(int signal);
     // endMs() counts from here: an end that the test brings about outside the program (its
@@ -107,6 +114,8 @@ public:
     // The texts of the boxes the program showed, in order.
     const QStringList& boxes() const { return m_boxes; }
 
+    // What the program wrote to stderr so far.
+    const QString& errorOutput() const { return m_stderr; }
     // The child's stderr, the boxes and the main log: for a failure message.
     QString describe() const;
 

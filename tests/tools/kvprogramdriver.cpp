@@ -12,6 +12,8 @@
 //   dclick <object name>\t<row> double-clicks row <row> (from 1) of the visible list
 //   choose <object name>\t<item> chooses item <item> (from 0) of the visible list box as
 //                             staff pick it
+//   key <object name>\t<key>  presses the key ("Escape", "Return") on the visible widget
+//   rows <object name>        the number of rows of the visible list
 //   grab <file>               saves a picture of the screen
 // An object name may be given as "<window>/<name>": the widget of that name inside the window
 // (or other widget) of that object name, where several windows have one (the boards' "SPR").
@@ -25,6 +27,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -89,10 +92,14 @@ private:
                 send(w && w->isEnabled() ? QStringLiteral("yes") : QStringLiteral("no"));
             } else if (verb == QLatin1String("text")) {
                 send(textOf(visibleWidget(rest)));
+            } else if (verb == QLatin1String("rows")) {
+                auto* view = qobject_cast<QAbstractItemView*>(visibleWidget(rest));
+                send(view && view->model() ? QString::number(view->model()->rowCount()) : QStringLiteral("missing"));
             } else if (verb == QLatin1String("grab")) {
                 QScreen* screen = QGuiApplication::primaryScreen();
                 send(screen && screen->grabWindow(0).save(rest) ? QStringLiteral("ok") : QStringLiteral("failed"));
-            } else if (verb == QLatin1String("type") || verb == QLatin1String("dclick") || verb == QLatin1String("choose")) {
+            } else if (verb == QLatin1String("type") || verb == QLatin1String("dclick") || verb == QLatin1String("choose") ||
+                       verb == QLatin1String("key")) {
                 const qsizetype tab = rest.indexOf(QLatin1Char('\t'));
                 QWidget* w = visibleWidget(rest.left(tab));
                 send(w ? QStringLiteral("ok") : QStringLiteral("missing"));
@@ -114,7 +121,7 @@ private:
     }
 
     // What staff do with the keyboard and the mouse: type over a box, double-click a row,
-    // pick an item of a list box.
+    // pick an item of a list box, press a key.
     static void act(const QString& verb, QWidget* w, const QString& arg) {
         if (verb == QLatin1String("type")) {
             auto* box = qobject_cast<QLineEdit*>(w);
@@ -135,6 +142,9 @@ private:
             const int item = arg.toInt();
             combo->setCurrentIndex(item);
             Q_EMIT combo->activated(item);
+        } else if (verb == QLatin1String("key")) {
+            const QKeySequence key = QKeySequence::fromString(arg);
+            if (!key.isEmpty()) QTest::keyClick(w, key[0].key());
         }
     }
 

@@ -67,6 +67,14 @@ QHash<WindowKey, WindowWaits>& waitingWindows() {
     return windows;
 }
 
+// Once nothing waits any more, so that no code of the window stands below a wait on the
+// stack, and then when control is back in the event loop.
+void deleteOnceNothingWaits(QWidget* window) {
+    AfterInterfaceWaits([window = QPointer<QWidget>(window)] {
+        if (window) window->deleteLater();
+    });
+}
+
 }  // namespace
 
 WindowWait::WindowWait(QWidget* window) : m_key(keyMadeFor(window)), m_window(window) {
@@ -82,7 +90,7 @@ WindowWait::~WindowWait() {
         return;
     }
     // Counted gone until it is deleted, as an unloaded window that did not wait.
-    m_window->deleteLater();
+    deleteOnceNothingWaits(m_window);
 }
 
 void DeleteAfterItsWaits(QWidget* window) {
@@ -92,7 +100,7 @@ void DeleteAfterItsWaits(QWidget* window) {
     const bool first = !waits.unloaded;
     waits.unloaded = true;
     if (first) QObject::connect(window, &QObject::destroyed, [key] { waitingWindows().remove(key); });
-    if (waits.count == 0) window->deleteLater();
+    if (waits.count == 0) deleteOnceNothingWaits(window);
 }
 
 bool WindowUnloaded(const QWidget* window) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/background.h"
 #include "common/busy.h"
 
 #include <QObject>
@@ -9,6 +10,7 @@
 
 // A wait that a window started (a request, a load it waits for). While one runs the window
 // is not deleted: an unload meanwhile hides it, and it is deleted once its last wait ended.
+// It is an InterfaceWait as well: no other window goes under it either.
 class WindowWait {
 public:
     explicit WindowWait(QWidget* window);
@@ -17,16 +19,34 @@ public:
     WindowWait& operator=(const WindowWait&) = delete;
 
 private:
+    InterfaceWait m_interface;
     quint64 m_key;  // the window's entry, never its address
     QPointer<QWidget> m_window;
 };
 
-// Deletes an unloaded window when control is back in the event loop, or, when it is inside
-// waits of its own, once the last of them ended; meanwhile WindowUnloaded says so.
+// Deletes an unloaded window once no wait of the interface thread runs, its own or any other
+// (a request's exchange below which the window's code may stand, say), when control is back in
+// the event loop; meanwhile WindowUnloaded says so.
 void DeleteAfterItsWaits(QWidget* window);
 // Whether the window was unloaded and is only kept until its waits ended and it is deleted:
 // code after a wait treats it as gone.
 bool WindowUnloaded(const QWidget* window);
+
+// A window as code after a wait holds it: false once the window was deleted, or unloaded (it
+// stays until the waits below it ended, but nothing more is done with it).
+//     const WindowGuard<frm포장_수정> self(this);
+//     ... a request ...
+//     if (!self) return;
+template <class T>
+class WindowGuard {
+public:
+    explicit WindowGuard(T* window) : m_window(window) {}
+    explicit operator bool() const { return m_window && !WindowUnloaded(m_window.data()); }
+    T* operator->() const { return m_window.data(); }
+
+private:
+    QPointer<T> m_window;
+};
 
 // A request that a person started and waits for (a click that posts to the server, a
 // slow save). For its length the window takes no input, so a second click sends nothing

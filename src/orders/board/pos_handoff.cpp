@@ -78,6 +78,13 @@ void NotePosText(const QString& text, OrderReplyVerdict verdict) {
     g_PosHandoff.g_PosVerdict = verdict;
 }
 
+void LeavePosAction(qint32 action, bool afterChange) {
+    g_PosHandoff.g_PosAction = action;
+    g_PosHandoff.g_PosAfterChange = afterChange;
+}
+
+void ClearPosAction() { LeavePosAction(0, false); }
+
 const OrderReplyShape& PosOrderShape(PosBoard board) {
     switch (board) {
     case PosBoard::Takeout: return TakeoutOrderReply();
@@ -103,6 +110,15 @@ PosHandoffLoad LoadPosHandoff(PosBoard board, qint32 orderNo, const QString& hea
     const PosHandoffLoad load{PosHandoffFile(board, loaded.reply, orderNo), loaded.menu.verdict};
     NotePosText(load.text, load.verdict);
     return load;
+}
+
+PosHandoffLoad LoadPosHandoffAfterChange(PosBoard board, qint32 orderNo, const PosHandoffLoad& first,
+                                         const QString& channel) {
+    if (first.whole()) return first;
+    const PosHandoffLoad own = LoadPosHandoff(board, orderNo, QStringLiteral("POS전달_상태변경후()"), channel);
+    if (!own.whole())
+        WriteLog(QStringLiteral("POS 전달 안 함: 상태를 바꾼 주문을 끝까지 불러오지 못함 ") + QString::number(orderNo));
+    return own;
 }
 
 QString PosHandoffPath(PosBoard board, PosTarget target) {
@@ -142,15 +158,15 @@ bool WritePosHandoff(PosBoard board, PosTarget target, const QString& text, bool
 void ActOnPosAction(PosBoard board, qint32 orderNo, bool mayRaise) {
     QString text = g_PosHandoff.g_PosText;
     if (g_PosHandoff.g_PosAction != 1 && g_PosHandoff.g_PosAction != 2) return;
-    if (g_PosHandoff.g_PosAction == 2 && g_PosHandoff.g_PosVerdict != OrderReplyVerdict::Whole) {
-        // The dialog's own load cannot be had again by pressing its acceptance a second time.
-        const PosHandoffLoad own = LoadPosHandoff(board, orderNo, QStringLiteral("POS전달_수락()"), QStringLiteral("_WinHttp"));
-        if (!own.whole()) {
-            WriteLog(QStringLiteral("POS 전달 안 함: 수락한 주문을 끝까지 불러오지 못함 ") + QString::number(orderNo));
-            MsgBox(kPosAcceptedNotHanded, MsgIcon::Exclamation);
+    if (g_PosHandoff.g_PosAction == 2 || g_PosHandoff.g_PosAfterChange) {
+        // The dialog's own load cannot be had again by pressing its command a second time.
+        const PosHandoffLoad load = LoadPosHandoffAfterChange(
+            board, orderNo, {g_PosHandoff.g_PosText, g_PosHandoff.g_PosVerdict}, QStringLiteral("_WinHttp"));
+        if (!load.whole()) {
+            MsgBox(kPosChangedNotHanded, MsgIcon::Exclamation);
             return;
         }
-        text = own.text;
+        text = load.text;
     } else if (g_PosHandoff.g_PosVerdict == OrderReplyVerdict::Cut) {
         WriteLog(QStringLiteral("POS 전달 안 함: 주문을 끝까지 불러오지 못함 ") + QString::number(orderNo));
         MsgBox(kPosLoadFailed, MsgIcon::Exclamation);

@@ -31,6 +31,9 @@ const PosHandoffKind& PosHandoffKindOf(PosBoard board);
 struct PosHandoffGlobals {
     // 0 nothing, 1 hand the order to the order screen, 2 send the automatic sheets.
     qint32 g_PosAction = 0;
+    // A state change of the order went through before the dialog left g_PosAction (always so
+    // for 2, which follows an acceptance): the order does not offer that change again.
+    bool g_PosAfterChange = false;
     QString g_PosText;
     // The verdict on the reply that g_PosText holds, by its kind's one check: only a whole order
     // is handed over. A lost reply and another status than 200 are cut ones.
@@ -41,11 +44,18 @@ extern PosHandoffGlobals g_PosHandoff;
 // g_PosText and the verdict on the reply it holds, together.
 void NotePosText(const QString& text, OrderReplyVerdict verdict);
 
+// A detail dialog's request to its board, left just before it closes: the action and whether a
+// state change of the order went through first. The board clears it before it opens a dialog.
+void LeavePosAction(qint32 action, bool afterChange);
+void ClearPosAction();
+
 // What staff are told when a hand-off did not go because its order was not loaded whole.
 inline const QString kPosLoadFailed = QStringLiteral("불러오기 실패, 잠시후 다시 이용해주세요.");
-// What staff are told when an order accepted in its detail could not be loaded for its sheets:
-// the order offers no acceptance any more, so the board's print commands are what is left.
-inline const QString kPosAcceptedNotHanded =
+// What staff are told when an order whose state change went through (an acceptance, a pick-up,
+// a payment, a visit) could not be loaded whole for its hand-off, by the board's own load
+// either: the order does not offer that change again, and pressing it again would send it a
+// second time, so the board's print commands are what is left.
+inline const QString kPosChangedNotHanded =
     QStringLiteral("주문을 불러오지 못해 POS로 보내지 못했습니다. 전표출력 / 출고증으로 다시 보내주세요.");
 
 // The kind's one check of its detail reply (the detail dialogs and the slips read the same).
@@ -67,6 +77,12 @@ struct PosHandoffLoad {
 // (and no window showed the order's lines, orders/detail/menu_witness.h), so only an order
 // loaded whole just now comes back whole.
 PosHandoffLoad LoadPosHandoff(PosBoard board, qint32 orderNo, const QString& head, const QString& channel);
+// The load to hand over after a state change that went through: `first` (the dialog's load, or
+// the board's own after the change) when it is whole, else the order loaded once more by the
+// board (LoadPosHandoff, kept in g_PosText). When that is not whole either nothing may go, and
+// the caller sends staff to the print commands (kPosChangedNotHanded), never back to the change.
+PosHandoffLoad LoadPosHandoffAfterChange(PosBoard board, qint32 orderNo, const PosHandoffLoad& first,
+                                         const QString& channel);
 
 // The file a hand-off writes. A timed name ("yyyyMMdd-hhnnss" + extension) that this run
 // already used, or that is still lying in the folder, is not taken again: the hand-off waits
@@ -83,13 +99,14 @@ bool WritePosHandoff(PosBoard board, PosTarget target, const QString& text, bool
 // the dialog left it) to the order screen, raising the POS window when mayRaise; 2 sends the
 // automatic kitchen sheet and then the release sheet, each when its switch is on. The value is
 // left as it is: the board sets it to 0 before it opens the dialog. Only a whole order goes.
-// For 1, after a load that was cut, lost or failed nothing is written or sent and staff are
-// told (kPosLoadFailed); after one that showed no menu, order `orderNo` is loaded again first
-// and goes only when that load shows no menu either and no window showed its lines (else staff
-// are told to open it again). For 2 the acceptance went through, and the accepted order offers
-// no acceptance again: after a dialog's load that was not whole the board loads the order
-// itself (LoadPosHandoff) and hands that load over; only when that load is not whole either is
-// nothing sent, and staff are told to use the print commands (kPosAcceptedNotHanded).
+// After a state change that went through (2 always, 1 when g_PosAfterChange says so) the order
+// offers that change no more: after a dialog's load that was not whole the board loads the order
+// itself and hands that load over (LoadPosHandoffAfterChange); only when that load is not whole
+// either is nothing sent, and staff are told to use the print commands. For 1 without a change,
+// after a load that was cut, lost or failed nothing is written or sent and staff are told
+// (kPosLoadFailed): pressing again sends nothing twice; after one that showed no menu, order
+// `orderNo` is loaded again first and goes only when that load shows no menu either and no
+// window showed its lines (else staff are told to open it again).
 void ActOnPosAction(PosBoard board, qint32 orderNo, bool mayRaise);
 
 // Brings the POS program's order window "누브 주문" to the front, when there is one.

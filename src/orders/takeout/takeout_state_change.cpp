@@ -103,6 +103,7 @@ TakeoutStateChangeOutcome changeTakeoutState(int state, qint32 orderNo, const QS
     wait(true);
 
     bool handOver = false;
+    bool changeSent = false;
     if (state == 3 && linkMode && !g_Link.g_OdbcCustomer) {
         // Paying is the POS program's work: no request, the order goes straight to it.
         out.changed = true;
@@ -143,18 +144,23 @@ TakeoutStateChangeOutcome changeTakeoutState(int state, qint32 orderNo, const QS
         }
         if (view.reload) view.reload(orderNo);
         handOver = linkMode && (state == 3 || state == 4);
+        changeSent = true;
     }
 
     if (handOver) {
-        const PosHandoffLoad load =
+        PosHandoffLoad load =
             LoadPosHandoff(PosBoard::Takeout, orderNo, QStringLiteral("상태_변경(Load_포장데이터)"), kStateChannel);
+        // Once the change went through the command is not pressed again for the order: a load
+        // that was not whole is followed by one more, and only then are staff told.
+        if (changeSent) load = LoadPosHandoffAfterChange(PosBoard::Takeout, orderNo, load, kStateChannel);
         wait(false);
         if (load.whole()) {
             const bool raise = !g_Link.g_OdbcCustomer && payment != kPrepaid;
             out.handedOver = WritePosHandoff(PosBoard::Takeout, PosTarget::OrderScreen, load.text, raise);
         } else {
-            // The change stands; the order goes to the POS program when the command runs again.
-            tellStarter(starter, orderNo, kPosLoadFailed, MsgIcon::Exclamation);
+            // Nothing changed, the command hands the order over when it runs again; after a change
+            // only the print commands are left.
+            tellStarter(starter, orderNo, changeSent ? kPosChangedNotHanded : kPosLoadFailed, MsgIcon::Exclamation);
         }
     }
     out.ran = true;

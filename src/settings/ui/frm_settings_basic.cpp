@@ -372,7 +372,7 @@ QList<QComboBox*> frm설정_기본::closureTimeLists() const {
 // ---- Layout ----
 
 bool frm설정_기본::Func_ReadSkin() {
-    const auto loadSkin = [this](const QString& file, int erl, QImage& into) {
+    const auto loadSkin = [](const QString& file, int erl, QImage& into) {
         const QString path = JoinPath(g_Shell.g_SkinFolder, file);
         if (!FileExists(path)) return true;
         int w = -1, h = -1;

@@ -267,7 +267,7 @@ bool frmLogin::eventFilter(QObject* watched, QEvent* e) {
         return true;
     }
     // Enter moves on to the next control.
-    HandOn(this, [this] {
+    HandOn(this, [] {
         SendKeysShell(QStringLiteral("{TAB}"));
         processEvents();
     });

@@ -2,10 +2,11 @@
 // program in link mode, each with the order's load cut, lost and answered with status 500: no
 // hand-off file, no link command, staff told, and the command works again; with a whole load the
 // file holds the whole reply. The roads: the boards' print commands, the takeout board's paid
-// and picked-up state changes, and the detail dialogs closed after a state that hands over. An
-// acceptance cannot be pressed again once it went through: after one from a detail whose load
-// was cut, the board loads the order itself and hands that load over once; only when its own
-// load is cut too does nothing go, and staff are sent to the print commands.
+// and picked-up state changes, and the detail dialogs closed after a state that hands over. A
+// state change that went through cannot be asked for again (an acceptance, a pick-up, a paid
+// order's completion, a visit): it is sent once, and after a load that was not whole the board
+// loads the order itself and hands that load over once; only when that load is cut too does
+// nothing go, and staff are sent to the print commands, never back to the change.
 #include "common/clock.h"
 #include "catalogue/order_text.h"
 #include "common/cp949.h"
@@ -32,6 +33,7 @@
 #include "support/when_ready.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
 #include <QTest>
@@ -69,7 +71,11 @@ struct Road {
     QString file;                           // "LINK/Z3.ZZ", or the print folder's extension
     int map;
     QString partner;                        // what the partner reads in that channel
-    bool accepts = false;                   // the dialog's button accepts the order
+    // The state change the road sends before its hand-off (its YNt), exactly once; none for a
+    // road that hands over without one.
+    const char* change = nullptr;
+    const char* tick = nullptr;  // a check box of the dialog ticked before its button
+    bool odbc = false;           // the POS program keeps the customers (g_OdbcCustomer)
 };
 
 class PosHandoffRoads : public LinkBoardFolder {
@@ -106,8 +112,8 @@ protected:
         }
     }
     // Presses the dialog's button once its load has ended; a dialog whose load failed has it
-    // off, and staff close the dialog.
-    void pressInDialog(const char* button, const std::string& detailPath) {
+    // off, and staff close the dialog (as they do without a button).
+    void pressInDialog(const char* button, const std::string& detailPath, const char* tick = nullptr) {
         const int before = server.requestCount(detailPath);
         WhenReady(
             [this, before, detailPath] {
@@ -115,58 +121,85 @@ protected:
                 return d && server.requestCount(detailPath) > before && !d->picWait->isVisible() &&
                        !UserRequestScope::isBlocked(d);
             },
-            [button] {
+            [button, tick] {
                 auto* d = static_cast<OrderDetailForm*>(QApplication::activeModalWidget());
+                if (!button) {
+                    QTest::mouseClick(d->lblTerminate, Qt::LeftButton);
+                    return;
+                }
                 QPushButton* b = d->findChild<QPushButton*>(QString::fromUtf8(button));
                 ASSERT_NE(b, nullptr) << button;
+                if (tick) {
+                    auto* box = d->findChild<QCheckBox*>(QString::fromUtf8(tick));
+                    ASSERT_NE(box, nullptr) << tick;
+                    box->setChecked(true);
+                }
                 if (b->isEnabled() && b->isVisible())
                     QTest::mouseClick(b, Qt::LeftButton);
                 else
                     QTest::mouseClick(d->lblTerminate, Qt::LeftButton);
             });
     }
+    // The requests to the board's state path since request `from` that sent this state for the order.
+    int changesSent(const std::string& statePath, const Road& road, size_t from) {
+        const std::vector<FakeRequest> requests = server.requests();
+        int sent = 0;
+        for (size_t i = from; i < requests.size(); ++i)
+            if (const FakeRequest& r = requests[i]; r.path == statePath && r.field("YNt") == road.change)
+                for (const char* key : {"zzimnum", "deliverynum", "TONum", "tonum"})
+                    if (r.has(key) && r.field(key) == std::to_string(road.order)) ++sent;
+        return sent;
+    }
     // Runs every road of a board with each kind of load; `reply` gives the order's detail reply
     // as the server sends it now.
-    void walk(OrderBoardForm* board, PosBoard kind, const std::string& detailPath, const std::vector<Road>& roads,
-              const std::function<QString(FakeStore&, int)>& reply) {
+    void walk(OrderBoardForm* board, PosBoard kind, const std::string& detailPath, const std::string& statePath,
+              const std::vector<Road>& roads, const std::function<QString(FakeStore&, int)>& reply) {
         board->resize(1022, 654);
         board->show();
         TestClock clock(QDateTime(QDate(2026, 12, 13), QTime(12, 0, 0)));
         clock.setAdvanceOnDelay(true);
         for (const Road& road : roads) {
+            const bool afterChange = road.change != nullptr;
+            const bool dialog = road.command == 1;
             std::vector<Load> loads{Load::Cut, Load::Lost, Load::Failed, Load::Whole};
-            if (road.accepts) loads.push_back(Load::CutTwice);
+            if (afterChange) loads.push_back(Load::CutTwice);
             for (const Load load : loads) {
                 SCOPED_TRACE(std::string(road.name) + ", the order's load " + LoadName(load));
                 server.withStore(road.setup);
                 g_Link.g_AutoKitchenSheet = road.kitchenSheet;
+                g_Link.g_OdbcCustomer = road.odbc;
                 board->forceLoad(0);
                 const int row = board->SPR->findRow(1, QString::number(road.order));
                 ASSERT_GT(row, 0);
                 board->SPR->setActiveRow(row);
                 board->버튼_활성화();
                 clearHandoffs();
+                const size_t sentBefore = server.requests().size();
+                const int loadsBefore = server.requestCount(detailPath);
                 // A dialog hands over what it loaded when it opened; a board what it loads now.
                 QString whole;
                 server.withStore([&](FakeStore& s) { whole = reply(s, road.order); });
                 arm(detailPath, load);
-                const int loadsBefore = server.requestCount(detailPath);
-                if (road.command == 1) pressInDialog(road.button, detailPath);
+                if (dialog) pressInDialog(road.button, detailPath, road.tick);
                 board->CMD_Click(road.command);
                 server.cutRepliesAfter(detailPath, 0, {});
-                // After an acceptance from a cut detail the board hands over its own load.
-                const bool ownLoad = road.command != 1 || (road.accepts && load == Load::Cut);
-                if (ownLoad) server.withStore([&](FakeStore& s) { whole = reply(s, road.order); });
+                g_Link.g_OdbcCustomer = false;
+
+                // A dialog whose load failed offers no command: nothing is sent from it.
+                const bool pressed = !dialog || load == Load::Cut || load == Load::CutTwice || load == Load::Whole;
+                const bool firstWhole = load == Load::Whole;
+                // After a change the board loads the order itself once more when the first load
+                // was not whole; its load goes when it is whole.
+                const bool ownLoad = afterChange && pressed && !firstWhole;
+                const bool handedOver = firstWhole || (ownLoad && load != Load::CutTwice);
+                if (!dialog || ownLoad) server.withStore([&](FakeStore& s) { whole = reply(s, road.order); });
                 ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
-                const QStringList handed = files("LINK") + files("Print");
-                if (road.accepts && load != Load::Whole && load != Load::CutTwice) {
-                    EXPECT_EQ(server.requestCount(detailPath), loadsBefore + (load == Load::Cut ? 2 : 1));
+                if (afterChange) {
+                    EXPECT_EQ(changesSent(statePath, road, sentBefore), pressed ? 1 : 0);
                 }
-                if (road.accepts && load == Load::CutTwice) {
-                    EXPECT_TRUE(handed.isEmpty()) << handed.join(u' ').toStdString();
-                    EXPECT_EQ(PartnerReads(1), QStringLiteral("0 blank"));
-                    EXPECT_EQ(boxes.box.texts(), QStringList{kPosAcceptedNotHanded});
-                } else if (load == Load::Whole || (road.accepts && load == Load::Cut)) {
+                EXPECT_EQ(server.requestCount(detailPath), loadsBefore + 1 + (ownLoad ? 1 : 0));
+                const QStringList handed = files("LINK") + files("Print");
+                if (handedOver) {
                     ASSERT_EQ(handed.size(), 1);
                     EXPECT_TRUE(handed[0].endsWith(road.file.mid(road.file.indexOf(u'/') + 1))) << handed[0].toStdString();
                     const QString folder = road.file.startsWith(QStringLiteral("LINK")) ? QStringLiteral("LINK/")
@@ -174,10 +207,15 @@ protected:
                     EXPECT_EQ(FileBytes(path(folder + handed[0])), ToCp949(PosHandoffFile(kind, whole, road.order) + QStringLiteral("\r\n")));
                     EXPECT_EQ(PartnerReads(road.map), road.partner);
                     EXPECT_TRUE(boxes.box.texts().isEmpty()) << boxes.box.texts().join(u'|').toStdString();
+                    continue;
+                }
+                EXPECT_TRUE(handed.isEmpty()) << handed.join(u' ').toStdString();
+                EXPECT_EQ(PartnerReads(0), QStringLiteral("0 blank"));
+                EXPECT_EQ(PartnerReads(1), QStringLiteral("0 blank"));
+                if (ownLoad) {
+                    // Staff are sent to the print commands, never told to press the change again.
+                    EXPECT_EQ(boxes.box.texts(), QStringList{kPosChangedNotHanded});
                 } else {
-                    EXPECT_TRUE(handed.isEmpty()) << handed.join(u' ').toStdString();
-                    EXPECT_EQ(PartnerReads(0), QStringLiteral("0 blank"));
-                    EXPECT_EQ(PartnerReads(1), QStringLiteral("0 blank"));
                     EXPECT_TRUE(boxes.box.texts().contains(kPosLoadFailed)) << boxes.box.texts().join(u'|').toStdString();
                     EXPECT_TRUE(board->CMD[road.command]->isEnabled());
                 }
@@ -189,49 +227,68 @@ protected:
     ScopedMessageBox boxes;
 };
 
-std::function<void(FakeStore&)> TakeoutOrderAt(int num, const char* state, const char* where = "") {
-    return [num, state, where](FakeStore& s) {
+std::function<void(FakeStore&)> TakeoutOrderAt(int num, const char* state, const char* where = "", const char* pay = "1") {
+    return [num, state, where, pay](FakeStore& s) {
         for (TakeoutFakeOrder& o : TakeoutFake(s).orders)
             if (o.num == num) {
                 o.state = state;
-                if (*where) o.fields["where"] = where;
+                o.fields["where"] = where;
+                o.fields["pay"] = pay;
             }
     };
 }
 
 TEST_F(PosHandoffRoads, TheTakeoutBoardAndItsDetail) {
     const auto link = QStringLiteral("LINK/Z3.ZZ");
-    const std::vector<Road> roads = {
+    const auto screen = QStringLiteral("3 blank");
+    std::vector<Road> roads = {
         {"전표출력", 1001, TakeoutOrderAt(1001, "접수"), 11, nullptr, false, QStringLiteral(".Z0"), 1, QStringLiteral("13 blank")},
         {"출고증", 1001, TakeoutOrderAt(1001, "접수"), 12, nullptr, false, QStringLiteral(".Z3"), 1, QStringLiteral("16 blank")},
-        {"계산완료", 1001, TakeoutOrderAt(1001, "접수"), 6, nullptr, false, link, 0, QStringLiteral("3 blank")},
-        {"포장픽업", 1001, TakeoutOrderAt(1001, "접수"), 7, nullptr, false, link, 0, QStringLiteral("3 blank")},
-        {"계산 완료 (상세)", 1001, TakeoutOrderAt(1001, "접수"), 1, "cmd계산완료", false, link, 0, QStringLiteral("3 blank")},
-        {"매장 픽업 (상세)", 1001, TakeoutOrderAt(1001, "접수", "매장식사"), 1, "cmd포장픽업", false, link, 0,
-         QStringLiteral("3 blank")},
+        // Paying is the POS program's work: nothing is sent before the hand-off.
+        {"계산완료", 1001, TakeoutOrderAt(1001, "접수"), 6, nullptr, false, link, 0, screen},
+        {"계산완료, 고객은 POS에", 1001, TakeoutOrderAt(1001, "접수"), 6, nullptr, false, link, 0, screen, "finish", nullptr, true},
+        {"포장픽업", 1001, TakeoutOrderAt(1001, "접수"), 7, nullptr, false, link, 0, screen, "PU"},
+        {"포장픽업, 선결제", 1001, TakeoutOrderAt(1001, "접수", "", "3"), 7, nullptr, false, link, 0, screen, "finish"},
+        {"계산 완료 (상세)", 1001, TakeoutOrderAt(1001, "접수"), 1, "cmd계산완료", false, link, 0, screen},
+        {"계산 완료 (상세), 선결제", 1001, TakeoutOrderAt(1001, "접수", "", "3"), 1, "cmd계산완료", false, link, 0, screen,
+         "finish"},
+        {"매장 픽업 (상세)", 1001, TakeoutOrderAt(1001, "접수", "매장식사"), 1, "cmd포장픽업", false, link, 0, screen, "PU"},
+        {"포장 픽업 (상세), 선결제", 1001, TakeoutOrderAt(1001, "접수", "", "3"), 1, "cmd포장픽업", false, link, 0, screen,
+         "finish"},
         {"포장 수락 (상세)", 1001, TakeoutOrderAt(1001, "대기"), 1, "cmd포장수락", true, QStringLiteral(".Z0"), 1,
-         QStringLiteral("13 blank"), true},
+         QStringLiteral("13 blank"), "Y"},
     };
-    walk(Form<frm포장>(), PosBoard::Takeout, "/Admin/TOstateload.php", roads, [](FakeStore& s, int num) {
-        return QStringLiteral("성공") +
-               QString::fromStdString(TakeoutFakeDetail(*FindTakeoutFakeOrder(TakeoutFake(s), std::to_string(num))));
-    });
+    walk(Form<frm포장>(), PosBoard::Takeout, "/Admin/TOstateload.php", "/Admin/TOstatechangeYN.php", roads,
+         [](FakeStore& s, int num) {
+             return QStringLiteral("성공") +
+                    QString::fromStdString(TakeoutFakeDetail(*FindTakeoutFakeOrder(TakeoutFake(s), std::to_string(num))));
+         });
 }
 
 TEST_F(PosHandoffRoads, TheDeliveryBoardAndItsDetail) {
-    const auto at = [](const char* state) {
-        return [state](FakeStore& s) {
+    const auto at = [](const char* state, const char* pay = "1") {
+        return [state, pay](FakeStore& s) {
             for (DeliveryFakeOrder& o : DeliveryFake(s).orders)
-                if (o.num == 2001) o.state = state;
+                if (o.num == 2001) {
+                    o.state = state;
+                    o.fields["paytype"] = pay;
+                }
         };
     };
+    const auto link = QStringLiteral("LINK/Z4.ZZ");
+    const auto screen = QStringLiteral("4 blank");
     const std::vector<Road> roads = {
         {"전표출력", 2001, at("대기"), 3, nullptr, false, QStringLiteral(".Z1"), 1, QStringLiteral("14 blank")},
         {"출고증", 2001, at("대기"), 4, nullptr, false, QStringLiteral(".Z4"), 1, QStringLiteral("17 blank")},
-        {"배달 완료 (상세)", 2001, at("출발"), 1, "cmd배달완료", false, QStringLiteral("LINK/Z4.ZZ"), 0, QStringLiteral("4 blank")},
-        {"배달 수락 (상세)", 2001, at("대기"), 1, "cmd배달수락", true, QStringLiteral(".Z1"), 1, QStringLiteral("14 blank"), true},
+        // The POS program completes an order not paid in advance: nothing is sent before the hand-off.
+        {"배달 완료 (상세)", 2001, at("출발"), 1, "cmd배달완료", false, link, 0, screen},
+        {"배달 완료 (상세), 선결제", 2001, at("출발", "3"), 1, "cmd배달완료", false, link, 0, screen, "완료"},
+        {"배달 출발 (상세), 출발시 완료", 2001, at("수락"), 1, "cmd배달출발", false, link, 0, screen, "출발",
+         "chk배달출발완료"},
+        {"배달 수락 (상세)", 2001, at("대기"), 1, "cmd배달수락", true, QStringLiteral(".Z1"), 1, QStringLiteral("14 blank"),
+         "수락"},
     };
-    walk(Form<frm배달>(), PosBoard::Delivery, "/Admin/deliveryorderload.php", roads,
+    walk(Form<frm배달>(), PosBoard::Delivery, "/Admin/deliveryorderload.php", "/Admin/deliverystatechangeYN.php", roads,
          [](FakeStore& s, int num) { return QString::fromStdString(DeliveryFakeDetail(s, std::to_string(num))); });
 }
 
@@ -245,17 +302,18 @@ TEST_F(PosHandoffRoads, TheReservationBoardAndItsDetail) {
     const std::vector<Road> roads = {
         {"전표출력", 2001, at(2001, "S"), 3, nullptr, false, QStringLiteral(".Z2"), 1, QStringLiteral("15 blank")},
         {"출고증출력", 2001, at(2001, "S"), 4, nullptr, false, QStringLiteral(".Z5"), 1, QStringLiteral("18 blank")},
-        {"방문완료 (상세)", 2002, at(2002, "Y"), 1, "cmd계산완료", false, QStringLiteral("LINK/Z5.ZZ"), 0, QStringLiteral("5 blank")},
-        {"예약 수락 (상세)", 2001, at(2001, "S"), 1, "cmd예약수락", true, QStringLiteral(".Z2"), 1, QStringLiteral("15 blank"), true},
+        {"방문완료 (상세)", 2002, at(2002, "Y"), 1, "cmd계산완료", false, QStringLiteral("LINK/Z5.ZZ"), 0, QStringLiteral("5 blank"),
+         "finish"},
+        {"예약 수락 (상세)", 2001, at(2001, "S"), 1, "cmd예약수락", true, QStringLiteral(".Z2"), 1, QStringLiteral("15 blank"), "Y"},
     };
-    walk(Form<frm예약>(), PosBoard::Reservation, "/Admin/zzimstateload.php", roads, [](FakeStore& s, int num) {
-        return QStringLiteral("성공") + QString::fromStdString(ReservationFakeDetailText(s, num));
-    });
+    walk(Form<frm예약>(), PosBoard::Reservation, "/Admin/zzimstateload.php", "/Admin/zzimstatechangeYN.php", roads,
+         [](FakeStore& s, int num) { return QStringLiteral("성공") + QString::fromStdString(ReservationFakeDetailText(s, num)); });
 }
 
 // A reply that shows no menu may be an order without lines or one cut off before them: a print
 // takes the order only from a load that is whole or, loaded again, shows no menu either; a
-// dialog's hand-off goes only when a load just before it shows no menu either.
+// dialog's hand-off goes only when a load just before it shows no menu either, and after a
+// state change the board's own load goes on that same condition.
 TEST_F(PosHandoffRoads, AReplyWithoutAMenuGoesOnlyWhenAFreshLoadShowsNoneEither) {
     const std::string load = "/Admin/zzimstateload.php";
     // The reservation's menu comes last, after the store's setting; the transfer stops between.
@@ -287,14 +345,21 @@ TEST_F(PosHandoffRoads, AReplyWithoutAMenuGoesOnlyWhenAFreshLoadShowsNoneEither)
               ToCp949(QString::fromStdString(reply(2001)) + QStringLiteral("\r\n")));
     EXPECT_TRUE(boxes.box.texts().isEmpty());
 
-    // The dialog's hand-off of a reservation whose lines the server holds: staff open it again.
+    // The dialog's hand-off of a visited reservation, which changes nothing, whose lines the
+    // server holds: staff open it again.
+    server.withStore([](FakeStore& s) {
+        for (ReservationFakeRecord& r : ReservationFake(s).reservations)
+            if (r.num == 2002) r.state = "finish";
+    });
     select(2002);
     server.cutRepliesAfter(load, 1, "]ZZimPersonSetting", 1);
+    boxes.box.answers = {MsgResult::Yes};
     pressInDialog("cmd계산완료", load);
     board->CMD_Click(1);
     EXPECT_TRUE(files("LINK").isEmpty());
     EXPECT_EQ(PartnerReads(0), QStringLiteral("0 blank"));
-    EXPECT_EQ(boxes.box.texts(), QStringList{kOrderReopenText});
+    ASSERT_EQ(boxes.box.texts().size(), 2);
+    EXPECT_EQ(boxes.box.texts().last(), kOrderReopenText);
 
     // A reservation without lines, its menu sent as nothing at all: it goes.
     server.withStore([](FakeStore& s) {
@@ -306,17 +371,74 @@ TEST_F(PosHandoffRoads, AReplyWithoutAMenuGoesOnlyWhenAFreshLoadShowsNoneEither)
     });
     server.setFieldOrder(load, {FieldOrder::Kind::Own, {}, 0, {"menu"}});
     select(2002);
-    std::string empty;  // as the dialog loads it: the board hands over what the dialog loaded
-    server.withStore([&](FakeStore& s) { empty = "성공" + ReservationFakeDetailText(s, 2002); });
     loads = server.requestCount(load);
     pressInDialog("cmd계산완료", load);
     board->CMD_Click(1);
-    EXPECT_EQ(server.requestCount(load), loads + 2);  // the dialog's load and the one before the hand-off
+    // The dialog's load; the visit's completion went through, and the board's own load, which
+    // shows no menu either, is confirmed by one more.
+    EXPECT_EQ(server.requestCount(load), loads + 3);
+    std::string empty;
+    server.withStore([&](FakeStore& s) { empty = "성공" + ReservationFakeDetailText(s, 2002); });
     EXPECT_EQ(FileBytes(path(QStringLiteral("LINK/Z5.ZZ"))),
               ToCp949(QString::fromStdString(ReorderReply(empty, {FieldOrder::Kind::Own, {}, 0, {"menu"}})) +
                       QStringLiteral("\r\n")));
     EXPECT_EQ(PartnerReads(0), QStringLiteral("5 blank"));
     EXPECT_TRUE(boxes.box.texts().isEmpty());
+}
+
+// Once a window showed an order's lines, a later reply without the menu field is no order
+// without lines, however often it comes: no road hands the order over from it. A print and a
+// dialog's hand-off refuse it, and after a state change that went through staff are sent to the
+// print commands.
+TEST_F(PosHandoffRoads, AnOrderWhoseLinesAWindowShowedIsNeverHandedOverWithoutThem) {
+    const std::string load = "/Admin/TOstateload.php";
+    frm포장* board = Form<frm포장>();
+    board->resize(1022, 654);
+    board->show();
+    TestClock clock(QDateTime(QDate(2026, 12, 13), QTime(12, 0, 0)));
+    clock.setAdvanceOnDelay(true);
+    const auto select = [&] {
+        server.withStore(TakeoutOrderAt(1001, "접수"));
+        board->forceLoad(0);
+        board->SPR->setActiveRow(board->SPR->findRow(1, QStringLiteral("1001")));
+        board->버튼_활성화();
+        clearHandoffs();
+    };
+    // The detail shows the order's lines, and is closed.
+    select();
+    pressInDialog(nullptr, load);
+    board->CMD_Click(1);
+    ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
+    ASSERT_TRUE(boxes.box.texts().isEmpty()) << boxes.box.texts().join(u'|').toStdString();
+    // From now on every reply of the order comes without its menu field.
+    server.setFieldOrder(load, {FieldOrder::Kind::Own, {}, 0, {"menu"}});
+
+    struct WitnessedRoad {
+        const char* name;
+        int command;
+        const char* button;
+        QString told;
+        int loads;  // the order's loads the road makes
+    };
+    const WitnessedRoad roads[] = {
+        {"전표출력", 11, nullptr, kPosLoadFailed, 2},
+        {"계산 완료 (상세)", 1, "cmd계산완료", kOrderReopenText, 2},
+        {"포장픽업", 7, nullptr, kPosChangedNotHanded, 4},
+    };
+    for (const WitnessedRoad& road : roads) {
+        SCOPED_TRACE(road.name);
+        select();
+        const int loads = server.requestCount(load);
+        if (road.command == 1) pressInDialog(road.button, load);
+        board->CMD_Click(road.command);
+        ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(server.requestCount(load), loads + road.loads);
+        EXPECT_TRUE(files("LINK").isEmpty()) << files("LINK").join(u' ').toStdString();
+        EXPECT_TRUE(files("Print").isEmpty()) << files("Print").join(u' ').toStdString();
+        EXPECT_EQ(PartnerReads(0), QStringLiteral("0 blank"));
+        EXPECT_EQ(PartnerReads(1), QStringLiteral("0 blank"));
+        EXPECT_EQ(boxes.box.texts(), QStringList{road.told});
+    }
 }
 
 }  // namespace pos_handoff_roads_test

@@ -395,7 +395,7 @@ qint32 OrderBoardForm::runDetailSequence(int row, const DetailOpening& how) {
     const qint32 orderNo = static_cast<qint32>(ToNumber(SPR->text(1, row)));
     const QString stateBefore = SPR->text(how.stateColumn, row);
     const BoardRefreshPause pause(Timer_Refresh);
-    if (g_Shell.g_LinkTavok) g_PosHandoff.g_PosAction = 0;
+    if (g_Shell.g_LinkTavok) ClearPosAction();
     ShowCurrentWork(how.workTitle);
     if (how.open) how.open(orderNo);
     if (!self || WindowUnloaded(this)) return 0;

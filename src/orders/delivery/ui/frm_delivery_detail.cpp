@@ -7,6 +7,7 @@
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
 #include "common/ui/number_box.h"
+#include "common/ui/user_request.h"
 #include "common/ui/widget_events.h"
 #include "orders/board/pos_handoff.h"
 #include "orders/delivery/delivery_accept.h"
@@ -350,7 +351,7 @@ void frm배달_수정::cmd주소_확정_Click() {
 // Stock phrases
 
 void frm배달_수정::pickPhrase(const QString& title) {
-    QPointer<frm배달_수정> self(this);
+    const WindowGuard<frm배달_수정> self(this);
     showShadow();
     const std::optional<PhraseChoice> choice = PickPhrase(this, QStringLiteral("배달"), title);
     if (!self) return;
@@ -375,7 +376,7 @@ void frm배달_수정::cmd배달취소_상용구_Click() {
 // State commands
 
 bool frm배달_수정::changeState(DeliveryCommand command, const QString& reason) {
-    QPointer<frm배달_수정> self(this);
+    const WindowGuard<frm배달_수정> self(this);
     ServerReply reply;
     if (!withWait([&] {
             reply = ServerPost(DeliveryCommandLabel(command), kDeliveryStatePath,
@@ -405,7 +406,7 @@ void frm배달_수정::cmd배달수락_Click() {
         if (!minutesKept()) return;
         if (!changeState(DeliveryCommand::Accept, Text2->toPlainText())) return;
         if (g_Shell.g_LinkTavok && (g_Link.g_AutoKitchenSheet || g_Link.g_AutoOutSheet)) {
-            g_PosHandoff.g_PosAction = 2;
+            LeavePosAction(2, true);
             closeDialog();
             return;
         }
@@ -415,7 +416,7 @@ void frm배달_수정::cmd배달수락_Click() {
 
 void frm배달_수정::refuseOrCancel(DeliveryCommand command) {
     const bool cancel = command == DeliveryCommand::Cancel;
-    QPointer<frm배달_수정> self(this);
+    const WindowGuard<frm배달_수정> self(this);
     if (MsgBox(cancel ? QStringLiteral("주문건을 취소하시겠습니까?") : QStringLiteral("주문건을 거절하시겠습니까?"), MsgIcon::None,
                MsgButtons::YesNo) != MsgResult::Yes)
         return;
@@ -446,7 +447,7 @@ void frm배달_수정::cmd배달출발_Click() {
     command([&] {
         if (!changeState(DeliveryCommand::Depart, Text3->toPlainText())) return;
         if (chk배달출발완료->isChecked()) {
-            completion();
+            completion(true);
             return;
         }
         closeOrReload();
@@ -454,11 +455,11 @@ void frm배달_수정::cmd배달출발_Click() {
 }
 
 void frm배달_수정::cmd배달완료_Click() {
-    command([&] { completion(); });
+    command([&] { completion(false); });
 }
 
-void frm배달_수정::completion() {
-    QPointer<frm배달_수정> self(this);
+void frm배달_수정::completion(bool departed) {
+    const WindowGuard<frm배달_수정> self(this);
     const bool link = g_Shell.g_LinkTavok;
     const bool finished = m_StateTag == QStringLiteral("완료");
     if (finished && link &&
@@ -469,13 +470,13 @@ void frm배달_수정::completion() {
     const bool prepaid = Combo1->currentIndex() == kDeliveryDetailPrepaid;
     if (link && !prepaid) {
         // The POS program takes the order over and completes it there.
-        g_PosHandoff.g_PosAction = 1;
+        LeavePosAction(1, departed);
         closeDialog();
         return;
     }
     if (!finished && !changeState(DeliveryCommand::Complete, Text3->toPlainText())) return;
     if (link) {
-        g_PosHandoff.g_PosAction = 1;
+        LeavePosAction(1, departed || !finished);
         closeDialog();
         return;
     }

@@ -127,5 +127,7 @@ private:
     // is shown. True when the server took the change and the dialog is still there.
     bool changeState(DeliveryCommand command, const QString& reason);
     void refuseOrCancel(DeliveryCommand command);
-    void completion();
+    // The completion, also right after a departure that went through (`departed`): the POS
+    // hand-off it leaves then follows a state change.
+    void completion(bool departed);
 };

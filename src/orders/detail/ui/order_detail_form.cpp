@@ -342,7 +342,7 @@ void OrderDetailForm::Form_Activate() {
 }
 
 void OrderDetailForm::reload() {
-    QPointer<OrderDetailForm> self(this);
+    const WindowGuard<OrderDetailForm> self(this);
     m_loadFailed = false;
     load();
     if (self && m_loadFailed) showLoadFailed();
@@ -544,10 +544,12 @@ void OrderDetailForm::showLoadFailed() {
 }
 
 bool OrderDetailForm::withWait(const std::function<void()>& request) {
-    QPointer<OrderDetailForm> self(this);
+    const WindowGuard<OrderDetailForm> self(this);
     showWait(true);
     if (!self) return false;
     request();
+    // An unload during the wait (a logout, the board's end) leaves the window standing until
+    // the wait is over, but it is gone for everything after it.
     if (!self) return false;
     showWait(false);
     return true;
@@ -564,7 +566,7 @@ bool OrderDetailForm::fieldEditAllowed() {
 }
 
 void OrderDetailForm::finishEdit(WriteOutcome outcome, const std::function<void()>& closePanels) {
-    QPointer<OrderDetailForm> self(this);
+    const WindowGuard<OrderDetailForm> self(this);
     if (outcome == WriteOutcome::Unknown) {
         if (closePanels) closePanels();
         settleWrite(outcome, QStringLiteral("수정"));

@@ -369,7 +369,7 @@ bool OrderEntryForm::withWait(const std::function<void()>& request) {
 }
 
 bool OrderEntryForm::confirmRegistration() {
-    QPointer<OrderEntryForm> self(this);
+    const WindowGuard<OrderEntryForm> self(this);
     const MsgResult answer = MsgBox(QStringLiteral("주문 건을 등록하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo);
     return self && answer == MsgResult::Yes;
 }
@@ -556,7 +556,7 @@ void OrderEntryForm::runCommand(int index) {
 }
 
 void OrderEntryForm::menuCommand() {
-    QPointer<OrderEntryForm> self(this);
+    const WindowGuard<OrderEntryForm> self(this);
     OpenMenuPicker(m_shape.caller);
     if (!self) return;
     // A cancelled picker left the choice as it was: the grid shows it again.
@@ -564,7 +564,7 @@ void OrderEntryForm::menuCommand() {
 }
 
 void OrderEntryForm::registerCommand() {
-    QPointer<OrderEntryForm> self(this);
+    const WindowGuard<OrderEntryForm> self(this);
     m_Registered = false;
     수기등록();
     if (!self) return;
@@ -575,7 +575,7 @@ void OrderEntryForm::registerCommand() {
 }
 
 bool OrderEntryForm::Load_검색() {
-    QPointer<OrderEntryForm> self(this);
+    const WindowGuard<OrderEntryForm> self(this);
     const QString phone = txt연락처->text();
     const MemberLookup member = LookUpMember(phone);
     if (!self) return false;

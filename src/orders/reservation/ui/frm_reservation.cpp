@@ -194,7 +194,7 @@ void frm예약::openDetail(int row) {
     const QString customer = SPR->text(ReservationCol::Customer, row);
     const QString stateBefore = SPR->text(ReservationCol::State, row);
     Timer_Refresh->stop();
-    if (g_Shell.g_LinkTavok) g_PosHandoff.g_PosAction = 0;
+    if (g_Shell.g_LinkTavok) ClearPosAction();
     ShowCurrentWork(QStringLiteral("[ 예약 - 수정 ]"));
     frm예약_수정* detail = Form<frm예약_수정>();
     detail->m_FirstActivated = true;

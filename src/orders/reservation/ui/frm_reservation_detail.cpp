@@ -9,6 +9,7 @@
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
 #include "common/ui/grid.h"
+#include "common/ui/user_request.h"
 #include "common/ui/widget_events.h"
 #include "orders/board/pos_handoff.h"
 #include "orders/entry/person_count.h"
@@ -268,7 +269,7 @@ bool frm예약_수정::Load_예약데이터() {
                      g_MemberID, kZzimDetailChannel, PosBoard::Reservation, ReservationDetailReply());
     if (!loaded) return false;
     const QString& reply = *loaded;
-    QPointer<frm예약_수정> self(this);
+    const WindowGuard<frm예약_수정> self(this);
     applyReply(reply);
     if (!self) return false;
     SPR->setReDraw(true);
@@ -453,7 +454,7 @@ void frm예약_수정::cmd예약일시_확정_Click() {
 
 void frm예약_수정::cmd메뉴수정_Click() {
     command([&] {
-        QPointer<frm예약_수정> self(this);
+        const WindowGuard<frm예약_수정> self(this);
         if (!menuEditAllowed()) return;
         const bool confirmed = OpenMenuPicker(QStringLiteral("예약"));
         if (!self || !confirmed || !menuEditMaySend()) return;
@@ -471,7 +472,7 @@ void frm예약_수정::Command23_Click() {
         MsgBox(QStringLiteral("수정내역이 없습니다."));
         return;
     }
-    QPointer<frm예약_수정> self(this);
+    const WindowGuard<frm예약_수정> self(this);
     showShadow();
     auto* history = new frm예약_수정내역(this);
     history->m_FirstActivated = true;
@@ -485,7 +486,7 @@ void frm예약_수정::Command23_Click() {
 // Stock phrases
 
 void frm예약_수정::pickPhrase(const QString& title) {
-    QPointer<frm예약_수정> self(this);
+    const WindowGuard<frm예약_수정> self(this);
     showShadow();
     const std::optional<PhraseChoice> choice = PickPhrase(this, QStringLiteral("예약"), title);
     if (!self) return;
@@ -536,7 +537,7 @@ void frm예약_수정::cmd예약수락_Click() {
     command([&] {
         if (!changeState(QStringLiteral("cmd예약수락()"), QStringLiteral("Y"), Text2->toPlainText())) return;
         if (g_Shell.g_LinkTavok && (g_Link.g_AutoKitchenSheet || g_Link.g_AutoOutSheet)) {
-            g_PosHandoff.g_PosAction = 2;
+            LeavePosAction(2, true);
             closeDialog();
             return;
         }
@@ -546,7 +547,7 @@ void frm예약_수정::cmd예약수락_Click() {
 
 void frm예약_수정::cmd예약거절_Click() {
     command([&] {
-        QPointer<frm예약_수정> self(this);
+        const WindowGuard<frm예약_수정> self(this);
         if (MsgBox(QStringLiteral("주문건을 거절하시겠습니까?"), MsgIcon::None, MsgButtons::YesNo) != MsgResult::Yes) return;
         if (Text2->toPlainText().isEmpty()) pickPhrase(QStringLiteral("상용구 (예약)"));
         if (!self) return;
@@ -557,7 +558,7 @@ void frm예약_수정::cmd예약거절_Click() {
 
 void frm예약_수정::cmd예약취소_Click() {
     command([&] {
-        QPointer<frm예약_수정> self(this);
+        const WindowGuard<frm예약_수정> self(this);
         if (MsgBox(QStringLiteral("주문건을 취소하시겠습니까?"), MsgIcon::None, MsgButtons::YesNo) != MsgResult::Yes) return;
         if (Text3->toPlainText().isEmpty()) pickPhrase(QStringLiteral("상용구 (예약취소)"));
         if (!self) return;
@@ -579,13 +580,13 @@ void frm예약_수정::cmd계산완료_Click() {
             if (MsgBox(ReservationVisitQuestion(m_ReservedDay, WallNow().date()), MsgIcon::None, MsgButtons::YesNo) !=
                 MsgResult::Yes)
                 return;
-            g_PosHandoff.g_PosAction = 1;
+            LeavePosAction(1, false);
             closeDialog();
             return;
         }
         if (!changeState(QStringLiteral("cmd계산완료()"), QStringLiteral("finish"), QStringLiteral("완료"))) return;
         if (link) {
-            g_PosHandoff.g_PosAction = 1;
+            LeavePosAction(1, true);
             closeDialog();
             return;
         }
@@ -595,7 +596,7 @@ void frm예약_수정::cmd계산완료_Click() {
 
 void frm예약_수정::Command7_Click() {
     command([&] {
-        QPointer<frm예약_수정> self(this);
+        const WindowGuard<frm예약_수정> self(this);
         if (!changeState(QStringLiteral("Command7()"), QStringLiteral("S"), Text2->toPlainText())) return;
         MsgBox(QStringLiteral("상태변경완료!"));
         if (self) reload();

@@ -8,6 +8,7 @@
 #include "common/tagged_reply.h"
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
+#include "common/ui/user_request.h"
 #include "common/ui/widget_events.h"
 #include "orders/board/pos_handoff.h"
 #include "orders/takeout/takeout_detail.h"
@@ -236,7 +237,7 @@ void frm포장_수정::wireCommands() {
 // Loading
 
 bool frm포장_수정::Load_포장데이터() {
-    QPointer<frm포장_수정> self(this);
+    const WindowGuard<frm포장_수정> self(this);
     ServerReply settings;
     if (!withWait([&] {
             settings = ServerPost(QStringLiteral("Load_설정"), QStringLiteral("/program/toloading.php"), RequestBody(),
@@ -449,7 +450,7 @@ void frm포장_수정::포장여부수정() {
 
 void frm포장_수정::Command14_Click() {
     command([&] {
-        QPointer<frm포장_수정> self(this);
+        const WindowGuard<frm포장_수정> self(this);
         if (!menuEditAllowed()) return;
         const bool confirmed = OpenMenuPicker(QStringLiteral("포장"));
         if (!self || !confirmed || !menuEditMaySend()) return;
@@ -463,7 +464,7 @@ void frm포장_수정::Command14_Click() {
 // Stock phrases
 
 void frm포장_수정::pickPhrase(const QString& title) {
-    QPointer<frm포장_수정> self(this);
+    const WindowGuard<frm포장_수정> self(this);
     showShadow();
     const std::optional<PhraseChoice> choice = PickPhrase(this, QStringLiteral("포장"), title);
     if (!self) return;
@@ -496,7 +497,7 @@ void frm포장_수정::Command21_Click() {
 // State commands
 
 bool frm포장_수정::changeState(int state, const QString& reason, const QString& label) {
-    QPointer<frm포장_수정> self(this);
+    const WindowGuard<frm포장_수정> self(this);
     TakeoutStateChangeView view;
     view.wait = [self](bool on) {
         if (self) self->showWait(on);
@@ -517,7 +518,7 @@ void frm포장_수정::cmd포장수락_Click() {
     command([&] {
         if (!changeState(1, Text2->toPlainText(), QStringLiteral("포장수락"))) return;
         if (g_Shell.g_LinkTavok && (g_Link.g_AutoKitchenSheet || g_Link.g_AutoOutSheet)) {
-            g_PosHandoff.g_PosAction = 2;
+            LeavePosAction(2, true);
             closeDialog();
             return;
         }
@@ -527,7 +528,7 @@ void frm포장_수정::cmd포장수락_Click() {
 
 void frm포장_수정::cmd포장거절_Click() {
     command([&] {
-        QPointer<frm포장_수정> self(this);
+        const WindowGuard<frm포장_수정> self(this);
         if (MsgBox(QStringLiteral("주문건을 거절하시겠습니까?"), MsgIcon::None, MsgButtons::YesNo) != MsgResult::Yes) return;
         if (Text2->toPlainText().isEmpty()) pickPhrase(QStringLiteral("상용구 (포장)"));
         if (!self) return;
@@ -560,7 +561,7 @@ void frm포장_수정::cmd포장픽업_Click() {
     command([&] {
         if (!changeState(4, Text2->toPlainText(), QStringLiteral("포장픽업"))) return;
         if (g_Shell.g_LinkTavok) {
-            g_PosHandoff.g_PosAction = 1;
+            LeavePosAction(1, true);
             closeDialog();
             return;
         }
@@ -570,7 +571,7 @@ void frm포장_수정::cmd포장픽업_Click() {
 
 void frm포장_수정::cmd포장취소_Click() {
     command([&] {
-        QPointer<frm포장_수정> self(this);
+        const WindowGuard<frm포장_수정> self(this);
         if (MsgBox(QStringLiteral("주문건을 취소하시겠습니까?"), MsgIcon::None, MsgButtons::YesNo) != MsgResult::Yes) return;
         if (Text3->toPlainText().isEmpty()) pickPhrase(QStringLiteral("상용구 (포장)"));
         if (!self) return;
@@ -617,7 +618,7 @@ void frm포장_수정::cmd계산완료_Click() {
 }
 
 void frm포장_수정::paymentCompletion() {
-    QPointer<frm포장_수정> self(this);
+    const WindowGuard<frm포장_수정> self(this);
     const bool link = g_Shell.g_LinkTavok;
     const bool finished = m_StateTag == QStringLiteral("완료");
     if (finished && link &&
@@ -628,14 +629,14 @@ void frm포장_수정::paymentCompletion() {
     const bool prepaid = cob결제->currentIndex() == kDetailPrepaid;
     if (!prepaid && link && !g_Link.g_OdbcCustomer) {
         // The payment is taken at the POS program.
-        g_PosHandoff.g_PosAction = 1;
+        LeavePosAction(1, false);
         closeDialog();
         return;
     }
     if (finished) return;
     if (!changeState(3, Text2->toPlainText(), QStringLiteral("계산완료"))) return;
     if (link) {
-        if (prepaid) g_PosHandoff.g_PosAction = 1;
+        if (prepaid) LeavePosAction(1, true);
         closeDialog();
         return;
     }
@@ -647,7 +648,7 @@ void frm포장_수정::paymentCompletion() {
 void frm포장_수정::offerPointSaving() {
     // Points go to a member found by a phone number; a counter slip number names nobody.
     if (m_PhoneTag.isEmpty() || TakeoutPhoneRowOf(m_PhoneTag).heading != QStringLiteral("전화번호")) return;
-    QPointer<frm포장_수정> self(this);
+    const WindowGuard<frm포장_수정> self(this);
     if (MsgBox(QStringLiteral("적립을 하시겠습니까?"), MsgIcon::None, MsgButtons::YesNo) != MsgResult::Yes) return;
     if (!self) return;
     if (lblTitle->text() == QStringLiteral("현장접수")) {

@@ -5,6 +5,7 @@
 #include "common/reset.h"
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
+#include "common/ui/user_request.h"
 #include "common/ui/widget_events.h"
 #include "orders/waiting/ui/frm_waiting.h"
 #include "orders/waiting/waiting_entry.h"
@@ -216,7 +217,7 @@ bool frm웨이팅_수정::Load_웨이팅데이터() {
 // Stock phrases and the edit dialog
 
 void frm웨이팅_수정::pickPhrase() {
-    QPointer<frm웨이팅_수정> self(this);
+    const WindowGuard<frm웨이팅_수정> self(this);
     showShadow();
     const std::optional<PhraseChoice> choice = PickPhrase(this, QStringLiteral("웨이팅"), QStringLiteral("상용구 (웨이팅)"));
     if (!self) return;
@@ -230,7 +231,7 @@ void frm웨이팅_수정::cmd상용구_Click() {
 
 void frm웨이팅_수정::cmd수정_Click() {
     command([&] {
-        QPointer<frm웨이팅_수정> self(this);
+        const WindowGuard<frm웨이팅_수정> self(this);
         showShadow();
         const WaitingEditOpener& opener = waitingEditForTest() ? waitingEditForTest() : waitingEditInstalled();
         if (opener) opener({this, g_MemberID, Label9->text()});
@@ -246,7 +247,7 @@ void frm웨이팅_수정::cmd수정_Click() {
 // State commands
 
 void frm웨이팅_수정::sendCommand(WaitingCommand command, const std::optional<QString>& extra) {
-    QPointer<frm웨이팅_수정> self(this);
+    const WindowGuard<frm웨이팅_수정> self(this);
     WriteOutcome outcome = WriteOutcome::Refused;
     if (!withWait([&] { outcome = PostWaitingCommand(command, g_MemberID, extra); })) return;
     if (command == WaitingCommand::Cancel || command == WaitingCommand::NoShow) rememberReason(*extra);
@@ -301,7 +302,7 @@ void frm웨이팅_수정::cmd계산완료_Click() {
 
 void frm웨이팅_수정::cancelOrNoShow(WaitingCommand command) {
     this->command([&] {
-        QPointer<frm웨이팅_수정> self(this);
+        const WindowGuard<frm웨이팅_수정> self(this);
         if (MsgBox(WaitingCommandOf(command).question, MsgIcon::None, MsgButtons::YesNo) != MsgResult::Yes) return;
         if (Text3->text().isEmpty()) pickPhrase();
         if (!self) return;

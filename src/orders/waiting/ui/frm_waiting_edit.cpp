@@ -204,7 +204,7 @@ void frm웨이팅_수정2::runCommand(int index) {
     if (index == 0) {
         // What staff pick from a cut menu could never be saved.
         if (!editAllowed()) return;
-        QPointer<frm웨이팅_수정2> self(this);
+        const WindowGuard<frm웨이팅_수정2> self(this);
         OpenMenuPicker(QStringLiteral("웨이팅"));
         // A cancelled picker left the menu as it was: the grid shows it again.
         if (self) Disp_메뉴(g_Selection.g_MenuSelection);
@@ -269,7 +269,7 @@ void frm웨이팅_수정2::Save_웨이팅데이터() {
                                       : m_EntryPersonType == u'2' ? QList<QLineEdit*>{Text4, Text3}
                                                                   : QList<QLineEdit*>{};
     if (!TypedNumbersOf(counted)) return;
-    QPointer<frm웨이팅_수정2> self(this);
+    const WindowGuard<frm웨이팅_수정2> self(this);
     const MsgResult answer = MsgBox(QStringLiteral("주문건을 수정하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo);
     if (!self || answer != MsgResult::Yes || !saveMaySend()) return;
 

@@ -1,0 +1,80 @@
+// A delivery detail opened while the server holds its load, and staff pressing on meanwhile:
+// Escape, another double click on the board, the detail's close label and a logout answered
+// 예. The logout ends the board and its detail under the load's wait; the window goes only once
+// that wait is over, and nothing after the wait reads it. The test command runs this case
+// against the program built under AddressSanitizer too (build-fuzz/kvorder): a read of the gone
+// window there ends the program with the sanitizer's report.
+#include "fake_server/fake_server.h"
+#include "support/program_child.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace detail_unload_test {
+
+const std::string kDetailPath = "/Admin/deliveryorderload.php";
+const std::string kCreditPath = "/program/alramsavingLoading.php";
+// The detail's own load as its trace lines begin.
+const QString kDetailLoad = QStringLiteral("Load_배달데이터() ... ");
+
+TEST(DetailUnload, ALogoutUnderTheDetailsLoadEndsItOnceTheWaitIsOver) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    FakeServer server;
+    ASSERT_TRUE(server.start());
+    ProgramChild p(folder.path());
+    p.logInAsSampleStore(server.baseUrl());
+    p.answerBox(QStringLiteral("로그아웃 하시겠습니까?"), QStringLiteral("예"));
+    ASSERT_TRUE(p.start()) << p.describe().toStdString();
+    ASSERT_TRUE(p.waitForLog(ProgramChild::kRunning)) << p.describe().toStdString();
+    // The first activation opens the boards one after the other, then starts the main timer's
+    // work (its message credit among it): from then on no board is switched but by staff.
+    ASSERT_TRUE(p.waitFor([&] { return server.requestCount(kCreditPath) > 0; })) << p.describe().toStdString();
+
+    ASSERT_TRUE(p.click(QStringLiteral("TopCMD_3"))) << p.describe().toStdString();
+    ASSERT_TRUE(p.waitFor([&] {
+        return p.drive(QStringLiteral("rows frm배달/SPR")).toInt() > 0;
+    })) << p.describe().toStdString();
+
+    // The server holds the order's loads (the print spool's too, which wait on their own lane).
+    server.holdPath(kDetailPath, true);
+    ASSERT_EQ(p.drive(QStringLiteral("dclick frm배달/SPR\t1")), QStringLiteral("ok"));
+    ASSERT_TRUE(p.waitForLog(kDetailLoad + QStringLiteral("http"), 60000, QStringLiteral("_WinHttp")))
+        << p.describe().toStdString();
+    ASSERT_EQ(p.drive(QStringLiteral("shown frm배달_수정")), QStringLiteral("yes"));
+
+    // Staff press on while the load waits.
+    EXPECT_EQ(p.drive(QStringLiteral("key frm배달_수정\tEscape")), QStringLiteral("ok"));
+    EXPECT_EQ(p.drive(QStringLiteral("dclick frm배달/SPR\t1")), QStringLiteral("ok"));
+    EXPECT_TRUE(p.click(QStringLiteral("frm배달_수정/lblTerminate")));
+    EXPECT_TRUE(p.click(QStringLiteral("lbl로그아웃")));
+    ASSERT_TRUE(p.waitFor([&] { return p.drive(QStringLiteral("text lbl로그아웃")) == QStringLiteral("로그인"); }))
+        << p.describe().toStdString();
+    EXPECT_EQ(p.drive(QStringLiteral("shown frm배달_수정")), QStringLiteral("no"));
+    // The load is still held: the logout did not wait for it.
+    EXPECT_FALSE(p.log(QStringLiteral("_WinHttp")).contains(kDetailLoad + QStringLiteral("ResponseStr")));
+
+    // The reply reaches a detail that the logout ended: its trace is written, and the program
+    // goes on without the window.
+    server.holdPath(kDetailPath, false);
+    EXPECT_TRUE(p.waitForLog(kDetailLoad + QStringLiteral("ResponseStr"), 60000, QStringLiteral("_WinHttp")))
+        << p.describe().toStdString();
+    ASSERT_EQ(p.drive(QStringLiteral("text lbl로그아웃")), QStringLiteral("로그인")) << p.describe().toStdString();
+    EXPECT_EQ(p.drive(QStringLiteral("shown frm배달_수정")), QStringLiteral("no"));
+    EXPECT_EQ(p.drive(QStringLiteral("shown frm배달/SPR")), QStringLiteral("no"));
+    // Nothing was asked of the server once the login was gone: the detail loaded the order once.
+    EXPECT_EQ(p.log(QStringLiteral("_WinHttp")).count(kDetailLoad + QStringLiteral("http")), 1);
+    for (const FakeRequest& r : server.requests())
+        EXPECT_TRUE(!r.has("ID") || !r.field("ID").empty()) << r.path << " " << r.rawBody;
+
+    p.sendSignal(SIGTERM);
+    ASSERT_TRUE(p.waitForEnd()) << p.describe().toStdString();
+    EXPECT_FALSE(p.crashed()) << p.describe().toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << p.describe().toStdString();
+    EXPECT_FALSE(p.errorOutput().contains(QStringLiteral("AddressSanitizer"))) << p.errorOutput().toStdString();
+    server.stop();
+}
+
+}  // namespace detail_unload_test
