@@ -29,7 +29,9 @@ public:
     void enqueue(std::function<void()> fn) override {
         std::lock_guard lock(m_mutex);
         m_jobs.push_back(std::move(fn));
-        if (m_idle == 0 && m_threads.size() < m_most)
+        // Each idle thread takes one job, one woken but not yet running included: a job more than
+        // they can take gets a thread of its own.
+        if (m_jobs.size() > m_idle && m_threads.size() < m_most)
             m_threads.emplace_back([this] { work(); });
         else
             m_wake.notify_one();
