@@ -189,10 +189,16 @@ public:
         SCOPED_TRACE(c.name);
         server.clearRequests();
         const QString own = c.read(*this);
-        closeAll();
         std::set<std::string> paths;
         for (const FakeRequest& r : server.requests())
             if (!kFlatLists.contains(r.path)) paths.insert(r.path);
+        // What the untouched saves send from the plain replies (the reads' requests beside them).
+        std::set<std::string> plainRequests;
+        if (c.saves) {
+            c.saves(*this);
+            for (const FakeRequest& r : server.requests()) plainRequests.insert(requestText(r));
+        }
+        closeAll();
         ASSERT_FALSE(own.isEmpty());
         using Kind = FieldOrder::Kind;
         const struct {
@@ -247,12 +253,17 @@ public:
                 EXPECT_TRUE(read == own || (c.refused ? c.refused(*this, read, own) : read.contains(u("불러오기 실패"))))
                     << o.name << ", a value ending early, neither read as it is nor refused: " << firstDifference(read, own);
             }
+            if (c.saves) {
+                c.saves(*this);
+                for (const FakeRequest& r : server.requests())
+                    EXPECT_TRUE(plainRequests.contains(requestText(r)))
+                        << o.name << ", a value ending early, an untouched save sent " << requestText(r);
+            }
             closeAll();
             ownClosingValues += typed;
         }
         server.setOwnClosingText(false);
         for (const std::string& p : paths) server.setFieldOrder(p, {});
-        if (c.saves) untouchedSavesSendNothingNew(c, paths, hostile);
     }
 
     // A request as the server heard it: its path and fields.
@@ -262,28 +273,6 @@ public:
         return text;
     }
 
-    template <class Orders>
-    void untouchedSavesSendNothingNew(const ReaderCase& c, const std::set<std::string>& paths, const Orders& hostile) {
-        server.clearRequests();
-        c.read(*this);
-        c.saves(*this);
-        closeAll();
-        std::set<std::string> plain;
-        for (const FakeRequest& r : server.requests()) plain.insert(requestText(r));
-        server.setOwnClosingText(true);
-        for (const auto& o : hostile) {
-            for (const std::string& p : paths) server.setFieldOrder(p, o.order);
-            server.clearRequests();
-            c.read(*this);
-            c.saves(*this);
-            closeAll();
-            for (const FakeRequest& r : server.requests())
-                EXPECT_TRUE(plain.contains(requestText(r))) << o.name << ", a value ending early, an untouched save sent "
-                                                            << requestText(r);
-        }
-        server.setOwnClosingText(false);
-        for (const std::string& p : paths) server.setFieldOrder(p, {});
-    }
 
     // The first line where two readings differ, for the failure message.
     static std::string firstDifference(const QString& got, const QString& want) {
