@@ -31,13 +31,16 @@ if command -v clang++ >/dev/null; then
   rm -f build-fuzz/fuzz.status build-fuzz/fuzz.built build-fuzz/asan.status
   fuzzing=1
   test_app=$PWD/${BUILD_DIR:-build}/tests/test_app
+  # The fuzzer runs while the sanitized program builds: the two take turns on the cores ctest
+  # leaves idle, and neither waits for the other.
   ( status=0
     { [ -f build-fuzz/build.ninja ] || cmake -S . -B build-fuzz -G Ninja -DKV_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O0 -gline-tables-only"
-      cmake --build build-fuzz --target fuzz_request_text kvorder; } > build-fuzz/build.log 2>&1 || status=$?
+      cmake --build build-fuzz --target fuzz_request_text; } > build-fuzz/build.log 2>&1 || status=$?
     if [ "$status" = 0 ]; then
-      echo "$EPOCHREALTIME" > build-fuzz/fuzz.built
       ( asan=0
-        KV_TEST_PROGRAM=$fuzz_dir/kvorder ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen \
+        cmake --build build-fuzz --target kvorder > build-fuzz/asan-build.log 2>&1 || asan=build
+        echo "$EPOCHREALTIME" > build-fuzz/fuzz.built
+        [ "$asan" != 0 ] || KV_TEST_PROGRAM=$fuzz_dir/kvorder ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen \
           "$test_app" --gtest_filter="$asan_cases" > build-fuzz/asan.log 2>&1 || asan=$?
         echo "$asan" > build-fuzz/asan.status ) &
       KVORDER_HOME=$fuzz_dir build-fuzz/tests/fuzz/fuzz_request_text -max_total_time="$fuzz_seconds" -artifact_prefix=build-fuzz/ \
@@ -92,13 +95,13 @@ report_times() {
     while [ ! -f "$fuzz_dir"/fuzz.status ]; do sleep 0.2; done
     fuzzed=$EPOCHREALTIME
     case "$(cat "$fuzz_dir"/fuzz.status)" in
-      0) echo "Fuzz run: $(grep -E '^Done [0-9]+ runs' "$fuzz_dir"/fuzz.log || echo 'finished') (its target and the sanitized program built in $(secs "$built" "$(cat "$fuzz_dir"/fuzz.built)"))" ;;
-      build) tail -40 "$fuzz_dir"/build.log; echo "The fuzz target or the sanitized program did not build." ;;
+      0) echo "Fuzz run: $(grep -E '^Done [0-9]+ runs' "$fuzz_dir"/fuzz.log || echo 'finished') (the sanitized program built beside it in $(secs "$built" "$(cat "$fuzz_dir"/fuzz.built 2>/dev/null || echo "$built")"))" ;;
+      build) tail -40 "$fuzz_dir"/build.log; echo "The fuzz target did not build." ;;
       *) tail -40 "$fuzz_dir"/fuzz.log; echo "The fuzz run found a crash; its input is in build-fuzz/." ;;
     esac
     case "$(cat "$fuzz_dir"/asan.status)" in
       0) echo "AddressSanitizer run: $(grep -E '^\[  PASSED  \]' "$fuzz_dir"/asan.log | sed 's/^\[  PASSED  \] //; s/\.$//') passed against the sanitized program ($asan_cases)" ;;
-      build) ;;
+      build) [ ! -f "$fuzz_dir"/asan-build.log ] || { tail -40 "$fuzz_dir"/asan-build.log; echo "The sanitized program did not build."; } ;;
       *) tail -60 "$fuzz_dir"/asan.log; echo "A case failed against the program built under AddressSanitizer ($asan_cases): build-fuzz/asan.log." ;;
     esac
   fi
