@@ -818,7 +818,8 @@ void walkBlocks(const QString& text, QStringView tag, BlockWalk& walk, QList<boo
     walkText(text, walk);
     walk.keepOutside(text.size());
     bool outsideShaped = false;
-    const QList<bool> blocks = walk.anyShape ? shapedBlocks(text, tag, &outsideShaped) : within;
+    const bool asked = shaped || walk.outside;
+    const QList<bool> blocks = walk.anyShape && asked ? shapedBlocks(text, tag, &outsideShaped) : within;
     if (outsideShaped && walk.outside) walk.outside->clear();
     if (!shaped) return;
     *shaped = blocks;

@@ -19,7 +19,8 @@ BoardRow formatRecord(const BoardKind& kind, const BoardRowFormat& format, QStri
                       const QStringList& previous) {
     const QString text = record.toString();
     BoardRow row = format(text, previous);
-    if (listShaped || TaggedReading(text).shaped()) MarkUnreadRow(row, kind.wordColumn);
+    // The formatter's reading of the record is this thread's: the question costs no second one.
+    if (listShaped || ReplyShaped(text)) MarkUnreadRow(row, kind.wordColumn);
     return row;
 }
 

@@ -26,10 +26,10 @@ RecordDigest::RecordDigest(QStringView text)
 RecordFields::RecordFields(const QString& record) : m_record(record) {
     // One reading of the record; a field first met in a block inside it stands for it, as the
     // rule reads, but one given twice at a level is neither.
-    const TaggedReading reading(m_record);
+    const std::shared_ptr<const TaggedReading> reading = TaggedReading::of(m_record);
     const QStringView text(m_record);
     std::vector<int> levels;  // of m_fields
-    for (const TaggedReading::Node& n : reading.nodes()) {
+    for (const TaggedReading::Node& n : reading->nodes()) {
         if (n.block) continue;
         const QStringView name = text.sliced(n.nameStart, n.nameSize);
         const auto given = std::find_if(m_fields.begin(), m_fields.end(), [&](const auto& f) { return f.first == name; });

@@ -1,5 +1,6 @@
 #pragma once
 #include "catalogue/order_text.h"
+#include "common/server_request.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -50,7 +51,7 @@ void LeavePosAction(qint32 action, bool afterChange);
 void ClearPosAction();
 
 // What staff are told when a hand-off did not go because its order was not loaded whole.
-inline const QString kPosLoadFailed = QStringLiteral("불러오기 실패, 잠시후 다시 이용해주세요.");
+inline const QString& kPosLoadFailed = kLoadFailedText;
 // What staff are told when an order whose state change went through (an acceptance, a pick-up,
 // a payment, a visit) could not be loaded whole for its hand-off, by the board's own load
 // either: the order does not offer that change again, and pressing it again would send it a

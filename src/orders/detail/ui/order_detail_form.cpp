@@ -40,10 +40,10 @@
 namespace {
 
 // A refusal after a load that was cut or failed: nothing was saved, the order was not loaded.
-const QString kDetailLoadFailed = QStringLiteral("불러오기 실패, 잠시후 다시 이용해주세요.");
+const QString& kDetailLoadFailed = kLoadFailedText;
 const QString kDetailSaveFailed = QStringLiteral("저장실패, 잠시후 다시 이용해주세요.");
 // In place of the sum of an order whose reply broke off.
-const QString kDetailCutAmount = QStringLiteral("불러오기 실패");
+const QString& kDetailCutAmount = kUnreadText;
 constexpr int kDetailWidth = 1024;
 constexpr int kDetailHeight = 768;
 const QString kDetailFace = QStringLiteral("나눔고딕");
@@ -540,7 +540,7 @@ void OrderDetailForm::showLoadFailed() {
             qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w))
             w->setEnabled(false);
     }
-    MsgBox(QStringLiteral("불러오기 실패, 잠시후 다시 이용해주세요."), MsgIcon::Exclamation);
+    MsgBox(kDetailLoadFailed, MsgIcon::Exclamation);
 }
 
 bool OrderDetailForm::withWait(const std::function<void()>& request) {

@@ -33,7 +33,7 @@
 namespace {
 
 // A refusal after a load that was cut or failed: nothing was saved.
-const QString kWaitingEditLoadFailed = QStringLiteral("불러오기 실패, 잠시후 다시 이용해주세요.");
+const QString& kWaitingEditLoadFailed = kLoadFailedText;
 constexpr int kWaitingEditWidth = 910;
 constexpr int kWaitingEditHeight = 405;
 const QRect kWaitingEditPersonPlace(20, 130, 420, 90);
