@@ -32,6 +32,7 @@
 #include "orders/message_credit.h"
 #include "orders/reservation/ui/frm_reservation.h"
 #include "orders/reservation/ui/frm_reservation_detail.h"
+#include "orders/takeout/takeout_board.h"
 #include "orders/takeout/takeout_detail.h"
 #include "orders/takeout/ui/frm_takeout.h"
 #include "orders/takeout/ui/frm_takeout_detail.h"
@@ -50,6 +51,7 @@
 #include "settings/ui/frm_settings_waiting.h"
 #include "settings/ui/settings_page.h"
 #include "state/main_surface.h"
+#include "state/program_state.h"
 #include "support/fake_server_folder.h"
 #include "support/qstring_printer.h"
 #include "support/recording_message_box.h"
@@ -60,6 +62,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -658,6 +661,26 @@ TEST_F(ReplyReadersOrder, AValueEndingEarlyShowsNothingOfWhatFollows) {
         EXPECT_FALSE(boardRowOf(t.kind == 0 ? plainTakeout : plainDelivery, t.num).isEmpty());
     }
     EXPECT_EQ(takeoutBoard.count(u("불러오기 실패")), 2);
+    // Such a row names no order: a click opens nothing and a print sends nothing.
+    {
+        frm포장* b = Form<frm포장>();
+        b->resize(1022, 654);
+        b->show();
+        b->forceLoad(0);
+        int unread = 0;
+        for (int r = 1; r <= b->SPR->maxRows() && !unread; ++r)
+            if (b->SPR->text(TakeoutCol::State, r) == kUnreadText) unread = r;
+        ASSERT_GT(unread, 0);
+        server.clearRequests();
+        boxes.box.reset();
+        b->SPR_DblClick(1, unread);
+        b->SPR->setActiveRow(unread);
+        b->findChild<QAbstractButton*>(u("CMD_11"))->click();
+        EXPECT_EQ(boxes.box.texts(), QStringList{u("선택된 주문이 없습니다.")});
+        EXPECT_TRUE(server.requests().empty());
+        EXPECT_TRUE(QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files).isEmpty());
+        closeAll();
+    }
     EXPECT_EQ(deliveryBoard.count(u("불러오기 실패")), 2);
     // The other orders read as they did.
     EXPECT_EQ(boardRowOf(takeoutBoard, 1002), boardRowOf(plainTakeout, 1002));

@@ -325,7 +325,8 @@ void OrderBoardForm::showMenuTips(int menuColumn) {
 int OrderBoardForm::commandRow() const {
     if (SPR->maxRows() < 1) return 0;
     const int row = SPR->activeRow();
-    return row >= 1 && row <= SPR->maxRows() ? row : 0;
+    // A row without its order's number (one whose record could not be read) is no order.
+    return row >= 1 && row <= SPR->maxRows() && !SPR->text(1, row).isEmpty() ? row : 0;
 }
 
 int OrderBoardForm::selectedOrderRow() {
@@ -360,7 +361,7 @@ OrderBoardForm::ServiceControls OrderBoardForm::makeServiceControls() {
 }
 
 bool OrderBoardForm::takesClick(int col, int row) const {
-    if (row < 1 || row > SPR->maxRows() || col < 1 || col > SPR->maxCols()) return false;
+    if (row < 1 || row > SPR->maxRows() || col < 1 || col > SPR->maxCols() || SPR->text(1, row).isEmpty()) return false;
     return mayOpenDialog() && !UserRequestScope::isBlocked(this) && !MessageBoxOpen();
 }
 
