@@ -33,6 +33,11 @@ public:
         m_loaded = true;
         m_whole = whole;
         m_generation = NextCatalogueGeneration();
+        if (whole) {
+            m_lastWhole = m_rows;
+            m_lastWholeGeneration = m_generation;
+            m_everWhole = true;
+        }
     }
     void clear() {
         m_rows.clear();
@@ -45,11 +50,22 @@ public:
     // Changes whenever the rows are replaced, so lookups built from them know when to rebuild.
     quint64 generation() const { return m_generation; }
 
+    // The rows of the last load that came whole; null before the first. A load that is under
+    // way (the table emptied first), failed or came cut never replaces them: the kitchen's
+    // printers route by them, and a table that stood empty for a moment would send every
+    // sheet nowhere.
+    const QVector<Row>* lastWholeRows() const { return m_everWhole ? &m_lastWhole : nullptr; }
+    // Changes only when lastWholeRows() does.
+    quint64 lastWholeGeneration() const { return m_lastWholeGeneration; }
+
 private:
     QVector<Row> m_rows;
     bool m_loaded = false;
     bool m_whole = false;
     quint64 m_generation = NextCatalogueGeneration();
+    QVector<Row> m_lastWhole;
+    bool m_everWhole = false;
+    quint64 m_lastWholeGeneration = 0;
 };
 
 // The store's menu items, one row per item in the order the server sent them.

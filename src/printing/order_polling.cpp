@@ -305,18 +305,25 @@ bool loadFailed(const SlipOrder& order, const QString& routine, const QString& o
 }
 
 const QString kWithoutLines = QStringLiteral("주문에 메뉴가 없습니다");
+const QString kSheetWithoutPrinter = QStringLiteral("주문서를 출력할 프린터가 정해진 메뉴가 없습니다");
+
+// A job done without paper for that reason: its job says why, and staff read which order
+// once, whichever of its jobs comes first, also after a restart.
+void doneWithoutPaper(const QString& reason, const QString& told, const QString& noticeName, int orderKind,
+                      const QString& orderNo, PrintContext& context) {
+    if (!OrderJobDoneWithoutPaper(SlipShell().g_PrintJobFolder, orderKind, orderNo, reason)) {
+        const QString which = (orderKind == 1 ? QStringLiteral("배달 ") : QStringLiteral("포장 ")) + orderNo + QStringLiteral("번");
+        ShowNotice(which + told, noticeName + ' ' + QString::number(orderKind) + '|' + orderNo, NoticeEnd::WhenDismissed);
+    }
+    context.recordNothingToPrint(reason);
+}
 
 // Only a menu that came closed and empty leaves a loaded order without lines: neither its sheet
-// nor its bill prints (a bill of "0원" would pass for the order's), its job says why, and staff
-// read which order once, whichever of its jobs comes first, also after a restart.
+// nor its bill prints (a bill of "0원" would pass for the order's).
 bool withoutLines(const QList<SlipLine>& lines, int orderKind, const QString& orderNo, PrintContext& context) {
     if (!lines.isEmpty()) return false;
-    if (!OrderJobDoneWithoutPaper(SlipShell().g_PrintJobFolder, orderKind, orderNo, kWithoutLines)) {
-        const QString which = (orderKind == 1 ? QStringLiteral("배달 ") : QStringLiteral("포장 ")) + orderNo + QStringLiteral("번");
-        ShowNotice(which + QStringLiteral(" 주문에 메뉴가 없어 주문서와 계산서를 출력하지 않습니다"),
-                   QStringLiteral("order without lines ") + QString::number(orderKind) + '|' + orderNo, NoticeEnd::WhenDismissed);
-    }
-    context.recordNothingToPrint(kWithoutLines);
+    doneWithoutPaper(kWithoutLines, QStringLiteral(" 주문에 메뉴가 없어 주문서와 계산서를 출력하지 않습니다"),
+                     QStringLiteral("order without lines"), orderKind, orderNo, context);
     return true;
 }
 
@@ -324,12 +331,23 @@ bool withoutLines(const QList<SlipLine>& lines, int orderKind, const QString& or
 
 bool PRN_주방전표(int orderKind, const QString& orderNo, const QString& extra, PrintContext& context) {
     const QString routine = QStringLiteral("PRN_주방전표");
+    // Without a whole catalogue no line knows its printers: the sheet waits for one as for
+    // its order.
+    if (!SlipRoutingReady()) {
+        WriteLog(routine + QStringLiteral(" 메뉴 목록을 기다림 (") + orderNo + ')', QStringLiteral("_PRN0"));
+        context.recordCatalogueMissing(QStringLiteral("메뉴 목록을 불러오지 못했습니다 (") + orderNo + ')');
+        return false;
+    }
     const SlipOrder order = Load_SlipOrder(orderKind, orderNo, routine);
     if (loadFailed(order, routine, orderNo, context)) return false;
     const QList<SlipLine> lines = Get_SlipLines(order.menuText, true);
     if (withoutLines(lines, orderKind, orderNo, context)) return true;
     const QList<SlipPrint> prints = BuildOrderSheets(order, lines, orderKind, extra);
-    if (prints.isEmpty()) context.recordNothingToPrint(QStringLiteral("주문서를 출력할 프린터가 정해진 메뉴가 없습니다"));
+    if (prints.isEmpty()) {
+        doneWithoutPaper(kSheetWithoutPrinter, QStringLiteral(" 주문의 주문서를 출력할 프린터가 없습니다. 메뉴의 프린터 설정을 확인해주세요."),
+                         QStringLiteral("sheet without printer"), orderKind, orderNo, context);
+        return true;
+    }
     return printAll(prints, context);
 }
 

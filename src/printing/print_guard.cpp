@@ -203,6 +203,38 @@ const GlobalReset resetGuardConnection("print-once connection", [] {
 // transaction rather than failing at once.
 const QString kGuardConnectOptions = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
 
+// The previous version kept a telephone registration's mark by its phone (a_reg): each such
+// mark becomes a pending mark of its own, which the polls settle as they settle those noted
+// here, and the old table goes in the same transaction, so no mark is taken over twice.
+void takeOverPhoneMarksByPhone(JetDatabase& db) {
+    std::unique_ptr<JetRecordset> rs;
+    if (!JetOpenRST(db, rs, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'a_reg'"),
+                    dbOpenDynaset, 0, 0, false, QString(), {}))
+        return;
+    const bool old = !rs->EOF_();
+    rs->Close();
+    if (!old) return;
+    int affected = 0;
+    if (!JetExec(db, QStringLiteral("BEGIN IMMEDIATE"), 0, affected)) return;
+    // Another thread may have taken them over meanwhile: then the select below fails and all
+    // is rolled back.
+    int marks = 0;
+    const bool moved =
+        JetExec(db, QString::fromLatin1(kRegistrationTable), 0, affected) &&
+        JetExec(db,
+                QStringLiteral("INSERT OR IGNORE INTO a_tel (o_key, o_type, o_phone, o_before, o_order, o_taken, o_time) "
+                               "SELECT 'a_reg ' || o_type || ' ' || o_phone, o_type, o_phone, o_before, '', 0, "
+                               "COALESCE(o_time, '') FROM a_reg"),
+                0, marks) &&
+        JetExec(db, QStringLiteral("DROP TABLE a_reg"), 0, affected) && JetExec(db, QStringLiteral("COMMIT"), 0, affected);
+    if (moved) {
+        WriteLog(QStringLiteral("I)") + kPrintGuardObject + QStringLiteral("->이전 판의 전화주문 표시 ") +
+                 QString::number(marks) + QStringLiteral("건을 옮김"));
+        return;
+    }
+    JetExec(db, QStringLiteral("ROLLBACK"), 0, affected);
+}
+
 // This thread's open connection, making the database first when it is missing; the
 // open's own failure lines go to the log, this routine's to the debug trace as before.
 // Nothing is kept after a failed open: the next call tries again.
@@ -223,6 +255,7 @@ JetDatabase* guardDatabase(const QString& routine) {
     // Kept in the file: a file that cannot take the log still works with its rollback journal.
     JetExec(*db, QStringLiteral("PRAGMA journal_mode=WAL"), 0, affected);
     JetExec(*db, QStringLiteral("PRAGMA synchronous=FULL"), 0, affected);
+    takeOverPhoneMarksByPhone(*db);
     watchConnectionTable();
     c.db = std::move(db);
     c.path = path;

@@ -435,7 +435,7 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::tryJob(const QString& chosen, const 
     const QString noticeKey = jobNoticeKey(chosen);
     const QString reason = oneLine(result.message.isEmpty() ? QStringLiteral("출력 실패") : result.message);
     if (result.orderNotLoaded) {
-        outcome = waitForServer(chosen, job, reason, nowMs, stamp);
+        outcome = waitForServer(chosen, job, reason, nowMs, stamp, !result.onlyThisJobWaits);
     } else if (result.ok) {
         m_waitingSince.remove(chosen);
         m_ordersWaiting.remove(orderOf.value(chosen));
@@ -471,12 +471,14 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::tryJob(const QString& chosen, const 
 }
 
 PrintSpoolRunner::Outcome PrintSpoolRunner::waitForServer(const QString& name, const SpoolJob& job,
-                                                         const QString& reason, qint64 nowMs, const QString& stamp) {
+                                                         const QString& reason, qint64 nowMs, const QString& stamp,
+                                                         bool orderWaits) {
     // An outage is no printer's fault: the printer's tries stay as they were. The order's
     // loads have failed since its first failed one, whichever of its jobs it was.
     const QString order = jobOrder(name);
-    const qint64 since = std::min(m_waitingSince.value(name, nowMs), m_ordersWaiting.value(order, nowMs));
-    m_ordersWaiting.insert(order, since);
+    const qint64 since = orderWaits ? std::min(m_waitingSince.value(name, nowMs), m_ordersWaiting.value(order, nowMs))
+                                    : m_waitingSince.value(name, nowMs);
+    if (orderWaits) m_ordersWaiting.insert(order, since);
     m_waitingSince.insert(name, since);
     WriteLog(QStringLiteral("e)frmMainMDI->TimerPrn_Timer ") + name + QStringLiteral(" 서버를 기다림 (") +
                  QString::number((nowMs - since) / 1000) + QStringLiteral("초째) ") + reason,
@@ -602,6 +604,7 @@ SlipResult PrintSpoolJob(const SpoolJob& job) {
     SlipResult r;
     r.ok = ok && !context.failed();
     r.orderNotLoaded = context.orderNotLoaded();
+    r.onlyThisJobWaits = context.catalogueMissing();
     r.message = context.failures();
     // Done without paper only with the reason on record: otherwise it stays for another try.
     if (r.ok && !context.nothingToPrint().isEmpty() &&

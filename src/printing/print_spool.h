@@ -161,8 +161,9 @@ private:
     // Takes the loads that came back; starts those of the jobs due (in that order).
     void takeLoads();
     void startLoads(const QStringList& due, const QHash<QString, QString>& orderOf);
+    // orderWaits: the order's other jobs wait with it (its load failed); otherwise only this job waits.
     Outcome waitForServer(const QString& name, const SpoolJob& job, const QString& reason, qint64 nowMs,
-                          const QString& stamp);
+                          const QString& stamp, bool orderWaits);
     void giveUp(const QString& name, const SpoolJob& job, const QString& reason, const QString& stamp);
     // names: the jobs listed this tick; orderOf: the order of each.
     void showWaitingNotice(const QStringList& names, const QHash<QString, QString>& orderOf);

@@ -244,7 +244,8 @@ QList<SlipPrint> BuildBill(const SlipOrder& order, const QList<SlipLine>& lines,
     QList<SlipPrint> prints;
     for (int i = 0; i < 2; ++i) {
         const QString& name = SlipPrinter().g_BillPrinter[i];
-        if (name == kNoPrinter) continue;
+        // A bill printer left unnamed names none, as "없음" does.
+        if (name.isEmpty() || name == kNoPrinter) continue;
         prints.append({name, QStringLiteral("bill %1 ").arg(i) + name, text, false});
     }
     return prints;

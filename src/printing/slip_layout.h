@@ -22,7 +22,7 @@ struct SlipPrint {
 QList<SlipPrint> BuildOrderSheets(const SlipOrder& order, const QList<SlipLine>& lines, int orderType,
                                   const QString& extra);
 
-// The bill of an order, one print per bill printer that is not "없음". Empty, with the
+// The bill of an order, one print per bill printer that is named and not "없음". Empty, with the
 // reason in error, when the total leaves the 32-bit range.
 QList<SlipPrint> BuildBill(const SlipOrder& order, const QList<SlipLine>& lines, int orderType, const QString& extra,
                            QString* error = nullptr);

@@ -84,7 +84,8 @@ QString slipTallLine(const QString& text) {
 }
 
 // The routing lookup: the first row of each (POS category, POS item, name) whose category
-// exists, rebuilt only when a table was loaded again.
+// exists, and the first of each name for lines without POS numbers, rebuilt only when a table
+// got a whole load again.
 struct RoutingIndex {
     quint64 menuGeneration = 0;
     quint64 categoryGeneration = 0;
@@ -95,6 +96,14 @@ const GlobalReset g_routingReset("slip routing index", [] { g_routing = RoutingI
 
 QString routingKey(const QString& cat, const QString& item, const QString& name) {
     return cat + QChar(0x1F) + item + QChar(0x1F) + name;
+}
+
+// A line typed at the counter (a telephone order's) carries no POS numbers: it goes where
+// the item of its name goes. Never equal to an exact key, which holds two separators.
+QString nameRoutingKey(const QString& name) { return QChar(0x1E) + name; }
+
+QString lineRoutingKey(const QString& cat, const QString& item, const QString& name) {
+    return cat.isEmpty() && item.isEmpty() ? nameRoutingKey(name) : routingKey(cat, item, name);
 }
 
 }  // namespace
@@ -320,23 +329,32 @@ QString Get_FooterLines(int sizeCode, const QString& footer) {
 std::optional<QHash<QString, QString>> MenuPrinterRouting() {
     const MenuTable& menu = g_Catalogue.g_MenuTable;
     const CategoryTable& categories = g_Catalogue.g_CategoryTable;
-    if (menu.isEmpty() || !categories.loaded()) return std::nullopt;
-    if (g_routing.menuGeneration != menu.generation() || g_routing.categoryGeneration != categories.generation()) {
+    const QVector<MenuTable::Row>* menuRows = menu.lastWholeRows();
+    const QVector<CategoryTable::Row>* categoryRows = categories.lastWholeRows();
+    if (!menuRows || menuRows->isEmpty() || !categoryRows) return std::nullopt;
+    if (g_routing.menuGeneration != menu.lastWholeGeneration() ||
+        g_routing.categoryGeneration != categories.lastWholeGeneration()) {
         RoutingIndex index;
-        index.menuGeneration = menu.generation();
-        index.categoryGeneration = categories.generation();
+        index.menuGeneration = menu.lastWholeGeneration();
+        index.categoryGeneration = categories.lastWholeGeneration();
         QSet<QString> known;
-        for (const auto& row : categories.rows()) known.insert(row[CategoryTable::Name]);
-        for (const auto& row : menu.rows()) {
+        for (const auto& row : *categoryRows) known.insert(row[CategoryTable::Name]);
+        for (const auto& row : *menuRows) {
             if (!known.contains(row[MenuTable::Category])) continue;
-            const QString key =
-                routingKey(row[MenuTable::PosCategoryNumber], row[MenuTable::PosItemNumber], row[MenuTable::Title]);
-            if (!index.byKey.contains(key))
-                index.byKey.insert(key, row[MenuTable::Printers] + ';' + row[MenuTable::PrinterFlags]);
+            const QString printers = row[MenuTable::Printers] + ';' + row[MenuTable::PrinterFlags];
+            for (const QString& key :
+                 {routingKey(row[MenuTable::PosCategoryNumber], row[MenuTable::PosItemNumber], row[MenuTable::Title]),
+                  nameRoutingKey(row[MenuTable::Title])})
+                if (!index.byKey.contains(key)) index.byKey.insert(key, printers);
         }
         g_routing = std::move(index);
     }
     return g_routing.byKey;
+}
+
+bool SlipRoutingReady() {
+    const SlipSettings* installed = InstalledSlipSettings();
+    return installed ? installed->routing.has_value() : MenuPrinterRouting().has_value();
 }
 
 QString NUV_메인메뉴_프린터(const QString& posCategory, const QString& posItem, const QString& menuName) {
@@ -348,5 +366,5 @@ QString NUV_메인메뉴_프린터(const QString& posCategory, const QString& po
                                  3, 2);
         return QString();
     }
-    return routing->value(routingKey(posCategory, posItem, menuName));
+    return routing->value(lineRoutingKey(posCategory, posItem, menuName));
 }

@@ -102,8 +102,13 @@ QString ControlText(const QByteArray& bytes);
 
 // The printer text of a menu item (column 32 + ";" + column 45 of the first menu row
 // with the same POS category number, POS item number and name whose category exists),
-// "" when none matches. The lookup is built once per load of either table.
+// "" when none matches. A line without either POS number (typed at the counter) takes the
+// first such row of its name. The rows are those of the last whole load of each table
+// (lastWholeRows): a load under way, failed or cut changes no routing. The lookup is built
+// once per whole load of either table.
 QString NUV_메인메뉴_프린터(const QString& posCategory, const QString& posItem, const QString& menuName);
-// The lookup behind NUV_메인메뉴_프린터 (interface thread), none while the menu or the
-// categories are not loaded.
+// The lookup behind NUV_메인메뉴_프린터 (interface thread), none until both the menu (with
+// at least one item) and the categories have come whole.
 std::optional<QHash<QString, QString>> MenuPrinterRouting();
+// Whether the slip routines have a routing to read: the copy's, or MenuPrinterRouting's.
+bool SlipRoutingReady();

@@ -6,6 +6,8 @@
 #include "printing/slip_settings.h"
 #include "state/program_state.h"
 
+#include <algorithm>
+
 PrinterSlots CurrentPrinterSlots() {
     PrinterSlots slots;
     for (int i = 0; i < 5; ++i) slots[i] = {SlipPrinter().g_PrinterName[i], SlipPrinter().g_PrinterPort[i], SlipPrinter().g_PrinterBaud[i]};
@@ -35,6 +37,15 @@ bool PrintOneOutput(const QString& printerName, const QString& slipText, PrintCo
     if (!SlipShell().g_FilePrint) return 프린터_출력(printerName, slipText, context, sent);
     if (!logged) {
         context.recordFailure(QStringLiteral("인쇄 기록을 쓸 수 없습니다: ") + printerName, printerName);
+        return false;
+    }
+    // The print log is the output only where it holds the slip, as the printer would have
+    // printed it: a slip without name or text went nowhere, and one for a printer that no
+    // slot holds fails as it would on paper.
+    if (printerName.isEmpty() || slipText.isEmpty()) return true;
+    const PrinterSlots slots = CurrentPrinterSlots();
+    if (std::none_of(slots.cbegin(), slots.cend(), [&](const PrinterSlot& s) { return s.name == printerName; })) {
+        context.recordFailure(printerName + QStringLiteral(": 포트가 지정되지 않아 출력 안함."), printerName);
         return false;
     }
     if (sent) sent();

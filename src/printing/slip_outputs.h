@@ -32,6 +32,13 @@ public:
         recordFailure(message);
     }
     bool orderNotLoaded() const { return m_orderNotLoaded; }
+    // The lines know no printers yet (no whole catalogue came): this job waits as for its
+    // order, but the order's other jobs need no catalogue and go on.
+    void recordCatalogueMissing(const QString& message) {
+        recordOrderNotLoaded(message);
+        m_catalogueMissing = true;
+    }
+    bool catalogueMissing() const { return m_catalogueMissing; }
     // The order loaded whole and makes no document for any printer (no line for any of them):
     // done without paper, for that reason.
     void recordNothingToPrint(const QString& reason) { m_nothingToPrint = reason; }
@@ -59,6 +66,7 @@ private:
     QSet<QString> m_printedBefore;
     std::function<void(const QString&)> m_record;
     bool m_orderNotLoaded = false;
+    bool m_catalogueMissing = false;
     QString m_nothingToPrint;
 };
 

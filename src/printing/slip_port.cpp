@@ -118,8 +118,10 @@ QString SlipPort::DevicePathForPort(int port) {
 SlipResult SlipPort::SendToPrinter(const PrinterSlots& slots, int printDelaySeconds, const QString& printerName,
                                      const QString& slipText, const std::function<void()>& sent) {
     SlipResult result;
+    bool wentOut = false;
     const auto finish = [&] {
-        if (result.ok && sent) sent();
+        // Only bytes on their way to a printer count as printed.
+        if (result.ok && wentOut && sent) sent();
         DelayMs(static_cast<qint64>(printDelaySeconds) * 1000);
         return result;
     };
@@ -168,6 +170,7 @@ SlipResult SlipPort::SendToPrinter(const PrinterSlots& slots, int printDelaySeco
             break;
         }
     }
+    wentOut = result.ok;
     port.close();
     releasePort(slot->port);
     return finish();

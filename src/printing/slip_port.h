@@ -19,6 +19,8 @@ struct SlipResult {
     // The order could not be loaded (no connection, another status than 200, an empty or cut
     // reply): nothing went to a printer, and the job waits for the server.
     bool orderNotLoaded = false;
+    // Only this job waits (for the catalogue its lines route by): the order's other jobs go on.
+    bool onlyThisJobWaits = false;
 };
 
 // Where every slip leaves the program: the day's print log and the serial receipt printers.
@@ -31,7 +33,7 @@ public:
     // each drained before the next, then waits the print delay. A port that cannot be opened
     // or written, or a name that no slot holds, is a failure with the message staff see.
     // Missing name or text: nothing is sent and the result is ok (the print log tells why).
-    // `sent` runs when the result is ok, before the print delay: a stop during the delay
+    // `sent` runs when the slip went out, before the print delay: a stop during the delay
     // finds the slip already out.
     static SlipResult SendToPrinter(const PrinterSlots& slots, int printDelaySeconds, const QString& printerName,
                                     const QString& slipText, const std::function<void()>& sent = {});

@@ -144,6 +144,11 @@ QString SampleMenuReply() {
     return r;
 }
 
+QString Item(const QString& num, const QString& title, const QString& price, const QString& category,
+             const Fields& extra) {
+    return item(num, title, price, category, extra);
+}
+
 QString LiveSampleDishes() {
     const struct {
         const char *num, *title, *price, *category;

@@ -18,6 +18,10 @@ QString Record(const Fields& fields);
 QString OptionGroup(int group, const QString& nooption, const QString& title, const QString& mincount,
                     const QList<QPair<QString, QString>>& options);
 
+// One item record with every field the list sends; `extra` overrides or adds fields.
+QString Item(const QString& num, const QString& title, const QString& price, const QString& category,
+             const Fields& extra = {});
+
 // "/Admin/menuloading1.php": seven items in four categories, among them an item with two
 // option groups, a sold-out item, a name with escape codes, a "분류없음" item and a
 // per-person item sold out at set times on three printers.

@@ -1,5 +1,7 @@
 #include "printing/order_polling.h"
 
+#include "catalogue/category_io.h"
+#include "catalogue/menu_loader.h"
 #include "catalogue/nuv_escape.h"
 #include "catalogue/order_text.h"
 #include "common/background.h"
@@ -8,6 +10,7 @@
 #include "common/settings_store.h"
 #include "common/timing.h"
 #include "common/user_registry.h"
+#include "fake_server/catalogue_sample.h"
 #include "fake_server/endpoints_delivery.h"
 #include "fake_server/endpoints_delivery_entry.h"
 #include "fake_server/endpoints_entry.h"
@@ -1306,6 +1309,327 @@ TEST_F(OrderPolling, EveryTelephoneOrderRegisteredHerePrintsItsSheetOnce) {
                 }
                 surface.notices.clear();
             }
+    EXPECT_TRUE(server.violations().empty());
+}
+
+
+// The server's catalogue of the slip tests' items (their POS numbers and printers) in its
+// categories "분식" and "음료".
+std::string slipCatalogue() {
+    const auto item = [](const char* num, const char* title, const char* category, const char* posCat,
+                         const char* posItem, const char* printers) {
+        return fake_catalogue::Item(QString::fromUtf8(num), QString::fromUtf8(title), QStringLiteral("1000"),
+                                    QString::fromUtf8(category),
+                                    {{QStringLiteral("poscategorynumber"), QString::fromUtf8(posCat)},
+                                     {QStringLiteral("positemnumber"), QString::fromUtf8(posItem)},
+                                     {QStringLiteral("printtext"), QStringLiteral(" tia[") + QString::fromUtf8(printers) +
+                                                                       QStringLiteral("]tia  tib[N]tib  tic[N]tic  tid[N]tid ")}});
+    };
+    return (item("501", "김치찌개", "분식", "1", "11", "주방;;") +
+            item("502", "Spicy Chicken Burger Set with Large Fries", "분식", "2", "21", "그릴;;") +
+            item("503", "▷추가 토핑", "분식", "1", "12", "주방;;") + item("504", "콜라", "음료", "3", "31", ";;"))
+        .toStdString();
+}
+
+// The catalogue loads at the login, or a window's reload, fail or are held while web orders of
+// both kinds arrive, with the sheet on arrival. Before any whole catalogue the sheets wait, are
+// counted in the waiting notice and print once one came; after one, a reload that fails, comes
+// cut or is under way changes nothing: they print at once. Every sheet prints with its lines on
+// its printers, and none is closed as one without a printer; the bills never wait.
+TEST_F(OrderPolling, EveryKitchenSheetPrintsThroughACatalogueLoadThatFailsOrIsHeld) {
+    const std::string categories = "/Admin/categoryloading.php";
+    const std::string menus = "/Admin/menuloading1.php";
+    enum class Load { Fails, FailsAndCut, Held };
+    const struct {
+        const char* name;
+        bool wholeBefore;  // a whole catalogue came before (a reload), or none (the login's)
+        Load load;
+    } cases[] = {
+        {"the login's load fails", false, Load::Fails},
+        {"the login's load is held", false, Load::Held},
+        {"a reload fails", true, Load::Fails},
+        {"a reload fails and its menu comes cut", true, Load::FailsAndCut},
+        {"a reload is held", true, Load::Held},
+    };
+    const QString printLog = WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log");
+    server.withStore([](FakeStore& s) { CatalogueOf(s).menuReply = slipCatalogue(); });
+    g_Shell.g_FilePrint = true;  // the print log is the output
+    g_Printer.g_OrderSheetTiming = 0;
+    g_Printer.g_BillTiming = 0;
+    kTOTakeToAccept.write(1);
+    kDeliveryTakeToAccept.write(1);
+    int num = 2300;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_Catalogue = CatalogueGlobals{};
+        if (c.wholeBefore) {
+            ASSERT_TRUE(Read_대분류_전체());
+            ASSERT_TRUE(Read_메뉴(pollUtf8("전체")));
+        }
+        PrintSpoolRunner runner(PrintSpoolJob, {});
+        const qsizetype logged = loggedSlips(readAll(printLog)).size();
+        const int takeout = ++num;
+        const int delivery = ++num;
+        // The orders arrive and the print timer runs until nothing is due.
+        const auto arrive = [&] {
+            addTakeout(takeout, "대기");
+            addDelivery(delivery, "대기");
+            server.withStore([&](FakeStore& s) {
+                SlipsFake(s).takeout[std::to_string(takeout)] = kSampleTakeoutOrder;
+                SlipsFake(s).delivery[std::to_string(delivery)] = kSampleDeliveryOrder;
+            });
+            EXPECT_TRUE(출력_검색_포장());
+            EXPECT_TRUE(출력_검색_배달());
+            while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+            }
+        };
+        const auto sheetsPrinted = [&] {
+            const QList<LoggedSlip> slips = loggedSlips(readAll(printLog)).mid(logged);
+            QStringList sheets;
+            for (const LoggedSlip& slip : slips) {
+                if (slip.text.contains(pollUtf8("< 포장 주문서 >")))
+                    sheets << pollUtf8("포장 ") + slip.printer + (slip.text.contains(pollUtf8("김치찌개")) ? pollUtf8(" 김치찌개") : QString());
+                else if (slip.text.contains(pollUtf8("배달 주문서")))
+                    sheets << pollUtf8("배달 ") + slip.printer + (slip.text.contains(pollUtf8("김치찌개")) ? pollUtf8(" 김치찌개") : QString());
+            }
+            sheets.sort();
+            return sheets;
+        };
+        const QStringList everySheet{pollUtf8("배달 주방 김치찌개"), pollUtf8("배달 카운터 김치찌개"), pollUtf8("포장 그릴"),
+                                     pollUtf8("포장 주방 김치찌개"), pollUtf8("포장 카운터 김치찌개")};
+        const auto billsPrinted = [&] {
+            const QList<LoggedSlip> slips = loggedSlips(readAll(printLog)).mid(logged);
+            return std::count_if(slips.cbegin(), slips.cend(),
+                                 [](const LoggedSlip& slip) { return slip.text.contains(pollUtf8("[ 영 수 증 ]")); });
+        };
+        const auto whileHeld = [&](const std::string& path, const std::function<void()>& load,
+                                   const std::function<void()>& meanwhile) {
+            server.holdPath(path, true);
+            const int asked = server.requestCount(path);
+            bool ran = false;
+            QTimer::singleShot(0, [&] {
+                QDeadlineTimer until(30000);
+                while (server.requestCount(path) == asked && !until.hasExpired())
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                meanwhile();
+                ran = true;
+                server.holdPath(path, false);
+            });
+            load();
+            EXPECT_TRUE(ran);
+        };
+        surface.notices.clear();
+
+        if (c.load == Load::Held) {
+            // The category load is under way (its table emptied) while the orders arrive.
+            whileHeld(categories, [] { EXPECT_TRUE(Read_대분류_전체()); }, [&] {
+                arrive();
+                EXPECT_EQ(sheetsPrinted(), c.wholeBefore ? everySheet : QStringList{});
+                EXPECT_EQ(billsPrinted(), 2);
+            });
+            EXPECT_TRUE(Read_메뉴(pollUtf8("전체")));
+        } else {
+            server.loseReplies(categories, 1, 500);
+            if (c.load == Load::FailsAndCut) server.cutReplies(menus, 1);
+            EXPECT_TRUE(Read_대분류_전체());
+            EXPECT_TRUE(Read_메뉴(pollUtf8("전체")));
+            arrive();
+            EXPECT_EQ(sheetsPrinted(), c.wholeBefore ? everySheet : QStringList{});
+            EXPECT_EQ(billsPrinted(), 2);
+        }
+        if (!c.wholeBefore) {
+            if (c.load != Load::Held) {
+                // Counted while they wait, and tried again: still no catalogue.
+                EXPECT_EQ(surface.notices.filter(SlipsWaitingNotice(2)).size(), 1) << surface.notices.join('\n').toStdString();
+                skippedMs += PrintSpoolRunner::RetryDelayMs;
+                EXPECT_EQ(runner.Tick(), PrintSpoolRunner::Outcome::Waiting);
+                EXPECT_TRUE(sheetsPrinted().isEmpty());
+                // The next load comes whole.
+                EXPECT_TRUE(Read_대분류_전체());
+            }
+            skippedMs += PrintSpoolRunner::RetryDelayMs;
+            while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+            }
+        }
+        EXPECT_EQ(sheetsPrinted(), everySheet);
+        EXPECT_EQ(billsPrinted(), 2);
+        EXPECT_EQ(jobCount(), 0);
+        const QDir done(g_Shell.g_PrintJobFolder + QStringLiteral("/done"));
+        for (const QString& job : done.entryList(QDir::Files)) {
+            QFile f(done.filePath(job));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_FALSE(f.readAll().contains("NO DOCUMENT")) << job.toStdString();
+        }
+        for (const int n : {takeout, delivery}) setServerState(n == takeout ? 0 : 1, n, "완료");
+    }
+    EXPECT_TRUE(server.violations().empty());
+}
+
+// Telephone orders of an item that has POS numbers, registered through the entry windows: their
+// lines carry no POS numbers, and go to the item's printers by its name, for both kinds and
+// under either sheet timing, besides the counter's whole order.
+TEST_F(OrderPolling, ATelephoneOrderPrintsOnItsItemsPrinters) {
+    const QString printLog = WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log");
+    server.withStore([](FakeStore& s) {
+        EntryFake(s).registeredState = "접수";
+        DeliveryEntryFake(s).registeredState = "수락";
+    });
+    SetUserRegistryFolder(path(QStringLiteral("registry")));
+    g_Shell.g_FilePrint = true;
+    g_Printer.g_BillTiming = 0;
+    kTOTakeToAccept.write(0);
+    kDeliveryTakeToAccept.write(0);
+    const char* const sheetTitle[2] = {"< 포장 주문서 >", "★★ 배달 주문서 ★★"};
+    for (const int type : {0, 1})
+        for (const int sheetTiming : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << (type == 0 ? "takeout" : "delivery") << ", sheet timing " << sheetTiming);
+            g_Printer.g_OrderSheetTiming = sheetTiming;
+            const qsizetype logged = loggedSlips(readAll(printLog)).size();
+            const int order = registerByTelephone(type, pollUtf8("010-4444-") + QString::number(1000 + type * 2 + sheetTiming),
+                                                  pollUtf8("김치찌개◈1◈2◈9000◈18000"));
+            PrintSpoolRunner runner(PrintSpoolJob, {});
+            EXPECT_TRUE(type == 0 ? 출력_검색_포장() : 출력_검색_배달());
+            while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+            }
+            QStringList sheets;
+            for (const LoggedSlip& slip : loggedSlips(readAll(printLog)).mid(logged))
+                if (slip.text.contains(pollUtf8(sheetTitle[type])) && slip.text.contains(pollUtf8("김치찌개"))) sheets << slip.printer;
+            sheets.sort();
+            EXPECT_EQ(sheets, (QStringList{pollUtf8("주방"), pollUtf8("카운터")}));
+            EXPECT_TRUE(surface.notices.filter(pollUtf8("프린터가 없습니다")).isEmpty());
+            setServerState(type, order, "완료");
+        }
+    EXPECT_TRUE(server.violations().empty());
+}
+
+// A kitchen sheet none of whose lines has a printer, with no printer for the whole order: its
+// order is named to staff once, also when a staff print of it comes later, and its job says
+// why. A bill with no bill printer named is done without paper and never recorded as printed.
+TEST_F(OrderPolling, ASheetThatReachesNoPrinterNamesItsOrderOnce) {
+    g_Shell.g_FilePrint = true;
+    g_Printer.g_OrderSheetTiming = 0;
+    g_Printer.g_BillTiming = 0;
+    g_Printer.g_OrderSheetPrinter = {pollUtf8("없음"), pollUtf8("없음")};
+    g_Printer.g_BillPrinter = {QString(), pollUtf8("없음")};
+    QVector<MenuTable::Row> nowhere;
+    addItem(nowhere, "김치찌개", "한식", "1", "11", ";;");
+    addItem(nowhere, "Spicy Chicken Burger Set with Large Fries", "양식", "2", "21", ";;");
+    g_Catalogue.g_MenuTable.replaceRows(std::move(nowhere));
+    kTOTakeToAccept.write(1);
+    addTakeout(101, "대기");
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    EXPECT_TRUE(출력_검색_포장());
+    while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+    }
+    const QString told = pollUtf8("포장 101번 주문의 주문서를 출력할 프린터가 없습니다. 메뉴의 프린터 설정을 확인해주세요.");
+    EXPECT_EQ(surface.notices, QStringList{told});
+    EXPECT_TRUE(ShownNoticeDismissable());
+    EXPECT_TRUE(DismissShownNotice());
+    // Staff print the sheet again: the job is done the same way, nobody is told twice.
+    EXPECT_TRUE(PRN_출력표시(0, 0, QStringLiteral("101"), pollUtf8("웹주문")));
+    while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+    }
+    EXPECT_EQ(surface.notices, (QStringList{told, QString()}));
+
+    const QDir done(g_Shell.g_PrintJobFolder + QStringLiteral("/done"));
+    const QStringList jobs = done.entryList({QStringLiteral("*_0_101_*")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(jobs.size(), 3);
+    for (const QString& job : jobs) {
+        QFile f(done.filePath(job));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QStringList lines = WholeLinesOf(f.readAll());
+        const bool sheet = ParseSpoolJobName(job).slipKind == 0;
+        EXPECT_TRUE(lines.contains(sheet ? pollUtf8("NO DOCUMENT 주문서를 출력할 프린터가 정해진 메뉴가 없습니다")
+                                         : pollUtf8("NO DOCUMENT 계산서 프린터가 정해지지 않았습니다")))
+            << job.toStdString();
+        EXPECT_TRUE(lines.filter(QStringLiteral("PRINTED")).isEmpty()) << job.toStdString();
+    }
+    // Nothing went to a printer; the lines that reached none are logged.
+    const QString log = readAll(WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log"));
+    EXPECT_TRUE(loggedSlips(log).isEmpty());
+    EXPECT_TRUE(log.contains(pollUtf8("PRN_주방전표 출력할 프린터가 없는 메뉴: 김치찌개")));
+}
+
+// A telephone order that the previous version registered and was ended before a poll met it:
+// that version kept the mark by phone in a table of its own. The upgraded program takes the
+// mark over, drops the old table, and the poll prints the order's sheet once.
+TEST_F(OrderPolling, AnUpgradeSettlesTheTelephoneMarksThePreviousVersionLeft) {
+    const QString printLog = WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log");
+    server.withStore([](FakeStore& s) { EntryFake(s).registeredState = "접수"; });
+    g_Shell.g_FilePrint = true;
+    g_Printer.g_OrderSheetTiming = 0;
+    g_Printer.g_BillTiming = 0;
+    kTOTakeToAccept.write(0);
+    const QString phone = pollUtf8("010-3333-2222");
+    // An earlier order of the phone, known to the list before the registration.
+    addWebOrderOfPhone(0, 2401, phone.toStdString());
+    setServerState(0, 2401, "완료");
+    const std::optional<QSet<QString>> before = ReadPhoneOrderNumbers(TakeoutBoardKind(), phone);
+    ASSERT_TRUE(before.has_value());
+    QStringList numbers(before->cbegin(), before->cend());
+    numbers.sort();
+
+    // The previous version's file: its mark table, by phone, and no table of this version's.
+    restartClient();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("previous version"));
+        db.setDatabaseName(PrintOnceDatabasePath());
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(QStringLiteral("DROP TABLE IF EXISTS a_tel")));
+        EXPECT_TRUE(q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS a_reg (o_type INTEGER NOT NULL, o_phone TEXT NOT NULL, "
+                                          "o_before TEXT NOT NULL, o_time TEXT, PRIMARY KEY (o_type, o_phone))")));
+        q.prepare(QStringLiteral("INSERT OR REPLACE INTO a_reg (o_type, o_phone, o_before, o_time) VALUES (?, ?, ?, ?)"));
+        q.addBindValue(0);
+        q.addBindValue(PhoneNumberDigits(phone));
+        q.addBindValue(numbers.join(','));
+        q.addBindValue(WallNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        EXPECT_TRUE(q.exec());
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("previous version"));
+    // The previous version sent the registration and was ended before its next poll.
+    RequestBody body;
+    body.add(QStringLiteral("phonet"), PhoneDigits(phone))
+        .add(QStringLiteral("day"), today())
+        .add(QStringLiteral("time"), pollUtf8("오후 6시 30분"))
+        .add(QStringLiteral("menu"), NuvEncodeAA(XML_Order(pollUtf8("짜장면◈1◈2◈7000◈14000"))));
+    ASSERT_TRUE(ServerPost(QStringLiteral("registration"), QStringLiteral("/vbPHP/TOorder.php"), body).text.contains(pollUtf8("성공")));
+    const int registered = lastOrder(0);
+
+    // The upgraded program starts and polls.
+    restartClient();
+    g_Shell.g_FilePrint = true;
+    g_Printer.g_OrderSheetTiming = 0;
+    g_Printer.g_BillTiming = 0;
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    for (int poll = 0; poll < 3; ++poll) {
+        EXPECT_TRUE(출력_검색_포장());
+        while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+        }
+    }
+    const QList<LoggedSlip> slips = loggedSlips(readAll(printLog));
+    EXPECT_EQ(std::count_if(slips.cbegin(), slips.cend(),
+                            [](const LoggedSlip& s) {
+                                return s.text.contains(pollUtf8("< 포장 주문서 >")) && s.text.contains(pollUtf8("짜장면"));
+                            }),
+              1)
+        << "order " << registered;
+    EXPECT_TRUE(PhoneRegistrations(0).isEmpty());
+    EXPECT_TRUE(surface.notices.isEmpty());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("upgraded"));
+        db.setDatabaseName(PrintOnceDatabasePath());
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'a_reg'")));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 0);
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("upgraded"));
     EXPECT_TRUE(server.violations().empty());
 }
 

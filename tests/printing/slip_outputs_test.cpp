@@ -64,4 +64,37 @@ TEST_F(SlipOutputsTest, APrinterFailureIsABoxWhenStaffPrintAndKeptForTheCallerFr
     EXPECT_EQ(timer.failures(), QStringLiteral("주방(COM7)을(를) 열 수 없습니다!"));
 }
 
+// An output counts as printed only where it went to a printer, or, with "-fileprint", where the
+// print log holds it as the printer would have printed it; a name that no slot holds fails
+// either way.
+TEST_F(SlipOutputsTest, OnlyAnOutputThatWentToAPrinterCountsAsPrinted) {
+    SocatPty pty;
+    ASSERT_TRUE(pty.isReady());
+    g_Settings.WriteValue(QStringLiteral("SerialPorts"), QStringLiteral("COM3"), pty.devicePath());
+    g_Printer.g_PrintDelay = 0;
+    const struct {
+        const char* name;
+        const char* text;
+        bool ok;
+        bool printed;
+    } cases[] = {
+        {"주방", "x\r\n", true, true},
+        {"", "x\r\n", true, false},
+        {"주방", "", true, false},
+        {"없는프린터", "x\r\n", false, false},
+    };
+    for (const bool filePrint : {true, false})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (filePrint ? ", -fileprint" : ", printer"));
+            g_Shell.g_FilePrint = filePrint;
+            PrintContext timer = PrintContext::background();
+            bool printed = false;
+            EXPECT_EQ(PrintOneOutput(QString::fromUtf8(c.name), QString::fromUtf8(c.text), timer, [&printed] { printed = true; }),
+                      c.ok);
+            EXPECT_EQ(printed, c.printed);
+            EXPECT_EQ(timer.failed(), !c.ok);
+        }
+    EXPECT_EQ(pty.readAvailable(3), QByteArray("x\r\n"));
+}
+
 }  // namespace slip_outputs_test

@@ -136,9 +136,12 @@ TEST_F(SlipPortTest, SilentCasesSendNothingAndStillWait) {
     for (const auto& [name, text] : {std::pair{QString(), QStringLiteral("x")},
                                      std::pair{QStringLiteral("주방"), QString()}}) {
         delays.clear();
-        const SlipResult r = SlipPort::SendToPrinter(slots, 3, name, text);
+        // Nothing went out: the caller records nothing as printed.
+        bool sent = false;
+        const SlipResult r = SlipPort::SendToPrinter(slots, 3, name, text, [&sent] { sent = true; });
         EXPECT_TRUE(r.ok);
         EXPECT_TRUE(r.message.isEmpty());
+        EXPECT_FALSE(sent);
         EXPECT_EQ(delays, QList<qint64>{3000});
     }
 }

@@ -207,6 +207,7 @@ TEST_F(SlipText, RoutingTakesTheFirstRowWithAKnownCategoryAndComparesExactly) {
     addItem(menu, "라면", "한식", "1", "12", "B;;");
     addItem(menu, "라면", "한식", "1", "12", "C;;");
     addItem(menu, "빈번호", "한식", "1", "", "D;E;");
+    addItem(menu, "번호없음", "한식", "", "", "F;;");
     g_Catalogue.g_MenuTable.replaceRows(std::move(menu));
     const struct {
         const char* cat;
@@ -215,21 +216,40 @@ TEST_F(SlipText, RoutingTakesTheFirstRowWithAKnownCategoryAndComparesExactly) {
         const char* want;
     } cases[] = {
         {"1", "12", "라면", "B;;;N;N;N"}, {"1", "012", "라면", ""}, {"1", "12 ", "라면", ""},
-        {"1", "12", "라면 ", ""},         {"1", "", "빈번호", "D;E;;N;N;N"},
+        {"1", "12", "라면 ", ""},         {"1", "", "빈번호", "D;E;;N;N;N"}, {"", "1", "빈번호", ""},
+        // A line typed at the counter carries no POS numbers: the first item of its name
+        // whose category exists.
+        {"", "", "라면", "B;;;N;N;N"},    {"", "", "빈번호", "D;E;;N;N;N"}, {"", "", "번호없음", "F;;;N;N;N"},
+        {"", "", "라면 ", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(NUV_메인메뉴_프린터(u(c.cat), u(c.item), u(c.name)), u(c.want)) << c.item;
+    for (const auto& c : cases)
+        EXPECT_EQ(NUV_메인메뉴_프린터(u(c.cat), u(c.item), u(c.name)), u(c.want)) << c.cat << "|" << c.item << "|" << c.name;
 
-    // A reload is seen at once; a category load that left no rows lets no item through.
+    // A whole reload is seen at once; a whole category load without rows lets no item through.
     QVector<MenuTable::Row> reloaded;
     addItem(reloaded, "라면", "한식", "1", "12", "Z;;");
     g_Catalogue.g_MenuTable.replaceRows(std::move(reloaded));
     EXPECT_EQ(NUV_메인메뉴_프린터(u("1"), u("12"), u("라면")), u("Z;;;N;N;N"));
+    EXPECT_EQ(NUV_메인메뉴_프린터(u(""), u(""), u("라면")), u("Z;;;N;N;N"));
+    const QVector<CategoryTable::Row> categories = g_Catalogue.g_CategoryTable.rows();
     g_Catalogue.g_CategoryTable.replaceRows({});
     EXPECT_EQ(NUV_메인메뉴_프린터(u("1"), u("12"), u("라면")), QString());
 
-    // An empty menu gives nothing and an error line per call.
+    // A load under way (the table emptied first) or one that came cut replaces no routing.
+    g_Catalogue.g_CategoryTable.replaceRows(QVector<CategoryTable::Row>(categories));
+    g_Catalogue.g_CategoryTable.clear();
     g_Catalogue.g_MenuTable.clear();
+    EXPECT_EQ(NUV_메인메뉴_프린터(u("1"), u("12"), u("라면")), u("Z;;;N;N;N"));
+    g_Catalogue.g_CategoryTable.replaceRows({}, false);
+    QVector<MenuTable::Row> cut;
+    addItem(cut, "라면", "한식", "1", "12", "CUT;;");
+    g_Catalogue.g_MenuTable.replaceRows(std::move(cut), false);
+    EXPECT_EQ(NUV_메인메뉴_프린터(u("1"), u("12"), u("라면")), u("Z;;;N;N;N"));
+
+    // Before any whole menu: nothing, and an error line per call.
+    g_Catalogue = CatalogueGlobals{};
     EXPECT_EQ(NUV_메인메뉴_프린터(u("1"), u("12"), u("라면")), QString());
+    EXPECT_FALSE(SlipRoutingReady());
 }
 
 TEST_F(SlipText, ColumnsOfMenuLinesAndTheWideAmount) {
