@@ -1,4 +1,5 @@
 #include "analysis/analysis_loaders.h"
+#include "catalogue/catalogue_tables.h"
 #include "common/clock.h"
 #include "common/log.h"
 #include "common/background.h"
@@ -630,6 +631,14 @@ TEST_F(MainWindowTest, PrintJobsWaitForTheLoginAndThePrinterSettings) {
     main->TimerPrn_Timer();  // logged out
     EXPECT_TRUE(QFile::exists(f.fileName()));
     g_Shell.g_LoginID = QStringLiteral("sample");
+    // The catalogue the sheet's lines route by, as the login loads it.
+    QVector<CategoryTable::Row> categories(1);
+    categories[0][CategoryTable::Name] = QStringLiteral("한식");
+    g_Catalogue.g_CategoryTable.replaceRows(std::move(categories));
+    QVector<MenuTable::Row> menu(1);
+    menu[0][MenuTable::Title] = QStringLiteral("김치찌개");
+    menu[0][MenuTable::Category] = QStringLiteral("한식");
+    g_Catalogue.g_MenuTable.replaceRows(std::move(menu));
     // The slip loads its order again before it prints, on a lane of its own: the passes go on
     // while the order's load waits at the server, and the pass after it came prints the slip.
     server.withStore([](FakeStore& s) { SlipsFake(s).takeout["17"] = kSampleTakeoutOrder; });
