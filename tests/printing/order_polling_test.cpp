@@ -1465,6 +1465,30 @@ TEST_F(OrderPolling, EveryKitchenSheetPrintsThroughACatalogueLoadThatFailsOrIsHe
     EXPECT_TRUE(server.violations().empty());
 }
 
+// A sheet that never gets a whole catalogue: its order's bill prints at once, the sheet waits
+// for 30 minutes of tries and is then named to staff with its order.
+TEST_F(OrderPolling, ASheetWithoutACatalogueIsGivenUpOnlyAfterItsWaitAndHoldsNoBill) {
+    g_Shell.g_FilePrint = true;
+    g_Printer.g_OrderSheetTiming = 0;
+    g_Printer.g_BillTiming = 0;
+    g_Catalogue = CatalogueGlobals{};
+    kTOTakeToAccept.write(1);
+    addTakeout(101, "대기");
+    using O = PrintSpoolRunner::Outcome;
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    EXPECT_TRUE(출력_검색_포장());
+    std::vector<O> outcomes;
+    for (O o; (o = runner.Tick()) != O::NoJob;) outcomes.push_back(o);
+    EXPECT_EQ(outcomes, (std::vector<O>{O::Waiting, O::Printed}));
+    EXPECT_EQ(surface.notices, QStringList{SlipsWaitingNotice(1)});
+    skippedMs += PrintSpoolRunner::LoadWaitLimitMs;
+    EXPECT_EQ(runner.Tick(), O::GaveUp);
+    EXPECT_TRUE(surface.notices.contains(
+        pollUtf8("전표를 출력하지 못했습니다: 포장 101번 주문서, 메뉴 목록을 불러오지 못했습니다 (101)")))
+        << surface.notices.join('\n').toStdString();
+    EXPECT_EQ(jobCount(), 0);
+}
+
 // Telephone orders of an item that has POS numbers, registered through the entry windows: their
 // lines carry no POS numbers, and go to the item's printers by its name, for both kinds and
 // under either sheet timing, besides the counter's whole order.
