@@ -33,11 +33,7 @@ public:
         m_loaded = true;
         m_whole = whole;
         m_generation = NextCatalogueGeneration();
-        if (whole) {
-            m_lastWhole = m_rows;
-            m_lastWholeGeneration = m_generation;
-            m_everWhole = true;
-        }
+        if (whole) replaceLastWholeRows(QVector<Row>(m_rows));
     }
     void clear() {
         m_rows.clear();
@@ -57,6 +53,13 @@ public:
     const QVector<Row>* lastWholeRows() const { return m_everWhole ? &m_lastWhole : nullptr; }
     // Changes only when lastWholeRows() does.
     quint64 lastWholeGeneration() const { return m_lastWholeGeneration; }
+    // Rows of a whole load that the printers are to route by, leaving the rows the windows
+    // read as they are (a load in the background must not change a list under staff's hands).
+    void replaceLastWholeRows(QVector<Row>&& rows) {
+        m_lastWhole = std::move(rows);
+        m_lastWholeGeneration = NextCatalogueGeneration();
+        m_everWhole = true;
+    }
 
 private:
     QVector<Row> m_rows;

@@ -100,9 +100,8 @@ OpenTimeValues OpenTimeToServer(const QString& openTime) {
     return {v[0], text};
 }
 
-bool Read_대분류_전체() {
-    // Emptied before the request: readers see no categories while it is under way.
-    g_Catalogue.g_CategoryTable.clear();
+std::optional<QVector<CategoryTable::Row>> Request_대분류_전체(bool* whole) {
+    if (whole) *whole = false;
     QString reply;
     try {
         const ServerReply r = ServerPost(QStringLiteral("Read_대분류_전체"), QStringLiteral("/Admin/categoryloading.php"),
@@ -110,11 +109,21 @@ bool Read_대분류_전체() {
         if (r.ok()) reply = r.text;
     } catch (const std::exception& e) {
         LogError(kCategoryIoObject, QStringLiteral("Read_대분류_전체"), 2, 0, QString::fromLocal8Bit(e.what()));
-        return false;
+        return std::nullopt;
     }
+    bool complete = false;
+    QVector<CategoryTable::Row> rows = ParseCategoryReply(reply, &complete);
+    if (whole) *whole = complete && !reply.isEmpty();
+    return rows;
+}
+
+bool Read_대분류_전체() {
+    // Emptied before the request: readers see no categories while it is under way.
+    g_Catalogue.g_CategoryTable.clear();
     bool whole = false;
-    QVector<CategoryTable::Row> rows = ParseCategoryReply(reply, &whole);
-    g_Catalogue.g_CategoryTable.replaceRows(std::move(rows), whole && !reply.isEmpty());
+    std::optional<QVector<CategoryTable::Row>> rows = Request_대분류_전체(&whole);
+    if (!rows) return false;
+    g_Catalogue.g_CategoryTable.replaceRows(std::move(*rows), whole);
     return true;
 }
 

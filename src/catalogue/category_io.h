@@ -4,9 +4,15 @@
 
 #include <QString>
 
+#include <optional>
+
 // Loads all categories into g_Catalogue.g_CategoryTable, which is emptied first. True when
 // the routine ran to its end, whatever the reply held.
 bool Read_대분류_전체();
+// Its request and reading alone, on any thread (it waits there for the server): the rows of the
+// reply ("분류없음" left out; none for a failed request) and whether it came whole; nullopt when
+// an unexpected error ended it before the reply was read.
+std::optional<QVector<CategoryTable::Row>> Request_대분류_전체(bool* whole);
 
 // Writes of one category; true when the server's reply holds "성공". openTime is an
 // open-time text as column 7 of the category table holds it. outcome, when given, tells a

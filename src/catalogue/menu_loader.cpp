@@ -154,20 +154,24 @@ void ApplyMenuReply(const QString& reply, bool* whole) {
     if (!rows.isEmpty()) g_Catalogue.g_MenuTable.replaceRows(std::move(rows), complete);
 }
 
-bool Read_메뉴(const QString& category, bool* whole) {
-    if (whole) *whole = false;
-    QString reply;
+std::optional<QString> Request_메뉴(const QString& category) {
     try {
         RequestBody body;
         body.add(QStringLiteral("category"), category);
         const ServerReply r = ServerPost(QStringLiteral("Read_메뉴"), QStringLiteral("/Admin/menuloading1.php"), body,
                                          QStringLiteral("_WinHttp_3"));
         // An error page is no menu: only a good reply may replace the table.
-        if (r.ok()) reply = r.text;
+        return r.ok() ? r.text : QString();
     } catch (const std::exception& e) {
         LogError(QStringLiteral("lib_MenuAdd"), QStringLiteral("Read_메뉴"), 1, 0, QString::fromLocal8Bit(e.what()));
-        return false;
+        return std::nullopt;
     }
-    ApplyMenuReply(reply, whole);
+}
+
+bool Read_메뉴(const QString& category, bool* whole) {
+    if (whole) *whole = false;
+    const std::optional<QString> reply = Request_메뉴(category);
+    if (!reply) return false;
+    ApplyMenuReply(*reply, whole);
     return true;
 }

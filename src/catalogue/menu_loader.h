@@ -3,12 +3,17 @@
 
 #include <QString>
 
+#include <optional>
+
 // Loads the store's menu items into g_Catalogue.g_MenuTable. True when the routine ran to
 // its end, whatever the reply held; a reply without a kept item leaves the table as it was.
 // Every caller passes "전체". whole, when given, says whether the table now holds the reply's
 // items with every field that a row written back from the table carries (a window that
 // saves rows from the table saves only after such a load).
 bool Read_메뉴(const QString& category, bool* whole = nullptr);
+// Its request alone, on any thread (it waits there for the server): the reply, "" for a failed
+// request; nullopt when an unexpected error ended it before the reply was read.
+std::optional<QString> Request_메뉴(const QString& category);
 
 // Replaces g_MenuTable by the items of a reply when at least one is kept; otherwise the
 // table stays as it was.

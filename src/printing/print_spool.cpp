@@ -1,5 +1,6 @@
 #include "printing/print_spool.h"
 
+#include "catalogue/routing_reload.h"
 #include "common/background.h"
 #include "common/clock.h"
 #include "common/error_line.h"
@@ -275,6 +276,16 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::Tick() {
 }
 
 bool PrintSpoolRunner::TickInBackground(QObject* context) {
+    if (m_catalogueWanted.load()) {
+        const qint64 nowMs = TickCountMs();
+        if (SlipRoutingReady()) {
+            m_catalogueWanted = false;
+        } else if (!m_catalogueAsked || nowMs - m_catalogueAskedMs >= RetryDelayMs) {
+            // The login's load, or the last window's, did not bring one: nothing else would.
+            m_catalogueAsked = ReloadRoutingCatalogue(context) || m_catalogueAsked;
+            m_catalogueAskedMs = nowMs;
+        }
+    }
     if (m_PrnBusy.isSet() || (m_ready && !m_ready())) return false;
     // The lane's job keeps the runner: a main window closed meanwhile leaves it to finish.
     std::shared_ptr<PrintSpoolRunner> self = shared_from_this();
@@ -435,6 +446,7 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::tryJob(const QString& chosen, const 
     const QString noticeKey = jobNoticeKey(chosen);
     const QString reason = oneLine(result.message.isEmpty() ? QStringLiteral("출력 실패") : result.message);
     if (result.orderNotLoaded) {
+        if (result.onlyThisJobWaits) m_catalogueWanted = true;
         outcome = waitForServer(chosen, job, reason, nowMs, stamp, !result.onlyThisJobWaits);
     } else if (result.ok) {
         m_waitingSince.remove(chosen);

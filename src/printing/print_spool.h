@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -124,7 +125,8 @@ public:
     // and the notices reach the interface thread by queued calls. The runner stays busy
     // until the tick's end reached the interface thread: a tick meanwhile is skipped.
     // False when nothing was handed over (busy, or not ready). The runner must be owned by
-    // a shared_ptr; nothing is applied once the context is gone.
+    // a shared_ptr; nothing is applied once the context is gone. While a kitchen sheet waits
+    // for a whole catalogue, a tick asks for one in the background every RetryDelayMs.
     bool TickInBackground(QObject* context);
 
     bool busy() const { return m_PrnBusy.isSet(); }
@@ -202,6 +204,11 @@ private:
     qint64 m_loadWaitLimitMs = LoadWaitLimitMs;
     // The jobs given up on whose notices are up, by their slip.
     QHash<QString, QStringList> m_givenUpBySlip;
+    // A sheet waits for a whole catalogue (set on the lane): the interface thread's ticks ask
+    // for one in the background, at most once per RetryDelayMs.
+    std::atomic<bool> m_catalogueWanted{false};
+    qint64 m_catalogueAskedMs = 0;
+    bool m_catalogueAsked = false;
 };
 
 // A job's order as the server gives it, traced under its slip routine's name: the program's

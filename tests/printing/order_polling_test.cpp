@@ -1489,6 +1489,42 @@ TEST_F(OrderPolling, ASheetWithoutACatalogueIsGivenUpOnlyAfterItsWaitAndHoldsNoB
     EXPECT_EQ(jobCount(), 0);
 }
 
+// The login's category load failed and no window loads the catalogue: the print timer asks for
+// one in the background while a sheet waits, and the sheet prints with its lines once it came.
+// The rows the windows read are left as the failed load left them.
+TEST_F(OrderPolling, ASheetWaitingForACatalogueHasOneLoadedInTheBackground) {
+    const std::string categories = "/Admin/categoryloading.php";
+    const QString printLog = WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log");
+    server.withStore([](FakeStore& s) { CatalogueOf(s).menuReply = slipCatalogue(); });
+    g_Shell.g_FilePrint = true;
+    g_Printer.g_OrderSheetTiming = 0;
+    g_Printer.g_BillTiming = 0;
+    g_Catalogue = CatalogueGlobals{};
+    server.loseReplies(categories, 1, 500);
+    EXPECT_TRUE(Read_대분류_전체());
+    EXPECT_TRUE(Read_메뉴(pollUtf8("전체")));
+    kTOTakeToAccept.write(1);
+    addTakeout(101, "대기");
+    EXPECT_TRUE(출력_검색_포장());
+    const auto runner = std::make_shared<PrintSpoolRunner>(PrintSpoolJob, PrintSpoolRunner::Ready{});
+    const auto kitchenSheets = [&] {
+        const QList<LoggedSlip> slips = loggedSlips(readAll(printLog));
+        return std::count_if(slips.cbegin(), slips.cend(), [](const LoggedSlip& slip) {
+            return slip.printer == pollUtf8("주방") && slip.text.contains(pollUtf8("김치찌개"));
+        });
+    };
+    for (int tick = 0; tick < 8 && jobCount() > 0; ++tick) {
+        runner->TickInBackground(QCoreApplication::instance());
+        ASSERT_TRUE(WaitForBackgroundWork(20000));
+        skippedMs += PrintSpoolRunner::RetryDelayMs;
+    }
+    EXPECT_EQ(jobCount(), 0);
+    EXPECT_EQ(kitchenSheets(), 1);
+    EXPECT_EQ(server.requestCount(categories), 2);
+    EXPECT_TRUE(g_Catalogue.g_CategoryTable.isEmpty());
+    EXPECT_TRUE(SlipRoutingReady());
+}
+
 // Telephone orders of an item that has POS numbers, registered through the entry windows: their
 // lines carry no POS numbers, and go to the item's printers by its name, for both kinds and
 // under either sheet timing, besides the counter's whole order.
