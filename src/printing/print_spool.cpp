@@ -276,6 +276,7 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::Tick() {
 }
 
 bool PrintSpoolRunner::TickInBackground(QObject* context) {
+    if (m_ready && !m_ready()) return false;
     if (m_catalogueWanted.load()) {
         const qint64 nowMs = TickCountMs();
         if (SlipRoutingReady()) {
@@ -286,7 +287,7 @@ bool PrintSpoolRunner::TickInBackground(QObject* context) {
             m_catalogueAskedMs = nowMs;
         }
     }
-    if (m_PrnBusy.isSet() || (m_ready && !m_ready())) return false;
+    if (m_PrnBusy.isSet()) return false;
     // The lane's job keeps the runner: a main window closed meanwhile leaves it to finish.
     std::shared_ptr<PrintSpoolRunner> self = shared_from_this();
     std::shared_ptr<const SlipSettings> settings = TakeSlipSettings();
