@@ -18,8 +18,8 @@
 struct SlipSettings {
     PrinterGlobals printer;
     ShellGlobals shell;
-    // The menu's printer routing by NUV_메인메뉴_프린터's key; none while the menu or the
-    // categories are not loaded.
+    // The menu's printer routing by NUV_메인메뉴_프린터's key; none until the menu and the
+    // categories have each come whole once.
     std::optional<QHash<QString, QString>> routing;
     // The settings file, named as when the copy was taken: section "SerialPorts", which
     // names the device of each port, is read where the port is opened.
