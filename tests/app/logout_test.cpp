@@ -96,7 +96,8 @@ TEST(Logout, EndsTheStoresWorkBeforeItClearsTheLogin) {
         return server.requestCount(kCreditPath) > creditsAtLogout ||
                p.log(QStringLiteral("_WinHttp")).contains(creditNotSent);
     })) << p.describe().toStdString();
-    ASSERT_TRUE(p.waitForLog(QStringLiteral("<로그아웃> 응답 버림"), 60000, QStringLiteral("_WinHttp")))
+    // The poll's held list was dropped, not read.
+    EXPECT_TRUE(p.waitForLog(QStringLiteral("<로그아웃> 응답 버림"), 60000, QStringLiteral("_WinHttp")))
         << p.describe().toStdString();
     const std::vector<FakeRequest> all = server.requests();
     for (size_t i = atLogout; i < all.size(); ++i)
