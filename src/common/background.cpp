@@ -29,6 +29,11 @@ thread_local const WorkStop* t_laneStop = nullptr;
 
 bool laneTold() { return t_laneStop && t_laneStop->requested(); }
 
+// On a lane, while a job that speaks for a store runs: its session's stop.
+thread_local const WorkStop* t_sessionStop = nullptr;
+
+bool sessionEnded() { return t_sessionStop && t_sessionStop->requested(); }
+
 // The interface thread's waits under way, and the work kept until none is.
 int g_interfaceWaits = 0;
 std::vector<std::function<void()>>& afterInterfaceWaits() {
@@ -51,8 +56,9 @@ void ToInterfaceThread(QObject* context, std::function<void()> fn) {
         if (context || !QCoreApplication::instance()) fn();
         return;
     }
-    // Once the lanes are told to stop the program ends: what a job found is for no one.
-    if (!context || laneTold()) return;
+    // Once the lanes are told to stop the program ends, and once the store's session ended
+    // its work is over: what a job found is for no one.
+    if (!context || laneTold() || sessionEnded()) return;
     const int generation = g_backgroundGeneration.load();
     QMetaObject::invokeMethod(
         context,
@@ -276,11 +282,26 @@ void RunJobOnLane(BackgroundLane& lane, std::function<std::function<void()>()> j
     if (g_lanesStopped.load()) return;
     auto pending = std::make_shared<PendingJob>();
     const ServerAccount account = CurrentServerAccount();
-    lane.post([account, pending, job = std::move(job)] {
+    // A logout ends the job's waits as the program's end does, and nothing it hands on
+    // midway arrives; its end is handed over all the same (busy flags, a copy's state).
+    std::shared_ptr<WorkStop> sessionStop = StoreSessionStop(account.session);
+    lane.post([account, sessionStop = std::move(sessionStop), pending, job = std::move(job)] {
         const ScopedServerAccount speakFor(account);
-        std::function<void()> apply = job();
+        std::function<void()> apply;
+        if (sessionStop) {
+            const WatchedStop watch(sessionStop);
+            t_sessionStop = sessionStop.get();
+            apply = job();
+            t_sessionStop = nullptr;
+        } else {
+            apply = job();
+        }
         ToInterfaceThread([pending, apply = std::move(apply)] {
             if (apply) apply();
         });
     });
 }
+
+quint64 ThisThreadsStoreSession() { return CurrentServerAccount().session; }
+
+bool StoreSessionEndedSince(quint64 session) { return !StoreSessionLive(session); }

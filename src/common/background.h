@@ -178,24 +178,36 @@ public:
     PendingJob& operator=(const PendingJob&) = delete;
 };
 
+// Runs job() on the lane with the server account of this moment, then what it returns on
+// the interface thread. A job of a store session (the account's) watches the session's stop:
+// from the logout on its waits end at once, it sends nothing, and what it hands to the
+// interface thread midway is dropped; what it returns still runs.
+void RunJobOnLane(BackgroundLane& lane, std::function<std::function<void()>()> job);
+
+// The store session this thread's requests speak for (common/server_request.h), and whether
+// a session has ended since it was read.
+quint64 ThisThreadsStoreSession();
+bool StoreSessionEndedSince(quint64 session);
+
 // Hands a routine to a lane: busy is taken now (false, and nothing runs, when the
 // routine's previous run has not finished), work() runs on the lane with the server
 // account of this moment, and apply(result) on the interface thread, where busy is given
 // back. The busy flag belongs to the context or outlives it; when the context is gone by
-// then, nothing is applied.
-void RunJobOnLane(BackgroundLane& lane, std::function<std::function<void()>()> job);
-
+// then, nothing is applied, nor when the store's session of the hand-over ended meanwhile
+// (a logout): the result belongs to a store no longer logged in.
 template <class Work, class Apply>
 bool RunInBackground(BackgroundLane& lane, BusyFlag& busy, QObject* context, Work work, Apply apply) {
     if (!busy.tryTake()) return false;
     QPointer<QObject> guard(context);
     BusyFlag* flag = &busy;
-    RunJobOnLane(lane, [guard, flag, work = std::move(work), apply = std::move(apply)]() mutable
+    const quint64 session = ThisThreadsStoreSession();
+    RunJobOnLane(lane, [guard, flag, session, work = std::move(work), apply = std::move(apply)]() mutable
                  -> std::function<void()> {
         auto result = std::make_shared<decltype(work())>(work());
-        return [guard, flag, result, apply = std::move(apply)]() mutable {
+        return [guard, flag, session, result, apply = std::move(apply)]() mutable {
             if (!guard) return;
             flag->release();
+            if (StoreSessionEndedSince(session)) return;
             apply(std::move(*result));
         };
     });

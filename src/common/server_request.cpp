@@ -20,6 +20,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <utility>
 
 // ---------------------------------------------------------------------------------------
 // Server address
@@ -44,9 +45,56 @@ thread_local const ServerAccount* t_heldAccount = nullptr;
 
 void SetServerAccountSource(ServerAccountSource source) { accountSource() = std::move(source); }
 
+namespace {
+struct StoreSessions {
+    QMutex lock;
+    quint64 current = 1;
+    std::shared_ptr<WorkStop> stop = std::make_shared<WorkStop>();
+    // What a session that already ended is given.
+    std::shared_ptr<WorkStop> ended = [] {
+        auto s = std::make_shared<WorkStop>();
+        s->request();
+        return s;
+    }();
+};
+StoreSessions& storeSessions() {
+    static StoreSessions s;
+    return s;
+}
+}  // namespace
+
+quint64 StoreSession() {
+    StoreSessions& s = storeSessions();
+    const QMutexLocker locked(&s.lock);
+    return s.current;
+}
+
+void EndStoreSession() {
+    StoreSessions& s = storeSessions();
+    std::shared_ptr<WorkStop> ended;
+    {
+        const QMutexLocker locked(&s.lock);
+        ++s.current;
+        ended = std::exchange(s.stop, std::make_shared<WorkStop>());
+    }
+    ended->request();
+}
+
+bool StoreSessionLive(quint64 session) { return session == 0 || session == StoreSession(); }
+
+std::shared_ptr<WorkStop> StoreSessionStop(quint64 session) {
+    if (session == 0) return nullptr;
+    StoreSessions& s = storeSessions();
+    const QMutexLocker locked(&s.lock);
+    return session == s.current ? s.stop : s.ended;
+}
+
 ServerAccount CurrentServerAccount() {
     if (t_heldAccount) return *t_heldAccount;
-    return accountSource() ? accountSource()() : ServerAccount{};
+    if (!accountSource()) return ServerAccount{};
+    ServerAccount account = accountSource()();
+    account.session = StoreSession();
+    return account;
 }
 
 ScopedServerAccount::ScopedServerAccount(const ServerAccount& account) : m_before(t_heldAccount), m_account(account) {
@@ -116,11 +164,13 @@ RequestBody::RequestBody() {
     const ServerAccount account = CurrentServerAccount();
     add(QStringLiteral("ID"), account.loginID);
     addSecret(QStringLiteral("PassWord"), account.loginPW);
+    m_session = account.session;
 }
 
 RequestBody RequestBody::withoutLogin() {
     RequestBody body;
     body.m_pairs.clear();
+    body.m_session = 0;
     return body;
 }
 
@@ -601,7 +651,10 @@ AttemptOutcome attempt(const QString& address, const QByteArray& bytes, const Ht
     return outcome;
 }
 
-ServerReply post(QString routine, QString address, QString body, QString logBody, bool once,
+// session: the store session the body's login belongs to (0: none). A request of a session
+// that ended is not sent (nothing reached the server); a reply that comes after its session
+// ended is dropped, as a lost one: the request may have reached the server.
+ServerReply post(QString routine, QString address, QString body, QString logBody, bool once, quint64 session,
                  ReplyReading reading = ReplyReading::OnThisThread, const ReplyPieceSink* sink = nullptr) {
     ServerReply reply;
     reply.secure = address.startsWith(QStringLiteral("https:"), Qt::CaseInsensitive);
@@ -610,11 +663,25 @@ ServerReply post(QString routine, QString address, QString body, QString logBody
     const QString head = routine + QStringLiteral(" ... ");
     const QByteArray bytes = body.toUtf8();
     for (;;) {
+        if (!StoreSessionLive(session)) {
+            WriteLog(head + QStringLiteral("<로그아웃> 보내지 않음: ") + address, kChannel);
+            return reply;
+        }
         QElapsedTimer clock;
         clock.start();
         ++reply.attempts;
         const AttemptOutcome outcome = attempt(address, bytes, t, reply, reading, sink);
         const QString elapsed = QString::number(clock.elapsed());
+        if (!StoreSessionLive(session)) {
+            WriteLog(head + QStringLiteral("<로그아웃> 응답 버림: ") + elapsed + QStringLiteral("ms 걸림. ") + address,
+                     kChannel);
+            ServerReply dropped;
+            dropped.secure = reply.secure;
+            dropped.attempts = reply.attempts;
+            dropped.connected = true;
+            reply = dropped;
+            return reply;
+        }
         if (!outcome.transportError) {
             if (reply.status == 200) {
                 WriteLog(head + QStringLiteral("성공: ") + elapsed + QStringLiteral("ms 걸림."), kChannel);
@@ -705,28 +772,29 @@ ServerReply PostRawBytes(QString address, const QByteArray& contentType, const Q
 }
 
 ServerReply GetWinHttp(const QString& address, const RequestBody& body, bool) {
-    return post(QStringLiteral("GetWinHttp"), address, body.text(), body.logText(), false);
+    return post(QStringLiteral("GetWinHttp"), address, body.text(), body.logText(), false, body.session());
 }
 
 ServerReply GetWinHttp(const QString& address, const RequestBody& body, ReplyReading reading) {
-    return post(QStringLiteral("GetWinHttp"), address, body.text(), body.logText(), false, reading);
+    return post(QStringLiteral("GetWinHttp"), address, body.text(), body.logText(), false, body.session(), reading);
 }
 
 ServerReply GetWinHttpStreamed(const QString& address, const RequestBody& body, const ReplyPieceSink& sink) {
-    return post(QStringLiteral("GetWinHttp"), address, body.text(), body.logText(), false, ReplyReading::OnThisThread,
+    return post(QStringLiteral("GetWinHttp"), address, body.text(), body.logText(), false, body.session(),
+                ReplyReading::OnThisThread,
                 &sink);
 }
 
 ServerReply GetWinHttp(const QString& address, const QString& body, bool) {
-    return post(QStringLiteral("GetWinHttp"), address, body, MaskSecrets(body), false);
+    return post(QStringLiteral("GetWinHttp"), address, body, MaskSecrets(body), false, CurrentServerAccount().session);
 }
 
 ServerReply GetWinHttpOnce(const QString& address, const RequestBody& body, bool) {
-    return post(QStringLiteral("GetWinHttpOnce"), address, body.text(), body.logText(), true);
+    return post(QStringLiteral("GetWinHttpOnce"), address, body.text(), body.logText(), true, body.session());
 }
 
 ServerReply GetWinHttpOnce(const QString& address, const QString& body, bool) {
-    return post(QStringLiteral("GetWinHttpOnce"), address, body, MaskSecrets(body), true);
+    return post(QStringLiteral("GetWinHttpOnce"), address, body, MaskSecrets(body), true, CurrentServerAccount().session);
 }
 
 // ---------------------------------------------------------------------------------------

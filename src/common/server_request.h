@@ -4,7 +4,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+class WorkStop;
 
 // The one road to the vendor's web server. A caller builds its body with RequestBody,
 // and either calls ServerPost (trace, post, trace) or does the steps itself with
@@ -26,12 +29,29 @@ struct ServerAccount {
     QString serverURL;
     QString loginID;
     QString loginPW;
+    // The store session the login belongs to (StoreSession() when the account was read from
+    // the source); 0 for an account of no session, whose requests always go.
+    quint64 session = 0;
 };
 using ServerAccountSource = std::function<ServerAccount()>;
 void SetServerAccountSource(ServerAccountSource source);
 // The account of this thread's requests: the one a ScopedServerAccount holds on this
 // thread, else the source's (read on the interface thread: a worker is handed a copy).
 ServerAccount CurrentServerAccount();
+
+// A store session runs from a login to the logout (or the next login) that ends it. Work
+// begun for a store belongs to the session of its moment: once that session ended, none of
+// its requests is sent, and a reply that arrives after the end is dropped as if lost (the
+// request may have reached the server), so nothing acts on it. A background job watches its
+// session's stop (StoreSessionStop): its waits end at the logout, as at the program's end.
+quint64 StoreSession();
+// Ends the session under way and begins the next; safe from any thread.
+void EndStoreSession();
+// Whether work of that session may still speak to the server: always for 0.
+bool StoreSessionLive(quint64 session);
+// The stop that the session's end requests (already requested for a session that ended);
+// null for 0.
+std::shared_ptr<WorkStop> StoreSessionStop(quint64 session);
 
 // For one scope, this thread's requests speak for the account given (a background job's
 // copy, taken on the interface thread when the job was handed over).
@@ -71,6 +91,9 @@ public:
     QString text() const;
     // The body as logged: the values of addSecret keys and of the keys MaskSecrets knows as "***".
     QString logText() const;
+    // The store session of the login it carries (0 without the login pair): a body made
+    // before a logout is not sent after it.
+    quint64 session() const { return m_session; }
 
 private:
     struct Pair {
@@ -79,6 +102,7 @@ private:
         bool secret;
     };
     QList<Pair> m_pairs;
+    quint64 m_session = 0;
 };
 
 // The encoding of a raw value described above.

@@ -215,6 +215,8 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     const bool autoAccept = acceptKey.read() == 1;
     const QDate today = WallNow().date();
     const QString reply = fetchOrderList(kind, today);
+    // A logout or the program's end during the list's wait: the list is no one's to act on.
+    if (WorkStopped()) return {};
 
     // The counts stand outside the records, wherever they stand.
     const QString listHead = ListReplyHead(reply);

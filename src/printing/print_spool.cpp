@@ -224,6 +224,8 @@ void PrintSpoolRunner::SetLoadLimitMs(int ms) { g_loadLimitMs = ms; }
 struct PrintSpoolRunner::LoadBox {
     QMutex lock;
     QHash<QString, SlipOrder> came;
+    // Loads cut short by a logout or the program's end: nothing was learnt of the order.
+    QSet<QString> dropped;
 };
 
 PrintSpoolRunner::PrintSpoolRunner(PrintJob print, Ready ready, LoadOrder load)
@@ -379,10 +381,14 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::runOnce() {
 
 void PrintSpoolRunner::takeLoads() {
     QHash<QString, SlipOrder> came;
+    QSet<QString> dropped;
     {
         const QMutexLocker locked(&m_box->lock);
         came.swap(m_box->came);
+        dropped.swap(m_box->dropped);
     }
+    // Its jobs stay queued untried, as after a restart: the next pass loads the order afresh.
+    for (const QString& order : dropped) m_loadsUnderWay.remove(order);
     for (auto c = came.cbegin(); c != came.cend(); ++c) {
         m_loadsUnderWay.remove(c.key());
         m_loaded.insert(c.key(), c.value());
@@ -412,7 +418,10 @@ void PrintSpoolRunner::startLoads(const QStringList& due, const QHash<QString, Q
             const ExchangeLimitScope bounded(g_loadLimitMs.load());
             SlipOrder loaded = load(job);
             const QMutexLocker locked(&box->lock);
-            box->came.insert(order, std::move(loaded));
+            if (WorkStopped())
+                box->dropped.insert(order);
+            else
+                box->came.insert(order, std::move(loaded));
             return {};
         });
     }

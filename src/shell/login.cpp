@@ -163,6 +163,9 @@ void ApplyLoginReply(const QString& reply, const QString& id, const QString& pas
     QString qrc;
     ReadNamedField(reply, QStringLiteral("QRC"), qrc);
     g_Shell.g_OrderLinkURL = g_Shell.g_ServerURL + '/' + qrc;
+    // The login begins a store session of its own: nothing begun before it (for the store
+    // logged out, or while none was logged in) acts in it.
+    EndStoreSession();
     g_Shell.g_LoginID = id;
     g_Shell.g_LoginPW = password;
 }

@@ -1,9 +1,12 @@
-// A delivery detail opened while the server holds its load, and staff pressing on meanwhile:
-// Escape, another double click on the board, the detail's close label and a logout answered
-// 예. The logout ends the board and its detail under the load's wait; the window goes only once
-// that wait is over, and nothing after the wait reads it. The test command runs this case
-// against the program built under AddressSanitizer too (build-fuzz/kvorder): a read of the gone
-// window there ends the program with the sanitizer's report.
+// First the delivery board's service switch while the server holds its save, and the takeout
+// board opened meanwhile: the delivery board goes under its own request, whose busy flag is the
+// board's and is given back as the request ends. Then a delivery detail opened while the server
+// holds its load, and staff pressing on meanwhile: Escape, another double click on the board,
+// the detail's close label and a logout answered 예. The logout ends the board and its detail
+// under the load's wait. Each window goes only once the waits are over, and nothing after a wait
+// reads it. The test command runs this case against the program built under AddressSanitizer
+// too (build-fuzz/kvorder): a read or write of a gone window there ends the program with the
+// sanitizer's report.
 #include "fake_server/fake_server.h"
 #include "support/program_child.h"
 
@@ -16,6 +19,7 @@ namespace detail_unload_test {
 
 const std::string kDetailPath = "/Admin/deliveryorderload.php";
 const std::string kCreditPath = "/program/alramsavingLoading.php";
+const std::string kSwitchPath = "/Admin/functionedit.php";
 // The detail's own load as its trace lines begin.
 const QString kDetailLoad = QStringLiteral("Load_배달데이터() ... ");
 
@@ -33,10 +37,27 @@ TEST(DetailUnload, ALogoutUnderTheDetailsLoadEndsItOnceTheWaitIsOver) {
     // work (its message credit among it): from then on no board is switched but by staff.
     ASSERT_TRUE(p.waitFor([&] { return server.requestCount(kCreditPath) > 0; })) << p.describe().toStdString();
 
-    ASSERT_TRUE(p.click(QStringLiteral("TopCMD_3"))) << p.describe().toStdString();
-    ASSERT_TRUE(p.waitFor([&] {
-        return p.drive(QStringLiteral("rows frm배달/SPR")).toInt() > 0;
-    })) << p.describe().toStdString();
+    const auto openDeliveryBoard = [&p] {
+        if (!p.click(QStringLiteral("TopCMD_3"))) return false;
+        return p.waitFor([&] {
+            return p.drive(QStringLiteral("rows frm배달/SPR")).toInt() > 0 &&
+                   p.drive(QStringLiteral("enabled frm배달/cmdOnOff")) == QStringLiteral("yes");
+        });
+    };
+    ASSERT_TRUE(openDeliveryBoard()) << p.describe().toStdString();
+
+    // The switch's save waits at the server while the takeout board replaces the delivery board.
+    server.holdPath(kSwitchPath, true);
+    ASSERT_TRUE(p.click(QStringLiteral("frm배달/cmdOnOff"))) << p.describe().toStdString();
+    ASSERT_TRUE(p.waitFor([&] { return server.requestCount(kSwitchPath) > 0; })) << p.describe().toStdString();
+    ASSERT_TRUE(p.click(QStringLiteral("TopCMD_1"))) << p.describe().toStdString();
+    ASSERT_TRUE(p.waitFor([&] { return p.drive(QStringLiteral("shown frm포장/SPR")) == QStringLiteral("yes"); }))
+        << p.describe().toStdString();
+    EXPECT_EQ(p.drive(QStringLiteral("shown frm배달/SPR")), QStringLiteral("no"));
+    server.holdPath(kSwitchPath, false);
+    ASSERT_TRUE(p.waitForLog(QStringLiteral("Save_OnOff() ... ResponseStr"), 60000, QStringLiteral("_WinHttp")))
+        << p.describe().toStdString();
+    ASSERT_TRUE(openDeliveryBoard()) << p.describe().toStdString();
 
     // The server holds the order's loads (the print spool's too, which wait on their own lane).
     server.holdPath(kDetailPath, true);

@@ -1,4 +1,5 @@
 #include "common/background.h"
+#include "common/busy.h"
 #include "common/server_request.h"
 #include "common/timing.h"
 #include "fake_server/fake_server.h"
@@ -107,6 +108,55 @@ TEST_P(LaneStop, AJobsOwnStopEndsItsWaitAndTheLaneGoesOn) {
     EXPECT_TRUE(firstApplied);
     EXPECT_TRUE(stoppedSeen);
     EXPECT_TRUE(secondApplied);
+}
+
+// A logout ends the store's session: the job that waits for it ends its wait at once, sends
+// nothing more, and nothing it found reaches the interface thread, its result included, while its
+// busy flag is given back. A body made before the logout is not sent after it, and work handed
+// over after it goes on as usual.
+TEST_P(LaneStop, ALogoutEndsTheStoresJobAndNothingOfItActsAfterwards) {
+    // Requests speak for a store session only where an account source is installed.
+    if (CurrentServerAccount().session == 0) SetServerAccountSource([] { return ServerAccount{}; });
+    const std::string laterPath = "/program/later.php";
+    const QString later = m_server.baseUrl() + QString::fromStdString(laterPath);
+    std::function<void()> wait = waitOf(GetParam());
+    BusyFlag busy;
+    QObject context;
+    bool applied = false;
+    std::atomic<bool> handedMidway{false};
+    std::atomic<bool> stoppedSeen{false};
+    std::atomic<int> laterStatus{-1};
+    ASSERT_TRUE(RunInBackground(
+        Lane(QStringLiteral("test")), busy, &context,
+        [&, wait, later] {
+            wait();
+            stoppedSeen = WorkStopped();
+            laterStatus = GetWinHttp(later, RequestBody()).status;
+            ToInterfaceThread([&handedMidway] { handedMidway = true; });
+            return 1;
+        },
+        [&applied](int) { applied = true; }));
+    const RequestBody madeBefore;
+    ASSERT_TRUE(deliverUntil([&] { return waiting(GetParam()); }));
+    EndStoreSession();
+    ASSERT_TRUE(WaitForBackgroundWork(30000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(stoppedSeen);
+    EXPECT_EQ(laterStatus, 0);
+    EXPECT_FALSE(handedMidway);
+    EXPECT_FALSE(applied);
+    EXPECT_FALSE(busy.isSet());
+    const ServerReply notSent = GetWinHttp(later, madeBefore);
+    EXPECT_FALSE(notSent.connected);
+    EXPECT_EQ(m_server.requestCount(laterPath), 0);
+
+    // The next session's work runs and is applied.
+    ASSERT_TRUE(RunInBackground(
+        Lane(QStringLiteral("test")), busy, &context, [later] { return GetWinHttp(later, RequestBody()).connected; },
+        [&applied](bool connected) { applied = connected; }));
+    ASSERT_TRUE(WaitForBackgroundWork(30000));
+    EXPECT_TRUE(applied);
+    EXPECT_EQ(m_server.requestCount(laterPath), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachWait, LaneStop, ::testing::Values(Wait::HeldRequest, Wait::Pause),

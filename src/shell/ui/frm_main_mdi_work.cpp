@@ -10,6 +10,7 @@
 #include "common/log.h"
 #include "common/message_box.h"
 #include "common/paths.h"
+#include "common/server_request.h"
 #include "common/text_utils.h"
 #include "common/timing.h"
 #include "common/ui/widget_events.h"
@@ -635,6 +636,10 @@ void frmMainMDI::lbl로그아웃_Click() {
     if (lbl로그아웃->text() == QStringLiteral("로그아웃")) {
         if (MsgBox(QStringLiteral("로그아웃 하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
             return;
+        // The store's work ends before anything else: from here on no request of its login
+        // is sent, a reply that comes for one is dropped, and the lanes' jobs for it end
+        // their waits (a slip whose load is cut stays queued for the next login).
+        EndStoreSession();
         StopAnalysisFill();
         unloadChildForms();
         FlushLogs();
