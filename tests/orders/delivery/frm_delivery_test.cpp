@@ -468,6 +468,9 @@ TEST_F(DeliveryBoardTest, DetailSequenceAndItsHandOffsInLinkMode) {
     selectOrder(2003);
     board->CMD_Click(1);
     EXPECT_EQ(files("Print"), (QStringList{"20261213-183005.Z1", "20261213-183005.Z4"}));
+    // The release sheet's command waits its turn behind the kitchen sheet's.
+    EXPECT_EQ(PartnerReads(1), QStringLiteral("14 blank"));
+    LetQueuedLinkCommandsGo();
     EXPECT_EQ(PartnerReads(1), QStringLiteral("17 blank"));
     EXPECT_EQ(FileBytes(path(QStringLiteral("Print/20261213-183005.Z1"))), FileBytes(path(QStringLiteral("LINK/Z4.ZZ"))));
     // Outside link mode the request is left alone.
@@ -488,6 +491,8 @@ TEST_F(DeliveryBoardTest, PrintCommandsGoToThePosProgramInLinkModeAndToTheSpoolO
     board->CMD_Click(3);
     EXPECT_EQ(PartnerReads(1), QStringLiteral("14 blank"));
     board->CMD_Click(4);
+    EXPECT_EQ(PartnerReads(1), QStringLiteral("14 blank"));
+    LetQueuedLinkCommandsGo();
     EXPECT_EQ(PartnerReads(1), QStringLiteral("17 blank"));
     EXPECT_EQ(files("Print"), (QStringList{"20261213-184000.Z1", "20261213-184000.Z4"}));
     ExpectHandoffGolden(kDeliveryGolden, QStringLiteral("delivery_2003.Z1"), FileBytes(path(QStringLiteral("Print/20261213-184000.Z1"))));

@@ -528,6 +528,9 @@ TEST_F(ReservationBoardTest, LinkModeSlipAndReleaseSheetGoToThePosProgram) {
                               QStringLiteral("/Admin/zzimstateload.php?ID=sample&PassWord=***&zzimnum=2001")));
     board->CMD_Click(4);
     EXPECT_TRUE(files("Print").contains(QStringLiteral("20260304-183005.Z5")));
+    // Its command waits its turn behind the slip's.
+    EXPECT_EQ(PartnerReads(1), QStringLiteral("15 blank"));
+    LetQueuedLinkCommandsGo();
     EXPECT_EQ(PartnerReads(1), QStringLiteral("18 blank"));
     EXPECT_TRUE(raiser.seen.isEmpty());
 }

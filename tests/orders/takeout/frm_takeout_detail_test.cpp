@@ -19,6 +19,7 @@
 #include "state/link_mode.h"
 #include "state/main_surface.h"
 #include "support/fake_server_folder.h"
+#include "support/link_partner.h"
 #include "support/recording_message_box.h"
 #include "support/recording_surface.h"
 #include "support/screenshot.h"
@@ -824,6 +825,9 @@ TEST_F(TakeoutDetailDialog, TheBoardHandsOverWhatTheDialogAsked) {
     ASSERT_EQ(prints.size(), 2);
     EXPECT_TRUE(prints[0].endsWith(QStringLiteral(".Z0")));
     EXPECT_TRUE(prints[1].endsWith(QStringLiteral(".Z3")));
+    // The release sheet's command goes once the partner has had a poll at the slip's.
+    EXPECT_EQ(detailPartnerReads(1), QStringLiteral("13 blank"));
+    LetQueuedLinkCommandsGo();
     EXPECT_EQ(detailPartnerReads(1), QStringLiteral("16 blank"));
     EXPECT_TRUE(FromCp949(detailFileBytes(path(QStringLiteral("Print/") + prints[0]))).contains(QStringLiteral("PGNUM[1001]PGNUM")));
 }
