@@ -218,8 +218,14 @@ std::optional<qint64> nextDueIn(qint64 now) {
     return soonest;
 }
 
-// Interface thread only.
+// The timer lives on the interface thread; a command queued from elsewhere arms it there.
 void armSendTimer() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    if (!OnInterfaceThread()) {
+        ToInterfaceThread([] { armSendTimer(); });
+        return;
+    }
     const std::optional<qint64> due = nextDueIn(TickCountMs());
     QTimer* timer = sendTimer();
     if (!due) {
@@ -227,8 +233,7 @@ void armSendTimer() {
         return;
     }
     if (!timer) {
-        if (!QCoreApplication::instance()) return;
-        timer = new QTimer(QCoreApplication::instance());
+        timer = new QTimer(app);
         timer->setSingleShot(true);
         timer->setTimerType(Qt::PreciseTimer);
         QObject::connect(timer, &QTimer::timeout, timer, [] { SendDueLinkCommands(); });
