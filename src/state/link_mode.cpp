@@ -166,8 +166,12 @@ namespace {
 
 // This program's commands waiting for their channel, and when it last wrote each channel.
 // Under channelLock: the lane's acknowledgement writes channel 0 too.
+struct QueuedCommand {
+    int32_t command = 0;
+    LinkCommandStep prepare;
+};
 struct Outbox {
-    std::deque<int32_t> waiting;
+    std::deque<QueuedCommand> waiting;
     std::optional<qint64> lastWrite;
 };
 std::array<Outbox, 2>& outboxes() {
@@ -195,15 +199,26 @@ QString commandName(int index, int32_t command) {
     return QStringLiteral("채널 ") + QString::number(index) + QStringLiteral(" 명령 ") + QString::number(command);
 }
 
-// Writes the channel's first queued command when its time has come. Under channelLock.
+// Sends the channel's first queued command when its time has come: its step first (outside
+// the lock: it may write a file), then the command unless the step failed. The channel's turn
+// is taken before the step, so nothing else goes meanwhile.
 void sendNextIfDue(int index, qint64 now) {
-    Outbox& box = outboxes()[static_cast<size_t>(index)];
-    if (box.waiting.empty() || waitBeforeNext(box, now) > 0) return;
-    const int32_t command = box.waiting.front();
-    box.waiting.pop_front();
-    if (!writeCommand(index, command))
-        WriteLog(QStringLiteral("POS 연동 명령을 쓰지 못함: ") + commandName(index, command));
-    box.lastWrite = now;
+    QueuedCommand next;
+    {
+        QMutexLocker lock(&channelLock());
+        Outbox& box = outboxes()[static_cast<size_t>(index)];
+        if (box.waiting.empty() || waitBeforeNext(box, now) > 0) return;
+        next = std::move(box.waiting.front());
+        box.waiting.pop_front();
+        box.lastWrite = now;
+    }
+    if (next.prepare && !next.prepare(true)) {
+        WriteLog(QStringLiteral("POS 연동 명령을 보내지 않음(준비 실패): ") + commandName(index, next.command));
+        return;
+    }
+    QMutexLocker lock(&channelLock());
+    if (!writeCommand(index, next.command))
+        WriteLog(QStringLiteral("POS 연동 명령을 쓰지 못함: ") + commandName(index, next.command));
 }
 
 // The shortest wait of a queued command; nullopt when none waits.
@@ -256,28 +271,28 @@ bool WriteLinkCommand(int index, int32_t command) {
     return writeCommand(index, command);
 }
 
-bool SendLinkCommand(int index, int32_t command) {
+bool SendLinkCommand(int index, int32_t command, LinkCommandStep prepare) {
     if (!validChannel(index) || !g_Link.g_LinkMaps[static_cast<size_t>(index)]) return false;
     {
         QMutexLocker lock(&channelLock());
         Outbox& box = outboxes()[static_cast<size_t>(index)];
         const qint64 now = TickCountMs();
-        if (box.waiting.empty() && waitBeforeNext(box, now) == 0) {
-            box.lastWrite = now;
-            return writeCommand(index, command);
+        if (!box.waiting.empty() || waitBeforeNext(box, now) > 0) {
+            box.waiting.push_back({command, std::move(prepare)});
+            lock.unlock();
+            armSendTimer();
+            return true;
         }
-        box.waiting.push_back(command);
+        box.lastWrite = now;
     }
-    armSendTimer();
-    return true;
+    if (prepare && !prepare(false)) return false;
+    QMutexLocker lock(&channelLock());
+    return writeCommand(index, command);
 }
 
 void SendDueLinkCommands() {
-    {
-        QMutexLocker lock(&channelLock());
-        const qint64 now = TickCountMs();
-        for (int index = 0; index < 2; ++index) sendNextIfDue(index, now);
-    }
+    const qint64 now = TickCountMs();
+    for (int index = 0; index < 2; ++index) sendNextIfDue(index, now);
     armSendTimer();
 }
 
@@ -306,14 +321,13 @@ void FlushLinkCommands(int limitMs) {
         if (*due > deadline.remainingTime()) break;
         // The program is ending: its event loop has returned, so this thread may sleep.
         if (*due > 0) QThread::msleep(static_cast<unsigned long>(*due));
-        QMutexLocker lock(&channelLock());
         for (int index = 0; index < 2; ++index) sendNextIfDue(index, TickCountMs());
     }
     QMutexLocker lock(&channelLock());
     for (int index = 0; index < 2; ++index) {
         Outbox& box = outboxes()[static_cast<size_t>(index)];
-        for (const int32_t command : box.waiting)
-            WriteLog(QStringLiteral("POS 연동 명령을 보내지 못하고 종료합니다: ") + commandName(index, command));
+        for (const QueuedCommand& left : box.waiting)
+            WriteLog(QStringLiteral("POS 연동 명령을 보내지 못하고 종료합니다: ") + commandName(index, left.command));
         box.waiting.clear();
     }
 }

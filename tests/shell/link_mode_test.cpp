@@ -164,6 +164,39 @@ TEST_F(LinkChannel, ASecondCommandWaitsItsTurnOnTheTimer) {
     EXPECT_EQ(runPartner({QStringLiteral("read"), LinkMapName(1)}), QStringLiteral("16 blank"));
 }
 
+// What must be ready for a command (a hand-off's file) is made when the command goes, not when
+// it was queued: a later command's file never stands in for an earlier one's. A step that fails
+// keeps its command back, from the queue and at once.
+TEST_F(LinkChannel, ACommandsStepRunsWhenItGoesAndOneThatFailsKeepsItBack) {
+    TestClock clock;
+    CreateLinkMaps();
+    QStringList steps;
+    const auto step = [&steps](const char* name, bool ok) {
+        return [&steps, name, ok](bool late) {
+            steps << QString::fromLatin1(name) + (late ? QStringLiteral(" late") : QString());
+            return ok;
+        };
+    };
+    ASSERT_TRUE(SendLinkCommand(0, 3, step("A", true)));
+    ASSERT_TRUE(SendLinkCommand(0, 3, step("B", true)));
+    ASSERT_TRUE(SendLinkCommand(0, 4, step("C", false)));
+    EXPECT_EQ(steps, QStringList{QStringLiteral("A")});
+    EXPECT_EQ(runPartner({QStringLiteral("read"), LinkMapName(0)}), QStringLiteral("3 blank"));
+    runPartner({QStringLiteral("write"), LinkMapName(0), QStringLiteral("0")});  // the partner took it
+    clock.advanceMs(kLinkCommandSpacingMs);
+    SendDueLinkCommands();
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("A"), QStringLiteral("B late")}));
+    EXPECT_EQ(runPartner({QStringLiteral("read"), LinkMapName(0)}), QStringLiteral("3 blank"));
+    runPartner({QStringLiteral("write"), LinkMapName(0), QStringLiteral("0")});
+    clock.advanceMs(kLinkCommandSpacingMs);
+    SendDueLinkCommands();
+    EXPECT_EQ(steps.last(), QStringLiteral("C late"));
+    EXPECT_EQ(QueuedLinkCommands(), 0);
+    EXPECT_EQ(ReadLinkCommand(0), 0);
+    EXPECT_FALSE(SendLinkCommand(1, 13, step("D", false)));
+    EXPECT_EQ(ReadLinkCommand(1), 0);
+}
+
 class LinkChannelFailure : public TempProgramFolder {
 protected:
     void TearDown() override {

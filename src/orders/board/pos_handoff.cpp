@@ -13,6 +13,7 @@
 #include "orders/takeout/takeout_detail.h"
 #include "state/link_message.h"
 #include "state/link_mode.h"
+#include "state/main_surface.h"
 #include "state/program_state.h"
 
 #include <QHash>
@@ -136,14 +137,24 @@ bool WritePosHandoff(PosBoard board, PosTarget target, const QString& text, bool
     g_PosHandoff.g_PosText = text;
     if (target == PosTarget::OrderScreen && raise) BringPosWindowToFront();
     const QString path = PosHandoffPath(board, target);
-    if (!TextWrite(text, path)) {
+    // The file is written when its command goes: a command that waits its turn must not find
+    // the file of the order screen already replaced by a later hand-off's.
+    const LinkCommandStep writeFile = [text, path](bool late) {
+        if (!late) {
+            if (TextWrite(text, path)) return true;
+        } else if (const QString failure = TextWriteFailure(text, path); failure.isEmpty()) {
+            return true;
+        } else {
+            // Nobody waits on this hand-off any more: staff are told without a box.
+            ShowNotice(failure);
+        }
         WriteLog(QStringLiteral("POS 전달 파일을 쓰지 못해 명령을 보내지 않음: ") + path);
         return false;
-    }
+    };
     switch (target) {
-    case PosTarget::OrderScreen: return SendLinkCommand(0, kind.screenCommand);
-    case PosTarget::Slip: return SendLinkCommand(1, kind.slipCommand);
-    case PosTarget::Release: return SendLinkCommand(1, kind.releaseCommand);
+    case PosTarget::OrderScreen: return SendLinkCommand(0, kind.screenCommand, writeFile);
+    case PosTarget::Slip: return SendLinkCommand(1, kind.slipCommand, writeFile);
+    case PosTarget::Release: return SendLinkCommand(1, kind.releaseCommand, writeFile);
     }
     return false;
 }

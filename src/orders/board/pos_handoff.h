@@ -90,10 +90,12 @@ QString PosHandoffPath(PosBoard board, PosTarget target);
 
 // One hand-off in its fixed order: g_PosText takes the text; for the order screen, when
 // raise is set, the POS window comes to the front; the file is written (cp949); then the
-// command goes to its channel (SendLinkCommand: after the channel's last command it waits,
-// queued, until the partner has had time to read that one). A file that could not be written
-// (its box was shown) sends no command, so the partner never reads a stale file as this order.
-// True when the file was written and the command went out or waits for its turn.
+// command goes to its channel. After the channel's last command the file and the command wait,
+// queued (SendLinkCommand), until the partner has had time to read that one, so the partner
+// never reads a later hand-off's file for this command. A file that could not be written sends
+// no command, so the partner never reads a stale file as this order: written at once, its box
+// was shown; from the queue, staff get a notice. True when the file was written and the
+// command went out, or when both wait for their turn.
 bool WritePosHandoff(PosBoard board, PosTarget target, const QString& text, bool raise);
 
 // After a detail dialog has closed (link mode): g_PosAction 1 hands the order (g_PosText as

@@ -370,12 +370,10 @@ TEST_F(PosHandoffRoads, APartnerPollingEvery500MsReadsBothSheetsOfAnAcceptance) 
         pressInDialog(a.button, a.detailPath);
         board->CMD_Click(1);
         ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
-        // Both files are there; the release sheet's command waits its turn.
-        QStringList handed = files("Print");
-        std::sort(handed.begin(), handed.end(), [](const QString& x, const QString& y) { return x.right(3) < y.right(3); });
-        ASSERT_EQ(handed.size(), 2) << handed.join(u' ').toStdString();
-        EXPECT_TRUE(handed[0].endsWith(a.extensions[0]) && handed[1].endsWith(a.extensions[1]))
-            << handed.join(u' ').toStdString();
+        // The kitchen sheet went; the release sheet waits its turn, its file with its command.
+        const QStringList first = files("Print");
+        ASSERT_EQ(first.size(), 1) << first.join(u' ').toStdString();
+        EXPECT_TRUE(first[0].endsWith(a.extensions[0])) << first[0].toStdString();
         EXPECT_EQ(QueuedLinkCommands(), 1);
 
         QStringList read{PartnerReads(1)};
@@ -388,6 +386,11 @@ TEST_F(PosHandoffRoads, APartnerPollingEvery500MsReadsBothSheetsOfAnAcceptance) 
         }
         EXPECT_EQ(read, a.commands);
         EXPECT_EQ(QueuedLinkCommands(), 0);
+        QStringList handed = files("Print");
+        std::sort(handed.begin(), handed.end(), [](const QString& x, const QString& y) { return x.right(3) < y.right(3); });
+        ASSERT_EQ(handed.size(), 2) << handed.join(u' ').toStdString();
+        EXPECT_TRUE(handed[1].endsWith(a.extensions[1])) << handed[1].toStdString();
+        EXPECT_EQ(FileBytes(path(QStringLiteral("Print/") + handed[1])), FileBytes(path(QStringLiteral("Print/") + handed[0])));
         EXPECT_TRUE(boxes.box.texts().isEmpty()) << boxes.box.texts().join(u'|').toStdString();
     }
 }

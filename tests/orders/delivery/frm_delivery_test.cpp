@@ -467,10 +467,11 @@ TEST_F(DeliveryBoardTest, DetailSequenceAndItsHandOffsInLinkMode) {
     action = 2;
     selectOrder(2003);
     board->CMD_Click(1);
-    EXPECT_EQ(files("Print"), (QStringList{"20261213-183005.Z1", "20261213-183005.Z4"}));
-    // The release sheet's command waits its turn behind the kitchen sheet's.
+    // The release sheet (its file and command) waits its turn behind the kitchen sheet.
+    EXPECT_EQ(files("Print"), (QStringList{"20261213-183005.Z1"}));
     EXPECT_EQ(PartnerReads(1), QStringLiteral("14 blank"));
     LetQueuedLinkCommandsGo();
+    EXPECT_EQ(files("Print"), (QStringList{"20261213-183005.Z1", "20261213-183005.Z4"}));
     EXPECT_EQ(PartnerReads(1), QStringLiteral("17 blank"));
     EXPECT_EQ(FileBytes(path(QStringLiteral("Print/20261213-183005.Z1"))), FileBytes(path(QStringLiteral("LINK/Z4.ZZ"))));
     // Outside link mode the request is left alone.

@@ -391,6 +391,7 @@ TEST_F(TakeoutCommands, LinkModePrintsLeaveTimedFilesAndTheirCommands) {
     EXPECT_EQ(PartnerReads(1), QStringLiteral("16 blank"));
     // The same slip twice in one second: the second waits for the next second.
     board->CMD_Click(11);
+    LetQueuedLinkCommandsGo();
     EXPECT_EQ(files("Print"),
               (QStringList{"20261213-102030.Z0", "20261213-102030.Z3", "20261213-102031.Z0"}));
     const QByteArray slip = FileBytes(path(QStringLiteral("Print/20261213-102030.Z0")));
