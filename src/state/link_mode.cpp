@@ -338,10 +338,9 @@ bool refreshAsked() { return ReadLinkCommand(0) == static_cast<int32_t>(LinkComm
 
 // The loads let window events run; a hand-off command written meanwhile must not be wiped
 // by the acknowledgement, so only a refresh still standing is answered, in one step with
-// the look at it.
-// The acknowledgement does not wait for the channel's spacing: the partner's refresh replaced
-// this program's last command, so the partner had read it. A command queued after it waits
-// for the acknowledgement to be read in its turn.
+// the look at it. It does not wait for the channel's spacing: the partner's refresh replaced
+// this program's last command, so the partner had read that one. A command queued after it
+// waits for the acknowledgement to be read in its turn.
 void acknowledgeRefresh() {
     QMutexLocker lock(&channelLock());
     if (readCommand(0) != static_cast<int32_t>(LinkCommand::RefreshBoards)) return;
