@@ -196,15 +196,6 @@ bool HasMenuLines(const OrderMenuField& menu) {
     return menu.text.contains(QStringLiteral("<menuliner>"));
 }
 
-bool ShowsNoMenu(const OrderMenuField& fresh) {
-    return fresh.verdict == OrderReplyVerdict::NoMenuShown || (fresh.whole() && !HasMenuLines(fresh));
-}
-
-QString UnconfirmedEmptyMenuText(const OrderMenuField& fresh, const QString& failedText) {
-    if (ShowsNoMenu(fresh)) return QString();
-    return fresh.verdict == OrderReplyVerdict::Cut ? failedText : kOrderReopenText;
-}
-
 QString XML_Order(const QString& selection) {
     if (selection.isEmpty()) return QString();
     try {

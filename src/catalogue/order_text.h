@@ -36,10 +36,10 @@ enum class OrderReplyVerdict {
     // Every needed field closed, and the menu: its field closed (or, where the shape allows,
     // bare blocks with a closed field after them) and each record in it closed.
     Whole,
-    // Whole but for the menu, of which the reply shows neither the field nor a block: an order
-    // without lines reads so, and so does a reply cut off just before its menu. Nothing goes out
-    // as this order's menu, or as the order, until a fresh load shows no menu either
-    // (ShowsNoMenu).
+    // Whole but for the menu, of which the reply shows neither the field nor a block: a reply cut
+    // off just before its menu reads so, however often it comes. It is never an order without
+    // lines (that one comes with its field closed and empty, "menu[]menu"): nothing goes out as
+    // this order or its menu, as from a cut reply.
     NoMenuShown,
     // A needed field missing or cut, a menu that began and did not end, or a reply that broke
     // off inside any field (one the server may leave out too: it began, so the reply was cut).
@@ -60,18 +60,6 @@ OrderMenuField ReadOrderMenuField(const QString& reply, const OrderReplyShape& s
 // Whether a whole menu holds a line: the one answer to "has this order lines" for the windows,
 // the witness and the slips.
 bool HasMenuLines(const OrderMenuField& menu);
-
-// A fresh load of an order whose earlier reply showed no menu (NoMenuShown) shows none either:
-// whole without a line, or again neither field nor block. Then the earlier reply's empty menu
-// was the order's own; any other fresh load (a menu, a cut or failed one) leaves it unknown.
-bool ShowsNoMenu(const OrderMenuField& fresh);
-
-// What staff are told when a fresh load did not show the empty menu that the order's window
-// showed: what was sent from it might not be the order, so it is opened again first.
-inline const QString kOrderReopenText = QStringLiteral("메뉴가 바뀌었을 수 있습니다. 주문을 다시 열어 확인해주세요.");
-// Empty when the fresh load confirms the empty menu (ShowsNoMenu); otherwise what staff are
-// told: failedText when that load failed or was cut, kOrderReopenText when it shows a menu.
-QString UnconfirmedEmptyMenuText(const OrderMenuField& fresh, const QString& failedText);
 
 // The menu of an order reply: its menu field's value, or the text itself when it holds none
 // (a menu text, or a reply whose menu lines stand bare).

@@ -104,7 +104,7 @@ bool FileExists(const QString& path) {
     return QFileInfo(MapWindowsPath(path)).isFile();
 }
 
-bool TextWrite(const QString& text, const QString& path) {
+QString TextWriteFailure(const QString& text, const QString& path) {
     const QString target = path.isEmpty() ? JoinPath(ProgramFolder(), QStringLiteral("TextWrite.txt")) : MapWindowsPath(path);
     // The POS program may read the file at any moment: it sees the old or the new
     // content, never half of it.
@@ -117,18 +117,20 @@ bool TextWrite(const QString& text, const QString& path) {
         bytes.append("\r\n");
         if (file.write(bytes) == bytes.size()) {
             erl = 5;
-            if (file.commit()) return true;
+            if (file.commit()) return QString();
         }
     }
     const int err = errno;
     file.cancelWriting();
-    if (err == EMFILE || err == ENFILE) {
-        MsgBox(QStringLiteral("파일을 열기 위한 번호를 취득할 수 없슴니다."), MsgIcon::Critical, MsgButtons::Ok);
-        return false;
-    }
-    MsgBox(QStringLiteral("e)TextWrite[") + QString::number(erl) + QStringLiteral("](") + QString::number(err) +
-               QStringLiteral(")") + file.errorString(),
-           MsgIcon::Critical, MsgButtons::Ok);
+    if (err == EMFILE || err == ENFILE) return QStringLiteral("파일을 열기 위한 번호를 취득할 수 없슴니다.");
+    return QStringLiteral("e)TextWrite[") + QString::number(erl) + QStringLiteral("](") + QString::number(err) +
+           QStringLiteral(")") + file.errorString();
+}
+
+bool TextWrite(const QString& text, const QString& path) {
+    const QString failure = TextWriteFailure(text, path);
+    if (failure.isEmpty()) return true;
+    MsgBox(failure, MsgIcon::Critical, MsgButtons::Ok);
     return false;
 }
 

@@ -24,6 +24,9 @@ bool FileExists(const QString& path);
 // reads. An empty path writes "TextWrite.txt" in the program folder. Failures are
 // shown in a critical box and give false.
 bool TextWrite(const QString& text, const QString& path);
+// The same write without a box: "" when the file was written, else the text TextWrite's box
+// would show.
+QString TextWriteFailure(const QString& text, const QString& path);
 // Makes every missing level of the path, at most 12 per call, waiting 500 ms after
 // each level made (while window events go on). Failures go to the main log.
 void MakeDirectory(const QString& strPathName);

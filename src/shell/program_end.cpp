@@ -5,8 +5,10 @@
 #include "common/log.h"
 #include "common/reset.h"
 #include "shell/startup.h"
+#include "state/link_mode.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSocketNotifier>
 
 #include <atomic>
@@ -111,7 +113,12 @@ namespace {
 }  // namespace
 
 int FinishProgram(int exitCode) {
-    const QStringList running = StopAllLanes(kLaneStopLimitMs);
+    // A sheet's command queued for the POS program still goes when its turn comes soon; the
+    // lanes, which run on meanwhile, are joined within what is left of the quit's limit.
+    QElapsedTimer spent;
+    spent.start();
+    FlushLinkCommands(kLinkFlushLimitMs);
+    const QStringList running = StopAllLanes(static_cast<int>(qMax<qint64>(0, kLaneStopLimitMs - spent.elapsed())));
     if (running.isEmpty()) return exitCode;
     // A job that no stop reaches would run on after the application and the statics it uses.
     LogError(QStringLiteral("StartUp"), QStringLiteral("FinishProgram"), 1, 0,

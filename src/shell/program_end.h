@@ -23,12 +23,15 @@ void SetEndWithoutQuestion(std::function<void()> steps);
 // Those steps, or EndProgram(0) where none are set; nothing while the program already ends.
 void EndWithoutQuestion();
 
-// The last step of every road out of the program, before the application object goes:
-// the lanes are told to stop and joined within kLaneStopLimitMs in all, so no job outlives
+// The last step of every road out of the program, before the application object goes: the
+// link commands still queued for the POS program go as their turn comes within
+// kLinkFlushLimitMs (the rest are dropped and logged), then the lanes are told to stop and
+// joined within what is left of kLaneStopLimitMs in all, so no job outlives
 // the application and the statics its jobs use. Returns exitCode; when a lane still runs at
 // the limit (a wait that no stop reaches), the logs are written and the process ends at
 // once with exitCode.
 constexpr int kLaneStopLimitMs = 3000;
+constexpr int kLinkFlushLimitMs = 1000;
 int FinishProgram(int exitCode);
 // What the main log's line says when the lanes were cut off at the limit.
 QString LanesCutOffText();

@@ -1,6 +1,7 @@
 #include "state/link_mode.h"
 
 #include "common/background.h"
+#include "common/clock.h"
 #include "common/error_line.h"
 #include "common/log.h"
 #include "common/message_box.h"
@@ -10,10 +11,17 @@
 #include "state/link_message.h"
 #include "state/program_state.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMutex>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+
+#include <deque>
+#include <optional>
 
 LinkGlobals g_Link;
 
@@ -99,8 +107,6 @@ void CreateLinkMaps() {
     }
 }
 
-void ResetLinkState() { g_Link = LinkGlobals{}; }
-
 QString LinkFilePath() {
     return MapWindowsPath(g_Shell.g_LinkTavok ? QStringLiteral("C:\\LinkToTavok_NuvOrder.ini")
                                               : QStringLiteral("C:\\LinkToTavok_NuvBooking.ini"));
@@ -156,6 +162,104 @@ bool writeCommand(int index, int32_t command) {
 
 }  // namespace
 
+namespace {
+
+// This program's commands waiting for their channel, and when it last wrote each channel.
+// Under channelLock: the lane's acknowledgement writes channel 0 too.
+struct QueuedCommand {
+    int32_t command = 0;
+    LinkCommandStep prepare;
+};
+struct Outbox {
+    std::deque<QueuedCommand> waiting;
+    std::optional<qint64> lastWrite;
+};
+std::array<Outbox, 2>& outboxes() {
+    static std::array<Outbox, 2> boxes;
+    return boxes;
+}
+
+// The interface thread's timer that sends the queued commands when their time has come.
+QPointer<QTimer>& sendTimer() {
+    static QPointer<QTimer> timer;
+    return timer;
+}
+
+const GlobalReset resetOutboxes("link outboxes", [] { ResetLinkState(); });
+
+bool validChannel(int index) { return index == 0 || index == 1; }
+
+// How long the channel's next command must still wait (0: it may go now).
+qint64 waitBeforeNext(const Outbox& box, qint64 now) {
+    if (!box.lastWrite) return 0;
+    return qMax<qint64>(0, *box.lastWrite + kLinkCommandSpacingMs - now);
+}
+
+QString commandName(int index, int32_t command) {
+    return QStringLiteral("채널 ") + QString::number(index) + QStringLiteral(" 명령 ") + QString::number(command);
+}
+
+// Sends the channel's first queued command when its time has come: its step first (outside
+// the lock: it may write a file), then the command unless the step failed. The channel's turn
+// is taken before the step, so nothing else goes meanwhile.
+void sendNextIfDue(int index, qint64 now) {
+    QueuedCommand next;
+    {
+        QMutexLocker lock(&channelLock());
+        Outbox& box = outboxes()[static_cast<size_t>(index)];
+        if (box.waiting.empty() || waitBeforeNext(box, now) > 0) return;
+        next = std::move(box.waiting.front());
+        box.waiting.pop_front();
+        box.lastWrite = now;
+    }
+    if (next.prepare && !next.prepare(true)) {
+        WriteLog(QStringLiteral("POS 연동 명령을 보내지 않음(준비 실패): ") + commandName(index, next.command));
+        return;
+    }
+    QMutexLocker lock(&channelLock());
+    if (!writeCommand(index, next.command))
+        WriteLog(QStringLiteral("POS 연동 명령을 쓰지 못함: ") + commandName(index, next.command));
+}
+
+// The shortest wait of a queued command; nullopt when none waits.
+std::optional<qint64> nextDueIn(qint64 now) {
+    QMutexLocker lock(&channelLock());
+    std::optional<qint64> soonest;
+    for (const Outbox& box : outboxes())
+        if (!box.waiting.empty()) {
+            const qint64 wait = waitBeforeNext(box, now);
+            soonest = soonest ? qMin(*soonest, wait) : wait;
+        }
+    return soonest;
+}
+
+// The timer lives on the interface thread; a command queued from elsewhere arms it there.
+void armSendTimer() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    if (!OnInterfaceThread()) {
+        ToInterfaceThread([] { armSendTimer(); });
+        return;
+    }
+    const std::optional<qint64> due = nextDueIn(TickCountMs());
+    QTimer* timer = sendTimer();
+    if (!due) {
+        if (timer) timer->stop();
+        return;
+    }
+    if (!timer) {
+        timer = new QTimer(app);
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(timer, &QTimer::timeout, timer, [] { SendDueLinkCommands(); });
+        sendTimer() = timer;
+    }
+    // At least a millisecond: a clock that does not move (a test's) never spins the loop.
+    timer->start(static_cast<int>(qMax<qint64>(1, *due)));
+}
+
+}  // namespace
+
 int32_t ReadLinkCommand(int index) {
     QMutexLocker lock(&channelLock());
     return readCommand(index);
@@ -163,7 +267,69 @@ int32_t ReadLinkCommand(int index) {
 
 bool WriteLinkCommand(int index, int32_t command) {
     QMutexLocker lock(&channelLock());
+    if (validChannel(index)) outboxes()[static_cast<size_t>(index)].lastWrite.reset();
     return writeCommand(index, command);
+}
+
+bool SendLinkCommand(int index, int32_t command, LinkCommandStep prepare) {
+    if (!validChannel(index) || !g_Link.g_LinkMaps[static_cast<size_t>(index)]) return false;
+    {
+        QMutexLocker lock(&channelLock());
+        Outbox& box = outboxes()[static_cast<size_t>(index)];
+        const qint64 now = TickCountMs();
+        if (!box.waiting.empty() || waitBeforeNext(box, now) > 0) {
+            box.waiting.push_back({command, std::move(prepare)});
+            lock.unlock();
+            armSendTimer();
+            return true;
+        }
+        box.lastWrite = now;
+    }
+    if (prepare && !prepare(false)) return false;
+    QMutexLocker lock(&channelLock());
+    return writeCommand(index, command);
+}
+
+void SendDueLinkCommands() {
+    const qint64 now = TickCountMs();
+    for (int index = 0; index < 2; ++index) sendNextIfDue(index, now);
+    armSendTimer();
+}
+
+void ResetLinkState() {
+    {
+        QMutexLocker lock(&channelLock());
+        outboxes() = {};
+    }
+    if (sendTimer()) sendTimer()->stop();
+    g_Link = LinkGlobals{};
+}
+
+int QueuedLinkCommands() {
+    QMutexLocker lock(&channelLock());
+    int queued = 0;
+    for (const Outbox& box : outboxes()) queued += static_cast<int>(box.waiting.size());
+    return queued;
+}
+
+void FlushLinkCommands(int limitMs) {
+    const QDeadlineTimer deadline(limitMs);
+    for (;;) {
+        const qint64 now = TickCountMs();
+        const std::optional<qint64> due = nextDueIn(now);
+        if (!due) return;
+        if (*due > deadline.remainingTime()) break;
+        // The program is ending: its event loop has returned, so this thread may sleep.
+        if (*due > 0) QThread::msleep(static_cast<unsigned long>(*due));
+        for (int index = 0; index < 2; ++index) sendNextIfDue(index, TickCountMs());
+    }
+    QMutexLocker lock(&channelLock());
+    for (int index = 0; index < 2; ++index) {
+        Outbox& box = outboxes()[static_cast<size_t>(index)];
+        for (const QueuedCommand& left : box.waiting)
+            WriteLog(QStringLiteral("POS 연동 명령을 보내지 못하고 종료합니다: ") + commandName(index, left.command));
+        box.waiting.clear();
+    }
 }
 
 namespace {
@@ -172,11 +338,14 @@ bool refreshAsked() { return ReadLinkCommand(0) == static_cast<int32_t>(LinkComm
 
 // The loads let window events run; a hand-off command written meanwhile must not be wiped
 // by the acknowledgement, so only a refresh still standing is answered, in one step with
-// the look at it.
+// the look at it. It does not wait for the channel's spacing: the partner's refresh replaced
+// this program's last command, so the partner had read that one. A command queued after it
+// waits for the acknowledgement to be read in its turn.
 void acknowledgeRefresh() {
     QMutexLocker lock(&channelLock());
-    if (readCommand(0) == static_cast<int32_t>(LinkCommand::RefreshBoards))
-        writeCommand(0, static_cast<int32_t>(LinkCommand::Acknowledge));
+    if (readCommand(0) != static_cast<int32_t>(LinkCommand::RefreshBoards)) return;
+    writeCommand(0, static_cast<int32_t>(LinkCommand::Acknowledge));
+    outboxes()[0].lastWrite = TickCountMs();
 }
 
 }  // namespace
@@ -227,7 +396,7 @@ bool BringWindowToFront(const QString& title) {
 bool LinkCloseButton() {
     if (g_Shell.g_LinkTavok) {
         BringWindowToFront(QStringLiteral("누브 주문"));
-        WriteLinkCommand(0, static_cast<int32_t>(LinkCommand::CloseButton));
+        SendLinkCommand(0, static_cast<int32_t>(LinkCommand::CloseButton));
         return true;
     }
     if (g_Shell.g_LinkBooking) {

@@ -3,6 +3,7 @@
 #include "common/mmapper.h"
 
 #include <QString>
+#include <QtGlobal>
 
 class QObject;
 
@@ -38,8 +39,36 @@ void ReadLinkFile();
 
 // Command in channel `index`, or 0 when the channel cannot be read.
 int32_t ReadLinkCommand(int index);
-// Writes the command with a blank text; false when the channel cannot be written.
+// Writes the command with a blank text at once, over whatever the channel holds, as the
+// partner's side does; false when the channel cannot be written. What this program sent
+// before is gone from the channel then, so its next command need not wait for it. The
+// program's own commands go by SendLinkCommand.
 bool WriteLinkCommand(int index, int32_t command);
+
+// The partner reads a channel every 500 ms, and a record written before it read the one
+// before replaces it: two commands to one channel go at least this far apart.
+constexpr qint64 kLinkCommandSpacingMs = 600;
+// What must be ready when a command goes, run just before it is written (a hand-off's file):
+// false keeps the command back. `late` says it runs from the queue, not from the call that sent
+// the command, so whoever asked is no longer waiting for its answer.
+using LinkCommandStep = std::function<bool(bool late)>;
+// Sends one of this program's commands (with a blank text) to channel 0 or 1: at once when the
+// channel's last command went more than kLinkCommandSpacingMs ago and none waits before it,
+// else queued behind the others, in order, for a timer of the interface thread to send when
+// its time has come. Nothing waits here. `prepare` runs right before the command is written,
+// at once or from the queue, so what the partner reads for the command is what was meant for
+// it, not what a later command's step left. False when the channel does not exist, or when
+// `prepare` ran at once and failed; a queued command that later cannot be written is logged.
+bool SendLinkCommand(int index, int32_t command, LinkCommandStep prepare = {});
+// Sends every queued command whose time has come (the timer's work); a channel sends one at a
+// time.
+void SendDueLinkCommands();
+// The commands still queued, of both channels.
+int QueuedLinkCommands();
+// At the program's end: sends what is queued as its time comes, within limitMs in all; what
+// could not go by then is dropped with a line in the main log. Returns at once when nothing
+// is queued.
+void FlushLinkCommands(int limitMs);
 
 // One clock tick's look at channel 0: on the partner's refresh command, reloads the
 // delivery board and then the takeout board, then acknowledges. Returns true when it acted.

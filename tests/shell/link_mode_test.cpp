@@ -1,4 +1,5 @@
 #include "common/background.h"
+#include "common/clock.h"
 #include "state/link_message.h"
 #include "state/link_mode.h"
 #include "state/program_state.h"
@@ -6,6 +7,8 @@
 #include "support/temp_program_folder.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -138,6 +141,62 @@ TEST_F(LinkChannel, ALastCommandDoesNotOutliveBothPrograms) {
     EXPECT_EQ(ReadLinkCommand(1), 0);
 }
 
+// The program's own commands to one channel go at least kLinkCommandSpacingMs apart: a second
+// waits, queued, and the interface thread's timer sends it once the test's clock says its time
+// has come; the other channel does not wait for this one.
+TEST_F(LinkChannel, ASecondCommandWaitsItsTurnOnTheTimer) {
+    TestClock clock;
+    CreateLinkMaps();
+    ASSERT_TRUE(SendLinkCommand(1, 13));
+    ASSERT_TRUE(SendLinkCommand(1, 16));
+    ASSERT_TRUE(SendLinkCommand(0, 3));
+    EXPECT_EQ(runPartner({QStringLiteral("read"), LinkMapName(1)}), QStringLiteral("13 blank"));
+    EXPECT_EQ(runPartner({QStringLiteral("read"), LinkMapName(0)}), QStringLiteral("3 blank"));
+    EXPECT_EQ(QueuedLinkCommands(), 1);
+    clock.advanceMs(kLinkCommandSpacingMs - 1);
+    SendDueLinkCommands();
+    EXPECT_EQ(ReadLinkCommand(1), 13);
+    clock.advanceMs(1);
+    // The timer alone sends it: at most one spacing of real time.
+    QDeadlineTimer bound(5000);
+    while (QueuedLinkCommands() > 0 && !bound.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(QueuedLinkCommands(), 0);
+    EXPECT_EQ(runPartner({QStringLiteral("read"), LinkMapName(1)}), QStringLiteral("16 blank"));
+}
+
+// What must be ready for a command (a hand-off's file) is made when the command goes, not when
+// it was queued: a later command's file never stands in for an earlier one's. A step that fails
+// keeps its command back, from the queue and at once.
+TEST_F(LinkChannel, ACommandsStepRunsWhenItGoesAndOneThatFailsKeepsItBack) {
+    TestClock clock;
+    CreateLinkMaps();
+    QStringList steps;
+    const auto step = [&steps](const char* name, bool ok) {
+        return [&steps, name, ok](bool late) {
+            steps << QString::fromLatin1(name) + (late ? QStringLiteral(" late") : QString());
+            return ok;
+        };
+    };
+    ASSERT_TRUE(SendLinkCommand(0, 3, step("A", true)));
+    ASSERT_TRUE(SendLinkCommand(0, 3, step("B", true)));
+    ASSERT_TRUE(SendLinkCommand(0, 4, step("C", false)));
+    EXPECT_EQ(steps, QStringList{QStringLiteral("A")});
+    EXPECT_EQ(runPartner({QStringLiteral("read"), LinkMapName(0)}), QStringLiteral("3 blank"));
+    runPartner({QStringLiteral("write"), LinkMapName(0), QStringLiteral("0")});  // the partner took it
+    clock.advanceMs(kLinkCommandSpacingMs);
+    SendDueLinkCommands();
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("A"), QStringLiteral("B late")}));
+    EXPECT_EQ(runPartner({QStringLiteral("read"), LinkMapName(0)}), QStringLiteral("3 blank"));
+    runPartner({QStringLiteral("write"), LinkMapName(0), QStringLiteral("0")});
+    clock.advanceMs(kLinkCommandSpacingMs);
+    SendDueLinkCommands();
+    EXPECT_EQ(steps.last(), QStringLiteral("C late"));
+    EXPECT_EQ(QueuedLinkCommands(), 0);
+    EXPECT_EQ(ReadLinkCommand(0), 0);
+    EXPECT_FALSE(SendLinkCommand(1, 13, step("D", false)));
+    EXPECT_EQ(ReadLinkCommand(1), 0);
+}
+
 class LinkChannelFailure : public TempProgramFolder {
 protected:
     void TearDown() override {
@@ -146,6 +205,35 @@ protected:
         TempProgramFolder::TearDown();
     }
 };
+
+// At the program's end what is queued goes when its turn comes within the limit; what could not
+// go by then is dropped with a line in the main log, and the end does not wait for it.
+TEST_F(LinkChannelFailure, AtTheEndQueuedCommandsGoWithinTheLimitOrAreDroppedAndLogged) {
+    SetLinkMapPrefix(QStringLiteral("kvtest_linkend_%1_").arg(QCoreApplication::applicationPid()));
+    for (int i = 0; i < 2; ++i) MMapper::RemoveMap(LinkMapName(i));
+    CreateLinkMaps();
+    ASSERT_TRUE(SendLinkCommand(1, 13));
+    ASSERT_TRUE(SendLinkCommand(1, 16));
+    QElapsedTimer spent;
+    spent.start();
+    FlushLinkCommands(2000);
+    EXPECT_LE(spent.elapsed(), 2500);
+    EXPECT_EQ(QueuedLinkCommands(), 0);
+    EXPECT_EQ(ReadLinkCommand(1), 16);
+
+    // A clock that does not move: the turn never comes.
+    TestClock clock;
+    ASSERT_TRUE(SendLinkCommand(0, 3));
+    ASSERT_TRUE(SendLinkCommand(0, 4));
+    spent.restart();
+    FlushLinkCommands(300);
+    EXPECT_LE(spent.elapsed(), 800);
+    EXPECT_EQ(QueuedLinkCommands(), 0);
+    EXPECT_EQ(ReadLinkCommand(0), 3);
+    const QString log = readAll(QFileInfo(LogFilePath(QString())).fileName());
+    EXPECT_TRUE(log.contains(QStringLiteral("POS 연동 명령을 보내지 못하고 종료합니다: 채널 0 명령 4"))) << log.toStdString();
+    for (int i = 0; i < 2; ++i) MMapper::RemoveMap(LinkMapName(i));
+}
 
 TEST_F(LinkChannelFailure, AChannelThatCannotBeMadeIsLoggedAndShownOnce) {
     ScopedMessageBox boxes;

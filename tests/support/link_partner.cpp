@@ -1,8 +1,11 @@
 #include "support/link_partner.h"
 
+#include "common/clock.h"
 #include "common/cp949.h"
 #include "state/link_mode.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +18,19 @@ QString PartnerReads(int map) {
     p.start(QStringLiteral(KV_TEST_TOOLS_DIR "/kvlinkpartner"), {QStringLiteral("read"), LinkMapName(map)});
     EXPECT_TRUE(p.waitForFinished(10000));
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+void LetQueuedLinkCommandsGo() {
+    const QDeadlineTimer bound(5000);
+    while (QueuedLinkCommands() > 0 && !bound.hasExpired()) {
+        if (TestClock* clock = TestClock::installed()) {
+            clock->advanceMs(kLinkCommandSpacingMs);
+            SendDueLinkCommands();
+        } else {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+    }
+    EXPECT_EQ(QueuedLinkCommands(), 0);
 }
 
 QByteArray FileBytes(const QString& path) {

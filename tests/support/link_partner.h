@@ -6,6 +6,10 @@
 
 // The command the POS program's side finds in channel `map` ("13 blank").
 QString PartnerReads(int map);
+// Lets the link commands this program queued go, as its timer sends them when their turns
+// come: with a TestClock installed the clock moves a spacing at a time, else the event loop
+// runs until the queue is empty (5 s at most).
+void LetQueuedLinkCommandsGo();
 // A file's bytes ("" when it cannot be read).
 QByteArray FileBytes(const QString& path);
 // The folder "golden" beside the test source `sourceFile` (pass __FILE__).

@@ -9,11 +9,11 @@
 #include "common/timing.h"
 #include "common/message_box.h"
 #include "orders/delivery/delivery_detail.h"
-#include "orders/detail/menu_witness.h"
 #include "orders/reservation/reservation_detail.h"
 #include "orders/takeout/takeout_detail.h"
 #include "state/link_message.h"
 #include "state/link_mode.h"
+#include "state/main_surface.h"
 #include "state/program_state.h"
 
 #include <QHash>
@@ -100,13 +100,7 @@ QString PosHandoffFile(PosBoard board, const QString& reply, qint32 orderNo) {
 }
 
 PosHandoffLoad LoadPosHandoff(PosBoard board, qint32 orderNo, const QString& head, const QString& channel) {
-    LoadedOrder loaded = loadOrder(board, orderNo, head, channel);
-    if (loaded.menu.verdict == OrderReplyVerdict::NoMenuShown) {
-        LoadedOrder fresh = loadOrder(board, orderNo, head, channel);
-        if (fresh.menu.whole()) loaded = fresh;
-        else if (ConfirmsNoMenu(PosHandoffKindOf(board).detailPath, orderNo, fresh.menu))
-            loaded.menu.verdict = OrderReplyVerdict::Whole;
-    }
+    const LoadedOrder loaded = loadOrder(board, orderNo, head, channel);
     const PosHandoffLoad load{PosHandoffFile(board, loaded.reply, orderNo), loaded.menu.verdict};
     NotePosText(load.text, load.verdict);
     return load;
@@ -143,14 +137,24 @@ bool WritePosHandoff(PosBoard board, PosTarget target, const QString& text, bool
     g_PosHandoff.g_PosText = text;
     if (target == PosTarget::OrderScreen && raise) BringPosWindowToFront();
     const QString path = PosHandoffPath(board, target);
-    if (!TextWrite(text, path)) {
+    // The file is written when its command goes: a command that waits its turn must not find
+    // the file of the order screen already replaced by a later hand-off's.
+    const LinkCommandStep writeFile = [text, path](bool late) {
+        if (!late) {
+            if (TextWrite(text, path)) return true;
+        } else if (const QString failure = TextWriteFailure(text, path); failure.isEmpty()) {
+            return true;
+        } else {
+            // Nobody waits on this hand-off any more: staff are told without a box.
+            ShowNotice(failure);
+        }
         WriteLog(QStringLiteral("POS 전달 파일을 쓰지 못해 명령을 보내지 않음: ") + path);
         return false;
-    }
+    };
     switch (target) {
-    case PosTarget::OrderScreen: return WriteLinkCommand(0, kind.screenCommand);
-    case PosTarget::Slip: return WriteLinkCommand(1, kind.slipCommand);
-    case PosTarget::Release: return WriteLinkCommand(1, kind.releaseCommand);
+    case PosTarget::OrderScreen: return SendLinkCommand(0, kind.screenCommand, writeFile);
+    case PosTarget::Slip: return SendLinkCommand(1, kind.slipCommand, writeFile);
+    case PosTarget::Release: return SendLinkCommand(1, kind.releaseCommand, writeFile);
     }
     return false;
 }
@@ -167,20 +171,11 @@ void ActOnPosAction(PosBoard board, qint32 orderNo, bool mayRaise) {
             return;
         }
         text = load.text;
-    } else if (g_PosHandoff.g_PosVerdict == OrderReplyVerdict::Cut) {
+    } else if (g_PosHandoff.g_PosVerdict != OrderReplyVerdict::Whole) {
+        // A reply without its menu is no order without lines: it goes no more than a cut one.
         WriteLog(QStringLiteral("POS 전달 안 함: 주문을 끝까지 불러오지 못함 ") + QString::number(orderNo));
         MsgBox(kPosLoadFailed, MsgIcon::Exclamation);
         return;
-    } else if (g_PosHandoff.g_PosVerdict == OrderReplyVerdict::NoMenuShown) {
-        // The dialog showed no menu: it goes as the order only when the server shows none either.
-        const OrderMenuField fresh = loadOrder(board, orderNo, QStringLiteral("POS전달_메뉴확인()"), QStringLiteral("_WinHttp")).menu;
-        if (const QString refused =
-                UnconfirmedEmptyMenuTextFor(PosHandoffKindOf(board).detailPath, orderNo, fresh, kPosLoadFailed);
-            !refused.isEmpty()) {
-            WriteLog(QStringLiteral("POS 전달 안 함: 메뉴를 확인하지 못함 ") + QString::number(orderNo));
-            MsgBox(refused, MsgIcon::Exclamation);
-            return;
-        }
     }
     if (g_PosHandoff.g_PosAction == 1) {
         WritePosHandoff(board, PosTarget::OrderScreen, text, mayRaise);

@@ -73,10 +73,8 @@ struct PosHandoffLoad {
 };
 // Loads the order again for a hand-off and keeps it in g_PosText with its verdict; the lines
 // are head + " ... " + address + "?" + body before and head + " ... ResponseStr:" CR LF + reply
-// after, on the channel. A reply that showed no menu (an order without lines, or one cut off
-// before them) is loaded once more: that load stands when it is whole or shows no menu either
-// (and no window showed the order's lines, orders/detail/menu_witness.h), so only an order
-// loaded whole just now comes back whole.
+// after, on the channel. Only a whole load may go: a reply without the menu field (one cut off
+// just before it reads so) is no order without lines, however often it comes.
 PosHandoffLoad LoadPosHandoff(PosBoard board, qint32 orderNo, const QString& head, const QString& channel);
 // The load to hand over after a state change that went through: `first` (the dialog's load, or
 // the board's own after the change) when it is whole, else the order loaded once more by the
@@ -92,8 +90,12 @@ QString PosHandoffPath(PosBoard board, PosTarget target);
 
 // One hand-off in its fixed order: g_PosText takes the text; for the order screen, when
 // raise is set, the POS window comes to the front; the file is written (cp949); then the
-// command goes to its channel. A file that could not be written (its box was shown) sends no
-// command, so the partner never reads a stale file as this order. True when both went out.
+// command goes to its channel. After the channel's last command the file and the command wait,
+// queued (SendLinkCommand), until the partner has had time to read that one, so the partner
+// never reads a later hand-off's file for this command. A file that could not be written sends
+// no command, so the partner never reads a stale file as this order: written at once, its box
+// was shown; from the queue, staff get a notice. True when the file was written and the
+// command went out, or when both wait for their turn.
 bool WritePosHandoff(PosBoard board, PosTarget target, const QString& text, bool raise);
 
 // After a detail dialog has closed (link mode): g_PosAction 1 hands the order (g_PosText as
@@ -104,10 +106,8 @@ bool WritePosHandoff(PosBoard board, PosTarget target, const QString& text, bool
 // offers that change no more: after a dialog's load that was not whole the board loads the order
 // itself and hands that load over (LoadPosHandoffAfterChange); only when that load is not whole
 // either is nothing sent, and staff are told to use the print commands. For 1 without a change,
-// after a load that was cut, lost or failed nothing is written or sent and staff are told
-// (kPosLoadFailed): pressing again sends nothing twice; after one that showed no menu, order
-// `orderNo` is loaded again first and goes only when that load shows no menu either and no
-// window showed its lines (else staff are told to open it again).
+// after a load that was not whole (cut, lost, failed, or without its menu) nothing is written or
+// sent and staff are told (kPosLoadFailed): pressing again sends nothing twice.
 void ActOnPosAction(PosBoard board, qint32 orderNo, bool mayRaise);
 
 // Brings the POS program's order window "누브 주문" to the front, when there is one.

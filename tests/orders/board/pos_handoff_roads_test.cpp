@@ -6,7 +6,9 @@
 // state change that went through cannot be asked for again (an acceptance, a pick-up, a paid
 // order's completion, a visit): it is sent once, and after a load that was not whole the board
 // loads the order itself and hands that load over once; only when that load is cut too does
-// nothing go, and staff are sent to the print commands, never back to the change.
+// nothing go, and staff are sent to the print commands, never back to the change. A reply that
+// stops just before the menu field is no order without lines, however often it comes: loads cut
+// so hand over nothing, and the whole load after them hands the whole order over once.
 #include "common/clock.h"
 #include "catalogue/order_text.h"
 #include "common/cp949.h"
@@ -27,6 +29,7 @@
 #include "orders/reservation/ui/frm_reservation_detail.h"
 #include "orders/takeout/ui/frm_takeout.h"
 #include "orders/takeout/ui/frm_takeout_detail.h"
+#include "state/link_mode.h"
 #include "support/board_folder.h"
 #include "support/link_partner.h"
 #include "support/recording_message_box.h"
@@ -38,18 +41,21 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace pos_handoff_roads_test {
 
 // How the order's load for the hand-off came.
-enum class Load { Cut, CutTwice, Lost, Failed, Whole };
+enum class Load { Cut, CutTwice, Lost, Failed, NoMenuOnce, NoMenuAlways, Whole };
 const char* LoadName(Load load) {
     switch (load) {
     case Load::Cut: return "cut";
     case Load::CutTwice: return "cut, and the board's own load too";
     case Load::Lost: return "lost";
     case Load::Failed: return "status 500";
+    case Load::NoMenuOnce: return "cut just before its menu, and the next whole";
+    case Load::NoMenuAlways: return "cut just before its menu, every time";
     case Load::Whole: return "whole";
     }
     return "";
@@ -101,9 +107,24 @@ protected:
         WriteLinkCommand(1, 0);
         boxes.box.reset();
     }
-    // The order's detail load as the road meets it.
-    void arm(const std::string& detailPath, Load load) {
+    // The order as `setup` leaves it on the server, loaded into the board and selected, with no
+    // hand-off left from before. False when the board does not list it.
+    bool selectOrder(OrderBoardForm* board, const std::function<void(FakeStore&)>& setup, int order) {
+        server.withStore(setup);
+        board->forceLoad(0);
+        const int row = board->SPR->findRow(1, QString::number(order));
+        if (row <= 0) return false;
+        board->SPR->setActiveRow(row);
+        board->버튼_활성화();
+        clearHandoffs();
+        return true;
+    }
+    // The order's detail load as the road meets it; `beforeMenu` is what stands just before the
+    // menu field in the order's whole reply.
+    void arm(const std::string& detailPath, Load load, const std::string& beforeMenu) {
         switch (load) {
+        case Load::NoMenuOnce: server.cutRepliesAfter(detailPath, 1, beforeMenu, -1); break;
+        case Load::NoMenuAlways: server.cutRepliesAfter(detailPath, -1, beforeMenu, -1); break;
         case Load::Cut: server.cutRepliesAfter(detailPath, 1, "</menuliner>", 1); break;
         case Load::CutTwice: server.cutRepliesAfter(detailPath, 2, "</menuliner>", 1); break;
         case Load::Lost: server.loseReplies(detailPath, 1); break;
@@ -161,37 +182,36 @@ protected:
         for (const Road& road : roads) {
             const bool afterChange = road.change != nullptr;
             const bool dialog = road.command == 1;
-            std::vector<Load> loads{Load::Cut, Load::Lost, Load::Failed, Load::Whole};
-            if (afterChange) loads.push_back(Load::CutTwice);
+            // A whole load follows the cut ones: it hands the whole order over once.
+            std::vector<Load> loads{Load::Cut, Load::Lost, Load::Failed, Load::NoMenuAlways, Load::Whole};
+            if (afterChange) loads.insert(loads.end(), {Load::CutTwice, Load::NoMenuOnce});
             for (const Load load : loads) {
                 SCOPED_TRACE(std::string(road.name) + ", the order's load " + LoadName(load));
-                server.withStore(road.setup);
                 g_Link.g_AutoKitchenSheet = road.kitchenSheet;
                 g_Link.g_OdbcCustomer = road.odbc;
-                board->forceLoad(0);
-                const int row = board->SPR->findRow(1, QString::number(road.order));
-                ASSERT_GT(row, 0);
-                board->SPR->setActiveRow(row);
-                board->버튼_활성화();
-                clearHandoffs();
+                ASSERT_TRUE(selectOrder(board, road.setup, road.order));
                 const size_t sentBefore = server.requests().size();
                 const int loadsBefore = server.requestCount(detailPath);
                 // A dialog hands over what it loaded when it opened; a board what it loads now.
                 QString whole;
                 server.withStore([&](FakeStore& s) { whole = reply(s, road.order); });
-                arm(detailPath, load);
+                // The field closed last before the menu: the cut keeps it and drops the rest.
+                const QString beforeMenu = whole.left(whole.lastIndexOf(QStringLiteral(" menu[")));
+                arm(detailPath, load, beforeMenu.mid(beforeMenu.lastIndexOf(u']')).toStdString());
                 if (dialog) pressInDialog(road.button, detailPath, road.tick);
                 board->CMD_Click(road.command);
                 server.cutRepliesAfter(detailPath, 0, {});
                 g_Link.g_OdbcCustomer = false;
 
                 // A dialog whose load failed offers no command: nothing is sent from it.
-                const bool pressed = !dialog || load == Load::Cut || load == Load::CutTwice || load == Load::Whole;
+                const bool pressed = !dialog || (load != Load::Lost && load != Load::Failed);
                 const bool firstWhole = load == Load::Whole;
                 // After a change the board loads the order itself once more when the first load
                 // was not whole; its load goes when it is whole.
                 const bool ownLoad = afterChange && pressed && !firstWhole;
-                const bool handedOver = firstWhole || (ownLoad && load != Load::CutTwice);
+                // Loads cut more than once leave the board's own load cut too.
+                const bool cutAgain = load == Load::CutTwice || load == Load::NoMenuAlways;
+                const bool handedOver = firstWhole || (ownLoad && !cutAgain);
                 if (!dialog || ownLoad) server.withStore([&](FakeStore& s) { whole = reply(s, road.order); });
                 ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
                 if (afterChange) {
@@ -310,18 +330,82 @@ TEST_F(PosHandoffRoads, TheReservationBoardAndItsDetail) {
          [](FakeStore& s, int num) { return QStringLiteral("성공") + QString::fromStdString(ReservationFakeDetailText(s, num)); });
 }
 
-// A reply that shows no menu may be an order without lines or one cut off before them: a print
-// takes the order only from a load that is whole or, loaded again, shows no menu either; a
-// dialog's hand-off goes only when a load just before it shows no menu either, and after a
-// state change the board's own load goes on that same condition.
-TEST_F(PosHandoffRoads, AReplyWithoutAMenuGoesOnlyWhenAFreshLoadShowsNoneEither) {
+// An acceptance with both automatic sheets hands the kitchen sheet and then the release sheet to
+// one channel. The partner reads the channel every 500 ms, and a record written before it read
+// the one before replaces it: it reads both, the release sheet's command only once the slip's
+// stood past a poll. The client's timer is taken at every 100 ms of the test's clock, the
+// partner reads at every 500.
+TEST_F(PosHandoffRoads, APartnerPollingEvery500MsReadsBothSheetsOfAnAcceptance) {
+    TestClock clock(QDateTime(QDate(2026, 12, 13), QTime(12, 0, 0)));
+    clock.setAdvanceOnDelay(true);
+    g_Link.g_AutoKitchenSheet = true;
+    g_Link.g_AutoOutSheet = true;
+    const struct {
+        const char* name;
+        std::function<OrderBoardForm*()> board;
+        std::string detailPath;
+        std::function<void(FakeStore&)> setup;
+        int order;
+        const char* button;
+        QStringList commands;
+        QStringList extensions;
+    } acceptances[] = {
+        {"포장 수락", [] { return static_cast<OrderBoardForm*>(Form<frm포장>()); }, "/Admin/TOstateload.php",
+         TakeoutOrderAt(1001, "대기"), 1001, "cmd포장수락", {QStringLiteral("13 blank"), QStringLiteral("16 blank")},
+         {QStringLiteral(".Z0"), QStringLiteral(".Z3")}},
+        {"예약 수락", [] { return static_cast<OrderBoardForm*>(Form<frm예약>()); }, "/Admin/zzimstateload.php",
+         [](FakeStore& s) {
+             for (ReservationFakeRecord& r : ReservationFake(s).reservations)
+                 if (r.num == 2001) r.state = "S";
+         },
+         2001, "cmd예약수락", {QStringLiteral("15 blank"), QStringLiteral("18 blank")},
+         {QStringLiteral(".Z2"), QStringLiteral(".Z5")}},
+    };
+    for (const auto& a : acceptances) {
+        SCOPED_TRACE(a.name);
+        OrderBoardForm* board = a.board();
+        board->resize(1022, 654);
+        board->show();
+        ASSERT_TRUE(selectOrder(board, a.setup, a.order));
+        pressInDialog(a.button, a.detailPath);
+        board->CMD_Click(1);
+        ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
+        // The kitchen sheet went; the release sheet waits its turn, its file with its command.
+        const QStringList first = files("Print");
+        ASSERT_EQ(first.size(), 1) << first.join(u' ').toStdString();
+        EXPECT_TRUE(first[0].endsWith(a.extensions[0])) << first[0].toStdString();
+        EXPECT_EQ(QueuedLinkCommands(), 1);
+
+        QStringList read{PartnerReads(1)};
+        for (int ms = 100; ms <= 2000; ms += 100) {
+            clock.advanceMs(100);
+            SendDueLinkCommands();
+            if (ms % 500) continue;
+            const QString now = PartnerReads(1);
+            if (now != read.last()) read << now;
+        }
+        EXPECT_EQ(read, a.commands);
+        EXPECT_EQ(QueuedLinkCommands(), 0);
+        QStringList handed = files("Print");
+        std::sort(handed.begin(), handed.end(), [](const QString& x, const QString& y) { return x.right(3) < y.right(3); });
+        ASSERT_EQ(handed.size(), 2) << handed.join(u' ').toStdString();
+        EXPECT_TRUE(handed[1].endsWith(a.extensions[1])) << handed[1].toStdString();
+        EXPECT_EQ(FileBytes(path(QStringLiteral("Print/") + handed[1])), FileBytes(path(QStringLiteral("Print/") + handed[0])));
+        EXPECT_TRUE(boxes.box.texts().isEmpty()) << boxes.box.texts().join(u'|').toStdString();
+    }
+}
+
+// Only a menu that came closed and empty is an order without lines. A reply without the menu
+// field is not, whatever the server holds: a print refuses it and works again, and after a
+// state change that went through staff are sent to the print commands; "menu[]menu" goes.
+TEST_F(PosHandoffRoads, OnlyAMenuThatCameClosedAndEmptyIsAnOrderWithoutLines) {
     const std::string load = "/Admin/zzimstateload.php";
     // The reservation's menu comes last, after the store's setting; the transfer stops between.
     server.setFieldOrder(load, {FieldOrder::Kind::Moved, "menu", -1, {}});
-    const auto reply = [this](int num) {
+    const auto reply = [this](int num, const FieldOrder& order) {
         std::string text;
         server.withStore([&](FakeStore& s) { text = "성공" + ReservationFakeDetailText(s, num); });
-        return ReorderReply(text, {FieldOrder::Kind::Moved, "menu", -1, {}});
+        return ToCp949(QString::fromStdString(ReorderReply(text, order)) + QStringLiteral("\r\n"));
     };
     frm예약* board = Form<frm예약>();
     board->resize(1022, 654);
@@ -334,63 +418,65 @@ TEST_F(PosHandoffRoads, AReplyWithoutAMenuGoesOnlyWhenAFreshLoadShowsNoneEither)
         clearHandoffs();
     };
 
-    // The print: loaded once more, and the whole load goes.
+    // The print: nothing from the cut load, and the next press hands the whole order over.
     select(2001);
     server.cutRepliesAfter(load, 1, "]ZZimPersonSetting ", 1);
     int loads = server.requestCount(load);
     board->CMD_Click(3);
-    EXPECT_EQ(server.requestCount(load), loads + 2);
+    EXPECT_EQ(server.requestCount(load), loads + 1);
+    EXPECT_TRUE(files("Print").isEmpty());
+    EXPECT_EQ(PartnerReads(1), QStringLiteral("0 blank"));
+    EXPECT_EQ(boxes.box.texts(), QStringList{kPosLoadFailed});
+    boxes.box.reset();
+    board->CMD_Click(3);
     ASSERT_EQ(files("Print").size(), 1);
     EXPECT_EQ(FileBytes(path(QStringLiteral("Print/") + files("Print")[0])),
-              ToCp949(QString::fromStdString(reply(2001)) + QStringLiteral("\r\n")));
+              reply(2001, {FieldOrder::Kind::Moved, "menu", -1, {}}));
+    EXPECT_EQ(PartnerReads(1), QStringLiteral("15 blank"));
     EXPECT_TRUE(boxes.box.texts().isEmpty());
 
-    // The dialog's hand-off of a visited reservation, which changes nothing, whose lines the
-    // server holds: staff open it again.
-    server.withStore([](FakeStore& s) {
-        for (ReservationFakeRecord& r : ReservationFake(s).reservations)
-            if (r.num == 2002) r.state = "finish";
-    });
-    select(2002);
-    server.cutRepliesAfter(load, 1, "]ZZimPersonSetting", 1);
-    boxes.box.answers = {MsgResult::Yes};
-    pressInDialog("cmd계산완료", load);
-    board->CMD_Click(1);
-    EXPECT_TRUE(files("LINK").isEmpty());
-    EXPECT_EQ(PartnerReads(0), QStringLiteral("0 blank"));
-    ASSERT_EQ(boxes.box.texts().size(), 2);
-    EXPECT_EQ(boxes.box.texts().last(), kOrderReopenText);
-
-    // A reservation without lines, its menu sent as nothing at all: it goes.
-    server.withStore([](FakeStore& s) {
-        for (ReservationFakeRecord& r : ReservationFake(s).reservations)
-            if (r.num == 2002) {
-                r.state = "Y";
-                r.fields["menu"].clear();
-            }
-    });
+    // A reservation without lines whose every reply leaves the menu field out: its visit is
+    // completed, and nothing goes, however often the board loads it.
+    const auto withoutLines = [](const char* state) {
+        return [state](FakeStore& s) {
+            for (ReservationFakeRecord& r : ReservationFake(s).reservations)
+                if (r.num == 2002) {
+                    r.state = state;
+                    r.fields["menu"].clear();
+                }
+        };
+    };
+    server.withStore(withoutLines("Y"));
     server.setFieldOrder(load, {FieldOrder::Kind::Own, {}, 0, {"menu"}});
     select(2002);
     loads = server.requestCount(load);
     pressInDialog("cmd계산완료", load);
     board->CMD_Click(1);
-    // The dialog's load; the visit's completion went through, and the board's own load, which
-    // shows no menu either, is confirmed by one more.
-    EXPECT_EQ(server.requestCount(load), loads + 3);
-    std::string empty;
-    server.withStore([&](FakeStore& s) { empty = "성공" + ReservationFakeDetailText(s, 2002); });
-    EXPECT_EQ(FileBytes(path(QStringLiteral("LINK/Z5.ZZ"))),
-              ToCp949(QString::fromStdString(ReorderReply(empty, {FieldOrder::Kind::Own, {}, 0, {"menu"}})) +
-                      QStringLiteral("\r\n")));
+    // The dialog's load, the visit's completion, and the board's own load.
+    EXPECT_EQ(server.requestCount(load), loads + 2);
+    EXPECT_TRUE(files("LINK").isEmpty());
+    EXPECT_EQ(PartnerReads(0), QStringLiteral("0 blank"));
+    EXPECT_EQ(boxes.box.texts(), QStringList{kPosChangedNotHanded});
+
+    // Sent as "menu[]menu", it goes.
+    server.withStore(withoutLines("Y"));
+    server.setFieldOrder(load, {});
+    select(2002);
+    loads = server.requestCount(load);
+    // The dialog's load is whole: it goes as it came, before the visit's completion.
+    const QByteArray dialogLoad = reply(2002, {});
+    pressInDialog("cmd계산완료", load);
+    board->CMD_Click(1);
+    EXPECT_EQ(server.requestCount(load), loads + 1);
+    EXPECT_EQ(FileBytes(path(QStringLiteral("LINK/Z5.ZZ"))), dialogLoad);
     EXPECT_EQ(PartnerReads(0), QStringLiteral("5 blank"));
-    EXPECT_TRUE(boxes.box.texts().isEmpty());
+    EXPECT_TRUE(boxes.box.texts().isEmpty()) << boxes.box.texts().join(u'|').toStdString();
 }
 
-// Once a window showed an order's lines, a later reply without the menu field is no order
-// without lines, however often it comes: no road hands the order over from it. A print and a
-// dialog's hand-off refuse it, and after a state change that went through staff are sent to the
-// print commands.
-TEST_F(PosHandoffRoads, AnOrderWhoseLinesAWindowShowedIsNeverHandedOverWithoutThem) {
+// After a window showed an order's lines, every later reply leaves the menu field out: no road
+// hands the order over from them. A print and a dialog's hand-off refuse them, and after a state
+// change that went through staff are sent to the print commands.
+TEST_F(PosHandoffRoads, AnOrderIsNeverHandedOverFromRepliesWithoutItsMenu) {
     const std::string load = "/Admin/TOstateload.php";
     frm포장* board = Form<frm포장>();
     board->resize(1022, 654);
@@ -421,9 +507,9 @@ TEST_F(PosHandoffRoads, AnOrderWhoseLinesAWindowShowedIsNeverHandedOverWithoutTh
         int loads;  // the order's loads the road makes
     };
     const WitnessedRoad roads[] = {
-        {"전표출력", 11, nullptr, kPosLoadFailed, 2},
-        {"계산 완료 (상세)", 1, "cmd계산완료", kOrderReopenText, 2},
-        {"포장픽업", 7, nullptr, kPosChangedNotHanded, 4},
+        {"전표출력", 11, nullptr, kPosLoadFailed, 1},
+        {"계산 완료 (상세)", 1, "cmd계산완료", kPosLoadFailed, 1},
+        {"포장픽업", 7, nullptr, kPosChangedNotHanded, 2},
     };
     for (const WitnessedRoad& road : roads) {
         SCOPED_TRACE(road.name);

@@ -467,6 +467,10 @@ TEST_F(DeliveryBoardTest, DetailSequenceAndItsHandOffsInLinkMode) {
     action = 2;
     selectOrder(2003);
     board->CMD_Click(1);
+    // The release sheet (its file and command) waits its turn behind the kitchen sheet.
+    EXPECT_EQ(files("Print"), (QStringList{"20261213-183005.Z1"}));
+    EXPECT_EQ(PartnerReads(1), QStringLiteral("14 blank"));
+    LetQueuedLinkCommandsGo();
     EXPECT_EQ(files("Print"), (QStringList{"20261213-183005.Z1", "20261213-183005.Z4"}));
     EXPECT_EQ(PartnerReads(1), QStringLiteral("17 blank"));
     EXPECT_EQ(FileBytes(path(QStringLiteral("Print/20261213-183005.Z1"))), FileBytes(path(QStringLiteral("LINK/Z4.ZZ"))));
@@ -488,6 +492,8 @@ TEST_F(DeliveryBoardTest, PrintCommandsGoToThePosProgramInLinkModeAndToTheSpoolO
     board->CMD_Click(3);
     EXPECT_EQ(PartnerReads(1), QStringLiteral("14 blank"));
     board->CMD_Click(4);
+    EXPECT_EQ(PartnerReads(1), QStringLiteral("14 blank"));
+    LetQueuedLinkCommandsGo();
     EXPECT_EQ(PartnerReads(1), QStringLiteral("17 blank"));
     EXPECT_EQ(files("Print"), (QStringList{"20261213-184000.Z1", "20261213-184000.Z4"}));
     ExpectHandoffGolden(kDeliveryGolden, QStringLiteral("delivery_2003.Z1"), FileBytes(path(QStringLiteral("Print/20261213-184000.Z1"))));

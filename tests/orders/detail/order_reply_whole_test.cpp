@@ -67,9 +67,8 @@ std::vector<ReplyKind> Kinds() {
 }
 
 // Whatever came, only a prefix that holds everything its readers need is whole, and then its
-// menu is the order's whole menu; one that showed no menu is no order until a load shows none
-// either, which the server, holding the order's lines, never does; and the lines shown are the
-// order's own first lines, never a broken one.
+// menu is the order's whole menu; one that showed no menu is never whole, so never an order
+// without lines; and the lines shown are the order's own first lines, never a broken one.
 TEST(OrderReplyWhole, EveryPrefixOfEveryKindInEveryFieldOrder) {
     FakeServer server;
     for (const ReplyKind& kind : Kinds()) {
@@ -85,7 +84,7 @@ TEST(OrderReplyWhole, EveryPrefixOfEveryKindInEveryFieldOrder) {
             // Only bare blocks that stand last, with no field after them, never count.
             ASSERT_TRUE(wholeFrom <= reply.size() || (kind.menuItem != "menu" && orderName == "menu last"));
             const OrderMenuField held = kind.read(reply);
-            ASSERT_FALSE(ShowsNoMenu(held));
+            ASSERT_TRUE(!held.whole() || HasMenuLines(held));
             const QList<OrderMenuRow> wholeRows = ReadOrderMenuRows(reply).rows;
             int wrong = 0;
             for (qsizetype length = 0; length <= reply.size(); ++length) {
@@ -171,25 +170,6 @@ TEST(OrderReplyWhole, NeededFieldsDecideWhereverTheyStandAndBareBlocksNeedAField
     EXPECT_EQ(ReadWaitingEntry(QStringLiteral("성공 YN[접수]YN") + sharing + QStringLiteral(" menu[]menu ")).editCheck,
               Verdict::Whole);
     EXPECT_EQ(ReadWaitingEntry(QStringLiteral("실패")).menuField.verdict, Verdict::Cut);
-}
-
-// A fresh load confirms an empty menu only when it shows no line either.
-TEST(OrderReplyWhole, OnlyAFreshLoadWithoutLinesConfirmsAnEmptyMenu) {
-    const QString head = QStringLiteral("성공") + kHead;
-    const QString& line = kLine;
-    const struct {
-        const char* what;
-        QString fresh;
-        bool confirms;
-    } cases[] = {
-        {"no menu again", head, true},
-        {"an empty menu field", head + QStringLiteral(" menu[]menu"), true},
-        {"a line", head + QStringLiteral(" menu[") + line + QStringLiteral("]menu"), false},
-        {"bare lines", head + u' ' + line + QStringLiteral(" x[1]x"), false},
-        {"a cut load", head.left(20), false},
-        {"a failed load", QString(), false},
-    };
-    for (const auto& c : cases) EXPECT_EQ(ShowsNoMenu(ReadOrderMenuField(c.fresh, ReservationDetailReply())), c.confirms) << c.what;
 }
 
 }  // namespace order_reply_whole_test

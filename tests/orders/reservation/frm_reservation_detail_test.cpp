@@ -518,13 +518,11 @@ TEST_F(ReservationDetailDialog, EditHistoryPhoneKeysAndMenuEdit) {
     EXPECT_EQ(count(kZzimLoad), loads + 1);
 }
 
-// The menu wherever the reply puts it, and an empty one however it is sent: a whole reply shows
-// its sum and edits (an empty menu too), while a reply cut before its menu (the setting closed
-// before the transfer stopped) shows no sum, and its edit goes only when a fresh load shows no
-// menu either; the server still holding the reservation's lines, it never does, and nothing
-// replaces them. Once a window showed the reservation's lines, such a reply is no empty menu at
-// all: it shows that the reservation did not load and the edit asks at once to open it again. A
-// reply cut inside the menu refuses the edit outright, saying that it did not load.
+// The menu wherever the reply puts it, and an empty one sent as "menu[]menu": a whole reply
+// shows its sum and edits (an empty menu too). A reply without the menu field (an order without
+// lines never comes so; the reply broke off just before it, after the setting) and a reply cut
+// inside the menu show that the reservation did not load and refuse the edit outright, saying
+// so: nothing replaces the lines the server holds.
 TEST_F(ReservationDetailDialog, AMenuAnywhereOrEmptyEditsAndNoCutReplyReplacesTheLines) {
     const std::string save = "/vbPHP/zzimmenuorderEdit.php";
     const QString picked = QStringLiteral("김밥◈1◈1◈3000◈3000");
@@ -535,6 +533,7 @@ TEST_F(ReservationDetailDialog, AMenuAnywhereOrEmptyEditsAndNoCutReplyReplacesTh
     ASSERT_TRUE(field(2004, "menu").empty());
     const QString menuLast = QStringLiteral("39,000원");
     const QString notLoaded = QStringLiteral("불러오기 실패");
+    const QStringList refused{kLoadFailedText};
     using Kind = FieldOrder::Kind;
     const struct {
         const char* what;
@@ -545,23 +544,20 @@ TEST_F(ReservationDetailDialog, AMenuAnywhereOrEmptyEditsAndNoCutReplyReplacesTh
         QString amount;
         bool pickerOpens;
         QStringList said;
-        bool confirmed;  // loaded again before the edit went
         bool saved;
     } cases[] = {
-        {"menu after the setting", 2001, {Kind::Moved, "menu", -1, {}}, held, "", menuLast, true, {}, false, true},
-        {"without the setting", 2001, {Kind::Own, {}, 0, {"ZZimPersonSetting"}}, held, "", menuLast, true, {}, false, true},
-        {"an empty menu field", 2001, {}, "", "", QString(), true, {}, false, true},
-        {"no menu at all", 2004, {Kind::Own, {}, 0, {"menu"}}, "", "", QString(), true, {}, true, true},
+        {"menu after the setting", 2001, {Kind::Moved, "menu", -1, {}}, held, "", menuLast, true, {}, true},
+        {"without the setting", 2001, {Kind::Own, {}, 0, {"ZZimPersonSetting"}}, held, "", menuLast, true, {}, true},
+        {"an empty menu field", 2001, {}, "", "", QString(), true, {}, true},
+        {"no menu field, none on the server", 2004, {Kind::Own, {}, 0, {"menu"}}, "", "", notLoaded, false, refused, false},
         {"cut right after the setting, never shown", 2007, {Kind::Moved, "menu", -1, {}}, unseen, "]ZZimPersonSetting",
-         QString(), true, {kOrderReopenText}, true, false},
+         notLoaded, false, refused, false},
         {"cut right after the setting", 2001, {Kind::Moved, "menu", -1, {}}, held, "]ZZimPersonSetting", notLoaded, false,
-         {kOrderReopenText}, false, false},
+         refused, false},
         {"cut after the blank after it", 2001, {Kind::Moved, "menu", -1, {}}, held, "]ZZimPersonSetting ", notLoaded, false,
-         {kOrderReopenText}, false, false},
-        {"cut inside its name", 2001, {Kind::Moved, "menu", -1, {}}, held, " men", notLoaded, false, {kOrderReopenText},
-         false, false},
-        {"cut inside the menu", 2001, {Kind::Moved, "menu", -1, {}}, held, "</menuliner>", notLoaded, false,
-         {QStringLiteral("불러오기 실패, 잠시후 다시 이용해주세요.")}, false, false},
+         refused, false},
+        {"cut inside its name", 2001, {Kind::Moved, "menu", -1, {}}, held, " men", notLoaded, false, refused, false},
+        {"cut inside the menu", 2001, {Kind::Moved, "menu", -1, {}}, held, "</menuliner>", notLoaded, false, refused, false},
     };
     const auto names = [](const std::string& menu) {
         QStringList out;
@@ -591,8 +587,8 @@ TEST_F(ReservationDetailDialog, AMenuAnywhereOrEmptyEditsAndNoCutReplyReplacesTh
         EXPECT_EQ(opened, c.pickerOpens);
         EXPECT_EQ(boxes.box.texts(), c.said);
         EXPECT_EQ(count(save), saves + (c.saved ? 1 : 0));
-        // Only a reply that showed no menu is loaded again before the edit goes; a save reloads.
-        EXPECT_EQ(count(kZzimLoad), loads + (c.confirmed ? 1 : 0) + (c.saved ? 1 : 0));
+        // Nothing is loaded before the edit goes; a save reloads.
+        EXPECT_EQ(count(kZzimLoad), loads + (c.saved ? 1 : 0));
         if (c.saved && c.menu.empty())
             EXPECT_EQ(names(field(c.num, "menu")), QStringList{QStringLiteral("김밥 x 1")});
         else

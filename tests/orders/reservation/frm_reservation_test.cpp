@@ -527,6 +527,9 @@ TEST_F(ReservationBoardTest, LinkModeSlipAndReleaseSheetGoToThePosProgram) {
                     .contains(QStringLiteral("eCmd전표출력() ... ") + server.baseUrl() +
                               QStringLiteral("/Admin/zzimstateload.php?ID=sample&PassWord=***&zzimnum=2001")));
     board->CMD_Click(4);
+    // Its file and command wait their turn behind the slip's.
+    EXPECT_EQ(PartnerReads(1), QStringLiteral("15 blank"));
+    LetQueuedLinkCommandsGo();
     EXPECT_TRUE(files("Print").contains(QStringLiteral("20260304-183005.Z5")));
     EXPECT_EQ(PartnerReads(1), QStringLiteral("18 blank"));
     EXPECT_TRUE(raiser.seen.isEmpty());

@@ -19,6 +19,7 @@
 #include "state/link_mode.h"
 #include "state/main_surface.h"
 #include "support/fake_server_folder.h"
+#include "support/link_partner.h"
 #include "support/recording_message_box.h"
 #include "support/recording_surface.h"
 #include "support/screenshot.h"
@@ -820,11 +821,14 @@ TEST_F(TakeoutDetailDialog, TheBoardHandsOverWhatTheDialogAsked) {
     // g_PosAction 2: the .Z0 and .Z3 files with commands 13 and then 16.
     openFromBoard(1001, [](frm포장_수정* d) { d->cmd포장수락_Click(); });
     EXPECT_EQ(serverState(1001), "접수");
+    // The release sheet goes once the partner has had a poll at the slip's command.
+    EXPECT_EQ(detailPartnerReads(1), QStringLiteral("13 blank"));
+    LetQueuedLinkCommandsGo();
+    EXPECT_EQ(detailPartnerReads(1), QStringLiteral("16 blank"));
     const QStringList prints = QDir(path(QStringLiteral("Print"))).entryList(QDir::Files, QDir::Name);
     ASSERT_EQ(prints.size(), 2);
     EXPECT_TRUE(prints[0].endsWith(QStringLiteral(".Z0")));
     EXPECT_TRUE(prints[1].endsWith(QStringLiteral(".Z3")));
-    EXPECT_EQ(detailPartnerReads(1), QStringLiteral("16 blank"));
     EXPECT_TRUE(FromCp949(detailFileBytes(path(QStringLiteral("Print/") + prints[0]))).contains(QStringLiteral("PGNUM[1001]PGNUM")));
 }
 

@@ -384,9 +384,14 @@ TEST_F(TakeoutCommands, LinkModePrintsLeaveTimedFilesAndTheirCommands) {
     board->CMD_Click(11);
     EXPECT_EQ(PartnerReads(1), QStringLiteral("13 blank"));
     board->CMD_Click(12);
+    // The release sheet's command waits until the partner has had a poll at the slip's.
+    EXPECT_EQ(PartnerReads(1), QStringLiteral("13 blank"));
+    clock.advanceMs(kLinkCommandSpacingMs);
+    SendDueLinkCommands();
     EXPECT_EQ(PartnerReads(1), QStringLiteral("16 blank"));
     // The same slip twice in one second: the second waits for the next second.
     board->CMD_Click(11);
+    LetQueuedLinkCommandsGo();
     EXPECT_EQ(files("Print"),
               (QStringList{"20261213-102030.Z0", "20261213-102030.Z3", "20261213-102031.Z0"}));
     const QByteArray slip = FileBytes(path(QStringLiteral("Print/20261213-102030.Z0")));

@@ -287,10 +287,9 @@ TEST_F(WaitingEditTest, FromTheDetailDialogTheCloseLabelSendsNothingAndTheDetail
     EXPECT_EQ(server.requestCount("/Admin/WaittingLoad.php"), loads + 2);
 }
 
-// What the detail showed is a witness for the edit it opens: once the detail showed the entry's
-// lines, the edit's loads that come without the menu field never stand for an empty menu. The
-// save asks staff to open the entry again, nothing is sent, and the lines stay.
-TEST_F(WaitingEditTest, AfterTheDetailShowedTheLinesALoadWithoutTheMenuIsNoEmptyMenu) {
+// A load without the menu field never stands for an entry without lines: the save says that the
+// entry did not load, nothing is sent, and the lines stay.
+TEST_F(WaitingEditTest, ALoadWithoutTheMenuIsNoEmptyMenu) {
     frm웨이팅_수정* detail = openDetail(501);
     ASSERT_EQ(detail->SPR->maxRows(), 4);
     std::string lines;
@@ -310,7 +309,7 @@ TEST_F(WaitingEditTest, AfterTheDetailShowedTheLinesALoadWithoutTheMenuIsNoEmpty
     });
     detail->cmd수정_Click();
     EXPECT_EQ(rows, 0);
-    EXPECT_EQ(box.texts(), QStringList{kOrderReopenText});
+    EXPECT_EQ(box.texts(), QStringList{kLoadFailedText});
     EXPECT_EQ(server.requestCount(kEditPath), 0);
     // The edit's own load, then the detail's reload: nothing took the missing menu for none.
     EXPECT_EQ(server.requestCount("/Admin/WaittingLoad.php"), loads + 2);

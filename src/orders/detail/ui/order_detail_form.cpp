@@ -14,7 +14,6 @@
 #include "common/ui/window_table.h"
 #include "common/ui/write_road.h"
 #include "common/user_registry.h"
-#include "orders/detail/menu_witness.h"
 #include "orders/detail/pickup_items.h"
 #include "orders/entry/ui/order_entry_form.h"
 #include "pickers/menu_selection.h"
@@ -440,7 +439,7 @@ void OrderDetailForm::showStatePanel(int index) {
 }
 
 void OrderDetailForm::showOrderMenu(const OrderMenuRows& menu, const QString& selection) {
-    if (m_loadVerdict == OrderReplyVerdict::Cut) {
+    if (m_loadVerdict != OrderReplyVerdict::Whole) {
         g_Selection.g_MenuSelection.clear();
         return;
     }
@@ -511,12 +510,13 @@ std::optional<QString> OrderDetailForm::requestOrder(const QString& routine, con
                                                      const QString& numberField, qint32 orderNo,
                                                      const QString& channel, PosBoard board,
                                                      const OrderReplyShape& shape) {
-    m_orderRequest = {routine, path, numberField, channel, orderNo, &shape};
+    RequestBody body;
+    body.add(numberField, orderNo);
     ServerReply order;
-    const bool alive = withWait([&] { order = postOrderRequest(m_orderRequest.routine); });
+    const bool alive = withWait([&] { order = ServerPost(routine, path, body, channel); });
     if (!alive) return std::nullopt;
     const QString reply = order.ok() ? order.text : QString();
-    noteLoad(path, orderNo, ReadOrderMenuField(reply, shape));
+    noteLoad(ReadOrderMenuField(reply, shape));
     NotePosText(PosHandoffFile(board, reply, orderNo), m_loadVerdict);
     if (reply.trimmed().isEmpty()) {
         // Nothing of the reply is applied: the window keeps what it showed, so no default
@@ -579,54 +579,18 @@ void OrderDetailForm::finishEdit(WriteOutcome outcome, const std::function<void(
     if (outcome == WriteOutcome::Refused) MsgBox(kDetailSaveFailed, MsgIcon::Exclamation);
 }
 
-ServerReply OrderDetailForm::postOrderRequest(const QString& routine) const {
-    RequestBody body;
-    body.add(m_orderRequest.numberField, m_orderRequest.orderNo);
-    return ServerPost(routine, m_orderRequest.path, body, m_orderRequest.channel);
-}
-
-void OrderDetailForm::noteLoad(const QString& orderPath, qint32 orderNo, const OrderMenuField& load) {
+void OrderDetailForm::noteLoad(const OrderMenuField& load) {
     m_loadVerdict = load.verdict;
     m_loadAnswered = true;
-    NoteMenuShown(orderPath, orderNo, load);
-    m_menuWitnessed = MenuWitnessDenies(orderPath, orderNo, load);
 }
 
 QString OrderDetailForm::amountShown(const QString& sum) const {
-    switch (m_loadVerdict) {
-    case OrderReplyVerdict::Whole: return sum;
-    case OrderReplyVerdict::NoMenuShown: return m_menuWitnessed ? kDetailCutAmount : QString();
-    case OrderReplyVerdict::Cut: break;
-    }
-    return kDetailCutAmount;
+    return m_loadVerdict == OrderReplyVerdict::Whole ? sum : kDetailCutAmount;
 }
 
 bool OrderDetailForm::menuEditAllowed() {
-    if (m_loadVerdict == OrderReplyVerdict::Cut) {
-        MsgBox(kDetailLoadFailed, MsgIcon::Exclamation);
-        return false;
-    }
-    if (m_loadVerdict == OrderReplyVerdict::NoMenuShown && m_menuWitnessed) {
-        MsgBox(kOrderReopenText, MsgIcon::Exclamation);
-        return false;
-    }
-    return true;
-}
-
-bool OrderDetailForm::menuEditMaySend() {
     if (m_loadVerdict == OrderReplyVerdict::Whole) return true;
-    if (m_loadVerdict == OrderReplyVerdict::Cut || !m_orderRequest.shape) {
-        MsgBox(kDetailLoadFailed, MsgIcon::Exclamation);
-        return false;
-    }
-    ServerReply fresh;
-    if (!withWait([&] { fresh = postOrderRequest(m_orderRequest.routine + QStringLiteral("_메뉴확인")); })) return false;
-    const OrderMenuField freshMenu = ReadOrderMenuField(fresh.ok() ? fresh.text : QString(), *m_orderRequest.shape);
-    NoteMenuShown(m_orderRequest.path, m_orderRequest.orderNo, freshMenu);
-    const QString refused =
-        UnconfirmedEmptyMenuTextFor(m_orderRequest.path, m_orderRequest.orderNo, freshMenu, kDetailLoadFailed);
-    if (refused.isEmpty()) return true;
-    MsgBox(refused, MsgIcon::Exclamation);
+    MsgBox(kDetailLoadFailed, MsgIcon::Exclamation);
     return false;
 }
 

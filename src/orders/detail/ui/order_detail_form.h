@@ -152,31 +152,20 @@ public:
     // A load notes that its order did not come back; reload() then shows it.
     void markLoadFailed() { m_loadFailed = true; }
     // The verdict on the last load's reply by its kind's shape (ReadOrderMenuField). A loader
-    // of its own (the waiting detail) notes it with noteLoad, naming the order by its detail
-    // request's path and number: what the load showed is kept as the order's witness
-    // (orders/detail/menu_witness.h).
+    // of its own (the waiting detail) notes it with noteLoad.
     bool loadedWhole() const { return m_loadVerdict == OrderReplyVerdict::Whole; }
     // Whether the order's first load has come back (whole or not).
     bool loadAnswered() const { return m_loadAnswered; }
-    void noteLoad(const QString& orderPath, qint32 orderNo, const OrderMenuField& load);
-    // What the amount beside "합계금액" shows: the order's sum after a whole load; after a cut
-    // one that the order could not be loaded whole, never a sum of what the cut left; nothing
-    // after a reply that showed no menu, which may be an order without lines or one cut off
-    // before them, unless a window showed the order's lines: then it was not loaded whole.
+    void noteLoad(const OrderMenuField& load);
+    // What the amount beside "합계금액" shows: the order's sum after a whole load; after any other
+    // (a cut one, or one without the menu field, which is no order without lines) that the order
+    // could not be loaded whole, never a sum of what it left.
     QString amountShown(const QString& sum) const;
-    // A menu edit sends the order's whole menu back, so it starts only from a load that was not
-    // cut: a cut one would drop the lines it lacked on the server. Otherwise it says "불러오기
-    // 실패, 잠시후 다시 이용해주세요." and gives false; nothing is opened or sent then. After a
-    // reply without the menu field of an order whose lines a window showed, staff are told to
-    // open the order again (kOrderReopenText).
+    // A menu edit sends the order's whole menu back, so it starts only from a whole load: a cut
+    // one, or one without the menu field, would drop the lines it lacked on the server.
+    // Otherwise it says "불러오기 실패, 잠시후 다시 이용해주세요." and gives false; nothing is
+    // opened or sent then.
     bool menuEditAllowed();
-    // Just before a menu edit is sent: after a load that showed no menu, the order is loaded
-    // again (the dialog's own request, under the wait sign) and the edit goes only when that
-    // load shows no menu either and no window showed the order's lines; otherwise staff are told
-    // to open the order again (or, when that load failed too, "불러오기 실패, 잠시후 다시
-    // 이용해주세요.") and false comes back. True at once after a whole load; false when the
-    // window was unloaded meanwhile.
-    bool menuEditMaySend();
     // Runs a command with the window's input held from its first question to its last
     // request, so a second click sends nothing twice. False when another command is running.
     bool command(const std::function<void()>& work);
@@ -223,7 +212,6 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    ServerReply postOrderRequest(const QString& routine) const;
     void buildPersonsPanel();
     void buildDateTimePanel();
     void buildGrid();
@@ -238,14 +226,5 @@ private:
     bool m_loadFailed = false;
     OrderReplyVerdict m_loadVerdict = OrderReplyVerdict::Cut;
     bool m_loadAnswered = false;
-    // The last load showed no menu, of an order whose lines a window showed before.
-    bool m_menuWitnessed = false;
-    // The last requestOrder's request and shape, for the load before a menu edit is sent.
-    struct OrderRequest {
-        QString routine, path, numberField, channel;
-        qint32 orderNo = 0;
-        const OrderReplyShape* shape = nullptr;
-    };
-    OrderRequest m_orderRequest;
     OpeningActivation m_opening;
 };

@@ -453,7 +453,7 @@ void frm포장_수정::Command14_Click() {
         const WindowGuard<frm포장_수정> self(this);
         if (!menuEditAllowed()) return;
         const bool confirmed = OpenMenuPicker(QStringLiteral("포장"));
-        if (!self || !confirmed || !menuEditMaySend()) return;
+        if (!self || !confirmed) return;
         WriteOutcome outcome = WriteOutcome::Refused;
         if (!withWait([&] { outcome = Save_포장메뉴(g_MemberID, XML_Order(g_Selection.g_MenuSelection)); })) return;
         finishEdit(outcome);

@@ -206,7 +206,7 @@ bool frm웨이팅_수정::Load_웨이팅데이터() {
     const bool usePerson = FormLoaded<frm웨이팅>() && Form<frm웨이팅>()->m_UsePerson;
     Label5->setVisible(usePerson);
     Label7->setVisible(usePerson);
-    noteLoad(kWaitingEntryPath, g_MemberID, e.menuField);
+    noteLoad(e.menuField);
     showOrderMenu(e.menu, e.selection);
     Label14->setText(amountShown(e.totalText()));
     SPR->setUpdatesEnabled(true);

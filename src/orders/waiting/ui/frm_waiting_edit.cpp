@@ -11,7 +11,6 @@
 #include "common/ui/user_request.h"
 #include "common/ui/widget_events.h"
 #include "common/ui/write_road.h"
-#include "orders/detail/menu_witness.h"
 #include "orders/entry/ui/order_entry_form.h"
 #include "orders/waiting/ui/frm_waiting_detail.h"
 #include "orders/waiting/waiting_entry.h"
@@ -174,29 +173,8 @@ void frm웨이팅_수정2::CMD_Click(int index) {
 }
 
 bool frm웨이팅_수정2::editAllowed() {
-    if (m_loadCheck == OrderReplyVerdict::Cut) {
-        MsgBox(kWaitingEditLoadFailed, MsgIcon::Exclamation);
-        return false;
-    }
-    if (m_menuWitnessed) {
-        MsgBox(kOrderReopenText, MsgIcon::Exclamation);
-        return false;
-    }
-    return true;
-}
-
-bool frm웨이팅_수정2::saveMaySend() {
     if (m_loadCheck == OrderReplyVerdict::Whole) return true;
-    WaitingEntry fresh;
-    {
-        UserRequestScope request(this);
-        fresh = LoadWaitingEntry(g_MemberID);
-        if (!request.alive()) return false;
-    }
-    NoteMenuShown(kWaitingEntryPath, g_MemberID, fresh.menuField);
-    const QString refused = UnconfirmedEmptyMenuTextFor(kWaitingEntryPath, g_MemberID, fresh.menuField, kWaitingEditLoadFailed);
-    if (refused.isEmpty()) return true;
-    MsgBox(refused, MsgIcon::Exclamation);
+    MsgBox(kWaitingEditLoadFailed, MsgIcon::Exclamation);
     return false;
 }
 
@@ -221,10 +199,6 @@ bool frm웨이팅_수정2::Load_웨이팅데이터() {
         if (!request.alive()) return false;
     }
     m_loadCheck = entry.editCheck;
-    // What the detail that opened this window (or this window) showed of the menu speaks for
-    // the entry: a reply without the menu field is then no empty menu.
-    NoteMenuShown(kWaitingEntryPath, g_MemberID, entry.menuField);
-    m_menuWitnessed = MenuWitnessDenies(kWaitingEntryPath, g_MemberID, entry.menuField);
     // A closed entry takes no edit: the save follows the state each load shows.
     if (const auto editable = entry.editable()) HoldCommand(CMD[1], !*editable);
     // A reply without the entry's persons fills nothing.
@@ -250,7 +224,7 @@ bool frm웨이팅_수정2::Load_웨이팅데이터() {
     Check5->setChecked(entry.mustSitTogether());
     Check5_Click();
     // A cut load shows no lines: those that came before the break are not the entry's menu.
-    g_Selection.g_MenuSelection = m_loadCheck == OrderReplyVerdict::Cut ? QString() : entry.selection;
+    g_Selection.g_MenuSelection = m_loadCheck == OrderReplyVerdict::Whole ? entry.selection : QString();
     Disp_메뉴(g_Selection.g_MenuSelection);
     return true;
 }
@@ -271,7 +245,7 @@ void frm웨이팅_수정2::Save_웨이팅데이터() {
     if (!TypedNumbersOf(counted)) return;
     const WindowGuard<frm웨이팅_수정2> self(this);
     const MsgResult answer = MsgBox(QStringLiteral("주문건을 수정하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo);
-    if (!self || answer != MsgResult::Yes || !saveMaySend()) return;
+    if (!self || answer != MsgResult::Yes) return;
 
     WaitingEdit edit;
     edit.entry = g_MemberID;

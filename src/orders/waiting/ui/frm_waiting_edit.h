@@ -67,21 +67,14 @@ private:
     void scheduleActivation();
     void runCommand(int index);
     // The menu picker and the save send the entry's menu and fields back, so they start only
-    // from a load that was not cut; otherwise this says "불러오기 실패, 잠시후 다시 이용해주세요."
-    // and gives false. After a load without the menu field of an entry whose lines this window
-    // or the detail showed, staff are told to open it again (kOrderReopenText).
+    // from a whole load: not from a cut one, nor from one without the menu field (no entry
+    // without lines reads so). Otherwise this says "불러오기 실패, 잠시후 다시 이용해주세요." and
+    // gives false.
     bool editAllowed();
-    // Just before the save goes: after a load that showed no menu, the entry is loaded again,
-    // and the save goes only when that load shows no menu either and no window showed the
-    // entry's lines; otherwise staff are told to open the entry again (or that it did not
-    // load, when that load failed too).
-    bool saveMaySend();
 
     WaitingOrderGrid m_grid;
     QString m_EntryPersonType;
     OrderReplyVerdict m_loadCheck = OrderReplyVerdict::Cut;
-    // The last load showed no menu, of an entry whose lines a window showed before.
-    bool m_menuWitnessed = false;
     bool m_activationPending = false;
 };
 
