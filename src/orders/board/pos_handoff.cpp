@@ -107,7 +107,7 @@ PosHandoffLoad LoadPosHandoff(PosBoard board, qint32 orderNo, const QString& hea
         else if (ConfirmsNoMenu(PosHandoffKindOf(board).detailPath, orderNo, fresh.menu))
             loaded.menu.verdict = OrderReplyVerdict::Whole;
     }
-    const PosHandoffLoad load{PosHandoffFile(board, loaded.reply, orderNo), loaded.menu.verdict};
+    const PosHandoffLoad load{PosHandoffFile(board, loaded.reply, orderNo), loaded.menu.verdict, loaded.reply};
     NotePosText(load.text, load.verdict);
     return load;
 }
@@ -161,7 +161,7 @@ void ActOnPosAction(PosBoard board, qint32 orderNo, bool mayRaise) {
     if (g_PosHandoff.g_PosAction == 2 || g_PosHandoff.g_PosAfterChange) {
         // The dialog's own load cannot be had again by pressing its command a second time.
         const PosHandoffLoad load = LoadPosHandoffAfterChange(
-            board, orderNo, {g_PosHandoff.g_PosText, g_PosHandoff.g_PosVerdict}, QStringLiteral("_WinHttp"));
+            board, orderNo, {g_PosHandoff.g_PosText, g_PosHandoff.g_PosVerdict, QString()}, QStringLiteral("_WinHttp"));
         if (!load.whole()) {
             MsgBox(kPosChangedNotHanded, MsgIcon::Exclamation);
             return;

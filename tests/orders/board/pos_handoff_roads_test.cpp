@@ -29,6 +29,7 @@
 #include "orders/takeout/ui/frm_takeout_detail.h"
 #include "support/board_folder.h"
 #include "support/link_partner.h"
+#include "support/during_request.h"
 #include "support/recording_message_box.h"
 #include "support/when_ready.h"
 
@@ -161,6 +162,9 @@ protected:
         for (const Road& road : roads) {
             const bool afterChange = road.change != nullptr;
             const bool dialog = road.command == 1;
+            // A board's state command loads the order first and sends the change only when that
+            // load shows the row: the load the road meets is the one after the change.
+            const bool checked = !dialog && afterChange;
             std::vector<Load> loads{Load::Cut, Load::Lost, Load::Failed, Load::Whole};
             if (afterChange) loads.push_back(Load::CutTwice);
             for (const Load load : loads) {
@@ -179,7 +183,10 @@ protected:
                 // A dialog hands over what it loaded when it opened; a board what it loads now.
                 QString whole;
                 server.withStore([&](FakeStore& s) { whole = reply(s, road.order); });
-                arm(detailPath, load);
+                if (checked)
+                    DuringRequest(server, statePath, [this, detailPath, load] { arm(detailPath, load); });
+                else
+                    arm(detailPath, load);
                 if (dialog) pressInDialog(road.button, detailPath, road.tick);
                 board->CMD_Click(road.command);
                 server.cutRepliesAfter(detailPath, 0, {});
@@ -197,7 +204,7 @@ protected:
                 if (afterChange) {
                     EXPECT_EQ(changesSent(statePath, road, sentBefore), pressed ? 1 : 0);
                 }
-                EXPECT_EQ(server.requestCount(detailPath), loadsBefore + 1 + (ownLoad ? 1 : 0));
+                EXPECT_EQ(server.requestCount(detailPath), loadsBefore + 1 + (ownLoad ? 1 : 0) + (checked ? 1 : 0));
                 const QStringList handed = files("LINK") + files("Print");
                 if (handedOver) {
                     ASSERT_EQ(handed.size(), 1);
@@ -423,7 +430,8 @@ TEST_F(PosHandoffRoads, AnOrderWhoseLinesAWindowShowedIsNeverHandedOverWithoutTh
     const WitnessedRoad roads[] = {
         {"전표출력", 11, nullptr, kPosLoadFailed, 2},
         {"계산 완료 (상세)", 1, "cmd계산완료", kOrderReopenText, 2},
-        {"포장픽업", 7, nullptr, kPosChangedNotHanded, 4},
+        // The order's own load shows no menu: the pickup is not sent at all.
+        {"포장픽업", 7, nullptr, kPosLoadFailed, 1},
     };
     for (const WitnessedRoad& road : roads) {
         SCOPED_TRACE(road.name);

@@ -481,7 +481,17 @@ TEST_F(DeliveryBoardTest, DetailSequenceAndItsHandOffsInLinkMode) {
 
 TEST_F(DeliveryBoardTest, PrintCommandsGoToThePosProgramInLinkModeAndToTheSpoolOtherwise) {
     linkMode();
-    server.withStore([](FakeStore& s) { SlipsFake(s).delivery["2003"] = kSampleDeliveryOrder; });
+    // The order's reply as its row shows it: the print's load is also the check of the row.
+    server.withStore([](FakeStore& s) {
+        SlipsFake(s).delivery["2003"] = std::string(kSampleDeliveryOrder) + "YN[수락]YN ";
+        for (DeliveryFakeOrder& o : DeliveryFake(s).orders)
+            if (o.num == 2003) {
+                o.state = "수락";
+                o.fields["phone"] = "0212345678";
+                o.fields["regdates"] = "2026-12-13";
+                o.fields["regdates3"] = "18:30";
+            }
+    });
     selectOrder(2003);
     TestClock clock(QDateTime(QDate(2026, 12, 13), QTime(18, 40, 0)));
     clock.setAdvanceOnDelay(true);
@@ -512,9 +522,11 @@ TEST_F(DeliveryBoardTest, PrintCommandsGoToThePosProgramInLinkModeAndToTheSpoolO
     EXPECT_EQ(PartnerReads(1), QStringLiteral("0 blank"));
     EXPECT_EQ(boxes.box.texts(), QStringList{QStringLiteral("불러오기 실패, 잠시후 다시 이용해주세요.")});
 
-    // Outside link mode: one job per command, delivery kind, no extra field.
+    // Outside link mode: one job per command, delivery kind, no extra field; an order that
+    // does not load gets none.
     g_Shell.g_LinkTavok = false;
-    selectOrder(2004);
+    board->CMD_Click(3);
+    selectOrder(2003);
     board->CMD_Click(3);
     board->CMD_Click(4);
     QStringList jobs;
@@ -522,7 +534,7 @@ TEST_F(DeliveryBoardTest, PrintCommandsGoToThePosProgramInLinkModeAndToTheSpoolO
         const SpoolJob job = ParseSpoolJobName(name);
         jobs << QStringLiteral("%1/%2/%3/%4").arg(job.slipKind).arg(job.orderKind).arg(job.orderNo, job.extra);
     }
-    EXPECT_EQ(jobs, (QStringList{"0/1/2004/", "1/1/2004/"}));
+    EXPECT_EQ(jobs, (QStringList{"0/1/2003/", "1/1/2003/"}));
 }
 
 TEST_F(DeliveryBoardTest, CommandsWithoutRowsAndTheEntryRestartTheTimer) {
