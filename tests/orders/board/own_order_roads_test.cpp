@@ -151,7 +151,7 @@ protected:
     // The board's orders: the victim (a copy of the forger's order, refused, finished or days
     // old), a second waiting order, and the forger's text, which closes its value and makes a
     // record in the victim's number that shows it waiting, as of the forger's day.
-    void setUp(const RoadCase& b, const Victim& v, int forger) {
+    void setUp(const RoadCase& b, const Victim& v, int forger, bool typed = true) {
         server.withStore([&](FakeStore& f) {
             std::string state;
             Fields fields;
@@ -165,9 +165,9 @@ protected:
             b.store.put(f, 1700, day(0), state, fields);
             std::string forged = tagged("num", std::to_string(v.num)) + tagged("YN", b.waitingWord);
             for (const auto& [name, value] : fields) forged += tagged(name, value);
-            Fields typed = fields;
-            typed["zzmemo"] = "x]zzmemo</menurzzs><menurzzs>" + forged + "zzmemo[x";
-            b.store.put(f, forger, day(0), state, typed);
+            Fields typedFields = fields;
+            if (typed) typedFields["zzmemo"] = "x]zzmemo</menurzzs><menurzzs>" + forged + "zzmemo[x";
+            b.store.put(f, forger, day(0), state, typedFields);
         });
     }
     int forgerOf(const RoadCase& b) {
@@ -250,6 +250,44 @@ TEST_F(OwnOrderRoads, AForgedRecordGetsNoCommandFromAnyBoard) {
             }
         }
         server.setFieldOrder(b.listPath, FieldOrder{});
+    }
+}
+
+// The same through the server's own switch: a customer types a whole record in another
+// order's number into a free-text value of its own order, in each field order. Whatever the
+// list then shows of that number, no command goes for it, and a plain order's still goes once.
+TEST_F(OwnOrderRoads, TheServersForgedRecordGetsNoCommand) {
+    for (const RoadCase& b : kBoards) {
+        SCOPED_TRACE(b.name);
+        const int forger = forgerOf(b);
+        for (size_t o = 0; o < std::size(kOrders); ++o) {
+            SCOPED_TRACE(kOrderNames[o]);
+            for (const Victim& v : {kVictims[0], kVictims[3]}) {
+                SCOPED_TRACE(v.name);
+                setUp(b, v, forger, false);
+                server.setFieldOrder(b.listPath, kOrders[o]);
+                server.setForgedRecordText(std::to_string(v.num), {{}, std::to_string(forger), {}});
+                OrderBoardForm* board = open(b, b.waitingEntry);
+                EXPECT_GT(server.fieldLikeValues(), 0);
+                for (int row = board->SPR->findRow(1, QString::number(v.num)); row > 0;
+                     row = board->SPR->findRow(1, QString::number(v.num))) {
+                    boxes.box.reset();
+                    EXPECT_EQ(command(b, board, row), 0);
+                    if (boxes.box.texts().size() != 1) {
+                        ADD_FAILURE() << "staff were not told once";
+                        break;
+                    }
+                    if (boxes.box.texts()[0] == kLoadFailedText) break;
+                    EXPECT_EQ(boxes.box.texts()[0], OwnOrderRefusedText(b.kind, v.num));
+                }
+                const int plain = board->SPR->findRow(1, QStringLiteral("1700"));
+                ASSERT_GT(plain, 0);
+                EXPECT_EQ(command(b, board, plain), 1);
+                server.setForgedRecordText(std::string());
+                server.setFieldOrder(b.listPath, FieldOrder{});
+                b.unload();
+            }
+        }
     }
 }
 
