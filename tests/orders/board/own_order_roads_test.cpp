@@ -1,3 +1,4 @@
+#include "common/clock.h"
 #include "common/ui/grid.h"
 #include "common/ui/window_table.h"
 #include "fake_server/endpoints_delivery.h"
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace own_order_roads_test {
@@ -133,9 +135,13 @@ protected:
         BoardFolder::SetUp();
         useProgramFolders();
         refreshOn = false;
+        // Two hand-offs in one second wait for the next: the wait costs the test nothing.
+        clock.emplace(QDateTime::currentDateTime());
+        clock->setAdvanceOnDelay(true);
     }
     void TearDown() override {
         for (const RoadCase& b : kBoards) b.unload();
+        clock.reset();
         BoardFolder::TearDown();
     }
     static std::string day(int daysAgo) {
@@ -189,6 +195,8 @@ protected:
     }
     // Staff click the order's row and the command: how many commands went out.
     int command(const RoadCase& b, OrderBoardForm* board, int row) {
+        // A second later than the command before: its print job is a file of its own.
+        clock->advanceMs(1000);
         const int before = b.sent(server, m_dir.path());
         ClickGridCell(board->SPR, b.selectColumn, row);
         if (b.tickColumn > 0 && !board->SPR->isChecked(b.tickColumn, row)) ClickGridCell(board->SPR, b.tickColumn, row);
@@ -202,6 +210,7 @@ protected:
     }
 
     ScopedMessageBox boxes;
+    std::optional<TestClock> clock;
 };
 
 // A record a customer typed in the number of another order (refused, finished, old, unknown)
@@ -216,11 +225,18 @@ TEST_F(OwnOrderRoads, AForgedRecordGetsNoCommandFromAnyBoard) {
         for (size_t o = 0; o < std::size(kOrders); ++o) {
             SCOPED_TRACE(kOrderNames[o]);
             server.setFieldOrder(b.listPath, kOrders[o]);
+            OrderBoardForm* board = nullptr;
             for (const Victim& v : kVictims) {
                 SCOPED_TRACE(v.name);
                 setUp(b, v, forger);
                 // Listed alone: only the waiting orders, the victim itself not among them.
-                OrderBoardForm* board = open(b, b.waitingEntry);
+                if (!board) {
+                    board = open(b, b.waitingEntry);
+                } else {
+                    // A state change set the filter back to all.
+                    board->cob상태->setCurrentIndex(b.waitingEntry);
+                    EXPECT_TRUE(board->forceLoad(0));
+                }
                 const int row = board->SPR->findRow(1, QString::number(v.num));
                 ASSERT_GT(row, 0);
                 boxes.box.reset();
@@ -246,8 +262,8 @@ TEST_F(OwnOrderRoads, AForgedRecordGetsNoCommandFromAnyBoard) {
                 boxes.box.reset();
                 EXPECT_EQ(command(b, board, plain), 1);
                 EXPECT_EQ(boxes.box.texts(), QStringList{});
-                b.unload();
             }
+            b.unload();
         }
         server.setFieldOrder(b.listPath, FieldOrder{});
     }
