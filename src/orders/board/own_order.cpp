@@ -66,11 +66,19 @@ OwnOrderLoad LoadOwnOrder(const BoardKind& kind, const OwnOrderPointer& row) {
     RequestBody body;
     body.add(kind.own.numberKey, row.orderNo);
     const ServerReply reply = ServerPost(kind.own.traceRoutine, kind.own.detailPath, body, kind.own.channel);
+    load.answered = reply.ok();
     if (reply.ok()) load.reply = reply.text;
     load.whole = kind.own.shape && ReadOrderMenuField(load.reply, kind.own.shape()).whole();
     load.agrees = load.whole && OwnReplyShowsRow(kind, row, load.reply);
     ForgetTaggedReadPositions();
     return load;
+}
+
+OwnOrderDoubt JudgeOwnLoad(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply, bool answered,
+                           bool whole) {
+    if (whole) return OwnReplyShowsRow(kind, row, reply) ? OwnOrderDoubt::Agrees : OwnOrderDoubt::Refused;
+    if (answered && !ClosedNamedField(reply, QStringLiteral("YN"))) return OwnOrderDoubt::Refused;
+    return OwnOrderDoubt::LoadFailed;
 }
 
 QString OwnOrderRefusedText(const BoardKind& kind, qint32 orderNo) {

@@ -35,11 +35,20 @@ bool OwnReplyAgrees(const BoardKind& kind, const OwnOrderPointer& row, const QSt
 
 // The order loaded by itself (one request, traced on the road's channel) and the verdict.
 struct OwnOrderLoad {
-    QString reply;  // "" when the request failed
+    QString reply;          // "" when the request failed
+    bool answered = false;  // the server answered (status 200), whatever it said
     bool whole = false;     // by the kind's one check
     bool agrees = false;    // whole, and showing the row
 };
 OwnOrderLoad LoadOwnOrder(const BoardKind& kind, const OwnOrderPointer& row);
+
+// What a load that did not agree says of the row. A whole reply that shows something else, and an
+// answer that holds no order at all (no state of its own: the server knows no such order), are
+// the server's word against the list's: the row is refused. A load that failed or broke off after
+// the order's state says nothing of the row: staff may try again.
+enum class OwnOrderDoubt { Agrees, Refused, LoadFailed };
+OwnOrderDoubt JudgeOwnLoad(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply, bool answered,
+                           bool whole);
 
 // "포장 1999번 주문을 불러오지 못해 명령을 보내지 않았습니다. 주문 목록을 확인해주세요."
 QString OwnOrderRefusedText(const BoardKind& kind, qint32 orderNo);

@@ -241,20 +241,16 @@ TEST_F(OwnOrderRoads, AForgedRecordGetsNoCommandFromAnyBoard) {
                 ASSERT_GT(row, 0);
                 boxes.box.reset();
                 EXPECT_EQ(command(b, board, row), 0);
-                if (v.exists) {
-                    // The server's own word on the order: the row is not read any more.
-                    EXPECT_EQ(boxes.box.texts(), QStringList{OwnOrderRefusedText(b.kind, v.num)});
-                    EXPECT_EQ(board->SPR->findRow(1, QString::number(v.num)), 0);
-                    EXPECT_EQ(board->commandRow(), 0);
-                    // The next load shows it so too, and the commands find nothing there.
-                    EXPECT_TRUE(board->forceLoad(0));
-                    EXPECT_EQ(board->SPR->findRow(1, QString::number(v.num)), 0);
-                    EXPECT_GE(unreadRows(board), 1);
-                } else {
-                    // No order loaded at all: nothing went, and staff may try again.
-                    EXPECT_EQ(boxes.box.texts(), QStringList{kLoadFailedText});
-                    EXPECT_EQ(command(b, board, board->SPR->findRow(1, QString::number(v.num))), 0);
-                }
+                // The server's own word on the order (another state or time, or no order at all):
+                // the row is not read any more.
+                EXPECT_EQ(boxes.box.texts(), QStringList{OwnOrderRefusedText(b.kind, v.num)});
+                EXPECT_EQ(board->SPR->findRow(1, QString::number(v.num)), 0);
+                EXPECT_EQ(board->commandRow(), 0);
+                // The next load shows it so too, and the commands find nothing there.
+                board->cob상태->setCurrentIndex(b.waitingEntry);
+                EXPECT_TRUE(board->forceLoad(0));
+                EXPECT_EQ(board->SPR->findRow(1, QString::number(v.num)), 0);
+                EXPECT_GE(unreadRows(board), 1);
 
                 // A plain order's command goes once.
                 const int plain = board->SPR->findRow(1, QStringLiteral("1700"));
@@ -293,7 +289,6 @@ TEST_F(OwnOrderRoads, TheServersForgedRecordGetsNoCommand) {
                         ADD_FAILURE() << "staff were not told once";
                         break;
                     }
-                    if (boxes.box.texts()[0] == kLoadFailedText) break;
                     EXPECT_EQ(boxes.box.texts()[0], OwnOrderRefusedText(b.kind, v.num));
                 }
                 const int plain = board->SPR->findRow(1, QStringLiteral("1700"));

@@ -2,6 +2,7 @@
 #include "orders/delivery/delivery_board.h"
 #include "orders/reservation/reservation_board.h"
 #include "orders/takeout/takeout_board.h"
+#include "orders/takeout/takeout_detail.h"
 #include "orders/waiting/waiting_board.h"
 #include "support/qstring_printer.h"
 
@@ -71,6 +72,34 @@ TEST(OwnOrder, TheOrdersOwnReplyMustShowTheRow) {
     EXPECT_FALSE(OwnReplyAgrees(kind, OwnOrderPointerOf(kind, takeoutRow(QString())), takeoutReply("0", "대기", phone, at)));
     EXPECT_FALSE(OwnReplyAgrees(kind, OwnOrderPointerOf(kind, takeoutRow(QStringLiteral("１００３"))),
                                 takeoutReply("1003", "대기", phone, at)));
+}
+
+// A load that does not agree is the server's word against the row (refused: the row is not read
+// any more), unless it failed or broke off after the order's state (staff may try again).
+TEST(OwnOrder, ALoadThatDoesNotAgreeRefusesTheRowOrSaysItFailed) {
+    const BoardKind& kind = TakeoutBoardKind();
+    const OwnOrderPointer row = OwnOrderPointerOf(kind, takeoutRow());
+    const QString whole = takeoutReply("1003", "대기", "010-1111-2222", "2026-12-13 10:15:00");
+    const struct {
+        const char* name;
+        QString reply;
+        bool answered;
+        OwnOrderDoubt doubt;
+    } cases[] = {
+        {"whole and the same", whole, true, OwnOrderDoubt::Agrees},
+        {"whole, refused already", takeoutReply("1003", "거절", "010-1111-2222", "2026-12-13 10:15:00"), true,
+         OwnOrderDoubt::Refused},
+        {"an empty answer", QString(), true, OwnOrderDoubt::Refused},
+        {"no such order", QStringLiteral("실패 예약 없음"), true, OwnOrderDoubt::Refused},
+        {"shaped before its state", QStringLiteral("성공 memo[a]memo x]memo YN[대기]YN"), true, OwnOrderDoubt::Refused},
+        {"no answer", QString(), false, OwnOrderDoubt::LoadFailed},
+        {"cut after its state", whole.left(whole.indexOf(QStringLiteral("<mnuname>"))), true, OwnOrderDoubt::LoadFailed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool isWhole = ReadOrderMenuField(c.reply, TakeoutOrderReply()).whole();
+        EXPECT_EQ(JudgeOwnLoad(kind, row, c.reply, c.answered, isWhole), c.doubt);
+    }
 }
 
 // Each board compares the reply as its own row shows it: its state words, its phone, its time.

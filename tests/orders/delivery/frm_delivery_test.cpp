@@ -512,18 +512,28 @@ TEST_F(DeliveryBoardTest, PrintCommandsGoToThePosProgramInLinkModeAndToTheSpoolO
     EXPECT_TRUE(trace.contains(QStringLiteral("eCmd전표출력() ... ") + server.baseUrl() +
                                QStringLiteral("/Admin/deliveryorderload.php?ID=sample&PassWord=***&deliverynum=2003")));
     EXPECT_TRUE(trace.contains(QStringLiteral("eCmd출고증출력() ... ResponseStr:\r\n")));
-    // An order the server does not answer for is not handed over: staff are told.
-    server.withStore([](FakeStore& s) { SlipsFake(s).delivery["2004"] = std::string(); });
+    // An order whose load is lost is not handed over: staff are told, and may try again.
     clock.advanceMs(1000);
     selectOrder(2004);
     WriteLinkCommand(1, 0);
+    server.loseReplies("/Admin/deliveryorderload.php", 1);
     board->CMD_Click(3);
     EXPECT_EQ(files("Print"), (QStringList{"20261213-184000.Z1", "20261213-184000.Z4"}));
     EXPECT_EQ(PartnerReads(1), QStringLiteral("0 blank"));
     EXPECT_EQ(boxes.box.texts(), QStringList{QStringLiteral("불러오기 실패, 잠시후 다시 이용해주세요.")});
+    // An answer without any order: the server knows no order of that number, and its row is
+    // read no more.
+    boxes.box.reset();
+    server.withStore([](FakeStore& s) { SlipsFake(s).delivery["2004"] = std::string(); });
+    board->CMD_Click(3);
+    EXPECT_EQ(files("Print"), (QStringList{"20261213-184000.Z1", "20261213-184000.Z4"}));
+    EXPECT_EQ(PartnerReads(1), QStringLiteral("0 blank"));
+    EXPECT_EQ(boxes.box.texts(),
+              QStringList{QStringLiteral("배달 2004번 주문을 불러오지 못해 명령을 보내지 않았습니다. 주문 목록을 확인해주세요.")});
+    EXPECT_EQ(rowOf(2004), 0);
 
-    // Outside link mode: one job per command, delivery kind, no extra field; an order that
-    // does not load gets none.
+    // Outside link mode: one job per command, delivery kind, no extra field; the row refused
+    // gets none.
     g_Shell.g_LinkTavok = false;
     board->CMD_Click(3);
     selectOrder(2003);

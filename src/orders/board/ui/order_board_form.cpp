@@ -432,7 +432,7 @@ void OrderBoardForm::printThroughPos(PosBoard board, const OwnOrderPointer& row,
     showWait(false);
     // Nothing of an order that did not come whole, or not as its row showed it, reaches the POS
     // program.
-    if (!ownReplyAgrees(row, load.reply, load.whole())) return;
+    if (!ownReplyAgrees(row, load.reply, load.answered, load.whole())) return;
     WritePosHandoff(board, slip ? PosTarget::Slip : PosTarget::Release, load.text, false);
 }
 
@@ -444,17 +444,15 @@ bool OrderBoardForm::ownOrderAgrees(const OwnOrderPointer& row) {
     const OwnOrderLoad load = LoadOwnOrder(m_kind, row);
     if (!self || WindowUnloaded(this)) return false;
     showWait(false);
-    return ownReplyAgrees(row, load.reply, load.whole);
+    return ownReplyAgrees(row, load.reply, load.answered, load.whole);
 }
 
-bool OrderBoardForm::ownReplyAgrees(const OwnOrderPointer& row, const QString& reply, bool whole) {
-    if (whole && OwnReplyShowsRow(m_kind, row, reply)) return true;
-    // A load that failed or broke off says nothing of the row: staff may try again. A whole one
-    // that shows another order, state, phone or time is the server's word against the list's.
-    if (!whole)
-        MsgBox(kPosLoadFailed, MsgIcon::Exclamation);
-    else
-        refuseOwnOrder(row);
+bool OrderBoardForm::ownReplyAgrees(const OwnOrderPointer& row, const QString& reply, bool answered, bool whole) {
+    switch (JudgeOwnLoad(m_kind, row, reply, answered, whole)) {
+    case OwnOrderDoubt::Agrees: return true;
+    case OwnOrderDoubt::Refused: refuseOwnOrder(row); break;
+    case OwnOrderDoubt::LoadFailed: MsgBox(kPosLoadFailed, MsgIcon::Exclamation); break;
+    }
     return false;
 }
 

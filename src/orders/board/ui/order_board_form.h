@@ -150,13 +150,14 @@ public:
     OwnOrderPointer rowPointer(int row) const;
     // A command from a row goes only when the order loaded by itself (under the wait picture,
     // inside the command's request) is whole and shows what the row showed. Otherwise nothing
-    // is sent. A whole reply that shows another order makes the row read as not readable while
-    // the list gives it unchanged, and staff are told once with the board and the number; a load
-    // that failed or broke off says "불러오기 실패, 잠시후 다시 이용해주세요." and the row stays.
+    // is sent. A whole reply that shows another order, or an answer without any order, makes the
+    // row read as not readable while the list gives it unchanged, and staff are told once with the
+    // board and the number; a load that failed or broke off says "불러오기 실패, 잠시후 다시
+    // 이용해주세요." and the row stays (JudgeOwnLoad).
     // False then, and when the board went meanwhile.
     bool ownOrderAgrees(const OwnOrderPointer& row);
     // The same when the load was made already (the link-mode print's load serves as the check).
-    bool ownReplyAgrees(const OwnOrderPointer& row, const QString& reply, bool whole);
+    bool ownReplyAgrees(const OwnOrderPointer& row, const QString& reply, bool answered, bool whole);
     // Lays out the grid: columns 1..n of `columns` (entry 0 is the row-number column) with
     // their headings, widths and kinds, locked; the hidden ones hidden; rows 35 and the
     // heading 20 pixels high; cell text in `cellPoints`, headings in 9 pt; the colour scheme.

@@ -223,7 +223,7 @@ void frm포장::stateCommand(int index) {
         checked = LoadPosHandoff(PosBoard::Takeout, pointer.orderNo, QStringLiteral("상태_변경(Load_포장데이터)"),
                                  QStringLiteral("_WinHttp"));
         if (!self || WindowUnloaded(this)) return;
-        if (!ownReplyAgrees(pointer, checked->reply, checked->whole())) {
+        if (!ownReplyAgrees(pointer, checked->reply, checked->answered, checked->whole())) {
             showWait(false);
             return;
         }
