@@ -5,6 +5,8 @@
 #include "common/text_utils.h"
 #include "common/thousands.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace {
@@ -69,6 +71,16 @@ VoiceList ParseVoiceList(const QString& reply) {
         row.regdate = voiceField(record, QStringLiteral("regdate"));
         list.rows.append(row);
     }
+    // A number the list gives twice is read in neither record: a customer's text may have made
+    // one of them, and nothing tells which.
+    QHash<QString, int> given;
+    for (const VoiceRow& row : list.rows)
+        if (!row.num.isEmpty()) ++given[row.num];
+    for (VoiceRow& row : list.rows)
+        if (given.value(row.num) > 1) {
+            row = VoiceRow{};
+            row.title = kUnreadText;
+        }
     SortVoiceRows(list.rows);
     return list;
 }

@@ -34,6 +34,12 @@ TEST(VoiceList, TotalsRowOrderAndAnsweredState) {
     EXPECT_EQ(list.rows[0].title, "comment 감사");
     EXPECT_EQ(list.rows[0].regdate, "");  // a missing field reads empty
     EXPECT_EQ(list.rows[1].state, "답변");
+
+    // A number given twice is read in neither record: no row opens it.
+    const VoiceList twice = ParseVoiceList(voiceRecord("7") + voiceRecord("8") + voiceRecord("7", " comment[]comment"));
+    EXPECT_EQ(voiceNums(twice), (QStringList{"8", "", ""}));
+    EXPECT_EQ(twice.rows[1].title, kUnreadText);
+    EXPECT_EQ(twice.rows[2].title, kUnreadText);
 }
 
 TEST(VoiceMessage, AnonymityAndLines) {

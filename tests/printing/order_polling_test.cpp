@@ -722,6 +722,16 @@ TEST_F(OrderPolling, ASlipGivenUpOnAMissingPrinterIsNamedUntilDismissedAndAgainA
     EXPECT_TRUE(ptys[5]->readAvailable(1, 200).isEmpty());
 
     // 전표출력 on the takeout board prints the sheet once on the grill: its line, then the whole order.
+    // The board sends it only for an order whose own reply shows its row: the list as the reply.
+    server.withStore([](FakeStore& s) {
+        SlipsFake(s).takeout["101"] = std::string(kSampleTakeoutOrder) + "YN[접수]YN ";
+        for (TakeoutFakeOrder& o : TakeoutFake(s).orders)
+            if (o.num == 101) {
+                o.fields["phone"] = "01012345678";
+                o.fields["regdates"] = "2026-12-13";
+                o.fields["regdates3"] = "10:15";
+            }
+    });
     BoardForm::SetRefreshSwitch([] { return true; });
     frm포장* board = Form<frm포장>();
     board->resize(1022, 654);

@@ -140,6 +140,8 @@ void frm고객의소리::SPR_DblClick(int col, int row) {
     QApplication::processEvents();
     if (!self) return;
     if (row < 1 || row > SPR->maxRows() || col < 1 || col > SPR->maxCols()) return;
+    // A row whose record could not be read names no message: nothing opens.
+    if (SPR->text(1, row).isEmpty()) return;
     SPR->setCurrentIndex(SPR->model()->index(row - 1, col - 1));
     SPR->selectRow(row - 1);
     auto* dialog = new frm고객의소리_답변(this);

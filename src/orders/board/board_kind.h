@@ -1,4 +1,5 @@
 #pragma once
+#include "catalogue/order_text.h"
 #include "common/server_request.h"
 
 #include <QColor>
@@ -6,6 +7,25 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+
+// How a board loads one of its orders by itself (its detail reply, which no other customer's text
+// reaches) and how its row shows what that reply holds: a number read from the list is only a
+// pointer, and a command goes only when this reply agrees with the row it was given from.
+struct OwnOrderRoad {
+    QString detailPath;
+    QString numberKey;      // the order's number in the request
+    QString traceRoutine;   // the trace lines' routine
+    QString channel;
+    const OrderReplyShape& (*shape)() = nullptr;  // the kind's one check of its detail reply
+    QString numberField;    // the reply's own number field, compared where the reply names it ("": never)
+    int phoneColumn = 0;    // the row's phone, and its time (compared by day and minute)
+    int timeColumn = 0;
+    // The cells the board's row makes of the reply's state word and phone (empty: as they stand).
+    std::function<QString(const QString&)> stateCell;
+    std::function<QString(const QString&)> phoneCell;
+};
 
 // What one order board (reservation, takeout, waiting list, delivery) fills into the shared
 // board: its endpoints, its filter words, its count boxes and its timings. Each board's
@@ -30,6 +50,9 @@ struct BoardKind {
     int sortColumn = 0;            // rows stand in ascending order of this column's text (0: reply order)
     QList<int> alertColumns;       // written in red in every row (times that call for attention)
     QList<int> staffColumns;       // cells staff change in the grid (ticks): a whole load writes them back
+    QString listWord;              // "포장": the board as staff name it in a notice
+    QString entryWord;             // "주문": what its rows are
+    OwnOrderRoad own;
 };
 
 // One grid column of a board: heading, width in pixels, cell kind (ColKind).

@@ -3,6 +3,7 @@
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
 #include "orders/board/board_replies.h"
+#include "orders/board/own_order.h"
 
 #include <QHash>
 
@@ -22,6 +23,13 @@ BoardRow formatRecord(const BoardKind& kind, const BoardRowFormat& format, QStri
     // The formatter's reading of the record is this thread's: the question costs no second one.
     if (listShaped || ReplyShaped(text)) MarkUnreadRow(row, kind.wordColumn);
     return row;
+}
+
+// A row staff were refused a command on, given again as it was, reads as not readable.
+void markDistrusted(const BoardKind& kind, const BoardLoadJob& job, BoardRow& row) {
+    if (row.unread || job.distrusted.isEmpty()) return;
+    const auto refused = job.distrusted.constFind(row.key());
+    if (refused != job.distrusted.constEnd() && SameDistrustedRow(kind, row.cells, *refused)) MarkUnreadRow(row, kind.wordColumn);
 }
 
 // The whole list: every record as its row (a record whose text did not change keeps the row
@@ -45,25 +53,32 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
         const RecordDigest digest(record);
         const auto k = reformat ? known.constEnd() : known.constFind(digest.hash);
         // A record that did not change keeps its row, unless the list around it now says a
-        // value's text shaped it.
+        // value's text shaped it. A row not readable for what stood around it (its number given
+        // twice, a command refused on it) is made again: that may have gone.
         const bool same = k != known.constEnd() && shown.rows[static_cast<size_t>(*k)].digest == digest &&
-                          (!shaped.value(i) || shown.rows[static_cast<size_t>(*k)].row.unread);
+                          shown.rows[static_cast<size_t>(*k)].row.unread == shaped.value(i);
         BoardRow row = same ? shown.rows[static_cast<size_t>(*k)].row : formatRecord(kind, format, record, shaped.value(i), {});
+        markDistrusted(kind, job, row);
         if (row.unread) {
             // Each stands on its own: no number joins it to another row.
             next->rows.push_back(ShownBoardRow{digest, std::move(row)});
             continue;
         }
-        const auto found = at.constFind(row.key());
+        const QString key = row.key();
+        const auto found = at.constFind(key);
         if (found != at.constEnd()) {
-            // The same order twice: the later record overwrites the row of the first, but a
-            // record that could not be read never stands for one that could.
-            ShownBoardRow& first = next->rows[static_cast<size_t>(*found)];
-            first.row = formatRecord(kind, format, record, shaped.value(i), first.row.cells);
-            first.digest = UnknownRecordDigest();
+            // The same number twice: one of them, if not both, is a customer's text, and nothing
+            // tells which. Neither is read, nor any further one of that number.
+            if (*found >= 0) {
+                ShownBoardRow& first = next->rows[static_cast<size_t>(*found)];
+                MarkUnreadRow(first.row, kind.wordColumn);
+                at.insert(key, -1);
+            }
+            MarkUnreadRow(row, kind.wordColumn);
+            next->rows.push_back(ShownBoardRow{digest, std::move(row)});
             continue;
         }
-        at.insert(row.key(), static_cast<int>(next->rows.size()));
+        at.insert(key, static_cast<int>(next->rows.size()));
         next->rows.push_back(ShownBoardRow{digest, std::move(row)});
     }
     if (const int col = kind.sortColumn; col > 0)
@@ -214,18 +229,31 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
         // shows (as this load left them).
         QHash<QString, QStringList> cells = job.gridCells;
         const QString wanted = QString::number(job.n);
+        // A number the list gives twice is read in neither record. A record a value's text
+        // shaped gives no number at all: nothing of it is the server's for sure.
+        std::vector<QString> keys(size_t(records.size()));
+        QHash<QString, int> given;
         for (qsizetype i = 0; i < records.size(); ++i) {
-            const QStringView record = records[i];
-            const QString key = ReadRecordField(record, kNumField);
-            if (job.n < 0 || key == wanted) {
-                const auto known = cells.constFind(key);
-                if (job.n < 0 || known != cells.constEnd()) {
-                    out.rows.push_back(formatRecord(kind, format, record, shaped.value(i),
-                                                    known != cells.constEnd() ? *known : QStringList()));
-                    cells.insert(key, out.rows.back().cells);
-                }
-            }
-            if (job.n >= 0 && ToNumber(key) == job.n) break;
+            if (shaped.value(i)) continue;
+            keys[size_t(i)] = ReadRecordField(records[i], kNumField);
+            if (!keys[size_t(i)].isEmpty()) ++given[keys[size_t(i)]];
+        }
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            const QString& key = keys[size_t(i)];
+            if (job.n > 0 && key != wanted) continue;
+            const auto known = cells.constFind(key);
+            if (job.n > 0 && known == cells.constEnd()) continue;
+            BoardRow row = formatRecord(kind, format, records[i], shaped.value(i),
+                                        known != cells.constEnd() ? *known : QStringList());
+            const bool read = !row.unread;
+            markDistrusted(kind, job, row);
+            if (given.value(key) > 1 && !row.unread) MarkUnreadRow(row, kind.wordColumn);
+            // A row read from a record whose number it no longer shows still goes into the row of
+            // that number: the grid shows no such order any more.
+            out.rowsOf.push_back(read ? key : QString());
+            if (!row.unread) cells.insert(key, row.cells);
+            out.rows.push_back(std::move(row));
+            if (job.n > 0) break;
         }
     }
     // The read positions would keep the reply's text alive on this thread.

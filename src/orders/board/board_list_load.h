@@ -49,6 +49,9 @@ struct BoardLoadJob {
     // Outside a whole load: the cells the grid shows (staff may have ticked some), by order.
     QHash<QString, QStringList> gridCells;
     int amountColumn = 0;  // summed into the total (0: none)
+    // Rows staff were refused a command on (their order's own reply did not show them), by
+    // order: while the list gives the same row again it reads as not readable.
+    QHash<QString, QStringList> distrusted;
     ReplyFingerprint lastSettings;
     ReplyFingerprint lastList;
 };
@@ -66,8 +69,10 @@ struct BoardLoadResult {
     std::vector<int> changed;
     qint64 total = 0;
     // Outside a whole load: the rows to write into the rows of their orders, in the
-    // reply's order.
+    // reply's order, and the order whose row each goes into (a row that shows no number may
+    // still be of one: a number given twice, a row refused a command).
     std::vector<BoardRow> rows;
+    std::vector<QString> rowsOf;
 };
 
 // The load as a lane runs it: the settings request (when the board has one), the list

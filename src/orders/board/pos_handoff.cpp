@@ -39,6 +39,7 @@ QString handoffStamp() { return WallNow().toString(QStringLiteral("yyyyMMdd-HHmm
 struct LoadedOrder {
     QString reply;
     OrderMenuField menu;
+    bool answered = false;
 };
 LoadedOrder loadOrder(PosBoard board, qint32 orderNo, const QString& head, const QString& channel) {
     const PosHandoffKind& kind = PosHandoffKindOf(board);
@@ -49,6 +50,7 @@ LoadedOrder loadOrder(PosBoard board, qint32 orderNo, const QString& head, const
     const ServerReply reply = GetWinHttp(address, body);
     WriteLogJoined(head + QStringLiteral(" ... ResponseStr:\r\n"), reply.text, channel);
     LoadedOrder loaded;
+    loaded.answered = reply.ok();
     if (reply.ok()) loaded.reply = reply.text;
     loaded.menu = ReadOrderMenuField(loaded.reply, PosOrderShape(board));
     return loaded;
@@ -101,7 +103,7 @@ QString PosHandoffFile(PosBoard board, const QString& reply, qint32 orderNo) {
 
 PosHandoffLoad LoadPosHandoff(PosBoard board, qint32 orderNo, const QString& head, const QString& channel) {
     const LoadedOrder loaded = loadOrder(board, orderNo, head, channel);
-    const PosHandoffLoad load{PosHandoffFile(board, loaded.reply, orderNo), loaded.menu.verdict};
+    const PosHandoffLoad load{PosHandoffFile(board, loaded.reply, orderNo), loaded.menu.verdict, loaded.reply, loaded.answered};
     NotePosText(load.text, load.verdict);
     return load;
 }
@@ -165,7 +167,7 @@ void ActOnPosAction(PosBoard board, qint32 orderNo, bool mayRaise) {
     if (g_PosHandoff.g_PosAction == 2 || g_PosHandoff.g_PosAfterChange) {
         // The dialog's own load cannot be had again by pressing its command a second time.
         const PosHandoffLoad load = LoadPosHandoffAfterChange(
-            board, orderNo, {g_PosHandoff.g_PosText, g_PosHandoff.g_PosVerdict}, QStringLiteral("_WinHttp"));
+            board, orderNo, {g_PosHandoff.g_PosText, g_PosHandoff.g_PosVerdict, QString(), false}, QStringLiteral("_WinHttp"));
         if (!load.whole()) {
             MsgBox(kPosChangedNotHanded, MsgIcon::Exclamation);
             return;

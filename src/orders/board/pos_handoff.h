@@ -69,6 +69,8 @@ QString PosHandoffFile(PosBoard board, const QString& reply, qint32 orderNo);
 struct PosHandoffLoad {
     QString text;
     OrderReplyVerdict verdict = OrderReplyVerdict::Cut;
+    QString reply;          // the order's reply as it came ("" for a failed request)
+    bool answered = false;  // the server answered (status 200), whatever it said
     bool whole() const { return verdict == OrderReplyVerdict::Whole; }
 };
 // Loads the order again for a hand-off and keeps it in g_PosText with its verdict; the lines

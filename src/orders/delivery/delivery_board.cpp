@@ -4,6 +4,7 @@
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
 #include "common/thousands.h"
+#include "orders/delivery/delivery_detail.h"
 
 const BoardKind& DeliveryBoardKind() {
     static const BoardKind kind = [] {
@@ -23,6 +24,11 @@ const BoardKind& DeliveryBoardKind() {
         k.wordColumn = DeliveryCol::State;
         k.amountColumn = DeliveryCol::Amount;
         k.alertColumns = {DeliveryCol::Requested, DeliveryCol::Remaining};
+        k.listWord = QStringLiteral("배달");
+        k.entryWord = QStringLiteral("주문");
+        k.own = {QStringLiteral("/Admin/deliveryorderload.php"), QStringLiteral("deliverynum"),
+                 QStringLiteral("Load_배달데이터"), QStringLiteral("_WinHttp"), &DeliveryOrderReply, QStringLiteral("num"),
+                 DeliveryCol::Phone, DeliveryCol::Ordered, {}, [](const QString& phone) { return FormatPhone(phone, false); }};
         return k;
     }();
     return kind;

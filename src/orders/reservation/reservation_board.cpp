@@ -1,6 +1,7 @@
 #include "orders/reservation/reservation_board.h"
 
 #include "common/grid_style.h"
+#include "orders/reservation/reservation_detail.h"
 
 #include <QHash>
 
@@ -30,6 +31,11 @@ const BoardKind& ReservationBoardKind() {
         k.wordColumn = ReservationCol::State;
         k.amountColumn = 0;
         k.sortColumn = ReservationCol::SortKey;
+        k.listWord = QStringLiteral("예약");
+        k.entryWord = QStringLiteral("예약");
+        k.own = {QStringLiteral("/Admin/zzimstateload.php"), QStringLiteral("zzimnum"), QStringLiteral("Load_예약데이터"),
+                 QStringLiteral("_WinHttp"), &ReservationDetailReply, QStringLiteral("num"), ReservationCol::Phone,
+                 ReservationCol::Received, &ReservationStateText, {}};
         return k;
     }();
     return kind;

@@ -3,6 +3,7 @@
 #include "common/grid_style.h"
 #include "common/tagged_reply.h"
 #include "common/thousands.h"
+#include "orders/takeout/takeout_detail.h"
 
 const BoardKind& TakeoutBoardKind() {
     static const BoardKind kind = [] {
@@ -22,6 +23,11 @@ const BoardKind& TakeoutBoardKind() {
         k.minIntervalMs = 15000;
         k.stateColumn = TakeoutCol::State;
         k.wordColumn = TakeoutCol::State;
+        k.listWord = QStringLiteral("포장");
+        k.entryWord = QStringLiteral("주문");
+        k.own = {QStringLiteral("/Admin/TOstateload.php"), QStringLiteral("TONum"), QStringLiteral("Load_포장데이터"),
+                 QStringLiteral("_WinHttp"), &TakeoutOrderReply, QStringLiteral("num"), TakeoutCol::Phone,
+                 TakeoutCol::Ordered, {}, &TakeoutPhoneCell};
         return k;
     }();
     return kind;
@@ -54,6 +60,10 @@ const std::array<BoardColumn, 20>& TakeoutColumns() {
     return columns;
 }
 
+QString TakeoutPhoneCell(const QString& phone) {
+    return phone.mid(3, 2) == QStringLiteral("--") ? phone.mid(5) : phone;
+}
+
 BoardRow FormatTakeoutRow(const QString& record, const QString& personYN, const QString& keepPersons) {
     const RecordFields field(record);
     BoardRow row;
@@ -73,9 +83,7 @@ BoardRow FormatTakeoutRow(const QString& record, const QString& personYN, const 
     const bool persons = personYN == u'Y' && where == QStringLiteral("매장식사");
     c << (persons ? PersonsText(field["personcount"]) : keepPersons);
     c << field["requestname"];
-    QString phone = field["phone"];
-    if (phone.mid(3, 2) == QStringLiteral("--")) phone = phone.mid(5);
-    c << phone;
+    c << TakeoutPhoneCell(field["phone"]);
     c << field["memo"].replace(QStringLiteral("!줄바꿈!"), QStringLiteral("\r\n"));
     c << PaymentWord(field["pay"], field["pay_customtitle"]);
     c << PaymentMemo(field["pay_custominput"], field["buyerbankt"]);

@@ -27,6 +27,10 @@ const std::array<BoardColumn, 20>& TakeoutColumns();
 // keepPersons: the persons cell a rewritten row keeps when the record shows none.
 BoardRow FormatTakeoutRow(const QString& record, const QString& personYN, const QString& keepPersons = QString());
 
+// The phone as the board shows it: a counter slip ("--" as its fourth and fifth characters)
+// without its first five characters.
+QString TakeoutPhoneCell(const QString& phone);
+
 // The person-count switch "TOPersonYN" of the settings reply; `before` when it has none.
 QString TakeoutPersonSwitch(const QString& settingsReply, const QString& before);
 

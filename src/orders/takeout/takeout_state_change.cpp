@@ -149,7 +149,9 @@ TakeoutStateChangeOutcome changeTakeoutState(int state, qint32 orderNo, const QS
 
     if (handOver) {
         PosHandoffLoad load =
-            LoadPosHandoff(PosBoard::Takeout, orderNo, QStringLiteral("상태_변경(Load_포장데이터)"), kStateChannel);
+            !changeSent && view.checked
+                ? *view.checked
+                : LoadPosHandoff(PosBoard::Takeout, orderNo, QStringLiteral("상태_변경(Load_포장데이터)"), kStateChannel);
         // Once the change went through the command is not pressed again for the order: a load
         // that was not whole is followed by one more, and only then are staff told.
         if (changeSent) load = LoadPosHandoffAfterChange(PosBoard::Takeout, orderNo, load, kStateChannel);

@@ -1,4 +1,6 @@
 #pragma once
+#include "orders/board/pos_handoff.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -39,6 +41,9 @@ struct TakeoutStateChangeView {
     std::function<void(bool on)> wait;
     // The board's state filter back to its first entry and a load of that one order.
     std::function<void(qint32 orderNo)> reload;
+    // The order's load its caller made just before (the board's check of its row): a hand-off
+    // that follows no change (paying in link mode) hands it over instead of loading again.
+    const PosHandoffLoad* checked = nullptr;
 };
 
 // What an open takeout board lends to a change started elsewhere (the poller's automatic

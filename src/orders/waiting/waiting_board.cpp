@@ -3,6 +3,7 @@
 #include "common/grid_style.h"
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
+#include "orders/waiting/waiting_entry.h"
 
 namespace {
 const QString kWaitingCommandChannel = QStringLiteral("_WinHttp");
@@ -34,6 +35,11 @@ const BoardKind& WaitingBoardKind() {
         k.keepStateColour = true;
         k.amountColumn = 0;
         k.sortColumn = 0;
+        k.listWord = QStringLiteral("웨이팅");
+        k.entryWord = QStringLiteral("웨이팅");
+        // The entry's reply carries no number of its own: the request names it.
+        k.own = {kWaitingEntryPath, QStringLiteral("WaitNum"), QStringLiteral("Load_웨이팅데이터"), QStringLiteral("_WinHttp"),
+                 &WaitingEntryReply, QString(), WaitingCol::Phone, WaitingCol::Received, &WaitingStateText, {}};
         return k;
     }();
     return kind;
@@ -122,15 +128,18 @@ WriteOutcome PostWaitingStateChange(int kind, const QString& entry) {
 }
 
 WaitingBulkResult RunWaitingStateChanges(int kind, const QStringList& entries,
-                                         const std::function<void(const QString&)>& before,
+                                         const std::function<bool(const QString&)>& before,
                                          const std::function<bool()>& after) {
     WaitingBulkResult result;
     for (const QString& entry : entries) {
-        if (before) before(entry);
-        const WriteOutcome outcome = PostWaitingStateChange(kind, entry);
-        ++result.sent;
-        if (outcome == WriteOutcome::Refused) ++result.failed;
-        if (outcome == WriteOutcome::Unknown) ++result.unknown;
+        if (!before || before(entry)) {
+            const WriteOutcome outcome = PostWaitingStateChange(kind, entry);
+            ++result.sent;
+            if (outcome == WriteOutcome::Refused) ++result.failed;
+            if (outcome == WriteOutcome::Unknown) ++result.unknown;
+        } else {
+            ++result.skipped;
+        }
         if (after && !after()) {
             result.finished = false;
             break;

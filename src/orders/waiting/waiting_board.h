@@ -58,10 +58,13 @@ struct WaitingBulkResult {
     int sent = 0;
     int failed = 0;
     int unknown = 0;
+    int skipped = 0;
     bool finished = true;  // false when `after` stopped the walk
 };
+// `before` runs before each entry's change and says whether it may go (its own load showed the
+// entry as its row did); one that may not is skipped, neither sent nor failed.
 WaitingBulkResult RunWaitingStateChanges(int kind, const QStringList& entries,
-                                         const std::function<void(const QString&)>& before,
+                                         const std::function<bool(const QString&)>& before,
                                          const std::function<bool()>& after);
 // "<n>건의 변경에 실패했습니다!"
 QString WaitingFailureMessage(int failures);

@@ -32,6 +32,7 @@
 #include "state/link_mode.h"
 #include "support/board_folder.h"
 #include "support/link_partner.h"
+#include "support/during_request.h"
 #include "support/recording_message_box.h"
 #include "support/when_ready.h"
 
@@ -182,7 +183,10 @@ protected:
         for (const Road& road : roads) {
             const bool afterChange = road.change != nullptr;
             const bool dialog = road.command == 1;
-            // A whole load follows the cut ones: it hands the whole order over once.
+            // A board's state command loads the order first and sends the change only when that
+            // load shows the row: the load the road meets is the one after the change. A whole
+            // load follows the cut ones: it hands the whole order over once.
+            const bool checked = !dialog && afterChange;
             std::vector<Load> loads{Load::Cut, Load::Lost, Load::Failed, Load::NoMenuAlways, Load::Whole};
             if (afterChange) loads.insert(loads.end(), {Load::CutTwice, Load::NoMenuOnce});
             for (const Load load : loads) {
@@ -197,7 +201,11 @@ protected:
                 server.withStore([&](FakeStore& s) { whole = reply(s, road.order); });
                 // The field closed last before the menu: the cut keeps it and drops the rest.
                 const QString beforeMenu = whole.left(whole.lastIndexOf(QStringLiteral(" menu[")));
-                arm(detailPath, load, beforeMenu.mid(beforeMenu.lastIndexOf(u']')).toStdString());
+                const std::string marker = beforeMenu.mid(beforeMenu.lastIndexOf(u']')).toStdString();
+                if (checked)
+                    DuringRequest(server, statePath, [this, detailPath, load, marker] { arm(detailPath, load, marker); });
+                else
+                    arm(detailPath, load, marker);
                 if (dialog) pressInDialog(road.button, detailPath, road.tick);
                 board->CMD_Click(road.command);
                 server.cutRepliesAfter(detailPath, 0, {});
@@ -217,7 +225,7 @@ protected:
                 if (afterChange) {
                     EXPECT_EQ(changesSent(statePath, road, sentBefore), pressed ? 1 : 0);
                 }
-                EXPECT_EQ(server.requestCount(detailPath), loadsBefore + 1 + (ownLoad ? 1 : 0));
+                EXPECT_EQ(server.requestCount(detailPath), loadsBefore + 1 + (ownLoad ? 1 : 0) + (checked ? 1 : 0));
                 const QStringList handed = files("LINK") + files("Print");
                 if (handedOver) {
                     ASSERT_EQ(handed.size(), 1);
@@ -509,7 +517,8 @@ TEST_F(PosHandoffRoads, AnOrderIsNeverHandedOverFromRepliesWithoutItsMenu) {
     const WitnessedRoad roads[] = {
         {"전표출력", 11, nullptr, kPosLoadFailed, 1},
         {"계산 완료 (상세)", 1, "cmd계산완료", kPosLoadFailed, 1},
-        {"포장픽업", 7, nullptr, kPosChangedNotHanded, 2},
+        // The order's own load shows no menu: the pickup is not sent at all.
+        {"포장픽업", 7, nullptr, kPosLoadFailed, 1},
     };
     for (const WitnessedRoad& road : roads) {
         SCOPED_TRACE(road.name);

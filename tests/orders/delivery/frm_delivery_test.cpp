@@ -485,7 +485,17 @@ TEST_F(DeliveryBoardTest, DetailSequenceAndItsHandOffsInLinkMode) {
 
 TEST_F(DeliveryBoardTest, PrintCommandsGoToThePosProgramInLinkModeAndToTheSpoolOtherwise) {
     linkMode();
-    server.withStore([](FakeStore& s) { SlipsFake(s).delivery["2003"] = kSampleDeliveryOrder; });
+    // The order's reply as its row shows it: the print's load is also the check of the row.
+    server.withStore([](FakeStore& s) {
+        SlipsFake(s).delivery["2003"] = std::string(kSampleDeliveryOrder) + "YN[수락]YN ";
+        for (DeliveryFakeOrder& o : DeliveryFake(s).orders)
+            if (o.num == 2003) {
+                o.state = "수락";
+                o.fields["phone"] = "0212345678";
+                o.fields["regdates"] = "2026-12-13";
+                o.fields["regdates3"] = "18:30";
+            }
+    });
     selectOrder(2003);
     TestClock clock(QDateTime(QDate(2026, 12, 13), QTime(18, 40, 0)));
     clock.setAdvanceOnDelay(true);
@@ -508,19 +518,31 @@ TEST_F(DeliveryBoardTest, PrintCommandsGoToThePosProgramInLinkModeAndToTheSpoolO
     EXPECT_TRUE(trace.contains(QStringLiteral("eCmd전표출력() ... ") + server.baseUrl() +
                                QStringLiteral("/Admin/deliveryorderload.php?ID=sample&PassWord=***&deliverynum=2003")));
     EXPECT_TRUE(trace.contains(QStringLiteral("eCmd출고증출력() ... ResponseStr:\r\n")));
-    // An order the server does not answer for is not handed over: staff are told.
-    server.withStore([](FakeStore& s) { SlipsFake(s).delivery["2004"] = std::string(); });
+    // An order whose load is lost is not handed over: staff are told, and may try again.
     clock.advanceMs(1000);
     selectOrder(2004);
     WriteLinkCommand(1, 0);
+    server.loseReplies("/Admin/deliveryorderload.php", 1);
     board->CMD_Click(3);
     EXPECT_EQ(files("Print"), (QStringList{"20261213-184000.Z1", "20261213-184000.Z4"}));
     EXPECT_EQ(PartnerReads(1), QStringLiteral("0 blank"));
     EXPECT_EQ(boxes.box.texts(), QStringList{QStringLiteral("불러오기 실패, 잠시후 다시 이용해주세요.")});
+    // An answer without any order: the server knows no order of that number, and its row is
+    // read no more.
+    boxes.box.reset();
+    server.withStore([](FakeStore& s) { SlipsFake(s).delivery["2004"] = std::string(); });
+    board->CMD_Click(3);
+    EXPECT_EQ(files("Print"), (QStringList{"20261213-184000.Z1", "20261213-184000.Z4"}));
+    EXPECT_EQ(PartnerReads(1), QStringLiteral("0 blank"));
+    EXPECT_EQ(boxes.box.texts(),
+              QStringList{QStringLiteral("배달 2004번 주문을 불러오지 못해 명령을 보내지 않았습니다. 주문 목록을 확인해주세요.")});
+    EXPECT_EQ(rowOf(2004), 0);
 
-    // Outside link mode: one job per command, delivery kind, no extra field.
+    // Outside link mode: one job per command, delivery kind, no extra field; the row refused
+    // gets none.
     g_Shell.g_LinkTavok = false;
-    selectOrder(2004);
+    board->CMD_Click(3);
+    selectOrder(2003);
     board->CMD_Click(3);
     board->CMD_Click(4);
     QStringList jobs;
@@ -528,7 +550,7 @@ TEST_F(DeliveryBoardTest, PrintCommandsGoToThePosProgramInLinkModeAndToTheSpoolO
         const SpoolJob job = ParseSpoolJobName(name);
         jobs << QStringLiteral("%1/%2/%3/%4").arg(job.slipKind).arg(job.orderKind).arg(job.orderNo, job.extra);
     }
-    EXPECT_EQ(jobs, (QStringList{"0/1/2004/", "1/1/2004/"}));
+    EXPECT_EQ(jobs, (QStringList{"0/1/2003/", "1/1/2003/"}));
 }
 
 TEST_F(DeliveryBoardTest, CommandsWithoutRowsAndTheEntryRestartTheTimer) {

@@ -189,17 +189,22 @@ TEST_F(ReservationBoardTest, TheTilesShowTheHeadsCountsWhereverItStands) {
     EXPECT_EQ(server.reorderedReplies(kListPath), 2);
 }
 
-TEST_F(ReservationBoardTest, ReplyInDescendingOrderGivesAscendingRowsAndATwiceListedOneOnce) {
-    server.withStore([](FakeStore& s) {
+TEST_F(ReservationBoardTest, ReplyInDescendingOrderGivesAscendingRowsAndATwiceListedOneInNeither) {
+    int twice = 0;
+    server.withStore([&](FakeStore& s) {
         ReservationFakeState& r = ReservationFake(s);
         std::reverse(r.reservations.begin(), r.reservations.end());
         ReservationFakeRecord again = r.reservations.back();
+        twice = again.num;
         r.reservations.push_back(again);
     });
     open()->forceLoad(0);
     const QStringList keys = column(ReservationCol::SortKey);
-    EXPECT_EQ(keys.size(), 7);
+    EXPECT_EQ(keys.size(), 8);
     EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+    // Neither record of the number given twice is read.
+    EXPECT_EQ(board->SPR->findRow(1, QString::number(twice)), 0);
+    EXPECT_EQ(column(ReservationCol::State).count(kUnreadText), 2);
 }
 
 TEST_F(ReservationBoardTest, TilesAndFilterEntriesSendTheirSelectAndFrameTheirTile) {

@@ -156,7 +156,8 @@ TEST_F(TakeoutCommands, EachStateCommandSendsItsBodyAndTheListShowsTheNewState) 
         EXPECT_EQ(board->m_OrderNo, c.order);
         EXPECT_TRUE(board->CMD[c.command]->isEnabled() ==
                     TakeoutCommandsFor(QString::fromUtf8(c.after))[static_cast<size_t>(c.command - 3)]);
-        EXPECT_EQ(server.requestCount(kDetailPath), 0);  // nothing is handed over outside link mode
+        // The order is loaded once to check its row; nothing is handed over outside link mode.
+        EXPECT_EQ(server.requestCount(kDetailPath), 1);
     }
     EXPECT_TRUE(boxes.box.shown.isEmpty());
     EXPECT_TRUE(server.violations().empty());
@@ -224,16 +225,15 @@ TEST_F(TakeoutCommands, ARefusedChangeShowsItsWordAndNothingFollows) {
         });
         setState(1001, "접수");
         selectOrder(1001);
-        if (!*c.reply) server.setForcedStatus(500);
         boxes.box.reset();
         server.clearRequests();
+        if (!*c.reply) server.loseReplies(kStatePath, 1, 500);
         board->CMD_Click(c.command);
-        server.setForcedStatus(0);
         ASSERT_EQ(boxes.box.shown.size(), 1);
         EXPECT_EQ(boxes.box.shown[0].text, QString::fromUtf8(c.box));
         EXPECT_EQ(boxes.box.shown[0].icon, c.icon);
         EXPECT_EQ(server.requestCount(kStatePath), 1);
-        EXPECT_EQ(server.requestCount(kDetailPath), 0);
+        EXPECT_EQ(server.requestCount(kDetailPath), 1);  // the check of the row only
     }
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("LINK/Z3.ZZ"))));
     EXPECT_TRUE(raiser.seen.isEmpty());
@@ -377,7 +377,17 @@ TEST_F(TakeoutCommands, LinkModePrintsLeaveTimedFilesAndTheirCommands) {
     UnloadForm<frm포장>();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     board = Form<frm포장>();
-    server.withStore([](FakeStore& s) { SlipsFake(s).takeout["1001"] = kSampleTakeoutOrder; });
+    // The order's reply as its row shows it: the print's load is also the check of the row.
+    server.withStore([](FakeStore& s) {
+        SlipsFake(s).takeout["1001"] = std::string(kSampleTakeoutOrder) + "YN[대기]YN ";
+        for (TakeoutFakeOrder& o : TakeoutFake(s).orders)
+            if (o.num == 1001) {
+                o.state = "대기";
+                o.fields["phone"] = "01012345678";
+                o.fields["regdates"] = "2026-12-13";
+                o.fields["regdates3"] = "10:15";
+            }
+    });
     selectOrder(1001);
     TestClock clock(QDateTime(QDate(2026, 12, 13), QTime(10, 20, 30, 250)));
     clock.setAdvanceOnDelay(true);
@@ -417,7 +427,9 @@ TEST_F(TakeoutCommands, OutsideLinkModeAPrintCommandQueuesOneJob) {
     jobs = files("prn_job");
     ASSERT_EQ(jobs.size(), 2);
     EXPECT_EQ(jobs.filter(QStringLiteral("_0_0_1002_웹주문")).size(), 1);
-    EXPECT_TRUE(server.requests().empty());
+    // Each command loaded the order once, to check its row; the spool loads it again to print.
+    EXPECT_EQ(server.requestCount(kDetailPath), 2);
+    EXPECT_EQ(server.requests().size(), size_t(2));
     EXPECT_TRUE(files("Print").isEmpty());
     EXPECT_EQ(board->m_OrderToName, QStringLiteral("웹주문"));
     EXPECT_EQ(board->CMD[12]->text(), QStringLiteral("계산서"));

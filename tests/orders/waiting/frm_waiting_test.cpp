@@ -229,7 +229,7 @@ TEST_F(WaitingBoardTest, RowsStandInReplyOrderWithTheirTextsAndABlueState) {
     EXPECT_EQ(board->m_PersonType, 2);
     EXPECT_EQ(column(WaitingCol::Together), QStringList(8, QString()));
     EXPECT_EQ(column(WaitingCol::Persons), QStringList(8, QString()));
-    // The same entry listed twice gives one row, written with the later record.
+    // The same entry listed twice is read in neither record: a customer's text may have made one.
     server.withStore([](FakeStore& s) {
         WaitingFakeState& w = WaitingFake(s);
         WaitingFakeEntry again = w.entries[0];
@@ -237,8 +237,10 @@ TEST_F(WaitingBoardTest, RowsStandInReplyOrderWithTheirTextsAndABlueState) {
         w.entries.push_back(again);
     });
     board->forceLoad(0);
-    EXPECT_EQ(board->SPR->maxRows(), 8);
-    EXPECT_EQ(board->SPR->text(WaitingCol::Phone, rowOf(501)), QStringLiteral("010-0000-0000"));
+    EXPECT_EQ(board->SPR->maxRows(), 9);
+    EXPECT_EQ(rowOf(501), 0);
+    EXPECT_EQ(column(WaitingCol::State).count(kUnreadText), 2);
+    EXPECT_EQ(column(WaitingCol::Phone).count(QStringLiteral("010-0000-0000")), 0);
 }
 
 TEST_F(WaitingBoardTest, OneEntryAndInPlaceReloadsKeepRowsAndTicks) {

@@ -410,26 +410,85 @@ qint32 OrderBoardForm::runDetailSequence(int row, const DetailOpening& how) {
     return orderNo;
 }
 
-void OrderBoardForm::printOrder(PosBoard board, qint32 orderNo, bool slip, const QString& extra, const QString& channel) {
+void OrderBoardForm::printOrder(PosBoard board, const OwnOrderPointer& row, bool slip, const QString& extra,
+                                const QString& channel) {
     if (!g_Shell.g_LinkTavok) {
-        PRN_출력표시(slip ? 0 : 1, board == PosBoard::Delivery ? 1 : 0, QString::number(orderNo), extra);
+        // The spool loads the order again when it prints; the job is queued only for an order
+        // whose own reply showed the row.
+        if (ownOrderAgrees(row))
+            PRN_출력표시(slip ? 0 : 1, board == PosBoard::Delivery ? 1 : 0, QString::number(row.orderNo), extra);
         return;
     }
-    printThroughPos(board, orderNo, slip, channel);
+    printThroughPos(board, row, slip, channel);
 }
 
-void OrderBoardForm::printThroughPos(PosBoard board, qint32 orderNo, bool slip, const QString& channel) {
+void OrderBoardForm::printThroughPos(PosBoard board, const OwnOrderPointer& row, bool slip, const QString& channel) {
     QPointer<OrderBoardForm> self(this);
     showWait(true);
-    const PosHandoffLoad load =
-        LoadPosHandoff(board, orderNo, slip ? QStringLiteral("eCmd전표출력()") : QStringLiteral("eCmd출고증출력()"), channel);
-    if (self) showWait(false);
-    if (!load.whole()) {
-        // Nothing of an order that did not come whole reaches the POS program; the button works again.
-        MsgBox(kPosLoadFailed, MsgIcon::Exclamation);
-        return;
-    }
+    // The hand-off's load is the order's own: it serves as the check as well.
+    const PosHandoffLoad load = LoadPosHandoff(board, row.orderNo,
+                                               slip ? QStringLiteral("eCmd전표출력()") : QStringLiteral("eCmd출고증출력()"), channel);
+    if (!self || WindowUnloaded(this)) return;
+    showWait(false);
+    // Nothing of an order that did not come whole, or not as its row showed it, reaches the POS
+    // program.
+    if (!ownReplyAgrees(row, load.reply, load.answered, load.whole())) return;
     WritePosHandoff(board, slip ? PosTarget::Slip : PosTarget::Release, load.text, false);
+}
+
+OwnOrderPointer OrderBoardForm::rowPointer(int row) const { return OwnOrderPointerOf(m_kind, rowCells(row)); }
+
+bool OrderBoardForm::ownOrderAgrees(const OwnOrderPointer& row) {
+    QPointer<OrderBoardForm> self(this);
+    showWait(true);
+    const OwnOrderLoad load = LoadOwnOrder(m_kind, row);
+    if (!self || WindowUnloaded(this)) return false;
+    showWait(false);
+    return ownReplyAgrees(row, load.reply, load.answered, load.whole);
+}
+
+bool OrderBoardForm::ownReplyAgrees(const OwnOrderPointer& row, const QString& reply, bool answered, bool whole) {
+    switch (JudgeOwnLoad(m_kind, row, reply, answered, whole)) {
+    case OwnOrderDoubt::Agrees: return true;
+    case OwnOrderDoubt::Refused: refuseOwnOrder(row); break;
+    case OwnOrderDoubt::LoadFailed: MsgBox(kPosLoadFailed, MsgIcon::Exclamation); break;
+    }
+    return false;
+}
+
+void OrderBoardForm::refuseOwnOrder(const OwnOrderPointer& row) {
+    const QString key = row.cells.value(0);
+    WriteLog(m_kind.formName + QStringLiteral(" ... 주문 ") + QString::number(row.orderNo) +
+             QStringLiteral(": 주문을 불러온 내용이 목록과 달라 명령을 보내지 않음"));
+    if (!key.isEmpty()) {
+        m_distrusted.insert(key, row.cells);
+        // The row shows it at once, wherever a load moved it meanwhile; the next whole load keeps it.
+        if (const int r = SPR->findRow(1, key); r > 0 && SameDistrustedRow(m_kind, rowCells(r), row.cells)) {
+            BoardRow unread;
+            unread.cells = row.cells;
+            MarkUnreadRow(unread, m_kind.wordColumn);
+            writeRow(r, unread, false);
+            if (r == SPR->activeRow()) {
+                SPR->setActiveRow(0);
+                SPR->clearSelection();
+            }
+            tellUnreadRecords();
+        }
+    }
+    MsgBox(OwnOrderRefusedText(m_kind, row.orderNo), MsgIcon::Exclamation);
+}
+
+void OrderBoardForm::tellUnreadRecords() {
+    int unread = 0;
+    for (int r = 1; r <= SPR->maxRows(); ++r)
+        if (SPR->text(1, r).isEmpty()) ++unread;
+    if (unread == m_toldUnread) return;
+    m_toldUnread = unread;
+    const QString key = UnreadRecordsNoticeKey(m_kind);
+    if (unread == 0)
+        ClearNotice(key);
+    else
+        ShowNotice(UnreadRecordsText(m_kind, unread), key, NoticeEnd::WhenDismissed);
 }
 
 void OrderBoardForm::showWait(bool on) {
@@ -513,6 +572,7 @@ void OrderBoardForm::startLoad(int n, LoadStart how, BoardLoadGate::Done done) {
     else if (const int r = n > 0 ? SPR->findRow(1, QString::number(n)) : 0)
         job.gridCells.insert(SPR->text(1, r), rowCells(r));
     job.amountColumn = amountColumn();
+    job.distrusted = m_distrusted;
     job.lastSettings = g_BoardReplies.g_LastStateReply[index];
     job.lastList = g_BoardReplies.g_LastListReply[index];
     const BoardKind* kind = &m_kind;
@@ -602,13 +662,15 @@ void OrderBoardForm::writeSomeRows(int n, const BoardLoadResult& result) {
     QHash<QString, int> rowOf;
     if (n < 0)
         for (int r = SPR->maxRows(); r >= 1; --r) rowOf.insert(SPR->text(1, r), r);
-    for (const BoardRow& row : result.rows) {
-        int r = n < 0 ? rowOf.value(row.key(), 0) : SPR->findRow(1, row.key());
+    for (size_t i = 0; i < result.rows.size(); ++i) {
+        const BoardRow& row = result.rows[i];
+        const QString key = result.rowsOf.size() > i && !result.rowsOf[i].isEmpty() ? result.rowsOf[i] : row.key();
+        int r = n < 0 ? rowOf.value(key, 0) : SPR->findRow(1, key);
         if (r == 0) {
             if (n > 0) continue;
             r = SPR->maxRows() + 1;
             SPR->setMaxRows(r);
-            rowOf.insert(row.key(), r);
+            rowOf.insert(key, r);
             if (next) next->rows.push_back(ShownBoardRow{unknown, row});
         } else if (next) {
             next->rows[static_cast<size_t>(r - 1)] = ShownBoardRow{unknown, row};
@@ -678,6 +740,7 @@ void OrderBoardForm::closing(int n) {
     if (n == 0 && m_kind.stateColumn > 0)
         for (int r = 1; r <= SPR->maxRows(); ++r) SPR->setCellColours(m_kind.stateColumn, r, QColor(), kStateColumnColour);
     if (!picWait->isHidden()) picWait->hide();
+    tellUnreadRecords();
     버튼_활성화();
 }
 

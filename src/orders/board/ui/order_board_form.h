@@ -4,6 +4,7 @@
 #include "orders/board/board_list_load.h"
 #include "orders/board/board_load_gate.h"
 #include "orders/board/board_rows.h"
+#include "orders/board/own_order.h"
 #include "orders/board/pos_handoff.h"
 #include "orders/board/service_switch.h"
 
@@ -145,6 +146,18 @@ public:
     // The row of the order a command acts on. With none selected (the order left the list)
     // every board says so, "선택된 주문이 없습니다.", and gives 0: the command sends nothing.
     int selectedOrderRow();
+    // What a row shows of its order, as a command from it rests on it.
+    OwnOrderPointer rowPointer(int row) const;
+    // A command from a row goes only when the order loaded by itself (under the wait picture,
+    // inside the command's request) is whole and shows what the row showed. Otherwise nothing
+    // is sent. A whole reply that shows another order, or an answer without any order, makes the
+    // row read as not readable while the list gives it unchanged, and staff are told once with the
+    // board and the number; a load that failed or broke off says "불러오기 실패, 잠시후 다시
+    // 이용해주세요." and the row stays (JudgeOwnLoad).
+    // False then, and when the board went meanwhile.
+    bool ownOrderAgrees(const OwnOrderPointer& row);
+    // The same when the load was made already (the link-mode print's load serves as the check).
+    bool ownReplyAgrees(const OwnOrderPointer& row, const QString& reply, bool answered, bool whole);
     // Lays out the grid: columns 1..n of `columns` (entry 0 is the row-number column) with
     // their headings, widths and kinds, locked; the hidden ones hidden; rows 35 and the
     // heading 20 pixels high; cell text in `cellPoints`, headings in 9 pt; the colour scheme.
@@ -219,11 +232,11 @@ protected:
     // the order sheet, 1 the bill); in link mode the order's detail is loaded again under the
     // wait picture (trace lines on `channel`) and handed to the POS program as its slip or
     // release sheet.
-    void printOrder(PosBoard board, qint32 orderNo, bool slip, const QString& extra, const QString& channel);
+    void printOrder(PosBoard board, const OwnOrderPointer& row, bool slip, const QString& extra, const QString& channel);
     // The link-mode print: the order loaded again under the wait picture and handed over as its
     // slip or release sheet, only when it came whole; otherwise staff are told and nothing is
     // written or sent.
-    void printThroughPos(PosBoard board, qint32 orderNo, bool slip, const QString& channel);
+    void printThroughPos(PosBoard board, const OwnOrderPointer& row, bool slip, const QString& channel);
     // The next whole load formats every record again (what the formatter reads beside the
     // record, such as the day, has changed).
     void forgetFormattedRows() { m_reformat = true; }
@@ -268,6 +281,11 @@ private:
     int keepSorted(int row);
     // Waits with window events running until no load runs or is queued, or the board went.
     void waitForLoads();
+    // A command refused on a row: it reads as not readable, and staff are told.
+    void refuseOwnOrder(const OwnOrderPointer& row);
+    // The rows that show no order (records that could not be read), counted in a notice that
+    // stays until staff clicked it away; told again only when the count changes.
+    void tellUnreadRecords();
 
     const BoardKind& m_kind;
     BoardLoadGate m_gate;
@@ -289,5 +307,8 @@ private:
     std::vector<QEventLoop*> m_waits;
     // The board's dialog while it is open.
     QPointer<QDialog> m_dialog;
+    // Rows refused a command, by order (OwnOrderPointer::cells).
+    QHash<QString, QStringList> m_distrusted;
+    int m_toldUnread = 0;
 };
 

@@ -254,8 +254,9 @@ void frm배달::openEntry() {
 void frm배달::printCommand(int index) {
     const int row = selectedOrderRow();
     if (!row) return;
-    m_SelectedNum = static_cast<qint32>(ToNumber(SPR->text(DeliveryCol::Num, row)));
-    printOrder(PosBoard::Delivery, m_SelectedNum, index == 3, QString(), QStringLiteral("_WinHttp"));
+    const OwnOrderPointer pointer = rowPointer(row);
+    m_SelectedNum = pointer.orderNo;
+    printOrder(PosBoard::Delivery, pointer, index == 3, QString(), QStringLiteral("_WinHttp"));
 }
 
 void frm배달::showServiceSwitch() { ShowServiceSwitch(cmdOnOff, m_DeliveryYN); }

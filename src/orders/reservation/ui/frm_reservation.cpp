@@ -225,8 +225,9 @@ void frm예약::openEntry() {
 void frm예약::printCommand(int index) {
     const int row = selectedOrderRow();
     if (!row) return;
-    m_ZzimNo = static_cast<qint32>(ToNumber(SPR->text(ReservationCol::Num, row)));
-    printThroughPos(PosBoard::Reservation, m_ZzimNo, index == 3, QStringLiteral("_WinHttp"));
+    const OwnOrderPointer pointer = rowPointer(row);
+    m_ZzimNo = pointer.orderNo;
+    printThroughPos(PosBoard::Reservation, pointer, index == 3, QStringLiteral("_WinHttp"));
 }
 
 void frm예약::showServiceSwitch() { ShowServiceSwitch(cmdOnOff, m_ServiceOn); }

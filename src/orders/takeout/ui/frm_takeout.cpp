@@ -33,6 +33,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 QStringList takeoutCommandCaptions() {
     return {QStringLiteral("적 용"),    QStringLiteral("수 정"),    QStringLiteral("수기등록"),
@@ -209,10 +211,28 @@ void frm포장::stateCommand(int index) {
     const int row = selectedOrderRow();
     if (!row) return;
     QPointer<frm포장> self(this);
-    Timer_Refresh->stop();
-    m_OrderNo = static_cast<qint32>(ToNumber(SPR->text(TakeoutCol::Num, row)));
-    const TakeoutStateChangeOutcome out =
-        ::상태_변경(index - 3, m_OrderNo, SPR->text(TakeoutCol::Payment, row), ChangeStarter::Staff, stateChangeView());
+    const OwnOrderPointer pointer = rowPointer(row);
+    const QString payment = SPR->text(TakeoutCol::Payment, row);
+    const BoardRefreshPause pause(Timer_Refresh);
+    TakeoutStateChangeView view = stateChangeView();
+    std::optional<PosHandoffLoad> checked;
+    if (index - 3 == 3 && g_Shell.g_LinkTavok && !g_Link.g_OdbcCustomer) {
+        // Paying goes straight to the POS program: the order's load that checks the row is the
+        // one handed over.
+        showWait(true);
+        checked = LoadPosHandoff(PosBoard::Takeout, pointer.orderNo, QStringLiteral("상태_변경(Load_포장데이터)"),
+                                 QStringLiteral("_WinHttp"));
+        if (!self || WindowUnloaded(this)) return;
+        if (!ownReplyAgrees(pointer, checked->reply, checked->answered, checked->whole())) {
+            showWait(false);
+            return;
+        }
+        view.checked = &*checked;
+    } else if (!ownOrderAgrees(pointer)) {
+        return;
+    }
+    m_OrderNo = pointer.orderNo;
+    const TakeoutStateChangeOutcome out = ::상태_변경(index - 3, m_OrderNo, payment, ChangeStarter::Staff, view);
     if (!self) return;
     Timer_Refresh->start();
     const qint32 changed = m_OrderNo;
@@ -229,9 +249,10 @@ void frm포장::stateCommand(int index) {
 void frm포장::printCommand(int index) {
     const int row = selectedOrderRow();
     if (!row) return;
-    m_OrderNo = static_cast<qint32>(ToNumber(SPR->text(TakeoutCol::Num, row)));
+    const OwnOrderPointer pointer = rowPointer(row);
+    m_OrderNo = pointer.orderNo;
     m_OrderToName = SPR->text(TakeoutCol::Form, row);
-    printOrder(PosBoard::Takeout, m_OrderNo, index == 11, m_OrderToName, QStringLiteral("_WinHttp_2"));
+    printOrder(PosBoard::Takeout, pointer, index == 11, m_OrderToName, QStringLiteral("_WinHttp_2"));
 }
 
 void frm포장::showServiceSwitch() { ShowServiceSwitch(cmdOnOff, m_ServiceOn); }

@@ -19,6 +19,7 @@
 #include "settings/waiting_settings.h"
 
 #include <QCheckBox>
+#include <QHash>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -246,20 +247,26 @@ QStringList frm웨이팅::tickedEntries() const {
 void frm웨이팅::상태_변경(int kind) {
     // The ticked entries are taken first: a reload during the walk (rows written over, added)
     // cannot make an entry be sent twice or skipped.
+    // So is what each row showed: each change goes only when the entry's own load shows it.
     const QStringList entries = tickedEntries();
     if (entries.isEmpty()) {
         MsgBox(QStringLiteral("선택된 주문이 없습니다."));
         return;
     }
+    QHash<QString, OwnOrderPointer> pointers;
+    for (const QString& entry : entries)
+        if (const int r = SPR->findRow(WaitingCol::Num, entry)) pointers.insert(entry, rowPointer(r));
     QPointer<frm웨이팅> self(this);
     const bool timerWasOn = Timer_Refresh->isActive();
     Timer_Refresh->stop();
     m_walking = true;
     const WaitingBulkResult result = RunWaitingStateChanges(
         kind, entries,
-        [this](const QString& entry) {
+        [this, self, &pointers](const QString& entry) {
             if (const int r = SPR->findRow(WaitingCol::Num, entry)) SPR->setChecked(WaitingCol::Tick, r, false);
+            if (!ownOrderAgrees(pointers.value(entry)) || !self) return false;
             showWait(true);
+            return true;
         },
         [self] {
             if (!self) return false;

@@ -1,0 +1,62 @@
+#pragma once
+#include "orders/board/board_kind.h"
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+// A number read from a board's list is only a pointer: a customer's text can make a record in
+// another order's number. Before a command goes from a row, the board loads that order by itself
+// (its detail reply, the one reply no other customer's text reaches) and the command goes only
+// when that reply is whole and shows what the row showed: the same number, state, phone and time.
+// No window here.
+
+// What a row showed of its order, taken when staff gave the command.
+struct OwnOrderPointer {
+    qint32 orderNo = 0;
+    QString state;
+    QString phone;
+    QString time;
+    QStringList cells;  // the whole row, to know it again in a later list
+};
+OwnOrderPointer OwnOrderPointerOf(const BoardKind& kind, const QStringList& cells);
+
+// Whether two texts show the same moment: the same month and day and the same hour and minute,
+// wherever they stand and however the years and seconds are written ("12-13(일) 10:15" and
+// "2026-12-13 10:15:00"). A text without a day or a time matches only one without it too.
+bool SameShownMoment(const QString& a, const QString& b);
+
+// Whether the reply is the order the row pointed at: its own number (where the reply names one;
+// it was asked for by the number), and the state, phone and time as the board's row would show
+// them. Wholeness apart.
+bool OwnReplyShowsRow(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply);
+// Whole by the kind's one check and showing the row.
+bool OwnReplyAgrees(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply);
+
+// The order loaded by itself (one request, traced on the road's channel) and the verdict.
+struct OwnOrderLoad {
+    QString reply;          // "" when the request failed
+    bool answered = false;  // the server answered (status 200), whatever it said
+    bool whole = false;     // by the kind's one check
+    bool agrees = false;    // whole, and showing the row
+};
+OwnOrderLoad LoadOwnOrder(const BoardKind& kind, const OwnOrderPointer& row);
+
+// What a load that did not agree says of the row. A whole reply that shows something else, and an
+// answer that holds no order at all (no state of its own: the server knows no such order), are
+// the server's word against the list's: the row is refused. A load that failed or broke off after
+// the order's state says nothing of the row: staff may try again.
+enum class OwnOrderDoubt { Agrees, Refused, LoadFailed };
+OwnOrderDoubt JudgeOwnLoad(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply, bool answered,
+                           bool whole);
+
+// "포장 1999번 주문을 불러오지 못해 명령을 보내지 않았습니다. 주문 목록을 확인해주세요."
+QString OwnOrderRefusedText(const BoardKind& kind, qint32 orderNo);
+// "예약 목록에서 읽지 못한 예약이 2건 있습니다. 목록을 확인해주세요."
+QString UnreadRecordsText(const BoardKind& kind, int count);
+// The key of a board's notice of its unread records.
+QString UnreadRecordsNoticeKey(const BoardKind& kind);
+
+// Whether a list row is the one staff were refused a command on: the same cells, the columns
+// staff change themselves (ticks) aside.
+bool SameDistrustedRow(const BoardKind& kind, const QStringList& shown, const QStringList& refused);

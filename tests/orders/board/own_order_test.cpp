@@ -1,0 +1,169 @@
+#include "orders/board/own_order.h"
+#include "orders/delivery/delivery_board.h"
+#include "orders/reservation/reservation_board.h"
+#include "orders/takeout/takeout_board.h"
+#include "orders/takeout/takeout_detail.h"
+#include "orders/waiting/waiting_board.h"
+#include "support/qstring_printer.h"
+
+#include <gtest/gtest.h>
+
+namespace own_order_test {
+
+const QString kMenu = QStringLiteral(
+    "menu[<menuliner>\r\n<mnuname>김치찌개</mnuname>\r\n<mnucount>1</mnucount>\r\n<mnuprice>9000</mnuprice>\r\n"
+    "</menuliner>\r\n]menu");
+
+// A takeout row as the board shows order 1003 (waiting, phone 010-1111-2222, ordered 12-13 10:15).
+QStringList takeoutRow(const QString& num = QStringLiteral("1003"), const QString& state = QStringLiteral("대기")) {
+    QStringList cells(TakeoutCol::Count);
+    cells[TakeoutCol::Num - 1] = num;
+    cells[TakeoutCol::Ordered - 1] = QStringLiteral("2026-12-13(일) 10:15");
+    cells[TakeoutCol::Phone - 1] = QStringLiteral("010-1111-2222");
+    cells[TakeoutCol::State - 1] = state;
+    return cells;
+}
+
+QString takeoutReply(const QString& num, const QString& state, const QString& phone, const QString& regdate,
+                     const QString& tail = QString()) {
+    return QStringLiteral("성공 num[") + num + QStringLiteral("]num requestname[홍길동]requestname regdate[") + regdate +
+           QStringLiteral("]regdate YN[") + state + QStringLiteral("]YN daytimes[2026-12-13 10:45:00]daytimes phone[") +
+           phone + QStringLiteral("]phone pay[1]pay memo[]memo ") + tail + kMenu + u' ';
+}
+
+// A command goes only on a whole reply of the order that shows what its row showed.
+TEST(OwnOrder, TheOrdersOwnReplyMustShowTheRow) {
+    const BoardKind& kind = TakeoutBoardKind();
+    const QString phone = QStringLiteral("010-1111-2222");
+    const QString at = QStringLiteral("2026-12-13 10:15:00");
+    const struct {
+        const char* name;
+        QString reply;
+        bool agrees;
+    } cases[] = {
+        {"the same order", takeoutReply("1003", "대기", phone, at), true},
+        {"its fields in another order", QStringLiteral("성공 ") + kMenu + QStringLiteral(" phone[") + phone +
+                                            QStringLiteral("]phone YN[대기]YN regdate[") + at +
+                                            QStringLiteral("]regdate num[1003]num requestname[a]requestname pay[1]pay "
+                                                           "daytimes[x]daytimes memo[]memo"),
+         true},
+        {"another number", takeoutReply("1004", "대기", phone, at), false},
+        {"no number of its own (it was asked for by the number)",
+         takeoutReply("1003", "대기", phone, at).replace(QStringLiteral("num[1003]num "), QString()), true},
+        {"refused already", takeoutReply("1003", "거절", phone, at), false},
+        {"finished", takeoutReply("1003", "완료", phone, at), false},
+        {"another phone", takeoutReply("1003", "대기", "010-1111-2223", at), false},
+        {"another day", takeoutReply("1003", "대기", phone, "2026-12-05 10:15:00"), false},
+        {"another minute", takeoutReply("1003", "대기", phone, "2026-12-13 10:16:00"), false},
+        {"no such order", QString(), false},
+        {"a failure text", QStringLiteral("실패"), false},
+        {"cut in its menu", takeoutReply("1003", "대기", phone, at).left(takeoutReply("1003", "대기", phone, at).size() - 12),
+         false},
+        {"a field given twice", takeoutReply("1003", "대기", phone, at, QStringLiteral("YN[대기]YN ")), false},
+        {"a closing marker among the words", takeoutReply("1003", "대기", phone, at, QStringLiteral("x]memo ")), false},
+    };
+    const OwnOrderPointer row = OwnOrderPointerOf(kind, takeoutRow());
+    EXPECT_EQ(row.orderNo, 1003);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(OwnReplyAgrees(kind, row, c.reply), c.agrees);
+    }
+    // A row without its number points nowhere, whatever the reply says.
+    EXPECT_FALSE(OwnReplyAgrees(kind, OwnOrderPointerOf(kind, takeoutRow(QString())), takeoutReply("0", "대기", phone, at)));
+    EXPECT_FALSE(OwnReplyAgrees(kind, OwnOrderPointerOf(kind, takeoutRow(QStringLiteral("１００３"))),
+                                takeoutReply("1003", "대기", phone, at)));
+}
+
+// A load that does not agree is the server's word against the row (refused: the row is not read
+// any more), unless it failed or broke off after the order's state (staff may try again).
+TEST(OwnOrder, ALoadThatDoesNotAgreeRefusesTheRowOrSaysItFailed) {
+    const BoardKind& kind = TakeoutBoardKind();
+    const OwnOrderPointer row = OwnOrderPointerOf(kind, takeoutRow());
+    const QString whole = takeoutReply("1003", "대기", "010-1111-2222", "2026-12-13 10:15:00");
+    const struct {
+        const char* name;
+        QString reply;
+        bool answered;
+        OwnOrderDoubt doubt;
+    } cases[] = {
+        {"whole and the same", whole, true, OwnOrderDoubt::Agrees},
+        {"whole, refused already", takeoutReply("1003", "거절", "010-1111-2222", "2026-12-13 10:15:00"), true,
+         OwnOrderDoubt::Refused},
+        {"an empty answer", QString(), true, OwnOrderDoubt::Refused},
+        {"no such order", QStringLiteral("실패 예약 없음"), true, OwnOrderDoubt::Refused},
+        {"shaped before its state", QStringLiteral("성공 memo[a]memo x]memo YN[대기]YN"), true, OwnOrderDoubt::Refused},
+        {"no answer", QString(), false, OwnOrderDoubt::LoadFailed},
+        {"cut after its state", whole.left(whole.indexOf(QStringLiteral("<mnuname>"))), true, OwnOrderDoubt::LoadFailed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool isWhole = ReadOrderMenuField(c.reply, TakeoutOrderReply()).whole();
+        EXPECT_EQ(JudgeOwnLoad(kind, row, c.reply, c.answered, isWhole), c.doubt);
+    }
+}
+
+// Each board compares the reply as its own row shows it: its state words, its phone, its time.
+TEST(OwnOrder, EachBoardReadsTheReplyAsItsRowShowsIt) {
+    const QString tail = QStringLiteral(" menu[]menu ");
+    const struct {
+        const char* name;
+        const BoardKind& kind;
+        int stateColumn, phoneColumn, timeColumn, count;
+        QString rowState, rowPhone, rowTime;
+        QString reply;
+        bool agrees;
+    } cases[] = {
+        {"takeout counter slip", TakeoutBoardKind(), TakeoutCol::State, TakeoutCol::Phone, TakeoutCol::Ordered,
+         TakeoutCol::Count, "접수", "0042", "12-13(일) 9:05",
+         "성공 num[7]num YN[접수]YN phone[010--0042]phone regdate[2026-12-13 09:05:00]regdate" + kMenu, true},
+        {"delivery phone as shown", DeliveryBoardKind(), DeliveryCol::State, DeliveryCol::Phone, DeliveryCol::Ordered,
+         DeliveryCol::Count, "대기", "010-1234-5678", "12-13(일) 18:30",
+         "성공 num[7]num YN[대기]YN phone[01012345678]phone regdate[2026-12-13 18:30:00]regdate address[a]address"
+         " requestname[b]requestname addressPlus[]addressPlus paytype[1]paytype totalprice[1]totalprice"
+         " memo[]memo deliveryregdate[x]deliveryregdate" + kMenu,
+         true},
+        {"reservation state word", ReservationBoardKind(), ReservationCol::State, ReservationCol::Phone,
+         ReservationCol::Received, ReservationCol::Count, "확정", "010", "12-13(일) 09:30",
+         "성공 num[7]num YN[Y]YN phone[010]phone regdate[2026-12-13 09:30]regdate" + tail, true},
+        {"reservation refused", ReservationBoardKind(), ReservationCol::State, ReservationCol::Phone,
+         ReservationCol::Received, ReservationCol::Count, "대기", "010", "12-13(일) 09:30",
+         "성공 num[7]num YN[N]YN phone[010]phone regdate[2026-12-13 09:30]regdate" + tail, false},
+        {"waiting without a number", WaitingBoardKind(), WaitingCol::State, WaitingCol::Phone, WaitingCol::Received,
+         WaitingCol::Count, "입장완료", "010", "12-13 11:05",
+         "성공 regdate[2026-12-13 11:05]regdate phone[010]phone YN[완료]YN" + tail, true},
+        {"waiting finished", WaitingBoardKind(), WaitingCol::State, WaitingCol::Phone, WaitingCol::Received,
+         WaitingCol::Count, "접수", "010", "12-13 11:05",
+         "성공 regdate[2026-12-13 11:05]regdate phone[010]phone YN[완료]YN" + tail, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList cells(c.count);
+        cells[0] = QStringLiteral("7");
+        cells[c.stateColumn - 1] = c.rowState;
+        cells[c.phoneColumn - 1] = c.rowPhone;
+        cells[c.timeColumn - 1] = c.rowTime;
+        EXPECT_EQ(OwnReplyShowsRow(c.kind, OwnOrderPointerOf(c.kind, cells), c.reply), c.agrees);
+    }
+}
+
+TEST(OwnOrder, MomentsCompareByDayAndMinute) {
+    EXPECT_TRUE(SameShownMoment(QStringLiteral("12-13(일) 10:15"), QStringLiteral("2026-12-13 10:15:00")));
+    EXPECT_TRUE(SameShownMoment(QStringLiteral("2026-01-05(월) 9:05"), QStringLiteral("2026-01-05 09:05:59")));
+    EXPECT_TRUE(SameShownMoment(QString(), QString()));
+    EXPECT_FALSE(SameShownMoment(QStringLiteral("12-13(일) 10:15"), QStringLiteral("2026-12-14 10:15:00")));
+    EXPECT_FALSE(SameShownMoment(QStringLiteral("12-13(일) 10:15"), QStringLiteral("2026-12-13")));
+    EXPECT_FALSE(SameShownMoment(QString(), QStringLiteral("2026-12-13 10:15")));
+}
+
+TEST(OwnOrder, StaffAreToldWithTheBoardAndTheNumber) {
+    EXPECT_EQ(OwnOrderRefusedText(TakeoutBoardKind(), 1999),
+              QStringLiteral("포장 1999번 주문을 불러오지 못해 명령을 보내지 않았습니다. 주문 목록을 확인해주세요."));
+    EXPECT_EQ(OwnOrderRefusedText(WaitingBoardKind(), 508),
+              QStringLiteral("웨이팅 508번 웨이팅을 불러오지 못해 명령을 보내지 않았습니다. 웨이팅 목록을 확인해주세요."));
+    EXPECT_EQ(UnreadRecordsText(ReservationBoardKind(), 2),
+              QStringLiteral("예약 목록에서 읽지 못한 예약이 2건 있습니다. 목록을 확인해주세요."));
+    EXPECT_EQ(UnreadRecordsText(DeliveryBoardKind(), 1),
+              QStringLiteral("배달 목록에서 읽지 못한 주문이 1건 있습니다. 목록을 확인해주세요."));
+}
+
+}  // namespace own_order_test
