@@ -272,7 +272,13 @@ bool WriteLinkCommand(int index, int32_t command) {
 }
 
 bool SendLinkCommand(int index, int32_t command, LinkCommandStep prepare) {
-    if (!validChannel(index) || !g_Link.g_LinkMaps[static_cast<size_t>(index)]) return false;
+    if (!validChannel(index)) return false;
+    // A channel that is not open has no partner to pace: what goes with the command is still
+    // written, and the command fails as a write to it always did.
+    if (!g_Link.g_LinkMaps[static_cast<size_t>(index)]) {
+        if (prepare) prepare(false);
+        return false;
+    }
     {
         QMutexLocker lock(&channelLock());
         Outbox& box = outboxes()[static_cast<size_t>(index)];

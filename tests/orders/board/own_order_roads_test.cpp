@@ -16,6 +16,7 @@
 #include "orders/waiting/waiting_board.h"
 #include "state/main_surface.h"
 #include "support/board_folder.h"
+#include "support/link_partner.h"
 #include "support/grid_mouse.h"
 #include "support/qstring_printer.h"
 #include "support/recording_message_box.h"
@@ -201,6 +202,8 @@ protected:
         ClickGridCell(board->SPR, b.selectColumn, row);
         if (b.tickColumn > 0 && !board->SPR->isChecked(b.tickColumn, row)) ClickGridCell(board->SPR, b.tickColumn, row);
         QTest::mouseClick(board->CMD[b.command], Qt::LeftButton);
+        // A hand-off's file is written when its link command's turn comes.
+        LetQueuedLinkCommandsGo();
         return b.sent(server, m_dir.path()) - before;
     }
     static int unreadRows(OrderBoardForm* board) {
