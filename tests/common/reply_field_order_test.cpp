@@ -63,4 +63,54 @@ TEST(ReplyFieldOrder, MovesWholeItemsAndLeavesTheRestInPlace) {
     for (const OrderCase& c : cases) EXPECT_EQ(ReorderReply(c.body, c.order), c.expected) << c.what;
 }
 
+struct HostileCase {
+    const char* what;
+    std::string body;
+    FieldOrder order;
+    std::string expected;
+};
+
+const std::string kList = "allcount[2]allcount <menurzzs>num[11]num YN[N]YN memo[문앞]memo phone[010]phone</menurzzs> "
+                          "<menurzzs>num[12]num YN[N]YN memo[벨]memo phone[011]phone</menurzzs>";
+
+// A forged record in another order's number: in every field order each record of the list gives
+// each field once, one of them in the number the test chose.
+TEST(ReplyFieldOrder, ForgedRecordTextTypesAWholeRecordInAnotherNumber) {
+    const HostileCase cases[] = {
+        {"its own order", kList, {},
+         "allcount[2]allcount <menurzzs>num[11]num YN[N]YN memo[문앞]memo phone[010]phone </menurzzs><menurzzs> num[999]num "
+         "YN[N]YN memo[문앞]memo phone[010]phone</menurzzs> <menurzzs>num[12]num YN[N]YN memo[벨]memo phone[011]phone</menurzzs>"},
+        {"reversed: the number after the value is typed, the forged record takes it", kList, {Kind::Reversed, {}, 0, {}, true},
+         "<menurzzs>phone[010]phone memo[문앞]memo YN[N]YN num[999]num </menurzzs><menurzzs> phone[010]phone memo[문앞]memo "
+         "YN[N]YN num[11]num</menurzzs> <menurzzs>phone[011]phone memo[벨]memo YN[N]YN num[12]num</menurzzs> allcount[2]allcount"},
+        {"an order's own reply: the block's tags stand bare", " num[11]num memo[문앞]memo YN[N]YN", {},
+         " num[11]num memo[문앞]memo YN[N]YN </menurzzs><menurzzs> num[999]num memo[문앞]memo YN[N]YN"},
+    };
+    for (const HostileCase& c : cases) {
+        int values = 0;
+        EXPECT_EQ(WithForgedRecordText(ReorderReply(c.body, c.order), "999", {}, &values), c.expected) << c.what;
+        EXPECT_EQ(values, 1) << c.what;
+    }
+    EXPECT_NE(WithForgedRecordText(kList, "999", {{}, "12", {}})
+                  .find("<menurzzs>num[12]num YN[N]YN memo[벨]memo phone[011]phone </menurzzs><menurzzs> num[999]num YN[N]YN "
+                        "memo[벨]memo phone[011]phone</menurzzs>"),
+              std::string::npos)
+        << "typed into the record the test names";
+    EXPECT_EQ(WithForgedRecordText(kList, ""), kList) << "off";
+}
+
+// A value that re-opens the last field of its level after forged fields: the server's closing of
+// that field closes it, and the real fields between stand inside its value.
+TEST(ReplyFieldOrder, ReopenedFieldTextReopensTheLastFieldOfItsLevel) {
+    const std::string detail = " num[11]num name[홍]name pay[1]pay pay_custominput[]pay_custominput";
+    const HostileText payThree{{{"pay", "3"}}, {}, {}};
+    const std::string typed = WithReopenedFieldText(detail, payThree);
+    EXPECT_EQ(typed, " num[11]num name[홍]name pay[3]pay pay_custominput[]name pay[1]pay pay_custominput[]pay_custominput");
+    const std::string reversed = WithReopenedFieldText(ReorderReply(detail, {Kind::Reversed, {}, 0, {}}), payThree);
+    EXPECT_EQ(reversed, " pay_custominput[]pay_custominput pay[1]pay name[홍]name num[]name num[11]num") << "reversed";
+    const std::string inList = WithReopenedFieldText(kList, {{}, "12", {}});
+    EXPECT_NE(inList.find("memo[벨]memo phone[]memo phone[011]phone</menurzzs>"), std::string::npos) << inList;
+    EXPECT_EQ(WithReopenedFieldText(" num[1]num memo[x]memo"), " num[1]num memo[x]memo") << "the value is its level's last";
+}
+
 }  // namespace reply_field_order_test

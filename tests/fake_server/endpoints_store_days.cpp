@@ -114,9 +114,11 @@ KVFAKE_ENDPOINTS(store_days) {
         if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
         if (!s.buttonReply.empty()) return FakeResponse::text(s.buttonReply);
         std::string reply = "성공 ";
-        for (const AppButtonFake& b : s.buttons)
-            reply += "<menurzzs>" + daysField("funtion", b.function) + " " + daysField("name", b.name) + " " +
-                     daysField("color1", b.color1) + " " + daysField("color2", b.color2) + "</menurzzs>";
+        for (const AppButtonFake& b : s.buttons) {
+            const std::string fields = daysField("funtion", b.function) + " " + daysField("name", b.name) + " " +
+                                       daysField("color1", b.color1) + " " + daysField("color2", b.color2);
+            reply += s.buttonsAsList ? " buttonlist[" + fields + " ]buttonlist " : "<menurzzs>" + fields + "</menurzzs>";
+        }
         return FakeResponse::text(reply);
     });
     server.on("/Admin/buttonedit.php", [](const FakeRequest& req, FakeStore& store) {

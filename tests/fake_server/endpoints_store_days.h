@@ -38,6 +38,9 @@ struct StoreDaysFakeState {
                                        {"매장추천", "추천", "#E", "#F"},
                                        {"이벤트공지", "이벤트", "#G", "#H"},
                                        {"영업코드 만들기", "셀러코드", "#I", "#J"}};
+    // The load writes each button as the save sends it (" buttonlist[funtion[…]funtion …]buttonlist ")
+    // instead of in a "<menurzzs>" record.
+    bool buttonsAsList = false;
     std::string buttonReply;      // non-empty: the button load's reply as it stands
     std::string buttonEditReply;  // non-empty: the save's reply; nothing changes
 

@@ -513,9 +513,16 @@ bool isFreeText(const std::string& name) {
 struct BodyField {
     std::string name;
     size_t valueStart, valueEnd;
+    size_t level = 0;  // the block it stands in (BodyLevel), 0 the reply's head
 };
-bool readBody(const std::string& body, std::vector<BodyField>& fields, std::set<std::string>& tags) {
+struct BodyLevel {
+    std::string tag;  // empty for the head
+};
+bool readBody(const std::string& body, std::vector<BodyField>& fields, std::set<std::string>& tags,
+              std::vector<BodyLevel>* levels = nullptr) {
     size_t lastEnd = std::string::npos;  // a field glued to the one before starts there
+    std::vector<size_t> open{0};
+    if (levels) levels->assign(1, {});
     for (size_t at = 0; at < body.size();) {
         if (body[at] == '<') {
             const size_t close = body.find('>', at);
@@ -524,6 +531,11 @@ bool readBody(const std::string& body, std::vector<BodyField>& fields, std::set<
                 const std::string tag = body.substr(at + (end ? 2 : 1), close - at - (end ? 2 : 1));
                 if (!tag.empty() && std::all_of(tag.begin(), tag.end(), isNameByte)) {
                     tags.insert(tag);
+                    if (levels && end && open.size() > 1) open.pop_back();
+                    if (levels && !end) {
+                        open.push_back(levels->size());
+                        levels->push_back({tag});
+                    }
                     at = close + 1;
                     continue;
                 }
@@ -542,7 +554,7 @@ bool readBody(const std::string& body, std::vector<BodyField>& fields, std::set<
             ++at;
             continue;
         }
-        fields.push_back({name, at + name.size() + 1, end - name.size() - 1});
+        fields.push_back({name, at + name.size() + 1, end - name.size() - 1, open.back()});
         at = lastEnd = end;
     }
     return true;
@@ -614,6 +626,94 @@ std::string WithOwnClosingText(const std::string& body, int* values) {
     for (const auto& [at, text] : inserts) out.insert(at, text);
     if (values) *values += int(inserts.size());
     return out;
+}
+
+namespace {
+
+// The fields of the level that holds the typed value, and which of them is that value; false
+// when the body holds no value to type into.
+bool hostileLevel(const std::string& body, const HostileText& text, std::vector<BodyField>& level, size_t& typed,
+                  std::string& tag) {
+    std::vector<BodyField> fields;
+    std::set<std::string> tags;
+    std::vector<BodyLevel> levels;
+    if (!readBody(body, fields, tags, &levels)) return false;
+    const auto valueOf = [&body](const BodyField& f) { return body.substr(f.valueStart, f.valueEnd - f.valueStart); };
+    for (size_t l = 0; l < levels.size(); ++l) {
+        level.clear();
+        for (const BodyField& f : fields)
+            if (f.level == l) level.push_back(f);
+        if (!text.inRecord.empty() &&
+            std::none_of(level.begin(), level.end(), [&](const BodyField& f) { return f.name == "num" && valueOf(f) == text.inRecord; }))
+            continue;
+        for (typed = 0; typed < level.size(); ++typed) {
+            const BodyField& f = level[typed];
+            if ((text.field.empty() ? isFreeText(f.name) : f.name == text.field) && f.valueEnd > f.valueStart) break;
+        }
+        if (typed == level.size()) continue;
+        tag = levels[l].tag.empty() ? "menurzzs" : levels[l].tag;
+        return true;
+    }
+    return false;
+}
+
+std::string forgedMenu() { return FakeOrderMenu({{kForgedMenuName, 9, 77077, {}}}); }
+
+// The typed field: the value the test gave (by name, else "*" for any but the menu and the
+// number), else the forged line for the menu, else `otherwise`.
+std::string typedField(const HostileText& text, const std::string& name, const std::string& otherwise) {
+    auto given = text.values.find(name);
+    if (given == text.values.end() && name != "menu" && name != "num") given = text.values.find("*");
+    const std::string value = given != text.values.end() ? given->second : name == "menu" ? forgedMenu() : otherwise;
+    return " " + name + "[" + value + "]" + name;
+}
+
+}  // namespace
+
+std::string WithForgedRecordText(const std::string& body, const std::string& forgedNumber, const HostileText& text,
+                                 int* values) {
+    std::vector<BodyField> level;
+    size_t typed = 0;
+    std::string tag;
+    if (forgedNumber.empty() || !hostileLevel(body, text, level, typed, tag)) return body;
+    const auto own = [&](const BodyField& f) {
+        return f.name == "num" ? forgedNumber : body.substr(f.valueStart, f.valueEnd - f.valueStart);
+    };
+    const BodyField& value = level[typed];
+    std::string out = "]" + value.name;
+    for (size_t i = typed + 1; i < level.size(); ++i) out += typedField(text, level[i].name, own(level[i]));
+    out += " </" + tag + "><" + tag + ">";
+    for (size_t i = 0; i < typed; ++i) out += typedField(text, level[i].name, own(level[i]));
+    out += " " + value.name + "[" + body.substr(value.valueStart, value.valueEnd - value.valueStart);
+    if (values) ++*values;
+    return body.substr(0, value.valueEnd) + out + body.substr(value.valueEnd);
+}
+
+std::string WithReopenedFieldText(const std::string& body, const HostileText& text, int* values) {
+    std::vector<BodyField> level;
+    size_t typed = 0;
+    std::string tag;
+    if (!hostileLevel(body, text, level, typed, tag) || typed + 1 == level.size()) return body;
+    const BodyField& value = level[typed];
+    std::string out = "]" + value.name;
+    for (size_t i = typed + 1; i + 1 < level.size(); ++i) out += typedField(text, level[i].name, kForgedValue);
+    const std::string& last = level.back().name;
+    const auto given = text.values.find(last);
+    out += " " + last + "[" + (given != text.values.end() ? given->second : last == "menu" ? forgedMenu() : std::string());
+    if (values) ++*values;
+    return body.substr(0, value.valueEnd) + out + body.substr(value.valueEnd);
+}
+
+void FakeServer::setForgedRecordText(std::string forgedNumber, HostileText text) {
+    std::lock_guard lock(m_mutex);
+    m_forgedNumber = std::move(forgedNumber);
+    m_forgedRecordText = std::move(text);
+}
+
+void FakeServer::setReopenedFieldText(bool on, HostileText text) {
+    std::lock_guard lock(m_mutex);
+    m_reopenedField = on;
+    m_reopenedFieldText = std::move(text);
 }
 
 std::string WithGluedAnswerWord(const std::string& body) {
@@ -752,6 +852,8 @@ void FakeServer::serve(const httplib::Request& req, httplib::Response& res) {
     }
     if (m_fieldLikeText) out.body = WithFieldLikeText(out.body, &m_fieldLikeValues);
     if (m_ownClosingText) out.body = WithOwnClosingText(out.body, &m_fieldLikeValues);
+    out.body = WithForgedRecordText(out.body, m_forgedNumber, m_forgedRecordText, &m_fieldLikeValues);
+    if (m_reopenedField) out.body = WithReopenedFieldText(out.body, m_reopenedFieldText, &m_fieldLikeValues);
     if (m_gluedAnswerWord) out.body = WithGluedAnswerWord(out.body);
     if (const auto lost = m_lostReplies.find(r.path); lost != m_lostReplies.end() && lost->second.count != 0) {
         if (lost->second.count > 0) --lost->second.count;

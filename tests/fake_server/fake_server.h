@@ -189,6 +189,33 @@ std::string WithFieldLikeText(const std::string& body, int* values = nullptr);
 inline const std::string kForgedValue = "7707707";
 inline const std::string kForgedMenuName = "가짜메뉴";
 std::string WithOwnClosingText(const std::string& body, int* values = nullptr);
+// What a customer types to make the server's own closing marker close a field of its choice.
+// The typed text goes at the end of one free-text value per reply: `field` (empty: the first
+// non-empty kFreeTextFields value) of the level (the reply's head or one record block) whose
+// "num" is `inRecord` (empty: the first level holding such a value).
+struct HostileText {
+    // Typed values by field name ("*": every field not named but the menu and "num"). A field
+    // not named takes the level's own value (the forged record of WithForgedRecordText) or
+    // kForgedValue (the forged fields of WithReopenedFieldText); the menu field takes a forged
+    // line (kForgedMenuName x9).
+    std::map<std::string, std::string> values;
+    std::string inRecord;
+    std::string field;
+};
+// A whole forged record: the value's own closing marker, the rest of its level typed, the end
+// and start of a record block (`</tag><tag>`, the level's own tag, "menurzzs" at the head), the
+// fields that stand before the value with "num" set to `forgedNumber`, and the value's field
+// re-opened with the value's own text: "…]memo <rest> </menurzzs><menurzzs> <before> memo[…",
+// which the server's own "]memo" closes. In a list every field then stands once in each
+// record and the forged record carries another order's number; in an order's own reply the
+// block's tags stand bare. `values` counts the values changed (0 or 1).
+std::string WithForgedRecordText(const std::string& body, const std::string& forgedNumber, const HostileText& text = {},
+                                 int* values = nullptr);
+// The value's own closing marker, forged values for the fields between it and the last field
+// of its level, and that last field re-opened ("…]name pay[3]pay pay_custominput["), so the
+// server's closing of the last field closes what the customer opened and the real fields
+// between stand inside that value. A value that is its level's last field gets nothing.
+std::string WithReopenedFieldText(const std::string& body, const HostileText& text = {}, int* values = nullptr);
 // The body with its answer word glued to the field after it: "성공 a[1]a" -> "성공a[1]a".
 std::string WithGluedAnswerWord(const std::string& body);
 
@@ -257,6 +284,13 @@ public:
     // Every reply from now on has its free-text values end early (WithOwnClosingText), after any
     // other order of its items and before any cut; the count as fieldLikeValues().
     void setOwnClosingText(bool on);
+    // Every reply from now on has a forged record typed into one free-text value
+    // (WithForgedRecordText) in the number `forgedNumber` (empty: off), after any other order of
+    // its items and before any cut; the count as fieldLikeValues().
+    void setForgedRecordText(std::string forgedNumber, HostileText text = {});
+    // Every reply from now on has one free-text value re-open its level's last field
+    // (WithReopenedFieldText), after any other order and before any cut.
+    void setReopenedFieldText(bool on, HostileText text = {});
     // Every reply from now on has its answer word glued to its first field (WithGluedAnswerWord).
     void setGluedAnswerWord(bool on);
 
@@ -311,6 +345,10 @@ private:
     bool m_fieldLikeText = false;
     bool m_ownClosingText = false;
     bool m_gluedAnswerWord = false;
+    std::string m_forgedNumber;
+    HostileText m_forgedRecordText;
+    bool m_reopenedField = false;
+    HostileText m_reopenedFieldText;
     int m_fieldLikeValues = 0;
 };
 

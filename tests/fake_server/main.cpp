@@ -3,7 +3,8 @@
 //                [--cut-replies PATH]... [--lose-reply PATH]... [--unreadable-reply PATH]...
 //                [--fields-reversed PATH]... [--records-first PATH]... [--field-moved PATH NAME POSITION]...
 //                [--cut-after PATH MARKER]... [--delay-reply PATH MS]... [--field-like-text] [--own-closing-text]
-//                [--glued-answer-word]
+//                [--glued-answer-word] [--forged-record-text NUMBER] [--reopened-field-text]
+//                [--typed-value NAME VALUE]... [--typed-in-record NUMBER] [--typed-field NAME]
 // --sample serves the sample store live (sample_store.h): on the machine's clock from now,
 // with a menu that covers its orders. --sample-printers gives the client's program folder DIR
 // the sample store's printers where its settings file names none. --analysis-orders gives the
@@ -22,7 +23,14 @@
 // address, a menu's names), in whichever order the other switches give. --own-closing-text
 // ends every free-text value early with its own closing marker followed by every field of the
 // reply with a forged value, as a hostile customer types it. --glued-answer-word glues the
-// reply's answer word to its first field ("성공a[1]a").
+// reply's answer word to its first field ("성공a[1]a"). --forged-record-text has one
+// free-text value per reply end itself, type the rest of its record, a whole record in order
+// NUMBER's number and re-open its own field, so the server's closing closes it;
+// --reopened-field-text has one end itself, type forged fields and re-open the last field of its
+// level. --typed-value gives a typed field a value of the test's (else the forged record copies
+// the customer's own, the forged fields are 7707707, a menu is one line 가짜메뉴 x9),
+// --typed-in-record types into the record (or order reply) of that number, --typed-field into
+// that field.
 #include "fake_server/endpoints_analysis.h"
 #include "fake_server/fake_server.h"
 #include "fake_server/sample_store.h"
@@ -54,6 +62,9 @@ int main(int argc, char** argv) {
     bool fieldLikeText = false;
     bool ownClosingText = false;
     bool gluedAnswerWord = false;
+    std::string forgedNumber;
+    bool reopenedField = false;
+    HostileText hostile;
     std::vector<std::pair<std::string, std::string>> cutsAfter;  // path, marker
     std::vector<std::pair<std::string, int>> delays;              // path, milliseconds
     for (int i = 1; i < argc; ++i) {
@@ -87,6 +98,17 @@ int main(int argc, char** argv) {
             ownClosingText = true;
         } else if (std::strcmp(argv[i], "--glued-answer-word") == 0) {
             gluedAnswerWord = true;
+        } else if (std::strcmp(argv[i], "--forged-record-text") == 0 && i + 1 < argc) {
+            forgedNumber = argv[++i];
+        } else if (std::strcmp(argv[i], "--reopened-field-text") == 0) {
+            reopenedField = true;
+        } else if (std::strcmp(argv[i], "--typed-value") == 0 && i + 2 < argc) {
+            const std::string name = argv[++i];
+            hostile.values[name] = argv[++i];
+        } else if (std::strcmp(argv[i], "--typed-in-record") == 0 && i + 1 < argc) {
+            hostile.inRecord = argv[++i];
+        } else if (std::strcmp(argv[i], "--typed-field") == 0 && i + 1 < argc) {
+            hostile.field = argv[++i];
         } else if (std::strcmp(argv[i], "--cut-after") == 0 && i + 2 < argc) {
             const std::string path = argv[++i];
             cutsAfter.emplace_back(path, argv[++i]);
@@ -98,7 +120,8 @@ int main(int argc, char** argv) {
                          "usage: %s [--port N] [--sample] [--sample-printers DIR] [--analysis-orders N [--analysis-members M]] "
                          "[--cut-replies PATH]... [--lose-reply PATH] [--unreadable-reply PATH] [--fields-reversed PATH] "
                          "[--records-first PATH] [--field-moved PATH NAME POSITION] [--cut-after PATH MARKER] [--delay-reply PATH MS] "
-                         "[--field-like-text] [--own-closing-text] [--glued-answer-word]\n",
+                         "[--field-like-text] [--own-closing-text] [--glued-answer-word] [--forged-record-text NUMBER] "
+                         "[--reopened-field-text] [--typed-value NAME VALUE] [--typed-in-record NUMBER] [--typed-field NAME]\n",
                          argv[0]);
             return 2;
         }
@@ -118,6 +141,8 @@ int main(int argc, char** argv) {
     server.setFieldLikeText(fieldLikeText);
     server.setOwnClosingText(ownClosingText);
     server.setGluedAnswerWord(gluedAnswerWord);
+    server.setForgedRecordText(forgedNumber, hostile);
+    server.setReopenedFieldText(reopenedField, hostile);
     for (const auto& [path, marker] : cutsAfter) server.cutRepliesAfter(path, 1, marker);
     for (const auto& [path, ms] : delays) server.setPathDelayMs(path, ms);
     for (const std::string& path : cutPaths) server.cutReplies(path, -1);
