@@ -113,6 +113,8 @@ struct PolledOrder {
     OrderStep step = OrderStep::Waiting;
     // Its own reply, when the poll loaded it: the acceptance and the slips rest on it.
     std::optional<SlipOrder> own;
+    size_t loadIndex = size_t(-1);  // of its load; none for an order seen at this step before
+    bool accept = false;            // waiting, and the store accepts automatically
     // A slip whose job file could not be written stays owed from its step on; the batch finds
     // that out when it writes the job, which may be after this order's step was remembered.
     std::shared_ptr<std::optional<OrderStep>> owed = std::make_shared<std::optional<OrderStep>>();
@@ -197,51 +199,67 @@ PollList readPollList(const OrderPollKind& kind, const QString& reply, const QSt
 }
 
 // Loads running at once for one poll: each order's own reply, side by side.
-constexpr int kPollLoads = 6;
+constexpr int kPollLoads = 4;
 
-// The own replies of the orders, loaded side by side on lanes of the poll's kind, each
-// exchange bounded as the spool's loads are. What did not come when the program ends counts
-// as no reply.
-std::vector<SlipOrder> loadOwnOrders(const OrderPollKind& kind, const QStringList& numbers) {
+// The own replies of orders, loaded side by side on lanes of the poll's kind in the order given,
+// each exchange bounded as the spool's loads are; the poll takes each as it comes. What did not
+// come when the program ends counts as no reply.
+class OwnLoads {
+public:
+    OwnLoads(const OrderPollKind& kind, const QStringList& numbers) : m_run(std::make_shared<Run>()) {
+        m_run->came.resize(size_t(numbers.size()));
+        const int lanes = int(std::min<qsizetype>(kPollLoads, numbers.size()));
+        m_run->lanesLeft = lanes;
+        const QString traceName = QString::fromUtf8(kind.routine) + QStringLiteral("(주문 확인)");
+        const int orderType = kind.orderType;
+        for (int i = 0; i < lanes; ++i) {
+            BackgroundLane& lane = Lane(QString::fromUtf8(kind.routine) + QStringLiteral(" load ") + QString::number(i));
+            RunJobOnLane(lane, [run = m_run, numbers, orderType, traceName]() -> std::function<void()> {
+                const ExchangeLimitScope bounded(PrintSpoolRunner::CurrentLoadLimitMs());
+                for (qsizetype j; !WorkStopped() && (j = run->next++) < numbers.size();) {
+                    SlipOrder own = Request_SlipOrder(orderType, numbers[j], traceName);
+                    const QMutexLocker locked(&run->lock);
+                    run->came[size_t(j)] = std::move(own);
+                    run->changed.wakeAll();
+                }
+                const QMutexLocker locked(&run->lock);
+                --run->lanesLeft;
+                run->changed.wakeAll();
+                return {};
+            });
+        }
+    }
+    // Whether the reply of that order came.
+    bool came(size_t index) const {
+        const QMutexLocker locked(&m_run->lock);
+        return m_run->came[index].has_value();
+    }
+    // The reply of that order once it came (or could no longer come).
+    SlipOrder take(size_t index) {
+        QMutexLocker locked(&m_run->lock);
+        while (!m_run->came[index] && m_run->lanesLeft > 0 && !WorkStopped()) {
+            m_run->changed.wait(&m_run->lock, 20);
+            if (OnInterfaceThread()) {
+                locked.unlock();
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                locked.relock();
+            }
+        }
+        SlipOrder own = m_run->came[index] ? std::move(*m_run->came[index]) : SlipOrder{};
+        m_run->came[index] = SlipOrder{};
+        return own;
+    }
+
+private:
     struct Run {
-        QMutex lock;
-        QWaitCondition ended;
-        std::vector<SlipOrder> came;
+        mutable QMutex lock;
+        QWaitCondition changed;
+        std::vector<std::optional<SlipOrder>> came;
         std::atomic<qsizetype> next{0};
         int lanesLeft = 0;
     };
-    auto run = std::make_shared<Run>();
-    run->came.resize(size_t(numbers.size()));
-    const int lanes = int(std::min<qsizetype>(kPollLoads, numbers.size()));
-    run->lanesLeft = lanes;
-    const QString traceName = QString::fromUtf8(kind.routine) + QStringLiteral("(주문 확인)");
-    const int orderType = kind.orderType;
-    for (int i = 0; i < lanes; ++i) {
-        BackgroundLane& lane = Lane(QString::fromUtf8(kind.routine) + QStringLiteral(" load ") + QString::number(i));
-        RunJobOnLane(lane, [run, numbers, orderType, traceName]() -> std::function<void()> {
-            const ExchangeLimitScope bounded(PrintSpoolRunner::CurrentLoadLimitMs());
-            for (qsizetype j; !WorkStopped() && (j = run->next++) < numbers.size();) {
-                SlipOrder own = Request_SlipOrder(orderType, numbers[j], traceName);
-                const QMutexLocker locked(&run->lock);
-                run->came[size_t(j)] = std::move(own);
-            }
-            const QMutexLocker locked(&run->lock);
-            --run->lanesLeft;
-            run->ended.wakeAll();
-            return {};
-        });
-    }
-    QMutexLocker locked(&run->lock);
-    while (run->lanesLeft > 0 && !WorkStopped()) {
-        run->ended.wait(&run->lock, 20);
-        if (OnInterfaceThread()) {
-            locked.unlock();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            locked.relock();
-        }
-    }
-    return run->came;
-}
+    std::shared_ptr<Run> m_run;
+};
 
 // Orders of the list that could not be read, said while the list holds any: they are not
 // accepted and print nothing by themselves. No number of theirs is named: it may be typed.
@@ -259,14 +277,59 @@ void showUnreadOrders(const OrderPollKind& kind, int unread) {
                key);
 }
 
+// One order of the list, in the poll's transaction: its slips of the step it shows, when its own
+// reply (if the poll loaded it) agrees with the row. True when it may be accepted now.
+bool settleOrder(const OrderPollKind& kind, PolledOrder& order, bool wantsAcceptance, const QString& oldest,
+                 PolledRegistrations& registrations, SlipQueueBatch& batch) {
+    std::optional<OrderStep> before = SeenOrderStep(kind.orderType, order.orderNo);
+    bool acceptable = false;
+    if (order.own) {
+        QString why;
+        const OwnOrderVerdict verdict =
+            CheckOwnOrder(*order.own, {kind.orderType, order.orderNo, order.row, order.step, false, oldest}, &why);
+        if (verdict == OwnOrderVerdict::NotWhole || verdict == OwnOrderVerdict::Disagrees) {
+            // Nothing is remembered either: a later poll looks at the order afresh.
+            WriteLog(QString::fromUtf8(kind.routine) + QStringLiteral(" ... ") + order.orderNo +
+                         QStringLiteral("번 주문 확인 못함: ") + why,
+                     kPollChannel);
+            TellOrderNotChecked(kind.orderType, order.orderNo, wantsAcceptance);
+            return false;
+        }
+        if (verdict == OwnOrderVerdict::Agrees) {
+            ClearOrderNotChecked(kind.orderType, order.orderNo);
+            acceptable = wantsAcceptance &&
+                         CheckOwnOrder(*order.own, {kind.orderType, order.orderNo, order.row, order.step, true, oldest}) ==
+                             OwnOrderVerdict::Agrees;
+        } else {
+            // The server did not answer: no acceptance without the order's own word, and the
+            // slips wait for the server as any slip does, checked when the spool loads them.
+            if (wantsAcceptance) ShowNotice(kAcceptFailed, acceptNoticeKey(kind, ToNumber(order.orderNo)));
+            order.own.reset();
+        }
+    }
+    // A telephone order registered here came in at its registration, whatever state the
+    // server gave it. Its mark goes in the transaction of the order's slips.
+    if (!before && registrations.registeredHere(order.orderNo)) before = OrderStep::Waiting;
+    if (const int slips = queueDueSlips(kind, order, before, order.step, batch)) {
+        if (order.own)
+            KeepCheckedOrder(kind.orderType, order.orderNo, *order.own, slips);
+        else if (before != order.step)
+            KeepQueuedRow(kind.orderType, order.orderNo, order.row);
+    }
+    return acceptable;
+}
+
 // The automatic acceptances, after the poll's other slips are stored and their jobs written:
 // the program may end once the server took an acceptance, and the slips of the acceptance are
-// then due at the next poll, wherever the order stands by then. The slips that belong to an
-// accepted order follow only when the server took it; otherwise the poll that sees the order
-// accepted queues them. They are stored together, a flush at most about every half second,
-// and never while a request waits: the print-once database stays free for the other writers.
-// The slips of an acceptance print from the reply the acceptance rested on.
-void acceptWaitingOrders(const OrderPollKind& kind, std::vector<PolledOrder*>& waiting, SlipQueueBatch& batch) {
+// then due at the next poll, wherever the order stands by then. So each order's own slips of
+// its waiting step are stored before it is accepted: the orders whose replies came so far go
+// together, and are accepted while the later ones load. The slips that belong to an accepted
+// order follow only when the server took it; otherwise the poll that sees the order accepted
+// queues them. They are stored together, a flush at most about every half second, and never
+// while a request waits: the print-once database stays free for the other writers. The slips
+// of an acceptance print from the reply the acceptance rested on.
+void acceptWaitingOrders(const OrderPollKind& kind, const std::vector<PolledOrder*>& waiting, OwnLoads& loads,
+                         const QString& oldest, PolledRegistrations& registrations, SlipQueueBatch& batch) {
     batch.flush();
     std::vector<PolledOrder*> accepted;
     QElapsedTimer sinceFlush;
@@ -279,10 +342,25 @@ void acceptWaitingOrders(const OrderPollKind& kind, std::vector<PolledOrder*>& w
         batch.flush();
         sinceFlush.restart();
     };
-    for (PolledOrder* order : waiting) {
-        if (WorkStopped()) break;
-        if (acceptOrder(kind, ToNumber(order->orderNo))) accepted.push_back(order);
-        if (!accepted.empty() && sinceFlush.elapsed() >= 500) storeAccepted();
+    for (size_t next = 0; next < waiting.size() && !WorkStopped();) {
+        // This order's reply, and those of the ones after it that came meanwhile.
+        waiting[next]->own = loads.take(waiting[next]->loadIndex);
+        size_t end = next + 1;
+        while (end < waiting.size() && loads.came(waiting[end]->loadIndex)) {
+            waiting[end]->own = loads.take(waiting[end]->loadIndex);
+            ++end;
+        }
+        std::vector<PolledOrder*> acceptable;
+        for (size_t i = next; i < end; ++i)
+            if (settleOrder(kind, *waiting[i], true, oldest, registrations, batch)) acceptable.push_back(waiting[i]);
+        batch.flush();
+        sinceFlush.restart();
+        for (PolledOrder* order : acceptable) {
+            if (WorkStopped()) break;
+            if (acceptOrder(kind, ToNumber(order->orderNo))) accepted.push_back(order);
+            if (!accepted.empty() && sinceFlush.elapsed() >= 500) storeAccepted();
+        }
+        next = end;
     }
     storeAccepted();
 }
@@ -311,21 +389,30 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     PollList listed = readPollList(kind, reply, oldest);
 
     // An order whose step this client has not seen yet, or one to accept, is acted on only by
-    // its own reply: the row is a pointer. They are loaded before the poll's transaction begins,
-    // side by side; an order seen at the same step before was handled then (its slips are
-    // witnessed, and the spool checks any other against the order's own reply).
+    // its own reply: the row is a pointer. An order seen at the same step before was handled
+    // then (its slips are witnessed, and the spool checks any other against the order's own
+    // reply). The replies load side by side, those the poll's transaction needs first; the
+    // orders to accept are taken as their replies come, while the later ones load.
     QStringList toLoad;
-    std::vector<PolledOrder*> loading;
+    std::vector<PolledOrder*> toAccept;
     for (PolledOrder& order : listed.orders) {
-        const std::optional<OrderStep> seen = SeenOrderStep(kind.orderType, order.orderNo);
-        if (seen == order.step && !(autoAccept && order.step == OrderStep::Waiting)) continue;
+        order.accept = autoAccept && order.step == OrderStep::Waiting;
+        if (SeenOrderStep(kind.orderType, order.orderNo) == order.step && !order.accept) continue;
+        if (order.accept) {
+            toAccept.push_back(&order);
+            continue;
+        }
+        order.loadIndex = size_t(toLoad.size());
         toLoad << order.orderNo;
-        loading.push_back(&order);
     }
-    if (!toLoad.isEmpty()) {
-        std::vector<SlipOrder> own = loadOwnOrders(kind, toLoad);
-        for (size_t i = 0; i < loading.size(); ++i) loading[i]->own = std::move(own[i]);
+    const qsizetype firstToAccept = toLoad.size();
+    for (PolledOrder* order : toAccept) {
+        order->loadIndex = size_t(toLoad.size());
+        toLoad << order->orderNo;
     }
+    OwnLoads loads(kind, toLoad);
+    for (PolledOrder& order : listed.orders)
+        if (!order.accept && order.loadIndex < size_t(firstToAccept)) order.own = loads.take(order.loadIndex);
 
     // Slips marked before a crash that came before their job files were written, or whose
     // file failed and could not be taken back.
@@ -339,52 +426,15 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     for (PolledOrder& order : listed.orders) {
         // The program ends: the next start polls again, and what was marked so far is stored.
         if (WorkStopped()) break;
-        std::optional<OrderStep> before = SeenOrderStep(kind.orderType, order.orderNo);
         // It may be a telephone order registered here whose mark this poll could not settle:
         // a later poll meets it as new all the same.
-        if (!before && registrations.heldBack(order.orderNo)) continue;
-        const bool wantsAcceptance = autoAccept && order.step == OrderStep::Waiting;
-        bool acceptable = wantsAcceptance;
-        if (order.own) {
-            QString why;
-            const OwnOrderVerdict verdict = CheckOwnOrder(
-                *order.own, {kind.orderType, order.orderNo, order.row, order.step, false, oldest}, &why);
-            if (verdict == OwnOrderVerdict::NotWhole || verdict == OwnOrderVerdict::Disagrees) {
-                // Nothing is remembered either: a later poll looks at the order afresh.
-                WriteLog(QString::fromUtf8(kind.routine) + QStringLiteral(" ... ") + order.orderNo +
-                             QStringLiteral("번 주문 확인 못함: ") + why,
-                         kPollChannel);
-                TellOrderNotChecked(kind.orderType, order.orderNo, wantsAcceptance);
-                continue;
-            }
-            if (verdict == OwnOrderVerdict::Agrees) {
-                ClearOrderNotChecked(kind.orderType, order.orderNo);
-                acceptable = wantsAcceptance &&
-                             CheckOwnOrder(*order.own, {kind.orderType, order.orderNo, order.row, order.step, true, oldest}) ==
-                                 OwnOrderVerdict::Agrees;
-            } else {
-                // The server did not answer: no acceptance without the order's own word, and the
-                // slips wait for the server as any slip does, checked when the spool loads them.
-                if (wantsAcceptance) ShowNotice(kAcceptFailed, acceptNoticeKey(kind, ToNumber(order.orderNo)));
-                acceptable = false;
-                order.own.reset();
-            }
-        } else if (wantsAcceptance) {
-            // Loaded only when not seen at this step; an acceptance always is.
-            acceptable = false;
-        }
-        // A telephone order registered here came in at its registration, whatever state the
-        // server gave it. Its mark goes in the transaction of the order's slips.
-        if (!before && registrations.registeredHere(order.orderNo)) before = OrderStep::Waiting;
-        if (const int slips = queueDueSlips(kind, order, before, order.step, batch)) {
-            if (order.own)
-                KeepCheckedOrder(kind.orderType, order.orderNo, *order.own, slips);
-            else if (!(before == order.step))
-                KeepQueuedRow(kind.orderType, order.orderNo, order.row);
-        }
-        if (acceptable) waiting.push_back(&order);
+        if (!SeenOrderStep(kind.orderType, order.orderNo) && registrations.heldBack(order.orderNo)) continue;
+        if (order.accept)
+            waiting.push_back(&order);
+        else
+            settleOrder(kind, order, false, oldest, registrations, batch);
     }
-    if (!waiting.empty()) acceptWaitingOrders(kind, waiting, batch);
+    if (!waiting.empty()) acceptWaitingOrders(kind, waiting, loads, oldest, registrations, batch);
     showUnreadOrders(kind, listed.unread);
     return result;
 }
