@@ -1479,4 +1479,57 @@ TEST_F(ForgedRecords, AForgedRecordInAnotherOrdersNumberGetsNoStateChangeAndNoSl
 // line. Enabled with the reader that refuses such a reply.
 TEST_F(ForgedRecords, DISABLED_TheTypingCustomersOwnOrderPrintsFromItsOwnWholeReplyOnly) { run(true); }
 
+// A record forged in a refused order's number while the server gives no order's own reply: no
+// acceptance goes without it, the slips wait for the server as any slip does, and the spool's
+// load of the order's own reply, once it comes, prints nothing of the refused order: its job is
+// done with the reason and staff are told.
+TEST_F(OrderPolling, WithoutItsOwnReplyAForgedRecordsSlipIsCheckedByTheSpool) {
+    g_Shell.g_FilePrint = true;
+    g_Printer.g_OrderSheetTiming = 0;
+    g_Printer.g_BillTiming = 0;
+    kTOTakeToAccept.write(1);
+    const std::string detailPath = "/Admin/TOstateload.php";
+    const auto fields = [this](int day, const std::string& phone) {
+        const std::string d = today(day).toStdString();
+        return std::map<std::string, std::string>{{"regdates", d},      {"regdates3", "12:00"}, {"regdatess", d},
+                                                  {"regdatess3", "12:30"}, {"phone", phone},    {"pay", "1"},
+                                                  {"requestname", "손님"}, {"memo", "빨리요"},   {"toname", "웹주문"},
+                                                  {"menu", FakeOrderMenu({{"김치찌개", 1, 9000, {}}})}};
+    };
+    server.withStore([&](FakeStore& s) { TakeoutFake(s).orders.push_back({1901, today(-1).toStdString(), "거절", fields(-1, "010-7777-0000")}); });
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    EXPECT_TRUE(출력_검색_포장());
+    server.withStore([&](FakeStore& s) { TakeoutFake(s).orders.push_back({1010, today().toStdString(), "대기", fields(0, "010-5555-1010")}); });
+    server.setForgedRecordText("1901", {{}, "1010", "memo"});
+    server.dropUnheard(detailPath, -1);
+    EXPECT_TRUE(출력_검색_포장());
+    EXPECT_EQ(server.requestCount(kTakeoutAccept), 0);
+    EXPECT_EQ(jobsOf(0, 1901), QStringList{"sheet"});
+
+    server.dropUnheard(detailPath, 0);
+    server.setForgedRecordText({});
+    surface.notices.clear();
+    while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+    }
+    QCoreApplication::processEvents();  // the notices come by queued calls
+    EXPECT_TRUE(surface.notices.contains(pollUtf8("포장 1901번 주문을 확인하지 못해 전표 출력을 하지 않았습니다. 주문 목록을 확인해주세요.")))
+        << surface.notices.join('\n').toStdString();
+    const QString done = g_Shell.g_PrintJobFolder + QStringLiteral("/done");
+    const QStringList jobs = QDir(done).entryList({QStringLiteral("*_0_1901_*")}, QDir::Files);
+    ASSERT_EQ(jobs.size(), 1);
+    QFile job(done + '/' + jobs.first());
+    ASSERT_TRUE(job.open(QIODevice::ReadOnly));
+    const QStringList lines = WholeLinesOf(job.readAll());
+    EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(), [](const QString& l) {
+        return l.startsWith(pollUtf8("NO DOCUMENT 주문을 확인하지 못했습니다"));
+    })) << lines.join('\n').toStdString();
+    const QString log = readAll(WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log"));
+    EXPECT_FALSE(log.contains(QStringLiteral("010-7777-0000")));
+    server.withStore([](FakeStore& s) { EXPECT_EQ(FindTakeoutFakeOrder(TakeoutFake(s), "1901")->state, "거절"); });
+    // The customer's own order is accepted once the server answers.
+    EXPECT_TRUE(출력_검색_포장());
+    EXPECT_EQ(bodies(kTakeoutAccept).size(), 1);
+    EXPECT_TRUE(bodies(kTakeoutAccept).value(0).endsWith(QStringLiteral("zzimnum=1010")));
+}
+
 }  // namespace order_polling_test
