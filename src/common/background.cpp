@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QMutex>
 #include <QThread>
 #include <QWaitCondition>
 
@@ -14,6 +15,7 @@
 #include <deque>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -246,6 +248,11 @@ std::map<QString, std::unique_ptr<BackgroundLane>>& lanes() {
     static std::map<QString, std::unique_ptr<BackgroundLane>> all;
     return all;
 }
+// A lane may hand work to lanes of its own (a poll's loads): the map is reached from any thread.
+QMutex& lanesLock() {
+    static QMutex lock;
+    return lock;
+}
 
 // A test's jobs end with the test: what they queued for the interface thread is dropped,
 // so nothing of one test lands in the next.
@@ -254,12 +261,15 @@ const GlobalReset resetBackgroundWork("background work", [] {
     ++g_backgroundGeneration;
     g_pendingJobs.store(0);
     // A test that stopped the lanes leaves them taking jobs again.
-    if (g_lanesStopped.exchange(false))
+    if (g_lanesStopped.exchange(false)) {
+        const QMutexLocker locked(&lanesLock());
         for (auto& [name, lane] : lanes()) lane->reopen();
+    }
 });
 }  // namespace
 
 BackgroundLane& Lane(const QString& name) {
+    const QMutexLocker locked(&lanesLock());
     auto& all = lanes();
     auto it = all.find(name);
     if (it == all.end()) it = all.emplace(name, std::make_unique<BackgroundLane>(name)).first;
@@ -268,12 +278,19 @@ BackgroundLane& Lane(const QString& name) {
 
 QStringList StopAllLanes(int limitMs) {
     g_lanesStopped.store(true);
-    auto& all = lanes();
-    for (auto& [name, lane] : all) lane->stop();
+    // Joined outside the lock: a lane's job may still look a lane up while it ends.
+    std::vector<BackgroundLane*> all;
+    {
+        const QMutexLocker locked(&lanesLock());
+        for (auto& [name, lane] : lanes()) {
+            lane->stop();
+            all.push_back(lane.get());
+        }
+    }
     const QDeadlineTimer deadline(limitMs);
     QStringList running;
-    for (auto& [name, lane] : all)
-        if (!lane->join(deadline)) running << name;
+    for (BackgroundLane* lane : all)
+        if (!lane->join(deadline)) running << lane->name();
     return running;
 }
 

@@ -13,6 +13,7 @@
 #include "orders/delivery/delivery_accept.h"
 #include "orders/takeout/takeout_board.h"
 #include "orders/takeout/takeout_state_change.h"
+#include "printing/own_order.h"
 #include "printing/phone_registrations.h"
 #include "printing/print_guard.h"
 #include "printing/print_spool.h"
@@ -23,10 +24,14 @@
 #include "state/main_surface.h"
 #include "state/program_state.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QMutex>
+#include <QWaitCondition>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -104,6 +109,12 @@ QString fetchOrderList(const OrderPollKind& kind, const QDate& today) {
 struct PolledOrder {
     QString orderNo;
     QString form;
+    ListedOrderRow row;
+    OrderStep step = OrderStep::Waiting;
+    // Its own reply, when the poll loaded it: the acceptance and the slips rest on it.
+    std::optional<SlipOrder> own;
+    size_t loadIndex = size_t(-1);  // of its load; none for an order seen at this step before
+    bool accept = false;            // waiting, and the store accepts automatically
     // A slip whose job file could not be written stays owed from its step on; the batch finds
     // that out when it writes the job, which may be after this order's step was remembered.
     std::shared_ptr<std::optional<OrderStep>> owed = std::make_shared<std::optional<OrderStep>>();
@@ -111,56 +122,144 @@ struct PolledOrder {
 
 // Queues the slips due between the step remembered and the one seen now, by the two print
 // timings, and remembers the step seen: an order that passed a slip's step between two polls
-// gets that slip all the same, also across restarts.
-void queueDueSlips(const OrderPollKind& kind, PolledOrder& order, std::optional<OrderStep> from, OrderStep seen,
+// gets that slip all the same, also across restarts. The number of slips queued now.
+int queueDueSlips(const OrderPollKind& kind, PolledOrder& order, std::optional<OrderStep> from, OrderStep seen,
                    SlipQueueBatch& batch) {
     // On a lane the timings are the copy handed over with the job: the printer window may
     // save new ones meanwhile.
     const SlipTriggers triggers = SlipTriggersFor(SlipPrinter().g_OrderSheetTiming, SlipPrinter().g_BillTiming);
     const int orderType = kind.orderType;
     const DueSlips due = SlipsDue(from, seen, triggers);
+    int queued = 0;
     const auto queue = [&](bool isDue, int slipKind, OrderStep trigger) {
         if (!isDue) return;
-        batch.queue(slipKind, orderType, order.orderNo, order.form,
-                    [owed = order.owed, orderType, orderNo = order.orderNo, trigger] {
-                        *owed = std::min(owed->value_or(trigger), trigger);
-                        const std::optional<OrderStep> remembered = SeenOrderStep(orderType, orderNo);
-                        if (remembered && *remembered > trigger) RememberOrderStep(orderType, orderNo, trigger);
-                    });
+        queued += batch.queue(slipKind, orderType, order.orderNo, order.form,
+                              [owed = order.owed, orderType, orderNo = order.orderNo, trigger] {
+                                  *owed = std::min(owed->value_or(trigger), trigger);
+                                  const std::optional<OrderStep> remembered = SeenOrderStep(orderType, orderNo);
+                                  if (remembered && *remembered > trigger) RememberOrderStep(orderType, orderNo, trigger);
+                              }) == SlipQueueResult::Queued;
     };
     queue(due.sheet, 0, triggers.sheet);
     queue(due.bill, 1, triggers.bill);
     RememberOrderStep(orderType, order.orderNo, *order.owed ? std::min(**order.owed, seen) : seen);
+    return queued;
 }
 
-// One order of the list: the slips of the state it shows. An order waiting for an automatic
-// acceptance comes back, to be accepted once the poll's slips so far are stored.
-std::optional<PolledOrder> handleOrder(const OrderPollKind& kind, const QString& record, bool autoAccept,
-                                       PolledRegistrations& registrations, SlipQueueBatch& batch) {
-    PolledOrder order;
-    QString num, state;
-    ReadNamedField(record, QStringLiteral("num"), num);
-    ReadNamedField(record, QStringLiteral("YN"), state);
-    if (kind.jobCarriesForm) ReadNamedField(record, QStringLiteral("toname"), order.form);
-    // A number that is not all digits could accept or print some other order.
-    order.orderNo = CheckedSlipOrderNumber(QString::fromUtf8(kind.routine), num);
-    if (order.orderNo.isEmpty()) return std::nullopt;
-    const std::optional<OrderStep> step = OrderStepOf(kind.orderType, state);
-    if (step != OrderStep::Waiting) ClearNotice(acceptNoticeKey(kind, ToNumber(order.orderNo)));
-    if (!step) return std::nullopt;
-    std::optional<OrderStep> before = SeenOrderStep(kind.orderType, order.orderNo);
-    if (!before) {
-        // It may be a telephone order registered here whose mark this poll could not settle:
-        // a later poll meets it as new all the same.
-        if (registrations.heldBack(order.orderNo)) return std::nullopt;
-        // A telephone order registered here came in at its registration, whatever state the
-        // server gave it. Its mark goes in the transaction of the order's slips.
-        if (registrations.registeredHere(order.orderNo)) before = OrderStep::Waiting;
+// What a poll read of the list's records: the orders it may act on, in the list's order, and
+// how many records it could not read.
+struct PollList {
+    std::vector<PolledOrder> orders;
+    int unread = 0;
+};
+
+// The orders of the list on a step of the road and promised inside the window. A record a
+// value's text shaped, or one whose number another record gives too, is no order to act on:
+// its number, state and slips may be what a customer typed. Staff are told.
+PollList readPollList(const OrderPollKind& kind, const QString& reply, const QString& oldest) {
+    PollList listed;
+    QList<bool> shaped;
+    const QStringList records =
+        ReadTaggedRecords(reply, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"), nullptr, &shaped);
+    std::vector<std::pair<QString, QString>> readable;  // number, record
+    QHash<QString, int> given;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (shaped[i] || ReplyShaped(records[i])) {
+            ++listed.unread;
+            continue;
+        }
+        QString num;
+        ReadNamedField(records[i], QStringLiteral("num"), num);
+        // A number that is not all digits could accept or print some other order.
+        const QString orderNo = CheckedSlipOrderNumber(QString::fromUtf8(kind.routine), num);
+        if (orderNo.isEmpty()) continue;
+        ++given[orderNo];
+        readable.emplace_back(orderNo, records[i]);
     }
-    queueDueSlips(kind, order, before, *step, batch);
-    if (*step == OrderStep::Waiting && autoAccept) return order;
-    return std::nullopt;
+    for (const auto& [orderNo, record] : readable) {
+        if (given.value(orderNo) > 1) {
+            ++listed.unread;
+            continue;
+        }
+        QString promised;
+        ReadNamedField(record, QStringLiteral("regdatess"), promised);
+        if (oldest > promised) continue;
+        PolledOrder order;
+        order.orderNo = orderNo;
+        order.row = ListedOrderRowOf(record);
+        order.row.orderNo = orderNo;
+        if (kind.jobCarriesForm) ReadNamedField(record, QStringLiteral("toname"), order.form);
+        const std::optional<OrderStep> step = OrderStepOf(kind.orderType, order.row.stateWord);
+        if (step != OrderStep::Waiting) ClearNotice(acceptNoticeKey(kind, ToNumber(orderNo)));
+        if (!step) continue;
+        order.step = *step;
+        listed.orders.push_back(std::move(order));
+    }
+    return listed;
 }
+
+// Loads running at once for one poll: each order's own reply, side by side.
+constexpr int kPollLoads = 4;
+
+// The own replies of orders, loaded side by side on lanes of the poll's kind in the order given,
+// each exchange bounded as the spool's loads are; the poll takes each as it comes. What did not
+// come when the program ends counts as no reply.
+class OwnLoads {
+public:
+    OwnLoads(const OrderPollKind& kind, const QStringList& numbers) : m_run(std::make_shared<Run>()) {
+        m_run->came.resize(size_t(numbers.size()));
+        const int lanes = int(std::min<qsizetype>(kPollLoads, numbers.size()));
+        m_run->lanesLeft = lanes;
+        const QString traceName = QString::fromUtf8(kind.routine) + QStringLiteral("(주문 확인)");
+        const int orderType = kind.orderType;
+        for (int i = 0; i < lanes; ++i) {
+            BackgroundLane& lane = Lane(QString::fromUtf8(kind.routine) + QStringLiteral(" load ") + QString::number(i));
+            RunJobOnLane(lane, [run = m_run, numbers, orderType, traceName]() -> std::function<void()> {
+                const ExchangeLimitScope bounded(PrintSpoolRunner::CurrentLoadLimitMs());
+                for (qsizetype j; !WorkStopped() && (j = run->next++) < numbers.size();) {
+                    SlipOrder own = Request_SlipOrder(orderType, numbers[j], traceName);
+                    const QMutexLocker locked(&run->lock);
+                    run->came[size_t(j)] = std::move(own);
+                    run->changed.wakeAll();
+                }
+                const QMutexLocker locked(&run->lock);
+                --run->lanesLeft;
+                run->changed.wakeAll();
+                return {};
+            });
+        }
+    }
+    // Whether the reply of that order came.
+    bool came(size_t index) const {
+        const QMutexLocker locked(&m_run->lock);
+        return m_run->came[index].has_value();
+    }
+    // The reply of that order once it came (or could no longer come).
+    SlipOrder take(size_t index) {
+        QMutexLocker locked(&m_run->lock);
+        while (!m_run->came[index] && m_run->lanesLeft > 0 && !WorkStopped()) {
+            m_run->changed.wait(&m_run->lock, 20);
+            if (OnInterfaceThread()) {
+                locked.unlock();
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                locked.relock();
+            }
+        }
+        SlipOrder own = m_run->came[index] ? std::move(*m_run->came[index]) : SlipOrder{};
+        m_run->came[index] = SlipOrder{};
+        return own;
+    }
+
+private:
+    struct Run {
+        mutable QMutex lock;
+        QWaitCondition changed;
+        std::vector<std::optional<SlipOrder>> came;
+        std::atomic<qsizetype> next{0};
+        int lanesLeft = 0;
+    };
+    std::shared_ptr<Run> m_run;
+};
 
 // Orders of the list that could not be read, said while the list holds any: they are not
 // accepted and print nothing by themselves. No number of theirs is named: it may be typed.
@@ -178,27 +277,90 @@ void showUnreadOrders(const OrderPollKind& kind, int unread) {
                key);
 }
 
+// One order of the list, in the poll's transaction: its slips of the step it shows, when its own
+// reply (if the poll loaded it) agrees with the row. True when it may be accepted now.
+bool settleOrder(const OrderPollKind& kind, PolledOrder& order, bool wantsAcceptance, const QString& oldest,
+                 PolledRegistrations& registrations, SlipQueueBatch& batch) {
+    std::optional<OrderStep> before = SeenOrderStep(kind.orderType, order.orderNo);
+    bool acceptable = false;
+    if (order.own) {
+        QString why;
+        const OwnOrderVerdict verdict =
+            CheckOwnOrder(*order.own, {kind.orderType, order.orderNo, order.row, order.step, false, oldest}, &why);
+        if (verdict == OwnOrderVerdict::NotWhole || verdict == OwnOrderVerdict::Disagrees) {
+            // Nothing is remembered either: a later poll looks at the order afresh.
+            WriteLog(QString::fromUtf8(kind.routine) + QStringLiteral(" ... ") + order.orderNo +
+                         QStringLiteral("번 주문 확인 못함: ") + why,
+                     kPollChannel);
+            TellOrderNotChecked(kind.orderType, order.orderNo, wantsAcceptance);
+            return false;
+        }
+        if (verdict == OwnOrderVerdict::Agrees) {
+            ClearOrderNotChecked(kind.orderType, order.orderNo);
+            acceptable = wantsAcceptance &&
+                         CheckOwnOrder(*order.own, {kind.orderType, order.orderNo, order.row, order.step, true, oldest}) ==
+                             OwnOrderVerdict::Agrees;
+        } else {
+            // The server did not answer: no acceptance without the order's own word, and the
+            // slips wait for the server as any slip does, checked when the spool loads them.
+            if (wantsAcceptance) ShowNotice(kAcceptFailed, acceptNoticeKey(kind, ToNumber(order.orderNo)));
+            order.own.reset();
+        }
+    }
+    // A telephone order registered here came in at its registration, whatever state the
+    // server gave it. Its mark goes in the transaction of the order's slips.
+    if (!before && registrations.registeredHere(order.orderNo)) before = OrderStep::Waiting;
+    if (const int slips = queueDueSlips(kind, order, before, order.step, batch)) {
+        if (order.own)
+            KeepCheckedOrder(kind.orderType, order.orderNo, *order.own, slips);
+        else if (before != order.step)
+            KeepQueuedRow(kind.orderType, order.orderNo, order.row);
+    }
+    return acceptable;
+}
+
 // The automatic acceptances, after the poll's other slips are stored and their jobs written:
 // the program may end once the server took an acceptance, and the slips of the acceptance are
-// then due at the next poll, wherever the order stands by then. The slips that belong to an
-// accepted order follow only when the server took it; otherwise the poll that sees the order
-// accepted queues them. They are stored together, a flush at most about every half second,
-// and never while a request waits: the print-once database stays free for the other writers.
-void acceptWaitingOrders(const OrderPollKind& kind, std::vector<PolledOrder>& waiting, SlipQueueBatch& batch) {
+// then due at the next poll, wherever the order stands by then. So each order's own slips of
+// its waiting step are stored before it is accepted: the orders whose replies came so far go
+// together, and are accepted while the later ones load. The slips that belong to an accepted
+// order follow only when the server took it; otherwise the poll that sees the order accepted
+// queues them. They are stored together, a flush at most about every half second, and never
+// while a request waits: the print-once database stays free for the other writers. The slips
+// of an acceptance print from the reply the acceptance rested on.
+void acceptWaitingOrders(const OrderPollKind& kind, const std::vector<PolledOrder*>& waiting, OwnLoads& loads,
+                         const QString& oldest, PolledRegistrations& registrations, SlipQueueBatch& batch) {
     batch.flush();
     std::vector<PolledOrder*> accepted;
     QElapsedTimer sinceFlush;
     sinceFlush.start();
     const auto storeAccepted = [&] {
-        for (PolledOrder* order : accepted) queueDueSlips(kind, *order, OrderStep::Waiting, OrderStep::Accepted, batch);
+        for (PolledOrder* order : accepted)
+            if (const int slips = queueDueSlips(kind, *order, OrderStep::Waiting, OrderStep::Accepted, batch))
+                KeepCheckedOrder(kind.orderType, order->orderNo, *order->own, slips);
         accepted.clear();
         batch.flush();
         sinceFlush.restart();
     };
-    for (PolledOrder& order : waiting) {
-        if (WorkStopped()) break;
-        if (acceptOrder(kind, ToNumber(order.orderNo))) accepted.push_back(&order);
-        if (!accepted.empty() && sinceFlush.elapsed() >= 500) storeAccepted();
+    for (size_t next = 0; next < waiting.size() && !WorkStopped();) {
+        // This order's reply, and those of the ones after it that came meanwhile.
+        waiting[next]->own = loads.take(waiting[next]->loadIndex);
+        size_t end = next + 1;
+        while (end < waiting.size() && loads.came(waiting[end]->loadIndex)) {
+            waiting[end]->own = loads.take(waiting[end]->loadIndex);
+            ++end;
+        }
+        std::vector<PolledOrder*> acceptable;
+        for (size_t i = next; i < end; ++i)
+            if (settleOrder(kind, *waiting[i], true, oldest, registrations, batch)) acceptable.push_back(waiting[i]);
+        batch.flush();
+        sinceFlush.restart();
+        for (PolledOrder* order : acceptable) {
+            if (WorkStopped()) break;
+            if (acceptOrder(kind, ToNumber(order->orderNo))) accepted.push_back(order);
+            if (!accepted.empty() && sinceFlush.elapsed() >= 500) storeAccepted();
+        }
+        next = end;
     }
     storeAccepted();
 }
@@ -226,6 +388,34 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
 
     // Orders promised for one of the last six days or later; the texts begin "yyyy-MM-dd".
     const QString oldest = today.addDays(-6).toString(QStringLiteral("yyyy-MM-dd"));
+    PollList listed = readPollList(kind, reply, oldest);
+
+    // An order whose step this client has not seen yet, or one to accept, is acted on only by
+    // its own reply: the row is a pointer. An order seen at the same step before was handled
+    // then (its slips are witnessed, and the spool checks any other against the order's own
+    // reply). The replies load side by side, those the poll's transaction needs first; the
+    // orders to accept are taken as their replies come, while the later ones load.
+    QStringList toLoad;
+    std::vector<PolledOrder*> toAccept;
+    for (PolledOrder& order : listed.orders) {
+        order.accept = autoAccept && order.step == OrderStep::Waiting;
+        if (SeenOrderStep(kind.orderType, order.orderNo) == order.step && !order.accept) continue;
+        if (order.accept) {
+            toAccept.push_back(&order);
+            continue;
+        }
+        order.loadIndex = size_t(toLoad.size());
+        toLoad << order.orderNo;
+    }
+    const qsizetype firstToAccept = toLoad.size();
+    for (PolledOrder* order : toAccept) {
+        order->loadIndex = size_t(toLoad.size());
+        toLoad << order->orderNo;
+    }
+    OwnLoads loads(kind, toLoad);
+    for (PolledOrder& order : listed.orders)
+        if (!order.accept && order.loadIndex < size_t(firstToAccept)) order.own = loads.take(order.loadIndex);
+
     // Slips marked before a crash that came before their job files were written, or whose
     // file failed and could not be taken back.
     RestoreQueuedSlipJobsWhenNeeded();
@@ -234,29 +424,20 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     // The poll's slips are marked in one transaction and their job files written at its end.
     SlipQueueBatch batch;
     PolledRegistrations registrations(kind.orderType, reply, SlipPrinter().g_OrderSheetTiming);
-    std::vector<PolledOrder> waiting;
-    QList<bool> shaped;
-    const QStringList records =
-        ReadTaggedRecords(reply, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"), nullptr, &shaped);
-    int unread = 0;
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        const QString& record = records[i];
+    std::vector<PolledOrder*> waiting;
+    for (PolledOrder& order : listed.orders) {
         // The program ends: the next start polls again, and what was marked so far is stored.
         if (WorkStopped()) break;
-        // A record a value's text shaped is no order to act on: its number, state and slips may
-        // be what a customer typed. Staff are told.
-        if (shaped[i] || ReplyShaped(record)) {
-            ++unread;
-            continue;
-        }
-        QString promised;
-        ReadNamedField(record, QStringLiteral("regdatess"), promised);
-        if (oldest > promised) continue;
-        if (std::optional<PolledOrder> order = handleOrder(kind, record, autoAccept, registrations, batch))
-            waiting.push_back(std::move(*order));
+        // It may be a telephone order registered here whose mark this poll could not settle:
+        // a later poll meets it as new all the same.
+        if (!SeenOrderStep(kind.orderType, order.orderNo) && registrations.heldBack(order.orderNo)) continue;
+        if (order.accept)
+            waiting.push_back(&order);
+        else
+            settleOrder(kind, order, false, oldest, registrations, batch);
     }
-    if (!waiting.empty()) acceptWaitingOrders(kind, waiting, batch);
-    showUnreadOrders(kind, unread);
+    if (!waiting.empty()) acceptWaitingOrders(kind, waiting, loads, oldest, registrations, batch);
+    showUnreadOrders(kind, listed.unread);
     return result;
 }
 
@@ -306,6 +487,17 @@ bool loadFailed(const SlipOrder& order, const QString& routine, const QString& o
     return true;
 }
 
+// An automatic slip whose order's own reply is not the order it was queued for prints nothing,
+// and waiting would not change it: its job is done with the reason, and staff are told once.
+bool refusedOrder(const SlipOrder& order, int orderKind, const QString& routine, const QString& orderNo,
+                  PrintContext& context) {
+    if (!order.refused) return false;
+    WriteLog(routine + QStringLiteral(" (") + orderNo + QStringLiteral(") ") + order.failure, QStringLiteral("_PRN0"));
+    TellOrderNotChecked(orderKind, orderNo, false);
+    context.recordNothingToPrint(order.failure);
+    return true;
+}
+
 const QString kWithoutLines = QStringLiteral("주문에 메뉴가 없습니다");
 const QString kSheetWithoutPrinter = QStringLiteral("주문서를 출력할 프린터가 정해진 메뉴가 없습니다");
 
@@ -341,6 +533,7 @@ bool PRN_주방전표(int orderKind, const QString& orderNo, const QString& extr
         return false;
     }
     const SlipOrder order = Load_SlipOrder(orderKind, orderNo, routine);
+    if (refusedOrder(order, orderKind, routine, orderNo, context)) return true;
     if (loadFailed(order, routine, orderNo, context)) return false;
     const QList<SlipLine> lines = Get_SlipLines(order.menuText, true);
     if (withoutLines(lines, orderKind, orderNo, context)) return true;
@@ -356,6 +549,7 @@ bool PRN_주방전표(int orderKind, const QString& orderNo, const QString& extr
 bool PRN_계산서(int orderKind, const QString& orderNo, const QString& extra, PrintContext& context) {
     const QString routine = QStringLiteral("PRN_계산서");
     const SlipOrder order = Load_SlipOrder(orderKind, orderNo, routine);
+    if (refusedOrder(order, orderKind, routine, orderNo, context)) return true;
     if (loadFailed(order, routine, orderNo, context)) return false;
     const QList<SlipLine> lines = Get_SlipLines(order.menuText, false);
     if (withoutLines(lines, orderKind, orderNo, context)) return true;

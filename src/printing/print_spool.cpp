@@ -13,6 +13,7 @@
 #include "common/text_utils.h"
 #include "common/timing.h"
 #include "printing/order_polling.h"
+#include "printing/own_order.h"
 #include "printing/print_guard.h"
 #include "printing/slip_outputs.h"
 #include "printing/slip_record.h"
@@ -221,6 +222,8 @@ QString SlipJobTitle(const SpoolJob& job) {
 
 void PrintSpoolRunner::SetLoadLimitMs(int ms) { g_loadLimitMs = ms; }
 
+int PrintSpoolRunner::CurrentLoadLimitMs() { return g_loadLimitMs.load(); }
+
 struct PrintSpoolRunner::LoadBox {
     QMutex lock;
     QHash<QString, SlipOrder> came;
@@ -245,8 +248,9 @@ bool PrintSpoolRunner::loadCame(const QString& order) const {
 }
 
 SlipOrder LoadSpoolJobOrder(const SpoolJob& job) {
-    return Request_SlipOrder(job.orderKind, job.orderNo,
-                             job.slipKind == 0 ? QStringLiteral("PRN_주방전표") : QStringLiteral("PRN_계산서"));
+    return Request_JobSlipOrder(job.orderKind, job.orderNo,
+                                job.slipKind == 0 ? QStringLiteral("PRN_주방전표") : QStringLiteral("PRN_계산서"),
+                                !StaffJobFile(SlipShell().g_PrintJobFolder, job.name));
 }
 
 QString PrintSpoolRunner::folder() const { return SlipShell().g_PrintJobFolder; }
@@ -621,6 +625,14 @@ SlipResult PrintSpoolJob(const SpoolJob& job) {
             WriteLog(QStringLiteral("e)frmMainMDI->TimerPrn_Timer 출력 기록을 작업 파일에 쓰지 못함: ") + path + ' ' + key,
                      QStringLiteral("_PRN0"));
     });
+    // Without the spool's loads the job loads its order here, by the same road: the reply a
+    // poll kept, or the server's, checked for an automatic slip.
+    std::optional<SlipOrder> own;
+    std::optional<PreloadedSlipOrder> preloaded;
+    if (!PreloadedSlipOrder::Holds(job.orderKind, job.orderNo) && SlipWitnessesReady(SlipShell().g_PrintJobFolder)) {
+        own = LoadSpoolJobOrder(job);
+        preloaded.emplace(job.orderKind, job.orderNo, *own);
+    }
     const bool ok = job.slipKind == 0 ? PRN_주방전표(job.orderKind, job.orderNo, job.extra, context)
                                       : PRN_계산서(job.orderKind, job.orderNo, job.extra, context);
     SlipResult r;

@@ -140,6 +140,7 @@ public:
     static constexpr qint64 LoadLimitMs = 15000;
     // For every runner (tests shorten it).
     static void SetLoadLimitMs(int ms);
+    static int CurrentLoadLimitMs();
     // How long a job's loads may fail before it is given up (tests shorten it).
     void setLoadWaitLimitMs(qint64 ms) { m_loadWaitLimitMs = ms; }
 

@@ -152,6 +152,9 @@ SlipOrder ParseSlipOrder(const QString& reply, int orderType) {
     QString code = read("pay");
     if (code.isEmpty()) code = read("paytype");
     o.request = SlipSafeText(NuvDecodeAA(read("memo")));
+    o.number = slipMember(reply, "num", cut).trimmed();
+    o.stateWord = slipMember(reply, "YN", cut).trimmed();
+    o.promisedTime = (orderType == 1 ? o.deliveryTime : o.pickupTime).trimmed();
     const OrderMenuField menu = ReadOrderMenuField(reply, orderType == 1 ? DeliveryOrderReply() : TakeoutOrderReply());
     o.menuText = menu.text;
     o.dateText = slipTime(o.orderTime, QStringLiteral("yyyy.MM.dd HH:mm"));
@@ -161,7 +164,8 @@ SlipOrder ParseSlipOrder(const QString& reply, int orderType) {
     const QString input = read("pay_custominput");
     if (!title.isEmpty()) o.paymentWord = title;
     o.paymentDetail = input.isEmpty() ? bank : input;
-    o.menuUnshown = !cut && menu.verdict == OrderReplyVerdict::NoMenuShown;
+    o.shaped = ReplyShaped(reply);
+    o.menuUnshown = !cut && !o.shaped && menu.verdict == OrderReplyVerdict::NoMenuShown;
     if (o.menuUnshown)
         o.failure = QStringLiteral("메뉴가 없는 주문인지 끝까지 오지 않은 주문인지 알 수 없습니다");
     else if (!menu.whole() || cut)
@@ -180,6 +184,10 @@ PreloadedSlipOrder::PreloadedSlipOrder(int type, const QString& number, const Sl
 }
 
 PreloadedSlipOrder::~PreloadedSlipOrder() { t_preloaded = m_before; }
+
+bool PreloadedSlipOrder::Holds(int orderType, const QString& orderNo) {
+    return t_preloaded && t_preloaded->orderType == orderType && t_preloaded->orderNo == orderNo;
+}
 
 SlipOrder Request_SlipOrder(int orderType, const QString& orderNo, const QString& traceName) {
     SlipOrder order;
@@ -201,6 +209,7 @@ SlipOrder Request_SlipOrder(int orderType, const QString& orderNo, const QString
         order.failure = QStringLiteral("서버의 응답을 받지 못했습니다");
     else
         order.failure = QStringLiteral("서버에 연결할 수 없습니다");
+    order.answered = r.ok();
     return order;
 }
 
@@ -217,6 +226,8 @@ SlipOrder Load_SlipOrder(int orderType, const QString& orderNo, const QString& t
         order = t_preloaded->order;
     else if (orderType == 0 || orderType == 1)
         order = Request_SlipOrder(orderType, orderNo, traceName);
+    // Not this order: no number of the day goes to it.
+    if (order.refused) return order;
     bool numeric = false;
     const qint32 number = Get_PaperNum(orderType, orderNo).toInt(&numeric);
     order.slipNumber = numeric ? number : 0;

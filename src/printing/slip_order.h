@@ -21,6 +21,18 @@ struct SlipOrder {
     // shows "menu[]menu", so this is a reply cut off before its menu, not loaded yet.
     bool menuUnshown = false;
     QString failure;  // why it did not load, for the log
+    // The server answered (status 200): a load that is not whole was the reply's, not an outage.
+    bool answered = false;
+    // A value's text shaped the reply (a closing marker among its words, a field given twice).
+    bool shaped = false;
+    // The reply was whole but is not the order the slip was queued for (OwnOrderCheck): it
+    // prints nothing, and waiting would not change that.
+    bool refused = false;
+    // What the order's own reply says it is: its number and state word when it gives them, and
+    // its promised time (pickup, or delivery).
+    QString number;
+    QString stateWord;
+    QString promisedTime;
     QString phone;
     QString ordererName;
     QString orderTime;
@@ -72,6 +84,8 @@ public:
     ~PreloadedSlipOrder();
     PreloadedSlipOrder(const PreloadedSlipOrder&) = delete;
     PreloadedSlipOrder& operator=(const PreloadedSlipOrder&) = delete;
+    // Whether a scope of this thread holds that order.
+    static bool Holds(int orderType, const QString& orderNo);
 
 private:
     const PreloadedSlipOrder* m_before;

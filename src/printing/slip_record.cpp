@@ -293,6 +293,8 @@ QString numberLine(const QString& day, int number) { return kJobNumberLine + day
 
 QString StaffJobMark() { return QStringLiteral("BY STAFF"); }
 
+bool StaffJobFile(const QString& jobFolder, const QString& name) { return readJobNotes(jobFolder, name).byStaff; }
+
 void LoadSlipWitnesses(const QString& jobFolder) {
     if (jobFolder.isEmpty()) return;
     QMutexLocker locked(&witnesses().lock);

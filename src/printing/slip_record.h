@@ -29,6 +29,8 @@ inline constexpr int SlipRecordDays = 8;
 
 // The line a staff print's job file holds after its "IN" line.
 QString StaffJobMark();
+// Whether the job of that name (queued, or done meanwhile) is a staff print.
+bool StaffJobFile(const QString& jobFolder, const QString& name);
 
 // Reads the record and the job files of that folder now, when they are not read yet: callers
 // that then hold the print-once database's write transaction look them up without any file read.

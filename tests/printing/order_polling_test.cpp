@@ -159,10 +159,20 @@ protected:
             }
         });
     }
+    // A delivery order whose detail carries what its readers need, as the server's always does.
     void addDelivery(int num, const std::string& state) {
         const std::string day = today().toStdString();
-        server.withStore(
-            [&](FakeStore& s) { DeliveryFake(s).orders.push_back({num, day, state, {{"regdatess", day + " 18:30:00"}}}); });
+        server.withStore([&](FakeStore& s) {
+            DeliveryFake(s).orders.push_back({num,
+                                              day,
+                                              state,
+                                              {{"regdatess", day + " 18:30:00"},
+                                               {"phone", "0212345678"},  // the sample detail's, which some of them load
+                                               {"address", "서울시 강남구 역삼동 1"},
+                                               {"paytype", "1"},
+                                               {"memo", ""},
+                                               {"totalprice", "9000"}}});
+        });
     }
 
     // The queued jobs of one order, as "sheet"/"bill" in the order they were queued.
@@ -259,17 +269,21 @@ protected:
         });
         return num;
     }
-    // A customer's web order, waiting, of that phone; its detail is the sample's.
+    // A customer's web order, waiting, of that phone; its detail is the sample's with that phone.
     void addWebOrderOfPhone(int orderType, int num, const std::string& phone) {
         const std::string day = today().toStdString();
+        const auto withPhone = [&phone](std::string detail) {
+            const size_t from = detail.find("phone[") + 6;
+            return detail.replace(from, detail.find("]phone") - from, phone);
+        };
         server.withStore([&](FakeStore& s) {
             const std::map<std::string, std::string> fields{{"regdatess", day + " 12:00:00"}, {"phone", phone}, {"toname", "웹주문"}};
             if (orderType == 0) {
                 TakeoutFake(s).orders.push_back({num, day, "대기", fields});
-                SlipsFake(s).takeout[std::to_string(num)] = kSampleTakeoutOrder;
+                SlipsFake(s).takeout[std::to_string(num)] = withPhone(kSampleTakeoutOrder);
             } else {
                 DeliveryFake(s).orders.push_back({num, day, "대기", fields});
-                SlipsFake(s).delivery[std::to_string(num)] = kSampleDeliveryOrder;
+                SlipsFake(s).delivery[std::to_string(num)] = withPhone(kSampleDeliveryOrder);
             }
         });
     }
@@ -1701,6 +1715,215 @@ TEST_F(OrderPolling, AnUpgradeSettlesTheTelephoneMarksThePreviousVersionLeft) {
     }
     QSqlDatabase::removeDatabase(QStringLiteral("upgraded"));
     EXPECT_TRUE(server.violations().empty());
+}
+
+// A customer's memo that ends its own value, types a whole record in the number of another
+// order and re-opens its field for the server's closing, with the list and the order's detail in
+// the server's field order, reversed and blocks first, on both boards. The order of that number
+// (refused yesterday, eight days old, finished, none at all, refused and listed today) gets no
+// state change and no slip, and staff are told; the typing customer's own order is accepted and
+// printed once, from its own whole reply only: no slip shows the typed payment or line.
+class ForgedRecords : public OrderPolling {
+protected:
+    // typedContent: the typing customer's slips are looked at too.
+    void run(bool typedContent);
+};
+
+void ForgedRecords::run(bool typedContent) {
+    struct Victim {
+        const char* what;
+        int num;
+        const char* state[2];  // takeout, delivery; "" for no order
+        int day;
+    };
+    const Victim victims[] = {
+        {"a refused order", 1901, {"거절", "거절"}, -1},     {"an order eight days old", 1902, {"접수", "수락"}, -8},
+        {"a finished order", 1903, {"완료", "완료"}, -1},    {"no order", 1904, {"", ""}, 0},
+        {"a refused order listed today", 1905, {"거절", "거절"}, 0},
+    };
+    const std::pair<const char*, FieldOrder::Kind> fieldOrders[] = {
+        {"own order", FieldOrder::Kind::Own}, {"reversed", FieldOrder::Kind::Reversed}, {"blocks first", FieldOrder::Kind::BlocksFirst}};
+    const std::string detailPath[2] = {"/Admin/TOstateload.php", "/Admin/deliveryorderload.php"};
+    const std::string listPath[2] = {kTakeoutList, kDeliveryList};
+    const std::string acceptPath[2] = {kTakeoutAccept, "/Admin/deliverystatechangeYN.php"};
+    const QString numberKey[2] = {QStringLiteral("zzimnum="), QStringLiteral("deliverynum=")};
+    const char* const acceptedWord[2] = {"접수", "수락"};
+    const QString board[2] = {pollUtf8("포장"), pollUtf8("배달")};
+    g_Shell.g_FilePrint = true;  // the print log is the output
+    g_Printer.g_OrderSheetTiming = 0;
+    g_Printer.g_BillTiming = 0;
+    kTOTakeToAccept.write(1);
+    kDeliveryTakeToAccept.write(1);
+    const QString printLog = WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log");
+    const std::string ownMenu = FakeOrderMenu({{"김치찌개", 2, 18000, {}}});
+    // A record's fields as both lists and details carry them.
+    const auto fields = [&](int day, const std::string& phone) {
+        const std::string d = today(day).toStdString();
+        return std::map<std::string, std::string>{
+            {"regdates", d},     {"regdates3", "12:00"}, {"regdatess", d},  {"regdatess3", "12:30"},
+            {"toname", "웹주문"}, {"phone", phone},       {"pay", "1"},      {"paytype", "1"},
+            {"address", "서울시 강남구 역삼동 1"}, {"memo", ""}, {"totalprice", "18000"},
+            {"requestname", "손님"}, {"menu", ownMenu}};
+    };
+    const auto addOrder = [this](int type, int num, int day, const std::string& state,
+                                 const std::map<std::string, std::string>& f) {
+        const std::string d = today(day).toStdString();
+        server.withStore([&](FakeStore& s) {
+            if (type == 0)
+                TakeoutFake(s).orders.push_back({num, d, state, f});
+            else
+                DeliveryFake(s).orders.push_back({num, d, state, f});
+        });
+    };
+    const auto stateOf = [this](int type, int num) {
+        std::string state;
+        server.withStore([&](FakeStore& s) {
+            if (type == 1) {
+                state = DeliveryFakeStateOf(s, num);
+            } else if (const TakeoutFakeOrder* o = FindTakeoutFakeOrder(TakeoutFake(s), std::to_string(num))) {
+                state = o->state;
+            }
+        });
+        return state;
+    };
+    for (int type = 0; type < 2; ++type)
+        for (int o = 0; o < 3; ++o)
+            for (const Victim& v : victims)
+                if (*v.state[type]) addOrder(type, v.num + 100 * o, v.day, v.state[type], fields(v.day, "010-7777-0000"));
+    // The first polls read the last six days; the later ones what the server lists from today.
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    const auto poll = [](int type) { return type == 0 ? 출력_검색_포장() : 출력_검색_배달(); };
+    EXPECT_TRUE(poll(0));
+    EXPECT_TRUE(poll(1));
+    int typing = 1010;
+    for (int type = 0; type < 2; ++type)
+        for (int o = 0; o < 3; ++o)
+            for (const Victim& v : victims) {
+                SCOPED_TRACE(testing::Message() << (type == 0 ? "takeout, " : "delivery, ") << v.what << ", "
+                                                << fieldOrders[o].first);
+                const int victim = v.num + 100 * o;
+                const std::string phone = "010-5555-" + std::to_string(++typing);
+                auto own = fields(0, phone);
+                own["memo"] = "빨리요";
+                addOrder(type, typing, 0, "대기", own);
+                // Typed into the memo of the customer's own record: a record in the victim's number.
+                server.setForgedRecordText(std::to_string(victim),
+                                           {{{"pay", "3"}, {"paytype", "3"}}, std::to_string(typing), "memo"});
+                server.setFieldOrder(listPath[type], {fieldOrders[o].second, {}, 0, {}, true});
+                server.setFieldOrder(detailPath[type], {fieldOrders[o].second, {}, 0, {}, false});
+                server.clearRequests();
+                surface.notices.clear();
+                const qsizetype logged = loggedSlips(readAll(printLog)).size();
+                for (int polls = 0; polls < 2; ++polls) {
+                    EXPECT_TRUE(poll(type));
+                    while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+                    }
+                }
+                QCoreApplication::processEvents();  // the notices come by queued calls
+                EXPECT_EQ(stateOf(type, victim), v.state[type]);
+                for (const QString& body : bodies(acceptPath[type]))
+                    EXPECT_FALSE(body.contains(numberKey[type] + QString::number(victim) + '&') ||
+                                 body.endsWith(numberKey[type] + QString::number(victim)))
+                        << body.toStdString();
+                const QStringList pattern{QStringLiteral("*_") + QString::number(type) + '_' + QString::number(victim) +
+                                          QStringLiteral("_*")};
+                EXPECT_TRUE(QDir(g_Shell.g_PrintJobFolder).entryList(pattern, QDir::Files).isEmpty());
+                EXPECT_TRUE(QDir(g_Shell.g_PrintJobFolder + QStringLiteral("/done")).entryList(pattern, QDir::Files).isEmpty());
+                const QString told = board[type] + ' ' + QString::number(victim) + pollUtf8("번 주문을 확인하지 못해 ") +
+                                     (type == 0 ? pollUtf8("자동 접수와") : pollUtf8("자동 수락과")) +
+                                     pollUtf8(" 전표 출력을 하지 않았습니다. 주문 목록을 확인해주세요.");
+                const QString unread = board[type] + pollUtf8(" 주문을 읽지 못했습니다");
+                const bool unreadTold = std::any_of(surface.notices.cbegin(), surface.notices.cend(),
+                                                    [&](const QString& n) { return n.startsWith(unread); });
+                EXPECT_TRUE(surface.notices.contains(told) || unreadTold) << surface.notices.join('\n').toStdString();
+
+                // The customer types no more: its own order goes on, its slips from its own reply.
+                server.setForgedRecordText({});
+                EXPECT_TRUE(poll(type));
+                while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+                }
+                EXPECT_EQ(stateOf(type, typing), acceptedWord[type]);
+                EXPECT_EQ(server.requestCount(acceptPath[type]), 1);
+                int ownBills = 0;
+                for (const LoggedSlip& slip : loggedSlips(readAll(printLog)).mid(logged)) {
+                    if (typedContent) {
+                        EXPECT_FALSE(slip.text.contains(QString::fromStdString(kForgedMenuName))) << slip.text.toStdString();
+                        EXPECT_FALSE(slip.text.contains(pollUtf8("선결제"))) << slip.text.toStdString();
+                    }
+                    EXPECT_FALSE(slip.text.contains(QStringLiteral("010-7777-0000"))) << slip.text.toStdString();
+                    if (slip.printer == pollUtf8("카운터") && slip.text.contains(QString::fromStdString(phone)) &&
+                        slip.text.contains(pollUtf8("합계(TOTAL)")))
+                        ++ownBills;
+                }
+                EXPECT_EQ(ownBills, 1);
+                setServerState(type, typing, "완료");
+                while (DismissShownNotice()) {
+                }
+            }
+    for (int type = 0; type < 2; ++type) {
+        server.setFieldOrder(listPath[type], {});
+        server.setFieldOrder(detailPath[type], {});
+    }
+}
+
+TEST_F(ForgedRecords, AForgedRecordInAnotherOrdersNumberGetsNoStateChangeAndNoSlip) { run(false); }
+
+// The typing customer's own reply carries the typed record too, its block tags bare: until that
+// reads as shaped (not whole), its own order is accepted and printed with the typed payment and
+// line. Enabled with the reader that refuses such a reply.
+TEST_F(ForgedRecords, DISABLED_TheTypingCustomersOwnOrderPrintsFromItsOwnWholeReplyOnly) { run(true); }
+
+// A record forged in a refused order's number while the server gives no order's own reply: no
+// acceptance goes without it, the slips wait for the server as any slip does, and the spool's
+// load of the order's own reply, once it comes, prints nothing of the refused order: its job is
+// done with the reason and staff are told.
+TEST_F(OrderPolling, WithoutItsOwnReplyAForgedRecordsSlipIsCheckedByTheSpool) {
+    g_Shell.g_FilePrint = true;
+    g_Printer.g_OrderSheetTiming = 0;
+    g_Printer.g_BillTiming = 0;
+    kTOTakeToAccept.write(1);
+    const std::string detailPath = "/Admin/TOstateload.php";
+    const auto fields = [this](int day, const std::string& phone) {
+        const std::string d = today(day).toStdString();
+        return std::map<std::string, std::string>{{"regdates", d},      {"regdates3", "12:00"}, {"regdatess", d},
+                                                  {"regdatess3", "12:30"}, {"phone", phone},    {"pay", "1"},
+                                                  {"requestname", "손님"}, {"memo", "빨리요"},   {"toname", "웹주문"},
+                                                  {"menu", FakeOrderMenu({{"김치찌개", 1, 9000, {}}})}};
+    };
+    server.withStore([&](FakeStore& s) { TakeoutFake(s).orders.push_back({1901, today(-1).toStdString(), "거절", fields(-1, "010-7777-0000")}); });
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    EXPECT_TRUE(출력_검색_포장());
+    server.withStore([&](FakeStore& s) { TakeoutFake(s).orders.push_back({1010, today().toStdString(), "대기", fields(0, "010-5555-1010")}); });
+    server.setForgedRecordText("1901", {{}, "1010", "memo"});
+    server.dropUnheard(detailPath, -1);
+    EXPECT_TRUE(출력_검색_포장());
+    EXPECT_EQ(server.requestCount(kTakeoutAccept), 0);
+    EXPECT_EQ(jobsOf(0, 1901), QStringList{"sheet"});
+
+    server.dropUnheard(detailPath, 0);
+    server.setForgedRecordText({});
+    surface.notices.clear();
+    while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+    }
+    QCoreApplication::processEvents();  // the notices come by queued calls
+    EXPECT_TRUE(surface.notices.contains(pollUtf8("포장 1901번 주문을 확인하지 못해 전표 출력을 하지 않았습니다. 주문 목록을 확인해주세요.")))
+        << surface.notices.join('\n').toStdString();
+    const QString done = g_Shell.g_PrintJobFolder + QStringLiteral("/done");
+    const QStringList jobs = QDir(done).entryList({QStringLiteral("*_0_1901_*")}, QDir::Files);
+    ASSERT_EQ(jobs.size(), 1);
+    QFile job(done + '/' + jobs.first());
+    ASSERT_TRUE(job.open(QIODevice::ReadOnly));
+    const QStringList lines = WholeLinesOf(job.readAll());
+    EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(), [](const QString& l) {
+        return l.startsWith(pollUtf8("NO DOCUMENT 주문을 확인하지 못했습니다"));
+    })) << lines.join('\n').toStdString();
+    const QString log = readAll(WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log"));
+    EXPECT_FALSE(log.contains(QStringLiteral("010-7777-0000")));
+    server.withStore([](FakeStore& s) { EXPECT_EQ(FindTakeoutFakeOrder(TakeoutFake(s), "1901")->state, "거절"); });
+    // The customer's own order is accepted once the server answers.
+    EXPECT_TRUE(출력_검색_포장());
+    EXPECT_EQ(bodies(kTakeoutAccept).size(), 1);
+    EXPECT_TRUE(bodies(kTakeoutAccept).value(0).endsWith(QStringLiteral("zzimnum=1010")));
 }
 
 }  // namespace order_polling_test

@@ -1,0 +1,194 @@
+#include "printing/own_order.h"
+
+#include "common/clock.h"
+#include "common/log.h"
+#include "common/reset.h"
+#include "common/tagged_reply.h"
+#include "state/main_surface.h"
+
+#include <QDate>
+#include <QHash>
+#include <QMutex>
+#include <QSet>
+
+namespace {
+
+QString digitsOf(const QString& text) {
+    QString digits;
+    for (const QChar c : text)
+        if (c >= u'0' && c <= u'9') digits.append(c);
+    return digits;
+}
+
+QString orderKey(int orderType, const QString& orderNo) { return QString::number(orderType) + '|' + orderNo; }
+
+// States that left the road: nothing is printed or accepted for them.
+bool offTheRoad(const QString& stateWord) {
+    return stateWord == QStringLiteral("거절") || stateWord.startsWith(QStringLiteral("취소")) ||
+           stateWord.compare(QStringLiteral("noshow"), Qt::CaseInsensitive) == 0;
+}
+
+// The same moment to the minute as far as both tell it (a date at least).
+bool sameTime(const QString& listed, const QString& own) {
+    const QString a = digitsOf(listed), b = digitsOf(own);
+    const qsizetype n = std::min<qsizetype>(12, std::min(a.size(), b.size()));
+    return n >= 8 && a.left(n) == b.left(n);
+}
+
+// What the polls handed to the spool, by order; an entry older than the spool's longest wait
+// is no use to anyone.
+struct Kept {
+    std::optional<SlipOrder> order;
+    int uses = 0;  // the slips queued with the order, each of which may load it once
+    std::optional<ListedOrderRow> row;
+    qint64 at = 0;
+};
+struct KeptOrders {
+    QMutex lock;
+    QHash<QString, Kept> byOrder;
+    QSet<QString> told;
+};
+KeptOrders& kept() {
+    static KeptOrders k;
+    return k;
+}
+const GlobalReset resetKeptOrders("own order replies", [] {
+    const QMutexLocker locked(&kept().lock);
+    kept().byOrder.clear();
+    kept().told.clear();
+});
+constexpr qint64 kKeptMs = 10 * 60 * 1000;
+
+void keep(int orderType, const QString& orderNo, const std::function<void(Kept&)>& fill) {
+    const qint64 now = TickCountMs();
+    const QMutexLocker locked(&kept().lock);
+    auto& all = kept().byOrder;
+    for (auto it = all.begin(); it != all.end();) it = now - it->at > kKeptMs ? all.erase(it) : std::next(it);
+    Kept& k = all[orderKey(orderType, orderNo)];
+    k.at = now;
+    fill(k);
+}
+
+QString noticeKey(int orderType, const QString& orderNo) { return QStringLiteral("own order ") + orderKey(orderType, orderNo); }
+
+}  // namespace
+
+ListedOrderRow ListedOrderRowOf(const QString& record) {
+    ListedOrderRow row;
+    ReadNamedField(record, QStringLiteral("num"), row.orderNo);
+    ReadNamedField(record, QStringLiteral("YN"), row.stateWord);
+    ReadNamedField(record, QStringLiteral("phone"), row.phone);
+    QString day, clock;
+    ReadNamedField(record, QStringLiteral("regdates"), day);
+    if (day.isEmpty()) ReadNamedField(record, QStringLiteral("regdates1"), day);
+    ReadNamedField(record, QStringLiteral("regdates3"), clock);
+    row.time = (day.trimmed() + ' ' + clock.trimmed()).trimmed();
+    return row;
+}
+
+OwnOrderVerdict CheckOwnOrder(const SlipOrder& own, const OwnOrderExpectation& expected, QString* why) {
+    const auto verdict = [why](OwnOrderVerdict v, const QString& reason) {
+        if (why) *why = reason;
+        return v;
+    };
+    if (!own.answered) return verdict(OwnOrderVerdict::NoReply, own.failure);
+    if (own.shaped) return verdict(OwnOrderVerdict::NotWhole, QStringLiteral("주문 내용이 고객의 글로 바뀌었습니다"));
+    if (!own.loaded) return verdict(OwnOrderVerdict::NotWhole, own.failure);
+    if (!own.number.isEmpty() && own.number != expected.orderNo)
+        return verdict(OwnOrderVerdict::Disagrees, QStringLiteral("주문번호 ") + own.number);
+    if (!own.stateWord.isEmpty()) {
+        const std::optional<OrderStep> step = OrderStepOf(expected.orderType, own.stateWord);
+        if (offTheRoad(own.stateWord) || (expected.atLeast && (!step || *step < *expected.atLeast)) ||
+            (expected.stillWaiting && step != OrderStep::Waiting))
+            return verdict(OwnOrderVerdict::Disagrees, QStringLiteral("상태 ") + own.stateWord);
+    }
+    if (expected.row) {
+        const QString listedPhone = digitsOf(expected.row->phone);
+        if (!listedPhone.isEmpty() && listedPhone != digitsOf(own.phone))
+            return verdict(OwnOrderVerdict::Disagrees, QStringLiteral("연락처"));
+        if (!expected.row->time.isEmpty() && !sameTime(expected.row->time, own.orderTime))
+            return verdict(OwnOrderVerdict::Disagrees, QStringLiteral("주문시각 ") + own.orderTime);
+    }
+    if (!expected.oldestDay.isEmpty()) {
+        const QString day = (own.promisedTime.isEmpty() ? own.orderTime : own.promisedTime).left(10);
+        if (day.isEmpty() || day < expected.oldestDay)
+            return verdict(OwnOrderVerdict::Disagrees, QStringLiteral("약속일시 ") + own.promisedTime);
+    }
+    return verdict(OwnOrderVerdict::Agrees, QString());
+}
+
+QString PollWindowFirstDay() { return WallNow().date().addDays(-6).toString(QStringLiteral("yyyy-MM-dd")); }
+
+void KeepCheckedOrder(int orderType, const QString& orderNo, const SlipOrder& order, int slips) {
+    keep(orderType, orderNo, [&order, slips](Kept& k) {
+        k.uses = k.order ? k.uses + slips : slips;
+        k.order = order;
+        k.row.reset();
+    });
+}
+
+void KeepQueuedRow(int orderType, const QString& orderNo, const ListedOrderRow& row) {
+    keep(orderType, orderNo, [&row](Kept& k) {
+        k.order.reset();
+        k.row = row;
+    });
+}
+
+SlipOrder Request_JobSlipOrder(int orderType, const QString& orderNo, const QString& traceName, bool automatic) {
+    std::optional<ListedOrderRow> row;
+    {
+        const QMutexLocker locked(&kept().lock);
+        const auto it = kept().byOrder.find(orderKey(orderType, orderNo));
+        if (it != kept().byOrder.end()) {
+            // A kept reply serves one load: a later try asks the server again.
+            if (it->order) {
+                const SlipOrder order = *it->order;
+                if (--it->uses <= 0) kept().byOrder.erase(it);
+                return order;
+            }
+            row = it->row;
+        }
+    }
+    SlipOrder order = Request_SlipOrder(orderType, orderNo, traceName);
+    // A staff print is asked for an order staff see on their board; the automatic ones follow a list.
+    if (!automatic || !order.answered || (!order.loaded && !order.shaped)) return order;
+    QString why;
+    const OwnOrderVerdict verdict =
+        CheckOwnOrder(order, {orderType, orderNo, row, std::nullopt, false, PollWindowFirstDay()}, &why);
+    if (verdict == OwnOrderVerdict::Agrees) {
+        if (row) {
+            const QMutexLocker locked(&kept().lock);
+            kept().byOrder.remove(orderKey(orderType, orderNo));
+        }
+        return order;
+    }
+    order.loaded = false;
+    order.refused = true;
+    order.failure = QStringLiteral("주문을 확인하지 못했습니다: ") + why;
+    return order;
+}
+
+void TellOrderNotChecked(int orderType, const QString& orderNo, bool acceptance) {
+    const QString key = noticeKey(orderType, orderNo);
+    {
+        const QMutexLocker locked(&kept().lock);
+        if (kept().told.contains(key)) return;
+        kept().told.insert(key);
+    }
+    const QString board = orderType == 1 ? QStringLiteral("배달 ") : QStringLiteral("포장 ");
+    const QString left = acceptance ? (orderType == 1 ? QStringLiteral("자동 수락과 전표 출력을") : QStringLiteral("자동 접수와 전표 출력을"))
+                                    : QStringLiteral("전표 출력을");
+    const QString text = board + orderNo + QStringLiteral("번 주문을 확인하지 못해 ") + left +
+                         QStringLiteral(" 하지 않았습니다. 주문 목록을 확인해주세요.");
+    WriteLog(QStringLiteral("E)lib_NUV_Order->") + text, QStringLiteral("_PRN0"));
+    ShowNotice(text, key, NoticeEnd::WhenDismissed);
+}
+
+void ClearOrderNotChecked(int orderType, const QString& orderNo) {
+    const QString key = noticeKey(orderType, orderNo);
+    {
+        const QMutexLocker locked(&kept().lock);
+        if (!kept().told.remove(key)) return;
+    }
+    ClearNotice(key);
+}
