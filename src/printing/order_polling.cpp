@@ -198,6 +198,9 @@ PollList readPollList(const OrderPollKind& kind, const QString& reply, const QSt
     return listed;
 }
 
+// The orders to accept whose replies are stored with one flush, at least.
+constexpr size_t kAcceptGroup = 16;
+
 // Loads running at once for one poll: each order's own reply, side by side.
 constexpr int kPollLoads = 4;
 
@@ -343,10 +346,10 @@ void acceptWaitingOrders(const OrderPollKind& kind, const std::vector<PolledOrde
         sinceFlush.restart();
     };
     for (size_t next = 0; next < waiting.size() && !WorkStopped();) {
-        // This order's reply, and those of the ones after it that came meanwhile.
-        waiting[next]->own = loads.take(waiting[next]->loadIndex);
-        size_t end = next + 1;
-        while (end < waiting.size() && loads.came(waiting[end]->loadIndex)) {
+        // A group of replies, and those of the orders after it that came meanwhile: each group
+        // costs a flush.
+        size_t end = next;
+        while (end < waiting.size() && (end - next < kAcceptGroup || loads.came(waiting[end]->loadIndex))) {
             waiting[end]->own = loads.take(waiting[end]->loadIndex);
             ++end;
         }

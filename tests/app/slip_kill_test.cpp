@@ -393,7 +393,8 @@ protected:
     // and again at random moments: during the polls that queue the new orders' slips, and
     // while slips print with their 2 s delay. After the last start and two quiet polls every
     // document that is due is on paper exactly once. With m_loadsFail the server answers no
-    // order detail (status 500) until the last start: the slips wait through every end.
+    // order detail (status 500) until the last start: the slips wait through every end, and the
+    // takeout orders wait for their acceptance, which goes only with their own detail.
     void endAgainAndAgain(int signal, const char* signalName);
     // The first n orders of each kind stay; the others are gone before the first start.
     void keepOrders(int n) {
@@ -468,7 +469,10 @@ void SlipKills::endAgainAndAgain(int signal, const char* signalName) {
         auto p = start();
         ASSERT_TRUE(p->waitForLog(ProgramChild::kRunning)) << p->describe().toStdString();
         if (k == 0) {
-            ASSERT_TRUE(waitUntil(*p, [this] { return SheetJobs(m_folder.path()) == 2 * m_orders; }, 60000))
+            // No takeout order is accepted without its own detail: while those fail, only the
+            // delivery orders' sheets are queued, and the takeout ones follow their acceptance.
+            const int sheets = m_loadsFail ? m_orders : 2 * m_orders;
+            ASSERT_TRUE(waitUntil(*p, [this, sheets] { return SheetJobs(m_folder.path()) == sheets; }, 60000))
                 << p->describe().toStdString();
             setReady(ready);
         }
