@@ -10,6 +10,9 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <limits>
 
 namespace {
@@ -111,10 +114,12 @@ constexpr qsizetype kLongestTag = 64;
 //   open(tagStart, nameStart, nameEnd, valueStart) and close(valueEnd, end, closed): a block;
 //   stray(at): an end tag of no open block; bare(at): a closing marker ("]" and a name) among
 //   the bare words; heldBracket(): the field about to be told may hold a closing marker in its
-//   value ("]" and a name character, or it was cut). stop() ends the walk early.
+//   value ("]" and a name character, or it was cut); heldTag(): its value may hold a "<".
+//   stop() ends the walk early.
 struct WalkSink {
     bool stop() const { return false; }
     void heldBracket() {}
+    void heldTag() {}
     void field(qsizetype, qsizetype, qsizetype, bool, qsizetype) {}
     void open(qsizetype, qsizetype, qsizetype, qsizetype) {}
     void close(qsizetype, qsizetype, bool) {}
@@ -158,6 +163,9 @@ private:
     qsizetype m_tokenEnd = 0;     // where the last token ended: a name cannot start before it
     bool m_inField = false;       // a field whose closing marker is still looked for
     bool m_held = false;          // its value holds "]" and a name character
+    bool m_lt = false;            // its value may hold a "<"
+    // The next "]" from `from` on (-1: none), noting a "<" passed on the way.
+    qsizetype nextBracket(QStringView piece, qsizetype from);
     qsizetype m_nameStart = 0, m_nameEnd = 0, m_searchFrom = 0;
     // Per name: from where on no closing marker of it stands in the text. The walk goes forward
     // only, so a name that never closes is searched for once, not once per opening.
@@ -169,6 +177,33 @@ private:
     bool m_done = false;
 };
 
+// Where "]" or "<" first stands from `from` on (-1: nowhere): a value's closing marker is looked
+// for and a "<" in it noted in the same pass, eight characters at a time.
+inline qsizetype findBracketOrTag(QStringView t, qsizetype from) {
+    const char16_t* d = t.utf16();
+    const qsizetype n = t.size();
+    qsizetype i = from;
+#ifdef __SSE2__
+    const __m128i bracket = _mm_set1_epi16(short(u']')), tag = _mm_set1_epi16(short(u'<'));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, bracket), _mm_cmpeq_epi16(v, tag)));
+        if (mask != 0) return i + (__builtin_ctz(unsigned(mask)) >> 1);
+    }
+#endif
+    for (; i < n; ++i)
+        if (d[i] == u']' || d[i] == u'<') return i;
+    return -1;
+}
+
+qsizetype Walker::nextBracket(QStringView piece, qsizetype from) {
+    if (m_lt) return piece.indexOf(u']', from);
+    const qsizetype at = findBracketOrTag(piece, from);
+    if (at < 0 || piece[at] == u']') return at;
+    m_lt = true;
+    return piece.indexOf(u']', at + 1);
+}
+
 // The "]" of the first closing marker of `name` from m_searchFrom on; kMore where the piece may
 // end inside one (m_searchFrom then says where to look again), kNone where none comes.
 qsizetype Walker::searchClosing(QStringView piece, qsizetype base, QStringView name, bool atEnd) {
@@ -177,7 +212,7 @@ qsizetype Walker::searchClosing(QStringView piece, qsizetype base, QStringView n
         const auto none = m_noClosingFrom.constFind(name.toString());
         if (none != m_noClosingFrom.constEnd() && *none <= from) return kNone;
     }
-    for (qsizetype at = piece.indexOf(u']', from - base); at >= 0; at = piece.indexOf(u']', at + 1)) {
+    for (qsizetype at = nextBracket(piece, from - base); at >= 0; at = nextBracket(piece, at + 1)) {
         const QStringView rest = piece.sliced(at + 1);
         if (!rest.startsWith(name)) {
             // A marker cut by the piece's end: looked at again with the next piece.
@@ -216,6 +251,7 @@ qsizetype Walker::findClosing(QStringView piece, qsizetype base, bool atEnd) {
     if (found.at < 0) return kNone;
     m_nameStart = m_nameEnd - found.size;
     m_reglued = true;
+    m_held = m_lt = true;  // what the value holds was not all looked through for this name
     return base + found.at;
 }
 
@@ -289,6 +325,7 @@ void Walker::run(QStringView piece, qsizetype base, bool atEnd, Sink& sink) {
             m_inField = false;
             m_pos = m_tokenEnd = close == kNone ? valueEnd : close + 1 + nameSize;
             if (m_held || close == kNone) sink.heldBracket();
+            if (m_lt || close == kNone) sink.heldTag();
             sink.field(m_nameStart, m_nameEnd, valueEnd, close != kNone, m_pos);
             continue;
         }
@@ -329,7 +366,7 @@ void Walker::run(QStringView piece, qsizetype base, bool atEnd, Sink& sink) {
                 continue;
             }
             m_inField = true;
-            m_held = false;
+            m_held = m_lt = false;
             m_nameStart = s;
             m_nameEnd = p;
             m_searchFrom = p + 1;
@@ -488,7 +525,9 @@ struct NodeSink : WalkSink {
         : nodes(n), firstTop(first), allClosed(closed), text(t) {
         last.push_back(-1);
     }
+    bool lt = false;  // the next field's value may hold a "<"
     void heldBracket() { held = anyHeld = true; }
+    void heldTag() { lt = true; }
     int level() const { return opened.isEmpty() ? -1 : opened.back(); }
     // The server writes no end tag where no block is open: one among a level's bare words was
     // typed (a forged record's end in an order's own reply), and shapes that level.
@@ -523,7 +562,8 @@ struct NodeSink : WalkSink {
         n.held = held;
         held = false;
         add(n);
-        tags.value(text, nameEnd + 1, valueEnd);
+        if (lt) tags.value(text, nameEnd + 1, valueEnd);
+        lt = false;
         if (!closed) allClosed = false;
     }
     void open(qsizetype tagStart, qsizetype nameStart, qsizetype nameEnd, qsizetype valueStart) {
@@ -1019,11 +1059,14 @@ struct BlockWalk : WalkSink {
     void stray(qsizetype at) { bare(at); }
     // A value that may hold a closing marker or a tag of the records: the whole reading judges.
     void heldBracket() { anyShape = true; }
+    bool lt = false;
+    void heldTag() { lt = true; }
     void field(qsizetype, qsizetype nameEnd, qsizetype valueEnd, bool, qsizetype) {
-        if (askTags && !anyShape) {
+        if (lt && askTags && !anyShape) {
             tags.value(piece, nameEnd + 1 - base, valueEnd - base);
             anyShape = tags.any();
         }
+        lt = false;
     }
     void keepOutside(qsizetype to) {
         if (!outside || to <= outsideFrom) return;
@@ -1177,12 +1220,15 @@ void walkRecord(QStringView record, int wantedCount, Wanted wanted, Found found)
         void bare(qsizetype) { whole = true; }
         void stray(qsizetype) { whole = true; }
         void heldBracket() { whole = true; }
+        bool lt = false;
+        void heldTag() { lt = true; }
         void open(qsizetype, qsizetype nameStart, qsizetype nameEnd, qsizetype) {
             if (depth++ == 0) tags.outerBlock(text.sliced(nameStart, nameEnd - nameStart));
         }
         void close(qsizetype, qsizetype, bool) { --depth; }
         void field(qsizetype nameStart, qsizetype nameEnd, qsizetype valueEnd, bool closed, qsizetype) {
-            tags.value(text, nameEnd + 1, valueEnd);
+            if (lt) tags.value(text, nameEnd + 1, valueEnd);
+            lt = false;
             const int index = wanted(text.sliced(nameStart, nameEnd - nameStart));
             if (index < 0) return;
             First& f = first[index];
