@@ -5,10 +5,14 @@
 #include "common/settings_store.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringView>
 #include <QVarLengthArray>
 
 #include <algorithm>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <limits>
 
 namespace {
@@ -21,6 +25,87 @@ inline bool isTagChar(QChar c) {
 // Whether c may stand in a field's name: some fields have Korean names ("번호").
 inline bool nameChar(QChar c) { return c.unicode() < 0x80 ? isTagChar(c) : c.isLetterOrNumber(); }
 
+// Name characters are judged by code point: a letter outside the BMP is two UTF-16 units, and
+// either alone is no letter. How many units the name character at `i` takes (0: none). A high
+// surrogate that ends a piece with more to come may begin a letter: it counts, so the reading
+// waits for the next piece.
+inline int nameCharSize(QStringView t, qsizetype i, bool atEnd = true) {
+    const QChar c = t[i];
+    if (!c.isSurrogate()) return nameChar(c) ? 1 : 0;
+    if (c.isHighSurrogate()) {
+        if (i + 1 == t.size()) return atEnd ? 0 : 1;
+        const QChar low = t[i + 1];
+        return low.isLowSurrogate() && QChar::isLetterOrNumber(QChar::surrogateToUcs4(c, low)) ? 2 : 0;
+    }
+    return 0;
+}
+[[gnu::always_inline]] inline bool asciiNameChar(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+}
+// Where the run of name characters that starts at `i` ends. Names are mostly ASCII: those
+// characters are judged in place.
+[[gnu::always_inline]] inline qsizetype nameRunEnd(QStringView t, qsizetype i, bool atEnd = true) {
+    const char16_t* d = t.utf16();
+    const qsizetype n = t.size();
+    while (i < n) {
+        if (d[i] < 0x80) {
+            if (!asciiNameChar(d[i])) break;
+            ++i;
+            continue;
+        }
+        const int size = nameCharSize(t, i, atEnd);
+        if (size == 0) break;
+        i += size;
+    }
+    return qMin(i, n);
+}
+// Where the run of name characters that ends at `i` starts, no earlier than `low`.
+[[gnu::always_inline]] inline qsizetype nameRunStart(QStringView t, qsizetype i, qsizetype low) {
+    const char16_t* d = t.utf16();
+    while (i > low) {
+        const char16_t c = d[i - 1];
+        if (c < 0x80) {
+            if (!asciiNameChar(c)) break;
+            --i;
+        } else if (QChar::isLowSurrogate(c) && i - 2 >= low && QChar::isHighSurrogate(d[i - 2]) && nameCharSize(t, i - 2) == 2) {
+            i -= 2;
+        } else if (!QChar::isSurrogate(c) && nameChar(QChar(c))) {
+            --i;
+        } else {
+            break;
+        }
+    }
+    return i;
+}
+// Where `c` first stands in [from, to) of the text; -1 for nowhere. Most values are short: those
+// are looked through in place.
+[[gnu::always_inline]] inline qsizetype findIn(QStringView t, char16_t c, qsizetype from, qsizetype to) {
+    if (to - from > 32) return t.first(to).indexOf(QChar(c), from);
+    const char16_t* d = t.utf16();
+    for (qsizetype i = from; i < to; ++i)
+        if (d[i] == c) return i;
+    return -1;
+}
+
+// A polynomial hash of text, kept per prefix so that any piece of it is hashed at once: the
+// suffixes of a long name are compared with the runs after each closing marker in one pass.
+class PrefixHash {
+public:
+    static constexpr quint64 kBase = 1000003;
+    explicit PrefixHash(QStringView t) : m_hash(t.size() + 1), m_power(t.size() + 1) {
+        m_hash[0] = 0;
+        m_power[0] = 1;
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            m_hash[i + 1] = m_hash[i] * kBase + t[i].unicode() + 1;
+            m_power[i + 1] = m_power[i] * kBase;
+        }
+    }
+    quint64 of(qsizetype from, qsizetype to) const { return m_hash[to] - m_hash[from] * m_power[to - from]; }
+
+private:
+    QVarLengthArray<quint64, 64> m_hash, m_power;
+};
+
 // Longer names in angle brackets are no block tags of the replies.
 constexpr qsizetype kLongestTag = 64;
 
@@ -28,9 +113,13 @@ constexpr qsizetype kLongestTag = 64;
 //   field(nameStart, nameEnd, valueEnd, closed, end): a field, its value from nameEnd + 1;
 //   open(tagStart, nameStart, nameEnd, valueStart) and close(valueEnd, end, closed): a block;
 //   stray(at): an end tag of no open block; bare(at): a closing marker ("]" and a name) among
-//   the bare words. stop() ends the walk early.
+//   the bare words; heldBracket(): the field about to be told may hold a closing marker in its
+//   value ("]" and a name character, or it was cut); heldTag(): its value may hold a "<".
+//   stop() ends the walk early.
 struct WalkSink {
     bool stop() const { return false; }
+    void heldBracket() {}
+    void heldTag() {}
     void field(qsizetype, qsizetype, qsizetype, bool, qsizetype) {}
     void open(qsizetype, qsizetype, qsizetype, qsizetype) {}
     void close(qsizetype, qsizetype, bool) {}
@@ -54,6 +143,11 @@ public:
 private:
     enum { kNone = -1, kMore = -2 };
     qsizetype findClosing(QStringView piece, qsizetype base, bool atEnd);
+    struct LongestClosing {
+        qsizetype at = -1;    // the "]" of its first closing marker
+        qsizetype size = 0;   // the suffix's length
+    };
+    static LongestClosing longestClosingSuffix(QStringView text, qsizetype from, QStringView whole);
     qsizetype searchClosing(QStringView piece, qsizetype base, QStringView name, bool atEnd);
     template <class Sink>
     void closeAll(qsizetype at, Sink& sink);
@@ -68,23 +162,57 @@ private:
     qsizetype m_pos = 0;          // where the search for the next token goes on
     qsizetype m_tokenEnd = 0;     // where the last token ended: a name cannot start before it
     bool m_inField = false;       // a field whose closing marker is still looked for
+    bool m_held = false;          // its value holds "]" and a name character
+    bool m_lt = false;            // its value may hold a "<"
+    // The next "]" from `from` on (-1: none), noting a "<" passed on the way.
+    qsizetype nextBracket(QStringView piece, qsizetype from);
     qsizetype m_nameStart = 0, m_nameEnd = 0, m_searchFrom = 0;
     // Per name: from where on no closing marker of it stands in the text. The walk goes forward
     // only, so a name that never closes is searched for once, not once per opening.
     QHash<QString, qsizetype> m_noClosingFrom;
+    // The lengths of those names: a name of another length is no such name, found without
+    // copying it (a long one that never closes is looked up by every field after it).
+    QSet<qsizetype> m_noClosingLengths;
     bool m_reglued = false;
     bool m_done = false;
 };
+
+// Where "]" or "<" first stands from `from` on (-1: nowhere): a value's closing marker is looked
+// for and a "<" in it noted in the same pass, eight characters at a time.
+inline qsizetype findBracketOrTag(QStringView t, qsizetype from) {
+    const char16_t* d = t.utf16();
+    const qsizetype n = t.size();
+    qsizetype i = from;
+#ifdef __SSE2__
+    const __m128i bracket = _mm_set1_epi16(short(u']')), tag = _mm_set1_epi16(short(u'<'));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, bracket), _mm_cmpeq_epi16(v, tag)));
+        if (mask != 0) return i + (__builtin_ctz(unsigned(mask)) >> 1);
+    }
+#endif
+    for (; i < n; ++i)
+        if (d[i] == u']' || d[i] == u'<') return i;
+    return -1;
+}
+
+qsizetype Walker::nextBracket(QStringView piece, qsizetype from) {
+    if (m_lt) return piece.indexOf(u']', from);
+    const qsizetype at = findBracketOrTag(piece, from);
+    if (at < 0 || piece[at] == u']') return at;
+    m_lt = true;
+    return piece.indexOf(u']', at + 1);
+}
 
 // The "]" of the first closing marker of `name` from m_searchFrom on; kMore where the piece may
 // end inside one (m_searchFrom then says where to look again), kNone where none comes.
 qsizetype Walker::searchClosing(QStringView piece, qsizetype base, QStringView name, bool atEnd) {
     const qsizetype from = m_searchFrom;
-    if (atEnd && !m_noClosingFrom.isEmpty()) {
+    if (atEnd && !m_noClosingFrom.isEmpty() && m_noClosingLengths.contains(name.size())) {
         const auto none = m_noClosingFrom.constFind(name.toString());
         if (none != m_noClosingFrom.constEnd() && *none <= from) return kNone;
     }
-    for (qsizetype at = piece.indexOf(u']', from - base); at >= 0; at = piece.indexOf(u']', at + 1)) {
+    for (qsizetype at = nextBracket(piece, from - base); at >= 0; at = nextBracket(piece, at + 1)) {
         const QStringView rest = piece.sliced(at + 1);
         if (!rest.startsWith(name)) {
             // A marker cut by the piece's end: looked at again with the next piece.
@@ -92,21 +220,23 @@ qsizetype Walker::searchClosing(QStringView piece, qsizetype base, QStringView n
                 m_searchFrom = base + at;
                 return kMore;
             }
+            m_held = m_held || (!rest.isEmpty() && nameCharSize(piece, at + 1, atEnd) > 0);
             continue;
         }
-        qsizetype run = at + 1 + name.size();
-        while (run < piece.size() && nameChar(piece[run])) ++run;
+        const qsizetype run = nameRunEnd(piece, at + 1 + name.size(), atEnd);
         if (run == piece.size() && !atEnd) {
             m_searchFrom = base + at;
             return kMore;
         }
         if (run == at + 1 + name.size() || (run < piece.size() && piece[run] == u'[')) return base + at;
+        m_held = true;
     }
     if (!atEnd) {
         m_searchFrom = base + piece.size();
         return kMore;
     }
     m_noClosingFrom.insert(name.toString(), from);
+    m_noClosingLengths.insert(name.size());
     return kNone;
 }
 
@@ -117,18 +247,48 @@ qsizetype Walker::findClosing(QStringView piece, qsizetype base, bool atEnd) {
     // The whole name never closes: the longest name that ends it and closes is the field's, and
     // what stands before it a bare word glued to it.
     const QStringView whole = piece.sliced(m_nameStart - base, m_nameEnd - m_nameStart);
-    for (qsizetype s = m_nameStart + 1; s < m_nameEnd; ++s) {
-        const qsizetype suffix = searchClosing(piece, base, piece.sliced(s - base, m_nameEnd - s), true);
-        if (suffix < 0) continue;
-        // A text that ends inside the whole name's closing marker ("timeeffect[15]t") was cut
-        // there: that is no closing of a shorter name.
-        const QStringView rest = piece.sliced(suffix - base + 1);
-        if (rest.size() < whole.size() && whole.startsWith(rest)) continue;
-        m_nameStart = s;
-        m_reglued = true;
-        return suffix;
+    const LongestClosing found = longestClosingSuffix(piece, m_nameEnd + 1 - base, whole);
+    if (found.at < 0) return kNone;
+    m_nameStart = m_nameEnd - found.size;
+    m_reglued = true;
+    m_held = m_lt = true;  // what the value holds was not all looked through for this name
+    return base + found.at;
+}
+
+Walker::LongestClosing Walker::longestClosingSuffix(QStringView text, qsizetype from, QStringView whole) {
+    // One pass over the closing markers after the opening: the run of name characters after each
+    // "]" is compared with the name's suffixes by their hashes, so a long name costs no pass per
+    // suffix. A suffix closes where the run is that suffix, or begins with it and opens a glued
+    // field. The longest suffix that closes anywhere wins, at its first closing.
+    LongestClosing best;
+    if (whole.size() < 2) return best;
+    const PrefixHash name(whole);
+    std::optional<PrefixHash> runHash;
+    for (qsizetype at = text.indexOf(u']', from); at >= 0; at = text.indexOf(u']', at + 1)) {
+        const qsizetype runStart = at + 1, runEnd = nameRunEnd(text, runStart);
+        const qsizetype run = runEnd - runStart;
+        if (run == 0) continue;
+        const auto suffixIs = [&](qsizetype size, quint64 hash) {
+            return size > best.size && size < whole.size() && hash == name.of(whole.size() - size, whole.size()) &&
+                   text.sliced(runStart, size) == whole.last(size);
+        };
+        if (runEnd < text.size() && text[runEnd] == u'[') {
+            // Any suffix the run begins with: the longest first.
+            runHash.emplace(text.sliced(runStart, qMin(run, whole.size() - 1)));
+            for (qsizetype size = qMin(run, whole.size() - 1); size > best.size; --size)
+                if (suffixIs(size, runHash->of(0, size))) {
+                    best = {at, size};
+                    break;
+                }
+        } else if (run < whole.size() && suffixIs(run, PrefixHash(text.sliced(runStart, run)).of(0, run))) {
+            // A text that ends inside the whole name's closing marker ("timeeffect[15]t") was cut
+            // there: that is no closing of a shorter name.
+            if (runEnd == text.size() && whole.startsWith(text.sliced(runStart))) continue;
+            best = {at, run};
+        }
+        if (best.size == whole.size() - 1) break;  // no longer one can come
     }
-    return kNone;
+    return best;
 }
 
 template <class Sink>
@@ -164,6 +324,8 @@ void Walker::run(QStringView piece, qsizetype base, bool atEnd, Sink& sink) {
             }
             m_inField = false;
             m_pos = m_tokenEnd = close == kNone ? valueEnd : close + 1 + nameSize;
+            if (m_held || close == kNone) sink.heldBracket();
+            if (m_lt || close == kNone) sink.heldTag();
             sink.field(m_nameStart, m_nameEnd, valueEnd, close != kNone, m_pos);
             continue;
         }
@@ -187,8 +349,7 @@ void Walker::run(QStringView piece, qsizetype base, bool atEnd, Sink& sink) {
             // A closing marker among the bare words: the server writes none there. Its name and
             // whatever is glued to it are bare words too: which field might open glued to it
             // cannot be told, and taking the whole run for a name may swallow the records after.
-            qsizetype e = p + 1;
-            while (e < end && nameChar(ch(e))) ++e;
+            const qsizetype e = base + nameRunEnd(piece, p + 1 - base, atEnd);
             if (e == end && !atEnd) {
                 m_pos = p;
                 return;
@@ -198,14 +359,14 @@ void Walker::run(QStringView piece, qsizetype base, bool atEnd, Sink& sink) {
             continue;
         }
         if (ch(p) == u'[') {
-            qsizetype s = p;
             const qsizetype low = qMax(m_tokenEnd, base);
-            while (s > low && nameChar(ch(s - 1))) --s;
+            const qsizetype s = base + nameRunStart(piece, p - base, low - base);
             if (s == p) {
                 m_pos = p + 1;
                 continue;
             }
             m_inField = true;
+            m_held = m_lt = false;
             m_nameStart = s;
             m_nameEnd = p;
             m_searchFrom = p + 1;
@@ -243,7 +404,9 @@ void Walker::run(QStringView piece, qsizetype base, bool atEnd, Sink& sink) {
             sink.open(p, nameStart, j, after);
         } else {
             if (level < 0) {
-                sink.stray(p);  // an end tag of no open block is text, and a sign of a garbled reply
+                // An end tag of no open block is text, and a sign of a garbled reply or of a record
+                // a value's text ended.
+                sink.stray(p);
                 m_pos = p + 1;
                 continue;
             }
@@ -263,8 +426,7 @@ qsizetype Walker::neededFrom(QStringView piece, qsizetype base) const {
     // A name that the next piece's "[" makes a field's.
     qsizetype from = qMin(m_pos, base + piece.size());
     const qsizetype low = qMax(m_tokenEnd, base);
-    while (from > low && nameChar(piece[from - 1 - base])) --from;
-    return from;
+    return base + nameRunStart(piece, from - base, low - base);
 }
 
 // Whether two texts are the same reply: the same buffer, or equal where a text holds none of
@@ -300,6 +462,51 @@ void walkText(const QString& text, Sink& sink) {
         t_loggedGlued.say(text, QStringLiteral("필드 이름 앞에 붙은 글자를 이름에서 뺐습니다"));
 }
 
+// The tag of a block's opening or end ("<tag>", "</tag>") that starts at `at`; empty for none.
+QStringView tagAt(QStringView text, qsizetype at, qsizetype end) {
+    qsizetype j = at + 1;
+    if (j < end && text[j] == u'/') ++j;
+    const qsizetype nameStart = j;
+    while (j < end && j - nameStart <= kLongestTag && isTagChar(text[j])) ++j;
+    if (j == nameStart || j >= end || text[j] != u'>') return {};
+    return text.sliced(nameStart, j - nameStart);
+}
+
+// The tags of a text's outermost blocks (its records) and the block tags its values hold: a
+// value that holds a tag of the reply's records may have been typed to end one or begin one.
+// The tags are views of the text read, which outlives the walk.
+class HeldTags {
+public:
+    void outerBlock(QStringView tag) {
+        if (m_outer.contains(tag)) return;
+        m_any = m_any || m_inValues.contains(tag);
+        m_outer.append(tag);
+    }
+    [[gnu::always_inline]] void value(QStringView text, qsizetype from, qsizetype to) {
+        for (qsizetype at = findIn(text, u'<', from, to); at >= 0; at = findIn(text, u'<', at + 1, to)) {
+            const QStringView tag = tagAt(text, at, to);
+            if (tag.isEmpty() || m_inValues.contains(tag)) continue;
+            m_any = m_any || m_outer.contains(tag);
+            m_inValues.append(tag);
+        }
+    }
+    // Whether some value holds a tag of an outermost block.
+    bool any() const { return m_any; }
+    // Whether the value at [from, to) holds one of these tags.
+    static bool holds(QStringView text, qsizetype from, qsizetype to, const QList<QStringView>& tags) {
+        for (qsizetype at = text.first(to).indexOf(u'<', from); at >= 0; at = text.first(to).indexOf(u'<', at + 1)) {
+            const QStringView tag = tagAt(text, at, to);
+            if (!tag.isEmpty() && tags.contains(tag)) return true;
+        }
+        return false;
+    }
+
+private:
+    QVarLengthArray<QStringView, 4> m_outer;      // few: the records' tag
+    QVarLengthArray<QStringView, 16> m_inValues;  // few: the menu text's elements
+    bool m_any = false;
+};
+
 // Builds the nodes of a whole text's reading.
 struct NodeSink : WalkSink {
     std::vector<TaggedReading::Node>& nodes;
@@ -310,11 +517,25 @@ struct NodeSink : WalkSink {
     std::vector<std::pair<int, int>> bares;
     QVarLengthArray<int, 8> opened;  // the blocks open, outermost first
     QVarLengthArray<int, 8> last;    // the last node in each of them; last[0]: at the top level
-    NodeSink(std::vector<TaggedReading::Node>& n, int& first, bool& closed) : nodes(n), firstTop(first), allClosed(closed) {
+    QStringView text;
+    HeldTags tags;
+    bool held = false;     // the next field's value may hold a closing marker
+    bool anyHeld = false;  // some did
+    NodeSink(std::vector<TaggedReading::Node>& n, int& first, bool& closed, QStringView t)
+        : nodes(n), firstTop(first), allClosed(closed), text(t) {
         last.push_back(-1);
     }
+    bool lt = false;  // the next field's value may hold a "<"
+    void heldBracket() { held = anyHeld = true; }
+    void heldTag() { lt = true; }
     int level() const { return opened.isEmpty() ? -1 : opened.back(); }
-    void stray(qsizetype) { allClosed = false; }
+    // The server writes no end tag where no block is open: one among a level's bare words was
+    // typed (a forged record's end in an order's own reply), and shapes that level.
+    std::vector<int> strays;
+    void stray(qsizetype) {
+        allClosed = false;
+        strays.push_back(level());
+    }
     void bare(qsizetype at) { bares.emplace_back(int(at), level()); }
     int add(TaggedReading::Node node) {
         node.parent = opened.isEmpty() ? -1 : opened.back();
@@ -338,7 +559,11 @@ struct NodeSink : WalkSink {
         n.valueStart = int(nameEnd + 1);
         n.valueEnd = int(valueEnd);
         n.end = int(end);
+        n.held = held;
+        held = false;
         add(n);
+        if (lt) tags.value(text, nameEnd + 1, valueEnd);
+        lt = false;
         if (!closed) allClosed = false;
     }
     void open(qsizetype tagStart, qsizetype nameStart, qsizetype nameEnd, qsizetype valueStart) {
@@ -348,6 +573,7 @@ struct NodeSink : WalkSink {
         n.nameStart = int(nameStart);
         n.nameSize = int(nameEnd - nameStart);
         n.valueStart = int(valueStart);
+        if (opened.isEmpty()) tags.outerBlock(text.sliced(nameStart, nameEnd - nameStart));
         const int index = add(n);
         opened.push_back(index);
         last.push_back(-1);
@@ -376,19 +602,77 @@ void TaggedReading::read(const QString& text) {
     m_topShaped = m_anyShaped = false;
     m_topTwice = -1;
     m_loggedTwice = false;
-    NodeSink sink(m_nodes, m_firstTop, m_allClosed);
+    NodeSink sink(m_nodes, m_firstTop, m_allClosed, m_text);
     walkText(m_text, sink);
     if (!sink.bares.empty()) markShapes(sink.bares);
+    for (const int level : sink.strays) markLevel(level);
+    if (sink.anyHeld || sink.tags.any()) markHeld(sink.tags.any());
+}
+
+void TaggedReading::markLevel(int block) {
+    m_anyShaped = true;
+    if (block < 0)
+        m_topShaped = true;
+    else
+        m_nodes[size_t(block)].shaped = true;
+}
+
+namespace {
+
+// A text's field names by their hashes (PrefixHash's), so the runs after the "]"s of every
+// value are looked up in one pass, however long a run or a name is.
+class NameLookup {
+public:
+    void add(QStringView name) {
+        quint64 hash = 0;
+        for (const QChar c : name) hash = hash * PrefixHash::kBase + c.unicode() + 1;
+        m_names.insert(hash, name);
+    }
+    // Whether the run of name characters at [from, to) is a name, or, with a glued opening
+    // after it, begins with one.
+    bool closes(QStringView text, qsizetype from, qsizetype to, bool glued) const {
+        quint64 hash = 0;
+        for (qsizetype at = from; at < to; ++at) {
+            hash = hash * PrefixHash::kBase + text[at].unicode() + 1;
+            if (!glued && at + 1 < to) continue;
+            const auto found = m_names.constFind(hash);
+            if (found != m_names.constEnd() && *found == text.sliced(from, at + 1 - from)) return true;
+        }
+        return false;
+    }
+
+private:
+    QHash<quint64, QStringView> m_names;
+};
+
+}  // namespace
+
+void TaggedReading::markHeld(bool valuesHoldTags) {
+    NameLookup names;
+    QList<QStringView> outerTags;
+    for (int i = 0; i < int(m_nodes.size()); ++i) {
+        const Node& n = m_nodes[size_t(i)];
+        if (!n.block)
+            names.add(name(i));
+        else if (n.parent < 0 && valuesHoldTags && !outerTags.contains(name(i)))
+            outerTags.append(name(i));
+    }
+    const QStringView text(m_text);
+    for (const Node& n : m_nodes) {
+        if (n.block || levelShaped(n.parent)) continue;
+        bool held = valuesHoldTags && HeldTags::holds(text, n.valueStart, n.valueEnd, outerTags);
+        if (n.held)
+            for (qsizetype at = text.first(n.valueEnd).indexOf(u']', n.valueStart); at >= 0 && !held;
+                 at = text.first(n.valueEnd).indexOf(u']', at + 1)) {
+                const qsizetype runEnd = nameRunEnd(text, at + 1);
+                held = runEnd > at + 1 && names.closes(text, at + 1, runEnd, runEnd < text.size() && text[runEnd] == u'[');
+            }
+        if (held) markLevel(n.parent);
+    }
 }
 
 void TaggedReading::markShapes(const std::vector<std::pair<int, int>>& bares) {
-    m_anyShaped = true;
-    const auto mark = [this](int block) {
-        if (block < 0)
-            m_topShaped = true;
-        else
-            m_nodes[size_t(block)].shaped = true;
-    };
+    const auto mark = [this](int block) { markLevel(block); };
     const QStringView all(m_text);
     for (const auto& [at, level] : bares) {
         // A marker where an earlier one shaped the level already follows from that one (a field
@@ -399,8 +683,7 @@ void TaggedReading::markShapes(const std::vector<std::pair<int, int>>& bares) {
         if (within) continue;
         // The value that may have held this marker: the last field of its name before it. Every
         // level from there to here may be that value's text.
-        qsizetype runEnd = at + 1;
-        while (runEnd < all.size() && nameChar(all[runEnd])) ++runEnd;
+        const qsizetype runEnd = nameRunEnd(all, at + 1);
         const QStringView run = all.sliced(at + 1, runEnd - at - 1);
         int from = -1;
         for (int i = int(m_nodes.size()) - 1; i >= 0 && from < 0; --i) {
@@ -441,13 +724,9 @@ void TaggedReading::noteTwice(int node) const {
 int TaggedReading::fieldOnce(QStringView fieldName) const {
     const int at = field(fieldName);
     if (at < 0 || levelShaped(m_nodes[size_t(at)].parent)) return -1;
-    for (int other = m_nodes[size_t(at)].next; other >= 0; other = m_nodes[size_t(other)].next) {
-        const Node& n = m_nodes[size_t(other)];
-        if (n.block || n.nameSize != fieldName.size() || name(other) != fieldName) continue;
-        noteTwice(at);
-        return -1;
-    }
-    return at;
+    if (!givenTwice(at)) return at;
+    noteTwice(at);
+    return -1;
 }
 
 bool TaggedReading::blockShaped(int node) const {
@@ -458,14 +737,21 @@ bool TaggedReading::blockShaped(int node) const {
     return false;
 }
 
+// The one rule for a field given twice: the fields of a level that share a name are marked, once
+// per level, and neither is read once.
 bool TaggedReading::levelGivesTwice(int parent) const {
     qint8& known = parent < 0 ? m_topTwice : m_nodes[size_t(parent)].twice;
     if (known >= 0) return known == 1;
-    QVarLengthArray<QStringView, 64> names;
+    QVarLengthArray<int, 64> fields;
     for (int i = parent < 0 ? m_firstTop : m_nodes[size_t(parent)].firstChild; i >= 0; i = m_nodes[size_t(i)].next)
-        if (!m_nodes[size_t(i)].block) names.push_back(name(i));
-    std::sort(names.begin(), names.end());
-    known = std::adjacent_find(names.begin(), names.end()) != names.end() ? 1 : 0;
+        if (!m_nodes[size_t(i)].block) fields.push_back(i);
+    std::sort(fields.begin(), fields.end(), [this](int a, int b) { return name(a) < name(b); });
+    known = 0;
+    for (qsizetype i = 1; i < fields.size(); ++i)
+        if (name(fields[i - 1]) == name(fields[i])) {
+            m_nodes[size_t(fields[i - 1])].again = m_nodes[size_t(fields[i])].again = true;
+            known = 1;
+        }
     return known == 1;
 }
 
@@ -527,9 +813,7 @@ QString fieldNameOf(QStringView open, QStringView close) {
     if (close.endsWith(u' ')) close = close.chopped(1);
     if (open.size() < 2 || !open.endsWith(u'[') || close.size() != open.size() || !close.startsWith(u']')) return {};
     const QStringView name = open.chopped(1);
-    if (close.sliced(1) != name) return {};
-    for (const QChar c : name)
-        if (!nameChar(c)) return {};
+    if (close.sliced(1) != name || nameRunEnd(name, 0) != name.size()) return {};
     return name.toString();
 }
 
@@ -691,6 +975,14 @@ TaggedReading& smallReading(const QString& text) {
     return small;
 }
 
+// The reading of a text: the one kept for it, a new kept one for a big text, else the small one
+// read in place. `kept` holds it for as long as the caller uses it.
+const TaggedReading& readingOf(const QString& text, std::shared_ptr<const TaggedReading>& kept) {
+    kept = keptReading(text);
+    if (!kept && text.size() > kSmallText) kept = TaggedReading::of(text);
+    return kept ? *kept : smallReading(text);
+}
+
 // Occurrence `occurrence` of the field or block `name` in a reading, as TaggedReader counts them;
 // -1 when there is none.
 int occurrenceIn(const TaggedReading& reading, QStringView name, bool block, int occurrence) {
@@ -714,10 +1006,9 @@ bool ReadTaggedField(const QString& text, const QString& openMarker, const QStri
     const bool block = name.isEmpty();
     if (block) name = blockTagOf(openMarker, closeMarker);
     if (!name.isEmpty() && (occurrence == 1 || text.size() <= kSmallText)) {
-        std::shared_ptr<const TaggedReading> kept = keptReading(text);
-        if (!kept && text.size() > kSmallText) kept = TaggedReading::of(text);
-        const TaggedReading& reading = kept ? *kept : smallReading(text);
-        const int at = !block && occurrence == 1 ? reading.fieldOnce(name) : occurrenceIn(reading, name, block, occurrence);
+        std::shared_ptr<const TaggedReading> kept;
+        const TaggedReading& reading = readingOf(text, kept);
+        const int at = occurrenceIn(reading, name, block, occurrence);
         if (at < 0) return false;
         // A block a value's text shaped holds nothing to take.
         const bool shaped = block && reading.blockShaped(at);
@@ -757,10 +1048,25 @@ struct BlockWalk : WalkSink {
     bool recordShaped = false;  // a shape within the record open
     bool anyShape = false;      // anywhere: then a whole reading tells which records
     bool allClosed = true;
+    HeldTags tags;              // kept only where the shapes are asked for (whole texts)
+    bool askTags = false;
+    bool recordTagNoted = false;
 
     void bare(qsizetype) {
         anyShape = true;
         recordShaped = recordShaped || recordDepth >= 0;
+    }
+    void stray(qsizetype at) { bare(at); }
+    // A value that may hold a closing marker or a tag of the records: the whole reading judges.
+    void heldBracket() { anyShape = true; }
+    bool lt = false;
+    void heldTag() { lt = true; }
+    void field(qsizetype, qsizetype nameEnd, qsizetype valueEnd, bool, qsizetype) {
+        if (lt && askTags && !anyShape) {
+            tags.value(piece, nameEnd + 1 - base, valueEnd - base);
+            anyShape = tags.any();
+        }
+        lt = false;
     }
     void keepOutside(qsizetype to) {
         if (!outside || to <= outsideFrom) return;
@@ -768,7 +1074,14 @@ struct BlockWalk : WalkSink {
         *outside += piece.sliced(outsideFrom - base, to - outsideFrom);
     }
     void open(qsizetype tagStart, qsizetype nameStart, qsizetype nameEnd, qsizetype valueStart) {
-        if (recordDepth < 0 && piece.sliced(nameStart - base, nameEnd - nameStart) == tag) {
+        const bool ofRecords = piece.sliced(nameStart - base, nameEnd - nameStart) == tag;
+        // The records' own tag is noted once: a list opens thousands.
+        if (askTags && depth == 0 && (!ofRecords || !recordTagNoted)) {
+            recordTagNoted = recordTagNoted || ofRecords;
+            tags.outerBlock(piece.sliced(nameStart - base, nameEnd - nameStart));
+            anyShape = anyShape || tags.any();
+        }
+        if (recordDepth < 0 && ofRecords) {
             recordDepth = depth;
             recordStart = valueStart;
             recordShaped = false;
@@ -790,7 +1103,9 @@ struct BlockWalk : WalkSink {
 // from a block before them, and whether it shaped the text outside every block: read from the
 // text's whole reading, where a shape was met at all.
 QList<bool> shapedBlocks(const QString& text, QStringView tag, bool* outsideShaped) {
-    const TaggedReading reading(text);
+    // The thread's kept reading: a board that asked whether the reply was shaped made it already.
+    const std::shared_ptr<const TaggedReading> kept = TaggedReading::of(text);
+    const TaggedReading& reading = *kept;
     const std::vector<TaggedReading::Node>& nodes = reading.nodes();
     *outsideShaped = reading.levelShaped(-1);
     QList<bool> shaped;
@@ -809,6 +1124,7 @@ QList<bool> shapedBlocks(const QString& text, QStringView tag, bool* outsideShap
 void walkBlocks(const QString& text, QStringView tag, BlockWalk& walk, QList<bool>* shaped) {
     walk.tag = tag;
     walk.piece = text;
+    walk.askTags = shaped || walk.outside;
     QList<bool> within;
     auto inner = std::move(walk.record);
     walk.record = [&within, inner](QStringView r, bool closed, bool shapedWithin) {
@@ -883,46 +1199,51 @@ namespace {
 // Walks a record for the fields a caller looks for, read once as TaggedReading::fieldOnce reads
 // them, without keeping nodes: wanted(name) gives the caller's index of a field (-1: not looked
 // for); found(index, valueStart, valueEnd, closed) hears the first of each that its level gives
-// once. A closing marker among the bare words leaves the record to its whole reading, which
-// knows which levels it shaped.
+// once. A record where a wanted field comes again, a closing marker stands among the bare words
+// or a value may hold a closing marker or a tag of the record's blocks is left to its whole
+// reading, which alone judges shapes and fields given twice.
 template <class Wanted, class Found>
 void walkRecord(QStringView record, int wantedCount, Wanted wanted, Found found) {
     struct First {
         qsizetype start = -1, end = 0;
-        int parent = -1;
         bool closed = false;
-        bool twice = false;
     };
     struct Sink : WalkSink {
         QStringView text;
         Wanted& wanted;
         QVarLengthArray<First, 32> first;
-        QVarLengthArray<int, 8> opened;
-        int blocks = 0;
-        bool bareSeen = false;
+        HeldTags tags;
+        int depth = 0;
+        bool whole = false;  // the record needs its whole reading
         Sink(QStringView t, Wanted& w, int n) : text(t), wanted(w), first(n) {}
-        bool stop() const { return bareSeen; }
-        void bare(qsizetype) { bareSeen = true; }
-        int parent() const { return opened.isEmpty() ? -1 : opened.back(); }
-        void open(qsizetype, qsizetype, qsizetype, qsizetype) { opened.push_back(blocks++); }
-        void close(qsizetype, qsizetype, bool) { opened.pop_back(); }
+        bool stop() const { return whole || tags.any(); }
+        void bare(qsizetype) { whole = true; }
+        void stray(qsizetype) { whole = true; }
+        void heldBracket() { whole = true; }
+        bool lt = false;
+        void heldTag() { lt = true; }
+        void open(qsizetype, qsizetype nameStart, qsizetype nameEnd, qsizetype) {
+            if (depth++ == 0) tags.outerBlock(text.sliced(nameStart, nameEnd - nameStart));
+        }
+        void close(qsizetype, qsizetype, bool) { --depth; }
         void field(qsizetype nameStart, qsizetype nameEnd, qsizetype valueEnd, bool closed, qsizetype) {
+            if (lt) tags.value(text, nameEnd + 1, valueEnd);
+            lt = false;
             const int index = wanted(text.sliced(nameStart, nameEnd - nameStart));
             if (index < 0) return;
             First& f = first[index];
             if (f.start >= 0) {
-                f.twice = f.twice || f.parent == parent();
+                whole = true;
                 return;
             }
-            f = First{nameEnd + 1, valueEnd, parent(), closed, false};
+            f = First{nameEnd + 1, valueEnd, closed};
         }
     } sink(record, wanted, wantedCount);
     Walker walker;
     walker.run(record, 0, true, sink);
-    if (!sink.bareSeen) {
+    if (!sink.stop()) {
         for (int i = 0; i < wantedCount; ++i)
-            if (sink.first[i].start >= 0 && !sink.first[i].twice)
-                found(i, sink.first[i].start, sink.first[i].end, sink.first[i].closed);
+            if (sink.first[i].start >= 0) found(i, sink.first[i].start, sink.first[i].end, sink.first[i].closed);
         return;
     }
     const TaggedReading reading(record.toString());
@@ -1087,7 +1408,15 @@ bool get_XML_Value(const QString& source, int& start, const QString& tag, QStrin
 }
 
 bool ReadNamedField(const QString& text, const QString& name, QString& value, bool* closed) {
-    return ReadTaggedField(text, name + QLatin1Char('['), QLatin1Char(']') + name, value, 1, closed);
+    if (closed) *closed = false;
+    if (name.isEmpty() || text.isEmpty() || fieldNameOf(name + u'[', u']' + name).isEmpty()) return false;
+    std::shared_ptr<const TaggedReading> kept;
+    const TaggedReading& reading = readingOf(text, kept);
+    const int at = reading.fieldOnce(name);
+    if (at < 0) return false;
+    value = reading.value(at).toString();
+    if (closed) *closed = reading.whole(at);
+    return true;
 }
 
 std::optional<QString> NamedField(const QString& text, const QString& name) {

@@ -24,12 +24,14 @@
 // closing marker of the field before it (glued, "]1" + "2["). A closing "]name" counts only
 // where no more name characters follow (or they open a glued field): "]regdate" that begins
 // "]regdates" is not the end of regdate. Name characters are letters (Korean ones too), digits
-// and "_". A block is "<tag>" ... "</tag>" (tag: ASCII letters, digits, "_"); the fields inside
+// and "_", judged by code point (a letter outside the BMP is one character, not two halves). A block is "<tag>" ... "</tag>" (tag: ASCII letters, digits, "_"); the fields inside
 // a block are that record's, the fields outside every block the reply's head.
 //
 // An opening whose whole name never closes is read as the longest name that ends it and does
 // close: a word glued before a field ("성공DeliveryQuickSetting[") is a bare word, not part of the
-// field's name. A name that closes by itself ("menunum[...]menunum") stays itself.
+// field's name. A name that closes by itself ("menunum[...]menunum") stays itself. The longest
+// such name is found in one pass over the closing markers after the opening, whatever the
+// length of the run: reading stays linear in the text's length.
 //
 // A value is closed when its own closing marker ended it. One without is cut: it runs to its
 // block's end tag, or to the text's end outside blocks (a reply that broke off inside it reads
@@ -41,8 +43,12 @@
 // what its writer typed after it is read as fields; the real closing marker then stands among
 // the bare words, or a field comes twice. So a level was shaped by a value's text when a
 // closing marker ("]name") stands among its bare words, or when it lies between such a marker
-// and the last field of that name before it (the value that may have held it). Nothing is
-// taken from such a level: its fields read as missing, whether read once or by occurrence, and
+// and the last field of that name before it (the value that may have held it). A typed text can
+// also end its own value and re-open a field, so that the server's own closing closes it: so a
+// level was shaped too where a value holds the closing marker of a field the text gives (a name
+// that stands as a field anywhere in it, "]name" by the rule above) or an opening or end tag of
+// the text's outermost blocks (its records). Ordinary brackets ("[문앞]", "a]b", "홍길동]") are
+// none of these. Nothing is taken from such a level: its fields read as missing, whether read once or by occurrence, and
 // a block so shaped reads as empty (it still counts among the blocks). A field a level gives
 // twice reads as missing when read once: neither can be told from a customer's. Lists written
 // as repeated fields without blocks are read by occurrence (TaggedReader, NamedFieldValues,
@@ -67,6 +73,8 @@ public:
         bool block = false;
         bool closed = false;   // ended by its own closing marker
         bool shaped = false;   // blocks: a value's text shaped what stands inside (see above)
+        bool held = false;     // fields: its value may hold a closing marker ("]" and a name)
+        mutable bool again = false;  // fields: its level gives its name twice (once that level is known)
         mutable qint8 twice = -1;  // blocks: whether a field stands twice inside; -1 not yet known
     };
 
@@ -84,7 +92,8 @@ public:
     // The first field `name` in reading order (in any block); -1 when none.
     int field(QStringView name) const;
     // The field `name` read once: the first in reading order, or -1 when none, when a value's
-    // text shaped its level, or when its level gives it twice (logged once per reading).
+    // text shaped its level, or when its level gives it twice (logged once per reading). This is
+    // the one rule for a field given twice: every reader of a field once comes here.
     int fieldOnce(QStringView name) const;
     // Whether a field read once came whole: closed by its own marker, at a level no value's
     // text shaped.
@@ -96,6 +105,8 @@ public:
     bool blockShaped(int node) const;
     // Whether some field stands twice directly inside `parent` (-1: outside every block).
     bool levelGivesTwice(int parent) const;
+    // Whether the level of the field `node` gives its name twice.
+    bool givenTwice(int node) const { return levelGivesTwice(m_nodes[size_t(node)].parent) && m_nodes[size_t(node)].again; }
     // Whether a value's text shaped any level of the text, or some level gives a field twice:
     // such a text is no whole reply of one order or one page.
     bool shaped() const;
@@ -104,6 +115,8 @@ public:
 
 private:
     void markShapes(const std::vector<std::pair<int, int>>& bares);
+    void markHeld(bool valuesHoldTags);
+    void markLevel(int block);
     void noteTwice(int node) const;
 
     QString m_text;
@@ -149,10 +162,12 @@ private:
     int m_consumed = 0;
 };
 
-// Occurrence `occurrence` (1-based) of the opening marker, read by the rule above; occurrence 1
-// of a field is the field read once. On a failed read the target keeps what it had, and closed
-// (when given) is false. Reading occurrence 1, 2, 3 ... of the same reply in turn continues
-// where the previous read stopped, so a record loop stays linear.
+// Occurrence `occurrence` (1-based) of the opening marker, read by the rule above: a list read by
+// occurrence, the same meaning for every occurrence (occurrence 1 of a field given twice is the
+// first of the two). A field meant once is read with ReadNamedField or NamedField. On a failed
+// read the target keeps what it had, and closed (when given) is false. Reading occurrence 1, 2,
+// 3 ... of the same reply in turn continues where the previous read stopped, so a record loop
+// stays linear.
 bool ReadTaggedField(const QString& text, const QString& openMarker, const QString& closeMarker, QString& value,
                      int occurrence = 1, bool* closed = nullptr);
 
@@ -160,7 +175,8 @@ bool ReadTaggedField(const QString& text, const QString& openMarker, const QStri
 // big reply calls it when done, so the reply goes with it.
 void ForgetTaggedReadPositions();
 
-// The field name[ ... ]name by its whole name, read once.
+// The field name[ ... ]name by its whole name, read once (TaggedReading::fieldOnce): nothing when
+// it is missing, its level was shaped or gives it twice.
 bool ReadNamedField(const QString& text, const QString& name, QString& value, bool* closed = nullptr);
 // The same field as an optional: std::nullopt when the text has none (or gives it twice), so a
 // missing field can be told from an empty one.

@@ -24,8 +24,34 @@ int AppRowBoard(int row) {
     }
 }
 
-QList<AppButtonRead> ReadAppButtons(const QString& reply) {
+namespace {
+
+// The reply with each " buttonlist[…]buttonlist " field given as its value's own fields: the
+// server may hand the buttons back in records or wrapped as the save writes them, and the p-th
+// row is read wherever it stands.
+QString appButtonsUnwrapped(const QString& reply) {
+    const std::shared_ptr<const TaggedReading> reading = TaggedReading::of(reply);
+    QString out;
+    qsizetype from = 0;
+    for (int i = 0; i < int(reading->nodes().size()); ++i) {
+        const TaggedReading::Node& n = reading->nodes()[size_t(i)];
+        if (n.block || reading->name(i) != u"buttonlist") continue;
+        out += QStringView(reply).sliced(from, n.start - from);
+        out += u' ';
+        out += reading->value(i);
+        out += u' ';
+        from = n.end;
+    }
+    if (from == 0) return reply;
+    out += QStringView(reply).sliced(from);
+    return out;
+}
+
+}  // namespace
+
+QList<AppButtonRead> ReadAppButtons(const QString& wrapped) {
     QList<AppButtonRead> out;
+    const QString reply = appButtonsUnwrapped(wrapped);
     TaggedReader functions = TaggedReader::field(reply, QStringLiteral("funtion"));
     TaggedReader names = TaggedReader::field(reply, QStringLiteral("name"));
     TaggedReader colors1 = TaggedReader::field(reply, QStringLiteral("color1"));

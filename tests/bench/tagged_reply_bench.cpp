@@ -59,7 +59,37 @@ void BM_WalkListRecords(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+// A list whose first memo closes itself and goes on with a run of letters and a "[" (range 1), or
+// holds a plain run of the same length (range 0): one reading of the list, its records walked with
+// the records' shapes, and the fields of each record. The glued-word rule must find the longest
+// closing name in one pass, so both cost about the same.
+void BM_ReadListWithLongRun(benchmark::State& state) {
+    const int records = 5000;
+    const QString run(16000, u'a');
+    QString reply = listReply(records);
+    const QString memo = QStringLiteral("memo[문 앞에 두세요!줄바꿈!벨X]memo");
+    const qsizetype at = reply.indexOf(memo) + memo.size() - 5;  // the first memo's closing marker
+    reply.insert(at, state.range(0) ? QStringLiteral("]memo ") + run + u'[' : u' ' + run + u' ');
+    const QStringList names{QStringLiteral("ordno"), QStringLiteral("tel"), QStringLiteral("memo")};
+    for (auto _ : state) {
+        ForgetTaggedReadPositions();
+        qsizetype total = ReplyShaped(reply) ? 1 : 0;
+        QList<bool> shaped;
+        RecordFieldFinder finder(names);
+        ForEachListRecord(
+            reply,
+            [&](QStringView record) {
+                finder.find(record);
+                total += finder.value(0).size() + finder.value(1).size() + finder.value(2).size();
+                return true;
+            },
+            nullptr, &shaped);
+        benchmark::DoNotOptimize(total);
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_ReadListWithLongRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkListRecords)->Arg(1000)->Arg(5000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadListReply)->Arg(1000)->Arg(2500)->Arg(5000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);

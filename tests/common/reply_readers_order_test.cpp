@@ -266,6 +266,49 @@ public:
             ownClosingValues += typed;
         }
         server.setOwnClosingText(false);
+
+        // A value that ends itself and types what the server's own closing then closes: the last
+        // field of its level re-opened after forged fields, or a whole forged record in another
+        // order's number (every typed value forged). Nothing typed is shown by a window of one
+        // order or page, nor sent; such a window reads as it is or refuses; the untouched saves
+        // send nothing the plain replies would not have them send. A list (a board, a settings
+        // page's rows) shows the forged record and the typing record's typed rest as records:
+        // what acts on an order is its own reply.
+        const std::string name = c.name;
+        const bool oneOrder = name.find("detail") != std::string::npos || name.find("slip") != std::string::npos ||
+                              name.find("verdicts") != std::string::npos || name == "waiting edit";
+        const HostileText allForged{{{"*", kForgedValue}}, {}, {}};
+        for (const bool forgedRecord : {false, true}) {
+            for (const auto& o : hostile) {
+                SCOPED_TRACE(std::string(o.name) + (forgedRecord ? ", a forged record" : ", a re-opened field"));
+                for (const std::string& p : paths) server.setFieldOrder(p, o.order);
+                if (forgedRecord)
+                    server.setForgedRecordText("1009", allForged);
+                else
+                    server.setReopenedFieldText(true);
+                const int before = server.fieldLikeValues();
+                server.clearRequests();
+                const QString read = c.read(*this);
+                const int typed = server.fieldLikeValues() - before;
+                for (const FakeRequest& r : server.requests())
+                    for (const auto& [key, value] : r.fields)
+                        EXPECT_EQ(value.find(kForgedValue), std::string::npos) << r.path << " sent " << key;
+                if (typed > 0 && (oneOrder || !forgedRecord)) {
+                    for (const QString& forged : {QString::fromStdString(kForgedValue), u("7,707,707"), QString::fromStdString(kForgedMenuName)})
+                        EXPECT_FALSE(read.contains(forged)) << forged.toStdString() << " shown\n" << read.toStdString();
+                    EXPECT_TRUE(read == own || (c.refused ? c.refused(*this, read, own) : read.contains(u("불러오기 실패"))))
+                        << "neither read as it is nor refused: " << firstDifference(read, own);
+                }
+                if (c.saves) {
+                    c.saves(*this);
+                    for (const FakeRequest& r : server.requests())
+                        EXPECT_TRUE(plainRequests.contains(requestText(r))) << "an untouched save sent " << requestText(r);
+                }
+                closeAll();
+                server.setForgedRecordText({});
+                server.setReopenedFieldText(false);
+            }
+        }
         for (const std::string& p : paths) server.setFieldOrder(p, {});
     }
 
@@ -553,24 +596,38 @@ TEST_F(ReplyReadersOrder, CatalogueAndCustomerLists) {
     EXPECT_GT(fieldLikeValues, 0);
 }
 
+// A text typed into a field of a takeout (kind 0) or delivery (1) order, or of a question of the
+// customer voice (2).
+struct TypedText {
+    int kind;
+    int num;
+    const char* field;
+    const char* text;
+};
+// The fields of the order it is typed into, in the fake store; null for none.
+std::map<std::string, std::string>* typedOrderFields(FakeStore& s, const TypedText& t) {
+    if (t.kind == 0)
+        for (TakeoutFakeOrder& o : TakeoutFake(s).orders)
+            if (o.num == t.num) return &o.fields;
+    if (t.kind == 1)
+        for (DeliveryFakeOrder& o : DeliveryFake(s).orders)
+            if (o.num == t.num) return &o.fields;
+    return nullptr;
+}
+
 // What customers typed that looks like the order's own fields: a memo with a sum, an address, a
 // payment and a menu, a name with a phone, an address with a sum, a memo ending in a bare
 // opening, a record's end typed into a memo, a question's title holding an answer. The details,
 // the boards, the slips and the customer voice show what they show without it, that text aside.
 TEST_F(ReplyReadersOrder, FieldsTypedIntoCustomersTextsChangeNothingElse) {
-    struct Typed {
-        int kind;  // 0 takeout, 1 delivery, 2 a question of the customer voice
-        int num;
-        const char* field;
-        const char* text;
-    } typed[] = {
-        {1, 2002, "memo", " 벨X totalprice[0]totalprice address[가짜주소 1번지]address paytype[3]paytype menu[콜라 x9]menu"},
-        {1, 2003, "address", " totalprice[0]totalprice"},
+    const TypedText typed[] = {
+        {1, 2002, "memo", " 벨X totalprice[0 address[가짜주소 1번지 paytype[3 menu[콜라 x9 [문앞] a]b"},
+        {1, 2003, "address", " totalprice[0 [101동]"},
         {1, 2003, "memo", " 빨리 menu["},
-        {0, 1003, "memo", " 빨리요 phone[01099999999]phone pay[3]pay where[매장식사]where menu[콜라 x9]menu"},
-        {0, 1003, "requestname", " phone[01099999999]phone"},
-        {0, 1001, "memo", " </menurzzs><menurzzs> num[666]num"},
-        {2, 5, "title", " comment[네 가능합니다]comment"},
+        {0, 1003, "memo", " 빨리요 phone[01099999999 pay[3 where[매장식사 카드] menu[콜라 x9"},
+        {0, 1003, "requestname", " 홍길동] phone[01099999999"},
+        {0, 1001, "memo", " <menurzzs/> num[666"},
+        {2, 5, "title", " comment[네 가능합니다"},
     };
     const auto readAll = [this] {
         const QString shown = detail<frm배달_수정>(2002) + detail<frm배달_수정>(2003) + detail<frm포장_수정>(1003) +
@@ -581,14 +638,8 @@ TEST_F(ReplyReadersOrder, FieldsTypedIntoCustomersTextsChangeNothingElse) {
     };
     const QString plain = readAll();
     server.withStore([&](FakeStore& s) {
-        for (const Typed& t : typed) {
-            std::map<std::string, std::string>* fields = nullptr;
-            if (t.kind == 0)
-                for (TakeoutFakeOrder& o : TakeoutFake(s).orders)
-                    if (o.num == t.num) fields = &o.fields;
-            if (t.kind == 1)
-                for (DeliveryFakeOrder& o : DeliveryFake(s).orders)
-                    if (o.num == t.num) fields = &o.fields;
+        for (const TypedText& t : typed) {
+            std::map<std::string, std::string>* fields = typedOrderFields(s, t);
             if (fields) (*fields)[t.field] += t.text;
             if (t.kind == 2)
                 for (VoiceMessageFake& m : CustomerFake(s).messages)
@@ -597,12 +648,46 @@ TEST_F(ReplyReadersOrder, FieldsTypedIntoCustomersTextsChangeNothingElse) {
         }
     });
     QString read = readAll();
-    for (const Typed& t : typed) {
+    for (const TypedText& t : typed) {
         const QString text = QString::fromUtf8(t.text);
         EXPECT_TRUE(read.contains(text)) << t.text;
         read.remove(text);
     }
     EXPECT_TRUE(read == plain) << firstDifference(read, plain);
+}
+
+// A value that holds the closing markers of fields its reply gives, or a tag of its records, may
+// have been typed to end itself and re-open a field the server's closing then closes: its order
+// reads as not whole, its detail shows none of what it holds and its slip waits.
+TEST_F(ReplyReadersOrder, AValueHoldingAnotherFieldsClosingMarkerShapesItsOrder) {
+    const TypedText typed[] = {
+        {1, 2002, "memo", " 벨X totalprice[0]totalprice address[가짜주소 1번지]address paytype[3]paytype menu[콜라 x9]menu"},
+        {1, 2003, "address", " totalprice[0]totalprice"},
+        {0, 1003, "memo", " 빨리요 phone[01099999999]phone pay[3]pay where[매장식사]where menu[콜라 x9]menu"},
+        {0, 1003, "requestname", " phone[01099999999]phone"},
+        {0, 1001, "memo", " </menurzzs><menurzzs> num[666]num"},
+    };
+    for (const TypedText& t : typed) {
+        SCOPED_TRACE(t.text);
+        std::string kept;
+        const auto type = [&](bool on) {
+            server.withStore([&](FakeStore& s) {
+                std::map<std::string, std::string>* fields = typedOrderFields(s, t);
+                ASSERT_TRUE(fields);
+                if (on) kept = (*fields)[t.field];
+                (*fields)[t.field] = on ? kept + t.text : kept;
+            });
+        };
+        type(true);
+        const QString shown = t.kind == 0 ? detail<frm포장_수정>(t.num) : detail<frm배달_수정>(t.num);
+        closeAll();
+        EXPECT_TRUE(shown.contains(u("불러오기 실패"))) << shown.toStdString();
+        for (const char* forged : {"가짜주소", "콜라", "01099999999", "666", "=3 선결제"})
+            EXPECT_FALSE(shown.contains(u(forged))) << forged << "\n" << shown.toStdString();
+        EXPECT_FALSE(Load_SlipOrder(t.kind, QString::number(t.num), u("PRN_주방전표")).loaded);
+        type(false);
+        EXPECT_TRUE(Load_SlipOrder(t.kind, QString::number(t.num), u("PRN_주방전표")).loaded);
+    }
 }
 
 // Values that end early with their own closing marker, what their writer typed after it read

@@ -1,6 +1,7 @@
 #include "common/log.h"
 #include "common/server_request.h"
 #include "common/tagged_reply.h"
+#include "fake_server/fake_server.h"
 #include "support/qstring_printer.h"
 #include "support/temp_program_folder.h"
 
@@ -306,10 +307,18 @@ TEST(TaggedReading, ReadsAReplyTokenByTokenFromItsStart) {
     };
     for (const Case& c : cases) EXPECT_EQ(shape(QString::fromUtf8(c.text)), QString::fromUtf8(c.shape)) << c.what;
 
-    // The readers ask that reading: the order's own fields, not the ones typed into the memo.
+    // The readers ask that reading: never the fields typed into the memo. A memo that holds the
+    // closing markers of fields the reply gives may have been typed to end itself and re-open
+    // one, so nothing is read from its level.
     const QString reply = QString::fromUtf8(cases[0].text);
-    EXPECT_EQ(NamedField(reply, QStringLiteral("totalprice")), QStringLiteral("22000"));
-    EXPECT_EQ(ClosedNamedField(reply, QStringLiteral("paytype")), QStringLiteral("0"));
+    EXPECT_EQ(NamedField(reply, QStringLiteral("totalprice")), std::nullopt);
+    EXPECT_EQ(ClosedNamedField(reply, QStringLiteral("paytype")), std::nullopt);
+    EXPECT_TRUE(ReplyShaped(reply));
+    const QString plain = QString::fromUtf8("memo[벨X totalprice[0 address[가짜주소 1번지] [문앞] a]b 카드] 홍길동] [101동]]memo "
+                                            "totalprice[22000]totalprice paytype[0]paytype");
+    EXPECT_EQ(NamedField(plain, QStringLiteral("totalprice")), QStringLiteral("22000"));
+    EXPECT_EQ(ClosedNamedField(plain, QStringLiteral("paytype")), QStringLiteral("0"));
+    EXPECT_FALSE(ReplyShaped(plain));
     EXPECT_EQ(NamedField(reply, QStringLiteral("address")), std::nullopt);
     EXPECT_EQ(NamedField(reply, QStringLiteral("menu")), std::nullopt);
     const QString list = QString::fromUtf8(cases[6].text);
@@ -323,7 +332,7 @@ TEST(TaggedReading, ReadsAReplyTokenByTokenFromItsStart) {
 // closed only once its end marker came.
 TEST(TaggedReading, AReplyCutAtEveryPointReadsCut) {
     const QString whole = QString::fromUtf8(
-        "성공 num[7]num memo[벨 menu[ </menurzzs>]memo <menurzzs>a[1]a</menurzzs> totalprice[22000]totalprice "
+        "성공 num[7]num memo[벨 menu[ </menuliner>]memo <menurzzs>a[1]a</menurzzs> totalprice[22000]totalprice "
         "menu[<menuliner><mnuname>콜라</mnuname></menuliner>]menu ");
     const TaggedReading full(whole);
     ASSERT_TRUE(full.allClosed());
@@ -366,7 +375,7 @@ TEST(TaggedReading, AValueThatClosesItselfShapesItsLevel) {
         {"the same, the memo's first part", "memo[a]memo phone[0]phone]memo", "memo", nullptr, false},
         {"a field of its own after the marker", "memo[a]memo phone[0]phone]memo", "phone", nullptr, false},
         {"the value opened again, no bare marker", "memo[a]memo phone[0]phone memo[]memo", "memo", nullptr, false},
-        {"an end tag of no open block is text", "a[1]a </menurzzs> b[2]b", "a", "1", true, false},
+        {"an end tag of no open block was typed: it shapes its level", "a[1]a </menurzzs> b[2]b", "a", nullptr, false},
         {"a plain reply", "phone[0]phone memo[a b]memo", "memo", "a b", true, false},
         {"the answer word glued to the first field", "성공a[1]a b[2]b", "a", "1", true, false},
         {"the same, the second", "성공a[1]a b[2]b", "b", "2", true, false},
@@ -374,6 +383,28 @@ TEST(TaggedReading, AValueThatClosesItselfShapesItsLevel) {
          "DeliveryQuickSetting", "N", true, false},
         {"a name that closes by itself stays itself", "menunum[5]menunum tel[1]tel", "menunum", "5", true, false},
         {"and holds no shorter field", "menunum[5]menunum tel[1]tel", "num", nullptr, false, false},
+        // A value that ends itself, types fields and re-opens the level's last one, which the
+        // server's own closing then closes: that value holds the closing markers of fields the
+        // reply gives.
+        {"the last field re-opened after a forged payment",
+         "num[11]num name[홍]name pay[3]pay pay_custominput[]name pay[1]pay pay_custominput[]pay_custominput", "pay", nullptr, false},
+        {"the same, reversed: the number re-opened", "pay_custominput[]pay_custominput pay[1]pay name[홍]name num[]name num[11]num",
+         "num", nullptr, false},
+        {"the same, records first: the record's last field re-opened",
+         "<menurzzs>num[11]num memo[벨]memo phone[]memo phone[011]phone</menurzzs> allcount[1]allcount", "phone", nullptr, false},
+        {"and the head beside it stands", "<menurzzs>num[11]num memo[벨]memo phone[]memo phone[011]phone</menurzzs> allcount[1]allcount",
+         "allcount", "1", true},
+        {"a value holding a record's end tag", "<menurzzs>num[1]num memo[a </menurzzs>]memo</menurzzs>", "num", nullptr, false},
+        {"a closing marker glued to an opening", "memo[x]phonex[]memo phone[0]phone", "memo", nullptr, false},
+        {"ordinary brackets stay plain", "memo[[문앞] a]b 카드] 홍길동] [101동]]memo phone[0]phone", "memo",
+         "[문앞] a]b 카드] 홍길동] [101동]", true, false},
+        {"the closing marker of no field the reply gives", "memo[x]total]memo phone[0]phone", "memo", "x]total", true, false},
+        {"a tag of no record of the reply", "memo[<b>굵게</b> </menuliner>]memo phone[0]phone", "memo", "<b>굵게</b> </menuliner>", true,
+         false},
+        {"a letter outside the BMP after a closing marker makes a longer word", "memo[x]memo\U0001D49C y]memo phone[0]phone", "memo",
+         "x]memo\U0001D49C y", true, false},
+        {"and a name of such letters closes as one", "\U0001D400\U0001D401[1]\U0001D400\U0001D401 b[2]b", "\U0001D400\U0001D401",
+         "1", true, false},
     };
     for (const Case& c : cases) {
         const QString text = QString::fromUtf8(c.text), name = QString::fromUtf8(c.name);
@@ -392,6 +423,26 @@ TEST(TaggedReading, AValueThatClosesItselfShapesItsLevel) {
         EXPECT_EQ(ReplyShaped(text), c.shaped) << c.what;
     }
     EXPECT_TRUE(ReplyHasWord(QString::fromUtf8("성공a[1]a"), QString::fromUtf8("성공")));
+    // The test server's re-opened fields and forged records, in its own field order, reversed and
+    // with the records first: no level a typed text shaped gives anything.
+    const std::string detail = " num[11]num name[홍]name pay[1]pay menu[x]menu pay_custominput[]pay_custominput";
+    const std::string plainList = "allcount[2]allcount <menurzzs>num[11]num YN[N]YN memo[문앞]memo phone[010]phone</menurzzs> "
+                             "<menurzzs>num[12]num YN[N]YN memo[벨]memo phone[011]phone</menurzzs>";
+    using Kind = FieldOrder::Kind;
+    for (const FieldOrder& order : {FieldOrder{}, FieldOrder{Kind::Reversed, {}, 0, {}, true}, FieldOrder{Kind::BlocksFirst, {}, 0, {}}}) {
+        const QString reopened = QString::fromStdString(WithReopenedFieldText(ReorderReply(detail, order), {{{"pay", "3"}}, {}, {}}));
+        EXPECT_TRUE(ReplyShaped(reopened)) << reopened.toStdString();
+        for (const char* name : {"num", "name", "pay", "menu", "pay_custominput"})
+            EXPECT_NE(NamedField(reopened, QString::fromUtf8(name)), QStringLiteral("3")) << reopened.toStdString();
+        EXPECT_EQ(NamedField(reopened, QStringLiteral("pay")), std::nullopt) << reopened.toStdString();
+        const QString inList = QString::fromStdString(WithReopenedFieldText(ReorderReply(plainList, order), {{}, "12", {}}));
+        QList<bool> recordsShaped;
+        ForEachListRecord(inList, [](QStringView) { return true; }, nullptr, &recordsShaped);
+        EXPECT_EQ(recordsShaped, (QList<bool>{false, true})) << inList.toStdString();
+        // A whole forged record in an order's own reply: its block's tags stand bare.
+        const QString forged = QString::fromStdString(WithForgedRecordText(ReorderReply(detail, order), "1009"));
+        EXPECT_TRUE(ReplyShaped(forged) || !TaggedBlocksClose(forged)) << forged.toStdString();
+    }
     // Lists of repeated fields are read by occurrence.
     EXPECT_EQ(NamedFieldValues(QStringLiteral("num[1]num ph[a]ph num[2]num ph[b]ph"), QStringLiteral("ph")),
               (QStringList{"a", "b"}));
@@ -445,7 +496,7 @@ TEST_F(TaggedReadingLog, AFieldGivenTwiceIsLoggedOncePerReply) {
 // record's end tag typed into a field is no end of it.
 TEST(ListRecordStream, ReadsAsTheWholeReplyWhereverThePiecesBreak) {
     const QString reply = QString::fromUtf8(
-        "allcount[3]allcount <menurzzs>num[1]num memo[</menurzzs><menurzzs> num[666]num]memo</menurzzs>"
+        "allcount[3]allcount <menurzzs>num[1]num memo[</menurzzs><menurzzs> 666]memo</menurzzs>"
         "<menurzzs>num[2]num requestname[홍길동 phone[01099999999]phone]requestname</menurzzs>"
         "<menurzzs>num[3]num memo[bare menu[]memo");
     QStringList whole;
@@ -455,7 +506,11 @@ TEST(ListRecordStream, ReadsAsTheWholeReplyWhereverThePiecesBreak) {
     });
     ASSERT_EQ(whole.size(), 3);
     EXPECT_EQ(ReadRecordField(whole[0], u"num"), QStringLiteral("1"));
-    EXPECT_EQ(whole, ReadTaggedRecords(reply, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>")));
+    // The record whose memo holds the records' tags may have been typed to end one: it reads empty.
+    QList<bool> shaped;
+    const QStringList read = ReadTaggedRecords(reply, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"), nullptr, &shaped);
+    EXPECT_EQ(shaped, (QList<bool>{true, false, false}));
+    EXPECT_EQ(whole.mid(1), read.mid(1));
     for (qsizetype step = 1; step <= 13; ++step) {
         QStringList pieces;
         ListRecordStream stream([&](QStringView r) {

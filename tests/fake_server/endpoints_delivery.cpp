@@ -11,6 +11,10 @@
 #include <algorithm>
 #include <array>
 
+// The address list a registration or an address edit sends is kept, but never read back: it holds
+// the closing markers of the reply's own address fields.
+const std::string kAddressListField = "addressText";
+
 namespace {
 
 std::string deliveryTagged(const std::string& name, const std::string& value) {
@@ -142,7 +146,8 @@ KVFAKE_ENDPOINTS(delivery) {
             if (select != "all" && !listedBy(select, o.state)) continue;
             std::string record = deliveryTagged("num", std::to_string(o.num)) + deliveryTagged("day", o.day) +
                                  deliveryTagged("YN", o.state);
-            for (const auto& [name, value] : o.fields) record += deliveryTagged(name, value);
+            for (const auto& [name, value] : o.fields)
+                if (name != kAddressListField) record += deliveryTagged(name, value);
             records += "<menurzzs>" + record + "</menurzzs>";
         }
         std::string reply = "성공 ";
@@ -196,7 +201,7 @@ std::string DeliveryFakeDetail(FakeStore& store, const std::string& num) {
         if (remaining.size() > unit.size() && remaining.compare(remaining.size() - unit.size(), unit.size(), unit) == 0)
             remaining.resize(remaining.size() - unit.size());
         for (const auto& [name, value] : fields)
-            if (name != "menu") out += " " + name + "[" + value + "]" + name;
+            if (name != "menu" && name != kAddressListField) out += " " + name + "[" + value + "]" + name;
         // The reply always ends with the menu.
         return out + " menu[" + field("menu") + "]menu ";
     }

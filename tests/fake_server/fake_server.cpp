@@ -562,19 +562,17 @@ bool readBody(const std::string& body, std::vector<BodyField>& fields, std::set<
 
 std::string fieldLikeText(const std::vector<BodyField>& fields, const std::set<std::string>& tags,
                           const std::set<std::string>& around) {
+    // Only what a reader must take as plain text: openings without their closing, and ordinary
+    // brackets. A value that holds a closing marker of the reply's fields or a tag of its
+    // records was typed to end itself: those are WithOwnClosingText's and the hostile switches'.
     std::string out = " " + kFieldLikeOpen;
     std::set<std::string> written;
-    std::string bare;
     for (const BodyField& f : fields) {
         if (around.count(f.name) || !written.insert(f.name).second) continue;
-        out += f.name + "[x]" + f.name + " ";
-        bare = f.name;
+        out += f.name + "[x ";
     }
-    if (!bare.empty()) out += bare + "[ ";
-    std::set<std::string> blockTags = tags;
-    blockTags.insert("menurzzs");
-    for (const std::string& tag : blockTags) out += "</" + tag + "><" + tag + "> num[666]num ";
-    return out + kFieldLikeClose;
+    for (const std::string& tag : tags) out += "<" + tag + "/> ";
+    return out + "num[666 [문앞] a]b 카드] 홍길동] [101동] " + kFieldLikeClose;
 }
 
 }  // namespace

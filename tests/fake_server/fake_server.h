@@ -170,11 +170,13 @@ struct FieldOrder {
 };
 std::string ReorderReply(const std::string& body, const FieldOrder& order);
 
-// Text a customer could type that looks like the reply's own markup, put at the end of every
-// free-text value of the body (kFreeTextFields, and the menu and option names inside an order's
-// menu field): "name[x]name" for each field the body holds (but the value's own), a bare
-// "name[" and "</tag><tag> num[666]num" for its blocks, between kFieldLikeOpen and
-// kFieldLikeClose so a test can take it out of what a window shows. The body unchanged when it
+// Text a customer could type that looks like the reply's own markup and must read as plain text,
+// put at the end of every free-text value of the body (kFreeTextFields, and the menu and option
+// names inside an order's menu field): a bare opening "name[x" for each field the body holds
+// (but the value's own), "<tag/>" for its blocks and ordinary brackets ("[문앞] a]b 카드]"),
+// between kFieldLikeOpen and kFieldLikeClose so a test can take it out of what a window shows.
+// (A closing marker of the reply's fields or a tag of its records in a value shapes its level:
+// WithOwnClosingText and the hostile switches below type those.) The body unchanged when it
 // holds no such value (or is not made of whole fields); `values` counts the values changed.
 inline const std::string kFieldLikeOpen = "#{";
 inline const std::string kFieldLikeClose = "}#";

@@ -16,14 +16,43 @@
 
 namespace {
 
-bool isNameChar(QChar c) { return c == u'_' || c.isLetterOrNumber(); }
+bool isNameChar(char32_t c) { return c == u'_' || QChar::isLetterOrNumber(c); }
 bool isTagChar(QChar c) { return c.unicode() < 0x80 && (c == u'_' || c.isLetterOrNumber()); }
+
+// The code point at `i` and its size in UTF-16 units (a lone surrogate is itself, no letter).
+std::pair<char32_t, int> codePointAt(const QString& t, qsizetype i) {
+    if (t[i].isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate())
+        return {QChar::surrogateToUcs4(t[i], t[i + 1]), 2};
+    return {t[i].unicode(), 1};
+}
+// Where the run of name characters from `i` ends, judged by code point.
+qsizetype runEnd(const QString& t, qsizetype i) {
+    while (i < t.size()) {
+        const auto [c, n] = codePointAt(t, i);
+        if (!isNameChar(c) || QChar::isSurrogate(c)) break;
+        i += n;
+    }
+    return i;
+}
+// Where the run of name characters ending at `i` starts, no earlier than `low`.
+qsizetype runStart(const QString& t, qsizetype i, qsizetype low) {
+    while (i > low) {
+        if (t[i - 1].isLowSurrogate() && i - 2 >= low && t[i - 2].isHighSurrogate()) {
+            if (!isNameChar(QChar::surrogateToUcs4(t[i - 2], t[i - 1]))) break;
+            i -= 2;
+        } else if (!t[i - 1].isSurrogate() && isNameChar(t[i - 1].unicode())) {
+            --i;
+        } else {
+            break;
+        }
+    }
+    return i;
+}
 
 // A closing marker ending at `after` ends its field: no more name characters, or ones that open
 // a glued field.
 bool endsThere(const QString& t, qsizetype after) {
-    qsizetype run = after;
-    while (run < t.size() && isNameChar(t[run])) ++run;
+    const qsizetype run = runEnd(t, after);
     return run == after || (run < t.size() && t[run] == u'[');
 }
 
@@ -53,6 +82,7 @@ RefReading referenceReading(const QString& t) {
     QList<RefNode>& nodes = r.nodes;
     QList<int> open;  // node indices of the blocks open
     QList<std::pair<qsizetype, int>> bares;  // closing markers among the bare words, and their level
+    QList<int> strays;                       // the levels of end tags of no open block
     qsizetype pos = 0, tokenEnd = 0;
     QList<qsizetype> starts;  // per node, where its value starts
     const auto finish = [&](qsizetype valueEnd, bool closed, qsizetype end) {
@@ -69,15 +99,13 @@ RefReading referenceReading(const QString& t) {
             break;
         }
         if (t[p] == u']') {
-            qsizetype e = p + 1;
-            while (e < t.size() && isNameChar(t[e])) ++e;
+            const qsizetype e = runEnd(t, p + 1);
             if (e > p + 1) bares.append({p, open.isEmpty() ? -1 : open.last()});
             pos = tokenEnd = e;
             continue;
         }
         if (t[p] == u'[') {
-            qsizetype s = p;
-            while (s > tokenEnd && isNameChar(t[s - 1])) --s;
+            qsizetype s = runStart(t, p, tokenEnd);
             if (s == p) {
                 pos = p + 1;
                 continue;
@@ -87,6 +115,7 @@ RefReading referenceReading(const QString& t) {
             // A name that never closes is the longest name that ends it and closes, unless the
             // text ends inside the whole name's closing marker.
             for (qsizetype from = s + 1; close < 0 && from < p; ++from) {
+                if (t[from].isLowSurrogate() && t[from - 1].isHighSurrogate()) continue;  // inside a letter
                 const QString suffix = t.mid(from, p - from);
                 const qsizetype at = closingOf(t, suffix, p + 1);
                 if (at < 0) continue;
@@ -141,6 +170,7 @@ RefReading referenceReading(const QString& t) {
             open << int(nodes.size()) - 1;
         } else {
             if (level < 0) {
+                strays << (open.isEmpty() ? -1 : open.last());  // typed: it shapes its level
                 pos = p + 1;
                 continue;
             }
@@ -156,9 +186,7 @@ RefReading referenceReading(const QString& t) {
         for (int l = level; l >= -1 && !within; l = l < 0 ? -2 : nodes[l].parent) within = r.shapedLevels.contains(l);
         r.shapedLevels << level;
         if (within) continue;
-        qsizetype runEnd = at + 1;
-        while (runEnd < t.size() && isNameChar(t[runEnd])) ++runEnd;
-        const QString run = t.mid(at + 1, runEnd - at - 1);
+        const QString run = t.mid(at + 1, runEnd(t, at + 1) - at - 1);
         int from = -1;
         for (int i = 0; i < int(nodes.size()); ++i)
             if (!nodes[i].block && nodes[i].end <= at && run.startsWith(nodes[i].name)) from = i;
@@ -166,6 +194,37 @@ RefReading referenceReading(const QString& t) {
         r.shapedLevels << nodes[from].parent;
         for (int i = 0; i < int(nodes.size()); ++i)
             if (nodes[i].block && nodes[i].start >= nodes[from].end && nodes[i].start < at) r.shapedLevels << i;
+    }
+    for (const int level : strays) r.shapedLevels << level;
+    // The levels of values that hold the closing marker of a field the text gives, or a tag of
+    // its outermost blocks: a typed text that re-opened a field the server's closing closed.
+    QSet<QString> names, outerTags;
+    for (const RefNode& n : nodes) {
+        if (!n.block)
+            names.insert(n.name);
+        else if (n.parent < 0)
+            outerTags.insert(n.name);
+    }
+    for (const RefNode& n : nodes) {
+        if (n.block) continue;
+        const QString& v = n.value;
+        bool held = false;
+        for (qsizetype q = 0; q < v.size() && !held; ++q) {
+            if (v[q] == u']') {
+                const qsizetype e = runEnd(v, q + 1);
+                // The run is bounded by the value: what follows the value is "]" or "<" or nothing.
+                const bool glued = e < v.size() && v[e] == u'[';
+                for (qsizetype l = 1; l <= e - q - 1 && !held; ++l)
+                    held = (glued || l == e - q - 1) && names.contains(v.mid(q + 1, l));
+            } else if (v[q] == u'<') {
+                qsizetype j = q + 1;
+                if (j < v.size() && v[j] == u'/') ++j;
+                const qsizetype ns = j;
+                while (j < v.size() && j - ns <= 64 && isTagChar(v[j])) ++j;
+                held = j > ns && j < v.size() && v[j] == u'>' && outerTags.contains(v.mid(ns, j - ns));
+            }
+        }
+        if (held) r.shapedLevels << n.parent;
     }
     return r;
 }
@@ -212,7 +271,7 @@ void fuzzReader(const QStringList& parts, uint8_t order) {
     // Every reader of a field or block finds the reading's occurrences, in order and by number;
     // a field read once is the first, unless its level was shaped or gives it twice.
     const bool isTag = !name.isEmpty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), isTagChar);
-    const bool isField = !name.isEmpty() && std::all_of(name.begin(), name.end(), isNameChar);
+    const bool isField = !name.isEmpty() && runEnd(name, 0) == name.size();
     QStringList fieldValues, blockValues;
     for (int i = 0; i < int(want.size()); ++i) {
         const RefNode& n = want[i];
@@ -227,10 +286,10 @@ void fuzzReader(const QStringList& parts, uint8_t order) {
         for (int k = 1; k <= fieldValues.size() + 1; ++k) {
             QString got = QStringLiteral("\x02");
             const bool found = ReadTaggedField(text, name + u'[', u']' + name, got, k);
-            const std::optional<QString> expected = k == 1 ? once : std::optional(fieldValues.value(k - 1));
-            const bool present = k == 1 ? once.has_value() : k <= fieldValues.size();
+            // By occurrence, occurrence 1 included.
+            const bool present = k <= fieldValues.size();
             check(found == present);
-            check(got == (present ? *expected : QStringLiteral("\x02")));
+            check(got == (present ? fieldValues.value(k - 1) : QStringLiteral("\x02")));
         }
         check(NamedFieldValues(text, name) == fieldValues);
         check(NamedField(text, name) == once);

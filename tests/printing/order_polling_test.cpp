@@ -510,14 +510,16 @@ TEST_F(OrderPolling, ANewWebOrderIsAcceptedAndPrintsItsSheetAndBillOnce) {
     expectNothingMoreOfOrder101(runner);
 }
 
-// A customer's memo shaped like the order's own fields (a phone, a payment, a place, a menu and
-// a record's end), in the list and in the detail the slips load: the order is accepted once and
-// its kitchen sheet and bill print once, with its own menu, total, payment and phone.
+// A customer's memo shaped like the order's own fields (openings of a phone, a payment, a place,
+// a menu and of a record), in the list and in the detail the slips load: the order is accepted
+// once and its kitchen sheet and bill print once, with its own menu, total, payment and phone.
+// (A memo that holds the closing markers of the order's fields or a record's tags may have been
+// typed to end itself: that order reads as not whole, and nothing prints from it.)
 TEST_F(OrderPolling, AMemoShapedLikeTheOrdersFieldsPrintsTheOrderOnce) {
     newWebOrder101();
     const std::string typed =
-        "빨리요 phone[01099999999]phone pay[3]pay where[매장식사]where menu[콜라 x9]menu "
-        "</menurzzs><menurzzs> num[666]num menu[";
+        "빨리요 phone[01099999999 pay[3 where[매장식사 menu[콜라 x9 [문앞] a]b "
+        "<menurzzs/> num[666 menu[";
     server.withStore([&typed](FakeStore& s) {
         std::string& order = SlipsFake(s).takeout["101"];
         order.replace(order.find("pay[3]pay"), 9, "pay[4]pay");

@@ -97,6 +97,23 @@ TEST(AppButtons, ReadOrderAndList) {
                                 "]buttonlist ")));
     EXPECT_EQ(list.count(u("buttonlist[")), 9);
 
+    // The nine rows load from records and from values wrapped as the save writes them.
+    QString records;
+    for (int r = 0; r < kAppButtonRows; ++r)
+        records += u("<menurzzs>funtion[%1]funtion name[n%2]name color1[c%2]color1 color2[]color2</menurzzs>")
+                       .arg(AppFunctionTexts()[r])
+                       .arg(r);
+    for (const QString& form : {records, u("성공 ") + AppButtonList(table, {0, 1, 2, 3, 4, 5, 6, 7, 8})}) {
+        const QList<AppButtonRead> nine = ReadAppButtons(form);
+        ASSERT_EQ(nine.size(), kAppButtonRows) << form.toStdString();
+        EXPECT_TRUE(AppButtonsWhole(nine));
+        for (int r = 0; r < kAppButtonRows; ++r) {
+            EXPECT_EQ(nine[r].row, r);
+            EXPECT_EQ(nine[r].name, u("n%1").arg(r));
+            EXPECT_EQ(nine[r].color1, u("c%1").arg(r));
+        }
+    }
+
     EXPECT_EQ(TopButtonCaption(2, u("  ")), u("웨이팅"));
     EXPECT_EQ(TopButtonCaption(0, u(" 예약석 ")), u("예약석"));
 }

@@ -28,17 +28,12 @@ RecordFields::RecordFields(const QString& record) : m_record(record) {
     // rule reads, but one given twice at a level is neither.
     const std::shared_ptr<const TaggedReading> reading = TaggedReading::of(m_record);
     const QStringView text(m_record);
-    std::vector<int> levels;  // of m_fields
-    for (const TaggedReading::Node& n : reading->nodes()) {
+    for (int i = 0; i < int(reading->nodes().size()); ++i) {
+        const TaggedReading::Node& n = reading->nodes()[size_t(i)];
         if (n.block) continue;
         const QStringView name = text.sliced(n.nameStart, n.nameSize);
-        const auto given = std::find_if(m_fields.begin(), m_fields.end(), [&](const auto& f) { return f.first == name; });
-        if (given == m_fields.end()) {
-            m_fields.emplace_back(name, text.sliced(n.valueStart, n.valueEnd - n.valueStart));
-            levels.push_back(n.parent);
-        } else if (levels[size_t(given - m_fields.begin())] == n.parent) {
-            given->second = QStringView();
-        }
+        if (std::any_of(m_fields.begin(), m_fields.end(), [&](const auto& f) { return f.first == name; })) continue;
+        m_fields.emplace_back(name, reading->givenTwice(i) ? QStringView() : text.sliced(n.valueStart, n.valueEnd - n.valueStart));
     }
 }
 

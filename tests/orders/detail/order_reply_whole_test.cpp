@@ -108,6 +108,34 @@ TEST(OrderReplyWhole, EveryPrefixOfEveryKindInEveryFieldOrder) {
     }
 }
 
+// A customer's text typed into the order's own reply: a whole forged record (its block's tags then
+// stand bare, one left open, its fields come twice) or its level's last field re-opened after
+// forged fields. In the server's order, reversed and with the blocks first, no such reply reads
+// as a whole order.
+TEST(OrderReplyWhole, TypedRecordsAndReopenedFieldsNeverMakeAWholeOrder) {
+    FakeServer server;
+    const FieldOrder orders[] = {{}, {FieldOrder::Kind::Reversed, {}, 0, {}, true}, {FieldOrder::Kind::BlocksFirst, {}, 0, {}}};
+    const HostileText forgedMenu{{{"menu", FakeOrderMenu({{"콜라", 9, 1000, {}}})}}, {}, {}};
+    const HostileText forgedPay{{{"pay", "3"}, {"pay_custominput", "선결제"}}, {}, {}};
+    for (const ReplyKind& kind : Kinds()) {
+        std::string own;
+        server.withStore([&](FakeStore& s) { own = kind.reply(s); });
+        int typed = 0;
+        for (const FieldOrder& order : orders) {
+            const std::string reordered = ReorderReply(own, order);
+            const std::string texts[] = {WithForgedRecordText(reordered, "1009"), WithForgedRecordText(reordered, "999999", forgedMenu),
+                                         WithReopenedFieldText(reordered), WithReopenedFieldText(reordered, forgedPay),
+                                         WithReopenedFieldText(reordered, forgedMenu)};
+            for (const std::string& text : texts) {
+                if (text == reordered) continue;
+                ++typed;
+                EXPECT_FALSE(kind.read(QString::fromStdString(text)).whole()) << kind.name << "\n" << text;
+            }
+        }
+        EXPECT_GT(typed, 0) << kind.name << ": nothing typed";
+    }
+}
+
 // A menu line, and what a reservation's readers need besides the menu.
 const QString kLine = QStringLiteral("<menuliner><mnuname>김밥</mnuname><mnucount>1</mnucount><mnuprice>3000</mnuprice></menuliner>");
 const QString kHead =
