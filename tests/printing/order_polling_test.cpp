@@ -1870,10 +1870,9 @@ void ForgedRecords::run(bool typedContent) {
 
 TEST_F(ForgedRecords, AForgedRecordInAnotherOrdersNumberGetsNoStateChangeAndNoSlip) { run(false); }
 
-// The typing customer's own reply carries the typed record too, its block tags bare: until that
-// reads as shaped (not whole), its own order is accepted and printed with the typed payment and
-// line. Enabled with the reader that refuses such a reply.
-TEST_F(ForgedRecords, DISABLED_TheTypingCustomersOwnOrderPrintsFromItsOwnWholeReplyOnly) { run(true); }
+// The typing customer's own reply carries the typed record too, its block tags bare: it reads as
+// shaped (not whole), so its own order is never accepted or printed with the typed payment and line.
+TEST_F(ForgedRecords, TheTypingCustomersOwnOrderPrintsFromItsOwnWholeReplyOnly) { run(true); }
 
 // A record forged in a refused order's number while the server gives no order's own reply: no
 // acceptance goes without it, the slips wait for the server as any slip does, and the spool's
