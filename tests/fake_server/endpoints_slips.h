@@ -22,6 +22,8 @@ struct SlipsFakeState {
 
 SlipsFakeState& SlipsFake(FakeStore& store);
 
+// The day the sample orders below were placed ("yyyy-MM-dd").
+inline const std::string kSampleSlipDay = "2026-12-13";
 // Sample takeout order 101: two menu lines with options, an empty option block between two
 // full ones, a "▷" line, and a memo holding an emoji and an ESC byte.
 extern const char* const kSampleTakeoutOrder;
