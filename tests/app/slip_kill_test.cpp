@@ -49,18 +49,18 @@ int EnvNumber(const char* name, int fallback) {
 // document on paper is traced to the order it belongs to; its one dish goes to no kitchen
 // station, so each slip is one document on one printer.
 std::string OrderDetail(int num, bool takeout) {
+    // Placed today: the program checks that an order it acts on was placed inside its poll window.
+    const std::string day = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
     const std::string memo = "memo[주문번호 " + std::to_string(num) + "]memo ";
     const std::string menu =
         "menu[<menuliner>\r\n<okposcatenum>9</okposcatenum>\r\n<okposnum>99</okposnum>\r\n"
         "<mnuname>시험 정식</mnuname>\r\n<mnucount>1</mnucount>\r\n<mnuprice>9000</mnuprice>\r\n</menuliner>\r\n]menu ";
     if (takeout)
-        return "성공 phone[01012345678]phone  requestname[홍길동]requestname regdate[2026-12-13 10:15:00]regdate "
-               "daytimes[2026-12-13 10:45:00]daytimes  pay[3]pay " +
-               memo + menu;
-    return "성공 phone[0212345678]phone  requestname[김영희]requestname regdate[2026-12-13 18:30:00]regdate "
-           "deliveryregdate[2026-12-13 19:10:00]deliveryregdate address[서울시 강남구 역삼동 1]address "
-           "pay[]pay  paytype[1]paytype  totalprice[9000]totalprice " +
-           memo + menu;
+        return "성공 phone[01012345678]phone  requestname[홍길동]requestname regdate[" + day + " 10:15:00]regdate "
+               "daytimes[" + day + " 10:45:00]daytimes  pay[3]pay " + memo + menu;
+    return "성공 phone[0212345678]phone  requestname[김영희]requestname regdate[" + day + " 18:30:00]regdate "
+           "deliveryregdate[" + day + " 19:10:00]deliveryregdate address[서울시 강남구 역삼동 1]address "
+           "pay[]pay  paytype[1]paytype  totalprice[9000]totalprice " + memo + menu;
 }
 
 // What came out of the two printers, read as it arrives and cut into documents at the
