@@ -4,6 +4,7 @@
 #include "common/log.h"
 #include "common/reset.h"
 #include "common/tagged_reply.h"
+#include "orders/entry/member_requests.h"
 #include "state/main_surface.h"
 
 #include <QDate>
@@ -12,13 +13,6 @@
 #include <QSet>
 
 namespace {
-
-QString digitsOf(const QString& text) {
-    QString digits;
-    for (const QChar c : text)
-        if (c >= u'0' && c <= u'9') digits.append(c);
-    return digits;
-}
 
 QString orderKey(int orderType, const QString& orderNo) { return QString::number(orderType) + '|' + orderNo; }
 
@@ -30,7 +24,7 @@ bool offTheRoad(const QString& stateWord) {
 
 // The same moment to the minute as far as both tell it (a date at least).
 bool sameTime(const QString& listed, const QString& own) {
-    const QString a = digitsOf(listed), b = digitsOf(own);
+    const QString a = PhoneNumberDigits(listed), b = PhoneNumberDigits(own);
     const qsizetype n = std::min<qsizetype>(12, std::min(a.size(), b.size()));
     return n >= 8 && a.left(n) == b.left(n);
 }
@@ -103,8 +97,8 @@ OwnOrderVerdict CheckOwnOrder(const SlipOrder& own, const OwnOrderExpectation& e
             return verdict(OwnOrderVerdict::Disagrees, QStringLiteral("상태 ") + own.stateWord);
     }
     if (expected.row) {
-        const QString listedPhone = digitsOf(expected.row->phone);
-        if (!listedPhone.isEmpty() && listedPhone != digitsOf(own.phone))
+        const QString listedPhone = PhoneNumberDigits(expected.row->phone);
+        if (!listedPhone.isEmpty() && listedPhone != PhoneNumberDigits(own.phone))
             return verdict(OwnOrderVerdict::Disagrees, QStringLiteral("연락처"));
         if (!expected.row->time.isEmpty() && !sameTime(expected.row->time, own.orderTime))
             return verdict(OwnOrderVerdict::Disagrees, QStringLiteral("주문시각 ") + own.orderTime);
