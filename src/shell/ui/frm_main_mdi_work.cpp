@@ -663,7 +663,12 @@ void frmMainMDI::lbl로그아웃_Click() {
 // A close from outside (the window system) is the exit with its question: the program
 // does not end by its last window going away.
 void frmMainMDI::closeEvent(QCloseEvent* e) {
-    if (ProgramEnding() || m_waitingForPos) {
+    // The exit already runs: it ends once the POS program's commands went.
+    if (m_waitingForPos && !ProgramEnding()) {
+        e->ignore();
+        return;
+    }
+    if (ProgramEnding()) {
         QWidget::closeEvent(e);
         return;
     }
