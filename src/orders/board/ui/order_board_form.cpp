@@ -433,7 +433,7 @@ void OrderBoardForm::printThroughPos(PosBoard board, const OwnOrderPointer& row,
     // Nothing of an order that did not come whole, or not as its row showed it, reaches the POS
     // program.
     if (!ownReplyAgrees(row, load.reply, load.answered, load.whole())) return;
-    WritePosHandoff(board, slip ? PosTarget::Slip : PosTarget::Release, load.text, false);
+    WritePosHandoff(board, slip ? PosTarget::Slip : PosTarget::Release, row.orderNo, load.text, false);
 }
 
 OwnOrderPointer OrderBoardForm::rowPointer(int row) const { return OwnOrderPointerOf(m_kind, rowCells(row)); }
