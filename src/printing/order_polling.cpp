@@ -193,12 +193,7 @@ PollList readPollList(const OrderPollKind& kind, const QString& reply, const QSt
         order.row = ListedOrderRowOf(record);
         order.row.orderNo = orderNo;
         if (kind.jobCarriesForm) ReadNamedField(record, QStringLiteral("toname"), order.form);
-        std::optional<OrderStep> step = OrderStepOf(kind.orderType, order.row.stateWord);
-        // Picked up or completed: only an order seen earlier on the road is taken, for the slips of
-        // the steps it passed since (an order first met finished prints nothing).
-        if (!step && OwnOrderStepOf(kind.orderType, order.row.stateWord) == OrderStep::Done &&
-            SeenOrderStep(kind.orderType, orderNo))
-            step = OrderStep::Done;
+        const std::optional<OrderStep> step = OrderStepOf(kind.orderType, order.row.stateWord);
         if (step != OrderStep::Waiting) ClearNotice(acceptNoticeKey(kind, ToNumber(orderNo)));
         if (!step) continue;
         order.step = *step;

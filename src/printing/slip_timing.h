@@ -7,7 +7,8 @@
 // waiting for acceptance, accepted, and ready (takeout) or departed (delivery). Other state
 // words of the list (done, cancelled) stand on no step: nothing is printed for them. Done is
 // where an order's own reply may show it past ready (picked up, completed): the list's orders
-// are never taken at that step, and it is never remembered as one seen.
+// are never taken at that step, but an order met there by its own reply is remembered there, so
+// a list read before it moved on asks nothing more of it.
 enum class OrderStep { Waiting = 0, Accepted = 1, Ready = 2, Done = 3 };
 
 // The step of a state word of the order list; order type 0 takeout ("대기", "접수", "준비"),

@@ -1039,8 +1039,8 @@ TEST_F(OrderPolling, SlipsOfASkippedStepPrintOnceWhenTheOrderWasSeenBefore) {
 
 // An order picked up while the list that showed it ready (or accepted) was on the way: its own
 // reply says 픽업, and the poll prints what the order's step asked for, the bill of the ready step,
-// once; so does an order seen accepted that the next list shows picked up. An order first met
-// finished prints nothing. Takeout and delivery (departed, then completed).
+// once. An order a list shows finished is no order of the poll's. Takeout and delivery (departed,
+// then completed).
 TEST_F(OrderPolling, AnOrderPickedUpWhileItsListWasOnTheWayPrintsItsBillOnce) {
     g_Printer.g_PrinterName = {pollUtf8("없음"), pollUtf8("카운터"), pollUtf8("없음"), pollUtf8("없음"), pollUtf8("없음")};
     kTOTakeToAccept.write(0);
@@ -1057,9 +1057,8 @@ TEST_F(OrderPolling, AnOrderPickedUpWhileItsListWasOnTheWayPrintsItsBillOnce) {
         const char* own;     // its own reply's, read after the list
         int sheets, bills;
     } cases[] = {
-        {0, "", "준비", "픽업", 0, 1},     {0, "", "준비", "완료", 0, 1},   {0, "대기", "접수", "픽업", 1, 1},
-        {0, "접수", "픽업", "픽업", 1, 1}, {0, "", "픽업", "픽업", 0, 0},   {1, "", "출발", "완료", 0, 1},
-        {1, "대기", "수락", "완료", 1, 1}, {1, "수락", "완료", "완료", 1, 1},
+        {0, "", "준비", "픽업", 0, 1}, {0, "", "준비", "완료", 0, 1}, {0, "대기", "접수", "픽업", 1, 1},
+        {0, "", "픽업", "픽업", 0, 0}, {1, "", "출발", "완료", 0, 1}, {1, "대기", "수락", "완료", 1, 1},
     };
     int num = 850;
     for (const auto& c : cases) {
