@@ -452,8 +452,20 @@ bool OrderBoardForm::ownReplyAgrees(const OwnOrderPointer& row, const QString& r
     case OwnOrderDoubt::Agrees: return true;
     case OwnOrderDoubt::Refused: refuseOwnOrder(row); break;
     case OwnOrderDoubt::LoadFailed: MsgBox(kPosLoadFailed, MsgIcon::Exclamation); break;
+    case OwnOrderDoubt::MovedOn: tellMovedOn(row, OwnReplyMovedOnState(m_kind, row, reply).value_or(QString())); break;
     }
     return false;
+}
+
+void OrderBoardForm::tellMovedOn(const OwnOrderPointer& row, const QString& shownState) {
+    // Another device moved the order on: the row is only out of date. Nothing is sent, the row is
+    // not distrusted, and the list shows where the order stands now.
+    WriteLog(m_kind.formName + QStringLiteral(" ... 주문 ") + QString::number(row.orderNo) +
+             QStringLiteral(": 이미 ") + shownState + QStringLiteral(" 상태라 명령을 보내지 않음"));
+    QPointer<OrderBoardForm> self(this);
+    forceLoad(0);
+    if (!self || WindowUnloaded(this)) return;
+    MsgBox(OwnOrderMovedOnText(m_kind, row.orderNo, shownState), MsgIcon::Information);
 }
 
 void OrderBoardForm::refuseOwnOrder(const OwnOrderPointer& row) {
