@@ -14,7 +14,7 @@
 
 namespace {
 
-QString orderKey(int orderType, const QString& orderNo) { return QString::number(orderType) + '|' + orderNo; }
+QString keptOrderKey(int orderType, const QString& orderNo) { return QString::number(orderType) + '|' + orderNo; }
 
 // What the polls handed to the spool, by order; an entry older than the spool's longest wait
 // is no use to anyone.
@@ -45,12 +45,12 @@ void keep(int orderType, const QString& orderNo, const std::function<void(Kept&)
     const QMutexLocker locked(&kept().lock);
     auto& all = kept().byOrder;
     for (auto it = all.begin(); it != all.end();) it = now - it->at > kKeptMs ? all.erase(it) : std::next(it);
-    Kept& k = all[orderKey(orderType, orderNo)];
+    Kept& k = all[keptOrderKey(orderType, orderNo)];
     k.at = now;
     fill(k);
 }
 
-QString noticeKey(int orderType, const QString& orderNo) { return QStringLiteral("own order ") + orderKey(orderType, orderNo); }
+QString noticeKey(int orderType, const QString& orderNo) { return QStringLiteral("own order ") + keptOrderKey(orderType, orderNo); }
 
 }  // namespace
 
@@ -121,7 +121,7 @@ SlipOrder Request_JobSlipOrder(int orderType, const QString& orderNo, const QStr
     std::optional<ListedOrderRow> row;
     {
         const QMutexLocker locked(&kept().lock);
-        const auto it = kept().byOrder.find(orderKey(orderType, orderNo));
+        const auto it = kept().byOrder.find(keptOrderKey(orderType, orderNo));
         if (it != kept().byOrder.end()) {
             // A kept reply serves one load: a later try asks the server again.
             if (it->order) {
@@ -141,7 +141,7 @@ SlipOrder Request_JobSlipOrder(int orderType, const QString& orderNo, const QStr
     if (verdict == OwnOrderVerdict::Agrees) {
         if (row) {
             const QMutexLocker locked(&kept().lock);
-            kept().byOrder.remove(orderKey(orderType, orderNo));
+            kept().byOrder.remove(keptOrderKey(orderType, orderNo));
         }
         return order;
     }
