@@ -1199,14 +1199,19 @@ namespace {
 // Walks a record for the fields a caller looks for, read once as TaggedReading::fieldOnce reads
 // them, without keeping nodes: wanted(name) gives the caller's index of a field (-1: not looked
 // for); found(index, valueStart, valueEnd, closed) hears the first of each that its level gives
-// once. A record where a wanted field comes again, a closing marker stands among the bare words
-// or a value may hold a closing marker or a tag of the record's blocks is left to its whole
-// reading, which alone judges shapes and fields given twice.
+// once. A record where a wanted field comes again, a closing marker stands among the bare words,
+// a value holds the closing marker of a field the record gives (as TaggedReading::markHeld finds
+// it) or a tag of the record's blocks is left to its whole reading, which alone judges shapes and
+// fields given twice. A value that only holds closing markers of no field of the record (the
+// printer field's " tia[...]tia ", in every menu item) needs no whole reading.
 template <class Wanted, class Found>
 void walkRecord(QStringView record, int wantedCount, Wanted wanted, Found found) {
     struct First {
         qsizetype start = -1, end = 0;
         bool closed = false;
+    };
+    struct Span {
+        qsizetype start, end;
     };
     struct Sink : WalkSink {
         QStringView text;
@@ -1219,9 +1224,12 @@ void walkRecord(QStringView record, int wantedCount, Wanted wanted, Found found)
         bool stop() const { return whole || tags.any(); }
         void bare(qsizetype) { whole = true; }
         void stray(qsizetype) { whole = true; }
-        void heldBracket() { whole = true; }
+        bool held = false;  // the next field's value may hold a closing marker
+        void heldBracket() { held = true; }
         bool lt = false;
         void heldTag() { lt = true; }
+        QVarLengthArray<Span, 64> names;  // every field's name
+        QVarLengthArray<Span, 4> heldValues;
         void open(qsizetype, qsizetype nameStart, qsizetype nameEnd, qsizetype) {
             if (depth++ == 0) tags.outerBlock(text.sliced(nameStart, nameEnd - nameStart));
         }
@@ -1229,6 +1237,9 @@ void walkRecord(QStringView record, int wantedCount, Wanted wanted, Found found)
         void field(qsizetype nameStart, qsizetype nameEnd, qsizetype valueEnd, bool closed, qsizetype) {
             if (lt) tags.value(text, nameEnd + 1, valueEnd);
             lt = false;
+            if (held) heldValues.append({nameEnd + 1, valueEnd});
+            held = false;
+            names.append({nameStart, nameEnd});
             const int index = wanted(text.sliced(nameStart, nameEnd - nameStart));
             if (index < 0) return;
             First& f = first[index];
@@ -1238,10 +1249,28 @@ void walkRecord(QStringView record, int wantedCount, Wanted wanted, Found found)
             }
             f = First{nameEnd + 1, valueEnd, closed};
         }
+        // Whether a held value holds "]" and a run of name characters that is the name of a field
+        // of the record, or, glued to an opening, begins with one.
+        bool valueHoldsAClosing() const {
+            for (const Span& v : heldValues) {
+                const QStringView value = text.first(v.end);
+                for (qsizetype at = value.indexOf(u']', v.start); at >= 0; at = value.indexOf(u']', at + 1)) {
+                    const qsizetype runEnd = nameRunEnd(text, at + 1);
+                    if (runEnd == at + 1) continue;
+                    const QStringView run = text.sliced(at + 1, runEnd - at - 1);
+                    const bool glued = runEnd < text.size() && text[runEnd] == u'[';
+                    for (const Span& n : names) {
+                        const QStringView name = text.sliced(n.start, n.end - n.start);
+                        if (glued ? run.startsWith(name) : run == name) return true;
+                    }
+                }
+            }
+            return false;
+        }
     } sink(record, wanted, wantedCount);
     Walker walker;
     walker.run(record, 0, true, sink);
-    if (!sink.stop()) {
+    if (!sink.stop() && !sink.valueHoldsAClosing()) {
         for (int i = 0; i < wantedCount; ++i)
             if (sink.first[i].start >= 0) found(i, sink.first[i].start, sink.first[i].end, sink.first[i].closed);
         return;
