@@ -14,6 +14,8 @@
 #include <emmintrin.h>
 #endif
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -485,9 +487,10 @@ public:
     [[gnu::always_inline]] void value(QStringView text, qsizetype from, qsizetype to) {
         for (qsizetype at = findIn(text, u'<', from, to); at >= 0; at = findIn(text, u'<', at + 1, to)) {
             const QStringView tag = tagAt(text, at, to);
-            if (tag.isEmpty() || m_inValues.contains(tag)) continue;
+            if (tag.isEmpty() || known(tag)) continue;
             m_any = m_any || m_outer.contains(tag);
             m_inValues.append(tag);
+            m_keys.append(keyOf(tag));
         }
     }
     // Whether some value holds a tag of an outermost block.
@@ -502,9 +505,61 @@ public:
     }
 
 private:
+    // Every value of a list's option groups holds a dozen tags: they are told from the ones
+    // already noted by their length and ends before their text is compared.
+    static quint32 keyOf(QStringView tag) {
+        return quint32(tag.size()) << 24 ^ quint32(tag.front().unicode()) << 12 ^ tag.back().unicode();
+    }
+    bool known(QStringView tag) const {
+        const quint32 key = keyOf(tag);
+        for (qsizetype i = 0; i < m_keys.size(); ++i)
+            if (m_keys[i] == key && m_inValues[i] == tag) return true;
+        return false;
+    }
     QVarLengthArray<QStringView, 4> m_outer;      // few: the records' tag
     QVarLengthArray<QStringView, 16> m_inValues;  // few: the menu text's elements
+    QVarLengthArray<quint32, 16> m_keys;          // keyOf each of m_inValues
     bool m_any = false;
+};
+
+// The closing markers a value may hold (TaggedReading::markHeld): each run of name characters
+// after a "]" in it, once, with whether an opening is glued to it. A value shapes its level only
+// where such a run is the name of a field the text gives (or, glued, begins with one); most such
+// values (a menu item's printer field, " tia[...]tia ") hold none, and the walks that keep no
+// nodes compare the names themselves rather than ask for the whole reading.
+class HeldRuns {
+public:
+    // False when the values hold too many different runs to compare every name with: the whole
+    // reading then judges, and the walk stays linear.
+    bool add(QStringView text, qsizetype from, qsizetype to) {
+        const QStringView value = text.first(to);
+        for (qsizetype at = value.indexOf(u']', from); at >= 0; at = value.indexOf(u']', at + 1)) {
+            const qsizetype runEnd = nameRunEnd(text, at + 1);
+            if (runEnd == at + 1) continue;
+            const Run run{text.sliced(at + 1, runEnd - at - 1), runEnd < text.size() && text[runEnd] == u'['};
+            if (std::any_of(m_runs.cbegin(), m_runs.cend(), [&run](const Run& r) { return r.glued == run.glued && r.run == run.run; }))
+                continue;
+            if (m_runs.size() >= kMostRuns) return false;
+            m_runs.append(run);
+        }
+        return true;
+    }
+    bool isEmpty() const { return m_runs.isEmpty(); }
+    // Whether a field of this name closes one of the runs.
+    bool closedBy(QStringView name) const {
+        return std::any_of(m_runs.cbegin(), m_runs.cend(), [name](const Run& r) {
+            return r.glued ? r.run.size() >= name.size() && r.run.startsWith(name)
+                           : r.run.size() == name.size() && r.run == name;
+        });
+    }
+
+private:
+    static constexpr qsizetype kMostRuns = 64;
+    struct Run {
+        QStringView run;
+        bool glued;
+    };
+    QVarLengthArray<Run, 8> m_runs;
 };
 
 // Builds the nodes of a whole text's reading.
@@ -1057,16 +1112,38 @@ struct BlockWalk : WalkSink {
         recordShaped = recordShaped || recordDepth >= 0;
     }
     void stray(qsizetype at) { bare(at); }
-    // A value that may hold a closing marker or a tag of the records: the whole reading judges.
-    void heldBracket() { anyShape = true; }
+    // A value that may hold a closing marker or a tag of the records: the whole reading judges,
+    // but on a whole text only where a held run is a field's name (heldClosing).
+    bool held = false;
+    void heldBracket() {
+        if (askTags)
+            held = true;
+        else
+            anyShape = true;
+    }
     bool lt = false;
     void heldTag() { lt = true; }
-    void field(qsizetype, qsizetype nameEnd, qsizetype valueEnd, bool, qsizetype) {
+    HeldRuns runs;
+    // Where every field's name stands, while runs may need them: a list holds tens of thousands,
+    // kept without hashing and compared only when a value held a run.
+    std::vector<std::pair<qsizetype, qsizetype>> names;
+    void field(qsizetype nameStart, qsizetype nameEnd, qsizetype valueEnd, bool, qsizetype) {
         if (lt && askTags && !anyShape) {
             tags.value(piece, nameEnd + 1 - base, valueEnd - base);
             anyShape = tags.any();
         }
         lt = false;
+        if (askTags && !anyShape) {
+            if (held && !runs.add(piece, nameEnd + 1 - base, valueEnd - base)) anyShape = true;
+            names.emplace_back(nameStart - base, nameEnd - nameStart);
+        }
+        held = false;
+    }
+    // Whether a held value holds the closing marker of a field the text gives.
+    bool valueHoldsAClosing() const {
+        if (runs.isEmpty()) return false;
+        return std::any_of(names.cbegin(), names.cend(),
+                           [this](const auto& n) { return runs.closedBy(piece.sliced(n.first, n.second)); });
     }
     void keepOutside(qsizetype to) {
         if (!outside || to <= outsideFrom) return;
@@ -1133,6 +1210,7 @@ void walkBlocks(const QString& text, QStringView tag, BlockWalk& walk, QList<boo
     };
     walkText(text, walk);
     walk.keepOutside(text.size());
+    walk.anyShape = walk.anyShape || walk.valueHoldsAClosing();
     bool outsideShaped = false;
     const bool asked = shaped || walk.outside;
     const QList<bool> blocks = walk.anyShape && asked ? shapedBlocks(text, tag, &outsideShaped) : within;
@@ -1229,7 +1307,7 @@ void walkRecord(QStringView record, int wantedCount, Wanted wanted, Found found)
         bool lt = false;
         void heldTag() { lt = true; }
         QVarLengthArray<Span, 64> names;  // every field's name
-        QVarLengthArray<Span, 4> heldValues;
+        HeldRuns runs;
         void open(qsizetype, qsizetype nameStart, qsizetype nameEnd, qsizetype) {
             if (depth++ == 0) tags.outerBlock(text.sliced(nameStart, nameEnd - nameStart));
         }
@@ -1237,7 +1315,7 @@ void walkRecord(QStringView record, int wantedCount, Wanted wanted, Found found)
         void field(qsizetype nameStart, qsizetype nameEnd, qsizetype valueEnd, bool closed, qsizetype) {
             if (lt) tags.value(text, nameEnd + 1, valueEnd);
             lt = false;
-            if (held) heldValues.append({nameEnd + 1, valueEnd});
+            if (held && !runs.add(text, nameEnd + 1, valueEnd)) whole = true;
             held = false;
             names.append({nameStart, nameEnd});
             const int index = wanted(text.sliced(nameStart, nameEnd - nameStart));
@@ -1249,23 +1327,11 @@ void walkRecord(QStringView record, int wantedCount, Wanted wanted, Found found)
             }
             f = First{nameEnd + 1, valueEnd, closed};
         }
-        // Whether a held value holds "]" and a run of name characters that is the name of a field
-        // of the record, or, glued to an opening, begins with one.
+        // Whether a value holds the closing marker of a field of the record.
         bool valueHoldsAClosing() const {
-            for (const Span& v : heldValues) {
-                const QStringView value = text.first(v.end);
-                for (qsizetype at = value.indexOf(u']', v.start); at >= 0; at = value.indexOf(u']', at + 1)) {
-                    const qsizetype runEnd = nameRunEnd(text, at + 1);
-                    if (runEnd == at + 1) continue;
-                    const QStringView run = text.sliced(at + 1, runEnd - at - 1);
-                    const bool glued = runEnd < text.size() && text[runEnd] == u'[';
-                    for (const Span& n : names) {
-                        const QStringView name = text.sliced(n.start, n.end - n.start);
-                        if (glued ? run.startsWith(name) : run == name) return true;
-                    }
-                }
-            }
-            return false;
+            if (runs.isEmpty()) return false;
+            return std::any_of(names.cbegin(), names.cend(),
+                               [this](const Span& n) { return runs.closedBy(text.sliced(n.start, n.end - n.start)); });
         }
     } sink(record, wanted, wantedCount);
     Walker walker;
