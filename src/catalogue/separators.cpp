@@ -11,8 +11,10 @@ QString MenuSubSep() {
 }
 
 QString CatalogueText(QString text) {
-    // Most texts hold no separator: they go as they came, without a copy.
-    const QString sep = MenuSep();
-    if (!text.contains(sep)) return text;
+    // Most texts hold no separator: they go as they came, without a copy. The menu load asks
+    // for each of some 45 fields of every item.
+    static const QString defaultSep = QStringLiteral("◈");
+    const QString& sep = g_Shell.g_MenuSep.isEmpty() ? defaultSep : g_Shell.g_MenuSep;
+    if (sep.size() == 1 ? !text.contains(sep.front()) : !text.contains(sep)) return text;
     return text.replace(sep, MenuSubSep());
 }

@@ -483,8 +483,22 @@ public:
         if (m_outer.contains(tag)) return;
         m_any = m_any || m_inValues.contains(tag);
         m_outer.append(tag);
+        // The values read before the first block are looked through now, once.
+        for (const auto& [from, to] : m_deferred) scan(m_deferredText, from, to);
+        m_deferred.clear();
     }
-    [[gnu::always_inline]] void value(QStringView text, qsizetype from, qsizetype to) {
+    // A text read, one value at a time (always the same text).
+    void value(QStringView text, qsizetype from, qsizetype to) {
+        // Before any block no tag can be one of them: a record without blocks (a menu item, whose
+        // option groups hold a dozen tags each) is never looked through.
+        if (m_outer.isEmpty()) {
+            m_deferredText = text;
+            m_deferred.append({from, to});
+            return;
+        }
+        scan(text, from, to);
+    }
+    [[gnu::always_inline]] void scan(QStringView text, qsizetype from, qsizetype to) {
         for (qsizetype at = findIn(text, u'<', from, to); at >= 0; at = findIn(text, u'<', at + 1, to)) {
             const QStringView tag = tagAt(text, at, to);
             if (tag.isEmpty() || known(tag)) continue;
@@ -519,6 +533,8 @@ private:
     QVarLengthArray<QStringView, 4> m_outer;      // few: the records' tag
     QVarLengthArray<QStringView, 16> m_inValues;  // few: the menu text's elements
     QVarLengthArray<quint32, 16> m_keys;          // keyOf each of m_inValues
+    QStringView m_deferredText;
+    QVarLengthArray<std::pair<qsizetype, qsizetype>, 8> m_deferred;  // values read before any block
     bool m_any = false;
 };
 
