@@ -14,6 +14,8 @@
 #include <emmintrin.h>
 #endif
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -481,13 +483,28 @@ public:
         if (m_outer.contains(tag)) return;
         m_any = m_any || m_inValues.contains(tag);
         m_outer.append(tag);
+        // The values read before the first block are looked through now, once.
+        for (const auto& [from, to] : m_deferred) scan(m_deferredText, from, to);
+        m_deferred.clear();
     }
-    [[gnu::always_inline]] void value(QStringView text, qsizetype from, qsizetype to) {
+    // A text read, one value at a time (always the same text).
+    void value(QStringView text, qsizetype from, qsizetype to) {
+        // Before any block no tag can be one of them: a record without blocks (a menu item, whose
+        // option groups hold a dozen tags each) is never looked through.
+        if (m_outer.isEmpty()) {
+            m_deferredText = text;
+            m_deferred.append({from, to});
+            return;
+        }
+        scan(text, from, to);
+    }
+    [[gnu::always_inline]] void scan(QStringView text, qsizetype from, qsizetype to) {
         for (qsizetype at = findIn(text, u'<', from, to); at >= 0; at = findIn(text, u'<', at + 1, to)) {
             const QStringView tag = tagAt(text, at, to);
-            if (tag.isEmpty() || m_inValues.contains(tag)) continue;
+            if (tag.isEmpty() || known(tag)) continue;
             m_any = m_any || m_outer.contains(tag);
             m_inValues.append(tag);
+            m_keys.append(keyOf(tag));
         }
     }
     // Whether some value holds a tag of an outermost block.
@@ -502,9 +519,63 @@ public:
     }
 
 private:
+    // Every value of a list's option groups holds a dozen tags: they are told from the ones
+    // already noted by their length and ends before their text is compared.
+    static quint32 keyOf(QStringView tag) {
+        return quint32(tag.size()) << 24 ^ quint32(tag.front().unicode()) << 12 ^ tag.back().unicode();
+    }
+    bool known(QStringView tag) const {
+        const quint32 key = keyOf(tag);
+        for (qsizetype i = 0; i < m_keys.size(); ++i)
+            if (m_keys[i] == key && m_inValues[i] == tag) return true;
+        return false;
+    }
     QVarLengthArray<QStringView, 4> m_outer;      // few: the records' tag
     QVarLengthArray<QStringView, 16> m_inValues;  // few: the menu text's elements
+    QVarLengthArray<quint32, 16> m_keys;          // keyOf each of m_inValues
+    QStringView m_deferredText;
+    QVarLengthArray<std::pair<qsizetype, qsizetype>, 8> m_deferred;  // values read before any block
     bool m_any = false;
+};
+
+// The closing markers a value may hold (TaggedReading::markHeld): each run of name characters
+// after a "]" in it, once, with whether an opening is glued to it. A value shapes its level only
+// where such a run is the name of a field the text gives (or, glued, begins with one); most such
+// values (a menu item's printer field, " tia[...]tia ") hold none, and the walks that keep no
+// nodes compare the names themselves rather than ask for the whole reading.
+class HeldRuns {
+public:
+    // False when the values hold too many different runs to compare every name with: the whole
+    // reading then judges, and the walk stays linear.
+    bool add(QStringView text, qsizetype from, qsizetype to) {
+        const QStringView value = text.first(to);
+        for (qsizetype at = value.indexOf(u']', from); at >= 0; at = value.indexOf(u']', at + 1)) {
+            const qsizetype runEnd = nameRunEnd(text, at + 1);
+            if (runEnd == at + 1) continue;
+            const Run run{text.sliced(at + 1, runEnd - at - 1), runEnd < text.size() && text[runEnd] == u'['};
+            if (std::any_of(m_runs.cbegin(), m_runs.cend(), [&run](const Run& r) { return r.glued == run.glued && r.run == run.run; }))
+                continue;
+            if (m_runs.size() >= kMostRuns) return false;
+            m_runs.append(run);
+        }
+        return true;
+    }
+    bool isEmpty() const { return m_runs.isEmpty(); }
+    // Whether a field of this name closes one of the runs.
+    bool closedBy(QStringView name) const {
+        return std::any_of(m_runs.cbegin(), m_runs.cend(), [name](const Run& r) {
+            return r.glued ? r.run.size() >= name.size() && r.run.startsWith(name)
+                           : r.run.size() == name.size() && r.run == name;
+        });
+    }
+
+private:
+    static constexpr qsizetype kMostRuns = 64;
+    struct Run {
+        QStringView run;
+        bool glued;
+    };
+    QVarLengthArray<Run, 8> m_runs;
 };
 
 // Builds the nodes of a whole text's reading.
@@ -1057,16 +1128,38 @@ struct BlockWalk : WalkSink {
         recordShaped = recordShaped || recordDepth >= 0;
     }
     void stray(qsizetype at) { bare(at); }
-    // A value that may hold a closing marker or a tag of the records: the whole reading judges.
-    void heldBracket() { anyShape = true; }
+    // A value that may hold a closing marker or a tag of the records: the whole reading judges,
+    // but on a whole text only where a held run is a field's name (heldClosing).
+    bool held = false;
+    void heldBracket() {
+        if (askTags)
+            held = true;
+        else
+            anyShape = true;
+    }
     bool lt = false;
     void heldTag() { lt = true; }
-    void field(qsizetype, qsizetype nameEnd, qsizetype valueEnd, bool, qsizetype) {
+    HeldRuns runs;
+    // Where every field's name stands, while runs may need them: a list holds tens of thousands,
+    // kept without hashing and compared only when a value held a run.
+    std::vector<std::pair<qsizetype, qsizetype>> names;
+    void field(qsizetype nameStart, qsizetype nameEnd, qsizetype valueEnd, bool, qsizetype) {
         if (lt && askTags && !anyShape) {
             tags.value(piece, nameEnd + 1 - base, valueEnd - base);
             anyShape = tags.any();
         }
         lt = false;
+        if (askTags && !anyShape) {
+            if (held && !runs.add(piece, nameEnd + 1 - base, valueEnd - base)) anyShape = true;
+            names.emplace_back(nameStart - base, nameEnd - nameStart);
+        }
+        held = false;
+    }
+    // Whether a held value holds the closing marker of a field the text gives.
+    bool valueHoldsAClosing() const {
+        if (runs.isEmpty()) return false;
+        return std::any_of(names.cbegin(), names.cend(),
+                           [this](const auto& n) { return runs.closedBy(piece.sliced(n.first, n.second)); });
     }
     void keepOutside(qsizetype to) {
         if (!outside || to <= outsideFrom) return;
@@ -1133,6 +1226,7 @@ void walkBlocks(const QString& text, QStringView tag, BlockWalk& walk, QList<boo
     };
     walkText(text, walk);
     walk.keepOutside(text.size());
+    walk.anyShape = walk.anyShape || walk.valueHoldsAClosing();
     bool outsideShaped = false;
     const bool asked = shaped || walk.outside;
     const QList<bool> blocks = walk.anyShape && asked ? shapedBlocks(text, tag, &outsideShaped) : within;
@@ -1199,14 +1293,19 @@ namespace {
 // Walks a record for the fields a caller looks for, read once as TaggedReading::fieldOnce reads
 // them, without keeping nodes: wanted(name) gives the caller's index of a field (-1: not looked
 // for); found(index, valueStart, valueEnd, closed) hears the first of each that its level gives
-// once. A record where a wanted field comes again, a closing marker stands among the bare words
-// or a value may hold a closing marker or a tag of the record's blocks is left to its whole
-// reading, which alone judges shapes and fields given twice.
+// once. A record where a wanted field comes again, a closing marker stands among the bare words,
+// a value holds the closing marker of a field the record gives (as TaggedReading::markHeld finds
+// it) or a tag of the record's blocks is left to its whole reading, which alone judges shapes and
+// fields given twice. A value that only holds closing markers of no field of the record (the
+// printer field's " tia[...]tia ", in every menu item) needs no whole reading.
 template <class Wanted, class Found>
 void walkRecord(QStringView record, int wantedCount, Wanted wanted, Found found) {
     struct First {
         qsizetype start = -1, end = 0;
         bool closed = false;
+    };
+    struct Span {
+        qsizetype start, end;
     };
     struct Sink : WalkSink {
         QStringView text;
@@ -1219,9 +1318,12 @@ void walkRecord(QStringView record, int wantedCount, Wanted wanted, Found found)
         bool stop() const { return whole || tags.any(); }
         void bare(qsizetype) { whole = true; }
         void stray(qsizetype) { whole = true; }
-        void heldBracket() { whole = true; }
+        bool held = false;  // the next field's value may hold a closing marker
+        void heldBracket() { held = true; }
         bool lt = false;
         void heldTag() { lt = true; }
+        QVarLengthArray<Span, 64> names;  // every field's name
+        HeldRuns runs;
         void open(qsizetype, qsizetype nameStart, qsizetype nameEnd, qsizetype) {
             if (depth++ == 0) tags.outerBlock(text.sliced(nameStart, nameEnd - nameStart));
         }
@@ -1229,6 +1331,9 @@ void walkRecord(QStringView record, int wantedCount, Wanted wanted, Found found)
         void field(qsizetype nameStart, qsizetype nameEnd, qsizetype valueEnd, bool closed, qsizetype) {
             if (lt) tags.value(text, nameEnd + 1, valueEnd);
             lt = false;
+            if (held && !runs.add(text, nameEnd + 1, valueEnd)) whole = true;
+            held = false;
+            names.append({nameStart, nameEnd});
             const int index = wanted(text.sliced(nameStart, nameEnd - nameStart));
             if (index < 0) return;
             First& f = first[index];
@@ -1238,10 +1343,16 @@ void walkRecord(QStringView record, int wantedCount, Wanted wanted, Found found)
             }
             f = First{nameEnd + 1, valueEnd, closed};
         }
+        // Whether a value holds the closing marker of a field of the record.
+        bool valueHoldsAClosing() const {
+            if (runs.isEmpty()) return false;
+            return std::any_of(names.cbegin(), names.cend(),
+                               [this](const Span& n) { return runs.closedBy(text.sliced(n.start, n.end - n.start)); });
+        }
     } sink(record, wanted, wantedCount);
     Walker walker;
     walker.run(record, 0, true, sink);
-    if (!sink.stop()) {
+    if (!sink.stop() && !sink.valueHoldsAClosing()) {
         for (int i = 0; i < wantedCount; ++i)
             if (sink.first[i].start >= 0) found(i, sink.first[i].start, sink.first[i].end, sink.first[i].closed);
         return;

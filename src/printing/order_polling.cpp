@@ -509,15 +509,44 @@ bool refusedOrder(const SlipOrder& order, int orderKind, const QString& routine,
 const QString kWithoutLines = QStringLiteral("주문에 메뉴가 없습니다");
 const QString kSheetWithoutPrinter = QStringLiteral("주문서를 출력할 프린터가 정해진 메뉴가 없습니다");
 
+QString orderWhich(int orderKind, const QString& orderNo) {
+    return (orderKind == 1 ? QStringLiteral("배달 ") : QStringLiteral("포장 ")) + orderNo + QStringLiteral("번");
+}
+
 // A job done without paper for that reason: its job says why, and staff read which order
-// once, whichever of its jobs comes first, also after a restart.
+// once, whichever of its jobs comes first, also after a restart (unless quiet).
 void doneWithoutPaper(const QString& reason, const QString& told, const QString& noticeName, int orderKind,
-                      const QString& orderNo, PrintContext& context) {
-    if (!OrderJobDoneWithoutPaper(SlipShell().g_PrintJobFolder, orderKind, orderNo, reason)) {
-        const QString which = (orderKind == 1 ? QStringLiteral("배달 ") : QStringLiteral("포장 ")) + orderNo + QStringLiteral("번");
-        ShowNotice(which + told, noticeName + ' ' + QString::number(orderKind) + '|' + orderNo, NoticeEnd::WhenDismissed);
-    }
+                      const QString& orderNo, PrintContext& context, bool quiet = false) {
+    if (!quiet && !OrderJobDoneWithoutPaper(SlipShell().g_PrintJobFolder, orderKind, orderNo, reason))
+        ShowNotice(orderWhich(orderKind, orderNo) + told, noticeName + ' ' + QString::number(orderKind) + '|' + orderNo,
+                   NoticeEnd::WhenDismissed);
     context.recordNothingToPrint(reason);
+}
+
+// In link mode the POS program prints the order from its hand-off: a sheet here that finds no
+// printer is no order left unprinted, and a notice per order would only bury the real ones.
+bool posProgramPrints() { return SlipShell().g_LinkTavok || SlipShell().g_LinkBooking; }
+
+const QString kToldUnlisted = QStringLiteral("TOLD UNLISTED ");
+
+// A line whose item the catalogue does not hold reaches no kitchen station: staff read each
+// such item of the order once, whichever of its jobs comes first, also after a restart, and
+// whether or not the order's other lines print.
+void nameUnlistedItems(const QList<SlipLine>& lines, int orderKind, const QString& orderNo, PrintContext& context) {
+    QStringList named;
+    for (const SlipLine& line : lines) {
+        const QString& item = line.unlistedItem;
+        if (item.isEmpty() || named.contains(item)) continue;
+        named.append(item);
+        // The job file is read by whole lines.
+        const QString record = kToldUnlisted + QString(item).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        if (OrderJobHoldsLine(SlipShell().g_PrintJobFolder, orderKind, orderNo, record)) continue;
+        ShowNotice(orderWhich(orderKind, orderNo) + QStringLiteral(" 주문의 ") + item +
+                       QStringLiteral(" 은(는) 메뉴 목록에 없어 주방에 출력하지 못했습니다."),
+                   QStringLiteral("unlisted item ") + QString::number(orderKind) + '|' + orderNo + '|' + item,
+                   NoticeEnd::WhenDismissed);
+        context.recordTold(record);
+    }
 }
 
 // Only a menu that came closed and empty leaves a loaded order without lines: neither its sheet
@@ -546,9 +575,15 @@ bool PRN_주방전표(int orderKind, const QString& orderNo, const QString& extr
     const QList<SlipLine> lines = Get_SlipLines(order.menuText, true);
     if (withoutLines(lines, orderKind, orderNo, context)) return true;
     const QList<SlipPrint> prints = BuildOrderSheets(order, lines, orderKind, extra);
+    const bool posPrints = posProgramPrints();
+    if (!posPrints) nameUnlistedItems(lines, orderKind, orderNo, context);
     if (prints.isEmpty()) {
+        // Items named as not in the menu list say why already; the printer settings are not at fault.
+        const bool allUnlisted = std::all_of(lines.cbegin(), lines.cend(), [](const SlipLine& l) {
+            return l.isOption() || !l.unlistedItem.isEmpty();
+        });
         doneWithoutPaper(kSheetWithoutPrinter, QStringLiteral(" 주문의 주문서를 출력할 프린터가 없습니다. 메뉴의 프린터 설정을 확인해주세요."),
-                         QStringLiteral("sheet without printer"), orderKind, orderNo, context);
+                         QStringLiteral("sheet without printer"), orderKind, orderNo, context, posPrints || allUnlisted);
         return true;
     }
     return printAll(prints, context);

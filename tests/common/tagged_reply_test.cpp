@@ -395,6 +395,13 @@ TEST(TaggedReading, AValueThatClosesItselfShapesItsLevel) {
         {"and the head beside it stands", "<menurzzs>num[11]num memo[벨]memo phone[]memo phone[011]phone</menurzzs> allcount[1]allcount",
          "allcount", "1", true},
         {"a value holding a record's end tag", "<menurzzs>num[1]num memo[a </menurzzs>]memo</menurzzs>", "num", nullptr, false},
+        {"a value holding the end tag of records that come after it", "memo[a </menurzzs>]memo <menurzzs>num[1]num</menurzzs>",
+         "memo", nullptr, false},
+        {"a menu item's printer field holds closing markers of no field",
+         "num[1]num printtext[ tia[주방;;]tia  tib[Y]tib ]printtext title[a]title", "printtext", " tia[주방;;]tia  tib[Y]tib ", true,
+         false},
+        {"but one that holds a field's marker shapes", "num[1]num printtext[ tia[주방;;]title ]printtext title[a]title", "title",
+         nullptr, false},
         {"a closing marker glued to an opening", "memo[x]phonex[]memo phone[0]phone", "memo", nullptr, false},
         {"ordinary brackets stay plain", "memo[[문앞] a]b 카드] 홍길동] [101동]]memo phone[0]phone", "memo",
          "[문앞] a]b 카드] 홍길동] [101동]", true, false},
@@ -468,6 +475,18 @@ TEST(TaggedReading, AValueThatClosesItselfShapesItsLevel) {
         "</menurzzs><menurzzs>num[2]num</menurzzs>");
     ReadTaggedRecords(forged, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"), nullptr, &shaped);
     EXPECT_EQ(shaped, (QList<bool>{false, true, true, false}));
+    // Printer fields hold markers of no field of the list: every record stands. One that holds
+    // the marker of a field the list gives is shaped, and so is its record alone.
+    const QString menu = QString::fromUtf8(
+        "<menurzz> num[1]num printtext[ tia[주방;;]tia  tib[Y]tib ]printtext </menurzz>"
+        "<menurzz> num[2]num printtext[ tia[;;]num ]printtext </menurzz>"
+        "<menurzz> num[3]num printtext[ tia[바;;]tia ]printtext </menurzz>");
+    const QStringList items = ReadTaggedRecords(menu, QStringLiteral("<menurzz>"), QStringLiteral("</menurzz>"), &allClosed, &shaped);
+    EXPECT_EQ(shaped, (QList<bool>{false, true, false}));
+    EXPECT_FALSE(allClosed);
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(ReadRecordField(items[0], QStringLiteral("printtext")), QString::fromUtf8(" tia[주방;;]tia  tib[Y]tib "));
+    EXPECT_EQ(ReadRecordField(items[2], QStringLiteral("num")), QStringLiteral("3"));
 }
 
 class TaggedReadingLog : public TempProgramFolder {};
