@@ -5,6 +5,7 @@
 #include "orders/board/board_load_gate.h"
 #include "orders/board/board_rows.h"
 #include "orders/board/own_order.h"
+#include "orders/board/own_resolution.h"
 #include "orders/board/pos_handoff.h"
 #include "orders/board/service_switch.h"
 
@@ -283,6 +284,9 @@ private:
     void waitForLoads();
     // A command refused on a row: it reads as not readable, and staff are told.
     void refuseOwnOrder(const OwnOrderPointer& row);
+    // A command's own load that its customer's text shaped: the row shows the order by its number
+    // for staff to handle by hand, and staff are told.
+    void lookAtOwnOrder(const OwnOrderPointer& row);
     // The rows that show no order (records that could not be read), counted in a notice that
     // stays until staff clicked it away; told again only when the count changes.
     void tellUnreadRecords();
@@ -309,6 +313,10 @@ private:
     QPointer<QDialog> m_dialog;
     // Rows refused a command, by order (OwnOrderPointer::cells).
     QHash<QString, QStringList> m_distrusted;
-    int m_toldUnread = 0;
+    // Rows whose own reply a value's text shaped, found by a command: shown by number while the
+    // list gives them unchanged.
+    QHash<QString, QStringList> m_lookedAt;
+    KeptVerdicts m_verdicts;
+    QString m_toldUnread;
 };
 
