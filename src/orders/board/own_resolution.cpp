@@ -81,6 +81,9 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         if (k->kind == KeptVerdict::Forged) {
             MarkUnreadRow(r.row, kind.wordColumn);
             eligible[i] = false;
+        } else if (k->kind == KeptVerdict::Dropped) {
+            r.dropped = true;
+            eligible[i] = false;
         } else {
             r.row = k->row;
             settled[i] = true;
@@ -143,7 +146,10 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
                 if (!ownRowOf(kind, format, own.reply, number, row))
                     row = NeedsLookRow(kind, number, int(records[standing].row.cells.size()));
                 showOwn(records[standing], row, keep);
-                for (size_t j = 1; j < agreeing.size(); ++j) records[agreeing[j]].dropped = true;
+                for (size_t j = 1; j < agreeing.size(); ++j) {
+                    records[agreeing[j]].dropped = true;
+                    keep.insert(VerdictKey(records[agreeing[j]].digest), KeptVerdict{KeptVerdict::Dropped, {}});
+                }
             }
             for (const size_t i : group)
                 if (i != standing && !records[i].dropped) forge(kind, records[i], keep);

@@ -24,7 +24,7 @@ inline const QString kNeedsLookText = QStringLiteral("확인 필요");
 // not loaded again: a forgery (the reply said no order, or showed something else), or the row
 // made for a record that could not be read.
 struct KeptVerdict {
-    enum Kind { Forged, OwnRow } kind = Forged;
+    enum Kind { Forged, OwnRow, Dropped } kind = Forged;  // Dropped: another record stands for it
     BoardRow row;  // OwnRow: the row shown for the record
 };
 using KeptVerdicts = QHash<quint64, KeptVerdict>;
