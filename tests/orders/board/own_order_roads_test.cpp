@@ -480,6 +480,37 @@ TEST_F(OwnOrderRoads, ADisownedRowLeavesTheTotal) {
     EXPECT_EQ(board->합계->text(), plainTotal);
 }
 
+// The typer's own order: its list record reads, but its own reply holds the record it typed and
+// reads shaped. A command on it sends nothing the first time: the row then shows the order by
+// its number, "확인 필요", and staff are told with the number; the next command goes by hand, once.
+// (The takeout detail reply is the one of the test server's that carries the typed field.)
+TEST_F(OwnOrderRoads, TheTypersOwnOrderIsChangedByHand) {
+    for (const RoadCase* b : {&kBoards[0]}) {
+        SCOPED_TRACE(b->name);
+        const int forger = forgerOf(*b);
+        setUpLive(*b, 1650, forger, false);
+        OrderBoardForm* board = open(*b, 0);
+        const QString number = QString::number(forger);
+        ASSERT_GT(board->SPR->findRow(1, number), 0);
+        boxes.box.reset();
+        EXPECT_EQ(command(*b, board, board->SPR->findRow(1, number)), 0);
+        EXPECT_EQ(boxes.box.texts(), QStringList{NeedsLookText(b->kind, {number})});
+        const int row = board->SPR->findRow(1, number);
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(board->SPR->text(b->kind.wordColumn, row), kNeedsLookText);
+        EXPECT_EQ(board->SPR->text(b->kind.lookColumn, row), number + QStringLiteral("번"));
+        // A load of the same list keeps it so.
+        EXPECT_TRUE(board->forceLoad(0));
+        ASSERT_EQ(board->SPR->findRow(1, number), row);
+        EXPECT_EQ(board->SPR->text(b->kind.wordColumn, row), kNeedsLookText);
+        boxes.box.reset();
+        EXPECT_EQ(command(*b, board, row), 1);
+        EXPECT_EQ(boxes.box.texts(), QStringList{});
+        DismissShownNotice();
+        b->unload();
+    }
+}
+
 // A takeout order whose memo and name hold "[Happy Birth]day 초 2개" ("]day" closes a list field):
 // its list record cannot be read. Its own reply gives no such field and reads whole: the row is
 // made from it and its command goes. Where its own reply is shaped too, the row shows its number
