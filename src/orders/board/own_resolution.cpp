@@ -38,8 +38,14 @@ void showOwn(ListedRecord& r, const BoardRow& row, KeptVerdicts& keep) {
 quint64 VerdictKey(const RecordDigest& digest) { return digest.hash ^ (quint64(digest.length) * 0x9E3779B97F4A7C15ULL); }
 
 QString ShapedRecordNumber(QStringView record) {
-    // The shaped level's fields as the one reading found them: nothing of it is taken but this
-    // pointer, which the order's own reply settles.
+    // Nothing of a shaped record is taken but this pointer, which the order's own reply settles,
+    // and only where no text could have typed another: the record opens its number field once.
+    int openings = 0;
+    for (qsizetype at = record.indexOf(u"num["); at >= 0 && openings < 2; at = record.indexOf(u"num[", at + 1)) {
+        const QChar before = at > 0 ? record.at(at - 1) : QChar(u' ');
+        if (!before.isLetterOrNumber() && before != u'_') ++openings;
+    }
+    if (openings != 1) return QString();
     const QString number = RecordFields(record.toString())["num"];
     return digitsOnly(number) ? number : QString();
 }

@@ -59,7 +59,8 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
 BoardRow NeedsLookRow(const BoardKind& kind, const QString& number, int width);
 // Whether a row is one of those.
 bool NeedsLookRowCells(const BoardKind& kind, const QStringList& cells);
-// The digits-only number a shaped record gives ("" when none, or given twice).
+// The digits-only number a shaped record gives: "" when none, or when it opens its number field
+// more than once (a customer's text may have typed one).
 QString ShapedRecordNumber(QStringView record);
 
 // "포장 1007번 주문은 고객이 입력한 내용 때문에 확인이 필요합니다." for the orders named.

@@ -412,6 +412,12 @@ qint32 OrderBoardForm::runDetailSequence(int row, const DetailOpening& how) {
 
 void OrderBoardForm::printOrder(PosBoard board, const OwnOrderPointer& row, bool slip, const QString& extra,
                                 const QString& channel) {
+    // An order its customer's text left readable by number only prints nothing: no slip comes
+    // from a reply that text shaped.
+    if (NeedsLookRowCells(m_kind, row.cells)) {
+        MsgBox(kPosLoadFailed, MsgIcon::Exclamation);
+        return;
+    }
     if (!g_Shell.g_LinkTavok) {
         // The spool loads the order again when it prints; the job is queued only for an order
         // whose own reply showed the row.
