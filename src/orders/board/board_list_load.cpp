@@ -86,9 +86,14 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
     }
     // The numbers in doubt, each settled by its own reply; the verdicts of records no longer
     // listed go.
+    // Rows made from own replies under other settings are made again.
+    KeptVerdicts reformatted;
+    if (reformat)
+        for (auto v = job.verdicts.constBegin(); v != job.verdicts.constEnd(); ++v)
+            if (v->kind != KeptVerdict::OwnRow) reformatted.insert(v.key(), *v);
     out.ownLoads = ResolveListedNumbers(
-        kind, [&format](const QString& reply) { return format(reply, {}); }, listed, job.verdicts, out.verdicts,
-        loaderOf(kind, job));
+        kind, [&format](const QString& reply) { return format(reply, {}); }, listed, reformat ? reformatted : job.verdicts,
+        out.verdicts, loaderOf(kind, job));
     // Each number now stands in one row at most: the rows in the list's order.
     for (ListedRecord& r : listed)
         if (!r.dropped) next->rows.push_back(ShownBoardRow{r.digest, std::move(r.row)});
