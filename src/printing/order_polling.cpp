@@ -122,14 +122,18 @@ struct PolledOrder {
 
 // Queues the slips due between the step remembered and the one seen now, by the two print
 // timings, and remembers the step seen: an order that passed a slip's step between two polls
-// gets that slip all the same, also across restarts. The number of slips queued now.
+// gets that slip all the same, also across restarts. `reached`: a later step the order's own
+// reply showed (picked up meanwhile): the slips of the steps it passed are due too. The number of
+// slips queued now.
 int queueDueSlips(const OrderPollKind& kind, PolledOrder& order, std::optional<OrderStep> from, OrderStep seen,
-                   SlipQueueBatch& batch) {
+                   SlipQueueBatch& batch, std::optional<OrderStep> reached = std::nullopt) {
     // On a lane the timings are the copy handed over with the job: the printer window may
     // save new ones meanwhile.
     const SlipTriggers triggers = SlipTriggersFor(SlipPrinter().g_OrderSheetTiming, SlipPrinter().g_BillTiming);
     const int orderType = kind.orderType;
-    const DueSlips due = SlipsDue(from, seen, triggers);
+    const DueSlips due = SlipsDueThrough(from, seen, std::max(seen, reached.value_or(seen)), triggers);
+    // Where its own reply showed it: a list that shows it there next needs nothing more.
+    if (reached) seen = std::max(seen, *reached);
     int queued = 0;
     const auto queue = [&](bool isDue, int slipKind, OrderStep trigger) {
         if (!isDue) return;
@@ -313,7 +317,8 @@ bool settleOrder(const OrderPollKind& kind, PolledOrder& order, bool wantsAccept
     // A telephone order registered here came in at its registration, whatever state the
     // server gave it. Its mark goes in the transaction of the order's slips.
     if (!before && registrations.registeredHere(order.orderNo)) before = OrderStep::Waiting;
-    if (const int slips = queueDueSlips(kind, order, before, order.step, batch)) {
+    const std::optional<OrderStep> reached = order.own ? OwnOrderStepOf(kind.orderType, order.own->stateWord) : std::nullopt;
+    if (const int slips = queueDueSlips(kind, order, before, order.step, batch, reached)) {
         if (order.own)
             KeepCheckedOrder(kind.orderType, order.orderNo, *order.own, slips);
         else if (before != order.step)

@@ -4,7 +4,7 @@
 #include "common/log.h"
 #include "common/reset.h"
 #include "common/tagged_reply.h"
-#include "orders/entry/member_requests.h"
+#include "common/order_identity.h"
 #include "state/main_surface.h"
 
 #include <QDate>
@@ -15,19 +15,6 @@
 namespace {
 
 QString orderKey(int orderType, const QString& orderNo) { return QString::number(orderType) + '|' + orderNo; }
-
-// States that left the road: nothing is printed or accepted for them.
-bool offTheRoad(const QString& stateWord) {
-    return stateWord == QStringLiteral("거절") || stateWord.startsWith(QStringLiteral("취소")) ||
-           stateWord.compare(QStringLiteral("noshow"), Qt::CaseInsensitive) == 0;
-}
-
-// The same moment to the minute as far as both tell it (a date at least).
-bool sameTime(const QString& listed, const QString& own) {
-    const QString a = PhoneNumberDigits(listed), b = PhoneNumberDigits(own);
-    const qsizetype n = std::min<qsizetype>(12, std::min(a.size(), b.size()));
-    return n >= 8 && a.left(n) == b.left(n);
-}
 
 // What the polls handed to the spool, by order; an entry older than the spool's longest wait
 // is no use to anyone.
@@ -88,21 +75,23 @@ OwnOrderVerdict CheckOwnOrder(const SlipOrder& own, const OwnOrderExpectation& e
     if (!own.answered) return verdict(OwnOrderVerdict::NoReply, own.failure);
     if (own.shaped) return verdict(OwnOrderVerdict::NotWhole, QStringLiteral("주문 내용이 고객의 글로 바뀌었습니다"));
     if (!own.loaded) return verdict(OwnOrderVerdict::NotWhole, own.failure);
-    if (!own.number.isEmpty() && own.number != expected.orderNo)
-        return verdict(OwnOrderVerdict::Disagrees, QStringLiteral("주문번호 ") + own.number);
-    if (!own.stateWord.isEmpty()) {
-        const std::optional<OrderStep> step = OrderStepOf(expected.orderType, own.stateWord);
-        if (offTheRoad(own.stateWord) || (expected.atLeast && (!step || *step < *expected.atLeast)) ||
-            (expected.stillWaiting && step != OrderStep::Waiting))
-            return verdict(OwnOrderVerdict::Disagrees, QStringLiteral("상태 ") + own.stateWord);
-    }
+    // The number, phone and time by the one rule the boards follow too; the step apart, as the
+    // poll gives it.
+    const OrderRoad road = expected.orderType == 1 ? OrderRoad::Delivery : OrderRoad::Takeout;
+    OrderFacts listed{expected.orderNo, QString(), QString(), QString()};
     if (expected.row) {
-        const QString listedPhone = PhoneNumberDigits(expected.row->phone);
-        if (!listedPhone.isEmpty() && listedPhone != PhoneNumberDigits(own.phone))
-            return verdict(OwnOrderVerdict::Disagrees, QStringLiteral("연락처"));
-        if (!expected.row->time.isEmpty() && !sameTime(expected.row->time, own.orderTime))
-            return verdict(OwnOrderVerdict::Disagrees, QStringLiteral("주문시각 ") + own.orderTime);
+        listed.phone = expected.row->phone;
+        listed.time = expected.row->time;
     }
+    const OrderFactsCheck facts = CheckOrderFacts(road, listed, {own.number, own.stateWord, own.phone, own.orderTime});
+    if (!facts.sameOrder) return verdict(OwnOrderVerdict::Disagrees, facts.differs);
+    // A step of the pollers is the same step of the order's road: an order picked up or completed
+    // since the row was read stands past it, an order that left the road nowhere.
+    const std::optional<int> rowStep = expected.atLeast ? std::optional<int>(int(*expected.atLeast)) : std::nullopt;
+    const OrderStateMove moved = OrderStateAgainstStep(road, rowStep, own.stateWord);
+    if ((moved != OrderStateMove::Same && moved != OrderStateMove::Later) ||
+        (expected.stillWaiting && !own.stateWord.isEmpty() && OrderRoadStep(road, own.stateWord) != int(OrderStep::Waiting)))
+        return verdict(OwnOrderVerdict::Disagrees, QStringLiteral("상태 ") + own.stateWord);
     if (!expected.oldestDay.isEmpty()) {
         const QString day = (own.promisedTime.isEmpty() ? own.orderTime : own.promisedTime).left(10);
         if (day.isEmpty() || day < expected.oldestDay)

@@ -265,8 +265,9 @@ public:
                                                     << read.toStdString();
             for (const FakeRequest& r : server.requests())
                 for (const auto& [key, value] : r.fields)
-                    if (!ownOrderLook(r, key))
+                    if (!ownOrderLook(r, key)) {
                         EXPECT_EQ(value.find(kForgedValue), std::string::npos) << o.name << ": " << r.path << " sent " << key;
+                    }
             if (typed == 0) {
                 EXPECT_TRUE(read == own) << o.name << ", no value to end early: " << firstDifference(read, own);
             } else {
@@ -309,8 +310,9 @@ public:
                 const int typed = server.fieldLikeValues() - before;
                 for (const FakeRequest& r : server.requests())
                     for (const auto& [key, value] : r.fields)
-                        if (!ownOrderLook(r, key))
+                        if (!ownOrderLook(r, key)) {
                             EXPECT_EQ(value.find(kForgedValue), std::string::npos) << r.path << " sent " << key;
+                        }
                 if (typed > 0 && (oneOrder || !forgedRecord)) {
                     for (const QString& forged : {QString::fromStdString(kForgedValue), u("7,707,707"), QString::fromStdString(kForgedMenuName)})
                         EXPECT_FALSE(read.contains(forged)) << forged.toStdString() << " shown\n" << read.toStdString();

@@ -1037,6 +1037,80 @@ TEST_F(OrderPolling, SlipsOfASkippedStepPrintOnceWhenTheOrderWasSeenBefore) {
     EXPECT_TRUE(surface.notices.isEmpty());
 }
 
+// An order picked up while the list that showed it ready (or accepted) was on the way: its own
+// reply says 픽업, and the poll prints what the order's step asked for, the bill of the ready step,
+// once. An order a list shows finished is no order of the poll's. Takeout and delivery (departed,
+// then completed).
+TEST_F(OrderPolling, AnOrderPickedUpWhileItsListWasOnTheWayPrintsItsBillOnce) {
+    g_Printer.g_PrinterName = {pollUtf8("없음"), pollUtf8("카운터"), pollUtf8("없음"), pollUtf8("없음"), pollUtf8("없음")};
+    kTOTakeToAccept.write(0);
+    kDeliveryTakeToAccept.write(0);
+    g_Printer.g_OrderSheetTiming = 1;  // the sheet on acceptance
+    g_Printer.g_BillTiming = 1;        // the bill when the order is ready
+    SocatPty& counter = plug(4);
+    const QByteArray sheetTitle[] = {ToCp949(pollUtf8("< 포장 주문서 >")), ToCp949(pollUtf8("★★ 배달 주문서 ★★"))};
+    const QByteArray billTitle = ToCp949(pollUtf8("[ 영 수 증 ]"));
+    const struct {
+        int type;
+        const char* seen;    // where an earlier poll saw it ("": never)
+        const char* listed;  // the list's state when the poll reads it
+        const char* own;     // its own reply's, read after the list
+        int sheets, bills;
+    } cases[] = {
+        {0, "", "준비", "픽업", 0, 1}, {0, "", "준비", "완료", 0, 1}, {0, "대기", "접수", "픽업", 1, 1},
+        {0, "", "픽업", "픽업", 0, 0}, {1, "", "출발", "완료", 0, 1}, {1, "대기", "수락", "완료", 1, 1},
+    };
+    int num = 850;
+    for (const auto& c : cases) {
+        ++num;
+        SCOPED_TRACE(testing::Message() << "order " << num << " type " << c.type << " seen " << c.seen << ", "
+                                        << c.listed << " -> " << c.own);
+        const bool takeout = c.type == 0;
+        const auto poll = [takeout] { return takeout ? 출력_검색_포장() : 출력_검색_배달(); };
+        PrintSpoolRunner runner(PrintSpoolJob, {});
+        const auto printAll = [&runner] {
+            while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+            }
+        };
+        const auto ownReplySays = [this, num](const std::string& state) {
+            server.withStore([&](FakeStore& s) {
+                const std::string tail = state.empty() ? std::string() : " YN[" + state + "]YN ";
+                SlipsFake(s).takeout[std::to_string(num)] = kSampleTakeoutOrder + tail;
+                SlipsFake(s).delivery[std::to_string(num)] = kSampleDeliveryOrder + tail;
+            });
+        };
+        server.withStore([](FakeStore& s) {
+            TakeoutFake(s).orders.clear();
+            DeliveryFake(s).orders.clear();
+        });
+        QByteArray got;
+        if (*c.seen) {
+            ownReplySays(c.seen);
+            takeout ? addTakeout(num, c.seen) : addDelivery(num, c.seen);
+            EXPECT_TRUE(poll());
+            printAll();
+            setServerState(c.type, num, c.listed);
+        } else {
+            takeout ? addTakeout(num, c.listed) : addDelivery(num, c.listed);
+        }
+        // The list shows the earlier state; the order's own reply, read after it, the later.
+        ownReplySays(c.own);
+        EXPECT_TRUE(poll());
+        printAll();
+        // Then the list shows where the order stands too: nothing more.
+        setServerState(c.type, num, c.own);
+        for (int more = 0; more < 2; ++more) {
+            EXPECT_TRUE(poll());
+            printAll();
+        }
+        got = readSlips(counter, c.sheets + c.bills);
+        EXPECT_EQ(got.count(sheetTitle[c.type]), c.sheets);
+        EXPECT_EQ(got.count(billTitle), c.bills);
+        EXPECT_TRUE(counter.readAvailable(1, 200).isEmpty());
+    }
+    EXPECT_TRUE(surface.notices.isEmpty()) << surface.notices.join('\n').toStdString();
+}
+
 // Counts the commits of this thread's connection to the print-once database.
 int countCommit(void* commits) {
     ++*static_cast<int*>(commits);

@@ -140,8 +140,12 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         ++loads;
         if (own.whole) {
             std::vector<size_t> agreeing;
-            for (const size_t i : plain)
-                if (OwnReplyShowsRow(kind, OwnOrderPointerOf(kind, records[i].row.cells), own.reply)) agreeing.push_back(i);
+            // A record of the same order a step behind (moved on between the list and this load) is
+            // still the order's.
+            for (const size_t i : plain) {
+                const OwnOrderPointer row = OwnOrderPointerOf(kind, records[i].row.cells);
+                if (OwnReplyShowsRow(kind, row, own.reply) || OwnReplyMovedOnState(kind, row, own.reply)) agreeing.push_back(i);
+            }
             size_t standing = records.size();
             if (agreeing.size() == 1) {
                 standing = agreeing.front();

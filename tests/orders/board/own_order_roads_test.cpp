@@ -287,16 +287,26 @@ TEST_F(OwnOrderRoads, AForgedRecordGetsNoCommandFromAnyBoard) {
                 ASSERT_GT(row, 0);
                 boxes.box.reset();
                 EXPECT_EQ(command(b, board, row), 0);
-                // The server's own word on the order (another state or time, or no order at all):
-                // the row is not read any more.
-                EXPECT_EQ(boxes.box.texts(), QStringList{OwnOrderRefusedText(b.kind, v.num)});
-                EXPECT_EQ(board->SPR->findRow(1, QString::number(v.num)), 0);
-                EXPECT_EQ(board->commandRow(), 0);
-                // The next load shows it so too, and the commands find nothing there.
+                if (v.state == 1) {
+                    // A record of the finished order's own phone and time, only at an earlier
+                    // state: as far as anyone can tell, that order before another device finished
+                    // it. Staff are told where it stands; nothing goes.
+                    const QString finished = b.kind.index == 2 ? QStringLiteral("입장완료") : QStringLiteral("완료");
+                    EXPECT_EQ(boxes.box.texts(), QStringList{OwnOrderMovedOnText(b.kind, v.num, finished)});
+                } else {
+                    // The server's own word on the order (another state or time, or no order at
+                    // all): the row is not read any more.
+                    EXPECT_EQ(boxes.box.texts(), QStringList{OwnOrderRefusedText(b.kind, v.num)});
+                    EXPECT_EQ(board->SPR->findRow(1, QString::number(v.num)), 0);
+                    EXPECT_EQ(board->commandRow(), 0);
+                    // The next load shows it so too, and the commands find nothing there.
+                    board->cob상태->setCurrentIndex(b.waitingEntry);
+                    EXPECT_TRUE(board->forceLoad(0));
+                    EXPECT_EQ(board->SPR->findRow(1, QString::number(v.num)), 0);
+                    EXPECT_GE(unreadRows(board), 1);
+                }
                 board->cob상태->setCurrentIndex(b.waitingEntry);
                 EXPECT_TRUE(board->forceLoad(0));
-                EXPECT_EQ(board->SPR->findRow(1, QString::number(v.num)), 0);
-                EXPECT_GE(unreadRows(board), 1);
 
                 // A plain order's command goes once.
                 const int plain = board->SPR->findRow(1, QStringLiteral("1700"));
@@ -566,6 +576,45 @@ TEST_F(OwnOrderRoads, AnOrderWhoseRecordCannotBeReadIsShownFromItsOwnReply) {
         server.setFieldOrder(b.kind.own.detailPath.toStdString(), FieldOrder{});
         server.setFieldOrder(b.listPath, FieldOrder{});
     }
+}
+
+// An order the store's phone app moved on while the board showed it (접수 here, 준비 on the
+// server) is no forgery: the command sends nothing, the board loads its list again and tells staff
+// once where the order stands; the row is neither blanked nor counted among unread records, and a
+// command fit for its new state then goes.
+TEST_F(OwnOrderRoads, AnOrderAnotherDeviceMovedOnIsReloadedAndItsStateTold) {
+    const RoadCase& b = kBoards[0];
+    OrderBoardForm* board = open(b, 0);
+    const int row = board->SPR->findRow(1, QStringLiteral("1003"));
+    ASSERT_GT(row, 0);
+    ASSERT_EQ(board->SPR->text(TakeoutCol::State, row), QStringLiteral("접수"));
+    server.withStore([](FakeStore& f) {
+        for (auto& o : TakeoutFake(f).orders)
+            if (o.num == 1003) o.state = "준비";
+    });
+    const int lists = server.requestCount(b.listPath);
+    const int sent = b.sent(server, m_dir.path());
+    surface.notices.clear();
+    boxes.box.reset();
+    ClickGridCell(board->SPR, b.selectColumn, row);
+    QTest::mouseClick(board->CMD[5], Qt::LeftButton);  // 준비완료
+    EXPECT_EQ(b.sent(server, m_dir.path()), sent);
+    EXPECT_EQ(boxes.box.texts(), QStringList{QStringLiteral("포장 1003번 주문은 이미 준비 상태입니다.")});
+    EXPECT_GT(server.requestCount(b.listPath), lists);
+    const int now = board->SPR->findRow(1, QStringLiteral("1003"));
+    ASSERT_GT(now, 0);
+    EXPECT_EQ(board->SPR->text(TakeoutCol::State, now), QStringLiteral("준비"));
+    EXPECT_EQ(unreadRows(board), 0);
+    EXPECT_TRUE(surface.notices.isEmpty());
+    // Not distrusted: the next load shows it, and a command from its new state goes once.
+    EXPECT_TRUE(board->forceLoad(0));
+    const int again = board->SPR->findRow(1, QStringLiteral("1003"));
+    ASSERT_GT(again, 0);
+    boxes.box.reset();
+    ClickGridCell(board->SPR, b.selectColumn, again);
+    QTest::mouseClick(board->CMD[5], Qt::LeftButton);
+    EXPECT_EQ(b.sent(server, m_dir.path()), sent + 1);
+    EXPECT_FALSE(boxes.box.texts().contains(QStringLiteral("포장 1003번 주문은 이미 준비 상태입니다.")));
 }
 
 }  // namespace own_order_roads_test

@@ -459,7 +459,9 @@ TEST_F(TakeoutBoardTest, AWholeLoadRewritesOnlyTheOrdersWhoseRecordChanged) {
         EXPECT_EQ(column(TakeoutCol::Num), nums);
         EXPECT_EQ(column(TakeoutCol::Customer).count(QStringLiteral("나중기록")), 0);
         EXPECT_EQ(server.requestCount("/Admin/TOstateload.php"), loads + 1);
-        if (pass == 1) EXPECT_EQ(changedRows(), QList<int>{});
+        if (pass == 1) {
+            EXPECT_EQ(changedRows(), QList<int>{});
+        }
     }
 }
 

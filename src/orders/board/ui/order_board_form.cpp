@@ -439,7 +439,7 @@ void OrderBoardForm::printThroughPos(PosBoard board, const OwnOrderPointer& row,
     // Nothing of an order that did not come whole, or not as its row showed it, reaches the POS
     // program.
     if (!ownReplyAgrees(row, load.reply, load.answered, load.whole())) return;
-    WritePosHandoff(board, slip ? PosTarget::Slip : PosTarget::Release, load.text, false);
+    WritePosHandoff(board, slip ? PosTarget::Slip : PosTarget::Release, row.orderNo, load.text, false);
 }
 
 OwnOrderPointer OrderBoardForm::rowPointer(int row) const { return OwnOrderPointerOf(m_kind, rowCells(row)); }
@@ -474,6 +474,7 @@ bool OrderBoardForm::ownReplyAgrees(const OwnOrderPointer& row, const QString& r
     case OwnOrderDoubt::Agrees: return true;
     case OwnOrderDoubt::Refused: refuseOwnOrder(row); break;
     case OwnOrderDoubt::LoadFailed: MsgBox(kPosLoadFailed, MsgIcon::Exclamation); break;
+    case OwnOrderDoubt::MovedOn: tellMovedOn(row, OwnReplyMovedOnState(m_kind, row, reply).value_or(QString())); break;
     }
     return false;
 }
@@ -492,6 +493,17 @@ void OrderBoardForm::lookAtOwnOrder(const OwnOrderPointer& row) {
         }
     }
     MsgBox(NeedsLookText(m_kind, {QString::number(row.orderNo)}), MsgIcon::Exclamation);
+}
+
+void OrderBoardForm::tellMovedOn(const OwnOrderPointer& row, const QString& shownState) {
+    // Another device moved the order on: the row is only out of date. Nothing is sent, the row is
+    // not distrusted, and the list shows where the order stands now.
+    WriteLog(m_kind.formName + QStringLiteral(" ... 주문 ") + QString::number(row.orderNo) +
+             QStringLiteral(": 이미 ") + shownState + QStringLiteral(" 상태라 명령을 보내지 않음"));
+    QPointer<OrderBoardForm> self(this);
+    forceLoad(0);
+    if (!self || WindowUnloaded(this)) return;
+    MsgBox(OwnOrderMovedOnText(m_kind, row.orderNo, shownState), MsgIcon::Information);
 }
 
 void OrderBoardForm::refuseOwnOrder(const OwnOrderPointer& row) {
