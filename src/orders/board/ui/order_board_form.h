@@ -5,6 +5,7 @@
 #include "orders/board/board_load_gate.h"
 #include "orders/board/board_rows.h"
 #include "orders/board/own_order.h"
+#include "orders/board/own_resolution.h"
 #include "orders/board/pos_handoff.h"
 #include "orders/board/service_switch.h"
 
@@ -284,6 +285,9 @@ private:
     void waitForLoads();
     // A command refused on a row: it reads as not readable, and staff are told.
     void refuseOwnOrder(const OwnOrderPointer& row);
+    // A command's own load that its customer's text shaped: the row shows the order by its number
+    // for staff to handle by hand, and staff are told.
+    void lookAtOwnOrder(const OwnOrderPointer& row);
     // The order of the row stands at a later state (another device moved it on): the list is
     // loaded again and staff are told that state once.
     void tellMovedOn(const OwnOrderPointer& row, const QString& shownState);
@@ -313,6 +317,10 @@ private:
     QPointer<QDialog> m_dialog;
     // Rows refused a command, by order (OwnOrderPointer::cells).
     QHash<QString, QStringList> m_distrusted;
-    int m_toldUnread = 0;
+    // Rows whose own reply a value's text shaped, found by a command: shown by number while the
+    // list gives them unchanged.
+    QHash<QString, QStringList> m_lookedAt;
+    KeptVerdicts m_verdicts;
+    QString m_toldUnread;
 };
 
