@@ -892,12 +892,38 @@ void TaggedReading::markShapes(const std::vector<std::pair<int, int>>& bares) {
         return int(std::partition_point(m_nodes.begin(), m_nodes.end(), [position](const Node& n) { return n.start < position; }) -
                    m_nodes.begin());
     };
+    // The fields before a marker are first looked through backwards from it, as a reply with a
+    // few markers costs least; once that has looked through more nodes than there are, they are
+    // taken in by their names' hashes.
+    qsizetype lookedThrough = 0;
+    bool hashed = false;
     for (const auto& [at, level] : bares) {
         // A marker where an earlier one shaped the level already follows from that one (a field
         // it left unopened closes bare): the value it may end was found for the first.
         bool within = false;
         for (int p = level; p >= -1 && !within; p = p < 0 ? -2 : m_nodes[size_t(p)].parent) within = levelShaped(p);
         mark(level);
+        if (within) continue;
+        // The value that may have held this marker: the last field of its name before it (a name
+        // the run after the marker begins with). Every level from there to here may be that
+        // value's text.
+        const qsizetype runEnd = nameRunEnd(all, at + 1);
+        const QStringView run = all.sliced(at + 1, runEnd - at - 1);
+        int from = -1;
+        const int before = firstFrom(at);
+        if (!hashed) {
+            for (int i = before - 1; i >= 0 && from < 0; --i) {
+                const Node& n = m_nodes[size_t(i)];
+                if (!n.block && n.end <= at && n.nameSize <= run.size() && run.startsWith(name(i))) from = i;
+            }
+            lookedThrough += before - qMax(from, 0);
+            hashed = lookedThrough > qsizetype(m_nodes.size());
+            if (from >= 0) {
+                mark(m_nodes[size_t(from)].parent);
+                markBlocks(firstFrom(m_nodes[size_t(from)].end), before);
+            }
+            continue;
+        }
         for (; taken < int(m_nodes.size()) && m_nodes[size_t(taken)].start < at; ++taken) {
             const Node& n = m_nodes[size_t(taken)];
             if (n.block || n.end > at) continue;
@@ -911,13 +937,6 @@ void TaggedReading::markShapes(const std::vector<std::pair<int, int>>& bares) {
             if (n.nameSize >= nameLengths.size()) nameLengths.resize(n.nameSize + 1, false);
             nameLengths[n.nameSize] = true;
         }
-        if (within) continue;
-        // The value that may have held this marker: the last field of its name before it (a name
-        // the run after the marker begins with). Every level from there to here may be that
-        // value's text.
-        const qsizetype runEnd = nameRunEnd(all, at + 1);
-        const QStringView run = all.sliced(at + 1, runEnd - at - 1);
-        int from = -1;
         quint64 hash = 0;
         for (qsizetype size = 1; size <= run.size() && size < nameLengths.size(); ++size) {
             hash = TextHash::step(hash, run[size - 1].unicode(), b);
@@ -927,7 +946,7 @@ void TaggedReading::markShapes(const std::vector<std::pair<int, int>>& bares) {
         }
         if (from < 0) continue;
         mark(m_nodes[size_t(from)].parent);
-        markBlocks(firstFrom(m_nodes[size_t(from)].end), firstFrom(at));
+        markBlocks(firstFrom(m_nodes[size_t(from)].end), before);
     }
 }
 
