@@ -492,12 +492,12 @@ TEST_F(DeliveryBoardTest, PrintCommandsGoToThePosProgramInLinkModeAndToTheSpoolO
             if (o.num == 2003) {
                 o.state = "수락";
                 o.fields["phone"] = "0212345678";
-                o.fields["regdates"] = "2026-12-13";
+                o.fields["regdates"] = SampleDay(FakeNow(s));
                 o.fields["regdates3"] = "18:30";
             }
     });
     selectOrder(2003);
-    TestClock clock(QDateTime(QDate(2026, 12, 13), QTime(18, 40, 0)));
+    TestClock clock(QDateTime(QDate::currentDate(), QTime(18, 40, 0)));
     clock.setAdvanceOnDelay(true);
     board->CMD_Click(3);
     EXPECT_EQ(PartnerReads(1), QStringLiteral("14 blank"));

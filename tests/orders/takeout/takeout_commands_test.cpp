@@ -384,12 +384,12 @@ TEST_F(TakeoutCommands, LinkModePrintsLeaveTimedFilesAndTheirCommands) {
             if (o.num == 1001) {
                 o.state = "대기";
                 o.fields["phone"] = "01012345678";
-                o.fields["regdates"] = "2026-12-13";
+                o.fields["regdates"] = SampleDay(FakeNow(s));
                 o.fields["regdates3"] = "10:15";
             }
     });
     selectOrder(1001);
-    TestClock clock(QDateTime(QDate(2026, 12, 13), QTime(10, 20, 30, 250)));
+    TestClock clock(QDateTime(QDate::currentDate(), QTime(10, 20, 30, 250)));
     clock.setAdvanceOnDelay(true);
     board->CMD_Click(11);
     EXPECT_EQ(PartnerReads(1), QStringLiteral("13 blank"));
