@@ -16,6 +16,8 @@ packages=(
   libqrencode-dev libzbar-dev
   # real peers used by the tests: serial ptys, the update database
   socat mariadb-server mariadb-client
+  # the tests run at another date or hour (faketime), e.g. just after midnight
+  faketime
   # the exported workbook read back
   unzip
   # running the client: display, fonts, helpers

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 
@@ -268,15 +269,19 @@ TEST(PrintRecordSlowDisk, NoAcceptanceWaitsOnReadingTheFinishedJobsAndNoSlipPrin
     ASSERT_TRUE(server.start());
     const QDir done(folder.filePath(QStringLiteral("prn_job/done")));
     ASSERT_TRUE(QDir().mkpath(done.path()));
-    const QDateTime from = QDateTime::currentDateTime().addSecs(-3600);
-    const QString today = from.date().toString(QStringLiteral("yyyy-MM-dd"));
+    // The jobs finished in the hour before, within today: just after midnight an hour back is
+    // the day before, whose numbers today's slips do not go on from.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime from = std::max(now.addSecs(-3600), QDateTime(now.date(), QTime(0, 0)));
     constexpr int kFinished = 4000;
     for (int i = 0; i < kFinished; ++i) {
-        const QString stamp = from.addMSecs(i).toString(QStringLiteral("yyMMdd_HHmmss.zzz"));
+        const QDateTime at = from.addMSecs(i);
+        const QString stamp = at.toString(QStringLiteral("yyMMdd_HHmmss.zzz"));
         QFile f(done.filePath(stamp + QStringLiteral("_1_0_") + QString::number(60000 + i) + QStringLiteral("_웹주문")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(("IN " + stamp + "\r\nNUMBER " + today + ' ' + QString::number(i + 1) + "\r\nOUT " + stamp.left(13) +
-                 "\r\n")
+        // Each job numbered on the day of its own stamp, as the program numbers them.
+        f.write(("IN " + stamp + "\r\nNUMBER " + at.date().toString(QStringLiteral("yyyy-MM-dd")) + ' ' +
+                 QString::number(i + 1) + "\r\nOUT " + stamp.left(13) + "\r\n")
                     .toUtf8());
     }
     const QString gate = folder.filePath(QStringLiteral("gate"));

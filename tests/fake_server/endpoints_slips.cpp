@@ -48,6 +48,13 @@ SlipsFakeState::SlipsFakeState() {
 
 SlipsFakeState& SlipsFake(FakeStore& store) { return store.area<SlipsFakeState>("slips"); }
 
+std::string OnServerDay(const FakeStore& store, std::string detail) {
+    const std::string today = FakeNow(store).date().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+    for (size_t at = detail.find(kSampleSlipDay); at != std::string::npos; at = detail.find(kSampleSlipDay, at + today.size()))
+        detail.replace(at, kSampleSlipDay.size(), today);
+    return detail;
+}
+
 KVFAKE_ENDPOINTS(slips) {
     const std::pair<const char*, const char*> details[] = {
         {"/Admin/TOstateload.php", "TONum"},
@@ -66,7 +73,7 @@ KVFAKE_ENDPOINTS(slips) {
             }
             const auto& orders = takeout ? SlipsFake(store).takeout : SlipsFake(store).delivery;
             const auto it = orders.find(req.field(key));
-            if (it != orders.end()) return FakeResponse::text(it->second);
+            if (it != orders.end()) return FakeResponse::text(OnServerDay(store, it->second));
             // The takeout board's orders answer with their detail as it stands now.
             if (takeout) {
                 if (const TakeoutFakeOrder* o = FindTakeoutFakeOrder(TakeoutFake(store), req.field(key)))

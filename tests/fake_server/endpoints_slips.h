@@ -22,8 +22,11 @@ struct SlipsFakeState {
 
 SlipsFakeState& SlipsFake(FakeStore& store);
 
-// The day the sample orders below were placed ("yyyy-MM-dd").
+// The day the sample orders below are written on ("yyyy-MM-dd"). The server's details follow
+// its clock as its lists do: it serves every stored detail with this day as its own today.
 inline const std::string kSampleSlipDay = "2026-12-13";
+// A detail as the server serves it: kSampleSlipDay moved to the server's day, times of day kept.
+std::string OnServerDay(const FakeStore& store, std::string detail);
 // Sample takeout order 101: two menu lines with options, an empty option block between two
 // full ones, a "▷" line, and a memo holding an emoji and an ESC byte.
 extern const char* const kSampleTakeoutOrder;

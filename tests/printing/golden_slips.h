@@ -3,6 +3,7 @@
 #include "printing/slip_layout.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,10 +49,20 @@ inline QList<QPair<QString, QByteArray>> GoldenSlipPrints(const QString& name) {
     return prints;
 }
 
-// The bytes a printer gets in a golden case: its prints in order.
-inline QByteArray GoldenBytesFor(const QString& name, const QString& printer) {
+// The golden prints are of the sample orders as written, placed on 2026-12-13 ("2026.12.13 10:15",
+// "접수▶12.13 18:30"). The test server serves those orders on its own day: the same prints
+// with their dates on `day`.
+inline QByteArray GoldenOnDay(QByteArray bytes, const QDate& day) {
+    const QByteArray arrow = ToCp949(QStringLiteral("▶"));
+    bytes.replace("2026.12.13 ", day.toString(QStringLiteral("yyyy.MM.dd ")).toLatin1());
+    return bytes.replace(arrow + "12.13 ", arrow + day.toString(QStringLiteral("MM.dd ")).toLatin1());
+}
+
+// The bytes a printer gets in a golden case: its prints in order, dated on `day` (the test
+// server's: it places its sample orders today).
+inline QByteArray GoldenBytesFor(const QString& name, const QString& printer, const QDate& day = QDate::currentDate()) {
     QByteArray out;
     for (const auto& p : GoldenSlipPrints(name))
         if (p.first.endsWith(' ' + printer)) out += p.second;
-    return out;
+    return GoldenOnDay(out, day);
 }

@@ -76,12 +76,7 @@ protected:
     void SetUp() override {
         SlipFixture::SetUp();
         ASSERT_TRUE(server.start());
-        // The client and the server live on the day the sample details were written for, at
-        // the time of day it is: an order's own reply is then as recent as the lists that point
-        // at it, whatever the date the tests run on.
-        dayShift = QDate::currentDate().daysTo(QDate::fromString(QString::fromStdString(kSampleSlipDay), Qt::ISODate));
-        server.withStore([this](FakeStore& s) {
-            s.clockOffsetSecs = int(dayShift * 24 * 60 * 60);
+        server.withStore([](FakeStore& s) {
             TakeoutFake(s).orders.clear();
             DeliveryFake(s).orders.clear();
         });
@@ -123,7 +118,7 @@ protected:
         startClient();
         for (const auto& [com, device] : devices) mapPort(com, device);
     }
-    QDateTime wallNow() const { return fixedWall.isValid() ? fixedWall : QDateTime::currentDateTime().addDays(dayShift); }
+    QDateTime wallNow() const { return fixedWall.isValid() ? fixedWall : QDateTime::currentDateTime(); }
     QString today(int plusDays = 0) const {
         return wallNow().date().addDays(plusDays).toString(QStringLiteral("yyyy-MM-dd"));
     }
@@ -305,7 +300,6 @@ protected:
     QElapsedTimer elapsed;
     qint64 skippedMs = 0;
     QDateTime fixedWall;
-    qint64 dayShift = 0;
     RecordingSurface surface;
     ScopedMessageBox boxes;
     std::map<int, std::unique_ptr<SocatPty>> ptys;
@@ -751,7 +745,7 @@ TEST_F(OrderPolling, ASlipGivenUpOnAMissingPrinterIsNamedUntilDismissedAndAgainA
         for (TakeoutFakeOrder& o : TakeoutFake(s).orders)
             if (o.num == 101) {
                 o.fields["phone"] = "01012345678";
-                o.fields["regdates"] = "2026-12-13";
+                o.fields["regdates"] = SampleDay(FakeNow(s));
                 o.fields["regdates3"] = "10:15";
             }
     });
@@ -1697,9 +1691,6 @@ TEST_F(OrderPolling, ASheetWaitingForACatalogueHasOneLoadedInTheBackground) {
 // lines carry no POS numbers, and go to the item's printers by its name, for both kinds and
 // under either sheet timing, besides the counter's whole order.
 TEST_F(OrderPolling, ATelephoneOrderPrintsOnItsItemsPrinters) {
-    // The entry windows register on the machine's day: so do the client and the server here.
-    dayShift = 0;
-    server.withStore([](FakeStore& s) { s.clockOffsetSecs = 0; });
     const QString printLog = WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log");
     server.withStore([](FakeStore& s) {
         EntryFake(s).registeredState = "접수";

@@ -34,7 +34,8 @@ protected:
 };
 
 // A missing golden file fails; KV_WRITE_GOLDEN=1 writes the missing ones once.
-void expectGolden(const QString& name, const QByteArray& bytes) {
+// `day`: the prints are of a sample order the test server served on its day (see GoldenOnDay).
+void expectGolden(const QString& name, const QByteArray& bytes, const QDate& day = {}) {
     QFile f(GoldenSlipPath(name));
     if (!f.exists() && qEnvironmentVariableIsSet("KV_WRITE_GOLDEN")) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -42,7 +43,7 @@ void expectGolden(const QString& name, const QByteArray& bytes) {
         return;
     }
     ASSERT_TRUE(f.exists()) << "missing golden file " << GoldenSlipPath(name).toStdString();
-    const QByteArray want = ReadGoldenSlip(name);
+    const QByteArray want = day.isValid() ? GoldenOnDay(ReadGoldenSlip(name), day) : ReadGoldenSlip(name);
     EXPECT_TRUE(want == bytes) << name.toStdString() << ":\n--- want\n"
                                << FromCp949(want).toStdString() << "\n--- got\n"
                                << FromCp949(bytes).toStdString();
@@ -387,9 +388,11 @@ TEST_F(SlipText, AnOrderPrintsTheSameSheetWhateverOrderItsFieldsComeIn) {
             ASSERT_TRUE(o.loaded) << o.failure.toStdString();
             o.slipNumber = 7;
             const QList<SlipPrint> prints = BuildOrderSheets(o, Get_SlipLines(o.menuText, true), k.orderType, u(k.extra));
-            expectGolden(QString::fromUtf8(k.golden), GoldenSlipBytes(prints));
+            const QDate served = QDate::currentDate();
+            expectGolden(QString::fromUtf8(k.golden), GoldenSlipBytes(prints), served);
             const QString text = FromCp949(GoldenSlipBytes(prints));
-            EXPECT_TRUE(text.contains(u(k.header))) << text.toStdString();
+            const QString header = u(k.header).replace(QStringLiteral("▶12.13"), QStringLiteral("▶") + served.toString(QStringLiteral("MM.dd")));
+            EXPECT_TRUE(text.contains(header)) << text.toStdString();
         }
     }
     EXPECT_EQ(server.reorderedReplies("/Admin/deliveryorderload.php"), 5);

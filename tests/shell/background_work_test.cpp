@@ -8,7 +8,6 @@
 #include "fake_server/endpoints_analysis.h"
 #include "fake_server/endpoints_delivery.h"
 #include "fake_server/endpoints_reservation.h"
-#include "fake_server/endpoints_slips.h"
 #include "fake_server/endpoints_takeout.h"
 #include "fake_server/endpoints_waiting.h"
 #include "fake_server/fake_server.h"
@@ -223,11 +222,6 @@ TEST_F(BackgroundWork, TheLoopKeepsItsPeriodBeneathTheDialogWhileTheStartUpCopyR
 // The pollers queue slips by the print timings of the moment the tick was handed over: the
 // printer window saving others while the poll waits at the server changes the next tick.
 TEST_F(BackgroundWork, APollQueuesSlipsByTheTimingsOfItsTick) {
-    // The client and the server live on the day sample order 101 was placed, at the time of day
-    // it is: its own reply is then inside the poll's window whatever the date the test runs on.
-    const qint64 shift = QDate::currentDate().daysTo(QDate::fromString(QString::fromStdString(kSampleSlipDay), Qt::ISODate));
-    clock->setWallFunction([this, shift] { return started.addDays(shift).addMSecs(elapsed.elapsed() + skippedMs); });
-    server.withStore([shift](FakeStore& s) { s.clockOffsetSecs = int(shift * 24 * 60 * 60); });
     g_Printer.g_OrderSheetTiming = 0;  // the kitchen sheet as soon as an order arrives
     addTakeout(101, "대기");
     server.holdPath(kTakeoutList, true);

@@ -116,7 +116,10 @@ bool ProgramChild::start() {
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(m_home).filePath(QStringLiteral("config")));
     if (!m_server.isEmpty()) env.insert(QStringLiteral("KVORDER_SERVER_URL"), m_server);
     env.insert(QStringLiteral("KVDRIVER_SOCKET"), socketName);
-    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KV_TEST_TOOLS_DIR "/kvprogramdriver.so"));
+    // A library the tests themselves run under (faketime's clock, for one) goes on in the program.
+    const QString preloaded = env.value(QStringLiteral("LD_PRELOAD"));
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KV_TEST_TOOLS_DIR "/kvprogramdriver.so") +
+                                                 (preloaded.isEmpty() ? QString() : QStringLiteral(":") + preloaded));
     // Under AddressSanitizer the driver is loaded before the sanitizer's own library.
     QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
     env.insert(QStringLiteral("ASAN_OPTIONS"),

@@ -19,6 +19,7 @@
 #include "pickers/ui/comment_picker.h"
 #include "state/link_mode.h"
 #include "state/main_surface.h"
+#include "support/call_handler.h"
 #include "support/fake_server_folder.h"
 #include "support/link_partner.h"
 #include "support/recording_message_box.h"
@@ -366,7 +367,7 @@ TEST_F(DeliveryDetailDialog, StateCommandsSendTheirBodiesAndTheOrderMoves) {
         boxes.box.reset();
         boxes.box.answers << MsgResult::Yes;
         const int states = count(kDeliveryDetailState);
-        (dialog->*c.command)();
+        CallHandler(dialog, c.command);
         EXPECT_EQ(count(kDeliveryDetailState), states + 1) << c.body;
         EXPECT_EQ(body(kDeliveryDetailState), kDeliveryDetailLogin + QString::fromUtf8(c.body)) << c.body;
         EXPECT_EQ(serverState(c.order), c.after) << c.body;
@@ -440,7 +441,7 @@ TEST_F(DeliveryDetailDialog, ARefusedChangeKeepsTheDialogOpenWithItsMessage) {
         const int loads = count(kDeliveryDetailLoad), states = count(kDeliveryDetailState);
         boxes.box.reset();
         boxes.box.answers << MsgResult::Yes;
-        (dialog->*c.command)();
+        CallHandler(dialog, c.command);
         EXPECT_EQ(boxes.box.shown.last().text, QString::fromUtf8(c.shown)) << c.shown;
         EXPECT_TRUE(dialog->isVisible()) << c.shown;
         EXPECT_EQ(count(kDeliveryDetailLoad), loads + (*c.reply == ' ' ? 1 : 0)) << c.shown;

@@ -420,7 +420,13 @@ TEST_F(DeliveryBoardTest, DetailSequenceAndItsHandOffsInLinkMode) {
     linkMode();
     g_Link.g_AutoKitchenSheet = true;
     g_Link.g_AutoOutSheet = true;
-    server.withStore([](FakeStore& s) { SlipsFake(s).delivery["2003"] = kSampleDeliveryOrder; });
+    // The program and the server both at the moment of the golden hand-offs: the server serves
+    // the sample order on its day.
+    const QDateTime at(QDate(2026, 12, 13), QTime(18, 30, 5));
+    server.withStore([&at](FakeStore& s) {
+        s.clockOffsetSecs = int(QDateTime::currentDateTime().secsTo(at));
+        SlipsFake(s).delivery["2003"] = kSampleDeliveryOrder;
+    });
     int action = 1;
     QList<qint32> opened;
     QStringList workDuring;
@@ -436,7 +442,7 @@ TEST_F(DeliveryBoardTest, DetailSequenceAndItsHandOffsInLinkMode) {
             LoadPosHandoff(PosBoard::Delivery, num, QStringLiteral("Load_배달데이터()"), QStringLiteral("_WinHttp"));
         },
         {});
-    TestClock clock(QDateTime(QDate(2026, 12, 13), QTime(18, 30, 5)));
+    TestClock clock(at);
     clock.setAdvanceOnDelay(true);
 
     const struct {
@@ -485,19 +491,22 @@ TEST_F(DeliveryBoardTest, DetailSequenceAndItsHandOffsInLinkMode) {
 
 TEST_F(DeliveryBoardTest, PrintCommandsGoToThePosProgramInLinkModeAndToTheSpoolOtherwise) {
     linkMode();
-    // The order's reply as its row shows it: the print's load is also the check of the row.
-    server.withStore([](FakeStore& s) {
+    // The order's reply as its row shows it: the print's load is also the check of the row. The
+    // program and the server at the moment of the golden hand-offs.
+    const QDateTime at(QDate(2026, 12, 13), QTime(18, 40, 0));
+    server.withStore([&at](FakeStore& s) {
+        s.clockOffsetSecs = int(QDateTime::currentDateTime().secsTo(at));
         SlipsFake(s).delivery["2003"] = std::string(kSampleDeliveryOrder) + "YN[수락]YN ";
         for (DeliveryFakeOrder& o : DeliveryFake(s).orders)
             if (o.num == 2003) {
                 o.state = "수락";
                 o.fields["phone"] = "0212345678";
-                o.fields["regdates"] = "2026-12-13";
+                o.fields["regdates"] = SampleDay(FakeNow(s));
                 o.fields["regdates3"] = "18:30";
             }
     });
     selectOrder(2003);
-    TestClock clock(QDateTime(QDate(2026, 12, 13), QTime(18, 40, 0)));
+    TestClock clock(at);
     clock.setAdvanceOnDelay(true);
     board->CMD_Click(3);
     EXPECT_EQ(PartnerReads(1), QStringLiteral("14 blank"));

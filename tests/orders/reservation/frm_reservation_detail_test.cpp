@@ -18,6 +18,7 @@
 #include "pickers/ui/menu_picker_main.h"
 #include "state/link_mode.h"
 #include "state/program_state.h"
+#include "support/call_handler.h"
 #include "support/fake_server_folder.h"
 #include "support/recording_message_box.h"
 #include "support/screenshot.h"
@@ -287,7 +288,7 @@ TEST_F(ReservationDetailDialog, FieldEditsSendTheirBodiesAndTheReservationChange
     open(2002);
     for (const auto& c : cases) {
         c.type(dialog);
-        (dialog->*c.command)();
+        CallHandler(dialog, c.command);
         EXPECT_EQ(body(c.path), kZzimLogin + QStringLiteral("&zzimnum=2002") + c.body);
         EXPECT_EQ(field(2002, c.field), c.stored) << c.field;
         EXPECT_TRUE(dialog->isVisible());
@@ -372,7 +373,7 @@ TEST_F(ReservationDetailDialog, StateCommandsSendTheirBodiesAndTheReservationMov
         dialog->Check1->setChecked(c.noShow);
         boxes.box.reset();
         boxes.box.answers << MsgResult::Yes;
-        (dialog->*c.command)();
+        CallHandler(dialog, c.command);
         EXPECT_EQ(body(kZzimState), kZzimLogin + QStringLiteral("&zzimnum=") + QString::number(c.num) +
                                         QString::fromUtf8(c.body));
         EXPECT_EQ(stored(c.num).state, c.after) << c.body;
@@ -400,7 +401,7 @@ TEST_F(ReservationDetailDialog, StateCommandsSendTheirBodiesAndTheReservationMov
         dialog->Text3->setPlainText(QStringLiteral("거절될 사유"));
         boxes.box.reset();
         boxes.box.answers << MsgResult::Yes;
-        (dialog->*command)();
+        CallHandler(dialog, command);
         EXPECT_EQ(boxes.box.texts().value(boxes.box.shown.size() - 1), QStringLiteral("상태변경 실패, 잠시후 다시 이용해주세요."));
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(stored(2002).state, "Y");

@@ -18,6 +18,7 @@
 #include "points/ui/frm_member_saving_use.h"
 #include "state/link_mode.h"
 #include "state/main_surface.h"
+#include "support/call_handler.h"
 #include "support/fake_server_folder.h"
 #include "support/link_partner.h"
 #include "support/recording_message_box.h"
@@ -525,7 +526,7 @@ TEST_F(TakeoutDetailDialog, StateCommandsSendTheirBodiesAndTheOrderMoves) {
         boxes.box.reset();
         for (int i = 0; i < c.yesAnswers; ++i) boxes.box.answers << MsgResult::Yes;
         boxes.box.answers << MsgResult::No;  // the point-saving offer after a payment
-        (dialog->*c.command)();
+        CallHandler(dialog, c.command);
         EXPECT_EQ(body(kDetailState), kLogin + QString::fromUtf8(c.body)) << c.body;
         EXPECT_EQ(serverState(c.order), c.after) << c.body;
         // The switch is off: the dialog stays and shows the order as it is now.

@@ -377,19 +377,22 @@ TEST_F(TakeoutCommands, LinkModePrintsLeaveTimedFilesAndTheirCommands) {
     UnloadForm<frm포장>();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     board = Form<frm포장>();
-    // The order's reply as its row shows it: the print's load is also the check of the row.
-    server.withStore([](FakeStore& s) {
+    // The order's reply as its row shows it: the print's load is also the check of the row. The
+    // program and the server at the moment of the golden hand-offs.
+    const QDateTime at(QDate(2026, 12, 13), QTime(10, 20, 30, 250));
+    server.withStore([&at](FakeStore& s) {
+        s.clockOffsetSecs = int(QDateTime::currentDateTime().secsTo(at));
         SlipsFake(s).takeout["1001"] = std::string(kSampleTakeoutOrder) + "YN[대기]YN ";
         for (TakeoutFakeOrder& o : TakeoutFake(s).orders)
             if (o.num == 1001) {
                 o.state = "대기";
                 o.fields["phone"] = "01012345678";
-                o.fields["regdates"] = "2026-12-13";
+                o.fields["regdates"] = SampleDay(FakeNow(s));
                 o.fields["regdates3"] = "10:15";
             }
     });
     selectOrder(1001);
-    TestClock clock(QDateTime(QDate(2026, 12, 13), QTime(10, 20, 30, 250)));
+    TestClock clock(at);
     clock.setAdvanceOnDelay(true);
     board->CMD_Click(11);
     EXPECT_EQ(PartnerReads(1), QStringLiteral("13 blank"));

@@ -14,6 +14,7 @@
 #include "pickers/menu_selection.h"
 #include "pickers/ui/comment_picker.h"
 #include "state/main_surface.h"
+#include "support/call_handler.h"
 #include "support/fake_server_folder.h"
 #include "support/grid_mouse.h"
 #include "support/recording_message_box.h"
@@ -233,7 +234,7 @@ TEST_F(WaitingDetailDialog, EachCommandSendsItsBody) {
         dialog->Text3->setText(QString::fromUtf8(c.reason));
         boxes.box.reset();
         const int before = loads();
-        (dialog->*c.click)();
+        CallHandler(dialog, c.click);
         EXPECT_EQ(changeBody(), kEntryLogin + QString::fromUtf8(c.body)) << c.name;
         EXPECT_EQ(stateOf(57), c.state) << c.name;
         // Close-on-change off: said, reloaded, the dialog stays with an empty seat box.
