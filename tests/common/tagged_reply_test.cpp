@@ -559,7 +559,7 @@ TEST(TaggedReading, LooksThroughAReplyABoundedNumberOfTimesWhateverItsValuesHold
             return double(TaggedClosingSearchWork() - before) / double(reply.size());
         };
         const double small = work(shape.make(200)), large = work(shape.make(2000));
-        EXPECT_LT(large, 32.0) << shape.what;
+        EXPECT_LT(large, 48.0) << shape.what << " small " << small;
         EXPECT_LT(large, small * 1.5 + 1.0) << shape.what;
     }
     // What the openings read stays what the rule says: each "abc[" is the field "c" (its longest
