@@ -24,14 +24,17 @@
 #include "state/main_surface.h"
 #include "state/program_state.h"
 
-#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QMutex>
+#include <QSet>
 #include <QWaitCondition>
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -115,6 +118,7 @@ struct PolledOrder {
     std::optional<SlipOrder> own;
     size_t loadIndex = size_t(-1);  // of its load; none for an order seen at this step before
     bool accept = false;            // waiting, and the store accepts automatically
+    QByteArray records;             // the digest of the record that gave it (recordsDigest)
     // A slip whose job file could not be written stays owed from its step on; the batch finds
     // that out when it writes the job, which may be after this order's step was remembered.
     std::shared_ptr<std::optional<OrderStep>> owed = std::make_shared<std::optional<OrderStep>>();
@@ -146,67 +150,192 @@ int queueDueSlips(const OrderPollKind& kind, PolledOrder& order, std::optional<O
     return queued;
 }
 
-// What a poll read of the list's records: the orders it may act on, in the list's order, and
-// how many records it could not read.
+// A number whose own reply said there is no such order, or disagreed with every record that
+// gave it, is not loaded again while the list gives the same records in it: two typed orders
+// naming dozens of numbers would otherwise cost a load of each at every poll. The records are
+// kept by their text, so an order placed later in a number a typed record named (its own record
+// comes with it) is loaded at once. So is a number given twice whose own reply found its order
+// among the records: while they stay the same, the order stands at the step the reply gave.
+struct KeptVerdict {
+    QByteArray records;  // the digest of the records that gave the number
+    std::optional<OrderStep> step;  // the order's, when a record was its
+    int agreeing = 0;               // the records that were the order's
+};
+struct KeptVerdicts {
+    QMutex lock;
+    QHash<QString, KeptVerdict> byNumber;  // by "type|number"
+};
+KeptVerdicts& keptVerdicts() {
+    static KeptVerdicts k;
+    return k;
+}
+const GlobalReset resetKeptVerdicts("kept own-order verdicts", [] {
+    const QMutexLocker locked(&keptVerdicts().lock);
+    keptVerdicts().byNumber.clear();
+});
+
+QString verdictKey(int orderType, const QString& orderNo) { return QString::number(orderType) + '|' + orderNo; }
+
+QByteArray recordsDigest(QStringList records) {
+    records.sort();
+    return QCryptographicHash::hash(records.join(QChar(0x1f)).toUtf8(), QCryptographicHash::Sha256);
+}
+
+// The verdict on the number while the list gives the same records in it.
+std::optional<KeptVerdict> keptVerdict(int orderType, const QString& orderNo, const QByteArray& digest) {
+    const QMutexLocker locked(&keptVerdicts().lock);
+    const auto it = keptVerdicts().byNumber.constFind(verdictKey(orderType, orderNo));
+    if (it == keptVerdicts().byNumber.cend() || it->records != digest) return std::nullopt;
+    return *it;
+}
+
+bool verdictKept(int orderType, const QString& orderNo, const QByteArray& digest) {
+    const std::optional<KeptVerdict> kept = keptVerdict(orderType, orderNo, digest);
+    return kept && !kept->step;
+}
+
+void keepVerdict(int orderType, const QString& orderNo, const QByteArray& digest, std::optional<OrderStep> step = {},
+                 int agreeing = 0) {
+    const QMutexLocker locked(&keptVerdicts().lock);
+    keptVerdicts().byNumber.insert(verdictKey(orderType, orderNo), {digest, step, agreeing});
+}
+
+// A verdict goes with the last record that gave its number.
+void forgetVerdictsBut(int orderType, const QSet<QString>& listed) {
+    const QMutexLocker locked(&keptVerdicts().lock);
+    auto& all = keptVerdicts().byNumber;
+    const QString prefix = QString::number(orderType) + '|';
+    for (auto it = all.begin(); it != all.end();)
+        it = it.key().startsWith(prefix) && !listed.contains(it.key().mid(prefix.size())) ? all.erase(it) : std::next(it);
+}
+
+// Whether the own reply said there is no such order: the server answered with nothing at all.
+// A reply cut on its way is no verdict: the next poll loads it again.
+bool saysNoOrder(const SlipOrder& own) { return own.answered && own.empty; }
+
+// A number given by more than one record, or by a record a value's text shaped: only the order's
+// own reply tells which record (if any) is the order's.
+struct ContestedNumber {
+    QString orderNo;
+    QStringList records;
+    QList<bool> shaped;
+    size_t loadIndex = size_t(-1);
+};
+
+// What a poll read of the list's records: the orders it may act on, in the list's order, the
+// numbers their own replies resolve, and how many records it could not read.
 struct PollList {
-    std::vector<PolledOrder> orders;
+    std::deque<PolledOrder> orders;
+    std::vector<ContestedNumber> contested;
+    QSet<QString> numbers;  // every number the list gave
     int unread = 0;
 };
 
-// The orders of the list on a step of the road and promised inside the window. A record a
-// value's text shaped, or one whose number another record gives too, is no order to act on:
-// its number, state and slips may be what a customer typed. Staff are told.
+// The number a record a value's text shaped points at, as far as it can be had: the one
+// all-digit value its "num" fields give (empty when they give none or several). It is only a
+// pointer: the order's own reply says whether it is an order at all.
+QString shapedRecordNumber(const QString& record) {
+    QString number;
+    for (const QString& value : NamedFieldValues(record, QStringLiteral("num"))) {
+        const QString n = SlipOrderNumber(value.trimmed());
+        if (n.isEmpty() || (!number.isEmpty() && n != number)) return QString();
+        number = n;
+    }
+    return number;
+}
+
+// An order of the list from its one readable record, when it is promised inside the window and
+// stands on a step of the road.
+std::optional<PolledOrder> listedOrder(const OrderPollKind& kind, const QString& orderNo, const QString& record,
+                                       const QString& oldest) {
+    QString promised;
+    ReadNamedField(record, QStringLiteral("regdatess"), promised);
+    if (oldest > promised) return std::nullopt;
+    PolledOrder order;
+    order.orderNo = orderNo;
+    order.row = ListedOrderRowOf(record);
+    order.row.orderNo = orderNo;
+    order.records = recordsDigest({record});
+    if (kind.jobCarriesForm) ReadNamedField(record, QStringLiteral("toname"), order.form);
+    const std::optional<OrderStep> step = OrderStepOf(kind.orderType, order.row.stateWord);
+    if (step != OrderStep::Waiting) ClearNotice(acceptNoticeKey(kind, ToNumber(orderNo)));
+    if (!step) return std::nullopt;
+    order.step = *step;
+    return order;
+}
+
+// The orders of the list on a step of the road and promised inside the window. A number that
+// one readable record gives is that record's order (its own reply still decides what is done
+// with it). A number given twice, or by a record a value's text shaped, is resolved by its own
+// reply (resolveContested). A shaped record without a number to have is counted: staff are told.
 PollList readPollList(const OrderPollKind& kind, const QString& reply, const QString& oldest) {
     PollList listed;
     QList<bool> shaped;
-    const QStringList records =
-        ReadTaggedRecords(reply, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"), nullptr, &shaped);
-    std::vector<std::pair<QString, QString>> readable;  // number, record
-    QHash<QString, int> given;
+    QStringList records;
+    ForEachListRecord(
+        reply,
+        [&records](QStringView r) {
+            records.append(r.toString());
+            return true;
+        },
+        nullptr, &shaped);
+    QStringList numbers;  // in the order of their first record
+    QHash<QString, QList<qsizetype>> given;
     for (qsizetype i = 0; i < records.size(); ++i) {
-        if (shaped[i] || ReplyShaped(records[i])) {
-            ++listed.unread;
-            continue;
+        QString orderNo;
+        if (shaped.value(i) || ReplyShaped(records[i])) {
+            shaped.resize(std::max(shaped.size(), i + 1));
+            shaped[i] = true;
+            orderNo = shapedRecordNumber(records[i]);
+            if (orderNo.isEmpty()) {
+                ++listed.unread;
+                continue;
+            }
+        } else {
+            QString num;
+            ReadNamedField(records[i], QStringLiteral("num"), num);
+            // A number that is not all digits could accept or print some other order.
+            orderNo = CheckedSlipOrderNumber(QString::fromUtf8(kind.routine), num);
+            if (orderNo.isEmpty()) continue;
         }
-        QString num;
-        ReadNamedField(records[i], QStringLiteral("num"), num);
-        // A number that is not all digits could accept or print some other order.
-        const QString orderNo = CheckedSlipOrderNumber(QString::fromUtf8(kind.routine), num);
-        if (orderNo.isEmpty()) continue;
-        ++given[orderNo];
-        readable.emplace_back(orderNo, records[i]);
+        QList<qsizetype>& of = given[orderNo];
+        if (of.isEmpty()) numbers << orderNo;
+        of << i;
     }
-    for (const auto& [orderNo, record] : readable) {
-        if (given.value(orderNo) > 1) {
-            ++listed.unread;
+    for (const QString& orderNo : numbers) {
+        listed.numbers.insert(orderNo);
+        const QList<qsizetype>& of = given[orderNo];
+        if (of.size() == 1 && !shaped.value(of[0])) {
+            if (std::optional<PolledOrder> order = listedOrder(kind, orderNo, records[of[0]], oldest))
+                listed.orders.push_back(std::move(*order));
             continue;
         }
-        QString promised;
-        ReadNamedField(record, QStringLiteral("regdatess"), promised);
-        if (oldest > promised) continue;
-        PolledOrder order;
-        order.orderNo = orderNo;
-        order.row = ListedOrderRowOf(record);
-        order.row.orderNo = orderNo;
-        if (kind.jobCarriesForm) ReadNamedField(record, QStringLiteral("toname"), order.form);
-        const std::optional<OrderStep> step = OrderStepOf(kind.orderType, order.row.stateWord);
-        if (step != OrderStep::Waiting) ClearNotice(acceptNoticeKey(kind, ToNumber(orderNo)));
-        if (!step) continue;
-        order.step = *step;
-        listed.orders.push_back(std::move(order));
+        ContestedNumber contested;
+        contested.orderNo = orderNo;
+        for (const qsizetype i : of) {
+            contested.records << records[i];
+            contested.shaped << shaped.value(i);
+        }
+        listed.contested.push_back(std::move(contested));
     }
     return listed;
 }
 
-// The orders to accept whose replies are stored with one flush, at least.
+// The orders to accept whose replies are stored with one flush, at least, when they come that
+// quickly: a group waits no longer than this for its later replies, so a slow server's first
+// replies are accepted as they come.
 constexpr size_t kAcceptGroup = 16;
+constexpr int kAcceptGroupWaitMs = 150;
 
-// Loads running at once for one poll: each order's own reply, side by side.
-constexpr int kPollLoads = 4;
+// Loads running at once for one poll: each order's own reply, side by side. A slow server
+// answers them side by side too: with as many lanes as a tick brings new orders, the first
+// acceptance waits for one reply and the later ones for none.
+constexpr int kPollLoads = 12;
 
 // The own replies of orders, loaded side by side on lanes of the poll's kind in the order given,
 // each exchange bounded as the spool's loads are; the poll takes each as it comes. What did not
-// come when the program ends counts as no reply.
+// come when the program ends counts as no reply. The waits are plain waits on the lanes' word:
+// nothing of the interface thread's runs inside a poll.
 class OwnLoads {
 public:
     OwnLoads(const OrderPollKind& kind, const QStringList& numbers) : m_run(std::make_shared<Run>()) {
@@ -232,31 +361,30 @@ public:
             });
         }
     }
-    // Whether the reply of that order came.
-    bool came(size_t index) const {
-        const QMutexLocker locked(&m_run->lock);
-        return m_run->came[index].has_value();
+    // Whether the reply of that order came (or can no longer come), waiting for it until the
+    // deadline at most.
+    bool came(size_t index, QDeadlineTimer until = QDeadlineTimer(0)) const {
+        QMutexLocker locked(&m_run->lock);
+        while (!settled(index) && !until.hasExpired() && !WorkStopped())
+            m_run->changed.wait(&m_run->lock, QDeadlineTimer(std::min<qint64>(20, until.remainingTime())));
+        return settled(index);
     }
     // The reply of that order once it came (or could no longer come).
     SlipOrder take(size_t index) {
         QMutexLocker locked(&m_run->lock);
-        while (!m_run->came[index] && m_run->lanesLeft > 0 && !WorkStopped()) {
-            m_run->changed.wait(&m_run->lock, 20);
-            if (OnInterfaceThread()) {
-                locked.unlock();
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-                locked.relock();
-            }
-        }
+        // A stop of this poll's work is looked at now and then: the lanes' own stop may be another.
+        while (!settled(index) && !WorkStopped()) m_run->changed.wait(&m_run->lock, 20);
         SlipOrder own = m_run->came[index] ? std::move(*m_run->came[index]) : SlipOrder{};
         m_run->came[index] = SlipOrder{};
         return own;
     }
 
 private:
+    bool settled(size_t index) const { return m_run->came[index] || m_run->lanesLeft == 0; }
+
     struct Run {
         mutable QMutex lock;
-        QWaitCondition changed;
+        mutable QWaitCondition changed;
         std::vector<std::optional<SlipOrder>> came;
         std::atomic<qsizetype> next{0};
         int lanesLeft = 0;
@@ -291,11 +419,18 @@ bool settleOrder(const OrderPollKind& kind, PolledOrder& order, bool wantsAccept
         const OwnOrderVerdict verdict =
             CheckOwnOrder(*order.own, {kind.orderType, order.orderNo, order.row, order.step, false, oldest}, &why);
         if (verdict == OwnOrderVerdict::NotWhole || verdict == OwnOrderVerdict::Disagrees) {
-            // Nothing is remembered either: a later poll looks at the order afresh.
+            // No step is remembered: a later poll looks at the order afresh, and loads it again
+            // only once its record changed when the server said it holds no such order or
+            // another one.
             WriteLog(QString::fromUtf8(kind.routine) + QStringLiteral(" ... ") + order.orderNo +
                          QStringLiteral("번 주문 확인 못함: ") + why,
                      kPollChannel);
-            TellOrderNotChecked(kind.orderType, order.orderNo, wantsAcceptance);
+            if (order.own->shaped)
+                TellOrderShaped(kind.orderType, order.orderNo, wantsAcceptance);
+            else
+                TellOrderNotChecked(kind.orderType, order.orderNo, wantsAcceptance);
+            if ((verdict == OwnOrderVerdict::Disagrees || saysNoOrder(*order.own)) && !order.records.isEmpty())
+                keepVerdict(kind.orderType, order.orderNo, order.records);
             return false;
         }
         if (verdict == OwnOrderVerdict::Agrees) {
@@ -322,6 +457,93 @@ bool settleOrder(const OrderPollKind& kind, PolledOrder& order, bool wantsAccept
     return acceptable;
 }
 
+// A number given twice, or by a record a value's text shaped, by its own reply: the records
+// that agree with it are the order's, which is then acted on as any other, one order whatever
+// the records that agree (its step is the reply's); every other record in its number is a
+// typed one and counts among those that could not be read. When the reply agrees with none of
+// them, or says there is no such order, all of them stay unread, and the number is not loaded
+// again while the list gives the same records. A reply a customer's text shaped too is no
+// order to act on: staff are told its number. A record that states the order's phone or time
+// readably is held to them; a shaped one only to its number and a state on the road.
+std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const ContestedNumber& number, SlipOrder own,
+                                            const QString& oldest, bool autoAccept, int& unread) {
+    const QString& orderNo = number.orderNo;
+    const qsizetype count = number.records.size();
+    const QByteArray digest = recordsDigest(number.records);
+    const auto log = [&kind, &orderNo](const QString& what) {
+        WriteLog(QString::fromUtf8(kind.routine) + QStringLiteral(" ... ") + orderNo + QStringLiteral("번 ") + what,
+                 kPollChannel);
+    };
+    if (!own.answered) {
+        // The server did not answer: the next poll asks again.
+        log(QStringLiteral("주문 확인 못함: ") + own.failure);
+        unread += int(count);
+        return std::nullopt;
+    }
+    if (own.shaped) {
+        log(QStringLiteral("주문은 고객의 글로 바뀌었습니다"));
+        TellOrderShaped(kind.orderType, orderNo, autoAccept);
+        return std::nullopt;
+    }
+    if (!own.loaded) {
+        log(QStringLiteral("주문 확인 못함: ") + own.failure);
+        if (saysNoOrder(own)) keepVerdict(kind.orderType, orderNo, digest);
+        unread += int(count);
+        return std::nullopt;
+    }
+    std::optional<qsizetype> readable;  // the first readable record that agrees
+    qsizetype agreeing = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        OwnOrderExpectation expected{kind.orderType, orderNo, std::nullopt, std::nullopt, false, QString()};
+        if (!number.shaped[i]) {
+            ListedOrderRow row = ListedOrderRowOf(number.records[i]);
+            row.orderNo = orderNo;
+            expected.atLeast = OrderStepOf(kind.orderType, row.stateWord);
+            // A record that shows no step of the road is no order to act on.
+            if (!expected.atLeast) continue;
+            expected.row = row;
+        }
+        if (CheckOwnOrder(own, expected) != OwnOrderVerdict::Agrees) continue;
+        ++agreeing;
+        if (!number.shaped[i] && !readable) readable = i;
+    }
+    unread += int(count - agreeing);
+    if (agreeing == 0) {
+        log(QStringLiteral("주문과 같은 기록이 없습니다"));
+        keepVerdict(kind.orderType, orderNo, digest);
+        return std::nullopt;
+    }
+    PolledOrder order;
+    order.orderNo = orderNo;
+    order.records = digest;
+    if (readable) {
+        order.row = ListedOrderRowOf(number.records[*readable]);
+        if (kind.jobCarriesForm) ReadNamedField(number.records[*readable], QStringLiteral("toname"), order.form);
+    } else if (kind.jobCarriesForm) {
+        // Only how the slip's heading reads: the form is never printed.
+        order.form = NamedFieldValues(number.records[0], QStringLiteral("toname")).value(0);
+    }
+    order.row.orderNo = orderNo;
+    std::optional<OrderStep> step = OrderStepOf(kind.orderType, own.stateWord);
+    if (!step && readable) step = OrderStepOf(kind.orderType, order.row.stateWord);
+    if (!step) {
+        unread += int(agreeing);
+        return std::nullopt;
+    }
+    if (!own.stateWord.isEmpty()) order.row.stateWord = own.stateWord;
+    order.step = *step;
+    if (order.step != OrderStep::Waiting) ClearNotice(acceptNoticeKey(kind, ToNumber(orderNo)));
+    // Promised before the window: an old order, left alone as its own record would be.
+    if (CheckOwnOrder(own, {kind.orderType, orderNo, std::nullopt, std::nullopt, false, oldest}) !=
+        OwnOrderVerdict::Agrees) {
+        keepVerdict(kind.orderType, orderNo, digest, std::nullopt, int(agreeing));
+        return std::nullopt;
+    }
+    keepVerdict(kind.orderType, orderNo, digest, order.step, int(agreeing));
+    order.own = std::move(own);
+    return order;
+}
+
 // The automatic acceptances, after the poll's other slips are stored and their jobs written:
 // the program may end once the server took an acceptance, and the slips of the acceptance are
 // then due at the next poll, wherever the order stands by then. So each order's own slips of
@@ -345,14 +567,21 @@ void acceptWaitingOrders(const OrderPollKind& kind, const std::vector<PolledOrde
         batch.flush();
         sinceFlush.restart();
     };
+    const auto came = [&loads](PolledOrder* order, QDeadlineTimer until) {
+        // An order whose number its own reply resolved came with it.
+        if (order->own) return true;
+        if (!loads.came(order->loadIndex, until)) return false;
+        order->own = loads.take(order->loadIndex);
+        return true;
+    };
     for (size_t next = 0; next < waiting.size() && !WorkStopped();) {
-        // A group of replies, and those of the orders after it that came meanwhile: each group
-        // costs a flush.
+        // The next reply, and those of the orders after it that came meanwhile or come soon:
+        // each group costs a flush, and none waits long for its last replies.
         size_t end = next;
-        while (end < waiting.size() && (end - next < kAcceptGroup || loads.came(waiting[end]->loadIndex))) {
-            waiting[end]->own = loads.take(waiting[end]->loadIndex);
-            ++end;
-        }
+        if (!waiting[end]->own) waiting[end]->own = loads.take(waiting[end]->loadIndex);
+        const QDeadlineTimer fill(kAcceptGroupWaitMs);
+        for (++end; end < waiting.size(); ++end)
+            if (!came(waiting[end], end - next < kAcceptGroup ? fill : QDeadlineTimer(0))) break;
         std::vector<PolledOrder*> acceptable;
         for (size_t i = next; i < end; ++i)
             if (settleOrder(kind, *waiting[i], true, oldest, registrations, batch)) acceptable.push_back(waiting[i]);
@@ -392,13 +621,33 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     // Orders promised for one of the last six days or later; the texts begin "yyyy-MM-dd".
     const QString oldest = today.addDays(-6).toString(QStringLiteral("yyyy-MM-dd"));
     PollList listed = readPollList(kind, reply, oldest);
+    forgetVerdictsBut(kind.orderType, listed.numbers);
 
     // An order whose step this client has not seen yet, or one to accept, is acted on only by
     // its own reply: the row is a pointer. An order seen at the same step before was handled
     // then (its slips are witnessed, and the spool checks any other against the order's own
-    // reply). The replies load side by side, those the poll's transaction needs first; the
-    // orders to accept are taken as their replies come, while the later ones load.
+    // reply). A number whose own reply found no order in the same records before is left as
+    // it was. The replies load side by side: first those of the numbers the list gave twice
+    // or shaped, then those the poll's transaction needs; the orders to accept are taken as
+    // their replies come, while the later ones load.
     QStringList toLoad;
+    for (ContestedNumber& number : listed.contested) {
+        if (const std::optional<KeptVerdict> kept =
+                keptVerdict(kind.orderType, number.orderNo, recordsDigest(number.records))) {
+            // Its order, seen at the step it stands at and not to accept, was handled then.
+            const bool handled = !kept->step || (SeenOrderStep(kind.orderType, number.orderNo) == kept->step &&
+                                                 !(autoAccept && kept->step == OrderStep::Waiting));
+            if (handled) {
+                listed.unread += int(number.records.size()) - kept->agreeing;
+                continue;
+            }
+        }
+        number.loadIndex = size_t(toLoad.size());
+        toLoad << number.orderNo;
+    }
+    std::erase_if(listed.orders, [&kind](const PolledOrder& order) {
+        return verdictKept(kind.orderType, order.orderNo, order.records);
+    });
     std::vector<PolledOrder*> toAccept;
     for (PolledOrder& order : listed.orders) {
         order.accept = autoAccept && order.step == OrderStep::Waiting;
@@ -416,6 +665,16 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
         toLoad << order->orderNo;
     }
     OwnLoads loads(kind, toLoad);
+    // The numbers resolved by their own replies join the list's orders: the poll acts on them
+    // as on any other, from the reply that resolved them.
+    for (const ContestedNumber& number : listed.contested) {
+        if (number.loadIndex == size_t(-1) || WorkStopped()) continue;
+        std::optional<PolledOrder> order =
+            resolveContested(kind, number, loads.take(number.loadIndex), oldest, autoAccept, listed.unread);
+        if (!order) continue;
+        order->accept = autoAccept && order->step == OrderStep::Waiting;
+        listed.orders.push_back(std::move(*order));
+    }
     for (PolledOrder& order : listed.orders)
         if (!order.accept && order.loadIndex < size_t(firstToAccept)) order.own = loads.take(order.loadIndex);
 
