@@ -231,13 +231,35 @@ struct PollList {
     int unread = 0;
 };
 
-// The number a record a value's text shaped points at, as far as it can be had: the one
-// all-digit value its "num" fields give (empty when they give none or several). It is only a
-// pointer: the order's own reply says whether it is an order at all.
+// The value of a field that a record a value's text shaped gives once as it stands (the text
+// between "name[" and the next "]name"); empty when it gives it not once.
+QString shapedRecordValue(const QString& record, const QString& name) {
+    const QString open = name + '[', close = ']' + name;
+    QString value;
+    int given = 0;
+    for (qsizetype at = record.indexOf(open); at >= 0 && given < 2; ++given) {
+        const qsizetype from = at + open.size();
+        const qsizetype end = record.indexOf(close, from);
+        if (end < 0) return QString();
+        value = record.sliced(from, end - from);
+        at = record.indexOf(open, end + close.size());
+    }
+    return given == 1 ? value : QString();
+}
+
+// The number a record a value's text shaped points at, as far as it can be had: the one value
+// of digits that stands between "num[" and "]num" in it (empty when none or several do). The
+// shaped record has no fields to read by the rule, so its text is looked at as it stands. It
+// is only a pointer: the order's own reply says whether it is an order at all.
 QString shapedRecordNumber(const QString& record) {
+    const QString open = QStringLiteral("num["), close = QStringLiteral("]num");
     QString number;
-    for (const QString& value : NamedFieldValues(record, QStringLiteral("num"))) {
-        const QString n = SlipOrderNumber(value.trimmed());
+    for (qsizetype at = record.indexOf(open); at >= 0; at = record.indexOf(open, at + 1)) {
+        const qsizetype from = at + open.size();
+        qsizetype end = from;
+        while (end < record.size() && record[end].isDigit()) ++end;
+        if (end == from || !QStringView(record).sliced(end).startsWith(close)) continue;
+        const QString n = SlipOrderNumber(record.sliced(from, end - from));
         if (n.isEmpty() || (!number.isEmpty() && n != number)) return QString();
         number = n;
     }
@@ -322,10 +344,10 @@ PollList readPollList(const OrderPollKind& kind, const QString& reply, const QSt
 }
 
 // The orders to accept whose replies are stored with one flush, at least, when they come that
-// quickly: a group waits no longer than this for its later replies, so a slow server's first
+// quickly: a group waits no longer than this for each of its later replies, so a slow server's
 // replies are accepted as they come.
 constexpr size_t kAcceptGroup = 16;
-constexpr int kAcceptGroupWaitMs = 150;
+constexpr int kAcceptGroupGapMs = 30;
 
 // Loads running at once for one poll: each order's own reply, side by side. A slow server
 // answers them side by side too: with as many lanes as a tick brings new orders, the first
@@ -520,8 +542,8 @@ std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const Con
         order.row = ListedOrderRowOf(number.records[*readable]);
         if (kind.jobCarriesForm) ReadNamedField(number.records[*readable], QStringLiteral("toname"), order.form);
     } else if (kind.jobCarriesForm) {
-        // Only how the slip's heading reads: the form is never printed.
-        order.form = NamedFieldValues(number.records[0], QStringLiteral("toname")).value(0);
+        // Only which heading the slips take: the form itself is never printed.
+        order.form = shapedRecordValue(number.records[0], QStringLiteral("toname"));
     }
     order.row.orderNo = orderNo;
     std::optional<OrderStep> step = OrderStepOf(kind.orderType, own.stateWord);
@@ -579,9 +601,8 @@ void acceptWaitingOrders(const OrderPollKind& kind, const std::vector<PolledOrde
         // each group costs a flush, and none waits long for its last replies.
         size_t end = next;
         if (!waiting[end]->own) waiting[end]->own = loads.take(waiting[end]->loadIndex);
-        const QDeadlineTimer fill(kAcceptGroupWaitMs);
         for (++end; end < waiting.size(); ++end)
-            if (!came(waiting[end], end - next < kAcceptGroup ? fill : QDeadlineTimer(0))) break;
+            if (!came(waiting[end], QDeadlineTimer(end - next < kAcceptGroup ? kAcceptGroupGapMs : 0))) break;
         std::vector<PolledOrder*> acceptable;
         for (size_t i = next; i < end; ++i)
             if (settleOrder(kind, *waiting[i], true, oldest, registrations, batch)) acceptable.push_back(waiting[i]);

@@ -2110,12 +2110,13 @@ TEST_F(OwnReplies, ThirtyTypedRecordsLeaveTheLaterOrdersUntouched) {
         pollAndPrint(0, runner);
         for (int n = 21; n <= 30; ++n) EXPECT_EQ(detailLoads(0, base + n), 0) << base + n;
         pollAndPrint(0, runner);
-        server.clearRequests();
-        pollAndPrint(0, runner);
-        for (int n = 1; n <= 30; ++n) EXPECT_EQ(detailLoads(0, base + n), 0) << base + n;
         for (int n = 1; n <= 20; ++n) expectHandledOnce(0, base + n);
         EXPECT_EQ(acceptances(0, base), 0);
         EXPECT_TRUE(allJobsOf(0, base).isEmpty());
+        server.clearRequests();
+        pollAndPrint(0, runner);
+        for (int n = 1; n <= 30; ++n) EXPECT_EQ(detailLoads(0, base + n), 0) << base + n;
+        EXPECT_TRUE(bodies(kTakeoutAccept).isEmpty());
 
         server.setForgedRecordText({});
         for (int n = 0; n <= 20; ++n) finish(0, base + n);
