@@ -414,6 +414,82 @@ private:
     std::shared_ptr<Run> m_run;
 };
 
+// Acceptances sent side by side, each on a lane of the poll's kind: a slow server takes them
+// at once as it takes the own loads, and the poll stores the slips of those it took as their
+// words come. What they ask of the open boards comes back to the poll, which gathers it into
+// one reload. A poll that runs on the interface thread (as a test may run it) sends its
+// acceptances itself, one by one: what they tell staff is then shown at once.
+constexpr int kAcceptLanes = 4;
+
+class Acceptances {
+public:
+    explicit Acceptances(const OrderPollKind& kind) : m_kind(kind), m_run(std::make_shared<Run>()) {}
+    void send(PolledOrder* order) {
+        if (OnInterfaceThread()) {
+            m_run->done.emplace_back(order, acceptOrder(m_kind, ToNumber(order->orderNo)));
+            return;
+        }
+        BackgroundLane& lane = Lane(QString::fromUtf8(m_kind.routine) + QStringLiteral(" accept ") +
+                                    QString::number(m_sent++ % kAcceptLanes));
+        {
+            const QMutexLocker locked(&m_run->lock);
+            ++m_run->sending;
+        }
+        RunJobOnLane(lane, [run = m_run, kind = &m_kind, order, orderNo = ToNumber(order->orderNo)]() -> std::function<void()> {
+            bool accepted = false;
+            if (!WorkStopped()) {
+                const BackgroundWork background;
+                const PolledReloads gathered([run](int board, const PolledReloads::Reload& reload, qint32 n) {
+                    const QMutexLocker locked(&run->lock);
+                    run->reloads.push_back({board, reload, n});
+                });
+                accepted = acceptOrder(*kind, orderNo);
+            }
+            const QMutexLocker locked(&run->lock);
+            run->done.emplace_back(order, accepted);
+            --run->sending;
+            run->changed.wakeAll();
+            return {};
+        });
+    }
+    // The acceptances that ended since, each with whether the server took it; with `wait`, once
+    // at least one ended or none is left to end.
+    std::vector<std::pair<PolledOrder*, bool>> ended(bool wait) {
+        std::vector<std::pair<PolledOrder*, bool>> done;
+        std::vector<AskedReload> reloads;
+        {
+            QMutexLocker locked(&m_run->lock);
+            while (wait && m_run->done.empty() && m_run->sending > 0 && !WorkStopped())
+                m_run->changed.wait(&m_run->lock, 20);
+            done.swap(m_run->done);
+            reloads.swap(m_run->reloads);
+        }
+        for (const AskedReload& r : reloads) PolledReloads::ask(r.board, r.reload, r.orderNo);
+        return done;
+    }
+    bool sending() const {
+        const QMutexLocker locked(&m_run->lock);
+        return m_run->sending > 0;
+    }
+
+private:
+    struct AskedReload {
+        int board;
+        PolledReloads::Reload reload;
+        qint32 orderNo;
+    };
+    struct Run {
+        mutable QMutex lock;
+        QWaitCondition changed;
+        std::vector<std::pair<PolledOrder*, bool>> done;  // pointers only handed back, never followed there
+        std::vector<AskedReload> reloads;
+        int sending = 0;
+    };
+    const OrderPollKind& m_kind;
+    std::shared_ptr<Run> m_run;
+    int m_sent = 0;
+};
+
 // Orders of the list that could not be read, said while the list holds any: they are not
 // accepted and print nothing by themselves. No number of theirs is named: it may be typed.
 void showUnreadOrders(const OrderPollKind& kind, int unread) {
@@ -570,11 +646,12 @@ std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const Con
 // the program may end once the server took an acceptance, and the slips of the acceptance are
 // then due at the next poll, wherever the order stands by then. So each order's own slips of
 // its waiting step are stored before it is accepted: the orders whose replies came so far go
-// together, and are accepted while the later ones load. The slips that belong to an accepted
-// order follow only when the server took it; otherwise the poll that sees the order accepted
-// queues them. They are stored together, a flush at most about every half second, and never
-// while a request waits: the print-once database stays free for the other writers. The slips
-// of an acceptance print from the reply the acceptance rested on.
+// together, and are accepted (side by side, Acceptances) while the later ones load. The slips
+// that belong to an accepted order follow only when the server took it; otherwise the poll
+// that sees the order accepted queues them. They are stored together, a flush at most about
+// every half second, and no transaction stays open while a request waits: the print-once
+// database stays free for the other writers. The slips of an acceptance print from the reply
+// the acceptance rested on.
 void acceptWaitingOrders(const OrderPollKind& kind, const std::vector<PolledOrder*>& waiting, OwnLoads& loads,
                          const QString& oldest, PolledRegistrations& registrations, SlipQueueBatch& batch) {
     batch.flush();
@@ -588,6 +665,12 @@ void acceptWaitingOrders(const OrderPollKind& kind, const std::vector<PolledOrde
         accepted.clear();
         batch.flush();
         sinceFlush.restart();
+    };
+    Acceptances sending(kind);
+    const auto collect = [&](bool wait) {
+        for (const auto& [order, took] : sending.ended(wait))
+            if (took) accepted.push_back(order);
+        if (!accepted.empty() && sinceFlush.elapsed() >= 500) storeAccepted();
     };
     const auto came = [&loads](PolledOrder* order, QDeadlineTimer until) {
         // An order whose number its own reply resolved came with it.
@@ -610,11 +693,13 @@ void acceptWaitingOrders(const OrderPollKind& kind, const std::vector<PolledOrde
         sinceFlush.restart();
         for (PolledOrder* order : acceptable) {
             if (WorkStopped()) break;
-            if (acceptOrder(kind, ToNumber(order->orderNo))) accepted.push_back(order);
-            if (!accepted.empty() && sinceFlush.elapsed() >= 500) storeAccepted();
+            sending.send(order);
+            collect(false);
         }
         next = end;
     }
+    while (sending.sending() && !WorkStopped()) collect(true);
+    collect(false);
     storeAccepted();
 }
 

@@ -1963,7 +1963,19 @@ protected:
                 DeliveryFake(s).orders.push_back({num, d, "대기", f});
         });
     }
-    bool poll(int type) { return type == 0 ? 출력_검색_포장() : 출력_검색_배달(); }
+    // A poll as the main timer runs it, on the loop's lane (its acceptances go side by side).
+    bool poll(int type) {
+        bool done = false, ran = false;
+        RunInBackground(
+            Lane(QStringLiteral("loop")), loopBusy, QCoreApplication::instance(),
+            [type] { return type == 0 ? 출력_검색_포장() : 출력_검색_배달(); },
+            [&done, &ran](bool r) {
+                ran = r;
+                done = true;
+            });
+        EXPECT_TRUE(PumpUntil([&done] { return done; }, 120000));
+        return ran;
+    }
     void pollAndPrint(int type, PrintSpoolRunner& runner) {
         EXPECT_TRUE(poll(type));
         while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
