@@ -350,9 +350,8 @@ constexpr size_t kAcceptGroup = 16;
 constexpr int kAcceptGroupGapMs = 30;
 
 // Loads running at once for one poll: each order's own reply, side by side. A slow server
-// answers them side by side too: with as many lanes as a tick brings new orders, the first
-// acceptance waits for one reply and the later ones for none.
-constexpr int kPollLoads = 12;
+// answers them side by side too; more lanes cost a quick server's poll more than they save.
+constexpr int kPollLoads = 4;
 
 // The own replies of orders, loaded side by side on lanes of the poll's kind in the order given,
 // each exchange bounded as the spool's loads are; the poll takes each as it comes. What did not
@@ -414,19 +413,24 @@ private:
     std::shared_ptr<Run> m_run;
 };
 
-// Acceptances sent side by side, each on a lane of the poll's kind: a slow server takes them
-// at once as it takes the own loads, and the poll stores the slips of those it took as their
-// words come. What they ask of the open boards comes back to the poll, which gathers it into
-// one reload. A poll that runs on the interface thread (as a test may run it) sends its
-// acceptances itself, one by one: what they tell staff is then shown at once.
+// Acceptances: a quick server's are sent one by one by the poll itself. Once one took long (a
+// slow server), the rest go side by side, each on a lane of the poll's kind: the server takes
+// them at once as it takes the own loads, and the poll stores the slips of those it took as
+// their words come. What they ask of the open boards comes back to the poll, which gathers it
+// into one reload. A poll that runs on the interface thread (as a test may run it) sends every
+// acceptance itself: what they tell staff is then shown at once.
 constexpr int kAcceptLanes = 4;
+constexpr qint64 kSlowAcceptMs = 250;
 
 class Acceptances {
 public:
     explicit Acceptances(const OrderPollKind& kind) : m_kind(kind), m_run(std::make_shared<Run>()) {}
     void send(PolledOrder* order) {
-        if (OnInterfaceThread()) {
+        if (!m_sideBySide || OnInterfaceThread()) {
+            QElapsedTimer took;
+            took.start();
             m_run->done.emplace_back(order, acceptOrder(m_kind, ToNumber(order->orderNo)));
+            m_sideBySide = took.elapsed() >= kSlowAcceptMs;
             return;
         }
         BackgroundLane& lane = Lane(QString::fromUtf8(m_kind.routine) + QStringLiteral(" accept ") +
@@ -488,6 +492,7 @@ private:
     const OrderPollKind& m_kind;
     std::shared_ptr<Run> m_run;
     int m_sent = 0;
+    bool m_sideBySide = false;
 };
 
 // Orders of the list that could not be read, said while the list holds any: they are not
