@@ -24,14 +24,17 @@
 #include "state/main_surface.h"
 #include "state/program_state.h"
 
-#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QMutex>
+#include <QSet>
 #include <QWaitCondition>
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -115,6 +118,7 @@ struct PolledOrder {
     std::optional<SlipOrder> own;
     size_t loadIndex = size_t(-1);  // of its load; none for an order seen at this step before
     bool accept = false;            // waiting, and the store accepts automatically
+    QByteArray records;             // the digest of the record that gave it (recordsDigest)
     // A slip whose job file could not be written stays owed from its step on; the batch finds
     // that out when it writes the job, which may be after this order's step was remembered.
     std::shared_ptr<std::optional<OrderStep>> owed = std::make_shared<std::optional<OrderStep>>();
@@ -150,67 +154,213 @@ int queueDueSlips(const OrderPollKind& kind, PolledOrder& order, std::optional<O
     return queued;
 }
 
-// What a poll read of the list's records: the orders it may act on, in the list's order, and
-// how many records it could not read.
+// A number whose own reply said there is no such order, or disagreed with every record that
+// gave it, is not loaded again while the list gives the same records in it: two typed orders
+// naming dozens of numbers would otherwise cost a load of each at every poll. The records are
+// kept by their text, so an order placed later in a number a typed record named (its own record
+// comes with it) is loaded at once. So is a number given twice whose own reply found its order
+// among the records: while they stay the same, the order stands at the step the reply gave.
+struct KeptVerdict {
+    QByteArray records;  // the digest of the records that gave the number
+    std::optional<OrderStep> step;  // the order's, when a record was its
+    int agreeing = 0;               // the records that were the order's
+};
+struct KeptVerdicts {
+    QMutex lock;
+    QHash<QString, KeptVerdict> byNumber;  // by "type|number"
+};
+KeptVerdicts& keptVerdicts() {
+    static KeptVerdicts k;
+    return k;
+}
+const GlobalReset resetKeptVerdicts("kept own-order verdicts", [] {
+    const QMutexLocker locked(&keptVerdicts().lock);
+    keptVerdicts().byNumber.clear();
+});
+
+QString verdictKey(int orderType, const QString& orderNo) { return QString::number(orderType) + '|' + orderNo; }
+
+QByteArray recordsDigest(QStringList records) {
+    records.sort();
+    return QCryptographicHash::hash(records.join(QChar(0x1f)).toUtf8(), QCryptographicHash::Sha256);
+}
+
+// The verdict on the number while the list gives the same records in it.
+std::optional<KeptVerdict> keptVerdict(int orderType, const QString& orderNo, const QByteArray& digest) {
+    const QMutexLocker locked(&keptVerdicts().lock);
+    const auto it = keptVerdicts().byNumber.constFind(verdictKey(orderType, orderNo));
+    if (it == keptVerdicts().byNumber.cend() || it->records != digest) return std::nullopt;
+    return *it;
+}
+
+bool verdictKept(int orderType, const QString& orderNo, const QByteArray& digest) {
+    const std::optional<KeptVerdict> kept = keptVerdict(orderType, orderNo, digest);
+    return kept && !kept->step;
+}
+
+void keepVerdict(int orderType, const QString& orderNo, const QByteArray& digest, std::optional<OrderStep> step = {},
+                 int agreeing = 0) {
+    const QMutexLocker locked(&keptVerdicts().lock);
+    keptVerdicts().byNumber.insert(verdictKey(orderType, orderNo), {digest, step, agreeing});
+}
+
+// A verdict goes with the last record that gave its number.
+void forgetVerdictsBut(int orderType, const QSet<QString>& listed) {
+    const QMutexLocker locked(&keptVerdicts().lock);
+    auto& all = keptVerdicts().byNumber;
+    const QString prefix = QString::number(orderType) + '|';
+    for (auto it = all.begin(); it != all.end();)
+        it = it.key().startsWith(prefix) && !listed.contains(it.key().mid(prefix.size())) ? all.erase(it) : std::next(it);
+}
+
+// Whether the own reply said there is no such order: the server answered with nothing at all.
+// A reply cut on its way is no verdict: the next poll loads it again.
+bool saysNoOrder(const SlipOrder& own) { return own.answered && own.empty; }
+
+// A number given by more than one record, or by a record a value's text shaped: only the order's
+// own reply tells which record (if any) is the order's.
+struct ContestedNumber {
+    QString orderNo;
+    QStringList records;
+    QList<bool> shaped;
+    size_t loadIndex = size_t(-1);
+};
+
+// What a poll read of the list's records: the orders it may act on, in the list's order, the
+// numbers their own replies resolve, and how many records it could not read.
 struct PollList {
-    std::vector<PolledOrder> orders;
+    std::deque<PolledOrder> orders;
+    std::vector<ContestedNumber> contested;
+    QSet<QString> numbers;  // every number the list gave
     int unread = 0;
 };
 
-// The orders of the list on a step of the road and promised inside the window. A record a
-// value's text shaped, or one whose number another record gives too, is no order to act on:
-// its number, state and slips may be what a customer typed. Staff are told.
+// The value of a field that a record a value's text shaped gives once as it stands (the text
+// between "name[" and the next "]name"); empty when it gives it not once.
+QString shapedRecordValue(const QString& record, const QString& name) {
+    const QString open = name + '[', close = ']' + name;
+    QString value;
+    int given = 0;
+    for (qsizetype at = record.indexOf(open); at >= 0 && given < 2; ++given) {
+        const qsizetype from = at + open.size();
+        const qsizetype end = record.indexOf(close, from);
+        if (end < 0) return QString();
+        value = record.sliced(from, end - from);
+        at = record.indexOf(open, end + close.size());
+    }
+    return given == 1 ? value : QString();
+}
+
+// The number a record a value's text shaped points at, as far as it can be had: the one value
+// of digits that stands between "num[" and "]num" in it (empty when none or several do). The
+// shaped record has no fields to read by the rule, so its text is looked at as it stands. It
+// is only a pointer: the order's own reply says whether it is an order at all.
+QString shapedRecordNumber(const QString& record) {
+    const QString open = QStringLiteral("num["), close = QStringLiteral("]num");
+    QString number;
+    for (qsizetype at = record.indexOf(open); at >= 0; at = record.indexOf(open, at + 1)) {
+        const qsizetype from = at + open.size();
+        qsizetype end = from;
+        while (end < record.size() && record[end].isDigit()) ++end;
+        if (end == from || !QStringView(record).sliced(end).startsWith(close)) continue;
+        const QString n = SlipOrderNumber(record.sliced(from, end - from));
+        if (n.isEmpty() || (!number.isEmpty() && n != number)) return QString();
+        number = n;
+    }
+    return number;
+}
+
+// An order of the list from its one readable record, when it is promised inside the window and
+// stands on a step of the road.
+std::optional<PolledOrder> listedOrder(const OrderPollKind& kind, const QString& orderNo, const QString& record,
+                                       const QString& oldest) {
+    QString promised;
+    ReadNamedField(record, QStringLiteral("regdatess"), promised);
+    if (oldest > promised) return std::nullopt;
+    PolledOrder order;
+    order.orderNo = orderNo;
+    order.row = ListedOrderRowOf(record);
+    order.row.orderNo = orderNo;
+    order.records = recordsDigest({record});
+    if (kind.jobCarriesForm) ReadNamedField(record, QStringLiteral("toname"), order.form);
+    const std::optional<OrderStep> step = OrderStepOf(kind.orderType, order.row.stateWord);
+    if (step != OrderStep::Waiting) ClearNotice(acceptNoticeKey(kind, ToNumber(orderNo)));
+    if (!step) return std::nullopt;
+    order.step = *step;
+    return order;
+}
+
+// The orders of the list on a step of the road and promised inside the window. A number that
+// one readable record gives is that record's order (its own reply still decides what is done
+// with it). A number given twice, or by a record a value's text shaped, is resolved by its own
+// reply (resolveContested). A shaped record without a number to have is counted: staff are told.
 PollList readPollList(const OrderPollKind& kind, const QString& reply, const QString& oldest) {
     PollList listed;
     QList<bool> shaped;
-    const QStringList records =
-        ReadTaggedRecords(reply, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"), nullptr, &shaped);
-    std::vector<std::pair<QString, QString>> readable;  // number, record
-    QHash<QString, int> given;
+    QStringList records;
+    ForEachListRecord(
+        reply,
+        [&records](QStringView r) {
+            records.append(r.toString());
+            return true;
+        },
+        nullptr, &shaped);
+    QStringList numbers;  // in the order of their first record
+    QHash<QString, QList<qsizetype>> given;
     for (qsizetype i = 0; i < records.size(); ++i) {
-        if (shaped[i] || ReplyShaped(records[i])) {
-            ++listed.unread;
-            continue;
+        QString orderNo;
+        if (shaped.value(i) || ReplyShaped(records[i])) {
+            shaped.resize(std::max(shaped.size(), i + 1));
+            shaped[i] = true;
+            orderNo = shapedRecordNumber(records[i]);
+            if (orderNo.isEmpty()) {
+                ++listed.unread;
+                continue;
+            }
+        } else {
+            QString num;
+            ReadNamedField(records[i], QStringLiteral("num"), num);
+            // A number that is not all digits could accept or print some other order.
+            orderNo = CheckedSlipOrderNumber(QString::fromUtf8(kind.routine), num);
+            if (orderNo.isEmpty()) continue;
         }
-        QString num;
-        ReadNamedField(records[i], QStringLiteral("num"), num);
-        // A number that is not all digits could accept or print some other order.
-        const QString orderNo = CheckedSlipOrderNumber(QString::fromUtf8(kind.routine), num);
-        if (orderNo.isEmpty()) continue;
-        ++given[orderNo];
-        readable.emplace_back(orderNo, records[i]);
+        QList<qsizetype>& of = given[orderNo];
+        if (of.isEmpty()) numbers << orderNo;
+        of << i;
     }
-    for (const auto& [orderNo, record] : readable) {
-        if (given.value(orderNo) > 1) {
-            ++listed.unread;
+    for (const QString& orderNo : numbers) {
+        listed.numbers.insert(orderNo);
+        const QList<qsizetype>& of = given[orderNo];
+        if (of.size() == 1 && !shaped.value(of[0])) {
+            if (std::optional<PolledOrder> order = listedOrder(kind, orderNo, records[of[0]], oldest))
+                listed.orders.push_back(std::move(*order));
             continue;
         }
-        QString promised;
-        ReadNamedField(record, QStringLiteral("regdatess"), promised);
-        if (oldest > promised) continue;
-        PolledOrder order;
-        order.orderNo = orderNo;
-        order.row = ListedOrderRowOf(record);
-        order.row.orderNo = orderNo;
-        if (kind.jobCarriesForm) ReadNamedField(record, QStringLiteral("toname"), order.form);
-        const std::optional<OrderStep> step = OrderStepOf(kind.orderType, order.row.stateWord);
-        if (step != OrderStep::Waiting) ClearNotice(acceptNoticeKey(kind, ToNumber(orderNo)));
-        if (!step) continue;
-        order.step = *step;
-        listed.orders.push_back(std::move(order));
+        ContestedNumber contested;
+        contested.orderNo = orderNo;
+        for (const qsizetype i : of) {
+            contested.records << records[i];
+            contested.shaped << shaped.value(i);
+        }
+        listed.contested.push_back(std::move(contested));
     }
     return listed;
 }
 
-// The orders to accept whose replies are stored with one flush, at least.
+// The orders to accept whose replies are stored with one flush, at least, when they come that
+// quickly: a group waits no longer than this for each of its later replies, so a slow server's
+// replies are accepted as they come.
 constexpr size_t kAcceptGroup = 16;
+constexpr int kAcceptGroupGapMs = 30;
 
-// Loads running at once for one poll: each order's own reply, side by side.
+// Loads running at once for one poll: each order's own reply, side by side. A slow server
+// answers them side by side too; more lanes cost a quick server's poll more than they save.
 constexpr int kPollLoads = 4;
 
 // The own replies of orders, loaded side by side on lanes of the poll's kind in the order given,
 // each exchange bounded as the spool's loads are; the poll takes each as it comes. What did not
-// come when the program ends counts as no reply.
+// come when the program ends counts as no reply. The waits are plain waits on the lanes' word:
+// nothing of the interface thread's runs inside a poll.
 class OwnLoads {
 public:
     OwnLoads(const OrderPollKind& kind, const QStringList& numbers) : m_run(std::make_shared<Run>()) {
@@ -236,36 +386,117 @@ public:
             });
         }
     }
-    // Whether the reply of that order came.
-    bool came(size_t index) const {
-        const QMutexLocker locked(&m_run->lock);
-        return m_run->came[index].has_value();
+    // Whether the reply of that order came (or can no longer come), waiting for it until the
+    // deadline at most.
+    bool came(size_t index, QDeadlineTimer until = QDeadlineTimer(0)) const {
+        QMutexLocker locked(&m_run->lock);
+        while (!settled(index) && !until.hasExpired() && !WorkStopped())
+            m_run->changed.wait(&m_run->lock, QDeadlineTimer(std::min<qint64>(20, until.remainingTime())));
+        return settled(index);
     }
     // The reply of that order once it came (or could no longer come).
     SlipOrder take(size_t index) {
         QMutexLocker locked(&m_run->lock);
-        while (!m_run->came[index] && m_run->lanesLeft > 0 && !WorkStopped()) {
-            m_run->changed.wait(&m_run->lock, 20);
-            if (OnInterfaceThread()) {
-                locked.unlock();
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-                locked.relock();
-            }
-        }
+        // A stop of this poll's work is looked at now and then: the lanes' own stop may be another.
+        while (!settled(index) && !WorkStopped()) m_run->changed.wait(&m_run->lock, 20);
         SlipOrder own = m_run->came[index] ? std::move(*m_run->came[index]) : SlipOrder{};
         m_run->came[index] = SlipOrder{};
         return own;
     }
 
 private:
+    bool settled(size_t index) const { return m_run->came[index] || m_run->lanesLeft == 0; }
+
     struct Run {
         mutable QMutex lock;
-        QWaitCondition changed;
+        mutable QWaitCondition changed;
         std::vector<std::optional<SlipOrder>> came;
         std::atomic<qsizetype> next{0};
         int lanesLeft = 0;
     };
     std::shared_ptr<Run> m_run;
+};
+
+// Acceptances: a quick server's are sent one by one by the poll itself. Once one took long (a
+// slow server), the rest go side by side, each on a lane of the poll's kind: the server takes
+// them at once as it takes the own loads, and the poll stores the slips of those it took as
+// their words come. What they ask of the open boards comes back to the poll, which gathers it
+// into one reload. A poll that runs on the interface thread (as a test may run it) sends every
+// acceptance itself: what they tell staff is then shown at once.
+constexpr int kAcceptLanes = 4;
+constexpr qint64 kSlowAcceptMs = 250;
+
+class Acceptances {
+public:
+    explicit Acceptances(const OrderPollKind& kind) : m_kind(kind), m_run(std::make_shared<Run>()) {}
+    void send(PolledOrder* order) {
+        if (!m_sideBySide || OnInterfaceThread()) {
+            QElapsedTimer took;
+            took.start();
+            m_run->done.emplace_back(order, acceptOrder(m_kind, ToNumber(order->orderNo)));
+            m_sideBySide = took.elapsed() >= kSlowAcceptMs;
+            return;
+        }
+        BackgroundLane& lane = Lane(QString::fromUtf8(m_kind.routine) + QStringLiteral(" accept ") +
+                                    QString::number(m_sent++ % kAcceptLanes));
+        {
+            const QMutexLocker locked(&m_run->lock);
+            ++m_run->sending;
+        }
+        RunJobOnLane(lane, [run = m_run, kind = &m_kind, order, orderNo = ToNumber(order->orderNo)]() -> std::function<void()> {
+            bool accepted = false;
+            if (!WorkStopped()) {
+                const BackgroundWork background;
+                const PolledReloads gathered([run](int board, const PolledReloads::Reload& reload, qint32 n) {
+                    const QMutexLocker locked(&run->lock);
+                    run->reloads.push_back({board, reload, n});
+                });
+                accepted = acceptOrder(*kind, orderNo);
+            }
+            const QMutexLocker locked(&run->lock);
+            run->done.emplace_back(order, accepted);
+            --run->sending;
+            run->changed.wakeAll();
+            return {};
+        });
+    }
+    // The acceptances that ended since, each with whether the server took it; with `wait`, once
+    // at least one ended or none is left to end.
+    std::vector<std::pair<PolledOrder*, bool>> ended(bool wait) {
+        std::vector<std::pair<PolledOrder*, bool>> done;
+        std::vector<AskedReload> reloads;
+        {
+            QMutexLocker locked(&m_run->lock);
+            while (wait && m_run->done.empty() && m_run->sending > 0 && !WorkStopped())
+                m_run->changed.wait(&m_run->lock, 20);
+            done.swap(m_run->done);
+            reloads.swap(m_run->reloads);
+        }
+        for (const AskedReload& r : reloads) PolledReloads::ask(r.board, r.reload, r.orderNo);
+        return done;
+    }
+    bool sending() const {
+        const QMutexLocker locked(&m_run->lock);
+        return m_run->sending > 0;
+    }
+
+private:
+    struct AskedReload {
+        int board;
+        PolledReloads::Reload reload;
+        qint32 orderNo;
+    };
+    struct Run {
+        mutable QMutex lock;
+        QWaitCondition changed;
+        std::vector<std::pair<PolledOrder*, bool>> done;  // pointers only handed back, never followed there
+        std::vector<AskedReload> reloads;
+        int sending = 0;
+    };
+    const OrderPollKind& m_kind;
+    std::shared_ptr<Run> m_run;
+    int m_sent = 0;
+    bool m_sideBySide = false;
 };
 
 // Orders of the list that could not be read, said while the list holds any: they are not
@@ -295,11 +526,18 @@ bool settleOrder(const OrderPollKind& kind, PolledOrder& order, bool wantsAccept
         const OwnOrderVerdict verdict =
             CheckOwnOrder(*order.own, {kind.orderType, order.orderNo, order.row, order.step, false, oldest}, &why);
         if (verdict == OwnOrderVerdict::NotWhole || verdict == OwnOrderVerdict::Disagrees) {
-            // Nothing is remembered either: a later poll looks at the order afresh.
+            // No step is remembered: a later poll looks at the order afresh, and loads it again
+            // only once its record changed when the server said it holds no such order or
+            // another one.
             WriteLog(QString::fromUtf8(kind.routine) + QStringLiteral(" ... ") + order.orderNo +
                          QStringLiteral("번 주문 확인 못함: ") + why,
                      kPollChannel);
-            TellOrderNotChecked(kind.orderType, order.orderNo, wantsAcceptance);
+            if (order.own->shaped)
+                TellOrderShaped(kind.orderType, order.orderNo, wantsAcceptance);
+            else
+                TellOrderNotChecked(kind.orderType, order.orderNo, wantsAcceptance);
+            if ((verdict == OwnOrderVerdict::Disagrees || saysNoOrder(*order.own)) && !order.records.isEmpty())
+                keepVerdict(kind.orderType, order.orderNo, order.records);
             return false;
         }
         if (verdict == OwnOrderVerdict::Agrees) {
@@ -327,15 +565,103 @@ bool settleOrder(const OrderPollKind& kind, PolledOrder& order, bool wantsAccept
     return acceptable;
 }
 
+// A number given twice, or by a record a value's text shaped, by its own reply: the records
+// that agree with it are the order's, which is then acted on as any other, one order whatever
+// the records that agree (its step is the reply's); every other record in its number is a
+// typed one and counts among those that could not be read. When the reply agrees with none of
+// them, or says there is no such order, all of them stay unread, and the number is not loaded
+// again while the list gives the same records. A reply a customer's text shaped too is no
+// order to act on: staff are told its number. A record that states the order's phone or time
+// readably is held to them; a shaped one only to its number and a state on the road.
+std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const ContestedNumber& number, SlipOrder own,
+                                            const QString& oldest, bool autoAccept, int& unread) {
+    const QString& orderNo = number.orderNo;
+    const qsizetype count = number.records.size();
+    const QByteArray digest = recordsDigest(number.records);
+    const auto log = [&kind, &orderNo](const QString& what) {
+        WriteLog(QString::fromUtf8(kind.routine) + QStringLiteral(" ... ") + orderNo + QStringLiteral("번 ") + what,
+                 kPollChannel);
+    };
+    if (!own.answered) {
+        // The server did not answer: the next poll asks again.
+        log(QStringLiteral("주문 확인 못함: ") + own.failure);
+        unread += int(count);
+        return std::nullopt;
+    }
+    if (own.shaped) {
+        log(QStringLiteral("주문은 고객의 글로 바뀌었습니다"));
+        TellOrderShaped(kind.orderType, orderNo, autoAccept);
+        return std::nullopt;
+    }
+    if (!own.loaded) {
+        log(QStringLiteral("주문 확인 못함: ") + own.failure);
+        if (saysNoOrder(own)) keepVerdict(kind.orderType, orderNo, digest);
+        unread += int(count);
+        return std::nullopt;
+    }
+    std::optional<qsizetype> readable;  // the first readable record that agrees
+    qsizetype agreeing = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        OwnOrderExpectation expected{kind.orderType, orderNo, std::nullopt, std::nullopt, false, QString()};
+        if (!number.shaped[i]) {
+            ListedOrderRow row = ListedOrderRowOf(number.records[i]);
+            row.orderNo = orderNo;
+            expected.atLeast = OrderStepOf(kind.orderType, row.stateWord);
+            // A record that shows no step of the road is no order to act on.
+            if (!expected.atLeast) continue;
+            expected.row = row;
+        }
+        if (CheckOwnOrder(own, expected) != OwnOrderVerdict::Agrees) continue;
+        ++agreeing;
+        if (!number.shaped[i] && !readable) readable = i;
+    }
+    unread += int(count - agreeing);
+    if (agreeing == 0) {
+        log(QStringLiteral("주문과 같은 기록이 없습니다"));
+        keepVerdict(kind.orderType, orderNo, digest);
+        return std::nullopt;
+    }
+    PolledOrder order;
+    order.orderNo = orderNo;
+    order.records = digest;
+    if (readable) {
+        order.row = ListedOrderRowOf(number.records[*readable]);
+        if (kind.jobCarriesForm) ReadNamedField(number.records[*readable], QStringLiteral("toname"), order.form);
+    } else if (kind.jobCarriesForm) {
+        // Only which heading the slips take: the form itself is never printed.
+        order.form = shapedRecordValue(number.records[0], QStringLiteral("toname"));
+    }
+    order.row.orderNo = orderNo;
+    std::optional<OrderStep> step = OrderStepOf(kind.orderType, own.stateWord);
+    if (!step && readable) step = OrderStepOf(kind.orderType, order.row.stateWord);
+    if (!step) {
+        unread += int(agreeing);
+        return std::nullopt;
+    }
+    if (!own.stateWord.isEmpty()) order.row.stateWord = own.stateWord;
+    order.step = *step;
+    if (order.step != OrderStep::Waiting) ClearNotice(acceptNoticeKey(kind, ToNumber(orderNo)));
+    // Promised before the window: an old order, left alone as its own record would be.
+    if (CheckOwnOrder(own, {kind.orderType, orderNo, std::nullopt, std::nullopt, false, oldest}) !=
+        OwnOrderVerdict::Agrees) {
+        keepVerdict(kind.orderType, orderNo, digest, std::nullopt, int(agreeing));
+        return std::nullopt;
+    }
+    keepVerdict(kind.orderType, orderNo, digest, order.step, int(agreeing));
+    order.own = std::move(own);
+    return order;
+}
+
 // The automatic acceptances, after the poll's other slips are stored and their jobs written:
 // the program may end once the server took an acceptance, and the slips of the acceptance are
 // then due at the next poll, wherever the order stands by then. So each order's own slips of
 // its waiting step are stored before it is accepted: the orders whose replies came so far go
-// together, and are accepted while the later ones load. The slips that belong to an accepted
-// order follow only when the server took it; otherwise the poll that sees the order accepted
-// queues them. They are stored together, a flush at most about every half second, and never
-// while a request waits: the print-once database stays free for the other writers. The slips
-// of an acceptance print from the reply the acceptance rested on.
+// together, and are accepted (side by side, Acceptances) while the later ones load. The slips
+// that belong to an accepted order follow only when the server took it; otherwise the poll
+// that sees the order accepted queues them. They are stored together, a flush at most about
+// every half second, and no transaction stays open while a request waits: the print-once
+// database stays free for the other writers. The slips of an acceptance print from the reply
+// the acceptance rested on.
 void acceptWaitingOrders(const OrderPollKind& kind, const std::vector<PolledOrder*>& waiting, OwnLoads& loads,
                          const QString& oldest, PolledRegistrations& registrations, SlipQueueBatch& batch) {
     batch.flush();
@@ -350,14 +676,26 @@ void acceptWaitingOrders(const OrderPollKind& kind, const std::vector<PolledOrde
         batch.flush();
         sinceFlush.restart();
     };
+    Acceptances sending(kind);
+    const auto collect = [&](bool wait) {
+        for (const auto& [order, took] : sending.ended(wait))
+            if (took) accepted.push_back(order);
+        if (!accepted.empty() && sinceFlush.elapsed() >= 500) storeAccepted();
+    };
+    const auto came = [&loads](PolledOrder* order, QDeadlineTimer until) {
+        // An order whose number its own reply resolved came with it.
+        if (order->own) return true;
+        if (!loads.came(order->loadIndex, until)) return false;
+        order->own = loads.take(order->loadIndex);
+        return true;
+    };
     for (size_t next = 0; next < waiting.size() && !WorkStopped();) {
-        // A group of replies, and those of the orders after it that came meanwhile: each group
-        // costs a flush.
+        // The next reply, and those of the orders after it that came meanwhile or come soon:
+        // each group costs a flush, and none waits long for its last replies.
         size_t end = next;
-        while (end < waiting.size() && (end - next < kAcceptGroup || loads.came(waiting[end]->loadIndex))) {
-            waiting[end]->own = loads.take(waiting[end]->loadIndex);
-            ++end;
-        }
+        if (!waiting[end]->own) waiting[end]->own = loads.take(waiting[end]->loadIndex);
+        for (++end; end < waiting.size(); ++end)
+            if (!came(waiting[end], QDeadlineTimer(end - next < kAcceptGroup ? kAcceptGroupGapMs : 0))) break;
         std::vector<PolledOrder*> acceptable;
         for (size_t i = next; i < end; ++i)
             if (settleOrder(kind, *waiting[i], true, oldest, registrations, batch)) acceptable.push_back(waiting[i]);
@@ -365,11 +703,13 @@ void acceptWaitingOrders(const OrderPollKind& kind, const std::vector<PolledOrde
         sinceFlush.restart();
         for (PolledOrder* order : acceptable) {
             if (WorkStopped()) break;
-            if (acceptOrder(kind, ToNumber(order->orderNo))) accepted.push_back(order);
-            if (!accepted.empty() && sinceFlush.elapsed() >= 500) storeAccepted();
+            sending.send(order);
+            collect(false);
         }
         next = end;
     }
+    while (sending.sending() && !WorkStopped()) collect(true);
+    collect(false);
     storeAccepted();
 }
 
@@ -397,13 +737,33 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     // Orders promised for one of the last six days or later; the texts begin "yyyy-MM-dd".
     const QString oldest = today.addDays(-6).toString(QStringLiteral("yyyy-MM-dd"));
     PollList listed = readPollList(kind, reply, oldest);
+    forgetVerdictsBut(kind.orderType, listed.numbers);
 
     // An order whose step this client has not seen yet, or one to accept, is acted on only by
     // its own reply: the row is a pointer. An order seen at the same step before was handled
     // then (its slips are witnessed, and the spool checks any other against the order's own
-    // reply). The replies load side by side, those the poll's transaction needs first; the
-    // orders to accept are taken as their replies come, while the later ones load.
+    // reply). A number whose own reply found no order in the same records before is left as
+    // it was. The replies load side by side: first those of the numbers the list gave twice
+    // or shaped, then those the poll's transaction needs; the orders to accept are taken as
+    // their replies come, while the later ones load.
     QStringList toLoad;
+    for (ContestedNumber& number : listed.contested) {
+        if (const std::optional<KeptVerdict> kept =
+                keptVerdict(kind.orderType, number.orderNo, recordsDigest(number.records))) {
+            // Its order, seen at the step it stands at and not to accept, was handled then.
+            const bool handled = !kept->step || (SeenOrderStep(kind.orderType, number.orderNo) == kept->step &&
+                                                 !(autoAccept && kept->step == OrderStep::Waiting));
+            if (handled) {
+                listed.unread += int(number.records.size()) - kept->agreeing;
+                continue;
+            }
+        }
+        number.loadIndex = size_t(toLoad.size());
+        toLoad << number.orderNo;
+    }
+    std::erase_if(listed.orders, [&kind](const PolledOrder& order) {
+        return verdictKept(kind.orderType, order.orderNo, order.records);
+    });
     std::vector<PolledOrder*> toAccept;
     for (PolledOrder& order : listed.orders) {
         order.accept = autoAccept && order.step == OrderStep::Waiting;
@@ -421,6 +781,16 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
         toLoad << order->orderNo;
     }
     OwnLoads loads(kind, toLoad);
+    // The numbers resolved by their own replies join the list's orders: the poll acts on them
+    // as on any other, from the reply that resolved them.
+    for (const ContestedNumber& number : listed.contested) {
+        if (number.loadIndex == size_t(-1) || WorkStopped()) continue;
+        std::optional<PolledOrder> order =
+            resolveContested(kind, number, loads.take(number.loadIndex), oldest, autoAccept, listed.unread);
+        if (!order) continue;
+        order->accept = autoAccept && order->step == OrderStep::Waiting;
+        listed.orders.push_back(std::move(*order));
+    }
     for (PolledOrder& order : listed.orders)
         if (!order.accept && order.loadIndex < size_t(firstToAccept)) order.own = loads.take(order.loadIndex);
 

@@ -151,7 +151,10 @@ SlipOrder Request_JobSlipOrder(int orderType, const QString& orderNo, const QStr
     return order;
 }
 
-void TellOrderNotChecked(int orderType, const QString& orderNo, bool acceptance) {
+namespace {
+
+// Once in a run for each order: "포장 N번 주문<why> <what was left> 하지 않았습니다. 주문 목록을 확인해주세요."
+void tellOrderLeft(int orderType, const QString& orderNo, bool acceptance, const QString& why) {
     const QString key = noticeKey(orderType, orderNo);
     {
         const QMutexLocker locked(&kept().lock);
@@ -161,10 +164,20 @@ void TellOrderNotChecked(int orderType, const QString& orderNo, bool acceptance)
     const QString board = orderType == 1 ? QStringLiteral("배달 ") : QStringLiteral("포장 ");
     const QString left = acceptance ? (orderType == 1 ? QStringLiteral("자동 수락과 전표 출력을") : QStringLiteral("자동 접수와 전표 출력을"))
                                     : QStringLiteral("전표 출력을");
-    const QString text = board + orderNo + QStringLiteral("번 주문을 확인하지 못해 ") + left +
+    const QString text = board + orderNo + QStringLiteral("번 ") + why + ' ' + left +
                          QStringLiteral(" 하지 않았습니다. 주문 목록을 확인해주세요.");
     WriteLog(QStringLiteral("E)lib_NUV_Order->") + text, QStringLiteral("_PRN0"));
     ShowNotice(text, key, NoticeEnd::WhenDismissed);
+}
+
+}  // namespace
+
+void TellOrderNotChecked(int orderType, const QString& orderNo, bool acceptance) {
+    tellOrderLeft(orderType, orderNo, acceptance, QStringLiteral("주문을 확인하지 못해"));
+}
+
+void TellOrderShaped(int orderType, const QString& orderNo, bool acceptance) {
+    tellOrderLeft(orderType, orderNo, acceptance, QStringLiteral("주문은 고객이 쓴 글 때문에 읽을 수 없어"));
 }
 
 void ClearOrderNotChecked(int orderType, const QString& orderNo) {

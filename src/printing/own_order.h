@@ -66,3 +66,6 @@ SlipOrder Request_JobSlipOrder(int orderType, const QString& orderNo, const QStr
 void TellOrderNotChecked(int orderType, const QString& orderNo, bool acceptance);
 // The order agreed since: its notice goes.
 void ClearOrderNotChecked(int orderType, const QString& orderNo);
+// The same notice for an order whose own reply a customer's text shaped: nothing automatic can
+// rest on it, and staff handle it by hand. It goes with ClearOrderNotChecked.
+void TellOrderShaped(int orderType, const QString& orderNo, bool acceptance);

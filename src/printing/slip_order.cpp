@@ -204,8 +204,10 @@ SlipOrder Request_SlipOrder(int orderType, const QString& orderNo, const QString
     const ServerReply r = ServerPost(traceName, path, body, QStringLiteral("_WinHttp_2"));
     if (r.ok() && !r.text.trimmed().isEmpty())
         order = ParseSlipOrder(r.text, orderType);
-    else if (r.ok())
+    else if (r.ok()) {
         order.failure = QStringLiteral("빈 응답");
+        order.empty = true;
+    }
     else if (r.status != 0)
         order.failure = QStringLiteral("응답 상태 ") + QString::number(r.status);
     else if (r.connected)

@@ -25,6 +25,8 @@ struct SlipOrder {
     bool answered = false;
     // A value's text shaped the reply (a closing marker among its words, a field given twice).
     bool shaped = false;
+    // The server answered with nothing at all: it holds no such order.
+    bool empty = false;
     // The reply was whole but is not the order the slip was queued for (OwnOrderCheck): it
     // prints nothing, and waiting would not change that.
     bool refused = false;

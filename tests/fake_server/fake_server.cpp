@@ -674,15 +674,30 @@ std::string WithForgedRecordText(const std::string& body, const std::string& for
     size_t typed = 0;
     std::string tag;
     if (forgedNumber.empty() || !hostileLevel(body, text, level, typed, tag)) return body;
-    const auto own = [&](const BodyField& f) {
-        return f.name == "num" ? forgedNumber : body.substr(f.valueStart, f.valueEnd - f.valueStart);
+    std::vector<std::string> numbers;
+    for (size_t from = 0; from <= forgedNumber.size();) {
+        const size_t comma = std::min(forgedNumber.find(',', from), forgedNumber.size());
+        numbers.push_back(forgedNumber.substr(from, comma - from));
+        from = comma + 1;
+    }
+    const auto own = [&](const BodyField& f, const std::string& number) {
+        return f.name == "num" ? number : body.substr(f.valueStart, f.valueEnd - f.valueStart);
     };
     const BodyField& value = level[typed];
+    const std::string valueText = body.substr(value.valueStart, value.valueEnd - value.valueStart);
     std::string out = "]" + value.name;
-    for (size_t i = typed + 1; i < level.size(); ++i) out += typedField(text, level[i].name, own(level[i]));
-    out += " </" + tag + "><" + tag + ">";
-    for (size_t i = 0; i < typed; ++i) out += typedField(text, level[i].name, own(level[i]));
-    out += " " + value.name + "[" + body.substr(value.valueStart, value.valueEnd - value.valueStart);
+    for (size_t i = typed + 1; i < level.size(); ++i) out += typedField(text, level[i].name, own(level[i], numbers[0]));
+    for (size_t n = 0; n < numbers.size(); ++n) {
+        out += " </" + tag + "><" + tag + ">";
+        for (size_t i = 0; i < typed; ++i) out += typedField(text, level[i].name, own(level[i], numbers[n]));
+        out += " " + value.name + "[" + valueText;
+        if (n + 1 == numbers.size()) break;
+        // A whole record of its own before the next (a number standing after the value is the
+        // next one's: the first stood in the customer's own record).
+        out += "]" + value.name;
+        for (size_t i = typed + 1; i < level.size(); ++i)
+            out += typedField(text, level[i].name, own(level[i], numbers[n + 1]));
+    }
     if (values) ++*values;
     return body.substr(0, value.valueEnd) + out + body.substr(value.valueEnd);
 }

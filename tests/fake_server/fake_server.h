@@ -210,7 +210,8 @@ struct HostileText {
 // re-opened with the value's own text: "…]memo <rest> </menurzzs><menurzzs> <before> memo[…",
 // which the server's own "]memo" closes. In a list every field then stands once in each
 // record and the forged record carries another order's number; in an order's own reply the
-// block's tags stand bare. `values` counts the values changed (0 or 1).
+// block's tags stand bare. Several numbers separated by commas type a whole record in each, one
+// after the other. `values` counts the values changed (0 or 1).
 std::string WithForgedRecordText(const std::string& body, const std::string& forgedNumber, const HostileText& text = {},
                                  int* values = nullptr);
 // The value's own closing marker, forged values for the fields between it and the last field

@@ -2253,4 +2253,262 @@ TEST_F(OrderPolling, WithoutItsOwnReplyAForgedRecordsSlipIsCheckedByTheSpool) {
     EXPECT_TRUE(bodies(kTakeoutAccept).value(0).endsWith(QStringLiteral("zzimnum=1010")));
 }
 
+// Orders of both kinds placed by number, each with its own phone and the fields both the lists
+// and the details carry, polled with automatic acceptance on; the print log is the output.
+class OwnReplies : public OrderPolling {
+protected:
+    void SetUp() override {
+        OrderPolling::SetUp();
+        g_Shell.g_FilePrint = true;
+        g_Printer.g_OrderSheetTiming = 0;
+        g_Printer.g_BillTiming = 0;
+        kTOTakeToAccept.write(1);
+        kDeliveryTakeToAccept.write(1);
+    }
+    static std::string phoneOf(int num) { return "010-70" + std::to_string(num / 100 % 100) + "-" + std::to_string(1000 + num % 100); }
+    void place(int type, int num, const std::string& memo = "") {
+        const std::string d = today().toStdString();
+        const std::map<std::string, std::string> f{
+            {"regdates", d},      {"regdates3", "12:00"}, {"regdatess", d},  {"regdatess3", "12:30"},
+            {"toname", "웹주문"}, {"phone", phoneOf(num)}, {"pay", "1"},      {"paytype", "1"},
+            {"address", "서울시 강남구 역삼동 1"}, {"memo", memo}, {"totalprice", "18000"},
+            {"requestname", "손님"}, {"menu", FakeOrderMenu({{"김치찌개", 2, 18000, {}}})}};
+        server.withStore([&](FakeStore& s) {
+            if (type == 0)
+                TakeoutFake(s).orders.push_back({num, d, "대기", f});
+            else
+                DeliveryFake(s).orders.push_back({num, d, "대기", f});
+        });
+    }
+    // A poll as the main timer runs it, on the loop's lane (its acceptances go side by side).
+    bool poll(int type) {
+        bool done = false, ran = false;
+        RunInBackground(
+            Lane(QStringLiteral("loop")), loopBusy, QCoreApplication::instance(),
+            [type] { return type == 0 ? 출력_검색_포장() : 출력_검색_배달(); },
+            [&done, &ran](bool r) {
+                ran = r;
+                done = true;
+            });
+        EXPECT_TRUE(PumpUntil([&done] { return done; }, 120000));
+        return ran;
+    }
+    void pollAndPrint(int type, PrintSpoolRunner& runner) {
+        EXPECT_TRUE(poll(type));
+        while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+        }
+        QCoreApplication::processEvents();  // the notices come by queued calls
+    }
+    std::string stateOf(int type, int num) {
+        std::string state;
+        server.withStore([&](FakeStore& s) {
+            if (type == 1)
+                state = DeliveryFakeStateOf(s, num);
+            else if (const TakeoutFakeOrder* o = FindTakeoutFakeOrder(TakeoutFake(s), std::to_string(num)))
+                state = o->state;
+        });
+        return state;
+    }
+    void finish(int type, int num) { setServerState(type, num, "완료"); }
+    // The acceptances sent for the order.
+    int acceptances(int type, int num) const {
+        const std::string path = type == 0 ? kTakeoutAccept : "/Admin/deliverystatechangeYN.php";
+        const QString key = (type == 0 ? QStringLiteral("zzimnum=") : QStringLiteral("deliverynum=")) + QString::number(num);
+        int n = 0;
+        for (const QString& body : bodies(path)) n += body.endsWith(key) || body.contains(key + '&');
+        return n;
+    }
+    // The loads of the order's own reply.
+    int detailLoads(int type, int num) const {
+        const std::string path = type == 0 ? "/Admin/TOstateload.php" : "/Admin/deliveryorderload.php";
+        const QString key = (type == 0 ? QStringLiteral("TONum=") : QStringLiteral("deliverynum=")) + QString::number(num);
+        int n = 0;
+        for (const QString& body : bodies(path)) n += body.endsWith(key) || body.contains(key + '&');
+        return n;
+    }
+    // The order's slip jobs, queued or done: "sheet"/"bill".
+    QStringList allJobsOf(int type, int num) const {
+        QStringList kinds;
+        const QStringList pattern{QStringLiteral("*_") + QString::number(type) + '_' + QString::number(num) + QStringLiteral("_*")};
+        for (const QString& folder : {g_Shell.g_PrintJobFolder, g_Shell.g_PrintJobFolder + QStringLiteral("/done")})
+            for (const QString& name : QDir(folder).entryList(pattern, QDir::Files))
+                kinds << (ParseSpoolJobName(name).slipKind == 0 ? QStringLiteral("sheet") : QStringLiteral("bill"));
+        kinds.sort();
+        return kinds;
+    }
+    // The bills printed with the order's phone.
+    int billsPrinted(int num) const {
+        const QString phone = QString::fromStdString(phoneOf(num));
+        int n = 0;
+        for (const LoggedSlip& slip : loggedSlips(readAll(WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log"))))
+            n += slip.printer == pollUtf8("카운터") && slip.text.contains(phone) && slip.text.contains(pollUtf8("합계(TOTAL)"));
+        return n;
+    }
+    // The order is accepted once and its sheet and bill print once.
+    void expectHandledOnce(int type, int num) {
+        EXPECT_EQ(stateOf(type, num), type == 0 ? "접수" : "수락") << num;
+        EXPECT_EQ(acceptances(type, num), 1) << num;
+        EXPECT_EQ(allJobsOf(type, num), (QStringList{QStringLiteral("bill"), QStringLiteral("sheet")})) << num;
+        EXPECT_EQ(billsPrinted(num), 1) << num;
+    }
+    QString shapedNotice(int type, int num) const {
+        return (type == 0 ? pollUtf8("포장 ") : pollUtf8("배달 ")) + QString::number(num) +
+               pollUtf8("번 주문은 고객이 쓴 글 때문에 읽을 수 없어 ") +
+               (type == 0 ? pollUtf8("자동 접수와") : pollUtf8("자동 수락과")) +
+               pollUtf8(" 전표 출력을 하지 않았습니다. 주문 목록을 확인해주세요.");
+    }
+    void setFieldOrders(int type, FieldOrder::Kind kind) {
+        server.setFieldOrder(type == 0 ? kTakeoutList : kDeliveryList, {kind, {}, 0, {}, true});
+        server.setFieldOrder(type == 0 ? "/Admin/TOstateload.php" : "/Admin/deliveryorderload.php", {kind, {}, 0, {}, false});
+    }
+    const std::pair<const char*, FieldOrder::Kind> fieldOrders[3] = {
+        {"own order", FieldOrder::Kind::Own}, {"reversed", FieldOrder::Kind::Reversed}, {"blocks first", FieldOrder::Kind::BlocksFirst}};
+};
+
+// A customer's memo types a whole record in the number of another customer's live order, placed
+// before the typing customer's or after it (not placed yet when the typing began), or copies that
+// order's phone and time so that both records agree with it: on both boards and in three field
+// orders, the order is accepted once and prints once, from its own reply. The typing customer's
+// own order, whose reply carries the typed record too, is neither accepted nor printed, and
+// staff are told its number. A number no order holds yet is loaded once while its record stays.
+TEST_F(OwnReplies, ANumberGivenTwiceIsTheOrderItsOwnReplyAgreesWith) {
+    enum Placed { Before, After, Copied };
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    for (int type = 0; type < 2; ++type) {
+        EXPECT_TRUE(poll(type));  // the first poll, by dates
+        for (int o = 0; o < 3; ++o)
+            for (const Placed placed : {Before, After, Copied}) {
+                SCOPED_TRACE(testing::Message() << (type == 0 ? "takeout, " : "delivery, ") << fieldOrders[o].first << ", "
+                                                << (placed == Before ? "placed before" : placed == After ? "placed after" : "copied"));
+                const int base = 3000 + 100 * type + 10 * o + 3 * placed;
+                const int typing = placed == After ? base : base + 1;
+                const int victim = placed == After ? base + 1 : base;
+                if (placed != After) place(type, victim);
+                place(type, typing, "빨리요");
+                HostileText typed{{}, std::to_string(typing), "memo"};
+                if (placed == Copied) typed.values = {{"phone", phoneOf(victim)}};
+                server.setForgedRecordText(std::to_string(victim), typed);
+                setFieldOrders(type, fieldOrders[o].second);
+                server.clearRequests();
+                surface.notices.clear();
+                if (placed == After) {
+                    // No order in that number yet: its own reply is loaded once while the typed
+                    // record stays as it is.
+                    pollAndPrint(type, runner);
+                    pollAndPrint(type, runner);
+                    EXPECT_EQ(detailLoads(type, victim), 1);
+                    place(type, victim);
+                }
+                pollAndPrint(type, runner);
+                pollAndPrint(type, runner);
+                expectHandledOnce(type, victim);
+                EXPECT_EQ(acceptances(type, typing), 0);
+                EXPECT_TRUE(allJobsOf(type, typing).isEmpty());
+                EXPECT_TRUE(surface.notices.contains(shapedNotice(type, typing))) << surface.notices.join('\n').toStdString();
+
+                server.setForgedRecordText({});
+                finish(type, typing);
+                finish(type, victim);
+                while (DismissShownNotice()) {
+                }
+            }
+        setFieldOrders(type, FieldOrder::Kind::Own);
+    }
+}
+
+// A customer's memo types thirty records in the numbers that come next, before any order holds
+// them; twenty ordinary orders are then placed in them: each is accepted once and prints once,
+// in three field orders. The typed numbers no order took are not loaded again while their
+// records stay the same, and neither is an order once handled.
+TEST_F(OwnReplies, ThirtyTypedRecordsLeaveTheLaterOrdersUntouched) {
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    EXPECT_TRUE(poll(0));  // the first poll, by dates
+    for (int o = 0; o < 3; ++o) {
+        SCOPED_TRACE(fieldOrders[o].first);
+        const int base = 4000 + 100 * o;
+        place(0, base, "빨리요");
+        std::string typed;
+        for (int n = 1; n <= 30; ++n) typed += (typed.empty() ? "" : ",") + std::to_string(base + n);
+        server.setForgedRecordText(typed, {{}, std::to_string(base), "memo"});
+        setFieldOrders(0, fieldOrders[o].second);
+        server.clearRequests();
+        pollAndPrint(0, runner);
+        for (int n = 1; n <= 30; ++n) EXPECT_EQ(detailLoads(0, base + n), 1) << base + n;
+        for (int n = 1; n <= 20; ++n) place(0, base + n);
+        server.clearRequests();
+        pollAndPrint(0, runner);
+        for (int n = 21; n <= 30; ++n) EXPECT_EQ(detailLoads(0, base + n), 0) << base + n;
+        pollAndPrint(0, runner);
+        for (int n = 1; n <= 20; ++n) expectHandledOnce(0, base + n);
+        EXPECT_EQ(acceptances(0, base), 0);
+        EXPECT_TRUE(allJobsOf(0, base).isEmpty());
+        server.clearRequests();
+        pollAndPrint(0, runner);
+        for (int n = 1; n <= 30; ++n) EXPECT_EQ(detailLoads(0, base + n), 0) << base + n;
+        EXPECT_TRUE(bodies(kTakeoutAccept).isEmpty());
+
+        server.setForgedRecordText({});
+        for (int n = 0; n <= 20; ++n) finish(0, base + n);
+        while (DismissShownNotice()) {
+        }
+    }
+    setFieldOrders(0, FieldOrder::Kind::Own);
+}
+
+// "[Happy Birth]day 초 2개" holds the closing marker of the lists' "day" field: the order's record
+// cannot be read. Its own reply, which has no such field, is whole: the order is accepted and
+// prints once from it, in a memo and in a name, in three field orders. An order whose own reply
+// holds the marker of one of its own fields is shaped too: nothing is accepted or printed, and
+// staff are told its number.
+TEST_F(OwnReplies, AnOrderWhoseRecordCannotBeReadIsHandledFromItsOwnReply) {
+    const std::string birthday = "[Happy Birth]day 초 2개";
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    EXPECT_TRUE(poll(0));  // the first poll, by dates
+    int num = 5000;
+    for (int o = 0; o < 3; ++o)
+        for (const char* field : {"memo", "requestname"}) {
+            SCOPED_TRACE(testing::Message() << fieldOrders[o].first << ", " << field);
+            ++num;
+            place(0, num);
+            server.withStore([&](FakeStore& s) {
+                for (TakeoutFakeOrder& order : TakeoutFake(s).orders)
+                    if (order.num == num) order.fields[field] = birthday;
+                // Its detail as the server writes it, without a "day" field.
+                std::string detail = "성공 num[" + std::to_string(num) + "]num YN[대기]YN phone[" + phoneOf(num) +
+                                     "]phone requestname[손님]requestname regdate[" + today().toStdString() +
+                                     " 12:00:00]regdate daytimes[" + today().toStdString() +
+                                     " 12:30:00]daytimes pay[1]pay memo[]memo menu[" +
+                                     FakeOrderMenu({{"김치찌개", 2, 18000, {}}}) + "]menu";
+                const std::string open = std::string(field) + "[";
+                detail.insert(detail.find(open) + open.size(), birthday);
+                SlipsFake(s).takeout[std::to_string(num)] = detail;
+            });
+            setFieldOrders(0, fieldOrders[o].second);
+            surface.notices.clear();
+            pollAndPrint(0, runner);
+            // The server's detail follows the acceptance.
+            const std::string accepted = stateOf(0, num);
+            server.withStore([&](FakeStore& s) {
+                std::string& detail = SlipsFake(s).takeout[std::to_string(num)];
+                detail.replace(detail.find("YN[대기]YN"), std::string("YN[대기]YN").size(), "YN[" + accepted + "]YN");
+            });
+            pollAndPrint(0, runner);
+            expectHandledOnce(0, num);
+            EXPECT_FALSE(surface.notices.join('\n').contains(pollUtf8("읽지 못했습니다"))) << surface.notices.join('\n').toStdString();
+            finish(0, num);
+        }
+    // The server's detail of a board order carries "day": the same memo shapes its own reply.
+    setFieldOrders(0, FieldOrder::Kind::Own);
+    place(0, ++num, birthday);
+    surface.notices.clear();
+    server.clearRequests();
+    pollAndPrint(0, runner);
+    pollAndPrint(0, runner);
+    EXPECT_EQ(stateOf(0, num), "대기");
+    EXPECT_EQ(acceptances(0, num), 0);
+    EXPECT_TRUE(allJobsOf(0, num).isEmpty());
+    EXPECT_EQ(surface.notices.count(shapedNotice(0, num)), 1) << surface.notices.join('\n').toStdString();
+    EXPECT_FALSE(surface.notices.join('\n').contains(pollUtf8("읽지 못했습니다"))) << surface.notices.join('\n').toStdString();
+}
+
 }  // namespace order_polling_test

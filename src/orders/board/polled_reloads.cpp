@@ -6,10 +6,17 @@ thread_local PolledReloads* t_gathering = nullptr;
 
 PolledReloads::PolledReloads() : m_outer(t_gathering) { t_gathering = this; }
 
+PolledReloads::PolledReloads(HandOn handOn) : PolledReloads() { m_handOn = std::move(handOn); }
+
 PolledReloads::~PolledReloads() {
     t_gathering = m_outer;
-    for (const auto& [board, asked] : m_asked)
-        if (asked.reload) asked.reload(asked.orderNo);
+    for (const auto& [board, asked] : m_asked) {
+        if (!asked.reload) continue;
+        if (m_handOn)
+            m_handOn(board, asked.reload, asked.orderNo);
+        else
+            asked.reload(asked.orderNo);
+    }
 }
 
 void PolledReloads::ask(int board, const Reload& reload, qint32 orderNo) {

@@ -13,8 +13,14 @@ class PolledReloads {
 public:
     using Reload = std::function<void(qint32 orderNo)>;  // 0: the whole list
 
+    // What a gathering on another thread hands on when it ends, instead of reloading.
+    using HandOn = std::function<void(int board, const Reload& reload, qint32 orderNo)>;
+
     // Gathers the reloads asked for on this thread until it goes.
     PolledReloads();
+    // The same, for work a poll hands to a lane: when it goes, each board's one reload is handed
+    // on (to be asked again where the poll gathers) rather than run.
+    explicit PolledReloads(HandOn handOn);
     // Hands each board its one reload.
     ~PolledReloads();
     PolledReloads(const PolledReloads&) = delete;
@@ -31,4 +37,5 @@ private:
     };
     std::map<int, Asked> m_asked;
     PolledReloads* m_outer;
+    HandOn m_handOn;
 };
