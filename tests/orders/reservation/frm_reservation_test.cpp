@@ -569,8 +569,9 @@ TEST_F(ReservationBoardTest, LinkModeHandOffAfterTheDetailDialog) {
     EXPECT_EQ(handed, ToCp949(text + QStringLiteral("\r\n")));
     ExpectHandoffGolden(kReservationGolden, QStringLiteral("reservation_2002.Z5.ZZ"), handed);
     EXPECT_EQ(PartnerReads(0), QStringLiteral("5 blank"));
-    // The dialog's own load only: the board writes what it loaded and asks for nothing again.
-    EXPECT_EQ(server.requestCount(kDetailPath), 1);
+    // The board's check of the row before the opening and the dialog's own load only: the board
+    // writes what the dialog loaded and asks for nothing again.
+    EXPECT_EQ(server.requestCount(kDetailPath), 2);
 
     // A visit completed when the dialog opened: handed over without raising the window.
     raiser.seen.clear();
