@@ -922,8 +922,18 @@ TEST_F(MainWindowTest, AnOpeningRunInTheLogoutQuestionsWaitOpensNoDetailOverIt) 
     EXPECT_EQ(main->lbl로그아웃->text(), QStringLiteral("로그아웃"));
     ASSERT_TRUE(board);
 
+    // The opening checks the row by the order's own load first: the detail is read once it is up.
     ClickGridCellThroughWindow(board->SPR, TakeoutCol::Phone, 1);
-    runHandedOn();
+    WhenReady(
+        [] {
+            auto* detail = dynamic_cast<frm포장_수정*>(QApplication::activeModalWidget());
+            return detail && detail->loadAnswered() && !detail->picWait->isVisible();
+        },
+        [&] {
+            opened << (FormLoaded<frm포장_수정>() ? QStringLiteral("detail") : QStringLiteral("none"));
+            QApplication::activeModalWidget()->close();
+        });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     EXPECT_EQ(opened.join(u' ').toStdString(), "none detail");
     ASSERT_TRUE(WaitForBackgroundWork(30000));
 }
