@@ -966,8 +966,9 @@ TEST_F(MainWindowTest, ALogoutInThePassOfAnOpeningLeavesNoDetailOpenAndNoRequest
         ASSERT_TRUE(WaitForBackgroundWork(30000));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(main->lbl로그아웃->text(), QStringLiteral("로그인"));
-        // The detail opened before the logout ran, or never.
-        EXPECT_EQ(main->lbl현재작업->text() == QStringLiteral("[ 포장 - 수정 ]"), openingFirst);
+        // The detail never opened: the logout ran before the opening, or inside its check of
+        // the row by the order's own load.
+        EXPECT_NE(main->lbl현재작업->text(), QStringLiteral("[ 포장 - 수정 ]"));
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_FALSE(FormLoaded<frm포장_수정>());
         EXPECT_TRUE(board.isNull());

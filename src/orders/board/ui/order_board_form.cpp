@@ -488,6 +488,9 @@ OwnOrderPointer OrderBoardForm::rowPointer(int row) const { return OwnOrderPoint
 bool OrderBoardForm::ownOrderAgrees(const OwnOrderPointer& row) {
     QPointer<OrderBoardForm> self(this);
     showWait(true);
+    // The wait picture's pass of events may have run a logout or the board's unload: nothing is
+    // asked then (a logout's request would go without the store's login).
+    if (!self || WindowUnloaded(this)) return false;
     const OwnOrderLoad load = LoadOwnOrder(m_kind, row);
     if (!self || WindowUnloaded(this)) return false;
     showWait(false);
