@@ -41,6 +41,18 @@ if [ -z "${KVORDER_SERVER_URL:-}" ]; then
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "No display found: starting the client under Xvfb."
+  if [ -n "${fake_pid:-}" ]; then
+    # Nobody can fill the login window on a screen nobody sees: against the sample store the
+    # client logs in by itself, with a remembered login (automatic login on) in a settings
+    # folder of the program folder's own, so the user's own remembered login is left alone.
+    export XDG_CONFIG_HOME="$KVORDER_HOME/config"
+    remembered="$XDG_CONFIG_HOME/kvOrder/kvOrder.ini"
+    if ! grep -q '^A=' "$remembered" 2>/dev/null; then
+      mkdir -p "$(dirname "$remembered")"
+      printf '[Login]\nA=True\xe2\x97\x88True\xe2\x97\x88sample\xe2\x97\x88sample\n' > "$remembered"
+    fi
+    echo "It logs in to the sample store by itself (remembered login in $remembered)."
+  fi
   xvfb-run -a -s "-screen 0 1280x1024x24" "$BUILD_DIR/kvorder" "${client_args[@]}"
   exit $?
 fi

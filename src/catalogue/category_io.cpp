@@ -88,6 +88,9 @@ QVector<CategoryTable::Row> ParseCategoryReply(const QString& reply, bool* whole
         row[C::DisplayName] = NuvDecodeAA(display);
         rows.append(std::move(row));
     }
+    // A reply that keeps no category (a blank, or "분류없음" alone) is no catalogue: taken as
+    // one, it would route every kitchen line nowhere.
+    if (whole && rows.isEmpty()) *whole = false;
     return rows;
 }
 
@@ -111,10 +114,7 @@ std::optional<QVector<CategoryTable::Row>> Request_대분류_전체(bool* whole)
         LogError(kCategoryIoObject, QStringLiteral("Read_대분류_전체"), 2, 0, QString::fromLocal8Bit(e.what()));
         return std::nullopt;
     }
-    bool complete = false;
-    QVector<CategoryTable::Row> rows = ParseCategoryReply(reply, &complete);
-    if (whole) *whole = complete && !reply.isEmpty();
-    return rows;
+    return ParseCategoryReply(reply, whole);
 }
 
 bool Read_대분류_전체() {

@@ -10,7 +10,8 @@
 // the routine ran to its end, whatever the reply held.
 bool Read_대분류_전체();
 // Its request and reading alone, on any thread (it waits there for the server): the rows of the
-// reply ("분류없음" left out; none for a failed request) and whether it came whole; nullopt when
+// reply ("분류없음" left out; none for a failed request) and whether it came whole (a reply that
+// keeps no category never does: ParseCategoryReply); nullopt when
 // an unexpected error ended it before the reply was read.
 std::optional<QVector<CategoryTable::Row>> Request_대분류_전체(bool* whole);
 
@@ -26,7 +27,8 @@ bool Modify_대분류(const QString& oldName, const QString& newName, const QStr
 bool Delete_대분류(const QString& name, WriteOutcome* outcome = nullptr);
 
 // The rows that a "/Admin/categoryloading.php" reply gives, "분류없음" left out. whole, when
-// given: every record and every field the category window writes back came closed.
+// given: at least one category was kept, and every record and every field the category window
+// writes back came closed.
 QVector<CategoryTable::Row> ParseCategoryReply(const QString& reply, bool* whole = nullptr);
 
 // Column 7's open-time text -> the server's opentimeYN and opentimeTEXT values.

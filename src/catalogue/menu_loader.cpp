@@ -111,8 +111,6 @@ QVector<MenuTable::Row> ParseMenuReply(const QString& reply, bool* whole) {
         return v;
     }();
 
-    const QString sep = MenuSep();
-    const QString subSep = MenuSubSep();
     QVector<MenuTable::Row> rows;
     bool recordsClosed = true;
     const QStringList records =
@@ -129,7 +127,7 @@ QVector<MenuTable::Row> ParseMenuReply(const QString& reply, bool* whole) {
         // The columns and the two minimum counts read every field of the record once.
         bool closed = true;
         for (const auto& [column, index] : columnField)
-            row[column] = fields.value(index, &closed).replace(sep, subSep);
+            row[column] = CatalogueText(fields.value(index, &closed));
         const QString printtext = row[C::Printers];
         printerColumns(printtext, row[C::Printers], row[C::PrinterFlags]);
         row[C::FirstOrderMinCount] = atLeastOne(fields.value(firstMin, &closed));
@@ -143,13 +141,14 @@ QVector<MenuTable::Row> ParseMenuReply(const QString& reply, bool* whole) {
         for (int g = C::Add1; g <= C::Add5; ++g) row[g] = CondenseOptionGroup(row[g]);
         rows.append(std::move(row));
     }
+    // A reply that keeps no item ("분류없음" items alone) is no menu, as a blank one is not.
+    if (whole && rows.isEmpty()) *whole = false;
     return rows;
 }
 
 void ApplyMenuReply(const QString& reply, bool* whole) {
     bool complete = false;
     QVector<MenuTable::Row> rows = ParseMenuReply(reply, &complete);
-    if (rows.isEmpty()) complete = false;
     if (whole) *whole = complete;
     if (!rows.isEmpty()) g_Catalogue.g_MenuTable.replaceRows(std::move(rows), complete);
 }

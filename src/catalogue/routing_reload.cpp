@@ -43,6 +43,6 @@ bool ReloadRoutingCatalogue(QObject* context) {
             if (!sameLogin(account, CurrentServerAccount())) return;
             if (load.categories && load.categoriesWhole)
                 g_Catalogue.g_CategoryTable.replaceLastWholeRows(std::move(*load.categories));
-            if (load.menuWhole && !load.menu.isEmpty()) g_Catalogue.g_MenuTable.replaceLastWholeRows(std::move(load.menu));
+            if (load.menuWhole) g_Catalogue.g_MenuTable.replaceLastWholeRows(std::move(load.menu));
         });
 }

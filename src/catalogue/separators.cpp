@@ -9,3 +9,12 @@ QString MenuSep() {
 QString MenuSubSep() {
     return g_Shell.g_MenuSubSep.isEmpty() ? QStringLiteral("◇") : g_Shell.g_MenuSubSep;
 }
+
+QString CatalogueText(QString text) {
+    // Most texts hold no separator: they go as they came, without a copy. The menu load asks
+    // for each of some 45 fields of every item.
+    static const QString defaultSep = QStringLiteral("◈");
+    const QString& sep = g_Shell.g_MenuSep.isEmpty() ? defaultSep : g_Shell.g_MenuSep;
+    if (sep.size() == 1 ? !text.contains(sep.front()) : !text.contains(sep)) return text;
+    return text.replace(sep, MenuSubSep());
+}

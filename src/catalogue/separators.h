@@ -5,3 +5,8 @@
 // characters before it has run, so the catalogue never splits at an empty text.
 QString MenuSep();
 QString MenuSubSep();
+
+// A text as the menu table holds it: every g_MenuSep swapped for g_MenuSubSep, so no value
+// splits a condensed option group. A name from elsewhere (an order line) is compared with the
+// table's names only after this swap.
+QString CatalogueText(QString text);

@@ -5,6 +5,7 @@
 #include "common/settings_store.h"
 
 #include <QHash>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QStringView>
 #include <QVarLengthArray>
@@ -14,6 +15,9 @@
 #include <emmintrin.h>
 #endif
 #include <limits>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -89,6 +93,7 @@ inline int nameCharSize(QStringView t, qsizetype i, bool atEnd = true) {
 
 // A polynomial hash of text, kept per prefix so that any piece of it is hashed at once: the
 // suffixes of a long name are compared with the runs after each closing marker in one pass.
+// Equal hashes are confirmed by comparing the texts.
 class PrefixHash {
 public:
     static constexpr quint64 kBase = 1000003;
@@ -104,6 +109,174 @@ public:
 
 private:
     QVarLengthArray<quint64, 64> m_hash, m_power;
+};
+
+// A polynomial hash of text modulo 2^61 - 1, its base drawn once per process: no typed text can be
+// built to make many runs hash alike. Equal hashes are confirmed by comparing the texts.
+struct TextHash {
+    static constexpr quint64 kModulus = (quint64(1) << 61) - 1;
+    static quint64 base() {
+        static const quint64 drawn = (QRandomGenerator::global()->generate64() % (kModulus - (quint64(1) << 32))) + (quint64(1) << 32);
+        return drawn;
+    }
+    static quint64 times(quint64 a, quint64 b) {
+        const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+        const quint64 r = quint64(product & kModulus) + quint64(product >> 61);
+        return r >= kModulus ? r - kModulus : r;
+    }
+    // The hash of the text so far followed by c.
+    static quint64 step(quint64 hash, char16_t c, quint64 b) {
+        const quint64 r = times(hash, b) + c + 1;
+        return r >= kModulus ? r - kModulus : r;
+    }
+    static quint64 of(QStringView t) {
+        const quint64 b = base();
+        quint64 hash = 0;
+        for (const QChar c : t) hash = step(hash, c.unicode(), b);
+        return hash;
+    }
+};
+
+// Characters the searches for closing markers looked at on this thread (TaggedClosingSearchWork).
+thread_local qint64 t_closingSearchWork = 0;
+
+// The closing markers of a text from some point on, indexed by the run of name characters after
+// each "]": whether a name closes there, and the longest suffix of a name that does, are answered
+// at the cost of the name's length, not of a pass over the rest of the text. A walk builds it
+// once, when it first meets a name that never closes; the openings before it cost no index.
+class ClosingRuns {
+public:
+    // Whether it indexes the piece from `from` on (positions in the piece).
+    bool covers(QStringView piece, qsizetype from) const {
+        return m_built && piece.utf16() == m_text.utf16() && piece.size() == m_text.size() && from >= m_from;
+    }
+    ClosingRuns() = default;
+    ClosingRuns(const ClosingRuns&) = delete;
+    ClosingRuns& operator=(const ClosingRuns&) = delete;
+    ~ClosingRuns() {
+        if (m_entries.capacity() > spare().capacity()) spare().swap(m_entries);
+    }
+    void build(QStringView piece, qsizetype from) {
+        m_text = piece;
+        m_from = from;
+        m_built = true;
+        if (m_entries.capacity() == 0) m_entries.swap(spare());
+        m_entries.clear();
+        m_groups.clear();
+        m_runLengths.clear();
+        m_longestGlued = 0;
+        const quint64 b = TextHash::base();
+        for (qsizetype at = piece.indexOf(u']', from); at >= 0; at = piece.indexOf(u']', at + 1)) {
+            const qsizetype runEnd = nameRunEnd(piece, at + 1);
+            const qsizetype run = runEnd - at - 1;
+            if (run == 0) continue;
+            // A run that opens a glued field closes every name it begins with.
+            const bool glued = runEnd < piece.size() && piece[runEnd] == u'[';
+            if (glued) {
+                m_longestGlued = qMax(m_longestGlued, run);
+            } else {
+                if (run >= m_runLengths.size()) m_runLengths.resize(run + 1, false);
+                m_runLengths[run] = true;
+            }
+            quint64 hash = 0;
+            for (qsizetype i = at + 1; i < runEnd; ++i) {
+                hash = TextHash::step(hash, piece[i].unicode(), b);
+                if (!glued && i + 1 < runEnd) continue;
+                // The "]"s come in order: each hash's entries stand in the order of the text.
+                const int index = int(m_entries.size());
+                m_entries.push_back({int(at), int(run), -1, glued});
+                Group& g = m_groups[hash];
+                if (g.first < 0)
+                    g.first = g.next = index;
+                else
+                    m_entries[size_t(g.last)].next = index;
+                g.last = index;
+            }
+            at = runEnd - 1;
+        }
+        t_closingSearchWork += piece.size() - from;
+    }
+    // Whether `name` closes at or after `from`: a run that is the name, or begins with it and
+    // opens a glued field. The openings asked about come in the order of the text.
+    bool closes(QStringView name, qsizetype from) {
+        t_closingSearchWork += name.size();
+        if (!mayClose(name.size())) return false;
+        for (int i = firstFrom(TextHash::of(name), from); i >= 0; i = m_entries[size_t(i)].next)
+            if (closesAt(m_entries[size_t(i)], name)) return true;
+        return false;
+    }
+    // The longest suffix of `whole` shorter than it that closes at or after `from`: the "]" of its
+    // first closing and its length; size 0 when none does.
+    std::pair<qsizetype, qsizetype> longestSuffix(QStringView whole, qsizetype from) {
+        t_closingSearchWork += whole.size();
+        // No suffix longer than the longest run closes: only those are hashed, from the name's end.
+        const qsizetype longest = qMin(whole.size() - 1, qMax(m_longestGlued, m_runLengths.size() - 1));
+        QVarLengthArray<quint64, 64> suffixHash(longest + 1);
+        const quint64 b = TextHash::base();
+        quint64 power = 1;
+        for (qsizetype size = 1; size <= longest; ++size) {
+            const quint64 first = TextHash::times(whole[whole.size() - size].unicode() + 1, power);
+            suffixHash[size] = (size == 1 ? 0 : suffixHash[size - 1]) + first;
+            if (suffixHash[size] >= TextHash::kModulus) suffixHash[size] -= TextHash::kModulus;
+            power = TextHash::times(power, b);
+        }
+        for (qsizetype size = longest; size > 0; --size) {
+            if (!mayClose(size)) continue;
+            const QStringView suffix = whole.last(size);
+            for (int i = firstFrom(suffixHash[size], from); i >= 0; i = m_entries[size_t(i)].next) {
+                const Entry& e = m_entries[size_t(i)];
+                if (!closesAt(e, suffix)) continue;
+                // A text that ends inside the whole name's closing marker ("timeeffect[15]t") was
+                // cut there: that is no closing of a shorter name.
+                if (!e.glued && e.at + 1 + e.run == m_text.size() && whole.startsWith(suffix)) continue;
+                return {e.at, size};
+            }
+        }
+        return {-1, 0};
+    }
+
+private:
+    // Positions are ints, as a reading's nodes hold them.
+    struct Entry {
+        int at;    // the "]"
+        int run;   // the length of the run after it
+        int next;  // the next entry of the same hash; -1: none
+        bool glued;
+    };
+    struct Group {
+        int first = -1, last = -1;
+        int next = -1;  // the first entry not passed by the openings asked about so far
+    };
+    // The entries' memory, kept on the thread between walks: a list's board reads its reply
+    // several times a refresh, and memory taken afresh each time costs more than the index.
+    static std::vector<Entry>& spare() {
+        thread_local std::vector<Entry> kept;
+        return kept;
+    }
+    // Whether some run may close a name of this length: most lengths close nothing.
+    bool mayClose(qsizetype size) const {
+        return size <= m_longestGlued || (size < m_runLengths.size() && m_runLengths[size]);
+    }
+    // The first entry of a hash at or after `from`. The openings come in order, so what one
+    // passed no later one looks at again.
+    int firstFrom(quint64 hash, qsizetype from) {
+        const auto found = m_groups.find(hash);
+        if (found == m_groups.end()) return -1;
+        int& i = found->next;
+        while (i >= 0 && m_entries[size_t(i)].at < from) i = m_entries[size_t(i)].next;
+        return i;
+    }
+    bool closesAt(const Entry& e, QStringView name) const {
+        return (e.glued ? e.run >= name.size() : e.run == name.size()) && m_text.sliced(e.at + 1, name.size()) == name;
+    }
+
+    QStringView m_text;
+    qsizetype m_from = 0;
+    bool m_built = false;
+    std::vector<Entry> m_entries;
+    QHash<quint64, Group> m_groups;
+    QList<bool> m_runLengths;      // the lengths of the runs that open no glued field
+    qsizetype m_longestGlued = 0;  // the longest run that does
 };
 
 // Longer names in angle brackets are no block tags of the replies.
@@ -143,12 +316,12 @@ public:
 private:
     enum { kNone = -1, kMore = -2 };
     qsizetype findClosing(QStringView piece, qsizetype base, bool atEnd);
+    qsizetype searchClosing(QStringView piece, qsizetype base, QStringView name, bool atEnd);
     struct LongestClosing {
         qsizetype at = -1;    // the "]" of its first closing marker
         qsizetype size = 0;   // the suffix's length
     };
     static LongestClosing longestClosingSuffix(QStringView text, qsizetype from, QStringView whole);
-    qsizetype searchClosing(QStringView piece, qsizetype base, QStringView name, bool atEnd);
     template <class Sink>
     void closeAll(qsizetype at, Sink& sink);
 
@@ -167,12 +340,10 @@ private:
     // The next "]" from `from` on (-1: none), noting a "<" passed on the way.
     qsizetype nextBracket(QStringView piece, qsizetype from);
     qsizetype m_nameStart = 0, m_nameEnd = 0, m_searchFrom = 0;
-    // Per name: from where on no closing marker of it stands in the text. The walk goes forward
-    // only, so a name that never closes is searched for once, not once per opening.
-    QHash<QString, qsizetype> m_noClosingFrom;
-    // The lengths of those names: a name of another length is no such name, found without
-    // copying it (a long one that never closes is looked up by every field after it).
-    QSet<qsizetype> m_noClosingLengths;
+    // The closing markers from where names were found never closing, once looking for them
+    // through the rest of the text cost more than the text: no later opening looks again.
+    ClosingRuns m_runs;
+    qsizetype m_unindexed = 0;  // what the searches that found no closing looked through before
     bool m_reglued = false;
     bool m_done = false;
 };
@@ -205,18 +376,18 @@ qsizetype Walker::nextBracket(QStringView piece, qsizetype from) {
 }
 
 // The "]" of the first closing marker of `name` from m_searchFrom on; kMore where the piece may
-// end inside one (m_searchFrom then says where to look again), kNone where none comes.
+// end inside one (m_searchFrom then says where to look again), kNone where none comes. A search
+// that finds its closing looks through the value it ends, which the walk then passes; one that
+// finds none would look through the rest of the text, so that is done once per walk and indexed.
 qsizetype Walker::searchClosing(QStringView piece, qsizetype base, QStringView name, bool atEnd) {
     const qsizetype from = m_searchFrom;
-    if (atEnd && !m_noClosingFrom.isEmpty() && m_noClosingLengths.contains(name.size())) {
-        const auto none = m_noClosingFrom.constFind(name.toString());
-        if (none != m_noClosingFrom.constEnd() && *none <= from) return kNone;
-    }
+    if (atEnd && m_runs.covers(piece, from - base) && !m_runs.closes(name, from - base)) return kNone;
     for (qsizetype at = nextBracket(piece, from - base); at >= 0; at = nextBracket(piece, at + 1)) {
         const QStringView rest = piece.sliced(at + 1);
         if (!rest.startsWith(name)) {
             // A marker cut by the piece's end: looked at again with the next piece.
             if (!atEnd && name.startsWith(rest)) {
+                t_closingSearchWork += base + at - from;
                 m_searchFrom = base + at;
                 return kMore;
             }
@@ -225,18 +396,25 @@ qsizetype Walker::searchClosing(QStringView piece, qsizetype base, QStringView n
         }
         const qsizetype run = nameRunEnd(piece, at + 1 + name.size(), atEnd);
         if (run == piece.size() && !atEnd) {
+            t_closingSearchWork += base + at - from;
             m_searchFrom = base + at;
             return kMore;
         }
-        if (run == at + 1 + name.size() || (run < piece.size() && piece[run] == u'[')) return base + at;
+        if (run == at + 1 + name.size() || (run < piece.size() && piece[run] == u'[')) {
+            t_closingSearchWork += base + at - from;
+            return base + at;
+        }
         m_held = true;
     }
+    t_closingSearchWork += base + piece.size() - from;
     if (!atEnd) {
         m_searchFrom = base + piece.size();
         return kMore;
     }
-    m_noClosingFrom.insert(name.toString(), from);
-    m_noClosingLengths.insert(name.size());
+    // A text with one such name (a word glued before a field) is looked through once more; one
+    // with many is indexed.
+    m_unindexed += base + piece.size() - from;
+    if (!m_runs.covers(piece, from - base) && m_unindexed > piece.size()) m_runs.build(piece, m_nameEnd + 1 - base);
     return kNone;
 }
 
@@ -244,15 +422,25 @@ qsizetype Walker::findClosing(QStringView piece, qsizetype base, bool atEnd) {
     const qsizetype at =
         searchClosing(piece, base, piece.sliced(m_nameStart - base, m_nameEnd - m_nameStart), atEnd);
     if (at != kNone) return at;
-    // The whole name never closes: the longest name that ends it and closes is the field's, and
-    // what stands before it a bare word glued to it.
+    // The whole name never closes: the longest name that ends it and closes is the field's, at its
+    // first closing, and what stands before it a bare word glued to it. A suffix closes where the
+    // run after a "]" is that suffix, or begins with it and opens a glued field.
     const QStringView whole = piece.sliced(m_nameStart - base, m_nameEnd - m_nameStart);
-    const LongestClosing found = longestClosingSuffix(piece, m_nameEnd + 1 - base, whole);
-    if (found.at < 0) return kNone;
-    m_nameStart = m_nameEnd - found.size;
+    qsizetype found = -1, size = 0;
+    if (m_runs.covers(piece, m_nameEnd + 1 - base)) {
+        std::tie(found, size) = m_runs.longestSuffix(whole, m_nameEnd + 1 - base);
+    } else {
+        const LongestClosing longest = longestClosingSuffix(piece, m_nameEnd + 1 - base, whole);
+        found = longest.at;
+        size = longest.size;
+        m_unindexed += piece.size() - (m_nameEnd + 1 - base);
+        t_closingSearchWork += piece.size() - (m_nameEnd + 1 - base);
+    }
+    if (size == 0) return kNone;
+    m_nameStart = m_nameEnd - size;
     m_reglued = true;
     m_held = m_lt = true;  // what the value holds was not all looked through for this name
-    return base + found.at;
+    return base + found;
 }
 
 Walker::LongestClosing Walker::longestClosingSuffix(QStringView text, qsizetype from, QStringView whole) {
@@ -481,13 +669,28 @@ public:
         if (m_outer.contains(tag)) return;
         m_any = m_any || m_inValues.contains(tag);
         m_outer.append(tag);
+        // The values read before the first block are looked through now, once.
+        for (const auto& [from, to] : m_deferred) scan(m_deferredText, from, to);
+        m_deferred.clear();
     }
-    [[gnu::always_inline]] void value(QStringView text, qsizetype from, qsizetype to) {
+    // A text read, one value at a time (always the same text).
+    void value(QStringView text, qsizetype from, qsizetype to) {
+        // Before any block no tag can be one of them: a record without blocks (a menu item, whose
+        // option groups hold a dozen tags each) is never looked through.
+        if (m_outer.isEmpty()) {
+            m_deferredText = text;
+            m_deferred.append({from, to});
+            return;
+        }
+        scan(text, from, to);
+    }
+    [[gnu::always_inline]] void scan(QStringView text, qsizetype from, qsizetype to) {
         for (qsizetype at = findIn(text, u'<', from, to); at >= 0; at = findIn(text, u'<', at + 1, to)) {
             const QStringView tag = tagAt(text, at, to);
-            if (tag.isEmpty() || m_inValues.contains(tag)) continue;
+            if (tag.isEmpty() || known(tag)) continue;
             m_any = m_any || m_outer.contains(tag);
             m_inValues.append(tag);
+            m_keys.append(keyOf(tag));
         }
     }
     // Whether some value holds a tag of an outermost block.
@@ -502,9 +705,63 @@ public:
     }
 
 private:
+    // Every value of a list's option groups holds a dozen tags: they are told from the ones
+    // already noted by their length and ends before their text is compared.
+    static quint32 keyOf(QStringView tag) {
+        return quint32(tag.size()) << 24 ^ quint32(tag.front().unicode()) << 12 ^ tag.back().unicode();
+    }
+    bool known(QStringView tag) const {
+        const quint32 key = keyOf(tag);
+        for (qsizetype i = 0; i < m_keys.size(); ++i)
+            if (m_keys[i] == key && m_inValues[i] == tag) return true;
+        return false;
+    }
     QVarLengthArray<QStringView, 4> m_outer;      // few: the records' tag
     QVarLengthArray<QStringView, 16> m_inValues;  // few: the menu text's elements
+    QVarLengthArray<quint32, 16> m_keys;          // keyOf each of m_inValues
+    QStringView m_deferredText;
+    QVarLengthArray<std::pair<qsizetype, qsizetype>, 8> m_deferred;  // values read before any block
     bool m_any = false;
+};
+
+// The closing markers a value may hold (TaggedReading::markHeld): each run of name characters
+// after a "]" in it, once, with whether an opening is glued to it. A value shapes its level only
+// where such a run is the name of a field the text gives (or, glued, begins with one); most such
+// values (a menu item's printer field, " tia[...]tia ") hold none, and the walks that keep no
+// nodes compare the names themselves rather than ask for the whole reading.
+class HeldRuns {
+public:
+    // False when the values hold too many different runs to compare every name with: the whole
+    // reading then judges, and the walk stays linear.
+    bool add(QStringView text, qsizetype from, qsizetype to) {
+        const QStringView value = text.first(to);
+        for (qsizetype at = value.indexOf(u']', from); at >= 0; at = value.indexOf(u']', at + 1)) {
+            const qsizetype runEnd = nameRunEnd(text, at + 1);
+            if (runEnd == at + 1) continue;
+            const Run run{text.sliced(at + 1, runEnd - at - 1), runEnd < text.size() && text[runEnd] == u'['};
+            if (std::any_of(m_runs.cbegin(), m_runs.cend(), [&run](const Run& r) { return r.glued == run.glued && r.run == run.run; }))
+                continue;
+            if (m_runs.size() >= kMostRuns) return false;
+            m_runs.append(run);
+        }
+        return true;
+    }
+    bool isEmpty() const { return m_runs.isEmpty(); }
+    // Whether a field of this name closes one of the runs.
+    bool closedBy(QStringView name) const {
+        return std::any_of(m_runs.cbegin(), m_runs.cend(), [name](const Run& r) {
+            return r.glued ? r.run.size() >= name.size() && r.run.startsWith(name)
+                           : r.run.size() == name.size() && r.run == name;
+        });
+    }
+
+private:
+    static constexpr qsizetype kMostRuns = 64;
+    struct Run {
+        QStringView run;
+        bool glued;
+    };
+    QVarLengthArray<Run, 8> m_runs;
 };
 
 // Builds the nodes of a whole text's reading.
@@ -619,30 +876,33 @@ void TaggedReading::markLevel(int block) {
 
 namespace {
 
-// A text's field names by their hashes (PrefixHash's), so the runs after the "]"s of every
+// A text's field names by their hashes (TextHash's), so the runs after the "]"s of every
 // value are looked up in one pass, however long a run or a name is.
 class NameLookup {
 public:
     void add(QStringView name) {
-        quint64 hash = 0;
-        for (const QChar c : name) hash = hash * PrefixHash::kBase + c.unicode() + 1;
-        m_names.insert(hash, name);
+        // A list gives the same few names in each of its records: each is hashed once.
+        if (m_added.contains(name)) return;
+        m_added.insert(name);
+        m_names.insert(TextHash::of(name), name);
     }
     // Whether the run of name characters at [from, to) is a name, or, with a glued opening
     // after it, begins with one.
     bool closes(QStringView text, qsizetype from, qsizetype to, bool glued) const {
+        const quint64 b = TextHash::base();
         quint64 hash = 0;
         for (qsizetype at = from; at < to; ++at) {
-            hash = hash * PrefixHash::kBase + text[at].unicode() + 1;
+            hash = TextHash::step(hash, text[at].unicode(), b);
             if (!glued && at + 1 < to) continue;
-            const auto found = m_names.constFind(hash);
-            if (found != m_names.constEnd() && *found == text.sliced(from, at + 1 - from)) return true;
+            for (auto it = m_names.constFind(hash); it != m_names.constEnd() && it.key() == hash; ++it)
+                if (*it == text.sliced(from, at + 1 - from)) return true;
         }
         return false;
     }
 
 private:
-    QHash<quint64, QStringView> m_names;
+    QMultiHash<quint64, QStringView> m_names;  // names that hash alike stand side by side
+    QSet<QStringView> m_added;
 };
 
 }  // namespace
@@ -674,6 +934,40 @@ void TaggedReading::markHeld(bool valuesHoldTags) {
 void TaggedReading::markShapes(const std::vector<std::pair<int, int>>& bares) {
     const auto mark = [this](int block) { markLevel(block); };
     const QStringView all(m_text);
+    // The markers come in the order of the text, and so do the nodes: the fields before each
+    // marker are taken in once, by their names' hashes, so that a reply with a marker in every
+    // record costs no look through all its nodes per marker.
+    QMultiHash<quint64, int> lastOfName;  // a name's hash: the last field of it before the marker
+    QList<bool> nameLengths;              // the lengths of those names
+    int taken = 0;
+    const quint64 b = TextHash::base();
+    // The node ranges marked so far, [first, end) by node, in order: a block is marked once.
+    std::vector<std::pair<int, int>> marked;
+    const auto markBlocks = [&](int first, int end) {
+        if (first >= end) return;
+        int to = end;
+        while (!marked.empty() && marked.back().second >= first) {
+            const auto [lo, hi] = marked.back();
+            marked.pop_back();
+            for (int i = hi; i < to; ++i)
+                if (m_nodes[size_t(i)].block) m_nodes[size_t(i)].shaped = true;
+            to = qMin(to, lo);
+            first = qMin(first, lo);
+            end = qMax(end, hi);
+        }
+        for (int i = first; i < to; ++i)
+            if (m_nodes[size_t(i)].block) m_nodes[size_t(i)].shaped = true;
+        marked.emplace_back(first, end);
+    };
+    const auto firstFrom = [this](qsizetype position) {
+        return int(std::partition_point(m_nodes.begin(), m_nodes.end(), [position](const Node& n) { return n.start < position; }) -
+                   m_nodes.begin());
+    };
+    // The fields before a marker are first looked through backwards from it, as a reply with a
+    // few markers costs least; once that has looked through more nodes than there are, they are
+    // taken in by their names' hashes.
+    qsizetype lookedThrough = 0;
+    bool hashed = false;
     for (const auto& [at, level] : bares) {
         // A marker where an earlier one shaped the level already follows from that one (a field
         // it left unopened closes bare): the value it may end was found for the first.
@@ -681,19 +975,49 @@ void TaggedReading::markShapes(const std::vector<std::pair<int, int>>& bares) {
         for (int p = level; p >= -1 && !within; p = p < 0 ? -2 : m_nodes[size_t(p)].parent) within = levelShaped(p);
         mark(level);
         if (within) continue;
-        // The value that may have held this marker: the last field of its name before it. Every
-        // level from there to here may be that value's text.
+        // The value that may have held this marker: the last field of its name before it (a name
+        // the run after the marker begins with). Every level from there to here may be that
+        // value's text.
         const qsizetype runEnd = nameRunEnd(all, at + 1);
         const QStringView run = all.sliced(at + 1, runEnd - at - 1);
         int from = -1;
-        for (int i = int(m_nodes.size()) - 1; i >= 0 && from < 0; --i) {
-            const Node& n = m_nodes[size_t(i)];
-            if (!n.block && n.end <= at && n.nameSize <= run.size() && run.startsWith(name(i))) from = i;
+        const int before = firstFrom(at);
+        if (!hashed) {
+            for (int i = before - 1; i >= 0 && from < 0; --i) {
+                const Node& n = m_nodes[size_t(i)];
+                if (!n.block && n.end <= at && n.nameSize <= run.size() && run.startsWith(name(i))) from = i;
+            }
+            lookedThrough += before - qMax(from, 0);
+            hashed = lookedThrough > qsizetype(m_nodes.size());
+            if (from >= 0) {
+                mark(m_nodes[size_t(from)].parent);
+                markBlocks(firstFrom(m_nodes[size_t(from)].end), before);
+            }
+            continue;
+        }
+        for (; taken < int(m_nodes.size()) && m_nodes[size_t(taken)].start < at; ++taken) {
+            const Node& n = m_nodes[size_t(taken)];
+            if (n.block || n.end > at) continue;
+            const quint64 hash = TextHash::of(name(taken));
+            auto it = lastOfName.find(hash);
+            while (it != lastOfName.end() && it.key() == hash && name(*it) != name(taken)) ++it;
+            if (it != lastOfName.end() && it.key() == hash)
+                *it = taken;
+            else
+                lastOfName.insert(hash, taken);
+            if (n.nameSize >= nameLengths.size()) nameLengths.resize(n.nameSize + 1, false);
+            nameLengths[n.nameSize] = true;
+        }
+        quint64 hash = 0;
+        for (qsizetype size = 1; size <= run.size() && size < nameLengths.size(); ++size) {
+            hash = TextHash::step(hash, run[size - 1].unicode(), b);
+            if (!nameLengths[size]) continue;
+            for (auto it = lastOfName.constFind(hash); it != lastOfName.constEnd() && it.key() == hash; ++it)
+                if (*it > from && name(*it) == run.first(size)) from = *it;
         }
         if (from < 0) continue;
         mark(m_nodes[size_t(from)].parent);
-        for (Node& n : m_nodes)
-            if (n.block && n.start >= m_nodes[size_t(from)].end && n.start < at) n.shaped = true;
+        markBlocks(firstFrom(m_nodes[size_t(from)].end), before);
     }
 }
 
@@ -954,6 +1278,8 @@ Cursor& cursorFor(const QString& text, const QString& open, const QString& close
 
 }  // namespace
 
+qint64 TaggedClosingSearchWork() { return t_closingSearchWork; }
+
 void ForgetTaggedReadPositions() {
     for (Cursor& c : t_cursors) c = Cursor{};
     forgetReadings();
@@ -1057,16 +1383,38 @@ struct BlockWalk : WalkSink {
         recordShaped = recordShaped || recordDepth >= 0;
     }
     void stray(qsizetype at) { bare(at); }
-    // A value that may hold a closing marker or a tag of the records: the whole reading judges.
-    void heldBracket() { anyShape = true; }
+    // A value that may hold a closing marker or a tag of the records: the whole reading judges,
+    // but on a whole text only where a held run is a field's name (heldClosing).
+    bool held = false;
+    void heldBracket() {
+        if (askTags)
+            held = true;
+        else
+            anyShape = true;
+    }
     bool lt = false;
     void heldTag() { lt = true; }
-    void field(qsizetype, qsizetype nameEnd, qsizetype valueEnd, bool, qsizetype) {
+    HeldRuns runs;
+    // Where every field's name stands, while runs may need them: a list holds tens of thousands,
+    // kept without hashing and compared only when a value held a run.
+    std::vector<std::pair<qsizetype, qsizetype>> names;
+    void field(qsizetype nameStart, qsizetype nameEnd, qsizetype valueEnd, bool, qsizetype) {
         if (lt && askTags && !anyShape) {
             tags.value(piece, nameEnd + 1 - base, valueEnd - base);
             anyShape = tags.any();
         }
         lt = false;
+        if (askTags && !anyShape) {
+            if (held && !runs.add(piece, nameEnd + 1 - base, valueEnd - base)) anyShape = true;
+            names.emplace_back(nameStart - base, nameEnd - nameStart);
+        }
+        held = false;
+    }
+    // Whether a held value holds the closing marker of a field the text gives.
+    bool valueHoldsAClosing() const {
+        if (runs.isEmpty()) return false;
+        return std::any_of(names.cbegin(), names.cend(),
+                           [this](const auto& n) { return runs.closedBy(piece.sliced(n.first, n.second)); });
     }
     void keepOutside(qsizetype to) {
         if (!outside || to <= outsideFrom) return;
@@ -1133,6 +1481,7 @@ void walkBlocks(const QString& text, QStringView tag, BlockWalk& walk, QList<boo
     };
     walkText(text, walk);
     walk.keepOutside(text.size());
+    walk.anyShape = walk.anyShape || walk.valueHoldsAClosing();
     bool outsideShaped = false;
     const bool asked = shaped || walk.outside;
     const QList<bool> blocks = walk.anyShape && asked ? shapedBlocks(text, tag, &outsideShaped) : within;
@@ -1199,14 +1548,19 @@ namespace {
 // Walks a record for the fields a caller looks for, read once as TaggedReading::fieldOnce reads
 // them, without keeping nodes: wanted(name) gives the caller's index of a field (-1: not looked
 // for); found(index, valueStart, valueEnd, closed) hears the first of each that its level gives
-// once. A record where a wanted field comes again, a closing marker stands among the bare words
-// or a value may hold a closing marker or a tag of the record's blocks is left to its whole
-// reading, which alone judges shapes and fields given twice.
+// once. A record where a wanted field comes again, a closing marker stands among the bare words,
+// a value holds the closing marker of a field the record gives (as TaggedReading::markHeld finds
+// it) or a tag of the record's blocks is left to its whole reading, which alone judges shapes and
+// fields given twice. A value that only holds closing markers of no field of the record (the
+// printer field's " tia[...]tia ", in every menu item) needs no whole reading.
 template <class Wanted, class Found>
 void walkRecord(QStringView record, int wantedCount, Wanted wanted, Found found) {
     struct First {
         qsizetype start = -1, end = 0;
         bool closed = false;
+    };
+    struct Span {
+        qsizetype start, end;
     };
     struct Sink : WalkSink {
         QStringView text;
@@ -1219,9 +1573,12 @@ void walkRecord(QStringView record, int wantedCount, Wanted wanted, Found found)
         bool stop() const { return whole || tags.any(); }
         void bare(qsizetype) { whole = true; }
         void stray(qsizetype) { whole = true; }
-        void heldBracket() { whole = true; }
+        bool held = false;  // the next field's value may hold a closing marker
+        void heldBracket() { held = true; }
         bool lt = false;
         void heldTag() { lt = true; }
+        QVarLengthArray<Span, 64> names;  // every field's name
+        HeldRuns runs;
         void open(qsizetype, qsizetype nameStart, qsizetype nameEnd, qsizetype) {
             if (depth++ == 0) tags.outerBlock(text.sliced(nameStart, nameEnd - nameStart));
         }
@@ -1229,6 +1586,9 @@ void walkRecord(QStringView record, int wantedCount, Wanted wanted, Found found)
         void field(qsizetype nameStart, qsizetype nameEnd, qsizetype valueEnd, bool closed, qsizetype) {
             if (lt) tags.value(text, nameEnd + 1, valueEnd);
             lt = false;
+            if (held && !runs.add(text, nameEnd + 1, valueEnd)) whole = true;
+            held = false;
+            names.append({nameStart, nameEnd});
             const int index = wanted(text.sliced(nameStart, nameEnd - nameStart));
             if (index < 0) return;
             First& f = first[index];
@@ -1238,10 +1598,16 @@ void walkRecord(QStringView record, int wantedCount, Wanted wanted, Found found)
             }
             f = First{nameEnd + 1, valueEnd, closed};
         }
+        // Whether a value holds the closing marker of a field of the record.
+        bool valueHoldsAClosing() const {
+            if (runs.isEmpty()) return false;
+            return std::any_of(names.cbegin(), names.cend(),
+                               [this](const Span& n) { return runs.closedBy(text.sliced(n.start, n.end - n.start)); });
+        }
     } sink(record, wanted, wantedCount);
     Walker walker;
     walker.run(record, 0, true, sink);
-    if (!sink.stop()) {
+    if (!sink.stop() && !sink.valueHoldsAClosing()) {
         for (int i = 0; i < wantedCount; ++i)
             if (sink.first[i].start >= 0) found(i, sink.first[i].start, sink.first[i].end, sink.first[i].closed);
         return;

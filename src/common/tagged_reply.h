@@ -29,9 +29,10 @@
 //
 // An opening whose whole name never closes is read as the longest name that ends it and does
 // close: a word glued before a field ("성공DeliveryQuickSetting[") is a bare word, not part of the
-// field's name. A name that closes by itself ("menunum[...]menunum") stays itself. The longest
-// such name is found in one pass over the closing markers after the opening, whatever the
-// length of the run: reading stays linear in the text's length.
+// field's name. A name that closes by itself ("menunum[...]menunum") stays itself. The runs after
+// the closing markers are indexed once per reading, where a name is first found never closing:
+// a later opening that never closes costs its own name's length, not a pass over the rest of the
+// text, and reading stays linear in the text's length whatever its values hold.
 //
 // A value is closed when its own closing marker ended it. One without is cut: it runs to its
 // block's end tag, or to the text's end outside blocks (a reply that broke off inside it reads
@@ -170,6 +171,11 @@ private:
 // stays linear.
 bool ReadTaggedField(const QString& text, const QString& openMarker, const QString& closeMarker, QString& value,
                      int occurrence = 1, bool* closed = nullptr);
+
+// How many characters this thread's readings have looked through in search of closing markers:
+// each value its closing ends, a text's rest once where a name first never closes, and an
+// opening's own name after that. It grows with the texts' length, whatever they hold.
+qint64 TaggedClosingSearchWork();
 
 // Forgets this thread's recent readings. Each holds its reply's text: a routine that read a
 // big reply calls it when done, so the reply goes with it.

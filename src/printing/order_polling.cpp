@@ -122,14 +122,18 @@ struct PolledOrder {
 
 // Queues the slips due between the step remembered and the one seen now, by the two print
 // timings, and remembers the step seen: an order that passed a slip's step between two polls
-// gets that slip all the same, also across restarts. The number of slips queued now.
+// gets that slip all the same, also across restarts. `reached`: a later step the order's own
+// reply showed (picked up meanwhile): the slips of the steps it passed are due too. The number of
+// slips queued now.
 int queueDueSlips(const OrderPollKind& kind, PolledOrder& order, std::optional<OrderStep> from, OrderStep seen,
-                   SlipQueueBatch& batch) {
+                   SlipQueueBatch& batch, std::optional<OrderStep> reached = std::nullopt) {
     // On a lane the timings are the copy handed over with the job: the printer window may
     // save new ones meanwhile.
     const SlipTriggers triggers = SlipTriggersFor(SlipPrinter().g_OrderSheetTiming, SlipPrinter().g_BillTiming);
     const int orderType = kind.orderType;
-    const DueSlips due = SlipsDue(from, seen, triggers);
+    const DueSlips due = SlipsDueThrough(from, seen, std::max(seen, reached.value_or(seen)), triggers);
+    // Where its own reply showed it: a list that shows it there next needs nothing more.
+    if (reached) seen = std::max(seen, *reached);
     int queued = 0;
     const auto queue = [&](bool isDue, int slipKind, OrderStep trigger) {
         if (!isDue) return;
@@ -313,7 +317,8 @@ bool settleOrder(const OrderPollKind& kind, PolledOrder& order, bool wantsAccept
     // A telephone order registered here came in at its registration, whatever state the
     // server gave it. Its mark goes in the transaction of the order's slips.
     if (!before && registrations.registeredHere(order.orderNo)) before = OrderStep::Waiting;
-    if (const int slips = queueDueSlips(kind, order, before, order.step, batch)) {
+    const std::optional<OrderStep> reached = order.own ? OwnOrderStepOf(kind.orderType, order.own->stateWord) : std::nullopt;
+    if (const int slips = queueDueSlips(kind, order, before, order.step, batch, reached)) {
         if (order.own)
             KeepCheckedOrder(kind.orderType, order.orderNo, *order.own, slips);
         else if (before != order.step)
@@ -504,15 +509,44 @@ bool refusedOrder(const SlipOrder& order, int orderKind, const QString& routine,
 const QString kWithoutLines = QStringLiteral("주문에 메뉴가 없습니다");
 const QString kSheetWithoutPrinter = QStringLiteral("주문서를 출력할 프린터가 정해진 메뉴가 없습니다");
 
+QString orderWhich(int orderKind, const QString& orderNo) {
+    return (orderKind == 1 ? QStringLiteral("배달 ") : QStringLiteral("포장 ")) + orderNo + QStringLiteral("번");
+}
+
 // A job done without paper for that reason: its job says why, and staff read which order
-// once, whichever of its jobs comes first, also after a restart.
+// once, whichever of its jobs comes first, also after a restart (unless quiet).
 void doneWithoutPaper(const QString& reason, const QString& told, const QString& noticeName, int orderKind,
-                      const QString& orderNo, PrintContext& context) {
-    if (!OrderJobDoneWithoutPaper(SlipShell().g_PrintJobFolder, orderKind, orderNo, reason)) {
-        const QString which = (orderKind == 1 ? QStringLiteral("배달 ") : QStringLiteral("포장 ")) + orderNo + QStringLiteral("번");
-        ShowNotice(which + told, noticeName + ' ' + QString::number(orderKind) + '|' + orderNo, NoticeEnd::WhenDismissed);
-    }
+                      const QString& orderNo, PrintContext& context, bool quiet = false) {
+    if (!quiet && !OrderJobDoneWithoutPaper(SlipShell().g_PrintJobFolder, orderKind, orderNo, reason))
+        ShowNotice(orderWhich(orderKind, orderNo) + told, noticeName + ' ' + QString::number(orderKind) + '|' + orderNo,
+                   NoticeEnd::WhenDismissed);
     context.recordNothingToPrint(reason);
+}
+
+// In link mode the POS program prints the order from its hand-off: a sheet here that finds no
+// printer is no order left unprinted, and a notice per order would only bury the real ones.
+bool posProgramPrints() { return SlipShell().g_LinkTavok || SlipShell().g_LinkBooking; }
+
+const QString kToldUnlisted = QStringLiteral("TOLD UNLISTED ");
+
+// A line whose item the catalogue does not hold reaches no kitchen station: staff read each
+// such item of the order once, whichever of its jobs comes first, also after a restart, and
+// whether or not the order's other lines print.
+void nameUnlistedItems(const QList<SlipLine>& lines, int orderKind, const QString& orderNo, PrintContext& context) {
+    QStringList named;
+    for (const SlipLine& line : lines) {
+        const QString& item = line.unlistedItem;
+        if (item.isEmpty() || named.contains(item)) continue;
+        named.append(item);
+        // The job file is read by whole lines.
+        const QString record = kToldUnlisted + QString(item).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        if (OrderJobHoldsLine(SlipShell().g_PrintJobFolder, orderKind, orderNo, record)) continue;
+        ShowNotice(orderWhich(orderKind, orderNo) + QStringLiteral(" 주문의 ") + item +
+                       QStringLiteral(" 은(는) 메뉴 목록에 없어 주방에 출력하지 못했습니다."),
+                   QStringLiteral("unlisted item ") + QString::number(orderKind) + '|' + orderNo + '|' + item,
+                   NoticeEnd::WhenDismissed);
+        context.recordTold(record);
+    }
 }
 
 // Only a menu that came closed and empty leaves a loaded order without lines: neither its sheet
@@ -541,9 +575,15 @@ bool PRN_주방전표(int orderKind, const QString& orderNo, const QString& extr
     const QList<SlipLine> lines = Get_SlipLines(order.menuText, true);
     if (withoutLines(lines, orderKind, orderNo, context)) return true;
     const QList<SlipPrint> prints = BuildOrderSheets(order, lines, orderKind, extra);
+    const bool posPrints = posProgramPrints();
+    if (!posPrints) nameUnlistedItems(lines, orderKind, orderNo, context);
     if (prints.isEmpty()) {
+        // Items named as not in the menu list say why already; the printer settings are not at fault.
+        const bool allUnlisted = std::all_of(lines.cbegin(), lines.cend(), [](const SlipLine& l) {
+            return l.isOption() || !l.unlistedItem.isEmpty();
+        });
         doneWithoutPaper(kSheetWithoutPrinter, QStringLiteral(" 주문의 주문서를 출력할 프린터가 없습니다. 메뉴의 프린터 설정을 확인해주세요."),
-                         QStringLiteral("sheet without printer"), orderKind, orderNo, context);
+                         QStringLiteral("sheet without printer"), orderKind, orderNo, context, posPrints || allUnlisted);
         return true;
     }
     return printAll(prints, context);

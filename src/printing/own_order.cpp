@@ -4,7 +4,7 @@
 #include "common/log.h"
 #include "common/reset.h"
 #include "common/tagged_reply.h"
-#include "orders/entry/member_requests.h"
+#include "common/order_identity.h"
 #include "state/main_surface.h"
 
 #include <QDate>
@@ -14,20 +14,7 @@
 
 namespace {
 
-QString orderKey(int orderType, const QString& orderNo) { return QString::number(orderType) + '|' + orderNo; }
-
-// States that left the road: nothing is printed or accepted for them.
-bool offTheRoad(const QString& stateWord) {
-    return stateWord == QStringLiteral("거절") || stateWord.startsWith(QStringLiteral("취소")) ||
-           stateWord.compare(QStringLiteral("noshow"), Qt::CaseInsensitive) == 0;
-}
-
-// The same moment to the minute as far as both tell it (a date at least).
-bool sameTime(const QString& listed, const QString& own) {
-    const QString a = PhoneNumberDigits(listed), b = PhoneNumberDigits(own);
-    const qsizetype n = std::min<qsizetype>(12, std::min(a.size(), b.size()));
-    return n >= 8 && a.left(n) == b.left(n);
-}
+QString keptOrderKey(int orderType, const QString& orderNo) { return QString::number(orderType) + '|' + orderNo; }
 
 // What the polls handed to the spool, by order; an entry older than the spool's longest wait
 // is no use to anyone.
@@ -58,12 +45,12 @@ void keep(int orderType, const QString& orderNo, const std::function<void(Kept&)
     const QMutexLocker locked(&kept().lock);
     auto& all = kept().byOrder;
     for (auto it = all.begin(); it != all.end();) it = now - it->at > kKeptMs ? all.erase(it) : std::next(it);
-    Kept& k = all[orderKey(orderType, orderNo)];
+    Kept& k = all[keptOrderKey(orderType, orderNo)];
     k.at = now;
     fill(k);
 }
 
-QString noticeKey(int orderType, const QString& orderNo) { return QStringLiteral("own order ") + orderKey(orderType, orderNo); }
+QString noticeKey(int orderType, const QString& orderNo) { return QStringLiteral("own order ") + keptOrderKey(orderType, orderNo); }
 
 }  // namespace
 
@@ -88,21 +75,23 @@ OwnOrderVerdict CheckOwnOrder(const SlipOrder& own, const OwnOrderExpectation& e
     if (!own.answered) return verdict(OwnOrderVerdict::NoReply, own.failure);
     if (own.shaped) return verdict(OwnOrderVerdict::NotWhole, QStringLiteral("주문 내용이 고객의 글로 바뀌었습니다"));
     if (!own.loaded) return verdict(OwnOrderVerdict::NotWhole, own.failure);
-    if (!own.number.isEmpty() && own.number != expected.orderNo)
-        return verdict(OwnOrderVerdict::Disagrees, QStringLiteral("주문번호 ") + own.number);
-    if (!own.stateWord.isEmpty()) {
-        const std::optional<OrderStep> step = OrderStepOf(expected.orderType, own.stateWord);
-        if (offTheRoad(own.stateWord) || (expected.atLeast && (!step || *step < *expected.atLeast)) ||
-            (expected.stillWaiting && step != OrderStep::Waiting))
-            return verdict(OwnOrderVerdict::Disagrees, QStringLiteral("상태 ") + own.stateWord);
-    }
+    // The number, phone and time by the one rule the boards follow too; the step apart, as the
+    // poll gives it.
+    const OrderRoad road = expected.orderType == 1 ? OrderRoad::Delivery : OrderRoad::Takeout;
+    OrderFacts listed{expected.orderNo, QString(), QString(), QString()};
     if (expected.row) {
-        const QString listedPhone = PhoneNumberDigits(expected.row->phone);
-        if (!listedPhone.isEmpty() && listedPhone != PhoneNumberDigits(own.phone))
-            return verdict(OwnOrderVerdict::Disagrees, QStringLiteral("연락처"));
-        if (!expected.row->time.isEmpty() && !sameTime(expected.row->time, own.orderTime))
-            return verdict(OwnOrderVerdict::Disagrees, QStringLiteral("주문시각 ") + own.orderTime);
+        listed.phone = expected.row->phone;
+        listed.time = expected.row->time;
     }
+    const OrderFactsCheck facts = CheckOrderFacts(road, listed, {own.number, own.stateWord, own.phone, own.orderTime});
+    if (!facts.sameOrder) return verdict(OwnOrderVerdict::Disagrees, facts.differs);
+    // A step of the pollers is the same step of the order's road: an order picked up or completed
+    // since the row was read stands past it, an order that left the road nowhere.
+    const std::optional<int> rowStep = expected.atLeast ? std::optional<int>(int(*expected.atLeast)) : std::nullopt;
+    const OrderStateMove moved = OrderStateAgainstStep(road, rowStep, own.stateWord);
+    if ((moved != OrderStateMove::Same && moved != OrderStateMove::Later) ||
+        (expected.stillWaiting && !own.stateWord.isEmpty() && OrderRoadStep(road, own.stateWord) != int(OrderStep::Waiting)))
+        return verdict(OwnOrderVerdict::Disagrees, QStringLiteral("상태 ") + own.stateWord);
     if (!expected.oldestDay.isEmpty()) {
         const QString day = (own.promisedTime.isEmpty() ? own.orderTime : own.promisedTime).left(10);
         if (day.isEmpty() || day < expected.oldestDay)
@@ -132,7 +121,7 @@ SlipOrder Request_JobSlipOrder(int orderType, const QString& orderNo, const QStr
     std::optional<ListedOrderRow> row;
     {
         const QMutexLocker locked(&kept().lock);
-        const auto it = kept().byOrder.find(orderKey(orderType, orderNo));
+        const auto it = kept().byOrder.find(keptOrderKey(orderType, orderNo));
         if (it != kept().byOrder.end()) {
             // A kept reply serves one load: a later try asks the server again.
             if (it->order) {
@@ -152,7 +141,7 @@ SlipOrder Request_JobSlipOrder(int orderType, const QString& orderNo, const QStr
     if (verdict == OwnOrderVerdict::Agrees) {
         if (row) {
             const QMutexLocker locked(&kept().lock);
-            kept().byOrder.remove(orderKey(orderType, orderNo));
+            kept().byOrder.remove(keptOrderKey(orderType, orderNo));
         }
         return order;
     }

@@ -800,7 +800,7 @@ std::optional<OrderStep> SeenOrderStep(int orderType, const QString& orderNo) {
     int step = -1;
     if (!rs->EOF_()) {
         const int stored = rs->Field(0).toInt();
-        if (stored >= int(OrderStep::Waiting) && stored <= int(OrderStep::Ready)) step = stored;
+        if (stored >= int(OrderStep::Waiting) && stored <= int(OrderStep::Done)) step = stored;
     }
     rs->Close();
     QMutexLocker locked(&seenThisRun().lock);

@@ -598,8 +598,11 @@ QSet<QString> PrintedOutputsOfJob(const QString& jobPath) {
 }
 
 bool OrderJobDoneWithoutPaper(const QString& jobFolder, int orderKind, const QString& orderNo, const QString& reason) {
+    return OrderJobHoldsLine(jobFolder, orderKind, orderNo, kNothingToPrint + reason);
+}
+
+bool OrderJobHoldsLine(const QString& jobFolder, int orderKind, const QString& orderNo, const QString& line) {
     if (jobFolder.isEmpty()) return false;
-    const QString line = kNothingToPrint + reason;
     const QStringList pattern{QStringLiteral("*_") + QString::number(orderKind) + '_' + orderNo + QStringLiteral("_*")};
     for (const QString& dir : {jobFolder, JoinPath(jobFolder, QStringLiteral("done"))}) {
         for (const QString& name : QDir(dir).entryList(pattern, QDir::Files | QDir::Hidden)) {
@@ -625,6 +628,8 @@ SlipResult PrintSpoolJob(const SpoolJob& job) {
             WriteLog(QStringLiteral("e)frmMainMDI->TimerPrn_Timer 출력 기록을 작업 파일에 쓰지 못함: ") + path + ' ' + key,
                      QStringLiteral("_PRN0"));
     });
+    // What staff were told of the order stays with its job, so no later try tells it again.
+    context.setToldRecorder([path](const QString& line) { return appendJobLine(path, line); });
     // Without the spool's loads the job loads its order here, by the same road: the reply a
     // poll kept, or the server's, checked for an automatic slip.
     std::optional<SlipOrder> own;

@@ -226,6 +226,8 @@ SlipResult PrintSpoolJob(const SpoolJob& job);
 QSet<QString> PrintedOutputsOfJob(const QString& jobPath);
 // Whether a job of that order, queued or done, was done without paper for that reason.
 bool OrderJobDoneWithoutPaper(const QString& jobFolder, int orderKind, const QString& orderNo, const QString& reason);
+// Whether a job of that order, queued or done, holds that whole line.
+bool OrderJobHoldsLine(const QString& jobFolder, int orderKind, const QString& orderNo, const QString& line);
 
 // A job of the "done" folder that was given up on: its name, the stamp of its "OUT" line
 // ("yyMMdd_HHmmss") and the reasons written there.

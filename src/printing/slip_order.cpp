@@ -3,6 +3,7 @@
 #include "catalogue/catalogue_tables.h"
 #include "catalogue/nuv_escape.h"
 #include "catalogue/order_text.h"
+#include "catalogue/separators.h"
 #include "common/cp949.h"
 #include "common/error_line.h"
 #include "common/reset.h"
@@ -102,8 +103,10 @@ QString routingKey(const QString& cat, const QString& item, const QString& name)
 // the item of its name goes. Never equal to an exact key, which holds two separators.
 QString nameRoutingKey(const QString& name) { return QChar(0x1E) + name; }
 
+// The table holds every name with its separators swapped; an order line keeps the server's.
 QString lineRoutingKey(const QString& cat, const QString& item, const QString& name) {
-    return cat.isEmpty() && item.isEmpty() ? nameRoutingKey(name) : routingKey(cat, item, name);
+    const QString tableName = CatalogueText(name);
+    return cat.isEmpty() && item.isEmpty() ? nameRoutingKey(tableName) : routingKey(cat, item, tableName);
 }
 
 }  // namespace
@@ -247,7 +250,8 @@ QList<SlipLine> Get_SlipLines(const QString& menuText, bool followSwitch) {
     const QStringList pieces = menuText.split(closing);
     for (int p = 0; p < pieces.size(); ++p) {
         const QString piece = pieces.at(p) + closing;
-        const QString name = SlipSafeText(NuvDecodeAA(slipXmlValue(piece, QStringLiteral("mnuname"))));
+        const QString itemName = NuvDecodeAA(slipXmlValue(piece, QStringLiteral("mnuname")));
+        const QString name = SlipSafeText(itemName);
         if (name.isEmpty()) continue;
         const QString posItem = slipXmlValue(piece, QStringLiteral("okposnum"));
         const QString posCategory = slipXmlValue(piece, QStringLiteral("okposcatenum"));
@@ -257,8 +261,12 @@ QList<SlipLine> Get_SlipLines(const QString& menuText, bool followSwitch) {
         SlipLine main;
         main.count = count;
         main.total = ToNumber(mnuprice);
-        const QStringList routed = NUV_메인메뉴_프린터(posCategory, posItem, name).split(QLatin1Char(';'));
+        // Routed by the name as the server keeps it: the table's names are not made fit for paper.
+        const QString printerText = NUV_메인메뉴_프린터(posCategory, posItem, itemName);
+        const QStringList routed = printerText.split(QLatin1Char(';'));
         if (routed.size() == 6) main.printers = {routed.at(0), routed.at(1), routed.at(2)};
+        // An item of the catalogue always has a printer text, if only ";;": none is no item.
+        if (printerText.isEmpty() && SlipRoutingReady()) main.unlistedItem = itemName;
         const QString trimmed = name.trimmed();
         if (trimmed.startsWith(QChar(0x25B7))) {
             main.text = QString(trimmed).replace(QChar(0x25B7), QChar(0x25B6));

@@ -58,6 +58,11 @@ public:
         if (m_record) m_record(key);
     }
 
+    // Where a line saying what staff were told of the order is kept (the print job's file), so
+    // that a later try of any job of the order tells it no more. False when it could not be kept.
+    void setToldRecorder(std::function<bool(const QString&)> record) { m_told = std::move(record); }
+    bool recordTold(const QString& line) const { return m_told && m_told(line); }
+
 private:
     explicit PrintContext(bool background) : m_background(background) {}
     bool m_background;
@@ -65,6 +70,7 @@ private:
     QSet<QString> m_failed;  // printers, and "\n" + reason for a failure of no printer
     QSet<QString> m_printedBefore;
     std::function<void(const QString&)> m_record;
+    std::function<bool(const QString&)> m_told;
     bool m_orderNotLoaded = false;
     bool m_catalogueMissing = false;
     QString m_nothingToPrint;

@@ -1,5 +1,9 @@
 #include "printing/slip_timing.h"
 
+#include "common/order_identity.h"
+
+#include <algorithm>
+
 std::optional<OrderStep> OrderStepOf(int orderType, const QString& stateWord) {
     if (stateWord == QStringLiteral("대기")) return OrderStep::Waiting;
     if (orderType == 0) {
@@ -10,6 +14,12 @@ std::optional<OrderStep> OrderStepOf(int orderType, const QString& stateWord) {
         if (stateWord == QStringLiteral("출발")) return OrderStep::Ready;
     }
     return std::nullopt;
+}
+
+std::optional<OrderStep> OwnOrderStepOf(int orderType, const QString& stateWord) {
+    const std::optional<int> step = OrderRoadStep(orderType == 1 ? OrderRoad::Delivery : OrderRoad::Takeout, stateWord);
+    if (!step) return std::nullopt;
+    return OrderStep(std::min(*step, int(OrderStep::Done)));
 }
 
 SlipTriggers SlipTriggersFor(int sheetTiming, int billTiming) {
@@ -26,4 +36,12 @@ bool dueAt(std::optional<OrderStep> before, OrderStep now, OrderStep trigger) {
 
 DueSlips SlipsDue(std::optional<OrderStep> before, OrderStep now, const SlipTriggers& triggers) {
     return {dueAt(before, now, triggers.sheet), dueAt(before, now, triggers.bill)};
+}
+
+DueSlips SlipsDueThrough(std::optional<OrderStep> before, OrderStep listed, OrderStep reached,
+                         const SlipTriggers& triggers) {
+    const DueSlips seen = SlipsDue(before, listed, triggers);
+    if (reached <= listed) return seen;
+    const DueSlips passed = SlipsDue(listed, reached, triggers);
+    return {seen.sheet || passed.sheet, seen.bill || passed.bill};
 }

@@ -5,12 +5,18 @@
 
 // Where a takeout or delivery order stands on the road the pollers follow, earliest first:
 // waiting for acceptance, accepted, and ready (takeout) or departed (delivery). Other state
-// words (done, cancelled) stand on no step: nothing is printed for them.
-enum class OrderStep { Waiting = 0, Accepted = 1, Ready = 2 };
+// words of the list (done, cancelled) stand on no step: nothing is printed for them. Done is
+// where an order's own reply may show it past ready (picked up, completed): the list's orders
+// are never taken at that step, but an order met there by its own reply is remembered there, so
+// a list read before it moved on asks nothing more of it.
+enum class OrderStep { Waiting = 0, Accepted = 1, Ready = 2, Done = 3 };
 
 // The step of a state word of the order list; order type 0 takeout ("대기", "접수", "준비"),
 // 1 delivery ("대기", "수락", "출발").
 std::optional<OrderStep> OrderStepOf(int orderType, const QString& stateWord);
+// The step of an order's own reply: as above, and Done for "픽업" and "완료" (takeout) or
+// "완료" (delivery). None for a state that left the road or no word of it.
+std::optional<OrderStep> OwnOrderStepOf(int orderType, const QString& stateWord);
 
 // The step at which each slip is queued under the printer settings' timings: the kitchen
 // sheet on arrival (0) or on acceptance (1); the bill on acceptance (0) or when the order
@@ -34,3 +40,10 @@ struct DueSlips {
 // gets nothing of that step. The print-once guard turns a slip that is due at several
 // sightings into one job.
 DueSlips SlipsDue(std::optional<OrderStep> before, OrderStep now, const SlipTriggers& triggers);
+
+// The slips due for an order the list showed at `listed` and whose own reply, read after it,
+// showed it at `reached` (the same step or a later one): the list's sighting, then the slips of
+// the steps the order passed on the way to where its own reply stands. An order picked up while
+// its list was read still gets the bill due when it was ready.
+DueSlips SlipsDueThrough(std::optional<OrderStep> before, OrderStep listed, OrderStep reached,
+                         const SlipTriggers& triggers);

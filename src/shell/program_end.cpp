@@ -1,6 +1,7 @@
 #include "shell/program_end.h"
 
 #include "common/background.h"
+#include "common/clock.h"
 #include "common/error_line.h"
 #include "common/log.h"
 #include "common/reset.h"
@@ -8,8 +9,8 @@
 #include "state/link_mode.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <atomic>
 #include <cerrno>
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -33,7 +35,13 @@ std::function<void()>& quietSteps() {
     static std::function<void()> s;
     return s;
 }
+// The program's tick when the quit began; unset before.
+std::optional<qint64>& quitStart() {
+    static std::optional<qint64> start;
+    return start;
+}
 const GlobalReset resetProgramEnd("program end", [] {
+    quitStart().reset();
     endingFlag() = false;
     handler() = {};
     quietSteps() = {};
@@ -51,7 +59,40 @@ void onTerminationSignal(int signal) {
 }
 }  // namespace
 
+void QuitBegins() {
+    if (!quitStart()) quitStart() = TickCountMs();
+}
+
+qint64 SinceQuitBegan() { return quitStart() ? qMax<qint64>(0, TickCountMs() - *quitStart()) : 0; }
+
+qint64 LinkQuitWaitMs() {
+    if (QueuedLinkCommands() == 0) return 0;
+    const qint64 left = qMax<qint64>(0, kLinkFlushLimitMs - SinceQuitBegan());
+    return qMin(left, LinkQueueTurnsMs() + kLinkQuitMarginMs);
+}
+
+void EndAfterLinkCommands(QObject* owner, std::function<void()> end) {
+    const qint64 wait = LinkQuitWaitMs();
+    if (wait <= 0) {
+        end();
+        return;
+    }
+    WriteLog(kSendingToPosText + QStringLiteral(" (") + QString::number(QueuedLinkCommands()) + QStringLiteral("건)"));
+    auto* check = new QTimer(owner);
+    check->setInterval(50);
+    const qint64 until = TickCountMs() + wait;
+    QObject::connect(check, &QTimer::timeout, check, [check, until, end = std::move(end)] {
+        // The send timer writes each command in its turn; this only watches for the end.
+        if (QueuedLinkCommands() > 0 && TickCountMs() < until) return;
+        check->stop();
+        check->deleteLater();
+        end();
+    });
+    check->start();
+}
+
 void EndProgram(int exitCode) {
+    QuitBegins();
     endingFlag() = true;
     if (handler()) handler()(exitCode);
     else QCoreApplication::exit(exitCode);
@@ -62,14 +103,17 @@ bool ProgramEnding() { return endingFlag(); }
 void SetEndProgramHandler(std::function<void(int)> h) {
     handler() = std::move(h);
     endingFlag() = false;
+    quitStart().reset();
 }
 
 void SetEndWithoutQuestion(std::function<void()> steps) { quietSteps() = std::move(steps); }
 
 void EndWithoutQuestion() {
     if (ProgramEnding()) return;
+    QuitBegins();
+    // The steps end the program themselves, at once or once the POS program's commands went.
     if (quietSteps()) quietSteps()();
-    if (!ProgramEnding()) EndProgram(0);
+    else EndProgram(0);
 }
 
 void EndOnTerminationSignals() {
@@ -112,13 +156,19 @@ namespace {
 }
 }  // namespace
 
+void FlushLinkCommandsAtQuit() {
+    QuitBegins();
+    FlushLinkCommands(static_cast<int>(qMax<qint64>(0, kLinkFlushLimitMs - SinceQuitBegan())));
+}
+
 int FinishProgram(int exitCode) {
-    // A sheet's command queued for the POS program still goes when its turn comes soon; the
-    // lanes, which run on meanwhile, are joined within what is left of the quit's limit.
-    QElapsedTimer spent;
-    spent.start();
-    FlushLinkCommands(kLinkFlushLimitMs);
-    const QStringList running = StopAllLanes(static_cast<int>(qMax<qint64>(0, kLaneStopLimitMs - spent.elapsed())));
+    // A hand-off queued for the POS program still goes when its turn comes within the quit's
+    // share for them (the exit's steps may have used it up, waiting with the window shown); what
+    // is left is kept for the next start. The lanes, which run on meanwhile, are joined within
+    // what is left of the quit's limit.
+    FlushLinkCommandsAtQuit();
+    const qint64 laneLimit = qMax<qint64>(kLaneStopLimitMs - kLinkFlushLimitMs, kLaneStopLimitMs - SinceQuitBegan());
+    const QStringList running = StopAllLanes(static_cast<int>(laneLimit));
     if (running.isEmpty()) return exitCode;
     // A job that no stop reaches would run on after the application and the statics it uses.
     LogError(QStringLiteral("StartUp"), QStringLiteral("FinishProgram"), 1, 0,

@@ -10,7 +10,7 @@ void EndProgram(int exitCode = 0);
 bool ProgramEnding();
 
 // Tests record the end instead of leaving the event loop. nullptr restores the default
-// (leave the application's event loop). Also clears the ending flag.
+// (leave the application's event loop). Also clears the ending flag and the quit's clock.
 void SetEndProgramHandler(std::function<void(int)> handler);
 
 // SIGTERM, SIGINT and SIGHUP (a desktop session ending, a service manager stopping the
@@ -20,19 +20,41 @@ void EndOnTerminationSignals();
 // The steps of the exit after its question (the main window sets them while it is
 // loaded); nullptr: the program only ends.
 void SetEndWithoutQuestion(std::function<void()> steps);
-// Those steps, or EndProgram(0) where none are set; nothing while the program already ends.
+// Those steps (which end the program, at once or after the quit's wait for the POS program's
+// commands), or EndProgram(0) where none are set; nothing while the program already ends.
 void EndWithoutQuestion();
 
 // The last step of every road out of the program, before the application object goes: the
-// link commands still queued for the POS program go as their turn comes within
-// kLinkFlushLimitMs (the rest are dropped and logged), then the lanes are told to stop and
-// joined within what is left of kLaneStopLimitMs in all, so no job outlives
-// the application and the statics its jobs use. Returns exitCode; when a lane still runs at
-// the limit (a wait that no stop reaches), the logs are written and the process ends at
-// once with exitCode.
+// link commands still queued for the POS program go as their turn comes within what is left of
+// kLinkFlushLimitMs since the quit began (the hand-offs that could not go are kept for the next
+// start, SendKeptLinkCommands), then the lanes are told to stop and joined within what is left
+// of kLaneStopLimitMs in all, so no job outlives the application and the statics its jobs use.
+// Returns exitCode; when a lane still runs at the limit (a wait that no stop reaches), the logs
+// are written and the process ends at once with exitCode.
 constexpr int kLaneStopLimitMs = 3000;
-constexpr int kLinkFlushLimitMs = 1000;
+// The quit's wait for the POS program's commands, from the quit's start: the lanes keep the rest
+// of kLaneStopLimitMs.
+constexpr int kLinkFlushLimitMs = 2000;
+// Beyond the queue's turns: the last command is written, not only due.
+constexpr int kLinkQuitMarginMs = 200;
 int FinishProgram(int exitCode);
+// FinishProgram's step for the link commands: they go within what is left of kLinkFlushLimitMs
+// since the quit began; the hand-offs left are kept for the next start.
+void FlushLinkCommandsAtQuit();
+
+// The quit's clock starts at the first request to end (the exit's steps, EndProgram); later
+// calls change nothing. Milliseconds since then, 0 before.
+void QuitBegins();
+qint64 SinceQuitBegan();
+// What staff see while the quit waits for the commands queued for the POS program.
+inline const QString kSendingToPosText = QStringLiteral("POS로 보낼 명령을 보내는 중입니다…");
+// How long the quit waits for them: the queue's turns plus kLinkQuitMarginMs, within what is left
+// of kLinkFlushLimitMs since the quit began; 0 when nothing is queued.
+qint64 LinkQuitWaitMs();
+// The quit's wait without blocking: the event loop runs on and sends the commands in their
+// turns; `end` runs once, when the queue is empty or the wait is over (at once when there is
+// nothing to wait for). Nothing runs once `owner` is gone.
+void EndAfterLinkCommands(QObject* owner, std::function<void()> end);
 // What the main log's line says when the lanes were cut off at the limit.
 QString LanesCutOffText();
 

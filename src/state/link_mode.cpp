@@ -5,14 +5,22 @@
 #include "common/error_line.h"
 #include "common/log.h"
 #include "common/message_box.h"
+#include "common/files.h"
 #include "common/paths.h"
 #include "common/reset.h"
 #include "common/settings_store.h"
 #include "state/link_message.h"
+#include "state/main_surface.h"
 #include "state/program_state.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
 #include <QMutex>
 #include <QPointer>
 #include <QProcess>
@@ -20,6 +28,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <deque>
 #include <optional>
 
@@ -169,6 +178,10 @@ namespace {
 struct QueuedCommand {
     int32_t command = 0;
     LinkCommandStep prepare;
+    LinkKeep keep;
+    QString store;         // the store logged in when it was sent
+    bool fromLastRun = false;  // still listed in the outbox file until it went
+    quint64 order = 0;     // across both channels, so the file keeps the order they were sent in
 };
 struct Outbox {
     std::deque<QueuedCommand> waiting;
@@ -177,6 +190,10 @@ struct Outbox {
 std::array<Outbox, 2>& outboxes() {
     static std::array<Outbox, 2> boxes;
     return boxes;
+}
+quint64& sentOrder() {
+    static quint64 n = 0;
+    return n;
 }
 
 // The interface thread's timer that sends the queued commands when their time has come.
@@ -189,6 +206,12 @@ const GlobalReset resetOutboxes("link outboxes", [] { ResetLinkState(); });
 
 bool validChannel(int index) { return index == 0 || index == 1; }
 
+// The partner asked for a refresh and the clock tick has not answered it: a command written now
+// would replace the request unread. Under channelLock.
+bool refreshStanding(int index) {
+    return index == 0 && readCommand(0) == static_cast<int32_t>(LinkCommand::RefreshBoards);
+}
+
 // How long the channel's next command must still wait (0: it may go now).
 qint64 waitBeforeNext(const Outbox& box, qint64 now) {
     if (!box.lastWrite) return 0;
@@ -199,6 +222,103 @@ QString commandName(int index, int32_t command) {
     return QStringLiteral("채널 ") + QString::number(index) + QStringLiteral(" 명령 ") + QString::number(command);
 }
 
+// ---- The hand-offs kept for the next start ----
+
+struct KeptCommand {
+    int channel = 0;
+    int32_t command = 0;
+    LinkKeep keep;
+    QString store;
+};
+
+QMutex& outboxFileLock() {
+    static QMutex lock;
+    return lock;
+}
+
+// Replaces the file whole (written aside, synced, renamed): a crash leaves the old list or
+// the new one, never half of one. An empty list removes it.
+void writeOutboxFile(const QList<KeptCommand>& kept) {
+    QMutexLocker lock(&outboxFileLock());
+    const QString path = LinkOutboxPath();
+    if (kept.isEmpty()) {
+        if (QFile::exists(path) && QFile::remove(path)) SyncFolderToDisk(QFileInfo(path).absolutePath());
+        return;
+    }
+    QJsonArray list;
+    for (const KeptCommand& k : kept)
+        list.append(QJsonObject{{QStringLiteral("channel"), k.channel},
+                                {QStringLiteral("command"), static_cast<int>(k.command)},
+                                {QStringLiteral("file"), k.keep.file},
+                                {QStringLiteral("text"), k.keep.text},
+                                {QStringLiteral("what"), k.keep.what},
+                                {QStringLiteral("store"), k.store}});
+    QSaveFile file(path);
+    const bool ok = file.open(QIODevice::WriteOnly) &&
+                    file.write(QJsonDocument(list).toJson(QJsonDocument::Compact)) >= 0 && file.commit();
+    if (!ok) {
+        LogError(QStringLiteral("LinkMode"), QStringLiteral("writeOutboxFile(") + path + QLatin1Char(')'), 0, 0,
+                 file.errorString());
+        return;
+    }
+    SyncFolderToDisk(QFileInfo(path).absolutePath());
+}
+
+QList<KeptCommand> readOutboxFile() {
+    QMutexLocker lock(&outboxFileLock());
+    QFile file(LinkOutboxPath());
+    QList<KeptCommand> kept;
+    if (!file.open(QIODevice::ReadOnly)) return kept;
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray()) {
+        LogError(QStringLiteral("LinkMode"), QStringLiteral("readOutboxFile(") + file.fileName() + QLatin1Char(')'), 0, 0,
+                 error.errorString());
+        return kept;
+    }
+    for (const QJsonValue& v : doc.array()) {
+        const QJsonObject o = v.toObject();
+        KeptCommand k;
+        k.channel = o.value(QStringLiteral("channel")).toInt(-1);
+        k.command = o.value(QStringLiteral("command")).toInt();
+        k.keep.file = o.value(QStringLiteral("file")).toString();
+        k.keep.text = o.value(QStringLiteral("text")).toString();
+        k.keep.what = o.value(QStringLiteral("what")).toString();
+        k.store = o.value(QStringLiteral("store")).toString();
+        if (validChannel(k.channel) && k.keep.keepable()) kept.append(k);
+    }
+    return kept;
+}
+
+// The queued hand-offs that `pick` selects, in the order they were sent. Under channelLock.
+template <typename Pick>
+QList<KeptCommand> queuedKeepable(Pick pick) {
+    std::vector<std::pair<quint64, KeptCommand>> found;
+    for (int index = 0; index < 2; ++index)
+        for (const QueuedCommand& q : outboxes()[static_cast<size_t>(index)].waiting)
+            if (q.keep.keepable() && pick(q)) found.push_back({q.order, KeptCommand{index, q.command, q.keep, q.store}});
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<KeptCommand> kept;
+    for (auto& f : found) kept.append(std::move(f.second));
+    return kept;
+}
+
+// After one of the last run's hand-offs went (or was given up): the file keeps those still
+// queued.
+void rewriteOutboxFromQueue() {
+    QList<KeptCommand> left;
+    {
+        QMutexLocker lock(&channelLock());
+        left = queuedKeepable([](const QueuedCommand& q) { return q.fromLastRun; });
+    }
+    writeOutboxFile(left);
+}
+
+void nameUnsent(const QStringList& whats) {
+    if (whats.isEmpty()) return;
+    ShowNotice(UnsentHandoffsText(whats), QStringLiteral("POS 전달 못함 ") + whats.join(u','), NoticeEnd::WhenDismissed);
+}
+
 // Sends the channel's first queued command when its time has come: its step first (outside
 // the lock: it may write a file), then the command unless the step failed. The channel's turn
 // is taken before the step, so nothing else goes meanwhile.
@@ -207,29 +327,40 @@ void sendNextIfDue(int index, qint64 now) {
     {
         QMutexLocker lock(&channelLock());
         Outbox& box = outboxes()[static_cast<size_t>(index)];
-        if (box.waiting.empty() || waitBeforeNext(box, now) > 0) return;
+        if (box.waiting.empty() || waitBeforeNext(box, now) > 0 || refreshStanding(index)) return;
         next = std::move(box.waiting.front());
         box.waiting.pop_front();
         box.lastWrite = now;
     }
     if (next.prepare && !next.prepare(true)) {
         WriteLog(QStringLiteral("POS 연동 명령을 보내지 않음(준비 실패): ") + commandName(index, next.command));
-        return;
+    } else {
+        QMutexLocker lock(&channelLock());
+        // The step ran outside the lock: a refresh the partner wrote meanwhile is not replaced.
+        if (refreshStanding(index)) {
+            Outbox& box = outboxes()[static_cast<size_t>(index)];
+            next.prepare = {};  // its file is written; only the command is left
+            box.waiting.push_front(std::move(next));
+            box.lastWrite.reset();
+            return;
+        }
+        if (!writeCommand(index, next.command))
+            WriteLog(QStringLiteral("POS 연동 명령을 쓰지 못함: ") + commandName(index, next.command));
     }
-    QMutexLocker lock(&channelLock());
-    if (!writeCommand(index, next.command))
-        WriteLog(QStringLiteral("POS 연동 명령을 쓰지 못함: ") + commandName(index, next.command));
+    if (next.fromLastRun) rewriteOutboxFromQueue();
 }
 
 // The shortest wait of a queued command; nullopt when none waits.
 std::optional<qint64> nextDueIn(qint64 now) {
     QMutexLocker lock(&channelLock());
     std::optional<qint64> soonest;
-    for (const Outbox& box : outboxes())
-        if (!box.waiting.empty()) {
-            const qint64 wait = waitBeforeNext(box, now);
-            soonest = soonest ? qMin(*soonest, wait) : wait;
-        }
+    for (int index = 0; index < 2; ++index) {
+        const Outbox& box = outboxes()[static_cast<size_t>(index)];
+        if (box.waiting.empty()) continue;
+        qint64 wait = waitBeforeNext(box, now);
+        if (refreshStanding(index)) wait = qMax(wait, kLinkRefreshRecheckMs);
+        soonest = soonest ? qMin(*soonest, wait) : wait;
+    }
     return soonest;
 }
 
@@ -271,7 +402,38 @@ bool WriteLinkCommand(int index, int32_t command) {
     return writeCommand(index, command);
 }
 
-bool SendLinkCommand(int index, int32_t command, LinkCommandStep prepare) {
+namespace {
+bool sendOrQueue(int index, QueuedCommand queued) {
+    {
+        QMutexLocker lock(&channelLock());
+        Outbox& box = outboxes()[static_cast<size_t>(index)];
+        const qint64 now = TickCountMs();
+        queued.order = ++sentOrder();
+        if (!box.waiting.empty() || waitBeforeNext(box, now) > 0 || refreshStanding(index)) {
+            box.waiting.push_back(std::move(queued));
+            lock.unlock();
+            armSendTimer();
+            return true;
+        }
+        box.lastWrite = now;
+    }
+    if (queued.prepare && !queued.prepare(false)) return false;
+    QMutexLocker lock(&channelLock());
+    if (refreshStanding(index)) {
+        // The partner asked meanwhile: the command waits for the acknowledgement, its file written.
+        Outbox& box = outboxes()[static_cast<size_t>(index)];
+        queued.prepare = {};
+        box.waiting.push_front(std::move(queued));
+        box.lastWrite.reset();
+        lock.unlock();
+        armSendTimer();
+        return true;
+    }
+    return writeCommand(index, queued.command);
+}
+}  // namespace
+
+bool SendLinkCommand(int index, int32_t command, LinkCommandStep prepare, LinkKeep keep) {
     if (!validChannel(index)) return false;
     // A channel that is not open has no partner to pace: what goes with the command is still
     // written, and the command fails as a write to it always did.
@@ -279,21 +441,12 @@ bool SendLinkCommand(int index, int32_t command, LinkCommandStep prepare) {
         if (prepare) prepare(false);
         return false;
     }
-    {
-        QMutexLocker lock(&channelLock());
-        Outbox& box = outboxes()[static_cast<size_t>(index)];
-        const qint64 now = TickCountMs();
-        if (!box.waiting.empty() || waitBeforeNext(box, now) > 0) {
-            box.waiting.push_back({command, std::move(prepare)});
-            lock.unlock();
-            armSendTimer();
-            return true;
-        }
-        box.lastWrite = now;
-    }
-    if (prepare && !prepare(false)) return false;
-    QMutexLocker lock(&channelLock());
-    return writeCommand(index, command);
+    QueuedCommand queued;
+    queued.command = command;
+    queued.prepare = std::move(prepare);
+    queued.keep = std::move(keep);
+    queued.store = g_Shell.g_StoreNo;
+    return sendOrQueue(index, std::move(queued));
 }
 
 void SendDueLinkCommands() {
@@ -318,6 +471,17 @@ int QueuedLinkCommands() {
     return queued;
 }
 
+qint64 LinkQueueTurnsMs() {
+    QMutexLocker lock(&channelLock());
+    const qint64 now = TickCountMs();
+    qint64 longest = 0;
+    for (const Outbox& box : outboxes())
+        if (!box.waiting.empty())
+            longest = qMax(longest, waitBeforeNext(box, now) +
+                                        static_cast<qint64>(box.waiting.size() - 1) * kLinkCommandSpacingMs);
+    return longest;
+}
+
 void FlushLinkCommands(int limitMs) {
     const QDeadlineTimer deadline(limitMs);
     for (;;) {
@@ -329,12 +493,74 @@ void FlushLinkCommands(int limitMs) {
         if (*due > 0) QThread::msleep(static_cast<unsigned long>(*due));
         for (int index = 0; index < 2; ++index) sendNextIfDue(index, TickCountMs());
     }
-    QMutexLocker lock(&channelLock());
-    for (int index = 0; index < 2; ++index) {
-        Outbox& box = outboxes()[static_cast<size_t>(index)];
-        for (const QueuedCommand& left : box.waiting)
-            WriteLog(QStringLiteral("POS 연동 명령을 보내지 못하고 종료합니다: ") + commandName(index, left.command));
-        box.waiting.clear();
+    QList<KeptCommand> kept;
+    {
+        QMutexLocker lock(&channelLock());
+        kept = queuedKeepable([](const QueuedCommand&) { return true; });
+        for (int index = 0; index < 2; ++index) {
+            Outbox& box = outboxes()[static_cast<size_t>(index)];
+            for (const QueuedCommand& left : box.waiting)
+                WriteLog((left.keep.keepable() ? QStringLiteral("POS 연동 명령을 다음 시작에 보냅니다: ")
+                                               : QStringLiteral("POS 연동 명령을 보내지 못하고 종료합니다: ")) +
+                         commandName(index, left.command) +
+                         (left.keep.what.isEmpty() ? QString() : QStringLiteral(" (") + left.keep.what + QLatin1Char(')')));
+            box.waiting.clear();
+        }
+    }
+    // Those of the last run that went meanwhile are gone from the list, the rest stay with the new.
+    writeOutboxFile(kept);
+}
+
+QString LinkOutboxPath() { return JoinPath(ProgramFolder(), QStringLiteral("LinkOutbox.json")); }
+
+QString UnsentHandoffsText(const QStringList& whats) {
+    return QStringLiteral("POS로 보내지 못한 주문이 있습니다. POS에서 확인해주세요: ") + whats.join(QStringLiteral(", "));
+}
+
+void SendKeptLinkCommands() {
+    const QList<KeptCommand> kept = readOutboxFile();
+    if (kept.isEmpty()) {
+        writeOutboxFile({});  // an unreadable file names nothing and is not read again
+        return;
+    }
+    QStringList unsent;
+    bool queuedAny = false;
+    for (const KeptCommand& k : kept) {
+        const bool otherStore = !k.store.isEmpty() && !g_Shell.g_StoreNo.isEmpty() && k.store != g_Shell.g_StoreNo;
+        if (!g_Link.g_LinkMaps[static_cast<size_t>(k.channel)] || otherStore) {
+            WriteLog(QStringLiteral("지난 실행의 POS 연동 명령을 보낼 수 없음: ") + commandName(k.channel, k.command) +
+                     QStringLiteral(" (") + k.keep.what + QLatin1Char(')'));
+            unsent << k.keep.what;
+            continue;
+        }
+        WriteLog(QStringLiteral("지난 실행의 POS 연동 명령을 보냅니다: ") + commandName(k.channel, k.command) +
+                 QStringLiteral(" (") + k.keep.what + QLatin1Char(')'));
+        QueuedCommand queued;
+        queued.command = k.command;
+        queued.keep = k.keep;
+        queued.store = k.store;
+        queued.fromLastRun = true;
+        const LinkKeep keep = k.keep;
+        queued.prepare = [keep](bool) {
+            const QString failure = TextWriteFailure(keep.text, keep.file);
+            if (failure.isEmpty()) return true;
+            WriteLog(QStringLiteral("POS 전달 파일을 쓰지 못해 명령을 보내지 않음: ") + keep.file);
+            nameUnsent({keep.what});
+            return false;
+        };
+        // Always through the queue, so the file still lists it until it went.
+        {
+            QMutexLocker lock(&channelLock());
+            queued.order = ++sentOrder();
+            outboxes()[static_cast<size_t>(k.channel)].waiting.push_back(std::move(queued));
+        }
+        queuedAny = true;
+    }
+    nameUnsent(unsent);
+    rewriteOutboxFromQueue();
+    if (queuedAny) {
+        armSendTimer();
+        SendDueLinkCommands();
     }
 }
 
@@ -352,6 +578,10 @@ void acknowledgeRefresh() {
     if (readCommand(0) != static_cast<int32_t>(LinkCommand::RefreshBoards)) return;
     writeCommand(0, static_cast<int32_t>(LinkCommand::Acknowledge));
     outboxes()[0].lastWrite = TickCountMs();
+    const bool waiting = !outboxes()[0].waiting.empty();
+    lock.unlock();
+    // A command held back by the request goes a spacing after the acknowledgement.
+    if (waiting) armSendTimer();
 }
 
 }  // namespace

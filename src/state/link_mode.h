@@ -48,27 +48,53 @@ bool WriteLinkCommand(int index, int32_t command);
 // The partner reads a channel every 500 ms, and a record written before it read the one
 // before replaces it: two commands to one channel go at least this far apart.
 constexpr qint64 kLinkCommandSpacingMs = 600;
+// While channel 0 holds the partner's refresh that the clock tick has not answered yet, a
+// command due there waits; it looks again this often (the acknowledgement also wakes it).
+constexpr qint64 kLinkRefreshRecheckMs = 250;
 // What must be ready when a command goes, run just before it is written (a hand-off's file):
 // false keeps the command back. `late` says it runs from the queue, not from the call that sent
 // the command, so whoever asked is no longer waiting for its answer.
 using LinkCommandStep = std::function<bool(bool late)>;
+// What a hand-off's command announces, so that a command the program's end could not send is
+// kept in the program folder and sent at the next start: the file written just before the
+// command, its text, and the order it hands over as staff know it ("포장 1104번 주문").
+struct LinkKeep {
+    QString file;
+    QString text;
+    QString what;
+    bool keepable() const { return !file.isEmpty(); }
+};
 // Sends one of this program's commands (with a blank text) to channel 0 or 1: at once when the
-// channel's last command went more than kLinkCommandSpacingMs ago and none waits before it,
-// else queued behind the others, in order, for a timer of the interface thread to send when
-// its time has come. Nothing waits here. `prepare` runs right before the command is written,
-// at once or from the queue, so what the partner reads for the command is what was meant for
-// it, not what a later command's step left. False when the channel does not exist, or when
-// `prepare` ran at once and failed; a queued command that later cannot be written is logged.
-bool SendLinkCommand(int index, int32_t command, LinkCommandStep prepare = {});
+// channel's last command went more than kLinkCommandSpacingMs ago, none waits before it and (on
+// channel 0) the partner's refresh is not standing unanswered, else queued behind the others,
+// in order, for a timer of the interface thread to send when its time has come. Nothing waits
+// here. `prepare` runs right before the command is written, at once or from the queue, so what
+// the partner reads for the command is what was meant for it, not what a later command's step
+// left. False when the channel does not exist, or when `prepare` ran at once and failed; a
+// queued command that later cannot be written is logged.
+bool SendLinkCommand(int index, int32_t command, LinkCommandStep prepare = {}, LinkKeep keep = {});
 // Sends every queued command whose time has come (the timer's work); a channel sends one at a
 // time.
 void SendDueLinkCommands();
 // The commands still queued, of both channels.
 int QueuedLinkCommands();
-// At the program's end: sends what is queued as its time comes, within limitMs in all; what
-// could not go by then is dropped with a line in the main log. Returns at once when nothing
-// is queued.
+// How long, from now, until the last queued command has had its turn (0: nothing queued): the
+// turns of the longer queue at the spacing, not counting waits for the partner's refresh.
+qint64 LinkQueueTurnsMs();
+// At the program's end: sends what is queued as its time comes, within limitMs in all. A
+// hand-off that could not go by then is kept in the program folder (LinkOutboxPath) for the
+// next start, with a line in the main log; another command is dropped with its line. Returns
+// at once when nothing is queued.
 void FlushLinkCommands(int limitMs);
+// The file that keeps the hand-offs the last run could not send (UTF-8 JSON, replaced whole).
+QString LinkOutboxPath();
+// At the start, once the main window is there: the hand-offs the last run kept are queued in
+// their order, each with its file written again just before its command, and stay in the file
+// until each went. Those that cannot go now (no channel in this run, another store's login)
+// are named to staff in a notice that stays until dismissed, and the file is cleared.
+void SendKeptLinkCommands();
+// The text naming hand-offs that never reached the POS program.
+QString UnsentHandoffsText(const QStringList& whats);
 
 // One clock tick's look at channel 0: on the partner's refresh command, reloads the
 // delivery board and then the takeout board, then acknowledges. Returns true when it acted.

@@ -59,6 +59,24 @@ void BM_WalkListRecords(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+// One reading of a list as a board makes it: whether a value's text shaped it, its records walked
+// with their shapes, and the fields of each record.
+qsizetype readAsABoard(const QString& reply) {
+    ForgetTaggedReadPositions();
+    qsizetype total = ReplyShaped(reply) ? 1 : 0;
+    QList<bool> shaped;
+    RecordFieldFinder finder({QStringLiteral("ordno"), QStringLiteral("tel"), QStringLiteral("memo")});
+    ForEachListRecord(
+        reply,
+        [&](QStringView record) {
+            finder.find(record);
+            total += finder.value(0).size() + finder.value(1).size() + finder.value(2).size();
+            return true;
+        },
+        nullptr, &shaped);
+    return total;
+}
+
 // A list whose first memo closes itself and goes on with a run of letters and a "[" (range 1), or
 // holds a plain run of the same length (range 0): one reading of the list, its records walked with
 // the records' shapes, and the fields of each record. The glued-word rule must find the longest
@@ -70,26 +88,87 @@ void BM_ReadListWithLongRun(benchmark::State& state) {
     const QString memo = QStringLiteral("memo[문 앞에 두세요!줄바꿈!벨X]memo");
     const qsizetype at = reply.indexOf(memo) + memo.size() - 5;  // the first memo's closing marker
     reply.insert(at, state.range(0) ? QStringLiteral("]memo ") + run + u'[' : u' ' + run + u' ');
-    const QStringList names{QStringLiteral("ordno"), QStringLiteral("tel"), QStringLiteral("memo")};
+    for (auto _ : state) benchmark::DoNotOptimize(readAsABoard(reply));
+}
+
+// A memo that ends itself and goes on with openings whose whole name never closes but whose
+// last letter does ("x]memo " + "abc[1]c " repeated: shape 1), plain text of the same length
+// (shape 0), or the same number of fields that close by their whole names (shape 2).
+QString hostileMemo(qint64 shape, qsizetype size) {
+    QString memo = shape == 0 ? QStringLiteral("x memo ") : QStringLiteral("x]memo ");
+    const QString unit = shape == 0 ? QStringLiteral("abc(1)c ") : shape == 1 ? QStringLiteral("abc[1]c ") : QStringLiteral("ab[1]ab ");
+    while (memo.size() < size) memo += unit;
+    return memo;
+}
+
+// A 500-record list whose first memo is hostileMemo (range 0: its shape, range 1: its size).
+// Reading costs what a plain list of the same length costs, and grows with the memo's length.
+void BM_ReadListWithSelfEndingMemo(benchmark::State& state) {
+    QString reply = listReply(500);
+    const QString memo = QStringLiteral("memo[문 앞에 두세요!줄바꿈!벨X]memo");
+    const qsizetype at = reply.indexOf(memo) + 5;
+    reply.replace(at, memo.size() - 10, hostileMemo(state.range(0), state.range(1)));
+    for (auto _ : state) benchmark::DoNotOptimize(readAsABoard(reply));
+}
+
+// An order's own reply whose memo is hostileMemo (range 0: its shape, range 1: its size), read as
+// a detail window and a slip read it.
+void BM_ReadDetailWithSelfEndingMemo(benchmark::State& state) {
+    const QString reply = QStringLiteral("성공 num[11]num phone[01012345678]phone requestname[홍길동]requestname "
+                                         "regdate[2026-12-13 10:15:00]regdate pay[3]pay memo[") +
+                          hostileMemo(state.range(0), state.range(1)) +
+                          QStringLiteral("]memo menu[<menuliner><mnuname>김치찌개</mnuname><mnucount>2</mnucount>"
+                                         "</menuliner>]menu totalprice[18000]totalprice ");
+    const QStringList names{QStringLiteral("num"), QStringLiteral("phone"), QStringLiteral("requestname"),
+                            QStringLiteral("regdate"), QStringLiteral("pay"), QStringLiteral("memo"),
+                            QStringLiteral("menu"), QStringLiteral("totalprice")};
     for (auto _ : state) {
         ForgetTaggedReadPositions();
         qsizetype total = ReplyShaped(reply) ? 1 : 0;
-        QList<bool> shaped;
-        RecordFieldFinder finder(names);
-        ForEachListRecord(
-            reply,
-            [&](QStringView record) {
-                finder.find(record);
-                total += finder.value(0).size() + finder.value(1).size() + finder.value(2).size();
-                return true;
-            },
-            nullptr, &shaped);
+        for (const QString& name : names) total += NamedField(reply, name).value_or(QString()).size();
+        total += ReadMarkupBlocks(NamedField(reply, QStringLiteral("menu")).value_or(QString()),
+                                  QStringLiteral("<menuliner>"), QStringLiteral("</menuliner>"))
+                     .size();
         benchmark::DoNotOptimize(total);
     }
 }
 
+// Every record's memo ends itself and goes on with 100 letters and a "[" (range 0: 1 the same
+// letters in each record, 2 letters of each record's own), holds plain text of the same length
+// (0), or ends itself and goes on with the letters and no opening (3), in a list of range(1)
+// records. The cost grows with the list, as a plain list's.
+void BM_ReadListWithEveryMemoOpening(benchmark::State& state) {
+    const int records = int(state.range(1));
+    QString reply = QStringLiteral("결과[성공]결과 ");
+    for (int i = 1; i <= records; ++i) {
+        QString letters(96, u'a');
+        for (int k = 0, n = i; k < 4; ++k, n /= 26) letters += QChar(u'a' + n % 26);
+        const QString memo = state.range(0) == 0   ? QStringLiteral("벨X memo ") + letters + u' '
+                             : state.range(0) == 1 ? QStringLiteral("벨X]memo ") + QString(100, u'b') + u'['
+                             : state.range(0) == 2 ? QStringLiteral("벨X]memo ") + letters + u'['
+                                                   : QStringLiteral("벨X]memo ") + letters + u' ';
+        reply += QStringLiteral("<menurzzs>ordno[%1]ordno tel[010-1234-%2]tel memo[%3]memo "
+                                "<menurzz>mnu[짜장면]mnu qty[2]qty</menurzz><menurzz>mnu[탕수육]mnu qty[1]qty</menurzz>"
+                                "</menurzzs>")
+                     .arg(i)
+                     .arg(i % 10000, 4, 10, QLatin1Char('0'))
+                     .arg(memo);
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(readAsABoard(reply));
+    state.SetComplexityN(records);
+}
+
 }  // namespace
 
+BENCHMARK(BM_ReadListWithSelfEndingMemo)
+    ->ArgsProduct({{0, 1, 2}, {2 << 10, 16 << 10, 64 << 10}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDetailWithSelfEndingMemo)
+    ->ArgsProduct({{0, 1, 2}, {16 << 10, 64 << 10}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadListWithEveryMemoOpening)
+    ->ArgsProduct({{0, 1, 2, 3}, {1000, 5000}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadListWithLongRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkListRecords)->Arg(1000)->Arg(5000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadListReply)->Arg(1000)->Arg(2500)->Arg(5000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);

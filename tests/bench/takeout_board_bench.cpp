@@ -132,6 +132,12 @@ struct Board {
             }
         });
     }
+    // A list with no number in doubt loads no order by itself: a refresh costs one request.
+    void countOwnLoads(benchmark::State& state) {
+        const int loads = server.requestCount("/Admin/TOstateload.php");
+        state.counters["own_loads"] = loads;
+        if (loads > 0) state.SkipWithError("orders loaded by themselves where nothing was in doubt");
+    }
     void flip(int num) {
         server.withStore([num](FakeStore& s) {
             for (TakeoutFakeOrder& o : TakeoutFake(s).orders)
@@ -148,6 +154,7 @@ static void BM_TakeoutRefreshUnchanged(benchmark::State& state) {
     std::vector<RefreshCost> costs;
     for (auto _ : state) costs.push_back(timedRefresh(board.form));
     reportRefreshes(state, costs, "takeout refresh, nothing changed");
+    board.countOwnLoads(state);
 }
 BENCHMARK(BM_TakeoutRefreshUnchanged)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
@@ -162,6 +169,7 @@ static void BM_TakeoutRefreshOneChanged(benchmark::State& state) {
         costs.push_back(timedRefresh(board.form));
     }
     reportRefreshes(state, costs, "takeout refresh, one order changed");
+    board.countOwnLoads(state);
 }
 BENCHMARK(BM_TakeoutRefreshOneChanged)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 

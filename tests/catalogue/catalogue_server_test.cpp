@@ -16,6 +16,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace catalogue_server_test {
 
 class CatalogueServer : public TempProgramFolder {
@@ -79,10 +81,15 @@ TEST_F(CatalogueServer, MenuLoadWithoutKeptItemsLeavesTheTableAsItWas) {
 
     const std::string onlyUncategorised =
         fake_catalogue::Record({{u("num"), u("1")}, {u("category"), u("분류없음")}}).toStdString();
-    for (const std::string& reply : {std::string(), onlyUncategorised}) {
+    const quint64 routedBy = g_Catalogue.g_MenuTable.lastWholeGeneration();
+    for (const std::string& reply : {std::string(), std::string(" "), onlyUncategorised}) {
         changeCatalogue([&](FakeCatalogue& c) { c.menuReply = reply; });
-        EXPECT_TRUE(Read_메뉴(u("전체")));
+        bool whole = true;
+        EXPECT_TRUE(Read_메뉴(u("전체"), &whole));
+        EXPECT_FALSE(whole);
         EXPECT_EQ(g_Catalogue.g_MenuTable.rows(), before);
+        // Nor is it a menu the printers route by.
+        EXPECT_EQ(g_Catalogue.g_MenuTable.lastWholeGeneration(), routedBy);
     }
     // An error page and no server at all change nothing either.
     changeCatalogue([&](FakeCatalogue& c) { c.menuReply = fake_catalogue::SampleMenuReply().toStdString(); });
@@ -106,9 +113,27 @@ TEST_F(CatalogueServer, CategoryLoadEmptiesFirstAndSkipsUncategorised) {
     EXPECT_EQ(t.at(2, K::InUse), u("N"));
     EXPECT_TRUE(log("_WinHttp_3").contains(u("Read_대분류_전체() ... ResponseStr:\r\n<menurzz>")));
 
+    ASSERT_NE(t.lastWholeRows(), nullptr);
+    const QVector<CategoryTable::Row> routedBy = *t.lastWholeRows();
+    // A reply that keeps no category empties the table the windows read, but is no catalogue
+    // the printers could route by: theirs stays the last whole one.
+    FakeCatalogue uncategorisedOnly;
+    uncategorisedOnly.categories.erase(
+        std::remove_if(uncategorisedOnly.categories.begin(), uncategorisedOnly.categories.end(),
+                       [](const FakeCategory& c) { return c.name != "분류없음"; }),
+        uncategorisedOnly.categories.end());
+    ASSERT_EQ(uncategorisedOnly.categories.size(), 1u);
+    for (const std::string& reply : {std::string(" "), uncategorisedOnly.categoryReply()}) {
+        server.loseReplies("/Admin/categoryloading.php", 1, 200, reply);
+        EXPECT_TRUE(Read_대분류_전체());
+        EXPECT_TRUE(t.isEmpty());
+        EXPECT_FALSE(t.wholeLoad());
+        EXPECT_EQ(*t.lastWholeRows(), routedBy);
+    }
     changeCatalogue([](FakeCatalogue& c) { c.categories.clear(); });
     EXPECT_TRUE(Read_대분류_전체());
     EXPECT_TRUE(t.isEmpty());
+    EXPECT_EQ(*t.lastWholeRows(), routedBy);
     server.stop();
     EXPECT_TRUE(Read_대분류_전체());
     EXPECT_TRUE(t.isEmpty());

@@ -22,6 +22,7 @@
 #include "fake_server/endpoints_delivery.h"
 #include "fake_server/endpoints_takeout.h"
 #include "menu_settings/recommended_menus.h"
+#include "orders/board/own_resolution.h"
 #include "orders/board/ui/order_board_form.h"
 #include "orders/delivery/delivery_board.h"
 #include "orders/delivery/delivery_detail.h"
@@ -32,7 +33,9 @@
 #include "orders/message_credit.h"
 #include "orders/reservation/ui/frm_reservation.h"
 #include "orders/reservation/ui/frm_reservation_detail.h"
+#include "orders/reservation/reservation_board.h"
 #include "orders/takeout/takeout_board.h"
+#include "orders/waiting/waiting_board.h"
 #include "orders/takeout/takeout_detail.h"
 #include "orders/takeout/ui/frm_takeout.h"
 #include "orders/takeout/ui/frm_takeout_detail.h"
@@ -118,6 +121,19 @@ class ReplyReadersOrder;
 // their items is another order of their records, not of a record's fields.
 const std::set<std::string> kFlatLists = {"/program/TokenAdminLoading.php", "/program/EventLoading.php"};
 
+// Whether a request is a board's look at one order by itself by the number a list gave (in two
+// records, or in one a value's text shaped): a read that only the order's own reply answers, and
+// nothing acts on what it does not show.
+bool ownOrderLook(const FakeRequest& r, const std::string& key) {
+    for (const BoardKind* kind : {&TakeoutBoardKind(), &DeliveryBoardKind(), &ReservationBoardKind(), &WaitingBoardKind()})
+        if (r.path == kind->own.detailPath.toStdString() && key == kind->own.numberKey.toStdString()) return true;
+    return false;
+}
+
+// Whether a reading says it was refused ("불러오기 실패"), or shows an order by its number only for
+// staff to look at ("확인 필요": a board row whose own reply a value's text shaped too).
+bool refusedOrForLook(const QString& read) { return read.contains(u("불러오기 실패")) || read.contains(u("확인 필요")); }
+
 // Whether every line a reading shows that the plain reading does not show says it was refused:
 // a row or a sum that says "불러오기 실패", a command or a switch that takes no click, a box
 // left empty.
@@ -125,7 +141,7 @@ bool linesRefused(const QString& read, const QString& plain) {
     const QStringList lines = plain.split(u'\n');
     const QSet<QString> shown(lines.begin(), lines.end());
     for (const QString& line : read.split(u'\n'))
-        if (!shown.contains(line) && !line.contains(u("불러오기 실패")) && !line.endsWith(u(" off")) &&
+        if (!shown.contains(line) && !refusedOrForLook(line) && !line.endsWith(u(" off")) &&
             !line.endsWith(u(" off ")) && !line.endsWith(u'='))
             return false;
     return true;
@@ -249,11 +265,13 @@ public:
                                                     << read.toStdString();
             for (const FakeRequest& r : server.requests())
                 for (const auto& [key, value] : r.fields)
-                    EXPECT_EQ(value.find(kForgedValue), std::string::npos) << o.name << ": " << r.path << " sent " << key;
+                    if (!ownOrderLook(r, key)) {
+                        EXPECT_EQ(value.find(kForgedValue), std::string::npos) << o.name << ": " << r.path << " sent " << key;
+                    }
             if (typed == 0) {
                 EXPECT_TRUE(read == own) << o.name << ", no value to end early: " << firstDifference(read, own);
             } else {
-                EXPECT_TRUE(read == own || (c.refused ? c.refused(*this, read, own) : read.contains(u("불러오기 실패"))))
+                EXPECT_TRUE(read == own || (c.refused ? c.refused(*this, read, own) : refusedOrForLook(read)))
                     << o.name << ", a value ending early, neither read as it is nor refused: " << firstDifference(read, own);
             }
             if (c.saves) {
@@ -292,11 +310,13 @@ public:
                 const int typed = server.fieldLikeValues() - before;
                 for (const FakeRequest& r : server.requests())
                     for (const auto& [key, value] : r.fields)
-                        EXPECT_EQ(value.find(kForgedValue), std::string::npos) << r.path << " sent " << key;
+                        if (!ownOrderLook(r, key)) {
+                            EXPECT_EQ(value.find(kForgedValue), std::string::npos) << r.path << " sent " << key;
+                        }
                 if (typed > 0 && (oneOrder || !forgedRecord)) {
                     for (const QString& forged : {QString::fromStdString(kForgedValue), u("7,707,707"), QString::fromStdString(kForgedMenuName)})
                         EXPECT_FALSE(read.contains(forged)) << forged.toStdString() << " shown\n" << read.toStdString();
-                    EXPECT_TRUE(read == own || (c.refused ? c.refused(*this, read, own) : read.contains(u("불러오기 실패"))))
+                    EXPECT_TRUE(read == own || (c.refused ? c.refused(*this, read, own) : refusedOrForLook(read)))
                         << "neither read as it is nor refused: " << firstDifference(read, own);
                 }
                 if (c.saves) {
@@ -694,7 +714,8 @@ TEST_F(ReplyReadersOrder, AValueHoldingAnotherFieldsClosingMarkerShapesItsOrder)
 // as the order's own fields: a delivery memo with a sum, an address, a payment and a menu, and
 // a phone in a takeout memo, a name and a delivery address. Each order reads as not whole
 // everywhere: its detail says "불러오기 실패" and shows none of the typed values, its board row
-// says so with nothing else, its slips are not loaded (they wait). Other orders read as before.
+// (its own reply shaped too) shows its number and "확인 필요" with nothing else, its slips are not
+// loaded (they wait). Other orders read as before.
 TEST_F(ReplyReadersOrder, AValueEndingEarlyShowsNothingOfWhatFollows) {
     struct Typed {
         int kind;  // 0 takeout, 1 delivery
@@ -741,12 +762,14 @@ TEST_F(ReplyReadersOrder, AValueEndingEarlyShowsNothingOfWhatFollows) {
         const SlipOrder slip = Load_SlipOrder(t.kind, QString::number(t.num), u("PRN_주방전표"));
         EXPECT_FALSE(slip.loaded);
         EXPECT_TRUE(slip.phone.isEmpty() && slip.address.isEmpty() && slip.menuText.isEmpty()) << slip.phone.toStdString();
-        // The board's row of the order is gone; one that says it could not be read stands instead.
-        EXPECT_TRUE(boardRowOf(t.kind == 0 ? takeoutBoard : deliveryBoard, t.num).isEmpty());
+        // The board's row of the order shows it by its number only, for staff to look at.
+        const QString row = boardRowOf(t.kind == 0 ? takeoutBoard : deliveryBoard, t.num);
+        EXPECT_TRUE(row.contains(kNeedsLookText) && row.contains(QString::number(t.num) + u("번"))) << row.toStdString();
+        for (const char* forged : {"가짜주소", "콜라", "선결제", "|0|"}) EXPECT_FALSE(row.contains(u(forged))) << forged;
         EXPECT_FALSE(boardRowOf(t.kind == 0 ? plainTakeout : plainDelivery, t.num).isEmpty());
     }
-    EXPECT_EQ(takeoutBoard.count(u("불러오기 실패")), 2);
-    // Such a row names no order: a click opens nothing and a print sends nothing.
+    EXPECT_EQ(takeoutBoard.count(kNeedsLookText), 2);
+    // Such a row prints nothing: the print sends nothing and says the order could not be loaded.
     {
         frm포장* b = Form<frm포장>();
         b->resize(1022, 654);
@@ -754,19 +777,18 @@ TEST_F(ReplyReadersOrder, AValueEndingEarlyShowsNothingOfWhatFollows) {
         b->forceLoad(0);
         int unread = 0;
         for (int r = 1; r <= b->SPR->maxRows() && !unread; ++r)
-            if (b->SPR->text(TakeoutCol::State, r) == kUnreadText) unread = r;
+            if (b->SPR->text(TakeoutCol::State, r) == kNeedsLookText) unread = r;
         ASSERT_GT(unread, 0);
         server.clearRequests();
         boxes.box.reset();
-        b->SPR_DblClick(1, unread);
         b->SPR->setActiveRow(unread);
         b->findChild<QAbstractButton*>(u("CMD_11"))->click();
-        EXPECT_EQ(boxes.box.texts(), QStringList{u("선택된 주문이 없습니다.")});
+        EXPECT_EQ(boxes.box.texts(), QStringList{kLoadFailedText});
         EXPECT_TRUE(server.requests().empty());
         EXPECT_TRUE(QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files).isEmpty());
         closeAll();
     }
-    EXPECT_EQ(deliveryBoard.count(u("불러오기 실패")), 2);
+    EXPECT_EQ(deliveryBoard.count(kNeedsLookText), 2);
     // The other orders read as they did.
     EXPECT_EQ(boardRowOf(takeoutBoard, 1002), boardRowOf(plainTakeout, 1002));
     EXPECT_EQ(boardRowOf(deliveryBoard, 2001), boardRowOf(plainDelivery, 2001));

@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -395,6 +396,13 @@ TEST(TaggedReading, AValueThatClosesItselfShapesItsLevel) {
         {"and the head beside it stands", "<menurzzs>num[11]num memo[벨]memo phone[]memo phone[011]phone</menurzzs> allcount[1]allcount",
          "allcount", "1", true},
         {"a value holding a record's end tag", "<menurzzs>num[1]num memo[a </menurzzs>]memo</menurzzs>", "num", nullptr, false},
+        {"a value holding the end tag of records that come after it", "memo[a </menurzzs>]memo <menurzzs>num[1]num</menurzzs>",
+         "memo", nullptr, false},
+        {"a menu item's printer field holds closing markers of no field",
+         "num[1]num printtext[ tia[주방;;]tia  tib[Y]tib ]printtext title[a]title", "printtext", " tia[주방;;]tia  tib[Y]tib ", true,
+         false},
+        {"but one that holds a field's marker shapes", "num[1]num printtext[ tia[주방;;]title ]printtext title[a]title", "title",
+         nullptr, false},
         {"a closing marker glued to an opening", "memo[x]phonex[]memo phone[0]phone", "memo", nullptr, false},
         {"ordinary brackets stay plain", "memo[[문앞] a]b 카드] 홍길동] [101동]]memo phone[0]phone", "memo",
          "[문앞] a]b 카드] 홍길동] [101동]", true, false},
@@ -468,6 +476,102 @@ TEST(TaggedReading, AValueThatClosesItselfShapesItsLevel) {
         "</menurzzs><menurzzs>num[2]num</menurzzs>");
     ReadTaggedRecords(forged, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"), nullptr, &shaped);
     EXPECT_EQ(shaped, (QList<bool>{false, true, true, false}));
+    // Printer fields hold markers of no field of the list: every record stands. One that holds
+    // the marker of a field the list gives is shaped, and so is its record alone.
+    const QString menu = QString::fromUtf8(
+        "<menurzz> num[1]num printtext[ tia[주방;;]tia  tib[Y]tib ]printtext </menurzz>"
+        "<menurzz> num[2]num printtext[ tia[;;]num ]printtext </menurzz>"
+        "<menurzz> num[3]num printtext[ tia[바;;]tia ]printtext </menurzz>");
+    const QStringList items = ReadTaggedRecords(menu, QStringLiteral("<menurzz>"), QStringLiteral("</menurzz>"), &allClosed, &shaped);
+    EXPECT_EQ(shaped, (QList<bool>{false, true, false}));
+    EXPECT_FALSE(allClosed);
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(ReadRecordField(items[0], QStringLiteral("printtext")), QString::fromUtf8(" tia[주방;;]tia  tib[Y]tib "));
+    EXPECT_EQ(ReadRecordField(items[2], QStringLiteral("num")), QStringLiteral("3"));
+}
+
+// Reading stays linear whatever a value holds: an opening whose whole name never closes costs
+// its own name, not a look through the rest of the reply. The characters the searches for closing
+// markers look through are counted, so a return to a pass per opening fails here at any speed.
+TEST(TaggedReading, LooksThroughAReplyABoundedNumberOfTimesWhateverItsValuesHold) {
+    const auto record = [](int i, const QString& memo) {
+        return QStringLiteral("<menurzzs>ordno[%1]ordno tel[010-1234-5678]tel memo[%2]memo <menurzz>mnu[짜장면]mnu</menurzz>"
+                              "</menurzzs>")
+            .arg(i)
+            .arg(memo);
+    };
+    // Letters of the record's own: each record's opening has a name of its own.
+    const auto letters = [](int i) {
+        QString own(96, u'a');
+        for (int k = 0; k < 4; ++k, i /= 26) own += QChar(u'a' + i % 26);
+        return own;
+    };
+    struct Shape {
+        const char* what;
+        std::function<QString(int)> make;  // the reply with n repeats
+    } shapes[] = {
+        {"a memo that ends itself and re-opens names whose last letter closes",
+         [](int n) {
+             return QStringLiteral("성공 num[11]num memo[x]memo ") + QStringLiteral("abc[1]c ").repeated(n) +
+                    QStringLiteral("]memo totalprice[1]totalprice");
+         }},
+        {"the same in a list's first record",
+         [&](int n) {
+             QString reply = record(1, QStringLiteral("x]memo ") + QStringLiteral("abc[1]c ").repeated(n));
+             for (int i = 2; i <= 50; ++i) reply += record(i, QStringLiteral("벨X"));
+             return reply;
+         }},
+        {"every memo ends itself and opens the same long name",
+         [&](int n) {
+             QString reply;
+             for (int i = 1; i <= n; ++i) reply += record(i, QStringLiteral("벨X]memo ") + QString(100, u'b') + u'[');
+             return reply;
+         }},
+        {"every memo ends itself and opens a long name of its own",
+         [&](int n) {
+             QString reply;
+             for (int i = 1; i <= n; ++i) reply += record(i, QStringLiteral("벨X]memo ") + letters(i) + u'[');
+             return reply;
+         }},
+        {"names of their own whose last letter closes",
+         [](int n) {
+             QString reply = QStringLiteral("memo[x]memo ");
+             for (int i = 0; i < n; ++i) reply += QStringLiteral("u%1v[1]v ").arg(i);
+             return reply + QStringLiteral("]memo");
+         }},
+    };
+    for (const Shape& shape : shapes) {
+        // Every reader of a reply: its reading, a board's walk with the records' shapes and fields,
+        // and the same list arriving in pieces.
+        const auto work = [](const QString& reply) {
+            ForgetTaggedReadPositions();
+            const qint64 before = TaggedClosingSearchWork();
+            TaggedReading reading(reply);
+            QList<bool> shaped;
+            RecordFieldFinder finder({QStringLiteral("ordno"), QStringLiteral("memo")});
+            ForEachListRecord(reply, [&](QStringView r) {
+                finder.find(r);
+                return true;
+            }, nullptr, &shaped);
+            ListRecordStream stream([](QStringView r) { return ReadRecordField(r, u"ordno").size() >= 0; });
+            for (qsizetype at = 0; at < reply.size(); at += 1000) stream.feed(QStringView(reply).sliced(at, qMin<qsizetype>(1000, reply.size() - at)));
+            stream.finish();
+            return double(TaggedClosingSearchWork() - before) / double(reply.size());
+        };
+        const double small = work(shape.make(200)), large = work(shape.make(2000));
+        EXPECT_LT(large, 32.0) << shape.what;
+        EXPECT_LT(large, small * 1.5 + 1.0) << shape.what;
+    }
+    // What the openings read stays what the rule says: each "abc[" is the field "c" (its longest
+    // suffix that closes), and the memo's own closing among the bare words shapes the reply.
+    const QString detail = shapes[0].make(300);
+    const TaggedReading reading(detail);
+    int glued = 0;
+    for (int i = 0; i < int(reading.nodes().size()); ++i)
+        if (reading.name(i) == u"c" && reading.value(i) == u"1" && reading.nodes()[size_t(i)].closed) ++glued;
+    EXPECT_EQ(glued, 300);
+    EXPECT_TRUE(ReplyShaped(detail));
+    EXPECT_EQ(NamedField(detail, QStringLiteral("num")), std::nullopt);
 }
 
 class TaggedReadingLog : public TempProgramFolder {};

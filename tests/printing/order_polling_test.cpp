@@ -54,6 +54,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <map>
 #include <memory>
@@ -1037,6 +1038,80 @@ TEST_F(OrderPolling, SlipsOfASkippedStepPrintOnceWhenTheOrderWasSeenBefore) {
     EXPECT_TRUE(surface.notices.isEmpty());
 }
 
+// An order picked up while the list that showed it ready (or accepted) was on the way: its own
+// reply says 픽업, and the poll prints what the order's step asked for, the bill of the ready step,
+// once. An order a list shows finished is no order of the poll's. Takeout and delivery (departed,
+// then completed).
+TEST_F(OrderPolling, AnOrderPickedUpWhileItsListWasOnTheWayPrintsItsBillOnce) {
+    g_Printer.g_PrinterName = {pollUtf8("없음"), pollUtf8("카운터"), pollUtf8("없음"), pollUtf8("없음"), pollUtf8("없음")};
+    kTOTakeToAccept.write(0);
+    kDeliveryTakeToAccept.write(0);
+    g_Printer.g_OrderSheetTiming = 1;  // the sheet on acceptance
+    g_Printer.g_BillTiming = 1;        // the bill when the order is ready
+    SocatPty& counter = plug(4);
+    const QByteArray sheetTitle[] = {ToCp949(pollUtf8("< 포장 주문서 >")), ToCp949(pollUtf8("★★ 배달 주문서 ★★"))};
+    const QByteArray billTitle = ToCp949(pollUtf8("[ 영 수 증 ]"));
+    const struct {
+        int type;
+        const char* seen;    // where an earlier poll saw it ("": never)
+        const char* listed;  // the list's state when the poll reads it
+        const char* own;     // its own reply's, read after the list
+        int sheets, bills;
+    } cases[] = {
+        {0, "", "준비", "픽업", 0, 1}, {0, "", "준비", "완료", 0, 1}, {0, "대기", "접수", "픽업", 1, 1},
+        {0, "", "픽업", "픽업", 0, 0}, {1, "", "출발", "완료", 0, 1}, {1, "대기", "수락", "완료", 1, 1},
+    };
+    int num = 850;
+    for (const auto& c : cases) {
+        ++num;
+        SCOPED_TRACE(testing::Message() << "order " << num << " type " << c.type << " seen " << c.seen << ", "
+                                        << c.listed << " -> " << c.own);
+        const bool takeout = c.type == 0;
+        const auto poll = [takeout] { return takeout ? 출력_검색_포장() : 출력_검색_배달(); };
+        PrintSpoolRunner runner(PrintSpoolJob, {});
+        const auto printAll = [&runner] {
+            while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+            }
+        };
+        const auto ownReplySays = [this, num](const std::string& state) {
+            server.withStore([&](FakeStore& s) {
+                const std::string tail = state.empty() ? std::string() : " YN[" + state + "]YN ";
+                SlipsFake(s).takeout[std::to_string(num)] = kSampleTakeoutOrder + tail;
+                SlipsFake(s).delivery[std::to_string(num)] = kSampleDeliveryOrder + tail;
+            });
+        };
+        server.withStore([](FakeStore& s) {
+            TakeoutFake(s).orders.clear();
+            DeliveryFake(s).orders.clear();
+        });
+        QByteArray got;
+        if (*c.seen) {
+            ownReplySays(c.seen);
+            takeout ? addTakeout(num, c.seen) : addDelivery(num, c.seen);
+            EXPECT_TRUE(poll());
+            printAll();
+            setServerState(c.type, num, c.listed);
+        } else {
+            takeout ? addTakeout(num, c.listed) : addDelivery(num, c.listed);
+        }
+        // The list shows the earlier state; the order's own reply, read after it, the later.
+        ownReplySays(c.own);
+        EXPECT_TRUE(poll());
+        printAll();
+        // Then the list shows where the order stands too: nothing more.
+        setServerState(c.type, num, c.own);
+        for (int more = 0; more < 2; ++more) {
+            EXPECT_TRUE(poll());
+            printAll();
+        }
+        got = readSlips(counter, c.sheets + c.bills);
+        EXPECT_EQ(got.count(sheetTitle[c.type]), c.sheets);
+        EXPECT_EQ(got.count(billTitle), c.bills);
+        EXPECT_TRUE(counter.readAvailable(1, 200).isEmpty());
+    }
+    EXPECT_TRUE(surface.notices.isEmpty()) << surface.notices.join('\n').toStdString();
+}
+
 // Counts the commits of this thread's connection to the print-once database.
 int countCommit(void* commits) {
     ++*static_cast<int*>(commits);
@@ -1363,15 +1438,29 @@ std::string slipCatalogue() {
         .toStdString();
 }
 
-// The catalogue loads at the login, or a window's reload, fail or are held while web orders of
-// both kinds arrive, with the sheet on arrival. Before any whole catalogue the sheets wait, are
-// counted in the waiting notice and print once one came; after one, a reload that fails, comes
-// cut or is under way changes nothing: they print at once. Every sheet prints with its lines on
-// its printers, and none is closed as one without a printer; the bills never wait.
+// A category reply of the store's "분류없음" alone: records that read, but no category kept.
+std::string uncategorisedOnly(FakeServer& server) {
+    std::string reply;
+    server.withStore([&](FakeStore& s) {
+        FakeCatalogue only = CatalogueOf(s);
+        only.categories.clear();
+        for (const FakeCategory& c : CatalogueOf(s).categories)
+            if (c.name == "분류없음") only.categories.push_back(c);
+        reply = only.categoryReply();
+    });
+    return reply;
+}
+
+// The catalogue loads at the login, or a window's reload, fail, are held or keep no category
+// (or no item) while web orders of both kinds arrive, with the sheet on arrival. Before any
+// whole catalogue the sheets wait, are counted in the waiting notice and print once one came;
+// after one, a reload that fails, comes cut, is under way or keeps nothing changes nothing:
+// they print at once. Every sheet prints with its lines on its printers, and none is closed
+// as one without a printer; the bills never wait.
 TEST_F(OrderPolling, EveryKitchenSheetPrintsThroughACatalogueLoadThatFailsOrIsHeld) {
     const std::string categories = "/Admin/categoryloading.php";
     const std::string menus = "/Admin/menuloading1.php";
-    enum class Load { Fails, FailsAndCut, Held };
+    enum class Load { Fails, FailsAndCut, Held, BlankCategories, UncategorisedOnly, UncategorisedMenuOnly };
     const struct {
         const char* name;
         bool wholeBefore;  // a whole catalogue came before (a reload), or none (the login's)
@@ -1379,10 +1468,20 @@ TEST_F(OrderPolling, EveryKitchenSheetPrintsThroughACatalogueLoadThatFailsOrIsHe
     } cases[] = {
         {"the login's load fails", false, Load::Fails},
         {"the login's load is held", false, Load::Held},
+        {"the login's categories come as one blank", false, Load::BlankCategories},
+        {"the login's categories hold only 분류없음", false, Load::UncategorisedOnly},
+        {"the login's menu holds only an item of 분류없음", false, Load::UncategorisedMenuOnly},
         {"a reload fails", true, Load::Fails},
         {"a reload fails and its menu comes cut", true, Load::FailsAndCut},
         {"a reload is held", true, Load::Held},
+        {"a reload's categories come as one blank", true, Load::BlankCategories},
+        {"a reload's categories hold only 분류없음", true, Load::UncategorisedOnly},
+        {"a reload's menu holds only an item of 분류없음", true, Load::UncategorisedMenuOnly},
     };
+    const std::string uncategorised = uncategorisedOnly(server);
+    const std::string uncategorisedMenu =
+        fake_catalogue::Item(QStringLiteral("509"), pollUtf8("김치찌개"), QStringLiteral("1000"), pollUtf8("분류없음"))
+            .toStdString();
     const QString printLog = WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log");
     server.withStore([](FakeStore& s) { CatalogueOf(s).menuReply = slipCatalogue(); });
     g_Shell.g_FilePrint = true;  // the print log is the output
@@ -1461,7 +1560,11 @@ TEST_F(OrderPolling, EveryKitchenSheetPrintsThroughACatalogueLoadThatFailsOrIsHe
             });
             EXPECT_TRUE(Read_메뉴(pollUtf8("전체")));
         } else {
-            server.loseReplies(categories, 1, 500);
+            // The server answers, but keeps nothing the printers could route by.
+            if (c.load == Load::BlankCategories) server.loseReplies(categories, 1, 200, " ");
+            if (c.load == Load::UncategorisedOnly) server.loseReplies(categories, 1, 200, uncategorised);
+            if (c.load == Load::UncategorisedMenuOnly) server.loseReplies(menus, 1, 200, uncategorisedMenu);
+            if (c.load == Load::Fails || c.load == Load::FailsAndCut) server.loseReplies(categories, 1, 500);
             if (c.load == Load::FailsAndCut) server.cutReplies(menus, 1);
             EXPECT_TRUE(Read_대분류_전체());
             EXPECT_TRUE(Read_메뉴(pollUtf8("전체")));
@@ -1478,6 +1581,7 @@ TEST_F(OrderPolling, EveryKitchenSheetPrintsThroughACatalogueLoadThatFailsOrIsHe
                 EXPECT_TRUE(sheetsPrinted().isEmpty());
                 // The next load comes whole.
                 EXPECT_TRUE(Read_대분류_전체());
+                EXPECT_TRUE(Read_메뉴(pollUtf8("전체")));
             }
             skippedMs += PrintSpoolRunner::RetryDelayMs;
             while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
@@ -1486,6 +1590,8 @@ TEST_F(OrderPolling, EveryKitchenSheetPrintsThroughACatalogueLoadThatFailsOrIsHe
         EXPECT_EQ(sheetsPrinted(), everySheet);
         EXPECT_EQ(billsPrinted(), 2);
         EXPECT_EQ(jobCount(), 0);
+        EXPECT_TRUE(surface.notices.filter(pollUtf8("프린터가 없습니다")).isEmpty()) << surface.notices.join('\n').toStdString();
+        EXPECT_TRUE(surface.notices.filter(pollUtf8("메뉴 목록에 없어")).isEmpty()) << surface.notices.join('\n').toStdString();
         const QDir done(g_Shell.g_PrintJobFolder + QStringLiteral("/done"));
         for (const QString& job : done.entryList(QDir::Files)) {
             QFile f(done.filePath(job));
@@ -1521,9 +1627,10 @@ TEST_F(OrderPolling, ASheetWithoutACatalogueIsGivenUpOnlyAfterItsWaitAndHoldsNoB
     EXPECT_EQ(jobCount(), 0);
 }
 
-// The login's category load failed and no window loads the catalogue: the print timer asks for
-// one in the background while a sheet waits, and the sheet prints with its lines once it came.
-// The rows the windows read are left as the failed load left them.
+// The login's category load failed, or kept no category, and no window loads the catalogue:
+// the print timer asks for one in the background while sheets of both kinds wait, and each
+// prints with its lines once it came. The rows the windows read are left as the login's load
+// left them.
 TEST_F(OrderPolling, ASheetWaitingForACatalogueHasOneLoadedInTheBackground) {
     const std::string categories = "/Admin/categoryloading.php";
     const QString printLog = WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log");
@@ -1531,30 +1638,59 @@ TEST_F(OrderPolling, ASheetWaitingForACatalogueHasOneLoadedInTheBackground) {
     g_Shell.g_FilePrint = true;
     g_Printer.g_OrderSheetTiming = 0;
     g_Printer.g_BillTiming = 0;
-    g_Catalogue = CatalogueGlobals{};
-    server.loseReplies(categories, 1, 500);
-    EXPECT_TRUE(Read_대분류_전체());
-    EXPECT_TRUE(Read_메뉴(pollUtf8("전체")));
     kTOTakeToAccept.write(1);
-    addTakeout(101, "대기");
-    EXPECT_TRUE(출력_검색_포장());
-    const auto runner = std::make_shared<PrintSpoolRunner>(PrintSpoolJob, PrintSpoolRunner::Ready{});
-    const auto kitchenSheets = [&] {
-        const QList<LoggedSlip> slips = loggedSlips(readAll(printLog));
-        return std::count_if(slips.cbegin(), slips.cend(), [](const LoggedSlip& slip) {
-            return slip.printer == pollUtf8("주방") && slip.text.contains(pollUtf8("김치찌개"));
-        });
+    kDeliveryTakeToAccept.write(1);
+    const struct {
+        const char* name;
+        int status;
+        std::string body;
+    } cases[] = {
+        {"fails", 500, {}},
+        {"comes as one blank", 200, " "},
+        {"holds only 분류없음", 200, uncategorisedOnly(server)},
     };
-    for (int tick = 0; tick < 8 && jobCount() > 0; ++tick) {
-        runner->TickInBackground(QCoreApplication::instance());
-        ASSERT_TRUE(WaitForBackgroundWork(20000));
-        skippedMs += PrintSpoolRunner::RetryDelayMs;
+    int num = 2400;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_Catalogue = CatalogueGlobals{};
+        server.clearRequests();
+        server.loseReplies(categories, 1, c.status, c.body);
+        EXPECT_TRUE(Read_대분류_전체());
+        EXPECT_TRUE(Read_메뉴(pollUtf8("전체")));
+        EXPECT_FALSE(SlipRoutingReady());
+        const qsizetype logged = loggedSlips(readAll(printLog)).size();
+        const int takeout = ++num;
+        const int delivery = ++num;
+        addTakeout(takeout, "대기");
+        addDelivery(delivery, "대기");
+        server.withStore([&](FakeStore& s) {
+            SlipsFake(s).takeout[std::to_string(takeout)] = kSampleTakeoutOrder;
+            SlipsFake(s).delivery[std::to_string(delivery)] = kSampleDeliveryOrder;
+        });
+        EXPECT_TRUE(출력_검색_포장());
+        EXPECT_TRUE(출력_검색_배달());
+        const auto runner = std::make_shared<PrintSpoolRunner>(PrintSpoolJob, PrintSpoolRunner::Ready{});
+        const auto kitchenSheets = [&] {
+            QStringList sheets;
+            for (const LoggedSlip& slip : loggedSlips(readAll(printLog)).mid(logged))
+                if (slip.printer == pollUtf8("주방") && slip.text.contains(pollUtf8("김치찌개")))
+                    sheets << (slip.text.contains(pollUtf8("배달 주문서")) ? pollUtf8("배달") : pollUtf8("포장"));
+            sheets.sort();
+            return sheets;
+        };
+        for (int tick = 0; tick < 12 && jobCount() > 0; ++tick) {
+            runner->TickInBackground(QCoreApplication::instance());
+            ASSERT_TRUE(WaitForBackgroundWork(20000));
+            skippedMs += PrintSpoolRunner::RetryDelayMs;
+        }
+        EXPECT_EQ(jobCount(), 0);
+        EXPECT_EQ(kitchenSheets(), (QStringList{pollUtf8("배달"), pollUtf8("포장")}));
+        EXPECT_EQ(server.requestCount(categories), 2);
+        EXPECT_TRUE(g_Catalogue.g_CategoryTable.isEmpty());
+        EXPECT_TRUE(SlipRoutingReady());
+        EXPECT_TRUE(surface.notices.filter(pollUtf8("프린터가 없습니다")).isEmpty()) << surface.notices.join('\n').toStdString();
+        for (const int n : {takeout, delivery}) setServerState(n == takeout ? 0 : 1, n, "완료");
     }
-    EXPECT_EQ(jobCount(), 0);
-    EXPECT_EQ(kitchenSheets(), 1);
-    EXPECT_EQ(server.requestCount(categories), 2);
-    EXPECT_TRUE(g_Catalogue.g_CategoryTable.isEmpty());
-    EXPECT_TRUE(SlipRoutingReady());
 }
 
 // Telephone orders of an item that has POS numbers, registered through the entry windows: their
@@ -1609,6 +1745,7 @@ TEST_F(OrderPolling, ASheetThatReachesNoPrinterNamesItsOrderOnce) {
     QVector<MenuTable::Row> nowhere;
     addItem(nowhere, "김치찌개", "한식", "1", "11", ";;");
     addItem(nowhere, "Spicy Chicken Burger Set with Large Fries", "양식", "2", "21", ";;");
+    addItem(nowhere, "▷추가 토핑", "한식", "1", "12", ";;");
     g_Catalogue.g_MenuTable.replaceRows(std::move(nowhere));
     kTOTakeToAccept.write(1);
     addTakeout(101, "대기");
@@ -1643,6 +1780,195 @@ TEST_F(OrderPolling, ASheetThatReachesNoPrinterNamesItsOrderOnce) {
     const QString log = readAll(WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log"));
     EXPECT_TRUE(loggedSlips(log).isEmpty());
     EXPECT_TRUE(log.contains(pollUtf8("PRN_주방전표 출력할 프린터가 없는 메뉴: 김치찌개")));
+}
+
+// A sample detail of the kind with its menu lines in place of the sample's: (POS category,
+// POS item, name) each, once at 9000; a line without POS numbers carries none of their tags.
+std::string detailWithLines(int type, const std::vector<std::array<const char*, 3>>& lines) {
+    std::string menu;
+    for (const auto& [posCat, posItem, name] : lines) {
+        menu += "<menuliner>\r\n";
+        if (*posCat || *posItem)
+            menu += std::string("<okposcatenum>") + posCat + "</okposcatenum>\r\n<okposnum>" + posItem + "</okposnum>\r\n";
+        menu += std::string("<mnuname>") + name + "</mnuname>\r\n<mnucount>1</mnucount>\r\n<mnuprice>9000</mnuprice>\r\n";
+        menu += "</menuliner>\r\n";
+    }
+    std::string detail = type == 0 ? kSampleTakeoutOrder : kSampleDeliveryOrder;
+    const size_t open = detail.find("menu[") + 5;
+    const size_t close = detail.find("]menu", open);
+    return detail.replace(open, close - open, menu);
+}
+
+// The kitchen sheets of a print log since its slip `logged`, as "printer: items" (the items among `items` the
+// sheet holds), sorted.
+QStringList sheetsWithItems(const QString& printed, qsizetype logged, const QStringList& items) {
+    QStringList sheets;
+    for (const LoggedSlip& slip : loggedSlips(printed).mid(logged)) {
+        if (!slip.text.contains(pollUtf8("주문서"))) continue;
+        QStringList held;
+        for (const QString& item : items)
+            if (slip.text.contains(item)) held << item;
+        sheets << slip.printer + QStringLiteral(": ") + held.join(' ');
+    }
+    sheets.sort();
+    return sheets;
+}
+
+// The server's catalogue of the slip tests with a set whose name holds the catalogue's
+// separator, printed in the kitchen and at the bar, and 떡볶이, printed in the kitchen.
+std::string catalogueWithSeparatorItem() {
+    const auto item = [](const char* num, const char* title, const char* posItem, const char* printers) {
+        return fake_catalogue::Item(QString::fromUtf8(num), QString::fromUtf8(title), QStringLiteral("9000"), pollUtf8("분식"),
+                                    {{QStringLiteral("poscategorynumber"), QStringLiteral("1")},
+                                     {QStringLiteral("positemnumber"), QString::fromUtf8(posItem)},
+                                     {QStringLiteral("printtext"), QStringLiteral(" tia[") + QString::fromUtf8(printers) +
+                                                                       QStringLiteral("]tia  tib[N]tib  tic[N]tic  tid[N]tid ")}});
+    };
+    return slipCatalogue() + (item("505", "모둠◈세트", "13", "주방;바;") + item("506", "떡볶이", "14", "주방;;")).toStdString();
+}
+
+// A set whose name holds "◈", which the menu table keeps as "◇", ordered on the web alone, beside
+// 떡볶이, or on a line without POS numbers, for both kinds: every line goes to its item's
+// printers (주방 and 바) and the whole order to the counter; no notice.
+TEST_F(OrderPolling, AnItemWithTheSeparatorInItsNameReachesItsPrinters) {
+    const QString printLog = WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log");
+    server.withStore([](FakeStore& s) { CatalogueOf(s).menuReply = catalogueWithSeparatorItem(); });
+    g_Printer.g_PrinterName[3] = pollUtf8("바");
+    g_Shell.g_FilePrint = true;
+    g_Printer.g_OrderSheetTiming = 0;
+    g_Printer.g_BillTiming = 0;
+    kTOTakeToAccept.write(1);
+    kDeliveryTakeToAccept.write(1);
+    // The login's loads.
+    g_Catalogue = CatalogueGlobals{};
+    ASSERT_TRUE(Read_대분류_전체());
+    ASSERT_TRUE(Read_메뉴(pollUtf8("전체")));
+    ASSERT_TRUE(SlipRoutingReady());
+    const QString set = pollUtf8("모둠◈세트");
+    const QString side = pollUtf8("떡볶이");
+    const struct {
+        const char* name;
+        std::vector<std::array<const char*, 3>> lines;
+        QStringList sheets;
+    } cases[] = {
+        {"alone", {{"1", "13", "모둠◈세트"}},
+         {pollUtf8("바: ") + set, pollUtf8("주방: ") + set, pollUtf8("카운터: ") + set}},
+        {"beside 떡볶이", {{"1", "13", "모둠◈세트"}, {"1", "14", "떡볶이"}},
+         {pollUtf8("바: ") + set, pollUtf8("주방: ") + set + ' ' + side, pollUtf8("카운터: ") + set + ' ' + side}},
+        {"on a line without POS numbers", {{"", "", "모둠◈세트"}, {"", "", "떡볶이"}},
+         {pollUtf8("바: ") + set, pollUtf8("주방: ") + set + ' ' + side, pollUtf8("카운터: ") + set + ' ' + side}},
+    };
+    int num = 2600;
+    for (const auto& c : cases)
+        for (const int type : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << c.name << (type == 0 ? ", takeout" : ", delivery"));
+            const qsizetype logged = loggedSlips(readAll(printLog)).size();
+            const int order = ++num;
+            if (type == 0)
+                addTakeout(order, "대기");
+            else
+                addDelivery(order, "대기");
+            server.withStore([&](FakeStore& s) {
+                (type == 0 ? SlipsFake(s).takeout : SlipsFake(s).delivery)[std::to_string(order)] = detailWithLines(type, c.lines);
+            });
+            PrintSpoolRunner runner(PrintSpoolJob, {});
+            EXPECT_TRUE(type == 0 ? 출력_검색_포장() : 출력_검색_배달());
+            while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+            }
+            EXPECT_EQ(sheetsWithItems(readAll(printLog), logged, {set, side}), c.sheets);
+            EXPECT_TRUE(surface.notices.isEmpty()) << surface.notices.join('\n').toStdString();
+            setServerState(type, order, "완료");
+        }
+    EXPECT_TRUE(server.violations().empty());
+}
+
+// An item deleted from the catalogue after web orders of both kinds named it: the other lines
+// print on their printers, the whole order on the counter, and each order's missing item is
+// named to staff once, also when staff print the sheet again. An item whose printers are
+// deliberately none (콜라) stays silent.
+TEST_F(OrderPolling, ALineWhoseItemWasDeletedIsNamedWhileTheOtherLinesPrint) {
+    const QString printLog = WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log");
+    server.withStore([](FakeStore& s) { CatalogueOf(s).menuReply = catalogueWithSeparatorItem(); });
+    g_Shell.g_FilePrint = true;
+    g_Printer.g_OrderSheetTiming = 0;
+    g_Printer.g_BillTiming = 0;
+    kTOTakeToAccept.write(1);
+    kDeliveryTakeToAccept.write(1);
+    // 떡볶이 is deleted; a menu window's reload brings the catalogue without it.
+    server.withStore([](FakeStore& s) { ASSERT_TRUE(CatalogueOf(s).deleteItem("506")); });
+    g_Catalogue = CatalogueGlobals{};
+    ASSERT_TRUE(Read_대분류_전체());
+    ASSERT_TRUE(Read_메뉴(pollUtf8("전체")));
+    const int takeout = 2701;
+    const int delivery = 2702;
+    addTakeout(takeout, "대기");
+    addDelivery(delivery, "대기");
+    server.withStore([&](FakeStore& s) {
+        SlipsFake(s).takeout[std::to_string(takeout)] = detailWithLines(0, {{"1", "11", "김치찌개"}, {"1", "14", "떡볶이"}});
+        SlipsFake(s).delivery[std::to_string(delivery)] =
+            detailWithLines(1, {{"1", "14", "떡볶이"}, {"1", "11", "김치찌개"}, {"3", "31", "콜라"}});
+    });
+    const qsizetype logged = loggedSlips(readAll(printLog)).size();
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    EXPECT_TRUE(출력_검색_포장());
+    EXPECT_TRUE(출력_검색_배달());
+    while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+    }
+    const QStringList items{pollUtf8("김치찌개"), pollUtf8("떡볶이"), pollUtf8("콜라")};
+    EXPECT_EQ(sheetsWithItems(readAll(printLog), logged, items),
+              (QStringList{pollUtf8("주방: 김치찌개"), pollUtf8("주방: 김치찌개"), pollUtf8("카운터: 김치찌개 떡볶이"),
+                           pollUtf8("카운터: 김치찌개 떡볶이 콜라")}));
+    const QStringList told{pollUtf8("포장 2701번 주문의 떡볶이 은(는) 메뉴 목록에 없어 주방에 출력하지 못했습니다."),
+                           pollUtf8("배달 2702번 주문의 떡볶이 은(는) 메뉴 목록에 없어 주방에 출력하지 못했습니다.")};
+    EXPECT_EQ(surface.notices, told);
+    while (DismissShownNotice()) {
+    }
+    surface.notices.clear();
+    // Staff print the takeout sheet again: it prints, and nobody is told twice.
+    EXPECT_TRUE(PRN_출력표시(0, 0, QString::number(takeout), pollUtf8("웹주문")));
+    while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+    }
+    EXPECT_TRUE(surface.notices.isEmpty()) << surface.notices.join('\n').toStdString();
+    EXPECT_EQ(sheetsWithItems(readAll(printLog), logged, items).size(), 6);
+    EXPECT_TRUE(server.violations().empty());
+}
+
+// In link mode the POS program prints the orders from their hand-offs and no printer settings
+// are loaded here: web orders of both kinds, one of them with an item the catalogue lacks, raise
+// no notice of a sheet without a printer, while each sheet's job records why it printed nothing.
+TEST_F(OrderPolling, LinkModeRaisesNoNoticeOfASheetWithoutAPrinter) {
+    g_Shell.g_LinkTavok = true;
+    g_Printer = PrinterGlobals{};
+    g_Shell.g_FilePrint = true;
+    kTOTakeToAccept.write(1);
+    kDeliveryTakeToAccept.write(1);
+    for (int n = 0; n < 3; ++n) {
+        addTakeout(2801 + n, "대기");
+        addDelivery(2901 + n, "대기");
+        server.withStore([&](FakeStore& s) {
+            SlipsFake(s).takeout[std::to_string(2801 + n)] =
+                n == 0 ? detailWithLines(0, {{"1", "11", "김치찌개"}, {"1", "14", "떡볶이"}}) : kSampleTakeoutOrder;
+            SlipsFake(s).delivery[std::to_string(2901 + n)] = kSampleDeliveryOrder;
+        });
+    }
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    EXPECT_TRUE(출력_검색_포장());
+    EXPECT_TRUE(출력_검색_배달());
+    while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+    }
+    EXPECT_TRUE(surface.notices.isEmpty()) << surface.notices.join('\n').toStdString();
+    EXPECT_EQ(jobCount(), 0);
+    const QDir done(g_Shell.g_PrintJobFolder + QStringLiteral("/done"));
+    int sheets = 0;
+    for (const QString& job : done.entryList(QDir::Files)) {
+        if (ParseSpoolJobName(job).slipKind != 0) continue;
+        ++sheets;
+        QFile f(done.filePath(job));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(WholeLinesOf(f.readAll()).contains(pollUtf8("NO DOCUMENT 주문서를 출력할 프린터가 정해진 메뉴가 없습니다")))
+            << job.toStdString();
+    }
+    EXPECT_EQ(sheets, 6);
 }
 
 // A telephone order that the previous version registered and was ended before a poll met it:

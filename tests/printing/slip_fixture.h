@@ -6,7 +6,8 @@
 
 // The store's printers, menu and profile as the slip tests print them: slots 주방 (COM3),
 // 카운터 (COM4), 그릴 (COM5), 포장대 (COM6) and one "없음"; the counter prints the whole
-// order sheet and the bill. 김치찌개 and ▷추가 토핑 go to 주방, the burger to 그릴, 콜라 nowhere.
+// order sheet and the bill. 김치찌개 and ▷추가 토핑 go to 주방, the burger to 그릴, 콜라, 짜장면 and
+// 짬뽕 nowhere (but the counter's whole order).
 class SlipFixture : public PrintJobFolder {
 protected:
     void SetUp() override {
@@ -50,6 +51,9 @@ protected:
         addItem(menu, "Spicy Chicken Burger Set with Large Fries", "양식", "2", "21", "그릴;;");
         addItem(menu, "▷추가 토핑", "한식", "1", "12", "주방;;");
         addItem(menu, "콜라", "음료", "3", "31", ";;");
+        // What the telephone tests pick (their lines carry no POS numbers).
+        addItem(menu, "짜장면", "한식", "4", "41", ";;");
+        addItem(menu, "짬뽕", "한식", "4", "42", ";;");
         g_Catalogue.g_MenuTable.replaceRows(std::move(menu));
     }
     static void addItem(QVector<MenuTable::Row>& menu, const char* name, const char* category, const char* posCat,

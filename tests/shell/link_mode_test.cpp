@@ -1,13 +1,20 @@
 #include "common/background.h"
 #include "common/clock.h"
+#include "common/cp949.h"
+#include "common/files.h"
 #include "state/link_message.h"
 #include "state/link_mode.h"
+#include "state/main_surface.h"
 #include "state/program_state.h"
 #include "support/recording_message_box.h"
+#include "support/link_partner.h"
+#include "support/recording_surface.h"
 #include "support/temp_program_folder.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -197,6 +204,68 @@ TEST_F(LinkChannel, ACommandsStepRunsWhenItGoesAndOneThatFailsKeepsItBack) {
     EXPECT_EQ(ReadLinkCommand(1), 0);
 }
 
+// The partner asks for a refresh while a burst of this program's hand-offs goes out: a command
+// whose turn has come waits while the request stands, the clock's tick acknowledges it, and the
+// next command goes a spacing after the acknowledgement, so the partner reads that too. The
+// partner is the test: it reads the channel after every step and asks at chosen turns.
+TEST_F(LinkChannel, ThePartnersRefreshDuringABurstOfHandOffsIsAcknowledgedEveryTime) {
+    TestClock clock;
+    CreateLinkMaps();
+    const auto partnerReads = [] { return runPartner({QStringLiteral("read"), LinkMapName(0)}); };
+    const auto partnerAsks = [] { runPartner({QStringLiteral("write"), LinkMapName(0), QStringLiteral("1")}); };
+    const QString refresh = QStringLiteral("1 blank");
+    const QString acknowledgement = QStringLiteral("0 blank");
+
+    // Asked before the burst: even the first command, due at once, waits for the tick.
+    partnerAsks();
+    int asked = 1;
+    int acknowledged = 0;
+    QStringList expected;
+    for (int i = 0; i < 9; ++i) {
+        const int32_t command = 3 + i % 3;  // one after another never the same value
+        expected << QString::number(command) + QStringLiteral(" blank");
+        ASSERT_TRUE(SendLinkCommand(0, command));
+    }
+    EXPECT_EQ(QueuedLinkCommands(), 9);
+    EXPECT_EQ(partnerReads(), refresh);
+
+    QStringList read;
+    for (int turn = 0; turn < 60 && read.size() < expected.size(); ++turn) {
+        const QString seen = partnerReads();
+        if (seen == refresh) {
+            // Its turn came, and more: the request is still there for the tick.
+            clock.advanceMs(kLinkCommandSpacingMs * 2);
+            SendDueLinkCommands();
+            ASSERT_EQ(partnerReads(), refresh) << "turn " << turn;
+            EXPECT_TRUE(PollLinkChannel(nullptr, nullptr));
+            ASSERT_EQ(partnerReads(), acknowledgement);
+            ++acknowledged;
+            // The acknowledgement gets its spacing before the next command replaces it.
+            SendDueLinkCommands();
+            ASSERT_EQ(partnerReads(), acknowledgement);
+        } else if (seen != acknowledgement && (read.isEmpty() || read.last() != seen)) {
+            read << seen;
+            // Every other hand-off read, the partner asks for a refresh.
+            if (read.size() % 2 == 0) {
+                partnerAsks();
+                ++asked;
+                continue;
+            }
+        }
+        clock.advanceMs(kLinkCommandSpacingMs);
+        SendDueLinkCommands();
+    }
+    EXPECT_EQ(read, expected);
+    EXPECT_EQ(acknowledged, asked);
+    EXPECT_GE(asked, 5);
+    EXPECT_EQ(QueuedLinkCommands(), 0);
+}
+
+// A hand-off step that writes its file and records it, as the boards' does.
+LinkCommandStep handOffFile(const QString& file, const QString& text) {
+    return [file, text](bool) { return TextWriteFailure(text, file).isEmpty(); };
+}
+
 class LinkChannelFailure : public TempProgramFolder {
 protected:
     void TearDown() override {
@@ -233,6 +302,132 @@ TEST_F(LinkChannelFailure, AtTheEndQueuedCommandsGoWithinTheLimitOrAreDroppedAnd
     const QString log = readAll(QFileInfo(LogFilePath(QString())).fileName());
     EXPECT_TRUE(log.contains(QStringLiteral("POS 연동 명령을 보내지 못하고 종료합니다: 채널 0 명령 4"))) << log.toStdString();
     for (int i = 0; i < 2; ++i) MMapper::RemoveMap(LinkMapName(i));
+}
+
+// What the partner finds for a hand-off: its command and the file the command announces.
+QString partnerTakes(int channel, const QString& file) {
+    return runPartner({QStringLiteral("read"), LinkMapName(channel)}) + u' ' +
+           FromCp949(FileBytes(file)).trimmed();
+}
+
+class LinkOutbox : public LinkChannelFailure {
+protected:
+    void SetUp() override {
+        LinkChannelFailure::SetUp();
+        SetLinkMapPrefix(QStringLiteral("kvtest_linkkeep_%1_").arg(QCoreApplication::applicationPid()));
+        for (int i = 0; i < 2; ++i) MMapper::RemoveMap(LinkMapName(i));
+        before = SetMainWindowSurface(&surface);
+        g_Shell.g_StoreNo = QStringLiteral("17");
+        QDir().mkpath(path(QStringLiteral("LINK")));
+    }
+    void TearDown() override {
+        SetMainWindowSurface(before);
+        for (int i = 0; i < 2; ++i) MMapper::RemoveMap(LinkMapName(i));
+        g_Shell = ShellGlobals{};
+        LinkChannelFailure::TearDown();
+    }
+    // Nine hand-offs to the order screen, one after another, as 계산완료 pressed on nine rows.
+    void queueNine() {
+        for (int i = 0; i < 9; ++i) {
+            const QString order = QString::number(1101 + i);
+            ASSERT_TRUE(SendLinkCommand(0, 3, handOffFile(screenFile(), order),
+                                        LinkKeep{screenFile(), order, QStringLiteral("포장 ") + order + QStringLiteral("번 주문")}));
+        }
+    }
+    QString screenFile() const { return path(QStringLiteral("LINK/Z3.ZZ")); }
+    // The partner reads what is in the channel now, then once more at every turn the test's
+    // clock gives, until the queue is empty or `turns` have passed.
+    void partnerReadsTurns(TestClock& clock, QStringList& read, int turns = 100) {
+        read << partnerTakes(0, screenFile());
+        for (int turn = 0; turn < turns && QueuedLinkCommands() > 0; ++turn) {
+            clock.advanceMs(kLinkCommandSpacingMs);
+            SendDueLinkCommands();
+            read << partnerTakes(0, screenFile());
+        }
+    }
+    static QStringList nineRead() {
+        QStringList all;
+        for (int i = 0; i < 9; ++i) all << QStringLiteral("3 blank ") + QString::number(1101 + i);
+        return all;
+    }
+    RecordingSurface surface;
+    MainWindowSurface* before = nullptr;
+};
+
+// The end could send only some of nine queued hand-offs: the rest are kept, in order, and go at
+// the next start with their files; the partner reads all nine, each once. A start that ends
+// again before all went sends only those still kept.
+TEST_F(LinkOutbox, HandOffsTheEndCouldNotSendGoAtTheNextStartInOrder) {
+    TestClock clock;
+    CreateLinkMaps();
+    queueNine();
+    QStringList read;
+    partnerReadsTurns(clock, read, 3);  // four went before the end
+    ASSERT_EQ(QueuedLinkCommands(), 5);
+    FlushLinkCommands(0);
+    EXPECT_EQ(QueuedLinkCommands(), 0);
+    EXPECT_TRUE(QFile::exists(LinkOutboxPath()));
+    const QString log = readAll(QFileInfo(LogFilePath(QString())).fileName());
+    EXPECT_TRUE(log.contains(QStringLiteral("POS 연동 명령을 다음 시작에 보냅니다: 채널 0 명령 3 (포장 1105번 주문)")))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("보내지 못하고 종료합니다"))) << log.toStdString();
+
+    // The next start: two go, and it ends before the others' turns.
+    ResetLinkState();
+    CreateLinkMaps();
+    SendKeptLinkCommands();
+    partnerReadsTurns(clock, read, 1);
+    ASSERT_EQ(QueuedLinkCommands(), 3);
+    ResetLinkState();  // a kill: nothing more happens in this run
+
+    CreateLinkMaps();
+    SendKeptLinkCommands();
+    partnerReadsTurns(clock, read);
+    EXPECT_EQ(read, nineRead());
+    EXPECT_FALSE(QFile::exists(LinkOutboxPath()));
+    EXPECT_TRUE(surface.notices.isEmpty()) << surface.notices.join('|').toStdString();
+
+    // Nothing kept: a start sends nothing.
+    ResetLinkState();
+    CreateLinkMaps();
+    SendKeptLinkCommands();
+    EXPECT_EQ(QueuedLinkCommands(), 0);
+}
+
+// A next start that cannot send them (no channel: not in link mode; another store logged in)
+// names the kept hand-offs to staff in a notice that stays until dismissed, once.
+TEST_F(LinkOutbox, KeptHandOffsThatCannotGoAreNamedToStaff) {
+    struct Case {
+        const char* name;
+        bool channels;
+        const char* store;
+    };
+    for (const Case& c : {Case{"not in link mode", false, "17"}, Case{"another store", true, "18"}}) {
+        SCOPED_TRACE(c.name);
+        TestClock clock;
+        g_Shell.g_StoreNo = QStringLiteral("17");
+        CreateLinkMaps();
+        queueNine();
+        FlushLinkCommands(0);
+        ResetLinkState();
+        surface.notices.clear();
+
+        g_Shell.g_StoreNo = QString::fromUtf8(c.store);
+        if (c.channels) CreateLinkMaps();
+        SendKeptLinkCommands();
+        EXPECT_EQ(QueuedLinkCommands(), 0);
+        QStringList named;
+        for (int i = 1; i < 9; ++i) named << QStringLiteral("포장 ") + QString::number(1101 + i) + QStringLiteral("번 주문");
+        ASSERT_EQ(surface.notices.size(), 1) << surface.notices.join('|').toStdString();
+        EXPECT_EQ(surface.notices[0], UnsentHandoffsText(named));
+        EXPECT_TRUE(ShownNoticeDismissable());
+        EXPECT_TRUE(DismissShownNotice());
+        EXPECT_FALSE(QFile::exists(LinkOutboxPath()));
+        const qsizetype shown = surface.notices.size();
+        SendKeptLinkCommands();
+        EXPECT_EQ(surface.notices.size(), shown);
+        ResetLinkState();
+    }
 }
 
 TEST_F(LinkChannelFailure, AChannelThatCannotBeMadeIsLoggedAndShownOnce) {

@@ -29,6 +29,7 @@
 #include "orders/takeout/ui/frm_takeout.h"
 #include "orders/takeout/ui/frm_takeout_detail.h"
 #include "orders/waiting/waiting_board.h"
+#include "orders/board/pos_handoff.h"
 #include "orders/board/ui/order_board_form.h"
 #include "orders/waiting/ui/frm_waiting.h"
 #include "printing/order_polling.h"
@@ -603,6 +604,88 @@ TEST_F(MainWindowTest, ATerminationSignalEndsAsTheExitDoesWithoutAsking) {
     EXPECT_FALSE(main->Loop_Timer->isActive());
     EndWithoutQuestion();
     EXPECT_EQ(ends, 1);
+}
+
+// A termination signal in link mode while nine hand-offs wait for the POS program: the exit
+// waits for their turns with the window up, saying so, within its share of the quit's time, and
+// what could not go by then goes at the next start. The partner (the test) takes each command
+// it finds, with its file, before the test's clock gives the next turn: it gets all nine, in
+// order, each once, whichever run sent it.
+TEST_F(MainWindowTest, ASignalInLinkModeSendsTheQueuedHandOffsOrTheNextStartDoes) {
+    TestClock clock;
+    SetLinkMapPrefix(QStringLiteral("kvtest_quit_%1_").arg(QCoreApplication::applicationPid()));
+    for (int i = 0; i < 2; ++i) MMapper::RemoveMap(LinkMapName(i));
+    g_Shell.g_LinkTavok = true;
+    g_Shell.g_StoreNo = QStringLiteral("17");
+    g_Shell.g_LinkFolder = path(QStringLiteral("LINK"));
+    ASSERT_TRUE(QDir().mkpath(g_Shell.g_LinkFolder));
+    CreateLinkMaps();
+    const auto partner = [](const QStringList& args) {
+        QProcess p;
+        p.start(QStringLiteral(KV_TEST_TOOLS_DIR "/kvlinkpartner"), args);
+        EXPECT_TRUE(p.waitForFinished(10000));
+        return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    };
+    QStringList taken;
+    // The partner takes a new command with its file, and marks the channel as read.
+    const auto partnerTakes = [&] {
+        const QString seen = partner({QStringLiteral("read"), LinkMapName(0)});
+        if (seen == QStringLiteral("0 blank")) return;
+        QFile f(path(QStringLiteral("LINK/Z3.ZZ")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        taken << seen + u' ' + QString::fromLatin1(f.readAll()).trimmed();
+        partner({QStringLiteral("write"), LinkMapName(0), QStringLiteral("0")});
+    };
+    QStringList nine;
+    for (int i = 0; i < 9; ++i) {
+        const QString order = QString::number(1101 + i);
+        nine << QStringLiteral("3 blank order ") + order;
+        ASSERT_TRUE(WritePosHandoff(PosBoard::Takeout, PosTarget::OrderScreen, 1101 + i, QStringLiteral("order ") + order, false));
+    }
+    partnerTakes();
+
+    // The turns of the eight still queued are more than the quit's share of its time.
+    ASSERT_GT(LinkQueueTurnsMs(), kLinkFlushLimitMs);
+    EndWithoutQuestion();
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(main->lblNotice->toolTip(), kSendingToPosText);
+    EXPECT_FALSE(main->centralWidget()->isEnabled());
+    // The exit does not end before its share is over (its look every 50 ms finds the queue full)...
+    QTest::qWait(120);
+    EXPECT_EQ(ends, 0);
+    while (SinceQuitBegan() < kLinkFlushLimitMs) {
+        clock.advanceMs(kLinkCommandSpacingMs);
+        SendDueLinkCommands();
+        partnerTakes();
+    }
+    // ... and ends at its next look once it is.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ends == 1; }, 10000));
+    FlushLinkCommandsAtQuit();
+    EXPECT_EQ(QueuedLinkCommands(), 0);
+    EXPECT_LT(taken.size(), 9);
+    EXPECT_TRUE(QFile::exists(LinkOutboxPath()));
+    EXPECT_TRUE(readAll(QFileInfo(LogFilePath(QString())).fileName()).contains(kSendingToPosText));
+
+    // The next start.
+    UnloadMainMDI();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ResetLinkState();
+    SetEndProgramHandler([this](int) { ++ends; });
+    CreateLinkMaps();
+    main = MainMDI();
+    for (QTimer* t : {main->Loop_Timer, main->TimerPrn, main->Start_Timer, main->TimerClock}) t->stop();
+    partnerTakes();
+    for (int turn = 0; turn < 20 && QueuedLinkCommands() > 0; ++turn) {
+        clock.advanceMs(kLinkCommandSpacingMs);
+        SendDueLinkCommands();
+        partnerTakes();
+    }
+    EXPECT_EQ(taken, nine);
+    EXPECT_FALSE(QFile::exists(LinkOutboxPath()));
+
+    ResetLinkState();
+    for (int i = 0; i < 2; ++i) MMapper::RemoveMap(LinkMapName(i));
+    SetLinkMapPrefix(QString());
 }
 
 TEST_F(MainWindowTest, RefreshSwitchReloadsAShownWaitingBoardAtOnce) {

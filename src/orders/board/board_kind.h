@@ -52,6 +52,7 @@ struct BoardKind {
     QList<int> staffColumns;       // cells staff change in the grid (ticks): a whole load writes them back
     QString listWord;              // "포장": the board as staff name it in a notice
     QString entryWord;             // "주문": what its rows are
+    int lookColumn = 0;            // where a row known by its number only shows "N번" (0: none)
     OwnOrderRoad own;
 };
 

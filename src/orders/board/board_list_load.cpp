@@ -6,6 +6,7 @@
 #include "orders/board/own_order.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <atomic>
@@ -32,6 +33,28 @@ void markDistrusted(const BoardKind& kind, const BoardLoadJob& job, BoardRow& ro
     if (refused != job.distrusted.constEnd() && SameDistrustedRow(kind, row.cells, *refused)) MarkUnreadRow(row, kind.wordColumn);
 }
 
+// The loader of the job: the test's, else the order's own detail road.
+OwnOrderLoader loaderOf(const BoardKind& kind, const BoardLoadJob& job) {
+    if (job.ownLoader) return job.ownLoader;
+    return [&kind](const OwnOrderPointer& p) { return LoadOwnOrder(kind, p); };
+}
+
+// A record on its way to a row: a shaped one keeps the number it gives, for its own reply to
+// settle; a row staff were refused a command on gives none.
+ListedRecord listedRecord(const BoardKind& kind, const BoardLoadJob& job, QStringView record, RecordDigest digest, BoardRow row) {
+    ListedRecord r;
+    r.digest = digest;
+    r.shaped = row.unread;
+    r.number = r.shaped ? ShapedRecordNumber(record) : row.key();
+    markDistrusted(kind, job, row);
+    if (!row.unread && !job.lookedAt.isEmpty())
+        if (const auto looked = job.lookedAt.constFind(row.key());
+            looked != job.lookedAt.constEnd() && SameDistrustedRow(kind, row.cells, *looked))
+            row = NeedsLookRow(kind, r.number, int(row.cells.size()));
+    r.row = std::move(row);
+    return r;
+}
+
 // The whole list: every record as its row (a record whose text did not change keeps the row
 // made from it before), sorted where the board sorts, then compared with the rows shown.
 void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSnapshot& shown, const QList<QStringView>& records,
@@ -46,41 +69,34 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
     auto next = std::make_shared<BoardSnapshot>();
     next->formattedUnder = under;
     next->rows.reserve(shown.rows.size());
-    QHash<QString, int> at;
-    at.reserve(static_cast<qsizetype>(shown.rows.size()));
+    std::vector<ListedRecord> listed;
+    listed.reserve(static_cast<size_t>(records.size()));
     for (qsizetype i = 0; i < records.size(); ++i) {
         const QStringView record = records[i];
         const RecordDigest digest(record);
         const auto k = reformat ? known.constEnd() : known.constFind(digest.hash);
         // A record that did not change keeps its row, unless the list around it now says a
         // value's text shaped it. A row not readable for what stood around it (its number given
-        // twice, a command refused on it) is made again: that may have gone.
+        // twice, a command refused on it) is made again: that may have gone. A row its own reply
+        // settled comes back from the verdicts.
         const bool same = k != known.constEnd() && shown.rows[static_cast<size_t>(*k)].digest == digest &&
                           shown.rows[static_cast<size_t>(*k)].row.unread == shaped.value(i);
         BoardRow row = same ? shown.rows[static_cast<size_t>(*k)].row : formatRecord(kind, format, record, shaped.value(i), {});
-        markDistrusted(kind, job, row);
-        if (row.unread) {
-            // Each stands on its own: no number joins it to another row.
-            next->rows.push_back(ShownBoardRow{digest, std::move(row)});
-            continue;
-        }
-        const QString key = row.key();
-        const auto found = at.constFind(key);
-        if (found != at.constEnd()) {
-            // The same number twice: one of them, if not both, is a customer's text, and nothing
-            // tells which. Neither is read, nor any further one of that number.
-            if (*found >= 0) {
-                ShownBoardRow& first = next->rows[static_cast<size_t>(*found)];
-                MarkUnreadRow(first.row, kind.wordColumn);
-                at.insert(key, -1);
-            }
-            MarkUnreadRow(row, kind.wordColumn);
-            next->rows.push_back(ShownBoardRow{digest, std::move(row)});
-            continue;
-        }
-        at.insert(key, static_cast<int>(next->rows.size()));
-        next->rows.push_back(ShownBoardRow{digest, std::move(row)});
+        listed.push_back(listedRecord(kind, job, record, digest, std::move(row)));
     }
+    // The numbers in doubt, each settled by its own reply; the verdicts of records no longer
+    // listed go.
+    // Rows made from own replies under other settings are made again.
+    KeptVerdicts reformatted;
+    if (reformat)
+        for (auto v = job.verdicts.constBegin(); v != job.verdicts.constEnd(); ++v)
+            if (v->kind != KeptVerdict::OwnRow) reformatted.insert(v.key(), *v);
+    out.ownLoads = ResolveListedNumbers(
+        kind, [&format](const QString& reply) { return format(reply, {}); }, listed, reformat ? reformatted : job.verdicts,
+        out.verdicts, loaderOf(kind, job));
+    // Each number now stands in one row at most: the rows in the list's order.
+    for (ListedRecord& r : listed)
+        if (!r.dropped) next->rows.push_back(ShownBoardRow{r.digest, std::move(r.row)});
     if (const int col = kind.sortColumn; col > 0)
         std::stable_sort(next->rows.begin(), next->rows.end(), [col](const ShownBoardRow& a, const ShownBoardRow& b) {
             return a.row.cells.value(col - 1) < b.row.cells.value(col - 1);
@@ -227,32 +243,38 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
     } else {
         // Rows written into the rows of their orders: each formatted over the cells its row
         // shows (as this load left them).
-        QHash<QString, QStringList> cells = job.gridCells;
+        const QHash<QString, QStringList>& cells = job.gridCells;
         const QString wanted = QString::number(job.n);
-        // A number the list gives twice is read in neither record. A record a value's text
-        // shaped gives no number at all: nothing of it is the server's for sure.
-        std::vector<QString> keys(size_t(records.size()));
-        QHash<QString, int> given;
+        // The records wanted (those of order n, or all of them), with the number each gives: a
+        // number given twice, or by a record a value's text shaped, is settled by its own reply.
+        std::vector<ListedRecord> listed;
         for (qsizetype i = 0; i < records.size(); ++i) {
-            if (shaped.value(i)) continue;
-            keys[size_t(i)] = ReadRecordField(records[i], kNumField);
-            if (!keys[size_t(i)].isEmpty()) ++given[keys[size_t(i)]];
+            const QString key = shaped.value(i) ? ShapedRecordNumber(records[i]) : ReadRecordField(records[i], kNumField);
+            if (job.n > 0 && (key != wanted || !cells.contains(key))) continue;
+            BoardRow row = formatRecord(kind, format, records[i], shaped.value(i), cells.value(key));
+            listed.push_back(listedRecord(kind, job, records[i], RecordDigest(records[i]), std::move(row)));
+            if (listed.back().number.isEmpty() && !listed.back().shaped) listed.back().number = key;
         }
-        for (qsizetype i = 0; i < records.size(); ++i) {
-            const QString& key = keys[size_t(i)];
-            if (job.n > 0 && key != wanted) continue;
-            const auto known = cells.constFind(key);
-            if (job.n > 0 && known == cells.constEnd()) continue;
-            BoardRow row = formatRecord(kind, format, records[i], shaped.value(i),
-                                        known != cells.constEnd() ? *known : QStringList());
-            const bool read = !row.unread;
-            markDistrusted(kind, job, row);
-            if (given.value(key) > 1 && !row.unread) MarkUnreadRow(row, kind.wordColumn);
-            // A row read from a record whose number it no longer shows still goes into the row of
-            // that number: the grid shows no such order any more.
-            out.rowsOf.push_back(read ? key : QString());
-            if (!row.unread) cells.insert(key, row.cells);
-            out.rows.push_back(std::move(row));
+        out.verdicts = job.verdicts;
+        out.ownLoads = ResolveListedNumbers(
+            kind, [&format](const QString& reply) { return format(reply, {}); }, listed, job.verdicts, out.verdicts,
+            loaderOf(kind, job));
+        // The numbers some row reads in: another record of such a number goes into no row of it.
+        QSet<QString> read;
+        for (const ListedRecord& r : listed)
+            if (!r.dropped && !r.row.unread) read.insert(r.number);
+        QSet<QString> placed;
+        for (ListedRecord& r : listed) {
+            if (r.dropped) continue;
+            // A record that could not be read, or whose number another record holds, goes into
+            // the row of its number only while none reads there (so the grid shows no order of it).
+            QString of;
+            if (!r.row.unread || (!r.number.isEmpty() && !read.contains(r.number))) of = r.number;
+            if (!of.isEmpty() && placed.contains(of)) of.clear();
+            if (!of.isEmpty()) placed.insert(of);
+            if (job.n > 0 && of.isEmpty()) continue;
+            out.rowsOf.push_back(of);
+            out.rows.push_back(std::move(r.row));
             if (job.n > 0) break;
         }
     }

@@ -3,6 +3,7 @@
 #include "common/server_request.h"
 #include "orders/board/board_kind.h"
 #include "orders/board/board_rows.h"
+#include "orders/board/own_resolution.h"
 
 #include <QHash>
 #include <QList>
@@ -52,6 +53,14 @@ struct BoardLoadJob {
     // Rows staff were refused a command on (their order's own reply did not show them), by
     // order: while the list gives the same row again it reads as not readable.
     QHash<QString, QStringList> distrusted;
+    // Rows whose own reply a value's text shaped (a command found it), by order: while the list
+    // gives the same row again it shows the order by its number only.
+    QHash<QString, QStringList> lookedAt;
+    // What the own replies said of the records they settled (a number given twice, a record a
+    // value's text shaped), by record: the same record is not loaded again.
+    KeptVerdicts verdicts;
+    // How an order is loaded by itself (empty: LoadOwnOrder).
+    OwnOrderLoader ownLoader;
     ReplyFingerprint lastSettings;
     ReplyFingerprint lastList;
 };
@@ -73,6 +82,9 @@ struct BoardLoadResult {
     // still be of one: a number given twice, a row refused a command).
     std::vector<BoardRow> rows;
     std::vector<QString> rowsOf;
+    // The verdicts as they stand after this load, and how many orders it loaded by themselves.
+    KeptVerdicts verdicts;
+    int ownLoads = 0;
 };
 
 // The load as a lane runs it: the settings request (when the board has one), the list

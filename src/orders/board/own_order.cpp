@@ -1,23 +1,19 @@
 #include "orders/board/own_order.h"
 
+#include "common/order_identity.h"
 #include "common/server_request.h"
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
 
-#include <QRegularExpression>
-
 namespace {
-// The first month-day and the first hour-minute of a text, as numbers ("" for none).
-QString momentOf(const QString& text) {
-    static const QRegularExpression day(QStringLiteral("(?<!\\d)(\\d{1,2})-(\\d{1,2})(?!\\d)"));
-    static const QRegularExpression clock(QStringLiteral("(?<!\\d)(\\d{1,2}):(\\d{2})(?!\\d)"));
-    QString out;
-    if (const QRegularExpressionMatch m = day.match(text); m.hasMatch())
-        out += QString::number(m.captured(1).toInt()) + u'-' + QString::number(m.captured(2).toInt());
-    out += u' ';
-    if (const QRegularExpressionMatch m = clock.match(text); m.hasMatch())
-        out += QString::number(m.captured(1).toInt()) + u':' + m.captured(2);
-    return out;
+// The road of a board's states: 0 reservation, 1 takeout, 2 waiting, 3 delivery.
+OrderRoad roadOf(const BoardKind& kind) {
+    switch (kind.index) {
+    case 0: return OrderRoad::Reservation;
+    case 2: return OrderRoad::Waiting;
+    case 3: return OrderRoad::Delivery;
+    default: return OrderRoad::Takeout;
+    }
 }
 
 QString closedField(const QString& reply, const QString& name) { return ClosedNamedField(reply, name).value_or(QString()); }
@@ -37,21 +33,40 @@ OwnOrderPointer OwnOrderPointerOf(const BoardKind& kind, const QStringList& cell
     return p;
 }
 
-bool SameShownMoment(const QString& a, const QString& b) { return momentOf(a) == momentOf(b); }
+bool SameShownMoment(const QString& a, const QString& b) { return SameMomentWhereStated(a, b); }
 
-bool OwnReplyShowsRow(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply) {
+namespace {
+// The row against the reply by the one rule, the reply's state as the board's row shows it; none
+// when the reply holds no state of its own or names another number.
+std::optional<OrderFactsCheck> checkAgainstRow(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply) {
     const OwnOrderRoad& road = kind.own;
-    if (row.orderNo <= 0 || row.state.isEmpty()) return false;
+    if (row.orderNo <= 0 || row.state.isEmpty()) return std::nullopt;
+    OrderFacts own;
     // The reply was asked for by the number; where it names one itself, that must be it.
     if (!road.numberField.isEmpty())
-        if (const std::optional<QString> own = NamedField(reply, road.numberField); own && *own != QString::number(row.orderNo))
-            return false;
+        if (const std::optional<QString> number = NamedField(reply, road.numberField)) own.number = number->isEmpty() ? QStringLiteral("-") : *number;
     const std::optional<QString> state = ClosedNamedField(reply, QStringLiteral("YN"));
-    if (!state) return false;
-    if ((road.stateCell ? road.stateCell(*state) : *state) != row.state) return false;
-    const QString phone = closedField(reply, QStringLiteral("phone"));
-    if ((road.phoneCell ? road.phoneCell(phone) : phone) != row.phone) return false;
-    return SameShownMoment(row.time, closedField(reply, QStringLiteral("regdate")));
+    if (!state) return std::nullopt;
+    own.state = road.stateCell ? road.stateCell(*state) : *state;
+    // A word the board has no cell for is shown as the server wrote it.
+    if (own.state.isEmpty()) own.state = *state;
+    own.phone = closedField(reply, QStringLiteral("phone"));
+    own.time = closedField(reply, QStringLiteral("regdate"));
+    return CheckOrderFacts(roadOf(kind), {QString::number(row.orderNo), row.state, row.phone, row.time}, own);
+}
+}  // namespace
+
+bool OwnReplyShowsRow(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply) {
+    const std::optional<OrderFactsCheck> check = checkAgainstRow(kind, row, reply);
+    return check && check->sameOrder && check->state == OrderStateMove::Same;
+}
+
+std::optional<QString> OwnReplyMovedOnState(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply) {
+    const std::optional<OrderFactsCheck> check = checkAgainstRow(kind, row, reply);
+    if (!check || !check->sameOrder || check->state != OrderStateMove::Later) return std::nullopt;
+    const QString state = ClosedNamedField(reply, QStringLiteral("YN")).value_or(QString());
+    const QString shown = kind.own.stateCell ? kind.own.stateCell(state) : state;
+    return shown.isEmpty() ? state : shown;
 }
 
 bool OwnReplyAgrees(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply) {
@@ -76,7 +91,10 @@ OwnOrderLoad LoadOwnOrder(const BoardKind& kind, const OwnOrderPointer& row) {
 
 OwnOrderDoubt JudgeOwnLoad(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply, bool answered,
                            bool whole) {
-    if (whole) return OwnReplyShowsRow(kind, row, reply) ? OwnOrderDoubt::Agrees : OwnOrderDoubt::Refused;
+    if (whole) {
+        if (OwnReplyShowsRow(kind, row, reply)) return OwnOrderDoubt::Agrees;
+        return OwnReplyMovedOnState(kind, row, reply) ? OwnOrderDoubt::MovedOn : OwnOrderDoubt::Refused;
+    }
     if (answered && !ClosedNamedField(reply, QStringLiteral("YN"))) return OwnOrderDoubt::Refused;
     return OwnOrderDoubt::LoadFailed;
 }
@@ -85,6 +103,11 @@ QString OwnOrderRefusedText(const BoardKind& kind, qint32 orderNo) {
     return kind.listWord + u' ' + QString::number(orderNo) + QStringLiteral("번 ") + kind.entryWord +
            QStringLiteral("을 불러오지 못해 명령을 보내지 않았습니다. ") + kind.entryWord +
            QStringLiteral(" 목록을 확인해주세요.");
+}
+
+QString OwnOrderMovedOnText(const BoardKind& kind, qint32 orderNo, const QString& shownState) {
+    return kind.listWord + u' ' + QString::number(orderNo) + QStringLiteral("번 ") + kind.entryWord + QStringLiteral("은 이미 ") +
+           shownState + QStringLiteral(" 상태입니다.");
 }
 
 QString UnreadRecordsText(const BoardKind& kind, int count) {

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <optional>
+
 // A number read from a board's list is only a pointer: a customer's text can make a record in
 // another order's number. Before a command goes from a row, the board loads that order by itself
 // (its detail reply, the one reply no other customer's text reaches) and the command goes only
@@ -21,15 +23,20 @@ struct OwnOrderPointer {
 };
 OwnOrderPointer OwnOrderPointerOf(const BoardKind& kind, const QStringList& cells);
 
-// Whether two texts show the same moment: the same month and day and the same hour and minute,
-// wherever they stand and however the years and seconds are written ("12-13(일) 10:15" and
-// "2026-12-13 10:15:00"). A text without a day or a time matches only one without it too.
+// Whether two texts may show the same moment: they differ only where both state a day (month and
+// day) or a time of day (hour and minute) and those differ, however each writes them
+// ("12-13(일) 10:15", "2026/12/13 오전 10:15:00"). A text that states neither is no witness.
 bool SameShownMoment(const QString& a, const QString& b);
 
-// Whether the reply is the order the row pointed at: its own number (where the reply names one;
-// it was asked for by the number), and the state, phone and time as the board's row would show
-// them. Wholeness apart.
+// Whether the reply is the order the row pointed at, at the row's state: its own number (where the
+// reply names one; it was asked for by the number), the state as the board's row would show it,
+// and the phone and time where both state them (the one rule of common/order_identity).
+// Wholeness apart.
 bool OwnReplyShowsRow(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply);
+// The order the row pointed at, which another device moved on to a later state of the road since
+// the row was read: that state as the board shows it ("준비", a reservation's "확정"). None for
+// any other reply.
+std::optional<QString> OwnReplyMovedOnState(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply);
 // Whole by the kind's one check and showing the row.
 bool OwnReplyAgrees(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply);
 
@@ -42,16 +49,19 @@ struct OwnOrderLoad {
 };
 OwnOrderLoad LoadOwnOrder(const BoardKind& kind, const OwnOrderPointer& row);
 
-// What a load that did not agree says of the row. A whole reply that shows something else, and an
-// answer that holds no order at all (no state of its own: the server knows no such order), are
-// the server's word against the list's: the row is refused. A load that failed or broke off after
-// the order's state says nothing of the row: staff may try again.
-enum class OwnOrderDoubt { Agrees, Refused, LoadFailed };
+// What a load that did not agree says of the row. A whole reply of the same order at a later state
+// (another device moved it on) is no forgery: the row is only out of date (MovedOn). A whole reply
+// that shows something else, and an answer that holds no order at all (no state of its own: the
+// server knows no such order), are the server's word against the list's: the row is refused. A load
+// that failed or broke off after the order's state says nothing of the row: staff may try again.
+enum class OwnOrderDoubt { Agrees, Refused, LoadFailed, MovedOn };
 OwnOrderDoubt JudgeOwnLoad(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply, bool answered,
                            bool whole);
 
 // "포장 1999번 주문을 불러오지 못해 명령을 보내지 않았습니다. 주문 목록을 확인해주세요."
 QString OwnOrderRefusedText(const BoardKind& kind, qint32 orderNo);
+// "포장 1003번 주문은 이미 준비 상태입니다."
+QString OwnOrderMovedOnText(const BoardKind& kind, qint32 orderNo, const QString& shownState);
 // "예약 목록에서 읽지 못한 예약이 2건 있습니다. 목록을 확인해주세요."
 QString UnreadRecordsText(const BoardKind& kind, int count);
 // The key of a board's notice of its unread records.

@@ -134,7 +134,15 @@ QString PosHandoffPath(PosBoard board, PosTarget target) {
     return JoinPath(g_Shell.g_PrintFolder, stamp + extension);
 }
 
-bool WritePosHandoff(PosBoard board, PosTarget target, const QString& text, bool raise) {
+QString PosHandoffWhat(PosBoard board, PosTarget target, qint32 orderNo) {
+    static const QString boards[] = {QStringLiteral("포장"), QStringLiteral("배달"), QStringLiteral("예약")};
+    const QString kind = target == PosTarget::OrderScreen ? QStringLiteral("주문")
+                         : target == PosTarget::Slip      ? QStringLiteral("전표")
+                                                          : QStringLiteral("출고증");
+    return boards[static_cast<int>(board)] + u' ' + QString::number(orderNo) + QStringLiteral("번 ") + kind;
+}
+
+bool WritePosHandoff(PosBoard board, PosTarget target, qint32 orderNo, const QString& text, bool raise) {
     const PosHandoffKind& kind = PosHandoffKindOf(board);
     g_PosHandoff.g_PosText = text;
     if (target == PosTarget::OrderScreen && raise) BringPosWindowToFront();
@@ -153,10 +161,12 @@ bool WritePosHandoff(PosBoard board, PosTarget target, const QString& text, bool
         WriteLog(QStringLiteral("POS 전달 파일을 쓰지 못해 명령을 보내지 않음: ") + path);
         return false;
     };
+    // A command the program's end cannot send any more goes at the next start with this file.
+    const LinkKeep keep{path, text, PosHandoffWhat(board, target, orderNo)};
     switch (target) {
-    case PosTarget::OrderScreen: return SendLinkCommand(0, kind.screenCommand, writeFile);
-    case PosTarget::Slip: return SendLinkCommand(1, kind.slipCommand, writeFile);
-    case PosTarget::Release: return SendLinkCommand(1, kind.releaseCommand, writeFile);
+    case PosTarget::OrderScreen: return SendLinkCommand(0, kind.screenCommand, writeFile, keep);
+    case PosTarget::Slip: return SendLinkCommand(1, kind.slipCommand, writeFile, keep);
+    case PosTarget::Release: return SendLinkCommand(1, kind.releaseCommand, writeFile, keep);
     }
     return false;
 }
@@ -180,10 +190,10 @@ void ActOnPosAction(PosBoard board, qint32 orderNo, bool mayRaise) {
         return;
     }
     if (g_PosHandoff.g_PosAction == 1) {
-        WritePosHandoff(board, PosTarget::OrderScreen, text, mayRaise);
+        WritePosHandoff(board, PosTarget::OrderScreen, orderNo, text, mayRaise);
     } else if (g_PosHandoff.g_PosAction == 2) {
-        if (g_Link.g_AutoKitchenSheet) WritePosHandoff(board, PosTarget::Slip, text, false);
-        if (g_Link.g_AutoOutSheet) WritePosHandoff(board, PosTarget::Release, text, false);
+        if (g_Link.g_AutoKitchenSheet) WritePosHandoff(board, PosTarget::Slip, orderNo, text, false);
+        if (g_Link.g_AutoOutSheet) WritePosHandoff(board, PosTarget::Release, orderNo, text, false);
     }
 }
 

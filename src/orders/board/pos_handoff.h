@@ -98,7 +98,11 @@ QString PosHandoffPath(PosBoard board, PosTarget target);
 // no command, so the partner never reads a stale file as this order: written at once, its box
 // was shown; from the queue, staff get a notice. True when the file was written and the
 // command went out, or when both wait for their turn.
-bool WritePosHandoff(PosBoard board, PosTarget target, const QString& text, bool raise);
+// A hand-off the program's end could not send is kept and goes at the next start (or is named
+// to staff then, as PosHandoffWhat names it).
+bool WritePosHandoff(PosBoard board, PosTarget target, qint32 orderNo, const QString& text, bool raise);
+// "포장 1104번 주문", "배달 2001번 전표", "예약 7번 출고증".
+QString PosHandoffWhat(PosBoard board, PosTarget target, qint32 orderNo);
 
 // After a detail dialog has closed (link mode): g_PosAction 1 hands the order (g_PosText as
 // the dialog left it) to the order screen, raising the POS window when mayRaise; 2 sends the

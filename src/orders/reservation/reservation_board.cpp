@@ -33,6 +33,7 @@ const BoardKind& ReservationBoardKind() {
         k.sortColumn = ReservationCol::SortKey;
         k.listWord = QStringLiteral("예약");
         k.entryWord = QStringLiteral("예약");
+        k.lookColumn = ReservationCol::Customer;
         k.own = {QStringLiteral("/Admin/zzimstateload.php"), QStringLiteral("zzimnum"), QStringLiteral("Load_예약데이터"),
                  QStringLiteral("_WinHttp"), &ReservationDetailReply, QStringLiteral("num"), ReservationCol::Phone,
                  ReservationCol::Received, &ReservationStateText, {}};

@@ -25,6 +25,7 @@ const BoardKind& TakeoutBoardKind() {
         k.wordColumn = TakeoutCol::State;
         k.listWord = QStringLiteral("포장");
         k.entryWord = QStringLiteral("주문");
+        k.lookColumn = TakeoutCol::Customer;
         k.own = {QStringLiteral("/Admin/TOstateload.php"), QStringLiteral("TONum"), QStringLiteral("Load_포장데이터"),
                  QStringLiteral("_WinHttp"), &TakeoutOrderReply, QStringLiteral("num"), TakeoutCol::Phone,
                  TakeoutCol::Ordered, {}, &TakeoutPhoneCell};

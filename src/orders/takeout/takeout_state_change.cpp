@@ -158,7 +158,7 @@ TakeoutStateChangeOutcome changeTakeoutState(int state, qint32 orderNo, const QS
         wait(false);
         if (load.whole()) {
             const bool raise = !g_Link.g_OdbcCustomer && payment != kPrepaid;
-            out.handedOver = WritePosHandoff(PosBoard::Takeout, PosTarget::OrderScreen, load.text, raise);
+            out.handedOver = WritePosHandoff(PosBoard::Takeout, PosTarget::OrderScreen, orderNo, load.text, raise);
         } else {
             // Nothing changed, the command hands the order over when it runs again; after a change
             // only the print commands are left.

@@ -37,6 +37,7 @@ const BoardKind& WaitingBoardKind() {
         k.sortColumn = 0;
         k.listWord = QStringLiteral("웨이팅");
         k.entryWord = QStringLiteral("웨이팅");
+        k.lookColumn = WaitingCol::Phone;
         // The entry's reply carries no number of its own: the request names it.
         k.own = {kWaitingEntryPath, QStringLiteral("WaitNum"), QStringLiteral("Load_웨이팅데이터"), QStringLiteral("_WinHttp"),
                  &WaitingEntryReply, QString(), WaitingCol::Phone, WaitingCol::Received, &WaitingStateText, {}};

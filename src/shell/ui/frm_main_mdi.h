@@ -132,6 +132,8 @@ private:
     void unloadBoardsExcept(int keep);
     void unloadChildForms();
     void exitSteps();
+    // The exit waits, with its window shown, for the commands queued for the POS program.
+    bool m_waitingForPos = false;
     void applySwitchPicture(ClickLabel* sw, int picture);
     void paintTopButton(int i, bool selected);
     // held: the text is the newest held notice (showNotice), not one of the notice handler.

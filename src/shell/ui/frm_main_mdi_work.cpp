@@ -28,6 +28,7 @@
 #include "shell/ui/frm_login.h"
 #include "shell/ui/frm_main_mdi.h"
 #include "state/link_mode.h"
+#include "state/main_surface.h"
 #include "state/program_state.h"
 
 #include <QApplication>
@@ -307,6 +308,8 @@ void frmMainMDI::buildMainWindowParts() {
         BoardForm::SetRefreshSwitch(RefreshSwitchOn);
         // Failures met by background work land on the status bar, not in a box.
         SetNoticeHandler([this](const QString& text) { showNoticeText(text, false); });
+        // The hand-offs the last run could not send before it ended go now, or staff are told.
+        SendKeptLinkCommands();
         Loop_Timer = new QTimer(this);
         Loop_Timer->setInterval(10000);
         connect(Loop_Timer, &QTimer::timeout, this, [this] { Loop_Timer_Timer(); });
@@ -660,6 +663,11 @@ void frmMainMDI::lbl로그아웃_Click() {
 // A close from outside (the window system) is the exit with its question: the program
 // does not end by its last window going away.
 void frmMainMDI::closeEvent(QCloseEvent* e) {
+    // The exit already runs: it ends once the POS program's commands went.
+    if (m_waitingForPos && !ProgramEnding()) {
+        e->ignore();
+        return;
+    }
     if (ProgramEnding()) {
         QWidget::closeEvent(e);
         return;
@@ -679,6 +687,14 @@ void frmMainMDI::lblTerminate_DblClick() {
 
 // The exit after its question, also where a termination signal ends the program.
 void frmMainMDI::exitSteps() {
+    // A second request while the exit waits for the POS program's commands ends at once; what
+    // did not go is kept for the next start.
+    if (m_waitingForPos) {
+        hide();
+        EndProgram(0);
+        return;
+    }
+    QuitBegins();
     const ShellGlobals& s = g_Shell;
     if (!s.g_LoginID.isEmpty() && !s.g_LoginPW.isEmpty() && !s.g_StoreName.isEmpty())
         WriteRememberedLoginValue(
@@ -689,8 +705,20 @@ void frmMainMDI::exitSteps() {
     if (!QApplication::activeModalWidget()) unloadChildForms();
     for (QTimer* t : {Loop_Timer, TimerPrn, Start_Timer, TimerClock})
         if (t) t->stop();
-    hide();
-    EndProgram(0);
+    if (LinkQuitWaitMs() > 0) {
+        // The hand-offs queued for the POS program go in their turns while staff read why the
+        // window stays a moment; nothing else takes input meanwhile.
+        m_waitingForPos = true;
+        ShowNotice(kSendingToPosText, kSendingToPosText);
+        if (centralWidget()) centralWidget()->setEnabled(false);
+    }
+    QPointer<frmMainMDI> self(this);
+    EndAfterLinkCommands(this, [self] {
+        ClearNotice(kSendingToPosText);
+        if (!self) return;
+        self->hide();
+        if (!ProgramEnding()) EndProgram(0);
+    });
 }
 
 void frmMainMDI::lblMinimize_Click() {

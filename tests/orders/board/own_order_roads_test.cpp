@@ -6,6 +6,7 @@
 #include "fake_server/endpoints_takeout.h"
 #include "fake_server/endpoints_waiting.h"
 #include "orders/board/own_order.h"
+#include "orders/board/own_resolution.h"
 #include "orders/delivery/delivery_board.h"
 #include "orders/delivery/ui/frm_delivery.h"
 #include "orders/detail/ui/order_detail_form.h"
@@ -51,6 +52,7 @@ struct Store {
     std::function<void(FakeStore&, int num, const std::string& day, const std::string& state, const Fields& fields)> put;
     // One field of a listed order changed, the rest as it stands.
     std::function<void(FakeStore&, int num, const std::string& field, const std::string& value)> setField;
+    std::function<void(FakeStore&, int num)> remove;
 };
 
 template <class Vector>
@@ -80,6 +82,10 @@ Store storeOf(std::function<Vector&(FakeStore&)> records) {
     s.setField = [records](FakeStore& f, int num, const std::string& field, const std::string& value) {
         for (auto& r : records(f))
             if (r.num == num) r.fields[field] = value;
+    };
+    s.remove = [records](FakeStore& f, int num) {
+        Vector& v = records(f);
+        v.erase(std::remove_if(v.begin(), v.end(), [num](const auto& r) { return r.num == num; }), v.end());
     };
     return s;
 }
@@ -223,6 +229,42 @@ protected:
         return n;
     }
 
+    // A live order of another customer in the number the forger types (placed before the forger's
+    // order, or after it), waiting as the forger's is but with a phone of its own.
+    void setUpLive(const RoadCase& b, int victim, int forger, bool before) {
+        server.withStore([&](FakeStore& f) {
+            std::string state;
+            Fields fields;
+            ASSERT_TRUE(b.store.read(f, forger, state, fields));
+            fields.erase("zzmemo");
+            std::string forged = tagged("num", std::to_string(victim)) + tagged("YN", b.waitingWord);
+            for (const auto& [name, value] : fields) forged += tagged(name, value);
+            Fields own = fields;
+            own["phone"] = "010-4545-6767";
+            Fields typedFields = fields;
+            typedFields["zzmemo"] = "x]zzmemo</menurzzs><menurzzs>" + forged + "zzmemo[x";
+            b.store.remove(f, victim);
+            if (before) {
+                b.store.remove(f, forger);
+                b.store.put(f, victim, day(0), state, own);
+                b.store.put(f, forger, day(0), state, typedFields);
+            } else {
+                b.store.put(f, forger, day(0), state, typedFields);
+                b.store.put(f, victim, day(0), state, own);
+            }
+        });
+    }
+    void takeTextBack(const RoadCase& b, int forger) {
+        server.withStore([&](FakeStore& f) {
+            std::string state;
+            Fields fields;
+            ASSERT_TRUE(b.store.read(f, forger, state, fields));
+            fields.erase("zzmemo");
+            b.store.put(f, forger, day(0), state, fields);
+        });
+    }
+    int ownLoads(const RoadCase& b) const { return server.requestCount(b.kind.own.detailPath.toStdString()); }
+
     ScopedMessageBox boxes;
     std::optional<TestClock> clock;
 };
@@ -255,16 +297,26 @@ TEST_F(OwnOrderRoads, AForgedRecordGetsNoCommandFromAnyBoard) {
                 ASSERT_GT(row, 0);
                 boxes.box.reset();
                 EXPECT_EQ(command(b, board, row), 0);
-                // The server's own word on the order (another state or time, or no order at all):
-                // the row is not read any more.
-                EXPECT_EQ(boxes.box.texts(), QStringList{OwnOrderRefusedText(b.kind, v.num)});
-                EXPECT_EQ(board->SPR->findRow(1, QString::number(v.num)), 0);
-                EXPECT_EQ(board->commandRow(), 0);
-                // The next load shows it so too, and the commands find nothing there.
+                if (v.state == 1) {
+                    // A record of the finished order's own phone and time, only at an earlier
+                    // state: as far as anyone can tell, that order before another device finished
+                    // it. Staff are told where it stands; nothing goes.
+                    const QString finished = b.kind.index == 2 ? QStringLiteral("입장완료") : QStringLiteral("완료");
+                    EXPECT_EQ(boxes.box.texts(), QStringList{OwnOrderMovedOnText(b.kind, v.num, finished)});
+                } else {
+                    // The server's own word on the order (another state or time, or no order at
+                    // all): the row is not read any more.
+                    EXPECT_EQ(boxes.box.texts(), QStringList{OwnOrderRefusedText(b.kind, v.num)});
+                    EXPECT_EQ(board->SPR->findRow(1, QString::number(v.num)), 0);
+                    EXPECT_EQ(board->commandRow(), 0);
+                    // The next load shows it so too, and the commands find nothing there.
+                    board->cob상태->setCurrentIndex(b.waitingEntry);
+                    EXPECT_TRUE(board->forceLoad(0));
+                    EXPECT_EQ(board->SPR->findRow(1, QString::number(v.num)), 0);
+                    EXPECT_GE(unreadRows(board), 1);
+                }
                 board->cob상태->setCurrentIndex(b.waitingEntry);
                 EXPECT_TRUE(board->forceLoad(0));
-                EXPECT_EQ(board->SPR->findRow(1, QString::number(v.num)), 0);
-                EXPECT_GE(unreadRows(board), 1);
 
                 // A plain order's command goes once.
                 const int plain = board->SPR->findRow(1, QStringLiteral("1700"));
@@ -316,10 +368,58 @@ TEST_F(OwnOrderRoads, TheServersForgedRecordGetsNoCommand) {
     }
 }
 
-// A list that gives one number in two records (the order itself and the record a customer
-// typed) reads neither: no row of that number takes a command, and the board's notice counts
-// the records it could not read until staff clicked it away.
-TEST_F(OwnOrderRoads, ANumberGivenTwiceReadsInNeitherRowAndTheNoticeCountsThem) {
+// A customer types a whole record in the number of another customer's live order, placed before
+// the typer's or after it. The list gives that number twice; the order's own reply, loaded once,
+// tells which record is the order's: its row shows and its command goes, the typed record reads
+// as not readable and the notice counts it. The next loads of the same list load nothing by
+// itself. In each field order of the list, on every board.
+TEST_F(OwnOrderRoads, ANumberGivenTwiceIsSettledByTheOrdersOwnReply) {
+    for (const RoadCase& b : kBoards) {
+        SCOPED_TRACE(b.name);
+        const int forger = forgerOf(b);
+        for (size_t o = 0; o < std::size(kOrders); ++o) {
+            SCOPED_TRACE(kOrderNames[o]);
+            server.setFieldOrder(b.listPath, kOrders[o]);
+            for (const bool before : {true, false}) {
+                SCOPED_TRACE(before ? "placed before" : "placed after");
+                const int victim = before ? forger / 2 : 1650;
+                setUpLive(b, victim, forger, before);
+                surface.notices.clear();
+                OrderBoardForm* board = open(b, 0);
+                const int row = board->SPR->findRow(1, QString::number(victim));
+                ASSERT_GT(row, 0);
+                EXPECT_EQ(board->SPR->text(b.kind.own.phoneColumn, row),
+                          b.kind.own.phoneCell ? b.kind.own.phoneCell(QStringLiteral("010-4545-6767"))
+                                               : QStringLiteral("010-4545-6767"));
+                EXPECT_EQ(unreadRows(board), 1);
+                EXPECT_EQ(surface.notices.value(surface.notices.size() - 1), UnreadRecordsText(b.kind, 1));
+                // The verdict stands while the typed record does: nothing is loaded again.
+                const int loads = ownLoads(b);
+                EXPECT_TRUE(board->forceLoad(0));
+                EXPECT_EQ(ownLoads(b), loads);
+                EXPECT_EQ(unreadRows(board), 1);
+                boxes.box.reset();
+                EXPECT_EQ(command(b, board, board->SPR->findRow(1, QString::number(victim))), 1);
+                EXPECT_EQ(boxes.box.texts(), QStringList{});
+                // The typed text taken back: the notice goes, and the order is still there.
+                takeTextBack(b, forger);
+                EXPECT_TRUE(board->forceLoad(0));
+                EXPECT_EQ(unreadRows(board), 0);
+                EXPECT_GT(board->SPR->findRow(1, QString::number(victim)), 0);
+                b.unload();
+                server.withStore([&](FakeStore& f) { b.store.remove(f, victim); });
+            }
+        }
+        server.setFieldOrder(b.listPath, FieldOrder{});
+    }
+    EXPECT_TRUE(server.violations().empty());
+}
+
+// Where the own reply agrees with neither record (the order was refused; a customer typed it
+// waiting), both read as not readable, the notice counts them until staff clicked it away, and
+// a typed record of a number no order holds yet is not loaded again: the real order placed
+// later in that number shows as soon as its record comes.
+TEST_F(OwnOrderRoads, ANumberItsOwnReplyDisownsIsNotLoadedAgain) {
     for (const RoadCase& b : kBoards) {
         SCOPED_TRACE(b.name);
         const int forger = forgerOf(b);
@@ -329,26 +429,42 @@ TEST_F(OwnOrderRoads, ANumberGivenTwiceReadsInNeitherRowAndTheNoticeCountsThem) 
             setUp(b, kVictims[0], forger);
             surface.notices.clear();
             OrderBoardForm* board = open(b, 0);
-            EXPECT_EQ(board->SPR->findRow(1, QString::number(kVictims[0].num)), 0);
-            EXPECT_EQ(unreadRows(board), 2);
-            EXPECT_EQ(surface.notices.value(surface.notices.size() - 1), UnreadRecordsText(b.kind, 2));
+            const QString refused = QString::number(kVictims[0].num);
+            // The refused order's own record agrees with its own reply: it shows, the typed one not.
+            EXPECT_GT(board->SPR->findRow(1, refused), 0);
+            EXPECT_EQ(unreadRows(board), 1);
             EXPECT_TRUE(ShownNoticeDismissable());
-            // Told once: another load of the same list says nothing new, also once clicked away.
             EXPECT_TRUE(DismissShownNotice());
             const qsizetype told = surface.notices.size();
+            const int loads = ownLoads(b);
             EXPECT_TRUE(board->forceLoad(0));
             EXPECT_EQ(surface.notices.size(), told);
-            // The list read whole again: the notice goes.
-            server.withStore([&](FakeStore& f) {
-                std::string state;
-                Fields fields;
-                ASSERT_TRUE(b.store.read(f, forger, state, fields));
-                fields.erase("zzmemo");
-                b.store.put(f, forger, day(0), state, fields);
-            });
+            EXPECT_EQ(ownLoads(b), loads);
+            b.unload();
+
+            // A number no order holds yet: the typed record is refused at its command and then not
+            // loaded again; the order placed later in that number shows from its own record.
+            const int next = 1660;
+            setUpLive(b, next, forger, false);
+            server.withStore([&](FakeStore& f) { b.store.remove(f, next); });
+            board = open(b, 0);
+            boxes.box.reset();
+            EXPECT_EQ(command(b, board, board->SPR->findRow(1, QString::number(next))), 0);
+            EXPECT_EQ(boxes.box.texts(), QStringList{OwnOrderRefusedText(b.kind, next)});
+            const int first = ownLoads(b);
             EXPECT_TRUE(board->forceLoad(0));
-            EXPECT_EQ(unreadRows(board), 0);
-            EXPECT_GT(board->SPR->findRow(1, QString::number(kVictims[0].num)), 0);
+            EXPECT_EQ(board->SPR->findRow(1, QString::number(next)), 0);
+            EXPECT_EQ(ownLoads(b), first);
+            setUpLive(b, next, forger, false);
+            EXPECT_TRUE(board->forceLoad(0));
+            const int row = board->SPR->findRow(1, QString::number(next));
+            ASSERT_GT(row, 0);
+            EXPECT_EQ(board->SPR->text(b.kind.own.phoneColumn, row),
+                      b.kind.own.phoneCell ? b.kind.own.phoneCell(QStringLiteral("010-4545-6767"))
+                                           : QStringLiteral("010-4545-6767"));
+            EXPECT_EQ(unreadRows(board), 1);
+            takeTextBack(b, forger);
+            server.withStore([&](FakeStore& f) { b.store.remove(f, next); });
             b.unload();
         }
         server.setFieldOrder(b.listPath, FieldOrder{});
@@ -383,7 +499,7 @@ std::unique_ptr<DetailWindows> closeDetailWindows(const FakeServer& server, cons
 }
 
 // Opening a row is an action on it: a double click on a record a customer typed in the number
-// of another order (finished, or one the server does not know) loads that order by itself and,
+// of another order (refused, days old, or one the server does not know) loads that order by itself and,
 // as it does not show the row, opens nothing and sends nothing; the row reads as not readable
 // and staff are told with the board and the number. A plain order's row opens. On every board,
 // in each field order of the list.
@@ -394,7 +510,7 @@ TEST_F(OwnOrderRoads, ADoubleClickOnAForgedRowOpensNothingAndSendsNothing) {
         const std::string detailPath = b.kind.own.detailPath.toStdString();
         for (size_t o = 0; o < std::size(kOrders); ++o) {
             SCOPED_TRACE(kOrderNames[o]);
-            for (const Victim& v : {kVictims[1], kVictims[3]}) {
+            for (const Victim& v : {kVictims[0], kVictims[2], kVictims[3]}) {
                 SCOPED_TRACE(v.name);
                 setUp(b, v, forger, false);
                 server.setFieldOrder(b.listPath, kOrders[o]);
@@ -461,6 +577,161 @@ TEST_F(OwnOrderRoads, ADetailWindowTakesItsTitleFromTheOrdersOwnReply) {
         EXPECT_FALSE(listed.join(u' ').contains(QStringLiteral("본인회신이름")));
         b.unload();
     }
+}
+
+// A row whose own reply disowned it shows no amount, payment or lines from the list, and the
+// board's total leaves it: a record typed in a number no order holds, refused at its command.
+TEST_F(OwnOrderRoads, ADisownedRowLeavesTheTotal) {
+    const RoadCase& b = kBoards[1];
+    const int forger = forgerOf(b);
+    setUp(b, kVictims[0], forger, false);
+    OrderBoardForm* board = open(b, 0);
+    const QString plainTotal = board->합계->text();
+    b.unload();
+    setUp(b, kVictims[3], forger);
+    board = open(b, 0);
+    const int row = board->SPR->findRow(1, QString::number(kVictims[3].num));
+    ASSERT_GT(row, 0);
+    EXPECT_NE(board->합계->text(), plainTotal);
+    EXPECT_EQ(command(b, board, row), 0);
+    EXPECT_EQ(board->SPR->findRow(1, QString::number(kVictims[3].num)), 0);
+    for (int r = 1; r <= board->SPR->maxRows(); ++r) {
+        if (!board->SPR->text(1, r).isEmpty()) continue;
+        EXPECT_EQ(board->SPR->text(DeliveryCol::Amount, r), QString());
+        EXPECT_EQ(board->SPR->text(DeliveryCol::Payment, r), QString());
+        EXPECT_EQ(board->SPR->text(DeliveryCol::Menu, r), QString());
+    }
+    EXPECT_EQ(board->합계->text(), plainTotal);
+    // The next load keeps it so.
+    EXPECT_TRUE(board->forceLoad(0));
+    EXPECT_EQ(board->합계->text(), plainTotal);
+}
+
+// The typer's own order: its list record reads, but its own reply holds the record it typed and
+// reads shaped. A command on it sends nothing the first time: the row then shows the order by
+// its number, "확인 필요", and staff are told with the number; the next command goes by hand, once.
+// (The takeout detail reply is the one of the test server's that carries the typed field.)
+TEST_F(OwnOrderRoads, TheTypersOwnOrderIsChangedByHand) {
+    for (const RoadCase* b : {&kBoards[0]}) {
+        SCOPED_TRACE(b->name);
+        const int forger = forgerOf(*b);
+        setUpLive(*b, 1650, forger, false);
+        OrderBoardForm* board = open(*b, 0);
+        const QString number = QString::number(forger);
+        ASSERT_GT(board->SPR->findRow(1, number), 0);
+        boxes.box.reset();
+        EXPECT_EQ(command(*b, board, board->SPR->findRow(1, number)), 0);
+        EXPECT_EQ(boxes.box.texts(), QStringList{NeedsLookText(b->kind, {number})});
+        const int row = board->SPR->findRow(1, number);
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(board->SPR->text(b->kind.wordColumn, row), kNeedsLookText);
+        EXPECT_EQ(board->SPR->text(b->kind.lookColumn, row), number + QStringLiteral("번"));
+        // A load of the same list keeps it so.
+        EXPECT_TRUE(board->forceLoad(0));
+        ASSERT_EQ(board->SPR->findRow(1, number), row);
+        EXPECT_EQ(board->SPR->text(b->kind.wordColumn, row), kNeedsLookText);
+        boxes.box.reset();
+        EXPECT_EQ(command(*b, board, row), 1);
+        EXPECT_EQ(boxes.box.texts(), QStringList{});
+        DismissShownNotice();
+        b->unload();
+    }
+}
+
+// A takeout order whose memo and name hold "[Happy Birth]day 초 2개" ("]day" closes a list field):
+// its list record cannot be read. Its own reply gives no such field and reads whole: the row is
+// made from it and its command goes. Where its own reply is shaped too, the row shows its number
+// and "확인 필요", the notice names it, and staff change its state by hand. In each field order.
+TEST_F(OwnOrderRoads, AnOrderWhoseRecordCannotBeReadIsShownFromItsOwnReply) {
+    const RoadCase& b = kBoards[0];
+    const QString text = QStringLiteral("[Happy Birth]day 초 2개");
+    for (size_t o = 0; o < std::size(kOrders); ++o) {
+        SCOPED_TRACE(kOrderNames[o]);
+        server.setFieldOrder(b.listPath, kOrders[o]);
+        for (const bool ownShaped : {false, true}) {
+            SCOPED_TRACE(ownShaped ? "own reply shaped" : "own reply whole");
+            server.withStore([&](FakeStore& f) {
+                std::string state;
+                Fields fields;
+                ASSERT_TRUE(b.store.read(f, 1001, state, fields));
+                fields["memo"] = text.toStdString();
+                fields["requestname"] = text.toStdString();
+                b.store.put(f, 1001, day(0), "대기", fields);
+            });
+            FieldOrder detail;
+            if (!ownShaped) detail.dropped = {"day"};
+            server.setFieldOrder(b.kind.own.detailPath.toStdString(), detail);
+            surface.notices.clear();
+            OrderBoardForm* board = open(b, 0);
+            const int row = board->SPR->findRow(1, QStringLiteral("1001"));
+            ASSERT_GT(row, 0);
+            EXPECT_EQ(unreadRows(board), 0);
+            if (ownShaped) {
+                EXPECT_EQ(board->SPR->text(TakeoutCol::State, row), kNeedsLookText);
+                EXPECT_EQ(board->SPR->text(TakeoutCol::Customer, row), QStringLiteral("1001번"));
+                EXPECT_EQ(board->SPR->text(TakeoutCol::Amount, row), QString());
+                EXPECT_EQ(surface.notices.value(surface.notices.size() - 1),
+                          NeedsLookText(b.kind, {QStringLiteral("1001")}));
+            } else {
+                EXPECT_EQ(board->SPR->text(TakeoutCol::State, row), QStringLiteral("대기"));
+                EXPECT_EQ(board->SPR->text(TakeoutCol::Customer, row), text);
+            }
+            // Changed by hand (accepted): the command goes once, and the order moves on.
+            boxes.box.reset();
+            EXPECT_EQ(command(b, board, row), 1);
+            EXPECT_EQ(boxes.box.texts(), QStringList{});
+            server.withStore([&](FakeStore& f) {
+                std::string state;
+                Fields fields;
+                ASSERT_TRUE(b.store.read(f, 1001, state, fields));
+                EXPECT_EQ(state, "접수");
+            });
+            // Staff saw the notice: the next board's tells anew.
+            DismissShownNotice();
+            b.unload();
+        }
+        server.setFieldOrder(b.kind.own.detailPath.toStdString(), FieldOrder{});
+        server.setFieldOrder(b.listPath, FieldOrder{});
+    }
+}
+
+// An order the store's phone app moved on while the board showed it (접수 here, 준비 on the
+// server) is no forgery: the command sends nothing, the board loads its list again and tells staff
+// once where the order stands; the row is neither blanked nor counted among unread records, and a
+// command fit for its new state then goes.
+TEST_F(OwnOrderRoads, AnOrderAnotherDeviceMovedOnIsReloadedAndItsStateTold) {
+    const RoadCase& b = kBoards[0];
+    OrderBoardForm* board = open(b, 0);
+    const int row = board->SPR->findRow(1, QStringLiteral("1003"));
+    ASSERT_GT(row, 0);
+    ASSERT_EQ(board->SPR->text(TakeoutCol::State, row), QStringLiteral("접수"));
+    server.withStore([](FakeStore& f) {
+        for (auto& o : TakeoutFake(f).orders)
+            if (o.num == 1003) o.state = "준비";
+    });
+    const int lists = server.requestCount(b.listPath);
+    const int sent = b.sent(server, m_dir.path());
+    surface.notices.clear();
+    boxes.box.reset();
+    ClickGridCell(board->SPR, b.selectColumn, row);
+    QTest::mouseClick(board->CMD[5], Qt::LeftButton);  // 준비완료
+    EXPECT_EQ(b.sent(server, m_dir.path()), sent);
+    EXPECT_EQ(boxes.box.texts(), QStringList{QStringLiteral("포장 1003번 주문은 이미 준비 상태입니다.")});
+    EXPECT_GT(server.requestCount(b.listPath), lists);
+    const int now = board->SPR->findRow(1, QStringLiteral("1003"));
+    ASSERT_GT(now, 0);
+    EXPECT_EQ(board->SPR->text(TakeoutCol::State, now), QStringLiteral("준비"));
+    EXPECT_EQ(unreadRows(board), 0);
+    EXPECT_TRUE(surface.notices.isEmpty());
+    // Not distrusted: the next load shows it, and a command from its new state goes once.
+    EXPECT_TRUE(board->forceLoad(0));
+    const int again = board->SPR->findRow(1, QStringLiteral("1003"));
+    ASSERT_GT(again, 0);
+    boxes.box.reset();
+    ClickGridCell(board->SPR, b.selectColumn, again);
+    QTest::mouseClick(board->CMD[5], Qt::LeftButton);
+    EXPECT_EQ(b.sent(server, m_dir.path()), sent + 1);
+    EXPECT_FALSE(boxes.box.texts().contains(QStringLiteral("포장 1003번 주문은 이미 준비 상태입니다.")));
 }
 
 }  // namespace own_order_roads_test

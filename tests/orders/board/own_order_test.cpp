@@ -4,6 +4,7 @@
 #include "orders/takeout/takeout_board.h"
 #include "orders/takeout/takeout_detail.h"
 #include "orders/waiting/waiting_board.h"
+#include "support/order_identity_cases.h"
 #include "support/qstring_printer.h"
 
 #include <gtest/gtest.h>
@@ -151,8 +152,103 @@ TEST(OwnOrder, MomentsCompareByDayAndMinute) {
     EXPECT_TRUE(SameShownMoment(QStringLiteral("2026-01-05(월) 9:05"), QStringLiteral("2026-01-05 09:05:59")));
     EXPECT_TRUE(SameShownMoment(QString(), QString()));
     EXPECT_FALSE(SameShownMoment(QStringLiteral("12-13(일) 10:15"), QStringLiteral("2026-12-14 10:15:00")));
-    EXPECT_FALSE(SameShownMoment(QStringLiteral("12-13(일) 10:15"), QStringLiteral("2026-12-13")));
-    EXPECT_FALSE(SameShownMoment(QString(), QStringLiteral("2026-12-13 10:15")));
+    // A side that states no time of day, or nothing at all, is no witness of it.
+    EXPECT_TRUE(SameShownMoment(QStringLiteral("12-13(일) 10:15"), QStringLiteral("2026-12-13")));
+    EXPECT_TRUE(SameShownMoment(QString(), QStringLiteral("2026-12-13 10:15")));
+    EXPECT_FALSE(SameShownMoment(QStringLiteral("12-13(일) 10:15"), QStringLiteral("2026/12/13 오전 10:16")));
+}
+
+// A row's cells and the reply of its order for each board, by what the table writes.
+struct BoardWriting {
+    const char* name;
+    const BoardKind& kind;
+    int stateColumn, phoneColumn, timeColumn, count;
+};
+const BoardWriting kBoardWritings[] = {
+    {"takeout", TakeoutBoardKind(), TakeoutCol::State, TakeoutCol::Phone, TakeoutCol::Ordered, TakeoutCol::Count},
+    {"delivery", DeliveryBoardKind(), DeliveryCol::State, DeliveryCol::Phone, DeliveryCol::Ordered, DeliveryCol::Count},
+    {"reservation", ReservationBoardKind(), ReservationCol::State, ReservationCol::Phone, ReservationCol::Received,
+     ReservationCol::Count},
+    {"waiting", WaitingBoardKind(), WaitingCol::State, WaitingCol::Phone, WaitingCol::Received, WaitingCol::Count},
+};
+OwnOrderPointer writtenRow(const BoardWriting& b, const QString& state, const QString& phone, const QString& time) {
+    QStringList cells(b.count);
+    cells[0] = QStringLiteral("7");
+    cells[b.stateColumn - 1] = state;
+    cells[b.phoneColumn - 1] = phone;
+    cells[b.timeColumn - 1] = time;
+    return OwnOrderPointerOf(b.kind, cells);
+}
+QString writtenReply(const QString& state, const QString& phone, const QString& time) {
+    return QStringLiteral("성공 num[7]num YN[") + state + QStringLiteral("]YN phone[") + phone +
+           QStringLiteral("]phone regdate[") + time + QStringLiteral("]regdate menu[]menu ");
+}
+
+// The boards' check of a row against its order's own reply, by the table the pollers' check
+// follows too: every writing of the same order lets the command go on each board, a fact both
+// state and that differs refuses it.
+TEST(OwnOrder, EveryBoardTakesEveryWritingOfTheOrderAndNoOtherOrder) {
+    for (const BoardWriting& b : kBoardWritings) {
+        const QString state = b.kind.index == 0 ? QStringLiteral("확정") : QStringLiteral("접수");
+        const QString code = b.kind.index == 0 ? QStringLiteral("Y") : b.kind.index == 3 ? QStringLiteral("대기") : state;
+        const QString rowState = b.kind.index == 3 ? QStringLiteral("대기") : state;
+        for (const OrderWritingCase& c : OrderWritingCases()) {
+            SCOPED_TRACE(testing::Message() << b.name << ": " << c.name);
+            const OwnOrderPointer row = writtenRow(b, rowState, c.rowPhone, c.rowTime);
+            const QString reply = writtenReply(code, c.ownPhone, c.ownTime);
+            EXPECT_EQ(OwnReplyShowsRow(b.kind, row, reply), c.sameOrder);
+            EXPECT_EQ(JudgeOwnLoad(b.kind, row, reply, true, true), c.sameOrder ? OwnOrderDoubt::Agrees : OwnOrderDoubt::Refused);
+        }
+    }
+}
+
+// An order another device moved on since the row was read is no forgery: the board is told the
+// state it stands at now, as its rows show it. A state before the row's, one off the road, or the
+// moved order with another phone or time is still refused.
+TEST(OwnOrder, AnOrderMovedOnSinceTheRowIsToldItsStateNotRefused) {
+    const QString phone = QStringLiteral("010-1234-5678"), at = QStringLiteral("12-13(일) 18:30");
+    const QString ownAt = QStringLiteral("2026-12-13 18:30:00");
+    const struct {
+        size_t board;
+        const char* row;
+        const char* own;
+        OwnOrderDoubt doubt;
+        const char* shown;
+    } cases[] = {
+        {0, "접수", "준비", OwnOrderDoubt::MovedOn, "준비"},
+        {0, "준비", "픽업", OwnOrderDoubt::MovedOn, "픽업"},
+        {0, "준비", "완료", OwnOrderDoubt::MovedOn, "완료"},
+        {0, "준비", "접수", OwnOrderDoubt::Refused, ""},
+        {0, "접수", "거절", OwnOrderDoubt::Refused, ""},
+        {0, "접수", "취소", OwnOrderDoubt::Refused, ""},
+        {1, "수락", "출발", OwnOrderDoubt::MovedOn, "출발"},
+        {1, "대기", "완료", OwnOrderDoubt::MovedOn, "완료"},
+        {2, "대기", "Y", OwnOrderDoubt::MovedOn, "확정"},
+        {2, "확정", "finish", OwnOrderDoubt::MovedOn, "완료"},
+        {2, "확정", "N", OwnOrderDoubt::Refused, ""},
+        {2, "확정", "S", OwnOrderDoubt::Refused, ""},
+        {3, "접수", "호출", OwnOrderDoubt::MovedOn, "호출"},
+        {3, "호출", "완료", OwnOrderDoubt::MovedOn, "입장완료"},
+        {3, "호출", "noshow", OwnOrderDoubt::Refused, ""},
+    };
+    for (const auto& c : cases) {
+        const BoardWriting& b = kBoardWritings[c.board];
+        SCOPED_TRACE(testing::Message() << b.name << " " << c.row << " -> " << c.own);
+        const OwnOrderPointer row = writtenRow(b, QString::fromUtf8(c.row), phone, at);
+        const QString reply = writtenReply(QString::fromUtf8(c.own), QStringLiteral("01012345678"), ownAt);
+        EXPECT_FALSE(OwnReplyShowsRow(b.kind, row, reply));
+        EXPECT_EQ(JudgeOwnLoad(b.kind, row, reply, true, true), c.doubt);
+        EXPECT_EQ(OwnReplyMovedOnState(b.kind, row, reply).value_or(QString()), QString::fromUtf8(c.shown));
+        // The same state from another order: refused.
+        const QString other = writtenReply(QString::fromUtf8(c.own), QStringLiteral("01012345679"), ownAt);
+        EXPECT_EQ(JudgeOwnLoad(b.kind, row, other, true, true), OwnOrderDoubt::Refused);
+        // A load cut after its state says nothing of the row yet.
+        EXPECT_EQ(JudgeOwnLoad(b.kind, row, reply, true, false), OwnOrderDoubt::LoadFailed);
+    }
+    EXPECT_EQ(OwnOrderMovedOnText(TakeoutBoardKind(), 1003, QStringLiteral("준비")),
+              QStringLiteral("포장 1003번 주문은 이미 준비 상태입니다."));
+    EXPECT_EQ(OwnOrderMovedOnText(WaitingBoardKind(), 508, QStringLiteral("입장완료")),
+              QStringLiteral("웨이팅 508번 웨이팅은 이미 입장완료 상태입니다."));
 }
 
 TEST(OwnOrder, StaffAreToldWithTheBoardAndTheNumber) {

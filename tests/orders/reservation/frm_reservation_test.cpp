@@ -197,7 +197,7 @@ TEST_F(ReservationBoardTest, TheTilesShowTheHeadsCountsWhereverItStands) {
     EXPECT_EQ(server.reorderedReplies(kListPath), 2);
 }
 
-TEST_F(ReservationBoardTest, ReplyInDescendingOrderGivesAscendingRowsAndATwiceListedOneInNeither) {
+TEST_F(ReservationBoardTest, ReplyInDescendingOrderGivesAscendingRowsAndATwiceListedOneOnce) {
     int twice = 0;
     server.withStore([&](FakeStore& s) {
         ReservationFakeState& r = ReservationFake(s);
@@ -208,11 +208,12 @@ TEST_F(ReservationBoardTest, ReplyInDescendingOrderGivesAscendingRowsAndATwiceLi
     });
     open()->forceLoad(0);
     const QStringList keys = column(ReservationCol::SortKey);
-    EXPECT_EQ(keys.size(), 8);
+    EXPECT_EQ(keys.size(), 7);
     EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
-    // Neither record of the number given twice is read.
-    EXPECT_EQ(board->SPR->findRow(1, QString::number(twice)), 0);
-    EXPECT_EQ(column(ReservationCol::State).count(kUnreadText), 2);
+    // One text given twice is one record: one row, and nothing to load by itself.
+    EXPECT_GT(board->SPR->findRow(1, QString::number(twice)), 0);
+    EXPECT_EQ(column(ReservationCol::State).count(kUnreadText), 0);
+    EXPECT_EQ(server.requestCount("/Admin/zzimstateload.php"), 0);
 }
 
 TEST_F(ReservationBoardTest, TilesAndFilterEntriesSendTheirSelectAndFrameTheirTile) {

@@ -449,18 +449,19 @@ TEST_F(TakeoutBoardTest, AWholeLoadRewritesOnlyTheOrdersWhoseRecordChanged) {
         again.fields["requestname"] = "나중기록";
         orders.push_back(again);
     });
-    // The same order twice is read in neither record (a customer's text may have made one):
-    // its row and the new one say so, and only they are written, once.
-    QStringList unreadNums = nums;
-    unreadNums[0].clear();
-    unreadNums << QString();
+    // The same order twice, in two texts that both show what its own reply shows: one row, made
+    // from that reply (the name the order's own record gives), loaded once; the next load of the
+    // same list loads and writes nothing.
+    const int loads = server.requestCount("/Admin/TOstateload.php");
     for (int pass = 0; pass < 2; ++pass) {
         ASSERT_TRUE(load(0));
-        EXPECT_EQ(board->SPR->maxRows(), rows + 1);
-        EXPECT_EQ(column(TakeoutCol::Num), unreadNums);
-        EXPECT_EQ(board->SPR->text(TakeoutCol::State, 1), kUnreadText);
-        EXPECT_EQ(board->SPR->text(TakeoutCol::Customer, rows + 1), QString());
-        EXPECT_EQ(changedRows(), pass == 0 ? (QList<int>{1, rows + 1}) : QList<int>{});
+        EXPECT_EQ(board->SPR->maxRows(), rows);
+        EXPECT_EQ(column(TakeoutCol::Num), nums);
+        EXPECT_EQ(column(TakeoutCol::Customer).count(QStringLiteral("나중기록")), 0);
+        EXPECT_EQ(server.requestCount("/Admin/TOstateload.php"), loads + 1);
+        if (pass == 1) {
+            EXPECT_EQ(changedRows(), QList<int>{});
+        }
     }
 }
 

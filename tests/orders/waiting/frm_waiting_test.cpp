@@ -237,7 +237,8 @@ TEST_F(WaitingBoardTest, RowsStandInReplyOrderWithTheirTextsAndABlueState) {
     EXPECT_EQ(board->m_PersonType, 2);
     EXPECT_EQ(column(WaitingCol::Together), QStringList(8, QString()));
     EXPECT_EQ(column(WaitingCol::Persons), QStringList(8, QString()));
-    // The same entry listed twice is read in neither record: a customer's text may have made one.
+    // The same entry listed twice, once with another phone (a customer's text may have made it):
+    // the entry's own reply tells which is its record; the other is not read.
     server.withStore([](FakeStore& s) {
         WaitingFakeState& w = WaitingFake(s);
         WaitingFakeEntry again = w.entries[0];
@@ -246,8 +247,8 @@ TEST_F(WaitingBoardTest, RowsStandInReplyOrderWithTheirTextsAndABlueState) {
     });
     board->forceLoad(0);
     EXPECT_EQ(board->SPR->maxRows(), 9);
-    EXPECT_EQ(rowOf(501), 0);
-    EXPECT_EQ(column(WaitingCol::State).count(kUnreadText), 2);
+    EXPECT_GT(rowOf(501), 0);
+    EXPECT_EQ(column(WaitingCol::State).count(kUnreadText), 1);
     EXPECT_EQ(column(WaitingCol::Phone).count(QStringLiteral("010-0000-0000")), 0);
 }
 

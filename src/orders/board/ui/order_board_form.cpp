@@ -459,6 +459,12 @@ qint32 OrderBoardForm::runDetailSequence(int row, const DetailOpening& how) {
 
 void OrderBoardForm::printOrder(PosBoard board, const OwnOrderPointer& row, bool slip, const QString& extra,
                                 const QString& channel) {
+    // An order its customer's text left readable by number only prints nothing: no slip comes
+    // from a reply that text shaped.
+    if (NeedsLookRowCells(m_kind, row.cells)) {
+        MsgBox(kPosLoadFailed, MsgIcon::Exclamation);
+        return;
+    }
     if (!g_Shell.g_LinkTavok) {
         // The spool loads the order again when it prints; the job is queued only for an order
         // whose own reply showed the row.
@@ -480,7 +486,7 @@ void OrderBoardForm::printThroughPos(PosBoard board, const OwnOrderPointer& row,
     // Nothing of an order that did not come whole, or not as its row showed it, reaches the POS
     // program.
     if (!ownReplyAgrees(row, load.reply, load.answered, load.whole())) return;
-    WritePosHandoff(board, slip ? PosTarget::Slip : PosTarget::Release, load.text, false);
+    WritePosHandoff(board, slip ? PosTarget::Slip : PosTarget::Release, row.orderNo, load.text, false);
 }
 
 OwnOrderPointer OrderBoardForm::rowPointer(int row) const { return OwnOrderPointerOf(m_kind, rowCells(row)); }
@@ -494,16 +500,60 @@ bool OrderBoardForm::ownOrderAgrees(const OwnOrderPointer& row) {
     const OwnOrderLoad load = LoadOwnOrder(m_kind, row);
     if (!self || WindowUnloaded(this)) return false;
     showWait(false);
+    if (NeedsLookRowCells(m_kind, row.cells)) {
+        // Known by its number only: staff chose the command by hand, and the server, which holds
+        // the order, is there to answer it.
+        if (load.answered && !load.reply.isEmpty() && row.orderNo > 0) return true;
+        MsgBox(kPosLoadFailed, MsgIcon::Exclamation);
+        return false;
+    }
     return ownReplyAgrees(row, load.reply, load.answered, load.whole);
 }
 
 bool OrderBoardForm::ownReplyAgrees(const OwnOrderPointer& row, const QString& reply, bool answered, bool whole) {
+    // Nothing is printed or handed over from a reply its customer's text shaped.
+    if (NeedsLookRowCells(m_kind, row.cells)) {
+        MsgBox(kPosLoadFailed, MsgIcon::Exclamation);
+        return false;
+    }
+    if (!whole && answered && !reply.isEmpty() && ReplyShaped(reply)) {
+        lookAtOwnOrder(row);
+        return false;
+    }
     switch (JudgeOwnLoad(m_kind, row, reply, answered, whole)) {
     case OwnOrderDoubt::Agrees: return true;
     case OwnOrderDoubt::Refused: refuseOwnOrder(row); break;
     case OwnOrderDoubt::LoadFailed: MsgBox(kPosLoadFailed, MsgIcon::Exclamation); break;
+    case OwnOrderDoubt::MovedOn: tellMovedOn(row, OwnReplyMovedOnState(m_kind, row, reply).value_or(QString())); break;
     }
     return false;
+}
+
+void OrderBoardForm::lookAtOwnOrder(const OwnOrderPointer& row) {
+    const QString key = row.cells.value(0);
+    WriteLog(m_kind.formName + QStringLiteral(" ... 주문 ") + QString::number(row.orderNo) +
+             QStringLiteral(": 고객이 입력한 내용 때문에 주문을 읽지 못해 확인 필요로 표시"));
+    if (!key.isEmpty() && row.orderNo > 0) {
+        m_lookedAt.insert(key, row.cells);
+        if (const int r = SPR->findRow(1, key); r > 0 && SameDistrustedRow(m_kind, rowCells(r), row.cells)) {
+            writeRow(r, NeedsLookRow(m_kind, key, int(row.cells.size())), false);
+            showTotal(BoardRowsTotal(amountColumn(), SPR->maxRows(), [this](int c, int rr) { return SPR->text(c, rr); }));
+            tellUnreadRecords();
+            버튼_활성화();
+        }
+    }
+    MsgBox(NeedsLookText(m_kind, {QString::number(row.orderNo)}), MsgIcon::Exclamation);
+}
+
+void OrderBoardForm::tellMovedOn(const OwnOrderPointer& row, const QString& shownState) {
+    // Another device moved the order on: the row is only out of date. Nothing is sent, the row is
+    // not distrusted, and the list shows where the order stands now.
+    WriteLog(m_kind.formName + QStringLiteral(" ... 주문 ") + QString::number(row.orderNo) +
+             QStringLiteral(": 이미 ") + shownState + QStringLiteral(" 상태라 명령을 보내지 않음"));
+    QPointer<OrderBoardForm> self(this);
+    forceLoad(0);
+    if (!self || WindowUnloaded(this)) return;
+    MsgBox(OwnOrderMovedOnText(m_kind, row.orderNo, shownState), MsgIcon::Information);
 }
 
 void OrderBoardForm::refuseOwnOrder(const OwnOrderPointer& row) {
@@ -522,6 +572,8 @@ void OrderBoardForm::refuseOwnOrder(const OwnOrderPointer& row) {
                 SPR->setActiveRow(0);
                 SPR->clearSelection();
             }
+            // Nothing of it counts in the total any more.
+            showTotal(BoardRowsTotal(amountColumn(), SPR->maxRows(), [this](int c, int rr) { return SPR->text(c, rr); }));
             tellUnreadRecords();
         }
     }
@@ -530,15 +582,24 @@ void OrderBoardForm::refuseOwnOrder(const OwnOrderPointer& row) {
 
 void OrderBoardForm::tellUnreadRecords() {
     int unread = 0;
-    for (int r = 1; r <= SPR->maxRows(); ++r)
-        if (SPR->text(1, r).isEmpty()) ++unread;
-    if (unread == m_toldUnread) return;
-    m_toldUnread = unread;
+    QStringList looks;
+    for (int r = 1; r <= SPR->maxRows(); ++r) {
+        if (SPR->text(1, r).isEmpty())
+            ++unread;
+        else if (m_kind.wordColumn > 0 && SPR->text(m_kind.wordColumn, r) == kNeedsLookText)
+            looks << SPR->text(1, r);
+    }
+    QStringList lines;
+    if (unread > 0) lines << UnreadRecordsText(m_kind, unread);
+    if (!looks.isEmpty()) lines << NeedsLookText(m_kind, looks);
+    const QString text = lines.join(u' ');
+    if (text == m_toldUnread) return;
+    m_toldUnread = text;
     const QString key = UnreadRecordsNoticeKey(m_kind);
-    if (unread == 0)
+    if (text.isEmpty())
         ClearNotice(key);
     else
-        ShowNotice(UnreadRecordsText(m_kind, unread), key, NoticeEnd::WhenDismissed);
+        ShowNotice(text, key, NoticeEnd::WhenDismissed);
 }
 
 void OrderBoardForm::showWait(bool on) {
@@ -623,6 +684,8 @@ void OrderBoardForm::startLoad(int n, LoadStart how, BoardLoadGate::Done done) {
         job.gridCells.insert(SPR->text(1, r), rowCells(r));
     job.amountColumn = amountColumn();
     job.distrusted = m_distrusted;
+    job.lookedAt = m_lookedAt;
+    job.verdicts = m_verdicts;
     job.lastSettings = g_BoardReplies.g_LastStateReply[index];
     job.lastList = g_BoardReplies.g_LastListReply[index];
     const BoardKind* kind = &m_kind;
@@ -644,6 +707,7 @@ void OrderBoardForm::applyLoad(int n, const BoardLoadResult& result) {
     const auto index = static_cast<size_t>(m_kind.index);
     g_BoardReplies.g_LastStateReply[index] = result.lastSettings;
     g_BoardReplies.g_LastListReply[index] = result.lastList;
+    m_verdicts = result.verdicts;
     if (!m_kind.settingsPath.isEmpty()) readSettingsReply(result.settingsReply);
     // From here on a step that fails is passed over.
     readListHead(result.listHead);

@@ -5,6 +5,7 @@
 #include "orders/board/board_load_gate.h"
 #include "orders/board/board_rows.h"
 #include "orders/board/own_order.h"
+#include "orders/board/own_resolution.h"
 #include "orders/board/pos_handoff.h"
 #include "orders/board/service_switch.h"
 
@@ -153,7 +154,8 @@ public:
     // is sent. A whole reply that shows another order, or an answer without any order, makes the
     // row read as not readable while the list gives it unchanged, and staff are told once with the
     // board and the number; a load that failed or broke off says "불러오기 실패, 잠시후 다시
-    // 이용해주세요." and the row stays (JudgeOwnLoad).
+    // 이용해주세요." and the row stays; an order another device moved on to a later state is no
+    // forgery: the list is loaded again and staff are told its state (JudgeOwnLoad).
     // False then, and when the board went meanwhile.
     bool ownOrderAgrees(const OwnOrderPointer& row);
     // The same when the load was made already (the link-mode print's load serves as the check).
@@ -296,6 +298,12 @@ private:
     // selected once the board's requests ended.
     void holdRowClick(int row);
     void applyHeldRowClick();
+    // A command's own load that its customer's text shaped: the row shows the order by its number
+    // for staff to handle by hand, and staff are told.
+    void lookAtOwnOrder(const OwnOrderPointer& row);
+    // The order of the row stands at a later state (another device moved it on): the list is
+    // loaded again and staff are told that state once.
+    void tellMovedOn(const OwnOrderPointer& row, const QString& shownState);
     // The rows that show no order (records that could not be read), counted in a notice that
     // stays until staff clicked it away; told again only when the count changes.
     void tellUnreadRecords();
@@ -322,7 +330,11 @@ private:
     QPointer<QDialog> m_dialog;
     // Rows refused a command, by order (OwnOrderPointer::cells).
     QHash<QString, QStringList> m_distrusted;
-    int m_toldUnread = 0;
+    // Rows whose own reply a value's text shaped, found by a command: shown by number while the
+    // list gives them unchanged.
+    QHash<QString, QStringList> m_lookedAt;
+    KeptVerdicts m_verdicts;
+    QString m_toldUnread;
     // The order of the last row click held back by a request of the board ("" none).
     QString m_heldRowClick;
     bool m_heldRowClickAsked = false;

@@ -1,0 +1,185 @@
+#include "common/order_identity.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+
+// Each road's words, earliest step first; a step may be written as the server's word or as a
+// board shows it.
+const QList<QStringList>& roadSteps(OrderRoad road) {
+    static const QList<QStringList> takeout{{QStringLiteral("대기")},
+                                            {QStringLiteral("접수")},
+                                            {QStringLiteral("준비")},
+                                            {QStringLiteral("픽업")},
+                                            {QStringLiteral("완료")}};
+    static const QList<QStringList> delivery{
+        {QStringLiteral("대기")}, {QStringLiteral("수락")}, {QStringLiteral("출발")}, {QStringLiteral("완료")}};
+    static const QList<QStringList> reservation{{QStringLiteral("S"), QStringLiteral("대기")},
+                                                {QStringLiteral("Y"), QStringLiteral("확정")},
+                                                {QStringLiteral("finish"), QStringLiteral("완료")}};
+    static const QList<QStringList> waiting{{QStringLiteral("접수")},
+                                            {QStringLiteral("안내")},
+                                            {QStringLiteral("호출")},
+                                            {QStringLiteral("완료"), QStringLiteral("입장완료")},
+                                            {QStringLiteral("완료2"), QStringLiteral("계산완료")}};
+    switch (road) {
+    case OrderRoad::Takeout: return takeout;
+    case OrderRoad::Delivery: return delivery;
+    case OrderRoad::Reservation: return reservation;
+    case OrderRoad::Waiting: return waiting;
+    }
+    return takeout;
+}
+
+bool allDigits(const QString& text) {
+    if (text.isEmpty()) return false;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
+bool sameNumber(const QString& a, const QString& b) {
+    const QString x = a.trimmed(), y = b.trimmed();
+    if (x.isEmpty() || y.isEmpty()) return true;
+    if (allDigits(x) && allDigits(y)) {
+        const auto significant = [](const QString& n) {
+            qsizetype i = 0;
+            while (i + 1 < n.size() && n.at(i) == u'0') ++i;
+            return n.mid(i);
+        };
+        return significant(x) == significant(y);
+    }
+    return x == y;
+}
+
+std::optional<int> numberIn(const QString& text, int least, int most) {
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (!ok || n < least || n > most) return std::nullopt;
+    return n;
+}
+
+}  // namespace
+
+std::optional<int> OrderRoadStep(OrderRoad road, const QString& state) {
+    const QString word = state.trimmed();
+    const QList<QStringList>& steps = roadSteps(road);
+    for (qsizetype i = 0; i < steps.size(); ++i)
+        if (steps.at(i).contains(word)) return int(i);
+    return std::nullopt;
+}
+
+bool LeftOrderRoad(OrderRoad road, const QString& state) {
+    const QString word = state.trimmed();
+    if (word.compare(QStringLiteral("noshow"), Qt::CaseInsensitive) == 0 || word.startsWith(QStringLiteral("취소")) ||
+        word == QStringLiteral("거절"))
+        return true;
+    // A reservation's codes and the word its board shows for a no-show.
+    return road == OrderRoad::Reservation &&
+           (word == QStringLiteral("N") || word == QStringLiteral("X") || word == QStringLiteral("NS"));
+}
+
+OrderStateMove OrderStateAgainstStep(OrderRoad road, std::optional<int> rowStep, const QString& ownState) {
+    if (ownState.trimmed().isEmpty()) return OrderStateMove::Same;
+    if (LeftOrderRoad(road, ownState)) return OrderStateMove::Left;
+    const std::optional<int> own = OrderRoadStep(road, ownState);
+    if (!rowStep) return OrderStateMove::Same;
+    if (!own) return OrderStateMove::Unknown;
+    if (*own == *rowStep) return OrderStateMove::Same;
+    return *own > *rowStep ? OrderStateMove::Later : OrderStateMove::Earlier;
+}
+
+OrderStateMove OrderStateAgainst(OrderRoad road, const QString& rowState, const QString& ownState) {
+    const QString row = rowState.trimmed(), own = ownState.trimmed();
+    if (own.isEmpty() || own == row) return OrderStateMove::Same;
+    if (row.isEmpty()) return OrderStateAgainstStep(road, std::nullopt, own);
+    const std::optional<int> rowStep = OrderRoadStep(road, row);
+    // A row that stands on no step of the road takes only its own word.
+    if (!rowStep) return LeftOrderRoad(road, own) ? OrderStateMove::Left : OrderStateMove::Unknown;
+    return OrderStateAgainstStep(road, rowStep, own);
+}
+
+QString ComparablePhone(const QString& text) {
+    QString phone = text.trimmed();
+    // A counter's order stands as its slip number behind a prefix ("000--0042").
+    const bool counter = phone.size() > 5 && phone.mid(3, 2) == QStringLiteral("--");
+    if (counter) phone = phone.mid(5);
+    QString digits;
+    bool plus = false;
+    for (const QChar c : phone) {
+        if (c >= u'0' && c <= u'9')
+            digits += c;
+        else if (c == u'+' && digits.isEmpty() && !plus)
+            plus = true;
+        else if (!c.isSpace() && c != u'-' && c != u'.' && c != u'(' && c != u')')
+            return QString();
+    }
+    // Numbers here begin with 0: a leading 82 is the country code, written before the number
+    // without its 0 (or, now and then, with it in brackets).
+    if (!counter && digits.startsWith(QStringLiteral("82")) && (plus || digits.size() >= 10)) {
+        const QString rest = digits.mid(2);
+        digits = rest.startsWith(u'0') ? rest : u'0' + rest;
+    }
+    return digits;
+}
+
+bool SamePhoneWhereStated(const QString& a, const QString& b) {
+    const QString x = ComparablePhone(a), y = ComparablePhone(b);
+    return x.isEmpty() || y.isEmpty() || x == y;
+}
+
+StatedMoment ReadStatedMoment(const QString& text) {
+    // A day: month and day, a year of four digits before them or none; "-", "/" or "." between
+    // them, blanks allowed after each ("2026. 12. 13.").
+    static const QRegularExpression day(
+        QStringLiteral("(?<![0-9])(?:[0-9]{4}\\s*[-/.]\\s*)?([0-9]{1,2})\\s*[-/.]\\s*([0-9]{1,2})(?![0-9])"));
+    // A time of day, with or without seconds, in 24 hours or in 12 with its half of the day
+    // before it (or, as "PM", after it).
+    static const QRegularExpression clock(QStringLiteral(
+        "(?:(오전|오후|AM|PM|am|pm)\\s*)?(?<![0-9])([0-9]{1,2}):([0-9]{2})(?::[0-9]{2})?(?![0-9])(?:\\s*(AM|PM|am|pm)(?![A-Za-z]))?"));
+    StatedMoment m;
+    if (const QRegularExpressionMatch d = day.match(text); d.hasMatch()) {
+        const std::optional<int> month = numberIn(d.captured(1), 1, 12), dayOf = numberIn(d.captured(2), 1, 31);
+        if (month && dayOf) {
+            m.month = month;
+            m.day = dayOf;
+        }
+    }
+    if (const QRegularExpressionMatch c = clock.match(text); c.hasMatch()) {
+        QString half = c.captured(1).isEmpty() ? c.captured(4) : c.captured(1);
+        half = half.toUpper();
+        const bool morning = half == QStringLiteral("오전") || half == QStringLiteral("AM");
+        const bool afternoon = half == QStringLiteral("오후") || half == QStringLiteral("PM");
+        std::optional<int> hour = numberIn(c.captured(2), (morning || afternoon) ? 1 : 0, (morning || afternoon) ? 12 : 23);
+        const std::optional<int> minute = numberIn(c.captured(3), 0, 59);
+        if (hour && afternoon && *hour < 12) *hour += 12;
+        if (hour && morning && *hour == 12) *hour = 0;
+        if (hour && minute) {
+            m.hour = hour;
+            m.minute = minute;
+        }
+    }
+    return m;
+}
+
+bool SameMomentWhereStated(const QString& a, const QString& b) {
+    const StatedMoment x = ReadStatedMoment(a), y = ReadStatedMoment(b);
+    if (x.hasDay() && y.hasDay() && (*x.month != *y.month || *x.day != *y.day)) return false;
+    if (x.hasClock() && y.hasClock() && (*x.hour != *y.hour || *x.minute != *y.minute)) return false;
+    return true;
+}
+
+OrderFactsCheck CheckOrderFacts(OrderRoad road, const OrderFacts& row, const OrderFacts& own) {
+    OrderFactsCheck check;
+    check.state = OrderStateAgainst(road, row.state, own.state);
+    if (!sameNumber(row.number, own.number))
+        check.differs = QStringLiteral("주문번호 ") + own.number;
+    else if (!SamePhoneWhereStated(row.phone, own.phone))
+        check.differs = QStringLiteral("연락처");
+    else if (!SameMomentWhereStated(row.time, own.time))
+        check.differs = QStringLiteral("주문시각 ") + own.time;
+    check.sameOrder = check.differs.isEmpty();
+    if (check.sameOrder && !check.onRoad()) check.differs = QStringLiteral("상태 ") + own.state;
+    return check;
+}

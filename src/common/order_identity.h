@@ -1,0 +1,78 @@
+#pragma once
+#include <QString>
+
+#include <optional>
+
+// Whether an order's own reply is the order a list record or a board row pointed at. The pollers
+// and the four boards ask the same question and answer it here, by one rule: the number; the
+// state at the row's step or later; the phone and the time only where both sides state them
+// readably. The server and the list may write one fact in different ways (a phone with or without
+// hyphens or its country code, a time in 12-hour words or without its year): a difference of
+// writing never refuses, only a fact both sides state and that differs.
+
+// The road an order's states follow, by the kind of order.
+enum class OrderRoad {
+    Takeout,      // 대기, 접수, 준비, 픽업, 완료
+    Delivery,     // 대기, 수락, 출발, 완료
+    Reservation,  // 대기 (S), 확정 (Y), 완료 (finish)
+    Waiting,      // 접수, 안내, 호출, 입장완료 (완료), 계산완료 (완료2)
+};
+
+// The step of a state word on its road, earliest 0, in the server's word or as the board shows it
+// (a reservation's "Y" or "확정"). None for a word that left the road (거절, 취소, noshow) or that
+// is none of the road's.
+std::optional<int> OrderRoadStep(OrderRoad road, const QString& state);
+// Refused, cancelled (any "취소…") or not come: nothing more happens to the order.
+bool LeftOrderRoad(OrderRoad road, const QString& state);
+
+// Where the own reply's state stands against the row's.
+enum class OrderStateMove {
+    Same,     // the same step, or the reply states none
+    Later,    // a later step of the road: another device moved the order on
+    Earlier,  // an earlier step
+    Left,     // the reply's state left the road
+    Unknown,  // a word of neither the road nor its leaving (against a row of a step)
+};
+// rowState empty: the row asks for no step; only a reply that left the road is not Same.
+OrderStateMove OrderStateAgainst(OrderRoad road, const QString& rowState, const QString& ownState);
+// The same against a step the row stood on.
+OrderStateMove OrderStateAgainstStep(OrderRoad road, std::optional<int> rowStep, const QString& ownState);
+
+// A phone as digits to compare: blanks, hyphens, dots and brackets left out, a leading country
+// code 82 ("+82 10-…", "82-10-…") taken as the 0 it stands for, and a counter's prefix
+// ("000--0042") left out. Empty when the text states no phone readably (no digits, or other
+// letters among them).
+QString ComparablePhone(const QString& text);
+// Different only when both state a phone readably and the numbers differ.
+bool SamePhoneWhereStated(const QString& a, const QString& b);
+
+// What a text states of a moment: its month and day, its hour (0-23) and minute, each when it
+// gives them readably ("2026-12-13 18:30:00", "12/13 오후 6:30", "12-13(일) 9:05", "2026.12.13").
+struct StatedMoment {
+    std::optional<int> month, day;
+    std::optional<int> hour, minute;
+    bool hasDay() const { return month && day; }
+    bool hasClock() const { return hour && minute; }
+};
+StatedMoment ReadStatedMoment(const QString& text);
+// Different only when both state a day and the days differ, or both state a time of day and
+// those differ.
+bool SameMomentWhereStated(const QString& a, const QString& b);
+
+// What one side says of an order; an empty text states nothing.
+struct OrderFacts {
+    QString number;
+    QString state;
+    QString phone;
+    QString time;
+};
+
+struct OrderFactsCheck {
+    bool sameOrder = false;  // number, phone and time: nothing both state differs
+    OrderStateMove state = OrderStateMove::Same;
+    QString differs;         // what did not agree, for the log ("" when it agreed)
+    // The order, at the row's step or later.
+    bool onRoad() const { return sameOrder && (state == OrderStateMove::Same || state == OrderStateMove::Later); }
+};
+// row: what the list or the board's row showed; own: what the order's own reply says.
+OrderFactsCheck CheckOrderFacts(OrderRoad road, const OrderFacts& row, const OrderFacts& own);

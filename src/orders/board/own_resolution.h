@@ -1,0 +1,67 @@
+#pragma once
+#include "orders/board/board_kind.h"
+#include "orders/board/board_rows.h"
+#include "orders/board/own_order.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+// A list's number is only a pointer, so a number the list gives in two records, or in a record
+// a value's text shaped, is settled by that order's own reply (the one reply no other customer's
+// text reaches), loaded once on the board's lane: the record that agrees with it is the order's,
+// another record in its number is a forgery and reads as not readable. No order is hidden: one
+// whose record could not be read is shown from its own reply, or, when that is shaped too, by its
+// number alone for staff to handle by hand. No window here.
+
+// What a board's row says when the customer's text left its order readable by number only.
+inline const QString kNeedsLookText = QStringLiteral("확인 필요");
+
+// What the own reply said of one record, kept by the record's digest so that the same record is
+// not loaded again: a forgery (the reply said no order, or showed something else), or the row
+// made for a record that could not be read.
+struct KeptVerdict {
+    enum Kind { Forged, OwnRow, Dropped } kind = Forged;  // Dropped: another record stands for it
+    BoardRow row;  // OwnRow: the row shown for the record
+};
+using KeptVerdicts = QHash<quint64, KeptVerdict>;
+quint64 VerdictKey(const RecordDigest& digest);
+
+// One record of the list on its way to a row.
+struct ListedRecord {
+    RecordDigest digest;
+    BoardRow row;         // as its formatter made it (unread for a record a value shaped)
+    QString number;       // the number it gives: a shaped record's own field, if it gives it once
+    bool shaped = false;  // a value's text shaped it
+    bool dropped = false; // another record of the same order stands for it: it makes no row
+};
+
+// Loads an order by itself (LoadOwnOrder on the lane).
+using OwnOrderLoader = std::function<OwnOrderLoad(const OwnOrderPointer&)>;
+
+// Settles every number given in more than one record, or in a record that could not be read,
+// by its own reply, at most one load a number and none for a record a kept verdict names
+// (`kept`); the verdicts reached go into `keep`. The rows of the records change in place: an
+// agreeing record keeps its row, a forgery is marked unread, a record that could not be read
+// takes the row made from its own reply, or the number-only row when that reply is shaped too.
+// Where two agreeing records differ, one row is made from the own reply and the other is dropped.
+// A number whose load failed leaves its records as they were (unread), and keeps nothing. The
+// number of own loads made.
+int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(const QString&)>& format,
+                         std::vector<ListedRecord>& records, const KeptVerdicts& kept, KeptVerdicts& keep,
+                         const OwnOrderLoader& load);
+
+// The row of an order whose own reply a value's text shaped too: its number, "확인 필요" in its
+// state cell, nothing else; `width` cells.
+BoardRow NeedsLookRow(const BoardKind& kind, const QString& number, int width);
+// Whether a row is one of those.
+bool NeedsLookRowCells(const BoardKind& kind, const QStringList& cells);
+// The digits-only number a shaped record gives: "" when none, or when it opens its number field
+// more than once (a customer's text may have typed one).
+QString ShapedRecordNumber(QStringView record);
+
+// "포장 1007번 주문은 고객이 입력한 내용 때문에 확인이 필요합니다." for the orders named.
+QString NeedsLookText(const BoardKind& kind, const QStringList& numbers);

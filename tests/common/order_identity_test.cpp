@@ -1,0 +1,88 @@
+#include "common/order_identity.h"
+
+#include "support/order_identity_cases.h"
+#include "support/qstring_printer.h"
+
+#include <gtest/gtest.h>
+
+namespace order_identity_test {
+
+// Every writing of the table: the same order where nothing both sides state differs, whichever
+// side the row is.
+TEST(OrderIdentity, AFactDecidesOnlyWhereBothSidesStateItReadably) {
+    for (const OrderWritingCase& c : OrderWritingCases()) {
+        SCOPED_TRACE(c.name);
+        const OrderFacts row{QStringLiteral("1003"), QStringLiteral("접수"), c.rowPhone, c.rowTime};
+        const OrderFacts own{QStringLiteral("1003"), QStringLiteral("접수"), c.ownPhone, c.ownTime};
+        const OrderFactsCheck check = CheckOrderFacts(OrderRoad::Takeout, row, own);
+        EXPECT_EQ(check.sameOrder, c.sameOrder);
+        EXPECT_EQ(check.onRoad(), c.sameOrder);
+        EXPECT_EQ(check.differs.isEmpty(), c.sameOrder);
+        EXPECT_EQ(CheckOrderFacts(OrderRoad::Takeout, own, row).sameOrder, c.sameOrder);
+    }
+}
+
+TEST(OrderIdentity, PhonesAndMomentsAsNumbers) {
+    EXPECT_EQ(ComparablePhone(QStringLiteral("+82 10-1234-5678")), QStringLiteral("01012345678"));
+    EXPECT_EQ(ComparablePhone(QStringLiteral("82-2-123-4567")), QStringLiteral("021234567"));
+    EXPECT_EQ(ComparablePhone(QStringLiteral("000--0042")), QStringLiteral("0042"));
+    EXPECT_EQ(ComparablePhone(QStringLiteral("010--8242")), QStringLiteral("8242"));  // a slip number, no country code
+    EXPECT_EQ(ComparablePhone(QStringLiteral("010-12ab-5678")), QString());
+    EXPECT_EQ(ComparablePhone(QStringLiteral(" - ")), QString());
+
+    const StatedMoment pm = ReadStatedMoment(QStringLiteral("2026/01/05 오후 12:07:30"));
+    EXPECT_EQ(pm.month, 1);
+    EXPECT_EQ(pm.day, 5);
+    EXPECT_EQ(pm.hour, 12);
+    EXPECT_EQ(pm.minute, 7);
+    const StatedMoment after = ReadStatedMoment(QStringLiteral("12.13 6:30 PM"));
+    EXPECT_EQ(after.hour, 18);
+    EXPECT_EQ(after.day, 13);
+    // What cannot be a day or a time of day states none.
+    EXPECT_FALSE(ReadStatedMoment(QStringLiteral("13-31 25:10")).hasDay());
+    EXPECT_FALSE(ReadStatedMoment(QStringLiteral("13-31 25:10")).hasClock());
+    EXPECT_FALSE(ReadStatedMoment(QStringLiteral("오후 13:10")).hasClock());
+    EXPECT_FALSE(ReadStatedMoment(QStringLiteral("곧")).hasDay());
+}
+
+// The state: at the row's step or later is the order on its road; refused, cancelled and
+// no-show left it. Each board's road in its own words, the server's or the row's.
+TEST(OrderIdentity, TheStateAtTheRowsStepOrLater) {
+    using M = OrderStateMove;
+    const struct {
+        OrderRoad road;
+        const char* row;
+        const char* own;
+        M move;
+    } cases[] = {
+        {OrderRoad::Takeout, "접수", "접수", M::Same},       {OrderRoad::Takeout, "접수", "준비", M::Later},
+        {OrderRoad::Takeout, "준비", "픽업", M::Later},      {OrderRoad::Takeout, "준비", "완료", M::Later},
+        {OrderRoad::Takeout, "픽업", "완료", M::Later},      {OrderRoad::Takeout, "준비", "접수", M::Earlier},
+        {OrderRoad::Takeout, "접수", "거절", M::Left},       {OrderRoad::Takeout, "접수", "취소(고객)", M::Left},
+        {OrderRoad::Takeout, "접수", "noshow", M::Left},     {OrderRoad::Takeout, "접수", "모름", M::Unknown},
+        {OrderRoad::Takeout, "접수", "", M::Same},           {OrderRoad::Takeout, "", "완료", M::Same},
+        {OrderRoad::Takeout, "", "거절", M::Left},           {OrderRoad::Delivery, "수락", "출발", M::Later},
+        {OrderRoad::Delivery, "출발", "완료", M::Later},     {OrderRoad::Delivery, "대기", "취소", M::Left},
+        {OrderRoad::Reservation, "대기", "Y", M::Later},     {OrderRoad::Reservation, "확정", "Y", M::Same},
+        {OrderRoad::Reservation, "확정", "finish", M::Later}, {OrderRoad::Reservation, "대기", "N", M::Left},
+        {OrderRoad::Reservation, "확정", "NS", M::Left},     {OrderRoad::Reservation, "확정", "S", M::Earlier},
+        {OrderRoad::Waiting, "접수", "호출", M::Later},      {OrderRoad::Waiting, "호출", "완료", M::Later},
+        {OrderRoad::Waiting, "입장완료", "완료", M::Same},   {OrderRoad::Waiting, "입장완료", "계산완료", M::Later},
+        {OrderRoad::Waiting, "호출", "안내", M::Earlier},    {OrderRoad::Waiting, "접수", "noshow", M::Left},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.row) + " -> " + c.own);
+        EXPECT_EQ(OrderStateAgainst(c.road, QString::fromUtf8(c.row), QString::fromUtf8(c.own)), c.move);
+        const OrderFactsCheck check =
+            CheckOrderFacts(c.road, {QStringLiteral("7"), QString::fromUtf8(c.row), {}, {}},
+                            {QStringLiteral("007"), QString::fromUtf8(c.own), {}, {}});
+        EXPECT_TRUE(check.sameOrder);
+        EXPECT_EQ(check.onRoad(), c.move == M::Same || c.move == M::Later);
+    }
+    EXPECT_FALSE(CheckOrderFacts(OrderRoad::Takeout, {QStringLiteral("7"), {}, {}, {}}, {QStringLiteral("8"), {}, {}, {}}).sameOrder);
+    EXPECT_EQ(OrderRoadStep(OrderRoad::Takeout, QStringLiteral("픽업")), 3);
+    EXPECT_EQ(OrderRoadStep(OrderRoad::Delivery, QStringLiteral("완료")), 3);
+    EXPECT_EQ(OrderRoadStep(OrderRoad::Takeout, QStringLiteral("취소")), std::nullopt);
+}
+
+}  // namespace order_identity_test
