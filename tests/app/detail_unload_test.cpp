@@ -59,11 +59,13 @@ TEST(DetailUnload, ALogoutUnderTheDetailsLoadEndsItOnceTheWaitIsOver) {
         << p.describe().toStdString();
     ASSERT_TRUE(openDeliveryBoard()) << p.describe().toStdString();
 
-    // The server holds the order's loads (the print spool's too, which wait on their own lane).
-    server.holdPath(kDetailPath, true);
+    // The server holds the order's loads (the print spool's too, which wait on their own lane),
+    // after the board's check of the row, which goes before the detail opens.
+    server.holdPath(kDetailPath, true, 1);
+    const auto traced = [&p](const QString& what) { return p.log(QStringLiteral("_WinHttp")).count(kDetailLoad + what); };
     ASSERT_EQ(p.drive(QStringLiteral("dclick frm배달/SPR\t1")), QStringLiteral("ok"));
-    ASSERT_TRUE(p.waitForLog(kDetailLoad + QStringLiteral("http"), 60000, QStringLiteral("_WinHttp")))
-        << p.describe().toStdString();
+    // The board's check of the row, then the detail's own load.
+    ASSERT_TRUE(p.waitFor([&] { return traced(QStringLiteral("http")) == 2; })) << p.describe().toStdString();
     ASSERT_EQ(p.drive(QStringLiteral("shown frm배달_수정")), QStringLiteral("yes"));
 
     // Staff press on while the load waits.
@@ -74,19 +76,19 @@ TEST(DetailUnload, ALogoutUnderTheDetailsLoadEndsItOnceTheWaitIsOver) {
     ASSERT_TRUE(p.waitFor([&] { return p.drive(QStringLiteral("text lbl로그아웃")) == QStringLiteral("로그인"); }))
         << p.describe().toStdString();
     EXPECT_EQ(p.drive(QStringLiteral("shown frm배달_수정")), QStringLiteral("no"));
-    // The load is still held: the logout did not wait for it.
-    EXPECT_FALSE(p.log(QStringLiteral("_WinHttp")).contains(kDetailLoad + QStringLiteral("ResponseStr")));
+    // The load is still held: the logout did not wait for it (the check's reply came before).
+    EXPECT_EQ(traced(QStringLiteral("ResponseStr")), 1);
 
     // The reply reaches a detail that the logout ended: its trace is written, and the program
     // goes on without the window.
     server.holdPath(kDetailPath, false);
-    EXPECT_TRUE(p.waitForLog(kDetailLoad + QStringLiteral("ResponseStr"), 60000, QStringLiteral("_WinHttp")))
-        << p.describe().toStdString();
+    EXPECT_TRUE(p.waitFor([&] { return traced(QStringLiteral("ResponseStr")) == 2; })) << p.describe().toStdString();
     ASSERT_EQ(p.drive(QStringLiteral("text lbl로그아웃")), QStringLiteral("로그인")) << p.describe().toStdString();
     EXPECT_EQ(p.drive(QStringLiteral("shown frm배달_수정")), QStringLiteral("no"));
     EXPECT_EQ(p.drive(QStringLiteral("shown frm배달/SPR")), QStringLiteral("no"));
-    // Nothing was asked of the server once the login was gone: the detail loaded the order once.
-    EXPECT_EQ(p.log(QStringLiteral("_WinHttp")).count(kDetailLoad + QStringLiteral("http")), 1);
+    // Nothing was asked of the server once the login was gone: the board's check and the
+    // detail loaded the order once each.
+    EXPECT_EQ(traced(QStringLiteral("http")), 2);
     for (const FakeRequest& r : server.requests())
         EXPECT_TRUE(!r.has("ID") || !r.field("ID").empty()) << r.path << " " << r.rawBody;
 

@@ -283,6 +283,11 @@ void FakeServer::loseReplies(const std::string& path, int count, int status, std
     m_lostReplies[path] = {count, status, false, {}, {}, 1, std::move(body)};
 }
 
+void FakeServer::spareReplies(const std::string& path, int count) {
+    std::lock_guard lock(m_mutex);
+    m_sparedReplies[path] = count;
+}
+
 void FakeServer::dropUnheard(const std::string& path, int count) {
     std::lock_guard lock(m_mutex);
     m_unheard[path] = count;
@@ -868,7 +873,9 @@ void FakeServer::serve(const httplib::Request& req, httplib::Response& res) {
     out.body = WithForgedRecordText(out.body, m_forgedNumber, m_forgedRecordText, &m_fieldLikeValues);
     if (m_reopenedField) out.body = WithReopenedFieldText(out.body, m_reopenedFieldText, &m_fieldLikeValues);
     if (m_gluedAnswerWord) out.body = WithGluedAnswerWord(out.body);
-    if (const auto lost = m_lostReplies.find(r.path); lost != m_lostReplies.end() && lost->second.count != 0) {
+    const bool spared = m_sparedReplies[r.path] > 0;
+    if (spared) --m_sparedReplies[r.path];
+    if (const auto lost = m_lostReplies.find(r.path); !spared && lost != m_lostReplies.end() && lost->second.count != 0) {
         if (lost->second.count > 0) --lost->second.count;
         if (lost->second.cut) {
             out.body = lost->second.cutAfter.empty()

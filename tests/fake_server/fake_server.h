@@ -273,6 +273,11 @@ public:
     // The same with the reply broken off just after occurrence `occurrence` (1-based, -1 the
     // last) of `marker`, which stays; a reply without it goes out whole.
     void cutRepliesAfter(const std::string& path, int count, const std::string& marker, int occurrence = 1);
+    // The next `count` requests to this path are answered as usual whatever loseReplies,
+    // cutReplies or cutRepliesAfter armed: those apply to the requests after them (a load that
+    // comes before the one a test means to break, such as a board's check of a row before the
+    // detail window it opens loads the order).
+    void spareReplies(const std::string& path, int count);
 
     // Every reply of this path from now on has its items in this order (FieldOrder{}: its own);
     // a cut or loss applies to the reordered reply.
@@ -342,6 +347,7 @@ private:
         std::string body;
     };
     std::map<std::string, LostReplies> m_lostReplies;
+    std::map<std::string, int> m_sparedReplies;
     std::map<std::string, int> m_unheard;
     std::map<std::string, FieldOrder> m_fieldOrders;
     std::map<std::string, int> m_reordered;

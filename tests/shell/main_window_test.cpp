@@ -1005,8 +1005,18 @@ TEST_F(MainWindowTest, AnOpeningRunInTheLogoutQuestionsWaitOpensNoDetailOverIt) 
     EXPECT_EQ(main->lbl로그아웃->text(), QStringLiteral("로그아웃"));
     ASSERT_TRUE(board);
 
+    // The opening checks the row by the order's own load first: the detail is read once it is up.
     ClickGridCellThroughWindow(board->SPR, TakeoutCol::Phone, 1);
-    runHandedOn();
+    WhenReady(
+        [] {
+            auto* detail = dynamic_cast<frm포장_수정*>(QApplication::activeModalWidget());
+            return detail && detail->loadAnswered() && !detail->picWait->isVisible();
+        },
+        [&] {
+            opened << (FormLoaded<frm포장_수정>() ? QStringLiteral("detail") : QStringLiteral("none"));
+            QApplication::activeModalWidget()->close();
+        });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     EXPECT_EQ(opened.join(u' ').toStdString(), "none detail");
     ASSERT_TRUE(WaitForBackgroundWork(30000));
 }
@@ -1039,8 +1049,9 @@ TEST_F(MainWindowTest, ALogoutInThePassOfAnOpeningLeavesNoDetailOpenAndNoRequest
         ASSERT_TRUE(WaitForBackgroundWork(30000));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(main->lbl로그아웃->text(), QStringLiteral("로그인"));
-        // The detail opened before the logout ran, or never.
-        EXPECT_EQ(main->lbl현재작업->text() == QStringLiteral("[ 포장 - 수정 ]"), openingFirst);
+        // The detail never opened: the logout ran before the opening, or inside its check of
+        // the row by the order's own load.
+        EXPECT_NE(main->lbl현재작업->text(), QStringLiteral("[ 포장 - 수정 ]"));
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_FALSE(FormLoaded<frm포장_수정>());
         EXPECT_TRUE(board.isNull());

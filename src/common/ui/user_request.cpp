@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QHash>
 
+#include <vector>
+
 namespace {
 
 // Each window's entries are kept under a number of its own, never under its address: a window
@@ -38,6 +40,31 @@ QHash<WindowKey, int>& blockedWindows() {
     return windows;
 }
 
+// What runs when a window's last request ends, by window.
+QHash<WindowKey, std::vector<std::function<void()>>>& afterRequestsOf() {
+    static QHash<WindowKey, std::vector<std::function<void()>>> after;
+    return after;
+}
+
+// Who watches the input held back for a widget and the widgets inside it.
+QHash<const QWidget*, std::function<void(QWidget*, const QEvent*)>>& heldInputWatchers() {
+    static QHash<const QWidget*, std::function<void(QWidget*, const QEvent*)>> watchers;
+    return watchers;
+}
+
+void tellHeldInput(QWidget* target, const QEvent* e) {
+    if (heldInputWatchers().isEmpty()) return;
+    for (const QWidget* w = target; w; w = w->parentWidget()) {
+        if (auto it = heldInputWatchers().constFind(w); it != heldInputWatchers().cend()) {
+            // A copy: the watcher may end its own watch.
+            const auto watcher = it.value();
+            watcher(target, e);
+            return;
+        }
+        if (w->isWindow()) return;
+    }
+}
+
 // Swallows input for widgets inside a blocked window. Disabling the window instead would
 // grey it out and lose its focus for every short request.
 class InputHold : public QObject {
@@ -45,7 +72,10 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (!IsInputEvent(e->type()) || !watched->isWidgetType()) return false;
-        return UserRequestScope::isBlocked(static_cast<QWidget*>(watched));
+        auto* widget = static_cast<QWidget*>(watched);
+        if (!UserRequestScope::isBlocked(widget)) return false;
+        tellHeldInput(widget, e);
+        return true;
     }
 };
 
@@ -127,7 +157,28 @@ UserRequestScope::~UserRequestScope() {
     // The window's wait ends after its input is let through again: it may be deleted then.
     if (!m_acquired || !m_key) return;
     auto it = blockedWindows().find(m_key);
-    if (it != blockedWindows().end() && --it.value() <= 0) blockedWindows().erase(it);
+    if (it == blockedWindows().end() || --it.value() > 0) return;
+    blockedWindows().erase(it);
+    // What waited for the window's requests to end, before anything that follows them.
+    while (afterRequestsOf().contains(m_key) && !blockedWindows().contains(m_key))
+        for (const std::function<void()>& fn : afterRequestsOf().take(m_key)) fn();
+}
+
+void UserRequestScope::watchHeldInput(QWidget* widget, std::function<void(QWidget*, const QEvent*)> held) {
+    if (!widget) return;
+    holdInputOnce();
+    const bool first = !heldInputWatchers().contains(widget);
+    heldInputWatchers().insert(widget, std::move(held));
+    if (first) QObject::connect(widget, &QObject::destroyed, [widget] { heldInputWatchers().remove(widget); });
+}
+
+void UserRequestScope::afterRequests(QWidget* window, std::function<void()> fn) {
+    const WindowKey key = keyOf(window);
+    if (!key || !blockedWindows().contains(key)) {
+        fn();
+        return;
+    }
+    afterRequestsOf()[key].push_back(std::move(fn));
 }
 
 bool UserRequestScope::isBlocked(const QWidget* widget) {

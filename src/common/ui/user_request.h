@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 // A wait that a window started (a request, a load it waits for). While one runs the window
@@ -74,6 +75,14 @@ public:
 
     // Whether input to this widget is held back by a running request.
     static bool isBlocked(const QWidget* widget);
+    // Input held back is dropped; a window that must not lose what a click chose meanwhile (the
+    // order of a board's grid row) watches it: `held` sees each input event held back for
+    // `widget` or a widget inside it, with the widget it was for.
+    static void watchHeldInput(QWidget* widget, std::function<void(QWidget* target, const QEvent* e)> held);
+    // Runs `fn` once the window's last request has ended (at once when none runs), before the
+    // code below that request goes on and before any input that follows it: what was held back
+    // meanwhile is applied then. Several asked during one request run in their order.
+    static void afterRequests(QWidget* window, std::function<void()> fn);
 
 private:
     QPointer<QWidget> m_window;

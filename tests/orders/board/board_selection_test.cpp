@@ -153,7 +153,8 @@ protected:
         WhenReady(
             [&] {
                 auto* dialog = dynamic_cast<OrderDetailForm*>(QApplication::activeModalWidget());
-                return dialog && server.requestCount(b.detailPath) > before && !dialog->picWait->isVisible();
+                return dialog && dialog->loadAnswered() && server.requestCount(b.detailPath) > before &&
+                       !dialog->picWait->isVisible();
             },
             [&] {
                 opened = true;
@@ -229,7 +230,9 @@ protected:
         QObject::connect(&closer->timer, &QTimer::timeout,
                          [this, &b, closer = closer.get(), seen = server.requestCount(b.detailPath)]() mutable {
                              auto* dialog = dynamic_cast<OrderDetailForm*>(QApplication::activeModalWidget());
-                             if (!dialog || dialog->picWait->isVisible() || server.requestCount(b.detailPath) <= seen) return;
+                             if (!dialog || !dialog->loadAnswered() || dialog->picWait->isVisible() ||
+                                 server.requestCount(b.detailPath) <= seen)
+                                 return;
                              seen = server.requestCount(b.detailPath);
                              closer->asked << lastBody(b.detailPath);
                              dialog->close();
@@ -391,7 +394,10 @@ TEST_F(BoardSelection, EveryDetailOpeningStartsFresh) {
         QString nameA;
         QStringList ticked;
         const int loadsBefore = server.requestCount(b.detailPath);
-        WhenReady([&] { return openDetail() && server.requestCount(b.detailPath) > loadsBefore && !openDetail()->picWait->isVisible(); },
+        WhenReady([&] {
+                      return openDetail() && openDetail()->loadAnswered() && server.requestCount(b.detailPath) > loadsBefore &&
+                             !openDetail()->picWait->isVisible();
+                  },
                   [&] {
                       OrderDetailForm* dialog = openDetail();
                       nameA = dialog->lblTitle->text();
@@ -414,21 +420,34 @@ TEST_F(BoardSelection, EveryDetailOpeningStartsFresh) {
         board->CMD_Click(1);
         ASSERT_FALSE(nameA.isEmpty());
 
-        for (const bool failing : {false, true}) {
-            SCOPED_TRACE(failing ? "B fails to load" : "B loads");
+        {
+            // B's own load fails: opening is an action on the row, checked by that load, so
+            // nothing opens, staff are told, nothing else is asked and the row stays.
+            SCOPED_TRACE("B fails to load");
+            boxes.box.reset();
+            const size_t before = server.requests().size();
+            board->SPR->setActiveRow(board->SPR->findRow(1, orderB));
+            const auto closer = closeDetails(b);
+            server.setForcedStatus(500);
+            board->CMD_Click(1);
+            server.setForcedStatus(0);
+            EXPECT_EQ(closer->asked, QStringList());
+            EXPECT_EQ(boxes.box.texts(), QStringList{failed});
+            ASSERT_EQ(server.requests().size(), before + 1);
+            EXPECT_EQ(server.requests().back().path, b.detailPath);
+            EXPECT_GT(board->SPR->findRow(1, orderB), 0);
+        }
+        {
+            SCOPED_TRACE("B loads");
             boxes.box.reset();
             const int before = server.requestCount(b.detailPath);
-            const QString titleB = board->SPR->text(b.titleColumn, board->SPR->findRow(1, orderB));
-            ASSERT_FALSE(titleB.isEmpty());
             bool checked = false;
             WhenReady(
                 [&] {
                     OrderDetailForm* d = openDetail();
-                    if (!d || d->picWait->isVisible()) return false;
-                    return failing ? !boxes.box.shown.isEmpty() : server.requestCount(b.detailPath) > before;
+                    return d && d->loadAnswered() && !d->picWait->isVisible() && server.requestCount(b.detailPath) > before;
                 },
                 [&] {
-                    server.setForcedStatus(0);
                     OrderDetailForm* dialog = openDetail();
                     checked = true;
                     EXPECT_TRUE(last(b.detailPath).rawBody.ends_with((b.detailKey + QLatin1Char('=') + orderB).toStdString()));
@@ -442,34 +461,11 @@ TEST_F(BoardSelection, EveryDetailOpeningStartsFresh) {
                         }
                     EXPECT_FALSE(dialog->fra인원->isVisible());
                     EXPECT_FALSE(dialog->picShadow->isVisible());
-                    if (failing) {
-                        EXPECT_EQ(boxes.box.texts(), QStringList{failed});
-                        for (QPushButton* command : dialog->findChildren<QPushButton*>())
-                            EXPECT_FALSE(command->isEnabled()) << command->objectName().toStdString();
-                        for (QFrame* panel : dialog->picFrame) EXPECT_FALSE(panel->isVisible());
-                        // The title names the order as its row did; nothing shows as if loaded.
-                        EXPECT_EQ(dialog->lblTitle->text(), titleB);
-                        EXPECT_EQ(dialog->SPR->maxRows(), 0);
-                        for (QComboBox* list : dialog->findChildren<QComboBox*>())
-                            if (list->isVisibleTo(dialog)) {
-                                EXPECT_EQ(list->currentIndex(), -1) << list->objectName().toStdString();
-                            }
-                        for (const QString& name : b.loadedLabels) {
-                            auto* label = dialog->findChild<QLabel*>(name);
-                            ASSERT_TRUE(label) << name.toStdString();
-                            EXPECT_TRUE(label->text().isEmpty()) << name.toStdString() << " " << label->text().toStdString();
-                        }
-                        // Nothing was asked after the order that failed.
-                        EXPECT_EQ(server.requests().back().path, b.detailPath);
-                    } else {
-                        EXPECT_TRUE(boxes.box.shown.isEmpty());
-                    }
+                    EXPECT_TRUE(boxes.box.shown.isEmpty());
                     dialog->close();
                 });
             board->SPR->setActiveRow(board->SPR->findRow(1, orderB));
-            if (failing) server.setForcedStatus(500);
             board->CMD_Click(1);
-            server.setForcedStatus(0);
             EXPECT_TRUE(checked);
         }
         EXPECT_NE(orderA, orderB);
@@ -551,7 +547,8 @@ TEST_F(BoardSelection, AClickActsOnTheOrderClickedWhateverARefreshDidMeanwhile) 
 
 // Two openings handled in one pass of the event loop (a fast double click on the phone number,
 // which opens on one click; two rows clicked while the board was busy): the first clicked opens
-// and loads its order, the second is dropped and never enters the shared detail window.
+// and loads its order, the second never enters the shared detail window; its row is selected
+// once the first opening ended, as a click during the board's wait is.
 TEST_F(BoardSelection, TwoOpeningsInOnePassOpenTheFirstClickedOnly) {
     enum class Clicks { PhoneTwiceOnOneRow, PhoneOnTwoRows, DoubleClicksOnTwoRows };
     const struct {
@@ -566,6 +563,7 @@ TEST_F(BoardSelection, TwoOpeningsInOnePassOpenTheFirstClickedOnly) {
         for (const auto& d : deliveries) {
             SCOPED_TRACE(::testing::Message() << b.name << ", " << d.name);
             const QString firstClicked = board->SPR->text(1, 1);
+            const QString lastClicked = board->SPR->text(1, d.clicks == Clicks::PhoneTwiceOnOneRow ? 1 : 2);
             const auto closer = closeDetails(b);
             switch (d.clicks) {
                 case Clicks::PhoneTwiceOnOneRow:
@@ -583,12 +581,66 @@ TEST_F(BoardSelection, TwoOpeningsInOnePassOpenTheFirstClickedOnly) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
             ASSERT_EQ(closer->asked.size(), 1) << closer->asked.join(u' ').toStdString();
             EXPECT_TRUE(closer->asked[0].endsWith(b.detailKey + QLatin1Char('=') + firstClicked)) << closer->asked[0].toStdString();
-            EXPECT_EQ(selectedOrder(board), firstClicked);
+            EXPECT_EQ(selectedOrder(board), lastClicked);
             ASSERT_FALSE(board->loading());
         }
         b.unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// A row clicked while the board waits for a request of its own (its reload, held by the server)
+// is selected as soon as the wait ends, before anything clicked after it: the print clicked next
+// goes for that order, never for the one selected before. Clicks held back by the wait (the
+// print among them) and clicks handed on into it alike; a print handed on into the wait behind
+// the row click is refused, and nothing is printed meanwhile.
+TEST_F(BoardSelection, ARowClickedDuringTheBoardsWaitComesBeforeTheCommandAfterIt) {
+    for (const BoardCase& b : kBoards) {
+        if (b.printCommand < 0) continue;
+        OrderBoardForm* board = openOnThirdRow(b);
+        showInWindow(board);
+        const std::string list = board->kind().listPath.toStdString();
+        for (const bool onePass : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << b.name << (onePass ? ", clicks handed on into the wait" : ", clicks during the wait"));
+            board->SPR->setActiveRow(3);
+            const QString clicked = board->SPR->text(1, 1);
+            ASSERT_NE(selectedOrder(board), clicked);
+            const QStringList spooled = spooledOrders();
+            const int details = server.requestCount(b.detailPath);
+            const int lists = server.requestCount(list);
+            server.holdPath(list, true);
+            bool released = false;
+            WhenReady([&] { return server.requestCount(list) > lists; },
+                      [&] {
+                          if (!onePass) {
+                              ClickGridCellThroughWindow(board->SPR, b.plainColumn, 1);
+                              ClickThroughWindow(board->CMD[b.printCommand]);
+                          }
+                          released = true;
+                          server.holdPath(list, false);
+                      });
+            // The reload staff wait for, the row and the print.
+            ClickThroughWindow(board->CMD[0]);
+            if (onePass) {
+                ClickGridCellThroughWindow(board->SPR, b.plainColumn, 1);
+                ClickThroughWindow(board->CMD[b.printCommand]);
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+            ASSERT_TRUE(released);
+            ASSERT_FALSE(board->loading());
+            EXPECT_EQ(server.requestCount(list), lists + 1);
+            EXPECT_EQ(selectedOrder(board), clicked);
+            EXPECT_EQ(spooledOrders(), spooled);
+            EXPECT_EQ(server.requestCount(b.detailPath), details);
+            // The print clicked after the wait goes for the order clicked during it.
+            const QString printed = runPrint(board, b);
+            EXPECT_TRUE(b.printSpooled ? printed == clicked : printed.endsWith(b.detailKey + QLatin1Char('=') + clicked))
+                << printed.toStdString();
+        }
+        b.unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(server.violations().empty());
 }
 
 }  // namespace board_selection_test

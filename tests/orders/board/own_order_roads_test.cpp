@@ -9,6 +9,7 @@
 #include "orders/board/own_resolution.h"
 #include "orders/delivery/delivery_board.h"
 #include "orders/delivery/ui/frm_delivery.h"
+#include "orders/detail/ui/order_detail_form.h"
 #include "orders/reservation/reservation_board.h"
 #include "orders/reservation/ui/frm_reservation.h"
 #include "orders/takeout/takeout_board.h"
@@ -22,17 +23,20 @@
 #include "support/qstring_printer.h"
 #include "support/recording_message_box.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QLabel>
+#include <QTimer>
 #include <QPushButton>
 #include <QTest>
 
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -46,6 +50,8 @@ std::string tagged(const std::string& name, const std::string& value) { return n
 struct Store {
     std::function<bool(FakeStore&, int num, std::string& state, Fields& fields)> read;
     std::function<void(FakeStore&, int num, const std::string& day, const std::string& state, const Fields& fields)> put;
+    // One field of a listed order changed, the rest as it stands.
+    std::function<void(FakeStore&, int num, const std::string& field, const std::string& value)> setField;
     std::function<void(FakeStore&, int num)> remove;
 };
 
@@ -72,6 +78,10 @@ Store storeOf(std::function<Vector&(FakeStore&)> records) {
         it->day = day;
         it->state = state;
         it->fields = fields;
+    };
+    s.setField = [records](FakeStore& f, int num, const std::string& field, const std::string& value) {
+        for (auto& r : records(f))
+            if (r.num == num) r.fields[field] = value;
     };
     s.remove = [records](FakeStore& f, int num) {
         Vector& v = records(f);
@@ -460,6 +470,113 @@ TEST_F(OwnOrderRoads, ANumberItsOwnReplyDisownsIsNotLoadedAgain) {
         server.setFieldOrder(b.listPath, FieldOrder{});
     }
     EXPECT_TRUE(server.violations().empty());
+}
+
+// While it lives, every detail window that opens is closed once its load is back; what it
+// showed as its title is kept. An opening the test does not expect fails it, not hangs it.
+struct DetailWindows {
+    QTimer timer;
+    QStringList titles;
+    int markupLabels = 0;  // labels that would read a text as markup
+};
+std::unique_ptr<DetailWindows> closeDetailWindows(const FakeServer& server, const std::string& detailPath) {
+    auto windows = std::make_unique<DetailWindows>();
+    windows->timer.setInterval(1);
+    QObject::connect(&windows->timer, &QTimer::timeout,
+                     [&server, detailPath, windows = windows.get(), seen = server.requestCount(detailPath)]() mutable {
+                         auto* dialog = dynamic_cast<OrderDetailForm*>(QApplication::activeModalWidget());
+                         if (!dialog || !dialog->loadAnswered() || dialog->picWait->isVisible() ||
+                             server.requestCount(detailPath) <= seen)
+                             return;
+                         seen = server.requestCount(detailPath);
+                         windows->titles << dialog->lblTitle->text();
+                         for (QLabel* label : dialog->findChildren<QLabel*>())
+                             windows->markupLabels += label->textFormat() != Qt::PlainText;
+                         dialog->close();
+                     });
+    windows->timer.start();
+    return windows;
+}
+
+// Opening a row is an action on it: a double click on a record a customer typed in the number
+// of another order (refused, days old, or one the server does not know) loads that order by itself and,
+// as it does not show the row, opens nothing and sends nothing; the row reads as not readable
+// and staff are told with the board and the number. A plain order's row opens. On every board,
+// in each field order of the list.
+TEST_F(OwnOrderRoads, ADoubleClickOnAForgedRowOpensNothingAndSendsNothing) {
+    for (const RoadCase& b : kBoards) {
+        SCOPED_TRACE(b.name);
+        const int forger = forgerOf(b);
+        const std::string detailPath = b.kind.own.detailPath.toStdString();
+        for (size_t o = 0; o < std::size(kOrders); ++o) {
+            SCOPED_TRACE(kOrderNames[o]);
+            for (const Victim& v : {kVictims[0], kVictims[2], kVictims[3]}) {
+                SCOPED_TRACE(v.name);
+                setUp(b, v, forger, false);
+                server.setFieldOrder(b.listPath, kOrders[o]);
+                server.setForgedRecordText(std::to_string(v.num), {{}, std::to_string(forger), {}});
+                OrderBoardForm* board = open(b, b.waitingEntry);
+                EXPECT_GT(server.fieldLikeValues(), 0);
+                const int row = board->SPR->findRow(1, QString::number(v.num));
+                ASSERT_GT(row, 0);
+                boxes.box.reset();
+                const size_t before = server.requests().size();
+                {
+                    const auto windows = closeDetailWindows(server, detailPath);
+                    DoubleClickGridCell(board->SPR, b.selectColumn, row);
+                    EXPECT_EQ(windows->titles, QStringList{});
+                }
+                // The order's own load went, and nothing else.
+                const std::vector<FakeRequest> requests = server.requests();
+                ASSERT_EQ(requests.size(), before + 1);
+                EXPECT_EQ(requests.back().path, detailPath);
+                EXPECT_EQ(boxes.box.texts(), QStringList{OwnOrderRefusedText(b.kind, v.num)});
+                EXPECT_EQ(board->SPR->findRow(1, QString::number(v.num)), 0);
+                EXPECT_EQ(board->commandRow(), 0);
+                EXPECT_GE(unreadRows(board), 1);
+
+                // A plain order's row opens, once.
+                const int plain = board->SPR->findRow(1, QStringLiteral("1700"));
+                ASSERT_GT(plain, 0);
+                boxes.box.reset();
+                {
+                    const auto windows = closeDetailWindows(server, detailPath);
+                    DoubleClickGridCell(board->SPR, b.selectColumn, plain);
+                    EXPECT_EQ(windows->titles.size(), 1);
+                }
+                EXPECT_EQ(boxes.box.texts(), QStringList{});
+                server.setForgedRecordText(std::string());
+                server.setFieldOrder(b.listPath, FieldOrder{});
+                b.unload();
+            }
+        }
+    }
+}
+
+// A detail window names its order from the order's own reply only, never from the list row:
+// the name changed on the server after the list was read, the window shows the new one, as it
+// stands (no label of the window reads a customer's text as markup).
+TEST_F(OwnOrderRoads, ADetailWindowTakesItsTitleFromTheOrdersOwnReply) {
+    const struct {
+        size_t board;
+        const char* nameField;
+    } cases[] = {{0, "requestname"}, {2, "requestname"}, {3, "names"}};
+    for (const auto& c : cases) {
+        const RoadCase& b = kBoards[c.board];
+        SCOPED_TRACE(b.name);
+        OrderBoardForm* board = open(b, 0);
+        const int row = board->SPR->findRow(1, QString::number(b.forger));
+        ASSERT_GT(row, 0);
+        const QStringList listed = board->rowPointer(row).cells;
+        server.withStore([&](FakeStore& f) { b.store.setField(f, b.forger, c.nameField, "<b>본인회신이름</b>"); });
+        const auto windows = closeDetailWindows(server, b.kind.own.detailPath.toStdString());
+        DoubleClickGridCell(board->SPR, b.selectColumn, row);
+        ASSERT_EQ(windows->titles.size(), 1);
+        EXPECT_EQ(windows->titles[0], QStringLiteral("<b>본인회신이름</b>"));
+        EXPECT_EQ(windows->markupLabels, 0);
+        EXPECT_FALSE(listed.join(u' ').contains(QStringLiteral("본인회신이름")));
+        b.unload();
+    }
 }
 
 // A row whose own reply disowned it shows no amount, payment or lines from the list, and the

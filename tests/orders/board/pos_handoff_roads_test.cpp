@@ -140,7 +140,7 @@ protected:
         WhenReady(
             [this, before, detailPath] {
                 auto* d = dynamic_cast<OrderDetailForm*>(QApplication::activeModalWidget());
-                return d && server.requestCount(detailPath) > before && !d->picWait->isVisible() &&
+                return d && d->loadAnswered() && server.requestCount(detailPath) > before && !d->picWait->isVisible() &&
                        !UserRequestScope::isBlocked(d);
             },
             [button, tick] {
@@ -206,9 +206,13 @@ protected:
                     DuringRequest(server, statePath, [this, detailPath, load, marker] { arm(detailPath, load, marker); });
                 else
                     arm(detailPath, load, marker);
+                // Opening the dialog is checked by the order's own load first: the dialog's load
+                // is the one the road meets.
+                if (dialog) server.spareReplies(detailPath, 1);
                 if (dialog) pressInDialog(road.button, detailPath, road.tick);
                 board->CMD_Click(road.command);
                 server.cutRepliesAfter(detailPath, 0, {});
+                server.spareReplies(detailPath, 0);
                 g_Link.g_OdbcCustomer = false;
 
                 // A dialog whose load failed offers no command: nothing is sent from it.
@@ -225,7 +229,8 @@ protected:
                 if (afterChange) {
                     EXPECT_EQ(changesSent(statePath, road, sentBefore), pressed ? 1 : 0);
                 }
-                EXPECT_EQ(server.requestCount(detailPath), loadsBefore + 1 + (ownLoad ? 1 : 0) + (checked ? 1 : 0));
+                EXPECT_EQ(server.requestCount(detailPath),
+                          loadsBefore + 1 + (ownLoad ? 1 : 0) + (checked ? 1 : 0) + (dialog ? 1 : 0));
                 const QStringList handed = files("LINK") + files("Print");
                 if (handedOver) {
                     ASSERT_EQ(handed.size(), 1);
@@ -443,8 +448,9 @@ TEST_F(PosHandoffRoads, OnlyAMenuThatCameClosedAndEmptyIsAnOrderWithoutLines) {
     EXPECT_EQ(PartnerReads(1), QStringLiteral("15 blank"));
     EXPECT_TRUE(boxes.box.texts().isEmpty());
 
-    // A reservation without lines whose every reply leaves the menu field out: its visit is
-    // completed, and nothing goes, however often the board loads it.
+    // A reservation whose every reply leaves the menu field out: its own load never comes whole,
+    // so opening it (an action on its row, checked as a command is) opens nothing and sends
+    // nothing, however often the board loads it.
     const auto withoutLines = [](const char* state) {
         return [state](FakeStore& s) {
             for (ReservationFakeRecord& r : ReservationFake(s).reservations)
@@ -458,13 +464,15 @@ TEST_F(PosHandoffRoads, OnlyAMenuThatCameClosedAndEmptyIsAnOrderWithoutLines) {
     server.setFieldOrder(load, {FieldOrder::Kind::Own, {}, 0, {"menu"}});
     select(2002);
     loads = server.requestCount(load);
-    pressInDialog("cmd계산완료", load);
+    const int states = server.requestCount("/Admin/zzimstatechangeYN.php");
     board->CMD_Click(1);
-    // The dialog's load, the visit's completion, and the board's own load.
-    EXPECT_EQ(server.requestCount(load), loads + 2);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // The opening's own load only.
+    EXPECT_EQ(server.requestCount(load), loads + 1);
+    EXPECT_EQ(server.requestCount("/Admin/zzimstatechangeYN.php"), states);
     EXPECT_TRUE(files("LINK").isEmpty());
     EXPECT_EQ(PartnerReads(0), QStringLiteral("0 blank"));
-    EXPECT_EQ(boxes.box.texts(), QStringList{kPosChangedNotHanded});
+    EXPECT_EQ(boxes.box.texts(), QStringList{kPosLoadFailed});
 
     // Sent as "menu[]menu", it goes.
     server.withStore(withoutLines("Y"));
@@ -475,7 +483,8 @@ TEST_F(PosHandoffRoads, OnlyAMenuThatCameClosedAndEmptyIsAnOrderWithoutLines) {
     const QByteArray dialogLoad = reply(2002, {});
     pressInDialog("cmd계산완료", load);
     board->CMD_Click(1);
-    EXPECT_EQ(server.requestCount(load), loads + 1);
+    // The opening's check and the dialog's load.
+    EXPECT_EQ(server.requestCount(load), loads + 2);
     EXPECT_EQ(FileBytes(path(QStringLiteral("LINK/Z5.ZZ"))), dialogLoad);
     EXPECT_EQ(PartnerReads(0), QStringLiteral("5 blank"));
     EXPECT_TRUE(boxes.box.texts().isEmpty()) << boxes.box.texts().join(u'|').toStdString();
@@ -516,7 +525,8 @@ TEST_F(PosHandoffRoads, AnOrderIsNeverHandedOverFromRepliesWithoutItsMenu) {
     };
     const WitnessedRoad roads[] = {
         {"전표출력", 11, nullptr, kPosLoadFailed, 1},
-        {"계산 완료 (상세)", 1, "cmd계산완료", kPosLoadFailed, 1},
+        // Opening the detail is checked by the order's own load: nothing opens.
+        {"수정", 1, nullptr, kPosLoadFailed, 1},
         // The order's own load shows no menu: the pickup is not sent at all.
         {"포장픽업", 7, nullptr, kPosLoadFailed, 1},
     };
@@ -524,7 +534,7 @@ TEST_F(PosHandoffRoads, AnOrderIsNeverHandedOverFromRepliesWithoutItsMenu) {
         SCOPED_TRACE(road.name);
         select();
         const int loads = server.requestCount(load);
-        if (road.command == 1) pressInDialog(road.button, load);
+        if (road.button) pressInDialog(road.button, load);
         board->CMD_Click(road.command);
         ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_EQ(server.requestCount(load), loads + road.loads);

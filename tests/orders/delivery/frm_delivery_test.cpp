@@ -423,15 +423,24 @@ TEST_F(DeliveryBoardTest, DetailSequenceAndItsHandOffsInLinkMode) {
     // The program and the server both at the moment of the golden hand-offs: the server serves
     // the sample order on its day.
     const QDateTime at(QDate(2026, 12, 13), QTime(18, 30, 5));
-    server.withStore([&at](FakeStore& s) {
-        s.clockOffsetSecs = int(QDateTime::currentDateTime().secsTo(at));
-        SlipsFake(s).delivery["2003"] = kSampleDeliveryOrder;
-    });
+    server.withStore([&at](FakeStore& s) { s.clockOffsetSecs = int(QDateTime::currentDateTime().secsTo(at)); });
+    // The board checks a row by the order's own reply before it opens the detail: that check
+    // meets the order as its row shows it, and the detail's load (and what it hands over) the
+    // sample order's reply.
+    const auto sampleDetail = [this](bool on) {
+        server.withStore([on](FakeStore& s) {
+            if (on)
+                SlipsFake(s).delivery["2003"] = kSampleDeliveryOrder;
+            else
+                SlipsFake(s).delivery.erase("2003");
+        });
+    };
     int action = 1;
     QList<qint32> opened;
     QStringList workDuring;
     frm배달::SetDialogOpeners(
         [&](qint32 num) {
+            sampleDetail(true);
             opened << num;
             workDuring << captions.last();
             EXPECT_FALSE(board->Timer_Refresh->isActive());
@@ -454,7 +463,9 @@ TEST_F(DeliveryBoardTest, DetailSequenceAndItsHandOffsInLinkMode) {
         const int row = selectOrder(o.num);
         ASSERT_GT(row, 0);
         board->cob상태->setCurrentIndex(2);
+        sampleDetail(false);
         board->CMD_Click(1);
+        ASSERT_FALSE(opened.isEmpty());
         EXPECT_EQ(opened.last(), o.num);
         EXPECT_EQ(board->m_SelectedNum, o.num);
         EXPECT_EQ(board->cob상태->currentIndex(), 0);
@@ -466,12 +477,14 @@ TEST_F(DeliveryBoardTest, DetailSequenceAndItsHandOffsInLinkMode) {
     EXPECT_EQ(workDuring.first(), QStringLiteral("[ 배달 - 수정 ]"));
     EXPECT_EQ(captions.last(), QStringLiteral("[ 배달 ]"));
     // The phone column opens the order as a double click does.
+    sampleDetail(false);
     board->SPR_Click(DeliveryCol::Phone, rowOf(2003));
     EXPECT_EQ(opened.size(), 4);
     ExpectHandoffGolden(kDeliveryGolden, QStringLiteral("delivery_2003.Z4.ZZ"), FileBytes(path(QStringLiteral("LINK/Z4.ZZ"))));
 
     action = 2;
     selectOrder(2003);
+    sampleDetail(false);
     board->CMD_Click(1);
     // The release sheet (its file and command) waits its turn behind the kitchen sheet.
     EXPECT_EQ(files("Print"), (QStringList{"20261213-183005.Z1"}));
@@ -484,6 +497,7 @@ TEST_F(DeliveryBoardTest, DetailSequenceAndItsHandOffsInLinkMode) {
     g_Shell.g_LinkTavok = false;
     QFile::remove(path(QStringLiteral("LINK/Z4.ZZ")));
     action = 1;
+    sampleDetail(false);
     board->CMD_Click(1);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("LINK/Z4.ZZ"))));
     frm배달::SetDialogOpeners({}, {});

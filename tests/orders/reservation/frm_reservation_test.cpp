@@ -11,6 +11,7 @@
 #include "fake_server/endpoints_login.h"
 #include "fake_server/endpoints_reservation_detail.h"
 #include "fake_server/endpoints_settings.h"
+#include "orders/detail/ui/order_detail_form.h"
 #include "orders/board/pos_handoff.h"
 #include "orders/reservation/reservation_board.h"
 #include "orders/reservation/ui/frm_reservation.h"
@@ -124,14 +125,21 @@ protected:
     void selectRow(int num) {
         board->SPR->setActiveRow(board->SPR->findRow(ReservationCol::Num, QString::number(num)));
     }
-    // Closes the next modal dialog once it is up, after running `inside` in it.
+    // Closes the next modal dialog once it is up (a detail window once its load is back: the
+    // board checks the row by the order's own load before it opens one), after running `inside`
+    // in it.
     void closeDialogWhenShown(std::function<void(QWidget*)> inside = {}) {
-        WhenReady([] { return QApplication::activeModalWidget() != nullptr; },
-                  [inside] {
-                      QWidget* dialog = QApplication::activeModalWidget();
-                      if (inside) inside(dialog);
-                      dialog->close();
-                  });
+        WhenReady(
+            [] {
+                QWidget* dialog = QApplication::activeModalWidget();
+                auto* detail = dynamic_cast<OrderDetailForm*>(dialog);
+                return dialog && (!detail || (detail->loadAnswered() && !detail->picWait->isVisible()));
+            },
+            [inside] {
+                QWidget* dialog = QApplication::activeModalWidget();
+                if (inside) inside(dialog);
+                dialog->close();
+            });
     }
 
     ReservationRaiser raiser;
@@ -562,8 +570,9 @@ TEST_F(ReservationBoardTest, LinkModeHandOffAfterTheDetailDialog) {
     EXPECT_EQ(handed, ToCp949(text + QStringLiteral("\r\n")));
     ExpectHandoffGolden(kReservationGolden, QStringLiteral("reservation_2002.Z5.ZZ"), handed);
     EXPECT_EQ(PartnerReads(0), QStringLiteral("5 blank"));
-    // The dialog's own load only: the board writes what it loaded and asks for nothing again.
-    EXPECT_EQ(server.requestCount(kDetailPath), 1);
+    // The board's check of the row before the opening and the dialog's own load only: the board
+    // writes what the dialog loaded and asks for nothing again.
+    EXPECT_EQ(server.requestCount(kDetailPath), 2);
 
     // A visit completed when the dialog opened: handed over without raising the window.
     raiser.seen.clear();

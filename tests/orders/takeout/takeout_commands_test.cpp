@@ -9,6 +9,7 @@
 #include "fake_server/endpoints_login.h"
 #include "fake_server/endpoints_slips.h"
 #include "fake_server/endpoints_takeout_detail.h"
+#include "orders/detail/ui/order_detail_form.h"
 #include "orders/board/pos_handoff.h"
 #include "orders/takeout/takeout_board.h"
 #include "orders/takeout/takeout_state_change.h"
@@ -16,6 +17,7 @@
 #include "orders/takeout/ui/frm_takeout_detail.h"
 #include "state/link_mode.h"
 #include "state/main_surface.h"
+#include "support/when_ready.h"
 #include "support/board_folder.h"
 #include "support/grid_mouse.h"
 #include "support/link_partner.h"
@@ -108,14 +110,21 @@ protected:
             if (r.path == path) out << QString::fromStdString(r.rawBody);
         return out;
     }
-    // Closes the next modal dialog once it is up, after running `inside` in it.
+    // Closes the next modal dialog once it is up (a detail window once its load is back: the
+    // board checks the row by the order's own load before it opens one), after running `inside`
+    // in it.
     void closeDialogWhenShown(std::function<void(QWidget*)> inside = {}) {
-        QTimer::singleShot(0, [inside] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            if (!dialog) return;
-            if (inside) inside(dialog);
-            dialog->close();
-        });
+        WhenReady(
+            [] {
+                QWidget* dialog = QApplication::activeModalWidget();
+                auto* detail = dynamic_cast<OrderDetailForm*>(dialog);
+                return dialog && (!detail || (detail->loadAnswered() && !detail->picWait->isVisible()));
+            },
+            [inside] {
+                QWidget* dialog = QApplication::activeModalWidget();
+                if (inside) inside(dialog);
+                dialog->close();
+            });
     }
 
     HandoffRaiser raiser;
@@ -477,11 +486,11 @@ TEST_F(TakeoutCommands, DetailDialogGetsTheOrderAndTheBoardReloadsIt) {
     const int row = selectOrder(1003);
     qint32 shownOrder = 0;
     QString shownName;
-    setState(1003, "준비");  // changed while the dialog is open
     closeDialogWhenShown([&](QWidget* w) {
         auto* d = static_cast<frm포장_수정*>(w);
         shownOrder = d->g_MemberID;
         shownName = d->lblTitle->text();
+        setState(1003, "준비");  // changed while the dialog is open
     });
     board->cob상태->setCurrentIndex(2);
     board->CMD_Click(1);

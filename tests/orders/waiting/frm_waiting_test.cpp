@@ -8,6 +8,7 @@
 #include "fake_server/endpoints_login.h"
 #include "fake_server/endpoints_settings.h"
 #include "fake_server/endpoints_waiting.h"
+#include "orders/detail/ui/order_detail_form.h"
 #include "orders/waiting/ui/frm_waiting.h"
 #include "orders/waiting/ui/frm_waiting_detail.h"
 #include "orders/waiting/ui/frm_waiting_entry.h"
@@ -106,14 +107,21 @@ protected:
         edit(num, [&](WaitingFakeEntry& e) { state = e.state; });
         return state;
     }
-    // Closes the next modal dialog once it is up, after running `inside` in it.
+    // Closes the next modal dialog once it is up (a detail window once its load is back: the
+    // board checks the row by the order's own load before it opens one), after running `inside`
+    // in it.
     void closeDialogWhenShown(std::function<void(QWidget*)> inside = {}) {
-        WhenReady([] { return QApplication::activeModalWidget() != nullptr; },
-                  [inside] {
-                      QWidget* dialog = QApplication::activeModalWidget();
-                      if (inside) inside(dialog);
-                      dialog->close();
-                  });
+        WhenReady(
+            [] {
+                QWidget* dialog = QApplication::activeModalWidget();
+                auto* detail = dynamic_cast<OrderDetailForm*>(dialog);
+                return dialog && (!detail || (detail->loadAnswered() && !detail->picWait->isVisible()));
+            },
+            [inside] {
+                QWidget* dialog = QApplication::activeModalWidget();
+                if (inside) inside(dialog);
+                dialog->close();
+            });
     }
 
     ScopedMessageBox boxes;
@@ -456,8 +464,6 @@ TEST_F(WaitingBoardTest, DetailAndEntryOpenWithTheirMembersStopTheTimerAndReload
     openAll();
     board->Timer_Refresh->start();
     board->SPR->setActiveRow(rowOf(504));
-    edit(504, [](WaitingFakeEntry& e) { e.fields["phone"] = "010-0000-0504"; });
-    edit(505, [](WaitingFakeEntry& e) { e.fields["phone"] = "010-0000-0505"; });
     qint32 member = 0;
     QString title = QStringLiteral("unset");
     bool timerInside = true;
@@ -466,21 +472,22 @@ TEST_F(WaitingBoardTest, DetailAndEntryOpenWithTheirMembersStopTheTimerAndReload
         member = d->g_MemberID;
         title = d->lblTitle->text();
         timerInside = board->Timer_Refresh->isActive();
+        // Changed while the dialog is open.
+        edit(504, [](WaitingFakeEntry& e) { e.fields["phone"] = "010-0000-0504"; });
+        edit(505, [](WaitingFakeEntry& e) { e.fields["phone"] = "010-0000-0505"; });
     });
-    const QString received = board->SPR->text(WaitingCol::Received, rowOf(504));
     board->CMD_Click(1);
     EXPECT_EQ(member, 504);
-    // The row names the entry however the dialog is opened.
-    EXPECT_EQ(title, received);
+    // The entry's own reply names it, however the dialog is opened.
+    EXPECT_EQ(title, QStringLiteral("손님504"));
     EXPECT_FALSE(timerInside);
     EXPECT_TRUE(board->Timer_Refresh->isActive());
     // Only the entry's row was rewritten.
     EXPECT_EQ(board->SPR->text(WaitingCol::Phone, rowOf(504)), QStringLiteral("010-0000-0504"));
     EXPECT_NE(board->SPR->text(WaitingCol::Phone, rowOf(505)), QStringLiteral("010-0000-0505"));
-    // A double-click hands the registration time as the title too.
     closeDialogWhenShown([&](QWidget* dialog) { title = static_cast<frm웨이팅_수정*>(dialog)->lblTitle->text(); });
     DoubleClickGridCell(board->SPR, WaitingCol::State, rowOf(502));
-    EXPECT_EQ(title, board->SPR->text(WaitingCol::Received, rowOf(502)));
+    EXPECT_EQ(title, QStringLiteral("손님502"));
 
     server.withStore([](FakeStore& s) { FakeWaitingSettings::of(s).values["persontype"] = "1"; });
     board->forceLoad(0);

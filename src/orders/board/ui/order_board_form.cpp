@@ -137,6 +137,21 @@ OrderBoardForm::OrderBoardForm(const BoardKind& kind, const QString& title, cons
     SPR->setSelectionMode(QAbstractItemView::SingleSelection);
     SPR->setGradientHeader(true);
     layout->addWidget(SPR, 1);
+    // A click on a row while the board waits for a request of its own is held back with all its
+    // input; the order it chose is selected once the request ended.
+    QPointer<OrderBoardForm> board(this);
+    UserRequestScope::watchHeldInput(SPR, [board](QWidget* target, const QEvent* e) {
+        if (!board || e->type() != QEvent::MouseButtonRelease) return;
+        const auto* mouse = static_cast<const QMouseEvent*>(e);
+        if (mouse->button() != Qt::LeftButton) return;
+        Grid* grid = board->SPR;
+        // The cell under the point, whichever part of the grid (its cells, a frozen column, a
+        // heading) the click fell on.
+        const QPoint inGrid = target == grid ? mouse->position().toPoint() : target->mapTo(grid, mouse->position().toPoint());
+        const QModelIndex at = grid->indexAt(grid->viewport()->mapFrom(grid, inGrid));
+        if (at.isValid() && grid->viewport()->rect().contains(grid->viewport()->mapFrom(grid, inGrid)))
+            board->holdRowClick(at.row() + 1);
+    });
 
     auto* bottom = new QHBoxLayout;
     for (int i = 0; i < commandCaptions.size(); ++i) {
@@ -366,7 +381,10 @@ bool OrderBoardForm::takesClick(int col, int row) const {
 }
 
 bool OrderBoardForm::clickCell(int col, int row, int opensColumn, const std::function<void(int, int)>& doubleClick) {
-    if (!takesClick(col, row)) return false;
+    if (!takesClick(col, row)) {
+        if (UserRequestScope::isBlocked(this)) holdRowClick(row);
+        return false;
+    }
     SPR->setActiveRow(row);
     if (col == opensColumn && doubleClick) doubleClick(col, row);
     return true;
@@ -382,6 +400,35 @@ void OrderBoardForm::doubleClickCell(int col, int row, const std::function<void(
         if (!request.alive()) return;
     }
     버튼_활성화();
+}
+
+void OrderBoardForm::holdRowClick(int row) {
+    if (row < 1 || row > SPR->maxRows() || SPR->text(1, row).isEmpty()) return;
+    m_heldRowClick = SPR->text(1, row);
+    if (std::exchange(m_heldRowClickAsked, true)) return;
+    QPointer<OrderBoardForm> self(this);
+    UserRequestScope::afterRequests(this, [self] {
+        if (self) self->applyHeldRowClick();
+    });
+}
+
+void OrderBoardForm::applyHeldRowClick() {
+    m_heldRowClickAsked = false;
+    const QString order = std::exchange(m_heldRowClick, QString());
+    if (order.isEmpty() || WindowUnloaded(this)) return;
+    // Where the order stands now; gone from the list, nothing stays selected, so a command after
+    // the click finds no order rather than the one selected before it.
+    reselect(order);
+    버튼_활성화();
+}
+
+int OrderBoardForm::checkedOpening(int row) {
+    if (row < 1 || row > SPR->maxRows()) return 0;
+    QPointer<OrderBoardForm> self(this);
+    const OwnOrderPointer pointer = rowPointer(row);
+    if (pointer.orderNo <= 0) return 0;
+    if (!ownOrderAgrees(pointer) || !self || WindowUnloaded(this)) return 0;
+    return SPR->findRow(1, pointer.cells.value(0));
 }
 
 BoardRefreshPause::BoardRefreshPause(QTimer* timer) : m_timer(timer) { m_timer->stop(); }
@@ -447,6 +494,9 @@ OwnOrderPointer OrderBoardForm::rowPointer(int row) const { return OwnOrderPoint
 bool OrderBoardForm::ownOrderAgrees(const OwnOrderPointer& row) {
     QPointer<OrderBoardForm> self(this);
     showWait(true);
+    // The wait picture's pass of events may have run a logout or the board's unload: nothing is
+    // asked then (a logout's request would go without the store's login).
+    if (!self || WindowUnloaded(this)) return false;
     const OwnOrderLoad load = LoadOwnOrder(m_kind, row);
     if (!self || WindowUnloaded(this)) return false;
     showWait(false);
@@ -815,6 +865,12 @@ void OrderBoardForm::CMD_Click(int index) {
                  .arg(index)
                  .arg(b->isEnabled() ? QStringLiteral("True") : QStringLiteral("False")));
     if (!b->isEnabled()) return;
+    // A command handed on before a request of the board and run inside its wait would act on the
+    // row selected before a click made meanwhile: it is refused, as a click during the wait is.
+    if (UserRequestScope::isBlocked(this)) {
+        WriteLog(QStringLiteral("CMD_Click(%1): the board is inside a request, refused").arg(index));
+        return;
+    }
     UserRequestScope request(this);
     if (!request.acquired()) return;
     b->setEnabled(false);

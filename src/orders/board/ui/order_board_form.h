@@ -203,11 +203,20 @@ protected:
     // again by its number), may act: the cell lies in the rows, and the board runs no request,
     // no load staff wait for, no dialog of its own and no message box is open (a question of the
     // main window, say). A click made before one of them began is dropped as one made during
-    // it is.
+    // it is, but for the row it chose (see clickCell).
     bool takesClick(int col, int row) const;
     // A click on a cell makes its row the active one; a click in `opensColumn` opens the row
-    // as a double click does. False for a click the board does not take.
+    // as a double click does. False for a click the board does not take. A click on a row
+    // while the board runs a request of its own (handed on before it and run inside its wait,
+    // or held back by it) opens nothing, but its order is selected as soon as the request ends,
+    // before anything clicked after it: a command never goes for the row selected before, and one
+    // handed on into the wait is refused (CMD_Click).
     bool clickCell(int col, int row, int opensColumn, const std::function<void(int col, int row)>& doubleClick);
+    // Opening a row's detail is an action on the row, checked as a command is (ownOrderAgrees):
+    // the order loaded by itself must be whole and show what the row showed, or nothing opens and
+    // the row reads as not readable. The order's row after the check (a load meanwhile may have
+    // moved it), 0 when nothing may open.
+    int checkedOpening(int row);
     // A double click on a cell opens its row while the board takes no input, then re-applies
     // the command enabling.
     void doubleClickCell(int col, int row, const std::function<void(int row)>& open);
@@ -285,6 +294,10 @@ private:
     void waitForLoads();
     // A command refused on a row: it reads as not readable, and staff are told.
     void refuseOwnOrder(const OwnOrderPointer& row);
+    // A click on a row held back, or handed on into, a request of the board: its order is
+    // selected once the board's requests ended.
+    void holdRowClick(int row);
+    void applyHeldRowClick();
     // A command's own load that its customer's text shaped: the row shows the order by its number
     // for staff to handle by hand, and staff are told.
     void lookAtOwnOrder(const OwnOrderPointer& row);
@@ -322,5 +335,8 @@ private:
     QHash<QString, QStringList> m_lookedAt;
     KeptVerdicts m_verdicts;
     QString m_toldUnread;
+    // The order of the last row click held back by a request of the board ("" none).
+    QString m_heldRowClick;
+    bool m_heldRowClickAsked = false;
 };
 

@@ -59,16 +59,14 @@ QStringList deliveryCommandCaptions() {
 }  // namespace
 
 namespace {
-// The detail dialog as the board opens it, unless a test stands in for it. The title starts
-// as the row's phone number, which the load writes again from the order: an order that does
-// not load is still named.
-std::function<void(qint32)> deliveryDetailOpener(OrderBoardForm* board, const QString& title) {
+// The detail dialog as the board opens it, unless a test stands in for it. Its title comes from
+// the order's own reply only: a list row's cells may be a customer's typing.
+std::function<void(qint32)> deliveryDetailOpener(OrderBoardForm* board) {
     if (const auto& standIn = deliveryDialogOpeners().detail) return standIn;
-    return [board, title](qint32 orderNo) {
+    return [board](qint32 orderNo) {
         frm배달_수정* detail = Form<frm배달_수정>();
         detail->m_FirstActivated = true;
         detail->g_MemberID = orderNo;
-        detail->lblTitle->setText(title);
         // A closed dialog is unloaded: nothing of this order reaches the next opening.
         if (board->execDialog(detail)) UnloadForm<frm배달_수정>();
     };
@@ -224,9 +222,11 @@ void frm배달::SPR_DblClick(int col, int row) {
 
 void frm배달::openDetail(int row) {
     if (!mayOpenDialog()) return;
+    row = checkedOpening(row);
+    if (!row || !mayOpenDialog()) return;
     m_SelectedNum = static_cast<qint32>(ToNumber(SPR->text(DeliveryCol::Num, row)));
     DetailOpening how{PosBoard::Delivery, DeliveryCol::State, DeliveryCol::Payment, QStringLiteral("[ 배달 - 수정 ]"),
-                      QStringLiteral("[ 배달 ]"), deliveryDetailOpener(this, SPR->text(DeliveryCol::Phone, row)),
+                      QStringLiteral("[ 배달 ]"), deliveryDetailOpener(this),
                       [](const QString& stateBefore, const QString& payment) {
                           // A finished order or one paid in advance goes over without the POS window.
                           return stateBefore != QStringLiteral("완료") && payment != kDeliveryPrepaid;

@@ -252,7 +252,8 @@ void frm배달_수정::applyReply(const QString& reply) {
     prefillTime(reply);
     const DeliveryDetail d = ReadDeliveryDetail(reply);
     if (d.deliveryType) lbl배달타입->setText(*d.deliveryType);
-    if (d.title) lblTitle->setText(*d.title);
+    // The title is the order's own, every load: nothing of a list row stays in it.
+    lblTitle->setText(d.title.value_or(QString()));
     if (d.received) 접수일시->setText(*d.received);
     m_StateTag = d.state;
     if (d.request) Label15->setText(*d.request);

@@ -104,7 +104,8 @@ OrderDetailForm::OrderDetailForm(const Shape& shape, QWidget* parent)
         background->setStyleSheet(QStringLiteral("background: #EEF1F6;"));
     }
 
-    lblTitle = new QLabel(QStringLiteral("???"), this);
+    // Empty until a load names the order from its own reply.
+    lblTitle = new QLabel(this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     lblTitle->setGeometry(20, 12, 600, 40);
     lblTitle->setFont(QFont(QStringLiteral("나눔고딕 ExtraBold"), 20));
@@ -305,7 +306,12 @@ void OrderDetailForm::prepareOpening() {
 }
 
 void OrderDetailForm::showEvent(QShowEvent* e) {
-    if (!e->spontaneous()) prepareOpening();
+    if (!e->spontaneous()) {
+        // Every text the window shows is shown as it stands: a customer's text is never read as
+        // markup (a value such as "<b>…" or "<img …>").
+        for (QLabel* label : findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
+        prepareOpening();
+    }
     QDialog::showEvent(e);
     m_opening.shown();
     scheduleActivation();

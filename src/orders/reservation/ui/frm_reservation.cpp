@@ -190,8 +190,9 @@ void frm예약::openDetail(int row) {
     if (!mayOpenDialog()) return;
     QPointer<frm예약> self(this);
     const WindowWait wait(this);
+    row = checkedOpening(row);
+    if (!self || !row || !mayOpenDialog()) return;
     m_ZzimNo = static_cast<qint32>(ToNumber(SPR->text(ReservationCol::Num, row)));
-    const QString customer = SPR->text(ReservationCol::Customer, row);
     const QString stateBefore = SPR->text(ReservationCol::State, row);
     Timer_Refresh->stop();
     if (g_Shell.g_LinkTavok) ClearPosAction();
@@ -199,7 +200,8 @@ void frm예약::openDetail(int row) {
     frm예약_수정* detail = Form<frm예약_수정>();
     detail->m_FirstActivated = true;
     detail->g_MemberID = m_ZzimNo;
-    detail->lblTitle->setText(customer);
+    // The window names the reservation from its own reply only: a list row's cells may be a
+    // customer's typing.
     // A closed dialog is unloaded: nothing of this reservation reaches the next opening.
     if (execDialog(detail)) UnloadForm<frm예약_수정>();
     if (!self || WindowUnloaded(this)) return;

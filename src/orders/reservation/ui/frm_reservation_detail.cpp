@@ -349,6 +349,9 @@ void frm예약_수정::applyReply(const QString& reply) {
     Label36->setText(amountShown(menu.rows.isEmpty() ? QString() : WonAmount(menu.total)));
 
     if (const auto v = field("requestname")) txt고객명->setText(*v);
+    // The title names the reservation by its own reply, every load: nothing of a list row
+    // stays in it.
+    lblTitle->setText(field("requestname").value_or(QString()));
     if (const auto v = field("phone")) txt연락처->setText(*v);
     if (const auto v = field("memo")) Text7->setPlainText(ReservationMemoShown(*v));
     if (const auto v = field("ZZimBookingOrderT1")) lbl예약금->setText(*v);

@@ -171,15 +171,17 @@ void frm포장::SPR_DblClick(int col, int row) {
 
 void frm포장::openDetail(int row) {
     if (!mayOpenDialog()) return;
+    row = checkedOpening(row);
+    if (!row || !mayOpenDialog()) return;
     m_OrderNo = static_cast<qint32>(ToNumber(SPR->text(TakeoutCol::Num, row)));
-    const QString customer = SPR->text(TakeoutCol::Customer, row);
+    // The window names the order from its own reply only: a list row's cells may be a
+    // customer's typing.
     DetailOpening how{PosBoard::Takeout, TakeoutCol::State, TakeoutCol::Payment, QStringLiteral("[ 포장 - 수정 ]"),
                       QStringLiteral("[ 포장 ]"),
-                      [this, customer](qint32 orderNo) {
+                      [this](qint32 orderNo) {
                           frm포장_수정* detail = Form<frm포장_수정>();
                           detail->m_FirstActivated = true;
                           detail->g_MemberID = orderNo;
-                          detail->lblTitle->setText(customer);
                           // A closed dialog is unloaded: nothing of this order reaches the next opening.
                           if (execDialog(detail)) UnloadForm<frm포장_수정>();
                       },

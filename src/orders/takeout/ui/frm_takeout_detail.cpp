@@ -264,10 +264,9 @@ bool frm포장_수정::Load_포장데이터() {
 void frm포장_수정::applyReply(const QString& reply) {
     const auto field = [&reply](const char* name) { return TakeoutDetailField(reply, QString::fromUtf8(name)); };
     if (const auto v = field("mnums")) m_mnums = *v;
-    if (const auto v = field("requestname")) {
-        lblTitle->setText(*v);
-        Label9->setText(*v);
-    }
+    // The title is the order's own, every load: nothing of a list row stays in it.
+    lblTitle->setText(field("requestname").value_or(QString()));
+    if (const auto v = field("requestname")) Label9->setText(*v);
     if (const auto v = field("memo")) lbl요청사항->setText(QString(*v).replace(QStringLiteral("!줄바꿈!"), QStringLiteral("\r\n")));
     if (const auto v = field("regdate")) 접수일시->setText(*v);
     const QString state = TakeoutDetailState(reply);

@@ -215,13 +215,15 @@ void frm웨이팅::SPR_DblClick(int col, int row) {
 
 void frm웨이팅::openDetail(int row) {
     if (!mayOpenDialog()) return;
+    QPointer<frm웨이팅> self(this);
+    row = checkedOpening(row);
+    if (!self || !row || !mayOpenDialog()) return;
     m_EntryNo = static_cast<qint32>(ToNumber(SPR->text(WaitingCol::Num, row)));
     frm웨이팅_수정* detail = Form<frm웨이팅_수정>();
     detail->m_FirstActivated = true;
     detail->g_MemberID = m_EntryNo;
-    // The row names the entry until the load writes the customer's name: an entry that does
-    // not load is still named, however the dialog was opened.
-    detail->lblTitle->setText(SPR->text(WaitingCol::Received, row));
+    // The window names the entry from its own reply only: a list row's cells may be a
+    // customer's typing.
     showBoardDialog(detail, QStringLiteral("[ 웨이팅 - 수정 ]"), QStringLiteral("[ 웨이팅 ]"), m_EntryNo, false);
     // A closed dialog is unloaded: the next opening sets it up afresh.
     UnloadForm<frm웨이팅_수정>();
