@@ -1,4 +1,5 @@
 #include "orders/delivery/ui/frm_delivery_detail.h"
+#include "orders/delivery/delivery_board.h"
 
 #include "catalogue/order_text.h"
 #include "common/clock.h"
@@ -233,6 +234,15 @@ bool frm배달_수정::Load_배달데이터() {
                      g_MemberID, kDeliveryDetailChannel, PosBoard::Delivery, DeliveryOrderReply());
     if (!loaded) return false;
     const QString& reply = *loaded;
+    if (needsLook()) {
+        m_StateTag.clear();
+        const BoardKind& kind = DeliveryBoardKind();
+        fra수락거절답변->setVisible(true);
+        showNeedsLook(kind.listWord, kind.entryWord, g_MemberID, reply,
+                      {QStringLiteral("수락 / 거절"), QStringLiteral("출발 / 완료 / 취소")});
+        SPR->setReDraw(true);
+        return true;
+    }
     applyReply(reply);
     SPR->setReDraw(true);
     return true;

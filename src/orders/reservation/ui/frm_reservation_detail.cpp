@@ -1,4 +1,5 @@
 #include "orders/reservation/ui/frm_reservation_detail.h"
+#include "orders/reservation/reservation_board.h"
 
 #include "catalogue/order_menu_save.h"
 #include "catalogue/order_text.h"
@@ -270,6 +271,14 @@ bool frm예약_수정::Load_예약데이터() {
     if (!loaded) return false;
     const QString& reply = *loaded;
     const WindowGuard<frm예약_수정> self(this);
+    if (needsLook()) {
+        m_StateCode.clear();
+        const BoardKind& kind = ReservationBoardKind();
+        showNeedsLook(kind.listWord, kind.entryWord, g_MemberID, reply,
+                      {QStringLiteral("수락 / 거절"), QStringLiteral("취소 / 방문완료"), QStringLiteral("대기 상태로 되돌리기")});
+        SPR->setReDraw(true);
+        return true;
+    }
     applyReply(reply);
     if (!self) return false;
     SPR->setReDraw(true);

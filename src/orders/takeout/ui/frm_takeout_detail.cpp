@@ -1,4 +1,5 @@
 #include "orders/takeout/ui/frm_takeout_detail.h"
+#include "orders/takeout/takeout_board.h"
 
 #include "catalogue/order_menu_save.h"
 #include "catalogue/order_text.h"
@@ -256,6 +257,16 @@ bool frm포장_수정::Load_포장데이터() {
                      g_MemberID, kTakeoutDetailChannel, PosBoard::Takeout, TakeoutOrderReply());
     if (!loaded) return false;
     const QString& reply = *loaded;
+    if (needsLook()) {
+        m_StateTag.clear();
+        m_PhoneTag.clear();
+        const BoardKind& kind = TakeoutBoardKind();
+        showNeedsLook(kind.listWord, kind.entryWord, g_MemberID, reply,
+                      {QStringLiteral("수락 / 거절"), QStringLiteral("호출 / 준비 완료 / 픽업 / 계산 완료 / 취소"),
+                       QStringLiteral("대기 상태로 되돌리기")});
+        SPR->setReDraw(true);
+        return true;
+    }
     applyReply(reply);
     SPR->setReDraw(true);
     return true;
