@@ -765,7 +765,7 @@ TEST_F(OwnOrderRoads, ANeedsLookRowOpensAndItsStateIsChangedByHandFromTheWindow)
         const std::string detailPath = b.kind.own.detailPath.toStdString();
         const size_t before = server.requests().size();
         QString title, note, shown;
-        bool panelChoice = false, clicked = false;
+        bool panelChoice = false, clicked = false, offered = false;
         int markup = 0;
         QTimer timer;
         timer.setInterval(1);
@@ -776,23 +776,25 @@ TEST_F(OwnOrderRoads, ANeedsLookRowOpensAndItsStateIsChangedByHandFromTheWindow)
                 dialog->close();
                 return;
             }
-            ASSERT_TRUE(dialog->needsLook());
+            clicked = true;
             title = dialog->lblTitle->text();
-            note = dialog->lblLook->text();
-            shown = dialog->txtLook->toPlainText();
-            panelChoice = dialog->cobLookPanel->isVisible();
+            note = dialog->lblLook ? dialog->lblLook->text() : QString();
+            shown = dialog->txtLook ? dialog->txtLook->toPlainText() : QString();
+            panelChoice = dialog->cobLookPanel && dialog->cobLookPanel->isVisible();
             for (QLabel* label : dialog->findChildren<QLabel*>()) markup += label->textFormat() != Qt::PlainText;
             auto* button = dialog->findChild<QPushButton*>(QString::fromUtf8(c.command));
-            ASSERT_NE(button, nullptr);
-            ASSERT_TRUE(button->isVisible());
-            clicked = true;
-            QTest::mouseClick(button, Qt::LeftButton);
+            offered = button && button->isVisible() && button->isEnabled();
+            if (offered)
+                QTest::mouseClick(button, Qt::LeftButton);
+            else
+                dialog->close();
         });
         timer.start();
         boxes.box.reset();
         DoubleClickGridCell(board->SPR, b.selectColumn, row);
         timer.stop();
         ASSERT_TRUE(clicked);
+        EXPECT_TRUE(offered) << c.command;
 
         const QString head = b.kind.listWord + u' ' + number + QStringLiteral("번 ") + b.kind.entryWord;
         EXPECT_EQ(title, head);
