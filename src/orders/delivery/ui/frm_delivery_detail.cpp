@@ -1,5 +1,4 @@
 #include "orders/delivery/ui/frm_delivery_detail.h"
-#include "orders/delivery/delivery_board.h"
 
 #include "catalogue/order_text.h"
 #include "common/clock.h"
@@ -12,6 +11,7 @@
 #include "common/ui/widget_events.h"
 #include "orders/board/pos_handoff.h"
 #include "orders/delivery/delivery_accept.h"
+#include "orders/delivery/delivery_board.h"
 #include "orders/detail/detail_fields.h"
 #include "orders/detail/pickup_items.h"
 #include "pickers/menu_selection.h"

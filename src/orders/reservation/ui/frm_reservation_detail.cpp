@@ -1,5 +1,4 @@
 #include "orders/reservation/ui/frm_reservation_detail.h"
-#include "orders/reservation/reservation_board.h"
 
 #include "catalogue/order_menu_save.h"
 #include "catalogue/order_text.h"
@@ -14,6 +13,7 @@
 #include "common/ui/widget_events.h"
 #include "orders/board/pos_handoff.h"
 #include "orders/entry/person_count.h"
+#include "orders/reservation/reservation_board.h"
 #include "orders/reservation/reservation_detail.h"
 #include "orders/reservation/ui/frm_reservation_history.h"
 #include "orders/takeout/takeout_detail.h"

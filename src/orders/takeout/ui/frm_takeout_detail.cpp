@@ -1,5 +1,4 @@
 #include "orders/takeout/ui/frm_takeout_detail.h"
-#include "orders/takeout/takeout_board.h"
 
 #include "catalogue/order_menu_save.h"
 #include "catalogue/order_text.h"
@@ -12,6 +11,7 @@
 #include "common/ui/user_request.h"
 #include "common/ui/widget_events.h"
 #include "orders/board/pos_handoff.h"
+#include "orders/takeout/takeout_board.h"
 #include "orders/takeout/takeout_detail.h"
 #include "orders/takeout/takeout_entry.h"
 #include "orders/takeout/takeout_state_change.h"

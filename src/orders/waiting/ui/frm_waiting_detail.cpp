@@ -1,5 +1,4 @@
 #include "orders/waiting/ui/frm_waiting_detail.h"
-#include "orders/waiting/waiting_board.h"
 
 #include "common/log.h"
 #include "common/message_box.h"
@@ -9,6 +8,7 @@
 #include "common/ui/user_request.h"
 #include "common/ui/widget_events.h"
 #include "orders/waiting/ui/frm_waiting.h"
+#include "orders/waiting/waiting_board.h"
 #include "orders/waiting/waiting_entry.h"
 #include "pickers/menu_selection.h"
 #include "pickers/ui/comment_picker.h"
