@@ -191,15 +191,17 @@ public:
 
     const Shape& shape() const { return m_shape; }
 
-    // What the window shows of such an order: the title and a note with its number (the one the
-    // board's row gave, which the command goes to), the reply as plain text in place of its
-    // fields, and a choice of the state panels (`panels`, one caption each, in panel order);
-    // the first stands until staff choose another.
+    // The note, the reply's text and the choice of state panels of such an order (showNeedsLook);
+    // made at its first such load.
     QLabel* lblLook = nullptr;
     QPlainTextEdit* txtLook = nullptr;
     QComboBox* cobLookPanel = nullptr;
 
 protected:
+    // What the window shows of such an order: the title and a note with its number (the one the
+    // board's row gave, which the commands go to), the reply as plain text in place of its
+    // fields, and a choice of the state panels (`panels`, one caption each, in panel order);
+    // the first stands until staff choose another.
     void showNeedsLook(const QString& listWord, const QString& entryWord, qint32 orderNo, const QString& reply,
                        const QStringList& panels);
     // A check box that shows the close-after-change switch.
