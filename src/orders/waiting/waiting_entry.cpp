@@ -86,5 +86,6 @@ WaitingEntry LoadWaitingEntry(qint32 entry) {
     const ServerReply reply = ServerPost(QStringLiteral("Load_웨이팅데이터"), kWaitingEntryPath, WaitingLoadBody(entry), QStringLiteral("_WinHttp"));
     WaitingEntry read = ReadWaitingEntry(reply.ok() ? reply.text : QString());
     read.received = reply.ok() && !reply.text.trimmed().isEmpty();
+    if (read.received) read.text = reply.text;
     return read;
 }

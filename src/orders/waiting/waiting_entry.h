@@ -36,6 +36,8 @@ struct WaitingEntry {
     QString selection;
     // The menu as the detail dialog's rows, options as "  title - option".
     OrderMenuRows menu;
+    // The reply as it came (LoadWaitingEntry): shown as text when a customer's text shaped it.
+    QString text;
 
     // The minutes shown: timeeffect + "분"; nullopt without the field.
     std::optional<QString> minutesText() const;

@@ -734,4 +734,95 @@ TEST_F(OwnOrderRoads, AnOrderAnotherDeviceMovedOnIsReloadedAndItsStateTold) {
     EXPECT_FALSE(boxes.box.texts().contains(QStringLiteral("포장 1003번 주문은 이미 준비 상태입니다.")));
 }
 
+// An order whose list record and own reply a customer's text shaped ("]phone" in a name) shows
+// by its number and "확인 필요". Its row opens the detail window, which takes nothing of the reply
+// as the order's: the title and note name the row's number, the reply stands as plain text. A
+// state command from the window goes by hand to that number, once; nothing prints.
+TEST_F(OwnOrderRoads, ANeedsLookRowOpensAndItsStateIsChangedByHandFromTheWindow) {
+    const struct {
+        size_t board;
+        int num;
+        const char* field;
+        const char* command;
+        const char* write;
+        bool panels;  // the window offers a choice of its state panels
+    } cases[] = {{0, 1001, "requestname", "cmd포장수락", "/Admin/TOstatechangeYN.php", true},
+                 {1, 0, "address", "cmd배달수락", "/Admin/deliverystatechangeYN.php", true},
+                 {2, 2001, "requestname", "cmd예약수락", "/Admin/zzimstatechangeYN.php", true},
+                 {3, 501, "names", "Command9", "/Admin/waitstatechange.php", false}};
+    const std::string text = "[확인]phone 부탁";
+    for (const auto& c : cases) {
+        const RoadCase& b = kBoards[c.board];
+        SCOPED_TRACE(b.name);
+        const int num = c.num ? c.num : forgerOf(b);
+        const QString number = QString::number(num);
+        server.withStore([&](FakeStore& f) { b.store.setField(f, num, c.field, text); });
+        OrderBoardForm* board = open(b, 0);
+        const int row = board->SPR->findRow(1, number);
+        ASSERT_GT(row, 0);
+        ASSERT_EQ(board->SPR->text(b.kind.wordColumn, row), kNeedsLookText);
+
+        const std::string detailPath = b.kind.own.detailPath.toStdString();
+        const size_t before = server.requests().size();
+        QString title, note, shown;
+        bool panelChoice = false, clicked = false, offered = false;
+        int markup = 0;
+        QTimer timer;
+        timer.setInterval(1);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto* dialog = dynamic_cast<OrderDetailForm*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->loadAnswered() || dialog->picWait->isVisible()) return;
+            if (clicked) {
+                dialog->close();
+                return;
+            }
+            clicked = true;
+            title = dialog->lblTitle->text();
+            note = dialog->lblLook ? dialog->lblLook->text() : QString();
+            shown = dialog->txtLook ? dialog->txtLook->toPlainText() : QString();
+            panelChoice = dialog->cobLookPanel && dialog->cobLookPanel->isVisible();
+            for (QLabel* label : dialog->findChildren<QLabel*>()) markup += label->textFormat() != Qt::PlainText;
+            auto* button = dialog->findChild<QPushButton*>(QString::fromUtf8(c.command));
+            offered = button && button->isVisible() && button->isEnabled();
+            if (offered)
+                QTest::mouseClick(button, Qt::LeftButton);
+            else
+                dialog->close();
+        });
+        timer.start();
+        boxes.box.reset();
+        DoubleClickGridCell(board->SPR, b.selectColumn, row);
+        timer.stop();
+        ASSERT_TRUE(clicked);
+        EXPECT_TRUE(offered) << c.command;
+
+        const QString head = b.kind.listWord + u' ' + number + QStringLiteral("번 ") + b.kind.entryWord;
+        EXPECT_EQ(title, head);
+        EXPECT_TRUE(note.startsWith(NeedsLookText(b.kind, {number}).chopped(1))) << note.toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromStdString(text)));
+        EXPECT_EQ(panelChoice, c.panels);
+        EXPECT_EQ(markup, 0);
+        // One write, to the row's number; everything else the window and the board asked was a load.
+        int writes = 0;
+        const std::vector<FakeRequest> requests = server.requests();
+        for (size_t i = before; i < requests.size(); ++i) {
+            const FakeRequest& r = requests[i];
+            if (r.path != c.write) {
+                EXPECT_TRUE(r.path == detailPath || r.path == b.listPath || r.path.ends_with("loading.php")) << r.path;
+                continue;
+            }
+            ++writes;
+            const bool toNumber = std::any_of(r.fields.begin(), r.fields.end(),
+                                              [&](const auto& f) { return f.second == number.toStdString(); });
+            EXPECT_TRUE(toNumber) << r.path << " " << r.rawBody;
+        }
+        EXPECT_EQ(writes, 1);
+        // No slip from a shaped reply.
+        EXPECT_EQ(filesIn(m_dir.path() + "/prn_job"), 0);
+        EXPECT_EQ(filesIn(m_dir.path() + "/Print"), 0);
+        DismissShownNotice();
+        b.unload();
+    }
+}
+
 }  // namespace own_order_roads_test

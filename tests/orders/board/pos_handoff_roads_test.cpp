@@ -546,4 +546,55 @@ TEST_F(PosHandoffRoads, AnOrderIsNeverHandedOverFromRepliesWithoutItsMenu) {
     }
 }
 
+// An order whose own reply a customer's text shaped ("]phone" in its name) is accepted by hand from
+// its detail window with both automatic sheets on: the acceptance goes, and nothing of the order
+// reaches the POS program (no sheet, no file, no command).
+TEST_F(PosHandoffRoads, AnAcceptanceFromAShapedOrdersWindowHandsNothingOver) {
+    g_Link.g_AutoKitchenSheet = true;
+    g_Link.g_AutoOutSheet = true;
+    const auto named = [](int num, const char* state) {
+        return [num, state](FakeStore& s) {
+            for (TakeoutFakeOrder& o : TakeoutFake(s).orders)
+                if (o.num == num) {
+                    o.state = state;
+                    o.fields["requestname"] = "[확인]phone 부탁";
+                }
+            for (ReservationFakeRecord& r : ReservationFake(s).reservations)
+                if (r.num == num) {
+                    r.state = state;
+                    r.fields["requestname"] = "[확인]phone 부탁";
+                }
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<OrderBoardForm*()> board;
+        std::string detailPath, statePath;
+        std::function<void(FakeStore&)> setup;
+        int order;
+        const char* button;
+    } acceptances[] = {
+        {"포장 수락", [] { return static_cast<OrderBoardForm*>(Form<frm포장>()); }, "/Admin/TOstateload.php",
+         "/Admin/TOstatechangeYN.php", named(1001, "대기"), 1001, "cmd포장수락"},
+        {"예약 수락", [] { return static_cast<OrderBoardForm*>(Form<frm예약>()); }, "/Admin/zzimstateload.php",
+         "/Admin/zzimstatechangeYN.php", named(2001, "S"), 2001, "cmd예약수락"},
+    };
+    for (const auto& a : acceptances) {
+        SCOPED_TRACE(a.name);
+        OrderBoardForm* board = a.board();
+        board->resize(1022, 654);
+        board->show();
+        ASSERT_TRUE(selectOrder(board, a.setup, a.order));
+        const int sent = server.requestCount(a.statePath);
+        pressInDialog(a.button, a.detailPath);
+        board->CMD_Click(1);
+        LetQueuedLinkCommandsGo();
+        ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(server.requestCount(a.statePath), sent + 1);
+        EXPECT_EQ(files("Print"), QStringList{});
+        EXPECT_EQ(files("LINK"), QStringList{});
+        EXPECT_EQ(QueuedLinkCommands(), 0);
+    }
+}
+
 }  // namespace pos_handoff_roads_test

@@ -315,8 +315,9 @@ TEST_F(TakeoutDetailDialog, FieldEditsSendTheirBodiesAndTheOrderChanges) {
 }
 
 // A memo that ends itself early and types the order's menu, payment, place and phone after it:
-// the order is not loaded whole, so the dialog shows none of it, and neither the menu edit nor
-// the payment or place edits send anything from it, however staff press them untouched.
+// the order is not loaded whole, so the dialog shows none of it (no payment either: the window
+// says the order needs a look), and neither the menu edit nor the payment or place edits send
+// anything from it, however staff press them untouched.
 TEST_F(TakeoutDetailDialog, AMemoEndingEarlyLetsNoEditSendWhatItTyped) {
     setField(1003, "memo",
              "a]memo menu[<menuliner><mnuname>콜라</mnuname><mnucount>9</mnucount><mnuprice>18000</mnuprice></menuliner>]menu "
@@ -324,7 +325,8 @@ TEST_F(TakeoutDetailDialog, AMemoEndingEarlyLetsNoEditSendWhatItTyped) {
     open(1003);
     EXPECT_TRUE(g_Selection.g_MenuSelection.isEmpty());
     EXPECT_EQ(dialog->SPR->maxRows(), 0);
-    EXPECT_EQ(dialog->cob결제->currentText(), QStringLiteral("현금"));
+    EXPECT_EQ(dialog->cob결제->currentText(), QString());
+    EXPECT_TRUE(dialog->needsLook());
     boxes.box.reset();
     dialog->Command14_Click();
     dialog->결제방법수정();

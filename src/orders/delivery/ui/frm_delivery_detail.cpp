@@ -11,6 +11,7 @@
 #include "common/ui/widget_events.h"
 #include "orders/board/pos_handoff.h"
 #include "orders/delivery/delivery_accept.h"
+#include "orders/delivery/delivery_board.h"
 #include "orders/detail/detail_fields.h"
 #include "orders/detail/pickup_items.h"
 #include "pickers/menu_selection.h"
@@ -233,6 +234,15 @@ bool frm배달_수정::Load_배달데이터() {
                      g_MemberID, kDeliveryDetailChannel, PosBoard::Delivery, DeliveryOrderReply());
     if (!loaded) return false;
     const QString& reply = *loaded;
+    if (needsLook()) {
+        m_StateTag.clear();
+        const BoardKind& kind = DeliveryBoardKind();
+        fra수락거절답변->setVisible(true);
+        showNeedsLook(kind.listWord, kind.entryWord, g_MemberID, reply,
+                      {QStringLiteral("수락 / 거절"), QStringLiteral("출발 / 완료 / 취소")});
+        SPR->setReDraw(true);
+        return true;
+    }
     applyReply(reply);
     SPR->setReDraw(true);
     return true;

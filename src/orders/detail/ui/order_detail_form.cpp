@@ -4,6 +4,7 @@
 #include "common/files.h"
 #include "common/message_box.h"
 #include "common/paths.h"
+#include "common/tagged_reply.h"
 #include "common/ui/child_form.h"
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
@@ -523,6 +524,7 @@ std::optional<QString> OrderDetailForm::requestOrder(const QString& routine, con
     if (!alive) return std::nullopt;
     const QString reply = order.ok() ? order.text : QString();
     noteLoad(ReadOrderMenuField(reply, shape));
+    noteShaped(reply);
     NotePosText(PosHandoffFile(board, reply, orderNo), m_loadVerdict);
     if (reply.trimmed().isEmpty()) {
         // Nothing of the reply is applied: the window keeps what it showed, so no default
@@ -583,6 +585,56 @@ void OrderDetailForm::finishEdit(WriteOutcome outcome, const std::function<void(
     if (closePanels) closePanels();
     showWait(false);
     if (outcome == WriteOutcome::Refused) MsgBox(kDetailSaveFailed, MsgIcon::Exclamation);
+}
+
+void OrderDetailForm::noteShaped(const QString& reply) {
+    m_needsLook = !reply.trimmed().isEmpty() && ReplyShaped(reply);
+    // A shaped reply is never whole, whatever its menu field read: nothing of it is edited,
+    // summed, printed or handed over.
+    if (m_needsLook) m_loadVerdict = OrderReplyVerdict::Cut;
+    if (m_needsLook || !lblLook) return;
+    lblLook->hide();
+    txtLook->hide();
+    cobLookPanel->hide();
+}
+
+void OrderDetailForm::showNeedsLook(const QString& listWord, const QString& entryWord, qint32 orderNo,
+                                    const QString& reply, const QStringList& panels) {
+    const QString number = QString::number(orderNo);
+    if (!lblLook) {
+        lblLook = new QLabel(this);
+        lblLook->setObjectName(QStringLiteral("lblLook"));
+        lblLook->setGeometry(35, 70, 490, 56);
+        lblLook->setWordWrap(true);
+        lblLook->setTextFormat(Qt::PlainText);
+        lblLook->setStyleSheet(QStringLiteral("background: #FFF4E0; color: #B03000; border: 1px solid #E0A060;"));
+        txtLook = new QPlainTextEdit(this);
+        txtLook->setObjectName(QStringLiteral("txtLook"));
+        txtLook->setGeometry(35, 130, 490, 430);
+        txtLook->setReadOnly(true);
+        cobLookPanel = new QComboBox(this);
+        cobLookPanel->setObjectName(QStringLiteral("cobLookPanel"));
+        cobLookPanel->setGeometry(35, 566, 490, 38);
+        connect(cobLookPanel, &QComboBox::activated, this, [this](int index) { showStatePanel(index); });
+    }
+    // Nothing the customer's text may have written stands as the order's: the number is the
+    // row's, and the reply is shown as the text it is.
+    lblTitle->setText(listWord + u' ' + number + QStringLiteral("번 ") + entryWord);
+    lblLook->setText(listWord + u' ' + number + QStringLiteral("번 ") + entryWord +
+                     QStringLiteral("은 고객이 입력한 내용 때문에 확인이 필요합니다. 상태는 아래에서 골라 바꿔주세요."));
+    txtLook->setPlainText(reply);
+    cobLookPanel->clear();
+    cobLookPanel->addItems(panels);
+    cobLookPanel->setCurrentIndex(panels.isEmpty() ? -1 : 0);
+    cobLookPanel->setVisible(!panels.isEmpty());
+    if (!panels.isEmpty()) showStatePanel(0);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblLook, txtLook, cobLookPanel}) w->raise();
+    lblLook->show();
+    txtLook->show();
+    picShadow->raise();
+    fra인원->raise();
+    fra예약일시->raise();
+    picWait->raise();
 }
 
 void OrderDetailForm::noteLoad(const OrderMenuField& load) {

@@ -182,9 +182,28 @@ public:
     // ("불러오기 실패, 잠시후 다시 이용해주세요.").
     bool fieldEditAllowed();
 
+    // Whether the last load's reply was shaped by a customer's text: none of its values is
+    // taken (any may be the customer's typing), nothing prints or goes to the POS program from
+    // it, and its state is changed by hand from the panel staff choose (showNeedsLook).
+    bool needsLook() const { return m_needsLook; }
+    // Notes whether a load's reply (non-empty) was so shaped; a whole one hides the look again.
+    void noteShaped(const QString& reply);
+
     const Shape& shape() const { return m_shape; }
 
+    // The note, the reply's text and the choice of state panels of such an order (showNeedsLook);
+    // made at its first such load.
+    QLabel* lblLook = nullptr;
+    QPlainTextEdit* txtLook = nullptr;
+    QComboBox* cobLookPanel = nullptr;
+
 protected:
+    // What the window shows of such an order: the title and a note with its number (the one the
+    // board's row gave, which the commands go to), the reply as plain text in place of its
+    // fields, and a choice of the state panels (`panels`, one caption each, in panel order);
+    // the first stands until staff choose another.
+    void showNeedsLook(const QString& listWord, const QString& entryWord, qint32 orderNo, const QString& reply,
+                       const QStringList& panels);
     // A check box that shows the close-after-change switch.
     void addCloseSwitchBox(QCheckBox* box);
     // The box that takes the remembered reason at each opening.
@@ -226,5 +245,6 @@ private:
     bool m_loadFailed = false;
     OrderReplyVerdict m_loadVerdict = OrderReplyVerdict::Cut;
     bool m_loadAnswered = false;
+    bool m_needsLook = false;
     OpeningActivation m_opening;
 };

@@ -13,6 +13,7 @@
 #include "common/ui/widget_events.h"
 #include "orders/board/pos_handoff.h"
 #include "orders/entry/person_count.h"
+#include "orders/reservation/reservation_board.h"
 #include "orders/reservation/reservation_detail.h"
 #include "orders/reservation/ui/frm_reservation_history.h"
 #include "orders/takeout/takeout_detail.h"
@@ -270,6 +271,14 @@ bool frm예약_수정::Load_예약데이터() {
     if (!loaded) return false;
     const QString& reply = *loaded;
     const WindowGuard<frm예약_수정> self(this);
+    if (needsLook()) {
+        m_StateCode.clear();
+        const BoardKind& kind = ReservationBoardKind();
+        showNeedsLook(kind.listWord, kind.entryWord, g_MemberID, reply,
+                      {QStringLiteral("수락 / 거절"), QStringLiteral("취소 / 방문완료"), QStringLiteral("대기 상태로 되돌리기")});
+        SPR->setReDraw(true);
+        return true;
+    }
     applyReply(reply);
     if (!self) return false;
     SPR->setReDraw(true);

@@ -11,6 +11,7 @@
 #include "common/ui/user_request.h"
 #include "common/ui/widget_events.h"
 #include "orders/board/pos_handoff.h"
+#include "orders/takeout/takeout_board.h"
 #include "orders/takeout/takeout_detail.h"
 #include "orders/takeout/takeout_entry.h"
 #include "orders/takeout/takeout_state_change.h"
@@ -256,6 +257,16 @@ bool frm포장_수정::Load_포장데이터() {
                      g_MemberID, kTakeoutDetailChannel, PosBoard::Takeout, TakeoutOrderReply());
     if (!loaded) return false;
     const QString& reply = *loaded;
+    if (needsLook()) {
+        m_StateTag.clear();
+        m_PhoneTag.clear();
+        const BoardKind& kind = TakeoutBoardKind();
+        showNeedsLook(kind.listWord, kind.entryWord, g_MemberID, reply,
+                      {QStringLiteral("수락 / 거절"), QStringLiteral("호출 / 준비 완료 / 픽업 / 계산 완료 / 취소"),
+                       QStringLiteral("대기 상태로 되돌리기")});
+        SPR->setReDraw(true);
+        return true;
+    }
     applyReply(reply);
     SPR->setReDraw(true);
     return true;

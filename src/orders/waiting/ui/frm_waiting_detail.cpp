@@ -8,6 +8,7 @@
 #include "common/ui/user_request.h"
 #include "common/ui/widget_events.h"
 #include "orders/waiting/ui/frm_waiting.h"
+#include "orders/waiting/waiting_board.h"
 #include "orders/waiting/waiting_entry.h"
 #include "pickers/menu_selection.h"
 #include "pickers/ui/comment_picker.h"
@@ -192,6 +193,16 @@ bool frm웨이팅_수정::Load_웨이팅데이터() {
     SPR->setUpdatesEnabled(false);
     SPR->clearRows();
     g_Selection.g_MenuSelection.clear();
+    noteLoad(e.menuField);
+    noteShaped(e.text);
+    if (needsLook()) {
+        // Its commands stand in the window whatever the state: staff choose the one that fits.
+        const BoardKind& kind = WaitingBoardKind();
+        showNeedsLook(kind.listWord, kind.entryWord, g_MemberID, e.text, {});
+        Label14->setText(amountShown(QString()));
+        SPR->setUpdatesEnabled(true);
+        return true;
+    }
     if (e.regdate) Label3->setText(*e.regdate);
     if (e.names) Label9->setText(*e.names);
     if (e.phone) Label11->setText(*e.phone);
@@ -206,7 +217,6 @@ bool frm웨이팅_수정::Load_웨이팅데이터() {
     const bool usePerson = FormLoaded<frm웨이팅>() && Form<frm웨이팅>()->m_UsePerson;
     Label5->setVisible(usePerson);
     Label7->setVisible(usePerson);
-    noteLoad(e.menuField);
     showOrderMenu(e.menu, e.selection);
     Label14->setText(amountShown(e.totalText()));
     SPR->setUpdatesEnabled(true);
