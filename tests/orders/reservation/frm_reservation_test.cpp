@@ -25,6 +25,7 @@
 #include "support/recording_message_box.h"
 #include "support/recording_surface.h"
 #include "support/screenshot.h"
+#include "support/close_dialog.h"
 #include "support/when_ready.h"
 #include "support/during_request.h"
 
@@ -125,22 +126,7 @@ protected:
     void selectRow(int num) {
         board->SPR->setActiveRow(board->SPR->findRow(ReservationCol::Num, QString::number(num)));
     }
-    // Closes the next modal dialog once it is up (a detail window once its load is back: the
-    // board checks the row by the order's own load before it opens one), after running `inside`
-    // in it.
-    void closeDialogWhenShown(std::function<void(QWidget*)> inside = {}) {
-        WhenReady(
-            [] {
-                QWidget* dialog = QApplication::activeModalWidget();
-                auto* detail = dynamic_cast<OrderDetailForm*>(dialog);
-                return dialog && (!detail || (detail->loadAnswered() && !detail->picWait->isVisible()));
-            },
-            [inside] {
-                QWidget* dialog = QApplication::activeModalWidget();
-                if (inside) inside(dialog);
-                dialog->close();
-            });
-    }
+    void closeDialogWhenShown(std::function<void(QWidget*)> inside = {}) { CloseDialogWhenShown(std::move(inside)); }
 
     ReservationRaiser raiser;
     ScopedMessageBox boxes;

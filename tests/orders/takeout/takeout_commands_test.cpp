@@ -17,6 +17,7 @@
 #include "orders/takeout/ui/frm_takeout_detail.h"
 #include "state/link_mode.h"
 #include "state/main_surface.h"
+#include "support/close_dialog.h"
 #include "support/when_ready.h"
 #include "support/board_folder.h"
 #include "support/grid_mouse.h"
@@ -110,22 +111,7 @@ protected:
             if (r.path == path) out << QString::fromStdString(r.rawBody);
         return out;
     }
-    // Closes the next modal dialog once it is up (a detail window once its load is back: the
-    // board checks the row by the order's own load before it opens one), after running `inside`
-    // in it.
-    void closeDialogWhenShown(std::function<void(QWidget*)> inside = {}) {
-        WhenReady(
-            [] {
-                QWidget* dialog = QApplication::activeModalWidget();
-                auto* detail = dynamic_cast<OrderDetailForm*>(dialog);
-                return dialog && (!detail || (detail->loadAnswered() && !detail->picWait->isVisible()));
-            },
-            [inside] {
-                QWidget* dialog = QApplication::activeModalWidget();
-                if (inside) inside(dialog);
-                dialog->close();
-            });
-    }
+    void closeDialogWhenShown(std::function<void(QWidget*)> inside = {}) { CloseDialogWhenShown(std::move(inside)); }
 
     HandoffRaiser raiser;
     ScopedMessageBox boxes;
