@@ -615,7 +615,7 @@ void OrderDetailForm::showNeedsLook(const QString& listWord, const QString& entr
         cobLookPanel = new QComboBox(this);
         cobLookPanel->setObjectName(QStringLiteral("cobLookPanel"));
         cobLookPanel->setGeometry(35, 566, 490, 38);
-        connect(cobLookPanel, &QComboBox::activated, this, [this](int index) { showStatePanel(index); });
+        connect(cobLookPanel, &QComboBox::activated, this, HandedOn(this, [this](int index) { showStatePanel(index); }));
     }
     // Nothing the customer's text may have written stands as the order's: the number is the
     // row's, and the reply is shown as the text it is.
