@@ -178,8 +178,6 @@ const GlobalReset resetKeptVerdicts("kept own-order verdicts", [] {
     keptVerdicts().byNumber.clear();
 });
 
-QString verdictKey(int orderType, const QString& orderNo) { return QString::number(orderType) + '|' + orderNo; }
-
 QByteArray recordsDigest(QStringList records) {
     records.sort();
     return QCryptographicHash::hash(records.join(QChar(0x1f)).toUtf8(), QCryptographicHash::Sha256);
@@ -188,7 +186,7 @@ QByteArray recordsDigest(QStringList records) {
 // The verdict on the number while the list gives the same records in it.
 std::optional<KeptVerdict> keptVerdict(int orderType, const QString& orderNo, const QByteArray& digest) {
     const QMutexLocker locked(&keptVerdicts().lock);
-    const auto it = keptVerdicts().byNumber.constFind(verdictKey(orderType, orderNo));
+    const auto it = keptVerdicts().byNumber.constFind(OwnOrderKey(orderType, orderNo));
     if (it == keptVerdicts().byNumber.cend() || it->records != digest) return std::nullopt;
     return *it;
 }
@@ -201,7 +199,7 @@ bool verdictKept(int orderType, const QString& orderNo, const QByteArray& digest
 void keepVerdict(int orderType, const QString& orderNo, const QByteArray& digest, std::optional<OrderStep> step = {},
                  int agreeing = 0) {
     const QMutexLocker locked(&keptVerdicts().lock);
-    keptVerdicts().byNumber.insert(verdictKey(orderType, orderNo), {digest, step, agreeing});
+    keptVerdicts().byNumber.insert(OwnOrderKey(orderType, orderNo), {digest, step, agreeing});
 }
 
 // A verdict goes with the last record that gave its number.

@@ -14,7 +14,6 @@
 
 namespace {
 
-QString keptOrderKey(int orderType, const QString& orderNo) { return QString::number(orderType) + '|' + orderNo; }
 
 // What the polls handed to the spool, by order; an entry older than the spool's longest wait
 // is no use to anyone.
@@ -45,14 +44,16 @@ void keep(int orderType, const QString& orderNo, const std::function<void(Kept&)
     const QMutexLocker locked(&kept().lock);
     auto& all = kept().byOrder;
     for (auto it = all.begin(); it != all.end();) it = now - it->at > kKeptMs ? all.erase(it) : std::next(it);
-    Kept& k = all[keptOrderKey(orderType, orderNo)];
+    Kept& k = all[OwnOrderKey(orderType, orderNo)];
     k.at = now;
     fill(k);
 }
 
-QString noticeKey(int orderType, const QString& orderNo) { return QStringLiteral("own order ") + keptOrderKey(orderType, orderNo); }
+QString noticeKey(int orderType, const QString& orderNo) { return QStringLiteral("own order ") + OwnOrderKey(orderType, orderNo); }
 
 }  // namespace
+
+QString OwnOrderKey(int orderType, const QString& orderNo) { return QString::number(orderType) + '|' + orderNo; }
 
 ListedOrderRow ListedOrderRowOf(const QString& record) {
     ListedOrderRow row;
@@ -121,7 +122,7 @@ SlipOrder Request_JobSlipOrder(int orderType, const QString& orderNo, const QStr
     std::optional<ListedOrderRow> row;
     {
         const QMutexLocker locked(&kept().lock);
-        const auto it = kept().byOrder.find(keptOrderKey(orderType, orderNo));
+        const auto it = kept().byOrder.find(OwnOrderKey(orderType, orderNo));
         if (it != kept().byOrder.end()) {
             // A kept reply serves one load: a later try asks the server again.
             if (it->order) {
@@ -141,7 +142,7 @@ SlipOrder Request_JobSlipOrder(int orderType, const QString& orderNo, const QStr
     if (verdict == OwnOrderVerdict::Agrees) {
         if (row) {
             const QMutexLocker locked(&kept().lock);
-            kept().byOrder.remove(keptOrderKey(orderType, orderNo));
+            kept().byOrder.remove(OwnOrderKey(orderType, orderNo));
         }
         return order;
     }

@@ -11,6 +11,9 @@
 // the order's own detail reply, the one reply no other customer's text reaches, and only when
 // that reply is whole and says the same as the row the work was started from.
 
+// An order of one kind, as the automatic work keeps what it knows of it: "type|number".
+QString OwnOrderKey(int orderType, const QString& orderNo);
+
 // What a list row showed of an order.
 struct ListedOrderRow {
     QString orderNo;

@@ -160,6 +160,18 @@ protected:
             }
         });
     }
+    // A waiting takeout and a waiting delivery order of the sample's details arrive, and both
+    // polls meet them.
+    void arriveAndPoll(int takeout, int delivery) {
+        addTakeout(takeout, "대기");
+        addDelivery(delivery, "대기");
+        server.withStore([&](FakeStore& s) {
+            SlipsFake(s).takeout[std::to_string(takeout)] = kSampleTakeoutOrder;
+            SlipsFake(s).delivery[std::to_string(delivery)] = kSampleDeliveryOrder;
+        });
+        EXPECT_TRUE(출력_검색_포장());
+        EXPECT_TRUE(출력_검색_배달());
+    }
     // A delivery order whose detail carries what its readers need, as the server's always does.
     void addDelivery(int num, const std::string& state) {
         const std::string day = today().toStdString();
@@ -1497,14 +1509,7 @@ TEST_F(OrderPolling, EveryKitchenSheetPrintsThroughACatalogueLoadThatFailsOrIsHe
         const int delivery = ++num;
         // The orders arrive and the print timer runs until nothing is due.
         const auto arrive = [&] {
-            addTakeout(takeout, "대기");
-            addDelivery(delivery, "대기");
-            server.withStore([&](FakeStore& s) {
-                SlipsFake(s).takeout[std::to_string(takeout)] = kSampleTakeoutOrder;
-                SlipsFake(s).delivery[std::to_string(delivery)] = kSampleDeliveryOrder;
-            });
-            EXPECT_TRUE(출력_검색_포장());
-            EXPECT_TRUE(출력_검색_배달());
+            arriveAndPoll(takeout, delivery);
             while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
             }
         };
@@ -1655,14 +1660,7 @@ TEST_F(OrderPolling, ASheetWaitingForACatalogueHasOneLoadedInTheBackground) {
         const qsizetype logged = loggedSlips(readAll(printLog)).size();
         const int takeout = ++num;
         const int delivery = ++num;
-        addTakeout(takeout, "대기");
-        addDelivery(delivery, "대기");
-        server.withStore([&](FakeStore& s) {
-            SlipsFake(s).takeout[std::to_string(takeout)] = kSampleTakeoutOrder;
-            SlipsFake(s).delivery[std::to_string(delivery)] = kSampleDeliveryOrder;
-        });
-        EXPECT_TRUE(출력_검색_포장());
-        EXPECT_TRUE(출력_검색_배달());
+        arriveAndPoll(takeout, delivery);
         const auto runner = std::make_shared<PrintSpoolRunner>(PrintSpoolJob, PrintSpoolRunner::Ready{});
         const auto kitchenSheets = [&] {
             QStringList sheets;
