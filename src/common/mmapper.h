@@ -22,8 +22,8 @@ private:
 
 // One named shared-memory block shared with the partner POS program (POSIX shm under
 // the same name, mode 0600). It copies bytes in and out and knows nothing of records.
-// The block lives while any user has it open: the last one to close removes it, as a
-// Windows mapping vanishes with its last handle.
+// Closing never removes the name: the partner, which knows nothing of this program's
+// conventions, may still hold the block and poll it, and the next start must attach to it.
 class MMapper {
 public:
     static constexpr uint32_t ErrSize = 5;
@@ -47,14 +47,13 @@ public:
     void WriteMap(const void* source, int32_t size);
 
     bool isOpen() const { return m_fd >= 0; }
-    // Removes the named block from the system (tests and the partner tool clean up with it).
+    // Removes the named block from the system (only tests and the partner tool clean up with it).
     static void RemoveMap(const QString& name);
 
 private:
     void mapView(int32_t size, uint32_t viewError);
 
     int m_fd = -1;
-    QByteArray m_name;  // the shm name, removed by the last user to close
     void* m_view = nullptr;
     size_t m_viewLength = 0;
     int32_t m_mappedSize = 0;

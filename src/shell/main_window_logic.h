@@ -33,6 +33,7 @@ QString NewestProgramDownloadURL();
 // failed reads without the pointer over the field; any other notice stays as it is. When the
 // notice names more than one of the store's printers (printerNames, the configured ones), a
 // first line counts them: the first named, with its port where the notice gives one, and how
-// many more ("주방(COM3) 외 1대"). The whole notice, in its own order, stays under the pointer
-// and in the log.
+// many more ("주방(COM3) 외 1대"). A notice that names orders (OrdersNotice) says what happened
+// on its first line and stays as it is, so what happened shows however many orders follow. The
+// whole notice, in its own order, stays under the pointer, a click away and in the log.
 QString StatusLineNotice(const QString& notice, const QStringList& printerNames = {});

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -50,17 +51,27 @@ const GlobalReset resetProgramEnd("program end", [] {
 // The signal handler only writes the signal's number into this pair; the interface
 // thread reads it from its event loop.
 int g_signalPipe[2] = {-1, -1};
+// When the first termination signal arrived (steady clock, ms; 0: none yet). The interface
+// thread may come to it late, busy with a handler: the quit's time counts from the signal.
+std::atomic<qint64> g_signalAtMs{0};
+
+qint64 steadyMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 void onTerminationSignal(int signal) {
     const int saved = errno;
+    qint64 none = 0;
+    g_signalAtMs.compare_exchange_strong(none, steadyMs());
     const char number = static_cast<char>(signal);
     [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[0], &number, 1);
     errno = saved;
 }
 }  // namespace
 
-void QuitBegins() {
-    if (!quitStart()) quitStart() = TickCountMs();
+void QuitBegins(qint64 lateMs) {
+    if (!quitStart()) quitStart() = TickCountMs() - qMax<qint64>(0, lateMs);
 }
 
 qint64 SinceQuitBegan() { return quitStart() ? qMax<qint64>(0, TickCountMs() - *quitStart()) : 0; }
@@ -128,7 +139,11 @@ void EndOnTerminationSignals() {
         char number = 0;
         if (::read(g_signalPipe[1], &number, 1) != 1) return;
         const char* name = number == SIGINT ? "SIGINT" : number == SIGHUP ? "SIGHUP" : "SIGTERM";
-        WriteLog(QStringLiteral("종료 신호(") + QString::fromLatin1(name) + QStringLiteral(")를 받아 종료합니다."));
+        const qint64 at = g_signalAtMs.load();
+        const qint64 late = at > 0 ? qMax<qint64>(0, steadyMs() - at) : 0;
+        WriteLog(QStringLiteral("종료 신호(") + QString::fromLatin1(name) + QStringLiteral(")를 받아 종료합니다.") +
+                 (late > 0 ? QStringLiteral(" (") + QString::number(late) + QStringLiteral(" ms 전에 받음)") : QString()));
+        QuitBegins(late);
         EndWithoutQuestion();
     });
     struct sigaction action {};
@@ -156,6 +171,10 @@ namespace {
 }
 }  // namespace
 
+qint64 LaneJoinLimitMs(qint64 sinceQuitMs) {
+    return qMax<qint64>(kLaneJoinFloorMs, kQuitLimitMs - kQuitEndMs - sinceQuitMs);
+}
+
 void FlushLinkCommandsAtQuit() {
     QuitBegins();
     FlushLinkCommands(static_cast<int>(qMax<qint64>(0, kLinkFlushLimitMs - SinceQuitBegan())));
@@ -167,8 +186,10 @@ int FinishProgram(int exitCode) {
     // is left is kept for the next start. The lanes, which run on meanwhile, are joined within
     // what is left of the quit's limit.
     FlushLinkCommandsAtQuit();
-    const qint64 laneLimit = qMax<qint64>(kLaneStopLimitMs - kLinkFlushLimitMs, kLaneStopLimitMs - SinceQuitBegan());
-    const QStringList running = StopAllLanes(static_cast<int>(laneLimit));
+    const qint64 linkDone = SinceQuitBegan();
+    const QStringList running = StopAllLanes(static_cast<int>(LaneJoinLimitMs(linkDone)));
+    WriteLog(QStringLiteral("종료: 시작부터 ") + QString::number(SinceQuitBegan()) + QStringLiteral(" ms (POS 명령까지 ") +
+             QString::number(linkDone) + QStringLiteral(" ms)"));
     if (running.isEmpty()) return exitCode;
     // A job that no stop reaches would run on after the application and the statics it uses.
     LogError(QStringLiteral("StartUp"), QStringLiteral("FinishProgram"), 1, 0,

@@ -27,24 +27,41 @@ void EndWithoutQuestion();
 // The last step of every road out of the program, before the application object goes: the
 // link commands still queued for the POS program go as their turn comes within what is left of
 // kLinkFlushLimitMs since the quit began (the hand-offs that could not go are kept for the next
-// start, SendKeptLinkCommands), then the lanes are told to stop and joined within what is left
-// of kLaneStopLimitMs in all, so no job outlives the application and the statics its jobs use.
+// start, SendKeptLinkCommands), then the lanes are told to stop and joined until kQuitEndMs
+// before kQuitLimitMs, so no job outlives the application and the statics its jobs use.
 // Returns exitCode; when a lane still runs at the limit (a wait that no stop reaches), the logs
 // are written and the process ends at once with exitCode.
-constexpr int kLaneStopLimitMs = 3000;
-// The quit's wait for the POS program's commands, from the quit's start: the lanes keep the rest
-// of kLaneStopLimitMs.
-constexpr int kLinkFlushLimitMs = 2000;
+//
+// The quit's time, from its start (the exit's 예, a termination signal's arrival) to the
+// process's end, its exit steps included. What each step takes comes off the steps after it;
+// the end of the process keeps its own share whatever the steps before took.
+constexpr int kQuitLimitMs = 3000;
+// The end after the lanes: the logs written, the application object and the statics gone.
+// Measured well under 100 ms on a loaded counter PC; the share leaves it room.
+constexpr int kQuitEndMs = 300;
+// The lanes' join when the POS program's commands took their whole share (otherwise the lanes
+// get what the commands left).
+constexpr int kLaneJoinMs = 700;
+// Writing and syncing the kept hand-offs (LinkOutbox.json) after the commands' share.
+constexpr int kOutboxWriteMs = 200;
+// The quit's wait for the POS program's commands, from the quit's start: whatever the exit steps
+// before it took is gone from it, and the later steps keep theirs.
+constexpr int kLinkFlushLimitMs = kQuitLimitMs - kQuitEndMs - kLaneJoinMs - kOutboxWriteMs;
+// A lane that is idle still needs a moment to be joined, however late the quit came to it.
+constexpr int kLaneJoinFloorMs = 50;
 // Beyond the queue's turns: the last command is written, not only due.
 constexpr int kLinkQuitMarginMs = 200;
+// How long the lanes are joined when the quit has run sinceQuitMs so far.
+qint64 LaneJoinLimitMs(qint64 sinceQuitMs);
 int FinishProgram(int exitCode);
 // FinishProgram's step for the link commands: they go within what is left of kLinkFlushLimitMs
 // since the quit began; the hand-offs left are kept for the next start.
 void FlushLinkCommandsAtQuit();
 
-// The quit's clock starts at the first request to end (the exit's steps, EndProgram); later
+// The quit's clock starts at the first request to end (the exit's steps, EndProgram; for a
+// termination signal, when it arrived: lateMs before the interface thread came to it); later
 // calls change nothing. Milliseconds since then, 0 before.
-void QuitBegins();
+void QuitBegins(qint64 lateMs = 0);
 qint64 SinceQuitBegan();
 // What staff see while the quit waits for the commands queued for the POS program.
 inline const QString kSendingToPosText = QStringLiteral("POS로 보낼 명령을 보내는 중입니다…");

@@ -14,6 +14,8 @@
 #include "state/program_state.h"
 
 #include <QCoreApplication>
+#include <QDate>
+#include <QDir>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +26,7 @@
 #include <QMutex>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -31,6 +34,8 @@
 #include <algorithm>
 #include <deque>
 #include <optional>
+
+#include <cstdio>
 
 LinkGlobals g_Link;
 
@@ -180,6 +185,7 @@ struct QueuedCommand {
     LinkCommandStep prepare;
     LinkKeep keep;
     QString store;         // the store logged in when it was sent
+    QDate day;             // the day it was sent
     bool fromLastRun = false;  // still listed in the outbox file until it went
     quint64 order = 0;     // across both channels, so the file keeps the order they were sent in
 };
@@ -229,6 +235,7 @@ struct KeptCommand {
     int32_t command = 0;
     LinkKeep keep;
     QString store;
+    QDate day;  // null in a file of the version before, which kept no day
 };
 
 QMutex& outboxFileLock() {
@@ -252,7 +259,8 @@ void writeOutboxFile(const QList<KeptCommand>& kept) {
                                 {QStringLiteral("file"), k.keep.file},
                                 {QStringLiteral("text"), k.keep.text},
                                 {QStringLiteral("what"), k.keep.what},
-                                {QStringLiteral("store"), k.store}});
+                                {QStringLiteral("store"), k.store},
+                                {QStringLiteral("day"), k.day.toString(Qt::ISODate)}});
     QSaveFile file(path);
     const bool ok = file.open(QIODevice::WriteOnly) &&
                     file.write(QJsonDocument(list).toJson(QJsonDocument::Compact)) >= 0 && file.commit();
@@ -264,19 +272,56 @@ void writeOutboxFile(const QList<KeptCommand>& kept) {
     SyncFolderToDisk(QFileInfo(path).absolutePath());
 }
 
-QList<KeptCommand> readOutboxFile() {
-    QMutexLocker lock(&outboxFileLock());
-    QFile file(LinkOutboxPath());
+// What the last run kept, as read from its file.
+struct OutboxRead {
     QList<KeptCommand> kept;
-    if (!file.open(QIODevice::ReadOnly)) return kept;
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isArray()) {
-        LogError(QStringLiteral("LinkMode"), QStringLiteral("readOutboxFile(") + file.fileName() + QLatin1Char(')'), 0, 0,
-                 error.errorString());
-        return kept;
+    bool damaged = false;  // the file is there but could not be read whole
+    QString fault;
+    QStringList salvaged;  // of a damaged file: the orders that can still be read from it
+};
+
+// The orders a damaged file still names: every whole "what" in it, whatever came after.
+QStringList salvageWhats(const QByteArray& bytes) {
+    static const QRegularExpression what(QStringLiteral(R"("what"\s*:\s*("(?:[^"\\]|\\.)*"))"));
+    QStringList whats;
+    for (auto it = what.globalMatch(QString::fromUtf8(bytes)); it.hasNext();) {
+        const QJsonDocument one = QJsonDocument::fromJson('[' + it.next().captured(1).toUtf8() + ']');
+        const QString text = one.array().at(0).toString();
+        if (!text.isEmpty() && !whats.contains(text)) whats << text;
     }
-    for (const QJsonValue& v : doc.array()) {
+    return whats;
+}
+
+OutboxRead readOutboxFile() {
+    QMutexLocker lock(&outboxFileLock());
+    OutboxRead read;
+    QFile file(LinkOutboxPath());
+    if (!QFileInfo::exists(file.fileName()) && !QFileInfo(file.fileName()).isSymLink()) return read;
+    read.damaged = true;
+    if (!file.open(QIODevice::ReadOnly)) {
+        read.fault = file.errorString();
+        return read;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError || bytes.size() != file.size()) {
+        read.fault = file.errorString();
+        read.salvaged = salvageWhats(bytes);
+        return read;
+    }
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    const QJsonArray list = doc.array();
+    const bool entriesAreRecords =
+        std::all_of(list.begin(), list.end(), [](const QJsonValue& v) { return v.isObject(); });
+    if (error.error != QJsonParseError::NoError || !doc.isArray() || !entriesAreRecords) {
+        read.fault = bytes.isEmpty() ? QStringLiteral("빈 파일")
+                     : error.error != QJsonParseError::NoError ? error.errorString()
+                                                               : QStringLiteral("목록이 아님");
+        read.salvaged = salvageWhats(bytes);
+        return read;
+    }
+    read.damaged = false;
+    for (const QJsonValue& v : list) {
         const QJsonObject o = v.toObject();
         KeptCommand k;
         k.channel = o.value(QStringLiteral("channel")).toInt(-1);
@@ -285,9 +330,58 @@ QList<KeptCommand> readOutboxFile() {
         k.keep.text = o.value(QStringLiteral("text")).toString();
         k.keep.what = o.value(QStringLiteral("what")).toString();
         k.store = o.value(QStringLiteral("store")).toString();
-        if (validChannel(k.channel) && k.keep.keepable()) kept.append(k);
+        k.day = QDate::fromString(o.value(QStringLiteral("day")).toString(), Qt::ISODate);
+        read.kept.append(k);
     }
-    return kept;
+    return read;
+}
+
+// A damaged file is kept beside, named by the date and time ("LinkOutbox_20261216_073000.json"),
+// for whoever looks after the counter PC; the list starts anew. Empty when it could not be moved.
+QString setOutboxAside() {
+    QMutexLocker lock(&outboxFileLock());
+    const QString path = LinkOutboxPath();
+    const QString base = JoinPath(QFileInfo(path).absolutePath(),
+                                  QStringLiteral("LinkOutbox_") + WallNow().toString(QStringLiteral("yyyyMMdd_HHmmss")));
+    QString aside = base + QStringLiteral(".json");
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = base + QLatin1Char('_') + QString::number(n) + QStringLiteral(".json");
+    if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0) return QString();
+    SyncFolderToDisk(QFileInfo(path).absolutePath());
+    return aside;
+}
+
+// The one file a command announces, in the hand-off place of the program folder: "Z3.ZZ" of the
+// link folder for command 3, a time-named ".Z0" of the print folder for command 13, and so on.
+// A kept entry naming any other path (another folder, "..", another command's file) is not its own.
+bool ownHandoffFile(int channel, int32_t command, const QString& file) {
+    const auto same = [](const QString& a, const QString& b) {
+        return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+    };
+    const int32_t firstScreen = static_cast<int32_t>(LinkCommand::HandOverTakeout);
+    const int32_t firstPrint = static_cast<int32_t>(LinkCommand::PrintTakeoutSlip);
+    if (channel == 0 && command >= firstScreen && command < firstScreen + 3)
+        return !g_Shell.g_LinkFolder.isEmpty() &&
+               same(file, JoinPath(g_Shell.g_LinkFolder, QStringLiteral("Z%1.ZZ").arg(command)));
+    if (channel == 1 && command >= firstPrint && command < firstPrint + 6) {
+        static const QRegularExpression stamped(QStringLiteral("^\\d{8}-\\d{6}\\.Z\\d$"));
+        const QString name = QFileInfo(file).fileName();
+        return !g_Shell.g_PrintFolder.isEmpty() && stamped.match(name).hasMatch() &&
+               name.endsWith(QString::number(command - firstPrint)) && same(file, JoinPath(g_Shell.g_PrintFolder, name));
+    }
+    return false;
+}
+
+// Why a kept hand-off may not go in this run; empty when it may.
+QString whyKeptCannotGo(const KeptCommand& k) {
+    if (!ownHandoffFile(k.channel, k.command, k.keep.file))
+        return QStringLiteral("전달 파일이 맞지 않음 '") + k.keep.file + QLatin1Char('\'');
+    if (!k.day.isValid()) return QStringLiteral("날짜 없음");
+    if (k.day != WallNow().date()) return QStringLiteral("다른 날 ") + k.day.toString(Qt::ISODate);
+    if (k.store.isEmpty() || k.store != g_Shell.g_StoreNo)
+        return QStringLiteral("다른 매장 '") + k.store + QStringLiteral("' (로그인 '") + g_Shell.g_StoreNo + QStringLiteral("')");
+    if (!g_Link.g_LinkMaps[static_cast<size_t>(k.channel)]) return QStringLiteral("연동 채널 없음");
+    return QString();
 }
 
 // The queued hand-offs that `pick` selects, in the order they were sent. Under channelLock.
@@ -296,7 +390,8 @@ QList<KeptCommand> queuedKeepable(Pick pick) {
     std::vector<std::pair<quint64, KeptCommand>> found;
     for (int index = 0; index < 2; ++index)
         for (const QueuedCommand& q : outboxes()[static_cast<size_t>(index)].waiting)
-            if (q.keep.keepable() && pick(q)) found.push_back({q.order, KeptCommand{index, q.command, q.keep, q.store}});
+            if (q.keep.keepable() && pick(q))
+                found.push_back({q.order, KeptCommand{index, q.command, q.keep, q.store, q.day}});
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     QList<KeptCommand> kept;
     for (auto& f : found) kept.append(std::move(f.second));
@@ -446,6 +541,7 @@ bool SendLinkCommand(int index, int32_t command, LinkCommandStep prepare, LinkKe
     queued.prepare = std::move(prepare);
     queued.keep = std::move(keep);
     queued.store = g_Shell.g_StoreNo;
+    queued.day = WallNow().date();
     return sendOrQueue(index, std::move(queued));
 }
 
@@ -514,31 +610,54 @@ void FlushLinkCommands(int limitMs) {
 QString LinkOutboxPath() { return JoinPath(ProgramFolder(), QStringLiteral("LinkOutbox.json")); }
 
 QString UnsentHandoffsText(const QStringList& whats) {
-    return QStringLiteral("POS로 보내지 못한 주문이 있습니다. POS에서 확인해주세요: ") + whats.join(QStringLiteral(", "));
+    return OrdersNotice(QStringLiteral("POS로 보내지 못한 주문이 있습니다. POS에서 확인해주세요."), whats);
+}
+
+QString DamagedOutboxText(const QString& aside, const QStringList& whats) {
+    const QString kept = aside.isEmpty() ? QString()
+                                         : QStringLiteral(" 파일은 ") + QFileInfo(aside).fileName() +
+                                               QStringLiteral(" 이름으로 보관했습니다.");
+    const QString what = QStringLiteral("지난 실행에서 POS로 보내지 못한 주문 목록(LinkOutbox.json)을 읽을 수 없어 보내지 "
+                                        "않았습니다.") +
+                         kept + QStringLiteral(" POS에서 확인해주세요.");
+    return whats.isEmpty() ? what : OrdersNotice(what, whats);
 }
 
 void SendKeptLinkCommands() {
-    const QList<KeptCommand> kept = readOutboxFile();
-    if (kept.isEmpty()) {
-        writeOutboxFile({});  // an unreadable file names nothing and is not read again
+    const OutboxRead read = readOutboxFile();
+    if (read.damaged) {
+        // Nothing of it goes: what a damaged list says cannot be trusted whole. It is kept, not
+        // dropped, and staff are told what can still be read of it.
+        const QString aside = setOutboxAside();
+        LogError(QStringLiteral("LinkMode"), QStringLiteral("SendKeptLinkCommands(") + LinkOutboxPath() + QLatin1Char(')'),
+                 0, 0,
+                 read.fault + (aside.isEmpty() ? QStringLiteral(" / 옮기지 못함") : QStringLiteral(" / 보관: ") + aside) +
+                     QStringLiteral(" / ") + read.salvaged.join(QStringLiteral(", ")));
+        ShowNotice(DamagedOutboxText(aside, read.salvaged), QStringLiteral("POS 전달 목록 손상"), NoticeEnd::WhenDismissed);
+        return;
+    }
+    if (read.kept.isEmpty()) {
+        writeOutboxFile({});  // an empty list is not read again
         return;
     }
     QStringList unsent;
     bool queuedAny = false;
-    for (const KeptCommand& k : kept) {
-        const bool otherStore = !k.store.isEmpty() && !g_Shell.g_StoreNo.isEmpty() && k.store != g_Shell.g_StoreNo;
-        if (!g_Link.g_LinkMaps[static_cast<size_t>(k.channel)] || otherStore) {
-            WriteLog(QStringLiteral("지난 실행의 POS 연동 명령을 보낼 수 없음: ") + commandName(k.channel, k.command) +
-                     QStringLiteral(" (") + k.keep.what + QLatin1Char(')'));
-            unsent << k.keep.what;
+    for (const KeptCommand& k : read.kept) {
+        const QString what = k.keep.what.isEmpty() ? QStringLiteral("알 수 없는 주문") : k.keep.what;
+        const QString why = whyKeptCannotGo(k);
+        if (!why.isEmpty()) {
+            WriteLog(QStringLiteral("지난 실행의 POS 연동 명령을 보낼 수 없음(") + why + QStringLiteral("): ") +
+                     commandName(k.channel, k.command) + QStringLiteral(" (") + what + QLatin1Char(')'));
+            if (!unsent.contains(what)) unsent << what;
             continue;
         }
         WriteLog(QStringLiteral("지난 실행의 POS 연동 명령을 보냅니다: ") + commandName(k.channel, k.command) +
-                 QStringLiteral(" (") + k.keep.what + QLatin1Char(')'));
+                 QStringLiteral(" (") + what + QLatin1Char(')'));
         QueuedCommand queued;
         queued.command = k.command;
         queued.keep = k.keep;
         queued.store = k.store;
+        queued.day = k.day;
         queued.fromLastRun = true;
         const LinkKeep keep = k.keep;
         queued.prepare = [keep](bool) {

@@ -90,11 +90,18 @@ void FlushLinkCommands(int limitMs);
 QString LinkOutboxPath();
 // At the start, once the main window is there: the hand-offs the last run kept are queued in
 // their order, each with its file written again just before its command, and stay in the file
-// until each went. Those that cannot go now (no channel in this run, another store's login)
-// are named to staff in a notice that stays until dismissed, and the file is cleared.
+// until each went. Only an entry of today and of the store logged in, whose file is the one its
+// command announces in the link or print folder, goes; the others (another day or store, one
+// kept without them by the version before, any other path, no channel in this run) are named
+// to staff in a notice that stays until dismissed, with the reason in the main log. A file that
+// cannot be read whole (cut short, empty, unreadable) sends nothing: it is kept beside under a
+// name of the date and time, and the orders that can still be read from it are named.
 void SendKeptLinkCommands();
 // The text naming hand-offs that never reached the POS program.
 QString UnsentHandoffsText(const QStringList& whats);
+// The text of a kept list that could not be read (aside: where it was kept, empty when it could
+// not be moved), naming the orders still read from it.
+QString DamagedOutboxText(const QString& aside, const QStringList& whats);
 
 // One clock tick's look at channel 0: on the partner's refresh command, reloads the
 // delivery board and then the takeout board, then acknowledges. Returns true when it acted.

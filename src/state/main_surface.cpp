@@ -6,6 +6,7 @@
 #include "state/program_state.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <utility>
 
@@ -78,6 +79,22 @@ bool DismissShownNotice() {
     g_heldNotices.removeLast();
     showNewestNotice();
     return true;
+}
+
+bool DismissNotice(const QString& text) {
+    for (qsizetype i = g_heldNotices.size() - 1; i >= 0; --i) {
+        const HeldNotice& n = g_heldNotices.at(i);
+        if (n.text != text || n.end != NoticeEnd::WhenDismissed) continue;
+        const bool shownNow = i == g_heldNotices.size() - 1;
+        g_heldNotices.removeAt(i);
+        if (shownNow) showNewestNotice();
+        return true;
+    }
+    return false;
+}
+
+QString OrdersNotice(const QString& what, const QStringList& orders) {
+    return what + QLatin1Char('\n') + orders.join(QStringLiteral(", "));
 }
 
 QString BoardCountCaption(int board, qint32 newCount, qint32 allCount) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -47,6 +48,12 @@ void ClearNotice(const QString& key);
 // False when the notice shown (or none) is not one staff click away.
 bool DismissShownNotice();
 bool ShownNoticeDismissable();
+// Staff read the whole notice that said text (in its box): it goes when it waits for that,
+// also where a newer notice came meanwhile. False when no such notice waits for them.
+bool DismissNotice(const QString& text);
+// A notice that names orders: what happened, then on the line after it the orders. However
+// many orders follow, the status line shows what happened first; the whole text is a click away.
+QString OrdersNotice(const QString& what, const QStringList& orders);
 
 // "예약 (2/7)": the board's display name and the two counts.
 QString BoardCountCaption(int board, qint32 newCount, qint32 allCount);

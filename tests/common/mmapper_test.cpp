@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <functional>
 
 namespace mmapper_test {
@@ -131,30 +132,48 @@ TEST(MMapper, SizeAndNotOpenErrorsCarryTheirNumbers) {
     MMapper::RemoveMap(name);
 }
 
-TEST(MMapper, BlockLastsWhileAnyUserHoldsItAndGoesWithTheLast) {
+// The partner, a program of its own that knows nothing of this class, made the block and polls
+// its own view of it. This program's runs come and go: each attaches to the partner's block as
+// it stands (the partner's request still in it), and what a later run writes is what the
+// partner reads. The name stays when nobody holds the block, as the record in it.
+TEST(MMapper, ThePartnersBlockOutlivesEveryRunAndEachStartAttachesToIt) {
     const QString name = uniqueName("life");
     MMapper::RemoveMap(name);
+    const QByteArray shm = '/' + name.toLocal8Bit();
+    const int partnerFd = shm_open(shm.constData(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(partnerFd, 0);
+    ASSERT_EQ(ftruncate(partnerFd, 16), 0);
+    void* mapped = mmap(nullptr, 16, PROT_READ | PROT_WRITE, MAP_SHARED, partnerFd, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    char* partnerView = static_cast<char*>(mapped);
+    std::memcpy(partnerView, "ask", 4);
+    for (const char* word : {"one", "two"}) {
+        MMapper run;
+        EXPECT_TRUE(run.CreateMap(name, 16));
+        char seen[4] = {};
+        run.ReadMap(seen, 4);
+        EXPECT_STREQ(seen, "ask");  // the request stands until the partner's own side changes it
+        run.WriteMap(word, 4);
+        EXPECT_STREQ(partnerView, word);
+        std::memcpy(partnerView, "ask", 4);
+        run.CloseMap();
+        EXPECT_TRUE(blockExists(name));
+    }
+    munmap(mapped, 16);
+    ::close(partnerFd);
     {
         MMapper a;
-        MMapper b;
-        ASSERT_FALSE(a.CreateMap(name, 16));
-        ASSERT_TRUE(b.CreateMap(name, 16));
-        a.WriteMap("stale", 5);
-        a.CloseMap();
-        EXPECT_TRUE(blockExists(name));
-        char seen[6] = {};
-        b.ReadMap(seen, 5);
-        EXPECT_STREQ(seen, "stale");
-    }  // b goes with its destructor
-    EXPECT_FALSE(blockExists(name));
-    // The next start finds no record of the last run.
-    MMapper c;
-    EXPECT_FALSE(c.CreateMap(name, 16));
-    char fresh[5] = {'x', 'x', 'x', 'x', 'x'};
-    c.ReadMap(fresh, 5);
-    EXPECT_EQ(std::count(fresh, fresh + 5, 0), 5);
-    c.CloseMap();
-    EXPECT_FALSE(blockExists(name));
+        EXPECT_TRUE(a.CreateMap(name, 16));
+        a.WriteMap("left", 5);
+    }
+    EXPECT_TRUE(blockExists(name));
+    MMapper next;
+    EXPECT_TRUE(next.CreateMap(name, 16));
+    char seen[5] = {};
+    next.ReadMap(seen, 5);
+    EXPECT_STREQ(seen, "left");
+    next.CloseMap();
+    MMapper::RemoveMap(name);
 }
 
 // Two processes make the same blocks at the same moments, hundreds of times: every
@@ -175,17 +194,19 @@ TEST(MMapper, TwoProcessesRacingToMakeTheSameBlocksShareEach) {
     EXPECT_EQ(a_[5].toInt() + b_[5].toInt(), 0);                // none failed
     EXPECT_EQ(a_[1].toInt() + b_[1].toInt(), count);            // each block made once
     EXPECT_EQ(a_[3].toInt() + b_[3].toInt(), count);            // and attached once
-    EXPECT_TRUE(blockExists(name + QStringLiteral("_0")));
     ASSERT_TRUE(a.finish());
-    EXPECT_TRUE(blockExists(name + QStringLiteral("_%1").arg(count - 1)));
     ASSERT_TRUE(b.finish());
-    for (int i = 0; i < count; ++i) EXPECT_FALSE(blockExists(name + QStringLiteral("_%1").arg(i))) << i;
+    for (int i = 0; i < count; ++i) {
+        EXPECT_TRUE(blockExists(name + QStringLiteral("_%1").arg(i))) << i;
+        MMapper::RemoveMap(name + QStringLiteral("_%1").arg(i));
+    }
 }
 
-// Two processes talk through a block they made at the same moment; it stays while one of
-// them holds it and goes with the last.
+// Two processes talk through a block they made at the same moment; it stays when one of them
+// leaves, and the other still reads what was written.
 TEST(MMapper, TwoProcessesRacingToMakeABlockShareIt) {
-    for (int round = 0; round < 3; ++round) {        const QString name = uniqueName("talk") + QStringLiteral("_%1").arg(round);
+    for (int round = 0; round < 3; ++round) {
+        const QString name = uniqueName("talk") + QStringLiteral("_%1").arg(round);
         MMapper::RemoveMap(name);
         const qint64 startMs = QDateTime::currentMSecsSinceEpoch() + 400;
         BlockHolder a;
@@ -203,7 +224,7 @@ TEST(MMapper, TwoProcessesRacingToMakeABlockShareIt) {
         EXPECT_TRUE(blockExists(name));
         EXPECT_EQ(b.ask("read"), QStringLiteral("1 blank"));
         ASSERT_TRUE(b.finish());
-        EXPECT_FALSE(blockExists(name));
+        EXPECT_TRUE(blockExists(name));
         MMapper::RemoveMap(name);
     }
 }

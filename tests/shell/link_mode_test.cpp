@@ -8,6 +8,7 @@
 #include "state/program_state.h"
 #include "support/recording_message_box.h"
 #include "support/link_partner.h"
+#include "support/qstring_printer.h"
 #include "support/recording_surface.h"
 #include "support/temp_program_folder.h"
 
@@ -17,7 +18,11 @@
 #include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace link_mode_test {
@@ -139,13 +144,15 @@ TEST_F(LinkChannel, NoChannelsOutsideLinkModeMeansNothingIsReadOrWritten) {
     EXPECT_FALSE(LinkCloseButton());
 }
 
-TEST_F(LinkChannel, ALastCommandDoesNotOutliveBothPrograms) {
+// What this program wrote last stays in the channel after it ended: the partner may not have
+// read it yet, and a start finds it there.
+TEST_F(LinkChannel, ALastCommandOutlivesTheProgram) {
     CreateLinkMaps();
     ASSERT_TRUE(WriteLinkCommand(1, 13));
-    EXPECT_EQ(runPartner({QStringLiteral("read"), LinkMapName(1)}), QStringLiteral("13 blank"));
     ResetLinkState();  // this program ends; the partner is not running
     CreateLinkMaps();
-    EXPECT_EQ(ReadLinkCommand(1), 0);
+    EXPECT_EQ(ReadLinkCommand(1), 13);
+    EXPECT_EQ(runPartner({QStringLiteral("read"), LinkMapName(1)}), QStringLiteral("13 blank"));
 }
 
 // The program's own commands to one channel go at least kLinkCommandSpacingMs apart: a second
@@ -318,7 +325,10 @@ protected:
         for (int i = 0; i < 2; ++i) MMapper::RemoveMap(LinkMapName(i));
         before = SetMainWindowSurface(&surface);
         g_Shell.g_StoreNo = QStringLiteral("17");
-        QDir().mkpath(path(QStringLiteral("LINK")));
+        g_Shell.g_LinkFolder = path(QStringLiteral("LINK"));
+        g_Shell.g_PrintFolder = path(QStringLiteral("Print"));
+        QDir().mkpath(g_Shell.g_LinkFolder);
+        QDir().mkpath(g_Shell.g_PrintFolder);
     }
     void TearDown() override {
         SetMainWindowSurface(before);
@@ -428,6 +438,220 @@ TEST_F(LinkOutbox, KeptHandOffsThatCannotGoAreNamedToStaff) {
         EXPECT_EQ(surface.notices.size(), shown);
         ResetLinkState();
     }
+}
+
+// The POS program as it stands beside this one: it opened both blocks before this program
+// started and holds them while this program ends and starts again (kvlinkpartner watch).
+class WatchingPartner {
+public:
+    bool start() {
+        m_p.start(partner(), {QStringLiteral("watch"), LinkMapName(0), LinkMapName(1), g_Shell.g_LinkFolder});
+        return line() == QStringLiteral("ready");
+    }
+    QString ask(const char* command) {
+        m_p.write(command);
+        m_p.write("\n");
+        return line();
+    }
+    // Looks at channel 0; a hand-off it finds is taken (with its file's text) and marked read.
+    void look(QStringList& taken) {
+        const QString seen = ask("look");
+        if (seen.startsWith(QStringLiteral("take "))) taken << seen.mid(5);
+    }
+    ~WatchingPartner() {
+        m_p.closeWriteChannel();
+        if (!m_p.waitForFinished(10000)) m_p.kill();
+    }
+
+private:
+    QString line() {
+        while (!m_p.canReadLine())
+            if (!m_p.waitForReadyRead(10000)) return QStringLiteral("(nothing)");
+        return QString::fromLocal8Bit(m_p.readLine()).trimmed();
+    }
+    QProcess m_p;
+};
+
+// The partner opened the blocks before the program started and holds them through its clean
+// end and its next start: the hand-offs kept at the end and one made after the start all reach
+// it, in order, each once. Its refresh request left standing over the restart is not replaced:
+// the kept hand-offs wait until the tick acknowledged it.
+TEST_F(LinkOutbox, ThePartnersChannelsHeldOverACleanEndAndAStartCarryEveryHandOff) {
+    TestClock clock;
+    WatchingPartner pos;
+    ASSERT_TRUE(pos.start());
+    CreateLinkMaps();
+    queueNine();
+    QStringList taken;
+    pos.look(taken);
+    for (int turn = 0; turn < 3; ++turn) {
+        clock.advanceMs(kLinkCommandSpacingMs);
+        SendDueLinkCommands();
+        pos.look(taken);
+    }
+    ASSERT_EQ(taken.size(), 4);
+    FlushLinkCommands(0);  // the clean end: the five left are kept
+    ResetLinkState();
+    EXPECT_EQ(pos.ask("ask"), QStringLiteral("ok"));
+
+    CreateLinkMaps();
+    EXPECT_EQ(ReadLinkCommand(0), 1);
+    SendKeptLinkCommands();
+    clock.advanceMs(kLinkCommandSpacingMs * 3);
+    SendDueLinkCommands();
+    EXPECT_EQ(pos.ask("look"), QStringLiteral("see 1"));
+    EXPECT_TRUE(PollLinkChannel(nullptr, nullptr));
+    EXPECT_EQ(pos.ask("look"), QStringLiteral("see 0"));
+    ASSERT_TRUE(SendLinkCommand(0, 3, handOffFile(screenFile(), QStringLiteral("1201")),
+                                LinkKeep{screenFile(), QStringLiteral("1201"), QStringLiteral("포장 1201번 주문")}));
+    for (int turn = 0; turn < 20 && (QueuedLinkCommands() > 0 || taken.size() < 10); ++turn) {
+        clock.advanceMs(kLinkCommandSpacingMs);
+        SendDueLinkCommands();
+        pos.look(taken);
+    }
+    QStringList expected;
+    for (const QString& read : nineRead()) expected << read.mid(QStringLiteral("3 blank ").size()).prepend(QStringLiteral("3 "));
+    expected << QStringLiteral("3 1201");
+    EXPECT_EQ(taken, expected);
+    EXPECT_FALSE(QFile::exists(LinkOutboxPath()));
+    EXPECT_TRUE(surface.notices.isEmpty()) << surface.notices.join('|').toStdString();
+}
+
+// One entry of the kept list as the last run (or anyone) left it.
+QJsonObject keptEntry(const QString& order, const QString& file, const QString& store, const QString& day,
+                      int channel = 0, int command = 3) {
+    QJsonObject o{{QStringLiteral("channel"), channel},
+                  {QStringLiteral("command"), command},
+                  {QStringLiteral("file"), file},
+                  {QStringLiteral("text"), order},
+                  {QStringLiteral("what"), QStringLiteral("포장 ") + order + QStringLiteral("번 주문")},
+                  {QStringLiteral("store"), store}};
+    if (!day.isNull()) o.insert(QStringLiteral("day"), day);
+    return o;
+}
+
+void writeOutbox(const QByteArray& bytes) {
+    QFile f(LinkOutboxPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Only an entry of today, of the store logged in and writing its own command's file in the
+// hand-off place goes; every other is named, not sent, and its file is left alone (a file outside
+// the program folder is not written over). The list is read whole, so it is not kept further.
+TEST_F(LinkOutbox, AKeptEntryGoesOnlyToItsOwnFileDayAndStore) {
+    TestClock clock;
+    const QString today = WallNow().date().toString(Qt::ISODate);
+    const QString yesterday = WallNow().date().addDays(-1).toString(Qt::ISODate);
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("Z3.ZZ"));
+    {
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+    const QString print = JoinPath(g_Shell.g_PrintFolder, QStringLiteral("20240422-153012.Z0"));
+    const struct {
+        QJsonObject entry;
+        bool goes;
+    } cases[] = {
+        {keptEntry(QStringLiteral("1101"), screenFile(), QStringLiteral("17"), today), true},
+        {keptEntry(QStringLiteral("1102"), outside, QStringLiteral("17"), today), false},
+        {keptEntry(QStringLiteral("1103"), g_Shell.g_LinkFolder + QStringLiteral("/../Z3.ZZ"), QStringLiteral("17"), today), false},
+        {keptEntry(QStringLiteral("1104"), JoinPath(g_Shell.g_LinkFolder, QStringLiteral("Z4.ZZ")), QStringLiteral("17"), today), false},
+        {keptEntry(QStringLiteral("1105"), screenFile(), QStringLiteral("17"), yesterday), false},
+        {keptEntry(QStringLiteral("1106"), screenFile(), QStringLiteral("18"), today), false},
+        {keptEntry(QStringLiteral("1107"), screenFile(), QString(), today), false},
+        {keptEntry(QStringLiteral("1108"), screenFile(), QStringLiteral("17"), QString()), false},  // the version before's shape
+        {keptEntry(QStringLiteral("1109"), print, QStringLiteral("17"), today, 1, 13), true},
+        {keptEntry(QStringLiteral("1110"), JoinPath(g_Shell.g_PrintFolder, QStringLiteral("20240422-153012.Z3")),
+                   QStringLiteral("17"), today, 1, 13), false},
+        {keptEntry(QStringLiteral("1111"), JoinPath(g_Shell.g_PrintFolder, QStringLiteral("../20240422-153012.Z0")),
+                   QStringLiteral("17"), today, 1, 13), false},
+    };
+    QJsonArray list;
+    QStringList named;
+    for (const auto& c : cases) {
+        list.append(c.entry);
+        if (!c.goes) named << c.entry.value(QStringLiteral("what")).toString();
+    }
+    writeOutbox(QJsonDocument(list).toJson());
+    CreateLinkMaps();
+    SendKeptLinkCommands();
+    ASSERT_EQ(surface.notices.size(), 1) << surface.notices.join('|').toStdString();
+    EXPECT_EQ(surface.notices[0], UnsentHandoffsText(named));
+    EXPECT_TRUE(surface.notices[0].startsWith(QStringLiteral("POS로 보내지 못한 주문이 있습니다.")));
+    QStringList read{partnerTakes(0, screenFile())};
+    LetQueuedLinkCommandsGo();
+    EXPECT_EQ(read, QStringList{QStringLiteral("3 blank 1101")});
+    EXPECT_EQ(runPartner({QStringLiteral("read"), LinkMapName(1)}), QStringLiteral("13 blank"));
+    EXPECT_EQ(FromCp949(FileBytes(print)).trimmed(), QStringLiteral("1109"));
+    EXPECT_EQ(FileBytes(outside), QByteArray("keep me"));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("Z3.ZZ"))));
+    EXPECT_FALSE(QFile::exists(JoinPath(g_Shell.g_LinkFolder, QStringLiteral("Z4.ZZ"))));
+    EXPECT_FALSE(QFile::exists(JoinPath(g_Shell.g_PrintFolder, QStringLiteral("20240422-153012.Z3"))));
+    EXPECT_FALSE(QFile::exists(LinkOutboxPath()));
+    const QString log = readAll(QFileInfo(LogFilePath(QString())).fileName());
+    for (const char* why : {"전달 파일이 맞지 않음", "다른 날", "다른 매장", "날짜 없음"})
+        EXPECT_TRUE(log.contains(QString::fromUtf8(why))) << why << log.toStdString();
+}
+
+// A kept list that cannot be read whole sends nothing; it is kept beside under a name of the
+// date and time, byte for byte, and the orders that can still be read from it are named.
+TEST_F(LinkOutbox, AKeptListThatCannotBeReadWholeIsKeptBesideAndItsOrdersNamed) {
+    TestClock clock;
+    const QString today = WallNow().date().toString(Qt::ISODate);
+    QJsonArray five;
+    for (int i = 0; i < 5; ++i)
+        five.append(keptEntry(QString::number(1101 + i), screenFile(), QStringLiteral("17"), today));
+    const QByteArray whole = QJsonDocument(five).toJson(QJsonDocument::Compact);
+    // Cut inside the fourth entry: three whole ones before it.
+    const QByteArray cut = whole.left(whole.indexOf("1104") + 2);
+    QStringList three;
+    for (int i = 0; i < 3; ++i) three << QStringLiteral("포장 ") + QString::number(1101 + i) + QStringLiteral("번 주문");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool folder;  // a folder where the file should be: it cannot be read
+        QStringList named;
+    } cases[] = {
+        {"cut short", cut, false, three},
+        {"empty", QByteArray(), false, {}},
+        {"not a list", QByteArrayLiteral("{\"what\":\"포장 1201번 주문\"}"), false, {QStringLiteral("포장 1201번 주문")}},
+        {"unreadable", QByteArray(), true, {}},
+    };
+    CreateLinkMaps();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clock.advanceMs(1000);  // each kept beside under a name of its own
+        surface.notices.clear();
+        if (c.folder) ASSERT_TRUE(QDir().mkpath(LinkOutboxPath()));
+        else writeOutbox(c.bytes);
+        const QStringList before = QDir(path(QString())).entryList({QStringLiteral("LinkOutbox_*")});
+        SendKeptLinkCommands();
+        EXPECT_EQ(QueuedLinkCommands(), 0);
+        EXPECT_EQ(ReadLinkCommand(0), 0);
+        EXPECT_FALSE(QFile::exists(screenFile()));
+        EXPECT_FALSE(QFileInfo::exists(LinkOutboxPath()));
+        const QStringList after = QDir(path(QString())).entryList({QStringLiteral("LinkOutbox_*")});
+        ASSERT_EQ(after.size(), before.size() + 1);
+        QString aside;
+        for (const QString& name : after)
+            if (!before.contains(name)) aside = path(name);
+        EXPECT_TRUE(QFileInfo(aside).fileName().startsWith(QStringLiteral("LinkOutbox_2024")));
+        if (c.folder) EXPECT_TRUE(QFileInfo(aside).isDir());
+        else EXPECT_EQ(FileBytes(aside), c.bytes);
+        ASSERT_EQ(surface.notices.size(), 1);
+        EXPECT_EQ(surface.notices[0], DamagedOutboxText(aside, c.named));
+        EXPECT_TRUE(surface.notices[0].contains(QFileInfo(aside).fileName()));
+        EXPECT_TRUE(ShownNoticeDismissable());
+        for (const QString& order : c.named) EXPECT_TRUE(surface.notices[0].contains(order)) << order.toStdString();
+        EXPECT_TRUE(DismissShownNotice());
+    }
+    // Nothing more at the next start.
+    surface.notices.clear();
+    SendKeptLinkCommands();
+    EXPECT_TRUE(surface.notices.isEmpty());
 }
 
 TEST_F(LinkChannelFailure, AChannelThatCannotBeMadeIsLoggedAndShownOnce) {

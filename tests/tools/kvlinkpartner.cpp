@@ -9,6 +9,13 @@
 //       makes the blocks <name>_0 .. <name>_<count-1>, block i at start ms + 2 i, each
 //       written and read back once; prints "new N existed M failed F" and keeps them all
 //       until its input ends.
+//   kvlinkpartner watch <map 0 name> <map 1 name> <link folder>
+//       the POS program as it really stands beside this one: a program of its own that opens
+//       (or makes) both blocks with the platform's calls alone, before this program starts,
+//       and holds them however often this program ends and starts. Prints "ready", then
+//       answers each line of stdin: "look" reads map 0 and prints "take N <text of ZN.ZZ>" for
+//       a hand-off (3, 4, 5), which it then marks read (writes 0), or "see N" for any other
+//       command; "ask" writes the refresh request 1 and prints "ok".
 #include "common/mmapper.h"
 #include "state/link_message.h"
 
@@ -16,6 +23,13 @@
 #include <QString>
 
 #include <QDateTime>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
 
 #include <cstdio>
 #include <cstring>
@@ -67,6 +81,49 @@ int race(const QString& name, qint64 startMs, int count) {
     return 0;
 }
 
+// One block as the partner holds it: opened, or made, by name, without this program's class.
+char* partnerView(const QString& name) {
+    const QByteArray shm = '/' + name.toLocal8Bit();
+    const int fd = shm_open(shm.constData(), O_RDWR | O_CREAT, 0600);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || (st.st_size < LinkMessage::Size && ftruncate(fd, LinkMessage::Size) != 0)) return nullptr;
+    void* view = mmap(nullptr, LinkMessage::Size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    return view == MAP_FAILED ? nullptr : static_cast<char*>(view);
+}
+
+int watch(const QString& map0, const QString& map1, const QString& linkFolder) {
+    char* orders = partnerView(map0);
+    char* prints = partnerView(map1);
+    if (!orders || !prints) {
+        std::fprintf(stderr, "cannot open the blocks\n");
+        return 1;
+    }
+    std::printf("ready\n");
+    std::fflush(stdout);
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (line == "ask") {
+            const QByteArray record = LinkMessage::Encode(1);
+            std::memcpy(orders, record.constData(), LinkMessage::Size);
+            std::printf("ok\n");
+        } else if (line == "look") {
+            const int32_t command = LinkMessage::DecodeCommand(QByteArray(orders, LinkMessage::Size));
+            if (command >= 3 && command <= 5) {
+                QFile file(linkFolder + QStringLiteral("/Z%1.ZZ").arg(command));
+                const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray("(no file)");
+                const QByteArray read = LinkMessage::Encode(0);
+                std::memcpy(orders, read.constData(), LinkMessage::Size);
+                std::printf("take %d %s\n", command, text.constData());
+            } else {
+                std::printf("see %d\n", command);
+            }
+        }
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 int hold(MMapper& map, const QString& name, qint64 startMs) {
     spinUntil(startMs);
     const bool existed = map.CreateMap(name, LinkMessage::Size);
@@ -89,7 +146,8 @@ int hold(MMapper& map, const QString& name, qint64 startMs) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: kvlinkpartner write NAME COMMAND | read NAME | hold NAME [START_MS] | race NAME START_MS COUNT\n");
+        std::fprintf(stderr, "usage: kvlinkpartner write NAME COMMAND | read NAME | hold NAME [START_MS] | race NAME START_MS COUNT"
+                             " | watch NAME0 NAME1 LINKFOLDER\n");
         return 2;
     }
     const QString name = QString::fromLocal8Bit(argv[2]);
@@ -97,6 +155,8 @@ int main(int argc, char** argv) {
     try {
         if (std::strcmp(argv[1], "race") == 0 && argc >= 5)
             return race(name, std::atoll(argv[3]), std::atoi(argv[4]));
+        if (std::strcmp(argv[1], "watch") == 0 && argc >= 5)
+            return watch(name, QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
         if (std::strcmp(argv[1], "hold") == 0) return hold(map, name, argc >= 4 ? std::atoll(argv[3]) : 0);
         map.CreateMap(name, LinkMessage::Size);
         if (std::strcmp(argv[1], "write") == 0 && argc >= 4) {

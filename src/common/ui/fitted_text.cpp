@@ -7,7 +7,8 @@
 
 #include <algorithm>
 
-QString FitTextToBox(const QString& text, const QFont& font, const QSize& box) {
+QString FitTextToBox(const QString& text, const QFont& font, const QSize& box, bool* cut) {
+    if (cut) *cut = false;
     const QFontMetrics metrics(font);
     const int width = std::max(1, box.width());
     const int maxLines = std::max(1, box.height() / std::max(1, metrics.lineSpacing()));
@@ -29,6 +30,7 @@ QString FitTextToBox(const QString& text, const QFont& font, const QSize& box) {
                 const QString rest = paragraph.mid(line.textStart()) + QStringLiteral(" …");
                 shown.append(metrics.elidedText(rest, Qt::ElideRight, width));
                 layout.endLayout();
+                if (cut) *cut = true;
                 return shown.join(QLatin1Char('\n'));
             }
             shown.append(paragraph.mid(line.textStart(), line.textLength()).trimmed());

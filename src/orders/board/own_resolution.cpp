@@ -1,6 +1,7 @@
 #include "orders/board/own_resolution.h"
 
 #include "common/tagged_reply.h"
+#include "state/main_surface.h"
 
 #include <QSet>
 
@@ -67,8 +68,12 @@ bool NeedsLookRowCells(const BoardKind& kind, const QStringList& cells) {
 }
 
 QString NeedsLookText(const BoardKind& kind, const QStringList& numbers) {
-    return kind.listWord + u' ' + numbers.join(QStringLiteral(", ")) + QStringLiteral("번 ") + kind.entryWord +
-           QStringLiteral("은 고객이 입력한 내용 때문에 확인이 필요합니다.");
+    QStringList named;
+    for (const QString& number : numbers) named << kind.listWord + u' ' + number + QStringLiteral("번 ") + kind.entryWord;
+    if (named.size() == 1) return named.first() + QStringLiteral("은 고객이 입력한 내용 때문에 확인이 필요합니다.");
+    return OrdersNotice(QStringLiteral("고객이 입력한 내용 때문에 확인이 필요한 ") + kind.listWord + u' ' + kind.entryWord +
+                            QStringLiteral("이 있습니다."),
+                        named);
 }
 
 int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(const QString&)>& format,

@@ -63,5 +63,6 @@ bool NeedsLookRowCells(const BoardKind& kind, const QStringList& cells);
 // more than once (a customer's text may have typed one).
 QString ShapedRecordNumber(QStringView record);
 
-// "포장 1007번 주문은 고객이 입력한 내용 때문에 확인이 필요합니다." for the orders named.
+// "포장 1007번 주문은 고객이 입력한 내용 때문에 확인이 필요합니다." for one order; for several,
+// what is wrong first and the orders after it (OrdersNotice), so the status line shows what it is.
 QString NeedsLookText(const BoardKind& kind, const QStringList& numbers);

@@ -84,6 +84,9 @@ public:
     void lbl문자내역_Click();
     void lbl로그아웃_Click();
     void lblTerminate_Click();
+    // The notice line: where it shows the notice cut, a box shows its whole text; a notice that
+    // waits for staff to click it goes once they have read it.
+    void lblNotice_Click();
     void lblTerminate_DblClick();
     void lblMinimize_Click();
     // After a login in the running program: the fill runs again when it was stopped or
@@ -139,6 +142,8 @@ private:
     // held: the text is the newest held notice (showNotice), not one of the notice handler.
     void showNoticeText(const QString& text, bool held);
     bool m_noticeShownIsHeld = false;
+    QString m_noticeText;     // the whole notice the line shows
+    bool m_noticeCut = false; // the line shows only part of it
 
     std::shared_ptr<PrintSpoolRunner> m_spool;
     QSoundEffect* m_alarm = nullptr;

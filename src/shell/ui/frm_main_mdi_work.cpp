@@ -250,9 +250,7 @@ void frmMainMDI::buildMainWindowParts() {
             connect(logout, &ClickLabel::clicked, this, [this] { lbl로그아웃_Click(); });
         lblNotice = new ClickLabel(botStatus);
         lblNotice->setObjectName(QStringLiteral("lblNotice"));
-        connect(lblNotice, &ClickLabel::clicked, this, [this] {
-            if (m_noticeShownIsHeld) DismissShownNotice();
-        });
+        connect(lblNotice, &ClickLabel::clicked, this, [this] { lblNotice_Click(); });
         lblNotice->setGeometry(230, 2, 110, 36);
         lblNotice->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         // The whole notice under the pointer also while the POS program or a dialog is in front.
@@ -611,9 +609,20 @@ void frmMainMDI::showNoticeText(const QString& text, bool held) {
     // The label holds two or three lines of a notice, what failed first; the pointer over it
     // shows the whole text, which the log holds as well.
     const QStringList printers(g_Printer.g_PrinterName.begin(), g_Printer.g_PrinterName.end());
-    lblNotice->setText(FitTextToBox(StatusLineNotice(text, printers), lblNotice->font(), lblNotice->contentsRect().size()));
+    lblNotice->setText(FitTextToBox(StatusLineNotice(text, printers), lblNotice->font(), lblNotice->contentsRect().size(),
+                                    &m_noticeCut));
+    m_noticeText = text;
     lblNotice->setToolTip(text);
-    lblNotice->setCursor(held && ShownNoticeDismissable() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    lblNotice->setCursor(m_noticeCut || (held && ShownNoticeDismissable()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void frmMainMDI::lblNotice_Click() {
+    const QString text = m_noticeText;
+    const bool waitsForStaff = m_noticeShownIsHeld && ShownNoticeDismissable();
+    // The box shows the notice in its own order, what happened first, as the log has it.
+    if (m_noticeCut) MsgBox(text, MsgIcon::Information);
+    // Read now; a notice that came while the box was up stays for its own click.
+    if (waitsForStaff) DismissNotice(text);
 }
 
 // ---- Status bar and top-bar commands ----
