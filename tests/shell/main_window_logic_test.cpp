@@ -1,5 +1,7 @@
 #include "common/settings_store.h"
 #include "shell/main_window_logic.h"
+#include "state/link_mode.h"
+#include "state/main_surface.h"
 #include "state/program_state.h"
 #include "support/temp_program_folder.h"
 
@@ -93,6 +95,18 @@ TEST(StatusLineNotice, APrintFailureNamesItsPrintersFirst) {
     for (const auto& c : cases)
         EXPECT_EQ(StatusLineNotice(QString::fromUtf8(c.notice), c.storePrinters ? store : QStringList()).toStdString(), c.shown)
             << c.notice;
+}
+
+// A notice that names orders keeps what happened first, however many orders follow and whatever
+// a name holds.
+TEST(StatusLineNotice, ANoticeNamingOrdersKeepsWhatHappenedFirst) {
+    const QStringList orders{QStringLiteral("포장 1101번 주문"), QStringLiteral("배달 7번 주문: 주방(COM3)"),
+                             QStringLiteral("예약 12번 출고증")};
+    for (const QString& notice : {UnsentHandoffsText(orders), DamagedOutboxText(QStringLiteral("/x/LinkOutbox_1.json"), orders),
+                                  OrdersNotice(QStringLiteral("확인이 필요한 주문이 있습니다."), orders)}) {
+        EXPECT_EQ(StatusLineNotice(notice, {QStringLiteral("주방")}), notice);
+        EXPECT_FALSE(notice.section(u'\n', 0, 0).contains(QStringLiteral("1101"))) << notice.toStdString();
+    }
 }
 
 }  // namespace main_window_logic_test

@@ -487,6 +487,42 @@ TEST_F(MainWindowTest, ANoticeCoveringASlipGivenUpOnDoesNotClickItAway) {
     EXPECT_TRUE(label->text().isEmpty());
 }
 
+// A notice naming orders says what happened first on the status line, however many orders it
+// names; a click shows its whole text in a box. One that waits for staff goes once read, while
+// one that came while the box was up stays for its own click; a notice shown whole opens no box.
+TEST_F(MainWindowTest, ANoticeNamingOrdersSaysWhatHappenedFirstAndReadsWholeAtAClick) {
+    QStringList orders;
+    for (int i = 0; i < 9; ++i) orders << QStringLiteral("포장 %1번 주문").arg(1101 + i);
+    const QString unsent = UnsentHandoffsText(orders);
+    const QString damaged = DamagedOutboxText(path(QStringLiteral("LinkOutbox_20261216_070000.json")), orders.mid(0, 3));
+    const QString accepting = QStringLiteral("수락 실패, 잠시후 다시 이용해주세요.");
+    ClickLabel* label = main->lblNotice;
+    main->show();
+    ShowNotice(accepting, QStringLiteral("accept 7"));
+    ShowNotice(unsent, QStringLiteral("unsent"), NoticeEnd::WhenDismissed);
+    EXPECT_TRUE(label->text().simplified().startsWith(QStringLiteral("POS로 보내지 못한 주문이 있습니다."))) << label->text().toStdString();
+    EXPECT_TRUE(label->text().endsWith(QStringLiteral("…"))) << label->text().toStdString();
+    EXPECT_EQ(label->cursor().shape(), Qt::PointingHandCursor);
+
+    WatchingBox box;
+    box.atBox = [&](const MsgRequest&) { ShowNotice(damaged, QStringLiteral("damaged"), NoticeEnd::WhenDismissed); };
+    MessageBoxHandler* before = SetMessageBoxHandler(&box);
+    QTest::mouseClick(label, Qt::LeftButton);
+    ASSERT_EQ(box.shown.size(), 1);
+    EXPECT_EQ(box.shown[0].text, unsent);
+    EXPECT_EQ(label->toolTip(), damaged);
+    EXPECT_TRUE(label->text().simplified().startsWith(QStringLiteral("지난 실행에서 POS로"))) << label->text().toStdString();
+    box.atBox = nullptr;
+    QTest::mouseClick(label, Qt::LeftButton);
+    ASSERT_EQ(box.shown.size(), 2);
+    EXPECT_EQ(box.shown[1].text, damaged);
+    EXPECT_EQ(label->toolTip(), accepting);  // both read, both gone
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_EQ(box.shown.size(), 2);
+    EXPECT_EQ(label->toolTip(), accepting);
+    SetMessageBoxHandler(before);
+}
+
 // Where no browser takes an address (the offscreen platform has none), the remote-support
 // and download labels say in a box that the page cannot be opened, and name it.
 TEST_F(MainWindowTest, APageThatCannotBeOpenedSaysSo) {
@@ -606,43 +642,69 @@ TEST_F(MainWindowTest, ATerminationSignalEndsAsTheExitDoesWithoutAsking) {
     EXPECT_EQ(ends, 1);
 }
 
+// The POS program played by the test in link mode: it takes each new hand-off it finds in
+// channel 0 with its file and marks the channel read.
+struct PosPartner {
+    QString linkFolder;
+    QStringList taken;
+    static QString run(const QStringList& args) {
+        QProcess p;
+        p.start(QStringLiteral(KV_TEST_TOOLS_DIR "/kvlinkpartner"), args);
+        EXPECT_TRUE(p.waitForFinished(10000));
+        return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    }
+    void takes() {
+        const QString seen = run({QStringLiteral("read"), LinkMapName(0)});
+        if (seen == QStringLiteral("0 blank") || seen == QStringLiteral("1 blank")) return;
+        QFile f(linkFolder + QStringLiteral("/Z3.ZZ"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        taken << seen + u' ' + QString::fromLatin1(f.readAll()).trimmed();
+        run({QStringLiteral("write"), LinkMapName(0), QStringLiteral("0")});
+    }
+    // Asks for a refresh, and lets it stand.
+    void asks() { run({QStringLiteral("write"), LinkMapName(0), QStringLiteral("1")}); }
+};
+
+class LinkQuitTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        SetLinkMapPrefix(QStringLiteral("kvtest_quit_%1_").arg(QCoreApplication::applicationPid()));
+        for (int i = 0; i < 2; ++i) MMapper::RemoveMap(LinkMapName(i));
+        g_Shell.g_LinkTavok = true;
+        g_Shell.g_StoreNo = QStringLiteral("17");
+        g_Shell.g_LinkFolder = path(QStringLiteral("LINK"));
+        pos.linkFolder = g_Shell.g_LinkFolder;
+        ASSERT_TRUE(QDir().mkpath(g_Shell.g_LinkFolder));
+        CreateLinkMaps();
+    }
+    void TearDown() override {
+        ResetLinkState();
+        for (int i = 0; i < 2; ++i) MMapper::RemoveMap(LinkMapName(i));
+        SetLinkMapPrefix(QString());
+        MainWindowTest::TearDown();
+    }
+    // Nine hand-offs of 계산완료 to the POS order screen; the partner takes the first at once.
+    void queueNine() {
+        for (int i = 0; i < 9; ++i) {
+            const QString order = QString::number(1101 + i);
+            nine << QStringLiteral("3 blank order ") + order;
+            ASSERT_TRUE(WritePosHandoff(PosBoard::Takeout, PosTarget::OrderScreen, 1101 + i, QStringLiteral("order ") + order, false));
+        }
+        pos.takes();
+    }
+    PosPartner pos;
+    QStringList nine;
+};
+
 // A termination signal in link mode while nine hand-offs wait for the POS program: the exit
 // waits for their turns with the window up, saying so, within its share of the quit's time, and
 // what could not go by then goes at the next start. The partner (the test) takes each command
 // it finds, with its file, before the test's clock gives the next turn: it gets all nine, in
 // order, each once, whichever run sent it.
-TEST_F(MainWindowTest, ASignalInLinkModeSendsTheQueuedHandOffsOrTheNextStartDoes) {
+TEST_F(LinkQuitTest, ASignalInLinkModeSendsTheQueuedHandOffsOrTheNextStartDoes) {
     TestClock clock;
-    SetLinkMapPrefix(QStringLiteral("kvtest_quit_%1_").arg(QCoreApplication::applicationPid()));
-    for (int i = 0; i < 2; ++i) MMapper::RemoveMap(LinkMapName(i));
-    g_Shell.g_LinkTavok = true;
-    g_Shell.g_StoreNo = QStringLiteral("17");
-    g_Shell.g_LinkFolder = path(QStringLiteral("LINK"));
-    ASSERT_TRUE(QDir().mkpath(g_Shell.g_LinkFolder));
-    CreateLinkMaps();
-    const auto partner = [](const QStringList& args) {
-        QProcess p;
-        p.start(QStringLiteral(KV_TEST_TOOLS_DIR "/kvlinkpartner"), args);
-        EXPECT_TRUE(p.waitForFinished(10000));
-        return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-    };
-    QStringList taken;
-    // The partner takes a new command with its file, and marks the channel as read.
-    const auto partnerTakes = [&] {
-        const QString seen = partner({QStringLiteral("read"), LinkMapName(0)});
-        if (seen == QStringLiteral("0 blank")) return;
-        QFile f(path(QStringLiteral("LINK/Z3.ZZ")));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        taken << seen + u' ' + QString::fromLatin1(f.readAll()).trimmed();
-        partner({QStringLiteral("write"), LinkMapName(0), QStringLiteral("0")});
-    };
-    QStringList nine;
-    for (int i = 0; i < 9; ++i) {
-        const QString order = QString::number(1101 + i);
-        nine << QStringLiteral("3 blank order ") + order;
-        ASSERT_TRUE(WritePosHandoff(PosBoard::Takeout, PosTarget::OrderScreen, 1101 + i, QStringLiteral("order ") + order, false));
-    }
-    partnerTakes();
+    queueNine();
 
     // The turns of the eight still queued are more than the quit's share of its time.
     ASSERT_GT(LinkQueueTurnsMs(), kLinkFlushLimitMs);
@@ -656,13 +718,13 @@ TEST_F(MainWindowTest, ASignalInLinkModeSendsTheQueuedHandOffsOrTheNextStartDoes
     while (SinceQuitBegan() < kLinkFlushLimitMs) {
         clock.advanceMs(kLinkCommandSpacingMs);
         SendDueLinkCommands();
-        partnerTakes();
+        pos.takes();
     }
     // ... and ends at its next look once it is.
     ASSERT_TRUE(QTest::qWaitFor([&] { return ends == 1; }, 10000));
     FlushLinkCommandsAtQuit();
     EXPECT_EQ(QueuedLinkCommands(), 0);
-    EXPECT_LT(taken.size(), 9);
+    EXPECT_LT(pos.taken.size(), 9);
     EXPECT_TRUE(QFile::exists(LinkOutboxPath()));
     EXPECT_TRUE(readAll(QFileInfo(LogFilePath(QString())).fileName()).contains(kSendingToPosText));
 
@@ -674,18 +736,60 @@ TEST_F(MainWindowTest, ASignalInLinkModeSendsTheQueuedHandOffsOrTheNextStartDoes
     CreateLinkMaps();
     main = MainMDI();
     for (QTimer* t : {main->Loop_Timer, main->TimerPrn, main->Start_Timer, main->TimerClock}) t->stop();
-    partnerTakes();
+    pos.takes();
     for (int turn = 0; turn < 20 && QueuedLinkCommands() > 0; ++turn) {
         clock.advanceMs(kLinkCommandSpacingMs);
         SendDueLinkCommands();
-        partnerTakes();
+        pos.takes();
     }
-    EXPECT_EQ(taken, nine);
+    EXPECT_EQ(pos.taken, nine);
     EXPECT_FALSE(QFile::exists(LinkOutboxPath()));
+}
 
-    ResetLinkState();
-    for (int i = 0; i < 2; ++i) MMapper::RemoveMap(LinkMapName(i));
-    SetLinkMapPrefix(QString());
+// The quit's 3 s hold its exit steps: the time counts from the signal, however late the
+// interface thread came to it, and whatever the steps before the commands' wait took comes off
+// the wait, so the kept list's write, the lanes' join and the process's end keep their shares.
+// A slow partner that lets its refresh request stand (the clock's tick no longer answers it)
+// holds the rest back: it is kept, and the quit still ends at its time.
+TEST_F(LinkQuitTest, AQuitWithHandOffsQueuedEndsWithinItsTimeAndKeepsTheRest) {
+    static_assert(kLinkFlushLimitMs + kOutboxWriteMs + kLaneJoinMs + kQuitEndMs == kQuitLimitMs);
+    TestClock clock;
+    queueNine();
+    const qint64 late = 700;
+    QuitBegins(late);
+    EndWithoutQuestion();
+    EXPECT_EQ(ends, 0);
+    EXPECT_LE(LinkQuitWaitMs(), kLinkFlushLimitMs - late);
+    clock.advanceMs(kLinkCommandSpacingMs);
+    SendDueLinkCommands();
+    pos.takes();
+    pos.asks();
+    while (ends == 0 && SinceQuitBegan() <= kQuitLimitMs) {
+        clock.advanceMs(50);
+        SendDueLinkCommands();
+        pos.takes();
+        QTest::qWait(60);  // the exit's look, every 50 ms of the event loop
+    }
+    ASSERT_EQ(ends, 1);
+    const qint64 waited = SinceQuitBegan();
+    EXPECT_LE(waited, kLinkFlushLimitMs + 50);
+    FlushLinkCommandsAtQuit();
+    EXPECT_EQ(pos.taken, nine.mid(0, 2));
+    EXPECT_LE(waited + kOutboxWriteMs + LaneJoinLimitMs(waited + kOutboxWriteMs) + kQuitEndMs, kQuitLimitMs + 50);
+    QFile kept(LinkOutboxPath());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    const QByteArray list = kept.readAll();
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(list.contains(QStringLiteral("포장 %1번 주문").arg(1101 + i).toUtf8()), i >= 2) << i;
+
+    // Whatever the steps before the commands' wait took, the later ones keep their shares; steps
+    // that took nearly all of it leave the commands nothing and the lanes a last moment.
+    for (const qint64 steps : {qint64(0), qint64(900), qint64(kLinkFlushLimitMs)}) {
+        const qint64 lanesFrom = qMax<qint64>(steps, kLinkFlushLimitMs) + kOutboxWriteMs;
+        EXPECT_EQ(LaneJoinLimitMs(lanesFrom), kLaneJoinMs) << steps;
+        EXPECT_EQ(lanesFrom + LaneJoinLimitMs(lanesFrom) + kQuitEndMs, kQuitLimitMs) << steps;
+    }
+    EXPECT_EQ(LaneJoinLimitMs(kQuitLimitMs - kQuitEndMs), kLaneJoinFloorMs);
 }
 
 TEST_F(MainWindowTest, RefreshSwitchReloadsAShownWaitingBoardAtOnce) {
