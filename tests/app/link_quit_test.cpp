@@ -1,0 +1,139 @@
+#include "fake_server/fake_server.h"
+#include "shell/program_end.h"
+#include "support/program_child.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/mman.h>
+
+#include <csignal>
+#include <iostream>
+#include <memory>
+
+namespace link_quit_test {
+
+// The POS program beside the real one, on the machine-wide channel names: it made both maps
+// before the program starts and holds them through the program's end and its next start
+// (kvlinkpartner watch). It is slow: it looks at the channel only when the test asks.
+class Partner {
+public:
+    bool start(const QString& linkFolder) {
+        m_p.start(QStringLiteral(KV_TEST_TOOLS_DIR "/kvlinkpartner"),
+                  {QStringLiteral("watch"), QStringLiteral("mmNuvORDER0"), QStringLiteral("mmNuvORDER1"), linkFolder});
+        return line() == QStringLiteral("ready");
+    }
+    QString look() {
+        m_p.write("look\n");
+        return line();
+    }
+    ~Partner() {
+        m_p.closeWriteChannel();
+        if (!m_p.waitForFinished(10000)) m_p.kill();
+    }
+
+private:
+    QString line() {
+        while (!m_p.canReadLine())
+            if (!m_p.waitForReadyRead(10000)) return QStringLiteral("(nothing)");
+        return QString::fromLocal8Bit(m_p.readLine()).trimmed();
+    }
+    QProcess m_p;
+};
+
+// Nine hand-offs of the sample store, kept by a run that ended before they went.
+void keepNine(const QString& home, const QString& linkFolder) {
+    QJsonArray list;
+    for (int i = 0; i < 9; ++i) {
+        const QString order = QString::number(1101 + i);
+        list.append(QJsonObject{{QStringLiteral("channel"), 0},
+                                {QStringLiteral("command"), 3},
+                                {QStringLiteral("file"), linkFolder + QStringLiteral("/Z3.ZZ")},
+                                {QStringLiteral("text"), QStringLiteral("order ") + order},
+                                {QStringLiteral("what"), QStringLiteral("포장 ") + order + QStringLiteral("번 주문")},
+                                {QStringLiteral("store"), QStringLiteral("1")},
+                                {QStringLiteral("day"), QDate::currentDate().toString(Qt::ISODate)}});
+    }
+    QFile f(QDir(home).filePath(QStringLiteral("LinkOutbox.json")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QJsonDocument(list).toJson());
+}
+
+int keptCount(const QString& home) {
+    QFile f(QDir(home).filePath(QStringLiteral("LinkOutbox.json")));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    return int(QJsonDocument::fromJson(f.readAll()).array().size());
+}
+
+// A SIGTERM while the kept hand-offs go out just after a start (nine turns of 600 ms queued, a
+// partner that reads slowly): the program ends within its time and keeps what did not go; the
+// partner, holding its maps, then finds the last hand-off of the next start.
+TEST(LinkQuit, ASignalWhileKeptHandOffsGoEndsInTimeAndTheNextStartSendsTheRest) {
+    for (const char* name : {"/mmNuvORDER0", "/mmNuvORDER1"}) shm_unlink(name);
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    FakeServer server;
+    ASSERT_TRUE(server.start());
+    const QString linkFolder = QDir(home.path()).filePath(QStringLiteral("라온판/LINK"));
+    ASSERT_TRUE(QDir().mkpath(linkFolder));
+    QFile ini(QDir(home.path()).filePath(QStringLiteral("LinkToTavok_NuvOrder.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Set]\r\nID=sample\r\nPW=sample\r\n");
+    ini.close();
+    keepNine(home.path(), linkFolder);
+    Partner pos;
+    ASSERT_TRUE(pos.start(linkFolder));
+    const auto program = [&] {
+        auto p = std::make_unique<ProgramChild>(home.path());
+        p->setServer(server.baseUrl());
+        p->answerBox(QStringLiteral("서버에 연결할 수 없습니다!"), QStringLiteral("확인"));
+        p->setArguments({QStringLiteral("-linktotavok")});
+        return p;
+    };
+    {
+        auto first = program();
+        ASSERT_TRUE(first->start()) << first->describe().toStdString();
+        ASSERT_TRUE(first->waitForLog(QStringLiteral("지난 실행의 POS 연동 명령을 보냅니다: 채널 0 명령 3 (포장 1109번 주문)")))
+            << first->describe().toStdString();
+        first->sendSignal(SIGTERM);
+        // A generous bound: the program itself ends within three seconds.
+        ASSERT_TRUE(first->waitForEnd(30000)) << first->describe().toStdString();
+        // The program's own count, from the signal's arrival to its lanes' end.
+        const QRegularExpressionMatch took =
+            QRegularExpression(QStringLiteral("종료: 시작부터 (\\d+) ms")).match(first->log());
+        ASSERT_TRUE(took.hasMatch()) << first->describe().toStdString();
+        std::cout << "[ quit ] link mode, kept hand-offs going: ended " << first->endMs()
+                  << " ms after the signal (the program's count to its lanes' end: " << took.captured(1).toStdString()
+                  << " ms)" << std::endl;
+        RecordProperty("quit_ms", std::to_string(first->endMs()));
+        EXPECT_FALSE(first->crashed()) << first->describe().toStdString();
+        EXPECT_EQ(first->exitCode(), 0) << first->describe().toStdString();
+        EXPECT_LT(first->endMs(), kQuitLimitMs + 3000) << first->describe().toStdString();
+        EXPECT_LE(took.captured(1).toInt(), kQuitLimitMs - kQuitEndMs) << first->describe().toStdString();
+    }
+    // What went reached the partner's maps; the rest is kept, in order.
+    const int kept = keptCount(home.path());
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, 9);
+    EXPECT_EQ(pos.look(), QStringLiteral("take 3 order %1").arg(1101 + 8 - kept));
+
+    auto second = program();
+    ASSERT_TRUE(second->start()) << second->describe().toStdString();
+    ASSERT_TRUE(second->waitFor([&] { return !QFile::exists(QDir(home.path()).filePath(QStringLiteral("LinkOutbox.json"))); }))
+        << second->describe().toStdString();
+    EXPECT_EQ(pos.look(), QStringLiteral("take 3 order 1109"));
+    second->sendSignal(SIGTERM);
+    ASSERT_TRUE(second->waitForEnd(30000)) << second->describe().toStdString();
+    EXPECT_EQ(second->exitCode(), 0);
+    for (const char* name : {"/mmNuvORDER0", "/mmNuvORDER1"}) shm_unlink(name);
+}
+
+}  // namespace link_quit_test
