@@ -1,5 +1,6 @@
 #include "fake_server/fake_server.h"
 #include "shell/program_end.h"
+#include "support/link_partner.h"
 #include "support/program_child.h"
 
 #include <QDate>
@@ -8,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -20,34 +20,6 @@
 #include <memory>
 
 namespace link_quit_test {
-
-// The POS program beside the real one, on the machine-wide channel names: it made both maps
-// before the program starts and holds them through the program's end and its next start
-// (kvlinkpartner watch). It is slow: it looks at the channel only when the test asks.
-class Partner {
-public:
-    bool start(const QString& linkFolder) {
-        m_p.start(QStringLiteral(KV_TEST_TOOLS_DIR "/kvlinkpartner"),
-                  {QStringLiteral("watch"), QStringLiteral("mmNuvORDER0"), QStringLiteral("mmNuvORDER1"), linkFolder});
-        return line() == QStringLiteral("ready");
-    }
-    QString look() {
-        m_p.write("look\n");
-        return line();
-    }
-    ~Partner() {
-        m_p.closeWriteChannel();
-        if (!m_p.waitForFinished(10000)) m_p.kill();
-    }
-
-private:
-    QString line() {
-        while (!m_p.canReadLine())
-            if (!m_p.waitForReadyRead(10000)) return QStringLiteral("(nothing)");
-        return QString::fromLocal8Bit(m_p.readLine()).trimmed();
-    }
-    QProcess m_p;
-};
 
 // Nine hand-offs of the sample store, kept by a run that ended before they went.
 void keepNine(const QString& home, const QString& linkFolder) {
@@ -89,8 +61,10 @@ TEST(LinkQuit, ASignalWhileKeptHandOffsGoEndsInTimeAndTheNextStartSendsTheRest) 
     ini.write("[Set]\r\nID=sample\r\nPW=sample\r\n");
     ini.close();
     keepNine(home.path(), linkFolder);
-    Partner pos;
-    ASSERT_TRUE(pos.start(linkFolder));
+    // The partner on the machine-wide names: it made both maps before the program starts, and
+    // reads slowly, only when the test asks.
+    WatchingPartner pos;
+    ASSERT_TRUE(pos.start(QStringLiteral("mmNuvORDER0"), QStringLiteral("mmNuvORDER1"), linkFolder));
     const auto program = [&] {
         auto p = std::make_unique<ProgramChild>(home.path());
         p->setServer(server.baseUrl());
@@ -123,13 +97,13 @@ TEST(LinkQuit, ASignalWhileKeptHandOffsGoEndsInTimeAndTheNextStartSendsTheRest) 
     const int kept = keptCount(home.path());
     EXPECT_GT(kept, 0);
     EXPECT_LT(kept, 9);
-    EXPECT_EQ(pos.look(), QStringLiteral("take 3 order %1").arg(1101 + 8 - kept));
+    EXPECT_EQ(pos.ask("look"), QStringLiteral("take 3 order %1").arg(1101 + 8 - kept));
 
     auto second = program();
     ASSERT_TRUE(second->start()) << second->describe().toStdString();
     ASSERT_TRUE(second->waitFor([&] { return !QFile::exists(QDir(home.path()).filePath(QStringLiteral("LinkOutbox.json"))); }))
         << second->describe().toStdString();
-    EXPECT_EQ(pos.look(), QStringLiteral("take 3 order 1109"));
+    EXPECT_EQ(pos.ask("look"), QStringLiteral("take 3 order 1109"));
     second->sendSignal(SIGTERM);
     ASSERT_TRUE(second->waitForEnd(30000)) << second->describe().toStdString();
     EXPECT_EQ(second->exitCode(), 0);

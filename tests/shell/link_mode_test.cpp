@@ -440,38 +440,6 @@ TEST_F(LinkOutbox, KeptHandOffsThatCannotGoAreNamedToStaff) {
     }
 }
 
-// The POS program as it stands beside this one: it opened both blocks before this program
-// started and holds them while this program ends and starts again (kvlinkpartner watch).
-class WatchingPartner {
-public:
-    bool start() {
-        m_p.start(partner(), {QStringLiteral("watch"), LinkMapName(0), LinkMapName(1), g_Shell.g_LinkFolder});
-        return line() == QStringLiteral("ready");
-    }
-    QString ask(const char* command) {
-        m_p.write(command);
-        m_p.write("\n");
-        return line();
-    }
-    // Looks at channel 0; a hand-off it finds is taken (with its file's text) and marked read.
-    void look(QStringList& taken) {
-        const QString seen = ask("look");
-        if (seen.startsWith(QStringLiteral("take "))) taken << seen.mid(5);
-    }
-    ~WatchingPartner() {
-        m_p.closeWriteChannel();
-        if (!m_p.waitForFinished(10000)) m_p.kill();
-    }
-
-private:
-    QString line() {
-        while (!m_p.canReadLine())
-            if (!m_p.waitForReadyRead(10000)) return QStringLiteral("(nothing)");
-        return QString::fromLocal8Bit(m_p.readLine()).trimmed();
-    }
-    QProcess m_p;
-};
-
 // The partner opened the blocks before the program started and holds them through its clean
 // end and its next start: the hand-offs kept at the end and one made after the start all reach
 // it, in order, each once. Its refresh request left standing over the restart is not replaced:
@@ -479,7 +447,7 @@ private:
 TEST_F(LinkOutbox, ThePartnersChannelsHeldOverACleanEndAndAStartCarryEveryHandOff) {
     TestClock clock;
     WatchingPartner pos;
-    ASSERT_TRUE(pos.start());
+    ASSERT_TRUE(pos.start(LinkMapName(0), LinkMapName(1), g_Shell.g_LinkFolder));
     CreateLinkMaps();
     queueNine();
     QStringList taken;

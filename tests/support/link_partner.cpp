@@ -56,3 +56,30 @@ void ExpectHandoffGolden(const QString& goldenFolder, const QString& name, const
                                << FromCp949(want).toStdString() << "\n--- got\n"
                                << FromCp949(bytes).toStdString();
 }
+
+bool WatchingPartner::start(const QString& map0, const QString& map1, const QString& linkFolder) {
+    m_p.start(QStringLiteral(KV_TEST_TOOLS_DIR "/kvlinkpartner"), {QStringLiteral("watch"), map0, map1, linkFolder});
+    return line() == QStringLiteral("ready");
+}
+
+QString WatchingPartner::ask(const char* command) {
+    m_p.write(command);
+    m_p.write("\n");
+    return line();
+}
+
+void WatchingPartner::look(QStringList& taken) {
+    const QString seen = ask("look");
+    if (seen.startsWith(QStringLiteral("take "))) taken << seen.mid(5);
+}
+
+WatchingPartner::~WatchingPartner() {
+    m_p.closeWriteChannel();
+    if (!m_p.waitForFinished(10000)) m_p.kill();
+}
+
+QString WatchingPartner::line() {
+    while (!m_p.canReadLine())
+        if (!m_p.waitForReadyRead(10000)) return QStringLiteral("(nothing)");
+    return QString::fromLocal8Bit(m_p.readLine()).trimmed();
+}
