@@ -37,7 +37,7 @@ void EndWithoutQuestion();
 // the end of the process keeps its own share whatever the steps before took.
 constexpr int kQuitLimitMs = 3000;
 // The end after the lanes: the logs written, the application object and the statics gone.
-// Measured well under 100 ms on a loaded counter PC; the share leaves it room.
+// About 10-30 ms measured, with the processors busy too; the share leaves it room.
 constexpr int kQuitEndMs = 300;
 // The lanes' join when the POS program's commands took their whole share (otherwise the lanes
 // get what the commands left).
