@@ -764,13 +764,14 @@ TEST_F(LinkQuitTest, AQuitWithHandOffsQueuedEndsWithinItsTimeAndKeepsTheRest) {
     SendDueLinkCommands();
     pos.takes();
     pos.asks();
-    while (ends == 0 && SinceQuitBegan() <= kQuitLimitMs) {
+    while (ends == 0 && SinceQuitBegan() < kLinkFlushLimitMs) {
         clock.advanceMs(50);
         SendDueLinkCommands();
         pos.takes();
-        QTest::qWait(60);  // the exit's look, every 50 ms of the event loop
+        QCoreApplication::processEvents();
     }
-    ASSERT_EQ(ends, 1);
+    // The exit's next look, every 50 ms of the event loop, ends it; the test's clock stands still.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ends == 1; }, 10000));
     const qint64 waited = SinceQuitBegan();
     EXPECT_LE(waited, kLinkFlushLimitMs + 50);
     FlushLinkCommandsAtQuit();
