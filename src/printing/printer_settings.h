@@ -45,8 +45,8 @@ extern PrinterGlobals g_Printer;
 // name yet, the printers named by the menu items (g_Catalogue) fill the slots and are stored.
 bool Load_프린터설정();
 
-// The printer a name names (a slot's, an order-sheet printer's, a menu item's): the blanks
-// around it are not part of it; "" when it names none (empty, or "없음").
+// The printer a slot's or a menu item's printer name names: the blanks around it are not part
+// of it; "" when it names none (empty, or "없음").
 QString NamedPrinter(const QString& name);
 
 // A stored footer: "!CrLf!" back to CR LF, the leading marker "!@#$%" removed.
