@@ -132,7 +132,7 @@ class CategoryTable : public CatalogueTable<9> {
 public:
     enum Column : int {
         Num = 0,          // category number on the server
-        Name = 1,         // category name (unescaped)
+        Name = 1,         // category name (unescaped), "◈" kept: compare with CatalogueText
         Discount = 2,
         Saving = 3,
         InUse = 4,        // "Y" in use, "N" hidden

@@ -6,6 +6,7 @@
 #include "common/tagged_reply.h"
 
 #include <QStringList>
+#include <QStringView>
 
 #include <exception>
 #include <functional>
@@ -65,6 +66,7 @@ QVector<CategoryTable::Row> ParseCategoryReply(const QString& reply, bool* whole
         ReadTaggedRecords(reply, QStringLiteral("<menurzz>"), QStringLiteral("</menurzz>"), &recordsClosed);
     if (whole) *whole = recordsClosed;
     rows.reserve(records.size());
+    bool named = false;
     for (const QString& record : records) {
         if (whole) {
             for (const char* name : {"hide", "num", "category", "discount", "saving", "foldYN", "tabletview", "opentimeYN",
@@ -86,11 +88,13 @@ QVector<CategoryTable::Row> ParseCategoryReply(const QString& reply, bool* whole
         row[C::TabletView] = field(record, "tabletview");
         row[C::OpenTime] = openTimeText(field(record, "opentimeYN"), field(record, "opentimeTEXT"));
         row[C::DisplayName] = NuvDecodeAA(display);
+        named = named || !QStringView(row[C::Name]).trimmed().isEmpty();
         rows.append(std::move(row));
     }
-    // A reply that keeps no category (a blank, or "분류없음" alone) is no catalogue: taken as
-    // one, it would route every kitchen line nowhere.
-    if (whole && rows.isEmpty()) *whole = false;
+    // A reply that keeps no category with a name (a blank, "분류없음" alone, or records whose
+    // names came empty) is no catalogue: taken as one, it would route every kitchen line
+    // nowhere. Beside named ones, a nameless record is only a row no item is filed under.
+    if (whole && !named) *whole = false;
     return rows;
 }
 

@@ -11,7 +11,7 @@
 bool Read_대분류_전체();
 // Its request and reading alone, on any thread (it waits there for the server): the rows of the
 // reply ("분류없음" left out; none for a failed request) and whether it came whole (a reply that
-// keeps no category never does: ParseCategoryReply); nullopt when
+// keeps no named category never does: ParseCategoryReply); nullopt when
 // an unexpected error ended it before the reply was read.
 std::optional<QVector<CategoryTable::Row>> Request_대분류_전체(bool* whole);
 
@@ -26,9 +26,11 @@ bool Modify_대분류(const QString& oldName, const QString& newName, const QStr
                   const QString& tabletview, const QString& openTime, WriteOutcome* outcome = nullptr);
 bool Delete_대분류(const QString& name, WriteOutcome* outcome = nullptr);
 
-// The rows that a "/Admin/categoryloading.php" reply gives, "분류없음" left out. whole, when
-// given: at least one category was kept, and every record and every field the category window
-// writes back came closed.
+// The rows that a "/Admin/categoryloading.php" reply gives, "분류없음" left out; the names are
+// kept as the server writes them, "◈" and all, as the writes name a category so (the menu's
+// category column swaps it: compare through CatalogueText). whole, when given: at least one
+// category with a name (not blank) was kept, and every record and every field the category
+// window writes back came closed.
 QVector<CategoryTable::Row> ParseCategoryReply(const QString& reply, bool* whole = nullptr);
 
 // Column 7's open-time text -> the server's opentimeYN and opentimeTEXT values.

@@ -121,6 +121,7 @@ QVector<MenuTable::Row> ParseMenuReply(const QString& reply, bool* whole) {
     // The fields of a record are found in one walk over it: the loader reads some 45 fields of
     // every item, and a search per field took most of its time.
     RecordFieldFinder fields(names);
+    bool named = false;
     for (const QString& record : records) {
         fields.find(record);
         MenuTable::Row row;
@@ -139,10 +140,12 @@ QVector<MenuTable::Row> ParseMenuReply(const QString& reply, bool* whole) {
             *whole = *whole && closed;
         }
         for (int g = C::Add1; g <= C::Add5; ++g) row[g] = CondenseOptionGroup(row[g]);
+        named = named || !QStringView(row[C::Title]).trimmed().isEmpty();
         rows.append(std::move(row));
     }
-    // A reply that keeps no item ("분류없음" items alone) is no menu, as a blank one is not.
-    if (whole && rows.isEmpty()) *whole = false;
+    // A reply that keeps no item with a name ("분류없음" items alone, or items whose titles came
+    // empty) is no menu, as a blank one is not: no order line names an item without one.
+    if (whole && !named) *whole = false;
     return rows;
 }
 

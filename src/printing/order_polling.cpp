@@ -895,26 +895,59 @@ void doneWithoutPaper(const QString& reason, const QString& told, const QString&
 // printer is no order left unprinted, and a notice per order would only bury the real ones.
 bool posProgramPrints() { return SlipShell().g_LinkTavok || SlipShell().g_LinkBooking; }
 
-const QString kToldUnlisted = QStringLiteral("TOLD UNLISTED ");
+// A text on one line of a job file, which is read by whole lines.
+QString jobLineText(QString text) {
+    return text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
 
-// A line whose item the catalogue does not hold reaches no kitchen station: staff read each
-// such item of the order once, whichever of its jobs comes first, also after a restart, and
-// whether or not the order's other lines print.
-void nameUnlistedItems(const QList<SlipLine>& lines, int orderKind, const QString& orderNo, PrintContext& context) {
-    QStringList named;
-    for (const SlipLine& line : lines) {
-        const QString& item = line.unlistedItem;
-        if (item.isEmpty() || named.contains(item)) continue;
-        named.append(item);
-        // The job file is read by whole lines.
-        const QString record = kToldUnlisted + QString(item).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        if (OrderJobHoldsLine(SlipShell().g_PrintJobFolder, orderKind, orderNo, record)) continue;
-        ShowNotice(orderWhich(orderKind, orderNo) + QStringLiteral(" 주문의 ") + item +
-                       QStringLiteral(" 은(는) 메뉴 목록에 없어 주방에 출력하지 못했습니다."),
-                   QStringLiteral("unlisted item ") + QString::number(orderKind) + '|' + orderNo + '|' + item,
-                   NoticeEnd::WhenDismissed);
-        context.recordTold(record);
+// What staff read of a menu line that reached no printer, with the line its job keeps once they
+// did ("TOLD …"); none for a line whose item deliberately names no printer (the order's other
+// printers, or the sheet without a printer, say all there is).
+struct UnprintedLine {
+    QString told;
+    QString record;
+    QString noticeName;
+};
+std::optional<UnprintedLine> unprintedLine(const SlipLine& line, int orderKind, const QString& orderNo) {
+    if (line.item.isEmpty()) return std::nullopt;
+    const QString item = jobLineText(line.item);
+    const QString which = orderWhich(orderKind, orderNo) + QStringLiteral(" 주문의 ") + line.item;
+    const QString orderName = QString::number(orderKind) + '|' + orderNo + '|';
+    if (line.unlisted)
+        return UnprintedLine{which + QStringLiteral(" 은(는) 메뉴 목록에 없어 주방에 출력하지 못했습니다."),
+                             QStringLiteral("TOLD UNLISTED ") + item, QStringLiteral("unlisted item ") + orderName + line.item};
+    QStringList printers;
+    for (const QString& p : line.printers)
+        if (!p.isEmpty() && !printers.contains(p)) printers.append(p);
+    if (printers.isEmpty()) return std::nullopt;
+    // It names printers and reached none: no slot holds any of them.
+    const QString names = printers.join(QStringLiteral(", "));
+    return UnprintedLine{which + QStringLiteral(" 은(는) 프린터 ") + names + QStringLiteral(" 이(가) 설정에 없어 주방에 출력하지 못했습니다."),
+                         QStringLiteral("TOLD UNSET PRINTER ") + jobLineText(names) + QLatin1Char('|') + item,
+                         QStringLiteral("unset printer ") + orderName + line.item + '|' + names};
+}
+
+// A menu line that reached no printer, not even an order-sheet printer's whole order, is named
+// to staff: its item is not in the catalogue, or the printers it names are not set up. Each is
+// told once per order, whichever of its jobs comes first, also after a restart, and whether or
+// not the order's other lines print. A line printed anywhere is never named. Whether every
+// menu line was named.
+bool nameUnprintedLines(const QList<SlipLine>& lines, const QList<int>& unreached, int orderKind, const QString& orderNo,
+                        PrintContext& context) {
+    bool everyNamed = true;
+    QStringList records;
+    for (const int i : unreached) {
+        const SlipLine& line = lines.at(i);
+        if (line.isOption()) continue;
+        const std::optional<UnprintedLine> unprinted = unprintedLine(line, orderKind, orderNo);
+        everyNamed = everyNamed && unprinted.has_value();
+        if (!unprinted || records.contains(unprinted->record)) continue;
+        records.append(unprinted->record);
+        if (OrderJobHoldsLine(SlipShell().g_PrintJobFolder, orderKind, orderNo, unprinted->record)) continue;
+        ShowNotice(unprinted->told, unprinted->noticeName, NoticeEnd::WhenDismissed);
+        context.recordTold(unprinted->record);
     }
+    return everyNamed;
 }
 
 // Only a menu that came closed and empty leaves a loaded order without lines: neither its sheet
@@ -942,16 +975,14 @@ bool PRN_주방전표(int orderKind, const QString& orderNo, const QString& extr
     if (loadFailed(order, routine, orderNo, context)) return false;
     const QList<SlipLine> lines = Get_SlipLines(order.menuText, true);
     if (withoutLines(lines, orderKind, orderNo, context)) return true;
-    const QList<SlipPrint> prints = BuildOrderSheets(order, lines, orderKind, extra);
+    QList<int> unreached;
+    const QList<SlipPrint> prints = BuildOrderSheets(order, lines, orderKind, extra, &unreached);
     const bool posPrints = posProgramPrints();
-    if (!posPrints) nameUnlistedItems(lines, orderKind, orderNo, context);
+    const bool everyNamed = !posPrints && nameUnprintedLines(lines, unreached, orderKind, orderNo, context);
     if (prints.isEmpty()) {
-        // Items named as not in the menu list say why already; the printer settings are not at fault.
-        const bool allUnlisted = std::all_of(lines.cbegin(), lines.cend(), [](const SlipLine& l) {
-            return l.isOption() || !l.unlistedItem.isEmpty();
-        });
+        // Lines named one by one say why already.
         doneWithoutPaper(kSheetWithoutPrinter, QStringLiteral(" 주문의 주문서를 출력할 프린터가 없습니다. 메뉴의 프린터 설정을 확인해주세요."),
-                         QStringLiteral("sheet without printer"), orderKind, orderNo, context, posPrints || allUnlisted);
+                         QStringLiteral("sheet without printer"), orderKind, orderNo, context, posPrints || everyNamed);
         return true;
     }
     return printAll(prints, context);

@@ -70,7 +70,8 @@ void deriveNamesFromMenu(PrinterGlobals& g) {
     const MenuTable& menu = g_Catalogue.g_MenuTable;
     for (int row = 0; row < menu.rowCount(); ++row) {
         for (const QString& part : menu.at(row, MenuTable::Printers).split(QLatin1Char(';'))) {
-            if (!part.isEmpty() && !names.contains(part)) names.append(part);
+            const QString name = NamedPrinter(part);
+            if (!name.isEmpty() && !names.contains(name)) names.append(name);
         }
     }
     for (int n = 0; n < 5 && n < names.size(); ++n) {
@@ -85,6 +86,11 @@ void deriveNamesFromMenu(PrinterGlobals& g) {
 }
 
 }  // namespace
+
+QString NamedPrinter(const QString& name) {
+    const QString named = name.trimmed();
+    return named == QStringLiteral("없음") ? QString() : named;
+}
 
 QString DecodePrinterFooter(const QString& stored) {
     QString s = stored;

@@ -45,6 +45,10 @@ extern PrinterGlobals g_Printer;
 // name yet, the printers named by the menu items (g_Catalogue) fill the slots and are stored.
 bool Load_프린터설정();
 
+// The printer a slot's or a menu item's printer name names: the blanks around it are not part
+// of it; "" when it names none (empty, or "없음").
+QString NamedPrinter(const QString& name);
+
 // A stored footer: "!CrLf!" back to CR LF, the leading marker "!@#$%" removed.
 QString DecodePrinterFooter(const QString& stored);
 // A footer as it is stored: the marker "!@#$%", then the text with each CR LF as "!CrLf!".

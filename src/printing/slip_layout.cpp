@@ -123,7 +123,7 @@ QString BillMenuLine(const SlipLine& line) {
 }
 
 QList<SlipPrint> BuildOrderSheets(const SlipOrder& order, const QList<SlipLine>& lines, int orderType,
-                                  const QString& extra) {
+                                  const QString& extra, QList<int>* unreached) {
     // One document per printer and role: a kitchen station gets the lines routed to it, an
     // order-sheet printer the whole order. Slots that name one printer in one role give it
     // one document; a printer in both roles gets both, the station's lines first.
@@ -139,11 +139,12 @@ QList<SlipPrint> BuildOrderSheets(const SlipOrder& order, const QList<SlipLine>&
                            [&](const SheetDocument& d) { return d.printer == printer && d.whole == whole; });
     };
     for (const QString& station : SlipPrinter().g_PrinterName) {
-        if (station.isEmpty() || station == kNoPrinter || hasDocument(station, false)) continue;
+        const QString named = NamedPrinter(station);
+        if (named.isEmpty() || hasDocument(station, false)) continue;
         SheetDocument d{station, {}, false, false};
         for (int i = 0; i < lines.size(); ++i) {
             const auto& routed = lines.at(i).printers;
-            if (std::find(routed.cbegin(), routed.cend(), station) != routed.cend()) d.lines.append(i);
+            if (std::find(routed.cbegin(), routed.cend(), named) != routed.cend()) d.lines.append(i);
         }
         if (!d.lines.isEmpty()) documents.append(d);
     }
@@ -165,7 +166,9 @@ QList<SlipPrint> BuildOrderSheets(const SlipOrder& order, const QList<SlipLine>&
     for (int i = 0; i < lines.size(); ++i) {
         bool reached = false;
         for (const SheetDocument& d : documents) reached = reached || d.lines.contains(i);
-        if (!reached) WriteLog(QStringLiteral("PRN_주방전표 출력할 프린터가 없는 메뉴: ") + lines.at(i).text, QStringLiteral("_PRN"));
+        if (reached) continue;
+        WriteLog(QStringLiteral("PRN_주방전표 출력할 프린터가 없는 메뉴: ") + lines.at(i).text, QStringLiteral("_PRN"));
+        if (unreached) unreached->append(i);
     }
     if (documents.isEmpty()) return {};
 

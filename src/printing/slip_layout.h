@@ -18,9 +18,11 @@ struct SlipPrint {
 // they go out: the lines routed to each kitchen station, then the whole order on each
 // order-sheet printer. A printer that is a station and an order-sheet printer gets both
 // documents; within one role it gets each line once, however many of its slots or of the
-// line's names lead to it. A line that reaches no printer is logged on "_PRN".
+// line's names lead to it; a slot's name leads to the lines naming it without the blanks around
+// it. A line that reaches no printer is logged on "_PRN" and, when asked, its index is added
+// to unreached.
 QList<SlipPrint> BuildOrderSheets(const SlipOrder& order, const QList<SlipLine>& lines, int orderType,
-                                  const QString& extra);
+                                  const QString& extra, QList<int>* unreached = nullptr);
 
 // The bill of an order, one print per bill printer that is named and not "없음". Empty, with the
 // reason in error, when the total leaves the 32-bit range.

@@ -266,9 +266,10 @@ QList<SlipLine> Get_SlipLines(const QString& menuText, bool followSwitch) {
         // Routed by the name as the server keeps it: the table's names are not made fit for paper.
         const QString printerText = NUV_메인메뉴_프린터(posCategory, posItem, itemName);
         const QStringList routed = printerText.split(QLatin1Char(';'));
-        if (routed.size() == 6) main.printers = {routed.at(0), routed.at(1), routed.at(2)};
+        if (routed.size() == 6) main.printers = {NamedPrinter(routed.at(0)), NamedPrinter(routed.at(1)), NamedPrinter(routed.at(2))};
+        main.item = itemName;
         // An item of the catalogue always has a printer text, if only ";;": none is no item.
-        if (printerText.isEmpty() && SlipRoutingReady()) main.unlistedItem = itemName;
+        main.unlisted = printerText.isEmpty() && SlipRoutingReady();
         const QString trimmed = name.trimmed();
         if (trimmed.startsWith(QChar(0x25B7))) {
             main.text = QString(trimmed).replace(QChar(0x25B7), QChar(0x25B6));
@@ -359,7 +360,9 @@ std::optional<QHash<QString, QString>> MenuPrinterRouting() {
         index.menuGeneration = menu.lastWholeGeneration();
         index.categoryGeneration = categories.lastWholeGeneration();
         QSet<QString> known;
-        for (const auto& row : *categoryRows) known.insert(row[CategoryTable::Name]);
+        // The category table keeps the server's names; the menu's category column has them
+        // with the separator swapped, as every catalogue text.
+        for (const auto& row : *categoryRows) known.insert(CatalogueText(row[CategoryTable::Name]));
         for (const auto& row : *menuRows) {
             if (!known.contains(row[MenuTable::Category])) continue;
             const QString printers = row[MenuTable::Printers] + ';' + row[MenuTable::PrinterFlags];

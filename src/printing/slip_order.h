@@ -55,14 +55,16 @@ struct SlipLine {
     QString text;
     QString count;
     QString price;  // the line total in decimal; empty for option lines
+    // The printers the line's item names (NamedPrinter: trimmed, "" for none).
     std::array<QString, 3> printers;
     // What the line adds to the bill's total: the menu line's total, also for a "▷" line
     // (whose price is not printed); 0 for an option, already part of its menu line's total.
     qint32 total = 0;
+    // A menu line's item name as the order gives it; empty for an option line.
+    QString item = {};
     // A menu line whose item the catalogue the order routes by does not hold (deleted since the
-    // order, or never there): the item's name as the order gives it; empty otherwise, also for
-    // an item whose printers are none.
-    QString unlistedItem = {};
+    // order, or never there); not so for an item whose printers are none.
+    bool unlisted = false;
     bool isOption() const { return text.startsWith(QChar(0x25B6)); }
 };
 
@@ -124,7 +126,7 @@ QString ControlText(const QByteArray& bytes);
 // with the same POS category number, POS item number and name whose category exists),
 // "" when none matches. A line without either POS number (typed at the counter) takes the
 // first such row of its name. Names are compared as the menu table holds them (CatalogueText):
-// the order's "◈" is the table's "◇". The rows are those of the last whole load of each table
+// the order's "◈" is the table's "◇", and so is a category name's. The rows are those of the last whole load of each table
 // (lastWholeRows): a load under way, failed or cut changes no routing. The lookup is built
 // once per whole load of either table.
 QString NUV_메인메뉴_프린터(const QString& posCategory, const QString& posItem, const QString& menuName);

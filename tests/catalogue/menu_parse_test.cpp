@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace menu_parse_test {
 
 using namespace fake_catalogue;
@@ -160,6 +163,43 @@ TEST(CategoryReply, OpenTimeToServerValues) {
         const OpenTimeValues v = OpenTimeToServer(u(c.openTime));
         EXPECT_EQ(v.yn, c.yn) << c.openTime;
         EXPECT_EQ(v.text, c.text) << c.openTime;
+    }
+}
+
+// A list whose records all came closed but give no name (empty, or blanks) is no catalogue:
+// nothing could route by it. Beside one named record the nameless ones are rows like any, as
+// a record lacking other fields is.
+TEST(CatalogueReplies, OnlyANamedRecordMakesAListWhole) {
+    const struct {
+        std::vector<const char*> names;
+        bool whole;
+    } cases[] = {
+        {{"", ""}, false},
+        {{" ", "  "}, false},
+        {{"", "떡볶이"}, true},
+        {{"세트◈메뉴", ""}, true},
+        {{"ccdd!!"}, true},  // "+", once unescaped
+    };
+    for (const auto& c : cases) {
+        QString menu;
+        FakeCatalogue categories;
+        categories.categories.clear();
+        int num = 0;
+        for (const char* name : c.names) {
+            ++num;
+            menu += Item(QString::number(num), u(name), u("1000"), u("분식"));
+            FakeCategory category;
+            category.num = std::to_string(num);
+            category.name = name;
+            categories.categories.push_back(category);
+        }
+        bool whole = !c.whole;
+        EXPECT_EQ(ParseMenuReply(menu, &whole).size(), qsizetype(c.names.size())) << c.names.front();
+        EXPECT_EQ(whole, c.whole) << "menu: " << c.names.front();
+        whole = !c.whole;
+        EXPECT_EQ(ParseCategoryReply(QString::fromStdString(categories.categoryReply()), &whole).size(),
+                  qsizetype(c.names.size()));
+        EXPECT_EQ(whole, c.whole) << "categories: " << c.names.front();
     }
 }
 

@@ -209,6 +209,23 @@ std::string FakeCatalogue::categoryReply() const {
     return r;
 }
 
+std::string FakeCatalogue::categoryList() {
+    if (namelessCategoryLists <= 0) return categoryReply();
+    --namelessCategoryLists;
+    FakeCatalogue nameless = *this;
+    for (FakeCategory& c : nameless.categories) c.name.clear();
+    return nameless.categoryReply();
+}
+
+std::string FakeCatalogue::menuList() {
+    if (namelessMenuLists <= 0) return menuReply;
+    --namelessMenuLists;
+    // A blank before the name: "customtitletxt" keeps its value.
+    static const QRegularExpression title(QStringLiteral(" title\\[.*?\\]title"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    return QString::fromStdString(menuReply).replace(title, QStringLiteral(" title[]title")).toStdString();
+}
+
 FakeCategory* FakeCatalogue::find(const std::string& name) {
     for (FakeCategory& c : categories)
         if (c.name == name) return &c;

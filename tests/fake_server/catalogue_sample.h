@@ -61,6 +61,15 @@ struct FakeCatalogue {
     // The record of an item as the list sends it, "" when there is none.
     std::string itemRecord(const std::string& num) const;
 
+    // The lists as a server whose name column broke sends them: the next n category lists
+    // with every category's name empty, the next n menu lists with every item's title empty,
+    // every field still closed.
+    int namelessCategoryLists = 0;
+    int namelessMenuLists = 0;
+    // What the two lists answer now (counting the nameless ones down).
+    std::string categoryList();
+    std::string menuList();
+
     std::string menuReply;  // what "/Admin/menuloading1.php" answers: the item records in order
     std::vector<FakeCategory> categories;
     int nextNum = 100;

@@ -70,11 +70,11 @@ FakeResponse OrderMenuSave(const FakeRequest& req, const FakeStore& store, const
 KVFAKE_ENDPOINTS(catalogue) {
     server.on("/Admin/menuloading1.php", [](const FakeRequest& req, FakeStore& store) {
         if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
-        return FakeResponse::text(CatalogueOf(store).menuReply);
+        return FakeResponse::text(CatalogueOf(store).menuList());
     });
     server.on("/Admin/categoryloading.php", [](const FakeRequest& req, FakeStore& store) {
         if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
-        return FakeResponse::text(CatalogueOf(store).categoryReply());
+        return FakeResponse::text(CatalogueOf(store).categoryList());
     });
     server.on("/Admin/categoryAdd.php", [](const FakeRequest& req, FakeStore& store) {
         FakeCatalogue& cat = CatalogueOf(store);

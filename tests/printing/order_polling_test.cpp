@@ -188,6 +188,10 @@ protected:
         });
     }
 
+    // A waiting web order of the kind (0 takeout, 1 delivery) whose detail holds these menu lines
+    // (detailWithLines).
+    void addOrderWithLines(int type, int order, const std::vector<std::array<const char*, 3>>& lines);
+
     // The queued jobs of one order, as "sheet"/"bill" in the order they were queued.
     QStringList jobsOf(int orderType, int num) const {
         QStringList kinds;
@@ -1458,15 +1462,16 @@ std::string uncategorisedOnly(FakeServer& server) {
 }
 
 // The catalogue loads at the login, or a window's reload, fail, are held or keep no category
-// (or no item) while web orders of both kinds arrive, with the sheet on arrival. Before any
-// whole catalogue the sheets wait, are counted in the waiting notice and print once one came;
-// after one, a reload that fails, comes cut, is under way or keeps nothing changes nothing:
-// they print at once. Every sheet prints with its lines on its printers, and none is closed
-// as one without a printer; the bills never wait.
+// (or no item), or none with a name, while web orders of both kinds arrive, with the sheet on
+// arrival. Before any whole catalogue the sheets wait, are counted in the waiting notice and
+// print once one came; after one, a reload that fails, comes cut, is under way or keeps nothing
+// changes nothing: they print at once. Every sheet prints with its lines on its printers, none
+// is closed as one without a printer and no line is named as not printed; the bills never wait.
 TEST_F(OrderPolling, EveryKitchenSheetPrintsThroughACatalogueLoadThatFailsOrIsHeld) {
     const std::string categories = "/Admin/categoryloading.php";
     const std::string menus = "/Admin/menuloading1.php";
-    enum class Load { Fails, FailsAndCut, Held, BlankCategories, UncategorisedOnly, UncategorisedMenuOnly };
+    enum class Load { Fails, FailsAndCut, Held, BlankCategories, UncategorisedOnly, UncategorisedMenuOnly, NamelessCategories,
+                      NamelessMenu };
     const struct {
         const char* name;
         bool wholeBefore;  // a whole catalogue came before (a reload), or none (the login's)
@@ -1477,12 +1482,16 @@ TEST_F(OrderPolling, EveryKitchenSheetPrintsThroughACatalogueLoadThatFailsOrIsHe
         {"the login's categories come as one blank", false, Load::BlankCategories},
         {"the login's categories hold only 분류없음", false, Load::UncategorisedOnly},
         {"the login's menu holds only an item of 분류없음", false, Load::UncategorisedMenuOnly},
+        {"the login's categories come without names", false, Load::NamelessCategories},
+        {"the login's menu comes without titles", false, Load::NamelessMenu},
         {"a reload fails", true, Load::Fails},
         {"a reload fails and its menu comes cut", true, Load::FailsAndCut},
         {"a reload is held", true, Load::Held},
         {"a reload's categories come as one blank", true, Load::BlankCategories},
         {"a reload's categories hold only 분류없음", true, Load::UncategorisedOnly},
         {"a reload's menu holds only an item of 분류없음", true, Load::UncategorisedMenuOnly},
+        {"a reload's categories come without names", true, Load::NamelessCategories},
+        {"a reload's menu comes without titles", true, Load::NamelessMenu},
     };
     const std::string uncategorised = uncategorisedOnly(server);
     const std::string uncategorisedMenu =
@@ -1563,6 +1572,10 @@ TEST_F(OrderPolling, EveryKitchenSheetPrintsThroughACatalogueLoadThatFailsOrIsHe
             if (c.load == Load::BlankCategories) server.loseReplies(categories, 1, 200, " ");
             if (c.load == Load::UncategorisedOnly) server.loseReplies(categories, 1, 200, uncategorised);
             if (c.load == Load::UncategorisedMenuOnly) server.loseReplies(menus, 1, 200, uncategorisedMenu);
+            server.withStore([&](FakeStore& s) {
+                CatalogueOf(s).namelessCategoryLists = c.load == Load::NamelessCategories ? 1 : 0;
+                CatalogueOf(s).namelessMenuLists = c.load == Load::NamelessMenu ? 1 : 0;
+            });
             if (c.load == Load::Fails || c.load == Load::FailsAndCut) server.loseReplies(categories, 1, 500);
             if (c.load == Load::FailsAndCut) server.cutReplies(menus, 1);
             EXPECT_TRUE(Read_대분류_전체());
@@ -1590,12 +1603,14 @@ TEST_F(OrderPolling, EveryKitchenSheetPrintsThroughACatalogueLoadThatFailsOrIsHe
         EXPECT_EQ(billsPrinted(), 2);
         EXPECT_EQ(jobCount(), 0);
         EXPECT_TRUE(surface.notices.filter(pollUtf8("프린터가 없습니다")).isEmpty()) << surface.notices.join('\n').toStdString();
-        EXPECT_TRUE(surface.notices.filter(pollUtf8("메뉴 목록에 없어")).isEmpty()) << surface.notices.join('\n').toStdString();
+        EXPECT_TRUE(surface.notices.filter(pollUtf8("주방에 출력하지 못했습니다")).isEmpty()) << surface.notices.join('\n').toStdString();
         const QDir done(g_Shell.g_PrintJobFolder + QStringLiteral("/done"));
         for (const QString& job : done.entryList(QDir::Files)) {
             QFile f(done.filePath(job));
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            EXPECT_FALSE(f.readAll().contains("NO DOCUMENT")) << job.toStdString();
+            const QByteArray held = f.readAll();
+            EXPECT_FALSE(held.contains("NO DOCUMENT")) << job.toStdString();
+            EXPECT_FALSE(held.contains("TOLD")) << job.toStdString();
         }
         for (const int n : {takeout, delivery}) setServerState(n == takeout ? 0 : 1, n, "완료");
     }
@@ -1626,10 +1641,10 @@ TEST_F(OrderPolling, ASheetWithoutACatalogueIsGivenUpOnlyAfterItsWaitAndHoldsNoB
     EXPECT_EQ(jobCount(), 0);
 }
 
-// The login's category load failed, or kept no category, and no window loads the catalogue:
-// the print timer asks for one in the background while sheets of both kinds wait, and each
-// prints with its lines once it came. The rows the windows read are left as the login's load
-// left them.
+// The login's catalogue load failed, or kept no category or no item with a name, and no window
+// loads the catalogue: the print timer asks for one in the background while sheets of both
+// kinds wait, and each prints with its lines once it came. The rows the windows read are left
+// as the login's load left them.
 TEST_F(OrderPolling, ASheetWaitingForACatalogueHasOneLoadedInTheBackground) {
     const std::string categories = "/Admin/categoryloading.php";
     const QString printLog = WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log");
@@ -1641,22 +1656,32 @@ TEST_F(OrderPolling, ASheetWaitingForACatalogueHasOneLoadedInTheBackground) {
     kDeliveryTakeToAccept.write(1);
     const struct {
         const char* name;
-        int status;
+        int status;  // of the category list's reply in place of the server's, or 0
         std::string body;
+        int namelessCategoryLists;
+        int namelessMenuLists;
     } cases[] = {
-        {"fails", 500, {}},
-        {"comes as one blank", 200, " "},
-        {"holds only 분류없음", 200, uncategorisedOnly(server)},
+        {"fails", 500, {}, 0, 0},
+        {"comes as one blank", 200, " ", 0, 0},
+        {"holds only 분류없음", 200, uncategorisedOnly(server), 0, 0},
+        {"gives its categories no names", 0, {}, 1, 0},
+        {"gives its items no titles", 0, {}, 0, 1},
     };
     int num = 2400;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         g_Catalogue = CatalogueGlobals{};
         server.clearRequests();
-        server.loseReplies(categories, 1, c.status, c.body);
+        if (c.status) server.loseReplies(categories, 1, c.status, c.body);
+        server.withStore([&](FakeStore& s) {
+            CatalogueOf(s).namelessCategoryLists = c.namelessCategoryLists;
+            CatalogueOf(s).namelessMenuLists = c.namelessMenuLists;
+        });
         EXPECT_TRUE(Read_대분류_전체());
         EXPECT_TRUE(Read_메뉴(pollUtf8("전체")));
         EXPECT_FALSE(SlipRoutingReady());
+        const QVector<CategoryTable::Row> windowCategories = g_Catalogue.g_CategoryTable.rows();
+        const QVector<MenuTable::Row> windowMenu = g_Catalogue.g_MenuTable.rows();
         const qsizetype logged = loggedSlips(readAll(printLog)).size();
         const int takeout = ++num;
         const int delivery = ++num;
@@ -1678,7 +1703,8 @@ TEST_F(OrderPolling, ASheetWaitingForACatalogueHasOneLoadedInTheBackground) {
         EXPECT_EQ(jobCount(), 0);
         EXPECT_EQ(kitchenSheets(), (QStringList{pollUtf8("배달"), pollUtf8("포장")}));
         EXPECT_EQ(server.requestCount(categories), 2);
-        EXPECT_TRUE(g_Catalogue.g_CategoryTable.isEmpty());
+        EXPECT_EQ(g_Catalogue.g_CategoryTable.rows(), windowCategories);
+        EXPECT_EQ(g_Catalogue.g_MenuTable.rows(), windowMenu);
         EXPECT_TRUE(SlipRoutingReady());
         EXPECT_TRUE(surface.notices.filter(pollUtf8("프린터가 없습니다")).isEmpty()) << surface.notices.join('\n').toStdString();
         for (const int n : {takeout, delivery}) setServerState(n == takeout ? 0 : 1, n, "완료");
@@ -1788,6 +1814,16 @@ std::string detailWithLines(int type, const std::vector<std::array<const char*, 
     return detail.replace(open, close - open, menu);
 }
 
+void OrderPolling::addOrderWithLines(int type, int order, const std::vector<std::array<const char*, 3>>& lines) {
+    if (type == 0)
+        addTakeout(order, "대기");
+    else
+        addDelivery(order, "대기");
+    server.withStore([&](FakeStore& s) {
+        (type == 0 ? SlipsFake(s).takeout : SlipsFake(s).delivery)[std::to_string(order)] = detailWithLines(type, lines);
+    });
+}
+
 // The kitchen sheets of a print log since its slip `logged`, as "printer: items" (the items among `items` the
 // sheet holds), sorted.
 QStringList sheetsWithItems(const QString& printed, qsizetype logged, const QStringList& items) {
@@ -1804,24 +1840,44 @@ QStringList sheetsWithItems(const QString& printed, qsizetype logged, const QStr
 }
 
 // The server's catalogue of the slip tests with a set whose name holds the catalogue's
-// separator, printed in the kitchen and at the bar, and 떡볶이, printed in the kitchen.
-std::string catalogueWithSeparatorItem() {
-    const auto item = [](const char* num, const char* title, const char* posItem, const char* printers) {
-        return fake_catalogue::Item(QString::fromUtf8(num), QString::fromUtf8(title), QStringLiteral("9000"), pollUtf8("분식"),
+// separator, printed in the kitchen and at the bar, 떡볶이, printed in the kitchen, 김밥세트 of the
+// category 세트◈메뉴, printed at the bar, 홀메뉴, printed on "홀" (no slot's name), and 튀김,
+// printed on "주방 " (a blank after the name), and 오뎅, printed in the kitchen.
+std::string routingCatalogue() {
+    const auto item = [](const char* num, const char* title, const char* posItem, const char* printers,
+                         const char* category = "분식") {
+        return fake_catalogue::Item(QString::fromUtf8(num), QString::fromUtf8(title), QStringLiteral("9000"),
+                                    QString::fromUtf8(category),
                                     {{QStringLiteral("poscategorynumber"), QStringLiteral("1")},
                                      {QStringLiteral("positemnumber"), QString::fromUtf8(posItem)},
                                      {QStringLiteral("printtext"), QStringLiteral(" tia[") + QString::fromUtf8(printers) +
                                                                        QStringLiteral("]tia  tib[N]tib  tic[N]tic  tid[N]tid ")}});
     };
-    return slipCatalogue() + (item("505", "모둠◈세트", "13", "주방;바;") + item("506", "떡볶이", "14", "주방;;")).toStdString();
+    return slipCatalogue() + (item("505", "모둠◈세트", "13", "주방;바;") + item("506", "떡볶이", "14", "주방;;") +
+                              item("507", "김밥세트", "17", "바;;", "세트◈메뉴") + item("508", "홀메뉴", "15", "홀;;") +
+                              item("509", "튀김", "16", "주방 ;;") + item("510", "오뎅", "18", "주방;;"))
+                                 .toStdString();
 }
 
-// A set whose name holds "◈", which the menu table keeps as "◇", ordered on the web alone, beside
-// 떡볶이, or on a line without POS numbers, for both kinds: every line goes to its item's
-// printers (주방 and 바) and the whole order to the counter; no notice.
+// The store's catalogue of the routing tests, with the category 세트◈메뉴 beside the sample's.
+void serveRoutingCatalogue(FakeServer& server) {
+    server.withStore([](FakeStore& s) {
+        FakeCatalogue& catalogue = CatalogueOf(s);
+        catalogue.menuReply = routingCatalogue();
+        FakeCategory set;
+        set.num = "7";
+        set.name = "세트◈메뉴";
+        catalogue.categories.push_back(set);
+    });
+}
+
+// A set whose name holds "◈", which the menu table keeps as "◇", and an item of a category whose
+// name holds it, which the category table keeps as the server writes it, ordered on the web
+// alone, beside 떡볶이, or on lines without POS numbers, for both kinds: every line goes to its
+// item's printers (주방 and 바) and the whole order to the counter; no notice.
 TEST_F(OrderPolling, AnItemWithTheSeparatorInItsNameReachesItsPrinters) {
     const QString printLog = WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log");
-    server.withStore([](FakeStore& s) { CatalogueOf(s).menuReply = catalogueWithSeparatorItem(); });
+    serveRoutingCatalogue(server);
     g_Printer.g_PrinterName[3] = pollUtf8("바");
     g_Shell.g_FilePrint = true;
     g_Printer.g_OrderSheetTiming = 0;
@@ -1835,6 +1891,7 @@ TEST_F(OrderPolling, AnItemWithTheSeparatorInItsNameReachesItsPrinters) {
     ASSERT_TRUE(SlipRoutingReady());
     const QString set = pollUtf8("모둠◈세트");
     const QString side = pollUtf8("떡볶이");
+    const QString ofSet = pollUtf8("김밥세트");
     const struct {
         const char* name;
         std::vector<std::array<const char*, 3>> lines;
@@ -1846,6 +1903,11 @@ TEST_F(OrderPolling, AnItemWithTheSeparatorInItsNameReachesItsPrinters) {
          {pollUtf8("바: ") + set, pollUtf8("주방: ") + set + ' ' + side, pollUtf8("카운터: ") + set + ' ' + side}},
         {"on a line without POS numbers", {{"", "", "모둠◈세트"}, {"", "", "떡볶이"}},
          {pollUtf8("바: ") + set, pollUtf8("주방: ") + set + ' ' + side, pollUtf8("카운터: ") + set + ' ' + side}},
+        {"an item of 세트◈메뉴 alone", {{"1", "17", "김밥세트"}}, {pollUtf8("바: ") + ofSet, pollUtf8("카운터: ") + ofSet}},
+        {"an item of 세트◈메뉴 beside 떡볶이", {{"1", "14", "떡볶이"}, {"1", "17", "김밥세트"}},
+         {pollUtf8("바: ") + ofSet, pollUtf8("주방: ") + side, pollUtf8("카운터: ") + side + ' ' + ofSet}},
+        {"an item of 세트◈메뉴 on a line without POS numbers", {{"", "", "김밥세트"}},
+         {pollUtf8("바: ") + ofSet, pollUtf8("카운터: ") + ofSet}},
     };
     int num = 2600;
     for (const auto& c : cases)
@@ -1853,72 +1915,124 @@ TEST_F(OrderPolling, AnItemWithTheSeparatorInItsNameReachesItsPrinters) {
             SCOPED_TRACE(testing::Message() << c.name << (type == 0 ? ", takeout" : ", delivery"));
             const qsizetype logged = loggedSlips(readAll(printLog)).size();
             const int order = ++num;
-            if (type == 0)
-                addTakeout(order, "대기");
-            else
-                addDelivery(order, "대기");
-            server.withStore([&](FakeStore& s) {
-                (type == 0 ? SlipsFake(s).takeout : SlipsFake(s).delivery)[std::to_string(order)] = detailWithLines(type, c.lines);
-            });
+            addOrderWithLines(type, order, c.lines);
             PrintSpoolRunner runner(PrintSpoolJob, {});
             EXPECT_TRUE(type == 0 ? 출력_검색_포장() : 출력_검색_배달());
             while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
             }
-            EXPECT_EQ(sheetsWithItems(readAll(printLog), logged, {set, side}), c.sheets);
+            EXPECT_EQ(sheetsWithItems(readAll(printLog), logged, {set, side, ofSet}), c.sheets);
             EXPECT_TRUE(surface.notices.isEmpty()) << surface.notices.join('\n').toStdString();
             setServerState(type, order, "완료");
         }
     EXPECT_TRUE(server.violations().empty());
 }
 
-// An item deleted from the catalogue after web orders of both kinds named it: the other lines
-// print on their printers, the whole order on the counter, and each order's missing item is
-// named to staff once, also when staff print the sheet again. An item whose printers are
-// deliberately none (콜라) stays silent.
-TEST_F(OrderPolling, ALineWhoseItemWasDeletedIsNamedWhileTheOtherLinesPrint) {
+// Every menu line reaches a printer or is named to staff with its order, once. Web orders of both
+// kinds, with the whole order printed on the counter or on no printer: a line whose item the
+// catalogue lacks (순대, never there; 오뎅, deleted since the order) or whose printer no slot
+// holds (홀메뉴 on "홀") is named with its item (and that printer) when it reached no printer at
+// all, and never when the counter printed it; a printer named with a blank around it (튀김 on
+// "주방 ") is the slot's; an item whose printers are deliberately none (콜라) stays silent. A staff
+// print of the sheet, also after a restart, tells nobody again.
+TEST_F(OrderPolling, EveryLineReachesAPrinterOrIsNamedOnce) {
     const QString printLog = WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log");
-    server.withStore([](FakeStore& s) { CatalogueOf(s).menuReply = catalogueWithSeparatorItem(); });
-    g_Shell.g_FilePrint = true;
-    g_Printer.g_OrderSheetTiming = 0;
-    g_Printer.g_BillTiming = 0;
-    kTOTakeToAccept.write(1);
-    kDeliveryTakeToAccept.write(1);
-    // 떡볶이 is deleted; a menu window's reload brings the catalogue without it.
-    server.withStore([](FakeStore& s) { ASSERT_TRUE(CatalogueOf(s).deleteItem("506")); });
+    serveRoutingCatalogue(server);
+    const auto configure = [] {
+        g_Shell.g_FilePrint = true;
+        g_Printer.g_OrderSheetTiming = 0;
+        g_Printer.g_BillTiming = 0;
+        kTOTakeToAccept.write(1);
+        kDeliveryTakeToAccept.write(1);
+    };
+    configure();
     g_Catalogue = CatalogueGlobals{};
     ASSERT_TRUE(Read_대분류_전체());
     ASSERT_TRUE(Read_메뉴(pollUtf8("전체")));
-    const int takeout = 2701;
-    const int delivery = 2702;
-    addTakeout(takeout, "대기");
-    addDelivery(delivery, "대기");
-    server.withStore([&](FakeStore& s) {
-        SlipsFake(s).takeout[std::to_string(takeout)] = detailWithLines(0, {{"1", "11", "김치찌개"}, {"1", "14", "떡볶이"}});
-        SlipsFake(s).delivery[std::to_string(delivery)] =
-            detailWithLines(1, {{"1", "14", "떡볶이"}, {"1", "11", "김치찌개"}, {"3", "31", "콜라"}});
-    });
-    const qsizetype logged = loggedSlips(readAll(printLog)).size();
-    PrintSpoolRunner runner(PrintSpoolJob, {});
-    EXPECT_TRUE(출력_검색_포장());
-    EXPECT_TRUE(출력_검색_배달());
-    while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+    const char* const unlisted = " 은(는) 메뉴 목록에 없어 주방에 출력하지 못했습니다.";
+    const char* const holUnset = "홀메뉴 은(는) 프린터 홀 이(가) 설정에 없어 주방에 출력하지 못했습니다.";
+    const struct {
+        const char* name;
+        bool deleteFirst;  // 오뎅 is deleted and a window's reload brings the menu without it
+        bool counterPrintsTheWholeOrder;
+        std::vector<std::array<const char*, 3>> lines;
+        QStringList sheets;
+        QStringList told;  // after "포장 N번 주문의 " or "배달 N번 주문의 "
+    } cases[] = {
+        {"an item not on the menu beside 김치찌개", false, false, {{"1", "11", "김치찌개"}, {"1", "19", "순대"}},
+         {pollUtf8("주방: 김치찌개")}, {pollUtf8("순대") + pollUtf8(unlisted)}},
+        {"an item not on the menu, on the counter's whole order", false, true, {{"1", "11", "김치찌개"}, {"1", "19", "순대"}},
+         {pollUtf8("주방: 김치찌개"), pollUtf8("카운터: 김치찌개 순대")}, {}},
+        {"an item whose printer is not set up, beside 떡볶이", false, false, {{"1", "15", "홀메뉴"}, {"1", "14", "떡볶이"}},
+         {pollUtf8("주방: 떡볶이")}, {pollUtf8(holUnset)}},
+        {"an item whose printer is not set up, on the counter's whole order", false, true,
+         {{"1", "15", "홀메뉴"}, {"1", "14", "떡볶이"}}, {pollUtf8("주방: 떡볶이"), pollUtf8("카운터: 떡볶이 홀메뉴")}, {}},
+        {"an item whose printer is not set up, alone", false, false, {{"1", "15", "홀메뉴"}}, {}, {pollUtf8(holUnset)}},
+        {"a printer named with a blank after it", false, false, {{"1", "16", "튀김"}, {"1", "14", "떡볶이"}},
+         {pollUtf8("주방: 떡볶이 튀김")}, {}},
+        {"an item printed nowhere by choice", false, false, {{"1", "11", "김치찌개"}, {"3", "31", "콜라"}},
+         {pollUtf8("주방: 김치찌개")}, {}},
+        {"lines without POS numbers", false, false, {{"", "", "홀메뉴"}, {"", "", "순대"}, {"", "", "떡볶이"}},
+         {pollUtf8("주방: 떡볶이")}, {pollUtf8(holUnset), pollUtf8("순대") + pollUtf8(unlisted)}},
+        {"a deleted item beside 김치찌개", true, false, {{"1", "18", "오뎅"}, {"1", "11", "김치찌개"}},
+         {pollUtf8("주방: 김치찌개")}, {pollUtf8("오뎅") + pollUtf8(unlisted)}},
+    };
+    const QStringList items{pollUtf8("김치찌개"), pollUtf8("떡볶이"), pollUtf8("순대"), pollUtf8("홀메뉴"),
+                            pollUtf8("튀김"),     pollUtf8("콜라"),   pollUtf8("오뎅")};
+    const auto printAll = [] {
+        PrintSpoolRunner runner(PrintSpoolJob, {});
+        while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+        }
+        QCoreApplication::processEvents();  // the notices come by queued calls
+    };
+    const auto clearNotices = [this] {
+        while (DismissShownNotice()) {
+        }
+        surface.notices.clear();
+    };
+    const auto staffPrint = [](int type, int order) {
+        EXPECT_TRUE(PRN_출력표시(0, type, QString::number(order), type == 0 ? pollUtf8("웹주문") : QString()));
+    };
+    std::vector<std::pair<int, int>> toldOrders;  // (type, number)
+    int num = 2700;
+    for (const auto& c : cases) {
+        if (c.deleteFirst) {
+            server.withStore([](FakeStore& s) { ASSERT_TRUE(CatalogueOf(s).deleteItem("510")); });
+            ASSERT_TRUE(Read_대분류_전체());
+            ASSERT_TRUE(Read_메뉴(pollUtf8("전체")));
+        }
+        g_Printer.g_OrderSheetPrinter = {c.counterPrintsTheWholeOrder ? pollUtf8("카운터") : pollUtf8("없음"), pollUtf8("없음")};
+        for (const int type : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << c.name << (type == 0 ? ", takeout" : ", delivery"));
+            const int order = ++num;
+            addOrderWithLines(type, order, c.lines);
+            const qsizetype logged = loggedSlips(readAll(printLog)).size();
+            EXPECT_TRUE(type == 0 ? 출력_검색_포장() : 출력_검색_배달());
+            printAll();
+            EXPECT_EQ(sheetsWithItems(readAll(printLog), logged, items), c.sheets);
+            QStringList told;
+            for (const QString& t : c.told)
+                told << (type == 0 ? pollUtf8("포장 ") : pollUtf8("배달 ")) + QString::number(order) + pollUtf8("번 주문의 ") + t;
+            EXPECT_EQ(surface.notices, told);
+            if (!told.isEmpty()) toldOrders.emplace_back(type, order);
+            clearNotices();
+            // Staff print the sheet again: nobody is told twice.
+            staffPrint(type, order);
+            printAll();
+            EXPECT_TRUE(surface.notices.isEmpty()) << surface.notices.join('\n').toStdString();
+            setServerState(type, order, "완료");
+        }
     }
-    const QStringList items{pollUtf8("김치찌개"), pollUtf8("떡볶이"), pollUtf8("콜라")};
-    EXPECT_EQ(sheetsWithItems(readAll(printLog), logged, items),
-              (QStringList{pollUtf8("주방: 김치찌개"), pollUtf8("주방: 김치찌개"), pollUtf8("카운터: 김치찌개 떡볶이"),
-                           pollUtf8("카운터: 김치찌개 떡볶이 콜라")}));
-    const QStringList told{pollUtf8("포장 2701번 주문의 떡볶이 은(는) 메뉴 목록에 없어 주방에 출력하지 못했습니다."),
-                           pollUtf8("배달 2702번 주문의 떡볶이 은(는) 메뉴 목록에 없어 주방에 출력하지 못했습니다.")};
-    EXPECT_EQ(surface.notices, told);
-    while (DismissShownNotice()) {
-    }
-    surface.notices.clear();
-    // Staff print the takeout sheet again: it prints, and nobody is told twice.
-    EXPECT_TRUE(PRN_출력표시(0, 0, QString::number(takeout), pollUtf8("웹주문")));
-    while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
-    }
+    // The program starts again: the sheets that named lines, printed again by staff, name them
+    // no more.
+    restartClient();
+    configure();
+    g_Printer.g_OrderSheetPrinter = {pollUtf8("없음"), pollUtf8("없음")};
+    ASSERT_TRUE(Read_대분류_전체());
+    ASSERT_TRUE(Read_메뉴(pollUtf8("전체")));
+    ASSERT_EQ(toldOrders.size(), 10u);
+    for (const auto& [type, order] : toldOrders) staffPrint(type, order);
+    printAll();
     EXPECT_TRUE(surface.notices.isEmpty()) << surface.notices.join('\n').toStdString();
-    EXPECT_EQ(sheetsWithItems(readAll(printLog), logged, items).size(), 6);
     EXPECT_TRUE(server.violations().empty());
 }
 

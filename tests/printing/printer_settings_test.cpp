@@ -74,8 +74,9 @@ void menuNaming(const QStringList& printerColumns) {
     g_Catalogue.g_MenuTable.replaceRows(std::move(rows));
 }
 
+// Blanks around a name are not part of it, and "없음" names no printer.
 TEST_F(PrinterSettingsLoad, EmptySlotsTakeThePrinterNamesOfTheMenuInOrderOfFirstAppearance) {
-    menuNaming({QStringLiteral("주방;;"), QStringLiteral("카운터;주방;"), QStringLiteral(";;카운터")});
+    menuNaming({QStringLiteral("주방;;"), QStringLiteral("카운터; 주방 ;없음"), QStringLiteral(";;카운터 ")});
     g_Printer.g_PrinterPort[2] = 9;
     EXPECT_TRUE(Load_프린터설정());
     EXPECT_EQ(g_Printer.g_PrinterName[0], QStringLiteral("주방"));
