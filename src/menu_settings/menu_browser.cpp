@@ -1,5 +1,6 @@
 #include "menu_settings/menu_browser.h"
 
+#include "catalogue/separators.h"
 #include "common/thousands.h"
 
 #include <cmath>
@@ -21,9 +22,12 @@ TabPage ShowMenuTitlePage(const CategoryTable& categories, int page, int delta) 
 TilePage MenuDISPPage(const MenuTable& items, const QString& category, int page, int delta) {
     TilePage out;
     out.page = page + delta;
+    // The menu's category column holds the name with the separator swapped; the tab the name
+    // comes from holds the server's.
+    const QString wanted = CatalogueText(category);
     int count = 0;
     for (const MenuTable::Row& row : items.rows())
-        if (row[MenuTable::Category] == category) ++count;
+        if (row[MenuTable::Category] == wanted) ++count;
     int start = (out.page - 1) * 30;
     // A negative start (back from the first page) shows the first page and stays on it.
     if (start > count + 1 || start < 0) start = 0;
@@ -31,7 +35,7 @@ TilePage MenuDISPPage(const MenuTable& items, const QString& category, int page,
     int n = 0;
     int filled = 0;
     for (const MenuTable::Row& row : items.rows()) {
-        if (row[MenuTable::Category] != category) continue;
+        if (row[MenuTable::Category] != wanted) continue;
         ++n;
         if (n <= start || filled >= 30) continue;
         out.tiles[filled++] = {row[MenuTable::Num], row[MenuTable::Title] + QStringLiteral("\r\n") +

@@ -1,6 +1,7 @@
 #include "menu_settings/menu_item_pictures.h"
 
 #include "catalogue/catalogue_tables.h"
+#include "catalogue/separators.h"
 #include "common/error_line.h"
 #include "common/files.h"
 #include "common/log.h"
@@ -117,7 +118,7 @@ void DownloadAllMenuPictures(const std::function<void(bool)>& busy) {
     }
 
     QSet<QString> categories;
-    for (const CategoryTable::Row& c : g_Catalogue.g_CategoryTable.rows()) categories.insert(c[CategoryTable::Name]);
+    for (const CategoryTable::Row& c : g_Catalogue.g_CategoryTable.rows()) categories.insert(CatalogueText(c[CategoryTable::Name]));
     // A copy: a reload inside a wait must not pull the rows from under the loop.
     const QVector<MenuTable::Row> items = g_Catalogue.g_MenuTable.rows();
     for (const MenuTable::Row& item : items) {

@@ -2,6 +2,7 @@
 
 #include "catalogue/nuv_escape.h"
 #include "catalogue/option_group_markup.h"
+#include "catalogue/separators.h"
 #include "common/text_utils.h"
 
 #include <algorithm>
@@ -90,7 +91,7 @@ std::optional<RequestBody> MenuItemBody(const MenuItemFields& f, const QString& 
 }
 
 bool MenuRowIsItem(const MenuTable::Row& row, const MenuItemFields& f, const QString& categoryText) {
-    return row[MenuTable::Title] == f.상품명 && row[MenuTable::Category] == categoryText &&
+    return row[MenuTable::Title] == f.상품명 && row[MenuTable::Category] == CatalogueText(categoryText) &&
            ToNumber(QString(row[MenuTable::Price]).remove(QLatin1Char(','))) == ToNumber(f.가격);
 }
 

@@ -1,5 +1,6 @@
 #include "menu_settings/menu_order.h"
 
+#include "catalogue/separators.h"
 #include "common/grid_style.h"
 #include "common/server_request.h"
 
@@ -23,8 +24,9 @@ QVector<OrderEntry> CategoryOrderEntries(const CategoryTable& table) {
 
 QVector<OrderEntry> ItemOrderEntries(const MenuTable& table, const QString& category) {
     QVector<OrderEntry> out;
+    const QString wanted = CatalogueText(category);
     for (const MenuTable::Row& r : table.rows())
-        if (r[MenuTable::Category] == category)
+        if (r[MenuTable::Category] == wanted)
             out.append({r[MenuTable::Num], r[MenuTable::Title], QString::number(out.size() + 1)});
     return out;
 }

@@ -100,6 +100,22 @@ TEST(MenuBrowser, TilePagesForwardAndBack) {
     EXPECT_EQ(first.tiles[1].tag, QStringLiteral("101"));
 }
 
+// The tab holds the server's category name; the menu table holds it with the separator swapped.
+TEST(MenuBrowser, ACategoryNamedWithTheSeparatorShowsItsItems) {
+    QVector<MenuTable::Row> rows;
+    MenuTable::Row r;
+    r[MenuTable::Num] = QStringLiteral("7");
+    r[MenuTable::Title] = QStringLiteral("모둠");
+    r[MenuTable::Price] = QStringLiteral("9000");
+    r[MenuTable::Category] = QStringLiteral("세트◇메뉴");
+    rows.append(r);
+    MenuTable items;
+    items.replaceRows(std::move(rows));
+    const TilePage page = MenuDISPPage(items, QStringLiteral("세트◈메뉴"), 1, 0);
+    EXPECT_EQ(page.tiles[0].tag, QStringLiteral("7"));
+    EXPECT_EQ(Filled(page.tiles), 1);
+}
+
 TEST(MenuBrowser, PricesWithSeparatorsAndOtherTextUnchanged) {
     const char* cases[][2] = {{"12000", "12,000"}, {"1500", "1,500"}, {"0", "0"}, {"", ""}, {"무료", "무료"},
                               {"-2500", "-2,500"}, {"1234567", "1,234,567"}};
