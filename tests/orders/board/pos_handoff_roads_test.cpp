@@ -121,13 +121,14 @@ protected:
         return true;
     }
     // The order's detail load as the road meets it; `beforeMenu` is what stands just before the
-    // menu field in the order's whole reply.
-    void arm(const std::string& detailPath, Load load, const std::string& beforeMenu) {
+    // menu field in the order's whole reply. `checks`: the loads between the road's first and the
+    // board's own (a dialog's command loads the order at its press), cut alike where both are.
+    void arm(const std::string& detailPath, Load load, const std::string& beforeMenu, int checks = 0) {
         switch (load) {
         case Load::NoMenuOnce: server.cutRepliesAfter(detailPath, 1, beforeMenu, -1); break;
         case Load::NoMenuAlways: server.cutRepliesAfter(detailPath, -1, beforeMenu, -1); break;
         case Load::Cut: server.cutRepliesAfter(detailPath, 1, "</menuliner>", 1); break;
-        case Load::CutTwice: server.cutRepliesAfter(detailPath, 2, "</menuliner>", 1); break;
+        case Load::CutTwice: server.cutRepliesAfter(detailPath, 2 + checks, "</menuliner>", 1); break;
         case Load::Lost: server.loseReplies(detailPath, 1); break;
         case Load::Failed: server.loseReplies(detailPath, 1, 500, "oops"); break;
         case Load::Whole: break;
@@ -205,7 +206,7 @@ protected:
                 if (checked)
                     DuringRequest(server, statePath, [this, detailPath, load, marker] { arm(detailPath, load, marker); });
                 else
-                    arm(detailPath, load, marker);
+                    arm(detailPath, load, marker, dialog ? 1 : 0);
                 // Opening the dialog is checked by the order's own load first: the dialog's load
                 // is the one the road meets.
                 if (dialog) server.spareReplies(detailPath, 1);
@@ -229,8 +230,9 @@ protected:
                 if (afterChange) {
                     EXPECT_EQ(changesSent(statePath, road, sentBefore), pressed ? 1 : 0);
                 }
+                // A dialog's command loads the order once more at its press, to check it.
                 EXPECT_EQ(server.requestCount(detailPath),
-                          loadsBefore + 1 + (ownLoad ? 1 : 0) + (checked ? 1 : 0) + (dialog ? 1 : 0));
+                          loadsBefore + 1 + (ownLoad ? 1 : 0) + (checked ? 1 : 0) + (dialog ? 1 : 0) + (dialog && pressed ? 1 : 0));
                 const QStringList handed = files("LINK") + files("Print");
                 if (handedOver) {
                     ASSERT_EQ(handed.size(), 1);
@@ -483,8 +485,8 @@ TEST_F(PosHandoffRoads, OnlyAMenuThatCameClosedAndEmptyIsAnOrderWithoutLines) {
     const QByteArray dialogLoad = reply(2002, {});
     pressInDialog("cmd계산완료", load);
     board->CMD_Click(1);
-    // The opening's check and the dialog's load.
-    EXPECT_EQ(server.requestCount(load), loads + 2);
+    // The opening's check, the dialog's load and its command's check at the press.
+    EXPECT_EQ(server.requestCount(load), loads + 3);
     EXPECT_EQ(FileBytes(path(QStringLiteral("LINK/Z5.ZZ"))), dialogLoad);
     EXPECT_EQ(PartnerReads(0), QStringLiteral("5 blank"));
     EXPECT_TRUE(boxes.box.texts().isEmpty()) << boxes.box.texts().join(u'|').toStdString();
