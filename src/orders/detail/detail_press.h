@@ -14,7 +14,7 @@ enum class DetailPress {
     Go,          // the order stands as the window showed it
     Moved,       // the same order, standing elsewhere now: `text` says where
     Refused,     // the answer holds no such order, or another one
-    LoadFailed,  // no whole answer: nothing is known, staff may try again
+    LoadFailed,  // no answer that tells where the order stands: staff may try again
 };
 
 struct DetailPressVerdict {
@@ -24,6 +24,8 @@ struct DetailPressVerdict {
 
 // `shown`: the reply the window shows; `shownLook`: that reply was shaped by a customer's text,
 // so the window showed no state and staff choose the command by hand (it goes while the server
-// answers for the number, as a board's needs-look row does); `now`: the load at the press.
+// answers for the number, as a board's needs-look row does); `now`: the load at the press, judged
+// by the boards' one check (JudgeOwnLoad). Where the order stands is what the press asks: a reply
+// cut after its state tells it, unless a customer's text shaped the reply.
 DetailPressVerdict JudgeDetailPress(const BoardKind& kind, qint32 orderNo, const QString& shown, bool shownLook,
                                     const OwnOrderLoad& now);
