@@ -2,13 +2,16 @@
 // itself again and the command goes only while the order stands where the window showed it. An
 // order another device moved on, sent back, refused or cancelled while the window stood open gets
 // nothing: the window loads it again and staff are told where it stands.
+#include "common/tagged_reply.h"
 #include "common/ui/window_table.h"
 #include "common/user_registry.h"
 #include "fake_server/endpoints_delivery.h"
 #include "fake_server/endpoints_reservation.h"
 #include "fake_server/endpoints_takeout.h"
 #include "fake_server/endpoints_waiting.h"
+#include "orders/delivery/delivery_board.h"
 #include "orders/delivery/ui/frm_delivery_detail.h"
+#include "orders/detail/detail_press.h"
 #include "orders/detail/ui/order_detail_form.h"
 #include "orders/reservation/ui/frm_reservation_detail.h"
 #include "orders/takeout/ui/frm_takeout_detail.h"
@@ -105,7 +108,7 @@ struct Case {
     const char* told;   // what staff are told, %1 the order's number
 };
 
-class DetailPress : public FakeServerFolder {
+class DetailWindowPress : public FakeServerFolder {
 protected:
     void SetUp() override {
         FakeServerFolder::SetUp();
@@ -123,7 +126,7 @@ protected:
     RecordingSurface surface;
 };
 
-TEST_F(DetailPress, AnOrderMovedElsewhereWhileItsWindowStoodOpenGetsNothingAndStaffAreToldWhereItStands) {
+TEST_F(DetailWindowPress, AnOrderMovedElsewhereWhileItsWindowStoodOpenGetsNothingAndStaffAreToldWhereItStands) {
     const Case cases[] = {
         {Takeout, "포장 수락", press(&frm포장_수정::cmd포장수락_Click), "대기", "접수", "포장 %1번 주문은 이미 접수 상태입니다."},
         {Takeout, "포장 거절", press(&frm포장_수정::cmd포장거절_Click), "대기", "취소", "포장 %1번 주문은 이미 취소 상태입니다."},
@@ -193,7 +196,7 @@ TEST_F(DetailPress, AnOrderMovedElsewhereWhileItsWindowStoodOpenGetsNothingAndSt
 
 // A press whose load of the order came back lost or failed sends nothing and says so; the window
 // stays as it was, and the next press, with the order there, goes once.
-TEST_F(DetailPress, APressWhoseLoadFailedSendsNothingAndTheNextGoes) {
+TEST_F(DetailWindowPress, APressWhoseLoadFailedSendsNothingAndTheNextGoes) {
     const Window& w = kWindows[Delivery];
     int num = 0;
     server.withStore([&](FakeStore& s) {
@@ -221,6 +224,56 @@ TEST_F(DetailPress, APressWhoseLoadFailedSendsNothingAndTheNextGoes) {
     const int changes = server.requestCount(w.statePath);
     press(&frm배달_수정::cmd배달출발_Click)(&window);
     EXPECT_EQ(server.requestCount(w.statePath), changes + 1);
+}
+
+// The verdict on the press's load against what the window showed, reply by reply: only the order
+// where the window showed it goes; a reply cut after its state still tells where it stands, a
+// shaped one or one without the order never lets the command go.
+TEST_F(DetailWindowPress, TheVerdictOnThePressLoad) {
+    const BoardKind& kind = DeliveryBoardKind();
+    QString shown, finished;
+    server.withStore([&](FakeStore& s) {
+        kWindows[Delivery].setState(s, 2003, "수락");
+        shown = QString::fromStdString(DeliveryFakeDetail(s, "2003"));
+        kWindows[Delivery].setState(s, 2003, "완료");
+        finished = QString::fromStdString(DeliveryFakeDetail(s, "2003"));
+    });
+    const qsizetype state = shown.indexOf(QStringLiteral("]YN"));
+    const qsizetype menu = shown.indexOf(QStringLiteral("menu["));
+    ASSERT_GT(state, 0);
+    ASSERT_GT(menu, state) << "the cases below cut the reply between its state and its menu";
+    const QString moved = QStringLiteral("배달 2003번 주문은 이미 완료 상태입니다.");
+    const struct {
+        const char* name;
+        QString reply;
+        bool answered;
+        bool shownLook;
+        DetailPress press;
+        QString told;
+    } cases[] = {
+        {"as shown", shown, true, false, DetailPress::Go, {}},
+        {"cut after its state", shown.left(menu + 8), true, false, DetailPress::Go, {}},
+        {"moved on", finished, true, false, DetailPress::Moved, moved},
+        {"moved on, cut after its state", finished.left(finished.indexOf(QStringLiteral("menu[")) + 8), true, false,
+         DetailPress::Moved, moved},
+        {"cut before its state", shown.left(state - 2), true, false, DetailPress::Refused, OwnOrderRefusedText(kind, 2003)},
+        {"no such order", QStringLiteral("실패"), true, false, DetailPress::Refused, OwnOrderRefusedText(kind, 2003)},
+        {"shaped by a typed text", shown + QStringLiteral(" memo[x]YN"), true, false, DetailPress::Refused,
+         OwnOrderRefusedText(kind, 2003)},
+        {"lost", QString(), false, false, DetailPress::LoadFailed, kLoadFailedText},
+        {"a shaped window, the server answering", shown, true, true, DetailPress::Go, {}},
+        {"a shaped window, lost", QString(), false, true, DetailPress::LoadFailed, kLoadFailedText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OwnOrderLoad now;
+        now.reply = c.reply;
+        now.answered = c.answered;
+        now.whole = ReadOrderMenuField(c.reply, kind.own.shape()).whole();
+        const DetailPressVerdict verdict = JudgeDetailPress(kind, 2003, shown, c.shownLook, now);
+        EXPECT_EQ(verdict.press, c.press);
+        EXPECT_EQ(verdict.text, c.told);
+    }
 }
 
 }  // namespace detail_press_test
