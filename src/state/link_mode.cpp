@@ -192,6 +192,7 @@ struct QueuedCommand {
 struct Outbox {
     std::deque<QueuedCommand> waiting;
     std::optional<qint64> lastWrite;
+    QString lastWhat;  // the hand-off the last write announced ("" for another command)
 };
 std::array<Outbox, 2>& outboxes() {
     static std::array<Outbox, 2> boxes;
@@ -426,6 +427,7 @@ void sendNextIfDue(int index, qint64 now) {
         next = std::move(box.waiting.front());
         box.waiting.pop_front();
         box.lastWrite = now;
+        box.lastWhat = next.keep.what;
     }
     if (next.prepare && !next.prepare(true)) {
         WriteLog(QStringLiteral("POS 연동 명령을 보내지 않음(준비 실패): ") + commandName(index, next.command));
@@ -511,6 +513,7 @@ bool sendOrQueue(int index, QueuedCommand queued) {
             return true;
         }
         box.lastWrite = now;
+        box.lastWhat = queued.keep.what;
     }
     if (queued.prepare && !queued.prepare(false)) return false;
     QMutexLocker lock(&channelLock());
@@ -558,6 +561,18 @@ void ResetLinkState() {
     }
     if (sendTimer()) sendTimer()->stop();
     g_Link = LinkGlobals{};
+}
+
+bool LinkHandoffInFlight(const QString& what) {
+    if (what.isEmpty()) return false;
+    QMutexLocker lock(&channelLock());
+    const qint64 now = TickCountMs();
+    for (const Outbox& box : outboxes()) {
+        if (box.lastWrite && box.lastWhat == what && waitBeforeNext(box, now) > 0) return true;
+        for (const QueuedCommand& q : box.waiting)
+            if (q.keep.what == what) return true;
+    }
+    return false;
 }
 
 int QueuedLinkCommands() {

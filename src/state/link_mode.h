@@ -76,6 +76,10 @@ bool SendLinkCommand(int index, int32_t command, LinkCommandStep prepare = {}, L
 // Sends every queued command whose time has come (the timer's work); a channel sends one at a
 // time.
 void SendDueLinkCommands();
+// Whether a hand-off, named as its LinkKeep names it ("포장 1104번 주문"), has not reached the
+// partner yet: it waits in the queue, or its command was written less than the spacing ago, so
+// the partner may not have read it.
+bool LinkHandoffInFlight(const QString& what);
 // The commands still queued, of both channels.
 int QueuedLinkCommands();
 // How long, from now, until the last queued command has had its turn (0: nothing queued): the

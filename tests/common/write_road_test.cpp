@@ -149,7 +149,8 @@ struct WriteCase {
     // enabled) unless the reload shows the write took effect.
     std::function<QWidget*(WriteRoadTable&)> command = {};
     // Requests of the reload that go out just before the write (the lists a registration is
-    // compared with): they pass, the hold starts after them.
+    // compared with, the load a detail window's state command checks its order with at the
+    // press): they pass, the hold starts after them.
     int reloadsBefore = 0;
 };
 
@@ -596,7 +597,7 @@ const std::vector<WriteCase>& Cases() {
          UnknownWriteText(u("수락"), kOrderReloaded), true, [](F& f) { f.openDetail<frm포장_수정>(1001); },
          [](F& f) { click(f.window<frm포장_수정>()->cmd포장수락); },
          [](F& f) { click(f.window<frm포장_수정>()->cmd포장수락); },
-         After::Off, false, [](F& f) -> QWidget* { return f.window<frm포장_수정>()->cmd포장수락; }},
+         After::Off, false, [](F& f) -> QWidget* { return f.window<frm포장_수정>()->cmd포장수락; }, 1},
         {"TakeoutDetailCancellation", "/Admin/TOstatechangeYN.php", "/Admin/TOstateload.php",
          UnknownWriteText(u("취소"), kOrderReloaded), true, [](F& f) { f.openDetail<frm포장_수정>(1003); },
          [](F& f) {
@@ -605,7 +606,7 @@ const std::vector<WriteCase>& Cases() {
              click(d->cmd포장취소);
          },
          [](F& f) { click(f.window<frm포장_수정>()->cmd포장취소); },
-         After::Off, false, [](F& f) -> QWidget* { return f.window<frm포장_수정>()->cmd포장취소; }},
+         After::Off, false, [](F& f) -> QWidget* { return f.window<frm포장_수정>()->cmd포장취소; }, 1},
         {"TakeoutBoardAcceptance", "/Admin/TOstatechangeYN.php", "/vbPHP/toorderload.php",
          UnknownWriteText(u("수락"), u("주문 목록을")), true,
          [](F& f) { f.selectTakeout(1001); },
@@ -634,7 +635,7 @@ const std::vector<WriteCase>& Cases() {
          UnknownWriteText(u("수락"), kOrderReloaded), true, [](F& f) { f.openDetail<frm배달_수정>(2001); },
          [](F& f) { click(f.window<frm배달_수정>()->cmd배달수락); },
          [](F& f) { click(f.window<frm배달_수정>()->cmd배달수락); },
-         After::Off, false, [](F& f) -> QWidget* { return f.window<frm배달_수정>()->cmd배달수락; }},
+         After::Off, false, [](F& f) -> QWidget* { return f.window<frm배달_수정>()->cmd배달수락; }, 1},
 
         // ---- Reservations ----
         {"ReservationField", "/Admin/zzimedit.php", "/Admin/zzimstateload.php", UnknownWriteText(u("수정"), kOrderReloaded),
@@ -668,12 +669,12 @@ const std::vector<WriteCase>& Cases() {
          UnknownWriteText(u("수락"), kOrderReloaded), true, [](F& f) { f.openDetail<frm예약_수정>(2001); },
          [](F& f) { click(f.window<frm예약_수정>()->cmd예약수락); },
          [](F& f) { click(f.window<frm예약_수정>()->cmd예약수락); },
-         After::Off, false, [](F& f) -> QWidget* { return f.window<frm예약_수정>()->cmd예약수락; }},
+         After::Off, false, [](F& f) -> QWidget* { return f.window<frm예약_수정>()->cmd예약수락; }, 1},
         {"ReservationVisit", "/Admin/zzimstatechangeYN.php", "/Admin/zzimstateload.php",
          UnknownWriteText(u("방문완료"), kOrderReloaded), true, [](F& f) { f.openDetail<frm예약_수정>(2002); },
          [](F& f) { click(f.window<frm예약_수정>()->cmd계산완료); },
          [](F& f) { click(f.window<frm예약_수정>()->cmd계산완료); }, After::Off, false,
-         [](F& f) -> QWidget* { return f.window<frm예약_수정>()->cmd계산완료; }},
+         [](F& f) -> QWidget* { return f.window<frm예약_수정>()->cmd계산완료; }, 1},
 
         // ---- Waiting list ----
         {"WaitingEdit", "/vbPHP/Waittingorderedit.php", "/Admin/WaittingLoad.php", UnknownWriteText(u("수정"), kOrderReloaded),
@@ -689,7 +690,7 @@ const std::vector<WriteCase>& Cases() {
         {"WaitingDetailCommand", "/Admin/waitstatechange.php", "/Admin/WaittingLoad.php",
          UnknownWriteText(u("안내"), kOrderReloaded), true, [](F& f) { f.openDetail<frm웨이팅_수정>(501); },
          [](F& f) { click(f.window<frm웨이팅_수정>()->cmd안내); }, [](F& f) { click(f.window<frm웨이팅_수정>()->cmd안내); },
-         After::Sends, false, [](F& f) -> QWidget* { return f.window<frm웨이팅_수정>()->cmd안내; }},
+         After::Sends, false, [](F& f) -> QWidget* { return f.window<frm웨이팅_수정>()->cmd안내; }, 1},
         {"WaitingBoardCommand", "/Admin/waitstatechange.php", "/vbPHP/waittingorderload.php",
          UnknownWriteText(u("1건의 변경"), u("목록을")), true,
          [](F&) {

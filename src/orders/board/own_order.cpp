@@ -33,6 +33,17 @@ OwnOrderPointer OwnOrderPointerOf(const BoardKind& kind, const QStringList& cell
     return p;
 }
 
+OwnOrderPointer OwnOrderPointerOfReply(const BoardKind& kind, qint32 orderNo, const QString& reply) {
+    OwnOrderPointer p;
+    p.orderNo = orderNo;
+    const QString state = ClosedNamedField(reply, QStringLiteral("YN")).value_or(QString());
+    p.state = kind.own.stateCell ? kind.own.stateCell(state) : state;
+    if (p.state.isEmpty()) p.state = state;
+    p.phone = closedField(reply, QStringLiteral("phone"));
+    p.time = closedField(reply, QStringLiteral("regdate"));
+    return p;
+}
+
 bool SameShownMoment(const QString& a, const QString& b) { return SameMomentWhereStated(a, b); }
 
 namespace {
@@ -61,12 +72,25 @@ bool OwnReplyShowsRow(const BoardKind& kind, const OwnOrderPointer& row, const Q
     return check && check->sameOrder && check->state == OrderStateMove::Same;
 }
 
-std::optional<QString> OwnReplyMovedOnState(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply) {
-    const std::optional<OrderFactsCheck> check = checkAgainstRow(kind, row, reply);
-    if (!check || !check->sameOrder || check->state != OrderStateMove::Later) return std::nullopt;
+namespace {
+// The reply's state as the board's row shows it.
+QString shownState(const BoardKind& kind, const QString& reply) {
     const QString state = ClosedNamedField(reply, QStringLiteral("YN")).value_or(QString());
     const QString shown = kind.own.stateCell ? kind.own.stateCell(state) : state;
     return shown.isEmpty() ? state : shown;
+}
+}  // namespace
+
+std::optional<QString> OwnReplyMovedOnState(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply) {
+    const std::optional<OrderFactsCheck> check = checkAgainstRow(kind, row, reply);
+    if (!check || !check->sameOrder || check->state != OrderStateMove::Later) return std::nullopt;
+    return shownState(kind, reply);
+}
+
+std::optional<QString> OwnReplyOtherState(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply) {
+    const std::optional<OrderFactsCheck> check = checkAgainstRow(kind, row, reply);
+    if (!check || !check->sameOrder || check->state == OrderStateMove::Same) return std::nullopt;
+    return shownState(kind, reply);
 }
 
 bool OwnReplyAgrees(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply) {

@@ -22,6 +22,9 @@ struct OwnOrderPointer {
     QStringList cells;  // the whole row, to know it again in a later list
 };
 OwnOrderPointer OwnOrderPointerOf(const BoardKind& kind, const QStringList& cells);
+// What a window showed of the order from its own reply, as a row would point at it: the number it
+// asked for, the state as the board shows it, the phone and the time.
+OwnOrderPointer OwnOrderPointerOfReply(const BoardKind& kind, qint32 orderNo, const QString& reply);
 
 // Whether two texts may show the same moment: they differ only where both state a day (month and
 // day) or a time of day (hour and minute) and those differ, however each writes them
@@ -37,6 +40,10 @@ bool OwnReplyShowsRow(const BoardKind& kind, const OwnOrderPointer& row, const Q
 // the row was read: that state as the board shows it ("준비", a reservation's "확정"). None for
 // any other reply.
 std::optional<QString> OwnReplyMovedOnState(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply);
+// The order the row pointed at, standing elsewhere than the row showed: moved on, sent back,
+// refused or cancelled since (the state as the board shows it). None when the reply is not that
+// order or stands where the row did.
+std::optional<QString> OwnReplyOtherState(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply);
 // Whole by the kind's one check and showing the row.
 bool OwnReplyAgrees(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply);
 

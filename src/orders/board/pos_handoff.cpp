@@ -142,8 +142,19 @@ QString PosHandoffWhat(PosBoard board, PosTarget target, qint32 orderNo) {
     return boards[static_cast<int>(board)] + u' ' + QString::number(orderNo) + QStringLiteral("번 ") + kind;
 }
 
+QString PosHandoffInFlightText(PosBoard board, qint32 orderNo) {
+    return PosHandoffWhat(board, PosTarget::OrderScreen, orderNo) + QStringLiteral("은 아직 POS로 보내는 중입니다.");
+}
+
 bool WritePosHandoff(PosBoard board, PosTarget target, qint32 orderNo, const QString& text, bool raise) {
     const PosHandoffKind& kind = PosHandoffKindOf(board);
+    // The same order sent to the order screen again before the partner took the first: one press
+    // too many (a click on the next row that never reached it, say), never a second order there.
+    if (target == PosTarget::OrderScreen && LinkHandoffInFlight(PosHandoffWhat(board, target, orderNo))) {
+        WriteLog(QStringLiteral("POS 전달 안 함: 이미 보내는 중 ") + PosHandoffWhat(board, target, orderNo));
+        MsgBox(PosHandoffInFlightText(board, orderNo), MsgIcon::Exclamation);
+        return false;
+    }
     g_PosHandoff.g_PosText = text;
     if (target == PosTarget::OrderScreen && raise) BringPosWindowToFront();
     const QString path = PosHandoffPath(board, target);

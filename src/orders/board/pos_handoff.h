@@ -103,6 +103,9 @@ QString PosHandoffPath(PosBoard board, PosTarget target);
 bool WritePosHandoff(PosBoard board, PosTarget target, qint32 orderNo, const QString& text, bool raise);
 // "포장 1104번 주문", "배달 2001번 전표", "예약 7번 출고증".
 QString PosHandoffWhat(PosBoard board, PosTarget target, qint32 orderNo);
+// "포장 1104번 주문은 아직 POS로 보내는 중입니다.": the order's hand-off to the order screen is
+// refused while its last one has not reached the partner (LinkHandoffInFlight).
+QString PosHandoffInFlightText(PosBoard board, qint32 orderNo);
 
 // After a detail dialog has closed (link mode): g_PosAction 1 hands the order (g_PosText as
 // the dialog left it) to the order screen, raising the POS window when mayRaise; 2 sends the

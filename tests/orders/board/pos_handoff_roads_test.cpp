@@ -33,6 +33,7 @@
 #include "support/board_folder.h"
 #include "support/link_partner.h"
 #include "support/during_request.h"
+#include "support/grid_mouse.h"
 #include "support/recording_message_box.h"
 #include "support/when_ready.h"
 
@@ -121,13 +122,14 @@ protected:
         return true;
     }
     // The order's detail load as the road meets it; `beforeMenu` is what stands just before the
-    // menu field in the order's whole reply.
-    void arm(const std::string& detailPath, Load load, const std::string& beforeMenu) {
+    // menu field in the order's whole reply. `checks`: the loads between the road's first and the
+    // board's own (a dialog's command loads the order at its press), cut alike where both are.
+    void arm(const std::string& detailPath, Load load, const std::string& beforeMenu, int checks = 0) {
         switch (load) {
         case Load::NoMenuOnce: server.cutRepliesAfter(detailPath, 1, beforeMenu, -1); break;
         case Load::NoMenuAlways: server.cutRepliesAfter(detailPath, -1, beforeMenu, -1); break;
         case Load::Cut: server.cutRepliesAfter(detailPath, 1, "</menuliner>", 1); break;
-        case Load::CutTwice: server.cutRepliesAfter(detailPath, 2, "</menuliner>", 1); break;
+        case Load::CutTwice: server.cutRepliesAfter(detailPath, 2 + checks, "</menuliner>", 1); break;
         case Load::Lost: server.loseReplies(detailPath, 1); break;
         case Load::Failed: server.loseReplies(detailPath, 1, 500, "oops"); break;
         case Load::Whole: break;
@@ -205,7 +207,7 @@ protected:
                 if (checked)
                     DuringRequest(server, statePath, [this, detailPath, load, marker] { arm(detailPath, load, marker); });
                 else
-                    arm(detailPath, load, marker);
+                    arm(detailPath, load, marker, dialog ? 1 : 0);
                 // Opening the dialog is checked by the order's own load first: the dialog's load
                 // is the one the road meets.
                 if (dialog) server.spareReplies(detailPath, 1);
@@ -229,8 +231,9 @@ protected:
                 if (afterChange) {
                     EXPECT_EQ(changesSent(statePath, road, sentBefore), pressed ? 1 : 0);
                 }
+                // A dialog's command loads the order once more at its press, to check it.
                 EXPECT_EQ(server.requestCount(detailPath),
-                          loadsBefore + 1 + (ownLoad ? 1 : 0) + (checked ? 1 : 0) + (dialog ? 1 : 0));
+                          loadsBefore + 1 + (ownLoad ? 1 : 0) + (checked ? 1 : 0) + (dialog ? 1 : 0) + (dialog && pressed ? 1 : 0));
                 const QStringList handed = files("LINK") + files("Print");
                 if (handedOver) {
                     ASSERT_EQ(handed.size(), 1);
@@ -483,8 +486,8 @@ TEST_F(PosHandoffRoads, OnlyAMenuThatCameClosedAndEmptyIsAnOrderWithoutLines) {
     const QByteArray dialogLoad = reply(2002, {});
     pressInDialog("cmd계산완료", load);
     board->CMD_Click(1);
-    // The opening's check and the dialog's load.
-    EXPECT_EQ(server.requestCount(load), loads + 2);
+    // The opening's check, the dialog's load and its command's check at the press.
+    EXPECT_EQ(server.requestCount(load), loads + 3);
     EXPECT_EQ(FileBytes(path(QStringLiteral("LINK/Z5.ZZ"))), dialogLoad);
     EXPECT_EQ(PartnerReads(0), QStringLiteral("5 blank"));
     EXPECT_TRUE(boxes.box.texts().isEmpty()) << boxes.box.texts().join(u'|').toStdString();
@@ -595,6 +598,98 @@ TEST_F(PosHandoffRoads, AnAcceptanceFromAShapedOrdersWindowHandsNothingOver) {
         EXPECT_EQ(files("LINK"), QStringList{});
         EXPECT_EQ(QueuedLinkCommands(), 0);
     }
+}
+
+// The order a takeout hand-off file names ("" for none).
+QString HandedOrder(const QByteArray& file) {
+    const QString text = QString::fromLatin1(file);
+    const qsizetype at = text.lastIndexOf(QStringLiteral("PGNUM["));
+    return at < 0 ? QString() : text.mid(at + 6, text.indexOf(u']', at) - at - 6);
+}
+
+// In link mode 계산완료 hands the selected order to the POS program. While it waits, its wait
+// picture stands over the board's rows: a row clicked there is the row the next 계산완료 hands
+// over, and 계산완료 pressed during the wait sends nothing; the order before is never handed over
+// again. A second 계산완료 of one order before the partner had time to read the first is refused
+// and staff are told; once it had, the order goes again.
+TEST_F(PosHandoffRoads, ARowClickedWhereTheWaitPictureStandsIsTheOrderHandedOverNext) {
+    const std::string load = "/Admin/TOstateload.php";
+    TestClock clock(QDateTime::currentDateTime());
+    server.withStore([](FakeStore& s) {
+        // Rows enough to stand under the picture, every one taking 계산완료.
+        std::vector<TakeoutFakeOrder>& orders = TakeoutFake(s).orders;
+        const TakeoutFakeOrder first = orders.front();
+        for (int num = 1101; num <= 1116; ++num) {
+            orders.push_back(first);
+            orders.back().num = num;
+            orders.back().fields["serialnumber"] = "T" + std::to_string(num);
+        }
+        for (TakeoutFakeOrder& o : orders) {
+            o.state = "접수";
+            o.fields["pay"] = "1";
+            o.fields["where"] = "";
+        }
+    });
+    frm포장* board = Form<frm포장>();
+    board->resize(1022, 654);
+    board->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(board));
+    ASSERT_TRUE(board->forceLoad(0));
+    // The row under the middle of the wait picture, and another one selected before the click.
+    const QPoint picture = board->picWait->geometry().center();
+    const QModelIndex under = board->SPR->indexAt(board->SPR->viewport()->mapFrom(board, picture));
+    ASSERT_TRUE(under.isValid());
+    const int clickedRow = under.row() + 1;
+    const QString clicked = board->SPR->text(1, clickedRow);
+    const int beforeRow = clickedRow == 1 ? 2 : 1;
+    const QString before = board->SPR->text(1, beforeRow);
+    ASSERT_FALSE(clicked.isEmpty());
+    ASSERT_NE(clicked, before);
+    board->SPR->setActiveRow(beforeRow);
+    board->버튼_활성화();
+    ASSERT_TRUE(board->CMD[6]->isEnabled());
+    clearHandoffs();
+    const auto handed = [this] {
+        LetQueuedLinkCommandsGo();
+        const QString order = HandedOrder(FileBytes(path(QStringLiteral("LINK/Z3.ZZ"))));
+        QFile::remove(path(QStringLiteral("LINK/Z3.ZZ")));
+        return order;
+    };
+
+    const int loads = server.requestCount(load);
+    server.holdPath(load, true);
+    bool released = false;
+    WhenReady([&] { return server.requestCount(load) > loads && board->picWait->isVisible(); },
+              [&] {
+                  // The picture stands where staff click the next row, and press 계산완료 at once.
+                  EXPECT_EQ(board->childAt(picture), board->SPR->viewport());
+                  MouseThroughWindow(board, picture, false);
+                  ClickThroughWindow(board->CMD[6]);
+                  released = true;
+                  server.holdPath(load, false);
+              });
+    ClickThroughWindow(board->CMD[6]);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    ASSERT_TRUE(released);
+    EXPECT_EQ(handed(), before);
+    EXPECT_EQ(board->SPR->text(1, board->commandRow()), clicked);
+    ClickThroughWindow(board->CMD[6]);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_EQ(handed(), clicked);
+
+    // Again before the partner read it: refused, and said.
+    boxes.box.reset();
+    ClickThroughWindow(board->CMD[6]);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_EQ(handed(), QString());
+    EXPECT_EQ(boxes.box.texts(), QStringList{QStringLiteral("포장 %1번 주문은 아직 POS로 보내는 중입니다.").arg(clicked)});
+    clock.advanceMs(kLinkCommandSpacingMs);
+    boxes.box.reset();
+    ClickThroughWindow(board->CMD[6]);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_EQ(handed(), clicked);
+    EXPECT_TRUE(boxes.box.texts().isEmpty()) << boxes.box.texts().join(u'|').toStdString();
+    EXPECT_TRUE(server.violations().empty());
 }
 
 }  // namespace pos_handoff_roads_test

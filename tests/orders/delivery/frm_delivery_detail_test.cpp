@@ -444,7 +444,8 @@ TEST_F(DeliveryDetailDialog, ARefusedChangeKeepsTheDialogOpenWithItsMessage) {
         CallHandler(dialog, c.command);
         EXPECT_EQ(boxes.box.shown.last().text, QString::fromUtf8(c.shown)) << c.shown;
         EXPECT_TRUE(dialog->isVisible()) << c.shown;
-        EXPECT_EQ(count(kDeliveryDetailLoad), loads + (*c.reply == ' ' ? 1 : 0)) << c.shown;
+        // The press's check of the order, and the reload after an unknown outcome.
+        EXPECT_EQ(count(kDeliveryDetailLoad), loads + 1 + (*c.reply == ' ' ? 1 : 0)) << c.shown;
         EXPECT_EQ(count(kDeliveryDetailState), states + 1) << c.shown;  // a refused departure completes nothing
         EXPECT_EQ(remembered(), QStringLiteral("예전 사유")) << c.shown;
     }
@@ -485,7 +486,7 @@ TEST_F(DeliveryDetailDialog, GatewayMessagesAndTheRememberedReason) {
         EXPECT_EQ(boxes.box.shown[1].text, QString::fromUtf8(c.message));
         EXPECT_EQ(boxes.box.shown[1].icon, c.icon) << c.message;
         EXPECT_TRUE(dialog->isVisible());
-        EXPECT_EQ(count(kDeliveryDetailLoad), loads + (c.taken ? 1 : 0)) << c.message;
+        EXPECT_EQ(count(kDeliveryDetailLoad), loads + 1 + (c.taken ? 1 : 0)) << c.message;  // the press's check
         EXPECT_EQ(remembered(), c.taken ? QStringLiteral("고객 요청") : QStringLiteral("예전 사유")) << c.message;
     }
 }
@@ -505,7 +506,7 @@ TEST_F(DeliveryDetailDialog, TheCloseSwitchClosesAfterAChange) {
     const int loads = count(kDeliveryDetailLoad);
     dialog->cmd배달수락_Click();
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(count(kDeliveryDetailLoad), loads);
+    EXPECT_EQ(count(kDeliveryDetailLoad), loads + 1);  // the press's check only
     EXPECT_EQ(serverState(2001), "수락");
 }
 

@@ -476,7 +476,9 @@ TEST_F(DeliveryBoardTest, DetailSequenceAndItsHandOffsInLinkMode) {
     }
     EXPECT_EQ(workDuring.first(), QStringLiteral("[ 배달 - 수정 ]"));
     EXPECT_EQ(captions.last(), QStringLiteral("[ 배달 ]"));
-    // The phone column opens the order as a double click does.
+    // The phone column opens the order as a double click does, once the partner has had the time
+    // to read its first hand-off (one before would be refused); the wall clock stays.
+    clock.setTicks(clock.ticks() + kLinkCommandSpacingMs);
     sampleDetail(false);
     board->SPR_Click(DeliveryCol::Phone, rowOf(2003));
     EXPECT_EQ(opened.size(), 4);

@@ -427,7 +427,7 @@ TEST_F(ReservationDetailDialog, CloseSwitchIsWrittenBackAndClosesAfterAChange) {
     const int loads = count(kZzimLoad);
     dialog->cmd예약수락_Click();
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(count(kZzimLoad), loads);
+    EXPECT_EQ(count(kZzimLoad), loads + 1);  // the press's check only
     EXPECT_EQ(stored(2003).state, "Y");
     open(2003);
     dialog->Check3->click();

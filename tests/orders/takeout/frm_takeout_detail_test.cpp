@@ -570,7 +570,7 @@ TEST_F(TakeoutDetailDialog, CloseAfterChangeSwitch) {
     const int loads = count(kDetailLoad);
     dialog->cmd포장수락_Click();
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(count(kDetailLoad), loads);
+    EXPECT_EQ(count(kDetailLoad), loads + 1);  // the press's check only
     EXPECT_EQ(serverState(1006), "접수");
 
     dialog->show();
@@ -607,8 +607,8 @@ TEST_F(TakeoutDetailDialog, ARefusedChangeAndAGatewayMessageLeaveTheDialogAsItIs
         EXPECT_EQ(boxes.box.shown[1].text, QString::fromUtf8(c.shown)) << c.reply;
         EXPECT_EQ(boxes.box.shown[1].icon, c.icon) << c.reply;
         EXPECT_TRUE(dialog->isVisible()) << c.reply;
-        // Only the unknown outcome loads the order again.
-        EXPECT_EQ(count(kDetailLoad), loads + (c.reply[0] ? 0 : 1)) << c.reply;
+        // The press's check; only the unknown outcome loads the order again.
+        EXPECT_EQ(count(kDetailLoad), loads + 1 + (c.reply[0] ? 0 : 1)) << c.reply;
         EXPECT_EQ(UserRegistryValue(QStringLiteral("kvOrder"), QStringLiteral("AutoText"), QStringLiteral("Takeout2")),
                   QStringLiteral("예전 사유"));
     }

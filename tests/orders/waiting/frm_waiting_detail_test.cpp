@@ -240,7 +240,7 @@ TEST_F(WaitingDetailDialog, EachCommandSendsItsBody) {
         // Close-on-change off: said, reloaded, the dialog stays with an empty seat box.
         ASSERT_FALSE(boxes.box.shown.isEmpty()) << c.name;
         EXPECT_EQ(boxes.box.shown.back().text, kEntryDone) << c.name;
-        EXPECT_EQ(loads(), before + 1) << c.name;
+        EXPECT_EQ(loads(), before + 2) << c.name;  // the press's check and the reload
         EXPECT_TRUE(dialog->isVisible()) << c.name;
         EXPECT_EQ(dialog->txt좌석->text(), QString()) << c.name;
     }
@@ -299,7 +299,7 @@ TEST_F(WaitingDetailDialog, CloseOnChangeSwitchIsReadWrittenBackAndShared) {
     dialog->Command9_Click();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(boxes.box.shown.isEmpty());
-    EXPECT_EQ(loads(), before);
+    EXPECT_EQ(loads(), before + 1);  // the press's check only
     EXPECT_EQ(stateOf(57), "호출");
 
     open();
@@ -340,7 +340,7 @@ TEST_F(WaitingDetailDialog, AFailureIsShownAndKeepsTheDialog) {
         dialog->cmd취소_Click();
         EXPECT_EQ(boxes.box.shown.back().text, c.unknown ? unknown : kEntryFailed) << c.name;
         EXPECT_TRUE(dialog->isVisible()) << c.name;
-        EXPECT_EQ(loads(), before + (c.unknown ? 1 : 0)) << c.name;
+        EXPECT_EQ(loads(), before + 1 + (c.unknown ? 1 : 0)) << c.name;  // the press's check
         EXPECT_EQ(stateOf(57), "완료") << c.name;
         // The reason is remembered whatever the reply.
         EXPECT_EQ(UserRegistryValue(QStringLiteral("kvOrder"), QStringLiteral("AutoText"), QStringLiteral("Waiting")),

@@ -184,6 +184,10 @@ OrderBoardForm::OrderBoardForm(const BoardKind& kind, const QString& title, cons
     picWait->setStyleSheet(QStringLiteral("background: white; border: 2px solid #98b0c8; padding: 12px;"));
     picWait->adjustSize();
     picWait->move((width() - picWait->width()) / 2, (height() - picWait->height()) / 2);
+    // It stands over the grid's rows: a click on it is the row's under it, taken at once or held
+    // with the wait's input and applied when the wait ends, never swallowed so that a command
+    // after it acts on the row selected before.
+    picWait->setAttribute(Qt::WA_TransparentForMouseEvents);
     picWait->hide();
 
     // The window's load: all dates, orders before today left out, state "전체"; the first

@@ -42,7 +42,7 @@ const IntSetting kDeliveryPickupToDone{"Set", "DeliveryPickupToDone", 0};
 
 OrderDetailForm::Shape deliveryDetailShape() {
     return {QStringLiteral("frm배달_수정"), QStringLiteral("배달 주문"), IntSetting("Set", "AutoCancelDe", 0),
-            QStringLiteral("Delivery2"), CloseSwitchRule::WrittenBack};
+            QStringLiteral("Delivery2"), CloseSwitchRule::WrittenBack, &DeliveryBoardKind()};
 }
 
 QLabel* deliveryDetailCaption(QWidget* parent, const char* name, const QString& text, const QRect& place) {
@@ -386,8 +386,9 @@ void frm배달_수정::cmd배달취소_상용구_Click() {
 // ---------------------------------------------------------------------------------------
 // State commands
 
-bool frm배달_수정::changeState(DeliveryCommand command, const QString& reason) {
+bool frm배달_수정::changeState(DeliveryCommand command, const QString& reason, bool checked) {
     const WindowGuard<frm배달_수정> self(this);
+    if (!checked && !orderAsShown(g_MemberID)) return false;
     ServerReply reply;
     if (!withWait([&] {
             reply = ServerPost(DeliveryCommandLabel(command), kDeliveryStatePath,
@@ -480,12 +481,15 @@ void frm배달_수정::completion(bool departed) {
     if (!self) return;
     const bool prepaid = Combo1->currentIndex() == kDeliveryDetailPrepaid;
     if (link && !prepaid) {
-        // The POS program takes the order over and completes it there.
+        // The POS program takes the order over and completes it there: as the window showed it.
+        if (!departed && !orderAsShown(g_MemberID)) return;
         LeavePosAction(1, departed);
         closeDialog();
         return;
     }
-    if (!finished && !changeState(DeliveryCommand::Complete, Text3->toPlainText())) return;
+    if (!finished && !changeState(DeliveryCommand::Complete, Text3->toPlainText(), departed)) return;
+    // A finished order handed over again is checked as any command is.
+    if (finished && link && !orderAsShown(g_MemberID)) return;
     if (link) {
         LeavePosAction(1, departed || !finished);
         closeDialog();

@@ -123,9 +123,11 @@ private:
     void applyReply(const QString& reply);
     void prefillTime(const QString& reply);
     void pickPhrase(const QString& title);
-    // Posts one state change with the reason; the failure, or the payment gateway's message,
-    // is shown. True when the server took the change and the dialog is still there.
-    bool changeState(DeliveryCommand command, const QString& reason);
+    // Posts one state change with the reason, once the order was found where the window showed
+    // it (orderAsShown; `checked`: a change that follows one this press already checked and
+    // sent); the failure, or the payment gateway's message, is shown. True when the server took
+    // the change and the dialog is still there.
+    bool changeState(DeliveryCommand command, const QString& reason, bool checked = false);
     void refuseOrCancel(DeliveryCommand command);
     // The completion, also right after a departure that went through (`departed`): the POS
     // hand-off it leaves then follows a state change.

@@ -2,6 +2,7 @@
 
 #include "catalogue/order_text.h"
 #include "common/files.h"
+#include "common/log.h"
 #include "common/message_box.h"
 #include "common/paths.h"
 #include "common/tagged_reply.h"
@@ -15,6 +16,7 @@
 #include "common/ui/window_table.h"
 #include "common/ui/write_road.h"
 #include "common/user_registry.h"
+#include "orders/detail/detail_press.h"
 #include "orders/detail/pickup_items.h"
 #include "orders/entry/ui/order_entry_form.h"
 #include "pickers/menu_selection.h"
@@ -588,6 +590,7 @@ void OrderDetailForm::finishEdit(WriteOutcome outcome, const std::function<void(
 }
 
 void OrderDetailForm::noteShaped(const QString& reply) {
+    m_shownReply = reply;
     m_needsLook = !reply.trimmed().isEmpty() && ReplyShaped(reply);
     // A shaped reply is never whole, whatever its menu field read: nothing of it is edited,
     // summed, printed or handed over.
@@ -635,6 +638,26 @@ void OrderDetailForm::showNeedsLook(const QString& listWord, const QString& entr
     fra인원->raise();
     fra예약일시->raise();
     picWait->raise();
+}
+
+bool OrderDetailForm::orderAsShown(qint32 orderNo) {
+    const BoardKind* kind = m_shape.board;
+    if (!kind) return true;
+    const WindowGuard<OrderDetailForm> self(this);
+    OwnOrderLoad now;
+    const OwnOrderPointer shown = OwnOrderPointerOfReply(*kind, orderNo, m_shownReply);
+    if (!withWait([&] { now = LoadOwnOrder(*kind, shown); })) return false;
+    const DetailPressVerdict verdict = JudgeDetailPress(*kind, orderNo, m_shownReply, m_needsLook, now);
+    if (verdict.press == DetailPress::Go) return true;
+    if (verdict.press != DetailPress::LoadFailed) {
+        WriteLog(m_shape.formName + QStringLiteral(" ... 주문 ") + QString::number(orderNo) +
+                 QStringLiteral(": 창에 보인 상태와 달라 명령을 보내지 않음 (") + verdict.text + u')');
+        // The window shows the server's truth before it takes a command again.
+        reload();
+        if (!self) return false;
+    }
+    MsgBox(verdict.text, verdict.press == DetailPress::Moved ? MsgIcon::Information : MsgIcon::Exclamation);
+    return false;
 }
 
 void OrderDetailForm::noteLoad(const OrderMenuField& load) {

@@ -4,6 +4,7 @@
 #include "common/server_request.h"
 #include "common/ui/child_form.h"
 #include "common/setting_key.h"
+#include "orders/board/board_kind.h"
 #include "orders/board/pos_handoff.h"
 #include "orders/detail/close_switch.h"
 #include "orders/detail/order_menu_rows.h"
@@ -46,6 +47,9 @@ public:
         IntSetting closeSwitch;    // the close-after-change switch
         QString reasonKey;         // the remembered cancel reason, section "AutoText"
         CloseSwitchRule closeRule = CloseSwitchRule::Plain;
+        // The board whose orders the window shows: how a state command loads its order to check
+        // it at the press (orderAsShown).
+        const BoardKind* board = nullptr;
     };
     OrderDetailForm(const Shape& shape, QWidget* parent);
 
@@ -182,11 +186,20 @@ public:
     // ("불러오기 실패, 잠시후 다시 이용해주세요.").
     bool fieldEditAllowed();
 
+    // A state command's check at its press, made right before it sends (after its questions):
+    // the order is loaded by itself under the wait sign and must still stand where the window
+    // showed it. Another device may have moved it on, sent it back, refused or cancelled it: then
+    // nothing is sent, the window loads the order again and staff are told where it stands. A
+    // load that did not come whole sends nothing either. False when nothing may be sent, or the
+    // window went meanwhile.
+    bool orderAsShown(qint32 orderNo);
+
     // Whether the last load's reply was shaped by a customer's text: none of its values is
     // taken (any may be the customer's typing), nothing prints or goes to the POS program from
     // it, and its state is changed by hand from the panel staff choose (showNeedsLook).
     bool needsLook() const { return m_needsLook; }
     // Notes whether a load's reply (non-empty) was so shaped; a whole one hides the look again.
+    // The reply is what the window shows from then on, which a command's check compares with.
     void noteShaped(const QString& reply);
 
     const Shape& shape() const { return m_shape; }
@@ -246,5 +259,6 @@ private:
     OrderReplyVerdict m_loadVerdict = OrderReplyVerdict::Cut;
     bool m_loadAnswered = false;
     bool m_needsLook = false;
+    QString m_shownReply;
     OpeningActivation m_opening;
 };

@@ -46,7 +46,7 @@ constexpr int kZzimRowHeight = 32;
 
 OrderDetailForm::Shape zzimDetailShape() {
     return {QStringLiteral("frm예약_수정"), QStringLiteral("예약"), IntSetting("Set", "AutoCancelWait", 0),
-            QStringLiteral("Booking2"), CloseSwitchRule::WrittenBack};
+            QStringLiteral("Booking2"), CloseSwitchRule::WrittenBack, &ReservationBoardKind()};
 }
 
 QLineEdit* zzimDetailLine(QWidget* parent, const char* name, int width) {
@@ -518,6 +518,7 @@ void frm예약_수정::Command21_Click() {
 // State commands
 
 bool frm예약_수정::changeState(const QString& label, const QString& code, const QString& reason) {
+    if (!orderAsShown(g_MemberID)) return false;
     ServerReply reply;
     const RequestBody body = ReservationStateBody(g_MemberID, code, reason, Text1->text());
     const bool alive = withWait([&] {
@@ -592,6 +593,7 @@ void frm예약_수정::cmd계산완료_Click() {
             if (MsgBox(ReservationVisitQuestion(m_ReservedDay, WallNow().date()), MsgIcon::None, MsgButtons::YesNo) !=
                 MsgResult::Yes)
                 return;
+            if (!orderAsShown(g_MemberID)) return;
             LeavePosAction(1, false);
             closeDialog();
             return;

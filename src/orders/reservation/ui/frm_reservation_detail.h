@@ -122,7 +122,8 @@ private:
     void saveEdit(const QString& label, const QString& path, const RequestBody& body, bool closesPanels = false);
     void saveField(const QString& label, const QString& field, const QString& value);
     void pickPhrase(const QString& title);
-    // One state change; false when the server refused it (shown) or the window is gone.
+    // One state change, once the reservation was found where the window showed it
+    // (orderAsShown); false when it was not, the server refused it (shown) or the window is gone.
     bool changeState(const QString& label, const QString& code, const QString& reason);
 
     // The remembered cancel answer goes into its box after the first load of an opening.

@@ -38,7 +38,7 @@ const QString kTakeoutDetailChannel = QStringLiteral("_WinHttp");
 
 OrderDetailForm::Shape takeoutDetailShape() {
     return {QStringLiteral("frm포장_수정"), QStringLiteral("포장 주문"), IntSetting("Set", "AutoCancelTO", 0),
-            QStringLiteral("Takeout2")};
+            QStringLiteral("Takeout2"), CloseSwitchRule::Plain, &TakeoutBoardKind()};
 }
 
 }  // namespace
@@ -508,6 +508,7 @@ void frm포장_수정::Command21_Click() {
 
 bool frm포장_수정::changeState(int state, const QString& reason, const QString& label) {
     const WindowGuard<frm포장_수정> self(this);
+    if (!orderAsShown(g_MemberID)) return false;
     TakeoutStateChangeView view;
     view.wait = [self](bool on) {
         if (self) self->showWait(on);
@@ -638,7 +639,8 @@ void frm포장_수정::paymentCompletion() {
     if (!self) return;
     const bool prepaid = cob결제->currentIndex() == kDetailPrepaid;
     if (!prepaid && link && !g_Link.g_OdbcCustomer) {
-        // The payment is taken at the POS program.
+        // The payment is taken at the POS program, for the order as the window showed it.
+        if (!orderAsShown(g_MemberID)) return;
         LeavePosAction(1, false);
         closeDialog();
         return;

@@ -123,8 +123,9 @@ private:
     void applyReply(const QString& reply);
     void savePersons(const QString& label, const PersonCount& persons);
     void pickPhrase(const QString& title);
-    // One state change with the reason box's text under the label; false when it was refused
-    // or came back with the gateway's message (the dialog then stays as it is).
+    // One state change with the reason box's text under the label, once the order was found
+    // where the window showed it (orderAsShown); false when it was not, was refused or came back
+    // with the gateway's message (the dialog then stays as it is).
     bool changeState(int state, const QString& reason, const QString& label);
     void paymentCompletion();
     void offerPointSaving();

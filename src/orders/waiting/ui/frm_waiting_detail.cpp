@@ -38,6 +38,7 @@ OrderDetailForm::Shape waitingDetailShape() {
     OrderDetailForm::Shape s{QStringLiteral("frm웨이팅_수정"), QStringLiteral("웨이팅"),
                              IntSetting("Set", "AutoCancelWait", 0), QStringLiteral("Waiting")};
     s.closeRule = CloseSwitchRule::WrittenBack;
+    s.board = &WaitingBoardKind();
     return s;
 }
 
@@ -258,6 +259,7 @@ void frm웨이팅_수정::cmd수정_Click() {
 
 void frm웨이팅_수정::sendCommand(WaitingCommand command, const std::optional<QString>& extra) {
     const WindowGuard<frm웨이팅_수정> self(this);
+    if (!orderAsShown(g_MemberID)) return;
     WriteOutcome outcome = WriteOutcome::Refused;
     if (!withWait([&] { outcome = PostWaitingCommand(command, g_MemberID, extra); })) return;
     if (command == WaitingCommand::Cancel || command == WaitingCommand::NoShow) rememberReason(*extra);

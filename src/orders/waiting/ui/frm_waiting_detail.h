@@ -97,7 +97,8 @@ private:
     void buildCommands();
     // The phrase chosen in the picker replaces the reason; closing it without one changes nothing.
     void pickPhrase();
-    // Sends one command (already asked) and ends it: on success the dialog closes when the
+    // Sends one command (already asked) once the entry was found where the window showed it
+    // (orderAsShown), and ends it: on success the dialog closes when the
     // switch is on, else says so and reloads; a failure says so and leaves the dialog as it is.
     void sendCommand(WaitingCommand command, const std::optional<QString>& extra);
     void cancelOrNoShow(WaitingCommand command);
