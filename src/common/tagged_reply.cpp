@@ -1036,11 +1036,15 @@ QStringView TaggedReading::value(int node) const {
 }
 
 int TaggedReading::field(QStringView fieldName) const {
+    int first = -1;
     for (int i = 0; i < int(m_nodes.size()); ++i) {
         const Node& n = m_nodes[size_t(i)];
-        if (!n.block && n.nameSize == fieldName.size() && name(i) == fieldName) return i;
+        if (n.block || n.nameSize != fieldName.size() || name(i) != fieldName) continue;
+        // A field at the head is the reply's own, whatever a block before it holds.
+        if (n.parent < 0) return i;
+        if (first < 0) first = i;
     }
-    return -1;
+    return first;
 }
 
 void TaggedReading::noteTwice(int node) const {
@@ -1098,18 +1102,26 @@ bool TaggedReading::holdsStrayBlock(const ReplyBlocks& kind) const {
     if (one && m_strayInOne >= 0) return m_strayInOne == 1;
     bool stray = false;
     if (m_anyBlock) {
-        // Whether each block's inside is markup: a block comes after the one it stands in.
+        // Whether each block's inside is markup (a block comes after the one it stands in), and
+        // whether a field stood before at each level (index: the block it stands in, plus one).
+        // Only a value can have opened a block: one before every field of its level (an error
+        // page's "<html>") was none's.
         std::vector<bool> markup(m_nodes.size(), false);
+        std::vector<bool> fieldBefore(m_nodes.size() + 1, false);
         for (int i = 0; i < int(m_nodes.size()) && !stray; ++i) {
             const Node& n = m_nodes[size_t(i)];
-            if (!n.block) continue;
+            if (!n.block) {
+                fieldBefore[size_t(n.parent + 1)] = true;
+                continue;
+            }
             if (n.parent >= 0 && markup[size_t(n.parent)]) {
                 markup[size_t(i)] = true;
                 continue;
             }
             const QStringView tag = name(i);
             const QStringView in = n.parent < 0 ? QStringView() : name(n.parent);
-            stray = std::none_of(kind.places.cbegin(), kind.places.cend(),
+            stray = fieldBefore[size_t(n.parent + 1)] &&
+                    std::none_of(kind.places.cbegin(), kind.places.cend(),
                                  [&](const ReplyBlocks::Place& p) { return p.tag == tag && p.in == in; });
             markup[size_t(i)] = kind.markup.contains(tag);
         }
@@ -1414,7 +1426,8 @@ struct BlockWalk : WalkSink {
     // The records hold no block of their own: one that opens in a record was typed, and shapes it.
     bool recordsHoldNoBlocks = false;
     bool recordStray = false;
-    QList<bool> strays;  // for each record ended, whether a block stood in it
+    bool recordField = false;  // a field stood in the record open
+    QList<bool> strays;  // for each record ended, whether a block a value may have opened stood in it
     qsizetype recordCutAt = -1;  // where the last record ended without its end tag
 
     void bare(qsizetype) {
@@ -1438,6 +1451,7 @@ struct BlockWalk : WalkSink {
     // kept without hashing and compared only when a value held a run.
     std::vector<std::pair<qsizetype, qsizetype>> names;
     void field(qsizetype nameStart, qsizetype nameEnd, qsizetype valueEnd, bool, qsizetype) {
+        recordField = recordField || (recordDepth >= 0 && depth == recordDepth + 1);
         if (lt && askTags && !anyShape) {
             tags.value(piece, nameEnd + 1 - base, valueEnd - base);
             anyShape = tags.any();
@@ -1474,10 +1488,11 @@ struct BlockWalk : WalkSink {
             recordShaped = false;
             // A record's opening where a record stood open was typed in it: it ends that record
             // and begins one with the rest of it.
-            recordStray = recordsHoldNoBlocks && tagStart == recordCutAt && !strays.isEmpty();
+            recordStray = recordsHoldNoBlocks && tagStart == recordCutAt && !strays.isEmpty() && recordField;
             if (recordStray) strays.back() = true;
+            recordField = false;
             keepOutside(tagStart);
-        } else if (recordDepth >= 0 && recordsHoldNoBlocks) {
+        } else if (recordDepth >= 0 && recordsHoldNoBlocks && recordField) {
             recordStray = true;
         }
         ++depth;

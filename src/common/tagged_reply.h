@@ -111,7 +111,7 @@ public:
     const std::vector<Node>& nodes() const { return m_nodes; }
     QStringView name(int node) const;
     QStringView value(int node) const;
-    // The first field `name` in reading order (in any block); -1 when none.
+    // The field `name` at the head, else the first in reading order (in any block); -1 when none.
     int field(QStringView name) const;
     // The field `name` read once: the first in reading order, or -1 when none, when a value's
     // text shaped its level, or when its level gives it twice (logged once per reading). This is

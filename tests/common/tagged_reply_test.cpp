@@ -601,6 +601,8 @@ TEST(TaggedReading, ABlockAValueOpensShapesItsLevel) {
          orderReply({{"memo", QString::fromUtf8("콜라 total[0]total [Happy Birth]day <b>굵게</b> <i> menu[")}}), true},
         {"a name holding a record's tags", orderReply({{"requestname", QString::fromUtf8("</menurzzs>홍<menuliner>")}}), false},
         {"the menu lines bare", QStringLiteral("성공 num[11]num ") + menuLine + menuLine + QStringLiteral(" memo[a]memo"), false},
+        // No value stands before its tags: none opened them. It is no order either (its fields are missing).
+        {"a warning page", QString::fromUtf8("<html><body><b>점검 중</b></body></html>"), true},
     };
     for (const auto& h : honest) {
         EXPECT_FALSE(ReplyShaped(h.reply)) << h.what << ": " << h.reply.toStdString();
