@@ -1036,15 +1036,17 @@ QStringView TaggedReading::value(int node) const {
 }
 
 int TaggedReading::field(QStringView fieldName) const {
-    int first = -1;
-    for (int i = 0; i < int(m_nodes.size()); ++i) {
+    const auto named = [&](int i) {
         const Node& n = m_nodes[size_t(i)];
-        if (n.block || n.nameSize != fieldName.size() || name(i) != fieldName) continue;
-        // A field at the head is the reply's own, whatever a block before it holds.
-        if (n.parent < 0) return i;
-        if (first < 0) first = i;
-    }
-    return first;
+        return !n.block && n.nameSize == fieldName.size() && name(i) == fieldName;
+    };
+    // A field at the head is the reply's own, whatever a block before it holds.
+    if (m_anyBlock)
+        for (int i = m_firstTop; i >= 0; i = m_nodes[size_t(i)].next)
+            if (named(i)) return i;
+    for (int i = 0; i < int(m_nodes.size()); ++i)
+        if (named(i)) return i;
+    return -1;
 }
 
 void TaggedReading::noteTwice(int node) const {
