@@ -57,7 +57,8 @@
 //
 // Each kind of reply has its own blocks at each level: an order's own reply none, or its menu
 // lines bare; an order list its records, which hold none. A block tag that a reply's kind does not
-// have at that level, standing outside every field value, was typed: a value that ends itself and
+// have at that level, standing outside every field value after a field of that level, was typed
+// (one before every field, an error page's "<html>", was no value's): a value that ends itself and
 // opens a bare tag ("…]memo address[…]address <b> memo[") puts the server's later fields inside a
 // block and leaves typed ones at the head, closed or not (a second value can close it). It shapes
 // that level, and nothing is read from it (ReplyBlocks, TaggedReading::holdsStrayBlock). No head
@@ -113,7 +114,7 @@ public:
     QStringView value(int node) const;
     // The field `name` at the head, else the first in reading order (in any block); -1 when none.
     int field(QStringView name) const;
-    // The field `name` read once: the first in reading order, or -1 when none, when a value's
+    // The field `name` read once: as field() finds it, or -1 when none, when a value's
     // text shaped its level, or when its level gives it twice (logged once per reading). This is
     // the one rule for a field given twice: every reader of a field once comes here.
     int fieldOnce(QStringView name) const;
@@ -134,8 +135,8 @@ public:
     bool shaped() const;
     // Whether the reading found every field and block closed, and no end tag of a block not open.
     bool allClosed() const { return m_allClosed; }
-    // Whether a block stands where the kind has none: at a level that has no such tag, or inside
-    // a block that holds none. Such a level was shaped by a value's text.
+    // Whether a block stands where the kind has none, after a field of its level: at a level that
+    // has no such tag, or inside a block that holds none. Such a level was shaped by a value's text.
     bool holdsStrayBlock(const ReplyBlocks& kind) const;
 
 private:
@@ -328,8 +329,8 @@ private:
 // answers false. head, when given, gets the reply's head (ListReplyHead) from the same walk;
 // shaped, when given, gets for each record visited whether a value's text shaped it, as
 // ReadTaggedRecords says. Such a record is an order's (or a member's): it holds no block of its
-// own (an order gives its menu lines inside its menu field), so a block tag standing in it
-// shapes it too.
+// own (an order gives its menu lines inside its menu field), so a block tag standing in it after
+// one of its fields shapes it too, and so does its own tag opening there.
 void ForEachListRecord(const QString& reply, const std::function<bool(QStringView)>& visit, QString* head = nullptr,
                        QList<bool>* shaped = nullptr);
 // True when every field and block the reading finds was closed by its own end marker and no
