@@ -147,12 +147,18 @@ OrderMenuField ReadOrderMenuField(const QString& reply, const OrderReplyShape& s
     const std::vector<TaggedReading::Node>& nodes = reading->nodes();
     // A field without its end marker: the reply broke off inside it (or is garbled there),
     // whatever that field is, one the server may leave out included. And a reply a value's text
-    // shaped (a closing marker among its words, a field given twice) is no order at all.
-    if (reading->shaped() ||
+    // shaped (a closing marker among its words, a field given twice, a block its kind does not
+    // have) is no order at all.
+    if (reading->shaped() || reading->holdsStrayBlock(shape.bareBlocks ? ReplyBlocks::oneReply() : ReplyBlocks{}) ||
         std::any_of(nodes.begin(), nodes.end(), [](const TaggedReading::Node& n) { return !n.block && !n.closed; }))
         return menu;
-    const bool fieldsClosed = std::all_of(shape.neededFields.begin(), shape.neededFields.end(), [&](const QString& name) {
+    // The order's fields stand at the reply's head: none is read from inside a block.
+    const auto headField = [&](QStringView name) {
         const int at = reading->fieldOnce(name);
+        return at >= 0 && nodes[size_t(at)].parent < 0 ? at : -1;
+    };
+    const bool fieldsClosed = std::all_of(shape.neededFields.begin(), shape.neededFields.end(), [&](const QString& name) {
+        const int at = headField(name);
         return at >= 0 && reading->whole(at);
     });
     if (!fieldsClosed) return menu;
@@ -160,7 +166,7 @@ OrderMenuField ReadOrderMenuField(const QString& reply, const OrderReplyShape& s
     const QString close = QStringLiteral("</menuliner>");
     const QStringView lineTag = u"menuliner";
     bool menuClosed = false;
-    if (const int at = reading->fieldOnce(u"menu"); at >= 0) {
+    if (const int at = headField(u"menu"); at >= 0) {
         menu.text = reading->value(at).toString();
         menuClosed = reading->whole(at);
     } else {

@@ -823,7 +823,9 @@ struct NodeSink : WalkSink {
         lt = false;
         if (!closed) allClosed = false;
     }
+    bool anyBlock = false;
     void open(qsizetype tagStart, qsizetype nameStart, qsizetype nameEnd, qsizetype valueStart) {
+        anyBlock = true;
         TaggedReading::Node n;
         n.block = true;
         n.start = int(tagStart);
@@ -859,8 +861,10 @@ void TaggedReading::read(const QString& text) {
     m_topShaped = m_anyShaped = false;
     m_topTwice = -1;
     m_loggedTwice = false;
+    m_strayInOne = -1;
     NodeSink sink(m_nodes, m_firstTop, m_allClosed, m_text);
     walkText(m_text, sink);
+    m_anyBlock = sink.anyBlock;
     if (!sink.bares.empty()) markShapes(sink.bares);
     for (const int level : sink.strays) markLevel(level);
     if (sink.anyHeld || sink.tags.any()) markHeld(sink.tags.any());
@@ -1032,10 +1036,16 @@ QStringView TaggedReading::value(int node) const {
 }
 
 int TaggedReading::field(QStringView fieldName) const {
-    for (int i = 0; i < int(m_nodes.size()); ++i) {
+    const auto named = [&](int i) {
         const Node& n = m_nodes[size_t(i)];
-        if (!n.block && n.nameSize == fieldName.size() && name(i) == fieldName) return i;
-    }
+        return !n.block && n.nameSize == fieldName.size() && name(i) == fieldName;
+    };
+    // A field at the head is the reply's own, whatever a block before it holds.
+    if (m_anyBlock)
+        for (int i = m_firstTop; i >= 0; i = m_nodes[size_t(i)].next)
+            if (named(i)) return i;
+    for (int i = 0; i < int(m_nodes.size()); ++i)
+        if (named(i)) return i;
     return -1;
 }
 
@@ -1082,6 +1092,44 @@ bool TaggedReading::levelGivesTwice(int parent) const {
 bool TaggedReading::whole(int node) const {
     const Node& n = m_nodes[size_t(node)];
     return n.closed && !levelShaped(n.parent);
+}
+
+const ReplyBlocks& ReplyBlocks::oneReply() {
+    static const ReplyBlocks kind{{{QStringLiteral("menuliner"), QString()}}, {QStringLiteral("menuliner")}};
+    return kind;
+}
+
+bool TaggedReading::holdsStrayBlock(const ReplyBlocks& kind) const {
+    const bool one = &kind == &ReplyBlocks::oneReply();
+    if (one && m_strayInOne >= 0) return m_strayInOne == 1;
+    bool stray = false;
+    if (m_anyBlock) {
+        // Whether each block's inside is markup (a block comes after the one it stands in), and
+        // whether a field stood before at each level (index: the block it stands in, plus one).
+        // Only a value can have opened a block: one before every field of its level (an error
+        // page's "<html>") was none's.
+        std::vector<bool> markup(m_nodes.size(), false);
+        std::vector<bool> fieldBefore(m_nodes.size() + 1, false);
+        for (int i = 0; i < int(m_nodes.size()) && !stray; ++i) {
+            const Node& n = m_nodes[size_t(i)];
+            if (!n.block) {
+                fieldBefore[size_t(n.parent + 1)] = true;
+                continue;
+            }
+            if (n.parent >= 0 && markup[size_t(n.parent)]) {
+                markup[size_t(i)] = true;
+                continue;
+            }
+            const QStringView tag = name(i);
+            const QStringView in = n.parent < 0 ? QStringView() : name(n.parent);
+            stray = fieldBefore[size_t(n.parent + 1)] &&
+                    std::none_of(kind.places.cbegin(), kind.places.cend(),
+                                 [&](const ReplyBlocks::Place& p) { return p.tag == tag && p.in == in; });
+            markup[size_t(i)] = kind.markup.contains(tag);
+        }
+    }
+    if (one) m_strayInOne = stray ? 1 : 0;
+    return stray;
 }
 
 bool TaggedReading::shaped() const {
@@ -1377,6 +1425,12 @@ struct BlockWalk : WalkSink {
     HeldTags tags;              // kept only where the shapes are asked for (whole texts)
     bool askTags = false;
     bool recordTagNoted = false;
+    // The records hold no block of their own: one that opens in a record was typed, and shapes it.
+    bool recordsHoldNoBlocks = false;
+    bool recordStray = false;
+    bool recordField = false;  // a field stood in the record open
+    QList<bool> strays;  // for each record ended, whether a block a value may have opened stood in it
+    qsizetype recordCutAt = -1;  // where the last record ended without its end tag
 
     void bare(qsizetype) {
         anyShape = true;
@@ -1399,6 +1453,7 @@ struct BlockWalk : WalkSink {
     // kept without hashing and compared only when a value held a run.
     std::vector<std::pair<qsizetype, qsizetype>> names;
     void field(qsizetype nameStart, qsizetype nameEnd, qsizetype valueEnd, bool, qsizetype) {
+        recordField = recordField || (recordDepth >= 0 && depth == recordDepth + 1);
         if (lt && askTags && !anyShape) {
             tags.value(piece, nameEnd + 1 - base, valueEnd - base);
             anyShape = tags.any();
@@ -1433,7 +1488,14 @@ struct BlockWalk : WalkSink {
             recordDepth = depth;
             recordStart = valueStart;
             recordShaped = false;
+            // A record's opening where a record stood open was typed in it: it ends that record
+            // and begins one with the rest of it.
+            recordStray = recordsHoldNoBlocks && tagStart == recordCutAt && !strays.isEmpty() && recordField;
+            if (recordStray) strays.back() = true;
+            recordField = false;
             keepOutside(tagStart);
+        } else if (recordDepth >= 0 && recordsHoldNoBlocks && recordField) {
+            recordStray = true;
         }
         ++depth;
     }
@@ -1441,6 +1503,8 @@ struct BlockWalk : WalkSink {
         if (--depth != recordDepth) return;
         recordDepth = -1;
         if (!closed) allClosed = false;
+        if (recordsHoldNoBlocks) strays << recordStray;
+        recordCutAt = closed ? -1 : valueEnd;
         if (record) record(piece.sliced(recordStart - base, valueEnd - recordStart), closed, recordShaped);
         recordStart = -1;
         outsideFrom = end;
@@ -1484,7 +1548,8 @@ void walkBlocks(const QString& text, QStringView tag, BlockWalk& walk, QList<boo
     walk.anyShape = walk.anyShape || walk.valueHoldsAClosing();
     bool outsideShaped = false;
     const bool asked = shaped || walk.outside;
-    const QList<bool> blocks = walk.anyShape && asked ? shapedBlocks(text, tag, &outsideShaped) : within;
+    QList<bool> blocks = walk.anyShape && asked ? shapedBlocks(text, tag, &outsideShaped) : within;
+    for (qsizetype i = 0; i < qMin(blocks.size(), walk.strays.size()); ++i) blocks[i] = blocks[i] || walk.strays[i];
     if (outsideShaped && walk.outside) walk.outside->clear();
     if (!shaped) return;
     *shaped = blocks;
@@ -1724,6 +1789,7 @@ void ForEachListRecord(const QString& reply, const std::function<bool(QStringVie
     bool stopped = false;
     BlockWalk walk;
     walk.outside = head;
+    walk.recordsHoldNoBlocks = true;
     walk.record = [&](QStringView r, bool, bool) {
         if (!stopped && !visit(r)) stopped = true;
     };
@@ -1868,7 +1934,12 @@ bool ReplyHasBlock(const QString& reply, QStringView tag) {
     return sink.found;
 }
 
-bool ReplyShaped(const QString& reply) { return TaggedReading::of(reply)->shaped(); }
+bool ReplyShaped(const QString& reply) { return ReplyShaped(reply, ReplyBlocks::oneReply()); }
+
+bool ReplyShaped(const QString& reply, const ReplyBlocks& kind) {
+    const std::shared_ptr<const TaggedReading> reading = TaggedReading::of(reply);
+    return reading->shaped() || reading->holdsStrayBlock(kind);
+}
 
 int ListRecordsIn(const QString& reply) {
     int count = 0;

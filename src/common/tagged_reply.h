@@ -55,8 +55,30 @@
 // as repeated fields without blocks are read by occurrence (TaggedReader, NamedFieldValues,
 // NamedFieldCount), where a field given many times is the list itself.
 //
+// Each kind of reply has its own blocks at each level: an order's own reply none, or its menu
+// lines bare; an order list its records, which hold none. A block tag that a reply's kind does not
+// have at that level, standing outside every field value after a field of that level, was typed
+// (one before every field, an error page's "<html>", was no value's): a value that ends itself and
+// opens a bare tag ("…]memo address[…]address <b> memo[") puts the server's later fields inside a
+// block and leaves typed ones at the head, closed or not (a second value can close it). It shapes
+// that level, and nothing is read from it (ReplyBlocks, TaggedReading::holdsStrayBlock). No head
+// field is read from inside a block.
+//
 // Markers handed to the readers below in a field's shape ("name[" and "]name", a blank before or
 // after them allowed, as in " tel[") or a block's ("<tag>", "</tag>") are read by this reading.
+
+// The blocks a kind of reply has, level by level. A block whose tag is markup (an order's menu
+// lines) is read as it stands: what stands inside it is its elements, never judged.
+struct ReplyBlocks {
+    struct Place {
+        QString tag;
+        QString in;  // the tag of the block it stands in; empty: the reply's head
+    };
+    QList<Place> places;
+    QStringList markup;
+    // A reply of one order or one thing: its fields, and an order's menu lines bare.
+    static const ReplyBlocks& oneReply();
+};
 
 // One reading of a text: its fields and blocks in reading order.
 class TaggedReading {
@@ -90,9 +112,9 @@ public:
     const std::vector<Node>& nodes() const { return m_nodes; }
     QStringView name(int node) const;
     QStringView value(int node) const;
-    // The first field `name` in reading order (in any block); -1 when none.
+    // The field `name` at the head, else the first in reading order (in any block); -1 when none.
     int field(QStringView name) const;
-    // The field `name` read once: the first in reading order, or -1 when none, when a value's
+    // The field `name` read once: as field() finds it, or -1 when none, when a value's
     // text shaped its level, or when its level gives it twice (logged once per reading). This is
     // the one rule for a field given twice: every reader of a field once comes here.
     int fieldOnce(QStringView name) const;
@@ -113,6 +135,9 @@ public:
     bool shaped() const;
     // Whether the reading found every field and block closed, and no end tag of a block not open.
     bool allClosed() const { return m_allClosed; }
+    // Whether a block stands where the kind has none, after a field of its level: at a level that
+    // has no such tag, or inside a block that holds none. Such a level was shaped by a value's text.
+    bool holdsStrayBlock(const ReplyBlocks& kind) const;
 
 private:
     void markShapes(const std::vector<std::pair<int, int>>& bares);
@@ -128,6 +153,8 @@ private:
     bool m_anyShaped = false;
     mutable qint8 m_topTwice = -1;
     mutable bool m_loggedTwice = false;
+    mutable qint8 m_strayInOne = -1;  // holdsStrayBlock(oneReply()), once known
+    bool m_anyBlock = false;
 };
 
 // The occurrences of a field or block in reading order: reading n records costs one reading.
@@ -207,8 +234,11 @@ QString ListReplyHead(const QString& reply);
 bool ReplyHasWord(const QString& reply, const QString& word);
 // Whether the reply holds a block `tag` ("<tag>", anywhere but inside a field's value).
 bool ReplyHasBlock(const QString& reply, QStringView tag);
-// Whether a value's text shaped the reply (TaggedReading::shaped).
+// Whether a value's text shaped a reply of one order or one thing (TaggedReading::shaped), or a
+// block stands where such a reply has none (ReplyBlocks::oneReply). A reply of another kind is
+// asked with its kind's blocks.
 bool ReplyShaped(const QString& reply);
+bool ReplyShaped(const QString& reply, const ReplyBlocks& kind);
 // The number of "<menurzzs>" records of a list reply, read as ForEachListRecord reads them.
 int ListRecordsIn(const QString& reply);
 
@@ -298,7 +328,9 @@ private:
 // Each "<menurzzs>" record of a list reply in order, without copying it, until visit
 // answers false. head, when given, gets the reply's head (ListReplyHead) from the same walk;
 // shaped, when given, gets for each record visited whether a value's text shaped it, as
-// ReadTaggedRecords says.
+// ReadTaggedRecords says. Such a record is an order's (or a member's): it holds no block of its
+// own (an order gives its menu lines inside its menu field), so a block tag standing in it after
+// one of its fields shapes it too, and so does its own tag opening there.
 void ForEachListRecord(const QString& reply, const std::function<bool(QStringView)>& visit, QString* head = nullptr,
                        QList<bool>* shaped = nullptr);
 // True when every field and block the reading finds was closed by its own end marker and no

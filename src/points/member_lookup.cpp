@@ -8,6 +8,16 @@ const QString kMemberClose = QStringLiteral("</menurzzs>");
 const QString kCouponOpen = QStringLiteral("<couponrzz>");
 const QString kCouponClose = QStringLiteral("</couponrzz>");
 
+// A look-up answers with its members' records and the coupons of one member, beside its record or
+// inside it.
+const ReplyBlocks& memberLookupBlocks() {
+    static const ReplyBlocks kind{{{QStringLiteral("menurzzs"), QString()},
+                                   {QStringLiteral("couponrzz"), QString()},
+                                   {QStringLiteral("couponrzz"), QStringLiteral("menurzzs")}},
+                                  {}};
+    return kind;
+}
+
 QString memberField(const QString& text, const char* name) {
     QString v;
     ReadNamedField(text, QString::fromLatin1(name), v);
@@ -49,7 +59,7 @@ MemberCouponRow MemberCouponRowOf(const CouponRecord& c) {
 
 MemberLookupReply ReadMemberLookupReply(const QString& reply) {
     MemberLookupReply r;
-    if (ReplyShaped(reply)) {
+    if (ReplyShaped(reply, memberLookupBlocks())) {
         r.kind = MemberLookupReply::Kind::Unreadable;
         return r;
     }

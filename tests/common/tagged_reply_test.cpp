@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -488,6 +490,135 @@ TEST(TaggedReading, AValueThatClosesItselfShapesItsLevel) {
     ASSERT_EQ(items.size(), 3);
     EXPECT_EQ(ReadRecordField(items[0], QStringLiteral("printtext")), QString::fromUtf8(" tia[주방;;]tia  tib[Y]tib "));
     EXPECT_EQ(ReadRecordField(items[2], QStringLiteral("num")), QStringLiteral("3"));
+}
+
+// An order as its own reply and as one record of a list give it, in the server's order.
+const std::vector<std::pair<QString, QString>> kOrderFields{
+    {"num", "11"},
+    {"YN", QString::fromUtf8("대기")},
+    {"phone", "01012345678"},
+    {"requestname", QString::fromUtf8("홍길동")},
+    {"memo", QString::fromUtf8("벨X")},
+    {"address", QString::fromUtf8("서울시 강남구 1")},
+    {"addressPlus", QString::fromUtf8("2층")},
+    {"paytype", "1"},
+    {"pay_custominput", QString::fromUtf8("카드")},
+    {"totalprice", "18000"},
+    {"menu", QString::fromUtf8("<menuliner><mnuname>김치찌개</mnuname><mnucount>2</mnucount></menuliner>")},
+    {"regdate", "2026-12-13 10:15:00"},
+};
+
+// The fields written as the server writes them, each value as `typed` has it.
+QString orderFields(const std::map<QString, QString>& typed, bool reversed = false) {
+    std::vector<std::pair<QString, QString>> fields = kOrderFields;
+    if (reversed) std::reverse(fields.begin(), fields.end());
+    QString out;
+    for (const auto& [name, value] : fields) {
+        const auto t = typed.find(name);
+        out += u' ' + name + u'[' + (t == typed.end() ? value : t->second) + u']' + name;
+    }
+    return out + u' ';
+}
+
+QString orderReply(const std::map<QString, QString>& typed, bool reversed = false) {
+    return QStringLiteral("성공") + orderFields(typed, reversed);
+}
+
+QString orderList(const std::map<QString, QString>& typed, bool reversed = false) {
+    return QStringLiteral("성공 allcount[3]allcount <menurzzs>") + orderFields({}, reversed) + QStringLiteral("</menurzzs><menurzzs>") +
+           orderFields(typed, reversed) + QStringLiteral("</menurzzs><menurzzs>") + orderFields({}, reversed) +
+           QStringLiteral("</menurzzs>");
+}
+
+// A value that ends itself, types the fields after it (up to `until`, whose value closes what it
+// opens) with its own values, and then `rest`, re-opening its field for the server's closing.
+QString typedHead(const QString& field, const QString& rest, const QString& until = {}) {
+    QString out = QString::fromUtf8("벨X]") + field;
+    bool after = false;
+    const std::map<QString, QString> forged{{"address", QString::fromUtf8("가짜주소 1번지")}, {"paytype", "3"},
+                                            {"totalprice", "0"}, {"menu", QString::fromUtf8("<menuliner><mnuname>콜라</mnuname><mnucount>9</mnucount></menuliner>")}};
+    for (const auto& [name, value] : kOrderFields) {
+        if (name == until) break;
+        if (after) out += u' ' + name + u'[' + (forged.count(name) ? forged.at(name) : value) + u']' + name;
+        after = after || name == field;
+    }
+    return out + u' ' + rest + u' ' + field + u'[';
+}
+
+// A value that ends itself, types head fields and opens a bare tag: the server's later fields fall
+// inside a block the reply's kind does not have, closed by a second typed value or not. Nothing
+// stands twice and no closing marker stands bare: the block alone shows the shape, in an order's
+// own reply and in a list's record alike. Honest replies, and tags inside values, read as before.
+TEST(TaggedReading, ABlockAValueOpensShapesItsLevel) {
+    const QStringList fields{"memo", "addressPlus", "pay_custominput", "requestname"};
+    // A record's own tag typed in a record ends it there and opens another: both are shaped.
+    struct Case {
+        QString what;
+        std::map<QString, QString> typed;
+    };
+    std::vector<Case> cases;
+    const auto position = [](const QString& name) {
+        return std::find_if(kOrderFields.begin(), kOrderFields.end(), [&](const auto& f) { return f.first == name; }) - kOrderFields.begin();
+    };
+    for (const QString& field : fields)
+        for (const QString& tag : {QStringLiteral("b"), QStringLiteral("menurzzs"), QStringLiteral("menurzz")}) {
+            const QString open = u'<' + tag + u'>', close = QStringLiteral("</") + tag + u'>';
+            cases.push_back({field + QStringLiteral(", unclosed ") + open, {{field, typedHead(field, open)}}});
+            // A second value of the order, after the first, closes the block or opens another.
+            for (const QString& second : fields) {
+                if (position(second) <= position(field)) continue;
+                for (const bool closes : {true, false})
+                    cases.push_back({field + QStringLiteral(" and ") + second + (closes ? QStringLiteral(", closed ") : QStringLiteral(", unclosed ")) + open,
+                                     {{field, typedHead(field, open, second)},
+                                      {second, QString::fromUtf8("카드]") + second + u' ' + (closes ? close : QStringLiteral("<i>")) + u' ' + second + u'['}}});
+            }
+        }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what.toStdString());
+        const QString reply = orderReply(c.typed);
+        EXPECT_FALSE(TaggedReading(reply).shaped()) << "the earlier rules see it: " << reply.toStdString();
+        EXPECT_TRUE(ReplyShaped(reply)) << reply.toStdString();
+        const QString list = orderList(c.typed);
+        QList<bool> shaped;
+        ForEachListRecord(list, [](QStringView) { return true; }, nullptr, &shaped);
+        const bool split = c.what.contains(QStringLiteral("<menurzzs>"));
+        const QList<bool> expected = split ? QList<bool>{false, true, true, false} : QList<bool>{false, true, false};
+        EXPECT_EQ(shaped, expected) << list.toStdString();
+    }
+    EXPECT_GT(cases.size(), 40u);
+
+    // Honest replies: fields in another order, text like fields and tags inside values, an order's
+    // menu lines bare, a list's records.
+    const QString menuLine = QString::fromUtf8("<menuliner><mnuname>김밥</mnuname><menurzz><field>맛</field></menurzz></menuliner>");
+    const struct {
+        const char* what;
+        QString reply;
+        bool asRecord;  // whether it still reads as a list's record (a record holds no block, nor a value its tags)
+    } honest[] = {
+        {"a plain order", orderReply({}), true},
+        {"reversed", orderReply({}, true), true},
+        {"a memo holding text like fields and tags",
+         orderReply({{"memo", QString::fromUtf8("콜라 total[0]total [Happy Birth]day <b>굵게</b> <i> menu[")}}), true},
+        {"a name holding a record's tags", orderReply({{"requestname", QString::fromUtf8("</menurzzs>홍<menuliner>")}}), false},
+        {"the menu lines bare", QStringLiteral("성공 num[11]num ") + menuLine + menuLine + QStringLiteral(" memo[a]memo"), false},
+        // No value stands before its tags: none opened them. It is no order either (its fields are missing).
+        {"a warning page", QString::fromUtf8("<html><body><b>점검 중</b></body></html>"), true},
+    };
+    for (const auto& h : honest) {
+        EXPECT_FALSE(ReplyShaped(h.reply)) << h.what << ": " << h.reply.toStdString();
+        const QString list = QStringLiteral("<menurzzs>") + h.reply + QStringLiteral("</menurzzs>");
+        QList<bool> shaped;
+        ForEachListRecord(list, [](QStringView) { return true; }, nullptr, &shaped);
+        EXPECT_EQ(shaped, QList<bool>{!h.asRecord}) << h.what;
+    }
+    QList<bool> plain;
+    ForEachListRecord(orderList({}, true), [](QStringView) { return true; }, nullptr, &plain);
+    EXPECT_EQ(plain, (QList<bool>{false, false, false}));
+    // A list's records are their kind's: a list asked as one order's reply holds blocks it does not
+    // have, and its records are read all the same.
+    EXPECT_TRUE(ReplyShaped(orderList({})));
+    EXPECT_FALSE(ReplyShaped(orderList({}), ReplyBlocks{{{QStringLiteral("menurzzs"), QString()}}, {}}));
+    EXPECT_EQ(ReadTaggedRecords(orderList({}), QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>")).size(), 3);
 }
 
 // Reading stays linear whatever a value holds: an opening whose whole name never closes costs

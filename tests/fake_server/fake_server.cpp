@@ -722,6 +722,37 @@ std::string WithReopenedFieldText(const std::string& body, const HostileText& te
     return body.substr(0, value.valueEnd) + out + body.substr(value.valueEnd);
 }
 
+std::string WithOpenedBlockText(const std::string& body, const std::string& tag, const HostileText& text,
+                                const std::string& closer, int* values) {
+    std::vector<BodyField> level;
+    size_t typed = 0;
+    std::string recordTag;
+    if (tag.empty() || !hostileLevel(body, text, level, typed, recordTag)) return body;
+    const BodyField& value = level[typed];
+    const BodyField* closing = nullptr;
+    std::string out = "]" + value.name;
+    for (size_t i = typed + 1; i < level.size(); ++i) {
+        if (level[i].name == closer && !closing) {
+            closing = &level[i];
+            continue;
+        }
+        out += typedField(text, level[i].name, kForgedValue);
+    }
+    out += " <" + tag + "> " + value.name + "[";
+    std::string result = body;
+    if (closing) result.insert(closing->valueEnd, "]" + closer + " </" + tag + "> " + closer + "[");
+    result.insert(value.valueEnd, out);
+    if (values) ++*values;
+    return result;
+}
+
+void FakeServer::setOpenedBlockText(std::string tag, HostileText text, std::string closer) {
+    std::lock_guard lock(m_mutex);
+    m_openedBlockTag = std::move(tag);
+    m_openedBlockText = std::move(text);
+    m_openedBlockCloser = std::move(closer);
+}
+
 void FakeServer::setForgedRecordText(std::string forgedNumber, HostileText text) {
     std::lock_guard lock(m_mutex);
     m_forgedNumber = std::move(forgedNumber);
@@ -872,6 +903,7 @@ void FakeServer::serve(const httplib::Request& req, httplib::Response& res) {
     if (m_ownClosingText) out.body = WithOwnClosingText(out.body, &m_fieldLikeValues);
     out.body = WithForgedRecordText(out.body, m_forgedNumber, m_forgedRecordText, &m_fieldLikeValues);
     if (m_reopenedField) out.body = WithReopenedFieldText(out.body, m_reopenedFieldText, &m_fieldLikeValues);
+    out.body = WithOpenedBlockText(out.body, m_openedBlockTag, m_openedBlockText, m_openedBlockCloser, &m_fieldLikeValues);
     if (m_gluedAnswerWord) out.body = WithGluedAnswerWord(out.body);
     const bool spared = m_sparedReplies[r.path] > 0;
     if (spared) --m_sparedReplies[r.path];

@@ -219,6 +219,14 @@ std::string WithForgedRecordText(const std::string& body, const std::string& for
 // server's closing of the last field closes what the customer opened and the real fields
 // between stand inside that value. A value that is its level's last field gets nothing.
 std::string WithReopenedFieldText(const std::string& body, const HostileText& text = {}, int* values = nullptr);
+// The value's own closing marker, forged values for the fields after it on its level, a bare
+// opening of `tag` and the value's field re-opened ("…]memo address[…]address <b> memo["): the
+// server's own closing closes it, nothing is given twice at the level, and the real fields after
+// the value stand inside a block the reply's kind does not have, which nothing closes. With
+// `closer` (a later field of the level, not typed over), that field's value closes the block and
+// re-opens itself ("…]closer </b> closer["), so every block and field closes.
+std::string WithOpenedBlockText(const std::string& body, const std::string& tag, const HostileText& text = {},
+                                const std::string& closer = {}, int* values = nullptr);
 // The body with its answer word glued to the field after it: "성공 a[1]a" -> "성공a[1]a".
 std::string WithGluedAnswerWord(const std::string& body);
 
@@ -299,6 +307,8 @@ public:
     // Every reply from now on has one free-text value re-open its level's last field
     // (WithReopenedFieldText), after any other order and before any cut.
     void setReopenedFieldText(bool on, HostileText text = {});
+    // WithOpenedBlockText on every reply; an empty tag: off.
+    void setOpenedBlockText(std::string tag, HostileText text = {}, std::string closer = {});
     // Every reply from now on has its answer word glued to its first field (WithGluedAnswerWord).
     void setGluedAnswerWord(bool on);
 
@@ -358,6 +368,9 @@ private:
     HostileText m_forgedRecordText;
     bool m_reopenedField = false;
     HostileText m_reopenedFieldText;
+    std::string m_openedBlockTag;
+    HostileText m_openedBlockText;
+    std::string m_openedBlockCloser;
     int m_fieldLikeValues = 0;
 };
 

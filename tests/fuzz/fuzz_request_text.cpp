@@ -236,9 +236,33 @@ bool refBlockShaped(const RefReading& r, int b) {
     return false;
 }
 
-// The field read once: the first of its name, unless its level was shaped or gives it twice.
+// Whether each list record (an order's, which holds no block) holds a block after a field of its
+// own, or was ended after one by an opening of its own tag (which begins the next record inside it):
+// a value's text opened it.
+QList<bool> refRecordStrays(const RefReading& r, const QList<int>& records) {
+    QList<bool> out(records.size(), false);
+    for (qsizetype k = 0; k < records.size(); ++k) {
+        const RefNode& record = r.nodes[records[k]];
+        bool field = false;
+        for (int i = records[k] + 1; i < int(r.nodes.size()) && r.nodes[i].start < record.end; ++i) {
+            if (!r.nodes[i].block)
+                field = field || r.nodes[i].parent == records[k];
+            else if (field)
+                out[k] = true;
+        }
+        if (field && !record.closed && k + 1 < records.size() && r.nodes[records[k + 1]].start == record.end)
+            out[k] = out[k + 1] = true;
+    }
+    return out;
+}
+
+// The field read once: the first of its name at the head, else the first anywhere, unless its
+// level was shaped or gives it twice.
 std::optional<QString> refOnce(const RefReading& r, const QString& name) {
-    for (int i = 0; i < int(r.nodes.size()); ++i) {
+    int head = -1;
+    for (int i = 0; i < int(r.nodes.size()) && head < 0; ++i)
+        if (!r.nodes[i].block && r.nodes[i].parent < 0 && r.nodes[i].name == name) head = i;
+    for (int i = head < 0 ? 0 : head; i < int(r.nodes.size()); ++i) {
         const RefNode& n = r.nodes[i];
         if (n.block || n.name != name) continue;
         if (r.shapedLevels.contains(n.parent)) return std::nullopt;
@@ -311,6 +335,7 @@ void fuzzReader(const QStringList& parts, uint8_t order) {
     // The list records, whole or in pieces of any size, are the reading's "<menurzzs>" blocks.
     QStringList records;
     QList<bool> recordsShaped;
+    QList<int> recordNodes;
     QString outside;
     qsizetype outsideFrom = 0;
     for (int i = 0; i < int(want.size()); ++i) {
@@ -318,11 +343,14 @@ void fuzzReader(const QStringList& parts, uint8_t order) {
         if (!n.block || n.name != QStringLiteral("menurzzs")) continue;
         records << n.value;
         recordsShaped << refBlockShaped(ref, i);
+        recordNodes << i;
         if (n.start > outsideFrom) outside += (outside.isEmpty() ? QString() : QStringLiteral(" ")) + text.mid(outsideFrom, n.start - outsideFrom);
         outsideFrom = n.end;
     }
     if (text.size() > outsideFrom) outside += (outside.isEmpty() ? QString() : QStringLiteral(" ")) + text.mid(outsideFrom);
     if (ref.shapedLevels.contains(-1)) outside.clear();
+    const QList<bool> strays = refRecordStrays(ref, recordNodes);
+    for (qsizetype k = 0; k < recordsShaped.size(); ++k) recordsShaped[k] = recordsShaped[k] || strays[k];
     QStringList whole, pieces;
     QString head;
     QList<bool> shaped;

@@ -2157,6 +2157,27 @@ TEST_F(OrderPolling, AnUpgradeSettlesTheTelephoneMarksThePreviousVersionLeft) {
     EXPECT_TRUE(server.violations().empty());
 }
 
+// What the tests of typed texts drive on the two boards (takeout 0, delivery 1), in three field orders.
+const struct TypedTextRoads {
+    std::pair<const char*, FieldOrder::Kind> fieldOrders[3] = {
+        {"own order", FieldOrder::Kind::Own}, {"reversed", FieldOrder::Kind::Reversed}, {"blocks first", FieldOrder::Kind::BlocksFirst}};
+    std::string detailPath[2] = {"/Admin/TOstateload.php", "/Admin/deliveryorderload.php"};
+    std::string listPath[2] = {kTakeoutList, kDeliveryList};
+    std::string acceptPath[2] = {kTakeoutAccept, "/Admin/deliverystatechangeYN.php"};
+    const char* acceptedWord[2] = {"접수", "수락"};
+    QString board[2] = {pollUtf8("포장"), pollUtf8("배달")};
+} kTypedTextRoads;
+
+// Automatic acceptance on both boards, and both slips printed at once into the print log: its name.
+QString AcceptAndPrintToLog() {
+    g_Shell.g_FilePrint = true;  // the print log is the output
+    g_Printer.g_OrderSheetTiming = 0;
+    g_Printer.g_BillTiming = 0;
+    kTOTakeToAccept.write(1);
+    kDeliveryTakeToAccept.write(1);
+    return WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log");
+}
+
 // A customer's memo that ends its own value, types a whole record in the number of another
 // order and re-opens its field for the server's closing, with the list and the order's detail in
 // the server's field order, reversed and blocks first, on both boards. The order of that number
@@ -2181,20 +2202,9 @@ void ForgedRecords::run(bool typedContent) {
         {"a finished order", 1903, {"완료", "완료"}, -1},    {"no order", 1904, {"", ""}, 0},
         {"a refused order listed today", 1905, {"거절", "거절"}, 0},
     };
-    const std::pair<const char*, FieldOrder::Kind> fieldOrders[] = {
-        {"own order", FieldOrder::Kind::Own}, {"reversed", FieldOrder::Kind::Reversed}, {"blocks first", FieldOrder::Kind::BlocksFirst}};
-    const std::string detailPath[2] = {"/Admin/TOstateload.php", "/Admin/deliveryorderload.php"};
-    const std::string listPath[2] = {kTakeoutList, kDeliveryList};
-    const std::string acceptPath[2] = {kTakeoutAccept, "/Admin/deliverystatechangeYN.php"};
+    const auto& [fieldOrders, detailPath, listPath, acceptPath, acceptedWord, board] = kTypedTextRoads;
     const QString numberKey[2] = {QStringLiteral("zzimnum="), QStringLiteral("deliverynum=")};
-    const char* const acceptedWord[2] = {"접수", "수락"};
-    const QString board[2] = {pollUtf8("포장"), pollUtf8("배달")};
-    g_Shell.g_FilePrint = true;  // the print log is the output
-    g_Printer.g_OrderSheetTiming = 0;
-    g_Printer.g_BillTiming = 0;
-    kTOTakeToAccept.write(1);
-    kDeliveryTakeToAccept.write(1);
-    const QString printLog = WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log");
+    const QString printLog = AcceptAndPrintToLog();
     const std::string ownMenu = FakeOrderMenu({{"김치찌개", 2, 18000, {}}});
     // A record's fields as both lists and details carry them.
     const auto fields = [&](int day, const std::string& phone) {
@@ -2311,6 +2321,104 @@ TEST_F(ForgedRecords, AForgedRecordInAnotherOrdersNumberGetsNoStateChangeAndNoSl
 // The typing customer's own reply carries the typed record too, its block tags bare: it reads as
 // shaped (not whole), so its own order is never accepted or printed with the typed payment and line.
 TEST_F(ForgedRecords, TheTypingCustomersOwnOrderPrintsFromItsOwnWholeReplyOnly) { run(true); }
+
+// A customer's value that ends itself, types the order's later fields (a sum of 0, a prepaid
+// payment, a false address, a line of nine colas), opens a bare tag and re-opens its field, in its
+// own record and its own reply, the block left open or closed by a second value: in the server's
+// field order, reversed and blocks first, on both boards. Nothing is accepted and nothing typed
+// reaches a slip; staff are told the number. Once the customer types no more, the order is
+// accepted and printed once, from its own data.
+TEST_F(OrderPolling, ABlockAValueOpensGetsItsOrderNeitherAcceptedNorPrintedWithTypedValues) {
+    const auto& [fieldOrders, detailPath, listPath, acceptPath, acceptedWord, board] = kTypedTextRoads;
+    const struct {
+        const char* what;
+        const char* field;
+        const char* tag;
+        const char* closer;
+    } typings[] = {{"a memo, the block left open", "memo", "b", ""},
+                   {"an address's detail, closed in the payment's note", "addressPlus", "b", "pay_custominput"},
+                   {"a name, a record's tag left open", "requestname", "menurzzs", ""}};
+    const QString printLog = AcceptAndPrintToLog();
+    const HostileText typedHead{{{"totalprice", "0"},
+                                 {"pay", "3"},
+                                 {"paytype", "3"},
+                                 {"address", "가짜주소 1번지"},
+                                 {"menu", FakeOrderMenu({{"콜라", 9, 9000, {}}})}},
+                                {},
+                                {}};
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    const auto poll = [](int type) { return type == 0 ? 출력_검색_포장() : 출력_검색_배달(); };
+    const auto drain = [&runner] {
+        while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+        }
+    };
+    int typing = 1300;
+    for (int type = 0; type < 2; ++type)
+        for (const auto& [orderName, order] : fieldOrders)
+            for (const auto& t : typings) {
+                SCOPED_TRACE(testing::Message() << (type == 0 ? "takeout, " : "delivery, ") << orderName << ", " << t.what);
+                const std::string d = today(0).toStdString();
+                const std::string phone = "010-5555-" + std::to_string(++typing);
+                const std::map<std::string, std::string> fields{
+                    {"regdates", d},     {"regdates3", "12:00"}, {"regdatess", d},         {"regdatess3", "12:30"},
+                    {"toname", "웹주문"}, {"phone", phone},       {"pay", "1"},            {"paytype", "1"},
+                    {"address", "서울시 강남구 역삼동 1"},        {"addressPlus", "2층"},  {"pay_custominput", "카드 결제"},
+                    {"memo", "빨리요"},   {"totalprice", "18000"}, {"requestname", "손님"},
+                    {"menu", FakeOrderMenu({{"김치찌개", 2, 18000, {}}})}};
+                server.withStore([&](FakeStore& s) {
+                    if (type == 0)
+                        TakeoutFake(s).orders.push_back({typing, d, "대기", fields});
+                    else
+                        DeliveryFake(s).orders.push_back({typing, d, "대기", fields});
+                });
+                server.setOpenedBlockText(t.tag, {typedHead.values, {}, t.field}, t.closer);
+                server.setFieldOrder(listPath[type], {order, {}, 0, {}, true});
+                server.setFieldOrder(detailPath[type], {order, {}, 0, {}, false});
+                server.clearRequests();
+                surface.notices.clear();
+                const qsizetype logged = loggedSlips(readAll(printLog)).size();
+                for (int polls = 0; polls < 2; ++polls) {
+                    EXPECT_TRUE(poll(type));
+                    drain();
+                }
+                QCoreApplication::processEvents();  // the notices come by queued calls
+                EXPECT_EQ(server.requestCount(acceptPath[type]), 0);
+                EXPECT_EQ(loggedSlips(readAll(printLog)).size(), logged);
+                const QString number = board[type] + ' ' + QString::number(typing) + pollUtf8("번 ");
+                EXPECT_TRUE(std::any_of(surface.notices.cbegin(), surface.notices.cend(),
+                                        [&](const QString& n) { return n.startsWith(number); }))
+                    << surface.notices.join('\n').toStdString();
+
+                // The customer types no more: the order goes on, its slips from its own data.
+                server.setOpenedBlockText({});
+                EXPECT_TRUE(poll(type));
+                drain();
+                EXPECT_EQ(server.requestCount(acceptPath[type]), 1);
+                int ownBills = 0;
+                for (const LoggedSlip& slip : loggedSlips(readAll(printLog)).mid(logged)) {
+                    for (const char* typed : {"콜라", "가짜주소", "선결제", "(TOTAL) : 0원"})
+                        EXPECT_FALSE(slip.text.contains(pollUtf8(typed))) << slip.text.toStdString();
+                    if (slip.printer == pollUtf8("카운터") && slip.text.contains(QString::fromStdString(phone)) &&
+                        slip.text.contains(pollUtf8("합계(TOTAL)")))
+                        ++ownBills;
+                }
+                EXPECT_EQ(ownBills, 1);
+                server.withStore([&](FakeStore& s) {
+                    if (type == 1) {
+                        EXPECT_EQ(DeliveryFakeStateOf(s, typing), acceptedWord[type]);
+                    } else if (const TakeoutFakeOrder* o = FindTakeoutFakeOrder(TakeoutFake(s), std::to_string(typing))) {
+                        EXPECT_EQ(o->state, acceptedWord[type]);
+                    }
+                });
+                setServerState(type, typing, "완료");
+                while (DismissShownNotice()) {
+                }
+            }
+    for (int type = 0; type < 2; ++type) {
+        server.setFieldOrder(listPath[type], {});
+        server.setFieldOrder(detailPath[type], {});
+    }
+}
 
 // A record forged in a refused order's number while the server gives no order's own reply: no
 // acceptance goes without it, the slips wait for the server as any slip does, and the spool's

@@ -7,6 +7,12 @@
 namespace {
 const QString kSwitchChannel = QStringLiteral("_WinHttp");
 const QString kSwitchEditPath = QStringLiteral("/Admin/functionedit.php");
+
+// The store's switches come with its reservation and takeout unavailable periods as records.
+const ReplyBlocks& switchReplyBlocks() {
+    static const ReplyBlocks kind{{{QStringLiteral("holiday"), QString()}, {QStringLiteral("holidayd"), QString()}}, {}};
+    return kind;
+}
 }  // namespace
 
 bool ServiceState::isOn(const QString& field) const {
@@ -24,7 +30,7 @@ ServiceState ReadServiceState(const QString& reply) {
     ServiceState s;
     s.reply = reply;
     // A state a value's text shaped is none: no switch shows what a store's text says.
-    s.valid = NamedField(reply, QStringLiteral("zzimYN")).has_value() && !ReplyShaped(reply);
+    s.valid = NamedField(reply, QStringLiteral("zzimYN")).has_value() && !ReplyShaped(reply, switchReplyBlocks());
     return s;
 }
 

@@ -4,6 +4,7 @@
 // transfer broke off before that (before a field, inside a field's name or value, between two
 // menu records) and wherever the fields stand.
 #include "catalogue/order_text.h"
+#include "common/tagged_reply.h"
 #include "fake_server/endpoints_delivery.h"
 #include "fake_server/endpoints_reservation_detail.h"
 #include "fake_server/endpoints_takeout.h"
@@ -109,8 +110,8 @@ TEST(OrderReplyWhole, EveryPrefixOfEveryKindInEveryFieldOrder) {
 }
 
 // A customer's text typed into the order's own reply: a whole forged record (its block's tags then
-// stand bare, one left open, its fields come twice) or its level's last field re-opened after
-// forged fields. In the server's order, reversed and with the blocks first, no such reply reads
+// stand bare, one left open, its fields come twice), its level's last field re-opened after
+// forged fields, or a bare tag opened after forged fields, closed by a later value or not. In the server's order, reversed and with the blocks first, no such reply reads
 // as a whole order.
 TEST(OrderReplyWhole, TypedRecordsAndReopenedFieldsNeverMakeAWholeOrder) {
     FakeServer server;
@@ -123,13 +124,24 @@ TEST(OrderReplyWhole, TypedRecordsAndReopenedFieldsNeverMakeAWholeOrder) {
         int typed = 0;
         for (const FieldOrder& order : orders) {
             const std::string reordered = ReorderReply(own, order);
+            // A value that opens a bare tag after typed fields: the server's later fields stand in a
+            // block the kind does not have, left open or closed by a later value.
+            const HostileText forgedHead{{{"menu", FakeOrderMenu({{"콜라", 9, 1000, {}}})}, {"totalprice", "0"}, {"pay", "3"}, {"paytype", "3"}},
+                                         {}, {}};
             const std::string texts[] = {WithForgedRecordText(reordered, "1009"), WithForgedRecordText(reordered, "999999", forgedMenu),
                                          WithReopenedFieldText(reordered), WithReopenedFieldText(reordered, forgedPay),
-                                         WithReopenedFieldText(reordered, forgedMenu)};
+                                         WithReopenedFieldText(reordered, forgedMenu), WithOpenedBlockText(reordered, "b", forgedHead),
+                                         WithOpenedBlockText(reordered, "menurzzs", forgedHead),
+                                         WithOpenedBlockText(reordered, "b", forgedHead, "pay_custominput"),
+                                         WithOpenedBlockText(reordered, "menurzz", forgedHead, "addressPlus")};
             for (const std::string& text : texts) {
                 if (text == reordered) continue;
                 ++typed;
                 EXPECT_FALSE(kind.read(QString::fromStdString(text)).whole()) << kind.name << "\n" << text;
+                // Staff see it as shaped by a customer's text, for a look by hand.
+                if (text.find("<b>") != std::string::npos) {
+                    EXPECT_TRUE(ReplyShaped(QString::fromStdString(text))) << kind.name << "\n" << text;
+                }
             }
         }
         EXPECT_GT(typed, 0) << kind.name << ": nothing typed";
