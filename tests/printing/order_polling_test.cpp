@@ -127,7 +127,9 @@ protected:
         const std::string day = today().toStdString();
         const std::string when = promised.isEmpty() ? day + " 12:00:00" : promised.toStdString();
         server.withStore([&](FakeStore& s) {
-            TakeoutFake(s).orders.push_back({num, day, state, {{"regdatess", when}, {"toname", "웹주문"}}});
+            // The list states the order's phone, the sample detail's, which some of them load.
+            TakeoutFake(s).orders.push_back(
+                {num, day, state, {{"regdatess", when}, {"toname", "웹주문"}, {"phone", "010-1234-5678"}}});
         });
     }
     // Sample order 101, new and waiting, accepted by the poll; its three printers on ptys.
@@ -607,7 +609,7 @@ TEST_F(OrderPolling, AValueEndingEarlyGetsNoOrderAcceptedOrPrinted) {
         // Said once while the list holds such an order.
         if (&c == &cases[0]) {
             ASSERT_EQ(surface.notices.size(), 1);
-            EXPECT_TRUE(surface.notices[0].startsWith(pollUtf8("포장 주문을 읽지 못했습니다"))) << surface.notices[0].toStdString();
+            EXPECT_TRUE(surface.notices[0].startsWith(pollUtf8("읽지 못한 포장 주문이 "))) << surface.notices[0].toStdString();
             EXPECT_FALSE(surface.notices[0].contains(QStringLiteral("666")));
         }
         server.setFieldOrder("/vbPHP/toorderload.php", {});
@@ -2158,10 +2160,13 @@ void ForgedRecords::run(bool typedContent) {
                 const QString told = board[type] + ' ' + QString::number(victim) + pollUtf8("번 주문을 확인하지 못해 ") +
                                      (type == 0 ? pollUtf8("자동 접수와") : pollUtf8("자동 수락과")) +
                                      pollUtf8(" 전표 출력을 하지 않았습니다. 주문 목록을 확인해주세요.");
-                const QString unread = board[type] + pollUtf8(" 주문을 읽지 못했습니다");
+                // Counted with the list's unread records in one notice, never named by a number a
+                // customer may have typed.
+                const QString unread = pollUtf8("읽지 못한 ") + board[type] + pollUtf8(" 주문이 ");
                 const bool unreadTold = std::any_of(surface.notices.cbegin(), surface.notices.cend(),
                                                     [&](const QString& n) { return n.startsWith(unread); });
-                EXPECT_TRUE(surface.notices.contains(told) || unreadTold) << surface.notices.join('\n').toStdString();
+                EXPECT_TRUE(unreadTold) << surface.notices.join('\n').toStdString();
+                EXPECT_FALSE(surface.notices.contains(told)) << surface.notices.join('\n').toStdString();
 
                 // The customer types no more: its own order goes on, its slips from its own reply.
                 server.setForgedRecordText({});

@@ -53,6 +53,9 @@ struct BoardKind {
     QString listWord;              // "포장": the board as staff name it in a notice
     QString entryWord;             // "주문": what its rows are
     int lookColumn = 0;            // where a row known by its number only shows "N번" (0: none)
+    // Cells only the list gives, not the order's own reply (the serial, the step times): a row
+    // made from the own reply shows those that every record of the order gives alike.
+    QList<int> listOnlyColumns;
     OwnOrderRoad own;
 };
 

@@ -37,10 +37,12 @@ bool SameShownMoment(const QString& a, const QString& b) { return SameMomentWher
 
 namespace {
 // The row against the reply by the one rule, the reply's state as the board's row shows it; none
-// when the reply holds no state of its own or names another number.
-std::optional<OrderFactsCheck> checkAgainstRow(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply) {
+// when the reply holds no state of its own or names another number. `anyState`: a row that shows
+// no state is held to the rest.
+std::optional<OrderFactsCheck> checkAgainstRow(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply,
+                                               bool anyState = false) {
     const OwnOrderRoad& road = kind.own;
-    if (row.orderNo <= 0 || row.state.isEmpty()) return std::nullopt;
+    if (row.orderNo <= 0 || (row.state.isEmpty() && !anyState)) return std::nullopt;
     OrderFacts own;
     // The reply was asked for by the number; where it names one itself, that must be it.
     if (!road.numberField.isEmpty())
@@ -67,6 +69,18 @@ std::optional<QString> OwnReplyMovedOnState(const BoardKind& kind, const OwnOrde
     const QString state = ClosedNamedField(reply, QStringLiteral("YN")).value_or(QString());
     const QString shown = kind.own.stateCell ? kind.own.stateCell(state) : state;
     return shown.isEmpty() ? state : shown;
+}
+
+bool OwnReplyNamesRecordsOrder(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply) {
+    OwnOrderPointer stateless = row;
+    stateless.state.clear();
+    const std::optional<OrderFactsCheck> check = checkAgainstRow(kind, stateless, reply, true);
+    return check && check->onRoad();
+}
+
+bool RowStatesPhoneOrTime(const OwnOrderPointer& row) {
+    const StatedMoment at = ReadStatedMoment(row.time);
+    return !ComparablePhone(row.phone).isEmpty() || at.hasDay() || at.hasClock();
 }
 
 bool OwnReplyAgrees(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply) {

@@ -37,6 +37,11 @@ bool OwnReplyShowsRow(const BoardKind& kind, const OwnOrderPointer& row, const Q
 // the row was read: that state as the board shows it ("준비", a reservation's "확정"). None for
 // any other reply.
 std::optional<QString> OwnReplyMovedOnState(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply);
+// Whether the reply is the order a record pointed at by its number, phone and time alone (a record
+// a value's text shaped, which shows no state to hold it to).
+bool OwnReplyNamesRecordsOrder(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply);
+// Whether a row states the phone or the time readably: one that states neither points at no order.
+bool RowStatesPhoneOrTime(const OwnOrderPointer& row);
 // Whole by the kind's one check and showing the row.
 bool OwnReplyAgrees(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply);
 

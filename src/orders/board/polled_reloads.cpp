@@ -1,8 +1,33 @@
 #include "orders/board/polled_reloads.h"
 
+#include "common/background.h"
+#include "common/reset.h"
+
+#include <QHash>
+
 namespace {
 thread_local PolledReloads* t_gathering = nullptr;
+
+// Touched on the interface thread only.
+QHash<int, std::function<void(const QString&)>>& doubtListeners() {
+    static QHash<int, std::function<void(const QString&)>> listeners;
+    return listeners;
+}
+const GlobalReset resetDoubtListeners("polled doubt listeners", [] { doubtListeners().clear(); });
 }  // namespace
+
+void SetPolledDoubtListener(int board, std::function<void(const QString& orderNo)> listener) {
+    if (listener)
+        doubtListeners().insert(board, std::move(listener));
+    else
+        doubtListeners().remove(board);
+}
+
+void TellBoardsPolledDoubt(int board, const QString& orderNo) {
+    ToInterfaceThread([board, orderNo] {
+        if (const auto listener = doubtListeners().value(board)) listener(orderNo);
+    });
+}
 
 PolledReloads::PolledReloads() : m_outer(t_gathering) { t_gathering = this; }
 

@@ -1,8 +1,16 @@
 #pragma once
 #include <QtGlobal>
 
+#include <QString>
+
 #include <functional>
 #include <map>
+
+// What a poll found about a number of a board's list, told to the open board of that kind at once
+// (on the interface thread): the order's own reply disowned its record, or a customer's text
+// shaped it. The board settles that number by its own reply at its next load, which it starts.
+void SetPolledDoubtListener(int board, std::function<void(const QString& orderNo)> listener);
+void TellBoardsPolledDoubt(int board, const QString& orderNo);
 
 // The reloads that automatic acceptance asks of an open board. Each accepted order asks for
 // one, and a list load costs the server a whole list and the board a pass over its rows: a
