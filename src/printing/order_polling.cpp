@@ -558,8 +558,10 @@ bool settleOrder(const OrderPollKind& kind, PolledOrder& order, bool wantsAccept
                 TellOrderNotChecked(kind.orderType, order.orderNo, wantsAcceptance);
             if ((order.disowned || order.own->shaped) && !order.records.isEmpty())
                 keepVerdict(kind.orderType, order.orderNo, order.records, std::nullopt, 0, order.disowned ? 1 : 0);
-            // The board of the kind shows it so at once, by its own check of the number.
-            if (order.disowned || order.own->shaped) TellBoardsPolledDoubt(kind.board, order.orderNo);
+            // The board of the kind settles the number at once, by its own check of it: a reply
+            // that holds no order's state at all may be the server's word that there is none.
+            if (order.disowned || order.own->shaped || (order.own->answered && order.own->stateWord.isEmpty()))
+                TellBoardsPolledDoubt(kind.board, order.orderNo);
             return false;
         }
         if (verdict == OwnOrderVerdict::Agrees) {

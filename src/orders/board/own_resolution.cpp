@@ -229,7 +229,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
                 if (i != standing && !records[i].dropped) forge(kind, records[i], keep);
             continue;
         }
-        if (!own.answered || own.reply.isEmpty()) {
+        if (!own.answered) {
             // Nothing said: no record of the number is read, and it is asked again next time.
             for (const size_t i : group) MarkUnreadRow(records[i].row, kind.wordColumn);
             continue;
@@ -244,7 +244,8 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             continue;
         }
         if (JudgeOwnLoad(kind, pointer, own.reply, own.answered, own.whole) == OwnOrderDoubt::Refused) {
-            // The server knows no such order: every record in its number was typed.
+            // The server knows no such order (its answer holds none, or nothing at all): every
+            // record in its number was typed.
             for (const size_t i : group) forge(kind, records[i], keep);
             continue;
         }

@@ -9,23 +9,28 @@ namespace {
 thread_local PolledReloads* t_gathering = nullptr;
 
 // Touched on the interface thread only.
-QHash<int, std::function<void(const QString&)>>& doubtListeners() {
-    static QHash<int, std::function<void(const QString&)>> listeners;
+struct DoubtListener {
+    const void* owner = nullptr;
+    std::function<void(const QString&)> listen;
+};
+QHash<int, DoubtListener>& doubtListeners() {
+    static QHash<int, DoubtListener> listeners;
     return listeners;
 }
 const GlobalReset resetDoubtListeners("polled doubt listeners", [] { doubtListeners().clear(); });
 }  // namespace
 
-void SetPolledDoubtListener(int board, std::function<void(const QString& orderNo)> listener) {
-    if (listener)
-        doubtListeners().insert(board, std::move(listener));
-    else
-        doubtListeners().remove(board);
+void SetPolledDoubtListener(int board, const void* owner, std::function<void(const QString& orderNo)> listener) {
+    doubtListeners().insert(board, DoubtListener{owner, std::move(listener)});
+}
+
+void RemovePolledDoubtListener(int board, const void* owner) {
+    if (doubtListeners().value(board).owner == owner) doubtListeners().remove(board);
 }
 
 void TellBoardsPolledDoubt(int board, const QString& orderNo) {
     ToInterfaceThread([board, orderNo] {
-        if (const auto listener = doubtListeners().value(board)) listener(orderNo);
+        if (const auto listen = doubtListeners().value(board).listen) listen(orderNo);
     });
 }
 

@@ -203,13 +203,13 @@ OrderBoardForm::OrderBoardForm(const BoardKind& kind, const QString& title, cons
         if (!self) return;
         for (QEventLoop* loop : self->m_waits) loop->quit();
     });
-    SetPolledDoubtListener(m_kind.index, [self](const QString& number) {
+    SetPolledDoubtListener(m_kind.index, this, [self](const QString& number) {
         if (self && !WindowUnloaded(self)) self->takePolledDoubt(number);
     });
 }
 
 OrderBoardForm::~OrderBoardForm() {
-    SetPolledDoubtListener(m_kind.index, {});
+    RemovePolledDoubtListener(m_kind.index, this);
     endWaits();
 }
 
