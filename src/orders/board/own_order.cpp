@@ -113,14 +113,27 @@ OwnOrderDoubt JudgeOwnLoad(const BoardKind& kind, const OwnOrderPointer& row, co
     return OwnOrderDoubt::LoadFailed;
 }
 
-QString OwnOrderRefusedText(const BoardKind& kind, qint32 orderNo) {
-    return kind.listWord + u' ' + QString::number(orderNo) + QStringLiteral("번 ") + kind.entryWord +
+namespace {
+// "포장 1003번" or "포장 1003번(주문번호 T3)".
+QString namedOrder(const BoardKind& kind, qint32 orderNo, const QString& shownName) {
+    const QString number = kind.listWord + u' ' + QString::number(orderNo) + QStringLiteral("번");
+    return shownName.isEmpty() ? number : number + u'(' + shownName + u')';
+}
+}  // namespace
+
+QString OwnOrderShownName(const BoardKind& kind, const QStringList& cells) {
+    const QString shown = kind.nameColumn > 0 ? cells.value(kind.nameColumn - 1).trimmed() : QString();
+    return shown.isEmpty() ? QString() : kind.nameWord + u' ' + shown;
+}
+
+QString OwnOrderRefusedText(const BoardKind& kind, qint32 orderNo, const QString& shownName) {
+    return namedOrder(kind, orderNo, shownName) + u' ' + kind.entryWord +
            QStringLiteral("을 불러오지 못해 명령을 보내지 않았습니다. ") + kind.entryWord +
            QStringLiteral(" 목록을 확인해주세요.");
 }
 
-QString OwnOrderMovedOnText(const BoardKind& kind, qint32 orderNo, const QString& shownState) {
-    return kind.listWord + u' ' + QString::number(orderNo) + QStringLiteral("번 ") + kind.entryWord + QStringLiteral("은 이미 ") +
+QString OwnOrderMovedOnText(const BoardKind& kind, qint32 orderNo, const QString& shownState, const QString& shownName) {
+    return namedOrder(kind, orderNo, shownName) + u' ' + kind.entryWord + QStringLiteral("은 이미 ") +
            shownState + QStringLiteral(" 상태입니다.");
 }
 

@@ -248,6 +248,10 @@ protected:
         LetQueuedLinkCommandsGo();
         return b.sent(server, m_dir.path()) - before;
     }
+    // How a box names the row's order: as the board shows it, beside the server's number.
+    static QString shownName(const RoadCase& b, OrderBoardForm* board, int row) {
+        return OwnOrderShownName(b.kind, board->rowPointer(row).cells);
+    }
     static int unreadRows(OrderBoardForm* board) {
         int n = 0;
         for (int r = 1; r <= board->SPR->maxRows(); ++r) n += board->SPR->text(1, r).isEmpty();
@@ -321,17 +325,18 @@ TEST_F(OwnOrderRoads, AForgedRecordGetsNoCommandFromAnyBoard) {
                 const int row = board->SPR->findRow(1, QString::number(v.num));
                 ASSERT_GT(row, 0);
                 boxes.box.reset();
+                const QString shown = shownName(b, board, row);
                 EXPECT_EQ(command(b, board, row), 0);
                 if (v.state == 1) {
                     // A record of the finished order's own phone and time, only at an earlier
                     // state: as far as anyone can tell, that order before another device finished
                     // it. Staff are told where it stands; nothing goes.
                     const QString finished = b.kind.index == 2 ? QStringLiteral("입장완료") : QStringLiteral("완료");
-                    EXPECT_EQ(boxes.box.texts(), QStringList{OwnOrderMovedOnText(b.kind, v.num, finished)});
+                    EXPECT_EQ(boxes.box.texts(), QStringList{OwnOrderMovedOnText(b.kind, v.num, finished, shown)});
                 } else {
                     // The server's own word on the order (another state or time, or no order at
                     // all): the row is not read any more.
-                    EXPECT_EQ(boxes.box.texts(), QStringList{OwnOrderRefusedText(b.kind, v.num)});
+                    EXPECT_EQ(boxes.box.texts(), QStringList{OwnOrderRefusedText(b.kind, v.num, shown)});
                     EXPECT_EQ(board->SPR->findRow(1, QString::number(v.num)), 0);
                     EXPECT_EQ(board->commandRow(), 0);
                     // The next load shows it so too, and the commands find nothing there.
@@ -375,12 +380,13 @@ TEST_F(OwnOrderRoads, TheServersForgedRecordGetsNoCommand) {
                 for (int row = board->SPR->findRow(1, QString::number(v.num)); row > 0;
                      row = board->SPR->findRow(1, QString::number(v.num))) {
                     boxes.box.reset();
+                    const QString shown = shownName(b, board, row);
                     EXPECT_EQ(command(b, board, row), 0);
                     if (boxes.box.texts().size() != 1) {
                         ADD_FAILURE() << "staff were not told once";
                         break;
                     }
-                    EXPECT_EQ(boxes.box.texts()[0], OwnOrderRefusedText(b.kind, v.num));
+                    EXPECT_EQ(boxes.box.texts()[0], OwnOrderRefusedText(b.kind, v.num, shown));
                 }
                 const int plain = board->SPR->findRow(1, QStringLiteral("1700"));
                 ASSERT_GT(plain, 0);
@@ -474,8 +480,10 @@ TEST_F(OwnOrderRoads, ANumberItsOwnReplyDisownsIsNotLoadedAgain) {
             server.withStore([&](FakeStore& f) { b.store.remove(f, next); });
             board = open(b, 0);
             boxes.box.reset();
-            EXPECT_EQ(command(b, board, board->SPR->findRow(1, QString::number(next))), 0);
-            EXPECT_EQ(boxes.box.texts(), QStringList{OwnOrderRefusedText(b.kind, next)});
+            const int typedRow = board->SPR->findRow(1, QString::number(next));
+            const QString shown = shownName(b, board, typedRow);
+            EXPECT_EQ(command(b, board, typedRow), 0);
+            EXPECT_EQ(boxes.box.texts(), QStringList{OwnOrderRefusedText(b.kind, next, shown)});
             const int first = ownLoads(b);
             EXPECT_TRUE(board->forceLoad(0));
             EXPECT_EQ(board->SPR->findRow(1, QString::number(next)), 0);
@@ -579,12 +587,13 @@ TEST_F(OwnOrderRoads, ARecordTypedInAnotherOrdersNumberOpensNothingAndSendsNothi
                     EXPECT_EQ(board->SPR->text(b.kind.wordColumn, row), kNeedsLookText);
                     EXPECT_FALSE(board->needsLookRow(row));
                     boxes.box.reset();
+                    const QString shown = shownName(b, board, row);
                     {
                         const auto windows = closeDetailWindows(server, detailPath);
                         DoubleClickGridCell(board->SPR, b.selectColumn, row);
                         EXPECT_EQ(windows->titles, QStringList{});
                     }
-                    EXPECT_EQ(boxes.box.texts(), QStringList{OwnOrderRefusedText(b.kind, victim)});
+                    EXPECT_EQ(boxes.box.texts(), QStringList{OwnOrderRefusedText(b.kind, victim, shown)});
                     row = board->SPR->findRow(1, number);
                     if (row > 0) {
                         EXPECT_EQ(command(b, board, row), 0);
@@ -628,6 +637,7 @@ TEST_F(OwnOrderRoads, ADoubleClickOnAForgedRowOpensNothingAndSendsNothing) {
                 const int row = board->SPR->findRow(1, QString::number(v.num));
                 ASSERT_GT(row, 0);
                 boxes.box.reset();
+                const QString shown = shownName(b, board, row);
                 const size_t before = server.requests().size();
                 {
                     const auto windows = closeDetailWindows(server, detailPath);
@@ -638,7 +648,7 @@ TEST_F(OwnOrderRoads, ADoubleClickOnAForgedRowOpensNothingAndSendsNothing) {
                 const std::vector<FakeRequest> requests = server.requests();
                 ASSERT_EQ(requests.size(), before + 1);
                 EXPECT_EQ(requests.back().path, detailPath);
-                EXPECT_EQ(boxes.box.texts(), QStringList{OwnOrderRefusedText(b.kind, v.num)});
+                EXPECT_EQ(boxes.box.texts(), QStringList{OwnOrderRefusedText(b.kind, v.num, shown)});
                 EXPECT_EQ(board->SPR->findRow(1, QString::number(v.num)), 0);
                 EXPECT_EQ(board->commandRow(), 0);
                 EXPECT_GE(unreadRows(board), 1);
@@ -886,7 +896,7 @@ TEST_F(OwnOrderRoads, AnOrderAnotherDeviceMovedOnIsReloadedAndItsStateTold) {
     ClickGridCell(board->SPR, b.selectColumn, row);
     QTest::mouseClick(board->CMD[5], Qt::LeftButton);  // 준비완료
     EXPECT_EQ(b.sent(server, m_dir.path()), sent);
-    EXPECT_EQ(boxes.box.texts(), QStringList{QStringLiteral("포장 1003번 주문은 이미 준비 상태입니다.")});
+    EXPECT_EQ(boxes.box.texts(), QStringList{QStringLiteral("포장 1003번(주문번호 T3) 주문은 이미 준비 상태입니다.")});
     EXPECT_GT(server.requestCount(b.listPath), lists);
     const int now = board->SPR->findRow(1, QStringLiteral("1003"));
     ASSERT_GT(now, 0);
@@ -901,7 +911,7 @@ TEST_F(OwnOrderRoads, AnOrderAnotherDeviceMovedOnIsReloadedAndItsStateTold) {
     ClickGridCell(board->SPR, b.selectColumn, again);
     QTest::mouseClick(board->CMD[5], Qt::LeftButton);
     EXPECT_EQ(b.sent(server, m_dir.path()), sent + 1);
-    EXPECT_FALSE(boxes.box.texts().contains(QStringLiteral("포장 1003번 주문은 이미 준비 상태입니다.")));
+    EXPECT_FALSE(boxes.box.texts().contains(QStringLiteral("포장 1003번(주문번호 T3) 주문은 이미 준비 상태입니다.")));
 }
 
 // An order whose list record and own reply a customer's text shaped ("]phone" in a name) shows

@@ -561,7 +561,7 @@ void OrderBoardForm::tellMovedOn(const OwnOrderPointer& row, const QString& show
     QPointer<OrderBoardForm> self(this);
     forceLoad(0);
     if (!self || WindowUnloaded(this)) return;
-    MsgBox(OwnOrderMovedOnText(m_kind, row.orderNo, shownState), MsgIcon::Information);
+    MsgBox(OwnOrderMovedOnText(m_kind, row.orderNo, shownState, OwnOrderShownName(m_kind, row.cells)), MsgIcon::Information);
 }
 
 void OrderBoardForm::refuseOwnOrder(const OwnOrderPointer& row) {
@@ -586,7 +586,7 @@ void OrderBoardForm::refuseOwnOrder(const OwnOrderPointer& row) {
             tellUnreadRecords();
         }
     }
-    MsgBox(OwnOrderRefusedText(m_kind, row.orderNo), MsgIcon::Exclamation);
+    MsgBox(OwnOrderRefusedText(m_kind, row.orderNo, OwnOrderShownName(m_kind, row.cells)), MsgIcon::Exclamation);
 }
 
 void OrderBoardForm::tellUnreadRecords() {
