@@ -86,6 +86,8 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
                           shown.rows[static_cast<size_t>(*k)].row.unread == shaped.value(i);
         BoardRow row = same ? shown.rows[static_cast<size_t>(*k)].row : formatRecord(kind, format, record, shaped.value(i), {});
         listed.push_back(listedRecord(kind, job, format, record, digest, std::move(row)));
+        // A record the same as at the last load, with the same row, stated then what it states now.
+        listed.back().known = same && !reformat;
     }
     // The numbers in doubt, each settled by its own reply; the verdicts of records no longer
     // listed go.

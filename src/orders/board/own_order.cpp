@@ -79,8 +79,10 @@ bool OwnReplyNamesRecordsOrder(const BoardKind& kind, const OwnOrderPointer& row
 }
 
 bool RowStatesPhoneOrTime(const OwnOrderPointer& row) {
+    // The phone first: it costs no pattern, and nearly every row states it.
+    if (!ComparablePhone(row.phone).isEmpty()) return true;
     const StatedMoment at = ReadStatedMoment(row.time);
-    return !ComparablePhone(row.phone).isEmpty() || at.hasDay() || at.hasClock();
+    return at.hasDay() || at.hasClock();
 }
 
 bool OwnReplyAgrees(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply) {

@@ -136,9 +136,17 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
     // A record in doubt by itself: shaped, shown from its own reply before, pointing at no order
     // (neither phone nor time), or named by the poll.
     std::vector<bool> doubtful(records.size(), false);
-    for (size_t i = 0; i < records.size(); ++i)
-        doubtful[i] = eligible[i] && (records[i].shaped || settled[i] || by.inDoubt.contains(records[i].number) ||
-                                      !RowStatesPhoneOrTime(pointerOf(i)));
+    const auto statesPhoneOrTime = [&kind](const QStringList& cells) {
+        OwnOrderPointer p;
+        p.phone = cells.value(kind.own.phoneColumn - 1);
+        p.time = cells.value(kind.own.timeColumn - 1);
+        return RowStatesPhoneOrTime(p);
+    };
+    for (size_t i = 0; i < records.size(); ++i) {
+        const ListedRecord& r = records[i];
+        doubtful[i] = eligible[i] && (r.shaped || settled[i] || by.inDoubt.contains(r.number) ||
+                                      (!r.known && !statesPhoneOrTime(r.facts.isEmpty() ? r.row.cells : r.facts)));
+    }
     // The records of each number, in the list's order, chained from the first: one look-up a
     // record, and a group only where the number is in doubt.
     QHash<QString, std::pair<int, int>> ends;  // first and last record of each number

@@ -40,6 +40,7 @@ struct ListedRecord {
     QString number;       // the number it gives: a shaped record's own field, if it gives it once
     bool shaped = false;  // a value's text shaped it
     bool dropped = false; // another record of the same order stands for it: it makes no row
+    bool known = false;   // its row is the one an earlier load made of the same text: judged then
 };
 
 // Loads an order by itself (LoadOwnOrder on the lane).

@@ -855,6 +855,8 @@ TEST_F(OwnOrderRoads, AnOrderWhoseRecordCannotBeReadIsShownFromItsOwnReply) {
             } else {
                 EXPECT_EQ(board->SPR->text(TakeoutCol::State, row), QStringLiteral("대기"));
                 EXPECT_EQ(board->SPR->text(TakeoutCol::Customer, row), text);
+                // The serial, which only the list gives, as its record gives it once.
+                EXPECT_EQ(board->SPR->text(TakeoutCol::Serial, row), QStringLiteral("T1"));
             }
             // Changed by hand (accepted): the command goes once, and the order moves on.
             boxes.box.reset();

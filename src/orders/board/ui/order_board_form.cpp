@@ -759,8 +759,6 @@ void OrderBoardForm::writeWholeList(const BoardLoadResult& result) {
         for (const auto& [from, to] : result.moves) SPR->moveRow(from, to);
         SPR->setMaxRows(static_cast<int>(rows.size()));
         for (const int r : result.changed) writeRow(r, rows[static_cast<size_t>(r - 1)].row, true);
-        m_needsLook.clear();
-        for (const ShownBoardRow& r : rows) noteRowVerdict(r.row.key(), r.row);
         // Staff change the cells of the columns they may edit (ticks): a whole load writes
         // them back too.
         const QList<int>& editable = m_kind.staffColumns;
@@ -775,15 +773,18 @@ void OrderBoardForm::writeWholeList(const BoardLoadResult& result) {
     } else {
         SPR->setMaxRows(static_cast<int>(rows.size()));
         for (size_t i = 0; i < rows.size(); ++i) writeRow(static_cast<int>(i) + 1, rows[i].row, true);
-        m_needsLook.clear();
-        for (const ShownBoardRow& r : rows) noteRowVerdict(r.row.key(), r.row);
     }
+    m_needsLook.clear();
+    for (const ShownBoardRow& r : rows)
+        if (r.row.needsLook) m_needsLook.insert(r.row.key());
     m_shown = result.next;
     showTotal(result.total);
     // A verdict found by a command goes with its number.
-    QSet<QString> listed;
-    for (const ShownBoardRow& r : rows) listed.insert(r.row.key());
-    for (auto it = m_lookedAt.begin(); it != m_lookedAt.end();) it = listed.contains(it.key()) ? std::next(it) : m_lookedAt.erase(it);
+    if (!m_lookedAt.isEmpty()) {
+        QSet<QString> listed;
+        for (const ShownBoardRow& r : rows) listed.insert(r.row.key());
+        for (auto it = m_lookedAt.begin(); it != m_lookedAt.end();) it = listed.contains(it.key()) ? std::next(it) : m_lookedAt.erase(it);
+    }
 }
 
 void OrderBoardForm::writeSomeRows(int n, const BoardLoadResult& result) {
