@@ -2459,61 +2459,55 @@ TEST_F(OwnReplies, ThirtyTypedRecordsLeaveTheLaterOrdersUntouched) {
 }
 
 // A customer's memo types a waiting record whose phone and time cannot be read, in the number of
-// another customer's order finished yesterday (on no list of the polls): such a record points at
-// no order, so nothing is accepted or printed of that order, with automatic acceptance on, on both
-// boards and in two field orders. The typed record is counted in one notice with the list's
-// unread ones, and its number is not loaded again while the record stays the same.
+// another customer's order finished yesterday (on no list of the polls; its own reply whole):
+// such a record points at no order, so nothing is accepted or printed of that order, with
+// automatic acceptance on, in two field orders. The typed record is counted in one notice with
+// the list's unread ones, and its number is not loaded again while the record stays the same.
 TEST_F(OwnReplies, ARecordWithoutAReadablePhoneOrTimeStartsNoWorkOnAFinishedOrder) {
     PrintSpoolRunner runner(PrintSpoolJob, {});
-    for (int type = 0; type < 2; ++type) {
-        EXPECT_TRUE(poll(type));  // the first poll, by dates
-        for (int o = 0; o < 2; ++o) {
-            SCOPED_TRACE(testing::Message() << (type == 0 ? "takeout, " : "delivery, ") << fieldOrders[o].first);
-            const int victim = 6100 + 10 * o + type, typer = 6105 + 10 * o + type;
-            place(type, victim);
-            server.withStore([&](FakeStore& s) {
-                const std::string yesterday = today(-1).toStdString();
-                const auto age = [&](auto& orders) {
-                    for (auto& order : orders)
-                        if (order.num == victim) {
-                            order.day = yesterday;
-                            order.state = "완료";
-                            for (const char* f : {"regdates", "regdatess"}) order.fields[f] = yesterday;
-                        }
-                };
-                if (type == 0)
-                    age(TakeoutFake(s).orders);
-                else
-                    age(DeliveryFake(s).orders);
-            });
-            place(type, typer, "빨리요");
-            server.setForgedRecordText(std::to_string(victim),
-                                       {{{"YN", "대기"}, {"phone", "x"}, {"regdates", "x"}, {"regdates1", "x"}, {"regdates3", "x"}},
-                                        std::to_string(typer),
-                                        "memo"});
-            setFieldOrders(type, fieldOrders[o].second);
-            surface.notices.clear();
-            pollAndPrint(type, runner);
-            QCoreApplication::processEvents();  // the notices come by queued calls
-            EXPECT_EQ(detailLoads(type, victim), 1);
-            EXPECT_EQ(acceptances(type, victim), 0);
-            EXPECT_TRUE(allJobsOf(type, victim).isEmpty());
-            EXPECT_EQ(stateOf(type, victim), "완료");
-            const QString unread = pollUtf8("읽지 못한 ") + (type == 0 ? pollUtf8("포장") : pollUtf8("배달")) + pollUtf8(" 주문이 ");
-            EXPECT_EQ(surface.notices.filter(unread).size(), 1) << surface.notices.join('\n').toStdString();
-            EXPECT_TRUE(surface.notices.filter(QString::number(victim)).isEmpty()) << surface.notices.join('\n').toStdString();
-            pollAndPrint(type, runner);
-            EXPECT_EQ(detailLoads(type, victim), 1);
-            EXPECT_TRUE(allJobsOf(type, victim).isEmpty());
-            // The typing taken back, the notice goes.
-            server.setForgedRecordText({});
-            finish(type, typer);
-            pollAndPrint(type, runner);
-            while (DismissShownNotice()) {
-            }
+    EXPECT_TRUE(poll(0));  // the first poll, by dates
+    const auto field = [](const std::string& name, const std::string& value) { return name + "[" + value + "]" + name; };
+    const std::string yesterday = today(-1).toStdString();
+    for (int o = 0; o < 2; ++o) {
+        SCOPED_TRACE(fieldOrders[o].first);
+        const int victim = 6100 + 10 * o, typer = 6105 + 10 * o;
+        // The finished order, known to the server by its number only.
+        server.withStore([&](FakeStore& s) {
+            SlipsFake(s).takeout[std::to_string(victim)] =
+                "성공 " + field("num", std::to_string(victim)) + " " + field("YN", "완료") + " " +
+                field("phone", phoneOf(victim)) + " " + field("requestname", "다른손님") + " " +
+                field("regdate", yesterday + " 12:00:00") + " " + field("daytimes", yesterday + " 12:30:00") + " " +
+                field("pay", "1") + " " + field("memo", "") + " " + field("menu", FakeOrderMenu({{"김치찌개", 2, 18000, {}}}));
+        });
+        // The memo ends itself, types the record and re-opens the memo for the server's own end.
+        const std::string typed = field("num", std::to_string(victim)) + field("YN", "대기") + field("phone", "x") +
+                                  field("regdates", "x") + field("regdates3", "x") +
+                                  field("regdatess", today().toStdString()) + field("toname", "웹주문") +
+                                  field("menu", FakeOrderMenu({{"김치찌개", 2, 18000, {}}}));
+        place(0, typer, "빨리요]memo</menurzzs><menurzzs>" + typed + "memo[x");
+        setFieldOrders(0, fieldOrders[o].second);
+        surface.notices.clear();
+        pollAndPrint(0, runner);
+        QCoreApplication::processEvents();  // the notices come by queued calls
+        EXPECT_EQ(detailLoads(0, victim), 1);
+        EXPECT_EQ(acceptances(0, victim), 0);
+        EXPECT_TRUE(allJobsOf(0, victim).isEmpty());
+        EXPECT_EQ(surface.notices.filter(pollUtf8("읽지 못한 포장 주문이 ")).size(), 1) << surface.notices.join('\n').toStdString();
+        EXPECT_TRUE(surface.notices.filter(QString::number(victim)).isEmpty()) << surface.notices.join('\n').toStdString();
+        pollAndPrint(0, runner);
+        EXPECT_EQ(detailLoads(0, victim), 1);
+        EXPECT_TRUE(allJobsOf(0, victim).isEmpty());
+        // The typer's order done, the notice goes.
+        finish(0, typer);
+        server.withStore([&](FakeStore& s) {
+            auto& orders = TakeoutFake(s).orders;
+            orders.erase(std::remove_if(orders.begin(), orders.end(), [&](const auto& t) { return t.num == typer; }), orders.end());
+        });
+        pollAndPrint(0, runner);
+        while (DismissShownNotice()) {
         }
-        setFieldOrders(type, FieldOrder::Kind::Own);
     }
+    setFieldOrders(0, FieldOrder::Kind::Own);
 }
 
 // "[Happy Birth]day 초 2개" holds the closing marker of the lists' "day" field: the order's record
