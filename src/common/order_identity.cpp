@@ -170,7 +170,13 @@ bool SameMomentWhereStated(const QString& a, const QString& b) {
     return true;
 }
 
-OrderFactsCheck CheckOrderFacts(OrderRoad road, const OrderFacts& row, const OrderFacts& own) {
+bool OrderFactsWitnessed(const OrderFacts& row, const OrderFacts& own) {
+    if (!ComparablePhone(row.phone).isEmpty() && !ComparablePhone(own.phone).isEmpty()) return true;
+    const StatedMoment x = ReadStatedMoment(row.time), y = ReadStatedMoment(own.time);
+    return (x.hasDay() && y.hasDay()) || (x.hasClock() && y.hasClock());
+}
+
+OrderFactsCheck CheckOrderFacts(OrderRoad road, const OrderFacts& row, const OrderFacts& own, OrderPointer pointer) {
     OrderFactsCheck check;
     check.state = OrderStateAgainst(road, row.state, own.state);
     if (!sameNumber(row.number, own.number))
@@ -179,6 +185,8 @@ OrderFactsCheck CheckOrderFacts(OrderRoad road, const OrderFacts& row, const Ord
         check.differs = QStringLiteral("연락처");
     else if (!SameMomentWhereStated(row.time, own.time))
         check.differs = QStringLiteral("주문시각 ") + own.time;
+    else if (pointer == OrderPointer::Record && !OrderFactsWitnessed(row, own))
+        check.differs = QStringLiteral("연락처와 주문시각 없음");
     check.sameOrder = check.differs.isEmpty();
     if (check.sameOrder && !check.onRoad()) check.differs = QStringLiteral("상태 ") + own.state;
     return check;

@@ -5,10 +5,13 @@
 
 // Whether an order's own reply is the order a list record or a board row pointed at. The pollers
 // and the four boards ask the same question and answer it here, by one rule: the number; the
-// state at the row's step or later; the phone and the time only where both sides state them
-// readably. The server and the list may write one fact in different ways (a phone with or without
-// hyphens or its country code, a time in 12-hour words or without its year): a difference of
-// writing never refuses, only a fact both sides state and that differs.
+// state at the row's step or later; and the phone or the time: a record is the order only where
+// it and the own reply both state at least one of them readably and agree on all that both
+// state. A record that states neither points at no order: a customer can type a record with
+// anything in it, and a number and a state word are all such a record would need. The server and
+// the list may write one fact in different ways (a phone with or without hyphens or its country
+// code, a time in 12-hour words or without its year): a difference of writing never refuses,
+// only a fact both sides state and that differs.
 
 // The road an order's states follow, by the kind of order.
 enum class OrderRoad {
@@ -68,11 +71,18 @@ struct OrderFacts {
 };
 
 struct OrderFactsCheck {
-    bool sameOrder = false;  // number, phone and time: nothing both state differs
+    bool sameOrder = false;  // number, phone and time: nothing both state differs, and (for a record) one both state
     OrderStateMove state = OrderStateMove::Same;
     QString differs;         // what did not agree, for the log ("" when it agreed)
     // The order, at the row's step or later.
     bool onRoad() const { return sameOrder && (state == OrderStateMove::Same || state == OrderStateMove::Later); }
 };
+// Whether both sides state the phone, or the time (a day or a time of day), readably.
+bool OrderFactsWitnessed(const OrderFacts& row, const OrderFacts& own);
+// What the row side is: a list record or a board row, which must state the phone or the time as
+// the own reply does; or only a number the work was asked for (a job of the spool, a reply
+// checked for its day), which states nothing else.
+enum class OrderPointer { Record, NumberOnly };
 // row: what the list or the board's row showed; own: what the order's own reply says.
-OrderFactsCheck CheckOrderFacts(OrderRoad road, const OrderFacts& row, const OrderFacts& own);
+OrderFactsCheck CheckOrderFacts(OrderRoad road, const OrderFacts& row, const OrderFacts& own,
+                                OrderPointer pointer = OrderPointer::Record);

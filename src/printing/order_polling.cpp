@@ -118,6 +118,7 @@ struct PolledOrder {
     std::optional<SlipOrder> own;
     size_t loadIndex = size_t(-1);  // of its load; none for an order seen at this step before
     bool accept = false;            // waiting, and the store accepts automatically
+    bool disowned = false;          // its own reply said no such order, or another one
     QByteArray records;             // the digest of the record that gave it (recordsDigest)
     // A slip whose job file could not be written stays owed from its step on; the batch finds
     // that out when it writes the job, which may be after this order's step was remembered.
@@ -164,6 +165,7 @@ struct KeptVerdict {
     QByteArray records;  // the digest of the records that gave the number
     std::optional<OrderStep> step;  // the order's, when a record was its
     int agreeing = 0;               // the records that were the order's
+    int unread = 0;                 // the records counted as not read, while they stand
 };
 struct KeptVerdicts {
     QMutex lock;
@@ -191,15 +193,17 @@ std::optional<KeptVerdict> keptVerdict(int orderType, const QString& orderNo, co
     return *it;
 }
 
-bool verdictKept(int orderType, const QString& orderNo, const QByteArray& digest) {
+// The records counted as not read of a number left alone while they stand; none when it is not.
+std::optional<int> verdictKept(int orderType, const QString& orderNo, const QByteArray& digest) {
     const std::optional<KeptVerdict> kept = keptVerdict(orderType, orderNo, digest);
-    return kept && !kept->step;
+    if (!kept || kept->step) return std::nullopt;
+    return kept->unread;
 }
 
 void keepVerdict(int orderType, const QString& orderNo, const QByteArray& digest, std::optional<OrderStep> step = {},
-                 int agreeing = 0) {
+                 int agreeing = 0, int unread = 0) {
     const QMutexLocker locked(&keptVerdicts().lock);
-    keptVerdicts().byNumber.insert(OwnOrderKey(orderType, orderNo), {digest, step, agreeing});
+    keptVerdicts().byNumber.insert(OwnOrderKey(orderType, orderNo), {digest, step, agreeing, unread});
 }
 
 // A verdict goes with the last record that gave its number.
@@ -247,6 +251,17 @@ QString shapedRecordValue(const QString& record, const QString& name) {
         at = record.indexOf(open, end + close.size());
     }
     return given == 1 ? value : QString();
+}
+
+// What a record a value's text shaped states of its order: the phone and the time it gives once.
+ListedOrderRow shapedRecordRow(const QString& record, const QString& orderNo) {
+    ListedOrderRow row;
+    row.orderNo = orderNo;
+    row.phone = shapedRecordValue(record, QStringLiteral("phone"));
+    QString day = shapedRecordValue(record, QStringLiteral("regdates"));
+    if (day.isEmpty()) day = shapedRecordValue(record, QStringLiteral("regdates1"));
+    row.time = (day.trimmed() + ' ' + shapedRecordValue(record, QStringLiteral("regdates3")).trimmed()).trimmed();
+    return row;
 }
 
 // The number a record a value's text shaped points at, as far as it can be had: the one value
@@ -497,8 +512,10 @@ private:
     bool m_sideBySide = false;
 };
 
-// Orders of the list that could not be read, said while the list holds any: they are not
-// accepted and print nothing by themselves. No number of theirs is named: it may be typed.
+// Orders of the list that could not be read, or that their own replies disowned, said in one
+// notice with their count while the list holds any: they are not accepted and print nothing by
+// themselves. No number of theirs is named: it may be typed, and dozens of typed numbers would
+// otherwise bury the notices that matter.
 void showUnreadOrders(const OrderPollKind& kind, int unread) {
     const QString key = QStringLiteral("unread orders ") + QString::number(kind.orderType);
     if (unread == 0) {
@@ -508,8 +525,9 @@ void showUnreadOrders(const OrderPollKind& kind, int unread) {
     WriteLog(QString::fromUtf8(kind.routine) + QStringLiteral(" ... 읽을 수 없는 주문 ") + QString::number(unread) +
                  QStringLiteral("건"),
              kPollChannel);
-    ShowNotice(QString::fromUtf8(kind.orderType == 0 ? "포장" : "배달") +
-                   QStringLiteral(" 주문을 읽지 못했습니다. 자동 접수와 전표 출력을 하지 않았으니 주문 목록을 확인해주세요."),
+    ShowNotice(QStringLiteral("읽지 못한 ") + QString::fromUtf8(kind.orderType == 0 ? "포장" : "배달") +
+                   QStringLiteral(" 주문이 ") + QString::number(unread) +
+                   QStringLiteral("건 있습니다. 자동 접수와 전표 출력을 하지 않았으니 주문 목록을 확인해주세요."),
                key);
 }
 
@@ -530,12 +548,20 @@ bool settleOrder(const OrderPollKind& kind, PolledOrder& order, bool wantsAccept
             WriteLog(QString::fromUtf8(kind.routine) + QStringLiteral(" ... ") + order.orderNo +
                          QStringLiteral("번 주문 확인 못함: ") + why,
                      kPollChannel);
+            // A record its own reply disowns is counted with the list's unread ones; an order its
+            // own customer's text shaped is named, and neither is loaded again while its record
+            // stays the same. A reply that broke off is asked again at the next poll.
+            order.disowned = !order.own->shaped && (verdict == OwnOrderVerdict::Disagrees || saysNoOrder(*order.own));
             if (order.own->shaped)
                 TellOrderShaped(kind.orderType, order.orderNo, wantsAcceptance);
-            else
+            else if (!order.disowned)
                 TellOrderNotChecked(kind.orderType, order.orderNo, wantsAcceptance);
-            if ((verdict == OwnOrderVerdict::Disagrees || saysNoOrder(*order.own)) && !order.records.isEmpty())
-                keepVerdict(kind.orderType, order.orderNo, order.records);
+            if ((order.disowned || order.own->shaped) && !order.records.isEmpty())
+                keepVerdict(kind.orderType, order.orderNo, order.records, std::nullopt, 0, order.disowned ? 1 : 0);
+            // The board of the kind settles the number at once, by its own check of it: a reply
+            // that holds no order's state at all may be the server's word that there is none.
+            if (order.disowned || order.own->shaped || (order.own->answered && order.own->stateWord.isEmpty()))
+                TellBoardsPolledDoubt(kind.board, order.orderNo);
             return false;
         }
         if (verdict == OwnOrderVerdict::Agrees) {
@@ -569,8 +595,8 @@ bool settleOrder(const OrderPollKind& kind, PolledOrder& order, bool wantsAccept
 // typed one and counts among those that could not be read. When the reply agrees with none of
 // them, or says there is no such order, all of them stay unread, and the number is not loaded
 // again while the list gives the same records. A reply a customer's text shaped too is no
-// order to act on: staff are told its number. A record that states the order's phone or time
-// readably is held to them; a shaped one only to its number and a state on the road.
+// order to act on: staff are told its number. A record is held to the phone and time it states
+// (a shaped one to those it gives once), and one that states neither is no record of the order.
 std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const ContestedNumber& number, SlipOrder own,
                                             const QString& oldest, bool autoAccept, int& unread) {
     const QString& orderNo = number.orderNo;
@@ -589,6 +615,8 @@ std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const Con
     if (own.shaped) {
         log(QStringLiteral("주문은 고객의 글로 바뀌었습니다"));
         TellOrderShaped(kind.orderType, orderNo, autoAccept);
+        // Named already: its records are not counted among the unread ones.
+        keepVerdict(kind.orderType, orderNo, digest, std::nullopt, int(count));
         return std::nullopt;
     }
     if (!own.loaded) {
@@ -598,6 +626,7 @@ std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const Con
         return std::nullopt;
     }
     std::optional<qsizetype> readable;  // the first readable record that agrees
+    std::optional<ListedOrderRow> shapedAgreeing;  // what the first shaped one that agrees gives once
     qsizetype agreeing = 0;
     for (qsizetype i = 0; i < count; ++i) {
         OwnOrderExpectation expected{kind.orderType, orderNo, std::nullopt, std::nullopt, false, QString()};
@@ -608,10 +637,14 @@ std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const Con
             // A record that shows no step of the road is no order to act on.
             if (!expected.atLeast) continue;
             expected.row = row;
+        } else {
+            // Held to the phone and time it gives once: one that gives neither points at no order.
+            expected.row = shapedRecordRow(number.records[i], orderNo);
         }
         if (CheckOwnOrder(own, expected) != OwnOrderVerdict::Agrees) continue;
         ++agreeing;
         if (!number.shaped[i] && !readable) readable = i;
+        if (number.shaped[i] && !shapedAgreeing) shapedAgreeing = expected.row;
     }
     unread += int(count - agreeing);
     if (agreeing == 0) {
@@ -625,9 +658,11 @@ std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const Con
     if (readable) {
         order.row = ListedOrderRowOf(number.records[*readable]);
         if (kind.jobCarriesForm) ReadNamedField(number.records[*readable], QStringLiteral("toname"), order.form);
-    } else if (kind.jobCarriesForm) {
+    } else {
+        // The acceptance and the slips hold the reply to what that record gave once.
+        if (shapedAgreeing) order.row = *shapedAgreeing;
         // Only which heading the slips take: the form itself is never printed.
-        order.form = shapedRecordValue(number.records[0], QStringLiteral("toname"));
+        if (kind.jobCarriesForm) order.form = shapedRecordValue(number.records[0], QStringLiteral("toname"));
     }
     order.row.orderNo = orderNo;
     std::optional<OrderStep> step = OrderStepOf(kind.orderType, own.stateWord);
@@ -759,8 +794,10 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
         number.loadIndex = size_t(toLoad.size());
         toLoad << number.orderNo;
     }
-    std::erase_if(listed.orders, [&kind](const PolledOrder& order) {
-        return verdictKept(kind.orderType, order.orderNo, order.records);
+    std::erase_if(listed.orders, [&kind, &listed](const PolledOrder& order) {
+        const std::optional<int> unread = verdictKept(kind.orderType, order.orderNo, order.records);
+        if (unread) listed.unread += *unread;
+        return unread.has_value();
     });
     std::vector<PolledOrder*> toAccept;
     for (PolledOrder& order : listed.orders) {
@@ -813,6 +850,7 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
             settleOrder(kind, order, false, oldest, registrations, batch);
     }
     if (!waiting.empty()) acceptWaitingOrders(kind, waiting, loads, oldest, registrations, batch);
+    for (const PolledOrder& order : listed.orders) listed.unread += order.disowned;
     showUnreadOrders(kind, listed.unread);
     return result;
 }

@@ -84,7 +84,9 @@ OwnOrderVerdict CheckOwnOrder(const SlipOrder& own, const OwnOrderExpectation& e
         listed.phone = expected.row->phone;
         listed.time = expected.row->time;
     }
-    const OrderFactsCheck facts = CheckOrderFacts(road, listed, {own.number, own.stateWord, own.phone, own.orderTime});
+    // A row states the phone or the time as the reply does, or it points at no order.
+    const OrderFactsCheck facts = CheckOrderFacts(road, listed, {own.number, own.stateWord, own.phone, own.orderTime},
+                                                  expected.row ? OrderPointer::Record : OrderPointer::NumberOnly);
     if (!facts.sameOrder) return verdict(OwnOrderVerdict::Disagrees, facts.differs);
     // A step of the pollers is the same step of the order's road: an order picked up or completed
     // since the row was read stands past it, an order that left the road nowhere.

@@ -75,7 +75,7 @@ TEST(OrderIdentity, TheStateAtTheRowsStepOrLater) {
         EXPECT_EQ(OrderStateAgainst(c.road, QString::fromUtf8(c.row), QString::fromUtf8(c.own)), c.move);
         const OrderFactsCheck check =
             CheckOrderFacts(c.road, {QStringLiteral("7"), QString::fromUtf8(c.row), {}, {}},
-                            {QStringLiteral("007"), QString::fromUtf8(c.own), {}, {}});
+                            {QStringLiteral("007"), QString::fromUtf8(c.own), {}, {}}, OrderPointer::NumberOnly);
         EXPECT_TRUE(check.sameOrder);
         EXPECT_EQ(check.onRoad(), c.move == M::Same || c.move == M::Later);
     }
@@ -83,6 +83,36 @@ TEST(OrderIdentity, TheStateAtTheRowsStepOrLater) {
     EXPECT_EQ(OrderRoadStep(OrderRoad::Takeout, QStringLiteral("픽업")), 3);
     EXPECT_EQ(OrderRoadStep(OrderRoad::Delivery, QStringLiteral("완료")), 3);
     EXPECT_EQ(OrderRoadStep(OrderRoad::Takeout, QStringLiteral("취소")), std::nullopt);
+}
+
+// A record is the order only where it and the own reply both state the phone or the time
+// readably: a customer can type a record of a number and a state word alone, or of unreadable
+// values, and such a record points at no order. A number alone (a spool's job) states nothing more.
+TEST(OrderIdentity, ARecordThatStatesNeitherPhoneNorTimePointsAtNoOrder) {
+    const OrderFacts own{QStringLiteral("1003"), QStringLiteral("완료"), QStringLiteral("010-4444-5555"),
+                         QStringLiteral("2026-12-15 10:40")};
+    const struct {
+        const char* name;
+        const char* phone;
+        const char* time;
+        bool sameOrder;
+    } cases[] = {
+        {"neither given", "", "", false},
+        {"both unreadable", "x", "x", false},
+        {"field-like text", "phone[x]phone", "regdates[x]regdates", false},
+        {"only the phone, the same", "01044445555", "", true},
+        {"only the day, the same", "", "12-15(화)", true},
+        {"only the time of day, the same", "x", "오전 10:40", true},
+        {"the phone, another", "010-1111-2222", "", false},
+        {"the phone the same, the day another", "010-4444-5555", "12-14 10:40", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OrderFacts row{QStringLiteral("1003"), QStringLiteral("대기"), QString::fromUtf8(c.phone), QString::fromUtf8(c.time)};
+        EXPECT_EQ(CheckOrderFacts(OrderRoad::Takeout, row, own).sameOrder, c.sameOrder);
+        EXPECT_EQ(OrderFactsWitnessed(row, own), c.sameOrder || std::string(c.name).find("another") != std::string::npos);
+    }
+    EXPECT_TRUE(CheckOrderFacts(OrderRoad::Takeout, {QStringLiteral("1003"), {}, {}, {}}, own, OrderPointer::NumberOnly).sameOrder);
 }
 
 }  // namespace order_identity_test

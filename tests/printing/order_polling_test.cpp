@@ -127,7 +127,9 @@ protected:
         const std::string day = today().toStdString();
         const std::string when = promised.isEmpty() ? day + " 12:00:00" : promised.toStdString();
         server.withStore([&](FakeStore& s) {
-            TakeoutFake(s).orders.push_back({num, day, state, {{"regdatess", when}, {"toname", "웹주문"}}});
+            // The list states the order's phone, the sample detail's, which some of them load.
+            TakeoutFake(s).orders.push_back(
+                {num, day, state, {{"regdatess", when}, {"toname", "웹주문"}, {"phone", "010-1234-5678"}}});
         });
     }
     // Sample order 101, new and waiting, accepted by the poll; its three printers on ptys.
@@ -611,7 +613,7 @@ TEST_F(OrderPolling, AValueEndingEarlyGetsNoOrderAcceptedOrPrinted) {
         // Said once while the list holds such an order.
         if (&c == &cases[0]) {
             ASSERT_EQ(surface.notices.size(), 1);
-            EXPECT_TRUE(surface.notices[0].startsWith(pollUtf8("포장 주문을 읽지 못했습니다"))) << surface.notices[0].toStdString();
+            EXPECT_TRUE(surface.notices[0].startsWith(pollUtf8("읽지 못한 포장 주문이 "))) << surface.notices[0].toStdString();
             EXPECT_FALSE(surface.notices[0].contains(QStringLiteral("666")));
         }
         server.setFieldOrder("/vbPHP/toorderload.php", {});
@@ -2282,10 +2284,13 @@ void ForgedRecords::run(bool typedContent) {
                 const QString told = board[type] + ' ' + QString::number(victim) + pollUtf8("번 주문을 확인하지 못해 ") +
                                      (type == 0 ? pollUtf8("자동 접수와") : pollUtf8("자동 수락과")) +
                                      pollUtf8(" 전표 출력을 하지 않았습니다. 주문 목록을 확인해주세요.");
-                const QString unread = board[type] + pollUtf8(" 주문을 읽지 못했습니다");
+                // Counted with the list's unread records in one notice, never named by a number a
+                // customer may have typed.
+                const QString unread = pollUtf8("읽지 못한 ") + board[type] + pollUtf8(" 주문이 ");
                 const bool unreadTold = std::any_of(surface.notices.cbegin(), surface.notices.cend(),
                                                     [&](const QString& n) { return n.startsWith(unread); });
-                EXPECT_TRUE(surface.notices.contains(told) || unreadTold) << surface.notices.join('\n').toStdString();
+                EXPECT_TRUE(unreadTold) << surface.notices.join('\n').toStdString();
+                EXPECT_FALSE(surface.notices.contains(told)) << surface.notices.join('\n').toStdString();
 
                 // The customer types no more: its own order goes on, its slips from its own reply.
                 server.setForgedRecordText({});
@@ -2669,6 +2674,58 @@ TEST_F(OwnReplies, ThirtyTypedRecordsLeaveTheLaterOrdersUntouched) {
 
         server.setForgedRecordText({});
         for (int n = 0; n <= 20; ++n) finish(0, base + n);
+        while (DismissShownNotice()) {
+        }
+    }
+    setFieldOrders(0, FieldOrder::Kind::Own);
+}
+
+// A customer's memo types a waiting record whose phone and time cannot be read, in the number of
+// another customer's order finished yesterday (on no list of the polls; its own reply whole):
+// such a record points at no order, so nothing is accepted or printed of that order, with
+// automatic acceptance on, in two field orders. The typed record is counted in one notice with
+// the list's unread ones, and its number is not loaded again while the record stays the same.
+TEST_F(OwnReplies, ARecordWithoutAReadablePhoneOrTimeStartsNoWorkOnAFinishedOrder) {
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    EXPECT_TRUE(poll(0));  // the first poll, by dates
+    const auto field = [](const std::string& name, const std::string& value) { return name + "[" + value + "]" + name; };
+    const std::string yesterday = today(-1).toStdString();
+    for (int o = 0; o < 2; ++o) {
+        SCOPED_TRACE(fieldOrders[o].first);
+        const int victim = 6100 + 10 * o, typer = 6105 + 10 * o;
+        // The finished order, known to the server by its number only.
+        server.withStore([&](FakeStore& s) {
+            SlipsFake(s).takeout[std::to_string(victim)] =
+                "성공 " + field("num", std::to_string(victim)) + " " + field("YN", "완료") + " " +
+                field("phone", phoneOf(victim)) + " " + field("requestname", "다른손님") + " " +
+                field("regdate", yesterday + " 12:00:00") + " " + field("daytimes", yesterday + " 12:30:00") + " " +
+                field("pay", "1") + " " + field("memo", "") + " " + field("menu", FakeOrderMenu({{"김치찌개", 2, 18000, {}}}));
+        });
+        // The memo ends itself, types the record and re-opens the memo for the server's own end.
+        const std::string typed = field("num", std::to_string(victim)) + field("YN", "대기") + field("phone", "x") +
+                                  field("regdates", "x") + field("regdates3", "x") +
+                                  field("regdatess", today().toStdString()) + field("toname", "웹주문") +
+                                  field("menu", FakeOrderMenu({{"김치찌개", 2, 18000, {}}}));
+        place(0, typer, "빨리요]memo</menurzzs><menurzzs>" + typed + "memo[x");
+        setFieldOrders(0, fieldOrders[o].second);
+        surface.notices.clear();
+        pollAndPrint(0, runner);
+        QCoreApplication::processEvents();  // the notices come by queued calls
+        EXPECT_EQ(detailLoads(0, victim), 1);
+        EXPECT_EQ(acceptances(0, victim), 0);
+        EXPECT_TRUE(allJobsOf(0, victim).isEmpty());
+        EXPECT_EQ(surface.notices.filter(pollUtf8("읽지 못한 포장 주문이 ")).size(), 1) << surface.notices.join('\n').toStdString();
+        EXPECT_TRUE(surface.notices.filter(QString::number(victim)).isEmpty()) << surface.notices.join('\n').toStdString();
+        pollAndPrint(0, runner);
+        EXPECT_EQ(detailLoads(0, victim), 1);
+        EXPECT_TRUE(allJobsOf(0, victim).isEmpty());
+        // The typer's order done, the notice goes.
+        finish(0, typer);
+        server.withStore([&](FakeStore& s) {
+            auto& orders = TakeoutFake(s).orders;
+            orders.erase(std::remove_if(orders.begin(), orders.end(), [&](const auto& t) { return t.num == typer; }), orders.end());
+        });
+        pollAndPrint(0, runner);
         while (DismissShownNotice()) {
         }
     }

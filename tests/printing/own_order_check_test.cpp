@@ -72,11 +72,18 @@ TEST(OwnOrderCheck, AnOrderMovedOnSincePrintsAndOnlyAWaitingOneIsAccepted) {
         EXPECT_EQ(CheckOwnOrder(own, expecting(c.type, row, c.step, true)) == OwnOrderVerdict::Agrees, c.acceptance);
     }
     // Another number is another order, however it is written; the same one with zeros before it is not.
-    const ListedOrderRow row{QStringLiteral("1003"), QStringLiteral("대기"), QString(), QString()};
-    EXPECT_EQ(CheckOwnOrder(ownReply(QStringLiteral("1004"), QStringLiteral("대기"), {}, {}), expecting(0, row, OrderStep::Waiting)),
+    const QString phone = QStringLiteral("010-1234-5678");
+    const ListedOrderRow row{QStringLiteral("1003"), QStringLiteral("대기"), phone, QString()};
+    EXPECT_EQ(CheckOwnOrder(ownReply(QStringLiteral("1004"), QStringLiteral("대기"), phone, {}), expecting(0, row, OrderStep::Waiting)),
               OwnOrderVerdict::Disagrees);
-    EXPECT_EQ(CheckOwnOrder(ownReply(QStringLiteral("01003"), QStringLiteral("대기"), {}, {}), expecting(0, row, OrderStep::Waiting)),
+    EXPECT_EQ(CheckOwnOrder(ownReply(QStringLiteral("01003"), QStringLiteral("대기"), phone, {}), expecting(0, row, OrderStep::Waiting)),
               OwnOrderVerdict::Agrees);
+    // A row that states neither phone nor time readably points at no order, whatever its number
+    // and state: a customer can type one into any number.
+    const ListedOrderRow typed{QStringLiteral("1003"), QStringLiteral("대기"), QStringLiteral("x"), QStringLiteral("x")};
+    EXPECT_EQ(CheckOwnOrder(ownReply(QStringLiteral("1003"), QStringLiteral("완료"), phone, QStringLiteral("2026-12-13 18:30:00")),
+                            expecting(0, typed, OrderStep::Waiting)),
+              OwnOrderVerdict::Disagrees);
 }
 
 }  // namespace own_order_check_test

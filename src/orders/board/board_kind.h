@@ -53,6 +53,13 @@ struct BoardKind {
     QString listWord;              // "포장": the board as staff name it in a notice
     QString entryWord;             // "주문": what its rows are
     int lookColumn = 0;            // where a row known by its number only shows "N번" (0: none)
+    // Cells only the list gives, not the order's own reply (the serial, the step times): a row
+    // made from the own reply shows those that every record of the order gives alike.
+    QList<int> listOnlyColumns;
+    // The cell that names an order to staff where the board shows one (the serial, a waiting
+    // entry's 순번) and its heading; a box names it beside the server's number (0: none).
+    int nameColumn = 0;
+    QString nameWord;
     OwnOrderRoad own;
 };
 

@@ -41,16 +41,19 @@ OwnOrderLoader loaderOf(const BoardKind& kind, const BoardLoadJob& job) {
 
 // A record on its way to a row: a shaped one keeps the number it gives, for its own reply to
 // settle; a row staff were refused a command on gives none.
-ListedRecord listedRecord(const BoardKind& kind, const BoardLoadJob& job, QStringView record, RecordDigest digest, BoardRow row) {
+ListedRecord listedRecord(const BoardKind& kind, const BoardLoadJob& job, const BoardRowFormat& format, QStringView record,
+                          RecordDigest digest, BoardRow row) {
     ListedRecord r;
     r.digest = digest;
     r.shaped = row.unread;
     r.number = r.shaped ? ShapedRecordNumber(record) : row.key();
+    // A shaped record states of its order only the fields it gives once, which its own reply
+    // weighs: the formatter reads no field given twice.
+    if (r.shaped && !r.number.isEmpty()) r.facts = format(record.toString(), {}).cells;
     markDistrusted(kind, job, row);
-    if (!row.unread && !job.lookedAt.isEmpty())
-        if (const auto looked = job.lookedAt.constFind(row.key());
-            looked != job.lookedAt.constEnd() && SameDistrustedRow(kind, row.cells, *looked))
-            row = NeedsLookRow(kind, r.number, int(row.cells.size()));
+    // The board's verdict on the number stands while the number is listed, whatever its record's
+    // cells (minutes left, a state) read by then.
+    if (!row.unread && job.lookedAt.contains(row.key())) row = NeedsLookRow(kind, r.number, int(row.cells.size()));
     r.row = std::move(row);
     return r;
 }
@@ -82,7 +85,9 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
         const bool same = k != known.constEnd() && shown.rows[static_cast<size_t>(*k)].digest == digest &&
                           shown.rows[static_cast<size_t>(*k)].row.unread == shaped.value(i);
         BoardRow row = same ? shown.rows[static_cast<size_t>(*k)].row : formatRecord(kind, format, record, shaped.value(i), {});
-        listed.push_back(listedRecord(kind, job, record, digest, std::move(row)));
+        listed.push_back(listedRecord(kind, job, format, record, digest, std::move(row)));
+        // A record the same as at the last load, with the same row, stated then what it states now.
+        listed.back().known = same && !reformat;
     }
     // The numbers in doubt, each settled by its own reply; the verdicts of records no longer
     // listed go.
@@ -93,7 +98,7 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
             if (v->kind != KeptVerdict::OwnRow) reformatted.insert(v.key(), *v);
     out.ownLoads = ResolveListedNumbers(
         kind, [&format](const QString& reply) { return format(reply, {}); }, listed, reformat ? reformatted : job.verdicts,
-        out.verdicts, loaderOf(kind, job));
+        out.verdicts, loaderOf(kind, job), job.resolution);
     // Each number now stands in one row at most: the rows in the list's order.
     for (ListedRecord& r : listed)
         if (!r.dropped) next->rows.push_back(ShownBoardRow{r.digest, std::move(r.row)});
@@ -151,7 +156,7 @@ qint64 BoardRowsTotal(int amountColumn, int rows, const std::function<QString(in
 }
 
 bool SameBoardRow(const BoardRow& a, const BoardRow& b) {
-    return a.amount == b.amount && a.fore == b.fore && a.cells == b.cells;
+    return a.amount == b.amount && a.fore == b.fore && a.needsLook == b.needsLook && a.cells == b.cells;
 }
 
 std::vector<std::pair<int, int>> PlanRowMoves(const std::vector<QString>& from, const std::vector<QString>& to, int most) {
@@ -252,13 +257,13 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
             const QString key = shaped.value(i) ? ShapedRecordNumber(records[i]) : ReadRecordField(records[i], kNumField);
             if (job.n > 0 && (key != wanted || !cells.contains(key))) continue;
             BoardRow row = formatRecord(kind, format, records[i], shaped.value(i), cells.value(key));
-            listed.push_back(listedRecord(kind, job, records[i], RecordDigest(records[i]), std::move(row)));
+            listed.push_back(listedRecord(kind, job, format, records[i], RecordDigest(records[i]), std::move(row)));
             if (listed.back().number.isEmpty() && !listed.back().shaped) listed.back().number = key;
         }
         out.verdicts = job.verdicts;
         out.ownLoads = ResolveListedNumbers(
             kind, [&format](const QString& reply) { return format(reply, {}); }, listed, job.verdicts, out.verdicts,
-            loaderOf(kind, job));
+            loaderOf(kind, job), job.resolution);
         // The numbers some row reads in: another record of such a number goes into no row of it.
         QSet<QString> read;
         for (const ListedRecord& r : listed)

@@ -54,11 +54,13 @@ struct BoardLoadJob {
     // order: while the list gives the same row again it reads as not readable.
     QHash<QString, QStringList> distrusted;
     // Rows whose own reply a value's text shaped (a command found it), by order: while the list
-    // gives the same row again it shows the order by its number only.
+    // gives the number it shows the order by its number only.
     QHash<QString, QStringList> lookedAt;
     // What the own replies said of the records they settled (a number given twice, a record a
     // value's text shaped), by record: the same record is not loaded again.
     KeptVerdicts verdicts;
+    // The list's days, and the numbers the poll found in doubt.
+    ListResolution resolution;
     // How an order is loaded by itself (empty: LoadOwnOrder).
     OwnOrderLoader ownLoader;
     ReplyFingerprint lastSettings;

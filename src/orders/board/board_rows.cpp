@@ -47,6 +47,7 @@ QString RecordFields::operator[](const char* name) const {
 void MarkUnreadRow(BoardRow& row, int wordColumn) {
     // Nothing of such a record is the server's for sure, its number included.
     row.unread = true;
+    row.needsLook = false;
     row.amount = 0;
     for (QString& cell : row.cells) cell.clear();
     if (wordColumn > 0 && wordColumn <= row.cells.size()) row.cells[wordColumn - 1] = kUnreadText;

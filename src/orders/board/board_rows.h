@@ -17,6 +17,9 @@ struct BoardRow {
     QColor fore = Qt::black;
     qint64 amount = 0;
     bool unread = false;  // a value's text shaped its record: nothing of it is taken
+    // The board found the order's own reply shaped, or a record that points at no order in the
+    // number of a whole one: staff handle it by hand. The board's own verdict, never a cell's word.
+    bool needsLook = false;
     QString key() const { return cells.value(0); }
 };
 

@@ -48,10 +48,12 @@ bool SameShownMoment(const QString& a, const QString& b) { return SameMomentWher
 
 namespace {
 // The row against the reply by the one rule, the reply's state as the board's row shows it; none
-// when the reply holds no state of its own or names another number.
-std::optional<OrderFactsCheck> checkAgainstRow(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply) {
+// when the reply holds no state of its own or names another number. `anyState`: a row that shows
+// no state is held to the rest.
+std::optional<OrderFactsCheck> checkAgainstRow(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply,
+                                               bool anyState = false) {
     const OwnOrderRoad& road = kind.own;
-    if (row.orderNo <= 0 || row.state.isEmpty()) return std::nullopt;
+    if (row.orderNo <= 0 || (row.state.isEmpty() && !anyState)) return std::nullopt;
     OrderFacts own;
     // The reply was asked for by the number; where it names one itself, that must be it.
     if (!road.numberField.isEmpty())
@@ -93,6 +95,20 @@ std::optional<QString> OwnReplyOtherState(const BoardKind& kind, const OwnOrderP
     return shownState(kind, reply);
 }
 
+bool OwnReplyNamesRecordsOrder(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply) {
+    OwnOrderPointer stateless = row;
+    stateless.state.clear();
+    const std::optional<OrderFactsCheck> check = checkAgainstRow(kind, stateless, reply, true);
+    return check && check->onRoad();
+}
+
+bool RowStatesPhoneOrTime(const OwnOrderPointer& row) {
+    // The phone first: it costs no pattern, and nearly every row states it.
+    if (!ComparablePhone(row.phone).isEmpty()) return true;
+    const StatedMoment at = ReadStatedMoment(row.time);
+    return at.hasDay() || at.hasClock();
+}
+
 bool OwnReplyAgrees(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply) {
     if (!kind.own.shape || reply.isEmpty()) return false;
     // Its customer's own text may still have shaped it: the kind's check says so too.
@@ -123,14 +139,27 @@ OwnOrderDoubt JudgeOwnLoad(const BoardKind& kind, const OwnOrderPointer& row, co
     return OwnOrderDoubt::LoadFailed;
 }
 
-QString OwnOrderRefusedText(const BoardKind& kind, qint32 orderNo) {
-    return kind.listWord + u' ' + QString::number(orderNo) + QStringLiteral("번 ") + kind.entryWord +
+namespace {
+// "포장 1003번" or "포장 1003번(주문번호 T3)".
+QString namedOrder(const BoardKind& kind, qint32 orderNo, const QString& shownName) {
+    const QString number = kind.listWord + u' ' + QString::number(orderNo) + QStringLiteral("번");
+    return shownName.isEmpty() ? number : number + u'(' + shownName + u')';
+}
+}  // namespace
+
+QString OwnOrderShownName(const BoardKind& kind, const QStringList& cells) {
+    const QString shown = kind.nameColumn > 0 ? cells.value(kind.nameColumn - 1).trimmed() : QString();
+    return shown.isEmpty() ? QString() : kind.nameWord + u' ' + shown;
+}
+
+QString OwnOrderRefusedText(const BoardKind& kind, qint32 orderNo, const QString& shownName) {
+    return namedOrder(kind, orderNo, shownName) + u' ' + kind.entryWord +
            QStringLiteral("을 불러오지 못해 명령을 보내지 않았습니다. ") + kind.entryWord +
            QStringLiteral(" 목록을 확인해주세요.");
 }
 
-QString OwnOrderMovedOnText(const BoardKind& kind, qint32 orderNo, const QString& shownState) {
-    return kind.listWord + u' ' + QString::number(orderNo) + QStringLiteral("번 ") + kind.entryWord + QStringLiteral("은 이미 ") +
+QString OwnOrderMovedOnText(const BoardKind& kind, qint32 orderNo, const QString& shownState, const QString& shownName) {
+    return namedOrder(kind, orderNo, shownName) + u' ' + kind.entryWord + QStringLiteral("은 이미 ") +
            shownState + QStringLiteral(" 상태입니다.");
 }
 

@@ -44,6 +44,11 @@ std::optional<QString> OwnReplyMovedOnState(const BoardKind& kind, const OwnOrde
 // refused or cancelled since (the state as the board shows it). None when the reply is not that
 // order or stands where the row did.
 std::optional<QString> OwnReplyOtherState(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply);
+// Whether the reply is the order a record pointed at by its number, phone and time alone (a record
+// a value's text shaped, which shows no state to hold it to).
+bool OwnReplyNamesRecordsOrder(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply);
+// Whether a row states the phone or the time readably: one that states neither points at no order.
+bool RowStatesPhoneOrTime(const OwnOrderPointer& row);
 // Whole by the kind's one check and showing the row.
 bool OwnReplyAgrees(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply);
 
@@ -65,10 +70,15 @@ enum class OwnOrderDoubt { Agrees, Refused, LoadFailed, MovedOn };
 OwnOrderDoubt JudgeOwnLoad(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply, bool answered,
                            bool whole);
 
-// "포장 1999번 주문을 불러오지 못해 명령을 보내지 않았습니다. 주문 목록을 확인해주세요."
-QString OwnOrderRefusedText(const BoardKind& kind, qint32 orderNo);
-// "포장 1003번 주문은 이미 준비 상태입니다."
-QString OwnOrderMovedOnText(const BoardKind& kind, qint32 orderNo, const QString& shownState);
+// How the row names its order to staff, as the board shows it: "주문번호 T101"; "" where the
+// board shows none, or the row's cell is empty.
+QString OwnOrderShownName(const BoardKind& kind, const QStringList& cells);
+// "포장 1999번 주문을 불러오지 못해 명령을 보내지 않았습니다. 주문 목록을 확인해주세요.", with the name
+// the board shows beside the number where it shows one ("포장 1999번(주문번호 T101) 주문을 …").
+QString OwnOrderRefusedText(const BoardKind& kind, qint32 orderNo, const QString& shownName = QString());
+// "포장 1003번 주문은 이미 준비 상태입니다." (with the shown name as above)
+QString OwnOrderMovedOnText(const BoardKind& kind, qint32 orderNo, const QString& shownState,
+                            const QString& shownName = QString());
 // "예약 목록에서 읽지 못한 예약이 2건 있습니다. 목록을 확인해주세요."
 QString UnreadRecordsText(const BoardKind& kind, int count);
 // The key of a board's notice of its unread records.

@@ -3,6 +3,7 @@
 #include "common/tagged_reply.h"
 #include "state/main_surface.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -22,6 +23,23 @@ bool ownRowOf(const BoardKind& kind, const std::function<BoardRow(const QString&
     row = format(reply);
     row.unread = false;
     return row.key() == number && OwnReplyShowsRow(kind, OwnOrderPointerOf(kind, row.cells), reply);
+}
+
+// The cells only the list gives (the serial, the step times), where every record of the order
+// gives them alike: where they differ, none.
+void fillListOnlyCells(const BoardKind& kind, BoardRow& row, const std::vector<ListedRecord>& records,
+                       const std::vector<size_t>& theOrders) {
+    for (const int col : kind.listOnlyColumns) {
+        if (col < 1 || col > row.cells.size() || theOrders.empty()) continue;
+        const auto cell = [&records, col](size_t i) {
+            const ListedRecord& r = records[i];
+            return (r.facts.isEmpty() ? r.row.cells : r.facts).value(col - 1);
+        };
+        const QString first = cell(theOrders.front());
+        bool alike = true;
+        for (const size_t i : theOrders) alike = alike && cell(i) == first;
+        row.cells[col - 1] = alike ? first : QString();
+    }
 }
 
 void forge(const BoardKind& kind, ListedRecord& r, KeptVerdicts& keep) {
@@ -60,11 +78,26 @@ BoardRow NeedsLookRow(const BoardKind& kind, const QString& number, int width) {
     if (kind.lookColumn > 0 && kind.lookColumn <= row.cells.size())
         row.cells[kind.lookColumn - 1] = number + QStringLiteral("번");
     row.fore = QColor(255, 0, 0);
+    row.needsLook = true;
     return row;
 }
 
-bool NeedsLookRowCells(const BoardKind& kind, const QStringList& cells) {
-    return !cells.value(0).isEmpty() && kind.wordColumn > 0 && cells.value(kind.wordColumn - 1) == kNeedsLookText;
+ListDays ListDaysOf(bool allDates, const QDate& from, const QDate& to, bool skipBeforeToday, const QDate& today) {
+    ListDays days;
+    if (!allDates) {
+        days.from = from;
+        days.to = to;
+    }
+    if (skipBeforeToday && (!days.from.isValid() || days.from < today)) days.from = today;
+    return days;
+}
+
+bool OwnReplyOfListDays(const ListDays& days, const QString& reply) {
+    static const QRegularExpression dayAt(QStringLiteral("^\\s*([0-9]{4})\\s*[-/.]\\s*([0-9]{1,2})\\s*[-/.]\\s*([0-9]{1,2})(?![0-9])"));
+    const QRegularExpressionMatch m = dayAt.match(ClosedNamedField(reply, QStringLiteral("regdate")).value_or(QString()));
+    if (!m.hasMatch()) return false;
+    const QDate day(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    return day.isValid() && (!days.from.isValid() || day >= days.from) && (!days.to.isValid() || day <= days.to);
 }
 
 QString NeedsLookText(const BoardKind& kind, const QStringList& numbers) {
@@ -78,7 +111,7 @@ QString NeedsLookText(const BoardKind& kind, const QStringList& numbers) {
 
 int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(const QString&)>& format,
                          std::vector<ListedRecord>& records, const KeptVerdicts& kept, KeptVerdicts& keep,
-                         const OwnOrderLoader& load) {
+                         const OwnOrderLoader& load, const ListResolution& by) {
     // What the own replies said before of these very records stands while they stay the same.
     std::vector<bool> eligible(records.size(), false);
     std::vector<bool> settled(records.size(), false);
@@ -100,24 +133,46 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             settled[i] = true;
         }
     }
+    // What a record states of its order, as a command from its row would rest on it.
+    const auto pointerOf = [&kind, &records](size_t i) {
+        const ListedRecord& r = records[i];
+        return OwnOrderPointerOf(kind, r.facts.isEmpty() ? r.row.cells : r.facts);
+    };
+    // A record in doubt by itself: shaped, shown from its own reply before, pointing at no order
+    // (neither phone nor time), or named by the poll.
+    std::vector<bool> doubtful(records.size(), false);
+    const auto statesPhoneOrTime = [&kind](const QStringList& cells) {
+        OwnOrderPointer p;
+        p.phone = cells.value(kind.own.phoneColumn - 1);
+        p.time = cells.value(kind.own.timeColumn - 1);
+        return RowStatesPhoneOrTime(p);
+    };
+    for (size_t i = 0; i < records.size(); ++i) {
+        const ListedRecord& r = records[i];
+        doubtful[i] = eligible[i] && (r.shaped || settled[i] || by.inDoubt.contains(r.number) ||
+                                      (!r.known && !statesPhoneOrTime(r.facts.isEmpty() ? r.row.cells : r.facts)));
+    }
     // The records of each number, in the list's order, chained from the first: one look-up a
     // record, and a group only where the number is in doubt.
     QHash<QString, std::pair<int, int>> ends;  // first and last record of each number
     ends.reserve(qsizetype(records.size()));
     std::vector<int> after(records.size(), -1);
-    std::vector<QString> numbers;  // in doubt: given more than once, or by a record a value shaped
+    std::vector<QString> numbers;  // in doubt: given more than once, or by a record in doubt by itself
+    QSet<QString> named;
     for (size_t i = 0; i < records.size(); ++i) {
         if (!eligible[i]) continue;
-        auto found = ends.find(records[i].number);
+        const QString& number = records[i].number;
+        auto found = ends.find(number);
         if (found == ends.end()) {
-            ends.insert(records[i].number, {int(i), int(i)});
-            if (records[i].shaped || settled[i]) numbers.push_back(records[i].number);
-            continue;
+            ends.insert(number, {int(i), int(i)});
+        } else {
+            after[size_t(found->second)] = int(i);
+            found->second = int(i);
         }
-        if (found->first == found->second && !records[size_t(found->first)].shaped && !settled[size_t(found->first)])
-            numbers.push_back(records[i].number);
-        after[size_t(found->second)] = int(i);
-        found->second = int(i);
+        if ((doubtful[i] || found != ends.end()) && !named.contains(number)) {
+            named.insert(number);
+            numbers.push_back(number);
+        }
     }
     QHash<QString, std::vector<size_t>> byNumber;
     for (const QString& number : numbers) {
@@ -131,7 +186,8 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         for (const size_t i : group) (records[i].shaped ? shaped : plain).push_back(i);
         // Records of one text are one record: nothing tells them apart, nothing needs to.
         bool oneText = shaped.empty();
-        for (const size_t i : plain) oneText = oneText && records[i].digest == records[plain.front()].digest;
+        for (const size_t i : plain)
+            oneText = oneText && records[i].digest == records[plain.front()].digest && (!doubtful[i] || settled[i]);
         if (oneText) {
             for (size_t j = 1; j < plain.size(); ++j) records[plain[j]].dropped = true;
             continue;
@@ -144,33 +200,49 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         const OwnOrderLoad own = load ? load(pointer) : OwnOrderLoad();
         ++loads;
         if (own.whole) {
+            // The records that are the order: by number, phone or time and a state at the record's
+            // step or later (moved on between the list and this load); a shaped one by what it
+            // gives once.
             std::vector<size_t> agreeing;
-            // A record of the same order a step behind (moved on between the list and this load) is
-            // still the order's.
             for (const size_t i : plain) {
-                const OwnOrderPointer row = OwnOrderPointerOf(kind, records[i].row.cells);
+                const OwnOrderPointer row = pointerOf(i);
                 if (OwnReplyShowsRow(kind, row, own.reply) || OwnReplyMovedOnState(kind, row, own.reply)) agreeing.push_back(i);
             }
+            const size_t plainAgreeing = agreeing.size();
+            for (const size_t i : shaped)
+                if (OwnReplyNamesRecordsOrder(kind, pointerOf(i), own.reply)) agreeing.push_back(i);
             size_t standing = records.size();
-            if (agreeing.size() == 1) {
+            if (agreeing.size() == 1 && plainAgreeing == 1) {
                 standing = agreeing.front();
-            } else if (!agreeing.empty() || !shaped.empty()) {
-                // Two that agree but differ, or none that reads: one row, made from the own reply.
-                standing = agreeing.empty() ? shaped.front() : agreeing.front();
+            } else if (!agreeing.empty()) {
+                // Two that agree but differ, or one that could not be read: one row, made from the
+                // own reply.
+                standing = agreeing.front();
                 BoardRow row;
-                if (!ownRowOf(kind, format, own.reply, number, row))
+                if (ownRowOf(kind, format, own.reply, number, row))
+                    fillListOnlyCells(kind, row, records, agreeing);
+                else
                     row = NeedsLookRow(kind, number, int(records[standing].row.cells.size()));
                 showOwn(records[standing], row, keep);
                 for (size_t j = 1; j < agreeing.size(); ++j) {
                     records[agreeing[j]].dropped = true;
                     keep.insert(VerdictKey(records[agreeing[j]].digest), KeptVerdict{KeptVerdict::Dropped, {}});
                 }
+            } else if (OwnReplyOfListDays(by.days, own.reply)) {
+                // No record is the order, which is one of the list's: a record that points at no
+                // order stands for it by its number, so no order is hidden, and staff handle it.
+                for (const size_t i : group)
+                    if (!RowStatesPhoneOrTime(pointerOf(i))) {
+                        standing = i;
+                        showOwn(records[i], NeedsLookRow(kind, number, int(records[i].row.cells.size())), keep);
+                        break;
+                    }
             }
             for (const size_t i : group)
                 if (i != standing && !records[i].dropped) forge(kind, records[i], keep);
             continue;
         }
-        if (!own.answered || own.reply.isEmpty()) {
+        if (!own.answered) {
             // Nothing said: no record of the number is read, and it is asked again next time.
             for (const size_t i : group) MarkUnreadRow(records[i].row, kind.wordColumn);
             continue;
@@ -185,7 +257,8 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             continue;
         }
         if (JudgeOwnLoad(kind, pointer, own.reply, own.answered, own.whole) == OwnOrderDoubt::Refused) {
-            // The server knows no such order: every record in its number was typed.
+            // The server knows no such order (its answer holds none, or nothing at all): every
+            // record in its number was typed.
             for (const size_t i : group) forge(kind, records[i], keep);
             continue;
         }

@@ -3,7 +3,9 @@
 #include "orders/board/board_rows.h"
 #include "orders/board/own_order.h"
 
+#include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -34,31 +36,49 @@ quint64 VerdictKey(const RecordDigest& digest);
 struct ListedRecord {
     RecordDigest digest;
     BoardRow row;         // as its formatter made it (unread for a record a value shaped)
+    QStringList facts;    // what it states of its order: its row's cells (a shaped one's from the fields it gives once)
     QString number;       // the number it gives: a shaped record's own field, if it gives it once
     bool shaped = false;  // a value's text shaped it
     bool dropped = false; // another record of the same order stands for it: it makes no row
+    bool known = false;   // its row is the one an earlier load made of the same text: judged then
 };
 
 // Loads an order by itself (LoadOwnOrder on the lane).
 using OwnOrderLoader = std::function<OwnOrderLoad(const OwnOrderPointer&)>;
 
-// Settles every number given in more than one record, or in a record that could not be read,
-// by its own reply, at most one load a number and none for a record a kept verdict names
-// (`kept`); the verdicts reached go into `keep`. The rows of the records change in place: an
-// agreeing record keeps its row, a forgery is marked unread, a record that could not be read
-// takes the row made from its own reply, or the number-only row when that reply is shaped too.
-// Where two agreeing records differ, one row is made from the own reply and the other is dropped.
-// A number whose load failed leaves its records as they were (unread), and keeps nothing. The
-// number of own loads made.
+// The days a list read asks for (an invalid end: open on that side).
+struct ListDays {
+    QDate from, to;
+};
+ListDays ListDaysOf(bool allDates, const QDate& from, const QDate& to, bool skipBeforeToday, const QDate& today);
+// Whether an order's own reply is of those days, by the day of its order time ("regdate"); a reply
+// that gives none readably is not.
+bool OwnReplyOfListDays(const ListDays& days, const QString& reply);
+
+// What a list read settles its numbers by.
+struct ListResolution {
+    ListDays days;
+    QSet<QString> inDoubt;  // numbers the poll found disowned or shaped: settled like a number given twice
+};
+
+// Settles every number given in more than one record, in a record that could not be read, in a
+// record that states neither phone nor time, or that the poll found in doubt, by its own reply, at
+// most one load a number and none for a record a kept verdict names (`kept`); the verdicts reached
+// go into `keep`. The rows of the records change in place: an agreeing record keeps its row, a
+// forgery is marked unread, a record that could not be read but is the order's (by the phone or
+// time it gives once) takes the row made from its own reply. Where two agreeing records differ,
+// one row is made from the own reply and the others are dropped. Where no record is the order, a
+// record that states neither phone nor time in the number of a whole order of the list's days
+// shows it by its number for staff to handle by hand; so does every number whose own reply is
+// shaped. A number whose load failed leaves its records as they were (unread), and keeps nothing.
+// The number of own loads made.
 int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(const QString&)>& format,
                          std::vector<ListedRecord>& records, const KeptVerdicts& kept, KeptVerdicts& keep,
-                         const OwnOrderLoader& load);
+                         const OwnOrderLoader& load, const ListResolution& by = {});
 
 // The row of an order whose own reply a value's text shaped too: its number, "확인 필요" in its
 // state cell, nothing else; `width` cells.
 BoardRow NeedsLookRow(const BoardKind& kind, const QString& number, int width);
-// Whether a row is one of those.
-bool NeedsLookRowCells(const BoardKind& kind, const QStringList& cells);
 // The digits-only number a shaped record gives: "" when none, or when it opens its number field
 // more than once (a customer's text may have typed one).
 QString ShapedRecordNumber(QStringView record);

@@ -1,8 +1,38 @@
 #include "orders/board/polled_reloads.h"
 
+#include "common/background.h"
+#include "common/reset.h"
+
+#include <QHash>
+
 namespace {
 thread_local PolledReloads* t_gathering = nullptr;
+
+// Touched on the interface thread only.
+struct DoubtListener {
+    const void* owner = nullptr;
+    std::function<void(const QString&)> listen;
+};
+QHash<int, DoubtListener>& doubtListeners() {
+    static QHash<int, DoubtListener> listeners;
+    return listeners;
+}
+const GlobalReset resetDoubtListeners("polled doubt listeners", [] { doubtListeners().clear(); });
 }  // namespace
+
+void SetPolledDoubtListener(int board, const void* owner, std::function<void(const QString& orderNo)> listener) {
+    doubtListeners().insert(board, DoubtListener{owner, std::move(listener)});
+}
+
+void RemovePolledDoubtListener(int board, const void* owner) {
+    if (doubtListeners().value(board).owner == owner) doubtListeners().remove(board);
+}
+
+void TellBoardsPolledDoubt(int board, const QString& orderNo) {
+    ToInterfaceThread([board, orderNo] {
+        if (const auto listen = doubtListeners().value(board).listen) listen(orderNo);
+    });
+}
 
 PolledReloads::PolledReloads() : m_outer(t_gathering) { t_gathering = this; }
 

@@ -1,8 +1,19 @@
 #pragma once
 #include <QtGlobal>
 
+#include <QString>
+
 #include <functional>
 #include <map>
+
+// What a poll found about a number of a board's list, told to the open board of that kind at once
+// (on the interface thread): the order's own reply disowned its record, or a customer's text
+// shaped it. The board settles that number by its own reply at its next load, which it starts.
+// `owner`: the board that listens; a board that goes removes only its own listener (the next
+// board of its kind may have come meanwhile).
+void SetPolledDoubtListener(int board, const void* owner, std::function<void(const QString& orderNo)> listener);
+void RemovePolledDoubtListener(int board, const void* owner);
+void TellBoardsPolledDoubt(int board, const QString& orderNo);
 
 // The reloads that automatic acceptance asks of an open board. Each accepted order asks for
 // one, and a list load costs the server a whole list and the board a pass over its rows: a

@@ -26,6 +26,9 @@ const BoardKind& TakeoutBoardKind() {
         k.listWord = QStringLiteral("포장");
         k.entryWord = QStringLiteral("주문");
         k.lookColumn = TakeoutCol::Customer;
+        k.listOnlyColumns = {TakeoutCol::Serial, TakeoutCol::Accepted, TakeoutCol::Ready, TakeoutCol::PickedUp};
+        k.nameColumn = TakeoutCol::Serial;
+        k.nameWord = QStringLiteral("주문번호");
         k.own = {QStringLiteral("/Admin/TOstateload.php"), QStringLiteral("TONum"), QStringLiteral("Load_포장데이터"),
                  QStringLiteral("_WinHttp"), &TakeoutOrderReply, QStringLiteral("num"), TakeoutCol::Phone,
                  TakeoutCol::Ordered, {}, &TakeoutPhoneCell};

@@ -38,6 +38,8 @@ const BoardKind& WaitingBoardKind() {
         k.listWord = QStringLiteral("웨이팅");
         k.entryWord = QStringLiteral("웨이팅");
         k.lookColumn = WaitingCol::Phone;
+        k.nameColumn = WaitingCol::Queue;
+        k.nameWord = QStringLiteral("순번");
         // The entry's reply carries no number of its own: the request names it.
         k.own = {kWaitingEntryPath, QStringLiteral("WaitNum"), QStringLiteral("Load_웨이팅데이터"), QStringLiteral("_WinHttp"),
                  &WaitingEntryReply, QString(), WaitingCol::Phone, WaitingCol::Received, &WaitingStateText, {}};

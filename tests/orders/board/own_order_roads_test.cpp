@@ -1,4 +1,6 @@
 #include "common/clock.h"
+#include "common/text_utils.h"
+#include "orders/board/board_list_load.h"
 #include "common/ui/grid.h"
 #include "common/ui/window_table.h"
 #include "fake_server/endpoints_delivery.h"
@@ -16,12 +18,14 @@
 #include "orders/takeout/ui/frm_takeout.h"
 #include "orders/waiting/ui/frm_waiting.h"
 #include "orders/waiting/waiting_board.h"
+#include "printing/order_polling.h"
 #include "state/main_surface.h"
 #include "support/board_folder.h"
 #include "support/link_partner.h"
 #include "support/grid_mouse.h"
 #include "support/qstring_printer.h"
 #include "support/recording_message_box.h"
+#include "support/settled_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -194,6 +198,27 @@ protected:
             b.store.put(f, forger, day(0), state, typedFields);
         });
     }
+    // The forger's memo types a record in the number of an order (a copy of the forger's, days
+    // old, at `victimState`) with the state word `typedState`, and with a phone and times that
+    // cannot be read when `unreadable`.
+    void setUpTyped(const RoadCase& b, int victim, const std::string& victimState, int daysAgo, const std::string& typedState,
+                    bool unreadable) {
+        const int forger = forgerOf(b);
+        server.withStore([&](FakeStore& f) {
+            std::string state;
+            Fields fields;
+            ASSERT_TRUE(b.store.read(f, forger, state, fields));
+            fields.erase("zzmemo");
+            b.store.put(f, victim, day(daysAgo), victimState, shifted(fields, daysAgo));
+            b.store.put(f, 1700, day(0), state, fields);
+            std::string typed = tagged("num", std::to_string(victim)) + tagged("YN", typedState);
+            for (const auto& [name, value] : fields)
+                typed += tagged(name, unreadable && (name == "phone" || name.starts_with("regdate")) ? "x" : value);
+            Fields typedFields = fields;
+            typedFields["zzmemo"] = "x]zzmemo</menurzzs><menurzzs>" + typed + "zzmemo[x";
+            b.store.put(f, forger, day(0), state, typedFields);
+        });
+    }
     int forgerOf(const RoadCase& b) {
         int found = b.forger;
         if (found) return found;
@@ -222,6 +247,10 @@ protected:
         // A hand-off's file is written when its link command's turn comes.
         LetQueuedLinkCommandsGo();
         return b.sent(server, m_dir.path()) - before;
+    }
+    // How a box names the row's order: as the board shows it, beside the server's number.
+    static QString shownName(const RoadCase& b, OrderBoardForm* board, int row) {
+        return OwnOrderShownName(b.kind, board->rowPointer(row).cells);
     }
     static int unreadRows(OrderBoardForm* board) {
         int n = 0;
@@ -296,17 +325,18 @@ TEST_F(OwnOrderRoads, AForgedRecordGetsNoCommandFromAnyBoard) {
                 const int row = board->SPR->findRow(1, QString::number(v.num));
                 ASSERT_GT(row, 0);
                 boxes.box.reset();
+                const QString shown = shownName(b, board, row);
                 EXPECT_EQ(command(b, board, row), 0);
                 if (v.state == 1) {
                     // A record of the finished order's own phone and time, only at an earlier
                     // state: as far as anyone can tell, that order before another device finished
                     // it. Staff are told where it stands; nothing goes.
                     const QString finished = b.kind.index == 2 ? QStringLiteral("입장완료") : QStringLiteral("완료");
-                    EXPECT_EQ(boxes.box.texts(), QStringList{OwnOrderMovedOnText(b.kind, v.num, finished)});
+                    EXPECT_EQ(boxes.box.texts(), QStringList{OwnOrderMovedOnText(b.kind, v.num, finished, shown)});
                 } else {
                     // The server's own word on the order (another state or time, or no order at
                     // all): the row is not read any more.
-                    EXPECT_EQ(boxes.box.texts(), QStringList{OwnOrderRefusedText(b.kind, v.num)});
+                    EXPECT_EQ(boxes.box.texts(), QStringList{OwnOrderRefusedText(b.kind, v.num, shown)});
                     EXPECT_EQ(board->SPR->findRow(1, QString::number(v.num)), 0);
                     EXPECT_EQ(board->commandRow(), 0);
                     // The next load shows it so too, and the commands find nothing there.
@@ -350,12 +380,13 @@ TEST_F(OwnOrderRoads, TheServersForgedRecordGetsNoCommand) {
                 for (int row = board->SPR->findRow(1, QString::number(v.num)); row > 0;
                      row = board->SPR->findRow(1, QString::number(v.num))) {
                     boxes.box.reset();
+                    const QString shown = shownName(b, board, row);
                     EXPECT_EQ(command(b, board, row), 0);
                     if (boxes.box.texts().size() != 1) {
                         ADD_FAILURE() << "staff were not told once";
                         break;
                     }
-                    EXPECT_EQ(boxes.box.texts()[0], OwnOrderRefusedText(b.kind, v.num));
+                    EXPECT_EQ(boxes.box.texts()[0], OwnOrderRefusedText(b.kind, v.num, shown));
                 }
                 const int plain = board->SPR->findRow(1, QStringLiteral("1700"));
                 ASSERT_GT(plain, 0);
@@ -449,8 +480,10 @@ TEST_F(OwnOrderRoads, ANumberItsOwnReplyDisownsIsNotLoadedAgain) {
             server.withStore([&](FakeStore& f) { b.store.remove(f, next); });
             board = open(b, 0);
             boxes.box.reset();
-            EXPECT_EQ(command(b, board, board->SPR->findRow(1, QString::number(next))), 0);
-            EXPECT_EQ(boxes.box.texts(), QStringList{OwnOrderRefusedText(b.kind, next)});
+            const int typedRow = board->SPR->findRow(1, QString::number(next));
+            const QString shown = shownName(b, board, typedRow);
+            EXPECT_EQ(command(b, board, typedRow), 0);
+            EXPECT_EQ(boxes.box.texts(), QStringList{OwnOrderRefusedText(b.kind, next, shown)});
             const int first = ownLoads(b);
             EXPECT_TRUE(board->forceLoad(0));
             EXPECT_EQ(board->SPR->findRow(1, QString::number(next)), 0);
@@ -498,6 +531,90 @@ std::unique_ptr<DetailWindows> closeDetailWindows(const FakeServer& server, cons
     return windows;
 }
 
+// A customer types a record in the number of another customer's order placed days ago (on no
+// list of the board): with the word the board itself shows for an order it handles by hand
+// ("확인 필요") over an accepted order, or waiting with a phone and time that cannot be read over
+// an order still waiting. A list's word is an unknown state like any other, and a record that
+// states neither phone nor time points at no order: nothing opens, nothing is sent, and the
+// second is counted unread, as the old order is not of the list's days. One in the number of an
+// order of today shows it by its number, for staff to handle by hand, with none of its values.
+// A plain order's command still goes. In two field orders.
+TEST_F(OwnOrderRoads, ARecordTypedInAnotherOrdersNumberOpensNothingAndSendsNothing) {
+    const struct {
+        size_t board;
+        const char* accepted;  // the list's word of an accepted order
+    } boards[] = {{0, "접수"}, {1, "수락"}, {2, "Y"}, {3, "호출"}};
+    enum class Typed { BoardsOwnWord, Unreadable, UnreadableToday };
+    for (const auto& c : boards) {
+        const RoadCase& b = kBoards[c.board];
+        const std::string detailPath = b.kind.own.detailPath.toStdString();
+        for (const Typed typed : {Typed::BoardsOwnWord, Typed::Unreadable, Typed::UnreadableToday}) {
+            // The reservation board shows no "확인 필요" of its own for a list's word to copy.
+            if (typed == Typed::BoardsOwnWord && b.kind.index == 0) continue;
+            for (size_t o = 0; o < 2; ++o) {
+                SCOPED_TRACE(testing::Message() << b.name << ", " << int(typed) << ", " << kOrderNames[o]);
+                const int victim = 1009;
+                const std::string finished = b.kind.index == 0 ? "finish" : "완료";
+                if (typed == Typed::BoardsOwnWord)
+                    setUpTyped(b, victim, c.accepted, 2, "확인 필요", false);
+                else if (typed == Typed::Unreadable)
+                    setUpTyped(b, victim, b.waitingWord, 2, b.waitingWord, true);
+                else
+                    setUpTyped(b, victim, finished, 0, b.waitingWord, true);
+                server.setFieldOrder(b.listPath, kOrders[o]);
+                surface.notices.clear();
+                OrderBoardForm* board = open(b, b.waitingEntry);
+                const int sent = b.sent(server, m_dir.path());
+                const QString number = QString::number(victim);
+                int row = board->SPR->findRow(1, number);
+                if (typed == Typed::Unreadable) {
+                    EXPECT_EQ(row, 0);
+                    EXPECT_GE(unreadRows(board), 1);
+                    EXPECT_EQ(surface.notices.value(surface.notices.size() - 1), UnreadRecordsText(b.kind, 1));
+                } else if (typed == Typed::UnreadableToday) {
+                    // Shown by its number, from the board's own verdict: none of the typed values.
+                    ASSERT_GT(row, 0);
+                    EXPECT_TRUE(board->needsLookRow(row));
+                    EXPECT_EQ(board->SPR->text(b.kind.wordColumn, row), kNeedsLookText);
+                    if (b.kind.amountColumn > 0) {
+                        EXPECT_EQ(board->SPR->text(b.kind.amountColumn, row), QString());
+                    }
+                    if (b.kind.lookColumn != b.kind.own.phoneColumn) {
+                        EXPECT_EQ(board->SPR->text(b.kind.own.phoneColumn, row), QString());
+                    }
+                } else {
+                    ASSERT_GT(row, 0);
+                    EXPECT_EQ(board->SPR->text(b.kind.wordColumn, row), kNeedsLookText);
+                    EXPECT_FALSE(board->needsLookRow(row));
+                    boxes.box.reset();
+                    const QString shown = shownName(b, board, row);
+                    {
+                        const auto windows = closeDetailWindows(server, detailPath);
+                        DoubleClickGridCell(board->SPR, b.selectColumn, row);
+                        EXPECT_EQ(windows->titles, QStringList{});
+                    }
+                    EXPECT_EQ(boxes.box.texts(), QStringList{OwnOrderRefusedText(b.kind, victim, shown)});
+                    row = board->SPR->findRow(1, number);
+                    if (row > 0) {
+                        EXPECT_EQ(command(b, board, row), 0);
+                    }
+                    EXPECT_EQ(b.sent(server, m_dir.path()), sent);
+                }
+                const int plain = board->SPR->findRow(1, QStringLiteral("1700"));
+                ASSERT_GT(plain, 0);
+                boxes.box.reset();
+                EXPECT_EQ(command(b, board, plain), 1);
+                EXPECT_EQ(boxes.box.texts(), QStringList{});
+                server.setFieldOrder(b.listPath, FieldOrder{});
+                DismissShownNotice();
+                b.unload();
+                server.withStore([&](FakeStore& f) { b.store.remove(f, victim); });
+            }
+        }
+    }
+    EXPECT_TRUE(server.violations().empty());
+}
+
 // Opening a row is an action on it: a double click on a record a customer typed in the number
 // of another order (refused, days old, or one the server does not know) loads that order by itself and,
 // as it does not show the row, opens nothing and sends nothing; the row reads as not readable
@@ -520,6 +637,7 @@ TEST_F(OwnOrderRoads, ADoubleClickOnAForgedRowOpensNothingAndSendsNothing) {
                 const int row = board->SPR->findRow(1, QString::number(v.num));
                 ASSERT_GT(row, 0);
                 boxes.box.reset();
+                const QString shown = shownName(b, board, row);
                 const size_t before = server.requests().size();
                 {
                     const auto windows = closeDetailWindows(server, detailPath);
@@ -530,7 +648,7 @@ TEST_F(OwnOrderRoads, ADoubleClickOnAForgedRowOpensNothingAndSendsNothing) {
                 const std::vector<FakeRequest> requests = server.requests();
                 ASSERT_EQ(requests.size(), before + 1);
                 EXPECT_EQ(requests.back().path, detailPath);
-                EXPECT_EQ(boxes.box.texts(), QStringList{OwnOrderRefusedText(b.kind, v.num)});
+                EXPECT_EQ(boxes.box.texts(), QStringList{OwnOrderRefusedText(b.kind, v.num, shown)});
                 EXPECT_EQ(board->SPR->findRow(1, QString::number(v.num)), 0);
                 EXPECT_EQ(board->commandRow(), 0);
                 EXPECT_GE(unreadRows(board), 1);
@@ -607,6 +725,53 @@ TEST_F(OwnOrderRoads, ADisownedRowLeavesTheTotal) {
     EXPECT_EQ(board->합계->text(), plainTotal);
 }
 
+// A record typed in a number no order holds shows the typed amount and payment at first; once the
+// poll's own load of that number found no order, the open board of its kind settles the number
+// at once: the row reads as not readable and leaves the total, and keeps so at the next loads.
+// Takeout and delivery, in two field orders.
+TEST_F(OwnOrderRoads, APhantomRowLeavesTheTotalOnceThePollFoundNoOrder) {
+    const struct {
+        size_t board;
+        std::function<bool()> poll;
+    } cases[] = {{0, [] { return 출력_검색_포장(); }}, {1, [] { return 출력_검색_배달(); }}};
+    for (const auto& c : cases) {
+        const RoadCase& b = kBoards[c.board];
+        const int forger = forgerOf(b);
+        for (size_t o = 0; o < 2; ++o) {
+            SCOPED_TRACE(testing::Message() << b.name << ", " << kOrderNames[o]);
+            server.setFieldOrder(b.listPath, kOrders[o]);
+            setUp(b, kVictims[3], forger);
+            OrderBoardForm* board = open(b, 0);
+            const QString phantom = QString::number(kVictims[3].num);
+            const int row = board->SPR->findRow(1, phantom);
+            ASSERT_GT(row, 0);
+            const qint64 typedAmount = ToNumber(board->SPR->text(b.kind.amountColumn, row));
+            ASSERT_GT(typedAmount, 0);
+            const auto shownTotal = [&] {
+                return BoardRowsTotal(b.kind.amountColumn, board->SPR->maxRows(),
+                                      [&](int col, int r) { return board->SPR->text(col, r); });
+            };
+            EXPECT_EQ(ToNumber(board->합계->text()), shownTotal());
+            EXPECT_TRUE(c.poll());
+            EXPECT_TRUE(PumpUntil([&] { return board->SPR->findRow(1, phantom) == 0 && !board->loading(); }));
+            // No row shows an amount of a record the board could not read, and the total is the
+            // rows' own.
+            for (int r = 1; r <= board->SPR->maxRows(); ++r)
+                if (board->SPR->text(1, r).isEmpty()) {
+                    EXPECT_EQ(board->SPR->text(b.kind.amountColumn, r), QString());
+                }
+            EXPECT_EQ(ToNumber(board->합계->text()), shownTotal());
+            const QString after = board->합계->text();
+            EXPECT_TRUE(board->forceLoad(0));
+            EXPECT_EQ(board->SPR->findRow(1, phantom), 0);
+            EXPECT_EQ(board->합계->text(), after);
+            server.setFieldOrder(b.listPath, FieldOrder{});
+            DismissShownNotice();
+            b.unload();
+        }
+    }
+}
+
 // The typer's own order: its list record reads, but its own reply holds the record it typed and
 // reads shaped. A command on it sends nothing the first time: the row then shows the order by
 // its number, "확인 필요", and staff are told with the number; the next command goes by hand, once.
@@ -626,10 +791,25 @@ TEST_F(OwnOrderRoads, TheTypersOwnOrderIsChangedByHand) {
         ASSERT_GT(row, 0);
         EXPECT_EQ(board->SPR->text(b->kind.wordColumn, row), kNeedsLookText);
         EXPECT_EQ(board->SPR->text(b->kind.lookColumn, row), number + QStringLiteral("번"));
-        // A load of the same list keeps it so.
-        EXPECT_TRUE(board->forceLoad(0));
-        ASSERT_EQ(board->SPR->findRow(1, number), row);
-        EXPECT_EQ(board->SPR->text(b->kind.wordColumn, row), kNeedsLookText);
+        const QString total = board->합계->text();
+        // Loads of the list keep it so, the same record or one whose cells changed meanwhile (its
+        // minutes left, its name): none of its values comes back, nor its amount into the total.
+        for (const bool changed : {false, true}) {
+            if (changed) server.withStore([&](FakeStore& f) { b->store.setField(f, forger, "requestname", "바뀐이름"); });
+            EXPECT_TRUE(board->forceLoad(0));
+            ASSERT_EQ(board->SPR->findRow(1, number), row);
+            EXPECT_EQ(board->SPR->text(b->kind.wordColumn, row), kNeedsLookText);
+            EXPECT_TRUE(board->needsLookRow(row));
+            EXPECT_EQ(board->SPR->text(b->kind.amountColumn, row), QString());
+            EXPECT_EQ(board->합계->text(), total);
+        }
+        // Nothing prints from it: no job is queued.
+        const int jobs = filesIn(m_dir.path() + "/prn_job");
+        boxes.box.reset();
+        ClickGridCell(board->SPR, b->selectColumn, row);
+        QTest::mouseClick(board->CMD[11], Qt::LeftButton);
+        EXPECT_EQ(filesIn(m_dir.path() + "/prn_job"), jobs);
+        EXPECT_EQ(boxes.box.texts().size(), 1);
         boxes.box.reset();
         EXPECT_EQ(command(*b, board, row), 1);
         EXPECT_EQ(boxes.box.texts(), QStringList{});
@@ -675,6 +855,8 @@ TEST_F(OwnOrderRoads, AnOrderWhoseRecordCannotBeReadIsShownFromItsOwnReply) {
             } else {
                 EXPECT_EQ(board->SPR->text(TakeoutCol::State, row), QStringLiteral("대기"));
                 EXPECT_EQ(board->SPR->text(TakeoutCol::Customer, row), text);
+                // The serial, which only the list gives, as its record gives it once.
+                EXPECT_EQ(board->SPR->text(TakeoutCol::Serial, row), QStringLiteral("T1"));
             }
             // Changed by hand (accepted): the command goes once, and the order moves on.
             boxes.box.reset();
@@ -716,7 +898,7 @@ TEST_F(OwnOrderRoads, AnOrderAnotherDeviceMovedOnIsReloadedAndItsStateTold) {
     ClickGridCell(board->SPR, b.selectColumn, row);
     QTest::mouseClick(board->CMD[5], Qt::LeftButton);  // 준비완료
     EXPECT_EQ(b.sent(server, m_dir.path()), sent);
-    EXPECT_EQ(boxes.box.texts(), QStringList{QStringLiteral("포장 1003번 주문은 이미 준비 상태입니다.")});
+    EXPECT_EQ(boxes.box.texts(), QStringList{QStringLiteral("포장 1003번(주문번호 T3) 주문은 이미 준비 상태입니다.")});
     EXPECT_GT(server.requestCount(b.listPath), lists);
     const int now = board->SPR->findRow(1, QStringLiteral("1003"));
     ASSERT_GT(now, 0);
@@ -731,7 +913,7 @@ TEST_F(OwnOrderRoads, AnOrderAnotherDeviceMovedOnIsReloadedAndItsStateTold) {
     ClickGridCell(board->SPR, b.selectColumn, again);
     QTest::mouseClick(board->CMD[5], Qt::LeftButton);
     EXPECT_EQ(b.sent(server, m_dir.path()), sent + 1);
-    EXPECT_FALSE(boxes.box.texts().contains(QStringLiteral("포장 1003번 주문은 이미 준비 상태입니다.")));
+    EXPECT_FALSE(boxes.box.texts().contains(QStringLiteral("포장 1003번(주문번호 T3) 주문은 이미 준비 상태입니다.")));
 }
 
 // An order whose list record and own reply a customer's text shaped ("]phone" in a name) shows

@@ -256,6 +256,16 @@ TEST(OwnOrder, StaffAreToldWithTheBoardAndTheNumber) {
               QStringLiteral("포장 1999번 주문을 불러오지 못해 명령을 보내지 않았습니다. 주문 목록을 확인해주세요."));
     EXPECT_EQ(OwnOrderRefusedText(WaitingBoardKind(), 508),
               QStringLiteral("웨이팅 508번 웨이팅을 불러오지 못해 명령을 보내지 않았습니다. 웨이팅 목록을 확인해주세요."));
+    // Named as the board shows it beside the server's number: the serial, a waiting entry's 순번.
+    QStringList cells(TakeoutCol::Count);
+    cells[TakeoutCol::Serial - 1] = QStringLiteral("T101");
+    EXPECT_EQ(OwnOrderMovedOnText(TakeoutBoardKind(), 1101, QStringLiteral("준비"), OwnOrderShownName(TakeoutBoardKind(), cells)),
+              QStringLiteral("포장 1101번(주문번호 T101) 주문은 이미 준비 상태입니다."));
+    QStringList entry(WaitingCol::Count);
+    entry[WaitingCol::Queue - 1] = QStringLiteral("8");
+    EXPECT_EQ(OwnOrderRefusedText(WaitingBoardKind(), 508, OwnOrderShownName(WaitingBoardKind(), entry)),
+              QStringLiteral("웨이팅 508번(순번 8) 웨이팅을 불러오지 못해 명령을 보내지 않았습니다. 웨이팅 목록을 확인해주세요."));
+    EXPECT_EQ(OwnOrderShownName(DeliveryBoardKind(), QStringList(DeliveryCol::Count, QStringLiteral("7"))), QString());
     EXPECT_EQ(UnreadRecordsText(ReservationBoardKind(), 2),
               QStringLiteral("예약 목록에서 읽지 못한 예약이 2건 있습니다. 목록을 확인해주세요."));
     EXPECT_EQ(UnreadRecordsText(DeliveryBoardKind(), 1),

@@ -2,6 +2,7 @@
 
 #include "analysis/ui/frm_stats.h"
 #include "common/background.h"
+#include "common/clock.h"
 #include "common/log.h"
 #include "common/message_box.h"
 #include "common/tagged_reply.h"
@@ -16,6 +17,7 @@
 #include "common/ui/window_table.h"
 #include "common/ui/write_road.h"
 #include "orders/board/board_replies.h"
+#include "orders/board/polled_reloads.h"
 #include "orders/board/ui/switch_picture.h"
 #include "printing/print_spool.h"
 #include "state/program_state.h"
@@ -205,9 +207,13 @@ OrderBoardForm::OrderBoardForm(const BoardKind& kind, const QString& title, cons
         if (!self) return;
         for (QEventLoop* loop : self->m_waits) loop->quit();
     });
+    SetPolledDoubtListener(m_kind.index, this, [self](const QString& number) {
+        if (self && !WindowUnloaded(self)) self->takePolledDoubt(number);
+    });
 }
 
 OrderBoardForm::~OrderBoardForm() {
+    RemovePolledDoubtListener(m_kind.index, this);
     endWaits();
 }
 
@@ -463,9 +469,9 @@ qint32 OrderBoardForm::runDetailSequence(int row, const DetailOpening& how) {
 
 void OrderBoardForm::printOrder(PosBoard board, const OwnOrderPointer& row, bool slip, const QString& extra,
                                 const QString& channel) {
-    // An order its customer's text left readable by number only prints nothing: no slip comes
-    // from a reply that text shaped.
-    if (NeedsLookRowCells(m_kind, row.cells)) {
+    // An order the board shows by its number only prints nothing: no slip comes from a reply a
+    // customer's text shaped, nor for a record that points at no order.
+    if (m_needsLook.contains(row.cells.value(0))) {
         MsgBox(kPosLoadFailed, MsgIcon::Exclamation);
         return;
     }
@@ -504,9 +510,9 @@ bool OrderBoardForm::ownOrderAgrees(const OwnOrderPointer& row) {
     const OwnOrderLoad load = LoadOwnOrder(m_kind, row);
     if (!self || WindowUnloaded(this)) return false;
     showWait(false);
-    if (NeedsLookRowCells(m_kind, row.cells)) {
-        // Known by its number only: staff chose the command by hand, and the server, which holds
-        // the order, is there to answer it.
+    if (m_needsLook.contains(row.cells.value(0))) {
+        // Shown by its number only, by the board's own verdict: staff chose the command by hand,
+        // and the server, which holds the order, is there to answer it.
         if (load.answered && !load.reply.isEmpty() && row.orderNo > 0) return true;
         MsgBox(kPosLoadFailed, MsgIcon::Exclamation);
         return false;
@@ -515,8 +521,8 @@ bool OrderBoardForm::ownOrderAgrees(const OwnOrderPointer& row) {
 }
 
 bool OrderBoardForm::ownReplyAgrees(const OwnOrderPointer& row, const QString& reply, bool answered, bool whole) {
-    // Nothing is printed or handed over from a reply its customer's text shaped.
-    if (NeedsLookRowCells(m_kind, row.cells)) {
+    // Nothing is printed or handed over for an order the board shows by its number only.
+    if (m_needsLook.contains(row.cells.value(0))) {
         MsgBox(kPosLoadFailed, MsgIcon::Exclamation);
         return false;
     }
@@ -540,7 +546,9 @@ void OrderBoardForm::lookAtOwnOrder(const OwnOrderPointer& row) {
     if (!key.isEmpty() && row.orderNo > 0) {
         m_lookedAt.insert(key, row.cells);
         if (const int r = SPR->findRow(1, key); r > 0 && SameDistrustedRow(m_kind, rowCells(r), row.cells)) {
-            writeRow(r, NeedsLookRow(m_kind, key, int(row.cells.size())), false);
+            const BoardRow look = NeedsLookRow(m_kind, key, int(row.cells.size()));
+            writeRow(r, look, false);
+            noteRowVerdict(key, look);
             showTotal(BoardRowsTotal(amountColumn(), SPR->maxRows(), [this](int c, int rr) { return SPR->text(c, rr); }));
             tellUnreadRecords();
             버튼_활성화();
@@ -557,7 +565,7 @@ void OrderBoardForm::tellMovedOn(const OwnOrderPointer& row, const QString& show
     QPointer<OrderBoardForm> self(this);
     forceLoad(0);
     if (!self || WindowUnloaded(this)) return;
-    MsgBox(OwnOrderMovedOnText(m_kind, row.orderNo, shownState), MsgIcon::Information);
+    MsgBox(OwnOrderMovedOnText(m_kind, row.orderNo, shownState, OwnOrderShownName(m_kind, row.cells)), MsgIcon::Information);
 }
 
 void OrderBoardForm::refuseOwnOrder(const OwnOrderPointer& row) {
@@ -572,6 +580,7 @@ void OrderBoardForm::refuseOwnOrder(const OwnOrderPointer& row) {
             unread.cells = row.cells;
             MarkUnreadRow(unread, m_kind.wordColumn);
             writeRow(r, unread, false);
+            noteRowVerdict(key, unread);
             if (r == SPR->activeRow()) {
                 SPR->setActiveRow(0);
                 SPR->clearSelection();
@@ -581,7 +590,7 @@ void OrderBoardForm::refuseOwnOrder(const OwnOrderPointer& row) {
             tellUnreadRecords();
         }
     }
-    MsgBox(OwnOrderRefusedText(m_kind, row.orderNo), MsgIcon::Exclamation);
+    MsgBox(OwnOrderRefusedText(m_kind, row.orderNo, OwnOrderShownName(m_kind, row.cells)), MsgIcon::Exclamation);
 }
 
 void OrderBoardForm::tellUnreadRecords() {
@@ -590,7 +599,7 @@ void OrderBoardForm::tellUnreadRecords() {
     for (int r = 1; r <= SPR->maxRows(); ++r) {
         if (SPR->text(1, r).isEmpty())
             ++unread;
-        else if (m_kind.wordColumn > 0 && SPR->text(m_kind.wordColumn, r) == kNeedsLookText)
+        else if (needsLookRow(r))
             looks << SPR->text(1, r);
     }
     QStringList lines;
@@ -690,6 +699,11 @@ void OrderBoardForm::startLoad(int n, LoadStart how, BoardLoadGate::Done done) {
     job.distrusted = m_distrusted;
     job.lookedAt = m_lookedAt;
     job.verdicts = m_verdicts;
+    const BoardFilter f = filter();
+    job.resolution.days = ListDaysOf(f.allDates, f.from, f.to, f.skipBeforeToday, WallNow().date());
+    job.resolution.inDoubt = m_polledDoubt;
+    // A whole load settles them; its verdicts then stand while the records do.
+    if (n == 0) m_polledDoubt.clear();
     job.lastSettings = g_BoardReplies.g_LastStateReply[index];
     job.lastList = g_BoardReplies.g_LastListReply[index];
     const BoardKind* kind = &m_kind;
@@ -764,8 +778,17 @@ void OrderBoardForm::writeWholeList(const BoardLoadResult& result) {
         SPR->setMaxRows(static_cast<int>(rows.size()));
         for (size_t i = 0; i < rows.size(); ++i) writeRow(static_cast<int>(i) + 1, rows[i].row, true);
     }
+    m_needsLook.clear();
+    for (const ShownBoardRow& r : rows)
+        if (r.row.needsLook) m_needsLook.insert(r.row.key());
     m_shown = result.next;
     showTotal(result.total);
+    // A verdict found by a command goes with its number.
+    if (!m_lookedAt.isEmpty()) {
+        QSet<QString> listed;
+        for (const ShownBoardRow& r : rows) listed.insert(r.row.key());
+        for (auto it = m_lookedAt.begin(); it != m_lookedAt.end();) it = listed.contains(it.key()) ? std::next(it) : m_lookedAt.erase(it);
+    }
 }
 
 void OrderBoardForm::writeSomeRows(int n, const BoardLoadResult& result) {
@@ -794,6 +817,7 @@ void OrderBoardForm::writeSomeRows(int n, const BoardLoadResult& result) {
             next->rows[static_cast<size_t>(r - 1)] = ShownBoardRow{unknown, row};
         }
         writeRow(r, row, false);
+        noteRowVerdict(key, row);
         if (n > 0) {
             const int to = keepSorted(r);
             if (next && to != r) {
@@ -806,6 +830,28 @@ void OrderBoardForm::writeSomeRows(int n, const BoardLoadResult& result) {
     m_shown = next ? std::shared_ptr<const BoardSnapshot>(std::move(next)) : std::make_shared<const BoardSnapshot>();
     // The total of the rows shown.
     showTotal(BoardRowsTotal(amountColumn(), SPR->maxRows(), [this](int c, int r) { return SPR->text(c, r); }));
+}
+
+void OrderBoardForm::noteRowVerdict(const QString& key, const BoardRow& row) {
+    if (key.isEmpty()) return;
+    if (row.needsLook && row.key() == key)
+        m_needsLook.insert(key);
+    else
+        m_needsLook.remove(key);
+}
+
+bool OrderBoardForm::needsLookRow(int row) const {
+    return row >= 1 && row <= SPR->maxRows() && m_needsLook.contains(SPR->text(1, row));
+}
+
+void OrderBoardForm::takePolledDoubt(const QString& number) {
+    m_polledDoubt.insert(number);
+    // Not shown (yet): the next whole load settles it all the same.
+    if (SPR->findRow(1, number) <= 0) return;
+    int n = 0;
+    m_gate.force(0);
+    m_nextStart = LoadStart::Quiet;
+    Load_검색(n);
 }
 
 int OrderBoardForm::amountColumn() const { return SPR->maxCols() >= m_kind.amountColumn ? m_kind.amountColumn : 0; }

@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 
 #include <functional>
@@ -160,6 +161,9 @@ public:
     bool ownOrderAgrees(const OwnOrderPointer& row);
     // The same when the load was made already (the link-mode print's load serves as the check).
     bool ownReplyAgrees(const OwnOrderPointer& row, const QString& reply, bool answered, bool whole);
+    // Whether the row is one the board itself shows by its number for staff to handle by hand
+    // (its own verdict on the order, kept by number; never what a cell reads).
+    bool needsLookRow(int row) const;
     // Lays out the grid: columns 1..n of `columns` (entry 0 is the row-number column) with
     // their headings, widths and kinds, locked; the hidden ones hidden; rows 35 and the
     // heading 20 pixels high; cell text in `cellPoints`, headings in 9 pt; the colour scheme.
@@ -307,6 +311,11 @@ private:
     // The rows that show no order (records that could not be read), counted in a notice that
     // stays until staff clicked it away; told again only when the count changes.
     void tellUnreadRecords();
+    // The poll found the number's own reply disowning its record, or shaped: the board settles it
+    // by its own reply at a load it starts now.
+    void takePolledDoubt(const QString& number);
+    // Keeps m_needsLook in step with a row written for the order `key`.
+    void noteRowVerdict(const QString& key, const BoardRow& row);
 
     const BoardKind& m_kind;
     BoardLoadGate m_gate;
@@ -331,9 +340,13 @@ private:
     // Rows refused a command, by order (OwnOrderPointer::cells).
     QHash<QString, QStringList> m_distrusted;
     // Rows whose own reply a value's text shaped, found by a command: shown by number while the
-    // list gives them unchanged.
+    // list gives their numbers.
     QHash<QString, QStringList> m_lookedAt;
     KeptVerdicts m_verdicts;
+    // The orders the grid shows by number for staff to handle by hand (BoardRow::needsLook).
+    QSet<QString> m_needsLook;
+    // Numbers the poll found in doubt, settled at the next whole load.
+    QSet<QString> m_polledDoubt;
     QString m_toldUnread;
     // The order of the last row click held back by a request of the board ("" none).
     QString m_heldRowClick;

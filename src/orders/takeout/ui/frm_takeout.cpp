@@ -130,10 +130,10 @@ bool frm포장::버튼_활성화() {
     for (int i = 3; i <= 9; ++i) CMD[i]->setEnabled(false);
     const int row = SPR->activeRow();
     if (row < 1) return true;
-    // An order known by its number only: its state is the server's, and staff choose by hand.
-    const QString word = SPR->text(TakeoutCol::State, row);
-    const std::array<bool, 7> on = word == kNeedsLookText ? std::array<bool, 7>{true, true, true, true, true, true, true}
-                                                           : TakeoutCommandsFor(word);
+    // An order the board shows by its number only: its state is the server's, and staff choose by
+    // hand. A list's word, whatever it reads, only enables what fits it.
+    const std::array<bool, 7> on = needsLookRow(row) ? std::array<bool, 7>{true, true, true, true, true, true, true}
+                                                      : TakeoutCommandsFor(SPR->text(TakeoutCol::State, row));
     for (int i = 0; i < 7; ++i)
         if (on[i]) CMD[i + 3]->setEnabled(true);
     return true;
