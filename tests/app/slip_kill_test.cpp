@@ -240,8 +240,9 @@ protected:
             for (int i = 0; i < orders; ++i) {
                 // New takeout orders, accepted by the program; delivery orders accepted elsewhere.
                 const int takeout = kFirstTakeout + i, delivery = kFirstDelivery + i;
-                TakeoutFake(s).orders.push_back({takeout, day, "대기", {{"regdatess", day + " 12:00:00"}, {"toname", "웹주문"}}});
-                DeliveryFake(s).orders.push_back({delivery, day, "수락", {{"regdatess", day + " 18:30:00"}}});
+                TakeoutFake(s).orders.push_back(
+                    {takeout, day, "대기", {{"regdatess", day + " 12:00:00"}, {"toname", "웹주문"}, {"phone", "010-1234-5678"}}});
+                DeliveryFake(s).orders.push_back({delivery, day, "수락", {{"regdatess", day + " 18:30:00"}, {"phone", "02-1234-5678"}}});
                 SlipsFake(s).takeout[std::to_string(takeout)] = OrderDetail(takeout, true);
                 SlipsFake(s).delivery[std::to_string(delivery)] = OrderDetail(delivery, false);
             }

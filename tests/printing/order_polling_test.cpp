@@ -2394,8 +2394,19 @@ TEST_F(OrderPolling, ABlockAValueOpensGetsItsOrderNeitherAcceptedNorPrintedWithT
                                         [&](const QString& n) { return n.startsWith(number); }))
                     << surface.notices.join('\n').toStdString();
 
-                // The customer types no more: the order goes on, its slips from its own data.
+                // The customer types no more: the order goes on, its slips from its own data. A
+                // shaped order is left alone while its record stands, so the record changes too.
                 server.setOpenedBlockText({});
+                server.withStore([&](FakeStore& s) {
+                    const auto retype = [&](auto& orders) {
+                        for (auto& o : orders)
+                            if (o.num == typing) o.fields["memo"] = "빨리요!";
+                    };
+                    if (type == 0)
+                        retype(TakeoutFake(s).orders);
+                    else
+                        retype(DeliveryFake(s).orders);
+                });
                 EXPECT_TRUE(poll(type));
                 drain();
                 EXPECT_EQ(server.requestCount(acceptPath[type]), 1);

@@ -104,7 +104,7 @@ protected:
     void addTakeout(int num, const std::string& state) {
         const std::string day = WallNow().date().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
         server.withStore([&](FakeStore& s) {
-            TakeoutFake(s).orders.push_back({num, day, state, {{"regdatess", "2999-01-01 12:00:00"}, {"toname", "웹주문"}}});
+            TakeoutFake(s).orders.push_back({num, day, state, {{"regdatess", "2999-01-01 12:00:00"}, {"toname", "웹주문"}, {"phone", "010-1234-5678"}}});
         });
     }
 
