@@ -33,12 +33,19 @@ OwnOrderPointer OwnOrderPointerOf(const BoardKind& kind, const QStringList& cell
     return p;
 }
 
+namespace {
+// The reply's state as the board's row shows it.
+QString shownState(const BoardKind& kind, const QString& reply) {
+    const QString state = ClosedNamedField(reply, QStringLiteral("YN")).value_or(QString());
+    const QString shown = kind.own.stateCell ? kind.own.stateCell(state) : state;
+    return shown.isEmpty() ? state : shown;
+}
+}  // namespace
+
 OwnOrderPointer OwnOrderPointerOfReply(const BoardKind& kind, qint32 orderNo, const QString& reply) {
     OwnOrderPointer p;
     p.orderNo = orderNo;
-    const QString state = ClosedNamedField(reply, QStringLiteral("YN")).value_or(QString());
-    p.state = kind.own.stateCell ? kind.own.stateCell(state) : state;
-    if (p.state.isEmpty()) p.state = state;
+    p.state = shownState(kind, reply);
     p.phone = closedField(reply, QStringLiteral("phone"));
     p.time = closedField(reply, QStringLiteral("regdate"));
     return p;
@@ -73,15 +80,6 @@ bool OwnReplyShowsRow(const BoardKind& kind, const OwnOrderPointer& row, const Q
     const std::optional<OrderFactsCheck> check = checkAgainstRow(kind, row, reply);
     return check && check->sameOrder && check->state == OrderStateMove::Same;
 }
-
-namespace {
-// The reply's state as the board's row shows it.
-QString shownState(const BoardKind& kind, const QString& reply) {
-    const QString state = ClosedNamedField(reply, QStringLiteral("YN")).value_or(QString());
-    const QString shown = kind.own.stateCell ? kind.own.stateCell(state) : state;
-    return shown.isEmpty() ? state : shown;
-}
-}  // namespace
 
 std::optional<QString> OwnReplyMovedOnState(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply) {
     const std::optional<OrderFactsCheck> check = checkAgainstRow(kind, row, reply);
