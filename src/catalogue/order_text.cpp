@@ -186,10 +186,14 @@ OrderMenuField ReadOrderMenuField(const QString& reply, const OrderReplyShape& s
         });
     }
     bool recordsClosed = true;
-    if (menu.bareBlocks)
-        ReadTaggedRecords(menu.text, open, close, &recordsClosed);
-    else
+    if (menu.bareBlocks) {
+        // Bare lines are blocks of this one reply, read in its own reading.
+        for (int i = 0; i < int(nodes.size()); ++i)
+            if (nodes[size_t(i)].block && reading->name(i) == lineTag)
+                recordsClosed = recordsClosed && nodes[size_t(i)].closed && !reading->blockShaped(i);
+    } else {
         ReadMarkupBlocks(menu.text, open, close, &recordsClosed);
+    }
     if (menuClosed && recordsClosed) menu.verdict = OrderReplyVerdict::Whole;
     return menu;
 }

@@ -308,8 +308,6 @@ public:
     // Reads what the piece holds; stops where a token runs past it (unless atEnd).
     template <class Sink>
     void run(QStringView piece, qsizetype base, bool atEnd, Sink& sink);
-    // Where the first character still needed starts (text before it may go).
-    qsizetype neededFrom(QStringView piece, qsizetype base) const;
     // Whether an opening was read by the end of its name only (a word glued before it).
     bool reglued() const { return m_reglued; }
 
@@ -609,14 +607,6 @@ void Walker::run(QStringView piece, qsizetype base, bool atEnd, Sink& sink) {
     }
 }
 
-qsizetype Walker::neededFrom(QStringView piece, qsizetype base) const {
-    if (m_inField) return m_nameStart;
-    // A name that the next piece's "[" makes a field's.
-    qsizetype from = qMin(m_pos, base + piece.size());
-    const qsizetype low = qMax(m_tokenEnd, base);
-    return base + nameRunStart(piece, from - base, low - base);
-}
-
 // Whether two texts are the same reply: the same buffer, or equal where a text holds none of
 // its own (a literal, raw data), whose memory may hold other text later.
 bool sameText(const QString& a, const QString& b) {
@@ -667,7 +657,7 @@ class HeldTags {
 public:
     void outerBlock(QStringView tag) {
         if (m_outer.contains(tag)) return;
-        m_any = m_any || m_inValues.contains(tag);
+        m_any = m_any || inValues(tag);
         m_outer.append(tag);
         // The values read before the first block are looked through now, once.
         for (const auto& [from, to] : m_deferred) scan(m_deferredText, from, to);
@@ -689,8 +679,7 @@ public:
             const QStringView tag = tagAt(text, at, to);
             if (tag.isEmpty() || known(tag)) continue;
             m_any = m_any || m_outer.contains(tag);
-            m_inValues.append(tag);
-            m_keys.append(keyOf(tag));
+            note(tag);
         }
     }
     // Whether some value holds a tag of an outermost block.
@@ -705,20 +694,27 @@ public:
     }
 
 private:
-    // Every value of a list's option groups holds a dozen tags: they are told from the ones
-    // already noted by their length and ends before their text is compared.
-    static quint32 keyOf(QStringView tag) {
-        return quint32(tag.size()) << 24 ^ quint32(tag.front().unicode()) << 12 ^ tag.back().unicode();
-    }
+    // The tags met in values: a menu's option groups hold a dozen, looked through in place; a
+    // typed text may hold thousands of different ones, which are looked up by hash.
     bool known(QStringView tag) const {
-        const quint32 key = keyOf(tag);
-        for (qsizetype i = 0; i < m_keys.size(); ++i)
-            if (m_keys[i] == key && m_inValues[i] == tag) return true;
-        return false;
+        if (!m_many.isEmpty()) return m_many.contains(tag);
+        return std::find(m_inValues.cbegin(), m_inValues.cend(), tag) != m_inValues.cend();
     }
+    void note(QStringView tag) {
+        if (!m_many.isEmpty()) {
+            m_many.insert(tag);
+        } else if (m_inValues.size() < kFew) {
+            m_inValues.append(tag);
+        } else {
+            for (const QStringView t : m_inValues) m_many.insert(t);
+            m_many.insert(tag);
+        }
+    }
+    bool inValues(QStringView tag) const { return known(tag); }
+    static constexpr qsizetype kFew = 16;
     QVarLengthArray<QStringView, 4> m_outer;      // few: the records' tag
-    QVarLengthArray<QStringView, 16> m_inValues;  // few: the menu text's elements
-    QVarLengthArray<quint32, 16> m_keys;          // keyOf each of m_inValues
+    QVarLengthArray<QStringView, kFew> m_inValues;
+    QSet<QStringView> m_many;
     QStringView m_deferredText;
     QVarLengthArray<std::pair<qsizetype, qsizetype>, 8> m_deferred;  // values read before any block
     bool m_any = false;
@@ -1404,157 +1400,272 @@ bool ReadTaggedField(const QString& text, const QString& openMarker, const QStri
 
 namespace {
 
-// The blocks `tag` of a text (the outermost ones: a record's inner lists are its text) and the
-// text outside them, in one walk that keeps no nodes: the lists read so are the big ones (the
-// menu, the boards), and their heads are read beside thousands of records. Each record is
-// handed to `record` (value, closed, shaped within it) as soon as its end is read; the text
-// outside goes to `outside` when given. It works on a whole text and on one in pieces.
-struct BlockWalk : WalkSink {
-    QStringView tag;
-    std::function<void(QStringView, bool, bool)> record;
-    QString* outside = nullptr;
-    QStringView piece;
-    qsizetype base = 0;
-    int depth = 0;
-    int recordDepth = -1;      // the depth of the record open; -1: none
-    qsizetype recordStart = -1;
-    qsizetype outsideFrom = 0;
-    bool recordShaped = false;  // a shape within the record open
-    bool anyShape = false;      // anywhere: then a whole reading tells which records
-    bool allClosed = true;
-    HeldTags tags;              // kept only where the shapes are asked for (whole texts)
-    bool askTags = false;
-    bool recordTagNoted = false;
-    // The records hold no block of their own: one that opens in a record was typed, and shapes it.
-    bool recordsHoldNoBlocks = false;
-    bool recordStray = false;
-    bool recordField = false;  // a field stood in the record open
-    QList<bool> strays;  // for each record ended, whether a block a value may have opened stood in it
-    qsizetype recordCutAt = -1;  // where the last record ended without its end tag
+// A list is cut into its records at the records' own tags before anything else of it is read:
+// a customer's text reaches only the record it was typed into. Every "<tag>" opens a record (and
+// ends one still open: an opening the server never writes inside a record was typed there), and
+// the first "</tag>" after it ends it. A record's text that spills past its tags leaves traces
+// after its end: an end tag of no record (the server's own, after a typed one), or text before
+// the next record. Such a record is shaped, alone; the records around it read as written. The
+// text before the first record is the list's head, and so is the text after the last one (past
+// its spill), where some replies give their counts. It reads a whole text or one in pieces, and
+// each piece's characters are looked at once.
+class RecordCutter {
+public:
+    struct Record {
+        qsizetype start = 0, end = 0;  // its text, from the whole text's start
+        bool closed = false;           // its own end tag ended it
+        bool reopened = false;         // an opening of the tag stood in the record before, or ended it
+        bool spilled = false;          // an end tag of no record, or text, stood after it
+        bool adjoins = false;          // it opened right after a record's end tag, blanks between
+    };
+    explicit RecordCutter(QStringView tag) {
+        m_open = u'<' + tag.toString() + u'>';
+        m_close = QStringLiteral("</") + tag.toString() + u'>';
+    }
+    // Reads the piece (starting at `base` in the whole text); hands each record once nothing that
+    // follows can change it, and each piece of the head, in order. Stops where a tag may run past
+    // the piece's end, unless atEnd.
+    template <class OnRecord, class OnHead>
+    void run(QStringView piece, qsizetype base, bool atEnd, OnRecord&& onRecord, OnHead&& onHead) {
+        const qsizetype end = base + piece.size();
+        while (true) {
+            const qsizetype at = piece.indexOf(u'<', m_pos - base);
+            const qsizetype until = at < 0 ? end : base + at;
+            noteText(piece, base, m_pos, until);
+            if (at < 0) {
+                m_pos = end;
+                break;
+            }
+            const QStringView rest = piece.sliced(at);
+            const bool opening = rest.startsWith(m_open), closing = !opening && rest.startsWith(m_close);
+            if (!opening && !closing) {
+                // A tag cut by the piece's end is looked at again with the next piece.
+                if (!atEnd && (m_open.startsWith(rest) || m_close.startsWith(rest))) {
+                    m_pos = base + at;
+                    return;
+                }
+                noteText(piece, base, base + at, base + at + 1);
+                m_pos = base + at + 1;
+                continue;
+            }
+            const qsizetype p = base + at;
+            if (opening) {
+                const bool typed = m_inRecord;
+                if (m_inRecord) {
+                    m_record.end = p;
+                    m_record.reopened = true;
+                    onRecord(m_record);
+                }
+                const bool adjoins = !m_inRecord && settleLast(p, false, onRecord, onHead);
+                // An opening within a record was typed there: what it begins holds that text.
+                m_record = Record{};
+                m_record.reopened = typed;
+                m_record.adjoins = adjoins;
+                m_record.start = p + m_open.size();
+                m_inRecord = true;
+                m_pos = m_record.start;
+                continue;
+            }
+            if (m_inRecord) {
+                m_record.end = p;
+                m_record.closed = true;
+                m_inRecord = false;
+                m_last = m_record;
+                m_hasLast = true;
+                m_afterLast = p + m_close.size();
+                m_textAfter = false;
+                m_loneEnd = -1;
+            } else if (m_hasLast) {
+                m_loneEnd = p + m_close.size();
+            } else {
+                m_headGarbled = true;
+            }
+            m_pos = p + m_close.size();
+        }
+        if (!atEnd) return;
+        if (m_inRecord) {
+            // The reply broke off inside it.
+            m_record.end = end;
+            m_inRecord = false;
+            onRecord(m_record);
+            m_headFrom = end;
+        } else {
+            settleLast(end, true, onRecord, onHead);
+        }
+        if (m_headFrom < end) onHead(m_headFrom, end);
+        m_headFrom = end;
+    }
+    // Where the first character still needed starts: the record open, the text after the last
+    // record (its spill is still being read), or a tag the piece cut.
+    qsizetype neededFrom() const {
+        qsizetype from = m_pos;
+        if (m_inRecord) from = qMin(from, m_record.start);
+        if (m_hasLast) from = qMin(from, m_last.start);
+        return qMin(from, m_headFrom);
+    }
+    // Whether an end tag stood before any record: the head itself is garbled.
+    bool headGarbled() const { return m_headGarbled; }
 
-    void bare(qsizetype) {
-        anyShape = true;
-        recordShaped = recordShaped || recordDepth >= 0;
+private:
+    // Text read outside the tags: after a record, any but blanks is spill (or head at the end).
+    void noteText(QStringView piece, qsizetype base, qsizetype from, qsizetype to) {
+        if (m_inRecord || !m_hasLast || m_textAfter) return;
+        for (qsizetype i = from; i < to; ++i)
+            if (!piece[i - base].isSpace()) {
+                m_textAfter = true;
+                return;
+            }
     }
-    void stray(qsizetype at) { bare(at); }
-    // A value that may hold a closing marker or a tag of the records: the whole reading judges,
-    // but on a whole text only where a held run is a field's name (heldClosing).
-    bool held = false;
-    void heldBracket() {
-        if (askTags)
-            held = true;
-        else
-            anyShape = true;
-    }
-    bool lt = false;
-    void heldTag() { lt = true; }
-    HeldRuns runs;
-    // Where every field's name stands, while runs may need them: a list holds tens of thousands,
-    // kept without hashing and compared only when a value held a run.
-    std::vector<std::pair<qsizetype, qsizetype>> names;
-    void field(qsizetype nameStart, qsizetype nameEnd, qsizetype valueEnd, bool, qsizetype) {
-        recordField = recordField || (recordDepth >= 0 && depth == recordDepth + 1);
-        if (lt && askTags && !anyShape) {
-            tags.value(piece, nameEnd + 1 - base, valueEnd - base);
-            anyShape = tags.any();
+    // The record before an opening at `at` (or the text's end) is final now: what stood between
+    // is its spill, or the head where the list ends and no end tag of no record came. Whether the
+    // next record adjoins it.
+    template <class OnRecord, class OnHead>
+    bool settleLast(qsizetype at, bool atEnd, OnRecord& onRecord, OnHead& onHead) {
+        if (!m_hasLast) {
+            // The head before the first record.
+            if (m_headFrom < at) onHead(m_headFrom, at);
+            m_headFrom = at;
+            return false;
         }
-        lt = false;
-        if (askTags && !anyShape) {
-            if (held && !runs.add(piece, nameEnd + 1 - base, valueEnd - base)) anyShape = true;
-            names.emplace_back(nameStart - base, nameEnd - nameStart);
-        }
-        held = false;
+        m_last.spilled = m_loneEnd >= 0 || (!atEnd && m_textAfter);
+        onRecord(m_last);
+        m_hasLast = false;
+        m_headFrom = atEnd ? (m_loneEnd >= 0 ? m_loneEnd : m_afterLast) : at;
+        return !m_last.spilled;
     }
-    // Whether a held value holds the closing marker of a field the text gives.
-    bool valueHoldsAClosing() const {
-        if (runs.isEmpty()) return false;
-        return std::any_of(names.cbegin(), names.cend(),
-                           [this](const auto& n) { return runs.closedBy(piece.sliced(n.first, n.second)); });
-    }
-    void keepOutside(qsizetype to) {
-        if (!outside || to <= outsideFrom) return;
-        if (!outside->isEmpty()) *outside += u' ';
-        *outside += piece.sliced(outsideFrom - base, to - outsideFrom);
-    }
-    void open(qsizetype tagStart, qsizetype nameStart, qsizetype nameEnd, qsizetype valueStart) {
-        const bool ofRecords = piece.sliced(nameStart - base, nameEnd - nameStart) == tag;
-        // The records' own tag is noted once: a list opens thousands.
-        if (askTags && depth == 0 && (!ofRecords || !recordTagNoted)) {
-            recordTagNoted = recordTagNoted || ofRecords;
-            tags.outerBlock(piece.sliced(nameStart - base, nameEnd - nameStart));
-            anyShape = anyShape || tags.any();
-        }
-        if (recordDepth < 0 && ofRecords) {
-            recordDepth = depth;
-            recordStart = valueStart;
-            recordShaped = false;
-            // A record's opening where a record stood open was typed in it: it ends that record
-            // and begins one with the rest of it.
-            recordStray = recordsHoldNoBlocks && tagStart == recordCutAt && !strays.isEmpty() && recordField;
-            if (recordStray) strays.back() = true;
-            recordField = false;
-            keepOutside(tagStart);
-        } else if (recordDepth >= 0 && recordsHoldNoBlocks && recordField) {
-            recordStray = true;
-        }
-        ++depth;
-    }
-    void close(qsizetype valueEnd, qsizetype end, bool closed) {
-        if (--depth != recordDepth) return;
-        recordDepth = -1;
-        if (!closed) allClosed = false;
-        if (recordsHoldNoBlocks) strays << recordStray;
-        recordCutAt = closed ? -1 : valueEnd;
-        if (record) record(piece.sliced(recordStart - base, valueEnd - recordStart), closed, recordShaped);
-        recordStart = -1;
-        outsideFrom = end;
-    }
+
+    QString m_open, m_close;
+    qsizetype m_pos = 0;
+    bool m_inRecord = false;
+    Record m_record;
+    bool m_hasLast = false;  // a record ended by its own tag, not handed on yet
+    Record m_last;
+    qsizetype m_afterLast = 0;
+    bool m_textAfter = false;
+    qsizetype m_loneEnd = -1;  // just after the last end tag of no record that followed it
+    qsizetype m_headFrom = 0;
+    bool m_headGarbled = false;
 };
 
-// Which of a whole text's blocks `tag` (the outermost) a value's text shaped, within them or
-// from a block before them, and whether it shaped the text outside every block: read from the
-// text's whole reading, where a shape was met at all.
-QList<bool> shapedBlocks(const QString& text, QStringView tag, bool* outsideShaped) {
-    // The thread's kept reading: a board that asked whether the reply was shaped made it already.
-    const std::shared_ptr<const TaggedReading> kept = TaggedReading::of(text);
-    const TaggedReading& reading = *kept;
-    const std::vector<TaggedReading::Node>& nodes = reading.nodes();
-    *outsideShaped = reading.levelShaped(-1);
-    QList<bool> shaped;
-    for (int i = 0; i < int(nodes.size()); ++i) {
-        const TaggedReading::Node& n = nodes[size_t(i)];
-        if (!n.block || reading.name(i) != tag) continue;
-        bool outer = true;
-        for (int p = n.parent; p >= 0 && outer; p = nodes[size_t(p)].parent) outer = reading.name(p) != tag;
-        if (outer) shaped << reading.blockShaped(i);
+// Whether a value's text shaped one record's own text (its level alone: the list around it was
+// cut apart first): a closing marker among its bare words, a field given twice, a value holding
+// the closing marker of one of its fields, a field or block left open in a record its end tag
+// closed, or, in a list whose records hold no blocks, any block. Most records hold none of these:
+// a walk that keeps nothing finds that out, and only a record where it met something is read
+// whole.
+constexpr qsizetype kSmallRecord = 4096;
+
+bool recordTextShaped(QStringView record, bool closed, bool holdsNoBlocks) {
+    struct Sink : WalkSink {
+        QStringView text;
+        bool flagged = false;  // the whole reading judges
+        bool twice = false;    // a field given twice: shaped, whatever else it holds
+        QVarLengthArray<QStringView, 48> names;
+        QSet<QStringView> many;  // the names, once a record holds more than a few
+        bool stop() const { return flagged || twice; }
+        void bare(qsizetype) { flagged = true; }
+        void stray(qsizetype) { flagged = true; }
+        void heldBracket() { flagged = true; }
+        void open(qsizetype, qsizetype, qsizetype, qsizetype) { flagged = true; }
+        void field(qsizetype nameStart, qsizetype nameEnd, qsizetype, bool fieldClosed, qsizetype) {
+            if (!fieldClosed) flagged = true;
+            const QStringView name = text.sliced(nameStart, nameEnd - nameStart);
+            if (!many.isEmpty()) {
+                twice = many.contains(name);
+                many.insert(name);
+                return;
+            }
+            twice = std::find(names.cbegin(), names.cend(), name) != names.cend();
+            names.append(name);
+            if (names.size() == names.capacity())
+                for (const QStringView n : names) many.insert(n);
+        }
+    } sink;
+    sink.text = record;
+    // A long record is read whole at once: one walk costs less than two where its text is a
+    // customer's many typed openings.
+    if (record.size() <= kSmallRecord) {
+        Walker walker;
+        walker.run(record, 0, true, sink);
+        if (sink.twice) return true;
+        if (!sink.flagged) return false;
     }
-    return shaped;
+    const TaggedReading reading(record.toString());
+    if (reading.shaped() || (closed && !reading.allClosed())) return true;
+    // A record holds no block of its own: one after a field was opened by a value's text.
+    return holdsNoBlocks && reading.holdsStrayBlock(ReplyBlocks{});
 }
 
-// Reads the blocks `tag` of a whole text with BlockWalk, and which a value's text shaped. The
-// text outside them is nothing where a value's text shaped it.
-void walkBlocks(const QString& text, QStringView tag, BlockWalk& walk, QList<bool>* shaped) {
-    walk.tag = tag;
-    walk.piece = text;
-    walk.askTags = shaped || walk.outside;
-    QList<bool> within;
-    auto inner = std::move(walk.record);
-    walk.record = [&within, inner](QStringView r, bool closed, bool shapedWithin) {
-        within << shapedWithin;
-        if (inner) inner(r, closed, shapedWithin);
+// The names of the fields at a record's own level, and the runs after the closing markers among
+// its bare words.
+struct RecordLevel {
+    QVarLengthArray<QStringView, 32> fields;
+    QVarLengthArray<QStringView, 4> bares;
+};
+RecordLevel recordLevel(QStringView record) {
+    struct Sink : WalkSink {
+        QStringView text;
+        RecordLevel level;
+        int depth = 0;
+        void open(qsizetype, qsizetype, qsizetype, qsizetype) { ++depth; }
+        void close(qsizetype, qsizetype, bool) { --depth; }
+        void field(qsizetype nameStart, qsizetype nameEnd, qsizetype, bool, qsizetype) {
+            if (depth == 0) level.fields.append(text.sliced(nameStart, nameEnd - nameStart));
+        }
+        void bare(qsizetype at) {
+            if (depth == 0) level.bares.append(text.sliced(at + 1, nameRunEnd(text, at + 1) - at - 1));
+        }
+    } sink;
+    sink.text = record;
+    Walker walker;
+    walker.run(record, 0, true, sink);
+    return sink.level;
+}
+
+// How far back a closing marker among a record's bare words is traced: records typed whole between
+// stand there only as a customer typed them, and a long chain costs a look at each.
+constexpr int kTracedRecords = 8;
+
+// Cuts a whole text's list of `tag` records and judges each: a record that spilled, was ended by
+// an opening or began with one, or whose own text was shaped. A closing marker among a record's
+// bare words was the end of a value that began before its record did, in a record before it
+// whose end tag was typed (the records adjoin): that record is shaped too, from the last that
+// gives a field of that name. Every record is judged before any is handed on.
+template <class OnRecord>
+void cutList(QStringView text, QStringView tag, bool holdsNoBlocks, bool judge, OnRecord&& onRecord,
+             QString* head = nullptr) {
+    RecordCutter cutter(tag);
+    struct Cut {
+        RecordCutter::Record record;
+        bool shaped = false;
     };
-    walkText(text, walk);
-    walk.keepOutside(text.size());
-    walk.anyShape = walk.anyShape || walk.valueHoldsAClosing();
-    bool outsideShaped = false;
-    const bool asked = shaped || walk.outside;
-    QList<bool> blocks = walk.anyShape && asked ? shapedBlocks(text, tag, &outsideShaped) : within;
-    for (qsizetype i = 0; i < qMin(blocks.size(), walk.strays.size()); ++i) blocks[i] = blocks[i] || walk.strays[i];
-    if (outsideShaped && walk.outside) walk.outside->clear();
-    if (!shaped) return;
-    *shaped = blocks;
-    // A reading stopped early (visit said no more) names only the records read.
-    if (shaped->size() > within.size()) shaped->resize(within.size());
+    std::vector<Cut> cuts;
+    const auto contentOf = [text](const RecordCutter::Record& r) { return text.sliced(r.start, r.end - r.start); };
+    const auto record = [&](const RecordCutter::Record& r) {
+        const QStringView content = contentOf(r);
+        const bool shaped = judge && (r.spilled || r.reopened || recordTextShaped(content, r.closed, holdsNoBlocks));
+        cuts.push_back({r, shaped});
+        if (!shaped || !r.adjoins || !content.contains(u']')) return;
+        const RecordLevel level = recordLevel(content);
+        if (level.bares.isEmpty()) return;
+        // The value may have begun in any record back to the first one that does not adjoin.
+        for (size_t i = cuts.size() - 1, traced = 0; i > 0 && traced < kTracedRecords && cuts[i].record.adjoins; --i, ++traced) {
+            const RecordLevel before = recordLevel(contentOf(cuts[i - 1].record));
+            const bool began = std::any_of(before.fields.cbegin(), before.fields.cend(), [&level](QStringView name) {
+                return std::any_of(level.bares.cbegin(), level.bares.cend(), [name](QStringView run) { return run.startsWith(name); });
+            });
+            if (!began) continue;
+            for (size_t j = i - 1; j < cuts.size(); ++j) cuts[j].shaped = true;
+            break;
+        }
+    };
+    const auto headPiece = [&](qsizetype from, qsizetype to) {
+        if (!head) return;
+        if (!head->isEmpty()) *head += u' ';
+        *head += text.sliced(from, to - from);
+    };
+    cutter.run(text, 0, true, record, headPiece);
+    for (const Cut& c : cuts) onRecord(contentOf(c.record), c.record.closed, c.shaped);
 }
 
 }  // namespace
@@ -1577,15 +1688,12 @@ QStringList ReadTaggedRecords(const QString& text, const QString& openTag, const
         }
         return records;
     }
-    BlockWalk walk;
-    walk.record = [&records](QStringView r, bool, bool) { records.append(r.toString()); };
-    QList<bool> blocks;
-    walkBlocks(text, tag, walk, &blocks);
     // A record a value's text shaped holds nothing to take; it still stands in its place.
-    for (qsizetype i = 0; i < blocks.size(); ++i)
-        if (blocks[i]) records[i].clear();
-    if (allClosed) *allClosed = walk.allClosed && !blocks.contains(true);
-    if (shaped) *shaped = blocks;
+    cutList(text, tag, false, true, [&](QStringView record, bool closed, bool wasShaped) {
+        records.append(wasShaped ? QString() : record.toString());
+        if (allClosed && (!closed || wasShaped)) *allClosed = false;
+        if (shaped) shaped->append(wasShaped);
+    });
     return records;
 }
 
@@ -1732,16 +1840,13 @@ QString RecordFieldFinder::value(int index, bool* closed) const {
     return m_record.sliced(start, m_end.at(index) - start).toString();
 }
 
-// The walk of a list reply that arrives in pieces: hands over each "<menurzzs>" block.
-struct ListRecordStream::Walk : BlockWalk {
-    Walker walker;
+// The cutting of a list reply that arrives in pieces.
+struct ListRecordStream::Walk {
+    RecordCutter cutter{u"menurzzs"};
 };
 
 ListRecordStream::ListRecordStream(std::function<bool(QStringView)> visit)
-    : m_visit(std::move(visit)), m_walk(std::make_unique<Walk>()) {
-    m_walk->tag = u"menurzzs";
-    m_walk->record = [this](QStringView r, bool, bool) { handOver(r); };
-}
+    : m_visit(std::move(visit)), m_walk(std::make_unique<Walk>()) {}
 
 ListRecordStream::~ListRecordStream() = default;
 
@@ -1751,17 +1856,17 @@ void ListRecordStream::handOver(QStringView record) {
 }
 
 void ListRecordStream::read(QStringView text, bool atEnd) {
-    Walk& w = *m_walk;
-    w.piece = text;
-    w.base = m_base;
-    w.walker.run(text, m_base, atEnd, w);
+    RecordCutter& cutter = m_walk->cutter;
+    cutter.run(
+        text, m_base, atEnd,
+        [&](const RecordCutter::Record& r) { handOver(text.sliced(r.start - m_base, r.end - r.start)); },
+        [](qsizetype, qsizetype) {});
     if (atEnd) {
         m_pending.clear();
         return;
     }
     // Only what the next piece still needs is kept.
-    qsizetype keep = w.walker.neededFrom(text, m_base);
-    if (w.recordStart >= 0) keep = qMin(keep, w.recordStart);
+    const qsizetype keep = qMin(cutter.neededFrom(), m_base + text.size());
     if (text.data() == m_pending.constData())
         m_pending.remove(0, keep - m_base);
     else
@@ -1786,14 +1891,16 @@ void ListRecordStream::finish() { read(m_pending, true); }
 void ForEachListRecord(const QString& reply, const std::function<bool(QStringView)>& visit, QString* head,
                        QList<bool>* shaped) {
     if (head) head->clear();
+    if (shaped) shaped->clear();
     bool stopped = false;
-    BlockWalk walk;
-    walk.outside = head;
-    walk.recordsHoldNoBlocks = true;
-    walk.record = [&](QStringView r, bool, bool) {
-        if (!stopped && !visit(r)) stopped = true;
-    };
-    walkBlocks(reply, u"menurzzs", walk, shaped);
+    cutList(
+        reply, u"menurzzs", true, shaped != nullptr,
+        [&](QStringView record, bool, bool wasShaped) {
+            if (stopped) return;
+            if (shaped) shaped->append(wasShaped);
+            if (!visit(record)) stopped = true;
+        },
+        head);
 }
 
 bool TaggedBlocksClose(const QString& text) {
@@ -1881,9 +1988,7 @@ QString TextOutsideBlocks(const QString& text, QStringView openTag, QStringView 
     const QString tag = blockTagOf(openTag, closeTag);
     if (tag.isEmpty()) return text;
     QString outside;
-    BlockWalk walk;
-    walk.outside = &outside;
-    walkBlocks(text, tag, walk, nullptr);
+    cutList(text, tag, false, false, [](QStringView, bool, bool) {}, &outside);
     return outside;
 }
 

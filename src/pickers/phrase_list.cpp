@@ -8,7 +8,9 @@ const QString kClose = QStringLiteral("</text>");
 }  // namespace
 
 QStringList ReadPhraseList(const QString& reply, bool* allClosed) {
-    return ReadTaggedRecords(reply, kOpen, kClose, allClosed);
+    // The store's phrases are plain text, not records of fields: each runs to its end tag or to
+    // the next phrase, and what stands between them is no phrase.
+    return ReadMarkupBlocks(reply, kOpen, kClose, allClosed);
 }
 
 QString WritePhraseList(const QStringList& phrases) {

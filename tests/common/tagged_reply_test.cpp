@@ -105,7 +105,8 @@ TEST(ReadNamedField, ReadsAFieldByItsWholeNameWhereverItStands) {
     EXPECT_EQ(NamedFieldCount(QStringLiteral("num[1]num menunum[2]menunum num[3]num"), QStringLiteral("num")), 2);
 }
 
-// A reply's head fields stand outside its records: before them, after them, between them.
+// A reply's head fields stand outside its records: before them or after them. Text between two
+// records is the first one's spill: the server writes none there.
 TEST(ListReplyHead, IsTheTextOutsideTheRecords) {
     struct Case {
         const char* what;
@@ -114,7 +115,8 @@ TEST(ListReplyHead, IsTheTextOutsideTheRecords) {
     } cases[] = {
         {"head first", "allcount[2]allcount <menurzzs> ncount[9]ncount </menurzzs>", "allcount[2]allcount "},
         {"records first", "<menurzzs>a</menurzzs><menurzzs>b</menurzzs> DeliveryYN[Y]DeliveryYN", " DeliveryYN[Y]DeliveryYN"},
-        {"between the records", "a[1]a<menurzzs>r</menurzzs>b[2]b<menurzzs>s</menurzzs>c[3]c", "a[1]a b[2]b c[3]c"},
+        {"text between the records", "a[1]a<menurzzs>r</menurzzs>b[2]b<menurzzs>s</menurzzs>c[3]c", "a[1]a c[3]c"},
+        {"a record's spill up to the end tag of no record", "a[1]a<menurzzs>r</menurzzs>x]memo</menurzzs>c[3]c", "a[1]a c[3]c"},
         {"a record the next one ends", "<menurzzs>a<menurzzs>b</menurzzs>x[1]x", "x[1]x"},
         {"a last record cut", "h[1]h<menurzzs>a", "h[1]h"},
         {"no records", "결과없음", "결과없음"},
@@ -324,8 +326,12 @@ TEST(TaggedReading, ReadsAReplyTokenByTokenFromItsStart) {
     EXPECT_FALSE(ReplyShaped(plain));
     EXPECT_EQ(NamedField(reply, QStringLiteral("address")), std::nullopt);
     EXPECT_EQ(NamedField(reply, QStringLiteral("menu")), std::nullopt);
+    // A list is cut at its records' own tags before anything else: the memo that holds them is cut
+    // there, and the records it made read as shaped.
     const QString list = QString::fromUtf8(cases[6].text);
-    EXPECT_EQ(ReadTaggedRecords(list, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>")).size(), 2);
+    QList<bool> cutShaped;
+    EXPECT_EQ(ReadTaggedRecords(list, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"), nullptr, &cutShaped).size(), 3);
+    EXPECT_EQ(cutShaped, (QList<bool>{true, true, false}));
     EXPECT_EQ(ListReplyHead(QStringLiteral("<menurzzs>memo[</menurzzs> count[9]count]memo</menurzzs> count[2]count")),
               QStringLiteral(" count[2]count"));
 }
@@ -457,10 +463,11 @@ TEST(TaggedReading, AValueThatClosesItselfShapesItsLevel) {
     EXPECT_EQ(NamedFieldValues(QStringLiteral("num[1]num ph[a]ph num[2]num ph[b]ph"), QStringLiteral("ph")),
               (QStringList{"a", "b"}));
 
-    // A record a value's text forged (its end tag and a new record typed into a memo): it is
-    // shaped, and so is the record whose memo may hold it; the records after stand.
+    // A record a value's text forged (its end tag and a new record typed into a memo): the list is
+    // cut at its records' tags first, so the forged record is shaped by the closing it holds, and
+    // so is the record whose memo that closing ended, right before it; the records after stand.
     const QString list = QString::fromUtf8(
-        "allcount[3]allcount<menurzzs>num[1]num memo[a]memo </menurzzs><menurzzs> num[666]num YN[대기]YN]memo YN[접수]YN"
+        "allcount[2]allcount<menurzzs>num[1]num memo[a]memo </menurzzs><menurzzs> num[666]num YN[대기]YN]memo YN[접수]YN"
         "</menurzzs><menurzzs>num[2]num memo[b]memo</menurzzs>");
     QList<bool> shaped;
     bool allClosed = true;
@@ -472,12 +479,20 @@ TEST(TaggedReading, AValueThatClosesItselfShapesItsLevel) {
     QList<bool> visited;
     ForEachListRecord(list, [](QStringView) { return true; }, nullptr, &visited);
     EXPECT_EQ(visited, shaped);
-    // A forged record that holds a memo of its own is where the shape starts.
+    // A forged record that holds a memo of its own is where the shape starts. One whose memo
+    // closed what it typed leaves nothing in the list to tell but its count: the list holds more
+    // records than its head counts (and the orders' own replies, which the boards then ask).
     const QString forged = QString::fromUtf8(
         "<menurzzs>num[1]num memo[a]memo </menurzzs><menurzzs> num[666]num memo[x]memo </menurzzs><menurzzs> num[667]num]memo"
         "</menurzzs><menurzzs>num[2]num</menurzzs>");
     ReadTaggedRecords(forged, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"), nullptr, &shaped);
     EXPECT_EQ(shaped, (QList<bool>{false, true, true, false}));
+    const QString closedForgery = QString::fromUtf8(
+        "allcount[2]allcount<menurzzs>num[1]num memo[a]memo </menurzzs><menurzzs> num[666]num memo[]memo</menurzzs>"
+        "<menurzzs>num[2]num memo[b]memo</menurzzs>");
+    ForEachListRecord(closedForgery, [](QStringView) { return true; }, nullptr, &visited);
+    EXPECT_EQ(visited, (QList<bool>{false, false, false}));
+    EXPECT_GT(ListRecordsIn(closedForgery), ReadRecordField(ListReplyHead(closedForgery), u"allcount").toInt());
     // Printer fields hold markers of no field of the list: every record stands. One that holds
     // the marker of a field the list gives is shaped, and so is its record alone.
     const QString menu = QString::fromUtf8(
@@ -689,7 +704,9 @@ TEST(TaggedReading, LooksThroughAReplyABoundedNumberOfTimesWhateverItsValuesHold
             stream.finish();
             return double(TaggedClosingSearchWork() - before) / double(reply.size());
         };
-        const double small = work(shape.make(200)), large = work(shape.make(2000));
+        // Four times the text costs about four times the work: the work per character settles
+        // (a record's share of the list grows with it before that) rather than grow with the text.
+        const double small = work(shape.make(2000)), large = work(shape.make(8000));
         EXPECT_LT(large, 48.0) << shape.what << " small " << small;
         EXPECT_LT(large, small * 1.5 + 1.0) << shape.what;
     }
@@ -727,8 +744,7 @@ TEST_F(TaggedReadingLog, AFieldGivenTwiceIsLoggedOncePerReply) {
     EXPECT_EQ(text.count(QStringLiteral("같은 필드가 두 번")), 1) << text.toStdString();
 }
 
-// A list that arrives in pieces is read as the whole reply is, wherever the pieces break: a
-// record's end tag typed into a field is no end of it.
+// A list that arrives in pieces is read as the whole reply is, wherever the pieces break.
 TEST(ListRecordStream, ReadsAsTheWholeReplyWhereverThePiecesBreak) {
     const QString reply = QString::fromUtf8(
         "allcount[3]allcount <menurzzs>num[1]num memo[</menurzzs><menurzzs> 666]memo</menurzzs>"
@@ -739,13 +755,13 @@ TEST(ListRecordStream, ReadsAsTheWholeReplyWhereverThePiecesBreak) {
         whole << r.toString();
         return true;
     });
-    ASSERT_EQ(whole.size(), 3);
+    ASSERT_EQ(whole.size(), 4);
     EXPECT_EQ(ReadRecordField(whole[0], u"num"), QStringLiteral("1"));
-    // The record whose memo holds the records' tags may have been typed to end one: it reads empty.
+    // The records' tags typed into a memo cut it there: both records read empty, the others stand.
     QList<bool> shaped;
     const QStringList read = ReadTaggedRecords(reply, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"), nullptr, &shaped);
-    EXPECT_EQ(shaped, (QList<bool>{true, false, false}));
-    EXPECT_EQ(whole.mid(1), read.mid(1));
+    EXPECT_EQ(shaped, (QList<bool>{true, true, false, false}));
+    EXPECT_EQ(whole.mid(2), read.mid(2));
     for (qsizetype step = 1; step <= 13; ++step) {
         QStringList pieces;
         ListRecordStream stream([&](QStringView r) {
@@ -773,7 +789,7 @@ TEST(ReplyWords, ALoadIsAnsweredByTheServersWordOnly) {
     EXPECT_TRUE(reply.loaded());
     reply.text = QString::fromUtf8("성공<totalrow>3</totalrow>");
     EXPECT_TRUE(reply.loaded());
-    EXPECT_EQ(ListRecordsIn(QString::fromUtf8("<menurzzs>memo[</menurzzs><menurzzs>]memo</menurzzs><menurzzs>")), 2);
+    EXPECT_EQ(ListRecordsIn(QString::fromUtf8("<menurzzs>memo[</menurzzs><menurzzs>]memo</menurzzs><menurzzs>")), 3);
 }
 
 }  // namespace tagged_reply_test

@@ -68,6 +68,7 @@ struct RefNode {
 struct RefReading {
     QList<RefNode> nodes;
     QSet<int> shapedLevels;  // -1: outside every block
+    QList<std::pair<qsizetype, int>> bares;  // closing markers among the bare words, and their level
 };
 
 // Where the closing marker of `name` stands from `from` on; -1 for none.
@@ -81,7 +82,7 @@ RefReading referenceReading(const QString& t) {
     RefReading r;
     QList<RefNode>& nodes = r.nodes;
     QList<int> open;  // node indices of the blocks open
-    QList<std::pair<qsizetype, int>> bares;  // closing markers among the bare words, and their level
+    QList<std::pair<qsizetype, int>>& bares = r.bares;
     QList<int> strays;                       // the levels of end tags of no open block
     qsizetype pos = 0, tokenEnd = 0;
     QList<qsizetype> starts;  // per node, where its value starts
@@ -236,24 +237,141 @@ bool refBlockShaped(const RefReading& r, int b) {
     return false;
 }
 
-// Whether each list record (an order's, which holds no block) holds a block after a field of its
-// own, or was ended after one by an opening of its own tag (which begins the next record inside it):
-// a value's text opened it.
-QList<bool> refRecordStrays(const RefReading& r, const QList<int>& records) {
-    QList<bool> out(records.size(), false);
-    for (qsizetype k = 0; k < records.size(); ++k) {
-        const RefNode& record = r.nodes[records[k]];
-        bool field = false;
-        for (int i = records[k] + 1; i < int(r.nodes.size()) && r.nodes[i].start < record.end; ++i) {
-            if (!r.nodes[i].block)
-                field = field || r.nodes[i].parent == records[k];
-            else if (field)
-                out[k] = true;
-        }
-        if (field && !record.closed && k + 1 < records.size() && r.nodes[records[k + 1]].start == record.end)
-            out[k] = out[k + 1] = true;
+// A list cut plainly at its records' tags, before anything else: every opening begins a record
+// (ending one still open), the first end tag after it ends it, and what stands between a record's
+// end and the next opening (text, or an end tag of no record) is its spill. The head is the text
+// before the first record and after the last one's spill.
+struct RefRecord {
+    QString text;
+    bool closed = false, reopened = false, spilled = false, adjoins = false, shaped = false;
+};
+struct RefList {
+    QList<RefRecord> records;
+    QString head;
+};
+
+// Whether a record's own text was shaped: any shaped level, a field given twice at a level, a
+// field or block left open or an end tag of no block in a record its end tag closed, and, where
+// records hold no blocks, a block after one of its fields.
+bool refRecordShaped(const QString& record, bool closed, bool holdsNoBlocks) {
+    const RefReading r = referenceReading(record);
+    if (!r.shapedLevels.isEmpty()) return true;
+    for (int i = 0; i < int(r.nodes.size()); ++i)
+        for (int j = i + 1; j < int(r.nodes.size()); ++j)
+            if (!r.nodes[i].block && !r.nodes[j].block && r.nodes[i].parent == r.nodes[j].parent && r.nodes[i].name == r.nodes[j].name)
+                return true;
+    if (closed) {
+        for (const RefNode& n : r.nodes)
+            if (!n.closed) return true;
     }
-    return out;
+    if (!holdsNoBlocks) return false;
+    bool field = false;
+    for (const RefNode& n : r.nodes) {
+        if (!n.block && n.parent < 0) field = true;
+        if (n.block && field) return true;
+    }
+    return false;
+}
+
+RefList refList(const QString& t, const QString& tag, bool holdsNoBlocks) {
+    const QString open = u'<' + tag + u'>', close = QStringLiteral("</") + tag + u'>';
+    RefList list;
+    QList<std::pair<qsizetype, qsizetype>> spans;  // each record's text
+    qsizetype headEnd = -1;    // where the head before the first record ends
+    qsizetype tailFrom = -1;   // where the head after the last record starts
+    bool inRecord = false, textAfter = false, lone = false;
+    qsizetype start = 0, afterClose = 0, loneEnd = -1;
+    const auto settle = [&](bool atEnd) {
+        // The last record ended by its end tag is final.
+        RefRecord& last = list.records.last();
+        last.spilled = lone || (!atEnd && textAfter);
+        if (atEnd) tailFrom = lone ? loneEnd : afterClose;
+        return !last.spilled;
+    };
+    bool closedLast = false;  // the last record ended by its end tag and is not settled
+    for (qsizetype i = 0; i <= t.size(); ++i) {
+        if (i == t.size()) {
+            if (inRecord) {
+                list.records.last().text = t.mid(start);
+                spans.last().second = t.size();
+                tailFrom = t.size();
+            } else if (closedLast) {
+                settle(true);
+            }
+            break;
+        }
+        if (t.mid(i).startsWith(open)) {
+            bool adjoins = false;
+            const bool typed = inRecord;
+            if (inRecord) {
+                list.records.last().text = t.mid(start, i - start);
+                list.records.last().reopened = true;
+                spans.last().second = i;
+            } else if (closedLast) {
+                adjoins = settle(false);
+            } else if (list.records.isEmpty()) {
+                headEnd = i;
+            }
+            closedLast = false;
+            RefRecord r;
+            r.reopened = typed;
+            r.adjoins = adjoins;
+            list.records << r;
+            start = i + open.size();
+            spans << std::pair<qsizetype, qsizetype>{start, -1};
+            inRecord = true;
+            i += open.size() - 1;
+            continue;
+        }
+        if (t.mid(i).startsWith(close)) {
+            if (inRecord) {
+                list.records.last().text = t.mid(start, i - start);
+                list.records.last().closed = true;
+                spans.last().second = i;
+                inRecord = false;
+                closedLast = true;
+                afterClose = i + close.size();
+                textAfter = lone = false;
+            } else if (closedLast) {
+                lone = true;
+                loneEnd = i + close.size();
+            }
+            i += close.size() - 1;
+            continue;
+        }
+        if (closedLast && !inRecord && !t[i].isSpace()) textAfter = true;
+    }
+    if (list.records.isEmpty()) {
+        list.head = t;
+        return list;
+    }
+    const QString before = t.left(headEnd), after = tailFrom < t.size() ? t.mid(tailFrom) : QString();
+    list.head = before;
+    if (!after.isEmpty()) list.head += (list.head.isEmpty() ? QString() : QStringLiteral(" ")) + after;
+    for (RefRecord& r : list.records) r.shaped = r.spilled || r.reopened || refRecordShaped(r.text, r.closed, holdsNoBlocks);
+    // A closing marker among a record's bare words traced back through the records that adjoin it,
+    // to the last that gives a field its run begins with: all of them are shaped.
+    QList<bool> shaped;
+    for (const RefRecord& r : list.records) shaped << r.shaped;
+    for (qsizetype k = 0; k < list.records.size(); ++k) {
+        if (!shaped[k] || !list.records[k].adjoins) continue;
+        const RefReading own = referenceReading(list.records[k].text);
+        QStringList runs;
+        for (const auto& [at, level] : own.bares)
+            if (level < 0) runs << list.records[k].text.mid(at + 1, runEnd(list.records[k].text, at + 1) - at - 1);
+        if (runs.isEmpty()) continue;
+        for (qsizetype i = k, traced = 0; i > 0 && traced < 8 && list.records[i].adjoins; --i, ++traced) {
+            const RefReading before = referenceReading(list.records[i - 1].text);
+            bool began = false;
+            for (const RefNode& n : before.nodes)
+                if (!n.block && n.parent < 0)
+                    for (const QString& run : runs) began = began || run.startsWith(n.name);
+            if (!began) continue;
+            for (qsizetype j = i - 1; j < k; ++j) list.records[j].shaped = true;
+            break;
+        }
+    }
+    return list;
 }
 
 // The field read once: the first of its name at the head, else the first anywhere, unless its
@@ -325,32 +443,33 @@ void fuzzReader(const QStringList& parts, uint8_t order) {
     }
     if (isTag) {
         const QString open = u'<' + name + u'>', close = QStringLiteral("</") + name + u'>';
-        check(ReadTaggedRecords(text, open, close) == blockValues);
+        // A list of the tag is cut at its tags first; a shaped record reads empty.
+        const RefList list = refList(text, name, false);
+        QStringList listed;
+        QList<bool> listShaped;
+        for (const RefRecord& r : list.records) {
+            listed << (r.shaped ? QString() : r.text);
+            listShaped << r.shaped;
+        }
+        QList<bool> gotShaped;
+        check(ReadTaggedRecords(text, open, close, nullptr, &gotShaped) == listed);
+        check(gotShaped == listShaped);
+        check(TextOutsideBlocks(text, open, close) == list.head);
+        // The occurrences of a block within one reading are its blocks in that reading.
         for (int k = blockValues.size(); k >= 1; k -= 1 + (order % 3)) {
             QString got;
             check(ReadTaggedField(text, open, close, got, k) && got == blockValues[k - 1]);
         }
     }
 
-    // The list records, whole or in pieces of any size, are the reading's "<menurzzs>" blocks.
+    // The list records, whole or in pieces of any size, are its "<menurzzs>" records cut first.
+    const RefList list = refList(text, QStringLiteral("menurzzs"), true);
     QStringList records;
     QList<bool> recordsShaped;
-    QList<int> recordNodes;
-    QString outside;
-    qsizetype outsideFrom = 0;
-    for (int i = 0; i < int(want.size()); ++i) {
-        const RefNode& n = want[i];
-        if (!n.block || n.name != QStringLiteral("menurzzs")) continue;
-        records << n.value;
-        recordsShaped << refBlockShaped(ref, i);
-        recordNodes << i;
-        if (n.start > outsideFrom) outside += (outside.isEmpty() ? QString() : QStringLiteral(" ")) + text.mid(outsideFrom, n.start - outsideFrom);
-        outsideFrom = n.end;
+    for (const RefRecord& r : list.records) {
+        records << r.text;
+        recordsShaped << r.shaped;
     }
-    if (text.size() > outsideFrom) outside += (outside.isEmpty() ? QString() : QStringLiteral(" ")) + text.mid(outsideFrom);
-    if (ref.shapedLevels.contains(-1)) outside.clear();
-    const QList<bool> strays = refRecordStrays(ref, recordNodes);
-    for (qsizetype k = 0; k < recordsShaped.size(); ++k) recordsShaped[k] = recordsShaped[k] || strays[k];
     QStringList whole, pieces;
     QString head;
     QList<bool> shaped;
@@ -364,8 +483,9 @@ void fuzzReader(const QStringList& parts, uint8_t order) {
     check(whole == records);
     check(shaped == recordsShaped);
     // The head beside the records is the text outside them, by every road.
-    check(head == outside);
+    check(head == list.head);
     check(head == ListReplyHead(text));
+    check(ListRecordsIn(text) == records.size());
     ListRecordStream stream([&](QStringView r) {
         pieces << r.toString();
         return true;
