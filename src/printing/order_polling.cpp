@@ -125,20 +125,17 @@ struct PolledOrder {
     std::shared_ptr<std::optional<OrderStep>> owed = std::make_shared<std::optional<OrderStep>>();
 };
 
-// Queues the slips due between the step remembered and the one seen now, by the two print
-// timings, and remembers the step seen: an order that passed a slip's step between two polls
-// gets that slip all the same, also across restarts. `reached`: a later step the order's own
-// reply showed (picked up meanwhile): the slips of the steps it passed are due too. The number of
-// slips queued now.
+// Queues the slips due between the step remembered and the one seen now (the step its own reply
+// states), by the two print timings, and remembers the step seen: an order that passed a slip's
+// step between two polls gets that slip all the same, also across restarts; an order first met
+// past a step gets nothing of that step. The number of slips queued now.
 int queueDueSlips(const OrderPollKind& kind, PolledOrder& order, std::optional<OrderStep> from, OrderStep seen,
-                   SlipQueueBatch& batch, std::optional<OrderStep> reached = std::nullopt) {
+                   SlipQueueBatch& batch) {
     // On a lane the timings are the copy handed over with the job: the printer window may
     // save new ones meanwhile.
     const SlipTriggers triggers = SlipTriggersFor(SlipPrinter().g_OrderSheetTiming, SlipPrinter().g_BillTiming);
     const int orderType = kind.orderType;
-    const DueSlips due = SlipsDueThrough(from, seen, std::max(seen, reached.value_or(seen)), triggers);
-    // Where its own reply showed it: a list that shows it there next needs nothing more.
-    if (reached) seen = std::max(seen, *reached);
+    const DueSlips due = SlipsDue(from, seen, triggers);
     int queued = 0;
     const auto queue = [&](bool isDue, int slipKind, OrderStep trigger) {
         if (!isDue) return;
@@ -531,8 +528,10 @@ void showUnreadOrders(const OrderPollKind& kind, int unread) {
                key);
 }
 
-// One order of the list, in the poll's transaction: its slips of the step it shows, when its own
-// reply (if the poll loaded it) agrees with the row. True when it may be accepted now.
+// One order of the list, in the poll's transaction: the slips of the step its own reply states,
+// when that reply agrees with the record that named it. The record's state only named a number to
+// load: what is done with the order is what its own state calls for (a record claiming a waiting
+// order over one its own reply calls finished starts nothing). True when it may be accepted now.
 bool settleOrder(const OrderPollKind& kind, PolledOrder& order, bool wantsAcceptance, const QString& oldest,
                  PolledRegistrations& registrations, SlipQueueBatch& batch) {
     std::optional<OrderStep> before = SeenOrderStep(kind.orderType, order.orderNo);
@@ -564,14 +563,27 @@ bool settleOrder(const OrderPollKind& kind, PolledOrder& order, bool wantsAccept
                 TellBoardsPolledDoubt(kind.board, order.orderNo);
             return false;
         }
+        const std::optional<OrderStep> own = OwnOrderStepOf(kind.orderType, order.own->stateWord);
+        if (verdict == OwnOrderVerdict::Agrees && !own) {
+            // A reply that states no step of the road gives no work to do.
+            WriteLog(QString::fromUtf8(kind.routine) + QStringLiteral(" ... ") + order.orderNo +
+                         QStringLiteral("번 주문 확인 못함: 상태 ") + order.own->stateWord,
+                     kPollChannel);
+            TellOrderNotChecked(kind.orderType, order.orderNo, wantsAcceptance);
+            return false;
+        }
         if (verdict == OwnOrderVerdict::Agrees) {
             ClearOrderNotChecked(kind.orderType, order.orderNo);
-            acceptable = wantsAcceptance &&
+            order.step = *own;
+            order.row.stateWord = order.own->stateWord;
+            acceptable = wantsAcceptance && *own == OrderStep::Waiting &&
                          CheckOwnOrder(*order.own, {kind.orderType, order.orderNo, order.row, order.step, true, oldest}) ==
                              OwnOrderVerdict::Agrees;
         } else {
-            // The server did not answer: no acceptance without the order's own word, and the
-            // slips wait for the server as any slip does, checked when the spool loads them.
+            // The server did not answer: no acceptance without the order's own word. The slips
+            // of the step the list claims wait for the server as any slip does, so an outage
+            // costs none; the spool's load of the order's own reply decides whether they print
+            // (nothing for an order that reply calls finished, refused or cancelled).
             if (wantsAcceptance) ShowNotice(kAcceptFailed, acceptNoticeKey(kind, ToNumber(order.orderNo)));
             order.own.reset();
         }
@@ -579,8 +591,8 @@ bool settleOrder(const OrderPollKind& kind, PolledOrder& order, bool wantsAccept
     // A telephone order registered here came in at its registration, whatever state the
     // server gave it. Its mark goes in the transaction of the order's slips.
     if (!before && registrations.registeredHere(order.orderNo)) before = OrderStep::Waiting;
-    const std::optional<OrderStep> reached = order.own ? OwnOrderStepOf(kind.orderType, order.own->stateWord) : std::nullopt;
-    if (const int slips = queueDueSlips(kind, order, before, order.step, batch, reached)) {
+    if (order.own && !order.records.isEmpty()) keepVerdict(kind.orderType, order.orderNo, order.records, order.step, 1);
+    if (const int slips = queueDueSlips(kind, order, before, order.step, batch)) {
         if (order.own)
             KeepCheckedOrder(kind.orderType, order.orderNo, *order.own, slips);
         else if (before != order.step)
@@ -665,13 +677,13 @@ std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const Con
         if (kind.jobCarriesForm) order.form = shapedRecordValue(number.records[0], QStringLiteral("toname"));
     }
     order.row.orderNo = orderNo;
-    std::optional<OrderStep> step = OrderStepOf(kind.orderType, own.stateWord);
-    if (!step && readable) step = OrderStepOf(kind.orderType, order.row.stateWord);
+    // What is done with it is what its own state calls for, never what a record claims.
+    const std::optional<OrderStep> step = OwnOrderStepOf(kind.orderType, own.stateWord);
     if (!step) {
         unread += int(agreeing);
         return std::nullopt;
     }
-    if (!own.stateWord.isEmpty()) order.row.stateWord = own.stateWord;
+    order.row.stateWord = own.stateWord;
     order.step = *step;
     if (order.step != OrderStep::Waiting) ClearNotice(acceptNoticeKey(kind, ToNumber(orderNo)));
     // Promised before the window: an old order, left alone as its own record would be.
@@ -801,8 +813,14 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     });
     std::vector<PolledOrder*> toAccept;
     for (PolledOrder& order : listed.orders) {
+        const std::optional<OrderStep> seen = SeenOrderStep(kind.orderType, order.orderNo);
+        // The same record its own reply settled before: the order stands where that reply put it,
+        // whatever step the record claims.
+        if (const std::optional<KeptVerdict> kept = keptVerdict(kind.orderType, order.orderNo, order.records);
+            kept && kept->step && seen == kept->step && !(autoAccept && *kept->step == OrderStep::Waiting))
+            order.step = *kept->step;
         order.accept = autoAccept && order.step == OrderStep::Waiting;
-        if (SeenOrderStep(kind.orderType, order.orderNo) == order.step && !order.accept) continue;
+        if (seen == order.step && !order.accept) continue;
         if (order.accept) {
             toAccept.push_back(&order);
             continue;

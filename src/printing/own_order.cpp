@@ -139,8 +139,14 @@ SlipOrder Request_JobSlipOrder(int orderType, const QString& orderNo, const QStr
     // A staff print is asked for an order staff see on their board; the automatic ones follow a list.
     if (!automatic || !order.answered || (!order.loaded && !order.shaped)) return order;
     QString why;
-    const OwnOrderVerdict verdict =
-        CheckOwnOrder(order, {orderType, orderNo, row, std::nullopt, false, PollWindowFirstDay()}, &why);
+    OwnOrderVerdict verdict = CheckOwnOrder(order, {orderType, orderNo, row, std::nullopt, false, PollWindowFirstDay()}, &why);
+    // A slip a poll queued from what a list claimed, without the order's own word: the order's own
+    // state must still call for it. One its own reply calls finished gets nothing; the list's
+    // claim may have been a customer's text.
+    if (verdict == OwnOrderVerdict::Agrees && row && OwnOrderStepOf(orderType, order.stateWord) == OrderStep::Done) {
+        verdict = OwnOrderVerdict::Disagrees;
+        why = QStringLiteral("상태 ") + order.stateWord;
+    }
     if (verdict == OwnOrderVerdict::Agrees) {
         if (row) {
             const QMutexLocker locked(&kept().lock);

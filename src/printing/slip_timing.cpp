@@ -37,11 +37,3 @@ bool dueAt(std::optional<OrderStep> before, OrderStep now, OrderStep trigger) {
 DueSlips SlipsDue(std::optional<OrderStep> before, OrderStep now, const SlipTriggers& triggers) {
     return {dueAt(before, now, triggers.sheet), dueAt(before, now, triggers.bill)};
 }
-
-DueSlips SlipsDueThrough(std::optional<OrderStep> before, OrderStep listed, OrderStep reached,
-                         const SlipTriggers& triggers) {
-    const DueSlips seen = SlipsDue(before, listed, triggers);
-    if (reached <= listed) return seen;
-    const DueSlips passed = SlipsDue(listed, reached, triggers);
-    return {seen.sheet || passed.sheet, seen.bill || passed.bill};
-}

@@ -41,9 +41,3 @@ struct DueSlips {
 // sightings into one job.
 DueSlips SlipsDue(std::optional<OrderStep> before, OrderStep now, const SlipTriggers& triggers);
 
-// The slips due for an order the list showed at `listed` and whose own reply, read after it,
-// showed it at `reached` (the same step or a later one): the list's sighting, then the slips of
-// the steps the order passed on the way to where its own reply stands. An order picked up while
-// its list was read still gets the bill due when it was ready.
-DueSlips SlipsDueThrough(std::optional<OrderStep> before, OrderStep listed, OrderStep reached,
-                         const SlipTriggers& triggers);

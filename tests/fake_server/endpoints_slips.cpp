@@ -2,6 +2,7 @@
 #include "fake_server/endpoints_slips.h"
 
 #include "fake_server/endpoints_delivery.h"
+#include "fake_server/endpoints_takeout.h"
 #include "fake_server/endpoints_takeout_detail.h"
 
 const char* const kSampleTakeoutOrder =
@@ -73,7 +74,22 @@ KVFAKE_ENDPOINTS(slips) {
             }
             const auto& orders = takeout ? SlipsFake(store).takeout : SlipsFake(store).delivery;
             const auto it = orders.find(req.field(key));
-            if (it != orders.end()) return FakeResponse::text(OnServerDay(store, it->second));
+            if (it != orders.end()) {
+                // A detail set for an order the store lists says where that order stands, as the
+                // server's detail always does (an empty one says there is no such order).
+                std::string detail = OnServerDay(store, it->second);
+                if (!QString::fromStdString(detail).trimmed().isEmpty() && detail.find("YN[") == std::string::npos) {
+                    std::string state;
+                    if (takeout) {
+                        if (const TakeoutFakeOrder* o = FindTakeoutFakeOrder(TakeoutFake(store), req.field(key))) state = o->state;
+                    } else {
+                        for (const DeliveryFakeOrder& o : DeliveryFake(store).orders)
+                            if (std::to_string(o.num) == req.field(key)) state = o.state;
+                    }
+                    if (!state.empty()) detail += " YN[" + state + "]YN ";
+                }
+                return FakeResponse::text(detail);
+            }
             // The takeout board's orders answer with their detail as it stands now.
             if (takeout) {
                 if (const TakeoutFakeOrder* o = FindTakeoutFakeOrder(TakeoutFake(store), req.field(key)))

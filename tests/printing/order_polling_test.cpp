@@ -1050,11 +1050,11 @@ TEST_F(OrderPolling, SlipsOfASkippedStepPrintOnceWhenTheOrderWasSeenBefore) {
     EXPECT_TRUE(surface.notices.isEmpty());
 }
 
-// An order picked up while the list that showed it ready (or accepted) was on the way: its own
-// reply says 픽업, and the poll prints what the order's step asked for, the bill of the ready step,
-// once. An order a list shows finished is no order of the poll's. Takeout and delivery (departed,
-// then completed).
-TEST_F(OrderPolling, AnOrderPickedUpWhileItsListWasOnTheWayPrintsItsBillOnce) {
+// What is done with an order is what its own reply's state calls for, never the list's: a list
+// that shows it ready (or accepted) while its own reply says 픽업 or 완료 prints nothing for an
+// order this client never saw, whatever the list claims; one seen waiting before gets, once, the
+// slips of the steps it passed since. Takeout and delivery (departed, then completed).
+TEST_F(OrderPolling, AnOrdersOwnFinishedStatePrintsOnlyWhatItPassedSinceItWasSeen) {
     g_Printer.g_PrinterName = {pollUtf8("없음"), pollUtf8("카운터"), pollUtf8("없음"), pollUtf8("없음"), pollUtf8("없음")};
     kTOTakeToAccept.write(0);
     kDeliveryTakeToAccept.write(0);
@@ -1070,8 +1070,9 @@ TEST_F(OrderPolling, AnOrderPickedUpWhileItsListWasOnTheWayPrintsItsBillOnce) {
         const char* own;     // its own reply's, read after the list
         int sheets, bills;
     } cases[] = {
-        {0, "", "준비", "픽업", 0, 1}, {0, "", "준비", "완료", 0, 1}, {0, "대기", "접수", "픽업", 1, 1},
-        {0, "", "픽업", "픽업", 0, 0}, {1, "", "출발", "완료", 0, 1}, {1, "대기", "수락", "완료", 1, 1},
+        {0, "", "준비", "픽업", 0, 0}, {0, "", "준비", "완료", 0, 0}, {0, "대기", "접수", "픽업", 1, 1},
+        {0, "", "픽업", "픽업", 0, 0}, {1, "", "출발", "완료", 0, 0}, {1, "대기", "수락", "완료", 1, 1},
+        {0, "", "대기", "완료", 0, 0},  {1, "", "대기", "완료", 0, 0},
     };
     int num = 850;
     for (const auto& c : cases) {

@@ -66,40 +66,22 @@ TEST(SlipTiming, StateWordsAndTimingsGiveTheSteps) {
     EXPECT_EQ(late.bill, Step::Ready);
 }
 
-// An order's own reply may show it further on than the list it was met in (picked up while the
-// list was on the way): the slips of the steps it passed are due as if a poll had seen it there.
-TEST(SlipTiming, AnOrderItsOwnReplyShowsFurtherOnGetsTheSlipsOfTheStepsItPassed) {
+// An order's step is its own reply's: a list that claims an earlier one gives the order no slip of
+// a step its own reply shows it past, unless this client saw it before that step.
+TEST(SlipTiming, AnOrdersStepIsItsOwnRepliesAndOnlyStepsSeenBeforeAreOwed) {
     EXPECT_EQ(OwnOrderStepOf(0, QStringLiteral("픽업")), Step::Done);
     EXPECT_EQ(OwnOrderStepOf(0, QStringLiteral("완료")), Step::Done);
     EXPECT_EQ(OwnOrderStepOf(1, QStringLiteral("완료")), Step::Done);
     EXPECT_EQ(OwnOrderStepOf(0, QStringLiteral("준비")), Step::Ready);
     EXPECT_FALSE(OwnOrderStepOf(0, QStringLiteral("취소")));
     EXPECT_FALSE(OwnOrderStepOf(1, QStringLiteral("픽업")));
-    struct Case {
-        std::optional<Step> before;
-        Step listed, reached, trigger;
-        bool due;
-    };
-    const Case cases[] = {
-        // Listed ready, picked up since: the bill of the ready step.
-        {kNever, Step::Ready, Step::Done, Step::Ready, true},
-        {Step::Accepted, Step::Ready, Step::Done, Step::Ready, true},
-        // Listed accepted, ready or picked up by its own reply.
-        {Step::Accepted, Step::Accepted, Step::Done, Step::Ready, true},
-        {kNever, Step::Accepted, Step::Ready, Step::Ready, true},
-        // Nothing of a step the list never showed it before.
-        {kNever, Step::Ready, Step::Done, Step::Accepted, false},
-        {Step::Ready, Step::Ready, Step::Done, Step::Accepted, false},
-        // Its own reply no further on: the list's sighting alone.
-        {kNever, Step::Accepted, Step::Accepted, Step::Ready, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "before " << (c.before ? int(*c.before) : -1) << " listed " << int(c.listed)
-                                        << " reached " << int(c.reached) << " trigger " << int(c.trigger));
-        const DueSlips due = SlipsDueThrough(c.before, c.listed, c.reached, SlipTriggers{c.trigger, c.trigger});
-        EXPECT_EQ(due.sheet, c.due);
-        EXPECT_EQ(due.bill, c.due);
-    }
+    const SlipTriggers early = SlipTriggersFor(0, 0);
+    // Finished before this client ever saw it: nothing, whatever a list claimed.
+    EXPECT_FALSE(SlipsDue(std::nullopt, Step::Done, early).sheet);
+    EXPECT_FALSE(SlipsDue(std::nullopt, Step::Done, early).bill);
+    // Seen waiting, finished by the next poll: the slips it passed.
+    EXPECT_TRUE(SlipsDue(Step::Waiting, Step::Done, early).sheet);
+    EXPECT_TRUE(SlipsDue(Step::Waiting, Step::Done, early).bill);
 }
 
 }  // namespace slip_timing_test
