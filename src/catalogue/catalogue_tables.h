@@ -72,9 +72,10 @@ private:
 };
 
 // The store's menu items, one row per item in the order the server sent them.
-// No value holds "◈" (stored as "◇"), except the condensed option groups, which join
-// their fields with it.
-class MenuTable : public CatalogueTable<47> {
+// No value of the 47 list columns holds "◈" (stored as "◇"), except the condensed option
+// groups, which join their fields with it. The swap is for reading and routing only: a write
+// sends the names back as the server wrote them, which the twin columns after the 47 keep.
+class MenuTable : public CatalogueTable<58> {
 public:
     enum Column : int {
         Num = 0,                 // item number on the server
@@ -124,7 +125,40 @@ public:
         PlusOrderMinCount = 44,  // "0" stored as "1"
         PrinterFlags = 45,       // tib;tic;tid, "N;N;N" when none is sent
         CustomTitle = 46,        // (unescaped)
+        // Twins of the texts a write sends back, as the server wrote them ("◈" kept), filled
+        // only where the swap changed the text: empty, the list column is the server's text.
+        // Read them through Written() and WrittenOptionElements().
+        WrittenTitle = 47,
+        WrittenCategory = 48,
+        WrittenCustomTitle = 49,
+        WrittenInfoText1 = 50,
+        WrittenInfoText2 = 51,
+        WrittenPrinters = 52,    // the "tia" part
+        WrittenAdd1 = 53,        // option groups 1..5: the group's markup as the server sent it
+        WrittenAdd2 = 54,
+        WrittenAdd3 = 55,
+        WrittenAdd4 = 56,
+        WrittenAdd5 = 57,
     };
+
+    // The twin of a column whose text a write sends back; -1 for any other column.
+    static constexpr int WrittenTwin(int column) {
+        switch (column) {
+        case Title: return WrittenTitle;
+        case Category: return WrittenCategory;
+        case CustomTitle: return WrittenCustomTitle;
+        case InfoText1: return WrittenInfoText1;
+        case InfoText2: return WrittenInfoText2;
+        case Printers: return WrittenPrinters;
+        default: return column >= Add1 && column <= Add5 ? WrittenAdd1 + (column - Add1) : -1;
+        }
+    }
+    // The text of Title, Category, CustomTitle, InfoText1, InfoText2 or Printers as the server
+    // wrote it: what a write sends and what tells two categories apart.
+    static const QString& Written(const Row& row, int column) {
+        const QString& twin = row[WrittenTwin(column)];
+        return twin.isEmpty() ? row[column] : twin;
+    }
 };
 
 // The store's menu categories in the order the server sent them.

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -35,34 +36,32 @@ QString atLeastOne(const QString& count) { return count == QStringLiteral("0") ?
 
 }  // namespace
 
-QString CondenseOptionGroup(const QString& markup) {
+QStringList OptionGroupElements(const QString& markup) {
     const QString yn = TaggedValue(markup, QStringLiteral("<yn>"), QStringLiteral("</yn>")).value_or(QString()).trimmed();
-    if (yn.isEmpty()) return QString();
-    const QString sep = MenuSep();
+    if (yn.isEmpty()) return {};
     auto trimmedValue = [&](const char* open, const char* close) {
         return TaggedValue(markup, QLatin1String(open), QLatin1String(close)).value_or(QString()).trimmed();
     };
-    const QString nooption = trimmedValue("<nooption>", "</nooption>");
-    const QString title = trimmedValue("<field>", "</field>");
-    const QString mincount = trimmedValue("<mincount>", "</mincount>");
-
     const qsizetype first = markup.indexOf(QStringLiteral("<subtitle>"));
-    if (first < 0) return QString();
+    if (first < 0) return {};
     const qsizetype last = markup.lastIndexOf(QStringLiteral("</subprice>"));
-    if (last < first) return QString();
+    if (last < first) return {};
     const QStringList pieces = markup.mid(first, last - first).split(QStringLiteral("<subtitle>"));
-    QString options;
+    if (pieces.size() < 2) return {};
+    QStringList elements;
+    elements.reserve(3 + 2 * (pieces.size() - 1));
+    elements << trimmedValue("<nooption>", "</nooption>") << trimmedValue("<field>", "</field>")
+             << trimmedValue("<mincount>", "</mincount>");
     for (int i = 1; i < pieces.size(); ++i) {
         const QString& piece = pieces[i];
         const qsizetype nameEnd = piece.indexOf(QStringLiteral("</subtitle>"));
-        const QString name = NuvDecodeAA(nameEnd < 0 ? piece : piece.left(nameEnd));
-        const QString price = TaggedValue(piece, QStringLiteral("<subprice>"), QStringLiteral("</subprice>")).value_or(QString());
-        if (i > 1) options += sep;
-        options += name + sep + price;
+        elements << NuvDecodeAA(nameEnd < 0 ? piece : piece.left(nameEnd))
+                 << TaggedValue(piece, QStringLiteral("<subprice>"), QStringLiteral("</subprice>")).value_or(QString());
     }
-    if (options.isEmpty()) return QString();
-    return nooption + sep + title + sep + mincount + sep + options;
+    return elements;
 }
+
+QString CondenseOptionGroup(const QString& markup) { return OptionGroupElements(markup).join(MenuSep()); }
 
 QVector<MenuTable::Row> ParseMenuReply(const QString& reply, bool* whole) {
     using C = MenuTable;
@@ -111,6 +110,15 @@ QVector<MenuTable::Row> ParseMenuReply(const QString& reply, bool* whole) {
         return v;
     }();
 
+    // The columns whose server text a write sends back, with their fields.
+    static const std::vector<std::pair<int, int>> writtenFields = [] {
+        std::vector<std::pair<int, int>> v;
+        for (const auto& [column, index] : columnField)
+            if (MenuTable::WrittenTwin(column) >= 0) v.emplace_back(column, index);
+        return v;
+    }();
+    const QString subSep = MenuSubSep();
+
     QVector<MenuTable::Row> rows;
     bool recordsClosed = true;
     const QStringList records =
@@ -138,6 +146,18 @@ QVector<MenuTable::Row> ParseMenuReply(const QString& reply, bool* whole) {
         if (whole) {
             for (int index : keptFields) *whole = *whole && fields.has(index);
             *whole = *whole && closed;
+        }
+        // Where the swap changed a text that a write sends back, the server's own text beside it.
+        for (const auto& [column, index] : writtenFields) {
+            if (!row[column].contains(subSep)) continue;
+            QString written = fields.value(index);
+            if (column == C::Printers) {
+                QString flags;
+                printerColumns(QString(written), written, flags);
+            } else if (std::find(std::begin(unescaped), std::end(unescaped), column) != std::end(unescaped)) {
+                written = NuvDecodeAA(written);
+            }
+            if (written != row[column]) row[MenuTable::WrittenTwin(column)] = std::move(written);
         }
         for (int g = C::Add1; g <= C::Add5; ++g) row[g] = CondenseOptionGroup(row[g]);
         named = named || !QStringView(row[C::Title]).trimmed().isEmpty();

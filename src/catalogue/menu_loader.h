@@ -2,6 +2,7 @@
 #include "catalogue/catalogue_tables.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -29,3 +30,6 @@ QVector<MenuTable::Row> ParseMenuReply(const QString& reply, bool* whole = nullp
 // "<subtitle>"/"<subprice>" per option) condensed to nooption◈title◈mincount◈name◈price...;
 // "" when the item does not use the group or the group has no option.
 QString CondenseOptionGroup(const QString& markup);
+// The same group's elements (nooption, title, mincount, then name and price per option) as
+// the markup holds them, names unescaped; none when the group is not used or has no option.
+QStringList OptionGroupElements(const QString& markup);

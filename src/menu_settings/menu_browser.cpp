@@ -1,6 +1,5 @@
 #include "menu_settings/menu_browser.h"
 
-#include "catalogue/separators.h"
 #include "common/thousands.h"
 
 #include <cmath>
@@ -22,12 +21,14 @@ TabPage ShowMenuTitlePage(const CategoryTable& categories, int page, int delta) 
 TilePage MenuDISPPage(const MenuTable& items, const QString& category, int page, int delta) {
     TilePage out;
     out.page = page + delta;
-    // The menu's category column holds the name with the separator swapped; the tab the name
-    // comes from holds the server's.
-    const QString wanted = CatalogueText(category);
+    // The tab holds the category's name as the server wrote it, and an item is filed under it
+    // by its own: two names that differ only by the separator are two categories.
+    const auto inCategory = [&](const MenuTable::Row& row) {
+        return MenuTable::Written(row, MenuTable::Category) == category;
+    };
     int count = 0;
     for (const MenuTable::Row& row : items.rows())
-        if (row[MenuTable::Category] == wanted) ++count;
+        if (inCategory(row)) ++count;
     int start = (out.page - 1) * 30;
     // A negative start (back from the first page) shows the first page and stays on it.
     if (start > count + 1 || start < 0) start = 0;
@@ -35,10 +36,10 @@ TilePage MenuDISPPage(const MenuTable& items, const QString& category, int page,
     int n = 0;
     int filled = 0;
     for (const MenuTable::Row& row : items.rows()) {
-        if (row[MenuTable::Category] != wanted) continue;
+        if (!inCategory(row)) continue;
         ++n;
         if (n <= start || filled >= 30) continue;
-        out.tiles[filled++] = {row[MenuTable::Num], row[MenuTable::Title] + QStringLiteral("\r\n") +
+        out.tiles[filled++] = {row[MenuTable::Num], MenuTable::Written(row, MenuTable::Title) + QStringLiteral("\r\n") +
                                                         FormatPriceText(row[MenuTable::Price])};
     }
     return out;

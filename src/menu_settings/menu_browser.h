@@ -31,9 +31,9 @@ struct TilePage {
 };
 
 // Moves the tile page by delta (-1, 0 or 1) and fills the tiles with the items of the
-// category, thirty a page: Tag the item number, Caption the name, CR LF and the price
-// "#,##0". A start past count + 1 comes back to the first page; paging back from the first
-// page stays on the first page.
+// category (named as the server wrote it), thirty a page: Tag the item number, Caption the
+// name as the server wrote it, CR LF and the price "#,##0". A start past count + 1 comes
+// back to the first page; paging back from the first page stays on the first page.
 TilePage MenuDISPPage(const MenuTable& items, const QString& category, int page, int delta);
 
 // A price or option price as "#,##0"; the empty text stays empty and a text that is no

@@ -1,6 +1,7 @@
 #include "menu_settings/menu_item_fields.h"
 
 #include "catalogue/catalogue_tables.h"
+#include "catalogue/option_group_markup.h"
 #include "catalogue/separators.h"
 #include "common/clock.h"
 #include "common/error_line.h"
@@ -144,6 +145,7 @@ bool MenuItemEditor::ClearTEXT() {
     f.배지설정 = 0;
     f.할인적용 = f.적립적용 = f.고객요청 = false;
     f.m_OptionMenu = {};
+    f.writtenOptions = {};
     f.summary.clear();
     f.최대수량사용 = false;
     f.최대수량.clear();
@@ -181,14 +183,20 @@ bool MenuItemEditor::LoadTEXT(const QString& itemNumber) {
         const MenuTable::Row& c = *found;
         const bool whole = table.wholeLoad();
 
+        using M = MenuTable;
         f.AN = c[0];
-        f.상품명 = c[1];
-        f.상품명2 = c[46];
+        f.상품명 = M::Written(c, M::Title);
+        f.상품명2 = M::Written(c, M::CustomTitle);
         f.가격 = c[2];
         f.최소갯수 = c[5];
         Toggle인분단품(c[4] == QStringLiteral("인분") ? 0 : 1);
-        for (int g = 0; g < 5; ++g) f.m_OptionMenu[g] = c[9 + g];
-        const int category = lists.categories.indexOf(c[3]);
+        for (int g = 0; g < 5; ++g) {
+            f.m_OptionMenu[g] = c[9 + g];
+            f.writtenOptions[g] = WrittenOptionElements(c, g);
+        }
+        // The list holds the categories' names as the server wrote them: the item's own picks
+        // its category, never another whose name differs only by the separator.
+        const int category = lists.categories.indexOf(M::Written(c, M::Category));
         if (category >= 0) f.대분류 = category;
         f.할인적용 = Yes(c[6]);
         f.적립적용 = Yes(c[7]);
@@ -199,8 +207,8 @@ bool MenuItemEditor::LoadTEXT(const QString& itemNumber) {
         f.최대수량사용 = Yes(c[14]);
         f.최대수량 = f.최대수량사용 ? c[15] : QString();
         f.최대수량Enabled = f.최대수량사용;
-        f.메뉴구성 = c[19];
-        f.메뉴설명 = c[20];
+        f.메뉴구성 = M::Written(c, M::InfoText1);
+        f.메뉴설명 = M::Written(c, M::InfoText2);
         f.면세 = Yes(c[38]);
         f.포장주문 = Yes(c[34]);
         f.예약주문 = Yes(c[35]);
@@ -243,7 +251,7 @@ bool MenuItemEditor::LoadTEXT(const QString& itemNumber) {
         f.picture = own.isEmpty() ? DefaultMenuPicture(MenuPictureFolder()) : own;
         f.cmd9 = f.cmd10 = own.isEmpty();
         f.cmd12 = !own.isEmpty();
-        const QStringList printers = c[32].split(QLatin1Char(';'));
+        const QStringList printers = M::Written(c, M::Printers).split(QLatin1Char(';'));
         if (printers.size() == 3)
             for (int k = 0; k < 3; ++k) f.프린터[k] = printers[k];
         loadedWhole = whole;

@@ -34,6 +34,9 @@ struct MenuItemFields {
     QString picture;  // file shown in img이미지, "" for none
     bool cmd9 = false, cmd10 = false, cmd12 = false;  // choose, upload, delete picture
     std::array<QString, 5> m_OptionMenu;
+    // The loaded groups' elements as the server wrote them where the separator swap changed
+    // them (m_OptionMenu holds them swapped): a save sends an unchanged element back so.
+    std::array<QStringList, 5> writtenOptions;
     QStringList summary;  // rows of the option summary grid, in order
 
     bool 최소갯수Enabled() const { return 인분단품 == 0; }
@@ -81,7 +84,8 @@ public:
     bool loadedWhole = false;
 
     bool ClearTEXT();
-    // Fills the fields from the item's row. A number that no row holds, or a value that does
+    // Fills the fields from the item's row, its names and texts as the server wrote them (the
+    // table's "◇" is for reading and routing). A number that no row holds, or a value that does
     // not fit its field, writes one error line, leaves the fields as ClearTEXT left them and
     // gives false: a half-loaded item is never shown as loaded. A sold-out hour or minute
     // outside its list (or empty) shows the list's first entry.

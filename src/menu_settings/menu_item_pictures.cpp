@@ -1,7 +1,6 @@
 #include "menu_settings/menu_item_pictures.h"
 
 #include "catalogue/catalogue_tables.h"
-#include "catalogue/separators.h"
 #include "common/error_line.h"
 #include "common/files.h"
 #include "common/log.h"
@@ -118,13 +117,15 @@ void DownloadAllMenuPictures(const std::function<void(bool)>& busy) {
     }
 
     QSet<QString> categories;
-    for (const CategoryTable::Row& c : g_Catalogue.g_CategoryTable.rows()) categories.insert(CatalogueText(c[CategoryTable::Name]));
+    for (const CategoryTable::Row& c : g_Catalogue.g_CategoryTable.rows()) categories.insert(c[CategoryTable::Name]);
     // A copy: a reload inside a wait must not pull the rows from under the loop.
     const QVector<MenuTable::Row> items = g_Catalogue.g_MenuTable.rows();
     for (const MenuTable::Row& item : items) {
-        if (!categories.contains(item[MenuTable::Category])) continue;
+        // Categories are known by the names the server wrote.
+        const QString& category = MenuTable::Written(item, MenuTable::Category);
+        if (!categories.contains(category)) continue;
         const QString number = item[MenuTable::Num];
-        WriteLog(item[MenuTable::Category] + QStringLiteral("→") + item[MenuTable::Title]);
+        WriteLog(category + QStringLiteral("→") + MenuTable::Written(item, MenuTable::Title));
         if (!IsNumberName(number)) {
             WriteLog(QStringLiteral("메뉴번호가 올바르지 않아 이미지를 받지 않음: ") + number);
             continue;

@@ -2,7 +2,6 @@
 
 #include "catalogue/nuv_escape.h"
 #include "catalogue/option_group_markup.h"
-#include "catalogue/separators.h"
 #include "common/text_utils.h"
 
 #include <algorithm>
@@ -40,7 +39,7 @@ std::optional<RequestBody> MenuItemBody(const MenuItemFields& f, const QString& 
                                         int* failedGroup) {
     std::array<QString, 5> markup;
     for (int g = 0; g < 5; ++g) {
-        const std::optional<QString> m = OptionGroupMarkup(g + 1, f.m_OptionMenu[g]);
+        const std::optional<QString> m = OptionGroupMarkupAsWritten(g + 1, f.m_OptionMenu[g], f.writtenOptions[g]);
         if (!m) {
             if (failedGroup) *failedGroup = g + 1;
             return std::nullopt;
@@ -91,7 +90,8 @@ std::optional<RequestBody> MenuItemBody(const MenuItemFields& f, const QString& 
 }
 
 bool MenuRowIsItem(const MenuTable::Row& row, const MenuItemFields& f, const QString& categoryText) {
-    return row[MenuTable::Title] == f.상품명 && row[MenuTable::Category] == CatalogueText(categoryText) &&
+    return MenuTable::Written(row, MenuTable::Title) == f.상품명 &&
+           MenuTable::Written(row, MenuTable::Category) == categoryText &&
            ToNumber(QString(row[MenuTable::Price]).remove(QLatin1Char(','))) == ToNumber(f.가격);
 }
 

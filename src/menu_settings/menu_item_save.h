@@ -22,13 +22,14 @@ QString ItemPrinterText(const MenuItemFields& f);
 QString SoldOutTimeText(const QString& date, int hour, int minutePosition);
 
 // The item body: ID, PassWord, for a change the item number (f.AN) third, then the item's
-// 41 values. categoryText is the text of the category list. nullopt when option group
-// *failedGroup (1 to 5) cannot be turned into markup.
+// 41 values. categoryText is the text of the category list (a name as the server wrote it).
+// An option element the save did not change goes as the server wrote it (f.writtenOptions).
+// nullopt when option group *failedGroup (1 to 5) cannot be turned into markup.
 std::optional<RequestBody> MenuItemBody(const MenuItemFields& f, const QString& categoryText, bool change,
                                         int* failedGroup = nullptr);
 RequestBody MenuDeleteBody(const QString& number);
 // Whether a menu row as the catalogue loaded it is the item an add sent: its name, category
-// and price.
+// (both as the server wrote them) and price.
 bool MenuRowIsItem(const MenuTable::Row& row, const MenuItemFields& f, const QString& categoryText);
 // Whether the item the fields were loaded from (by its number) is among the rows.
 bool MenuRowsHoldItem(const QVector<MenuTable::Row>& rows, const QString& number);

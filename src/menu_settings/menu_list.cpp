@@ -52,7 +52,8 @@ QVector<QStringList> MenuListRows(const MenuTable& table, const QStringList& cat
     const bool filtered = selected > 0 && selected < categoryItems.size();
     for (int i = 0; i < table.rowCount(); ++i) {
         const M::Row& item = table.row(i);
-        const QString& category = item[M::Category];
+        // The category list holds the names the server wrote; an item is filed under its own.
+        const QString& category = M::Written(item, M::Category);
         if (filtered && categoryItems.at(selected) != category) continue;
         int position = int(categoryItems.size());
         for (int c = 1; c < categoryItems.size(); ++c) {
@@ -72,7 +73,7 @@ QVector<QStringList> MenuListRows(const MenuTable& table, const QStringList& cat
         const QStringList& hours = MenuListHours();
         const QStringList& minutes = MenuListMinutes();
         rows.append(QStringList{
-            item[M::Num], category, item[M::Title], item[M::Price], options ? QStringLiteral("O") : QStringLiteral("X"),
+            item[M::Num], category, M::Written(item, M::Title), item[M::Price], options ? QStringLiteral("O") : QStringLiteral("X"),
             QString::number(ToNumber(item[M::Round])), ListTick(item[M::HallCheck]), QString(),
             ListTick(item[M::QRMenuYN]), ListTick(item[M::TOMenuYN]), ListTick(item[M::DeliveryMenuYN]),
             ListTick(item[M::ZZimMenuYN]), ListTick(item[M::WaitMenuYN]), QString(),
@@ -89,7 +90,7 @@ std::optional<RequestBody> MenuListRowBody(const QString& number, const MenuTabl
     using M = MenuTable;
     std::array<QString, 5> markup;
     for (int g = 0; g < 5; ++g) {
-        const std::optional<QString> m = OptionGroupMarkup(g + 1, item[M::Add1 + g]);
+        const std::optional<QString> m = OptionGroupMarkupAsWritten(g + 1, item[M::Add1 + g], WrittenOptionElements(item, g));
         if (!m) return std::nullopt;
         markup[g] = *m;
     }
@@ -102,17 +103,17 @@ std::optional<RequestBody> MenuListRowBody(const QString& number, const MenuTabl
     const int endHour = soldOut ? MenuListEntry(v.endHour, hours) : 0;
     const int endMinute = soldOut ? MenuListEntry(v.endMinute, minutes) : 0;
     const QStringList printers = item[M::PrinterFlags].split(u';');
-    const QString printText = QStringLiteral(" tia[") + item[M::Printers] + QStringLiteral("]tia tib[") + printers.value(0) +
+    const QString printText = QStringLiteral(" tia[") + M::Written(item, M::Printers) + QStringLiteral("]tia tib[") + printers.value(0) +
                               QStringLiteral("]tib tic[") + printers.value(1) + QStringLiteral("]tic tid[") +
                               printers.value(2) + QStringLiteral("]tid ");
     RequestBody b;
     b.add(QStringLiteral("number"), number)
         .add(QStringLiteral("type"), item[M::Type])
-        .addReady(QStringLiteral("title"), NuvEncodeAA(item[M::Title]))
-        .addReady(QStringLiteral("customtitle"), NuvEncodeAA(item[M::CustomTitle]))
+        .addReady(QStringLiteral("title"), NuvEncodeAA(M::Written(item, M::Title)))
+        .addReady(QStringLiteral("customtitle"), NuvEncodeAA(M::Written(item, M::CustomTitle)))
         .add(QStringLiteral("customtitleYN"), QStringLiteral("Y"))
         .add(QStringLiteral("price"), ToNumber(v.price))
-        .addReady(QStringLiteral("categoryt"), NuvEncodeAA(item[M::Category]));
+        .addReady(QStringLiteral("categoryt"), NuvEncodeAA(M::Written(item, M::Category)));
     for (int g = 0; g < 5; ++g) b.addReady(QStringLiteral("add") + QString::number(g + 1), NuvEncodeAA(markup[g]));
     b.add(QStringLiteral("menudis"), ListYesNo(v.discount))
         .add(QStringLiteral("menusaving"), ListYesNo(v.saving))
@@ -121,8 +122,8 @@ std::optional<RequestBody> MenuListRowBody(const QString& number, const MenuTabl
         .add(QStringLiteral("mincount"), ToNumber(item[M::MenuMin]))
         .add(QStringLiteral("maxYN"), item[M::MaxYN])
         .add(QStringLiteral("maxCount"), item[M::MaxCount])
-        .addReady(QStringLiteral("MenuinfoText1t"), NuvEncodeAA(item[M::InfoText1]))
-        .addReady(QStringLiteral("MenuinfoText2t"), NuvEncodeAA(item[M::InfoText2]))
+        .addReady(QStringLiteral("MenuinfoText1t"), NuvEncodeAA(M::Written(item, M::InfoText1)))
+        .addReady(QStringLiteral("MenuinfoText2t"), NuvEncodeAA(M::Written(item, M::InfoText2)))
         .add(QStringLiteral("taxcheck"), item[M::TaxCheck])
         .add(QStringLiteral("QRMenuYN"), ListYesNo(v.use[0]))
         .add(QStringLiteral("TOMenuYN"), ListYesNo(v.use[1]))

@@ -33,8 +33,9 @@ bool IsMenuListCheckColumn(int col);
 
 // The texts of grid columns 1..29 for every item of the table that passes the category
 // filter, in table order (the caller sorts). categoryItems: the category list as shown,
-// "전체" first; selected: its chosen position (0 or below: every item). A check cell is
-// ticked ("1") unless its stored value is exactly "N".
+// "전체" first; selected: its chosen position (0 or below: every item). Categories and names
+// are compared and shown as the server wrote them. A check cell is ticked ("1") unless its
+// stored value is exactly "N".
 QVector<QStringList> MenuListRows(const MenuTable& table, const QStringList& categoryItems, int selected);
 
 // What the staff can change in one row, as read from the grid.
@@ -47,8 +48,9 @@ struct MenuListRowValues {
     int startHour = 0, startMinute = 0, endHour = 0, endMinute = 0;  // minute: the list position
 };
 
-// The body of one row's save: the row's values over the item's stored fields, 42 keys after
-// the login. nullopt when one of the item's option groups cannot be written.
+// The body of one row's save: the row's values over the item's stored fields (its names and
+// texts as the server wrote them), 42 keys after the login. nullopt when one of the item's
+// option groups cannot be written.
 std::optional<RequestBody> MenuListRowBody(const QString& number, const MenuTable::Row& item, const MenuListRowValues& v);
 
 // Sends one row: only while table row `tableRow` still holds item `number` (the table may have

@@ -1,6 +1,5 @@
 #include "menu_settings/menu_order.h"
 
-#include "catalogue/separators.h"
 #include "common/grid_style.h"
 #include "common/server_request.h"
 
@@ -24,10 +23,10 @@ QVector<OrderEntry> CategoryOrderEntries(const CategoryTable& table) {
 
 QVector<OrderEntry> ItemOrderEntries(const MenuTable& table, const QString& category) {
     QVector<OrderEntry> out;
-    const QString wanted = CatalogueText(category);
+    // Named as the server wrote it, as the tab it comes from is.
     for (const MenuTable::Row& r : table.rows())
-        if (r[MenuTable::Category] == wanted)
-            out.append({r[MenuTable::Num], r[MenuTable::Title], QString::number(out.size() + 1)});
+        if (MenuTable::Written(r, MenuTable::Category) == category)
+            out.append({r[MenuTable::Num], MenuTable::Written(r, MenuTable::Title), QString::number(out.size() + 1)});
     return out;
 }
 

@@ -52,7 +52,8 @@ QString RecommendedListText(const QStringList& numbers) {
 RecommendedRow RecommendedRowOf(const MenuTable& menus, const QString& num) {
     RecommendedRow row{num, {}, {}, {}};
     for (const MenuTable::Row& r : menus.rows())
-        if (r[MenuTable::Num] == num) row = {num, r[MenuTable::Category], r[MenuTable::Title], r[MenuTable::Price]};
+        if (r[MenuTable::Num] == num)
+            row = {num, MenuTable::Written(r, MenuTable::Category), MenuTable::Written(r, MenuTable::Title), r[MenuTable::Price]};
     return row;
 }
 
@@ -61,7 +62,8 @@ QList<MenuCandidate> BuildCandidates(const MenuTable& menus, const QStringList& 
     const QString chosen = chosenPos > 0 ? categoryBox.value(chosenPos) : QString();
     for (int r = 0; r < menus.rowCount(); ++r) {
         const MenuTable::Row& m = menus.row(r);
-        const QString& category = m[MenuTable::Category];
+        // The box holds the names the server wrote: so does the comparison.
+        const QString& category = MenuTable::Written(m, MenuTable::Category);
         if (chosenPos > 0 && category != chosen) continue;
         int pos = -1;
         for (int k = 1; k < categoryBox.size(); ++k)
@@ -69,7 +71,7 @@ QList<MenuCandidate> BuildCandidates(const MenuTable& menus, const QStringList& 
                 pos = k;
                 break;
             }
-        out.append({{m[MenuTable::Num], category, m[MenuTable::Title], m[MenuTable::Price]}, pos, r});
+        out.append({{m[MenuTable::Num], category, MenuTable::Written(m, MenuTable::Title), m[MenuTable::Price]}, pos, r});
     }
     std::stable_sort(out.begin(), out.end(), [](const MenuCandidate& a, const MenuCandidate& b) {
         if (a.categoryPos != b.categoryPos) return a.categoryPos < b.categoryPos;

@@ -55,6 +55,36 @@ TEST(MenuReply, SampleFillsTheColumnsAndSkipsUncategorised) {
     EXPECT_EQ(rows[4][C::Title], u("모둠◇세트"));
 }
 
+// The table swaps "◈" for "◇" for reading and routing; the texts a write sends back keep the
+// server's own form beside the swapped one, only where the swap changed them.
+TEST(MenuReply, TheServersNamesStayBesideTheSwappedOnes) {
+    const QString group = OptionGroup(1, u("Y"), u("세트◈구성"), u("1"), {{u("순대◈간"), u("1000")}, {u("튀김"), u("500")}});
+    const QString reply =
+        Item(u("411"), u("가족◈세트"), u("30000"), u("떡◈순◈세트"),
+             {{u("customtitletxt"), u("가족!123!세트◈특가")}, {u("infotext1"), u("떡◈순!줄!튀")}, {u("infotext2"), u("2인◈3인")},
+              {u("add1"), group}, {u("printtext"), u(" tia[주방◈1;;]tia  tib[Y]tib ")}}) +
+        Item(u("412"), u("커플◇세트"), u("20000"), u("세트◇메뉴"));
+    const auto rows = ParseMenuReply(reply);
+    ASSERT_EQ(rows.size(), 2);
+    const MenuTable::Row& a = rows[0];
+    const std::pair<int, const char*> swapped[] = {{C::Title, "가족◇세트"}, {C::Category, "떡◇순◇세트"},
+                                                   {C::CustomTitle, "가족＆세트◇특가"}, {C::InfoText1, "떡◇순\r\n튀"},
+                                                   {C::InfoText2, "2인◇3인"}, {C::Printers, "주방◇1;;"},
+                                                   {C::Add1, "Y◈세트◇구성◈1◈순대◇간◈1000◈튀김◈500"}};
+    const std::pair<int, const char*> written[] = {{C::Title, "가족◈세트"}, {C::Category, "떡◈순◈세트"},
+                                                   {C::CustomTitle, "가족＆세트◈특가"}, {C::InfoText1, "떡◈순\r\n튀"},
+                                                   {C::InfoText2, "2인◈3인"}, {C::Printers, "주방◈1;;"}};
+    for (const auto& [column, text] : swapped) EXPECT_EQ(a[column], u(text)) << column;
+    for (const auto& [column, text] : written) EXPECT_EQ(C::Written(a, column), u(text)) << column;
+    EXPECT_EQ(a[C::WrittenAdd1], group);
+    EXPECT_EQ(a[C::WrittenAdd2], QString());
+    // The server's own "◇" is its text: nothing is kept beside it.
+    const MenuTable::Row& b = rows[1];
+    for (int column = C::WrittenTitle; column < C::ColumnCount; ++column) EXPECT_EQ(b[column], QString()) << column;
+    EXPECT_EQ(C::Written(b, C::Title), u("커플◇세트"));
+    EXPECT_EQ(C::Written(b, C::Category), u("세트◇메뉴"));
+}
+
 TEST(MenuReply, PrinterRules) {
     struct Case { const char* printtext; const char* col32; const char* col45; };
     const Case cases[] = {

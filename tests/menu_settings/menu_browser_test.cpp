@@ -1,5 +1,8 @@
 #include "menu_settings/menu_browser.h"
 
+#include "catalogue/menu_loader.h"
+#include "fake_server/catalogue_sample.h"
+
 #include <gtest/gtest.h>
 
 namespace menu_browser_test {
@@ -100,20 +103,20 @@ TEST(MenuBrowser, TilePagesForwardAndBack) {
     EXPECT_EQ(first.tiles[1].tag, QStringLiteral("101"));
 }
 
-// The tab holds the server's category name; the menu table holds it with the separator swapped.
-TEST(MenuBrowser, ACategoryNamedWithTheSeparatorShowsItsItems) {
-    QVector<MenuTable::Row> rows;
-    MenuTable::Row r;
-    r[MenuTable::Num] = QStringLiteral("7");
-    r[MenuTable::Title] = QStringLiteral("모둠");
-    r[MenuTable::Price] = QStringLiteral("9000");
-    r[MenuTable::Category] = QStringLiteral("세트◇메뉴");
-    rows.append(r);
+// Two categories whose names differ only by the separator are two: each tab shows its own
+// items, named as the server wrote them (the table holds both names swapped alike).
+TEST(MenuBrowser, CategoriesThatDifferOnlyByTheSeparatorAreTwo) {
+    using fake_catalogue::Item;
+    const QString reply = Item(QStringLiteral("7"), QStringLiteral("모둠◈세트"), QStringLiteral("9000"), QStringLiteral("세트◈메뉴")) +
+                          Item(QStringLiteral("8"), QStringLiteral("커플세트"), QStringLiteral("15000"), QStringLiteral("세트◇메뉴"));
     MenuTable items;
-    items.replaceRows(std::move(rows));
-    const TilePage page = MenuDISPPage(items, QStringLiteral("세트◈메뉴"), 1, 0);
-    EXPECT_EQ(page.tiles[0].tag, QStringLiteral("7"));
-    EXPECT_EQ(Filled(page.tiles), 1);
+    items.replaceRows(ParseMenuReply(reply));
+    const TilePage diamond = MenuDISPPage(items, QStringLiteral("세트◈메뉴"), 1, 0);
+    EXPECT_EQ(diamond.tiles[0], (BrowserEntry{QStringLiteral("7"), QStringLiteral("모둠◈세트\r\n9,000")}));
+    EXPECT_EQ(Filled(diamond.tiles), 1);
+    const TilePage hollow = MenuDISPPage(items, QStringLiteral("세트◇메뉴"), 1, 0);
+    EXPECT_EQ(hollow.tiles[0].tag, QStringLiteral("8"));
+    EXPECT_EQ(Filled(hollow.tiles), 1);
 }
 
 TEST(MenuBrowser, PricesWithSeparatorsAndOtherTextUnchanged) {

@@ -180,13 +180,16 @@ TEST(MenuOrderEntries, StableNumericSortWithEmptiedCellsFirst) {
 TEST(MenuOrderEntries, ListsAndChangeList) {
     MenuTable menus;
     QVector<MenuTable::Row> rows;
-    for (const auto& [num, title, category] : std::initializer_list<std::tuple<const char*, const char*, const char*>>{
-             {"11", "라면", "분식"}, {"12", "콜라", "음료"}, {"13", "김밥", "분식"}, {"14", "떡", "분식 "}, {"15", "우동", "Ramen"},
-             {"16", "모둠", "세트◇메뉴"}}) {
+    // 16 as a load of the server's "세트◈메뉴" keeps it: swapped, with the server's name beside it.
+    for (const auto& [num, title, category, written] :
+         std::initializer_list<std::tuple<const char*, const char*, const char*, const char*>>{
+             {"11", "라면", "분식", ""}, {"12", "콜라", "음료", ""}, {"13", "김밥", "분식", ""}, {"14", "떡", "분식 ", ""},
+             {"15", "우동", "Ramen", ""}, {"16", "모둠", "세트◇메뉴", "세트◈메뉴"}, {"17", "커플", "세트◇메뉴", ""}}) {
         MenuTable::Row r;
         r[MenuTable::Num] = u8(num);
         r[MenuTable::Title] = u8(title);
         r[MenuTable::Category] = u8(category);
+        r[MenuTable::WrittenCategory] = u8(written);
         rows.append(r);
     }
     menus.replaceRows(std::move(rows));
@@ -194,9 +197,11 @@ TEST(MenuOrderEntries, ListsAndChangeList) {
     EXPECT_EQ(items, (QVector<OrderEntry>{{QStringLiteral("11"), u8("라면"), QStringLiteral("1")},
                                           {QStringLiteral("13"), u8("김밥"), QStringLiteral("2")}}));
     EXPECT_TRUE(ItemOrderEntries(menus, QStringLiteral("ramen")).isEmpty());
-    // The category tab holds the server's name; the menu table the name with its separator swapped.
+    // The tab holds the server's name: names that differ only by the separator are two categories.
     EXPECT_EQ(ItemOrderEntries(menus, u8("세트◈메뉴")),
               (QVector<OrderEntry>{{QStringLiteral("16"), u8("모둠"), QStringLiteral("1")}}));
+    EXPECT_EQ(ItemOrderEntries(menus, u8("세트◇메뉴")),
+              (QVector<OrderEntry>{{QStringLiteral("17"), u8("커플"), QStringLiteral("1")}}));
     EXPECT_EQ(OrderChangeList(items, true),
               QStringLiteral("<change1>11</change1><change2>1</change2><change1>13</change1><change2>2</change2>"));
     EXPECT_EQ(OrderChangeList(items, false), u8("<change1>라면</change1><change2>1</change2><change1>김밥</change1>"

@@ -1,6 +1,8 @@
 #include "menu_settings/recommended_menus.h"
 
 #include "catalogue/catalogue_tables.h"
+#include "catalogue/menu_loader.h"
+#include "fake_server/catalogue_sample.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +82,22 @@ TEST(RecommendedMenus, LookupCandidatesAndHiding) {
     EXPECT_TRUE(IsRecommended(keys, u("x")));
     EXPECT_FALSE(IsRecommended(keys, u("8")));
     EXPECT_FALSE(IsRecommended({}, u("0")));
+}
+
+// The category box holds the names the server wrote; an item is listed under its own, and
+// shown as the server wrote it.
+TEST(RecommendedMenus, CategoriesThatDifferOnlyByTheSeparatorAreTwo) {
+    MenuTable t;
+    t.replaceRows(ParseMenuReply(fake_catalogue::Item(u("412"), u("커플◈세트"), u("20000"), u("세트◈메뉴")) +
+                                 fake_catalogue::Item(u("413"), u("싱글세트"), u("12000"), u("세트◇메뉴"))));
+    const QStringList box{u("전체"), u("세트◈메뉴"), u("세트◇메뉴")};
+    const QList<MenuCandidate> diamond = BuildCandidates(t, box, 1);
+    ASSERT_EQ(diamond.size(), 1);
+    EXPECT_EQ(diamond[0].row, (RecommendedRow{u("412"), u("세트◈메뉴"), u("커플◈세트"), u("20000")}));
+    const QList<MenuCandidate> hollow = BuildCandidates(t, box, 2);
+    ASSERT_EQ(hollow.size(), 1);
+    EXPECT_EQ(hollow[0].row.num, u("413"));
+    EXPECT_EQ(RecommendedRowOf(t, u("412")).category, u("세트◈메뉴"));
 }
 
 TEST(RecommendedMenus, SaveChecksAndBody) {
