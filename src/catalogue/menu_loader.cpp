@@ -7,7 +7,6 @@
 #include "common/server_request.h"
 
 #include <QStringList>
-#include <QStringView>
 
 #include <exception>
 #include <utility>
@@ -140,11 +139,12 @@ QVector<MenuTable::Row> ParseMenuReply(const QString& reply, bool* whole) {
             *whole = *whole && closed;
         }
         for (int g = C::Add1; g <= C::Add5; ++g) row[g] = CondenseOptionGroup(row[g]);
-        named = named || !QStringView(row[C::Title]).trimmed().isEmpty();
+        named = named || UsableCatalogueName(row[C::Title]);
         rows.append(std::move(row));
     }
     // A reply that keeps no item with a name ("분류없음" items alone, or items whose titles came
-    // empty) is no menu, as a blank one is not: no order line names an item without one.
+    // empty, blank or as separators alone) is no menu, as a blank one is not: no order line
+    // names an item without one.
     if (whole && !named) *whole = false;
     return rows;
 }
