@@ -17,16 +17,16 @@ inline quint64 NextCatalogueGeneration() {
 
 // A table of texts read by row first and column second, with a fixed number of columns.
 // Readers get references into the one instance; only the loaders replace the rows. Column 0
-// holds the record's number on the server; NameColumns are the names a record is known by.
-template <int Columns, int... NameColumns>
+// holds the record's number on the server, NameColumn the name it is known by.
+template <int Columns, int NameColumn>
 class CatalogueTable {
 public:
     static constexpr int ColumnCount = Columns;
     static constexpr int NumberColumn = 0;
     using Row = std::array<QString, Columns>;
 
-    // The record gives every name it is known by (UsableCatalogueName).
-    static bool Named(const Row& row) { return (UsableCatalogueName(row[NameColumns]) && ...); }
+    // The record gives a name (UsableCatalogueName).
+    static bool Named(const Row& row) { return UsableCatalogueName(row[NameColumn]); }
 
     int rowCount() const { return int(m_rows.size()); }
     bool isEmpty() const { return m_rows.isEmpty(); }
@@ -107,8 +107,7 @@ private:
 // The store's menu items, one row per item in the order the server sent them.
 // No value holds "◈" (stored as "◇"), except the condensed option groups, which join
 // their fields with it.
-// An item is known by its title and its category's name.
-class MenuTable : public CatalogueTable<47, 1, 3> {
+class MenuTable : public CatalogueTable<47, 1> {
 public:
     enum Column : int {
         Num = 0,                 // item number on the server
@@ -177,8 +176,8 @@ public:
     };
 };
 
-static_assert(MenuTable::Num == MenuTable::NumberColumn && MenuTable::Title == 1 && MenuTable::Category == 3);
-static_assert(CategoryTable::Num == CategoryTable::NumberColumn && CategoryTable::Name == 1);
+static_assert(MenuTable::Num == MenuTable::NumberColumn && CategoryTable::Num == CategoryTable::NumberColumn);
+static_assert(MenuTable::Title == 1 && CategoryTable::Name == 1, "the name columns the tables are declared with");
 
 // The catalogue's shared state; a test resets it with `g_Catalogue = CatalogueGlobals{}`.
 struct CatalogueGlobals {
