@@ -1,8 +1,12 @@
 #pragma once
+#include "catalogue/separators.h"
+
+#include <QHash>
 #include <QString>
 #include <QVector>
 
 #include <array>
+#include <utility>
 
 // A fresh number for every set of rows a table gets. Never reset: a cache keyed on it
 // must never mistake a new set of rows for one it has seen.
@@ -12,12 +16,17 @@ inline quint64 NextCatalogueGeneration() {
 }
 
 // A table of texts read by row first and column second, with a fixed number of columns.
-// Readers get references into the one instance; only the loaders replace the rows.
-template <int Columns>
+// Readers get references into the one instance; only the loaders replace the rows. Column 0
+// holds the record's number on the server, NameColumn the name it is known by.
+template <int Columns, int NameColumn>
 class CatalogueTable {
 public:
     static constexpr int ColumnCount = Columns;
+    static constexpr int NumberColumn = 0;
     using Row = std::array<QString, Columns>;
+
+    // The record gives a name (UsableCatalogueName).
+    static bool Named(const Row& row) { return UsableCatalogueName(row[NameColumn]); }
 
     int rowCount() const { return int(m_rows.size()); }
     bool isEmpty() const { return m_rows.isEmpty(); }
@@ -55,11 +64,34 @@ public:
     quint64 lastWholeGeneration() const { return m_lastWholeGeneration; }
     // Rows of a whole load that the printers are to route by, leaving the rows the windows
     // read as they are (a load in the background must not change a list under staff's hands).
+    // A record that came without a usable name (Named) is the server's fault, not a rename:
+    // where the last whole rows hold a named record of its number, that record stays in its
+    // place, so the lines of its items still reach their printers.
     void replaceLastWholeRows(QVector<Row>&& rows) {
+        int nameless = 0;
+        // Read through const references: the rows often share their data with the windows'
+        // rows, and a load without a nameless record is kept without a copy.
+        const QVector<Row>& last = std::as_const(m_lastWhole);
+        QHash<QString, qsizetype> named;  // number -> its first named row in the last whole rows
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const QString number = std::as_const(rows)[i][NumberColumn];
+            if (Named(std::as_const(rows)[i])) continue;
+            if (nameless++ == 0) {
+                for (qsizetype j = last.size() - 1; j >= 0; --j)
+                    if (Named(last[j])) named.insert(last[j][NumberColumn], j);
+            }
+            const auto kept = named.constFind(number);
+            if (!number.isEmpty() && kept != named.constEnd()) rows[i] = last[*kept];
+        }
         m_lastWhole = std::move(rows);
+        m_lastWholeNameless = nameless;
         m_lastWholeGeneration = NextCatalogueGeneration();
         m_everWhole = true;
     }
+    // The records of the last whole load that came without a usable name, whether an earlier
+    // record of their number stands in for them or none was ever read: until a load names them
+    // the catalogue is worth loading again.
+    int lastWholeNameless() const { return m_lastWholeNameless; }
 
 private:
     QVector<Row> m_rows;
@@ -68,6 +100,7 @@ private:
     quint64 m_generation = NextCatalogueGeneration();
     QVector<Row> m_lastWhole;
     bool m_everWhole = false;
+    int m_lastWholeNameless = 0;
     quint64 m_lastWholeGeneration = 0;
 };
 
@@ -75,7 +108,7 @@ private:
 // No value of the 47 list columns holds "◈" (stored as "◇"), except the condensed option
 // groups, which join their fields with it. The swap is for reading and routing only: a write
 // sends the names back as the server wrote them, which the twin columns after the 47 keep.
-class MenuTable : public CatalogueTable<58> {
+class MenuTable : public CatalogueTable<58, 1> {
 public:
     enum Column : int {
         Num = 0,                 // item number on the server
@@ -162,7 +195,7 @@ public:
 };
 
 // The store's menu categories in the order the server sent them.
-class CategoryTable : public CatalogueTable<9> {
+class CategoryTable : public CatalogueTable<9, 1> {
 public:
     enum Column : int {
         Num = 0,          // category number on the server
@@ -176,6 +209,9 @@ public:
         DisplayName = 8,  // custom display name (unescaped), the name when none is set
     };
 };
+
+static_assert(MenuTable::Num == MenuTable::NumberColumn && CategoryTable::Num == CategoryTable::NumberColumn);
+static_assert(MenuTable::Title == 1 && CategoryTable::Name == 1, "the name columns the tables are declared with");
 
 // The catalogue's shared state; a test resets it with `g_Catalogue = CatalogueGlobals{}`.
 struct CatalogueGlobals {

@@ -1,12 +1,12 @@
 #include "catalogue/category_io.h"
 
 #include "catalogue/nuv_escape.h"
+#include "catalogue/separators.h"
 #include "common/error_line.h"
 #include "common/server_request.h"
 #include "common/tagged_reply.h"
 
 #include <QStringList>
-#include <QStringView>
 
 #include <exception>
 #include <functional>
@@ -88,12 +88,13 @@ QVector<CategoryTable::Row> ParseCategoryReply(const QString& reply, bool* whole
         row[C::TabletView] = field(record, "tabletview");
         row[C::OpenTime] = openTimeText(field(record, "opentimeYN"), field(record, "opentimeTEXT"));
         row[C::DisplayName] = NuvDecodeAA(display);
-        named = named || !QStringView(row[C::Name]).trimmed().isEmpty();
+        named = named || UsableCatalogueName(row[C::Name]);
         rows.append(std::move(row));
     }
     // A reply that keeps no category with a name (a blank, "분류없음" alone, or records whose
-    // names came empty) is no catalogue: taken as one, it would route every kitchen line
-    // nowhere. Beside named ones, a nameless record is only a row no item is filed under.
+    // names came empty, blank or as separators alone) is no catalogue: taken as one, it would
+    // route every kitchen line nowhere. Beside named ones, a nameless record keeps the routing
+    // of its number's last whole record (CatalogueTable::replaceLastWholeRows).
     if (whole && !named) *whole = false;
     return rows;
 }

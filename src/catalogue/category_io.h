@@ -29,8 +29,8 @@ bool Delete_대분류(const QString& name, WriteOutcome* outcome = nullptr);
 // The rows that a "/Admin/categoryloading.php" reply gives, "분류없음" left out; the names are
 // kept as the server writes them, "◈" and all, as the writes name a category so (the menu's
 // category column swaps it: compare through CatalogueText). whole, when given: at least one
-// category with a name (not blank) was kept, and every record and every field the category
-// window writes back came closed.
+// category with a usable name (UsableCatalogueName) was kept, and every record and every field
+// the category window writes back came closed.
 QVector<CategoryTable::Row> ParseCategoryReply(const QString& reply, bool* whole = nullptr);
 
 // Column 7's open-time text -> the server's opentimeYN and opentimeTEXT values.

@@ -7,7 +7,6 @@
 #include "common/server_request.h"
 
 #include <QStringList>
-#include <QStringView>
 
 #include <algorithm>
 #include <exception>
@@ -160,11 +159,12 @@ QVector<MenuTable::Row> ParseMenuReply(const QString& reply, bool* whole) {
             if (written != row[column]) row[MenuTable::WrittenTwin(column)] = std::move(written);
         }
         for (int g = C::Add1; g <= C::Add5; ++g) row[g] = CondenseOptionGroup(row[g]);
-        named = named || !QStringView(row[C::Title]).trimmed().isEmpty();
+        named = named || UsableCatalogueName(row[C::Title]);
         rows.append(std::move(row));
     }
     // A reply that keeps no item with a name ("분류없음" items alone, or items whose titles came
-    // empty) is no menu, as a blank one is not: no order line names an item without one.
+    // empty, blank or as separators alone) is no menu, as a blank one is not: no order line
+    // names an item without one.
     if (whole && !named) *whole = false;
     return rows;
 }

@@ -21,7 +21,8 @@ std::optional<QString> Request_메뉴(const QString& category);
 void ApplyMenuReply(const QString& reply, bool* whole = nullptr);
 
 // The rows that a "/Admin/menuloading1.php" reply gives, in reply order, "분류없음" items left
-// out. whole, when given: the reply kept at least one item with a title (not blank), its
+// out. whole, when given: the reply kept at least one item with a usable title
+// (UsableCatalogueName), its
 // records were each closed by their end tag, each had the fields named above, and every field
 // it held was closed by its end marker.
 QVector<MenuTable::Row> ParseMenuReply(const QString& reply, bool* whole = nullptr);

@@ -18,3 +18,17 @@ QString CatalogueText(QString text) {
     if (sep.size() == 1 ? !text.contains(sep.front()) : !text.contains(sep)) return text;
     return text.replace(sep, MenuSubSep());
 }
+
+bool UsableCatalogueName(QStringView name) {
+    const QString sep = MenuSep();
+    const QString sub = MenuSubSep();
+    if (sep.size() == 1 && sub.size() == 1) {
+        // Most names are usable at their first character: no copy is made.
+        for (const QChar c : name)
+            if (!c.isSpace() && c != sep.front() && c != sub.front()) return true;
+        return false;
+    }
+    QString rest = name.toString();
+    rest.remove(sep).remove(sub);
+    return !rest.trimmed().isEmpty();
+}

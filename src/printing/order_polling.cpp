@@ -1026,6 +1026,9 @@ bool PRN_주방전표(int orderKind, const QString& orderNo, const QString& extr
         context.recordCatalogueMissing(QStringLiteral("메뉴 목록을 불러오지 못했습니다 (") + orderNo + ')');
         return false;
     }
+    // A record of the catalogue came without a name: its lines route by its number's earlier
+    // record, and the catalogue is asked for again until the server names it.
+    if (SlipRoutingNameless()) context.wantCatalogue();
     const SlipOrder order = Load_SlipOrder(orderKind, orderNo, routine);
     if (refusedOrder(order, orderKind, routine, orderNo, context)) return true;
     if (loadFailed(order, routine, orderNo, context)) return false;

@@ -285,7 +285,7 @@ bool PrintSpoolRunner::TickInBackground(QObject* context) {
     if (m_ready && !m_ready()) return false;
     if (m_catalogueWanted.load()) {
         const qint64 nowMs = TickCountMs();
-        if (SlipRoutingReady()) {
+        if (SlipRoutingReady() && !RoutingCatalogueNameless()) {
             m_catalogueWanted = false;
         } else if (!m_catalogueAsked || nowMs - m_catalogueAskedMs >= RetryDelayMs) {
             // The login's load, or the last window's, did not bring one: nothing else would.
@@ -322,6 +322,7 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::runOnce() {
     retryMoves(names);
     // A job taken out of the folder by hand waits no more, nor does an order left without jobs.
     m_waitingSince.removeIf([&names](const auto& w) { return !names.contains(w.key()); });
+    m_catalogueWaits.removeIf([this](const QString& name) { return !m_waitingSince.contains(name); });
     QHash<QString, QString> orderOf;
     QSet<QString> queuedOrders;
     for (const QString& name : names) queuedOrders.insert(*orderOf.insert(name, jobOrder(name)));
@@ -459,8 +460,8 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::tryJob(const QString& chosen, const 
     // The job's notice stays until the job printed; one given up on stays until staff click it away.
     const QString noticeKey = jobNoticeKey(chosen);
     const QString reason = oneLine(result.message.isEmpty() ? QStringLiteral("출력 실패") : result.message);
+    if (result.catalogueWanted) m_catalogueWanted = true;
     if (result.orderNotLoaded) {
-        if (result.onlyThisJobWaits) m_catalogueWanted = true;
         outcome = waitForServer(chosen, job, reason, nowMs, stamp, !result.onlyThisJobWaits);
     } else if (result.ok) {
         m_waitingSince.remove(chosen);
@@ -506,6 +507,11 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::waitForServer(const QString& name, c
                                     : m_waitingSince.value(name, nowMs);
     if (orderWaits) m_ordersWaiting.insert(order, since);
     m_waitingSince.insert(name, since);
+    // Only a job whose order loads waits for the catalogue alone.
+    if (orderWaits)
+        m_catalogueWaits.remove(name);
+    else
+        m_catalogueWaits.insert(name);
     WriteLog(QStringLiteral("e)frmMainMDI->TimerPrn_Timer ") + name + QStringLiteral(" 서버를 기다림 (") +
                  QString::number((nowMs - since) / 1000) + QStringLiteral("초째) ") + reason,
              QStringLiteral("_PRN0"));
@@ -528,25 +534,34 @@ void PrintSpoolRunner::giveUp(const QString& name, const SpoolJob& job, const QS
     m_givenUpBySlip[SlipJobKey(job)].append(name);
 }
 
-QString SlipsWaitingNotice(int jobs) {
-    return QStringLiteral("전표 ") + QString::number(jobs) +
-           QStringLiteral("건이 출력을 기다리고 있습니다. 서버에서 주문을 불러오지 못했습니다. 서버가 응답하면 출력합니다.");
+QString SlipsWaitingNotice(int forOrders, int forCatalogue) {
+    const QString what = forCatalogue == 0 ? QStringLiteral("주문을")
+                         : forOrders == 0  ? QStringLiteral("메뉴 목록을")
+                                           : QStringLiteral("주문과 메뉴 목록을");
+    return QStringLiteral("전표 ") + QString::number(forOrders + forCatalogue) +
+           QStringLiteral("건이 출력을 기다리고 있습니다. 서버에서 ") + what +
+           QStringLiteral(" 불러오지 못했습니다. 서버가 응답하면 출력합니다.");
 }
 
 void PrintSpoolRunner::showWaitingNotice(const QStringList& names, const QHash<QString, QString>& orderOf) {
     // The jobs waiting for the server: each with a turn of its own, and the others of their orders.
-    const int waiting = int(std::count_if(names.cbegin(), names.cend(), [&](const QString& name) {
-        return !m_finished.contains(name) &&
-               (m_waitingSince.contains(name) || m_ordersWaiting.contains(orderOf.value(name))) &&
-               QFile::exists(JoinPath(folder(), name));
-    }));
-    if (waiting == m_waitingShown) return;
-    m_waitingShown = waiting;
-    if (waiting == 0) {
+    int forOrders = 0;
+    int forCatalogue = 0;
+    for (const QString& name : names) {
+        if (m_finished.contains(name) ||
+            !(m_waitingSince.contains(name) || m_ordersWaiting.contains(orderOf.value(name))) ||
+            !QFile::exists(JoinPath(folder(), name)))
+            continue;
+        ++(m_catalogueWaits.contains(name) ? forCatalogue : forOrders);
+    }
+    const QString notice = forOrders + forCatalogue == 0 ? QString() : SlipsWaitingNotice(forOrders, forCatalogue);
+    if (notice == m_waitingShown) return;
+    m_waitingShown = notice;
+    if (notice.isEmpty()) {
         ClearNotice(kWaitingNoticeKey);
         return;
     }
-    ShowNotice(SlipsWaitingNotice(waiting), kWaitingNoticeKey);
+    ShowNotice(notice, kWaitingNoticeKey);
 }
 
 void PrintSpoolRunner::noticeGivenUpToday() {
@@ -644,6 +659,7 @@ SlipResult PrintSpoolJob(const SpoolJob& job) {
     r.ok = ok && !context.failed();
     r.orderNotLoaded = context.orderNotLoaded();
     r.onlyThisJobWaits = context.catalogueMissing();
+    r.catalogueWanted = context.catalogueWanted();
     r.message = context.failures();
     // Done without paper only with the reason on record: otherwise it stays for another try.
     if (r.ok && !context.nothingToPrint().isEmpty() &&

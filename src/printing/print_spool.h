@@ -73,8 +73,9 @@ QString SlipJobKey(const SpoolJob& job);
 QString SafeJobExtra(const QString& extra, int maxBytes);
 
 // "전표 12건이 출력을 기다리고 있습니다. …": the notice of the jobs waiting for the server,
-// its count first so that the status line's small field shows it.
-QString SlipsWaitingNotice(int jobs);
+// its count first so that the status line's small field shows it, then what they wait for: their
+// orders' loads, or the catalogue their lines route by (a kitchen sheet's), or both.
+QString SlipsWaitingNotice(int forOrders, int forCatalogue = 0);
 
 // The print timer's work: one job per tick. A new job, or one due again after a printer
 // failed, goes first, oldest name first; only when there is none does a job waiting for the
@@ -88,9 +89,9 @@ QString SlipsWaitingNotice(int jobs);
 // naming the order, the slip and the reason for each printer that failed, until they
 // click it away. A job whose order could not be loaded waits for the server instead: it
 // uses none of those tries, is tried again ten seconds later, and is given up the same way
-// only once its order's loads have failed for LoadWaitLimitMs; while jobs wait, one notice
-// says how many wait for the server. A job whose whole order makes no
-// document is done with a line saying why.
+// only once its order's loads have failed for LoadWaitLimitMs (a kitchen sheet without a
+// whole catalogue waits the same way); while jobs wait, one notice says how many wait for the
+// server and for what. A job whose whole order makes no document is done with a line saying why.
 //
 // With a loader, no pass waits on a server: each pass starts the loads of the orders whose
 // jobs are due and have no load under way, side by side on lanes of their own, the orders of
@@ -126,7 +127,9 @@ public:
     // until the tick's end reached the interface thread: a tick meanwhile is skipped.
     // False when nothing was handed over (busy, or not ready). The runner must be owned by
     // a shared_ptr; nothing is applied once the context is gone. While a kitchen sheet waits
-    // for a whole catalogue, a tick asks for one in the background every RetryDelayMs.
+    // for a whole catalogue, or once one printed by a catalogue that holds a record without a
+    // usable name and until a load names it, a tick asks for one in the background every
+    // RetryDelayMs.
     bool TickInBackground(QObject* context);
 
     bool busy() const { return m_PrnBusy.isSet(); }
@@ -201,12 +204,15 @@ private:
     QHash<QString, qint64> m_waitingSince;
     // The orders whose last load failed or stalled ("type|number"), with that moment.
     QHash<QString, qint64> m_ordersWaiting;
-    int m_waitingShown = 0;  // the count the waiting notice shows
+    // The jobs among those waiting whose orders loaded: they wait for the catalogue alone.
+    QSet<QString> m_catalogueWaits;
+    QString m_waitingShown;  // the waiting notice shown, "" for none
     qint64 m_loadWaitLimitMs = LoadWaitLimitMs;
     // The jobs given up on whose notices are up, by their slip.
     QHash<QString, QStringList> m_givenUpBySlip;
-    // A sheet waits for a whole catalogue (set on the lane): the interface thread's ticks ask
-    // for one in the background, at most once per RetryDelayMs.
+    // A sheet waits for a whole catalogue, or printed by one with a nameless record (set on the
+    // lane): the interface thread's ticks ask for one in the background, at most once per
+    // RetryDelayMs.
     std::atomic<bool> m_catalogueWanted{false};
     qint64 m_catalogueAskedMs = 0;
     bool m_catalogueAsked = false;

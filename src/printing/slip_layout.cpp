@@ -163,9 +163,15 @@ QList<SlipPrint> BuildOrderSheets(const SlipOrder& order, const QList<SlipLine>&
         return names.indexOf(a.printer) < names.indexOf(b.printer);
     });
 
+    // Paper comes only from a printer a slot holds: a whole order for any other name fails as
+    // it would on paper, and the lines it carried must not pass for printed.
+    const auto held = [](const QString& printer) {
+        const auto& slots = SlipPrinter().g_PrinterName;
+        return std::find(slots.cbegin(), slots.cend(), printer) != slots.cend();
+    };
     for (int i = 0; i < lines.size(); ++i) {
         bool reached = false;
-        for (const SheetDocument& d : documents) reached = reached || d.lines.contains(i);
+        for (const SheetDocument& d : documents) reached = reached || (d.lines.contains(i) && held(d.printer));
         if (reached) continue;
         WriteLog(QStringLiteral("PRN_주방전표 출력할 프린터가 없는 메뉴: ") + lines.at(i).text, QStringLiteral("_PRN"));
         if (unreached) unreached->append(i);

@@ -19,8 +19,8 @@ struct SlipPrint {
 // order-sheet printer. A printer that is a station and an order-sheet printer gets both
 // documents; within one role it gets each line once, however many of its slots or of the
 // line's names lead to it; a slot's name leads to the lines naming it without the blanks around
-// it. A line that reaches no printer is logged on "_PRN" and, when asked, its index is added
-// to unreached.
+// it. A line that reaches no printer a slot holds (a whole-order printer that no slot holds
+// prints nothing) is logged on "_PRN" and, when asked, its index is added to unreached.
 QList<SlipPrint> BuildOrderSheets(const SlipOrder& order, const QList<SlipLine>& lines, int orderType,
                                   const QString& extra, QList<int>* unreached = nullptr);
 

@@ -381,6 +381,15 @@ bool SlipRoutingReady() {
     return installed ? installed->routing.has_value() : MenuPrinterRouting().has_value();
 }
 
+bool RoutingCatalogueNameless() {
+    return g_Catalogue.g_MenuTable.lastWholeNameless() > 0 || g_Catalogue.g_CategoryTable.lastWholeNameless() > 0;
+}
+
+bool SlipRoutingNameless() {
+    const SlipSettings* installed = InstalledSlipSettings();
+    return installed ? installed->routingNameless : RoutingCatalogueNameless();
+}
+
 QString NUV_메인메뉴_프린터(const QString& posCategory, const QString& posItem, const QString& menuName) {
     const SlipSettings* installed = InstalledSlipSettings();
     const std::optional<QHash<QString, QString>> routing = installed ? installed->routing : MenuPrinterRouting();

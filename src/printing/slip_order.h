@@ -135,3 +135,8 @@ QString NUV_메인메뉴_프린터(const QString& posCategory, const QString& po
 std::optional<QHash<QString, QString>> MenuPrinterRouting();
 // Whether the slip routines have a routing to read: the copy's, or MenuPrinterRouting's.
 bool SlipRoutingReady();
+// Whether the last whole catalogue holds a record that came without a usable name (its number's
+// earlier record routes in its place, if one was read): it is worth loading again. The
+// interface thread's tables; SlipRoutingNameless: as the slip routines read them.
+bool RoutingCatalogueNameless();
+bool SlipRoutingNameless();

@@ -39,6 +39,10 @@ public:
         m_catalogueMissing = true;
     }
     bool catalogueMissing() const { return m_catalogueMissing; }
+    // The lines routed by a catalogue that holds a record without a usable name: the sheet
+    // prints as it stands, and the catalogue is to be loaded again until the record is named.
+    void wantCatalogue() { m_catalogueWanted = true; }
+    bool catalogueWanted() const { return m_catalogueWanted || m_catalogueMissing; }
     // The order loaded whole and makes no document for any printer (no line for any of them):
     // done without paper, for that reason.
     void recordNothingToPrint(const QString& reason) { m_nothingToPrint = reason; }
@@ -73,6 +77,7 @@ private:
     std::function<bool(const QString&)> m_told;
     bool m_orderNotLoaded = false;
     bool m_catalogueMissing = false;
+    bool m_catalogueWanted = false;
     QString m_nothingToPrint;
 };
 

@@ -21,6 +21,8 @@ struct SlipResult {
     bool orderNotLoaded = false;
     // Only this job waits (for the catalogue its lines route by): the order's other jobs go on.
     bool onlyThisJobWaits = false;
+    // The catalogue the lines route by is to be loaded again (PrintContext::catalogueWanted).
+    bool catalogueWanted = false;
 };
 
 // Where every slip leaves the program: the day's print log and the serial receipt printers.

@@ -11,6 +11,7 @@ std::shared_ptr<const SlipSettings> TakeSlipSettings() {
     s->printer = g_Printer;
     s->shell = g_Shell;
     s->routing = MenuPrinterRouting();
+    s->routingNameless = RoutingCatalogueNameless();
     s->settings.SetFileName(g_Settings.GetFileName());
     return s;
 }

@@ -21,6 +21,8 @@ struct SlipSettings {
     // The menu's printer routing by NUV_메인메뉴_프린터's key; none until the menu and the
     // categories have each come whole once.
     std::optional<QHash<QString, QString>> routing;
+    // The catalogue it came from holds a record without a usable name (RoutingCatalogueNameless).
+    bool routingNameless = false;
     // The settings file, named as when the copy was taken: section "SerialPorts", which
     // names the device of each port, is read where the port is opened.
     SettingsStore settings;

@@ -101,6 +101,41 @@ TEST_F(CatalogueServer, MenuLoadWithoutKeptItemsLeavesTheTableAsItWas) {
     EXPECT_EQ(g_Catalogue.g_MenuTable.rows(), before);
 }
 
+// A whole load in which one record comes without a usable name: the windows get the rows as the
+// server listed them, while the rows the printers route by keep that number's last whole record,
+// also through a second such load, until a load names it again.
+TEST_F(CatalogueServer, ARecordWithoutANameKeepsItsNumbersLastWholeRecordForTheRouting) {
+    ASSERT_TRUE(Read_메뉴(u("전체")));
+    ASSERT_TRUE(Read_대분류_전체());
+    const MenuTable& menu = g_Catalogue.g_MenuTable;
+    const CategoryTable& categories = g_Catalogue.g_CategoryTable;
+    const MenuTable::Row item = menu.row(0);
+    const CategoryTable::Row category = categories.row(0);
+    for (const char* given : {"◈", "", " "}) {
+        SCOPED_TRACE(given);
+        changeCatalogue([&](FakeCatalogue& c) {
+            c.brokenItem = {item[MenuTable::Num].toStdString(), given, 1};
+            c.brokenCategory = {category[CategoryTable::Num].toStdString(), given, 1};
+        });
+        bool whole = false;
+        ASSERT_TRUE(Read_메뉴(u("전체"), &whole));
+        EXPECT_TRUE(whole);
+        ASSERT_TRUE(Read_대분류_전체());
+        EXPECT_EQ(menu.at(0, MenuTable::Title), given == std::string("◈") ? u("◇") : u(given));
+        EXPECT_EQ(categories.at(0, CategoryTable::Name), u(given));
+        EXPECT_EQ(menu.lastWholeRows()->at(0), item);
+        EXPECT_EQ(categories.lastWholeRows()->at(0), category);
+        EXPECT_EQ(menu.lastWholeNameless(), 1);
+        EXPECT_EQ(categories.lastWholeNameless(), 1);
+    }
+    ASSERT_TRUE(Read_메뉴(u("전체")));
+    ASSERT_TRUE(Read_대분류_전체());
+    EXPECT_EQ(*menu.lastWholeRows(), menu.rows());
+    EXPECT_EQ(*categories.lastWholeRows(), categories.rows());
+    EXPECT_EQ(menu.lastWholeNameless(), 0);
+    EXPECT_EQ(categories.lastWholeNameless(), 0);
+}
+
 TEST_F(CatalogueServer, CategoryLoadEmptiesFirstAndSkipsUncategorised) {
     using K = CategoryTable;
     EXPECT_TRUE(Read_대분류_전체());

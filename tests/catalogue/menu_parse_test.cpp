@@ -196,9 +196,9 @@ TEST(CategoryReply, OpenTimeToServerValues) {
     }
 }
 
-// A list whose records all came closed but give no name (empty, or blanks) is no catalogue:
-// nothing could route by it. Beside one named record the nameless ones are rows like any, as
-// a record lacking other fields is.
+// A list whose records all came closed but give no name (empty, blanks, or the separator
+// alone) is no catalogue: nothing could route by it. Beside one named record the nameless ones
+// are rows like any, as a record lacking other fields is.
 TEST(CatalogueReplies, OnlyANamedRecordMakesAListWhole) {
     const struct {
         std::vector<const char*> names;
@@ -206,6 +206,8 @@ TEST(CatalogueReplies, OnlyANamedRecordMakesAListWhole) {
     } cases[] = {
         {{"", ""}, false},
         {{" ", "  "}, false},
+        {{"◈", " ◈◈ "}, false},
+        {{"◈", "떡볶이"}, true},
         {{"", "떡볶이"}, true},
         {{"세트◈메뉴", ""}, true},
         {{"ccdd!!"}, true},  // "+", once unescaped

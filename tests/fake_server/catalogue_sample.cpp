@@ -209,23 +209,6 @@ std::string FakeCatalogue::categoryReply() const {
     return r;
 }
 
-std::string FakeCatalogue::categoryList() {
-    if (namelessCategoryLists <= 0) return categoryReply();
-    --namelessCategoryLists;
-    FakeCatalogue nameless = *this;
-    for (FakeCategory& c : nameless.categories) c.name.clear();
-    return nameless.categoryReply();
-}
-
-std::string FakeCatalogue::menuList() {
-    if (namelessMenuLists <= 0) return menuReply;
-    --namelessMenuLists;
-    // A blank before the name: "customtitletxt" keeps its value.
-    static const QRegularExpression title(QStringLiteral(" title\\[.*?\\]title"),
-                                          QRegularExpression::DotMatchesEverythingOption);
-    return QString::fromStdString(menuReply).replace(title, QStringLiteral(" title[]title")).toStdString();
-}
-
 FakeCategory* FakeCatalogue::find(const std::string& name) {
     for (FakeCategory& c : categories)
         if (c.name == name) return &c;
@@ -261,6 +244,37 @@ fake_catalogue::Fields CatalogueNumbered(const std::string& num, const fake_cata
 }
 
 }  // namespace
+
+std::string FakeCatalogue::categoryList() {
+    const bool nameless = namelessCategoryLists > 0;
+    if (!nameless && brokenCategory.lists <= 0) return categoryReply();
+    --(nameless ? namelessCategoryLists : brokenCategory.lists);
+    FakeCatalogue sent = *this;
+    for (FakeCategory& c : sent.categories) {
+        if (nameless)
+            c.name.clear();
+        else if (c.num == brokenCategory.num)
+            c.name = brokenCategory.name;
+    }
+    return sent.categoryReply();
+}
+
+std::string FakeCatalogue::menuList() {
+    // A blank before the name: "customtitletxt" keeps its value.
+    static const QRegularExpression title(QStringLiteral(" title\\[.*?\\]title"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    if (namelessMenuLists > 0) {
+        --namelessMenuLists;
+        return QString::fromStdString(menuReply).replace(title, QStringLiteral(" title[]title")).toStdString();
+    }
+    if (brokenItem.lists <= 0) return menuReply;
+    --brokenItem.lists;
+    QStringList records = CatalogueRecords(menuReply);
+    const qsizetype at = CatalogueRecordOf(records, brokenItem.num);
+    if (at >= 0)
+        records[at].replace(title, QStringLiteral(" title[") + QString::fromStdString(brokenItem.name) + QStringLiteral("]title"));
+    return records.join(QString()).toStdString();
+}
 
 std::string FakeCatalogue::addItem(const fake_catalogue::Fields& fields) {
     const std::string num = std::to_string(nextItemNum++);

@@ -66,6 +66,15 @@ struct FakeCatalogue {
     // every field still closed.
     int namelessCategoryLists = 0;
     int namelessMenuLists = 0;
+    // The next `lists` lists of the kind as a server that lost one record's name sends them (after
+    // the nameless ones above): the category, or the item, of number `num` named `name` in place
+    // of its own name, every other record and field as they are.
+    struct BrokenName {
+        std::string num, name;
+        int lists = 0;
+    };
+    BrokenName brokenCategory;
+    BrokenName brokenItem;
     // What the two lists answer now (counting the nameless ones down).
     std::string categoryList();
     std::string menuList();

@@ -1590,7 +1590,7 @@ TEST_F(OrderPolling, EveryKitchenSheetPrintsThroughACatalogueLoadThatFailsOrIsHe
         if (!c.wholeBefore) {
             if (c.load != Load::Held) {
                 // Counted while they wait, and tried again: still no catalogue.
-                EXPECT_EQ(surface.notices.filter(SlipsWaitingNotice(2)).size(), 1) << surface.notices.join('\n').toStdString();
+                EXPECT_EQ(surface.notices.filter(SlipsWaitingNotice(0, 2)).size(), 1) << surface.notices.join('\n').toStdString();
                 skippedMs += PrintSpoolRunner::RetryDelayMs;
                 EXPECT_EQ(runner.Tick(), PrintSpoolRunner::Outcome::Waiting);
                 EXPECT_TRUE(sheetsPrinted().isEmpty());
@@ -1621,7 +1621,8 @@ TEST_F(OrderPolling, EveryKitchenSheetPrintsThroughACatalogueLoadThatFailsOrIsHe
 }
 
 // A sheet that never gets a whole catalogue: its order's bill prints at once, the sheet waits
-// for 30 minutes of tries and is then named to staff with its order.
+// for 30 minutes of tries under a notice that says it waits for the catalogue (and for the
+// order too, for one whose load fails) and is then named to staff with its order.
 TEST_F(OrderPolling, ASheetWithoutACatalogueIsGivenUpOnlyAfterItsWaitAndHoldsNoBill) {
     g_Shell.g_FilePrint = true;
     g_Printer.g_OrderSheetTiming = 0;
@@ -1635,12 +1636,29 @@ TEST_F(OrderPolling, ASheetWithoutACatalogueIsGivenUpOnlyAfterItsWaitAndHoldsNoB
     std::vector<O> outcomes;
     for (O o; (o = runner.Tick()) != O::NoJob;) outcomes.push_back(o);
     EXPECT_EQ(outcomes, (std::vector<O>{O::Waiting, O::Printed}));
-    EXPECT_EQ(surface.notices, QStringList{SlipsWaitingNotice(1)});
+    // The notice says what the sheet waits for: the catalogue, not its order, which loaded.
+    EXPECT_EQ(surface.notices,
+              QStringList{pollUtf8("전표 1건이 출력을 기다리고 있습니다. 서버에서 메뉴 목록을 불러오지 못했습니다. 서버가 응답하면 출력합니다.")});
+    // Staff print an order whose load fails meanwhile: its bill waits for the order, its sheet
+    // for the catalogue.
+    addTakeout(102, "접수");
+    server.withStore([](FakeStore& s) { SlipsFake(s).takeout["102"] = kSampleTakeoutOrder; });
+    server.loseReplies("/Admin/TOstateload.php", 1000, 500);
+    for (const int kind : {0, 1}) EXPECT_TRUE(PRN_출력표시(kind, 0, QStringLiteral("102"), pollUtf8("웹주문")));
+    for (O o; (o = runner.Tick()) != O::NoJob;) EXPECT_EQ(o, O::Waiting);
+    EXPECT_EQ(surface.notices.last(),
+              pollUtf8("전표 3건이 출력을 기다리고 있습니다. 서버에서 주문과 메뉴 목록을 불러오지 못했습니다. 서버가 응답하면 출력합니다."));
+    // The order loads again, the catalogue never comes: the bill prints, the sheets are given up.
+    server.loseReplies("/Admin/TOstateload.php", 0);
     skippedMs += PrintSpoolRunner::LoadWaitLimitMs;
-    EXPECT_EQ(runner.Tick(), O::GaveUp);
-    EXPECT_TRUE(surface.notices.contains(
-        pollUtf8("전표를 출력하지 못했습니다: 포장 101번 주문서, 메뉴 목록을 불러오지 못했습니다 (101)")))
-        << surface.notices.join('\n').toStdString();
+    outcomes.clear();
+    for (O o; (o = runner.Tick()) != O::NoJob;) outcomes.push_back(o);
+    std::sort(outcomes.begin(), outcomes.end());
+    EXPECT_EQ(outcomes, (std::vector<O>{O::Printed, O::GaveUp, O::GaveUp}));
+    for (const char* order : {"101", "102"})
+        EXPECT_TRUE(surface.notices.contains(pollUtf8("전표를 출력하지 못했습니다: 포장 ") + pollUtf8(order) +
+                                             pollUtf8("번 주문서, 메뉴 목록을 불러오지 못했습니다 (") + pollUtf8(order) + ')'))
+            << surface.notices.join('\n').toStdString();
     EXPECT_EQ(jobCount(), 0);
 }
 
@@ -2036,6 +2054,181 @@ TEST_F(OrderPolling, EveryLineReachesAPrinterOrIsNamedOnce) {
     for (const auto& [type, order] : toldOrders) staffPrint(type, order);
     printAll();
     EXPECT_TRUE(surface.notices.isEmpty()) << surface.notices.join('\n').toStdString();
+    EXPECT_TRUE(server.violations().empty());
+}
+
+// A category or menu reply whose record of 김치찌개's category (분식, number 1), or of 김치찌개
+// itself (number 501), comes without a usable name (empty, blank, or the separator alone) beside
+// named ones. After a whole catalogue (the login's), a window's reload of that shape leaves the
+// kitchen sheet of an order of 김치찌개 printed once on the kitchen's printer with no notice, and
+// the print timer loads the catalogue again until the record is named: the server names it
+// again at the second load, and no load follows. Where no whole record of it was ever read (the
+// login's load has that shape), the line is named as not on the menu, the catalogue is loaded
+// again, and the next order prints on the kitchen's printer with no notice.
+TEST_F(OrderPolling, ANamelessCatalogueRecordLeavesItsItemsSheetOnItsPrinter) {
+    const std::string categories = "/Admin/categoryloading.php";
+    const std::string menus = "/Admin/menuloading1.php";
+    server.withStore([](FakeStore& s) { CatalogueOf(s).menuReply = slipCatalogue(); });
+    SocatPty& kitchen = plug(3);
+    g_Printer.g_OrderSheetPrinter = {pollUtf8("없음"), pollUtf8("없음")};
+    g_Printer.g_BillPrinter = {pollUtf8("없음"), pollUtf8("없음")};
+    g_Printer.g_OrderSheetTiming = 0;
+    g_Printer.g_BillTiming = 0;
+    kTOTakeToAccept.write(1);
+    const struct {
+        const char* name;
+        bool category;  // the category's record, or the item's
+        const char* given;
+        bool wholeBefore;  // the login's load was whole, and a window's reload has the shape
+    } cases[] = {
+        {"a category without a name", true, "", true},
+        {"a category named with blanks", true, "  ", true},
+        {"a category named ◈", true, "◈", true},
+        {"a category named ◈ ◈", true, "◈ ◈", true},
+        {"an item without a title", false, "", true},
+        {"an item titled with a blank", false, " ", true},
+        {"an item titled ◈", false, "◈", true},
+        {"an item titled ◈◈", false, "◈◈", true},
+        {"the login's category without a name", true, "", false},
+        {"the login's item titled ◈", false, "◈", false},
+    };
+    const QByteArray item = ToCp949(pollUtf8("김치찌개"));
+    const QString unlisted = pollUtf8("번 주문의 김치찌개 은(는) 메뉴 목록에 없어 주방에 출력하지 못했습니다.");
+    int num = 3100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_Catalogue = CatalogueGlobals{};
+        server.clearRequests();
+        // The next two lists of the kind have the shape: the one that fills the tables and the
+        // print timer's first load.
+        const auto breakNextTwo = [&] {
+            server.withStore([&](FakeStore& s) {
+                FakeCatalogue::BrokenName& broken = c.category ? CatalogueOf(s).brokenCategory : CatalogueOf(s).brokenItem;
+                broken = {c.category ? "1" : "501", c.given, 2};
+            });
+        };
+        if (!c.wholeBefore) breakNextTwo();
+        ASSERT_TRUE(Read_대분류_전체());
+        ASSERT_TRUE(Read_메뉴(pollUtf8("전체")));
+        if (c.wholeBefore) {
+            breakNextTwo();
+            ASSERT_TRUE(Read_대분류_전체());
+            ASSERT_TRUE(Read_메뉴(pollUtf8("전체")));
+        }
+        const auto runner = std::make_shared<PrintSpoolRunner>(PrintSpoolJob, PrintSpoolRunner::Ready{});
+        // The print timer's ticks until the queue is empty and the catalogue settled.
+        const auto runTimer = [&] {
+            for (int tick = 0; tick < 8; ++tick) {
+                runner->TickInBackground(QCoreApplication::instance());
+                ASSERT_TRUE(WaitForBackgroundWork(20000));
+                skippedMs += PrintSpoolRunner::RetryDelayMs;
+            }
+        };
+        const int order = ++num;
+        addOrderWithLines(0, order, {{"1", "11", "김치찌개"}});
+        EXPECT_TRUE(출력_검색_포장());
+        runTimer();
+        EXPECT_EQ(jobCount(), 0);
+        const QStringList told = c.wholeBefore ? QStringList{} : QStringList{pollUtf8("포장 ") + QString::number(order) + unlisted};
+        EXPECT_EQ(surface.notices, told);
+        if (c.wholeBefore) {
+            const QByteArray sheet = readSlips(kitchen, 1);
+            EXPECT_EQ(sheet.count("\x1b\x69"), 1);
+            EXPECT_TRUE(sheet.contains(item));
+        }
+        EXPECT_TRUE(kitchen.readAvailable(1, 300).isEmpty());
+        // Loaded again until named: its first load (the tables' own, or the login's), the
+        // timer's load that still met the shape and the one that found the record named.
+        const int loads = c.wholeBefore ? 4 : 3;
+        EXPECT_EQ(server.requestCount(categories), loads);
+        EXPECT_EQ(server.requestCount(menus), loads);
+        EXPECT_FALSE(RoutingCatalogueNameless());
+        setServerState(0, order, "완료");
+        if (!c.wholeBefore) {
+            // An order placed after the server is right again prints on the kitchen's printer.
+            while (DismissShownNotice()) {
+            }
+            surface.notices.clear();
+            const int next = ++num;
+            addOrderWithLines(0, next, {{"1", "11", "김치찌개"}});
+            EXPECT_TRUE(출력_검색_포장());
+            runTimer();
+            const QByteArray sheet = readSlips(kitchen, 1);
+            EXPECT_EQ(sheet.count("\x1b\x69"), 1);
+            EXPECT_TRUE(sheet.contains(item));
+            EXPECT_TRUE(kitchen.readAvailable(1, 300).isEmpty());
+            EXPECT_TRUE(surface.notices.isEmpty()) << surface.notices.join('\n').toStdString();
+            EXPECT_EQ(server.requestCount(categories), loads);
+            setServerState(0, next, "완료");
+        }
+    }
+    EXPECT_TRUE(server.violations().empty());
+}
+
+// The printer settings file names "홀" as a whole-order sheet printer that no slot holds (the
+// first or the second one): the lines that reach no paper are named at once, with their items,
+// each once however often the sheet is tried again: 순대, not on the menu, and 홀메뉴, printed on
+// "홀"; 김치찌개 prints on the kitchen's printer, and 콜라, printed nowhere by choice, stays silent.
+TEST_F(OrderPolling, ALineOnNoPaperIsNamedWhateverTheWholeOrderPrinterIs) {
+    serveRoutingCatalogue(server);
+    SocatPty& kitchen = plug(3);
+    g_Catalogue = CatalogueGlobals{};
+    ASSERT_TRUE(Read_대분류_전체());
+    ASSERT_TRUE(Read_메뉴(pollUtf8("전체")));
+    kTOTakeToAccept.write(1);
+    const QString section = pollUtf8("프린터");
+    const struct {
+        const char* name;
+        const char* sheetPrinters[2];
+    } cases[] = {
+        {"the first whole-order printer", {"홀", ""}},
+        {"the second whole-order printer", {"없음", "홀"}},
+    };
+    int num = 3200;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_Settings.WriteValue(section, pollUtf8("이름0"), pollUtf8("주방"));
+        g_Settings.WriteValue(section, pollUtf8("포트0"), 3);
+        g_Settings.WriteValue(section, pollUtf8("이름1"), pollUtf8("카운터"));
+        g_Settings.WriteValue(section, pollUtf8("포트1"), 4);
+        for (int n = 0; n < 2; ++n)
+            g_Settings.WriteValue(section, pollUtf8("주문서_프린터이름") + QString::number(n), pollUtf8(c.sheetPrinters[n]));
+        g_Settings.WriteValue(section, pollUtf8("계산서_프린터이름0"), pollUtf8("없음"));
+        ASSERT_TRUE(Load_프린터설정());
+        const int order = ++num;
+        addOrderWithLines(0, order, {{"1", "11", "김치찌개"}, {"1", "19", "순대"}, {"1", "15", "홀메뉴"}, {"3", "31", "콜라"}});
+        EXPECT_TRUE(출력_검색_포장());
+        PrintSpoolRunner runner(PrintSpoolJob, {});
+        const auto linesNamed = [&] {
+            return surface.notices.filter(pollUtf8(" 주방에 출력하지 못했습니다."));
+        };
+        // The first pass, before any retry.
+        while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+        }
+        const QString which = pollUtf8("포장 ") + QString::number(order) + pollUtf8("번 주문의 ");
+        const QStringList told{which + pollUtf8("순대 은(는) 메뉴 목록에 없어 주방에 출력하지 못했습니다."),
+                               which + pollUtf8("홀메뉴 은(는) 프린터 홀 이(가) 설정에 없어 주방에 출력하지 못했습니다.")};
+        EXPECT_EQ(linesNamed(), told);
+        // The whole order on "홀" is tried again and given up: nobody is told of the lines again.
+        for (int retry = 0; retry < PrintSpoolRunner::MaxRetries; ++retry) {
+            skippedMs += PrintSpoolRunner::RetryDelayMs;
+            while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+            }
+        }
+        EXPECT_EQ(jobCount(), 0);
+        EXPECT_EQ(linesNamed(), told);
+        EXPECT_TRUE(surface.notices.contains(pollUtf8("전표를 출력하지 못했습니다: 포장 ") + QString::number(order) +
+                                             pollUtf8("번 주문서, 홀: 포트가 지정되지 않아 출력 안함.")))
+            << surface.notices.join('\n').toStdString();
+        const QByteArray sheet = readSlips(kitchen, 1);
+        EXPECT_EQ(sheet.count("\x1b\x69"), 1);
+        EXPECT_TRUE(sheet.contains(ToCp949(pollUtf8("김치찌개"))));
+        EXPECT_TRUE(kitchen.readAvailable(1, 300).isEmpty());
+        while (DismissShownNotice()) {
+        }
+        surface.notices.clear();
+        setServerState(0, order, "완료");
+    }
     EXPECT_TRUE(server.violations().empty());
 }
 
