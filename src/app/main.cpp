@@ -24,5 +24,6 @@ int main(int argc, char* argv[]) {
     if (Main(QApplication::arguments().mid(1)) && !ProgramEnding()) code = QApplication::exec();
     code = FinishProgram(code);
     FlushLogs();
+    ProgramReturnsFromMain();
     return code;
 }
