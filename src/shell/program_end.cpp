@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <sys/socket.h>
 #include <thread>
@@ -66,10 +67,14 @@ qint64 steadyMs() {
 int g_watchPipe[2] = {-1, -1};
 std::atomic<qint64> g_watchFromMs{0};
 std::atomic<int> g_exitCode{0};
-// Set once main returned: the statics are going.
-std::atomic<bool> g_mainReturned{false};
-// Taken by whichever ends the process first: the quit's own end or its watch.
-std::atomic<bool> g_processEnding{false};
+// The last steps before the process ends or main returns (the logs written, the single-copy
+// lock given back): the quit's own end and its watch take them one at a time, and once.
+// Never destroyed: the watch may take it while the statics go.
+std::timed_mutex& lastSteps() {
+    static auto* lock = new std::timed_mutex;
+    return *lock;
+}
+bool g_lastStepsTaken = false;  // under lastSteps()
 
 void armQuitWatch(qint64 fromMs) {
     if (g_watchPipe[0] < 0) return;
@@ -155,16 +160,16 @@ namespace {
 // with the exit's code.
 [[noreturn]] void endAtQuitWatch() {
     const int exitCode = g_exitCode.load();
-    if (g_processEnding.exchange(true)) {
-        // The quit's own end is under way: it has a moment more.
-        std::this_thread::sleep_for(std::chrono::milliseconds(kQuitWatchEndMs / 2));
-        std::_Exit(exitCode);
-    }
-    if (!g_mainReturned.load()) {
-        WriteLog(QuitWatchText() + QString::number(steadyMs() - g_watchFromMs.load()) + QStringLiteral(" ms"));
-        FlushLogs();
-        ReleaseSingleInstance();
-        std::fflush(nullptr);
+    // The quit's own last steps may be under way: they get a moment to finish; the process
+    // ends here either way.
+    if (lastSteps().try_lock_for(std::chrono::milliseconds(kQuitWatchEndMs / 2))) {
+        if (!g_lastStepsTaken) {
+            g_lastStepsTaken = true;
+            WriteLog(QuitWatchText() + QString::number(steadyMs() - g_watchFromMs.load()) + QStringLiteral(" ms"));
+            FlushLogs();
+            ReleaseSingleInstance();
+            std::fflush(nullptr);
+        }
     }
     std::_Exit(exitCode);
 }
@@ -186,6 +191,7 @@ void startQuitWatch() {
         g_watchPipe[0] = g_watchPipe[1] = -1;
         return;
     }
+    lastSteps();
     // Its own thread, never joined: it ends the process or goes with it.
     std::thread(watchQuit).detach();
 }
@@ -193,7 +199,18 @@ void startQuitWatch() {
 
 QString QuitWatchText() { return QStringLiteral("종료가 늦어져 바로 종료합니다: 종료 요청부터 "); }
 
-void ProgramReturnsFromMain() { g_mainReturned = true; }
+void ProgramReturnsFromMain() {
+    // The watch is ending the process, the logs written first: it ends it before the statics go.
+    if (!lastSteps().try_lock_for(std::chrono::milliseconds(kQuitWatchEndMs))) std::_Exit(g_exitCode.load());
+    if (!g_lastStepsTaken) {
+        g_lastStepsTaken = true;
+        FlushLogs();
+        // Given back now: the statics' end must not keep the next start out, nor leave it behind
+        // should the watch end the process meanwhile.
+        ReleaseSingleInstance();
+    }
+    lastSteps().unlock();
+}
 
 void EndOnTerminationSignals() {
     if (g_signalPipe[0] >= 0) return;
@@ -233,15 +250,13 @@ namespace {
 // The process ends here and now: nothing of the statics is destroyed, so no thread still
 // running can meet one that is gone. What outlives the process is written first.
 [[noreturn]] void endProcessNow(int exitCode) {
-    if (g_processEnding.exchange(true)) {
-        // The quit's watch is ending the process, the logs written first; should it not come to
-        // the end, this does.
-        std::this_thread::sleep_for(std::chrono::milliseconds(kQuitWatchEndMs));
-        std::_Exit(exitCode);
+    // The quit's watch may be taking the same steps: it ends the process then.
+    if (lastSteps().try_lock_for(std::chrono::milliseconds(kQuitWatchEndMs)) && !g_lastStepsTaken) {
+        g_lastStepsTaken = true;
+        FlushLogs();
+        ReleaseSingleInstance();
+        std::fflush(nullptr);
     }
-    FlushLogs();
-    ReleaseSingleInstance();
-    std::fflush(nullptr);
     std::_Exit(exitCode);
 }
 }  // namespace

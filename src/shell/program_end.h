@@ -83,8 +83,8 @@ QString LanesCutOffText();
 // ends the process kQuitWatchEndMs before the limit, the logs written first unless main has
 // returned. Started with EndOnTerminationSignals; a process without it has no watch.
 constexpr int kQuitWatchEndMs = 200;
-// main calls this just before it returns: from here the statics go, and the watch, should it
-// still fire, touches none of them.
+// main calls this just before it returns: the logs are written and the single-copy lock given
+// back; from here the statics go, and the watch, should it still fire, touches none of them.
 void ProgramReturnsFromMain();
 // What the main log's line says when the watch ended the process, before the time it took.
 QString QuitWatchText();

@@ -158,6 +158,8 @@ TEST(LinkQuit, ASignalDuringTheStartsUpdateCheckEndsWithinTheQuitsTime) {
         EXPECT_EQ(program.exitCode(), 0) << program.describe().toStdString();
         EXPECT_LE(program.endMs(), kQuitLimitMs) << program.describe().toStdString();
         EXPECT_FALSE(program.lockLeft()) << program.describe().toStdString();
+        // Held in the connect, the program was ended by the quit's watch, which says so.
+        if (at == UpdateDbAt::Connecting) EXPECT_TRUE(program.log().contains(QuitWatchText())) << program.describe().toStdString();
     }
 }
 
