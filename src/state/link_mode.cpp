@@ -32,7 +32,6 @@
 #include <deque>
 #include <optional>
 
-
 LinkGlobals g_Link;
 
 namespace {

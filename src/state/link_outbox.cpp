@@ -228,13 +228,13 @@ OutboxWrite WriteOutbox(const QList<KeptCommand>& kept) {
     QMutexLocker lock(&outboxFileLock());
     const QString path = LinkOutboxPath();
     const QString leftPath = LinkOutboxLeftPath();
-    const NameRead now = readName(path);
-    const QString digest = digestOf(now.bytes);
+    // The bytes a record stands for: the kept file as it is now.
+    const auto digest = [&path] { return digestOf(readName(path).bytes); };
     const bool recorded = namePresent(leftPath);
     QString recordFault;
     // A record already there says what is left before the file changes: an end between the two
     // steps leaves the file and the record telling the same.
-    bool recordHolds = recorded && writeRecord(digest, kept, recordFault);
+    bool recordHolds = recorded && writeRecord(digest(), kept, recordFault);
     QString fileFault;
     const bool changed = kept.isEmpty() ? removeName(path, fileFault)
                                         : replaceWhole(path, QJsonDocument(listJson(kept)).toJson(QJsonDocument::Compact),
@@ -246,7 +246,7 @@ OutboxWrite WriteOutbox(const QList<KeptCommand>& kept) {
         return OutboxWrite::Written;
     }
     // The kept file stays as it is: the record beside it stands for it from now on.
-    if (!recordHolds) recordHolds = writeRecord(digest, kept, recordFault);
+    if (!recordHolds) recordHolds = writeRecord(digest(), kept, recordFault);
     if (recordHolds) {
         syncFolder();
         WriteLog(QStringLiteral("POS 전달 목록을 바꾸지 못해 곁에 기록했습니다: ") + path + QStringLiteral(" (") + fileFault +
