@@ -159,7 +159,9 @@ TEST(LinkQuit, ASignalDuringTheStartsUpdateCheckEndsWithinTheQuitsTime) {
         EXPECT_LE(program.endMs(), kQuitLimitMs) << program.describe().toStdString();
         EXPECT_FALSE(program.lockLeft()) << program.describe().toStdString();
         // Held in the connect, the program was ended by the quit's watch, which says so.
-        if (at == UpdateDbAt::Connecting) EXPECT_TRUE(program.log().contains(QuitWatchText())) << program.describe().toStdString();
+        if (at == UpdateDbAt::Connecting) {
+            EXPECT_TRUE(program.log().contains(QuitWatchText())) << program.describe().toStdString();
+        }
     }
 }
 
