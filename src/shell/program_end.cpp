@@ -76,6 +76,21 @@ std::timed_mutex& lastSteps() {
 }
 bool g_lastStepsTaken = false;  // under lastSteps()
 
+// The last steps, once: the logs written (line first, when given) and the lock given back.
+// Whoever takes them meanwhile has waitMs to finish; false when it did not.
+bool takeLastSteps(int waitMs, const QString& line = QString()) {
+    if (!lastSteps().try_lock_for(std::chrono::milliseconds(waitMs))) return false;
+    if (!g_lastStepsTaken) {
+        g_lastStepsTaken = true;
+        if (!line.isEmpty()) WriteLog(line);
+        FlushLogs();
+        ReleaseSingleInstance();
+        std::fflush(nullptr);
+    }
+    lastSteps().unlock();
+    return true;
+}
+
 void armQuitWatch(qint64 fromMs) {
     if (g_watchPipe[0] < 0) return;
     qint64 none = 0;
@@ -159,19 +174,11 @@ namespace {
 // The watch's end: the logs written (while the statics are still there) and the process ended
 // with the exit's code.
 [[noreturn]] void endAtQuitWatch() {
-    const int exitCode = g_exitCode.load();
-    // The quit's own last steps may be under way: they get a moment to finish; the process
-    // ends here either way.
-    if (lastSteps().try_lock_for(std::chrono::milliseconds(kQuitWatchEndMs / 2))) {
-        if (!g_lastStepsTaken) {
-            g_lastStepsTaken = true;
-            WriteLog(QuitWatchText() + QString::number(steadyMs() - g_watchFromMs.load()) + QStringLiteral(" ms"));
-            FlushLogs();
-            ReleaseSingleInstance();
-            std::fflush(nullptr);
-        }
-    }
-    std::_Exit(exitCode);
+    // The quit's own last steps may be under way: they get a moment to finish; the process ends
+    // here either way.
+    takeLastSteps(kQuitWatchEndMs / 2, QuitWatchText() + QString::number(steadyMs() - g_watchFromMs.load()) +
+                                           QStringLiteral(" ms"));
+    std::_Exit(g_exitCode.load());
 }
 
 void watchQuit() {
@@ -200,16 +207,10 @@ void startQuitWatch() {
 QString QuitWatchText() { return QStringLiteral("종료가 늦어져 바로 종료합니다: 종료 요청부터 "); }
 
 void ProgramReturnsFromMain() {
-    // The watch is ending the process, the logs written first: it ends it before the statics go.
-    if (!lastSteps().try_lock_for(std::chrono::milliseconds(kQuitWatchEndMs))) std::_Exit(g_exitCode.load());
-    if (!g_lastStepsTaken) {
-        g_lastStepsTaken = true;
-        FlushLogs();
-        // Given back now: the statics' end must not keep the next start out, nor leave it behind
-        // should the watch end the process meanwhile.
-        ReleaseSingleInstance();
-    }
-    lastSteps().unlock();
+    // Given back now, the lock neither keeps the next start out while the statics go nor stays
+    // behind should the watch end the process meanwhile. Where the watch is ending it, the logs
+    // written first, it ends it before the statics go.
+    if (!takeLastSteps(kQuitWatchEndMs)) std::_Exit(g_exitCode.load());
 }
 
 void EndOnTerminationSignals() {
@@ -250,13 +251,8 @@ namespace {
 // The process ends here and now: nothing of the statics is destroyed, so no thread still
 // running can meet one that is gone. What outlives the process is written first.
 [[noreturn]] void endProcessNow(int exitCode) {
-    // The quit's watch may be taking the same steps: it ends the process then.
-    if (lastSteps().try_lock_for(std::chrono::milliseconds(kQuitWatchEndMs)) && !g_lastStepsTaken) {
-        g_lastStepsTaken = true;
-        FlushLogs();
-        ReleaseSingleInstance();
-        std::fflush(nullptr);
-    }
+    // The quit's watch may be taking the same steps: they are taken once.
+    takeLastSteps(kQuitWatchEndMs);
     std::_Exit(exitCode);
 }
 }  // namespace
