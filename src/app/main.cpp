@@ -1,5 +1,4 @@
 #include "common/freed_memory.h"
-#include "common/log.h"
 #include "common/message_box.h"
 #include "common/ui/korean_interface.h"
 #include "common/ui/qt_message_box.h"
@@ -23,6 +22,6 @@ int main(int argc, char* argv[]) {
     // termination signal met while it waited): the event loop would not see that end.
     if (Main(QApplication::arguments().mid(1)) && !ProgramEnding()) code = QApplication::exec();
     code = FinishProgram(code);
-    FlushLogs();
+    ProgramReturnsFromMain();
     return code;
 }

@@ -1,5 +1,6 @@
 #include "points/coupons.h"
 
+#include "common/log.h"
 #include "common/reset.h"
 #include "common/server_request.h"
 #include "common/tagged_reply.h"

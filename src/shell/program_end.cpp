@@ -19,8 +19,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -60,10 +62,49 @@ qint64 steadyMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// The quit's watch: its thread reads one byte from the pair's second end once the quit began
+// (steady clock, ms; 0: not yet). Both are safe in a signal handler.
+int g_watchPipe[2] = {-1, -1};
+std::atomic<qint64> g_watchFromMs{0};
+std::atomic<int> g_exitCode{0};
+// The last steps before the process ends or main returns (the logs written, the single-copy
+// lock given back): the quit's own end and its watch take them one at a time, and once.
+// Never destroyed: the watch may take it while the statics go.
+std::timed_mutex& lastSteps() {
+    static auto* lock = new std::timed_mutex;
+    return *lock;
+}
+bool g_lastStepsTaken = false;  // under lastSteps()
+
+// The last steps, once: the logs written (line first, when given) and the lock given back.
+// Whoever takes them meanwhile has waitMs to finish; false when it did not.
+bool takeLastSteps(int waitMs, const QString& line = QString()) {
+    if (!lastSteps().try_lock_for(std::chrono::milliseconds(waitMs))) return false;
+    if (!g_lastStepsTaken) {
+        g_lastStepsTaken = true;
+        if (!line.isEmpty()) WriteLog(line);
+        FlushLogs();
+        ReleaseSingleInstance();
+        std::fflush(nullptr);
+    }
+    lastSteps().unlock();
+    return true;
+}
+
+void armQuitWatch(qint64 fromMs) {
+    if (g_watchPipe[0] < 0) return;
+    qint64 none = 0;
+    if (!g_watchFromMs.compare_exchange_strong(none, fromMs)) return;
+    const char one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_watchPipe[0], &one, 1);
+}
+
 void onTerminationSignal(int signal) {
     const int saved = errno;
     qint64 none = 0;
-    g_signalAtMs.compare_exchange_strong(none, steadyMs());
+    const qint64 now = steadyMs();
+    g_signalAtMs.compare_exchange_strong(none, now);
+    armQuitWatch(now);
     const char number = static_cast<char>(signal);
     [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[0], &number, 1);
     errno = saved;
@@ -72,6 +113,7 @@ void onTerminationSignal(int signal) {
 
 void QuitBegins(qint64 lateMs) {
     if (!quitStart()) quitStart() = TickCountMs() - qMax<qint64>(0, lateMs);
+    armQuitWatch(steadyMs() - qMax<qint64>(0, lateMs));
 }
 
 qint64 SinceQuitBegan() { return quitStart() ? qMax<qint64>(0, TickCountMs() - *quitStart()) : 0; }
@@ -103,6 +145,7 @@ void EndAfterLinkCommands(QObject* owner, std::function<void()> end) {
 }
 
 void EndProgram(int exitCode) {
+    g_exitCode = exitCode;
     QuitBegins();
     endingFlag() = true;
     if (handler()) handler()(exitCode);
@@ -127,6 +170,49 @@ void EndWithoutQuestion() {
     else EndProgram(0);
 }
 
+namespace {
+// The watch's end: the logs written (while the statics are still there) and the process ended
+// with the exit's code.
+[[noreturn]] void endAtQuitWatch() {
+    // The quit's own last steps may be under way: they get a moment to finish; the process ends
+    // here either way.
+    takeLastSteps(kQuitWatchEndMs / 2, QuitWatchText() + QString::number(steadyMs() - g_watchFromMs.load()) +
+                                           QStringLiteral(" ms"));
+    std::_Exit(g_exitCode.load());
+}
+
+void watchQuit() {
+    char one = 0;
+    while (::read(g_watchPipe[1], &one, 1) < 0 && errno == EINTR) {
+    }
+    const qint64 until = g_watchFromMs.load() + kQuitLimitMs - kQuitWatchEndMs;
+    for (qint64 left = until - steadyMs(); left > 0; left = until - steadyMs())
+        std::this_thread::sleep_for(std::chrono::milliseconds(left));
+    endAtQuitWatch();
+}
+
+void startQuitWatch() {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_watchPipe) != 0) {
+        LogError(QStringLiteral("StartUp"), QStringLiteral("EndOnTerminationSignals"), 2, errno,
+                 QString::fromLocal8Bit(std::strerror(errno)));
+        g_watchPipe[0] = g_watchPipe[1] = -1;
+        return;
+    }
+    lastSteps();
+    // Its own thread, never joined: it ends the process or goes with it.
+    std::thread(watchQuit).detach();
+}
+}  // namespace
+
+QString QuitWatchText() { return QStringLiteral("종료가 늦어져 바로 종료합니다: 종료 요청부터 "); }
+
+void ProgramReturnsFromMain() {
+    // Given back now, the lock neither keeps the next start out while the statics go nor stays
+    // behind should the watch end the process meanwhile. Where the watch is ending it, the logs
+    // written first, it ends it before the statics go.
+    if (!takeLastSteps(kQuitWatchEndMs)) std::_Exit(g_exitCode.load());
+}
+
 void EndOnTerminationSignals() {
     if (g_signalPipe[0] >= 0) return;
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0) {
@@ -134,6 +220,7 @@ void EndOnTerminationSignals() {
                  QString::fromLocal8Bit(std::strerror(errno)));
         return;
     }
+    startQuitWatch();
     auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
         char number = 0;
@@ -164,9 +251,8 @@ namespace {
 // The process ends here and now: nothing of the statics is destroyed, so no thread still
 // running can meet one that is gone. What outlives the process is written first.
 [[noreturn]] void endProcessNow(int exitCode) {
-    FlushLogs();
-    ReleaseSingleInstance();
-    std::fflush(nullptr);
+    // The quit's watch may be taking the same steps: they are taken once.
+    takeLastSteps(kQuitWatchEndMs);
     std::_Exit(exitCode);
 }
 }  // namespace

@@ -75,6 +75,20 @@ void EndAfterLinkCommands(QObject* owner, std::function<void()> end);
 // What the main log's line says when the lanes were cut off at the limit.
 QString LanesCutOffText();
 
+// The quit's watch: from the quit's start (a termination signal's arrival, or the first request
+// to end on any other road) the process ends at kQuitLimitMs whatever holds it: a wait that no
+// stop reaches on the interface thread (an update database out of reach), a box, a library's
+// thread joined as the statics go. A thread of its own keeps the time, armed by the signal
+// handler itself, so an interface thread that never comes to the signal is no hindrance. It
+// ends the process kQuitWatchEndMs before the limit, the logs written first unless main has
+// returned. Started with EndOnTerminationSignals; a process without it has no watch.
+constexpr int kQuitWatchEndMs = 200;
+// main calls this just before it returns: the logs are written and the single-copy lock given
+// back; from here the statics go, and the watch, should it still fire, touches none of them.
+void ProgramReturnsFromMain();
+// What the main log's line says when the watch ended the process, before the time it took.
+QString QuitWatchText();
+
 // A library that cannot go on ends the process with exit(): Qt's xcb platform does so when
 // its connection to the display breaks. This is the end the program takes instead: the one
 // of a termination signal (EndWithoutQuestion, then FinishProgram), the logs written and the

@@ -10,6 +10,7 @@
 #include "common/reset.h"
 #include "common/settings_store.h"
 #include "state/link_message.h"
+#include "state/link_outbox.h"
 #include "state/main_surface.h"
 #include "state/program_state.h"
 
@@ -19,10 +20,6 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QSaveFile>
 #include <QMutex>
 #include <QPointer>
 #include <QProcess>
@@ -34,8 +31,6 @@
 #include <algorithm>
 #include <deque>
 #include <optional>
-
-#include <cstdio>
 
 LinkGlobals g_Link;
 
@@ -202,6 +197,12 @@ quint64& sentOrder() {
     static quint64 n = 0;
     return n;
 }
+// Staff were told in this run that the kept file could not be cleared.
+bool& unclearedTold() {
+    static bool told = false;
+    return told;
+}
+const QString kUnclearedOutboxKey = QStringLiteral("POS 전달 목록 지우지 못함");
 
 // The interface thread's timer that sends the queued commands when their time has come.
 QPointer<QTimer>& sendTimer() {
@@ -231,125 +232,16 @@ QString commandName(int index, int32_t command) {
 
 // ---- The hand-offs kept for the next start ----
 
-struct KeptCommand {
-    int channel = 0;
-    int32_t command = 0;
-    LinkKeep keep;
-    QString store;
-    QDate day;  // null in a file of the version before, which kept no day
-};
-
-QMutex& outboxFileLock() {
-    static QMutex lock;
-    return lock;
-}
-
-// Replaces the file whole (written aside, synced, renamed): a crash leaves the old list or
-// the new one, never half of one. An empty list removes it.
-void writeOutboxFile(const QList<KeptCommand>& kept) {
-    QMutexLocker lock(&outboxFileLock());
-    const QString path = LinkOutboxPath();
-    if (kept.isEmpty()) {
-        if (QFile::exists(path) && QFile::remove(path)) SyncFolderToDisk(QFileInfo(path).absolutePath());
-        return;
+// Replaces what is kept by the list. Where the kept file itself cannot be changed, staff are told
+// once a run: it stays in the program folder, and only the record beside it keeps what went
+// from going again.
+OutboxWrite writeOutboxFile(const QList<KeptCommand>& kept) {
+    const OutboxWrite written = WriteOutbox(kept);
+    if (written == OutboxWrite::RecordedBeside && !unclearedTold()) {
+        unclearedTold() = true;
+        ShowNotice(UnclearedOutboxText(), kUnclearedOutboxKey, NoticeEnd::WhenDismissed);
     }
-    QJsonArray list;
-    for (const KeptCommand& k : kept)
-        list.append(QJsonObject{{QStringLiteral("channel"), k.channel},
-                                {QStringLiteral("command"), static_cast<int>(k.command)},
-                                {QStringLiteral("file"), k.keep.file},
-                                {QStringLiteral("text"), k.keep.text},
-                                {QStringLiteral("what"), k.keep.what},
-                                {QStringLiteral("store"), k.store},
-                                {QStringLiteral("day"), k.day.toString(Qt::ISODate)}});
-    QSaveFile file(path);
-    const bool ok = file.open(QIODevice::WriteOnly) &&
-                    file.write(QJsonDocument(list).toJson(QJsonDocument::Compact)) >= 0 && file.commit();
-    if (!ok) {
-        LogError(QStringLiteral("LinkMode"), QStringLiteral("writeOutboxFile(") + path + QLatin1Char(')'), 0, 0,
-                 file.errorString());
-        return;
-    }
-    SyncFolderToDisk(QFileInfo(path).absolutePath());
-}
-
-// What the last run kept, as read from its file.
-struct OutboxRead {
-    QList<KeptCommand> kept;
-    bool damaged = false;  // the file is there but could not be read whole
-    QString fault;
-    QStringList salvaged;  // of a damaged file: the orders that can still be read from it
-};
-
-// The orders a damaged file still names: every whole "what" in it, whatever came after.
-QStringList salvageWhats(const QByteArray& bytes) {
-    static const QRegularExpression what(QStringLiteral(R"("what"\s*:\s*("(?:[^"\\]|\\.)*"))"));
-    QStringList whats;
-    for (auto it = what.globalMatch(QString::fromUtf8(bytes)); it.hasNext();) {
-        const QJsonDocument one = QJsonDocument::fromJson('[' + it.next().captured(1).toUtf8() + ']');
-        const QString text = one.array().at(0).toString();
-        if (!text.isEmpty() && !whats.contains(text)) whats << text;
-    }
-    return whats;
-}
-
-OutboxRead readOutboxFile() {
-    QMutexLocker lock(&outboxFileLock());
-    OutboxRead read;
-    QFile file(LinkOutboxPath());
-    if (!QFileInfo::exists(file.fileName()) && !QFileInfo(file.fileName()).isSymLink()) return read;
-    read.damaged = true;
-    if (!file.open(QIODevice::ReadOnly)) {
-        read.fault = file.errorString();
-        return read;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError || bytes.size() != file.size()) {
-        read.fault = file.errorString();
-        read.salvaged = salvageWhats(bytes);
-        return read;
-    }
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    const QJsonArray list = doc.array();
-    const bool entriesAreRecords =
-        std::all_of(list.begin(), list.end(), [](const QJsonValue& v) { return v.isObject(); });
-    if (error.error != QJsonParseError::NoError || !doc.isArray() || !entriesAreRecords) {
-        read.fault = bytes.isEmpty() ? QStringLiteral("빈 파일")
-                     : error.error != QJsonParseError::NoError ? error.errorString()
-                                                               : QStringLiteral("목록이 아님");
-        read.salvaged = salvageWhats(bytes);
-        return read;
-    }
-    read.damaged = false;
-    for (const QJsonValue& v : list) {
-        const QJsonObject o = v.toObject();
-        KeptCommand k;
-        k.channel = o.value(QStringLiteral("channel")).toInt(-1);
-        k.command = o.value(QStringLiteral("command")).toInt();
-        k.keep.file = o.value(QStringLiteral("file")).toString();
-        k.keep.text = o.value(QStringLiteral("text")).toString();
-        k.keep.what = o.value(QStringLiteral("what")).toString();
-        k.store = o.value(QStringLiteral("store")).toString();
-        k.day = QDate::fromString(o.value(QStringLiteral("day")).toString(), Qt::ISODate);
-        read.kept.append(k);
-    }
-    return read;
-}
-
-// A damaged file is kept beside, named by the date and time ("LinkOutbox_20261216_073000.json"),
-// for whoever looks after the counter PC; the list starts anew. Empty when it could not be moved.
-QString setOutboxAside() {
-    QMutexLocker lock(&outboxFileLock());
-    const QString path = LinkOutboxPath();
-    const QString base = JoinPath(QFileInfo(path).absolutePath(),
-                                  QStringLiteral("LinkOutbox_") + WallNow().toString(QStringLiteral("yyyyMMdd_HHmmss")));
-    QString aside = base + QStringLiteral(".json");
-    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
-        aside = base + QLatin1Char('_') + QString::number(n) + QStringLiteral(".json");
-    if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0) return QString();
-    SyncFolderToDisk(QFileInfo(path).absolutePath());
-    return aside;
+    return written;
 }
 
 // The one file a command announces, in the hand-off place of the program folder: "Z3.ZZ" of the
@@ -559,6 +451,7 @@ void ResetLinkState() {
         QMutexLocker lock(&channelLock());
         outboxes() = {};
     }
+    unclearedTold() = false;
     if (sendTimer()) sendTimer()->stop();
     g_Link = LinkGlobals{};
 }
@@ -622,10 +515,19 @@ void FlushLinkCommands(int limitMs) {
     writeOutboxFile(kept);
 }
 
-QString LinkOutboxPath() { return JoinPath(ProgramFolder(), QStringLiteral("LinkOutbox.json")); }
-
 QString UnsentHandoffsText(const QStringList& whats) {
     return OrdersNotice(QStringLiteral("POS로 보내지 못한 주문이 있습니다. POS에서 확인해주세요."), whats);
+}
+
+QString UnclearedOutboxText() {
+    return QStringLiteral("POS로 보낸 주문 목록(LinkOutbox.json)을 지우지 못했습니다. 보낸 주문은 곁의 "
+                          "LinkOutbox.left.json에 기록해 다시 보내지 않습니다. 프로그램 폴더의 파일 권한을 확인해주세요.");
+}
+
+QString UnchangeableOutboxText(const QStringList& whats) {
+    return OrdersNotice(QStringLiteral("지난 실행에서 POS로 보내지 못한 주문 목록(LinkOutbox.json)을 고칠 수 없어, 두 번 "
+                                       "보내지 않도록 보내지 않았습니다. POS에서 확인하고 프로그램 폴더의 권한을 확인해주세요."),
+                        whats);
 }
 
 QString DamagedOutboxText(const QString& aside, const QStringList& whats) {
@@ -639,11 +541,11 @@ QString DamagedOutboxText(const QString& aside, const QStringList& whats) {
 }
 
 void SendKeptLinkCommands() {
-    const OutboxRead read = readOutboxFile();
+    const OutboxRead read = ReadOutbox();
     if (read.damaged) {
         // Nothing of it goes: what a damaged list says cannot be trusted whole. It is kept, not
         // dropped, and staff are told what can still be read of it.
-        const QString aside = setOutboxAside();
+        const QString aside = SetOutboxAside();
         LogError(QStringLiteral("LinkMode"), QStringLiteral("SendKeptLinkCommands(") + LinkOutboxPath() + QLatin1Char(')'),
                  0, 0,
                  read.fault + (aside.isEmpty() ? QStringLiteral(" / 옮기지 못함") : QStringLiteral(" / 보관: ") + aside) +
@@ -656,7 +558,7 @@ void SendKeptLinkCommands() {
         return;
     }
     QStringList unsent;
-    bool queuedAny = false;
+    QList<KeptCommand> going;
     for (const KeptCommand& k : read.kept) {
         const QString what = k.keep.what.isEmpty() ? QStringLiteral("알 수 없는 주문") : k.keep.what;
         const QString why = whyKeptCannotGo(k);
@@ -666,8 +568,22 @@ void SendKeptLinkCommands() {
             if (!unsent.contains(what)) unsent << what;
             continue;
         }
+        going.append(k);
+    }
+    // Each hand-off is struck off the list once it went, in the file or in the record beside it.
+    // Where neither can be written, every start would send the whole list again: none goes.
+    if (!going.isEmpty() && writeOutboxFile(read.kept) == OutboxWrite::Failed) {
+        QStringList held;
+        for (const KeptCommand& k : going)
+            if (!held.contains(k.keep.what)) held << k.keep.what;
+        WriteLog(QStringLiteral("POS 전달 목록을 바꿀 수 없어 지난 실행의 명령을 보내지 않습니다: ") + held.join(u','));
+        ShowNotice(UnchangeableOutboxText(held), QStringLiteral("POS 전달 목록 바꿀 수 없음"), NoticeEnd::WhenDismissed);
+        nameUnsent(unsent);
+        return;
+    }
+    for (const KeptCommand& k : going) {
         WriteLog(QStringLiteral("지난 실행의 POS 연동 명령을 보냅니다: ") + commandName(k.channel, k.command) +
-                 QStringLiteral(" (") + what + QLatin1Char(')'));
+                 QStringLiteral(" (") + k.keep.what + QLatin1Char(')'));
         QueuedCommand queued;
         queued.command = k.command;
         queued.keep = k.keep;
@@ -683,13 +599,11 @@ void SendKeptLinkCommands() {
             return false;
         };
         // Always through the queue, so the file still lists it until it went.
-        {
-            QMutexLocker lock(&channelLock());
-            queued.order = ++sentOrder();
-            outboxes()[static_cast<size_t>(k.channel)].waiting.push_back(std::move(queued));
-        }
-        queuedAny = true;
+        QMutexLocker lock(&channelLock());
+        queued.order = ++sentOrder();
+        outboxes()[static_cast<size_t>(k.channel)].waiting.push_back(std::move(queued));
     }
+    const bool queuedAny = !going.isEmpty();
     nameUnsent(unsent);
     rewriteOutboxFromQueue();
     if (queuedAny) {

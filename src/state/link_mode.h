@@ -90,8 +90,11 @@ qint64 LinkQueueTurnsMs();
 // next start, with a line in the main log; another command is dropped with its line. Returns
 // at once when nothing is queued.
 void FlushLinkCommands(int limitMs);
-// The file that keeps the hand-offs the last run could not send (UTF-8 JSON, replaced whole).
+// The file that keeps the hand-offs the last run could not send (UTF-8 JSON, replaced whole,
+// never written through a link), and the record that stands for it where it cannot be changed:
+// what is left of its list once some of it went (state/link_outbox.h).
 QString LinkOutboxPath();
+QString LinkOutboxLeftPath();
 // At the start, once the main window is there: the hand-offs the last run kept are queued in
 // their order, each with its file written again just before its command, and stay in the file
 // until each went. Only an entry of today and of the store logged in, whose file is the one its
@@ -99,10 +102,19 @@ QString LinkOutboxPath();
 // kept without them by the version before, any other path, no channel in this run) are named
 // to staff in a notice that stays until dismissed, with the reason in the main log. A file that
 // cannot be read whole (cut short, empty, unreadable) sends nothing: it is kept beside under a
-// name of the date and time, and the orders that can still be read from it are named.
+// name of the date and time, and the orders that can still be read from it are named. Where the
+// kept file cannot be changed, what went is struck off in the record beside it and staff are
+// told that the file stays; where the record cannot be written either, none goes, and they are
+// named.
 void SendKeptLinkCommands();
 // The text naming hand-offs that never reached the POS program.
 QString UnsentHandoffsText(const QStringList& whats);
+// The kept file could not be cleared after its hand-offs went: the record beside it keeps them
+// from going again.
+QString UnclearedOutboxText();
+// Neither the kept file nor a record beside it can be changed: the kept hand-offs, named, did not
+// go, since nothing could keep them from going again at every start.
+QString UnchangeableOutboxText(const QStringList& whats);
 // The text of a kept list that could not be read (aside: where it was kept, empty when it could
 // not be moved), naming the orders still read from it.
 QString DamagedOutboxText(const QString& aside, const QStringList& whats);

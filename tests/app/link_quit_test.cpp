@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -108,6 +109,60 @@ TEST(LinkQuit, ASignalWhileKeptHandOffsGoEndsInTimeAndTheNextStartSendsTheRest) 
     ASSERT_TRUE(second->waitForEnd(30000)) << second->describe().toStdString();
     EXPECT_EQ(second->exitCode(), 0);
     for (const char* name : {"/mmNuvORDER0", "/mmNuvORDER1"}) shm_unlink(name);
+}
+
+
+// Where the link-mode start is when the termination signal comes: its box on the update
+// database out of reach is open (no one answers it), or it still waits for that database, whose
+// port takes the connection and never answers (the interface thread is held in the connect for
+// its 10 s).
+enum class UpdateDbAt { BoxOpen, Connecting };
+
+// The program ends within the quit's time whatever the start waits for, counted from the signal.
+TEST(LinkQuit, ASignalDuringTheStartsUpdateCheckEndsWithinTheQuitsTime) {
+    for (const UpdateDbAt at : {UpdateDbAt::BoxOpen, UpdateDbAt::Connecting}) {
+        const char* name = at == UpdateDbAt::BoxOpen ? "update box open" : "update database connecting";
+        SCOPED_TRACE(name);
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        FakeServer server;
+        ASSERT_TRUE(server.start());
+        QFile ini(QDir(home.path()).filePath(QStringLiteral("LinkToTavok_NuvOrder.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Set]\r\nID=sample\r\nPW=sample\r\n");
+        ini.close();
+        // Listening, never accepting: the system takes the connection and nothing answers it.
+        QTcpServer silent;
+        ProgramChild program(home.path());
+        program.setServer(server.baseUrl());
+        program.setArguments({QStringLiteral("-linktotavok")});
+        if (at == UpdateDbAt::Connecting) {
+            ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+            silent.pauseAccepting();
+            program.setSetting(QStringLiteral("UpdateDB"), QStringLiteral("Port"), silent.serverPort());
+        }
+        // The channels are the machine-wide ones (another case's partner may hold them): the start
+        // writes nothing to them before the update check.
+        ASSERT_TRUE(program.start()) << program.describe().toStdString();
+        if (at == UpdateDbAt::BoxOpen) {
+            ASSERT_TRUE(program.waitFor([&] { return program.boxes().contains(QStringLiteral("서버에 연결할 수 없습니다!")); }))
+                << program.describe().toStdString();
+        } else {
+            ASSERT_TRUE(program.waitForLog(QStringLiteral("StartUp→NUV_GetPatchVersion"))) << program.describe().toStdString();
+        }
+        program.sendSignal(SIGTERM);
+        ASSERT_TRUE(program.waitForEnd(30000)) << program.describe().toStdString();
+        std::cout << "[ quit ] link mode, " << name << ": ended " << program.endMs() << " ms after the signal" << std::endl;
+        RecordProperty(at == UpdateDbAt::BoxOpen ? "quit_ms_box" : "quit_ms_connecting", std::to_string(program.endMs()));
+        EXPECT_FALSE(program.crashed()) << program.describe().toStdString();
+        EXPECT_EQ(program.exitCode(), 0) << program.describe().toStdString();
+        EXPECT_LE(program.endMs(), kQuitLimitMs) << program.describe().toStdString();
+        EXPECT_FALSE(program.lockLeft()) << program.describe().toStdString();
+        // Held in the connect, the program was ended by the quit's watch, which says so.
+        if (at == UpdateDbAt::Connecting) {
+            EXPECT_TRUE(program.log().contains(QuitWatchText())) << program.describe().toStdString();
+        }
+    }
 }
 
 }  // namespace link_quit_test

@@ -25,6 +25,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 namespace link_mode_test {
 
 QString partner() { return QStringLiteral(KV_TEST_TOOLS_DIR "/kvlinkpartner"); }
@@ -620,6 +625,190 @@ TEST_F(LinkOutbox, AKeptListThatCannotBeReadWholeIsKeptBesideAndItsOrdersNamed) 
     surface.notices.clear();
     SendKeptLinkCommands();
     EXPECT_TRUE(surface.notices.isEmpty());
+}
+
+// Makes a name unchangeable while it lives, as a read-only mount or a missing permission does:
+// the system's immutable flag where the test may set it (as root, which no permission stops),
+// else, for a folder, its write permission taken away. holds() is false where neither can be had.
+class Unchangeable {
+public:
+    explicit Unchangeable(const QString& path) : m_path(path) {
+        m_immutable = setImmutable(true);
+        if (!m_immutable && QFileInfo(path).isDir() && ::geteuid() != 0) {
+            m_permissions = QFile::permissions(path);
+            m_readOnly = QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
+        }
+    }
+    ~Unchangeable() { release(); }
+    Unchangeable(const Unchangeable&) = delete;
+    Unchangeable& operator=(const Unchangeable&) = delete;
+    bool holds() const { return m_immutable || m_readOnly; }
+    void release() {
+        if (m_immutable) setImmutable(false);
+        if (m_readOnly) QFile::setPermissions(m_path, m_permissions);
+        m_immutable = m_readOnly = false;
+    }
+
+private:
+    bool setImmutable(bool on) {
+        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return ok;
+    }
+    QString m_path;
+    bool m_immutable = false;
+    bool m_readOnly = false;
+    QFile::Permissions m_permissions;
+};
+
+class KeptOutbox : public LinkOutbox {
+protected:
+    // Five hand-offs of today's store 17 that the last run kept.
+    void keepFive() {
+        QJsonArray five;
+        for (const QString& order : fiveOrders())
+            five.append(keptEntry(order, screenFile(), QStringLiteral("17"), WallNow().date().toString(Qt::ISODate)));
+        writeOutbox(QJsonDocument(five).toJson());
+    }
+    static QStringList fiveOrders() {
+        QStringList orders;
+        for (int i = 0; i < 5; ++i) orders << QString::number(1101 + i);
+        return orders;
+    }
+    static QStringList fiveWhats() {
+        QStringList whats;
+        for (const QString& order : fiveOrders()) whats << QStringLiteral("포장 ") + order + QStringLiteral("번 주문");
+        return whats;
+    }
+    // A start of the program in link mode: the channels made (the partner's blocks, which outlive
+    // the runs), the kept hand-offs sent, every queued command given its turn. What the partner
+    // read, each marked read as it does.
+    QStringList startAndRead(TestClock& clock) {
+        ResetLinkState();
+        CreateLinkMaps();
+        WriteLinkCommand(0, 0);
+        SendKeptLinkCommands();
+        QStringList read;
+        for (int turn = 0; turn < 50; ++turn) {
+            if (ReadLinkCommand(0) != 0) {
+                read << partnerTakes(0, screenFile()).remove(QStringLiteral("3 blank "));
+                WriteLinkCommand(0, 0);
+            }
+            if (QueuedLinkCommands() == 0) break;
+            clock.advanceMs(kLinkCommandSpacingMs);
+            SendDueLinkCommands();
+        }
+        return read;
+    }
+    // Staff click every notice away.
+    void dismissAll() {
+        while (DismissShownNotice()) {
+        }
+        surface.notices.clear();
+    }
+};
+
+// The kept file cannot be replaced or removed after its hand-offs went (a read-only file or mount):
+// what went is recorded beside it, so the next start does not send it again, and staff are told
+// the file stays. The record also keeps what the end could not send, which the next start sends.
+// Once the file can be changed again, it is cleared with its record and nothing goes.
+TEST_F(KeptOutbox, AKeptFileThatCannotBeClearedIsNotSentAgain) {
+    TestClock clock;
+    keepFive();
+    const QByteArray kept = FileBytes(LinkOutboxPath());
+    Unchangeable locked(LinkOutboxPath());
+    if (!locked.holds()) GTEST_SKIP() << "no immutable flag for a file here (needs root and a file system that has it)";
+
+    EXPECT_EQ(startAndRead(clock), fiveOrders());
+    EXPECT_TRUE(FileBytes(LinkOutboxPath()) == kept);
+    EXPECT_TRUE(QFile::exists(LinkOutboxLeftPath()));
+    EXPECT_TRUE(surface.notices.contains(UnclearedOutboxText())) << surface.notices.join('|').toStdString();
+    // One hand-off of this run could not go before its end.
+    ASSERT_TRUE(SendLinkCommand(0, 3, handOffFile(screenFile(), QStringLiteral("1201")),
+                                LinkKeep{screenFile(), QStringLiteral("1201"), QStringLiteral("포장 1201번 주문")}));
+    ASSERT_TRUE(SendLinkCommand(0, 3, handOffFile(screenFile(), QStringLiteral("1202")),
+                                LinkKeep{screenFile(), QStringLiteral("1202"), QStringLiteral("포장 1202번 주문")}));
+    FlushLinkCommands(0);
+    dismissAll();
+
+    EXPECT_EQ(startAndRead(clock), QStringList{QStringLiteral("1202")});
+    EXPECT_TRUE(FileBytes(LinkOutboxPath()) == kept);
+    EXPECT_TRUE(surface.notices.contains(UnclearedOutboxText())) << surface.notices.join('|').toStdString();
+    dismissAll();
+
+    EXPECT_TRUE(startAndRead(clock).isEmpty());
+    EXPECT_TRUE(surface.notices.contains(UnclearedOutboxText()));
+    dismissAll();
+
+    locked.release();
+    EXPECT_TRUE(startAndRead(clock).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(LinkOutboxPath()));
+    EXPECT_FALSE(QFileInfo::exists(LinkOutboxLeftPath()));
+    EXPECT_TRUE(surface.notices.isEmpty()) << surface.notices.join('|').toStdString();
+}
+
+// Nothing in the program folder can be changed (no permission): neither the kept file nor a
+// record beside it could strike off what went, so nothing goes, at this start or the next, and
+// staff are told which orders; once the folder can be written, each goes once.
+TEST_F(KeptOutbox, KeptHandOffsThatNothingCouldStrikeOffDoNotGo) {
+    TestClock clock;
+    keepFive();
+    const QByteArray kept = FileBytes(LinkOutboxPath());
+    Unchangeable locked(path(QString()));
+    if (!locked.holds()) GTEST_SKIP() << "the program folder cannot be made unchangeable here";
+
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        EXPECT_TRUE(startAndRead(clock).isEmpty());
+        EXPECT_FALSE(QFile::exists(screenFile()));
+        EXPECT_TRUE(FileBytes(LinkOutboxPath()) == kept);
+        EXPECT_TRUE(surface.notices.contains(UnchangeableOutboxText(fiveWhats()))) << surface.notices.join('|').toStdString();
+        dismissAll();
+    }
+
+    locked.release();
+    EXPECT_EQ(startAndRead(clock), fiveOrders());
+    EXPECT_FALSE(QFileInfo::exists(LinkOutboxPath()));
+    EXPECT_TRUE(startAndRead(clock).isEmpty());
+}
+
+// A kept file that is a link to a file elsewhere is replaced by a file of its own, and removed as
+// a link: the link's target is never written.
+TEST_F(KeptOutbox, AKeptFileThatIsALinkIsReplacedNotWrittenThrough) {
+    TestClock clock;
+    keepFive();
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("target.json"));
+    ASSERT_TRUE(QFile::rename(LinkOutboxPath(), target));
+    ASSERT_TRUE(QFile::link(target, LinkOutboxPath()));
+    const QByteArray targetBytes = FileBytes(target);
+
+    // Two go; the end keeps the three others.
+    ResetLinkState();
+    CreateLinkMaps();
+    SendKeptLinkCommands();
+    QStringList read;
+    partnerReadsTurns(clock, read, 1);
+    FlushLinkCommands(0);
+    EXPECT_EQ(read.size(), 2);
+    const QFileInfo replaced(LinkOutboxPath());
+    EXPECT_FALSE(replaced.isSymLink());
+    EXPECT_TRUE(replaced.isFile());
+    EXPECT_EQ(QJsonDocument::fromJson(FileBytes(LinkOutboxPath())).array().size(), 3);
+    EXPECT_TRUE(FileBytes(target) == targetBytes) << "the link's target was written";
+
+    // The link again, to the list of five: they go, and the link is removed, its target left as it was.
+    ASSERT_TRUE(QFile::remove(LinkOutboxPath()));
+    ASSERT_TRUE(QFile::link(target, LinkOutboxPath()));
+    EXPECT_EQ(startAndRead(clock), fiveOrders());
+    EXPECT_FALSE(QFileInfo(LinkOutboxPath()).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(LinkOutboxPath()));
+    EXPECT_TRUE(FileBytes(target) == targetBytes) << "the link's target was written";
 }
 
 TEST_F(LinkChannelFailure, AChannelThatCannotBeMadeIsLoggedAndShownOnce) {

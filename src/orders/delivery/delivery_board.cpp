@@ -30,7 +30,7 @@ const BoardKind& DeliveryBoardKind() {
         k.listOnlyColumns = {DeliveryCol::PickedUp, DeliveryCol::Finished};
         k.own = {QStringLiteral("/Admin/deliveryorderload.php"), QStringLiteral("deliverynum"),
                  QStringLiteral("Load_배달데이터"), QStringLiteral("_WinHttp"), &DeliveryOrderReply, QStringLiteral("num"),
-                 DeliveryCol::Phone, DeliveryCol::Ordered, {}, [](const QString& phone) { return FormatPhone(phone, false); }};
+                 DeliveryCol::Phone, DeliveryCol::Ordered, {}, &DeliveryPhoneText};
         return k;
     }();
     return kind;
@@ -74,7 +74,7 @@ BoardRow FormatDeliveryRow(const QString& record, const QDate& today) {
     c << (requested ? field["timeeffect"] : QString());
     c << ShortStateTime(field["stateStart"]) << ShortStateTime(field["startFinish"]);
     c << field["quickcheck"];
-    c << FormatPhone(field["phone"], false);
+    c << DeliveryPhoneText(field["phone"]);
     c << field["address"] + u' ' + field["addressPlus"];
     row.amount = qint64(ToNumber(field["totalprice"])) + ToNumber(field["deliverytip"]);
     c << FormatThousands(row.amount);

@@ -1,5 +1,6 @@
 #include "orders/delivery/delivery_detail.h"
 
+#include "common/order_identity.h"
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
 #include "orders/delivery/delivery_accept.h"
@@ -28,11 +29,18 @@ const OrderReplyShape& DeliveryOrderReply() {
     return shape;
 }
 
+QString DeliveryPhoneText(const QString& phone) {
+    // The server writes a number with blanks or with the country code as well; read as the order
+    // check reads it, each shows as the plain number does.
+    const QString shown = FormatPhone(ComparablePhone(phone), false);
+    return shown.isEmpty() ? FormatPhone(phone, false) : shown;
+}
+
 DeliveryDetail ReadDeliveryDetail(const QString& reply) {
     const auto field = [&reply](const char* name) { return deliveryDetailField(reply, name); };
     DeliveryDetail d;
     d.deliveryType = field("quickcheck");
-    if (const auto phone = field("phone")) d.title = FormatPhone(*phone, false);
+    if (const auto phone = field("phone")) d.title = DeliveryPhoneText(*phone);
     d.received = field("regdate");
     d.state = DetailStateWord(reply);
     if (const auto memo = field("memo")) d.request = QString(*memo).replace(QStringLiteral("!줄바꿈!"), kDeliveryLineBreak);

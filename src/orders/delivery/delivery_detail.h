@@ -18,6 +18,11 @@
 // and the POS hand-off, all by the one check of ReadOrderMenuField.
 const OrderReplyShape& DeliveryOrderReply();
 
+// The customer's telephone number as the delivery board and the detail show it: "010-7000-1234"
+// for every writing the order check reads as that number ("+82 10-7000-1234", "010 7000 1234"),
+// FormatPhone's text for anything else.
+QString DeliveryPhoneText(const QString& phone);
+
 // The order as the dialog shows it. A field the reply lacks is nullopt: its control keeps
 // what it showed.
 struct DeliveryDetail {

@@ -159,6 +159,25 @@ TEST_F(DeliveryDetailDialog, TheOrderCameInAtItsOwnTimeWhereverItsFieldsStand) {
     EXPECT_EQ(server.reorderedReplies(kDeliveryDetailLoad), 2);
 }
 
+// The server writes a number with the country code or with blanks as well: the board's phone
+// cell and the detail's title show it as they show the plain number.
+TEST_F(DeliveryDetailDialog, ThePhoneShowsInEveryWritingOfTheNumber) {
+    BoardForm::SetRefreshSwitch([] { return false; });
+    frm배달* board = Form<frm배달>();
+    board->resize(1022, 654);
+    board->show();
+    for (const char* writing : {"01070001234", "+82 10-7000-1234", "010 7000 1234"}) {
+        SCOPED_TRACE(writing);
+        setField(2001, "phone", writing);
+        ASSERT_TRUE(board->forceLoad(0));
+        const int row = board->SPR->findRow(DeliveryCol::Num, QStringLiteral("2001"));
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(board->SPR->text(DeliveryCol::Phone, row), QStringLiteral("010-7000-1234"));
+        open(2001);
+        EXPECT_EQ(dialog->lblTitle->text(), QStringLiteral("010-7000-1234"));
+    }
+}
+
 TEST_F(DeliveryDetailDialog, LoadFillsTheWindowFromTheOrder) {
     open(2001);
     EXPECT_EQ(body(kDeliveryDetailLoad), kDeliveryDetailLogin + QStringLiteral("&deliverynum=2001"));
