@@ -4,6 +4,7 @@
 #include "common/clock.h"
 #include "common/log.h"
 #include "common/message_box.h"
+#include "common/order_identity.h"
 #include "common/reset.h"
 #include "common/server_request.h"
 #include "common/tagged_reply.h"
@@ -261,25 +262,6 @@ ListedOrderRow shapedRecordRow(const QString& record, const QString& orderNo) {
     return row;
 }
 
-// The number a record a value's text shaped points at, as far as it can be had: the one value
-// of digits that stands between "num[" and "]num" in it (empty when none or several do). The
-// shaped record has no fields to read by the rule, so its text is looked at as it stands. It
-// is only a pointer: the order's own reply says whether it is an order at all.
-QString shapedRecordNumber(const QString& record) {
-    const QString open = QStringLiteral("num["), close = QStringLiteral("]num");
-    QString number;
-    for (qsizetype at = record.indexOf(open); at >= 0; at = record.indexOf(open, at + 1)) {
-        const qsizetype from = at + open.size();
-        qsizetype end = from;
-        while (end < record.size() && record[end].isDigit()) ++end;
-        if (end == from || !QStringView(record).sliced(end).startsWith(close)) continue;
-        const QString n = SlipOrderNumber(record.sliced(from, end - from));
-        if (n.isEmpty() || (!number.isEmpty() && n != number)) return QString();
-        number = n;
-    }
-    return number;
-}
-
 // An order of the list from its one readable record, when it is promised inside the window and
 // stands on a step of the road.
 std::optional<PolledOrder> listedOrder(const OrderPollKind& kind, const QString& orderNo, const QString& record,
@@ -322,7 +304,7 @@ PollList readPollList(const OrderPollKind& kind, const QString& reply, const QSt
         if (shaped.value(i) || ReplyShaped(records[i])) {
             shaped.resize(std::max(shaped.size(), i + 1));
             shaped[i] = true;
-            orderNo = shapedRecordNumber(records[i]);
+            orderNo = RecordOrderNumber(records[i], true);
             if (orderNo.isEmpty()) {
                 ++listed.unread;
                 continue;

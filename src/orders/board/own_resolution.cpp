@@ -1,10 +1,14 @@
 #include "orders/board/own_resolution.h"
 
+#include "common/reset.h"
 #include "common/tagged_reply.h"
+#include "common/text_utils.h"
 #include "state/main_surface.h"
 
 #include <QRegularExpression>
 #include <QSet>
+
+#include <array>
 
 namespace {
 
@@ -42,6 +46,46 @@ void fillListOnlyCells(const BoardKind& kind, BoardRow& row, const std::vector<L
     }
 }
 
+OrderRoad roadOfKind(const BoardKind& kind) {
+    switch (kind.index) {
+    case 0: return OrderRoad::Reservation;
+    case 2: return OrderRoad::Waiting;
+    case 3: return OrderRoad::Delivery;
+    default: return OrderRoad::Takeout;
+    }
+}
+
+// Whether the own reply's state is one the list's selection lists: a list of one state lists no
+// order its own reply shows elsewhere, so a record there in that number is not that order's (or
+// one from before it moved on: the next load shows it where it stands). A selection of no state
+// word (all, the edited ones) lists any.
+bool ownReplyOfSelection(const BoardKind& kind, const ListResolution& by, const QString& reply) {
+    const OrderRoad road = roadOfKind(kind);
+    if (!OrderRoadStep(road, by.select) && !LeftOrderRoad(road, by.select)) return true;
+    return ClosedNamedField(reply, QStringLiteral("YN")).value_or(QString()).trimmed() == by.select.trimmed();
+}
+
+// Whether the own reply is one the list itself would show: of its selection and of its days. Only
+// then is the order's own record surely among the list's, and the cells only the list gives may be
+// taken from the records that agree.
+bool ownReplyFitsList(const BoardKind& kind, const ListResolution& by, const QString& reply) {
+    return ownReplyOfSelection(kind, by, reply) && OwnReplyOfListDays(by.days, reply);
+}
+
+void clearListOnlyCells(const BoardKind& kind, BoardRow& row) {
+    for (const int col : kind.listOnlyColumns)
+        if (col >= 1 && col <= row.cells.size()) row.cells[col - 1].clear();
+}
+
+// "포장 주문", "웨이팅": what the board's entries are called, the board's word once where the two
+// are one.
+QString entriesWord(const BoardKind& kind) {
+    return kind.listWord == kind.entryWord ? kind.entryWord : kind.listWord + u' ' + kind.entryWord;
+}
+
+std::array<BoardFindings, 4> g_findings;
+const GlobalReset resetFindings("board findings", [] { g_findings = {}; });
+
 void forge(const BoardKind& kind, ListedRecord& r, KeptVerdicts& keep) {
     MarkUnreadRow(r.row, kind.wordColumn);
     keep.insert(VerdictKey(r.digest), KeptVerdict{KeptVerdict::Forged, {}});
@@ -55,19 +99,6 @@ void showOwn(ListedRecord& r, const BoardRow& row, KeptVerdicts& keep) {
 }  // namespace
 
 quint64 VerdictKey(const RecordDigest& digest) { return digest.hash ^ (quint64(digest.length) * 0x9E3779B97F4A7C15ULL); }
-
-QString ShapedRecordNumber(QStringView record) {
-    // Nothing of a shaped record is taken but this pointer, which the order's own reply settles,
-    // and only where no text could have typed another: the record opens its number field once.
-    int openings = 0;
-    for (qsizetype at = record.indexOf(u"num["); at >= 0 && openings < 2; at = record.indexOf(u"num[", at + 1)) {
-        const QChar before = at > 0 ? record.at(at - 1) : QChar(u' ');
-        if (!before.isLetterOrNumber() && before != u'_') ++openings;
-    }
-    if (openings != 1) return QString();
-    const QString number = RecordFields(record.toString())["num"];
-    return digitsOnly(number) ? number : QString();
-}
 
 BoardRow NeedsLookRow(const BoardKind& kind, const QString& number, int width) {
     BoardRow row;
@@ -104,10 +135,44 @@ QString NeedsLookText(const BoardKind& kind, const QStringList& numbers) {
     QStringList named;
     for (const QString& number : numbers) named << kind.listWord + u' ' + number + QStringLiteral("번 ") + kind.entryWord;
     if (named.size() == 1) return named.first() + QStringLiteral("은 고객이 입력한 내용 때문에 확인이 필요합니다.");
-    return OrdersNotice(QStringLiteral("고객이 입력한 내용 때문에 확인이 필요한 ") + kind.listWord + u' ' + kind.entryWord +
-                            QStringLiteral("이 있습니다."),
+    return OrdersNotice(QStringLiteral("고객이 입력한 내용 때문에 확인이 필요한 ") + entriesWord(kind) + QStringLiteral("이 있습니다."),
                         named);
 }
+
+QString UnreadRecordsNamedText(const BoardKind& kind, int count, const QStringList& numbers) {
+    QString text = kind.listWord + QStringLiteral(" 목록에서 읽지 못한 ") + kind.entryWord + QStringLiteral("이 ") +
+                   QString::number(count) + QStringLiteral("건 있습니다");
+    QStringList named;
+    for (const QString& n : numbers) named << n + QStringLiteral("번");
+    if (!named.isEmpty()) text += QStringLiteral(" (") + named.join(QStringLiteral(", ")) + u')';
+    return text + QStringLiteral(". 목록을 확인해주세요.");
+}
+
+bool ListShowsTyping(const BoardKind& kind, const QString& head, int selectEntry, const QList<QStringView>& records,
+                     const QList<bool>& shaped, const QStringList& numbers) {
+    if (shaped.contains(true) || ReplyShaped(head, ReplyBlocks{})) return true;
+    // A number given again in the very same text is one record listed twice, nothing typed.
+    QHash<QString, RecordDigest> seen;
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        const QString& n = numbers.at(i);
+        if (!digitsOnly(n)) return true;
+        const RecordDigest digest(records.value(i));
+        const auto before = seen.constFind(n);
+        if (before != seen.constEnd() && !(*before == digest)) return true;
+        seen.insert(n, digest);
+    }
+    // The records of the selection outnumber its count: a record was typed whole into a value.
+    const qsizetype box = kind.boxFilter.indexOf(selectEntry);
+    if (box < 0 || box >= kind.countTags.size()) return false;
+    QString count;
+    bool closed = false;
+    if (!ReadNamedField(head, kind.countTags.at(box), count, &closed) || !closed) return false;
+    bool ok = false;
+    const int counted = count.trimmed().toInt(&ok);
+    return ok && numbers.size() > counted;
+}
+
+BoardFindings& BoardFindingsOf(int board) { return g_findings[size_t(qBound(0, board, 3))]; }
 
 int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(const QString&)>& format,
                          std::vector<ListedRecord>& records, const KeptVerdicts& kept, KeptVerdicts& keep,
@@ -149,7 +214,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
     };
     for (size_t i = 0; i < records.size(); ++i) {
         const ListedRecord& r = records[i];
-        doubtful[i] = eligible[i] && (r.shaped || settled[i] || by.inDoubt.contains(r.number) ||
+        doubtful[i] = eligible[i] && (by.checkAll || r.shaped || settled[i] || by.inDoubt.contains(r.number) ||
                                       (!r.known && !statesPhoneOrTime(r.facts.isEmpty() ? r.row.cells : r.facts)));
     }
     // The records of each number, in the list's order, chained from the first: one look-up a
@@ -204,25 +269,32 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             // step or later (moved on between the list and this load); a shaped one by what it
             // gives once.
             std::vector<size_t> agreeing;
+            const bool ofSelection = ownReplyOfSelection(kind, by, own.reply);
             for (const size_t i : plain) {
                 const OwnOrderPointer row = pointerOf(i);
-                if (OwnReplyShowsRow(kind, row, own.reply) || OwnReplyMovedOnState(kind, row, own.reply)) agreeing.push_back(i);
+                if (OwnReplyShowsRow(kind, row, own.reply) || (ofSelection && OwnReplyMovedOnState(kind, row, own.reply)))
+                    agreeing.push_back(i);
             }
-            const size_t plainAgreeing = agreeing.size();
             for (const size_t i : shaped)
-                if (OwnReplyNamesRecordsOrder(kind, pointerOf(i), own.reply)) agreeing.push_back(i);
+                if (ofSelection && OwnReplyNamesRecordsOrder(kind, pointerOf(i), own.reply)) agreeing.push_back(i);
             size_t standing = records.size();
-            if (agreeing.size() == 1 && plainAgreeing == 1) {
-                standing = agreeing.front();
-            } else if (!agreeing.empty()) {
-                // Two that agree but differ, or one that could not be read: one row, made from the
-                // own reply.
+            if (!agreeing.empty()) {
+                // The order's row is made from its own reply: a record is only a pointer, and what a
+                // customer typed into one (a payment, an amount) never shows or counts.
                 standing = agreeing.front();
                 BoardRow row;
-                if (ownRowOf(kind, format, own.reply, number, row))
-                    fillListOnlyCells(kind, row, records, agreeing);
-                else
+                if (ownRowOf(kind, format, own.reply, number, row)) {
+                    if (ownReplyFitsList(kind, by, own.reply))
+                        fillListOnlyCells(kind, row, records, agreeing);
+                    else
+                        clearListOnlyCells(kind, row);
+                } else if (!records[standing].shaped) {
+                    // A board whose row its own reply cannot make (it shows what only its list gives)
+                    // keeps the row of the record that reads and agrees.
+                    row = records[standing].row;
+                } else {
                     row = NeedsLookRow(kind, number, int(records[standing].row.cells.size()));
+                }
                 showOwn(records[standing], row, keep);
                 for (size_t j = 1; j < agreeing.size(); ++j) {
                     records[agreeing[j]].dropped = true;
