@@ -1597,23 +1597,44 @@ bool recordTextShaped(QStringView record, bool closed, bool holdsNoBlocks) {
 }
 
 // The names of the fields at a record's own level, and the runs after the closing markers among
-// its bare words.
+// its bare words whose opening the record's text does not hold before them: a value that began in
+// the record ended there (its opening was typed inside another value), not one from before it.
 struct RecordLevel {
     QVarLengthArray<QStringView, 32> fields;
     QVarLengthArray<QStringView, 4> bares;
 };
+// The runs looked for an opening of: a customer can type many markers, each costing a look.
+constexpr qsizetype kTracedRuns = 8;
+// Whether the text before `before` opens a field whose name the run begins with (the run may close
+// that name and open a glued field after it; the opening may be glued after a closing too, so a
+// name is any end of the run of name characters before a "[", of three characters or the whole).
+// Each "[" costs at most a tag's longest name squared: the runs looked for are few.
+bool opensBefore(QStringView text, QStringView run, qsizetype before) {
+    for (qsizetype at = text.first(before).indexOf(u'['); at >= 0; at = text.first(before).indexOf(u'[', at + 1)) {
+        // Names longer than a tag's longest are no field of the replies: the look stays bounded.
+        const QStringView names = text.first(at).sliced(nameRunStart(text, at, qMax<qsizetype>(0, at - kLongestTag)));
+        for (qsizetype size = qMin(names.size(), run.size()); size >= 1; --size)
+            if ((size >= 3 || size == names.size()) && run.startsWith(names.last(size))) return true;
+    }
+    return false;
+}
 RecordLevel recordLevel(QStringView record) {
     struct Sink : WalkSink {
         QStringView text;
         RecordLevel level;
         int depth = 0;
+        qsizetype looked = 0;
         void open(qsizetype, qsizetype, qsizetype, qsizetype) { ++depth; }
         void close(qsizetype, qsizetype, bool) { --depth; }
         void field(qsizetype nameStart, qsizetype nameEnd, qsizetype, bool, qsizetype) {
             if (depth == 0) level.fields.append(text.sliced(nameStart, nameEnd - nameStart));
         }
         void bare(qsizetype at) {
-            if (depth == 0) level.bares.append(text.sliced(at + 1, nameRunEnd(text, at + 1) - at - 1));
+            if (depth != 0) return;
+            const QStringView run = text.sliced(at + 1, nameRunEnd(text, at + 1) - at - 1);
+            if (std::find(level.bares.cbegin(), level.bares.cend(), run) != level.bares.cend()) return;
+            if (looked < kTracedRuns && (++looked, opensBefore(text, run, at))) return;
+            level.bares.append(run);
         }
     } sink;
     sink.text = record;

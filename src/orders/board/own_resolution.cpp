@@ -31,10 +31,15 @@ bool ownRowOf(const BoardKind& kind, const std::function<BoardRow(const QString&
 
 // The cells only the list gives (the serial, the step times), where every record of the order
 // gives them alike: where they differ, none.
+// Whether the own reply's row leaves the cell as a row of no fields does: its reply gives none of it.
+bool notGiven(const BoardRow& own, const BoardRow& blank, qsizetype c) {
+    return own.cells.value(c).trimmed().isEmpty() || own.cells.value(c) == blank.cells.value(c);
+}
+
 void fillListOnlyCells(const BoardKind& kind, BoardRow& row, const std::vector<ListedRecord>& records,
-                       const std::vector<size_t>& theOrders) {
-    for (const int col : kind.listOnlyColumns) {
-        if (col < 1 || col > row.cells.size() || theOrders.empty()) continue;
+                       const std::vector<size_t>& theOrders, const BoardRow& blank) {
+    for (int col = 1; col <= row.cells.size(); ++col) {
+        if (theOrders.empty() || (!kind.listOnlyColumns.contains(col) && !notGiven(row, blank, col - 1))) continue;
         const auto cell = [&records, col](size_t i) {
             const ListedRecord& r = records[i];
             return (r.facts.isEmpty() ? r.row.cells : r.facts).value(col - 1);
@@ -55,26 +60,17 @@ OrderRoad roadOfKind(const BoardKind& kind) {
     }
 }
 
-// Whether the own reply's state is one the list's selection lists: a list of one state lists no
-// order its own reply shows elsewhere, so a record there in that number is not that order's (or
-// one from before it moved on: the next load shows it where it stands). A selection of no state
-// word (all, the edited ones) lists any.
-bool ownReplyOfSelection(const BoardKind& kind, const ListResolution& by, const QString& reply) {
-    const OrderRoad road = roadOfKind(kind);
-    if (!OrderRoadStep(road, by.select) && !LeftOrderRoad(road, by.select)) return true;
-    return ClosedNamedField(reply, QStringLiteral("YN")).value_or(QString()).trimmed() == by.select.trimmed();
-}
-
-// Whether the own reply is one the list itself would show: of its selection and of its days. Only
-// then is the order's own record surely among the list's, and the cells only the list gives may be
-// taken from the records that agree.
+// Whether the own reply is an order the list itself would show: of its days and of its selection.
+// A list lists no order its own reply shows elsewhere, so a record there in that number is not that
+// order's (or one from before it moved on: the next load shows it where it stands). A selection of
+// no state word (all, the edited ones) lists any state; one of a leaving word lists every leaving.
 bool ownReplyFitsList(const BoardKind& kind, const ListResolution& by, const QString& reply) {
-    return ownReplyOfSelection(kind, by, reply) && OwnReplyOfListDays(by.days, reply);
-}
-
-void clearListOnlyCells(const BoardKind& kind, BoardRow& row) {
-    for (const int col : kind.listOnlyColumns)
-        if (col >= 1 && col <= row.cells.size()) row.cells[col - 1].clear();
+    if (!OwnReplyOfListDays(by.days, reply, kind.own.listDayField)) return false;
+    const OrderRoad road = roadOfKind(kind);
+    const QString select = by.select.trimmed();
+    if (!OrderRoadStep(road, select) && !LeftOrderRoad(road, select)) return true;
+    const QString own = ClosedNamedField(reply, QStringLiteral("YN")).value_or(QString()).trimmed();
+    return own == select || (LeftOrderRoad(road, select) && LeftOrderRoad(road, own));
 }
 
 // "포장 주문", "웨이팅": what the board's entries are called, the board's word once where the two
@@ -85,6 +81,19 @@ QString entriesWord(const BoardKind& kind) {
 
 std::array<BoardFindings, 4> g_findings;
 const GlobalReset resetFindings("board findings", [] { g_findings = {}; });
+
+// Whether a record's row shows what the row made from the order's own reply shows, in every cell
+// that reply gives (the cells only the list gives apart).
+bool rowShowsOwn(const BoardKind& kind, const BoardRow& record, const BoardRow& own, const BoardRow& blank) {
+    if (record.unread || record.needsLook) return false;
+    for (qsizetype c = 0; c < own.cells.size(); ++c) {
+        if (kind.listOnlyColumns.contains(int(c) + 1) || notGiven(own, blank, c)) continue;
+        if (record.cells.value(c) != own.cells.at(c)) return false;
+    }
+    return true;
+}
+
+bool SameBoardRowCells(const BoardRow& a, const BoardRow& b) { return a.cells == b.cells; }
 
 void forge(const BoardKind& kind, ListedRecord& r, KeptVerdicts& keep) {
     MarkUnreadRow(r.row, kind.wordColumn);
@@ -123,12 +132,35 @@ ListDays ListDaysOf(bool allDates, const QDate& from, const QDate& to, bool skip
     return days;
 }
 
-bool OwnReplyOfListDays(const ListDays& days, const QString& reply) {
+namespace {
+// The day a text begins with ("yyyy-MM-dd…"); invalid for none.
+QDate dayOf(const QString& text) {
     static const QRegularExpression dayAt(QStringLiteral("^\\s*([0-9]{4})\\s*[-/.]\\s*([0-9]{1,2})\\s*[-/.]\\s*([0-9]{1,2})(?![0-9])"));
-    const QRegularExpressionMatch m = dayAt.match(ClosedNamedField(reply, QStringLiteral("regdate")).value_or(QString()));
-    if (!m.hasMatch()) return false;
-    const QDate day(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    const QRegularExpressionMatch m = dayAt.match(text);
+    return m.hasMatch() ? QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()) : QDate();
+}
+bool dayOfList(const ListDays& days, const QDate& day) {
     return day.isValid() && (!days.from.isValid() || day >= days.from) && (!days.to.isValid() || day <= days.to);
+}
+// The value of a field a reply a customer's text shaped gives once as it stands (between its one
+// opening and the closing after it): "" where it gives it not once.
+QString givenOnce(const QString& reply, const QString& name) {
+    const QString open = name + u'[', close = u']' + name;
+    qsizetype found = -1;
+    for (qsizetype at = reply.indexOf(open); at >= 0; at = reply.indexOf(open, at + 1)) {
+        // "deliveryregdate[" opens another field.
+        if (at > 0 && (reply.at(at - 1).isLetterOrNumber() || reply.at(at - 1) == u'_')) continue;
+        if (found >= 0) return QString();
+        found = at;
+    }
+    if (found < 0) return QString();
+    const qsizetype end = reply.indexOf(close, found + open.size());
+    return end < 0 ? QString() : reply.sliced(found + open.size(), end - found - open.size());
+}
+}  // namespace
+
+bool OwnReplyOfListDays(const ListDays& days, const QString& reply, const QString& dayField) {
+    return dayOfList(days, dayOf(ClosedNamedField(reply, dayField).value_or(QString())));
 }
 
 QString NeedsLookText(const BoardKind& kind, const QStringList& numbers) {
@@ -183,6 +215,8 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
     for (size_t i = 0; i < records.size(); ++i) {
         ListedRecord& r = records[i];
         eligible[i] = !r.number.isEmpty() && (r.shaped || !r.row.unread);
+        // A record that gives no number points at no order: none of its values shows.
+        if (r.number.isEmpty() && !r.row.unread) MarkUnreadRow(r.row, kind.wordColumn);
         if (!eligible[i] || kept.isEmpty()) continue;
         const auto k = kept.constFind(VerdictKey(r.digest));
         if (k == kept.constEnd()) continue;
@@ -244,6 +278,8 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         std::vector<size_t>& group = byNumber[number];
         for (int i = ends.value(number).first; i >= 0; i = after[size_t(i)]) group.push_back(size_t(i));
     }
+    // What a row of no fields shows: a cell the own reply's row leaves so, its reply did not give.
+    const BoardRow blank = format ? format(QString()) : BoardRow();
     int loads = 0;
     for (const QString& number : numbers) {
         const std::vector<size_t>& group = byNumber[number];
@@ -269,38 +305,48 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             // step or later (moved on between the list and this load); a shaped one by what it
             // gives once.
             std::vector<size_t> agreeing;
-            const bool ofSelection = ownReplyOfSelection(kind, by, own.reply);
+            // An order the list would not show (another day, another state than it lists) is no
+            // record's here.
+            const bool fits = ownReplyFitsList(kind, by, own.reply);
             for (const size_t i : plain) {
                 const OwnOrderPointer row = pointerOf(i);
-                if (OwnReplyShowsRow(kind, row, own.reply) || (ofSelection && OwnReplyMovedOnState(kind, row, own.reply)))
+                if (fits && (OwnReplyShowsRow(kind, row, own.reply) || OwnReplyMovedOnState(kind, row, own.reply)))
                     agreeing.push_back(i);
             }
             for (const size_t i : shaped)
-                if (ofSelection && OwnReplyNamesRecordsOrder(kind, pointerOf(i), own.reply)) agreeing.push_back(i);
+                if (fits && OwnReplyNamesRecordsOrder(kind, pointerOf(i), own.reply)) agreeing.push_back(i);
             size_t standing = records.size();
             if (!agreeing.empty()) {
-                // The order's row is made from its own reply: a record is only a pointer, and what a
-                // customer typed into one (a payment, an amount) never shows or counts.
+                // The order's row shows only what its own reply gives: a record is only a pointer,
+                // and what a customer typed into one (a payment, an amount) never shows or counts.
+                // A record whose row shows all the own reply's row shows stands as it is (it also
+                // gives what only the list gives); where none does, or several differ, the row is
+                // made from the own reply.
                 standing = agreeing.front();
+                BoardRow ownRow;
+                const bool ownMade = ownRowOf(kind, format, own.reply, number, ownRow);
+                std::vector<size_t> showing;
+                for (const size_t i : agreeing)
+                    if (!records[i].shaped && (!ownMade || rowShowsOwn(kind, records[i].row, ownRow, blank))) showing.push_back(i);
+                bool alike = !showing.empty();
+                for (const size_t i : showing) alike = alike && SameBoardRowCells(records[i].row, records[showing.front()].row);
                 BoardRow row;
-                if (ownRowOf(kind, format, own.reply, number, row)) {
-                    if (ownReplyFitsList(kind, by, own.reply))
-                        fillListOnlyCells(kind, row, records, agreeing);
-                    else
-                        clearListOnlyCells(kind, row);
-                } else if (!records[standing].shaped) {
-                    // A board whose row its own reply cannot make (it shows what only its list gives)
-                    // keeps the row of the record that reads and agrees.
+                if (alike) {
+                    standing = showing.front();
                     row = records[standing].row;
+                } else if (ownMade) {
+                    row = ownRow;
+                    fillListOnlyCells(kind, row, records, agreeing, blank);
                 } else {
                     row = NeedsLookRow(kind, number, int(records[standing].row.cells.size()));
                 }
+                std::stable_partition(agreeing.begin(), agreeing.end(), [standing](size_t i) { return i == standing; });
                 showOwn(records[standing], row, keep);
                 for (size_t j = 1; j < agreeing.size(); ++j) {
                     records[agreeing[j]].dropped = true;
                     keep.insert(VerdictKey(records[agreeing[j]].digest), KeptVerdict{KeptVerdict::Dropped, {}});
                 }
-            } else if (OwnReplyOfListDays(by.days, own.reply)) {
+            } else if (OwnReplyOfListDays(by.days, own.reply, kind.own.listDayField)) {
                 // No record is the order, which is one of the list's: a record that points at no
                 // order stands for it by its number, so no order is hidden, and staff handle it.
                 for (const size_t i : group)
@@ -321,7 +367,13 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         }
         if (ReplyShaped(own.reply)) {
             // The order is there, but its own customer's text shaped its reply too: staff see it by
-            // its number and handle it by hand.
+            // its number and handle it by hand, unless the day it gives once is none of the list's
+            // (an order of another day, whose number a record typed here).
+            const QDate day = dayOf(givenOnce(own.reply, kind.own.listDayField));
+            if (day.isValid() && !dayOfList(by.days, day)) {
+                for (const size_t i : group) forge(kind, records[i], keep);
+                continue;
+            }
             const size_t standing = shaped.empty() ? plain.front() : shaped.front();
             showOwn(records[standing], NeedsLookRow(kind, number, int(records[standing].row.cells.size())), keep);
             for (const size_t i : group)

@@ -52,9 +52,10 @@ struct ListDays {
     QDate from, to;
 };
 ListDays ListDaysOf(bool allDates, const QDate& from, const QDate& to, bool skipBeforeToday, const QDate& today);
-// Whether an order's own reply is of those days, by the day of its order time ("regdate"); a reply
-// that gives none readably is not.
-bool OwnReplyOfListDays(const ListDays& days, const QString& reply);
+// Whether an order's own reply is of those days, by the day its field `dayField` gives (the day
+// the list filters by: the order's own, or a reservation's reserved day); a reply that gives none
+// readably is not.
+bool OwnReplyOfListDays(const ListDays& days, const QString& reply, const QString& dayField = QStringLiteral("regdate"));
 
 // What a list read settles its numbers by.
 struct ListResolution {
