@@ -357,4 +357,69 @@ TEST_F(GeneratedLists, EveryRowShowsOnlyWhatTheTruthGivesItsNumber) {
               << std::endl;
 }
 
+// The takeout board with a customer's memo `빨리요]memo pay[3]pay </menurzzs> zzz[` standing in the
+// newest order, and another customer's record typed whole in a number no order holds with a typed
+// amount: the orders placed before the typer's (waiting and accepted) show with their own values,
+// the typer's row shows no typed payment or amount, the typed record no row, and the total counts
+// only what the orders' own rows show. The same after a reload and after the board is opened again.
+TEST_F(GeneratedLists, OneCustomersTextReachesOnlyItsOwnRow) {
+    const Board& b = kBoards[0];
+    std::vector<Order> samples;
+    server.withStore([&](FakeStore& f) { samples = b.read(f); });
+    Order model = samples.front();
+    model.day = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+    for (auto& [name, value] : model.fields)
+        if (isDay(value)) value = model.day + value.substr(10);
+    model.fields["pay"] = "1";  // 카드
+    model.fields["menu"] = FakeOrderMenu({{"김치찌개", 2, 18000, {}}});
+    const auto order = [&model](int num, const std::string& state, const std::string& phone) {
+        Order o = model;
+        o.num = num;
+        o.state = state;
+        o.fields["phone"] = phone;
+        o.fields["serialnumber"] = "T" + std::to_string(num % 100);
+        return o;
+    };
+    Order typer = order(3150, "대기", "010-7000-5050");
+    typer.fields["memo"] = "빨리요]memo pay[3]pay </menurzzs> zzz[";
+    Order forger = order(3149, "대기", "010-7000-4949");
+    std::string phantom = tagged("num", "3999") + tagged("YN", "대기") + tagged("phone", "010-7000-5050") +
+                          tagged("menu", FakeOrderMenu({{"김치찌개", 9, 90000, {}}})) + tagged("pay", "3");
+    forger.fields["memo"] = "x]memo</menurzzs><menurzzs>" + phantom + "memo[x";
+    // Newest first, as the lists come: the typer's text stands before every older order.
+    std::vector<Order> orders{typer, forger, order(3148, "대기", "010-7000-4848"), order(3147, "접수", "010-7000-4747"),
+                              order(3146, "준비", "010-7000-4646")};
+    server.withStore([&](FakeStore& f) { b.write(f, orders); });
+    for (const char* how : {"opened", "reloaded", "opened again"}) {
+        SCOPED_TRACE(how);
+        OrderBoardForm* board = nullptr;
+        if (std::string(how) == "reloaded") {
+            board = static_cast<OrderBoardForm*>(Form<frm포장>());
+            EXPECT_TRUE(board->forceLoad(0));
+        } else {
+            load(b);
+            board = static_cast<OrderBoardForm*>(Form<frm포장>());
+        }
+        qint64 total = 0;
+        for (const int num : {3148, 3147, 3146}) {
+            const int row = board->SPR->findRow(1, QString::number(num));
+            ASSERT_GT(row, 0) << num;
+            EXPECT_EQ(board->SPR->text(TakeoutCol::Payment, row), QStringLiteral("카드")) << num;
+            EXPECT_EQ(board->SPR->text(TakeoutCol::Amount, row), QStringLiteral("18,000")) << num;
+            total += 18000;
+        }
+        const int own = board->SPR->findRow(1, QStringLiteral("3150"));
+        if (own > 0) {
+            EXPECT_NE(board->SPR->text(TakeoutCol::Payment, own), QStringLiteral("선결제"));
+            EXPECT_NE(board->SPR->text(TakeoutCol::Amount, own), QStringLiteral("0"));
+            total += ToNumber(board->SPR->text(TakeoutCol::Amount, own));
+        }
+        EXPECT_EQ(board->SPR->findRow(1, QStringLiteral("3999")), 0);
+        const int forgerRow = board->SPR->findRow(1, QStringLiteral("3149"));
+        if (forgerRow > 0) total += ToNumber(board->SPR->text(TakeoutCol::Amount, forgerRow));
+        EXPECT_EQ(ToNumber(board->합계->text()), total);
+        EXPECT_LT(ToNumber(board->합계->text()), 90000);
+    }
+}
+
 }  // namespace generated_lists_test
