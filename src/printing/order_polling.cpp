@@ -178,7 +178,21 @@ const GlobalReset resetKeptVerdicts("kept own-order verdicts", [] {
     keptVerdicts().byNumber.clear();
 });
 
+// The records as they stand at rest: the minutes left to an order, which the server counts down
+// in its record, are no change of the record (an order whose own reply was shaped would otherwise
+// be loaded again every minute).
+QString atRest(QString record) {
+    const QString open = QStringLiteral("timeeffect["), close = QStringLiteral("]timeeffect");
+    for (qsizetype at = record.indexOf(open); at >= 0; at = record.indexOf(open, at + open.size())) {
+        const qsizetype from = at + open.size(), end = record.indexOf(close, from);
+        if (end < 0) break;
+        record.remove(from, end - from);
+    }
+    return record;
+}
+
 QByteArray recordsDigest(QStringList records) {
+    for (QString& r : records) r = atRest(r);
     records.sort();
     return QCryptographicHash::hash(records.join(QChar(0x1f)).toUtf8(), QCryptographicHash::Sha256);
 }

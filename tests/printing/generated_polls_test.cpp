@@ -344,4 +344,46 @@ TEST_F(GeneratedPolls, ARecordWithOnlyYesterdaysDateRightPrintsNothingOfAFinishe
     }
 }
 
+// An order whose own reply its customer's text shaped (its memo holds the closing marker of a field
+// its reply gives and its list record does not) is loaded once and told to staff once; the polls
+// after leave it alone while its record stays the same, its minutes left counting down included.
+// Once its text changes, it is loaded again (and accepted, its reply now whole).
+TEST_F(GeneratedPolls, AShapedOrderIsLoadedAgainOnlyWhenItsRecordChanges) {
+    for (int type = 0; type < 2; ++type) {
+        SCOPED_TRACE(type == 0 ? "takeout" : "delivery");
+        const int num = 30001 + type * 1000;
+        const std::string today = day(0);
+        Order o{type, num, 0, "대기",
+                {{"regdates", today}, {"regdates3", "11:00"}, {"regdatess", today}, {"regdatess3", "11:30"},
+                 {"toname", "웹주문"}, {"phone", "010-7444-5555"}, {"pay", "1"}, {"paytype", "1"},
+                 {"address", "서울시 강남구 역삼동 1"}, {"memo", "벨X]regdate 부탁"}, {"totalprice", "18000"},
+                 {"requestname", "손님"}, {"timeeffect", "30"}, {"menu", FakeOrderMenu({{"김치찌개", 2, 18000, {}}})}},
+                true};
+        store({o});
+        const std::string detail = type == 0 ? "/Admin/TOstateload.php" : "/Admin/deliveryorderload.php";
+        const auto loads = [&] {
+            int n = 0;
+            for (const FakeRequest& r : server.requests())
+                if (r.path == detail && r.field(type == 0 ? "TONum" : "deliverynum") == std::to_string(num)) ++n;
+            return n;
+        };
+        for (int minutesLeft = 30; minutesLeft > 26; --minutesLeft) {
+            o.fields["timeeffect"] = std::to_string(minutesLeft);
+            store({o});
+            poll(type);
+        }
+        EXPECT_EQ(loads(), 1);
+        EXPECT_EQ(acceptances().count({type, num}), 0u);
+        const QString told = (type == 0 ? QStringLiteral("포장 ") : QStringLiteral("배달 ")) + QString::number(num) +
+                             QStringLiteral("번 주문은 고객이 쓴 글 때문에 읽을 수 없어");
+        EXPECT_EQ(surface.notices.filter(told).size(), 1) << surface.notices.join(u'\n').toStdString();
+        // The customer's text changed: loaded again, and now accepted.
+        o.fields["memo"] = "빨리요";
+        store({o});
+        poll(type);
+        EXPECT_EQ(loads(), 2);
+        EXPECT_EQ(acceptances().count({type, num}) ? acceptances().at({type, num}) : 0, 1);
+    }
+}
+
 }  // namespace generated_polls_test
