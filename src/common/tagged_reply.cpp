@@ -329,7 +329,52 @@ private:
         qsizetype size;
         QStringView view() const { return QStringView(name, size); }
     };
-    QVarLengthArray<OpenTag, 4> m_tags;  // the blocks open, outermost first
+    // The blocks open, outermost first. A reply's own are a few levels deep; a customer may type
+    // thousands of tags, each opening inside the one before: past a few levels the levels of each
+    // tag are kept by name, so finding a tag's innermost block costs a look-up, not a pass.
+    class OpenTags {
+    public:
+        bool isEmpty() const { return m_tags.isEmpty(); }
+        qsizetype size() const { return m_tags.size(); }
+        const OpenTag& back() const { return m_tags.back(); }
+        void push(QStringView tag) {
+            OpenTag open;
+            std::copy(tag.utf16(), tag.utf16() + tag.size(), open.name);
+            open.size = tag.size();
+            m_tags.push_back(open);
+            if (m_indexed) {
+                m_levels[tag.toString()].push_back(m_tags.size() - 1);
+            } else if (m_tags.size() > kScannedLevels) {
+                m_indexed = true;
+                for (qsizetype i = 0; i < m_tags.size(); ++i) m_levels[m_tags[i].view().toString()].push_back(i);
+            }
+        }
+        void pop() {
+            if (m_indexed) {
+                const auto it = m_levels.find(m_tags.back().view().toString());
+                it->pop_back();
+                if (it->isEmpty()) m_levels.erase(it);
+            }
+            m_tags.pop_back();
+        }
+        // The innermost open level of the tag; -1 for none.
+        qsizetype innermost(QStringView tag) const {
+            if (m_indexed) {
+                const auto it = m_levels.constFind(tag.toString());
+                return it == m_levels.cend() ? -1 : it->back();
+            }
+            qsizetype level = m_tags.size() - 1;
+            while (level >= 0 && m_tags[level].view() != tag) --level;
+            return level;
+        }
+
+    private:
+        static constexpr qsizetype kScannedLevels = 16;
+        QVarLengthArray<OpenTag, 4> m_tags;
+        QHash<QString, QVarLengthArray<qsizetype, 2>> m_levels;
+        bool m_indexed = false;
+    };
+    OpenTags m_tags;
     qsizetype m_pos = 0;          // where the search for the next token goes on
     qsizetype m_tokenEnd = 0;     // where the last token ended: a name cannot start before it
     bool m_inField = false;       // a field whose closing marker is still looked for
@@ -480,7 +525,7 @@ Walker::LongestClosing Walker::longestClosingSuffix(QStringView text, qsizetype 
 template <class Sink>
 void Walker::closeAll(qsizetype at, Sink& sink) {
     while (!m_tags.isEmpty()) {
-        m_tags.pop_back();
+        m_tags.pop();
         sink.close(at, at, false);
     }
 }
@@ -574,19 +619,15 @@ void Walker::run(QStringView piece, qsizetype base, bool atEnd, Sink& sink) {
         }
         const QStringView tag = piece.sliced(nameStart - base, j - nameStart);
         const qsizetype after = j + 1;
-        qsizetype level = qsizetype(m_tags.size()) - 1;
-        while (level >= 0 && m_tags[level].view() != tag) --level;
+        const qsizetype level = m_tags.innermost(tag);
         if (!closing) {
             // The next opening of an open block's tag ends that block, and the blocks inside it.
             if (level >= 0)
                 while (qsizetype(m_tags.size()) > level) {
-                    m_tags.pop_back();
+                    m_tags.pop();
                     sink.close(p, p, false);
                 }
-            OpenTag open;
-            std::copy(tag.utf16(), tag.utf16() + tag.size(), open.name);
-            open.size = tag.size();
-            m_tags.push_back(open);
+            m_tags.push(tag);
             sink.open(p, nameStart, j, after);
         } else {
             if (level < 0) {
@@ -597,10 +638,10 @@ void Walker::run(QStringView piece, qsizetype base, bool atEnd, Sink& sink) {
                 continue;
             }
             while (qsizetype(m_tags.size()) > level + 1) {
-                m_tags.pop_back();
+                m_tags.pop();
                 sink.close(p, p, false);
             }
-            m_tags.pop_back();
+            m_tags.pop();
             sink.close(p, after, true);
         }
         m_pos = m_tokenEnd = after;
