@@ -172,12 +172,9 @@ QString NeedsLookText(const BoardKind& kind, const QStringList& numbers) {
 }
 
 QString UnreadRecordsNamedText(const BoardKind& kind, int count, const QStringList& numbers) {
-    QString text = kind.listWord + QStringLiteral(" 목록에서 읽지 못한 ") + kind.entryWord + QStringLiteral("이 ") +
-                   QString::number(count) + QStringLiteral("건 있습니다");
-    QStringList named;
-    for (const QString& n : numbers) named << n + QStringLiteral("번");
-    if (!named.isEmpty()) text += QStringLiteral(" (") + named.join(QStringLiteral(", ")) + u')';
-    return text + QStringLiteral(". 목록을 확인해주세요.");
+    return kind.listWord + QStringLiteral(" 목록에서 읽지 못한 ") + kind.entryWord + QStringLiteral("이 ") +
+           QString::number(count) + QStringLiteral("건 있습니다") + NumbersNamed(numbers) +
+           QStringLiteral(". 목록을 확인해주세요.");
 }
 
 bool ListShowsTyping(const BoardKind& kind, const QString& head, int selectEntry, const QList<QStringView>& records,
