@@ -259,7 +259,7 @@ TEST_F(DetailWindowPress, TheVerdictOnThePressLoad) {
         {"cut before its state", shown.left(state - 2), true, false, DetailPress::Refused, OwnOrderRefusedText(kind, 2003)},
         {"no such order", QStringLiteral("실패"), true, false, DetailPress::Refused, OwnOrderRefusedText(kind, 2003)},
         {"shaped by a typed text", shown + QStringLiteral(" memo[x]YN"), true, false, DetailPress::Refused,
-         OwnOrderRefusedText(kind, 2003)},
+         QStringLiteral("배달 2003번 주문은 고객이 입력한 내용 때문에 확인이 필요해 명령을 보내지 않았습니다. 상태는 창에서 골라 바꿔주세요.")},
         {"lost", QString(), false, false, DetailPress::LoadFailed, kLoadFailedText},
         {"a shaped window, the server answering", shown, true, true, DetailPress::Go, {}},
         {"a shaped window, lost", QString(), false, true, DetailPress::LoadFailed, kLoadFailedText},
