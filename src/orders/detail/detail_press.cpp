@@ -59,24 +59,31 @@ DetailPressVerdict JudgeDetailPress(const BoardKind& kind, qint32 orderNo, const
     // The window acts on what it showed (the points offered to its phone, the order handed to the
     // POS program): staff see the edit before the command goes.
     if (!changed.isEmpty() && OwnReplyShowsRow(kind, itself, now.reply))
-        return {DetailPress::Refused, namedOrder(kind, orderNo) + QStringLiteral("의 ") + changed.join(QStringLiteral("와 ")) +
-                                          QStringLiteral("가 바뀌어 명령을 보내지 않았습니다. 바뀐 내용을 확인한 뒤 다시 눌러주세요.")};
+        return {DetailPress::Refused,
+                namedOrder(kind, orderNo) + QStringLiteral("의 ") + changed.join(QStringLiteral("와 ")) +
+                    QStringLiteral("가 바뀌어 명령을 보내지 않았습니다. 바뀐 내용을 확인한 뒤 다시 눌러주세요.")};
     return {DetailPress::Refused, OwnOrderRefusedText(kind, orderNo)};
 }
 
 DetailPressVerdict JudgeDetailEdit(const BoardKind& kind, qint32 orderNo, const QString& shown,
-                                   const OwnOrderLoad& now, const FreshEditRule& allows, bool wholeMenu) {
+                                   const OwnOrderLoad& now, const DetailEdit& edit) {
     const DetailPressVerdict failed{DetailPress::LoadFailed, kLoadFailedText};
+    const QString notDone = edit.notDone.isEmpty() ? kNotSaved : edit.notDone;
     if (!now.answered || now.reply.trimmed().isEmpty()) return failed;
-    if (ReplyShaped(now.reply)) return {DetailPress::Refused, shapedText(kind, orderNo, kNotSaved)};
+    if (ReplyShaped(now.reply))
+        return edit.send ? DetailPressVerdict{DetailPress::Go, {}}
+                         : DetailPressVerdict{DetailPress::Refused, shapedText(kind, orderNo, notDone)};
     // A window opened on a cut reply takes no edit; one without its menu takes none of the menu.
     const OrderReplyVerdict verdict =
         kind.own.shape ? ReadOrderMenuField(now.reply, kind.own.shape()).verdict : OrderReplyVerdict::Cut;
-    if (verdict == OrderReplyVerdict::Cut || (wholeMenu && verdict != OrderReplyVerdict::Whole)) return failed;
-    if (!allows || allows(now.reply)) return {DetailPress::Go, {}};
+    const bool read = edit.send ? ClosedNamedField(now.reply, QStringLiteral("YN")).has_value()
+                                : verdict != OrderReplyVerdict::Cut &&
+                                      (!edit.wholeMenu || verdict == OrderReplyVerdict::Whole);
+    if (!read) return failed;
+    if (!edit.allows || edit.allows(now.reply)) return {DetailPress::Go, {}};
     const QString state = OwnOrderPointerOfReply(kind, orderNo, now.reply).state;
     if (!state.isEmpty() && state != OwnOrderPointerOfReply(kind, orderNo, shown).state)
-        return {DetailPress::Moved, OwnOrderMovedOnText(kind, orderNo, state) + u' ' + kNotSaved};
+        return {DetailPress::Moved, OwnOrderMovedOnText(kind, orderNo, state) + u' ' + notDone};
     return {DetailPress::Refused,
-            namedOrder(kind, orderNo) + QStringLiteral("이 바뀌어 이 항목은 수정할 수 없습니다. ") + kNotSaved};
+            namedOrder(kind, orderNo) + QStringLiteral("이 바뀌어 지금은 할 수 없습니다. ") + notDone};
 }

@@ -39,11 +39,22 @@ DetailPressVerdict JudgeDetailPress(const BoardKind& kind, qint32 orderNo, const
 // Whether a window opened on the order's reply would let staff make the edit; empty: every state does.
 using FreshEditRule = std::function<bool(const QString& reply)>;
 
-// A field edit (a box, the menu, a message to the customer) at its press: it goes only where a
+// An edit as its press is checked.
+struct DetailEdit {
+    FreshEditRule allows = {};
+    bool wholeMenu = false;  // it sends the order's menu back
+    QString notDone = {};    // what staff are told was not done; "": "수정 내용을 저장하지 않았습니다."
+    // A message or request to the customer rather than a field of the order: it writes nothing
+    // back, so a reply cut after its state tells enough, and a window showing a reply a customer's
+    // text shaped takes it as staff handle that order by hand.
+    bool send = false;
+};
+
+// A field edit (a box, the menu) or a send to the customer at its press: it goes only where a
 // window opened on the order now would allow it, so a window left open never writes onto an order
 // finished, cancelled or refused elsewhere. `now`: the order loaded at the press. A load that failed
 // or was cut sends nothing (staff may try again), as does one without its menu for an edit that
-// sends the menu back (`wholeMenu`); a reply a customer's text shaped, and one whose window would
-// not take the edit, send nothing either and say what changed (Refused, Moved).
+// sends the menu back; a reply a customer's text shaped (for an edit), and one whose window would
+// not take it, send nothing either and say what changed (Refused, Moved).
 DetailPressVerdict JudgeDetailEdit(const BoardKind& kind, qint32 orderNo, const QString& shown,
-                                   const OwnOrderLoad& now, const FreshEditRule& allows, bool wholeMenu = false);
+                                   const OwnOrderLoad& now, const DetailEdit& edit);

@@ -46,7 +46,8 @@ ReservationStateView ReservationStateViewOf(const QString& code, bool linkMode) 
 
 std::optional<ReservationEdit> ReservationFieldEdit(const QString& field) {
     if (field == QStringLiteral("table")) return ReservationEdit::SeatAndDate;
-    if (field == QStringLiteral("requestoz") || field == QStringLiteral("personcount")) return ReservationEdit::GroupAndPersons;
+    if (field == QStringLiteral("requestoz") || field == QStringLiteral("personcount"))
+        return ReservationEdit::GroupAndPersons;
     if (field == QStringLiteral("xytext")) return std::nullopt;
     return ReservationEdit::Fields;
 }

@@ -575,16 +575,15 @@ bool OrderDetailForm::fieldEditAllowed(qint32 orderNo, const FreshEditRule& allo
         MsgBox(kDetailLoadFailed, MsgIcon::Exclamation);
         return false;
     }
-    return editAsShown(orderNo, allows, false, closePanels);
+    return editAsShown(orderNo, {.allows = allows}, closePanels);
 }
 
-bool OrderDetailForm::editAsShown(qint32 orderNo, const FreshEditRule& allows, bool wholeMenu,
-                                  const std::function<void()>& closePanels) {
+bool OrderDetailForm::editAsShown(qint32 orderNo, const DetailEdit& edit, const std::function<void()>& closePanels) {
     const BoardKind* kind = m_shape.board;
     if (!kind) return true;
     const std::optional<OwnOrderLoad> now = loadAtPress(orderNo);
     if (!now) return false;
-    const DetailPressVerdict verdict = JudgeDetailEdit(*kind, orderNo, m_shownReply, *now, allows, wholeMenu);
+    const DetailPressVerdict verdict = JudgeDetailEdit(*kind, orderNo, m_shownReply, *now, edit);
     if (verdict.press == DetailPress::Go) return true;
     refuseAtPress(orderNo, verdict, QStringLiteral("수정을 보내지 않음"), closePanels);
     return false;

@@ -190,12 +190,11 @@ public:
                           const std::function<void()>& closePanels = {});
     // An edit's check at its press, made right before it sends (after its panel, picker or
     // question): the order is loaded by itself under the wait sign, and the edit goes only where
-    // a window opened on it now would take it (`allows`, by the reply; empty: every state does;
-    // `wholeMenu`: the edit sends the menu back). Otherwise nothing is sent: a load that failed is
-    // said; an order changed elsewhere is loaded again, the edit's panel closed (`closePanels`)
-    // and staff told what changed. False when nothing may be sent, or the window went meanwhile.
-    bool editAsShown(qint32 orderNo, const FreshEditRule& allows, bool wholeMenu = false,
-                     const std::function<void()>& closePanels = {});
+    // a window opened on it now would take it (JudgeDetailEdit). Otherwise nothing is sent: a
+    // load that failed is said; an order changed elsewhere is loaded again, the edit's panel
+    // closed (`closePanels`) and staff told what changed. False when nothing may be sent, or the
+    // window went meanwhile.
+    bool editAsShown(qint32 orderNo, const DetailEdit& edit, const std::function<void()>& closePanels = {});
 
     // A state command's check at its press, made right before it sends (after its questions):
     // the order is loaded by itself under the wait sign and must still stand where the window
@@ -258,7 +257,8 @@ private:
     // The order loaded by itself at a press, under the wait sign; none when the window went.
     std::optional<OwnOrderLoad> loadAtPress(qint32 orderNo);
     // A press that may not go: an order changed elsewhere is loaded again first (its panel
-    // closed), then staff are told. False when the window went meanwhile.
+    // closed), then staff are told; a load that failed is only said. Nothing when the window
+    // went meanwhile.
     void refuseAtPress(qint32 orderNo, const DetailPressVerdict& verdict, const QString& what,
                        const std::function<void()>& closePanels);
     void buildPersonsPanel();

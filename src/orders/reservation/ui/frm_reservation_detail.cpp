@@ -483,7 +483,7 @@ void frm예약_수정::cmd메뉴수정_Click() {
         if (!menuEditAllowed()) return;
         const bool confirmed = OpenMenuPicker(QStringLiteral("예약"));
         if (!self || !confirmed) return;
-        if (!editAsShown(g_MemberID, {}, true)) return;
+        if (!editAsShown(g_MemberID, {.wholeMenu = true})) return;
         WriteOutcome outcome = WriteOutcome::Refused;
         if (!withWait([&] { outcome = Save_예약메뉴(g_MemberID, XML_Order(g_Selection.g_MenuSelection)); })) return;
         if (settleWrite(outcome, QStringLiteral("메뉴 수정")) == WriteOutcome::Unknown) return;

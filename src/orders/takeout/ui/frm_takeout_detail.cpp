@@ -422,7 +422,10 @@ void frm포장_수정::메세지전달() {
         if (!m_message.mayGo(QString::number(g_MemberID))) return;
         if (MsgBox(QStringLiteral("메세지를 전송 하시겠습니까?"), MsgIcon::None, MsgButtons::YesNo) != MsgResult::Yes)
             return;
-        if (!editAsShown(g_MemberID, editRule(TakeoutEdit::Message))) return;
+        if (!editAsShown(g_MemberID, {.allows = editRule(TakeoutEdit::Message),
+                                      .notDone = QStringLiteral("메세지를 보내지 않았습니다."),
+                                      .send = true}))
+            return;
         WriteOutcome outcome = WriteOutcome::Refused;
         if (!withWait([&] {
                 outcome = ServerWrite(QStringLiteral("메세지전달"), QStringLiteral("/Admin/to119msg.php"),
@@ -471,7 +474,7 @@ void frm포장_수정::Command14_Click() {
         if (!menuEditAllowed()) return;
         const bool confirmed = OpenMenuPicker(QStringLiteral("포장"));
         if (!self || !confirmed) return;
-        if (!editAsShown(g_MemberID, editRule(TakeoutEdit::Menu), true)) return;
+        if (!editAsShown(g_MemberID, {.allows = editRule(TakeoutEdit::Menu), .wholeMenu = true})) return;
         WriteOutcome outcome = WriteOutcome::Refused;
         if (!withWait([&] { outcome = Save_포장메뉴(g_MemberID, XML_Order(g_Selection.g_MenuSelection)); })) return;
         finishEdit(outcome);
@@ -615,7 +618,10 @@ void frm포장_수정::Command7_Click() {
 void frm포장_수정::cmd픽업시간요청_Click() {
     command([&] {
         if (!m_pickupRequest.mayGo(QString::number(g_MemberID))) return;
-        if (!editAsShown(g_MemberID, editRule(TakeoutEdit::PickupRequest))) return;
+        if (!editAsShown(g_MemberID, {.allows = editRule(TakeoutEdit::PickupRequest),
+                                      .notDone = QStringLiteral("픽업시간 요청을 보내지 않았습니다."),
+                                      .send = true}))
+            return;
         WriteOutcome outcome = WriteOutcome::Refused;
         if (!withWait([&] {
                 outcome = ServerWrite(QStringLiteral("픽업시간요청"), QStringLiteral("/Admin/TOTimeEditAdmin.php"),

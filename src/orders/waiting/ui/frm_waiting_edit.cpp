@@ -193,7 +193,8 @@ bool frm웨이팅_수정2::editAsShown() {
     load.answered = now.received;
     // A dialog opened on an entry whose state it cannot read holds no save.
     const auto opens = [](const QString& reply) { return ReadWaitingEntry(reply).editable().value_or(true); };
-    DetailPressVerdict verdict = JudgeDetailEdit(WaitingBoardKind(), g_MemberID, m_shownReply, load, opens, true);
+    DetailPressVerdict verdict =
+        JudgeDetailEdit(WaitingBoardKind(), g_MemberID, m_shownReply, load, {.allows = opens, .wholeMenu = true});
     if (verdict.press == DetailPress::Go && now.editCheck != OrderReplyVerdict::Whole)
         verdict = {DetailPress::LoadFailed, kWaitingEditLoadFailed};
     if (verdict.press == DetailPress::Go) return true;
