@@ -1589,48 +1589,69 @@ private:
 };
 
 // Whether a value's text shaped one record's own text (its level alone: the list around it was
-// cut apart first): a closing marker among its bare words, a field given twice, a value holding
-// the closing marker of one of its fields, a field or block left open in a record its end tag
-// closed, or, in a list whose records hold no blocks, any block. Most records hold none of these:
-// a walk that keeps nothing finds that out, and only a record where it met something is read
-// whole.
-constexpr qsizetype kSmallRecord = 4096;
-
-bool recordTextShaped(QStringView record, bool closed, bool holdsNoBlocks) {
+// cut apart first): a closing marker among its bare words or an end tag of no block, a field given
+// twice, a value holding the closing marker of one of its fields, a field left open in a record its
+// end tag closed, or, in a list whose records hold no blocks, a block after one of its fields. One
+// walk that keeps nothing tells it; only a record of a list whose records hold blocks of their own,
+// or whose values hold too many different closing markers to compare, is read whole.
+// bare, when given, is set where a closing marker stood among the bare words (or the record was read
+// whole, which may have met one).
+bool recordTextShaped(QStringView record, bool closed, bool holdsNoBlocks, bool* bare = nullptr) {
     struct Sink : WalkSink {
         QStringView text;
-        bool flagged = false;  // the whole reading judges
-        bool twice = false;    // a field given twice: shaped, whatever else it holds
+        bool recordClosed = false;
+        bool holdsNoBlocks = false;
+        bool shaped = false;
+        bool whole = false;  // the whole reading judges
+        bool fieldSeen = false;
+        bool held = false;  // the next field's value may hold a closing marker
+        HeldRuns runs;
         QVarLengthArray<QStringView, 48> names;
         QSet<QStringView> many;  // the names, once a record holds more than a few
-        bool stop() const { return flagged || twice; }
-        void bare(qsizetype) { flagged = true; }
-        void stray(qsizetype) { flagged = true; }
-        void heldBracket() { flagged = true; }
-        void open(qsizetype, qsizetype, qsizetype, qsizetype) { flagged = true; }
-        void field(qsizetype nameStart, qsizetype nameEnd, qsizetype, bool fieldClosed, qsizetype) {
-            if (!fieldClosed) flagged = true;
+        bool bareSeen = false;
+        bool stop() const { return shaped || whole; }
+        void bare(qsizetype) { shaped = bareSeen = true; }
+        void stray(qsizetype) { shaped = true; }
+        void heldBracket() { held = true; }
+        void open(qsizetype, qsizetype, qsizetype, qsizetype) {
+            // A value that ended itself opened it; one before every field was none's.
+            if (holdsNoBlocks && fieldSeen)
+                shaped = true;
+            else
+                whole = true;
+        }
+        void field(qsizetype nameStart, qsizetype nameEnd, qsizetype valueEnd, bool fieldClosed, qsizetype) {
+            fieldSeen = true;
+            if (!fieldClosed && recordClosed) shaped = true;
+            if (held && !runs.add(text, nameEnd + 1, valueEnd)) whole = true;
+            held = false;
             const QStringView name = text.sliced(nameStart, nameEnd - nameStart);
             if (!many.isEmpty()) {
-                twice = many.contains(name);
+                shaped = shaped || many.contains(name);
                 many.insert(name);
                 return;
             }
-            twice = std::find(names.cbegin(), names.cend(), name) != names.cend();
+            shaped = shaped || std::find(names.cbegin(), names.cend(), name) != names.cend();
             names.append(name);
             if (names.size() == names.capacity())
                 for (const QStringView n : names) many.insert(n);
         }
+        // Whether a value holds the closing marker of a field the record gives.
+        bool valueHoldsAClosing() const {
+            if (runs.isEmpty()) return false;
+            if (!many.isEmpty())
+                return std::any_of(many.cbegin(), many.cend(), [this](QStringView n) { return runs.closedBy(n); });
+            return std::any_of(names.cbegin(), names.cend(), [this](QStringView n) { return runs.closedBy(n); });
+        }
     } sink;
     sink.text = record;
-    // A long record is read whole at once: one walk costs less than two where its text is a
-    // customer's many typed openings.
-    if (record.size() <= kSmallRecord) {
-        Walker walker;
-        walker.run(record, 0, true, sink);
-        if (sink.twice) return true;
-        if (!sink.flagged) return false;
-    }
+    sink.recordClosed = closed;
+    sink.holdsNoBlocks = holdsNoBlocks;
+    Walker walker;
+    walker.run(record, 0, true, sink);
+    if (bare) *bare = sink.bareSeen || sink.whole;
+    if (sink.shaped) return true;
+    if (!sink.whole) return sink.valueHoldsAClosing();
     const TaggedReading reading(record.toString());
     if (reading.shaped() || (closed && !reading.allClosed())) return true;
     // A record holds no block of its own: one after a field was opened by a value's text.
@@ -1705,9 +1726,10 @@ void cutList(QStringView text, QStringView tag, bool holdsNoBlocks, bool judge, 
     const auto contentOf = [text](const RecordCutter::Record& r) { return text.sliced(r.start, r.end - r.start); };
     const auto record = [&](const RecordCutter::Record& r) {
         const QStringView content = contentOf(r);
-        const bool shaped = judge && (r.spilled || r.reopened || recordTextShaped(content, r.closed, holdsNoBlocks));
+        bool bare = r.spilled || r.reopened;
+        const bool shaped = judge && (r.spilled || r.reopened || recordTextShaped(content, r.closed, holdsNoBlocks, &bare));
         cuts.push_back({r, shaped});
-        if (!shaped || !r.adjoins || !content.contains(u']')) return;
+        if (!shaped || !bare || !r.adjoins || !content.contains(u']')) return;
         const RecordLevel level = recordLevel(content);
         if (level.bares.isEmpty()) return;
         // The value may have begun in any record back to the first one that does not adjoin.
