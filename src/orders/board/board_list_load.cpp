@@ -63,7 +63,7 @@ ListedRecord listedRecord(const BoardKind& kind, const BoardLoadJob& job, const 
 // made from it before), sorted where the board sorts, then compared with the rows shown.
 void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSnapshot& shown, const QList<QStringView>& records,
                    const QList<bool>& shaped, const BoardRowFormat& format, bool reformat, const RecordDigest& under,
-                   const ListResolution& resolution, BoardLoadResult& out) {
+                   const ListResolution& by, const QString& listHead, BoardLoadResult& out) {
     // The rows shown by the digest of their record: a record that did not change is found
     // without reading it.
     QHash<quint64, int> known;
@@ -89,6 +89,21 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
         listed.push_back(listedRecord(kind, job, format, record, digest, std::move(row)));
         // A record the same as at the last load, with the same row, stated then what it states now.
         listed.back().known = same && !reformat;
+    }
+    // Where the list shows a sign of typing, every record is checked against its order's own reply
+    // before its values show (the numbers as the rows read them, a row kept from the last load
+    // included).
+    ListResolution resolution = by;
+    {
+        QStringList numbers;
+        QList<RecordDigest> digests;
+        QList<bool> shapedRecords;
+        for (const ListedRecord& r : listed) {
+            numbers << r.number;
+            digests << r.digest;
+            shapedRecords << r.shaped;
+        }
+        resolution.checkAll = ListShowsTyping(kind, listHead, job.selectEntry, shapedRecords, numbers, digests);
     }
     // The numbers in doubt, each settled by its own reply; the verdicts of records no longer
     // listed go.
@@ -245,18 +260,21 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
     // Where the list shows a sign of typing, every record is checked against its order's own
     // reply before its values show.
     ListResolution resolution = job.resolution;
-    if (format) {
-        QStringList numbers;
-        numbers.reserve(records.size());
-        for (qsizetype i = 0; i < records.size(); ++i)
-            numbers << RecordOrderNumber(records[i], shaped.value(i));
-        resolution.checkAll = ListShowsTyping(kind, out.listHead, job.selectEntry, records, shaped, numbers);
-    }
     if (!format) {
         // A board without a formatter shows no rows.
     } else if (job.n == 0) {
-        readWholeList(kind, job, shown, records, shaped, format, reformat, under, resolution, out);
+        readWholeList(kind, job, shown, records, shaped, format, reformat, under, resolution, out.listHead, out);
     } else {
+        // Every record's number and text tell whether the list shows a sign of typing.
+        QStringList numbers;
+        QList<RecordDigest> digests;
+        numbers.reserve(records.size());
+        digests.reserve(records.size());
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            numbers << RecordOrderNumber(records[i], shaped.value(i));
+            digests << RecordDigest(records[i]);
+        }
+        resolution.checkAll = ListShowsTyping(kind, out.listHead, job.selectEntry, shaped, numbers, digests);
         // Rows written into the rows of their orders: each formatted over the cells its row
         // shows (as this load left them).
         const QHash<QString, QStringList>& cells = job.gridCells;

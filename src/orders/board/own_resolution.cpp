@@ -177,18 +177,23 @@ QString UnreadRecordsNamedText(const BoardKind& kind, int count, const QStringLi
            QStringLiteral(". 목록을 확인해주세요.");
 }
 
-bool ListShowsTyping(const BoardKind& kind, const QString& head, int selectEntry, const QList<QStringView>& records,
-                     const QList<bool>& shaped, const QStringList& numbers) {
+bool ListShowsTyping(const BoardKind& kind, const QString& head, int selectEntry, const QList<bool>& shaped,
+                     const QStringList& numbers, const QList<RecordDigest>& digests) {
     if (shaped.contains(true) || ReplyShaped(head, ReplyBlocks{})) return true;
-    // A number given again in the very same text is one record listed twice, nothing typed.
-    QHash<QString, RecordDigest> seen;
+    // A number given again in the very same text is one record listed twice, nothing typed. (The
+    // numbers are nine digits at most: a list of thousands is looked through by their values.)
+    QHash<int, RecordDigest> seen;
+    seen.reserve(numbers.size());
     for (qsizetype i = 0; i < numbers.size(); ++i) {
         const QString& n = numbers.at(i);
         if (!digitsOnly(n)) return true;
-        const RecordDigest digest(records.value(i));
-        const auto before = seen.constFind(n);
-        if (before != seen.constEnd() && !(*before == digest)) return true;
-        seen.insert(n, digest);
+        const RecordDigest digest = digests.value(i);
+        const auto before = seen.constFind(n.toInt());
+        if (before != seen.constEnd()) {
+            if (!(*before == digest)) return true;
+            continue;
+        }
+        seen.insert(n.toInt(), digest);
     }
     // The records of the selection outnumber its count: a record was typed whole into a value.
     const qsizetype box = kind.boxFilter.indexOf(selectEntry);

@@ -70,9 +70,10 @@ struct ListResolution {
 // Whether a list shows a sign that a customer's text shaped it: a record a value's text shaped, a
 // number given twice in two texts or a record without a readable number, a head that could not be read, or more
 // records than the head counts for the list's selection (a record typed whole, with its tags, into
-// a value leaves only that). `numbers`: the number each record gives ("" where it gives none).
-bool ListShowsTyping(const BoardKind& kind, const QString& head, int selectEntry, const QList<QStringView>& records,
-                     const QList<bool>& shaped, const QStringList& numbers);
+// a value leaves only that). `numbers`: the number each record gives ("" where it gives none);
+// `digests`: each record's text's.
+bool ListShowsTyping(const BoardKind& kind, const QString& head, int selectEntry, const QList<bool>& shaped,
+                     const QStringList& numbers, const QList<RecordDigest>& digests);
 
 // What the boards found of records and numbers, by board (0 reservation … 3 delivery). It outlives
 // the board's window: a record found not to be its number's order, or a number whose own reply a
