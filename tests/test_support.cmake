@@ -9,6 +9,28 @@ find_package(GTest REQUIRED)
 # Test code is glue around the libraries' optimised code: compiled without optimisation it builds
 # in half the time and runs as fast, since the time goes to the code under test and to waits.
 set(KV_TEST_OPTIMIZE -O0 CACHE STRING "Optimisation of the test programs' own code")
+# Unoptimised, most of a test batch's compile is spent emitting its many small functions (the
+# tests' bodies, lambdas, the Qt and GoogleTest templates they use), which clang does in under
+# half gcc's time. Where the project builds with gcc, the test support library and the test
+# programs (which share one precompiled header) are handed to clang by a launcher; the libraries,
+# the program and the fake server stay with the project's compiler.
+find_program(KV_CLANG_PROGRAM NAMES clang++)
+if(KV_CLANG_PROGRAM AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(_kv_test_clang ON)
+else()
+  set(_kv_test_clang OFF)
+endif()
+option(KV_TEST_CLANG "Compile the test programs with clang" ${_kv_test_clang})
+function(kv_test_compiler target)
+  if(KV_TEST_CLANG AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set(_cache -)
+    if(CCACHE_PROGRAM)
+      set(_cache ${CCACHE_PROGRAM})
+    endif()
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
+      "${CMAKE_SOURCE_DIR}/scripts/test-compile.sh;${KV_CLANG_PROGRAM};${_cache}")
+  endif()
+endfunction()
 # Each area's endpoint file registers itself from a static initialiser, so the fake server's
 # library is linked whole.
 set(KV_FAKE_WHOLE "$<LINK_LIBRARY:WHOLE_ARCHIVE,kvfake>")
@@ -36,3 +58,4 @@ target_compile_definitions(kvtestsupport PUBLIC KV_TEST_TOOLS_DIR="${CMAKE_BINAR
 target_compile_options(kvtestsupport PRIVATE ${KV_TEST_OPTIMIZE})
 set(KV_PCH_TESTS ${KV_PCH_CORE} ${KV_PCH_WIDGETS} <QTemporaryDir> <QProcess> <QTest> <gtest/gtest.h>)
 kv_pch(kvtestsupport ${KV_PCH_TESTS})
+kv_test_compiler(kvtestsupport)

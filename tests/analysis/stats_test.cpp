@@ -15,6 +15,7 @@
 #include "support/grid_mouse.h"
 #include "support/qstring_printer.h"
 #include "support/recording_message_box.h"
+#include "support/request_waits.h"
 #include "support/screenshot.h"
 
 #include <QApplication>
@@ -50,7 +51,7 @@ class StatsDbFixture : public FakeServerFolder {
 protected:
     void SetUp() override {
         FakeServerFolder::SetUp();
-        SetHttpTimeoutsOverride(HttpTimeouts{2000, 2000, 2000, 2000});
+        SetHttpTimeoutsOverride(kPatientRequestWaits);
         ASSERT_TRUE(EnsureAnalysisTemplate(AnalysisDatabasePath()));
         g_Analysis = AnalysisGlobals{};
     }

@@ -3,6 +3,7 @@
 #include "support/link_partner.h"
 #include "support/program_child.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -50,7 +51,13 @@ int keptCount(const QString& home) {
 // partner that reads slowly): the program ends within its time and keeps what did not go; the
 // partner, holding its maps, then finds the last hand-off of the next start.
 TEST(LinkQuit, ASignalWhileKeptHandOffsGoEndsInTimeAndTheNextStartSendsTheRest) {
-    for (const char* name : {"/mmNuvORDER0", "/mmNuvORDER1"}) shm_unlink(name);
+    // The program's channels under names of this run's own (the driver renames them), so that
+    // another run of the tests on the machine never takes or removes them.
+    const QString maps = QStringLiteral("kvtest_linkquit_%1_").arg(QCoreApplication::applicationPid());
+    const auto unlinkMaps = [&maps] {
+        for (int i = 0; i < 2; ++i) shm_unlink(('/' + maps + QString::number(i)).toLocal8Bit().constData());
+    };
+    unlinkMaps();
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     FakeServer server;
@@ -62,15 +69,16 @@ TEST(LinkQuit, ASignalWhileKeptHandOffsGoEndsInTimeAndTheNextStartSendsTheRest) 
     ini.write("[Set]\r\nID=sample\r\nPW=sample\r\n");
     ini.close();
     keepNine(home.path(), linkFolder);
-    // The partner on the machine-wide names: it made both maps before the program starts, and
+    // The partner on the program's names: it made both maps before the program starts, and
     // reads slowly, only when the test asks.
     WatchingPartner pos;
-    ASSERT_TRUE(pos.start(QStringLiteral("mmNuvORDER0"), QStringLiteral("mmNuvORDER1"), linkFolder));
+    ASSERT_TRUE(pos.start(maps + u'0', maps + u'1', linkFolder));
     const auto program = [&] {
         auto p = std::make_unique<ProgramChild>(home.path());
         p->setServer(server.baseUrl());
         p->answerBox(QStringLiteral("서버에 연결할 수 없습니다!"), QStringLiteral("확인"));
         p->setArguments({QStringLiteral("-linktotavok")});
+        p->setEnvironment(QStringLiteral("KVDRIVER_LINK_MAPS"), maps);
         return p;
     };
     {
@@ -108,7 +116,7 @@ TEST(LinkQuit, ASignalWhileKeptHandOffsGoEndsInTimeAndTheNextStartSendsTheRest) 
     second->sendSignal(SIGTERM);
     ASSERT_TRUE(second->waitForEnd(30000)) << second->describe().toStdString();
     EXPECT_EQ(second->exitCode(), 0);
-    for (const char* name : {"/mmNuvORDER0", "/mmNuvORDER1"}) shm_unlink(name);
+    unlinkMaps();
 }
 
 

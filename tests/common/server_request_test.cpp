@@ -8,8 +8,10 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QTcpSocket>
+#include <QThread>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -82,10 +84,27 @@ protected:
         }
         return kinds;
     }
-    // Ordinary replies get waits no busy machine outlasts; a case that wants the receive
-    // time-out asks for a short one and a server delay several times longer.
+    // Ordinary replies get waits no busy machine outlasts. A case that wants the receive
+    // time-out asks for a short one, and the server holds its reply until the request has given
+    // up (replyHeld): a reply merely delayed could beat a client that a busy machine stalls.
     static void waitForReplies(bool patiently) {
         SetHttpTimeoutsOverride(patiently ? HttpTimeouts{10000, 10000, 10000, 10000} : HttpTimeouts{10000, 10000, 10000, 400});
+    }
+    // Runs `request` with the replies of `path` held back while it waits (when `held`), and lets
+    // them go once it has ended and the server has its request (which a busy machine may have
+    // read only after the client gave up).
+    template <class Request>
+    auto replyHeld(const char* path, bool held, Request request) {
+        const int before = server.requestCount(path);
+        if (held) server.holdPath(path, true);
+        waitForReplies(!held);
+        auto result = request();
+        if (held) {
+            const QDeadlineTimer bound(30000);
+            while (server.requestCount(path) == before && !bound.hasExpired()) QThread::msleep(1);
+            server.holdPath(path, false);
+        }
+        return result;
     }
     QString winHttpLog() const { return readAll(QFileInfo(LogFilePath(QStringLiteral("_WinHttp"))).fileName()); }
 
@@ -208,15 +227,15 @@ TEST_F(ServerRequestTest, StatusOtherThan200IsKeptAndNotRetried) {
 TEST_F(ServerRequestTest, ConnectedFailuresAreSentOnce) {
     struct Case {
         const char* name;
-        int delayMs;
+        bool held;
         int drops;
-    } cases[] = {{"reply later than the receive time-out", 1500, 0}, {"connection closed without a reply", 0, 1}};
+    } cases[] = {{"reply later than the receive time-out", true, 0}, {"connection closed without a reply", false, 1}};
     for (const Case& c : cases) {
         server.clearRequests();
-        server.setDelayMs(c.delayMs);
-        waitForReplies(c.delayMs == 0);
         server.dropConnections(c.drops);
-        const ServerReply reply = GetWinHttp(server.baseUrl() + "/test/echo.php", RequestBody().add("order", "1"));
+        const ServerReply reply = replyHeld("/test/echo.php", c.held, [&] {
+            return GetWinHttp(server.baseUrl() + "/test/echo.php", RequestBody().add("order", "1"));
+        });
         EXPECT_EQ(reply.text, QString()) << c.name;
         EXPECT_EQ(reply.status, 0) << c.name;
         EXPECT_TRUE(reply.connected) << c.name;
@@ -224,7 +243,6 @@ TEST_F(ServerRequestTest, ConnectedFailuresAreSentOnce) {
         EXPECT_FALSE(reply.succeeded()) << c.name;
         EXPECT_EQ(server.requestCount("/test/echo.php"), 1) << c.name;
     }
-    server.setDelayMs(0);
 }
 
 // Read on a worker thread, a request gives the same reply and the same log lines as read
@@ -236,16 +254,16 @@ TEST_F(ServerRequestTest, AReplyReadOnAWorkerThreadIsTheSame) {
         const char* path;  // "" for a port nothing listens on
         const char* key;
         QString value;
-        int delayMs;
+        bool held;  // the reply held back past the receive time-out
         int drops;
     } cases[] = {
-        {"plain reply", "/test/echo.php", "text", QStringLiteral("한글"), 0, 0},
-        {"euc-kr reply", "/test/charset.php", "charset", QStringLiteral("euc-kr"), 0, 0},
-        {"chunked reply", "/test/chunked.php", "text", longText, 0, 0},
-        {"status 404", "/test/status.php", "status", QStringLiteral("404"), 0, 0},
-        {"connection refused", "", "text", QString(), 0, 0},
-        {"reply later than the receive time-out", "/test/echo.php", "order", QStringLiteral("1"), 1500, 0},
-        {"connection closed without a reply", "/test/echo.php", "order", QStringLiteral("1"), 0, 1},
+        {"plain reply", "/test/echo.php", "text", QStringLiteral("한글"), false, 0},
+        {"euc-kr reply", "/test/charset.php", "charset", QStringLiteral("euc-kr"), false, 0},
+        {"chunked reply", "/test/chunked.php", "text", longText, false, 0},
+        {"status 404", "/test/status.php", "status", QStringLiteral("404"), false, 0},
+        {"connection refused", "", "text", QString(), false, 0},
+        {"reply later than the receive time-out", "/test/echo.php", "order", QStringLiteral("1"), true, 0},
+        {"connection closed without a reply", "/test/echo.php", "order", QStringLiteral("1"), false, 1},
     };
     const RefusingPort refusing;
     const QString refused = refusing.url(QStringLiteral("/test/echo.php"));
@@ -257,16 +275,16 @@ TEST_F(ServerRequestTest, AReplyReadOnAWorkerThreadIsTheSame) {
             const int i = reading == ReplyReading::OnThisThread ? 0 : 1;
             QFile::remove(LogFilePath(QStringLiteral("_WinHttp")));
             server.clearRequests();
-            server.setDelayMs(c.delayMs);
-            waitForReplies(c.delayMs == 0);
             server.dropConnections(c.drops);
             const QString address = *c.path ? server.baseUrl() + QString::fromLatin1(c.path) : refused;
-            replies[i] = GetWinHttp(address, RequestBody().add(QString::fromLatin1(c.key), c.value), reading);
+            replies[i] = replyHeld(c.path, c.held, [&] {
+                return GetWinHttp(address, RequestBody().add(QString::fromLatin1(c.key), c.value), reading);
+            });
             lines[i] = transportLines();
             sent[i] = *c.path ? server.requestCount(c.path) : 0;
         }
         EXPECT_EQ(replies[1].text, replies[0].text) << c.name;
-        EXPECT_EQ(replies[1].ok(), *c.path && c.delayMs == 0 && c.drops == 0 && c.key != std::string("status")) << c.name;
+        EXPECT_EQ(replies[1].ok(), *c.path && !c.held && c.drops == 0 && c.key != std::string("status")) << c.name;
         EXPECT_EQ(replies[1].status, replies[0].status) << c.name;
         EXPECT_EQ(replies[1].statusText, replies[0].statusText) << c.name;
         EXPECT_EQ(replies[1].connected, replies[0].connected) << c.name;
@@ -278,18 +296,18 @@ TEST_F(ServerRequestTest, AReplyReadOnAWorkerThreadIsTheSame) {
         // A streamed reply: the same exchange, its text handed over in pieces and not kept.
         QFile::remove(LogFilePath(QStringLiteral("_WinHttp")));
         server.clearRequests();
-        server.setDelayMs(c.delayMs);
-        waitForReplies(c.delayMs == 0);
         server.dropConnections(c.drops);
         const QString address = *c.path ? server.baseUrl() + QString::fromLatin1(c.path) : refused;
         QString pieces;
         qint64 lastRead = 0;
-        const ServerReply streamed = GetWinHttpStreamed(
-            address, RequestBody().add(QString::fromLatin1(c.key), c.value), [&](QStringView piece, qint64 read, qint64) {
-                pieces += piece;
-                EXPECT_GT(read, lastRead);
-                lastRead = read;
-            });
+        const ServerReply streamed = replyHeld(c.path, c.held, [&] {
+            return GetWinHttpStreamed(address, RequestBody().add(QString::fromLatin1(c.key), c.value),
+                                      [&](QStringView piece, qint64 read, qint64) {
+                                          pieces += piece;
+                                          EXPECT_GT(read, lastRead);
+                                          lastRead = read;
+                                      });
+        });
         EXPECT_TRUE(streamed.text.isEmpty()) << c.name;
         EXPECT_EQ(pieces, replies[0].text) << c.name;
         EXPECT_EQ(streamed.status, replies[0].status) << c.name;
@@ -306,7 +324,6 @@ TEST_F(ServerRequestTest, AReplyReadOnAWorkerThreadIsTheSame) {
                            [&](QStringView piece, qint64, qint64) { pieces += piece; });
         EXPECT_EQ(pieces, QStringLiteral("한글")) << chunk;
     }
-    server.setDelayMs(0);
     waitForReplies(true);
     EXPECT_EQ(GetWinHttp(server.baseUrl() + "/test/chunked.php", RequestBody().add("text", longText),
                          ReplyReading::OnWorkerThread)
@@ -468,15 +485,41 @@ TEST_F(ServerRequestTest, ServerAddressComesFromConfiguration) {
 TEST_F(ServerRequestTest, FakeServerFlagsBodiesThatAreNotUtf8) {
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, quint16(server.port()));
-    ASSERT_TRUE(socket.waitForConnected(5000));
+    ASSERT_TRUE(socket.waitForConnected(30000));
     const QByteArray body = "ID=store1&memo=\xC7\xD1\xB1\xDB";
     socket.write("POST /test/echo.php HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
                  "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-    ASSERT_TRUE(socket.waitForDisconnected(5000));
+    ASSERT_TRUE(socket.waitForDisconnected(30000));
     EXPECT_EQ(server.violations().size(), 2u);  // the body and the field
     server.clearRequests();
     GetWinHttp(server.baseUrl() + "/test/echo.php", RequestBody().add("memo", QStringLiteral("한글")));
     EXPECT_TRUE(server.violations().empty());
+}
+
+// A drop goes to the next request to arrive. One that arrived before it and still waits (a delay,
+// a hold) is answered however late the test asks for the drop, as a slow test on a busy machine
+// asks it after a delay ran out.
+TEST_F(ServerRequestTest, FakeServerDropsTheNextRequestToArriveNotOneThatWaited) {
+    server.holdPath("/test/echo.php", true);
+    QTcpSocket waited;
+    waited.connectToHost(QHostAddress::LocalHost, quint16(server.port()));
+    ASSERT_TRUE(waited.waitForConnected(30000));
+    waited.write("POST /test/echo.php HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                 "Content-Length: 7\r\nConnection: close\r\n\r\norder=1");
+    ASSERT_TRUE(waited.waitForBytesWritten(30000));
+    const QDeadlineTimer bound(30000);
+    while (server.requestCount("/test/echo.php") == 0 && !bound.hasExpired()) QThread::msleep(1);
+    ASSERT_EQ(server.requestCount("/test/echo.php"), 1);
+    server.dropConnections(1);
+    server.holdPath("/test/echo.php", false);
+    ASSERT_TRUE(waited.waitForDisconnected(30000));
+    EXPECT_TRUE(waited.readAll().startsWith("HTTP/1.1 200"));
+
+    const ServerReply next = GetWinHttp(server.baseUrl() + "/test/echo.php", RequestBody().add("order", "2"));
+    EXPECT_TRUE(next.connected);
+    EXPECT_EQ(next.status, 0);
+    EXPECT_EQ(next.attempts, 1);
+    EXPECT_EQ(server.requestCount("/test/echo.php"), 2);
 }
 
 TEST(WriteOutcomeOfAReply, DoneOnlyWithTheWordRefusedOnlyWhenKnownOtherwiseUnknown) {

@@ -861,6 +861,20 @@ void FakeServer::serve(const httplib::Request& req, httplib::Response& res) {
     for (const auto& [key, value] : r.fields)
         if (!validUtf8(value)) m_violations.push_back(r.path + ": field " + key + " is not UTF-8");
     m_requests.push_back(r);
+    // Whether a request is dropped is settled as it arrives: one still waiting out a delay or a
+    // hold when the test goes on must not take the drop the test meant for the next request, as
+    // it would whenever a busy machine makes the test slower than the delay.
+    bool unheard = false;
+    if (const auto it = m_unheard.find(r.path); it != m_unheard.end() && it->second != 0) {
+        if (it->second > 0) --it->second;
+        unheard = true;
+    }
+    bool dropped = false;
+    if (!unheard) {
+        const bool dropThisOne = m_dropEvery > 0 && ++m_sinceDrop % m_dropEvery == 0;
+        dropped = m_drops != 0 || dropThisOne;
+        if (m_drops > 0) --m_drops;
+    }
 
     int delayMs = m_delayMs;
     if (const auto it = m_pathDelays.find(r.path); it != m_pathDelays.end()) delayMs = std::max(delayMs, it->second);
@@ -874,14 +888,7 @@ void FakeServer::serve(const httplib::Request& req, httplib::Response& res) {
     if (passes) --m_heldPasses[r.path];
     if (!passes) m_wake.wait(lock, [this, &r] { return m_stopping || !m_heldPaths[r.path]; });
     if (m_stopping) return;
-    if (const auto unheard = m_unheard.find(r.path); unheard != m_unheard.end() && unheard->second != 0) {
-        if (unheard->second > 0) --unheard->second;
-        shutdownConnection(req.remote_port, req.local_port);
-        return;
-    }
-    const bool dropThisOne = m_dropEvery > 0 && ++m_sinceDrop % m_dropEvery == 0;
-    if (m_drops != 0 || dropThisOne) {
-        if (m_drops > 0) --m_drops;
+    if (unheard || dropped) {
         shutdownConnection(req.remote_port, req.local_port);
         return;
     }

@@ -259,7 +259,7 @@ public:
     void setDelayMs(int ms);
     // Every answer gets this status and an empty body (0: off).
     void setForcedStatus(int status);
-    // The next `count` requests are read and logged, then closed without a reply (-1: all).
+    // The next `count` requests to arrive are read and logged, then closed without a reply (-1: all).
     void dropConnections(int count);
     // Requests to this path wait this long before they are answered (0: no wait of its own).
     void setPathDelayMs(const std::string& path, int ms);

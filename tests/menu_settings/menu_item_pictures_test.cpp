@@ -7,6 +7,7 @@
 #include "fake_server/endpoints_printing.h"
 #include "state/program_state.h"
 #include "support/fake_server_folder.h"
+#include "support/request_waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,7 +27,7 @@ protected:
         g_Shell.g_StoreNo = u("12");
         g_Shell.g_MenuImageFolder = path(u("menu_img"));
         QDir().mkpath(g_Shell.g_MenuImageFolder);
-        SetHttpTimeoutsOverride(HttpTimeouts{2000, 2000, 2000, 2000});
+        SetHttpTimeoutsOverride(kPatientRequestWaits);
     }
     void TearDown() override {
         g_Catalogue = CatalogueGlobals{};

@@ -68,7 +68,7 @@ TEST_F(MenuTypedNumbers, CategoryRates) {
     frm메뉴설정_대분류* w = nullptr;
     for (const auto& [name, member, field] : {std::tuple{"할인율", &frm메뉴설정_대분류::할인율, "discount"},
                                               {"적립율", &frm메뉴설정_대분류::적립율, "saving"}}) {
-        const auto box = [this, &w, member] {
+        const auto box = [this, &w, member = member] {
             UnloadForm<frm메뉴설정_대분류>();
             w = Form<frm메뉴설정_대분류>();
             w->m_FirstActivated = true;

@@ -4,6 +4,7 @@
 #include "support/fake_server_folder.h"
 #include "support/qstring_printer.h"
 #include "support/recording_message_box.h"
+#include "support/request_waits.h"
 
 #include <QFileInfo>
 
@@ -13,7 +14,7 @@ class MessagingFixture : public FakeServerFolder {
 protected:
     void SetUp() override {
         FakeServerFolder::SetUp();
-        SetHttpTimeoutsOverride(HttpTimeouts{2000, 2000, 2000, 2000});
+        SetHttpTimeoutsOverride(kPatientRequestWaits);
     }
     void TearDown() override {
         EXPECT_TRUE(server.violations().empty());

@@ -8,6 +8,7 @@
 #include "state/program_state.h"
 #include "support/recording_message_box.h"
 #include "support/fake_server_folder.h"
+#include "support/request_waits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,7 +53,7 @@ class CommentDialogs : public FakeServerFolder {
 protected:
     void SetUp() override {
         FakeServerFolder::SetUp();
-        SetHttpTimeoutsOverride(HttpTimeouts{2000, 2000, 2000, 2000});
+        SetHttpTimeoutsOverride(kPatientRequestWaits);
         setList("포장", "<text>a</text><text>x</text>");
     }
     void TearDown() override {

@@ -15,6 +15,7 @@
 #include "pickers/ui/menu_select_sub.h"
 #include "state/program_state.h"
 #include "support/recording_message_box.h"
+#include "support/request_waits.h"
 #include "support/temp_program_folder.h"
 #include "support/when_ready.h"
 
@@ -56,7 +57,7 @@ protected:
         g_Shell.g_MenuImageFolder = path(mu("menu_img"));
         g_Shell.g_SkinFolder = path(mu("skin"));
         QDir().mkpath(g_Shell.g_MenuImageFolder);
-        SetHttpTimeoutsOverride(HttpTimeouts{2000, 2000, 2000, 2000});
+        SetHttpTimeoutsOverride(kPatientRequestWaits);
         ASSERT_TRUE(server.start());
         g_Shell.g_ServerURL = server.baseUrl();
         clock.setAdvanceOnDelay(true);

@@ -980,7 +980,7 @@ TEST_F(OrderPolling, SlipsOfASkippedStepPrintOnceWhenTheOrderWasSeenBefore) {
             }
         }
     }
-    const auto configure = [this] {
+    const auto configure = [] {
         // Only the counter prints: it takes the whole sheet and the bill.
         g_Printer.g_PrinterName = {pollUtf8("없음"), pollUtf8("카운터"), pollUtf8("없음"), pollUtf8("없음"), pollUtf8("없음")};
         kTOTakeToAccept.write(0);
@@ -1155,7 +1155,7 @@ TEST_F(OrderPolling, OnePollMarksAllItsNewSlipsInOneTransaction) {
     for (int n = 0; n < kOrders; ++n) addTakeout(1000 + n, "접수");
     g_Printer.g_OrderSheetTiming = 1;  // sheet and bill of an accepted order
     g_Printer.g_BillTiming = 0;
-    const auto flagged = [this] {
+    const auto flagged = [] {
         int slips = 0;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("polling-inspect"));
@@ -2614,7 +2614,7 @@ TEST_F(OrderPolling, ABlockAValueOpensGetsItsOrderNeitherAcceptedNorPrintedWithT
                         ++ownBills;
                 }
                 EXPECT_EQ(ownBills, 1);
-                server.withStore([&](FakeStore& s) {
+                server.withStore([&, acceptedWord = acceptedWord](FakeStore& s) {
                     if (type == 1) {
                         EXPECT_EQ(DeliveryFakeStateOf(s, typing), acceptedWord[type]);
                     } else if (const TakeoutFakeOrder* o = FindTakeoutFakeOrder(TakeoutFake(s), std::to_string(typing))) {

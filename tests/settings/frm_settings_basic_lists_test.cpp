@@ -18,6 +18,7 @@
 #include "support/fake_server_folder.h"
 #include "support/recording_message_box.h"
 #include "support/recording_surface.h"
+#include "support/request_waits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,7 +42,7 @@ class StoreLists : public FakeServerFolder {
 protected:
     void SetUp() override {
         FakeServerFolder::SetUp();
-        SetHttpTimeoutsOverride(HttpTimeouts{2000, 2000, 2000, 2000});
+        SetHttpTimeoutsOverride(kPatientRequestWaits);
         g_Shell.g_SkinFolder = path(u("skin"));
         g_Shell.g_MenuImageFolder = path(u("menu_img"));
         g_Shell.g_StoreNo = u("12");

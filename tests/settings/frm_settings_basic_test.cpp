@@ -7,9 +7,11 @@
 #include "fake_server/fake_server.h"
 #include "settings/ui/frm_settings_basic.h"
 #include "state/program_state.h"
+#include "support/during_request.h"
 #include "support/fake_server_folder.h"
 #include "support/recording_message_box.h"
 #include "support/recording_surface.h"
+#include "support/request_waits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 namespace frm_settings_basic_test {
 
@@ -28,7 +29,7 @@ class StorePage : public FakeServerFolder {
 protected:
     void SetUp() override {
         FakeServerFolder::SetUp();
-        SetHttpTimeoutsOverride(HttpTimeouts{2000, 2000, 2000, 2000});
+        SetHttpTimeoutsOverride(kPatientRequestWaits);
         SetCurrentWorkHandler([this](const QString& t) { caption = t; });
         g_Shell.g_SkinFolder = path(u("skin"));
         g_Shell.g_MenuImageFolder = path(u("menu_img"));
@@ -197,16 +198,14 @@ TEST_F(StorePage, ARefusedSwitchShowsTheFailureAndTheServersState) {
 
 TEST_F(StorePage, ASecondClickDuringASwitchSaveSendsNothing) {
     frm설정_기본* page = open();
-    server.setDelayMs(200);
     int clicksTried = 0;
     // Clicks that arrive while the save waits for its reply.
-    QTimer::singleShot(0, page, [&] {
+    DuringRequest(server, "/Admin/functionedit.php", [&] {
         QTest::mouseClick(page->p기능상태[1], Qt::LeftButton);
         QTest::mouseClick(page->p기능상태[3], Qt::LeftButton);
         ++clicksTried;
     });
     QTest::mouseClick(page->p기능상태[1], Qt::LeftButton);
-    server.setDelayMs(0);
     EXPECT_EQ(clicksTried, 1);
     ASSERT_EQ(posts("/Admin/functionedit.php").size(), 1u);
     EXPECT_EQ(stored().takeoutYN, "N");

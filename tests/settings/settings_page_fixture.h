@@ -7,6 +7,7 @@
 #include "settings/ui/settings_page.h"
 #include "support/fake_server_folder.h"
 #include "support/recording_message_box.h"
+#include "support/request_waits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,7 +23,7 @@ class SettingsPageTest : public FakeServerFolder {
 protected:
     void SetUp() override {
         FakeServerFolder::SetUp();
-        SetHttpTimeoutsOverride(HttpTimeouts{2000, 2000, 2000, 2000});
+        SetHttpTimeoutsOverride(kPatientRequestWaits);
         SetCurrentWorkHandler([this](const QString& t) { caption = t; });
     }
     void TearDown() override {
@@ -61,7 +62,7 @@ class SettingsPagesTest : public FakeServerFolder {
 protected:
     void SetUp() override {
         FakeServerFolder::SetUp();
-        SetHttpTimeoutsOverride(HttpTimeouts{2000, 2000, 2000, 2000});
+        SetHttpTimeoutsOverride(kPatientRequestWaits);
         SetCurrentWorkHandler([](const QString&) {});
     }
     void TearDown() override {

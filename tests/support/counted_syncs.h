@@ -25,13 +25,13 @@ inline std::atomic<int>& FailingFolderSyncs() {
     return left;
 }
 
-extern "C" int fdatasync(int fd) noexcept {
+extern "C" int fdatasync(int fd) {
     static const auto next = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
     ++CountedSyncs();
     return next(fd);
 }
 
-extern "C" int fsync(int fd) noexcept {
+extern "C" int fsync(int fd) {
     static const auto next = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
     ++CountedSyncs();
     struct stat info {};

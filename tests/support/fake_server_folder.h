@@ -3,6 +3,7 @@
 #include "common/user_registry.h"
 #include "fake_server/fake_server.h"
 #include "state/program_state.h"
+#include "support/request_waits.h"
 #include "support/temp_program_folder.h"
 
 // A temporary program folder and a running fake server, with the program's state set to
@@ -31,10 +32,10 @@ protected:
     }
     // The program folders, with the sample store as its windows know it after a login: its
     // number and name, the cancel password, the registry, menu-picture and skin folders, and
-    // request waits short enough for a test.
+    // request waits no busy machine outlasts.
     void useSampleStoreWindows() {
         useProgramFolders();
-        SetHttpTimeoutsOverride(HttpTimeouts{3000, 3000, 3000, 3000});
+        SetHttpTimeoutsOverride(kPatientRequestWaits);
         SetUserRegistryFolder(path(QStringLiteral("registry")));
         g_Shell.g_PgCancelPW = QStringLiteral("9876");
         g_Shell.g_StoreNo = QStringLiteral("12");

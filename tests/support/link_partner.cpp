@@ -9,15 +9,35 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 QString PartnerReads(int map) {
-    QProcess p;
-    p.start(QStringLiteral(KV_TEST_TOOLS_DIR "/kvlinkpartner"), {QStringLiteral("read"), LinkMapName(map)});
-    EXPECT_TRUE(p.waitForFinished(10000));
-    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    // One partner process answers every read of the test program (kvlinkpartner serve): a
+    // process started for each read costs a start each, which a busy machine makes slow.
+    static QPointer<QProcess> partner;
+    if (!partner || partner->state() != QProcess::Running) {
+        delete partner;
+        partner = new QProcess(QCoreApplication::instance());
+        partner->start(QStringLiteral(KV_TEST_TOOLS_DIR "/kvlinkpartner"), {QStringLiteral("serve")});
+        if (!partner->waitForStarted(60000)) {
+            ADD_FAILURE() << "the link partner did not start";
+            return {};
+        }
+    }
+    partner->write("read " + LinkMapName(map).toLocal8Bit() + '\n');
+    const QDeadlineTimer bound(60000);
+    while (!partner->canReadLine() && !bound.hasExpired() && partner->state() == QProcess::Running)
+        partner->waitForReadyRead(int(std::max<qint64>(1, bound.remainingTime())));
+    if (!partner->canReadLine()) {
+        ADD_FAILURE() << "the link partner gave no answer";
+        return {};
+    }
+    return QString::fromLocal8Bit(partner->readLine()).trimmed();
 }
 
 void LetQueuedLinkCommandsGo() {

@@ -6,7 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-// The command the POS program's side finds in channel `map` ("13 blank").
+// The command the POS program's side finds in channel `map` ("13 blank"), as a partner process
+// of its own reads it.
 QString PartnerReads(int map);
 // Lets the link commands this program queued go, as its timer sends them when their turns
 // come: with a TestClock installed the clock moves a spacing at a time, else the event loop

@@ -1,6 +1,9 @@
 // Plays the POS program's side of the shared channels, for tests and for trying link mode by hand.
 //   kvlinkpartner write <map name> <command>   writes a record (command + 512 blank units)
 //   kvlinkpartner read <map name>              prints "<command> <blank|text>"
+//   kvlinkpartner serve                        reads each line "read <map name>" of stdin as
+//       read does, the block opened for that read only, and prints its answer: one copy serves
+//       a test program's reads, where a copy started for each read costs a process start each.
 //   kvlinkpartner hold <map name> [start ms]   waits until the wall clock reaches start ms
 //       (epoch milliseconds, so that two copies make the block at the same moment), makes
 //       the block, prints "ready new|existed" and keeps it while reading lines from stdin:
@@ -124,6 +127,22 @@ int watch(const QString& map0, const QString& map1, const QString& linkFolder) {
     return 0;
 }
 
+int serve() {
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (line.rfind("read ", 0) != 0) continue;
+        try {
+            MMapper map;
+            map.CreateMap(QString::fromLocal8Bit(line.c_str() + 5), LinkMessage::Size);
+            printRecord(map);
+        } catch (const MMapperError& e) {
+            std::printf("error %u %s\n", e.number(), qPrintable(e.description()));
+            std::fflush(stdout);
+        }
+    }
+    return 0;
+}
+
 int hold(MMapper& map, const QString& name, qint64 startMs) {
     spinUntil(startMs);
     const bool existed = map.CreateMap(name, LinkMessage::Size);
@@ -145,9 +164,10 @@ int hold(MMapper& map, const QString& name, qint64 startMs) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "serve") == 0) return serve();
     if (argc < 3) {
-        std::fprintf(stderr, "usage: kvlinkpartner write NAME COMMAND | read NAME | hold NAME [START_MS] | race NAME START_MS COUNT"
-                             " | watch NAME0 NAME1 LINKFOLDER\n");
+        std::fprintf(stderr, "usage: kvlinkpartner write NAME COMMAND | read NAME | serve | hold NAME [START_MS]"
+                             " | race NAME START_MS COUNT | watch NAME0 NAME1 LINKFOLDER\n");
         return 2;
     }
     const QString name = QString::fromLocal8Bit(argv[2]);

@@ -23,6 +23,10 @@
 // With $KVDRIVER_OPEN_GATE naming a file, every opening of a finished print job (a file under
 // "prn_job/done/") waits until that file exists: a disk as slow as a test wants, whatever the
 // machine's speed.
+//
+// With $KVDRIVER_LINK_MAPS set, the program's link channels (the shared memory blocks
+// "mmNuvORDER0" and "mmNuvORDER1") are the blocks of that prefix ("<prefix>0", "<prefix>1"):
+// a test's program and its partner meet no other test's, however many runs share the machine.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -43,6 +47,8 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -223,7 +229,26 @@ int gatedOpen(const char* symbol, const int* dir, const char* path, int flags, m
     return reinterpret_cast<int (*)(const char*, int, ...)>(next)(path, flags, mode);
 }
 
+// The shared memory block's name as the test named it for this program.
+std::string linkMapName(const char* name) {
+    static const char* const prefix = std::getenv("KVDRIVER_LINK_MAPS");
+    constexpr std::string_view own = "/mmNuvORDER";
+    if (!prefix || !*prefix || !name || std::string_view(name).substr(0, own.size()) != own) return name ? name : "";
+    return std::string("/") + prefix + (name + own.size());
+}
+
 }  // namespace
+
+extern "C" {
+int shm_open(const char* name, int flags, mode_t mode) {
+    static void* const next = dlsym(RTLD_NEXT, "shm_open");
+    return reinterpret_cast<int (*)(const char*, int, mode_t)>(next)(linkMapName(name).c_str(), flags, mode);
+}
+int shm_unlink(const char* name) {
+    static void* const next = dlsym(RTLD_NEXT, "shm_unlink");
+    return reinterpret_cast<int (*)(const char*)>(next)(linkMapName(name).c_str());
+}
+}
 
 // The mode that follows the flags of an open that creates a file.
 #define KV_OPEN_MODE(flags)            \

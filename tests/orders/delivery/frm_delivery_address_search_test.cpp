@@ -171,7 +171,7 @@ TEST_F(AddressSearchTest, ACallerWithAStartTextIsSearchedAtOnce) {
     opener.show();
     // Ready once the first search is done.
     WhenReady([] { return shownSearch() && !shownSearch()->m_FirstActivated && shownSearch()->CMD[0]->isEnabled(); },
-              [this] {
+              [] {
                   frm배달_주소검색* d = shownSearch();
                   EXPECT_EQ(d->txt검색어->text(), u("서교"));
                   EXPECT_EQ(d->txt검색어->selectedText(), u("서교"));

@@ -36,19 +36,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 namespace frm_takeout_detail_test {
-
-QString detailPartnerReads(int map) {
-    QProcess p;
-    p.start(QStringLiteral(KV_TEST_TOOLS_DIR "/kvlinkpartner"), {QStringLiteral("read"), LinkMapName(map)});
-    EXPECT_TRUE(p.waitForFinished(10000));
-    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-}
 
 QByteArray detailFileBytes(const QString& path) {
     QFile f(path);
@@ -819,7 +811,7 @@ TEST_F(TakeoutDetailDialog, TheBoardHandsOverWhatTheDialogAsked) {
     setState(1003, "접수");
     openFromBoard(1003, [](frm포장_수정* d) { d->cmd포장픽업_Click(); });
     EXPECT_EQ(serverState(1003), "픽업");
-    EXPECT_EQ(detailPartnerReads(0), QStringLiteral("3 blank"));
+    EXPECT_EQ(PartnerReads(0), QStringLiteral("3 blank"));
     const QByteArray screen = detailFileBytes(path(QStringLiteral("LINK/Z3.ZZ")));
     EXPECT_TRUE(FromCp949(screen).contains(QStringLiteral(" YN[접수]YN ")));  // the load before the command
     EXPECT_TRUE(FromCp949(screen).endsWith(QStringLiteral(" PGNUM[1003]PGNUM \r\n")));
@@ -828,9 +820,9 @@ TEST_F(TakeoutDetailDialog, TheBoardHandsOverWhatTheDialogAsked) {
     openFromBoard(1001, [](frm포장_수정* d) { d->cmd포장수락_Click(); });
     EXPECT_EQ(serverState(1001), "접수");
     // The release sheet goes once the partner has had a poll at the slip's command.
-    EXPECT_EQ(detailPartnerReads(1), QStringLiteral("13 blank"));
+    EXPECT_EQ(PartnerReads(1), QStringLiteral("13 blank"));
     LetQueuedLinkCommandsGo();
-    EXPECT_EQ(detailPartnerReads(1), QStringLiteral("16 blank"));
+    EXPECT_EQ(PartnerReads(1), QStringLiteral("16 blank"));
     const QStringList prints = QDir(path(QStringLiteral("Print"))).entryList(QDir::Files, QDir::Name);
     ASSERT_EQ(prints.size(), 2);
     EXPECT_TRUE(prints[0].endsWith(QStringLiteral(".Z0")));

@@ -240,13 +240,21 @@ TEST_F(TakeoutBoardTest, ForcedLoadDuringALoadRunsOnceAfterIt) {
     EXPECT_FALSE(board->loading());
 }
 
+// The list waits at the server until the event loop has run fifty rounds meanwhile: a loop the
+// load held would run none, and the load would end only at its wait's limit, failed.
 TEST_F(TakeoutBoardTest, TimersKeepRunningDuringASlowLoad) {
-    server.setDelayMs(3000);
+    const std::string list = "/vbPHP/toorderload.php";
+    server.holdPath(list, true);
+    const int before = server.requestCount(list);
     EventLoopProbe probe;
+    int roundsWhileHeld = 0;
+    probe.onRound([&] {
+        if (server.requestCount(list) > before && ++roundsWhileHeld == 50) server.holdPath(list, false);
+    });
     probe.start();
     ASSERT_TRUE(load(0));
     probe.stop();
-    EXPECT_GT(probe.ticks(), 20);
+    EXPECT_GE(roundsWhileHeld, 50);
     EXPECT_LT(probe.worstCpuMs(), 50);
 }
 

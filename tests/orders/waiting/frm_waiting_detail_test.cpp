@@ -15,6 +15,7 @@
 #include "pickers/ui/comment_picker.h"
 #include "state/main_surface.h"
 #include "support/call_handler.h"
+#include "support/during_request.h"
 #include "support/fake_server_folder.h"
 #include "support/grid_mouse.h"
 #include "support/recording_message_box.h"
@@ -371,15 +372,12 @@ TEST_F(WaitingDetailDialog, AnEmptyReasonOffersThePickerFirst) {
 
 TEST_F(WaitingDetailDialog, ADoubleClickSendsOnce) {
     open();
-    server.setPathDelayMs(kEntryChange, 300);
     bool blocked = false;
-    WhenReady([this] { return changes() == 1; },
-              [&] {
-                  blocked = UserRequestScope::isBlocked(dialog);
-                  QTest::mouseClick(dialog->cmd안내, Qt::LeftButton);
-              });
+    DuringRequest(server, kEntryChange, [&] {
+        blocked = UserRequestScope::isBlocked(dialog);
+        QTest::mouseClick(dialog->cmd안내, Qt::LeftButton);
+    });
     QTest::mouseClick(dialog->cmd안내, Qt::LeftButton);
-    server.setPathDelayMs(kEntryChange, 0);
     EXPECT_TRUE(blocked);
     EXPECT_EQ(changes(), 1);
     EXPECT_EQ(stateOf(57), "안내");
