@@ -5,6 +5,7 @@
 //                [--cut-after PATH MARKER]... [--delay-reply PATH MS]... [--field-like-text] [--own-closing-text]
 //                [--glued-answer-word] [--forged-record-text NUMBER] [--reopened-field-text]
 //                [--typed-value NAME VALUE]... [--typed-in-record NUMBER] [--typed-field NAME]
+//                [--order-field BOARD NUMBER NAME VALUE]...
 // --sample serves the sample store live (sample_store.h): on the machine's clock from now,
 // with a menu that covers its orders. --sample-printers gives the client's program folder DIR
 // the sample store's printers where its settings file names none. --analysis-orders gives the
@@ -30,8 +31,13 @@
 // level. --typed-value gives a typed field a value of the test's (else the forged record copies
 // the customer's own, the forged fields are 7707707, a menu is one line 가짜메뉴 x9),
 // --typed-in-record types into the record (or order reply) of that number, --typed-field into
-// that field.
+// that field. --order-field gives the field NAME of the store's order NUMBER on BOARD (takeout,
+// delivery, reservation or waiting) the VALUE, as its customer wrote it (a memo of any text).
 #include "fake_server/endpoints_analysis.h"
+#include "fake_server/endpoints_delivery.h"
+#include "fake_server/endpoints_reservation.h"
+#include "fake_server/endpoints_takeout.h"
+#include "fake_server/endpoints_waiting.h"
 #include "fake_server/fake_server.h"
 #include "fake_server/sample_store.h"
 
@@ -67,6 +73,11 @@ int main(int argc, char** argv) {
     HostileText hostile;
     std::vector<std::pair<std::string, std::string>> cutsAfter;  // path, marker
     std::vector<std::pair<std::string, int>> delays;              // path, milliseconds
+    struct OrderField {
+        std::string board, name, value;
+        int number;
+    };
+    std::vector<OrderField> orderFields;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
             port = std::atoi(argv[++i]);
@@ -115,13 +126,21 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--delay-reply") == 0 && i + 2 < argc) {
             const std::string path = argv[++i];
             delays.emplace_back(path, std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--order-field") == 0 && i + 4 < argc) {
+            OrderField f;
+            f.board = argv[++i];
+            f.number = std::atoi(argv[++i]);
+            f.name = argv[++i];
+            f.value = argv[++i];
+            orderFields.push_back(f);
         } else {
             std::fprintf(stderr,
                          "usage: %s [--port N] [--sample] [--sample-printers DIR] [--analysis-orders N [--analysis-members M]] "
                          "[--cut-replies PATH]... [--lose-reply PATH] [--unreadable-reply PATH] [--fields-reversed PATH] "
                          "[--records-first PATH] [--field-moved PATH NAME POSITION] [--cut-after PATH MARKER] [--delay-reply PATH MS] "
                          "[--field-like-text] [--own-closing-text] [--glued-answer-word] [--forged-record-text NUMBER] "
-                         "[--reopened-field-text] [--typed-value NAME VALUE] [--typed-in-record NUMBER] [--typed-field NAME]\n",
+                         "[--reopened-field-text] [--typed-value NAME VALUE] [--typed-in-record NUMBER] [--typed-field NAME] "
+                         "[--order-field BOARD NUMBER NAME VALUE]\n",
                          argv[0]);
             return 2;
         }
@@ -136,6 +155,26 @@ int main(int argc, char** argv) {
             AnalysisFake(store).members = analysisMembers >= 0 ? analysisMembers : analysisOrders / 5;
             PrepareAnalysisReplies(store);
         });
+    }
+    for (const OrderField& f : orderFields) {
+        bool found = false;
+        server.withStore([&f, &found](FakeStore& s) {
+            const auto set = [&f, &found](auto& records) {
+                for (auto& r : records)
+                    if (r.num == f.number) {
+                        r.fields[f.name] = f.value;
+                        found = true;
+                    }
+            };
+            if (f.board == "takeout") set(TakeoutFake(s).orders);
+            if (f.board == "delivery") set(DeliveryFake(s).orders);
+            if (f.board == "reservation") set(ReservationFake(s).reservations);
+            if (f.board == "waiting") set(WaitingFake(s).entries);
+        });
+        if (!found) {
+            std::fprintf(stderr, "no %s order %d\n", f.board.c_str(), f.number);
+            return 2;
+        }
     }
     for (const auto& [path, order] : fieldOrders) server.setFieldOrder(path, order);
     server.setFieldLikeText(fieldLikeText);
