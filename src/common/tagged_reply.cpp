@@ -858,9 +858,20 @@ void TaggedReading::read(const QString& text) {
     m_topTwice = -1;
     m_loggedTwice = false;
     m_strayInOne = -1;
+    m_openBlockHeld = false;
     NodeSink sink(m_nodes, m_firstTop, m_allClosed, m_text);
     walkText(m_text, sink);
     m_anyBlock = sink.anyBlock;
+    // A block that no end tag of its own closed, holding a field its closing marker closed: the
+    // server closes every block it opens, so a value's text opened it, and the server's closing
+    // marker closed a field that text opened inside it. (A reply cut inside a block of its own
+    // holds no such field there: a cut menu line holds its elements.)
+    if (m_anyBlock)
+        for (const Node& n : m_nodes)
+            if (!n.block && n.closed && n.parent >= 0 && !m_nodes[size_t(n.parent)].closed) {
+                m_openBlockHeld = true;
+                break;
+            }
     if (!sink.bares.empty()) markShapes(sink.bares);
     for (const int level : sink.strays) markLevel(level);
     if (sink.anyHeld || sink.tags.any()) markHeld(sink.tags.any());
@@ -1129,7 +1140,7 @@ bool TaggedReading::holdsStrayBlock(const ReplyBlocks& kind) const {
 }
 
 bool TaggedReading::shaped() const {
-    if (m_anyShaped || levelGivesTwice(-1)) return true;
+    if (m_anyShaped || m_openBlockHeld || levelGivesTwice(-1)) return true;
     for (int i = 0; i < int(m_nodes.size()); ++i)
         if (m_nodes[size_t(i)].block && levelGivesTwice(i)) return true;
     return false;
@@ -1596,24 +1607,40 @@ bool recordTextShaped(QStringView record, bool closed, bool holdsNoBlocks) {
     return holdsNoBlocks && reading.holdsStrayBlock(ReplyBlocks{});
 }
 
-// The names of the fields at a record's own level, and the runs after the closing markers among
-// its bare words.
+// The fields at a record's own level, in order, and the last closing marker among its bare words:
+// the run after it and how many of the fields stood before it.
 struct RecordLevel {
-    QVarLengthArray<QStringView, 32> fields;
-    QVarLengthArray<QStringView, 4> bares;
+    struct Field {
+        QStringView name;
+        bool clean;  // closed by its own marker, its value holding none ("]" and a name)
+    };
+    QVarLengthArray<Field, 32> fields;
+    QStringView lastBare;
+    qsizetype afterBare = 0;
+    bool gives(QStringView name) const {
+        return std::any_of(fields.cbegin(), fields.cend(), [name](const Field& f) { return f.name == name; });
+    }
+    bool givesPrefixOf(QStringView run) const {
+        return std::any_of(fields.cbegin(), fields.cend(), [run](const Field& f) { return run.startsWith(f.name); });
+    }
 };
 RecordLevel recordLevel(QStringView record) {
     struct Sink : WalkSink {
         QStringView text;
         RecordLevel level;
         int depth = 0;
+        bool held = false;
+        void heldBracket() { held = true; }
         void open(qsizetype, qsizetype, qsizetype, qsizetype) { ++depth; }
         void close(qsizetype, qsizetype, bool) { --depth; }
-        void field(qsizetype nameStart, qsizetype nameEnd, qsizetype, bool, qsizetype) {
-            if (depth == 0) level.fields.append(text.sliced(nameStart, nameEnd - nameStart));
+        void field(qsizetype nameStart, qsizetype nameEnd, qsizetype, bool closed, qsizetype) {
+            if (depth == 0) level.fields.append({text.sliced(nameStart, nameEnd - nameStart), closed && !held});
+            held = false;
         }
         void bare(qsizetype at) {
-            if (depth == 0) level.bares.append(text.sliced(at + 1, nameRunEnd(text, at + 1) - at - 1));
+            if (depth != 0) return;
+            level.lastBare = text.sliced(at + 1, nameRunEnd(text, at + 1) - at - 1);
+            level.afterBare = level.fields.size();
         }
     } sink;
     sink.text = record;
@@ -1622,15 +1649,34 @@ RecordLevel recordLevel(QStringView record) {
     return sink.level;
 }
 
+// Whether a value of the record `before` ran on into the record `later` (the records adjoin, and
+// the end tag between them was typed in it, with the later one's opening): the server's closing
+// marker of that value then stands among the later record's bare words, the last of them, naming
+// no field of its own record but one of the earlier, and after it stands what the server wrote
+// after the value: the rest of the earlier record, fields that came whole and that it lacks.
+// `common` says whether a name is given by every other record that reads: the rest of a record
+// is of its kind's fields. A marker a customer typed in its own record is followed by the
+// server's closing marker of that customer's value (which stands bare, closes a field of the
+// record's own that the text opened again, or ends inside another field the text opened), or by
+// no record's fields; a record in full lacks no field that every other one gives.
+template <class Common>
+bool ranOnInto(const RecordLevel& before, const RecordLevel& later, const Common& common) {
+    const QStringView run = later.lastBare;
+    if (run.isEmpty() || later.givesPrefixOf(run) || !before.givesPrefixOf(run) || later.afterBare == later.fields.size())
+        return false;
+    return std::all_of(later.fields.cbegin() + later.afterBare, later.fields.cend(), [&](const RecordLevel::Field& f) {
+        return f.clean && !before.gives(f.name) && common(f.name);
+    });
+}
+
 // How far back a closing marker among a record's bare words is traced: records typed whole between
 // stand there only as a customer typed them, and a long chain costs a look at each.
 constexpr int kTracedRecords = 8;
 
 // Cuts a whole text's list of `tag` records and judges each: a record that spilled, was ended by
-// an opening or began with one, or whose own text was shaped. A closing marker among a record's
-// bare words was the end of a value that began before its record did, in a record before it
-// whose end tag was typed (the records adjoin): that record is shaped too, from the last that
-// gives a field of that name. Every record is judged before any is handed on.
+// an opening or began with one, or whose own text was shaped. A record a value of an earlier one
+// ran on into (ranOnInto) shapes that earlier record too, and those between. Every record is
+// judged before any is handed on.
 template <class OnRecord>
 void cutList(QStringView text, QStringView tag, bool holdsNoBlocks, bool judge, OnRecord&& onRecord,
              QString* head = nullptr) {
@@ -1641,23 +1687,14 @@ void cutList(QStringView text, QStringView tag, bool holdsNoBlocks, bool judge, 
     };
     std::vector<Cut> cuts;
     const auto contentOf = [text](const RecordCutter::Record& r) { return text.sliced(r.start, r.end - r.start); };
+    // Records a value of an earlier one may have run on into: only the server's end tag ends such
+    // a record, and a closing marker stands among its bare words.
+    std::vector<size_t> ranInto;
     const auto record = [&](const RecordCutter::Record& r) {
         const QStringView content = contentOf(r);
         const bool shaped = judge && (r.spilled || r.reopened || recordTextShaped(content, r.closed, holdsNoBlocks));
+        if (shaped && r.adjoins && r.closed && !r.reopened && !r.spilled && content.contains(u']')) ranInto.push_back(cuts.size());
         cuts.push_back({r, shaped});
-        if (!shaped || !r.adjoins || !content.contains(u']')) return;
-        const RecordLevel level = recordLevel(content);
-        if (level.bares.isEmpty()) return;
-        // The value may have begun in any record back to the first one that does not adjoin.
-        for (size_t i = cuts.size() - 1, traced = 0; i > 0 && traced < kTracedRecords && cuts[i].record.adjoins; --i, ++traced) {
-            const RecordLevel before = recordLevel(contentOf(cuts[i - 1].record));
-            const bool began = std::any_of(before.fields.cbegin(), before.fields.cend(), [&level](QStringView name) {
-                return std::any_of(level.bares.cbegin(), level.bares.cend(), [name](QStringView run) { return run.startsWith(name); });
-            });
-            if (!began) continue;
-            for (size_t j = i - 1; j < cuts.size(); ++j) cuts[j].shaped = true;
-            break;
-        }
     };
     const auto headPiece = [&](qsizetype from, qsizetype to) {
         if (!head) return;
@@ -1665,6 +1702,36 @@ void cutList(QStringView text, QStringView tag, bool holdsNoBlocks, bool judge, 
         *head += text.sliced(from, to - from);
     };
     cutter.run(text, 0, true, record, headPiece);
+    // How many of the records that read give each field name, counted once and only when needed.
+    QHash<QStringView, int> given;
+    int reading = -1;
+    const auto countGiven = [&] {
+        reading = 0;
+        for (const Cut& c : cuts) {
+            if (c.shaped) continue;
+            ++reading;
+            QSet<QStringView> names;
+            for (const RecordLevel::Field& f : recordLevel(contentOf(c.record)).fields) names.insert(f.name);
+            for (const QStringView name : names) ++given[name];
+        }
+    };
+    for (const size_t at : ranInto) {
+        const RecordLevel level = recordLevel(contentOf(cuts[at].record));
+        if (level.lastBare.isEmpty() || level.givesPrefixOf(level.lastBare)) continue;
+        // The value may have begun in any record back to the first one that does not adjoin: the
+        // last that gives a field of the marker's name.
+        for (size_t i = at, traced = 0; i > 0 && traced < kTracedRecords && cuts[i].record.adjoins; --i, ++traced) {
+            const RecordLevel before = recordLevel(contentOf(cuts[i - 1].record));
+            if (!before.givesPrefixOf(level.lastBare)) continue;
+            if (reading < 0) countGiven();
+            // Every other record that reads (the earlier one aside, if it does) gives the name.
+            const int others = reading - (cuts[i - 1].shaped ? 0 : 1);
+            const auto common = [&](QStringView name) { return others > 0 && given.value(name) == others; };
+            if (ranOnInto(before, level, common))
+                for (size_t j = i - 1; j <= at; ++j) cuts[j].shaped = true;
+            break;
+        }
+    }
     for (const Cut& c : cuts) onRecord(contentOf(c.record), c.record.closed, c.shaped);
 }
 

@@ -155,6 +155,7 @@ private:
     mutable bool m_loggedTwice = false;
     mutable qint8 m_strayInOne = -1;  // holdsStrayBlock(oneReply()), once known
     bool m_anyBlock = false;
+    bool m_openBlockHeld = false;  // a block no end tag of its own closed holds a closed field
 };
 
 // The occurrences of a field or block in reading order: reading n records costs one reading.

@@ -465,28 +465,39 @@ TEST(TaggedReading, AValueThatClosesItselfShapesItsLevel) {
 
     // A record a value's text forged (its end tag and a new record typed into a memo): the list is
     // cut at its records' tags first, so the forged record is shaped by the closing it holds, and
-    // so is the record whose memo that closing ended, right before it; the records after stand.
+    // so is the record whose memo that closing ended, right before it (what follows the closing is
+    // the rest of that record, fields the other records give and it lacks); the records after stand.
     const QString list = QString::fromUtf8(
         "allcount[2]allcount<menurzzs>num[1]num memo[a]memo </menurzzs><menurzzs> num[666]num YN[대기]YN]memo YN[접수]YN"
-        "</menurzzs><menurzzs>num[2]num memo[b]memo</menurzzs>");
+        "</menurzzs><menurzzs>num[2]num memo[b]memo YN[접수]YN</menurzzs>");
     QList<bool> shaped;
     bool allClosed = true;
     const QStringList records = ReadTaggedRecords(list, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"), &allClosed, &shaped);
     ASSERT_EQ(records.size(), 3);
     EXPECT_EQ(shaped, (QList<bool>{true, true, false}));
-    EXPECT_EQ(records, (QStringList{QString(), QString(), QStringLiteral("num[2]num memo[b]memo")}));
+    EXPECT_EQ(records, (QStringList{QString(), QString(), QStringLiteral("num[2]num memo[b]memo YN[접수]YN")}));
+    // A closing marker a customer typed in a record of its own, with a record's end and start: the
+    // record before it is another customer's, whole, and reads as it is.
+    const QString typedInItsOwn = QString::fromUtf8(
+        "<menurzzs>num[1]num memo[a]memo YN[접수]YN</menurzzs><menurzzs>num[2]num memo[b]memo ]YN </menurzzs><menurzzs> "
+        "YN[x]YN memo[]memo</menurzzs>");
+    QList<bool> typedShaped;
+    ReadTaggedRecords(typedInItsOwn, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"), nullptr, &typedShaped);
+    EXPECT_EQ(typedShaped, (QList<bool>{false, true, false}));
     EXPECT_FALSE(allClosed);
     QList<bool> visited;
     ForEachListRecord(list, [](QStringView) { return true; }, nullptr, &visited);
     EXPECT_EQ(visited, shaped);
-    // A forged record that holds a memo of its own is where the shape starts. One whose memo
-    // closed what it typed leaves nothing in the list to tell but its count: the list holds more
-    // records than its head counts (and the orders' own replies, which the boards then ask).
+    // A closing marker with nothing after it names no rest of a record: the typer's own record,
+    // its memo the last field, reads as it is but for that memo, as a forged record that holds a
+    // memo of its own does. One whose memo closed what it typed leaves nothing in the list to
+    // tell but its count: the list holds more records than its head counts (and the orders' own
+    // replies, which the boards then ask).
     const QString forged = QString::fromUtf8(
         "<menurzzs>num[1]num memo[a]memo </menurzzs><menurzzs> num[666]num memo[x]memo </menurzzs><menurzzs> num[667]num]memo"
         "</menurzzs><menurzzs>num[2]num</menurzzs>");
     ReadTaggedRecords(forged, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"), nullptr, &shaped);
-    EXPECT_EQ(shaped, (QList<bool>{false, true, true, false}));
+    EXPECT_EQ(shaped, (QList<bool>{false, false, true, false}));
     const QString closedForgery = QString::fromUtf8(
         "allcount[2]allcount<menurzzs>num[1]num memo[a]memo </menurzzs><menurzzs> num[666]num memo[]memo</menurzzs>"
         "<menurzzs>num[2]num memo[b]memo</menurzzs>");
@@ -591,7 +602,9 @@ TEST(TaggedReading, ABlockAValueOpensShapesItsLevel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what.toStdString());
         const QString reply = orderReply(c.typed);
-        EXPECT_FALSE(TaggedReading(reply).shaped()) << "the earlier rules see it: " << reply.toStdString();
+        // No field stands twice and no closing marker bare: a block its own end tag closed shows the
+        // shape by its place alone; one that stays open holds the field the server's closing closed.
+        EXPECT_EQ(TaggedReading(reply).shaped(), !c.what.contains(QStringLiteral(", closed "))) << reply.toStdString();
         EXPECT_TRUE(ReplyShaped(reply)) << reply.toStdString();
         const QString list = orderList(c.typed);
         QList<bool> shaped;
