@@ -287,12 +287,14 @@ constexpr qsizetype kLongestTag = 64;
 //   open(tagStart, nameStart, nameEnd, valueStart) and close(valueEnd, end, closed): a block;
 //   stray(at): an end tag of no open block; bare(at): a closing marker ("]" and a name) among
 //   the bare words; heldBracket(): the field about to be told may hold a closing marker in its
-//   value ("]" and a name character, or it was cut); heldTag(): its value may hold a "<".
+//   value ("]" and a name character, or it was cut); heldTag(): its value may hold a "<";
+//   shortened(): its opening was read by the end of a longer name that never closed.
 //   stop() ends the walk early.
 struct WalkSink {
     bool stop() const { return false; }
     void heldBracket() {}
     void heldTag() {}
+    void shortened() {}
     void field(qsizetype, qsizetype, qsizetype, bool, qsizetype) {}
     void open(qsizetype, qsizetype, qsizetype, qsizetype) {}
     void close(qsizetype, qsizetype, bool) {}
@@ -343,6 +345,7 @@ private:
     ClosingRuns m_runs;
     qsizetype m_unindexed = 0;  // what the searches that found no closing looked through before
     bool m_reglued = false;
+    bool m_shortened = false;     // the field read ends a longer name that never closed
     bool m_done = false;
 };
 
@@ -436,7 +439,7 @@ qsizetype Walker::findClosing(QStringView piece, qsizetype base, bool atEnd) {
     }
     if (size == 0) return kNone;
     m_nameStart = m_nameEnd - size;
-    m_reglued = true;
+    m_reglued = m_shortened = true;
     m_held = m_lt = true;  // what the value holds was not all looked through for this name
     return base + found;
 }
@@ -512,6 +515,7 @@ void Walker::run(QStringView piece, qsizetype base, bool atEnd, Sink& sink) {
             m_pos = m_tokenEnd = close == kNone ? valueEnd : close + 1 + nameSize;
             if (m_held || close == kNone) sink.heldBracket();
             if (m_lt || close == kNone) sink.heldTag();
+            if (m_shortened) sink.shortened();
             sink.field(m_nameStart, m_nameEnd, valueEnd, close != kNone, m_pos);
             continue;
         }
@@ -552,7 +556,7 @@ void Walker::run(QStringView piece, qsizetype base, bool atEnd, Sink& sink) {
                 continue;
             }
             m_inField = true;
-            m_held = m_lt = false;
+            m_held = m_lt = m_shortened = false;
             m_nameStart = s;
             m_nameEnd = p;
             m_searchFrom = p + 1;
@@ -781,6 +785,9 @@ struct NodeSink : WalkSink {
     bool lt = false;  // the next field's value may hold a "<"
     void heldBracket() { held = anyHeld = true; }
     void heldTag() { lt = true; }
+    bool shortenedNext = false;  // the next field's name ends a longer one
+    bool anyShortened = false;
+    void shortened() { shortenedNext = anyShortened = true; }
     int level() const { return opened.isEmpty() ? -1 : opened.back(); }
     // The server writes no end tag where no block is open: one among a level's bare words was
     // typed (a forged record's end in an order's own reply), and shapes that level.
@@ -813,7 +820,8 @@ struct NodeSink : WalkSink {
         n.valueEnd = int(valueEnd);
         n.end = int(end);
         n.held = held;
-        held = false;
+        n.shortened = shortenedNext;
+        held = shortenedNext = false;
         add(n);
         if (lt) tags.value(text, nameEnd + 1, valueEnd);
         lt = false;
@@ -875,6 +883,7 @@ void TaggedReading::read(const QString& text) {
     if (!sink.bares.empty()) markShapes(sink.bares);
     for (const int level : sink.strays) markLevel(level);
     if (sink.anyHeld || sink.tags.any()) markHeld(sink.tags.any());
+    if (sink.anyShortened) markShortened();
 }
 
 void TaggedReading::markLevel(int block) {
@@ -911,6 +920,19 @@ public:
         return false;
     }
 
+    // Whether the run at [from, to) is a name longer than `than` characters followed by another.
+    bool twoNamesLongerThan(QStringView text, qsizetype from, qsizetype to, qsizetype than) const {
+        const quint64 b = TextHash::base();
+        quint64 hash = 0;
+        for (qsizetype at = from; at + 1 < to; ++at) {
+            hash = TextHash::step(hash, text[at].unicode(), b);
+            if (at + 1 - from <= than) continue;
+            for (auto it = m_names.constFind(hash); it != m_names.constEnd() && it.key() == hash; ++it)
+                if (*it == text.sliced(from, at + 1 - from) && m_added.contains(text.sliced(at + 1, to - at - 1))) return true;
+        }
+        return false;
+    }
+
 private:
     QMultiHash<quint64, QStringView> m_names;  // names that hash alike stand side by side
     QSet<QStringView> m_added;
@@ -939,6 +961,25 @@ void TaggedReading::markHeld(bool valuesHoldTags) {
                 held = runEnd > at + 1 && names.closes(text, at + 1, runEnd, runEnd < text.size() && text[runEnd] == u'[');
             }
         if (held) markLevel(n.parent);
+    }
+}
+
+// A field whose opening was read by the end of a longer name that never closed ("성공num[" read as
+// "num[") closes at the first closing marker of that end. Glued to the next field's opening, the
+// marker's run is a name and the next one's: where it is also a longer name the text gives and
+// another it gives, it was that longer field's closing ("]memo" + "phone["), and an opening a
+// value's text typed ("num[", read as "m[") took it. (A run that splits only where the field's
+// own name ends, "]pay" + "type2[", is its own.)
+void TaggedReading::markShortened() {
+    NameLookup names;
+    for (int i = 0; i < int(m_nodes.size()); ++i)
+        if (!m_nodes[size_t(i)].block) names.add(name(i));
+    const QStringView text(m_text);
+    for (const Node& n : m_nodes) {
+        if (n.block || !n.shortened || !n.closed) continue;
+        const qsizetype runStart = n.valueEnd + 1, runEnd = nameRunEnd(text, runStart);
+        const bool glued = runEnd < text.size() && text[runEnd] == u'[';
+        if (glued && names.twoNamesLongerThan(text, runStart, runEnd, n.nameSize)) markLevel(n.parent);
     }
 }
 
@@ -1120,6 +1161,8 @@ bool TaggedReading::holdsStrayBlock(const ReplyBlocks& kind) const {
         for (int i = 0; i < int(m_nodes.size()) && !stray; ++i) {
             const Node& n = m_nodes[size_t(i)];
             if (!n.block) {
+                // Markup holds elements, never a field: one there was typed into it.
+                stray = n.parent >= 0 && markup[size_t(n.parent)];
                 fieldBefore[size_t(n.parent + 1)] = true;
                 continue;
             }
@@ -1675,8 +1718,10 @@ constexpr int kTracedRecords = 8;
 
 // Cuts a whole text's list of `tag` records and judges each: a record that spilled, was ended by
 // an opening or began with one, or whose own text was shaped. A record a value of an earlier one
-// ran on into (ranOnInto) shapes that earlier record too, and those between. Every record is
-// judged before any is handed on.
+// ran on into (ranOnInto) shapes that earlier record too, and those between. Only a record tag a
+// value typed makes such a record: in a list whose head counts its records ("allcount") and that
+// holds no more than it counts, a customer's own marker never reaches the record before its own.
+// Every record is judged before any is handed on.
 template <class OnRecord>
 void cutList(QStringView text, QStringView tag, bool holdsNoBlocks, bool judge, OnRecord&& onRecord,
              QString* head = nullptr) {
@@ -1696,12 +1741,19 @@ void cutList(QStringView text, QStringView tag, bool holdsNoBlocks, bool judge, 
         if (shaped && r.adjoins && r.closed && !r.reopened && !r.spilled && content.contains(u']')) ranInto.push_back(cuts.size());
         cuts.push_back({r, shaped});
     };
+    QString ownHead;
+    QString* const headText = head ? head : (judge ? &ownHead : nullptr);
     const auto headPiece = [&](qsizetype from, qsizetype to) {
-        if (!head) return;
-        if (!head->isEmpty()) *head += u' ';
-        *head += text.sliced(from, to - from);
+        if (!headText) return;
+        if (!headText->isEmpty()) *headText += u' ';
+        *headText += text.sliced(from, to - from);
     };
     cutter.run(text, 0, true, record, headPiece);
+    if (!ranInto.empty()) {
+        bool closed = false, number = false;
+        const qsizetype count = ReadRecordField(*headText, u"allcount", &closed).toLongLong(&number);
+        if (closed && number && qsizetype(cuts.size()) <= count) ranInto.clear();
+    }
     // How many of the records that read give each field name, counted once and only when needed.
     QHash<QStringView, int> given;
     int reading = -1;

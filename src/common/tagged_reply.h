@@ -68,7 +68,8 @@
 // after them allowed, as in " tel[") or a block's ("<tag>", "</tag>") are read by this reading.
 
 // The blocks a kind of reply has, level by level. A block whose tag is markup (an order's menu
-// lines) is read as it stands: what stands inside it is its elements, never judged.
+// lines) is read as it stands: what stands inside it is its elements, never judged, and never a
+// field (one there was typed: it shapes the reply, TaggedReading::holdsStrayBlock).
 struct ReplyBlocks {
     struct Place {
         QString tag;
@@ -97,6 +98,7 @@ public:
         bool closed = false;   // ended by its own closing marker
         bool shaped = false;   // blocks: a value's text shaped what stands inside (see above)
         bool held = false;     // fields: its value may hold a closing marker ("]" and a name)
+        bool shortened = false;  // fields: its opening ends a longer name that never closed
         mutable bool again = false;  // fields: its level gives its name twice (once that level is known)
         mutable qint8 twice = -1;  // blocks: whether a field stands twice inside; -1 not yet known
     };
@@ -135,13 +137,15 @@ public:
     bool shaped() const;
     // Whether the reading found every field and block closed, and no end tag of a block not open.
     bool allClosed() const { return m_allClosed; }
-    // Whether a block stands where the kind has none, after a field of its level: at a level that
-    // has no such tag, or inside a block that holds none. Such a level was shaped by a value's text.
+    // Whether a block stands where the kind has none, after a field of its level (at a level that
+    // has no such tag, or inside a block that holds none), or a field stands in the kind's markup.
+    // Such a level was shaped by a value's text.
     bool holdsStrayBlock(const ReplyBlocks& kind) const;
 
 private:
     void markShapes(const std::vector<std::pair<int, int>>& bares);
     void markHeld(bool valuesHoldTags);
+    void markShortened();
     void markLevel(int block);
     void noteTwice(int node) const;
 

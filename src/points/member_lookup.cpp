@@ -4,9 +4,6 @@
 
 #include <QHash>
 
-#include <algorithm>
-#include <iterator>
-
 namespace {
 const QString kMemberTag = QStringLiteral("menurzzs");
 const QString kCouponTag = QStringLiteral("couponrzz");
@@ -36,7 +33,6 @@ public:
     }
     // Whether some field stands twice among the levels.
     bool twice() const { return m_twice; }
-    bool has(const char* name) const { return m_at.contains(QString::fromLatin1(name)); }
     QString operator[](const char* name) const {
         const int at = m_at.value(QString::fromLatin1(name), -1);
         return at < 0 ? QString() : m_reading.value(at).toString();
@@ -100,16 +96,29 @@ MemberLookupReply ReadMemberLookupReply(const QString& reply) {
         return r;
     };
     if (reading->shaped() || reading->holdsStrayBlock(memberLookupBlocks()) || !reading->allClosed()) return unreadable();
+    QList<int> members, coupons;  // the records, in reading order
+    bool beside = false;          // a field or a coupon beside the members' records
+    for (int i = 0; i < int(nodes.size()); ++i) {
+        const bool top = nodes[size_t(i)].parent < 0;
+        if (!nodes[size_t(i)].block) {
+            beside = beside || top;
+            continue;
+        }
+        if (top && reading->name(i) == kMemberTag)
+            members << i;
+        else
+            beside = beside || top;
+        if (reading->name(i) == kCouponTag) coupons << i;
+    }
+    const bool answeredNone = ReplyHasWord(reply, QStringLiteral("없습니당"));
+    // The store's rates, the coupons and the answer word belong to one member's answer, or to
+    // none: beside several members they were typed, with the records a customer's text ended and
+    // began.
+    if (members.size() > 1 && (beside || answeredNone)) return unreadable();
     // The answer word, never a member's memo that says it.
-    if (ReplyHasWord(reply, QStringLiteral("없습니당"))) {
+    if (answeredNone) {
         r.kind = MemberLookupReply::Kind::NoMember;
         return r;
-    }
-    QList<int> members, coupons;  // the records, in reading order
-    for (int i = 0; i < int(nodes.size()); ++i) {
-        if (!nodes[size_t(i)].block) continue;
-        if (nodes[size_t(i)].parent < 0 && reading->name(i) == kMemberTag) members << i;
-        if (reading->name(i) == kCouponTag) coupons << i;
     }
     if (members.size() == 1) {
         // The member's fields stand in its record, the store's rates beside it (or in it): read
@@ -121,12 +130,6 @@ MemberLookupReply ReadMemberLookupReply(const QString& reply) {
         for (const int coupon : coupons) r.coupons.append(MemberCouponRowOf(CouponRecord::read(reading->value(coupon).toString())));
         return r;
     }
-    // The store's rates and the coupons belong to one member's answer: beside several members
-    // they were typed, with the records a customer's text ended and began.
-    const LevelFields head(*reading, {-1});
-    const char* store[] = {"pcash", "pcard", "scashcard", "minscore", "PointUSEYN", "PointUSE"};
-    if (!coupons.isEmpty() || std::any_of(std::begin(store), std::end(store), [&head](const char* name) { return head.has(name); }))
-        return unreadable();
     for (const int member : members) {
         const LevelFields f(*reading, {member});
         r.members.append({f["nums"], f["name"], f["phone"]});

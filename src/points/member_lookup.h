@@ -70,7 +70,8 @@ struct MemberLookupReply {
 // missing from the reply or from a record reads as empty. A reply is Unreadable where a field or
 // block did not close (or an end tag stands alone), a value's text shaped a level, a block stands
 // where the reply has none, a field stands twice among the member's and the store's, or several
-// members come with the store's rates or coupons (which answer for one member only).
+// members come with anything beside their records (the store's rates, coupons and the answer
+// word answer for one member, or none).
 MemberLookupReply ReadMemberLookupReply(const QString& reply);
 
 // textType: the calling order kind; phonet: the number with every "-" removed.

@@ -17,12 +17,15 @@ using namespace reply_generator;
 class GeneratedReplies : public TempProgramFolder {};
 
 TEST_F(GeneratedReplies, ReadAsTheirTruthOrAreJudgedShaped) {
-    // A fixed seed: the same replies every run. Each kind gets the same share.
-    SeededChoices choices(0x5EED0111);
-    constexpr int kRounds = 1000;
+    // A fixed seed: the same replies every run. Each kind gets the same share. A longer run (for a
+    // change to the readers) sets KV_REPLY_ROUNDS and KV_REPLY_SEED.
+    const quint64 seed = qEnvironmentVariableIsSet("KV_REPLY_SEED") ? qEnvironmentVariable("KV_REPLY_SEED").toULongLong() : 0x5EED0111;
+    SeededChoices choices(seed);
+    const int rounds = qEnvironmentVariableIntValue("KV_REPLY_ROUNDS") > 0 ? qEnvironmentVariableIntValue("KV_REPLY_ROUNDS") : 1000;
     Tally byKind[kReplyKinds];
-    for (int round = 0; round < kRounds; ++round)
+    for (int round = 0; round < rounds; ++round)
         for (int k = 0; k < kReplyKinds; ++k) GenerateAndCheck(ReplyKind(k), choices, byKind[k]);
+    qint64 readAsTruth = 0;
     for (int k = 0; k < kReplyKinds; ++k) {
         const Tally& t = byKind[k];
         SCOPED_TRACE(ReplyKindName(ReplyKind(k)).toStdString());
@@ -32,12 +35,13 @@ TEST_F(GeneratedReplies, ReadAsTheirTruthOrAreJudgedShaped) {
                     t.extraRecords, t.extraShaped);
         EXPECT_TRUE(t.failures.isEmpty()) << t.failures.size() << " of " << t.replies << " replies, the first:\n"
                                           << t.failures.mid(0, 3).join(QStringLiteral("\n")).toStdString();
-        // The generator made what it is for: ordinary replies, and typed ones that were judged
-        // shaped and ones that read as written.
-        EXPECT_GT(t.ordinary, kRounds / 40);
-        EXPECT_GT(t.judged, kRounds / 10);
-        EXPECT_GT(t.readAsTruth, 0);
+        // The generator made what it is for: ordinary replies, and typed ones judged shaped.
+        EXPECT_GT(t.ordinary, rounds / 40);
+        EXPECT_GT(t.judged, rounds / 10);
+        readAsTruth += t.readAsTruth;
     }
+    // And typed ones that read as written (a typed text need not shape a reply).
+    EXPECT_GT(readAsTruth, rounds / 10);
 }
 
 }  // namespace generated_replies_read_as_written_test

@@ -649,6 +649,44 @@ TEST(TaggedReading, ABlockAValueOpensShapesItsLevel) {
     EXPECT_EQ(ReadTaggedRecords(orderList({}), QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>")).size(), 3);
 }
 
+// Shapes a generator of replies found (tests/common/generated_replies_read_as_written_test.cpp),
+// each beside the honest reply it must not be taken for.
+TEST(TaggedReading, ShapesTheReplyGeneratorFound) {
+    const ReplyBlocks& one = ReplyBlocks::oneReply();
+    const struct {
+        const char* what;
+        const char* reply;
+        bool shaped;
+    } cases[] = {
+        // A block opened and left open by a value, over the server's later fields: the menu field
+        // first, the block a reply of one order may have (bare menu lines).
+        {"an open block holding a field", "menu[]menu day[1]day memo[a]memo YN[Y]YN <menuliner> memo[]memo YN[S]YN time[x]time",
+         true},
+        {"menu lines cut inside one", "day[1]day memo[a]memo <menuliner><mnuname>김밥</mnuname><mnucount>1", false},
+        // The block closed by a second value: a field in markup, where only elements stand.
+        {"a field in a menu line", "memo[a]memo YN[Y]YN <menuliner> memo[]memo YN[S]YN name[b]name </menuliner> name[]name", true},
+        {"menu lines bare", "num[1]num <menuliner><mnuname>김밥</mnuname></menuliner> memo[a]memo", false},
+        // An opening a value typed whose name never closes, read by its end ("num[" as "m["), closed
+        // by the server's marker of a longer field glued to the next one ("]memo" + "phone[").
+        {"a typed opening taking another field's closing", "name[x]name memo[a]memo 없습니당 num[]memophone[1]phone", true},
+        {"an answer word glued to the first field", "성공pay[]paytype2[1]type2 paytype[2]paytype", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReplyShaped(QString::fromUtf8(c.reply), one), c.shaped) << c.what;
+
+    // A closing marker a customer typed in its own record, garbling its own fields, is never
+    // traced into the record before it (another customer's, whole) in a list that holds no more
+    // records than its head counts; in one that holds more, the record before one a value ran on
+    // into is the typer's.
+    const QString garbled = QString::fromUtf8(
+        "allcount[%1]allcount<menurzzs>num[1]num day[d]day memo[a]memo</menurzzs><menurzzs>num[2]num "
+        "memo[ ]]]memo x]memoday[2]day tip[0]tip</menurzzs><menurzzs>num[3]num day[d]day memo[c]memo tip[0]tip</menurzzs>");
+    for (const int count : {3, 2}) {
+        QList<bool> shaped;
+        ForEachListRecord(garbled.arg(count), [](QStringView) { return true; }, nullptr, &shaped);
+        EXPECT_EQ(shaped, (QList<bool>{count == 2, true, false})) << count;
+    }
+}
+
 // Reading stays linear whatever a value holds: an opening whose whole name never closes costs
 // its own name, not a look through the rest of the reply. The characters the searches for closing
 // markers look through are counted, so a return to a pass per opening fails here at any speed.

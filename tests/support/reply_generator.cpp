@@ -119,9 +119,9 @@ QString personCount(Choices& c) {
 
 // An order's menu: its lines' markup (what stands between "<menuliner>" and "</menuliner>"),
 // line breaks escaped as the server keeps them.
-QStringList menuLines(Choices& c) {
+QStringList menuLines(Choices& c, int least = 0) {
     QStringList lines;
-    const int count = int(c.below(4));
+    const int count = least + int(c.below(quint32(4 - least)));
     for (int i = 0; i < count; ++i) {
         QString line = u("!줄바꿈!<mnuname>") + pickText(c, {"짜장면", "짬뽕", "탕수육", "김치찌개", "콜라", "▷추가 토핑"}) +
                        u("</mnuname>!줄바꿈!<mnucount>") + QString::number(1 + c.below(3)) + u("</mnucount>!줄바꿈!<mnuprice>") +
@@ -466,11 +466,13 @@ struct FieldSpec {
     const char* name;
     std::function<QString(Choices&)> value;
     bool customer = false;
+    bool optional = false;  // some records of a list leave it out
 };
 
 QList<Item> itemsOf(Choices& c, const QList<FieldSpec>& specs) {
     QList<Item> items;
-    for (const FieldSpec& s : specs) items << field(u(s.name), s.value(c), s.customer);
+    for (const FieldSpec& s : specs)
+        if (!s.optional || c.chance(70)) items << field(u(s.name), s.value(c), s.customer);
     shuffle(c, items);
     return items;
 }
@@ -638,9 +640,7 @@ void checkDetail(ReplyKind kind, Choices& c, Tally& tally) {
     const bool bare = kind == ReplyKind::ReservationDetail && c.chance(40);
     if (kind == ReplyKind::ReservationDetail) {
         // Bare lines are never none: a reply with neither the field nor a line may have been cut.
-        do
-            bareLines = menuLines(c);
-        while (bare && bareLines.isEmpty());
+        bareLines = menuLines(c, bare ? 1 : 0);
         // Bare lines stand together where the field would: a place held for them in the order.
         // Bare lines have no end of their own: the server writes a field after them.
         Item menu = bare ? field(kBareLines, QString()) : field(u("menu"), menuMarkup(bareLines));
@@ -754,8 +754,8 @@ ListSpec listSpec(ReplyKind kind) {
                  {"regdatess3", clock}, {"timeeffect", [](Choices& c) { return QString::number(c.below(60)); }},
                  {"requestname", kCustomer, true}, {"phone", phone}, {"where", words({"", "매장식사", "드라이브쓰루"})},
                  {"pay", [](Choices& c) { return QString::number(c.below(6)); }}, {"toname", words({"웹주문", "전화"})},
-                 {"menu", menu}, {"stateY", moment}, {"memo", kCustomer, true}, {"pay_custominput", kCustomer, true},
-                 {"buyerbankt", kCustomer, true}, {"personcount", personCount}},
+                 {"menu", menu}, {"stateY", moment, false, true}, {"memo", kCustomer, true}, {"pay_custominput", kCustomer, true},
+                 {"buyerbankt", kCustomer, true, true}, {"personcount", personCount, false, true}},
                 {}};
     case ReplyKind::DeliveryList:
         return {&DeliveryBoardKind(),
@@ -766,7 +766,7 @@ ListSpec listSpec(ReplyKind kind) {
                  {"phone", phone}, {"address", kCustomer, true}, {"addressPlus", kCustomer, true},
                  {"paytype", [](Choices& c) { return QString::number(c.below(5)); }},
                  {"totalprice", [](Choices& c) { return QString::number((1 + c.below(50)) * 1000); }},
-                 {"deliverytip", [](Choices& c) { return QString::number(c.below(4) * 1000); }}, {"menu", menu},
+                 {"deliverytip", [](Choices& c) { return QString::number(c.below(4) * 1000); }, false, true}, {"menu", menu},
                  {"memo", kCustomer, true}, {"buyerbankt", kCustomer, true}, {"requestname", kCustomer, true}},
                 {{"DeliveryYN", yn}, {"DeliveryQuickSetting", words({"Y", "N", "30"})}}};
     case ReplyKind::ReservationList:
@@ -776,7 +776,7 @@ ListSpec listSpec(ReplyKind kind) {
                  {"regdatess3", clock}, {"requestname", kCustomer, true}, {"requestoz", kCustomer, true}, {"phone", phone},
                  {"personcount", personCount}, {"table", words({"", "A-3"})}, {"memo", kCustomer, true},
                  {"checkcount", [](Choices& c) { return QString::number(c.below(4)); }}, {"menu", menu},
-                 {"xytext", words({"2층 안쪽"})}, {"ZZimBookingOrderT1", words({"10,000"})},
+                 {"xytext", words({"2층 안쪽"}), false, true}, {"ZZimBookingOrderT1", words({"10,000"})},
                  {"ZZimBookingOrderT2", kCustomer, true}, {"ZZimBookingOrderT3", words({"직원"})}},
                 {}};
     default:
@@ -787,7 +787,7 @@ ListSpec listSpec(ReplyKind kind) {
                  {"timeeffect", [](Choices& c) { return QString::number(c.below(60)); }}, {"phone", phone},
                  {"names", kCustomer, true}, {"Table", yn}, {"personcount", personCount},
                  {"checkcount", [](Choices& c) { return QString::number(c.below(3)); }}, {"menu", menu},
-                 {"SelectTables", words({"", "B-1"})}, {"waitname", words({"현장", "앱"})}},
+                 {"SelectTables", words({"", "B-1"}), false, true}, {"waitname", words({"현장", "앱"})}},
                 {}};
     }
 }
