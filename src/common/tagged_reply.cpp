@@ -921,15 +921,33 @@ public:
     }
 
     // Whether the run at [from, to) is a name longer than `than` characters followed by another.
+    // Every split is hashed from the run's prefix hashes: the cost is the run's length.
     bool twoNamesLongerThan(QStringView text, qsizetype from, qsizetype to, qsizetype than) const {
         const quint64 b = TextHash::base();
-        quint64 hash = 0;
-        for (qsizetype at = from; at + 1 < to; ++at) {
-            hash = TextHash::step(hash, text[at].unicode(), b);
-            if (at + 1 - from <= than) continue;
-            for (auto it = m_names.constFind(hash); it != m_names.constEnd() && it.key() == hash; ++it)
-                if (*it == text.sliced(from, at + 1 - from) && m_added.contains(text.sliced(at + 1, to - at - 1))) return true;
+        const qsizetype size = to - from;
+        QVarLengthArray<quint64, 64> prefix(size + 1), power(size + 1);
+        prefix[0] = 0;
+        power[0] = 1;
+        for (qsizetype i = 0; i < size; ++i) {
+            prefix[i + 1] = TextHash::step(prefix[i], text[from + i].unicode(), b);
+            power[i + 1] = TextHash::times(power[i], b);
         }
+        // The hash of [start, end) of the run: its prefix's, less the part before it.
+        const auto hashOf = [&](qsizetype start, qsizetype end) {
+            const quint64 before = TextHash::times(prefix[start], power[end - start]);
+            return prefix[end] >= before ? prefix[end] - before : prefix[end] + TextHash::kModulus - before;
+        };
+        const auto named = [&](qsizetype start, qsizetype end) {
+            const quint64 hash = hashOf(start, end);
+            for (auto it = m_names.constFind(hash); it != m_names.constEnd() && it.key() == hash; ++it)
+                if (*it == text.sliced(from + start, end - start)) return true;
+            return false;
+        };
+        // Texts are compared only where both parts hash as names: then they almost always are.
+        for (qsizetype split = than + 1; split < size; ++split)
+            if (m_names.contains(hashOf(0, split)) && m_names.contains(hashOf(split, size)) && named(0, split) &&
+                named(split, size))
+                return true;
         return false;
     }
 

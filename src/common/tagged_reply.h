@@ -228,9 +228,10 @@ QStringList NamedFieldValues(const QString& text, const QString& name);
 
 // The text of a reply outside its blocks (openTag ... closeTag, such as a list's "<menurzzs>"
 // records), the pieces joined by a blank: where the reply's head fields (its counts and
-// switches) stand, before the records, after them or between them. A block runs to its first
-// closing tag, or to the next opening tag or the text's end when none comes first. Only the
-// text outside is copied; it is empty where a value's text shaped it.
+// switches) stand, before the records or after them. Text between two records (or after a
+// record's end before an end tag that closes nothing) is that record's spill, no head. A block
+// runs to its first closing tag, or to the next opening tag or the text's end when none comes
+// first. Only the text outside is copied.
 QString TextOutsideBlocks(const QString& text, QStringView openTag, QStringView closeTag);
 // The head of a list reply: its text outside its "<menurzzs>" records.
 QString ListReplyHead(const QString& reply);

@@ -4,6 +4,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 const QString kMemberTag = QStringLiteral("menurzzs");
 const QString kCouponTag = QStringLiteral("couponrzz");
@@ -33,6 +36,7 @@ public:
     }
     // Whether some field stands twice among the levels.
     bool twice() const { return m_twice; }
+    bool has(const char* name) const { return m_at.contains(QString::fromLatin1(name)); }
     QString operator[](const char* name) const {
         const int at = m_at.value(QString::fromLatin1(name), -1);
         return at < 0 ? QString() : m_reading.value(at).toString();
@@ -49,6 +53,11 @@ private:
     QHash<QStringView, int> m_at;
     bool m_twice = false;
 };
+
+// The names the look-up reads as the member's and the store's: a coupon's own are others.
+const char* const kMemberNames[] = {"PointUSEYN", "PointUSE", "nums",  "name", "sex",  "birthday",  "phone",
+                                    "level",      "memo",     "pointnumbers", "pcash", "pcard", "scashcard", "minscore",
+                                    "snsi",       "snsf",     "snsb",  "snse"};
 
 MemberFields readMember(const LevelFields& f) {
     MemberFields m;
@@ -125,6 +134,13 @@ MemberLookupReply ReadMemberLookupReply(const QString& reply) {
         // as one level, where nothing stands twice. A coupon's fields are its own.
         const LevelFields fields(*reading, {-1, members.first()});
         if (fields.twice()) return unreadable();
+        // A coupon that holds the member's or the store's fields was opened by a value's text
+        // over the server's own (and closed by a second one).
+        for (const int coupon : coupons) {
+            const LevelFields couponFields(*reading, {coupon});
+            if (std::any_of(std::begin(kMemberNames), std::end(kMemberNames), [&](const char* name) { return couponFields.has(name); }))
+                return unreadable();
+        }
         r.kind = MemberLookupReply::Kind::OneMember;
         r.member = readMember(fields);
         for (const int coupon : coupons) r.coupons.append(MemberCouponRowOf(CouponRecord::read(reading->value(coupon).toString())));

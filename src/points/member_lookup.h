@@ -69,7 +69,8 @@ struct MemberLookupReply {
 // is never taken for the member's "name["; a coupon's fields are read inside its record. A field
 // missing from the reply or from a record reads as empty. A reply is Unreadable where a field or
 // block did not close (or an end tag stands alone), a value's text shaped a level, a block stands
-// where the reply has none, a field stands twice among the member's and the store's, or several
+// where the reply has none, a field stands twice among the member's and the store's, a coupon
+// holds one of the member's or the store's fields (a value opened it over them), or several
 // members come with anything beside their records (the store's rates, coupons and the answer
 // word answer for one member, or none).
 MemberLookupReply ReadMemberLookupReply(const QString& reply);

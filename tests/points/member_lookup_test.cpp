@@ -120,6 +120,9 @@ TEST(MemberLookupReplies, FieldsAroundCouponsReadAndTypedStructuresDoNot) {
                                           tagged("memo", "") + tagged("pointnumbers", "3500")) + tagged("pcash", "3")},
         {"a member a memo ended and began",
          member(tagged("nums", "1") + QStringLiteral("memo[a]memo </menurzzs><menurzzs> ") + tagged("memo", "")) + tagged("pcash", "3")},
+        {"a coupon two memos opened and closed over the member's fields",
+         member(QStringLiteral("memo[a]memo phone[0]phone <couponrzz> memo[]memo ") + tagged("nums", "1") +
+                QStringLiteral("name[b]name </couponrzz> name[]name")) + tagged("pcash", "3")},
         {"the answer word beside members", QStringLiteral("<menurzzs>") + tagged("nums", "1") + tagged("memo", "a") +
                                                 QStringLiteral("</menurzzs> 없습니당 <menurzzs>") + tagged("memo", "") +
                                                 QStringLiteral("</menurzzs>") + member(tagged("nums", "2"))},
