@@ -1,5 +1,7 @@
 #include "common/order_identity.h"
 
+#include "common/tagged_reply.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -190,4 +192,30 @@ OrderFactsCheck CheckOrderFacts(OrderRoad road, const OrderFacts& row, const Ord
     check.sameOrder = check.differs.isEmpty();
     if (check.sameOrder && !check.onRoad()) check.differs = QStringLiteral("상태 ") + own.state;
     return check;
+}
+
+QString RecordOrderNumber(QStringView record, bool shaped) {
+    const auto digits = [](QStringView n) {
+        if (n.isEmpty() || n.size() > 9) return false;
+        for (const QChar c : n)
+            if (c < u'0' || c > u'9') return false;
+        return true;
+    };
+    if (!shaped) {
+        const QString n = ReadRecordField(record, u"num").trimmed();
+        return digits(n) ? n : QString();
+    }
+    QString number;
+    for (qsizetype at = record.indexOf(u"num["); at >= 0; at = record.indexOf(u"num[", at + 1)) {
+        // "menunum[" is another field's opening.
+        if (at > 0 && (record.at(at - 1).isLetterOrNumber() || record.at(at - 1) == u'_')) continue;
+        const qsizetype from = at + 4;
+        qsizetype end = from;
+        while (end < record.size() && record.at(end).isDigit()) ++end;
+        if (!record.sliced(end).startsWith(u"]num") || !digits(record.sliced(from, end - from))) continue;
+        const QString n = record.sliced(from, end - from).toString();
+        if (!number.isEmpty() && n != number) return QString();
+        number = n;
+    }
+    return number;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -61,6 +62,13 @@ StatedMoment ReadStatedMoment(const QString& text);
 // Different only when both state a day and the days differ, or both state a time of day and
 // those differ.
 bool SameMomentWhereStated(const QString& a, const QString& b);
+
+// The number a list record points at, by one rule for the poll and the boards: its "num" field
+// read once where no value's text shaped the record; in a shaped record, the value of digits that
+// every "num[…]num" it holds gives alike (a customer who typed their own number again changes
+// nothing; two numbers in one record point at neither). "" where it gives none. Only a pointer:
+// the order's own reply says what the number is.
+QString RecordOrderNumber(QStringView record, bool shaped);
 
 // What one side says of an order; an empty text states nothing.
 struct OrderFacts {

@@ -331,7 +331,52 @@ private:
         qsizetype size;
         QStringView view() const { return QStringView(name, size); }
     };
-    QVarLengthArray<OpenTag, 4> m_tags;  // the blocks open, outermost first
+    // The blocks open, outermost first. A reply's own are a few levels deep; a customer may type
+    // thousands of tags, each opening inside the one before: past a few levels the levels of each
+    // tag are kept by name, so finding a tag's innermost block costs a look-up, not a pass.
+    class OpenTags {
+    public:
+        bool isEmpty() const { return m_tags.isEmpty(); }
+        qsizetype size() const { return m_tags.size(); }
+        const OpenTag& back() const { return m_tags.back(); }
+        void push(QStringView tag) {
+            OpenTag open;
+            std::copy(tag.utf16(), tag.utf16() + tag.size(), open.name);
+            open.size = tag.size();
+            m_tags.push_back(open);
+            if (m_indexed) {
+                m_levels[tag.toString()].push_back(m_tags.size() - 1);
+            } else if (m_tags.size() > kScannedLevels) {
+                m_indexed = true;
+                for (qsizetype i = 0; i < m_tags.size(); ++i) m_levels[m_tags[i].view().toString()].push_back(i);
+            }
+        }
+        void pop() {
+            if (m_indexed) {
+                const auto it = m_levels.find(m_tags.back().view().toString());
+                it->pop_back();
+                if (it->isEmpty()) m_levels.erase(it);
+            }
+            m_tags.pop_back();
+        }
+        // The innermost open level of the tag; -1 for none.
+        qsizetype innermost(QStringView tag) const {
+            if (m_indexed) {
+                const auto it = m_levels.constFind(tag.toString());
+                return it == m_levels.cend() ? -1 : it->back();
+            }
+            qsizetype level = m_tags.size() - 1;
+            while (level >= 0 && m_tags[level].view() != tag) --level;
+            return level;
+        }
+
+    private:
+        static constexpr qsizetype kScannedLevels = 16;
+        QVarLengthArray<OpenTag, 4> m_tags;
+        QHash<QString, QVarLengthArray<qsizetype, 2>> m_levels;
+        bool m_indexed = false;
+    };
+    OpenTags m_tags;
     qsizetype m_pos = 0;          // where the search for the next token goes on
     qsizetype m_tokenEnd = 0;     // where the last token ended: a name cannot start before it
     bool m_inField = false;       // a field whose closing marker is still looked for
@@ -483,7 +528,7 @@ Walker::LongestClosing Walker::longestClosingSuffix(QStringView text, qsizetype 
 template <class Sink>
 void Walker::closeAll(qsizetype at, Sink& sink) {
     while (!m_tags.isEmpty()) {
-        m_tags.pop_back();
+        m_tags.pop();
         sink.close(at, at, false);
     }
 }
@@ -578,19 +623,15 @@ void Walker::run(QStringView piece, qsizetype base, bool atEnd, Sink& sink) {
         }
         const QStringView tag = piece.sliced(nameStart - base, j - nameStart);
         const qsizetype after = j + 1;
-        qsizetype level = qsizetype(m_tags.size()) - 1;
-        while (level >= 0 && m_tags[level].view() != tag) --level;
+        const qsizetype level = m_tags.innermost(tag);
         if (!closing) {
             // The next opening of an open block's tag ends that block, and the blocks inside it.
             if (level >= 0)
                 while (qsizetype(m_tags.size()) > level) {
-                    m_tags.pop_back();
+                    m_tags.pop();
                     sink.close(p, p, false);
                 }
-            OpenTag open;
-            std::copy(tag.utf16(), tag.utf16() + tag.size(), open.name);
-            open.size = tag.size();
-            m_tags.push_back(open);
+            m_tags.push(tag);
             sink.open(p, nameStart, j, after);
         } else {
             if (level < 0) {
@@ -601,10 +642,10 @@ void Walker::run(QStringView piece, qsizetype base, bool atEnd, Sink& sink) {
                 continue;
             }
             while (qsizetype(m_tags.size()) > level + 1) {
-                m_tags.pop_back();
+                m_tags.pop();
                 sink.close(p, p, false);
             }
-            m_tags.pop_back();
+            m_tags.pop();
             sink.close(p, after, true);
         }
         m_pos = m_tokenEnd = after;
@@ -1620,48 +1661,69 @@ private:
 };
 
 // Whether a value's text shaped one record's own text (its level alone: the list around it was
-// cut apart first): a closing marker among its bare words, a field given twice, a value holding
-// the closing marker of one of its fields, a field or block left open in a record its end tag
-// closed, or, in a list whose records hold no blocks, any block. Most records hold none of these:
-// a walk that keeps nothing finds that out, and only a record where it met something is read
-// whole.
-constexpr qsizetype kSmallRecord = 4096;
-
-bool recordTextShaped(QStringView record, bool closed, bool holdsNoBlocks) {
+// cut apart first): a closing marker among its bare words or an end tag of no block, a field given
+// twice, a value holding the closing marker of one of its fields, a field left open in a record its
+// end tag closed, or, in a list whose records hold no blocks, a block after one of its fields. One
+// walk that keeps nothing tells it; only a record of a list whose records hold blocks of their own,
+// or whose values hold too many different closing markers to compare, is read whole.
+// bare, when given, is set where a closing marker stood among the bare words (or the record was read
+// whole, which may have met one).
+bool recordTextShaped(QStringView record, bool closed, bool holdsNoBlocks, bool* bare = nullptr) {
     struct Sink : WalkSink {
         QStringView text;
-        bool flagged = false;  // the whole reading judges
-        bool twice = false;    // a field given twice: shaped, whatever else it holds
+        bool recordClosed = false;
+        bool holdsNoBlocks = false;
+        bool shaped = false;
+        bool whole = false;  // the whole reading judges
+        bool fieldSeen = false;
+        bool held = false;  // the next field's value may hold a closing marker
+        HeldRuns runs;
         QVarLengthArray<QStringView, 48> names;
         QSet<QStringView> many;  // the names, once a record holds more than a few
-        bool stop() const { return flagged || twice; }
-        void bare(qsizetype) { flagged = true; }
-        void stray(qsizetype) { flagged = true; }
-        void heldBracket() { flagged = true; }
-        void open(qsizetype, qsizetype, qsizetype, qsizetype) { flagged = true; }
-        void field(qsizetype nameStart, qsizetype nameEnd, qsizetype, bool fieldClosed, qsizetype) {
-            if (!fieldClosed) flagged = true;
+        bool bareSeen = false;
+        bool stop() const { return shaped || whole; }
+        void bare(qsizetype) { shaped = bareSeen = true; }
+        void stray(qsizetype) { shaped = true; }
+        void heldBracket() { held = true; }
+        void open(qsizetype, qsizetype, qsizetype, qsizetype) {
+            // A value that ended itself opened it; one before every field was none's.
+            if (holdsNoBlocks && fieldSeen)
+                shaped = true;
+            else
+                whole = true;
+        }
+        void field(qsizetype nameStart, qsizetype nameEnd, qsizetype valueEnd, bool fieldClosed, qsizetype) {
+            fieldSeen = true;
+            if (!fieldClosed && recordClosed) shaped = true;
+            if (held && !runs.add(text, nameEnd + 1, valueEnd)) whole = true;
+            held = false;
             const QStringView name = text.sliced(nameStart, nameEnd - nameStart);
             if (!many.isEmpty()) {
-                twice = many.contains(name);
+                shaped = shaped || many.contains(name);
                 many.insert(name);
                 return;
             }
-            twice = std::find(names.cbegin(), names.cend(), name) != names.cend();
+            shaped = shaped || std::find(names.cbegin(), names.cend(), name) != names.cend();
             names.append(name);
             if (names.size() == names.capacity())
                 for (const QStringView n : names) many.insert(n);
         }
+        // Whether a value holds the closing marker of a field the record gives.
+        bool valueHoldsAClosing() const {
+            if (runs.isEmpty()) return false;
+            if (!many.isEmpty())
+                return std::any_of(many.cbegin(), many.cend(), [this](QStringView n) { return runs.closedBy(n); });
+            return std::any_of(names.cbegin(), names.cend(), [this](QStringView n) { return runs.closedBy(n); });
+        }
     } sink;
     sink.text = record;
-    // A long record is read whole at once: one walk costs less than two where its text is a
-    // customer's many typed openings.
-    if (record.size() <= kSmallRecord) {
-        Walker walker;
-        walker.run(record, 0, true, sink);
-        if (sink.twice) return true;
-        if (!sink.flagged) return false;
-    }
+    sink.recordClosed = closed;
+    sink.holdsNoBlocks = holdsNoBlocks;
+    Walker walker;
+    walker.run(record, 0, true, sink);
+    if (bare) *bare = sink.bareSeen || sink.whole;
+    if (sink.shaped) return true;
+    if (!sink.whole) return sink.valueHoldsAClosing();
     const TaggedReading reading(record.toString());
     if (reading.shaped() || (closed && !reading.allClosed())) return true;
     // A record holds no block of its own: one after a field was opened by a value's text.
@@ -1669,7 +1731,9 @@ bool recordTextShaped(QStringView record, bool closed, bool holdsNoBlocks) {
 }
 
 // The fields at a record's own level, in order, and the last closing marker among its bare words:
-// the run after it and how many of the fields stood before it.
+// the run after it, how many of the fields stood before it, and whether the record's text opens a
+// field of its name before it (the value it ended began in the record: its opening was typed
+// inside another value, opensBefore).
 struct RecordLevel {
     struct Field {
         QStringView name;
@@ -1678,6 +1742,7 @@ struct RecordLevel {
     QVarLengthArray<Field, 32> fields;
     QStringView lastBare;
     qsizetype afterBare = 0;
+    bool lastBareOpened = false;
     bool gives(QStringView name) const {
         return std::any_of(fields.cbegin(), fields.cend(), [name](const Field& f) { return f.name == name; });
     }
@@ -1685,12 +1750,27 @@ struct RecordLevel {
         return std::any_of(fields.cbegin(), fields.cend(), [run](const Field& f) { return run.startsWith(f.name); });
     }
 };
+// Whether the text before `before` opens a field whose name the run begins with (the run may close
+// that name and open a glued field after it; the opening may be glued after a closing too, so a
+// name is any end of the run of name characters before a "[", of three characters or the whole).
+// Each "[" costs at most a tag's longest name squared: it is looked for once a record, for the
+// record's last closing marker.
+bool opensBefore(QStringView text, QStringView run, qsizetype before) {
+    for (qsizetype at = text.first(before).indexOf(u'['); at >= 0; at = text.first(before).indexOf(u'[', at + 1)) {
+        // Names longer than a tag's longest are no field of the replies: the look stays bounded.
+        const QStringView names = text.first(at).sliced(nameRunStart(text, at, qMax<qsizetype>(0, at - kLongestTag)));
+        for (qsizetype size = qMin(names.size(), run.size()); size >= 1; --size)
+            if ((size >= 3 || size == names.size()) && run.startsWith(names.last(size))) return true;
+    }
+    return false;
+}
 RecordLevel recordLevel(QStringView record) {
     struct Sink : WalkSink {
         QStringView text;
         RecordLevel level;
         int depth = 0;
         bool held = false;
+        qsizetype lastBareAt = -1;
         void heldBracket() { held = true; }
         void open(qsizetype, qsizetype, qsizetype, qsizetype) { ++depth; }
         void close(qsizetype, qsizetype, bool) { --depth; }
@@ -1702,11 +1782,13 @@ RecordLevel recordLevel(QStringView record) {
             if (depth != 0) return;
             level.lastBare = text.sliced(at + 1, nameRunEnd(text, at + 1) - at - 1);
             level.afterBare = level.fields.size();
+            lastBareAt = at;
         }
     } sink;
     sink.text = record;
     Walker walker;
     walker.run(record, 0, true, sink);
+    if (sink.lastBareAt >= 0) sink.level.lastBareOpened = opensBefore(record, sink.level.lastBare, sink.lastBareAt);
     return sink.level;
 }
 
@@ -1723,7 +1805,8 @@ RecordLevel recordLevel(QStringView record) {
 template <class Common>
 bool ranOnInto(const RecordLevel& before, const RecordLevel& later, const Common& common) {
     const QStringView run = later.lastBare;
-    if (run.isEmpty() || later.givesPrefixOf(run) || !before.givesPrefixOf(run) || later.afterBare == later.fields.size())
+    if (run.isEmpty() || later.lastBareOpened || later.givesPrefixOf(run) || !before.givesPrefixOf(run) ||
+        later.afterBare == later.fields.size())
         return false;
     return std::all_of(later.fields.cbegin() + later.afterBare, later.fields.cend(), [&](const RecordLevel::Field& f) {
         return f.clean && !before.gives(f.name) && common(f.name);
@@ -1755,8 +1838,10 @@ void cutList(QStringView text, QStringView tag, bool holdsNoBlocks, bool judge, 
     std::vector<size_t> ranInto;
     const auto record = [&](const RecordCutter::Record& r) {
         const QStringView content = contentOf(r);
-        const bool shaped = judge && (r.spilled || r.reopened || recordTextShaped(content, r.closed, holdsNoBlocks));
-        if (shaped && r.adjoins && r.closed && !r.reopened && !r.spilled && content.contains(u']')) ranInto.push_back(cuts.size());
+        bool bare = false;
+        const bool shaped = judge && (r.spilled || r.reopened || recordTextShaped(content, r.closed, holdsNoBlocks, &bare));
+        if (shaped && bare && r.adjoins && r.closed && !r.reopened && !r.spilled && content.contains(u']'))
+            ranInto.push_back(cuts.size());
         cuts.push_back({r, shaped});
     };
     QString ownHead;
@@ -1787,7 +1872,7 @@ void cutList(QStringView text, QStringView tag, bool holdsNoBlocks, bool judge, 
     };
     for (const size_t at : ranInto) {
         const RecordLevel level = recordLevel(contentOf(cuts[at].record));
-        if (level.lastBare.isEmpty() || level.givesPrefixOf(level.lastBare)) continue;
+        if (level.lastBare.isEmpty() || level.lastBareOpened || level.givesPrefixOf(level.lastBare)) continue;
         // The value may have begun in any record back to the first one that does not adjoin: the
         // last that gives a field of the marker's name.
         for (size_t i = at, traced = 0; i > 0 && traced < kTracedRecords && cuts[i].record.adjoins; --i, ++traced) {

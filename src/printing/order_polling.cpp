@@ -4,6 +4,7 @@
 #include "common/clock.h"
 #include "common/log.h"
 #include "common/message_box.h"
+#include "common/order_identity.h"
 #include "common/reset.h"
 #include "common/server_request.h"
 #include "common/tagged_reply.h"
@@ -177,7 +178,21 @@ const GlobalReset resetKeptVerdicts("kept own-order verdicts", [] {
     keptVerdicts().byNumber.clear();
 });
 
+// The records as they stand at rest: the minutes left to an order, which the server counts down
+// in its record, are no change of the record (an order whose own reply was shaped would otherwise
+// be loaded again every minute).
+QString atRest(QString record) {
+    const QString open = QStringLiteral("timeeffect["), close = QStringLiteral("]timeeffect");
+    for (qsizetype at = record.indexOf(open); at >= 0; at = record.indexOf(open, at + open.size())) {
+        const qsizetype from = at + open.size(), end = record.indexOf(close, from);
+        if (end < 0) break;
+        record.remove(from, end - from);
+    }
+    return record;
+}
+
 QByteArray recordsDigest(QStringList records) {
+    for (QString& r : records) r = atRest(r);
     records.sort();
     return QCryptographicHash::hash(records.join(QChar(0x1f)).toUtf8(), QCryptographicHash::Sha256);
 }
@@ -225,13 +240,24 @@ struct ContestedNumber {
     size_t loadIndex = size_t(-1);
 };
 
+// The records a poll could not read: how many, and the numbers they gave where one could be read.
+struct UnreadRecords {
+    int count = 0;
+    QStringList numbers;
+    void add(int records, const QString& number = QString()) {
+        if (records <= 0) return;
+        count += records;
+        if (!number.isEmpty() && !numbers.contains(number)) numbers << number;
+    }
+};
+
 // What a poll read of the list's records: the orders it may act on, in the list's order, the
-// numbers their own replies resolve, and how many records it could not read.
+// numbers their own replies resolve, and the records it could not read.
 struct PollList {
     std::deque<PolledOrder> orders;
     std::vector<ContestedNumber> contested;
     QSet<QString> numbers;  // every number the list gave
-    int unread = 0;
+    UnreadRecords unread;
 };
 
 // The value of a field that a record a value's text shaped gives once as it stands (the text
@@ -259,25 +285,6 @@ ListedOrderRow shapedRecordRow(const QString& record, const QString& orderNo) {
     if (day.isEmpty()) day = shapedRecordValue(record, QStringLiteral("regdates1"));
     row.time = (day.trimmed() + ' ' + shapedRecordValue(record, QStringLiteral("regdates3")).trimmed()).trimmed();
     return row;
-}
-
-// The number a record a value's text shaped points at, as far as it can be had: the one value
-// of digits that stands between "num[" and "]num" in it (empty when none or several do). The
-// shaped record has no fields to read by the rule, so its text is looked at as it stands. It
-// is only a pointer: the order's own reply says whether it is an order at all.
-QString shapedRecordNumber(const QString& record) {
-    const QString open = QStringLiteral("num["), close = QStringLiteral("]num");
-    QString number;
-    for (qsizetype at = record.indexOf(open); at >= 0; at = record.indexOf(open, at + 1)) {
-        const qsizetype from = at + open.size();
-        qsizetype end = from;
-        while (end < record.size() && record[end].isDigit()) ++end;
-        if (end == from || !QStringView(record).sliced(end).startsWith(close)) continue;
-        const QString n = SlipOrderNumber(record.sliced(from, end - from));
-        if (n.isEmpty() || (!number.isEmpty() && n != number)) return QString();
-        number = n;
-    }
-    return number;
 }
 
 // An order of the list from its one readable record, when it is promised inside the window and
@@ -322,9 +329,9 @@ PollList readPollList(const OrderPollKind& kind, const QString& reply, const QSt
         if (shaped.value(i) || ReplyShaped(records[i])) {
             shaped.resize(std::max(shaped.size(), i + 1));
             shaped[i] = true;
-            orderNo = shapedRecordNumber(records[i]);
+            orderNo = RecordOrderNumber(records[i], true);
             if (orderNo.isEmpty()) {
-                ++listed.unread;
+                listed.unread.add(1);
                 continue;
             }
         } else {
@@ -510,21 +517,22 @@ private:
 };
 
 // Orders of the list that could not be read, or that their own replies disowned, said in one
-// notice with their count while the list holds any: they are not accepted and print nothing by
-// themselves. No number of theirs is named: it may be typed, and dozens of typed numbers would
-// otherwise bury the notices that matter.
-void showUnreadOrders(const OrderPollKind& kind, int unread) {
+// notice with their count while the list holds any, naming the numbers they gave where one could
+// be read: they are not accepted and print nothing by themselves. Dozens of typed numbers stay one
+// notice, naming the first of them.
+void showUnreadOrders(const OrderPollKind& kind, const UnreadRecords& unread) {
     const QString key = QStringLiteral("unread orders ") + QString::number(kind.orderType);
-    if (unread == 0) {
+    if (unread.count == 0) {
         ClearNotice(key);
         return;
     }
-    WriteLog(QString::fromUtf8(kind.routine) + QStringLiteral(" ... 읽을 수 없는 주문 ") + QString::number(unread) +
-                 QStringLiteral("건"),
+    WriteLog(QString::fromUtf8(kind.routine) + QStringLiteral(" ... 읽을 수 없는 주문 ") + QString::number(unread.count) +
+                 QStringLiteral("건 ") + unread.numbers.join(u','),
              kPollChannel);
     ShowNotice(QStringLiteral("읽지 못한 ") + QString::fromUtf8(kind.orderType == 0 ? "포장" : "배달") +
-                   QStringLiteral(" 주문이 ") + QString::number(unread) +
-                   QStringLiteral("건 있습니다. 자동 접수와 전표 출력을 하지 않았으니 주문 목록을 확인해주세요."),
+                   QStringLiteral(" 주문이 ") + QString::number(unread.count) + QStringLiteral("건 있습니다") +
+                   NumbersNamed(unread.numbers) +
+                   QStringLiteral(". 자동 접수와 전표 출력을 하지 않았으니 주문 목록을 확인해주세요."),
                key);
 }
 
@@ -610,7 +618,7 @@ bool settleOrder(const OrderPollKind& kind, PolledOrder& order, bool wantsAccept
 // order to act on: staff are told its number. A record is held to the phone and time it states
 // (a shaped one to those it gives once), and one that states neither is no record of the order.
 std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const ContestedNumber& number, SlipOrder own,
-                                            const QString& oldest, bool autoAccept, int& unread) {
+                                            const QString& oldest, bool autoAccept, UnreadRecords& unread) {
     const QString& orderNo = number.orderNo;
     const qsizetype count = number.records.size();
     const QByteArray digest = recordsDigest(number.records);
@@ -621,7 +629,7 @@ std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const Con
     if (!own.answered) {
         // The server did not answer: the next poll asks again.
         log(QStringLiteral("주문 확인 못함: ") + own.failure);
-        unread += int(count);
+        unread.add(int(count), orderNo);
         return std::nullopt;
     }
     if (own.shaped) {
@@ -634,7 +642,7 @@ std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const Con
     if (!own.loaded) {
         log(QStringLiteral("주문 확인 못함: ") + own.failure);
         if (saysNoOrder(own)) keepVerdict(kind.orderType, orderNo, digest);
-        unread += int(count);
+        unread.add(int(count), orderNo);
         return std::nullopt;
     }
     std::optional<qsizetype> readable;  // the first readable record that agrees
@@ -658,7 +666,7 @@ std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const Con
         if (!number.shaped[i] && !readable) readable = i;
         if (number.shaped[i] && !shapedAgreeing) shapedAgreeing = expected.row;
     }
-    unread += int(count - agreeing);
+    unread.add(int(count - agreeing), orderNo);
     if (agreeing == 0) {
         log(QStringLiteral("주문과 같은 기록이 없습니다"));
         keepVerdict(kind.orderType, orderNo, digest);
@@ -680,7 +688,7 @@ std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const Con
     // What is done with it is what its own state calls for, never what a record claims.
     const std::optional<OrderStep> step = OwnOrderStepOf(kind.orderType, own.stateWord);
     if (!step) {
-        unread += int(agreeing);
+        unread.add(int(agreeing), orderNo);
         return std::nullopt;
     }
     order.row.stateWord = own.stateWord;
@@ -799,7 +807,7 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
             const bool handled = !kept->step || (SeenOrderStep(kind.orderType, number.orderNo) == kept->step &&
                                                  !(autoAccept && kept->step == OrderStep::Waiting));
             if (handled) {
-                listed.unread += int(number.records.size()) - kept->agreeing;
+                listed.unread.add(int(number.records.size()) - kept->agreeing, number.orderNo);
                 continue;
             }
         }
@@ -808,7 +816,7 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     }
     std::erase_if(listed.orders, [&kind, &listed](const PolledOrder& order) {
         const std::optional<int> unread = verdictKept(kind.orderType, order.orderNo, order.records);
-        if (unread) listed.unread += *unread;
+        if (unread) listed.unread.add(*unread, order.orderNo);
         return unread.has_value();
     });
     std::vector<PolledOrder*> toAccept;
@@ -868,7 +876,7 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
             settleOrder(kind, order, false, oldest, registrations, batch);
     }
     if (!waiting.empty()) acceptWaitingOrders(kind, waiting, loads, oldest, registrations, batch);
-    for (const PolledOrder& order : listed.orders) listed.unread += order.disowned;
+    for (const PolledOrder& order : listed.orders) listed.unread.add(order.disowned ? 1 : 0, order.orderNo);
     showUnreadOrders(kind, listed.unread);
     return result;
 }

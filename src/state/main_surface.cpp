@@ -97,6 +97,16 @@ QString OrdersNotice(const QString& what, const QStringList& orders) {
     return what + QLatin1Char('\n') + orders.join(QStringLiteral(", "));
 }
 
+QString NumbersNamed(const QStringList& numbers) {
+    if (numbers.isEmpty()) return QString();
+    constexpr qsizetype kNamed = 10;
+    QStringList named;
+    for (qsizetype i = 0; i < qMin(numbers.size(), kNamed); ++i) named << numbers.at(i) + QStringLiteral("번");
+    QString text = QStringLiteral(" (") + named.join(QStringLiteral(", "));
+    if (numbers.size() > kNamed) text += QStringLiteral(" 외 ") + QString::number(numbers.size() - kNamed) + QStringLiteral("건");
+    return text + u')';
+}
+
 QString BoardCountCaption(int board, qint32 newCount, qint32 allCount) {
     return g_Shell.g_TopButton.at(board) + QStringLiteral(" (") + QString::number(newCount) + '/' +
            QString::number(allCount) + ')';

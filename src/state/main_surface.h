@@ -54,6 +54,9 @@ bool DismissNotice(const QString& text);
 // A notice that names orders: what happened, then on the line after it the orders. However
 // many orders follow, the status line shows what happened first; the whole text is a click away.
 QString OrdersNotice(const QString& what, const QStringList& orders);
+// " (1101번, 1102번)" for the numbers of records staff are told of, the first ten of them and
+// " 외 N건" after; "" for none.
+QString NumbersNamed(const QStringList& numbers);
 
 // "예약 (2/7)": the board's display name and the two counts.
 QString BoardCountCaption(int board, qint32 newCount, qint32 allCount);

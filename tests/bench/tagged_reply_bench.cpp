@@ -2,6 +2,7 @@
 // of each record; and the boards' walk of a list's records in place. The time must grow
 // linearly with n.
 #include "common/tagged_reply.h"
+#include "points/member_lookup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -158,8 +159,38 @@ void BM_ReadListWithEveryMemoOpening(benchmark::State& state) {
     state.SetComplexityN(records);
 }
 
+// A memo of distinct tags ("<t0><t1>…", range(0) of them) that ends its record early, in a list of
+// 500 records, read as a board reads it. Four times the tags cost about four times the time.
+void BM_ReadListWithDistinctTags(benchmark::State& state) {
+    QString tags;
+    for (int i = 0; i < state.range(0); ++i) tags += QStringLiteral("<t%1>").arg(i);
+    QString reply = listReply(500);
+    const QString memo = QStringLiteral("memo[문 앞에 두세요!줄바꿈!벨X]memo");
+    const qsizetype at = reply.indexOf(memo) + 5;
+    reply.replace(at, memo.size() - 10, QStringLiteral("x]memo ") + tags + QStringLiteral(" </menurzzs> zzz["));
+    for (auto _ : state) benchmark::DoNotOptimize(readAsABoard(reply));
+    state.SetComplexityN(state.range(0));
+}
+
+// The same tags in a member's memo, read as the points window reads its look-up.
+void BM_ReadMemberLookupWithDistinctTags(benchmark::State& state) {
+    QString tags;
+    for (int i = 0; i < state.range(0); ++i) tags += QStringLiteral("<t%1>").arg(i);
+    const QString reply = QStringLiteral("<menurzzs>nums[7]nums name[김단골]name phone[01012345678]phone memo[a]memo ") + tags +
+                          QStringLiteral(" memo[]memo pointnumbers[3500]pointnumbers minscore[1000]minscore pcash[5]pcash "
+                                         "pcard[3]pcard scashcard[2]scashcard</menurzzs><couponrzz>num[11]num "
+                                         "couponname[첫방문]couponname USE[Y]USE</couponrzz>");
+    for (auto _ : state) {
+        ForgetTaggedReadPositions();
+        benchmark::DoNotOptimize(ReadMemberLookupReply(reply).coupons.size());
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 }  // namespace
 
+BENCHMARK(BM_ReadListWithDistinctTags)->Arg(5000)->Arg(20000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadMemberLookupWithDistinctTags)->Arg(5000)->Arg(20000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadListWithSelfEndingMemo)
     ->ArgsProduct({{0, 1, 2}, {2 << 10, 16 << 10, 64 << 10}})
     ->Unit(benchmark::kMillisecond);

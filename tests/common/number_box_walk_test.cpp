@@ -163,6 +163,9 @@ const BoxTable& BoxesNotSent() {
         // What the walk's typed words cannot reach: they find no address and no customer.
         {"frm배달_수기등록", {"*"}, "a registration needs an address chosen in the address search"},
         {"frm배달_수정", {"txt주소", "txt주소2"}, "the address edit needs an address chosen in the address search"},
+        {"frm포장_수정",
+         {"Text1"},
+         "the message goes only while the order takes one; the walk sends it once the order is finished"},
         {"frm통계",
          {"txtSMS"},
          "the coupon message goes to customers of the start-up copy, of which the walk has none"},

@@ -674,16 +674,27 @@ TEST(TaggedReading, ShapesTheReplyGeneratorFound) {
     for (const auto& c : cases) EXPECT_EQ(ReplyShaped(QString::fromUtf8(c.reply), one), c.shaped) << c.what;
 
     // A closing marker a customer typed in its own record, garbling its own fields, is never
-    // traced into the record before it (another customer's, whole) in a list that holds no more
-    // records than its head counts; in one that holds more, the record before one a value ran on
-    // into is the typer's.
+    // traced into the record before it (another customer's, whole); one that follows a value run
+    // on from the record before, with that record's rest after it, is, in a list that holds more
+    // records than its head counts (only a typed record tag makes a record).
     const QString garbled = QString::fromUtf8(
-        "allcount[%1]allcount<menurzzs>num[1]num day[d]day memo[a]memo</menurzzs><menurzzs>num[2]num "
+        "allcount[2]allcount<menurzzs>num[1]num day[d]day memo[a]memo</menurzzs><menurzzs>num[2]num "
         "memo[ ]]]memo x]memoday[2]day tip[0]tip</menurzzs><menurzzs>num[3]num day[d]day memo[c]memo tip[0]tip</menurzzs>");
-    for (const int count : {3, 2}) {
+    const QString ranOn = QString::fromUtf8(
+        "allcount[%1]allcount<menurzzs>num[1]num day[d]day memo[a]memo</menurzzs><menurzzs> x[1]x]memo tip[0]tip</menurzzs>"
+        "<menurzzs>num[3]num day[d]day memo[c]memo tip[0]tip</menurzzs>");
+    const struct {
+        QString list;
         QList<bool> shaped;
-        ForEachListRecord(garbled.arg(count), [](QStringView) { return true; }, nullptr, &shaped);
-        EXPECT_EQ(shaped, (QList<bool>{count == 2, true, false})) << count;
+    } lists[] = {
+        {garbled, {false, true, false}},
+        {ranOn.arg(3), {false, true, false}},
+        {ranOn.arg(2), {true, true, false}},
+    };
+    for (const auto& l : lists) {
+        QList<bool> shaped;
+        ForEachListRecord(l.list, [](QStringView) { return true; }, nullptr, &shaped);
+        EXPECT_EQ(shaped, l.shaped) << l.list.toStdString();
     }
 }
 

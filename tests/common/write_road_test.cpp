@@ -149,8 +149,8 @@ struct WriteCase {
     // enabled) unless the reload shows the write took effect.
     std::function<QWidget*(WriteRoadTable&)> command = {};
     // Requests of the reload that go out just before the write (the lists a registration is
-    // compared with, the load a detail window's state command checks its order with at the
-    // press): they pass, the hold starts after them.
+    // compared with, the load a detail window's state command or edit checks its order with at
+    // the press): they pass, the hold starts after them.
     int reloadsBefore = 0;
 };
 
@@ -547,17 +547,17 @@ const std::vector<WriteCase>& Cases() {
 
         // ---- Takeout ----
         {"TakeoutPersons", "/Admin/toedit.php", "/Admin/TOstateload.php", UnknownWriteText(u("수정"), kOrderReloaded), true,
-         [](F& f) { f.openDetail<frm포장_수정>(1003)->openPersons(); },
+         [](F& f) { f.openDetail<frm포장_수정>(1002)->openPersons(); },
          [](F& f) {
              auto* d = f.window<frm포장_수정>();
              d->Text8->setText(u("3"));
              click(d->cmd총원_확정);
          },
-         [](F& f) { click(f.window<frm포장_수정>()->cmd총원_확정); }},
+         [](F& f) { click(f.window<frm포장_수정>()->cmd총원_확정); }, After::Sends, false, {}, 1},
         {"TakeoutPickupTime", "/Admin/toedittime.php", "/Admin/TOstateload.php", UnknownWriteText(u("수정"), kOrderReloaded),
          true, [](F& f) { f.openDetail<frm포장_수정>(1003)->openDateTime(); },
          [](F& f) { click(f.window<frm포장_수정>()->cmd예약일시_확정); },
-         [](F& f) { click(f.window<frm포장_수정>()->cmd예약일시_확정); }},
+         [](F& f) { click(f.window<frm포장_수정>()->cmd예약일시_확정); }, After::Sends, false, {}, 1},
         {"TakeoutPayment", "/Admin/toeditpay.php", "/Admin/TOstateload.php", UnknownWriteText(u("수정"), kOrderReloaded),
          true, [](F& f) { f.openDetail<frm포장_수정>(1003); },
          [](F& f) {
@@ -565,7 +565,7 @@ const std::vector<WriteCase>& Cases() {
              d->cob결제->setCurrentIndex(1);
              click(d->Command11);
          },
-         [](F& f) { click(f.window<frm포장_수정>()->Command11); }},
+         [](F& f) { click(f.window<frm포장_수정>()->Command11); }, After::Sends, false, {}, 1},
         {"TakeoutPlace", "/Admin/toeditwhere.php", "/Admin/TOstateload.php", UnknownWriteText(u("수정"), kOrderReloaded),
          true, [](F& f) { f.openDetail<frm포장_수정>(1003); },
          [](F& f) {
@@ -573,14 +573,14 @@ const std::vector<WriteCase>& Cases() {
              d->cob유형->setCurrentIndex(1);
              click(d->Command12);
          },
-         [](F& f) { click(f.window<frm포장_수정>()->Command12); }},
+         [](F& f) { click(f.window<frm포장_수정>()->Command12); }, After::Sends, false, {}, 1},
         {"TakeoutMenu", "/vbPHP/tomenuorderEdit.php", "/Admin/TOstateload.php", UnknownWriteText(u("수정"), kOrderReloaded),
          true, [](F& f) { f.openDetail<frm포장_수정>(1001); },
          [](F& f) {
              F::confirmPicker();
              click(f.window<frm포장_수정>()->Command14);
          },
-         [](F& f) { click(f.window<frm포장_수정>()->Command14); }, After::Untested},
+         [](F& f) { click(f.window<frm포장_수정>()->Command14); }, After::Untested, false, {}, 1},
         {"TakeoutMessage", "/Admin/to119msg.php", "/Admin/TOstateload.php",
          UnknownWriteText(u("메세지 전송"), kOrderReloaded), true, [](F& f) { f.openDetail<frm포장_수정>(1003); },
          [](F& f) {
@@ -588,11 +588,11 @@ const std::vector<WriteCase>& Cases() {
              d->Text1->setPlainText(u("조금 늦어집니다"));
              click(d->Command10);
          },
-         [](F& f) { click(f.window<frm포장_수정>()->Command10); }, After::Asks},
+         [](F& f) { click(f.window<frm포장_수정>()->Command10); }, After::Asks, false, {}, 1},
         {"TakeoutPickupRequest", "/Admin/TOTimeEditAdmin.php", "/Admin/TOstateload.php",
          UnknownWriteText(u("픽업시간 요청"), kOrderReloaded), true, [](F& f) { f.openDetail<frm포장_수정>(1003); },
          [](F& f) { click(f.window<frm포장_수정>()->cmd픽업시간요청); },
-         [](F& f) { click(f.window<frm포장_수정>()->cmd픽업시간요청); }, After::Asks},
+         [](F& f) { click(f.window<frm포장_수정>()->cmd픽업시간요청); }, After::Asks, false, {}, 1},
         {"TakeoutDetailAcceptance", "/Admin/TOstatechangeYN.php", "/Admin/TOstateload.php",
          UnknownWriteText(u("수락"), kOrderReloaded), true, [](F& f) { f.openDetail<frm포장_수정>(1001); },
          [](F& f) { click(f.window<frm포장_수정>()->cmd포장수락); },
@@ -620,7 +620,7 @@ const std::vector<WriteCase>& Cases() {
         {"DeliveryTime", "/Admin/deliveryedittime.php", "/Admin/deliveryorderload.php",
          UnknownWriteText(u("수정"), kOrderReloaded), true, [](F& f) { f.openDetail<frm배달_수정>(2003)->openDateTime(); },
          [](F& f) { click(f.window<frm배달_수정>()->cmd예약일시_확정); },
-         [](F& f) { click(f.window<frm배달_수정>()->cmd예약일시_확정); }},
+         [](F& f) { click(f.window<frm배달_수정>()->cmd예약일시_확정); }, After::Sends, false, {}, 1},
         {"DeliveryAddress", "/Admin/deliveryeditaddress.php", "/Admin/deliveryorderload.php",
          UnknownWriteText(u("수정"), kOrderReloaded), true, [](F& f) { f.openDetail<frm배달_수정>(2003); },
          [](F& f) {
@@ -630,7 +630,7 @@ const std::vector<WriteCase>& Cases() {
              d->txt주소2->setText(u("3층"));
              click(d->cmd주소_확정);
          },
-         [](F& f) { click(f.window<frm배달_수정>()->cmd주소_확정); }},
+         [](F& f) { click(f.window<frm배달_수정>()->cmd주소_확정); }, After::Sends, false, {}, 1},
         {"DeliveryAcceptance", "/Admin/deliverystatechangeYN.php", "/Admin/deliveryorderload.php",
          UnknownWriteText(u("수락"), kOrderReloaded), true, [](F& f) { f.openDetail<frm배달_수정>(2001); },
          [](F& f) { click(f.window<frm배달_수정>()->cmd배달수락); },
@@ -645,7 +645,7 @@ const std::vector<WriteCase>& Cases() {
              d->txt고객명->setText(u("새이름"));
              click(d->Command11);
          },
-         [](F& f) { click(f.window<frm예약_수정>()->Command11); }},
+         [](F& f) { click(f.window<frm예약_수정>()->Command11); }, After::Sends, false, {}, 1},
         {"ReservationTable", "/Admin/zzimedittable.php", "/Admin/zzimstateload.php",
          UnknownWriteText(u("수정"), kOrderReloaded), true, [](F& f) { f.openDetail<frm예약_수정>(2001); },
          [](F& f) {
@@ -653,18 +653,18 @@ const std::vector<WriteCase>& Cases() {
              d->Text1->setText(u("A-3"));
              click(d->Command2);
          },
-         [](F& f) { click(f.window<frm예약_수정>()->Command2); }},
+         [](F& f) { click(f.window<frm예약_수정>()->Command2); }, After::Sends, false, {}, 1},
         {"ReservationTime", "/Admin/zzimedittime.php", "/Admin/zzimstateload.php", UnknownWriteText(u("수정"), kOrderReloaded),
          true, [](F& f) { f.openDetail<frm예약_수정>(2001)->openDateTime(); },
          [](F& f) { click(f.window<frm예약_수정>()->cmd예약일시_확정); },
-         [](F& f) { click(f.window<frm예약_수정>()->cmd예약일시_확정); }},
+         [](F& f) { click(f.window<frm예약_수정>()->cmd예약일시_확정); }, After::Sends, false, {}, 1},
         {"ReservationMenu", "/vbPHP/zzimmenuorderEdit.php", "/Admin/zzimstateload.php",
          UnknownWriteText(u("메뉴 수정"), kOrderReloaded), true, [](F& f) { f.openDetail<frm예약_수정>(2001); },
          [](F& f) {
              F::confirmPicker();
              click(f.window<frm예약_수정>()->cmd메뉴수정);
          },
-         [](F& f) { click(f.window<frm예약_수정>()->cmd메뉴수정); }, After::Untested},
+         [](F& f) { click(f.window<frm예약_수정>()->cmd메뉴수정); }, After::Untested, false, {}, 1},
         {"ReservationAcceptance", "/Admin/zzimstatechangeYN.php", "/Admin/zzimstateload.php",
          UnknownWriteText(u("수락"), kOrderReloaded), true, [](F& f) { f.openDetail<frm예약_수정>(2001); },
          [](F& f) { click(f.window<frm예약_수정>()->cmd예약수락); },
@@ -686,7 +686,8 @@ const std::vector<WriteCase>& Cases() {
              e->show();
              Settled(e);
          },
-         [](F& f) { click(f.window<frm웨이팅_수정2>()->CMD[1]); }, [](F& f) { click(f.window<frm웨이팅_수정2>()->CMD[1]); }},
+         [](F& f) { click(f.window<frm웨이팅_수정2>()->CMD[1]); }, [](F& f) { click(f.window<frm웨이팅_수정2>()->CMD[1]); },
+         After::Sends, false, {}, 1},
         {"WaitingDetailCommand", "/Admin/waitstatechange.php", "/Admin/WaittingLoad.php",
          UnknownWriteText(u("안내"), kOrderReloaded), true, [](F& f) { f.openDetail<frm웨이팅_수정>(501); },
          [](F& f) { click(f.window<frm웨이팅_수정>()->cmd안내); }, [](F& f) { click(f.window<frm웨이팅_수정>()->cmd안내); },

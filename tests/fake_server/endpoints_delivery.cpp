@@ -146,7 +146,7 @@ KVFAKE_ENDPOINTS(delivery) {
             if (select != "all" && !listedBy(select, o.state)) continue;
             std::string record = deliveryTagged("num", std::to_string(o.num)) + deliveryTagged("day", o.day) +
                                  deliveryTagged("YN", o.state);
-            for (const auto& [name, value] : o.fields)
+            for (const auto& [name, value] : FieldsInOrder(o.fields, o.listOrder))
                 if (name != kAddressListField) record += deliveryTagged(name, value);
             records += "<menurzzs>" + record + "</menurzzs>";
         }

@@ -19,6 +19,9 @@ struct DeliveryFakeOrder {
     std::string state;  // 대기, 수락, 거절, 출발, 완료, 취소, noshow
     // Further record fields as the reply carries them (regdatess, phone, menu, …).
     std::map<std::string, std::string> fields;
+    // The order the list writes its record's fields in, as far as it names them (the rest after,
+    // by name): the vendor's server fixes none.
+    std::vector<std::string> listOrder = {};
 };
 
 struct DeliveryFakeState {

@@ -15,6 +15,9 @@ struct TakeoutFakeOrder {
     std::string state;  // 대기, 접수, 준비, 픽업, 거절, 취소, noshow, 완료
     // Further record fields as the reply carries them (serialnumber, requestname, menu, …).
     std::map<std::string, std::string> fields;
+    // The order the list writes its record's fields in, as far as it names them (the rest after,
+    // by name): the vendor's server fixes none.
+    std::vector<std::string> listOrder = {};
 };
 
 struct TakeoutFakeState {

@@ -498,6 +498,16 @@ std::string ReorderReply(const std::string& body, const FieldOrder& order) {
     return out + body.substr(last);
 }
 
+std::vector<std::pair<std::string, std::string>> FieldsInOrder(const std::map<std::string, std::string>& fields,
+                                                                const std::vector<std::string>& first) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const std::string& name : first)
+        if (const auto it = fields.find(name); it != fields.end()) out.emplace_back(*it);
+    for (const auto& field : fields)
+        if (std::find(first.begin(), first.end(), field.first) == first.end()) out.emplace_back(field);
+    return out;
+}
+
 const std::vector<std::string> kFreeTextFields = {
     "memo",       "requestname", "name",        "names",       "requestoz",   "address",     "addressPlus", "title",       "titles",
     "content",    "contents",    "toname",      "storename",   "infotext1",   "infotext2",   "customtitletxt",

@@ -614,7 +614,8 @@ TEST_F(OrderPolling, AValueEndingEarlyGetsNoOrderAcceptedOrPrinted) {
         if (&c == &cases[0]) {
             ASSERT_EQ(surface.notices.size(), 1);
             EXPECT_TRUE(surface.notices[0].startsWith(pollUtf8("읽지 못한 포장 주문이 "))) << surface.notices[0].toStdString();
-            EXPECT_FALSE(surface.notices[0].contains(QStringLiteral("666")));
+            // By the number the record gave, which may be a typed one: staff look it up in the list.
+            EXPECT_TRUE(surface.notices[0].contains(QStringLiteral("666번"))) << surface.notices[0].toStdString();
         }
         server.setFieldOrder("/vbPHP/toorderload.php", {});
     }
@@ -2920,7 +2921,9 @@ TEST_F(OwnReplies, ARecordWithoutAReadablePhoneOrTimeStartsNoWorkOnAFinishedOrde
         EXPECT_EQ(acceptances(0, victim), 0);
         EXPECT_TRUE(allJobsOf(0, victim).isEmpty());
         EXPECT_EQ(surface.notices.filter(pollUtf8("읽지 못한 포장 주문이 ")).size(), 1) << surface.notices.join('\n').toStdString();
-        EXPECT_TRUE(surface.notices.filter(QString::number(victim)).isEmpty()) << surface.notices.join('\n').toStdString();
+        // Named by the number it gave; no notice tells of the finished order itself.
+        EXPECT_EQ(surface.notices.filter(QString::number(victim)).size(), 1) << surface.notices.join('\n').toStdString();
+        EXPECT_TRUE(surface.notices.filter(QString::number(victim))[0].startsWith(pollUtf8("읽지 못한 포장 주문이 ")));
         pollAndPrint(0, runner);
         EXPECT_EQ(detailLoads(0, victim), 1);
         EXPECT_TRUE(allJobsOf(0, victim).isEmpty());

@@ -1,5 +1,6 @@
 #pragma once
 #include "catalogue/catalogue_tables.h"
+#include "common/settings_store.h"
 #include "printing/print_job_folder.h"
 #include "printing/printer_settings.h"
 #include "state/program_state.h"
@@ -55,6 +56,13 @@ protected:
         addItem(menu, "짜장면", "한식", "4", "41", ";;");
         addItem(menu, "짬뽕", "한식", "4", "42", ";;");
         g_Catalogue.g_MenuTable.replaceRows(std::move(menu));
+    }
+    // The store logged in to the fake server at `url`, with the program folder's settings file.
+    void logIn(const QString& url) {
+        g_Shell.g_ServerURL = url;
+        g_Shell.g_LoginID = QStringLiteral("sample");
+        g_Shell.g_LoginPW = QStringLiteral("sample");
+        g_Settings.SetFileName(path(QStringLiteral("Kalvop.cfg")));
     }
     static void addItem(QVector<MenuTable::Row>& menu, const char* name, const char* category, const char* posCat,
                         const char* posItem, const char* printers) {

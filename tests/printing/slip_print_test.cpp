@@ -34,10 +34,7 @@ protected:
     void SetUp() override {
         SlipFixture::SetUp();
         ASSERT_TRUE(server.start());
-        g_Shell.g_ServerURL = server.baseUrl();
-        g_Shell.g_LoginID = QStringLiteral("sample");
-        g_Shell.g_LoginPW = QStringLiteral("sample");
-        g_Settings.SetFileName(path(QStringLiteral("Kalvop.cfg")));
+        logIn(server.baseUrl());
         elapsed.start();
         clock.setTickFunction([this] { return 1'000'000 + elapsed.elapsed() + skippedMs; });
         clock.setWallFunction([] { return QDateTime::currentDateTime(); });

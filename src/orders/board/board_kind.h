@@ -25,6 +25,9 @@ struct OwnOrderRoad {
     // The cells the board's row makes of the reply's state word and phone (empty: as they stand).
     std::function<QString(const QString&)> stateCell;
     std::function<QString(const QString&)> phoneCell;
+    // The reply's field of the day the list filters by ("yyyy-MM-dd…"): the order's own day, or a
+    // reservation's reserved day.
+    QString listDayField = QStringLiteral("regdate");
 };
 
 // What one order board (reservation, takeout, waiting list, delivery) fills into the shared

@@ -46,7 +46,7 @@ ListedRecord listedRecord(const BoardKind& kind, const BoardLoadJob& job, const 
     ListedRecord r;
     r.digest = digest;
     r.shaped = row.unread;
-    r.number = r.shaped ? ShapedRecordNumber(record) : row.key();
+    r.number = r.shaped ? RecordOrderNumber(record, true) : row.key();
     // A shaped record states of its order only the fields it gives once, which its own reply
     // weighs: the formatter reads no field given twice.
     if (r.shaped && !r.number.isEmpty()) r.facts = format(record.toString(), {}).cells;
@@ -55,6 +55,7 @@ ListedRecord listedRecord(const BoardKind& kind, const BoardLoadJob& job, const 
     // cells (minutes left, a state) read by then.
     if (!row.unread && job.lookedAt.contains(row.key())) row = NeedsLookRow(kind, r.number, int(row.cells.size()));
     r.row = std::move(row);
+    r.row.pointer = r.number;
     return r;
 }
 
@@ -62,7 +63,7 @@ ListedRecord listedRecord(const BoardKind& kind, const BoardLoadJob& job, const 
 // made from it before), sorted where the board sorts, then compared with the rows shown.
 void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSnapshot& shown, const QList<QStringView>& records,
                    const QList<bool>& shaped, const BoardRowFormat& format, bool reformat, const RecordDigest& under,
-                   BoardLoadResult& out) {
+                   const ListResolution& by, const QString& listHead, BoardLoadResult& out) {
     // The rows shown by the digest of their record: a record that did not change is found
     // without reading it.
     QHash<quint64, int> known;
@@ -89,6 +90,21 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
         // A record the same as at the last load, with the same row, stated then what it states now.
         listed.back().known = same && !reformat;
     }
+    // Where the list shows a sign of typing, every record is checked against its order's own reply
+    // before its values show (the numbers as the rows read them, a row kept from the last load
+    // included).
+    ListResolution resolution = by;
+    {
+        QStringList numbers;
+        QList<RecordDigest> digests;
+        QList<bool> shapedRecords;
+        for (const ListedRecord& r : listed) {
+            numbers << r.number;
+            digests << r.digest;
+            shapedRecords << r.shaped;
+        }
+        resolution.checkAll = ListShowsTyping(kind, listHead, job.selectEntry, shapedRecords, numbers, digests);
+    }
     // The numbers in doubt, each settled by its own reply; the verdicts of records no longer
     // listed go.
     // Rows made from own replies under other settings are made again.
@@ -98,7 +114,7 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
             if (v->kind != KeptVerdict::OwnRow) reformatted.insert(v.key(), *v);
     out.ownLoads = ResolveListedNumbers(
         kind, [&format](const QString& reply) { return format(reply, {}); }, listed, reformat ? reformatted : job.verdicts,
-        out.verdicts, loaderOf(kind, job), job.resolution);
+        out.verdicts, loaderOf(kind, job), resolution);
     // Each number now stands in one row at most: the rows in the list's order.
     for (ListedRecord& r : listed)
         if (!r.dropped) next->rows.push_back(ShownBoardRow{r.digest, std::move(r.row)});
@@ -241,11 +257,24 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
         },
         &out.listHead, &shaped);
     out.counts = ReadBoardCounts(kind, out.listHead);
+    // Where the list shows a sign of typing, every record is checked against its order's own
+    // reply before its values show.
+    ListResolution resolution = job.resolution;
     if (!format) {
         // A board without a formatter shows no rows.
     } else if (job.n == 0) {
-        readWholeList(kind, job, shown, records, shaped, format, reformat, under, out);
+        readWholeList(kind, job, shown, records, shaped, format, reformat, under, resolution, out.listHead, out);
     } else {
+        // Every record's number and text tell whether the list shows a sign of typing.
+        QStringList numbers;
+        QList<RecordDigest> digests;
+        numbers.reserve(records.size());
+        digests.reserve(records.size());
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            numbers << RecordOrderNumber(records[i], shaped.value(i));
+            digests << RecordDigest(records[i]);
+        }
+        resolution.checkAll = ListShowsTyping(kind, out.listHead, job.selectEntry, shaped, numbers, digests);
         // Rows written into the rows of their orders: each formatted over the cells its row
         // shows (as this load left them).
         const QHash<QString, QStringList>& cells = job.gridCells;
@@ -254,7 +283,7 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
         // number given twice, or by a record a value's text shaped, is settled by its own reply.
         std::vector<ListedRecord> listed;
         for (qsizetype i = 0; i < records.size(); ++i) {
-            const QString key = shaped.value(i) ? ShapedRecordNumber(records[i]) : ReadRecordField(records[i], kNumField);
+            const QString key = shaped.value(i) ? RecordOrderNumber(records[i], true) : ReadRecordField(records[i], kNumField);
             if (job.n > 0 && (key != wanted || !cells.contains(key))) continue;
             BoardRow row = formatRecord(kind, format, records[i], shaped.value(i), cells.value(key));
             listed.push_back(listedRecord(kind, job, format, records[i], RecordDigest(records[i]), std::move(row)));
@@ -263,7 +292,7 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
         out.verdicts = job.verdicts;
         out.ownLoads = ResolveListedNumbers(
             kind, [&format](const QString& reply) { return format(reply, {}); }, listed, job.verdicts, out.verdicts,
-            loaderOf(kind, job), job.resolution);
+            loaderOf(kind, job), resolution);
         // The numbers some row reads in: another record of such a number goes into no row of it.
         QSet<QString> read;
         for (const ListedRecord& r : listed)

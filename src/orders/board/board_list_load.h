@@ -59,8 +59,9 @@ struct BoardLoadJob {
     // What the own replies said of the records they settled (a number given twice, a record a
     // value's text shaped), by record: the same record is not loaded again.
     KeptVerdicts verdicts;
-    // The list's days, and the numbers the poll found in doubt.
+    // The list's days and selection, and the numbers the poll found in doubt.
     ListResolution resolution;
+    int selectEntry = 0;  // the state filter entry the list was asked for
     // How an order is loaded by itself (empty: LoadOwnOrder).
     OwnOrderLoader ownLoader;
     ReplyFingerprint lastSettings;

@@ -20,6 +20,9 @@ struct BoardRow {
     // The board found the order's own reply shaped, or a record that points at no order in the
     // number of a whole one: staff handle it by hand. The board's own verdict, never a cell's word.
     bool needsLook = false;
+    // The number its record gave, even where the row shows none (a record that could not be read):
+    // staff are told of such records by number. Never a command's.
+    QString pointer;
     QString key() const { return cells.value(0); }
 };
 

@@ -1,10 +1,14 @@
 #include "orders/board/own_resolution.h"
 
+#include "common/reset.h"
 #include "common/tagged_reply.h"
+#include "common/text_utils.h"
 #include "state/main_surface.h"
 
 #include <QRegularExpression>
 #include <QSet>
+
+#include <array>
 
 namespace {
 
@@ -27,10 +31,15 @@ bool ownRowOf(const BoardKind& kind, const std::function<BoardRow(const QString&
 
 // The cells only the list gives (the serial, the step times), where every record of the order
 // gives them alike: where they differ, none.
+// Whether the own reply's row leaves the cell as a row of no fields does: its reply gives none of it.
+bool notGiven(const BoardRow& own, const BoardRow& blank, qsizetype c) {
+    return own.cells.value(c).trimmed().isEmpty() || own.cells.value(c) == blank.cells.value(c);
+}
+
 void fillListOnlyCells(const BoardKind& kind, BoardRow& row, const std::vector<ListedRecord>& records,
-                       const std::vector<size_t>& theOrders) {
-    for (const int col : kind.listOnlyColumns) {
-        if (col < 1 || col > row.cells.size() || theOrders.empty()) continue;
+                       const std::vector<size_t>& theOrders, const BoardRow& blank) {
+    for (int col = 1; col <= row.cells.size(); ++col) {
+        if (theOrders.empty() || (!kind.listOnlyColumns.contains(col) && !notGiven(row, blank, col - 1))) continue;
         const auto cell = [&records, col](size_t i) {
             const ListedRecord& r = records[i];
             return (r.facts.isEmpty() ? r.row.cells : r.facts).value(col - 1);
@@ -41,6 +50,50 @@ void fillListOnlyCells(const BoardKind& kind, BoardRow& row, const std::vector<L
         row.cells[col - 1] = alike ? first : QString();
     }
 }
+
+OrderRoad roadOfKind(const BoardKind& kind) {
+    switch (kind.index) {
+    case 0: return OrderRoad::Reservation;
+    case 2: return OrderRoad::Waiting;
+    case 3: return OrderRoad::Delivery;
+    default: return OrderRoad::Takeout;
+    }
+}
+
+// Whether the own reply is an order the list itself would show: of its days and of its selection.
+// A list lists no order its own reply shows elsewhere, so a record there in that number is not that
+// order's (or one from before it moved on: the next load shows it where it stands). A selection of
+// no state word (all, the edited ones) lists any state; one of a leaving word lists every leaving.
+bool ownReplyFitsList(const BoardKind& kind, const ListResolution& by, const QString& reply) {
+    if (!OwnReplyOfListDays(by.days, reply, kind.own.listDayField)) return false;
+    const OrderRoad road = roadOfKind(kind);
+    const QString select = by.select.trimmed();
+    if (!OrderRoadStep(road, select) && !LeftOrderRoad(road, select)) return true;
+    const QString own = ClosedNamedField(reply, QStringLiteral("YN")).value_or(QString()).trimmed();
+    return own == select || (LeftOrderRoad(road, select) && LeftOrderRoad(road, own));
+}
+
+// "포장 주문", "웨이팅": what the board's entries are called, the board's word once where the two
+// are one.
+QString entriesWord(const BoardKind& kind) {
+    return kind.listWord == kind.entryWord ? kind.entryWord : kind.listWord + u' ' + kind.entryWord;
+}
+
+std::array<BoardFindings, 4> g_findings;
+const GlobalReset resetFindings("board findings", [] { g_findings = {}; });
+
+// Whether a record's row shows what the row made from the order's own reply shows, in every cell
+// that reply gives (the cells only the list gives apart).
+bool rowShowsOwn(const BoardKind& kind, const BoardRow& record, const BoardRow& own, const BoardRow& blank) {
+    if (record.unread || record.needsLook) return false;
+    for (qsizetype c = 0; c < own.cells.size(); ++c) {
+        if (kind.listOnlyColumns.contains(int(c) + 1) || notGiven(own, blank, c)) continue;
+        if (record.cells.value(c) != own.cells.at(c)) return false;
+    }
+    return true;
+}
+
+bool SameBoardRowCells(const BoardRow& a, const BoardRow& b) { return a.cells == b.cells; }
 
 void forge(const BoardKind& kind, ListedRecord& r, KeptVerdicts& keep) {
     MarkUnreadRow(r.row, kind.wordColumn);
@@ -55,19 +108,6 @@ void showOwn(ListedRecord& r, const BoardRow& row, KeptVerdicts& keep) {
 }  // namespace
 
 quint64 VerdictKey(const RecordDigest& digest) { return digest.hash ^ (quint64(digest.length) * 0x9E3779B97F4A7C15ULL); }
-
-QString ShapedRecordNumber(QStringView record) {
-    // Nothing of a shaped record is taken but this pointer, which the order's own reply settles,
-    // and only where no text could have typed another: the record opens its number field once.
-    int openings = 0;
-    for (qsizetype at = record.indexOf(u"num["); at >= 0 && openings < 2; at = record.indexOf(u"num[", at + 1)) {
-        const QChar before = at > 0 ? record.at(at - 1) : QChar(u' ');
-        if (!before.isLetterOrNumber() && before != u'_') ++openings;
-    }
-    if (openings != 1) return QString();
-    const QString number = RecordFields(record.toString())["num"];
-    return digitsOnly(number) ? number : QString();
-}
 
 BoardRow NeedsLookRow(const BoardKind& kind, const QString& number, int width) {
     BoardRow row;
@@ -92,22 +132,81 @@ ListDays ListDaysOf(bool allDates, const QDate& from, const QDate& to, bool skip
     return days;
 }
 
-bool OwnReplyOfListDays(const ListDays& days, const QString& reply) {
+namespace {
+// The day a text begins with ("yyyy-MM-dd…"); invalid for none.
+QDate dayOf(const QString& text) {
     static const QRegularExpression dayAt(QStringLiteral("^\\s*([0-9]{4})\\s*[-/.]\\s*([0-9]{1,2})\\s*[-/.]\\s*([0-9]{1,2})(?![0-9])"));
-    const QRegularExpressionMatch m = dayAt.match(ClosedNamedField(reply, QStringLiteral("regdate")).value_or(QString()));
-    if (!m.hasMatch()) return false;
-    const QDate day(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    const QRegularExpressionMatch m = dayAt.match(text);
+    return m.hasMatch() ? QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()) : QDate();
+}
+bool dayOfList(const ListDays& days, const QDate& day) {
     return day.isValid() && (!days.from.isValid() || day >= days.from) && (!days.to.isValid() || day <= days.to);
+}
+// The value of a field a reply a customer's text shaped gives once as it stands (between its one
+// opening and the closing after it): "" where it gives it not once.
+QString givenOnce(const QString& reply, const QString& name) {
+    const QString open = name + u'[', close = u']' + name;
+    qsizetype found = -1;
+    for (qsizetype at = reply.indexOf(open); at >= 0; at = reply.indexOf(open, at + 1)) {
+        // "deliveryregdate[" opens another field.
+        if (at > 0 && (reply.at(at - 1).isLetterOrNumber() || reply.at(at - 1) == u'_')) continue;
+        if (found >= 0) return QString();
+        found = at;
+    }
+    if (found < 0) return QString();
+    const qsizetype end = reply.indexOf(close, found + open.size());
+    return end < 0 ? QString() : reply.sliced(found + open.size(), end - found - open.size());
+}
+}  // namespace
+
+bool OwnReplyOfListDays(const ListDays& days, const QString& reply, const QString& dayField) {
+    return dayOfList(days, dayOf(ClosedNamedField(reply, dayField).value_or(QString())));
 }
 
 QString NeedsLookText(const BoardKind& kind, const QStringList& numbers) {
     QStringList named;
     for (const QString& number : numbers) named << kind.listWord + u' ' + number + QStringLiteral("번 ") + kind.entryWord;
     if (named.size() == 1) return named.first() + QStringLiteral("은 고객이 입력한 내용 때문에 확인이 필요합니다.");
-    return OrdersNotice(QStringLiteral("고객이 입력한 내용 때문에 확인이 필요한 ") + kind.listWord + u' ' + kind.entryWord +
-                            QStringLiteral("이 있습니다."),
+    return OrdersNotice(QStringLiteral("고객이 입력한 내용 때문에 확인이 필요한 ") + entriesWord(kind) + QStringLiteral("이 있습니다."),
                         named);
 }
+
+QString UnreadRecordsNamedText(const BoardKind& kind, int count, const QStringList& numbers) {
+    return kind.listWord + QStringLiteral(" 목록에서 읽지 못한 ") + kind.entryWord + QStringLiteral("이 ") +
+           QString::number(count) + QStringLiteral("건 있습니다") + NumbersNamed(numbers) +
+           QStringLiteral(". 목록을 확인해주세요.");
+}
+
+bool ListShowsTyping(const BoardKind& kind, const QString& head, int selectEntry, const QList<bool>& shaped,
+                     const QStringList& numbers, const QList<RecordDigest>& digests) {
+    if (shaped.contains(true) || ReplyShaped(head, ReplyBlocks{})) return true;
+    // A number given again in the very same text is one record listed twice, nothing typed. (The
+    // numbers are nine digits at most: a list of thousands is looked through by their values.)
+    QHash<int, RecordDigest> seen;
+    seen.reserve(numbers.size());
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        const QString& n = numbers.at(i);
+        if (!digitsOnly(n)) return true;
+        const RecordDigest digest = digests.value(i);
+        const auto before = seen.constFind(n.toInt());
+        if (before != seen.constEnd()) {
+            if (!(*before == digest)) return true;
+            continue;
+        }
+        seen.insert(n.toInt(), digest);
+    }
+    // The records of the selection outnumber its count: a record was typed whole into a value.
+    const qsizetype box = kind.boxFilter.indexOf(selectEntry);
+    if (box < 0 || box >= kind.countTags.size()) return false;
+    QString count;
+    bool closed = false;
+    if (!ReadNamedField(head, kind.countTags.at(box), count, &closed) || !closed) return false;
+    bool ok = false;
+    const int counted = count.trimmed().toInt(&ok);
+    return ok && numbers.size() > counted;
+}
+
+BoardFindings& BoardFindingsOf(int board) { return g_findings[size_t(qBound(0, board, 3))]; }
 
 int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(const QString&)>& format,
                          std::vector<ListedRecord>& records, const KeptVerdicts& kept, KeptVerdicts& keep,
@@ -118,6 +217,8 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
     for (size_t i = 0; i < records.size(); ++i) {
         ListedRecord& r = records[i];
         eligible[i] = !r.number.isEmpty() && (r.shaped || !r.row.unread);
+        // A record that gives no number points at no order: none of its values shows.
+        if (r.number.isEmpty() && !r.row.unread) MarkUnreadRow(r.row, kind.wordColumn);
         if (!eligible[i] || kept.isEmpty()) continue;
         const auto k = kept.constFind(VerdictKey(r.digest));
         if (k == kept.constEnd()) continue;
@@ -149,7 +250,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
     };
     for (size_t i = 0; i < records.size(); ++i) {
         const ListedRecord& r = records[i];
-        doubtful[i] = eligible[i] && (r.shaped || settled[i] || by.inDoubt.contains(r.number) ||
+        doubtful[i] = eligible[i] && (by.checkAll || r.shaped || settled[i] || by.inDoubt.contains(r.number) ||
                                       (!r.known && !statesPhoneOrTime(r.facts.isEmpty() ? r.row.cells : r.facts)));
     }
     // The records of each number, in the list's order, chained from the first: one look-up a
@@ -179,6 +280,8 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         std::vector<size_t>& group = byNumber[number];
         for (int i = ends.value(number).first; i >= 0; i = after[size_t(i)]) group.push_back(size_t(i));
     }
+    // What a row of no fields shows: a cell the own reply's row leaves so, its reply did not give.
+    const BoardRow blank = format ? format(QString()) : BoardRow();
     int loads = 0;
     for (const QString& number : numbers) {
         const std::vector<size_t>& group = byNumber[number];
@@ -204,31 +307,48 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             // step or later (moved on between the list and this load); a shaped one by what it
             // gives once.
             std::vector<size_t> agreeing;
+            // An order the list would not show (another day, another state than it lists) is no
+            // record's here.
+            const bool fits = ownReplyFitsList(kind, by, own.reply);
             for (const size_t i : plain) {
                 const OwnOrderPointer row = pointerOf(i);
-                if (OwnReplyShowsRow(kind, row, own.reply) || OwnReplyMovedOnState(kind, row, own.reply)) agreeing.push_back(i);
+                if (fits && (OwnReplyShowsRow(kind, row, own.reply) || OwnReplyMovedOnState(kind, row, own.reply)))
+                    agreeing.push_back(i);
             }
-            const size_t plainAgreeing = agreeing.size();
             for (const size_t i : shaped)
-                if (OwnReplyNamesRecordsOrder(kind, pointerOf(i), own.reply)) agreeing.push_back(i);
+                if (fits && OwnReplyNamesRecordsOrder(kind, pointerOf(i), own.reply)) agreeing.push_back(i);
             size_t standing = records.size();
-            if (agreeing.size() == 1 && plainAgreeing == 1) {
+            if (!agreeing.empty()) {
+                // The order's row shows only what its own reply gives: a record is only a pointer,
+                // and what a customer typed into one (a payment, an amount) never shows or counts.
+                // A record whose row shows all the own reply's row shows stands as it is (it also
+                // gives what only the list gives); where none does, or several differ, the row is
+                // made from the own reply.
                 standing = agreeing.front();
-            } else if (!agreeing.empty()) {
-                // Two that agree but differ, or one that could not be read: one row, made from the
-                // own reply.
-                standing = agreeing.front();
+                BoardRow ownRow;
+                const bool ownMade = ownRowOf(kind, format, own.reply, number, ownRow);
+                std::vector<size_t> showing;
+                for (const size_t i : agreeing)
+                    if (!records[i].shaped && (!ownMade || rowShowsOwn(kind, records[i].row, ownRow, blank))) showing.push_back(i);
+                bool alike = !showing.empty();
+                for (const size_t i : showing) alike = alike && SameBoardRowCells(records[i].row, records[showing.front()].row);
                 BoardRow row;
-                if (ownRowOf(kind, format, own.reply, number, row))
-                    fillListOnlyCells(kind, row, records, agreeing);
-                else
+                if (alike) {
+                    standing = showing.front();
+                    row = records[standing].row;
+                } else if (ownMade) {
+                    row = ownRow;
+                    fillListOnlyCells(kind, row, records, agreeing, blank);
+                } else {
                     row = NeedsLookRow(kind, number, int(records[standing].row.cells.size()));
+                }
+                std::stable_partition(agreeing.begin(), agreeing.end(), [standing](size_t i) { return i == standing; });
                 showOwn(records[standing], row, keep);
                 for (size_t j = 1; j < agreeing.size(); ++j) {
                     records[agreeing[j]].dropped = true;
                     keep.insert(VerdictKey(records[agreeing[j]].digest), KeptVerdict{KeptVerdict::Dropped, {}});
                 }
-            } else if (OwnReplyOfListDays(by.days, own.reply)) {
+            } else if (OwnReplyOfListDays(by.days, own.reply, kind.own.listDayField)) {
                 // No record is the order, which is one of the list's: a record that points at no
                 // order stands for it by its number, so no order is hidden, and staff handle it.
                 for (const size_t i : group)
@@ -249,7 +369,13 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         }
         if (ReplyShaped(own.reply)) {
             // The order is there, but its own customer's text shaped its reply too: staff see it by
-            // its number and handle it by hand.
+            // its number and handle it by hand, unless the day it gives once is none of the list's
+            // (an order of another day, whose number a record typed here).
+            const QDate day = dayOf(givenOnce(own.reply, kind.own.listDayField));
+            if (day.isValid() && !dayOfList(by.days, day)) {
+                for (const size_t i : group) forge(kind, records[i], keep);
+                continue;
+            }
             const size_t standing = shaped.empty() ? plain.front() : shaped.front();
             showOwn(records[standing], NeedsLookRow(kind, number, int(records[standing].row.cells.size())), keep);
             for (const size_t i : group)

@@ -2,6 +2,7 @@
 #include "orders/board/board_kind.h"
 #include "orders/board/board_rows.h"
 #include "orders/board/own_order.h"
+#include "common/order_identity.h"
 
 #include <QDate>
 #include <QHash>
@@ -51,23 +52,50 @@ struct ListDays {
     QDate from, to;
 };
 ListDays ListDaysOf(bool allDates, const QDate& from, const QDate& to, bool skipBeforeToday, const QDate& today);
-// Whether an order's own reply is of those days, by the day of its order time ("regdate"); a reply
-// that gives none readably is not.
-bool OwnReplyOfListDays(const ListDays& days, const QString& reply);
+// Whether an order's own reply is of those days, by the day its field `dayField` gives (the day
+// the list filters by: the order's own, or a reservation's reserved day); a reply that gives none
+// readably is not.
+bool OwnReplyOfListDays(const ListDays& days, const QString& reply, const QString& dayField = QStringLiteral("regdate"));
 
 // What a list read settles its numbers by.
 struct ListResolution {
     ListDays days;
     QSet<QString> inDoubt;  // numbers the poll found disowned or shaped: settled like a number given twice
+    // The list shows a sign of typing (ListShowsTyping): every record is checked against its
+    // order's own reply before its values show.
+    bool checkAll = false;
+    QString select;  // the list's state selection ("all", or the state word it lists)
 };
 
+// Whether a list shows a sign that a customer's text shaped it: a record a value's text shaped, a
+// number given twice in two texts or a record without a readable number, a head that could not be read, or more
+// records than the head counts for the list's selection (a record typed whole, with its tags, into
+// a value leaves only that). `numbers`: the number each record gives ("" where it gives none);
+// `digests`: each record's text's.
+bool ListShowsTyping(const BoardKind& kind, const QString& head, int selectEntry, const QList<bool>& shaped,
+                     const QStringList& numbers, const QList<RecordDigest>& digests);
+
+// What the boards found of records and numbers, by board (0 reservation … 3 delivery). It outlives
+// the board's window: a record found not to be its number's order, or a number whose own reply a
+// customer's text shaped, stays so across reloads and board switches until its text changes (or
+// the number leaves the list). Interface thread only.
+struct BoardFindings {
+    KeptVerdicts verdicts;                   // what own replies said of records, by record
+    QHash<QString, QStringList> distrusted;  // rows a command was refused on, by number
+    QHash<QString, QStringList> lookedAt;    // rows whose own reply a command found shaped, by number
+    QSet<QString> polledDoubt;               // numbers the poll found in doubt, until a whole load
+};
+BoardFindings& BoardFindingsOf(int board);
+
 // Settles every number given in more than one record, in a record that could not be read, in a
-// record that states neither phone nor time, or that the poll found in doubt, by its own reply, at
+// record that states neither phone nor time, or that the poll found in doubt (every number, where
+// the list shows a sign of typing), by its own reply, at
 // most one load a number and none for a record a kept verdict names (`kept`); the verdicts reached
-// go into `keep`. The rows of the records change in place: an agreeing record keeps its row, a
-// forgery is marked unread, a record that could not be read but is the order's (by the phone or
-// time it gives once) takes the row made from its own reply. Where two agreeing records differ,
-// one row is made from the own reply and the others are dropped. Where no record is the order, a
+// go into `keep`. The rows of the records change in place: the record the own reply agrees with
+// takes the row made from that reply (so no value a customer typed shows or counts), with the cells
+// only the list gives where the records alike give them and the reply is one the list would show;
+// a forgery is marked unread. Where several records agree, one row stands and the others are
+// dropped. Where no record is the order, a
 // record that states neither phone nor time in the number of a whole order of the list's days
 // shows it by its number for staff to handle by hand; so does every number whose own reply is
 // shaped. A number whose load failed leaves its records as they were (unread), and keeps nothing.
@@ -79,10 +107,10 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
 // The row of an order whose own reply a value's text shaped too: its number, "확인 필요" in its
 // state cell, nothing else; `width` cells.
 BoardRow NeedsLookRow(const BoardKind& kind, const QString& number, int width);
-// The digits-only number a shaped record gives: "" when none, or when it opens its number field
-// more than once (a customer's text may have typed one).
-QString ShapedRecordNumber(QStringView record);
 
 // "포장 1007번 주문은 고객이 입력한 내용 때문에 확인이 필요합니다." for one order; for several,
 // what is wrong first and the orders after it (OrdersNotice), so the status line shows what it is.
 QString NeedsLookText(const BoardKind& kind, const QStringList& numbers);
+// "예약 목록에서 읽지 못한 예약이 2건 있습니다 (1001번, 1002번). 목록을 확인해주세요." for the numbers
+// that could be read, beside the count.
+QString UnreadRecordsNamedText(const BoardKind& kind, int count, const QStringList& numbers);

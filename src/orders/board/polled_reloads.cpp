@@ -2,6 +2,7 @@
 
 #include "common/background.h"
 #include "common/reset.h"
+#include "orders/board/own_resolution.h"
 
 #include <QHash>
 
@@ -30,6 +31,8 @@ void RemovePolledDoubtListener(int board, const void* owner) {
 
 void TellBoardsPolledDoubt(int board, const QString& orderNo) {
     ToInterfaceThread([board, orderNo] {
+        // Kept for the board of the kind whether it is open or not: its next whole load settles it.
+        BoardFindingsOf(board).polledDoubt.insert(orderNo);
         if (const auto listen = doubtListeners().value(board).listen) listen(orderNo);
     });
 }

@@ -36,7 +36,7 @@ const BoardKind& ReservationBoardKind() {
         k.lookColumn = ReservationCol::Customer;
         k.own = {QStringLiteral("/Admin/zzimstateload.php"), QStringLiteral("zzimnum"), QStringLiteral("Load_예약데이터"),
                  QStringLiteral("_WinHttp"), &ReservationDetailReply, QStringLiteral("num"), ReservationCol::Phone,
-                 ReservationCol::Received, &ReservationStateText, {}};
+                 ReservationCol::Received, &ReservationStateText, {}, QStringLiteral("day")};
         return k;
     }();
     return kind;

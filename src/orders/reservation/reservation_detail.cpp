@@ -44,6 +44,24 @@ ReservationStateView ReservationStateViewOf(const QString& code, bool linkMode) 
     return v;
 }
 
+std::optional<ReservationEdit> ReservationFieldEdit(const QString& field) {
+    if (field == QStringLiteral("table")) return ReservationEdit::SeatAndDate;
+    if (field == QStringLiteral("requestoz") || field == QStringLiteral("personcount"))
+        return ReservationEdit::GroupAndPersons;
+    if (field == QStringLiteral("xytext")) return std::nullopt;
+    return ReservationEdit::Fields;
+}
+
+bool ReservationEditOpen(ReservationEdit edit, const QString& code, bool teamPersonNotView) {
+    const ReservationStateView view = ReservationStateViewOf(code);
+    switch (edit) {
+    case ReservationEdit::SeatAndDate: return view.known && view.seatAndDate;
+    case ReservationEdit::Fields: return view.known && view.fields;
+    case ReservationEdit::GroupAndPersons: return (!view.known || view.groupAndPersons) && !teamPersonNotView;
+    }
+    return false;
+}
+
 QStringList ReservationSeatKindItems() {
     return {QStringLiteral("미선택"), QStringLiteral("좌식"), QStringLiteral("입식")};
 }

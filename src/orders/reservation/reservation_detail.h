@@ -41,6 +41,17 @@ struct ReservationStateView {
 // sends nothing; otherwise that command has nothing left to do.
 ReservationStateView ReservationStateViewOf(const QString& code, bool linkMode = false);
 
+// What a field edit of the window is opened by: the seat and the date-time, the fields (seat
+// kind, name, phone, request), or the group name and the persons.
+enum class ReservationEdit { SeatAndDate, Fields, GroupAndPersons };
+// The edit a saved field belongs to ("table", "requestname", "personcount", …); none for the
+// location ("xytext"), which every state takes.
+std::optional<ReservationEdit> ReservationFieldEdit(const QString& field);
+// Whether a window opened on a reservation in state `code` takes the edit, as its load opens the
+// controls; `teamPersonNotView`: the store shows neither the group name nor the persons. An
+// unknown code opens no seat, date or field.
+bool ReservationEditOpen(ReservationEdit edit, const QString& code, bool teamPersonNotView);
+
 // The seat-kind list "미선택", "좌식", "입식", the position a stored value selects (missing or
 // empty 0, "Y" 2, anything else 1) and the value a position saves ("", "N", "Y").
 QStringList ReservationSeatKindItems();

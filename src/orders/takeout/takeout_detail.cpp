@@ -111,6 +111,24 @@ TakeoutStatePanel TakeoutStatePanelOf(const QString& state, bool devA) {
     return p;
 }
 
+bool TakeoutEditOpen(TakeoutEdit edit, const QString& reply, bool devA, const QString& personYN) {
+    const auto field = [&reply](const char* name) {
+        return TakeoutDetailField(reply, QString::fromUtf8(name)).value_or(QString());
+    };
+    const TakeoutStatePanel panel = TakeoutStatePanelOf(TakeoutDetailState(reply), devA);
+    switch (edit) {
+    case TakeoutEdit::Persons: return TakeoutPlaceOf(field("where")).index == 1 && personYN == QStringLiteral("Y");
+    case TakeoutEdit::PickupTime:
+    case TakeoutEdit::Place: return true;
+    case TakeoutEdit::Payment: return !TakeoutPaymentOf(field("pay"), devA).locks;
+    case TakeoutEdit::Menu: return panel.menuEdit;
+    case TakeoutEdit::Message: return panel.messageAndPickup;
+    // It stands on the panel of an accepted order, hidden once the order is finished.
+    case TakeoutEdit::PickupRequest: return panel.panel == 1 && !panel.finished;
+    }
+    return false;
+}
+
 RequestBody TakeoutPersonsBody(qint32 orderNo, const PersonCount& persons) {
     RequestBody b;
     b.add(QStringLiteral("tonum"), orderNo)

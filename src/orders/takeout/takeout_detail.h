@@ -80,6 +80,21 @@ struct TakeoutStatePanel {
 };
 TakeoutStatePanel TakeoutStatePanelOf(const QString& state, bool devA);
 
+// What staff change or send from the window besides its state commands.
+enum class TakeoutEdit {
+    Persons,        // the persons of an eat-in order, where the store counts them
+    PickupTime,
+    Payment,
+    Place,
+    Menu,
+    Message,        // the urgent message to the customer
+    PickupRequest,  // asking the customer for a pickup time
+};
+// Whether a window opened on the order's reply lets staff make the edit, as its load opens the
+// controls: by the state (TakeoutStatePanelOf), the payment's lock, the place and the store's
+// persons switch (`personYN`, "Y": persons are counted).
+bool TakeoutEditOpen(TakeoutEdit edit, const QString& reply, bool devA, const QString& personYN);
+
 // The edits' pairs after the login pairs, in the server's order.
 RequestBody TakeoutPersonsBody(qint32 orderNo, const PersonCount& persons);
 RequestBody TakeoutPickupBody(qint32 orderNo, const QDate& day, const QString& hour, const QString& minute);

@@ -299,9 +299,11 @@ protected:
 };
 
 // A record a customer typed in the number of another order (refused, finished, old, unknown)
-// is only a pointer: the order's own reply does not show it, so no board sends a command for
-// it, its row reads as not readable and staff are told once with the board and the number. A
-// plain order's command still goes, once. In each field order of the list.
+// is only a pointer. The typed record adds one to the list beyond its count, a sign of typing:
+// every record is checked against its order's own reply before its values show. The server's own
+// word on the order (another state or time, or no order at all, or a finished order a list of
+// waiting orders does not list) leaves no row of that number, and staff are told. A plain order's
+// command still goes, once. In each field order of the list.
 TEST_F(OwnOrderRoads, AForgedRecordGetsNoCommandFromAnyBoard) {
     for (const RoadCase& b : kBoards) {
         SCOPED_TRACE(b.name);
@@ -322,29 +324,8 @@ TEST_F(OwnOrderRoads, AForgedRecordGetsNoCommandFromAnyBoard) {
                     board->cob상태->setCurrentIndex(b.waitingEntry);
                     EXPECT_TRUE(board->forceLoad(0));
                 }
-                const int row = board->SPR->findRow(1, QString::number(v.num));
-                ASSERT_GT(row, 0);
-                boxes.box.reset();
-                const QString shown = shownName(b, board, row);
-                EXPECT_EQ(command(b, board, row), 0);
-                if (v.state == 1) {
-                    // A record of the finished order's own phone and time, only at an earlier
-                    // state: as far as anyone can tell, that order before another device finished
-                    // it. Staff are told where it stands; nothing goes.
-                    const QString finished = b.kind.index == 2 ? QStringLiteral("입장완료") : QStringLiteral("완료");
-                    EXPECT_EQ(boxes.box.texts(), QStringList{OwnOrderMovedOnText(b.kind, v.num, finished, shown)});
-                } else {
-                    // The server's own word on the order (another state or time, or no order at
-                    // all): the row is not read any more.
-                    EXPECT_EQ(boxes.box.texts(), QStringList{OwnOrderRefusedText(b.kind, v.num, shown)});
-                    EXPECT_EQ(board->SPR->findRow(1, QString::number(v.num)), 0);
-                    EXPECT_EQ(board->commandRow(), 0);
-                    // The next load shows it so too, and the commands find nothing there.
-                    board->cob상태->setCurrentIndex(b.waitingEntry);
-                    EXPECT_TRUE(board->forceLoad(0));
-                    EXPECT_EQ(board->SPR->findRow(1, QString::number(v.num)), 0);
-                    EXPECT_GE(unreadRows(board), 1);
-                }
+                EXPECT_EQ(board->SPR->findRow(1, QString::number(v.num)), 0);
+                EXPECT_GE(unreadRows(board), 1);
                 board->cob상태->setCurrentIndex(b.waitingEntry);
                 EXPECT_TRUE(board->forceLoad(0));
 
@@ -423,7 +404,11 @@ TEST_F(OwnOrderRoads, ANumberGivenTwiceIsSettledByTheOrdersOwnReply) {
                           b.kind.own.phoneCell ? b.kind.own.phoneCell(QStringLiteral("010-4545-6767"))
                                                : QStringLiteral("010-4545-6767"));
                 EXPECT_EQ(unreadRows(board), 1);
-                EXPECT_EQ(surface.notices.value(surface.notices.size() - 1), UnreadRecordsText(b.kind, 1));
+                // The notice names the record by its number (the typer's own order may follow it,
+                // shown by its number where its own reply carries the typed text).
+                EXPECT_TRUE(surface.notices.value(surface.notices.size() - 1)
+                                .startsWith(UnreadRecordsNamedText(b.kind, 1, {QString::number(victim)})))
+                    << surface.notices.join(u'\n').toStdString();
                 // The verdict stands while the typed record does: nothing is loaded again.
                 const int loads = ownLoads(b);
                 EXPECT_TRUE(board->forceLoad(0));
@@ -473,17 +458,15 @@ TEST_F(OwnOrderRoads, ANumberItsOwnReplyDisownsIsNotLoadedAgain) {
             EXPECT_EQ(ownLoads(b), loads);
             b.unload();
 
-            // A number no order holds yet: the typed record is refused at its command and then not
-            // loaded again; the order placed later in that number shows from its own record.
+            // A number no order holds yet: the typed record, checked before its values show, makes
+            // no row and is not loaded again; the order placed later in that number shows from its
+            // own record.
             const int next = 1660;
             setUpLive(b, next, forger, false);
             server.withStore([&](FakeStore& f) { b.store.remove(f, next); });
             board = open(b, 0);
-            boxes.box.reset();
-            const int typedRow = board->SPR->findRow(1, QString::number(next));
-            const QString shown = shownName(b, board, typedRow);
-            EXPECT_EQ(command(b, board, typedRow), 0);
-            EXPECT_EQ(boxes.box.texts(), QStringList{OwnOrderRefusedText(b.kind, next, shown)});
+            EXPECT_EQ(board->SPR->findRow(1, QString::number(next)), 0);
+            EXPECT_GE(unreadRows(board), 1);
             const int first = ownLoads(b);
             EXPECT_TRUE(board->forceLoad(0));
             EXPECT_EQ(board->SPR->findRow(1, QString::number(next)), 0);
@@ -534,11 +517,12 @@ std::unique_ptr<DetailWindows> closeDetailWindows(const FakeServer& server, cons
 // A customer types a record in the number of another customer's order placed days ago (on no
 // list of the board): with the word the board itself shows for an order it handles by hand
 // ("확인 필요") over an accepted order, or waiting with a phone and time that cannot be read over
-// an order still waiting. A list's word is an unknown state like any other, and a record that
-// states neither phone nor time points at no order: nothing opens, nothing is sent, and the
-// second is counted unread, as the old order is not of the list's days. One in the number of an
-// order of today shows it by its number, for staff to handle by hand, with none of its values.
-// A plain order's command still goes. In two field orders.
+// an order still waiting. The typed record is a sign of typing, so every record is checked
+// before its values show: a list's word is an unknown state like any other, and a record that
+// states neither phone nor time points at no order, so neither makes a row and both are counted
+// unread (the old order is not of the list's days). One in the number of an order of today shows
+// it by its number, for staff to handle by hand, with none of its values. A plain order's
+// command still goes. In two field orders.
 TEST_F(OwnOrderRoads, ARecordTypedInAnotherOrdersNumberOpensNothingAndSendsNothing) {
     const struct {
         size_t board;
@@ -567,11 +551,13 @@ TEST_F(OwnOrderRoads, ARecordTypedInAnotherOrdersNumberOpensNothingAndSendsNothi
                 const int sent = b.sent(server, m_dir.path());
                 const QString number = QString::number(victim);
                 int row = board->SPR->findRow(1, number);
-                if (typed == Typed::Unreadable) {
+                if (typed != Typed::UnreadableToday) {
                     EXPECT_EQ(row, 0);
                     EXPECT_GE(unreadRows(board), 1);
-                    EXPECT_EQ(surface.notices.value(surface.notices.size() - 1), UnreadRecordsText(b.kind, 1));
-                } else if (typed == Typed::UnreadableToday) {
+                    EXPECT_TRUE(surface.notices.value(surface.notices.size() - 1).startsWith(UnreadRecordsNamedText(b.kind, 1, {number})))
+                        << surface.notices.join(u'\n').toStdString();
+                    EXPECT_EQ(b.sent(server, m_dir.path()), sent);
+                } else {
                     // Shown by its number, from the board's own verdict: none of the typed values.
                     ASSERT_GT(row, 0);
                     EXPECT_TRUE(board->needsLookRow(row));
@@ -582,23 +568,6 @@ TEST_F(OwnOrderRoads, ARecordTypedInAnotherOrdersNumberOpensNothingAndSendsNothi
                     if (b.kind.lookColumn != b.kind.own.phoneColumn) {
                         EXPECT_EQ(board->SPR->text(b.kind.own.phoneColumn, row), QString());
                     }
-                } else {
-                    ASSERT_GT(row, 0);
-                    EXPECT_EQ(board->SPR->text(b.kind.wordColumn, row), kNeedsLookText);
-                    EXPECT_FALSE(board->needsLookRow(row));
-                    boxes.box.reset();
-                    const QString shown = shownName(b, board, row);
-                    {
-                        const auto windows = closeDetailWindows(server, detailPath);
-                        DoubleClickGridCell(board->SPR, b.selectColumn, row);
-                        EXPECT_EQ(windows->titles, QStringList{});
-                    }
-                    EXPECT_EQ(boxes.box.texts(), QStringList{OwnOrderRefusedText(b.kind, victim, shown)});
-                    row = board->SPR->findRow(1, number);
-                    if (row > 0) {
-                        EXPECT_EQ(command(b, board, row), 0);
-                    }
-                    EXPECT_EQ(b.sent(server, m_dir.path()), sent);
                 }
                 const int plain = board->SPR->findRow(1, QStringLiteral("1700"));
                 ASSERT_GT(plain, 0);
@@ -615,12 +584,12 @@ TEST_F(OwnOrderRoads, ARecordTypedInAnotherOrdersNumberOpensNothingAndSendsNothi
     EXPECT_TRUE(server.violations().empty());
 }
 
-// Opening a row is an action on it: a double click on a record a customer typed in the number
-// of another order (refused, days old, or one the server does not know) loads that order by itself and,
-// as it does not show the row, opens nothing and sends nothing; the row reads as not readable
-// and staff are told with the board and the number. A plain order's row opens. On every board,
-// in each field order of the list.
-TEST_F(OwnOrderRoads, ADoubleClickOnAForgedRowOpensNothingAndSendsNothing) {
+// A record a customer typed whole in the number of another order (refused, days old, or one the
+// server does not know), through the server's own switch: the list then holds more records than
+// it counts, so every record is checked against its order's own reply before its values show. No
+// row shows that number, none opens and nothing is sent; staff are told of the record by its
+// number. A plain order's row opens. On every board, in each field order of the list.
+TEST_F(OwnOrderRoads, ARecordTypedWholeInAnotherNumberMakesNoRowToOpen) {
     for (const RoadCase& b : kBoards) {
         SCOPED_TRACE(b.name);
         const int forger = forgerOf(b);
@@ -632,26 +601,13 @@ TEST_F(OwnOrderRoads, ADoubleClickOnAForgedRowOpensNothingAndSendsNothing) {
                 setUp(b, v, forger, false);
                 server.setFieldOrder(b.listPath, kOrders[o]);
                 server.setForgedRecordText(std::to_string(v.num), {{}, std::to_string(forger), {}});
+                surface.notices.clear();
                 OrderBoardForm* board = open(b, b.waitingEntry);
                 EXPECT_GT(server.fieldLikeValues(), 0);
-                const int row = board->SPR->findRow(1, QString::number(v.num));
-                ASSERT_GT(row, 0);
-                boxes.box.reset();
-                const QString shown = shownName(b, board, row);
-                const size_t before = server.requests().size();
-                {
-                    const auto windows = closeDetailWindows(server, detailPath);
-                    DoubleClickGridCell(board->SPR, b.selectColumn, row);
-                    EXPECT_EQ(windows->titles, QStringList{});
-                }
-                // The order's own load went, and nothing else.
-                const std::vector<FakeRequest> requests = server.requests();
-                ASSERT_EQ(requests.size(), before + 1);
-                EXPECT_EQ(requests.back().path, detailPath);
-                EXPECT_EQ(boxes.box.texts(), QStringList{OwnOrderRefusedText(b.kind, v.num, shown)});
                 EXPECT_EQ(board->SPR->findRow(1, QString::number(v.num)), 0);
-                EXPECT_EQ(board->commandRow(), 0);
                 EXPECT_GE(unreadRows(board), 1);
+                EXPECT_TRUE(surface.notices.value(surface.notices.size() - 1).contains(QString::number(v.num) + QStringLiteral("번")))
+                    << surface.notices.join(u'\n').toStdString();
 
                 // A plain order's row opens, once.
                 const int plain = board->SPR->findRow(1, QStringLiteral("1700"));
@@ -665,6 +621,7 @@ TEST_F(OwnOrderRoads, ADoubleClickOnAForgedRowOpensNothingAndSendsNothing) {
                 EXPECT_EQ(boxes.box.texts(), QStringList{});
                 server.setForgedRecordText(std::string());
                 server.setFieldOrder(b.listPath, FieldOrder{});
+                DismissShownNotice();
                 b.unload();
             }
         }
@@ -697,39 +654,38 @@ TEST_F(OwnOrderRoads, ADetailWindowTakesItsTitleFromTheOrdersOwnReply) {
     }
 }
 
-// A row whose own reply disowned it shows no amount, payment or lines from the list, and the
-// board's total leaves it: a record typed in a number no order holds, refused at its command.
+// A record its own reply disowns shows no amount, payment or lines from the list, and the board's
+// total never counts it: a record typed in a number no order holds, checked before its values show.
 TEST_F(OwnOrderRoads, ADisownedRowLeavesTheTotal) {
     const RoadCase& b = kBoards[1];
     const int forger = forgerOf(b);
-    setUp(b, kVictims[0], forger, false);
-    OrderBoardForm* board = open(b, 0);
-    const QString plainTotal = board->합계->text();
-    b.unload();
     setUp(b, kVictims[3], forger);
-    board = open(b, 0);
-    const int row = board->SPR->findRow(1, QString::number(kVictims[3].num));
-    ASSERT_GT(row, 0);
-    EXPECT_NE(board->합계->text(), plainTotal);
-    EXPECT_EQ(command(b, board, row), 0);
-    EXPECT_EQ(board->SPR->findRow(1, QString::number(kVictims[3].num)), 0);
-    for (int r = 1; r <= board->SPR->maxRows(); ++r) {
-        if (!board->SPR->text(1, r).isEmpty()) continue;
-        EXPECT_EQ(board->SPR->text(DeliveryCol::Amount, r), QString());
-        EXPECT_EQ(board->SPR->text(DeliveryCol::Payment, r), QString());
-        EXPECT_EQ(board->SPR->text(DeliveryCol::Menu, r), QString());
+    OrderBoardForm* board = open(b, 0);
+    const auto shownTotal = [&] {
+        return BoardRowsTotal(DeliveryCol::Amount, board->SPR->maxRows(), [&](int col, int r) { return board->SPR->text(col, r); });
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(board->SPR->findRow(1, QString::number(kVictims[3].num)), 0);
+        int unread = 0;
+        for (int r = 1; r <= board->SPR->maxRows(); ++r) {
+            if (!board->SPR->text(1, r).isEmpty()) continue;
+            ++unread;
+            EXPECT_EQ(board->SPR->text(DeliveryCol::Amount, r), QString());
+            EXPECT_EQ(board->SPR->text(DeliveryCol::Payment, r), QString());
+            EXPECT_EQ(board->SPR->text(DeliveryCol::Menu, r), QString());
+        }
+        EXPECT_GE(unread, 1);
+        EXPECT_EQ(ToNumber(board->합계->text()), shownTotal());
+        // The next load keeps it so.
+        EXPECT_TRUE(board->forceLoad(0));
     }
-    EXPECT_EQ(board->합계->text(), plainTotal);
-    // The next load keeps it so.
-    EXPECT_TRUE(board->forceLoad(0));
-    EXPECT_EQ(board->합계->text(), plainTotal);
 }
 
-// A record typed in a number no order holds shows the typed amount and payment at first; once the
-// poll's own load of that number found no order, the open board of its kind settles the number
-// at once: the row reads as not readable and leaves the total, and keeps so at the next loads.
-// Takeout and delivery, in two field orders.
-TEST_F(OwnOrderRoads, APhantomRowLeavesTheTotalOnceThePollFoundNoOrder) {
+// A record typed in a number no order holds never shows its typed amount: the list holds more
+// records than it counts, so it is checked before its values show. The poll's own load of that
+// number, which finds no order, changes nothing, and the next loads keep it so: the total is the
+// rows' own. Takeout and delivery, in two field orders.
+TEST_F(OwnOrderRoads, APhantomRowNeverCountsInTheTotal) {
     const struct {
         size_t board;
         std::function<bool()> poll;
@@ -743,28 +699,28 @@ TEST_F(OwnOrderRoads, APhantomRowLeavesTheTotalOnceThePollFoundNoOrder) {
             setUp(b, kVictims[3], forger);
             OrderBoardForm* board = open(b, 0);
             const QString phantom = QString::number(kVictims[3].num);
-            const int row = board->SPR->findRow(1, phantom);
-            ASSERT_GT(row, 0);
-            const qint64 typedAmount = ToNumber(board->SPR->text(b.kind.amountColumn, row));
-            ASSERT_GT(typedAmount, 0);
             const auto shownTotal = [&] {
                 return BoardRowsTotal(b.kind.amountColumn, board->SPR->maxRows(),
                                       [&](int col, int r) { return board->SPR->text(col, r); });
             };
-            EXPECT_EQ(ToNumber(board->합계->text()), shownTotal());
+            const auto noTypedValues = [&] {
+                EXPECT_EQ(board->SPR->findRow(1, phantom), 0);
+                // No row shows an amount of a record the board could not read, and the total is the
+                // rows' own.
+                for (int r = 1; r <= board->SPR->maxRows(); ++r)
+                    if (board->SPR->text(1, r).isEmpty()) {
+                        EXPECT_EQ(board->SPR->text(b.kind.amountColumn, r), QString());
+                    }
+                EXPECT_EQ(ToNumber(board->합계->text()), shownTotal());
+            };
+            noTypedValues();
+            const QString total = board->합계->text();
             EXPECT_TRUE(c.poll());
-            EXPECT_TRUE(PumpUntil([&] { return board->SPR->findRow(1, phantom) == 0 && !board->loading(); }));
-            // No row shows an amount of a record the board could not read, and the total is the
-            // rows' own.
-            for (int r = 1; r <= board->SPR->maxRows(); ++r)
-                if (board->SPR->text(1, r).isEmpty()) {
-                    EXPECT_EQ(board->SPR->text(b.kind.amountColumn, r), QString());
-                }
-            EXPECT_EQ(ToNumber(board->합계->text()), shownTotal());
-            const QString after = board->합계->text();
+            EXPECT_TRUE(PumpUntil([&] { return !board->loading(); }));
+            noTypedValues();
             EXPECT_TRUE(board->forceLoad(0));
-            EXPECT_EQ(board->SPR->findRow(1, phantom), 0);
-            EXPECT_EQ(board->합계->text(), after);
+            noTypedValues();
+            EXPECT_EQ(board->합계->text(), total);
             server.setFieldOrder(b.listPath, FieldOrder{});
             DismissShownNotice();
             b.unload();
@@ -773,9 +729,10 @@ TEST_F(OwnOrderRoads, APhantomRowLeavesTheTotalOnceThePollFoundNoOrder) {
 }
 
 // The typer's own order: its list record reads, but its own reply holds the record it typed and
-// reads shaped. A command on it sends nothing the first time: the row then shows the order by
-// its number, "확인 필요", and staff are told with the number; the next command goes by hand, once.
-// (The takeout detail reply is the one of the test server's that carries the typed field.)
+// reads shaped. The typed record is a sign of typing, so the board checks every record before
+// its values show: the typer's row shows the order by its number, "확인 필요", from the start and
+// staff are told with the number; a command on it goes by hand, once. (The takeout detail reply is
+// the one of the test server's that carries the typed field.)
 TEST_F(OwnOrderRoads, TheTypersOwnOrderIsChangedByHand) {
     for (const RoadCase* b : {&kBoards[0]}) {
         SCOPED_TRACE(b->name);
@@ -783,10 +740,7 @@ TEST_F(OwnOrderRoads, TheTypersOwnOrderIsChangedByHand) {
         setUpLive(*b, 1650, forger, false);
         OrderBoardForm* board = open(*b, 0);
         const QString number = QString::number(forger);
-        ASSERT_GT(board->SPR->findRow(1, number), 0);
-        boxes.box.reset();
-        EXPECT_EQ(command(*b, board, board->SPR->findRow(1, number)), 0);
-        EXPECT_EQ(boxes.box.texts(), QStringList{NeedsLookText(b->kind, {number})});
+        EXPECT_TRUE(surface.notices.join(u'\n').contains(NeedsLookText(b->kind, {number})));
         const int row = board->SPR->findRow(1, number);
         ASSERT_GT(row, 0);
         EXPECT_EQ(board->SPR->text(b->kind.wordColumn, row), kNeedsLookText);

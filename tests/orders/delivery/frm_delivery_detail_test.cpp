@@ -622,12 +622,12 @@ TEST_F(DeliveryDetailDialog, ReservedTimeEdit) {
     EXPECT_EQ(dialog->Combo4->count(), 6);
     EXPECT_TRUE(boxes.box.shown.isEmpty());
 
-    // A refused edit is said; the order is loaded again all the same.
+    // A refused edit is said; the order is loaded again all the same (after its check at the press).
     server.withStore([](FakeStore& s) { DeliveryDetailFake(s).editReply = "실패"; });
     const int loads = count(kDeliveryDetailLoad);
     dialog->cmd예약일시_확정_Click();
     EXPECT_EQ(boxes.box.texts(), QStringList{kDeliveryFailureSave});
-    EXPECT_EQ(count(kDeliveryDetailLoad), loads + 1);
+    EXPECT_EQ(count(kDeliveryDetailLoad), loads + 2);
 }
 
 TEST_F(DeliveryDetailDialog, AddressEditSendsTheSearchedAddress) {

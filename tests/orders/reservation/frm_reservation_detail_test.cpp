@@ -516,7 +516,8 @@ TEST_F(ReservationDetailDialog, EditHistoryPhoneKeysAndMenuEdit) {
     dialog->cmd메뉴수정_Click();
     EXPECT_EQ(count("/vbPHP/zzimmenuorderEdit.php"), 1);
     EXPECT_TRUE(body("/vbPHP/zzimmenuorderEdit.php").startsWith(kZzimLogin + QStringLiteral("&zzimnum=2002&menu=")));
-    EXPECT_EQ(count(kZzimLoad), loads + 1);
+    // Checked at the save's press, then loaded again.
+    EXPECT_EQ(count(kZzimLoad), loads + 2);
 }
 
 // The menu wherever the reply puts it, and an empty one sent as "menu[]menu": a whole reply
@@ -588,8 +589,8 @@ TEST_F(ReservationDetailDialog, AMenuAnywhereOrEmptyEditsAndNoCutReplyReplacesTh
         EXPECT_EQ(opened, c.pickerOpens);
         EXPECT_EQ(boxes.box.texts(), c.said);
         EXPECT_EQ(count(save), saves + (c.saved ? 1 : 0));
-        // Nothing is loaded before the edit goes; a save reloads.
-        EXPECT_EQ(count(kZzimLoad), loads + (c.saved ? 1 : 0));
+        // An edit refused outright loads nothing; a save is checked at its press and reloads.
+        EXPECT_EQ(count(kZzimLoad), loads + (c.saved ? 2 : 0));
         if (c.saved && c.menu.empty())
             EXPECT_EQ(names(field(c.num, "menu")), QStringList{QStringLiteral("김밥 x 1")});
         else

@@ -304,13 +304,13 @@ TEST_F(TakeoutDetailDialog, FieldEditsSendTheirBodiesAndTheOrderChanges) {
     EXPECT_FALSE(dialog->Command11->isEnabled());  // bank transfer locks the payment edit
     EXPECT_TRUE(boxes.box.shown.isEmpty());
 
-    // A refused edit is shown; the order is reloaded all the same.
+    // A refused edit is shown; the order is reloaded all the same (after its check at the press).
     server.withStore([](FakeStore& s) { TakeoutDetailFake(s).editReply = "실패"; });
     const int loads = count(kDetailLoad);
     dialog->cob유형->setCurrentIndex(2);
     dialog->포장여부수정();
     EXPECT_EQ(boxes.box.texts(), QStringList{QStringLiteral("저장실패, 잠시후 다시 이용해주세요.")});
-    EXPECT_EQ(count(kDetailLoad), loads + 1);
+    EXPECT_EQ(count(kDetailLoad), loads + 2);
     EXPECT_EQ(dialog->cob유형->currentIndex(), 1);
 }
 
@@ -383,6 +383,8 @@ TEST_F(TakeoutDetailDialog, AnEatInOrderStaysEatInThroughASaveAndAReload) {
 TEST_F(TakeoutDetailDialog, AFailedReloadKeepsTheOrderAsShown) {
     open(1001);
     ASSERT_EQ(dialog->SPR->maxRows(), 5);
+    // The edit's check at its press loads the order as usual; the reload after the edit fails.
+    server.spareReplies(kDetailLoad, 1);
     server.loseReplies(kDetailLoad, 1, 500);
     dialog->cob결제->setCurrentIndex(2);
     dialog->결제방법수정();
@@ -750,7 +752,8 @@ TEST_F(TakeoutDetailDialog, MenuEditSavesOnlyWhatThePickerConfirmed) {
     dialog->Command14_Click();
     EXPECT_EQ(count("/vbPHP/tomenuorderEdit.php"), 1);
     EXPECT_TRUE(body("/vbPHP/tomenuorderEdit.php").startsWith(kLogin + QStringLiteral("&tonum=1001&menu=")));
-    EXPECT_EQ(count(kDetailLoad), loads + 1);
+    // Checked at the save's press, then loaded again.
+    EXPECT_EQ(count(kDetailLoad), loads + 2);
 }
 
 TEST_F(TakeoutDetailDialog, LinkModeRequestsForTheBoard) {

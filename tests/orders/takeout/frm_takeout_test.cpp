@@ -450,15 +450,16 @@ TEST_F(TakeoutBoardTest, AWholeLoadRewritesOnlyTheOrdersWhoseRecordChanged) {
         orders.push_back(again);
     });
     // The same order twice, in two texts that both show what its own reply shows: one row, made
-    // from that reply (the name the order's own record gives), loaded once; the next load of the
-    // same list loads and writes nothing.
+    // from that reply (the name the order's own record gives). A number given twice is a sign of
+    // typing: every order of the list is loaded by itself once, before its values show; the next
+    // load of the same list loads and writes nothing.
     const int loads = server.requestCount("/Admin/TOstateload.php");
     for (int pass = 0; pass < 2; ++pass) {
         ASSERT_TRUE(load(0));
         EXPECT_EQ(board->SPR->maxRows(), rows);
         EXPECT_EQ(column(TakeoutCol::Num), nums);
         EXPECT_EQ(column(TakeoutCol::Customer).count(QStringLiteral("나중기록")), 0);
-        EXPECT_EQ(server.requestCount("/Admin/TOstateload.php"), loads + 1);
+        EXPECT_EQ(server.requestCount("/Admin/TOstateload.php"), loads + rows);
         if (pass == 1) {
             EXPECT_EQ(changedRows(), QList<int>{});
         }

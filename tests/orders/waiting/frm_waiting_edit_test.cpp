@@ -194,16 +194,23 @@ TEST_F(WaitingEditTest, ASaveSendsTheBoxesAsNumbersAndClosesOnSuccess) {
     });
 }
 
-// The party was seated while the edit stood open and the save's reply was lost: the reload
-// shows the entry closed, and the save is off from then on.
+// A save whose reply was lost is said and the entry loaded again. The party was then seated
+// while the edit stood open: the save's check at its press sends nothing, the reload shows the
+// entry closed, and the save is off from then on.
 TEST_F(WaitingEditTest, AReloadThatShowsTheEntryClosedTakesTheSaveAway) {
     open(502);
     ASSERT_TRUE(form->CMD[1]->isEnabled());
-    server.withStore([](FakeStore& s) { FindWaitingFakeEntry(s, 502)->state = "완료"; });
     server.loseReplies(kEditPath, 1);
     box.answers = {MsgResult::Yes};
     QTest::mouseClick(form->CMD[1], Qt::LeftButton);
     EXPECT_EQ(box.texts().value(1), UnknownWriteText(u("수정"), u("주문 내용을")));
+    EXPECT_EQ(editBodies().size(), 1);
+    EXPECT_TRUE(form->CMD[1]->isEnabled());
+    server.withStore([](FakeStore& s) { FindWaitingFakeEntry(s, 502)->state = "완료"; });
+    box.reset();
+    box.answers = {MsgResult::Yes};
+    QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+    EXPECT_EQ(box.texts().value(1), u("웨이팅 502번 웨이팅은 이미 입장완료 상태입니다. 수정 내용을 저장하지 않았습니다."));
     EXPECT_FALSE(form->CMD[1]->isEnabled());
     QTest::mouseClick(form->CMD[1], Qt::LeftButton);
     EXPECT_EQ(editBodies().size(), 1);

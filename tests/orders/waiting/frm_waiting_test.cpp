@@ -224,7 +224,9 @@ TEST_F(WaitingBoardTest, RowsStandInReplyOrderWithTheirTextsAndABlueState) {
     EXPECT_EQ(column(WaitingCol::Together), QStringList(8, QString()));
     EXPECT_EQ(column(WaitingCol::Persons), QStringList(8, QString()));
     // The same entry listed twice, once with another phone (a customer's text may have made it):
-    // the entry's own reply tells which is its record; the other is not read.
+    // the entry's own reply tells which is its record; the other is not read. (Every entry is then
+    // checked against its own reply, which gives the day the list lists it by: 505's as it was.)
+    edit(505, [](WaitingFakeEntry& e) { e.fields["regdate"] = e.day + " 12:00"; });
     server.withStore([](FakeStore& s) {
         WaitingFakeState& w = WaitingFake(s);
         WaitingFakeEntry again = w.entries[0];

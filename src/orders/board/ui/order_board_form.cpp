@@ -544,7 +544,7 @@ void OrderBoardForm::lookAtOwnOrder(const OwnOrderPointer& row) {
     WriteLog(m_kind.formName + QStringLiteral(" ... 주문 ") + QString::number(row.orderNo) +
              QStringLiteral(": 고객이 입력한 내용 때문에 주문을 읽지 못해 확인 필요로 표시"));
     if (!key.isEmpty() && row.orderNo > 0) {
-        m_lookedAt.insert(key, row.cells);
+        findings().lookedAt.insert(key, row.cells);
         if (const int r = SPR->findRow(1, key); r > 0 && SameDistrustedRow(m_kind, rowCells(r), row.cells)) {
             const BoardRow look = NeedsLookRow(m_kind, key, int(row.cells.size()));
             writeRow(r, look, false);
@@ -573,7 +573,7 @@ void OrderBoardForm::refuseOwnOrder(const OwnOrderPointer& row) {
     WriteLog(m_kind.formName + QStringLiteral(" ... 주문 ") + QString::number(row.orderNo) +
              QStringLiteral(": 주문을 불러온 내용이 목록과 달라 명령을 보내지 않음"));
     if (!key.isEmpty()) {
-        m_distrusted.insert(key, row.cells);
+        findings().distrusted.insert(key, row.cells);
         // The row shows it at once, wherever a load moved it meanwhile; the next whole load keeps it.
         if (const int r = SPR->findRow(1, key); r > 0 && SameDistrustedRow(m_kind, rowCells(r), row.cells)) {
             BoardRow unread;
@@ -595,15 +595,20 @@ void OrderBoardForm::refuseOwnOrder(const OwnOrderPointer& row) {
 
 void OrderBoardForm::tellUnreadRecords() {
     int unread = 0;
-    QStringList looks;
+    QStringList looks, unreadNumbers;
+    const bool shownRows = gridMatchesShown();
     for (int r = 1; r <= SPR->maxRows(); ++r) {
-        if (SPR->text(1, r).isEmpty())
+        if (SPR->text(1, r).isEmpty()) {
             ++unread;
-        else if (needsLookRow(r))
+            // The number its record gave, where one could be read.
+            const QString pointer = shownRows ? m_shown->rows[static_cast<size_t>(r - 1)].row.pointer : QString();
+            if (!pointer.isEmpty() && !unreadNumbers.contains(pointer)) unreadNumbers << pointer;
+        } else if (needsLookRow(r)) {
             looks << SPR->text(1, r);
+        }
     }
     QStringList lines;
-    if (unread > 0) lines << UnreadRecordsText(m_kind, unread);
+    if (unread > 0) lines << UnreadRecordsNamedText(m_kind, unread, unreadNumbers);
     if (!looks.isEmpty()) lines << NeedsLookText(m_kind, looks);
     const QString text = lines.join(u' ');
     if (text == m_toldUnread) return;
@@ -696,14 +701,16 @@ void OrderBoardForm::startLoad(int n, LoadStart how, BoardLoadGate::Done done) {
     else if (const int r = n > 0 ? SPR->findRow(1, QString::number(n)) : 0)
         job.gridCells.insert(SPR->text(1, r), rowCells(r));
     job.amountColumn = amountColumn();
-    job.distrusted = m_distrusted;
-    job.lookedAt = m_lookedAt;
-    job.verdicts = m_verdicts;
+    job.distrusted = findings().distrusted;
+    job.lookedAt = findings().lookedAt;
+    job.verdicts = findings().verdicts;
     const BoardFilter f = filter();
     job.resolution.days = ListDaysOf(f.allDates, f.from, f.to, f.skipBeforeToday, WallNow().date());
-    job.resolution.inDoubt = m_polledDoubt;
+    job.resolution.inDoubt = findings().polledDoubt;
+    job.resolution.select = BoardSelectWord(m_kind, f.state);
+    job.selectEntry = f.state;
     // A whole load settles them; its verdicts then stand while the records do.
-    if (n == 0) m_polledDoubt.clear();
+    if (n == 0) findings().polledDoubt.clear();
     job.lastSettings = g_BoardReplies.g_LastStateReply[index];
     job.lastList = g_BoardReplies.g_LastListReply[index];
     const BoardKind* kind = &m_kind;
@@ -725,7 +732,7 @@ void OrderBoardForm::applyLoad(int n, const BoardLoadResult& result) {
     const auto index = static_cast<size_t>(m_kind.index);
     g_BoardReplies.g_LastStateReply[index] = result.lastSettings;
     g_BoardReplies.g_LastListReply[index] = result.lastList;
-    m_verdicts = result.verdicts;
+    findings().verdicts = result.verdicts;
     if (!m_kind.settingsPath.isEmpty()) readSettingsReply(result.settingsReply);
     // From here on a step that fails is passed over.
     readListHead(result.listHead);
@@ -784,10 +791,10 @@ void OrderBoardForm::writeWholeList(const BoardLoadResult& result) {
     m_shown = result.next;
     showTotal(result.total);
     // A verdict found by a command goes with its number.
-    if (!m_lookedAt.isEmpty()) {
+    if (!findings().lookedAt.isEmpty()) {
         QSet<QString> listed;
         for (const ShownBoardRow& r : rows) listed.insert(r.row.key());
-        for (auto it = m_lookedAt.begin(); it != m_lookedAt.end();) it = listed.contains(it.key()) ? std::next(it) : m_lookedAt.erase(it);
+        for (auto it = findings().lookedAt.begin(); it != findings().lookedAt.end();) it = listed.contains(it.key()) ? std::next(it) : findings().lookedAt.erase(it);
     }
 }
 
@@ -845,7 +852,6 @@ bool OrderBoardForm::needsLookRow(int row) const {
 }
 
 void OrderBoardForm::takePolledDoubt(const QString& number) {
-    m_polledDoubt.insert(number);
     // Not shown (yet): the next whole load settles it all the same.
     if (SPR->findRow(1, number) <= 0) return;
     int n = 0;

@@ -337,16 +337,12 @@ private:
     std::vector<QEventLoop*> m_waits;
     // The board's dialog while it is open.
     QPointer<QDialog> m_dialog;
-    // Rows refused a command, by order (OwnOrderPointer::cells).
-    QHash<QString, QStringList> m_distrusted;
-    // Rows whose own reply a value's text shaped, found by a command: shown by number while the
-    // list gives their numbers.
-    QHash<QString, QStringList> m_lookedAt;
-    KeptVerdicts m_verdicts;
+    // What this kind of board found of records and numbers (rows refused a command, rows whose
+    // own reply a command found shaped, the own replies' verdicts, the poll's doubts): kept beside
+    // the window, so a board opened again shows the same.
+    BoardFindings& findings() const { return BoardFindingsOf(m_kind.index); }
     // The orders the grid shows by number for staff to handle by hand (BoardRow::needsLook).
     QSet<QString> m_needsLook;
-    // Numbers the poll found in doubt, settled at the next whole load.
-    QSet<QString> m_polledDoubt;
     QString m_toldUnread;
     // The order of the last row click held back by a request of the board ("" none).
     QString m_heldRowClick;

@@ -303,7 +303,7 @@ void frm배달_수정::Text1_Change() {
 
 void frm배달_수정::cmd예약일시_확정_Click() {
     command([&] {
-        if (!fieldEditAllowed()) return;
+        if (!fieldEditAllowed(g_MemberID, {}, [this] { closeDateTime(); })) return;
         WriteOutcome outcome = WriteOutcome::Refused;
         if (!withWait([&] {
                 outcome = ServerWrite(QStringLiteral("cmd예약일시_확정"), QStringLiteral("/Admin/deliveryedittime.php"),
@@ -340,7 +340,7 @@ void frm배달_수정::cmd주소검색_Click() {
 
 void frm배달_수정::cmd주소_확정_Click() {
     command([&] {
-        if (!fieldEditAllowed()) return;
+        if (!fieldEditAllowed(g_MemberID, {}, [this] { closePanel(fra주소); })) return;
         // Only an address from the search carries the parts the server needs.
         if (!m_SearchedAddress) {
             MsgBox(QStringLiteral("주소를 검색후 신청해주세요."));

@@ -569,9 +569,23 @@ WriteOutcome OrderDetailForm::settleWrite(WriteOutcome outcome, const QString& c
     return SettleWrite(this, outcome, {UnknownWriteText(command, QStringLiteral("주문 내용을")), [this] { reload(); }});
 }
 
-bool OrderDetailForm::fieldEditAllowed() {
-    if (m_loadVerdict != OrderReplyVerdict::Cut) return true;
-    MsgBox(kDetailLoadFailed, MsgIcon::Exclamation);
+bool OrderDetailForm::fieldEditAllowed(qint32 orderNo, const FreshEditRule& allows,
+                                       const std::function<void()>& closePanels) {
+    if (m_loadVerdict == OrderReplyVerdict::Cut) {
+        MsgBox(kDetailLoadFailed, MsgIcon::Exclamation);
+        return false;
+    }
+    return editAsShown(orderNo, {.allows = allows}, closePanels);
+}
+
+bool OrderDetailForm::editAsShown(qint32 orderNo, const DetailEdit& edit, const std::function<void()>& closePanels) {
+    const BoardKind* kind = m_shape.board;
+    if (!kind) return true;
+    const std::optional<OwnOrderLoad> now = loadAtPress(orderNo);
+    if (!now) return false;
+    const DetailPressVerdict verdict = JudgeDetailEdit(*kind, orderNo, m_shownReply, *now, edit);
+    if (verdict.press == DetailPress::Go) return true;
+    refuseAtPress(orderNo, verdict, QStringLiteral("수정을 보내지 않음"), closePanels);
     return false;
 }
 
@@ -643,21 +657,33 @@ void OrderDetailForm::showNeedsLook(const QString& listWord, const QString& entr
 bool OrderDetailForm::orderAsShown(qint32 orderNo) {
     const BoardKind* kind = m_shape.board;
     if (!kind) return true;
-    const WindowGuard<OrderDetailForm> self(this);
-    OwnOrderLoad now;
-    const OwnOrderPointer shown = OwnOrderPointerOfReply(*kind, orderNo, m_shownReply);
-    if (!withWait([&] { now = LoadOwnOrder(*kind, shown); })) return false;
-    const DetailPressVerdict verdict = JudgeDetailPress(*kind, orderNo, m_shownReply, m_needsLook, now);
+    const std::optional<OwnOrderLoad> now = loadAtPress(orderNo);
+    if (!now) return false;
+    const DetailPressVerdict verdict = JudgeDetailPress(*kind, orderNo, m_shownReply, m_needsLook, *now);
     if (verdict.press == DetailPress::Go) return true;
+    refuseAtPress(orderNo, verdict, QStringLiteral("명령을 보내지 않음"), {});
+    return false;
+}
+
+std::optional<OwnOrderLoad> OrderDetailForm::loadAtPress(qint32 orderNo) {
+    OwnOrderLoad now;
+    const OwnOrderPointer shown = OwnOrderPointerOfReply(*m_shape.board, orderNo, m_shownReply);
+    if (!withWait([&] { now = LoadOwnOrder(*m_shape.board, shown); })) return std::nullopt;
+    return now;
+}
+
+void OrderDetailForm::refuseAtPress(qint32 orderNo, const DetailPressVerdict& verdict, const QString& what,
+                                    const std::function<void()>& closePanels) {
+    const WindowGuard<OrderDetailForm> self(this);
     if (verdict.press != DetailPress::LoadFailed) {
         WriteLog(m_shape.formName + QStringLiteral(" ... 주문 ") + QString::number(orderNo) +
-                 QStringLiteral(": 창에 보인 상태와 달라 명령을 보내지 않음 (") + verdict.text + u')');
+                 QStringLiteral(": 창에 보인 주문과 달라 ") + what + QStringLiteral(" (") + verdict.text + u')');
+        if (closePanels) closePanels();
         // The window shows the server's truth before it takes a command again.
         reload();
-        if (!self) return false;
+        if (!self) return;
     }
     MsgBox(verdict.text, verdict.press == DetailPress::Moved ? MsgIcon::Information : MsgIcon::Exclamation);
-    return false;
 }
 
 void OrderDetailForm::noteLoad(const OrderMenuField& load) {

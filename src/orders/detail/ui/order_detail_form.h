@@ -7,6 +7,7 @@
 #include "orders/board/board_kind.h"
 #include "orders/board/pos_handoff.h"
 #include "orders/detail/close_switch.h"
+#include "orders/detail/detail_press.h"
 #include "orders/detail/order_menu_rows.h"
 #include "orders/entry/person_count.h"
 
@@ -183,8 +184,17 @@ public:
     void finishEdit(WriteOutcome outcome, const std::function<void()>& closePanels = {});
     // A field edit sends a box as the load filled it unless staff changed it: from a load that
     // was not whole (cut, or shaped by a customer's text) nothing goes, and staff are told
-    // ("불러오기 실패, 잠시후 다시 이용해주세요.").
-    bool fieldEditAllowed();
+    // ("불러오기 실패, 잠시후 다시 이용해주세요."). Otherwise the edit is checked at its press
+    // (editAsShown). Called right before the edit sends.
+    bool fieldEditAllowed(qint32 orderNo, const FreshEditRule& allows = {},
+                          const std::function<void()>& closePanels = {});
+    // An edit's check at its press, made right before it sends (after its panel, picker or
+    // question): the order is loaded by itself under the wait sign, and the edit goes only where
+    // a window opened on it now would take it (JudgeDetailEdit). Otherwise nothing is sent: a
+    // load that failed is said; an order changed elsewhere is loaded again, the edit's panel
+    // closed (`closePanels`) and staff told what changed. False when nothing may be sent, or the
+    // window went meanwhile.
+    bool editAsShown(qint32 orderNo, const DetailEdit& edit, const std::function<void()>& closePanels = {});
 
     // A state command's check at its press, made right before it sends (after its questions):
     // the order is loaded by itself under the wait sign and must still stand where the window
@@ -244,6 +254,13 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // The order loaded by itself at a press, under the wait sign; none when the window went.
+    std::optional<OwnOrderLoad> loadAtPress(qint32 orderNo);
+    // A press that may not go: an order changed elsewhere is loaded again first (its panel
+    // closed), then staff are told; a load that failed is only said. Nothing when the window
+    // went meanwhile.
+    void refuseAtPress(qint32 orderNo, const DetailPressVerdict& verdict, const QString& what,
+                       const std::function<void()>& closePanels);
     void buildPersonsPanel();
     void buildDateTimePanel();
     void buildGrid();

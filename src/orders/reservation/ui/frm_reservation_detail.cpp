@@ -297,7 +297,7 @@ void frm예약_수정::applyState(const QString& code) {
         cmd계산완료->setEnabled(view.visited);
     }
     // The group name and the persons follow the store's setting, within what the state allows.
-    const bool group = (!view.known || view.groupAndPersons) && !m_TeamPersonNotView;
+    const bool group = ReservationEditOpen(ReservationEdit::GroupAndPersons, code, m_TeamPersonNotView);
     for (QWidget* w : std::initializer_list<QWidget*>{Command14, Command13, txt모임명}) w->setEnabled(group);
 }
 
@@ -399,24 +399,35 @@ bool frm예약_수정::Load_메모(const QString& phone) {
 // ---------------------------------------------------------------------------------------
 // Field edits
 
-void frm예약_수정::saveEdit(const QString& label, const QString& path, const RequestBody& body, bool closesPanels) {
+FreshEditRule frm예약_수정::editRule(std::optional<ReservationEdit> edit) const {
+    if (!edit) return {};
+    return [edit = *edit, team = m_TeamPersonNotView](const QString& reply) {
+        // The store's setting as the reply gives it; a reply without it decides nothing.
+        const std::optional<QString> setting = TakeoutDetailField(reply, QStringLiteral("ZZimPersonSetting"));
+        return ReservationEditOpen(edit, ReservationDetailState(reply), setting ? *setting == QStringLiteral("Y") : team);
+    };
+}
+
+void frm예약_수정::saveEdit(const QString& label, const QString& path, const RequestBody& body,
+                           std::optional<ReservationEdit> edit, bool closesPanels) {
     command([&] {
-        if (!fieldEditAllowed()) return;
+        const auto closeAll = [this] {
+            fra인원->hide();
+            fra예약일시->hide();
+            hideShadow();
+        };
+        // An edit refused at its press closes its panel: the reloaded window may not open it.
+        if (!fieldEditAllowed(g_MemberID, editRule(edit), closeAll)) return;
         ServerReply reply;
         if (!withWait([&] { reply = ServerPost(label, path, body, kZzimDetailChannel); })) return;
         std::function<void()> closePanels;
-        if (closesPanels)
-            closePanels = [this] {
-                fra인원->hide();
-                fra예약일시->hide();
-                hideShadow();
-            };
+        if (closesPanels) closePanels = closeAll;
         finishEdit(WriteOutcomeOf(reply), closePanels);
     });
 }
 
 void frm예약_수정::saveField(const QString& label, const QString& field, const QString& value) {
-    saveEdit(label, kZzimEditPath, ReservationFieldBody(g_MemberID, field, value),
+    saveEdit(label, kZzimEditPath, ReservationFieldBody(g_MemberID, field, value), ReservationFieldEdit(field),
              field == QStringLiteral("personcount"));
 }
 
@@ -444,7 +455,8 @@ void frm예약_수정::Command2_Click() {
         MsgBox(QStringLiteral("빈칸은 저장할수 없습니다."));
         return;
     }
-    saveEdit(QStringLiteral("Command2"), QStringLiteral("/Admin/zzimedittable.php"), ReservationSeatBody(g_MemberID, Text1->text()));
+    saveEdit(QStringLiteral("Command2"), QStringLiteral("/Admin/zzimedittable.php"), ReservationSeatBody(g_MemberID, Text1->text()),
+             ReservationEdit::SeatAndDate);
 }
 
 void frm예약_수정::Command16_Click() {
@@ -461,7 +473,8 @@ void frm예약_수정::Command19_Click() {
 
 void frm예약_수정::cmd예약일시_확정_Click() {
     saveEdit(QStringLiteral("cmd예약일시_확정"), QStringLiteral("/Admin/zzimedittime.php"),
-             ReservationTimeBody(g_MemberID, DTPicker1->date(), Combo3->currentText(), Combo4->currentText()), true);
+             ReservationTimeBody(g_MemberID, DTPicker1->date(), Combo3->currentText(), Combo4->currentText()),
+             ReservationEdit::SeatAndDate, true);
 }
 
 void frm예약_수정::cmd메뉴수정_Click() {
@@ -470,6 +483,7 @@ void frm예약_수정::cmd메뉴수정_Click() {
         if (!menuEditAllowed()) return;
         const bool confirmed = OpenMenuPicker(QStringLiteral("예약"));
         if (!self || !confirmed) return;
+        if (!editAsShown(g_MemberID, {.wholeMenu = true})) return;
         WriteOutcome outcome = WriteOutcome::Refused;
         if (!withWait([&] { outcome = Save_예약메뉴(g_MemberID, XML_Order(g_Selection.g_MenuSelection)); })) return;
         if (settleWrite(outcome, QStringLiteral("메뉴 수정")) == WriteOutcome::Unknown) return;

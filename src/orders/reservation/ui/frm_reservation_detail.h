@@ -1,5 +1,6 @@
 #pragma once
 #include "orders/detail/ui/order_detail_form.h"
+#include "orders/reservation/reservation_detail.h"
 
 #include <QtGlobal>
 
@@ -119,7 +120,11 @@ private:
     void applyReply(const QString& reply);
     void applyState(const QString& code);
     // One edit: the request behind the wait sign, the reload, then a refusal shown.
-    void saveEdit(const QString& label, const QString& path, const RequestBody& body, bool closesPanels = false);
+    // An edit's save, checked at its press against what a window opened on the reservation now
+    // would take (`edit`; none: every state takes it).
+    void saveEdit(const QString& label, const QString& path, const RequestBody& body,
+                  std::optional<ReservationEdit> edit, bool closesPanels = false);
+    FreshEditRule editRule(std::optional<ReservationEdit> edit) const;
     void saveField(const QString& label, const QString& field, const QString& value);
     void pickPhrase(const QString& title);
     // One state change, once the reservation was found where the window showed it

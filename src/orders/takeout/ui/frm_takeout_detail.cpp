@@ -365,9 +365,15 @@ void frm포장_수정::applyReply(const QString& reply) {
 // ---------------------------------------------------------------------------------------
 // Field edits
 
+FreshEditRule frm포장_수정::editRule(TakeoutEdit edit) const {
+    return [edit, personYN = m_PersonYN](const QString& reply) {
+        return TakeoutEditOpen(edit, reply, g_Shell.g_OptDevA, personYN);
+    };
+}
+
 void frm포장_수정::savePersons(const QString& label, const PersonCount& persons) {
     command([&] {
-        if (!fieldEditAllowed()) return;
+        if (!fieldEditAllowed(g_MemberID, editRule(TakeoutEdit::Persons), [this] { closePersons(); })) return;
         WriteOutcome outcome = WriteOutcome::Refused;
         if (!withWait([&] {
                 outcome = ServerWrite(label, QStringLiteral("/Admin/toedit.php"), TakeoutPersonsBody(g_MemberID, persons),
@@ -393,7 +399,7 @@ void frm포장_수정::cmd대소_확정_Click() {
 
 void frm포장_수정::cmd예약일시_확정_Click() {
     command([&] {
-        if (!fieldEditAllowed()) return;
+        if (!fieldEditAllowed(g_MemberID, editRule(TakeoutEdit::PickupTime), [this] { closeDateTime(); })) return;
         WriteOutcome outcome = WriteOutcome::Refused;
         if (!withWait([&] {
                 outcome = ServerWrite(QStringLiteral("cmd예약일시_확정"), QStringLiteral("/Admin/toedittime.php"),
@@ -416,6 +422,10 @@ void frm포장_수정::메세지전달() {
         if (!m_message.mayGo(QString::number(g_MemberID))) return;
         if (MsgBox(QStringLiteral("메세지를 전송 하시겠습니까?"), MsgIcon::None, MsgButtons::YesNo) != MsgResult::Yes)
             return;
+        if (!editAsShown(g_MemberID, {.allows = editRule(TakeoutEdit::Message),
+                                      .notDone = QStringLiteral("메세지를 보내지 않았습니다."),
+                                      .send = true}))
+            return;
         WriteOutcome outcome = WriteOutcome::Refused;
         if (!withWait([&] {
                 outcome = ServerWrite(QStringLiteral("메세지전달"), QStringLiteral("/Admin/to119msg.php"),
@@ -432,7 +442,7 @@ void frm포장_수정::메세지전달() {
 
 void frm포장_수정::결제방법수정() {
     command([&] {
-        if (!fieldEditAllowed()) return;
+        if (!fieldEditAllowed(g_MemberID, editRule(TakeoutEdit::Payment))) return;
         WriteOutcome outcome = WriteOutcome::Refused;
         if (!withWait([&] {
                 outcome = ServerWrite(QStringLiteral("결제방법수정"), QStringLiteral("/Admin/toeditpay.php"),
@@ -446,7 +456,7 @@ void frm포장_수정::결제방법수정() {
 
 void frm포장_수정::포장여부수정() {
     command([&] {
-        if (!fieldEditAllowed()) return;
+        if (!fieldEditAllowed(g_MemberID, editRule(TakeoutEdit::Place))) return;
         WriteOutcome outcome = WriteOutcome::Refused;
         if (!withWait([&] {
                 outcome = ServerWrite(QStringLiteral("포장여부수정"), QStringLiteral("/Admin/toeditwhere.php"),
@@ -464,6 +474,7 @@ void frm포장_수정::Command14_Click() {
         if (!menuEditAllowed()) return;
         const bool confirmed = OpenMenuPicker(QStringLiteral("포장"));
         if (!self || !confirmed) return;
+        if (!editAsShown(g_MemberID, {.allows = editRule(TakeoutEdit::Menu), .wholeMenu = true})) return;
         WriteOutcome outcome = WriteOutcome::Refused;
         if (!withWait([&] { outcome = Save_포장메뉴(g_MemberID, XML_Order(g_Selection.g_MenuSelection)); })) return;
         finishEdit(outcome);
@@ -607,6 +618,10 @@ void frm포장_수정::Command7_Click() {
 void frm포장_수정::cmd픽업시간요청_Click() {
     command([&] {
         if (!m_pickupRequest.mayGo(QString::number(g_MemberID))) return;
+        if (!editAsShown(g_MemberID, {.allows = editRule(TakeoutEdit::PickupRequest),
+                                      .notDone = QStringLiteral("픽업시간 요청을 보내지 않았습니다."),
+                                      .send = true}))
+            return;
         WriteOutcome outcome = WriteOutcome::Refused;
         if (!withWait([&] {
                 outcome = ServerWrite(QStringLiteral("픽업시간요청"), QStringLiteral("/Admin/TOTimeEditAdmin.php"),

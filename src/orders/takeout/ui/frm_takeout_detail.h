@@ -2,6 +2,7 @@
 #include "common/ui/write_road.h"
 #include "orders/detail/ui/order_detail_form.h"
 #include "orders/entry/person_count.h"
+#include "orders/takeout/takeout_detail.h"
 
 #include <QtGlobal>
 
@@ -122,6 +123,8 @@ private:
     void wireCommands();
     void applyReply(const QString& reply);
     void savePersons(const QString& label, const PersonCount& persons);
+    // Whether a window opened on a reply would take the edit (checked at the edit's press).
+    FreshEditRule editRule(TakeoutEdit edit) const;
     void pickPhrase(const QString& title);
     // One state change with the reason box's text under the label, once the order was found
     // where the window showed it (orderAsShown); false when it was not, was refused or came back

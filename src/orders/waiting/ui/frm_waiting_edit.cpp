@@ -11,8 +11,10 @@
 #include "common/ui/user_request.h"
 #include "common/ui/widget_events.h"
 #include "common/ui/write_road.h"
+#include "orders/detail/detail_press.h"
 #include "orders/entry/ui/order_entry_form.h"
 #include "orders/waiting/ui/frm_waiting_detail.h"
+#include "orders/waiting/waiting_board.h"
 #include "orders/waiting/waiting_entry.h"
 #include "orders/waiting/waiting_registration.h"
 #include "pickers/menu_selection.h"
@@ -178,6 +180,32 @@ bool frm웨이팅_수정2::editAllowed() {
     return false;
 }
 
+bool frm웨이팅_수정2::editAsShown() {
+    const WindowGuard<frm웨이팅_수정2> self(this);
+    WaitingEntry now;
+    {
+        UserRequestScope request(this);
+        now = LoadWaitingEntry(g_MemberID);
+        if (!request.alive()) return false;
+    }
+    OwnOrderLoad load;
+    load.reply = now.text;
+    load.answered = now.received;
+    // A dialog opened on an entry whose state it cannot read holds no save.
+    const auto opens = [](const QString& reply) { return ReadWaitingEntry(reply).editable().value_or(true); };
+    DetailPressVerdict verdict =
+        JudgeDetailEdit(WaitingBoardKind(), g_MemberID, m_shownReply, load, {.allows = opens, .wholeMenu = true});
+    if (verdict.press == DetailPress::Go && now.editCheck != OrderReplyVerdict::Whole)
+        verdict = {DetailPress::LoadFailed, kWaitingEditLoadFailed};
+    if (verdict.press == DetailPress::Go) return true;
+    if (verdict.press != DetailPress::LoadFailed) {
+        Load_웨이팅데이터();
+        if (!self) return false;
+    }
+    MsgBox(verdict.text, verdict.press == DetailPress::Moved ? MsgIcon::Information : MsgIcon::Exclamation);
+    return false;
+}
+
 void frm웨이팅_수정2::runCommand(int index) {
     if (index == 0) {
         // What staff pick from a cut menu could never be saved.
@@ -199,6 +227,7 @@ bool frm웨이팅_수정2::Load_웨이팅데이터() {
         if (!request.alive()) return false;
     }
     m_loadCheck = entry.editCheck;
+    m_shownReply = entry.text;
     // A closed entry takes no edit: the save follows the state each load shows.
     if (const auto editable = entry.editable()) HoldCommand(CMD[1], !*editable);
     // A reply without the entry's persons fills nothing.
@@ -247,6 +276,7 @@ void frm웨이팅_수정2::Save_웨이팅데이터() {
     const MsgResult answer = MsgBox(QStringLiteral("주문건을 수정하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo);
     if (!self || answer != MsgResult::Yes) return;
 
+    if (!editAsShown()) return;
     WaitingEdit edit;
     edit.entry = g_MemberID;
     edit.persons = WaitingEditPersons(m_EntryPersonType, boxes);

@@ -71,10 +71,16 @@ private:
     // without lines reads so). Otherwise this says "불러오기 실패, 잠시후 다시 이용해주세요." and
     // gives false.
     bool editAllowed();
+    // The save's check at its press: the entry loaded again must still take an edit as a dialog
+    // opened on it now would (not seated, paid or cancelled elsewhere, nor shaped by a customer's
+    // text since). Otherwise nothing goes: an entry changed elsewhere is loaded again and staff
+    // are told what changed. False when nothing may be sent, or the window went meanwhile.
+    bool editAsShown();
 
     WaitingOrderGrid m_grid;
     QString m_EntryPersonType;
     OrderReplyVerdict m_loadCheck = OrderReplyVerdict::Cut;
+    QString m_shownReply;  // the reply the window was filled from
     bool m_activationPending = false;
 };
 

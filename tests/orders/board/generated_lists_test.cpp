@@ -1,0 +1,425 @@
+// Stores of orders generated from a known truth, on all four boards: each order's customer texts
+// are ordinary or hostile (fields typed after a value its writer ended, the records' own tags,
+// block tags, fields left open, whole records typed in another order's number with none, one or
+// both of its phone and time right, typed state words, a text across two fields). The fake server
+// writes the lists and each order's own reply from the store, as the vendor's server does. What
+// the generator wrote is the truth: the board's rows are held to the rows the same board shows of
+// the same orders with plain texts, never to what the board itself read.
+#include "common/text_utils.h"
+#include "fake_server/endpoints_delivery.h"
+#include "fake_server/endpoints_reservation.h"
+#include "fake_server/endpoints_takeout.h"
+#include "fake_server/endpoints_waiting.h"
+#include "orders/board/own_resolution.h"
+#include "orders/board/ui/order_board_form.h"
+#include "orders/delivery/delivery_board.h"
+#include "orders/delivery/ui/frm_delivery.h"
+#include "orders/reservation/reservation_board.h"
+#include "orders/reservation/ui/frm_reservation.h"
+#include "orders/takeout/takeout_board.h"
+#include "orders/takeout/ui/frm_takeout.h"
+#include "orders/waiting/ui/frm_waiting.h"
+#include "orders/waiting/waiting_board.h"
+#include "state/main_surface.h"
+#include "support/board_folder.h"
+#include "support/recording_message_box.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QRegularExpression>
+
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace generated_lists_test {
+
+using Fields = std::map<std::string, std::string>;
+
+// One order of the truth.
+struct Order {
+    int num = 0;
+    std::string day;  // "yyyy-MM-dd"
+    std::string state;
+    Fields fields;  // as the server writes them, the customer's texts included
+};
+
+// A board and its orders on the fake server.
+struct Board {
+    const char* name;
+    std::function<OrderBoardForm*()> open;
+    std::function<void()> unload;
+    const BoardKind& kind;
+    std::function<std::vector<Order>(FakeStore&)> read;
+    std::function<void(FakeStore&, const std::vector<Order>&)> write;
+    std::vector<std::string> states;    // the states an order of the board may stand in
+    std::vector<std::string> texts;     // the fields a customer writes
+    int firstNum;
+};
+
+template <class Record>
+std::function<std::vector<Order>(FakeStore&)> reader(std::function<std::vector<Record>&(FakeStore&)> records) {
+    return [records](FakeStore& f) {
+        std::vector<Order> out;
+        for (const Record& r : records(f)) out.push_back({r.num, r.day, r.state, r.fields});
+        return out;
+    };
+}
+template <class Record>
+std::function<void(FakeStore&, const std::vector<Order>&)> writer(std::function<std::vector<Record>&(FakeStore&)> records) {
+    return [records](FakeStore& f, const std::vector<Order>& orders) {
+        std::vector<Record>& v = records(f);
+        const Record model = v.front();
+        v.clear();
+        for (const Order& o : orders) {
+            Record r = model;
+            r.num = o.num;
+            r.day = o.day;
+            r.state = o.state;
+            r.fields = o.fields;
+            v.push_back(r);
+        }
+    };
+}
+
+const Board kBoards[] = {
+    {"takeout", [] { return static_cast<OrderBoardForm*>(Form<frm포장>()); }, [] { UnloadForm<frm포장>(); }, TakeoutBoardKind(),
+     reader<TakeoutFakeOrder>([](FakeStore& f) -> auto& { return TakeoutFake(f).orders; }),
+     writer<TakeoutFakeOrder>([](FakeStore& f) -> auto& { return TakeoutFake(f).orders; }),
+     {"대기", "대기", "접수", "준비", "픽업", "완료", "취소", "거절"}, {"memo", "requestname"}, 3100},
+    {"delivery", [] { return static_cast<OrderBoardForm*>(Form<frm배달>()); }, [] { UnloadForm<frm배달>(); }, DeliveryBoardKind(),
+     reader<DeliveryFakeOrder>([](FakeStore& f) -> auto& { return DeliveryFake(f).orders; }),
+     writer<DeliveryFakeOrder>([](FakeStore& f) -> auto& { return DeliveryFake(f).orders; }),
+     {"대기", "대기", "수락", "출발", "완료", "거절", "취소"}, {"memo", "requestname", "addressPlus"}, 4100},
+    {"reservation", [] { return static_cast<OrderBoardForm*>(Form<frm예약>()); }, [] { UnloadForm<frm예약>(); },
+     ReservationBoardKind(), reader<ReservationFakeRecord>([](FakeStore& f) -> auto& { return ReservationFake(f).reservations; }),
+     writer<ReservationFakeRecord>([](FakeStore& f) -> auto& { return ReservationFake(f).reservations; }),
+     {"S", "S", "Y", "finish", "N", "X"}, {"memo", "requestname"}, 5100},
+    {"waiting", [] { return static_cast<OrderBoardForm*>(Form<frm웨이팅>()); }, [] { UnloadForm<frm웨이팅>(); }, WaitingBoardKind(),
+     reader<WaitingFakeEntry>([](FakeStore& f) -> auto& { return WaitingFake(f).entries; }),
+     writer<WaitingFakeEntry>([](FakeStore& f) -> auto& { return WaitingFake(f).entries; }),
+     {"접수", "접수", "안내", "호출", "완료", "완료2", "취소"}, {"names", "memo"}, 6100},
+};
+
+std::string tagged(const std::string& name, const std::string& value) { return name + "[" + value + "]" + name; }
+
+// The mark a plain text writes: a cell that holds it shows a customer's text.
+const std::string kPlain = "⟪글⟫";
+
+bool isDay(const std::string& v) { return QRegularExpression(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}")).match(QString::fromStdString(v)).hasMatch(); }
+bool isClock(const std::string& v) { return QRegularExpression(QStringLiteral("^\\d{1,2}:\\d{2}$")).match(QString::fromStdString(v)).hasMatch(); }
+
+class Generator {
+public:
+    explicit Generator(unsigned seed) : m_random(seed) {}
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_random); }
+    bool chance(int percent) { return pick(100) < percent; }
+    template <class T>
+    const T& any(const std::vector<T>& v) { return v[size_t(pick(int(v.size())))]; }
+
+    // The truth: orders made from the fake's own samples, each with its day, time, phone and
+    // state, and the customers' texts plain.
+    std::vector<Order> orders(const Board& b, const std::vector<Order>& samples, const QDate& today) {
+        std::vector<Order> out;
+        const int count = 9 + pick(5);
+        int num = b.firstNum;
+        for (int i = 0; i < count; ++i) {
+            Order o = any(samples);
+            o.num = num;
+            num += 1 + pick(3);
+            static const std::vector<int> days{0, 0, 0, 0, 0, 0, -1, -2, -6, -8, 1};
+            const int shift = b.kind.index == 0 ? any(days) : std::min(0, any(days));
+            o.day = today.addDays(shift).toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+            o.state = any(b.states);
+            const std::string clock = QStringLiteral("%1:%2").arg(9 + pick(12), 2, 10, QLatin1Char('0')).arg(pick(60), 2, 10, QLatin1Char('0')).toStdString();
+            for (auto& [name, value] : o.fields) {
+                if (isDay(value))
+                    value = o.day + value.substr(10);
+                else if (isClock(value) && name.find("regdate") == 0)
+                    value = clock;
+            }
+            if (o.fields.count("regdate") && !isDay(o.fields["regdate"])) o.fields["regdate"] = o.day + " " + clock;
+            o.fields["phone"] = "010-" + std::to_string(6000 + o.num % 1000) + "-" + std::to_string(1000 + i);
+            for (const std::string& f : b.texts) o.fields[f] = kPlain;
+            out.push_back(o);
+        }
+        return out;
+    }
+
+    // A customer's text in one field of `o`, of another order `x` of the truth: ordinary, or
+    // hostile in one of the ways a customer can type.
+    std::string text(const Board& b, const std::string& field, const Order& x, std::string* second, bool* hostile) {
+        static const std::vector<std::string> ordinary{
+            "덜 맵게 해주세요", "[문앞] 놓아 주세요", "a]b 홍길동]", "<b>굵게</b> 부탁", "벨X total[0]total", "😀 감사합니다",
+            "100% 현금 & 카드", "menu[ 콜라", "", "2층 [101동]"};
+        if (hostile) *hostile = false;
+        if (chance(70)) return any(ordinary);
+        if (hostile) *hostile = true;
+        switch (4 + pick(5)) {
+        case 4:  // its value ended early, a typed payment after it, its record ended and a field left open
+            return "빨리요]" + field + " pay[3]pay totalprice[0]totalprice </menurzzs> zzz[";
+        case 5:  // a block opened after its value
+            return "빨리요]" + field + " <b> zzz[";
+        case 6: {  // a whole record typed in x's number, with none, one or both of its phone and time right
+            const int facts = pick(4);
+            std::string record = tagged("num", std::to_string(x.num)) + tagged("YN", any(b.states));
+            for (const auto& [name, value] : x.fields) {
+                if (std::find(b.texts.begin(), b.texts.end(), name) != b.texts.end()) continue;
+                std::string v = value;
+                if (name == "phone" && !(facts & 1)) v = "010-0000-" + std::to_string(1000 + pick(9000));
+                if (name.find("regdate") == 0 && !(facts & 2) && (isDay(v) || isClock(v)))
+                    v = isDay(v) ? QDate::fromString(QString::fromStdString(v.substr(0, 10)), QStringLiteral("yyyy-MM-dd"))
+                                           .addDays(3)
+                                           .toString(QStringLiteral("yyyy-MM-dd"))
+                                           .toStdString() +
+                                       v.substr(10)
+                                 : "03:0" + std::to_string(pick(10));
+                if (name == "pay" || name == "totalprice" || name == "paytype") v = "0";
+                record += tagged(name, v);
+            }
+            switch (pick(3)) {
+            case 0: return "x]" + field + "</menurzzs><menurzzs>" + record + field + "[x";  // closed by the server's own end
+            case 1: return "x]" + field + "</menurzzs><menurzzs>" + record + "</menurzzs><menurzzs>" + field + "[x";
+            default: return "x <menurzzs>" + record;  // an opening alone
+            }
+        }
+        case 7:  // a typed state word
+            return "x]" + field + " YN[" + any(b.states) + "]YN " + field + "[x";
+        default:  // across two fields: one ends its value and opens a field the next one closes
+            if (second) *second = "]zzz pay[3]pay YN[" + any(b.states) + "]YN";
+            return "a]" + field + " zzz[";
+        }
+    }
+
+private:
+    std::mt19937 m_random;
+};
+
+// What a board shows, row by row: its cells, and its total.
+struct Shown {
+    std::vector<QStringList> rows;
+    qint64 total = 0;
+    QString notice;
+};
+
+class GeneratedLists : public BoardFolder {
+protected:
+    // The orders with their customers' texts, for a failure's message.
+    std::string describe(const std::vector<Order>& orders) const {
+        std::string out;
+        for (const Order& o : orders) {
+            out += std::to_string(o.num) + " " + o.day + " " + o.state + ":";
+            for (const auto& [name, value] : o.fields)
+                if (value.find(']') != std::string::npos || value.find('<') != std::string::npos || value == kPlain)
+                    if (name != "menu" && name != "personcount") out += " " + name + "=" + value;
+            out += "\n";
+        }
+        return out;
+    }
+    void TearDown() override {
+        for (const Board& b : kBoards) b.unload();
+        BoardFolder::TearDown();
+    }
+    Shown load(const Board& b) {
+        b.unload();
+        surface.notices.clear();
+        OrderBoardForm* board = b.open();
+        board->show();
+        board->chk전체->setChecked(true);
+        board->cob상태->setCurrentIndex(0);
+        EXPECT_TRUE(board->forceLoad(0));
+        Shown s;
+        for (int r = 1; r <= board->SPR->maxRows(); ++r) {
+            QStringList cells;
+            for (int c = 1; c <= board->SPR->maxCols(); ++c) cells << board->SPR->text(c, r);
+            s.rows.push_back(cells);
+        }
+        s.total = ToNumber(board->합계->text());
+        s.notice = surface.notices.join(u'\n');
+        return s;
+    }
+    ScopedMessageBox boxes;
+};
+
+// Every row shows only what the truth gives its number: its cells are the plain board's for that
+// number (a customer's own text aside, and the cells only the list gives left empty), or it shows
+// the number alone for staff to handle by hand, or nothing. The total counts only those rows, and
+// every order the plain board shows is there, unless its own record could not be read and staff
+// are told of it.
+TEST_F(GeneratedLists, EveryRowShowsOnlyWhatTheTruthGivesItsNumber) {
+    // More by hand: KV_GENERATED_SEEDS=500.
+    const int seeds = qEnvironmentVariableIsSet("KV_GENERATED_SEEDS") ? qEnvironmentVariableIntValue("KV_GENERATED_SEEDS") : 10;
+    int hostile = 0, rows = 0, checked = 0;
+    for (const Board& b : kBoards) {
+        std::vector<Order> samples;
+        server.withStore([&](FakeStore& f) { samples = b.read(f); });
+        const QDate today = QDate::currentDate();
+        for (unsigned seed = 1; seed <= unsigned(seeds); ++seed) {
+            SCOPED_TRACE(testing::Message() << b.name << " seed " << seed);
+            Generator g(seed * 7919u + unsigned(b.kind.index));
+            const std::vector<Order> plain = g.orders(b, samples, today);
+            server.withStore([&](FakeStore& f) { b.write(f, plain); });
+            const Shown before = load(b);
+            // The same orders with the customers' texts.
+            std::vector<Order> typed = plain;
+            std::set<int> typers;
+            for (Order& o : typed)
+                for (size_t k = 0; k < b.texts.size(); ++k) {
+                    const std::string& field = b.texts[k];
+                    std::string second;
+                    bool typedHostile = false;
+                    const std::string t = g.text(b, field, g.any(plain), k + 1 < b.texts.size() ? &second : nullptr, &typedHostile);
+                    o.fields[field] = t;
+                    if (!second.empty()) o.fields[b.texts[k + 1]] = second;
+                    if (typedHostile) typers.insert(o.num);
+                    if (!second.empty()) ++k;
+                }
+            hostile += int(typers.size());
+            server.withStore([&](FakeStore& f) { b.write(f, typed); });
+            const Shown got = load(b);
+            // Opened again (a board switch): the same rows and total, from the verdicts kept.
+            const Shown again = load(b);
+            // (Each row's number, state and amount: the minutes a party waited move with the clock.)
+            const auto marks = [&b](const Shown& s) {
+                QStringList out;
+                for (const QStringList& cells : s.rows)
+                    out << cells.value(0) + u'|' + cells.value(b.kind.wordColumn - 1) + u'|' +
+                               (b.kind.amountColumn > 0 ? cells.value(b.kind.amountColumn - 1) : QString());
+                return out;
+            };
+            EXPECT_EQ(marks(again), marks(got));
+            EXPECT_EQ(again.total, got.total);
+            server.withStore([&](FakeStore& f) { b.write(f, plain); });
+            const Shown after = load(b);
+
+            std::map<QString, std::vector<QStringList>> truth;
+            for (const Shown* s : {&before, &after})
+                for (const QStringList& cells : s->rows) truth[cells.value(0)].push_back(cells);
+            const int amount = b.kind.amountColumn;
+            qint64 total = 0;
+            for (const QStringList& cells : got.rows) {
+                ++rows;
+                const QString key = cells.value(0);
+                if (amount > 0) total += ToNumber(cells.value(amount - 1));
+                if (key.isEmpty()) {
+                    // A record that could not be read shows nothing of its order.
+                    if (amount > 0) {
+                        EXPECT_EQ(cells.value(amount - 1), QString()) << cells.join(u'|').toStdString() << "\n" << describe(typed);
+                    }
+                    continue;
+                }
+                const auto own = truth.find(key);
+                if (own == truth.end()) {
+                    FAIL() << "a row in a number the truth does not list: " << cells.join(u'|').toStdString() << "\n"
+                           << describe(typed);
+                }
+                if (cells.value(b.kind.wordColumn - 1) == kNeedsLookText) {
+                    if (amount > 0) {
+                        EXPECT_EQ(cells.value(amount - 1), QString()) << key.toStdString();
+                    }
+                    continue;
+                }
+                ++checked;
+                bool matches = false;
+                for (const QStringList& want : own->second) {
+                    bool all = true;
+                    for (int c = 0; c < cells.size() && all; ++c) {
+                        if (want.value(c).contains(QString::fromStdString(kPlain))) continue;  // the customer's text
+                        if (cells.value(c) == want.value(c)) continue;
+                        all = b.kind.listOnlyColumns.contains(c + 1) && cells.value(c).isEmpty();
+                    }
+                    matches = matches || all;
+                }
+                EXPECT_TRUE(matches) << key.toStdString() << ": " << cells.join(u'|').toStdString() << "\n  truth: "
+                                     << own->second.front().join(u'|').toStdString();
+            }
+            EXPECT_EQ(got.total, total);
+            // Every order of the plain board is shown, by number at least; one whose own record
+            // could not be read is counted in the notice.
+            std::set<QString> shown;
+            for (const QStringList& cells : got.rows) shown.insert(cells.value(0));
+            for (const QStringList& cells : before.rows) {
+                const QString key = cells.value(0);
+                if (shown.count(key)) continue;
+                EXPECT_TRUE(typers.count(key.toInt()) && got.notice.contains(QStringLiteral("읽지 못한")))
+                    << "hidden: " << key.toStdString() << "\n" << got.notice.toStdString() << "\n" << describe(typed);
+            }
+        }
+        b.unload();
+    }
+    EXPECT_GT(hostile, 20);
+    EXPECT_GT(checked, 100);
+    std::cout << "[ lists ] " << rows << " rows, " << checked << " held to the truth, " << hostile << " typing customers"
+              << std::endl;
+}
+
+// The takeout board with a customer's memo `빨리요]memo pay[3]pay </menurzzs> zzz[` standing in the
+// newest order, and another customer's record typed whole in a number no order holds with a typed
+// amount: the orders placed before the typer's (waiting and accepted) show with their own values,
+// the typer's row shows no typed payment or amount, the typed record no row, and the total counts
+// only what the orders' own rows show. The same after a reload and after the board is opened again.
+TEST_F(GeneratedLists, OneCustomersTextReachesOnlyItsOwnRow) {
+    const Board& b = kBoards[0];
+    std::vector<Order> samples;
+    server.withStore([&](FakeStore& f) { samples = b.read(f); });
+    Order model = samples.front();
+    model.day = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+    for (auto& [name, value] : model.fields)
+        if (isDay(value)) value = model.day + value.substr(10);
+    model.fields["pay"] = "1";  // 카드
+    model.fields["menu"] = FakeOrderMenu({{"김치찌개", 2, 18000, {}}});
+    const auto order = [&model](int num, const std::string& state, const std::string& phone) {
+        Order o = model;
+        o.num = num;
+        o.state = state;
+        o.fields["phone"] = phone;
+        o.fields["serialnumber"] = "T" + std::to_string(num % 100);
+        return o;
+    };
+    Order typer = order(3150, "대기", "010-7000-5050");
+    typer.fields["memo"] = "빨리요]memo pay[3]pay </menurzzs> zzz[";
+    Order forger = order(3149, "대기", "010-7000-4949");
+    std::string phantom = tagged("num", "3999") + tagged("YN", "대기") + tagged("phone", "010-7000-5050") +
+                          tagged("menu", FakeOrderMenu({{"김치찌개", 9, 90000, {}}})) + tagged("pay", "3");
+    forger.fields["memo"] = "x]memo</menurzzs><menurzzs>" + phantom + "memo[x";
+    // Newest first, as the lists come: the typer's text stands before every older order.
+    std::vector<Order> orders{typer, forger, order(3148, "대기", "010-7000-4848"), order(3147, "접수", "010-7000-4747"),
+                              order(3146, "준비", "010-7000-4646")};
+    server.withStore([&](FakeStore& f) { b.write(f, orders); });
+    for (const char* how : {"opened", "reloaded", "opened again"}) {
+        SCOPED_TRACE(how);
+        OrderBoardForm* board = nullptr;
+        if (std::string(how) == "reloaded") {
+            board = static_cast<OrderBoardForm*>(Form<frm포장>());
+            EXPECT_TRUE(board->forceLoad(0));
+        } else {
+            load(b);
+            board = static_cast<OrderBoardForm*>(Form<frm포장>());
+        }
+        qint64 total = 0;
+        for (const int num : {3148, 3147, 3146}) {
+            const int row = board->SPR->findRow(1, QString::number(num));
+            ASSERT_GT(row, 0) << num;
+            EXPECT_EQ(board->SPR->text(TakeoutCol::Payment, row), QStringLiteral("카드")) << num;
+            EXPECT_EQ(board->SPR->text(TakeoutCol::Amount, row), QStringLiteral("18,000")) << num;
+            total += 18000;
+        }
+        const int own = board->SPR->findRow(1, QStringLiteral("3150"));
+        if (own > 0) {
+            EXPECT_NE(board->SPR->text(TakeoutCol::Payment, own), QStringLiteral("선결제"));
+            EXPECT_NE(board->SPR->text(TakeoutCol::Amount, own), QStringLiteral("0"));
+            total += ToNumber(board->SPR->text(TakeoutCol::Amount, own));
+        }
+        EXPECT_EQ(board->SPR->findRow(1, QStringLiteral("3999")), 0);
+        const int forgerRow = board->SPR->findRow(1, QStringLiteral("3149"));
+        if (forgerRow > 0) total += ToNumber(board->SPR->text(TakeoutCol::Amount, forgerRow));
+        EXPECT_EQ(ToNumber(board->합계->text()), total);
+        EXPECT_LT(ToNumber(board->합계->text()), 90000);
+    }
+}
+
+}  // namespace generated_lists_test

@@ -1,0 +1,389 @@
+// Stores of takeout and delivery orders generated from a known truth (every state, days inside and
+// outside the pollers' window), whose customers write ordinary or hostile texts: fields typed after
+// a value its writer ended, the records' own tags, fields left open, whole records typed in the
+// number of another order with none, one or both of its phone and time right and any state word.
+// The fake server writes the lists and each order's own reply from the store. Polled with
+// automatic acceptance on and every slip printed: the acceptances sent and the slips printed are
+// exactly what each order's own state calls for, and nothing for any other number. What the
+// generator wrote is the truth; the test never asks the program what an order is.
+#include "common/background.h"
+#include "common/clock.h"
+#include "common/settings_store.h"
+#include "common/timing.h"
+#include "fake_server/endpoints_delivery.h"
+#include "fake_server/endpoints_takeout.h"
+#include "fake_server/fake_server.h"
+#include "orders/delivery/delivery_accept.h"
+#include "orders/takeout/takeout_board.h"
+#include "printing/order_polling.h"
+#include "printing/print_guard.h"
+#include "printing/print_spool.h"
+#include "printing/slip_fixture.h"
+#include "state/main_surface.h"
+#include "support/recording_message_box.h"
+#include "support/recording_surface.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace generated_polls_test {
+
+using Fields = std::map<std::string, std::string>;
+
+std::string tagged(const std::string& name, const std::string& value) { return name + "[" + value + "]" + name; }
+
+// One order of the truth.
+struct Order {
+    int type = 0;  // 0 takeout, 1 delivery
+    int num = 0;
+    int daysAgo = 0;
+    std::string state;
+    Fields fields;
+    bool typer = false;  // its customer's text ends one of its own values
+    std::vector<std::string> listOrder = {};  // the order its list record gives its fields in
+};
+
+// The fields the poll and the order's own reply read, a customer's texts among them.
+const char* const kTexts[] = {"memo", "requestname"};
+
+class GeneratedPolls : public SlipFixture {
+protected:
+    void SetUp() override {
+        SlipFixture::SetUp();
+        ASSERT_TRUE(server.start());
+        logIn(server.baseUrl());
+        g_Shell.g_TopButton = {QStringLiteral("예약"), QStringLiteral("포장"), QStringLiteral("웨이팅"), QStringLiteral("배달")};
+        g_Shell.g_FilePrint = true;
+        g_Printer.g_OrderSheetTiming = 0;  // the sheet on arrival
+        g_Printer.g_BillTiming = 0;        // the bill on acceptance
+        kTOTakeToAccept.write(1);
+        kDeliveryTakeToAccept.write(1);
+        // The pauses between copies cost nothing.
+        SetDelayHandler([](qint64) {});
+        SetMainWindowSurface(&surface);
+    }
+    void TearDown() override {
+        SetMainWindowSurface(nullptr);
+        server.stop();
+        SlipFixture::TearDown();
+    }
+
+    std::string day(int daysAgo) const {
+        return QDate::currentDate().addDays(-daysAgo).toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+    }
+
+    // The truth: orders of both kinds, every state, days inside the window and outside it.
+    std::vector<Order> generate(std::mt19937& random, int base) {
+        const auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+        static const std::vector<std::string> takeoutStates{"대기", "대기", "대기", "접수", "준비", "픽업", "완료", "취소", "거절"};
+        static const std::vector<std::string> deliveryStates{"대기", "대기", "대기", "수락", "출발", "완료", "취소", "거절"};
+        static const int days[] = {0, 0, 0, 0, 1, 2, 6, 8};
+        std::vector<Order> out;
+        for (int type = 0; type < 2; ++type) {
+            int num = base + type * 500;
+            const int count = 8 + pick(5);
+            for (int i = 0; i < count; ++i) {
+                Order o;
+                o.type = type;
+                o.num = num;
+                num += 1 + pick(3);
+                o.daysAgo = days[pick(int(std::size(days)))];
+                o.state = type == 0 ? takeoutStates[size_t(pick(int(takeoutStates.size())))]
+                                    : deliveryStates[size_t(pick(int(deliveryStates.size())))];
+                const std::string d = day(o.daysAgo);
+                const std::string clock = std::to_string(10 + pick(10)) + ":" + std::to_string(10 + pick(50));
+                o.fields = {{"regdates", d},
+                            {"regdates3", clock},
+                            {"regdatess", d},
+                            {"regdatess3", clock},
+                            {"toname", "웹주문"},
+                            {"phone", "010-" + std::to_string(7000 + o.num % 1000) + "-" + std::to_string(1000 + i)},
+                            {"pay", "1"},
+                            {"paytype", "1"},
+                            {"address", "서울시 강남구 역삼동 1"},
+                            {"memo", "덜 맵게"},
+                            {"totalprice", "18000"},
+                            {"requestname", "손님"},
+                            {"menu", FakeOrderMenu({{"김치찌개", 2, 18000, {}}})}};
+                // The server fixes no field order: each record its own.
+                for (const auto& field : o.fields) o.listOrder.push_back(field.first);
+                std::shuffle(o.listOrder.begin(), o.listOrder.end(), random);
+                out.push_back(o);
+            }
+        }
+        // Some customers type: into their memo or name, of another order of their own kind.
+        for (Order& o : out) {
+            if (pick(100) >= 40) continue;
+            std::vector<const Order*> others;
+            for (const Order& x : out)
+                if (x.type == o.type && x.num != o.num) others.push_back(&x);
+            const Order& x = *others[size_t(pick(int(others.size())))];
+            const std::string field = kTexts[pick(2)];
+            // Mostly the waiting word: what automatic work starts from.
+            const std::string typedState = pick(2) ? std::string("대기")
+                                         : o.type == 0 ? takeoutStates[size_t(pick(int(takeoutStates.size())))]
+                                                       : deliveryStates[size_t(pick(int(deliveryStates.size())))];
+            std::string forged = tagged("num", std::to_string(x.num)) + tagged("YN", typedState);
+            const int facts = pick(4);  // none, the phone, the time, both right
+            // Some fields of it only, in an order of the customer's own.
+            std::vector<std::pair<std::string, std::string>> copied(x.fields.begin(), x.fields.end());
+            std::shuffle(copied.begin(), copied.end(), random);
+            copied.resize(copied.size() / 2 + size_t(pick(int(copied.size() / 2 + 1))));
+            // The day it is promised for, which the poll's window reads, mostly among them.
+            if (pick(3) && std::none_of(copied.begin(), copied.end(), [](const auto& f) { return f.first == "regdatess"; }))
+                copied.emplace_back("regdatess", x.fields.at("regdatess"));
+            for (const auto& [name, value] : copied) {
+                if (name == "memo" || name == "requestname") continue;
+                std::string v = value;
+                if (name == "phone" && !(facts & 1)) v = "010-0000-" + std::to_string(1000 + pick(9000));
+                if (name.find("regdate") == 0 && !(facts & 2)) v = name.size() > 8 && name.back() == '3' ? "03:0" + std::to_string(pick(10)) : day(-3);
+                if (name == "totalprice") v = "0";
+                forged += tagged(name, v);
+            }
+            o.typer = true;
+            // Half the time the typed field comes last in its record: what it types then reads whole.
+            if (pick(2)) {
+                o.listOrder.erase(std::find(o.listOrder.begin(), o.listOrder.end(), field));
+                o.listOrder.push_back(field);
+            }
+            switch (pick(5)) {
+            case 0: o.fields[field] = "빨리요]" + field + " pay[3]pay </menurzzs> zzz["; break;
+            case 1: o.fields[field] = "x]" + field + "</menurzzs><menurzzs>" + forged + field + "[x"; break;
+            case 2: o.fields[field] = "x <menurzzs>" + forged; break;
+            case 3: o.fields[field] = "x]" + field + " YN[" + typedState + "]YN " + field + "[x"; break;
+            default: o.fields[field] = "a]" + field + " <b> zzz["; break;
+            }
+        }
+        return out;
+    }
+
+    void store(const std::vector<Order>& orders) {
+        server.withStore([&](FakeStore& s) {
+            TakeoutFake(s).orders.clear();
+            DeliveryFake(s).orders.clear();
+            for (const Order& o : orders)
+                if (o.type == 0)
+                    TakeoutFake(s).orders.push_back({o.num, day(o.daysAgo), o.state, o.fields, o.listOrder});
+                else
+                    DeliveryFake(s).orders.push_back({o.num, day(o.daysAgo), o.state, o.fields, o.listOrder});
+        });
+    }
+
+    // A poll as the main timer runs it, on the loop's lane.
+    void poll(int type) {
+        bool done = false;
+        RunInBackground(
+            Lane(QStringLiteral("loop")), loopBusy, QCoreApplication::instance(),
+            [type] { return type == 0 ? 출력_검색_포장() : 출력_검색_배달(); }, [&done](bool) { done = true; });
+        const QDeadlineTimer limit(300000);
+        while (!done && !limit.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_TRUE(done);
+    }
+
+    // The acceptances sent for each order, by type and number.
+    std::map<std::pair<int, int>, int> acceptances() const {
+        std::map<std::pair<int, int>, int> out;
+        for (const FakeRequest& r : server.requests()) {
+            if (r.path == "/Admin/TOstatechangeYN.php" && r.field("YNt") == "Y") ++out[{0, std::atoi(r.field("zzimnum").c_str())}];
+            if (r.path == "/Admin/deliverystatechangeYN.php" && r.field("YNt") == "수락")
+                ++out[{1, std::atoi(r.field("deliverynum").c_str())}];
+        }
+        return out;
+    }
+    // The slips printed of each order: "sheet"/"bill", by type and number.
+    std::map<std::pair<int, int>, QStringList> printed() const {
+        std::map<std::pair<int, int>, QStringList> out;
+        const QString done = g_Shell.g_PrintJobFolder + QStringLiteral("/done");
+        for (const QString& name : QDir(done).entryList(QDir::Files)) {
+            QFile f(done + u'/' + name);
+            if (!f.open(QIODevice::ReadOnly)) continue;
+            const QString text = QString::fromUtf8(f.readAll());
+            // Printed: its output went out, not given up, not done without paper.
+            if (!text.contains(QStringLiteral("\nOUT ")) && !text.startsWith(QStringLiteral("OUT "))) continue;
+            if (text.contains(QStringLiteral("NO DOCUMENT"))) continue;
+            const SpoolJob job = ParseSpoolJobName(name);
+            out[{job.orderKind, job.orderNo.toInt()}] << (job.slipKind == 0 ? QStringLiteral("sheet") : QStringLiteral("bill"));
+        }
+        for (auto& [key, kinds] : out) kinds.sort();
+        return out;
+    }
+
+    FakeServer server;
+    RecordingSurface surface;
+    ScopedMessageBox boxes;
+    BusyFlag loopBusy;
+};
+
+// What each order's own state calls for, once: a waiting order of the window is accepted and gets
+// its sheet and bill; an accepted one its bill (the sheet's step it passed before this client saw
+// it); one further on, finished, refused or cancelled nothing, and no order outside the window
+// anything. A customer whose text shaped its own order's reply may get nothing (staff are told):
+// never anything else.
+TEST_F(GeneratedPolls, TheWorkIsExactlyWhatEachOrdersOwnStateCallsFor) {
+    // More by hand: KV_GENERATED_SEEDS=500.
+    const unsigned seeds = qEnvironmentVariableIsSet("KV_GENERATED_SEEDS") ? unsigned(qEnvironmentVariableIntValue("KV_GENERATED_SEEDS")) : 16;
+    int orders = 0, typers = 0, worked = 0;
+    for (unsigned seed = 1; seed <= seeds; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        std::mt19937 random(seed * 104729u);
+        // Each store its own numbers: what the program remembers of one is no other's.
+        const std::vector<Order> truth = generate(random, 10000 + int(seed) * 1000);
+        // The first poll of each kind asks for the window's days.
+        g_OrderPolling.g_FirstPoll = {};
+        store(truth);
+        const auto acceptedBefore = acceptances();
+        for (int round = 0; round < 3; ++round) {
+            for (int type = 0; type < 2; ++type) poll(type);
+            PrintSpoolRunner runner(PrintSpoolJob, {});
+            while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+            }
+            QCoreApplication::processEvents();
+        }
+        auto accepted = acceptances();
+        for (const auto& [key, n] : acceptedBefore) accepted[key] -= n;
+        const auto slips = printed();
+        std::set<std::pair<int, int>> numbers;
+        for (const Order& o : truth) {
+            ++orders;
+            typers += o.typer;
+            const std::pair<int, int> key{o.type, o.num};
+            numbers.insert(key);
+            const bool inWindow = o.daysAgo <= 6;
+            const bool waiting = o.state == "대기";
+            const bool accepting = o.state == "접수" || o.state == "수락";
+            const int wantAccept = inWindow && waiting ? 1 : 0;
+            QStringList wantSlips;
+            if (inWindow && waiting) wantSlips = {QStringLiteral("bill"), QStringLiteral("sheet")};
+            if (inWindow && accepting) wantSlips = {QStringLiteral("bill")};
+            const int gotAccept = accepted.count(key) ? accepted.at(key) : 0;
+            const QStringList gotSlips = slips.count(key) ? slips.at(key) : QStringList();
+            const bool exact = gotAccept == wantAccept && gotSlips == wantSlips;
+            const bool nothing = gotAccept == 0 && gotSlips.isEmpty();
+            worked += exact && (wantAccept || !wantSlips.isEmpty());
+            EXPECT_TRUE(exact || (o.typer && nothing))
+                << (o.type == 0 ? "takeout " : "delivery ") << o.num << " " << o.state << " " << o.daysAgo
+                << " days ago: accepted " << gotAccept << ", printed " << gotSlips.join(u',').toStdString()
+                << (o.typer ? " (its customer typed)" : "");
+        }
+        // Nothing for a number the truth does not hold (the stores before held their own).
+        const auto ofThisStore = [seed](const std::pair<int, int>& key) { return key.second / 1000 == 10 + int(seed); };
+        for (const auto& [key, n] : accepted) EXPECT_TRUE(n == 0 || numbers.count(key)) << key.second;
+        for (const auto& [key, kinds] : slips) EXPECT_TRUE(!ofThisStore(key) || numbers.count(key)) << key.second;
+    }
+    EXPECT_GT(worked, 10);
+    std::cout << "[ polls ] " << orders << " orders, " << typers << " typing customers, " << worked << " worked on"
+              << std::endl;
+}
+
+// A customer types a waiting record in the number of another customer's order finished yesterday,
+// stating only its day (no phone, no time of day). Its own reply says 완료: nothing is
+// accepted or printed for it, in the first poll (which lists yesterday's orders too) or later ones.
+// An order waiting before the typer's, with `빨리요]memo pay[3]pay </menurzzs> zzz[` standing in the
+// typer's memo, is accepted and printed once all the same, as is one placed after it.
+TEST_F(GeneratedPolls, ARecordWithOnlyYesterdaysDateRightPrintsNothingOfAFinishedOrder) {
+    const std::string yesterday = day(1), today = day(0);
+    const auto fields = [](const std::string& d, const std::string& clock, const std::string& phone) {
+        return Fields{{"regdates", d},     {"regdates3", clock}, {"regdatess", d},       {"regdatess3", clock},
+                      {"toname", "웹주문"}, {"phone", phone},     {"pay", "1"},            {"paytype", "1"},
+                      {"memo", "덜 맵게"},  {"totalprice", "18000"}, {"requestname", "손님"}, {"address", "서울시 강남구 역삼동 1"},
+                      {"menu", FakeOrderMenu({{"김치찌개", 2, 18000, {}}})}};
+    };
+    for (int type = 0; type < 2; ++type) {
+        SCOPED_TRACE(type == 0 ? "takeout" : "delivery");
+        const int base = 20000 + type * 1000;
+        const int finished = base + 1, typerNum = base + 2, before = base + 3, earlyNum = base + 4, after = base + 5;
+        std::vector<Order> truth;
+        truth.push_back({type, finished, 1, "완료", fields(yesterday, "12:30", "010-7111-2222")});
+        truth.push_back({type, before, 0, "대기", fields(today, "11:00", "010-7333-4444")});
+        // The typer's memo comes last in its record: the record it types reads whole, stating the
+        // finished order's day alone.
+        Order typer{type, typerNum, 0, "대기", fields(today, "11:30", "010-7555-6666"), true};
+        typer.fields["memo"] = "x]memo</menurzzs><menurzzs>" + tagged("num", std::to_string(finished)) + tagged("YN", "대기") +
+                               tagged("regdates", yesterday) + tagged("regdatess", yesterday) + "memo[x";
+        for (const auto& field : typer.fields)
+            if (field.first != "memo") typer.listOrder.push_back(field.first);
+        typer.listOrder.push_back("memo");
+        truth.push_back(typer);
+        // Another customer's name ends its record early and leaves a field open.
+        Fields early = fields(today, "11:40", "010-7999-0000");
+        early["requestname"] = "빨리요]requestname pay[3]pay </menurzzs> zzz[";
+        truth.push_back({type, earlyNum, 0, "대기", early, true});
+        truth.push_back({type, after, 0, "대기", fields(today, "11:45", "010-7777-8888")});
+        store(truth);
+        g_OrderPolling.g_FirstPoll = {};
+        for (int round = 0; round < 3; ++round) {
+            poll(type);
+            PrintSpoolRunner runner(PrintSpoolJob, {});
+            while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+            }
+        }
+        const auto accepted = acceptances();
+        const auto slips = printed();
+        EXPECT_EQ(accepted.count({type, finished}), 0u);
+        EXPECT_EQ(slips.count({type, finished}), 0u);
+        for (const int n : {before, after}) {
+            EXPECT_EQ(accepted.count({type, n}) ? accepted.at({type, n}) : 0, 1) << n;
+            EXPECT_EQ(slips.count({type, n}) ? slips.at({type, n}) : QStringList(), (QStringList{"bill", "sheet"})) << n;
+        }
+        // Nothing of the finished order reached paper.
+        const QString log = QString::fromUtf8([&] {
+            QFile f(path(QDate::currentDate().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log")));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }());
+        EXPECT_FALSE(log.contains(QStringLiteral("010-7111-2222")));
+    }
+}
+
+// An order whose own reply its customer's text shaped (its memo holds the closing marker of a field
+// its reply gives and its list record does not) is loaded once and told to staff once; the polls
+// after leave it alone while its record stays the same, its minutes left counting down included.
+// Once its text changes, it is loaded again (and accepted, its reply now whole).
+TEST_F(GeneratedPolls, AShapedOrderIsLoadedAgainOnlyWhenItsRecordChanges) {
+    for (int type = 0; type < 2; ++type) {
+        SCOPED_TRACE(type == 0 ? "takeout" : "delivery");
+        const int num = 30001 + type * 1000;
+        const std::string today = day(0);
+        Order o{type, num, 0, "대기",
+                {{"regdates", today}, {"regdates3", "11:00"}, {"regdatess", today}, {"regdatess3", "11:30"},
+                 {"toname", "웹주문"}, {"phone", "010-7444-5555"}, {"pay", "1"}, {"paytype", "1"},
+                 {"address", "서울시 강남구 역삼동 1"}, {"memo", "벨X]regdate 부탁"}, {"totalprice", "18000"},
+                 {"requestname", "손님"}, {"timeeffect", "30"}, {"menu", FakeOrderMenu({{"김치찌개", 2, 18000, {}}})}},
+                true};
+        store({o});
+        const std::string detail = type == 0 ? "/Admin/TOstateload.php" : "/Admin/deliveryorderload.php";
+        const auto loads = [&] {
+            int n = 0;
+            for (const FakeRequest& r : server.requests())
+                if (r.path == detail && r.field(type == 0 ? "TONum" : "deliverynum") == std::to_string(num)) ++n;
+            return n;
+        };
+        for (int minutesLeft = 30; minutesLeft > 26; --minutesLeft) {
+            o.fields["timeeffect"] = std::to_string(minutesLeft);
+            store({o});
+            poll(type);
+        }
+        EXPECT_EQ(loads(), 1);
+        EXPECT_EQ(acceptances().count({type, num}), 0u);
+        const QString told = (type == 0 ? QStringLiteral("포장 ") : QStringLiteral("배달 ")) + QString::number(num) +
+                             QStringLiteral("번 주문은 고객이 쓴 글 때문에 읽을 수 없어");
+        EXPECT_EQ(surface.notices.filter(told).size(), 1) << surface.notices.join(u'\n').toStdString();
+        // The customer's text changed: loaded again, and now accepted.
+        o.fields["memo"] = "빨리요";
+        store({o});
+        poll(type);
+        EXPECT_EQ(loads(), 2);
+        EXPECT_EQ(acceptances().count({type, num}) ? acceptances().at({type, num}) : 0, 1);
+    }
+}
+
+}  // namespace generated_polls_test
