@@ -907,7 +907,7 @@ void TaggedReading::read(const QString& text) {
     m_topTwice = -1;
     m_loggedTwice = false;
     m_strayInOne = -1;
-    m_openBlockHeld = false;
+    m_openBlockHeld = m_closingTaken = false;
     NodeSink sink(m_nodes, m_firstTop, m_allClosed, m_text);
     walkText(m_text, sink);
     m_anyBlock = sink.anyBlock;
@@ -1038,7 +1038,10 @@ void TaggedReading::markShortened() {
         if (n.block || !n.shortened || !n.closed) continue;
         const qsizetype runStart = n.valueEnd + 1, runEnd = nameRunEnd(text, runStart);
         const bool glued = runEnd < text.size() && text[runEnd] == u'[';
-        if (glued && names.twoNamesLongerThan(text, runStart, runEnd, n.nameSize)) markLevel(n.parent);
+        if (glued && names.twoNamesLongerThan(text, runStart, runEnd, n.nameSize)) {
+            m_closingTaken = true;
+            return;
+        }
     }
 }
 
@@ -1666,9 +1669,7 @@ private:
 // end tag closed, or, in a list whose records hold no blocks, a block after one of its fields. One
 // walk that keeps nothing tells it; only a record of a list whose records hold blocks of their own,
 // or whose values hold too many different closing markers to compare, is read whole.
-// bare, when given, is set where a closing marker stood among the bare words (or the record was read
-// whole, which may have met one).
-bool recordTextShaped(QStringView record, bool closed, bool holdsNoBlocks, bool* bare = nullptr) {
+bool recordTextShaped(QStringView record, bool closed, bool holdsNoBlocks) {
     struct Sink : WalkSink {
         QStringView text;
         bool recordClosed = false;
@@ -1680,9 +1681,8 @@ bool recordTextShaped(QStringView record, bool closed, bool holdsNoBlocks, bool*
         HeldRuns runs;
         QVarLengthArray<QStringView, 48> names;
         QSet<QStringView> many;  // the names, once a record holds more than a few
-        bool bareSeen = false;
         bool stop() const { return shaped || whole; }
-        void bare(qsizetype) { shaped = bareSeen = true; }
+        void bare(qsizetype) { shaped = true; }
         void stray(qsizetype) { shaped = true; }
         void heldBracket() { held = true; }
         void open(qsizetype, qsizetype, qsizetype, qsizetype) {
@@ -1721,7 +1721,6 @@ bool recordTextShaped(QStringView record, bool closed, bool holdsNoBlocks, bool*
     sink.holdsNoBlocks = holdsNoBlocks;
     Walker walker;
     walker.run(record, 0, true, sink);
-    if (bare) *bare = sink.bareSeen || sink.whole;
     if (sink.shaped) return true;
     if (!sink.whole) return sink.valueHoldsAClosing();
     const TaggedReading reading(record.toString());
@@ -1838,10 +1837,8 @@ void cutList(QStringView text, QStringView tag, bool holdsNoBlocks, bool judge, 
     std::vector<size_t> ranInto;
     const auto record = [&](const RecordCutter::Record& r) {
         const QStringView content = contentOf(r);
-        bool bare = false;
-        const bool shaped = judge && (r.spilled || r.reopened || recordTextShaped(content, r.closed, holdsNoBlocks, &bare));
-        if (shaped && bare && r.adjoins && r.closed && !r.reopened && !r.spilled && content.contains(u']'))
-            ranInto.push_back(cuts.size());
+        const bool shaped = judge && (r.spilled || r.reopened || recordTextShaped(content, r.closed, holdsNoBlocks));
+        if (shaped && r.adjoins && r.closed && !r.reopened && !r.spilled && content.contains(u']')) ranInto.push_back(cuts.size());
         cuts.push_back({r, shaped});
     };
     QString ownHead;
@@ -1857,16 +1854,19 @@ void cutList(QStringView text, QStringView tag, bool holdsNoBlocks, bool judge, 
         const qsizetype count = ReadRecordField(*headText, u"allcount", &closed).toLongLong(&number);
         if (closed && number && qsizetype(cuts.size()) <= count) ranInto.clear();
     }
-    // How many of the records that read give each field name, counted once and only when needed.
+    // How many of the records that read by their own text give each field name, counted once and
+    // only when needed.
+    std::vector<bool> reads(cuts.size());
+    for (size_t i = 0; i < cuts.size(); ++i) reads[i] = !cuts[i].shaped;
     QHash<QStringView, int> given;
     int reading = -1;
     const auto countGiven = [&] {
         reading = 0;
-        for (const Cut& c : cuts) {
-            if (c.shaped) continue;
+        for (size_t i = 0; i < cuts.size(); ++i) {
+            if (!reads[i]) continue;
             ++reading;
             QSet<QStringView> names;
-            for (const RecordLevel::Field& f : recordLevel(contentOf(c.record)).fields) names.insert(f.name);
+            for (const RecordLevel::Field& f : recordLevel(contentOf(cuts[i].record)).fields) names.insert(f.name);
             for (const QStringView name : names) ++given[name];
         }
     };
@@ -1880,7 +1880,7 @@ void cutList(QStringView text, QStringView tag, bool holdsNoBlocks, bool judge, 
             if (!before.givesPrefixOf(level.lastBare)) continue;
             if (reading < 0) countGiven();
             // Every other record that reads (the earlier one aside, if it does) gives the name.
-            const int others = reading - (cuts[i - 1].shaped ? 0 : 1);
+            const int others = reading - (reads[i - 1] ? 1 : 0);
             const auto common = [&](QStringView name) { return others > 0 && given.value(name) == others; };
             if (ranOnInto(before, level, common))
                 for (size_t j = i - 1; j <= at; ++j) cuts[j].shaped = true;
@@ -2265,7 +2265,7 @@ bool ReplyShaped(const QString& reply) { return ReplyShaped(reply, ReplyBlocks::
 
 bool ReplyShaped(const QString& reply, const ReplyBlocks& kind) {
     const std::shared_ptr<const TaggedReading> reading = TaggedReading::of(reply);
-    return reading->shaped() || reading->holdsStrayBlock(kind);
+    return reading->shaped() || reading->closingTaken() || reading->holdsStrayBlock(kind);
 }
 
 int ListRecordsIn(const QString& reply) {

@@ -135,6 +135,11 @@ public:
     // Whether a value's text shaped any level of the text, or some level gives a field twice:
     // such a text is no whole reply of one order or one page.
     bool shaped() const;
+    // Whether an opening a value typed, read by the end of its name, took another field's closing
+    // marker glued to the next field ("num[" read as "m[", closed by "]memo" + "phone["): a reply of
+    // one order or one thing with one is shaped (ReplyShaped asks it). A list's records are judged
+    // by their own walk, which holds them to their own fields.
+    bool closingTaken() const { return m_closingTaken; }
     // Whether the reading found every field and block closed, and no end tag of a block not open.
     bool allClosed() const { return m_allClosed; }
     // Whether a block stands where the kind has none, after a field of its level (at a level that
@@ -160,6 +165,7 @@ private:
     mutable qint8 m_strayInOne = -1;  // holdsStrayBlock(oneReply()), once known
     bool m_anyBlock = false;
     bool m_openBlockHeld = false;  // a block no end tag of its own closed holds a closed field
+    bool m_closingTaken = false;   // closingTaken()
 };
 
 // The occurrences of a field or block in reading order: reading n records costs one reading.
@@ -240,9 +246,9 @@ QString ListReplyHead(const QString& reply);
 bool ReplyHasWord(const QString& reply, const QString& word);
 // Whether the reply holds a block `tag` ("<tag>", anywhere but inside a field's value).
 bool ReplyHasBlock(const QString& reply, QStringView tag);
-// Whether a value's text shaped a reply of one order or one thing (TaggedReading::shaped), or a
-// block stands where such a reply has none (ReplyBlocks::oneReply). A reply of another kind is
-// asked with its kind's blocks.
+// Whether a value's text shaped a reply of one order or one thing (TaggedReading::shaped, or an
+// opening it typed took another field's closing marker, closingTaken), or a block stands where such
+// a reply has none (ReplyBlocks::oneReply). A reply of another kind is asked with its kind's blocks.
 bool ReplyShaped(const QString& reply);
 bool ReplyShaped(const QString& reply, const ReplyBlocks& kind);
 // The number of "<menurzzs>" records of a list reply, read as ForEachListRecord reads them.

@@ -104,7 +104,8 @@ MemberLookupReply ReadMemberLookupReply(const QString& reply) {
         r.kind = MemberLookupReply::Kind::Unreadable;
         return r;
     };
-    if (reading->shaped() || reading->holdsStrayBlock(memberLookupBlocks()) || !reading->allClosed()) return unreadable();
+    if (reading->shaped() || reading->closingTaken() || reading->holdsStrayBlock(memberLookupBlocks()) || !reading->allClosed())
+        return unreadable();
     QList<int> members, coupons;  // the records, in reading order
     bool beside = false;          // a field or a coupon beside the members' records
     for (int i = 0; i < int(nodes.size()); ++i) {
