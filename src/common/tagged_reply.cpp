@@ -1030,19 +1030,24 @@ void TaggedReading::markHeld(bool valuesHoldTags) {
 // value's text typed ("num[", read as "m[") took it. (A run that splits only where the field's
 // own name ends, "]pay" + "type2[", is its own.)
 void TaggedReading::markShortened() {
-    NameLookup names;
-    for (int i = 0; i < int(m_nodes.size()); ++i)
-        if (!m_nodes[size_t(i)].block) names.add(name(i));
     const QStringView text(m_text);
+    // The fields closed by a glued run longer than their name; most shortened fields have none,
+    // and the names are taken in only for those that do.
+    std::vector<std::pair<qsizetype, const Node*>> runs;
     for (const Node& n : m_nodes) {
         if (n.block || !n.shortened || !n.closed) continue;
         const qsizetype runStart = n.valueEnd + 1, runEnd = nameRunEnd(text, runStart);
-        const bool glued = runEnd < text.size() && text[runEnd] == u'[';
-        if (glued && names.twoNamesLongerThan(text, runStart, runEnd, n.nameSize)) {
+        if (runEnd < text.size() && text[runEnd] == u'[' && runEnd - runStart > n.nameSize) runs.emplace_back(runEnd, &n);
+    }
+    if (runs.empty()) return;
+    NameLookup names;
+    for (int i = 0; i < int(m_nodes.size()); ++i)
+        if (!m_nodes[size_t(i)].block) names.add(name(i));
+    for (const auto& [runEnd, n] : runs)
+        if (names.twoNamesLongerThan(text, n->valueEnd + 1, runEnd, n->nameSize)) {
             m_closingTaken = true;
             return;
         }
-    }
 }
 
 void TaggedReading::markShapes(const std::vector<std::pair<int, int>>& bares) {
