@@ -20,7 +20,9 @@ built=$EPOCHREALTIME
 # The fuzz target builds with clang in a folder of its own and then runs for a fixed time; a
 # crash input is left in build-fuzz/ and becomes a test case. The same folder builds the program
 # under AddressSanitizer, and the cases that must end clean under it (asan_cases, tests of
-# tests/app that start the program) run against that program while the fuzzer runs. All of it
+# tests/app that start the program) run against that program while the fuzzer runs. Once that
+# program's core library is built, the second fuzz target (replies of every kind read through the
+# program's own readers) builds on it and runs beside those cases for a few seconds. All of it
 # goes beside ctest: on two cores the tests that start the program wait most of their time, and
 # this work fills it.
 asan_cases='DetailUnload.*'
@@ -28,7 +30,8 @@ if command -v clang++ >/dev/null; then
   # Twenty seconds of fuzzing where there are cores to spare; on two, ten keep the test command's time.
   fuzz_seconds=${FUZZ_SECONDS:-$([ "$(nproc)" -ge 4 ] && echo 20 || echo 10)}
   mkdir -p build-fuzz
-  rm -f build-fuzz/fuzz.status build-fuzz/fuzz.built build-fuzz/asan.status
+  rm -f build-fuzz/fuzz.status build-fuzz/fuzz.built build-fuzz/asan.status build-fuzz/replies.status
+  reply_seconds=${REPLY_FUZZ_SECONDS:-5}
   fuzzing=1
   test_app=$PWD/${BUILD_DIR:-build}/tests/test_app
   # The fuzzer runs while the sanitized program builds: the two take turns on the cores ctest
@@ -40,8 +43,18 @@ if command -v clang++ >/dev/null; then
       ( asan=0
         cmake --build build-fuzz --target kvorder > build-fuzz/asan-build.log 2>&1 || asan=build
         echo "$EPOCHREALTIME" > build-fuzz/fuzz.built
+        ( replies=0
+          if [ "$asan" != 0 ]; then
+            replies=build
+          else
+            cmake --build build-fuzz --target fuzz_reply_readers > build-fuzz/replies-build.log 2>&1 || replies=build
+            [ "$replies" != 0 ] || KVORDER_HOME=$fuzz_dir build-fuzz/tests/fuzz/fuzz_reply_readers -max_total_time="$reply_seconds" \
+              -artifact_prefix=build-fuzz/replies- > build-fuzz/replies.log 2>&1 || replies=$?
+          fi
+          echo "$replies" > build-fuzz/replies.status ) &
         [ "$asan" != 0 ] || KV_TEST_PROGRAM=$fuzz_dir/kvorder ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen \
           "$test_app" --gtest_filter="$asan_cases" > build-fuzz/asan.log 2>&1 || asan=$?
+        wait
         echo "$asan" > build-fuzz/asan.status ) &
       KVORDER_HOME=$fuzz_dir build-fuzz/tests/fuzz/fuzz_request_text -max_total_time="$fuzz_seconds" -artifact_prefix=build-fuzz/ \
         > build-fuzz/fuzz.log 2>&1 || status=$?
@@ -49,6 +62,7 @@ if command -v clang++ >/dev/null; then
     else
       status=build
       echo build > build-fuzz/asan.status
+      echo build > build-fuzz/replies.status
     fi
     echo "$status" > build-fuzz/fuzz.status ) &
 fi
@@ -99,6 +113,11 @@ report_times() {
       build) tail -40 "$fuzz_dir"/build.log; echo "The fuzz target did not build." ;;
       *) tail -40 "$fuzz_dir"/fuzz.log; echo "The fuzz run found a crash; its input is in build-fuzz/." ;;
     esac
+    case "$(cat "$fuzz_dir"/replies.status)" in
+      0) echo "Reply fuzz run: $(grep -E '^Done [0-9]+ runs' "$fuzz_dir"/replies.log || echo 'finished')" ;;
+      build) [ ! -f "$fuzz_dir"/replies-build.log ] || { tail -40 "$fuzz_dir"/replies-build.log; echo "The reply fuzz target did not build."; } ;;
+      *) tail -40 "$fuzz_dir"/replies.log; echo "The reply fuzz run found a reply its readers misread; its input is in build-fuzz/." ;;
+    esac
     case "$(cat "$fuzz_dir"/asan.status)" in
       0) echo "AddressSanitizer run: $(grep -E '^\[  PASSED  \]' "$fuzz_dir"/asan.log | sed 's/^\[  PASSED  \] //; s/\.$//') passed against the sanitized program ($asan_cases)" ;;
       build) [ ! -f "$fuzz_dir"/asan-build.log ] || { tail -40 "$fuzz_dir"/asan-build.log; echo "The sanitized program did not build."; } ;;
@@ -118,6 +137,7 @@ rm -f tests/suites/*.json
 jobs=$(( $(nproc) * 2 ))
 [ "$jobs" -ge 8 ] || jobs=8
 ctest --output-on-failure --parallel "$jobs" --timeout 300 | times_before_summary
-if [ -n "${fuzzing:-}" ] && { [ "$(cat "$fuzz_dir/fuzz.status")" != 0 ] || [ "$(cat "$fuzz_dir/asan.status")" != 0 ]; }; then
+if [ -n "${fuzzing:-}" ] && { [ "$(cat "$fuzz_dir/fuzz.status")" != 0 ] || [ "$(cat "$fuzz_dir/asan.status")" != 0 ] ||
+                               [ "$(cat "$fuzz_dir/replies.status")" != 0 ]; }; then
   exit 1
 fi

@@ -287,12 +287,14 @@ constexpr qsizetype kLongestTag = 64;
 //   open(tagStart, nameStart, nameEnd, valueStart) and close(valueEnd, end, closed): a block;
 //   stray(at): an end tag of no open block; bare(at): a closing marker ("]" and a name) among
 //   the bare words; heldBracket(): the field about to be told may hold a closing marker in its
-//   value ("]" and a name character, or it was cut); heldTag(): its value may hold a "<".
+//   value ("]" and a name character, or it was cut); heldTag(): its value may hold a "<";
+//   shortened(): its opening was read by the end of a longer name that never closed.
 //   stop() ends the walk early.
 struct WalkSink {
     bool stop() const { return false; }
     void heldBracket() {}
     void heldTag() {}
+    void shortened() {}
     void field(qsizetype, qsizetype, qsizetype, bool, qsizetype) {}
     void open(qsizetype, qsizetype, qsizetype, qsizetype) {}
     void close(qsizetype, qsizetype, bool) {}
@@ -388,6 +390,7 @@ private:
     ClosingRuns m_runs;
     qsizetype m_unindexed = 0;  // what the searches that found no closing looked through before
     bool m_reglued = false;
+    bool m_shortened = false;     // the field read ends a longer name that never closed
     bool m_done = false;
 };
 
@@ -481,7 +484,7 @@ qsizetype Walker::findClosing(QStringView piece, qsizetype base, bool atEnd) {
     }
     if (size == 0) return kNone;
     m_nameStart = m_nameEnd - size;
-    m_reglued = true;
+    m_reglued = m_shortened = true;
     m_held = m_lt = true;  // what the value holds was not all looked through for this name
     return base + found;
 }
@@ -557,6 +560,7 @@ void Walker::run(QStringView piece, qsizetype base, bool atEnd, Sink& sink) {
             m_pos = m_tokenEnd = close == kNone ? valueEnd : close + 1 + nameSize;
             if (m_held || close == kNone) sink.heldBracket();
             if (m_lt || close == kNone) sink.heldTag();
+            if (m_shortened) sink.shortened();
             sink.field(m_nameStart, m_nameEnd, valueEnd, close != kNone, m_pos);
             continue;
         }
@@ -597,7 +601,7 @@ void Walker::run(QStringView piece, qsizetype base, bool atEnd, Sink& sink) {
                 continue;
             }
             m_inField = true;
-            m_held = m_lt = false;
+            m_held = m_lt = m_shortened = false;
             m_nameStart = s;
             m_nameEnd = p;
             m_searchFrom = p + 1;
@@ -822,6 +826,9 @@ struct NodeSink : WalkSink {
     bool lt = false;  // the next field's value may hold a "<"
     void heldBracket() { held = anyHeld = true; }
     void heldTag() { lt = true; }
+    bool shortenedNext = false;  // the next field's name ends a longer one
+    bool anyShortened = false;
+    void shortened() { shortenedNext = anyShortened = true; }
     int level() const { return opened.isEmpty() ? -1 : opened.back(); }
     // The server writes no end tag where no block is open: one among a level's bare words was
     // typed (a forged record's end in an order's own reply), and shapes that level.
@@ -854,7 +861,8 @@ struct NodeSink : WalkSink {
         n.valueEnd = int(valueEnd);
         n.end = int(end);
         n.held = held;
-        held = false;
+        n.shortened = shortenedNext;
+        held = shortenedNext = false;
         add(n);
         if (lt) tags.value(text, nameEnd + 1, valueEnd);
         lt = false;
@@ -899,12 +907,24 @@ void TaggedReading::read(const QString& text) {
     m_topTwice = -1;
     m_loggedTwice = false;
     m_strayInOne = -1;
+    m_openBlockHeld = m_closingTaken = false;
     NodeSink sink(m_nodes, m_firstTop, m_allClosed, m_text);
     walkText(m_text, sink);
     m_anyBlock = sink.anyBlock;
+    // A block that no end tag of its own closed, holding a field its closing marker closed: the
+    // server closes every block it opens, so a value's text opened it, and the server's closing
+    // marker closed a field that text opened inside it. (A reply cut inside a block of its own
+    // holds no such field there: a cut menu line holds its elements.)
+    if (m_anyBlock)
+        for (const Node& n : m_nodes)
+            if (!n.block && n.closed && n.parent >= 0 && !m_nodes[size_t(n.parent)].closed) {
+                m_openBlockHeld = true;
+                break;
+            }
     if (!sink.bares.empty()) markShapes(sink.bares);
     for (const int level : sink.strays) markLevel(level);
     if (sink.anyHeld || sink.tags.any()) markHeld(sink.tags.any());
+    if (sink.anyShortened) markShortened();
 }
 
 void TaggedReading::markLevel(int block) {
@@ -941,6 +961,37 @@ public:
         return false;
     }
 
+    // Whether the run at [from, to) is a name longer than `than` characters followed by another.
+    // Every split is hashed from the run's prefix hashes: the cost is the run's length.
+    bool twoNamesLongerThan(QStringView text, qsizetype from, qsizetype to, qsizetype than) const {
+        const quint64 b = TextHash::base();
+        const qsizetype size = to - from;
+        QVarLengthArray<quint64, 64> prefix(size + 1), power(size + 1);
+        prefix[0] = 0;
+        power[0] = 1;
+        for (qsizetype i = 0; i < size; ++i) {
+            prefix[i + 1] = TextHash::step(prefix[i], text[from + i].unicode(), b);
+            power[i + 1] = TextHash::times(power[i], b);
+        }
+        // The hash of [start, end) of the run: its prefix's, less the part before it.
+        const auto hashOf = [&](qsizetype start, qsizetype end) {
+            const quint64 before = TextHash::times(prefix[start], power[end - start]);
+            return prefix[end] >= before ? prefix[end] - before : prefix[end] + TextHash::kModulus - before;
+        };
+        const auto named = [&](qsizetype start, qsizetype end) {
+            const quint64 hash = hashOf(start, end);
+            for (auto it = m_names.constFind(hash); it != m_names.constEnd() && it.key() == hash; ++it)
+                if (*it == text.sliced(from + start, end - start)) return true;
+            return false;
+        };
+        // Texts are compared only where both parts hash as names: then they almost always are.
+        for (qsizetype split = than + 1; split < size; ++split)
+            if (m_names.contains(hashOf(0, split)) && m_names.contains(hashOf(split, size)) && named(0, split) &&
+                named(split, size))
+                return true;
+        return false;
+    }
+
 private:
     QMultiHash<quint64, QStringView> m_names;  // names that hash alike stand side by side
     QSet<QStringView> m_added;
@@ -970,6 +1021,33 @@ void TaggedReading::markHeld(bool valuesHoldTags) {
             }
         if (held) markLevel(n.parent);
     }
+}
+
+// A field whose opening was read by the end of a longer name that never closed ("성공num[" read as
+// "num[") closes at the first closing marker of that end. Glued to the next field's opening, the
+// marker's run is a name and the next one's: where it is also a longer name the text gives and
+// another it gives, it was that longer field's closing ("]memo" + "phone["), and an opening a
+// value's text typed ("num[", read as "m[") took it. (A run that splits only where the field's
+// own name ends, "]pay" + "type2[", is its own.)
+void TaggedReading::markShortened() {
+    const QStringView text(m_text);
+    // The fields closed by a glued run longer than their name; most shortened fields have none,
+    // and the names are taken in only for those that do.
+    std::vector<std::pair<qsizetype, const Node*>> runs;
+    for (const Node& n : m_nodes) {
+        if (n.block || !n.shortened || !n.closed) continue;
+        const qsizetype runStart = n.valueEnd + 1, runEnd = nameRunEnd(text, runStart);
+        if (runEnd < text.size() && text[runEnd] == u'[' && runEnd - runStart > n.nameSize) runs.emplace_back(runEnd, &n);
+    }
+    if (runs.empty()) return;
+    NameLookup names;
+    for (int i = 0; i < int(m_nodes.size()); ++i)
+        if (!m_nodes[size_t(i)].block) names.add(name(i));
+    for (const auto& [runEnd, n] : runs)
+        if (names.twoNamesLongerThan(text, n->valueEnd + 1, runEnd, n->nameSize)) {
+            m_closingTaken = true;
+            return;
+        }
 }
 
 void TaggedReading::markShapes(const std::vector<std::pair<int, int>>& bares) {
@@ -1150,6 +1228,8 @@ bool TaggedReading::holdsStrayBlock(const ReplyBlocks& kind) const {
         for (int i = 0; i < int(m_nodes.size()) && !stray; ++i) {
             const Node& n = m_nodes[size_t(i)];
             if (!n.block) {
+                // Markup holds elements, never a field: one there was typed into it.
+                stray = n.parent >= 0 && markup[size_t(n.parent)];
                 fieldBefore[size_t(n.parent + 1)] = true;
                 continue;
             }
@@ -1170,7 +1250,7 @@ bool TaggedReading::holdsStrayBlock(const ReplyBlocks& kind) const {
 }
 
 bool TaggedReading::shaped() const {
-    if (m_anyShaped || levelGivesTwice(-1)) return true;
+    if (m_anyShaped || m_openBlockHeld || levelGivesTwice(-1)) return true;
     for (int i = 0; i < int(m_nodes.size()); ++i)
         if (m_nodes[size_t(i)].block && levelGivesTwice(i)) return true;
     return false;
@@ -1594,9 +1674,7 @@ private:
 // end tag closed, or, in a list whose records hold no blocks, a block after one of its fields. One
 // walk that keeps nothing tells it; only a record of a list whose records hold blocks of their own,
 // or whose values hold too many different closing markers to compare, is read whole.
-// bare, when given, is set where a closing marker stood among the bare words (or the record was read
-// whole, which may have met one).
-bool recordTextShaped(QStringView record, bool closed, bool holdsNoBlocks, bool* bare = nullptr) {
+bool recordTextShaped(QStringView record, bool closed, bool holdsNoBlocks) {
     struct Sink : WalkSink {
         QStringView text;
         bool recordClosed = false;
@@ -1608,9 +1686,8 @@ bool recordTextShaped(QStringView record, bool closed, bool holdsNoBlocks, bool*
         HeldRuns runs;
         QVarLengthArray<QStringView, 48> names;
         QSet<QStringView> many;  // the names, once a record holds more than a few
-        bool bareSeen = false;
         bool stop() const { return shaped || whole; }
-        void bare(qsizetype) { shaped = bareSeen = true; }
+        void bare(qsizetype) { shaped = true; }
         void stray(qsizetype) { shaped = true; }
         void heldBracket() { held = true; }
         void open(qsizetype, qsizetype, qsizetype, qsizetype) {
@@ -1649,7 +1726,6 @@ bool recordTextShaped(QStringView record, bool closed, bool holdsNoBlocks, bool*
     sink.holdsNoBlocks = holdsNoBlocks;
     Walker walker;
     walker.run(record, 0, true, sink);
-    if (bare) *bare = sink.bareSeen || sink.whole;
     if (sink.shaped) return true;
     if (!sink.whole) return sink.valueHoldsAClosing();
     const TaggedReading reading(record.toString());
@@ -1658,19 +1734,31 @@ bool recordTextShaped(QStringView record, bool closed, bool holdsNoBlocks, bool*
     return holdsNoBlocks && reading.holdsStrayBlock(ReplyBlocks{});
 }
 
-// The names of the fields at a record's own level, and the runs after the closing markers among
-// its bare words whose opening the record's text does not hold before them: a value that began in
-// the record ended there (its opening was typed inside another value), not one from before it.
+// The fields at a record's own level, in order, and the last closing marker among its bare words:
+// the run after it, how many of the fields stood before it, and whether the record's text opens a
+// field of its name before it (the value it ended began in the record: its opening was typed
+// inside another value, opensBefore).
 struct RecordLevel {
-    QVarLengthArray<QStringView, 32> fields;
-    QVarLengthArray<QStringView, 4> bares;
+    struct Field {
+        QStringView name;
+        bool clean;  // closed by its own marker, its value holding none ("]" and a name)
+    };
+    QVarLengthArray<Field, 32> fields;
+    QStringView lastBare;
+    qsizetype afterBare = 0;
+    bool lastBareOpened = false;
+    bool gives(QStringView name) const {
+        return std::any_of(fields.cbegin(), fields.cend(), [name](const Field& f) { return f.name == name; });
+    }
+    bool givesPrefixOf(QStringView run) const {
+        return std::any_of(fields.cbegin(), fields.cend(), [run](const Field& f) { return run.startsWith(f.name); });
+    }
 };
-// The runs looked for an opening of: a customer can type many markers, each costing a look.
-constexpr qsizetype kTracedRuns = 8;
 // Whether the text before `before` opens a field whose name the run begins with (the run may close
 // that name and open a glued field after it; the opening may be glued after a closing too, so a
 // name is any end of the run of name characters before a "[", of three characters or the whole).
-// Each "[" costs at most a tag's longest name squared: the runs looked for are few.
+// Each "[" costs at most a tag's longest name squared: it is looked for once a record, for the
+// record's last closing marker.
 bool opensBefore(QStringView text, QStringView run, qsizetype before) {
     for (qsizetype at = text.first(before).indexOf(u'['); at >= 0; at = text.first(before).indexOf(u'[', at + 1)) {
         // Names longer than a tag's longest are no field of the replies: the look stays bounded.
@@ -1685,24 +1773,48 @@ RecordLevel recordLevel(QStringView record) {
         QStringView text;
         RecordLevel level;
         int depth = 0;
-        qsizetype looked = 0;
+        bool held = false;
+        qsizetype lastBareAt = -1;
+        void heldBracket() { held = true; }
         void open(qsizetype, qsizetype, qsizetype, qsizetype) { ++depth; }
         void close(qsizetype, qsizetype, bool) { --depth; }
-        void field(qsizetype nameStart, qsizetype nameEnd, qsizetype, bool, qsizetype) {
-            if (depth == 0) level.fields.append(text.sliced(nameStart, nameEnd - nameStart));
+        void field(qsizetype nameStart, qsizetype nameEnd, qsizetype, bool closed, qsizetype) {
+            if (depth == 0) level.fields.append({text.sliced(nameStart, nameEnd - nameStart), closed && !held});
+            held = false;
         }
         void bare(qsizetype at) {
             if (depth != 0) return;
-            const QStringView run = text.sliced(at + 1, nameRunEnd(text, at + 1) - at - 1);
-            if (std::find(level.bares.cbegin(), level.bares.cend(), run) != level.bares.cend()) return;
-            if (looked < kTracedRuns && (++looked, opensBefore(text, run, at))) return;
-            level.bares.append(run);
+            level.lastBare = text.sliced(at + 1, nameRunEnd(text, at + 1) - at - 1);
+            level.afterBare = level.fields.size();
+            lastBareAt = at;
         }
     } sink;
     sink.text = record;
     Walker walker;
     walker.run(record, 0, true, sink);
+    if (sink.lastBareAt >= 0) sink.level.lastBareOpened = opensBefore(record, sink.level.lastBare, sink.lastBareAt);
     return sink.level;
+}
+
+// Whether a value of the record `before` ran on into the record `later` (the records adjoin, and
+// the end tag between them was typed in it, with the later one's opening): the server's closing
+// marker of that value then stands among the later record's bare words, the last of them, naming
+// no field of its own record but one of the earlier, and after it stands what the server wrote
+// after the value: the rest of the earlier record, fields that came whole and that it lacks.
+// `common` says whether a name is given by every other record that reads: the rest of a record
+// is of its kind's fields. A marker a customer typed in its own record is followed by the
+// server's closing marker of that customer's value (which stands bare, closes a field of the
+// record's own that the text opened again, or ends inside another field the text opened), or by
+// no record's fields; a record in full lacks no field that every other one gives.
+template <class Common>
+bool ranOnInto(const RecordLevel& before, const RecordLevel& later, const Common& common) {
+    const QStringView run = later.lastBare;
+    if (run.isEmpty() || later.lastBareOpened || later.givesPrefixOf(run) || !before.givesPrefixOf(run) ||
+        later.afterBare == later.fields.size())
+        return false;
+    return std::all_of(later.fields.cbegin() + later.afterBare, later.fields.cend(), [&](const RecordLevel::Field& f) {
+        return f.clean && !before.gives(f.name) && common(f.name);
+    });
 }
 
 // How far back a closing marker among a record's bare words is traced: records typed whole between
@@ -1710,10 +1822,11 @@ RecordLevel recordLevel(QStringView record) {
 constexpr int kTracedRecords = 8;
 
 // Cuts a whole text's list of `tag` records and judges each: a record that spilled, was ended by
-// an opening or began with one, or whose own text was shaped. A closing marker among a record's
-// bare words was the end of a value that began before its record did, in a record before it
-// whose end tag was typed (the records adjoin): that record is shaped too, from the last that
-// gives a field of that name. Every record is judged before any is handed on.
+// an opening or began with one, or whose own text was shaped. A record a value of an earlier one
+// ran on into (ranOnInto) shapes that earlier record too, and those between. Only a record tag a
+// value typed makes such a record: in a list whose head counts its records ("allcount") and that
+// holds no more than it counts, a customer's own marker never reaches the record before its own.
+// Every record is judged before any is handed on.
 template <class OnRecord>
 void cutList(QStringView text, QStringView tag, bool holdsNoBlocks, bool judge, OnRecord&& onRecord,
              QString* head = nullptr) {
@@ -1724,31 +1837,61 @@ void cutList(QStringView text, QStringView tag, bool holdsNoBlocks, bool judge, 
     };
     std::vector<Cut> cuts;
     const auto contentOf = [text](const RecordCutter::Record& r) { return text.sliced(r.start, r.end - r.start); };
+    // Records a value of an earlier one may have run on into: only the server's end tag ends such
+    // a record, and a closing marker stands among its bare words.
+    std::vector<size_t> ranInto;
     const auto record = [&](const RecordCutter::Record& r) {
         const QStringView content = contentOf(r);
-        bool bare = r.spilled || r.reopened;
-        const bool shaped = judge && (r.spilled || r.reopened || recordTextShaped(content, r.closed, holdsNoBlocks, &bare));
+        const bool shaped = judge && (r.spilled || r.reopened || recordTextShaped(content, r.closed, holdsNoBlocks));
+        if (shaped && r.adjoins && r.closed && !r.reopened && !r.spilled && content.contains(u']')) ranInto.push_back(cuts.size());
         cuts.push_back({r, shaped});
-        if (!shaped || !bare || !r.adjoins || !content.contains(u']')) return;
-        const RecordLevel level = recordLevel(content);
-        if (level.bares.isEmpty()) return;
-        // The value may have begun in any record back to the first one that does not adjoin.
-        for (size_t i = cuts.size() - 1, traced = 0; i > 0 && traced < kTracedRecords && cuts[i].record.adjoins; --i, ++traced) {
-            const RecordLevel before = recordLevel(contentOf(cuts[i - 1].record));
-            const bool began = std::any_of(before.fields.cbegin(), before.fields.cend(), [&level](QStringView name) {
-                return std::any_of(level.bares.cbegin(), level.bares.cend(), [name](QStringView run) { return run.startsWith(name); });
-            });
-            if (!began) continue;
-            for (size_t j = i - 1; j < cuts.size(); ++j) cuts[j].shaped = true;
-            break;
-        }
     };
+    QString ownHead;
+    QString* const headText = head ? head : (judge ? &ownHead : nullptr);
     const auto headPiece = [&](qsizetype from, qsizetype to) {
-        if (!head) return;
-        if (!head->isEmpty()) *head += u' ';
-        *head += text.sliced(from, to - from);
+        if (!headText) return;
+        if (!headText->isEmpty()) *headText += u' ';
+        *headText += text.sliced(from, to - from);
     };
     cutter.run(text, 0, true, record, headPiece);
+    if (!ranInto.empty()) {
+        bool closed = false, number = false;
+        const qsizetype count = ReadRecordField(*headText, u"allcount", &closed).toLongLong(&number);
+        if (closed && number && qsizetype(cuts.size()) <= count) ranInto.clear();
+    }
+    // How many of the records that read by their own text give each field name, counted once and
+    // only when needed.
+    std::vector<bool> reads(cuts.size());
+    for (size_t i = 0; i < cuts.size(); ++i) reads[i] = !cuts[i].shaped;
+    QHash<QStringView, int> given;
+    int reading = -1;
+    const auto countGiven = [&] {
+        reading = 0;
+        for (size_t i = 0; i < cuts.size(); ++i) {
+            if (!reads[i]) continue;
+            ++reading;
+            QSet<QStringView> names;
+            for (const RecordLevel::Field& f : recordLevel(contentOf(cuts[i].record)).fields) names.insert(f.name);
+            for (const QStringView name : names) ++given[name];
+        }
+    };
+    for (const size_t at : ranInto) {
+        const RecordLevel level = recordLevel(contentOf(cuts[at].record));
+        if (level.lastBare.isEmpty() || level.lastBareOpened || level.givesPrefixOf(level.lastBare)) continue;
+        // The value may have begun in any record back to the first one that does not adjoin: the
+        // last that gives a field of the marker's name.
+        for (size_t i = at, traced = 0; i > 0 && traced < kTracedRecords && cuts[i].record.adjoins; --i, ++traced) {
+            const RecordLevel before = recordLevel(contentOf(cuts[i - 1].record));
+            if (!before.givesPrefixOf(level.lastBare)) continue;
+            if (reading < 0) countGiven();
+            // Every other record that reads (the earlier one aside, if it does) gives the name.
+            const int others = reading - (reads[i - 1] ? 1 : 0);
+            const auto common = [&](QStringView name) { return others > 0 && given.value(name) == others; };
+            if (ranOnInto(before, level, common))
+                for (size_t j = i - 1; j <= at; ++j) cuts[j].shaped = true;
+            break;
+        }
+    }
     for (const Cut& c : cuts) onRecord(contentOf(c.record), c.record.closed, c.shaped);
 }
 
@@ -2127,7 +2270,7 @@ bool ReplyShaped(const QString& reply) { return ReplyShaped(reply, ReplyBlocks::
 
 bool ReplyShaped(const QString& reply, const ReplyBlocks& kind) {
     const std::shared_ptr<const TaggedReading> reading = TaggedReading::of(reply);
-    return reading->shaped() || reading->holdsStrayBlock(kind);
+    return reading->shaped() || reading->closingTaken() || reading->holdsStrayBlock(kind);
 }
 
 int ListRecordsIn(const QString& reply) {

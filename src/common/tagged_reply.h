@@ -68,7 +68,8 @@
 // after them allowed, as in " tel[") or a block's ("<tag>", "</tag>") are read by this reading.
 
 // The blocks a kind of reply has, level by level. A block whose tag is markup (an order's menu
-// lines) is read as it stands: what stands inside it is its elements, never judged.
+// lines) is read as it stands: what stands inside it is its elements, never judged, and never a
+// field (one there was typed: it shapes the reply, TaggedReading::holdsStrayBlock).
 struct ReplyBlocks {
     struct Place {
         QString tag;
@@ -97,6 +98,7 @@ public:
         bool closed = false;   // ended by its own closing marker
         bool shaped = false;   // blocks: a value's text shaped what stands inside (see above)
         bool held = false;     // fields: its value may hold a closing marker ("]" and a name)
+        bool shortened = false;  // fields: its opening ends a longer name that never closed
         mutable bool again = false;  // fields: its level gives its name twice (once that level is known)
         mutable qint8 twice = -1;  // blocks: whether a field stands twice inside; -1 not yet known
     };
@@ -133,15 +135,22 @@ public:
     // Whether a value's text shaped any level of the text, or some level gives a field twice:
     // such a text is no whole reply of one order or one page.
     bool shaped() const;
+    // Whether an opening a value typed, read by the end of its name, took another field's closing
+    // marker glued to the next field ("num[" read as "m[", closed by "]memo" + "phone["): a reply of
+    // one order or one thing with one is shaped (ReplyShaped asks it). A list's records are judged
+    // by their own walk, which holds them to their own fields.
+    bool closingTaken() const { return m_closingTaken; }
     // Whether the reading found every field and block closed, and no end tag of a block not open.
     bool allClosed() const { return m_allClosed; }
-    // Whether a block stands where the kind has none, after a field of its level: at a level that
-    // has no such tag, or inside a block that holds none. Such a level was shaped by a value's text.
+    // Whether a block stands where the kind has none, after a field of its level (at a level that
+    // has no such tag, or inside a block that holds none), or a field stands in the kind's markup.
+    // Such a level was shaped by a value's text.
     bool holdsStrayBlock(const ReplyBlocks& kind) const;
 
 private:
     void markShapes(const std::vector<std::pair<int, int>>& bares);
     void markHeld(bool valuesHoldTags);
+    void markShortened();
     void markLevel(int block);
     void noteTwice(int node) const;
 
@@ -155,6 +164,8 @@ private:
     mutable bool m_loggedTwice = false;
     mutable qint8 m_strayInOne = -1;  // holdsStrayBlock(oneReply()), once known
     bool m_anyBlock = false;
+    bool m_openBlockHeld = false;  // a block no end tag of its own closed holds a closed field
+    bool m_closingTaken = false;   // closingTaken()
 };
 
 // The occurrences of a field or block in reading order: reading n records costs one reading.
@@ -223,9 +234,10 @@ QStringList NamedFieldValues(const QString& text, const QString& name);
 
 // The text of a reply outside its blocks (openTag ... closeTag, such as a list's "<menurzzs>"
 // records), the pieces joined by a blank: where the reply's head fields (its counts and
-// switches) stand, before the records, after them or between them. A block runs to its first
-// closing tag, or to the next opening tag or the text's end when none comes first. Only the
-// text outside is copied; it is empty where a value's text shaped it.
+// switches) stand, before the records or after them. Text between two records (or after a
+// record's end before an end tag that closes nothing) is that record's spill, no head. A block
+// runs to its first closing tag, or to the next opening tag or the text's end when none comes
+// first. Only the text outside is copied.
 QString TextOutsideBlocks(const QString& text, QStringView openTag, QStringView closeTag);
 // The head of a list reply: its text outside its "<menurzzs>" records.
 QString ListReplyHead(const QString& reply);
@@ -234,9 +246,9 @@ QString ListReplyHead(const QString& reply);
 bool ReplyHasWord(const QString& reply, const QString& word);
 // Whether the reply holds a block `tag` ("<tag>", anywhere but inside a field's value).
 bool ReplyHasBlock(const QString& reply, QStringView tag);
-// Whether a value's text shaped a reply of one order or one thing (TaggedReading::shaped), or a
-// block stands where such a reply has none (ReplyBlocks::oneReply). A reply of another kind is
-// asked with its kind's blocks.
+// Whether a value's text shaped a reply of one order or one thing (TaggedReading::shaped, or an
+// opening it typed took another field's closing marker, closingTaken), or a block stands where such
+// a reply has none (ReplyBlocks::oneReply). A reply of another kind is asked with its kind's blocks.
 bool ReplyShaped(const QString& reply);
 bool ReplyShaped(const QString& reply, const ReplyBlocks& kind);
 // The number of "<menurzzs>" records of a list reply, read as ForEachListRecord reads them.

@@ -465,28 +465,39 @@ TEST(TaggedReading, AValueThatClosesItselfShapesItsLevel) {
 
     // A record a value's text forged (its end tag and a new record typed into a memo): the list is
     // cut at its records' tags first, so the forged record is shaped by the closing it holds, and
-    // so is the record whose memo that closing ended, right before it; the records after stand.
+    // so is the record whose memo that closing ended, right before it (what follows the closing is
+    // the rest of that record, fields the other records give and it lacks); the records after stand.
     const QString list = QString::fromUtf8(
         "allcount[2]allcount<menurzzs>num[1]num memo[a]memo </menurzzs><menurzzs> num[666]num YN[대기]YN]memo YN[접수]YN"
-        "</menurzzs><menurzzs>num[2]num memo[b]memo</menurzzs>");
+        "</menurzzs><menurzzs>num[2]num memo[b]memo YN[접수]YN</menurzzs>");
     QList<bool> shaped;
     bool allClosed = true;
     const QStringList records = ReadTaggedRecords(list, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"), &allClosed, &shaped);
     ASSERT_EQ(records.size(), 3);
     EXPECT_EQ(shaped, (QList<bool>{true, true, false}));
-    EXPECT_EQ(records, (QStringList{QString(), QString(), QStringLiteral("num[2]num memo[b]memo")}));
+    EXPECT_EQ(records, (QStringList{QString(), QString(), QStringLiteral("num[2]num memo[b]memo YN[접수]YN")}));
+    // A closing marker a customer typed in a record of its own, with a record's end and start: the
+    // record before it is another customer's, whole, and reads as it is.
+    const QString typedInItsOwn = QString::fromUtf8(
+        "<menurzzs>num[1]num memo[a]memo YN[접수]YN</menurzzs><menurzzs>num[2]num memo[b]memo ]YN </menurzzs><menurzzs> "
+        "YN[x]YN memo[]memo</menurzzs>");
+    QList<bool> typedShaped;
+    ReadTaggedRecords(typedInItsOwn, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"), nullptr, &typedShaped);
+    EXPECT_EQ(typedShaped, (QList<bool>{false, true, false}));
     EXPECT_FALSE(allClosed);
     QList<bool> visited;
     ForEachListRecord(list, [](QStringView) { return true; }, nullptr, &visited);
     EXPECT_EQ(visited, shaped);
-    // A forged record that holds a memo of its own is where the shape starts. One whose memo
-    // closed what it typed leaves nothing in the list to tell but its count: the list holds more
-    // records than its head counts (and the orders' own replies, which the boards then ask).
+    // A closing marker with nothing after it names no rest of a record: the typer's own record,
+    // its memo the last field, reads as it is but for that memo, as a forged record that holds a
+    // memo of its own does. One whose memo closed what it typed leaves nothing in the list to
+    // tell but its count: the list holds more records than its head counts (and the orders' own
+    // replies, which the boards then ask).
     const QString forged = QString::fromUtf8(
         "<menurzzs>num[1]num memo[a]memo </menurzzs><menurzzs> num[666]num memo[x]memo </menurzzs><menurzzs> num[667]num]memo"
         "</menurzzs><menurzzs>num[2]num</menurzzs>");
     ReadTaggedRecords(forged, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"), nullptr, &shaped);
-    EXPECT_EQ(shaped, (QList<bool>{false, true, true, false}));
+    EXPECT_EQ(shaped, (QList<bool>{false, false, true, false}));
     const QString closedForgery = QString::fromUtf8(
         "allcount[2]allcount<menurzzs>num[1]num memo[a]memo </menurzzs><menurzzs> num[666]num memo[]memo</menurzzs>"
         "<menurzzs>num[2]num memo[b]memo</menurzzs>");
@@ -591,7 +602,9 @@ TEST(TaggedReading, ABlockAValueOpensShapesItsLevel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what.toStdString());
         const QString reply = orderReply(c.typed);
-        EXPECT_FALSE(TaggedReading(reply).shaped()) << "the earlier rules see it: " << reply.toStdString();
+        // No field stands twice and no closing marker bare: a block its own end tag closed shows the
+        // shape by its place alone; one that stays open holds the field the server's closing closed.
+        EXPECT_EQ(TaggedReading(reply).shaped(), !c.what.contains(QStringLiteral(", closed "))) << reply.toStdString();
         EXPECT_TRUE(ReplyShaped(reply)) << reply.toStdString();
         const QString list = orderList(c.typed);
         QList<bool> shaped;
@@ -634,6 +647,55 @@ TEST(TaggedReading, ABlockAValueOpensShapesItsLevel) {
     EXPECT_TRUE(ReplyShaped(orderList({})));
     EXPECT_FALSE(ReplyShaped(orderList({}), ReplyBlocks{{{QStringLiteral("menurzzs"), QString()}}, {}}));
     EXPECT_EQ(ReadTaggedRecords(orderList({}), QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>")).size(), 3);
+}
+
+// Shapes a generator of replies found (tests/common/generated_replies_read_as_written_test.cpp),
+// each beside the honest reply it must not be taken for.
+TEST(TaggedReading, ShapesTheReplyGeneratorFound) {
+    const ReplyBlocks& one = ReplyBlocks::oneReply();
+    const struct {
+        const char* what;
+        const char* reply;
+        bool shaped;
+    } cases[] = {
+        // A block opened and left open by a value, over the server's later fields: the menu field
+        // first, the block a reply of one order may have (bare menu lines).
+        {"an open block holding a field", "menu[]menu day[1]day memo[a]memo YN[Y]YN <menuliner> memo[]memo YN[S]YN time[x]time",
+         true},
+        {"menu lines cut inside one", "day[1]day memo[a]memo <menuliner><mnuname>김밥</mnuname><mnucount>1", false},
+        // The block closed by a second value: a field in markup, where only elements stand.
+        {"a field in a menu line", "memo[a]memo YN[Y]YN <menuliner> memo[]memo YN[S]YN name[b]name </menuliner> name[]name", true},
+        {"menu lines bare", "num[1]num <menuliner><mnuname>김밥</mnuname></menuliner> memo[a]memo", false},
+        // An opening a value typed whose name never closes, read by its end ("num[" as "m["), closed
+        // by the server's marker of a longer field glued to the next one ("]memo" + "phone[").
+        {"a typed opening taking another field's closing", "name[x]name memo[a]memo 없습니당 num[]memophone[1]phone", true},
+        {"an answer word glued to the first field", "성공pay[]paytype2[1]type2 paytype[2]paytype", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReplyShaped(QString::fromUtf8(c.reply), one), c.shaped) << c.what;
+
+    // A closing marker a customer typed in its own record, garbling its own fields, is never
+    // traced into the record before it (another customer's, whole); one that follows a value run
+    // on from the record before, with that record's rest after it, is, in a list that holds more
+    // records than its head counts (only a typed record tag makes a record).
+    const QString garbled = QString::fromUtf8(
+        "allcount[2]allcount<menurzzs>num[1]num day[d]day memo[a]memo</menurzzs><menurzzs>num[2]num "
+        "memo[ ]]]memo x]memoday[2]day tip[0]tip</menurzzs><menurzzs>num[3]num day[d]day memo[c]memo tip[0]tip</menurzzs>");
+    const QString ranOn = QString::fromUtf8(
+        "allcount[%1]allcount<menurzzs>num[1]num day[d]day memo[a]memo</menurzzs><menurzzs> x[1]x]memo tip[0]tip</menurzzs>"
+        "<menurzzs>num[3]num day[d]day memo[c]memo tip[0]tip</menurzzs>");
+    const struct {
+        QString list;
+        QList<bool> shaped;
+    } lists[] = {
+        {garbled, {false, true, false}},
+        {ranOn.arg(3), {false, true, false}},
+        {ranOn.arg(2), {true, true, false}},
+    };
+    for (const auto& l : lists) {
+        QList<bool> shaped;
+        ForEachListRecord(l.list, [](QStringView) { return true; }, nullptr, &shaped);
+        EXPECT_EQ(shaped, l.shaped) << l.list.toStdString();
+    }
 }
 
 // Reading stays linear whatever a value holds: an opening whose whole name never closes costs

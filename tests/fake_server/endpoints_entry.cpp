@@ -25,10 +25,12 @@ KVFAKE_ENDPOINTS(entry) {
     server.on("/program/SearchMember1DetailPhone.php", [](const FakeRequest& req, FakeStore& store) {
         if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
         const std::string phone = entryDigits(req.field("phonet"));
-        for (const FakeMember& m : FakeMembers::of(store).members)
-            if (!phone.empty() && entryDigits(m.phone) == phone)
-                return FakeResponse::text("성공 " + entryTagged("name", m.name) +
-                                          entryTagged("memo", FakeMemberMemoLines(m.memo)) + entryTagged("phone", phone));
+        for (const FakeMember& m : FakeMembers::of(store).members) {
+            if (phone.empty() || entryDigits(m.phone) != phone) continue;
+            const std::string name = entryTagged("name", m.name), memo = entryTagged("memo", FakeMemberMemoLines(m.memo));
+            return FakeResponse::text("성공 " + (EntryFake(store).lookupMemoFirst ? memo + name : name + memo) +
+                                      entryTagged("phone", phone));
+        }
         return FakeResponse::text("없음");
     });
     // An associate member: the number joins the store's members with the memo typed, so the

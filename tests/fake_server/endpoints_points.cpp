@@ -32,10 +32,11 @@ std::string couponRecord(const FakeMemberCoupon& c) {
            pointsField("time2", c.time2) + "</couponrzz>";
 }
 
-std::string memberRecord(const FakeMember& m) {
+// inside: the member's coupons, given among its fields (after its points).
+std::string memberRecord(const FakeMember& m, const std::string& inside = {}) {
     return "<menurzzs>" + pointsField("nums", m.nums) + pointsField("name", m.name) + pointsField("sex", m.sex) +
            pointsField("birthday", m.birthday) + pointsField("phone", m.phone) + pointsField("level", m.level) +
-           pointsField("memo", m.memo) + pointsField("pointnumbers", m.pointnumbers) + pointsField("snsi", m.snsi) +
+           pointsField("memo", m.memo) + pointsField("pointnumbers", m.pointnumbers) + inside + pointsField("snsi", m.snsi) +
            pointsField("snsf", m.snsf) + pointsField("snsb", m.snsb) + pointsField("snse", m.snse) + "</menurzzs>";
 }
 
@@ -90,6 +91,7 @@ std::string oneMemberReply(const FakeMembers& s, const FakeMember& m) {
     const std::string store = pointsField("PointUSEYN", s.PointUSEYN) + pointsField("PointUSE", s.PointUSE) +
                               pointsField("pcash", s.pcash) + pointsField("pcard", s.pcard) +
                               pointsField("scashcard", s.scashcard) + pointsField("minscore", s.minscore);
+    if (m.couponsInside) return memberRecord(m, coupons) + store;
     return m.couponsFirst ? coupons + memberRecord(m) + store : memberRecord(m) + store + coupons;
 }
 }  // namespace

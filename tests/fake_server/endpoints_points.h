@@ -33,6 +33,7 @@ struct FakeMember {
     std::vector<FakeMemberCoupon> coupons;
     bool couponsFirst = false;  // the reply lists the coupons before the member's fields
     std::string code;           // the verification code sent last; "" when none is pending
+    bool couponsInside = false; // the reply gives the coupons inside the member's record, among its fields
 };
 
 // The store's one member table: the points dialog and the order entries' look-up read it,

@@ -61,6 +61,7 @@ struct RefNode {
     bool block = false;
     QString name, value;
     bool closed = false;
+    bool shortened = false;  // its name ends a longer one that never closed
     int parent = -1;
     qsizetype start = 0, end = 0;
 };
@@ -127,6 +128,7 @@ RefReading referenceReading(const QString& t) {
                 s = from;
             }
             RefNode n;
+            n.shortened = s > runStart(t, p, tokenEnd);
             n.name = name;
             n.start = s;
             n.parent = open.isEmpty() ? -1 : open.last();
@@ -264,6 +266,9 @@ bool refRecordShaped(const QString& record, bool closed, bool holdsNoBlocks) {
         for (const RefNode& n : r.nodes)
             if (!n.closed) return true;
     }
+    // A block no end tag of its own closed, holding a field its closing marker closed.
+    for (const RefNode& n : r.nodes)
+        if (!n.block && n.closed && n.parent >= 0 && !r.nodes[n.parent].closed) return true;
     if (!holdsNoBlocks) return false;
     bool field = false;
     for (const RefNode& n : r.nodes) {
@@ -271,6 +276,23 @@ bool refRecordShaped(const QString& record, bool closed, bool holdsNoBlocks) {
         if (n.block && field) return true;
     }
     return false;
+}
+
+// The field read once: the first of its name at the head, else the first anywhere, unless its
+// level was shaped or gives it twice.
+std::optional<QString> refOnce(const RefReading& r, const QString& name) {
+    int head = -1;
+    for (int i = 0; i < int(r.nodes.size()) && head < 0; ++i)
+        if (!r.nodes[i].block && r.nodes[i].parent < 0 && r.nodes[i].name == name) head = i;
+    for (int i = head < 0 ? 0 : head; i < int(r.nodes.size()); ++i) {
+        const RefNode& n = r.nodes[i];
+        if (n.block || n.name != name) continue;
+        if (r.shapedLevels.contains(n.parent)) return std::nullopt;
+        for (int j = i + 1; j < int(r.nodes.size()); ++j)
+            if (!r.nodes[j].block && r.nodes[j].name == name && r.nodes[j].parent == n.parent) return std::nullopt;
+        return n.value;
+    }
+    return std::nullopt;
 }
 
 RefList refList(const QString& t, const QString& tag, bool holdsNoBlocks) {
@@ -349,46 +371,94 @@ RefList refList(const QString& t, const QString& tag, bool holdsNoBlocks) {
     list.head = before;
     if (!after.isEmpty()) list.head += (list.head.isEmpty() ? QString() : QStringLiteral(" ")) + after;
     for (RefRecord& r : list.records) r.shaped = r.spilled || r.reopened || refRecordShaped(r.text, r.closed, holdsNoBlocks);
-    // A closing marker among a record's bare words traced back through the records that adjoin it,
-    // to the last that gives a field its run begins with: all of them are shaped.
-    QList<bool> shaped;
-    for (const RefRecord& r : list.records) shaped << r.shaped;
+    // A closing marker among a record's bare words (the last, naming no field of its record nor an
+    // opening before it) traced back through the records that adjoin it to the last that gives a
+    // field its run begins with; where what follows the marker is fields that came whole, which
+    // that record lacks and every other record that reads gives, they are all shaped. Not in a
+    // list whose head counts no fewer records than it holds.
+    const RefReading headReading = referenceReading(list.head);
+    bool counted = false;
+    qsizetype count = 0;
+    for (int i = 0; i < int(headReading.nodes.size()) && !counted; ++i) {
+        const RefNode& n = headReading.nodes[i];
+        if (n.block || n.name != QStringLiteral("allcount")) continue;
+        const std::optional<QString> once = refOnce(headReading, n.name);
+        bool number = false;
+        if (once) count = once->toLongLong(&number);
+        counted = once && number && n.closed;
+        break;
+    }
+    if (counted && list.records.size() <= count) return list;
+    struct Level {
+        QList<std::pair<QString, bool>> fields;  // the record's own, and whether each came clean
+        QString lastBare;
+        qsizetype afterBare = 0;
+        bool opened = false;
+        bool gives(const QString& name) const {
+            return std::any_of(fields.begin(), fields.end(), [&](const auto& f) { return f.first == name; });
+        }
+        bool givesPrefixOf(const QString& run) const {
+            return std::any_of(fields.begin(), fields.end(), [&](const auto& f) { return run.startsWith(f.first); });
+        }
+    };
+    const auto levelOf = [](const QString& text) {
+        const RefReading r = referenceReading(text);
+        Level level;
+        qsizetype bareAt = -1;
+        for (const auto& [at, parent] : r.bares)
+            if (parent < 0) bareAt = at;
+        for (const RefNode& n : r.nodes) {
+            if (n.block || n.parent >= 0) continue;
+            bool held = n.shortened;
+            for (qsizetype q = n.value.indexOf(u']'); q >= 0 && !held; q = n.value.indexOf(u']', q + 1)) held = runEnd(n.value, q + 1) > q + 1;
+            level.fields.append({n.name, n.closed && !held});
+            if (bareAt >= 0 && n.start < bareAt) ++level.afterBare;
+        }
+        if (bareAt >= 0) {
+            level.lastBare = text.mid(bareAt + 1, runEnd(text, bareAt + 1) - bareAt - 1);
+            // An opening of its name before it: any end of a run of name characters before a "[",
+            // of three characters or the whole, no longer than a tag's longest name.
+            for (qsizetype at = text.left(bareAt).indexOf(u'['); at >= 0 && !level.opened; at = text.left(bareAt).indexOf(u'[', at + 1)) {
+                const qsizetype from = runStart(text, at, qMax<qsizetype>(0, at - 64));
+                const QString before = text.mid(from, at - from);
+                for (qsizetype size = qMin(before.size(), level.lastBare.size()); size >= 1 && !level.opened; --size)
+                    level.opened = (size >= 3 || size == before.size()) && level.lastBare.startsWith(before.right(size));
+            }
+        }
+        return level;
+    };
+    QList<bool> reads;
+    for (const RefRecord& r : list.records) reads << !r.shaped;
+    QHash<QString, int> given;
+    int reading = 0;
     for (qsizetype k = 0; k < list.records.size(); ++k) {
-        if (!shaped[k] || !list.records[k].adjoins) continue;
-        const RefReading own = referenceReading(list.records[k].text);
-        QStringList runs;
-        for (const auto& [at, level] : own.bares)
-            if (level < 0) runs << list.records[k].text.mid(at + 1, runEnd(list.records[k].text, at + 1) - at - 1);
-        if (runs.isEmpty()) continue;
+        if (!reads[k]) continue;
+        ++reading;
+        QSet<QString> names;
+        for (const auto& f : levelOf(list.records[k].text).fields) names.insert(f.first);
+        for (const QString& name : names) ++given[name];
+    }
+    for (qsizetype k = 0; k < list.records.size(); ++k) {
+        const RefRecord& later = list.records[k];
+        if (reads[k] || !later.adjoins || !later.closed || later.reopened || later.spilled) continue;
+        const Level level = levelOf(later.text);
+        const QString& run = level.lastBare;
+        if (run.isEmpty() || level.opened || level.givesPrefixOf(run)) continue;
         for (qsizetype i = k, traced = 0; i > 0 && traced < 8 && list.records[i].adjoins; --i, ++traced) {
-            const RefReading before = referenceReading(list.records[i - 1].text);
-            bool began = false;
-            for (const RefNode& n : before.nodes)
-                if (!n.block && n.parent < 0)
-                    for (const QString& run : runs) began = began || run.startsWith(n.name);
-            if (!began) continue;
-            for (qsizetype j = i - 1; j < k; ++j) list.records[j].shaped = true;
+            const Level before = levelOf(list.records[i - 1].text);
+            if (!before.givesPrefixOf(run)) continue;
+            const int others = reading - (reads[i - 1] ? 1 : 0);
+            bool ranOn = level.afterBare < level.fields.size();
+            for (qsizetype f = level.afterBare; f < level.fields.size() && ranOn; ++f) {
+                const auto& [name, clean] = level.fields[f];
+                ranOn = clean && !before.gives(name) && others > 0 && given.value(name) == others;
+            }
+            if (ranOn)
+                for (qsizetype j = i - 1; j <= k; ++j) list.records[j].shaped = true;
             break;
         }
     }
     return list;
-}
-
-// The field read once: the first of its name at the head, else the first anywhere, unless its
-// level was shaped or gives it twice.
-std::optional<QString> refOnce(const RefReading& r, const QString& name) {
-    int head = -1;
-    for (int i = 0; i < int(r.nodes.size()) && head < 0; ++i)
-        if (!r.nodes[i].block && r.nodes[i].parent < 0 && r.nodes[i].name == name) head = i;
-    for (int i = head < 0 ? 0 : head; i < int(r.nodes.size()); ++i) {
-        const RefNode& n = r.nodes[i];
-        if (n.block || n.name != name) continue;
-        if (r.shapedLevels.contains(n.parent)) return std::nullopt;
-        for (int j = i + 1; j < int(r.nodes.size()); ++j)
-            if (!r.nodes[j].block && r.nodes[j].name == name && r.nodes[j].parent == n.parent) return std::nullopt;
-        return n.value;
-    }
-    return std::nullopt;
 }
 
 void check(bool ok) {

@@ -93,6 +93,71 @@ TEST_F(MemberPointsDialog, CouponsBeforeTheMemberStillGiveTheMembersName) {
     EXPECT_FALSE(dialog->Check4->isChecked());
 }
 
+TEST_F(MemberPointsDialog, CouponsInsideTheMembersRecordReadAsBesideIt) {
+    server.withStore([](FakeStore& s) { FakeMembers::of(s).members[0].couponsInside = true; });
+    open(QStringLiteral("010-1234-5678"));
+    EXPECT_TRUE(boxes.box.shown.isEmpty());
+    EXPECT_EQ(dialog->Label10->text(), QStringLiteral("김단골"));
+    EXPECT_EQ(dialog->lbl보유->text(), QStringLiteral("보유 : 3500"));
+    EXPECT_EQ(dialog->Check1->isChecked(), true);
+    EXPECT_EQ(dialog->lbl적립1->text(), QStringLiteral("현금 : 3% , 카드 : 2% , 현금영수증 : 1% "));
+    EXPECT_EQ(comboItems(), (QStringList{QStringLiteral("사용안함"), QStringLiteral("봄맞이 할인"), QStringLiteral("오늘만 적립"),
+                                         QStringLiteral("음료 증정"), QStringLiteral("지난 쿠폰")}));
+}
+
+// Every text a widget of the dialog holds, shown or not.
+QString dialogTexts(const QWidget* dialog) {
+    QStringList texts;
+    for (const QWidget* w : dialog->findChildren<QWidget*>()) {
+        if (auto* label = qobject_cast<const QLabel*>(w)) texts << label->text();
+        if (auto* line = qobject_cast<const QLineEdit*>(w)) texts << line->text();
+        if (auto* plain = qobject_cast<const QPlainTextEdit*>(w)) texts << plain->toPlainText();
+        if (auto* combo = qobject_cast<const QComboBox*>(w))
+            for (int i = 0; i < combo->count(); ++i) texts << combo->itemText(i);
+    }
+    return texts.join(u'\n');
+}
+
+// A member's memo typed to end itself and give points, rates, a minimum and a coupon of its own
+// (or a record's end and start around them): wherever the reply puts the coupons, the look-up
+// cannot be read. Staff are told so; nothing typed is shown, nor the member an earlier look-up showed (its
+// points, rates, minimum and coupons), and no payment or code goes out.
+TEST_F(MemberPointsDialog, ATypedMemoShowsAndSendsNothingOfAMember) {
+    const char* const typed[] = {
+        "a]memo pointnumbers[999999]pointnumbers <couponrzz> memo[",
+        "a]memo pcash[50]pcash minscore[1]minscore <couponrzz>num[7]num couponname[가짜쿠폰]couponname USE[Y]USE</couponrzz> memo[",
+        "a]memo </menurzzs> pointnumbers[999999]pointnumbers <menurzzs> memo[",
+        "a]memo </menurzzs><couponrzz>num[7]num couponname[가짜쿠폰]couponname USE[Y]USE</couponrzz><menurzzs> memo[",
+    };
+    const std::string payment = "/program/SavingUSECouponCash.php";
+    // The coupons after the member's record and the store's rates, before them, or inside the record.
+    for (const char* text : typed)
+        for (const int layout : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(text) + " in layout " + std::to_string(layout));
+            server.withStore([text, layout](FakeStore& s) {
+                FakeMember& m = FakeMembers::of(s).members[0];
+                m.memo = text;
+                m.couponsFirst = layout == 1;
+                m.couponsInside = layout == 2;
+            });
+            open(QStringLiteral("01055556666"));  // another member first
+            ASSERT_TRUE(dialog->isWide());
+            boxes.box.reset();
+            lookUp(QStringLiteral("010-1234-5678"));
+            EXPECT_EQ(boxes.box.texts(), QStringList{kLoadFailedText});
+            EXPECT_FALSE(dialog->isWide());
+            const QString shown = dialogTexts(dialog);
+            for (const char* forged : {"999999", "가짜쿠폰", "50%", "보유 :", "이쿠폰", "첫방문 쿠폰", "포인트이상"})
+                EXPECT_FALSE(shown.contains(QString::fromUtf8(forged))) << forged;
+            EXPECT_EQ(comboItems(), QStringList{QStringLiteral("사용안함")});
+            for (int command : {1, 2, 3, 5}) dialog->CMD_Click(command);
+            dialog->현금_계산();
+            dialog->인증번호_전송();
+            EXPECT_EQ(server.requestCount(payment), 0);
+            EXPECT_EQ(server.requestCount("/program/SendComfirmNumber.php"), 0);
+        }
+}
+
 TEST_F(MemberPointsDialog, SharedNumberListsTheMembersAndAPickKeepsOnlyTheNumber) {
     open(QStringLiteral("01077778888"));
     EXPECT_EQ(dialog->width(), frmMemberSavingUSE::kNarrowWidth);

@@ -97,6 +97,40 @@ TEST(MemberLookupReplies, MemberFieldsAreNeverTakenFromACoupon) {
     EXPECT_EQ(r.coupons[1].state, QStringLiteral("진행중지"));
 }
 
+// What a look-up reads from where the server's own fields stand, and what it cannot read: the
+// member's fields around coupons inside its record; a reply cut short, with a block left open by
+// a value, or with anything typed beside several members (a record's end and start in a memo).
+TEST(MemberLookupReplies, FieldsAroundCouponsReadAndTypedStructuresDoNot) {
+    const QString inside = member(tagged("nums", "42") + coupon(tagged("num", "7") + tagged("couponname", "첫쿠폰")) +
+                                  tagged("name", "홍길동") + coupon(tagged("num", "8")) + tagged("pointnumbers", "900")) +
+                           tagged("pcash", "3");
+    const MemberLookupReply r = ReadMemberLookupReply(inside);
+    ASSERT_EQ(r.kind, MemberLookupReply::Kind::OneMember);
+    EXPECT_EQ((QStringList{r.member.nums, r.member.name, r.member.pointnumbers, r.member.pcash}), (QStringList{"42", "홍길동", "900", "3"}));
+    ASSERT_EQ(r.coupons.size(), 2);
+    EXPECT_EQ(r.coupons[0].name, QStringLiteral("첫쿠폰"));
+
+    const QString two = member(tagged("nums", "1") + tagged("name", "가")) + member(tagged("nums", "2") + tagged("name", "나"));
+    const struct {
+        const char* what;
+        QString reply;
+    } unreadable[] = {
+        {"cut short", inside.chopped(4)},
+        {"a coupon a memo opened", member(tagged("nums", "1") + QStringLiteral("memo[a]memo pointnumbers[999999]pointnumbers <couponrzz> ") +
+                                          tagged("memo", "") + tagged("pointnumbers", "3500")) + tagged("pcash", "3")},
+        {"a member a memo ended and began",
+         member(tagged("nums", "1") + QStringLiteral("memo[a]memo </menurzzs><menurzzs> ") + tagged("memo", "")) + tagged("pcash", "3")},
+        {"a coupon two memos opened and closed over the member's fields",
+         member(QStringLiteral("memo[a]memo phone[0]phone <couponrzz> memo[]memo ") + tagged("nums", "1") +
+                QStringLiteral("name[b]name </couponrzz> name[]name")) + tagged("pcash", "3")},
+        {"the answer word beside members", QStringLiteral("<menurzzs>") + tagged("nums", "1") + tagged("memo", "a") +
+                                                QStringLiteral("</menurzzs> 없습니당 <menurzzs>") + tagged("memo", "") +
+                                                QStringLiteral("</menurzzs>") + member(tagged("nums", "2"))},
+    };
+    for (const auto& c : unreadable) EXPECT_EQ(ReadMemberLookupReply(c.reply).kind, MemberLookupReply::Kind::Unreadable) << c.what;
+    EXPECT_EQ(ReadMemberLookupReply(two).kind, MemberLookupReply::Kind::MemberList);
+}
+
 TEST(MemberLookupReplies, BodySendsTheKindAndTheDigits) {
     EXPECT_EQ(MemberLookupBody(QStringLiteral("포장"), QStringLiteral("010-1234-5678")).text().section('&', 2),
               QStringLiteral("textType=포장&phonet=01012345678"));

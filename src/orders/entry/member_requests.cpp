@@ -16,7 +16,10 @@ QString ServerLineBreaks(const QString& text) {
 
 MemberLookup ReadMemberLookup(const QString& reply, bool replyOk) {
     MemberLookup m;
-    m.unread = replyOk && ReplyShaped(reply);
+    // The look-up's reply is its fields alone: a block among them was opened by a value's text,
+    // and one that did not close (or an end tag alone) says it was not read whole.
+    static const ReplyBlocks kNoBlocks;
+    m.unread = replyOk && (ReplyShaped(reply, kNoBlocks) || !TaggedBlocksClose(reply));
     if (!replyOk || m.unread || !ReadNamedField(reply, QStringLiteral("name"), m.name)) return m;
     m.found = true;
     ReadNamedField(reply, QStringLiteral("memo"), m.memo);

@@ -527,6 +527,8 @@ void frmMemberSavingUSE::settleUnknownPayment(const std::optional<MemberStanding
 
 std::optional<PaymentSent> frmMemberSavingUSE::payOnce(PayType type, std::optional<MemberStanding>& before) {
     const PayKind& kind = PayKindOf(type);
+    // A payment goes for the member the last look-up showed, and for none where it showed none.
+    if (!m_memberShown) return std::nullopt;
     // Held from the checks to the reply: a second press meanwhile pays nothing.
     UserRequestScope request(this, m_busy);
     if (!request.acquired()) return std::nullopt;
@@ -631,6 +633,8 @@ void frmMemberSavingUSE::sendCode(bool again) {
 }
 
 bool frmMemberSavingUSE::sendCodeOnce(bool again) {
+    // A code goes to the member the last look-up showed, and to none where it showed none.
+    if (!m_memberShown) return false;
     UserRequestScope request(this, m_busy);
     if (!request.acquired()) return false;
     if (MsgBox(QStringLiteral("인증번호를 전송하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes ||
@@ -712,6 +716,7 @@ bool frmMemberSavingUSE::번호_조회() {
         showMemberList(found.members);
         return true;
     case MemberLookupReply::Kind::Unreadable:
+        forgetMember();
         MsgBox(kLoadFailedText);
         return true;
     }
@@ -762,6 +767,25 @@ void frmMemberSavingUSE::showMember(const MemberLookupReply& found) {
     frLayer[1]->show();
     picTerminate[0]->show();
     setFixedSize(kWideWidth, kHeight);
+}
+
+void frmMemberSavingUSE::forgetMember() {
+    Combo1->clear();
+    Combo1->addItem(QStringLiteral("사용안함"));
+    L1 = {MemberCouponRow{}};
+    for (QString* value : {&m_PointUseYN, &m_PointUse, &m_MemberNum, &m_RateCash, &m_RateCard, &m_RateCashReceipt,
+                           &m_MinPoints, &m_MemberPoints})
+        value->clear();
+    m_CouponDiscount = m_CouponSaving = QStringLiteral("0");
+    for (QLabel* label : {Label10, Label12, Label14, Label17, Label19, lbl보유, lbl적립1, lbl적립2, Label21, Label4, Label26,
+                          lblValue[0], lblValue[1], lblValue[2]})
+        label->clear();
+    Text8->clear();
+    for (QCheckBox* check : {Check1, Check2, Check3, Check4}) check->setChecked(false);
+    txt보유금액->clear();
+    txt인증번호->clear();
+    setPaymentsEnabled(false);
+    CMD[5]->setEnabled(false);
 }
 
 void frmMemberSavingUSE::showMemberList(const QList<MemberListRow>& members) {

@@ -130,6 +130,9 @@ private:
     void buildRightPanel();
     void narrow();
     void showMember(const MemberLookupReply& reply);
+    // A look-up that could not be read: nothing of any member stays shown or goes out (no
+    // points, rates, minimum, coupon or code of an earlier look-up either).
+    void forgetMember();
     void showMemberList(const QList<MemberListRow>& members);
     bool takeListedMember();
     void moveInList(int step);

@@ -3,6 +3,7 @@
 #include "common/ui/grid.h"
 #include "common/ui/window_table.h"
 #include "fake_server/endpoints_entry.h"
+#include "fake_server/endpoints_points.h"
 #include "fake_server/endpoints_takeout.h"
 #include "fake_server/fake_server.h"
 #include "common/ui/click_label.h"
@@ -170,6 +171,33 @@ TEST_F(TakeoutEntryTest, LookUpOfAnUnknownNumberUnlocksTheMemoAndAMemberLocksIt)
     EXPECT_EQ(box.shown.size(), 2);
     EXPECT_FALSE(form->txt메모->isReadOnly());
     EXPECT_EQ(form->txt메모->toPlainText(), u("단골\n매운맛 싫어함"));
+}
+
+// The look-up's reply with the member's memo before the name: a memo typed to end itself, give a
+// name of its own and open a block over the server's own fields reads as no look-up (staff are
+// told), never as that name; an ordinary memo there reads as it always does.
+TEST_F(TakeoutEntryTest, AMemoBeforeTheNameNeverGivesATypedName) {
+    server.withStore([](FakeStore& s) { EntryFake(s).lookupMemoFirst = true; });
+    const auto lookUp = [this](const char* memo) {
+        server.withStore([memo](FakeStore& s) { FakeMembers::of(s).members[0].memo = memo; });
+        delete form;
+        box.reset();
+        open();
+        form->txt연락처->setText(u("010-1234-5678"));
+        form->CMD_Click(2);
+    };
+    lookUp("단골 name[x <b>");
+    EXPECT_TRUE(box.texts().isEmpty());
+    EXPECT_EQ(form->lbl고객정보특성->text(), u("김단골님\r\n정보/특성"));
+    EXPECT_EQ(form->txt메모->toPlainText(), u("단골 name[x <b>"));
+    for (const char* typed : {"a]memo name[가짜회원님]name <menuliner> memo[", "a]memo name[가짜회원님]name <b> memo[",
+                              "a]memo name[가짜회원님]name memo["}) {
+        SCOPED_TRACE(typed);
+        lookUp(typed);
+        EXPECT_EQ(box.texts(), QStringList{kLoadFailedText});
+        EXPECT_FALSE(form->lbl고객정보특성->text().contains(u("가짜회원님")));
+        EXPECT_FALSE(form->txt메모->toPlainText().contains(u("가짜회원님")));
+    }
 }
 
 TEST_F(TakeoutEntryTest, EnterMovesOnExceptInThePhoneAndRequestBoxes) {
