@@ -11,6 +11,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -80,6 +81,16 @@ inline int nameCharSize(QStringView t, qsizetype i, bool atEnd = true) {
         }
     }
     return i;
+}
+// Whether the text starts with the prefix. Tags and names are a few characters: they are compared
+// in place, where the library's search costs a call and its set-up for each "<" or "]" of a list.
+[[gnu::always_inline]] inline bool startsWithShort(QStringView text, QStringView prefix) {
+    if (text.size() < prefix.size()) return false;
+    const char16_t* t = text.utf16();
+    const char16_t* p = prefix.utf16();
+    for (qsizetype i = 0; i < prefix.size(); ++i)
+        if (t[i] != p[i]) return false;
+    return true;
 }
 // Where `c` first stands in [from, to) of the text; -1 for nowhere. Most values are short: those
 // are looked through in place.
@@ -325,55 +336,65 @@ private:
     template <class Sink>
     void closeAll(qsizetype at, Sink& sink);
 
-    // A block's tag, held without an allocation of its own: a list opens thousands.
-    struct OpenTag {
-        char16_t name[kLongestTag + 1];
-        qsizetype size;
-        QStringView view() const { return QStringView(name, size); }
-    };
     // The blocks open, outermost first. A reply's own are a few levels deep; a customer may type
     // thousands of tags, each opening inside the one before: past a few levels the levels of each
-    // tag are kept by name, so finding a tag's innermost block costs a look-up, not a pass.
+    // tag are kept by name, so finding a tag's innermost block costs a look-up, not a pass. The
+    // names are held on one stack of characters, as the levels open and close: a list opens
+    // thousands, and each costs its few characters, not an allocation or a slot of the longest.
     class OpenTags {
     public:
         bool isEmpty() const { return m_tags.isEmpty(); }
         qsizetype size() const { return m_tags.size(); }
-        const OpenTag& back() const { return m_tags.back(); }
+        QStringView back() const { return view(m_tags.size() - 1); }
         void push(QStringView tag) {
-            OpenTag open;
-            std::copy(tag.utf16(), tag.utf16() + tag.size(), open.name);
-            open.size = tag.size();
-            m_tags.push_back(open);
+            m_tags.push_back(OpenTag{m_names.size(), tag.size()});
+            m_names.append(tag.utf16(), tag.size());
             if (m_indexed) {
-                m_levels[tag.toString()].push_back(m_tags.size() - 1);
+                m_levels[key(tag)].push_back(m_tags.size() - 1);
             } else if (m_tags.size() > kScannedLevels) {
                 m_indexed = true;
-                for (qsizetype i = 0; i < m_tags.size(); ++i) m_levels[m_tags[i].view().toString()].push_back(i);
+                for (qsizetype i = 0; i < m_tags.size(); ++i) m_levels[key(view(i))].push_back(i);
             }
         }
         void pop() {
             if (m_indexed) {
-                const auto it = m_levels.find(m_tags.back().view().toString());
+                // The innermost level is the last one noted under its key.
+                const auto it = m_levels.find(key(back()));
                 it->pop_back();
                 if (it->isEmpty()) m_levels.erase(it);
             }
+            m_names.resize(m_tags.back().start);
             m_tags.pop_back();
         }
         // The innermost open level of the tag; -1 for none.
         qsizetype innermost(QStringView tag) const {
             if (m_indexed) {
-                const auto it = m_levels.constFind(tag.toString());
-                return it == m_levels.cend() ? -1 : it->back();
+                const auto it = m_levels.constFind(key(tag));
+                if (it == m_levels.cend()) return -1;
+                // Tags whose keys collide share a list; it is in level order.
+                for (qsizetype i = it->size() - 1; i >= 0; --i)
+                    if (view((*it)[i]) == tag) return (*it)[i];
+                return -1;
             }
             qsizetype level = m_tags.size() - 1;
-            while (level >= 0 && m_tags[level].view() != tag) --level;
+            while (level >= 0 && view(level) != tag) --level;
             return level;
         }
 
     private:
+        struct OpenTag {
+            qsizetype start, size;  // its name on the stack of characters
+        };
+        QStringView view(qsizetype level) const {
+            const OpenTag& t = m_tags[level];
+            return QStringView(m_names.constData() + t.start, t.size);
+        }
         static constexpr qsizetype kScannedLevels = 16;
-        QVarLengthArray<OpenTag, 4> m_tags;
-        QHash<QString, QVarLengthArray<qsizetype, 2>> m_levels;
+        // Levels are noted by a hash of their tag, so thousands of typed tags cost no string each.
+        static size_t key(QStringView tag) { return qHash(tag, size_t(0x9e3779b97f4a7c15ull)); }
+        QVarLengthArray<OpenTag, 8> m_tags;
+        QVarLengthArray<char16_t, 64> m_names;
+        QHash<size_t, QVarLengthArray<qsizetype, 2>> m_levels;
         bool m_indexed = false;
     };
     OpenTags m_tags;
@@ -413,12 +434,31 @@ inline qsizetype findBracketOrTag(QStringView t, qsizetype from) {
     return -1;
 }
 
+// Where `c` first stands from `from` on (-1: nowhere), eight characters at a time: a list's "<"
+// stand a few dozen characters apart, where a search through the library costs its set-up each.
+inline qsizetype findChar(QStringView t, qsizetype from, char16_t c) {
+    const char16_t* d = t.utf16();
+    const qsizetype n = t.size();
+    qsizetype i = from;
+#ifdef __SSE2__
+    const __m128i wanted = _mm_set1_epi16(short(c));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(v, wanted));
+        if (mask != 0) return i + (__builtin_ctz(unsigned(mask)) >> 1);
+    }
+#endif
+    for (; i < n; ++i)
+        if (d[i] == c) return i;
+    return -1;
+}
+
 qsizetype Walker::nextBracket(QStringView piece, qsizetype from) {
-    if (m_lt) return piece.indexOf(u']', from);
+    if (m_lt) return findChar(piece, from, u']');
     const qsizetype at = findBracketOrTag(piece, from);
     if (at < 0 || piece[at] == u']') return at;
     m_lt = true;
-    return piece.indexOf(u']', at + 1);
+    return findChar(piece, at + 1, u']');
 }
 
 // The "]" of the first closing marker of `name` from m_searchFrom on; kMore where the piece may
@@ -430,7 +470,7 @@ qsizetype Walker::searchClosing(QStringView piece, qsizetype base, QStringView n
     if (atEnd && m_runs.covers(piece, from - base) && !m_runs.closes(name, from - base)) return kNone;
     for (qsizetype at = nextBracket(piece, from - base); at >= 0; at = nextBracket(piece, at + 1)) {
         const QStringView rest = piece.sliced(at + 1);
-        if (!rest.startsWith(name)) {
+        if (!startsWithShort(rest, name)) {
             // A marker cut by the piece's end: looked at again with the next piece.
             if (!atEnd && name.startsWith(rest)) {
                 t_closingSearchWork += base + at - from;
@@ -551,7 +591,7 @@ void Walker::run(QStringView piece, qsizetype base, bool atEnd, Sink& sink) {
                 // Cut: it runs to its block's end tag, or to the text's end outside blocks.
                 valueEnd = end;
                 if (!m_tags.isEmpty()) {
-                    const QString endTag = QStringLiteral("</") + m_tags.back().view().toString() + u'>';
+                    const QString endTag = QStringLiteral("</") + m_tags.back().toString() + u'>';
                     const qsizetype at = piece.indexOf(endTag, m_nameEnd + 1 - base);
                     if (at >= 0) valueEnd = base + at;
                 }
@@ -1550,7 +1590,7 @@ public:
     void run(QStringView piece, qsizetype base, bool atEnd, OnRecord&& onRecord, OnHead&& onHead) {
         const qsizetype end = base + piece.size();
         while (true) {
-            const qsizetype at = piece.indexOf(u'<', m_pos - base);
+            const qsizetype at = findChar(piece, m_pos - base, u'<');
             const qsizetype until = at < 0 ? end : base + at;
             noteText(piece, base, m_pos, until);
             if (at < 0) {
@@ -1558,7 +1598,7 @@ public:
                 break;
             }
             const QStringView rest = piece.sliced(at);
-            const bool opening = rest.startsWith(m_open), closing = !opening && rest.startsWith(m_close);
+            const bool opening = startsWithShort(rest, m_open), closing = !opening && startsWithShort(rest, m_close);
             if (!opening && !closing) {
                 // A tag cut by the piece's end is looked at again with the next piece.
                 if (!atEnd && (m_open.startsWith(rest) || m_close.startsWith(rest))) {
@@ -1685,7 +1725,24 @@ bool recordTextShaped(QStringView record, bool closed, bool holdsNoBlocks) {
         bool held = false;  // the next field's value may hold a closing marker
         HeldRuns runs;
         QVarLengthArray<QStringView, 48> names;
+        // Where each name stands in `names`, placed by a hash of its length and ends: a record's
+        // few dozen fields are told apart in a step each, not compared with every name before.
+        std::array<qint8, 128> slots;
         QSet<QStringView> many;  // the names, once a record holds more than a few
+        Sink() { slots.fill(-1); }
+        // Whether the name was given before; notes it.
+        bool givenBefore(QStringView name) {
+            unsigned h = unsigned(name.size()) * 131u + name.front().unicode() * 31u + name.back().unicode();
+            if (name.size() > 2) h = h * 17u + name[1].unicode();
+            for (unsigned i = h & 127u;; i = (i + 1) & 127u) {
+                if (slots[i] < 0) {
+                    slots[i] = qint8(names.size());
+                    names.append(name);
+                    return false;
+                }
+                if (names[slots[i]] == name) return true;
+            }
+        }
         bool stop() const { return shaped || whole; }
         void bare(qsizetype) { shaped = true; }
         void stray(qsizetype) { shaped = true; }
@@ -1708,8 +1765,7 @@ bool recordTextShaped(QStringView record, bool closed, bool holdsNoBlocks) {
                 many.insert(name);
                 return;
             }
-            shaped = shaped || std::find(names.cbegin(), names.cend(), name) != names.cend();
-            names.append(name);
+            shaped = givenBefore(name) || shaped;
             if (names.size() == names.capacity())
                 for (const QStringView n : names) many.insert(n);
         }
