@@ -735,6 +735,58 @@ QStringView tagAt(QStringView text, qsizetype at, qsizetype end) {
     return text.sliced(nameStart, j - nameStart);
 }
 
+// A set of views of a text's names or tags. A record gives a few dozen names and a menu's option
+// groups a dozen tags: those are placed in a small table by a hash of their length and ends, and
+// told apart in a step each; a typed text may give thousands, which go into a hashed set.
+class ViewSet {
+public:
+    ViewSet() { m_slots.fill(-1); }
+    bool contains(QStringView v) const {
+        if (!m_many.isEmpty()) return m_many.contains(v);
+        for (unsigned i = slotOf(v);; i = (i + 1) % kSlots) {
+            if (m_slots[i] < 0) return false;
+            if (m_few[m_slots[i]] == v) return true;
+        }
+    }
+    // Adds it; false where it was there already.
+    bool insert(QStringView v) {
+        if (!m_many.isEmpty()) {
+            const qsizetype before = m_many.size();
+            m_many.insert(v);
+            return m_many.size() > before;
+        }
+        unsigned i = slotOf(v);
+        for (; m_slots[i] >= 0; i = (i + 1) % kSlots)
+            if (m_few[m_slots[i]] == v) return false;
+        if (m_few.size() < kFew) {
+            m_slots[i] = qint8(m_few.size());
+            m_few.append(v);
+        } else {
+            for (const QStringView f : m_few) m_many.insert(f);
+            m_many.insert(v);
+        }
+        return true;
+    }
+    template <class Pred>
+    bool any(Pred pred) const {
+        if (!m_many.isEmpty()) return std::any_of(m_many.cbegin(), m_many.cend(), pred);
+        return std::any_of(m_few.cbegin(), m_few.cend(), pred);
+    }
+
+private:
+    static constexpr qsizetype kFew = 48;
+    static constexpr unsigned kSlots = 128;  // kept well over kFew, so a free slot is near
+    static unsigned slotOf(QStringView v) {
+        if (v.isEmpty()) return 0;
+        unsigned h = unsigned(v.size()) * 131u + v.front().unicode() * 31u + v.back().unicode();
+        if (v.size() > 2) h = h * 17u + v[1].unicode();
+        return h % kSlots;
+    }
+    std::array<qint8, kSlots> m_slots;
+    QVarLengthArray<QStringView, kFew> m_few;
+    QSet<QStringView> m_many;
+};
+
 // The tags of a text's outermost blocks (its records) and the block tags its values hold: a
 // value that holds a tag of the reply's records may have been typed to end one or begin one.
 // The tags are views of the text read, which outlives the walk.
@@ -742,7 +794,7 @@ class HeldTags {
 public:
     void outerBlock(QStringView tag) {
         if (m_outer.contains(tag)) return;
-        m_any = m_any || inValues(tag);
+        m_any = m_any || m_inValues.contains(tag);
         m_outer.append(tag);
         // The values read before the first block are looked through now, once.
         for (const auto& [from, to] : m_deferred) scan(m_deferredText, from, to);
@@ -762,9 +814,8 @@ public:
     [[gnu::always_inline]] void scan(QStringView text, qsizetype from, qsizetype to) {
         for (qsizetype at = findIn(text, u'<', from, to); at >= 0; at = findIn(text, u'<', at + 1, to)) {
             const QStringView tag = tagAt(text, at, to);
-            if (tag.isEmpty() || known(tag)) continue;
+            if (tag.isEmpty() || !m_inValues.insert(tag)) continue;
             m_any = m_any || m_outer.contains(tag);
-            note(tag);
         }
     }
     // Whether some value holds a tag of an outermost block.
@@ -779,27 +830,8 @@ public:
     }
 
 private:
-    // The tags met in values: a menu's option groups hold a dozen, looked through in place; a
-    // typed text may hold thousands of different ones, which are looked up by hash.
-    bool known(QStringView tag) const {
-        if (!m_many.isEmpty()) return m_many.contains(tag);
-        return std::find(m_inValues.cbegin(), m_inValues.cend(), tag) != m_inValues.cend();
-    }
-    void note(QStringView tag) {
-        if (!m_many.isEmpty()) {
-            m_many.insert(tag);
-        } else if (m_inValues.size() < kFew) {
-            m_inValues.append(tag);
-        } else {
-            for (const QStringView t : m_inValues) m_many.insert(t);
-            m_many.insert(tag);
-        }
-    }
-    bool inValues(QStringView tag) const { return known(tag); }
-    static constexpr qsizetype kFew = 16;
     QVarLengthArray<QStringView, 4> m_outer;      // few: the records' tag
-    QVarLengthArray<QStringView, kFew> m_inValues;
-    QSet<QStringView> m_many;
+    ViewSet m_inValues;  // the tags met in values
     QStringView m_deferredText;
     QVarLengthArray<std::pair<qsizetype, qsizetype>, 8> m_deferred;  // values read before any block
     bool m_any = false;
@@ -1724,25 +1756,7 @@ bool recordTextShaped(QStringView record, bool closed, bool holdsNoBlocks) {
         bool fieldSeen = false;
         bool held = false;  // the next field's value may hold a closing marker
         HeldRuns runs;
-        QVarLengthArray<QStringView, 48> names;
-        // Where each name stands in `names`, placed by a hash of its length and ends: a record's
-        // few dozen fields are told apart in a step each, not compared with every name before.
-        std::array<qint8, 128> slots;
-        QSet<QStringView> many;  // the names, once a record holds more than a few
-        Sink() { slots.fill(-1); }
-        // Whether the name was given before; notes it.
-        bool givenBefore(QStringView name) {
-            unsigned h = unsigned(name.size()) * 131u + name.front().unicode() * 31u + name.back().unicode();
-            if (name.size() > 2) h = h * 17u + name[1].unicode();
-            for (unsigned i = h & 127u;; i = (i + 1) & 127u) {
-                if (slots[i] < 0) {
-                    slots[i] = qint8(names.size());
-                    names.append(name);
-                    return false;
-                }
-                if (names[slots[i]] == name) return true;
-            }
-        }
+        ViewSet names;
         bool stop() const { return shaped || whole; }
         void bare(qsizetype) { shaped = true; }
         void stray(qsizetype) { shaped = true; }
@@ -1759,22 +1773,11 @@ bool recordTextShaped(QStringView record, bool closed, bool holdsNoBlocks) {
             if (!fieldClosed && recordClosed) shaped = true;
             if (held && !runs.add(text, nameEnd + 1, valueEnd)) whole = true;
             held = false;
-            const QStringView name = text.sliced(nameStart, nameEnd - nameStart);
-            if (!many.isEmpty()) {
-                shaped = shaped || many.contains(name);
-                many.insert(name);
-                return;
-            }
-            shaped = givenBefore(name) || shaped;
-            if (names.size() == names.capacity())
-                for (const QStringView n : names) many.insert(n);
+            shaped = !names.insert(text.sliced(nameStart, nameEnd - nameStart)) || shaped;
         }
         // Whether a value holds the closing marker of a field the record gives.
         bool valueHoldsAClosing() const {
-            if (runs.isEmpty()) return false;
-            if (!many.isEmpty())
-                return std::any_of(many.cbegin(), many.cend(), [this](QStringView n) { return runs.closedBy(n); });
-            return std::any_of(names.cbegin(), names.cend(), [this](QStringView n) { return runs.closedBy(n); });
+            return !runs.isEmpty() && names.any([this](QStringView n) { return runs.closedBy(n); });
         }
     } sink;
     sink.text = record;
