@@ -149,8 +149,7 @@ OrderMenuField ReadOrderMenuField(const QString& reply, const OrderReplyShape& s
     // whatever that field is, one the server may leave out included. And a reply a value's text
     // shaped (a closing marker among its words, a field given twice, a block its kind does not
     // have) is no order at all.
-    if (reading->shaped() || reading->closingTaken() ||
-        reading->holdsStrayBlock(shape.bareBlocks ? ReplyBlocks::oneReply() : ReplyBlocks{}) ||
+    if (ReplyShaped(reply, shape.bareBlocks ? ReplyBlocks::oneReply() : ReplyBlocks{}) ||
         std::any_of(nodes.begin(), nodes.end(), [](const TaggedReading::Node& n) { return !n.block && !n.closed; }))
         return menu;
     // The order's fields stand at the reply's head: none is read from inside a block.

@@ -43,12 +43,8 @@ public:
     }
 
 private:
-    static int firstAtTop(const TaggedReading& reading) {
-        const std::vector<TaggedReading::Node>& nodes = reading.nodes();
-        for (int i = 0; i < int(nodes.size()); ++i)
-            if (nodes[size_t(i)].parent < 0) return i;
-        return -1;
-    }
+    // Nodes stand in reading order: the first is at the top.
+    static int firstAtTop(const TaggedReading& reading) { return reading.nodes().empty() ? -1 : 0; }
     const TaggedReading& m_reading;
     QHash<QStringView, int> m_at;
     bool m_twice = false;
@@ -104,7 +100,7 @@ MemberLookupReply ReadMemberLookupReply(const QString& reply) {
         r.kind = MemberLookupReply::Kind::Unreadable;
         return r;
     };
-    if (reading->shaped() || reading->closingTaken() || reading->holdsStrayBlock(memberLookupBlocks()) || !reading->allClosed())
+    if (ReplyShaped(reply, memberLookupBlocks()) || !reading->allClosed())
         return unreadable();
     QList<int> members, coupons;  // the records, in reading order
     bool beside = false;          // a field or a coupon beside the members' records

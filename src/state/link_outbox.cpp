@@ -199,7 +199,6 @@ OutboxRead ReadOutbox() {
         }
         if (!file.present || digestOf(file.bytes) == digest) {
             read.kept = *list;
-            read.uncleared = file.present;
             return read;
         }
         // The kept file was written after the record: it holds the list, the record is old.

@@ -27,9 +27,6 @@ struct OutboxRead {
     bool damaged = false;  // the file or the record is there but could not be read whole
     QString fault;
     QStringList salvaged;  // of a damaged list: the orders that can still be read from it
-    // The kept file is still there, its list stood for by the record beside it (it could not be
-    // cleared after its hand-offs went).
-    bool uncleared = false;
 };
 OutboxRead ReadOutbox();
 

@@ -283,10 +283,10 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
         // number given twice, or by a record a value's text shaped, is settled by its own reply.
         std::vector<ListedRecord> listed;
         for (qsizetype i = 0; i < records.size(); ++i) {
-            const QString key = shaped.value(i) ? RecordOrderNumber(records[i], true) : ReadRecordField(records[i], kNumField);
+            const QString key = shaped.value(i) ? numbers[i] : ReadRecordField(records[i], kNumField);
             if (job.n > 0 && (key != wanted || !cells.contains(key))) continue;
             BoardRow row = formatRecord(kind, format, records[i], shaped.value(i), cells.value(key));
-            listed.push_back(listedRecord(kind, job, format, records[i], RecordDigest(records[i]), std::move(row)));
+            listed.push_back(listedRecord(kind, job, format, records[i], digests[i], std::move(row)));
             if (listed.back().number.isEmpty() && !listed.back().shaped) listed.back().number = key;
         }
         out.verdicts = job.verdicts;

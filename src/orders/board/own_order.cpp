@@ -4,10 +4,9 @@
 #include "common/server_request.h"
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
+#include "state/main_surface.h"
 
-namespace {
-// The road of a board's states: 0 reservation, 1 takeout, 2 waiting, 3 delivery.
-OrderRoad roadOf(const BoardKind& kind) {
+OrderRoad BoardRoad(const BoardKind& kind) {
     switch (kind.index) {
     case 0: return OrderRoad::Reservation;
     case 2: return OrderRoad::Waiting;
@@ -16,6 +15,7 @@ OrderRoad roadOf(const BoardKind& kind) {
     }
 }
 
+namespace {
 QString closedField(const QString& reply, const QString& name) { return ClosedNamedField(reply, name).value_or(QString()); }
 }  // namespace
 
@@ -72,7 +72,7 @@ std::optional<OrderFactsCheck> checkAgainstRow(const BoardKind& kind, const OwnO
     if (own.state.isEmpty()) own.state = *state;
     own.phone = closedField(reply, QStringLiteral("phone"));
     own.time = closedField(reply, QStringLiteral("regdate"));
-    return CheckOrderFacts(roadOf(kind), {QString::number(row.orderNo), row.state, row.phone, row.time}, own);
+    return CheckOrderFacts(BoardRoad(kind), {QString::number(row.orderNo), row.state, row.phone, row.time}, own);
 }
 }  // namespace
 
@@ -161,9 +161,10 @@ QString OwnOrderMovedOnText(const BoardKind& kind, qint32 orderNo, const QString
            shownState + QStringLiteral(" 상태입니다.");
 }
 
-QString UnreadRecordsText(const BoardKind& kind, int count) {
+QString UnreadRecordsText(const BoardKind& kind, int count, const QStringList& numbers) {
     return kind.listWord + QStringLiteral(" 목록에서 읽지 못한 ") + kind.entryWord + QStringLiteral("이 ") +
-           QString::number(count) + QStringLiteral("건 있습니다. 목록을 확인해주세요.");
+           QString::number(count) + QStringLiteral("건 있습니다") + NumbersNamed(numbers) +
+           QStringLiteral(". 목록을 확인해주세요.");
 }
 
 QString UnreadRecordsNoticeKey(const BoardKind& kind) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/order_identity.h"
 #include "orders/board/board_kind.h"
 
 #include <QString>
@@ -12,6 +13,9 @@
 // (its detail reply, the one reply no other customer's text reaches) and the command goes only
 // when that reply is whole and shows what the row showed: the same number, state, phone and time.
 // No window here.
+
+// The road of a board's states: 0 reservation, 1 takeout, 2 waiting, 3 delivery.
+OrderRoad BoardRoad(const BoardKind& kind);
 
 // What a row showed of its order, taken when staff gave the command.
 struct OwnOrderPointer {
@@ -79,8 +83,9 @@ QString OwnOrderRefusedText(const BoardKind& kind, qint32 orderNo, const QString
 // "포장 1003번 주문은 이미 준비 상태입니다." (with the shown name as above)
 QString OwnOrderMovedOnText(const BoardKind& kind, qint32 orderNo, const QString& shownState,
                             const QString& shownName = QString());
-// "예약 목록에서 읽지 못한 예약이 2건 있습니다. 목록을 확인해주세요."
-QString UnreadRecordsText(const BoardKind& kind, int count);
+// "예약 목록에서 읽지 못한 예약이 2건 있습니다 (1001번, 1002번). 목록을 확인해주세요.", the numbers
+// that could be read named beside the count.
+QString UnreadRecordsText(const BoardKind& kind, int count, const QStringList& numbers = {});
 // The key of a board's notice of its unread records.
 QString UnreadRecordsNoticeKey(const BoardKind& kind);
 

@@ -51,22 +51,13 @@ void fillListOnlyCells(const BoardKind& kind, BoardRow& row, const std::vector<L
     }
 }
 
-OrderRoad roadOfKind(const BoardKind& kind) {
-    switch (kind.index) {
-    case 0: return OrderRoad::Reservation;
-    case 2: return OrderRoad::Waiting;
-    case 3: return OrderRoad::Delivery;
-    default: return OrderRoad::Takeout;
-    }
-}
-
 // Whether the own reply is an order the list itself would show: of its days and of its selection.
 // A list lists no order its own reply shows elsewhere, so a record there in that number is not that
 // order's (or one from before it moved on: the next load shows it where it stands). A selection of
 // no state word (all, the edited ones) lists any state; one of a leaving word lists every leaving.
 bool ownReplyFitsList(const BoardKind& kind, const ListResolution& by, const QString& reply) {
     if (!OwnReplyOfListDays(by.days, reply, kind.own.listDayField)) return false;
-    const OrderRoad road = roadOfKind(kind);
+    const OrderRoad road = BoardRoad(kind);
     const QString select = by.select.trimmed();
     if (!OrderRoadStep(road, select) && !LeftOrderRoad(road, select)) return true;
     const QString own = ClosedNamedField(reply, QStringLiteral("YN")).value_or(QString()).trimmed();
@@ -169,12 +160,6 @@ QString NeedsLookText(const BoardKind& kind, const QStringList& numbers) {
     if (named.size() == 1) return named.first() + QStringLiteral("은 고객이 입력한 내용 때문에 확인이 필요합니다.");
     return OrdersNotice(QStringLiteral("고객이 입력한 내용 때문에 확인이 필요한 ") + entriesWord(kind) + QStringLiteral("이 있습니다."),
                         named);
-}
-
-QString UnreadRecordsNamedText(const BoardKind& kind, int count, const QStringList& numbers) {
-    return kind.listWord + QStringLiteral(" 목록에서 읽지 못한 ") + kind.entryWord + QStringLiteral("이 ") +
-           QString::number(count) + QStringLiteral("건 있습니다") + NumbersNamed(numbers) +
-           QStringLiteral(". 목록을 확인해주세요.");
 }
 
 bool ListShowsTyping(const BoardKind& kind, const QString& head, int selectEntry, const QList<bool>& shaped,

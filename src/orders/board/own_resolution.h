@@ -111,6 +111,3 @@ BoardRow NeedsLookRow(const BoardKind& kind, const QString& number, int width);
 // "포장 1007번 주문은 고객이 입력한 내용 때문에 확인이 필요합니다." for one order; for several,
 // what is wrong first and the orders after it (OrdersNotice), so the status line shows what it is.
 QString NeedsLookText(const BoardKind& kind, const QStringList& numbers);
-// "예약 목록에서 읽지 못한 예약이 2건 있습니다 (1001번, 1002번). 목록을 확인해주세요." for the numbers
-// that could be read, beside the count.
-QString UnreadRecordsNamedText(const BoardKind& kind, int count, const QStringList& numbers);

@@ -74,11 +74,12 @@ DetailPressVerdict JudgeDetailEdit(const BoardKind& kind, qint32 orderNo, const 
         return edit.send ? DetailPressVerdict{DetailPress::Go, {}}
                          : DetailPressVerdict{DetailPress::Refused, shapedText(kind, orderNo, notDone)};
     // A window opened on a cut reply takes no edit; one without its menu takes none of the menu.
-    const OrderReplyVerdict verdict =
-        kind.own.shape ? ReadOrderMenuField(now.reply, kind.own.shape()).verdict : OrderReplyVerdict::Cut;
-    const bool read = edit.send ? ClosedNamedField(now.reply, QStringLiteral("YN")).has_value()
-                                : verdict != OrderReplyVerdict::Cut &&
-                                      (!edit.wholeMenu || verdict == OrderReplyVerdict::Whole);
+    const auto menuRead = [&] {
+        const OrderReplyVerdict verdict =
+            kind.own.shape ? ReadOrderMenuField(now.reply, kind.own.shape()).verdict : OrderReplyVerdict::Cut;
+        return verdict != OrderReplyVerdict::Cut && (!edit.wholeMenu || verdict == OrderReplyVerdict::Whole);
+    };
+    const bool read = edit.send ? ClosedNamedField(now.reply, QStringLiteral("YN")).has_value() : menuRead();
     if (!read) return failed;
     if (!edit.allows || edit.allows(now.reply)) return {DetailPress::Go, {}};
     const QString state = OwnOrderPointerOfReply(kind, orderNo, now.reply).state;

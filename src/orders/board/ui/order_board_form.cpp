@@ -608,7 +608,7 @@ void OrderBoardForm::tellUnreadRecords() {
         }
     }
     QStringList lines;
-    if (unread > 0) lines << UnreadRecordsNamedText(m_kind, unread, unreadNumbers);
+    if (unread > 0) lines << UnreadRecordsText(m_kind, unread, unreadNumbers);
     if (!looks.isEmpty()) lines << NeedsLookText(m_kind, looks);
     const QString text = lines.join(u' ');
     if (text == m_toldUnread) return;
