@@ -820,6 +820,13 @@ std::vector<FakeRequest> FakeServer::requests() const {
     return m_requests;
 }
 
+FakeRequest FakeServer::lastRequest(const std::string& path) const {
+    std::lock_guard lock(m_mutex);
+    for (auto it = m_requests.rbegin(); it != m_requests.rend(); ++it)
+        if (it->path == path) return *it;
+    return {};
+}
+
 int FakeServer::requestCount(const std::string& path) const {
     std::lock_guard lock(m_mutex);
     int n = 0;

@@ -318,6 +318,8 @@ public:
 
     // Request log and checks.
     std::vector<FakeRequest> requests() const;
+    // The last request to the path (an empty one when there was none).
+    FakeRequest lastRequest(const std::string& path) const;
     int requestCount(const std::string& path) const;
     void clearRequests();
     std::vector<std::string> violations() const;

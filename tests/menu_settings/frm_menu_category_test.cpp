@@ -41,12 +41,7 @@ protected:
         for (int r = 1; r <= w->SPR->maxRows(); ++r) out << w->SPR->text(2, r);
         return out;
     }
-    FakeRequest last(const std::string& path) const {
-        FakeRequest found;
-        for (const FakeRequest& r : server.requests())
-            if (r.path == path) found = r;
-        return found;
-    }
+    FakeRequest last(const std::string& path) const { return server.lastRequest(path); }
     void clickRow(int row) {
         w->SPR->setCurrentIndex(w->SPR->model()->index(row - 1, 1));
         w->SPR_Click(2, row);

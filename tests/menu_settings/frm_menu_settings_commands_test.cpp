@@ -69,12 +69,7 @@ protected:
         EXPECT_TRUE(image.save(file));
         return file;
     }
-    FakeRequest lastRequest(const std::string& path) const {
-        FakeRequest found;
-        for (const FakeRequest& r : server.requests())
-            if (r.path == path) found = r;
-        return found;
-    }
+    FakeRequest lastRequest(const std::string& path) const { return server.lastRequest(path); }
 
     frm메뉴설정* w = nullptr;
     QStringList dialogs;

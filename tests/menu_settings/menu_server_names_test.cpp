@@ -54,13 +54,6 @@ std::string StoredRecord(FakeServer& server, const std::string& num) {
     return record;
 }
 
-FakeRequest LastEdit(const FakeServer& server) {
-    FakeRequest found;
-    for (const FakeRequest& r : server.requests())
-        if (r.path == kEditPath) found = r;
-    return found;
-}
-
 // The names of item 411 exactly as the server wrote them.
 void ExpectFamilySetNames(const FakeRequest& sent) {
     EXPECT_EQ(sent.field("number"), "411");
@@ -97,7 +90,7 @@ TEST_F(ServerNamesInTheFullList, APriceSavedSendsTheNamesTheServerListed) {
     EXPECT_EQ(form->SPR->text(MenuListCol::Category, family), u("떡◈순◈세트"));
     savePrice("411", "32000");
     ASSERT_EQ(server.requestCount(kEditPath), 1);
-    const FakeRequest sent = LastEdit(server);
+    const FakeRequest sent = server.lastRequest(kEditPath);
     ExpectFamilySetNames(sent);
     EXPECT_EQ(sent.field("price"), "32000");
     // The server lists the item under its own category still.
@@ -114,7 +107,7 @@ TEST_F(ServerNamesInTheFullList, NamesThatDifferOnlyByTheSeparatorAreTwoCategori
         form->CMD_Click(0);
         EXPECT_EQ(column(MenuListCol::AN), QStringList{u(number)}) << category;
         savePrice(number, "25000");
-        EXPECT_EQ(LastEdit(server).qfield("categoryt"), u(category));
+        EXPECT_EQ(server.lastRequest(kEditPath).qfield("categoryt"), u(category));
     }
     EXPECT_NE(StoredRecord(server, "412").find(" category[세트◈메뉴]category"), std::string::npos);
     EXPECT_NE(StoredRecord(server, "413").find(" category[세트◇메뉴]category"), std::string::npos);
@@ -172,7 +165,7 @@ TEST_F(ServerNamesInTheEditor, APriceSavedSendsTheNamesTheServerListed) {
     w->sspMenu_Click(0);
     EXPECT_EQ(w->상품명->text(), u("가족◈세트"));
     savePrice("떡◈순◈세트", "411", "32000");
-    const FakeRequest sent = LastEdit(server);
+    const FakeRequest sent = server.lastRequest(kEditPath);
     ExpectFamilySetNames(sent);
     EXPECT_EQ(sent.field("price"), "32000");
     EXPECT_EQ(tilesOf("떡◈순◈세트"), QStringList{u("411")});
@@ -192,7 +185,7 @@ TEST_F(ServerNamesInTheEditor, AnOptionSaveKeepsTheServersNames) {
     w->CMD_Click(4);
     SetMenuDialogRunner(nullptr);
     ASSERT_EQ(server.requestCount(kEditPath), 1);
-    const FakeRequest sent = LastEdit(server);
+    const FakeRequest sent = server.lastRequest(kEditPath);
     EXPECT_EQ(sent.qfield("title"), u("가족◈세트"));
     EXPECT_EQ(sent.qfield("categoryt"), u("떡◈순◈세트"));
     EXPECT_EQ(sent.qfield("add1"), u("<menuadd1><yn>Y</yn><nooption>Y</nooption><field>구성◈선택</field><mincount>1</mincount>"
@@ -204,9 +197,9 @@ TEST_F(ServerNamesInTheEditor, NamesThatDifferOnlyByTheSeparatorAreTwoCategories
     EXPECT_EQ(tilesOf("세트◈메뉴"), QStringList{u("412")});
     EXPECT_EQ(tilesOf("세트◇메뉴"), QStringList{u("413")});
     savePrice("세트◈메뉴", "412", "21000");
-    EXPECT_EQ(LastEdit(server).qfield("categoryt"), u("세트◈메뉴"));
+    EXPECT_EQ(server.lastRequest(kEditPath).qfield("categoryt"), u("세트◈메뉴"));
     savePrice("세트◇메뉴", "413", "13000");
-    EXPECT_EQ(LastEdit(server).qfield("categoryt"), u("세트◇메뉴"));
+    EXPECT_EQ(server.lastRequest(kEditPath).qfield("categoryt"), u("세트◇메뉴"));
     // After the saves and the reloads each tab still lists its own item.
     EXPECT_EQ(tilesOf("세트◈메뉴"), QStringList{u("412")});
     EXPECT_EQ(tilesOf("세트◇메뉴"), QStringList{u("413")});

@@ -7,7 +7,6 @@
 // exactly what each order's own state calls for, and nothing for any other number. What the
 // generator wrote is the truth; the test never asks the program what an order is.
 #include "common/background.h"
-#include "common/clock.h"
 #include "common/settings_store.h"
 #include "common/timing.h"
 #include "fake_server/endpoints_delivery.h"
@@ -16,20 +15,19 @@
 #include "orders/delivery/delivery_accept.h"
 #include "orders/takeout/takeout_board.h"
 #include "printing/order_polling.h"
-#include "printing/print_guard.h"
 #include "printing/print_spool.h"
 #include "printing/slip_fixture.h"
 #include "state/main_surface.h"
 #include "support/recording_message_box.h"
 #include "support/recording_surface.h"
+#include "support/settled_window.h"
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 
+#include <iostream>
 #include <map>
 #include <random>
 #include <set>
@@ -41,6 +39,14 @@ namespace generated_polls_test {
 using Fields = std::map<std::string, std::string>;
 
 std::string tagged(const std::string& name, const std::string& value) { return name + "[" + value + "]" + name; }
+
+// An honest order's fields, placed on the day and at the time of day given.
+Fields orderFields(const std::string& d, const std::string& clock, const std::string& phone) {
+    return Fields{{"regdates", d},     {"regdates3", clock}, {"regdatess", d},       {"regdatess3", clock},
+                  {"toname", "웹주문"}, {"phone", phone},     {"pay", "1"},            {"paytype", "1"},
+                  {"memo", "덜 맵게"},  {"totalprice", "18000"}, {"requestname", "손님"}, {"address", "서울시 강남구 역삼동 1"},
+                  {"menu", FakeOrderMenu({{"김치찌개", 2, 18000, {}}})}};
+}
 
 // One order of the truth.
 struct Order {
@@ -102,19 +108,7 @@ protected:
                                     : deliveryStates[size_t(pick(int(deliveryStates.size())))];
                 const std::string d = day(o.daysAgo);
                 const std::string clock = std::to_string(10 + pick(10)) + ":" + std::to_string(10 + pick(50));
-                o.fields = {{"regdates", d},
-                            {"regdates3", clock},
-                            {"regdatess", d},
-                            {"regdatess3", clock},
-                            {"toname", "웹주문"},
-                            {"phone", "010-" + std::to_string(7000 + o.num % 1000) + "-" + std::to_string(1000 + i)},
-                            {"pay", "1"},
-                            {"paytype", "1"},
-                            {"address", "서울시 강남구 역삼동 1"},
-                            {"memo", "덜 맵게"},
-                            {"totalprice", "18000"},
-                            {"requestname", "손님"},
-                            {"menu", FakeOrderMenu({{"김치찌개", 2, 18000, {}}})}};
+                o.fields = orderFields(d, clock, "010-" + std::to_string(7000 + o.num % 1000) + "-" + std::to_string(1000 + i));
                 // The server fixes no field order: each record its own.
                 for (const auto& field : o.fields) o.listOrder.push_back(field.first);
                 std::shuffle(o.listOrder.begin(), o.listOrder.end(), random);
@@ -185,9 +179,7 @@ protected:
         RunInBackground(
             Lane(QStringLiteral("loop")), loopBusy, QCoreApplication::instance(),
             [type] { return type == 0 ? 출력_검색_포장() : 출력_검색_배달(); }, [&done](bool) { done = true; });
-        const QDeadlineTimer limit(300000);
-        while (!done && !limit.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        ASSERT_TRUE(done);
+        ASSERT_TRUE(PumpUntil([&done] { return done; }, 300000));
     }
 
     // The acceptances sent for each order, by type and number.
@@ -208,7 +200,7 @@ protected:
             QFile f(done + u'/' + name);
             if (!f.open(QIODevice::ReadOnly)) continue;
             const QString text = QString::fromUtf8(f.readAll());
-            // Printed: its output went out, not given up, not done without paper.
+            // Printed: its output went out (or was given up after it did), not done without paper.
             if (!text.contains(QStringLiteral("\nOUT ")) && !text.startsWith(QStringLiteral("OUT "))) continue;
             if (text.contains(QStringLiteral("NO DOCUMENT"))) continue;
             const SpoolJob job = ParseSpoolJobName(name);
@@ -292,22 +284,16 @@ TEST_F(GeneratedPolls, TheWorkIsExactlyWhatEachOrdersOwnStateCallsFor) {
 // typer's memo, is accepted and printed once all the same, as is one placed after it.
 TEST_F(GeneratedPolls, ARecordWithOnlyYesterdaysDateRightPrintsNothingOfAFinishedOrder) {
     const std::string yesterday = day(1), today = day(0);
-    const auto fields = [](const std::string& d, const std::string& clock, const std::string& phone) {
-        return Fields{{"regdates", d},     {"regdates3", clock}, {"regdatess", d},       {"regdatess3", clock},
-                      {"toname", "웹주문"}, {"phone", phone},     {"pay", "1"},            {"paytype", "1"},
-                      {"memo", "덜 맵게"},  {"totalprice", "18000"}, {"requestname", "손님"}, {"address", "서울시 강남구 역삼동 1"},
-                      {"menu", FakeOrderMenu({{"김치찌개", 2, 18000, {}}})}};
-    };
     for (int type = 0; type < 2; ++type) {
         SCOPED_TRACE(type == 0 ? "takeout" : "delivery");
         const int base = 20000 + type * 1000;
         const int finished = base + 1, typerNum = base + 2, before = base + 3, earlyNum = base + 4, after = base + 5;
         std::vector<Order> truth;
-        truth.push_back({type, finished, 1, "완료", fields(yesterday, "12:30", "010-7111-2222")});
-        truth.push_back({type, before, 0, "대기", fields(today, "11:00", "010-7333-4444")});
+        truth.push_back({type, finished, 1, "완료", orderFields(yesterday, "12:30", "010-7111-2222")});
+        truth.push_back({type, before, 0, "대기", orderFields(today, "11:00", "010-7333-4444")});
         // The typer's memo comes last in its record: the record it types reads whole, stating the
         // finished order's day alone.
-        Order typer{type, typerNum, 0, "대기", fields(today, "11:30", "010-7555-6666"), true};
+        Order typer{type, typerNum, 0, "대기", orderFields(today, "11:30", "010-7555-6666"), true};
         typer.fields["memo"] = "x]memo</menurzzs><menurzzs>" + tagged("num", std::to_string(finished)) + tagged("YN", "대기") +
                                tagged("regdates", yesterday) + tagged("regdatess", yesterday) + "memo[x";
         for (const auto& field : typer.fields)
@@ -315,10 +301,10 @@ TEST_F(GeneratedPolls, ARecordWithOnlyYesterdaysDateRightPrintsNothingOfAFinishe
         typer.listOrder.push_back("memo");
         truth.push_back(typer);
         // Another customer's name ends its record early and leaves a field open.
-        Fields early = fields(today, "11:40", "010-7999-0000");
+        Fields early = orderFields(today, "11:40", "010-7999-0000");
         early["requestname"] = "빨리요]requestname pay[3]pay </menurzzs> zzz[";
         truth.push_back({type, earlyNum, 0, "대기", early, true});
-        truth.push_back({type, after, 0, "대기", fields(today, "11:45", "010-7777-8888")});
+        truth.push_back({type, after, 0, "대기", orderFields(today, "11:45", "010-7777-8888")});
         store(truth);
         g_OrderPolling.g_FirstPoll = {};
         for (int round = 0; round < 3; ++round) {
@@ -353,12 +339,11 @@ TEST_F(GeneratedPolls, AShapedOrderIsLoadedAgainOnlyWhenItsRecordChanges) {
         SCOPED_TRACE(type == 0 ? "takeout" : "delivery");
         const int num = 30001 + type * 1000;
         const std::string today = day(0);
-        Order o{type, num, 0, "대기",
-                {{"regdates", today}, {"regdates3", "11:00"}, {"regdatess", today}, {"regdatess3", "11:30"},
-                 {"toname", "웹주문"}, {"phone", "010-7444-5555"}, {"pay", "1"}, {"paytype", "1"},
-                 {"address", "서울시 강남구 역삼동 1"}, {"memo", "벨X]regdate 부탁"}, {"totalprice", "18000"},
-                 {"requestname", "손님"}, {"timeeffect", "30"}, {"menu", FakeOrderMenu({{"김치찌개", 2, 18000, {}}})}},
-                true};
+        Fields typed = orderFields(today, "11:00", "010-7444-5555");
+        typed["regdatess3"] = "11:30";
+        typed["memo"] = "벨X]regdate 부탁";
+        typed["timeeffect"] = "30";
+        Order o{type, num, 0, "대기", typed, true};
         store({o});
         const std::string detail = type == 0 ? "/Admin/TOstateload.php" : "/Admin/deliveryorderload.php";
         const auto loads = [&] {

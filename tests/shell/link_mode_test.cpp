@@ -318,8 +318,7 @@ TEST_F(LinkChannelFailure, AtTheEndQueuedCommandsGoWithinTheLimitOrAreDroppedAnd
 
 // What the partner finds for a hand-off: its command and the file the command announces.
 QString partnerTakes(int channel, const QString& file) {
-    return runPartner({QStringLiteral("read"), LinkMapName(channel)}) + u' ' +
-           FromCp949(FileBytes(file)).trimmed();
+    return PartnerReads(channel) + u' ' + FromCp949(FileBytes(file)).trimmed();
 }
 
 class LinkOutbox : public LinkChannelFailure {

@@ -45,11 +45,6 @@ protected:
         QDir().mkpath(g_Shell.g_MenuImageFolder);
     }
     // The last request to the path (an empty one when there was none).
-    FakeRequest last(const std::string& path) const {
-        FakeRequest found;
-        for (const FakeRequest& r : server.requests())
-            if (r.path == path) found = r;
-        return found;
-    }
+    FakeRequest last(const std::string& path) const { return server.lastRequest(path); }
     FakeServer server;
 };

@@ -655,10 +655,7 @@ void checkDetail(ReplyKind kind, Choices& c, Tally& tally) {
     QString body;
     for (qsizetype k = 0; k < items.size(); ++k) {
         body += k == 0 && c.chance(60) ? QString() : separator(c);
-        if (items[k].name == kBareLines)
-            for (const QString& line : bareLines) body += u("<menuliner>") + line + u("</menuliner>!줄바꿈!");
-        else
-            body += write(items[k], c);
+        body += items[k].name == kBareLines ? menuMarkup(bareLines) : write(items[k], c);
     }
     const QString reply = answered(c, u("성공"), body);
     QHash<QString, QString> t = valuesOf(items);

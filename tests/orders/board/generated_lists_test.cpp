@@ -30,6 +30,7 @@
 #include <QRegularExpression>
 
 #include <functional>
+#include <iostream>
 #include <map>
 #include <random>
 #include <set>

@@ -407,7 +407,7 @@ TEST_F(OwnOrderRoads, ANumberGivenTwiceIsSettledByTheOrdersOwnReply) {
                 // The notice names the record by its number (the typer's own order may follow it,
                 // shown by its number where its own reply carries the typed text).
                 EXPECT_TRUE(surface.notices.value(surface.notices.size() - 1)
-                                .startsWith(UnreadRecordsNamedText(b.kind, 1, {QString::number(victim)})))
+                                .startsWith(UnreadRecordsText(b.kind, 1, {QString::number(victim)})))
                     << surface.notices.join(u'\n').toStdString();
                 // The verdict stands while the typed record does: nothing is loaded again.
                 const int loads = ownLoads(b);
@@ -554,7 +554,7 @@ TEST_F(OwnOrderRoads, ARecordTypedInAnotherOrdersNumberOpensNothingAndSendsNothi
                 if (typed != Typed::UnreadableToday) {
                     EXPECT_EQ(row, 0);
                     EXPECT_GE(unreadRows(board), 1);
-                    EXPECT_TRUE(surface.notices.value(surface.notices.size() - 1).startsWith(UnreadRecordsNamedText(b.kind, 1, {number})))
+                    EXPECT_TRUE(surface.notices.value(surface.notices.size() - 1).startsWith(UnreadRecordsText(b.kind, 1, {number})))
                         << surface.notices.join(u'\n').toStdString();
                     EXPECT_EQ(b.sent(server, m_dir.path()), sent);
                 } else {

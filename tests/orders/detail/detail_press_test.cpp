@@ -343,6 +343,11 @@ TEST_F(DetailWindowPress, AFieldEditGoesOnlyWhereAWindowOpenedOnTheOrderNowWould
         window->Text1->setPlainText(QStringLiteral("곧 준비됩니다"));
         window->메세지전달();
     };
+    const auto seat = zzim(&frm예약_수정::Command2_Click, [](frm예약_수정* d) { d->Text1->setText(QStringLiteral("B-7")); });
+    const auto deliveryTime = [](OrderDetailForm* w) {
+        w->openDateTime();
+        static_cast<frm배달_수정*>(w)->cmd예약일시_확정_Click();
+    };
     const std::string zzimEdit = "/Admin/zzimedit.php";
     const struct {
         int window;
@@ -365,13 +370,10 @@ TEST_F(DetailWindowPress, AFieldEditGoesOnlyWhereAWindowOpenedOnTheOrderNowWould
          zzimEdit, "Y", "X", false, "예약 %1번 예약은 이미 취소 상태입니다. 수정 내용을 저장하지 않았습니다."},
         {Reservation, "예약일시", zzim(&frm예약_수정::cmd예약일시_확정_Click, [](frm예약_수정* d) { d->openDateTime(); }),
          "/Admin/zzimedittime.php", "Y", "N", false, "예약 %1번 예약은 이미 거절 상태입니다. 수정 내용을 저장하지 않았습니다."},
-        {Reservation, "좌석", zzim(&frm예약_수정::Command2_Click, [](frm예약_수정* d) { d->Text1->setText(QStringLiteral("B-7")); }),
-         "/Admin/zzimedittable.php", "Y", "finish", false, "예약 %1번 예약은 이미 완료 상태입니다. 수정 내용을 저장하지 않았습니다."},
+        {Reservation, "좌석", seat, "/Admin/zzimedittable.php", "Y", "finish", false, "예약 %1번 예약은 이미 완료 상태입니다. 수정 내용을 저장하지 않았습니다."},
         {Reservation, "요청사항", zzim(&frm예약_수정::Command15_Click, none), zzimEdit, "Y", "N", false,
          "예약 %1번 예약은 이미 거절 상태입니다. 수정 내용을 저장하지 않았습니다."},
-        {Reservation, "좌석, the state still takes it",
-         zzim(&frm예약_수정::Command2_Click, [](frm예약_수정* d) { d->Text1->setText(QStringLiteral("B-7")); }),
-         "/Admin/zzimedittable.php", "Y", "S", false, nullptr},
+        {Reservation, "좌석, the state still takes it", seat, "/Admin/zzimedittable.php", "Y", "S", false, nullptr},
         {Reservation, "위치설명, every state takes it", zzim(&frm예약_수정::Command24_Click, none), zzimEdit, "Y", "finish",
          false, nullptr},
         {Reservation, "고객명, a customer's text since", zzim(&frm예약_수정::Command11_Click, none), zzimEdit, "Y", nullptr,
@@ -385,18 +387,9 @@ TEST_F(DetailWindowPress, AFieldEditGoesOnlyWhereAWindowOpenedOnTheOrderNowWould
          "포장 %1번 주문은 이미 취소 상태입니다. 픽업시간 요청을 보내지 않았습니다."},
         {Takeout, "결제방법, every state takes it", [](OrderDetailForm* w) { static_cast<frm포장_수정*>(w)->결제방법수정(); },
          "/Admin/toeditpay.php", "접수", "완료", false, nullptr},
-        {Delivery, "예약일시, every state takes it",
-         [](OrderDetailForm* w) {
-             w->openDateTime();
-             static_cast<frm배달_수정*>(w)->cmd예약일시_확정_Click();
-         },
-         "/Admin/deliveryedittime.php", "수락", "완료", false, nullptr},
-        {Delivery, "예약일시, a customer's text since",
-         [](OrderDetailForm* w) {
-             w->openDateTime();
-             static_cast<frm배달_수정*>(w)->cmd예약일시_확정_Click();
-         },
-         "/Admin/deliveryedittime.php", "수락", nullptr, true,
+        {Delivery, "예약일시, every state takes it", deliveryTime, "/Admin/deliveryedittime.php", "수락", "완료", false,
+         nullptr},
+        {Delivery, "예약일시, a customer's text since", deliveryTime, "/Admin/deliveryedittime.php", "수락", nullptr, true,
          "배달 %1번 주문은 고객이 입력한 내용 때문에 확인이 필요해 수정 내용을 저장하지 않았습니다."},
     };
     for (const auto& c : cases) {
@@ -495,6 +488,8 @@ TEST_F(DetailWindowPress, TheVerdictOnThePressLoad) {
     const QString digits = ComparablePhone(phone);
     const QString otherWriting = phone == digits ? digits.left(3) + u'-' + digits.mid(3, 4) + u'-' + digits.mid(7) : digits;
     const QString edited = QStringLiteral("배달 2003번 주문의 연락처가 바뀌어 명령을 보내지 않았습니다. 바뀐 내용을 확인한 뒤 다시 눌러주세요.");
+    const QString typedSince =
+        QStringLiteral("배달 2003번 주문은 고객이 입력한 내용 때문에 확인이 필요해 명령을 보내지 않았습니다. 상태는 창에서 골라 바꿔주세요.");
     const struct {
         const char* name;
         QString reply;
@@ -517,10 +512,8 @@ TEST_F(DetailWindowPress, TheVerdictOnThePressLoad) {
         {"no such order", QStringLiteral("실패"), true, false, DetailPress::Refused, OwnOrderRefusedText(kind, 2003)},
         {"shaped by a typed text, its state still read",
          QString(shown).replace(QStringLiteral("memo["), QStringLiteral("memo[빨리요]memo <b> memo[")), true, false,
-         DetailPress::Refused,
-         QStringLiteral("배달 2003번 주문은 고객이 입력한 내용 때문에 확인이 필요해 명령을 보내지 않았습니다. 상태는 창에서 골라 바꿔주세요.")},
-        {"shaped by a typed text", shown + QStringLiteral(" memo[x]YN"), true, false, DetailPress::Refused,
-         QStringLiteral("배달 2003번 주문은 고객이 입력한 내용 때문에 확인이 필요해 명령을 보내지 않았습니다. 상태는 창에서 골라 바꿔주세요.")},
+         DetailPress::Refused, typedSince},
+        {"shaped by a typed text", shown + QStringLiteral(" memo[x]YN"), true, false, DetailPress::Refused, typedSince},
         {"lost", QString(), false, false, DetailPress::LoadFailed, kLoadFailedText},
         {"a shaped window, the server answering", shown, true, true, DetailPress::Go, {}},
         {"a shaped window, lost", QString(), false, true, DetailPress::LoadFailed, kLoadFailedText},
