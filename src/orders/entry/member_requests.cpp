@@ -57,15 +57,25 @@ std::optional<WriteOutcome> RegisterAssociateMember(const QString& phone, const 
         .outcome;
 }
 
-bool AssociateMemberRule::lookedUp(bool memberFound) {
-    const bool clear = !memberFound && m_memoFromMember;
-    m_memoFromMember = memberFound;
-    return clear;
-}
-
 bool AssociateMemberRule::takeRegistration(const QString& phone) {
     const QString digits = PhoneDigits(phone);
     if (digits.isEmpty() || m_sent.contains(digits)) return false;
     m_sent.insert(digits);
     return true;
+}
+
+void LookedUpMember::shown(const QString& phone, const MemberLookup& member) {
+    m_member = member;
+    m_digits = PhoneNumberDigits(phone);
+}
+
+std::optional<MemberLookup> LookedUpMember::take() {
+    std::optional<MemberLookup> member;
+    member.swap(m_member);
+    m_digits.clear();
+    return member;
+}
+
+bool LookedUpMember::numberLeft(const QString& typed) const {
+    return m_member && PhoneNumberDigits(typed) != m_digits;
 }

@@ -39,18 +39,32 @@ std::optional<WriteOutcome> RegisterAssociateMember(const QString& phone, const 
 
 // When the memo goes with an associate-member registration of the phone number. Only after a
 // look-up that found no member, never for a number that is empty without its dashes, and at
-// most once per number while the window is open. A look-up that finds nobody after one that
-// found a member empties the memo that member's record brought, so it never goes with
-// another customer's number.
+// most once per number while the window is open.
 class AssociateMemberRule {
 public:
-    // The look-up's outcome. True when the memo box must be emptied.
-    bool lookedUp(bool memberFound);
     // Whether the registration of this number is to be sent now; a number sent once is not
     // sent again.
     bool takeRegistration(const QString& phone);
 
 private:
-    bool m_memoFromMember = false;
     QSet<QString> m_sent;
+};
+
+// What the last look-up by phone put into an entry window: the member's name and memo are that
+// member's alone. A look-up that finds no member, one the window refuses, and a number typed
+// over the member's take them back out, so nothing of one member ever goes with another
+// customer's order or registration.
+class LookedUpMember {
+public:
+    // The member's values now stand in the window, looked up by this number as typed.
+    void shown(const QString& phone, const MemberLookup& member);
+    // The member whose values stand in the window, if any; from now on none does.
+    std::optional<MemberLookup> take();
+    // A member's values stand and the number typed is no longer that member's (the digits
+    // compared, however they are written).
+    bool numberLeft(const QString& typed) const;
+
+private:
+    std::optional<MemberLookup> m_member;
+    QString m_digits;
 };

@@ -365,6 +365,8 @@ TEST_F(ReservationEntryTest, LookUpFillsTheNamesAndMemoOrReportsNoMember) {
         EXPECT_EQ(b->text(), rv("김단골")) << b->objectName().toStdString();
     EXPECT_EQ(form->txt메모->toPlainText(), rv("단골\n매운맛 싫어함"));
     EXPECT_TRUE(form->txt메모->isReadOnly());
+    // The memo's caption names no member here.
+    EXPECT_EQ(form->lbl고객정보특성->text(), rv("고       객\r\n정보/특성"));
     ASSERT_EQ(sent(kLookupPath).size(), 1u);
     // The look-up sends the number as typed.
     EXPECT_EQ(body(sent(kLookupPath)[0]), rv("ID=sample&PassWord=sample&phonet=010-1234-5678"));
@@ -374,7 +376,10 @@ TEST_F(ReservationEntryTest, LookUpFillsTheNamesAndMemoOrReportsNoMember) {
     EXPECT_EQ(box.texts(), QStringList{rv("매장에 등록된 회원이 아닙니다.\r\n\r\n예약정보를 입력해주세요.")});
     EXPECT_FALSE(form->txt메모->isReadOnly());
     EXPECT_TRUE(form->txt메모->styleSheet().contains(rv("FFFFC0"), Qt::CaseInsensitive));
-    EXPECT_EQ(form->txt성함->text(), rv("김단골"));
+    // The member's name and memo are not the next customer's.
+    for (QLineEdit* b : {form->txt성함, form->txt모임명, form->txt입금자명, form->txt접수자명})
+        EXPECT_TRUE(b->text().isEmpty()) << b->objectName().toStdString();
+    EXPECT_TRUE(form->txt메모->toPlainText().isEmpty());
 
     // A member found again locks the memo again.
     form->txt연락처->setText(rv("01012345678"));

@@ -164,13 +164,14 @@ TEST_F(TakeoutEntryTest, LookUpOfAnUnknownNumberUnlocksTheMemoAndAMemberLocksIt)
     EXPECT_EQ(form->txt메모->toPlainText(), u("단골\n매운맛 싫어함"));
     EXPECT_TRUE(form->txt메모->isReadOnly());
 
-    // A failed reply counts as no member.
+    // A failed reply counts as no member: the member's memo is not the next customer's.
     server.setForcedStatus(500);
     form->CMD_Click(2);
     server.setForcedStatus(0);
     EXPECT_EQ(box.shown.size(), 2);
     EXPECT_FALSE(form->txt메모->isReadOnly());
-    EXPECT_EQ(form->txt메모->toPlainText(), u("단골\n매운맛 싫어함"));
+    EXPECT_TRUE(form->txt메모->toPlainText().isEmpty());
+    EXPECT_EQ(form->lbl고객정보특성->text(), u("고       객\r\n정보/특성"));
 }
 
 // The look-up's reply with the member's memo before the name: a memo typed to end itself, give a

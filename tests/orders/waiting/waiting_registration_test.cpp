@@ -73,12 +73,9 @@ TEST(WaitingRegistration, RepliesAndTheirOutcome) {
     }
 }
 
-TEST(WaitingRegistration, AssociateRegistrationOncePerNumberAndNeverAnotherMembersMemo) {
-    // One opening of the window: look-ups, then presses of the register command with a phone.
+TEST(WaitingRegistration, AssociateRegistrationOncePerNumber) {
+    // One opening of the window: presses of the register command with a phone.
     AssociateMemberRule rule;
-    EXPECT_FALSE(rule.lookedUp(true));  // a member: its memo fills the (locked) box
-    EXPECT_TRUE(rule.lookedUp(false));  // nobody for the next number: that memo is emptied
-    EXPECT_FALSE(rule.lookedUp(false));  // a memo typed since stays
     EXPECT_TRUE(rule.takeRegistration(u("010-9999-0000")));
     EXPECT_FALSE(rule.takeRegistration(u("010-9999-0000")));
     EXPECT_FALSE(rule.takeRegistration(u("01099990000")));  // the same number without dashes

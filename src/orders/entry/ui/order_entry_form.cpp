@@ -50,6 +50,9 @@ QString entryMemoStyle(unsigned rgb) {
     return QStringLiteral("QPlainTextEdit { background: #%1; }").arg(rgb, 6, 16, QLatin1Char('0'));
 }
 
+// The caption beside the memo while no member is shown.
+const QString kNoMemberCaption = QStringLiteral("고       객\r\n정보/특성");
+
 bool entryEnterKey(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
 
 }  // namespace
@@ -235,8 +238,12 @@ OrderEntryForm::OrderEntryForm(const Shape& shape, QWidget* parent)
     txt메모->setTabChangesFocus(true);
     frMemo = addRow(QString(), txt메모, QRect(20, 110, 382, 72));
     lbl고객정보특성 = frMemo->findChild<QLabel*>();
-    lbl고객정보특성->setText(QStringLiteral("고       객\r\n정보/특성"));
+    lbl고객정보특성->setText(kNoMemberCaption);
     setMemoLocked(true);
+    // A number typed over the member's is another customer's: the member's values go.
+    connect(txt연락처, &QLineEdit::textChanged, this, [this](const QString& typed) {
+        if (m_member.numberLeft(typed)) forgetMember();
+    });
 
     addCommand(0, QStringLiteral("메뉴 선택"), QRect(413, 70, 491, 35));
     SPR = new Grid(this);
@@ -580,14 +587,18 @@ bool OrderEntryForm::Load_검색() {
     const MemberLookup member = LookUpMember(phone);
     if (!self) return false;
     if (member.unread) {
-        // Neither a member nor none: no member is shown and none is registered from it.
+        // Neither a member nor none: no member is shown and none is registered from it, and
+        // the one shown before is not this customer's.
+        forgetMember();
         MsgBox(kLoadFailedText);
         return false;
     }
     m_lookedUpPhone = phone;
     if (member.found) {
-        memberFound(member);
+        memberFound(phone, member);
     } else {
+        // Gone before the message shows, so no other customer's values stand behind it.
+        forgetMember();
         MsgBox(QStringLiteral("매장에 등록된 회원이 아닙니다.\r\n\r\n") + m_shape.notMemberLine);
         if (!self) return false;
         memberNotFound();
@@ -599,15 +610,27 @@ bool OrderEntryForm::Load_검색() {
     return member.found;
 }
 
-void OrderEntryForm::memberFound(const MemberLookup& member) {
-    lbl고객정보특성->setText(member.name + QStringLiteral("님\r\n정보/특성"));
+void OrderEntryForm::memberFound(const QString& phone, const MemberLookup& member) {
+    if (m_shape.memberCaption) lbl고객정보특성->setText(member.name + QStringLiteral("님\r\n정보/특성"));
+    for (QLineEdit* box : std::as_const(m_memberNameBoxes)) box->setText(member.name);
     txt메모->setPlainText(member.memo);
     setMemoLocked(true);
+    m_member.shown(phone, member);
 }
 
 void OrderEntryForm::memberNotFound() {
-    lbl고객정보특성->setText(QStringLiteral("고       객\r\n정보/특성"));
+    lbl고객정보특성->setText(kNoMemberCaption);
     setMemoLocked(false);
+}
+
+void OrderEntryForm::forgetMember() {
+    const std::optional<MemberLookup> member = m_member.take();
+    if (!member) return;
+    lbl고객정보특성->setText(kNoMemberCaption);
+    for (QLineEdit* box : std::as_const(m_memberNameBoxes))
+        if (box->text() == member->name) box->clear();
+    // Locked since the look-up filled it: staff typed nothing of their own there.
+    txt메모->clear();
 }
 
 void OrderEntryForm::준회원등록() {
@@ -622,7 +645,7 @@ void OrderEntryForm::준회원등록() {
     SettleWrite(this, *outcome, {UnknownWriteText(QStringLiteral("회원 등록"), QStringLiteral("회원 정보를")), [this, phone] {
                                      MemberLookup member;
                                      if (!withWait([&] { member = LookUpMember(phone); })) return;
-                                     if (member.found) memberFound(member);
+                                     if (member.found) memberFound(phone, member);
                                  }});
 }
 

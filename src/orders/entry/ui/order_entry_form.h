@@ -89,6 +89,8 @@ public:
         // Enter in the phone box looks the number up, and the look-up then moves on to the
         // next field; otherwise Enter there moves on like everywhere else.
         bool lookupFromPhoneBox = true;
+        // A member's look-up names the member in the caption beside the memo.
+        bool memberCaption = true;
         OptionCaption optionCaption = OptionCaption::Colon;
     };
     OrderEntryForm(const Shape& shape, QWidget* parent);
@@ -130,9 +132,15 @@ protected:
     virtual void otherCommand(int /*index*/) {}
     // After Disp_메뉴 wrote the grid: a window that shows the order amount takes it here.
     virtual void orderLinesShown(const OrderLines& /*lines*/) {}
-    // The look-up found a member / none: the caption beside the memo and the memo's lock.
-    virtual void memberFound(const MemberLookup& member);
-    virtual void memberNotFound();
+    // The look-up found a member for the number: the caption beside the memo, the name boxes,
+    // the member's memo, locked.
+    void memberFound(const QString& phone, const MemberLookup& member);
+    // The look-up found no member: the neutral caption, the memo unlocked for the number.
+    void memberNotFound();
+    // Takes the values of the member last looked up back out of the window: the caption, the
+    // member's memo, and every name box that still holds the member's name (a box staff typed
+    // over since keeps their text). Nothing when no member's values stand.
+    void forgetMember();
 
     // A row of the left column: a caption cell 77 pixels wide and the input beside it.
     QFrame* addRow(const QString& caption, QWidget* input, const QRect& frame, int inputWidth = -1);
@@ -155,6 +163,8 @@ protected:
     PersonPanels addPersonPanels(const QRect& place);
     // Enter in these boxes is a line break.
     void setLineBreakBoxes(const QList<QWidget*>& boxes);
+    // A member's look-up puts the member's name into these boxes.
+    void setMemberNameBoxes(const QList<QLineEdit*>& boxes) { m_memberNameBoxes = boxes; }
     void setMemoLocked(bool locked);
     // Runs the request with the wait sign shown and the window's input held. False when the
     // window was unloaded meanwhile: the caller then touches nothing of it.
@@ -205,6 +215,8 @@ private:
 
     Shape m_shape;
     QSet<QWidget*> m_lineBreakBoxes;
+    QList<QLineEdit*> m_memberNameBoxes;
+    LookedUpMember m_member;
     bool m_activationPending = false;
     OpeningActivation m_opening;
 };

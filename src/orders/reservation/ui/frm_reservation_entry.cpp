@@ -25,6 +25,8 @@ OrderEntryForm::Shape reservationEntryShape() {
     s.notMemberLine = QStringLiteral("예약정보를 입력해주세요.");
     s.lookupIndex = 2;
     s.lookupFromPhoneBox = false;
+    // The member's name goes into the name boxes; the caption stays.
+    s.memberCaption = false;
     s.optionCaption = OptionCaption::Colon;
     return s;
 }
@@ -110,6 +112,7 @@ frm예약_수기등록::frm예약_수기등록(QWidget* parent) : OrderEntryForm
     txt접수자명 = reservationEntryBox(this, "txt접수자명");
     addRow(QStringLiteral("접수자명"), txt접수자명, nextRow(kReservationRowHeight));
     setLineBreakBoxes({txt요청사항, txt위치설명});
+    setMemberNameBoxes({txt성함, txt모임명, txt입금자명, txt접수자명});
 
     // The tab order is the column's order, top to bottom.
     const QList<QWidget*> order{txt연락처,     dtp예약일,  cob예약시,   cob예약분,   txt인원_총인원, txt인원_남성,
@@ -139,19 +142,6 @@ void frm예약_수기등록::applyPersonSettings() {
         colours.setColor(QPalette::Base, background);
         box->setPalette(colours);
     }
-}
-
-void frm예약_수기등록::memberFound(const MemberLookup& member) {
-    m_associates.lookedUp(true);
-    for (QLineEdit* box : {txt성함, txt모임명, txt입금자명, txt접수자명}) box->setText(member.name);
-    txt메모->setPlainText(member.memo);
-    setMemoLocked(true);
-}
-
-void frm예약_수기등록::memberNotFound() {
-    // A memo that a member's record brought never goes with another customer's number.
-    if (m_associates.lookedUp(false)) txt메모->clear();
-    OrderEntryForm::memberNotFound();
 }
 
 void frm예약_수기등록::준회원등록() {

@@ -48,8 +48,6 @@ public:
 
 protected:
     void 수기등록() override;
-    void memberFound(const MemberLookup& member) override;
-    void memberNotFound() override;
     // Once per number while the window is open, whatever the registration's outcome.
     void 준회원등록() override;
     void showEvent(QShowEvent* e) override;

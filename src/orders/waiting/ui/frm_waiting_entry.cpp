@@ -114,17 +114,6 @@ void frm웨이팅_수기등록::수기등록() {
     }
 }
 
-void frm웨이팅_수기등록::memberFound(const MemberLookup& member) {
-    m_associates.lookedUp(true);
-    OrderEntryForm::memberFound(member);
-}
-
-void frm웨이팅_수기등록::memberNotFound() {
-    // A memo that a member's record brought never goes with another customer's number.
-    if (m_associates.lookedUp(false)) txt메모->clear();
-    OrderEntryForm::memberNotFound();
-}
-
 void frm웨이팅_수기등록::준회원등록() {
     if (!m_associates.takeRegistration(m_lookedUpPhone)) return;
     OrderEntryForm::준회원등록();

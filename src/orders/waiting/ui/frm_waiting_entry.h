@@ -42,8 +42,6 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void 수기등록() override;
-    void memberFound(const MemberLookup& member) override;
-    void memberNotFound() override;
 
 private:
     void applyPersonSettings();
