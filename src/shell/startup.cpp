@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QLockFile>
+#include <QTemporaryFile>
 
 #include <memory>
 
@@ -39,16 +40,33 @@ bool Main_Command_Argument_취득(const QString& argumentText) {
     }
 }
 
-bool AcquireSingleInstance() {
+SingleInstance AcquireSingleInstance() {
     auto& lock = instanceLock();
-    if (lock && lock->isLocked()) return true;
+    if (lock && lock->isLocked()) return SingleInstance::Acquired;
+    const QString folder = ProgramFolder();
     // A program folder named but not made yet is made here: without it no lock could be taken,
     // and the first start would be turned away as a second copy.
-    QDir().mkpath(ProgramFolder());
-    lock = std::make_unique<QLockFile>(JoinPath(ProgramFolder(), QStringLiteral("kvorder.lock")));
+    QDir().mkpath(folder);
+    // Asked of the folder itself, by writing there: permission bits do not bind every user, and
+    // a lock file left by a crashed run in a folder that turned read-only would otherwise read
+    // as a copy still running.
+    if (!QTemporaryFile(JoinPath(folder, QStringLiteral("kvorder.XXXXXX"))).open())
+        return SingleInstance::FolderNotWritable;
+    lock = std::make_unique<QLockFile>(JoinPath(folder, QStringLiteral("kvorder.lock")));
     // Only a live holder counts: a lock left by a crashed run is taken over, however old.
     lock->setStaleLockTime(0);
-    return lock->tryLock(0);
+    if (lock->tryLock(0)) return SingleInstance::Acquired;
+    return lock->error() == QLockFile::LockFailedError ? SingleInstance::AnotherCopy : SingleInstance::FolderNotWritable;
+}
+
+QString SingleInstanceRefusal(SingleInstance outcome) {
+    switch (outcome) {
+    case SingleInstance::Acquired: break;
+    case SingleInstance::AnotherCopy: return QStringLiteral("이미 실행중이어서 종료합니다!");
+    case SingleInstance::FolderNotWritable:
+        return QStringLiteral("프로그램 폴더에 쓸 수 없어 종료합니다: ") + QDir::toNativeSeparators(ProgramFolder());
+    }
+    return QString();
 }
 
 void ReleaseSingleInstance() {

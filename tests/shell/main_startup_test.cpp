@@ -8,6 +8,12 @@
 #include <QDate>
 #include <QDir>
 #include <QLockFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSysInfo>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace main_startup_test {
 
@@ -63,6 +69,57 @@ TEST_F(MainStartup, SecondCopyShowsTheBoxLogsAndTouchesNothing) {
     EXPECT_EQ(log.count(QStringLiteral("이미 실행중이어서 종료합니다!")), 1);
     EXPECT_FALSE(log.contains(QStringLiteral("Version:")));
     EXPECT_FALSE(LoginWindow()->isVisible());
+}
+
+// Beyond the largest process number Linux gives (2^22).
+constexpr pid_t kNoProcess = 4194305;
+
+// A program folder where nothing can be written ends the start with its own reason, naming the
+// folder, and never as a second copy; nothing of the start runs.
+void expectRefusedAsUnwritable(const QString& folder) {
+    SetProgramFolder(folder);
+    ScopedMessageBox boxes;
+    EXPECT_FALSE(Main({}));
+    ASSERT_EQ(boxes.box.shown.size(), 1) << boxes.box.texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(boxes.box.shown[0].text, QStringLiteral("프로그램 폴더에 쓸 수 없어 종료합니다: ") + folder);
+    EXPECT_EQ(boxes.box.shown[0].icon, MsgIcon::Critical);
+    EXPECT_FALSE(QDir(folder + QStringLiteral("/menu_img")).exists());
+    EXPECT_FALSE(LoginWindow()->isVisible());
+}
+
+TEST_F(MainStartup, AProgramFolderThatCannotBeMadeIsNamedAsSuch) {
+    // A file stands where the folder's parent should be: no user, root included, makes it.
+    QFile file(path(QStringLiteral("plain")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    expectRefusedAsUnwritable(path(QStringLiteral("plain/home")));
+}
+
+TEST_F(MainStartup, AReadOnlyProgramFolderIsNamedAsSuch) {
+    // Permission bits do not bind root, who runs the tests: the folder is made immutable, which
+    // holds for root too; as another user a folder without write permission is enough.
+    const QString folder = path(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // The lock a crashed run left there (its process gone), which a read-only folder keeps from
+    // being taken over: still no copy runs.
+    QFile stale(folder + QStringLiteral("/kvorder.lock"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write(QByteArray::number(kNoProcess) + '\n' + QCoreApplication::applicationName().toUtf8() + '\n' +
+                QSysInfo::machineHostName().toUtf8() + '\n');
+    stale.close();
+    ASSERT_NE(::kill(kNoProcess, 0), 0);
+    const bool root = ::geteuid() == 0;
+    const auto lock = [&](bool on) {
+        if (root) return QProcess::execute(QStringLiteral("chattr"), {on ? QStringLiteral("+i") : QStringLiteral("-i"), folder}) == 0;
+        return QFile::setPermissions(folder, on ? QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                                : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    };
+    const bool locked = lock(true);
+    const auto unlock = qScopeGuard([&] { lock(false); });
+    QFile probe(folder + QStringLiteral("/probe"));
+    if (!locked || probe.open(QIODevice::WriteOnly))
+        GTEST_SKIP() << "this file system keeps no folder from root's writes (chattr +i refused)";
+    expectRefusedAsUnwritable(folder);
 }
 
 }  // namespace main_startup_test

@@ -51,10 +51,12 @@ bool Main(const QStringList& arguments) {
     g_Shell.g_ResumeNextOnError = false;
     g_Shell.g_DevMode = false;
 
-    if (!AcquireSingleInstance()) {
-        const QString text = QStringLiteral("이미 실행중이어서 종료합니다!");
+    if (const SingleInstance instance = AcquireSingleInstance(); instance != SingleInstance::Acquired) {
+        const QString text = SingleInstanceRefusal(instance);
         MsgBox(text, MsgIcon::Critical, MsgButtons::Ok);
-        WriteLog(text);
+        // The log lives in the program folder: one that cannot be written takes no line, and
+        // the log's own failure box would only repeat the reason in other words.
+        if (instance == SingleInstance::AnotherCopy) WriteLog(text);
         return false;
     }
 
