@@ -37,9 +37,13 @@ QStringList WrittenOptionElements(const MenuTable::Row& row, int group) {
     return markup.isEmpty() ? QStringList() : OptionGroupElements(markup);
 }
 
-std::optional<QString> OptionGroupMarkupAsWritten(int group, const QString& groupText, const QStringList& written) {
+QStringList OptionElementsAsWritten(const QString& groupText, const QStringList& written) {
     QStringList e = GroupTextElements(groupText);
     for (qsizetype i = 0; i < e.size() && i < written.size(); ++i)
         if (e[i] != written[i] && CatalogueText(written[i]) == e[i]) e[i] = written[i];
-    return OptionGroupMarkup(group, e);
+    return e;
+}
+
+std::optional<QString> OptionGroupMarkupAsWritten(int group, const QString& groupText, const QStringList& written) {
+    return OptionGroupMarkup(group, OptionElementsAsWritten(groupText, written));
 }

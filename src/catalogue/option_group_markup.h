@@ -19,6 +19,11 @@ std::optional<QString> OptionGroupMarkup(int group, const QStringList& elements)
 // The elements of an item's option group (0 to 4) as the server wrote them, where the
 // separator swap changed them; none where the condensed column is the server's own text.
 QStringList WrittenOptionElements(const MenuTable::Row& row, int group);
+// The elements of a group text, each as the server wrote it where `written` holds, at the
+// element's place, a text whose swapped form it is. `written` stands beside the group text
+// element by element: whoever changes the text (removes, adds or moves options) hands on the
+// elements that stand beside the new text, so no element is matched with another's.
+QStringList OptionElementsAsWritten(const QString& groupText, const QStringList& written);
 // The wire form of a group as a write sends it back: an element of groupText that is the
 // swapped form of the server's element at its place (written, from WrittenOptionElements)
 // goes as the server wrote it, so a name holding "◈" is not renamed by a save that did not

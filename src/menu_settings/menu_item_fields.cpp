@@ -74,9 +74,14 @@ QStringList SoldOutMinuteNames() {
     return out;
 }
 
-bool AppendOptionSummary(int group, const QString& groupText, QStringList& rows) {
+bool MenuRecordNamed(const MenuTable::Row& row) {
+    return UsableCatalogueName(MenuTable::Written(row, MenuTable::Title)) &&
+           UsableCatalogueName(MenuTable::Written(row, MenuTable::Category));
+}
+
+bool AppendOptionSummary(int group, const QString& groupText, QStringList& rows, const QStringList& written) {
     if (groupText.isEmpty()) return true;
-    const QStringList e = groupText.split(MenuSep());
+    const QStringList e = OptionElementsAsWritten(groupText, written);
     if (e.size() < 3) return false;
     rows << QStringLiteral("[ 옵션메뉴%1 ]").arg(group);
     rows << QStringLiteral("  ◎ ") + (e[0] == QStringLiteral("Y") ? QStringLiteral("필수사용") : QStringLiteral("사용")) +
@@ -170,6 +175,7 @@ bool MenuItemEditor::LoadTEXT(const QString& itemNumber) {
     MenuItemFields cleared = f;
     cleared.summary.clear();
     loadedWhole = false;
+    loadedNamed = false;
     try {
         f.summary.clear();
         const MenuTable& table = g_Catalogue.g_MenuTable;
@@ -203,7 +209,7 @@ bool MenuItemEditor::LoadTEXT(const QString& itemNumber) {
         f.고객요청 = Yes(c[33]);
         f.배지설정 = Position(c[8], lists.badges, 8);
         for (int g = 0; g < 5; ++g)
-            if (!AppendOptionSummary(g, c[9 + g], f.summary)) throw FieldError{9, kSubscriptOutOfRange};
+            if (!AppendOptionSummary(g, c[9 + g], f.summary, f.writtenOptions[g])) throw FieldError{9, kSubscriptOutOfRange};
         f.최대수량사용 = Yes(c[14]);
         f.최대수량 = f.최대수량사용 ? c[15] : QString();
         f.최대수량Enabled = f.최대수량사용;
@@ -255,6 +261,7 @@ bool MenuItemEditor::LoadTEXT(const QString& itemNumber) {
         if (printers.size() == 3)
             for (int k = 0; k < 3; ++k) f.프린터[k] = printers[k];
         loadedWhole = whole;
+        loadedNamed = MenuRecordNamed(c);
         return true;
     } catch (const FieldError& e) {
         f = cleared;

@@ -1,4 +1,6 @@
 #pragma once
+#include "catalogue/catalogue_tables.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -34,8 +36,10 @@ struct MenuItemFields {
     QString picture;  // file shown in img이미지, "" for none
     bool cmd9 = false, cmd10 = false, cmd12 = false;  // choose, upload, delete picture
     std::array<QString, 5> m_OptionMenu;
-    // The loaded groups' elements as the server wrote them where the separator swap changed
-    // them (m_OptionMenu holds them swapped): a save sends an unchanged element back so.
+    // The elements standing beside m_OptionMenu as they go to the server, where the separator
+    // swap changed them (m_OptionMenu holds them swapped): the load sets them from the server's
+    // groups and the option dialog hands them back with the texts it wrote, element by element,
+    // so a save sends every name staff did not change as the server wrote it.
     std::array<QStringList, 5> writtenOptions;
     QStringList summary;  // rows of the option summary grid, in order
 
@@ -56,9 +60,11 @@ QStringList BadgeNames();
 QStringList SoldOutHourNames();
 QStringList SoldOutMinuteNames();
 
-// The rows one option group (column 9 + group) adds to the summary; false when the text
-// has fewer than three elements or its last option has no price ("" gives no rows).
-bool AppendOptionSummary(int group, const QString& groupText, QStringList& rows);
+// The rows one option group (column 9 + group) adds to the summary, its names as the server
+// wrote them (written: the elements beside the text, as OptionElementsAsWritten takes them);
+// false when the text has fewer than three elements or its last option has no price ("" gives
+// no rows).
+bool AppendOptionSummary(int group, const QString& groupText, QStringList& rows, const QStringList& written = {});
 
 // A sold-out date as the server sends it ("yyyy-MM-dd", also with "/" or "." or none,
 // and with a time after it); an invalid date for anything else.
@@ -71,6 +77,10 @@ bool IsItemNumberText(const QString& text);
 QString DefaultMenuPicture(const QString& folder);
 QString OwnMenuPicture(const QString& folder, const QString& itemNumber);
 
+// Whether an item's record gave the name and category a save sends back (UsableCatalogueName,
+// as the server wrote them). A record without them lost them on the server's side: a save of
+// it would write the loss, an item without a name or out of its category.
+bool MenuRecordNamed(const MenuTable::Row& row);
 // ClearTEXT, LoadTEXT, Toggle인분단품 and the check-box handlers over the fields. The
 // menu table is g_Catalogue's, the picture folder g_Shell's.
 class MenuItemEditor {
@@ -82,6 +92,9 @@ public:
     // The item shown came from a menu load that arrived whole: only then may a change write
     // its fields back (a cut load would overwrite what it lost).
     bool loadedWhole = false;
+    // The item shown came with its name and category (MenuRecordNamed): a change of one that
+    // came without would write their loss.
+    bool loadedNamed = false;
 
     bool ClearTEXT();
     // Fills the fields from the item's row, its names and texts as the server wrote them (the

@@ -43,3 +43,7 @@ RequestBody CategoryPrinterBody(const QString& categoryNumber, const std::array<
 WriteOutcome MenuEditorWriteOutcome(const QString& routine, const QString& path, const RequestBody& body);
 
 inline const QString kMenuEditorChannel = QStringLiteral("_WinHttp_3");
+
+// What staff read when an item is not saved for that reason.
+inline const QString kNamelessMenuText =
+    QStringLiteral("메뉴명이나 분류명이 빠진 채로 불러온 메뉴는 저장하지 않았습니다.\n메뉴를 다시 불러온 뒤 저장해주세요.");

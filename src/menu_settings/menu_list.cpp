@@ -148,9 +148,14 @@ std::optional<RequestBody> MenuListRowBody(const QString& number, const MenuTabl
     return b;
 }
 
-WriteOutcome SaveMenuListRow(const MenuTable& table, const QString& number, int tableRow, const MenuListRowValues& v) {
+MenuListRowState MenuListRowStateOf(const MenuTable& table, const QString& number, int tableRow) {
     if (tableRow < 0 || tableRow >= table.rowCount() || table.at(tableRow, MenuTable::Num) != number)
-        return WriteOutcome::Refused;
+        return MenuListRowState::Stale;
+    return MenuRecordNamed(table.row(tableRow)) ? MenuListRowState::Savable : MenuListRowState::Nameless;
+}
+
+WriteOutcome SaveMenuListRow(const MenuTable& table, const QString& number, int tableRow, const MenuListRowValues& v) {
+    if (MenuListRowStateOf(table, number, tableRow) != MenuListRowState::Savable) return WriteOutcome::Refused;
     const std::optional<RequestBody> body = MenuListRowBody(number, table.row(tableRow), v);
     if (!body) return WriteOutcome::Refused;
     return MenuEditorWriteOutcome(QStringLiteral("Save_메뉴"), QStringLiteral("/Admin/menuaddedit.php"), *body);

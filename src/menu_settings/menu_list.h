@@ -53,8 +53,12 @@ struct MenuListRowValues {
 // option groups cannot be written.
 std::optional<RequestBody> MenuListRowBody(const QString& number, const MenuTable::Row& item, const MenuListRowValues& v);
 
-// Sends one row: only while table row `tableRow` still holds item `number` (the table may have
-// been reloaded since the grid was filled), so one item's fields never go onto another.
-// Done when the server answered with status 200 and "성공"; refused, with nothing sent, for a
-// stale row or groups that cannot be written.
+// Whether a grid row may be sent: its table row must still hold item `number` (the table may
+// have been reloaded since the grid was filled), so one item's fields never go onto another,
+// and the item's record must have given its name and category (MenuRecordNamed).
+enum class MenuListRowState { Savable, Stale, Nameless };
+MenuListRowState MenuListRowStateOf(const MenuTable& table, const QString& number, int tableRow);
+
+// Sends one row, only a savable one. Done when the server answered with status 200 and "성공";
+// refused, with nothing sent, for a row that is not savable or groups that cannot be written.
 WriteOutcome SaveMenuListRow(const MenuTable& table, const QString& number, int tableRow, const MenuListRowValues& v);

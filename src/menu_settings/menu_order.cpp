@@ -49,6 +49,11 @@ QString OrderChangeList(const QVector<OrderEntry>& entries, bool keyIsNumber) {
     return list;
 }
 
+bool OrderEntriesSendable(const OrderDialogSpec& spec, const QVector<OrderEntry>& entries) {
+    return spec.keyIsNumber ||
+           std::all_of(entries.begin(), entries.end(), [](const OrderEntry& e) { return UsableCatalogueName(e.name); });
+}
+
 WriteOutcome SaveDisplayOrder(const OrderDialogSpec& spec, const QVector<OrderEntry>& entries) {
     RequestBody body;
     body.add(QStringLiteral("tests"), OrderChangeList(entries, spec.keyIsNumber));

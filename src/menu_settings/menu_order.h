@@ -41,5 +41,13 @@ void SortOrderEntries(QVector<OrderEntry>& entries);
 // "<change1>" key "</change1><change2>" position "</change2>" for each entry, positions 1 to n.
 QString OrderChangeList(const QVector<OrderEntry>& entries, bool keyIsNumber);
 
+// Whether every entry can be sent by its key: a category goes by its name, and one whose
+// record came without a usable name (UsableCatalogueName) would be sent as a name it does not
+// have, moving no category or another.
+bool OrderEntriesSendable(const OrderDialogSpec& spec, const QVector<OrderEntry>& entries);
+// What staff read when the list is not sent for that reason.
+inline const QString kNamelessCategoryOrderText =
+    QStringLiteral("분류명이 빠진 채로 불러온 분류가 있어 순서를 저장하지 않았습니다.\n분류를 다시 불러온 뒤 저장해주세요.");
+
 // Sends the entries in their present order, and says what the reply means.
 WriteOutcome SaveDisplayOrder(const OrderDialogSpec& spec, const QVector<OrderEntry>& entries);

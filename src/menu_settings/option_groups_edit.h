@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // One option group as the option groups dialog shows and edits it, and the group text
 // (fields joined by g_MenuSep) it is read from and written back as.
@@ -24,11 +25,25 @@ inline constexpr int kOptionGridRows = 20;
 
 // The group as the dialog shows it: the empty text gives a required group with minimum "0"
 // and no options. An option name holding "</subnum>" shows only what follows the first one.
-OptionGroupEdit ReadOptionGroupText(const QString& text);
+// written: the elements standing beside the text as the server wrote them (the group text
+// holds "◇" for each of their "◈"); the group shows the server's spelling, so what staff
+// type extends the server's name.
+OptionGroupEdit ReadOptionGroupText(const QString& text, const QStringList& written = {});
 
-// The group text the dialog hands back: "" for an empty title (blanks count as a title);
-// otherwise the flag ("Y"/"N"), the title, the minimum ("1" for a required group), then each
-// row with a name: the name and its price read by ToNumber. The separator typed into a field
-// becomes "◇", and "<" / ">" in a title or name become "＜" / "＞", so neither the text's
-// fields nor the option markup built from it can break.
+// What the dialog hands back for a group: its group text, and the elements that stand beside
+// it as they go to the server, where they differ from the text's (none otherwise).
+struct OptionGroupWrite {
+    QString text;
+    QStringList written;
+};
+
+// The group text: "" for an empty title (blanks count as a title); otherwise the flag
+// ("Y"/"N"), the title, the minimum ("1" for a required group), then each row with a name:
+// the name and its price read by ToNumber. Every "◈" of a value stands as "◇" in the text,
+// so its fields stay apart, and as it is in the written elements. A title or name that staff
+// changed from `loaded` (the group as the dialog showed it, row by row) has "<" / ">" made
+// "＜" / "＞", so the option markup built from it cannot break; one left as shown goes back
+// exactly as it came.
+OptionGroupWrite WriteOptionGroup(const OptionGroupEdit& group, const OptionGroupEdit& loaded = {});
+// The group text alone.
 QString WriteOptionGroupText(const OptionGroupEdit& group);

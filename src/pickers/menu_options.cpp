@@ -1,35 +1,41 @@
 #include "pickers/menu_options.h"
 
+#include "catalogue/option_group_markup.h"
 #include "catalogue/separators.h"
 #include "common/text_utils.h"
 #include "pickers/menu_selection.h"
 
 QString MenuOptionGroup::heading(int groupIndex) const {
-    const QString head = QString::number(groupIndex + 1) + QStringLiteral(") ") + title;
+    const QString head = QString::number(groupIndex + 1) + QStringLiteral(") ") + shownTitle;
     if (ToNumber(minimum) < 2) return head;
     return head + QStringLiteral(" (최소: ") + minimum + QStringLiteral("개 선택)");
 }
 
 int MenuOptionGroup::requiredChecks() const { return single ? 0 : std::max(0, ToNumber(minimum)); }
 
-MenuOptionGroup ParseOptionGroup(const QString& groupText) {
+MenuOptionGroup ParseOptionGroup(const QString& groupText, const QStringList& written) {
     MenuOptionGroup g;
     if (groupText.isEmpty()) return g;
     const QStringList parts = groupText.split(MenuSep());
+    const QStringList shown = OptionElementsAsWritten(groupText, written);
     g.title = parts.value(1);
+    g.shownTitle = shown.value(1);
     g.minimum = parts.value(2);
     g.single = g.minimum == QStringLiteral("1");
     if (parts.size() <= 4 || (parts.size() - 3) % 2 != 0) return g;
-    for (int k = 3; k + 1 < parts.size(); k += 2) g.options.append({parts[k], AmountOf(parts[k + 1])});
+    for (int k = 3; k + 1 < parts.size(); k += 2) g.options.append({parts[k], AmountOf(parts[k + 1]), shown.value(k)});
     g.shown = true;
     return g;
 }
 
-std::array<QString, 5> CompactedGroupTexts(const MenuTable::Row& row) {
+std::array<QString, 5> CompactedGroupTexts(const MenuTable::Row& row, std::array<QStringList, 5>* written) {
     std::array<QString, 5> out;
     int n = 0;
-    for (int c = MenuTable::Add1; c <= MenuTable::Add5; ++c)
-        if (!row[c].isEmpty()) out[n++] = row[c];
+    for (int c = MenuTable::Add1; c <= MenuTable::Add5; ++c) {
+        if (row[c].isEmpty()) continue;
+        if (written) (*written)[n] = WrittenOptionElements(row, c - MenuTable::Add1);
+        out[n++] = row[c];
+    }
     return out;
 }
 

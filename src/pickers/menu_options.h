@@ -11,13 +11,15 @@
 // that the count and option dialogs hand back to the picker.
 
 struct MenuOption {
-    QString name;
+    QString name;   // as the menu table holds it ("◇" for "◈"): what the order line carries
     qint64 price = 0;
+    QString shown;  // as the server wrote it: what staff read
 };
 
 struct MenuOptionGroup {
     bool shown = false;     // the group has at least one complete option
-    QString title;
+    QString title;          // as the menu table holds it, for the order line
+    QString shownTitle;     // as the server wrote it, for the heading
     QString minimum;        // field 2 as it stands
     bool single = false;    // one choice exactly when the minimum is the text "1"
     QList<MenuOption> options;
@@ -30,10 +32,13 @@ struct MenuOptionGroup {
 
 // One group text of the menu table (flag◈title◈minimum◈name◈price◈...). A text without a
 // complete option, or whose options do not end with a complete pair, gives a hidden group.
-MenuOptionGroup ParseOptionGroup(const QString& groupText);
+// written: the group's elements as the server wrote them (WrittenOptionElements), which the
+// shown title and names take.
+MenuOptionGroup ParseOptionGroup(const QString& groupText, const QStringList& written = {});
 
-// The five group texts of a menu row (columns 9 to 13), non-empty ones moved to the front.
-std::array<QString, 5> CompactedGroupTexts(const MenuTable::Row& row);
+// The five group texts of a menu row (columns 9 to 13), non-empty ones moved to the front;
+// written, when given, gets each one's elements as the server wrote them in the same places.
+std::array<QString, 5> CompactedGroupTexts(const MenuTable::Row& row, std::array<QStringList, 5>* written = nullptr);
 // The number of non-empty group texts.
 int UsedGroupCount(const MenuTable::Row& row);
 

@@ -117,6 +117,22 @@ TEST_F(MenuOrderDialogTest, NumericSortFailureAndResend) {
     EXPECT_FALSE(d->isVisible());
 }
 
+// Categories go by their names: a list where the server's reply lost one is not sent, as it
+// would order a category by a name it does not have.
+TEST_F(MenuOrderDialogTest, ACategoryWhoseRecordCameNamelessStopsTheSave) {
+    for (const char* lost : {"", " ", "◈"}) {
+        setCategories({"P", lost, "R"});
+        auto* d = open<frm메뉴설정_대분류_순서변경>();
+        boxes.box.reset();
+        type(d, {"3", "2", "1"});
+        d->CMD_Click(0);
+        EXPECT_EQ(boxes.box.texts(), QStringList{kNamelessCategoryOrderText}) << lost;
+        EXPECT_EQ(server.requestCount("/Admin/categorysortedit.php"), 0) << lost;
+        EXPECT_TRUE(d->isVisible());
+        UnloadForm<frm메뉴설정_대분류_순서변경>();
+    }
+}
+
 TEST_F(MenuOrderDialogTest, EmptyGridAndCloseLabel) {
     setCategories({});
     auto* d = open<frm메뉴설정_대분류_순서변경>();

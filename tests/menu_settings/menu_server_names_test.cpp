@@ -7,10 +7,13 @@
 #include "fake_server/fake_server.h"
 #include "menu_settings/menu_editor_fixture.h"
 #include "menu_settings/menu_list_fixture.h"
+#include "menu_settings/menu_item_save.h"
 #include "menu_settings/ui/frm_menu_list.h"
+#include "menu_settings/ui/frm_menu_options.h"
 #include "menu_settings/ui/frm_menu_settings.h"
 #include "menu_settings/ui/menu_dialogs.h"
 #include "support/qstring_printer.h"
+#include "support/recording_message_box.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -82,6 +85,8 @@ protected:
         form->CMD_Click(1);
         EXPECT_EQ(form->SPR->text(MenuListCol::Result, row), u("성공")) << number;
     }
+
+    ScopedMessageBox boxes;
 };
 
 TEST_F(ServerNamesInTheFullList, APriceSavedSendsTheNamesTheServerListed) {
@@ -205,6 +210,178 @@ TEST_F(ServerNamesInTheEditor, NamesThatDifferOnlyByTheSeparatorAreTwoCategories
     EXPECT_EQ(tilesOf("세트◇메뉴"), QStringList{u("413")});
     EXPECT_NE(StoredRecord(server, "412").find(" category[세트◈메뉴]category"), std::string::npos);
     EXPECT_NE(StoredRecord(server, "413").find(" category[세트◇메뉴]category"), std::string::npos);
+}
+
+// Options whose names hold the separator, as the server writes them: the option window shows
+// them so, and whatever options staff remove, add or extend, every name they left goes back
+// byte for byte. The second group holds two names that differ only by the separator.
+QString ToppingGroup(const QList<QPair<QString, QString>>& options) {
+    return fake_catalogue::OptionGroup(1, u("N"), u("추가◈토핑"), u("0"), options);
+}
+QString TasteGroup(const QList<QPair<QString, QString>>& options) {
+    return fake_catalogue::OptionGroup(2, u("Y"), u("맛"), u("1"), options);
+}
+const QList<QPair<QString, QString>> kToppings{{u("맵◈기"), u("500")}, {u("계◈란"), u("1000")}, {u("햄◈"), u("1500")}};
+const QList<QPair<QString, QString>> kTastes{{u("순◈한맛"), u("0")}, {u("매◈운맛"), u("0")}, {u("매◇운맛"), u("300")}};
+
+void UseOptionCatalogue(FakeServer& server) {
+    UseSeparatorCatalogue(server);
+    server.withStore([&](FakeStore& s) {
+        CatalogueOf(s).menuReply +=
+            fake_catalogue::Item(u("414"), u("라면"), u("5000"), u("세트◈메뉴"),
+                                 {{u("add1"), ToppingGroup(kToppings)}, {u("add2"), TasteGroup(kTastes)}})
+                .toStdString();
+    });
+}
+
+class ServerNamesInTheOptionWindow : public ServerNamesInTheEditor {
+protected:
+    void SetUp() override {
+        ServerNamesInTheEditor::SetUp();
+        UseOptionCatalogue(server);
+    }
+    // Loads the menu again and opens item 414, as staff would after the server changed.
+    void openRamen() {
+        ASSERT_TRUE(Read_메뉴(u("전체")));
+        const QStringList tiles = tilesOf("세트◈메뉴");
+        const int tile = int(tiles.indexOf(u("414")));
+        ASSERT_GE(tile, 0);
+        w->sspMenu_Click(tile);
+        ASSERT_EQ(w->AN->text(), u("414"));
+    }
+    // Presses 옵션메뉴 and works the window with `edit`, then 적용하기 (which saves the item).
+    void applyOptions(const std::function<void(frm메뉴설정_옵션메뉴*)>& edit) {
+        SetMenuDialogRunner([&](QDialog* dialog) {
+            auto* d = dynamic_cast<frm메뉴설정_옵션메뉴*>(dialog);
+            ASSERT_TRUE(d);
+            d->show();
+            edit(d);
+            d->CMD_Click(0);
+        });
+        w->CMD_Click(4);
+        SetMenuDialogRunner(nullptr);
+    }
+};
+
+TEST_F(ServerNamesInTheOptionWindow, NamesStaffLeftGoBackAsTheServerWroteThem) {
+    struct Edit {
+        int group, row;
+        const char* name;  // nullptr: the name shown with "2" typed after it
+    };
+    struct Case {
+        const char* what;
+        QList<Edit> edits;
+        QList<QPair<QString, QString>> toppings, tastes;
+    };
+    const Case cases[] = {
+        {"nothing changed", {}, kToppings, kTastes},
+        {"the first of three removed", {{0, 1, ""}}, {kToppings[1], kToppings[2]}, kTastes},
+        {"the middle one removed", {{0, 2, ""}}, {kToppings[0], kToppings[2]}, kTastes},
+        {"a name extended", {{0, 1, nullptr}}, {{u("맵◈기2"), u("500")}, kToppings[1], kToppings[2]}, kTastes},
+        {"the first removed and one typed into an empty row",
+         {{0, 1, ""}, {0, 6, "치◈즈"}},
+         {kToppings[1], kToppings[2], {u("치◈즈"), u("0")}},
+         kTastes},
+        {"the first removed before two names alike but for the separator", {{1, 1, ""}}, kToppings, {kTastes[1], kTastes[2]}},
+    };
+    int names = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseOptionCatalogue(server);
+        openRamen();
+        server.clearRequests();
+        applyOptions([&](frm메뉴설정_옵션메뉴* d) {
+            // The window shows what the server wrote, "◈" and all.
+            EXPECT_EQ(d->선택_타이틀[0]->text(), u("추가◈토핑"));
+            for (int i = 0; i < kToppings.size(); ++i) EXPECT_EQ(d->MenuL[0]->text(1, i + 1), kToppings[i].first);
+            for (int i = 0; i < kTastes.size(); ++i) EXPECT_EQ(d->MenuL[1]->text(1, i + 1), kTastes[i].first);
+            for (const Edit& e : c.edits)
+                d->MenuL[e.group]->setText(1, e.row, e.name ? u(e.name) : d->MenuL[e.group]->text(1, e.row) + u("2"));
+        });
+        ASSERT_EQ(server.requestCount(kEditPath), 1);
+        const FakeRequest sent = server.lastRequest(kEditPath);
+        EXPECT_EQ(sent.qfield("add1"), ToppingGroup(c.toppings));
+        EXPECT_EQ(sent.qfield("add2"), TasteGroup(c.tastes));
+        names += int(c.toppings.size() + c.tastes.size()) + 2;
+        // The server lists what was sent.
+        EXPECT_NE(StoredRecord(server, "414").find(ToppingGroup(c.toppings).toStdString()), std::string::npos);
+    }
+    RecordProperty("option_saves", int(std::size(cases)));
+    RecordProperty("names_sent_byte_for_byte", names);
+    EXPECT_TRUE(server.violations().empty());
+}
+
+// A save the server refused keeps what staff applied: the window opened again shows the
+// options as they now stand, each still as the server wrote it, and the next save sends them so.
+TEST_F(ServerNamesInTheOptionWindow, AnOptionRemovedThenRefusedIsShownAndSentAsTheServerWroteIt) {
+    openRamen();
+    server.clearRequests();
+    g_Shell.g_LoginPW = u("wrong");
+    applyOptions([](frm메뉴설정_옵션메뉴* d) { d->MenuL[0]->setText(1, 1, QString()); });
+    EXPECT_TRUE(boxes.box.texts().contains(u("수정에 실패했습니다!"))) << boxes.box.texts().join(u(" | ")).toStdString();
+    EXPECT_EQ(server.lastRequest(kEditPath).qfield("add1"), ToppingGroup({kToppings[1], kToppings[2]}));
+    // The summary under the fields names the options as the server wrote them too.
+    EXPECT_TRUE(w->SPR->findRow(1, u("  - 계◈란 : 1,000원")) > 0);
+    g_Shell.g_LoginPW = u("sample");
+    applyOptions([](frm메뉴설정_옵션메뉴* d) {
+        EXPECT_EQ(d->MenuL[0]->text(1, 1), u("계◈란"));
+        EXPECT_EQ(d->MenuL[0]->text(1, 2), u("햄◈"));
+    });
+    ASSERT_EQ(server.requestCount(kEditPath), 2);
+    EXPECT_EQ(server.lastRequest(kEditPath).qfield("add1"), ToppingGroup({kToppings[1], kToppings[2]}));
+}
+
+// Where the server's list lost an item's name or category, nothing of that item is saved: the
+// save would write the loss. Staff are told to load the menu again; other rows still go.
+void UseNamelessCatalogue(FakeServer& server) {
+    UseSeparatorCatalogue(server);
+    server.withStore([&](FakeStore& s) {
+        using fake_catalogue::Item;
+        CatalogueOf(s).menuReply += (Item(u("402"), QString(), u("20000"), u("세트◈메뉴")) +
+                                     Item(u("403"), u("순대국"), u("9000"), QString()) +
+                                     Item(u("404"), u("◈"), u("7000"), u("세트◈메뉴")))
+                                        .toStdString();
+    });
+}
+
+TEST_F(ServerNamesInTheFullList, ARowWhoseRecordCameNamelessIsNotSaved) {
+    UseNamelessCatalogue(server);
+    form->CMD_Click(0);
+    server.clearRequests();
+    boxes.box.reset();
+    for (const char* number : {"402", "403", "404", "412"}) {
+        const int row = rowOf(u(number));
+        ASSERT_GT(row, 0) << number;
+        edit(MenuListCol::Price, row, u("20500"));
+    }
+    form->CMD_Click(1);
+    // Only the named item went.
+    ASSERT_EQ(server.requestCount(kEditPath), 1);
+    EXPECT_EQ(server.lastRequest(kEditPath).field("number"), "412");
+    EXPECT_EQ(form->SPR->text(MenuListCol::Result, rowOf(u("412"))), u("성공"));
+    for (const char* number : {"402", "403", "404"})
+        EXPECT_EQ(form->SPR->text(MenuListCol::Result, rowOf(u(number))), u("실패")) << number;
+    EXPECT_EQ(boxes.box.texts(), QStringList{kNamelessMenuText + u("\n(메뉴번호: 402, 404, 403)")});
+    EXPECT_NE(StoredRecord(server, "402").find(" price[20000]price"), std::string::npos);
+    EXPECT_NE(StoredRecord(server, "403").find(" category[]category"), std::string::npos);
+}
+
+TEST_F(ServerNamesInTheEditor, AnItemWhoseRecordCameNamelessIsNotChanged) {
+    UseNamelessCatalogue(server);
+    ASSERT_TRUE(Read_메뉴(u("전체")));
+    const QStringList tiles = tilesOf("세트◈메뉴");
+    for (const char* number : {"402", "404"}) {
+        const int tile = int(tiles.indexOf(u(number)));
+        ASSERT_GE(tile, 0) << number;
+        w->sspMenu_Click(tile);
+        ASSERT_EQ(w->AN->text(), u(number));
+        w->상품명->setText(u("이름"));
+        w->가격->setText(u("20500"));
+        boxes.box.reset();
+        w->CMD_Click(7);
+        EXPECT_EQ(boxes.box.texts(), QStringList{kNamelessMenuText}) << number;
+    }
+    EXPECT_EQ(server.requestCount(kEditPath), 0);
 }
 
 }  // namespace menu_server_names_test

@@ -50,6 +50,34 @@ TEST(OptionGroupsEdit, WriteRules) {
     for (const Case& c : cases) EXPECT_EQ(WriteOptionGroupText(c.group), u(c.expected)) << c.name;
 }
 
+// The group text holds "◇" for a value's "◈"; the elements beside it keep what goes to the
+// server: a title or name left as shown exactly as it came, one staff changed as typed with
+// the markup characters replaced. The grid row, not the option's place in the text, tells them.
+TEST(OptionGroupsEdit, WrittenElementsStandBesideTheText) {
+    const QStringList server{u("N"), u("추가◈<토핑>"), u("0"), u("맵◈기"), u("500"), u("계◈<란>"), u("1000"), u("햄◈"), u("1500")};
+    const QString text = u("N◈추가◇<토핑>◈0◈맵◇기◈500◈계◇<란>◈1000◈햄◇◈1500");
+    const OptionGroupEdit shown = ReadOptionGroupText(text, server);
+    EXPECT_EQ(shown.title, u("추가◈<토핑>"));
+    EXPECT_EQ(shown.options[1].name, u("계◈<란>"));
+    // Elements that do not stand beside the text at their place are not shown for it.
+    EXPECT_EQ(ReadOptionGroupText(text, {server[0], server[1], server[2], server[5], server[6]}).options[0].name, u("맵◇기"));
+
+    const OptionGroupWrite same = WriteOptionGroup(shown, shown);
+    EXPECT_EQ(same.text, text);
+    EXPECT_EQ(same.written, server);
+
+    OptionGroupEdit edited = shown;
+    edited.options[0].name.clear();
+    edited.options[2].name += u("<2>");
+    edited.options.append({u("치◈즈"), u("0")});
+    const OptionGroupWrite w = WriteOptionGroup(edited, shown);
+    EXPECT_EQ(w.text, u("N◈추가◇<토핑>◈0◈계◇<란>◈1000◈햄◇＜2＞◈1500◈치◇즈◈0"));
+    EXPECT_EQ(w.written, (QStringList{u("N"), u("추가◈<토핑>"), u("0"), u("계◈<란>"), u("1000"), u("햄◈＜2＞"), u("1500"),
+                                      u("치◈즈"), u("0")}));
+    // A group without a "◈" in any value has the text alone.
+    EXPECT_TRUE(WriteOptionGroup(ReadOptionGroupText(u("N◈토핑◈2◈치즈◈500"))).written.isEmpty());
+}
+
 TEST(OptionGroupsEdit, MoreThanTwentyOptionsAreAllKept) {
     QString text = u("N◈많음◈0");
     for (int i = 1; i <= 25; ++i) text += u("◈옵션") + QString::number(i) + u("◈") + QString::number(i * 100);

@@ -129,6 +129,25 @@ TEST(MenuPickerOptions, GroupTextsAreCompactedToTheFront) {
     EXPECT_EQ(UsedGroupCount(row), 2);
 }
 
+// Staff read an option as the server wrote it; the order line carries the table's text, whose
+// "◇" keeps the line's fields apart.
+TEST(MenuPickerOptions, OptionsShowAsTheServerWroteThemAndLinesCarryTheTablesText) {
+    MenuTable::Row row;
+    row[MenuTable::Add3] = QStringLiteral("Y◈추가◇토핑◈1◈계◇란◈1000◈햄◈500");
+    row[MenuTable::WrittenAdd3] = QStringLiteral("<menuadd3><yn>Y</yn><nooption>Y</nooption><field>추가◈토핑</field>"
+                                                 "<mincount>1</mincount><subtitle>계◈란</subtitle><subprice>1000</subprice>"
+                                                 "<subtitle>햄</subtitle><subprice>500</subprice></menuadd3>");
+    std::array<QStringList, 5> written;
+    const std::array<QString, 5> texts = CompactedGroupTexts(row, &written);
+    const MenuOptionGroup g = ParseOptionGroup(texts[0], written[0]);
+    EXPECT_EQ(g.heading(0), QStringLiteral("1) 추가◈토핑"));
+    ASSERT_EQ(g.options.size(), 2);
+    EXPECT_EQ(g.options[0].shown, QStringLiteral("계◈란"));
+    EXPECT_EQ(g.options[1].shown, QStringLiteral("햄"));
+    EXPECT_EQ(BuildOptionLine(QStringLiteral("라면"), QStringLiteral("1"), 5000, {g}, {{0, {}}}).line,
+              QStringLiteral("라면◈1◈1◈6000◈6000◈◈추가◇토핑◈계◇란◈1000"));
+}
+
 TEST(MenuPickerOptions, ExactSelectionOfChosenLines) {
     const MenuOptionGroup t1 = ParseOptionGroup(QStringLiteral("Y◈T1◈1◈A◈0◈B◈500"));
     const MenuOptionGroup t2 = ParseOptionGroup(QStringLiteral("N◈T2◈2◈X◈1000◈Y◈300◈Z◈0"));

@@ -1,4 +1,5 @@
 #include "catalogue/catalogue_tables.h"
+#include "catalogue/menu_loader.h"
 #include "catalogue/qstring_printer.h"
 #include "common/clock.h"
 #include "common/log.h"
@@ -294,6 +295,24 @@ TEST_F(MenuPickerWindow, DoubleClickOnPlusFromOneGivesThree) {
     for (int i = 0; i < 120; ++i) a.SetNum_Add_Click(1);
     EXPECT_EQ(a.SetNum->text(), mu("99"));
     EXPECT_EQ(a.Total->text(), mu("297,000"));
+}
+
+// Staff read the item and its options as the server wrote them, "◈" and all; the line the
+// dialog hands back carries the menu table's text, whose "◇" keeps the line's fields apart.
+TEST_F(MenuPickerWindow, TheOptionDialogShowsNamesAsTheServerWroteThem) {
+    const QString item = fake_catalogue::Item(
+        mu("9"), mu("모둠◈세트"), mu("12000"), mu("세트"),
+        {{mu("infotext1"), mu("떡◈순◈튀")},
+         {mu("add1"), fake_catalogue::OptionGroup(1, mu("Y"), mu("추가◈토핑"), mu("1"), {{mu("계◈란"), mu("1000")}, {mu("햄"), mu("500")}})}});
+    g_Catalogue.g_MenuTable.replaceRows(ParseMenuReply(item));
+    frmMenuSelectSubB b;
+    openDialog(b);
+    EXPECT_EQ(b.메뉴이름->text(), mu("모둠◈세트"));
+    EXPECT_EQ(b.메뉴구성->text(), mu("떡◈순◈튀"));
+    EXPECT_EQ(b.groups[0].AddMenu_Title->text(), mu("1) 추가◈토핑"));
+    ASSERT_EQ(b.groups[0].options.size(), 2);
+    EXPECT_EQ(b.groups[0].options[0]->text(), mu("계◈란"));
+    EXPECT_EQ(b.m_SELECTED, mu("모둠◇세트◈1◈1◈13000◈13000◈◈추가◇토핑◈계◇란◈1000"));
 }
 
 TEST_F(MenuPickerWindow, LineLimitAndUnknownItemRefuseTheClick) {

@@ -15,6 +15,7 @@
 #include "common/ui/window_effects.h"
 #include "common/ui/window_table.h"
 #include "common/ui/write_road.h"
+#include "menu_settings/menu_item_save.h"
 #include "menu_settings/ui/window_frame.h"
 #include "state/program_state.h"
 
@@ -453,12 +454,17 @@ void frm메뉴설정_전체리스트::saveMarkedRows() {
     // search rebuilds the grid under it.
     UserRequestScope hold(this);
     m_unknownSaves = 0;
+    m_namelessSaves.clear();
     const int count = SPR->maxRows();
     for (int r = 1; r <= count; ++r) {
         if (!isRowMarked(r)) continue;
         Save_메뉴(SPR->text(AN, r), r, ToNumber(SPR->text(MenuOrder, r)));
         if (!hold.alive()) return;
     }
+    if (!m_namelessSaves.isEmpty())
+        MsgBox(kNamelessMenuText + QStringLiteral("\n(메뉴번호: ") + m_namelessSaves.join(QStringLiteral(", ")) +
+               QLatin1Char(')'));
+    if (!hold.alive()) return;
     // Rows whose outcome is unknown are not offered again before the list shows the server's items.
     if (m_unknownSaves > 0)
         SettleWrite(this, WriteOutcome::Unknown,
@@ -470,6 +476,11 @@ bool frm메뉴설정_전체리스트::Save_메뉴(const QString& number, int gri
     QPointer<frm메뉴설정_전체리스트> self(this);
     try {
         SPR->setActiveRow(gridRow);
+        if (MenuListRowStateOf(g_Catalogue.g_MenuTable, number, tableRow) == MenuListRowState::Nameless) {
+            m_namelessSaves << number;
+            SPR->setText(MenuListCol::Result, gridRow, QStringLiteral("실패"));
+            return true;
+        }
         const MenuListRowValues values = rowValues(gridRow);
         showWait();
         const WriteOutcome outcome = SaveMenuListRow(g_Catalogue.g_MenuTable, number, tableRow, values);

@@ -61,5 +61,8 @@ private:
     bool m_loaded = false;
     // Rows of the last save whose outcome is unknown.
     int m_unknownSaves = 0;
+    // Numbers of the marked rows a save walk left unsent, their records having come without a
+    // name or category.
+    QStringList m_namelessSaves;
     static void paintHeading(QPainter& p, int col, int headerRow, int rows, const QRect& rect, const QString& text);
 };

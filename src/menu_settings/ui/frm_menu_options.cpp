@@ -152,7 +152,10 @@ OptionGroupEdit frm메뉴설정_옵션메뉴::groupOf(int k) const {
 }
 
 void frm메뉴설정_옵션메뉴::firstActivation() {
-    for (int k = 0; k < 5; ++k) fillGroup(k, ReadOptionGroupText(m_OptionMenu[k]));
+    for (int k = 0; k < 5; ++k) {
+        m_shown[k] = ReadOptionGroupText(m_OptionMenu[k], m_WrittenOptions[k]);
+        fillGroup(k, m_shown[k]);
+    }
     QCoreApplication::processEvents();
     선택_타이틀[0]->setFocus();
 }
@@ -166,9 +169,11 @@ void frm메뉴설정_옵션메뉴::CMD_Click(int Index) {
     // A cell still being typed in counts as typed.
     if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) focused->clearFocus();
     for (int k = 0; k < 5; ++k) {
-        const QString text = WriteOptionGroupText(groupOf(k));
-        if (m_resultGroups) (*m_resultGroups)[k] = text;
-        m_OptionMenu[k] = text;
+        OptionGroupWrite group = WriteOptionGroup(groupOf(k), m_shown[k]);
+        if (m_resultGroups) (*m_resultGroups)[k] = group.text;
+        if (m_resultWritten) (*m_resultWritten)[k] = group.written;
+        m_OptionMenu[k] = std::move(group.text);
+        m_WrittenOptions[k] = std::move(group.written);
     }
     m_applied = true;
     if (m_resultKind) *m_resultKind = 1;

@@ -3,6 +3,7 @@
 #include "menu_settings/option_groups_edit.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -14,15 +15,19 @@ class QLineEdit;
 class QRadioButton;
 
 // The option groups of one menu item, edited in five panels "선택 1" to "선택 5". The opener
-// sets m_OptionMenu and where the answer goes (m_resultGroups, m_resultKind: the editor's own
-// members); "적 용 하 기" writes the five group texts there and the kind 1, every other way
-// of closing writes the kind 0 and leaves the texts alone.
+// sets m_OptionMenu with the elements standing beside it as the server wrote them
+// (m_WrittenOptions), and where the answer goes (m_resultGroups, m_resultWritten,
+// m_resultKind: the editor's own members); "적 용 하 기" writes the five group texts and the
+// elements beside them there and the kind 1, every other way of closing writes the kind 0
+// and leaves the texts alone.
 class frm메뉴설정_옵션메뉴 : public ModalForm {
 public:
     explicit frm메뉴설정_옵션메뉴(QWidget* parent = nullptr);
 
     std::array<QString, 5> m_OptionMenu;  // m_OptionMenu0 .. m_OptionMenu4
+    std::array<QStringList, 5> m_WrittenOptions;
     std::array<QString, 5>* m_resultGroups = nullptr;
+    std::array<QStringList, 5>* m_resultWritten = nullptr;
     long* m_resultKind = nullptr;
 
     void CMD_Click(int Index);
@@ -52,4 +57,7 @@ private:
     void fillGroup(int k, const OptionGroupEdit& group);
 
     bool m_applied = false;
+    // The groups as the panels showed them at the opening: what staff left as shown goes back
+    // as it came.
+    std::array<OptionGroupEdit, 5> m_shown;
 };

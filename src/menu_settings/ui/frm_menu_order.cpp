@@ -139,7 +139,12 @@ void MenuOrderDialog::runCommand(int index) {
 
 bool MenuOrderDialog::Save_순서() {
     const QPointer<MenuOrderDialog> self(this);
-    const WriteOutcome outcome = SaveDisplayOrder(spec(), shownEntries());
+    const QVector<OrderEntry> entries = shownEntries();
+    if (!OrderEntriesSendable(spec(), entries)) {
+        MsgBox(kNamelessCategoryOrderText);
+        return false;
+    }
+    const WriteOutcome outcome = SaveDisplayOrder(spec(), entries);
     if (!self) return outcome == WriteOutcome::Done;
     // After an unknown outcome the dialog closes as after a save: its opener shows the
     // server's order again before anything more is sent.

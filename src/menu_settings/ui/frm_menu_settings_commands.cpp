@@ -104,7 +104,9 @@ void frm메뉴설정::runCommand(int Index) {
         auto* dialog = Form<frm메뉴설정_옵션메뉴>();
         dialog->m_FirstActivated = true;
         dialog->m_OptionMenu = m_OptionMenu;
+        dialog->m_WrittenOptions = m_logic.f.writtenOptions;
         dialog->m_resultGroups = &m_OptionMenu;
+        dialog->m_resultWritten = &m_logic.f.writtenOptions;
         dialog->m_resultKind = &m_Ret_옵션메뉴_kind;
         RunMenuDialog(dialog);
         UnloadForm<frm메뉴설정_옵션메뉴>();
@@ -256,7 +258,8 @@ bool frm메뉴설정::rebuildOptionSummary() {
     readFields();
     QStringList rows;
     bool complete = true;
-    for (int g = 0; g < 5 && complete; ++g) complete = AppendOptionSummary(g, m_OptionMenu[g], rows);
+    for (int g = 0; g < 5 && complete; ++g)
+        complete = AppendOptionSummary(g, m_OptionMenu[g], rows, m_logic.f.writtenOptions[g]);
     m_logic.f.summary = rows;
     showFields();
     if (!complete) LogError(kCommandsObject, QStringLiteral("CMD_Click"), 9, 9, QStringLiteral("Subscript out of range"));
@@ -274,6 +277,10 @@ bool frm메뉴설정::saveItem(bool change) {
     // would overwrite what the load lost (option groups, printers, texts).
     if (change && !(m_logic.loadedWhole && m_menusWhole)) {
         MsgBox(QStringLiteral("저장실패, 잠시후 다시 이용해주세요."));
+        return true;
+    }
+    if (change && !m_logic.loadedNamed) {
+        MsgBox(kNamelessMenuText);
         return true;
     }
     if (!typedNumbersKept()) return true;

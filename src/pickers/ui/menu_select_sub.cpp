@@ -118,9 +118,10 @@ void MenuItemDialog::Form_Activate() {
     if (row < 0 || row >= table.rowCount()) return;
     const MenuTable::Row& r = table.row(row);
     ShowItemPicture(메뉴사진, r[MenuTable::Num]);
-    메뉴이름->setText(r[MenuTable::Title]);
-    메뉴구성->setText(r[MenuTable::InfoText1]);
-    메뉴설명->setText(r[MenuTable::InfoText2]);
+    m_lineName = r[MenuTable::Title];
+    메뉴이름->setText(MenuTable::Written(r, MenuTable::Title));
+    메뉴구성->setText(MenuTable::Written(r, MenuTable::InfoText1));
+    메뉴설명->setText(MenuTable::Written(r, MenuTable::InfoText2));
     메뉴가격->setText(FormatThousands(AmountOf(r[MenuTable::Price])));
     SetNum->setText(QStringLiteral("1"));
     SetNum->setProperty("lowest", QStringLiteral("1"));
@@ -220,7 +221,7 @@ frmMenuSelectSubA::frmMenuSelectSubA(QWidget* parent) : MenuItemDialog(QSize(645
 
 bool frmMenuSelectSubA::금액합계() {
     m_MinCountOK = true;
-    const OptionLine line = BuildOptionLine(메뉴이름->text(), SetNum->text(), AmountOf(메뉴가격->text()), {}, {});
+    const OptionLine line = BuildOptionLine(m_lineName, SetNum->text(), AmountOf(메뉴가격->text()), {}, {});
     Total->setText(FormatThousands(line.total));
     m_SELECTED = line.line;
     paintConfirm();
@@ -266,12 +267,13 @@ frmMenuSelectSubB::frmMenuSelectSubB(QWidget* parent) : MenuItemDialog(QSize(805
 }
 
 void frmMenuSelectSubB::fillExtra(const MenuTable::Row& row) {
-    const std::array<QString, 5> texts = CompactedGroupTexts(row);
+    std::array<QStringList, 5> written;
+    const std::array<QString, 5> texts = CompactedGroupTexts(row, &written);
     lbl선택갯수->setText(QString::number(UsedGroupCount(row)));
-    for (int i = 0; i < 5; ++i) Disp_AddMenu(texts, i);
+    for (int i = 0; i < 5; ++i) Disp_AddMenu(texts, written, i);
 }
 
-void frmMenuSelectSubB::Disp_AddMenu(const std::array<QString, 5>& texts, int i) {
+void frmMenuSelectSubB::Disp_AddMenu(const std::array<QString, 5>& texts, const std::array<QStringList, 5>& written, int i) {
     GroupColumn& column = groups[i];
     qDeleteAll(column.options);
     qDeleteAll(column.AddMenu_Price);
@@ -279,7 +281,7 @@ void frmMenuSelectSubB::Disp_AddMenu(const std::array<QString, 5>& texts, int i)
     column.AddMenu_Price.clear();
     delete column.exclusive;
     column.exclusive = nullptr;
-    column.group = ParseOptionGroup(texts[i]);
+    column.group = ParseOptionGroup(texts[i], written[i]);
     if (!column.group.shown) {
         column.AddMenu_Title->hide();
         return;
@@ -295,7 +297,7 @@ void frmMenuSelectSubB::Disp_AddMenu(const std::array<QString, 5>& texts, int i)
         QAbstractButton* b = g.single ? static_cast<QAbstractButton*>(new QRadioButton(column.picList))
                                       : static_cast<QAbstractButton*>(new QCheckBox(column.picList));
         b->setGeometry(20, 40 + 40 * k, 126, 36);
-        b->setText(g.options[k].name);
+        b->setText(g.options[k].shown);
         if (column.exclusive) column.exclusive->addButton(b, k);
         if (g.single && k == 0) b->setChecked(true);
         b->show();
@@ -333,7 +335,7 @@ bool frmMenuSelectSubB::금액합계() {
         }
         choices.append(c);
     }
-    const OptionLine line = BuildOptionLine(메뉴이름->text(), SetNum->text(), AmountOf(메뉴가격->text()), shown, choices);
+    const OptionLine line = BuildOptionLine(m_lineName, SetNum->text(), AmountOf(메뉴가격->text()), shown, choices);
     m_MinCountOK = line.minimumMet;
     Total->setText(FormatThousands(line.total));
     m_SELECTED = line.line;

@@ -63,6 +63,9 @@ protected:
     virtual bool buttonsPushDeadline() const = 0;
     void paintConfirm();
 
+    // The item's name as the menu table holds it ("◇" for "◈"), which the line carries; the
+    // name label shows it as the server wrote it.
+    QString m_lineName;
     bool m_MinCountOK = true;
     int m_RepeatIndex = 0;
     int m_RepeatTicks = 0;
@@ -114,5 +117,5 @@ protected:
     bool buttonsPushDeadline() const override { return true; }
 
 private:
-    void Disp_AddMenu(const std::array<QString, 5>& texts, int i);
+    void Disp_AddMenu(const std::array<QString, 5>& texts, const std::array<QStringList, 5>& written, int i);
 };
