@@ -368,6 +368,7 @@ TEST_F(DetailWindowPress, AFieldEditGoesOnlyWhereAWindowOpenedOnTheOrderNowWould
         bool typed;          // a customer's text shaped the order's reply meanwhile
         const char* told;    // %1 the order's number; nullptr: the edit goes
         bool again = false;  // pressed again on the window loaded anew, it goes
+        const char* phone = nullptr;  // the order's phone as another device edited it meanwhile
     } cases[] = {
         {Reservation, "고객명", zzim(&frm예약_수정::Command11_Click, [](frm예약_수정* d) { d->txt고객명->setText(QStringLiteral("새이름")); }),
          zzimEdit, "Y", "finish", false, "예약 %1번 예약은 이미 완료 상태입니다. 수정 내용을 저장하지 않았습니다."},
@@ -399,6 +400,16 @@ TEST_F(DetailWindowPress, AFieldEditGoesOnlyWhereAWindowOpenedOnTheOrderNowWould
          "포장 %1번 주문은 이미 취소 상태입니다. 픽업시간 요청을 보내지 않았습니다."},
         {Delivery, "예약일시, a customer's text since", deliveryTime, "/Admin/deliveryedittime.php", "수락", nullptr, true,
          "배달 %1번 주문은 고객이 입력한 내용 때문에 확인이 필요해 수정 내용을 저장하지 않았습니다."},
+        // The window sends back what it showed: another device's edit is shown first.
+        {Takeout, "결제방법, its phone edited elsewhere",
+         [](OrderDetailForm* w) {
+             auto* window = static_cast<frm포장_수정*>(w);
+             window->cob결제->setCurrentIndex(1);
+             window->결제방법수정();
+         },
+         "/Admin/toeditpay.php", "접수", nullptr, false,
+         "포장 %1번 주문의 연락처가 바뀌어 수정 내용을 저장하지 않았습니다. 바뀐 내용을 확인한 뒤 다시 눌러주세요.", true,
+         "010-4321-8765"},
     };
     for (const auto& c : cases) {
         const Window& w = kWindows[c.window];
@@ -411,6 +422,7 @@ TEST_F(DetailWindowPress, AFieldEditGoesOnlyWhereAWindowOpenedOnTheOrderNowWould
             if (c.now) w.setState(s, num, c.now);
             text = w.field(s, num, field);
             if (c.typed) w.field(s, num, field) = ShapingText(field);
+            if (c.phone) w.field(s, num, "phone") = c.phone;
         });
         // The next case finds the customer's text as it was.
         const auto restore = qScopeGuard([&] { server.withStore([&](FakeStore& s) { w.field(s, num, field) = text; }); });
