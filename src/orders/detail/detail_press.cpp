@@ -1,7 +1,5 @@
 #include "orders/detail/detail_press.h"
 
-#include "catalogue/order_text.h"
-#include "common/order_identity.h"
 #include "common/server_request.h"
 
 #include <QStringList>
