@@ -56,7 +56,7 @@ bool RowStatesPhoneOrTime(const OwnOrderPointer& row);
 // Whether a board row's press on this reply would go (JudgeOwnPress).
 bool OwnReplyAgrees(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply);
 
-// The order loaded by itself (one request, traced on the road's channel) and the verdict.
+// The order loaded by itself (one request, traced on the road's channel), and whether it came whole.
 struct OwnOrderLoad {
     QString reply;          // "" when the request failed
     bool answered = false;  // the server answered (status 200), whatever it said
@@ -98,7 +98,8 @@ struct OwnPressAsk {
     bool byHand = false;
     OwnPressRead read = OwnPressRead::Whole;
 };
-// An empty answer or one a customer's text shaped never lets a press go, but by hand.
+// An empty answer never lets a press go, nor one holding no order; one a customer's text shaped
+// lets only a press chosen by hand go.
 OwnPressVerdict JudgeOwnPress(const BoardKind& kind, const OwnOrderPointer& shown, const OwnOrderLoad& now,
                               const OwnPressAsk& ask = {});
 
