@@ -4,20 +4,19 @@
 
 #include <algorithm>
 
+namespace {
+OrderRoad roadOf(int orderType) { return orderType == 1 ? OrderRoad::Delivery : OrderRoad::Takeout; }
+}  // namespace
+
 std::optional<OrderStep> OrderStepOf(int orderType, const QString& stateWord) {
-    if (stateWord == QStringLiteral("대기")) return OrderStep::Waiting;
-    if (orderType == 0) {
-        if (stateWord == QStringLiteral("접수")) return OrderStep::Accepted;
-        if (stateWord == QStringLiteral("준비")) return OrderStep::Ready;
-    } else if (orderType == 1) {
-        if (stateWord == QStringLiteral("수락")) return OrderStep::Accepted;
-        if (stateWord == QStringLiteral("출발")) return OrderStep::Ready;
-    }
-    return std::nullopt;
+    // The road's one word list; the list takes no order past ready.
+    const std::optional<int> step = OrderRoadStep(roadOf(orderType), stateWord);
+    if (!step || *step >= int(OrderStep::Done)) return std::nullopt;
+    return OrderStep(*step);
 }
 
 std::optional<OrderStep> OwnOrderStepOf(int orderType, const QString& stateWord) {
-    const std::optional<int> step = OrderRoadStep(orderType == 1 ? OrderRoad::Delivery : OrderRoad::Takeout, stateWord);
+    const std::optional<int> step = OrderRoadStep(roadOf(orderType), stateWord);
     if (!step) return std::nullopt;
     return OrderStep(std::min(*step, int(OrderStep::Done)));
 }

@@ -55,7 +55,7 @@ TEST(SlipTiming, StateWordsAndTimingsGiveTheSteps) {
     EXPECT_EQ(OrderStepOf(1, QStringLiteral("수락")), Step::Accepted);
     EXPECT_EQ(OrderStepOf(1, QStringLiteral("출발")), Step::Ready);
     // Each kind's words are its own; done and cancelled orders stand on no step.
-    for (const auto& [type, word] : {std::pair{0, "수락"}, {0, "출발"}, {1, "접수"}, {1, "준비"}, {0, "완료"}, {1, "취소"}})
+    for (const auto& [type, word] : {std::pair{0, "수락"}, {0, "출발"}, {1, "접수"}, {1, "준비"}, {0, "픽업"}, {0, "완료"}, {1, "완료"}, {1, "취소"}})
         EXPECT_FALSE(OrderStepOf(type, QString::fromUtf8(word))) << word;
 
     const SlipTriggers early = SlipTriggersFor(0, 0);

@@ -108,9 +108,12 @@ bool RowStatesPhoneOrTime(const OwnOrderPointer& row) {
 }
 
 bool OwnReplyAgrees(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply) {
-    if (!kind.own.shape || reply.isEmpty()) return false;
-    // Its customer's own text may still have shaped it: the kind's check says so too.
-    return ReadOrderMenuField(reply, kind.own.shape()).whole() && OwnReplyShowsRow(kind, row, reply);
+    if (!kind.own.shape) return false;
+    OwnOrderLoad load;
+    load.reply = reply;
+    load.answered = true;
+    load.whole = ReadOrderMenuField(reply, kind.own.shape()).whole();
+    return JudgeOwnPress(kind, row, load).press == OwnPress::Go;
 }
 
 OwnOrderLoad LoadOwnOrder(const BoardKind& kind, const OwnOrderPointer& row) {
@@ -122,19 +125,56 @@ OwnOrderLoad LoadOwnOrder(const BoardKind& kind, const OwnOrderPointer& row) {
     load.answered = reply.ok();
     if (reply.ok()) load.reply = reply.text;
     load.whole = kind.own.shape && ReadOrderMenuField(load.reply, kind.own.shape()).whole();
-    load.agrees = load.whole && OwnReplyShowsRow(kind, row, load.reply);
     ForgetTaggedReadPositions();
     return load;
 }
 
-OwnOrderDoubt JudgeOwnLoad(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply, bool answered,
-                           bool whole) {
-    if (whole) {
-        if (OwnReplyShowsRow(kind, row, reply)) return OwnOrderDoubt::Agrees;
-        return OwnReplyMovedOnState(kind, row, reply) ? OwnOrderDoubt::MovedOn : OwnOrderDoubt::Refused;
+OwnPressVerdict JudgeOwnPress(const BoardKind& kind, const OwnOrderPointer& shown, const OwnOrderLoad& now,
+                              const OwnPressAsk& ask) {
+    const auto verdict = [](OwnPress press, const QString& state = {}) {
+        OwnPressVerdict v;
+        v.press = press;
+        v.state = state;
+        return v;
+    };
+    if (!now.answered) return verdict(OwnPress::LoadFailed);
+    // The server answers a number it holds no order of with an empty text.
+    if (now.reply.trimmed().isEmpty()) return verdict(OwnPress::NoOrder);
+    const QString& reply = now.reply;
+    const bool shaped = ReplyShaped(reply);
+    const bool stated = ClosedNamedField(reply, QStringLiteral("YN")).has_value();
+    const bool whole = now.whole;
+    // A reply that stops before its state tells of no order; one that stops after it, of nothing yet.
+    const OwnPressVerdict unread = verdict(stated ? OwnPress::LoadFailed : OwnPress::NoOrder);
+    if (ask.byHand) return shaped || whole ? verdict(OwnPress::Go) : unread;
+    if (shaped) return verdict(OwnPress::Shaped);
+    bool read = whole;
+    if (ask.read == OwnPressRead::Fields && !read && kind.own.shape)
+        read = ReadOrderMenuField(reply, kind.own.shape()).verdict == OrderReplyVerdict::NoMenuShown;
+    if (ask.read == OwnPressRead::State) read = read || stated;
+    if (!read) return unread;
+    if (!ask.window) {
+        if (OwnReplyShowsRow(kind, shown, reply)) return verdict(OwnPress::Go);
+        if (const std::optional<QString> state = OwnReplyMovedOnState(kind, shown, reply)) return verdict(OwnPress::MovedOn, *state);
+        return verdict(OwnPress::NoOrder);
     }
-    if (answered && !ClosedNamedField(reply, QStringLiteral("YN"))) return OwnOrderDoubt::Refused;
-    return OwnOrderDoubt::LoadFailed;
+    // A window that showed no state of its order chose nothing by one: only the order's being
+    // there, whole, is asked.
+    if (shown.state.isEmpty()) return whole ? verdict(OwnPress::Go) : unread;
+    if (OwnReplyShowsRow(kind, shown, reply)) return verdict(OwnPress::Go);
+    // Both replies are the server's own for the number the window asked for: a phone or a time
+    // that differs from what the window showed is an edit another device made, not another
+    // customer's order. The order itself, its number and step judged, tells what changed.
+    const OwnOrderPointer pressed = OwnOrderPointerOfReply(kind, shown.orderNo, reply);
+    OwnOrderPointer itself = shown;
+    itself.phone = pressed.phone;
+    itself.time = pressed.time;
+    if (const std::optional<QString> state = OwnReplyOtherState(kind, itself, reply)) return verdict(OwnPress::MovedOn, *state);
+    OwnPressVerdict changed = verdict(OwnPress::Changed);
+    if (!SamePhoneWhereStated(shown.phone, pressed.phone)) changed.changed << QStringLiteral("연락처");
+    if (!SameMomentWhereStated(shown.time, pressed.time)) changed.changed << QStringLiteral("접수일시");
+    if (!changed.changed.isEmpty() && OwnReplyShowsRow(kind, itself, reply)) return changed;
+    return verdict(OwnPress::NoOrder);
 }
 
 namespace {

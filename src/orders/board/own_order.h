@@ -53,26 +53,55 @@ std::optional<QString> OwnReplyOtherState(const BoardKind& kind, const OwnOrderP
 bool OwnReplyNamesRecordsOrder(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply);
 // Whether a row states the phone or the time readably: one that states neither points at no order.
 bool RowStatesPhoneOrTime(const OwnOrderPointer& row);
-// Whole by the kind's one check and showing the row.
+// Whether a board row's press on this reply would go (JudgeOwnPress).
 bool OwnReplyAgrees(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply);
 
-// The order loaded by itself (one request, traced on the road's channel) and the verdict.
+// The order loaded by itself (one request, traced on the road's channel), and whether it came whole.
 struct OwnOrderLoad {
     QString reply;          // "" when the request failed
     bool answered = false;  // the server answered (status 200), whatever it said
     bool whole = false;     // by the kind's one check
-    bool agrees = false;    // whole, and showing the row
 };
 OwnOrderLoad LoadOwnOrder(const BoardKind& kind, const OwnOrderPointer& row);
 
-// What a load that did not agree says of the row. A whole reply of the same order at a later state
-// (another device moved it on) is no forgery: the row is only out of date (MovedOn). A whole reply
-// that shows something else, and an answer that holds no order at all (no state of its own: the
-// server knows no such order), are the server's word against the list's: the row is refused. A load
-// that failed or broke off after the order's state says nothing of the row: staff may try again.
-enum class OwnOrderDoubt { Agrees, Refused, LoadFailed, MovedOn };
-OwnOrderDoubt JudgeOwnLoad(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply, bool answered,
-                           bool whole);
+// The one verdict on a press, from a board row or a detail window, by the order's own reply
+// loaded at the press (the same for every board and window: what each does with it differs).
+enum class OwnPress {
+    Go,          // the order stands as the row or the window showed it
+    MovedOn,     // the same order, standing elsewhere now (`state`): another device moved it
+    Changed,     // a window's order at its state, with the phone or the time another device edited (`changed`)
+    NoOrder,     // the answer holds no order (an empty answer, or one without a state of its own), or another one
+    Shaped,      // a customer's text shaped the reply: nothing of it tells where the order stands
+    LoadFailed,  // no answer, or one broken off before it told enough: staff may try again
+};
+struct OwnPressVerdict {
+    OwnPress press = OwnPress::LoadFailed;
+    QString state;        // MovedOn: where the order stands, as the board shows it
+    QStringList changed;  // Changed: "연락처", "접수일시"
+};
+// What the press rests on, and so what of the reply must have come closed.
+enum class OwnPressRead {
+    Whole,   // the whole order (a board row's command, a hand-off, an edit that sends the menu back)
+    Fields,  // every field the kind needs, the menu field allowed missing (a field edit)
+    State,   // where the order stands: a reply broken off after its state tells it (a window's state
+             // command, a send to the customer)
+};
+struct OwnPressAsk {
+    // The pointer is what a window showed of the order's own reply, not a list's row: a phone or
+    // time differing is another device's edit (Changed), any other state a move (MovedOn), and a
+    // window that showed no state asks only for the order. A row is a list record, which a
+    // customer can type: only a later step is a move, anything else is no order of the row's.
+    bool window = false;
+    // The row or window shows the order by its number only, its own reply having been shaped:
+    // staff chose the command by hand, and it goes while the server answers with the order
+    // (shaped still, or whole again).
+    bool byHand = false;
+    OwnPressRead read = OwnPressRead::Whole;
+};
+// An empty answer never lets a press go, nor one holding no order; one a customer's text shaped
+// lets only a press chosen by hand go.
+OwnPressVerdict JudgeOwnPress(const BoardKind& kind, const OwnOrderPointer& shown, const OwnOrderLoad& now,
+                              const OwnPressAsk& ask = {});
 
 // How the row names its order to staff, as the board shows it: "주문번호 T101"; "" where the
 // board shows none, or the row's cell is empty.

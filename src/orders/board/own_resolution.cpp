@@ -367,7 +367,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
                 if (i != standing) forge(kind, records[i], keep);
             continue;
         }
-        if (JudgeOwnLoad(kind, pointer, own.reply, own.answered, own.whole) == OwnOrderDoubt::Refused) {
+        if (JudgeOwnPress(kind, pointer, own).press == OwnPress::NoOrder) {
             // The server knows no such order (its answer holds none, or nothing at all): every
             // record in its number was typed.
             for (const size_t i : group) forge(kind, records[i], keep);

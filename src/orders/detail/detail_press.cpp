@@ -1,9 +1,6 @@
 #include "orders/detail/detail_press.h"
 
-#include "catalogue/order_text.h"
-#include "common/order_identity.h"
 #include "common/server_request.h"
-#include "common/tagged_reply.h"
 
 #include <QStringList>
 
@@ -20,71 +17,56 @@ QString namedOrder(const BoardKind& kind, qint32 orderNo) {
 QString shapedText(const BoardKind& kind, qint32 orderNo, const QString& what) {
     return namedOrder(kind, orderNo) + QStringLiteral("은 고객이 입력한 내용 때문에 확인이 필요해 ") + what;
 }
+
+// The press's verdict as the window tells it, the one decider's verdict given.
+DetailPressVerdict told(const BoardKind& kind, qint32 orderNo, const OwnPressVerdict& verdict, const QString& notDone,
+                        const QString& refused) {
+    switch (verdict.press) {
+    case OwnPress::Go: return {DetailPress::Go, {}};
+    case OwnPress::LoadFailed: break;
+    // A reply a customer's text shaped since tells nothing of the order (its state may be the
+    // customer's typing): the window loads it again and shows it for staff to handle by hand.
+    case OwnPress::Shaped: return {DetailPress::Refused, shapedText(kind, orderNo, notDone)};
+    case OwnPress::MovedOn: return {DetailPress::Moved, OwnOrderMovedOnText(kind, orderNo, verdict.state)};
+    // The window acts on what it showed (the points offered to its phone, the order handed to the
+    // POS program, the fields it sends back): staff see the edit before anything goes.
+    case OwnPress::Changed:
+        return {DetailPress::Refused, namedOrder(kind, orderNo) + QStringLiteral("의 ") +
+                                          verdict.changed.join(QStringLiteral("와 ")) + QStringLiteral("가 바뀌어 ") + notDone +
+                                          QStringLiteral(" 바뀐 내용을 확인한 뒤 다시 눌러주세요.")};
+    case OwnPress::NoOrder: return {DetailPress::Refused, refused};
+    }
+    return {DetailPress::LoadFailed, kLoadFailedText};
+}
 }  // namespace
 
 DetailPressVerdict JudgeDetailPress(const BoardKind& kind, qint32 orderNo, const QString& shown, bool shownLook,
                                     const OwnOrderLoad& now) {
-    const DetailPressVerdict failed{DetailPress::LoadFailed, kLoadFailedText};
-    const bool replied = now.answered && !now.reply.trimmed().isEmpty();
-    if (shownLook) return replied ? DetailPressVerdict{DetailPress::Go, {}} : failed;
-    const OwnOrderPointer window = OwnOrderPointerOfReply(kind, orderNo, shown);
-    // A window that showed no state of its order chose no command by one: only the order's being
-    // there, whole, is asked.
-    if (window.state.isEmpty()) return now.whole ? DetailPressVerdict{DetailPress::Go, {}} : failed;
-    // A reply a customer's text shaped since tells nothing of the order (its state may be the
-    // customer's typing): the window loads it again and shows it for staff to handle by hand.
-    if (replied && ReplyShaped(now.reply))
-        return {DetailPress::Refused,
-                shapedText(kind, orderNo, QStringLiteral("명령을 보내지 않았습니다. 상태는 창에서 골라 바꿔주세요."))};
     // What the press asks is where the order stands: a reply cut after its state still tells it.
-    const bool stateRead = now.whole || (replied && ClosedNamedField(now.reply, QStringLiteral("YN")).has_value());
-    switch (JudgeOwnLoad(kind, window, now.reply, now.answered, stateRead)) {
-    case OwnOrderDoubt::Agrees: return {DetailPress::Go, {}};
-    case OwnOrderDoubt::LoadFailed: return failed;
-    case OwnOrderDoubt::MovedOn:
-    case OwnOrderDoubt::Refused: break;
-    }
-    // Both replies are the server's own for the number the window asked for: a phone or a time
-    // that differs from what the window showed is an edit another device made, not another
-    // customer's order. The order itself, its number and step judged, tells what changed.
-    const OwnOrderPointer pressed = OwnOrderPointerOfReply(kind, orderNo, now.reply);
-    OwnOrderPointer itself = window;
-    itself.phone = pressed.phone;
-    itself.time = pressed.time;
-    if (const std::optional<QString> state = OwnReplyOtherState(kind, itself, now.reply))
-        return {DetailPress::Moved, OwnOrderMovedOnText(kind, orderNo, *state)};
-    QStringList changed;
-    if (!SamePhoneWhereStated(window.phone, pressed.phone)) changed << QStringLiteral("연락처");
-    if (!SameMomentWhereStated(window.time, pressed.time)) changed << QStringLiteral("접수일시");
-    // The window acts on what it showed (the points offered to its phone, the order handed to the
-    // POS program): staff see the edit before the command goes.
-    if (!changed.isEmpty() && OwnReplyShowsRow(kind, itself, now.reply))
-        return {DetailPress::Refused,
-                namedOrder(kind, orderNo) + QStringLiteral("의 ") + changed.join(QStringLiteral("와 ")) +
-                    QStringLiteral("가 바뀌어 명령을 보내지 않았습니다. 바뀐 내용을 확인한 뒤 다시 눌러주세요.")};
-    return {DetailPress::Refused, OwnOrderRefusedText(kind, orderNo)};
+    const OwnPressVerdict verdict = JudgeOwnPress(kind, OwnOrderPointerOfReply(kind, orderNo, shown), now,
+                                                  {.window = true, .byHand = shownLook, .read = OwnPressRead::State});
+    if (verdict.press == OwnPress::Shaped)
+        return told(kind, orderNo, verdict, QStringLiteral("명령을 보내지 않았습니다. 상태는 창에서 골라 바꿔주세요."), {});
+    return told(kind, orderNo, verdict, QStringLiteral("명령을 보내지 않았습니다."), OwnOrderRefusedText(kind, orderNo));
 }
 
-DetailPressVerdict JudgeDetailEdit(const BoardKind& kind, qint32 orderNo, const QString& shown,
+DetailPressVerdict JudgeDetailEdit(const BoardKind& kind, qint32 orderNo, const QString& shown, bool shownLook,
                                    const OwnOrderLoad& now, const DetailEdit& edit) {
-    const DetailPressVerdict failed{DetailPress::LoadFailed, kLoadFailedText};
     const QString notDone = edit.notDone.isEmpty() ? kNotSaved : edit.notDone;
-    if (!now.answered || now.reply.trimmed().isEmpty()) return failed;
-    if (ReplyShaped(now.reply))
-        return edit.send ? DetailPressVerdict{DetailPress::Go, {}}
-                         : DetailPressVerdict{DetailPress::Refused, shapedText(kind, orderNo, notDone)};
-    // A window opened on a cut reply takes no edit; one without its menu takes none of the menu.
-    const auto menuRead = [&] {
-        const OrderReplyVerdict verdict =
-            kind.own.shape ? ReadOrderMenuField(now.reply, kind.own.shape()).verdict : OrderReplyVerdict::Cut;
-        return verdict != OrderReplyVerdict::Cut && (!edit.wholeMenu || verdict == OrderReplyVerdict::Whole);
-    };
-    const bool read = edit.send ? ClosedNamedField(now.reply, QStringLiteral("YN")).has_value() : menuRead();
-    if (!read) return failed;
-    if (!edit.allows || edit.allows(now.reply)) return {DetailPress::Go, {}};
-    const QString state = OwnOrderPointerOfReply(kind, orderNo, now.reply).state;
-    if (!state.isEmpty() && state != OwnOrderPointerOfReply(kind, orderNo, shown).state)
-        return {DetailPress::Moved, OwnOrderMovedOnText(kind, orderNo, state) + u' ' + notDone};
+    // A field edit rests on the fields it was read with; one that sends the menu back, on the whole
+    // order; a send to the customer writes nothing back, and asks only where the order stands.
+    const OwnPressRead read = edit.send ? OwnPressRead::State : edit.wholeMenu ? OwnPressRead::Whole : OwnPressRead::Fields;
+    const OwnPressVerdict verdict =
+        JudgeOwnPress(kind, OwnOrderPointerOfReply(kind, orderNo, shown), now, {.window = true, .byHand = shownLook, .read = read});
+    if (verdict.press == OwnPress::MovedOn)
+        return {DetailPress::Moved, OwnOrderMovedOnText(kind, orderNo, verdict.state) + u' ' + notDone};
+    if (verdict.press != OwnPress::Go)
+        return told(kind, orderNo, verdict, notDone,
+                    namedOrder(kind, orderNo) + QStringLiteral("을 불러오지 못해 ") + notDone);
+    // Where the order stands as the window showed it, the edit goes where a window opened on it
+    // now would let staff make it (a payment locked since, say). One staff handle by hand was
+    // chosen by hand.
+    if (shownLook || !edit.allows || edit.allows(now.reply)) return {DetailPress::Go, {}};
     return {DetailPress::Refused,
             namedOrder(kind, orderNo) + QStringLiteral("이 바뀌어 지금은 할 수 없습니다. ") + notDone};
 }

@@ -75,32 +75,58 @@ TEST(OwnOrder, TheOrdersOwnReplyMustShowTheRow) {
                                 takeoutReply("1003", "대기", phone, at)));
 }
 
-// A load that does not agree is the server's word against the row (refused: the row is not read
-// any more), unless it failed or broke off after the order's state (staff may try again).
-TEST(OwnOrder, ALoadThatDoesNotAgreeRefusesTheRowOrSaysItFailed) {
+// One decider for every press, from a board row or a detail window: a load that does not agree
+// is the server's word against the row (no order of the row's: it is not read any more) or, for a
+// window showing the order's own reply, an order moved on; it failed or broke off after the
+// order's state (staff may try again). An empty answer, or one a customer's text shaped, lets no
+// press go, but one staff chose by hand on an order shown by its number (a blank answer not even
+// then); a window's state command needs only the state of a reply cut after it.
+TEST(OwnOrder, OnePressDeciderForTheBoardsAndTheWindows) {
     const BoardKind& kind = TakeoutBoardKind();
     const OwnOrderPointer row = OwnOrderPointerOf(kind, takeoutRow());
     const QString whole = takeoutReply("1003", "대기", "010-1111-2222", "2026-12-13 10:15:00");
+    const OwnOrderPointer window = OwnOrderPointerOfReply(kind, 1003, whole);
+    using P = OwnPress;
     const struct {
         const char* name;
         QString reply;
         bool answered;
-        OwnOrderDoubt doubt;
+        P row, window, byHand;
     } cases[] = {
-        {"whole and the same", whole, true, OwnOrderDoubt::Agrees},
-        {"whole, refused already", takeoutReply("1003", "거절", "010-1111-2222", "2026-12-13 10:15:00"), true,
-         OwnOrderDoubt::Refused},
-        {"an empty answer", QString(), true, OwnOrderDoubt::Refused},
-        {"no such order", QStringLiteral("실패 예약 없음"), true, OwnOrderDoubt::Refused},
-        {"shaped before its state", QStringLiteral("성공 memo[a]memo x]memo YN[대기]YN"), true, OwnOrderDoubt::Refused},
-        {"no answer", QString(), false, OwnOrderDoubt::LoadFailed},
-        {"cut after its state", whole.left(whole.indexOf(QStringLiteral("<mnuname>"))), true, OwnOrderDoubt::LoadFailed},
+        {"whole and the same", whole, true, P::Go, P::Go, P::Go},
+        {"whole, refused already", takeoutReply("1003", "거절", "010-1111-2222", "2026-12-13 10:15:00"), true, P::NoOrder,
+         P::MovedOn, P::Go},
+        {"an empty answer", QString(), true, P::NoOrder, P::NoOrder, P::NoOrder},
+        {"a blank answer", QStringLiteral(" \r\n "), true, P::NoOrder, P::NoOrder, P::NoOrder},
+        {"no such order", QStringLiteral("실패 예약 없음"), true, P::NoOrder, P::NoOrder, P::NoOrder},
+        {"shaped before its state", QStringLiteral("성공 memo[a]memo x]memo YN[대기]YN"), true, P::Shaped, P::Shaped, P::Go},
+        {"shaped, its fields all closed", takeoutReply("1003", "대기", "010-1111-2222", "2026-12-13 10:15:00",
+                                                        QStringLiteral("YN[대기]YN ")),
+         true, P::Shaped, P::Shaped, P::Go},
+        {"no answer", QString(), false, P::LoadFailed, P::LoadFailed, P::LoadFailed},
+        {"cut after its state", whole.left(whole.indexOf(QStringLiteral("<mnuname>"))), true, P::LoadFailed, P::Go,
+         P::LoadFailed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const bool isWhole = ReadOrderMenuField(c.reply, TakeoutOrderReply()).whole();
-        EXPECT_EQ(JudgeOwnLoad(kind, row, c.reply, c.answered, isWhole), c.doubt);
+        OwnOrderLoad now;
+        now.reply = c.reply;
+        now.answered = c.answered;
+        now.whole = ReadOrderMenuField(c.reply, TakeoutOrderReply()).whole();
+        EXPECT_EQ(JudgeOwnPress(kind, row, now).press, c.row);
+        EXPECT_EQ(JudgeOwnPress(kind, window, now, {.window = true, .read = OwnPressRead::State}).press, c.window);
+        EXPECT_EQ(JudgeOwnPress(kind, row, now, {.byHand = true}).press, c.byHand);
+        EXPECT_EQ(JudgeOwnPress(kind, window, now, {.window = true, .byHand = true}).press, c.byHand);
     }
+}
+
+// A board row's press on a load that came back with `reply` (whole by the caller's word).
+OwnPress judged(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply, bool whole = true) {
+    OwnOrderLoad now;
+    now.reply = reply;
+    now.answered = true;
+    now.whole = whole;
+    return JudgeOwnPress(kind, row, now).press;
 }
 
 // Each board compares the reply as its own row shows it: its state words, its phone, its time.
@@ -197,7 +223,7 @@ TEST(OwnOrder, EveryBoardTakesEveryWritingOfTheOrderAndNoOtherOrder) {
             const OwnOrderPointer row = writtenRow(b, rowState, c.rowPhone, c.rowTime);
             const QString reply = writtenReply(code, c.ownPhone, c.ownTime);
             EXPECT_EQ(OwnReplyShowsRow(b.kind, row, reply), c.sameOrder);
-            EXPECT_EQ(JudgeOwnLoad(b.kind, row, reply, true, true), c.sameOrder ? OwnOrderDoubt::Agrees : OwnOrderDoubt::Refused);
+            EXPECT_EQ(judged(b.kind, row, reply), c.sameOrder ? OwnPress::Go : OwnPress::NoOrder);
         }
     }
 }
@@ -212,24 +238,24 @@ TEST(OwnOrder, AnOrderMovedOnSinceTheRowIsToldItsStateNotRefused) {
         size_t board;
         const char* row;
         const char* own;
-        OwnOrderDoubt doubt;
+        OwnPress press;
         const char* shown;
     } cases[] = {
-        {0, "접수", "준비", OwnOrderDoubt::MovedOn, "준비"},
-        {0, "준비", "픽업", OwnOrderDoubt::MovedOn, "픽업"},
-        {0, "준비", "완료", OwnOrderDoubt::MovedOn, "완료"},
-        {0, "준비", "접수", OwnOrderDoubt::Refused, ""},
-        {0, "접수", "거절", OwnOrderDoubt::Refused, ""},
-        {0, "접수", "취소", OwnOrderDoubt::Refused, ""},
-        {1, "수락", "출발", OwnOrderDoubt::MovedOn, "출발"},
-        {1, "대기", "완료", OwnOrderDoubt::MovedOn, "완료"},
-        {2, "대기", "Y", OwnOrderDoubt::MovedOn, "확정"},
-        {2, "확정", "finish", OwnOrderDoubt::MovedOn, "완료"},
-        {2, "확정", "N", OwnOrderDoubt::Refused, ""},
-        {2, "확정", "S", OwnOrderDoubt::Refused, ""},
-        {3, "접수", "호출", OwnOrderDoubt::MovedOn, "호출"},
-        {3, "호출", "완료", OwnOrderDoubt::MovedOn, "입장완료"},
-        {3, "호출", "noshow", OwnOrderDoubt::Refused, ""},
+        {0, "접수", "준비", OwnPress::MovedOn, "준비"},
+        {0, "준비", "픽업", OwnPress::MovedOn, "픽업"},
+        {0, "준비", "완료", OwnPress::MovedOn, "완료"},
+        {0, "준비", "접수", OwnPress::NoOrder, ""},
+        {0, "접수", "거절", OwnPress::NoOrder, ""},
+        {0, "접수", "취소", OwnPress::NoOrder, ""},
+        {1, "수락", "출발", OwnPress::MovedOn, "출발"},
+        {1, "대기", "완료", OwnPress::MovedOn, "완료"},
+        {2, "대기", "Y", OwnPress::MovedOn, "확정"},
+        {2, "확정", "finish", OwnPress::MovedOn, "완료"},
+        {2, "확정", "N", OwnPress::NoOrder, ""},
+        {2, "확정", "S", OwnPress::NoOrder, ""},
+        {3, "접수", "호출", OwnPress::MovedOn, "호출"},
+        {3, "호출", "완료", OwnPress::MovedOn, "입장완료"},
+        {3, "호출", "noshow", OwnPress::NoOrder, ""},
     };
     for (const auto& c : cases) {
         const BoardWriting& b = kBoardWritings[c.board];
@@ -237,13 +263,13 @@ TEST(OwnOrder, AnOrderMovedOnSinceTheRowIsToldItsStateNotRefused) {
         const OwnOrderPointer row = writtenRow(b, QString::fromUtf8(c.row), phone, at);
         const QString reply = writtenReply(QString::fromUtf8(c.own), QStringLiteral("01012345678"), ownAt);
         EXPECT_FALSE(OwnReplyShowsRow(b.kind, row, reply));
-        EXPECT_EQ(JudgeOwnLoad(b.kind, row, reply, true, true), c.doubt);
+        EXPECT_EQ(judged(b.kind, row, reply), c.press);
         EXPECT_EQ(OwnReplyMovedOnState(b.kind, row, reply).value_or(QString()), QString::fromUtf8(c.shown));
         // The same state from another order: refused.
         const QString other = writtenReply(QString::fromUtf8(c.own), QStringLiteral("01012345679"), ownAt);
-        EXPECT_EQ(JudgeOwnLoad(b.kind, row, other, true, true), OwnOrderDoubt::Refused);
+        EXPECT_EQ(judged(b.kind, row, other), OwnPress::NoOrder);
         // A load cut after its state says nothing of the row yet.
-        EXPECT_EQ(JudgeOwnLoad(b.kind, row, reply, true, false), OwnOrderDoubt::LoadFailed);
+        EXPECT_EQ(judged(b.kind, row, reply, false), OwnPress::LoadFailed);
     }
     EXPECT_EQ(OwnOrderMovedOnText(TakeoutBoardKind(), 1003, QStringLiteral("준비")),
               QStringLiteral("포장 1003번 주문은 이미 준비 상태입니다."));

@@ -12,6 +12,14 @@
 #include "fake_server/endpoints_waiting.h"
 #include "orders/delivery/delivery_board.h"
 #include "orders/delivery/ui/frm_delivery_detail.h"
+#include "orders/reservation/reservation_board.h"
+#include "orders/takeout/takeout_board.h"
+#include "orders/waiting/waiting_board.h"
+#include "orders/waiting/ui/frm_waiting_edit.h"
+#include "pickers/ui/menu_picker_main.h"
+#include "common/ui/user_request.h"
+#include "support/settled_window.h"
+#include "support/when_ready.h"
 #include "orders/detail/detail_press.h"
 #include "orders/detail/ui/order_detail_form.h"
 #include "orders/reservation/ui/frm_reservation_detail.h"
@@ -324,11 +332,12 @@ TEST_F(DetailWindowPress, AReplyACustomersTextShapedSinceTheWindowOpenedSendsNot
     }
 }
 
-// A field edit (a box, a message to the customer) goes only where a window opened on the order
-// now would take it: a window left open writes nothing onto an order finished, cancelled or
-// refused elsewhere, nor onto one a customer's text shaped since. Nothing is sent then, the
-// edit's panel closes, the window shows the order as it stands and staff are told what changed.
-// An edit the order's present state still takes goes.
+// A field edit (a box, a message to the customer) goes only while the order stands where its
+// window showed it, and where a window opened on it now would take it: a window left open writes
+// nothing onto an order finished, cancelled, refused or sent back elsewhere, nor onto one a
+// customer's text shaped since. Nothing is sent then, the edit's panel closes, the window shows
+// the order as it stands and staff are told what changed; pressed again there, the edit goes
+// where that window takes it.
 TEST_F(DetailWindowPress, AFieldEditGoesOnlyWhereAWindowOpenedOnTheOrderNowWouldTakeIt) {
     const auto zzim = [](void (frm예약_수정::*edit)(), const std::function<void(frm예약_수정*)>& type) {
         return [edit, type](OrderDetailForm* w) {
@@ -358,6 +367,8 @@ TEST_F(DetailWindowPress, AFieldEditGoesOnlyWhereAWindowOpenedOnTheOrderNowWould
         const char* now;     // where another device moved the order meanwhile (nullptr: it stayed)
         bool typed;          // a customer's text shaped the order's reply meanwhile
         const char* told;    // %1 the order's number; nullptr: the edit goes
+        bool again = false;  // pressed again on the window loaded anew, it goes
+        const char* phone = nullptr;  // the order's phone as another device edited it meanwhile
     } cases[] = {
         {Reservation, "고객명", zzim(&frm예약_수정::Command11_Click, [](frm예약_수정* d) { d->txt고객명->setText(QStringLiteral("새이름")); }),
          zzimEdit, "Y", "finish", false, "예약 %1번 예약은 이미 완료 상태입니다. 수정 내용을 저장하지 않았습니다."},
@@ -373,24 +384,32 @@ TEST_F(DetailWindowPress, AFieldEditGoesOnlyWhereAWindowOpenedOnTheOrderNowWould
         {Reservation, "좌석", seat, "/Admin/zzimedittable.php", "Y", "finish", false, "예약 %1번 예약은 이미 완료 상태입니다. 수정 내용을 저장하지 않았습니다."},
         {Reservation, "요청사항", zzim(&frm예약_수정::Command15_Click, none), zzimEdit, "Y", "N", false,
          "예약 %1번 예약은 이미 거절 상태입니다. 수정 내용을 저장하지 않았습니다."},
-        {Reservation, "좌석, the state still takes it", seat, "/Admin/zzimedittable.php", "Y", "S", false, nullptr},
-        {Reservation, "위치설명, every state takes it", zzim(&frm예약_수정::Command24_Click, none), zzimEdit, "Y", "finish",
-         false, nullptr},
+        // Sent back elsewhere: said and shown first; pressed again on the window showing it, it goes.
+        {Reservation, "좌석, sent back", seat, "/Admin/zzimedittable.php", "Y", "S", false,
+         "예약 %1번 예약은 이미 대기 상태입니다. 수정 내용을 저장하지 않았습니다.", true},
         {Reservation, "고객명, a customer's text since", zzim(&frm예약_수정::Command11_Click, none), zzimEdit, "Y", nullptr,
          true, "예약 %1번 예약은 고객이 입력한 내용 때문에 확인이 필요해 수정 내용을 저장하지 않았습니다."},
         {Takeout, "긴급 메세지", message, "/Admin/to119msg.php", "접수", "완료", false,
          "포장 %1번 주문은 이미 완료 상태입니다. 메세지를 보내지 않았습니다."},
-        // A message writes nothing back: staff may still reach the customer of an order to handle by hand.
-        {Takeout, "긴급 메세지, a customer's text since", message, "/Admin/to119msg.php", "접수", nullptr, true, nullptr},
+        // Nothing goes on a reply a customer's text shaped, a message neither: the window shows
+        // the order for staff to handle by hand, and from there they may reach its customer.
+        {Takeout, "긴급 메세지, a customer's text since", message, "/Admin/to119msg.php", "접수", nullptr, true,
+         "포장 %1번 주문은 고객이 입력한 내용 때문에 확인이 필요해 메세지를 보내지 않았습니다.", true},
         {Takeout, "픽업시간 요청", [](OrderDetailForm* w) { static_cast<frm포장_수정*>(w)->cmd픽업시간요청_Click(); },
          "/Admin/TOTimeEditAdmin.php", "접수", "취소", false,
          "포장 %1번 주문은 이미 취소 상태입니다. 픽업시간 요청을 보내지 않았습니다."},
-        {Takeout, "결제방법, every state takes it", [](OrderDetailForm* w) { static_cast<frm포장_수정*>(w)->결제방법수정(); },
-         "/Admin/toeditpay.php", "접수", "완료", false, nullptr},
-        {Delivery, "예약일시, every state takes it", deliveryTime, "/Admin/deliveryedittime.php", "수락", "완료", false,
-         nullptr},
         {Delivery, "예약일시, a customer's text since", deliveryTime, "/Admin/deliveryedittime.php", "수락", nullptr, true,
          "배달 %1번 주문은 고객이 입력한 내용 때문에 확인이 필요해 수정 내용을 저장하지 않았습니다."},
+        // The window sends back what it showed: another device's edit is shown first.
+        {Takeout, "결제방법, its phone edited elsewhere",
+         [](OrderDetailForm* w) {
+             auto* window = static_cast<frm포장_수정*>(w);
+             window->cob결제->setCurrentIndex(1);
+             window->결제방법수정();
+         },
+         "/Admin/toeditpay.php", "접수", nullptr, false,
+         "포장 %1번 주문의 연락처가 바뀌어 수정 내용을 저장하지 않았습니다. 바뀐 내용을 확인한 뒤 다시 눌러주세요.", true,
+         "010-4321-8765"},
     };
     for (const auto& c : cases) {
         const Window& w = kWindows[c.window];
@@ -403,6 +422,7 @@ TEST_F(DetailWindowPress, AFieldEditGoesOnlyWhereAWindowOpenedOnTheOrderNowWould
             if (c.now) w.setState(s, num, c.now);
             text = w.field(s, num, field);
             if (c.typed) w.field(s, num, field) = ShapingText(field);
+            if (c.phone) w.field(s, num, "phone") = c.phone;
         });
         // The next case finds the customer's text as it was.
         const auto restore = qScopeGuard([&] { server.withStore([&](FakeStore& s) { w.field(s, num, field) = text; }); });
@@ -424,7 +444,160 @@ TEST_F(DetailWindowPress, AFieldEditGoesOnlyWhereAWindowOpenedOnTheOrderNowWould
         EXPECT_FALSE(window->fra예약일시->isVisible());
         EXPECT_FALSE(window->picShadow->isVisible());
         EXPECT_TRUE(window->isVisible());
+        if (c.again) {
+            c.press(window.get());
+            EXPECT_EQ(server.requestCount(c.path), edits + 1);
+        }
     }
+    EXPECT_TRUE(server.violations().empty());
+}
+
+// Every field-edit road of the four detail windows (and the waiting entry's edit dialog), each
+// pressed on a window opened on its order before another device cancelled or finished the order:
+// nothing goes, the window shows the order as it stands and staff are told where it stands, in the
+// state commands' words. The same press on an order that stayed goes once.
+struct EditRoad {
+    int window;
+    const char* edit;
+    std::string path;    // where the edit goes
+    const char* shown;   // the state the window opens on (the server's word)
+    std::function<void(QWidget*)> press;
+    std::function<void(FakeStore&, int num)> prepare = {};  // what the order needs for the road to stand open
+    bool ownDialog = false;  // the waiting entry's edit dialog, opened from its detail window
+};
+
+template <class W>
+std::function<void(QWidget*)> road(std::function<void(W*)> press) {
+    return [press](QWidget* w) { press(static_cast<W*>(w)); };
+}
+
+const BoardKind& KindOf(int window) {
+    switch (window) {
+    case Takeout: return TakeoutBoardKind();
+    case Delivery: return DeliveryBoardKind();
+    case Reservation: return ReservationBoardKind();
+    default: return WaitingBoardKind();
+    }
+}
+
+// The menu picker, once it stands ready over the window, confirms the order's menu as it came.
+void ConfirmMenuWhenReady() {
+    WhenReady([] { return MenuSelectMain()->isVisible() && !UserRequestScope::isBlocked(MenuSelectMain()); },
+              [] { MenuSelectMain()->CmdLabel_Click(7); });
+}
+
+TEST_F(DetailWindowPress, EveryFieldEditRoadSendsNothingToAnOrderCancelledOrFinishedElsewhere) {
+    using T = frm포장_수정;
+    using D = frm배달_수정;
+    using R = frm예약_수정;
+    const std::string toedit = "/Admin/toedit.php", zzimEdit = "/Admin/zzimedit.php";
+    const auto eatIn = [](FakeStore& s, int num) { fieldIn(TakeoutFake(s).orders, num, "where") = "매장식사"; };
+    const auto field = [](void (R::*save)(), const std::function<void(R*)>& type = {}) {
+        return road<R>([save, type](R* d) {
+            if (type) type(d);
+            (d->*save)();
+        });
+    };
+    const auto persons = [](void (R::*save)(), QLineEdit* R::*box) {
+        return road<R>([save, box](R* d) {
+            d->openPersons();
+            (d->*box)->setText(QStringLiteral("4"));
+            (d->*save)();
+        });
+    };
+    const EditRoad roads[] = {
+        {Takeout, "인원 (총원)", toedit, "접수", road<T>([](T* d) { d->openPersons(); d->cmd총원_확정_Click(); }), eatIn},
+        {Takeout, "인원 (남여)", toedit, "접수", road<T>([](T* d) { d->openPersons(); d->cmd남여_확정_Click(); }), eatIn},
+        {Takeout, "인원 (대소)", toedit, "접수", road<T>([](T* d) { d->openPersons(); d->cmd대소_확정_Click(); }), eatIn},
+        {Takeout, "예약일시", "/Admin/toedittime.php", "접수", road<T>([](T* d) { d->openDateTime(); d->cmd예약일시_확정_Click(); })},
+        {Takeout, "결제방법", "/Admin/toeditpay.php", "접수", road<T>([](T* d) { d->cob결제->setCurrentIndex(2); d->결제방법수정(); })},
+        {Takeout, "주문유형", "/Admin/toeditwhere.php", "접수", road<T>([](T* d) { d->cob유형->setCurrentIndex(1); d->포장여부수정(); })},
+        {Takeout, "메뉴수정", "/vbPHP/tomenuorderEdit.php", "접수", road<T>([](T* d) { ConfirmMenuWhenReady(); d->Command14_Click(); })},
+        {Takeout, "긴급 메세지", "/Admin/to119msg.php", "접수",
+         road<T>([](T* d) { d->Text1->setPlainText(QStringLiteral("곧 준비됩니다")); d->메세지전달(); })},
+        {Takeout, "픽업시간 요청", "/Admin/TOTimeEditAdmin.php", "접수", road<T>([](T* d) { d->cmd픽업시간요청_Click(); })},
+        {Delivery, "예약일시", "/Admin/deliveryedittime.php", "수락", road<D>([](D* d) { d->openDateTime(); d->cmd예약일시_확정_Click(); })},
+        {Delivery, "주소", "/Admin/deliveryeditaddress.php", "수락", road<D>([](D* d) {
+             d->cmd주소_수정_Click();
+             d->addressChosen(FoundAddress{QStringLiteral("서울 마포구 서교동 12-3"), QStringLiteral("서울 마포구 양화로 45"),
+                                           QStringLiteral("서교동"), QStringLiteral("126.9"), QStringLiteral("37.5")});
+             d->cmd주소_확정_Click();
+         })},
+        {Reservation, "좌석종류", zzimEdit, "Y", field(&R::Command10_Click, [](R* d) { d->Combo1->setCurrentIndex(2); })},
+        {Reservation, "고객명", zzimEdit, "Y", field(&R::Command11_Click, [](R* d) { d->txt고객명->setText(QStringLiteral("새이름")); })},
+        {Reservation, "연락처", zzimEdit, "Y", field(&R::Command12_Click)},
+        {Reservation, "모임명", zzimEdit, "Y", field(&R::Command13_Click, [](R* d) { d->txt모임명->setText(QStringLiteral("동창회")); })},
+        {Reservation, "요청사항", zzimEdit, "Y", field(&R::Command15_Click)},
+        {Reservation, "위치설명", zzimEdit, "Y", field(&R::Command24_Click, [](R* d) { d->Text13->setText(QStringLiteral("창가")); })},
+        {Reservation, "좌석", "/Admin/zzimedittable.php", "Y", field(&R::Command2_Click, [](R* d) { d->Text1->setText(QStringLiteral("B-7")); })},
+        {Reservation, "인원 (총원)", zzimEdit, "Y", persons(&R::Command16_Click, &R::Text8)},
+        {Reservation, "인원 (남여)", zzimEdit, "Y", persons(&R::Command18_Click, &R::Text9)},
+        {Reservation, "인원 (대소)", zzimEdit, "Y", persons(&R::Command19_Click, &R::Text11)},
+        {Reservation, "예약일시", "/Admin/zzimedittime.php", "Y", field(&R::cmd예약일시_확정_Click, [](R* d) { d->openDateTime(); })},
+        {Reservation, "메뉴수정", "/vbPHP/zzimmenuorderEdit.php", "Y", road<R>([](R* d) { ConfirmMenuWhenReady(); d->cmd메뉴수정_Click(); })},
+        {Waiting, "수정 (인원, 메뉴, 합석)", "/vbPHP/Waittingorderedit.php", "접수",
+         road<frm웨이팅_수정2>([](frm웨이팅_수정2* d) { d->CMD_Click(1); }), {}, true},
+    };
+    // Where another device moves the order meanwhile, and the word staff read for it.
+    const struct {
+        const char* cancelled[2];
+        const char* finished[2];
+    } moves[] = {
+        {{"취소", "취소"}, {"완료", "완료"}},
+        {{"취소", "취소"}, {"완료", "완료"}},
+        {{"X", "취소"}, {"finish", "완료"}},
+        {{"취소", "취소"}, {"완료", "입장완료"}},
+    };
+    int tried = 0, refused = 0, sent = 0;
+    for (const EditRoad& r : roads) {
+        const Window& w = kWindows[r.window];
+        const auto& move = moves[r.window];
+        for (const char* const* now : {move.cancelled, move.finished, static_cast<const char* const*>(nullptr)}) {
+            SCOPED_TRACE(::testing::Message() << w.name << ", " << r.edit << ", " << (now ? now[0] : "as shown"));
+            int num = 0;
+            server.withStore([&](FakeStore& s) {
+                num = w.firstOrder(s);
+                w.setState(s, num, r.shown);
+                if (r.prepare) r.prepare(s, num);
+            });
+            std::unique_ptr<OrderDetailForm> detail;
+            std::unique_ptr<frm웨이팅_수정2> dialog;
+            QWidget* window = nullptr;
+            if (r.ownDialog) {
+                dialog = std::make_unique<frm웨이팅_수정2>();
+                dialog->g_MemberID = num;
+                dialog->m_FirstActivated = true;
+                dialog->show();
+                ASSERT_TRUE(PumpUntil([&] { return !dialog->m_FirstActivated && !UserRequestScope::isBlocked(dialog.get()); }));
+                window = dialog.get();
+            } else {
+                detail = open(w, r.shown, num);
+                window = detail.get();
+            }
+            if (now) server.withStore([&](FakeStore& s) { w.setState(s, num, now[0]); });
+            const int edits = server.requestCount(r.path);
+            boxes.box.reset();
+            r.press(window);
+            ++tried;
+            const int went = server.requestCount(r.path) - edits;
+            (went ? sent : refused) += 1;
+            if (!now) {
+                EXPECT_EQ(went, 1);
+                continue;
+            }
+            EXPECT_EQ(went, 0);
+            const QString told = OwnOrderMovedOnText(KindOf(r.window), num, QString::fromUtf8(now[1]));
+            EXPECT_TRUE(boxes.box.texts().value(boxes.box.texts().size() - 1).startsWith(told))
+                << boxes.box.texts().join(u'|').toStdString();
+            std::string state;
+            server.withStore([&](FakeStore& s) { state = w.stateOf(s, num); });
+            EXPECT_EQ(state, now[0]);
+        }
+    }
+    EXPECT_EQ(tried, 72);
+    EXPECT_EQ(refused, 48);
+    EXPECT_EQ(sent, 24);
+    RecordProperty("edit_roads", int(std::size(roads)));
     EXPECT_TRUE(server.violations().empty());
 }
 

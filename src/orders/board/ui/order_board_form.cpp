@@ -513,7 +513,7 @@ bool OrderBoardForm::ownOrderAgrees(const OwnOrderPointer& row) {
     if (m_needsLook.contains(row.cells.value(0))) {
         // Shown by its number only, by the board's own verdict: staff chose the command by hand,
         // and the server, which holds the order, is there to answer it.
-        if (load.answered && !load.reply.isEmpty() && row.orderNo > 0) return true;
+        if (JudgeOwnPress(m_kind, row, load, {.byHand = true}).press == OwnPress::Go) return true;
         MsgBox(kPosLoadFailed, MsgIcon::Exclamation);
         return false;
     }
@@ -526,15 +526,18 @@ bool OrderBoardForm::ownReplyAgrees(const OwnOrderPointer& row, const QString& r
         MsgBox(kPosLoadFailed, MsgIcon::Exclamation);
         return false;
     }
-    if (!whole && answered && !reply.isEmpty() && ReplyShaped(reply)) {
-        lookAtOwnOrder(row);
-        return false;
-    }
-    switch (JudgeOwnLoad(m_kind, row, reply, answered, whole)) {
-    case OwnOrderDoubt::Agrees: return true;
-    case OwnOrderDoubt::Refused: refuseOwnOrder(row); break;
-    case OwnOrderDoubt::LoadFailed: MsgBox(kPosLoadFailed, MsgIcon::Exclamation); break;
-    case OwnOrderDoubt::MovedOn: tellMovedOn(row, OwnReplyMovedOnState(m_kind, row, reply).value_or(QString())); break;
+    OwnOrderLoad load;
+    load.reply = reply;
+    load.answered = answered;
+    load.whole = whole;
+    const OwnPressVerdict verdict = JudgeOwnPress(m_kind, row, load);
+    switch (verdict.press) {
+    case OwnPress::Go: return true;
+    case OwnPress::Shaped: lookAtOwnOrder(row); break;
+    case OwnPress::Changed:
+    case OwnPress::NoOrder: refuseOwnOrder(row); break;
+    case OwnPress::LoadFailed: MsgBox(kPosLoadFailed, MsgIcon::Exclamation); break;
+    case OwnPress::MovedOn: tellMovedOn(row, verdict.state); break;
     }
     return false;
 }

@@ -156,7 +156,7 @@ public:
     // row read as not readable while the list gives it unchanged, and staff are told once with the
     // board and the number; a load that failed or broke off says "불러오기 실패, 잠시후 다시
     // 이용해주세요." and the row stays; an order another device moved on to a later state is no
-    // forgery: the list is loaded again and staff are told its state (JudgeOwnLoad).
+    // forgery: the list is loaded again and staff are told its state (JudgeOwnPress).
     // False then, and when the board went meanwhile.
     bool ownOrderAgrees(const OwnOrderPointer& row);
     // The same when the load was made already (the link-mode print's load serves as the check).

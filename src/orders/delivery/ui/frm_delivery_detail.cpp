@@ -340,12 +340,12 @@ void frm배달_수정::cmd주소검색_Click() {
 
 void frm배달_수정::cmd주소_확정_Click() {
     command([&] {
-        if (!fieldEditAllowed(g_MemberID, {}, [this] { closePanel(fra주소); })) return;
         // Only an address from the search carries the parts the server needs.
         if (!m_SearchedAddress) {
             MsgBox(QStringLiteral("주소를 검색후 신청해주세요."));
             return;
         }
+        if (!fieldEditAllowed(g_MemberID, {}, [this] { closePanel(fra주소); })) return;
         const RequestBody body = DeliveryAddressEditBody(g_MemberID, m_SearchedAddress->withExtra(txt주소2->text()));
         WriteOutcome outcome = WriteOutcome::Refused;
         if (!withWait([&] {

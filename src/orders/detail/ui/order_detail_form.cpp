@@ -583,7 +583,7 @@ bool OrderDetailForm::editAsShown(qint32 orderNo, const DetailEdit& edit, const 
     if (!kind) return true;
     const std::optional<OwnOrderLoad> now = loadAtPress(orderNo);
     if (!now) return false;
-    const DetailPressVerdict verdict = JudgeDetailEdit(*kind, orderNo, m_shownReply, *now, edit);
+    const DetailPressVerdict verdict = JudgeDetailEdit(*kind, orderNo, m_shownReply, m_needsLook, *now, edit);
     if (verdict.press == DetailPress::Go) return true;
     refuseAtPress(orderNo, verdict, QStringLiteral("수정을 보내지 않음"), closePanels);
     return false;

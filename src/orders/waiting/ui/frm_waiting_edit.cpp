@@ -191,10 +191,11 @@ bool frm웨이팅_수정2::editAsShown() {
     OwnOrderLoad load;
     load.reply = now.text;
     load.answered = now.received;
+    load.whole = ReadOrderMenuField(now.text, WaitingBoardKind().own.shape()).whole();
     // A dialog opened on an entry whose state it cannot read holds no save.
     const auto opens = [](const QString& reply) { return ReadWaitingEntry(reply).editable().value_or(true); };
     DetailPressVerdict verdict =
-        JudgeDetailEdit(WaitingBoardKind(), g_MemberID, m_shownReply, load, {.allows = opens, .wholeMenu = true});
+        JudgeDetailEdit(WaitingBoardKind(), g_MemberID, m_shownReply, false, load, {.allows = opens, .wholeMenu = true});
     if (verdict.press == DetailPress::Go && now.editCheck != OrderReplyVerdict::Whole)
         verdict = {DetailPress::LoadFailed, kWaitingEditLoadFailed};
     if (verdict.press == DetailPress::Go) return true;
