@@ -195,7 +195,7 @@ public:
 };
 
 // The store's menu categories in the order the server sent them.
-class CategoryTable : public CatalogueTable<9, 1> {
+class CategoryTable : public CatalogueTable<11, 1> {
 public:
     enum Column : int {
         Num = 0,          // category number on the server
@@ -207,7 +207,14 @@ public:
         TabletView = 6,
         OpenTime = 7,     // "N", "Y", "Y;start;end" or "Y;start1;end1;start2;end2"
         DisplayName = 8,  // custom display name (unescaped), the name when none is set
+        // The name and display name exactly as the list gave them, filled only where escaping
+        // the unescaped text again would not give them back (an older client's codes, a bare
+        // "&"): a write of a name staff left sends this (CategoryTextReady).
+        ListedName = 9,
+        ListedDisplayName = 10,
     };
+    // The column of a name's listed twin: ListedName for Name, ListedDisplayName for DisplayName.
+    static constexpr int ListedTwin(int column) { return column == DisplayName ? ListedDisplayName : ListedName; }
 };
 
 static_assert(MenuTable::Num == MenuTable::NumberColumn && CategoryTable::Num == CategoryTable::NumberColumn);

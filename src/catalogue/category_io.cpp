@@ -88,6 +88,12 @@ QVector<CategoryTable::Row> ParseCategoryReply(const QString& reply, bool* whole
         row[C::TabletView] = field(record, "tabletview");
         row[C::OpenTime] = openTimeText(field(record, "opentimeYN"), field(record, "opentimeTEXT"));
         row[C::DisplayName] = NuvDecodeAA(display);
+        // A write of a name staff left sends what the list gave wherever escaping would not.
+        const auto keepListed = [&row](int column, const QString& listed) {
+            if (NuvEncodeAA(row[column]) != listed) row[C::ListedTwin(column)] = listed;
+        };
+        keepListed(C::Name, name);
+        keepListed(C::DisplayName, display);
         named = named || UsableCatalogueName(row[C::Name]);
         rows.append(std::move(row));
     }
@@ -97,6 +103,16 @@ QVector<CategoryTable::Row> ParseCategoryReply(const QString& reply, bool* whole
     // of its number's last whole record (CatalogueTable::replaceLastWholeRows).
     if (whole && !named) *whole = false;
     return rows;
+}
+
+QString CategoryTextReady(const QString& text, int column) {
+    for (const CategoryTable::Row& row : g_Catalogue.g_CategoryTable.rows())
+        if (row[column] == text) {
+            const QString& listed = row[CategoryTable::ListedTwin(column)];
+            if (!listed.isEmpty()) return EscapeFormValue(listed);
+            break;
+        }
+    return NuvEncodeAA(text);
 }
 
 OpenTimeValues OpenTimeToServer(const QString& openTime) {
@@ -137,7 +153,7 @@ bool Add_대분류(const QString& name, const QString& displayName, const QStrin
                WriteOutcome* outcome) {
     const bool added = write(
         QStringLiteral("Add_대분류"), QStringLiteral("/Admin/categoryAdd.php"),
-        [&](RequestBody& body) { body.addReady(QStringLiteral("categoryt"), NuvEncodeAA(name)); }, outcome);
+        [&](RequestBody& body) { body.addReady(QStringLiteral("categoryt"), CategoryTextReady(name)); }, outcome);
     if (!added) return false;
     // The new category's properties; the add stands even when they are refused.
     Modify_대분류(name, name, displayName, discount, saving, foldYN, hide, tabletview, openTime);
@@ -149,9 +165,9 @@ bool Modify_대분류(const QString& oldName, const QString& newName, const QStr
                   const QString& tabletview, const QString& openTime, WriteOutcome* outcome) {
     return write(QStringLiteral("Modify_대분류"), QStringLiteral("/Admin/categoryedit.php"), [&](RequestBody& body) {
         const OpenTimeValues open = OpenTimeToServer(openTime);
-        body.addReady(QStringLiteral("categoryt"), NuvEncodeAA(oldName))
-            .addReady(QStringLiteral("categoryt2"), NuvEncodeAA(newName))
-            .addReady(QStringLiteral("customcategorytxt"), NuvEncodeAA(displayName))
+        body.addReady(QStringLiteral("categoryt"), CategoryTextReady(oldName))
+            .addReady(QStringLiteral("categoryt2"), CategoryTextReady(newName))
+            .addReady(QStringLiteral("customcategorytxt"), CategoryTextReady(displayName, CategoryTable::DisplayName))
             .add(QStringLiteral("customcategoryYN"), QStringLiteral("Y"))
             .add(QStringLiteral("discount"), discount)
             .add(QStringLiteral("saving"), saving)
@@ -166,5 +182,5 @@ bool Modify_대분류(const QString& oldName, const QString& newName, const QStr
 bool Delete_대분류(const QString& name, WriteOutcome* outcome) {
     return write(
         QStringLiteral("Delete_대분류"), QStringLiteral("/Admin/categorydelete.php"),
-        [&](RequestBody& body) { body.addReady(QStringLiteral("categoryt"), NuvEncodeAA(name)); }, outcome);
+        [&](RequestBody& body) { body.addReady(QStringLiteral("categoryt"), CategoryTextReady(name)); }, outcome);
 }

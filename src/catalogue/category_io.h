@@ -15,7 +15,13 @@ bool Read_대분류_전체();
 // an unexpected error ended it before the reply was read.
 std::optional<QVector<CategoryTable::Row>> Request_대분류_전체(bool* whole);
 
-// Writes of one category; true when the server's reply holds "성공". openTime is an
+// A category's name (or, with DisplayName, display name) as a write sends it, ready for the
+// body: where a category of the table reads so, the text the list gave for it, so a name staff
+// left goes back in the server's own writing; any other text escaped (NuvEncodeAA).
+QString CategoryTextReady(const QString& text, int column = CategoryTable::Name);
+
+// Writes of one category; true when the server's reply holds "성공". The names are given
+// unescaped and sent through CategoryTextReady. openTime is an
 // open-time text as column 7 of the category table holds it. outcome, when given, tells a
 // refusal from a reply lost after the request may have reached the server.
 bool Add_대분류(const QString& name, const QString& displayName, const QString& discount, const QString& saving,

@@ -43,8 +43,10 @@ CategoryWriteOutcome CategoryUnknown(const QString& command) {
     return out;
 }
 
-// The display name box trimmed; an empty one takes the name.
+// The display name box trimmed; an empty one takes the name. A display name left as it was
+// loaded goes back as the server wrote it, blanks and all: only what staff typed is trimmed.
 void SettleDisplayName(CategoryFields& f) {
+    if (!f.displayTag.isEmpty() && f.display == f.displayTag) return;
     f.display = TrimSpaces(f.display);
     if (f.display.isEmpty()) f.display = f.name;
 }
@@ -185,9 +187,12 @@ CategoryWriteOutcome ChangeCategory(CategoryFields& f, const QVector<CategoryGri
         return CategoryRefused(QStringLiteral("먼저 '수정'할 분류명을 선택하세요!"), MsgIcon::Information, true);
     const QString trimmed = TrimSpaces(f.name);
     if (trimmed.isEmpty()) return CategoryRefused(kNameMissing, MsgIcon::Information, true);
+    // The category's own name left as loaded is no other's, even where another differs from it
+    // only by its blanks: the server tells the two apart.
     const qint32 own = ToNumber(f.AN);
     for (const CategoryGridEntry& row : grid)
-        if (row.name == trimmed && ToNumber(row.num) != own) return CategoryRefused(kNameTaken, MsgIcon::Critical, true);
+        if (f.name != f.nameTag && row.name == trimmed && ToNumber(row.num) != own)
+            return CategoryRefused(kNameTaken, MsgIcon::Critical, true);
     SettleDisplayName(f);
     const CategoryValues v = CategoryWriteValues(f);
     WriteOutcome written = WriteOutcome::Refused;

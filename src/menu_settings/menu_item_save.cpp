@@ -1,5 +1,6 @@
 #include "menu_settings/menu_item_save.h"
 
+#include "catalogue/category_io.h"
 #include "catalogue/nuv_escape.h"
 #include "catalogue/option_group_markup.h"
 #include "common/text_utils.h"
@@ -53,7 +54,7 @@ std::optional<RequestBody> MenuItemBody(const MenuItemFields& f, const QString& 
         .addReady(QStringLiteral("customtitle"), NuvEncodeAA(f.상품명2))
         .add(QStringLiteral("customtitleYN"), QStringLiteral("Y"))
         .add(QStringLiteral("price"), ToNumber(f.가격))
-        .addReady(QStringLiteral("categoryt"), NuvEncodeAA(categoryText));
+        .addReady(QStringLiteral("categoryt"), CategoryTextReady(categoryText));
     for (int g = 0; g < 5; ++g) b.addReady(QStringLiteral("add") + QString::number(g + 1), NuvEncodeAA(markup[g]));
     b.add(QStringLiteral("menudis"), SaveYesNo(f.할인적용))
         .add(QStringLiteral("menusaving"), SaveYesNo(f.적립적용))

@@ -1,5 +1,6 @@
 #include "menu_settings/menu_list.h"
 
+#include "catalogue/category_io.h"
 #include "catalogue/nuv_escape.h"
 #include "catalogue/option_group_markup.h"
 #include "common/text_utils.h"
@@ -113,7 +114,7 @@ std::optional<RequestBody> MenuListRowBody(const QString& number, const MenuTabl
         .addReady(QStringLiteral("customtitle"), NuvEncodeAA(M::Written(item, M::CustomTitle)))
         .add(QStringLiteral("customtitleYN"), QStringLiteral("Y"))
         .add(QStringLiteral("price"), ToNumber(v.price))
-        .addReady(QStringLiteral("categoryt"), NuvEncodeAA(M::Written(item, M::Category)));
+        .addReady(QStringLiteral("categoryt"), CategoryTextReady(M::Written(item, M::Category)));
     for (int g = 0; g < 5; ++g) b.addReady(QStringLiteral("add") + QString::number(g + 1), NuvEncodeAA(markup[g]));
     b.add(QStringLiteral("menudis"), ListYesNo(v.discount))
         .add(QStringLiteral("menusaving"), ListYesNo(v.saving))

@@ -8,7 +8,9 @@
 #include "menu_settings/menu_editor_fixture.h"
 #include "menu_settings/menu_list_fixture.h"
 #include "menu_settings/menu_item_save.h"
+#include "menu_settings/ui/frm_menu_category.h"
 #include "menu_settings/ui/frm_menu_list.h"
+#include "menu_settings/ui/frm_menu_order.h"
 #include "menu_settings/ui/frm_menu_options.h"
 #include "menu_settings/ui/frm_menu_settings.h"
 #include "menu_settings/ui/menu_dialogs.h"
@@ -382,6 +384,187 @@ TEST_F(ServerNamesInTheEditor, AnItemWhoseRecordCameNamelessIsNotChanged) {
         EXPECT_EQ(boxes.box.texts(), QStringList{kNamelessMenuText}) << number;
     }
     EXPECT_EQ(server.requestCount(kEditPath), 0);
+}
+
+// Categories whose names the server wrote with blanks around them, with the separator, and in
+// writings that escaping again would spell otherwise (an older client's "ccdd!" for "+", a bare
+// "&"); beside the first, one named alike without the blanks. On every road that sends a category staff
+// left, its name and display name go as the server listed them.
+struct ListedCategory {
+    const char* num;
+    const char* name;     // as the server keeps and lists it
+    const char* display;  // likewise; "" for none (the name stands in)
+    const char* shown;    // the name as the windows show it
+    const char* item;     // an item filed under it
+};
+const ListedCategory kListed[] = {
+    {"31", " 국 수 ", " 국수 특선 ", " 국 수 ", "431"},
+    {"32", "면◈류", "면◈류 메뉴", "면◈류", "432"},
+    {"33", "볶음ccdd!밥", "", "볶음+밥", "433"},
+    {"35", "치킨&피자", "치킨&피자 세트", "치킨&피자", "435"},
+};
+
+void UseListedCategories(FakeServer& server) {
+    server.withStore([&](FakeStore& s) {
+        FakeCatalogue& c = CatalogueOf(s);
+        c.categories.clear();
+        QString menu;
+        for (const ListedCategory& l : kListed) {
+            FakeCategory category;
+            category.num = l.num;
+            category.name = l.name;
+            category.customcategorytxt = l.display;
+            c.categories.push_back(category);
+            menu += fake_catalogue::Item(u(l.item), u("메뉴") + u(l.item), u("9000"), u(l.name));
+        }
+        FakeCategory twin;
+        twin.num = "34";
+        twin.name = "국 수";
+        c.categories.push_back(twin);
+        c.menuReply = (menu + fake_catalogue::Item(u("434"), u("우동"), u("6000"), u("국 수"))).toStdString();
+    });
+}
+
+class ListedCategoryNames : public MenuEditorFixture {
+protected:
+    void SetUp() override {
+        MenuEditorFixture::SetUp();
+        g_Shell.g_MenuTitleCustom = true;
+    }
+    void TearDown() override {
+        UnloadForm<frm메뉴설정_대분류>();
+        SetMenuDialogRunner(nullptr);
+        MenuEditorFixture::TearDown();
+    }
+    // The category window with the row of the category loaded into its fields.
+    frm메뉴설정_대분류* categoryWindow(const ListedCategory& l) {
+        UnloadForm<frm메뉴설정_대분류>();
+        auto* w = Form<frm메뉴설정_대분류>();
+        w->m_FirstActivated = true;
+        w->show();
+        const int row = w->SPR->findRow(CategoryGridColumn::Name, u(l.shown));
+        EXPECT_GT(row, 0) << l.shown;
+        w->SPR->setCurrentIndex(w->SPR->model()->index(row - 1, CategoryGridColumn::Name - 1));
+        w->SPR_Click(CategoryGridColumn::Name, row);
+        EXPECT_EQ(w->분류명->text(), u(l.shown));
+        return w;
+    }
+    // The editor with the item open.
+    frm메뉴설정* editorOn(const char* item) {
+        main->TopCMD_Click(5);
+        frm메뉴설정* e = Form<frm메뉴설정>();
+        for (int i = 0; i < int(e->ssrMenuTitle.size()); ++i) {
+            e->ssrMenuTitle_Click(i);
+            for (int t = 0; t < int(e->sspMenu.size()); ++t)
+                if (e->sspMenu[t]->tag == u(item)) {
+                    e->sspMenu_Click(t);
+                    return e;
+                }
+        }
+        ADD_FAILURE() << "no tile " << item;
+        return e;
+    }
+    void expectSent(const char* path, const char* field, const std::string& expected) {
+        ASSERT_GT(server.requestCount(path), 0) << path;
+        EXPECT_EQ(server.lastRequest(path).field(field), expected) << path << " " << field;
+    }
+    // 수정 from the category window with one box typed over: the category is addressed by the
+    // name the server listed, and the names staff left go as listed.
+    void change(const ListedCategory& l, QLineEdit* frm메뉴설정_대분류::*box, const char* typed, const std::string& name,
+                const std::string& display) {
+        frm메뉴설정_대분류* w = categoryWindow(l);
+        (w->*box)->setText(u(typed));
+        w->CMD_Click(2);
+        const char* const edit = "/Admin/categoryedit.php";
+        expectSent(edit, "categoryt", l.name);
+        expectSent(edit, "categoryt2", name);
+        expectSent(edit, "customcategorytxt", display);
+    }
+    static std::string displayOf(const ListedCategory& l) { return *l.display ? l.display : l.name; }
+};
+
+TEST_F(ListedCategoryNames, EveryRoadSendsTheNamesStaffLeftAsTheServerListedThem) {
+    struct Road {
+        const char* what;
+        std::function<void(const ListedCategory&)> run;
+    };
+    const Road roads[] = {
+        {"a rate changed in the category window",
+         [&](const ListedCategory& l) { change(l, &frm메뉴설정_대분류::할인율, "5", l.name, displayOf(l)); }},
+        {"the display name typed anew",
+         [&](const ListedCategory& l) { change(l, &frm메뉴설정_대분류::분류명2, "  새 표시 ", l.name, "새 표시"); }},
+        {"the name typed anew",
+         [&](const ListedCategory& l) { change(l, &frm메뉴설정_대분류::분류명, " 새 이름 ", " 새 이름 ", displayOf(l)); }},
+        {"the category deleted",
+         [&](const ListedCategory& l) {
+             categoryWindow(l)->CMD_Click(3);
+             expectSent("/Admin/categorydelete.php", "categoryt", l.name);
+         }},
+        {"the categories put in reverse order",
+         [&](const ListedCategory& l) {
+             frm메뉴설정_대분류* w = categoryWindow(l);
+             SetMenuDialogRunner([](QDialog* d) {
+                 auto* order = static_cast<frm메뉴설정_대분류_순서변경*>(d);
+                 d->show();
+                 const int rows = order->SPR->maxRows();
+                 for (int r = 1; r <= rows; ++r) order->SPR->setText(3, r, QString::number(rows + 1 - r));
+                 order->CMD_Click(0);
+             });
+             w->CMD_Click(7);
+             SetMenuDialogRunner(nullptr);
+             // The order's keys go unescaped: the names as the window shows them.
+             ASSERT_EQ(server.requestCount("/Admin/categorysortedit.php"), 1);
+             EXPECT_TRUE(server.lastRequest("/Admin/categorysortedit.php")
+                             .qfield("tests")
+                             .contains(u("<change1>") + u(l.shown) + u("</change1>")))
+                 << server.lastRequest("/Admin/categorysortedit.php").field("tests");
+         }},
+        {"an item of the category saved in the editor",
+         [&](const ListedCategory& l) {
+             frm메뉴설정* e = editorOn(l.item);
+             EXPECT_EQ(e->대분류->currentText(), u(l.shown));
+             e->가격->setText(u("9500"));
+             e->CMD_Click(7);
+             expectSent("/Admin/menuaddedit.php", "categoryt", l.name);
+         }},
+        {"another item moved into the category in the editor",
+         [&](const ListedCategory& l) {
+             frm메뉴설정* e = editorOn("434");
+             e->대분류->setCurrentIndex(e->대분류->findText(u(l.shown)));
+             e->CMD_Click(7);
+             expectSent("/Admin/menuaddedit.php", "number", "434");
+             expectSent("/Admin/menuaddedit.php", "categoryt", l.name);
+         }},
+        {"an item of the category saved in the full list",
+         [&](const ListedCategory& l) {
+             ASSERT_TRUE(Read_대분류_전체());
+             auto list = std::make_unique<frm메뉴설정_전체리스트>();
+             list->m_FirstActivated = true;
+             list->show();
+             const int row = list->SPR->findRow(MenuListCol::AN, u(l.item));
+             ASSERT_GT(row, 0);
+             EXPECT_EQ(list->SPR->text(MenuListCol::Category, row), u(l.shown));
+             QAbstractItemModel* m = list->SPR->model();
+             ASSERT_TRUE(m->setData(m->index(row - 1, MenuListCol::Price - 1), u("9500"), Qt::EditRole));
+             list->CMD_Click(1);
+             expectSent("/Admin/menuaddedit.php", "categoryt", l.name);
+         }},
+    };
+    int saves = 0;
+    for (const Road& road : roads)
+        for (const ListedCategory& l : kListed) {
+            SCOPED_TRACE(std::string(road.what) + " / " + l.name);
+            UseListedCategories(server);
+            server.clearRequests();
+            boxes.box.reset();
+            road.run(l);
+            // Each went through: no refusal, no failure.
+            for (const QString& text : boxes.box.texts())
+                EXPECT_EQ(text, u("메뉴를 수정하시겠습니까?")) << text.toStdString();
+            ++saves;
+        }
+    RecordProperty("category_saves", saves);
+    EXPECT_TRUE(server.violations().empty());
 }
 
 }  // namespace menu_server_names_test
