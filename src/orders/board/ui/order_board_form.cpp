@@ -448,16 +448,16 @@ void OrderBoardForm::holdRowClick(int row) {
         return;
     }
     m_heldRowClick = SPR->text(1, row);
-    if (std::exchange(m_heldAsked, true)) return;
-    QPointer<OrderBoardForm> self(this);
-    UserRequestScope::afterRequests(this, [self] {
-        if (self) self->endHeldInput();
-    });
+    endHeldInputAfterRequests();
 }
 
 void OrderBoardForm::dropHeldPress(const QString& what) {
     WriteLog(m_kind.formName + QStringLiteral(" ... 요청 중 누른 명령은 버림(뒤의 입력도): ") + what);
     m_heldCut = true;
+    endHeldInputAfterRequests();
+}
+
+void OrderBoardForm::endHeldInputAfterRequests() {
     if (std::exchange(m_heldAsked, true)) return;
     QPointer<OrderBoardForm> self(this);
     UserRequestScope::afterRequests(this, [self] {

@@ -330,6 +330,7 @@ private:
     void holdRowClick(int row);
     void dropHeldPress(const QString& what);
     void heldInputEvent(QWidget* target, const QEvent* e);
+    void endHeldInputAfterRequests();
     void endHeldInput();
     // A command's own load that its customer's text shaped: the row shows the order by its number
     // for staff to handle by hand, and staff are told.
