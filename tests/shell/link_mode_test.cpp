@@ -886,6 +886,35 @@ TEST_F(KeptOutbox, KeptHandOffsThatNothingCouldStrikeOffDoNotGo) {
     EXPECT_TRUE(startAndRead(clock).isEmpty());
 }
 
+// A program folder that cannot be written keeps no hand-off waiting for its turn: staff are told
+// once that a crash could lose them, and each still goes when its turn comes.
+TEST_F(KeptOutbox, HandOffsThatCannotBeKeptAreSaidOnceAndStillGo) {
+    TestClock clock;
+    CreateLinkMaps();
+    WriteLinkCommand(0, 1);  // the partner's refresh stands: both wait
+    Unchangeable locked(path(QString()));
+    if (!locked.holds()) GTEST_SKIP() << "the program folder cannot be made unchangeable here";
+    for (const char* order : {"1201", "1202"})
+        ASSERT_TRUE(SendLinkCommand(0, 3, handOffFile(screenFile(), QString::fromLatin1(order)),
+                                    LinkKeep{screenFile(), QString::fromLatin1(order),
+                                             QStringLiteral("포장 %1번 주문").arg(QString::fromLatin1(order))}));
+    EXPECT_FALSE(QFileInfo::exists(LinkOutboxPath()));
+    EXPECT_EQ(surface.notices, QStringList{UnkeptHandoffsText()});
+    locked.release();
+    EXPECT_TRUE(PollLinkChannel(nullptr, nullptr));
+    QStringList read;
+    for (int turn = 0; turn < 10 && QueuedLinkCommands() > 0; ++turn) {
+        clock.advanceMs(kLinkCommandSpacingMs);
+        SendDueLinkCommands();
+        if (ReadLinkCommand(0) == 3) {
+            read << FromCp949(FileBytes(screenFile())).trimmed();
+            WriteLinkCommand(0, 0);
+        }
+    }
+    EXPECT_EQ(read, (QStringList{QStringLiteral("1201"), QStringLiteral("1202")}));
+    EXPECT_EQ(surface.notices, QStringList{UnkeptHandoffsText()});
+}
+
 // A kept file that is a link to a file elsewhere is replaced by a file of its own, and removed as
 // a link: the link's target is never written.
 TEST_F(KeptOutbox, AKeptFileThatIsALinkIsReplacedNotWrittenThrough) {
