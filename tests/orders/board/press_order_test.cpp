@@ -67,6 +67,21 @@ void twelveOf(Records& records, int first, Fill fill) {
     }
 }
 
+// Twelve accepted takeout orders; paid here, at the counter, 계산완료 and 포장픽업 hand them over.
+void TakeoutAccepted(FakeStore& s) {
+    twelveOf(TakeoutFake(s).orders, 1101, [](TakeoutFakeOrder& o) {
+        o.state = "접수";
+        o.fields["serialnumber"] = "T" + std::to_string(o.num);
+    });
+}
+void TakeoutAcceptedPaidHere(FakeStore& s) {
+    TakeoutAccepted(s);
+    for (TakeoutFakeOrder& o : TakeoutFake(s).orders) {
+        o.fields["pay"] = "1";
+        o.fields["where"] = "";
+    }
+}
+
 QString TakeoutReply(FakeStore& s, int num) {
     return QStringLiteral("성공") +
            QString::fromStdString(TakeoutFakeDetail(*FindTakeoutFakeOrder(TakeoutFake(s), std::to_string(num))));
@@ -74,25 +89,19 @@ QString TakeoutReply(FakeStore& s, int num) {
 
 const PressCase kPresses[] = {
     {"takeout 계산완료", [] { return static_cast<OrderBoardForm*>(Form<frm포장>()); }, [] { UnloadForm<frm포장>(); },
-     [](FakeStore& s) {
-         twelveOf(TakeoutFake(s).orders, 1101, [](TakeoutFakeOrder& o) {
-             o.state = "접수";
-             o.fields["pay"] = "1";
-             o.fields["where"] = "";
-             o.fields["serialnumber"] = "T" + std::to_string(o.num);
-         });
-     },
+     TakeoutAcceptedPaidHere,
      6, TakeoutCol::Customer, PosBoard::Takeout, "/Admin/TOstateload.php", "TONum", "LINK",
      TakeoutReply},
     {"takeout 전표출력", [] { return static_cast<OrderBoardForm*>(Form<frm포장>()); }, [] { UnloadForm<frm포장>(); },
-     [](FakeStore& s) {
-         twelveOf(TakeoutFake(s).orders, 1101, [](TakeoutFakeOrder& o) {
-             o.state = "접수";
-             o.fields["serialnumber"] = "T" + std::to_string(o.num);
-         });
-     },
+     TakeoutAccepted,
      11, TakeoutCol::Customer, PosBoard::Takeout, "/Admin/TOstateload.php", "TONum", "Print",
      TakeoutReply},
+    {"takeout 출고증", [] { return static_cast<OrderBoardForm*>(Form<frm포장>()); }, [] { UnloadForm<frm포장>(); },
+     TakeoutAccepted,
+     12, TakeoutCol::Customer, PosBoard::Takeout, "/Admin/TOstateload.php", "TONum", "Print", TakeoutReply},
+    {"takeout 포장픽업", [] { return static_cast<OrderBoardForm*>(Form<frm포장>()); }, [] { UnloadForm<frm포장>(); },
+     TakeoutAcceptedPaidHere,
+     7, TakeoutCol::Customer, PosBoard::Takeout, "/Admin/TOstateload.php", "TONum", "LINK", TakeoutReply},
     {"delivery 전표출력", [] { return static_cast<OrderBoardForm*>(Form<frm배달>()); }, [] { UnloadForm<frm배달>(); },
      [](FakeStore& s) { twelveOf(DeliveryFake(s).orders, 2101, [](DeliveryFakeOrder& o) { o.state = "대기"; }); }, 3,
      DeliveryCol::Address, PosBoard::Delivery, "/Admin/deliveryorderload.php", "deliverynum", "Print",
@@ -139,7 +148,7 @@ protected:
         }
         return taken;
     }
-    // The orders the path loaded since request `from`.
+    // The orders the path was asked for since request `from`.
     QStringList loadedSince(const std::string& detailPath, const std::string& key, size_t from) const {
         QStringList loaded;
         const std::vector<FakeRequest> requests = server.requests();
@@ -162,15 +171,16 @@ TEST_F(PressOrder, APressActsOnTheOrderSelectedWhenItWasPressed) {
     clock.setAdvanceOnDelay(true);
     int presses = 0;
     for (const PressCase& c : kPresses) {
-        server.withStore(c.rows);
         OrderBoardForm* board = c.open();
         board->resize(1022, 654);
         board->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(board));
-        ASSERT_TRUE(board->forceLoad(0));
-        ASSERT_GE(board->SPR->maxRows(), 8);
         for (const Burst burst : {Burst::InOnePass, Burst::DuringItsLoad, Burst::PressAgainThenRow}) {
             SCOPED_TRACE(std::string(c.name) + ", " + BurstName(burst));
+            // The orders as the command takes them, whatever the burst before did to them.
+            server.withStore(c.rows);
+            ASSERT_TRUE(board->forceLoad(0));
+            ASSERT_GE(board->SPR->maxRows(), 8);
             // The partner has read whatever went before.
             clock.advanceMs(kLinkCommandSpacingMs);
             LetQueuedLinkCommandsGo();
@@ -208,7 +218,14 @@ TEST_F(PressOrder, APressActsOnTheOrderSelectedWhenItWasPressed) {
             ++presses;
             ASSERT_FALSE(board->loading());
             LetQueuedLinkCommandsGo();
-            EXPECT_EQ(loadedSince(c.detailPath, c.numberKey, from), QStringList{a});
+            // Every load of the command (its check, and after a change the order handed over) is a's.
+            const QStringList loaded = loadedSince(c.detailPath, c.numberKey, from);
+            EXPECT_FALSE(loaded.isEmpty());
+            EXPECT_EQ(loaded.count(a), loaded.size()) << loaded.join(u' ').toStdString();
+            // A state change that goes first (포장픽업) goes for a alone.
+            const QStringList changed = loadedSince("/Admin/TOstatechangeYN.php", "zzimnum", from);
+            EXPECT_EQ(changed.count(a), changed.size()) << changed.join(u' ').toStdString();
+            EXPECT_EQ(changed.size(), c.command == 7 ? 1 : 0);
             QString whole;
             server.withStore([&](FakeStore& s) { whole = c.reply(s, a.toInt()); });
             const QList<QByteArray> handed = takeHandoffs(c.folder);
@@ -221,7 +238,7 @@ TEST_F(PressOrder, APressActsOnTheOrderSelectedWhenItWasPressed) {
         c.unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    EXPECT_EQ(presses, 12);
+    EXPECT_EQ(presses, 18);
     EXPECT_TRUE(server.violations().empty());
 }
 
