@@ -15,6 +15,7 @@
 //                             staff pick it
 //   key <object name>\t<key>  presses the key ("Escape", "Return") on the visible widget
 //   rows <object name>        the number of rows of the visible list
+//   cell <object name>\t<row>\t<col> the text of cell <row>, <col> (both from 1) of the visible list
 //   grab <file>               saves a picture of the screen
 // An object name may be given as "<window>/<name>": the widget of that name inside the window
 // (or other widget) of that object name, where several windows have one (the boards' "SPR").
@@ -102,6 +103,12 @@ private:
             } else if (verb == QLatin1String("rows")) {
                 auto* view = qobject_cast<QAbstractItemView*>(visibleWidget(rest));
                 send(view && view->model() ? QString::number(view->model()->rowCount()) : QStringLiteral("missing"));
+            } else if (verb == QLatin1String("cell")) {
+                const QStringList at = rest.split(QLatin1Char('\t'));
+                auto* view = qobject_cast<QAbstractItemView*>(visibleWidget(at.value(0)));
+                send(view && view->model() && at.size() == 3
+                         ? view->model()->index(at[1].toInt() - 1, at[2].toInt() - 1).data().toString()
+                         : QStringLiteral("missing"));
             } else if (verb == QLatin1String("grab")) {
                 QScreen* screen = QGuiApplication::primaryScreen();
                 send(screen && screen->grabWindow(0).save(rest) ? QStringLiteral("ok") : QStringLiteral("failed"));

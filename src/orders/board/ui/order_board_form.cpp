@@ -448,6 +448,7 @@ void OrderBoardForm::holdRowClick(int row) {
         return;
     }
     m_heldRowClick = SPR->text(1, row);
+    WriteLog(m_kind.formName + QStringLiteral(" ... 요청 중 행 클릭은 요청이 끝난 뒤 선택: ") + m_heldRowClick);
     endHeldInputAfterRequests();
 }
 
