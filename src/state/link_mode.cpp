@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <map>
 #include <optional>
 
 LinkGlobals g_Link;
@@ -196,11 +197,20 @@ quint64& sentOrder() {
     static quint64 n = 0;
     return n;
 }
-// The hand-off taken from its queue and being sent now (its file, then its command): still kept,
-// marked as going, until its command is written. Under channelLock.
-std::optional<std::pair<quint64, KeptCommand>>& goingNow() {
-    static std::optional<std::pair<quint64, KeptCommand>> going;
+// The hand-offs being sent now (their file, then their command), by the order they were sent
+// in: still kept, marked as going, until their command is written. Under channelLock.
+std::map<quint64, KeptCommand>& goingNow() {
+    static std::map<quint64, KeptCommand> going;
     return going;
+}
+
+// Marks a hand-off as going (under channelLock); false for a command that is no hand-off.
+bool markGoing(int index, const QueuedCommand& q) {
+    if (!q.keep.keepable()) return false;
+    KeptCommand going{index, q.command, q.keep, q.store, q.day};
+    going.going = true;
+    goingNow()[q.order] = going;
+    return true;
 }
 // Staff were told in this run that the kept file could not be cleared.
 bool& unclearedTold() {
@@ -293,7 +303,7 @@ QList<KeptCommand> queuedKeepable() {
     for (int index = 0; index < 2; ++index)
         for (const QueuedCommand& q : outboxes()[static_cast<size_t>(index)].waiting)
             if (q.keep.keepable()) found.push_back({q.order, KeptCommand{index, q.command, q.keep, q.store, q.day}});
-    if (goingNow()) found.push_back(*goingNow());
+    for (const auto& [order, going] : goingNow()) found.push_back({order, going});
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     QList<KeptCommand> kept;
     for (auto& f : found) kept.append(std::move(f.second));
@@ -335,6 +345,16 @@ void nameUncertain(const QStringList& whats) {
     ShowNotice(UncertainHandoffsText(whats), QStringLiteral("POS 전달 불확실 ") + whats.join(u','), NoticeEnd::WhenDismissed);
 }
 
+// A hand-off whose command was written (or given up) is struck off the kept list.
+void strikeOff(bool kept, quint64 order) {
+    if (!kept) return;
+    {
+        QMutexLocker lock(&channelLock());
+        goingNow().erase(order);
+    }
+    keepQueue();
+}
+
 // Sends the channel's first queued command when its time has come: its step first (outside
 // the lock: it may write a file), then the command unless the step failed. The channel's turn
 // is taken before the step, so nothing else goes meanwhile. A hand-off is kept marked as going
@@ -350,12 +370,7 @@ void sendNextIfDue(int index, qint64 now) {
         box.waiting.pop_front();
         box.lastWrite = now;
         box.lastWhat = next.keep.what;
-        kept = next.keep.keepable();
-        if (kept) {
-            KeptCommand going{index, next.command, next.keep, next.store, next.day};
-            going.going = true;
-            goingNow() = std::pair{next.order, going};
-        }
+        kept = markGoing(index, next);
     }
     if (kept) keepQueue();
     if (next.prepare && !next.prepare(true)) {
@@ -366,9 +381,9 @@ void sendNextIfDue(int index, qint64 now) {
         if (refreshStanding(index)) {
             Outbox& box = outboxes()[static_cast<size_t>(index)];
             next.prepare = {};  // its file is written; only the command is left
+            goingNow().erase(next.order);
             box.waiting.push_front(std::move(next));
             box.lastWrite.reset();
-            goingNow().reset();
             lock.unlock();
             // Not going any more: kept as queued again.
             if (kept) keepQueue();
@@ -377,12 +392,7 @@ void sendNextIfDue(int index, qint64 now) {
         if (!writeCommand(index, next.command))
             WriteLog(QStringLiteral("POS 연동 명령을 쓰지 못함: ") + commandName(index, next.command));
     }
-    if (!kept) return;
-    {
-        QMutexLocker lock(&channelLock());
-        goingNow().reset();
-    }
-    keepQueue();
+    strikeOff(kept, next.order);
 }
 
 // The shortest wait of a queued command; nullopt when none waits.
@@ -439,6 +449,7 @@ bool WriteLinkCommand(int index, int32_t command) {
 
 namespace {
 bool sendOrQueue(int index, QueuedCommand queued) {
+    bool kept = false;
     {
         QMutexLocker lock(&channelLock());
         Outbox& box = outboxes()[static_cast<size_t>(index)];
@@ -459,22 +470,33 @@ bool sendOrQueue(int index, QueuedCommand queued) {
         }
         box.lastWrite = now;
         box.lastWhat = queued.keep.what;
+        kept = markGoing(index, queued);
     }
-    if (queued.prepare && !queued.prepare(false)) return false;
+    // Going at once, it is kept as going all the same: a crash between its file and its command
+    // leaves it named at the next start, never lost in silence.
+    if (kept) keepQueue();
+    if (queued.prepare && !queued.prepare(false)) {
+        strikeOff(kept, queued.order);
+        return false;
+    }
     QMutexLocker lock(&channelLock());
     if (refreshStanding(index)) {
         // The partner asked meanwhile: the command waits for the acknowledgement, its file written.
         Outbox& box = outboxes()[static_cast<size_t>(index)];
         queued.prepare = {};
-        const bool keepable = queued.keep.keepable();
+        goingNow().erase(queued.order);
         box.waiting.push_front(std::move(queued));
         box.lastWrite.reset();
         lock.unlock();
-        if (keepable) keepQueue();
+        // Not going any more: kept as queued.
+        if (kept) keepQueue();
         armSendTimer();
         return true;
     }
-    return writeCommand(index, queued.command);
+    const bool written = writeCommand(index, queued.command);
+    lock.unlock();
+    strikeOff(kept, queued.order);
+    return written;
 }
 }  // namespace
 
@@ -505,7 +527,7 @@ void ResetLinkState() {
     {
         QMutexLocker lock(&channelLock());
         outboxes() = {};
-        goingNow().reset();
+        goingNow().clear();
     }
     unclearedTold() = false;
     unkeptTold() = false;

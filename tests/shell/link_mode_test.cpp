@@ -410,14 +410,13 @@ TEST_F(LinkOutbox, HandOffsTheEndCouldNotSendGoAtTheNextStartInOrder) {
     EXPECT_EQ(QueuedLinkCommands(), 0);
 }
 
-// A crash (a kill, a power cut) may come at any moment while nine pressed hand-offs wait behind
-// the partner's refresh and then go one by one. Whatever the kept list on disk held at that
-// moment, the next start sends each pressed hand-off that had not gone once and names the one
-// that was going: none that went is sent again in silence, none is lost.
+// A crash (a kill, a power cut) may come at any moment while nine pressed hand-offs go: the
+// first at once, the others behind the partner's refresh, then one by one. Whatever the kept
+// list on disk held at that moment, the next start sends each pressed hand-off that had not gone
+// once and names the one that was going: none that went is sent again in silence, none is lost.
 TEST_F(LinkOutbox, ACrashAtAnyMomentLeavesEachPressedHandOffSentOnceOrNamed) {
     TestClock clock;
     CreateLinkMaps();
-    WriteLinkCommand(0, 1);  // the partner's refresh stands: every hand-off waits its turn
     struct Moment {
         bool kept;
         QByteArray bytes;
@@ -441,11 +440,18 @@ TEST_F(LinkOutbox, ACrashAtAnyMomentLeavesEachPressedHandOffSentOnceOrNamed) {
             crashHere(order);
             return TextWriteFailure(order, screenFile()).isEmpty();
         };
-        ASSERT_TRUE(SendLinkCommand(0, 3, step, LinkKeep{screenFile(), order, what(order)}));
         pressed << order;
-        crashHere({});  // just after the press: it is on disk
+        ASSERT_TRUE(SendLinkCommand(0, 3, step, LinkKeep{screenFile(), order, what(order)}));
+        if (i == 0) {
+            // The first went at once; the partner takes it and asks for a refresh, which stands
+            // while the others are pressed.
+            ASSERT_EQ(ReadLinkCommand(0), 3);
+            went << FromCp949(FileBytes(screenFile())).trimmed();
+            WriteLinkCommand(0, 1);
+        }
+        crashHere({});  // just after the press: it is on disk, or went
     }
-    ASSERT_EQ(QueuedLinkCommands(), 9);
+    ASSERT_EQ(QueuedLinkCommands(), 8);
     EXPECT_TRUE(PollLinkChannel(nullptr, nullptr));
     for (int turn = 0; turn < 30 && QueuedLinkCommands() > 0; ++turn) {
         clock.advanceMs(kLinkCommandSpacingMs);
@@ -514,8 +520,9 @@ TEST_F(LinkOutbox, ACrashAtAnyMomentLeavesEachPressedHandOffSentOnceOrNamed) {
     }
     std::cout << "[ kept ] " << moments.size() << " crash moments over 9 pressed hand-offs: " << sentOnce
               << " sent once at the next start, " << named << " named as going" << std::endl;
-    EXPECT_EQ(moments.size(), 9u + 9u + 9u);
-    EXPECT_GT(named, 0);
+    // Each press, each step and each turn of the queue.
+    EXPECT_EQ(moments.size(), 9u + 9u + 8u);
+    EXPECT_EQ(named, 9);
 }
 
 // A next start that cannot send them (no channel: not in link mode; another store logged in)
