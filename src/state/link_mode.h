@@ -74,8 +74,8 @@ struct LinkKeep {
 // queued command that later cannot be written is logged.
 // A hand-off (`keep` names its file) that has to wait is kept in the program folder
 // (LinkOutboxPath), written whole and synced, before this returns: a crash or a power cut leaves
-// it there for the next start. It is marked as going from its step until its command is written,
-// and struck off then.
+// it there for the next start. Every hand-off, one that goes at once included, is kept marked as
+// going from its step until its command is written, and struck off then.
 bool SendLinkCommand(int index, int32_t command, LinkCommandStep prepare = {}, LinkKeep keep = {});
 // Sends every queued command whose time has come (the timer's work); a channel sends one at a
 // time.
