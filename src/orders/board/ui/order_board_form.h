@@ -239,7 +239,8 @@ protected:
     // while the board runs a request of its own (handed on before it and run inside its wait,
     // or held back by it) opens nothing, but its order is selected as soon as the request ends,
     // before anything clicked after it: a command never goes for the row selected before, and one
-    // handed on into the wait is refused (CMD_Click).
+    // handed on into the wait is refused (runPress) with every click after it. A click in
+    // `opensColumn` then opens nothing, and is dropped as a press is.
     bool clickCell(int col, int row, int opensColumn, const std::function<void(int col, int row)>& doubleClick);
     // Opening a row's detail is an action on the row, checked as a command is (ownOrderAgrees):
     // the order loaded by itself must be whole and show what the row showed, or nothing opens and
