@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <map>
 #include <optional>
 
 LinkGlobals g_Link;
@@ -181,7 +182,6 @@ struct QueuedCommand {
     LinkKeep keep;
     QString store;         // the store logged in when it was sent
     QDate day;             // the day it was sent
-    bool fromLastRun = false;  // still listed in the outbox file until it went
     quint64 order = 0;     // across both channels, so the file keeps the order they were sent in
 };
 struct Outbox {
@@ -197,8 +197,28 @@ quint64& sentOrder() {
     static quint64 n = 0;
     return n;
 }
+// The hand-offs being sent now (their file, then their command), by the order they were sent
+// in: still kept, marked as going, until their command is written. Under channelLock.
+std::map<quint64, KeptCommand>& goingNow() {
+    static std::map<quint64, KeptCommand> going;
+    return going;
+}
+
+// Marks a hand-off as going (under channelLock); false for a command that is no hand-off.
+bool markGoing(int index, const QueuedCommand& q) {
+    if (!q.keep.keepable()) return false;
+    KeptCommand going{index, q.command, q.keep, q.store, q.day};
+    going.going = true;
+    goingNow()[q.order] = going;
+    return true;
+}
 // Staff were told in this run that the kept file could not be cleared.
 bool& unclearedTold() {
+    static bool told = false;
+    return told;
+}
+// Staff were told in this run that a queued hand-off could not be kept on disk.
+bool& unkeptTold() {
     static bool told = false;
     return told;
 }
@@ -277,29 +297,42 @@ QString whyKeptCannotGo(const KeptCommand& k) {
     return QString();
 }
 
-// The queued hand-offs that `pick` selects, in the order they were sent. Under channelLock.
-template <typename Pick>
-QList<KeptCommand> queuedKeepable(Pick pick) {
+// The hand-offs queued, and the one going now, in the order they were sent. Under channelLock.
+QList<KeptCommand> queuedKeepable() {
     std::vector<std::pair<quint64, KeptCommand>> found;
     for (int index = 0; index < 2; ++index)
         for (const QueuedCommand& q : outboxes()[static_cast<size_t>(index)].waiting)
-            if (q.keep.keepable() && pick(q))
-                found.push_back({q.order, KeptCommand{index, q.command, q.keep, q.store, q.day}});
+            if (q.keep.keepable()) found.push_back({q.order, KeptCommand{index, q.command, q.keep, q.store, q.day}});
+    for (const auto& [order, going] : goingNow()) found.push_back({order, going});
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     QList<KeptCommand> kept;
     for (auto& f : found) kept.append(std::move(f.second));
     return kept;
 }
 
-// After one of the last run's hand-offs went (or was given up): the file keeps those still
-// queued.
-void rewriteOutboxFromQueue() {
-    QList<KeptCommand> left;
+// One writer of the kept list at a time, from the look at the queue to the file synced: a later
+// look is never written over by an earlier one.
+QMutex& keepLock() {
+    static QMutex lock;
+    return lock;
+}
+
+// The program folder keeps every hand-off queued, and the one going now marked so, as the queue
+// stands: written whole and synced before the hand-off counts as queued, and again as each is
+// struck off. A crash or a power cut then leaves on disk each pressed hand-off that had not gone.
+OutboxWrite keepQueue() {
+    QMutexLocker keeping(&keepLock());
+    QList<KeptCommand> kept;
     {
         QMutexLocker lock(&channelLock());
-        left = queuedKeepable([](const QueuedCommand& q) { return q.fromLastRun; });
+        kept = queuedKeepable();
     }
-    writeOutboxFile(left);
+    const OutboxWrite written = writeOutboxFile(kept);
+    if (written == OutboxWrite::Failed && !kept.isEmpty() && !unkeptTold()) {
+        unkeptTold() = true;
+        ShowNotice(UnkeptHandoffsText(), QStringLiteral("POS 전달 목록 기록 못함"), NoticeEnd::WhenDismissed);
+    }
+    return written;
 }
 
 void nameUnsent(const QStringList& whats) {
@@ -307,11 +340,28 @@ void nameUnsent(const QStringList& whats) {
     ShowNotice(UnsentHandoffsText(whats), QStringLiteral("POS 전달 못함 ") + whats.join(u','), NoticeEnd::WhenDismissed);
 }
 
+void nameUncertain(const QStringList& whats) {
+    if (whats.isEmpty()) return;
+    ShowNotice(UncertainHandoffsText(whats), QStringLiteral("POS 전달 불확실 ") + whats.join(u','), NoticeEnd::WhenDismissed);
+}
+
+// A hand-off whose command was written (or given up) is struck off the kept list.
+void strikeOff(bool kept, quint64 order) {
+    if (!kept) return;
+    {
+        QMutexLocker lock(&channelLock());
+        goingNow().erase(order);
+    }
+    keepQueue();
+}
+
 // Sends the channel's first queued command when its time has come: its step first (outside
 // the lock: it may write a file), then the command unless the step failed. The channel's turn
-// is taken before the step, so nothing else goes meanwhile.
+// is taken before the step, so nothing else goes meanwhile. A hand-off is kept marked as going
+// from before its step until its command is written, then struck off.
 void sendNextIfDue(int index, qint64 now) {
     QueuedCommand next;
+    bool kept = false;
     {
         QMutexLocker lock(&channelLock());
         Outbox& box = outboxes()[static_cast<size_t>(index)];
@@ -320,7 +370,9 @@ void sendNextIfDue(int index, qint64 now) {
         box.waiting.pop_front();
         box.lastWrite = now;
         box.lastWhat = next.keep.what;
+        kept = markGoing(index, next);
     }
+    if (kept) keepQueue();
     if (next.prepare && !next.prepare(true)) {
         WriteLog(QStringLiteral("POS 연동 명령을 보내지 않음(준비 실패): ") + commandName(index, next.command));
     } else {
@@ -329,14 +381,18 @@ void sendNextIfDue(int index, qint64 now) {
         if (refreshStanding(index)) {
             Outbox& box = outboxes()[static_cast<size_t>(index)];
             next.prepare = {};  // its file is written; only the command is left
+            goingNow().erase(next.order);
             box.waiting.push_front(std::move(next));
             box.lastWrite.reset();
+            lock.unlock();
+            // Not going any more: kept as queued again.
+            if (kept) keepQueue();
             return;
         }
         if (!writeCommand(index, next.command))
             WriteLog(QStringLiteral("POS 연동 명령을 쓰지 못함: ") + commandName(index, next.command));
     }
-    if (next.fromLastRun) rewriteOutboxFromQueue();
+    strikeOff(kept, next.order);
 }
 
 // The shortest wait of a queued command; nullopt when none waits.
@@ -393,33 +449,54 @@ bool WriteLinkCommand(int index, int32_t command) {
 
 namespace {
 bool sendOrQueue(int index, QueuedCommand queued) {
+    bool kept = false;
     {
         QMutexLocker lock(&channelLock());
         Outbox& box = outboxes()[static_cast<size_t>(index)];
         const qint64 now = TickCountMs();
         queued.order = ++sentOrder();
         if (!box.waiting.empty() || waitBeforeNext(box, now) > 0 || refreshStanding(index)) {
+            const bool keepable = queued.keep.keepable();
+            const QString named = commandName(index, queued.command) + QStringLiteral(" (") + queued.keep.what + QLatin1Char(')');
             box.waiting.push_back(std::move(queued));
             lock.unlock();
+            // On disk before it counts as queued.
+            if (keepable) {
+                keepQueue();
+                WriteLog(QStringLiteral("POS 연동 명령을 기록하고 차례를 기다립니다: ") + named);
+            }
             armSendTimer();
             return true;
         }
         box.lastWrite = now;
         box.lastWhat = queued.keep.what;
+        kept = markGoing(index, queued);
     }
-    if (queued.prepare && !queued.prepare(false)) return false;
+    // Going at once, it is kept as going all the same: a crash between its file and its command
+    // leaves it named at the next start, never lost in silence.
+    if (kept) keepQueue();
+    if (queued.prepare && !queued.prepare(false)) {
+        strikeOff(kept, queued.order);
+        return false;
+    }
     QMutexLocker lock(&channelLock());
     if (refreshStanding(index)) {
         // The partner asked meanwhile: the command waits for the acknowledgement, its file written.
         Outbox& box = outboxes()[static_cast<size_t>(index)];
         queued.prepare = {};
+        goingNow().erase(queued.order);
         box.waiting.push_front(std::move(queued));
         box.lastWrite.reset();
         lock.unlock();
+        // Not going any more: kept as queued.
+        if (kept) keepQueue();
         armSendTimer();
         return true;
     }
-    return writeCommand(index, queued.command);
+    const bool written = writeCommand(index, queued.command);
+    lock.unlock();
+    strikeOff(kept, queued.order);
+    return written;
 }
 }  // namespace
 
@@ -450,8 +527,10 @@ void ResetLinkState() {
     {
         QMutexLocker lock(&channelLock());
         outboxes() = {};
+        goingNow().clear();
     }
     unclearedTold() = false;
+    unkeptTold() = false;
     if (sendTimer()) sendTimer()->stop();
     g_Link = LinkGlobals{};
 }
@@ -500,7 +579,7 @@ void FlushLinkCommands(int limitMs) {
     QList<KeptCommand> kept;
     {
         QMutexLocker lock(&channelLock());
-        kept = queuedKeepable([](const QueuedCommand&) { return true; });
+        kept = queuedKeepable();
         for (int index = 0; index < 2; ++index) {
             Outbox& box = outboxes()[static_cast<size_t>(index)];
             for (const QueuedCommand& left : box.waiting)
@@ -511,12 +590,24 @@ void FlushLinkCommands(int limitMs) {
             box.waiting.clear();
         }
     }
-    // Those of the last run that went meanwhile are gone from the list, the rest stay with the new.
+    // What went meanwhile is gone from the list, the rest stays (the list kept them all along).
+    QMutexLocker keeping(&keepLock());
     writeOutboxFile(kept);
 }
 
 QString UnsentHandoffsText(const QStringList& whats) {
     return OrdersNotice(QStringLiteral("POS로 보내지 못한 주문이 있습니다. POS에서 확인해주세요."), whats);
+}
+
+QString UncertainHandoffsText(const QStringList& whats) {
+    return OrdersNotice(QStringLiteral("POS로 보내던 중 프로그램이 끝나, 보냈는지 알 수 없는 주문이 있습니다. 다시 보내지 "
+                                       "않았습니다. POS에서 확인해주세요."),
+                        whats);
+}
+
+QString UnkeptHandoffsText() {
+    return QStringLiteral("POS로 보낼 주문을 프로그램 폴더(LinkOutbox.json)에 기록하지 못했습니다. 프로그램이 갑자기 "
+                          "끝나면 보내지 못할 수 있습니다. 프로그램 폴더의 권한과 남은 공간을 확인해주세요.");
 }
 
 QString UnclearedOutboxText() {
@@ -554,13 +645,22 @@ void SendKeptLinkCommands() {
         return;
     }
     if (read.kept.isEmpty()) {
-        writeOutboxFile({});  // an empty list is not read again
+        keepQueue();  // an empty list is not read again
         return;
     }
     QStringList unsent;
+    QStringList uncertain;
     QList<KeptCommand> going;
     for (const KeptCommand& k : read.kept) {
         const QString what = k.keep.what.isEmpty() ? QStringLiteral("알 수 없는 주문") : k.keep.what;
+        if (k.going) {
+            // The last run ended while it went: the partner may have read it. Sent again it could
+            // be read twice, so staff check it.
+            WriteLog(QStringLiteral("지난 실행에서 보내던 POS 연동 명령은 다시 보내지 않음(보냈는지 알 수 없음): ") +
+                     commandName(k.channel, k.command) + QStringLiteral(" (") + what + QLatin1Char(')'));
+            if (!uncertain.contains(what)) uncertain << what;
+            continue;
+        }
         const QString why = whyKeptCannotGo(k);
         if (!why.isEmpty()) {
             WriteLog(QStringLiteral("지난 실행의 POS 연동 명령을 보낼 수 없음(") + why + QStringLiteral("): ") +
@@ -579,6 +679,7 @@ void SendKeptLinkCommands() {
         WriteLog(QStringLiteral("POS 전달 목록을 바꿀 수 없어 지난 실행의 명령을 보내지 않습니다: ") + held.join(u','));
         ShowNotice(UnchangeableOutboxText(held), QStringLiteral("POS 전달 목록 바꿀 수 없음"), NoticeEnd::WhenDismissed);
         nameUnsent(unsent);
+        nameUncertain(uncertain);
         return;
     }
     for (const KeptCommand& k : going) {
@@ -589,7 +690,6 @@ void SendKeptLinkCommands() {
         queued.keep = k.keep;
         queued.store = k.store;
         queued.day = k.day;
-        queued.fromLastRun = true;
         const LinkKeep keep = k.keep;
         queued.prepare = [keep](bool) {
             const QString failure = TextWriteFailure(keep.text, keep.file);
@@ -605,7 +705,9 @@ void SendKeptLinkCommands() {
     }
     const bool queuedAny = !going.isEmpty();
     nameUnsent(unsent);
-    rewriteOutboxFromQueue();
+    nameUncertain(uncertain);
+    // The list keeps those queued now: the named ones are the notice's.
+    keepQueue();
     if (queuedAny) {
         armSendTimer();
         SendDueLinkCommands();

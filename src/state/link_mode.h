@@ -72,6 +72,10 @@ struct LinkKeep {
 // the partner reads for the command is what was meant for it, not what a later command's step
 // left. False when the channel does not exist, or when `prepare` ran at once and failed; a
 // queued command that later cannot be written is logged.
+// A hand-off (`keep` names its file) that has to wait is kept in the program folder
+// (LinkOutboxPath), written whole and synced, before this returns: a crash or a power cut leaves
+// it there for the next start. Every hand-off, one that goes at once included, is kept marked as
+// going from its step until its command is written, and struck off then.
 bool SendLinkCommand(int index, int32_t command, LinkCommandStep prepare = {}, LinkKeep keep = {});
 // Sends every queued command whose time has come (the timer's work); a channel sends one at a
 // time.
@@ -100,7 +104,9 @@ QString LinkOutboxLeftPath();
 // until each went. Only an entry of today and of the store logged in, whose file is the one its
 // command announces in the link or print folder, goes; the others (another day or store, one
 // kept without them by the version before, any other path, no channel in this run) are named
-// to staff in a notice that stays until dismissed, with the reason in the main log. A file that
+// to staff in a notice that stays until dismissed, with the reason in the main log; so is one the
+// last run was sending when it ended (a crash), which may have reached the partner and is never
+// sent again (UncertainHandoffsText). A file that
 // cannot be read whole (cut short, empty, unreadable) sends nothing: it is kept beside under a
 // name of the date and time, and the orders that can still be read from it are named. Where the
 // kept file cannot be changed, what went is struck off in the record beside it and staff are
@@ -109,6 +115,10 @@ QString LinkOutboxLeftPath();
 void SendKeptLinkCommands();
 // The text naming hand-offs that never reached the POS program.
 QString UnsentHandoffsText(const QStringList& whats);
+// The text naming hand-offs the last run was sending when it ended: whether they went is not known.
+QString UncertainHandoffsText(const QStringList& whats);
+// A hand-off waiting for its turn could not be kept in the program folder (said once a run).
+QString UnkeptHandoffsText();
 // The kept file could not be cleared after its hand-offs went: the record beside it keeps them
 // from going again.
 QString UnclearedOutboxText();

@@ -74,14 +74,17 @@ QString digestOf(const QByteArray& bytes) {
 
 QJsonArray listJson(const QList<KeptCommand>& kept) {
     QJsonArray list;
-    for (const KeptCommand& k : kept)
-        list.append(QJsonObject{{QStringLiteral("channel"), k.channel},
-                                {QStringLiteral("command"), static_cast<int>(k.command)},
-                                {QStringLiteral("file"), k.keep.file},
-                                {QStringLiteral("text"), k.keep.text},
-                                {QStringLiteral("what"), k.keep.what},
-                                {QStringLiteral("store"), k.store},
-                                {QStringLiteral("day"), k.day.toString(Qt::ISODate)}});
+    for (const KeptCommand& k : kept) {
+        QJsonObject entry{{QStringLiteral("channel"), k.channel},
+                          {QStringLiteral("command"), static_cast<int>(k.command)},
+                          {QStringLiteral("file"), k.keep.file},
+                          {QStringLiteral("text"), k.keep.text},
+                          {QStringLiteral("what"), k.keep.what},
+                          {QStringLiteral("store"), k.store},
+                          {QStringLiteral("day"), k.day.toString(Qt::ISODate)}};
+        if (k.going) entry.insert(QStringLiteral("going"), true);
+        list.append(entry);
+    }
     return list;
 }
 
@@ -101,6 +104,9 @@ std::optional<QList<KeptCommand>> listFrom(const QJsonValue& value) {
         k.keep.what = o.value(QStringLiteral("what")).toString();
         k.store = o.value(QStringLiteral("store")).toString();
         k.day = QDate::fromString(o.value(QStringLiteral("day")).toString(), Qt::ISODate);
+        // Anything there but false counts as going: whether it went is not known.
+        const QJsonValue going = o.value(QStringLiteral("going"));
+        k.going = !going.isUndefined() && going != QJsonValue(false);
         kept.append(k);
     }
     return kept;

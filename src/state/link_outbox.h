@@ -19,6 +19,9 @@ struct KeptCommand {
     LinkKeep keep;
     QString store;
     QDate day;  // null in a file of the version before, which kept no day
+    // Its command was being written when the list was: after a crash nobody can tell whether the
+    // partner read it, so it is named to staff, never sent again.
+    bool going = false;
 };
 
 // What the last run kept, as read.

@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -408,6 +410,121 @@ TEST_F(LinkOutbox, HandOffsTheEndCouldNotSendGoAtTheNextStartInOrder) {
     EXPECT_EQ(QueuedLinkCommands(), 0);
 }
 
+// A crash (a kill, a power cut) may come at any moment while nine pressed hand-offs go: the
+// first at once, the others behind the partner's refresh, then one by one. Whatever the kept
+// list on disk held at that moment, the next start sends each pressed hand-off that had not gone
+// once and names the one that was going: none that went is sent again in silence, none is lost.
+TEST_F(LinkOutbox, ACrashAtAnyMomentLeavesEachPressedHandOffSentOnceOrNamed) {
+    TestClock clock;
+    CreateLinkMaps();
+    struct Moment {
+        bool kept;
+        QByteArray bytes;
+        QStringList pressed;
+        QStringList went;  // whose command the partner had in its channel
+        // The one whose step runs: the list stays so until its command is written and it is struck
+        // off, so the moment stands for a crash just after its command went as well.
+        QString going;
+    };
+    std::vector<Moment> moments;
+    QStringList pressed;
+    QStringList went;
+    const auto crashHere = [&](const QString& going) {
+        moments.push_back({QFile::exists(LinkOutboxPath()), FileBytes(LinkOutboxPath()), pressed, went, going});
+    };
+    const auto what = [](const QString& order) { return QStringLiteral("포장 ") + order + QStringLiteral("번 주문"); };
+    for (int i = 0; i < 9; ++i) {
+        const QString order = QString::number(1101 + i);
+        // The step writing the hand-off's file: a crash there leaves it going.
+        const LinkCommandStep step = [&, order](bool) {
+            crashHere(order);
+            return TextWriteFailure(order, screenFile()).isEmpty();
+        };
+        pressed << order;
+        ASSERT_TRUE(SendLinkCommand(0, 3, step, LinkKeep{screenFile(), order, what(order)}));
+        if (i == 0) {
+            // The first went at once; the partner takes it and asks for a refresh, which stands
+            // while the others are pressed.
+            ASSERT_EQ(ReadLinkCommand(0), 3);
+            went << FromCp949(FileBytes(screenFile())).trimmed();
+            WriteLinkCommand(0, 1);
+        }
+        crashHere({});  // just after the press: it is on disk, or went
+    }
+    ASSERT_EQ(QueuedLinkCommands(), 8);
+    EXPECT_TRUE(PollLinkChannel(nullptr, nullptr));
+    for (int turn = 0; turn < 30 && QueuedLinkCommands() > 0; ++turn) {
+        clock.advanceMs(kLinkCommandSpacingMs);
+        SendDueLinkCommands();
+        if (ReadLinkCommand(0) == 3) {
+            went << FromCp949(FileBytes(screenFile())).trimmed();
+            WriteLinkCommand(0, 0);  // the partner took it
+        }
+        crashHere({});
+    }
+    ASSERT_EQ(went, pressed);
+    EXPECT_FALSE(QFile::exists(LinkOutboxPath()));
+
+    int sentOnce = 0;
+    int named = 0;
+    for (size_t m = 0; m < moments.size(); ++m) {
+        const Moment& moment = moments[m];
+        SCOPED_TRACE(::testing::Message() << "crash at moment " << m << ", " << moment.went.size() << " gone");
+        // The next start, on the partner's channels as the crash left them.
+        ResetLinkState();
+        QFile::remove(LinkOutboxPath());
+        if (moment.kept) {
+            QFile f(LinkOutboxPath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(moment.bytes);
+        }
+        surface.notices.clear();
+        CreateLinkMaps();
+        WriteLinkCommand(0, 0);
+        SendKeptLinkCommands();
+        QStringList again;
+        for (int turn = 0; turn < 30; ++turn) {
+            if (ReadLinkCommand(0) == 3) {
+                again << FromCp949(FileBytes(screenFile())).trimmed();
+                WriteLinkCommand(0, 0);
+            }
+            if (QueuedLinkCommands() == 0) break;
+            clock.advanceMs(kLinkCommandSpacingMs);
+            SendDueLinkCommands();
+        }
+        const QString notices = surface.notices.join(u'|');
+        QStringList namedHere;
+        for (const QString& order : moment.pressed) {
+            const bool wentBefore = moment.went.contains(order);
+            const qsizetype sent = again.count(order);
+            const bool told = notices.contains(what(order));
+            // Never twice in silence, never lost, never both sent and named.
+            EXPECT_FALSE(wentBefore && sent > 0) << order.toStdString();
+            EXPECT_LE(sent, 1) << order.toStdString();
+            EXPECT_FALSE(sent > 0 && told) << order.toStdString();
+            EXPECT_TRUE(wentBefore || sent == 1 || told) << order.toStdString() << " " << notices.toStdString();
+            // The partner may have read the one going: it is named, not sent.
+            if (order == moment.going) {
+                EXPECT_TRUE(told && sent == 0) << order.toStdString();
+            }
+            sentOnce += sent == 1 ? 1 : 0;
+            if (told) namedHere << what(order);
+        }
+        // Only the one going at the crash is named, as one whose sending is not known.
+        EXPECT_LE(namedHere.size(), 1);
+        if (!namedHere.isEmpty()) {
+            EXPECT_EQ(surface.notices, QStringList{UncertainHandoffsText(namedHere)});
+        }
+        named += int(namedHere.size());
+        EXPECT_FALSE(QFile::exists(LinkOutboxPath()));
+    }
+    std::cout << "[ kept ] " << moments.size() << " crash moments over 9 pressed hand-offs: " << sentOnce
+              << " sent once at the next start, " << named << " named as going" << std::endl;
+    // Each press, each step and each turn of the queue.
+    EXPECT_EQ(moments.size(), 9u + 9u + 8u);
+    EXPECT_EQ(named, 9);
+}
+
 // A next start that cannot send them (no channel: not in link mode; another store logged in)
 // names the kept hand-offs to staff in a notice that stays until dismissed, once.
 TEST_F(LinkOutbox, KeptHandOffsThatCannotGoAreNamedToStaff) {
@@ -774,6 +891,35 @@ TEST_F(KeptOutbox, KeptHandOffsThatNothingCouldStrikeOffDoNotGo) {
     EXPECT_EQ(startAndRead(clock), fiveOrders());
     EXPECT_FALSE(QFileInfo::exists(LinkOutboxPath()));
     EXPECT_TRUE(startAndRead(clock).isEmpty());
+}
+
+// A program folder that cannot be written keeps no hand-off waiting for its turn: staff are told
+// once that a crash could lose them, and each still goes when its turn comes.
+TEST_F(KeptOutbox, HandOffsThatCannotBeKeptAreSaidOnceAndStillGo) {
+    TestClock clock;
+    CreateLinkMaps();
+    WriteLinkCommand(0, 1);  // the partner's refresh stands: both wait
+    Unchangeable locked(path(QString()));
+    if (!locked.holds()) GTEST_SKIP() << "the program folder cannot be made unchangeable here";
+    for (const char* order : {"1201", "1202"})
+        ASSERT_TRUE(SendLinkCommand(0, 3, handOffFile(screenFile(), QString::fromLatin1(order)),
+                                    LinkKeep{screenFile(), QString::fromLatin1(order),
+                                             QStringLiteral("포장 %1번 주문").arg(QString::fromLatin1(order))}));
+    EXPECT_FALSE(QFileInfo::exists(LinkOutboxPath()));
+    EXPECT_EQ(surface.notices, QStringList{UnkeptHandoffsText()});
+    locked.release();
+    EXPECT_TRUE(PollLinkChannel(nullptr, nullptr));
+    QStringList read;
+    for (int turn = 0; turn < 10 && QueuedLinkCommands() > 0; ++turn) {
+        clock.advanceMs(kLinkCommandSpacingMs);
+        SendDueLinkCommands();
+        if (ReadLinkCommand(0) == 3) {
+            read << FromCp949(FileBytes(screenFile())).trimmed();
+            WriteLinkCommand(0, 0);
+        }
+    }
+    EXPECT_EQ(read, (QStringList{QStringLiteral("1201"), QStringLiteral("1202")}));
+    EXPECT_EQ(surface.notices, QStringList{UnkeptHandoffsText()});
 }
 
 // A kept file that is a link to a file elsewhere is replaced by a file of its own, and removed as

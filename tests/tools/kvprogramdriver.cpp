@@ -10,10 +10,12 @@
 //   text <object name>        the text of the visible label, box or button of that name
 //   type <object name>\t<text> types the text over the visible box of that name
 //   dclick <object name>\t<row> double-clicks row <row> (from 1) of the visible list
+//   cclick <object name>\t<row>\t<col> clicks cell <row>, <col> (both from 1) of the visible list
 //   choose <object name>\t<item> chooses item <item> (from 0) of the visible list box as
 //                             staff pick it
 //   key <object name>\t<key>  presses the key ("Escape", "Return") on the visible widget
 //   rows <object name>        the number of rows of the visible list
+//   cell <object name>\t<row>\t<col> the text of cell <row>, <col> (both from 1) of the visible list
 //   grab <file>               saves a picture of the screen
 // An object name may be given as "<window>/<name>": the widget of that name inside the window
 // (or other widget) of that object name, where several windows have one (the boards' "SPR").
@@ -101,11 +103,17 @@ private:
             } else if (verb == QLatin1String("rows")) {
                 auto* view = qobject_cast<QAbstractItemView*>(visibleWidget(rest));
                 send(view && view->model() ? QString::number(view->model()->rowCount()) : QStringLiteral("missing"));
+            } else if (verb == QLatin1String("cell")) {
+                const QStringList at = rest.split(QLatin1Char('\t'));
+                auto* view = qobject_cast<QAbstractItemView*>(visibleWidget(at.value(0)));
+                send(view && view->model() && at.size() == 3
+                         ? view->model()->index(at[1].toInt() - 1, at[2].toInt() - 1).data().toString()
+                         : QStringLiteral("missing"));
             } else if (verb == QLatin1String("grab")) {
                 QScreen* screen = QGuiApplication::primaryScreen();
                 send(screen && screen->grabWindow(0).save(rest) ? QStringLiteral("ok") : QStringLiteral("failed"));
             } else if (verb == QLatin1String("type") || verb == QLatin1String("dclick") || verb == QLatin1String("choose") ||
-                       verb == QLatin1String("key")) {
+                       verb == QLatin1String("key") || verb == QLatin1String("cclick")) {
                 const qsizetype tab = rest.indexOf(QLatin1Char('\t'));
                 QWidget* w = visibleWidget(rest.left(tab));
                 send(w ? QStringLiteral("ok") : QStringLiteral("missing"));
@@ -142,6 +150,13 @@ private:
             const QRect cell = view->visualRect(view->model()->index(arg.toInt() - 1, 1));
             QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
             QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        } else if (verb == QLatin1String("cclick")) {
+            auto* view = qobject_cast<QAbstractItemView*>(w);
+            const QStringList at = arg.split(QLatin1Char('\t'));
+            if (!view || !view->model() || at.size() != 2) return;
+            const QModelIndex index = view->model()->index(at[0].toInt() - 1, at[1].toInt() - 1);
+            view->scrollTo(index);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
         } else if (verb == QLatin1String("choose")) {
             auto* combo = qobject_cast<QComboBox*>(w);
             if (!combo) return;

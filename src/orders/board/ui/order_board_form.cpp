@@ -33,6 +33,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -139,21 +140,15 @@ OrderBoardForm::OrderBoardForm(const BoardKind& kind, const QString& title, cons
     SPR->setSelectionMode(QAbstractItemView::SingleSelection);
     SPR->setGradientHeader(true);
     layout->addWidget(SPR, 1);
-    // A click on a row while the board waits for a request of its own is held back with all its
-    // input; the order it chose is selected once the request ended.
+    // Input while the board waits for a request of its own is held back: a click on a row
+    // selects its order once the request ended, a press of anything else is dropped with all
+    // that follows it.
     QPointer<OrderBoardForm> board(this);
-    UserRequestScope::watchHeldInput(SPR, [board](QWidget* target, const QEvent* e) {
-        if (!board || e->type() != QEvent::MouseButtonRelease) return;
-        const auto* mouse = static_cast<const QMouseEvent*>(e);
-        if (mouse->button() != Qt::LeftButton) return;
-        Grid* grid = board->SPR;
-        // The cell under the point, whichever part of the grid (its cells, a frozen column, a
-        // heading) the click fell on.
-        const QPoint inGrid = target == grid ? mouse->position().toPoint() : target->mapTo(grid, mouse->position().toPoint());
-        const QModelIndex at = grid->indexAt(grid->viewport()->mapFrom(grid, inGrid));
-        if (at.isValid() && grid->viewport()->rect().contains(grid->viewport()->mapFrom(grid, inGrid)))
-            board->holdRowClick(at.row() + 1);
-    });
+    const auto held = [board](QWidget* target, const QEvent* e) {
+        if (board) board->heldInputEvent(target, e);
+    };
+    UserRequestScope::watchHeldInput(SPR, held);
+    UserRequestScope::watchHeldInput(this, held);
 
     auto* bottom = new QHBoxLayout;
     for (int i = 0; i < commandCaptions.size(); ++i) {
@@ -161,7 +156,11 @@ OrderBoardForm::OrderBoardForm(const BoardKind& kind, const QString& title, cons
         b->setObjectName(QStringLiteral("CMD_%1").arg(i));
         CMD.append(b);
         bottom->addWidget(b);
-        connect(b, &QPushButton::clicked, this, HandedOn(this, [this, i] { CMD_Click(i); }));
+        // What the press acts on is read as it is pressed: a click after it, handled before the
+        // press runs (the grid selects a row as the mouse goes down), never changes it.
+        connect(b, &QPushButton::clicked, this,
+                HandedOn(this, [this, i](auto...) { return pressedNow(i); },
+                         [this, i](const Pressed& pressed) { runPress(i, pressed); }));
     }
     bottom->addStretch(1);
     // The total stands under the grid's right end, above the command row.
@@ -355,9 +354,32 @@ int OrderBoardForm::commandRow() const {
 }
 
 int OrderBoardForm::selectedOrderRow() {
-    const int row = commandRow();
+    const int row = !m_press ? commandRow() : m_press->order.isEmpty() ? 0 : SPR->findRow(1, m_press->order);
     if (row == 0) MsgBox(QStringLiteral("선택된 주문이 없습니다."));
     return row;
+}
+
+QString OrderBoardForm::shownText(int col, int row) const {
+    if (m_press && row >= 1 && row <= SPR->maxRows())
+        if (const auto it = m_press->shown.constFind(SPR->text(1, row)); it != m_press->shown.cend())
+            return it->value(col - 1);
+    return SPR->text(col, row);
+}
+
+QStringList OrderBoardForm::pressedTicks() const { return m_press ? m_press->ticked : tickedNow(); }
+
+OrderBoardForm::Pressed OrderBoardForm::pressedNow(int index) const {
+    Pressed pressed;
+    const QPushButton* b = CMD.value(index);
+    pressed.taken = b && b->isEnabled();
+    if (const int row = commandRow()) {
+        pressed.order = SPR->text(1, row);
+        pressed.shown.insert(pressed.order, rowCells(row));
+    }
+    pressed.ticked = tickedNow();
+    for (const QString& entry : pressed.ticked)
+        if (const int row = SPR->findRow(1, entry)) pressed.shown.insert(entry, rowCells(row));
+    return pressed;
 }
 
 void OpenOrderStatistics(const QString& kind) {
@@ -392,7 +414,11 @@ bool OrderBoardForm::takesClick(int col, int row) const {
 
 bool OrderBoardForm::clickCell(int col, int row, int opensColumn, const std::function<void(int, int)>& doubleClick) {
     if (!takesClick(col, row)) {
-        if (UserRequestScope::isBlocked(this)) holdRowClick(row);
+        if (UserRequestScope::isBlocked(this)) {
+            holdRowClick(row);
+            // The opening it would have been is dropped as a press is.
+            if (col == opensColumn && doubleClick) dropHeldPress(QStringLiteral("열기"));
+        }
         return false;
     }
     SPR->setActiveRow(row);
@@ -401,7 +427,10 @@ bool OrderBoardForm::clickCell(int col, int row, int opensColumn, const std::fun
 }
 
 void OrderBoardForm::doubleClickCell(int col, int row, const std::function<void(int)>& open) {
-    if (!takesClick(col, row)) return;
+    if (!takesClick(col, row)) {
+        if (UserRequestScope::isBlocked(this)) dropHeldPress(QStringLiteral("열기"));
+        return;
+    }
     {
         UserRequestScope request(this);
         if (!request.acquired()) return;
@@ -414,16 +443,57 @@ void OrderBoardForm::doubleClickCell(int col, int row, const std::function<void(
 
 void OrderBoardForm::holdRowClick(int row) {
     if (row < 1 || row > SPR->maxRows() || SPR->text(1, row).isEmpty()) return;
+    if (m_heldCut) {
+        WriteLog(m_kind.formName + QStringLiteral(" ... 요청 중 누른 명령 뒤의 행 클릭은 버림: ") + SPR->text(1, row));
+        return;
+    }
     m_heldRowClick = SPR->text(1, row);
-    if (std::exchange(m_heldRowClickAsked, true)) return;
+    WriteLog(m_kind.formName + QStringLiteral(" ... 요청 중 행 클릭은 요청이 끝난 뒤 선택: ") + m_heldRowClick);
+    endHeldInputAfterRequests();
+}
+
+void OrderBoardForm::dropHeldPress(const QString& what) {
+    WriteLog(m_kind.formName + QStringLiteral(" ... 요청 중 누른 명령은 버림(뒤의 입력도): ") + what);
+    m_heldCut = true;
+    endHeldInputAfterRequests();
+}
+
+void OrderBoardForm::endHeldInputAfterRequests() {
+    if (std::exchange(m_heldAsked, true)) return;
     QPointer<OrderBoardForm> self(this);
     UserRequestScope::afterRequests(this, [self] {
-        if (self) self->applyHeldRowClick();
+        if (self) self->endHeldInput();
     });
 }
 
-void OrderBoardForm::applyHeldRowClick() {
-    m_heldRowClickAsked = false;
+void OrderBoardForm::heldInputEvent(QWidget* target, const QEvent* e) {
+    const bool inGrid = target == SPR || SPR->isAncestorOf(target);
+    if (e->type() == QEvent::KeyPress) {
+        // A key (Enter on a button, an arrow on the grid) is a press of its own.
+        const int key = static_cast<const QKeyEvent*>(e)->key();
+        if (key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Alt && key != Qt::Key_Meta)
+            dropHeldPress(QStringLiteral("키 ") + QString::number(key));
+        return;
+    }
+    if (e->type() != QEvent::MouseButtonRelease) return;
+    const auto* mouse = static_cast<const QMouseEvent*>(e);
+    if (mouse->button() != Qt::LeftButton) return;
+    if (!inGrid) {
+        dropHeldPress(target->objectName().isEmpty() ? QString::fromLatin1(target->metaObject()->className())
+                                                     : target->objectName());
+        return;
+    }
+    // The cell under the point, whichever part of the grid (its cells, a frozen column, a
+    // heading) the click fell on.
+    const QPoint inGridAt = target == SPR ? mouse->position().toPoint() : target->mapTo(SPR, mouse->position().toPoint());
+    const QPoint inViewport = SPR->viewport()->mapFrom(SPR, inGridAt);
+    const QModelIndex at = SPR->indexAt(inViewport);
+    if (at.isValid() && SPR->viewport()->rect().contains(inViewport)) holdRowClick(at.row() + 1);
+}
+
+void OrderBoardForm::endHeldInput() {
+    m_heldAsked = false;
+    m_heldCut = false;
     const QString order = std::exchange(m_heldRowClick, QString());
     if (order.isEmpty() || WindowUnloaded(this)) return;
     // Where the order stands now; gone from the list, nothing stays selected, so a command after
@@ -499,7 +569,12 @@ void OrderBoardForm::printThroughPos(PosBoard board, const OwnOrderPointer& row,
     WritePosHandoff(board, slip ? PosTarget::Slip : PosTarget::Release, row.orderNo, load.text, false);
 }
 
-OwnOrderPointer OrderBoardForm::rowPointer(int row) const { return OwnOrderPointerOf(m_kind, rowCells(row)); }
+OwnOrderPointer OrderBoardForm::rowPointer(int row) const {
+    if (m_press && row >= 1 && row <= SPR->maxRows())
+        if (const auto it = m_press->shown.constFind(SPR->text(1, row)); it != m_press->shown.cend())
+            return OwnOrderPointerOf(m_kind, *it);
+    return OwnOrderPointerOf(m_kind, rowCells(row));
+}
 
 bool OrderBoardForm::ownOrderAgrees(const OwnOrderPointer& row) {
     QPointer<OrderBoardForm> self(this);
@@ -917,28 +992,33 @@ void OrderBoardForm::closing(int n) {
     버튼_활성화();
 }
 
-void OrderBoardForm::CMD_Click(int index) {
+void OrderBoardForm::CMD_Click(int index) { runPress(index, pressedNow(index)); }
+
+void OrderBoardForm::runPress(int index, const Pressed& pressed) {
     QPushButton* b = CMD.value(index);
     if (!b) return;
     WriteLog(QStringLiteral("CMD_Click Start CMD(%1).Enabled := %2")
                  .arg(index)
-                 .arg(b->isEnabled() ? QStringLiteral("True") : QStringLiteral("False")));
-    if (!b->isEnabled()) return;
-    // A command handed on before a request of the board and run inside its wait would act on the
-    // row selected before a click made meanwhile: it is refused, as a click during the wait is.
+                 .arg(pressed.taken ? QStringLiteral("True") : QStringLiteral("False")));
+    if (!pressed.taken) return;
+    // A press handed on before a request of the board and run inside its wait is refused, as a
+    // press during the wait is, and nothing held after it goes either.
     if (UserRequestScope::isBlocked(this)) {
         WriteLog(QStringLiteral("CMD_Click(%1): the board is inside a request, refused").arg(index));
+        dropHeldPress(b->text());
         return;
     }
     UserRequestScope request(this);
     if (!request.acquired()) return;
     b->setEnabled(false);
     WriteLog(QStringLiteral("CMD_Click NextStep"));
+    m_press = pressed;
     if (index == 0)
         forceLoad(0);
     else
         runCommand(index);
     if (!request.alive()) return;
+    m_press.reset();
     b->setEnabled(true);
     버튼_활성화();
 }

@@ -10,12 +10,14 @@
 #include "orders/board/service_switch.h"
 
 #include <QFrame>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 class ClickLabel;
 class Grid;
@@ -128,8 +130,22 @@ public:
         return view;
     }
 
-    // The command frame of the panels: logs, refuses a disabled panel, runs the command
-    // with its panel disabled, then re-applies the command enabling.
+    // What a press of a command acts on, read at the moment staff pressed it: the order selected
+    // then (by its number), what its row and every ticked row showed, and whether the button took
+    // the press (it was enabled). A click that comes after the press, handled before the press
+    // runs or held back by its request, never changes it.
+    struct Pressed {
+        QString order;                      // "" when none was selected
+        QHash<QString, QStringList> shown;  // by order number: the row's cells at the press
+        QStringList ticked;                 // the ticked entries of a board that ticks
+        bool taken = false;
+    };
+    Pressed pressedNow(int index) const;
+    // The command frame of the panels: logs, refuses a press its panel did not take, runs the
+    // command with its panel disabled on what the press read, then re-applies the command
+    // enabling. A press handed on into a request of the board is dropped, and every click held
+    // back after it with it. CMD_Click(index) is a press now.
+    void runPress(int index, const Pressed& pressed);
     void CMD_Click(int index);
     // Enables the commands that fit the active row's state.
     virtual bool 버튼_활성화() { return true; }
@@ -145,11 +161,18 @@ public:
     BoardFilter filter() const;
     // The row a command works on: the active row, or 0 when the grid has none.
     int commandRow() const;
-    // The row of the order a command acts on. With none selected (the order left the list)
-    // every board says so, "선택된 주문이 없습니다.", and gives 0: the command sends nothing.
+    // The row of the order a command acts on: while a press runs, the row where the order
+    // selected at the press stands now; else the active row. With none (nothing selected at the
+    // press, or the order left the list since) every board says so, "선택된 주문이 없습니다.", and
+    // gives 0: the command sends nothing.
     int selectedOrderRow();
-    // What a row shows of its order, as a command from it rests on it.
+    // What a row shows of its order, as a command from it rests on it: while a press runs, what
+    // the row showed at the press.
     OwnOrderPointer rowPointer(int row) const;
+    // A cell of a row as the command running rests on it: as the row showed it at the press.
+    QString shownText(int col, int row) const;
+    // The ticked entries a command acts on: those ticked at its press.
+    QStringList pressedTicks() const;
     // A command from a row goes only when the order loaded by itself (under the wait picture,
     // inside the command's request) is whole and shows what the row showed. Otherwise nothing
     // is sent. A whole reply that shows another order, or an answer without any order, makes the
@@ -190,6 +213,8 @@ protected:
     virtual QColor rowFore(const BoardRow& row) const { return row.fore; }
     // The texts of columns 1..n of a grid row.
     QStringList rowCells(int row) const;
+    // The entries ticked now, on a board whose commands act on ticked rows.
+    virtual QStringList tickedNow() const { return {}; }
     void firstActivation() override;
     // The count box a click selected.
     void countBoxClicked(int box);
@@ -214,7 +239,8 @@ protected:
     // while the board runs a request of its own (handed on before it and run inside its wait,
     // or held back by it) opens nothing, but its order is selected as soon as the request ends,
     // before anything clicked after it: a command never goes for the row selected before, and one
-    // handed on into the wait is refused (CMD_Click).
+    // handed on into the wait is refused (runPress) with every click after it. A click in
+    // `opensColumn` then opens nothing, and is dropped as a press is.
     bool clickCell(int col, int row, int opensColumn, const std::function<void(int col, int row)>& doubleClick);
     // Opening a row's detail is an action on the row, checked as a command is (ownOrderAgrees):
     // the order loaded by itself must be whole and show what the row showed, or nothing opens and
@@ -298,10 +324,15 @@ private:
     void waitForLoads();
     // A command refused on a row: it reads as not readable, and staff are told.
     void refuseOwnOrder(const OwnOrderPointer& row);
-    // A click on a row held back, or handed on into, a request of the board: its order is
-    // selected once the board's requests ended.
+    // Input held back by a request of the board, or handed on into it, keeps its order: a row
+    // click is applied once the board's requests ended (the order it chose selected), unless a
+    // press came before it. A press then is dropped, and with it everything held after it, so
+    // nothing pressed or clicked meanwhile runs out of turn.
     void holdRowClick(int row);
-    void applyHeldRowClick();
+    void dropHeldPress(const QString& what);
+    void heldInputEvent(QWidget* target, const QEvent* e);
+    void endHeldInputAfterRequests();
+    void endHeldInput();
     // A command's own load that its customer's text shaped: the row shows the order by its number
     // for staff to handle by hand, and staff are told.
     void lookAtOwnOrder(const OwnOrderPointer& row);
@@ -344,8 +375,13 @@ private:
     // The orders the grid shows by number for staff to handle by hand (BoardRow::needsLook).
     QSet<QString> m_needsLook;
     QString m_toldUnread;
-    // The order of the last row click held back by a request of the board ("" none).
+    // The order of the last row click held back by a request of the board ("" none), whether a
+    // press was dropped meanwhile (nothing held after it counts), and whether the end of the
+    // requests was asked to apply them.
     QString m_heldRowClick;
-    bool m_heldRowClickAsked = false;
+    bool m_heldCut = false;
+    bool m_heldAsked = false;
+    // The press running now, with what it read at the press.
+    std::optional<Pressed> m_press;
 };
 

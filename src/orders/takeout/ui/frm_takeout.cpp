@@ -217,7 +217,7 @@ void frm포장::stateCommand(int index) {
     if (!row) return;
     QPointer<frm포장> self(this);
     const OwnOrderPointer pointer = rowPointer(row);
-    const QString payment = SPR->text(TakeoutCol::Payment, row);
+    const QString payment = shownText(TakeoutCol::Payment, row);
     const BoardRefreshPause pause(Timer_Refresh);
     TakeoutStateChangeView view = stateChangeView();
     std::optional<PosHandoffLoad> checked;
@@ -256,7 +256,7 @@ void frm포장::printCommand(int index) {
     if (!row) return;
     const OwnOrderPointer pointer = rowPointer(row);
     m_OrderNo = pointer.orderNo;
-    m_OrderToName = SPR->text(TakeoutCol::Form, row);
+    m_OrderToName = shownText(TakeoutCol::Form, row);
     printOrder(PosBoard::Takeout, pointer, index == 11, m_OrderToName, QStringLiteral("_WinHttp_2"));
 }
 

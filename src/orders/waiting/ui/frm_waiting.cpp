@@ -247,10 +247,10 @@ QStringList frm웨이팅::tickedEntries() const {
 }
 
 void frm웨이팅::상태_변경(int kind) {
-    // The ticked entries are taken first: a reload during the walk (rows written over, added)
-    // cannot make an entry be sent twice or skipped.
-    // So is what each row showed: each change goes only when the entry's own load shows it.
-    const QStringList entries = tickedEntries();
+    // The entries ticked at the press: a reload during the walk (rows written over, added) cannot
+    // make an entry be sent twice or skipped, nor can a tick clicked after the press add one.
+    // So is what each row showed then: each change goes only when the entry's own load shows it.
+    const QStringList entries = pressedTicks();
     if (entries.isEmpty()) {
         MsgBox(QStringLiteral("선택된 주문이 없습니다."));
         return;

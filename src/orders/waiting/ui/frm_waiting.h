@@ -55,6 +55,7 @@ protected:
     void readSettingsReply(const QString& reply) override;
     void firstActivation() override;
     void runCommand(int index) override;
+    QStringList tickedNow() const override { return tickedEntries(); }
     void showServiceState(const ServiceState& state) override;
 
 private:
