@@ -44,8 +44,8 @@ TEST(MemberLookupReplies, KindFollowsTheWordAndTheNumberOfMembers) {
         MemberLookupReply::Kind kind;
         int listed;
     };
-    const QString one = member(tagged("nums", "1") + tagged("name", "가"));
-    const QString two = one + member(tagged("nums", "2") + tagged("name", "나"));
+    const QString one = member(tagged("nums", "1") + tagged("name", "가") + tagged("phone", "010-7777-8888"));
+    const QString two = one + member(tagged("nums", "2") + tagged("name", "나") + tagged("phone", "01077778888"));
     const Case cases[] = {
         {QStringLiteral("회원이 없습니당"), MemberLookupReply::Kind::NoMember, 0},
         // The word wins even beside a member record.
@@ -110,7 +110,8 @@ TEST(MemberLookupReplies, FieldsAroundCouponsReadAndTypedStructuresDoNot) {
     ASSERT_EQ(r.coupons.size(), 2);
     EXPECT_EQ(r.coupons[0].name, QStringLiteral("첫쿠폰"));
 
-    const QString two = member(tagged("nums", "1") + tagged("name", "가")) + member(tagged("nums", "2") + tagged("name", "나"));
+    const QString two = member(tagged("nums", "1") + tagged("name", "가") + tagged("phone", "010-1")) +
+                        member(tagged("nums", "2") + tagged("name", "나") + tagged("phone", "010-1"));
     const struct {
         const char* what;
         QString reply;

@@ -23,8 +23,10 @@ struct MemberLookup {
     bool unread = false;  // a value's text shaped the reply: it says nothing, not even "no member"
     QString name;
     QString memo;
+    bool memoGiven = false;  // the reply gives a memo ("memo["), whether or not it names a member
 };
-// A reply that failed, or holds no field "name", names no member.
+// Read as every member look-up's reply (MemberReply): the name and memo from the whole reply, its
+// head or the member's record. A reply that failed, or holds no field "name", names no member.
 MemberLookup ReadMemberLookup(const QString& reply, bool replyOk = true);
 
 // Posts the look-up ("Load_검색") with the number exactly as typed, dashes included. A number
