@@ -132,6 +132,83 @@ TEST(MemberLookupReplies, FieldsAroundCouponsReadAndTypedStructuresDoNot) {
     EXPECT_EQ(ReadMemberLookupReply(two).kind, MemberLookupReply::Kind::MemberList);
 }
 
+// The forms in which the server may write one member: its fields in its record, in its record
+// and again at its head (the number, name and phone both places), or at the head beside a record
+// that gives only the number; the store's rates at the head or in the record; coupons before,
+// after or inside; any field order. Each reads the member whole.
+TEST(MemberLookupReplies, OneMemberReadsWholeInEveryFormTheServerWrites) {
+    const QString ids = tagged("nums", "501") + tagged("name", "김하늘") + tagged("phone", "010-1234-5678");
+    const QString rest = tagged("sex", "여") + tagged("memo", "a!줄바꿈!b") + tagged("pointnumbers", "3500");
+    const QString store = tagged("pcash", "3") + tagged("minscore", "1000");
+    const QString coupons = coupon(tagged("num", "21") + tagged("couponname", "봄맞이")) + coupon(tagged("num", "22"));
+    const QString forms[] = {
+        member(ids + rest) + store + coupons,
+        member(ids) + ids + rest + store + coupons,
+        // The head before the record, its fields in another order, and the coupons first.
+        coupons + store + rest + tagged("phone", "010-1234-5678") + tagged("name", "김하늘") + tagged("nums", "501") + member(ids),
+        member(tagged("nums", "501")) + ids + rest + store + coupons,
+        member(ids + rest + store) + coupons,
+        member(tagged("phone", "010-1234-5678") + coupons + tagged("nums", "501")) + rest + tagged("name", "김하늘") + store,
+    };
+    for (const QString& reply : forms) {
+        const MemberLookupReply r = ReadMemberLookupReply(reply);
+        ASSERT_EQ(r.kind, MemberLookupReply::Kind::OneMember) << reply.toStdString();
+        EXPECT_EQ((QStringList{r.member.nums, r.member.name, r.member.phone, r.member.sex, r.member.memo, r.member.pointnumbers,
+                               r.member.pcash, r.member.minscore}),
+                  (QStringList{"501", "김하늘", "010-1234-5678", "여", "a\r\nb", "3500", "3", "1000"}))
+            << reply.toStdString();
+        ASSERT_EQ(r.coupons.size(), 2) << reply.toStdString();
+        EXPECT_EQ(r.coupons[0].name, QStringLiteral("봄맞이"));
+    }
+    // A record and a head that give one field with different values: one of them was typed.
+    const QString differing[] = {
+        member(ids) + tagged("nums", "501") + tagged("name", "가짜") + tagged("phone", "010-1234-5678") + rest + store,
+        member(ids) + tagged("nums", "999") + tagged("name", "김하늘") + rest + store,
+        member(ids + tagged("pointnumbers", "999999")) + rest + store,
+        member(ids + store) + tagged("pcash", "50") + rest,
+    };
+    for (const QString& reply : differing)
+        EXPECT_EQ(ReadMemberLookupReply(reply).kind, MemberLookupReply::Kind::Unreadable) << reply.toStdString();
+}
+
+// Several members are those who own the number: each record gives its own number, name and phone,
+// and nothing stands beside them. A member's name that ends its record and begins others reads
+// as no list at all, never as more members than the server wrote.
+TEST(MemberLookupReplies, SeveralMembersWhoseRecordsATextEndedAndBeganAreUnreadable) {
+    const auto listed = [](const char* nums, const QString& name, const char* phone) {
+        return member(tagged("nums", nums) + tagged("name", name) + tagged("phone", phone));
+    };
+    // The phone written with its dashes or without is one number.
+    const MemberLookupReply honest = ReadMemberLookupReply(listed("503", QStringLiteral("박공유"), "010-7777-8888") +
+                                                           listed("504", QStringLiteral("최공유"), "01077778888"));
+    ASSERT_EQ(honest.kind, MemberLookupReply::Kind::MemberList);
+    EXPECT_EQ(honest.members.size(), 2);
+
+    const QString shaped[] = {
+        // Four rows made of two members.
+        listed("503", QStringLiteral("김]name phone[x]phone </menurzzs><menurzzs> nums[999]nums name[가짜회원]name phone[y]phone "
+                                     "</menurzzs><menurzzs> nums[998]nums name[b"),
+               "010-7777-8888") +
+            listed("504", QStringLiteral("최공유"), "010-7777-8888"),
+        // The typed records give the member's own phone, but one of them lacks it, or its number.
+        listed("503", QStringLiteral("김]name </menurzzs><menurzzs> nums[999]nums name[가짜회원"), "010-7777-8888") +
+            listed("504", QStringLiteral("최공유"), "010-7777-8888"),
+        listed("503", QStringLiteral("김]name phone[010-7777-8888]phone </menurzzs><menurzzs> name[가짜회원"), "010-7777-8888") +
+            listed("504", QStringLiteral("최공유"), "010-7777-8888"),
+        // One number given twice.
+        listed("503", QStringLiteral("김]name phone[010-7777-8888]phone </menurzzs><menurzzs> nums[503]nums name[가짜회원"),
+               "010-7777-8888"),
+        // A coupon among the members.
+        member(tagged("nums", "503") + tagged("name", "박") + tagged("phone", "010-7777-8888") + coupon(tagged("num", "7"))) +
+            listed("504", QStringLiteral("최공유"), "010-7777-8888"),
+    };
+    for (const QString& reply : shaped) {
+        const MemberLookupReply r = ReadMemberLookupReply(reply);
+        EXPECT_EQ(r.kind, MemberLookupReply::Kind::Unreadable) << reply.toStdString();
+        EXPECT_TRUE(r.members.isEmpty()) << reply.toStdString();
+    }
+}
+
 TEST(MemberLookupReplies, BodySendsTheKindAndTheDigits) {
     EXPECT_EQ(MemberLookupBody(QStringLiteral("포장"), QStringLiteral("010-1234-5678")).text().section('&', 2),
               QStringLiteral("textType=포장&phonet=01012345678"));

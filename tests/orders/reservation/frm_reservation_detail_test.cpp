@@ -633,4 +633,22 @@ TEST_F(ReservationDetailDialog, LinkModeRequestsForTheBoard) {
     EXPECT_EQ(count(kZzimState), states);
 }
 
+// The member memo is read as the entry windows read the same look-up: a memo typed to end itself
+// and open a coupon that never closes (the server's later fields inside it) shows nothing of it.
+TEST_F(ReservationDetailDialog, AMemberMemoThatOpensACouponShowsNothing) {
+    server.withStore([](FakeStore& s) {
+        FakeMember m;
+        m.nums = "701";
+        m.name = "김예약";
+        m.phone = "01055551001";
+        m.memo = "a]memo <couponrzz> memo[";
+        FakeMembers::of(s).members.push_back(m);
+    });
+    const QString caption = dialog->lbl메모->text();
+    open(2001);
+    EXPECT_EQ(count("/program/SearchMember1DetailPhone.php"), 1);
+    EXPECT_EQ(dialog->lbl메모->text(), caption);
+    EXPECT_FALSE(dialog->lbl메모->text().contains(u'a'));
+}
+
 }  // namespace frm_reservation_detail_test
