@@ -2,6 +2,9 @@
 // which the server may write a member, and what leaves a reply unread.
 #include "orders/entry/member_requests.h"
 
+#include "fake_server/endpoints_points.h"
+#include "support/fake_server_folder.h"
+
 #include <gtest/gtest.h>
 
 namespace member_requests_test {
@@ -56,6 +59,23 @@ TEST(MemberRequestsReading, ABlockOrFieldLeftOpenOrARecordDisagreeingWithTheHead
         EXPECT_TRUE(m.unread) << reply;
         EXPECT_FALSE(m.found) << reply;
         EXPECT_FALSE(m.memoGiven) << reply;
+    }
+}
+
+class MemberRequestsServer : public FakeServerFolder {};
+
+// The member of the number in each form the server may write it, with a memo over two lines: the
+// same name and memo, the lines as the look-up gives them.
+TEST_F(MemberRequestsServer, EachFormOfTheMemberLooksUpTheSame) {
+    for (const FakeMemberForm form : {FakeMemberForm::InRecord, FakeMemberForm::RecordAndHead, FakeMemberForm::AtHead}) {
+        SCOPED_TRACE(int(form));
+        server.withStore([form](FakeStore& s) { FakeMembers::of(s).form = form; });
+        const MemberLookup m = LookUpMember(u("010-1234-5678"));
+        EXPECT_FALSE(m.unread);
+        EXPECT_TRUE(m.found);
+        EXPECT_EQ(m.name, u("김단골"));
+        EXPECT_EQ(m.memo, u("단골\r\n매운맛 싫어함"));
+        EXPECT_FALSE(LookUpMember(u("010-0000-0000")).found);
     }
 }
 
