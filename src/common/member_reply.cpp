@@ -45,8 +45,8 @@ int MemberReply::headField(QStringView name) const { return m_head.value(name, -
 bool MemberReply::judge() {
     const TaggedReading& reading = *m_reading;
     const std::vector<TaggedReading::Node>& nodes = reading.nodes();
-    m_answeredNone = ReplyHasWord(reading.text(), QStringLiteral("없습니당"));
     if (ReplyShaped(reading.text(), memberReplyBlocks()) || !reading.allClosed()) return true;
+    m_answeredNone = ReplyHasWord(reading.text(), QStringLiteral("없습니당"));
     for (int i = 0; i < int(nodes.size()); ++i) {
         const TaggedReading::Node& n = nodes[size_t(i)];
         const bool top = n.parent < 0;

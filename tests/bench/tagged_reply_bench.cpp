@@ -187,10 +187,25 @@ void BM_ReadMemberLookupWithDistinctTags(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+// One member given in its record and again at the head, each with as many distinct fields: the
+// agreement of the two costs in proportion to the fields.
+void BM_ReadMemberInRecordAndHead(benchmark::State& state) {
+    QString fields;
+    for (int i = 0; i < state.range(0); ++i) fields += QStringLiteral("f%1[%1]f%1 ").arg(i);
+    const QString reply = QStringLiteral("<menurzzs>nums[7]nums name[김단골]name ") + fields +
+                          QStringLiteral("</menurzzs> nums[7]nums name[김단골]name pointnumbers[3500]pointnumbers ") + fields;
+    for (auto _ : state) {
+        ForgetTaggedReadPositions();
+        benchmark::DoNotOptimize(ReadMemberLookupReply(reply).member.name.size());
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 }  // namespace
 
 BENCHMARK(BM_ReadListWithDistinctTags)->Arg(5000)->Arg(20000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadMemberLookupWithDistinctTags)->Arg(5000)->Arg(20000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadMemberInRecordAndHead)->Arg(5000)->Arg(20000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadListWithSelfEndingMemo)
     ->ArgsProduct({{0, 1, 2}, {2 << 10, 16 << 10, 64 << 10}})
     ->Unit(benchmark::kMillisecond);
