@@ -23,14 +23,17 @@ const char16_t* const kMemberNames[] = {u"PointUSEYN", u"PointUSE", u"nums",    
                                         u"phone",      u"level",    u"memo",      u"pointnumbers", u"pcash", u"pcard",
                                         u"scashcard",  u"minscore", u"snsi",      u"snsf",     u"snsb",  u"snse"};
 
-// The same phone number however the server wrote it.
+// A phone number's digits however it was written ("+82 10-…" as "010…"); a text that states no
+// number readably stands as it is.
 QString phoneKey(const QString& phone) {
     const QString digits = ComparablePhone(phone);
     return digits.isEmpty() ? phone.trimmed() : digits;
 }
 }  // namespace
 
-MemberReply::MemberReply(const QString& reply) : m_reading(TaggedReading::of(reply)) { m_shaped = judge(); }
+MemberReply::MemberReply(const QString& reply, const QString& number) : m_reading(TaggedReading::of(reply)) {
+    m_shaped = judge(number);
+}
 
 int MemberReply::recordField(int record, QStringView name) const {
     if (record < 0) return -1;
@@ -42,7 +45,7 @@ int MemberReply::recordField(int record, QStringView name) const {
 
 int MemberReply::headField(QStringView name) const { return m_head.value(name, -1); }
 
-bool MemberReply::judge() {
+bool MemberReply::judge(const QString& number) {
     const TaggedReading& reading = *m_reading;
     const std::vector<TaggedReading::Node>& nodes = reading.nodes();
     if (ReplyShaped(reading.text(), memberReplyBlocks()) || !reading.allClosed()) return true;
@@ -74,9 +77,10 @@ bool MemberReply::judge() {
         // none: beside several members they were typed.
         if (m_beside || m_answeredNone || !m_coupons.isEmpty()) return true;
         // Each member's record gives its own number, name and phone; the members are others, and
-        // all own the number looked up. A record a member's text ended and began fails one.
+        // each phone holds the number looked up (the whole number, or the part of it staff typed).
+        // A record a member's text ended and began fails one.
         QSet<QString> numbers;
-        QString phone;
+        const QString lookedUp = phoneKey(number);
         for (qsizetype k = 0; k < m_members.size(); ++k) {
             const int nums = recordField(m_members[k], u"nums"), name = recordField(m_members[k], u"name"),
                       phoneAt = recordField(m_members[k], u"phone");
@@ -84,9 +88,7 @@ bool MemberReply::judge() {
             const QString number = reading.value(nums).toString();
             if (numbers.contains(number)) return true;
             numbers.insert(number);
-            const QString key = phoneKey(reading.value(phoneAt).toString());
-            if (k > 0 && key != phone) return true;
-            phone = key;
+            if (!phoneKey(reading.value(phoneAt).toString()).contains(lookedUp)) return true;
         }
         return false;
     }

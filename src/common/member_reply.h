@@ -24,12 +24,14 @@
 // - a coupon holds one of the member's or the store's fields (a value opened it over them);
 // - several members come with anything beside their records (the store's rates, coupons and the
 //   answer word belong to one member's answer, or to none), or a record of them does not give its
-//   own number, name and phone, or two give one number, or they do not all own one phone number
-//   (the server lists the members of the number looked up): records a member's text ended and
-//   began.
+//   own number, name and phone, or two give one number, or one gives a phone that does not hold the
+//   number looked up (the server lists the members whose phone it finds by that number): records
+//   a member's text ended and began.
 class MemberReply {
 public:
-    explicit MemberReply(const QString& reply);
+    // number: the phone number looked up, as it was sent (empty: not known, no record's phone is
+    // held against it).
+    MemberReply(const QString& reply, const QString& number);
 
     bool shaped() const { return m_shaped; }
     // The answer word "없습니당" among the reply's bare words (never a member's memo that says it).
@@ -48,7 +50,7 @@ public:
 private:
     int recordField(int record, QStringView name) const;
     int headField(QStringView name) const;
-    bool judge();
+    bool judge(const QString& number);
 
     std::shared_ptr<const TaggedReading> m_reading;
     QHash<QStringView, int> m_head;  // the head's fields by name

@@ -39,9 +39,9 @@ MemberCouponRow MemberCouponRowOf(const CouponRecord& c) {
                            CouponPeriodText(c)};
 }
 
-MemberLookupReply ReadMemberLookupReply(const QString& text) {
+MemberLookupReply ReadMemberLookupReply(const QString& text, const QString& phone) {
     MemberLookupReply r;
-    const MemberReply reply(text);
+    const MemberReply reply(text, phone);
     if (reply.shaped()) {
         r.kind = MemberLookupReply::Kind::Unreadable;
         return r;

@@ -68,8 +68,9 @@ struct MemberLookupReply {
 // from the whole reply (its head, else the member's record), never inside a coupon record, so a
 // coupon's "couponname[" is never taken for the member's "name["; a coupon's fields inside its
 // record; a listed member's inside its record. A field missing from the reply or from a record
-// reads as empty. A reply MemberReply finds shaped is Unreadable.
-MemberLookupReply ReadMemberLookupReply(const QString& reply);
+// reads as empty. A reply MemberReply finds shaped is Unreadable. phone: the number looked up, as
+// it was sent.
+MemberLookupReply ReadMemberLookupReply(const QString& reply, const QString& phone);
 
 // textType: the calling order kind; phonet: the number with every "-" removed.
 RequestBody MemberLookupBody(const QString& caller, const QString& phone);

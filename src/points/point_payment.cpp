@@ -97,7 +97,7 @@ PaymentOutcome ReadPaymentReply(const QString& text) {
         PaymentOutcome o = paymentOutcomeOf(Kind::Lacking, QStringLiteral("사용된 쿠폰 또는 포인트가 부족합니다."));
         // The member as the store has them now, read as the look-up reads a member: from a reply a
         // value's text shaped, no points and no coupon are taken.
-        const MemberReply standing(text);
+        const MemberReply standing(text, QString());
         if (standing.shaped()) return o;
         o.pointnumbers = standing.field(u"pointnumbers");
         for (const QString& record : standing.coupons()) o.coupons.append(MemberCouponRowOf(CouponRecord::read(record)));
@@ -145,7 +145,7 @@ std::optional<MemberStanding> LookUpStanding(const QString& caller, const QStrin
     const ServerReply reply = ServerPost(QStringLiteral("번호_조회"), kMemberLookupPath, MemberLookupBody(caller, phone),
                                          QStringLiteral("_WinHttp"));
     if (!reply.ok()) return std::nullopt;
-    const MemberLookupReply found = ReadMemberLookupReply(reply.text);
+    const MemberLookupReply found = ReadMemberLookupReply(reply.text, phone);
     if (found.kind != MemberLookupReply::Kind::OneMember || found.member.nums != memberNum) return std::nullopt;
     MemberStanding s;
     s.points = found.member.pointnumbers;

@@ -182,7 +182,7 @@ void BM_ReadMemberLookupWithDistinctTags(benchmark::State& state) {
                                          "couponname[첫방문]couponname USE[Y]USE</couponrzz>");
     for (auto _ : state) {
         ForgetTaggedReadPositions();
-        benchmark::DoNotOptimize(ReadMemberLookupReply(reply).coupons.size());
+        benchmark::DoNotOptimize(ReadMemberLookupReply(reply, QStringLiteral("01012345678")).coupons.size());
     }
     state.SetComplexityN(state.range(0));
 }
@@ -196,7 +196,7 @@ void BM_ReadMemberInRecordAndHead(benchmark::State& state) {
                           QStringLiteral("</menurzzs> nums[7]nums name[김단골]name pointnumbers[3500]pointnumbers ") + fields;
     for (auto _ : state) {
         ForgetTaggedReadPositions();
-        benchmark::DoNotOptimize(ReadMemberLookupReply(reply).member.name.size());
+        benchmark::DoNotOptimize(ReadMemberLookupReply(reply, QStringLiteral("01012345678")).member.name.size());
     }
     state.SetComplexityN(state.range(0));
 }

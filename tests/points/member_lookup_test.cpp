@@ -59,11 +59,11 @@ TEST(MemberLookupReplies, KindFollowsTheWordAndTheNumberOfMembers) {
         {QStringLiteral("<html>500</html>"), MemberLookupReply::Kind::MemberList, 0},
     };
     for (const Case& c : cases) {
-        const MemberLookupReply r = ReadMemberLookupReply(c.reply);
+        const MemberLookupReply r = ReadMemberLookupReply(c.reply, QStringLiteral("01077778888"));
         EXPECT_EQ(r.kind, c.kind) << c.reply.toStdString();
         EXPECT_EQ(r.members.size(), c.listed) << c.reply.toStdString();
     }
-    const MemberLookupReply listed = ReadMemberLookupReply(two);
+    const MemberLookupReply listed = ReadMemberLookupReply(two, QStringLiteral("01077778888"));
     EXPECT_EQ(listed.members[1].nums, QStringLiteral("2"));
     EXPECT_EQ(listed.members[1].name, QStringLiteral("나"));
 }
@@ -78,7 +78,7 @@ TEST(MemberLookupReplies, MemberFieldsAreNeverTakenFromACoupon) {
                tagged("memo", "a!줄바꿈!b") + tagged("pointnumbers", "900") + tagged("snsi", "Y") + tagged("snsb", "y")) +
         tagged("pcash", "3") + tagged("pcard", "2") + tagged("scashcard", "1") + tagged("minscore", "500") +
         tagged("PointUSEYN", "Y") + tagged("PointUSE", "100");
-    const MemberLookupReply r = ReadMemberLookupReply(reply);
+    const MemberLookupReply r = ReadMemberLookupReply(reply, QStringLiteral("0101-2"));
     ASSERT_EQ(r.kind, MemberLookupReply::Kind::OneMember);
     EXPECT_EQ(r.member.name, QStringLiteral("홍길동"));
     EXPECT_EQ(r.member.nums, QStringLiteral("42"));
@@ -104,7 +104,7 @@ TEST(MemberLookupReplies, FieldsAroundCouponsReadAndTypedStructuresDoNot) {
     const QString inside = member(tagged("nums", "42") + coupon(tagged("num", "7") + tagged("couponname", "첫쿠폰")) +
                                   tagged("name", "홍길동") + coupon(tagged("num", "8")) + tagged("pointnumbers", "900")) +
                            tagged("pcash", "3");
-    const MemberLookupReply r = ReadMemberLookupReply(inside);
+    const MemberLookupReply r = ReadMemberLookupReply(inside, QStringLiteral("01012345678"));
     ASSERT_EQ(r.kind, MemberLookupReply::Kind::OneMember);
     EXPECT_EQ((QStringList{r.member.nums, r.member.name, r.member.pointnumbers, r.member.pcash}), (QStringList{"42", "홍길동", "900", "3"}));
     ASSERT_EQ(r.coupons.size(), 2);
@@ -128,8 +128,8 @@ TEST(MemberLookupReplies, FieldsAroundCouponsReadAndTypedStructuresDoNot) {
                                                 QStringLiteral("</menurzzs> 없습니당 <menurzzs>") + tagged("memo", "") +
                                                 QStringLiteral("</menurzzs>") + member(tagged("nums", "2"))},
     };
-    for (const auto& c : unreadable) EXPECT_EQ(ReadMemberLookupReply(c.reply).kind, MemberLookupReply::Kind::Unreadable) << c.what;
-    EXPECT_EQ(ReadMemberLookupReply(two).kind, MemberLookupReply::Kind::MemberList);
+    for (const auto& c : unreadable) EXPECT_EQ(ReadMemberLookupReply(c.reply, QStringLiteral("0101")).kind, MemberLookupReply::Kind::Unreadable) << c.what;
+    EXPECT_EQ(ReadMemberLookupReply(two, QStringLiteral("010-1")).kind, MemberLookupReply::Kind::MemberList);
 }
 
 // The forms in which the server may write one member: its fields in its record, in its record
@@ -151,7 +151,7 @@ TEST(MemberLookupReplies, OneMemberReadsWholeInEveryFormTheServerWrites) {
         member(tagged("phone", "010-1234-5678") + coupons + tagged("nums", "501")) + rest + tagged("name", "김하늘") + store,
     };
     for (const QString& reply : forms) {
-        const MemberLookupReply r = ReadMemberLookupReply(reply);
+        const MemberLookupReply r = ReadMemberLookupReply(reply, QStringLiteral("01012345678"));
         ASSERT_EQ(r.kind, MemberLookupReply::Kind::OneMember) << reply.toStdString();
         EXPECT_EQ((QStringList{r.member.nums, r.member.name, r.member.phone, r.member.sex, r.member.memo, r.member.pointnumbers,
                                r.member.pcash, r.member.minscore}),
@@ -168,7 +168,8 @@ TEST(MemberLookupReplies, OneMemberReadsWholeInEveryFormTheServerWrites) {
         member(ids + store) + tagged("pcash", "50") + rest,
     };
     for (const QString& reply : differing)
-        EXPECT_EQ(ReadMemberLookupReply(reply).kind, MemberLookupReply::Kind::Unreadable) << reply.toStdString();
+        EXPECT_EQ(ReadMemberLookupReply(reply, QStringLiteral("01012345678")).kind, MemberLookupReply::Kind::Unreadable)
+            << reply.toStdString();
 }
 
 // Several members are those who own the number: each record gives its own number, name and phone,
@@ -178,11 +179,16 @@ TEST(MemberLookupReplies, SeveralMembersWhoseRecordsATextEndedAndBeganAreUnreada
     const auto listed = [](const char* nums, const QString& name, const char* phone) {
         return member(tagged("nums", nums) + tagged("name", name) + tagged("phone", phone));
     };
-    // The phone written with its dashes or without is one number.
-    const MemberLookupReply honest = ReadMemberLookupReply(listed("503", QStringLiteral("박공유"), "010-7777-8888") +
-                                                           listed("504", QStringLiteral("최공유"), "01077778888"));
+    // The phone written with its dashes or without is one number; where the server finds members
+    // by a part of their number, each phone holds that part.
+    const QString number = QStringLiteral("010-7777-8888");
+    const MemberLookupReply honest =
+        ReadMemberLookupReply(listed("503", QStringLiteral("박공유"), "010-7777-8888") + listed("504", QStringLiteral("최공유"), "01077778888"), number);
     ASSERT_EQ(honest.kind, MemberLookupReply::Kind::MemberList);
     EXPECT_EQ(honest.members.size(), 2);
+    const QString byPart = listed("503", QStringLiteral("박"), "010-1111-8888") + listed("504", QStringLiteral("최"), "+82 10-2222-8888");
+    EXPECT_EQ(ReadMemberLookupReply(byPart, QStringLiteral("8888")).members.size(), 2);
+    EXPECT_EQ(ReadMemberLookupReply(byPart, QStringLiteral("1111")).kind, MemberLookupReply::Kind::Unreadable);
 
     const QString shaped[] = {
         // Four rows made of two members.
@@ -203,7 +209,7 @@ TEST(MemberLookupReplies, SeveralMembersWhoseRecordsATextEndedAndBeganAreUnreada
             listed("504", QStringLiteral("최공유"), "010-7777-8888"),
     };
     for (const QString& reply : shaped) {
-        const MemberLookupReply r = ReadMemberLookupReply(reply);
+        const MemberLookupReply r = ReadMemberLookupReply(reply, number);
         EXPECT_EQ(r.kind, MemberLookupReply::Kind::Unreadable) << reply.toStdString();
         EXPECT_TRUE(r.members.isEmpty()) << reply.toStdString();
     }

@@ -960,7 +960,8 @@ enum class MemberForm { Head, Record, RecordAndHead };
 
 void checkMemberByPhone(Choices& c, Tally& tally) {
     const QString member = u("menurzzs"), coupon = u("couponrzz");
-    QList<Item> fields{field(u("name"), QString(), true), field(u("memo"), QString(), true), field(u("phone"), digits(c, 11)),
+    const QString number = digits(c, 11);
+    QList<Item> fields{field(u("name"), QString(), true), field(u("memo"), QString(), true), field(u("phone"), number),
                        field(u("nums"), QString::number(500 + c.below(500)))};
     shuffle(c, fields);
     const MemberForm form = MemberForm(c.below(3));
@@ -1007,7 +1008,7 @@ void checkMemberByPhone(Choices& c, Tally& tally) {
         }
     t.insert(valuesOf(top));
     typed.unite(hostileOf(top));
-    const MemberLookup m = ReadMemberLookup(reply, true);
+    const MemberLookup m = ReadMemberLookup(reply, true, number);
     View view{u("the entry's look-up"), m.unread, {}};
     view.reads << Read{{}, m.found ? u("found") : u("none"), u("found")} << same(u("name"), m.name, t) << same(u("memo"), m.memo, t);
     Checker check{tally, ReplyKindName(ReplyKind::MemberByPhone), reply, !hostile};
@@ -1084,13 +1085,17 @@ void checkMemberPoints(Choices& c, Tally& tally) {
     // One member's record holds every field of it, or its number, name and phone with every field
     // again at the head; a listed member's, every field or the number, name and phone.
     const MemberForm form = list || c.chance(50) ? MemberForm::Record : MemberForm::RecordAndHead;
+    // The number looked up: a member's whole number, or the last digits of it that staff typed,
+    // where the listed members' numbers all end in them (digits no typed value holds).
     const QString number = phone(c);
+    const QString lookedUp = list && c.chance(30) ? u('3') + digits(c, 3) : number;
     QList<Item> top;
     QList<Item> members;
     QList<Item> head;  // the member's fields at the head
     const int memberCount = list ? 2 + int(c.below(2)) : 1;
     for (int i = 0; i < memberCount; ++i) {
-        QList<Item> fields = memberFields(c, QString::number(500 + 1000 * i + int(c.below(500))), number);
+        QList<Item> fields = memberFields(c, QString::number(500 + 1000 * i + int(c.below(500))),
+                                          lookedUp == number ? number : u("010-") + digits(c, 4) + u('-') + lookedUp);
         shuffle(c, fields);
         if (list && c.chance(50)) {
             fields = recordCopies(fields, {u("nums"), u("name"), u("phone")});
@@ -1164,7 +1169,7 @@ void checkMemberPoints(Choices& c, Tally& tally) {
         for (const Item& f : m->items) openTag = openTag || f.openTag;
     }
 
-    const MemberLookupReply r = ReadMemberLookupReply(reply);
+    const MemberLookupReply r = ReadMemberLookupReply(reply, lookedUp);
     if (r.kind == MemberLookupReply::Kind::Unreadable) {
         if (!hostile) check.fail(u("the points dialog judged an ordinary text shaped"));
         ++tally.judged;
@@ -1217,9 +1222,10 @@ void checkMemberPoints(Choices& c, Tally& tally) {
         if (hostile && asTruth) ++tally.readAsTruth;
         return;
     }
-    // A record a member's text ended and began: the members all own the number looked up and each
-    // record gives its own number, name and phone, and no typed text gives the server's phone to
-    // every record it makes, so such a list is judged shaped, never read as more members.
+    // A record a member's text ended and began: each record gives its own number, name and phone,
+    // the phone holds the number looked up, and no typed text gives such a phone to every record
+    // it makes (only the server's own phone stands in one of them), so such a list is judged
+    // shaped, never read as more members.
     check.fail(QString::number(m) + u(" members read of ") + QString::number(n) +
                (openTag ? u(", a typed record tag") : u(" without a typed record tag")));
 }

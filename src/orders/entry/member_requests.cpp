@@ -14,12 +14,12 @@ QString ServerLineBreaks(const QString& text) {
     return s.replace(u'\n', QStringLiteral("!줄바꿈!"));
 }
 
-MemberLookup ReadMemberLookup(const QString& text, bool replyOk) {
+MemberLookup ReadMemberLookup(const QString& text, bool replyOk, const QString& phone) {
     MemberLookup m;
     if (!replyOk) return m;
     // The look-up's reply is read as every member look-up's: a value's text that shaped it, a
     // block or field that did not close (or an end tag alone) leaves it unread.
-    const MemberReply reply(text);
+    const MemberReply reply(text, phone);
     m.unread = reply.shaped();
     if (m.unread) return m;
     const std::optional<QString> memo = reply.field(u"memo");
@@ -43,7 +43,7 @@ MemberLookup LookUpMember(const QString& phone) {
     if (PhoneDigits(phone).trimmed().isEmpty()) return MemberLookup{};
     const ServerReply reply = ServerPost(QStringLiteral("Load_검색"), QStringLiteral("/program/SearchMember1DetailPhone.php"),
                                          RequestBody().add(QStringLiteral("phonet"), phone), QStringLiteral("_WinHttp"));
-    return ReadMemberLookup(reply.text, reply.ok());
+    return ReadMemberLookup(reply.text, reply.ok(), phone);
 }
 
 std::optional<WriteOutcome> RegisterAssociateMember(const QString& phone, const QString& memo) {

@@ -27,7 +27,8 @@ struct MemberLookup {
 };
 // Read as every member look-up's reply (MemberReply): the name and memo from the whole reply, its
 // head or the member's record. A reply that failed, or holds no field "name", names no member.
-MemberLookup ReadMemberLookup(const QString& reply, bool replyOk = true);
+// phone: the number looked up, as it was sent (empty: not known).
+MemberLookup ReadMemberLookup(const QString& reply, bool replyOk = true, const QString& phone = QString());
 
 // Posts the look-up ("Load_검색") with the number exactly as typed, dashes included. A number
 // that is empty without its dashes and blanks is no member, and nothing is sent.

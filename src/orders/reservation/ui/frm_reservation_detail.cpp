@@ -392,7 +392,7 @@ bool frm예약_수정::Load_메모(const QString& phone) {
         }))
         return false;
     // Read as the entry windows read the same look-up: a reply a value's text shaped shows nothing.
-    const MemberLookup member = ReadMemberLookup(reply.text, reply.ok());
+    const MemberLookup member = ReadMemberLookup(reply.text, reply.ok(), phone);
     if (member.unread || !member.memoGiven) return false;
     lbl메모->setText(member.memo);
     return true;
