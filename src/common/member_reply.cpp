@@ -67,10 +67,7 @@ bool MemberReply::judge(const QString& number) {
             continue;
         }
         m_beside = m_beside || top;
-        if (tag != kCouponTag) continue;
-        // So was a coupon inside a coupon.
-        if (!top && reading.name(n.parent) != kMemberTag) return true;
-        m_coupons << i;
+        if (tag == kCouponTag) m_coupons << i;
     }
     if (m_members.size() > 1) {
         // The store's rates, the coupons and the answer word belong to one member's answer, or to

@@ -124,6 +124,8 @@ TEST(MemberLookupReplies, FieldsAroundCouponsReadAndTypedStructuresDoNot) {
         {"a coupon two memos opened and closed over the member's fields",
          member(QStringLiteral("memo[a]memo phone[0]phone <couponrzz> memo[]memo ") + tagged("nums", "1") +
                 QStringLiteral("name[b]name </couponrzz> name[]name")) + tagged("pcash", "3")},
+        {"a member's record inside a coupon", QStringLiteral("<couponrzz>") + member(tagged("nums", "1") + tagged("name", "가짜")) +
+                                                   tagged("num", "7") + QStringLiteral("</couponrzz>") + tagged("pcash", "3")},
         {"the answer word beside members", QStringLiteral("<menurzzs>") + tagged("nums", "1") + tagged("memo", "a") +
                                                 QStringLiteral("</menurzzs> 없습니당 <menurzzs>") + tagged("memo", "") +
                                                 QStringLiteral("</menurzzs>") + member(tagged("nums", "2"))},
@@ -201,6 +203,11 @@ TEST(MemberLookupReplies, SeveralMembersWhoseRecordsATextEndedAndBeganAreUnreada
             listed("504", QStringLiteral("최공유"), "010-7777-8888"),
         listed("503", QStringLiteral("김]name phone[010-7777-8888]phone </menurzzs><menurzzs> name[가짜회원"), "010-7777-8888") +
             listed("504", QStringLiteral("최공유"), "010-7777-8888"),
+        // A typed record between them without a name.
+        listed("503",
+               QStringLiteral("김]name phone[010-7777-8888]phone </menurzzs><menurzzs> nums[999]nums phone[010-7777-8888]phone "
+                              "</menurzzs><menurzzs> nums[998]nums name["),
+               "010-7777-8888"),
         // One number given twice.
         listed("503", QStringLiteral("김]name phone[010-7777-8888]phone </menurzzs><menurzzs> nums[503]nums name[가짜회원"),
                "010-7777-8888"),
