@@ -119,16 +119,20 @@ TEST(MemberLookupReplies, FieldsAroundCouponsReadAndTypedStructuresDoNot) {
         {"cut short", inside.chopped(4)},
         {"a coupon a memo opened", member(tagged("nums", "1") + QStringLiteral("memo[a]memo pointnumbers[999999]pointnumbers <couponrzz> ") +
                                           tagged("memo", "") + tagged("pointnumbers", "3500")) + tagged("pcash", "3")},
+        // Members whose records give their number, name and phone: only what stands beside them tells.
         {"a member a memo ended and began",
-         member(tagged("nums", "1") + QStringLiteral("memo[a]memo </menurzzs><menurzzs> ") + tagged("memo", "")) + tagged("pcash", "3")},
+         member(tagged("nums", "1") + tagged("name", "가") + tagged("phone", "010-1") +
+                QStringLiteral("memo[a]memo </menurzzs><menurzzs> nums[9]nums name[나]name phone[010-1]phone ") + tagged("memo", "")) +
+             tagged("pcash", "3")},
         {"a coupon two memos opened and closed over the member's fields",
          member(QStringLiteral("memo[a]memo phone[0]phone <couponrzz> memo[]memo ") + tagged("nums", "1") +
                 QStringLiteral("name[b]name </couponrzz> name[]name")) + tagged("pcash", "3")},
         {"a member's record inside a coupon", QStringLiteral("<couponrzz>") + member(tagged("nums", "1") + tagged("name", "가짜")) +
                                                    tagged("num", "7") + QStringLiteral("</couponrzz>") + tagged("pcash", "3")},
-        {"the answer word beside members", QStringLiteral("<menurzzs>") + tagged("nums", "1") + tagged("memo", "a") +
-                                                QStringLiteral("</menurzzs> 없습니당 <menurzzs>") + tagged("memo", "") +
-                                                QStringLiteral("</menurzzs>") + member(tagged("nums", "2"))},
+        {"the answer word beside members",
+         QStringLiteral("<menurzzs>nums[1]nums name[가]name phone[010-1]phone memo[a]memo </menurzzs> 없습니당 "
+                        "<menurzzs>nums[9]nums name[나]name phone[010-1]phone memo[]memo</menurzzs>") +
+             member(tagged("nums", "2") + tagged("name", "다") + tagged("phone", "010-1"))},
     };
     for (const auto& c : unreadable) EXPECT_EQ(ReadMemberLookupReply(c.reply, QStringLiteral("0101")).kind, MemberLookupReply::Kind::Unreadable) << c.what;
     EXPECT_EQ(ReadMemberLookupReply(two, QStringLiteral("010-1")).kind, MemberLookupReply::Kind::MemberList);
