@@ -82,9 +82,9 @@ bool MemberReply::judge(const QString& number) {
             const int nums = recordField(m_members[k], u"nums"), name = recordField(m_members[k], u"name"),
                       phoneAt = recordField(m_members[k], u"phone");
             if (nums < 0 || name < 0 || phoneAt < 0) return true;
-            const QString number = reading.value(nums).toString();
-            if (numbers.contains(number)) return true;
-            numbers.insert(number);
+            const QString memberNumber = reading.value(nums).toString();
+            if (numbers.contains(memberNumber)) return true;
+            numbers.insert(memberNumber);
             if (!phoneKey(reading.value(phoneAt).toString()).contains(lookedUp)) return true;
         }
         return false;
