@@ -1083,8 +1083,9 @@ void checkMemberPoints(Choices& c, Tally& tally) {
     // members who own the number looked up.
     const bool list = c.chance(25);
     // One member's record holds every field of it, or its number, name and phone with every field
-    // again at the head; a listed member's, every field or the number, name and phone.
-    const MemberForm form = list || c.chance(50) ? MemberForm::Record : MemberForm::RecordAndHead;
+    // again at the head, or its number alone with every field at the head; a listed member's,
+    // every field or the number, name and phone.
+    const MemberForm form = list || c.chance(50) ? MemberForm::Record : c.chance(50) ? MemberForm::RecordAndHead : MemberForm::Head;
     // The number looked up: a member's whole number, or the last digits of it that staff typed,
     // where the listed members' numbers all end in them (digits no typed value holds).
     const QString number = phone(c);
@@ -1101,9 +1102,9 @@ void checkMemberPoints(Choices& c, Tally& tally) {
             fields = recordCopies(fields, {u("nums"), u("name"), u("phone")});
             for (Item& f : fields) f.customer = f.name == u("name");
         }
-        if (form == MemberForm::RecordAndHead) {
+        if (form != MemberForm::Record) {
             head = fields;
-            fields = recordCopies(fields, {u("nums"), u("name"), u("phone")});
+            fields = recordCopies(fields, form == MemberForm::Head ? QStringList{u("nums")} : QStringList{u("nums"), u("name"), u("phone")});
             shuffle(c, fields);
         }
         members << blockOf(member, fields);
@@ -1124,11 +1125,15 @@ void checkMemberPoints(Choices& c, Tally& tally) {
                  field(u("scashcard"), QString::number(c.below(10))), field(u("minscore"), QString::number(c.below(5) * 500))};
         shuffle(c, store);
     }
-    // The coupons stand together, in their order, beside the member's record or inside it; the
-    // store's fields stand anywhere beside them.
+    // The coupons stand beside the member's record or inside it; the store's fields anywhere
+    // beside them, or among the member's in its record.
     const bool inside = !coupons.isEmpty() && c.chance(25);
     if (inside)
         for (const Item& k : coupons) members[0].items.insert(qsizetype(c.below(quint32(members[0].items.size() + 1))), k);
+    if (!list && form == MemberForm::Record && c.chance(20)) {
+        for (const Item& f : store) members[0].items.insert(qsizetype(c.below(quint32(members[0].items.size() + 1))), f);
+        store.clear();
+    }
     QList<QList<Item>> units;
     for (const Item& m : members) units.append({m});
     if (!inside && !coupons.isEmpty()) units.append(coupons);
