@@ -64,16 +64,13 @@ struct MemberLookupReply {
     QList<MemberListRow> members;    // in reply order
 };
 
-// Reads the reply. The member's fields are read at its record's level and the reply's head
-// (where the store's rates stand) alike, never inside a coupon record, so a coupon's "couponname["
-// is never taken for the member's "name["; a coupon's fields are read inside its record. A field
-// missing from the reply or from a record reads as empty. A reply is Unreadable where a field or
-// block did not close (or an end tag stands alone), a value's text shaped a level, a block stands
-// where the reply has none, a field stands twice among the member's and the store's, a coupon
-// holds one of the member's or the store's fields (a value opened it over them), or several
-// members come with anything beside their records (the store's rates, coupons and the answer
-// word answer for one member, or none).
-MemberLookupReply ReadMemberLookupReply(const QString& reply);
+// Reads the reply by the look-ups' one reading (MemberReply): the member's and the store's fields
+// from the whole reply (its head, else the member's record), never inside a coupon record, so a
+// coupon's "couponname[" is never taken for the member's "name["; a coupon's fields inside its
+// record; a listed member's inside its record. A field missing from the reply or from a record
+// reads as empty. A reply MemberReply finds shaped is Unreadable. phone: the number looked up, as
+// it was sent.
+MemberLookupReply ReadMemberLookupReply(const QString& reply, const QString& phone);
 
 // textType: the calling order kind; phonet: the number with every "-" removed.
 RequestBody MemberLookupBody(const QString& caller, const QString& phone);

@@ -1,5 +1,6 @@
 #include "points/point_payment.h"
 
+#include "common/member_reply.h"
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
 #include "points/payment_calc.h"
@@ -94,10 +95,12 @@ PaymentOutcome ReadPaymentReply(const QString& text) {
         return paymentOutcomeOf(Kind::MinimumShort, QStringLiteral("사용 최소포인트이상을 입력해주세요."));
     if (text.contains(QStringLiteral("쿠폰모잘람")) || text.contains(QStringLiteral("포인트모잘람"))) {
         PaymentOutcome o = paymentOutcomeOf(Kind::Lacking, QStringLiteral("사용된 쿠폰 또는 포인트가 부족합니다."));
-        QString points;
-        if (ReadNamedField(text, QStringLiteral("pointnumbers"), points)) o.pointnumbers = points;
-        for (const QString& record : ReadTaggedRecords(text, QStringLiteral("<couponrzz>"), QStringLiteral("</couponrzz>")))
-            o.coupons.append(MemberCouponRowOf(CouponRecord::read(record)));
+        // The member as the store has them now, read as the look-up reads a member: from a reply a
+        // value's text shaped, no points and no coupon are taken.
+        const MemberReply standing(text, QString());
+        if (standing.shaped()) return o;
+        o.pointnumbers = standing.field(u"pointnumbers");
+        for (const QString& record : standing.coupons()) o.coupons.append(MemberCouponRowOf(CouponRecord::read(record)));
         return o;
     }
     if (text.contains(QStringLiteral("완료"))) {
@@ -142,7 +145,7 @@ std::optional<MemberStanding> LookUpStanding(const QString& caller, const QStrin
     const ServerReply reply = ServerPost(QStringLiteral("번호_조회"), kMemberLookupPath, MemberLookupBody(caller, phone),
                                          QStringLiteral("_WinHttp"));
     if (!reply.ok()) return std::nullopt;
-    const MemberLookupReply found = ReadMemberLookupReply(reply.text);
+    const MemberLookupReply found = ReadMemberLookupReply(reply.text, phone);
     if (found.kind != MemberLookupReply::Kind::OneMember || found.member.nums != memberNum) return std::nullopt;
     MemberStanding s;
     s.points = found.member.pointnumbers;

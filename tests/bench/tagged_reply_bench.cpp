@@ -182,7 +182,21 @@ void BM_ReadMemberLookupWithDistinctTags(benchmark::State& state) {
                                          "couponname[첫방문]couponname USE[Y]USE</couponrzz>");
     for (auto _ : state) {
         ForgetTaggedReadPositions();
-        benchmark::DoNotOptimize(ReadMemberLookupReply(reply).coupons.size());
+        benchmark::DoNotOptimize(ReadMemberLookupReply(reply, QStringLiteral("01012345678")).coupons.size());
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+// One member given in its record and again at the head, each with as many distinct fields: the
+// agreement of the two costs in proportion to the fields.
+void BM_ReadMemberInRecordAndHead(benchmark::State& state) {
+    QString fields;
+    for (int i = 0; i < state.range(0); ++i) fields += QStringLiteral("f%1[%1]f%1 ").arg(i);
+    const QString reply = QStringLiteral("<menurzzs>nums[7]nums name[김단골]name ") + fields +
+                          QStringLiteral("</menurzzs> nums[7]nums name[김단골]name pointnumbers[3500]pointnumbers ") + fields;
+    for (auto _ : state) {
+        ForgetTaggedReadPositions();
+        benchmark::DoNotOptimize(ReadMemberLookupReply(reply, QStringLiteral("01012345678")).member.name.size());
     }
     state.SetComplexityN(state.range(0));
 }
@@ -191,6 +205,7 @@ void BM_ReadMemberLookupWithDistinctTags(benchmark::State& state) {
 
 BENCHMARK(BM_ReadListWithDistinctTags)->Arg(5000)->Arg(20000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadMemberLookupWithDistinctTags)->Arg(5000)->Arg(20000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadMemberInRecordAndHead)->Arg(5000)->Arg(20000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadListWithSelfEndingMemo)
     ->ArgsProduct({{0, 1, 2}, {2 << 10, 16 << 10, 64 << 10}})
     ->Unit(benchmark::kMillisecond);

@@ -25,11 +25,23 @@ KVFAKE_ENDPOINTS(entry) {
     server.on("/program/SearchMember1DetailPhone.php", [](const FakeRequest& req, FakeStore& store) {
         if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
         const std::string phone = entryDigits(req.field("phonet"));
-        for (const FakeMember& m : FakeMembers::of(store).members) {
+        const FakeMembers& members = FakeMembers::of(store);
+        for (const FakeMember& m : members.members) {
             if (phone.empty() || entryDigits(m.phone) != phone) continue;
             const std::string name = entryTagged("name", m.name), memo = entryTagged("memo", FakeMemberMemoLines(m.memo));
-            return FakeResponse::text("성공 " + (EntryFake(store).lookupMemoFirst ? memo + name : name + memo) +
-                                      entryTagged("phone", phone));
+            const std::string fields = (EntryFake(store).lookupMemoFirst ? memo + " " + name : name + " " + memo) + " " +
+                                       entryTagged("phone", phone);
+            const std::string nums = entryTagged("nums", m.nums) + " ";
+            // The member in the store's form: in its record, in its record and again at the head,
+            // or at the head alone.
+            switch (members.form) {
+            case FakeMemberForm::InRecord: return FakeResponse::text("성공 <menurzzs>" + nums + fields + "</menurzzs>");
+            case FakeMemberForm::RecordAndHead:
+                return FakeResponse::text("성공 <menurzzs>" + nums + name + " " + entryTagged("phone", phone) + "</menurzzs> " +
+                                          nums + fields);
+            case FakeMemberForm::AtHead: break;
+            }
+            return FakeResponse::text("성공 " + fields);
         }
         return FakeResponse::text("없음");
     });

@@ -32,12 +32,33 @@ std::string couponRecord(const FakeMemberCoupon& c) {
            pointsField("time2", c.time2) + "</couponrzz>";
 }
 
-// inside: the member's coupons, given among its fields (after its points).
-std::string memberRecord(const FakeMember& m, const std::string& inside = {}) {
-    return "<menurzzs>" + pointsField("nums", m.nums) + pointsField("name", m.name) + pointsField("sex", m.sex) +
+std::string memberFields(const FakeMember& m, const std::string& inside = {}) {
+    return pointsField("nums", m.nums) + pointsField("name", m.name) + pointsField("sex", m.sex) +
            pointsField("birthday", m.birthday) + pointsField("phone", m.phone) + pointsField("level", m.level) +
            pointsField("memo", m.memo) + pointsField("pointnumbers", m.pointnumbers) + inside + pointsField("snsi", m.snsi) +
-           pointsField("snsf", m.snsf) + pointsField("snsb", m.snsb) + pointsField("snse", m.snse) + "</menurzzs>";
+           pointsField("snsf", m.snsf) + pointsField("snsb", m.snsb) + pointsField("snse", m.snse);
+}
+
+// The member's record in the store's form; inside: the member's coupons, given among its fields
+// (after its points, or after its number where the record holds no more).
+std::string memberRecord(const FakeMembers& s, const FakeMember& m, const std::string& inside = {}) {
+    std::string fields;
+    switch (s.form) {
+    case FakeMemberForm::InRecord: fields = memberFields(m, inside); break;
+    case FakeMemberForm::RecordAndHead:
+        fields = pointsField("nums", m.nums) + inside + pointsField("name", m.name) + pointsField("phone", m.phone);
+        break;
+    case FakeMemberForm::AtHead: fields = pointsField("nums", m.nums) + inside; break;
+    }
+    return "<menurzzs>" + fields + "</menurzzs>";
+}
+
+// A member of a list: the number, name and phone, or every field where the store writes a
+// member's record whole.
+std::string listedMember(const FakeMembers& s, const FakeMember& m) {
+    if (s.form == FakeMemberForm::InRecord) return memberRecord(s, m);
+    return "<menurzzs>" + pointsField("nums", m.nums) + pointsField("name", m.name) + pointsField("phone", m.phone) +
+           "</menurzzs>";
 }
 
 // The number a text begins with, digit-group commas skipped ("22,000" is 22000).
@@ -91,8 +112,10 @@ std::string oneMemberReply(const FakeMembers& s, const FakeMember& m) {
     const std::string store = pointsField("PointUSEYN", s.PointUSEYN) + pointsField("PointUSE", s.PointUSE) +
                               pointsField("pcash", s.pcash) + pointsField("pcard", s.pcard) +
                               pointsField("scashcard", s.scashcard) + pointsField("minscore", s.minscore);
-    if (m.couponsInside) return memberRecord(m, coupons) + store;
-    return m.couponsFirst ? coupons + memberRecord(m) + store : memberRecord(m) + store + coupons;
+    // The member's fields at the head, after its record, where the record does not hold them all.
+    const std::string head = (s.form == FakeMemberForm::InRecord ? std::string() : memberFields(m)) + store;
+    if (m.couponsInside) return memberRecord(s, m, coupons) + head;
+    return m.couponsFirst ? coupons + memberRecord(s, m) + head : memberRecord(s, m) + head + coupons;
 }
 }  // namespace
 
@@ -159,7 +182,7 @@ KVFAKE_ENDPOINTS(points) {
         if (found.empty()) return FakeResponse::text("회원이 없습니당");
         if (found.size() == 1) return FakeResponse::text(oneMemberReply(s, *found.front()));
         std::string list;
-        for (const FakeMember* m : found) list += memberRecord(*m);
+        for (const FakeMember* m : found) list += listedMember(s, *m);
         return FakeResponse::text(list);
     });
     server.on("/program/SendComfirmNumber.php", [](const FakeRequest& req, FakeStore& store) {

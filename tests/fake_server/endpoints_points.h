@@ -36,6 +36,13 @@ struct FakeMember {
     bool couponsInside = false; // the reply gives the coupons inside the member's record, among its fields
 };
 
+// How a one-member reply gives the member's fields: all in its record, the store's rates at the
+// head; the number, name and phone in its record and every field of the member again at the head,
+// after it (the vendor's own server writes so); or the number alone in its record and the rest at
+// the head. A list of members gives each member's number, name and phone in its record (every
+// field in the first form).
+enum class FakeMemberForm { InRecord, RecordAndHead, AtHead };
+
 // The store's one member table: the points dialog and the order entries' look-up read it,
 // the associate-member registration adds to it. A memo keeps its line breaks as "!줄바꿈!".
 struct FakeMembers {
@@ -44,6 +51,7 @@ struct FakeMembers {
     std::vector<FakeMember> members;
     std::string pcash = "3", pcard = "2", scashcard = "1", minscore = "1000";
     std::string PointUSEYN = "Y", PointUSE = "1000";
+    FakeMemberForm form = FakeMemberForm::RecordAndHead;
     bool msgText = true;   // the completion reply carries msgText
     int codesMade = 0;     // codes made so far (the next one is 482910 + codesMade)
     int paymentsSettled = 0;  // payments that saved or used points

@@ -163,6 +163,57 @@ TEST_F(MemberPayment, EachTypeSendsItsFieldsInOrderShowsTheServersTextAndCloses)
     EXPECT_FALSE(dialog->isVisible());
 }
 
+// Every form in which the server may write one member (its fields in its record, in the record
+// and again at the head as the vendor's server writes them, or at the head alone; the coupons
+// after, before or inside the record) opens the member whole: a coupon and points used once with
+// the code, and points saved once on the next opening.
+TEST_F(MemberPayment, EveryFormOfOneMemberOpensWholeAndPaysOnce) {
+    const FakeMemberForm forms[] = {FakeMemberForm::InRecord, FakeMemberForm::RecordAndHead, FakeMemberForm::AtHead};
+    for (const FakeMemberForm form : forms)
+        for (const int layout : {0, 1, 2}) {
+            SCOPED_TRACE("form " + std::to_string(int(form)) + ", coupons in layout " + std::to_string(layout));
+            server.withStore([&](FakeStore& s) {
+                FakeMembers& members = FakeMembers::of(s);
+                members = FakeMembers();
+                members.form = form;
+                members.members[0].couponsFirst = layout == 1;
+                members.members[0].couponsInside = layout == 2;
+            });
+            const int paid = server.requestCount(kPaymentPath);
+            openMember();
+            EXPECT_EQ(dialog->Label10->text(), QStringLiteral("김단골"));
+            EXPECT_EQ(dialog->Label17->text(), QStringLiteral("010-1234-5678"));
+            EXPECT_EQ(dialog->m_MemberNum, QStringLiteral("501"));
+            EXPECT_EQ(dialog->lbl보유->text(), QStringLiteral("보유 : 3500"));
+            EXPECT_EQ(comboItems().size(), 5);
+
+            // The coupon of 2000 off and 1000 points: the 22,000 less the points saves 630 at 3 %.
+            choose(1);
+            pointsWithCode(QStringLiteral("1000"));
+            choose(1);
+            answer({MsgResult::Yes});
+            press(1);
+            EXPECT_TRUE(body(kPaymentPath).contains(QStringLiteral("&numt=501&couponNum=21&PointNum=1000&confirm=")));
+            EXPECT_FALSE(dialog->isVisible());
+
+            openMember();
+            EXPECT_EQ(comboItems().size(), 4);  // the coupon was used
+            boxes.box.reset();
+            answer({MsgResult::Yes});
+            press(1);
+            EXPECT_TRUE(body(kPaymentPath).contains(QStringLiteral("&numt=501&couponNum=&PointNum=&confirm=&")));
+            EXPECT_FALSE(dialog->isVisible());
+
+            EXPECT_EQ(server.requestCount(kPaymentPath), paid + 2);
+            server.withStore([](FakeStore& s) {
+                const FakeMembers& members = FakeMembers::of(s);
+                EXPECT_EQ(members.paymentsSettled, 2);
+                EXPECT_EQ(members.members[0].coupons.size(), 3u);
+                EXPECT_EQ(members.members[0].pointnumbers, std::to_string(3500 - 1000 + 630 + 660));
+            });
+        }
+}
+
 TEST_F(MemberPayment, PointsNeedTheCodeTheServerJudgesAndACouponTravelsWithThem) {
     openMember();
     typePoints(QStringLiteral("1000"));

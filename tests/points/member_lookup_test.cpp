@@ -44,8 +44,8 @@ TEST(MemberLookupReplies, KindFollowsTheWordAndTheNumberOfMembers) {
         MemberLookupReply::Kind kind;
         int listed;
     };
-    const QString one = member(tagged("nums", "1") + tagged("name", "가"));
-    const QString two = one + member(tagged("nums", "2") + tagged("name", "나"));
+    const QString one = member(tagged("nums", "1") + tagged("name", "가") + tagged("phone", "010-7777-8888"));
+    const QString two = one + member(tagged("nums", "2") + tagged("name", "나") + tagged("phone", "01077778888"));
     const Case cases[] = {
         {QStringLiteral("회원이 없습니당"), MemberLookupReply::Kind::NoMember, 0},
         // The word wins even beside a member record.
@@ -59,11 +59,11 @@ TEST(MemberLookupReplies, KindFollowsTheWordAndTheNumberOfMembers) {
         {QStringLiteral("<html>500</html>"), MemberLookupReply::Kind::MemberList, 0},
     };
     for (const Case& c : cases) {
-        const MemberLookupReply r = ReadMemberLookupReply(c.reply);
+        const MemberLookupReply r = ReadMemberLookupReply(c.reply, QStringLiteral("01077778888"));
         EXPECT_EQ(r.kind, c.kind) << c.reply.toStdString();
         EXPECT_EQ(r.members.size(), c.listed) << c.reply.toStdString();
     }
-    const MemberLookupReply listed = ReadMemberLookupReply(two);
+    const MemberLookupReply listed = ReadMemberLookupReply(two, QStringLiteral("01077778888"));
     EXPECT_EQ(listed.members[1].nums, QStringLiteral("2"));
     EXPECT_EQ(listed.members[1].name, QStringLiteral("나"));
 }
@@ -78,7 +78,7 @@ TEST(MemberLookupReplies, MemberFieldsAreNeverTakenFromACoupon) {
                tagged("memo", "a!줄바꿈!b") + tagged("pointnumbers", "900") + tagged("snsi", "Y") + tagged("snsb", "y")) +
         tagged("pcash", "3") + tagged("pcard", "2") + tagged("scashcard", "1") + tagged("minscore", "500") +
         tagged("PointUSEYN", "Y") + tagged("PointUSE", "100");
-    const MemberLookupReply r = ReadMemberLookupReply(reply);
+    const MemberLookupReply r = ReadMemberLookupReply(reply, QStringLiteral("0101-2"));
     ASSERT_EQ(r.kind, MemberLookupReply::Kind::OneMember);
     EXPECT_EQ(r.member.name, QStringLiteral("홍길동"));
     EXPECT_EQ(r.member.nums, QStringLiteral("42"));
@@ -104,13 +104,14 @@ TEST(MemberLookupReplies, FieldsAroundCouponsReadAndTypedStructuresDoNot) {
     const QString inside = member(tagged("nums", "42") + coupon(tagged("num", "7") + tagged("couponname", "첫쿠폰")) +
                                   tagged("name", "홍길동") + coupon(tagged("num", "8")) + tagged("pointnumbers", "900")) +
                            tagged("pcash", "3");
-    const MemberLookupReply r = ReadMemberLookupReply(inside);
+    const MemberLookupReply r = ReadMemberLookupReply(inside, QStringLiteral("01012345678"));
     ASSERT_EQ(r.kind, MemberLookupReply::Kind::OneMember);
     EXPECT_EQ((QStringList{r.member.nums, r.member.name, r.member.pointnumbers, r.member.pcash}), (QStringList{"42", "홍길동", "900", "3"}));
     ASSERT_EQ(r.coupons.size(), 2);
     EXPECT_EQ(r.coupons[0].name, QStringLiteral("첫쿠폰"));
 
-    const QString two = member(tagged("nums", "1") + tagged("name", "가")) + member(tagged("nums", "2") + tagged("name", "나"));
+    const QString two = member(tagged("nums", "1") + tagged("name", "가") + tagged("phone", "010-1")) +
+                        member(tagged("nums", "2") + tagged("name", "나") + tagged("phone", "010-1"));
     const struct {
         const char* what;
         QString reply;
@@ -118,17 +119,111 @@ TEST(MemberLookupReplies, FieldsAroundCouponsReadAndTypedStructuresDoNot) {
         {"cut short", inside.chopped(4)},
         {"a coupon a memo opened", member(tagged("nums", "1") + QStringLiteral("memo[a]memo pointnumbers[999999]pointnumbers <couponrzz> ") +
                                           tagged("memo", "") + tagged("pointnumbers", "3500")) + tagged("pcash", "3")},
+        // Members whose records give their number, name and phone: only what stands beside them tells.
         {"a member a memo ended and began",
-         member(tagged("nums", "1") + QStringLiteral("memo[a]memo </menurzzs><menurzzs> ") + tagged("memo", "")) + tagged("pcash", "3")},
+         member(tagged("nums", "1") + tagged("name", "가") + tagged("phone", "010-1") +
+                QStringLiteral("memo[a]memo </menurzzs><menurzzs> nums[9]nums name[나]name phone[010-1]phone ") + tagged("memo", "")) +
+             tagged("pcash", "3")},
         {"a coupon two memos opened and closed over the member's fields",
          member(QStringLiteral("memo[a]memo phone[0]phone <couponrzz> memo[]memo ") + tagged("nums", "1") +
                 QStringLiteral("name[b]name </couponrzz> name[]name")) + tagged("pcash", "3")},
-        {"the answer word beside members", QStringLiteral("<menurzzs>") + tagged("nums", "1") + tagged("memo", "a") +
-                                                QStringLiteral("</menurzzs> 없습니당 <menurzzs>") + tagged("memo", "") +
-                                                QStringLiteral("</menurzzs>") + member(tagged("nums", "2"))},
+        {"a member's record inside a coupon", QStringLiteral("<couponrzz>") + member(tagged("nums", "1") + tagged("name", "가짜")) +
+                                                   tagged("num", "7") + QStringLiteral("</couponrzz>") + tagged("pcash", "3")},
+        {"the answer word beside members",
+         QStringLiteral("<menurzzs>nums[1]nums name[가]name phone[010-1]phone memo[a]memo </menurzzs> 없습니당 "
+                        "<menurzzs>nums[9]nums name[나]name phone[010-1]phone memo[]memo</menurzzs>") +
+             member(tagged("nums", "2") + tagged("name", "다") + tagged("phone", "010-1"))},
     };
-    for (const auto& c : unreadable) EXPECT_EQ(ReadMemberLookupReply(c.reply).kind, MemberLookupReply::Kind::Unreadable) << c.what;
-    EXPECT_EQ(ReadMemberLookupReply(two).kind, MemberLookupReply::Kind::MemberList);
+    for (const auto& c : unreadable) EXPECT_EQ(ReadMemberLookupReply(c.reply, QStringLiteral("0101")).kind, MemberLookupReply::Kind::Unreadable) << c.what;
+    EXPECT_EQ(ReadMemberLookupReply(two, QStringLiteral("010-1")).kind, MemberLookupReply::Kind::MemberList);
+}
+
+// The forms in which the server may write one member: its fields in its record, in its record
+// and again at its head (the number, name and phone both places), or at the head beside a record
+// that gives only the number; the store's rates at the head or in the record; coupons before,
+// after or inside; any field order. Each reads the member whole.
+TEST(MemberLookupReplies, OneMemberReadsWholeInEveryFormTheServerWrites) {
+    const QString ids = tagged("nums", "501") + tagged("name", "김하늘") + tagged("phone", "010-1234-5678");
+    const QString rest = tagged("sex", "여") + tagged("memo", "a!줄바꿈!b") + tagged("pointnumbers", "3500");
+    const QString store = tagged("pcash", "3") + tagged("minscore", "1000");
+    const QString coupons = coupon(tagged("num", "21") + tagged("couponname", "봄맞이")) + coupon(tagged("num", "22"));
+    const QString forms[] = {
+        member(ids + rest) + store + coupons,
+        member(ids) + ids + rest + store + coupons,
+        // The head before the record, its fields in another order, and the coupons first.
+        coupons + store + rest + tagged("phone", "010-1234-5678") + tagged("name", "김하늘") + tagged("nums", "501") + member(ids),
+        member(tagged("nums", "501")) + ids + rest + store + coupons,
+        member(ids + rest + store) + coupons,
+        member(tagged("phone", "010-1234-5678") + coupons + tagged("nums", "501")) + rest + tagged("name", "김하늘") + store,
+    };
+    for (const QString& reply : forms) {
+        const MemberLookupReply r = ReadMemberLookupReply(reply, QStringLiteral("01012345678"));
+        ASSERT_EQ(r.kind, MemberLookupReply::Kind::OneMember) << reply.toStdString();
+        EXPECT_EQ((QStringList{r.member.nums, r.member.name, r.member.phone, r.member.sex, r.member.memo, r.member.pointnumbers,
+                               r.member.pcash, r.member.minscore}),
+                  (QStringList{"501", "김하늘", "010-1234-5678", "여", "a\r\nb", "3500", "3", "1000"}))
+            << reply.toStdString();
+        ASSERT_EQ(r.coupons.size(), 2) << reply.toStdString();
+        EXPECT_EQ(r.coupons[0].name, QStringLiteral("봄맞이"));
+    }
+    // A record and a head that give one field with different values: one of them was typed.
+    const QString differing[] = {
+        member(ids) + tagged("nums", "501") + tagged("name", "가짜") + tagged("phone", "010-1234-5678") + rest + store,
+        member(ids) + tagged("nums", "999") + tagged("name", "김하늘") + rest + store,
+        member(ids + tagged("pointnumbers", "999999")) + rest + store,
+        member(ids + store) + tagged("pcash", "50") + rest,
+    };
+    for (const QString& reply : differing)
+        EXPECT_EQ(ReadMemberLookupReply(reply, QStringLiteral("01012345678")).kind, MemberLookupReply::Kind::Unreadable)
+            << reply.toStdString();
+}
+
+// Several members are those who own the number: each record gives its own number, name and phone,
+// and nothing stands beside them. A member's name that ends its record and begins others reads
+// as no list at all, never as more members than the server wrote.
+TEST(MemberLookupReplies, SeveralMembersWhoseRecordsATextEndedAndBeganAreUnreadable) {
+    const auto listed = [](const char* nums, const QString& name, const char* phone) {
+        return member(tagged("nums", nums) + tagged("name", name) + tagged("phone", phone));
+    };
+    // The phone written with its dashes or without is one number; where the server finds members
+    // by a part of their number, each phone holds that part.
+    const QString number = QStringLiteral("010-7777-8888");
+    const MemberLookupReply honest =
+        ReadMemberLookupReply(listed("503", QStringLiteral("박공유"), "010-7777-8888") + listed("504", QStringLiteral("최공유"), "01077778888"), number);
+    ASSERT_EQ(honest.kind, MemberLookupReply::Kind::MemberList);
+    EXPECT_EQ(honest.members.size(), 2);
+    const QString byPart = listed("503", QStringLiteral("박"), "010-1111-8888") + listed("504", QStringLiteral("최"), "+82 10-2222-8888");
+    EXPECT_EQ(ReadMemberLookupReply(byPart, QStringLiteral("8888")).members.size(), 2);
+    EXPECT_EQ(ReadMemberLookupReply(byPart, QStringLiteral("1111")).kind, MemberLookupReply::Kind::Unreadable);
+
+    const QString shaped[] = {
+        // Four rows made of two members.
+        listed("503", QStringLiteral("김]name phone[x]phone </menurzzs><menurzzs> nums[999]nums name[가짜회원]name phone[y]phone "
+                                     "</menurzzs><menurzzs> nums[998]nums name[b"),
+               "010-7777-8888") +
+            listed("504", QStringLiteral("최공유"), "010-7777-8888"),
+        // The typed records give the member's own phone, but one of them lacks it, or its number.
+        listed("503", QStringLiteral("김]name </menurzzs><menurzzs> nums[999]nums name[가짜회원"), "010-7777-8888") +
+            listed("504", QStringLiteral("최공유"), "010-7777-8888"),
+        listed("503", QStringLiteral("김]name phone[010-7777-8888]phone </menurzzs><menurzzs> name[가짜회원"), "010-7777-8888") +
+            listed("504", QStringLiteral("최공유"), "010-7777-8888"),
+        // A typed record between them without a name.
+        listed("503",
+               QStringLiteral("김]name phone[010-7777-8888]phone </menurzzs><menurzzs> nums[999]nums phone[010-7777-8888]phone "
+                              "</menurzzs><menurzzs> nums[998]nums name["),
+               "010-7777-8888"),
+        // One number given twice.
+        listed("503", QStringLiteral("김]name phone[010-7777-8888]phone </menurzzs><menurzzs> nums[503]nums name[가짜회원"),
+               "010-7777-8888"),
+        // A coupon among the members.
+        member(tagged("nums", "503") + tagged("name", "박") + tagged("phone", "010-7777-8888") + coupon(tagged("num", "7"))) +
+            listed("504", QStringLiteral("최공유"), "010-7777-8888"),
+    };
+    for (const QString& reply : shaped) {
+        const MemberLookupReply r = ReadMemberLookupReply(reply, number);
+        EXPECT_EQ(r.kind, MemberLookupReply::Kind::Unreadable) << reply.toStdString();
+        EXPECT_TRUE(r.members.isEmpty()) << reply.toStdString();
+    }
 }
 
 TEST(MemberLookupReplies, BodySendsTheKindAndTheDigits) {

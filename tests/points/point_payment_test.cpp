@@ -60,6 +60,29 @@ TEST(PointPaymentReply, FirstWordInOrderDecidesAndOnlyAWholeReplyCounts) {
     EXPECT_EQ(ReadPaymentReply(QStringLiteral("아무말")).kind, Kind::Nothing);
 }
 
+// The member as the store has them after a lacking payment, read as the look-up reads a member:
+// in any form the server writes it; from a reply a value's text shaped, no points and no coupon.
+TEST(PointPaymentReply, ALackingReplyGivesTheMemberAsTheLookUpReadsIt) {
+    const QString coupons = QStringLiteral("<couponrzz>num[21]num couponname[봄맞이]couponname</couponrzz>");
+    for (const QString& text : {QStringLiteral("쿠폰모잘람 pointnumbers[3500]pointnumbers minscore[1000]minscore ") + coupons,
+                                QStringLiteral("포인트모잘람 <menurzzs>nums[501]nums pointnumbers[3500]pointnumbers ") + coupons +
+                                    QStringLiteral("</menurzzs> pointnumbers[3500]pointnumbers")}) {
+        const PaymentOutcome o = ReadPaymentReply(text);
+        EXPECT_EQ(o.kind, PaymentOutcome::Kind::Lacking);
+        EXPECT_EQ(o.pointnumbers, QStringLiteral("3500")) << text.toStdString();
+        ASSERT_EQ(o.coupons.size(), 1) << text.toStdString();
+        EXPECT_EQ(o.coupons[0].num, QStringLiteral("21"));
+    }
+    for (const QString& text :
+         {QStringLiteral("쿠폰모잘람 pointnumbers[3500]pointnumbers ") + coupons + QStringLiteral("<couponrzz>num[7]num"),
+          QStringLiteral("쿠폰모잘람 <menurzzs>pointnumbers[999999]pointnumbers</menurzzs> pointnumbers[3500]pointnumbers ") + coupons}) {
+        const PaymentOutcome o = ReadPaymentReply(text);
+        EXPECT_EQ(o.kind, PaymentOutcome::Kind::Lacking);
+        EXPECT_FALSE(o.pointnumbers) << text.toStdString();
+        EXPECT_TRUE(o.coupons.isEmpty()) << text.toStdString();
+    }
+}
+
 // What the member shows after a payment whose outcome was unknown; only a change this payment
 // makes is a payment, and only an unchanged member where it had to change something is none.
 TEST(PointPaymentSeen, OnlyAChangeThisPaymentMakesCountsAndOnlyAVisibleOneCanBeMissed) {

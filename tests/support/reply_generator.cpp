@@ -933,20 +933,86 @@ void checkList(ReplyKind kind, Choices& c, Tally& tally) {
 // ---------------------------------------------------------------------------------------------
 // The member look-ups.
 
+// The member's fields a look-up reply gives at its head also stand in the member's record where
+// the server writes both: the same value written twice, typed texts and all.
+void copyHeadIntoRecord(QList<Item>& top, const QString& recordTag) {
+    const QHash<QString, QString> head = valuesOf(top);
+    for (Item& block : top)
+        if (block.block && block.name == recordTag)
+            for (Item& f : block.items)
+                if (!f.block && head.contains(f.name)) f.value = head[f.name];
+}
+
+// Copies of the fields named, for a record that gives them again: the truth's values, no
+// customer's slot of their own (the head's copy is typed, and the record's follows it).
+QList<Item> recordCopies(const QList<Item>& fields, const QStringList& names) {
+    QList<Item> out;
+    for (const Item& f : fields)
+        if (names.contains(f.name)) out << field(f.name, f.value);
+    return out;
+}
+
+QList<Item> couponFields(Choices& c);
+
+// The forms in which a look-up reply may give one member: every field at its head (no record),
+// in its record, or the number, name and phone in the record and every field again at the head.
+enum class MemberForm { Head, Record, RecordAndHead };
+
 void checkMemberByPhone(Choices& c, Tally& tally) {
-    QList<Item> items{field(u("name"), QString(), true), field(u("memo"), QString(), true), field(u("phone"), digits(c, 11))};
-    shuffle(c, items);
+    const QString member = u("menurzzs"), coupon = u("couponrzz");
+    const QString number = digits(c, 11);
+    QList<Item> fields{field(u("name"), QString(), true), field(u("memo"), QString(), true), field(u("phone"), number),
+                       field(u("nums"), QString::number(500 + c.below(500)))};
+    shuffle(c, fields);
+    const MemberForm form = MemberForm(c.below(3));
+    QList<Item> top;
+    if (form == MemberForm::Record) {
+        top << blockOf(member, fields);
+    } else {
+        top = fields;
+        if (form == MemberForm::RecordAndHead) {
+            QList<Item> copies = recordCopies(fields, {u("nums"), u("name"), u("phone")});
+            shuffle(c, copies);
+            top.insert(qsizetype(c.below(quint32(top.size() + 1))), blockOf(member, copies));
+        }
+    }
+    // The member's coupons, where a reply has a record, beside it or inside it.
+    if (form != MemberForm::Head && c.chance(50)) {
+        QList<Item> k = couponFields(c);
+        shuffle(c, k);
+        const Item couponBlock = blockOf(coupon, k);
+        if (c.chance(50))
+            top.insert(qsizetype(c.below(quint32(top.size() + 1))), couponBlock);
+        else
+            for (Item& b : top)
+                if (b.block && b.name == member) b.items.insert(qsizetype(c.below(quint32(b.items.size() + 1))), couponBlock);
+    }
     Vocabulary v;
-    namesOf(items, v.names);
-    typeTexts(c, items, v);
-    const bool hostile = markHostile(items, v.names, {}, QString());
-    const QString reply = answered(c, u("성공"), write(items, c));
-    const QHash<QString, QString> t = valuesOf(items);
-    const MemberLookup m = ReadMemberLookup(reply, true);
+    namesOf(top, v.names);
+    if (form != MemberForm::Head) {
+        v.recordTag = member;
+        v.kindTags = {coupon};
+    }
+    typeTexts(c, top, v);
+    copyHeadIntoRecord(top, member);
+    const bool hostile =
+        markHostile(top, v.names, form == MemberForm::Head ? QStringList() : QStringList{member, coupon}, v.recordTag);
+    const QString reply = answered(c, u("성공"), write(top, c));
+    // The truth: the member's fields as written, at the head or in its record.
+    QHash<QString, QString> t;
+    QSet<QString> typed;
+    for (const Item& i : top)
+        if (i.block && i.name == member) {
+            t.insert(valuesOf(i.items));
+            typed.unite(hostileOf(i.items));
+        }
+    t.insert(valuesOf(top));
+    typed.unite(hostileOf(top));
+    const MemberLookup m = ReadMemberLookup(reply, true, number);
     View view{u("the entry's look-up"), m.unread, {}};
     view.reads << Read{{}, m.found ? u("found") : u("none"), u("found")} << same(u("name"), m.name, t) << same(u("memo"), m.memo, t);
     Checker check{tally, ReplyKindName(ReplyKind::MemberByPhone), reply, !hostile};
-    const bool read = check.check(view, hostileOf(items));
+    const bool read = check.check(view, typed);
     ++tally.replies;
     if (!hostile) {
         ++tally.ordinary;
@@ -959,12 +1025,13 @@ void checkMemberByPhone(Choices& c, Tally& tally) {
         ++tally.judged;
 }
 
-QList<Item> memberFields(Choices& c) {
-    return {field(u("nums"), QString::number(500 + c.below(500))),
+// One member's fields; the phone is the number looked up, written with its dashes or without.
+QList<Item> memberFields(Choices& c, const QString& number, const QString& phoneNumber) {
+    return {field(u("nums"), number),
             field(u("name"), QString(), true),
             field(u("sex"), pickText(c, {"남", "여", ""})),
             field(u("birthday"), c.chance(50) ? day(c) : QString()),
-            field(u("phone"), phone(c)),
+            field(u("phone"), c.chance(70) ? phoneNumber : QString(phoneNumber).remove(u'-')),
             field(u("level"), pickText(c, {"VIP", "일반"})),
             field(u("memo"), c.chance(50) ? u("단골!줄바꿈!매운맛 싫어함") : QString(), true),
             field(u("pointnumbers"), QString::number(c.below(10000))),
@@ -1012,14 +1079,34 @@ QString couponText(const MemberCouponRow& r) {
 
 void checkMemberPoints(Choices& c, Tally& tally) {
     const QString member = u("menurzzs"), coupon = u("couponrzz");
-    // One member with the store's rates and the member's coupons, or several members listed.
+    // One member with the store's rates and the member's coupons, or several members listed: the
+    // members who own the number looked up.
     const bool list = c.chance(25);
+    // One member's record holds every field of it, or its number, name and phone with every field
+    // again at the head, or its number alone with every field at the head; a listed member's,
+    // every field or the number, name and phone.
+    const MemberForm form = list || c.chance(50) ? MemberForm::Record : c.chance(50) ? MemberForm::RecordAndHead : MemberForm::Head;
+    // The number looked up: a member's whole number, or the last digits of it that staff typed,
+    // where the listed members' numbers all end in them (digits no typed value holds).
+    const QString number = phone(c);
+    const QString lookedUp = list && c.chance(30) ? u('3') + digits(c, 3) : number;
     QList<Item> top;
     QList<Item> members;
+    QList<Item> head;  // the member's fields at the head
     const int memberCount = list ? 2 + int(c.below(2)) : 1;
     for (int i = 0; i < memberCount; ++i) {
-        QList<Item> fields = memberFields(c);
+        QList<Item> fields = memberFields(c, QString::number(500 + 1000 * i + int(c.below(500))),
+                                          lookedUp == number ? number : u("010-") + digits(c, 4) + u('-') + lookedUp);
         shuffle(c, fields);
+        if (list && c.chance(50)) {
+            fields = recordCopies(fields, {u("nums"), u("name"), u("phone")});
+            for (Item& f : fields) f.customer = f.name == u("name");
+        }
+        if (form != MemberForm::Record) {
+            head = fields;
+            fields = recordCopies(fields, form == MemberForm::Head ? QStringList{u("nums")} : QStringList{u("nums"), u("name"), u("phone")});
+            shuffle(c, fields);
+        }
         members << blockOf(member, fields);
     }
     QList<Item> coupons;
@@ -1038,15 +1125,20 @@ void checkMemberPoints(Choices& c, Tally& tally) {
                  field(u("scashcard"), QString::number(c.below(10))), field(u("minscore"), QString::number(c.below(5) * 500))};
         shuffle(c, store);
     }
-    // The coupons stand together, in their order, beside the member's record or inside it; the
-    // store's fields stand anywhere beside them.
+    // The coupons stand beside the member's record or inside it; the store's fields anywhere
+    // beside them, or among the member's in its record.
     const bool inside = !coupons.isEmpty() && c.chance(25);
     if (inside)
         for (const Item& k : coupons) members[0].items.insert(qsizetype(c.below(quint32(members[0].items.size() + 1))), k);
+    if (!list && form == MemberForm::Record && c.chance(20)) {
+        for (const Item& f : store) members[0].items.insert(qsizetype(c.below(quint32(members[0].items.size() + 1))), f);
+        store.clear();
+    }
     QList<QList<Item>> units;
     for (const Item& m : members) units.append({m});
     if (!inside && !coupons.isEmpty()) units.append(coupons);
     for (const Item& s : store) units.append({s});
+    for (const Item& f : head) units.append({f});
     if (!list) shuffle(c, units);
     for (const QList<Item>& unit : units) top << unit;
     Vocabulary v;
@@ -1054,6 +1146,7 @@ void checkMemberPoints(Choices& c, Tally& tally) {
     v.recordTag = member;
     v.kindTags = {coupon};
     typeTexts(c, top, v);
+    copyHeadIntoRecord(top, member);
     const bool hostile = markHostile(top, v.names, {member, coupon}, member);
     const QString reply = write(top, c);
     Checker check{tally, ReplyKindName(ReplyKind::MemberPoints), reply, !hostile};
@@ -1081,7 +1174,7 @@ void checkMemberPoints(Choices& c, Tally& tally) {
         for (const Item& f : m->items) openTag = openTag || f.openTag;
     }
 
-    const MemberLookupReply r = ReadMemberLookupReply(reply);
+    const MemberLookupReply r = ReadMemberLookupReply(reply, lookedUp);
     if (r.kind == MemberLookupReply::Kind::Unreadable) {
         if (!hostile) check.fail(u("the points dialog judged an ordinary text shaped"));
         ++tally.judged;
@@ -1094,7 +1187,8 @@ void checkMemberPoints(Choices& c, Tally& tally) {
             return;
         }
         QHash<QString, QString> t = valuesOf(memberItems[0]->items);
-        t.insert(valuesOf(store));
+        t.insert(valuesOf(top));
+        typed.unite(hostileOf(top));
         const MemberFields& f = r.member;
         View view{u("the points dialog"), false, {}};
         view.reads << same(u("nums"), f.nums, t) << same(u("name"), f.name, t) << same(u("sex"), f.sex, t)
@@ -1127,23 +1221,18 @@ void checkMemberPoints(Choices& c, Tally& tally) {
         check.fail(QString::number(m) + u(" members read of ") + QString::number(n));
         return;
     }
-    QList<qsizetype> typedAt;
-    for (qsizetype i = 0; i < n; ++i)
-        if (!hostileOf(memberItems[i]->items).isEmpty()) typedAt << i;
     if (m == n) {
         bool asTruth = true;
         for (qsizetype i = 0; i < n; ++i) asTruth = rowView(i, i) && asTruth;
         if (hostile && asTruth) ++tally.readAsTruth;
         return;
     }
-    // A typed record of its own in a list: the by-design limit of lists, with no head to count.
-    if (!openTag || typedAt.isEmpty()) {
-        check.fail(QString::number(m) + u(" members read of ") + QString::number(n) + u(" without a typed record tag"));
-        return;
-    }
-    ++tally.extraRecords;
-    for (qsizetype i = 0; i < typedAt.first(); ++i) rowView(i, i);
-    for (qsizetype i = typedAt.last() + 1; i < n; ++i) rowView(m - (n - i), i);
+    // A record a member's text ended and began: each record gives its own number, name and phone,
+    // the phone holds the number looked up, and no typed text gives such a phone to every record
+    // it makes (only the server's own phone stands in one of them), so such a list is judged
+    // shaped, never read as more members.
+    check.fail(QString::number(m) + u(" members read of ") + QString::number(n) +
+               (openTag ? u(", a typed record tag") : u(" without a typed record tag")));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "orders/entry/member_requests.h"
 
+#include "common/member_reply.h"
 #include "common/server_request.h"
-#include "common/tagged_reply.h"
 
 QString PhoneDigits(const QString& phone) {
     QString s = phone;
@@ -14,15 +14,20 @@ QString ServerLineBreaks(const QString& text) {
     return s.replace(u'\n', QStringLiteral("!줄바꿈!"));
 }
 
-MemberLookup ReadMemberLookup(const QString& reply, bool replyOk) {
+MemberLookup ReadMemberLookup(const QString& text, bool replyOk, const QString& phone) {
     MemberLookup m;
-    // The look-up's reply is its fields alone: a block among them was opened by a value's text,
-    // and one that did not close (or an end tag alone) says it was not read whole.
-    static const ReplyBlocks kNoBlocks;
-    m.unread = replyOk && (ReplyShaped(reply, kNoBlocks) || !TaggedBlocksClose(reply));
-    if (!replyOk || m.unread || !ReadNamedField(reply, QStringLiteral("name"), m.name)) return m;
-    m.found = true;
-    ReadNamedField(reply, QStringLiteral("memo"), m.memo);
+    if (!replyOk) return m;
+    // The look-up's reply is read as every member look-up's: a value's text that shaped it, a
+    // block or field that did not close (or an end tag alone) leaves it unread.
+    const MemberReply reply(text, phone);
+    m.unread = reply.shaped();
+    if (m.unread) return m;
+    const std::optional<QString> memo = reply.field(u"memo");
+    m.memoGiven = memo.has_value();
+    m.memo = memo.value_or(QString());
+    const std::optional<QString> name = reply.field(u"name");
+    m.found = name.has_value();
+    m.name = name.value_or(QString());
     return m;
 }
 
@@ -38,7 +43,7 @@ MemberLookup LookUpMember(const QString& phone) {
     if (PhoneDigits(phone).trimmed().isEmpty()) return MemberLookup{};
     const ServerReply reply = ServerPost(QStringLiteral("Load_검색"), QStringLiteral("/program/SearchMember1DetailPhone.php"),
                                          RequestBody().add(QStringLiteral("phonet"), phone), QStringLiteral("_WinHttp"));
-    return ReadMemberLookup(reply.text, reply.ok());
+    return ReadMemberLookup(reply.text, reply.ok(), phone);
 }
 
 std::optional<WriteOutcome> RegisterAssociateMember(const QString& phone, const QString& memo) {

@@ -23,9 +23,12 @@ struct MemberLookup {
     bool unread = false;  // a value's text shaped the reply: it says nothing, not even "no member"
     QString name;
     QString memo;
+    bool memoGiven = false;  // the reply gives a memo ("memo["), whether or not it names a member
 };
-// A reply that failed, or holds no field "name", names no member.
-MemberLookup ReadMemberLookup(const QString& reply, bool replyOk = true);
+// Read as every member look-up's reply (MemberReply): the name and memo from the whole reply, its
+// head or the member's record. A reply that failed, or holds no field "name", names no member.
+// phone: the number looked up, as it was sent (empty: not known).
+MemberLookup ReadMemberLookup(const QString& reply, bool replyOk = true, const QString& phone = QString());
 
 // Posts the look-up ("Load_검색") with the number exactly as typed, dashes included. A number
 // that is empty without its dashes and blanks is no member, and nothing is sent.

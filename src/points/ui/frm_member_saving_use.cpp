@@ -693,11 +693,12 @@ bool frmMemberSavingUSE::번호_조회() {
     }
     UserRequestScope request(this, m_busy);
     if (!request.acquired()) return false;
-    const ServerReply reply = ServerPost(QStringLiteral("번호_조회"), kMemberLookupPath,
-                                         MemberLookupBody(m_Caller, txt번호->text()), QStringLiteral("_WinHttp"));
+    const QString phone = txt번호->text();
+    const ServerReply reply =
+        ServerPost(QStringLiteral("번호_조회"), kMemberLookupPath, MemberLookupBody(m_Caller, phone), QStringLiteral("_WinHttp"));
     if (!request.alive()) return false;
     // A failed request is read as no reply at all: an empty list of members.
-    const MemberLookupReply found = ReadMemberLookupReply(reply.ok() ? reply.text : QString());
+    const MemberLookupReply found = ReadMemberLookupReply(reply.ok() ? reply.text : QString(), phone);
     switch (found.kind) {
     case MemberLookupReply::Kind::NoMember:
         if (MsgBox(QStringLiteral("회원이 존재하지않습니다.\r\n해당번호로 가입하시곘습니까?"), MsgIcon::Question,

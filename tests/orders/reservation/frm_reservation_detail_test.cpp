@@ -88,6 +88,17 @@ protected:
         change(num, [state](ReservationFakeRecord& r) { r.state = state; });
     }
     QString body(const std::string& path) const { return QString::fromStdString(last(path).rawBody); }
+    // The guest of reservation 2001 as a member of the store, with the memo.
+    void addMember(const std::string& memo) {
+        server.withStore([&](FakeStore& s) {
+            FakeMember m;
+            m.nums = "701";
+            m.name = "김예약";
+            m.phone = "01055551001";
+            m.memo = memo;
+            FakeMembers::of(s).members.push_back(m);
+        });
+    }
     int count(const std::string& path) const { return server.requestCount(path); }
     QStringList gridColumn(int col) const {
         QStringList out;
@@ -106,14 +117,7 @@ protected:
 };
 
 TEST_F(ReservationDetailDialog, LoadFillsTheWindowFromTheReservation) {
-    server.withStore([](FakeStore& s) {
-        FakeMember m;
-        m.nums = "701";
-        m.name = "김예약";
-        m.phone = "01055551001";
-        m.memo = "창가 선호";
-        FakeMembers::of(s).members.push_back(m);
-    });
+    addMember("창가 선호");
     change(2001, [](ReservationFakeRecord& r) {
         r.fields["counts"] = "4";
         r.fields["yester"] = "2026-01-02 12:00";
@@ -631,6 +635,17 @@ TEST_F(ReservationDetailDialog, LinkModeRequestsForTheBoard) {
         EXPECT_EQ(dialog->isVisible(), answer == MsgResult::No);
     }
     EXPECT_EQ(count(kZzimState), states);
+}
+
+// The member memo is read as the entry windows read the same look-up: a memo typed to end itself
+// and open a coupon that never closes (the server's later fields inside it) shows nothing of it.
+TEST_F(ReservationDetailDialog, AMemberMemoThatOpensACouponShowsNothing) {
+    addMember("a]memo <couponrzz> memo[");
+    const QString caption = dialog->lbl메모->text();
+    open(2001);
+    EXPECT_EQ(count("/program/SearchMember1DetailPhone.php"), 1);
+    EXPECT_EQ(dialog->lbl메모->text(), caption);
+    EXPECT_FALSE(dialog->lbl메모->text().contains(u'a'));
 }
 
 }  // namespace frm_reservation_detail_test

@@ -12,6 +12,7 @@
 #include "common/ui/user_request.h"
 #include "common/ui/widget_events.h"
 #include "orders/board/pos_handoff.h"
+#include "orders/entry/member_requests.h"
 #include "orders/entry/person_count.h"
 #include "orders/reservation/reservation_board.h"
 #include "orders/reservation/reservation_detail.h"
@@ -390,9 +391,10 @@ bool frm예약_수정::Load_메모(const QString& phone) {
                                kZzimDetailChannel);
         }))
         return false;
-    QString memo;
-    if (!reply.ok() || !ReadNamedField(reply.text, QStringLiteral("memo"), memo)) return false;
-    lbl메모->setText(memo);
+    // Read as the entry windows read the same look-up: a reply a value's text shaped shows nothing.
+    const MemberLookup member = ReadMemberLookup(reply.text, reply.ok(), phone);
+    if (member.unread || !member.memoGiven) return false;
+    lbl메모->setText(member.memo);
     return true;
 }
 
