@@ -6,6 +6,7 @@
 #include "catalogue/separators.h"
 #include "common/cp949.h"
 #include "common/error_line.h"
+#include "common/order_identity.h"
 #include "common/reset.h"
 #include "common/server_request.h"
 #include "common/settings_store.h"
@@ -305,7 +306,8 @@ QList<SlipLine> Get_SlipLines(const QString& menuText, bool followSwitch) {
 
 QString Get_CustomerLines(const SlipOrder& order, int orderType, const QString& extra) {
     const QString dayTime = QStringLiteral("MM.dd HH:mm");
-    const QString phone = FormatPhone(order.phone, false);
+    // Every writing of the number the order check reads prints as the boards show it.
+    const QString phone = ShownPhone(order.phone);
     QString out;
     if (orderType == 0) {
         out += slipTallLine(phone + QStringLiteral("     ") + order.ordererName);
