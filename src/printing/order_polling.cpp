@@ -536,6 +536,12 @@ void showUnreadOrders(const OrderPollKind& kind, const UnreadRecords& unread) {
                key);
 }
 
+// The channel a takeout job names, which picks the slips' heading (a web order's pickup time): the
+// order's own reply's where it gives one, as a customer's text may have cut it off its record.
+void takeOwnForm(const OrderPollKind& kind, PolledOrder& order, const SlipOrder& own) {
+    if (kind.jobCarriesForm && !own.form.isEmpty()) order.form = own.form;
+}
+
 // One order of the list, in the poll's transaction: the slips of the step its own reply states,
 // when that reply agrees with the record that named it. The record's state only named a number to
 // load: what is done with the order is what its own state calls for (a record claiming a waiting
@@ -582,6 +588,7 @@ bool settleOrder(const OrderPollKind& kind, PolledOrder& order, bool wantsAccept
         }
         if (verdict == OwnOrderVerdict::Agrees) {
             ClearOrderNotChecked(kind.orderType, order.orderNo);
+            takeOwnForm(kind, order, *order.own);
             order.step = *own;
             order.row.stateWord = order.own->stateWord;
             acceptable = wantsAcceptance && *own == OrderStep::Waiting &&
@@ -646,7 +653,8 @@ std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const Con
         return std::nullopt;
     }
     std::optional<qsizetype> readable;  // the first readable record that agrees
-    std::optional<ListedOrderRow> shapedAgreeing;  // what the first shaped one that agrees gives once
+    std::optional<qsizetype> shapedAgreeing;  // the first shaped one that agrees
+    std::optional<ListedOrderRow> shapedRow;  // what it gives once
     qsizetype agreeing = 0;
     for (qsizetype i = 0; i < count; ++i) {
         OwnOrderExpectation expected{kind.orderType, orderNo, std::nullopt, std::nullopt, false, QString()};
@@ -664,7 +672,10 @@ std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const Con
         if (CheckOwnOrder(own, expected) != OwnOrderVerdict::Agrees) continue;
         ++agreeing;
         if (!number.shaped[i] && !readable) readable = i;
-        if (number.shaped[i] && !shapedAgreeing) shapedAgreeing = expected.row;
+        if (number.shaped[i] && !shapedAgreeing) {
+            shapedAgreeing = i;
+            shapedRow = expected.row;
+        }
     }
     unread.add(int(count - agreeing), orderNo);
     if (agreeing == 0) {
@@ -680,10 +691,11 @@ std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const Con
         if (kind.jobCarriesForm) ReadNamedField(number.records[*readable], QStringLiteral("toname"), order.form);
     } else {
         // The acceptance and the slips hold the reply to what that record gave once.
-        if (shapedAgreeing) order.row = *shapedAgreeing;
-        // Only which heading the slips take: the form itself is never printed.
-        if (kind.jobCarriesForm) order.form = shapedRecordValue(number.records[0], QStringLiteral("toname"));
+        if (shapedRow) order.row = *shapedRow;
+        if (kind.jobCarriesForm && shapedAgreeing)
+            order.form = shapedRecordValue(number.records[*shapedAgreeing], QStringLiteral("toname"));
     }
+    takeOwnForm(kind, order, own);
     order.row.orderNo = orderNo;
     // What is done with it is what its own state calls for, never what a record claims.
     const std::optional<OrderStep> step = OwnOrderStepOf(kind.orderType, own.stateWord);

@@ -168,6 +168,9 @@ SlipOrder ParseSlipOrder(const QString& reply, int orderType) {
     const QString input = read("pay_custominput");
     if (!title.isEmpty()) o.paymentWord = title;
     o.paymentDetail = input.isEmpty() ? bank : input;
+    // Not a field the slips need: a reply without it, or cut inside it, decides nothing here.
+    bool formCut = false;
+    o.form = slipMember(reply, "toname", formCut).trimmed();
     o.shaped = ReplyShaped(reply);
     o.menuUnshown = !cut && !o.shaped && menu.verdict == OrderReplyVerdict::NoMenuShown;
     if (o.menuUnshown)

@@ -46,6 +46,9 @@ struct SlipOrder {
     QString paymentDetail;
     QString request;
     QString menuText;
+    // The order's form (`toname`, "웹주문") where the reply gives it closed: the channel a
+    // takeout job names, which the order's list record may have lost to a customer's text.
+    QString form;
     QString dateText;  // "yyyy.MM.dd HH:mm" of the order time
     qint32 slipNumber = 0;
 };

@@ -2996,4 +2996,43 @@ TEST_F(OwnReplies, AnOrderWhoseRecordCannotBeReadIsHandledFromItsOwnReply) {
     EXPECT_FALSE(surface.notices.join('\n').contains(pollUtf8("읽지 못했습니다"))) << surface.notices.join('\n').toStdString();
 }
 
+// A memo that ends its list record early ("끝</menurzzs>") or opens another in it ("<menurzzs>시작")
+// leaves the order's record unreadable after its phone and times, its channel in the text after
+// it: the order is handled from its own reply, and prints like any other. Its jobs name its
+// channel, and its kitchen sheet and bill carry the pickup time its own reply gives, in three
+// field orders of that reply.
+TEST_F(OwnReplies, AnOrderHandledFromItsOwnReplyPrintsItsPickupTimeAndChannel) {
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    EXPECT_TRUE(poll(0));  // the first poll, by dates
+    const QString pickup = pollUtf8("*** 요청▶") + QDate::fromString(today(), QStringLiteral("yyyy-MM-dd")).toString(QStringLiteral("MM.dd")) +
+                           QStringLiteral(" 12:30 ***");
+    int num = 5200;
+    for (int o = 0; o < 3; ++o)
+        for (const char* memo : {"끝</menurzzs>", "<menurzzs>시작"}) {
+            SCOPED_TRACE(testing::Message() << fieldOrders[o].first << ", " << memo);
+            place(0, ++num, memo);
+            server.withStore([&](FakeStore& f) {
+                TakeoutFake(f).orders.back().listOrder = {"regdates", "regdates3", "regdatess", "regdatess3", "phone", "memo"};
+            });
+            server.setFieldOrder("/Admin/TOstateload.php", {fieldOrders[o].second, {}, 0, {}, false});
+            surface.notices.clear();
+            pollAndPrint(0, runner);
+            pollAndPrint(0, runner);
+            expectHandledOnce(0, num);
+            for (const QString& folder : {g_Shell.g_PrintJobFolder, g_Shell.g_PrintJobFolder + QStringLiteral("/done")})
+                for (const QString& name : QDir(folder).entryList({QStringLiteral("*_0_") + QString::number(num) + QStringLiteral("_*")}, QDir::Files))
+                    EXPECT_EQ(ParseSpoolJobName(name).extra, pollUtf8("웹주문")) << name.toStdString();
+            int printed = 0;
+            const QString phone = QString::fromStdString(phoneOf(num));
+            for (const LoggedSlip& slip : loggedSlips(readAll(WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log")))) {
+                if (!slip.text.contains(phone)) continue;
+                ++printed;
+                EXPECT_EQ(slip.text.count(pickup), 1) << slip.text.toStdString();
+            }
+            EXPECT_GE(printed, 2);
+            finish(0, num);
+        }
+    setFieldOrders(0, FieldOrder::Kind::Own);
+}
+
 }  // namespace order_polling_test
