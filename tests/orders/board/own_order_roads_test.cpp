@@ -831,6 +831,70 @@ TEST_F(OwnOrderRoads, AnOrderWhoseRecordCannotBeReadIsShownFromItsOwnReply) {
     }
 }
 
+// An order whose record a customer's text cut after its phone (its memo ends the record, or opens
+// another) is shown from its own reply, and shows when it came and when it is due as its record's
+// row did: the reservation's detail gives them as "regdate", "day" and "time" in words, the takeout
+// detail (without the list's fields) as "regdate" and "daytimes". Staff see when the guest comes.
+TEST_F(OwnOrderRoads, ARowShownFromItsOwnReplyShowsWhenTheOrderCameAndIsDue) {
+    struct Case {
+        const RoadCase& board;
+        int num;
+        const char* text;
+        std::vector<std::string> dropped;  // of the detail reply
+        std::vector<int> columns;
+    };
+    const std::vector<std::string> takeoutDropped{"regdates",  "regdates2",  "regdates3",
+                                                  "regdatess", "regdatess2", "regdatess3"};
+    const std::vector<int> reservationTimes{ReservationCol::Received, ReservationCol::Reserved, ReservationCol::SortKey};
+    const std::vector<int> takeoutTimes{TakeoutCol::Ordered, TakeoutCol::Promised};
+    const Case cases[] = {
+        {kBoards[2], 2001, "창가 끝</menurzzs>", {}, reservationTimes},
+        {kBoards[2], 2001, "<menurzzs>시작 창가", {}, reservationTimes},
+        {kBoards[0], 1001, "빨리요 끝</menurzzs>", takeoutDropped, takeoutTimes},
+        {kBoards[0], 1001, "<menurzzs>시작 빨리요", takeoutDropped, takeoutTimes},
+    };
+    for (const Case& c : cases) {
+        const RoadCase& b = c.board;
+        SCOPED_TRACE(testing::Message() << b.name << ", " << c.text);
+        OrderBoardForm* board = open(b, 0);
+        int row = board->SPR->findRow(1, QString::number(c.num));
+        ASSERT_GT(row, 0);
+        QStringList plain;
+        for (const int col : c.columns) plain << board->SPR->text(col, row);
+        const QString state = board->SPR->text(b.kind.wordColumn, row);
+        b.unload();
+
+        // The list writes the phone first, the memo before the times.
+        const std::vector<std::string> listOrder{"phone", "memo"};
+        server.withStore([&](FakeStore& f) {
+            b.store.setField(f, c.num, "memo", c.text);
+            for (ReservationFakeRecord& r : ReservationFake(f).reservations)
+                if (r.num == c.num) r.listOrder = listOrder;
+            for (TakeoutFakeOrder& o : TakeoutFake(f).orders)
+                if (o.num == c.num) o.listOrder = listOrder;
+        });
+        FieldOrder detail;
+        detail.dropped = c.dropped;
+        server.setFieldOrder(b.kind.own.detailPath.toStdString(), detail);
+        board = open(b, 0);
+        row = board->SPR->findRow(1, QString::number(c.num));
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(board->SPR->text(b.kind.wordColumn, row), state);
+        for (size_t i = 0; i < c.columns.size(); ++i) {
+            EXPECT_EQ(board->SPR->text(c.columns[i], row), plain[qsizetype(i)]) << c.columns[i];
+            EXPECT_FALSE(plain[qsizetype(i)].startsWith(u'(')) << plain[qsizetype(i)].toStdString();
+        }
+        b.unload();
+        server.setFieldOrder(b.kind.own.detailPath.toStdString(), FieldOrder{});
+        server.withStore([&](FakeStore& f) {
+            b.store.setField(f, c.num, "memo", "");
+            for (ReservationFakeRecord& r : ReservationFake(f).reservations) r.listOrder.clear();
+            for (TakeoutFakeOrder& o : TakeoutFake(f).orders) o.listOrder.clear();
+        });
+        DismissShownNotice();
+    }
+}
+
 // An order the store's phone app moved on while the board showed it (접수 here, 준비 on the
 // server) is no forgery: the command sends nothing, the board loads its list again and tells staff
 // once where the order stands; the row is neither blanked nor counted among unread records, and a

@@ -1,4 +1,5 @@
 #include "orders/board/own_order.h"
+#include "orders/board/own_resolution.h"
 #include "orders/delivery/delivery_board.h"
 #include "orders/reservation/reservation_board.h"
 #include "orders/takeout/takeout_board.h"
@@ -270,6 +271,37 @@ TEST(OwnOrder, StaffAreToldWithTheBoardAndTheNumber) {
               QStringLiteral("예약 목록에서 읽지 못한 예약이 2건 있습니다. 목록을 확인해주세요."));
     EXPECT_EQ(UnreadRecordsText(DeliveryBoardKind(), 1),
               QStringLiteral("배달 목록에서 읽지 못한 주문이 1건 있습니다. 목록을 확인해주세요."));
+}
+
+// A row made from an order's own reply shows when the order came and when it is due as its
+// record's row does, whichever words the reply gives them in; what the reply gives as the list
+// does stands, and a time it does not give readably adds nothing.
+TEST(OwnOrder, AnOwnReplysTimesShowAsTheListWritesThem) {
+    const QString regdate = QStringLiteral(" regdate[2026-12-16 09:30:00]regdate");
+    const struct {
+        const char* reply;
+        const char* received;  // the reservation row's 접수 and 예약
+        const char* reserved;
+    } cases[] = {
+        {" day[2026-12-18]day time[오후 6시 30분]time", "2026-12-16(수) 09:30", "2026-12-18(금) 18:30"},
+        {" day[2026-12-18]day time[오후 12시 5분]time", "2026-12-16(수) 09:30", "2026-12-18(금) 12:05"},
+        {" day[2026-12-18]day time[오전 12시]time", "2026-12-16(수) 09:30", "2026-12-18(금) 00:00"},
+        {" day[2026-12-18]day time[18:30]time", "2026-12-16(수) 09:30", "2026-12-18(금) 18:30"},
+        {" daytimes[2026-12-19 11:05:00]daytimes day[2026-12-18]day", "2026-12-16(수) 09:30", "2026-12-19(토) 11:05"},
+        {" deliveryregdate[2026-12-17 19:10:00]deliveryregdate", "2026-12-16(수) 09:30", "2026-12-17(목) 19:10"},
+        {" day[2026-12-18]day time[곧 갈게요]time", "2026-12-16(수) 09:30", "2026-12-18(금) "},
+        {" day[]day time[오후 6시 30분]time", "2026-12-16(수) 09:30", "() "},
+        {" regdatess[2026-12-18]regdatess regdatess2[금]regdatess2 regdatess3[18:31]regdatess3 day[2026-12-18]day time[오후 6시 30분]time",
+         "2026-12-16(수) 09:30", "2026-12-18(금) 18:31"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        const BoardRow row = FormatReservationRow(OwnReplyAsListRecord(QStringLiteral("성공 num[2001]num") + regdate + QString::fromUtf8(c.reply)));
+        EXPECT_EQ(row.cells.value(ReservationCol::Received - 1), QString::fromUtf8(c.received));
+        EXPECT_EQ(row.cells.value(ReservationCol::Reserved - 1), QString::fromUtf8(c.reserved));
+    }
+    // A reply without its own time adds nothing.
+    EXPECT_EQ(OwnReplyAsListRecord(QStringLiteral("성공 num[2001]num")), QStringLiteral("성공 num[2001]num"));
 }
 
 }  // namespace own_order_test
