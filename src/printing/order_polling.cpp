@@ -240,24 +240,13 @@ struct ContestedNumber {
     size_t loadIndex = size_t(-1);
 };
 
-// The records a poll could not read: how many, and the numbers they gave where one could be read.
-struct UnreadRecords {
-    int count = 0;
-    QStringList numbers;
-    void add(int records, const QString& number = QString()) {
-        if (records <= 0) return;
-        count += records;
-        if (!number.isEmpty() && !numbers.contains(number)) numbers << number;
-    }
-};
-
 // What a poll read of the list's records: the orders it may act on, in the list's order, the
 // numbers their own replies resolve, and the records it could not read.
 struct PollList {
     std::deque<PolledOrder> orders;
     std::vector<ContestedNumber> contested;
     QSet<QString> numbers;  // every number the list gave
-    UnreadRecords unread;
+    UnreadOrders unread;  // the records it could not read, and the numbers it found orders in
 };
 
 // The value of a field that a record a value's text shaped gives once as it stands (the text
@@ -518,22 +507,19 @@ private:
 
 // Orders of the list that could not be read, or that their own replies disowned, said in one
 // notice with their count while the list holds any, naming the numbers they gave where one could
-// be read: they are not accepted and print nothing by themselves. Dozens of typed numbers stay one
-// notice, naming the first of them.
-void showUnreadOrders(const OrderPollKind& kind, const UnreadRecords& unread) {
+// be read: they are not accepted and print nothing by themselves. A number whose order a record
+// of it was found to be is never named, whatever other records in it say. Dozens of typed numbers
+// stay one notice, naming the first of them.
+void showUnreadOrders(const OrderPollKind& kind, const UnreadOrders& unread) {
     const QString key = QStringLiteral("unread orders ") + QString::number(kind.orderType);
-    if (unread.count == 0) {
+    if (unread.count() == 0) {
         ClearNotice(key);
         return;
     }
-    WriteLog(QString::fromUtf8(kind.routine) + QStringLiteral(" ... 읽을 수 없는 주문 ") + QString::number(unread.count) +
-                 QStringLiteral("건 ") + unread.numbers.join(u','),
+    WriteLog(QString::fromUtf8(kind.routine) + QStringLiteral(" ... 읽을 수 없는 주문 ") + QString::number(unread.count()) +
+                 QStringLiteral("건 ") + unread.numbers().join(u','),
              kPollChannel);
-    ShowNotice(QStringLiteral("읽지 못한 ") + QString::fromUtf8(kind.orderType == 0 ? "포장" : "배달") +
-                   QStringLiteral(" 주문이 ") + QString::number(unread.count) + QStringLiteral("건 있습니다") +
-                   NumbersNamed(unread.numbers) +
-                   QStringLiteral(". 자동 접수와 전표 출력을 하지 않았으니 주문 목록을 확인해주세요."),
-               key);
+    ShowNotice(UnreadPolledOrdersText(kind.orderType, unread), key);
 }
 
 // The channel a takeout job names, which picks the slips' heading (a web order's pickup time): the
@@ -625,7 +611,7 @@ bool settleOrder(const OrderPollKind& kind, PolledOrder& order, bool wantsAccept
 // order to act on: staff are told its number. A record is held to the phone and time it states
 // (a shaped one to those it gives once), and one that states neither is no record of the order.
 std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const ContestedNumber& number, SlipOrder own,
-                                            const QString& oldest, bool autoAccept, UnreadRecords& unread) {
+                                            const QString& oldest, bool autoAccept, UnreadOrders& unread) {
     const QString& orderNo = number.orderNo;
     const qsizetype count = number.records.size();
     const QByteArray digest = recordsDigest(number.records);
@@ -677,6 +663,8 @@ std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const Con
             shapedRow = expected.row;
         }
     }
+    // The records that are not the order's are typed ones: counted, under the order's number only
+    // where no record is the order (UnreadOrders::found).
     unread.add(int(count - agreeing), orderNo);
     if (agreeing == 0) {
         log(QStringLiteral("주문과 같은 기록이 없습니다"));
@@ -699,10 +687,16 @@ std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const Con
     order.row.orderNo = orderNo;
     // What is done with it is what its own state calls for, never what a record claims.
     const std::optional<OrderStep> step = OwnOrderStepOf(kind.orderType, own.stateWord);
-    if (!step) {
+    const OrderRoad road = kind.orderType == 1 ? OrderRoad::Delivery : OrderRoad::Takeout;
+    if (!step && !LeftOrderRoad(road, own.stateWord)) {
+        // A state the road does not know: staff look at the order.
         unread.add(int(agreeing), orderNo);
         return std::nullopt;
     }
+    // The order is this record's, and it gets what its own state calls for (nothing, once it left
+    // the road): no record typed in its number names it as left alone.
+    unread.found(orderNo);
+    if (!step) return std::nullopt;
     order.row.stateWord = own.stateWord;
     order.step = *step;
     if (order.step != OrderStep::Waiting) ClearNotice(acceptNoticeKey(kind, ToNumber(orderNo)));
@@ -820,6 +814,7 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
                                                  !(autoAccept && kept->step == OrderStep::Waiting));
             if (handled) {
                 listed.unread.add(int(number.records.size()) - kept->agreeing, number.orderNo);
+                if (kept->agreeing > 0) listed.unread.found(number.orderNo);
                 continue;
             }
         }

@@ -12,6 +12,7 @@
 #include "common/settings_store.h"
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
+#include "orders/board/own_order.h"
 #include "orders/delivery/delivery_detail.h"
 #include "orders/takeout/takeout_detail.h"
 #include "printing/print_guard.h"
@@ -171,7 +172,7 @@ SlipOrder ParseSlipOrder(const QString& reply, int orderType) {
     // Not a field the slips need: a reply without it, or cut inside it, decides nothing here.
     bool formCut = false;
     o.form = slipMember(reply, "toname", formCut).trimmed();
-    o.shaped = ReplyShaped(reply);
+    o.shaped = OwnReplyNeedsLook(true, reply);
     o.menuUnshown = !cut && !o.shaped && menu.verdict == OrderReplyVerdict::NoMenuShown;
     if (o.menuUnshown)
         o.failure = QStringLiteral("메뉴가 없는 주문인지 끝까지 오지 않은 주문인지 알 수 없습니다");

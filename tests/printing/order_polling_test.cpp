@@ -2784,7 +2784,7 @@ protected:
     }
     QString shapedNotice(int type, int num) const {
         return (type == 0 ? pollUtf8("포장 ") : pollUtf8("배달 ")) + QString::number(num) +
-               pollUtf8("번 주문은 고객이 쓴 글 때문에 읽을 수 없어 ") +
+               pollUtf8("번 주문은 고객이 입력한 내용 때문에 확인이 필요해 ") +
                (type == 0 ? pollUtf8("자동 접수와") : pollUtf8("자동 수락과")) +
                pollUtf8(" 전표 출력을 하지 않았습니다. 주문 목록을 확인해주세요.");
     }
@@ -3033,6 +3033,30 @@ TEST_F(OwnReplies, AnOrderHandledFromItsOwnReplyPrintsItsPickupTimeAndChannel) {
             finish(0, num);
         }
     setFieldOrders(0, FieldOrder::Kind::Own);
+}
+
+// A customer's memo types a record in the number of another customer's honest order, and one in a
+// number no order holds. The honest order is accepted and prints once, and no notice names it as
+// not accepted or printed, at any poll: the unread notice names the typed number alone, and counts
+// what it names. The typing customer's own order is named once as one to handle by hand.
+TEST_F(OwnReplies, TheUnreadNoticeNamesOnlyOrdersNothingWasDoneWith) {
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    EXPECT_TRUE(poll(0));  // the first poll, by dates
+    const int honest = 7101, typing = 7105, nobody = 7199;
+    place(0, honest);
+    place(0, typing, "빨리요");
+    server.setForgedRecordText(std::to_string(honest) + "," + std::to_string(nobody), {{}, std::to_string(typing), "memo"});
+    const QString unread = pollUtf8("읽지 못한 포장 주문이 1건 있습니다 (") + QString::number(nobody) +
+                           pollUtf8("번). 자동 접수와 전표 출력을 하지 않았으니 주문 목록을 확인해주세요.");
+    surface.notices.clear();
+    for (int round = 0; round < 4; ++round) pollAndPrint(0, runner);
+    // A notice that stays the same is shown once; one whose count or numbers changed again.
+    EXPECT_EQ(surface.notices.filter(pollUtf8("읽지 못한")), QStringList{unread}) << surface.notices.join('\n').toStdString();
+    EXPECT_EQ(surface.notices.filter(QString::number(honest)), QStringList{}) << surface.notices.join('\n').toStdString();
+    EXPECT_EQ(surface.notices.filter(QString::number(typing)), QStringList{shapedNotice(0, typing)});
+    expectHandledOnce(0, honest);
+    EXPECT_EQ(acceptances(0, typing), 0);
+    server.setForgedRecordText({});
 }
 
 }  // namespace order_polling_test

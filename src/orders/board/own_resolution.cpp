@@ -212,9 +212,9 @@ bool OwnReplyOfListDays(const ListDays& days, const QString& reply, const QStrin
 }
 
 QString NeedsLookText(const BoardKind& kind, const QStringList& numbers) {
+    if (numbers.size() == 1) return NeedsLookSentence(kind.listWord, kind.entryWord, numbers.first());
     QStringList named;
     for (const QString& number : numbers) named << kind.listWord + u' ' + number + QStringLiteral("번 ") + kind.entryWord;
-    if (named.size() == 1) return named.first() + QStringLiteral("은 고객이 입력한 내용 때문에 확인이 필요합니다.");
     return OrdersNotice(QStringLiteral("고객이 입력한 내용 때문에 확인이 필요한 ") + entriesWord(kind) + QStringLiteral("이 있습니다."),
                         named);
 }
@@ -410,7 +410,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             for (const size_t i : group) MarkUnreadRow(records[i].row, kind.wordColumn);
             continue;
         }
-        if (ReplyShaped(own.reply)) {
+        if (OwnReplyNeedsLook(own.answered, own.reply)) {
             // The order is there, but its own customer's text shaped its reply too: staff see it by
             // its number and handle it by hand, unless the day it gives once is none of the list's
             // (an order of another day, whose number a record typed here).

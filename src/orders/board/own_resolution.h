@@ -115,6 +115,6 @@ QString OwnReplyAsListRecord(const QString& reply);
 // state cell, nothing else; `width` cells.
 BoardRow NeedsLookRow(const BoardKind& kind, const QString& number, int width);
 
-// "포장 1007번 주문은 고객이 입력한 내용 때문에 확인이 필요합니다." for one order; for several,
-// what is wrong first and the orders after it (OrdersNotice), so the status line shows what it is.
+// NeedsLookSentence for one order; for several, what is wrong first and the orders after it
+// (OrdersNotice), so the status line shows what it is.
 QString NeedsLookText(const BoardKind& kind, const QStringList& numbers);

@@ -114,6 +114,13 @@ struct RoadCase {
 
 int filesIn(const QString& folder) { return int(QDir(folder).entryList(QDir::Files).size()); }
 
+// One record read in that number and not its order's.
+UnreadOrders unreadIn(const QString& number) {
+    UnreadOrders unread;
+    unread.add(1, number);
+    return unread;
+}
+
 const RoadCase kBoards[] = {
     {"takeout", [] { return static_cast<OrderBoardForm*>(Form<frm포장>()); }, [] { UnloadForm<frm포장>(); },
      TakeoutBoardKind(), "/vbPHP/toorderload.php", "대기", 1, 1001,
@@ -407,7 +414,7 @@ TEST_F(OwnOrderRoads, ANumberGivenTwiceIsSettledByTheOrdersOwnReply) {
                 // The notice names the record by its number (the typer's own order may follow it,
                 // shown by its number where its own reply carries the typed text).
                 EXPECT_TRUE(surface.notices.value(surface.notices.size() - 1)
-                                .startsWith(UnreadRecordsText(b.kind, 1, {QString::number(victim)})))
+                                .startsWith(UnreadRecordsText(b.kind, unreadIn(QString::number(victim)))))
                     << surface.notices.join(u'\n').toStdString();
                 // The verdict stands while the typed record does: nothing is loaded again.
                 const int loads = ownLoads(b);
@@ -554,7 +561,7 @@ TEST_F(OwnOrderRoads, ARecordTypedInAnotherOrdersNumberOpensNothingAndSendsNothi
                 if (typed != Typed::UnreadableToday) {
                     EXPECT_EQ(row, 0);
                     EXPECT_GE(unreadRows(board), 1);
-                    EXPECT_TRUE(surface.notices.value(surface.notices.size() - 1).startsWith(UnreadRecordsText(b.kind, 1, {number})))
+                    EXPECT_TRUE(surface.notices.value(surface.notices.size() - 1).startsWith(UnreadRecordsText(b.kind, unreadIn(number))))
                         << surface.notices.join(u'\n').toStdString();
                     EXPECT_EQ(b.sent(server, m_dir.path()), sent);
                 } else {
