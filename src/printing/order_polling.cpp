@@ -971,6 +971,14 @@ QString jobLineText(QString text) {
     return text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
+// A line whose catalogue record came without a name, as its job keeps it once staff were told, and
+// once it printed after a load named the record; the notice that told them.
+QString namelessRecord(const QString& item) { return QStringLiteral("TOLD NAMELESS ") + jobLineText(item); }
+QString namelessPrintedRecord(const QString& item) { return QStringLiteral("TOLD NAMED LATE ") + jobLineText(item); }
+QString namelessNotice(int orderKind, const QString& orderNo, const QString& item) {
+    return QStringLiteral("nameless item ") + QString::number(orderKind) + '|' + orderNo + '|' + item;
+}
+
 // What staff read of a menu line that reached no printer, with the line its job keeps once they
 // did ("TOLD …"); none for a line whose item deliberately names no printer (the order's other
 // printers, or the sheet without a printer, say all there is).
@@ -984,6 +992,10 @@ std::optional<UnprintedLine> unprintedLine(const SlipLine& line, int orderKind, 
     const QString item = jobLineText(line.item);
     const QString which = orderWhich(orderKind, orderNo) + QStringLiteral(" 주문의 ") + line.item;
     const QString orderName = QString::number(orderKind) + '|' + orderNo + '|';
+    if (line.nameless)
+        return UnprintedLine{which + QStringLiteral(" 은(는) 메뉴 목록에 이름 없이 와서 아직 주방에 출력하지 못했습니다. ") +
+                                 QStringLiteral("메뉴 목록에 이름이 오면 출력합니다."),
+                             namelessRecord(line.item), namelessNotice(orderKind, orderNo, line.item)};
     if (line.unlisted)
         return UnprintedLine{which + QStringLiteral(" 은(는) 메뉴 목록에 없어 주방에 출력하지 못했습니다."),
                              QStringLiteral("TOLD UNLISTED ") + item, QStringLiteral("unlisted item ") + orderName + line.item};
@@ -1021,6 +1033,45 @@ bool nameUnprintedLines(const QList<SlipLine>& lines, const QList<int>& unreache
     return everyNamed;
 }
 
+// The lines of a sheet, each menu line with its options: those to print as ever, and those staff
+// were told came without a name in the catalogue and that have not printed since (late).
+struct LateLines {
+    QList<SlipLine> now;
+    QList<SlipLine> late;
+};
+LateLines lateNamelessLines(const QList<SlipLine>& lines, int orderKind, const QString& orderNo) {
+    LateLines split;
+    const QString folder = SlipShell().g_PrintJobFolder;
+    bool late = false;
+    for (const SlipLine& line : lines) {
+        // An option goes with its menu line; a "▷" line is an item of its own.
+        if (!line.item.isEmpty())
+            late = OrderJobHoldsLine(folder, orderKind, orderNo, namelessRecord(line.item)) &&
+                   !OrderJobHoldsLine(folder, orderKind, orderNo, namelessPrintedRecord(line.item));
+        (late ? split.late : split.now).append(line);
+    }
+    return split;
+}
+
+// Staff were told such a line could not print: once it did, they are told so, once, and the
+// first notice goes.
+void tellLatePrinted(const QList<SlipLine>& late, const QList<int>& unreached, int orderKind, const QString& orderNo,
+                     PrintContext& context) {
+    QStringList told;
+    for (int i = 0; i < late.size(); ++i) {
+        const SlipLine& line = late.at(i);
+        if (line.isOption() || line.item.isEmpty() || unreached.contains(i) || told.contains(line.item)) continue;
+        told.append(line.item);
+        if (!OrderJobHoldsLine(SlipShell().g_PrintJobFolder, orderKind, orderNo, namelessPrintedRecord(line.item))) {
+            ShowNotice(orderWhich(orderKind, orderNo) + QStringLiteral(" 주문의 ") + line.item +
+                           QStringLiteral(" 은(는) 메뉴 목록에 이름이 와서 이제 주방에 출력했습니다."),
+                       namelessNotice(orderKind, orderNo, line.item) + QStringLiteral(" printed"), NoticeEnd::WhenDismissed);
+            context.recordTold(namelessPrintedRecord(line.item));
+        }
+        ClearNotice(namelessNotice(orderKind, orderNo, line.item));
+    }
+}
+
 // Only a menu that came closed and empty leaves a loaded order without lines: neither its sheet
 // nor its bill prints (a bill of "0원" would pass for the order's).
 bool withoutLines(const QList<SlipLine>& lines, int orderKind, const QString& orderNo, PrintContext& context) {
@@ -1049,17 +1100,40 @@ bool PRN_주방전표(int orderKind, const QString& orderNo, const QString& extr
     if (loadFailed(order, routine, orderNo, context)) return false;
     const QList<SlipLine> lines = Get_SlipLines(order.menuText, true);
     if (withoutLines(lines, orderKind, orderNo, context)) return true;
-    QList<int> unreached;
-    const QList<SlipPrint> prints = BuildOrderSheets(order, lines, orderKind, extra, &unreached);
     const bool posPrints = posProgramPrints();
-    const bool everyNamed = !posPrints && nameUnprintedLines(lines, unreached, orderKind, orderNo, context);
+    // Lines staff were told came without a name in the catalogue print on a sheet of their own once
+    // a load names them: the sheet of the others printed when they were told.
+    const LateLines split = posPrints ? LateLines{lines, {}} : lateNamelessLines(lines, orderKind, orderNo);
+    QList<int> unreached, lateUnreached;
+    QList<SlipPrint> prints = BuildOrderSheets(order, split.now, orderKind, extra, &unreached);
+    QList<SlipPrint> latePrints = BuildOrderSheets(order, split.late, orderKind, extra, &lateUnreached);
+    for (SlipPrint& p : latePrints) p.key = QStringLiteral("late ") + p.key;
+    const bool everyNamed = !posPrints && nameUnprintedLines(split.now, unreached, orderKind, orderNo, context) &&
+                            nameUnprintedLines(split.late, lateUnreached, orderKind, orderNo, context);
+    // A line told of whose record still has no name waits for the catalogue, the rest printing
+    // meanwhile.
+    const auto waitsForName = [](const QList<SlipLine>& of, const QList<int>& unprinted) {
+        return std::any_of(unprinted.cbegin(), unprinted.cend(),
+                           [&of](int i) { return of.at(i).nameless && !of.at(i).isOption(); });
+    };
+    const bool waiting = !posPrints && (waitsForName(split.now, unreached) || waitsForName(split.late, lateUnreached));
+    prints += latePrints;
+    bool printed = true;
+    if (!prints.isEmpty()) {
+        printed = printAll(prints, context);
+        if (printed) tellLatePrinted(split.late, lateUnreached, orderKind, orderNo, context);
+    }
+    if (waiting) {
+        context.recordNameAwaited(QStringLiteral("메뉴 목록에 이름 없이 온 메뉴의 이름을 기다립니다 (") + orderNo + ')');
+        return false;
+    }
     if (prints.isEmpty()) {
         // Lines named one by one say why already.
         doneWithoutPaper(kSheetWithoutPrinter, QStringLiteral(" 주문의 주문서를 출력할 프린터가 없습니다. 메뉴의 프린터 설정을 확인해주세요."),
                          QStringLiteral("sheet without printer"), orderKind, orderNo, context, posPrints || everyNamed);
         return true;
     }
-    return printAll(prints, context);
+    return printed;
 }
 
 bool PRN_계산서(int orderKind, const QString& orderNo, const QString& extra, PrintContext& context) {

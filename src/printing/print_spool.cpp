@@ -323,6 +323,7 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::runOnce() {
     // A job taken out of the folder by hand waits no more, nor does an order left without jobs.
     m_waitingSince.removeIf([&names](const auto& w) { return !names.contains(w.key()); });
     m_catalogueWaits.removeIf([this](const QString& name) { return !m_waitingSince.contains(name); });
+    m_nameWaits.removeIf([this](const QString& name) { return !m_waitingSince.contains(name); });
     QHash<QString, QString> orderOf;
     QSet<QString> queuedOrders;
     for (const QString& name : names) queuedOrders.insert(*orderOf.insert(name, jobOrder(name)));
@@ -461,6 +462,10 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::tryJob(const QString& chosen, const 
     const QString noticeKey = jobNoticeKey(chosen);
     const QString reason = oneLine(result.message.isEmpty() ? QStringLiteral("출력 실패") : result.message);
     if (result.catalogueWanted) m_catalogueWanted = true;
+    if (result.nameAwaited)
+        m_nameWaits.insert(chosen);
+    else
+        m_nameWaits.remove(chosen);
     if (result.orderNotLoaded) {
         outcome = waitForServer(chosen, job, reason, nowMs, stamp, !result.onlyThisJobWaits);
     } else if (result.ok) {
@@ -548,7 +553,7 @@ void PrintSpoolRunner::showWaitingNotice(const QStringList& names, const QHash<Q
     int forOrders = 0;
     int forCatalogue = 0;
     for (const QString& name : names) {
-        if (m_finished.contains(name) ||
+        if (m_finished.contains(name) || m_nameWaits.contains(name) ||
             !(m_waitingSince.contains(name) || m_ordersWaiting.contains(orderOf.value(name))) ||
             !QFile::exists(JoinPath(folder(), name)))
             continue;
@@ -659,6 +664,7 @@ SlipResult PrintSpoolJob(const SpoolJob& job) {
     r.ok = ok && !context.failed();
     r.orderNotLoaded = context.orderNotLoaded();
     r.onlyThisJobWaits = context.catalogueMissing();
+    r.nameAwaited = context.nameAwaited();
     r.catalogueWanted = context.catalogueWanted();
     r.message = context.failures();
     // Done without paper only with the reason on record: otherwise it stays for another try.

@@ -206,6 +206,8 @@ private:
     QHash<QString, qint64> m_ordersWaiting;
     // The jobs among those waiting whose orders loaded: they wait for the catalogue alone.
     QSet<QString> m_catalogueWaits;
+    // Among them, those waiting for a line's name, which the line's own notice tells.
+    QSet<QString> m_nameWaits;
     QString m_waitingShown;  // the waiting notice shown, "" for none
     qint64 m_loadWaitLimitMs = LoadWaitLimitMs;
     // The jobs given up on whose notices are up, by their slip.

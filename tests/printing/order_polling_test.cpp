@@ -2064,8 +2064,9 @@ TEST_F(OrderPolling, EveryLineReachesAPrinterOrIsNamedOnce) {
 // kitchen sheet of an order of 김치찌개 printed once on the kitchen's printer with no notice, and
 // the print timer loads the catalogue again until the record is named: the server names it
 // again at the second load, and no load follows. Where no whole record of it was ever read (the
-// login's load has that shape), the line is named as not on the menu, the catalogue is loaded
-// again, and the next order prints on the kitchen's printer with no notice.
+// login's load has that shape), the line is named as one whose record came without a name, the
+// catalogue is loaded again, the sheet prints once the record is named and staff are told so; the
+// next order prints on the kitchen's printer with no notice.
 TEST_F(OrderPolling, ANamelessCatalogueRecordLeavesItsItemsSheetOnItsPrinter) {
     const std::string categories = "/Admin/categoryloading.php";
     const std::string menus = "/Admin/menuloading1.php";
@@ -2094,7 +2095,9 @@ TEST_F(OrderPolling, ANamelessCatalogueRecordLeavesItsItemsSheetOnItsPrinter) {
         {"the login's item titled ◈", false, "◈", false},
     };
     const QByteArray item = ToCp949(pollUtf8("김치찌개"));
-    const QString unlisted = pollUtf8("번 주문의 김치찌개 은(는) 메뉴 목록에 없어 주방에 출력하지 못했습니다.");
+    const QString nameless = pollUtf8("번 주문의 김치찌개 은(는) 메뉴 목록에 이름 없이 와서 아직 주방에 출력하지 못했습니다. ") +
+                             pollUtf8("메뉴 목록에 이름이 오면 출력합니다.");
+    const QString printedLate = pollUtf8("번 주문의 김치찌개 은(는) 메뉴 목록에 이름이 와서 이제 주방에 출력했습니다.");
     int num = 3100;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -2130,13 +2133,14 @@ TEST_F(OrderPolling, ANamelessCatalogueRecordLeavesItsItemsSheetOnItsPrinter) {
         EXPECT_TRUE(출력_검색_포장());
         runTimer();
         EXPECT_EQ(jobCount(), 0);
-        const QStringList told = c.wholeBefore ? QStringList{} : QStringList{pollUtf8("포장 ") + QString::number(order) + unlisted};
+        // A line whose record came without a name, none of its number standing in, is told as
+        // such, waits for the catalogue to name it and is told again once it printed.
+        const QString which = pollUtf8("포장 ") + QString::number(order);
+        const QStringList told = c.wholeBefore ? QStringList{} : QStringList{which + nameless, which + printedLate};
         EXPECT_EQ(surface.notices, told);
-        if (c.wholeBefore) {
-            const QByteArray sheet = readSlips(kitchen, 1);
-            EXPECT_EQ(sheet.count("\x1b\x69"), 1);
-            EXPECT_TRUE(sheet.contains(item));
-        }
+        const QByteArray sheet = readSlips(kitchen, 1);
+        EXPECT_EQ(sheet.count("\x1b\x69"), 1);
+        EXPECT_TRUE(sheet.contains(item));
         EXPECT_TRUE(kitchen.readAvailable(1, 300).isEmpty());
         // Loaded again until named: its first load (the tables' own, or the login's), the
         // timer's load that still met the shape and the one that found the record named.
@@ -2164,6 +2168,59 @@ TEST_F(OrderPolling, ANamelessCatalogueRecordLeavesItsItemsSheetOnItsPrinter) {
         }
     }
     EXPECT_TRUE(server.violations().empty());
+}
+
+// An order of two lines for the kitchen, one of them an item whose record the login's catalogue
+// gave without a name: the other line prints at once, the item waits (told as such) and prints
+// on a sheet of its own once a load names it, told again; neither line prints twice, and the
+// slips waiting for the server are not said to wait for a catalogue that could not be loaded.
+TEST_F(OrderPolling, ANamelessItemsLinePrintsOnceItsRecordIsNamedAndTheOthersAtOnce) {
+    server.withStore([](FakeStore& s) {
+        CatalogueOf(s).menuReply = slipCatalogue();
+        CatalogueOf(s).brokenItem = {"501", "◈", 2};
+    });
+    SocatPty& kitchen = plug(3);
+    g_Printer.g_OrderSheetPrinter = {pollUtf8("없음"), pollUtf8("없음")};
+    g_Printer.g_BillPrinter = {pollUtf8("없음"), pollUtf8("없음")};
+    g_Printer.g_OrderSheetTiming = 0;
+    g_Printer.g_BillTiming = 0;
+    kTOTakeToAccept.write(1);
+    g_Catalogue = CatalogueGlobals{};
+    ASSERT_TRUE(Read_대분류_전체());
+    ASSERT_TRUE(Read_메뉴(pollUtf8("전체")));
+    ASSERT_TRUE(RoutingCatalogueNameless());
+    const auto runner = std::make_shared<PrintSpoolRunner>(PrintSpoolJob, PrintSpoolRunner::Ready{});
+    const int order = 3201;
+    addOrderWithLines(0, order, {{"1", "11", "김치찌개"}, {"1", "12", "▷추가 토핑"}});
+    EXPECT_TRUE(출력_검색_포장());
+    runner->TickInBackground(QCoreApplication::instance());
+    ASSERT_TRUE(WaitForBackgroundWork(20000));
+    // The topping at once, alone.
+    const QByteArray first = readSlips(kitchen, 1);
+    EXPECT_TRUE(first.contains(ToCp949(pollUtf8("추가 토핑"))));
+    EXPECT_FALSE(first.contains(ToCp949(pollUtf8("김치찌개"))));
+    const QString which = pollUtf8("포장 ") + QString::number(order) + pollUtf8("번 주문의 김치찌개 은(는) 메뉴 목록에 ");
+    EXPECT_EQ(surface.notices.filter(pollUtf8("김치찌개")),
+              QStringList{which + pollUtf8("이름 없이 와서 아직 주방에 출력하지 못했습니다. 메뉴 목록에 이름이 오면 출력합니다.")});
+    EXPECT_TRUE(surface.notices.filter(pollUtf8("기다리고 있습니다")).isEmpty()) << surface.notices.join('\n').toStdString();
+    for (int tick = 0; tick < 8; ++tick) {
+        skippedMs += PrintSpoolRunner::RetryDelayMs;
+        runner->TickInBackground(QCoreApplication::instance());
+        ASSERT_TRUE(WaitForBackgroundWork(20000));
+    }
+    EXPECT_FALSE(RoutingCatalogueNameless());
+    EXPECT_EQ(jobCount(), 0);
+    const QByteArray late = readSlips(kitchen, 1);
+    EXPECT_TRUE(late.contains(ToCp949(pollUtf8("김치찌개"))));
+    EXPECT_FALSE(late.contains(ToCp949(pollUtf8("추가 토핑"))));
+    const QByteArray more = kitchen.readAvailable(1, 300);
+    EXPECT_TRUE(more.isEmpty()) << FromCp949(more).toStdString() << "\n--\n" << FromCp949(late).toStdString();
+    EXPECT_EQ(surface.notices.filter(pollUtf8("김치찌개")),
+              (QStringList{which + pollUtf8("이름 없이 와서 아직 주방에 출력하지 못했습니다. 메뉴 목록에 이름이 오면 출력합니다."),
+                           which + pollUtf8("이름이 와서 이제 주방에 출력했습니다.")}));
+    // The first notice went with the print: the one that stands says it printed.
+    ASSERT_TRUE(DismissShownNotice());
+    EXPECT_FALSE(DismissShownNotice()) << surface.notices.join('\n').toStdString();
 }
 
 // The printer settings file names "홀" as a whole-order sheet printer that no slot holds (the
