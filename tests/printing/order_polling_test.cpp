@@ -193,6 +193,9 @@ protected:
     // A waiting web order of the kind (0 takeout, 1 delivery) whose detail holds these menu lines
     // (detailWithLines).
     void addOrderWithLines(int type, int order, const std::vector<std::array<const char*, 3>>& lines);
+    // The slips' catalogue served, the kitchen's printer alone on a pty (no whole-order sheet, no
+    // bill), both slips at the order's arrival, accepted automatically.
+    SocatPty& kitchenAlone();
 
     // The queued jobs of one order, as "sheet"/"bill" in the order they were queued.
     QStringList jobsOf(int orderType, int num) const {
@@ -1452,6 +1455,17 @@ std::string slipCatalogue() {
         .toStdString();
 }
 
+SocatPty& OrderPolling::kitchenAlone() {
+    server.withStore([](FakeStore& s) { CatalogueOf(s).menuReply = slipCatalogue(); });
+    SocatPty& kitchen = plug(3);
+    g_Printer.g_OrderSheetPrinter = {pollUtf8("없음"), pollUtf8("없음")};
+    g_Printer.g_BillPrinter = {pollUtf8("없음"), pollUtf8("없음")};
+    g_Printer.g_OrderSheetTiming = 0;
+    g_Printer.g_BillTiming = 0;
+    kTOTakeToAccept.write(1);
+    return kitchen;
+}
+
 // A category reply of the store's "분류없음" alone: records that read, but no category kept.
 std::string uncategorisedOnly(FakeServer& server) {
     std::string reply;
@@ -2070,13 +2084,7 @@ TEST_F(OrderPolling, EveryLineReachesAPrinterOrIsNamedOnce) {
 TEST_F(OrderPolling, ANamelessCatalogueRecordLeavesItsItemsSheetOnItsPrinter) {
     const std::string categories = "/Admin/categoryloading.php";
     const std::string menus = "/Admin/menuloading1.php";
-    server.withStore([](FakeStore& s) { CatalogueOf(s).menuReply = slipCatalogue(); });
-    SocatPty& kitchen = plug(3);
-    g_Printer.g_OrderSheetPrinter = {pollUtf8("없음"), pollUtf8("없음")};
-    g_Printer.g_BillPrinter = {pollUtf8("없음"), pollUtf8("없음")};
-    g_Printer.g_OrderSheetTiming = 0;
-    g_Printer.g_BillTiming = 0;
-    kTOTakeToAccept.write(1);
+    SocatPty& kitchen = kitchenAlone();
     const struct {
         const char* name;
         bool category;  // the category's record, or the item's
@@ -2175,16 +2183,8 @@ TEST_F(OrderPolling, ANamelessCatalogueRecordLeavesItsItemsSheetOnItsPrinter) {
 // on a sheet of its own once a load names it, told again; neither line prints twice, and the
 // slips waiting for the server are not said to wait for a catalogue that could not be loaded.
 TEST_F(OrderPolling, ANamelessItemsLinePrintsOnceItsRecordIsNamedAndTheOthersAtOnce) {
-    server.withStore([](FakeStore& s) {
-        CatalogueOf(s).menuReply = slipCatalogue();
-        CatalogueOf(s).brokenItem = {"501", "◈", 2};
-    });
-    SocatPty& kitchen = plug(3);
-    g_Printer.g_OrderSheetPrinter = {pollUtf8("없음"), pollUtf8("없음")};
-    g_Printer.g_BillPrinter = {pollUtf8("없음"), pollUtf8("없음")};
-    g_Printer.g_OrderSheetTiming = 0;
-    g_Printer.g_BillTiming = 0;
-    kTOTakeToAccept.write(1);
+    SocatPty& kitchen = kitchenAlone();
+    server.withStore([](FakeStore& s) { CatalogueOf(s).brokenItem = {"501", "◈", 2}; });
     g_Catalogue = CatalogueGlobals{};
     ASSERT_TRUE(Read_대분류_전체());
     ASSERT_TRUE(Read_메뉴(pollUtf8("전체")));
