@@ -33,7 +33,7 @@ DetailPressVerdict JudgeDetailPress(const BoardKind& kind, qint32 orderNo, const
     if (window.state.isEmpty()) return now.whole ? DetailPressVerdict{DetailPress::Go, {}} : failed;
     // A reply a customer's text shaped since tells nothing of the order (its state may be the
     // customer's typing): the window loads it again and shows it for staff to handle by hand.
-    if (replied && ReplyShaped(now.reply))
+    if (OwnReplyNeedsLook(now.answered, now.reply))
         return {DetailPress::Refused,
                 shapedText(kind, orderNo, QStringLiteral("명령을 보내지 않았습니다. 상태는 창에서 골라 바꿔주세요."))};
     // What the press asks is where the order stands: a reply cut after its state still tells it.
@@ -70,7 +70,7 @@ DetailPressVerdict JudgeDetailEdit(const BoardKind& kind, qint32 orderNo, const 
     const DetailPressVerdict failed{DetailPress::LoadFailed, kLoadFailedText};
     const QString notDone = edit.notDone.isEmpty() ? kNotSaved : edit.notDone;
     if (!now.answered || now.reply.trimmed().isEmpty()) return failed;
-    if (ReplyShaped(now.reply))
+    if (OwnReplyNeedsLook(now.answered, now.reply))
         return edit.send ? DetailPressVerdict{DetailPress::Go, {}}
                          : DetailPressVerdict{DetailPress::Refused, shapedText(kind, orderNo, notDone)};
     // A window opened on a cut reply takes no edit; one without its menu takes none of the menu.

@@ -526,7 +526,7 @@ bool OrderBoardForm::ownReplyAgrees(const OwnOrderPointer& row, const QString& r
         MsgBox(kPosLoadFailed, MsgIcon::Exclamation);
         return false;
     }
-    if (!whole && answered && !reply.isEmpty() && ReplyShaped(reply)) {
+    if (!whole && OwnReplyNeedsLook(answered, reply)) {
         lookAtOwnOrder(row);
         return false;
     }
