@@ -1041,13 +1041,14 @@ struct LateLines {
 };
 LateLines lateNamelessLines(const QList<SlipLine>& lines, int orderKind, const QString& orderNo) {
     LateLines split;
-    const QString folder = SlipShell().g_PrintJobFolder;
+    // One look through the order's jobs, whatever the lines.
+    const QSet<QString> told =
+        OrderJobLinesStarting(SlipShell().g_PrintJobFolder, orderKind, orderNo, QStringLiteral("TOLD NAME"));
     bool late = false;
     for (const SlipLine& line : lines) {
         // An option goes with its menu line; a "▷" line is an item of its own.
         if (!line.item.isEmpty())
-            late = OrderJobHoldsLine(folder, orderKind, orderNo, namelessRecord(line.item)) &&
-                   !OrderJobHoldsLine(folder, orderKind, orderNo, namelessPrintedRecord(line.item));
+            late = told.contains(namelessRecord(line.item)) && !told.contains(namelessPrintedRecord(line.item));
         (late ? split.late : split.now).append(line);
     }
     return split;

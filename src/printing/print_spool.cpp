@@ -621,18 +621,40 @@ bool OrderJobDoneWithoutPaper(const QString& jobFolder, int orderKind, const QSt
     return OrderJobHoldsLine(jobFolder, orderKind, orderNo, kNothingToPrint + reason);
 }
 
-bool OrderJobHoldsLine(const QString& jobFolder, int orderKind, const QString& orderNo, const QString& line) {
-    if (jobFolder.isEmpty()) return false;
+namespace {
+// Each job file of that order, queued or done, by its whole lines, until `take` says enough.
+void forEachOrderJob(const QString& jobFolder, int orderKind, const QString& orderNo,
+                     const std::function<bool(const QStringList&)>& take) {
+    if (jobFolder.isEmpty()) return;
     const QStringList pattern{QStringLiteral("*_") + QString::number(orderKind) + '_' + orderNo + QStringLiteral("_*")};
     for (const QString& dir : {jobFolder, JoinPath(jobFolder, QStringLiteral("done"))}) {
         for (const QString& name : QDir(dir).entryList(pattern, QDir::Files | QDir::Hidden)) {
             const SpoolJob job = ParseSpoolJobName(name);
             if (!job.complete || job.orderKind != orderKind || job.orderNo != orderNo) continue;
             QFile f(JoinPath(dir, name));
-            if (f.open(QIODevice::ReadOnly) && WholeLinesOf(f.readAll()).contains(line)) return true;
+            if (f.open(QIODevice::ReadOnly) && !take(WholeLinesOf(f.readAll()))) return;
         }
     }
-    return false;
+}
+}  // namespace
+
+bool OrderJobHoldsLine(const QString& jobFolder, int orderKind, const QString& orderNo, const QString& line) {
+    bool held = false;
+    forEachOrderJob(jobFolder, orderKind, orderNo, [&](const QStringList& lines) {
+        held = lines.contains(line);
+        return !held;
+    });
+    return held;
+}
+
+QSet<QString> OrderJobLinesStarting(const QString& jobFolder, int orderKind, const QString& orderNo, const QString& prefix) {
+    QSet<QString> found;
+    forEachOrderJob(jobFolder, orderKind, orderNo, [&](const QStringList& lines) {
+        for (const QString& line : lines)
+            if (line.startsWith(prefix)) found.insert(line);
+        return true;
+    });
+    return found;
 }
 
 SlipResult PrintSpoolJob(const SpoolJob& job) {

@@ -236,6 +236,8 @@ QSet<QString> PrintedOutputsOfJob(const QString& jobPath);
 bool OrderJobDoneWithoutPaper(const QString& jobFolder, int orderKind, const QString& orderNo, const QString& reason);
 // Whether a job of that order, queued or done, holds that whole line.
 bool OrderJobHoldsLine(const QString& jobFolder, int orderKind, const QString& orderNo, const QString& line);
+// The whole lines of that order's jobs, queued or done, that begin with `prefix`.
+QSet<QString> OrderJobLinesStarting(const QString& jobFolder, int orderKind, const QString& orderNo, const QString& prefix);
 
 // A job of the "done" folder that was given up on: its name, the stamp of its "OUT" line
 // ("yyMMdd_HHmmss") and the reasons written there.
