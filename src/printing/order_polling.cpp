@@ -972,12 +972,9 @@ QString jobLineText(QString text) {
 }
 
 // A line whose catalogue record came without a name, as its job keeps it once staff were told, and
-// once it printed after a load named the record; the notice that told them.
+// once it printed after a load named the record.
 QString namelessRecord(const QString& item) { return QStringLiteral("TOLD NAMELESS ") + jobLineText(item); }
 QString namelessPrintedRecord(const QString& item) { return QStringLiteral("TOLD NAMED LATE ") + jobLineText(item); }
-QString namelessNotice(int orderKind, const QString& orderNo, const QString& item) {
-    return QStringLiteral("nameless item ") + QString::number(orderKind) + '|' + orderNo + '|' + item;
-}
 
 // What staff read of a menu line that reached no printer, with the line its job keeps once they
 // did ("TOLD …"); none for a line whose item deliberately names no printer (the order's other
@@ -995,7 +992,7 @@ std::optional<UnprintedLine> unprintedLine(const SlipLine& line, int orderKind, 
     if (line.nameless)
         return UnprintedLine{which + QStringLiteral(" 은(는) 메뉴 목록에 이름 없이 와서 아직 주방에 출력하지 못했습니다. ") +
                                  QStringLiteral("메뉴 목록에 이름이 오면 출력합니다."),
-                             namelessRecord(line.item), namelessNotice(orderKind, orderNo, line.item)};
+                             namelessRecord(line.item), NamelessLineNoticeKey(orderKind, orderNo, line.item)};
     if (line.unlisted)
         return UnprintedLine{which + QStringLiteral(" 은(는) 메뉴 목록에 없어 주방에 출력하지 못했습니다."),
                              QStringLiteral("TOLD UNLISTED ") + item, QStringLiteral("unlisted item ") + orderName + line.item};
@@ -1066,10 +1063,10 @@ void tellLatePrinted(const QList<SlipLine>& late, const QList<int>& unreached, i
         if (!OrderJobHoldsLine(SlipShell().g_PrintJobFolder, orderKind, orderNo, namelessPrintedRecord(line.item))) {
             ShowNotice(orderWhich(orderKind, orderNo) + QStringLiteral(" 주문의 ") + line.item +
                            QStringLiteral(" 은(는) 메뉴 목록에 이름이 와서 이제 주방에 출력했습니다."),
-                       namelessNotice(orderKind, orderNo, line.item) + QStringLiteral(" printed"), NoticeEnd::WhenDismissed);
+                       QStringLiteral("named late item ") + QString::number(orderKind) + u'|' + orderNo + u'|' + line.item, NoticeEnd::WhenDismissed);
             context.recordTold(namelessPrintedRecord(line.item));
         }
-        ClearNotice(namelessNotice(orderKind, orderNo, line.item));
+        ClearNotice(NamelessLineNoticeKey(orderKind, orderNo, line.item));
     }
 }
 
@@ -1113,11 +1110,16 @@ bool PRN_주방전표(int orderKind, const QString& orderNo, const QString& extr
                             nameUnprintedLines(split.late, lateUnreached, orderKind, orderNo, context);
     // A line told of whose record still has no name waits for the catalogue, the rest printing
     // meanwhile.
-    const auto waitsForName = [](const QList<SlipLine>& of, const QList<int>& unprinted) {
-        return std::any_of(unprinted.cbegin(), unprinted.cend(),
-                           [&of](int i) { return of.at(i).nameless && !of.at(i).isOption(); });
+    QStringList awaited;
+    const auto waitsForName = [&awaited](const QList<SlipLine>& of, const QList<int>& unprinted) {
+        for (const int i : unprinted)
+            if (of.at(i).nameless && !of.at(i).isOption() && !awaited.contains(of.at(i).item)) awaited << of.at(i).item;
     };
-    const bool waiting = !posPrints && (waitsForName(split.now, unreached) || waitsForName(split.late, lateUnreached));
+    if (!posPrints) {
+        waitsForName(split.now, unreached);
+        waitsForName(split.late, lateUnreached);
+    }
+    const bool waiting = !awaited.isEmpty();
     prints += latePrints;
     bool printed = true;
     if (!prints.isEmpty()) {
@@ -1125,7 +1127,7 @@ bool PRN_주방전표(int orderKind, const QString& orderNo, const QString& extr
         if (printed) tellLatePrinted(split.late, lateUnreached, orderKind, orderNo, context);
     }
     if (waiting) {
-        context.recordNameAwaited(QStringLiteral("메뉴 목록에 이름 없이 온 메뉴의 이름을 기다립니다 (") + orderNo + ')');
+        context.recordNameAwaited(QStringLiteral("메뉴 목록에 이름이 오지 않은 메뉴가 있습니다: ") + awaited.join(QStringLiteral(", ")));
         return false;
     }
     if (prints.isEmpty()) {

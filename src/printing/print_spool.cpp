@@ -535,6 +535,8 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::waitForServer(const QString& name, c
 
 void PrintSpoolRunner::giveUp(const QString& name, const SpoolJob& job, const QString& reason, const QString& stamp) {
     finish(name, QStringLiteral("OUT ") + stamp + kFailedMark + reason);
+    // A line told to print once its name came will not: the notice of the job given up says so.
+    if (m_nameWaits.remove(name)) ClearNoticesStartingWith(NamelessLineNoticeKey(job.orderKind, job.orderNo));
     ShowNotice(givenUpNotice(job, reason), jobNoticeKey(name), NoticeEnd::WhenDismissed);
     m_givenUpBySlip[SlipJobKey(job)].append(name);
 }

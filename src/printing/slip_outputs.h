@@ -89,6 +89,10 @@ private:
     QString m_nothingToPrint;
 };
 
+// The key of the notice that tells staff a line of the order whose catalogue record came without
+// a name waits for a load that names it; without an item, what begins each of the order's.
+QString NamelessLineNoticeKey(int orderKind, const QString& orderNo, const QString& item = QString());
+
 // The five printer slots as the printer settings hold them now.
 PrinterSlots CurrentPrinterSlots();
 

@@ -70,6 +70,17 @@ void ClearNotice(const QString& key) {
     showNewestNotice();
 }
 
+void ClearNoticesStartingWith(const QString& keyPrefix) {
+    if (!OnInterfaceThread()) {
+        ToInterfaceThread([keyPrefix] { ClearNoticesStartingWith(keyPrefix); });
+        return;
+    }
+    QStringList keys;
+    for (const HeldNotice& n : g_heldNotices)
+        if (n.key.startsWith(keyPrefix)) keys << n.key;
+    for (const QString& key : keys) ClearNotice(key);
+}
+
 bool ShownNoticeDismissable() {
     return !g_heldNotices.isEmpty() && g_heldNotices.last().end == NoticeEnd::WhenDismissed;
 }

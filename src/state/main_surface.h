@@ -43,6 +43,8 @@ MainWindowSurface* MainSurface();
 enum class NoticeEnd { WhenCleared, WhenDismissed };
 void ShowNotice(const QString& text, const QString& key = QString(), NoticeEnd end = NoticeEnd::WhenCleared);
 void ClearNotice(const QString& key);
+// ClearNotice of every notice whose key begins with keyPrefix.
+void ClearNoticesStartingWith(const QString& keyPrefix);
 // From a worker thread both are applied by a queued call (so is ShowBoardCount below).
 // Staff clicked the notice shown: it goes when it waits for that, and the next one shows.
 // False when the notice shown (or none) is not one staff click away.

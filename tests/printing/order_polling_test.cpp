@@ -2223,6 +2223,33 @@ TEST_F(OrderPolling, ANamelessItemsLinePrintsOnceItsRecordIsNamedAndTheOthersAtO
     EXPECT_FALSE(DismissShownNotice()) << surface.notices.join('\n').toStdString();
 }
 
+// The catalogue never names the item: its sheet is given up after its wait, and staff are no longer
+// told that the line prints once its name comes; the notice of the sheet given up stands alone.
+TEST_F(OrderPolling, ANamelessItemsSheetGivenUpIsNoLongerSaidToPrintLater) {
+    SocatPty& kitchen = kitchenAlone();
+    server.withStore([](FakeStore& s) { CatalogueOf(s).brokenItem = {"501", "", 1000}; });
+    g_Catalogue = CatalogueGlobals{};
+    ASSERT_TRUE(Read_대분류_전체());
+    ASSERT_TRUE(Read_메뉴(pollUtf8("전체")));
+    const auto runner = std::make_shared<PrintSpoolRunner>(PrintSpoolJob, PrintSpoolRunner::Ready{});
+    runner->setLoadWaitLimitMs(60 * 1000);
+    addOrderWithLines(0, 3301, {{"1", "11", "김치찌개"}});
+    EXPECT_TRUE(출력_검색_포장());
+    for (int tick = 0; tick < 10 && jobCount() > 0; ++tick) {
+        runner->TickInBackground(QCoreApplication::instance());
+        ASSERT_TRUE(WaitForBackgroundWork(20000));
+        skippedMs += PrintSpoolRunner::RetryDelayMs;
+    }
+    QCoreApplication::processEvents();  // the notices come by queued calls
+    EXPECT_EQ(jobCount(), 0);
+    EXPECT_TRUE(kitchen.readAvailable(1, 300).isEmpty());
+    EXPECT_EQ(surface.notices.filter(pollUtf8("이름이 오면 출력합니다")).size(), 1) << surface.notices.join('\n').toStdString();
+    EXPECT_EQ(surface.notices.filter(pollUtf8("출력하지 못했습니다: 포장 3301번 주문서, 메뉴 목록에 이름이 오지 않은 메뉴가 있습니다: 김치찌개")).size(), 1)
+        << surface.notices.join('\n').toStdString();
+    ASSERT_TRUE(DismissShownNotice());
+    EXPECT_FALSE(DismissShownNotice()) << surface.notices.join('\n').toStdString();
+}
+
 // The printer settings file names "홀" as a whole-order sheet printer that no slot holds (the
 // first or the second one): the lines that reach no paper are named at once, with their items,
 // each once however often the sheet is tried again: 순대, not on the menu, and 홀메뉴, printed on
