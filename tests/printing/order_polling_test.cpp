@@ -196,6 +196,15 @@ protected:
     // The slips' catalogue served, the kitchen's printer alone on a pty (no whole-order sheet, no
     // bill), both slips at the order's arrival, accepted automatically.
     SocatPty& kitchenAlone();
+    // The same, the login's catalogue giving 김치찌개's record with that name for that many lists.
+    SocatPty& kitchenWithNamelessItem(const char* given, int lists) {
+        SocatPty& kitchen = kitchenAlone();
+        server.withStore([&](FakeStore& s) { CatalogueOf(s).brokenItem = {"501", given, lists}; });
+        g_Catalogue = CatalogueGlobals{};
+        EXPECT_TRUE(Read_대분류_전체());
+        EXPECT_TRUE(Read_메뉴(pollUtf8("전체")));
+        return kitchen;
+    }
 
     // The queued jobs of one order, as "sheet"/"bill" in the order they were queued.
     QStringList jobsOf(int orderType, int num) const {
@@ -2183,11 +2192,7 @@ TEST_F(OrderPolling, ANamelessCatalogueRecordLeavesItsItemsSheetOnItsPrinter) {
 // on a sheet of its own once a load names it, told again; neither line prints twice, and the
 // slips waiting for the server are not said to wait for a catalogue that could not be loaded.
 TEST_F(OrderPolling, ANamelessItemsLinePrintsOnceItsRecordIsNamedAndTheOthersAtOnce) {
-    SocatPty& kitchen = kitchenAlone();
-    server.withStore([](FakeStore& s) { CatalogueOf(s).brokenItem = {"501", "◈", 2}; });
-    g_Catalogue = CatalogueGlobals{};
-    ASSERT_TRUE(Read_대분류_전체());
-    ASSERT_TRUE(Read_메뉴(pollUtf8("전체")));
+    SocatPty& kitchen = kitchenWithNamelessItem("◈", 2);
     ASSERT_TRUE(RoutingCatalogueNameless());
     const auto runner = std::make_shared<PrintSpoolRunner>(PrintSpoolJob, PrintSpoolRunner::Ready{});
     const int order = 3201;
@@ -2226,11 +2231,7 @@ TEST_F(OrderPolling, ANamelessItemsLinePrintsOnceItsRecordIsNamedAndTheOthersAtO
 // The catalogue never names the item: its sheet is given up after its wait, and staff are no longer
 // told that the line prints once its name comes; the notice of the sheet given up stands alone.
 TEST_F(OrderPolling, ANamelessItemsSheetGivenUpIsNoLongerSaidToPrintLater) {
-    SocatPty& kitchen = kitchenAlone();
-    server.withStore([](FakeStore& s) { CatalogueOf(s).brokenItem = {"501", "", 1000}; });
-    g_Catalogue = CatalogueGlobals{};
-    ASSERT_TRUE(Read_대분류_전체());
-    ASSERT_TRUE(Read_메뉴(pollUtf8("전체")));
+    SocatPty& kitchen = kitchenWithNamelessItem("", 1000);
     const auto runner = std::make_shared<PrintSpoolRunner>(PrintSpoolJob, PrintSpoolRunner::Ready{});
     runner->setLoadWaitLimitMs(60 * 1000);
     addOrderWithLines(0, 3301, {{"1", "11", "김치찌개"}});
