@@ -1,6 +1,7 @@
 #include "common/order_identity.h"
 
 #include "common/tagged_reply.h"
+#include "common/text_utils.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -124,6 +125,11 @@ QString ComparablePhone(const QString& text) {
         digits = rest.startsWith(u'0') ? rest : u'0' + rest;
     }
     return digits;
+}
+
+QString ShownPhone(const QString& text) {
+    const QString shown = FormatPhone(ComparablePhone(text), false);
+    return shown.isEmpty() ? FormatPhone(text, false) : shown;
 }
 
 bool SamePhoneWhereStated(const QString& a, const QString& b) {

@@ -49,6 +49,10 @@ OrderStateMove OrderStateAgainstStep(OrderRoad road, std::optional<int> rowStep,
 QString ComparablePhone(const QString& text);
 // Different only when both state a phone readably and the numbers differ.
 bool SamePhoneWhereStated(const QString& a, const QString& b);
+// A phone as the boards and the slips show it: "010-7000-1234" for every writing ComparablePhone
+// reads as that number ("+82 10-7000-1234", "010 7000 1234"), FormatPhone's text for anything
+// else (a counter's prefix or a text that is no phone shows as FormatPhone leaves it).
+QString ShownPhone(const QString& text);
 
 // What a text states of a moment: its month and day, its hour (0-23) and minute, each when it
 // gives them readably ("2026-12-13 18:30:00", "12/13 오후 6:30", "12-13(일) 9:05", "2026.12.13").

@@ -240,24 +240,13 @@ struct ContestedNumber {
     size_t loadIndex = size_t(-1);
 };
 
-// The records a poll could not read: how many, and the numbers they gave where one could be read.
-struct UnreadRecords {
-    int count = 0;
-    QStringList numbers;
-    void add(int records, const QString& number = QString()) {
-        if (records <= 0) return;
-        count += records;
-        if (!number.isEmpty() && !numbers.contains(number)) numbers << number;
-    }
-};
-
 // What a poll read of the list's records: the orders it may act on, in the list's order, the
 // numbers their own replies resolve, and the records it could not read.
 struct PollList {
     std::deque<PolledOrder> orders;
     std::vector<ContestedNumber> contested;
     QSet<QString> numbers;  // every number the list gave
-    UnreadRecords unread;
+    UnreadOrders unread;  // the records it could not read, and the numbers it found orders in
 };
 
 // The value of a field that a record a value's text shaped gives once as it stands (the text
@@ -518,22 +507,25 @@ private:
 
 // Orders of the list that could not be read, or that their own replies disowned, said in one
 // notice with their count while the list holds any, naming the numbers they gave where one could
-// be read: they are not accepted and print nothing by themselves. Dozens of typed numbers stay one
-// notice, naming the first of them.
-void showUnreadOrders(const OrderPollKind& kind, const UnreadRecords& unread) {
+// be read: they are not accepted and print nothing by themselves. A number whose order a record
+// of it was found to be is never named, whatever other records in it say. Dozens of typed numbers
+// stay one notice, naming the first of them.
+void showUnreadOrders(const OrderPollKind& kind, const UnreadOrders& unread) {
     const QString key = QStringLiteral("unread orders ") + QString::number(kind.orderType);
-    if (unread.count == 0) {
+    if (unread.count() == 0) {
         ClearNotice(key);
         return;
     }
-    WriteLog(QString::fromUtf8(kind.routine) + QStringLiteral(" ... 읽을 수 없는 주문 ") + QString::number(unread.count) +
-                 QStringLiteral("건 ") + unread.numbers.join(u','),
+    WriteLog(QString::fromUtf8(kind.routine) + QStringLiteral(" ... 읽을 수 없는 주문 ") + QString::number(unread.count()) +
+                 QStringLiteral("건 ") + unread.numbers().join(u','),
              kPollChannel);
-    ShowNotice(QStringLiteral("읽지 못한 ") + QString::fromUtf8(kind.orderType == 0 ? "포장" : "배달") +
-                   QStringLiteral(" 주문이 ") + QString::number(unread.count) + QStringLiteral("건 있습니다") +
-                   NumbersNamed(unread.numbers) +
-                   QStringLiteral(". 자동 접수와 전표 출력을 하지 않았으니 주문 목록을 확인해주세요."),
-               key);
+    ShowNotice(UnreadPolledOrdersText(kind.orderType, unread), key);
+}
+
+// The channel a takeout job names, which picks the slips' heading (a web order's pickup time): the
+// order's own reply's where it gives one, as a customer's text may have cut it off its record.
+void takeOwnForm(const OrderPollKind& kind, PolledOrder& order, const SlipOrder& own) {
+    if (kind.jobCarriesForm && !own.form.isEmpty()) order.form = own.form;
 }
 
 // One order of the list, in the poll's transaction: the slips of the step its own reply states,
@@ -582,6 +574,7 @@ bool settleOrder(const OrderPollKind& kind, PolledOrder& order, bool wantsAccept
         }
         if (verdict == OwnOrderVerdict::Agrees) {
             ClearOrderNotChecked(kind.orderType, order.orderNo);
+            takeOwnForm(kind, order, *order.own);
             order.step = *own;
             order.row.stateWord = order.own->stateWord;
             acceptable = wantsAcceptance && *own == OrderStep::Waiting &&
@@ -618,7 +611,7 @@ bool settleOrder(const OrderPollKind& kind, PolledOrder& order, bool wantsAccept
 // order to act on: staff are told its number. A record is held to the phone and time it states
 // (a shaped one to those it gives once), and one that states neither is no record of the order.
 std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const ContestedNumber& number, SlipOrder own,
-                                            const QString& oldest, bool autoAccept, UnreadRecords& unread) {
+                                            const QString& oldest, bool autoAccept, UnreadOrders& unread) {
     const QString& orderNo = number.orderNo;
     const qsizetype count = number.records.size();
     const QByteArray digest = recordsDigest(number.records);
@@ -646,7 +639,8 @@ std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const Con
         return std::nullopt;
     }
     std::optional<qsizetype> readable;  // the first readable record that agrees
-    std::optional<ListedOrderRow> shapedAgreeing;  // what the first shaped one that agrees gives once
+    std::optional<qsizetype> shapedAgreeing;  // the first shaped one that agrees
+    std::optional<ListedOrderRow> shapedRow;  // what it gives once
     qsizetype agreeing = 0;
     for (qsizetype i = 0; i < count; ++i) {
         OwnOrderExpectation expected{kind.orderType, orderNo, std::nullopt, std::nullopt, false, QString()};
@@ -664,8 +658,13 @@ std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const Con
         if (CheckOwnOrder(own, expected) != OwnOrderVerdict::Agrees) continue;
         ++agreeing;
         if (!number.shaped[i] && !readable) readable = i;
-        if (number.shaped[i] && !shapedAgreeing) shapedAgreeing = expected.row;
+        if (number.shaped[i] && !shapedAgreeing) {
+            shapedAgreeing = i;
+            shapedRow = expected.row;
+        }
     }
+    // The records that are not the order's are typed ones: counted, under the order's number only
+    // where no record is the order (UnreadOrders::found).
     unread.add(int(count - agreeing), orderNo);
     if (agreeing == 0) {
         log(QStringLiteral("주문과 같은 기록이 없습니다"));
@@ -680,17 +679,24 @@ std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const Con
         if (kind.jobCarriesForm) ReadNamedField(number.records[*readable], QStringLiteral("toname"), order.form);
     } else {
         // The acceptance and the slips hold the reply to what that record gave once.
-        if (shapedAgreeing) order.row = *shapedAgreeing;
-        // Only which heading the slips take: the form itself is never printed.
-        if (kind.jobCarriesForm) order.form = shapedRecordValue(number.records[0], QStringLiteral("toname"));
+        if (shapedRow) order.row = *shapedRow;
+        if (kind.jobCarriesForm && shapedAgreeing)
+            order.form = shapedRecordValue(number.records[*shapedAgreeing], QStringLiteral("toname"));
     }
+    takeOwnForm(kind, order, own);
     order.row.orderNo = orderNo;
     // What is done with it is what its own state calls for, never what a record claims.
     const std::optional<OrderStep> step = OwnOrderStepOf(kind.orderType, own.stateWord);
-    if (!step) {
+    const OrderRoad road = kind.orderType == 1 ? OrderRoad::Delivery : OrderRoad::Takeout;
+    if (!step && !LeftOrderRoad(road, own.stateWord)) {
+        // A state the road does not know: staff look at the order.
         unread.add(int(agreeing), orderNo);
         return std::nullopt;
     }
+    // The order is this record's, and it gets what its own state calls for (nothing, once it left
+    // the road): no record typed in its number names it as left alone.
+    unread.found(orderNo);
+    if (!step) return std::nullopt;
     order.row.stateWord = own.stateWord;
     order.step = *step;
     if (order.step != OrderStep::Waiting) ClearNotice(acceptNoticeKey(kind, ToNumber(orderNo)));
@@ -808,6 +814,7 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
                                                  !(autoAccept && kept->step == OrderStep::Waiting));
             if (handled) {
                 listed.unread.add(int(number.records.size()) - kept->agreeing, number.orderNo);
+                if (kept->agreeing > 0) listed.unread.found(number.orderNo);
                 continue;
             }
         }
@@ -964,6 +971,11 @@ QString jobLineText(QString text) {
     return text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
+// A line whose catalogue record came without a name, as its job keeps it once staff were told, and
+// once it printed after a load named the record.
+QString namelessRecord(const QString& item) { return QStringLiteral("TOLD NAMELESS ") + jobLineText(item); }
+QString namelessPrintedRecord(const QString& item) { return QStringLiteral("TOLD NAMED LATE ") + jobLineText(item); }
+
 // What staff read of a menu line that reached no printer, with the line its job keeps once they
 // did ("TOLD …"); none for a line whose item deliberately names no printer (the order's other
 // printers, or the sheet without a printer, say all there is).
@@ -977,6 +989,10 @@ std::optional<UnprintedLine> unprintedLine(const SlipLine& line, int orderKind, 
     const QString item = jobLineText(line.item);
     const QString which = orderWhich(orderKind, orderNo) + QStringLiteral(" 주문의 ") + line.item;
     const QString orderName = QString::number(orderKind) + '|' + orderNo + '|';
+    if (line.nameless)
+        return UnprintedLine{which + QStringLiteral(" 은(는) 메뉴 목록에 이름 없이 와서 아직 주방에 출력하지 못했습니다. ") +
+                                 QStringLiteral("메뉴 목록에 이름이 오면 출력합니다."),
+                             namelessRecord(line.item), NamelessLineNoticeKey(orderKind, orderNo, line.item)};
     if (line.unlisted)
         return UnprintedLine{which + QStringLiteral(" 은(는) 메뉴 목록에 없어 주방에 출력하지 못했습니다."),
                              QStringLiteral("TOLD UNLISTED ") + item, QStringLiteral("unlisted item ") + orderName + line.item};
@@ -1014,6 +1030,46 @@ bool nameUnprintedLines(const QList<SlipLine>& lines, const QList<int>& unreache
     return everyNamed;
 }
 
+// The lines of a sheet, each menu line with its options: those to print as ever, and those staff
+// were told came without a name in the catalogue and that have not printed since (late).
+struct LateLines {
+    QList<SlipLine> now;
+    QList<SlipLine> late;
+};
+LateLines lateNamelessLines(const QList<SlipLine>& lines, int orderKind, const QString& orderNo) {
+    LateLines split;
+    // One look through the order's jobs, whatever the lines.
+    const QSet<QString> told =
+        OrderJobLinesStarting(SlipShell().g_PrintJobFolder, orderKind, orderNo, QStringLiteral("TOLD NAME"));
+    bool late = false;
+    for (const SlipLine& line : lines) {
+        // An option goes with its menu line; a "▷" line is an item of its own.
+        if (!line.item.isEmpty())
+            late = told.contains(namelessRecord(line.item)) && !told.contains(namelessPrintedRecord(line.item));
+        (late ? split.late : split.now).append(line);
+    }
+    return split;
+}
+
+// Staff were told such a line could not print: once it did, they are told so, once, and the
+// first notice goes.
+void tellLatePrinted(const QList<SlipLine>& late, const QList<int>& unreached, int orderKind, const QString& orderNo,
+                     PrintContext& context) {
+    QStringList told;
+    for (int i = 0; i < late.size(); ++i) {
+        const SlipLine& line = late.at(i);
+        if (line.isOption() || line.item.isEmpty() || unreached.contains(i) || told.contains(line.item)) continue;
+        told.append(line.item);
+        if (!OrderJobHoldsLine(SlipShell().g_PrintJobFolder, orderKind, orderNo, namelessPrintedRecord(line.item))) {
+            ShowNotice(orderWhich(orderKind, orderNo) + QStringLiteral(" 주문의 ") + line.item +
+                           QStringLiteral(" 은(는) 메뉴 목록에 이름이 와서 이제 주방에 출력했습니다."),
+                       QStringLiteral("named late item ") + QString::number(orderKind) + u'|' + orderNo + u'|' + line.item, NoticeEnd::WhenDismissed);
+            context.recordTold(namelessPrintedRecord(line.item));
+        }
+        ClearNotice(NamelessLineNoticeKey(orderKind, orderNo, line.item));
+    }
+}
+
 // Only a menu that came closed and empty leaves a loaded order without lines: neither its sheet
 // nor its bill prints (a bill of "0원" would pass for the order's).
 bool withoutLines(const QList<SlipLine>& lines, int orderKind, const QString& orderNo, PrintContext& context) {
@@ -1042,17 +1098,45 @@ bool PRN_주방전표(int orderKind, const QString& orderNo, const QString& extr
     if (loadFailed(order, routine, orderNo, context)) return false;
     const QList<SlipLine> lines = Get_SlipLines(order.menuText, true);
     if (withoutLines(lines, orderKind, orderNo, context)) return true;
-    QList<int> unreached;
-    const QList<SlipPrint> prints = BuildOrderSheets(order, lines, orderKind, extra, &unreached);
     const bool posPrints = posProgramPrints();
-    const bool everyNamed = !posPrints && nameUnprintedLines(lines, unreached, orderKind, orderNo, context);
+    // Lines staff were told came without a name in the catalogue print on a sheet of their own once
+    // a load names them: the sheet of the others printed when they were told.
+    const LateLines split = posPrints ? LateLines{lines, {}} : lateNamelessLines(lines, orderKind, orderNo);
+    QList<int> unreached, lateUnreached;
+    QList<SlipPrint> prints = BuildOrderSheets(order, split.now, orderKind, extra, &unreached);
+    QList<SlipPrint> latePrints = BuildOrderSheets(order, split.late, orderKind, extra, &lateUnreached);
+    for (SlipPrint& p : latePrints) p.key = QStringLiteral("late ") + p.key;
+    const bool everyNamed = !posPrints && nameUnprintedLines(split.now, unreached, orderKind, orderNo, context) &&
+                            nameUnprintedLines(split.late, lateUnreached, orderKind, orderNo, context);
+    // A line told of whose record still has no name waits for the catalogue, the rest printing
+    // meanwhile.
+    QStringList awaited;
+    const auto waitsForName = [&awaited](const QList<SlipLine>& of, const QList<int>& unprinted) {
+        for (const int i : unprinted)
+            if (of.at(i).nameless && !of.at(i).isOption() && !awaited.contains(of.at(i).item)) awaited << of.at(i).item;
+    };
+    if (!posPrints) {
+        waitsForName(split.now, unreached);
+        waitsForName(split.late, lateUnreached);
+    }
+    const bool waiting = !awaited.isEmpty();
+    prints += latePrints;
+    bool printed = true;
+    if (!prints.isEmpty()) {
+        printed = printAll(prints, context);
+        if (printed) tellLatePrinted(split.late, lateUnreached, orderKind, orderNo, context);
+    }
+    if (waiting) {
+        context.recordNameAwaited(QStringLiteral("메뉴 목록에 이름이 오지 않은 메뉴가 있습니다: ") + awaited.join(QStringLiteral(", ")));
+        return false;
+    }
     if (prints.isEmpty()) {
         // Lines named one by one say why already.
         doneWithoutPaper(kSheetWithoutPrinter, QStringLiteral(" 주문의 주문서를 출력할 프린터가 없습니다. 메뉴의 프린터 설정을 확인해주세요."),
                          QStringLiteral("sheet without printer"), orderKind, orderNo, context, posPrints || everyNamed);
         return true;
     }
-    return printAll(prints, context);
+    return printed;
 }
 
 bool PRN_계산서(int orderKind, const QString& orderNo, const QString& extra, PrintContext& context) {

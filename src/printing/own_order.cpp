@@ -5,6 +5,8 @@
 #include "common/reset.h"
 #include "common/tagged_reply.h"
 #include "common/order_identity.h"
+#include "orders/delivery/delivery_board.h"
+#include "orders/takeout/takeout_board.h"
 #include "state/main_surface.h"
 
 #include <QDate>
@@ -162,31 +164,52 @@ SlipOrder Request_JobSlipOrder(int orderType, const QString& orderNo, const QStr
 
 namespace {
 
-// Once in a run for each order: "포장 N번 주문<why> <what was left> 하지 않았습니다. 주문 목록을 확인해주세요."
-void tellOrderLeft(int orderType, const QString& orderNo, bool acceptance, const QString& why) {
+// What the automatic work left undone: "자동 접수와 전표 출력을" (a delivery's "자동 수락과 …"), or
+// "전표 출력을".
+QString automaticWorkLeft(int orderType, bool acceptance) {
+    if (!acceptance) return QStringLiteral("전표 출력을");
+    return orderType == 1 ? QStringLiteral("자동 수락과 전표 출력을") : QStringLiteral("자동 접수와 전표 출력을");
+}
+
+const BoardKind& boardOf(int orderType) { return orderType == 1 ? DeliveryBoardKind() : TakeoutBoardKind(); }
+
+// "<what was left> 하지 않았습니다. 주문 목록을 확인해주세요."
+QString leftUndone(int orderType, bool acceptance) {
+    return automaticWorkLeft(orderType, acceptance) + QStringLiteral(" 하지 않았습니다. 주문 목록을 확인해주세요.");
+}
+
+// Once in a run for each order.
+void tellOrderLeft(int orderType, const QString& orderNo, const QString& text) {
     const QString key = noticeKey(orderType, orderNo);
     {
         const QMutexLocker locked(&kept().lock);
         if (kept().told.contains(key)) return;
         kept().told.insert(key);
     }
-    const QString board = orderType == 1 ? QStringLiteral("배달 ") : QStringLiteral("포장 ");
-    const QString left = acceptance ? (orderType == 1 ? QStringLiteral("자동 수락과 전표 출력을") : QStringLiteral("자동 접수와 전표 출력을"))
-                                    : QStringLiteral("전표 출력을");
-    const QString text = board + orderNo + QStringLiteral("번 ") + why + ' ' + left +
-                         QStringLiteral(" 하지 않았습니다. 주문 목록을 확인해주세요.");
     WriteLog(QStringLiteral("E)lib_NUV_Order->") + text, QStringLiteral("_PRN0"));
     ShowNotice(text, key, NoticeEnd::WhenDismissed);
 }
 
 }  // namespace
 
+QString UnreadPolledOrdersText(int orderType, const UnreadOrders& unread) {
+    const BoardKind& board = boardOf(orderType);
+    return QStringLiteral("읽지 못한 ") + board.listWord + u' ' + board.entryWord + QStringLiteral("이 ") +
+           QString::number(unread.count()) + QStringLiteral("건 있습니다") + unread.named() + QStringLiteral(". ") +
+           automaticWorkLeft(orderType, true) + QStringLiteral(" 하지 않았으니 주문 목록을 확인해주세요.");
+}
+
 void TellOrderNotChecked(int orderType, const QString& orderNo, bool acceptance) {
-    tellOrderLeft(orderType, orderNo, acceptance, QStringLiteral("주문을 확인하지 못해"));
+    const BoardKind& board = boardOf(orderType);
+    tellOrderLeft(orderType, orderNo,
+                  board.listWord + u' ' + orderNo + QStringLiteral("번 ") + board.entryWord + QStringLiteral("을 확인하지 못해 ") +
+                      leftUndone(orderType, acceptance));
 }
 
 void TellOrderShaped(int orderType, const QString& orderNo, bool acceptance) {
-    tellOrderLeft(orderType, orderNo, acceptance, QStringLiteral("주문은 고객이 쓴 글 때문에 읽을 수 없어"));
+    const BoardKind& board = boardOf(orderType);
+    tellOrderLeft(orderType, orderNo,
+                  NeedsLookSentence(board.listWord, board.entryWord, orderNo, leftUndone(orderType, acceptance)));
 }
 
 void ClearOrderNotChecked(int orderType, const QString& orderNo) {

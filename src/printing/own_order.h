@@ -1,4 +1,5 @@
 #pragma once
+#include "orders/board/own_order.h"
 #include "printing/slip_order.h"
 #include "printing/slip_timing.h"
 
@@ -63,6 +64,10 @@ void KeepQueuedRow(int orderType, const QString& orderNo, const ListedOrderRow& 
 // (number, a state off the road: refused, cancelled, no-show; the row's phone and time; a day
 // outside the pollers' window) is refused: loaded is false and refused set.
 SlipOrder Request_JobSlipOrder(int orderType, const QString& orderNo, const QString& traceName, bool automatic);
+
+// "읽지 못한 포장 주문이 2건 있습니다 (1105번, 1999번). 자동 접수와 전표 출력을 하지 않았으니 주문 목록을
+// 확인해주세요.": what a poll of the kind could not read, counted as it is named.
+QString UnreadPolledOrdersText(int orderType, const UnreadOrders& unread);
 
 // Staff are told, once in a run for each order, that the automatic work left it alone.
 // acceptance: an automatic acceptance was left too.

@@ -323,6 +323,7 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::runOnce() {
     // A job taken out of the folder by hand waits no more, nor does an order left without jobs.
     m_waitingSince.removeIf([&names](const auto& w) { return !names.contains(w.key()); });
     m_catalogueWaits.removeIf([this](const QString& name) { return !m_waitingSince.contains(name); });
+    m_nameWaits.removeIf([this](const QString& name) { return !m_waitingSince.contains(name); });
     QHash<QString, QString> orderOf;
     QSet<QString> queuedOrders;
     for (const QString& name : names) queuedOrders.insert(*orderOf.insert(name, jobOrder(name)));
@@ -461,6 +462,10 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::tryJob(const QString& chosen, const 
     const QString noticeKey = jobNoticeKey(chosen);
     const QString reason = oneLine(result.message.isEmpty() ? QStringLiteral("출력 실패") : result.message);
     if (result.catalogueWanted) m_catalogueWanted = true;
+    if (result.nameAwaited)
+        m_nameWaits.insert(chosen);
+    else
+        m_nameWaits.remove(chosen);
     if (result.orderNotLoaded) {
         outcome = waitForServer(chosen, job, reason, nowMs, stamp, !result.onlyThisJobWaits);
     } else if (result.ok) {
@@ -530,6 +535,8 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::waitForServer(const QString& name, c
 
 void PrintSpoolRunner::giveUp(const QString& name, const SpoolJob& job, const QString& reason, const QString& stamp) {
     finish(name, QStringLiteral("OUT ") + stamp + kFailedMark + reason);
+    // A line told to print once its name came will not: the notice of the job given up says so.
+    if (m_nameWaits.remove(name)) ClearNoticesStartingWith(NamelessLineNoticeKey(job.orderKind, job.orderNo));
     ShowNotice(givenUpNotice(job, reason), jobNoticeKey(name), NoticeEnd::WhenDismissed);
     m_givenUpBySlip[SlipJobKey(job)].append(name);
 }
@@ -548,7 +555,7 @@ void PrintSpoolRunner::showWaitingNotice(const QStringList& names, const QHash<Q
     int forOrders = 0;
     int forCatalogue = 0;
     for (const QString& name : names) {
-        if (m_finished.contains(name) ||
+        if (m_finished.contains(name) || m_nameWaits.contains(name) ||
             !(m_waitingSince.contains(name) || m_ordersWaiting.contains(orderOf.value(name))) ||
             !QFile::exists(JoinPath(folder(), name)))
             continue;
@@ -616,18 +623,40 @@ bool OrderJobDoneWithoutPaper(const QString& jobFolder, int orderKind, const QSt
     return OrderJobHoldsLine(jobFolder, orderKind, orderNo, kNothingToPrint + reason);
 }
 
-bool OrderJobHoldsLine(const QString& jobFolder, int orderKind, const QString& orderNo, const QString& line) {
-    if (jobFolder.isEmpty()) return false;
+namespace {
+// Each job file of that order, queued or done, by its whole lines, until `take` says enough.
+void forEachOrderJob(const QString& jobFolder, int orderKind, const QString& orderNo,
+                     const std::function<bool(const QStringList&)>& take) {
+    if (jobFolder.isEmpty()) return;
     const QStringList pattern{QStringLiteral("*_") + QString::number(orderKind) + '_' + orderNo + QStringLiteral("_*")};
     for (const QString& dir : {jobFolder, JoinPath(jobFolder, QStringLiteral("done"))}) {
         for (const QString& name : QDir(dir).entryList(pattern, QDir::Files | QDir::Hidden)) {
             const SpoolJob job = ParseSpoolJobName(name);
             if (!job.complete || job.orderKind != orderKind || job.orderNo != orderNo) continue;
             QFile f(JoinPath(dir, name));
-            if (f.open(QIODevice::ReadOnly) && WholeLinesOf(f.readAll()).contains(line)) return true;
+            if (f.open(QIODevice::ReadOnly) && !take(WholeLinesOf(f.readAll()))) return;
         }
     }
-    return false;
+}
+}  // namespace
+
+bool OrderJobHoldsLine(const QString& jobFolder, int orderKind, const QString& orderNo, const QString& line) {
+    bool held = false;
+    forEachOrderJob(jobFolder, orderKind, orderNo, [&](const QStringList& lines) {
+        held = lines.contains(line);
+        return !held;
+    });
+    return held;
+}
+
+QSet<QString> OrderJobLinesStarting(const QString& jobFolder, int orderKind, const QString& orderNo, const QString& prefix) {
+    QSet<QString> found;
+    forEachOrderJob(jobFolder, orderKind, orderNo, [&](const QStringList& lines) {
+        for (const QString& line : lines)
+            if (line.startsWith(prefix)) found.insert(line);
+        return true;
+    });
+    return found;
 }
 
 SlipResult PrintSpoolJob(const SpoolJob& job) {
@@ -659,6 +688,7 @@ SlipResult PrintSpoolJob(const SpoolJob& job) {
     r.ok = ok && !context.failed();
     r.orderNotLoaded = context.orderNotLoaded();
     r.onlyThisJobWaits = context.catalogueMissing();
+    r.nameAwaited = context.nameAwaited();
     r.catalogueWanted = context.catalogueWanted();
     r.message = context.failures();
     // Done without paper only with the reason on record: otherwise it stays for another try.

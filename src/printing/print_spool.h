@@ -206,6 +206,8 @@ private:
     QHash<QString, qint64> m_ordersWaiting;
     // The jobs among those waiting whose orders loaded: they wait for the catalogue alone.
     QSet<QString> m_catalogueWaits;
+    // Among them, those waiting for a line's name, which the line's own notice tells.
+    QSet<QString> m_nameWaits;
     QString m_waitingShown;  // the waiting notice shown, "" for none
     qint64 m_loadWaitLimitMs = LoadWaitLimitMs;
     // The jobs given up on whose notices are up, by their slip.
@@ -234,6 +236,8 @@ QSet<QString> PrintedOutputsOfJob(const QString& jobPath);
 bool OrderJobDoneWithoutPaper(const QString& jobFolder, int orderKind, const QString& orderNo, const QString& reason);
 // Whether a job of that order, queued or done, holds that whole line.
 bool OrderJobHoldsLine(const QString& jobFolder, int orderKind, const QString& orderNo, const QString& line);
+// The whole lines of that order's jobs, queued or done, that begin with `prefix`.
+QSet<QString> OrderJobLinesStarting(const QString& jobFolder, int orderKind, const QString& orderNo, const QString& prefix);
 
 // A job of the "done" folder that was given up on: its name, the stamp of its "OUT" line
 // ("yyMMdd_HHmmss") and the reasons written there.

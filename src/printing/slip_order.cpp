@@ -6,11 +6,13 @@
 #include "catalogue/separators.h"
 #include "common/cp949.h"
 #include "common/error_line.h"
+#include "common/order_identity.h"
 #include "common/reset.h"
 #include "common/server_request.h"
 #include "common/settings_store.h"
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
+#include "orders/board/own_order.h"
 #include "orders/delivery/delivery_detail.h"
 #include "orders/takeout/takeout_detail.h"
 #include "printing/print_guard.h"
@@ -109,6 +111,11 @@ QString lineRoutingKey(const QString& cat, const QString& item, const QString& n
     return cat.isEmpty() && item.isEmpty() ? nameRoutingKey(tableName) : routingKey(cat, item, tableName);
 }
 
+// Where the lookup marks a line whose catalogue record came without a name: never a key that
+// routes (those begin with a name's or a number's character, or 0x1E).
+QString namelessKey(const QString& key) { return QChar(0x1D) + key; }
+QString posNumbersKey(const QString& cat, const QString& item) { return QChar(0x1C) + cat + QChar(0x1F) + item; }
+
 }  // namespace
 
 QString ControlText(const QByteArray& bytes) { return QString::fromLatin1(bytes); }
@@ -167,7 +174,10 @@ SlipOrder ParseSlipOrder(const QString& reply, int orderType) {
     const QString input = read("pay_custominput");
     if (!title.isEmpty()) o.paymentWord = title;
     o.paymentDetail = input.isEmpty() ? bank : input;
-    o.shaped = ReplyShaped(reply);
+    // Not a field the slips need: a reply without it, or cut inside it, decides nothing here.
+    bool formCut = false;
+    o.form = slipMember(reply, "toname", formCut).trimmed();
+    o.shaped = OwnReplyNeedsLook(true, reply);
     o.menuUnshown = !cut && !o.shaped && menu.verdict == OrderReplyVerdict::NoMenuShown;
     if (o.menuUnshown)
         o.failure = QStringLiteral("메뉴가 없는 주문인지 끝까지 오지 않은 주문인지 알 수 없습니다");
@@ -268,8 +278,10 @@ QList<SlipLine> Get_SlipLines(const QString& menuText, bool followSwitch) {
         const QStringList routed = printerText.split(QLatin1Char(';'));
         if (routed.size() == 6) main.printers = {NamedPrinter(routed.at(0)), NamedPrinter(routed.at(1)), NamedPrinter(routed.at(2))};
         main.item = itemName;
-        // An item of the catalogue always has a printer text, if only ";;": none is no item.
-        main.unlisted = printerText.isEmpty() && SlipRoutingReady();
+        // An item of the catalogue always has a printer text, if only ";;": none is no item, or
+        // one whose record came without a name.
+        main.nameless = printerText.isEmpty() && SlipLineRecordNameless(posCategory, posItem, itemName);
+        main.unlisted = printerText.isEmpty() && !main.nameless && SlipRoutingReady();
         const QString trimmed = name.trimmed();
         if (trimmed.startsWith(QChar(0x25B7))) {
             main.text = QString(trimmed).replace(QChar(0x25B7), QChar(0x25B6));
@@ -305,7 +317,8 @@ QList<SlipLine> Get_SlipLines(const QString& menuText, bool followSwitch) {
 
 QString Get_CustomerLines(const SlipOrder& order, int orderType, const QString& extra) {
     const QString dayTime = QStringLiteral("MM.dd HH:mm");
-    const QString phone = FormatPhone(order.phone, false);
+    // Every writing of the number the order check reads prints as the boards show it.
+    const QString phone = ShownPhone(order.phone);
     QString out;
     if (orderType == 0) {
         out += slipTallLine(phone + QStringLiteral("     ") + order.ordererName);
@@ -363,8 +376,21 @@ std::optional<QHash<QString, QString>> MenuPrinterRouting() {
         // The category table keeps the server's names; the menu's category column has them
         // with the separator swapped, as every catalogue text.
         for (const auto& row : *categoryRows) known.insert(CatalogueText(row[CategoryTable::Name]));
+        // A category that came without a name leaves its items under a name no category has.
+        const bool categoryNameless = categories.lastWholeNameless() > 0;
         for (const auto& row : *menuRows) {
-            if (!known.contains(row[MenuTable::Category])) continue;
+            const QString& cat = row[MenuTable::PosCategoryNumber];
+            const QString& item = row[MenuTable::PosItemNumber];
+            if (!MenuTable::Named(row)) {
+                if (!cat.isEmpty() || !item.isEmpty()) index.byKey.insert(namelessKey(posNumbersKey(cat, item)), QString());
+                continue;
+            }
+            if (!known.contains(row[MenuTable::Category])) {
+                if (categoryNameless)
+                    for (const QString& key : {routingKey(cat, item, row[MenuTable::Title]), nameRoutingKey(row[MenuTable::Title])})
+                        index.byKey.insert(namelessKey(key), QString());
+                continue;
+            }
             const QString printers = row[MenuTable::Printers] + ';' + row[MenuTable::PrinterFlags];
             for (const QString& key :
                  {routingKey(row[MenuTable::PosCategoryNumber], row[MenuTable::PosItemNumber], row[MenuTable::Title]),
@@ -388,6 +414,16 @@ bool RoutingCatalogueNameless() {
 bool SlipRoutingNameless() {
     const SlipSettings* installed = InstalledSlipSettings();
     return installed ? installed->routingNameless : RoutingCatalogueNameless();
+}
+
+bool SlipLineRecordNameless(const QString& posCategory, const QString& posItem, const QString& menuName) {
+    const SlipSettings* installed = InstalledSlipSettings();
+    const std::optional<QHash<QString, QString>> routing = installed ? installed->routing : MenuPrinterRouting();
+    if (!routing) return false;
+    const QString key = lineRoutingKey(posCategory, posItem, menuName);
+    if (routing->contains(key)) return false;
+    return routing->contains(namelessKey(key)) ||
+           ((!posCategory.isEmpty() || !posItem.isEmpty()) && routing->contains(namelessKey(posNumbersKey(posCategory, posItem))));
 }
 
 QString NUV_메인메뉴_프린터(const QString& posCategory, const QString& posItem, const QString& menuName) {

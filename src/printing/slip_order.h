@@ -46,6 +46,9 @@ struct SlipOrder {
     QString paymentDetail;
     QString request;
     QString menuText;
+    // The order's form (`toname`, "웹주문") where the reply gives it closed: the channel a
+    // takeout job names, which the order's list record may have lost to a customer's text.
+    QString form;
     QString dateText;  // "yyyy.MM.dd HH:mm" of the order time
     qint32 slipNumber = 0;
 };
@@ -65,6 +68,9 @@ struct SlipLine {
     // A menu line whose item the catalogue the order routes by does not hold (deleted since the
     // order, or never there); not so for an item whose printers are none.
     bool unlisted = false;
+    // A menu line whose item's catalogue record (the item's own, or its category's) came without
+    // a usable name, none of its number standing in: it knows no printer until a load names it.
+    bool nameless = false;
     bool isOption() const { return text.startsWith(QChar(0x25B6)); }
 };
 
@@ -130,6 +136,10 @@ QString ControlText(const QByteArray& bytes);
 // (lastWholeRows): a load under way, failed or cut changes no routing. The lookup is built
 // once per whole load of either table.
 QString NUV_메인메뉴_프린터(const QString& posCategory, const QString& posItem, const QString& menuName);
+// Whether the line of that item is one whose catalogue record came without a usable name
+// (SlipLine::nameless): the item's record, by its POS numbers, or the category of the item its
+// name or numbers find. False where the routing finds the item.
+bool SlipLineRecordNameless(const QString& posCategory, const QString& posItem, const QString& menuName);
 // The lookup behind NUV_메인메뉴_프린터 (interface thread), none until both the menu (with
 // at least one item) and the categories have come whole.
 std::optional<QHash<QString, QString>> MenuPrinterRouting();

@@ -8,6 +8,10 @@
 
 #include <algorithm>
 
+QString NamelessLineNoticeKey(int orderKind, const QString& orderNo, const QString& item) {
+    return QStringLiteral("nameless item ") + QString::number(orderKind) + u'|' + orderNo + u'|' + item;
+}
+
 PrinterSlots CurrentPrinterSlots() {
     PrinterSlots slots;
     for (int i = 0; i < 5; ++i) slots[i] = {SlipPrinter().g_PrinterName[i], SlipPrinter().g_PrinterPort[i], SlipPrinter().g_PrinterBaud[i]};

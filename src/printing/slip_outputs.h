@@ -39,6 +39,13 @@ public:
         m_catalogueMissing = true;
     }
     bool catalogueMissing() const { return m_catalogueMissing; }
+    // A line whose catalogue record came without a name waits for a load that names it, the
+    // sheet's other lines printed: as a missing catalogue, told by the line's own notice.
+    void recordNameAwaited(const QString& message) {
+        recordCatalogueMissing(message);
+        m_nameAwaited = true;
+    }
+    bool nameAwaited() const { return m_nameAwaited; }
     // The lines routed by a catalogue that holds a record without a usable name: the sheet
     // prints as it stands, and the catalogue is to be loaded again until the record is named.
     void wantCatalogue() { m_catalogueWanted = true; }
@@ -78,8 +85,13 @@ private:
     bool m_orderNotLoaded = false;
     bool m_catalogueMissing = false;
     bool m_catalogueWanted = false;
+    bool m_nameAwaited = false;
     QString m_nothingToPrint;
 };
+
+// The key of the notice that tells staff a line of the order whose catalogue record came without
+// a name waits for a load that names it; without an item, what begins each of the order's.
+QString NamelessLineNoticeKey(int orderKind, const QString& orderNo, const QString& item = QString());
 
 // The five printer slots as the printer settings hold them now.
 PrinterSlots CurrentPrinterSlots();

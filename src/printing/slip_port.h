@@ -21,6 +21,9 @@ struct SlipResult {
     bool orderNotLoaded = false;
     // Only this job waits (for the catalogue its lines route by): the order's other jobs go on.
     bool onlyThisJobWaits = false;
+    // It waits for a name the catalogue did not give one of its lines, which staff were told of
+    // by the line itself: the notice of slips waiting for the server does not count it.
+    bool nameAwaited = false;
     // The catalogue the lines route by is to be loaded again (PrintContext::catalogueWanted).
     bool catalogueWanted = false;
 };

@@ -70,6 +70,17 @@ void ClearNotice(const QString& key) {
     showNewestNotice();
 }
 
+void ClearNoticesStartingWith(const QString& keyPrefix) {
+    if (!OnInterfaceThread()) {
+        ToInterfaceThread([keyPrefix] { ClearNoticesStartingWith(keyPrefix); });
+        return;
+    }
+    QStringList keys;
+    for (const HeldNotice& n : g_heldNotices)
+        if (n.key.startsWith(keyPrefix)) keys << n.key;
+    for (const QString& key : keys) ClearNotice(key);
+}
+
 bool ShownNoticeDismissable() {
     return !g_heldNotices.isEmpty() && g_heldNotices.last().end == NoticeEnd::WhenDismissed;
 }
@@ -97,13 +108,14 @@ QString OrdersNotice(const QString& what, const QStringList& orders) {
     return what + QLatin1Char('\n') + orders.join(QStringLiteral(", "));
 }
 
-QString NumbersNamed(const QStringList& numbers) {
-    if (numbers.isEmpty()) return QString();
+QString NumbersNamed(const QStringList& numbers, int count) {
     constexpr qsizetype kNamed = 10;
     QStringList named;
     for (qsizetype i = 0; i < qMin(numbers.size(), kNamed); ++i) named << numbers.at(i) + QStringLiteral("번");
+    if (named.isEmpty()) return QString();
+    const qsizetype rest = (count < 0 ? numbers.size() : qsizetype(count)) - named.size();
     QString text = QStringLiteral(" (") + named.join(QStringLiteral(", "));
-    if (numbers.size() > kNamed) text += QStringLiteral(" 외 ") + QString::number(numbers.size() - kNamed) + QStringLiteral("건");
+    if (rest > 0) text += QStringLiteral(" 외 ") + QString::number(rest) + QStringLiteral("건");
     return text + u')';
 }
 

@@ -43,6 +43,8 @@ MainWindowSurface* MainSurface();
 enum class NoticeEnd { WhenCleared, WhenDismissed };
 void ShowNotice(const QString& text, const QString& key = QString(), NoticeEnd end = NoticeEnd::WhenCleared);
 void ClearNotice(const QString& key);
+// ClearNotice of every notice whose key begins with keyPrefix.
+void ClearNoticesStartingWith(const QString& keyPrefix);
 // From a worker thread both are applied by a queued call (so is ShowBoardCount below).
 // Staff clicked the notice shown: it goes when it waits for that, and the next one shows.
 // False when the notice shown (or none) is not one staff click away.
@@ -55,8 +57,9 @@ bool DismissNotice(const QString& text);
 // many orders follow, the status line shows what happened first; the whole text is a click away.
 QString OrdersNotice(const QString& what, const QStringList& orders);
 // " (1101번, 1102번)" for the numbers of records staff are told of, the first ten of them and
-// " 외 N건" after; "" for none.
-QString NumbersNamed(const QStringList& numbers);
+// " 외 N건" after, N what `count` holds beyond the numbers named (every number not named when
+// count is below zero); "" for no number.
+QString NumbersNamed(const QStringList& numbers, int count = -1);
 
 // "예약 (2/7)": the board's display name and the two counts.
 QString BoardCountCaption(int board, qint32 newCount, qint32 allCount);

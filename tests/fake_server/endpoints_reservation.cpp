@@ -84,7 +84,7 @@ void addReservationSamples(ReservationFakeState& s, const FakeStore& store) {
 
 std::string reservationRecordText(const ReservationFakeRecord& r) {
     std::string record = reservationTagged("num", std::to_string(r.num)) + reservationTagged("YN", r.state);
-    for (const auto& [name, value] : r.fields) record += reservationTagged(name, value);
+    for (const auto& [name, value] : FieldsInOrder(r.fields, r.listOrder)) record += reservationTagged(name, value);
     return record;
 }
 

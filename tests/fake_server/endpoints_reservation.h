@@ -17,6 +17,8 @@ struct ReservationFakeRecord {
     bool edited = false;  // counted as editcount and listed under "edits"
     // Further record fields as the reply carries them (regdatess, requestname, table, …).
     std::map<std::string, std::string> fields;
+    // The fields the list writes first, in this order (FieldsInOrder); the rest by name.
+    std::vector<std::string> listOrder = {};
 };
 
 struct ReservationFakeState {

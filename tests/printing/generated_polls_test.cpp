@@ -360,7 +360,7 @@ TEST_F(GeneratedPolls, AShapedOrderIsLoadedAgainOnlyWhenItsRecordChanges) {
         EXPECT_EQ(loads(), 1);
         EXPECT_EQ(acceptances().count({type, num}), 0u);
         const QString told = (type == 0 ? QStringLiteral("포장 ") : QStringLiteral("배달 ")) + QString::number(num) +
-                             QStringLiteral("번 주문은 고객이 쓴 글 때문에 읽을 수 없어");
+                             QStringLiteral("번 주문은 고객이 입력한 내용 때문에 확인이 필요해 ");
         EXPECT_EQ(surface.notices.filter(told).size(), 1) << surface.notices.join(u'\n').toStdString();
         // The customer's text changed: loaded again, and now accepted.
         o.fields["memo"] = "빨리요";

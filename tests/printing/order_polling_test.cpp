@@ -193,6 +193,18 @@ protected:
     // A waiting web order of the kind (0 takeout, 1 delivery) whose detail holds these menu lines
     // (detailWithLines).
     void addOrderWithLines(int type, int order, const std::vector<std::array<const char*, 3>>& lines);
+    // The slips' catalogue served, the kitchen's printer alone on a pty (no whole-order sheet, no
+    // bill), both slips at the order's arrival, accepted automatically.
+    SocatPty& kitchenAlone();
+    // The same, the login's catalogue giving 김치찌개's record with that name for that many lists.
+    SocatPty& kitchenWithNamelessItem(const char* given, int lists) {
+        SocatPty& kitchen = kitchenAlone();
+        server.withStore([&](FakeStore& s) { CatalogueOf(s).brokenItem = {"501", given, lists}; });
+        g_Catalogue = CatalogueGlobals{};
+        EXPECT_TRUE(Read_대분류_전체());
+        EXPECT_TRUE(Read_메뉴(pollUtf8("전체")));
+        return kitchen;
+    }
 
     // The queued jobs of one order, as "sheet"/"bill" in the order they were queued.
     QStringList jobsOf(int orderType, int num) const {
@@ -1452,6 +1464,17 @@ std::string slipCatalogue() {
         .toStdString();
 }
 
+SocatPty& OrderPolling::kitchenAlone() {
+    server.withStore([](FakeStore& s) { CatalogueOf(s).menuReply = slipCatalogue(); });
+    SocatPty& kitchen = plug(3);
+    g_Printer.g_OrderSheetPrinter = {pollUtf8("없음"), pollUtf8("없음")};
+    g_Printer.g_BillPrinter = {pollUtf8("없음"), pollUtf8("없음")};
+    g_Printer.g_OrderSheetTiming = 0;
+    g_Printer.g_BillTiming = 0;
+    kTOTakeToAccept.write(1);
+    return kitchen;
+}
+
 // A category reply of the store's "분류없음" alone: records that read, but no category kept.
 std::string uncategorisedOnly(FakeServer& server) {
     std::string reply;
@@ -2064,18 +2087,13 @@ TEST_F(OrderPolling, EveryLineReachesAPrinterOrIsNamedOnce) {
 // kitchen sheet of an order of 김치찌개 printed once on the kitchen's printer with no notice, and
 // the print timer loads the catalogue again until the record is named: the server names it
 // again at the second load, and no load follows. Where no whole record of it was ever read (the
-// login's load has that shape), the line is named as not on the menu, the catalogue is loaded
-// again, and the next order prints on the kitchen's printer with no notice.
+// login's load has that shape), the line is named as one whose record came without a name, the
+// catalogue is loaded again, the sheet prints once the record is named and staff are told so; the
+// next order prints on the kitchen's printer with no notice.
 TEST_F(OrderPolling, ANamelessCatalogueRecordLeavesItsItemsSheetOnItsPrinter) {
     const std::string categories = "/Admin/categoryloading.php";
     const std::string menus = "/Admin/menuloading1.php";
-    server.withStore([](FakeStore& s) { CatalogueOf(s).menuReply = slipCatalogue(); });
-    SocatPty& kitchen = plug(3);
-    g_Printer.g_OrderSheetPrinter = {pollUtf8("없음"), pollUtf8("없음")};
-    g_Printer.g_BillPrinter = {pollUtf8("없음"), pollUtf8("없음")};
-    g_Printer.g_OrderSheetTiming = 0;
-    g_Printer.g_BillTiming = 0;
-    kTOTakeToAccept.write(1);
+    SocatPty& kitchen = kitchenAlone();
     const struct {
         const char* name;
         bool category;  // the category's record, or the item's
@@ -2094,7 +2112,9 @@ TEST_F(OrderPolling, ANamelessCatalogueRecordLeavesItsItemsSheetOnItsPrinter) {
         {"the login's item titled ◈", false, "◈", false},
     };
     const QByteArray item = ToCp949(pollUtf8("김치찌개"));
-    const QString unlisted = pollUtf8("번 주문의 김치찌개 은(는) 메뉴 목록에 없어 주방에 출력하지 못했습니다.");
+    const QString nameless = pollUtf8("번 주문의 김치찌개 은(는) 메뉴 목록에 이름 없이 와서 아직 주방에 출력하지 못했습니다. ") +
+                             pollUtf8("메뉴 목록에 이름이 오면 출력합니다.");
+    const QString printedLate = pollUtf8("번 주문의 김치찌개 은(는) 메뉴 목록에 이름이 와서 이제 주방에 출력했습니다.");
     int num = 3100;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -2130,13 +2150,14 @@ TEST_F(OrderPolling, ANamelessCatalogueRecordLeavesItsItemsSheetOnItsPrinter) {
         EXPECT_TRUE(출력_검색_포장());
         runTimer();
         EXPECT_EQ(jobCount(), 0);
-        const QStringList told = c.wholeBefore ? QStringList{} : QStringList{pollUtf8("포장 ") + QString::number(order) + unlisted};
+        // A line whose record came without a name, none of its number standing in, is told as
+        // such, waits for the catalogue to name it and is told again once it printed.
+        const QString which = pollUtf8("포장 ") + QString::number(order);
+        const QStringList told = c.wholeBefore ? QStringList{} : QStringList{which + nameless, which + printedLate};
         EXPECT_EQ(surface.notices, told);
-        if (c.wholeBefore) {
-            const QByteArray sheet = readSlips(kitchen, 1);
-            EXPECT_EQ(sheet.count("\x1b\x69"), 1);
-            EXPECT_TRUE(sheet.contains(item));
-        }
+        const QByteArray sheet = readSlips(kitchen, 1);
+        EXPECT_EQ(sheet.count("\x1b\x69"), 1);
+        EXPECT_TRUE(sheet.contains(item));
         EXPECT_TRUE(kitchen.readAvailable(1, 300).isEmpty());
         // Loaded again until named: its first load (the tables' own, or the login's), the
         // timer's load that still met the shape and the one that found the record named.
@@ -2164,6 +2185,70 @@ TEST_F(OrderPolling, ANamelessCatalogueRecordLeavesItsItemsSheetOnItsPrinter) {
         }
     }
     EXPECT_TRUE(server.violations().empty());
+}
+
+// An order of two lines for the kitchen, one of them an item whose record the login's catalogue
+// gave without a name: the other line prints at once, the item waits (told as such) and prints
+// on a sheet of its own once a load names it, told again; neither line prints twice, and the
+// slips waiting for the server are not said to wait for a catalogue that could not be loaded.
+TEST_F(OrderPolling, ANamelessItemsLinePrintsOnceItsRecordIsNamedAndTheOthersAtOnce) {
+    SocatPty& kitchen = kitchenWithNamelessItem("◈", 2);
+    ASSERT_TRUE(RoutingCatalogueNameless());
+    const auto runner = std::make_shared<PrintSpoolRunner>(PrintSpoolJob, PrintSpoolRunner::Ready{});
+    const int order = 3201;
+    addOrderWithLines(0, order, {{"1", "11", "김치찌개"}, {"1", "12", "▷추가 토핑"}});
+    EXPECT_TRUE(출력_검색_포장());
+    runner->TickInBackground(QCoreApplication::instance());
+    ASSERT_TRUE(WaitForBackgroundWork(20000));
+    // The topping at once, alone.
+    const QByteArray first = readSlips(kitchen, 1);
+    EXPECT_TRUE(first.contains(ToCp949(pollUtf8("추가 토핑"))));
+    EXPECT_FALSE(first.contains(ToCp949(pollUtf8("김치찌개"))));
+    const QString which = pollUtf8("포장 ") + QString::number(order) + pollUtf8("번 주문의 김치찌개 은(는) 메뉴 목록에 ");
+    EXPECT_EQ(surface.notices.filter(pollUtf8("김치찌개")),
+              QStringList{which + pollUtf8("이름 없이 와서 아직 주방에 출력하지 못했습니다. 메뉴 목록에 이름이 오면 출력합니다.")});
+    EXPECT_TRUE(surface.notices.filter(pollUtf8("기다리고 있습니다")).isEmpty()) << surface.notices.join('\n').toStdString();
+    for (int tick = 0; tick < 8; ++tick) {
+        skippedMs += PrintSpoolRunner::RetryDelayMs;
+        runner->TickInBackground(QCoreApplication::instance());
+        ASSERT_TRUE(WaitForBackgroundWork(20000));
+    }
+    EXPECT_FALSE(RoutingCatalogueNameless());
+    EXPECT_EQ(jobCount(), 0);
+    const QByteArray late = readSlips(kitchen, 1);
+    EXPECT_TRUE(late.contains(ToCp949(pollUtf8("김치찌개"))));
+    EXPECT_FALSE(late.contains(ToCp949(pollUtf8("추가 토핑"))));
+    const QByteArray more = kitchen.readAvailable(1, 300);
+    EXPECT_TRUE(more.isEmpty()) << FromCp949(more).toStdString() << "\n--\n" << FromCp949(late).toStdString();
+    EXPECT_EQ(surface.notices.filter(pollUtf8("김치찌개")),
+              (QStringList{which + pollUtf8("이름 없이 와서 아직 주방에 출력하지 못했습니다. 메뉴 목록에 이름이 오면 출력합니다."),
+                           which + pollUtf8("이름이 와서 이제 주방에 출력했습니다.")}));
+    // The first notice went with the print: the one that stands says it printed.
+    ASSERT_TRUE(DismissShownNotice());
+    EXPECT_FALSE(DismissShownNotice()) << surface.notices.join('\n').toStdString();
+}
+
+// The catalogue never names the item: its sheet is given up after its wait, and staff are no longer
+// told that the line prints once its name comes; the notice of the sheet given up stands alone.
+TEST_F(OrderPolling, ANamelessItemsSheetGivenUpIsNoLongerSaidToPrintLater) {
+    SocatPty& kitchen = kitchenWithNamelessItem("", 1000);
+    const auto runner = std::make_shared<PrintSpoolRunner>(PrintSpoolJob, PrintSpoolRunner::Ready{});
+    runner->setLoadWaitLimitMs(60 * 1000);
+    addOrderWithLines(0, 3301, {{"1", "11", "김치찌개"}});
+    EXPECT_TRUE(출력_검색_포장());
+    for (int tick = 0; tick < 10 && jobCount() > 0; ++tick) {
+        runner->TickInBackground(QCoreApplication::instance());
+        ASSERT_TRUE(WaitForBackgroundWork(20000));
+        skippedMs += PrintSpoolRunner::RetryDelayMs;
+    }
+    QCoreApplication::processEvents();  // the notices come by queued calls
+    EXPECT_EQ(jobCount(), 0);
+    EXPECT_TRUE(kitchen.readAvailable(1, 300).isEmpty());
+    EXPECT_EQ(surface.notices.filter(pollUtf8("이름이 오면 출력합니다")).size(), 1) << surface.notices.join('\n').toStdString();
+    EXPECT_EQ(surface.notices.filter(pollUtf8("출력하지 못했습니다: 포장 3301번 주문서, 메뉴 목록에 이름이 오지 않은 메뉴가 있습니다: 김치찌개")).size(), 1)
+        << surface.notices.join('\n').toStdString();
+    ASSERT_TRUE(DismissShownNotice());
+    EXPECT_FALSE(DismissShownNotice()) << surface.notices.join('\n').toStdString();
 }
 
 // The printer settings file names "홀" as a whole-order sheet printer that no slot holds (the
@@ -2784,7 +2869,7 @@ protected:
     }
     QString shapedNotice(int type, int num) const {
         return (type == 0 ? pollUtf8("포장 ") : pollUtf8("배달 ")) + QString::number(num) +
-               pollUtf8("번 주문은 고객이 쓴 글 때문에 읽을 수 없어 ") +
+               pollUtf8("번 주문은 고객이 입력한 내용 때문에 확인이 필요해 ") +
                (type == 0 ? pollUtf8("자동 접수와") : pollUtf8("자동 수락과")) +
                pollUtf8(" 전표 출력을 하지 않았습니다. 주문 목록을 확인해주세요.");
     }
@@ -2994,6 +3079,69 @@ TEST_F(OwnReplies, AnOrderWhoseRecordCannotBeReadIsHandledFromItsOwnReply) {
     EXPECT_TRUE(allJobsOf(0, num).isEmpty());
     EXPECT_EQ(surface.notices.count(shapedNotice(0, num)), 1) << surface.notices.join('\n').toStdString();
     EXPECT_FALSE(surface.notices.join('\n').contains(pollUtf8("읽지 못했습니다"))) << surface.notices.join('\n').toStdString();
+}
+
+// A memo that ends its list record early ("끝</menurzzs>") or opens another in it ("<menurzzs>시작")
+// leaves the order's record unreadable after its phone and times, its channel in the text after
+// it: the order is handled from its own reply, and prints like any other. Its jobs name its
+// channel, and its kitchen sheet and bill carry the pickup time its own reply gives, in three
+// field orders of that reply.
+TEST_F(OwnReplies, AnOrderHandledFromItsOwnReplyPrintsItsPickupTimeAndChannel) {
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    EXPECT_TRUE(poll(0));  // the first poll, by dates
+    const QString pickup = pollUtf8("*** 요청▶") + QDate::fromString(today(), QStringLiteral("yyyy-MM-dd")).toString(QStringLiteral("MM.dd")) +
+                           QStringLiteral(" 12:30 ***");
+    int num = 5200;
+    for (int o = 0; o < 3; ++o)
+        for (const char* memo : {"끝</menurzzs>", "<menurzzs>시작"}) {
+            SCOPED_TRACE(testing::Message() << fieldOrders[o].first << ", " << memo);
+            place(0, ++num, memo);
+            server.withStore([&](FakeStore& f) {
+                TakeoutFake(f).orders.back().listOrder = {"regdates", "regdates3", "regdatess", "regdatess3", "phone", "memo"};
+            });
+            server.setFieldOrder("/Admin/TOstateload.php", {fieldOrders[o].second, {}, 0, {}, false});
+            surface.notices.clear();
+            pollAndPrint(0, runner);
+            pollAndPrint(0, runner);
+            expectHandledOnce(0, num);
+            for (const QString& folder : {g_Shell.g_PrintJobFolder, g_Shell.g_PrintJobFolder + QStringLiteral("/done")})
+                for (const QString& name : QDir(folder).entryList({QStringLiteral("*_0_") + QString::number(num) + QStringLiteral("_*")}, QDir::Files))
+                    EXPECT_EQ(ParseSpoolJobName(name).extra, pollUtf8("웹주문")) << name.toStdString();
+            int printed = 0;
+            const QString phone = QString::fromStdString(phoneOf(num));
+            for (const LoggedSlip& slip : loggedSlips(readAll(WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log")))) {
+                if (!slip.text.contains(phone)) continue;
+                ++printed;
+                EXPECT_EQ(slip.text.count(pickup), 1) << slip.text.toStdString();
+            }
+            EXPECT_GE(printed, 2);
+            finish(0, num);
+        }
+    setFieldOrders(0, FieldOrder::Kind::Own);
+}
+
+// A customer's memo types a record in the number of another customer's honest order, and one in a
+// number no order holds. The honest order is accepted and prints once, and no notice names it as
+// not accepted or printed, at any poll: the unread notice names the typed number alone, and counts
+// what it names. The typing customer's own order is named once as one to handle by hand.
+TEST_F(OwnReplies, TheUnreadNoticeNamesOnlyOrdersNothingWasDoneWith) {
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    EXPECT_TRUE(poll(0));  // the first poll, by dates
+    const int honest = 7101, typing = 7105, nobody = 7199;
+    place(0, honest);
+    place(0, typing, "빨리요");
+    server.setForgedRecordText(std::to_string(honest) + "," + std::to_string(nobody), {{}, std::to_string(typing), "memo"});
+    const QString unread = pollUtf8("읽지 못한 포장 주문이 1건 있습니다 (") + QString::number(nobody) +
+                           pollUtf8("번). 자동 접수와 전표 출력을 하지 않았으니 주문 목록을 확인해주세요.");
+    surface.notices.clear();
+    for (int round = 0; round < 4; ++round) pollAndPrint(0, runner);
+    // A notice that stays the same is shown once; one whose count or numbers changed again.
+    EXPECT_EQ(surface.notices.filter(pollUtf8("읽지 못한")), QStringList{unread}) << surface.notices.join('\n').toStdString();
+    EXPECT_EQ(surface.notices.filter(QString::number(honest)), QStringList{}) << surface.notices.join('\n').toStdString();
+    EXPECT_EQ(surface.notices.filter(QString::number(typing)), QStringList{shapedNotice(0, typing)});
+    expectHandledOnce(0, honest);
+    EXPECT_EQ(acceptances(0, typing), 0);
+    server.setForgedRecordText({});
 }
 
 }  // namespace order_polling_test

@@ -428,4 +428,56 @@ TEST_F(SlipText, ABillTotalBeyondThe32BitRangePrintsNothing) {
     EXPECT_FALSE(error.isEmpty());
 }
 
+// The phone prints in every writing the order check reads as the number, as the boards show it:
+// on the takeout sheet and bill beside the name, on the delivery sheet and bill after the time the
+// order came. A counter's slip number or a text that is no phone prints nothing there, as before.
+TEST_F(SlipText, EveryWritingOfThePhoneTheOrderCheckReadsPrintsOnSheetAndBill) {
+    struct Writing {
+        const char* phone;
+        const char* shown;
+    };
+    const Writing writings[] = {
+        {"01030075007", "010-3007-5007"},      {"010-3007-5007", "010-3007-5007"},
+        {"+82 10-3007-5007", "010-3007-5007"}, {"+82-10-3007-5007", "010-3007-5007"},
+        {"82 10 3007 5007", "010-3007-5007"},  {"010 3008 5008", "010-3008-5008"},
+        {"010.3008.5008", "010-3008-5008"},    {"(010) 3008-5008", "010-3008-5008"},
+        {"+82 2-123-4567", "02-123-4567"},     {"02 1234 5678", "02-1234-5678"},
+        {"000--0042", ""},                     {"전화 없음", ""},
+    };
+    const QString normal = ControlText(g_Shell.g_PrnNormal);
+    for (const Writing& w : writings) {
+        SCOPED_TRACE(w.phone);
+        const QString phone = u(w.phone), shown = u(w.shown);
+        for (const int orderType : {0, 1}) {
+            SCOPED_TRACE(orderType == 0 ? "takeout" : "delivery");
+            QString reply = u(orderType == 0 ? kSampleTakeoutOrder : kSampleDeliveryOrder);
+            const QString before = orderType == 0 ? u("phone[01012345678]phone") : u("phone[0212345678]phone");
+            ASSERT_TRUE(reply.contains(before));
+            reply.replace(before, u("phone[") + phone + u("]phone"));
+            SlipOrder order = ParseSlipOrder(reply, orderType);
+            order.slipNumber = 7;
+            ASSERT_TRUE(order.loaded);
+            for (const bool bill : {false, true}) {
+                SCOPED_TRACE(bill ? "bill" : "sheet");
+                const QList<SlipLine> lines = Get_SlipLines(order.menuText, !bill);
+                const QString extra = orderType == 0 ? u("웹주문") : QString();
+                const QList<SlipPrint> prints =
+                    bill ? BuildBill(order, lines, orderType, extra) : BuildOrderSheets(order, lines, orderType, extra);
+                ASSERT_FALSE(prints.isEmpty());
+                for (const SlipPrint& p : prints) {
+                    if (orderType == 0) {
+                        EXPECT_TRUE(p.text.contains(ControlText(g_Shell.g_PrnTall) + shown + u("     홍길동") + normal))
+                            << p.text.toStdString();
+                    } else {
+                        const QStringList received = p.text.split(u("\r\n")).filter(u("■ 접수▶"));
+                        ASSERT_EQ(received.size(), 1) << p.text.toStdString();
+                        EXPECT_TRUE(received[0].endsWith(PadRightB(u("■ 접수▶12.13 18:30"), 27) + shown + normal))
+                            << received[0].toStdString();
+                    }
+                }
+            }
+        }
+    }
+}
+
 }  // namespace slip_text_test

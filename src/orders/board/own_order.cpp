@@ -6,6 +6,8 @@
 #include "common/text_utils.h"
 #include "state/main_surface.h"
 
+#include <algorithm>
+
 OrderRoad BoardRoad(const BoardKind& kind) {
     switch (kind.index) {
     case 0: return OrderRoad::Reservation;
@@ -141,7 +143,7 @@ OwnPressVerdict JudgeOwnPress(const BoardKind& kind, const OwnOrderPointer& show
     // The server answers a number it holds no order of with an empty text.
     if (now.reply.trimmed().isEmpty()) return verdict(OwnPress::NoOrder);
     const QString& reply = now.reply;
-    const bool shaped = ReplyShaped(reply);
+    const bool shaped = OwnReplyNeedsLook(now.answered, reply);
     const bool stated = ClosedNamedField(reply, QStringLiteral("YN")).has_value();
     const bool whole = now.whole;
     // A reply that stops before its state tells of no order; one that stops after it, of nothing yet.
@@ -201,9 +203,43 @@ QString OwnOrderMovedOnText(const BoardKind& kind, qint32 orderNo, const QString
            shownState + QStringLiteral(" 상태입니다.");
 }
 
-QString UnreadRecordsText(const BoardKind& kind, int count, const QStringList& numbers) {
+bool OwnReplyNeedsLook(bool answered, const QString& reply) {
+    return answered && !reply.trimmed().isEmpty() && ReplyShaped(reply);
+}
+
+QString NeedsLookSentence(const QString& listWord, const QString& entryWord, const QString& number, const QString& heldBack) {
+    const QString named = listWord + u' ' + number + QStringLiteral("번 ") + entryWord + QStringLiteral("은 고객이 입력한 내용 때문에 ");
+    return heldBack.isEmpty() ? named + QStringLiteral("확인이 필요합니다.") : named + QStringLiteral("확인이 필요해 ") + heldBack;
+}
+
+void UnreadOrders::add(int records, const QString& number) {
+    if (records <= 0) return;
+    if (number.isEmpty())
+        m_nameless += records;
+    else
+        m_numbers.insert(number);
+}
+
+void UnreadOrders::found(const QString& number) { m_found.insert(number); }
+
+QStringList UnreadOrders::numbers() const {
+    QStringList out;
+    for (const QString& n : m_numbers)
+        if (!m_found.contains(n)) out << n;
+    // Numbers of digits, shorter ones first: the same notice whichever record was met first.
+    std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+    return out;
+}
+
+int UnreadOrders::count() const { return m_nameless + int(numbers().size()); }
+
+QString UnreadOrders::named() const { return NumbersNamed(numbers(), count()); }
+
+QString UnreadRecordsText(const BoardKind& kind, const UnreadOrders& unread) {
     return kind.listWord + QStringLiteral(" 목록에서 읽지 못한 ") + kind.entryWord + QStringLiteral("이 ") +
-           QString::number(count) + QStringLiteral("건 있습니다") + NumbersNamed(numbers) +
+           QString::number(unread.count()) + QStringLiteral("건 있습니다") + unread.named() +
            QStringLiteral(". 목록을 확인해주세요.");
 }
 

@@ -2,6 +2,7 @@
 #include "common/order_identity.h"
 #include "orders/board/board_kind.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -112,9 +113,41 @@ QString OwnOrderRefusedText(const BoardKind& kind, qint32 orderNo, const QString
 // "포장 1003번 주문은 이미 준비 상태입니다." (with the shown name as above)
 QString OwnOrderMovedOnText(const BoardKind& kind, qint32 orderNo, const QString& shownState,
                             const QString& shownName = QString());
+// Whether an order's own reply is one staff handle by hand: the server answered with it, and a
+// customer's text shaped it, so nothing of it is the order's. The poll, the boards and the detail
+// windows ask it alike.
+bool OwnReplyNeedsLook(bool answered, const QString& reply);
+// The one sentence of such an order, wherever staff meet it (NeedsLookText on the boards, the
+// poll's notice, the detail windows): "포장 1007번 주문은 고객이 입력한 내용 때문에 확인이
+// 필요합니다.", or with what was held back for it ("… 확인이 필요해 명령을 보내지 않았습니다.").
+// listWord and entryWord: the board's (BoardKind).
+QString NeedsLookSentence(const QString& listWord, const QString& entryWord, const QString& number,
+                          const QString& heldBack = QString());
+
+// The records of a list that no order could be read from, as one notice tells them: each number
+// they gave once, and each record that gave none, so the count is what the notice names. A number
+// found to be an order's (its own reply agreed with one of its records, which was handled) is no
+// unread order, whatever other records in it say: a record typed in an honest order's number never
+// names that order as left alone.
+class UnreadOrders {
+public:
+    void add(int records, const QString& number = QString());
+    void found(const QString& number);
+    int count() const;
+    // The numbers named, in ascending order.
+    QStringList numbers() const;
+    // " (1001번, 1002번)", " (1001번 외 2건)": the numbers named beside the count, NumbersNamed.
+    QString named() const;
+
+private:
+    QSet<QString> m_numbers;
+    QSet<QString> m_found;
+    int m_nameless = 0;
+};
+
 // "예약 목록에서 읽지 못한 예약이 2건 있습니다 (1001번, 1002번). 목록을 확인해주세요.", the numbers
 // that could be read named beside the count.
-QString UnreadRecordsText(const BoardKind& kind, int count, const QStringList& numbers = {});
+QString UnreadRecordsText(const BoardKind& kind, const UnreadOrders& unread);
 // The key of a board's notice of its unread records.
 QString UnreadRecordsNoticeKey(const BoardKind& kind);
 

@@ -3,9 +3,11 @@
 #include "common/reset.h"
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
+#include "orders/detail/pickup_items.h"
 #include "state/main_surface.h"
 
 #include <QRegularExpression>
+#include <QTime>
 #include <QSet>
 
 #include <array>
@@ -86,6 +88,14 @@ bool rowShowsOwn(const BoardKind& kind, const BoardRow& record, const BoardRow& 
 
 bool SameBoardRowCells(const BoardRow& a, const BoardRow& b) { return a.cells == b.cells; }
 
+// The times neither the reply's list fields nor the records gave alike (a customer's text cut them
+// off the record): as the reply itself words them (OwnReplyAsListRecord), so staff see when the
+// order came and when it is due.
+void fillOwnWordedTimes(BoardRow& row, const BoardRow& worded, const BoardRow& blank) {
+    for (qsizetype c = 0; c < row.cells.size(); ++c)
+        if (notGiven(row, blank, c) && !notGiven(worded, blank, c)) row.cells[c] = worded.cells.value(c);
+}
+
 void forge(const BoardKind& kind, ListedRecord& r, KeptVerdicts& keep) {
     MarkUnreadRow(r.row, kind.wordColumn);
     keep.insert(VerdictKey(r.digest), KeptVerdict{KeptVerdict::Forged, {}});
@@ -150,14 +160,61 @@ QString givenOnce(const QString& reply, const QString& name) {
 }
 }  // namespace
 
+namespace {
+// The time of day a text gives: "18:30", "2026-12-16 18:30:00", "오후 6:30", or in words as the
+// detail replies write it ("오후 6시 30분", "오전 9시").
+std::optional<QTime> clockOf(const QString& text) {
+    const StatedMoment m = ReadStatedMoment(text);
+    if (m.hasClock()) return QTime(*m.hour, *m.minute);
+    const PickupWords words = PickupWordsOf(text.trimmed());
+    const std::optional<int> hour = HourOfDayOf(words.hour);
+    if (!hour) return std::nullopt;
+    if (words.minute.isEmpty()) return QTime(*hour, 0);
+    if (!words.minute.endsWith(QStringLiteral("분"))) return std::nullopt;
+    const QString digits = words.minute.chopped(1);
+    bool ok = false;
+    const int minute = digits.toInt(&ok);
+    if (!ok || !digitsOnly(digits) || minute > 59) return std::nullopt;
+    return QTime(*hour, minute);
+}
+}  // namespace
+
+QString OwnReplyAsListRecord(const QString& reply) {
+    static const QString weekdays[] = {QStringLiteral("월"), QStringLiteral("화"), QStringLiteral("수"), QStringLiteral("목"),
+                                       QStringLiteral("금"), QStringLiteral("토"), QStringLiteral("일")};
+    const auto closed = [&reply](const char* name) {
+        return ClosedNamedField(reply, QString::fromLatin1(name)).value_or(QString());
+    };
+    QString record = reply;
+    // Only what the reply does not give: a field given twice would show as none.
+    const auto add = [&reply, &record](const QString& prefix, const QDate& day, std::optional<QTime> clock) {
+        if (!day.isValid()) return;
+        const auto put = [&](const QString& name, const QString& value) {
+            if (!NamedField(reply, name)) record += u' ' + name + u'[' + value + u']' + name + u' ';
+        };
+        put(prefix, day.toString(QStringLiteral("yyyy-MM-dd")));
+        put(prefix + u'2', weekdays[day.dayOfWeek() - 1]);
+        if (clock) put(prefix + u'3', clock->toString(QStringLiteral("HH:mm")));
+    };
+    const QString came = closed("regdate");
+    add(QStringLiteral("regdates"), dayOf(came), clockOf(came));
+    QString due = closed("daytimes");
+    if (due.trimmed().isEmpty()) due = closed("deliveryregdate");
+    if (!due.trimmed().isEmpty())
+        add(QStringLiteral("regdatess"), dayOf(due), clockOf(due));
+    else
+        add(QStringLiteral("regdatess"), dayOf(closed("day")), clockOf(closed("time")));
+    return record;
+}
+
 bool OwnReplyOfListDays(const ListDays& days, const QString& reply, const QString& dayField) {
     return dayOfList(days, dayOf(ClosedNamedField(reply, dayField).value_or(QString())));
 }
 
 QString NeedsLookText(const BoardKind& kind, const QStringList& numbers) {
+    if (numbers.size() == 1) return NeedsLookSentence(kind.listWord, kind.entryWord, numbers.first());
     QStringList named;
     for (const QString& number : numbers) named << kind.listWord + u' ' + number + QStringLiteral("번 ") + kind.entryWord;
-    if (named.size() == 1) return named.first() + QStringLiteral("은 고객이 입력한 내용 때문에 확인이 필요합니다.");
     return OrdersNotice(QStringLiteral("고객이 입력한 내용 때문에 확인이 필요한 ") + entriesWord(kind) + QStringLiteral("이 있습니다."),
                         named);
 }
@@ -324,6 +381,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
                 } else if (ownMade) {
                     row = ownRow;
                     fillListOnlyCells(kind, row, records, agreeing, blank);
+                    fillOwnWordedTimes(row, format(OwnReplyAsListRecord(own.reply)), blank);
                 } else {
                     row = NeedsLookRow(kind, number, int(records[standing].row.cells.size()));
                 }
@@ -352,7 +410,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             for (const size_t i : group) MarkUnreadRow(records[i].row, kind.wordColumn);
             continue;
         }
-        if (ReplyShaped(own.reply)) {
+        if (OwnReplyNeedsLook(own.answered, own.reply)) {
             // The order is there, but its own customer's text shaped its reply too: staff see it by
             // its number and handle it by hand, unless the day it gives once is none of the list's
             // (an order of another day, whose number a record typed here).

@@ -104,10 +104,17 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
                          std::vector<ListedRecord>& records, const KeptVerdicts& kept, KeptVerdicts& keep,
                          const OwnOrderLoader& load, const ListResolution& by = {});
 
+// An order's own reply as its list record would give it: the times the lists write as day, weekday
+// and "HH:mm" (`regdates…` for when it came, `regdatess…` for when it is promised) added from the
+// reply's own words for them (`regdate`; `daytimes`, `deliveryregdate`, or a reservation's `day`
+// and `time` such as "오후 6시 30분") where the reply does not give them, so a board's row made
+// from the reply shows when the order came and when it is due as a row of its record does.
+QString OwnReplyAsListRecord(const QString& reply);
+
 // The row of an order whose own reply a value's text shaped too: its number, "확인 필요" in its
 // state cell, nothing else; `width` cells.
 BoardRow NeedsLookRow(const BoardKind& kind, const QString& number, int width);
 
-// "포장 1007번 주문은 고객이 입력한 내용 때문에 확인이 필요합니다." for one order; for several,
-// what is wrong first and the orders after it (OrdersNotice), so the status line shows what it is.
+// NeedsLookSentence for one order; for several, what is wrong first and the orders after it
+// (OrdersNotice), so the status line shows what it is.
 QString NeedsLookText(const BoardKind& kind, const QStringList& numbers);

@@ -30,10 +30,9 @@ const OrderReplyShape& DeliveryOrderReply() {
 }
 
 QString DeliveryPhoneText(const QString& phone) {
-    // The server writes a number with blanks or with the country code as well; read as the order
-    // check reads it, each shows as the plain number does.
-    const QString shown = FormatPhone(ComparablePhone(phone), false);
-    return shown.isEmpty() ? FormatPhone(phone, false) : shown;
+    // The server writes a number with blanks or with the country code as well: each shows as the
+    // plain number does, as on the slips.
+    return ShownPhone(phone);
 }
 
 DeliveryDetail ReadDeliveryDetail(const QString& reply) {

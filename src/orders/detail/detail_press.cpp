@@ -15,7 +15,7 @@ QString namedOrder(const BoardKind& kind, qint32 orderNo) {
 // Since the window opened, a customer's text shaped the order's reply: the window shows it for
 // staff to handle by hand before anything goes.
 QString shapedText(const BoardKind& kind, qint32 orderNo, const QString& what) {
-    return namedOrder(kind, orderNo) + QStringLiteral("은 고객이 입력한 내용 때문에 확인이 필요해 ") + what;
+    return NeedsLookSentence(kind.listWord, kind.entryWord, QString::number(orderNo), what);
 }
 
 // The press's verdict as the window tells it, the one decider's verdict given.

@@ -114,6 +114,13 @@ struct RoadCase {
 
 int filesIn(const QString& folder) { return int(QDir(folder).entryList(QDir::Files).size()); }
 
+// One record read in that number and not its order's.
+UnreadOrders unreadIn(const QString& number) {
+    UnreadOrders unread;
+    unread.add(1, number);
+    return unread;
+}
+
 const RoadCase kBoards[] = {
     {"takeout", [] { return static_cast<OrderBoardForm*>(Form<frm포장>()); }, [] { UnloadForm<frm포장>(); },
      TakeoutBoardKind(), "/vbPHP/toorderload.php", "대기", 1, 1001,
@@ -407,7 +414,7 @@ TEST_F(OwnOrderRoads, ANumberGivenTwiceIsSettledByTheOrdersOwnReply) {
                 // The notice names the record by its number (the typer's own order may follow it,
                 // shown by its number where its own reply carries the typed text).
                 EXPECT_TRUE(surface.notices.value(surface.notices.size() - 1)
-                                .startsWith(UnreadRecordsText(b.kind, 1, {QString::number(victim)})))
+                                .startsWith(UnreadRecordsText(b.kind, unreadIn(QString::number(victim)))))
                     << surface.notices.join(u'\n').toStdString();
                 // The verdict stands while the typed record does: nothing is loaded again.
                 const int loads = ownLoads(b);
@@ -554,7 +561,7 @@ TEST_F(OwnOrderRoads, ARecordTypedInAnotherOrdersNumberOpensNothingAndSendsNothi
                 if (typed != Typed::UnreadableToday) {
                     EXPECT_EQ(row, 0);
                     EXPECT_GE(unreadRows(board), 1);
-                    EXPECT_TRUE(surface.notices.value(surface.notices.size() - 1).startsWith(UnreadRecordsText(b.kind, 1, {number})))
+                    EXPECT_TRUE(surface.notices.value(surface.notices.size() - 1).startsWith(UnreadRecordsText(b.kind, unreadIn(number))))
                         << surface.notices.join(u'\n').toStdString();
                     EXPECT_EQ(b.sent(server, m_dir.path()), sent);
                 } else {
@@ -828,6 +835,70 @@ TEST_F(OwnOrderRoads, AnOrderWhoseRecordCannotBeReadIsShownFromItsOwnReply) {
         }
         server.setFieldOrder(b.kind.own.detailPath.toStdString(), FieldOrder{});
         server.setFieldOrder(b.listPath, FieldOrder{});
+    }
+}
+
+// An order whose record a customer's text cut after its phone (its memo ends the record, or opens
+// another) is shown from its own reply, and shows when it came and when it is due as its record's
+// row did: the reservation's detail gives them as "regdate", "day" and "time" in words, the takeout
+// detail (without the list's fields) as "regdate" and "daytimes". Staff see when the guest comes.
+TEST_F(OwnOrderRoads, ARowShownFromItsOwnReplyShowsWhenTheOrderCameAndIsDue) {
+    struct Case {
+        const RoadCase& board;
+        int num;
+        const char* text;
+        std::vector<std::string> dropped;  // of the detail reply
+        std::vector<int> columns;
+    };
+    const std::vector<std::string> takeoutDropped{"regdates",  "regdates2",  "regdates3",
+                                                  "regdatess", "regdatess2", "regdatess3"};
+    const std::vector<int> reservationTimes{ReservationCol::Received, ReservationCol::Reserved, ReservationCol::SortKey};
+    const std::vector<int> takeoutTimes{TakeoutCol::Ordered, TakeoutCol::Promised};
+    const Case cases[] = {
+        {kBoards[2], 2001, "창가 끝</menurzzs>", {}, reservationTimes},
+        {kBoards[2], 2001, "<menurzzs>시작 창가", {}, reservationTimes},
+        {kBoards[0], 1001, "빨리요 끝</menurzzs>", takeoutDropped, takeoutTimes},
+        {kBoards[0], 1001, "<menurzzs>시작 빨리요", takeoutDropped, takeoutTimes},
+    };
+    for (const Case& c : cases) {
+        const RoadCase& b = c.board;
+        SCOPED_TRACE(testing::Message() << b.name << ", " << c.text);
+        OrderBoardForm* board = open(b, 0);
+        int row = board->SPR->findRow(1, QString::number(c.num));
+        ASSERT_GT(row, 0);
+        QStringList plain;
+        for (const int col : c.columns) plain << board->SPR->text(col, row);
+        const QString state = board->SPR->text(b.kind.wordColumn, row);
+        b.unload();
+
+        // The list writes the phone first, the memo before the times.
+        const std::vector<std::string> listOrder{"phone", "memo"};
+        server.withStore([&](FakeStore& f) {
+            b.store.setField(f, c.num, "memo", c.text);
+            for (ReservationFakeRecord& r : ReservationFake(f).reservations)
+                if (r.num == c.num) r.listOrder = listOrder;
+            for (TakeoutFakeOrder& o : TakeoutFake(f).orders)
+                if (o.num == c.num) o.listOrder = listOrder;
+        });
+        FieldOrder detail;
+        detail.dropped = c.dropped;
+        server.setFieldOrder(b.kind.own.detailPath.toStdString(), detail);
+        board = open(b, 0);
+        row = board->SPR->findRow(1, QString::number(c.num));
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(board->SPR->text(b.kind.wordColumn, row), state);
+        for (size_t i = 0; i < c.columns.size(); ++i) {
+            EXPECT_EQ(board->SPR->text(c.columns[i], row), plain[qsizetype(i)]) << c.columns[i];
+            EXPECT_FALSE(plain[qsizetype(i)].startsWith(u'(')) << plain[qsizetype(i)].toStdString();
+        }
+        b.unload();
+        server.setFieldOrder(b.kind.own.detailPath.toStdString(), FieldOrder{});
+        server.withStore([&](FakeStore& f) {
+            b.store.setField(f, c.num, "memo", "");
+            for (ReservationFakeRecord& r : ReservationFake(f).reservations) r.listOrder.clear();
+            for (TakeoutFakeOrder& o : TakeoutFake(f).orders) o.listOrder.clear();
+        });
+        DismissShownNotice();
     }
 }
 

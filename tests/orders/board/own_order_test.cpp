@@ -1,4 +1,5 @@
 #include "orders/board/own_order.h"
+#include "orders/board/own_resolution.h"
 #include "orders/delivery/delivery_board.h"
 #include "orders/reservation/reservation_board.h"
 #include "orders/takeout/takeout_board.h"
@@ -277,6 +278,13 @@ TEST(OwnOrder, AnOrderMovedOnSinceTheRowIsToldItsStateNotRefused) {
               QStringLiteral("웨이팅 508번 웨이팅은 이미 입장완료 상태입니다."));
 }
 
+// Records that gave no number.
+UnreadOrders unreadOf(int nameless) {
+    UnreadOrders unread;
+    unread.add(nameless);
+    return unread;
+}
+
 TEST(OwnOrder, StaffAreToldWithTheBoardAndTheNumber) {
     EXPECT_EQ(OwnOrderRefusedText(TakeoutBoardKind(), 1999),
               QStringLiteral("포장 1999번 주문을 불러오지 못해 명령을 보내지 않았습니다. 주문 목록을 확인해주세요."));
@@ -292,10 +300,64 @@ TEST(OwnOrder, StaffAreToldWithTheBoardAndTheNumber) {
     EXPECT_EQ(OwnOrderRefusedText(WaitingBoardKind(), 508, OwnOrderShownName(WaitingBoardKind(), entry)),
               QStringLiteral("웨이팅 508번(순번 8) 웨이팅을 불러오지 못해 명령을 보내지 않았습니다. 웨이팅 목록을 확인해주세요."));
     EXPECT_EQ(OwnOrderShownName(DeliveryBoardKind(), QStringList(DeliveryCol::Count, QStringLiteral("7"))), QString());
-    EXPECT_EQ(UnreadRecordsText(ReservationBoardKind(), 2),
+    EXPECT_EQ(UnreadRecordsText(ReservationBoardKind(), unreadOf(2)),
               QStringLiteral("예약 목록에서 읽지 못한 예약이 2건 있습니다. 목록을 확인해주세요."));
-    EXPECT_EQ(UnreadRecordsText(DeliveryBoardKind(), 1),
+    EXPECT_EQ(UnreadRecordsText(DeliveryBoardKind(), unreadOf(1)),
               QStringLiteral("배달 목록에서 읽지 못한 주문이 1건 있습니다. 목록을 확인해주세요."));
+}
+
+// A row made from an order's own reply shows when the order came and when it is due as its
+// record's row does, whichever words the reply gives them in; what the reply gives as the list
+// does stands, and a time it does not give readably adds nothing.
+TEST(OwnOrder, AnOwnReplysTimesShowAsTheListWritesThem) {
+    const QString regdate = QStringLiteral(" regdate[2026-12-16 09:30:00]regdate");
+    const struct {
+        const char* reply;
+        const char* received;  // the reservation row's 접수 and 예약
+        const char* reserved;
+    } cases[] = {
+        {" day[2026-12-18]day time[오후 6시 30분]time", "2026-12-16(수) 09:30", "2026-12-18(금) 18:30"},
+        {" day[2026-12-18]day time[오후 12시 5분]time", "2026-12-16(수) 09:30", "2026-12-18(금) 12:05"},
+        {" day[2026-12-18]day time[오전 12시]time", "2026-12-16(수) 09:30", "2026-12-18(금) 00:00"},
+        {" day[2026-12-18]day time[18:30]time", "2026-12-16(수) 09:30", "2026-12-18(금) 18:30"},
+        {" daytimes[2026-12-19 11:05:00]daytimes day[2026-12-18]day", "2026-12-16(수) 09:30", "2026-12-19(토) 11:05"},
+        {" deliveryregdate[2026-12-17 19:10:00]deliveryregdate", "2026-12-16(수) 09:30", "2026-12-17(목) 19:10"},
+        {" day[2026-12-18]day time[곧 갈게요]time", "2026-12-16(수) 09:30", "2026-12-18(금) "},
+        {" day[]day time[오후 6시 30분]time", "2026-12-16(수) 09:30", "() "},
+        {" regdatess[2026-12-18]regdatess regdatess2[금]regdatess2 regdatess3[18:31]regdatess3 day[2026-12-18]day time[오후 6시 30분]time",
+         "2026-12-16(수) 09:30", "2026-12-18(금) 18:31"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        const BoardRow row = FormatReservationRow(OwnReplyAsListRecord(QStringLiteral("성공 num[2001]num") + regdate + QString::fromUtf8(c.reply)));
+        EXPECT_EQ(row.cells.value(ReservationCol::Received - 1), QString::fromUtf8(c.received));
+        EXPECT_EQ(row.cells.value(ReservationCol::Reserved - 1), QString::fromUtf8(c.reserved));
+    }
+    // A reply without its own time adds nothing.
+    EXPECT_EQ(OwnReplyAsListRecord(QStringLiteral("성공 num[2001]num")), QStringLiteral("성공 num[2001]num"));
+}
+
+// An unread notice counts what it names: each number once however many records gave it, each
+// record without one, in the same order whichever came first; a number found to be an order's is
+// named by no record in it.
+TEST(OwnOrder, AnUnreadNoticeCountsWhatItNames) {
+    UnreadOrders unread;
+    unread.add(2, QStringLiteral("1999"));
+    unread.add(1, QStringLiteral("1101"));
+    unread.add(1, QStringLiteral("987"));
+    unread.add(1, QStringLiteral("1999"));
+    unread.found(QStringLiteral("1101"));
+    unread.add(0, QStringLiteral("1500"));
+    EXPECT_EQ(UnreadRecordsText(TakeoutBoardKind(), unread),
+              QStringLiteral("포장 목록에서 읽지 못한 주문이 2건 있습니다 (987번, 1999번). 목록을 확인해주세요."));
+    unread.add(2);
+    EXPECT_EQ(unread.count(), 4);
+    EXPECT_EQ(unread.named(), QStringLiteral(" (987번, 1999번 외 2건)"));
+    UnreadOrders many;
+    for (int n = 1012; n > 1000; --n) many.add(1, QString::number(n));
+    EXPECT_EQ(many.named(), QStringLiteral(" (1001번, 1002번, 1003번, 1004번, 1005번, 1006번, 1007번, 1008번, 1009번, 1010번 외 2건)"));
+    EXPECT_EQ(unreadOf(3).named(), QString());
+    EXPECT_EQ(UnreadOrders().count(), 0);
 }
 
 }  // namespace own_order_test

@@ -672,21 +672,19 @@ void OrderBoardForm::refuseOwnOrder(const OwnOrderPointer& row) {
 }
 
 void OrderBoardForm::tellUnreadRecords() {
-    int unread = 0;
-    QStringList looks, unreadNumbers;
+    UnreadOrders unread;
+    QStringList looks;
     const bool shownRows = gridMatchesShown();
     for (int r = 1; r <= SPR->maxRows(); ++r) {
         if (SPR->text(1, r).isEmpty()) {
-            ++unread;
-            // The number its record gave, where one could be read.
-            const QString pointer = shownRows ? m_shown->rows[static_cast<size_t>(r - 1)].row.pointer : QString();
-            if (!pointer.isEmpty() && !unreadNumbers.contains(pointer)) unreadNumbers << pointer;
+            // By the number its record gave, where one could be read.
+            unread.add(1, shownRows ? m_shown->rows[static_cast<size_t>(r - 1)].row.pointer : QString());
         } else if (needsLookRow(r)) {
             looks << SPR->text(1, r);
         }
     }
     QStringList lines;
-    if (unread > 0) lines << UnreadRecordsText(m_kind, unread, unreadNumbers);
+    if (unread.count() > 0) lines << UnreadRecordsText(m_kind, unread);
     if (!looks.isEmpty()) lines << NeedsLookText(m_kind, looks);
     const QString text = lines.join(u' ');
     if (text == m_toldUnread) return;

@@ -605,7 +605,7 @@ void OrderDetailForm::finishEdit(WriteOutcome outcome, const std::function<void(
 
 void OrderDetailForm::noteShaped(const QString& reply) {
     m_shownReply = reply;
-    m_needsLook = !reply.trimmed().isEmpty() && ReplyShaped(reply);
+    m_needsLook = OwnReplyNeedsLook(true, reply);
     // A shaped reply is never whole, whatever its menu field read: nothing of it is edited,
     // summed, printed or handed over.
     if (m_needsLook) m_loadVerdict = OrderReplyVerdict::Cut;
@@ -637,8 +637,7 @@ void OrderDetailForm::showNeedsLook(const QString& listWord, const QString& entr
     // Nothing the customer's text may have written stands as the order's: the number is the
     // row's, and the reply is shown as the text it is.
     lblTitle->setText(listWord + u' ' + number + QStringLiteral("번 ") + entryWord);
-    lblLook->setText(listWord + u' ' + number + QStringLiteral("번 ") + entryWord +
-                     QStringLiteral("은 고객이 입력한 내용 때문에 확인이 필요합니다. 상태는 아래에서 골라 바꿔주세요."));
+    lblLook->setText(NeedsLookSentence(listWord, entryWord, number) + QStringLiteral(" 상태는 아래에서 골라 바꿔주세요."));
     txtLook->setPlainText(reply);
     cobLookPanel->clear();
     cobLookPanel->addItems(panels);
