@@ -7,6 +7,7 @@
 #include "common/ui/window_table.h"
 #include "common/user_registry.h"
 #include "fake_server/endpoints_waiting.h"
+#include "orders/board/own_order.h"
 #include "orders/detail/close_switch.h"
 #include "orders/waiting/ui/frm_waiting.h"
 #include "orders/waiting/ui/frm_waiting_detail.h"
@@ -385,11 +386,11 @@ TEST_F(WaitingDetailDialog, ADoubleClickSendsOnce) {
 
 TEST_F(WaitingDetailDialog, TheEditDialogIsFollowedByAReload) {
     open();
-    // An edit dialog closed at once: the entry is still reloaded.
+    // An edit dialog closed at once: the entry is still reloaded (after the press's own load).
     SetWaitingEditOpenerForTest([](const WaitingEditOpening&) {});
     int before = loads();
     dialog->cmd수정_Click();
-    EXPECT_EQ(loads(), before + 1);
+    EXPECT_EQ(loads(), before + 2);
 
     WaitingEditOpening seen;
     SetWaitingEditOpenerForTest([&](const WaitingEditOpening& o) {
@@ -402,9 +403,42 @@ TEST_F(WaitingDetailDialog, TheEditDialogIsFollowedByAReload) {
     EXPECT_EQ(seen.over, dialog);
     EXPECT_EQ(seen.entry, 57);
     EXPECT_EQ(seen.name, QStringLiteral("손님501"));
-    EXPECT_EQ(loads(), before + 1);
+    EXPECT_EQ(loads(), before + 2);
     EXPECT_EQ(dialog->Label11->text(), QStringLiteral("010-9999-0057"));
     EXPECT_FALSE(dialog->picShadow->isVisible());
+}
+
+// An entry seated, paid or cancelled on another device since the window showed it opens no edit
+// dialog, whose save would stand held without a word: the press says where the entry stands and
+// the window shows it. An entry still where the window showed it opens the dialog.
+TEST_F(WaitingDetailDialog, TheEditOpensOnlyOnAnEntryStandingWhereTheWindowShowedIt) {
+    int openings = 0;
+    SetWaitingEditOpenerForTest([&](const WaitingEditOpening&) { ++openings; });
+    const struct {
+        const char* now;    // the server's state word
+        const char* shown;  // as the window and its message name it
+    } moves[] = {{"취소", "취소"}, {"완료", "입장완료"}, {"완료2", "계산완료"}};
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.now);
+        change(57, [](WaitingFakeEntry& e) { e.state = "접수"; });
+        open();
+        ASSERT_TRUE(dialog->cmd수정->isEnabled());
+        change(57, [&](WaitingFakeEntry& e) { e.state = m.now; });
+        boxes.box.reset();
+        QTest::mouseClick(dialog->cmd수정, Qt::LeftButton);
+        EXPECT_EQ(openings, 0);
+        ASSERT_EQ(boxes.box.texts().size(), 1);
+        EXPECT_TRUE(boxes.box.texts()[0].startsWith(OwnOrderMovedOnText(WaitingBoardKind(), 57, QString::fromUtf8(m.shown))))
+            << boxes.box.texts()[0].toStdString();
+        EXPECT_FALSE(dialog->cmd수정->isEnabled());
+        EXPECT_FALSE(dialog->picShadow->isVisible());
+    }
+    change(57, [](WaitingFakeEntry& e) { e.state = "접수"; });
+    open();
+    boxes.box.reset();
+    QTest::mouseClick(dialog->cmd수정, Qt::LeftButton);
+    EXPECT_EQ(openings, 1);
+    EXPECT_TRUE(boxes.box.texts().isEmpty());
 }
 
 // The board opens the entry on a double-click; the call goes out and, once the dialog is

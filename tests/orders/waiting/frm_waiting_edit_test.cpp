@@ -290,8 +290,8 @@ TEST_F(WaitingEditTest, FromTheDetailDialogTheCloseLabelSendsNothingAndTheDetail
     detail->cmd수정_Click();
     EXPECT_EQ(title, u("손님502"));
     EXPECT_EQ(server.requestCount(kEditPath), 0);
-    // The edit dialog's own load, then the detail dialog's reload.
-    EXPECT_EQ(server.requestCount("/Admin/WaittingLoad.php"), loads + 2);
+    // The press's load, the edit dialog's own load, then the detail dialog's reload.
+    EXPECT_EQ(server.requestCount("/Admin/WaittingLoad.php"), loads + 3);
 }
 
 // A load without the menu field never stands for an entry without lines: the save says that the
@@ -318,8 +318,9 @@ TEST_F(WaitingEditTest, ALoadWithoutTheMenuIsNoEmptyMenu) {
     EXPECT_EQ(rows, 0);
     EXPECT_EQ(box.texts(), QStringList{kLoadFailedText});
     EXPECT_EQ(server.requestCount(kEditPath), 0);
-    // The edit's own load, then the detail's reload: nothing took the missing menu for none.
-    EXPECT_EQ(server.requestCount("/Admin/WaittingLoad.php"), loads + 2);
+    // The press's load, the edit's own load, then the detail's reload: nothing took the missing
+    // menu for none.
+    EXPECT_EQ(server.requestCount("/Admin/WaittingLoad.php"), loads + 3);
     EXPECT_EQ(detail->Label14->text(), u("불러오기 실패"));
     server.withStore([&](FakeStore& s) { EXPECT_EQ(FindWaitingFakeEntry(s, 501)->fields["menu"], lines); });
 }

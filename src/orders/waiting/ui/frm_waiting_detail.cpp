@@ -243,6 +243,9 @@ void frm웨이팅_수정::cmd상용구_Click() {
 void frm웨이팅_수정::cmd수정_Click() {
     command([&] {
         const WindowGuard<frm웨이팅_수정> self(this);
+        // The edit dialog holds its save for an entry seated, paid or cancelled since this window
+        // showed it, and would say nothing: staff are told here, before they type an edit.
+        if (!orderAsShown(g_MemberID)) return;
         showShadow();
         const WaitingEditOpener& opener = waitingEditForTest() ? waitingEditForTest() : waitingEditInstalled();
         if (opener) opener({this, g_MemberID, Label9->text()});
