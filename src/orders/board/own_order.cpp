@@ -158,7 +158,9 @@ OwnPressVerdict JudgeOwnPress(const BoardKind& kind, const OwnOrderPointer& show
     if (!ask.window) {
         if (OwnReplyShowsRow(kind, shown, reply)) return verdict(OwnPress::Go);
         if (const std::optional<QString> state = OwnReplyMovedOnState(kind, shown, reply)) return verdict(OwnPress::MovedOn, *state);
-        return verdict(OwnPress::NoOrder);
+        OwnPressVerdict other = verdict(OwnPress::NoOrder);
+        other.differs = true;
+        return other;
     }
     // A window that showed no state of its order chose nothing by one: only the order's being
     // there, whole, is asked.
@@ -176,7 +178,9 @@ OwnPressVerdict JudgeOwnPress(const BoardKind& kind, const OwnOrderPointer& show
     if (!SamePhoneWhereStated(shown.phone, pressed.phone)) changed.changed << QStringLiteral("연락처");
     if (!SameMomentWhereStated(shown.time, pressed.time)) changed.changed << QStringLiteral("접수일시");
     if (!changed.changed.isEmpty() && OwnReplyShowsRow(kind, itself, reply)) return changed;
-    return verdict(OwnPress::NoOrder);
+    OwnPressVerdict other = verdict(OwnPress::NoOrder);
+    other.differs = true;
+    return other;
 }
 
 namespace {
@@ -195,6 +199,12 @@ QString OwnOrderShownName(const BoardKind& kind, const QStringList& cells) {
 QString OwnOrderRefusedText(const BoardKind& kind, qint32 orderNo, const QString& shownName) {
     return namedOrder(kind, orderNo, shownName) + u' ' + kind.entryWord +
            QStringLiteral("을 불러오지 못해 명령을 보내지 않았습니다. ") + kind.entryWord +
+           QStringLiteral(" 목록을 확인해주세요.");
+}
+
+QString OwnOrderDiffersText(const BoardKind& kind, qint32 orderNo, const QString& shownName) {
+    return namedOrder(kind, orderNo, shownName) + u' ' + kind.entryWord +
+           QStringLiteral("을 불러온 내용이 목록과 달라 명령을 보내지 않았습니다. ") + kind.entryWord +
            QStringLiteral(" 목록을 확인해주세요.");
 }
 

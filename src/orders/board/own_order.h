@@ -79,6 +79,9 @@ struct OwnPressVerdict {
     OwnPress press = OwnPress::LoadFailed;
     QString state;        // MovedOn: where the order stands, as the board shows it
     QStringList changed;  // Changed: "연락처", "접수일시"
+    // NoOrder: the server answered with an order, but not the one the row showed (staff are told
+    // so, not that it could not be loaded).
+    bool differs = false;
 };
 // What the press rests on, and so what of the reply must have come closed.
 enum class OwnPressRead {
@@ -110,6 +113,7 @@ QString OwnOrderShownName(const BoardKind& kind, const QStringList& cells);
 // "포장 1999번 주문을 불러오지 못해 명령을 보내지 않았습니다. 주문 목록을 확인해주세요.", with the name
 // the board shows beside the number where it shows one ("포장 1999번(주문번호 T101) 주문을 …").
 QString OwnOrderRefusedText(const BoardKind& kind, qint32 orderNo, const QString& shownName = QString());
+QString OwnOrderDiffersText(const BoardKind& kind, qint32 orderNo, const QString& shownName = QString());
 // "포장 1003번 주문은 이미 준비 상태입니다." (with the shown name as above)
 QString OwnOrderMovedOnText(const BoardKind& kind, qint32 orderNo, const QString& shownState,
                             const QString& shownName = QString());

@@ -266,9 +266,16 @@ TEST(OwnOrder, AnOrderMovedOnSinceTheRowIsToldItsStateNotRefused) {
         EXPECT_FALSE(OwnReplyShowsRow(b.kind, row, reply));
         EXPECT_EQ(judged(b.kind, row, reply), c.press);
         EXPECT_EQ(OwnReplyMovedOnState(b.kind, row, reply).value_or(QString()), QString::fromUtf8(c.shown));
-        // The same state from another order: refused.
+        // The same state from another order: refused, and told as an order that differs from its
+        // row rather than one the server does not hold.
         const QString other = writtenReply(QString::fromUtf8(c.own), QStringLiteral("01012345679"), ownAt);
         EXPECT_EQ(judged(b.kind, row, other), OwnPress::NoOrder);
+        OwnOrderLoad otherLoad;
+        otherLoad.reply = other;
+        otherLoad.answered = otherLoad.whole = true;
+        EXPECT_TRUE(JudgeOwnPress(b.kind, row, otherLoad).differs);
+        otherLoad.reply = QStringLiteral(" ");
+        EXPECT_FALSE(JudgeOwnPress(b.kind, row, otherLoad).differs);
         // A load cut after its state says nothing of the row yet.
         EXPECT_EQ(judged(b.kind, row, reply, false), OwnPress::LoadFailed);
     }
@@ -288,6 +295,8 @@ UnreadOrders unreadOf(int nameless) {
 TEST(OwnOrder, StaffAreToldWithTheBoardAndTheNumber) {
     EXPECT_EQ(OwnOrderRefusedText(TakeoutBoardKind(), 1999),
               QStringLiteral("포장 1999번 주문을 불러오지 못해 명령을 보내지 않았습니다. 주문 목록을 확인해주세요."));
+    EXPECT_EQ(OwnOrderDiffersText(TakeoutBoardKind(), 1999),
+              QStringLiteral("포장 1999번 주문을 불러온 내용이 목록과 달라 명령을 보내지 않았습니다. 주문 목록을 확인해주세요."));
     EXPECT_EQ(OwnOrderRefusedText(WaitingBoardKind(), 508),
               QStringLiteral("웨이팅 508번 웨이팅을 불러오지 못해 명령을 보내지 않았습니다. 웨이팅 목록을 확인해주세요."));
     // Named as the board shows it beside the server's number: the serial, a waiting entry's 순번.

@@ -610,7 +610,7 @@ bool OrderBoardForm::ownReplyAgrees(const OwnOrderPointer& row, const QString& r
     case OwnPress::Go: return true;
     case OwnPress::Shaped: lookAtOwnOrder(row); break;
     case OwnPress::Changed:
-    case OwnPress::NoOrder: refuseOwnOrder(row); break;
+    case OwnPress::NoOrder: refuseOwnOrder(row, verdict.differs); break;
     case OwnPress::LoadFailed: MsgBox(kPosLoadFailed, MsgIcon::Exclamation); break;
     case OwnPress::MovedOn: tellMovedOn(row, verdict.state); break;
     }
@@ -646,7 +646,7 @@ void OrderBoardForm::tellMovedOn(const OwnOrderPointer& row, const QString& show
     MsgBox(OwnOrderMovedOnText(m_kind, row.orderNo, shownState, OwnOrderShownName(m_kind, row.cells)), MsgIcon::Information);
 }
 
-void OrderBoardForm::refuseOwnOrder(const OwnOrderPointer& row) {
+void OrderBoardForm::refuseOwnOrder(const OwnOrderPointer& row, bool differs) {
     const QString key = row.cells.value(0);
     WriteLog(m_kind.formName + QStringLiteral(" ... 주문 ") + QString::number(row.orderNo) +
              QStringLiteral(": 주문을 불러온 내용이 목록과 달라 명령을 보내지 않음"));
@@ -668,7 +668,9 @@ void OrderBoardForm::refuseOwnOrder(const OwnOrderPointer& row) {
             tellUnreadRecords();
         }
     }
-    MsgBox(OwnOrderRefusedText(m_kind, row.orderNo, OwnOrderShownName(m_kind, row.cells)), MsgIcon::Exclamation);
+    const QString shownName = OwnOrderShownName(m_kind, row.cells);
+    MsgBox(differs ? OwnOrderDiffersText(m_kind, row.orderNo, shownName) : OwnOrderRefusedText(m_kind, row.orderNo, shownName),
+           MsgIcon::Exclamation);
 }
 
 void OrderBoardForm::tellUnreadRecords() {

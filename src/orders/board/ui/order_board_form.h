@@ -323,7 +323,7 @@ private:
     // Waits with window events running until no load runs or is queued, or the board went.
     void waitForLoads();
     // A command refused on a row: it reads as not readable, and staff are told.
-    void refuseOwnOrder(const OwnOrderPointer& row);
+    void refuseOwnOrder(const OwnOrderPointer& row, bool differs);
     // Input held back by a request of the board, or handed on into it, keeps its order: a row
     // click is applied once the board's requests ended (the order it chose selected), unless a
     // press came before it. A press then is dropped, and with it everything held after it, so
