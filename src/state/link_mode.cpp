@@ -728,6 +728,8 @@ void acknowledgeRefresh() {
     if (readCommand(0) != static_cast<int32_t>(LinkCommand::RefreshBoards)) return;
     writeCommand(0, static_cast<int32_t>(LinkCommand::Acknowledge));
     outboxes()[0].lastWrite = TickCountMs();
+    // The acknowledgement announces no hand-off: the last one was read before the partner asked.
+    outboxes()[0].lastWhat.clear();
     const bool waiting = !outboxes()[0].waiting.empty();
     lock.unlock();
     // A command held back by the request goes a spacing after the acknowledgement.

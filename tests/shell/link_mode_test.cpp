@@ -185,6 +185,29 @@ TEST_F(LinkChannel, ASecondCommandWaitsItsTurnOnTheTimer) {
     EXPECT_EQ(runPartner({QStringLiteral("read"), LinkMapName(1)}), QStringLiteral("16 blank"));
 }
 
+// An order counts as still on its way to the order screen only while its own command may stand
+// unread. The acknowledgement of the partner's refresh takes the channel's spacing, but announces
+// no order: the order handed over long before, which the partner read before it asked, may be
+// pressed again at once after it (and waits its turn behind the acknowledgement like any other).
+TEST_F(LinkChannel, TheRefreshsAcknowledgementLeavesNoOrderOnItsWay) {
+    TestClock clock;
+    CreateLinkMaps();
+    const QString what = QStringLiteral("포장 1001번 주문");
+    ASSERT_TRUE(SendLinkCommand(0, 3, {}, LinkKeep{QString(), QString(), what}));
+    EXPECT_TRUE(LinkHandoffInFlight(what));
+    clock.advanceMs(kLinkCommandSpacingMs);
+    EXPECT_FALSE(LinkHandoffInFlight(what));
+
+    clock.advanceMs(40000);
+    runPartner({QStringLiteral("write"), LinkMapName(0), QStringLiteral("1")});  // read, then asked
+    ASSERT_TRUE(PollLinkChannel(nullptr, nullptr));
+    EXPECT_EQ(ReadLinkCommand(0), 0);
+    EXPECT_FALSE(LinkHandoffInFlight(what));
+    ASSERT_TRUE(SendLinkCommand(0, 3, {}, LinkKeep{QString(), QString(), what}));
+    EXPECT_EQ(QueuedLinkCommands(), 1);
+    EXPECT_TRUE(LinkHandoffInFlight(what));
+}
+
 // What must be ready for a command (a hand-off's file) is made when the command goes, not when
 // it was queued: a later command's file never stands in for an earlier one's. A step that fails
 // keeps its command back, from the queue and at once.
