@@ -1755,12 +1755,14 @@ bool recordTextShaped(QStringView record, bool closed, bool holdsNoBlocks) {
         bool whole = false;  // the whole reading judges
         bool fieldSeen = false;
         bool held = false;  // the next field's value may hold a closing marker
+        bool shortenedNext = false;  // the next field's opening ends a longer name that never closed
         HeldRuns runs;
         ViewSet names;
         bool stop() const { return shaped || whole; }
         void bare(qsizetype) { shaped = true; }
         void stray(qsizetype) { shaped = true; }
         void heldBracket() { held = true; }
+        void shortened() { shortenedNext = true; }
         void open(qsizetype, qsizetype, qsizetype, qsizetype) {
             // A value that ended itself opened it; one before every field was none's.
             if (holdsNoBlocks && fieldSeen)
@@ -1772,7 +1774,14 @@ bool recordTextShaped(QStringView record, bool closed, bool holdsNoBlocks) {
             fieldSeen = true;
             if (!fieldClosed && recordClosed) shaped = true;
             if (held && !runs.add(text, nameEnd + 1, valueEnd)) whole = true;
-            held = false;
+            // An opening read by the end of its name whose closing marker runs on, glued, into a
+            // longer opening may have taken another field's closing ("me[" closed by "]memo" +
+            // "regdates["): the whole reading tells it from a word glued before an honest field.
+            if (shortenedNext && fieldClosed) {
+                const qsizetype runEnd = nameRunEnd(text, valueEnd + 1);
+                if (runEnd < text.size() && text[runEnd] == u'[' && runEnd - valueEnd - 1 > nameEnd - nameStart) whole = true;
+            }
+            held = shortenedNext = false;
             shaped = !names.insert(text.sliced(nameStart, nameEnd - nameStart)) || shaped;
         }
         // Whether a value holds the closing marker of a field the record gives.
@@ -1788,7 +1797,7 @@ bool recordTextShaped(QStringView record, bool closed, bool holdsNoBlocks) {
     if (sink.shaped) return true;
     if (!sink.whole) return sink.valueHoldsAClosing();
     const TaggedReading reading(record.toString());
-    if (reading.shaped() || (closed && !reading.allClosed())) return true;
+    if (reading.shaped() || reading.closingTaken() || (closed && !reading.allClosed())) return true;
     // A record holds no block of its own: one after a field was opened by a value's text.
     return holdsNoBlocks && reading.holdsStrayBlock(ReplyBlocks{});
 }

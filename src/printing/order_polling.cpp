@@ -325,20 +325,15 @@ PollList readPollList(const OrderPollKind& kind, const QString& reply, const QSt
     QStringList numbers;  // in the order of their first record
     QHash<QString, QList<qsizetype>> given;
     for (qsizetype i = 0; i < records.size(); ++i) {
-        QString orderNo;
-        if (shaped.value(i) || ReplyShaped(records[i])) {
-            shaped.resize(std::max(shaped.size(), i + 1));
-            shaped[i] = true;
-            orderNo = RecordOrderNumber(records[i], true);
+        QString orderNo = RecordOrderNumber(records[i], shaped.value(i));
+        if (shaped.value(i)) {
             if (orderNo.isEmpty()) {
                 listed.unread.add(1);
                 continue;
             }
         } else {
-            QString num;
-            ReadNamedField(records[i], QStringLiteral("num"), num);
             // A number that is not all digits could accept or print some other order.
-            orderNo = CheckedSlipOrderNumber(QString::fromUtf8(kind.routine), num);
+            orderNo = CheckedSlipOrderNumber(QString::fromUtf8(kind.routine), orderNo);
             if (orderNo.isEmpty()) continue;
         }
         QList<qsizetype>& of = given[orderNo];
