@@ -1815,9 +1815,6 @@ struct RecordLevel {
     QStringView lastBare;
     qsizetype afterBare = 0;
     bool lastBareOpened = false;
-    bool gives(QStringView name) const {
-        return std::any_of(fields.cbegin(), fields.cend(), [name](const Field& f) { return f.name == name; });
-    }
     bool givesPrefixOf(QStringView run) const {
         return std::any_of(fields.cbegin(), fields.cend(), [run](const Field& f) { return run.startsWith(f.name); });
     }
@@ -1880,8 +1877,13 @@ bool ranOnInto(const RecordLevel& before, const RecordLevel& later, const Common
     if (run.isEmpty() || later.lastBareOpened || later.givesPrefixOf(run) || !before.givesPrefixOf(run) ||
         later.afterBare == later.fields.size())
         return false;
+    // The earlier record's names taken in once: a look through them for each later field would cost
+    // their numbers multiplied, which a customer's distinct typed fields make large.
+    QSet<QStringView> earlier;
+    earlier.reserve(before.fields.size());
+    for (const RecordLevel::Field& f : before.fields) earlier.insert(f.name);
     return std::all_of(later.fields.cbegin() + later.afterBare, later.fields.cend(), [&](const RecordLevel::Field& f) {
-        return f.clean && !before.gives(f.name) && common(f.name);
+        return f.clean && !earlier.contains(f.name) && common(f.name);
     });
 }
 

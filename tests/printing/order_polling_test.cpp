@@ -16,6 +16,7 @@
 #include "fake_server/endpoints_entry.h"
 #include "fake_server/endpoints_slips.h"
 #include "fake_server/endpoints_takeout.h"
+#include "fake_server/endpoints_takeout_detail.h"
 #include "orders/delivery/delivery_accept.h"
 #include "orders/delivery/delivery_board.h"
 #include "orders/delivery/ui/frm_delivery.h"
@@ -2936,6 +2937,36 @@ TEST_F(OwnReplies, ARecordWithoutAReadablePhoneOrTimeStartsNoWorkOnAFinishedOrde
         pollAndPrint(0, runner);
         while (DismissShownNotice()) {
         }
+    }
+    setFieldOrders(0, FieldOrder::Kind::Own);
+}
+
+// A record that claims an earlier step than its order's own reply states (the list says 대기, the
+// order is finished): the own reply, loaded once, settles where the order stands, and while the
+// record stays the same the poll keeps that verdict: the order is neither accepted nor loaded again
+// on every poll, in two field orders.
+TEST_F(OwnReplies, ARecordClaimingAStepItsOwnReplySettledIsNotLoadedAgain) {
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    EXPECT_TRUE(poll(0));  // the first poll, by dates
+    for (int o = 0; o < 2; ++o) {
+        SCOPED_TRACE(fieldOrders[o].first);
+        const int num = 6200 + o;
+        place(0, num);
+        server.withStore([&](FakeStore& s) {
+            TakeoutFakeOrder finished = *FindTakeoutFakeOrder(TakeoutFake(s), std::to_string(num));
+            finished.state = "완료";
+            SlipsFake(s).takeout[std::to_string(num)] = "성공" + TakeoutFakeDetail(finished);
+        });
+        setFieldOrders(0, fieldOrders[o].second);
+        server.clearRequests();
+        for (int pass = 0; pass < 3; ++pass) {
+            SCOPED_TRACE(pass);
+            pollAndPrint(0, runner);
+            EXPECT_EQ(detailLoads(0, num), 1);
+            EXPECT_EQ(acceptances(0, num), 0);
+        }
+        EXPECT_EQ(stateOf(0, num), "대기");
+        finish(0, num);
     }
     setFieldOrders(0, FieldOrder::Kind::Own);
 }
