@@ -111,6 +111,8 @@ protected:
                 const std::string d = day(o.daysAgo);
                 const std::string clock = std::to_string(10 + pick(10)) + ":" + std::to_string(10 + pick(50));
                 o.fields = orderFields(d, clock, "010-" + std::to_string(7000 + o.num % 1000) + "-" + std::to_string(1000 + i));
+                // Promised later than ordered: a reader that takes one time for the other shows it.
+                o.fields["regdatess3"] = std::to_string(11 + pick(10)) + ":" + std::to_string(10 + pick(50));
                 // The server fixes no field order: each record its own.
                 for (const auto& field : o.fields) o.listOrder.push_back(field.first);
                 std::shuffle(o.listOrder.begin(), o.listOrder.end(), random);

@@ -239,12 +239,16 @@ public:
             const int shift = b.kind.index == 0 ? any(days) : std::min(0, any(days));
             o.day = today.addDays(shift).toString(QStringLiteral("yyyy-MM-dd")).toStdString();
             o.state = any(b.states);
-            const std::string clock = QStringLiteral("%1:%2").arg(9 + pick(12), 2, 10, QLatin1Char('0')).arg(pick(60), 2, 10, QLatin1Char('0')).toStdString();
+            const int hour = 9 + pick(12), minute = pick(60);
+            const std::string clock = QStringLiteral("%1:%2").arg(hour, 2, 10, QLatin1Char('0')).arg(minute, 2, 10, QLatin1Char('0')).toStdString();
+            // Promised later than ordered: a reader that takes one time for the other shows it.
+            const std::string promised =
+                QStringLiteral("%1:%2").arg(hour + 1, 2, 10, QLatin1Char('0')).arg((minute + 7) % 60, 2, 10, QLatin1Char('0')).toStdString();
             for (auto& [name, value] : o.fields) {
                 if (isDay(value))
                     value = o.day + value.substr(10);
                 else if (isClock(value) && name.find("regdate") == 0)
-                    value = clock;
+                    value = name.find("regdatess") == 0 ? promised : clock;
             }
             if (o.fields.count("regdate") && !isDay(o.fields["regdate"])) o.fields["regdate"] = o.day + " " + clock;
             o.fields["phone"] = "010-" + std::to_string(6000 + o.num % 1000) + "-" + std::to_string(1000 + i);
