@@ -113,6 +113,9 @@ protected:
                 o.fields = orderFields(d, clock, "010-" + std::to_string(7000 + o.num % 1000) + "-" + std::to_string(1000 + i));
                 // Promised later than ordered: a reader that takes one time for the other shows it.
                 o.fields["regdatess3"] = std::to_string(11 + pick(10)) + ":" + std::to_string(10 + pick(50));
+                // Now and then ordered days before the day it is promised for (the poll's window
+                // is the promised day's).
+                if (o.daysAgo == 0 && pick(4) == 0) o.fields["regdates"] = day(8);
                 // The server fixes no field order: each record its own.
                 for (const auto& field : o.fields) o.listOrder.push_back(field.first);
                 std::shuffle(o.listOrder.begin(), o.listOrder.end(), random);
@@ -154,9 +157,11 @@ protected:
                 o.listOrder.erase(std::find(o.listOrder.begin(), o.listOrder.end(), field));
                 o.listOrder.push_back(field);
             }
-            switch (pick(5)) {
+            switch (pick(6)) {
             case 0: o.fields[field] = "빨리요]" + field + " pay[3]pay </menurzzs> zzz["; break;
             case 1: o.fields[field] = "x]" + field + "</menurzzs><menurzzs>" + forged + field + "[x"; break;
+            // Its record ended whole, typed fields between the records, then the record.
+            case 5: o.fields[field] = "x]" + field + "</menurzzs> pay[3]pay <menurzzs>" + forged + field + "[x"; break;
             case 2: o.fields[field] = "x <menurzzs>" + forged; break;
             case 3: o.fields[field] = "x]" + field + " YN[" + typedState + "]YN " + field + "[x"; break;
             default: o.fields[field] = "a]" + field + " <b> zzz["; break;

@@ -289,9 +289,11 @@ public:
                 if (name == "pay" || name == "totalprice" || name == "paytype") v = "0";
                 record += tagged(name, v);
             }
-            switch (pick(3)) {
+            switch (pick(4)) {
             case 0: return "x]" + field + "</menurzzs><menurzzs>" + record + field + "[x";  // closed by the server's own end
             case 1: return "x]" + field + "</menurzzs><menurzzs>" + record + "</menurzzs><menurzzs>" + field + "[x";
+            // Its record ended whole, typed fields between the records, then the record.
+            case 2: return "x]" + field + "</menurzzs> pay[3]pay <menurzzs>" + record + field + "[x";
             default: return "x <menurzzs>" + record;  // an opening alone
             }
         }
@@ -396,94 +398,114 @@ TEST_F(GeneratedLists, EveryRowShowsOnlyWhatTheTruthGivesItsNumber) {
                 }
             };
             holdToTruth(before);
-            // The same orders with the customers' texts.
-            std::vector<Order> typed = plain;
-            std::set<int> typers;
-            for (Order& o : typed)
-                for (size_t k = 0; k < b.texts.size(); ++k) {
-                    const std::string& field = b.texts[k];
+            // The same orders with the customers' texts: every customer's (pass 0), or one
+            // customer's hostile text alone (pass 1), where nothing else in the list is a sign of
+            // typing that has every record checked against its own reply.
+            for (int pass = 0; pass < 2; ++pass) {
+                SCOPED_TRACE(pass == 0 ? "every customer" : "one typing customer");
+                std::vector<Order> typed = plain;
+                std::set<int> typers;
+                if (pass == 0) {
+                    for (Order& o : typed)
+                        for (size_t k = 0; k < b.texts.size(); ++k) {
+                            const std::string& field = b.texts[k];
+                            std::string second;
+                            bool typedHostile = false;
+                            const std::string t = g.text(b, field, g.any(plain), k + 1 < b.texts.size() ? &second : nullptr, &typedHostile);
+                            o.fields[field] = t;
+                            if (!second.empty()) o.fields[b.texts[k + 1]] = second;
+                            if (typedHostile) typers.insert(o.num);
+                            if (!second.empty()) ++k;
+                        }
+                } else {
+                    Order& o = typed[size_t(g.pick(int(typed.size())))];
+                    const size_t k = size_t(g.pick(int(b.texts.size())));
                     std::string second;
                     bool typedHostile = false;
-                    const std::string t = g.text(b, field, g.any(plain), k + 1 < b.texts.size() ? &second : nullptr, &typedHostile);
-                    o.fields[field] = t;
+                    std::string t;
+                    do {
+                        second.clear();
+                        t = g.text(b, b.texts[k], g.any(plain), k + 1 < b.texts.size() ? &second : nullptr, &typedHostile);
+                    } while (!typedHostile);
+                    o.fields[b.texts[k]] = t;
                     if (!second.empty()) o.fields[b.texts[k + 1]] = second;
-                    if (typedHostile) typers.insert(o.num);
-                    if (!second.empty()) ++k;
+                    typers.insert(o.num);
                 }
-            hostile += int(typers.size());
-            // The typed texts in the server's own order (the forms above rearrange a reply's
-            // items, which a typed record tag would make them cut elsewhere than the server did).
-            server.setFieldOrder(b.kind.listPath.toStdString(), FieldOrder{});
-            server.withStore([&](FakeStore& f) { b.write(f, typed); });
-            const Shown got = load(b);
-            // Opened again (a board switch): the same rows and total, from the verdicts kept.
-            const Shown again = load(b);
-            // (Each row's number, state and amount: the minutes a party waited move with the clock.)
-            const auto marks = [&b](const Shown& s) {
-                QStringList out;
-                for (const QStringList& cells : s.rows)
-                    out << cells.value(0) + u'|' + cells.value(b.kind.wordColumn - 1) + u'|' +
-                               (b.kind.amountColumn > 0 ? cells.value(b.kind.amountColumn - 1) : QString());
-                return out;
-            };
-            EXPECT_EQ(marks(again), marks(got));
-            EXPECT_EQ(again.total, got.total);
-            server.setFieldOrder(b.kind.listPath.toStdString(), honestForm(seed + 1));
-            server.withStore([&](FakeStore& f) { b.write(f, plain); });
-            const Shown after = load(b);
-            holdToTruth(after);
+                hostile += int(typers.size());
+                // The typed texts in the server's own order (the forms above rearrange a reply's
+                // items, which a typed record tag would make them cut elsewhere than the server did).
+                server.setFieldOrder(b.kind.listPath.toStdString(), FieldOrder{});
+                server.withStore([&](FakeStore& f) { b.write(f, typed); });
+                const Shown got = load(b);
+                // Opened again (a board switch): the same rows and total, from the verdicts kept.
+                const Shown again = load(b);
+                // (Each row's number, state and amount: the minutes a party waited move with the clock.)
+                const auto marks = [&b](const Shown& s) {
+                    QStringList out;
+                    for (const QStringList& cells : s.rows)
+                        out << cells.value(0) + u'|' + cells.value(b.kind.wordColumn - 1) + u'|' +
+                                   (b.kind.amountColumn > 0 ? cells.value(b.kind.amountColumn - 1) : QString());
+                    return out;
+                };
+                EXPECT_EQ(marks(again), marks(got));
+                EXPECT_EQ(again.total, got.total);
+                server.setFieldOrder(b.kind.listPath.toStdString(), honestForm(seed + 1));
+                server.withStore([&](FakeStore& f) { b.write(f, plain); });
+                const Shown after = load(b);
+                holdToTruth(after);
 
-            std::map<QString, std::vector<QStringList>> truth;
-            for (const Shown* s : {&before, &after})
-                for (const QStringList& cells : s->rows) truth[cells.value(0)].push_back(cells);
-            const int amount = b.kind.amountColumn;
-            qint64 total = 0;
-            for (const QStringList& cells : got.rows) {
-                ++rows;
-                const QString key = cells.value(0);
-                if (amount > 0) total += ToNumber(cells.value(amount - 1));
-                if (key.isEmpty()) {
-                    // A record that could not be read shows nothing of its order.
-                    if (amount > 0) {
-                        EXPECT_EQ(cells.value(amount - 1), QString()) << cells.join(u'|').toStdString() << "\n" << describe(typed);
+                std::map<QString, std::vector<QStringList>> truth;
+                for (const Shown* s : {&before, &after})
+                    for (const QStringList& cells : s->rows) truth[cells.value(0)].push_back(cells);
+                const int amount = b.kind.amountColumn;
+                qint64 total = 0;
+                for (const QStringList& cells : got.rows) {
+                    ++rows;
+                    const QString key = cells.value(0);
+                    if (amount > 0) total += ToNumber(cells.value(amount - 1));
+                    if (key.isEmpty()) {
+                        // A record that could not be read shows nothing of its order.
+                        if (amount > 0) {
+                            EXPECT_EQ(cells.value(amount - 1), QString()) << cells.join(u'|').toStdString() << "\n" << describe(typed);
+                        }
+                        continue;
                     }
-                    continue;
-                }
-                const auto own = truth.find(key);
-                if (own == truth.end()) {
-                    FAIL() << "a row in a number the truth does not list: " << cells.join(u'|').toStdString() << "\n"
-                           << describe(typed);
-                }
-                if (cells.value(b.kind.wordColumn - 1) == kNeedsLookText) {
-                    if (amount > 0) {
-                        EXPECT_EQ(cells.value(amount - 1), QString()) << key.toStdString();
+                    const auto own = truth.find(key);
+                    if (own == truth.end()) {
+                        FAIL() << "a row in a number the truth does not list: " << cells.join(u'|').toStdString() << "\n"
+                               << describe(typed);
                     }
-                    continue;
-                }
-                ++checked;
-                bool matches = false;
-                for (const QStringList& want : own->second) {
-                    bool all = true;
-                    for (int c = 0; c < cells.size() && all; ++c) {
-                        if (want.value(c).contains(QString::fromStdString(kPlain))) continue;  // the customer's text
-                        if (cells.value(c) == want.value(c)) continue;
-                        all = b.kind.listOnlyColumns.contains(c + 1) && cells.value(c).isEmpty();
+                    if (cells.value(b.kind.wordColumn - 1) == kNeedsLookText) {
+                        if (amount > 0) {
+                            EXPECT_EQ(cells.value(amount - 1), QString()) << key.toStdString();
+                        }
+                        continue;
                     }
-                    matches = matches || all;
+                    ++checked;
+                    bool matches = false;
+                    for (const QStringList& want : own->second) {
+                        bool all = true;
+                        for (int c = 0; c < cells.size() && all; ++c) {
+                            if (want.value(c).contains(QString::fromStdString(kPlain))) continue;  // the customer's text
+                            if (cells.value(c) == want.value(c)) continue;
+                            all = b.kind.listOnlyColumns.contains(c + 1) && cells.value(c).isEmpty();
+                        }
+                        matches = matches || all;
+                    }
+                    EXPECT_TRUE(matches) << key.toStdString() << ": " << cells.join(u'|').toStdString() << "\n  truth: "
+                                         << own->second.front().join(u'|').toStdString();
                 }
-                EXPECT_TRUE(matches) << key.toStdString() << ": " << cells.join(u'|').toStdString() << "\n  truth: "
-                                     << own->second.front().join(u'|').toStdString();
-            }
-            EXPECT_EQ(got.total, total);
-            // Every order of the plain board is shown, by number at least; one whose own record
-            // could not be read is counted in the notice.
-            std::set<QString> shown;
-            for (const QStringList& cells : got.rows) shown.insert(cells.value(0));
-            for (const QStringList& cells : before.rows) {
-                const QString key = cells.value(0);
-                if (shown.count(key)) continue;
-                EXPECT_TRUE(typers.count(key.toInt()) && got.notice.contains(QStringLiteral("읽지 못한")))
-                    << "hidden: " << key.toStdString() << "\n" << got.notice.toStdString() << "\n" << describe(typed);
+                EXPECT_EQ(got.total, total);
+                // Every order of the plain board is shown, by number at least; one whose own record
+                // could not be read is counted in the notice.
+                std::set<QString> shown;
+                for (const QStringList& cells : got.rows) shown.insert(cells.value(0));
+                for (const QStringList& cells : before.rows) {
+                    const QString key = cells.value(0);
+                    if (shown.count(key)) continue;
+                    EXPECT_TRUE(typers.count(key.toInt()) && got.notice.contains(QStringLiteral("읽지 못한")))
+                        << "hidden: " << key.toStdString() << "\n" << got.notice.toStdString() << "\n" << describe(typed);
+                }
             }
         }
         b.unload();
