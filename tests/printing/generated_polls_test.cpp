@@ -262,6 +262,10 @@ TEST_F(GeneratedPolls, TheWorkIsExactlyWhatEachOrdersOwnStateCallsFor) {
         const std::vector<Order> truth = generate(random, 10000 + int(seed) * 1000);
         // The first poll of each kind asks for the window's days.
         g_OrderPolling.g_FirstPoll = {};
+        // Each store's notices afresh: one still shown is not shown again.
+        while (DismissShownNotice()) {
+        }
+        surface.notices.clear();
         store(truth);
         const auto acceptedBefore = acceptances();
         const qsizetype logBefore = logSize();
@@ -308,6 +312,15 @@ TEST_F(GeneratedPolls, TheWorkIsExactlyWhatEachOrdersOwnStateCallsFor) {
                 EXPECT_TRUE(billed) << (o.type == 0 ? "takeout " : "delivery ") << o.num << ": no bill with " << phone.toStdString()
                                     << ", " << clock.toStdString() << " and 18,000 ";
                 ++billsHeld;
+            }
+            // A typer's order left alone is never hidden from staff: a notice names its number.
+            if (!exact && o.typer && nothing) {
+                const QString named = QString::number(o.num) + QStringLiteral("번");
+                EXPECT_FALSE(surface.notices.filter(named).isEmpty())
+                    << (o.type == 0 ? "takeout " : "delivery ") << o.num << " " << o.state << " " << o.daysAgo
+                    << " days ago, memo " << o.fields.at("memo") << ", name " << o.fields.at("requestname")
+                    << ", left alone and named in no notice:\n"
+                    << surface.notices.join(u'\n').toStdString();
             }
             EXPECT_TRUE(exact || (o.typer && nothing))
                 << (o.type == 0 ? "takeout " : "delivery ") << o.num << " " << o.state << " " << o.daysAgo
