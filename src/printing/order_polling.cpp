@@ -340,7 +340,9 @@ PollList readPollList(const OrderPollKind& kind, const QString& reply, const QSt
             // A number that is not all digits could accept or print some other order.
             orderNo = CheckedSlipOrderNumber(QString::fromUtf8(kind.routine), orderNo);
             if (orderNo.isEmpty()) continue;
-            inDoubt[i] = !NamedField(records[i], QStringLiteral("regdatess")).has_value();
+            bool promised = false;
+            ReadRecordField(records[i], u"regdatess", &promised);
+            inDoubt[i] = !promised;
         }
         QList<qsizetype>& of = given[orderNo];
         if (of.isEmpty()) numbers << orderNo;
