@@ -2971,6 +2971,33 @@ TEST_F(OwnReplies, ARecordClaimingAStepItsOwnReplySettledIsNotLoadedAgain) {
     setFieldOrders(0, FieldOrder::Kind::Own);
 }
 
+// A customer's memo ends its own record and types another order's whole record after it: the
+// first part of the typer's record reads by itself but lacks the fields the server wrote after the
+// memo, the day it is promised for among them. The poll places it by the order's own reply (which
+// holds the typed text too): the typer's order is not accepted and staff are told its number,
+// never left out in silence as an old order.
+TEST_F(OwnReplies, ARecordCutBeforeItsPromisedDayIsPlacedByItsOwnReply) {
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    EXPECT_TRUE(poll(0));  // the first poll, by dates
+    const int victim = 6300, typer = 6301;
+    place(0, victim);
+    const auto field = [](const std::string& name, const std::string& value) { return name + "[" + value + "]" + name; };
+    place(0, typer,
+          "x]memo</menurzzs><menurzzs>" + field("num", std::to_string(victim)) + field("YN", "대기") +
+              field("phone", phoneOf(victim)) + "memo[x");
+    surface.notices.clear();
+    pollAndPrint(0, runner);
+    pollAndPrint(0, runner);
+    EXPECT_EQ(acceptances(0, typer), 0);
+    EXPECT_TRUE(allJobsOf(0, typer).isEmpty());
+    EXPECT_TRUE(surface.notices.contains(shapedNotice(0, typer))) << surface.notices.join('\n').toStdString();
+    expectHandledOnce(0, victim);
+    finish(0, typer);
+    finish(0, victim);
+    while (DismissShownNotice()) {
+    }
+}
+
 // "[Happy Birth]day 초 2개" holds the closing marker of the lists' "day" field: the order's record
 // cannot be read. Its own reply, which has no such field, is whole: the order is accepted and
 // prints once from it, in a memo and in a name, in three field orders. An order whose own reply
