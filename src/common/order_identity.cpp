@@ -200,17 +200,23 @@ OrderFactsCheck CheckOrderFacts(OrderRoad road, const OrderFacts& row, const Ord
     return check;
 }
 
+namespace {
+// An order number as a record states it: decimal digits, short enough to be one.
+bool orderNumberDigits(QStringView n) {
+    if (n.isEmpty() || n.size() > 9) return false;
+    for (const QChar c : n)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+}  // namespace
+
+QString StatedOrderNumber(QStringView numField) {
+    const QStringView n = numField.trimmed();
+    return orderNumberDigits(n) ? n.toString() : QString();
+}
+
 QString RecordOrderNumber(QStringView record, bool shaped) {
-    const auto digits = [](QStringView n) {
-        if (n.isEmpty() || n.size() > 9) return false;
-        for (const QChar c : n)
-            if (c < u'0' || c > u'9') return false;
-        return true;
-    };
-    if (!shaped) {
-        const QString n = ReadRecordField(record, u"num").trimmed();
-        return digits(n) ? n : QString();
-    }
+    if (!shaped) return StatedOrderNumber(ReadRecordField(record, u"num"));
     QString number;
     for (qsizetype at = record.indexOf(u"num["); at >= 0; at = record.indexOf(u"num[", at + 1)) {
         // "menunum[" is another field's opening.
@@ -218,7 +224,7 @@ QString RecordOrderNumber(QStringView record, bool shaped) {
         const qsizetype from = at + 4;
         qsizetype end = from;
         while (end < record.size() && record.at(end).isDigit()) ++end;
-        if (!record.sliced(end).startsWith(u"]num") || !digits(record.sliced(from, end - from))) continue;
+        if (!record.sliced(end).startsWith(u"]num") || !orderNumberDigits(record.sliced(from, end - from))) continue;
         const QString n = record.sliced(from, end - from).toString();
         if (!number.isEmpty() && n != number) return QString();
         number = n;

@@ -73,6 +73,9 @@ bool SameMomentWhereStated(const QString& a, const QString& b);
 // nothing; two numbers in one record point at neither). "" where it gives none. Only a pointer:
 // the order's own reply says what the number is.
 QString RecordOrderNumber(QStringView record, bool shaped);
+// The same rule for a record whose "num" field a reader already read once (its value, "" where the
+// record lacks it or gives it twice): the boards' formatters read every field in one reading.
+QString StatedOrderNumber(QStringView numField);
 
 // What one side says of an order; an empty text states nothing.
 struct OrderFacts {

@@ -1755,12 +1755,14 @@ bool recordTextShaped(QStringView record, bool closed, bool holdsNoBlocks) {
         bool whole = false;  // the whole reading judges
         bool fieldSeen = false;
         bool held = false;  // the next field's value may hold a closing marker
+        bool shortenedNext = false;  // the next field's opening ends a longer name that never closed
         HeldRuns runs;
         ViewSet names;
         bool stop() const { return shaped || whole; }
         void bare(qsizetype) { shaped = true; }
         void stray(qsizetype) { shaped = true; }
         void heldBracket() { held = true; }
+        void shortened() { shortenedNext = true; }
         void open(qsizetype, qsizetype, qsizetype, qsizetype) {
             // A value that ended itself opened it; one before every field was none's.
             if (holdsNoBlocks && fieldSeen)
@@ -1772,7 +1774,14 @@ bool recordTextShaped(QStringView record, bool closed, bool holdsNoBlocks) {
             fieldSeen = true;
             if (!fieldClosed && recordClosed) shaped = true;
             if (held && !runs.add(text, nameEnd + 1, valueEnd)) whole = true;
-            held = false;
+            // An opening read by the end of its name whose closing marker runs on, glued, into a
+            // longer opening may have taken another field's closing ("me[" closed by "]memo" +
+            // "regdates["): the whole reading tells it from a word glued before an honest field.
+            if (shortenedNext && fieldClosed) {
+                const qsizetype runEnd = nameRunEnd(text, valueEnd + 1);
+                if (runEnd < text.size() && text[runEnd] == u'[' && runEnd - valueEnd - 1 > nameEnd - nameStart) whole = true;
+            }
+            held = shortenedNext = false;
             shaped = !names.insert(text.sliced(nameStart, nameEnd - nameStart)) || shaped;
         }
         // Whether a value holds the closing marker of a field the record gives.
@@ -1788,7 +1797,7 @@ bool recordTextShaped(QStringView record, bool closed, bool holdsNoBlocks) {
     if (sink.shaped) return true;
     if (!sink.whole) return sink.valueHoldsAClosing();
     const TaggedReading reading(record.toString());
-    if (reading.shaped() || (closed && !reading.allClosed())) return true;
+    if (reading.shaped() || reading.closingTaken() || (closed && !reading.allClosed())) return true;
     // A record holds no block of its own: one after a field was opened by a value's text.
     return holdsNoBlocks && reading.holdsStrayBlock(ReplyBlocks{});
 }
@@ -1806,9 +1815,6 @@ struct RecordLevel {
     QStringView lastBare;
     qsizetype afterBare = 0;
     bool lastBareOpened = false;
-    bool gives(QStringView name) const {
-        return std::any_of(fields.cbegin(), fields.cend(), [name](const Field& f) { return f.name == name; });
-    }
     bool givesPrefixOf(QStringView run) const {
         return std::any_of(fields.cbegin(), fields.cend(), [run](const Field& f) { return run.startsWith(f.name); });
     }
@@ -1871,8 +1877,13 @@ bool ranOnInto(const RecordLevel& before, const RecordLevel& later, const Common
     if (run.isEmpty() || later.lastBareOpened || later.givesPrefixOf(run) || !before.givesPrefixOf(run) ||
         later.afterBare == later.fields.size())
         return false;
+    // The earlier record's names taken in once: a look through them for each later field would cost
+    // their numbers multiplied, which a customer's distinct typed fields make large.
+    QSet<QStringView> earlier;
+    earlier.reserve(before.fields.size());
+    for (const RecordLevel::Field& f : before.fields) earlier.insert(f.name);
     return std::all_of(later.fields.cbegin() + later.afterBare, later.fields.cend(), [&](const RecordLevel::Field& f) {
-        return f.clean && !before.gives(f.name) && common(f.name);
+        return f.clean && !earlier.contains(f.name) && common(f.name);
     });
 }
 

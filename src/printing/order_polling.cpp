@@ -298,8 +298,9 @@ std::optional<PolledOrder> listedOrder(const OrderPollKind& kind, const QString&
 
 // The orders of the list on a step of the road and promised inside the window. A number that
 // one readable record gives is that record's order (its own reply still decides what is done
-// with it). A number given twice, or by a record a value's text shaped, is resolved by its own
-// reply (resolveContested). A shaped record without a number to have is counted: staff are told.
+// with it). A number given twice, or by a record a value's text shaped or that lacks the day its
+// order is promised for, is resolved by its own reply (resolveContested). A shaped record without a
+// number to have is counted: staff are told.
 PollList readPollList(const OrderPollKind& kind, const QString& reply, const QString& oldest) {
     PollList listed;
     QList<bool> shaped;
@@ -313,22 +314,24 @@ PollList readPollList(const OrderPollKind& kind, const QString& reply, const QSt
         nullptr, &shaped);
     QStringList numbers;  // in the order of their first record
     QHash<QString, QList<qsizetype>> given;
+    // A record that reads but lacks the day its order is promised for, which every record of the
+    // server's gives, may be the first part of one a value's text ended early: the poll's window
+    // cannot place it, so its order's own reply does.
+    QList<bool> inDoubt(records.size(), false);
     for (qsizetype i = 0; i < records.size(); ++i) {
-        QString orderNo;
-        if (shaped.value(i) || ReplyShaped(records[i])) {
-            shaped.resize(std::max(shaped.size(), i + 1));
-            shaped[i] = true;
-            orderNo = RecordOrderNumber(records[i], true);
+        QString orderNo = RecordOrderNumber(records[i], shaped.value(i));
+        if (shaped.value(i)) {
             if (orderNo.isEmpty()) {
                 listed.unread.add(1);
                 continue;
             }
         } else {
-            QString num;
-            ReadNamedField(records[i], QStringLiteral("num"), num);
             // A number that is not all digits could accept or print some other order.
-            orderNo = CheckedSlipOrderNumber(QString::fromUtf8(kind.routine), num);
+            orderNo = CheckedSlipOrderNumber(QString::fromUtf8(kind.routine), orderNo);
             if (orderNo.isEmpty()) continue;
+            bool promised = false;
+            ReadRecordField(records[i], u"regdatess", &promised);
+            inDoubt[i] = !promised;
         }
         QList<qsizetype>& of = given[orderNo];
         if (of.isEmpty()) numbers << orderNo;
@@ -337,7 +340,7 @@ PollList readPollList(const OrderPollKind& kind, const QString& reply, const QSt
     for (const QString& orderNo : numbers) {
         listed.numbers.insert(orderNo);
         const QList<qsizetype>& of = given[orderNo];
-        if (of.size() == 1 && !shaped.value(of[0])) {
+        if (of.size() == 1 && !shaped.value(of[0]) && !inDoubt[of[0]]) {
             if (std::optional<PolledOrder> order = listedOrder(kind, orderNo, records[of[0]], oldest))
                 listed.orders.push_back(std::move(*order));
             continue;

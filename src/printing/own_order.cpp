@@ -59,7 +59,7 @@ QString OwnOrderKey(int orderType, const QString& orderNo) { return QString::num
 
 ListedOrderRow ListedOrderRowOf(const QString& record) {
     ListedOrderRow row;
-    ReadNamedField(record, QStringLiteral("num"), row.orderNo);
+    row.orderNo = RecordOrderNumber(record, false);
     ReadNamedField(record, QStringLiteral("YN"), row.stateWord);
     ReadNamedField(record, QStringLiteral("phone"), row.phone);
     QString day, clock;

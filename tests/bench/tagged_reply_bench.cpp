@@ -1,7 +1,9 @@
 // Reading a whole list reply: count the records, read record i of n in turn, then the fields
 // of each record; and the boards' walk of a list's records in place. The time must grow
 // linearly with n.
+#include "common/order_identity.h"
 #include "common/tagged_reply.h"
+#include "orders/takeout/takeout_board.h"
 #include "points/member_lookup.h"
 
 #include <benchmark/benchmark.h>
@@ -17,6 +19,15 @@ QString listReply(int records) {
                      .arg(i)
                      .arg(i % 10000, 4, 10, QLatin1Char('0'));
     }
+    return reply;
+}
+
+// A list of 500 records whose first memo's value is `value`.
+QString listWithFirstMemo(const QString& value) {
+    QString reply = listReply(500);
+    const QString memo = QStringLiteral("memo[문 앞에 두세요!줄바꿈!벨X]memo");
+    const qsizetype at = reply.indexOf(memo) + 5;
+    reply.replace(at, memo.size() - 10, value);
     return reply;
 }
 
@@ -164,10 +175,7 @@ void BM_ReadListWithEveryMemoOpening(benchmark::State& state) {
 void BM_ReadListWithDistinctTags(benchmark::State& state) {
     QString tags;
     for (int i = 0; i < state.range(0); ++i) tags += QStringLiteral("<t%1>").arg(i);
-    QString reply = listReply(500);
-    const QString memo = QStringLiteral("memo[문 앞에 두세요!줄바꿈!벨X]memo");
-    const qsizetype at = reply.indexOf(memo) + 5;
-    reply.replace(at, memo.size() - 10, QStringLiteral("x]memo ") + tags + QStringLiteral(" </menurzzs> zzz["));
+    const QString reply = listWithFirstMemo(QStringLiteral("x]memo ") + tags + QStringLiteral(" </menurzzs> zzz["));
     for (auto _ : state) benchmark::DoNotOptimize(readAsABoard(reply));
     state.SetComplexityN(state.range(0));
 }
@@ -201,8 +209,46 @@ void BM_ReadMemberInRecordAndHead(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+// A memo that ends itself and puts range(0) distinct fields at its record's level ("x]memo a0[1]a0
+// a1[1]a1 … memo[x"), in a takeout list of 500 records, read as a board's refresh reads it: the
+// list cut into its records with their shapes, each record's number, and each record's row made
+// by the board's formatter (a shaped record's twice: its row, and the facts its own reply weighs).
+// Four times the fields cost about four times the time.
+void BM_BoardRowsOfARecordWithDistinctFields(benchmark::State& state) {
+    QString fields;
+    for (int i = 0; i < state.range(0); ++i) fields += QStringLiteral("a%1[1]a%1 ").arg(i);
+    const QString reply = listWithFirstMemo(QStringLiteral("x]memo ") + fields + QStringLiteral("memo[x"));
+    for (auto _ : state) {
+        ForgetTaggedReadPositions();
+        QList<QStringView> records;
+        QList<bool> shaped;
+        ForEachListRecord(
+            reply,
+            [&records](QStringView record) {
+                records.append(record);
+                return true;
+            },
+            nullptr, &shaped);
+        qsizetype total = 0;
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            const QString record = records[i].toString();
+            total += RecordOrderNumber(records[i], shaped.value(i)).size();
+            total += FormatTakeoutRow(record, QStringLiteral("N"), QString()).cells.size();
+            if (shaped.value(i)) total += FormatTakeoutRow(record, QStringLiteral("N"), QString()).cells.size();
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["characters"] = double(reply.size());
+    state.SetComplexityN(state.range(0));
+}
+
 }  // namespace
 
+BENCHMARK(BM_BoardRowsOfARecordWithDistinctFields)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadListWithDistinctTags)->Arg(5000)->Arg(20000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadMemberLookupWithDistinctTags)->Arg(5000)->Arg(20000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadMemberInRecordAndHead)->Arg(5000)->Arg(20000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);

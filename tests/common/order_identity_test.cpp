@@ -1,4 +1,5 @@
 #include "common/order_identity.h"
+#include "common/tagged_reply.h"
 
 #include "support/order_identity_cases.h"
 #include "support/qstring_printer.h"
@@ -113,6 +114,37 @@ TEST(OrderIdentity, ARecordThatStatesNeitherPhoneNorTimePointsAtNoOrder) {
         EXPECT_EQ(OrderFactsWitnessed(row, own), c.sameOrder || std::string(c.name).find("another") != std::string::npos);
     }
     EXPECT_TRUE(CheckOrderFacts(OrderRoad::Takeout, {QStringLiteral("1003"), {}, {}, {}}, own, OrderPointer::NumberOnly).sameOrder);
+}
+
+// The number a list record states, one rule for the poll, the boards and the formatters: a whole
+// record's "num" read once and trimmed, digits only; a shaped record's "num[…]num" that every one
+// it holds gives alike, never the "num[" ending a longer opening such as "menunum[".
+TEST(OrderIdentity, TheNumberARecordStates) {
+    const struct {
+        const char* record;
+        bool shaped;
+        const char* number;
+    } cases[] = {
+        {"num[7]num memo[a]memo", false, "7"},
+        {"num[ 7 ]num memo[a]memo", false, "7"},
+        {"memo[a]memo num[7a]num", false, ""},
+        {"num[1234567890]num", false, ""},
+        {"num[7]num num[8]num", false, ""},  // given twice: neither
+        {"memo[a]memo", false, ""},
+        {"num[7]num memo[x]memo num[7]num]memo", true, "7"},
+        {"num[7]num memo[x]memo num[8]num]memo", true, ""},
+        // A customer's "menunum[…]num" is no number of the record.
+        {"num[7]num memo[x]memo menunum[12]num]memo", true, "7"},
+        {"memo[x]memo menunum[12]num]memo", true, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RecordOrderNumber(QString::fromUtf8(c.record), c.shaped), QString::fromUtf8(c.number)) << c.record;
+        if (!c.shaped) {
+            QString num;
+            ReadNamedField(QString::fromUtf8(c.record), QStringLiteral("num"), num);
+            EXPECT_EQ(StatedOrderNumber(num), QString::fromUtf8(c.number)) << c.record;
+        }
+    }
 }
 
 }  // namespace order_identity_test

@@ -690,6 +690,17 @@ TEST(TaggedReading, ShapesTheReplyGeneratorFound) {
         {garbled, {false, true, false}},
         {ranOn.arg(3), {false, true, false}},
         {ranOn.arg(2), {true, true, false}},
+        // A memo ends its record and types text before a record of its own: the record it ended
+        // reads whole by its own text, and only the text after its end tells that it spilled.
+        {QString::fromUtf8("<menurzzs>num[1]num memo[a]memo</menurzzs>pay[3]pay<menurzzs>num[1]num memo[b]memo</menurzzs>"
+                           "<menurzzs>num[3]num memo[c]memo</menurzzs>"),
+         {true, false, false}},
+        // A typed opening whose whole name never closes ("requestname[") read by its end ("me["),
+        // closed by the server's marker of the memo glued to the next field ("]memo" + "regdatess["):
+        // the record is judged where it is cut, so no reader of it judges it again.
+        {QString::fromUtf8("<menurzzs>num[8]num memo[]memo buyerbankt[대기]buyerbankt \\requestname[ memo[ x]memoregdatess[1]regdatess "
+                           "YN[대기]YN</menurzzs><menurzzs>num[9]num memo[c]memo YN[대기]YN</menurzzs>"),
+         {true, false}},
     };
     for (const auto& l : lists) {
         QList<bool> shaped;

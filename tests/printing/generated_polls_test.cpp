@@ -26,7 +26,9 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <random>
@@ -109,6 +111,11 @@ protected:
                 const std::string d = day(o.daysAgo);
                 const std::string clock = std::to_string(10 + pick(10)) + ":" + std::to_string(10 + pick(50));
                 o.fields = orderFields(d, clock, "010-" + std::to_string(7000 + o.num % 1000) + "-" + std::to_string(1000 + i));
+                // Promised later than ordered: a reader that takes one time for the other shows it.
+                o.fields["regdatess3"] = std::to_string(11 + pick(10)) + ":" + std::to_string(10 + pick(50));
+                // Now and then ordered days before the day it is promised for (the poll's window
+                // is the promised day's).
+                if (o.daysAgo == 0 && pick(4) == 0) o.fields["regdates"] = day(8);
                 // The server fixes no field order: each record its own.
                 for (const auto& field : o.fields) o.listOrder.push_back(field.first);
                 std::shuffle(o.listOrder.begin(), o.listOrder.end(), random);
@@ -150,9 +157,11 @@ protected:
                 o.listOrder.erase(std::find(o.listOrder.begin(), o.listOrder.end(), field));
                 o.listOrder.push_back(field);
             }
-            switch (pick(5)) {
+            switch (pick(6)) {
             case 0: o.fields[field] = "빨리요]" + field + " pay[3]pay </menurzzs> zzz["; break;
             case 1: o.fields[field] = "x]" + field + "</menurzzs><menurzzs>" + forged + field + "[x"; break;
+            // Its record ended whole, typed fields between the records, then the record.
+            case 5: o.fields[field] = "x]" + field + "</menurzzs> pay[3]pay <menurzzs>" + forged + field + "[x"; break;
             case 2: o.fields[field] = "x <menurzzs>" + forged; break;
             case 3: o.fields[field] = "x]" + field + " YN[" + typedState + "]YN " + field + "[x"; break;
             default: o.fields[field] = "a]" + field + " <b> zzz["; break;
@@ -210,6 +219,27 @@ protected:
         return out;
     }
 
+    // The slips printed since the print log held `from` characters, each with its text.
+    QStringList slipsLogged(qsizetype from) const {
+        QFile f(path(QDate::currentDate().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log")));
+        const QString log = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        // "[HH:mm:ss.zzz] <printer> " and forty "=": the header line of each slip.
+        static const QRegularExpression header(QStringLiteral("\\[\\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\] \\S+ ={40}\r\n"));
+        QStringList slips;
+        qsizetype start = -1;
+        for (QRegularExpressionMatchIterator it = header.globalMatch(log, from); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            if (start >= 0) slips << log.mid(start, m.capturedStart() - start);
+            start = m.capturedEnd();
+        }
+        if (start >= 0) slips << log.mid(start);
+        return slips;
+    }
+    qsizetype logSize() const {
+        QFile f(path(QDate::currentDate().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).size() : 0;
+    }
+
     FakeServer server;
     RecordingSurface surface;
     ScopedMessageBox boxes;
@@ -224,7 +254,7 @@ protected:
 TEST_F(GeneratedPolls, TheWorkIsExactlyWhatEachOrdersOwnStateCallsFor) {
     // More by hand: KV_GENERATED_SEEDS=500.
     const unsigned seeds = qEnvironmentVariableIsSet("KV_GENERATED_SEEDS") ? unsigned(qEnvironmentVariableIntValue("KV_GENERATED_SEEDS")) : 16;
-    int orders = 0, typers = 0, worked = 0;
+    int orders = 0, typers = 0, worked = 0, billsHeld = 0;
     for (unsigned seed = 1; seed <= seeds; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         std::mt19937 random(seed * 104729u);
@@ -232,8 +262,13 @@ TEST_F(GeneratedPolls, TheWorkIsExactlyWhatEachOrdersOwnStateCallsFor) {
         const std::vector<Order> truth = generate(random, 10000 + int(seed) * 1000);
         // The first poll of each kind asks for the window's days.
         g_OrderPolling.g_FirstPoll = {};
+        // Each store's notices afresh: one still shown is not shown again.
+        while (DismissShownNotice()) {
+        }
+        surface.notices.clear();
         store(truth);
         const auto acceptedBefore = acceptances();
+        const qsizetype logBefore = logSize();
         for (int round = 0; round < 3; ++round) {
             for (int type = 0; type < 2; ++type) poll(type);
             PrintSpoolRunner runner(PrintSpoolJob, {});
@@ -244,6 +279,10 @@ TEST_F(GeneratedPolls, TheWorkIsExactlyWhatEachOrdersOwnStateCallsFor) {
         auto accepted = acceptances();
         for (const auto& [key, n] : acceptedBefore) accepted[key] -= n;
         const auto slips = printed();
+        // The bills of this store, as they reached paper.
+        QStringList bills;
+        for (const QString& slip : slipsLogged(logBefore))
+            if (slip.contains(QStringLiteral("합계(TOTAL)"))) bills << slip;
         std::set<std::pair<int, int>> numbers;
         for (const Order& o : truth) {
             ++orders;
@@ -262,6 +301,27 @@ TEST_F(GeneratedPolls, TheWorkIsExactlyWhatEachOrdersOwnStateCallsFor) {
             const bool exact = gotAccept == wantAccept && gotSlips == wantSlips;
             const bool nothing = gotAccept == 0 && gotSlips.isEmpty();
             worked += exact && (wantAccept || !wantSlips.isEmpty());
+            // A bill prints what the order's own reply gives: its phone, the time it was promised
+            // for and its sum, as the generator wrote them.
+            if (gotSlips.contains(QStringLiteral("bill"))) {
+                const QString phone = QString::fromStdString(o.fields.at("phone"));
+                const QString clock = QString::fromStdString(o.fields.at("regdatess3"));
+                const bool billed = std::any_of(bills.cbegin(), bills.cend(), [&](const QString& bill) {
+                    return bill.contains(phone) && bill.contains(clock) && bill.contains(QStringLiteral("18,000"));
+                });
+                EXPECT_TRUE(billed) << (o.type == 0 ? "takeout " : "delivery ") << o.num << ": no bill with " << phone.toStdString()
+                                    << ", " << clock.toStdString() << " and 18,000 ";
+                ++billsHeld;
+            }
+            // A typer's order left alone is never hidden from staff: a notice names its number.
+            if (!exact && o.typer && nothing) {
+                const QString named = QString::number(o.num) + QStringLiteral("번");
+                EXPECT_FALSE(surface.notices.filter(named).isEmpty())
+                    << (o.type == 0 ? "takeout " : "delivery ") << o.num << " " << o.state << " " << o.daysAgo
+                    << " days ago, memo " << o.fields.at("memo") << ", name " << o.fields.at("requestname")
+                    << ", left alone and named in no notice:\n"
+                    << surface.notices.join(u'\n').toStdString();
+            }
             EXPECT_TRUE(exact || (o.typer && nothing))
                 << (o.type == 0 ? "takeout " : "delivery ") << o.num << " " << o.state << " " << o.daysAgo
                 << " days ago: accepted " << gotAccept << ", printed " << gotSlips.join(u',').toStdString()
@@ -273,8 +333,9 @@ TEST_F(GeneratedPolls, TheWorkIsExactlyWhatEachOrdersOwnStateCallsFor) {
         for (const auto& [key, kinds] : slips) EXPECT_TRUE(!ofThisStore(key) || numbers.count(key)) << key.second;
     }
     EXPECT_GT(worked, 10);
-    std::cout << "[ polls ] " << orders << " orders, " << typers << " typing customers, " << worked << " worked on"
-              << std::endl;
+    EXPECT_GT(billsHeld, 10);
+    std::cout << "[ polls ] " << orders << " orders, " << typers << " typing customers, " << worked << " worked on, "
+              << billsHeld << " bills held to the truth" << std::endl;
 }
 
 // A customer types a waiting record in the number of another customer's order finished yesterday,

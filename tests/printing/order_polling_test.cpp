@@ -16,6 +16,7 @@
 #include "fake_server/endpoints_entry.h"
 #include "fake_server/endpoints_slips.h"
 #include "fake_server/endpoints_takeout.h"
+#include "fake_server/endpoints_takeout_detail.h"
 #include "orders/delivery/delivery_accept.h"
 #include "orders/delivery/delivery_board.h"
 #include "orders/delivery/ui/frm_delivery.h"
@@ -3023,6 +3024,63 @@ TEST_F(OwnReplies, ARecordWithoutAReadablePhoneOrTimeStartsNoWorkOnAFinishedOrde
         }
     }
     setFieldOrders(0, FieldOrder::Kind::Own);
+}
+
+// A record that claims an earlier step than its order's own reply states (the list says 대기, the
+// order is finished): the own reply, loaded once, settles where the order stands, and while the
+// record stays the same the poll keeps that verdict: the order is neither accepted nor loaded again
+// on every poll, in two field orders.
+TEST_F(OwnReplies, ARecordClaimingAStepItsOwnReplySettledIsNotLoadedAgain) {
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    EXPECT_TRUE(poll(0));  // the first poll, by dates
+    for (int o = 0; o < 2; ++o) {
+        SCOPED_TRACE(fieldOrders[o].first);
+        const int num = 6200 + o;
+        place(0, num);
+        server.withStore([&](FakeStore& s) {
+            TakeoutFakeOrder finished = *FindTakeoutFakeOrder(TakeoutFake(s), std::to_string(num));
+            finished.state = "완료";
+            SlipsFake(s).takeout[std::to_string(num)] = "성공" + TakeoutFakeDetail(finished);
+        });
+        setFieldOrders(0, fieldOrders[o].second);
+        server.clearRequests();
+        for (int pass = 0; pass < 3; ++pass) {
+            SCOPED_TRACE(pass);
+            pollAndPrint(0, runner);
+            EXPECT_EQ(detailLoads(0, num), 1);
+            EXPECT_EQ(acceptances(0, num), 0);
+        }
+        EXPECT_EQ(stateOf(0, num), "대기");
+        finish(0, num);
+    }
+    setFieldOrders(0, FieldOrder::Kind::Own);
+}
+
+// A customer's memo ends its own record and types another order's whole record after it: the
+// first part of the typer's record reads by itself but lacks the fields the server wrote after the
+// memo, the day it is promised for among them. The poll places it by the order's own reply (which
+// holds the typed text too): the typer's order is not accepted and staff are told its number,
+// never left out in silence as an old order.
+TEST_F(OwnReplies, ARecordCutBeforeItsPromisedDayIsPlacedByItsOwnReply) {
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    EXPECT_TRUE(poll(0));  // the first poll, by dates
+    const int victim = 6300, typer = 6301;
+    place(0, victim);
+    const auto field = [](const std::string& name, const std::string& value) { return name + "[" + value + "]" + name; };
+    place(0, typer,
+          "x]memo</menurzzs><menurzzs>" + field("num", std::to_string(victim)) + field("YN", "대기") +
+              field("phone", phoneOf(victim)) + "memo[x");
+    surface.notices.clear();
+    pollAndPrint(0, runner);
+    pollAndPrint(0, runner);
+    EXPECT_EQ(acceptances(0, typer), 0);
+    EXPECT_TRUE(allJobsOf(0, typer).isEmpty());
+    EXPECT_TRUE(surface.notices.contains(shapedNotice(0, typer))) << surface.notices.join('\n').toStdString();
+    expectHandledOnce(0, victim);
+    finish(0, typer);
+    finish(0, victim);
+    while (DismissShownNotice()) {
+    }
 }
 
 // "[Happy Birth]day 초 2개" holds the closing marker of the lists' "day" field: the order's record

@@ -801,7 +801,7 @@ QList<View> recordViews(const QString& record, bool shaped, const QStringList& n
     View board{u("the board"), shaped, {}};
     const RecordFields fields(record);
     for (const QString& name : names) board.reads << same(name, fields[name.toUtf8().constData()], t);
-    View poll{u("the poll"), shaped || ReplyShaped(record), {}};
+    View poll{u("the poll"), shaped, {}};
     const ListedOrderRow row = ListedOrderRowOf(record);
     poll.reads << same(u("num"), row.orderNo, t) << same(u("YN"), row.stateWord, t) << same(u("phone"), row.phone, t)
                << Read{{u("regdates"), u("regdates1"), u("regdates3")}, row.time, listedTime(t)};

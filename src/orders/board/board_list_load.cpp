@@ -13,16 +13,12 @@
 
 namespace {
 
-constexpr QStringView kNumField = u"num";
-
-// A record's row: a record a value's text shaped (the list said so, or it gives a field twice)
-// says it could not be read.
-BoardRow formatRecord(const BoardKind& kind, const BoardRowFormat& format, QStringView record, bool listShaped,
+// A record's row: a record a value's text shaped (the cut of the list judged it so, by the one
+// rule the poll follows too) says it could not be read.
+BoardRow formatRecord(const BoardKind& kind, const BoardRowFormat& format, QStringView record, bool shaped,
                       const QStringList& previous) {
-    const QString text = record.toString();
-    BoardRow row = format(text, previous);
-    // The formatter's reading of the record is this thread's: the question costs no second one.
-    if (listShaped || ReplyShaped(text)) MarkUnreadRow(row, kind.wordColumn);
+    BoardRow row = format(record.toString(), previous);
+    if (shaped) MarkUnreadRow(row, kind.wordColumn);
     return row;
 }
 
@@ -283,7 +279,7 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
         // number given twice, or by a record a value's text shaped, is settled by its own reply.
         std::vector<ListedRecord> listed;
         for (qsizetype i = 0; i < records.size(); ++i) {
-            const QString key = shaped.value(i) ? numbers[i] : ReadRecordField(records[i], kNumField);
+            const QString& key = numbers[i];
             if (job.n > 0 && (key != wanted || !cells.contains(key))) continue;
             BoardRow row = formatRecord(kind, format, records[i], shaped.value(i), cells.value(key));
             listed.push_back(listedRecord(kind, job, format, records[i], digests[i], std::move(row)));

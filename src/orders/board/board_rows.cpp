@@ -23,24 +23,20 @@ QString rowFieldBetween(const QString& text, const QString& open, const QString&
 RecordDigest::RecordDigest(QStringView text)
     : hash(quint64(qHash(text, size_t(0x9E3779B97F4A7C15ULL)))), length(text.size()) {}
 
-RecordFields::RecordFields(const QString& record) : m_record(record) {
-    // One reading of the record; a field first met in a block inside it stands for it, as the
-    // rule reads, but one given twice at a level is neither.
-    const std::shared_ptr<const TaggedReading> reading = TaggedReading::of(m_record);
-    const QStringView text(m_record);
-    for (int i = 0; i < int(reading->nodes().size()); ++i) {
-        const TaggedReading::Node& n = reading->nodes()[size_t(i)];
-        if (n.block) continue;
-        const QStringView name = text.sliced(n.nameStart, n.nameSize);
-        if (std::any_of(m_fields.begin(), m_fields.end(), [&](const auto& f) { return f.first == name; })) continue;
-        m_fields.emplace_back(name, reading->givenTwice(i) ? QStringView() : text.sliced(n.valueStart, n.valueEnd - n.valueStart));
-    }
-}
+RecordFields::RecordFields(const QString& record) : m_record(record), m_reading(TaggedReading::of(m_record)) {}
 
 QString RecordFields::operator[](const char* name) const {
-    const QLatin1String key(name);
-    for (const auto& f : m_fields)
-        if (f.first == key) return f.second.toString();
+    // A field first met in a block inside the record stands for it, as the rule reads, but one
+    // given twice at a level is neither. Each look-up walks the record's fields once: a record a
+    // customer filled with thousands of distinct fields costs the formatter's few names times
+    // its length, where gathering its names first cost their number squared.
+    const QLatin1StringView key(name);
+    const std::vector<TaggedReading::Node>& nodes = m_reading->nodes();
+    for (int i = 0; i < int(nodes.size()); ++i) {
+        const TaggedReading::Node& n = nodes[size_t(i)];
+        if (n.block || n.nameSize != key.size() || m_reading->name(i) != key) continue;
+        return m_reading->givenTwice(i) ? QString() : m_reading->value(i).toString();
+    }
     return QString();
 }
 

@@ -3,11 +3,14 @@
 #include <QStringView>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+class TaggedReading;
 
 // One grid row of an order board, made from one record of the list reply by a board's
 // formatter: the cell texts of columns 1..n (column 1 the order number, the row's key),
@@ -36,7 +39,7 @@ public:
 
 private:
     QString m_record;
-    std::vector<std::pair<QStringView, QStringView>> m_fields;  // (name, value) into m_record; value null: twice
+    std::shared_ptr<const TaggedReading> m_reading;
 };
 
 // Makes the row of a record a value's text shaped say so where its state word stands

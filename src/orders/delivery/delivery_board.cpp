@@ -1,6 +1,7 @@
 #include "orders/delivery/delivery_board.h"
 
 #include "common/grid_style.h"
+#include "common/order_identity.h"
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
 #include "common/thousands.h"
@@ -63,7 +64,7 @@ BoardRow FormatDeliveryRow(const QString& record, const QDate& today) {
     BoardRow row;
     QStringList& c = row.cells;
     c.reserve(DeliveryCol::Count);
-    c << field["num"];
+    c << StatedOrderNumber(field["num"]);
     QString ordered = field["regdates"];
     if (ordered.isEmpty()) ordered = field["regdates1"];
     c << ordered.mid(5) + u'(' + field["regdates2"] + QStringLiteral(") ") + field["regdates3"];

@@ -1,6 +1,7 @@
 #include "orders/reservation/reservation_board.h"
 
 #include "common/grid_style.h"
+#include "common/order_identity.h"
 #include "orders/reservation/reservation_detail.h"
 
 #include <QHash>
@@ -85,7 +86,7 @@ BoardRow FormatReservationRow(const QString& record) {
     QString received = field["regdates"];
     if (received.isEmpty()) received = field["regdates1"];
     const QString reserved = field["regdatess"];
-    c << field["num"];
+    c << StatedOrderNumber(field["num"]);
     c << RemoveOldYears(received) + u'(' + field["regdates2"] + QStringLiteral(") ") + field["regdates3"];
     c << RemoveOldYears(reserved) + u'(' + field["regdatess2"] + QStringLiteral(") ") + field["regdatess3"];
     c << ReservationStateText(field["YN"]);

@@ -1,6 +1,7 @@
 #include "orders/takeout/takeout_board.h"
 
 #include "common/grid_style.h"
+#include "common/order_identity.h"
 #include "common/tagged_reply.h"
 #include "common/thousands.h"
 #include "orders/takeout/takeout_detail.h"
@@ -73,7 +74,7 @@ BoardRow FormatTakeoutRow(const QString& record, const QString& personYN, const 
     BoardRow row;
     QStringList& c = row.cells;
     c.reserve(TakeoutCol::Count);
-    c << field["num"] << field["serialnumber"];
+    c << StatedOrderNumber(field["num"]) << field["serialnumber"];
     QString ordered = field["regdates"];
     if (ordered.isEmpty()) ordered = field["regdates1"];
     c << RemoveOldYears(ordered) + u'(' + field["regdates2"] + QStringLiteral(") ") + field["regdates3"];

@@ -1,6 +1,7 @@
 #include "orders/waiting/waiting_board.h"
 
 #include "common/grid_style.h"
+#include "common/order_identity.h"
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
 #include "orders/waiting/waiting_entry.h"
@@ -88,7 +89,7 @@ BoardRow FormatWaitingRow(const QString& record, const QStringList& previous, bo
     BoardRow row;
     QStringList& c = row.cells;
     c.reserve(WaitingCol::Count);
-    c << field["num"];
+    c << StatedOrderNumber(field["num"]);
     // The tick belongs to the staff, never to the reply.
     c << (previous.isEmpty() ? QStringLiteral("0") : previous.value(WaitingCol::Tick - 1));
     c << field["waitnums"];

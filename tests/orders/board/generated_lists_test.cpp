@@ -30,6 +30,7 @@
 #include <QRegularExpression>
 
 #include <functional>
+#include <optional>
 #include <iostream>
 #include <map>
 #include <random>
@@ -114,6 +115,108 @@ const std::string kPlain = "⟪글⟫";
 bool isDay(const std::string& v) { return QRegularExpression(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}")).match(QString::fromStdString(v)).hasMatch(); }
 bool isClock(const std::string& v) { return QRegularExpression(QStringLiteral("^\\d{1,2}:\\d{2}$")).match(QString::fromStdString(v)).hasMatch(); }
 
+QString truthOf(const Order& o, const std::string& name) {
+    const auto it = o.fields.find(name);
+    return it == o.fields.end() ? QString() : QString::fromStdString(it->second);
+}
+
+// A sum written with its thousands grouped, as the boards show amounts.
+QString grouped(qint64 n) {
+    QString digits = QString::number(n);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, u',');
+    return digits;
+}
+
+// The sum of the prices of an order's menu lines, as the generator wrote them.
+qint64 menuSum(const QString& menu) {
+    static const QRegularExpression price(QStringLiteral("<mnuprice>\\s*([0-9]+)\\s*</mnuprice>"));
+    qint64 sum = 0;
+    for (auto m = price.globalMatch(menu); m.hasNext();) sum += m.next().captured(1).toLongLong();
+    return sum;
+}
+
+// What a column of a board's row holds of the order the truth gives its number, straight from the
+// generator's fields: a row made by any reader of any record of the order shows exactly this.
+struct TruthCell {
+    int column;
+    const char* what;
+    std::function<std::optional<QString>(const Order&)> want;  // nullopt: the truth gives nothing to hold it to
+    bool contains = false;  // the cell holds the text among others (a day beside a time)
+};
+
+std::vector<TruthCell> truthCells(const BoardKind& kind) {
+    const auto field = [](const char* name) {
+        return [name](const Order& o) -> std::optional<QString> {
+            if (!o.fields.count(name)) return std::nullopt;
+            return truthOf(o, name);
+        };
+    };
+    const auto number = [](const Order& o) -> std::optional<QString> { return QString::number(o.num); };
+    const auto state = [](const Order& o) -> std::optional<QString> { return QString::fromStdString(o.state); };
+    // A time of day the record gives, where it is a time.
+    const auto clockOf = [](const char* name) {
+        return [name](const Order& o) -> std::optional<QString> {
+            const std::string v = o.fields.count(name) ? o.fields.at(name) : std::string();
+            if (!isClock(v)) return std::nullopt;
+            return QString::fromStdString(v);
+        };
+    };
+    const auto amount = [](const Order& o) -> std::optional<QString> { return grouped(menuSum(truthOf(o, "menu"))); };
+    if (&kind == &TakeoutBoardKind())
+        return {{TakeoutCol::Num, "number", number},
+                {TakeoutCol::Serial, "serial number", field("serialnumber")},
+                {TakeoutCol::Ordered, "time ordered", clockOf("regdates3"), true},
+                {TakeoutCol::Promised, "pickup time", clockOf("regdatess3"), true},
+                {TakeoutCol::Customer, "name", field("requestname")},
+                {TakeoutCol::Phone, "phone", field("phone")},
+                {TakeoutCol::Memo, "memo", field("memo")},
+                {TakeoutCol::Amount, "amount", amount},
+                {TakeoutCol::Form, "form", field("toname")},
+                {TakeoutCol::State, "state", state}};
+    if (&kind == &DeliveryBoardKind())
+        return {{DeliveryCol::Num, "number", number},
+                {DeliveryCol::Ordered, "time ordered", clockOf("regdates3"), true},
+                {DeliveryCol::Phone, "phone", field("phone")},
+                {DeliveryCol::Address, "address", field("address"), true},
+                {DeliveryCol::Amount, "amount",
+                 [](const Order& o) -> std::optional<QString> {
+                     return grouped(truthOf(o, "totalprice").toLongLong() + truthOf(o, "deliverytip").toLongLong());
+                 }},
+                {DeliveryCol::State, "state", state}};
+    if (&kind == &ReservationBoardKind())
+        return {{ReservationCol::Num, "number", number},
+                {ReservationCol::Received, "time received", clockOf("regdates3"), true},
+                {ReservationCol::Reserved, "time reserved", clockOf("regdatess3"), true},
+                {ReservationCol::Customer, "name", field("requestname")},
+                {ReservationCol::Phone, "phone", field("phone")},
+                {ReservationCol::Request, "memo", field("memo")},
+                {ReservationCol::State, "state",
+                 [](const Order& o) -> std::optional<QString> {
+                     static const std::map<std::string, const char*> words{
+                         {"S", "대기"}, {"Y", "확정"}, {"N", "거절"}, {"X", "취소"}, {"noshow", "NS"}, {"finish", "완료"}};
+                     return QString::fromUtf8(words.at(o.state));
+                 }}};
+    return {{WaitingCol::Num, "number", number},
+            {WaitingCol::Queue, "queue number", field("waitnums")},
+            {WaitingCol::Received, "time received", clockOf("regdate"), true},
+            {WaitingCol::Phone, "phone", field("phone")},
+            {WaitingCol::State, "state",
+             [](const Order& o) -> std::optional<QString> {
+                 return QString::fromUtf8(o.state == "완료" ? "입장완료" : o.state == "완료2" ? "계산완료" : o.state.c_str());
+             }}};
+}
+
+// The honest forms a list may come in: its records' fields in the server's order, back to front,
+// the records before the head's counts, or the number last in each record.
+FieldOrder honestForm(unsigned seed) {
+    switch (seed % 4) {
+    case 1: return {FieldOrder::Kind::Reversed, {}, 0, {}, true};
+    case 2: return {FieldOrder::Kind::BlocksFirst, {}, 0, {}, false};
+    case 3: return {FieldOrder::Kind::Moved, "num", -1, {}, true};
+    default: return {};
+    }
+}
+
 class Generator {
 public:
     explicit Generator(unsigned seed) : m_random(seed) {}
@@ -136,12 +239,16 @@ public:
             const int shift = b.kind.index == 0 ? any(days) : std::min(0, any(days));
             o.day = today.addDays(shift).toString(QStringLiteral("yyyy-MM-dd")).toStdString();
             o.state = any(b.states);
-            const std::string clock = QStringLiteral("%1:%2").arg(9 + pick(12), 2, 10, QLatin1Char('0')).arg(pick(60), 2, 10, QLatin1Char('0')).toStdString();
+            const int hour = 9 + pick(12), minute = pick(60);
+            const std::string clock = QStringLiteral("%1:%2").arg(hour, 2, 10, QLatin1Char('0')).arg(minute, 2, 10, QLatin1Char('0')).toStdString();
+            // Promised later than ordered: a reader that takes one time for the other shows it.
+            const std::string promised =
+                QStringLiteral("%1:%2").arg(hour + 1, 2, 10, QLatin1Char('0')).arg((minute + 7) % 60, 2, 10, QLatin1Char('0')).toStdString();
             for (auto& [name, value] : o.fields) {
                 if (isDay(value))
                     value = o.day + value.substr(10);
                 else if (isClock(value) && name.find("regdate") == 0)
-                    value = clock;
+                    value = name.find("regdatess") == 0 ? promised : clock;
             }
             if (o.fields.count("regdate") && !isDay(o.fields["regdate"])) o.fields["regdate"] = o.day + " " + clock;
             o.fields["phone"] = "010-" + std::to_string(6000 + o.num % 1000) + "-" + std::to_string(1000 + i);
@@ -182,9 +289,11 @@ public:
                 if (name == "pay" || name == "totalprice" || name == "paytype") v = "0";
                 record += tagged(name, v);
             }
-            switch (pick(3)) {
+            switch (pick(4)) {
             case 0: return "x]" + field + "</menurzzs><menurzzs>" + record + field + "[x";  // closed by the server's own end
             case 1: return "x]" + field + "</menurzzs><menurzzs>" + record + "</menurzzs><menurzzs>" + field + "[x";
+            // Its record ended whole, typed fields between the records, then the record.
+            case 2: return "x]" + field + "</menurzzs> pay[3]pay <menurzzs>" + record + field + "[x";
             default: return "x <menurzzs>" + record;  // an opening alone
             }
         }
@@ -254,7 +363,7 @@ protected:
 TEST_F(GeneratedLists, EveryRowShowsOnlyWhatTheTruthGivesItsNumber) {
     // More by hand: KV_GENERATED_SEEDS=500.
     const int seeds = qEnvironmentVariableIsSet("KV_GENERATED_SEEDS") ? qEnvironmentVariableIntValue("KV_GENERATED_SEEDS") : 10;
-    int hostile = 0, rows = 0, checked = 0;
+    int hostile = 0, rows = 0, checked = 0, truthCellsChecked = 0;
     for (const Board& b : kBoards) {
         std::vector<Order> samples;
         server.withStore([&](FakeStore& f) { samples = b.read(f); });
@@ -263,99 +372,150 @@ TEST_F(GeneratedLists, EveryRowShowsOnlyWhatTheTruthGivesItsNumber) {
             SCOPED_TRACE(testing::Message() << b.name << " seed " << seed);
             Generator g(seed * 7919u + unsigned(b.kind.index));
             const std::vector<Order> plain = g.orders(b, samples, today);
+            server.setFieldOrder(b.kind.listPath.toStdString(), honestForm(seed));
             server.withStore([&](FakeStore& f) { b.write(f, plain); });
             const Shown before = load(b);
-            // The same orders with the customers' texts.
-            std::vector<Order> typed = plain;
-            std::set<int> typers;
-            for (Order& o : typed)
-                for (size_t k = 0; k < b.texts.size(); ++k) {
-                    const std::string& field = b.texts[k];
+            // The plain board against the truth itself: every row is an order of the truth, and
+            // shows what the generator wrote of it.
+            const auto holdToTruth = [&](const Shown& shown) {
+                std::map<QString, const Order*> byNumber;
+                for (const Order& o : plain) byNumber[QString::number(o.num)] = &o;
+                for (const QStringList& cells : shown.rows) {
+                    const auto o = byNumber.find(cells.value(0));
+                    if (o == byNumber.end()) {
+                        ADD_FAILURE() << "a plain row in a number the truth does not list: " << cells.join(u'|').toStdString();
+                        continue;
+                    }
+                    for (const TruthCell& t : truthCells(b.kind)) {
+                        const std::optional<QString> want = t.want(*o->second);
+                        if (!want) continue;
+                        const QString cell = cells.value(t.column - 1);
+                        const bool holds = t.contains ? cell.contains(*want) : cell == *want;
+                        EXPECT_TRUE(holds) << o->first.toStdString() << " " << t.what << ": " << cell.toStdString()
+                                           << ", the truth " << want->toStdString();
+                        ++truthCellsChecked;
+                    }
+                }
+            };
+            holdToTruth(before);
+            // The same orders with the customers' texts: every customer's (pass 0), or one
+            // customer's hostile text alone (pass 1), where nothing else in the list is a sign of
+            // typing that has every record checked against its own reply.
+            for (int pass = 0; pass < 2; ++pass) {
+                SCOPED_TRACE(pass == 0 ? "every customer" : "one typing customer");
+                std::vector<Order> typed = plain;
+                std::set<int> typers;
+                if (pass == 0) {
+                    for (Order& o : typed)
+                        for (size_t k = 0; k < b.texts.size(); ++k) {
+                            const std::string& field = b.texts[k];
+                            std::string second;
+                            bool typedHostile = false;
+                            const std::string t = g.text(b, field, g.any(plain), k + 1 < b.texts.size() ? &second : nullptr, &typedHostile);
+                            o.fields[field] = t;
+                            if (!second.empty()) o.fields[b.texts[k + 1]] = second;
+                            if (typedHostile) typers.insert(o.num);
+                            if (!second.empty()) ++k;
+                        }
+                } else {
+                    Order& o = typed[size_t(g.pick(int(typed.size())))];
+                    const size_t k = size_t(g.pick(int(b.texts.size())));
                     std::string second;
                     bool typedHostile = false;
-                    const std::string t = g.text(b, field, g.any(plain), k + 1 < b.texts.size() ? &second : nullptr, &typedHostile);
-                    o.fields[field] = t;
+                    std::string t;
+                    do {
+                        second.clear();
+                        t = g.text(b, b.texts[k], g.any(plain), k + 1 < b.texts.size() ? &second : nullptr, &typedHostile);
+                    } while (!typedHostile);
+                    o.fields[b.texts[k]] = t;
                     if (!second.empty()) o.fields[b.texts[k + 1]] = second;
-                    if (typedHostile) typers.insert(o.num);
-                    if (!second.empty()) ++k;
+                    typers.insert(o.num);
                 }
-            hostile += int(typers.size());
-            server.withStore([&](FakeStore& f) { b.write(f, typed); });
-            const Shown got = load(b);
-            // Opened again (a board switch): the same rows and total, from the verdicts kept.
-            const Shown again = load(b);
-            // (Each row's number, state and amount: the minutes a party waited move with the clock.)
-            const auto marks = [&b](const Shown& s) {
-                QStringList out;
-                for (const QStringList& cells : s.rows)
-                    out << cells.value(0) + u'|' + cells.value(b.kind.wordColumn - 1) + u'|' +
-                               (b.kind.amountColumn > 0 ? cells.value(b.kind.amountColumn - 1) : QString());
-                return out;
-            };
-            EXPECT_EQ(marks(again), marks(got));
-            EXPECT_EQ(again.total, got.total);
-            server.withStore([&](FakeStore& f) { b.write(f, plain); });
-            const Shown after = load(b);
+                hostile += int(typers.size());
+                // The typed texts in the server's own order (the forms above rearrange a reply's
+                // items, which a typed record tag would make them cut elsewhere than the server did).
+                server.setFieldOrder(b.kind.listPath.toStdString(), FieldOrder{});
+                server.withStore([&](FakeStore& f) { b.write(f, typed); });
+                const Shown got = load(b);
+                // Opened again (a board switch): the same rows and total, from the verdicts kept.
+                const Shown again = load(b);
+                // (Each row's number, state and amount: the minutes a party waited move with the clock.)
+                const auto marks = [&b](const Shown& s) {
+                    QStringList out;
+                    for (const QStringList& cells : s.rows)
+                        out << cells.value(0) + u'|' + cells.value(b.kind.wordColumn - 1) + u'|' +
+                                   (b.kind.amountColumn > 0 ? cells.value(b.kind.amountColumn - 1) : QString());
+                    return out;
+                };
+                EXPECT_EQ(marks(again), marks(got));
+                EXPECT_EQ(again.total, got.total);
+                server.setFieldOrder(b.kind.listPath.toStdString(), honestForm(seed + 1));
+                server.withStore([&](FakeStore& f) { b.write(f, plain); });
+                const Shown after = load(b);
+                holdToTruth(after);
 
-            std::map<QString, std::vector<QStringList>> truth;
-            for (const Shown* s : {&before, &after})
-                for (const QStringList& cells : s->rows) truth[cells.value(0)].push_back(cells);
-            const int amount = b.kind.amountColumn;
-            qint64 total = 0;
-            for (const QStringList& cells : got.rows) {
-                ++rows;
-                const QString key = cells.value(0);
-                if (amount > 0) total += ToNumber(cells.value(amount - 1));
-                if (key.isEmpty()) {
-                    // A record that could not be read shows nothing of its order.
-                    if (amount > 0) {
-                        EXPECT_EQ(cells.value(amount - 1), QString()) << cells.join(u'|').toStdString() << "\n" << describe(typed);
+                std::map<QString, std::vector<QStringList>> truth;
+                for (const Shown* s : {&before, &after})
+                    for (const QStringList& cells : s->rows) truth[cells.value(0)].push_back(cells);
+                const int amount = b.kind.amountColumn;
+                qint64 total = 0;
+                for (const QStringList& cells : got.rows) {
+                    ++rows;
+                    const QString key = cells.value(0);
+                    if (amount > 0) total += ToNumber(cells.value(amount - 1));
+                    if (key.isEmpty()) {
+                        // A record that could not be read shows nothing of its order.
+                        if (amount > 0) {
+                            EXPECT_EQ(cells.value(amount - 1), QString()) << cells.join(u'|').toStdString() << "\n" << describe(typed);
+                        }
+                        continue;
                     }
-                    continue;
-                }
-                const auto own = truth.find(key);
-                if (own == truth.end()) {
-                    FAIL() << "a row in a number the truth does not list: " << cells.join(u'|').toStdString() << "\n"
-                           << describe(typed);
-                }
-                if (cells.value(b.kind.wordColumn - 1) == kNeedsLookText) {
-                    if (amount > 0) {
-                        EXPECT_EQ(cells.value(amount - 1), QString()) << key.toStdString();
+                    const auto own = truth.find(key);
+                    if (own == truth.end()) {
+                        FAIL() << "a row in a number the truth does not list: " << cells.join(u'|').toStdString() << "\n"
+                               << describe(typed);
                     }
-                    continue;
-                }
-                ++checked;
-                bool matches = false;
-                for (const QStringList& want : own->second) {
-                    bool all = true;
-                    for (int c = 0; c < cells.size() && all; ++c) {
-                        if (want.value(c).contains(QString::fromStdString(kPlain))) continue;  // the customer's text
-                        if (cells.value(c) == want.value(c)) continue;
-                        all = b.kind.listOnlyColumns.contains(c + 1) && cells.value(c).isEmpty();
+                    if (cells.value(b.kind.wordColumn - 1) == kNeedsLookText) {
+                        if (amount > 0) {
+                            EXPECT_EQ(cells.value(amount - 1), QString()) << key.toStdString();
+                        }
+                        continue;
                     }
-                    matches = matches || all;
+                    ++checked;
+                    bool matches = false;
+                    for (const QStringList& want : own->second) {
+                        bool all = true;
+                        for (int c = 0; c < cells.size() && all; ++c) {
+                            if (want.value(c).contains(QString::fromStdString(kPlain))) continue;  // the customer's text
+                            if (cells.value(c) == want.value(c)) continue;
+                            all = b.kind.listOnlyColumns.contains(c + 1) && cells.value(c).isEmpty();
+                        }
+                        matches = matches || all;
+                    }
+                    EXPECT_TRUE(matches) << key.toStdString() << ": " << cells.join(u'|').toStdString() << "\n  truth: "
+                                         << own->second.front().join(u'|').toStdString();
                 }
-                EXPECT_TRUE(matches) << key.toStdString() << ": " << cells.join(u'|').toStdString() << "\n  truth: "
-                                     << own->second.front().join(u'|').toStdString();
-            }
-            EXPECT_EQ(got.total, total);
-            // Every order of the plain board is shown, by number at least; one whose own record
-            // could not be read is counted in the notice.
-            std::set<QString> shown;
-            for (const QStringList& cells : got.rows) shown.insert(cells.value(0));
-            for (const QStringList& cells : before.rows) {
-                const QString key = cells.value(0);
-                if (shown.count(key)) continue;
-                EXPECT_TRUE(typers.count(key.toInt()) && got.notice.contains(QStringLiteral("읽지 못한")))
-                    << "hidden: " << key.toStdString() << "\n" << got.notice.toStdString() << "\n" << describe(typed);
+                EXPECT_EQ(got.total, total);
+                // Every order of the plain board is shown, by number at least; one whose own record
+                // could not be read is counted in the notice.
+                std::set<QString> shown;
+                for (const QStringList& cells : got.rows) shown.insert(cells.value(0));
+                for (const QStringList& cells : before.rows) {
+                    const QString key = cells.value(0);
+                    if (shown.count(key)) continue;
+                    EXPECT_TRUE(typers.count(key.toInt()) && got.notice.contains(QStringLiteral("읽지 못한")))
+                        << "hidden: " << key.toStdString() << "\n" << got.notice.toStdString() << "\n" << describe(typed);
+                }
             }
         }
         b.unload();
+        server.setFieldOrder(b.kind.listPath.toStdString(), FieldOrder{});
     }
     EXPECT_GT(hostile, 20);
+    EXPECT_GT(truthCellsChecked, 1000);
     EXPECT_GT(checked, 100);
     std::cout << "[ lists ] " << rows << " rows, " << checked << " held to the truth, " << hostile << " typing customers"
-              << std::endl;
+              << ", " << truthCellsChecked << " plain cells held to the generator's fields" << std::endl;
 }
 
 // The takeout board with a customer's memo `빨리요]memo pay[3]pay </menurzzs> zzz[` standing in the
