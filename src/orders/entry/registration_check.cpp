@@ -1,5 +1,6 @@
 #include "orders/entry/registration_check.h"
 
+#include "common/order_identity.h"
 #include "common/server_request.h"
 #include "common/tagged_reply.h"
 #include "orders/board/board_rows.h"
@@ -34,7 +35,7 @@ ListedOrders ReadListedOrders(const QString& listReply) {
     listed.whole = counted && isNumber && recordsClosed && records.size() == expected;
     for (const QString& record : records) {
         const RecordFields field(record);
-        const QString num = field["num"].trimmed();
+        const QString num = StatedOrderNumber(field["num"]);
         if (!num.isEmpty()) listed.byNumber.insert(num, {PhoneNumberDigits(field["phone"]), field["YN"].trimmed()});
     }
     return listed;
