@@ -12,8 +12,9 @@ set(KV_TEST_OPTIMIZE -O0 CACHE STRING "Optimisation of the test programs' own co
 # Unoptimised, most of a test batch's compile is spent emitting its many small functions (the
 # tests' bodies, lambdas, the Qt and GoogleTest templates they use), which clang does in under
 # half gcc's time. Where the project builds with gcc, the test support library and the test
-# programs (which share one precompiled header) are handed to clang by a launcher; the libraries,
-# the program and the fake server stay with the project's compiler.
+# programs (which share one precompiled header), the fake server's library and the program driver
+# are handed to clang by a launcher; the libraries and the program stay with the project's
+# compiler.
 find_program(KV_CLANG_PROGRAM NAMES clang++)
 if(KV_CLANG_PROGRAM AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   set(_kv_test_clang ON)
