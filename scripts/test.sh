@@ -32,7 +32,10 @@ if command -v clang++ >/dev/null; then
   fuzz_seconds=${FUZZ_SECONDS:-$([ "$(nproc)" -ge 4 ] && echo 20 || echo 10)}
   mkdir -p build-fuzz
   rm -f build-fuzz/fuzz.status build-fuzz/fuzz.built build-fuzz/asan.status build-fuzz/replies.status
-  reply_seconds=${REPLY_FUZZ_SECONDS:-5}
+  # The reply fuzzer's share is a number of replies (what five seconds gave it alone on two cores),
+  # not a time: it runs while ctest does, and in a time it would read fewer the busier the cores.
+  reply_runs=${REPLY_FUZZ_RUNS:-1600}
+  reply_seconds=${REPLY_FUZZ_SECONDS:-30}
   fuzzing=1
   test_app=$PWD/${BUILD_DIR:-build}/tests/test_app
   # The request fuzzer runs while the sanitized program builds: the two take turns on the cores
@@ -48,7 +51,7 @@ if command -v clang++ >/dev/null; then
           "$test_app" --gtest_filter="$asan_cases" > build-fuzz/asan.log 2>&1 || asan=$?
         echo "$asan" > build-fuzz/asan.status
         replies=0
-        KVORDER_HOME=$fuzz_dir build-fuzz/tests/fuzz/fuzz_reply_readers -max_total_time="$reply_seconds" \
+        KVORDER_HOME=$fuzz_dir build-fuzz/tests/fuzz/fuzz_reply_readers -runs="$reply_runs" -max_total_time="$reply_seconds" \
           -artifact_prefix=build-fuzz/replies- > build-fuzz/replies.log 2>&1 || replies=$?
         echo "$replies" > build-fuzz/replies.status ) &
       KVORDER_HOME=$fuzz_dir build-fuzz/tests/fuzz/fuzz_request_text -max_total_time="$fuzz_seconds" -artifact_prefix=build-fuzz/ \
