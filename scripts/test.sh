@@ -17,45 +17,43 @@ if [ "$(nproc)" -ge 4 ]; then
 fi
 built=$EPOCHREALTIME
 
-# The fuzz target builds with clang in a folder of its own and then runs for a fixed time; a
+# The fuzz targets build with clang in a folder of its own and then run for a fixed time; a
 # crash input is left in build-fuzz/ and becomes a test case. The same folder builds the program
 # under AddressSanitizer, and the cases that must end clean under it (asan_cases, tests of
-# tests/app that start the program) run against that program while the fuzzer runs. Once that
-# program's core library is built, the second fuzz target (replies of every kind read through the
-# program's own readers) builds on it and runs beside those cases for a few seconds. All of it
-# goes beside ctest: on two cores the tests that start the program wait most of their time, and
-# this work fills it.
+# tests/app that start the program) run against that program once it is built. Both fuzz targets
+# build first, on that program's core library (built with the fuzzers' coverage hooks): the request
+# text fuzzer runs while the rest of the sanitized program builds, and the second one (replies of
+# every kind read through the program's own readers) after the sanitized cases, each with a
+# processor to itself beside ctest. All of it goes beside ctest: on two cores the tests that start
+# the program wait most of their time, and this work fills it.
 asan_cases='DetailUnload.*'
 if command -v clang++ >/dev/null; then
   # Twenty seconds of fuzzing where there are cores to spare; on two, ten keep the test command's time.
   fuzz_seconds=${FUZZ_SECONDS:-$([ "$(nproc)" -ge 4 ] && echo 20 || echo 10)}
   mkdir -p build-fuzz
   rm -f build-fuzz/fuzz.status build-fuzz/fuzz.built build-fuzz/asan.status build-fuzz/replies.status
-  reply_seconds=${REPLY_FUZZ_SECONDS:-5}
+  # The reply fuzzer's share is a number of replies (what five seconds gave it alone on two cores),
+  # not a time: it runs while ctest does, and in a time it would read fewer the busier the cores.
+  reply_runs=${REPLY_FUZZ_RUNS:-1600}
+  reply_seconds=${REPLY_FUZZ_SECONDS:-30}
   fuzzing=1
   test_app=$PWD/${BUILD_DIR:-build}/tests/test_app
-  # The fuzzer runs while the sanitized program builds: the two take turns on the cores ctest
-  # leaves idle, and neither waits for the other.
+  # The request fuzzer runs while the sanitized program builds: the two take turns on the cores
+  # ctest leaves idle, and neither waits for the other.
   ( status=0
     { [ -f build-fuzz/build.ninja ] || cmake -S . -B build-fuzz -G Ninja -DKV_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O0 -gline-tables-only"
-      cmake --build build-fuzz --target fuzz_request_text; } > build-fuzz/build.log 2>&1 || status=$?
+      cmake --build build-fuzz --target fuzz_request_text fuzz_reply_readers; } > build-fuzz/build.log 2>&1 || status=$?
     if [ "$status" = 0 ]; then
       ( asan=0
         cmake --build build-fuzz --target kvorder > build-fuzz/asan-build.log 2>&1 || asan=build
         echo "$EPOCHREALTIME" > build-fuzz/fuzz.built
-        ( replies=0
-          if [ "$asan" != 0 ]; then
-            replies=build
-          else
-            cmake --build build-fuzz --target fuzz_reply_readers > build-fuzz/replies-build.log 2>&1 || replies=build
-            [ "$replies" != 0 ] || KVORDER_HOME=$fuzz_dir build-fuzz/tests/fuzz/fuzz_reply_readers -max_total_time="$reply_seconds" \
-              -artifact_prefix=build-fuzz/replies- > build-fuzz/replies.log 2>&1 || replies=$?
-          fi
-          echo "$replies" > build-fuzz/replies.status ) &
         [ "$asan" != 0 ] || KV_TEST_PROGRAM=$fuzz_dir/kvorder ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen \
           "$test_app" --gtest_filter="$asan_cases" > build-fuzz/asan.log 2>&1 || asan=$?
-        wait
-        echo "$asan" > build-fuzz/asan.status ) &
+        echo "$asan" > build-fuzz/asan.status
+        replies=0
+        KVORDER_HOME=$fuzz_dir build-fuzz/tests/fuzz/fuzz_reply_readers -runs="$reply_runs" -max_total_time="$reply_seconds" \
+          -artifact_prefix=build-fuzz/replies- > build-fuzz/replies.log 2>&1 || replies=$?
+        echo "$replies" > build-fuzz/replies.status ) &
       KVORDER_HOME=$fuzz_dir build-fuzz/tests/fuzz/fuzz_request_text -max_total_time="$fuzz_seconds" -artifact_prefix=build-fuzz/ \
         > build-fuzz/fuzz.log 2>&1 || status=$?
       wait
@@ -110,12 +108,12 @@ report_times() {
     fuzzed=$EPOCHREALTIME
     case "$(cat "$fuzz_dir"/fuzz.status)" in
       0) echo "Fuzz run: $(grep -E '^Done [0-9]+ runs' "$fuzz_dir"/fuzz.log || echo 'finished') (the sanitized program built beside it in $(secs "$built" "$(cat "$fuzz_dir"/fuzz.built 2>/dev/null || echo "$built")"))" ;;
-      build) tail -40 "$fuzz_dir"/build.log; echo "The fuzz target did not build." ;;
+      build) tail -40 "$fuzz_dir"/build.log; echo "The fuzz targets did not build." ;;
       *) tail -40 "$fuzz_dir"/fuzz.log; echo "The fuzz run found a crash; its input is in build-fuzz/." ;;
     esac
     case "$(cat "$fuzz_dir"/replies.status)" in
       0) echo "Reply fuzz run: $(grep -E '^Done [0-9]+ runs' "$fuzz_dir"/replies.log || echo 'finished')" ;;
-      build) [ ! -f "$fuzz_dir"/replies-build.log ] || { tail -40 "$fuzz_dir"/replies-build.log; echo "The reply fuzz target did not build."; } ;;
+      build) ;;
       *) tail -40 "$fuzz_dir"/replies.log; echo "The reply fuzz run found a reply its readers misread; its input is in build-fuzz/." ;;
     esac
     case "$(cat "$fuzz_dir"/asan.status)" in
@@ -136,7 +134,10 @@ rm -f tests/suites/*.json
 # run at once than there are cores.
 jobs=$(( $(nproc) * 2 ))
 [ "$jobs" -ge 8 ] || jobs=8
-ctest --output-on-failure --parallel "$jobs" --timeout 300 | times_before_summary
+# The fuzz folder's work beside it is one chain (the sanitized program, then its cases) that ends
+# the test command when it gets no more than its share of two cores; ctest, whose tests wait for
+# each other's processors less, yields to it, and the fuzzers get their time's worth of runs.
+nice -n 5 ctest --output-on-failure --parallel "$jobs" --timeout 300 | times_before_summary
 if [ -n "${fuzzing:-}" ] && { [ "$(cat "$fuzz_dir/fuzz.status")" != 0 ] || [ "$(cat "$fuzz_dir/asan.status")" != 0 ] ||
                                [ "$(cat "$fuzz_dir/replies.status")" != 0 ]; }; then
   exit 1

@@ -12,8 +12,9 @@ set(KV_TEST_OPTIMIZE -O0 CACHE STRING "Optimisation of the test programs' own co
 # Unoptimised, most of a test batch's compile is spent emitting its many small functions (the
 # tests' bodies, lambdas, the Qt and GoogleTest templates they use), which clang does in under
 # half gcc's time. Where the project builds with gcc, the test support library and the test
-# programs (which share one precompiled header) are handed to clang by a launcher; the libraries,
-# the program and the fake server stay with the project's compiler.
+# programs (which share one precompiled header), the fake server's library and the program driver
+# are handed to clang by a launcher; the libraries and the program stay with the project's
+# compiler.
 find_program(KV_CLANG_PROGRAM NAMES clang++)
 if(KV_CLANG_PROGRAM AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   set(_kv_test_clang ON)
@@ -56,10 +57,9 @@ target_compile_definitions(kvtestsupport PUBLIC KV_TEST_TOOLS_DIR="${CMAKE_BINAR
                            KV_PROGRAM_PATH="${CMAKE_BINARY_DIR}/kvorder" KV_BUILD_DIR="${CMAKE_BINARY_DIR}"
                            KV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 target_compile_options(kvtestsupport PRIVATE ${KV_TEST_OPTIMIZE})
-# The reply generator runs tens of thousands of replies in one test: optimised like the code it
-# reads, on its own (its flags differ from the precompiled header's and its batch's).
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/support/reply_generator.cpp TARGET_DIRECTORY kvtestsupport
-                            PROPERTIES COMPILE_OPTIONS "-O2" SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
+# The reply generator is test code like the rest: in its batch, unoptimised. Compiled on its own at
+# -O2 it cost some 9 s of processor time and saved 1.6 s of the test's thousand replies; a long run
+# by hand (KV_REPLY_ROUNDS=30000) takes about twice as long.
 set(KV_PCH_TESTS ${KV_PCH_CORE} ${KV_PCH_WIDGETS} <QTemporaryDir> <QProcess> <QTest> <gtest/gtest.h>)
 kv_pch(kvtestsupport ${KV_PCH_TESTS})
 kv_test_compiler(kvtestsupport)

@@ -3,11 +3,13 @@
 #include "common/reset.h"
 #include "common/server_request.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
 #include <QMutex>
 #include <QThread>
+#include <QTimer>
 #include <QWaitCondition>
 
 #include <algorithm>
@@ -145,10 +147,18 @@ bool WaitForBackgroundWork(int limitMs) {
     const QDeadlineTimer until(limitMs);
     while (BackgroundWorkPending()) {
         if (until.hasExpired()) return false;
-        if (QCoreApplication::instance() && OnInterfaceThread())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        else
+        if (QCoreApplication::instance() && OnInterfaceThread()) {
+            // One pass that sleeps until an event comes, or 5 ms: processEvents(flags, ms)
+            // returns at once with nothing pending, and a loop of it would take a processor
+            // from the lanes it waits for.
+            QTimer wake;
+            wake.setSingleShot(true);
+            wake.start(5);
+            QThread::currentThread()->eventDispatcher()->processEvents(QEventLoop::AllEvents |
+                                                                       QEventLoop::WaitForMoreEvents);
+        } else {
             QThread::msleep(1);
+        }
     }
     return true;
 }

@@ -11,6 +11,7 @@
 #include "state/program_state.h"
 #include "support/recording_message_box.h"
 #include "support/recording_surface.h"
+#include "support/settled_window.h"
 #include "support/temp_program_folder.h"
 
 #include <QDeadlineTimer>
@@ -398,7 +399,7 @@ TEST_F(AnalysisFillTest, AStopEndsTheDownloadUnderWayAndALoginMeanwhileAsksForTh
     ASSERT_TRUE(StartAnalysisFill([&complete](bool c) { complete = c; }));
     const QDeadlineTimer until(30000);
     while (m_server.requestCount("/vbPHP/zzimorderload.php") == 0 && !until.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        PumpOnce();
     ASSERT_EQ(m_server.requestCount("/vbPHP/zzimorderload.php"), 1);
 
     StopAnalysisFill();

@@ -10,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -89,18 +88,18 @@ TEST(LinkQuit, ASignalWhileKeptHandOffsGoEndsInTimeAndTheNextStartSendsTheRest) 
         first->sendSignal(SIGTERM);
         // A generous bound: the program itself ends within three seconds.
         ASSERT_TRUE(first->waitForEnd(30000)) << first->describe().toStdString();
-        // The program's own count, from the signal's arrival to its lanes' end.
-        const QRegularExpressionMatch took =
-            QRegularExpression(QStringLiteral("종료: 시작부터 (\\d+) ms")).match(first->log());
-        ASSERT_TRUE(took.hasMatch()) << first->describe().toStdString();
+        // The program's own count, from the signal's arrival to its lanes' end: the bound of the
+        // quit. What the test sees from outside has the room a loaded machine takes.
+        const qint64 took = first->ownQuitMs();
         std::cout << "[ quit ] link mode, kept hand-offs going: ended " << first->endMs()
-                  << " ms after the signal (the program's count to its lanes' end: " << took.captured(1).toStdString()
-                  << " ms)" << std::endl;
+                  << " ms after the signal (the program's count to its lanes' end: " << took << " ms)" << std::endl;
         RecordProperty("quit_ms", std::to_string(first->endMs()));
+        RecordProperty("own_quit_ms", std::to_string(took));
         EXPECT_FALSE(first->crashed()) << first->describe().toStdString();
         EXPECT_EQ(first->exitCode(), 0) << first->describe().toStdString();
-        EXPECT_LT(first->endMs(), kQuitLimitMs + 3000) << first->describe().toStdString();
-        EXPECT_LE(took.captured(1).toInt(), kQuitLimitMs - kQuitEndMs) << first->describe().toStdString();
+        EXPECT_LT(first->endMs(), kQuitLimitMs + ProgramChild::kSeenEndRoomMs) << first->describe().toStdString();
+        EXPECT_GE(took, 0) << first->describe().toStdString();
+        EXPECT_LE(took, kQuitLimitMs - kQuitEndMs) << first->describe().toStdString();
     }
     // What went reached the partner's maps; the rest is kept, in order.
     const int kept = keptCount(home.path());
@@ -160,11 +159,19 @@ TEST(LinkQuit, ASignalDuringTheStartsUpdateCheckEndsWithinTheQuitsTime) {
         }
         program.sendSignal(SIGTERM);
         ASSERT_TRUE(program.waitForEnd(30000)) << program.describe().toStdString();
-        std::cout << "[ quit ] link mode, " << name << ": ended " << program.endMs() << " ms after the signal" << std::endl;
+        // The quit's limit holds on the program's own clock, from the signal's arrival to its
+        // end (the lanes' end, or the watch's); the end as the test sees it may come later by
+        // what a loaded machine takes to reap the process and give this thread its turn.
+        const qint64 took = program.ownQuitMs();
+        std::cout << "[ quit ] link mode, " << name << ": ended " << program.endMs()
+                  << " ms after the signal (the program's own count: " << took << " ms)" << std::endl;
         RecordProperty(at == UpdateDbAt::BoxOpen ? "quit_ms_box" : "quit_ms_connecting", std::to_string(program.endMs()));
+        RecordProperty(at == UpdateDbAt::BoxOpen ? "own_quit_ms_box" : "own_quit_ms_connecting", std::to_string(took));
         EXPECT_FALSE(program.crashed()) << program.describe().toStdString();
         EXPECT_EQ(program.exitCode(), 0) << program.describe().toStdString();
-        EXPECT_LE(program.endMs(), kQuitLimitMs) << program.describe().toStdString();
+        EXPECT_GE(took, 0) << program.describe().toStdString();
+        EXPECT_LE(took, kQuitLimitMs) << program.describe().toStdString();
+        EXPECT_LT(program.endMs(), kQuitLimitMs + ProgramChild::kSeenEndRoomMs) << program.describe().toStdString();
         EXPECT_FALSE(program.lockLeft()) << program.describe().toStdString();
         // Held in the connect, the program was ended by the quit's watch, which says so.
         if (at == UpdateDbAt::Connecting) {

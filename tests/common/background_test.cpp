@@ -3,6 +3,7 @@
 #include "common/server_request.h"
 #include "common/timing.h"
 #include "fake_server/fake_server.h"
+#include "support/settled_window.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -21,7 +22,7 @@ bool deliverUntil(const std::function<bool()>& done, int limitMs = 30000) {
     const QDeadlineTimer until(limitMs);
     while (!done()) {
         if (until.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        PumpOnce();
     }
     return true;
 }

@@ -105,7 +105,7 @@ protected:
         SetDelayHandler([](qint64 ms) {
             if (ms >= 1000) return;
             const QDeadlineTimer until(ms);
-            while (!until.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            while (!until.hasExpired()) PumpOnce();
         });
         SetMainWindowSurface(&surface);
     }
@@ -1577,7 +1577,7 @@ TEST_F(OrderPolling, EveryKitchenSheetPrintsThroughACatalogueLoadThatFailsOrIsHe
             QTimer::singleShot(0, [&] {
                 QDeadlineTimer until(30000);
                 while (server.requestCount(path) == asked && !until.hasExpired())
-                    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                    PumpOnce();
                 meanwhile();
                 ran = true;
                 server.holdPath(path, false);

@@ -4,6 +4,7 @@
 #include "common/timing.h"
 #include "printing/slip_port.h"
 #include "state/program_state.h"
+#include "support/settled_window.h"
 #include "support/socat_pty.h"
 #include "support/temp_program_folder.h"
 
@@ -22,7 +23,7 @@ void shortWait(qint64 ms) {
     QElapsedTimer t;
     t.start();
     const qint64 bound = std::min<qint64>(ms, 20);
-    while (t.elapsed() < bound) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (t.elapsed() < bound) PumpOnce();
 }
 
 class SlipPortTest : public TempProgramFolder {

@@ -11,6 +11,7 @@
 #include "printing/slip_fixture.h"
 #include "printing/slip_order.h"
 #include "support/recording_surface.h"
+#include "support/settled_window.h"
 #include "support/socat_pty.h"
 
 #include <QCoreApplication>
@@ -45,7 +46,7 @@ protected:
                 return;
             }
             const QDeadlineTimer until(ms);
-            while (!until.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            while (!until.hasExpired()) PumpOnce();
         });
         SetMainWindowSurface(&surface);
         // Order 101 is the day's seventh takeout order, as in the golden files.
@@ -627,7 +628,7 @@ TEST_F(SlipPrinting, AHealthyOrderPrintsInThePassAfterItsLoadHoweverManyOrdersSt
         }
         ASSERT_TRUE(r.loadUnderWay(healthy)) << passes;
         QDeadlineTimer limit(30000);
-        while (!r.loadCame(healthy) && !limit.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (!r.loadCame(healthy) && !limit.hasExpired()) PumpOnce();
         ASSERT_TRUE(r.loadCame(healthy));
         EXPECT_FALSE(done(sheet) || done(bill));
 
@@ -673,7 +674,7 @@ TEST_F(SlipPrinting, WithLoadsSideBySideAFailedOrdersJobsWaitTogetherUnderTheNot
         QDeadlineTimer limit(30000);
         for (const QString& order : orders)
             while (r.loadUnderWay(order) && !r.loadCame(order) && !limit.hasExpired())
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                PumpOnce();
         return outcome;
     };
     const int loads = server.requestCount(path);

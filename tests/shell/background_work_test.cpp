@@ -71,7 +71,7 @@ protected:
         SetDelayHandler([](qint64 ms) {
             if (ms >= 1000) return;
             const QDeadlineTimer until(ms);
-            while (!until.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            while (!until.hasExpired()) PumpOnce();
         });
         for (const int com : {3, 4, 5}) {
             ptys[com] = std::make_unique<SocatPty>();

@@ -8,6 +8,7 @@
 #include "fake_server/endpoints_analysis.h"
 #include "orders/board/ui/order_board_form.h"
 #include "state/main_surface.h"
+#include "support/settled_window.h"
 #include "support/when_ready.h"
 
 #include <QApplication>
@@ -214,7 +215,7 @@ TEST_F(LoginWindow_, LoggingInAgainDuringAStoppedCopyRunsTheCopyToItsEndAndTheSt
     ScopedMessageBox boxes;
     const auto deliverUntil = [](const std::function<bool()>& done) {
         const QDeadlineTimer until(60000);
-        while (!done() && !until.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        while (!done() && !until.hasExpired()) PumpOnce();
         return done();
     };
     const auto copyRequests = [this] {

@@ -10,6 +10,7 @@
 #include "support/link_partner.h"
 #include "support/qstring_printer.h"
 #include "support/recording_surface.h"
+#include "support/settled_window.h"
 #include "support/temp_program_folder.h"
 
 #include <QCoreApplication>
@@ -180,7 +181,7 @@ TEST_F(LinkChannel, ASecondCommandWaitsItsTurnOnTheTimer) {
     clock.advanceMs(1);
     // The timer alone sends it: at most one spacing of real time.
     QDeadlineTimer bound(5000);
-    while (QueuedLinkCommands() > 0 && !bound.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    while (QueuedLinkCommands() > 0 && !bound.hasExpired()) PumpOnce();
     EXPECT_EQ(QueuedLinkCommands(), 0);
     EXPECT_EQ(runPartner({QStringLiteral("read"), LinkMapName(1)}), QStringLiteral("16 blank"));
 }

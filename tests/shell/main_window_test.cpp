@@ -49,6 +49,7 @@
 #include "support/grid_mouse.h"
 #include "support/question_hook_box.h"
 #include "support/recording_message_box.h"
+#include "support/settled_window.h"
 #include "support/when_ready.h"
 #include "support/screenshot.h"
 #include "support/socat_pty.h"
@@ -214,7 +215,7 @@ TEST_F(MainWindowTest, TheStartUpCopyBeginsOnceTheBoardsShowedTheirFirstLists) {
     main->Start_Timer->stop();
     // The delivery board's list is still on its way.
     QDeadlineTimer asked(30000);
-    while (server.requestCount(held) == 0 && !asked.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (server.requestCount(held) == 0 && !asked.hasExpired()) PumpOnce();
     ASSERT_EQ(server.requestCount(held), 1);
     main->Start_Timer_Timer();
     EXPECT_FALSE(AnalysisFillRunning());
@@ -240,7 +241,7 @@ TEST_F(MainWindowTest, TheCopyAgainAfterALoginWaitsForTheBoardsToo) {
     server.holdPath(held, true);
     main->TopCMD_Click(3);
     QDeadlineTimer asked(30000);
-    while (server.requestCount(held) == copied && !asked.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (server.requestCount(held) == copied && !asked.hasExpired()) PumpOnce();
     ASSERT_EQ(server.requestCount(held), copied + 1);
     g_Shell.g_LoginID = QStringLiteral("other");
     main->RestartStartWorkIfNeeded();
@@ -835,14 +836,14 @@ TEST_F(MainWindowTest, PrintJobsWaitForTheLoginAndThePrinterSettings) {
     QElapsedTimer waited;
     waited.start();
     while (server.requestCount("/Admin/TOstateload.php") == 0 && waited.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        PumpOnce();
     // Each pass runs on the spool's lane: the next one starts only after it ended, so none is
     // under way when the load is let go and only the pass asked for below can print.
     for (int i = 0; i < 3; ++i) {
         main->TimerPrn_Timer();
         waited.restart();
         while (Lane(QStringLiteral("spool")).busy() && waited.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            PumpOnce();
     }
     EXPECT_FALSE(Lane(QStringLiteral("spool")).busy());
     EXPECT_TRUE(BackgroundWorkPending());
@@ -908,7 +909,7 @@ TEST_F(MainWindowTest, PartnerRefreshReloadsDeliveryThenTakeoutWithinASecondAndI
     QElapsedTimer clock;
     clock.start();
     while (Form<frm포장>()->loadCount() == takeoutBefore && clock.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        PumpOnce();
     main->TimerClock->stop();
     EXPECT_EQ(Form<frm배달>()->loadCount(), deliveryBefore + 1);
     EXPECT_EQ(Form<frm포장>()->loadCount(), takeoutBefore + 1);

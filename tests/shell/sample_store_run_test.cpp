@@ -3,6 +3,7 @@
 #include "fake_server/sample_store.h"
 #include "shell/startup.h"
 #include "shell/ui/startup_main.h"
+#include "support/settled_window.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -78,7 +79,7 @@ TEST_F(SampleStoreRun, TheFirstMinutesPrintKitchenSheetsAndBillsOfTheSampleOrder
     bool sheet = false, bill = false;
     const QDeadlineTimer bound(120'000);
     while (!(sheet && bill) && !bound.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        PumpOnce(10);
         for (const PrintedSlip& s : PrintedSlips(readAll(logName))) {
             sheet = sheet || (s.printer == QStringLiteral("주방") && s.text.contains(QStringLiteral("주문서")) &&
                               NamesASampleDish(s.text));

@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/cp949.h"
 #include "state/link_mode.h"
+#include "support/settled_window.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -47,7 +48,7 @@ void LetQueuedLinkCommandsGo() {
             clock->advanceMs(kLinkCommandSpacingMs);
             SendDueLinkCommands();
         } else {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            PumpOnce();
         }
     }
     EXPECT_EQ(QueuedLinkCommands(), 0);

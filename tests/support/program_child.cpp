@@ -189,6 +189,18 @@ void ProgramChild::startEndClock() { m_sinceAct.start(); }
 
 bool ProgramChild::cutOff() const { return log().contains(LanesCutOffText()); }
 
+qint64 ProgramChild::ownQuitMs() const {
+    const QString text = log();
+    // The watch's line is the process's last: where it came, it is the end.
+    for (const QString& pattern : {QRegularExpression::escape(QuitWatchText()) + QStringLiteral("(\\d+) ms"),
+                                   QStringLiteral("종료: 시작부터 (\\d+) ms")}) {
+        QRegularExpressionMatch last;
+        for (const QRegularExpressionMatch& m : QRegularExpression(pattern).globalMatch(text)) last = m;
+        if (last.hasMatch()) return last.captured(1).toLongLong();
+    }
+    return -1;
+}
+
 bool ProgramChild::lockLeft() const { return QFileInfo::exists(QDir(m_home).filePath(QStringLiteral("kvorder.lock"))); }
 
 bool ProgramChild::waitFor(const std::function<bool()>& done, int limitMs) {

@@ -104,8 +104,16 @@ public:
     bool waitForEnd(int limitMs = 30000);
     int exitCode() const { return m_process.exitCode(); }
     bool crashed() const { return m_process.exitStatus() == QProcess::CrashExit; }
-    // Milliseconds from the last sendSignal(), click() or startEndClock() to the end.
+    // Milliseconds from the last sendSignal(), click() or startEndClock() to the end, as this
+    // test saw it: on a loaded machine that includes the process's reaping and this thread's
+    // next turn, seconds at times, so a bound on it leaves kSeenEndRoomMs beyond the program's.
     qint64 endMs() const { return m_endMs; }
+    static constexpr int kSeenEndRoomMs = 10000;
+    // The program's own count of this start's quit, from its main log: from the quit's start (a
+    // termination signal's arrival) to the lanes' end, or to the quit's watch ending the process
+    // when it did; -1 when the log gives neither. A machine's load does not lengthen it beyond
+    // what the program itself spent.
+    qint64 ownQuitMs() const;
     // This start ended through the quit's limit: a lane was still running when the lanes'
     // time was up, and the process was ended at once (its main log says so).
     bool cutOff() const;

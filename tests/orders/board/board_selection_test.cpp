@@ -26,6 +26,7 @@
 #include "support/recording_message_box.h"
 #include "support/qstring_printer.h"
 #include "support/recording_surface.h"
+#include "support/settled_window.h"
 #include "support/when_ready.h"
 
 #include <QApplication>
@@ -343,7 +344,7 @@ TEST_F(BoardSelection, ARefreshTickLoadsBehindTheWindowAndTheSelectionFollowsThe
         // The request is out; the window answers meanwhile.
         QDeadlineTimer asked(30000);
         while (server.requestCount(list) == lists && !asked.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            PumpOnce();
         EXPECT_EQ(server.requestCount(list), lists + 1);
         EXPECT_EQ(board->SPR->maxRows(), rows);
         board->SPR->setActiveRow(2);
