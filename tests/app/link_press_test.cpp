@@ -83,10 +83,7 @@ protected:
     }
     std::unique_ptr<ProgramChild> program() const {
         auto p = std::make_unique<ProgramChild>(home.path());
-        p->setServer(server.baseUrl());
-        p->answerBox(QStringLiteral("서버에 연결할 수 없습니다!"), QStringLiteral("확인"));
-        p->setArguments({QStringLiteral("-linktotavok")});
-        p->setEnvironment(QStringLiteral("KVDRIVER_LINK_MAPS"), maps);
+        p->startsInLinkMode(server.baseUrl(), maps);
         return p;
     }
     // A start that shows the takeout board with its orders listed.

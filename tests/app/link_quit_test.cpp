@@ -74,10 +74,7 @@ TEST(LinkQuit, ASignalWhileKeptHandOffsGoEndsInTimeAndTheNextStartSendsTheRest) 
     ASSERT_TRUE(pos.start(maps + u'0', maps + u'1', linkFolder));
     const auto program = [&] {
         auto p = std::make_unique<ProgramChild>(home.path());
-        p->setServer(server.baseUrl());
-        p->answerBox(QStringLiteral("서버에 연결할 수 없습니다!"), QStringLiteral("확인"));
-        p->setArguments({QStringLiteral("-linktotavok")});
-        p->setEnvironment(QStringLiteral("KVDRIVER_LINK_MAPS"), maps);
+        p->startsInLinkMode(server.baseUrl(), maps);
         return p;
     };
     {

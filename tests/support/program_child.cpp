@@ -90,6 +90,13 @@ void ProgramChild::logInAsSampleStore(const QString& baseUrl) {
     answerBox(QStringLiteral("서버에 연결할 수 없습니다!"), QStringLiteral("확인"));
 }
 
+void ProgramChild::startsInLinkMode(const QString& baseUrl, const QString& maps) {
+    setServer(baseUrl);
+    answerBox(QStringLiteral("서버에 연결할 수 없습니다!"), QStringLiteral("확인"));
+    setArguments({QStringLiteral("-linktotavok")});
+    setEnvironment(QStringLiteral("KVDRIVER_LINK_MAPS"), maps);
+}
+
 bool ProgramChild::start() {
     m_logStart.clear();
     for (const QFileInfo& f : QDir(m_home).entryInfoList({QStringLiteral("*.log")}, QDir::Files))

@@ -73,6 +73,9 @@ public:
     // Against that server the program logs in by itself as the sample store ("sample"); the
     // update database, out of reach in tests, has its box answered and the login goes on.
     void logInAsSampleStore(const QString& baseUrl);
+    // Link mode against that server ("-linktotavok", which logs in from the link file the test
+    // wrote), on the partner's shared memory blocks named from `maps`.
+    void startsInLinkMode(const QString& baseUrl, const QString& maps);
 
     // Starts the program; false when it did not start or its driver did not connect.
     bool start();
