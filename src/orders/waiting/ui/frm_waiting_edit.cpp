@@ -191,7 +191,7 @@ bool frm웨이팅_수정2::editAsShown() {
     OwnOrderLoad load;
     load.reply = now.text;
     load.answered = now.received;
-    load.whole = ReadOrderMenuField(now.text, WaitingBoardKind().own.shape()).whole();
+    load.whole = now.menuField.whole();
     // A dialog opened on an entry whose state it cannot read holds no save.
     const auto opens = [](const QString& reply) { return ReadWaitingEntry(reply).editable().value_or(true); };
     DetailPressVerdict verdict =
