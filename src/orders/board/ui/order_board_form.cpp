@@ -359,12 +359,13 @@ int OrderBoardForm::selectedOrderRow() {
     return row;
 }
 
-QString OrderBoardForm::shownText(int col, int row) const {
+QStringList OrderBoardForm::shownCells(int row) const {
     if (m_press && row >= 1 && row <= SPR->maxRows())
-        if (const auto it = m_press->shown.constFind(SPR->text(1, row)); it != m_press->shown.cend())
-            return it->value(col - 1);
-    return SPR->text(col, row);
+        if (const auto it = m_press->shown.constFind(SPR->text(1, row)); it != m_press->shown.cend()) return *it;
+    return rowCells(row);
 }
+
+QString OrderBoardForm::shownText(int col, int row) const { return shownCells(row).value(col - 1); }
 
 QStringList OrderBoardForm::pressedTicks() const { return m_press ? m_press->ticked : tickedNow(); }
 
@@ -569,12 +570,7 @@ void OrderBoardForm::printThroughPos(PosBoard board, const OwnOrderPointer& row,
     WritePosHandoff(board, slip ? PosTarget::Slip : PosTarget::Release, row.orderNo, load.text, false);
 }
 
-OwnOrderPointer OrderBoardForm::rowPointer(int row) const {
-    if (m_press && row >= 1 && row <= SPR->maxRows())
-        if (const auto it = m_press->shown.constFind(SPR->text(1, row)); it != m_press->shown.cend())
-            return OwnOrderPointerOf(m_kind, *it);
-    return OwnOrderPointerOf(m_kind, rowCells(row));
-}
+OwnOrderPointer OrderBoardForm::rowPointer(int row) const { return OwnOrderPointerOf(m_kind, shownCells(row)); }
 
 bool OrderBoardForm::ownOrderAgrees(const OwnOrderPointer& row) {
     QPointer<OrderBoardForm> self(this);

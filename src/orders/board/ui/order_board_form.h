@@ -213,6 +213,8 @@ protected:
     virtual QColor rowFore(const BoardRow& row) const { return row.fore; }
     // The texts of columns 1..n of a grid row.
     QStringList rowCells(int row) const;
+    // The same as the command running rests on them: as the row showed them at the press.
+    QStringList shownCells(int row) const;
     // The entries ticked now, on a board whose commands act on ticked rows.
     virtual QStringList tickedNow() const { return {}; }
     void firstActivation() override;
