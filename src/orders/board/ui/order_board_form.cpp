@@ -142,13 +142,12 @@ OrderBoardForm::OrderBoardForm(const BoardKind& kind, const QString& title, cons
     layout->addWidget(SPR, 1);
     // Input while the board waits for a request of its own is held back: a click on a row
     // selects its order once the request ended, a press of anything else is dropped with all
-    // that follows it.
+    // that follows it. The board's one watch sees the grid's input too (input goes to the
+    // nearest watcher).
     QPointer<OrderBoardForm> board(this);
-    const auto held = [board](QWidget* target, const QEvent* e) {
+    UserRequestScope::watchHeldInput(this, [board](QWidget* target, const QEvent* e) {
         if (board) board->heldInputEvent(target, e);
-    };
-    UserRequestScope::watchHeldInput(SPR, held);
-    UserRequestScope::watchHeldInput(this, held);
+    });
 
     auto* bottom = new QHBoxLayout;
     for (int i = 0; i < commandCaptions.size(); ++i) {
