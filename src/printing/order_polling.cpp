@@ -690,8 +690,7 @@ std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const Con
     order.row.orderNo = orderNo;
     // What is done with it is what its own state calls for, never what a record claims.
     const std::optional<OrderStep> step = OwnOrderStepOf(kind.orderType, own.stateWord);
-    const OrderRoad road = kind.orderType == 1 ? OrderRoad::Delivery : OrderRoad::Takeout;
-    if (!step && !LeftOrderRoad(road, own.stateWord)) {
+    if (!step && !LeftOrderRoad(PolledOrderRoad(kind.orderType), own.stateWord)) {
         // A state the road does not know: staff look at the order.
         unread.add(int(agreeing), orderNo);
         return std::nullopt;

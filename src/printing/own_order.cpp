@@ -80,7 +80,7 @@ OwnOrderVerdict CheckOwnOrder(const SlipOrder& own, const OwnOrderExpectation& e
     if (!own.loaded) return verdict(OwnOrderVerdict::NotWhole, own.failure);
     // The number, phone and time by the one rule the boards follow too; the step apart, as the
     // poll gives it.
-    const OrderRoad road = expected.orderType == 1 ? OrderRoad::Delivery : OrderRoad::Takeout;
+    const OrderRoad road = PolledOrderRoad(expected.orderType);
     OrderFacts listed{expected.orderNo, QString(), QString(), QString()};
     if (expected.row) {
         listed.phone = expected.row->phone;

@@ -1,22 +1,18 @@
 #include "printing/slip_timing.h"
 
-#include "common/order_identity.h"
-
 #include <algorithm>
 
-namespace {
-OrderRoad roadOf(int orderType) { return orderType == 1 ? OrderRoad::Delivery : OrderRoad::Takeout; }
-}  // namespace
+OrderRoad PolledOrderRoad(int orderType) { return orderType == 1 ? OrderRoad::Delivery : OrderRoad::Takeout; }
 
 std::optional<OrderStep> OrderStepOf(int orderType, const QString& stateWord) {
     // The road's one word list; the list takes no order past ready.
-    const std::optional<int> step = OrderRoadStep(roadOf(orderType), stateWord);
+    const std::optional<int> step = OrderRoadStep(PolledOrderRoad(orderType), stateWord);
     if (!step || *step >= int(OrderStep::Done)) return std::nullopt;
     return OrderStep(*step);
 }
 
 std::optional<OrderStep> OwnOrderStepOf(int orderType, const QString& stateWord) {
-    const std::optional<int> step = OrderRoadStep(roadOf(orderType), stateWord);
+    const std::optional<int> step = OrderRoadStep(PolledOrderRoad(orderType), stateWord);
     if (!step) return std::nullopt;
     return OrderStep(std::min(*step, int(OrderStep::Done)));
 }

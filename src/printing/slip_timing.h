@@ -1,4 +1,6 @@
 #pragma once
+#include "common/order_identity.h"
+
 #include <QString>
 
 #include <optional>
@@ -10,6 +12,9 @@
 // are never taken at that step, but an order met there by its own reply is remembered there, so
 // a list read before it moved on asks nothing more of it.
 enum class OrderStep { Waiting = 0, Accepted = 1, Ready = 2, Done = 3 };
+
+// The road of a polled order type: 0 takeout, 1 delivery.
+OrderRoad PolledOrderRoad(int orderType);
 
 // The step of a state word of the order list; order type 0 takeout ("대기", "접수", "준비"),
 // 1 delivery ("대기", "수락", "출발").
