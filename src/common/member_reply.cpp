@@ -50,13 +50,14 @@ bool MemberReply::judge(const QString& number) {
     const std::vector<TaggedReading::Node>& nodes = reading.nodes();
     if (ReplyShaped(reading.text(), memberReplyBlocks()) || !reading.allClosed()) return true;
     m_answeredNone = ReplyHasWord(reading.text(), QStringLiteral("없습니당"));
+    bool beside = false;  // a field or a block beside the members' records
     for (int i = 0; i < int(nodes.size()); ++i) {
         const TaggedReading::Node& n = nodes[size_t(i)];
         const bool top = n.parent < 0;
         if (!n.block) {
             // The head gives each field once (a level that gives one twice is shaped).
             if (top) m_head.insert(reading.name(i), i);
-            m_beside = m_beside || top;
+            beside = beside || top;
             continue;
         }
         const QStringView tag = reading.name(i);
@@ -66,13 +67,13 @@ bool MemberReply::judge(const QString& number) {
             m_members << i;
             continue;
         }
-        m_beside = m_beside || top;
+        beside = beside || top;
         if (tag == kCouponTag) m_coupons << i;
     }
     if (m_members.size() > 1) {
         // The store's rates, the coupons and the answer word belong to one member's answer, or to
         // none: beside several members they were typed.
-        if (m_beside || m_answeredNone || !m_coupons.isEmpty()) return true;
+        if (beside || m_answeredNone || !m_coupons.isEmpty()) return true;
         // Each member's record gives its own number, name and phone; the members are others, and
         // each phone holds the number looked up (the whole number, or the part of it staff typed).
         // A record a member's text ended and began fails one.

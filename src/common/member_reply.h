@@ -56,7 +56,6 @@ private:
     QHash<QStringView, int> m_head;  // the head's fields by name
     QList<int> m_members;
     QList<int> m_coupons;
-    bool m_beside = false;  // a field or a block beside the members' records
     bool m_answeredNone = false;
     bool m_shaped = false;
 };
