@@ -779,6 +779,25 @@ TEST_F(OwnOrderRoads, TheTypersOwnOrderIsChangedByHand) {
     }
 }
 
+// A row that read whole, whose order a customer's text shaped since: the press loads the order,
+// sends nothing and says so, and the row waits for staff to handle it by hand.
+TEST_F(OwnOrderRoads, APressOnAnOrderShapedSinceTheListSendsNothingAndSaysSo) {
+    const RoadCase& b = kBoards[0];
+    OrderBoardForm* board = open(b, b.waitingEntry);
+    const int row = board->SPR->findRow(1, QString::number(b.forger));
+    ASSERT_GT(row, 0);
+    ASSERT_FALSE(board->needsLookRow(row));
+    server.withStore([&](FakeStore& f) { b.store.setField(f, b.forger, "requestname", "김]requestname"); });
+    boxes.box.reset();
+    EXPECT_EQ(command(b, board, row), 0);
+    EXPECT_EQ(boxes.box.texts(), QStringList{QStringLiteral("포장 %1번 주문은 고객이 입력한 내용 때문에 확인이 필요해 "
+                                                            "명령을 보내지 않았습니다. 주문을 열어 확인해주세요.")
+                                                 .arg(b.forger)});
+    EXPECT_TRUE(board->needsLookRow(row));
+    DismissShownNotice();
+    b.unload();
+}
+
 // A takeout order whose memo and name hold "[Happy Birth]day 초 2개" ("]day" closes a list field):
 // its list record cannot be read. Its own reply gives no such field and reads whole: the row is
 // made from it and its command goes. Where its own reply is shaped too, the row shows its number

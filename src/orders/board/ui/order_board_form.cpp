@@ -627,7 +627,9 @@ void OrderBoardForm::lookAtOwnOrder(const OwnOrderPointer& row) {
             버튼_활성화();
         }
     }
-    MsgBox(NeedsLookText(m_kind, {QString::number(row.orderNo)}), MsgIcon::Exclamation);
+    MsgBox(NeedsLookSentence(m_kind.listWord, m_kind.entryWord, QString::number(row.orderNo),
+                             QStringLiteral("명령을 보내지 않았습니다. 주문을 열어 확인해주세요.")),
+           MsgIcon::Exclamation);
 }
 
 void OrderBoardForm::tellMovedOn(const OwnOrderPointer& row, const QString& shownState) {
