@@ -34,7 +34,12 @@ DetailPressVerdict told(const BoardKind& kind, qint32 orderNo, const OwnPressVer
         return {DetailPress::Refused, namedOrder(kind, orderNo) + QStringLiteral("의 ") +
                                           verdict.changed.join(QStringLiteral("와 ")) + QStringLiteral("가 바뀌어 ") + notDone +
                                           QStringLiteral(" 바뀐 내용을 확인한 뒤 다시 눌러주세요.")};
-    case OwnPress::NoOrder: return {DetailPress::Refused, refused};
+    // The server answered with an order, but not the one the window shows: not a failed load.
+    case OwnPress::NoOrder:
+        if (verdict.differs)
+            return {DetailPress::Refused, namedOrder(kind, orderNo) + QStringLiteral("을 불러온 내용이 창에 보이는 주문과 달라 ") +
+                                              notDone + QStringLiteral(" 창을 닫고 목록에서 다시 열어주세요.")};
+        return {DetailPress::Refused, refused};
     }
     return {DetailPress::LoadFailed, kLoadFailedText};
 }

@@ -687,6 +687,12 @@ TEST_F(DetailWindowPress, TheVerdictOnThePressLoad) {
          QString(shown).replace(QStringLiteral("memo["), QStringLiteral("memo[빨리요]memo <b> memo[")), true, false,
          DetailPress::Refused, typedSince},
         {"shaped by a typed text", shown + QStringLiteral(" memo[x]YN"), true, false, DetailPress::Refused, typedSince},
+        // The server answered with an order, not the one the window shows: told as such, not as a
+        // failed load.
+        {"another order's reply", QString(shown).replace(QStringLiteral("2003"), QStringLiteral("2999")), true, false,
+         DetailPress::Refused,
+         QStringLiteral("배달 2003번 주문을 불러온 내용이 창에 보이는 주문과 달라 명령을 보내지 않았습니다. 창을 닫고 목록에서 "
+                        "다시 열어주세요.")},
         {"lost", QString(), false, false, DetailPress::LoadFailed, kLoadFailedText},
         {"a shaped window, the server answering", shown, true, true, DetailPress::Go, {}},
         {"a shaped window, lost", QString(), false, true, DetailPress::LoadFailed, kLoadFailedText},
