@@ -764,13 +764,16 @@ TEST_F(OwnOrderRoads, TheTypersOwnOrderIsChangedByHand) {
             EXPECT_EQ(board->SPR->text(b->kind.amountColumn, row), QString());
             EXPECT_EQ(board->합계->text(), total);
         }
-        // Nothing prints from it: no job is queued.
+        // Nothing prints from it: no job is queued, and staff are told why, not that a load failed
+        // (pressing again would print no more).
         const int jobs = filesIn(m_dir.path() + "/prn_job");
         boxes.box.reset();
         ClickGridCell(board->SPR, b->selectColumn, row);
         QTest::mouseClick(board->CMD[11], Qt::LeftButton);
         EXPECT_EQ(filesIn(m_dir.path() + "/prn_job"), jobs);
-        EXPECT_EQ(boxes.box.texts().size(), 1);
+        EXPECT_EQ(boxes.box.texts(), QStringList{QStringLiteral("%1 %2번 %3은 고객이 입력한 내용 때문에 확인이 필요해 "
+                                                                "출력하지 않았습니다. 주문을 열어 확인해주세요.")
+                                                     .arg(b->kind.listWord, number, b->kind.entryWord)});
         boxes.box.reset();
         EXPECT_EQ(command(*b, board, row), 1);
         EXPECT_EQ(boxes.box.texts(), QStringList{});

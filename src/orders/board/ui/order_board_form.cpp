@@ -542,7 +542,8 @@ void OrderBoardForm::printOrder(PosBoard board, const OwnOrderPointer& row, bool
     // An order the board shows by its number only prints nothing: no slip comes from a reply a
     // customer's text shaped, nor for a record that points at no order.
     if (m_needsLook.contains(row.cells.value(0))) {
-        MsgBox(kPosLoadFailed, MsgIcon::Exclamation);
+        // Its load did not fail, and pressing again would not print it: staff are told why.
+        tellNeedsLookHeld(row, QStringLiteral("출력하지 않았습니다. 주문을 열어 확인해주세요."));
         return;
     }
     if (!g_Shell.g_LinkTavok) {
@@ -593,7 +594,7 @@ bool OrderBoardForm::ownOrderAgrees(const OwnOrderPointer& row) {
 bool OrderBoardForm::ownReplyAgrees(const OwnOrderPointer& row, const QString& reply, bool answered, bool whole) {
     // Nothing is printed or handed over for an order the board shows by its number only.
     if (m_needsLook.contains(row.cells.value(0))) {
-        MsgBox(kPosLoadFailed, MsgIcon::Exclamation);
+        tellNeedsLookHeld(row, QStringLiteral("명령을 보내지 않았습니다. 주문을 열어 확인해주세요."));
         return false;
     }
     OwnOrderLoad load;
@@ -627,9 +628,11 @@ void OrderBoardForm::lookAtOwnOrder(const OwnOrderPointer& row) {
             버튼_활성화();
         }
     }
-    MsgBox(NeedsLookSentence(m_kind.listWord, m_kind.entryWord, QString::number(row.orderNo),
-                             QStringLiteral("명령을 보내지 않았습니다. 주문을 열어 확인해주세요.")),
-           MsgIcon::Exclamation);
+    tellNeedsLookHeld(row, QStringLiteral("명령을 보내지 않았습니다. 주문을 열어 확인해주세요."));
+}
+
+void OrderBoardForm::tellNeedsLookHeld(const OwnOrderPointer& row, const QString& heldBack) {
+    MsgBox(NeedsLookSentence(m_kind.listWord, m_kind.entryWord, QString::number(row.orderNo), heldBack), MsgIcon::Exclamation);
 }
 
 void OrderBoardForm::tellMovedOn(const OwnOrderPointer& row, const QString& shownState) {

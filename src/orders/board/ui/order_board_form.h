@@ -338,6 +338,8 @@ private:
     // A command's own load that its customer's text shaped: the row shows the order by its number
     // for staff to handle by hand, and staff are told.
     void lookAtOwnOrder(const OwnOrderPointer& row);
+    // "… 확인이 필요해 " + heldBack: what a row that needs staff's look held back, and why.
+    void tellNeedsLookHeld(const OwnOrderPointer& row, const QString& heldBack);
     // The order of the row stands at a later state (another device moved it on): the list is
     // loaded again and staff are told that state once.
     void tellMovedOn(const OwnOrderPointer& row, const QString& shownState);
