@@ -771,7 +771,7 @@ TEST_F(ReplyReadersOrder, AValueEndingEarlyShowsNothingOfWhatFollows) {
         EXPECT_FALSE(boardRowOf(t.kind == 0 ? plainTakeout : plainDelivery, t.num).isEmpty());
     }
     EXPECT_EQ(takeoutBoard.count(kNeedsLookText), 2);
-    // Such a row prints nothing: the print sends nothing and says the order could not be loaded.
+    // Such a row prints nothing: the print sends nothing and says the order waits for staff's look.
     {
         frm포장* b = Form<frm포장>();
         b->resize(1022, 654);
@@ -785,7 +785,9 @@ TEST_F(ReplyReadersOrder, AValueEndingEarlyShowsNothingOfWhatFollows) {
         boxes.box.reset();
         b->SPR->setActiveRow(unread);
         b->findChild<QAbstractButton*>(u("CMD_11"))->click();
-        EXPECT_EQ(boxes.box.texts(), QStringList{kLoadFailedText});
+        ASSERT_EQ(boxes.box.texts().size(), 1);
+        EXPECT_EQ(boxes.box.texts()[0], u("포장 ") + b->SPR->text(1, unread) +
+                                            u("번 주문은 고객이 입력한 내용 때문에 확인이 필요해 출력하지 않았습니다. 주문을 열어 확인해주세요."));
         EXPECT_TRUE(server.requests().empty());
         EXPECT_TRUE(QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files).isEmpty());
         closeAll();
