@@ -902,9 +902,11 @@ void OrderBoardForm::applyLoad(int n, const BoardLoadResult& result) {
     else
         writeSomeRows(n, result);
     if (selectedRow) reselect(selectedOrder);
-    // A number a row shows again was settled by an own reply that agreed: its mark goes.
+    // A number a row shows again after a load of its records was settled by an own reply that
+    // agreed: its mark goes.
     for (auto it = findings().distrusted.begin(); it != findings().distrusted.end();)
-        it = SPR->findRow(1, it.key()) > 0 ? findings().distrusted.erase(it) : std::next(it);
+        it = (n <= 0 || it.key() == QString::number(n)) && SPR->findRow(1, it.key()) > 0 ? findings().distrusted.erase(it)
+                                                                                         : std::next(it);
     applyColumnSwitches();
 }
 
