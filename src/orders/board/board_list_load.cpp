@@ -22,13 +22,6 @@ BoardRow formatRecord(const BoardKind& kind, const BoardRowFormat& format, QStri
     return row;
 }
 
-// A row staff were refused a command on, given again as it was, reads as not readable.
-void markDistrusted(const BoardKind& kind, const BoardLoadJob& job, BoardRow& row) {
-    if (row.unread || job.distrusted.isEmpty()) return;
-    const auto refused = job.distrusted.constFind(row.key());
-    if (refused != job.distrusted.constEnd() && SameDistrustedRow(kind, row.cells, *refused)) MarkUnreadRow(row, kind.wordColumn);
-}
-
 // The loader of the job: the test's, else the order's own detail road.
 OwnOrderLoader loaderOf(const BoardKind& kind, const BoardLoadJob& job) {
     if (job.ownLoader) return job.ownLoader;
@@ -36,7 +29,7 @@ OwnOrderLoader loaderOf(const BoardKind& kind, const BoardLoadJob& job) {
 }
 
 // A record on its way to a row: a shaped one keeps the number it gives, for its own reply to
-// settle; a row staff were refused a command on gives none.
+// settle.
 ListedRecord listedRecord(const BoardKind& kind, const BoardLoadJob& job, const BoardRowFormat& format, QStringView record,
                           RecordDigest digest, BoardRow row) {
     ListedRecord r;
@@ -46,10 +39,11 @@ ListedRecord listedRecord(const BoardKind& kind, const BoardLoadJob& job, const 
     // A shaped record states of its order only the fields it gives once, which its own reply
     // weighs: the formatter reads no field given twice.
     if (r.shaped && !r.number.isEmpty()) r.facts = format(record.toString(), {}).cells;
-    markDistrusted(kind, job, row);
     // The board's verdict on the number stands while the number is listed, whatever its record's
     // cells (minutes left, a state) read by then.
-    if (!row.unread && job.lookedAt.contains(row.key())) row = NeedsLookRow(kind, r.number, int(row.cells.size()));
+    if (!row.unread)
+        if (const auto looked = job.lookedAt.constFind(row.key()); looked != job.lookedAt.constEnd())
+            row = NeedsLookRow(kind, r.number, int(row.cells.size()), *looked);
     r.row = std::move(row);
     r.row.pointer = r.number;
     return r;

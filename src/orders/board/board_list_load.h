@@ -50,12 +50,9 @@ struct BoardLoadJob {
     // Outside a whole load: the cells the grid shows (staff may have ticked some), by order.
     QHash<QString, QStringList> gridCells;
     int amountColumn = 0;  // summed into the total (0: none)
-    // Rows staff were refused a command on (their order's own reply did not show them), by
-    // order: while the list gives the same row again it reads as not readable.
-    QHash<QString, QStringList> distrusted;
-    // Rows whose own reply a value's text shaped (a command found it), by order: while the list
-    // gives the number it shows the order by its number only.
-    QHash<QString, QStringList> lookedAt;
+    // Orders whose own reply a command found shaped, with where that reply stood
+    // (OwnReplyStates): while the list gives the number it shows the order by its number only.
+    QHash<QString, QString> lookedAt;
     // What the own replies said of the records they settled (a number given twice, a record a
     // value's text shaped), by record: the same record is not loaded again.
     KeptVerdicts verdicts;

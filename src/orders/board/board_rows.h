@@ -23,6 +23,8 @@ struct BoardRow {
     // The board found the order's own reply shaped, or a record that points at no order in the
     // number of a whole one: staff handle it by hand. The board's own verdict, never a cell's word.
     bool needsLook = false;
+    // Such a row: where its order's own reply stood when the board found it so (OwnReplyStates).
+    QString lookStates;
     // The number its record gave, even where the row shows none (a record that could not be read):
     // staff are told of such records by number. Never a command's.
     QString pointer;

@@ -50,7 +50,34 @@ OwnOrderPointer OwnOrderPointerOfReply(const BoardKind& kind, qint32 orderNo, co
     p.state = shownState(kind, reply);
     p.phone = closedField(reply, QStringLiteral("phone"));
     p.time = closedField(reply, QStringLiteral("regdate"));
+    if (OwnReplyNeedsLook(true, reply)) p.lookStates = OwnReplyStates(reply);
     return p;
+}
+
+namespace {
+// The text of every state field the reply opens, to the first closing after it, wherever it
+// stands (a shaped level reads no field, but the server's own state is among these). Openings and
+// closings are each looked for once: the cost stays linear in the reply whatever it holds.
+QStringList statesGiven(const QString& reply) {
+    static const QString open = QStringLiteral("YN["), close = QStringLiteral("]YN");
+    QStringList states;
+    qsizetype closing = reply.indexOf(close);
+    for (qsizetype at = reply.indexOf(open); at >= 0; at = reply.indexOf(open, at + 1)) {
+        // "XYN[" opens another field.
+        if (at > 0 && (reply.at(at - 1).isLetterOrNumber() || reply.at(at - 1) == u'_')) continue;
+        const qsizetype from = at + open.size();
+        while (closing >= 0 && closing < from) closing = reply.indexOf(close, closing + 1);
+        states << (closing < 0 ? reply.sliced(from) : reply.sliced(from, closing - from));
+    }
+    return states;
+}
+}  // namespace
+
+QString OwnReplyStates(const QString& reply) {
+    // Each value behind its length, so that no value's text makes two lists read alike.
+    QString states;
+    for (const QString& state : statesGiven(reply)) states += QString::number(state.size()) + u':' + state;
+    return states;
 }
 
 bool SameShownMoment(const QString& a, const QString& b) { return SameMomentWhereStated(a, b); }
@@ -148,7 +175,18 @@ OwnPressVerdict JudgeOwnPress(const BoardKind& kind, const OwnOrderPointer& show
     const bool whole = now.whole;
     // A reply that stops before its state tells of no order; one that stops after it, of nothing yet.
     const OwnPressVerdict unread = verdict(stated ? OwnPress::LoadFailed : OwnPress::NoOrder);
-    if (ask.byHand) return shaped || whole ? verdict(OwnPress::Go) : unread;
+    if (ask.byHand) {
+        if (!shaped && !whole) return unread;
+        // Chosen by hand on what the view showed: where the order stood then. Another device moved
+        // it since (cancelled it, say): nothing goes, as from any row or window.
+        if (!shown.lookStates.isEmpty() && OwnReplyStates(reply) != shown.lookStates) {
+            const QStringList states = statesGiven(reply);
+            const QString once = states.size() == 1 ? states.first() : QString();
+            const QString cell = kind.own.stateCell && !once.isEmpty() ? kind.own.stateCell(once) : QString();
+            return verdict(OwnPress::MovedOn, cell.isEmpty() ? once : cell);
+        }
+        return verdict(OwnPress::Go);
+    }
     if (shaped) return verdict(OwnPress::Shaped);
     bool read = whole;
     if (ask.read == OwnPressRead::Fields && !read && kind.own.shape)
@@ -157,7 +195,9 @@ OwnPressVerdict JudgeOwnPress(const BoardKind& kind, const OwnOrderPointer& show
     if (!read) return unread;
     if (!ask.window) {
         if (OwnReplyShowsRow(kind, shown, reply)) return verdict(OwnPress::Go);
-        if (const std::optional<QString> state = OwnReplyMovedOnState(kind, shown, reply)) return verdict(OwnPress::MovedOn, *state);
+        // The row's own order (its number, phone and time) standing elsewhere: moved on, sent back
+        // or cancelled since the list was read.
+        if (const std::optional<QString> state = OwnReplyOtherState(kind, shown, reply)) return verdict(OwnPress::MovedOn, *state);
         OwnPressVerdict other = verdict(OwnPress::NoOrder);
         other.differs = true;
         return other;
@@ -209,8 +249,9 @@ QString OwnOrderDiffersText(const BoardKind& kind, qint32 orderNo, const QString
 }
 
 QString OwnOrderMovedOnText(const BoardKind& kind, qint32 orderNo, const QString& shownState, const QString& shownName) {
-    return namedOrder(kind, orderNo, shownName) + u' ' + kind.entryWord + QStringLiteral("은 이미 ") +
-           shownState + QStringLiteral(" 상태입니다.");
+    const QString named = namedOrder(kind, orderNo, shownName) + u' ' + kind.entryWord;
+    if (shownState.isEmpty()) return named + QStringLiteral("은 다른 곳에서 상태가 바뀌었습니다.");
+    return named + QStringLiteral("은 이미 ") + shownState + QStringLiteral(" 상태입니다.");
 }
 
 bool OwnReplyNeedsLook(bool answered, const QString& reply) {

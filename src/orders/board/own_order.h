@@ -25,11 +25,20 @@ struct OwnOrderPointer {
     QString phone;
     QString time;
     QStringList cells;  // the whole row, to know it again in a later list
+    // A view that shows the order by its number only, its own reply having been shaped (a board's
+    // needs-look row, a detail window showing the reply as text): where that reply stood when the
+    // view was made, every state it gave (OwnReplyStates). "" where the view kept none.
+    QString lookStates;
 };
 OwnOrderPointer OwnOrderPointerOf(const BoardKind& kind, const QStringList& cells);
 // What a window showed of the order from its own reply, as a row would point at it: the number it
-// asked for, the state as the board shows it, the phone and the time.
+// asked for, the state as the board shows it, the phone and the time; of a reply a customer's text
+// shaped, the states it gave (lookStates).
 OwnOrderPointer OwnOrderPointerOfReply(const BoardKind& kind, qint32 orderNo, const QString& reply);
+// Every state an order's own reply gives, in order, as one text: a customer's text may have typed
+// some of them, but the server's own is among them, so another text means the order moved (or the
+// customer's text changed). "" for a reply that gives none.
+QString OwnReplyStates(const QString& reply);
 
 // Whether two texts may show the same moment: they differ only where both state a day (month and
 // day) or a time of day (hour and minute) and those differ, however each writes them
@@ -47,7 +56,8 @@ bool OwnReplyShowsRow(const BoardKind& kind, const OwnOrderPointer& row, const Q
 std::optional<QString> OwnReplyMovedOnState(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply);
 // The order the row pointed at, standing elsewhere than the row showed: moved on, sent back,
 // refused or cancelled since (the state as the board shows it). None when the reply is not that
-// order or stands where the row did.
+// order or stands where the row did. A board's press takes it for a move made elsewhere; whether
+// the list's record disagreed with its own reply instead, the list loaded again tells.
 std::optional<QString> OwnReplyOtherState(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply);
 // Whether the reply is the order a record pointed at by its number, phone and time alone (a record
 // a value's text shaped, which shows no state to hold it to).
@@ -69,7 +79,8 @@ OwnOrderLoad LoadOwnOrder(const BoardKind& kind, const OwnOrderPointer& row);
 // loaded at the press (the same for every board and window: what each does with it differs).
 enum class OwnPress {
     Go,          // the order stands as the row or the window showed it
-    MovedOn,     // the same order, standing elsewhere now (`state`): another device moved it
+    MovedOn,     // the same order, standing elsewhere now (`state`, "" where its reply gives it not
+                 // once): another device moved it
     Changed,     // a window's order at its state, with the phone or the time another device edited (`changed`)
     NoOrder,     // the answer holds no order (an empty answer, or one without a state of its own), or another one
     Shaped,      // a customer's text shaped the reply: nothing of it tells where the order stands
@@ -94,11 +105,13 @@ struct OwnPressAsk {
     // The pointer is what a window showed of the order's own reply, not a list's row: a phone or
     // time differing is another device's edit (Changed), any other state a move (MovedOn), and a
     // window that showed no state asks only for the order. A row is a list record, which a
-    // customer can type: only a later step is a move, anything else is no order of the row's.
+    // customer can type: the same order (its number, phone and time) at another state is a move
+    // (MovedOn), anything else no order of the row's.
     bool window = false;
     // The row or window shows the order by its number only, its own reply having been shaped:
     // staff chose the command by hand, and it goes while the server answers with the order
-    // (shaped still, or whole again).
+    // (shaped still, or whole again) where the view's reply stood (`lookStates`): one that moved
+    // since is MovedOn, as any press's.
     bool byHand = false;
     OwnPressRead read = OwnPressRead::Whole;
 };
@@ -114,7 +127,8 @@ QString OwnOrderShownName(const BoardKind& kind, const QStringList& cells);
 // the board shows beside the number where it shows one ("포장 1999번(주문번호 T101) 주문을 …").
 QString OwnOrderRefusedText(const BoardKind& kind, qint32 orderNo, const QString& shownName = QString());
 QString OwnOrderDiffersText(const BoardKind& kind, qint32 orderNo, const QString& shownName = QString());
-// "포장 1003번 주문은 이미 준비 상태입니다." (with the shown name as above)
+// "포장 1003번 주문은 이미 준비 상태입니다." (with the shown name as above); without a state (a reply
+// that gives none once): "포장 1003번 주문은 다른 곳에서 상태가 바뀌었습니다."
 QString OwnOrderMovedOnText(const BoardKind& kind, qint32 orderNo, const QString& shownState,
                             const QString& shownName = QString());
 // Whether an order's own reply is one staff handle by hand: the server answered with it, and a

@@ -1,5 +1,6 @@
 #include "orders/board/own_resolution.h"
 
+#include "common/clock.h"
 #include "common/reset.h"
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
@@ -110,7 +111,7 @@ void showOwn(ListedRecord& r, const BoardRow& row, KeptVerdicts& keep) {
 
 quint64 VerdictKey(const RecordDigest& digest) { return digest.hash ^ (quint64(digest.length) * 0x9E3779B97F4A7C15ULL); }
 
-BoardRow NeedsLookRow(const BoardKind& kind, const QString& number, int width) {
+BoardRow NeedsLookRow(const BoardKind& kind, const QString& number, int width, const QString& lookStates) {
     BoardRow row;
     for (int i = 0; i < width; ++i) row.cells << QString();
     if (width < 1) row.cells << QString();
@@ -120,6 +121,7 @@ BoardRow NeedsLookRow(const BoardKind& kind, const QString& number, int width) {
         row.cells[kind.lookColumn - 1] = number + QStringLiteral("번");
     row.fore = QColor(255, 0, 0);
     row.needsLook = true;
+    row.lookStates = lookStates;
     return row;
 }
 
@@ -264,8 +266,10 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         if (!eligible[i] || kept.isEmpty()) continue;
         const auto k = kept.constFind(VerdictKey(r.digest));
         if (k == kept.constEnd()) continue;
+        // A number whose answer held no order is asked again once its while is over.
+        if (k->kind == KeptVerdict::Unanswered && TickCountMs() >= k->askAgainAt) continue;
         keep.insert(k.key(), *k);
-        if (k->kind == KeptVerdict::Forged) {
+        if (k->kind == KeptVerdict::Forged || k->kind == KeptVerdict::Unanswered) {
             MarkUnreadRow(r.row, kind.wordColumn);
             eligible[i] = false;
         } else if (k->kind == KeptVerdict::Dropped) {
@@ -397,7 +401,8 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
                 for (const size_t i : group)
                     if (!RowStatesPhoneOrTime(pointerOf(i))) {
                         standing = i;
-                        showOwn(records[i], NeedsLookRow(kind, number, int(records[i].row.cells.size())), keep);
+                        showOwn(records[i], NeedsLookRow(kind, number, int(records[i].row.cells.size()), OwnReplyStates(own.reply)),
+                                keep);
                         break;
                     }
             }
@@ -420,15 +425,22 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
                 continue;
             }
             const size_t standing = shaped.empty() ? plain.front() : shaped.front();
-            showOwn(records[standing], NeedsLookRow(kind, number, int(records[standing].row.cells.size())), keep);
+            showOwn(records[standing],
+                    NeedsLookRow(kind, number, int(records[standing].row.cells.size()), OwnReplyStates(own.reply)), keep);
             for (const size_t i : group)
                 if (i != standing) forge(kind, records[i], keep);
             continue;
         }
         if (JudgeOwnPress(kind, pointer, own).press == OwnPress::NoOrder) {
-            // The server knows no such order (its answer holds none, or nothing at all): every
-            // record in its number was typed.
-            for (const size_t i : group) forge(kind, records[i], keep);
+            // An answer that holds no order (nothing at all, or broken off before the order's
+            // state): the server may not know the number (its records were typed), or its answer
+            // went wrong once. Nothing of its records shows, and none is taken for a forgery: the
+            // number is asked again after a while, and an answer that agrees then shows its order.
+            const KeptVerdict unanswered{KeptVerdict::Unanswered, {}, TickCountMs() + kUnansweredAskAgainMs};
+            for (const size_t i : group) {
+                MarkUnreadRow(records[i].row, kind.wordColumn);
+                keep.insert(VerdictKey(records[i].digest), unanswered);
+            }
             continue;
         }
         // A reply that broke off says nothing either.

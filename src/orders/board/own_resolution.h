@@ -24,12 +24,19 @@
 inline const QString kNeedsLookText = QStringLiteral("확인 필요");
 
 // What the own reply said of one record, kept by the record's digest so that the same record is
-// not loaded again: a forgery (the reply said no order, or showed something else), or the row
-// made for a record that could not be read.
+// not loaded again: a forgery (the reply showed another order, or a shaped one of another day), or
+// the row made for a record that could not be read. An answer that held no order (empty, or broken
+// off before the order's state) distrusts nothing: the record reads as not readable until its
+// number is asked again, after a while (Unanswered).
 struct KeptVerdict {
-    enum Kind { Forged, OwnRow, Dropped } kind = Forged;  // Dropped: another record stands for it
+    enum Kind { Forged, OwnRow, Dropped, Unanswered } kind = Forged;  // Dropped: another record stands for it
     BoardRow row;  // OwnRow: the row shown for the record
+    qint64 askAgainAt = 0;  // Unanswered: the tick from which its number is loaded again
 };
+// How long a record whose own load held no order waits before its number is asked again: a
+// number the server does not know costs one load in that time, an order whose load came back
+// empty once shows again at the next load after it.
+inline constexpr qint64 kUnansweredAskAgainMs = 60'000;
 using KeptVerdicts = QHash<quint64, KeptVerdict>;
 quint64 VerdictKey(const RecordDigest& digest);
 
@@ -81,8 +88,11 @@ bool ListShowsTyping(const BoardKind& kind, const QString& head, int selectEntry
 // the number leaves the list). Interface thread only.
 struct BoardFindings {
     KeptVerdicts verdicts;                   // what own replies said of records, by record
-    QHash<QString, QStringList> distrusted;  // rows a command was refused on, by number
-    QHash<QString, QStringList> lookedAt;    // rows whose own reply a command found shaped, by number
+    // Rows a command was refused on, its own reply showing another order, by number: the next load
+    // settles the number by its own reply (one that agrees lifts the mark), until a whole load.
+    QHash<QString, QStringList> distrusted;
+    // Numbers whose own reply a command found shaped: where that reply stood (OwnReplyStates).
+    QHash<QString, QString> lookedAt;
     QSet<QString> polledDoubt;               // numbers the poll found in doubt, until a whole load
 };
 BoardFindings& BoardFindingsOf(int board);
@@ -112,8 +122,9 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
 QString OwnReplyAsListRecord(const QString& reply);
 
 // The row of an order whose own reply a value's text shaped too: its number, "확인 필요" in its
-// state cell, nothing else; `width` cells.
-BoardRow NeedsLookRow(const BoardKind& kind, const QString& number, int width);
+// state cell, nothing else; `width` cells. `lookStates`: where that reply stood (OwnReplyStates),
+// which a command chosen by hand from the row is judged against.
+BoardRow NeedsLookRow(const BoardKind& kind, const QString& number, int width, const QString& lookStates = QString());
 
 // NeedsLookSentence for one order; for several, what is wrong first and the orders after it
 // (OrdersNotice), so the status line shows what it is.

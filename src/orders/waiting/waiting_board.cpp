@@ -141,6 +141,7 @@ WaitingBulkResult RunWaitingStateChanges(int kind, const QStringList& entries,
             ++result.sent;
             if (outcome == WriteOutcome::Refused) ++result.failed;
             if (outcome == WriteOutcome::Unknown) ++result.unknown;
+            if (outcome == WriteOutcome::Done) result.done << entry;
         } else {
             ++result.skipped;
         }

@@ -60,6 +60,7 @@ struct WaitingBulkResult {
     int unknown = 0;
     int skipped = 0;
     bool finished = true;  // false when `after` stopped the walk
+    QStringList done;      // the entries the server took the change of, in order
 };
 // `before` runs before each entry's change and says whether it may go (its own load showed the
 // entry as its row did); one that may not is skipped, neither sent nor failed.

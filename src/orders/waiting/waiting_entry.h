@@ -59,6 +59,10 @@ struct WaitingEntry {
     QString totalText() const;
 };
 
+// What the edit holds back from an entry whose reply a customer's text shaped (NeedsLookSentence):
+// it shows and sends back the entry's persons and menu, of which such a reply gives none for sure.
+inline const QString kWaitingEditHeldBack = QStringLiteral("수정할 수 없습니다.");
+
 // What the entry's reply must hold for the detail's amount: the entry's state, so that a reply
 // without the entry (an error text) is not taken for one without lines, and the menu in its
 // field menu[...]menu.

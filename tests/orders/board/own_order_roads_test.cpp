@@ -43,6 +43,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace own_order_roads_test {
 
@@ -57,6 +58,8 @@ struct Store {
     // One field of a listed order changed, the rest as it stands.
     std::function<void(FakeStore&, int num, const std::string& field, const std::string& value)> setField;
     std::function<void(FakeStore&, int num)> remove;
+    // The order moved to another state, as another device would.
+    std::function<void(FakeStore&, int num, const std::string& state)> setState;
 };
 
 template <class Vector>
@@ -90,6 +93,10 @@ Store storeOf(std::function<Vector&(FakeStore&)> records) {
     s.remove = [records](FakeStore& f, int num) {
         Vector& v = records(f);
         v.erase(std::remove_if(v.begin(), v.end(), [num](const auto& r) { return r.num == num; }), v.end());
+    };
+    s.setState = [records](FakeStore& f, int num, const std::string& state) {
+        for (auto& r : records(f))
+            if (r.num == num) r.state = state;
     };
     return s;
 }
@@ -243,14 +250,15 @@ protected:
         EXPECT_TRUE(board->forceLoad(0));
         return board;
     }
-    // Staff click the order's row and the command: how many commands went out.
-    int command(const RoadCase& b, OrderBoardForm* board, int row) {
+    // Staff click the order's row and the command (the board's own by default): how many commands
+    // went out.
+    int command(const RoadCase& b, OrderBoardForm* board, int row, int index = -1) {
         // A second later than the command before: its print job is a file of its own.
         clock->advanceMs(1000);
         const int before = b.sent(server, m_dir.path());
         ClickGridCell(board->SPR, b.selectColumn, row);
         if (b.tickColumn > 0 && !board->SPR->isChecked(b.tickColumn, row)) ClickGridCell(board->SPR, b.tickColumn, row);
-        QTest::mouseClick(board->CMD[b.command], Qt::LeftButton);
+        QTest::mouseClick(board->CMD[index >= 0 ? index : b.command], Qt::LeftButton);
         // A hand-off's file is written when its link command's turn comes.
         LetQueuedLinkCommandsGo();
         return b.sent(server, m_dir.path()) - before;
@@ -300,6 +308,27 @@ protected:
         });
     }
     int ownLoads(const RoadCase& b) const { return server.requestCount(b.kind.own.detailPath.toStdString()); }
+    // Staff double-click the row: once its detail window's load is back, `step` runs on it once
+    // (it may click a command), and the window is closed when it is back again. The boxes seen are
+    // those of the opening on. Whether `step` ran.
+    bool onDetailWindow(OrderBoardForm* board, int col, int row, const std::function<void(OrderDetailForm*)>& step) {
+        bool stepped = false;
+        QTimer timer;
+        timer.setInterval(1);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto* dialog = dynamic_cast<OrderDetailForm*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->loadAnswered() || dialog->picWait->isVisible()) return;
+            if (std::exchange(stepped, true)) {
+                dialog->close();
+                return;
+            }
+            step(dialog);
+        });
+        timer.start();
+        boxes.box.reset();
+        DoubleClickGridCell(board->SPR, col, row);
+        return stepped;
+    }
 
     ScopedMessageBox boxes;
     std::optional<TestClock> clock;
@@ -963,27 +992,32 @@ TEST_F(OwnOrderRoads, AnOrderAnotherDeviceMovedOnIsReloadedAndItsStateTold) {
     EXPECT_FALSE(boxes.box.texts().contains(QStringLiteral("포장 1003번(주문번호 T3) 주문은 이미 준비 상태입니다.")));
 }
 
+// Each board's order shown by its number: the field of it a customer's text shapes, the state
+// command of its detail window staff choose by hand, and the write it sends.
+struct ByHand {
+    size_t board;
+    const char* field;
+    const char* command;
+    const char* write;
+    bool panels;     // the window offers a choice of its state panels
+    int rowCommand;  // the board's own state command on the row (-1: the board changes no state)
+};
+const ByHand kByHand[] = {{0, "requestname", "cmd포장수락", "/Admin/TOstatechangeYN.php", true, 4},
+                          {1, "address", "cmd배달수락", "/Admin/deliverystatechangeYN.php", true, -1},
+                          {2, "requestname", "cmd예약수락", "/Admin/zzimstatechangeYN.php", true, -1},
+                          {3, "names", "Command9", "/Admin/waitstatechange.php", false, 4}};
+const std::string kShapingText = "[확인]phone 부탁";
+
 // An order whose list record and own reply a customer's text shaped ("]phone" in a name) shows
 // by its number and "확인 필요". Its row opens the detail window, which takes nothing of the reply
 // as the order's: the title and note name the row's number, the reply stands as plain text. A
 // state command from the window goes by hand to that number, once; nothing prints.
 TEST_F(OwnOrderRoads, ANeedsLookRowOpensAndItsStateIsChangedByHandFromTheWindow) {
-    const struct {
-        size_t board;
-        int num;
-        const char* field;
-        const char* command;
-        const char* write;
-        bool panels;  // the window offers a choice of its state panels
-    } cases[] = {{0, 1001, "requestname", "cmd포장수락", "/Admin/TOstatechangeYN.php", true},
-                 {1, 0, "address", "cmd배달수락", "/Admin/deliverystatechangeYN.php", true},
-                 {2, 2001, "requestname", "cmd예약수락", "/Admin/zzimstatechangeYN.php", true},
-                 {3, 501, "names", "Command9", "/Admin/waitstatechange.php", false}};
-    const std::string text = "[확인]phone 부탁";
-    for (const auto& c : cases) {
+    const std::string& text = kShapingText;
+    for (const ByHand& c : kByHand) {
         const RoadCase& b = kBoards[c.board];
         SCOPED_TRACE(b.name);
-        const int num = c.num ? c.num : forgerOf(b);
+        const int num = forgerOf(b);
         const QString number = QString::number(num);
         server.withStore([&](FakeStore& f) { b.store.setField(f, num, c.field, text); });
         OrderBoardForm* board = open(b, 0);
@@ -994,18 +1028,9 @@ TEST_F(OwnOrderRoads, ANeedsLookRowOpensAndItsStateIsChangedByHandFromTheWindow)
         const std::string detailPath = b.kind.own.detailPath.toStdString();
         const size_t before = server.requests().size();
         QString title, note, shown;
-        bool panelChoice = false, clicked = false, offered = false;
+        bool panelChoice = false, offered = false;
         int markup = 0;
-        QTimer timer;
-        timer.setInterval(1);
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            auto* dialog = dynamic_cast<OrderDetailForm*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->loadAnswered() || dialog->picWait->isVisible()) return;
-            if (clicked) {
-                dialog->close();
-                return;
-            }
-            clicked = true;
+        const bool clicked = onDetailWindow(board, b.selectColumn, row, [&](OrderDetailForm* dialog) {
             title = dialog->lblTitle->text();
             note = dialog->lblLook ? dialog->lblLook->text() : QString();
             shown = dialog->txtLook ? dialog->txtLook->toPlainText() : QString();
@@ -1018,10 +1043,6 @@ TEST_F(OwnOrderRoads, ANeedsLookRowOpensAndItsStateIsChangedByHandFromTheWindow)
             else
                 dialog->close();
         });
-        timer.start();
-        boxes.box.reset();
-        DoubleClickGridCell(board->SPR, b.selectColumn, row);
-        timer.stop();
         ASSERT_TRUE(clicked);
         EXPECT_TRUE(offered) << c.command;
 
@@ -1052,6 +1073,194 @@ TEST_F(OwnOrderRoads, ANeedsLookRowOpensAndItsStateIsChangedByHandFromTheWindow)
         DismissShownNotice();
         b.unload();
     }
+}
+
+// The word another device's cancellation leaves on each board's order, and how its row shows it.
+struct Cancelled {
+    const char* state;
+    const char* shown;
+};
+const Cancelled kCancelled[] = {{"취소", "취소"}, {"취소", "취소"}, {"X", "취소"}, {"취소", "취소"}};
+
+// An order another device cancelled while the board showed it: a press on its row sends nothing
+// and tells staff it is cancelled, as a detail window does, not that the list differs; the row
+// stays and shows the order as it now stands, and the total still counts it. On every board.
+TEST_F(OwnOrderRoads, APressOnAnOrderCancelledElsewhereSaysSoAndKeepsItsRowAndTotal) {
+    for (size_t i = 0; i < std::size(kBoards); ++i) {
+        const RoadCase& b = kBoards[i];
+        SCOPED_TRACE(b.name);
+        const int num = forgerOf(b);
+        const QString number = QString::number(num);
+        OrderBoardForm* board = open(b, 0);
+        const int row = board->SPR->findRow(1, number);
+        ASSERT_GT(row, 0);
+        const QString total = board->합계->text();
+        const QString shown = shownName(b, board, row);
+        server.withStore([&](FakeStore& f) { b.store.setState(f, num, kCancelled[i].state); });
+        boxes.box.reset();
+        EXPECT_EQ(command(b, board, row), 0);
+        EXPECT_EQ(boxes.box.texts(), QStringList{OwnOrderMovedOnText(b.kind, num, QString::fromUtf8(kCancelled[i].shown), shown)});
+        const int now = board->SPR->findRow(1, number);
+        ASSERT_GT(now, 0);
+        EXPECT_EQ(board->SPR->text(b.kind.wordColumn, now), QString::fromUtf8(kCancelled[i].shown));
+        EXPECT_EQ(board->합계->text(), total);
+        EXPECT_EQ(unreadRows(board), 0);
+        DismissShownNotice();
+        b.unload();
+    }
+}
+
+// A command chosen by hand on an order shown by its number (its own reply shaped by a customer's
+// text) is checked for moves as any press: another device cancelled the order while the detail
+// window showed it, and the window's command sends nothing and says the order is cancelled. The
+// same from the board's row, where the board changes states itself. On every board.
+TEST_F(OwnOrderRoads, AChoiceByHandOnAnOrderCancelledElsewhereSendsNothing) {
+    for (const ByHand& c : kByHand) {
+        const RoadCase& b = kBoards[c.board];
+        SCOPED_TRACE(b.name);
+        const int num = forgerOf(b);
+        const QString number = QString::number(num);
+        std::string waiting;
+        server.withStore([&](FakeStore& f) {
+            Fields fields;
+            b.store.read(f, num, waiting, fields);
+            b.store.setField(f, num, c.field, kShapingText);
+        });
+        const QString cancelled = OwnOrderMovedOnText(b.kind, num, QString::fromUtf8(kCancelled[c.board].shown));
+        OrderBoardForm* board = open(b, 0);
+        int row = board->SPR->findRow(1, number);
+        ASSERT_GT(row, 0);
+        ASSERT_TRUE(board->needsLookRow(row));
+
+        // The window, open on the order as it stood; cancelled elsewhere before staff choose.
+        const int writes = server.requestCount(c.write);
+        bool offered = false;
+        const bool clicked = onDetailWindow(board, b.selectColumn, row, [&](OrderDetailForm* dialog) {
+            auto* button = dialog->findChild<QPushButton*>(QString::fromUtf8(c.command));
+            offered = button && button->isVisible() && button->isEnabled();
+            server.withStore([&](FakeStore& f) { b.store.setState(f, num, kCancelled[c.board].state); });
+            if (offered) QTest::mouseClick(button, Qt::LeftButton);
+        });
+        ASSERT_TRUE(clicked);
+        EXPECT_TRUE(offered);
+        EXPECT_EQ(server.requestCount(c.write), writes);
+        EXPECT_TRUE(boxes.box.texts().contains(cancelled)) << boxes.box.texts().join(u'|').toStdString();
+
+        if (c.rowCommand >= 0) {
+            // The board's row, shown by its number while the order stood where it did.
+            server.withStore([&](FakeStore& f) { b.store.setState(f, num, waiting); });
+            EXPECT_TRUE(board->forceLoad(0));
+            row = board->SPR->findRow(1, number);
+            ASSERT_GT(row, 0);
+            ASSERT_TRUE(board->needsLookRow(row));
+            server.withStore([&](FakeStore& f) { b.store.setState(f, num, kCancelled[c.board].state); });
+            boxes.box.reset();
+            EXPECT_EQ(command(b, board, row, c.rowCommand), 0);
+            EXPECT_EQ(boxes.box.texts(), QStringList{cancelled});
+        }
+        DismissShownNotice();
+        b.unload();
+    }
+}
+
+// A board's own command is no move made elsewhere. The waiting board's 접수 view calls an entry:
+// the in-place reload keeps its row though the view's list no longer gives it, and the row shows
+// the call the board made, so seating the entry next goes. A takeout order shown by its number
+// and accepted by hand is then made ready by hand. Staff are told nothing either time.
+TEST_F(OwnOrderRoads, TheBoardsOwnCommandIsNoMoveMadeElsewhere) {
+    const struct {
+        size_t board;
+        int entry;            // the state filter's entry
+        const char* shaped;   // a field a customer's text shapes ("" none)
+        int first, second;    // the commands, one after the other
+        const char* shownAfter;  // the row's state after the first ("" not looked at)
+    } cases[] = {{3, 1, "", 4, 5, "호출"}, {0, 0, "requestname", 4, 5, ""}};
+    for (const auto& c : cases) {
+        const RoadCase& b = kBoards[c.board];
+        SCOPED_TRACE(b.name);
+        const int num = forgerOf(b);
+        const QString number = QString::number(num);
+        if (*c.shaped) server.withStore([&](FakeStore& f) { b.store.setField(f, num, c.shaped, kShapingText); });
+        OrderBoardForm* board = open(b, c.entry);
+        int row = board->SPR->findRow(1, number);
+        ASSERT_GT(row, 0);
+        boxes.box.reset();
+        EXPECT_EQ(command(b, board, row, c.first), 1);
+        row = board->SPR->findRow(1, number);
+        ASSERT_GT(row, 0);
+        if (*c.shownAfter) {
+            EXPECT_EQ(board->SPR->text(b.kind.wordColumn, row), QString::fromUtf8(c.shownAfter));
+        }
+        EXPECT_EQ(command(b, board, row, c.second), 1);
+        EXPECT_EQ(boxes.box.texts(), QStringList{});
+        DismissShownNotice();
+        b.unload();
+    }
+}
+
+// A load of the order that failed, came back empty or broke off inside the order's state never
+// makes the order's row distrusted: staff are told, the row stays as the list gives it, and once
+// the server answers again the same press goes, with the row shown and counted. On every board.
+TEST_F(OwnOrderRoads, AnEmptyCutOrFailedOwnLoadLeavesTheRowShownAndWorkable) {
+    enum class Fault { Empty, Cut, Failed };
+    const std::pair<Fault, const char*> faults[] = {{Fault::Empty, "empty"}, {Fault::Cut, "cut"}, {Fault::Failed, "failed"}};
+    for (const RoadCase& b : kBoards) {
+        const int num = forgerOf(b);
+        const QString number = QString::number(num);
+        const std::string detailPath = b.kind.own.detailPath.toStdString();
+        for (const auto& [fault, name] : faults) {
+            SCOPED_TRACE(testing::Message() << b.name << ", " << name);
+            OrderBoardForm* board = open(b, 0);
+            int row = board->SPR->findRow(1, number);
+            ASSERT_GT(row, 0);
+            const QString total = board->합계->text();
+            if (fault == Fault::Empty) server.loseReplies(detailPath, 1, 200, std::string());
+            // Broken off where the order's state begins.
+            if (fault == Fault::Cut) server.cutRepliesAfter(detailPath, 1, "YN[");
+            if (fault == Fault::Failed) server.loseReplies(detailPath, 1);
+            boxes.box.reset();
+            EXPECT_EQ(command(b, board, row), 0);
+            EXPECT_EQ(boxes.box.texts().size(), 1);
+            // The server answers again; the board reloads.
+            EXPECT_TRUE(board->forceLoad(0));
+            row = board->SPR->findRow(1, number);
+            ASSERT_GT(row, 0);
+            EXPECT_EQ(board->합계->text(), total);
+            EXPECT_EQ(unreadRows(board), 0);
+            boxes.box.reset();
+            EXPECT_EQ(command(b, board, row), 1);
+            EXPECT_EQ(boxes.box.texts(), QStringList{});
+            DismissShownNotice();
+            b.unload();
+            // The order the command moved, back where it stood for the next fault.
+            server.withStore([&](FakeStore& f) { b.store.setState(f, num, b.waitingWord); });
+        }
+    }
+}
+
+// An order the board settles by its own reply at a load (the poll found its number in doubt) whose
+// own load came back empty: none of its record shows for now, but it is not taken for a forgery.
+// Its number is not asked again at once, and is once its while is over: the order shows again.
+TEST_F(OwnOrderRoads, AnEmptyAnswerAtALoadHidesTheOrderOnlyForAWhile) {
+    const RoadCase& b = kBoards[0];
+    const QString number = QString::number(b.forger);
+    OrderBoardForm* board = open(b, 0);
+    ASSERT_GT(board->SPR->findRow(1, number), 0);
+    BoardFindingsOf(b.kind.index).polledDoubt.insert(number);
+    server.loseReplies(b.kind.own.detailPath.toStdString(), 1, 200, std::string());
+    EXPECT_TRUE(board->forceLoad(0));
+    EXPECT_EQ(board->SPR->findRow(1, number), 0);
+    const int loads = ownLoads(b);
+    EXPECT_TRUE(board->forceLoad(0));
+    EXPECT_EQ(ownLoads(b), loads);
+    clock->advanceMs(kUnansweredAskAgainMs);
+    EXPECT_TRUE(board->forceLoad(0));
+    const int row = board->SPR->findRow(1, number);
+    ASSERT_GT(row, 0);
+    boxes.box.reset();
+    EXPECT_EQ(command(b, board, row), 1);
+    EXPECT_EQ(boxes.box.texts(), QStringList{});
+    DismissShownNotice();
 }
 
 }  // namespace own_order_roads_test

@@ -77,11 +77,11 @@ TEST(OwnOrder, TheOrdersOwnReplyMustShowTheRow) {
 }
 
 // One decider for every press, from a board row or a detail window: a load that does not agree
-// is the server's word against the row (no order of the row's: it is not read any more) or, for a
-// window showing the order's own reply, an order moved on; it failed or broke off after the
-// order's state (staff may try again). An empty answer, or one a customer's text shaped, lets no
-// press go, but one staff chose by hand on an order shown by its number (a blank answer not even
-// then); a window's state command needs only the state of a reply cut after it.
+// is the server's word against the row (another order, or none), an order moved elsewhere (the
+// same order at another state), or it failed or broke off after the order's state (staff may try
+// again). An empty answer, or one a customer's text shaped, lets no press go, but one staff chose
+// by hand on an order shown by its number (a blank answer not even then); a window's state
+// command needs only the state of a reply cut after it.
 TEST(OwnOrder, OnePressDeciderForTheBoardsAndTheWindows) {
     const BoardKind& kind = TakeoutBoardKind();
     const OwnOrderPointer row = OwnOrderPointerOf(kind, takeoutRow());
@@ -95,7 +95,7 @@ TEST(OwnOrder, OnePressDeciderForTheBoardsAndTheWindows) {
         P row, window, byHand;
     } cases[] = {
         {"whole and the same", whole, true, P::Go, P::Go, P::Go},
-        {"whole, refused already", takeoutReply("1003", "거절", "010-1111-2222", "2026-12-13 10:15:00"), true, P::NoOrder,
+        {"whole, refused already", takeoutReply("1003", "거절", "010-1111-2222", "2026-12-13 10:15:00"), true, P::MovedOn,
          P::MovedOn, P::Go},
         {"an empty answer", QString(), true, P::NoOrder, P::NoOrder, P::NoOrder},
         {"a blank answer", QStringLiteral(" \r\n "), true, P::NoOrder, P::NoOrder, P::NoOrder},
@@ -119,6 +119,50 @@ TEST(OwnOrder, OnePressDeciderForTheBoardsAndTheWindows) {
         EXPECT_EQ(JudgeOwnPress(kind, row, now, {.byHand = true}).press, c.byHand);
         EXPECT_EQ(JudgeOwnPress(kind, window, now, {.window = true, .byHand = true}).press, c.byHand);
     }
+}
+
+// A command chosen by hand on an order shown by its number (its own reply shaped by a customer's
+// text) rests on where that reply stood when the view was made: one the server moved since
+// (cancelled here) sends nothing and is told in its state words, whether its reply is still
+// shaped or whole again; an order standing where it stood goes. Where the reply gives its state
+// twice (a customer typed one), a move is still seen, though its state cannot be told.
+TEST(OwnOrder, AChoiceByHandIsJudgedAgainstWhereTheViewStood) {
+    const BoardKind& kind = TakeoutBoardKind();
+    const QString phone = QStringLiteral("010-1111-2222"), at = QStringLiteral("2026-12-13 10:15:00");
+    const QString shapedTail = QStringLiteral("x]memo "), typedState = QStringLiteral("x]memo YN[대기]YN ");
+    const auto reply = [&](const char* state, const QString& tail) { return takeoutReply("1003", QString::fromUtf8(state), phone, at, tail); };
+    using P = OwnPress;
+    const struct {
+        const char* name;
+        QString shown, now;
+        P press;
+        const char* state;
+    } cases[] = {
+        {"shaped, standing where it stood", reply("대기", shapedTail), reply("대기", shapedTail), P::Go, ""},
+        {"shaped, cancelled since", reply("대기", shapedTail), reply("취소", shapedTail), P::MovedOn, "취소"},
+        {"whole again, where it stood", reply("대기", shapedTail), reply("대기", {}), P::Go, ""},
+        {"whole again, cancelled since", reply("대기", shapedTail), reply("취소", {}), P::MovedOn, "취소"},
+        {"its state typed twice, standing", reply("대기", typedState), reply("대기", typedState), P::Go, ""},
+        {"its state typed twice, cancelled since", reply("대기", typedState), reply("취소", typedState), P::MovedOn, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(OwnReplyNeedsLook(true, c.shown));
+        OwnOrderLoad now;
+        now.reply = c.now;
+        now.answered = true;
+        now.whole = ReadOrderMenuField(c.now, TakeoutOrderReply()).whole();
+        // A detail window showing the reply as text, and a board's row by its number alike.
+        const OwnOrderPointer window = OwnOrderPointerOfReply(kind, 1003, c.shown);
+        OwnOrderPointer row = OwnOrderPointerOf(kind, takeoutRow(QStringLiteral("1003"), kNeedsLookText));
+        row.lookStates = OwnReplyStates(c.shown);
+        for (const OwnPressVerdict& v : {JudgeOwnPress(kind, window, now, {.window = true, .byHand = true, .read = OwnPressRead::State}),
+                                         JudgeOwnPress(kind, row, now, {.byHand = true})}) {
+            EXPECT_EQ(v.press, c.press);
+            EXPECT_EQ(v.state, QString::fromUtf8(c.state));
+        }
+    }
+    EXPECT_EQ(OwnOrderMovedOnText(kind, 1003, QString()), QStringLiteral("포장 1003번 주문은 다른 곳에서 상태가 바뀌었습니다."));
 }
 
 // A board row's press on a load that came back with `reply` (whole by the caller's word).
@@ -229,10 +273,10 @@ TEST(OwnOrder, EveryBoardTakesEveryWritingOfTheOrderAndNoOtherOrder) {
     }
 }
 
-// An order another device moved on since the row was read is no forgery: the board is told the
-// state it stands at now, as its rows show it. A state before the row's, one off the road, or the
-// moved order with another phone or time is still refused.
-TEST(OwnOrder, AnOrderMovedOnSinceTheRowIsToldItsStateNotRefused) {
+// An order another device moved since the row was read (on, back, refused, cancelled) is no
+// forgery: the board is told the state it stands at now, as its rows show it. The moved order with
+// another phone or time is still refused.
+TEST(OwnOrder, AnOrderMovedSinceTheRowIsToldItsStateNotRefused) {
     const QString phone = QStringLiteral("010-1234-5678"), at = QStringLiteral("12-13(일) 18:30");
     const QString ownAt = QStringLiteral("2026-12-13 18:30:00");
     const struct {
@@ -245,18 +289,18 @@ TEST(OwnOrder, AnOrderMovedOnSinceTheRowIsToldItsStateNotRefused) {
         {0, "접수", "준비", OwnPress::MovedOn, "준비"},
         {0, "준비", "픽업", OwnPress::MovedOn, "픽업"},
         {0, "준비", "완료", OwnPress::MovedOn, "완료"},
-        {0, "준비", "접수", OwnPress::NoOrder, ""},
-        {0, "접수", "거절", OwnPress::NoOrder, ""},
-        {0, "접수", "취소", OwnPress::NoOrder, ""},
+        {0, "준비", "접수", OwnPress::MovedOn, "접수"},
+        {0, "접수", "거절", OwnPress::MovedOn, "거절"},
+        {0, "접수", "취소", OwnPress::MovedOn, "취소"},
         {1, "수락", "출발", OwnPress::MovedOn, "출발"},
         {1, "대기", "완료", OwnPress::MovedOn, "완료"},
         {2, "대기", "Y", OwnPress::MovedOn, "확정"},
         {2, "확정", "finish", OwnPress::MovedOn, "완료"},
-        {2, "확정", "N", OwnPress::NoOrder, ""},
-        {2, "확정", "S", OwnPress::NoOrder, ""},
+        {2, "확정", "N", OwnPress::MovedOn, "거절"},
+        {2, "확정", "S", OwnPress::MovedOn, "대기"},
         {3, "접수", "호출", OwnPress::MovedOn, "호출"},
         {3, "호출", "완료", OwnPress::MovedOn, "입장완료"},
-        {3, "호출", "noshow", OwnPress::NoOrder, ""},
+        {3, "호출", "noshow", OwnPress::MovedOn, "noshow"},
     };
     for (const auto& c : cases) {
         const BoardWriting& b = kBoardWritings[c.board];
@@ -264,8 +308,12 @@ TEST(OwnOrder, AnOrderMovedOnSinceTheRowIsToldItsStateNotRefused) {
         const OwnOrderPointer row = writtenRow(b, QString::fromUtf8(c.row), phone, at);
         const QString reply = writtenReply(QString::fromUtf8(c.own), QStringLiteral("01012345678"), ownAt);
         EXPECT_FALSE(OwnReplyShowsRow(b.kind, row, reply));
-        EXPECT_EQ(judged(b.kind, row, reply), c.press);
-        EXPECT_EQ(OwnReplyMovedOnState(b.kind, row, reply).value_or(QString()), QString::fromUtf8(c.shown));
+        OwnOrderLoad load;
+        load.reply = reply;
+        load.answered = load.whole = true;
+        const OwnPressVerdict verdict = JudgeOwnPress(b.kind, row, load);
+        EXPECT_EQ(verdict.press, c.press);
+        EXPECT_EQ(verdict.state, QString::fromUtf8(c.shown));
         // The same state from another order: refused, and told as an order that differs from its
         // row rather than one the server does not hold.
         const QString other = writtenReply(QString::fromUtf8(c.own), QStringLiteral("01012345679"), ownAt);

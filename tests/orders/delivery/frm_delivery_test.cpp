@@ -552,8 +552,8 @@ TEST_F(DeliveryBoardTest, PrintCommandsGoToThePosProgramInLinkModeAndToTheSpoolO
     EXPECT_EQ(files("Print"), (QStringList{"20261213-184000.Z1", "20261213-184000.Z4"}));
     EXPECT_EQ(PartnerReads(1), QStringLiteral("0 blank"));
     EXPECT_EQ(boxes.box.texts(), QStringList{QStringLiteral("불러오기 실패, 잠시후 다시 이용해주세요.")});
-    // An answer without any order: the server knows no order of that number, and its row is
-    // read no more.
+    // An answer without any order: nothing is handed over and staff are told, but an empty answer
+    // may be the server's failure once: the row stays as the list gives it.
     boxes.box.reset();
     server.withStore([](FakeStore& s) { SlipsFake(s).delivery["2004"] = std::string(); });
     board->CMD_Click(3);
@@ -561,10 +561,10 @@ TEST_F(DeliveryBoardTest, PrintCommandsGoToThePosProgramInLinkModeAndToTheSpoolO
     EXPECT_EQ(PartnerReads(1), QStringLiteral("0 blank"));
     EXPECT_EQ(boxes.box.texts(),
               QStringList{QStringLiteral("배달 2004번 주문을 불러오지 못해 명령을 보내지 않았습니다. 주문 목록을 확인해주세요.")});
-    EXPECT_EQ(rowOf(2004), 0);
+    EXPECT_GT(rowOf(2004), 0);
 
-    // Outside link mode: one job per command, delivery kind, no extra field; the row refused
-    // gets none.
+    // Outside link mode: one job per command, delivery kind, no extra field; the order that does
+    // not load gets none.
     g_Shell.g_LinkTavok = false;
     board->CMD_Click(3);
     selectOrder(2003);

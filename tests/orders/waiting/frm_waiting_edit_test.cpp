@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 namespace frm_waiting_edit_test {
 
@@ -106,7 +107,8 @@ TEST_F(WaitingEditTest, WithoutALoadedEntryASaveSendsNothing) {
 }
 
 // An entry whose name ends itself early and types persons, the table flag and a menu after it:
-// the entry is not loaded whole, and an untouched save sends none of it.
+// the entry is not loaded whole, and an untouched save sends none of it; staff are told why, not
+// that a retry would mend it.
 TEST_F(WaitingEditTest, ANameEndingEarlyIsNoEntryToSaveBack) {
     server.withStore([](FakeStore& s) {
         FindWaitingFakeEntry(s, 502)->fields["names"] =
@@ -119,7 +121,7 @@ TEST_F(WaitingEditTest, ANameEndingEarlyIsNoEntryToSaveBack) {
     box.answers = {MsgResult::Yes};
     form->CMD_Click(1);
     EXPECT_EQ(server.requestCount(kEditPath), 0);
-    EXPECT_TRUE(box.texts().contains(u("불러오기 실패, 잠시후 다시 이용해주세요."))) << box.texts().join(u'|').toStdString();
+    EXPECT_EQ(box.texts(), QStringList{u("웨이팅 502번 웨이팅은 고객이 입력한 내용 때문에 확인이 필요해 수정할 수 없습니다.")});
 }
 
 TEST_F(WaitingEditTest, AClickOnEitherBoxSwapsThePair) {
@@ -323,6 +325,31 @@ TEST_F(WaitingEditTest, ALoadWithoutTheMenuIsNoEmptyMenu) {
     EXPECT_EQ(server.requestCount("/Admin/WaittingLoad.php"), loads + 3);
     EXPECT_EQ(detail->Label14->text(), u("불러오기 실패"));
     server.withStore([&](FakeStore& s) { EXPECT_EQ(FindWaitingFakeEntry(s, 501)->fields["menu"], lines); });
+}
+
+// An entry whose own reply a customer's text shaped ("]phone" typed into its name) shows none of
+// its values as the entry's. Its 수정 opens no edit with an empty phone and no persons, whose save
+// would say a retry might mend it: staff are told why it cannot be edited, and nothing is sent.
+TEST_F(WaitingEditTest, AnEntryShownByItsNumberOpensNoEmptyEdit) {
+    server.withStore([](FakeStore& s) { FindWaitingFakeEntry(s, 501)->fields["names"] = "[확인]phone 부탁"; });
+    const QString why = u("웨이팅 501번 웨이팅은 고객이 입력한 내용 때문에 확인이 필요해 수정할 수 없습니다.");
+    frm웨이팅_수정* detail = openDetail(501);
+    ASSERT_TRUE(detail->needsLook());
+    bool opened = false;
+    QTimer closer;
+    closer.setInterval(1);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (frm웨이팅_수정2* edit = shownEdit()) {
+            opened = true;
+            edit->close();
+        }
+    });
+    closer.start();
+    QTest::mouseClick(detail->cmd수정, Qt::LeftButton);
+    closer.stop();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(box.texts(), QStringList{why});
+    EXPECT_EQ(server.requestCount(kEditPath), 0);
 }
 
 }  // namespace frm_waiting_edit_test

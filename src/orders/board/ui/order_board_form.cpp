@@ -572,20 +572,34 @@ void OrderBoardForm::printThroughPos(PosBoard board, const OwnOrderPointer& row,
 
 OwnOrderPointer OrderBoardForm::rowPointer(int row) const { return OwnOrderPointerOf(m_kind, shownCells(row)); }
 
-bool OrderBoardForm::ownOrderAgrees(const OwnOrderPointer& row) {
+std::optional<OwnOrderLoad> OrderBoardForm::loadOwnOrderWaiting(const OwnOrderPointer& row) {
     QPointer<OrderBoardForm> self(this);
     showWait(true);
     // The wait picture's pass of events may have run a logout or the board's unload: nothing is
     // asked then (a logout's request would go without the store's login).
-    if (!self || WindowUnloaded(this)) return false;
+    if (!self || WindowUnloaded(this)) return std::nullopt;
     const OwnOrderLoad load = LoadOwnOrder(m_kind, row);
-    if (!self || WindowUnloaded(this)) return false;
+    if (!self || WindowUnloaded(this)) return std::nullopt;
     showWait(false);
-    if (m_needsLook.contains(row.cells.value(0))) {
+    return load;
+}
+
+bool OrderBoardForm::ownOrderAgrees(const OwnOrderPointer& row) {
+    const std::optional<OwnOrderLoad> loaded = loadOwnOrderWaiting(row);
+    if (!loaded) return false;
+    const OwnOrderLoad& load = *loaded;
+    if (const auto look = m_needsLook.constFind(row.cells.value(0)); look != m_needsLook.cend()) {
         // Shown by its number only, by the board's own verdict: staff chose the command by hand,
-        // and the server, which holds the order, is there to answer it.
-        if (JudgeOwnPress(m_kind, row, load, {.byHand = true}).press == OwnPress::Go) return true;
-        MsgBox(kPosLoadFailed, MsgIcon::Exclamation);
+        // and the server, which holds the order, is there to answer it, where the order stood
+        // when the board found it so.
+        OwnOrderPointer byHand = row;
+        byHand.lookStates = *look;
+        const OwnPressVerdict verdict = JudgeOwnPress(m_kind, byHand, load, {.byHand = true});
+        if (verdict.press == OwnPress::Go) return true;
+        if (verdict.press == OwnPress::MovedOn)
+            tellMovedOn(row, verdict.state);
+        else
+            MsgBox(kPosLoadFailed, MsgIcon::Exclamation);
         return false;
     }
     return ownReplyAgrees(row, load.reply, load.answered, load.whole);
@@ -604,23 +618,70 @@ bool OrderBoardForm::ownReplyAgrees(const OwnOrderPointer& row, const QString& r
     const OwnPressVerdict verdict = JudgeOwnPress(m_kind, row, load);
     switch (verdict.press) {
     case OwnPress::Go: return true;
-    case OwnPress::Shaped: lookAtOwnOrder(row); break;
+    case OwnPress::Shaped: lookAtOwnOrder(row, reply); break;
     case OwnPress::Changed:
-    case OwnPress::NoOrder: refuseOwnOrder(row, verdict.differs); break;
+    case OwnPress::NoOrder:
+        // Only an answer that shows another order than the row's makes the row distrusted; one
+        // that holds no order (nothing at all, or broken off before the order's state) may be the
+        // server's failure once, and the row stays as the list gives it.
+        if (verdict.differs)
+            refuseOwnOrder(row);
+        else
+            MsgBox(OwnOrderRefusedText(m_kind, row.orderNo, OwnOrderShownName(m_kind, row.cells)), MsgIcon::Exclamation);
+        break;
     case OwnPress::LoadFailed: MsgBox(kPosLoadFailed, MsgIcon::Exclamation); break;
     case OwnPress::MovedOn: tellMovedOn(row, verdict.state); break;
     }
     return false;
 }
 
-void OrderBoardForm::lookAtOwnOrder(const OwnOrderPointer& row) {
+bool OrderBoardForm::showOwnCommand(const OwnOrderPointer& pressed) {
+    const QString key = pressed.cells.value(0);
+    const int r = key.isEmpty() ? 0 : SPR->findRow(1, key);
+    if (r <= 0) return true;
+    const bool look = m_needsLook.contains(key);
+    // A row the reload wrote anew shows what the server holds already.
+    if (!look && SPR->text(m_kind.wordColumn, r) != pressed.state) return true;
+    const std::optional<OwnOrderLoad> loaded = loadOwnOrderWaiting(pressed);
+    if (!loaded) return false;
+    const OwnOrderLoad& load = *loaded;
+    const int now = SPR->findRow(1, key);
+    if (now <= 0 || !load.answered) return true;
+    if (look) {
+        // Only an answer that holds the order (shaped still, or whole) says where it stands.
+        if (!m_needsLook.contains(key) || (!load.whole && !OwnReplyNeedsLook(true, load.reply))) return true;
+        const QString states = OwnReplyStates(load.reply);
+        m_needsLook.insert(key, states);
+        if (findings().lookedAt.contains(key)) findings().lookedAt.insert(key, states);
+        return true;
+    }
+    // The row's own order, whole, at the state the command moved it to: the row shows that state.
+    const std::optional<QString> state = load.whole ? OwnReplyOtherState(m_kind, pressed, load.reply) : std::nullopt;
+    if (!state || SPR->text(m_kind.wordColumn, now) != pressed.state) return true;
+    BoardRow row;
+    row.cells = rowCells(now);
+    row.cells[m_kind.wordColumn - 1] = *state;
+    row.fore = SPR->cellFore(1, now);
+    writeRow(now, row, false);
+    if (gridMatchesShown()) {
+        auto next = std::make_shared<BoardSnapshot>(*m_shown);
+        next->rows[static_cast<size_t>(now - 1)] = ShownBoardRow{UnknownRecordDigest(), row};
+        m_shown = std::move(next);
+    }
+    WriteLog(m_kind.formName + QStringLiteral(" ... 주문 ") + key + QStringLiteral(": 보낸 명령으로 ") + *state +
+             QStringLiteral(" 상태, 목록이 다시 읽히기 전까지 행에 표시"));
+    return true;
+}
+
+void OrderBoardForm::lookAtOwnOrder(const OwnOrderPointer& row, const QString& reply) {
     const QString key = row.cells.value(0);
     WriteLog(m_kind.formName + QStringLiteral(" ... 주문 ") + QString::number(row.orderNo) +
              QStringLiteral(": 고객이 입력한 내용 때문에 주문을 읽지 못해 확인 필요로 표시"));
     if (!key.isEmpty() && row.orderNo > 0) {
-        findings().lookedAt.insert(key, row.cells);
+        const QString states = OwnReplyStates(reply);
+        findings().lookedAt.insert(key, states);
         if (const int r = SPR->findRow(1, key); r > 0 && SameDistrustedRow(m_kind, rowCells(r), row.cells)) {
-            const BoardRow look = NeedsLookRow(m_kind, key, int(row.cells.size()));
+            const BoardRow look = NeedsLookRow(m_kind, key, int(row.cells.size()), states);
             writeRow(r, look, false);
             noteRowVerdict(key, look);
             showTotal(BoardRowsTotal(amountColumn(), SPR->maxRows(), [this](int c, int rr) { return SPR->text(c, rr); }));
@@ -636,17 +697,27 @@ void OrderBoardForm::tellNeedsLookHeld(const OwnOrderPointer& row, const QString
 }
 
 void OrderBoardForm::tellMovedOn(const OwnOrderPointer& row, const QString& shownState) {
-    // Another device moved the order on: the row is only out of date. Nothing is sent, the row is
-    // not distrusted, and the list shows where the order stands now.
+    // Another device moved the order on, sent it back or cancelled it: the row is only out of
+    // date. Nothing is sent, and the list shows where the order stands now.
     WriteLog(m_kind.formName + QStringLiteral(" ... 주문 ") + QString::number(row.orderNo) +
              QStringLiteral(": 이미 ") + shownState + QStringLiteral(" 상태라 명령을 보내지 않음"));
     QPointer<OrderBoardForm> self(this);
-    forceLoad(0);
+    const int loads = loadCount();
+    // A board may hold the load back (one in the middle of its own command's walk loads after it).
+    const bool loaded = forceLoad(0) && loadCount() > loads;
     if (!self || WindowUnloaded(this)) return;
+    // A list read now that still gives the row as it was, against its order's own reply: the
+    // record disagrees with the order, and is no move made elsewhere.
+    const QString key = row.cells.value(0);
+    if (const int r = SPR->findRow(1, key);
+        loaded && r > 0 && !m_needsLook.contains(key) && SPR->text(m_kind.wordColumn, r) == row.state) {
+        refuseOwnOrder(row);
+        return;
+    }
     MsgBox(OwnOrderMovedOnText(m_kind, row.orderNo, shownState, OwnOrderShownName(m_kind, row.cells)), MsgIcon::Information);
 }
 
-void OrderBoardForm::refuseOwnOrder(const OwnOrderPointer& row, bool differs) {
+void OrderBoardForm::refuseOwnOrder(const OwnOrderPointer& row) {
     const QString key = row.cells.value(0);
     WriteLog(m_kind.formName + QStringLiteral(" ... 주문 ") + QString::number(row.orderNo) +
              QStringLiteral(": 주문을 불러온 내용이 목록과 달라 명령을 보내지 않음"));
@@ -657,6 +728,8 @@ void OrderBoardForm::refuseOwnOrder(const OwnOrderPointer& row, bool differs) {
             BoardRow unread;
             unread.cells = row.cells;
             MarkUnreadRow(unread, m_kind.wordColumn);
+            // What an own reply said of its record before no longer stands: the next load asks again.
+            if (gridMatchesShown()) findings().verdicts.remove(VerdictKey(m_shown->rows[static_cast<size_t>(r - 1)].digest));
             writeRow(r, unread, false);
             noteRowVerdict(key, unread);
             if (r == SPR->activeRow()) {
@@ -668,9 +741,7 @@ void OrderBoardForm::refuseOwnOrder(const OwnOrderPointer& row, bool differs) {
             tellUnreadRecords();
         }
     }
-    const QString shownName = OwnOrderShownName(m_kind, row.cells);
-    MsgBox(differs ? OwnOrderDiffersText(m_kind, row.orderNo, shownName) : OwnOrderRefusedText(m_kind, row.orderNo, shownName),
-           MsgIcon::Exclamation);
+    MsgBox(OwnOrderDiffersText(m_kind, row.orderNo, OwnOrderShownName(m_kind, row.cells)), MsgIcon::Exclamation);
 }
 
 void OrderBoardForm::tellUnreadRecords() {
@@ -779,12 +850,14 @@ void OrderBoardForm::startLoad(int n, LoadStart how, BoardLoadGate::Done done) {
     else if (const int r = n > 0 ? SPR->findRow(1, QString::number(n)) : 0)
         job.gridCells.insert(SPR->text(1, r), rowCells(r));
     job.amountColumn = amountColumn();
-    job.distrusted = findings().distrusted;
     job.lookedAt = findings().lookedAt;
     job.verdicts = findings().verdicts;
     const BoardFilter f = filter();
     job.resolution.days = ListDaysOf(f.allDates, f.from, f.to, f.skipBeforeToday, WallNow().date());
     job.resolution.inDoubt = findings().polledDoubt;
+    // A row refused a command for showing another order than its own reply: its number is settled
+    // by its own reply again, and one that agrees shows it.
+    for (auto it = findings().distrusted.cbegin(); it != findings().distrusted.cend(); ++it) job.resolution.inDoubt.insert(it.key());
     job.resolution.select = BoardSelectWord(m_kind, f.state);
     job.selectEntry = f.state;
     // A whole load settles them; its verdicts then stand while the records do.
@@ -829,6 +902,11 @@ void OrderBoardForm::applyLoad(int n, const BoardLoadResult& result) {
     else
         writeSomeRows(n, result);
     if (selectedRow) reselect(selectedOrder);
+    // A number a row shows again after a load of its records was settled by an own reply that
+    // agreed: its mark goes.
+    for (auto it = findings().distrusted.begin(); it != findings().distrusted.end();)
+        it = (n <= 0 || it.key() == QString::number(n)) && SPR->findRow(1, it.key()) > 0 ? findings().distrusted.erase(it)
+                                                                                         : std::next(it);
     applyColumnSwitches();
 }
 
@@ -865,7 +943,7 @@ void OrderBoardForm::writeWholeList(const BoardLoadResult& result) {
     }
     m_needsLook.clear();
     for (const ShownBoardRow& r : rows)
-        if (r.row.needsLook) m_needsLook.insert(r.row.key());
+        if (r.row.needsLook) m_needsLook.insert(r.row.key(), r.row.lookStates);
     m_shown = result.next;
     showTotal(result.total);
     // A verdict found by a command goes with its number.
@@ -920,7 +998,7 @@ void OrderBoardForm::writeSomeRows(int n, const BoardLoadResult& result) {
 void OrderBoardForm::noteRowVerdict(const QString& key, const BoardRow& row) {
     if (key.isEmpty()) return;
     if (row.needsLook && row.key() == key)
-        m_needsLook.insert(key);
+        m_needsLook.insert(key, row.lookStates);
     else
         m_needsLook.remove(key);
 }

@@ -175,15 +175,24 @@ public:
     QStringList pressedTicks() const;
     // A command from a row goes only when the order loaded by itself (under the wait picture,
     // inside the command's request) is whole and shows what the row showed. Otherwise nothing
-    // is sent. A whole reply that shows another order, or an answer without any order, makes the
-    // row read as not readable while the list gives it unchanged, and staff are told once with the
-    // board and the number; a load that failed or broke off says "불러오기 실패, 잠시후 다시
-    // 이용해주세요." and the row stays; an order another device moved on to a later state is no
-    // forgery: the list is loaded again and staff are told its state (JudgeOwnPress).
+    // is sent. A whole reply that shows another order makes the row read as not readable until an
+    // own reply agrees with its record again, and staff are told once with the board and the
+    // number; an answer that holds no order, a load that failed or broke off, only says so, and
+    // the row stays; an order another device moved (on, back, cancelled) is no forgery: the list
+    // is loaded again and staff are told its state, unless the list still gives the row as it
+    // was (its record then disagrees with its own reply). A row the board shows by its number
+    // only goes by hand, unless its order moved since the board found it so (JudgeOwnPress).
     // False then, and when the board went meanwhile.
     bool ownOrderAgrees(const OwnOrderPointer& row);
     // The same when the load was made already (the link-mode print's load serves as the check).
     bool ownReplyAgrees(const OwnOrderPointer& row, const QString& reply, bool answered, bool whole);
+    // A state command of the board's own went through on the order a row showed (`pressed`, what
+    // the row showed at the press), and the reload after it ran: the board's own command is no
+    // move made elsewhere. Where the reload left the row as it was (the list the board shows no
+    // longer gives the order, say), the order is loaded by itself and the row shows where it
+    // stands now; a row shown by its number keeps where its reply stands now, which the next
+    // command by hand is judged against. False when the board went meanwhile.
+    bool showOwnCommand(const OwnOrderPointer& pressed);
     // Whether the row is one the board itself shows by its number for staff to handle by hand
     // (its own verdict on the order, kept by number; never what a cell reads).
     bool needsLookRow(int row) const;
@@ -324,8 +333,11 @@ private:
     int keepSorted(int row);
     // Waits with window events running until no load runs or is queued, or the board went.
     void waitForLoads();
-    // A command refused on a row: it reads as not readable, and staff are told.
-    void refuseOwnOrder(const OwnOrderPointer& row, bool differs);
+    // The order loaded by itself under the wait picture; none when the board went meanwhile.
+    std::optional<OwnOrderLoad> loadOwnOrderWaiting(const OwnOrderPointer& row);
+    // A command refused on a row whose own reply shows another order: it reads as not readable
+    // (its number settled again by its own reply at the next load), and staff are told.
+    void refuseOwnOrder(const OwnOrderPointer& row);
     // Input held back by a request of the board, or handed on into it, keeps its order: a row
     // click is applied once the board's requests ended (the order it chose selected), unless a
     // press came before it. A press then is dropped, and with it everything held after it, so
@@ -337,11 +349,12 @@ private:
     void endHeldInput();
     // A command's own load that its customer's text shaped: the row shows the order by its number
     // for staff to handle by hand, and staff are told.
-    void lookAtOwnOrder(const OwnOrderPointer& row);
+    void lookAtOwnOrder(const OwnOrderPointer& row, const QString& reply);
     // "… 확인이 필요해 " + heldBack: what a row that needs staff's look held back, and why.
     void tellNeedsLookHeld(const OwnOrderPointer& row, const QString& heldBack);
-    // The order of the row stands at a later state (another device moved it on): the list is
-    // loaded again and staff are told that state once.
+    // The order of the row stands elsewhere (another device moved it): the list is loaded again
+    // and staff are told that state once; where the list still gives the row as it was, its
+    // record disagrees with its own reply (refuseOwnOrder).
     void tellMovedOn(const OwnOrderPointer& row, const QString& shownState);
     // The rows that show no order (records that could not be read), counted in a notice that
     // stays until staff clicked it away; told again only when the count changes.
@@ -376,8 +389,9 @@ private:
     // own reply a command found shaped, the own replies' verdicts, the poll's doubts): kept beside
     // the window, so a board opened again shows the same.
     BoardFindings& findings() const { return BoardFindingsOf(m_kind.index); }
-    // The orders the grid shows by number for staff to handle by hand (BoardRow::needsLook).
-    QSet<QString> m_needsLook;
+    // The orders the grid shows by number for staff to handle by hand (BoardRow::needsLook), with
+    // where each one's own reply stood when the board found it so (BoardRow::lookStates).
+    QHash<QString, QString> m_needsLook;
     QString m_toldUnread;
     // The order of the last row click held back by a request of the board ("" none), whether a
     // press was dropped meanwhile (nothing held after it counts), and whether the end of the

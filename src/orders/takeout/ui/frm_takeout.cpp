@@ -245,10 +245,14 @@ void frm포장::stateCommand(int index) {
         cob상태->setCurrentIndex(0);
         forceLoad(changed);
     };
-    if (out.unknown)
+    if (out.unknown) {
         SettleWrite(this, WriteOutcome::Unknown, {UnknownWriteText(out.word, QStringLiteral("주문 목록을")), reload});
-    else
-        reload();
+        return;
+    }
+    reload();
+    // A change the server took (paying left to the POS program changes nothing there): the row
+    // shows what the board did even where the reload could not.
+    if (self && out.changed && !checked) showOwnCommand(pointer);
 }
 
 void frm포장::printCommand(int index) {

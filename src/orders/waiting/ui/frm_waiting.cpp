@@ -286,6 +286,11 @@ void frm웨이팅::상태_변경(int kind) {
                      reload});
     else
         reload();
+    // The reload keeps the rows of entries the list it shows no longer gives (those just called
+    // out of the 접수 view): each changed here shows where the board's own change left it, and the
+    // next command on it goes.
+    for (const QString& entry : result.done)
+        if (!self || !showOwnCommand(pointers.value(entry))) return;
     if (self && timerWasOn) Timer_Refresh->start();
 }
 

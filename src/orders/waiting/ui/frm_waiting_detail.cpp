@@ -243,6 +243,15 @@ void frm웨이팅_수정::cmd상용구_Click() {
 void frm웨이팅_수정::cmd수정_Click() {
     command([&] {
         const WindowGuard<frm웨이팅_수정> self(this);
+        // An entry whose own reply a customer's text shaped shows no value of it as the entry's:
+        // the edit, which shows and sends back its persons and menu, has nothing to start from,
+        // and no retry gives it one. Staff are told so, and handle its state here.
+        if (needsLook()) {
+            const BoardKind& kind = WaitingBoardKind();
+            MsgBox(NeedsLookSentence(kind.listWord, kind.entryWord, QString::number(g_MemberID), kWaitingEditHeldBack),
+                   MsgIcon::Exclamation);
+            return;
+        }
         // The edit dialog holds its save for an entry seated, paid or cancelled since this window
         // showed it, and would say nothing: staff are told here, before they type an edit.
         if (!orderAsShown(g_MemberID)) return;

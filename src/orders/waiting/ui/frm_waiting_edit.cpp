@@ -176,6 +176,13 @@ void frm웨이팅_수정2::CMD_Click(int index) {
 
 bool frm웨이팅_수정2::editAllowed() {
     if (m_loadCheck == OrderReplyVerdict::Whole) return true;
+    // A reply a customer's text shaped is no failure a retry mends: staff are told what it is.
+    if (OwnReplyNeedsLook(true, m_shownReply)) {
+        const BoardKind& kind = WaitingBoardKind();
+        MsgBox(NeedsLookSentence(kind.listWord, kind.entryWord, QString::number(g_MemberID), kWaitingEditHeldBack),
+               MsgIcon::Exclamation);
+        return false;
+    }
     MsgBox(kWaitingEditLoadFailed, MsgIcon::Exclamation);
     return false;
 }
