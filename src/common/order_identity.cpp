@@ -133,9 +133,11 @@ QString ShownPhone(const QString& text) {
     const QString shown = FormatPhone(ComparablePhone(text), false);
     if (!shown.isEmpty()) return shown;
     const QString formatted = FormatPhone(text, false);
-    // A number typed with letters ("01O-1717-1717") names the customer only as it was typed.
+    // A number typed with a letter among its digits ("01O-1717-1717") names the customer only as
+    // it was typed; a text without digits names no number.
     const bool letters = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
-    return formatted.isEmpty() && letters ? text.trimmed() : formatted;
+    const bool digits = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return formatted.isEmpty() && letters && digits ? text.trimmed() : formatted;
 }
 
 bool SamePhoneWhereStated(const QString& a, const QString& b) {
