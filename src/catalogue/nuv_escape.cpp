@@ -46,3 +46,5 @@ QString NuvDecodeAA(const QString& text) {
     };
     return applyInOrder(text, steps, int(std::size(steps)));
 }
+
+bool SameServerSpelling(const QString& a, const QString& b) { return a == b || NuvEncodeAA(a) == NuvEncodeAA(b); }

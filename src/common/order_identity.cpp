@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 // Each road's words, earliest step first; a step may be written as the server's word or as a
@@ -129,7 +131,13 @@ QString ComparablePhone(const QString& text) {
 
 QString ShownPhone(const QString& text) {
     const QString shown = FormatPhone(ComparablePhone(text), false);
-    return shown.isEmpty() ? FormatPhone(text, false) : shown;
+    if (!shown.isEmpty()) return shown;
+    const QString formatted = FormatPhone(text, false);
+    // A number typed with a letter among its digits ("01O-1717-1717") names the customer only as
+    // it was typed; a text without digits names no number.
+    const bool letters = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
+    const bool digits = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return formatted.isEmpty() && letters && digits ? text.trimmed() : formatted;
 }
 
 bool SamePhoneWhereStated(const QString& a, const QString& b) {

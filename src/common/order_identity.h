@@ -51,7 +51,8 @@ QString ComparablePhone(const QString& text);
 bool SamePhoneWhereStated(const QString& a, const QString& b);
 // A phone as the boards and the slips show it: "010-7000-1234" for every writing ComparablePhone
 // reads as that number ("+82 10-7000-1234", "010 7000 1234"), FormatPhone's text for anything
-// else (a counter's prefix or a text that is no phone shows as FormatPhone leaves it).
+// else (a counter's prefix or a text that is no phone shows as FormatPhone leaves it), and a
+// number typed with a letter among its digits, which FormatPhone leaves empty, as it was typed.
 QString ShownPhone(const QString& text);
 
 // What a text states of a moment: its month and day, its hour (0-23) and minute, each when it

@@ -91,8 +91,9 @@ std::optional<RequestBody> MenuItemBody(const MenuItemFields& f, const QString& 
 }
 
 bool MenuRowIsItem(const MenuTable::Row& row, const MenuItemFields& f, const QString& categoryText) {
-    return MenuTable::Written(row, MenuTable::Title) == f.상품명 &&
-           MenuTable::Written(row, MenuTable::Category) == categoryText &&
+    // The server keeps and lists the names as they were sent, escaped: compared so.
+    return SameServerSpelling(MenuTable::Written(row, MenuTable::Title), f.상품명) &&
+           SameServerSpelling(MenuTable::Written(row, MenuTable::Category), categoryText) &&
            ToNumber(QString(row[MenuTable::Price]).remove(QLatin1Char(','))) == ToNumber(f.가격);
 }
 

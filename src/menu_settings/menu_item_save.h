@@ -28,8 +28,8 @@ QString SoldOutTimeText(const QString& date, int hour, int minutePosition);
 std::optional<RequestBody> MenuItemBody(const MenuItemFields& f, const QString& categoryText, bool change,
                                         int* failedGroup = nullptr);
 RequestBody MenuDeleteBody(const QString& number);
-// Whether a menu row as the catalogue loaded it is the item an add sent: its name, category
-// (both as the server wrote them) and price.
+// Whether a menu row as the catalogue loaded it is the item an add sent: its name and category
+// (both in the server's spelling: "국&밥" typed is listed "국＆밥") and price.
 bool MenuRowIsItem(const MenuTable::Row& row, const MenuItemFields& f, const QString& categoryText);
 // Whether the item the fields were loaded from (by its number) is among the rows.
 bool MenuRowsHoldItem(const QVector<MenuTable::Row>& rows, const QString& number);

@@ -10,6 +10,8 @@
 
 #include <QMutex>
 
+#include <array>
+
 #include <algorithm>
 
 namespace {
@@ -52,6 +54,14 @@ QStringList newNumbers(const PhoneRegistration& mark, const QSet<QString>& numbe
     return found;
 }
 
+// Of those, the ones the registration can be: the list's web orders are not it where others are.
+QStringList telephoneNumbers(const QStringList& found, const QSet<QString>& webOrders) {
+    const QSet<QString> all(found.cbegin(), found.cend());
+    QStringList telephone(TelephoneCandidates(all, webOrders).values());
+    telephone.sort();
+    return telephone;
+}
+
 QSet<QString> claimedNumbers(const QList<PhoneRegistration>& marks) {
     QSet<QString> claimed;
     for (const PhoneRegistration& m : marks)
@@ -59,48 +69,83 @@ QSet<QString> claimedNumbers(const QList<PhoneRegistration>& marks) {
     return claimed;
 }
 
+// Whether a poll of the kind found a mark waiting for an order its usual list leaves out.
+struct PastDaysWanted {
+    QMutex lock;
+    std::array<bool, 2> wanted{};
+};
+PastDaysWanted& pastDaysWanted() {
+    static PastDaysWanted w;
+    return w;
+}
+const GlobalReset resetPastDaysWanted("telephone registrations' past days", [] {
+    QMutexLocker locked(&pastDaysWanted().lock);
+    pastDaysWanted().wanted = {};
+});
+void wantPastDays(int orderType, bool want) {
+    if (orderType < 0 || orderType > 1) return;
+    QMutexLocker locked(&pastDaysWanted().lock);
+    pastDaysWanted().wanted[size_t(orderType)] = want;
+}
+
 }  // namespace
 
-void SettleTakenRegistration(int orderType, const QString& key, const std::optional<QSet<QString>>& after) {
+void SettleTakenRegistration(int orderType, const QString& key, const std::optional<PhoneOrders>& after) {
     if (key.isEmpty()) return;
     const PrintGuardTransaction oneLook;
     const QList<PhoneRegistration> marks = PhoneRegistrations(orderType);
     const auto mark = std::find_if(marks.cbegin(), marks.cend(), [&key](const PhoneRegistration& m) { return m.key == key; });
     // Settled or given up by a poll meanwhile.
     if (mark == marks.cend() || !mark->orderNo.isEmpty()) return;
-    const QStringList found = after ? newNumbers(*mark, *after, claimedNumbers(marks)) : QStringList();
+    const QStringList found =
+        after ? telephoneNumbers(newNumbers(*mark, after->numbers, claimedNumbers(marks)), after->web) : QStringList();
     SetPhoneRegistrationOrder(key, found.size() == 1 ? found.first() : QString());
 }
 
-QString UnsettledRegistrationNotice(int orderType, const QString& phoneDigits, const QStringList& candidates) {
-    QString text = orderKindWord(orderType) + QStringLiteral(" 전화주문(연락처 ") +
-                   (phoneDigits.isEmpty() ? QStringLiteral("없음") : phoneDigits) +
-                   QStringLiteral(")의 주문번호를 확인하지 못해 주문서를 자동으로 출력하지 못했습니다");
+QString UnsettledRegistrationNotice(int orderType, const QString& phone, const QDateTime& noted,
+                                    const QStringList& candidates, const QString& orderNo) {
+    QString text = orderKindWord(orderType) + QStringLiteral(" 전화주문");
+    if (!orderNo.isEmpty()) text += QLatin1Char(' ') + orderNo + QStringLiteral("번");
+    text += QStringLiteral("(연락처 ") + (phone.isEmpty() ? QStringLiteral("없음") : phone);
+    if (noted.isValid()) text += QStringLiteral(", ") + noted.toString(QStringLiteral("HH:mm")) + QStringLiteral(" 등록");
+    if (!orderNo.isEmpty()) return text + QStringLiteral(")의 주문서를 자동으로 출력하지 못했습니다. 주방에 전달되었는지 확인해주세요.");
+    text += QStringLiteral(")의 주문번호를 확인하지 못해 주문서를 자동으로 출력하지 못했습니다");
     if (!candidates.isEmpty())
         text += QStringLiteral(" (") + candidates.join(QStringLiteral("번, ")) + QStringLiteral("번 중 하나)");
     return text + QStringLiteral(". 주방에 전달되었는지 확인해주세요.");
 }
 
-void TellUnsettledRegistration(int orderType, const QString& key, const QString& phoneDigits,
-                               const QStringList& candidates, int orderSheetTiming) {
-    WriteLog(QStringLiteral("E)lib_NUV_Order->전화주문 주문번호 확인 못함: ") + orderKindWord(orderType) + ' ' + phoneDigits +
-             QStringLiteral(" [") + candidates.join(',') + ']');
-    // On acceptance the sheet follows the acceptance, whichever order it is.
-    if (orderSheetTiming == 1) return;
-    ShowNotice(UnsettledRegistrationNotice(orderType, phoneDigits, candidates), QStringLiteral("telephone registration ") + key,
-               NoticeEnd::WhenDismissed);
+void TellUnsettledRegistration(int orderType, const PhoneRegistration& mark, const QStringList& candidates,
+                               int orderSheetTiming) {
+    WriteLog(QStringLiteral("E)lib_NUV_Order->전화주문 주문번호 확인 못함: ") + orderKindWord(orderType) + ' ' +
+             mark.phoneDigits + (mark.orderNo.isEmpty() ? QString() : QLatin1Char(' ') + mark.orderNo) + QStringLiteral(" [") +
+             candidates.join(',') + ']');
+    // On acceptance the sheet follows the acceptance, whichever order it is; an order the polls
+    // never met gets no acceptance of theirs.
+    if (orderSheetTiming == 1 && mark.orderNo.isEmpty()) return;
+    ShowNotice(UnsettledRegistrationNotice(orderType, mark.phoneDigits, mark.noted, candidates, mark.orderNo),
+               QStringLiteral("telephone registration ") + mark.key, NoticeEnd::WhenDismissed);
+}
+
+bool PhoneRegistrationsWantPastDays(int orderType) {
+    if (orderType < 0 || orderType > 1) return false;
+    QMutexLocker locked(&pastDaysWanted().lock);
+    return pastDaysWanted().wanted[size_t(orderType)];
 }
 
 PolledRegistrations::PolledRegistrations(int orderType, const QString& listReply, int sheetTiming) {
     // Most polls meet no mark: they read it and begin no transaction.
-    if (PhoneRegistrations(orderType).isEmpty()) return;
+    if (PhoneRegistrations(orderType).isEmpty()) {
+        wantPastDays(orderType, false);
+        return;
+    }
     const PrintGuardTransaction withThePollsSlips;
     QList<PhoneRegistration> marks = PhoneRegistrations(orderType);
     const QDateTime dayAgo = WallNow().addDays(-1);
     const auto giveUp = [&](const PhoneRegistration& m, const QStringList& candidates, bool tell) {
         DropPhoneRegistration(m.key);
         forgetTries(m.key);
-        if (tell) TellUnsettledRegistration(orderType, m.key, m.phoneDigits, candidates, sheetTiming);
+        if (tell) TellUnsettledRegistration(orderType, m, candidates, sheetTiming);
     };
     // One sent before yesterday made no order the polls could still meet new.
     marks.removeIf([&](const PhoneRegistration& m) {
@@ -108,30 +153,52 @@ PolledRegistrations::PolledRegistrations(int orderType, const QString& listReply
         giveUp(m, {}, m.taken && m.orderNo.isEmpty());
         return true;
     });
+    const ListedOrders listed = ReadListedOrders(listReply);
+    // Whether a mark waits for an order this list does not hold: it may be for a day the
+    // usual list leaves out.
+    bool pastDays = false;
     QSet<QString> claimed = claimedNumbers(marks);
-    for (const PhoneRegistration& m : marks)
-        if (!m.orderNo.isEmpty()) m_settled.insert(m.orderNo, m.key);
     QList<PhoneRegistration> pending;
-    for (const PhoneRegistration& m : marks)
-        if (m.orderNo.isEmpty()) pending.append(m);
-    if (pending.isEmpty()) return;
+    for (const PhoneRegistration& m : marks) {
+        if (m.orderNo.isEmpty()) {
+            pending.append(m);
+            continue;
+        }
+        if (!listed.whole || listed.byNumber.contains(m.orderNo) || listed.unread.contains(m.orderNo)) {
+            m_settled.insert(m.orderNo, m.key);
+            continue;
+        }
+        // Known by its number, but not in a list that lacks no record: no poll of these met it.
+        pastDays = true;
+        if (triedLast(m.key))
+            giveUp(m, {}, true);
+        else
+            m_settled.insert(m.orderNo, m.key);
+    }
+    if (pending.isEmpty()) {
+        wantPastDays(orderType, pastDays);
+        return;
+    }
 
     // The orders that may be a registration's: on a step of the road (a registration is new;
     // a done or cancelled order of the phone from days ago is not one), never seen here.
-    const ListedOrders listed = ReadListedOrders(listReply);
     QSet<QString> phones;
     for (const PhoneRegistration& m : pending) phones.insert(m.phoneDigits);
     QHash<QString, QSet<QString>> newOfPhone;
+    QSet<QString> webOrders;
     QHash<QString, bool> pastWaiting;
     for (auto it = listed.byNumber.cbegin(); it != listed.byNumber.cend(); ++it) {
-        if (!phones.contains(it->phoneDigits)) continue;
+        if (!phones.contains(it->phoneKey)) continue;
         const QString num = SlipOrderNumber(it.key());
         const std::optional<OrderStep> step = OrderStepOf(orderType, it->state);
         if (num.isEmpty() || !step || SeenOrderStep(orderType, num)) continue;
-        newOfPhone[it->phoneDigits].insert(num);
+        newOfPhone[it->phoneKey].insert(num);
+        if (it->form == QStringLiteral("웹주문")) webOrders.insert(num);
         pastWaiting.insert(num, *step != OrderStep::Waiting);
     }
-    const auto candidatesOf = [&](const PhoneRegistration& m) { return newNumbers(m, newOfPhone.value(m.phoneDigits), claimed); };
+    const auto candidatesOf = [&](const PhoneRegistration& m) {
+        return telephoneNumbers(newNumbers(m, newOfPhone.value(m.phoneDigits), claimed), webOrders);
+    };
 
     if (!listed.whole) {
         // Some record may be missing: the one it names could be another order.
@@ -142,6 +209,7 @@ PolledRegistrations::PolledRegistrations(int orderType, const QString& listReply
             else
                 m_heldBack.unite(QSet<QString>(candidates.cbegin(), candidates.cend()));
         }
+        wantPastDays(orderType, pastDays);
         return;
     }
     // Marks the server is known to have taken go first: they made an order.
@@ -168,16 +236,19 @@ PolledRegistrations::PolledRegistrations(int orderType, const QString& listReply
             const bool loses = std::any_of(candidates.cbegin(), candidates.cend(),
                                            [&](const QString& num) { return pastWaiting.value(num); });
             giveUp(m, candidates, loses);
-        } else if (triedLast(m.key)) {
-            giveUp(m, {}, m.taken);
+            continue;
         }
+        pastDays = true;
+        if (triedLast(m.key)) giveUp(m, {}, m.taken);
     }
+    wantPastDays(orderType, pastDays);
 }
 
 bool PolledRegistrations::registeredHere(const QString& orderNo) {
     const auto it = m_settled.constFind(orderNo);
     if (it == m_settled.constEnd()) return false;
     DropPhoneRegistration(*it);
+    forgetTries(*it);
     m_settled.erase(it);
     return true;
 }

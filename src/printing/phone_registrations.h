@@ -1,4 +1,8 @@
 #pragma once
+#include "orders/entry/registration_check.h"
+#include "printing/print_guard.h"
+
+#include <QDateTime>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -15,28 +19,38 @@
 // which it is, and staff are told so instead (with the sheet printed on arrival: at acceptance
 // the sheet follows the acceptance whatever the mark says).
 
-// After the server took the registration: the phone's order numbers in the lists read then
-// (none when they could not be read). One new number settles the mark now; otherwise it
-// stays pending for the polls. The mark and the other marks are read and written in one
-// transaction, so no poll settles them meanwhile.
-void SettleTakenRegistration(int orderType, const QString& key, const std::optional<QSet<QString>>& after);
+// After the server took the registration: the phone's orders in the lists read then (none when
+// they could not be read). One new number settles the mark now (of several, the one the list
+// does not mark as a web order, when that leaves one); otherwise it stays pending for the polls.
+// The mark and the other marks are read and written in one transaction, so no poll settles them
+// meanwhile.
+void SettleTakenRegistration(int orderType, const QString& key, const std::optional<PhoneOrders>& after);
 
-// What staff read when a registration's order could not be found: the kind, the phone, and
-// the orders it may be.
-QString UnsettledRegistrationNotice(int orderType, const QString& phoneDigits, const QStringList& candidates);
-// Shows it (it stays until staff click it away), when the sheet prints on arrival.
-void TellUnsettledRegistration(int orderType, const QString& key, const QString& phoneDigits,
-                               const QStringList& candidates, int orderSheetTiming);
+// What staff read when a registration's order could not be found: the kind, the phone, when it
+// was registered, and the orders it may be; or, for an order known by its number that no poll
+// met (an order for a day the polls no longer list), that number.
+QString UnsettledRegistrationNotice(int orderType, const QString& phone, const QDateTime& noted,
+                                    const QStringList& candidates, const QString& orderNo = QString());
+// Shows it (it stays until staff click it away), when the sheet prints on arrival; an order
+// known by its number is named whatever the timing.
+void TellUnsettledRegistration(int orderType, const PhoneRegistration& mark, const QStringList& candidates,
+                               int orderSheetTiming);
+
+// A mark waits for an order the poll's usual list does not hold (a telephone order for a day
+// before the server's today, which it leaves out): the next poll of the kind asks for the last
+// six days by date, as the first poll does.
+bool PhoneRegistrationsWantPastDays(int orderType);
 
 // The marks as one poll of the order type meets them, made inside the poll's SlipQueueBatch:
 // what it reads and writes of them is one transaction with the poll's slips, committed at the
 // batch's flush. A pending mark is settled from the poll's list when the list is whole (no
 // record can be missing): an order of its phone, never seen by this client, on a step of the
-// road, not listed before the registration and held by no other mark. While the list is not
-// whole, the orders that may be a pending mark's are held back from the poll (neither printed
-// nor accepted nor remembered), for a few polls at most. A mark that can never be settled
-// (several such orders, or none after those polls, or one a day old) is given up and staff
-// are told.
+// road, not listed before the registration and held by no other mark (of several, the one the
+// list does not mark as a web order, when that leaves one). While the list is not whole, the
+// orders that may be a pending mark's are held back from the poll (neither printed nor accepted
+// nor remembered), for a few polls at most. A mark that can never be settled (several such
+// orders, or none after those polls, or one a day old) is given up and staff are told; so is a
+// settled one whose order no whole list of those polls held.
 class PolledRegistrations {
 public:
     // listReply: the poll's list; sheetTiming: the order sheet's print timing of the poll.

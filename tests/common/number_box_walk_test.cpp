@@ -44,6 +44,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QLineEdit>
+#include <QValidator>
 #include <QMap>
 #include <QMetaMethod>
 #include <QMouseEvent>
@@ -121,9 +122,6 @@ BoxTable TableOf(std::initializer_list<NamedBoxes> groups) {
     return table;
 }
 
-// The persons boxes of the telephone entries.
-const std::vector<const char*> kEntryCounts{"txt인원_총인원", "txt인원_남성", "txt인원_여성", "txt인원_대인", "txt인원_소인"};
-
 // The boxes that go to a number of the server unchecked, as their windows have always sent
 // them: what staff type there is sent as typed.
 const BoxTable& UncheckedBoxes() {
@@ -134,9 +132,6 @@ const BoxTable& UncheckedBoxes() {
         {"frm메뉴설정_옵션메뉴",
          {"선택_최소갯수", "선택_최소갯수#2", "선택_최소갯수#3", "선택_최소갯수#4", "선택_최소갯수#5"},
          "an optional group's minimum is written as typed, without any test"},
-        {"frm포장_수기등록", kEntryCounts, "a count goes into the persons text as typed, not tested for digits"},
-        {"frm웨이팅_수기등록", kEntryCounts, "the counts go into the persons text as typed"},
-        {"frm예약_수기등록", kEntryCounts, "the persons boxes take digits only, and the counts go as typed"},
     });
     return boxes;
 }
@@ -558,6 +553,9 @@ private:
             if (!type) continue;
             if (line && IsNumberBox(line)) {
                 if (!numberBoxes.contains(id)) numberBoxes.insert(id, refusals(line));
+                // An empty one gets a number, so a command that needs one (a count of persons)
+                // still goes.
+                if (line->text().isEmpty()) typeOver(line, u("1"));
                 continue;
             }
             // A box that still holds its mark keeps it: typing costs, and the mark is the same.
@@ -592,7 +590,11 @@ private:
         for (const char* typed : {"3OOO", "-5", "99999999999"}) {
             const QString text = u(typed);
             typeOver(line, text);
-            if (line->text() != text) {
+            QString probe = text;
+            int at = 0;
+            if (line->text() != text && line->validator() && line->validator()->validate(probe, at) == QValidator::Invalid) {
+                // A box whose keys take digits only refuses the others as they are typed.
+            } else if (line->text() != text) {
                 wrong << u("turned \"%1\" into \"%2\"").arg(text, line->text());
             } else {
                 RecordingMessageBox box;

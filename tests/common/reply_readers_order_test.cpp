@@ -515,13 +515,27 @@ TEST_F(ReplyReadersOrder, BoardListsWithTheirCountsAndSwitches) {
         {"waiting board", [](F& f) { return f.board<frm웨이팅>(); }, onlyRefusals},
         {"registration check",
          [](F&) {
-             // The list a telephone registration reads before it sends: the orders of the phone.
-             const std::optional<QSet<QString>> numbers = ReadPhoneOrderNumbers(DeliveryBoardKind(), u("010-1234-5678"));
-             QStringList sorted = numbers ? QStringList(numbers->begin(), numbers->end()) : QStringList{u("unread")};
-             sorted.sort();
-             return sorted.join(u' ');
+             // The list a telephone registration reads before it sends: the orders of the phone,
+             // then how many records could not be read.
+             const std::optional<PhoneOrders> orders = ReadPhoneOrders(DeliveryBoardKind(), u("010-1234-5678"));
+             if (!orders) return u("unread");
+             QStringList read(orders->numbers.begin(), orders->numbers.end());
+             read.sort();
+             return read.join(u' ') + u(" | ") + QString::number(orders->unread.size() + orders->nameless);
          },
-         [](F&, const QString& read, const QString&) { return read == u("unread"); }},
+         [](F&, const QString& read, const QString& own) {
+             // A typed record states nothing: no number of it is the phone's, and an order of the
+             // phone it hid is counted among the records that could not be read.
+             if (read == u("unread")) return true;
+             const auto numbers = [](const QString& part) {
+                 const QStringList list = part.split(u' ', Qt::SkipEmptyParts);
+                 return QSet<QString>(list.begin(), list.end());
+             };
+             const QSet<QString> ownNumbers = numbers(own.section(u(" | "), 0, 0));
+             const QSet<QString> readNumbers = numbers(read.section(u(" | "), 0, 0));
+             return ownNumbers.contains(readNumbers) &&
+                    ownNumbers.size() - readNumbers.size() <= read.section(u(" | "), 1).toInt();
+         }},
     };
     for (const ReaderCase& c : cases) readEveryOrder(c);
     EXPECT_GT(fieldLikeValues, 0);

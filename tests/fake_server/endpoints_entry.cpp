@@ -7,6 +7,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -93,6 +94,16 @@ KVFAKE_ENDPOINTS(entry) {
                     {"tocarColor", req.field("tocarColor")}};
         if (!req.field("personcount").empty()) o.fields["personcount"] = req.field("personcount");
         takeout.orders.push_back(o);
+        if (std::exchange(s.webOrderAlongside, false)) {
+            TakeoutFakeOrder web = o;
+            web.num = o.num + 1;
+            web.state = "대기";
+            web.fields["serialnumber"] = TakeoutFakeNextSerial(takeout, o.day);
+            web.fields["toname"] = "웹주문";
+            web.fields["menu"] = FakeOrderMenu({{"콜라", 1, 2000, {}}});
+            web.fields["memo"] = "";
+            takeout.orders.push_back(web);
+        }
         return FakeResponse::text("성공");
     });
 }

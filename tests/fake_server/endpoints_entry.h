@@ -23,6 +23,9 @@ struct EntryFakeState {
     int nextOrderNum = 2001;
     // The state a telephone order joins the list in; a server may take it as accepted at once ("접수").
     std::string registeredState = "대기";
+    // A web order of the same phone (a 콜라, waiting, "웹주문") comes in with the next telephone
+    // order, just after it.
+    bool webOrderAlongside = false;
     // The member look-up gives the member's memo before the name (the server fixes no order; a
     // memo that holds the reply's markup stands written as typed, where no later reordering of
     // the reply's items reaches it).

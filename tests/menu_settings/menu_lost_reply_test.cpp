@@ -4,6 +4,7 @@
 // no longer lists, ends as a success does (the fields cleared), so a second press sends nothing.
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
+#include "fake_server/catalogue_sample.h"
 #include "fake_server/fake_server.h"
 #include "menu_settings/menu_editor_fixture.h"
 #include "menu_settings/ui/frm_menu_category.h"
@@ -148,6 +149,57 @@ TEST_F(MenuLostReply, UnknownOutcomeReloadsAndWhatTheReloadShowsDecidesTheFields
         UnloadForm<frm메뉴설정_대분류>();
         server.clearRequests();
     }
+}
+
+// An item and a category named with the characters the server keeps in its own spelling ("&" as
+// "!123!", listed back as "＆"), or that the catalogue swaps ("◈"), added under a lost reply: the
+// reload shows them by the name as staff typed it, the form is cleared, and a second press adds
+// nothing.
+TEST_F(MenuLostReply, AnAddUnderALostReplyIsFoundByTheNameAsTyped) {
+    frm메뉴설정* items = editor();
+    ASSERT_NE(items, nullptr);
+    const char* const names[] = {"국&밥", "콜라+사이다", "50%할인", "◈세트◈", "대박!", "국&밥+1%◈!"};
+    size_t categoriesBefore = 0, itemsBefore = 0;
+    server.withStore([&](FakeStore& s) {
+        categoriesBefore = CatalogueOf(s).categories.size();
+        itemsBefore = size_t(CatalogueOf(s).nextItemNum);
+    });
+    int n = 0;
+    for (const char* typed : names) {
+        SCOPED_TRACE(typed);
+        const QString name = u(typed);
+        // The item.
+        server.clearRequests();
+        server.loseReplies("/Admin/menuadd.php", 1);
+        boxes.box.reset();
+        items->상품명->setText(name);
+        items->가격->setText(QString::number(1000 + n));
+        items->CMD_Click(6);
+        EXPECT_TRUE(boxes.box.texts().contains(kAddedRowFoundText)) << boxes.box.texts().join(u(" | ")).toStdString();
+        EXPECT_EQ(items->상품명->text(), QString());
+        items->CMD_Click(6);
+        EXPECT_EQ(server.requestCount("/Admin/menuadd.php"), 1);
+
+        // The category.
+        frm메뉴설정_대분류* cats = categories();
+        server.clearRequests();
+        server.loseReplies("/Admin/categoryAdd.php", 1);
+        boxes.box.reset();
+        cats->분류명->setText(name + QString::number(n));
+        cats->CMD_Click(1);
+        EXPECT_TRUE(boxes.box.texts().contains(kAddedRowFoundText)) << boxes.box.texts().join(u(" | ")).toStdString();
+        EXPECT_FALSE(boxes.box.texts().contains(u("등록에 실패했습니다!")));
+        EXPECT_EQ(cats->분류명->text(), QString());
+        cats->CMD_Click(1);
+        EXPECT_EQ(server.requestCount("/Admin/categoryAdd.php"), 1);
+        UnloadForm<frm메뉴설정_대분류>();
+        ++n;
+    }
+    // One of each in the store.
+    server.withStore([&](FakeStore& s) {
+        EXPECT_EQ(CatalogueOf(s).categories.size(), categoriesBefore + size_t(n));
+        EXPECT_EQ(size_t(CatalogueOf(s).nextItemNum), itemsBefore + size_t(n));
+    });
 }
 
 }  // namespace menu_lost_reply_test

@@ -396,6 +396,12 @@ void postEarlier(const char* path, const RequestBody& body) {
     ASSERT_TRUE(ServerPost(u("earlier"), u(path), body).text.contains(u("성공")));
 }
 
+// The orders of the phone the board lists (-1 when its lists could not be read).
+int phoneOrderCount(const BoardKind& board, const QString& phone, const QDate& day = QDate()) {
+    const std::optional<PhoneOrders> orders = ReadPhoneOrders(board, phone, day);
+    return orders ? int(orders->numbers.size()) : -1;
+}
+
 const std::vector<EntryKind>& entryKinds() {
     const QString today = QDate::currentDate().toString(u("yyyy-MM-dd"));
     static const std::vector<EntryKind> kinds = {
@@ -465,7 +471,7 @@ TEST_F(RegisteredOrders, ALostRegistrationIsToldByTheOrderNumbersTheBoardLists) 
                                              (applied ? " applied" : " never applied") + (earlier ? " after an order" : "");
                     server.withStore([&](FakeStore& s) { s.clockOffsetSecs = offsetSecs; });
                     if (earlier) kind.earlier(phone, server);
-                    const int before = int(ReadPhoneOrderNumbers(kind.board(), phone).value_or(QSet<QString>{}).size());
+                    const int before = phoneOrderCount(kind.board(), phone);
                     ASSERT_EQ(before, earlier ? 1 : 0) << what;
 
                     std::unique_ptr<OrderEntryForm> form = kind.open(phone);
@@ -481,36 +487,37 @@ TEST_F(RegisteredOrders, ALostRegistrationIsToldByTheOrderNumbersTheBoardLists) 
                     // Told that nothing was registered, staff press again.
                     if (form->isVisible()) QTest::mouseClick(form->CMD[1], Qt::LeftButton);
                     EXPECT_FALSE(form->isVisible()) << what;
-                    EXPECT_EQ(ReadPhoneOrderNumbers(kind.board(), phone).value_or(QSet<QString>{}).size(), size_t(before + 1))
+                    EXPECT_EQ(phoneOrderCount(kind.board(), phone), before + 1)
                         << what;
                 }
     EXPECT_TRUE(server.violations().empty());
 }
 
-TEST_F(RegisteredOrders, AListThatCannotBeReadBeforeTheSendLeavesALostRegistrationToStaff) {
+// A list read before the send that fails is read again; one that cannot be read at all holds the
+// registration back, since nothing could tell a lost one from none, and staff are told.
+TEST_F(RegisteredOrders, AListThatCannotBeReadBeforeTheSendIsReadAgainAndNothingGoesWithoutIt) {
     const std::string list = "/vbPHP/toorderload.php";
-    // The registration goes out all the same, and its success needs no list.
     frm포장_수기등록 entry;
     openEntry(&entry);
     entry.txt연락처->setText(u("010-7500-1000"));
-    server.dropUnheard(list, 1);
+    server.loseReplies(list, 1, 500);
     registerFrom(&entry);
-    EXPECT_EQ(server.requestCount(list), 1);
+    EXPECT_EQ(server.requestCount("/vbPHP/TOorder.php"), 1);
 
-    // Lost: without the list of before nothing tells the new order from an earlier one, and
-    // staff are asked to look at the board.
     frm포장_수기등록 again;
     openEntry(&again);
     again.txt연락처->setText(u("010-7500-1000"));
     server.clearRequests();
-    server.dropUnheard(list, 1);
-    server.loseReplies("/vbPHP/TOorder.php", 1);
+    server.dropUnheard(list, kListReadTries);
     box.reset();
     QTest::mouseClick(again.CMD[1], Qt::LeftButton);
-    EXPECT_EQ(box.texts().value(1).toStdString(), RegistrationUnreadText().toStdString());
-    EXPECT_FALSE(again.registered());
+    EXPECT_EQ(box.texts().value(1).toStdString(), RegistrationListUnreadText().toStdString());
+    EXPECT_EQ(server.requestCount("/vbPHP/TOorder.php"), 0);
     EXPECT_TRUE(again.isVisible());
-    EXPECT_EQ(server.requestCount(list), 1);
+    // Once the list reads, the next press registers.
+    registerFrom(&again);
+    EXPECT_EQ(server.requestCount("/vbPHP/TOorder.php"), 1);
+    EXPECT_EQ(phoneOrderCount(TakeoutBoardKind(), u("010-7500-1000")), 2);
 }
 
 // The list the check reads first: every state, from the server's today on.
@@ -545,21 +552,21 @@ TEST_F(RegisteredOrders, AListCutAtAnyRecordBoundaryNeverGivesAWrongVerdict) {
                 // The send, straight at the server, as the entry window makes it.
                 if (applied) kind.earlier(phone, server);
                 const QString after = boardList(kind.board());
-                const std::optional<QSet<QString>> wholeBefore = PhoneOrderNumbers(before, phone);
-                const std::optional<QSet<QString>> wholeAfter = PhoneOrderNumbers(after, phone);
+                const std::optional<PhoneOrders> wholeBefore = PhoneOrdersIn(before, phone);
+                const std::optional<PhoneOrders> wholeAfter = PhoneOrdersIn(after, phone);
                 ASSERT_TRUE(wholeBefore && wholeAfter);
-                ASSERT_EQ(wholeBefore->size(), earlier ? 1 : 0);
-                ASSERT_EQ(wholeAfter->size(), wholeBefore->size() + (applied ? 1 : 0));
+                ASSERT_EQ(wholeBefore->numbers.size(), earlier ? 1 : 0);
+                ASSERT_EQ(wholeAfter->numbers.size(), wholeBefore->numbers.size() + (applied ? 1 : 0));
                 ASSERT_GE(recordBoundaries(before).size(), 3);
                 for (const qsizetype b : recordBoundaries(before))
                     for (const qsizetype a : recordBoundaries(after)) {
                         const bool whole = b == before.size() && a == after.size();
                         const RegistrationSeen seen =
-                            RegistrationSeenIn(PhoneOrderNumbers(before.left(b), phone), PhoneOrderNumbers(after.left(a), phone));
+                            RegistrationSeenIn(PhoneOrdersIn(before.left(b), phone), PhoneOrdersIn(after.left(a), phone));
                         const RegistrationSeen right = applied ? RegistrationSeen::Registered : RegistrationSeen::NotRegistered;
                         EXPECT_EQ(seen, whole ? right : RegistrationSeen::Unread) << "before cut at " << b << ", after at " << a;
-                        // Told it is there, staff stop; told it is not, they press again; asked to
-                        // look, they press again only when the board shows no new order.
+                        // Told it is there, staff stop; told it is not, they press again; told it
+                        // could not be told, they press again, and that press reads the lists first.
                         const int stored = (applied ? 1 : 0) + (seen == RegistrationSeen::NotRegistered ? 1 : 0) +
                                            (seen == RegistrationSeen::Unread && !applied ? 1 : 0);
                         EXPECT_EQ(stored, 1) << "before cut at " << b << ", after at " << a;
@@ -567,40 +574,43 @@ TEST_F(RegisteredOrders, AListCutAtAnyRecordBoundaryNeverGivesAWrongVerdict) {
             }
 }
 
-// The two cuts as staff meet them in the entry windows: the read before the send lost the
-// record of the phone's earlier order and the send never reached the server; or the send was
-// applied and the read after it lost the new record. Neither is taken for a verdict: staff are
-// asked to look at the board, and after looking they leave exactly one new order.
-TEST_F(RegisteredOrders, AListReadCutBeforeOrAfterTheSendAsksStaffToLook) {
+// The two cuts as staff meet them in the entry windows: every read before the send loses the
+// record of the phone's earlier order, or every read after the send loses the new one, for as
+// long as staff press. Nothing is taken for a verdict and nothing goes out twice: the first sends
+// nothing at all (staff are told the list could not be read), the second tells that the outcome
+// is unknown and every later press reads the lists first; once they read, one new order stands.
+TEST_F(RegisteredOrders, AListReadCutBeforeOrAfterTheSendNeverSendsTwice) {
     int row = 0;
     for (const EntryKind& kind : entryKinds())
         for (const bool afterCut : {false, true}) {
             const QString phone = u("010-7700-") + QString::number(1000 + row++);
-            SCOPED_TRACE(std::string(kind.name) + (afterCut ? ", the read after the send cut" : ", the read before the send cut"));
+            SCOPED_TRACE(std::string(kind.name) + (afterCut ? ", the reads after the send cut" : ", the reads before the send cut"));
             const std::string list = kind.board().listPath.toStdString();
-            if (!afterCut) kind.earlier(phone, server);
-            const QSet<QString> known = PhoneOrderNumbers(boardList(kind.board()), phone).value_or(QSet<QString>{u("?")});
+            kind.earlier(phone, server);
+            const int known = phoneOrderCount(kind.board(), phone);
+            ASSERT_EQ(known, 1);
             // The phone's records stand last in the list: before the send its earlier one, after it the new one.
             const int records = int(recordBoundaries(boardList(kind.board())).size()) - 1;
             std::unique_ptr<OrderEntryForm> form = kind.open(phone);
-            if (afterCut) {
-                // The first read before the send is whole (its last record ends it), the first after it
-                // loses the new record.
-                server.cutRepliesAfter(list, 3, "</menurzzs>", records);
-                server.loseReplies(kind.path, 1);
-            } else {
-                server.cutRepliesAfter(list, 1, "</menurzzs>", records - 1);
-                server.dropUnheard(kind.path, 1);
+            const int sends = server.requestCount(kind.path);
+            server.cutRepliesAfter(list, -1, "</menurzzs>", afterCut ? records : records - 1);
+            if (afterCut) server.loseReplies(kind.path, 1);
+            for (int press = 0; press < 2; ++press) {
+                box.reset();
+                QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+                const QString told = afterCut ? RegistrationUnreadText() : RegistrationListUnreadText();
+                // A press after an unknown outcome reads the lists before it asks anything.
+                EXPECT_EQ(box.texts().value(afterCut && press > 0 ? 0 : 1).toStdString(), told.toStdString()) << "press " << press;
+                ASSERT_TRUE(form->isVisible());
             }
+            EXPECT_EQ(server.requestCount(kind.path), sends + (afterCut ? 1 : 0));
+            // The lists read again: the next press settles it, and registers only where nothing was.
+            server.cutRepliesAfter(list, 0, "</menurzzs>");
             box.reset();
             QTest::mouseClick(form->CMD[1], Qt::LeftButton);
-            EXPECT_EQ(box.texts().value(1).toStdString(), RegistrationUnreadText().toStdString());
-            ASSERT_TRUE(form->isVisible());
-            // Staff look at the board and press again only when it shows no new order.
-            const QSet<QString> now = PhoneOrderNumbers(boardList(kind.board()), phone).value_or(QSet<QString>{});
-            if (now == known) QTest::mouseClick(form->CMD[1], Qt::LeftButton);
-            EXPECT_EQ(PhoneOrderNumbers(boardList(kind.board()), phone).value_or(QSet<QString>{}).size(), size_t(known.size() + 1));
-            server.cutRepliesAfter(list, 0, "</menurzzs>");
+            if (afterCut) EXPECT_EQ(box.texts().value(0).toStdString(), RegistrationFoundText().toStdString());
+            EXPECT_FALSE(form->isVisible());
+            EXPECT_EQ(phoneOrderCount(kind.board(), phone), known + 1);
         }
     EXPECT_TRUE(server.violations().empty());
 }

@@ -14,17 +14,23 @@
 #include "fake_server/endpoints_delivery.h"
 #include "fake_server/endpoints_delivery_entry.h"
 #include "fake_server/endpoints_entry.h"
+#include "fake_server/endpoints_reservation.h"
 #include "fake_server/endpoints_slips.h"
 #include "fake_server/endpoints_takeout.h"
 #include "fake_server/endpoints_takeout_detail.h"
+#include "fake_server/endpoints_waiting.h"
 #include "orders/delivery/delivery_accept.h"
 #include "orders/delivery/delivery_board.h"
 #include "orders/delivery/ui/frm_delivery.h"
 #include "orders/delivery/ui/frm_delivery_entry.h"
 #include "orders/entry/registration_check.h"
+#include "orders/reservation/reservation_board.h"
+#include "orders/reservation/ui/frm_reservation_entry.h"
 #include "orders/takeout/takeout_board.h"
 #include "orders/takeout/ui/frm_takeout.h"
 #include "orders/takeout/ui/frm_takeout_entry.h"
+#include "orders/waiting/ui/frm_waiting_entry.h"
+#include "orders/waiting/waiting_board.h"
 #include "pickers/menu_selection.h"
 #include "printing/golden_slips.h"
 #include "printing/phone_registrations.h"
@@ -40,6 +46,7 @@
 #include "support/thread_cpu.h"
 
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -57,6 +64,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <vector>
@@ -278,9 +287,9 @@ protected:
     int registerStraight(int orderType, const QString& phone, const QString& picked) {
         g_Selection.g_MenuSelection = picked;
         const BoardKind& board = orderType == 0 ? TakeoutBoardKind() : DeliveryBoardKind();
-        const std::optional<QSet<QString>> before = ReadPhoneOrderNumbers(board, phone);
+        const std::optional<PhoneOrders> before = ReadPhoneOrders(board, phone);
         EXPECT_TRUE(before.has_value());
-        NotePhoneRegistration(orderType, PhoneNumberDigits(phone), before.value_or(QSet<QString>{}));
+        NotePhoneRegistration(orderType, RegistrationPhoneKey(phone), before ? before->numbers : QSet<QString>{});
         RequestBody body;
         body.add(QStringLiteral("phonet"), PhoneDigits(phone));
         if (orderType == 0) {
@@ -302,14 +311,16 @@ protected:
         return num;
     }
     // A customer's web order, waiting, of that phone; its detail is the sample's with that phone.
-    void addWebOrderOfPhone(int orderType, int num, const std::string& phone) {
+    // The list marks it "웹주문" where `marked`.
+    void addWebOrderOfPhone(int orderType, int num, const std::string& phone, bool marked = true) {
         const std::string day = today().toStdString();
         const auto withPhone = [&phone](std::string detail) {
             const size_t from = detail.find("phone[") + 6;
             return detail.replace(from, detail.find("]phone") - from, phone);
         };
         server.withStore([&](FakeStore& s) {
-            const std::map<std::string, std::string> fields{{"regdatess", day + " 12:00:00"}, {"phone", phone}, {"toname", "웹주문"}};
+            std::map<std::string, std::string> fields{{"regdatess", day + " 12:00:00"}, {"phone", phone}};
+            if (marked) fields["toname"] = "웹주문";
             if (orderType == 0) {
                 TakeoutFake(s).orders.push_back({num, day, "대기", fields});
                 SlipsFake(s).takeout[std::to_string(num)] = withPhone(kSampleTakeoutOrder);
@@ -318,6 +329,21 @@ protected:
                 SlipsFake(s).delivery[std::to_string(num)] = withPhone(kSampleDeliveryOrder);
             }
         });
+    }
+    // Telephone orders that the server lists already accepted, both slips printed into the print
+    // log on the order's arrival, nothing accepted automatically: the log's name.
+    QString acceptedTelephoneOrdersPrintToLog() {
+        SetUserRegistryFolder(path(QStringLiteral("registry")));
+        g_Shell.g_FilePrint = true;  // the print log is the output
+        g_Printer.g_OrderSheetTiming = 0;
+        g_Printer.g_BillTiming = 0;
+        kTOTakeToAccept.write(0);
+        kDeliveryTakeToAccept.write(0);
+        server.withStore([](FakeStore& s) {
+            EntryFake(s).registeredState = "접수";
+            DeliveryEntryFake(s).registeredState = "수락";
+        });
+        return WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log");
     }
     // An entry window as its board opens it, after its first activation.
     static void openEntryWindow(OrderEntryForm* form) {
@@ -1353,9 +1379,9 @@ QList<LoggedSlip> loggedSlips(const QString& log) {
 // its own lines once, under either sheet timing and for both kinds, and its bill once; a web
 // order of the same phone gets only what it gets as ever. A kill that came before the list
 // after the send was read leaves the mark to the poll: alone it is settled there; with a web
-// order of the phone beside it nothing tells which is which, so no sheet stands in for it and,
-// with the sheet on arrival, staff are told once. So they are when the list before the send
-// could not be read.
+// order of the phone beside it, the takeout list tells the telephone order by its form; the
+// delivery list tells nothing, so no sheet stands in for it and, with the sheet on arrival,
+// staff are told once. A list read before the send that failed is read again.
 TEST_F(OrderPolling, EveryTelephoneOrderRegisteredHerePrintsItsSheetOnce) {
     enum class Road { Window, KilledBeforeTheListAfter, ListBeforeUnread };
     struct Case {
@@ -1364,16 +1390,22 @@ TEST_F(OrderPolling, EveryTelephoneOrderRegisteredHerePrintsItsSheetOnce) {
         Road road;
         bool webOrder;
         bool registeredTwice;
-        bool toldAtArrival;  // nothing tells the order: with the sheet on arrival staff are told
+        // Nothing tells the order (takeout, delivery): with the sheet on arrival staff are told.
+        bool toldAtArrival[2];
+        bool webOrderMarked = true;  // the list marks the web order "웹주문"
     };
     const Case cases[] = {
-        {"a phone without digits", {"-", ""}, Road::Window, false, false, false},
-        {"a web order of the phone before the poll", {"010-5555-6666", "010-5555-6666"}, Road::Window, true, false, false},
-        {"two registrations of one phone", {"010-5555-7777", "010-5555-7777"}, Road::Window, false, true, false},
-        {"killed before the list after the send", {"010-5555-8888", "-"}, Road::KilledBeforeTheListAfter, false, false, false},
+        {"a phone without digits", {"-", ""}, Road::Window, false, false, {false, false}},
+        {"a web order of the phone before the poll", {"010-5555-6666", "010-5555-6666"}, Road::Window, true, false, {false, false}},
+        {"two registrations of one phone", {"010-5555-7777", "010-5555-7777"}, Road::Window, false, true, {false, false}},
+        {"killed before the list after the send", {"010-5555-8888", "-"}, Road::KilledBeforeTheListAfter, false, false,
+         {false, false}},
         {"killed before the list after, a web order beside", {"010-5555-9999", "010-5555-9999"},
-         Road::KilledBeforeTheListAfter, true, false, true},
-        {"the list before the send unread", {"010-5555-1111", "010-5555-1111"}, Road::ListBeforeUnread, false, false, true},
+         Road::KilledBeforeTheListAfter, true, false, {false, false}},
+        {"killed before the list after, an unmarked web order beside", {"010-5555-2222", "010-5555-2222"},
+         Road::KilledBeforeTheListAfter, true, false, {true, true}, false},
+        {"the list before the send failed once", {"010-5555-1111", "010-5555-1111"}, Road::ListBeforeUnread, false, false,
+         {false, false}},
     };
     const char* const picks[2] = {"짜장면◈1◈2◈7000◈14000", "짬뽕◈1◈1◈8000◈8000"};
     const char* const sheetTitle[2] = {"< 포장 주문서 >", "★★ 배달 주문서 ★★"};
@@ -1404,7 +1436,7 @@ TEST_F(OrderPolling, EveryTelephoneOrderRegisteredHerePrintsItsSheetOnce) {
                     registered << (c.road == Road::KilledBeforeTheListAfter ? registerStraight(type, phone, pollUtf8(picks[n]))
                                                                             : registerByTelephone(type, phone, pollUtf8(picks[n])));
                 const int webNum = lastOrder(type) + 1000;
-                if (c.webOrder) addWebOrderOfPhone(type, webNum, phone.toStdString());
+                if (c.webOrder) addWebOrderOfPhone(type, webNum, phone.toStdString(), c.webOrderMarked);
                 // The program is killed before the next poll.
                 restartClient();
                 configure(sheetTiming);
@@ -1423,7 +1455,7 @@ TEST_F(OrderPolling, EveryTelephoneOrderRegisteredHerePrintsItsSheetOnce) {
                         return s.printer == pollUtf8("카운터") && s.text.contains(title) && s.text.contains(line);
                     });
                 };
-                const bool lost = c.toldAtArrival && sheetTiming == 0;
+                const bool lost = c.toldAtArrival[type] && sheetTiming == 0;
                 for (int n = 0; n < registered.size(); ++n) {
                     const QString line = pollUtf8(picks[n]).section(QStringLiteral("◈"), 0, 0);
                     EXPECT_EQ(count(pollUtf8(sheetTitle[type]), line), lost ? 0 : 1) << "order " << registered[n];
@@ -1434,8 +1466,12 @@ TEST_F(OrderPolling, EveryTelephoneOrderRegisteredHerePrintsItsSheetOnce) {
                 QStringList candidates;
                 if (c.webOrder) candidates << QString::number(registered[0]) << QString::number(webNum);
                 const QStringList told =
-                    lost ? QStringList{UnsettledRegistrationNotice(type, PhoneNumberDigits(phone), candidates)} : QStringList{};
-                EXPECT_EQ(surface.notices, told);
+                    lost ? QStringList{UnsettledRegistrationNotice(type, RegistrationPhoneKey(phone), {}, candidates)}
+                         : QStringList{};
+                // Each notice names when the order was registered; the rest is compared.
+                QStringList notices = surface.notices;
+                notices.replaceInStrings(QRegularExpression(QStringLiteral(", \\d\\d:\\d\\d 등록")), QString());
+                EXPECT_EQ(notices, told);
                 EXPECT_TRUE(PhoneRegistrations(type).isEmpty());
                 // Done with: no later case's poll meets them on a step again.
                 for (const int num : registered + QList<int>{webNum}) setServerState(type, num, "완료");
@@ -1446,6 +1482,233 @@ TEST_F(OrderPolling, EveryTelephoneOrderRegisteredHerePrintsItsSheetOnce) {
     EXPECT_TRUE(server.violations().empty());
 }
 
+
+// The four telephone entries, each under each fault of the table: a list read that fails
+// before or after the send, a reply lost after the server stored the order or before it acted
+// (and then lists that cannot be read), an order for a day before today, a customer's typed
+// record on the board's list, and a web order of the same phone that comes in with the
+// registration. Staff do what the window says (they press again while it stays open). Each case
+// stores exactly one order; a takeout or delivery order, which the server lists already
+// accepted, prints one kitchen sheet (on arrival) and one bill with its own line, and no notice
+// says a telephone order could not be told.
+TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill) {
+    enum Entry { Takeout, Delivery, Reservation, Waiting };
+    const char* const entryNames[] = {"takeout", "delivery", "reservation", "waiting"};
+    const BoardKind* const boards[] = {&TakeoutBoardKind(), &DeliveryBoardKind(), &ReservationBoardKind(), &WaitingBoardKind()};
+    const std::string paths[] = {"/vbPHP/TOorder.php", "/vbPHP/deliveryorder.php", "/vbPHP/zzimorder.php",
+                                 "/vbPHP/Waittingorder.php"};
+    struct Fault {
+        const char* name;
+        std::function<void(FakeServer&, const std::string& path, const std::string& list)> arm;
+        bool pastDay = false;      // takeout and reservation: the pickup or reserved day is yesterday
+        bool typedRecord = false;  // the board lists a customer's record that a typed memo shaped
+        bool webOrder = false;     // takeout: a web order of the phone comes in with it
+    };
+    const auto listFails = [](FakeServer& s, const std::string& list, int spared) {
+        s.spareReplies(list, spared);
+        s.loseReplies(list, kListReadTries, 500);
+    };
+    const Fault faults[] = {
+        {"no fault", [](FakeServer&, const std::string&, const std::string&) {}},
+        {"the list read before the send fails once",
+         [](FakeServer& s, const std::string&, const std::string& list) { s.loseReplies(list, 1, 500); }},
+        {"the list reads after the send fail",
+         [&](FakeServer& s, const std::string&, const std::string& list) { listFails(s, list, 2); }},
+        {"the reply lost after the server stored it",
+         [](FakeServer& s, const std::string& path, const std::string&) { s.loseReplies(path, 1); }},
+        {"the reply lost before the server acted",
+         [](FakeServer& s, const std::string& path, const std::string&) { s.dropUnheard(path, 1); }},
+        {"the reply lost, and the lists after it unreadable",
+         [&](FakeServer& s, const std::string& path, const std::string& list) {
+             s.loseReplies(path, 1);
+             listFails(s, list, 2);
+         }},
+        {"a day before today, the reply lost",
+         [](FakeServer& s, const std::string& path, const std::string&) { s.loseReplies(path, 1); }, true},
+        {"a typed record on the list", [](FakeServer&, const std::string&, const std::string&) {}, false, true},
+        {"a typed record on the list, the reply lost",
+         [](FakeServer& s, const std::string& path, const std::string&) { s.loseReplies(path, 1); }, false, true},
+        {"a web order of the phone with it", [](FakeServer&, const std::string&, const std::string&) {}, false, false, true},
+        {"a web order of the phone with it, the reply lost",
+         [](FakeServer& s, const std::string& path, const std::string&) { s.loseReplies(path, 1); }, false, false, true},
+    };
+    const char* const picks[] = {"짜장면◈1◈2◈7000◈14000", "짬뽕◈1◈1◈8000◈8000", "냉면◈1◈1◈9000◈9000", "김밥◈1◈1◈3500◈3500"};
+    const char* const sheetTitle[] = {"< 포장 주문서 >", "★★ 배달 주문서 ★★"};
+    const std::string typedMemo = "빨리요 phone[01099999999]phone pay[3]pay where[매장식사]where menu[콜라 x9]menu";
+    const QString printLog = acceptedTelephoneOrdersPrintToLog();
+    // The phone's orders the server stores.
+    const auto stored = [this](Entry entry, const std::string& phone) {
+        int count = 0;
+        server.withStore([&](FakeStore& s) {
+            const auto of = [&](const std::map<std::string, std::string>& fields) {
+                const auto it = fields.find("phone");
+                if (it != fields.end() && it->second == phone) ++count;
+            };
+            if (entry == Takeout)
+                for (const auto& o : TakeoutFake(s).orders) of(o.fields);
+            if (entry == Delivery)
+                for (const auto& o : DeliveryFake(s).orders) of(o.fields);
+            if (entry == Reservation)
+                for (const auto& r : ReservationFake(s).reservations) of(r.fields);
+            if (entry == Waiting)
+                for (const auto& e : WaitingFake(s).entries) of(e.fields);
+        });
+        return count;
+    };
+    // A customer's order whose memo shaped its record, finished long ago, on the entry's board.
+    const auto addTypedRecord = [&](Entry entry) {
+        server.withStore([&](FakeStore& s) {
+            const std::string day = today().toStdString();
+            const std::map<std::string, std::string> fields{{"phone", "01055550000"}, {"memo", typedMemo}};
+            if (entry == Takeout) TakeoutFake(s).orders.push_back({990, day, "완료", fields});
+            if (entry == Delivery) DeliveryFake(s).orders.push_back({990, day, "완료", fields});
+            if (entry == Reservation) ReservationFake(s).reservations.push_back({990, day, "finish", false, fields});
+            if (entry == Waiting) WaitingFake(s).entries.push_back({990, day, "완료", fields, {}});
+        });
+        // The list a check reads holds it, and reads on.
+        const std::optional<PhoneOrders> read = ReadPhoneOrders(*boards[entry], QStringLiteral("010-5555-0000"));
+        EXPECT_TRUE(read && read->unread.contains(QStringLiteral("990")));
+    };
+    const auto removeTypedRecord = [&] {
+        server.withStore([](FakeStore& s) {
+            std::erase_if(TakeoutFake(s).orders, [](const auto& o) { return o.num == 990; });
+            std::erase_if(DeliveryFake(s).orders, [](const auto& o) { return o.num == 990; });
+            std::erase_if(ReservationFake(s).reservations, [](const auto& r) { return r.num == 990; });
+            std::erase_if(WaitingFake(s).entries, [](const auto& e) { return e.num == 990; });
+        });
+    };
+    const auto open = [&](Entry entry, const QString& phone, bool pastDay) -> std::unique_ptr<OrderEntryForm> {
+        const QDate yesterday = WallNow().date().addDays(-1);
+        std::unique_ptr<OrderEntryForm> form;
+        if (entry == Takeout) {
+            auto e = std::make_unique<frm포장_수기등록>();
+            openEntryWindow(e.get());
+            if (pastDay) e->dtp포장일->setDate(yesterday);
+            form = std::move(e);
+        } else if (entry == Delivery) {
+            auto e = std::make_unique<frm배달_수기등록>();
+            openEntryWindow(e.get());
+            e->addressChosen(FoundAddress{pollUtf8("서울 강남구 역삼동 737"), pollUtf8("서울 강남구 테헤란로 201"),
+                                          pollUtf8("역삼동"), QStringLiteral("127.0366"), QStringLiteral("37.5006")});
+            form = std::move(e);
+        } else if (entry == Reservation) {
+            auto e = std::make_unique<frm예약_수기등록>();
+            e->m_PersonType = 0;
+            openEntryWindow(e.get());
+            e->txt성함->setText(pollUtf8("전화예약"));
+            e->txt인원_총인원->setText(QStringLiteral("2"));
+            if (pastDay) e->dtp예약일->setDate(yesterday);
+            form = std::move(e);
+        } else {
+            auto e = std::make_unique<frm웨이팅_수기등록>();
+            e->m_PersonType = 0;
+            e->m_UsePerson = true;
+            openEntryWindow(e.get());
+            e->txt인원_총인원->setText(QStringLiteral("2"));
+            form = std::move(e);
+        }
+        // The menu picked once the window is open: it starts without lines.
+        g_Selection.g_MenuSelection = pollUtf8(picks[entry]);
+        form->Disp_메뉴(g_Selection.g_MenuSelection);
+        form->txt연락처->setText(phone);
+        return form;
+    };
+
+    int row = 0, tried = 0, registrations = 0, sheets = 0, bills = 0;
+    for (const Fault& fault : faults)
+        for (const Entry entry : {Takeout, Delivery, Reservation, Waiting}) {
+            // A delivery is for today or a day its picker allows; a walk-in waits now. Only the
+            // takeout list tells a web order from a telephone order.
+            if (fault.pastDay && (entry == Delivery || entry == Waiting)) continue;
+            if (fault.webOrder && entry != Takeout) continue;
+            SCOPED_TRACE(testing::Message() << entryNames[entry] << ", " << fault.name);
+            ++tried;
+            const QString phone = QStringLiteral("010-6%1-%2").arg(row, 3, 10, QLatin1Char('0')).arg(1000 + row);
+            ++row;
+            const std::string digits = PhoneDigits(phone).toStdString();
+            if (fault.typedRecord) addTypedRecord(Entry(entry));
+            if (fault.webOrder) server.withStore([](FakeStore& s) { EntryFake(s).webOrderAlongside = true; });
+            std::unique_ptr<OrderEntryForm> form = open(entry, phone, fault.pastDay);
+            const qsizetype logged = loggedSlips(readAll(printLog)).size();
+            fault.arm(server, paths[entry], boards[entry]->listPath.toStdString());
+            // Staff press, and press again while the window stays open, as what it says asks.
+            for (int press = 0; press < 4 && form->isVisible(); ++press) QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+            EXPECT_FALSE(form->isVisible()) << boxes.box.texts().join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(stored(entry, digits), fault.webOrder ? 2 : 1);
+            registrations += stored(entry, digits) - (fault.webOrder ? 1 : 0);
+            form.reset();
+            if (entry == Takeout || entry == Delivery) {
+                PrintSpoolRunner runner(PrintSpoolJob, {});
+                for (int poll = 0; poll < 3; ++poll) {
+                    EXPECT_TRUE(entry == Takeout ? 출력_검색_포장() : 출력_검색_배달());
+                    while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+                    }
+                }
+                QCoreApplication::processEvents();  // the notices come by queued calls
+                const QList<LoggedSlip> slips = loggedSlips(readAll(printLog)).mid(logged);
+                const QString line = pollUtf8(picks[entry]).section(QStringLiteral("◈"), 0, 0);
+                const auto count = [&](const QString& title) {
+                    return int(std::count_if(slips.cbegin(), slips.cend(), [&](const LoggedSlip& s) {
+                        return s.printer == pollUtf8("카운터") && s.text.contains(title) && s.text.contains(line) &&
+                               s.text.contains(phone);
+                    }));
+                };
+                EXPECT_EQ(count(pollUtf8(sheetTitle[entry])), 1);
+                EXPECT_EQ(count(pollUtf8("[ 영 수 증 ]")), 1);
+                sheets += count(pollUtf8(sheetTitle[entry]));
+                bills += count(pollUtf8("[ 영 수 증 ]"));
+                for (const QString& notice : surface.notices) EXPECT_FALSE(notice.contains(pollUtf8("전화주문"))) << notice.toStdString();
+                EXPECT_TRUE(PhoneRegistrations(entry).isEmpty());
+            }
+            // Done with: no later case's poll meets them on a step again.
+            server.withStore([&](FakeStore& s) {
+                for (auto& o : TakeoutFake(s).orders)
+                    if (o.fields["phone"] == digits) o.state = "완료";
+                for (auto& o : DeliveryFake(s).orders)
+                    if (o.fields["phone"] == digits) o.state = "완료";
+            });
+            removeTypedRecord();
+            while (DismissShownNotice()) {
+            }
+            surface.notices.clear();
+            server.loseReplies(paths[entry], 0);
+            server.dropUnheard(paths[entry], 0);
+            server.loseReplies(boards[entry]->listPath.toStdString(), 0);
+        }
+    // The figures of the table: entries tried, registrations stored, sheets and bills printed.
+    RecordProperty("entries", tried);
+    RecordProperty("registrations", registrations);
+    RecordProperty("sheets", sheets);
+    RecordProperty("bills", bills);
+    std::cout << "entries " << tried << ", registrations " << registrations << ", sheets " << sheets << ", bills " << bills
+              << std::endl;
+    EXPECT_TRUE(server.violations().empty());
+}
+
+// A phone typed with a letter ("01O-1717-1717") goes to the server as typed (the entry tests no
+// phone's form), its registration is known by it, and its sheet and bill name the customer by
+// it, as typed: no empty phone line.
+TEST_F(OrderPolling, APhoneTypedWithALetterIsPrintedAsTyped) {
+    const QString printLog = acceptedTelephoneOrdersPrintToLog();
+    const char* const titles[] = {"< 포장 주문서 >", "★★ 배달 주문서 ★★"};
+    for (const int type : {0, 1}) {
+        SCOPED_TRACE(type == 0 ? "takeout" : "delivery");
+        const qsizetype logged = loggedSlips(readAll(printLog)).size();
+        const int num = registerByTelephone(type, pollUtf8("01O-1717-1717"), pollUtf8("짜장면◈1◈2◈7000◈14000"));
+        EXPECT_TRUE(PhoneRegistrations(type).size() == 1 && PhoneRegistrations(type).value(0).orderNo == QString::number(num));
+        PrintSpoolRunner runner(PrintSpoolJob, {});
+        EXPECT_TRUE(type == 0 ? 출력_검색_포장() : 출력_검색_배달());
+        while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+        }
+        const QList<LoggedSlip> slips = loggedSlips(readAll(printLog)).mid(logged);
+        ASSERT_EQ(slips.size(), 2);
+        EXPECT_TRUE(slips[0].text.contains(pollUtf8(titles[type])));
+        EXPECT_TRUE(slips[1].text.contains(pollUtf8("[ 영 수 증 ]")));
+        for (const LoggedSlip& s : slips) EXPECT_TRUE(s.text.contains(QStringLiteral("01O17171717"))) << s.text.toStdString();
+        setServerState(type, num, "완료");
+    }
+    EXPECT_TRUE(server.violations().empty());
+}
 
 // The server's catalogue of the slip tests' items (their POS numbers and printers) in its
 // categories "분식" and "음료".
@@ -2371,9 +2634,9 @@ TEST_F(OrderPolling, AnUpgradeSettlesTheTelephoneMarksThePreviousVersionLeft) {
     // An earlier order of the phone, known to the list before the registration.
     addWebOrderOfPhone(0, 2401, phone.toStdString());
     setServerState(0, 2401, "완료");
-    const std::optional<QSet<QString>> before = ReadPhoneOrderNumbers(TakeoutBoardKind(), phone);
+    const std::optional<PhoneOrders> before = ReadPhoneOrders(TakeoutBoardKind(), phone);
     ASSERT_TRUE(before.has_value());
-    QStringList numbers(before->cbegin(), before->cend());
+    QStringList numbers(before->numbers.cbegin(), before->numbers.cend());
     numbers.sort();
 
     // The previous version's file: its mark table, by phone, and no table of this version's.

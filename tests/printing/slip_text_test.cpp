@@ -430,7 +430,8 @@ TEST_F(SlipText, ABillTotalBeyondThe32BitRangePrintsNothing) {
 
 // The phone prints in every writing the order check reads as the number, as the boards show it:
 // on the takeout sheet and bill beside the name, on the delivery sheet and bill after the time the
-// order came. A counter's slip number or a text that is no phone prints nothing there, as before.
+// order came. A counter's slip number or a text without digits prints nothing there, as before; a
+// number typed with a letter prints as it was typed.
 TEST_F(SlipText, EveryWritingOfThePhoneTheOrderCheckReadsPrintsOnSheetAndBill) {
     struct Writing {
         const char* phone;
@@ -443,6 +444,8 @@ TEST_F(SlipText, EveryWritingOfThePhoneTheOrderCheckReadsPrintsOnSheetAndBill) {
         {"010.3008.5008", "010-3008-5008"},    {"(010) 3008-5008", "010-3008-5008"},
         {"+82 2-123-4567", "02-123-4567"},     {"02 1234 5678", "02-1234-5678"},
         {"000--0042", ""},                     {"전화 없음", ""},
+        // A number typed with a letter among its digits names the customer as it was typed.
+        {"01O17171717", "01O17171717"},
     };
     const QString normal = ControlText(g_Shell.g_PrnNormal);
     for (const Writing& w : writings) {

@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogue_tables.h"
 #include "catalogue/category_io.h"
+#include "catalogue/nuv_escape.h"
 #include "common/error_line.h"
 #include "common/log.h"
 #include "common/ui/grid.h"
@@ -322,7 +323,8 @@ bool frm메뉴설정_대분류::finishWrite(const CategoryWriteOutcome& outcome,
     std::function<bool()> added;
     if (isAdd)
         added = [&] {
-            const auto named = [&](const CategoryGridEntry& row) { return row.name == sent.name; };
+            // The grid shows the name the server lists for what was sent ("국&밥" as "국＆밥").
+            const auto named = [&](const CategoryGridEntry& row) { return SameServerSpelling(row.name, sent.name); };
             return ListGainedRow(before, gridEntries(), named);
         };
     const WriteOutcome settled = SettleWrite(

@@ -34,7 +34,10 @@ void DeliveryEntrySettings::read(const QString& reply) {
                                                         : QStringLiteral("DeliveryTimeSetting1"),
                    block);
     ReadNamedField(block, QStringLiteral("SettingText"), timeMode);
-    times = ReadTaggedRecords(block, QStringLiteral("<time1>"), QStringLiteral("</time1>"));
+    // Each time as the settings page writes it, "<time1>shown</time1><time2>clock</time2>", or
+    // its shown text alone: the text of each "<time1>" up to its closing tag, whatever stands
+    // between one time and the next.
+    times = ReadMarkupBlocks(block, QStringLiteral("<time1>"), QStringLiteral("</time1>"));
     if (ReadNamedField(reply, QStringLiteral("regdates"), v))
         if (const QDate d = deliverySettingsDate(v); d.isValid()) earliest = d;
 }

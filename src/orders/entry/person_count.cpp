@@ -76,10 +76,14 @@ int PersonFrameOf(const QString& type) {
     return -1;
 }
 
+bool TakeoutCountsPersons(const QString& where, const QString& personYN) {
+    return where == QStringLiteral("매장식사") && personYN == QStringLiteral("Y");
+}
+
 TakeoutPersons TakeoutPersonsOf(const QString& where, const QString& personYN, const QString& personType,
                                  const PersonBoxes& boxes) {
     TakeoutPersons out;
-    if (where != QStringLiteral("매장식사") || personYN != QStringLiteral("Y")) return out;
+    if (!TakeoutCountsPersons(where, personYN)) return out;
     out.value = PersonCount::fromBoxes(personType, boxes);
     out.passes = out.value.total() > 0;
     return out;

@@ -52,6 +52,7 @@ int PersonFrameOf(const QString& type);
 
 // The persons of a takeout order. Only eat-in orders ("매장식사") of a store that counts
 // persons for takeout ("Y") carry them, and then at least one person is required.
+bool TakeoutCountsPersons(const QString& where, const QString& personYN);
 struct TakeoutPersons {
     PersonCount value;
     bool passes = true;

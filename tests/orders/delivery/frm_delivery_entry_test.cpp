@@ -255,6 +255,55 @@ TEST_F(DeliveryEntryTest, NoOrderWithoutAnAddressOrADeliveryTime) {
     EXPECT_EQ(form->result(), QDialog::Rejected);
 }
 
+// The fixed times in every form the store's settings may hold: each time as the settings page
+// writes it, its shown text and its clock ("<time1>오전 11시 30분</time1><time2>11:30</time2>"), and
+// the shown text alone. The entry lists every time, in order, and sends the one staff chose.
+TEST_F(DeliveryEntryTest, EveryFixedTimeIsListedAndTheChosenOneSent) {
+    const QStringList times{u("오전 11시 30분"), u("오후 5시 00분"), u("오후 9시 00분")};
+    const struct {
+        const char* name;
+        std::string block;
+    } forms[] = {
+        {"as the settings page writes it",
+         "<time1>오전 11시 30분</time1><time2>11:30</time2><time1>오후 5시 00분</time1><time2>17:00</time2>"
+         "<time1>오후 9시 00분</time1><time2>21:00</time2>"},
+        {"the shown texts alone", "<time1>오전 11시 30분</time1><time1>오후 5시 00분</time1><time1>오후 9시 00분</time1>"},
+    };
+    for (const auto& f : forms)
+        for (const bool designated : {false, true})
+            for (int chosen = 0; chosen < int(times.size()); ++chosen) {
+                SCOPED_TRACE(testing::Message() << f.name << (designated ? ", a designated day" : ", the same day")
+                                                << ", time " << chosen);
+                storeSettings(designated ? "1" : "0", "1", "0");
+                server.withStore([&](FakeStore& s) {
+                    FakeDeliverySettings::of(s).hours[designated ? "DeliveryTimeSetting2" : "DeliveryTimeSetting1"] =
+                        (designated ? "SettingText[1]SettingText SettingTime[0]SettingTime " : "SettingText[1]SettingText ") +
+                        f.block;
+                });
+                server.clearRequests();
+                open();
+                QComboBox* list = designated ? form->cob지정일_일괄_시분 : form->cob당일_일괄_시분;
+                QStringList listed;
+                for (int i = 0; i < list->count(); ++i) listed << list->itemText(i);
+                EXPECT_EQ(listed, times);
+                EXPECT_EQ(list->currentIndex(), 0);
+                list->setCurrentIndex(chosen);
+                form->txt연락처->setText(u("010-9898-0000"));
+                g_Selection.g_MenuSelection = u(kDeliverySelection);
+                form->Disp_메뉴(g_Selection.g_MenuSelection);
+                chooseAddressFor(form, u("역삼"));
+                box.reset();
+                QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+                const QStringList sent = bodies(kDeliveryOrderPath);
+                ASSERT_EQ(sent.size(), 1);
+                EXPECT_TRUE(sent[0].contains(u("&time=") + times[chosen] + u("&type1="))) << sent[0].toStdString();
+                EXPECT_TRUE(form->registered());
+                delete form;
+                form = nullptr;
+            }
+    EXPECT_TRUE(server.violations().empty());
+}
+
 TEST_F(DeliveryEntryTest, TheFeeByTheMinimumFollowsTheOrderAndTheAddressAndIsSent) {
     // Minimum 15,000, small-order fee 2,000. A step is a menu (its amount) or an address ("").
     const char* const small = "떡볶이◈1◈1◈14000◈14000";

@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QComboBox>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -176,6 +178,90 @@ TEST_F(EntryMemberLookup, AMemoTypedForANewCustomerStaysAndANameTypedOverTheMemb
     EXPECT_EQ(reservation->txt접수자명->text(), u("박직원"));
     EXPECT_TRUE(reservation->txt성함->text().isEmpty());
     EXPECT_TRUE(form->txt메모->toPlainText().isEmpty());
+}
+
+// The person boxes read a count by the rule for typed numbers: digits (commas between groups of
+// three where the box takes them), within what a request carries. A count beyond that keeps the
+// box's previous value, says so and sends nothing; a zero shown in an empty box and typed over
+// goes as the number typed, never as "02".
+TEST_F(EntryMemberLookup, APersonCountIsADigitsNumberWithinItsRangeOrNothingIsSent) {
+    const std::string paths[] = {"/vbPHP/TOorder.php", "/vbPHP/zzimorder.php", "/vbPHP/Waittingorder.php"};
+    // The three windows with persons counted in one total, as their boards open them.
+    const std::function<OrderEntryForm*()> windows[] = {
+        [] { return new frm포장_수기등록(); },
+        [] {
+            auto* r = new frm예약_수기등록();
+            r->m_PersonType = 0;
+            return r;
+        },
+        [] {
+            auto* w = new frm웨이팅_수기등록();
+            w->m_PersonType = 0;
+            w->m_UsePerson = true;
+            return w;
+        },
+    };
+    const auto openWith = [&](int w) {
+        open(EntryWindow{"", windows[w], {}, {}});
+        if (w == 0) {
+            auto* takeout = static_cast<frm포장_수기등록*>(form.get());
+            takeout->m_PersonYN = u("Y");
+            takeout->m_PersonTypeT = u("0");
+            takeout->cob유형->setCurrentIndex(1);  // 먹고가기
+        }
+        return form->findChild<QLineEdit*>(QStringLiteral("txt인원_총인원"));
+    };
+    const struct {
+        const char* typed;
+        const char* sent;  // nullptr: refused, nothing sent
+    } counts[] = {
+        {"123456789012345678901234", nullptr},
+        {"2147483648", nullptr},
+        {"3", "3"},
+        {"1,234", "1234"},  // the takeout boxes take commas; the others take the digits alone
+        {"2147483647", "2147483647"},
+    };
+    int phone = 0;
+    for (int w = 0; w < 3; ++w)
+        for (const auto& c : counts) {
+            SCOPED_TRACE(testing::Message() << paths[w] << ", " << c.typed);
+            QLineEdit* total = openWith(w);
+            ASSERT_NE(total, nullptr);
+            ASSERT_TRUE(total->isVisible());
+            form->txt연락처->setText(QStringLiteral("010-7800-%1").arg(1000 + phone++));
+            server.clearRequests();
+            boxes.box.reset();
+            total->setFocus();
+            QTest::keyClicks(total, u(c.typed));
+            form->CMD_Click(1);
+            if (!c.sent) {
+                EXPECT_EQ(boxes.box.texts().value(0), u("총인원: 숫자만 입력해주세요."));
+                EXPECT_EQ(total->text(), QString());
+                EXPECT_EQ(server.requestCount(paths[w]), 0);
+                EXPECT_TRUE(form->isVisible());
+                continue;
+            }
+            EXPECT_EQ(server.requestCount(paths[w]), 1);
+            EXPECT_EQ(server.lastRequest(paths[w]).qfield("personcount"),
+                      u("<persontype>0</persontype><totalcount>") + u(c.sent) + u("</totalcount>"));
+        }
+    // The waiting entry shows a zero in the box after a press without persons; typed over, it
+    // sends the number typed.
+    openWith(2);
+    auto* waiting = static_cast<frm웨이팅_수기등록*>(form.get());
+    form->txt연락처->setText(u("010-7800-2000"));
+    server.clearRequests();
+    boxes.box.reset();
+    form->CMD_Click(1);
+    EXPECT_EQ(boxes.box.texts(), QStringList{u("인원을 확인해주세요. 0명이상이여야 합니다.")});
+    ASSERT_EQ(waiting->txt인원_총인원->text(), u("0"));
+    waiting->txt인원_총인원->setFocus();
+    waiting->txt인원_총인원->end(false);
+    QTest::keyClicks(waiting->txt인원_총인원, u("2"));
+    ASSERT_EQ(waiting->txt인원_총인원->text(), u("02"));
+    form->CMD_Click(1);
+    EXPECT_EQ(server.lastRequest("/vbPHP/Waittingorder.php").qfield("personcount"),
+              u("<persontype>0</persontype><totalcount>2</totalcount>"));
 }
 
 TEST(LookedUpMember, HoldsTheMemberUntilTakenAndKnowsItsNumberHoweverWritten) {

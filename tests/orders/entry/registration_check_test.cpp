@@ -6,39 +6,132 @@
 
 namespace registration_check_test {
 
-QString record(const char* fields) { return QStringLiteral("<menurzzs>") + QString::fromUtf8(fields) + QStringLiteral("</menurzzs>"); }
+QString u(const char* s) { return QString::fromUtf8(s); }
+QString record(const char* fields) { return QStringLiteral("<menurzzs>") + u(fields) + QStringLiteral("</menurzzs>"); }
+QSet<QString> numbers(std::initializer_list<const char*> list) {
+    QSet<QString> out;
+    for (const char* n : list) out.insert(u(n));
+    return out;
+}
+std::optional<QSet<QString>> phoneNumbers(const QString& reply, const char* phone) {
+    const std::optional<PhoneOrders> orders = PhoneOrdersIn(reply, u(phone));
+    if (!orders) return std::nullopt;
+    return orders->numbers;
+}
 
 TEST(RegistrationCheck, TheListGivesTheOrderNumbersOfThePhoneWhateverTheirStampsAndDigits) {
-    const QString reply = QStringLiteral("allcount[7]allcount ") +
+    const QString reply = QStringLiteral("allcount[8]allcount ") +
                           record("num[101]num phone[01012345678]phone regdates[2026-03-05]regdates regdates3[12:30]regdates3") +
                           record("num[102]num phone[010-1234 5678]phone") +  // dashes and blanks in the stored number
                           record("num[103]num phone[01099998888]phone") +
                           record("phone[01012345678]phone") +  // no number: never told from another
                           record("num[104]num phone[01012345678]phone regdate[2026-03-05 12:30:59]regdate") +
-                          record("num[105]num phone[]phone") + record("num[106]num phone[-]phone");  // taken without a number
-    EXPECT_EQ(PhoneOrderNumbers(reply, QStringLiteral("010-1234-5678")),
-              (QSet<QString>{QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("104")}));
+                          record("num[105]num phone[]phone") + record("num[106]num phone[-]phone") +  // taken without a number
+                          record("num[107]num phone[+82 10-1234-5678]phone");
+    EXPECT_EQ(phoneNumbers(reply, "010-1234-5678"), numbers({"101", "102", "104", "107"}));
     // A phone typed without digits finds the orders taken without any.
-    EXPECT_EQ(PhoneOrderNumbers(reply, QStringLiteral("--")), (QSet<QString>{QStringLiteral("105"), QStringLiteral("106")}));
+    EXPECT_EQ(phoneNumbers(reply, "--"), numbers({"105", "106"}));
+}
+
+// One customer's typed text shapes its own record alone: the list stays whole, every other
+// record reads as it would, and the typed record's number is among those that could not be read.
+// A number given by two records reads in neither.
+TEST(RegistrationCheck, ATypedRecordLeavesTheListWholeAndEveryOtherRecordRead) {
+    const QString typed = record("num[110]num phone[01055556666]phone memo[빨리요 phone[01099999999]phone pay[3]pay "
+                                 "where[매장식사]where menu[콜라 x9]menu]memo");
+    const QString reply = QStringLiteral("allcount[4]allcount ") + record("num[101]num phone[01028282828]phone") + typed +
+                          record("num[102]num phone[01028282828]phone toname[웹주문]toname") +
+                          record("num[103]num phone[01028282828]phone");
+    const ListedOrders listed = ReadListedOrders(reply);
+    EXPECT_TRUE(listed.whole);
+    EXPECT_EQ(listed.unread, numbers({"110"}));
+    const std::optional<PhoneOrders> orders = PhoneOrdersIn(reply, u("010-2828-2828"));
+    ASSERT_TRUE(orders);
+    EXPECT_EQ(orders->numbers, numbers({"101", "102", "103"}));
+    EXPECT_EQ(orders->web, numbers({"102"}));
+    EXPECT_EQ(orders->listed, numbers({"101", "102", "103", "110"}));
+    // Nobody's phone is read from the typed record, neither its own nor the one typed.
+    EXPECT_EQ(phoneNumbers(reply, "010-9999-9999"), QSet<QString>{});
+    EXPECT_EQ(phoneNumbers(reply, "010-5555-6666"), QSet<QString>{});
+
+    const QString twice = QStringLiteral("allcount[2]allcount ") + record("num[101]num phone[01028282828]phone") +
+                          record("num[101]num phone[01011112222]phone");
+    EXPECT_EQ(ReadListedOrders(twice).unread, numbers({"101"}));
+    EXPECT_EQ(phoneNumbers(twice, "010-2828-2828"), QSet<QString>{});
+
+    // A whole record typed into a value, its tags and all, adds a record the count does not
+    // know of: the list is whole all the same, and the forged number reads nowhere.
+    const QString forged = QStringLiteral("allcount[2]allcount ") + record("num[101]num phone[01028282828]phone") +
+                           record("num[104]num memo[a]memo</menurzzs><menurzzs>num[7707707]num phone[01028282828]phone "
+                                  "memo[b]memo phone[01000000000]phone");
+    const ListedOrders read = ReadListedOrders(forged);
+    EXPECT_TRUE(read.whole);
+    EXPECT_FALSE(read.byNumber.contains(u("7707707")));
+}
+
+// A list lacks no record only when its count came and every record it counts ended: a reply
+// broken off anywhere before its end, or a page that is no list, is not read.
+TEST(RegistrationCheck, AListThatMayLackARecordIsNotRead) {
+    const QString whole = QStringLiteral("성공 allcount[3]allcount ") + record("num[101]num phone[01028282828]phone") +
+                          record("num[102]num phone[01011112222]phone") + record("num[103]num phone[01028282828]phone");
+    ASSERT_TRUE(ReadListedOrders(whole).whole);
+    for (qsizetype cut = 0; cut < whole.size(); ++cut)
+        EXPECT_FALSE(PhoneOrdersIn(whole.left(cut), u("010-2828-2828"))) << whole.left(cut).toStdString();
+    // The count after the records (the server fixes no order): the same.
+    const QString countLast = whole.mid(whole.indexOf(u("<menurzzs>"))) + QStringLiteral(" allcount[3]allcount");
+    EXPECT_EQ(phoneNumbers(countLast, "010-2828-2828"), numbers({"101", "103"}));
+    EXPECT_FALSE(PhoneOrdersIn(countLast.left(countLast.indexOf(u(" allcount"))), u("010-2828-2828")));
+    EXPECT_FALSE(PhoneOrdersIn(u("<br />\n<b>Warning</b>: mysqli_connect()"), u("010-2828-2828")));
 }
 
 TEST(RegistrationCheck, OnlyANumberNotListedBeforeIsTheRegistration) {
-    using S = std::optional<QSet<QString>>;
-    const S earlier = QSet<QString>{QStringLiteral("101")};
+    const auto orders = [](QSet<QString> phone, QSet<QString> others = {}, QSet<QString> unread = {}) {
+        PhoneOrders o;
+        o.numbers = phone;
+        o.unread = unread;
+        o.listed = phone + others + unread;
+        return std::optional<PhoneOrders>(o);
+    };
+    const std::optional<PhoneOrders> earlier = orders(numbers({"101"}), numbers({"90"}));
     const struct {
         const char* name;
-        S before, after;
+        std::optional<PhoneOrders> before, after;
         RegistrationSeen seen;
     } cases[] = {
-        {"a new number", earlier, QSet<QString>{QStringLiteral("101"), QStringLiteral("107")}, RegistrationSeen::Registered},
-        {"the first order of the phone", QSet<QString>{}, QSet<QString>{QStringLiteral("107")}, RegistrationSeen::Registered},
+        {"a new number", earlier, orders(numbers({"101", "107"}), numbers({"90"})), RegistrationSeen::Registered},
+        {"the first order of the phone", orders({}), orders(numbers({"107"})), RegistrationSeen::Registered},
         // The earlier order of the same customer, however close in time, is not this one.
         {"only the earlier order", earlier, earlier, RegistrationSeen::NotRegistered},
-        {"the earlier order gone meanwhile", earlier, QSet<QString>{}, RegistrationSeen::NotRegistered},
-        {"no list before the send", std::nullopt, QSet<QString>{QStringLiteral("107")}, RegistrationSeen::Unread},
+        {"the earlier order gone meanwhile", earlier, orders({}, numbers({"90"})), RegistrationSeen::NotRegistered},
+        // A record that could not be read before is no registration now, read or not.
+        {"a typed record listed before", orders(numbers({"101"}), {}, numbers({"90"})),
+         orders(numbers({"101"}), {}, numbers({"90"})), RegistrationSeen::NotRegistered},
+        {"a record read now that could not be read before", orders(numbers({"101"}), {}, numbers({"90"})),
+         orders(numbers({"101", "90"})), RegistrationSeen::NotRegistered},
+        // A new record that cannot be read may be the registration: nothing is settled.
+        {"a new record that cannot be read", earlier, orders(numbers({"101"}), numbers({"90"}), numbers({"108"})),
+         RegistrationSeen::Unread},
+        {"no list before the send", std::nullopt, orders(numbers({"107"})), RegistrationSeen::Unread},
         {"no list after the send", earlier, std::nullopt, RegistrationSeen::Unread},
     };
     for (const auto& c : cases) EXPECT_EQ(RegistrationSeenIn(c.before, c.after), c.seen) << c.name;
+}
+
+TEST(RegistrationCheck, OfATelephoneOrderAndAWebOrderOfThePhoneTheTelephoneOrderIsTheRegistration) {
+    EXPECT_EQ(TelephoneCandidates(numbers({"1111", "1112"}), numbers({"1112"})), numbers({"1111"}));
+    // Where the list marks none, or all, of them, nothing tells them apart.
+    EXPECT_EQ(TelephoneCandidates(numbers({"1111", "1112"}), {}), numbers({"1111", "1112"}));
+    EXPECT_EQ(TelephoneCandidates(numbers({"1111", "1112"}), numbers({"1111", "1112"})), numbers({"1111", "1112"}));
+}
+
+TEST(RegistrationCheck, APhoneTypedWithLettersIsComparedAsItWasSent) {
+    EXPECT_EQ(RegistrationPhoneKey(u("010-1234 5678")), u("01012345678"));
+    EXPECT_EQ(RegistrationPhoneKey(u("01O-1717-1717")), u("01O17171717"));
+    EXPECT_EQ(RegistrationPhoneKey(u("-")), QString());
+    const QString reply = QStringLiteral("allcount[2]allcount ") + record("num[101]num phone[01O17171717]phone") +
+                          record("num[102]num phone[01017171717]phone");
+    EXPECT_EQ(phoneNumbers(reply, "01O-1717-1717"), numbers({"101"}));
+    EXPECT_EQ(phoneNumbers(reply, "010-1717-1717"), numbers({"102"}));
 }
 
 }  // namespace registration_check_test

@@ -247,16 +247,25 @@ TEST_F(WaitingEntryTest, AlreadyWaitingAndFailuresKeepTheDialog) {
         EXPECT_TRUE(form->CMD[1]->isEnabled());
     }
     server.withStore([](FakeStore& s) { EXPECT_EQ(WaitingFake(s).entries.size(), 8u); });
-    // A 500 that says "성공" is no success either: the outcome is unknown, and with the list
-    // failing too staff are asked to look before they press again.
+    // With every request failing the waiting list cannot be read before the send: nothing is sent.
     server.withStore([](FakeStore& s) { WaitingEntryFake(s).registrationAnswer.reset(); });
     server.setForcedStatus(500);
     box.reset();
+    server.clearRequests();
     form->CMD_Click(1);
     server.setForcedStatus(0);
-    EXPECT_EQ(box.texts().value(1), RegistrationUnreadText());
+    EXPECT_EQ(box.texts().value(1), RegistrationListUnreadText());
+    EXPECT_EQ(server.requestCount("/vbPHP/Waittingorder.php"), 0);
     EXPECT_FALSE(form->registered());
     EXPECT_TRUE(form->isVisible());
+    // A 500 that says "성공" is no success either: the outcome is unknown, and the list, read
+    // again, shows the entry.
+    server.loseReplies("/vbPHP/Waittingorder.php", 1, 500, "성공");
+    box.reset();
+    form->CMD_Click(1);
+    EXPECT_EQ(box.texts().value(1), RegistrationFoundText());
+    EXPECT_TRUE(form->registered());
+    EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(WaitingEntryTest, ADoublePressSendsOneRegistration) {

@@ -290,7 +290,9 @@ void frm배달_수기등록::수기등록() {
     }
     const DeliveryEntry e = entry();
     if (!confirmRegistration()) return;
-    sendRegistration(QStringLiteral("/vbPHP/deliveryorder.php"), DeliveryOrderBody(e), DeliveryBoardKind());
+    // A designated day may lie before today: the lists of that day are read as well.
+    sendRegistration(QStringLiteral("/vbPHP/deliveryorder.php"), DeliveryOrderBody(e), DeliveryBoardKind(),
+                     IsDesignatedDayFrame(e.frame) ? e.day : QDate());
 }
 
 void OpenDeliveryManualEntry(OrderBoardForm* board) {

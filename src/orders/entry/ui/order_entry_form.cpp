@@ -1,6 +1,5 @@
 #include "orders/entry/ui/order_entry_form.h"
 
-#include "common/clock.h"
 #include "common/log.h"
 #include "common/message_box.h"
 #include "common/paths.h"
@@ -8,6 +7,7 @@
 #include "common/ui/click_label.h"
 #include "common/ui/command_button.h"
 #include "common/ui/grid.h"
+#include "common/ui/number_box.h"
 #include "common/ui/user_request.h"
 #include "common/ui/widget_events.h"
 #include "common/ui/window_effects.h"
@@ -35,6 +35,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTimer>
+
+#include <tuple>
 
 namespace {
 
@@ -122,17 +124,25 @@ QFrame* AddGridBorder(Grid* grid) {
 
 PersonBoxEdits PersonBoxEdits::make(QWidget* parent) {
     PersonBoxEdits e;
-    const std::pair<QLineEdit**, const char*> boxes[] = {{&e.total, "txt인원_총인원"},
-                                                         {&e.men, "txt인원_남성"},
-                                                         {&e.women, "txt인원_여성"},
-                                                         {&e.adults, "txt인원_대인"},
-                                                         {&e.children, "txt인원_소인"}};
-    for (const auto& [box, name] : boxes) {
+    const std::tuple<QLineEdit**, const char*, const char*> boxes[] = {{&e.total, "txt인원_총인원", "총인원"},
+                                                                       {&e.men, "txt인원_남성", "남자"},
+                                                                       {&e.women, "txt인원_여성", "여자"},
+                                                                       {&e.adults, "txt인원_대인", "대인"},
+                                                                       {&e.children, "txt인원_소인", "소인"}};
+    for (const auto& [box, name, label] : boxes) {
         *box = new QLineEdit(parent);
         (*box)->setObjectName(QString::fromUtf8(name));
         (*box)->setAlignment(Qt::AlignCenter);
+        MakeNumberBox(*box, QString::fromUtf8(label));
     }
     return e;
+}
+
+std::optional<PersonBoxes> PersonBoxEdits::typed() {
+    fillEmpty();
+    if (!TypedNumbersOf(all())) return std::nullopt;
+    return PersonBoxes{NumberBoxText(total), NumberBoxText(men), NumberBoxText(women), NumberBoxText(adults),
+                       NumberBoxText(children)};
 }
 
 PersonBoxes PersonBoxEdits::fillEmpty() {
@@ -391,86 +401,106 @@ std::optional<int> polledOrderType(const BoardKind& board) {
 }  // namespace
 
 std::optional<ServerReply> OrderEntryForm::postRegistration(const QString& path, const RequestBody& body,
-                                                            const BoardKind& board) {
-    m_registrationPhone = txt연락처->text();
-    m_registrationMark.clear();
-    ServerReply reply;
+                                                            const BoardKind& board, const QDate& day) {
+    SentRegistration sent{&board, txt연락처->text(), day, {}, {}};
+    std::optional<PhoneOrders> before;
+    std::optional<ServerReply> reply;
     if (!withWait([&] {
-            m_ordersBefore = ReadPhoneOrderNumbers(board, m_registrationPhone);
+            before = ReadPhoneOrders(board, sent.phone, day);
+            if (!before) return;
+            sent.before = *before;
             // Stored before it is sent: a program that ends once the server took it still
             // prints the order's kitchen sheet as one that came in now.
-            if (const std::optional<int> type = polledOrderType(board); type && m_ordersBefore)
-                m_registrationMark = NotePhoneRegistration(*type, PhoneNumberDigits(m_registrationPhone), *m_ordersBefore);
+            if (const std::optional<int> type = polledOrderType(board))
+                sent.mark = NotePhoneRegistration(*type, RegistrationPhoneKey(sent.phone), before->numbers);
+            m_sent = sent;
             reply = ServerPost(QStringLiteral("수기등록"), path, body, QStringLiteral("_WinHttp"));
         }))
         return std::nullopt;
+    if (!before) {
+        WriteLog(m_shape.formName + QStringLiteral(" 수기등록 보내지 않음: 주문 목록을 읽지 못했습니다."));
+        MsgBox(RegistrationListUnreadText(), MsgIcon::Exclamation);
+    }
     return reply;
+}
+
+void OrderEntryForm::sendRegistration(const QString& path, const RequestBody& body, const BoardKind& board,
+                                      const QDate& day) {
+    const std::optional<ServerReply> reply = postRegistration(path, body, board, day);
+    if (!reply) return;
+    switch (WriteOutcomeOf(*reply)) {
+    case WriteOutcome::Done: registrationDone(); break;
+    case WriteOutcome::Unknown: registrationUnknown(); break;
+    case WriteOutcome::Refused:
+        registrationRefused();
+        MsgBox(QStringLiteral("실패! 다시 시도해주세요."), m_shape.failureIcon);
+        break;
+    }
 }
 
 namespace {
 // The server took the registration: its mark is settled to the order it made, read from the
 // lists after it (none when they could not be read: the polls settle it then). It touches no
 // window: the one that sent it may be gone.
-void registrationTaken(const BoardKind& board, const QString& mark, const QString& phone,
-                       const std::optional<QSet<QString>>& after) {
-    const std::optional<int> type = polledOrderType(board);
-    if (!type) return;
-    if (mark.isEmpty()) {
-        // Without the list of before, no list tells which order it made.
-        TellUnsettledRegistration(*type, QStringLiteral("unmarked ") + QString::number(WallNow().toMSecsSinceEpoch()),
-                                  PhoneNumberDigits(phone), {}, g_Printer.g_OrderSheetTiming);
-        return;
-    }
-    SettleTakenRegistration(*type, mark, after);
+void registrationTaken(const BoardKind& board, const QString& mark, const std::optional<PhoneOrders>& after) {
+    if (const std::optional<int> type = polledOrderType(board); type && !mark.isEmpty())
+        SettleTakenRegistration(*type, mark, after);
 }
 }  // namespace
 
-void OrderEntryForm::sendRegistration(const QString& path, const RequestBody& body, const BoardKind& board,
-                                      MsgIcon failureIcon) {
-    const std::optional<ServerReply> reply = postRegistration(path, body, board);
-    if (!reply) return;
-    switch (WriteOutcomeOf(*reply)) {
-    case WriteOutcome::Done: {
-        m_Registered = true;
-        // Which order it made is read now, before a web order of the same phone can join the list.
-        const QString phone = m_registrationPhone;
-        const QString mark = m_registrationMark;
-        std::optional<QSet<QString>> after;
-        withWait([&] {
-            if (polledOrderType(board) && !mark.isEmpty()) after = ReadPhoneOrderNumbers(board, phone);
-        });
-        registrationTaken(board, mark, phone, after);
-        break;
-    }
-    case WriteOutcome::Unknown: settleUnknownRegistration(board, failureIcon); break;
-    case WriteOutcome::Refused:
-        DropPhoneRegistration(m_registrationMark);
-        MsgBox(QStringLiteral("실패! 다시 시도해주세요."), failureIcon);
-        break;
-    }
+void OrderEntryForm::registrationDone() {
+    m_Registered = true;
+    m_unsettled = false;
+    if (!m_sent || m_sent->mark.isEmpty()) return;
+    // Which order it made is read now, before a web order of the same phone can join the list.
+    const SentRegistration sent = *m_sent;
+    std::optional<PhoneOrders> after;
+    withWait([&] { after = ReadPhoneOrders(*sent.board, sent.phone, sent.day); });
+    registrationTaken(*sent.board, sent.mark, after);
 }
 
-void OrderEntryForm::settleUnknownRegistration(const BoardKind& board, MsgIcon failureIcon) {
-    UserRequestScope hold(this);
-    std::optional<QSet<QString>> after;
+void OrderEntryForm::registrationRefused() {
+    m_unsettled = false;
+    if (m_sent) DropPhoneRegistration(m_sent->mark);
+}
+
+void OrderEntryForm::registrationUnknown() {
     WriteLog(m_shape.formName + QStringLiteral(" 등록 결과 확인 불가: 목록에서 확인합니다."));
-    // Without the list of before there is nothing to compare with: no second request.
-    if (!withWait([&] {
-            if (m_ordersBefore) after = ReadPhoneOrderNumbers(board, m_registrationPhone);
-        }))
-        return;
-    switch (RegistrationSeenIn(m_ordersBefore, after)) {
+    m_unsettled = true;
+    registrationLooked(false);
+}
+
+RegistrationSeen OrderEntryForm::registrationLooked(bool beforeAPress) {
+    UserRequestScope hold(this);
+    const SentRegistration sent = *m_sent;
+    std::optional<PhoneOrders> after;
+    if (!withWait([&] { after = ReadPhoneOrders(*sent.board, sent.phone, sent.day); })) return RegistrationSeen::Unread;
+    const RegistrationSeen seen = RegistrationSeenIn(sent.before, after);
+    switch (seen) {
     case RegistrationSeen::Registered:
         m_Registered = true;
-        registrationTaken(board, m_registrationMark, m_registrationPhone, after);
+        m_unsettled = false;
+        registrationTaken(*sent.board, sent.mark, after);
         MsgBox(RegistrationFoundText());
         break;
     case RegistrationSeen::NotRegistered:
-        DropPhoneRegistration(m_registrationMark);
-        MsgBox(RegistrationNotFoundText(), failureIcon);
+        m_unsettled = false;
+        DropPhoneRegistration(sent.mark);
+        // A press that looked first goes on to register, and asks its own question.
+        if (!beforeAPress) MsgBox(RegistrationNotFoundText(), m_shape.failureIcon);
         break;
-    case RegistrationSeen::Unread: MsgBox(RegistrationUnreadText(), MsgIcon::Exclamation); break;
+    case RegistrationSeen::Unread:
+        // Kept: the kitchen's sheet follows the polls once they find its order.
+        MsgBox(RegistrationUnreadText(), MsgIcon::Exclamation);
+        break;
     }
+    return seen;
+}
+
+bool OrderEntryForm::lookForUnsettledRegistration() {
+    if (!m_unsettled || !m_sent) return true;
+    WriteLog(m_shape.formName + QStringLiteral(" 결과를 모르는 등록: 목록에서 먼저 확인합니다."));
+    return registrationLooked(true) == RegistrationSeen::NotRegistered;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -573,7 +603,11 @@ void OrderEntryForm::menuCommand() {
 void OrderEntryForm::registerCommand() {
     const WindowGuard<OrderEntryForm> self(this);
     m_Registered = false;
-    수기등록();
+    // A registration whose outcome is unknown is never sent again before the lists were read.
+    if (lookForUnsettledRegistration()) {
+        if (!self) return;
+        수기등록();
+    }
     if (!self) return;
     if (!txt메모->isReadOnly()) 준회원등록();
     if (!self || !m_Registered) return;

@@ -40,6 +40,11 @@ struct PersonBoxEdits {
     static PersonBoxEdits make(QWidget* parent);
     // The boxes as typed, every empty one set to "0" (in the window too).
     PersonBoxes fillEmpty();
+    // The same, each count then read by the rule for typed numbers (digits, commas between groups
+    // of three, within what a request carries) and given in plain digits ("02" typed over the
+    // shown zero is 2); none when a box refused what was typed (it shows its previous value and
+    // staff were told "숫자만 입력해주세요."): nothing may be sent.
+    std::optional<PersonBoxes> typed();
     QList<QLineEdit*> all() const { return {total, men, women, adults, children}; }
 };
 
@@ -92,6 +97,7 @@ public:
         // A member's look-up names the member in the caption beside the memo.
         bool memberCaption = true;
         OptionCaption optionCaption = OptionCaption::Colon;
+        MsgIcon failureIcon = MsgIcon::None;  // of "실패! 다시 시도해주세요."
     };
     OrderEntryForm(const Shape& shape, QWidget* parent);
 
@@ -171,33 +177,45 @@ protected:
     bool withWait(const std::function<void()>& request);
     // Asks "주문 건을 등록하시겠습니까?": false on No, or when the window was unloaded meanwhile.
     bool confirmRegistration();
-    // Posts the registration ("수기등록") behind the wait sign: m_Registered on the server's
-    // success, "실패! 다시 시도해주세요." on its refusal (the window stays as it is), and an
-    // unknown outcome settled by looking at the board's list (settleUnknownRegistration).
-    void sendRegistration(const QString& path, const RequestBody& body, const BoardKind& board,
-                          MsgIcon failureIcon = MsgIcon::None);
-    // Reads the board's orders of the number typed, then posts the registration ("수기등록"),
-    // both behind the wait sign, and hands the reply back; nothing when the window was
-    // unloaded meanwhile. A list that cannot be read holds nothing up: the registration goes
-    // out all the same, and only an unknown outcome of it is then left to staff.
-    std::optional<ServerReply> postRegistration(const QString& path, const RequestBody& body, const BoardKind& board);
-    // A registration whose outcome is unknown: the board's list is read again behind the wait
-    // sign, and an order of the number typed that was not listed before the send is the
-    // registration (m_Registered, and staff are told it was found); none found says so and
-    // staff may press again. The window takes no input until the list has answered.
-    void settleUnknownRegistration(const BoardKind& board, MsgIcon failureIcon);
+    // Posts the registration ("수기등록") behind the wait sign, for the order's day (the lists of
+    // that day are read too): m_Registered on the server's success, "실패! 다시 시도해주세요." on its
+    // refusal (the window stays as it is), and an unknown outcome kept and looked for in the
+    // board's lists (registrationUnknown).
+    void sendRegistration(const QString& path, const RequestBody& body, const BoardKind& board, const QDate& day);
+    // Reads the board's orders of the number typed (each list asked again while it does not come
+    // back whole), then posts the registration ("수기등록"), both behind the wait sign, and hands
+    // the reply back. Nothing is sent while the lists cannot be read: without them nothing could
+    // tell a lost registration from none, and staff are told (RegistrationListUnreadText). None
+    // then, and when the window was unloaded meanwhile.
+    std::optional<ServerReply> postRegistration(const QString& path, const RequestBody& body, const BoardKind& board,
+                                                const QDate& day);
+    // The server took the registration sent last: m_Registered, and its order's number read from
+    // the lists after it for the kitchen's sheet (printing/phone_registrations.h).
+    void registrationDone();
+    // The server refused it: nothing was registered.
+    void registrationRefused();
+    // Its outcome is unknown: it is kept, and the board's lists are read again at once behind the
+    // wait sign (registrationLooked).
+    void registrationUnknown();
     void showWait(bool on);
 
     QFrame* frMemo;
     bool m_Registered = false;
     // The phone number as the last look-up sent it: the memo is unlocked for this number.
     QString m_lookedUpPhone;
-    // The order numbers of the phone the last registration was sent for, as the board listed
-    // them just before; none when that list could not be read.
-    std::optional<QSet<QString>> m_ordersBefore;
-    QString m_registrationPhone;
-    // The mark that the registration was sent from here (printing/print_guard.h); "" for none.
-    QString m_registrationMark;
+    // The registration sent last: its board, phone and day, the lists just before it and its mark
+    // for the kitchen (printing/print_guard.h; "" for a board the polls do not print).
+    struct SentRegistration {
+        const BoardKind* board = nullptr;
+        QString phone;
+        QDate day;
+        PhoneOrders before;
+        QString mark;
+    };
+    std::optional<SentRegistration> m_sent;
+    // A registration whose outcome is still unknown (m_sent): nothing is sent again before the
+    // lists show it was not registered.
+    bool m_unsettled = false;
 
     bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
@@ -205,6 +223,13 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // A press that finds a registration of this window with its outcome unknown looks for it
+    // first: true when the press may register (none is pending, or the lists show it was not
+    // registered); false when it was (m_Registered) or the lists still cannot tell, and staff
+    // were told.
+    bool lookForUnsettledRegistration();
+    // What the lists read now say of the registration sent last, told to staff.
+    RegistrationSeen registrationLooked(bool beforeAPress);
     void Func_ReadSkin();
     void runCommand(int index);
     void paymentChosen(int index);

@@ -152,9 +152,10 @@ void frm예약_수기등록::준회원등록() {
 void frm예약_수기등록::수기등록() {
     ReservationEntry entry;
     entry.hour = cob예약시->currentIndex();
-    const PersonBoxes boxes =
-        PersonBoxEdits{txt인원_총인원, txt인원_남성, txt인원_여성, txt인원_대인, txt인원_소인}.fillEmpty();
-    const ReservationPersons persons = ReservationPersonsOf(m_PersonType, m_TeamPersonNotView, boxes);
+    const std::optional<PersonBoxes> boxes =
+        PersonBoxEdits{txt인원_총인원, txt인원_남성, txt인원_여성, txt인원_대인, txt인원_소인}.typed();
+    if (!boxes) return;
+    const ReservationPersons persons = ReservationPersonsOf(m_PersonType, m_TeamPersonNotView, *boxes);
     if (!persons.passes) {
         MsgBox(QStringLiteral("인원을 확인해주세요. 0명이상이여야 합니다."));
         return;
@@ -178,5 +179,5 @@ void frm예약_수기등록::수기등록() {
     entry.depositor = txt입금자명->text();
     entry.takenBy = txt접수자명->text();
     entry.request = txt요청사항->toPlainText();
-    sendRegistration(QStringLiteral("/vbPHP/zzimorder.php"), ReservationOrderBody(entry), ReservationBoardKind());
+    sendRegistration(QStringLiteral("/vbPHP/zzimorder.php"), ReservationOrderBody(entry), ReservationBoardKind(), entry.day);
 }

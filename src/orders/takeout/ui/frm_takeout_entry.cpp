@@ -33,6 +33,7 @@ OrderEntryForm::Shape takeoutEntryShape() {
     s.notMemberLine = QStringLiteral("포장정보를 입력해주세요.");
     s.lookupIndex = 2;
     s.optionCaption = OptionCaption::Colon;
+    s.failureIcon = MsgIcon::Exclamation;
     return s;
 }
 
@@ -160,9 +161,13 @@ void frm포장_수기등록::수기등록() {
     entry.pay = cob결제->currentIndex();
     entry.kind = cob유형->currentIndex();
 
-    const PersonBoxes boxes =
-        PersonBoxEdits{txt인원_총인원, txt인원_남성, txt인원_여성, txt인원_대인, txt인원_소인}.fillEmpty();
-    const TakeoutPersons persons = TakeoutPersonsOf(TakeoutKindWord(entry.kind), m_PersonYN, m_PersonTypeT, boxes);
+    PersonBoxEdits edits{txt인원_총인원, txt인원_남성, txt인원_여성, txt인원_대인, txt인원_소인};
+    // The counts are read only where they are sent: an eat-in order of a store that counts persons.
+    const std::optional<PersonBoxes> boxes = TakeoutCountsPersons(TakeoutKindWord(entry.kind), m_PersonYN)
+                                                 ? edits.typed()
+                                                 : std::optional<PersonBoxes>(edits.fillEmpty());
+    if (!boxes) return;
+    const TakeoutPersons persons = TakeoutPersonsOf(TakeoutKindWord(entry.kind), m_PersonYN, m_PersonTypeT, *boxes);
     if (!persons.passes) {
         MsgBox(QStringLiteral("인원수는 최소 1명 이상이여야합니다!"), MsgIcon::Exclamation);
         return;
@@ -180,7 +185,7 @@ void frm포장_수기등록::수기등록() {
     entry.carKind = txt차종->text();
     entry.carColour = txt차량색상->text();
     entry.request = txt요청사항->toPlainText();
-    sendRegistration(QStringLiteral("/vbPHP/TOorder.php"), TakeoutOrderBody(entry), TakeoutBoardKind(), MsgIcon::Exclamation);
+    sendRegistration(QStringLiteral("/vbPHP/TOorder.php"), TakeoutOrderBody(entry), TakeoutBoardKind(), entry.day);
 }
 
 void OpenTakeoutManualEntry(OrderBoardForm* board) {

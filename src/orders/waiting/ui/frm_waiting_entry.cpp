@@ -87,7 +87,9 @@ void frm웨이팅_수기등록::applyPersonSettings() {
 }
 
 void frm웨이팅_수기등록::수기등록() {
-    const WaitingPersons persons = WaitingPersonsOf(m_PersonType, m_persons.boxes.fillEmpty());
+    const std::optional<PersonBoxes> boxes = m_persons.boxes.typed();
+    if (!boxes) return;
+    const WaitingPersons persons = WaitingPersonsOf(m_PersonType, *boxes);
     if (m_UsePerson && persons.total == 0) {
         MsgBox(QStringLiteral("인원을 확인해주세요. 0명이상이여야 합니다."));
         return;
@@ -103,14 +105,20 @@ void frm웨이팅_수기등록::수기등록() {
     entry.phone = txt연락처->text();
     entry.selection = g_Selection.g_MenuSelection;
     entry.together = opt합석여부[0]->isChecked();
-    const std::optional<ServerReply> reply =
-        postRegistration(QStringLiteral("/vbPHP/Waittingorder.php"), WaitingRegistrationBody(entry), WaitingBoardKind());
+    const std::optional<ServerReply> reply = postRegistration(QStringLiteral("/vbPHP/Waittingorder.php"),
+                                                              WaitingRegistrationBody(entry), WaitingBoardKind(), QDate::currentDate());
     if (!reply) return;
     switch (ReadWaitingRegistrationReply(*reply)) {
-    case WaitingRegistrationResult::Accepted: m_Registered = true; break;
-    case WaitingRegistrationResult::AlreadyWaiting: MsgBox(QStringLiteral("이미 신청된 번호입니다!")); break;
-    case WaitingRegistrationResult::Failed: MsgBox(QStringLiteral("실패! 다시 시도해주세요.")); break;
-    case WaitingRegistrationResult::Unknown: settleUnknownRegistration(WaitingBoardKind(), MsgIcon::None); break;
+    case WaitingRegistrationResult::Accepted: registrationDone(); break;
+    case WaitingRegistrationResult::AlreadyWaiting:
+        registrationRefused();
+        MsgBox(QStringLiteral("이미 신청된 번호입니다!"));
+        break;
+    case WaitingRegistrationResult::Failed:
+        registrationRefused();
+        MsgBox(QStringLiteral("실패! 다시 시도해주세요."));
+        break;
+    case WaitingRegistrationResult::Unknown: registrationUnknown(); break;
     }
 }
 
