@@ -7,6 +7,7 @@
 #include "common/ui/grid.h"
 #include "common/order_identity.h"
 #include "common/tagged_reply.h"
+#include "common/ui/qt_message_box.h"
 #include "common/ui/window_table.h"
 #include "common/user_registry.h"
 #include "fake_server/endpoints_delivery.h"
@@ -35,7 +36,9 @@
 #include "support/recording_surface.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScopeGuard>
@@ -900,6 +903,101 @@ TEST_F(DetailWindowPress, AMenuEditStartsFromTheMenuTheServerHoldsAndWritesNothi
     server.withStore([&](FakeStore& s) { reply = WaitingFakeLoadReply(s, num); });
     EXPECT_EQ(ReadWaitingEntry(QString::fromStdString(reply)).selection, TOKEN_Order(QString::fromStdString(" menu[" + elsewhere + "]menu ")));
     EXPECT_TRUE(server.violations().empty());
+}
+
+// The real boxes, offscreen, each closed once by something other than staff (as a reload under
+// it, or a loop ended beneath it, would close it) before staff read it; shown again, staff answer
+// it ("예" to a question, "확인" to a message). A box whose wait ended unanswered is noted.
+class VanishingOnceBox : public MessageBoxHandler {
+public:
+    MsgResult show(const MsgRequest& request) override {
+        shown << request.text;
+        bool answered = false;
+        int showings = 0;
+        QPointer<QMessageBox> seen;
+        QTimer watch;
+        watch.setInterval(1);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || box == seen) return;
+            seen = box;
+            if (++showings == 1) {
+                box->hide();
+                return;
+            }
+            answered = true;
+            QAbstractButton* yes = box->button(QMessageBox::Yes);
+            (yes ? yes : box->buttons().value(0))->click();
+        });
+        watch.start();
+        const MsgResult result = m_real.show(request);
+        if (!answered) closedUnread << request.text;
+        return result;
+    }
+    QStringList shown;
+    QStringList closedUnread;
+
+private:
+    QtMessageBoxHandler m_real;
+};
+
+// Every refusal of the takeout detail (a command or an edit pressed on an order another device
+// cancelled or finished, a save the server refused) stays until staff close it, whatever reload
+// comes before it and whatever closes it meanwhile: a box closed unread is shown again.
+TEST_F(DetailWindowPress, EveryTakeoutDetailRefusalStaysUntilStaffCloseIt) {
+    using T = frm포장_수정;
+    const Window& w = kWindows[Takeout];
+    const auto eatIn = [](FakeStore& s, int num) { fieldIn(TakeoutFake(s).orders, num, "where") = "매장식사"; };
+    const struct {
+        const char* name;
+        std::function<void(T*)> press;
+        const char* shown;
+        const char* now;  // nullptr: the order stays, and the server refuses the save
+        std::function<void(FakeStore&, int)> prepare = {};
+    } roads[] = {
+        {"인원", [](T* d) { d->openPersons(); d->cmd총원_확정_Click(); }, "접수", "취소", eatIn},
+        {"예약일시", [](T* d) { d->openDateTime(); d->cmd예약일시_확정_Click(); }, "접수", "완료"},
+        {"결제방법", [](T* d) { d->cob결제->setCurrentIndex(2); d->결제방법수정(); }, "접수", "취소"},
+        {"결제방법, refused by the server", [](T* d) { d->cob결제->setCurrentIndex(-1); d->결제방법수정(); }, "접수", nullptr},
+        {"주문유형", [](T* d) { d->cob유형->setCurrentIndex(1); d->포장여부수정(); }, "접수", "완료"},
+        {"메뉴수정", [](T* d) { d->Command14_Click(); }, "접수", "준비"},
+        {"긴급 메세지", [](T* d) { d->Text1->setPlainText(QStringLiteral("곧 준비됩니다")); d->메세지전달(); }, "접수", "완료"},
+        {"픽업시간 요청", [](T* d) { d->cmd픽업시간요청_Click(); }, "접수", "완료"},
+        {"포장 수락", [](T* d) { press(&T::cmd포장수락_Click)(d); }, "대기", "취소"},
+        {"포장 거절", [](T* d) { press(&T::cmd포장거절_Click)(d); }, "대기", "접수"},
+        {"호출", [](T* d) { press(&T::Command13_Click)(d); }, "접수", "완료"},
+        {"준비 완료", [](T* d) { press(&T::cmd준비완료_Click)(d); }, "접수", "준비"},
+        {"포장 픽업", [](T* d) { press(&T::cmd포장픽업_Click)(d); }, "준비", "완료"},
+        {"포장 취소", [](T* d) { press(&T::cmd포장취소_Click)(d); }, "접수", "거절"},
+        {"계산 완료", [](T* d) { press(&T::cmd계산완료_Click)(d); }, "준비", "취소"},
+        {"대기 상태", [](T* d) { press(&T::Command7_Click)(d); }, "취소", "접수"},
+    };
+    VanishingOnceBox box;
+    MessageBoxHandler* before = SetMessageBoxHandler(&box);
+    const auto restore = qScopeGuard([before] { SetMessageBoxHandler(before); });
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.name);
+        int num = 0;
+        server.withStore([&](FakeStore& s) {
+            num = w.firstOrder(s);
+            if (r.prepare) r.prepare(s, num);
+        });
+        const std::unique_ptr<OrderDetailForm> window = open(w, r.shown, num);
+        if (r.now) server.withStore([&](FakeStore& s) { w.setState(s, num, r.now); });
+        box.shown.clear();
+        box.closedUnread.clear();
+        r.press(static_cast<T*>(window.get()));
+        // The refusal is the last box; each box came back after it was closed unread, and only
+        // staff's answer ended it.
+        const QString refusal = box.shown.value(box.shown.size() - 1);
+        if (r.now)
+            EXPECT_TRUE(refusal.startsWith(OwnOrderMovedOnText(TakeoutBoardKind(), num, QString::fromUtf8(r.now))))
+                << box.shown.join(u'|').toStdString();
+        else
+            EXPECT_EQ(refusal, QStringLiteral("저장실패, 잠시후 다시 이용해주세요."));
+        EXPECT_EQ(box.closedUnread, QStringList());
+        EXPECT_TRUE(window->isVisible());
+    }
 }
 
 // A press whose load of the order came back lost or failed sends nothing and says so; the window
