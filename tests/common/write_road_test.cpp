@@ -580,7 +580,7 @@ const std::vector<WriteCase>& Cases() {
              F::confirmPicker();
              click(f.window<frm포장_수정>()->Command14);
          },
-         [](F& f) { click(f.window<frm포장_수정>()->Command14); }, After::Untested, false, {}, 1},
+         [](F& f) { click(f.window<frm포장_수정>()->Command14); }, After::Untested, false, {}, 2},
         {"TakeoutMessage", "/Admin/to119msg.php", "/Admin/TOstateload.php",
          UnknownWriteText(u("메세지 전송"), kOrderReloaded), true, [](F& f) { f.openDetail<frm포장_수정>(1003); },
          [](F& f) {
@@ -664,7 +664,7 @@ const std::vector<WriteCase>& Cases() {
              F::confirmPicker();
              click(f.window<frm예약_수정>()->cmd메뉴수정);
          },
-         [](F& f) { click(f.window<frm예약_수정>()->cmd메뉴수정); }, After::Untested, false, {}, 1},
+         [](F& f) { click(f.window<frm예약_수정>()->cmd메뉴수정); }, After::Untested, false, {}, 2},
         {"ReservationAcceptance", "/Admin/zzimstatechangeYN.php", "/Admin/zzimstateload.php",
          UnknownWriteText(u("수락"), kOrderReloaded), true, [](F& f) { f.openDetail<frm예약_수정>(2001); },
          [](F& f) { click(f.window<frm예약_수정>()->cmd예약수락); },

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -11,8 +12,9 @@
 // Runs `step` from the event loop as soon as `ready` holds: the steps of a test that run
 // inside the modal loop of a window the code under test opened. When `ready` never holds,
 // the test fails after 20 seconds and every open modal dialog is rejected, so the modal
-// loop the test waits in ends instead of hanging the run.
-inline void WhenReady(std::function<bool()> ready, std::function<void()> step) {
+// loop the test waits in ends instead of hanging the run. The step is given back, so that one
+// the code under test may never reach (a window it refused to open) is called off by deleting it.
+inline QPointer<QTimer> WhenReady(std::function<bool()> ready, std::function<void()> step) {
     auto* t = new QTimer(qApp);
     t->setInterval(1);
     QElapsedTimer since;
@@ -32,4 +34,5 @@ inline void WhenReady(std::function<bool()> ready, std::function<void()> step) {
         step();
     });
     t->start();
+    return t;
 }

@@ -1,6 +1,9 @@
 #include "orders/detail/detail_press.h"
 
+#include "catalogue/order_text.h"
+#include "common/order_identity.h"
 #include "common/server_request.h"
+#include "common/tagged_reply.h"
 
 #include <QStringList>
 
@@ -18,6 +21,44 @@ QString shapedText(const BoardKind& kind, qint32 orderNo, const QString& what) {
     return NeedsLookSentence(kind.listWord, kind.entryWord, QString::number(orderNo), what);
 }
 
+// Whether a Korean word ends in a final consonant, which chooses its particle ("결제방법이",
+// "메뉴가"; "인원과", "메뉴와").
+bool endsInConsonant(const QString& word) {
+    const char16_t last = word.isEmpty() ? 0 : word.back().unicode();
+    return last >= 0xAC00 && last <= 0xD7A3 && (last - 0xAC00) % 28 != 0;
+}
+
+// "연락처와 접수일시가", "인원과 메뉴가": what changed, as the subject of a sentence.
+QString changedWords(const QStringList& words) {
+    QString out;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        out += words.at(i);
+        const bool consonant = endsInConsonant(words.at(i));
+        if (i + 1 < words.size())
+            out += consonant ? QStringLiteral("과 ") : QStringLiteral("와 ");
+        else
+            out += consonant ? QStringLiteral("이") : QStringLiteral("가");
+    }
+    return out;
+}
+
+// "포장 1003번 주문의 메뉴가 바뀌어 수정 내용을 저장하지 않았습니다. 바뀐 내용을 확인한 뒤 다시 눌러주세요."
+QString changedText(const BoardKind& kind, qint32 orderNo, const QStringList& words, const QString& notDone) {
+    return namedOrder(kind, orderNo) + QStringLiteral("의 ") + changedWords(words) + QStringLiteral(" 바뀌어 ") + notDone +
+           QStringLiteral(" 바뀐 내용을 확인한 뒤 다시 눌러주세요.");
+}
+
+// Whether the order's own reply stands on its road short of its end: not refused, cancelled, not
+// come or finished, and on a step of the road at all.
+bool stillOnItsWay(const BoardKind& kind, const QString& reply) {
+    const QString state = ClosedNamedField(reply, QStringLiteral("YN")).value_or(QString());
+    const OrderRoad road = BoardRoad(kind);
+    if (LeftOrderRoad(road, state)) return false;
+    const std::optional<int> step = OrderRoadStep(road, state);
+    const std::optional<int> end = OrderRoadStep(road, QStringLiteral("완료"));
+    return step && end && *step < *end;
+}
+
 // The press's verdict as the window tells it, the one decider's verdict given.
 DetailPressVerdict told(const BoardKind& kind, qint32 orderNo, const OwnPressVerdict& verdict, const QString& notDone,
                         const QString& refused) {
@@ -30,10 +71,7 @@ DetailPressVerdict told(const BoardKind& kind, qint32 orderNo, const OwnPressVer
     case OwnPress::MovedOn: return {DetailPress::Moved, OwnOrderMovedOnText(kind, orderNo, verdict.state)};
     // The window acts on what it showed (the points offered to its phone, the order handed to the
     // POS program, the fields it sends back): staff see the edit before anything goes.
-    case OwnPress::Changed:
-        return {DetailPress::Refused, namedOrder(kind, orderNo) + QStringLiteral("의 ") +
-                                          verdict.changed.join(QStringLiteral("와 ")) + QStringLiteral("가 바뀌어 ") + notDone +
-                                          QStringLiteral(" 바뀐 내용을 확인한 뒤 다시 눌러주세요.")};
+    case OwnPress::Changed: return {DetailPress::Refused, changedText(kind, orderNo, verdict.changed, notDone)};
     // The server answered with an order, but not the one the window shows: not a failed load.
     case OwnPress::NoOrder:
         if (verdict.differs)
@@ -45,14 +83,35 @@ DetailPressVerdict told(const BoardKind& kind, qint32 orderNo, const OwnPressVer
 }
 }  // namespace
 
+QStringList ChangedSentFields(const QString& shown, const QString& now, bool wholeMenu, const QList<SentField>& sends) {
+    QStringList changed;
+    // The menu as the edit would start from it and send it back.
+    if (wholeMenu && TOKEN_Order(shown) != TOKEN_Order(now)) changed << QStringLiteral("메뉴");
+    for (const SentField& field : sends) {
+        if (changed.contains(field.word)) continue;
+        for (const QString& name : field.names) {
+            if (NamedField(shown, name) == NamedField(now, name)) continue;
+            changed << field.word;
+            break;
+        }
+    }
+    return changed;
+}
+
 DetailPressVerdict JudgeDetailPress(const BoardKind& kind, qint32 orderNo, const QString& shown, bool shownLook,
-                                    const OwnOrderLoad& now) {
+                                    const OwnOrderLoad& now, const QList<SentField>& sends) {
     // What the press asks is where the order stands: a reply cut after its state still tells it.
     const OwnPressVerdict verdict = JudgeOwnPress(kind, OwnOrderPointerOfReply(kind, orderNo, shown), now,
                                                   {.window = true, .byHand = shownLook, .read = OwnPressRead::State});
     if (verdict.press == OwnPress::Shaped)
         return told(kind, orderNo, verdict, QStringLiteral("명령을 보내지 않았습니다. 상태는 창에서 골라 바꿔주세요."), {});
-    return told(kind, orderNo, verdict, QStringLiteral("명령을 보내지 않았습니다."), OwnOrderRefusedText(kind, orderNo));
+    const QString notSent = QStringLiteral("명령을 보내지 않았습니다.");
+    // What the command writes back besides the state goes back only as staff saw it; one chosen
+    // by hand was chosen on the reply as it came.
+    if (verdict.press == OwnPress::Go && !shownLook)
+        if (const QStringList changed = ChangedSentFields(shown, now.reply, false, sends); !changed.isEmpty())
+            return {DetailPress::Refused, changedText(kind, orderNo, changed, notSent)};
+    return told(kind, orderNo, verdict, notSent, OwnOrderRefusedText(kind, orderNo));
 }
 
 DetailPressVerdict JudgeDetailEdit(const BoardKind& kind, qint32 orderNo, const QString& shown, bool shownLook,
@@ -63,15 +122,27 @@ DetailPressVerdict JudgeDetailEdit(const BoardKind& kind, qint32 orderNo, const 
     const OwnPressRead read = edit.send ? OwnPressRead::State : edit.wholeMenu ? OwnPressRead::Whole : OwnPressRead::Fields;
     const OwnPressVerdict verdict =
         JudgeOwnPress(kind, OwnOrderPointerOfReply(kind, orderNo, shown), now, {.window = true, .byHand = shownLook, .read = read});
-    if (verdict.press == OwnPress::MovedOn)
-        return {DetailPress::Moved, OwnOrderMovedOnText(kind, orderNo, verdict.state) + u' ' + notDone};
-    if (verdict.press != OwnPress::Go)
+    const DetailPressVerdict moved{DetailPress::Moved, OwnOrderMovedOnText(kind, orderNo, verdict.state) + u' ' + notDone};
+    // The order went on along its road since, or was sent back a step: ordinary progress, which
+    // the edit follows where a window opened now offers it. One refused, cancelled, not come or
+    // finished elsewhere takes no edit of a window opened before.
+    const bool onItsWay = verdict.press == OwnPress::MovedOn && stillOnItsWay(kind, now.reply);
+    if (verdict.press == OwnPress::MovedOn && !onItsWay) return moved;
+    // Another device's edit of the phone or the time is a field this edit does not send (none
+    // sends the time; the one that sends the phone compares it below).
+    if (verdict.press != OwnPress::Go && verdict.press != OwnPress::Changed && !onItsWay)
         return told(kind, orderNo, verdict, notDone,
                     namedOrder(kind, orderNo) + QStringLiteral("을 불러오지 못해 ") + notDone);
-    // Where the order stands as the window showed it, the edit goes where a window opened on it
-    // now would let staff make it (a payment locked since, say). One staff handle by hand was
-    // chosen by hand.
-    if (shownLook || !edit.allows || edit.allows(now.reply)) return {DetailPress::Go, {}};
+    // One staff handle by hand was chosen by hand, on the reply as it came.
+    if (shownLook) return {DetailPress::Go, {}};
+    const bool offered = !edit.allows || edit.allows(now.reply);
+    if (onItsWay && !offered) return moved;
+    // What the request writes back goes back only as staff saw it.
+    if (const QStringList changed = ChangedSentFields(shown, now.reply, edit.wholeMenu, edit.sends); !changed.isEmpty())
+        return {DetailPress::Refused, changedText(kind, orderNo, changed, notDone)};
+    // The order where the window showed it: the edit goes where a window opened on it now would
+    // let staff make it (a payment locked since, say).
+    if (offered) return {DetailPress::Go, {}};
     return {DetailPress::Refused,
             namedOrder(kind, orderNo) + QStringLiteral("이 바뀌어 지금은 할 수 없습니다. ") + notDone};
 }

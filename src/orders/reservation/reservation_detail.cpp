@@ -3,6 +3,8 @@
 #include "orders/detail/detail_fields.h"
 #include "orders/takeout/takeout_detail.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace {
@@ -50,6 +52,15 @@ std::optional<ReservationEdit> ReservationFieldEdit(const QString& field) {
         return ReservationEdit::GroupAndPersons;
     if (field == QStringLiteral("xytext")) return std::nullopt;
     return ReservationEdit::Fields;
+}
+
+QString ReservationFieldWord(const QString& field) {
+    static const QHash<QString, QString> words{
+        {QStringLiteral("standshit"), QStringLiteral("좌석종류")}, {QStringLiteral("requestname"), QStringLiteral("고객명")},
+        {QStringLiteral("phone"), QStringLiteral("연락처")},      {QStringLiteral("requestoz"), QStringLiteral("모임명")},
+        {QStringLiteral("memo"), QStringLiteral("요청사항")},      {QStringLiteral("xytext"), QStringLiteral("위치설명")},
+        {QStringLiteral("personcount"), QStringLiteral("인원")},   {QStringLiteral("table"), QStringLiteral("좌석")}};
+    return words.value(field, field);
 }
 
 bool ReservationEditOpen(ReservationEdit edit, const QString& code, bool teamPersonNotView) {

@@ -47,6 +47,9 @@ enum class ReservationEdit { SeatAndDate, Fields, GroupAndPersons };
 // The edit a saved field belongs to ("table", "requestname", "personcount", …); none for the
 // location ("xytext"), which every state takes.
 std::optional<ReservationEdit> ReservationFieldEdit(const QString& field);
+// The word staff read for a saved field ("requestname": "고객명", "table": "좌석"); the field's
+// own name for one the window does not save.
+QString ReservationFieldWord(const QString& field);
 // Whether a window opened on a reservation in state `code` takes the edit, as its load opens the
 // controls; `teamPersonNotView`: the store shows neither the group name nor the persons. An
 // unknown code opens no seat, date or field.

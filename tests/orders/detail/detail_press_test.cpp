@@ -2,8 +2,12 @@
 // itself again and the command goes only while the order stands where the window showed it. An
 // order another device moved on, sent back, refused or cancelled while the window stood open gets
 // nothing: the window loads it again and staff are told where it stands.
+#include "orders/waiting/waiting_entry.h"
+#include "catalogue/order_text.h"
+#include "common/ui/grid.h"
 #include "common/order_identity.h"
 #include "common/tagged_reply.h"
+#include "common/ui/qt_message_box.h"
 #include "common/ui/window_table.h"
 #include "common/user_registry.h"
 #include "fake_server/endpoints_delivery.h"
@@ -32,11 +36,16 @@
 #include "support/recording_surface.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScopeGuard>
+#include <QTimer>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -332,12 +341,12 @@ TEST_F(DetailWindowPress, AReplyACustomersTextShapedSinceTheWindowOpenedSendsNot
     }
 }
 
-// A field edit (a box, a message to the customer) goes only while the order stands where its
-// window showed it, and where a window opened on it now would take it: a window left open writes
-// nothing onto an order finished, cancelled, refused or sent back elsewhere, nor onto one a
-// customer's text shaped since. Nothing is sent then, the edit's panel closes, the window shows
-// the order as it stands and staff are told what changed; pressed again there, the edit goes
-// where that window takes it.
+// A field edit (a box, a message to the customer) goes only where a window opened on the order
+// now would take it: a window left open writes nothing onto an order finished, cancelled or
+// refused elsewhere, nor onto one a customer's text shaped since. Nothing is sent then, the edit's
+// panel closes, the window shows the order as it stands and staff are told what changed; pressed
+// again there, the edit goes where that window takes it. An order sent back a step, or whose
+// phone another device edited, takes the edit at once where a window opened now offers it.
 TEST_F(DetailWindowPress, AFieldEditGoesOnlyWhereAWindowOpenedOnTheOrderNowWouldTakeIt) {
     const auto zzim = [](void (frm예약_수정::*edit)(), const std::function<void(frm예약_수정*)>& type) {
         return [edit, type](OrderDetailForm* w) {
@@ -384,9 +393,8 @@ TEST_F(DetailWindowPress, AFieldEditGoesOnlyWhereAWindowOpenedOnTheOrderNowWould
         {Reservation, "좌석", seat, "/Admin/zzimedittable.php", "Y", "finish", false, "예약 %1번 예약은 이미 완료 상태입니다. 수정 내용을 저장하지 않았습니다."},
         {Reservation, "요청사항", zzim(&frm예약_수정::Command15_Click, none), zzimEdit, "Y", "N", false,
          "예약 %1번 예약은 이미 거절 상태입니다. 수정 내용을 저장하지 않았습니다."},
-        // Sent back elsewhere: said and shown first; pressed again on the window showing it, it goes.
-        {Reservation, "좌석, sent back", seat, "/Admin/zzimedittable.php", "Y", "S", false,
-         "예약 %1번 예약은 이미 대기 상태입니다. 수정 내용을 저장하지 않았습니다.", true},
+        // Sent back elsewhere, where a window opened now offers the seat: it goes at once.
+        {Reservation, "좌석, sent back", seat, "/Admin/zzimedittable.php", "Y", "S", false, nullptr},
         {Reservation, "고객명, a customer's text since", zzim(&frm예약_수정::Command11_Click, none), zzimEdit, "Y", nullptr,
          true, "예약 %1번 예약은 고객이 입력한 내용 때문에 확인이 필요해 수정 내용을 저장하지 않았습니다."},
         {Takeout, "긴급 메세지", message, "/Admin/to119msg.php", "접수", "완료", false,
@@ -400,16 +408,14 @@ TEST_F(DetailWindowPress, AFieldEditGoesOnlyWhereAWindowOpenedOnTheOrderNowWould
          "포장 %1번 주문은 이미 취소 상태입니다. 픽업시간 요청을 보내지 않았습니다."},
         {Delivery, "예약일시, a customer's text since", deliveryTime, "/Admin/deliveryedittime.php", "수락", nullptr, true,
          "배달 %1번 주문은 고객이 입력한 내용 때문에 확인이 필요해 수정 내용을 저장하지 않았습니다."},
-        // The window sends back what it showed: another device's edit is shown first.
+        // The payment edit sends the payment back, not the phone another device edited.
         {Takeout, "결제방법, its phone edited elsewhere",
          [](OrderDetailForm* w) {
              auto* window = static_cast<frm포장_수정*>(w);
              window->cob결제->setCurrentIndex(1);
              window->결제방법수정();
          },
-         "/Admin/toeditpay.php", "접수", nullptr, false,
-         "포장 %1번 주문의 연락처가 바뀌어 수정 내용을 저장하지 않았습니다. 바뀐 내용을 확인한 뒤 다시 눌러주세요.", true,
-         "010-4321-8765"},
+         "/Admin/toeditpay.php", "접수", nullptr, false, nullptr, false, "010-4321-8765"},
     };
     for (const auto& c : cases) {
         const Window& w = kWindows[c.window];
@@ -452,10 +458,25 @@ TEST_F(DetailWindowPress, AFieldEditGoesOnlyWhereAWindowOpenedOnTheOrderNowWould
     EXPECT_TRUE(server.violations().empty());
 }
 
-// Every field-edit road of the four detail windows (and the waiting entry's edit dialog), each
-// pressed on a window opened on its order before another device cancelled or finished the order:
-// nothing goes, the window shows the order as it stands and staff are told where it stands, in the
-// state commands' words. The same press on an order that stayed goes once.
+// Every road that writes the order back from a detail window (each field edit, each menu edit,
+// the waiting entry's edit dialog, which sends its persons, sharing and menu whole, and a
+// reservation's state change, which sends its seat), each pressed on a window opened on its order
+// after another device changed the order meanwhile. Nothing goes where a value the road sends
+// changed (staff read what changed and the window shows it), nor onto an order cancelled or
+// finished elsewhere (told in the state commands' words); where only other facts moved (another
+// field, the menu for a road that does not send it, the order's ordinary progress where a window
+// opened now still offers the road), and where nothing moved, it goes once, on the first press.
+//
+// What a road writes back besides the state, as the fake server keeps it: a field of the order's
+// record ("menu": the order's menu), two values another device may write into it (the first that
+// differs from the field's own), and the word staff read for it, with its particle.
+struct Sent {
+    const char* field = nullptr;
+    std::string values[2] = {};
+    const char* told = nullptr;
+    bool andMenu = false;  // the order's menu goes back with it
+};
+
 struct EditRoad {
     int window;
     const char* edit;
@@ -464,6 +485,13 @@ struct EditRoad {
     std::function<void(QWidget*)> press;
     std::function<void(FakeStore&, int num)> prepare = {};  // what the order needs for the road to stand open
     bool ownDialog = false;  // the waiting entry's edit dialog, opened from its detail window
+    Sent sent = {};
+    // Ordinary progress meanwhile: the step the order went on (or back) to, as the server and as
+    // the board write it, and whether a window opened on it now offers the road.
+    const char* progress[2] = {nullptr, nullptr};
+    bool offeredThen = true;
+    const char* notDone = "수정 내용을 저장하지 않았습니다.";
+    const char* other = "phone";  // a field of the record the road does not send
 };
 
 template <class W>
@@ -481,12 +509,27 @@ const BoardKind& KindOf(int window) {
 }
 
 // The menu picker, once it stands ready over the window, confirms the order's menu as it came.
-void ConfirmMenuWhenReady() {
-    WhenReady([] { return MenuSelectMain()->isVisible() && !UserRequestScope::isBlocked(MenuSelectMain()); },
-              [] { MenuSelectMain()->CmdLabel_Click(7); });
+QPointer<QTimer> ConfirmMenuWhenReady() {
+    return WhenReady([] { return MenuSelectMain()->isVisible() && !UserRequestScope::isBlocked(MenuSelectMain()); },
+                     [] { MenuSelectMain()->CmdLabel_Click(7); });
 }
 
-TEST_F(DetailWindowPress, EveryFieldEditRoadSendsNothingToAnOrderCancelledOrFinishedElsewhere) {
+// A menu edit pressed: the picker confirms what it shows, where the edit opens it at all.
+template <class W>
+std::function<void(QWidget*)> menuRoad(void (W::*edit)()) {
+    return road<W>([edit](W* d) {
+        const QPointer<QTimer> confirm = ConfirmMenuWhenReady();
+        (d->*edit)();
+        delete confirm.data();
+    });
+}
+
+// What another device did to the order meanwhile.
+enum class Elsewhere { Cancelled, Finished, Menu, ItsField, OtherField, Progress, Unchanged };
+const char* const kElsewhereNames[] = {"cancelled", "finished", "menu changed", "its field changed",
+                                       "another field changed", "ordinary progress", "unchanged"};
+
+TEST_F(DetailWindowPress, EveryRoadThatWritesTheOrderBackSendsOnlyWhatStaffSaw) {
     using T = frm포장_수정;
     using D = frm배달_수정;
     using R = frm예약_수정;
@@ -505,38 +548,107 @@ TEST_F(DetailWindowPress, EveryFieldEditRoadSendsNothingToAnOrderCancelledOrFini
             (d->*save)();
         });
     };
+    const std::string menu = FakeOrderMenu({{"김밥", 3, 3000, {}}, {"떡볶이", 1, 4000, {}}});
+    const Sent menuSent{"menu", {menu, menu}, "메뉴가"};
+    const Sent counted{"personcount",
+                       {"<persontype>0</persontype><totalcount>9</totalcount>", "<persontype>0</persontype><totalcount>8</totalcount>"},
+                       "인원이"};
+    const char* const ready[] = {"준비", "준비"};
+    const char* const sentBack[] = {"S", "대기"};
+    const auto sentBackTo = [&](EditRoad r, bool offered) {
+        r.progress[0] = sentBack[0];
+        r.progress[1] = sentBack[1];
+        r.offeredThen = offered;
+        return r;
+    };
+    const auto after = [](EditRoad r, const char* server, const char* board, bool offered = true) {
+        r.progress[0] = server;
+        r.progress[1] = board;
+        r.offeredThen = offered;
+        return r;
+    };
+    const char* const openPicker = "메뉴 선택을 열지 않았습니다.";
     const EditRoad roads[] = {
-        {Takeout, "인원 (총원)", toedit, "접수", road<T>([](T* d) { d->openPersons(); d->cmd총원_확정_Click(); }), eatIn},
-        {Takeout, "인원 (남여)", toedit, "접수", road<T>([](T* d) { d->openPersons(); d->cmd남여_확정_Click(); }), eatIn},
-        {Takeout, "인원 (대소)", toedit, "접수", road<T>([](T* d) { d->openPersons(); d->cmd대소_확정_Click(); }), eatIn},
-        {Takeout, "예약일시", "/Admin/toedittime.php", "접수", road<T>([](T* d) { d->openDateTime(); d->cmd예약일시_확정_Click(); })},
-        {Takeout, "결제방법", "/Admin/toeditpay.php", "접수", road<T>([](T* d) { d->cob결제->setCurrentIndex(2); d->결제방법수정(); })},
-        {Takeout, "주문유형", "/Admin/toeditwhere.php", "접수", road<T>([](T* d) { d->cob유형->setCurrentIndex(1); d->포장여부수정(); })},
-        {Takeout, "메뉴수정", "/vbPHP/tomenuorderEdit.php", "접수", road<T>([](T* d) { ConfirmMenuWhenReady(); d->Command14_Click(); })},
-        {Takeout, "긴급 메세지", "/Admin/to119msg.php", "접수",
-         road<T>([](T* d) { d->Text1->setPlainText(QStringLiteral("곧 준비됩니다")); d->메세지전달(); })},
-        {Takeout, "픽업시간 요청", "/Admin/TOTimeEditAdmin.php", "접수", road<T>([](T* d) { d->cmd픽업시간요청_Click(); })},
-        {Delivery, "예약일시", "/Admin/deliveryedittime.php", "수락", road<D>([](D* d) { d->openDateTime(); d->cmd예약일시_확정_Click(); })},
-        {Delivery, "주소", "/Admin/deliveryeditaddress.php", "수락", road<D>([](D* d) {
-             d->cmd주소_수정_Click();
-             d->addressChosen(FoundAddress{QStringLiteral("서울 마포구 서교동 12-3"), QStringLiteral("서울 마포구 양화로 45"),
-                                           QStringLiteral("서교동"), QStringLiteral("126.9"), QStringLiteral("37.5")});
-             d->cmd주소_확정_Click();
-         })},
-        {Reservation, "좌석종류", zzimEdit, "Y", field(&R::Command10_Click, [](R* d) { d->Combo1->setCurrentIndex(2); })},
-        {Reservation, "고객명", zzimEdit, "Y", field(&R::Command11_Click, [](R* d) { d->txt고객명->setText(QStringLiteral("새이름")); })},
-        {Reservation, "연락처", zzimEdit, "Y", field(&R::Command12_Click)},
-        {Reservation, "모임명", zzimEdit, "Y", field(&R::Command13_Click, [](R* d) { d->txt모임명->setText(QStringLiteral("동창회")); })},
-        {Reservation, "요청사항", zzimEdit, "Y", field(&R::Command15_Click)},
-        {Reservation, "위치설명", zzimEdit, "Y", field(&R::Command24_Click, [](R* d) { d->Text13->setText(QStringLiteral("창가")); })},
-        {Reservation, "좌석", "/Admin/zzimedittable.php", "Y", field(&R::Command2_Click, [](R* d) { d->Text1->setText(QStringLiteral("B-7")); })},
-        {Reservation, "인원 (총원)", zzimEdit, "Y", persons(&R::Command16_Click, &R::Text8)},
-        {Reservation, "인원 (남여)", zzimEdit, "Y", persons(&R::Command18_Click, &R::Text9)},
-        {Reservation, "인원 (대소)", zzimEdit, "Y", persons(&R::Command19_Click, &R::Text11)},
-        {Reservation, "예약일시", "/Admin/zzimedittime.php", "Y", field(&R::cmd예약일시_확정_Click, [](R* d) { d->openDateTime(); })},
-        {Reservation, "메뉴수정", "/vbPHP/zzimmenuorderEdit.php", "Y", road<R>([](R* d) { ConfirmMenuWhenReady(); d->cmd메뉴수정_Click(); })},
-        {Waiting, "수정 (인원, 메뉴, 합석)", "/vbPHP/Waittingorderedit.php", "접수",
-         road<frm웨이팅_수정2>([](frm웨이팅_수정2* d) { d->CMD_Click(1); }), {}, true},
+        after({Takeout, "인원 (총원)", toedit, "접수", road<T>([](T* d) { d->openPersons(); d->cmd총원_확정_Click(); }), eatIn, false, counted},
+              "픽업", "픽업"),
+        after({Takeout, "인원 (남여)", toedit, "접수", road<T>([](T* d) { d->openPersons(); d->cmd남여_확정_Click(); }), eatIn, false, counted},
+              "픽업", "픽업"),
+        after({Takeout, "인원 (대소)", toedit, "접수", road<T>([](T* d) { d->openPersons(); d->cmd대소_확정_Click(); }), eatIn, false, counted},
+              "픽업", "픽업"),
+        after({Takeout, "예약일시", "/Admin/toedittime.php", "접수", road<T>([](T* d) { d->openDateTime(); d->cmd예약일시_확정_Click(); }), {},
+               false, {"regdatess3", {"23:50", "22:50"}, "예약일시가"}},
+              ready[0], ready[1]),
+        after({Takeout, "결제방법", "/Admin/toeditpay.php", "접수", road<T>([](T* d) { d->cob결제->setCurrentIndex(2); d->결제방법수정(); }), {},
+               false, {"pay", {"1", "0"}, "결제방법이"}},
+              ready[0], ready[1]),
+        after({Takeout, "주문유형", "/Admin/toeditwhere.php", "접수", road<T>([](T* d) { d->cob유형->setCurrentIndex(1); d->포장여부수정(); }), {},
+               false, {"where", {"드라이브쓰루", "매장식사"}, "주문유형이"}},
+              ready[0], ready[1]),
+        // Not offered once the order is ready: the menu stays as the kitchen took it.
+        after({Takeout, "메뉴수정", "/vbPHP/tomenuorderEdit.php", "접수", menuRoad(&T::Command14_Click), {}, false, menuSent, {}, true,
+               openPicker},
+              ready[0], ready[1], false),
+        after({Takeout, "메뉴수정, from 대기", "/vbPHP/tomenuorderEdit.php", "대기", menuRoad(&T::Command14_Click), {}, false, menuSent, {},
+               true, openPicker},
+              "접수", "접수"),
+        after({Takeout, "긴급 메세지", "/Admin/to119msg.php", "접수",
+               road<T>([](T* d) { d->Text1->setPlainText(QStringLiteral("곧 준비됩니다")); d->메세지전달(); })},
+              ready[0], ready[1]),
+        after({Takeout, "픽업시간 요청", "/Admin/TOTimeEditAdmin.php", "접수", road<T>([](T* d) { d->cmd픽업시간요청_Click(); })}, ready[0],
+              ready[1]),
+        after({Delivery, "예약일시", "/Admin/deliveryedittime.php", "수락", road<D>([](D* d) { d->openDateTime(); d->cmd예약일시_확정_Click(); }),
+               {}, false, {"regdatess3", {"23:50", "22:50"}, "예약일시가"}},
+              "출발", "출발"),
+        after({Delivery, "주소", "/Admin/deliveryeditaddress.php", "수락", road<D>([](D* d) {
+                   d->cmd주소_수정_Click();
+                   d->addressChosen(FoundAddress{QStringLiteral("서울 마포구 서교동 12-3"), QStringLiteral("서울 마포구 양화로 45"),
+                                                 QStringLiteral("서교동"), QStringLiteral("126.9"), QStringLiteral("37.5")});
+                   d->cmd주소_확정_Click();
+               }),
+               {}, false, {"address", {"서울 마포구 망원동 1-1", "서울 마포구 망원동 2-2"}, "주소가"}},
+              "출발", "출발"),
+        // A window opened on a reservation sent back to 대기 offers its seat, date, group name,
+        // persons, location and menu, not its name, phone, seat kind or request.
+        sentBackTo({Reservation, "좌석종류", zzimEdit, "Y", field(&R::Command10_Click, [](R* d) { d->Combo1->setCurrentIndex(2); }), {}, false,
+                    {"standshit", {"N", "Y"}, "좌석종류가"}},
+                   false),
+        sentBackTo({Reservation, "고객명", zzimEdit, "Y", field(&R::Command11_Click, [](R* d) { d->txt고객명->setText(QStringLiteral("새이름")); }),
+                    {}, false, {"requestname", {"다른이름", "또다른이름"}, "고객명이"}},
+                   false),
+        sentBackTo({Reservation, "연락처", zzimEdit, "Y", field(&R::Command12_Click), {}, false,
+                    {"phone", {"010-9999-8888", "010-9999-7777"}, "연락처가"}, {}, true, "수정 내용을 저장하지 않았습니다.", "memo"},
+                   false),
+        sentBackTo({Reservation, "모임명", zzimEdit, "Y", field(&R::Command13_Click, [](R* d) { d->txt모임명->setText(QStringLiteral("동창회")); }),
+                    {}, false, {"requestoz", {"다른모임", "또다른모임"}, "모임명이"}},
+                   true),
+        sentBackTo({Reservation, "요청사항", zzimEdit, "Y", field(&R::Command15_Click), {}, false,
+                    {"memo", {"다른 요청", "또다른 요청"}, "요청사항이"}},
+                   false),
+        sentBackTo({Reservation, "위치설명", zzimEdit, "Y", field(&R::Command24_Click, [](R* d) { d->Text13->setText(QStringLiteral("창가")); }),
+                    {}, false, {"xytext", {"안쪽 자리", "입구 옆"}, "위치설명이"}},
+                   true),
+        sentBackTo({Reservation, "좌석", "/Admin/zzimedittable.php", "Y",
+                    field(&R::Command2_Click, [](R* d) { d->Text1->setText(QStringLiteral("B-7")); }), {}, false,
+                    {"table", {"C-9", "C-8"}, "좌석이"}},
+                   true),
+        sentBackTo({Reservation, "인원 (총원)", zzimEdit, "Y", persons(&R::Command16_Click, &R::Text8), {}, false, counted}, true),
+        sentBackTo({Reservation, "인원 (남여)", zzimEdit, "Y", persons(&R::Command18_Click, &R::Text9), {}, false, counted}, true),
+        sentBackTo({Reservation, "인원 (대소)", zzimEdit, "Y", persons(&R::Command19_Click, &R::Text11), {}, false, counted}, true),
+        sentBackTo({Reservation, "예약일시", "/Admin/zzimedittime.php", "Y", field(&R::cmd예약일시_확정_Click, [](R* d) { d->openDateTime(); }),
+                    {}, false, {"time", {"오후 9시 50분", "오후 8시 50분"}, "예약일시가"}},
+                   true),
+        sentBackTo({Reservation, "메뉴수정", "/vbPHP/zzimmenuorderEdit.php", "Y", menuRoad(&R::cmd메뉴수정_Click), {}, false, menuSent, {},
+                    true, openPicker},
+                   true),
+        // A state change sends the seat box with it: as staff saw it. The phone is what the
+        // command itself rests on (its other field here is the request).
+        after({Reservation, "예약 수락 (좌석과 함께)", "/Admin/zzimstatechangeYN.php", "S", road<R>([](R* d) { press(&R::cmd예약수락_Click)(d); }),
+               {}, false, {"table", {"C-9", "C-8"}, "좌석이"}, {}, true, "명령을 보내지 않았습니다.", "memo"},
+              "Y", "확정", false),
+        after({Waiting, "수정 (인원, 메뉴, 합석)", "/vbPHP/Waittingorderedit.php", "접수",
+               road<frm웨이팅_수정2>([](frm웨이팅_수정2* d) { d->CMD_Click(1); }), {}, true,
+               {counted.field, {counted.values[0], counted.values[1]}, counted.told, true}},
+              "호출", "호출"),
     };
     // Where another device moves the order meanwhile, and the word staff read for it.
     const struct {
@@ -552,53 +664,340 @@ TEST_F(DetailWindowPress, EveryFieldEditRoadSendsNothingToAnOrderCancelledOrFini
     for (const EditRoad& r : roads) {
         const Window& w = kWindows[r.window];
         const auto& move = moves[r.window];
-        for (const char* const* now : {move.cancelled, move.finished, static_cast<const char* const*>(nullptr)}) {
-            SCOPED_TRACE(::testing::Message() << w.name << ", " << r.edit << ", " << (now ? now[0] : "as shown"));
+        // One window of the road for all its cases: each case loads it again on the order as it
+        // stands before another device changes it.
+        std::unique_ptr<OrderDetailForm> detail;
+        std::unique_ptr<frm웨이팅_수정2> dialog;
+        for (int e = 0; e <= int(Elsewhere::Unchanged); ++e) {
+            const auto elsewhere = Elsewhere(e);
+            if (elsewhere == Elsewhere::ItsField && (!r.sent.field || r.sent.field == std::string("menu"))) continue;
+            if (elsewhere == Elsewhere::Progress && !r.progress[0]) continue;
+            SCOPED_TRACE(::testing::Message() << w.name << ", " << r.edit << ", " << kElsewhereNames[e]);
             int num = 0;
             server.withStore([&](FakeStore& s) {
                 num = w.firstOrder(s);
                 w.setState(s, num, r.shown);
                 if (r.prepare) r.prepare(s, num);
             });
-            std::unique_ptr<OrderDetailForm> detail;
-            std::unique_ptr<frm웨이팅_수정2> dialog;
+            // The record as it was, for the next case.
+            std::map<std::string, std::string> record;
+            server.withStore([&](FakeStore& s) {
+                for (const char* name : {"menu", r.other, r.sent.field})
+                    if (name) record[name] = w.field(s, num, name);
+            });
+            const auto restore = qScopeGuard([&] {
+                server.withStore([&](FakeStore& s) {
+                    for (const auto& [name, value] : record) w.field(s, num, name) = value;
+                });
+            });
             QWidget* window = nullptr;
             if (r.ownDialog) {
-                dialog = std::make_unique<frm웨이팅_수정2>();
+                // A saved edit closes the dialog: it opens again.
+                if (!dialog) dialog = std::make_unique<frm웨이팅_수정2>();
                 dialog->g_MemberID = num;
                 dialog->m_FirstActivated = true;
-                dialog->show();
+                if (dialog->isVisible())
+                    dialog->Form_Activate();
+                else
+                    dialog->show();
                 ASSERT_TRUE(PumpUntil([&] { return !dialog->m_FirstActivated && !UserRequestScope::isBlocked(dialog.get()); }));
                 window = dialog.get();
             } else {
-                detail = open(w, r.shown, num);
+                if (!detail || !detail->isVisible()) {
+                    detail = open(w, r.shown, num);
+                } else {
+                    detail->reload();
+                    ASSERT_FALSE(detail->needsLook());
+                }
                 window = detail.get();
             }
-            if (now) server.withStore([&](FakeStore& s) { w.setState(s, num, now[0]); });
+            const auto write = [&](FakeStore& s, const char* name, const std::string (&values)[2]) {
+                std::string& value = w.field(s, num, name);
+                value = value == values[0] ? values[1] : values[0];
+            };
+            const std::string otherValues[2] = {"010-4321-8765", "다른 요청이 있습니다"};
+            server.withStore([&](FakeStore& s) {
+                switch (elsewhere) {
+                case Elsewhere::Cancelled: w.setState(s, num, move.cancelled[0]); break;
+                case Elsewhere::Finished: w.setState(s, num, move.finished[0]); break;
+                case Elsewhere::Menu: w.field(s, num, "menu") = menu; break;
+                case Elsewhere::ItsField: write(s, r.sent.field, r.sent.values); break;
+                case Elsewhere::OtherField:
+                    w.field(s, num, r.other) = otherValues[std::string(r.other) == "phone" ? 0 : 1];
+                    break;
+                case Elsewhere::Progress: w.setState(s, num, r.progress[0]); break;
+                case Elsewhere::Unchanged: break;
+                }
+            });
             const int edits = server.requestCount(r.path);
             boxes.box.reset();
             r.press(window);
             ++tried;
             const int went = server.requestCount(r.path) - edits;
             (went ? sent : refused) += 1;
-            if (!now) {
-                EXPECT_EQ(went, 1);
-                continue;
+            const QString last = boxes.box.texts().value(boxes.box.texts().size() - 1);
+            const BoardKind& kind = KindOf(r.window);
+            const QString order = kind.listWord + u' ' + QString::number(num) + QStringLiteral("번 ") + kind.entryWord;
+            const auto changed = [&](const char* told) {
+                return order + QStringLiteral("의 ") + QString::fromUtf8(told) + QStringLiteral(" 바뀌어 ") + QString::fromUtf8(r.notDone) +
+                       QStringLiteral(" 바뀐 내용을 확인한 뒤 다시 눌러주세요.");
+            };
+            const auto movedTo = [&](const char* word) {
+                return OwnOrderMovedOnText(KindOf(r.window), num, QString::fromUtf8(word));
+            };
+            switch (elsewhere) {
+            case Elsewhere::Cancelled:
+            case Elsewhere::Finished:
+                EXPECT_EQ(went, 0);
+                EXPECT_TRUE(last.startsWith(movedTo((elsewhere == Elsewhere::Cancelled ? move.cancelled : move.finished)[1])))
+                    << last.toStdString();
+                break;
+            case Elsewhere::Menu:
+                if (r.sent.andMenu || (r.sent.field && r.sent.field == std::string("menu"))) {
+                    EXPECT_EQ(went, 0);
+                    EXPECT_EQ(last, changed("메뉴가"));
+                } else {
+                    EXPECT_EQ(went, 1);
+                }
+                break;
+            case Elsewhere::ItsField:
+                EXPECT_EQ(went, 0);
+                EXPECT_EQ(last, changed(r.sent.told));
+                break;
+            case Elsewhere::Progress:
+                EXPECT_EQ(went, r.offeredThen ? 1 : 0);
+                if (!r.offeredThen) EXPECT_TRUE(last.startsWith(movedTo(r.progress[1]))) << last.toStdString();
+                break;
+            case Elsewhere::OtherField:
+            case Elsewhere::Unchanged: EXPECT_EQ(went, 1) << boxes.box.texts().join(u'|').toStdString(); break;
             }
-            EXPECT_EQ(went, 0);
-            const QString told = OwnOrderMovedOnText(KindOf(r.window), num, QString::fromUtf8(now[1]));
-            EXPECT_TRUE(boxes.box.texts().value(boxes.box.texts().size() - 1).startsWith(told))
-                << boxes.box.texts().join(u'|').toStdString();
-            std::string state;
-            server.withStore([&](FakeStore& s) { state = w.stateOf(s, num); });
-            EXPECT_EQ(state, now[0]);
         }
     }
-    EXPECT_EQ(tried, 72);
-    EXPECT_EQ(refused, 48);
-    EXPECT_EQ(sent, 24);
+    EXPECT_EQ(tried, 177);
+    EXPECT_EQ(refused, 83);
+    EXPECT_EQ(sent, 94);
     RecordProperty("edit_roads", int(std::size(roads)));
+    RecordProperty("edits_refused", refused);
+    RecordProperty("edits_sent", sent);
     EXPECT_TRUE(server.violations().empty());
+}
+
+// The lines of a menu as a detail window's grid shows them ("김밥 x 3"), and as a reply gives them.
+QStringList GridLines(const Grid* grid) {
+    QStringList out;
+    for (int row = 1; row <= grid->maxRows(); ++row)
+        if (grid->text(5, row) == QStringLiteral("main")) out << grid->text(2, row) + u' ' + grid->text(3, row);
+    return out;
+}
+QStringList MenuLines(const QString& reply) {
+    QStringList out;
+    for (const OrderMenuRow& r : ReadOrderMenuRows(reply).rows) out << r.menu + u' ' + r.count;
+    return out;
+}
+
+// Another device changed the order's menu while its window stood open. The menu edit opens no
+// picker on the menu the window showed: staff read that the menu changed, and the window shows the
+// server's; pressed again, the picker starts from that menu, and what staff add goes on top of it.
+// A change made while the picker stood open sends nothing either. The waiting entry's edit dialog
+// opens its picker, and saves, from the server's menu alike.
+TEST_F(DetailWindowPress, AMenuEditStartsFromTheMenuTheServerHoldsAndWritesNothingOverAnotherDevicesChange) {
+    const std::string before = FakeOrderMenu({{"떡볶이", 1, 4000, {}}, {"김밥", 1, 3000, {}}});
+    const std::string elsewhere = FakeOrderMenu({{"김밥", 3, 3000, {}}});
+    const std::string whilePicking = FakeOrderMenu({{"라면", 2, 4500, {}}});
+    const auto pickerReady = [] { return MenuSelectMain()->isVisible() && !UserRequestScope::isBlocked(MenuSelectMain()); };
+    const struct {
+        int window;
+        const char* shown;
+        std::string path;
+        std::function<void(OrderDetailForm*)> edit;
+    } roads[] = {
+        {Takeout, "접수", "/vbPHP/tomenuorderEdit.php", [](OrderDetailForm* w) { static_cast<frm포장_수정*>(w)->Command14_Click(); }},
+        {Reservation, "Y", "/vbPHP/zzimmenuorderEdit.php", [](OrderDetailForm* w) { static_cast<frm예약_수정*>(w)->cmd메뉴수정_Click(); }},
+    };
+    const auto told = [](const QString& order, const char* notDone) {
+        return order + QStringLiteral("의 메뉴가 바뀌어 ") + QString::fromUtf8(notDone) + QStringLiteral(" 바뀐 내용을 확인한 뒤 다시 눌러주세요.");
+    };
+    const auto server_ = [this](const Window& w, int num) {
+        std::string menu;
+        server.withStore([&](FakeStore& s) { menu = w.field(s, num, "menu"); });
+        return QString::fromStdString(menu);
+    };
+    for (const auto& r : roads) {
+        const Window& w = kWindows[r.window];
+        SCOPED_TRACE(w.name);
+        int num = 0;
+        server.withStore([&](FakeStore& s) { w.field(s, w.firstOrder(s), "menu") = before; });
+        const std::unique_ptr<OrderDetailForm> window = open(w, r.shown, num);
+        ASSERT_EQ(GridLines(window->SPR), MenuLines(QString::fromStdString(before)));
+        server.withStore([&](FakeStore& s) { w.field(s, num, "menu") = elsewhere; });
+        const int saves = server.requestCount(r.path);
+        bool opened = false;
+        const QPointer<QTimer> cancel = WhenReady(pickerReady, [&] {
+            opened = true;
+            MenuSelectMain()->CmdLabel_Click(6);
+        });
+        boxes.box.reset();
+        r.edit(window.get());
+        delete cancel.data();
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(server.requestCount(r.path), saves);
+        EXPECT_EQ(boxes.box.texts(), QStringList{told(OrderName(*window, num), "메뉴 선택을 열지 않았습니다.")});
+        EXPECT_EQ(GridLines(window->SPR), MenuLines(QString::fromStdString(elsewhere)));
+
+        // Pressed again: the picker starts from the server's menu, and staff add one.
+        QString started;
+        WhenReady(pickerReady, [&] {
+            started = MenuSelectMain()->m_SELECTED;
+            MenuSelectMain()->SetNum_Add_Click(0);
+            MenuSelectMain()->CmdLabel_Click(7);
+        });
+        boxes.box.reset();
+        r.edit(window.get());
+        EXPECT_TRUE(started.startsWith(QStringLiteral("김밥◈1◈3◈"))) << started.toStdString();
+        EXPECT_EQ(server.requestCount(r.path), saves + 1);
+        EXPECT_EQ(MenuLines(server_(w, num)), MenuLines(QString::fromStdString(elsewhere)).replaceInStrings(QStringLiteral("x 3"), QStringLiteral("x 4")));
+
+        // Another device changes it again while the picker stands open.
+        WhenReady(pickerReady, [&] {
+            server.withStore([&](FakeStore& s) { w.field(s, num, "menu") = whilePicking; });
+            MenuSelectMain()->SetNum_Add_Click(0);
+            MenuSelectMain()->CmdLabel_Click(7);
+        });
+        boxes.box.reset();
+        r.edit(window.get());
+        EXPECT_EQ(server.requestCount(r.path), saves + 1);
+        EXPECT_EQ(boxes.box.texts(), QStringList{told(OrderName(*window, num), "수정 내용을 저장하지 않았습니다.")});
+        EXPECT_EQ(server_(w, num), QString::fromStdString(whilePicking));
+        EXPECT_EQ(GridLines(window->SPR), MenuLines(QString::fromStdString(whilePicking)));
+    }
+
+    // The waiting entry's edit dialog: its picker opens only on the server's menu, and its save
+    // sends that menu, not the one the dialog loaded.
+    const Window& w = kWindows[Waiting];
+    int num = 0;
+    server.withStore([&](FakeStore& s) {
+        num = w.firstOrder(s);
+        w.setState(s, num, "접수");
+        w.field(s, num, "menu") = before;
+    });
+    frm웨이팅_수정2 dialog;
+    dialog.g_MemberID = num;
+    dialog.m_FirstActivated = true;
+    dialog.show();
+    ASSERT_TRUE(PumpUntil([&] { return !dialog.m_FirstActivated && !UserRequestScope::isBlocked(&dialog); }));
+    server.withStore([&](FakeStore& s) { w.field(s, num, "menu") = elsewhere; });
+    bool opened = false;
+    const QPointer<QTimer> cancel = WhenReady(pickerReady, [&] {
+        opened = true;
+        MenuSelectMain()->CmdLabel_Click(6);
+    });
+    boxes.box.reset();
+    dialog.CMD_Click(0);
+    delete cancel.data();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(boxes.box.texts(), QStringList{told(QStringLiteral("웨이팅 %1번 웨이팅").arg(num), "메뉴 선택을 열지 않았습니다.")});
+    boxes.box.reset();
+    dialog.CMD_Click(1);
+    EXPECT_EQ(boxes.box.texts(), (QStringList{QStringLiteral("주문건을 수정하시겠습니까?"), QStringLiteral("수정완료!")}));
+    std::string reply;
+    server.withStore([&](FakeStore& s) { reply = WaitingFakeLoadReply(s, num); });
+    EXPECT_EQ(ReadWaitingEntry(QString::fromStdString(reply)).selection, TOKEN_Order(QString::fromStdString(" menu[" + elsewhere + "]menu ")));
+    EXPECT_TRUE(server.violations().empty());
+}
+
+// The real boxes, offscreen, each closed once by something other than staff (as a reload under
+// it, or a loop ended beneath it, would close it) before staff read it; shown again, staff answer
+// it ("예" to a question, "확인" to a message). A box whose wait ended unanswered is noted.
+class VanishingOnceBox : public MessageBoxHandler {
+public:
+    MsgResult show(const MsgRequest& request) override {
+        shown << request.text;
+        bool answered = false;
+        int showings = 0;
+        QPointer<QMessageBox> seen;
+        QTimer watch;
+        watch.setInterval(1);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || box == seen) return;
+            seen = box;
+            if (++showings == 1) {
+                box->hide();
+                return;
+            }
+            answered = true;
+            QAbstractButton* yes = box->button(QMessageBox::Yes);
+            (yes ? yes : box->buttons().value(0))->click();
+        });
+        watch.start();
+        const MsgResult result = m_real.show(request);
+        if (!answered) closedUnread << request.text;
+        return result;
+    }
+    QStringList shown;
+    QStringList closedUnread;
+
+private:
+    QtMessageBoxHandler m_real;
+};
+
+// Every refusal of the takeout detail (a command or an edit pressed on an order another device
+// cancelled or finished, a save the server refused) stays until staff close it, whatever reload
+// comes before it and whatever closes it meanwhile: a box closed unread is shown again.
+TEST_F(DetailWindowPress, EveryTakeoutDetailRefusalStaysUntilStaffCloseIt) {
+    using T = frm포장_수정;
+    const Window& w = kWindows[Takeout];
+    const auto eatIn = [](FakeStore& s, int num) { fieldIn(TakeoutFake(s).orders, num, "where") = "매장식사"; };
+    const struct {
+        const char* name;
+        std::function<void(T*)> press;
+        const char* shown;
+        const char* now;  // nullptr: the order stays, and the server refuses the save
+        std::function<void(FakeStore&, int)> prepare = {};
+    } roads[] = {
+        {"인원", [](T* d) { d->openPersons(); d->cmd총원_확정_Click(); }, "접수", "취소", eatIn},
+        {"예약일시", [](T* d) { d->openDateTime(); d->cmd예약일시_확정_Click(); }, "접수", "완료"},
+        {"결제방법", [](T* d) { d->cob결제->setCurrentIndex(2); d->결제방법수정(); }, "접수", "취소"},
+        {"결제방법, refused by the server", [](T* d) { d->cob결제->setCurrentIndex(-1); d->결제방법수정(); }, "접수", nullptr},
+        {"주문유형", [](T* d) { d->cob유형->setCurrentIndex(1); d->포장여부수정(); }, "접수", "완료"},
+        {"메뉴수정", [](T* d) { d->Command14_Click(); }, "접수", "준비"},
+        {"긴급 메세지", [](T* d) { d->Text1->setPlainText(QStringLiteral("곧 준비됩니다")); d->메세지전달(); }, "접수", "완료"},
+        {"픽업시간 요청", [](T* d) { d->cmd픽업시간요청_Click(); }, "접수", "완료"},
+        {"포장 수락", [](T* d) { press(&T::cmd포장수락_Click)(d); }, "대기", "취소"},
+        {"포장 거절", [](T* d) { press(&T::cmd포장거절_Click)(d); }, "대기", "접수"},
+        {"호출", [](T* d) { press(&T::Command13_Click)(d); }, "접수", "완료"},
+        {"준비 완료", [](T* d) { press(&T::cmd준비완료_Click)(d); }, "접수", "준비"},
+        {"포장 픽업", [](T* d) { press(&T::cmd포장픽업_Click)(d); }, "준비", "완료"},
+        {"포장 취소", [](T* d) { press(&T::cmd포장취소_Click)(d); }, "접수", "거절"},
+        {"계산 완료", [](T* d) { press(&T::cmd계산완료_Click)(d); }, "준비", "취소"},
+        {"대기 상태", [](T* d) { press(&T::Command7_Click)(d); }, "취소", "접수"},
+    };
+    VanishingOnceBox box;
+    MessageBoxHandler* before = SetMessageBoxHandler(&box);
+    const auto restore = qScopeGuard([before] { SetMessageBoxHandler(before); });
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.name);
+        int num = 0;
+        server.withStore([&](FakeStore& s) {
+            num = w.firstOrder(s);
+            if (r.prepare) r.prepare(s, num);
+        });
+        const std::unique_ptr<OrderDetailForm> window = open(w, r.shown, num);
+        if (r.now) server.withStore([&](FakeStore& s) { w.setState(s, num, r.now); });
+        box.shown.clear();
+        box.closedUnread.clear();
+        r.press(static_cast<T*>(window.get()));
+        // The refusal is the last box; each box came back after it was closed unread, and only
+        // staff's answer ended it.
+        const QString refusal = box.shown.value(box.shown.size() - 1);
+        if (r.now)
+            EXPECT_TRUE(refusal.startsWith(OwnOrderMovedOnText(TakeoutBoardKind(), num, QString::fromUtf8(r.now))))
+                << box.shown.join(u'|').toStdString();
+        else
+            EXPECT_EQ(refusal, QStringLiteral("저장실패, 잠시후 다시 이용해주세요."));
+        EXPECT_EQ(box.closedUnread, QStringList());
+        EXPECT_TRUE(window->isVisible());
+    }
 }
 
 // A press whose load of the order came back lost or failed sends nothing and says so; the window

@@ -514,14 +514,15 @@ TEST_F(ReservationDetailDialog, EditHistoryPhoneKeysAndMenuEdit) {
               [] { MenuSelectMain()->CmdLabel_Click(6); });
     dialog->cmd메뉴수정_Click();
     EXPECT_EQ(count("/vbPHP/zzimmenuorderEdit.php"), 0);
-    EXPECT_EQ(count(kZzimLoad), loads);
+    // Checked before the picker opened; nothing loaded after it.
+    EXPECT_EQ(count(kZzimLoad), loads + 1);
     WhenReady([] { return MenuSelectMain()->isVisible() && !UserRequestScope::isBlocked(MenuSelectMain()); },
               [] { MenuSelectMain()->CmdLabel_Click(7); });
     dialog->cmd메뉴수정_Click();
     EXPECT_EQ(count("/vbPHP/zzimmenuorderEdit.php"), 1);
     EXPECT_TRUE(body("/vbPHP/zzimmenuorderEdit.php").startsWith(kZzimLogin + QStringLiteral("&zzimnum=2002&menu=")));
-    // Checked at the save's press, then loaded again.
-    EXPECT_EQ(count(kZzimLoad), loads + 2);
+    // Checked before the picker opened and at the save's press, then loaded again.
+    EXPECT_EQ(count(kZzimLoad), loads + 1 + 3);
 }
 
 // The menu wherever the reply puts it, and an empty one sent as "menu[]menu": a whole reply
@@ -593,8 +594,9 @@ TEST_F(ReservationDetailDialog, AMenuAnywhereOrEmptyEditsAndNoCutReplyReplacesTh
         EXPECT_EQ(opened, c.pickerOpens);
         EXPECT_EQ(boxes.box.texts(), c.said);
         EXPECT_EQ(count(save), saves + (c.saved ? 1 : 0));
-        // An edit refused outright loads nothing; a save is checked at its press and reloads.
-        EXPECT_EQ(count(kZzimLoad), loads + (c.saved ? 2 : 0));
+        // An edit refused outright loads nothing; a save is checked before the picker opens and
+        // at its press, and reloads.
+        EXPECT_EQ(count(kZzimLoad), loads + (c.saved ? 3 : 0));
         if (c.saved && c.menu.empty())
             EXPECT_EQ(names(field(c.num, "menu")), QStringList{QStringLiteral("김밥 x 1")});
         else

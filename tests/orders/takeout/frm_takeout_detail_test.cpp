@@ -737,15 +737,16 @@ TEST_F(TakeoutDetailDialog, MenuEditSavesOnlyWhatThePickerConfirmed) {
               [] { MenuSelectMain()->CmdLabel_Click(6); });
     dialog->Command14_Click();
     EXPECT_EQ(count("/vbPHP/tomenuorderEdit.php"), 0);
-    EXPECT_EQ(count(kDetailLoad), loads);
+    // Checked before the picker opened; nothing loaded after it.
+    EXPECT_EQ(count(kDetailLoad), loads + 1);
 
     WhenReady([] { return MenuSelectMain()->isVisible() && !UserRequestScope::isBlocked(MenuSelectMain()); },
               [] { MenuSelectMain()->CmdLabel_Click(7); });
     dialog->Command14_Click();
     EXPECT_EQ(count("/vbPHP/tomenuorderEdit.php"), 1);
     EXPECT_TRUE(body("/vbPHP/tomenuorderEdit.php").startsWith(kLogin + QStringLiteral("&tonum=1001&menu=")));
-    // Checked at the save's press, then loaded again.
-    EXPECT_EQ(count(kDetailLoad), loads + 2);
+    // Checked before the picker opened and at the save's press, then loaded again.
+    EXPECT_EQ(count(kDetailLoad), loads + 1 + 3);
 }
 
 TEST_F(TakeoutDetailDialog, LinkModeRequestsForTheBoard) {

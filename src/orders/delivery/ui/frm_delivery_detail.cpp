@@ -303,7 +303,9 @@ void frm배달_수정::Text1_Change() {
 
 void frm배달_수정::cmd예약일시_확정_Click() {
     command([&] {
-        if (!fieldEditAllowed(g_MemberID, {}, [this] { closeDateTime(); })) return;
+        const SentField time{QStringLiteral("예약일시"), {QStringLiteral("deliveryregdate"), QStringLiteral("deliverytime"),
+                                                       QStringLiteral("type1"), QStringLiteral("type2")}};
+        if (!fieldEditAllowed(g_MemberID, {.sends = {time}}, [this] { closeDateTime(); })) return;
         WriteOutcome outcome = WriteOutcome::Refused;
         if (!withWait([&] {
                 outcome = ServerWrite(QStringLiteral("cmd예약일시_확정"), QStringLiteral("/Admin/deliveryedittime.php"),
@@ -345,7 +347,8 @@ void frm배달_수정::cmd주소_확정_Click() {
             MsgBox(QStringLiteral("주소를 검색후 신청해주세요."));
             return;
         }
-        if (!fieldEditAllowed(g_MemberID, {}, [this] { closePanel(fra주소); })) return;
+        const SentField address{QStringLiteral("주소"), {QStringLiteral("address"), QStringLiteral("addressPlus")}};
+        if (!fieldEditAllowed(g_MemberID, {.sends = {address}}, [this] { closePanel(fra주소); })) return;
         const RequestBody body = DeliveryAddressEditBody(g_MemberID, m_SearchedAddress->withExtra(txt주소2->text()));
         WriteOutcome outcome = WriteOutcome::Refused;
         if (!withWait([&] {

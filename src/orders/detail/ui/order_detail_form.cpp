@@ -20,6 +20,7 @@
 #include "orders/detail/pickup_items.h"
 #include "orders/entry/ui/order_entry_form.h"
 #include "pickers/menu_selection.h"
+#include "pickers/ui/menu_picker_main.h"
 #include "state/program_state.h"
 
 #include <QAbstractButton>
@@ -569,13 +570,27 @@ WriteOutcome OrderDetailForm::settleWrite(WriteOutcome outcome, const QString& c
     return SettleWrite(this, outcome, {UnknownWriteText(command, QStringLiteral("주문 내용을")), [this] { reload(); }});
 }
 
-bool OrderDetailForm::fieldEditAllowed(qint32 orderNo, const FreshEditRule& allows,
-                                       const std::function<void()>& closePanels) {
+bool OrderDetailForm::fieldEditAllowed(qint32 orderNo, const DetailEdit& edit, const std::function<void()>& closePanels) {
     if (m_loadVerdict == OrderReplyVerdict::Cut) {
         MsgBox(kDetailLoadFailed, MsgIcon::Exclamation);
         return false;
     }
-    return editAsShown(orderNo, {.allows = allows}, closePanels);
+    return editAsShown(orderNo, edit, closePanels);
+}
+
+std::optional<QString> OrderDetailForm::pickMenuAsShown(qint32 orderNo, const QString& caller, const DetailEdit& edit) {
+    const WindowGuard<OrderDetailForm> self(this);
+    DetailEdit opening = edit;
+    opening.notDone = QStringLiteral("메뉴 선택을 열지 않았습니다.");
+    if (!menuEditAllowed() || !editAsShown(orderNo, opening)) return std::nullopt;
+    // The menu the window shows, which the check just found the server holding still.
+    g_Selection.g_MenuSelection = TOKEN_Order(m_shownReply);
+    const bool confirmed = OpenMenuPicker(caller);
+    if (!self || !confirmed) return std::nullopt;
+    const QString chosen = g_Selection.g_MenuSelection;
+    // The picker stood open while staff chose: another device may have changed the menu meanwhile.
+    if (!editAsShown(orderNo, edit)) return std::nullopt;
+    return chosen;
 }
 
 bool OrderDetailForm::editAsShown(qint32 orderNo, const DetailEdit& edit, const std::function<void()>& closePanels) {
@@ -653,12 +668,12 @@ void OrderDetailForm::showNeedsLook(const QString& listWord, const QString& entr
     picWait->raise();
 }
 
-bool OrderDetailForm::orderAsShown(qint32 orderNo) {
+bool OrderDetailForm::orderAsShown(qint32 orderNo, const QList<SentField>& sends) {
     const BoardKind* kind = m_shape.board;
     if (!kind) return true;
     const std::optional<OwnOrderLoad> now = loadAtPress(orderNo);
     if (!now) return false;
-    const DetailPressVerdict verdict = JudgeDetailPress(*kind, orderNo, m_shownReply, m_needsLook, *now);
+    const DetailPressVerdict verdict = JudgeDetailPress(*kind, orderNo, m_shownReply, m_needsLook, *now, sends);
     if (verdict.press == DetailPress::Go) return true;
     refuseAtPress(orderNo, verdict, QStringLiteral("명령을 보내지 않음"), {});
     return false;

@@ -186,8 +186,13 @@ public:
     // was not whole (cut, or shaped by a customer's text) nothing goes, and staff are told
     // ("불러오기 실패, 잠시후 다시 이용해주세요."). Otherwise the edit is checked at its press
     // (editAsShown). Called right before the edit sends.
-    bool fieldEditAllowed(qint32 orderNo, const FreshEditRule& allows = {},
-                          const std::function<void()>& closePanels = {});
+    bool fieldEditAllowed(qint32 orderNo, const DetailEdit& edit, const std::function<void()>& closePanels = {});
+    // A menu edit up to its send: from a whole load only (menuEditAllowed), checked at its press
+    // before the picker opens, so the picker starts from the menu the server holds now (a menu
+    // another device changed since is shown and said first), and again once staff confirmed it.
+    // The menu staff chose, or nothing when nothing may be sent (the picker cancelled, a check
+    // refused, the window gone).
+    std::optional<QString> pickMenuAsShown(qint32 orderNo, const QString& caller, const DetailEdit& edit);
     // An edit's check at its press, made right before it sends (after its panel, picker or
     // question): the order is loaded by itself under the wait sign, and the edit goes only where
     // a window opened on it now would take it (JudgeDetailEdit). Otherwise nothing is sent: a
@@ -200,9 +205,10 @@ public:
     // the order is loaded by itself under the wait sign and must still stand where the window
     // showed it. Another device may have moved it on, sent it back, refused or cancelled it: then
     // nothing is sent, the window loads the order again and staff are told where it stands. A
-    // load that did not come whole sends nothing either. False when nothing may be sent, or the
-    // window went meanwhile.
-    bool orderAsShown(qint32 orderNo);
+    // load that did not come whole sends nothing either, nor a command that writes back a field
+    // (`sends`) another device changed since. False when nothing may be sent, or the window went
+    // meanwhile.
+    bool orderAsShown(qint32 orderNo, const QList<SentField>& sends = {});
 
     // Whether the last load's reply was shaped by a customer's text: none of its values is
     // taken (any may be the customer's typing), nothing prints or goes to the POS program from

@@ -20,7 +20,6 @@
 #include "orders/takeout/takeout_detail.h"
 #include "pickers/menu_selection.h"
 #include "pickers/ui/comment_picker.h"
-#include "pickers/ui/menu_picker_main.h"
 #include "state/link_mode.h"
 #include "state/program_state.h"
 
@@ -43,6 +42,8 @@ const QString kZzimSaveFailed = QStringLiteral("저장실패, 잠시후 다시 �
 const QString kZzimStateFailed = QStringLiteral("상태변경 실패, 잠시후 다시 이용해주세요.");
 const QString kZzimStatePath = QStringLiteral("/Admin/zzimstatechangeYN.php");
 const QString kZzimEditPath = QStringLiteral("/Admin/zzimedit.php");
+// The seat, which its own save and every state change write back.
+const SentField kSeatSent{QStringLiteral("좌석"), {QStringLiteral("table")}};
 constexpr int kZzimRowHeight = 32;
 
 OrderDetailForm::Shape zzimDetailShape() {
@@ -411,7 +412,7 @@ FreshEditRule frm예약_수정::editRule(std::optional<ReservationEdit> edit) co
 }
 
 void frm예약_수정::saveEdit(const QString& label, const QString& path, const RequestBody& body,
-                           std::optional<ReservationEdit> edit, bool closesPanels) {
+                           std::optional<ReservationEdit> edit, const SentField& sends, bool closesPanels) {
     command([&] {
         const auto closeAll = [this] {
             fra인원->hide();
@@ -419,7 +420,7 @@ void frm예약_수정::saveEdit(const QString& label, const QString& path, const
             hideShadow();
         };
         // An edit refused at its press closes its panel: the reloaded window may not open it.
-        if (!fieldEditAllowed(g_MemberID, editRule(edit), closeAll)) return;
+        if (!fieldEditAllowed(g_MemberID, {.allows = editRule(edit), .sends = {sends}}, closeAll)) return;
         ServerReply reply;
         if (!withWait([&] { reply = ServerPost(label, path, body, kZzimDetailChannel); })) return;
         std::function<void()> closePanels;
@@ -430,7 +431,7 @@ void frm예약_수정::saveEdit(const QString& label, const QString& path, const
 
 void frm예약_수정::saveField(const QString& label, const QString& field, const QString& value) {
     saveEdit(label, kZzimEditPath, ReservationFieldBody(g_MemberID, field, value), ReservationFieldEdit(field),
-             field == QStringLiteral("personcount"));
+             {ReservationFieldWord(field), {field}}, field == QStringLiteral("personcount"));
 }
 
 void frm예약_수정::Command10_Click() {
@@ -458,7 +459,7 @@ void frm예약_수정::Command2_Click() {
         return;
     }
     saveEdit(QStringLiteral("Command2"), QStringLiteral("/Admin/zzimedittable.php"), ReservationSeatBody(g_MemberID, Text1->text()),
-             ReservationEdit::SeatAndDate);
+             ReservationEdit::SeatAndDate, kSeatSent);
 }
 
 void frm예약_수정::Command16_Click() {
@@ -476,18 +477,16 @@ void frm예약_수정::Command19_Click() {
 void frm예약_수정::cmd예약일시_확정_Click() {
     saveEdit(QStringLiteral("cmd예약일시_확정"), QStringLiteral("/Admin/zzimedittime.php"),
              ReservationTimeBody(g_MemberID, DTPicker1->date(), Combo3->currentText(), Combo4->currentText()),
-             ReservationEdit::SeatAndDate, true);
+             ReservationEdit::SeatAndDate, {QStringLiteral("예약일시"), {QStringLiteral("day"), QStringLiteral("time")}}, true);
 }
 
 void frm예약_수정::cmd메뉴수정_Click() {
     command([&] {
         const WindowGuard<frm예약_수정> self(this);
-        if (!menuEditAllowed()) return;
-        const bool confirmed = OpenMenuPicker(QStringLiteral("예약"));
-        if (!self || !confirmed) return;
-        if (!editAsShown(g_MemberID, {.wholeMenu = true})) return;
+        const std::optional<QString> menu = pickMenuAsShown(g_MemberID, QStringLiteral("예약"), {.wholeMenu = true});
+        if (!menu) return;
         WriteOutcome outcome = WriteOutcome::Refused;
-        if (!withWait([&] { outcome = Save_예약메뉴(g_MemberID, XML_Order(g_Selection.g_MenuSelection)); })) return;
+        if (!withWait([&] { outcome = Save_예약메뉴(g_MemberID, XML_Order(*menu)); })) return;
         if (settleWrite(outcome, QStringLiteral("메뉴 수정")) == WriteOutcome::Unknown) return;
         reload();
         if (!self) return;
@@ -534,7 +533,8 @@ void frm예약_수정::Command21_Click() {
 // State commands
 
 bool frm예약_수정::changeState(const QString& label, const QString& code, const QString& reason) {
-    if (!orderAsShown(g_MemberID)) return false;
+    // The seat box goes with every state change: as staff saw it.
+    if (!orderAsShown(g_MemberID, {kSeatSent})) return false;
     ServerReply reply;
     const RequestBody body = ReservationStateBody(g_MemberID, code, reason, Text1->text());
     const bool alive = withWait([&] {

@@ -121,9 +121,9 @@ private:
     void applyState(const QString& code);
     // One edit: the request behind the wait sign, the reload, then a refusal shown.
     // An edit's save, checked at its press against what a window opened on the reservation now
-    // would take (`edit`; none: every state takes it).
+    // would take (`edit`; none: every state takes it) and against what it writes back (`sends`).
     void saveEdit(const QString& label, const QString& path, const RequestBody& body,
-                  std::optional<ReservationEdit> edit, bool closesPanels = false);
+                  std::optional<ReservationEdit> edit, const SentField& sends, bool closesPanels = false);
     FreshEditRule editRule(std::optional<ReservationEdit> edit) const;
     void saveField(const QString& label, const QString& field, const QString& value);
     void pickPhrase(const QString& title);

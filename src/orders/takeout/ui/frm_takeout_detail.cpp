@@ -17,7 +17,6 @@
 #include "orders/takeout/takeout_state_change.h"
 #include "pickers/menu_selection.h"
 #include "pickers/ui/comment_picker.h"
-#include "pickers/ui/menu_picker_main.h"
 #include "points/ui/frm_member_saving_use.h"
 #include "state/link_mode.h"
 #include "state/program_state.h"
@@ -373,7 +372,9 @@ FreshEditRule frm포장_수정::editRule(TakeoutEdit edit) const {
 
 void frm포장_수정::savePersons(const QString& label, const PersonCount& persons) {
     command([&] {
-        if (!fieldEditAllowed(g_MemberID, editRule(TakeoutEdit::Persons), [this] { closePersons(); })) return;
+        const SentField sent{QStringLiteral("인원"), {QStringLiteral("personcount")}};
+        if (!fieldEditAllowed(g_MemberID, {.allows = editRule(TakeoutEdit::Persons), .sends = {sent}}, [this] { closePersons(); }))
+            return;
         WriteOutcome outcome = WriteOutcome::Refused;
         if (!withWait([&] {
                 outcome = ServerWrite(label, QStringLiteral("/Admin/toedit.php"), TakeoutPersonsBody(g_MemberID, persons),
@@ -399,7 +400,9 @@ void frm포장_수정::cmd대소_확정_Click() {
 
 void frm포장_수정::cmd예약일시_확정_Click() {
     command([&] {
-        if (!fieldEditAllowed(g_MemberID, editRule(TakeoutEdit::PickupTime), [this] { closeDateTime(); })) return;
+        const SentField sent{QStringLiteral("예약일시"), {QStringLiteral("daytimes"), QStringLiteral("day"), QStringLiteral("time")}};
+        if (!fieldEditAllowed(g_MemberID, {.allows = editRule(TakeoutEdit::PickupTime), .sends = {sent}}, [this] { closeDateTime(); }))
+            return;
         WriteOutcome outcome = WriteOutcome::Refused;
         if (!withWait([&] {
                 outcome = ServerWrite(QStringLiteral("cmd예약일시_확정"), QStringLiteral("/Admin/toedittime.php"),
@@ -442,7 +445,8 @@ void frm포장_수정::메세지전달() {
 
 void frm포장_수정::결제방법수정() {
     command([&] {
-        if (!fieldEditAllowed(g_MemberID, editRule(TakeoutEdit::Payment))) return;
+        const SentField sent{QStringLiteral("결제방법"), {QStringLiteral("pay")}};
+        if (!fieldEditAllowed(g_MemberID, {.allows = editRule(TakeoutEdit::Payment), .sends = {sent}})) return;
         WriteOutcome outcome = WriteOutcome::Refused;
         if (!withWait([&] {
                 outcome = ServerWrite(QStringLiteral("결제방법수정"), QStringLiteral("/Admin/toeditpay.php"),
@@ -456,7 +460,8 @@ void frm포장_수정::결제방법수정() {
 
 void frm포장_수정::포장여부수정() {
     command([&] {
-        if (!fieldEditAllowed(g_MemberID, editRule(TakeoutEdit::Place))) return;
+        const SentField sent{QStringLiteral("주문유형"), {QStringLiteral("where")}};
+        if (!fieldEditAllowed(g_MemberID, {.allows = editRule(TakeoutEdit::Place), .sends = {sent}})) return;
         WriteOutcome outcome = WriteOutcome::Refused;
         if (!withWait([&] {
                 outcome = ServerWrite(QStringLiteral("포장여부수정"), QStringLiteral("/Admin/toeditwhere.php"),
@@ -470,13 +475,11 @@ void frm포장_수정::포장여부수정() {
 
 void frm포장_수정::Command14_Click() {
     command([&] {
-        const WindowGuard<frm포장_수정> self(this);
-        if (!menuEditAllowed()) return;
-        const bool confirmed = OpenMenuPicker(QStringLiteral("포장"));
-        if (!self || !confirmed) return;
-        if (!editAsShown(g_MemberID, {.allows = editRule(TakeoutEdit::Menu), .wholeMenu = true})) return;
+        const std::optional<QString> menu =
+            pickMenuAsShown(g_MemberID, QStringLiteral("포장"), {.allows = editRule(TakeoutEdit::Menu), .wholeMenu = true});
+        if (!menu) return;
         WriteOutcome outcome = WriteOutcome::Refused;
-        if (!withWait([&] { outcome = Save_포장메뉴(g_MemberID, XML_Order(g_Selection.g_MenuSelection)); })) return;
+        if (!withWait([&] { outcome = Save_포장메뉴(g_MemberID, XML_Order(*menu)); })) return;
         finishEdit(outcome);
     });
 }

@@ -187,7 +187,7 @@ bool frm웨이팅_수정2::editAllowed() {
     return false;
 }
 
-bool frm웨이팅_수정2::editAsShown() {
+bool frm웨이팅_수정2::editAsShown(const QString& notDone) {
     const WindowGuard<frm웨이팅_수정2> self(this);
     WaitingEntry now;
     {
@@ -201,8 +201,11 @@ bool frm웨이팅_수정2::editAsShown() {
     load.whole = now.menuField.whole();
     // A dialog opened on an entry whose state it cannot read holds no save.
     const auto opens = [](const QString& reply) { return ReadWaitingEntry(reply).editable().value_or(true); };
-    DetailPressVerdict verdict =
-        JudgeDetailEdit(WaitingBoardKind(), g_MemberID, m_shownReply, false, load, {.allows = opens, .wholeMenu = true});
+    // The save writes back the persons, the sharing choice and the menu, whole.
+    const QList<SentField> sends{{QStringLiteral("인원"), {QStringLiteral("personcounts")}},
+                                 {QStringLiteral("합석여부"), {QStringLiteral("CheckTable")}}};
+    DetailPressVerdict verdict = JudgeDetailEdit(WaitingBoardKind(), g_MemberID, m_shownReply, false, load,
+                                                 {.allows = opens, .wholeMenu = true, .notDone = notDone, .sends = sends});
     if (verdict.press == DetailPress::Go && now.editCheck != OrderReplyVerdict::Whole)
         verdict = {DetailPress::LoadFailed, kWaitingEditLoadFailed};
     if (verdict.press == DetailPress::Go) return true;
@@ -216,12 +219,16 @@ bool frm웨이팅_수정2::editAsShown() {
 
 void frm웨이팅_수정2::runCommand(int index) {
     if (index == 0) {
-        // What staff pick from a cut menu could never be saved.
-        if (!editAllowed()) return;
+        // What staff pick from a cut menu could never be saved, nor from a menu another device
+        // changed since the dialog loaded it: the picker starts from the menu the server holds.
+        if (!editAllowed() || !editAsShown(QStringLiteral("메뉴 선택을 열지 않았습니다."))) return;
         const WindowGuard<frm웨이팅_수정2> self(this);
-        OpenMenuPicker(QStringLiteral("웨이팅"));
+        g_Selection.g_MenuSelection = m_selection;
+        const bool confirmed = OpenMenuPicker(QStringLiteral("웨이팅"));
+        if (!self) return;
+        if (confirmed) m_selection = g_Selection.g_MenuSelection;
         // A cancelled picker left the menu as it was: the grid shows it again.
-        if (self) Disp_메뉴(g_Selection.g_MenuSelection);
+        Disp_메뉴(m_selection);
     } else if (index == 1) {
         Save_웨이팅데이터();
     }
@@ -261,8 +268,9 @@ bool frm웨이팅_수정2::Load_웨이팅데이터() {
     Check5->setChecked(entry.mustSitTogether());
     Check5_Click();
     // A cut load shows no lines: those that came before the break are not the entry's menu.
-    g_Selection.g_MenuSelection = m_loadCheck == OrderReplyVerdict::Whole ? entry.selection : QString();
-    Disp_메뉴(g_Selection.g_MenuSelection);
+    m_selection = m_loadCheck == OrderReplyVerdict::Whole ? entry.selection : QString();
+    g_Selection.g_MenuSelection = m_selection;
+    Disp_메뉴(m_selection);
     return true;
 }
 
@@ -288,7 +296,7 @@ void frm웨이팅_수정2::Save_웨이팅데이터() {
     WaitingEdit edit;
     edit.entry = g_MemberID;
     edit.persons = WaitingEditPersons(m_EntryPersonType, boxes);
-    edit.selection = g_Selection.g_MenuSelection;
+    edit.selection = m_selection;
     edit.together = Check5->isChecked();
     WriteOutcome outcome = WriteOutcome::Refused;
     {

@@ -71,16 +71,21 @@ private:
     // without lines reads so). Otherwise this says "불러오기 실패, 잠시후 다시 이용해주세요." and
     // gives false.
     bool editAllowed();
-    // The save's check at its press: the entry loaded again must still take an edit as a dialog
-    // opened on it now would (not seated, paid or cancelled elsewhere, nor shaped by a customer's
-    // text since). Otherwise nothing goes: an entry changed elsewhere is loaded again and staff
-    // are told what changed. False when nothing may be sent, or the window went meanwhile.
-    bool editAsShown();
+    // The save's check at its press, and the menu picker's before it opens: the entry loaded
+    // again must still take an edit as a dialog opened on it now would (not seated, paid or
+    // cancelled elsewhere, nor shaped by a customer's text since), and hold the persons, the
+    // sharing choice and the menu the dialog loaded (the save sends them back whole). Otherwise
+    // nothing goes: an entry changed elsewhere is loaded again and staff are told what changed
+    // and what was not done (`notDone`; "": the save's words). False when nothing may be sent, or
+    // the window went meanwhile.
+    bool editAsShown(const QString& notDone = QString());
 
     WaitingOrderGrid m_grid;
     QString m_EntryPersonType;
     OrderReplyVerdict m_loadCheck = OrderReplyVerdict::Cut;
     QString m_shownReply;  // the reply the window was filled from
+    // The menu the save sends: the entry's as loaded, or as staff confirmed it in the picker.
+    QString m_selection;
     bool m_activationPending = false;
 };
 
