@@ -35,13 +35,7 @@ MemberReply::MemberReply(const QString& reply, const QString& number) : m_readin
     m_shaped = judge(number);
 }
 
-int MemberReply::recordField(int record, QStringView name) const {
-    if (record < 0) return -1;
-    const std::vector<TaggedReading::Node>& nodes = m_reading->nodes();
-    for (int i = nodes[size_t(record)].firstChild; i >= 0; i = nodes[size_t(i)].next)
-        if (!nodes[size_t(i)].block && m_reading->name(i) == name) return i;
-    return -1;
-}
+int MemberReply::recordField(int record, QStringView name) const { return record < 0 ? -1 : m_reading->fieldIn(record, name); }
 
 int MemberReply::headField(QStringView name) const { return m_head.value(name, -1); }
 
