@@ -103,10 +103,14 @@ OrderStateMove OrderStateAgainst(OrderRoad road, const QString& rowState, const 
     return OrderStateAgainstStep(road, rowStep, own);
 }
 
+namespace {
+// A counter's order stands as its slip number behind a prefix ("000--0042").
+bool counterPrefixed(const QString& phone) { return phone.size() > 5 && phone.mid(3, 2) == QStringLiteral("--"); }
+}  // namespace
+
 QString ComparablePhone(const QString& text) {
     QString phone = text.trimmed();
-    // A counter's order stands as its slip number behind a prefix ("000--0042").
-    const bool counter = phone.size() > 5 && phone.mid(3, 2) == QStringLiteral("--");
+    const bool counter = counterPrefixed(phone);
     if (counter) phone = phone.mid(5);
     QString digits;
     bool plus = false;
@@ -130,6 +134,11 @@ QString ComparablePhone(const QString& text) {
 QString ShownPhone(const QString& text) {
     const QString shown = FormatPhone(ComparablePhone(text), false);
     return shown.isEmpty() ? FormatPhone(text, false) : shown;
+}
+
+QString PhoneForLookup(const QString& text) {
+    const QString digits = counterPrefixed(text.trimmed()) ? QString() : ComparablePhone(text);
+    return digits.isEmpty() ? QString(text).remove(u'-') : digits;
 }
 
 bool SamePhoneWhereStated(const QString& a, const QString& b) {
