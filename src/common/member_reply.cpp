@@ -35,13 +35,7 @@ MemberReply::MemberReply(const QString& reply, const QString& number) : m_readin
     m_shaped = judge(number);
 }
 
-int MemberReply::recordField(int record, QStringView name) const {
-    if (record < 0) return -1;
-    const std::vector<TaggedReading::Node>& nodes = m_reading->nodes();
-    for (int i = nodes[size_t(record)].firstChild; i >= 0; i = nodes[size_t(i)].next)
-        if (!nodes[size_t(i)].block && m_reading->name(i) == name) return i;
-    return -1;
-}
+int MemberReply::recordField(int record, QStringView name) const { return record < 0 ? -1 : m_reading->fieldIn(record, name); }
 
 int MemberReply::headField(QStringView name) const { return m_head.value(name, -1); }
 
@@ -50,14 +44,12 @@ bool MemberReply::judge(const QString& number) {
     const std::vector<TaggedReading::Node>& nodes = reading.nodes();
     if (ReplyShaped(reading.text(), memberReplyBlocks()) || !reading.allClosed()) return true;
     m_answeredNone = ReplyHasWord(reading.text(), QStringLiteral("없습니당"));
-    bool beside = false;  // a field or a block beside the members' records
     for (int i = 0; i < int(nodes.size()); ++i) {
         const TaggedReading::Node& n = nodes[size_t(i)];
         const bool top = n.parent < 0;
         if (!n.block) {
             // The head gives each field once (a level that gives one twice is shaped).
             if (top) m_head.insert(reading.name(i), i);
-            beside = beside || top;
             continue;
         }
         const QStringView tag = reading.name(i);
@@ -67,37 +59,12 @@ bool MemberReply::judge(const QString& number) {
             m_members << i;
             continue;
         }
-        beside = beside || top;
         if (tag == kCouponTag) m_coupons << i;
     }
-    if (m_members.size() > 1) {
-        // The store's rates, the coupons and the answer word belong to one member's answer, or to
-        // none: beside several members they were typed.
-        if (beside || m_answeredNone || !m_coupons.isEmpty()) return true;
-        // Each member's record gives its own number, name and phone; the members are others, and
-        // each phone holds the number looked up (the whole number, or the part of it staff typed).
-        // A record a member's text ended and began fails one.
-        QSet<QString> numbers;
-        const QString lookedUp = phoneKey(number);
-        for (qsizetype k = 0; k < m_members.size(); ++k) {
-            const int nums = recordField(m_members[k], u"nums"), name = recordField(m_members[k], u"name"),
-                      phoneAt = recordField(m_members[k], u"phone");
-            if (nums < 0 || name < 0 || phoneAt < 0) return true;
-            const QString memberNumber = reading.value(nums).toString();
-            if (numbers.contains(memberNumber)) return true;
-            numbers.insert(memberNumber);
-            if (!phoneKey(reading.value(phoneAt).toString()).contains(lookedUp)) return true;
-        }
-        return false;
-    }
+    if (m_members.size() > 1) return severalShaped(number);
     if (m_members.size() == 1) {
         // A field the record and the head both give is one value written twice.
-        const int record = m_members.first();
-        for (int i = nodes[size_t(record)].firstChild; i >= 0; i = nodes[size_t(i)].next) {
-            if (nodes[size_t(i)].block) continue;
-            const int head = headField(reading.name(i));
-            if (head >= 0 && reading.value(head) != reading.value(i)) return true;
-        }
+        if (!recordAgreesWithHead(m_members.first())) return true;
         // A coupon that holds the member's or the store's fields was opened by a value's text over
         // the server's own (and closed by a second one).
         for (const int coupon : std::as_const(m_coupons))
@@ -106,6 +73,51 @@ bool MemberReply::judge(const QString& number) {
                 return true;
     }
     return false;
+}
+
+bool MemberReply::severalShaped(const QString& number) const {
+    const TaggedReading& reading = *m_reading;
+    const std::vector<TaggedReading::Node>& nodes = reading.nodes();
+    // The coupons and the answer word belong to one member's answer, or to none: beside several
+    // members they disagree with the list.
+    if (m_answeredNone || !m_coupons.isEmpty()) return true;
+    // The server writes the records one after the other: anything between two of them (a field,
+    // a block, a word) is a record's text that ended it and went on. What stands before the
+    // records or after them is the head (the store's rates, written whatever the count), which
+    // nothing here reads.
+    for (qsizetype k = 1; k < m_members.size(); ++k) {
+        const TaggedReading::Node& before = nodes[size_t(m_members[k - 1])];
+        if (!QStringView(reading.text()).sliced(before.end, nodes[size_t(m_members[k])].start - before.end).trimmed().isEmpty())
+            return true;
+    }
+    // Each member's record gives its own number, name and phone; the members are others, and
+    // each phone holds the number looked up (the whole number, or the part of it staff typed).
+    // A record a member's text ended and began fails one. A head that gives a member's number
+    // gives that member's fields as its record does.
+    QSet<QString> numbers;
+    const QString lookedUp = phoneKey(number);
+    const int headNumber = headField(u"nums");
+    for (qsizetype k = 0; k < m_members.size(); ++k) {
+        const int record = m_members[k];
+        const int nums = recordField(record, u"nums"), name = recordField(record, u"name"), phoneAt = recordField(record, u"phone");
+        if (nums < 0 || name < 0 || phoneAt < 0) return true;
+        const QString memberNumber = reading.value(nums).toString();
+        if (numbers.contains(memberNumber)) return true;
+        numbers.insert(memberNumber);
+        if (!phoneKey(reading.value(phoneAt).toString()).contains(lookedUp)) return true;
+        if (headNumber >= 0 && reading.value(headNumber) == reading.value(nums) && !recordAgreesWithHead(record)) return true;
+    }
+    return false;
+}
+
+bool MemberReply::recordAgreesWithHead(int record) const {
+    const std::vector<TaggedReading::Node>& nodes = m_reading->nodes();
+    for (int i = nodes[size_t(record)].firstChild; i >= 0; i = nodes[size_t(i)].next) {
+        if (nodes[size_t(i)].block) continue;
+        const int head = headField(m_reading->name(i));
+        if (head >= 0 && m_reading->value(head) != m_reading->value(i)) return false;
+    }
+    return true;
 }
 
 std::optional<QString> MemberReply::field(QStringView name) const {

@@ -22,11 +22,14 @@
 // - one member's record and the head give one field with different values (the server writes a
 //   member once, so one of them was typed);
 // - a coupon holds one of the member's or the store's fields (a value opened it over them);
-// - several members come with anything beside their records (the store's rates, coupons and the
-//   answer word belong to one member's answer, or to none), or a record of them does not give its
-//   own number, name and phone, or two give one number, or one gives a phone that does not hold the
-//   number looked up (the server lists the members whose phone it finds by that number): records
-//   a member's text ended and began.
+// - several members come with anything between their records (a record's text that ended it and
+//   went on), or with coupons or the answer word (one member's answer, or none), or a record of
+//   them does not give its own number, name and phone, or two give one number, or one gives a
+//   phone that does not hold the number looked up (the server lists the members whose phone it
+//   finds by that number), or the head gives a member's number with other values than that
+//   member's record: records a member's text ended and began. What stands at the head beside
+//   several members (the store's rates, which the server writes whatever the count) is not read
+//   and judges nothing.
 class MemberReply {
 public:
     // number: the phone number looked up, as it was sent (empty: not known, no record's phone is
@@ -51,6 +54,9 @@ private:
     int recordField(int record, QStringView name) const;
     int headField(QStringView name) const;
     bool judge(const QString& number);
+    bool severalShaped(const QString& number) const;
+    // Whether every field the record gives that the head gives too has the same value there.
+    bool recordAgreesWithHead(int record) const;
 
     std::shared_ptr<const TaggedReading> m_reading;
     QHash<QStringView, int> m_head;  // the head's fields by name

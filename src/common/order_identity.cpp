@@ -105,10 +105,14 @@ OrderStateMove OrderStateAgainst(OrderRoad road, const QString& rowState, const 
     return OrderStateAgainstStep(road, rowStep, own);
 }
 
+namespace {
+// A counter's order stands as its slip number behind a prefix ("000--0042").
+bool counterPrefixed(const QString& phone) { return phone.size() > 5 && phone.mid(3, 2) == QStringLiteral("--"); }
+}  // namespace
+
 QString ComparablePhone(const QString& text) {
     QString phone = text.trimmed();
-    // A counter's order stands as its slip number behind a prefix ("000--0042").
-    const bool counter = phone.size() > 5 && phone.mid(3, 2) == QStringLiteral("--");
+    const bool counter = counterPrefixed(phone);
     if (counter) phone = phone.mid(5);
     QString digits;
     bool plus = false;
@@ -138,6 +142,11 @@ QString ShownPhone(const QString& text) {
     const bool letters = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
     const bool digits = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     return formatted.isEmpty() && letters && digits ? text.trimmed() : formatted;
+}
+
+QString PhoneForLookup(const QString& text) {
+    const QString digits = counterPrefixed(text.trimmed()) ? QString() : ComparablePhone(text);
+    return digits.isEmpty() ? QString(text).remove(u'-') : digits;
 }
 
 bool SamePhoneWhereStated(const QString& a, const QString& b) {

@@ -54,6 +54,11 @@ bool SamePhoneWhereStated(const QString& a, const QString& b);
 // else (a counter's prefix or a text that is no phone shows as FormatPhone leaves it), and a
 // number typed with a letter among its digits, which FormatPhone leaves empty, as it was typed.
 QString ShownPhone(const QString& text);
+// The phone a look-up by an order's phone sends: the national number's digits ("01012345678") for
+// every writing ComparablePhone reads as a number ("+82 10-1234-5678", "010 1234 5678",
+// "(010) 1234-5678"), so the server finds its member however it or staff wrote the phone; a text
+// it reads as none, or a counter's slip number, as written less its "-", as the look-ups sent it.
+QString PhoneForLookup(const QString& text);
 
 // What a text states of a moment: its month and day, its hour (0-23) and minute, each when it
 // gives them readably ("2026-12-13 18:30:00", "12/13 오후 6:30", "12-13(일) 9:05", "2026.12.13").

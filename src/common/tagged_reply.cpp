@@ -150,6 +150,9 @@ struct TextHash {
 
 // Characters the searches for closing markers looked at on this thread (TaggedClosingSearchWork).
 thread_local qint64 t_closingSearchWork = 0;
+// Names and tags the look-ups compared, and nodes the walks for a field passed, on this thread
+// (TaggedReadingSteps).
+thread_local qint64 t_readingSteps = 0;
 
 // The closing markers of a text from some point on, indexed by the run of name characters after
 // each "]": whether a name closes there, and the longest suffix of a name that does, are answered
@@ -740,23 +743,27 @@ QStringView tagAt(QStringView text, qsizetype at, qsizetype end) {
 // told apart in a step each; a typed text may give thousands, which go into a hashed set.
 class ViewSet {
 public:
-    ViewSet() { m_slots.fill(-1); }
     bool contains(QStringView v) const {
+        ++t_readingSteps;
+        if (m_few.isEmpty()) return false;
         if (!m_many.isEmpty()) return m_many.contains(v);
-        for (unsigned i = slotOf(v);; i = (i + 1) % kSlots) {
+        for (unsigned i = slotOf(v);; i = (i + 1) % kSlots, ++t_readingSteps) {
             if (m_slots[i] < 0) return false;
             if (m_few[m_slots[i]] == v) return true;
         }
     }
     // Adds it; false where it was there already.
     bool insert(QStringView v) {
+        ++t_readingSteps;
         if (!m_many.isEmpty()) {
             const qsizetype before = m_many.size();
             m_many.insert(v);
             return m_many.size() > before;
         }
+        // Most sets stay empty: the table is laid out at the first name.
+        if (m_few.isEmpty()) m_slots.fill(-1);
         unsigned i = slotOf(v);
-        for (; m_slots[i] >= 0; i = (i + 1) % kSlots)
+        for (; m_slots[i] >= 0; i = (i + 1) % kSlots, ++t_readingSteps)
             if (m_few[m_slots[i]] == v) return false;
         if (m_few.size() < kFew) {
             m_slots[i] = qint8(m_few.size());
@@ -789,13 +796,19 @@ private:
 
 // The tags of a text's outermost blocks (its records) and the block tags its values hold: a
 // value that holds a tag of the reply's records may have been typed to end one or begin one.
-// The tags are views of the text read, which outlives the walk.
+// The tags are views of the text read, which outlives the walk. Both are sets: a value that ends
+// itself may put thousands of distinct blocks at its level, each looked up once.
 class HeldTags {
 public:
     void outerBlock(QStringView tag) {
-        if (m_outer.contains(tag)) return;
+        // A list gives its records' tag record after record: the set holds the others.
+        if (tag == m_lastOuter) return;
+        m_lastOuter = tag;
+        if (m_firstOuter.isNull())
+            m_firstOuter = tag;
+        else if (tag == m_firstOuter || !m_outer.insert(tag))
+            return;
         m_any = m_any || m_inValues.contains(tag);
-        m_outer.append(tag);
         // The values read before the first block are looked through now, once.
         for (const auto& [from, to] : m_deferred) scan(m_deferredText, from, to);
         m_deferred.clear();
@@ -804,7 +817,7 @@ public:
     void value(QStringView text, qsizetype from, qsizetype to) {
         // Before any block no tag can be one of them: a record without blocks (a menu item, whose
         // option groups hold a dozen tags each) is never looked through.
-        if (m_outer.isEmpty()) {
+        if (m_firstOuter.isNull()) {
             m_deferredText = text;
             m_deferred.append({from, to});
             return;
@@ -815,13 +828,13 @@ public:
         for (qsizetype at = findIn(text, u'<', from, to); at >= 0; at = findIn(text, u'<', at + 1, to)) {
             const QStringView tag = tagAt(text, at, to);
             if (tag.isEmpty() || !m_inValues.insert(tag)) continue;
-            m_any = m_any || m_outer.contains(tag);
+            m_any = m_any || tag == m_firstOuter || m_outer.contains(tag);
         }
     }
     // Whether some value holds a tag of an outermost block.
     bool any() const { return m_any; }
     // Whether the value at [from, to) holds one of these tags.
-    static bool holds(QStringView text, qsizetype from, qsizetype to, const QList<QStringView>& tags) {
+    static bool holds(QStringView text, qsizetype from, qsizetype to, const ViewSet& tags) {
         for (qsizetype at = text.first(to).indexOf(u'<', from); at >= 0; at = text.first(to).indexOf(u'<', at + 1)) {
             const QStringView tag = tagAt(text, at, to);
             if (!tag.isEmpty() && tags.contains(tag)) return true;
@@ -830,7 +843,9 @@ public:
     }
 
 private:
-    QVarLengthArray<QStringView, 4> m_outer;      // few: the records' tag
+    QStringView m_firstOuter;  // the outermost blocks' tags: the first, and the others
+    ViewSet m_outer;
+    QStringView m_lastOuter;
     ViewSet m_inValues;  // the tags met in values
     QStringView m_deferredText;
     QVarLengthArray<std::pair<qsizetype, qsizetype>, 8> m_deferred;  // values read before any block
@@ -1073,13 +1088,13 @@ private:
 
 void TaggedReading::markHeld(bool valuesHoldTags) {
     NameLookup names;
-    QList<QStringView> outerTags;
+    ViewSet outerTags;
     for (int i = 0; i < int(m_nodes.size()); ++i) {
         const Node& n = m_nodes[size_t(i)];
         if (!n.block)
             names.add(name(i));
-        else if (n.parent < 0 && valuesHoldTags && !outerTags.contains(name(i)))
-            outerTags.append(name(i));
+        else if (n.parent < 0 && valuesHoldTags)
+            outerTags.insert(name(i));
     }
     const QStringView text(m_text);
     for (const Node& n : m_nodes) {
@@ -1223,17 +1238,37 @@ QStringView TaggedReading::value(int node) const {
 }
 
 int TaggedReading::field(QStringView fieldName) const {
-    const auto named = [&](int i) {
-        const Node& n = m_nodes[size_t(i)];
-        return !n.block && n.nameSize == fieldName.size() && name(i) == fieldName;
-    };
     // A field at the head is the reply's own, whatever a block before it holds.
-    if (m_anyBlock)
-        for (int i = m_firstTop; i >= 0; i = m_nodes[size_t(i)].next)
-            if (named(i)) return i;
-    for (int i = 0; i < int(m_nodes.size()); ++i)
-        if (named(i)) return i;
-    return -1;
+    if (m_anyBlock) {
+        const int atHead = fieldIn(-1, fieldName);
+        if (atHead >= 0) return atHead;
+    }
+    return firstField(fieldName);
+}
+
+template <class Name>
+int TaggedReading::firstNamed(Name fieldName) const {
+    int i = 0;
+    for (; i < int(m_nodes.size()); ++i) {
+        const Node& n = m_nodes[size_t(i)];
+        if (!n.block && n.nameSize == fieldName.size() && name(i) == fieldName) break;
+    }
+    t_readingSteps += i + 1;
+    return i < int(m_nodes.size()) ? i : -1;
+}
+
+int TaggedReading::firstField(QStringView fieldName) const { return firstNamed(fieldName); }
+int TaggedReading::firstField(QLatin1StringView fieldName) const { return firstNamed(fieldName); }
+
+int TaggedReading::fieldIn(int parent, QStringView fieldName) const {
+    qint64 steps = 1;
+    int i = parent < 0 ? m_firstTop : m_nodes[size_t(parent)].firstChild;
+    for (; i >= 0; i = m_nodes[size_t(i)].next, ++steps) {
+        const Node& n = m_nodes[size_t(i)];
+        if (!n.block && n.nameSize == fieldName.size() && name(i) == fieldName) break;
+    }
+    t_readingSteps += steps;
+    return i;
 }
 
 void TaggedReading::noteTwice(int node) const {
@@ -1253,8 +1288,13 @@ int TaggedReading::fieldOnce(QStringView fieldName) const {
 bool TaggedReading::blockShaped(int node) const {
     if (!m_anyShaped) return false;
     const Node& block = m_nodes[size_t(node)];
-    for (int i = node; i < int(m_nodes.size()) && (i == node || m_nodes[size_t(i)].start < block.end); ++i)
-        if (m_nodes[size_t(i)].block && m_nodes[size_t(i)].shaped) return true;
+    int i = node;
+    for (; i < int(m_nodes.size()) && (i == node || m_nodes[size_t(i)].start < block.end); ++i)
+        if (m_nodes[size_t(i)].block && m_nodes[size_t(i)].shaped) {
+            t_readingSteps += i - node + 1;
+            return true;
+        }
+    t_readingSteps += i - node + 1;
     return false;
 }
 
@@ -1266,6 +1306,7 @@ bool TaggedReading::levelGivesTwice(int parent) const {
     QVarLengthArray<int, 64> fields;
     for (int i = parent < 0 ? m_firstTop : m_nodes[size_t(parent)].firstChild; i >= 0; i = m_nodes[size_t(i)].next)
         if (!m_nodes[size_t(i)].block) fields.push_back(i);
+    t_readingSteps += fields.size() + 1;
     std::sort(fields.begin(), fields.end(), [this](int a, int b) { return name(a) < name(b); });
     known = 0;
     for (qsizetype i = 1; i < fields.size(); ++i)
@@ -1429,14 +1470,16 @@ TaggedReader TaggedReader::field(const QString& text, const QString& name) {
 
 int TaggedReader::findNext() const {
     const std::vector<TaggedReading::Node>& nodes = m_reading->nodes();
-    for (int i = m_node; i < int(nodes.size()); ++i) {
+    int i = m_node;
+    for (; i < int(nodes.size()); ++i) {
         const TaggedReading::Node& n = nodes[size_t(i)];
         // A field where a value's text shaped its level is none of the list's.
         if (n.block == m_block && n.nameSize == m_name.size() && m_reading->name(i) == m_name &&
             (m_block || !m_reading->levelShaped(n.parent)))
-            return i;
+            break;
     }
-    return -1;
+    t_readingSteps += i - m_node + 1;
+    return i < int(nodes.size()) ? i : -1;
 }
 
 int TaggedReader::advance() {
@@ -1516,6 +1559,7 @@ Cursor& cursorFor(const QString& text, const QString& open, const QString& close
 }  // namespace
 
 qint64 TaggedClosingSearchWork() { return t_closingSearchWork; }
+qint64 TaggedReadingSteps() { return t_readingSteps; }
 
 void ForgetTaggedReadPositions() {
     for (Cursor& c : t_cursors) c = Cursor{};

@@ -116,6 +116,12 @@ public:
     QStringView value(int node) const;
     // The field `name` at the head, else the first in reading order (in any block); -1 when none.
     int field(QStringView name) const;
+    // The first field `name` in reading order, at any level; -1 when none.
+    int firstField(QStringView name) const;
+    int firstField(QLatin1StringView name) const;
+    // The first field `name` directly inside the block `parent` (-1: outside every block); -1
+    // when none.
+    int fieldIn(int parent, QStringView name) const;
     // The field `name` read once: as field() finds it, or -1 when none, when a value's
     // text shaped its level, or when its level gives it twice (logged once per reading). This is
     // the one rule for a field given twice: every reader of a field once comes here.
@@ -153,6 +159,8 @@ private:
     void markShortened();
     void markLevel(int block);
     void noteTwice(int node) const;
+    template <class Name>
+    int firstNamed(Name name) const;
 
     QString m_text;
     std::vector<Node> m_nodes;
@@ -214,6 +222,12 @@ bool ReadTaggedField(const QString& text, const QString& openMarker, const QStri
 // each value its closing ends, a text's rest once where a name first never closes, and an
 // opening's own name after that. It grows with the texts' length, whatever they hold.
 qint64 TaggedClosingSearchWork();
+// How many steps this thread's readings and the look-ups in them have taken: each name or tag a
+// set compared, each node a walk for a field or block passed. With TaggedClosingSearchWork it
+// grows with the texts' length, whatever they hold: a text of four times the distinct names or
+// tags costs about four times the steps, never sixteen. A loop of the readers that looks through
+// names, tags or nodes counts its steps here.
+qint64 TaggedReadingSteps();
 
 // Forgets this thread's recent readings. Each holds its reply's text: a routine that read a
 // big reply calls it when done, so the reply goes with it.

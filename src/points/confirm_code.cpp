@@ -1,6 +1,7 @@
 #include "points/confirm_code.h"
 
 #include "common/numbered_post.h"
+#include "common/order_identity.h"
 
 namespace {
 const QString kCodeChannel = QStringLiteral("_WinHttp");
@@ -15,7 +16,7 @@ RequestBody ConfirmCodeBody(const QString& memberNum) {
 
 RequestBody ConfirmCodeRefreshBody(const QString& phone) {
     RequestBody body;
-    body.add(QStringLiteral("checks"), kCodeChecks).add(QStringLiteral("phonet"), QString(phone).remove(QLatin1Char('-')));
+    body.add(QStringLiteral("checks"), kCodeChecks).add(QStringLiteral("phonet"), PhoneForLookup(phone));
     return body;
 }
 

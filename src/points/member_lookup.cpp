@@ -1,6 +1,7 @@
 #include "points/member_lookup.h"
 
 #include "common/member_reply.h"
+#include "common/order_identity.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ MemberLookupReply ReadMemberLookupReply(const QString& text, const QString& phon
 
 RequestBody MemberLookupBody(const QString& caller, const QString& phone) {
     RequestBody body;
-    body.add(QStringLiteral("textType"), caller).add(QStringLiteral("phonet"), QString(phone).remove(QLatin1Char('-')));
+    body.add(QStringLiteral("textType"), caller).add(QStringLiteral("phonet"), PhoneForLookup(phone));
     return body;
 }
 

@@ -170,27 +170,63 @@ void BM_ReadListWithEveryMemoOpening(benchmark::State& state) {
     state.SetComplexityN(records);
 }
 
-// A memo of distinct tags ("<t0><t1>…", range(0) of them) that ends its record early, in a list of
-// 500 records, read as a board reads it. Four times the tags cost about four times the time.
-void BM_ReadListWithDistinctTags(benchmark::State& state) {
+// range(0) distinct tags: openings ("<t0><t1>…", shape 0) or closed blocks ("<t0>v</t0> …",
+// shape 1).
+QString distinctTags(qint64 count, qint64 shape) {
     QString tags;
-    for (int i = 0; i < state.range(0); ++i) tags += QStringLiteral("<t%1>").arg(i);
-    const QString reply = listWithFirstMemo(QStringLiteral("x]memo ") + tags + QStringLiteral(" </menurzzs> zzz["));
-    for (auto _ : state) benchmark::DoNotOptimize(readAsABoard(reply));
+    for (qint64 i = 0; i < count; ++i) tags += (shape == 0 ? QStringLiteral("<t%1>") : QStringLiteral("<t%1>v</t%1> ")).arg(i);
+    return tags;
+}
+
+// A memo of distinct tags (range(1): their shape) that ends its record early, in a list of 500
+// records, read as a board reads it: the list, and the shaped record by itself as its formatter
+// reads it. Four times the tags cost about four times the time.
+void BM_ReadListWithDistinctTags(benchmark::State& state) {
+    const QString reply =
+        listWithFirstMemo(QStringLiteral("x]memo ") + distinctTags(state.range(0), state.range(1)) + QStringLiteral(" </menurzzs> zzz["));
+    QString first;
+    ForEachListRecord(reply, [&first](QStringView record) {
+        first = record.toString();
+        return false;
+    });
+    for (auto _ : state) {
+        qsizetype total = readAsABoard(reply);
+        ForgetTaggedReadPositions();
+        total += FormatTakeoutRow(first, QStringLiteral("N"), QString()).cells.size();
+        benchmark::DoNotOptimize(total);
+    }
     state.SetComplexityN(state.range(0));
 }
 
-// The same tags in a member's memo, read as the points window reads its look-up.
+// The same tags in a member's memo, read as the points window reads its look-up: the member's
+// fields in its record (range(2) 0) or at the head (1), where the tags stand at the reply's own
+// level.
 void BM_ReadMemberLookupWithDistinctTags(benchmark::State& state) {
-    QString tags;
-    for (int i = 0; i < state.range(0); ++i) tags += QStringLiteral("<t%1>").arg(i);
-    const QString reply = QStringLiteral("<menurzzs>nums[7]nums name[김단골]name phone[01012345678]phone memo[a]memo ") + tags +
-                          QStringLiteral(" memo[]memo pointnumbers[3500]pointnumbers minscore[1000]minscore pcash[5]pcash "
-                                         "pcard[3]pcard scashcard[2]scashcard</menurzzs><couponrzz>num[11]num "
-                                         "couponname[첫방문]couponname USE[Y]USE</couponrzz>");
+    const QString fields = QStringLiteral("nums[7]nums name[김단골]name phone[01012345678]phone memo[a]memo ") +
+                           distinctTags(state.range(0), state.range(1)) +
+                           QStringLiteral(" memo[]memo pointnumbers[3500]pointnumbers minscore[1000]minscore pcash[5]pcash "
+                                          "pcard[3]pcard scashcard[2]scashcard");
+    const QString coupon = QStringLiteral("<couponrzz>num[11]num couponname[첫방문]couponname USE[Y]USE</couponrzz>");
+    const QString reply = state.range(2) == 0 ? QStringLiteral("<menurzzs>") + fields + QStringLiteral("</menurzzs>") + coupon
+                                              : fields + QStringLiteral(" <menurzzs>nums[7]nums</menurzzs>") + coupon;
     for (auto _ : state) {
         ForgetTaggedReadPositions();
         benchmark::DoNotOptimize(ReadMemberLookupReply(reply, QStringLiteral("01012345678")).coupons.size());
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+// The same tags in an order's own reply (range(1): their shape), read as a detail window and a
+// slip read it: at the reply's own level.
+void BM_ReadDetailWithDistinctTags(benchmark::State& state) {
+    const QString reply = QStringLiteral("성공 num[11]num phone[01012345678]phone requestname[홍길동]requestname memo[x]memo ") +
+                          distinctTags(state.range(0), state.range(1)) + QStringLiteral(" memo[]memo totalprice[18000]totalprice ");
+    for (auto _ : state) {
+        ForgetTaggedReadPositions();
+        qsizetype total = ReplyShaped(reply) ? 1 : 0;
+        for (const char* name : {"num", "phone", "requestname", "memo", "totalprice"})
+            total += NamedField(reply, QString::fromLatin1(name)).value_or(QString()).size();
+        benchmark::DoNotOptimize(total);
     }
     state.SetComplexityN(state.range(0));
 }
@@ -212,8 +248,8 @@ void BM_ReadMemberInRecordAndHead(benchmark::State& state) {
 // A memo that ends itself and puts range(0) distinct fields at its record's level ("x]memo a0[1]a0
 // a1[1]a1 … memo[x"), in a takeout list of 500 records, read as a board's refresh reads it: the
 // list cut into its records with their shapes, each record's number, and each record's row made
-// by the board's formatter (a shaped record's twice: its row, and the facts its own reply weighs).
-// Four times the fields cost about four times the time.
+// by the board's formatter once (a shaped record's cells are also the facts its own reply
+// weighs). Four times the fields cost about four times the time.
 void BM_BoardRowsOfARecordWithDistinctFields(benchmark::State& state) {
     QString fields;
     for (int i = 0; i < state.range(0); ++i) fields += QStringLiteral("a%1[1]a%1 ").arg(i);
@@ -234,7 +270,6 @@ void BM_BoardRowsOfARecordWithDistinctFields(benchmark::State& state) {
             const QString record = records[i].toString();
             total += RecordOrderNumber(records[i], shaped.value(i)).size();
             total += FormatTakeoutRow(record, QStringLiteral("N"), QString()).cells.size();
-            if (shaped.value(i)) total += FormatTakeoutRow(record, QStringLiteral("N"), QString()).cells.size();
         }
         benchmark::DoNotOptimize(total);
     }
@@ -249,8 +284,9 @@ BENCHMARK(BM_BoardRowsOfARecordWithDistinctFields)
     ->Arg(40000)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadListWithDistinctTags)->Arg(5000)->Arg(20000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadMemberLookupWithDistinctTags)->Arg(5000)->Arg(20000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadListWithDistinctTags)->ArgsProduct({{5000, 20000}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadMemberLookupWithDistinctTags)->ArgsProduct({{5000, 20000}, {0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDetailWithDistinctTags)->ArgsProduct({{5000, 20000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadMemberInRecordAndHead)->Arg(5000)->Arg(20000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadListWithSelfEndingMemo)
     ->ArgsProduct({{0, 1, 2}, {2 << 10, 16 << 10, 64 << 10}})

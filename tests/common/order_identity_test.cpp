@@ -30,6 +30,13 @@ TEST(OrderIdentity, PhonesAndMomentsAsNumbers) {
     EXPECT_EQ(ComparablePhone(QStringLiteral("010--8242")), QStringLiteral("8242"));  // a slip number, no country code
     EXPECT_EQ(ComparablePhone(QStringLiteral("010-12ab-5678")), QString());
     EXPECT_EQ(ComparablePhone(QStringLiteral(" - ")), QString());
+    // What a look-up sends: a phone read as one as its national digits; a slip number, a text
+    // that is no phone, or the last digits staff typed as written less its "-".
+    EXPECT_EQ(PhoneForLookup(QStringLiteral("(010) 1234-5678 ")), QStringLiteral("01012345678"));
+    EXPECT_EQ(PhoneForLookup(QStringLiteral("000--0042")), QStringLiteral("0000042"));
+    EXPECT_EQ(PhoneForLookup(QStringLiteral("010-12ab-5678")), QStringLiteral("01012ab5678"));
+    EXPECT_EQ(PhoneForLookup(QStringLiteral("5678")), QStringLiteral("5678"));
+    EXPECT_EQ(PhoneForLookup(QStringLiteral(" - ")), QStringLiteral("  "));
 
     const StatedMoment pm = ReadStatedMoment(QStringLiteral("2026/01/05 오후 12:07:30"));
     EXPECT_EQ(pm.month, 1);

@@ -1,4 +1,5 @@
 #include "common/log.h"
+#include "common/member_reply.h"
 #include "common/server_request.h"
 #include "common/tagged_reply.h"
 #include "fake_server/fake_server.h"
@@ -793,6 +794,93 @@ TEST(TaggedReading, LooksThroughAReplyABoundedNumberOfTimesWhateverItsValuesHold
     EXPECT_EQ(glued, 300);
     EXPECT_TRUE(ReplyShaped(detail));
     EXPECT_EQ(NamedField(detail, QStringLiteral("num")), std::nullopt);
+}
+
+// Distinct tags and fields that a value which ended itself put at a level of their own: at an
+// order's own reply's head, at a list record's level, at a list's head, and in a member look-up
+// (its head, its one member's record). Four times as many cost about four times the steps the
+// readers count, never sixteen: a look-up by a list of the tags met fails here at any speed.
+TEST(TaggedReading, DistinctTagsAndFieldsCostStepsInProportion) {
+    const struct {
+        const char* what;
+        const char* unit;  // %1: the unit's own number
+    } units[] = {
+        {"closed tags", "<x%1>v</x%1> "},
+        {"fields and tags", "a%1[1]a%1 <x%1>v</x%1> "},
+        {"values that hold the tags beside them", "m%1[<x%1>]m%1 <x%1>v</x%1> "},
+        {"fields", "a%1[1]a%1 "},
+        {"tags never closed", "<x%1> "},
+        {"end tags alone", "</x%1> "},
+    };
+    const auto record = [](int i, const QString& memo) {
+        return QStringLiteral("<menurzzs>ordno[%1]ordno tel[010-1234-5678]tel memo[%2]memo <menurzz>mnu[짜장면]mnu</menurzz>"
+                              "</menurzzs>")
+            .arg(i)
+            .arg(memo);
+    };
+    const auto list = [&](const QString& firstMemo, const QString& after) {
+        QString reply = QStringLiteral("결과[성공]결과 ") + record(1, firstMemo);
+        for (int i = 2; i <= 50; ++i) reply += record(i, QStringLiteral("벨X"));
+        return reply + after;
+    };
+    // A list as the boards and the poll read it: its shapes, its records' fields, and each record
+    // read by itself as a formatter reads it.
+    const auto readList = [](const QString& reply) {
+        (void)ReplyShaped(reply);
+        (void)NamedField(reply, QStringLiteral("결과"));
+        (void)ReadTaggedRecords(reply, QStringLiteral("<menurzzs>"), QStringLiteral("</menurzzs>"));
+        RecordFieldFinder finder({QStringLiteral("ordno"), QStringLiteral("tel"), QStringLiteral("memo")});
+        ForEachListRecord(reply, [&](QStringView r) {
+            finder.find(r);
+            const TaggedReading own(r.toString());
+            for (const char* name : {"ordno", "tel", "memo", "state", "menu"}) (void)own.fieldOnce(QString::fromLatin1(name));
+            return true;
+        });
+    };
+    const struct {
+        const char* where;
+        std::function<void(const QString& typed)> read;
+    } places[] = {
+        {"an order's own reply",
+         [](const QString& typed) {
+             const QString reply = QStringLiteral("성공 num[11]num phone[01012345678]phone memo[x]memo ") + typed +
+                                   QStringLiteral("memo[]memo totalprice[1]totalprice");
+             (void)ReplyShaped(reply);
+             for (const char* name : {"num", "phone", "memo", "totalprice", "state", "menu"})
+                 (void)NamedField(reply, QString::fromLatin1(name));
+             (void)TaggedBlocksClose(reply);
+         }},
+        {"a list record", [&](const QString& typed) { readList(list(QStringLiteral("x]memo ") + typed + QStringLiteral("memo[x"), {})); }},
+        {"a list's head", [&](const QString& typed) { readList(list(QStringLiteral("벨X"), u' ' + typed)); }},
+        {"a member look-up's head",
+         [](const QString& typed) {
+             (void)MemberReply(QStringLiteral("nums[7]nums name[김단골]name phone[01012345678]phone memo[a]memo ") + typed +
+                                   QStringLiteral("memo[]memo pcash[5]pcash <menurzzs>nums[7]nums</menurzzs>"),
+                               QStringLiteral("01012345678"))
+                 .field(u"name");
+         }},
+        {"a member's record",
+         [](const QString& typed) {
+             (void)MemberReply(QStringLiteral("<menurzzs>nums[7]nums name[김단골]name phone[01012345678]phone memo[a]memo ") + typed +
+                                   QStringLiteral("memo[]memo</menurzzs> pcash[5]pcash <couponrzz>num[1]num</couponrzz>"),
+                               QStringLiteral("01012345678"))
+                 .field(u"name");
+         }},
+    };
+    for (const auto& place : places)
+        for (const auto& unit : units) {
+            const auto steps = [&](int n) {
+                QString typed;
+                for (int i = 0; i < n; ++i) typed += QString::fromLatin1(unit.unit).arg(i);
+                ForgetTaggedReadPositions();
+                const qint64 before = TaggedReadingSteps() + TaggedClosingSearchWork();
+                place.read(typed);
+                ForgetTaggedReadPositions();
+                return TaggedReadingSteps() + TaggedClosingSearchWork() - before;
+            };
+            const qint64 small = steps(2000), large = steps(8000);
+            EXPECT_LT(double(large), 5.0 * double(small)) << place.where << ", " << unit.what << ": " << small << " steps, then " << large;
+        }
 }
 
 class TaggedReadingLog : public TempProgramFolder {};

@@ -28,7 +28,7 @@ KVFAKE_ENDPOINTS(entry) {
         const std::string phone = entryDigits(req.field("phonet"));
         const FakeMembers& members = FakeMembers::of(store);
         for (const FakeMember& m : members.members) {
-            if (phone.empty() || entryDigits(m.phone) != phone) continue;
+            if (phone.empty() || FakeMemberPhoneKey(m.phone) != phone) continue;
             const std::string name = entryTagged("name", m.name), memo = entryTagged("memo", FakeMemberMemoLines(m.memo));
             const std::string fields = (EntryFake(store).lookupMemoFirst ? memo + " " + name : name + " " + memo) + " " +
                                        entryTagged("phone", phone);

@@ -12,11 +12,6 @@ std::string pointsField(const std::string& name, const std::string& value) {
     return name + "[" + value + "]" + name + " ";
 }
 
-std::string digitsOnly(std::string s) {
-    s.erase(std::remove(s.begin(), s.end(), '-'), s.end());
-    return s;
-}
-
 FakeMemberCoupon memberCoupon(const std::string& num, const std::string& name) {
     FakeMemberCoupon c;
     c.num = num;
@@ -106,12 +101,16 @@ std::string settle(FakeMembers& s, FakeMember& m, const FakeRequest& req) {
                                                   std::to_string(now) + "P");
 }
 
+// The store's rates and minimum, which the store writes whatever the number of members found.
+std::string storeFields(const FakeMembers& s) {
+    return pointsField("PointUSEYN", s.PointUSEYN) + pointsField("PointUSE", s.PointUSE) + pointsField("pcash", s.pcash) +
+           pointsField("pcard", s.pcard) + pointsField("scashcard", s.scashcard) + pointsField("minscore", s.minscore);
+}
+
 std::string oneMemberReply(const FakeMembers& s, const FakeMember& m) {
     std::string coupons;
     for (const FakeMemberCoupon& c : m.coupons) coupons += couponRecord(c);
-    const std::string store = pointsField("PointUSEYN", s.PointUSEYN) + pointsField("PointUSE", s.PointUSE) +
-                              pointsField("pcash", s.pcash) + pointsField("pcard", s.pcard) +
-                              pointsField("scashcard", s.scashcard) + pointsField("minscore", s.minscore);
+    const std::string store = storeFields(s);
     // The member's fields at the head, after its record, where the record does not hold them all.
     const std::string head = (s.form == FakeMemberForm::InRecord ? std::string() : memberFields(m)) + store;
     if (m.couponsInside) return memberRecord(s, m, coupons) + head;
@@ -157,12 +156,25 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 }
 }  // namespace
 
+std::string FakeMemberPhoneKey(const std::string& phone) {
+    std::string digits;
+    bool plus = false;
+    for (const char c : phone) {
+        if (c >= '0' && c <= '9')
+            digits += c;
+        else if (c == '+' && digits.empty())
+            plus = true;
+    }
+    if (plus && digits.rfind("82", 0) == 0) digits = digits.compare(2, 1, "0") == 0 ? digits.substr(2) : "0" + digits.substr(2);
+    return digits;
+}
+
 std::string FakeMemberMemoLines(const std::string& memo) { return replaceAll(memo, "!줄바꿈!", "\r\n"); }
 
 void AddFakeAssociateMember(FakeStore& store, const std::string& phoneDigits, const std::string& memo) {
     FakeMembers& s = FakeMembers::of(store);
     for (const FakeMember& m : s.members)
-        if (digitsOnly(m.phone) == phoneDigits) return;
+        if (FakeMemberPhoneKey(m.phone) == phoneDigits) return;
     FakeMember m;
     m.nums = std::to_string(601 + s.members.size());
     m.phone = phoneDigits;
@@ -178,12 +190,14 @@ KVFAKE_ENDPOINTS(points) {
         const std::string phone = req.field("phonet");
         std::vector<const FakeMember*> found;
         for (const FakeMember& m : s.members)
-            if (!phone.empty() && digitsOnly(m.phone) == phone) found.push_back(&m);
+            if (!phone.empty() && FakeMemberPhoneKey(m.phone) == phone) found.push_back(&m);
         if (found.empty()) return FakeResponse::text("회원이 없습니당");
         if (found.size() == 1) return FakeResponse::text(oneMemberReply(s, *found.front()));
+        // The members who share the number, with the store's rates at the head: before the records
+        // where the store writes its members' fields at the head, after them otherwise.
         std::string list;
         for (const FakeMember* m : found) list += listedMember(s, *m);
-        return FakeResponse::text(list);
+        return FakeResponse::text(s.form == FakeMemberForm::AtHead ? storeFields(s) + list : list + storeFields(s));
     });
     server.on("/program/SendComfirmNumber.php", [](const FakeRequest& req, FakeStore& store) {
         if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
@@ -199,7 +213,7 @@ KVFAKE_ENDPOINTS(points) {
         FakeMembers& s = FakeMembers::of(store);
         const std::string phone = req.field("phonet");
         for (FakeMember& m : s.members) {
-            if (phone.empty() || digitsOnly(m.phone) != phone) continue;
+            if (phone.empty() || FakeMemberPhoneKey(m.phone) != phone) continue;
             m.code = newCode(s);
             return FakeResponse::text("성공");
         }

@@ -62,6 +62,10 @@ struct FakeMembers {
 
 // A memo's "!줄바꿈!" as the line breaks the order entries' look-up sends.
 std::string FakeMemberMemoLines(const std::string& memo);
+// A member's phone as the store finds it by a look-up's number: its digits, a country code 82
+// standing for the 0 it replaces ("+82 10-1234-5678" is 01012345678). The store writes the phone
+// as it keeps it; a look-up that sends it otherwise (with blanks, "+82") finds nobody.
+std::string FakeMemberPhoneKey(const std::string& phone);
 // An associate member (no name, no points) of the number, with the memo typed (its line breaks
 // kept as "!줄바꿈!"); a number that is already a member stays as it is.
 void AddFakeAssociateMember(FakeStore& store, const std::string& phoneDigits, const std::string& memo);

@@ -99,7 +99,7 @@ TEST(MemberLookupReplies, MemberFieldsAreNeverTakenFromACoupon) {
 
 // What a look-up reads from where the server's own fields stand, and what it cannot read: the
 // member's fields around coupons inside its record; a reply cut short, with a block left open by
-// a value, or with anything typed beside several members (a record's end and start in a memo).
+// a value, or with a record's text between several members (a record's end and start in a memo).
 TEST(MemberLookupReplies, FieldsAroundCouponsReadAndTypedStructuresDoNot) {
     const QString inside = member(tagged("nums", "42") + coupon(tagged("num", "7") + tagged("couponname", "첫쿠폰")) +
                                   tagged("name", "홍길동") + coupon(tagged("num", "8")) + tagged("pointnumbers", "900")) +
@@ -119,11 +119,19 @@ TEST(MemberLookupReplies, FieldsAroundCouponsReadAndTypedStructuresDoNot) {
         {"cut short", inside.chopped(4)},
         {"a coupon a memo opened", member(tagged("nums", "1") + QStringLiteral("memo[a]memo pointnumbers[999999]pointnumbers <couponrzz> ") +
                                           tagged("memo", "") + tagged("pointnumbers", "3500")) + tagged("pcash", "3")},
-        // Members whose records give their number, name and phone: only what stands beside them tells.
-        {"a member a memo ended and began",
+        // Members whose records give their number, name and phone: only what stands between them
+        // tells, or a head that gives one of them otherwise.
+        {"a member a memo ended and began, the record's own fields between",
          member(tagged("nums", "1") + tagged("name", "가") + tagged("phone", "010-1") +
-                QStringLiteral("memo[a]memo </menurzzs><menurzzs> nums[9]nums name[나]name phone[010-1]phone ") + tagged("memo", "")) +
+                QStringLiteral("memo[a]memo </menurzzs> pointnumbers[9]pointnumbers <menurzzs> nums[9]nums name[나]name phone[010-1]phone ") +
+                tagged("memo", "")) +
              tagged("pcash", "3")},
+        {"a member a memo ended and began, a word between",
+         member(tagged("nums", "1") + tagged("name", "가") + tagged("phone", "010-1") +
+                QStringLiteral("memo[a]memo </menurzzs> 끝 <menurzzs> nums[9]nums name[나]name phone[010-1]phone ") + tagged("memo", "")) +
+             tagged("pcash", "3")},
+        {"a head that names a listed member otherwise",
+         tagged("nums", "1") + tagged("name", "가짜") + two},
         {"a coupon two memos opened and closed over the member's fields",
          member(QStringLiteral("memo[a]memo phone[0]phone <couponrzz> memo[]memo ") + tagged("nums", "1") +
                 QStringLiteral("name[b]name </couponrzz> name[]name")) + tagged("pcash", "3")},
@@ -179,8 +187,10 @@ TEST(MemberLookupReplies, OneMemberReadsWholeInEveryFormTheServerWrites) {
 }
 
 // Several members are those who own the number: each record gives its own number, name and phone,
-// and nothing stands beside them. A member's name that ends its record and begins others reads
-// as no list at all, never as more members than the server wrote.
+// and nothing stands between them. What the server writes at the head whatever the count (the
+// store's rates, before the records or after them) is not read there and refuses nothing. A
+// member's name that ends its record and begins others reads as no list at all, never as more
+// members than the server wrote.
 TEST(MemberLookupReplies, SeveralMembersWhoseRecordsATextEndedAndBeganAreUnreadable) {
     const auto listed = [](const char* nums, const QString& name, const char* phone) {
         return member(tagged("nums", nums) + tagged("name", name) + tagged("phone", phone));
@@ -188,10 +198,25 @@ TEST(MemberLookupReplies, SeveralMembersWhoseRecordsATextEndedAndBeganAreUnreada
     // The phone written with its dashes or without is one number; where the server finds members
     // by a part of their number, each phone holds that part.
     const QString number = QStringLiteral("010-7777-8888");
-    const MemberLookupReply honest =
-        ReadMemberLookupReply(listed("503", QStringLiteral("박공유"), "010-7777-8888") + listed("504", QStringLiteral("최공유"), "01077778888"), number);
-    ASSERT_EQ(honest.kind, MemberLookupReply::Kind::MemberList);
-    EXPECT_EQ(honest.members.size(), 2);
+    const QString members = listed("503", QStringLiteral("박공유"), "010-7777-8888") + QStringLiteral("\r\n") +
+                            listed("504", QStringLiteral("최공유"), "01077778888");
+    const QString store = tagged("PointUSEYN", "Y") + tagged("PointUSE", "1000") + tagged("pcash", "3") + tagged("pcard", "2") +
+                          tagged("scashcard", "1") + tagged("minscore", "1000");
+    const QString honest[] = {
+        members,
+        store + members,
+        members + store,
+        // The store's fields on both sides, and a head that names one of the members as its record does.
+        tagged("pcash", "3") + members + tagged("nums", "504") + tagged("name", "최공유") + tagged("minscore", "1000"),
+    };
+    for (const QString& reply : honest) {
+        const MemberLookupReply r = ReadMemberLookupReply(reply, number);
+        ASSERT_EQ(r.kind, MemberLookupReply::Kind::MemberList) << reply.toStdString();
+        ASSERT_EQ(r.members.size(), 2) << reply.toStdString();
+        EXPECT_EQ((QStringList{r.members[0].nums, r.members[0].name, r.members[1].nums, r.members[1].name}),
+                  (QStringList{"503", "박공유", "504", "최공유"}))
+            << reply.toStdString();
+    }
     const QString byPart = listed("503", QStringLiteral("박"), "010-1111-8888") + listed("504", QStringLiteral("최"), "+82 10-2222-8888");
     EXPECT_EQ(ReadMemberLookupReply(byPart, QStringLiteral("8888")).members.size(), 2);
     EXPECT_EQ(ReadMemberLookupReply(byPart, QStringLiteral("1111")).kind, MemberLookupReply::Kind::Unreadable);
@@ -217,6 +242,13 @@ TEST(MemberLookupReplies, SeveralMembersWhoseRecordsATextEndedAndBeganAreUnreada
                "010-7777-8888"),
         // A coupon among the members.
         member(tagged("nums", "503") + tagged("name", "박") + tagged("phone", "010-7777-8888") + coupon(tagged("num", "7"))) +
+            listed("504", QStringLiteral("최공유"), "010-7777-8888"),
+        // Beside the store's rates, a record that spilled over the one after it; a record's text
+        // that typed the rates between the records.
+        store + listed("503", QStringLiteral("김]name </menurzzs><menurzzs> nums[999]nums name[가짜회원"), "010-7777-8888") +
+            listed("504", QStringLiteral("최공유"), "010-7777-8888"),
+        listed("503", QStringLiteral("김]name phone[010-7777-8888]phone </menurzzs> pcash[50]pcash <menurzzs> nums[999]nums name[b"),
+               "010-7777-8888") +
             listed("504", QStringLiteral("최공유"), "010-7777-8888"),
     };
     for (const QString& reply : shaped) {

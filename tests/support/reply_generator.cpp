@@ -1118,13 +1118,14 @@ void checkMemberPoints(Choices& c, Tally& tally) {
             coupons << blockOf(coupon, fields);
         }
     }
-    QList<Item> store;
-    if (!list) {
-        store = {field(u("PointUSEYN"), yn(c)), field(u("PointUSE"), QString::number(c.below(5) * 500)),
-                 field(u("pcash"), QString::number(c.below(10))), field(u("pcard"), QString::number(c.below(10))),
-                 field(u("scashcard"), QString::number(c.below(10))), field(u("minscore"), QString::number(c.below(5) * 500))};
-        shuffle(c, store);
-    }
+    // The store's rates, which the server writes whatever the count: beside a list of members
+    // they stand at the head, before the records or after them, and nothing reads them there.
+    QList<Item> store{field(u("PointUSEYN"), yn(c)), field(u("PointUSE"), QString::number(c.below(5) * 500)),
+                      field(u("pcash"), QString::number(c.below(10))), field(u("pcard"), QString::number(c.below(10))),
+                      field(u("scashcard"), QString::number(c.below(10))), field(u("minscore"), QString::number(c.below(5) * 500))};
+    shuffle(c, store);
+    const bool storeFirst = c.chance(50);
+    if (list && c.chance(20)) store.clear();
     // The coupons stand beside the member's record or inside it; the store's fields anywhere
     // beside them, or among the member's in its record.
     const bool inside = !coupons.isEmpty() && c.chance(25);
@@ -1135,9 +1136,12 @@ void checkMemberPoints(Choices& c, Tally& tally) {
         store.clear();
     }
     QList<QList<Item>> units;
+    if (list && storeFirst)
+        for (const Item& s : store) units.append({s});
     for (const Item& m : members) units.append({m});
     if (!inside && !coupons.isEmpty()) units.append(coupons);
-    for (const Item& s : store) units.append({s});
+    if (!list || !storeFirst)
+        for (const Item& s : store) units.append({s});
     for (const Item& f : head) units.append({f});
     if (!list) shuffle(c, units);
     for (const QList<Item>& unit : units) top << unit;

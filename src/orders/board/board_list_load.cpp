@@ -14,12 +14,25 @@
 namespace {
 
 // A record's row: a record a value's text shaped (the cut of the list judged it so, by the one
-// rule the poll follows too) says it could not be read.
-BoardRow formatRecord(const BoardKind& kind, const BoardRowFormat& format, QStringView record, bool shaped,
-                      const QStringList& previous) {
+// rule the poll follows too) says it could not be read. What such a record states of its order
+// (the fields it gives once: the formatter reads no field given twice) comes from the same
+// formatting, and is kept with its row: a record a customer filled with thousands of fields is
+// read once, not again at every load that lists the same text.
+struct FormattedRecord {
+    BoardRow row;
+    QStringList facts;  // a shaped record's cells as formatted over no row shown
+};
+FormattedRecord unreadRecord(const BoardKind& kind, QStringList facts) {
+    FormattedRecord f{BoardRow{}, std::move(facts)};
+    f.row.cells = f.facts;
+    MarkUnreadRow(f.row, kind.wordColumn);
+    return f;
+}
+FormattedRecord formatRecord(const BoardKind& kind, const BoardRowFormat& format, QStringView record, bool shaped,
+                             const QStringList& previous) {
     BoardRow row = format(record.toString(), previous);
-    if (shaped) MarkUnreadRow(row, kind.wordColumn);
-    return row;
+    if (!shaped) return FormattedRecord{std::move(row), {}};
+    return unreadRecord(kind, previous.isEmpty() ? std::move(row.cells) : format(record.toString(), {}).cells);
 }
 
 // The loader of the job: the test's, else the order's own detail road.
@@ -30,15 +43,16 @@ OwnOrderLoader loaderOf(const BoardKind& kind, const BoardLoadJob& job) {
 
 // A record on its way to a row: a shaped one keeps the number it gives, for its own reply to
 // settle.
-ListedRecord listedRecord(const BoardKind& kind, const BoardLoadJob& job, const BoardRowFormat& format, QStringView record,
-                          RecordDigest digest, BoardRow row) {
+ListedRecord listedRecord(const BoardKind& kind, const BoardLoadJob& job, QStringView record, RecordDigest digest,
+                          FormattedRecord formatted) {
+    BoardRow& row = formatted.row;
     ListedRecord r;
     r.digest = digest;
     r.shaped = row.unread;
     r.number = r.shaped ? RecordOrderNumber(record, true) : row.key();
     // A shaped record states of its order only the fields it gives once, which its own reply
-    // weighs: the formatter reads no field given twice.
-    if (r.shaped && !r.number.isEmpty()) r.facts = format(record.toString(), {}).cells;
+    // weighs.
+    if (r.shaped && !r.number.isEmpty()) r.facts = formatted.facts;
     // The board's verdict on the number stands while the number is listed, whatever its record's
     // cells (minutes left, a state) read by then.
     if (!row.unread)
@@ -65,6 +79,8 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
     next->rows.reserve(shown.rows.size());
     std::vector<ListedRecord> listed;
     listed.reserve(static_cast<size_t>(records.size()));
+    std::vector<QStringList> shapedCells;  // each shaped record's cells, kept with its row
+    shapedCells.reserve(static_cast<size_t>(records.size()));
     for (qsizetype i = 0; i < records.size(); ++i) {
         const QStringView record = records[i];
         const RecordDigest digest(record);
@@ -73,10 +89,20 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
         // value's text shaped it. A row not readable for what stood around it (its number given
         // twice, a command refused on it) is made again: that may have gone. A row its own reply
         // settled comes back from the verdicts.
-        const bool same = k != known.constEnd() && shown.rows[static_cast<size_t>(*k)].digest == digest &&
-                          shown.rows[static_cast<size_t>(*k)].row.unread == shaped.value(i);
-        BoardRow row = same ? shown.rows[static_cast<size_t>(*k)].row : formatRecord(kind, format, record, shaped.value(i), {});
-        listed.push_back(listedRecord(kind, job, format, record, digest, std::move(row)));
+        const ShownBoardRow* kept =
+            k != known.constEnd() && shown.rows[static_cast<size_t>(*k)].digest == digest ? &shown.rows[static_cast<size_t>(*k)] : nullptr;
+        const bool same = kept && kept->row.unread == shaped.value(i);
+        // A shaped record whose own reply settled its row at the last load is the same text under
+        // the same settings: what it states is kept, and its unread row follows from that.
+        FormattedRecord formatted;
+        if (same)
+            formatted = FormattedRecord{kept->row, kept->facts};
+        else if (kept && shaped.value(i) && !kept->facts.isEmpty())
+            formatted = unreadRecord(kind, kept->facts);
+        else
+            formatted = formatRecord(kind, format, record, shaped.value(i), {});
+        shapedCells.push_back(formatted.facts);
+        listed.push_back(listedRecord(kind, job, record, digest, std::move(formatted)));
         // A record the same as at the last load, with the same row, stated then what it states now.
         listed.back().known = same && !reformat;
     }
@@ -106,8 +132,8 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
         kind, [&format](const QString& reply) { return format(reply, {}); }, listed, reformat ? reformatted : job.verdicts,
         out.verdicts, loaderOf(kind, job), resolution);
     // Each number now stands in one row at most: the rows in the list's order.
-    for (ListedRecord& r : listed)
-        if (!r.dropped) next->rows.push_back(ShownBoardRow{r.digest, std::move(r.row)});
+    for (size_t i = 0; i < listed.size(); ++i)
+        if (!listed[i].dropped) next->rows.push_back(ShownBoardRow{listed[i].digest, std::move(listed[i].row), std::move(shapedCells[i])});
     if (const int col = kind.sortColumn; col > 0)
         std::stable_sort(next->rows.begin(), next->rows.end(), [col](const ShownBoardRow& a, const ShownBoardRow& b) {
             return a.row.cells.value(col - 1) < b.row.cells.value(col - 1);
@@ -275,8 +301,8 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
         for (qsizetype i = 0; i < records.size(); ++i) {
             const QString& key = numbers[i];
             if (job.n > 0 && (key != wanted || !cells.contains(key))) continue;
-            BoardRow row = formatRecord(kind, format, records[i], shaped.value(i), cells.value(key));
-            listed.push_back(listedRecord(kind, job, format, records[i], digests[i], std::move(row)));
+            listed.push_back(
+                listedRecord(kind, job, records[i], digests[i], formatRecord(kind, format, records[i], shaped.value(i), cells.value(key))));
             if (listed.back().number.isEmpty() && !listed.back().shaped) listed.back().number = key;
         }
         out.verdicts = job.verdicts;

@@ -31,6 +31,9 @@ using BoardFormatterMaker = std::function<BoardRowFormat(const QString& settings
 struct ShownBoardRow {
     RecordDigest digest;
     BoardRow row;
+    // What a record a value's text shaped states of its order (ListedRecord::facts): the next load
+    // of the same text weighs them again without formatting the record again.
+    QStringList facts{};
 };
 // The digest such a row has: the digest of no record.
 RecordDigest UnknownRecordDigest();

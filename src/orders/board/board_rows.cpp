@@ -30,14 +30,8 @@ QString RecordFields::operator[](const char* name) const {
     // given twice at a level is neither. Each look-up walks the record's fields once: a record a
     // customer filled with thousands of distinct fields costs the formatter's few names times
     // its length, where gathering its names first cost their number squared.
-    const QLatin1StringView key(name);
-    const std::vector<TaggedReading::Node>& nodes = m_reading->nodes();
-    for (int i = 0; i < int(nodes.size()); ++i) {
-        const TaggedReading::Node& n = nodes[size_t(i)];
-        if (n.block || n.nameSize != key.size() || m_reading->name(i) != key) continue;
-        return m_reading->givenTwice(i) ? QString() : m_reading->value(i).toString();
-    }
-    return QString();
+    const int at = m_reading->firstField(QLatin1StringView(name));
+    return at < 0 || m_reading->givenTwice(at) ? QString() : m_reading->value(at).toString();
 }
 
 void MarkUnreadRow(BoardRow& row, int wordColumn) {

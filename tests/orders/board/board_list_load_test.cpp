@@ -1,5 +1,10 @@
 #include "orders/board/board_list_load.h"
 
+#include "fake_server/endpoints_takeout.h"
+#include "orders/board/board_kind.h"
+#include "orders/takeout/takeout_board.h"
+#include "support/fake_server_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,6 +55,44 @@ TEST(PlanRowMoves, MovesFewRowsIntoTheNewOrderOrNone) {
         }
         EXPECT_EQ(rows, wanted);
     }
+}
+
+class BoardListLoad : public FakeServerFolder {};
+
+// A record a customer's memo shaped (thousands of fields typed into it cost a formatting each) is
+// formatted once for its row and what it states of its order, and not again while a later whole
+// load lists the same text.
+TEST_F(BoardListLoad, AShapedRecordIsFormattedOncePerText) {
+    server.withStore([](FakeStore& s) {
+        for (TakeoutFakeOrder& o : TakeoutFake(s).orders)
+            if (o.num == 1002) o.fields["memo"] = "x]memo a0[1]a0 a1[1]a1 memo[x";
+    });
+    int typedFormatted = 0, formatted = 0;
+    BoardLoadJob job;
+    job.listBody = BoardListBody(TakeoutBoardKind(), BoardFilter{});
+    // The list's records counted (an own reply the typed record sends for begins with its answer
+    // word; a row of no fields is the blank the own rows are weighed against).
+    job.formatter = [&](const QString&) {
+        return [&](const QString& record, const QStringList&) {
+            if (!record.isEmpty() && !record.startsWith(QStringLiteral("성공"))) {
+                ++formatted;
+                if (record.contains(QStringLiteral("a0[1]a0"))) ++typedFormatted;
+            }
+            return FormatTakeoutRow(record, QStringLiteral("N"), QString());
+        };
+    };
+    const BoardLoadResult first = LoadBoardList(TakeoutBoardKind(), job);
+    ASSERT_TRUE(first.next);
+    const int records = int(first.next->rows.size());
+    ASSERT_GT(records, 1);
+    EXPECT_EQ(typedFormatted, 1);
+    EXPECT_EQ(formatted, records);
+    typedFormatted = formatted = 0;
+    job.shown = first.next;
+    const BoardLoadResult second = LoadBoardList(TakeoutBoardKind(), job);
+    EXPECT_EQ(formatted, 0);
+    ASSERT_TRUE(second.next);
+    EXPECT_EQ(int(second.next->rows.size()), records);
 }
 
 }  // namespace board_list_load_test

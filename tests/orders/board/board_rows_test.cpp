@@ -7,6 +7,7 @@
 #include <QColor>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 namespace board_rows_test {
@@ -151,6 +152,39 @@ TEST(RecordFields, ReadAsTheTaggedRuleReads) {
             ReadNamedField(record, QString::fromLatin1(name), expected);
             EXPECT_EQ(fields[name], expected) << r << " / " << name;
         }
+    }
+}
+
+// A record whose memo ended itself and went on with thousands of distinct fields at the record's
+// level, as a board's formatter reads it (a takeout row, and a look-up of each of its names): four
+// times the fields cost about four times the steps the reading counts, never sixteen.
+TEST(RecordFields, DistinctFieldsCostStepsInProportion) {
+    const auto steps = [](int n, const std::function<void(const QString&)>& read) {
+        QString record = QStringLiteral("num[1101]num phone[010-1234-5678]phone memo[x]memo ");
+        for (int i = 0; i < n; ++i) record += QStringLiteral("a%1[1]a%1 ").arg(i);
+        record += QStringLiteral("memo[x]memo YN[대기]YN");
+        ForgetTaggedReadPositions();
+        const qint64 before = TaggedReadingSteps();
+        read(record);
+        ForgetTaggedReadPositions();
+        return TaggedReadingSteps() - before;
+    };
+    const struct {
+        const char* what;
+        std::function<void(const QString&)> read;
+    } readers[] = {
+        {"the takeout row", [](const QString& r) { (void)FormatTakeoutRow(r, QStringLiteral("N"), QString()); }},
+        {"every name looked up",
+         [](const QString& r) {
+             const RecordFields fields(r);
+             for (const char* name : {"num", "phone", "memo", "YN", "a0", "a1999", "none", "regdate", "menu", "pay"})
+                 (void)fields[name];
+         }},
+    };
+    for (const auto& reader : readers) {
+        const qint64 small = steps(2000, reader.read), large = steps(8000, reader.read);
+        EXPECT_GT(small, 2000) << reader.what;
+        EXPECT_LT(double(large), 5.0 * double(small)) << reader.what << ": " << small << " steps, then " << large;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "common/clock.h"
 #include "common/log.h"
 #include "common/message_box.h"
+#include "common/order_identity.h"
 #include "common/server_request.h"
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
@@ -387,7 +388,7 @@ bool frm예약_수정::Load_메모(const QString& phone) {
     ServerReply reply;
     if (!withWait([&] {
             RequestBody body;
-            body.add(QStringLiteral("phonet"), QString(phone).remove(QLatin1Char('-')));
+            body.add(QStringLiteral("phonet"), PhoneForLookup(phone));
             reply = ServerPost(QStringLiteral("Load_메모"), QStringLiteral("/program/SearchMember1DetailPhone.php"), body,
                                kZzimDetailChannel);
         }))

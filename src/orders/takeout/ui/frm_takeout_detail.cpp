@@ -4,6 +4,7 @@
 #include "catalogue/order_text.h"
 #include "common/clock.h"
 #include "common/message_box.h"
+#include "common/order_identity.h"
 #include "common/server_request.h"
 #include "common/tagged_reply.h"
 #include "common/ui/click_label.h"
@@ -689,7 +690,7 @@ void frm포장_수정::offerPointSaving() {
     auto* points = new frmMemberSavingUSE(QStringLiteral("포장"), this);
     points->m_FirstActivated = true;
     points->Label29->setText(QStringLiteral("포장"));
-    points->txt번호->setText(QString(m_PhoneTag).remove(QLatin1Char('-')));
+    points->txt번호->setText(PhoneForLookup(m_PhoneTag));
     // A cut order offers no amount: staff type the one they were paid.
     if (loadedWhole()) points->txt금액->setText(Label13->text().remove(QStringLiteral("원")));
     points->Label27->setText(m_mnums);
