@@ -35,14 +35,16 @@ OwnOrderLoader loaderOf(const BoardKind& kind, const BoardLoadJob& job) {
     return [&kind](const OwnOrderPointer& p) { return LoadOwnOrder(kind, p); };
 }
 
-// A record on its way to a row: a shaped one keeps the number it gives, for its own reply to
-// settle; a row staff were refused a command on gives none.
+// A record on its way to a row: a shaped one keeps the numbers it gives, for their own replies to
+// settle; a row staff were refused a command on gives none; a typer's fragment makes no row.
 ListedRecord listedRecord(const BoardKind& kind, const BoardLoadJob& job, const BoardRowFormat& format, QStringView record,
-                          RecordDigest digest, BoardRow row) {
+                          RecordDigest digest, BoardRow row, const ListedNumbers& numbers) {
     ListedRecord r;
     r.digest = digest;
     r.shaped = row.unread;
-    r.number = r.shaped ? RecordOrderNumber(record, true) : row.key();
+    r.number = r.shaped ? numbers.number : row.key();
+    if (r.shaped) r.several = numbers.several;
+    r.dropped = numbers.fragment;
     // A shaped record states of its order only the fields it gives once, which its own reply
     // weighs: the formatter reads no field given twice.
     if (r.shaped && !r.number.isEmpty()) r.facts = format(record.toString(), {}).cells;
@@ -58,8 +60,9 @@ ListedRecord listedRecord(const BoardKind& kind, const BoardLoadJob& job, const 
 // The whole list: every record as its row (a record whose text did not change keeps the row
 // made from it before), sorted where the board sorts, then compared with the rows shown.
 void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSnapshot& shown, const QList<QStringView>& records,
-                   const QList<bool>& shaped, const BoardRowFormat& format, bool reformat, const RecordDigest& under,
-                   const ListResolution& by, const QString& listHead, BoardLoadResult& out) {
+                   const QList<bool>& shaped, const std::vector<ListedNumbers>& numbered, const BoardRowFormat& format,
+                   bool reformat, const RecordDigest& under, const ListResolution& by, const QString& listHead,
+                   BoardLoadResult& out) {
     // The rows shown by the digest of their record: a record that did not change is found
     // without reading it.
     QHash<quint64, int> known;
@@ -82,7 +85,7 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
         const bool same = k != known.constEnd() && shown.rows[static_cast<size_t>(*k)].digest == digest &&
                           shown.rows[static_cast<size_t>(*k)].row.unread == shaped.value(i);
         BoardRow row = same ? shown.rows[static_cast<size_t>(*k)].row : formatRecord(kind, format, record, shaped.value(i), {});
-        listed.push_back(listedRecord(kind, job, format, record, digest, std::move(row)));
+        listed.push_back(listedRecord(kind, job, format, record, digest, std::move(row), numbered[size_t(i)]));
         // A record the same as at the last load, with the same row, stated then what it states now.
         listed.back().known = same && !reformat;
     }
@@ -253,13 +256,14 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
         },
         &out.listHead, &shaped);
     out.counts = ReadBoardCounts(kind, out.listHead);
+    const std::vector<ListedNumbers> numbered = ListRecordNumbers(list, records, shaped);
     // Where the list shows a sign of typing, every record is checked against its order's own
     // reply before its values show.
     ListResolution resolution = job.resolution;
     if (!format) {
         // A board without a formatter shows no rows.
     } else if (job.n == 0) {
-        readWholeList(kind, job, shown, records, shaped, format, reformat, under, resolution, out.listHead, out);
+        readWholeList(kind, job, shown, records, shaped, numbered, format, reformat, under, resolution, out.listHead, out);
     } else {
         // Every record's number and text tell whether the list shows a sign of typing.
         QStringList numbers;
@@ -267,7 +271,7 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
         numbers.reserve(records.size());
         digests.reserve(records.size());
         for (qsizetype i = 0; i < records.size(); ++i) {
-            numbers << RecordOrderNumber(records[i], shaped.value(i));
+            numbers << numbered[size_t(i)].number;
             digests << RecordDigest(records[i]);
         }
         resolution.checkAll = ListShowsTyping(kind, out.listHead, job.selectEntry, shaped, numbers, digests);
@@ -279,10 +283,12 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
         // number given twice, or by a record a value's text shaped, is settled by its own reply.
         std::vector<ListedRecord> listed;
         for (qsizetype i = 0; i < records.size(); ++i) {
-            const QString& key = numbers[i];
+            const ListedNumbers& n = numbered[size_t(i)];
+            if (n.fragment) continue;
+            const QString& key = n.several.contains(wanted) ? wanted : numbers[i];
             if (job.n > 0 && (key != wanted || !cells.contains(key))) continue;
             BoardRow row = formatRecord(kind, format, records[i], shaped.value(i), cells.value(key));
-            listed.push_back(listedRecord(kind, job, format, records[i], digests[i], std::move(row)));
+            listed.push_back(listedRecord(kind, job, format, records[i], digests[i], std::move(row), n));
             if (listed.back().number.isEmpty() && !listed.back().shaped) listed.back().number = key;
         }
         out.verdicts = job.verdicts;

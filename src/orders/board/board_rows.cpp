@@ -44,6 +44,7 @@ void MarkUnreadRow(BoardRow& row, int wordColumn) {
     // Nothing of such a record is the server's for sure, its number included.
     row.unread = true;
     row.needsLook = false;
+    row.settled = false;
     row.amount = 0;
     for (QString& cell : row.cells) cell.clear();
     if (wordColumn > 0 && wordColumn <= row.cells.size()) row.cells[wordColumn - 1] = kUnreadText;

@@ -28,7 +28,7 @@ inline const QString kNeedsLookText = QStringLiteral("확인 필요");
 // made for a record that could not be read.
 struct KeptVerdict {
     enum Kind { Forged, OwnRow, Dropped } kind = Forged;  // Dropped: another record stands for it
-    BoardRow row;  // OwnRow: the row shown for the record
+    BoardRow row;  // OwnRow: the row shown for the record; Forged: its row as not readable (its number, settled or not)
 };
 using KeptVerdicts = QHash<quint64, KeptVerdict>;
 quint64 VerdictKey(const RecordDigest& digest);
@@ -39,8 +39,11 @@ struct ListedRecord {
     BoardRow row;         // as its formatter made it (unread for a record a value shaped)
     QStringList facts;    // what it states of its order: its row's cells (a shaped one's from the fields it gives once)
     QString number;       // the number it gives: a shaped record's own field, if it gives it once
+    // A shaped record that gives several numbers (a customer typed another record's into their
+    // own): each is settled by its own reply, and the record stands for the one it is the order of.
+    QStringList several;
     bool shaped = false;  // a value's text shaped it
-    bool dropped = false; // another record of the same order stands for it: it makes no row
+    bool dropped = false; // another record of the same order stands for it, or it is a typer's fragment: it makes no row
     bool known = false;   // its row is the one an earlier load made of the same text: judged then
 };
 
@@ -52,10 +55,11 @@ struct ListDays {
     QDate from, to;
 };
 ListDays ListDaysOf(bool allDates, const QDate& from, const QDate& to, bool skipBeforeToday, const QDate& today);
-// Whether an order's own reply is of those days, by the day its field `dayField` gives (the day
-// the list filters by: the order's own, or a reservation's reserved day); a reply that gives none
-// readably is not.
-bool OwnReplyOfListDays(const ListDays& days, const QString& reply, const QString& dayField = QStringLiteral("regdate"));
+// Whether an order's own reply is of those days, by the day of the board's field the list filters
+// by (the day it came, or a reservation's reserved day) or by the day it is due: the list lists by
+// its own day, which this side cannot know, so an order placed before midnight and due after it is
+// of today's list. A reply that gives neither readably is not.
+bool OwnReplyOfListDays(const BoardKind& kind, const ListDays& days, const QString& reply);
 
 // What a list read settles its numbers by.
 struct ListResolution {
@@ -99,6 +103,9 @@ BoardFindings& BoardFindingsOf(int board);
 // record that states neither phone nor time in the number of a whole order of the list's days
 // shows it by its number for staff to handle by hand; so does every number whose own reply is
 // shaped. A number whose load failed leaves its records as they were (unread), and keeps nothing.
+// A record that gives several numbers is weighed by each one's own reply and stands for the order
+// it is shown as (the typer's own, mostly: its reply holds the typed text too). A forgery whose
+// number its own reply settled is marked so (BoardRow::settled): no notice names it.
 // The number of own loads made.
 int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(const QString&)>& format,
                          std::vector<ListedRecord>& records, const KeptVerdicts& kept, KeptVerdicts& keep,
@@ -114,6 +121,12 @@ QString OwnReplyAsListRecord(const QString& reply);
 // The row of an order whose own reply a value's text shaped too: its number, "확인 필요" in its
 // state cell, nothing else; `width` cells.
 BoardRow NeedsLookRow(const BoardKind& kind, const QString& number, int width);
+
+// What a board's notice of unread records names, from its rows as the grid shows them: each row
+// that could not be read, by the number its record gave, unless a row shows that number or its
+// own reply settled it (BoardRow::settled). `keys`: the grid's first column, row by row; `shown`:
+// the row the board made for each, or null where that is not known.
+UnreadOrders UnreadBoardRows(const QStringList& keys, const std::vector<const BoardRow*>& shown);
 
 // NeedsLookSentence for one order; for several, what is wrong first and the orders after it
 // (OrdersNotice), so the status line shows what it is.
