@@ -271,5 +271,20 @@ std::vector<ListedNumbers> ListRecordNumbers(QStringView list, const QList<QStri
         anyNumber = anyNumber || !n.number.isEmpty() || !n.several.isEmpty();
     }
     for (ListedNumbers& n : out) n.fragment = anyNumber && n.number.isEmpty() && n.several.isEmpty();
+    // A fragment joins the record next to it that a typed opening cut it from: nothing but that
+    // opening stands between them.
+    const auto cutFrom = [&](qsizetype before) {
+        return offset(records[before + 1]) - offset(records[before]) - records[before].size() == open.size();
+    };
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        ListedNumbers& n = out[size_t(i)];
+        n.whole = records[i];
+        if (n.fragment || !shaped.value(i)) continue;
+        qsizetype first = i, last = i;
+        while (first > 0 && out[size_t(first - 1)].fragment && cutFrom(first - 1)) --first;
+        while (last + 1 < records.size() && out[size_t(last + 1)].fragment && cutFrom(last)) ++last;
+        const qsizetype from = offset(records[first]);
+        n.whole = list.sliced(from, offset(records[last]) + records[last].size() - from);
+    }
     return out;
 }

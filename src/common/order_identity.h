@@ -97,6 +97,10 @@ struct ListedNumbers {
     // It belongs to the typer's record beside it and is no order of its own: it makes no row and no
     // notice counts it. Only a list where no record gives a number leaves such records counted.
     bool fragment = false;
+    // The record with the fragments a typed record tag cut off it (the pieces before and after
+    // it that give no number): the customer's record as the server wrote it, typed text and all,
+    // from which a shaped record's facts are read. The record itself where nothing was cut off.
+    QStringView whole;
 };
 // The numbers of a list's records, `records` being views into `list` as ForEachListRecord handed
 // them and `shaped` its judgement of each. A shaped record's numbers are read from its text and

@@ -376,8 +376,9 @@ PollList readPollList(const OrderPollKind& kind, const QString& reply, const QSt
         }
         ContestedNumber contested;
         contested.orderNo = orderNo;
+        // A shaped record with the pieces a typed record tag cut off it: what it states once.
         for (const qsizetype i : of) {
-            contested.records << records[i];
+            contested.records << (shaped.value(i) ? numbered[size_t(i)].whole.toString() : records[i]);
             contested.shaped << shaped.value(i);
         }
         listed.contested.push_back(std::move(contested));

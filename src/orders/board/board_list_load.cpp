@@ -37,8 +37,8 @@ OwnOrderLoader loaderOf(const BoardKind& kind, const BoardLoadJob& job) {
 
 // A record on its way to a row: a shaped one keeps the numbers it gives, for their own replies to
 // settle; a row staff were refused a command on gives none; a typer's fragment makes no row.
-ListedRecord listedRecord(const BoardKind& kind, const BoardLoadJob& job, const BoardRowFormat& format, QStringView record,
-                          RecordDigest digest, BoardRow row, const ListedNumbers& numbers) {
+ListedRecord listedRecord(const BoardKind& kind, const BoardLoadJob& job, const BoardRowFormat& format, RecordDigest digest,
+                          BoardRow row, const ListedNumbers& numbers) {
     ListedRecord r;
     r.digest = digest;
     r.shaped = row.unread;
@@ -46,8 +46,9 @@ ListedRecord listedRecord(const BoardKind& kind, const BoardLoadJob& job, const 
     if (r.shaped) r.several = numbers.several;
     r.dropped = numbers.fragment;
     // A shaped record states of its order only the fields it gives once, which its own reply
-    // weighs: the formatter reads no field given twice.
-    if (r.shaped && !r.number.isEmpty()) r.facts = format(record.toString(), {}).cells;
+    // weighs: the formatter reads no field given twice. Read with the pieces a typed record tag
+    // cut off it, as the server wrote the customer's record.
+    if (r.shaped && (!r.number.isEmpty() || !r.several.isEmpty())) r.facts = format(numbers.whole.toString(), {}).cells;
     markDistrusted(kind, job, row);
     // The board's verdict on the number stands while the number is listed, whatever its record's
     // cells (minutes left, a state) read by then.
@@ -85,7 +86,7 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
         const bool same = k != known.constEnd() && shown.rows[static_cast<size_t>(*k)].digest == digest &&
                           shown.rows[static_cast<size_t>(*k)].row.unread == shaped.value(i);
         BoardRow row = same ? shown.rows[static_cast<size_t>(*k)].row : formatRecord(kind, format, record, shaped.value(i), {});
-        listed.push_back(listedRecord(kind, job, format, record, digest, std::move(row), numbered[size_t(i)]));
+        listed.push_back(listedRecord(kind, job, format, digest, std::move(row), numbered[size_t(i)]));
         // A record the same as at the last load, with the same row, stated then what it states now.
         listed.back().known = same && !reformat;
     }
@@ -288,7 +289,7 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
             const QString& key = n.several.contains(wanted) ? wanted : numbers[i];
             if (job.n > 0 && (key != wanted || !cells.contains(key))) continue;
             BoardRow row = formatRecord(kind, format, records[i], shaped.value(i), cells.value(key));
-            listed.push_back(listedRecord(kind, job, format, records[i], digests[i], std::move(row), n));
+            listed.push_back(listedRecord(kind, job, format, digests[i], std::move(row), n));
             if (listed.back().number.isEmpty() && !listed.back().shaped) listed.back().number = key;
         }
         out.verdicts = job.verdicts;

@@ -54,13 +54,15 @@ void fillListOnlyCells(const BoardKind& kind, BoardRow& row, const std::vector<L
     }
 }
 
-// Whether the own reply is an order the list itself would show by its selection. A list lists no
-// order its own reply shows in another state than it lists, so a record there in that number is
-// not that order's (or one from before it moved on: the next load shows it where it stands). A
-// selection of no state word (all, the edited ones) lists any state; one of a leaving word lists
-// every leaving. The days are the list's own: an order it gives whose reply agrees is its order,
-// whatever day it was placed (one placed before midnight is still due after it).
+// Whether the own reply is an order the list itself would show: of its days and of its selection.
+// A list lists no order its own reply shows elsewhere, so a record there in that number is not that
+// order's (or one from before it moved on: the next load shows it where it stands). The days are
+// the list's own, which lists an order by a day this side cannot know: one that came or is due on
+// a day of the list is of it, whatever day it was placed (one placed before midnight is still due
+// after it). A selection of no state word (all, the edited ones) lists any state; one of a leaving
+// word lists every leaving.
 bool ownReplyFitsList(const BoardKind& kind, const ListResolution& by, const QString& reply) {
+    if (!OwnReplyOfListDays(kind, by.days, reply)) return false;
     const OrderRoad road = BoardRoad(kind);
     const QString select = by.select.trimmed();
     if (!OrderRoadStep(road, select) && !LeftOrderRoad(road, select)) return true;
@@ -282,6 +284,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
     // What the own replies said before of these very records stands while they stay the same.
     std::vector<bool> eligible(records.size(), false);
     std::vector<bool> settled(records.size(), false);
+    std::vector<size_t> keptDropped;
     for (size_t i = 0; i < records.size(); ++i) {
         ListedRecord& r = records[i];
         if (r.dropped) continue;
@@ -300,8 +303,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
                 r.row = k->row;
             eligible[i] = false;
         } else if (k->kind == KeptVerdict::Dropped) {
-            r.dropped = true;
-            eligible[i] = false;
+            keptDropped.push_back(i);
         } else {
             r.row = k->row;
             settled[i] = true;
@@ -312,10 +314,33 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             }
         }
     }
-    // What a record states of its order, as a command from its row would rest on it.
-    const auto pointerOf = [&kind, &records](size_t i) {
+    // A record dropped for another of its order stays so only while that other stands as it was
+    // kept: where the other's text changed (a typed record's minutes left), both are weighed again,
+    // or the one left would stand in its place with what it claims.
+    if (!keptDropped.empty()) {
+        QSet<QString> standing;
+        for (size_t i = 0; i < records.size(); ++i)
+            if (settled[i]) standing.insert(records[i].number);
+        for (const size_t i : keptDropped) {
+            ListedRecord& r = records[i];
+            bool stands = standing.contains(r.number);
+            for (const QString& n : r.several) stands = stands || standing.contains(n);
+            if (stands) {
+                r.dropped = true;
+                eligible[i] = false;
+            } else {
+                keep.remove(VerdictKey(r.digest));
+            }
+        }
+    }
+    // What a record states of its order, as a command from its row would rest on it. A shaped
+    // record that gives its number twice (or another beside it) reads none in its fields: it
+    // points at the number weighed.
+    const auto pointerOf = [&kind, &records](size_t i, const QString& number) {
         const ListedRecord& r = records[i];
-        return OwnOrderPointerOf(kind, r.facts.isEmpty() ? r.row.cells : r.facts);
+        OwnOrderPointer p = OwnOrderPointerOf(kind, r.facts.isEmpty() ? r.row.cells : r.facts);
+        if (r.shaped && p.orderNo <= 0) p.orderNo = number.toInt();
+        return p;
     };
     // A record in doubt by itself: shaped, shown from its own reply before, pointing at no order
     // (neither phone nor time), or named by the poll.
@@ -410,8 +435,11 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         for (const size_t i : byNumber[number])
             if (several(i) || records[i].number == number) group.push_back(i);
         if (group.empty()) continue;
-        std::vector<size_t> plain, shaped;
-        for (const size_t i : group) (records[i].shaped ? shaped : plain).push_back(i);
+        // A record of several numbers last: it may be another order's typer's own record.
+        std::vector<size_t> plain, shaped, ofSeveralNumbers;
+        for (const size_t i : group) (several(i) ? ofSeveralNumbers : records[i].shaped ? shaped : plain).push_back(i);
+        const size_t aloneShaped = shaped.size();
+        shaped.insert(shaped.end(), ofSeveralNumbers.begin(), ofSeveralNumbers.end());
         // Records of one text are one record: nothing tells them apart, nothing needs to.
         bool oneText = shaped.empty();
         for (const size_t i : plain)
@@ -432,15 +460,16 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             // step or later (moved on between the list and this load); a shaped one by what it
             // gives once.
             std::vector<size_t> agreeing;
-            // An order the list would not show (another state than it lists) is no record's here.
+            // An order the list would not show (another day, another state than it lists) is no
+            // record's here.
             const bool fits = ownReplyFitsList(kind, by, own.reply);
             for (const size_t i : plain) {
-                const OwnOrderPointer row = pointerOf(i);
+                const OwnOrderPointer row = pointerOf(i, number);
                 if (fits && (OwnReplyShowsRow(kind, row, own.reply) || OwnReplyMovedOnState(kind, row, own.reply)))
                     agreeing.push_back(i);
             }
             for (const size_t i : shaped)
-                if (fits && OwnReplyNamesRecordsOrder(kind, pointerOf(i), own.reply)) agreeing.push_back(i);
+                if (fits && OwnReplyNamesRecordsOrder(kind, pointerOf(i, number), own.reply)) agreeing.push_back(i);
             const bool ofDays = OwnReplyOfListDays(kind, by.days, own.reply);
             size_t standing = records.size();
             if (!agreeing.empty()) {
@@ -485,7 +514,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
                 // record of one number first: one of several may be its typer's own).
                 for (const bool ofSeveralNumbers : {false, true})
                     for (const size_t i : group)
-                        if (standing == records.size() && several(i) == ofSeveralNumbers && !RowStatesPhoneOrTime(pointerOf(i))) {
+                        if (standing == records.size() && several(i) == ofSeveralNumbers && !RowStatesPhoneOrTime(pointerOf(i, number))) {
                             standing = i;
                             stand(i, number, NeedsLookRow(kind, number, int(records[i].row.cells.size())));
                         }
@@ -511,7 +540,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
                 for (const size_t i : group) notTheOrder(i, number, true);
                 continue;
             }
-            const size_t standing = shaped.empty() ? plain.front() : shaped.front();
+            const size_t standing = aloneShaped > 0 ? shaped.front() : !plain.empty() ? plain.front() : shaped.front();
             stand(standing, number, NeedsLookRow(kind, number, int(records[standing].row.cells.size())));
             for (const size_t i : group)
                 if (i != standing) notTheOrder(i, number, true);
