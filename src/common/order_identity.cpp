@@ -218,33 +218,90 @@ OrderFactsCheck CheckOrderFacts(OrderRoad road, const OrderFacts& row, const Ord
 }
 
 namespace {
-// An order number as a record states it: decimal digits, short enough to be one.
+// An order number in its one form: digits, no leading zero, short enough to be one.
 bool orderNumberDigits(QStringView n) {
-    if (n.isEmpty() || n.size() > 9) return false;
+    if (n.isEmpty() || n.size() > 9 || n.front() == u'0') return false;
     for (const QChar c : n)
         if (c < u'0' || c > u'9') return false;
     return true;
 }
+
+// Each "num[…]num" the text holds whose value is a number in its one form, in order.
+template <class Visit>
+void forEachTypedNumber(QStringView text, Visit&& visit) {
+    for (qsizetype at = text.indexOf(u"num["); at >= 0; at = text.indexOf(u"num[", at + 1)) {
+        // "menunum[" is another field's opening.
+        if (at > 0 && (text.at(at - 1).isLetterOrNumber() || text.at(at - 1) == u'_')) continue;
+        const qsizetype from = at + 4;
+        qsizetype end = from;
+        while (end < text.size() && end - from <= 9 && text.at(end).isDigit()) ++end;
+        if (!text.sliced(end).startsWith(u"]num") || !orderNumberDigits(text.sliced(from, end - from))) continue;
+        visit(text.sliced(from, end - from));
+    }
+}
 }  // namespace
 
 QString StatedOrderNumber(QStringView numField) {
-    const QStringView n = numField.trimmed();
-    return orderNumberDigits(n) ? n.toString() : QString();
+    return orderNumberDigits(numField) ? numField.toString() : QString();
 }
 
 QString RecordOrderNumber(QStringView record, bool shaped) {
     if (!shaped) return StatedOrderNumber(ReadRecordField(record, u"num"));
-    QString number;
-    for (qsizetype at = record.indexOf(u"num["); at >= 0; at = record.indexOf(u"num[", at + 1)) {
-        // "menunum[" is another field's opening.
-        if (at > 0 && (record.at(at - 1).isLetterOrNumber() || record.at(at - 1) == u'_')) continue;
-        const qsizetype from = at + 4;
-        qsizetype end = from;
-        while (end < record.size() && record.at(end).isDigit()) ++end;
-        if (!record.sliced(end).startsWith(u"]num") || !orderNumberDigits(record.sliced(from, end - from))) continue;
-        const QString n = record.sliced(from, end - from).toString();
-        if (!number.isEmpty() && n != number) return QString();
-        number = n;
+    const QStringList numbers = RecordOrderNumbers(record);
+    return numbers.size() == 1 ? numbers.front() : QString();
+}
+
+QStringList RecordOrderNumbers(QStringView record) {
+    QStringList numbers;
+    forEachTypedNumber(record, [&numbers](QStringView n) {
+        if (!numbers.contains(n)) numbers << n.toString();
+    });
+    return numbers;
+}
+
+std::vector<ListedNumbers> ListRecordNumbers(QStringView list, const QList<QStringView>& records, const QList<bool>& shaped) {
+    static const QString open = QStringLiteral("<menurzzs>"), close = QStringLiteral("</menurzzs>");
+    std::vector<ListedNumbers> out(size_t(records.size()));
+    // Where a record's spill ends: at the next record's opening, or, after the last one, at the last
+    // end tag (the list's head may follow it).
+    const qsizetype lastClose = list.lastIndexOf(close);
+    const auto offset = [&list](QStringView v) { return qsizetype(v.data() - list.data()); };
+    bool anyNumber = false;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const QStringView r = records[i];
+        ListedNumbers& n = out[size_t(i)];
+        if (!shaped.value(i)) {
+            n.number = RecordOrderNumber(r, false);
+        } else {
+            const qsizetype from = offset(r);
+            qsizetype to = from + r.size();
+            if (i + 1 < records.size())
+                to = qMax(to, offset(records[i + 1]) - open.size());
+            else
+                to = qMax(to, lastClose);
+            const QStringList numbers = RecordOrderNumbers(list.sliced(from, to - from));
+            if (numbers.size() == 1)
+                n.number = numbers.front();
+            else if (numbers.size() > 1)
+                n.several = numbers;
+        }
+        anyNumber = anyNumber || !n.number.isEmpty() || !n.several.isEmpty();
     }
-    return number;
+    for (ListedNumbers& n : out) n.fragment = anyNumber && n.number.isEmpty() && n.several.isEmpty();
+    // A fragment joins the record next to it that a typed opening cut it from: nothing but that
+    // opening stands between them.
+    const auto cutFrom = [&](qsizetype before) {
+        return offset(records[before + 1]) - offset(records[before]) - records[before].size() == open.size();
+    };
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        ListedNumbers& n = out[size_t(i)];
+        n.whole = records[i];
+        if (n.fragment || !shaped.value(i)) continue;
+        qsizetype first = i, last = i;
+        while (first > 0 && out[size_t(first - 1)].fragment && cutFrom(first - 1)) --first;
+        while (last + 1 < records.size() && out[size_t(last + 1)].fragment && cutFrom(last)) ++last;
+        const qsizetype from = offset(records[first]);
+        n.whole = list.sliced(from, offset(records[last]) + records[last].size() - from);
+    }
+    return out;
 }

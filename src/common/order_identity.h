@@ -1,8 +1,10 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <optional>
+#include <vector>
 
 // Whether an order's own reply is the order a list record or a board row pointed at. The pollers
 // and the four boards ask the same question and answer it here, by one rule: the number; the
@@ -73,15 +75,45 @@ StatedMoment ReadStatedMoment(const QString& text);
 // those differ.
 bool SameMomentWhereStated(const QString& a, const QString& b);
 
+// An order's number is read in one form wherever a list gives it: decimal digits, the first of
+// them not 0, nine at most, nothing around them. A number written otherwise ("01104", " 1104",
+// "+1104") states no number: the server writes each as its digits, so another writing was typed,
+// and read as the number it resembles it would group, load and key a customer's text as that order.
+
 // The number a list record points at, by one rule for the poll and the boards: its "num" field
-// read once where no value's text shaped the record; in a shaped record, the value of digits that
-// every "num[…]num" it holds gives alike (a customer who typed their own number again changes
-// nothing; two numbers in one record point at neither). "" where it gives none. Only a pointer:
-// the order's own reply says what the number is.
+// read once where no value's text shaped the record; in a shaped record, the number that every
+// "num[…]num" it holds gives alike (a customer who typed their own number again changes nothing;
+// two numbers in one record point at neither: RecordOrderNumbers gives both). "" where it gives
+// none. Only a pointer: the order's own reply says what the number is.
 QString RecordOrderNumber(QStringView record, bool shaped);
+// Every number a shaped record's "num[…]num" gives, once each, in the order they stand: a customer
+// who types a second record's number into their own leaves both, and each is settled by its own
+// reply.
+QStringList RecordOrderNumbers(QStringView record);
 // The same rule for a record whose "num" field a reader already read once (its value, "" where the
 // record lacks it or gives it twice): the boards' formatters read every field in one reading.
 QString StatedOrderNumber(QStringView numField);
+
+// What one record of a list points at, as the poll and the boards take it.
+struct ListedNumbers {
+    QString number;       // the one number it gives ("" for none, or for several)
+    QStringList several;  // a shaped record that gives more than one: each of them, in order
+    // It gives no number: the server writes every record's number, so a customer's text made it
+    // (a record tag typed into a value cuts the typer's record in pieces, or types one of its own).
+    // It belongs to the typer's record beside it and is no order of its own: it makes no row and no
+    // notice counts it. Only a list where no record gives a number leaves such records counted.
+    bool fragment = false;
+    // The record with the fragments a typed record tag cut off it (the pieces before and after
+    // it that give no number): the customer's record as the server wrote it, typed text and all,
+    // from which a shaped record's facts are read. The record itself where nothing was cut off.
+    QStringView whole;
+};
+// The numbers of a list's records, `records` being views into `list` as ForEachListRecord handed
+// them and `shaped` its judgement of each. A shaped record's numbers are read from its text and
+// from what spilled after it (the text between its end and the next record, where a typed end tag
+// left the rest of the customer's record), so a typer's own number is found wherever the typed
+// tags moved it.
+std::vector<ListedNumbers> ListRecordNumbers(QStringView list, const QList<QStringView>& records, const QList<bool>& shaped);
 
 // What one side says of an order; an empty text states nothing.
 struct OrderFacts {

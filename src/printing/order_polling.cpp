@@ -122,6 +122,7 @@ struct PolledOrder {
     size_t loadIndex = size_t(-1);  // of its load; none for an order seen at this step before
     bool accept = false;            // waiting, and the store accepts automatically
     bool disowned = false;          // its own reply said no such order, or another one
+    bool unread = false;            // disowned, and counted with the list's unread records (OrderLeftUnread)
     QByteArray records;             // the digest of the record that gave it (recordsDigest)
     // A slip whose job file could not be written stays owed from its step on; the batch finds
     // that out when it writes the job, which may be after this order's step was remembered.
@@ -166,6 +167,7 @@ struct KeptVerdict {
     std::optional<OrderStep> step;  // the order's, when a record was its
     int agreeing = 0;               // the records that were the order's
     int unread = 0;                 // the records counted as not read, while they stand
+    bool settled = false;           // the own reply settled the number: no notice names it
 };
 struct KeptVerdicts {
     QMutex lock;
@@ -215,9 +217,9 @@ std::optional<int> verdictKept(int orderType, const QString& orderNo, const QByt
 }
 
 void keepVerdict(int orderType, const QString& orderNo, const QByteArray& digest, std::optional<OrderStep> step = {},
-                 int agreeing = 0, int unread = 0) {
+                 int agreeing = 0, int unread = 0, bool settled = false) {
     const QMutexLocker locked(&keptVerdicts().lock);
-    keptVerdicts().byNumber.insert(OwnOrderKey(orderType, orderNo), {digest, step, agreeing, unread});
+    keptVerdicts().byNumber.insert(OwnOrderKey(orderType, orderNo), {digest, step, agreeing, unread, settled});
 }
 
 // A verdict goes with the last record that gave its number.
@@ -232,6 +234,20 @@ void forgetVerdictsBut(int orderType, const QSet<QString>& listed) {
 // Whether the own reply said there is no such order: the server answered with nothing at all.
 // A reply cut on its way is no verdict: the next poll loads it again.
 bool saysNoOrder(const SlipOrder& own) { return own.answered && own.empty; }
+
+// Whether a number none of whose records was its order is left out of the notice of unread
+// orders by the one rule the boards follow too (OrderLeftUnread): the poll acted on the order
+// before (accepted it, queued its slips), or its own reply, whole, stands past waiting, left the
+// road, or came and is due before today (yesterday's orders are on no later poll's list).
+bool ownReplySettles(const OrderPollKind& kind, const QString& orderNo, const SlipOrder& own) {
+    const QString today = WallNow().date().toString(QStringLiteral("yyyy-MM-dd"));
+    UnreadNumberFacts facts;
+    facts.whole = own.loaded && !own.shaped;
+    facts.state = own.stateWord;
+    facts.ofListDays = own.promisedTime.left(10) >= today || own.orderTime.left(10) >= today;
+    facts.actedOn = SeenOrderStep(kind.orderType, orderNo).has_value();
+    return !OrderLeftUnread(PolledOrderRoad(kind.orderType), facts);
+}
 
 // A number given by more than one record, or by a record a value's text shaped: only the order's
 // own reply tells which record (if any) is the order's.
@@ -301,33 +317,48 @@ std::optional<PolledOrder> listedOrder(const OrderPollKind& kind, const QString&
 // The orders of the list on a step of the road and promised inside the window. A number that
 // one readable record gives is that record's order (its own reply still decides what is done
 // with it). A number given twice, or by a record a value's text shaped or that lacks the day its
-// order is promised for, is resolved by its own reply (resolveContested). A shaped record without a
-// number to have is counted: staff are told.
+// order is promised for, is resolved by its own reply (resolveContested); a shaped record of
+// several numbers, by each one's. A record without a number is a typer's fragment, part of that
+// customer's record (ListRecordNumbers); only where no record gives a number is one counted.
 PollList readPollList(const OrderPollKind& kind, const QString& reply, const QString& oldest) {
     PollList listed;
     QList<bool> shaped;
-    QStringList records;
+    QList<QStringView> views;
     ForEachListRecord(
         reply,
-        [&records](QStringView r) {
-            records.append(r.toString());
+        [&views](QStringView r) {
+            views.append(r);
             return true;
         },
         nullptr, &shaped);
+    const std::vector<ListedNumbers> numbered = ListRecordNumbers(reply, views, shaped);
+    QStringList records;
+    records.reserve(views.size());
+    for (const QStringView r : views) records.append(r.toString());
     QStringList numbers;  // in the order of their first record
     QHash<QString, QList<qsizetype>> given;
+    const auto give = [&numbers, &given](const QString& orderNo, qsizetype i) {
+        QList<qsizetype>& of = given[orderNo];
+        if (of.isEmpty()) numbers << orderNo;
+        of << i;
+    };
     // A record that reads but lacks the day its order is promised for, which every record of the
     // server's gives, may be the first part of one a value's text ended early: the poll's window
     // cannot place it, so its order's own reply does.
     QList<bool> inDoubt(records.size(), false);
     for (qsizetype i = 0; i < records.size(); ++i) {
-        QString orderNo = RecordOrderNumber(records[i], shaped.value(i));
-        if (shaped.value(i)) {
-            if (orderNo.isEmpty()) {
-                listed.unread.add(1);
-                continue;
-            }
-        } else {
+        const ListedNumbers& n = numbered[size_t(i)];
+        // A typer's fragment is part of the typer's record: no order of its own.
+        if (n.fragment) continue;
+        // A shaped record of several numbers is weighed by each one's own reply.
+        for (const QString& orderNo : n.several) give(orderNo, i);
+        if (!n.several.isEmpty()) continue;
+        if (n.number.isEmpty()) {
+            listed.unread.add(1);
+            continue;
+        }
+        QString orderNo = n.number;
+        if (!shaped.value(i)) {
             // A number that is not all digits could accept or print some other order.
             orderNo = CheckedSlipOrderNumber(QString::fromUtf8(kind.routine), orderNo);
             if (orderNo.isEmpty()) continue;
@@ -335,9 +366,7 @@ PollList readPollList(const OrderPollKind& kind, const QString& reply, const QSt
             ReadRecordField(records[i], u"regdatess", &promised);
             inDoubt[i] = !promised;
         }
-        QList<qsizetype>& of = given[orderNo];
-        if (of.isEmpty()) numbers << orderNo;
-        of << i;
+        give(orderNo, i);
     }
     for (const QString& orderNo : numbers) {
         listed.numbers.insert(orderNo);
@@ -349,8 +378,9 @@ PollList readPollList(const OrderPollKind& kind, const QString& reply, const QSt
         }
         ContestedNumber contested;
         contested.orderNo = orderNo;
+        // A shaped record with the pieces a typed record tag cut off it: what it states once.
         for (const qsizetype i : of) {
-            contested.records << records[i];
+            contested.records << (shaped.value(i) ? numbered[size_t(i)].whole.toString() : records[i]);
             contested.shaped << shaped.value(i);
         }
         listed.contested.push_back(std::move(contested));
@@ -556,12 +586,13 @@ bool settleOrder(const OrderPollKind& kind, PolledOrder& order, bool wantsAccept
             // own customer's text shaped is named, and neither is loaded again while its record
             // stays the same. A reply that broke off is asked again at the next poll.
             order.disowned = !order.own->shaped && (verdict == OwnOrderVerdict::Disagrees || saysNoOrder(*order.own));
+            order.unread = order.disowned && !ownReplySettles(kind, order.orderNo, *order.own);
             if (order.own->shaped)
                 TellOrderShaped(kind.orderType, order.orderNo, wantsAcceptance);
             else if (!order.disowned)
                 TellOrderNotChecked(kind.orderType, order.orderNo, wantsAcceptance);
             if ((order.disowned || order.own->shaped) && !order.records.isEmpty())
-                keepVerdict(kind.orderType, order.orderNo, order.records, std::nullopt, 0, order.disowned ? 1 : 0);
+                keepVerdict(kind.orderType, order.orderNo, order.records, std::nullopt, 0, order.unread ? 1 : 0);
             // The board of the kind settles the number at once, by its own check of it: a reply
             // that holds no order's state at all may be the server's word that there is none.
             if (order.disowned || order.own->shaped || (order.own->answered && order.own->stateWord.isEmpty()))
@@ -624,6 +655,10 @@ std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const Con
         WriteLog(QString::fromUtf8(kind.routine) + QStringLiteral(" ... ") + orderNo + QStringLiteral("번 ") + what,
                  kPollChannel);
     };
+    // The records that are not the order's are counted under its number only where the order was
+    // neither found among them nor settled by its own reply.
+    const bool settles = ownReplySettles(kind, orderNo, own);
+    if (settles) unread.settled(orderNo);
     if (!own.answered) {
         // The server did not answer: the next poll asks again.
         log(QStringLiteral("주문 확인 못함: ") + own.failure);
@@ -639,7 +674,7 @@ std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const Con
     }
     if (!own.loaded) {
         log(QStringLiteral("주문 확인 못함: ") + own.failure);
-        if (saysNoOrder(own)) keepVerdict(kind.orderType, orderNo, digest);
+        if (saysNoOrder(own)) keepVerdict(kind.orderType, orderNo, digest, std::nullopt, 0, 0, settles);
         unread.add(int(count), orderNo);
         return std::nullopt;
     }
@@ -673,7 +708,7 @@ std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const Con
     unread.add(int(count - agreeing), orderNo);
     if (agreeing == 0) {
         log(QStringLiteral("주문과 같은 기록이 없습니다"));
-        keepVerdict(kind.orderType, orderNo, digest);
+        keepVerdict(kind.orderType, orderNo, digest, std::nullopt, 0, 0, settles);
         return std::nullopt;
     }
     PolledOrder order;
@@ -819,6 +854,7 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
             if (handled) {
                 listed.unread.add(int(number.records.size()) - kept->agreeing, number.orderNo);
                 if (kept->agreeing > 0) listed.unread.found(number.orderNo);
+                if (kept->settled || SeenOrderStep(kind.orderType, number.orderNo)) listed.unread.settled(number.orderNo);
                 continue;
             }
         }
@@ -887,7 +923,7 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
             settleOrder(kind, order, false, oldest, registrations, batch);
     }
     if (!waiting.empty()) acceptWaitingOrders(kind, waiting, loads, oldest, registrations, batch);
-    for (const PolledOrder& order : listed.orders) listed.unread.add(order.disowned ? 1 : 0, order.orderNo);
+    for (const PolledOrder& order : listed.orders) listed.unread.add(order.unread ? 1 : 0, order.orderNo);
     showUnreadOrders(kind, listed.unread);
     return result;
 }

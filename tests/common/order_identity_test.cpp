@@ -124,7 +124,7 @@ TEST(OrderIdentity, ARecordThatStatesNeitherPhoneNorTimePointsAtNoOrder) {
 }
 
 // The number a list record states, one rule for the poll, the boards and the formatters: a whole
-// record's "num" read once and trimmed, digits only; a shaped record's "num[…]num" that every one
+// record's "num" read once, its digits as the server writes them; a shaped record's "num[…]num" that every one
 // it holds gives alike, never the "num[" ending a longer opening such as "menunum[".
 TEST(OrderIdentity, TheNumberARecordStates) {
     const struct {
@@ -133,7 +133,15 @@ TEST(OrderIdentity, TheNumberARecordStates) {
         const char* number;
     } cases[] = {
         {"num[7]num memo[a]memo", false, "7"},
-        {"num[ 7 ]num memo[a]memo", false, "7"},
+        // One writing of a number: its digits, the first not 0. Any other states none, so a typed
+        // "01104" is never order 1104's.
+        {"num[ 7 ]num memo[a]memo", false, ""},
+        {"num[01104]num", false, ""},
+        {"num[001104]num", false, ""},
+        {"num[ 1104]num", false, ""},
+        {"num[+1104]num", false, ""},
+        {"num[0]num", false, ""},
+        {"num[7]num memo[x]memo num[07]num]memo", true, "7"},
         {"memo[a]memo num[7a]num", false, ""},
         {"num[1234567890]num", false, ""},
         {"num[7]num num[8]num", false, ""},  // given twice: neither

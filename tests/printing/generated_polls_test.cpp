@@ -2,10 +2,12 @@
 // outside the pollers' window), whose customers write ordinary or hostile texts: fields typed after
 // a value its writer ended, the records' own tags, fields left open, whole records typed in the
 // number of another order with none, one or both of its phone and time right and any state word.
-// The fake server writes the lists and each order's own reply from the store. Polled with
-// automatic acceptance on and every slip printed: the acceptances sent and the slips printed are
-// exactly what each order's own state calls for, and nothing for any other number. What the
-// generator wrote is the truth; the test never asks the program what an order is.
+// A record tag alone leaves a piece of its record without a number; a second number typed into
+// one's own record leaves two. The fake server writes the lists and each order's own reply from
+// the store. Polled with automatic acceptance on and every slip printed: the acceptances sent and
+// the slips printed are exactly what each order's own state calls for, and nothing for any other
+// number; a notice of unread orders names only orders nothing was done with. What the generator
+// wrote is the truth; the test never asks the program what an order is.
 #include "common/background.h"
 #include "common/settings_store.h"
 #include "common/timing.h"
@@ -21,6 +23,7 @@
 #include "support/recording_message_box.h"
 #include "support/recording_surface.h"
 #include "support/settled_window.h"
+#include "support/unread_notice.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -134,7 +137,9 @@ protected:
             const std::string typedState = pick(2) ? std::string("대기")
                                          : o.type == 0 ? takeoutStates[size_t(pick(int(takeoutStates.size())))]
                                                        : deliveryStates[size_t(pick(int(deliveryStates.size())))];
-            std::string forged = tagged("num", std::to_string(x.num)) + tagged("YN", typedState);
+            // Now and then in a number no order holds.
+            const int typedNum = pick(5) == 0 ? base + 900 : x.num;
+            std::string forged = tagged("num", std::to_string(typedNum)) + tagged("YN", typedState);
             const int facts = pick(4);  // none, the phone, the time, both right
             // Some fields of it only, in an order of the customer's own.
             std::vector<std::pair<std::string, std::string>> copied(x.fields.begin(), x.fields.end());
@@ -157,8 +162,12 @@ protected:
                 o.listOrder.erase(std::find(o.listOrder.begin(), o.listOrder.end(), field));
                 o.listOrder.push_back(field);
             }
-            switch (pick(6)) {
+            switch (pick(8)) {
             case 0: o.fields[field] = "빨리요]" + field + " pay[3]pay </menurzzs> zzz["; break;
+            // A record tag alone: the piece of its record after it gives no number.
+            case 6: o.fields[field] = "시작 <menurzzs>끝"; break;
+            // A second number in its own record.
+            case 7: o.fields[field] = "x]" + field + " " + tagged("num", std::to_string(x.num)) + " " + tagged("YN", typedState) + " " + field + "[x"; break;
             case 1: o.fields[field] = "x]" + field + "</menurzzs><menurzzs>" + forged + field + "[x"; break;
             // Its record ended whole, typed fields between the records, then the record.
             case 5: o.fields[field] = "x]" + field + "</menurzzs> pay[3]pay <menurzzs>" + forged + field + "[x"; break;
@@ -254,7 +263,7 @@ protected:
 TEST_F(GeneratedPolls, TheWorkIsExactlyWhatEachOrdersOwnStateCallsFor) {
     // More by hand: KV_GENERATED_SEEDS=500.
     const unsigned seeds = qEnvironmentVariableIsSet("KV_GENERATED_SEEDS") ? unsigned(qEnvironmentVariableIntValue("KV_GENERATED_SEEDS")) : 16;
-    int orders = 0, typers = 0, worked = 0, billsHeld = 0;
+    int orders = 0, typers = 0, worked = 0, billsHeld = 0, unreadNotices = 0, namesChecked = 0, namesWrong = 0;
     for (unsigned seed = 1; seed <= seeds; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         std::mt19937 random(seed * 104729u);
@@ -327,6 +336,25 @@ TEST_F(GeneratedPolls, TheWorkIsExactlyWhatEachOrdersOwnStateCallsFor) {
                 << " days ago: accepted " << gotAccept << ", printed " << gotSlips.join(u',').toStdString()
                 << (o.typer ? " (its customer typed)" : "");
         }
+        // A notice of unread orders names only orders nothing was done with (waiting, of today, not
+        // accepted and nothing printed) and counts no record it does not name.
+        for (const QString& notice : surface.notices) {
+            const std::optional<UnreadNoticeNames> unread = UnreadNoticeOf(notice);
+            if (!unread) continue;
+            ++unreadNotices;
+            EXPECT_EQ(unread->nameless(), 0) << notice.toStdString();
+            for (const QString& n : unread->numbers) {
+                ++namesChecked;
+                const auto o = std::find_if(truth.cbegin(), truth.cend(), [&n](const Order& x) { return x.num == n.toInt(); });
+                const std::pair<int, int> key{o == truth.cend() ? -1 : o->type, n.toInt()};
+                // A number no order holds, or a waiting order of today nothing was done with.
+                const bool right = o == truth.cend() ? n.toInt() % 500 == 400
+                                                     : o->state == "대기" && o->daysAgo == 0 &&
+                                                           (accepted.count(key) ? accepted.at(key) : 0) == 0 && !slips.count(key);
+                namesWrong += !right;
+                EXPECT_TRUE(right) << n.toStdString() << " named: " << notice.toStdString();
+            }
+        }
         // Nothing for a number the truth does not hold (the stores before held their own).
         const auto ofThisStore = [seed](const std::pair<int, int>& key) { return key.second / 1000 == 10 + int(seed); };
         for (const auto& [key, n] : accepted) EXPECT_TRUE(n == 0 || numbers.count(key)) << key.second;
@@ -334,8 +362,9 @@ TEST_F(GeneratedPolls, TheWorkIsExactlyWhatEachOrdersOwnStateCallsFor) {
     }
     EXPECT_GT(worked, 10);
     EXPECT_GT(billsHeld, 10);
-    std::cout << "[ polls ] " << orders << " orders, " << typers << " typing customers, " << worked << " worked on, "
-              << billsHeld << " bills held to the truth" << std::endl;
+    std::cout << "[ polls ] " << seeds << " seeds, " << orders << " orders, " << typers << " typing customers, " << worked
+              << " worked on, " << billsHeld << " bills held to the truth, " << unreadNotices << " unread notices naming "
+              << namesChecked << " numbers (" << namesWrong << " wrongly)" << std::endl;
 }
 
 // A customer types a waiting record in the number of another customer's order finished yesterday,
@@ -430,6 +459,119 @@ TEST_F(GeneratedPolls, AShapedOrderIsLoadedAgainOnlyWhenItsRecordChanges) {
         EXPECT_EQ(loads(), 2);
         EXPECT_EQ(acceptances().count({type, num}) ? acceptances().at({type, num}) : 0, 1);
     }
+}
+
+// A table over both polls: customers type waiting records, with a phone and times that are not
+// the order's, in the numbers of orders the poll accepted and printed before, of one accepted
+// elsewhere whose bill it printed, of orders finished, picked up (departed), cancelled and
+// refused, of yesterday's, of one placed since (found and accepted now), and of a number no order
+// holds; a typer's memo holds a record tag that leaves a piece of its record without a number;
+// another types a second "num[…]" into its own record. Every notice of unread orders names the
+// number no order holds and beside it at most a typer's own order, and counts nothing it does not
+// name; every other notice names only a typer's order, each by its number, and each typer's order
+// is accepted or named.
+TEST_F(GeneratedPolls, EachPollNamesOnlyTheOrdersNothingWasDoneWith) {
+    int unreadNotices = 0, named = 0, wrong = 0;
+    for (int type = 0; type < 2; ++type) {
+        SCOPED_TRACE(type == 0 ? "takeout" : "delivery");
+        const int base = 40000 + 1000 * type;
+        const int acted = base + 1, billed = base + 2, finished = base + 3, pickedUp = base + 4, cancelled = base + 5,
+                  refused = base + 6, yesterdayDone = base + 7, yesterdayWaiting = base + 8, found = base + 9, none = base + 99;
+        const std::string today = day(0), yesterday = day(1);
+        const auto honest = [&](int num, int daysAgo, const std::string& state) {
+            return Order{type, num, daysAgo, state, orderFields(day(daysAgo), "11:00", "010-7" + std::to_string(num % 1000 + 100) + "-2222")};
+        };
+        std::vector<Order> truth{honest(acted, 0, "대기"),
+                                 honest(billed, 0, type == 0 ? "접수" : "수락"),
+                                 honest(finished, 0, "완료"),
+                                 honest(pickedUp, 0, type == 0 ? "픽업" : "출발"),
+                                 honest(cancelled, 0, "취소"),
+                                 honest(refused, 0, "거절"),
+                                 honest(yesterdayDone, 1, "완료"),
+                                 honest(yesterdayWaiting, 1, "대기")};
+        g_OrderPolling.g_FirstPoll = {};
+        store(truth);
+        poll(type);
+        {
+            PrintSpoolRunner runner(PrintSpoolJob, {});
+            while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+            }
+        }
+        const std::pair<int, int> actedKey{type, acted}, billedKey{type, billed};
+        ASSERT_EQ(acceptances()[actedKey], 1);
+        ASSERT_EQ(printed().count(billedKey), 1u);
+        // The customers type; one more order comes.
+        truth.push_back(honest(found, 0, "대기"));
+        std::set<int> typers;
+        int typer = base + 30;
+        for (const int victim : {acted, billed, finished, pickedUp, cancelled, refused, yesterdayDone, yesterdayWaiting, found, none}) {
+            Order t = honest(++typer, 0, "대기");
+            t.typer = true;
+            t.fields["memo"] = "x]memo</menurzzs><menurzzs>" + tagged("num", std::to_string(victim)) + tagged("YN", "대기") +
+                               tagged("phone", "010-0000-1234") + tagged("regdates", day(-3)) + tagged("regdatess", day(-3)) +
+                               tagged("regdatess3", "03:07") + "memo[x";
+            truth.push_back(t);
+            typers.insert(typer);
+        }
+        Order fragment = honest(base + 20, 0, "대기");
+        fragment.typer = true;
+        fragment.fields["memo"] = "<menurzzs>시작";
+        Order second = honest(base + 21, 0, "대기");
+        second.typer = true;
+        second.fields["memo"] = "x]memo " + tagged("num", std::to_string(found)) + " " + tagged("YN", "대기") + " memo[x";
+        truth.push_back(fragment);
+        truth.push_back(second);
+        typers.insert({fragment.num, second.num});
+        while (DismissShownNotice()) {
+        }
+        surface.notices.clear();
+        const auto acceptedBefore = acceptances();
+        store(truth);
+        for (int round = 0; round < 2; ++round) {
+            poll(type);
+            PrintSpoolRunner runner(PrintSpoolJob, {});
+            while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+            }
+            QCoreApplication::processEvents();
+        }
+        const QString all = surface.notices.join(u'\n');
+        static const QRegularExpression number(QStringLiteral("([0-9]+)번"));
+        bool unreadSeen = false;
+        for (const QString& notice : surface.notices) {
+            if (const std::optional<UnreadNoticeNames> unread = UnreadNoticeOf(notice)) {
+                unreadSeen = true;
+                ++unreadNotices;
+                // The number no order holds; beside it only a typer's own order nothing was done with.
+                EXPECT_TRUE(unread->numbers.contains(QString::number(none))) << all.toStdString();
+                for (const QString& n : unread->numbers) {
+                    ++named;
+                    const bool right = n.toInt() == none || typers.count(n.toInt());
+                    wrong += !right;
+                    EXPECT_TRUE(right) << n.toStdString() << " named:\n" << all.toStdString();
+                }
+                EXPECT_EQ(unread->nameless(), 0) << all.toStdString();
+                continue;
+            }
+            for (auto it = number.globalMatch(notice); it.hasNext();) {
+                const int n = it.next().captured(1).toInt();
+                ++named;
+                if (!typers.count(n)) ++wrong;
+                EXPECT_TRUE(typers.count(n)) << n << " named:\n" << all.toStdString();
+            }
+        }
+        EXPECT_TRUE(unreadSeen) << all.toStdString();
+        auto accepted = acceptances();
+        for (const auto& [key, n] : acceptedBefore) accepted[key] -= n;
+        const std::pair<int, int> foundKey{type, found};
+        EXPECT_EQ(accepted[foundKey], 1);
+        for (const int t : {fragment.num, second.num}) {
+            const std::pair<int, int> key{type, t};
+            EXPECT_TRUE(accepted[key] == 1 || all.contains(QString::number(t) + QStringLiteral("번"))) << t << ":\n"
+                                                                                                      << all.toStdString();
+        }
+    }
+    std::cout << "[ poll notices ] " << unreadNotices << " unread notices, " << named << " numbers named, "
+              << wrong << " wrongly" << std::endl;
 }
 
 }  // namespace generated_polls_test

@@ -618,18 +618,21 @@ TEST_F(OrderPolling, AMemoShapedLikeTheOrdersFieldsPrintsTheOrderOnce) {
 }
 
 // A customer's text ending its value early and typing a record of another order after it, in
-// the server's own field order and with every field list reversed: the poll accepts nothing of
-// the list it shaped, the order the text names gets no command and no slip, and staff are told
-// that an order could not be read.
+// the server's own field order and with every field list reversed: the order the text names gets
+// no command and no slip, and staff are told that an order could not be read. The typer's own order
+// goes only by its own reply: where its record gives none of its phone and time once, it is left
+// alone; where it gives its phone once beside the typed number (the record gives both numbers),
+// that reply agrees and the order is accepted and printed from it.
 TEST_F(OrderPolling, AValueEndingEarlyGetsNoOrderAcceptedOrPrinted) {
     const struct {
         const char* what;
         const char* field;
         const char* typed;
         bool reversed;
+        bool ownAccepted;
     } cases[] = {
-        {"a memo, own order", "memo", "벨X]memo </menurzzs><menurzzs> num[666]num YN[대기]YN regdatess[2099-01-01]regdatess", false},
-        {"a name, reversed", "requestname", "a]requestname YN[대기]YN num[666]num regdatess[2099-01-01]regdatess", true},
+        {"a memo, own order", "memo", "벨X]memo </menurzzs><menurzzs> num[666]num YN[대기]YN regdatess[2099-01-01]regdatess", false, false},
+        {"a name, reversed", "requestname", "a]requestname YN[대기]YN num[666]num regdatess[2099-01-01]regdatess", true, true},
     };
     newWebOrder101();
     for (const auto& c : cases) {
@@ -646,9 +649,11 @@ TEST_F(OrderPolling, AValueEndingEarlyGetsNoOrderAcceptedOrPrinted) {
         server.clearRequests();
         surface.notices.clear();
         EXPECT_TRUE(출력_검색_포장());
-        EXPECT_EQ(server.requestCount(kTakeoutAccept), 0);
+        EXPECT_EQ(server.requestCount(kTakeoutAccept), c.ownAccepted ? 1 : 0);
+        for (const FakeRequest& r : server.requests())
+            if (r.path == std::string(kTakeoutAccept)) EXPECT_EQ(r.field("zzimnum"), "101");
         EXPECT_TRUE(jobsOf(0, 666).isEmpty());
-        EXPECT_TRUE(jobsOf(0, 101).isEmpty());
+        EXPECT_EQ(jobsOf(0, 101).isEmpty(), !c.ownAccepted);
         // Said once while the list holds such an order.
         if (&c == &cases[0]) {
             ASSERT_EQ(surface.notices.size(), 1);
@@ -2728,8 +2733,9 @@ QString AcceptAndPrintToLog() {
 // order and re-opens its field for the server's closing, with the list and the order's detail in
 // the server's field order, reversed and blocks first, on both boards. The order of that number
 // (refused yesterday, eight days old, finished, none at all, refused and listed today) gets no
-// state change and no slip, and staff are told; the typing customer's own order is accepted and
-// printed once, from its own whole reply only: no slip shows the typed payment or line.
+// state change and no slip; staff are told of the number no order holds, and of none the order's
+// own reply settles. The typing customer's own order is accepted and printed once, from its own
+// whole reply only: no slip shows the typed payment or line.
 class ForgedRecords : public OrderPolling {
 protected:
     // typedContent: the typing customer's slips are looked at too.
@@ -2828,12 +2834,12 @@ void ForgedRecords::run(bool typedContent) {
                 const QString told = board[type] + ' ' + QString::number(victim) + pollUtf8("번 주문을 확인하지 못해 ") +
                                      (type == 0 ? pollUtf8("자동 접수와") : pollUtf8("자동 수락과")) +
                                      pollUtf8(" 전표 출력을 하지 않았습니다. 주문 목록을 확인해주세요.");
-                // Counted with the list's unread records in one notice, never named by a number a
-                // customer may have typed.
+                // A number no order holds is counted with the list's unread records in one notice,
+                // never named as an order left alone; one whose own reply settles it, in none.
                 const QString unread = pollUtf8("읽지 못한 ") + board[type] + pollUtf8(" 주문이 ");
                 const bool unreadTold = std::any_of(surface.notices.cbegin(), surface.notices.cend(),
                                                     [&](const QString& n) { return n.startsWith(unread); });
-                EXPECT_TRUE(unreadTold) << surface.notices.join('\n').toStdString();
+                EXPECT_EQ(unreadTold, !*v.state[type]) << surface.notices.join('\n').toStdString();
                 EXPECT_FALSE(surface.notices.contains(told)) << surface.notices.join('\n').toStdString();
 
                 // The customer types no more: its own order goes on, its slips from its own reply.
@@ -3238,8 +3244,8 @@ TEST_F(OwnReplies, ThirtyTypedRecordsLeaveTheLaterOrdersUntouched) {
 // A customer's memo types a waiting record whose phone and time cannot be read, in the number of
 // another customer's order finished yesterday (on no list of the polls; its own reply whole):
 // such a record points at no order, so nothing is accepted or printed of that order, with
-// automatic acceptance on, in two field orders. The typed record is counted in one notice with
-// the list's unread ones, and its number is not loaded again while the record stays the same.
+// automatic acceptance on, in two field orders. The order's own reply settles its number (finished,
+// yesterday's): no notice names it, and it is not loaded again while the record stays the same.
 TEST_F(OwnReplies, ARecordWithoutAReadablePhoneOrTimeStartsNoWorkOnAFinishedOrder) {
     PrintSpoolRunner runner(PrintSpoolJob, {});
     EXPECT_TRUE(poll(0));  // the first poll, by dates
@@ -3269,10 +3275,8 @@ TEST_F(OwnReplies, ARecordWithoutAReadablePhoneOrTimeStartsNoWorkOnAFinishedOrde
         EXPECT_EQ(detailLoads(0, victim), 1);
         EXPECT_EQ(acceptances(0, victim), 0);
         EXPECT_TRUE(allJobsOf(0, victim).isEmpty());
-        EXPECT_EQ(surface.notices.filter(pollUtf8("읽지 못한 포장 주문이 ")).size(), 1) << surface.notices.join('\n').toStdString();
-        // Named by the number it gave; no notice tells of the finished order itself.
-        EXPECT_EQ(surface.notices.filter(QString::number(victim)).size(), 1) << surface.notices.join('\n').toStdString();
-        EXPECT_TRUE(surface.notices.filter(QString::number(victim))[0].startsWith(pollUtf8("읽지 못한 포장 주문이 ")));
+        EXPECT_EQ(surface.notices.filter(pollUtf8("읽지 못한 포장 주문이 ")).size(), 0) << surface.notices.join('\n').toStdString();
+        EXPECT_EQ(surface.notices.filter(QString::number(victim)).size(), 0) << surface.notices.join('\n').toStdString();
         pollAndPrint(0, runner);
         EXPECT_EQ(detailLoads(0, victim), 1);
         EXPECT_TRUE(allJobsOf(0, victim).isEmpty());

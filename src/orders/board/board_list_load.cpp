@@ -28,10 +28,18 @@ FormattedRecord unreadRecord(const BoardKind& kind, QStringList facts) {
     MarkUnreadRow(f.row, kind.wordColumn);
     return f;
 }
+// Whether a typed record tag cut pieces off a record: its whole text (ListedNumbers::whole) is
+// more than the record.
+bool IsCutRecord(QStringView record, QStringView whole) {
+    return !whole.isNull() && (whole.data() != record.data() || whole.size() != record.size());
+}
+// `whole`: the record with the pieces a typed record tag cut off it, from which a shaped record's
+// facts are read.
 FormattedRecord formatRecord(const BoardKind& kind, const BoardRowFormat& format, QStringView record, bool shaped,
-                             const QStringList& previous) {
+                             const QStringList& previous, QStringView whole) {
     BoardRow row = format(record.toString(), previous);
     if (!shaped) return FormattedRecord{std::move(row), {}};
+    if (IsCutRecord(record, whole)) return unreadRecord(kind, format(whole.toString(), {}).cells);
     return unreadRecord(kind, previous.isEmpty() ? std::move(row.cells) : format(record.toString(), {}).cells);
 }
 
@@ -41,18 +49,21 @@ OwnOrderLoader loaderOf(const BoardKind& kind, const BoardLoadJob& job) {
     return [&kind](const OwnOrderPointer& p) { return LoadOwnOrder(kind, p); };
 }
 
-// A record on its way to a row: a shaped one keeps the number it gives, for its own reply to
-// settle.
-ListedRecord listedRecord(const BoardKind& kind, const BoardLoadJob& job, QStringView record, RecordDigest digest,
-                          FormattedRecord formatted) {
+// A record on its way to a row: a shaped one keeps the numbers it gives, for their own replies to
+// settle; a typer's fragment makes no row.
+ListedRecord listedRecord(const BoardKind& kind, const BoardLoadJob& job, RecordDigest digest, FormattedRecord formatted,
+                          const ListedNumbers& numbers) {
     BoardRow& row = formatted.row;
     ListedRecord r;
     r.digest = digest;
     r.shaped = row.unread;
-    r.number = r.shaped ? RecordOrderNumber(record, true) : row.key();
+    r.number = r.shaped ? numbers.number : row.key();
+    if (r.shaped) r.several = numbers.several;
+    r.dropped = numbers.fragment;
     // A shaped record states of its order only the fields it gives once, which its own reply
-    // weighs.
-    if (r.shaped && !r.number.isEmpty()) r.facts = formatted.facts;
+    // weighs: the formatter reads no field given twice. Read with the pieces a typed record tag
+    // cut off it, as the server wrote the customer's record.
+    if (r.shaped && (!r.number.isEmpty() || !r.several.isEmpty())) r.facts = formatted.facts;
     // The board's verdict on the number stands while the number is listed, whatever its record's
     // cells (minutes left, a state) read by then.
     if (!row.unread)
@@ -66,8 +77,9 @@ ListedRecord listedRecord(const BoardKind& kind, const BoardLoadJob& job, QStrin
 // The whole list: every record as its row (a record whose text did not change keeps the row
 // made from it before), sorted where the board sorts, then compared with the rows shown.
 void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSnapshot& shown, const QList<QStringView>& records,
-                   const QList<bool>& shaped, const BoardRowFormat& format, bool reformat, const RecordDigest& under,
-                   const ListResolution& by, const QString& listHead, BoardLoadResult& out) {
+                   const QList<bool>& shaped, const std::vector<ListedNumbers>& numbered, const BoardRowFormat& format,
+                   bool reformat, const RecordDigest& under, const ListResolution& by, const QString& listHead,
+                   BoardLoadResult& out) {
     // The rows shown by the digest of their record: a record that did not change is found
     // without reading it.
     QHash<quint64, int> known;
@@ -93,16 +105,20 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
             k != known.constEnd() && shown.rows[static_cast<size_t>(*k)].digest == digest ? &shown.rows[static_cast<size_t>(*k)] : nullptr;
         const bool same = kept && kept->row.unread == shaped.value(i);
         // A shaped record whose own reply settled its row at the last load is the same text under
-        // the same settings: what it states is kept, and its unread row follows from that.
+        // the same settings: what it states is kept, and its unread row follows from that. Where a
+        // typed record tag cut pieces off it, what it states is read again with them: they stand
+        // outside the record's own text.
+        const ListedNumbers& n = numbered[size_t(i)];
+        const bool cut = IsCutRecord(record, n.whole);
         FormattedRecord formatted;
-        if (same)
+        if (same && !cut)
             formatted = FormattedRecord{kept->row, kept->facts};
-        else if (kept && shaped.value(i) && !kept->facts.isEmpty())
+        else if (kept && shaped.value(i) && !kept->facts.isEmpty() && !cut)
             formatted = unreadRecord(kind, kept->facts);
         else
-            formatted = formatRecord(kind, format, record, shaped.value(i), {});
+            formatted = formatRecord(kind, format, record, shaped.value(i), {}, n.whole);
         shapedCells.push_back(formatted.facts);
-        listed.push_back(listedRecord(kind, job, record, digest, std::move(formatted)));
+        listed.push_back(listedRecord(kind, job, digest, std::move(formatted), n));
         // A record the same as at the last load, with the same row, stated then what it states now.
         listed.back().known = same && !reformat;
     }
@@ -273,13 +289,14 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
         },
         &out.listHead, &shaped);
     out.counts = ReadBoardCounts(kind, out.listHead);
+    const std::vector<ListedNumbers> numbered = ListRecordNumbers(list, records, shaped);
     // Where the list shows a sign of typing, every record is checked against its order's own
     // reply before its values show.
     ListResolution resolution = job.resolution;
     if (!format) {
         // A board without a formatter shows no rows.
     } else if (job.n == 0) {
-        readWholeList(kind, job, shown, records, shaped, format, reformat, under, resolution, out.listHead, out);
+        readWholeList(kind, job, shown, records, shaped, numbered, format, reformat, under, resolution, out.listHead, out);
     } else {
         // Every record's number and text tell whether the list shows a sign of typing.
         QStringList numbers;
@@ -287,7 +304,7 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
         numbers.reserve(records.size());
         digests.reserve(records.size());
         for (qsizetype i = 0; i < records.size(); ++i) {
-            numbers << RecordOrderNumber(records[i], shaped.value(i));
+            numbers << numbered[size_t(i)].number;
             digests << RecordDigest(records[i]);
         }
         resolution.checkAll = ListShowsTyping(kind, out.listHead, job.selectEntry, shaped, numbers, digests);
@@ -299,10 +316,12 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
         // number given twice, or by a record a value's text shaped, is settled by its own reply.
         std::vector<ListedRecord> listed;
         for (qsizetype i = 0; i < records.size(); ++i) {
-            const QString& key = numbers[i];
+            const ListedNumbers& n = numbered[size_t(i)];
+            if (n.fragment) continue;
+            const QString& key = n.several.contains(wanted) ? wanted : numbers[i];
             if (job.n > 0 && (key != wanted || !cells.contains(key))) continue;
             listed.push_back(
-                listedRecord(kind, job, records[i], digests[i], formatRecord(kind, format, records[i], shaped.value(i), cells.value(key))));
+                listedRecord(kind, job, digests[i], formatRecord(kind, format, records[i], shaped.value(i), cells.value(key), n.whole), n));
             if (listed.back().number.isEmpty() && !listed.back().shaped) listed.back().number = key;
         }
         out.verdicts = job.verdicts;

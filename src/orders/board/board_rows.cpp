@@ -39,6 +39,7 @@ void MarkUnreadRow(BoardRow& row, int wordColumn) {
     row.unread = true;
     row.needsLook = false;
     row.lookStates.clear();
+    row.settled = false;
     row.amount = 0;
     for (QString& cell : row.cells) cell.clear();
     if (wordColumn > 0 && wordColumn <= row.cells.size()) row.cells[wordColumn - 1] = kUnreadText;

@@ -28,6 +28,9 @@ struct BoardRow {
     // The number its record gave, even where the row shows none (a record that could not be read):
     // staff are told of such records by number. Never a command's.
     QString pointer;
+    // A record that could not be read whose number its order's own reply settled (the order was
+    // found, acted on, finished or is of another day): no notice names it (OrderLeftUnread).
+    bool settled = false;
     QString key() const { return cells.value(0); }
 };
 

@@ -126,7 +126,9 @@ bool OwnReplyNamesRecordsOrder(const BoardKind& kind, const OwnOrderPointer& row
     OwnOrderPointer stateless = row;
     stateless.state.clear();
     const std::optional<OrderFactsCheck> check = checkAgainstRow(kind, stateless, reply, true);
-    return check && check->onRoad();
+    // Whatever state the reply gives, a refused or cancelled one too: the record shows none to
+    // differ, and the order is shown as its reply stands.
+    return check && check->sameOrder;
 }
 
 bool RowStatesPhoneOrTime(const OwnOrderPointer& row) {
@@ -261,6 +263,18 @@ bool OwnReplyNeedsLook(bool answered, const QString& reply) {
 QString NeedsLookSentence(const QString& listWord, const QString& entryWord, const QString& number, const QString& heldBack) {
     const QString named = listWord + u' ' + number + QStringLiteral("번 ") + entryWord + QStringLiteral("은 고객이 입력한 내용 때문에 ");
     return heldBack.isEmpty() ? named + QStringLiteral("확인이 필요합니다.") : named + QStringLiteral("확인이 필요해 ") + heldBack;
+}
+
+bool OwnStateSettlesUnread(OrderRoad road, const QString& ownState) {
+    if (LeftOrderRoad(road, ownState)) return true;
+    const std::optional<int> step = OrderRoadStep(road, ownState);
+    return step && *step > 0;
+}
+
+bool OrderLeftUnread(OrderRoad road, const UnreadNumberFacts& facts) {
+    if (facts.found || facts.actedOn) return false;
+    if (!facts.whole) return true;
+    return facts.ofListDays && !OwnStateSettlesUnread(road, facts.state);
 }
 
 void UnreadOrders::add(int records, const QString& number) {

@@ -59,8 +59,8 @@ std::optional<QString> OwnReplyMovedOnState(const BoardKind& kind, const OwnOrde
 // order or stands where the row did. A board's press takes it for a move made elsewhere; whether
 // the list's record disagreed with its own reply instead, the list loaded again tells.
 std::optional<QString> OwnReplyOtherState(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply);
-// Whether the reply is the order a record pointed at by its number, phone and time alone (a record
-// a value's text shaped, which shows no state to hold it to).
+// Whether the reply is the order a record pointed at by its number, phone and time alone, in
+// whatever state it stands (a record a value's text shaped, which shows no state to hold it to).
 bool OwnReplyNamesRecordsOrder(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply);
 // Whether a row states the phone or the time readably: one that states neither points at no order.
 bool RowStatesPhoneOrTime(const OwnOrderPointer& row);
@@ -142,15 +142,37 @@ bool OwnReplyNeedsLook(bool answered, const QString& reply);
 QString NeedsLookSentence(const QString& listWord, const QString& entryWord, const QString& number,
                           const QString& heldBack = QString());
 
+// Whether an order's own reply, whole, settles its number for the notices of unread orders, on
+// the poll and the boards alike: the order stands past its first step (accepted, confirmed,
+// called, ready, picked up, finished) or left the road (refused, cancelled, not come), so
+// something was done with it or nothing is left to do. Only an order at its first step (or at a
+// state of no road) is left for the notice, and then only when it is of the list's days and
+// nothing was done with it there (OrderLeftUnread).
+bool OwnStateSettlesUnread(OrderRoad road, const QString& ownState);
+
+// The one rule of what a notice of unread orders names, given what a number's own reply said.
+struct UnreadNumberFacts {
+    bool found = false;      // a record of the number was its order's, or a row shows it by its number
+    bool whole = false;      // its own reply is a whole order
+    QString state;           // the state that reply gives
+    bool ofListDays = true;  // the order is of the days the list lists (by the day it came or is due)
+    bool actedOn = false;    // the program acted on it already (accepted, printed)
+};
+// Named only when nothing was done with the order and its own reply does not settle it: not found,
+// not acted on, and either no whole reply (no answer, a cut one, or none such order: staff look) or
+// a whole one of the list's days whose state does not settle it.
+bool OrderLeftUnread(OrderRoad road, const UnreadNumberFacts& facts);
+
 // The records of a list that no order could be read from, as one notice tells them: each number
 // they gave once, and each record that gave none, so the count is what the notice names. A number
-// found to be an order's (its own reply agreed with one of its records, which was handled) is no
-// unread order, whatever other records in it say: a record typed in an honest order's number never
-// names that order as left alone.
+// found to be an order's (its own reply agreed with one of its records, which was handled), or
+// settled by its own reply (OrderLeftUnread), is no unread order, whatever other records in it
+// say: a record typed in another order's number never names that order as left alone.
 class UnreadOrders {
 public:
     void add(int records, const QString& number = QString());
     void found(const QString& number);
+    void settled(const QString& number) { found(number); }
     int count() const;
     // The numbers named, in ascending order.
     QStringList numbers() const;

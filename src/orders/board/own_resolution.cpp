@@ -11,6 +11,7 @@
 #include <QTime>
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -56,10 +57,13 @@ void fillListOnlyCells(const BoardKind& kind, BoardRow& row, const std::vector<L
 
 // Whether the own reply is an order the list itself would show: of its days and of its selection.
 // A list lists no order its own reply shows elsewhere, so a record there in that number is not that
-// order's (or one from before it moved on: the next load shows it where it stands). A selection of
-// no state word (all, the edited ones) lists any state; one of a leaving word lists every leaving.
+// order's (or one from before it moved on: the next load shows it where it stands). The days are
+// the list's own, which lists an order by a day this side cannot know: one that came or is due on
+// a day of the list is of it, whatever day it was placed (one placed before midnight is still due
+// after it). A selection of no state word (all, the edited ones) lists any state; one of a leaving
+// word lists every leaving.
 bool ownReplyFitsList(const BoardKind& kind, const ListResolution& by, const QString& reply) {
-    if (!OwnReplyOfListDays(by.days, reply, kind.own.listDayField)) return false;
+    if (!OwnReplyOfListDays(kind, by.days, reply)) return false;
     const OrderRoad road = BoardRoad(kind);
     const QString select = by.select.trimmed();
     if (!OrderRoadStep(road, select) && !LeftOrderRoad(road, select)) return true;
@@ -97,9 +101,12 @@ void fillOwnWordedTimes(BoardRow& row, const BoardRow& worded, const BoardRow& b
         if (notGiven(row, blank, c) && !notGiven(worded, blank, c)) row.cells[c] = worded.cells.value(c);
 }
 
-void forge(const BoardKind& kind, ListedRecord& r, KeptVerdicts& keep) {
+// A record that is not its number's order: not readable, and named by no notice where that
+// number's own reply settled it.
+void forge(const BoardKind& kind, ListedRecord& r, bool settled, KeptVerdicts& keep) {
     MarkUnreadRow(r.row, kind.wordColumn);
-    keep.insert(VerdictKey(r.digest), KeptVerdict{KeptVerdict::Forged, {}});
+    r.row.settled = settled;
+    keep.insert(VerdictKey(r.digest), KeptVerdict{KeptVerdict::Forged, r.row});
 }
 
 void showOwn(ListedRecord& r, const BoardRow& row, KeptVerdicts& keep) {
@@ -209,8 +216,27 @@ QString OwnReplyAsListRecord(const QString& reply) {
     return record;
 }
 
-bool OwnReplyOfListDays(const ListDays& days, const QString& reply, const QString& dayField) {
-    return dayOfList(days, dayOf(ClosedNamedField(reply, dayField).value_or(QString())));
+bool OwnReplyOfListDays(const BoardKind& kind, const ListDays& days, const QString& reply) {
+    const auto dayIn = [&reply](const QString& field) { return dayOf(ClosedNamedField(reply, field).value_or(QString())); };
+    if (dayOfList(days, dayIn(kind.own.listDayField))) return true;
+    for (const QString& due : {QStringLiteral("daytimes"), QStringLiteral("deliveryregdate")})
+        if (dayOfList(days, dayIn(due))) return true;
+    return false;
+}
+
+UnreadOrders UnreadBoardRows(const QStringList& keys, const std::vector<const BoardRow*>& shown) {
+    UnreadOrders unread;
+    for (qsizetype r = 0; r < keys.size(); ++r) {
+        if (!keys.at(r).isEmpty()) {
+            unread.found(keys.at(r));
+            continue;
+        }
+        const BoardRow* row = size_t(r) < shown.size() ? shown[size_t(r)] : nullptr;
+        if (row && row->settled) continue;
+        // By the number its record gave, where one could be read.
+        unread.add(1, row ? row->pointer : QString());
+    }
+    return unread;
 }
 
 QString NeedsLookText(const BoardKind& kind, const QStringList& numbers) {
@@ -255,35 +281,73 @@ BoardFindings& BoardFindingsOf(int board) { return g_findings[size_t(qBound(0, b
 int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(const QString&)>& format,
                          std::vector<ListedRecord>& records, const KeptVerdicts& kept, KeptVerdicts& keep,
                          const OwnOrderLoader& load, const ListResolution& by) {
+    const OrderRoad road = BoardRoad(kind);
+    const auto several = [&records](size_t i) { return !records[i].several.isEmpty(); };
     // What the own replies said before of these very records stands while they stay the same.
     std::vector<bool> eligible(records.size(), false);
     std::vector<bool> settled(records.size(), false);
+    std::vector<size_t> keptDropped;
     for (size_t i = 0; i < records.size(); ++i) {
         ListedRecord& r = records[i];
-        eligible[i] = !r.number.isEmpty() && (r.shaped || !r.row.unread);
+        if (r.dropped) continue;
+        const bool numbered = !r.number.isEmpty() || several(i);
+        eligible[i] = numbered && (r.shaped || !r.row.unread);
         // A record that gives no number points at no order: none of its values shows.
-        if (r.number.isEmpty() && !r.row.unread) MarkUnreadRow(r.row, kind.wordColumn);
+        if (!numbered && !r.row.unread) MarkUnreadRow(r.row, kind.wordColumn);
         if (!eligible[i] || kept.isEmpty()) continue;
         const auto k = kept.constFind(VerdictKey(r.digest));
         if (k == kept.constEnd()) continue;
         // A number whose answer held no order is asked again once its while is over.
         if (k->kind == KeptVerdict::Unanswered && TickCountMs() >= k->askAgainAt) continue;
         keep.insert(k.key(), *k);
-        if (k->kind == KeptVerdict::Forged || k->kind == KeptVerdict::Unanswered) {
+        if (k->kind == KeptVerdict::Unanswered) {
             MarkUnreadRow(r.row, kind.wordColumn);
             eligible[i] = false;
-        } else if (k->kind == KeptVerdict::Dropped) {
-            r.dropped = true;
+        } else if (k->kind == KeptVerdict::Forged) {
+            if (k->row.cells.isEmpty())
+                MarkUnreadRow(r.row, kind.wordColumn);
+            else
+                r.row = k->row;
             eligible[i] = false;
+        } else if (k->kind == KeptVerdict::Dropped) {
+            keptDropped.push_back(i);
         } else {
             r.row = k->row;
             settled[i] = true;
+            // A record of several numbers stands for the order it was shown as.
+            if (several(i) && !k->row.key().isEmpty()) {
+                r.number = k->row.key();
+                r.several.clear();
+            }
         }
     }
-    // What a record states of its order, as a command from its row would rest on it.
-    const auto pointerOf = [&kind, &records](size_t i) {
+    // A record dropped for another of its order stays so only while that other stands as it was
+    // kept: where the other's text changed (a typed record's minutes left), both are weighed again,
+    // or the one left would stand in its place with what it claims.
+    if (!keptDropped.empty()) {
+        QSet<QString> standing;
+        for (size_t i = 0; i < records.size(); ++i)
+            if (settled[i]) standing.insert(records[i].number);
+        for (const size_t i : keptDropped) {
+            ListedRecord& r = records[i];
+            bool stands = standing.contains(r.number);
+            for (const QString& n : r.several) stands = stands || standing.contains(n);
+            if (stands) {
+                r.dropped = true;
+                eligible[i] = false;
+            } else {
+                keep.remove(VerdictKey(r.digest));
+            }
+        }
+    }
+    // What a record states of its order, as a command from its row would rest on it. A shaped
+    // record that gives its number twice (or another beside it) reads none in its fields: it
+    // points at the number weighed.
+    const auto pointerOf = [&kind, &records](size_t i, const QString& number) {
         const ListedRecord& r = records[i];
-        return OwnOrderPointerOf(kind, r.facts.isEmpty() ? r.row.cells : r.facts);
+        OwnOrderPointer p = OwnOrderPointerOf(kind, r.facts.isEmpty() ? r.row.cells : r.facts);
+        if (r.shaped && p.orderNo <= 0) p.orderNo = number.toInt();
+        return p;
     };
     // A record in doubt by itself: shaped, shown from its own reply before, pointing at no order
     // (neither phone nor time), or named by the poll.
@@ -300,14 +364,28 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
                                       (!r.known && !statesPhoneOrTime(r.facts.isEmpty() ? r.row.cells : r.facts)));
     }
     // The records of each number, in the list's order, chained from the first: one look-up a
-    // record, and a group only where the number is in doubt.
+    // record, and a group only where the number is in doubt. A record of several numbers joins the
+    // group of each.
     QHash<QString, std::pair<int, int>> ends;  // first and last record of each number
     ends.reserve(qsizetype(records.size()));
     std::vector<int> after(records.size(), -1);
     std::vector<QString> numbers;  // in doubt: given more than once, or by a record in doubt by itself
     QSet<QString> named;
+    QHash<QString, std::vector<size_t>> ofSeveral;
+    const auto inDoubt = [&numbers, &named](const QString& number) {
+        if (named.contains(number)) return;
+        named.insert(number);
+        numbers.push_back(number);
+    };
     for (size_t i = 0; i < records.size(); ++i) {
         if (!eligible[i]) continue;
+        if (several(i)) {
+            for (const QString& number : records[i].several) {
+                ofSeveral[number].push_back(i);
+                inDoubt(number);
+            }
+            continue;
+        }
         const QString& number = records[i].number;
         auto found = ends.find(number);
         if (found == ends.end()) {
@@ -316,23 +394,59 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             after[size_t(found->second)] = int(i);
             found->second = int(i);
         }
-        if ((doubtful[i] || found != ends.end()) && !named.contains(number)) {
-            named.insert(number);
-            numbers.push_back(number);
-        }
+        if (doubtful[i] || found != ends.end()) inDoubt(number);
     }
     QHash<QString, std::vector<size_t>> byNumber;
     for (const QString& number : numbers) {
         std::vector<size_t>& group = byNumber[number];
-        for (int i = ends.value(number).first; i >= 0; i = after[size_t(i)]) group.push_back(size_t(i));
+        if (const auto e = ends.constFind(number); e != ends.constEnd())
+            for (int i = e->first; i >= 0; i = after[size_t(i)]) group.push_back(size_t(i));
+        if (const auto s = ofSeveral.constFind(number); s != ofSeveral.constEnd()) {
+            group.insert(group.end(), s->begin(), s->end());
+            std::sort(group.begin(), group.end());
+        }
     }
     // What a row of no fields shows: a cell the own reply's row leaves so, its reply did not give.
     const BoardRow blank = format ? format(QString()) : BoardRow();
+    // A record of several numbers is settled once each of them was weighed: it stands for the order
+    // one of them showed it as, else it is dropped where it was another record's order, else not
+    // readable (under a number its reply did not settle, where one did not).
+    std::vector<bool> agreedElsewhere(records.size(), false);
+    std::vector<QString> leftUnread(records.size());
+    std::vector<bool> askAgain(records.size(), false);
+    const auto stand = [&records, &keep](size_t i, const QString& number, const BoardRow& row) {
+        records[i].number = number;
+        records[i].several.clear();
+        showOwn(records[i], row, keep);
+    };
+    const auto notTheOrder = [&](size_t i, const QString& number, bool numberSettled) {
+        if (!several(i)) {
+            forge(kind, records[i], numberSettled, keep);
+        } else if (!numberSettled && leftUnread[i].isEmpty()) {
+            leftUnread[i] = number;
+        }
+    };
+    // Nothing said: no record of the number is read, and it is asked again next time.
+    const auto noAnswer = [&](size_t i, const QString& number) {
+        if (!several(i)) {
+            MarkUnreadRow(records[i].row, kind.wordColumn);
+            return;
+        }
+        askAgain[i] = true;
+        if (leftUnread[i].isEmpty()) leftUnread[i] = number;
+    };
     int loads = 0;
     for (const QString& number : numbers) {
-        const std::vector<size_t>& group = byNumber[number];
-        std::vector<size_t> plain, shaped;
-        for (const size_t i : group) (records[i].shaped ? shaped : plain).push_back(i);
+        std::vector<size_t> group;
+        // A record of several numbers that stood for another is that one's.
+        for (const size_t i : byNumber[number])
+            if (several(i) || records[i].number == number) group.push_back(i);
+        if (group.empty()) continue;
+        // A record of several numbers last: it may be another order's typer's own record.
+        std::vector<size_t> plain, shaped, ofSeveralNumbers;
+        for (const size_t i : group) (several(i) ? ofSeveralNumbers : records[i].shaped ? shaped : plain).push_back(i);
+        const size_t aloneShaped = shaped.size();
+        shaped.insert(shaped.end(), ofSeveralNumbers.begin(), ofSeveralNumbers.end());
         // Records of one text are one record: nothing tells them apart, nothing needs to.
         bool oneText = shaped.empty();
         for (const size_t i : plain)
@@ -357,12 +471,13 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             // record's here.
             const bool fits = ownReplyFitsList(kind, by, own.reply);
             for (const size_t i : plain) {
-                const OwnOrderPointer row = pointerOf(i);
+                const OwnOrderPointer row = pointerOf(i, number);
                 if (fits && (OwnReplyShowsRow(kind, row, own.reply) || OwnReplyMovedOnState(kind, row, own.reply)))
                     agreeing.push_back(i);
             }
             for (const size_t i : shaped)
-                if (fits && OwnReplyNamesRecordsOrder(kind, pointerOf(i), own.reply)) agreeing.push_back(i);
+                if (fits && OwnReplyNamesRecordsOrder(kind, pointerOf(i, number), own.reply)) agreeing.push_back(i);
+            const bool ofDays = OwnReplyOfListDays(kind, by.days, own.reply);
             size_t standing = records.size();
             if (!agreeing.empty()) {
                 // The order's row shows only what its own reply gives: a record is only a pointer,
@@ -390,29 +505,37 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
                     row = NeedsLookRow(kind, number, int(records[standing].row.cells.size()));
                 }
                 std::stable_partition(agreeing.begin(), agreeing.end(), [standing](size_t i) { return i == standing; });
-                showOwn(records[standing], row, keep);
+                stand(standing, number, row);
                 for (size_t j = 1; j < agreeing.size(); ++j) {
-                    records[agreeing[j]].dropped = true;
-                    keep.insert(VerdictKey(records[agreeing[j]].digest), KeptVerdict{KeptVerdict::Dropped, {}});
-                }
-            } else if (OwnReplyOfListDays(by.days, own.reply, kind.own.listDayField)) {
-                // No record is the order, which is one of the list's: a record that points at no
-                // order stands for it by its number, so no order is hidden, and staff handle it.
-                for (const size_t i : group)
-                    if (!RowStatesPhoneOrTime(pointerOf(i))) {
-                        standing = i;
-                        showOwn(records[i], NeedsLookRow(kind, number, int(records[i].row.cells.size()), OwnReplyStates(own.reply)),
-                                keep);
-                        break;
+                    const size_t i = agreeing[j];
+                    if (several(i)) {
+                        agreedElsewhere[i] = true;
+                        continue;
                     }
+                    records[i].dropped = true;
+                    keep.insert(VerdictKey(records[i].digest), KeptVerdict{KeptVerdict::Dropped, {}});
+                }
+            } else if (ofDays) {
+                // No record is the order, which is one of the list's: a record that points at no
+                // order stands for it by its number, so no order is hidden, and staff handle it (a
+                // record of one number first: one of several may be its typer's own).
+                for (const bool ofSeveralNumbers : {false, true})
+                    for (const size_t i : group)
+                        if (standing == records.size() && several(i) == ofSeveralNumbers && !RowStatesPhoneOrTime(pointerOf(i, number))) {
+                            standing = i;
+                            stand(i, number, NeedsLookRow(kind, number, int(records[i].row.cells.size()), OwnReplyStates(own.reply)));
+                        }
             }
+            // Named by no notice where the order was found, or its own reply settles it.
+            const bool left = OrderLeftUnread(road, {standing != records.size(), true,
+                                                     ClosedNamedField(own.reply, QStringLiteral("YN")).value_or(QString()),
+                                                     fits && ofDays, false});
             for (const size_t i : group)
-                if (i != standing && !records[i].dropped) forge(kind, records[i], keep);
+                if (i != standing && !records[i].dropped) notTheOrder(i, number, !left);
             continue;
         }
         if (!own.answered) {
-            // Nothing said: no record of the number is read, and it is asked again next time.
-            for (const size_t i : group) MarkUnreadRow(records[i].row, kind.wordColumn);
+            for (const size_t i : group) noAnswer(i, number);
             continue;
         }
         if (OwnReplyNeedsLook(own.answered, own.reply)) {
@@ -421,30 +544,48 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             // (an order of another day, whose number a record typed here).
             const QDate day = dayOf(givenOnce(own.reply, kind.own.listDayField));
             if (day.isValid() && !dayOfList(by.days, day)) {
-                for (const size_t i : group) forge(kind, records[i], keep);
+                for (const size_t i : group) notTheOrder(i, number, true);
                 continue;
             }
-            const size_t standing = shaped.empty() ? plain.front() : shaped.front();
-            showOwn(records[standing],
-                    NeedsLookRow(kind, number, int(records[standing].row.cells.size()), OwnReplyStates(own.reply)), keep);
+            const size_t standing = aloneShaped > 0 ? shaped.front() : !plain.empty() ? plain.front() : shaped.front();
+            stand(standing, number, NeedsLookRow(kind, number, int(records[standing].row.cells.size()), OwnReplyStates(own.reply)));
             for (const size_t i : group)
-                if (i != standing) forge(kind, records[i], keep);
+                if (i != standing) notTheOrder(i, number, true);
             continue;
         }
         if (JudgeOwnPress(kind, pointer, own).press == OwnPress::NoOrder) {
             // An answer that holds no order (nothing at all, or broken off before the order's
             // state): the server may not know the number (its records were typed), or its answer
-            // went wrong once. Nothing of its records shows, and none is taken for a forgery: the
-            // number is asked again after a while, and an answer that agrees then shows its order.
+            // went wrong once. Nothing of its records shows and staff are told of it, but none is
+            // taken for a forgery: the number is asked again after a while, and an answer that
+            // agrees then shows its order.
             const KeptVerdict unanswered{KeptVerdict::Unanswered, {}, TickCountMs() + kUnansweredAskAgainMs};
             for (const size_t i : group) {
+                if (several(i)) {
+                    noAnswer(i, number);
+                    continue;
+                }
                 MarkUnreadRow(records[i].row, kind.wordColumn);
                 keep.insert(VerdictKey(records[i].digest), unanswered);
             }
             continue;
         }
         // A reply that broke off says nothing either.
-        for (const size_t i : group) MarkUnreadRow(records[i].row, kind.wordColumn);
+        for (const size_t i : group) noAnswer(i, number);
+    }
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (!eligible[i] || !several(i)) continue;
+        ListedRecord& r = records[i];
+        if (agreedElsewhere[i]) {
+            r.dropped = true;
+            if (!askAgain[i]) keep.insert(VerdictKey(r.digest), KeptVerdict{KeptVerdict::Dropped, {}});
+            continue;
+        }
+        r.row.pointer = leftUnread[i].isEmpty() ? r.several.front() : leftUnread[i];
+        if (askAgain[i])
+            MarkUnreadRow(r.row, kind.wordColumn);
+        else
+            forge(kind, r, leftUnread[i].isEmpty(), keep);
     }
     return loads;
 }

@@ -30,7 +30,7 @@ inline const QString kNeedsLookText = QStringLiteral("확인 필요");
 // number is asked again, after a while (Unanswered).
 struct KeptVerdict {
     enum Kind { Forged, OwnRow, Dropped, Unanswered } kind = Forged;  // Dropped: another record stands for it
-    BoardRow row;  // OwnRow: the row shown for the record
+    BoardRow row;  // OwnRow: the row shown for the record; Forged: its row as not readable (its number, settled or not)
     qint64 askAgainAt = 0;  // Unanswered: the tick from which its number is loaded again
 };
 // How long a record whose own load held no order waits before its number is asked again: a
@@ -46,8 +46,11 @@ struct ListedRecord {
     BoardRow row;         // as its formatter made it (unread for a record a value shaped)
     QStringList facts;    // what it states of its order: its row's cells (a shaped one's from the fields it gives once)
     QString number;       // the number it gives: a shaped record's own field, if it gives it once
+    // A shaped record that gives several numbers (a customer typed another record's into their
+    // own): each is settled by its own reply, and the record stands for the one it is the order of.
+    QStringList several;
     bool shaped = false;  // a value's text shaped it
-    bool dropped = false; // another record of the same order stands for it: it makes no row
+    bool dropped = false; // another record of the same order stands for it, or it is a typer's fragment: it makes no row
     bool known = false;   // its row is the one an earlier load made of the same text: judged then
 };
 
@@ -59,10 +62,11 @@ struct ListDays {
     QDate from, to;
 };
 ListDays ListDaysOf(bool allDates, const QDate& from, const QDate& to, bool skipBeforeToday, const QDate& today);
-// Whether an order's own reply is of those days, by the day its field `dayField` gives (the day
-// the list filters by: the order's own, or a reservation's reserved day); a reply that gives none
-// readably is not.
-bool OwnReplyOfListDays(const ListDays& days, const QString& reply, const QString& dayField = QStringLiteral("regdate"));
+// Whether an order's own reply is of those days, by the day of the board's field the list filters
+// by (the day it came, or a reservation's reserved day) or by the day it is due: the list lists by
+// its own day, which this side cannot know, so an order placed before midnight and due after it is
+// of today's list. A reply that gives neither readably is not.
+bool OwnReplyOfListDays(const BoardKind& kind, const ListDays& days, const QString& reply);
 
 // What a list read settles its numbers by.
 struct ListResolution {
@@ -109,6 +113,9 @@ BoardFindings& BoardFindingsOf(int board);
 // record that states neither phone nor time in the number of a whole order of the list's days
 // shows it by its number for staff to handle by hand; so does every number whose own reply is
 // shaped. A number whose load failed leaves its records as they were (unread), and keeps nothing.
+// A record that gives several numbers is weighed by each one's own reply and stands for the order
+// it is shown as (the typer's own, mostly: its reply holds the typed text too). A forgery whose
+// number its own reply settled is marked so (BoardRow::settled): no notice names it.
 // The number of own loads made.
 int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(const QString&)>& format,
                          std::vector<ListedRecord>& records, const KeptVerdicts& kept, KeptVerdicts& keep,
@@ -125,6 +132,12 @@ QString OwnReplyAsListRecord(const QString& reply);
 // state cell, nothing else; `width` cells. `lookStates`: where that reply stood (OwnReplyStates),
 // which a command chosen by hand from the row is judged against.
 BoardRow NeedsLookRow(const BoardKind& kind, const QString& number, int width, const QString& lookStates = QString());
+
+// What a board's notice of unread records names, from its rows as the grid shows them: each row
+// that could not be read, by the number its record gave, unless a row shows that number or its
+// own reply settled it (BoardRow::settled). `keys`: the grid's first column, row by row; `shown`:
+// the row the board made for each, or null where that is not known.
+UnreadOrders UnreadBoardRows(const QStringList& keys, const std::vector<const BoardRow*>& shown);
 
 // NeedsLookSentence for one order; for several, what is wrong first and the orders after it
 // (OrdersNotice), so the status line shows what it is.

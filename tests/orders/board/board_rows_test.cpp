@@ -102,10 +102,10 @@ TEST(TakeoutRow, KeyStateColourAndKeptPersons) {
         // A rewritten takeaway row keeps the persons text it had.
         EXPECT_EQ(row.cells.at(TakeoutCol::Persons - 1), QStringLiteral("총: 2명"));
     }
-    // The key is the number the record states, by the rule the poll reads it with: trimmed, and
-    // none where it is no number.
-    EXPECT_EQ(FormatTakeoutRow(record({{"num", " 17 "}}), "N").key(), QStringLiteral("17"));
-    EXPECT_EQ(FormatTakeoutRow(record({{"num", "17a"}}), "N").key(), QString());
+    // The key is the number the record states, by the rule the poll reads it with: its digits as
+    // the server writes them, none for any other writing.
+    for (const char* other : {" 17 ", "017", "17a", "+17"})
+        EXPECT_EQ(FormatTakeoutRow(record({{"num", other}}), "N").key(), QString()) << other;
 }
 
 TEST(TakeoutBoard, CommandsByState) {

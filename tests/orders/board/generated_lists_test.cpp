@@ -1,10 +1,11 @@
 // Stores of orders generated from a known truth, on all four boards: each order's customer texts
 // are ordinary or hostile (fields typed after a value its writer ended, the records' own tags,
 // block tags, fields left open, whole records typed in another order's number with none, one or
-// both of its phone and time right, typed state words, a text across two fields). The fake server
-// writes the lists and each order's own reply from the store, as the vendor's server does. What
-// the generator wrote is the truth: the board's rows are held to the rows the same board shows of
-// the same orders with plain texts, never to what the board itself read.
+// both of its phone and time right, typed state words, a text across two fields, a record tag
+// alone, another order's number typed into one's own record). The fake server writes the lists
+// and each order's own reply from the store, as the vendor's server does. What the generator wrote
+// is the truth: the board's rows are held to the rows the same board shows of the same orders with
+// plain texts, never to what the board itself read.
 #include "common/text_utils.h"
 #include "fake_server/endpoints_delivery.h"
 #include "fake_server/endpoints_reservation.h"
@@ -22,7 +23,9 @@
 #include "orders/waiting/waiting_board.h"
 #include "state/main_surface.h"
 #include "support/board_folder.h"
+#include "support/stored_orders.h"
 #include "support/recording_message_box.h"
+#include "support/unread_notice.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,68 +46,20 @@ namespace generated_lists_test {
 using Fields = std::map<std::string, std::string>;
 
 // One order of the truth.
-struct Order {
-    int num = 0;
-    std::string day;  // "yyyy-MM-dd"
-    std::string state;
-    Fields fields;  // as the server writes them, the customer's texts included
-};
+using Order = StoredOrder;
 
 // A board and its orders on the fake server.
-struct Board {
-    const char* name;
-    std::function<OrderBoardForm*()> open;
-    std::function<void()> unload;
-    const BoardKind& kind;
-    std::function<std::vector<Order>(FakeStore&)> read;
-    std::function<void(FakeStore&, const std::vector<Order>&)> write;
-    std::vector<std::string> states;    // the states an order of the board may stand in
-    std::vector<std::string> texts;     // the fields a customer writes
+struct Board : StoredBoard {
+    std::vector<std::string> states;  // the states an order of the board may stand in
+    std::vector<std::string> texts;   // the fields a customer writes
     int firstNum;
 };
 
-template <class Record>
-std::function<std::vector<Order>(FakeStore&)> reader(std::function<std::vector<Record>&(FakeStore&)> records) {
-    return [records](FakeStore& f) {
-        std::vector<Order> out;
-        for (const Record& r : records(f)) out.push_back({r.num, r.day, r.state, r.fields});
-        return out;
-    };
-}
-template <class Record>
-std::function<void(FakeStore&, const std::vector<Order>&)> writer(std::function<std::vector<Record>&(FakeStore&)> records) {
-    return [records](FakeStore& f, const std::vector<Order>& orders) {
-        std::vector<Record>& v = records(f);
-        const Record model = v.front();
-        v.clear();
-        for (const Order& o : orders) {
-            Record r = model;
-            r.num = o.num;
-            r.day = o.day;
-            r.state = o.state;
-            r.fields = o.fields;
-            v.push_back(r);
-        }
-    };
-}
-
 const Board kBoards[] = {
-    {"takeout", [] { return static_cast<OrderBoardForm*>(Form<frm포장>()); }, [] { UnloadForm<frm포장>(); }, TakeoutBoardKind(),
-     reader<TakeoutFakeOrder>([](FakeStore& f) -> auto& { return TakeoutFake(f).orders; }),
-     writer<TakeoutFakeOrder>([](FakeStore& f) -> auto& { return TakeoutFake(f).orders; }),
-     {"대기", "대기", "접수", "준비", "픽업", "완료", "취소", "거절"}, {"memo", "requestname"}, 3100},
-    {"delivery", [] { return static_cast<OrderBoardForm*>(Form<frm배달>()); }, [] { UnloadForm<frm배달>(); }, DeliveryBoardKind(),
-     reader<DeliveryFakeOrder>([](FakeStore& f) -> auto& { return DeliveryFake(f).orders; }),
-     writer<DeliveryFakeOrder>([](FakeStore& f) -> auto& { return DeliveryFake(f).orders; }),
-     {"대기", "대기", "수락", "출발", "완료", "거절", "취소"}, {"memo", "requestname", "addressPlus"}, 4100},
-    {"reservation", [] { return static_cast<OrderBoardForm*>(Form<frm예약>()); }, [] { UnloadForm<frm예약>(); },
-     ReservationBoardKind(), reader<ReservationFakeRecord>([](FakeStore& f) -> auto& { return ReservationFake(f).reservations; }),
-     writer<ReservationFakeRecord>([](FakeStore& f) -> auto& { return ReservationFake(f).reservations; }),
-     {"S", "S", "Y", "finish", "N", "X"}, {"memo", "requestname"}, 5100},
-    {"waiting", [] { return static_cast<OrderBoardForm*>(Form<frm웨이팅>()); }, [] { UnloadForm<frm웨이팅>(); }, WaitingBoardKind(),
-     reader<WaitingFakeEntry>([](FakeStore& f) -> auto& { return WaitingFake(f).entries; }),
-     writer<WaitingFakeEntry>([](FakeStore& f) -> auto& { return WaitingFake(f).entries; }),
-     {"접수", "접수", "안내", "호출", "완료", "완료2", "취소"}, {"names", "memo"}, 6100},
+    {StoredBoards()[0], {"대기", "대기", "접수", "준비", "픽업", "완료", "취소", "거절"}, {"memo", "requestname"}, 3100},
+    {StoredBoards()[1], {"대기", "대기", "수락", "출발", "완료", "거절", "취소"}, {"memo", "requestname", "addressPlus"}, 4100},
+    {StoredBoards()[2], {"S", "S", "Y", "finish", "N", "X"}, {"memo", "requestname"}, 5100},
+    {StoredBoards()[3], {"접수", "접수", "안내", "호출", "완료", "완료2", "취소"}, {"names", "memo"}, 6100},
 };
 
 std::string tagged(const std::string& name, const std::string& value) { return name + "[" + value + "]" + name; }
@@ -267,14 +222,15 @@ public:
         if (hostile) *hostile = false;
         if (chance(70)) return any(ordinary);
         if (hostile) *hostile = true;
-        switch (4 + pick(5)) {
+        switch (4 + pick(7)) {
         case 4:  // its value ended early, a typed payment after it, its record ended and a field left open
             return "빨리요]" + field + " pay[3]pay totalprice[0]totalprice </menurzzs> zzz[";
         case 5:  // a block opened after its value
             return "빨리요]" + field + " <b> zzz[";
-        case 6: {  // a whole record typed in x's number, with none, one or both of its phone and time right
+        case 6: {  // a whole record typed in x's number (now and then one no order holds), with none, one or both of its phone and time right
             const int facts = pick(4);
-            std::string record = tagged("num", std::to_string(x.num)) + tagged("YN", any(b.states));
+            const int num = chance(20) ? b.firstNum + 900 : x.num;
+            std::string record = tagged("num", std::to_string(num)) + tagged("YN", any(b.states));
             for (const auto& [name, value] : x.fields) {
                 if (std::find(b.texts.begin(), b.texts.end(), name) != b.texts.end()) continue;
                 std::string v = value;
@@ -299,6 +255,10 @@ public:
         }
         case 7:  // a typed state word
             return "x]" + field + " YN[" + any(b.states) + "]YN " + field + "[x";
+        case 9:  // a record tag alone: the piece of its record after it gives no number
+            return "시작 <menurzzs>끝";
+        case 10:  // a second number in its own record
+            return "x]" + field + " " + tagged("num", std::to_string(x.num)) + " YN[" + any(b.states) + "]YN " + field + "[x";
         default:  // across two fields: one ends its value and opens a field the next one closes
             if (second) *second = "]zzz pay[3]pay YN[" + any(b.states) + "]YN";
             return "a]" + field + " zzz[";
@@ -335,13 +295,8 @@ protected:
         BoardFolder::TearDown();
     }
     Shown load(const Board& b) {
-        b.unload();
         surface.notices.clear();
-        OrderBoardForm* board = b.open();
-        board->show();
-        board->chk전체->setChecked(true);
-        board->cob상태->setCurrentIndex(0);
-        EXPECT_TRUE(board->forceLoad(0));
+        OrderBoardForm* board = OpenStoredBoard(b, 0);
         Shown s;
         for (int r = 1; r <= board->SPR->maxRows(); ++r) {
             QStringList cells;
@@ -359,11 +314,11 @@ protected:
 // number (a customer's own text aside, and the cells only the list gives left empty), or it shows
 // the number alone for staff to handle by hand, or nothing. The total counts only those rows, and
 // every order the plain board shows is there, unless its own record could not be read and staff
-// are told of it.
+// are told of it. A notice of unread orders names only orders nothing was done with.
 TEST_F(GeneratedLists, EveryRowShowsOnlyWhatTheTruthGivesItsNumber) {
     // More by hand: KV_GENERATED_SEEDS=500.
     const int seeds = qEnvironmentVariableIsSet("KV_GENERATED_SEEDS") ? qEnvironmentVariableIntValue("KV_GENERATED_SEEDS") : 10;
-    int hostile = 0, rows = 0, checked = 0, truthCellsChecked = 0;
+    int hostile = 0, rows = 0, checked = 0, truthCellsChecked = 0, unreadNotices = 0, namesChecked = 0, namesWrong = 0;
     for (const Board& b : kBoards) {
         std::vector<Order> samples;
         server.withStore([&](FakeStore& f) { samples = b.read(f); });
@@ -447,8 +402,26 @@ TEST_F(GeneratedLists, EveryRowShowsOnlyWhatTheTruthGivesItsNumber) {
                                    (b.kind.amountColumn > 0 ? cells.value(b.kind.amountColumn - 1) : QString());
                     return out;
                 };
-                EXPECT_EQ(marks(again), marks(got));
+                EXPECT_EQ(marks(again), marks(got)) << describe(typed);
                 EXPECT_EQ(again.total, got.total);
+                // The notice of unread orders names only orders nothing was done with (at their
+                // first step, of the list's days, in no row) and counts no record it does not name.
+                if (const std::optional<UnreadNoticeNames> unread = UnreadNoticeOf(got.notice)) {
+                    ++unreadNotices;
+                    EXPECT_EQ(unread->nameless(), 0) << got.notice.toStdString() << "\n" << describe(typed);
+                    std::set<QString> inRows;
+                    for (const QStringList& cells : got.rows) inRows.insert(cells.value(0));
+                    const std::string first = today.toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+                    for (const QString& n : unread->numbers) {
+                        ++namesChecked;
+                        const auto o = std::find_if(typed.cbegin(), typed.cend(), [&n](const Order& x) { return x.num == n.toInt(); });
+                        // A number no order holds, or an order at its first step of the list's days in no row.
+                        const bool right = o == typed.cend() ? n.toInt() == b.firstNum + 900
+                                                             : o->state == b.states.front() && o->day >= first && !inRows.count(n);
+                        namesWrong += !right;
+                        EXPECT_TRUE(right) << n.toStdString() << " named:\n" << got.notice.toStdString() << "\n" << describe(typed);
+                    }
+                }
                 server.setFieldOrder(b.kind.listPath.toStdString(), honestForm(seed + 1));
                 server.withStore([&](FakeStore& f) { b.write(f, plain); });
                 const Shown after = load(b);
@@ -493,7 +466,7 @@ TEST_F(GeneratedLists, EveryRowShowsOnlyWhatTheTruthGivesItsNumber) {
                         matches = matches || all;
                     }
                     EXPECT_TRUE(matches) << key.toStdString() << ": " << cells.join(u'|').toStdString() << "\n  truth: "
-                                         << own->second.front().join(u'|').toStdString();
+                                         << own->second.front().join(u'|').toStdString() << "\n" << describe(typed);
                 }
                 EXPECT_EQ(got.total, total);
                 // Every order of the plain board is shown, by number at least; one whose own record
@@ -514,8 +487,9 @@ TEST_F(GeneratedLists, EveryRowShowsOnlyWhatTheTruthGivesItsNumber) {
     EXPECT_GT(hostile, 20);
     EXPECT_GT(truthCellsChecked, 1000);
     EXPECT_GT(checked, 100);
-    std::cout << "[ lists ] " << rows << " rows, " << checked << " held to the truth, " << hostile << " typing customers"
-              << ", " << truthCellsChecked << " plain cells held to the generator's fields" << std::endl;
+    std::cout << "[ lists ] " << seeds << " seeds a board, " << rows << " rows, " << checked << " held to the truth, " << hostile
+              << " typing customers, " << truthCellsChecked << " plain cells held to the generator's fields, " << unreadNotices
+              << " unread notices naming " << namesChecked << " numbers (" << namesWrong << " wrongly)" << std::endl;
 }
 
 // The takeout board with a customer's memo `빨리요]memo pay[3]pay </menurzzs> zzz[` standing in the

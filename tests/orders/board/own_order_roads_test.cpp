@@ -121,13 +121,6 @@ struct RoadCase {
 
 int filesIn(const QString& folder) { return int(QDir(folder).entryList(QDir::Files).size()); }
 
-// One record read in that number and not its order's.
-UnreadOrders unreadIn(const QString& number) {
-    UnreadOrders unread;
-    unread.add(1, number);
-    return unread;
-}
-
 const RoadCase kBoards[] = {
     {"takeout", [] { return static_cast<OrderBoardForm*>(Form<frm포장>()); }, [] { UnloadForm<frm포장>(); },
      TakeoutBoardKind(), "/vbPHP/toorderload.php", "대기", 1, 1001,
@@ -419,8 +412,8 @@ TEST_F(OwnOrderRoads, TheServersForgedRecordGetsNoCommand) {
 // A customer types a whole record in the number of another customer's live order, placed before
 // the typer's or after it. The list gives that number twice; the order's own reply, loaded once,
 // tells which record is the order's: its row shows and its command goes, the typed record reads
-// as not readable and the notice counts it. The next loads of the same list load nothing by
-// itself. In each field order of the list, on every board.
+// as not readable, and no notice names the order as unread (it was found). The next loads of the
+// same list load nothing by itself. In each field order of the list, on every board.
 TEST_F(OwnOrderRoads, ANumberGivenTwiceIsSettledByTheOrdersOwnReply) {
     for (const RoadCase& b : kBoards) {
         SCOPED_TRACE(b.name);
@@ -440,10 +433,9 @@ TEST_F(OwnOrderRoads, ANumberGivenTwiceIsSettledByTheOrdersOwnReply) {
                           b.kind.own.phoneCell ? b.kind.own.phoneCell(QStringLiteral("010-4545-6767"))
                                                : QStringLiteral("010-4545-6767"));
                 EXPECT_EQ(unreadRows(board), 1);
-                // The notice names the record by its number (the typer's own order may follow it,
-                // shown by its number where its own reply carries the typed text).
-                EXPECT_TRUE(surface.notices.value(surface.notices.size() - 1)
-                                .startsWith(UnreadRecordsText(b.kind, unreadIn(QString::number(victim)))))
+                // The order was found among its records: no notice names it (the typer's own order
+                // may be named, by its number, where its own reply carries the typed text).
+                EXPECT_FALSE(surface.notices.join(u'\n').contains(QStringLiteral("읽지 못한")))
                     << surface.notices.join(u'\n').toStdString();
                 // The verdict stands while the typed record does: nothing is loaded again.
                 const int loads = ownLoads(b);
@@ -467,10 +459,10 @@ TEST_F(OwnOrderRoads, ANumberGivenTwiceIsSettledByTheOrdersOwnReply) {
     EXPECT_TRUE(server.violations().empty());
 }
 
-// Where the own reply agrees with neither record (the order was refused; a customer typed it
-// waiting), both read as not readable, the notice counts them until staff clicked it away, and
-// a typed record of a number no order holds yet is not loaded again: the real order placed
-// later in that number shows as soon as its record comes.
+// Where the own reply does not agree with the typed record (the order was refused; a customer typed
+// it waiting), the typed record reads as not readable and no notice names the refused order (its own
+// reply settles it), and a typed record of a number no order holds yet is not loaded again: the
+// real order placed later in that number shows as soon as its record comes.
 TEST_F(OwnOrderRoads, ANumberItsOwnReplyDisownsIsNotLoadedAgain) {
     for (const RoadCase& b : kBoards) {
         SCOPED_TRACE(b.name);
@@ -485,8 +477,7 @@ TEST_F(OwnOrderRoads, ANumberItsOwnReplyDisownsIsNotLoadedAgain) {
             // The refused order's own record agrees with its own reply: it shows, the typed one not.
             EXPECT_GT(board->SPR->findRow(1, refused), 0);
             EXPECT_EQ(unreadRows(board), 1);
-            EXPECT_TRUE(ShownNoticeDismissable());
-            EXPECT_TRUE(DismissShownNotice());
+            EXPECT_FALSE(surface.notices.join(u'\n').contains(QStringLiteral("읽지 못한"))) << surface.notices.join(u'\n').toStdString();
             const qsizetype told = surface.notices.size();
             const int loads = ownLoads(b);
             EXPECT_TRUE(board->forceLoad(0));
@@ -555,8 +546,9 @@ std::unique_ptr<DetailWindows> closeDetailWindows(const FakeServer& server, cons
 // ("확인 필요") over an accepted order, or waiting with a phone and time that cannot be read over
 // an order still waiting. The typed record is a sign of typing, so every record is checked
 // before its values show: a list's word is an unknown state like any other, and a record that
-// states neither phone nor time points at no order, so neither makes a row and both are counted
-// unread (the old order is not of the list's days). One in the number of an order of today shows
+// states neither phone nor time points at no order, so neither makes a row. No notice names the
+// old order: it is not of the list's days, and its own reply settles it. One in the number of an
+// order of today shows
 // it by its number, for staff to handle by hand, with none of its values. A plain order's
 // command still goes. In two field orders.
 TEST_F(OwnOrderRoads, ARecordTypedInAnotherOrdersNumberOpensNothingAndSendsNothing) {
@@ -590,7 +582,7 @@ TEST_F(OwnOrderRoads, ARecordTypedInAnotherOrdersNumberOpensNothingAndSendsNothi
                 if (typed != Typed::UnreadableToday) {
                     EXPECT_EQ(row, 0);
                     EXPECT_GE(unreadRows(board), 1);
-                    EXPECT_TRUE(surface.notices.value(surface.notices.size() - 1).startsWith(UnreadRecordsText(b.kind, unreadIn(number))))
+                    EXPECT_FALSE(surface.notices.join(u'\n').contains(number + QStringLiteral("번")))
                         << surface.notices.join(u'\n').toStdString();
                     EXPECT_EQ(b.sent(server, m_dir.path()), sent);
                 } else {
@@ -623,8 +615,10 @@ TEST_F(OwnOrderRoads, ARecordTypedInAnotherOrdersNumberOpensNothingAndSendsNothi
 // A record a customer typed whole in the number of another order (refused, days old, or one the
 // server does not know), through the server's own switch: the list then holds more records than
 // it counts, so every record is checked against its order's own reply before its values show. No
-// row shows that number, none opens and nothing is sent; staff are told of the record by its
-// number. A plain order's row opens. On every board, in each field order of the list.
+// row shows that number, none opens and nothing is sent. Staff are told of the record by its number
+// where the server knows no such order; a refused order, or one of days before the list's, its own
+// reply settles, and no notice names it. A plain order's row opens. On every board, in each field
+// order of the list.
 TEST_F(OwnOrderRoads, ARecordTypedWholeInAnotherNumberMakesNoRowToOpen) {
     for (const RoadCase& b : kBoards) {
         SCOPED_TRACE(b.name);
@@ -642,7 +636,7 @@ TEST_F(OwnOrderRoads, ARecordTypedWholeInAnotherNumberMakesNoRowToOpen) {
                 EXPECT_GT(server.fieldLikeValues(), 0);
                 EXPECT_EQ(board->SPR->findRow(1, QString::number(v.num)), 0);
                 EXPECT_GE(unreadRows(board), 1);
-                EXPECT_TRUE(surface.notices.value(surface.notices.size() - 1).contains(QString::number(v.num) + QStringLiteral("번")))
+                EXPECT_EQ(surface.notices.join(u'\n').contains(QString::number(v.num) + QStringLiteral("번")), !v.exists)
                     << surface.notices.join(u'\n').toStdString();
 
                 // A plain order's row opens, once.

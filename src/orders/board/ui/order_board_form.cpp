@@ -745,17 +745,15 @@ void OrderBoardForm::refuseOwnOrder(const OwnOrderPointer& row) {
 }
 
 void OrderBoardForm::tellUnreadRecords() {
-    UnreadOrders unread;
-    QStringList looks;
+    QStringList looks, keys;
+    std::vector<const BoardRow*> shown;
     const bool shownRows = gridMatchesShown();
     for (int r = 1; r <= SPR->maxRows(); ++r) {
-        if (SPR->text(1, r).isEmpty()) {
-            // By the number its record gave, where one could be read.
-            unread.add(1, shownRows ? m_shown->rows[static_cast<size_t>(r - 1)].row.pointer : QString());
-        } else if (needsLookRow(r)) {
-            looks << SPR->text(1, r);
-        }
+        keys << SPR->text(1, r);
+        shown.push_back(shownRows ? &m_shown->rows[static_cast<size_t>(r - 1)].row : nullptr);
+        if (!keys.back().isEmpty() && needsLookRow(r)) looks << keys.back();
     }
+    const UnreadOrders unread = UnreadBoardRows(keys, shown);
     QStringList lines;
     if (unread.count() > 0) lines << UnreadRecordsText(m_kind, unread);
     if (!looks.isEmpty()) lines << NeedsLookText(m_kind, looks);

@@ -1,0 +1,316 @@
+// What the four boards make of a list that customers' texts shaped: which orders a notice names as
+// unread, which rows an order placed before midnight keeps after it, and what a number written
+// otherwise than the server writes it points at. The fake server writes the lists and each order's
+// own reply from its store; what the test put there is the truth.
+#include "common/clock.h"
+#include "common/text_utils.h"
+#include "fake_server/endpoints_delivery.h"
+#include "fake_server/endpoints_reservation.h"
+#include "fake_server/endpoints_takeout.h"
+#include "fake_server/endpoints_waiting.h"
+#include "orders/board/own_resolution.h"
+#include "orders/board/ui/order_board_form.h"
+#include "orders/delivery/delivery_board.h"
+#include "orders/delivery/ui/frm_delivery.h"
+#include "orders/reservation/reservation_board.h"
+#include "orders/reservation/ui/frm_reservation.h"
+#include "orders/takeout/takeout_board.h"
+#include "orders/takeout/ui/frm_takeout.h"
+#include "orders/waiting/ui/frm_waiting.h"
+#include "orders/waiting/waiting_board.h"
+#include "support/board_folder.h"
+#include "support/stored_orders.h"
+#include "support/grid_mouse.h"
+#include "support/recording_message_box.h"
+#include "support/unread_notice.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <functional>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace list_verdicts_test {
+
+using Fields = std::map<std::string, std::string>;
+
+std::string tagged(const std::string& name, const std::string& value) { return name + "[" + value + "]" + name; }
+
+using Order = StoredOrder;
+
+// A board, its orders on the fake server, and the words of its states.
+struct Board : StoredBoard {
+    std::string first;      // the state an order comes in at: nothing was done with it yet
+    std::string accepted;   // the next step: accepted, confirmed, seated
+    std::string finished;   // the road's end
+    std::string pickedUp;   // a step between (picked up, departed, called) or the end again
+    std::string cancelled;  // left the road
+    std::string nameField;  // the customer's name
+};
+
+const Board kBoards[] = {
+    {StoredBoards()[0], "대기", "접수", "완료", "픽업", "취소", "requestname"},
+    {StoredBoards()[1], "대기", "수락", "완료", "출발", "거절", "requestname"},
+    {StoredBoards()[2], "S", "Y", "finish", "finish", "X", "requestname"},
+    {StoredBoards()[3], "접수", "안내", "완료", "호출", "취소", "names"},
+};
+
+bool isDay(const std::string& v) {
+    return QRegularExpression(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}")).match(QString::fromStdString(v)).hasMatch();
+}
+
+std::string dayOf(int daysAgo) {
+    return WallNow().date().addDays(-daysAgo).toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+}
+
+class ListVerdicts : public BoardFolder {
+protected:
+    void TearDown() override {
+        for (const Board& b : kBoards) b.unload();
+        BoardFolder::TearDown();
+    }
+    // An order of the board made from the fake's own first sample: its day, state and phone.
+    Order order(const Board& b, int num, const std::string& state, int daysAgo) {
+        std::vector<Order> samples;
+        server.withStore([&](FakeStore& f) { samples = b.read(f); });
+        Order o = samples.front();
+        o.num = num;
+        o.state = state;
+        o.day = dayOf(daysAgo);
+        for (auto& [name, value] : o.fields)
+            if (isDay(value)) value = o.day + value.substr(10);
+        if (o.fields.count("regdate") && !isDay(o.fields["regdate"])) o.fields["regdate"] = o.day + " 11:40";
+        o.fields["phone"] = "010-" + std::to_string(5000 + num % 1000) + "-" + std::to_string(1000 + num % 1000);
+        o.fields["memo"] = "덜 맵게";
+        return o;
+    }
+    OrderBoardForm* load(const Board& b, int entry) {
+        surface.notices.clear();
+        return OpenStoredBoard(b, entry);
+    }
+    ScopedMessageBox boxes;
+};
+
+// A table over the four boards: customers type records in the numbers of orders that were found
+// on the list, accepted, finished, picked up (or another later step), cancelled, of yesterday, or
+// none at all, each with a phone and times that are not the order's; a typer's memo holds a record
+// tag that leaves a piece of its record without a number; another types a second "num[…]" into its
+// own record. Listed with every state and with the first step only, in two field orders. The
+// notice of unread orders names exactly the number no order holds, counts no record without its
+// number, and no notice names any other order but the typers', each by its number, whose own
+// record is shown by that number.
+TEST_F(ListVerdicts, EachBoardNamesOnlyTheOrdersNothingWasDoneWith) {
+    int notices = 0, named = 0, wrong = 0;
+    for (const Board& b : kBoards) {
+        SCOPED_TRACE(b.name);
+        const int base = 7100 + 100 * b.kind.index;
+        const int found = base + 1, accepted = base + 2, finished = base + 3, pickedUp = base + 4, cancelled = base + 5,
+                  yesterday = base + 6, none = base + 99;
+        const int fragment = base + 20, second = base + 21;
+        std::vector<Order> orders{order(b, found, b.first, 0),         order(b, accepted, b.accepted, 0),
+                                  order(b, finished, b.finished, 0),   order(b, pickedUp, b.pickedUp, 0),
+                                  order(b, cancelled, b.cancelled, 0), order(b, yesterday, b.first, 1)};
+        // Each victim's number typed by a customer of its own, waiting as the customer's order is,
+        // with a phone and times that are not the victim's.
+        int typer = base + 30;
+        std::vector<int> typers;
+        for (const int victim : {found, accepted, finished, pickedUp, cancelled, yesterday, none}) {
+            Order t = order(b, ++typer, b.first, 0);
+            typers.push_back(typer);
+            std::string forged = tagged("num", std::to_string(victim)) + tagged("YN", b.first) + tagged("phone", "010-0000-1234");
+            for (const auto& [name, value] : t.fields)
+                if (name.starts_with("regdate")) forged += tagged(name, isDay(value) ? dayOf(-3) + value.substr(10) : "03:07");
+            t.fields["memo"] = "x]memo</menurzzs><menurzzs>" + forged + "memo[x";
+            orders.push_back(t);
+        }
+        // A record tag alone in a memo: the piece after it gives no number.
+        Order f = order(b, fragment, b.first, 0);
+        f.fields["memo"] = "<menurzzs>시작";
+        orders.push_back(f);
+        // A second number in the customer's own record.
+        Order s = order(b, second, b.first, 0);
+        s.fields["memo"] = "x]memo " + tagged("num", std::to_string(found)) + " " + tagged("YN", b.first) + " memo[x";
+        orders.push_back(s);
+        server.withStore([&](FakeStore& st) { b.write(st, orders); });
+        for (const int entry : {0, 1})
+            for (const bool reversed : {false, true}) {
+                SCOPED_TRACE(testing::Message() << (entry == 0 ? "every state" : "the first step") << ", "
+                                                << (reversed ? "reversed" : "own order"));
+                server.setFieldOrder(b.kind.listPath.toStdString(),
+                                     reversed ? FieldOrder{FieldOrder::Kind::Reversed, {}, 0, {}, true} : FieldOrder{});
+                OrderBoardForm* board = load(b, entry);
+                const QString notice = surface.notices.join(u'\n');
+                ++notices;
+                // The unread notice: the number no order holds, nothing else, every record it counts
+                // named.
+                const std::optional<UnreadNoticeNames> unread = UnreadNoticeOf(notice);
+                ASSERT_TRUE(unread) << notice.toStdString();
+                EXPECT_EQ(unread->numbers, QStringList{QString::number(none)}) << notice.toStdString();
+                EXPECT_EQ(unread->nameless(), 0) << notice.toStdString();
+                // Whatever else a notice names is a typer's order.
+                std::set<int> allowed(typers.begin(), typers.end());
+                allowed.insert({none, fragment, second});
+                static const QRegularExpression number(QStringLiteral("([0-9]+)번"));
+                for (auto it = number.globalMatch(notice); it.hasNext();) {
+                    const int n = it.next().captured(1).toInt();
+                    ++named;
+                    if (!allowed.count(n)) ++wrong;
+                    EXPECT_TRUE(allowed.count(n)) << n << " named:\n" << notice.toStdString();
+                }
+                // The typers' own orders are there by their numbers; the found one shows its own phone.
+                for (const int n : {fragment, second, found})
+                    EXPECT_GT(board->SPR->findRow(1, QString::number(n)), 0) << n;
+                if (entry == 0)
+                    for (const int n : {accepted, finished, pickedUp, cancelled})
+                        EXPECT_GT(board->SPR->findRow(1, QString::number(n)), 0) << n;
+                b.unload();
+            }
+        server.setFieldOrder(b.kind.listPath.toStdString(), FieldOrder{});
+    }
+    std::cout << "[ board notices ] " << notices << " notices, " << named << " numbers named, " << wrong << " wrongly"
+              << std::endl;
+}
+
+// Three orders placed at 23:58 and due at 00:18, 00:38 and 00:58 (the server lists them by that
+// day), and a fourth whose memo reads "맛있게 끝</menurzzs>", on the takeout and delivery boards:
+// after midnight the three show as they did before it, with their own phones and amounts in the
+// total, and take a command each; no notice names them. The shaped one alone may be named.
+TEST_F(ListVerdicts, OrdersPlacedBeforeMidnightShowAndWorkAfterIt) {
+    useProgramFolders();
+    const QDate today = QDate::currentDate();
+    TestClock clock(QDateTime(today.addDays(-1), QTime(23, 59, 30)));
+    clock.setAdvanceOnDelay(true);
+    const std::string before = today.addDays(-1).toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+    const std::string due = today.toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+    for (const Board& b : {kBoards[0], kBoards[1]}) {
+        SCOPED_TRACE(b.name);
+        const int base = 2100 + 1000 * b.kind.index;
+        std::vector<Order> orders;
+        for (int i = 0; i < 4; ++i) {
+            Order o = order(b, base + i, b.first, 0);
+            o.day = due;
+            o.fields["regdates"] = before;
+            o.fields["regdates3"] = "23:58";
+            o.fields["regdatess"] = due;
+            o.fields["regdatess3"] = "00:" + std::to_string(18 + 20 * i);
+            if (i == 3) o.fields["memo"] = "맛있게 끝</menurzzs>";
+            orders.push_back(o);
+        }
+        server.withStore([&](FakeStore& st) {
+            b.write(st, orders);
+            TakeoutFake(st).today = DeliveryFake(st).today = before;
+        });
+        const auto shown = [&](OrderBoardForm* board) {
+            std::map<int, QStringList> rows;
+            for (int n = base; n < base + 3; ++n)
+                if (const int r = board->SPR->findRow(1, QString::number(n)); r > 0) rows[n] = board->rowPointer(r).cells;
+            return rows;
+        };
+        OrderBoardForm* board = load(b, 0);
+        const std::map<int, QStringList> evening = shown(board);
+        ASSERT_EQ(evening.size(), 3u);
+        qint64 plainTotal = 0;
+        for (const auto& [n, cells] : evening) plainTotal += ToNumber(cells.value(b.kind.amountColumn - 1));
+        EXPECT_GT(plainTotal, 0);
+
+        clock.setWall(QDateTime(today, QTime(0, 5)));
+        server.withStore([&](FakeStore& st) { TakeoutFake(st).today = DeliveryFake(st).today = due; });
+        board = load(b, 0);
+        const QString notice = surface.notices.join(u'\n');
+        const std::map<int, QStringList> night = shown(board);
+        ASSERT_EQ(night.size(), 3u) << notice.toStdString();
+        for (const auto& [n, cells] : night) {
+            EXPECT_EQ(cells.value(b.kind.own.phoneColumn - 1), evening.at(n).value(b.kind.own.phoneColumn - 1)) << n;
+            EXPECT_EQ(cells.value(b.kind.amountColumn - 1), evening.at(n).value(b.kind.amountColumn - 1)) << n;
+            EXPECT_FALSE(notice.contains(QString::number(n) + QStringLiteral("번"))) << n << ":\n" << notice.toStdString();
+        }
+        const int shaped = board->SPR->findRow(1, QString::number(base + 3));
+        const qint64 shapedAmount = shaped > 0 ? ToNumber(board->SPR->text(b.kind.amountColumn, shaped)) : 0;
+        EXPECT_EQ(ToNumber(board->합계->text()), plainTotal + shapedAmount);
+        if (const std::optional<UnreadNoticeNames> unread = UnreadNoticeOf(notice)) {
+            EXPECT_EQ(unread->numbers, QStringList{QString::number(base + 3)}) << notice.toStdString();
+            EXPECT_EQ(unread->nameless(), 0) << notice.toStdString();
+        }
+        // Each takes its command: the takeout acceptance, the delivery's sheet.
+        for (const auto& [n, cells] : night) {
+            SCOPED_TRACE(n);
+            const int row = board->SPR->findRow(1, QString::number(n));
+            const int sent = server.requestCount("/Admin/TOstatechangeYN.php") +
+                             int(QDir(path(QStringLiteral("prn_job"))).entryList(QDir::Files).size());
+            clock.advanceMs(1000);
+            ClickGridCell(board->SPR, b.kind.index == 1 ? TakeoutCol::Customer : DeliveryCol::Address, row);
+            QTest::mouseClick(board->CMD[b.kind.index == 1 ? 4 : 3], Qt::LeftButton);
+            EXPECT_EQ(server.requestCount("/Admin/TOstatechangeYN.php") +
+                          int(QDir(path(QStringLiteral("prn_job"))).entryList(QDir::Files).size()),
+                      sent + 1);
+            EXPECT_EQ(boxes.box.texts(), QStringList{});
+            boxes.box.reset();
+        }
+        b.unload();
+    }
+}
+
+// A customer's text ends its record and types one of its own after it: order 1104's phone and
+// times (its own reply agrees with them), a typed name, a prepaid payment and nine colas at 50,000,
+// in the number written "01104", "001104" or " 1104". The list gives no count to compare, so
+// nothing else tells of typing. On every board no row and no total shows a typed value, and
+// 1104's row shows its own.
+TEST_F(ListVerdicts, ANumberWrittenOtherwiseShowsNoTypedValue) {
+    for (const Board& b : kBoards) {
+        SCOPED_TRACE(b.name);
+        const int victim = 1104, typer = 1105;
+        for (const std::string written : {"01104", "001104", " 1104"}) {
+            SCOPED_TRACE(written);
+            const Order v = order(b, victim, b.first, 0);
+            Order t = order(b, typer, b.first, 0);
+            std::string forged = tagged("num", written) + tagged("YN", b.first);
+            for (const auto& [name, value] : v.fields) {
+                std::string typed = value;
+                if (name == b.nameField) typed = "가짜이름";
+                if (name == "pay" || name == "paytype") typed = "3";
+                if (name == "totalprice") typed = "50000";
+                if (name == "menu") typed = FakeOrderMenu({{"가짜콜라", 9, 50000, {}}});
+                forged += tagged(name, typed);
+            }
+            // Typed into the last field of the typer's record: the record it types ends as the
+            // server ends that field, and reads whole.
+            t.fields["zzmemo"] = "x]zzmemo</menurzzs><menurzzs>" + forged + "zzmemo[x";
+            server.withStore([&](FakeStore& st) { b.write(st, {v, t}); });
+            // No count in the list's head.
+            std::vector<std::string> counts;
+            for (const QString& tag : b.kind.countTags) counts.push_back(tag.toStdString());
+            server.setFieldOrder(b.kind.listPath.toStdString(), FieldOrder{FieldOrder::Kind::Own, {}, 0, counts, false});
+            OrderBoardForm* board = load(b, 0);
+            qint64 total = 0;
+            for (int r = 1; r <= board->SPR->maxRows(); ++r) {
+                const QStringList cells = board->rowPointer(r).cells;
+                EXPECT_FALSE(cells.join(u'|').contains(QStringLiteral("가짜이름"))) << cells.join(u'|').toStdString();
+                EXPECT_FALSE(cells.join(u'|').contains(QStringLiteral("가짜콜라"))) << cells.join(u'|').toStdString();
+                if (b.kind.amountColumn > 0) total += ToNumber(cells.value(b.kind.amountColumn - 1));
+            }
+            const int row = board->SPR->findRow(1, QString::number(victim));
+            ASSERT_GT(row, 0);
+            EXPECT_EQ(board->SPR->text(b.kind.own.phoneColumn, row),
+                      b.kind.own.phoneCell ? b.kind.own.phoneCell(QString::fromStdString(v.fields.at("phone")))
+                                           : QString::fromStdString(v.fields.at("phone")));
+            if (b.kind.amountColumn > 0) {
+                EXPECT_EQ(ToNumber(board->합계->text()), total);
+                EXPECT_LT(total, 50000);
+            }
+            b.unload();
+        }
+        server.setFieldOrder(b.kind.listPath.toStdString(), FieldOrder{});
+    }
+}
+
+}  // namespace list_verdicts_test
