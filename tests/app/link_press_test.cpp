@@ -29,7 +29,6 @@ namespace link_press_test {
 const std::string kDeliveryList = "/vbPHP/deliveryorderload.php";
 const QString kQueuedLine = QStringLiteral("POS 연동 명령을 기록하고 차례를 기다립니다: 채널 0 명령 3 (포장 ");
 const QString kKeptSentLine = QStringLiteral("지난 실행의 POS 연동 명령을 보냅니다: 채널 0 명령 3 (포장 ");
-const QString kDroppedLine = QStringLiteral("요청 중 누른 명령은 버림");
 
 // The hand-offs the program folder keeps, by what they name, and how many are marked as going.
 QStringList keptWhats(const QString& home, int* going = nullptr) {
@@ -177,18 +176,13 @@ TEST_F(LinkPress, HandOffsPressedBeforeAKillAreSentOnceByTheNextStart) {
             << first->describe().toStdString();
         for (int row = 1; row <= kPresses; ++row) {
             // A press that meets a request of the board's own (a load a busy machine let run late)
-            // is dropped with what follows it, and said so in the log: staff press again.
-            for (int tries = 0; first->log().count(kQueuedLine) < row; ++tries) {
-                ASSERT_LT(tries, 5) << first->describe().toStdString();
-                const qsizetype dropped = first->log().count(kDroppedLine);
-                ASSERT_EQ(first->drive(QStringLiteral("cclick frm포장/SPR\t%1\t11").arg(row)), QStringLiteral("ok"));
-                ASSERT_TRUE(first->click(QStringLiteral("frm포장/CMD_6"))) << first->describe().toStdString();
-                ASSERT_TRUE(first->waitFor([&] {
-                    const QString log = first->log();
-                    return (log.count(kQueuedLine) == row || log.count(kDroppedLine) > dropped) &&
-                           first->drive(QStringLiteral("enabled frm포장/CMD_6")) == QStringLiteral("yes");
-                })) << first->describe().toStdString();
-            }
+            // waits for its turn and goes once that request ended: each press is queued once.
+            ASSERT_EQ(first->drive(QStringLiteral("cclick frm포장/SPR\t%1\t11").arg(row)), QStringLiteral("ok"));
+            ASSERT_TRUE(first->click(QStringLiteral("frm포장/CMD_6"))) << first->describe().toStdString();
+            ASSERT_TRUE(first->waitFor([&] {
+                return first->log().count(kQueuedLine) == row &&
+                       first->drive(QStringLiteral("enabled frm포장/CMD_6")) == QStringLiteral("yes");
+            })) << first->describe().toStdString();
         }
         // Each is on disk as it was queued, before the program ends in any way.
         int going = 0;
