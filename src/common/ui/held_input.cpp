@@ -196,6 +196,33 @@ QAbstractButton* HeldButtonClick(QWidget* target, const QEvent* e, bool& part) {
     return button->rect().contains(at) ? button : nullptr;
 }
 
+class HeldPressBoxes::Naming : public MessageBoxHandler {
+public:
+    explicit Naming(const QString& caption) : m_caption(caption) { m_before = SetMessageBoxHandler(this); }
+    ~Naming() override {
+        // Only where no other handler came over it meanwhile.
+        if (MessageBoxHandler* now = SetMessageBoxHandler(m_before); now != this) SetMessageBoxHandler(now);
+    }
+    MsgResult show(const MsgRequest& request) override {
+        MsgRequest named = request;
+        if (!m_caption.isEmpty() && !request.text.contains(m_caption))
+            named.text = u'[' + m_caption + QStringLiteral("] ") + request.text;
+        // Through the handler before it, as any box goes.
+        MessageBoxHandler* mine = SetMessageBoxHandler(m_before);
+        const MsgResult result = MsgBox(named.text, named.icon, named.buttons, named.title);
+        SetMessageBoxHandler(mine);
+        return result;
+    }
+
+private:
+    QString m_caption;
+    MessageBoxHandler* m_before = nullptr;
+};
+
+HeldPressBoxes::HeldPressBoxes(const QString& caption) : m_naming(std::make_unique<Naming>(caption)) {}
+
+HeldPressBoxes::~HeldPressBoxes() = default;
+
 QString PressCaption(const QString& buttonText) {
     const QString line = buttonText.simplified();
     QString caption;

@@ -7,6 +7,7 @@
 #include <any>
 #include <deque>
 #include <functional>
+#include <memory>
 
 class QAbstractButton;
 class QEvent;
@@ -85,6 +86,21 @@ QAbstractButton* HeldButtonClick(QWidget* target, const QEvent* e, bool& part);
 
 // The presses set aside after an unknown outcome, as staff are told of them.
 QString SetAsidePressesText(const QStringList& presses);
+
+// While a held press is carried out, every box it shows names it first ("[포장픽업] …"): staff pressed
+// it a while before, and know which of their presses a refusal or a question belongs to. A box that
+// names the command already is shown as it stands.
+class HeldPressBoxes {
+public:
+    explicit HeldPressBoxes(const QString& caption);
+    ~HeldPressBoxes();
+    HeldPressBoxes(const HeldPressBoxes&) = delete;
+    HeldPressBoxes& operator=(const HeldPressBoxes&) = delete;
+
+private:
+    class Naming;
+    std::unique_ptr<Naming> m_naming;
+};
 
 // A caption as staff read it on its button, on one line: "픽업시간\n요     청" reads "픽업시간요청",
 // "포장 픽업" "포장픽업"; a space beside a letter that is no Hangul stays ("NO SHOW 처리").

@@ -412,8 +412,11 @@ TEST_F(HeldPress, APressMadeWhileADetailWindowWaitsIsCarriedOutOnceOrTold) {
             carriedOut += sent == 1 ? 1 : 0;
         } else {
             EXPECT_EQ(sent, 0);
-            const bool named = std::any_of(texts.begin(), texts.end(),
-                                           [&](const QString& t) { return t.contains(QStringLiteral(" %1번").arg(c.toldNumber)); });
+            // The box names the order and the command pressed.
+            const QString command = PressCaption(c.pressed(window)->text());
+            const bool named = std::any_of(texts.begin(), texts.end(), [&](const QString& t) {
+                return t.contains(QStringLiteral(" %1번").arg(c.toldNumber)) && t.contains(command);
+            });
             EXPECT_TRUE(named) << texts.join(u'|').toStdString();
             told += named ? 1 : 0;
         }

@@ -557,6 +557,7 @@ void OrderBoardForm::carryOutPress(int index, const Pressed& pressed) {
                MsgIcon::Exclamation);
         return;
     }
+    const HeldPressBoxes named(PressCaption(b->text()));
     runPress(index, pressed);
 }
 

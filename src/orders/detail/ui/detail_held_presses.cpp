@@ -134,7 +134,10 @@ void DetailHeldPresses::carryOut(const Pressed& pressed) {
         *m_shown.look = pressed.look;
         pressed.fields->apply();
     }
-    button->click();
+    {
+        const HeldPressBoxes named(PressCaption(button->text()));
+        button->click();
+    }
     if (window && asPressed && *m_shown.loads == loads) {
         *m_shown.reply = nowReply;
         *m_shown.look = nowLook;
