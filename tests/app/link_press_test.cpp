@@ -168,11 +168,16 @@ TEST_F(LinkPress, HandOffsPressedBeforeAKillAreSentOnceByTheNextStart) {
         auto first = program();
         ASSERT_TRUE(showsTakeoutBoard(*first));
         // The partner asks for a refresh; the delivery list it leads to waits at the server, so the
-        // refresh stands unanswered and every hand-off waits behind it.
-        const int lists = server.requestCount(kDeliveryList);
+        // refresh stands unanswered and every hand-off waits behind it. The delivery board's own
+        // first load has been answered before (a refresh asked while it ran would not wait for it),
+        // and the refresh's load is told by the board's line, not by the poll's request of the path.
+        const QString boardLoad = QStringLiteral("frm배달→Load_검색(1) ... ");
+        ASSERT_TRUE(first->waitFor([&] { return first->drive(QStringLiteral("rows frm배달/SPR")).toInt() > 0; }))
+            << first->describe().toStdString();
+        const qsizetype loads = first->log(QStringLiteral("_WinHttp_2")).count(boardLoad);
         server.holdPath(kDeliveryList, true);
         ASSERT_EQ(pos.ask("ask"), QStringLiteral("ok"));
-        ASSERT_TRUE(first->waitFor([&] { return server.requestCount(kDeliveryList) > lists; }))
+        ASSERT_TRUE(first->waitFor([&] { return first->log(QStringLiteral("_WinHttp_2")).count(boardLoad) > loads; }))
             << first->describe().toStdString();
         for (int row = 1; row <= kPresses; ++row) {
             // A press that meets a request of the board's own (a load a busy machine let run late)
