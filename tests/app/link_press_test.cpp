@@ -29,7 +29,6 @@ namespace link_press_test {
 const std::string kDeliveryList = "/vbPHP/deliveryorderload.php";
 const QString kQueuedLine = QStringLiteral("POS 연동 명령을 기록하고 차례를 기다립니다: 채널 0 명령 3 (포장 ");
 const QString kKeptSentLine = QStringLiteral("지난 실행의 POS 연동 명령을 보냅니다: 채널 0 명령 3 (포장 ");
-const QString kDroppedLine = QStringLiteral("요청 중 누른 명령은 버림");
 
 // The hand-offs the program folder keeps, by what they name, and how many are marked as going.
 QStringList keptWhats(const QString& home, int* going = nullptr) {
@@ -169,26 +168,26 @@ TEST_F(LinkPress, HandOffsPressedBeforeAKillAreSentOnceByTheNextStart) {
         auto first = program();
         ASSERT_TRUE(showsTakeoutBoard(*first));
         // The partner asks for a refresh; the delivery list it leads to waits at the server, so the
-        // refresh stands unanswered and every hand-off waits behind it.
-        const int lists = server.requestCount(kDeliveryList);
+        // refresh stands unanswered and every hand-off waits behind it. The delivery board's own
+        // first load has been answered before (a refresh asked while it ran would not wait for it),
+        // and the refresh's load is told by the board's line, not by the poll's request of the path.
+        const QString boardLoad = QStringLiteral("frm배달→Load_검색(1) ... ");
+        ASSERT_TRUE(first->waitFor([&] { return first->drive(QStringLiteral("rows frm배달/SPR")).toInt() > 0; }))
+            << first->describe().toStdString();
+        const qsizetype loads = first->log(QStringLiteral("_WinHttp_2")).count(boardLoad);
         server.holdPath(kDeliveryList, true);
         ASSERT_EQ(pos.ask("ask"), QStringLiteral("ok"));
-        ASSERT_TRUE(first->waitFor([&] { return server.requestCount(kDeliveryList) > lists; }))
+        ASSERT_TRUE(first->waitFor([&] { return first->log(QStringLiteral("_WinHttp_2")).count(boardLoad) > loads; }))
             << first->describe().toStdString();
         for (int row = 1; row <= kPresses; ++row) {
             // A press that meets a request of the board's own (a load a busy machine let run late)
-            // is dropped with what follows it, and said so in the log: staff press again.
-            for (int tries = 0; first->log().count(kQueuedLine) < row; ++tries) {
-                ASSERT_LT(tries, 5) << first->describe().toStdString();
-                const qsizetype dropped = first->log().count(kDroppedLine);
-                ASSERT_EQ(first->drive(QStringLiteral("cclick frm포장/SPR\t%1\t11").arg(row)), QStringLiteral("ok"));
-                ASSERT_TRUE(first->click(QStringLiteral("frm포장/CMD_6"))) << first->describe().toStdString();
-                ASSERT_TRUE(first->waitFor([&] {
-                    const QString log = first->log();
-                    return (log.count(kQueuedLine) == row || log.count(kDroppedLine) > dropped) &&
-                           first->drive(QStringLiteral("enabled frm포장/CMD_6")) == QStringLiteral("yes");
-                })) << first->describe().toStdString();
-            }
+            // waits for its turn and goes once that request ended: each press is queued once.
+            ASSERT_EQ(first->drive(QStringLiteral("cclick frm포장/SPR\t%1\t11").arg(row)), QStringLiteral("ok"));
+            ASSERT_TRUE(first->click(QStringLiteral("frm포장/CMD_6"))) << first->describe().toStdString();
+            ASSERT_TRUE(first->waitFor([&] {
+                return first->log().count(kQueuedLine) == row &&
+                       first->drive(QStringLiteral("enabled frm포장/CMD_6")) == QStringLiteral("yes");
+            })) << first->describe().toStdString();
         }
         // Each is on disk as it was queued, before the program ends in any way.
         int going = 0;

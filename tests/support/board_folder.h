@@ -3,6 +3,7 @@
 #include "common/settings_store.h"
 #include "common/ui/child_form.h"
 #include "common/ui/window_table.h"
+#include "orders/board/ui/order_board_form.h"
 #include "state/link_message.h"
 #include "state/link_mode.h"
 #include "state/main_surface.h"
@@ -11,6 +12,21 @@
 
 #include <QCoreApplication>
 #include <QDir>
+
+#include <functional>
+
+// How a test opens a board of a kind (its one window), and unloads it with its detail window.
+template <class Board>
+std::function<OrderBoardForm*()> BoardOpener() {
+    return [] { return static_cast<OrderBoardForm*>(Form<Board>()); };
+}
+template <class Board, class Detail>
+std::function<void()> BoardUnloader() {
+    return [] {
+        UnloadForm<Board>();
+        UnloadForm<Detail>();
+    };
+}
 
 // The program folder of an order board: the settings file, the main window's surface and the
 // boards' refresh switch (refreshOn). A test that unloads its windows does so before this

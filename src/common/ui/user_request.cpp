@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QHash>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -46,24 +47,42 @@ QHash<WindowKey, std::vector<std::function<void()>>>& afterRequestsOf() {
     return after;
 }
 
-// Who watches the input held back for a widget and the widgets inside it.
-QHash<const QWidget*, std::function<void(QWidget*, const QEvent*)>>& heldInputWatchers() {
-    static QHash<const QWidget*, std::function<void(QWidget*, const QEvent*)>> watchers;
+// Who watches the input held back for a widget and the widgets inside it, and whether it holds
+// that input outside requests too.
+struct HeldInputWatcher {
+    std::function<void(QWidget*, const QEvent*)> held;
+    std::function<bool()> holding;
+};
+QHash<const QWidget*, HeldInputWatcher>& heldInputWatchers() {
+    static QHash<const QWidget*, HeldInputWatcher> watchers;
     return watchers;
 }
 
-void tellHeldInput(QWidget* target, const QEvent* e) {
-    if (heldInputWatchers().isEmpty()) return;
+// The watcher nearest to the widget inside its window, if any.
+const HeldInputWatcher* watcherOf(const QWidget* target) {
+    if (heldInputWatchers().isEmpty()) return nullptr;
     for (const QWidget* w = target; w; w = w->parentWidget()) {
-        if (auto it = heldInputWatchers().constFind(w); it != heldInputWatchers().cend()) {
-            // A copy: the watcher may end its own watch.
-            const auto watcher = it.value();
-            watcher(target, e);
-            return;
-        }
-        if (w->isWindow()) return;
+        if (auto it = heldInputWatchers().constFind(w); it != heldInputWatchers().cend()) return &it.value();
+        if (w->isWindow()) return nullptr;
+    }
+    return nullptr;
+}
+
+void tellHeldInput(QWidget* target, const QEvent* e) {
+    if (const HeldInputWatcher* watcher = watcherOf(target)) {
+        // A copy: the watcher may end its own watch.
+        const auto held = watcher->held;
+        held(target, e);
     }
 }
+
+bool watcherHolds(const QWidget* target) {
+    const HeldInputWatcher* watcher = watcherOf(target);
+    return watcher && watcher->holding && watcher->holding();
+}
+
+// The held event being sent to its widget again: it passes the hold.
+const QEvent* g_replaying = nullptr;
 
 // Swallows input for widgets inside a blocked window. Disabling the window instead would
 // grey it out and lose its focus for every short request.
@@ -71,9 +90,9 @@ class InputHold : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (!IsInputEvent(e->type()) || !watched->isWidgetType()) return false;
+        if (!IsInputEvent(e->type()) || !watched->isWidgetType() || e == g_replaying) return false;
         auto* widget = static_cast<QWidget*>(watched);
-        if (!UserRequestScope::isBlocked(widget)) return false;
+        if (!UserRequestScope::isBlocked(widget) && !watcherHolds(widget)) return false;
         tellHeldInput(widget, e);
         return true;
     }
@@ -164,12 +183,20 @@ UserRequestScope::~UserRequestScope() {
         for (const std::function<void()>& fn : afterRequestsOf().take(m_key)) fn();
 }
 
-void UserRequestScope::watchHeldInput(QWidget* widget, std::function<void(QWidget*, const QEvent*)> held) {
+void UserRequestScope::watchHeldInput(QWidget* widget, std::function<void(QWidget*, const QEvent*)> held,
+                                      std::function<bool()> holding) {
     if (!widget) return;
     holdInputOnce();
     const bool first = !heldInputWatchers().contains(widget);
-    heldInputWatchers().insert(widget, std::move(held));
+    heldInputWatchers().insert(widget, HeldInputWatcher{std::move(held), std::move(holding)});
     if (first) QObject::connect(widget, &QObject::destroyed, [widget] { heldInputWatchers().remove(widget); });
+}
+
+void UserRequestScope::replayHeldInput(QWidget* target, QEvent* e) {
+    if (!target || !e) return;
+    const QEvent* before = std::exchange(g_replaying, e);
+    QCoreApplication::sendEvent(target, e);
+    g_replaying = before;
 }
 
 void UserRequestScope::afterRequests(QWidget* window, std::function<void()> fn) {

@@ -75,10 +75,15 @@ public:
 
     // Whether input to this widget is held back by a running request.
     static bool isBlocked(const QWidget* widget);
-    // Input held back is dropped; a window that must not lose what a click chose meanwhile (the
-    // order of a board's grid row) watches it: `held` sees each input event held back for
-    // `widget` or a widget inside it, with the widget it was for.
-    static void watchHeldInput(QWidget* widget, std::function<void(QWidget* target, const QEvent* e)> held);
+    // Input held back is dropped; a window that carries out what staff pressed meanwhile
+    // (common/ui/held_input.h) watches it: `held` sees each input event held back for `widget` or
+    // a widget inside it, with the widget it was for. While `holding` says so, the window's input
+    // is held back outside its requests too: what was held waits for its turn, and nothing staff
+    // do meanwhile goes before it.
+    static void watchHeldInput(QWidget* widget, std::function<void(QWidget* target, const QEvent* e)> held,
+                               std::function<bool()> holding = {});
+    // Sends an input event held back earlier to its widget, past the hold.
+    static void replayHeldInput(QWidget* target, QEvent* e);
     // Runs `fn` once the window's last request has ended (at once when none runs), before the
     // code below that request goes on and before any input that follows it: what was held back
     // meanwhile is applied then. Several asked during one request run in their order.

@@ -4,6 +4,7 @@
 #include "common/log.h"
 #include "common/message_box.h"
 #include "common/reset.h"
+#include "common/ui/held_input.h"
 #include "common/ui/user_request.h"
 
 #include <QAbstractButton>
@@ -23,7 +24,15 @@ WriteOutcome SettleWrite(QWidget* window, WriteOutcome outcome, const UnknownWri
     MsgBox(unknown.text, MsgIcon::Exclamation);
     if (!hold.alive()) return outcome;
     if (unknown.reload) unknown.reload();
-    if (!hold.alive() || !unknown.tookEffect || !unknown.tookEffect()) return outcome;
+    if (!hold.alive()) return outcome;
+    // What staff pressed before the reload had shown the server's truth goes nowhere: they press
+    // again on what it shows.
+    if (const QStringList presses = HeldInput::setAsidePresses(window); !presses.isEmpty()) {
+        WriteLog(QStringLiteral("SettleWrite() ... ") + SetAsidePressesText(presses));
+        MsgBox(SetAsidePressesText(presses), MsgIcon::Exclamation);
+        if (!hold.alive()) return outcome;
+    }
+    if (!unknown.tookEffect || !unknown.tookEffect()) return outcome;
     WriteLog(QStringLiteral("SettleWrite() ... ") + kAddedRowFoundText);
     MsgBox(kAddedRowFoundText);
     return WriteOutcome::Done;

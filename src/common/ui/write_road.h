@@ -45,7 +45,8 @@ void HoldUntilChanged(QWidget* command, const QList<QWidget*>& inputs);
 // back for the window's own texts; a refusal shows the step's refusal box first, when it has one. An unknown outcome is settled here, alike for every window:
 // staff are told that the result could not be confirmed, then what the write touched is loaded
 // again, both while the window takes no input, so a press before the reload has answered sends
-// nothing. The write itself is never sent again. After Unknown the caller touches the window
+// nothing: such a press (held for its turn, common/ui/held_input.h) is named to staff instead. The
+// write itself is never sent again. After Unknown the caller touches the window
 // only when it still exists.
 WriteOutcome SettleWrite(QWidget* window, WriteOutcome outcome, const UnknownWriteStep& unknown);
 

@@ -21,8 +21,10 @@
 #include "orders/waiting/ui/frm_waiting_detail.h"
 #include "printing/print_spool.h"
 #include "state/main_surface.h"
+#include "support/board_folder.h"
 #include "support/fake_server_folder.h"
 #include "support/grid_mouse.h"
+#include "support/held_turns.h"
 #include "support/recording_message_box.h"
 #include "support/qstring_printer.h"
 #include "support/recording_surface.h"
@@ -84,33 +86,20 @@ void changeRecords(Records& records, int cloneOf, int newNum, int eraseNum) {
                       records.end());
 }
 
-template <class T>
-std::function<OrderBoardForm*()> opener() {
-    return [] { return static_cast<OrderBoardForm*>(Form<T>()); };
-}
-
-template <class Board, class Detail>
-std::function<void()> unloader() {
-    return [] {
-        UnloadForm<Board>();
-        UnloadForm<Detail>();
-    };
-}
-
 const BoardCase kBoards[] = {
-    {"takeout", opener<frm포장>(), unloader<frm포장, frm포장_수정>(),
+    {"takeout", BoardOpener<frm포장>(), BoardUnloader<frm포장, frm포장_수정>(),
      [](FakeStore& s, int c, int n, int e) { changeRecords(TakeoutFake(s).orders, c, n, e); }, "/Admin/TOstateload.php",
      QStringLiteral("TONum"), true, 11, true, TakeoutCol::Customer,
      {"Label8", "Label16", "Label13", "lbl상태", "lbl인원", "Label7"}, TakeoutCol::Customer, TakeoutCol::Phone, -1},
-    {"delivery", opener<frm배달>(), unloader<frm배달, frm배달_수정>(),
+    {"delivery", BoardOpener<frm배달>(), BoardUnloader<frm배달, frm배달_수정>(),
      [](FakeStore& s, int c, int n, int e) { changeRecords(DeliveryFake(s).orders, c, n, e); },
      "/Admin/deliveryorderload.php", QStringLiteral("deliverynum"), false, 3, true, DeliveryCol::Phone,
      {"Label13", "Label7", "lbl주소", "lbl입금자"}, DeliveryCol::Address, DeliveryCol::Phone, -1},
-    {"reservation", opener<frm예약>(), unloader<frm예약, frm예약_수정>(),
+    {"reservation", BoardOpener<frm예약>(), BoardUnloader<frm예약, frm예약_수정>(),
      [](FakeStore& s, int c, int n, int e) { changeRecords(ReservationFake(s).reservations, c, n, e); },
      "/Admin/zzimstateload.php", QStringLiteral("zzimnum"), false, 3, false, ReservationCol::Customer,
      {"Label36", "Label20", "lbl메모", "lbl예약금"}, ReservationCol::Customer, ReservationCol::Phone, -1},
-    {"waiting", opener<frm웨이팅>(), unloader<frm웨이팅, frm웨이팅_수정>(),
+    {"waiting", BoardOpener<frm웨이팅>(), BoardUnloader<frm웨이팅, frm웨이팅_수정>(),
      [](FakeStore& s, int c, int n, int e) { changeRecords(WaitingFake(s).entries, c, n, e); }, "/Admin/WaittingLoad.php",
      QStringLiteral("WaitNum"), false, -1, false, WaitingCol::Received, {"Label17", "Label7", "Label5", "Label14", "lbl좌석"},
      WaitingCol::Queue, WaitingCol::Phone, WaitingCol::Tick},
@@ -548,8 +537,9 @@ TEST_F(BoardSelection, AClickActsOnTheOrderClickedWhateverARefreshDidMeanwhile) 
 
 // Two openings handled in one pass of the event loop (a fast double click on the phone number,
 // which opens on one click; two rows clicked while the board was busy): the first clicked opens
-// and loads its order, the second never enters the shared detail window; its row is selected
-// once the first opening ended, as a click during the board's wait is.
+// and loads its order, the second never enters the shared detail window while it is open. A second
+// row's opening waits for its turn and opens that row once the first closed, as an opening made
+// during the board's wait does; the second half of one double click is no opening of its own.
 TEST_F(BoardSelection, TwoOpeningsInOnePassOpenTheFirstClickedOnly) {
     enum class Clicks { PhoneTwiceOnOneRow, PhoneOnTwoRows, DoubleClicksOnTwoRows };
     const struct {
@@ -580,8 +570,13 @@ TEST_F(BoardSelection, TwoOpeningsInOnePassOpenTheFirstClickedOnly) {
                     break;
             }
             QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-            ASSERT_EQ(closer->asked.size(), 1) << closer->asked.join(u' ').toStdString();
+            CarryOutHeldInput();
+            const bool twoRows = d.clicks != Clicks::PhoneTwiceOnOneRow;
+            ASSERT_EQ(closer->asked.size(), twoRows ? 2 : 1) << closer->asked.join(u' ').toStdString();
             EXPECT_TRUE(closer->asked[0].endsWith(b.detailKey + QLatin1Char('=') + firstClicked)) << closer->asked[0].toStdString();
+            if (twoRows) {
+                EXPECT_TRUE(closer->asked[1].endsWith(b.detailKey + QLatin1Char('=') + lastClicked)) << closer->asked[1].toStdString();
+            }
             EXPECT_EQ(selectedOrder(board), lastClicked);
             ASSERT_FALSE(board->loading());
         }
@@ -593,8 +588,8 @@ TEST_F(BoardSelection, TwoOpeningsInOnePassOpenTheFirstClickedOnly) {
 // A row clicked while the board waits for a request of its own (its reload, held by the server)
 // is selected as soon as the wait ends, before anything clicked after it: the print clicked next
 // goes for that order, never for the one selected before. Clicks held back by the wait (the
-// print among them) and clicks handed on into it alike; a print handed on into the wait behind
-// the row click is refused, and nothing is printed meanwhile.
+// print among them) and clicks handed on into it alike: nothing is printed meanwhile, and the print
+// goes once, for the clicked order, when the wait ended.
 TEST_F(BoardSelection, ARowClickedDuringTheBoardsWaitComesBeforeTheCommandAfterIt) {
     for (const BoardCase& b : kBoards) {
         if (b.printCommand < 0) continue;
@@ -603,6 +598,7 @@ TEST_F(BoardSelection, ARowClickedDuringTheBoardsWaitComesBeforeTheCommandAfterI
         const std::string list = board->kind().listPath.toStdString();
         for (const bool onePass : {false, true}) {
             SCOPED_TRACE(::testing::Message() << b.name << (onePass ? ", clicks handed on into the wait" : ", clicks during the wait"));
+            boxes.box.reset();
             board->SPR->setActiveRow(3);
             const QString clicked = board->SPR->text(1, 1);
             ASSERT_NE(selectedOrder(board), clicked);
@@ -630,9 +626,20 @@ TEST_F(BoardSelection, ARowClickedDuringTheBoardsWaitComesBeforeTheCommandAfterI
             ASSERT_TRUE(released);
             ASSERT_FALSE(board->loading());
             EXPECT_EQ(server.requestCount(list), lists + 1);
-            EXPECT_EQ(selectedOrder(board), clicked);
             EXPECT_EQ(spooledOrders(), spooled);
             EXPECT_EQ(server.requestCount(b.detailPath), details);
+            CarryOutHeldInput();
+            EXPECT_EQ(selectedOrder(board), clicked);
+            // A print the board shows (the reservations' goes through the POS program, in link mode
+            // only).
+            const bool printShown = board->CMD[b.printCommand]->isVisible();
+            if (b.printSpooled) {
+                EXPECT_EQ(spooledOrders(), spooled + QStringList{clicked});
+            } else if (printShown) {
+                EXPECT_TRUE(lastBody(b.detailPath).endsWith(b.detailKey + QLatin1Char('=') + clicked));
+            }
+            EXPECT_EQ(server.requestCount(b.detailPath), details + (printShown ? 1 : 0));
+            EXPECT_TRUE(boxes.box.texts().isEmpty()) << boxes.box.texts().join(u'|').toStdString();
             // The print clicked after the wait goes for the order clicked during it.
             const QString printed = runPrint(board, b);
             EXPECT_TRUE(b.printSpooled ? printed == clicked : printed.endsWith(b.detailKey + QLatin1Char('=') + clicked))

@@ -608,10 +608,10 @@ QString HandedOrder(const QByteArray& file) {
 }
 
 // In link mode 계산완료 hands the selected order to the POS program. While it waits, its wait
-// picture stands over the board's rows: a row clicked there is the row the next 계산완료 hands
-// over, and 계산완료 pressed during the wait sends nothing; the order before is never handed over
-// again. A second 계산완료 of one order before the partner had time to read the first is refused
-// and staff are told; once it had, the order goes again.
+// picture stands over the board's rows: a row clicked there is the row the 계산완료 pressed next
+// hands over, once the wait ended; the order before is never handed over again. A second 계산완료
+// of one order before the partner had time to read the first is refused and staff are told; once
+// it had, the order goes again.
 TEST_F(PosHandoffRoads, ARowClickedWhereTheWaitPictureStandsIsTheOrderHandedOverNext) {
     const std::string load = "/Admin/TOstateload.php";
     TestClock clock(QDateTime::currentDateTime());
@@ -635,10 +635,14 @@ TEST_F(PosHandoffRoads, ARowClickedWhereTheWaitPictureStandsIsTheOrderHandedOver
     board->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(board));
     ASSERT_TRUE(board->forceLoad(0));
-    // The row under the middle of the wait picture, and another one selected before the click.
-    const QPoint picture = board->picWait->geometry().center();
-    const QModelIndex under = board->SPR->indexAt(board->SPR->viewport()->mapFrom(board, picture));
+    // A row under the wait picture, in a cell that only selects, and another one selected before
+    // the click.
+    QPoint picture = board->picWait->geometry().center();
+    const auto cellAt = [board](QPoint at) { return board->SPR->indexAt(board->SPR->viewport()->mapFrom(board, at)); };
+    while (cellAt(picture).column() + 1 == TakeoutCol::Phone && board->picWait->geometry().contains(picture)) picture.rx() += 8;
+    const QModelIndex under = cellAt(picture);
     ASSERT_TRUE(under.isValid());
+    ASSERT_NE(under.column() + 1, TakeoutCol::Phone);
     const int clickedRow = under.row() + 1;
     const QString clicked = board->SPR->text(1, clickedRow);
     const int beforeRow = clickedRow == 1 ? 2 : 1;
@@ -672,10 +676,11 @@ TEST_F(PosHandoffRoads, ARowClickedWhereTheWaitPictureStandsIsTheOrderHandedOver
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     ASSERT_TRUE(released);
     EXPECT_EQ(handed(), before);
-    EXPECT_EQ(board->SPR->text(1, board->commandRow()), clicked);
-    ClickThroughWindow(board->CMD[6]);
+    // The click and the press made during the wait are carried out once it ended.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_EQ(board->SPR->text(1, board->commandRow()), clicked);
     EXPECT_EQ(handed(), clicked);
+    EXPECT_TRUE(boxes.box.texts().isEmpty()) << boxes.box.texts().join(u'|').toStdString();
 
     // Again before the partner read it: refused, and said.
     boxes.box.reset();

@@ -3,7 +3,8 @@
 // burst with the press (handled before the press runs, the grid moving its selection as the mouse
 // goes down) or while the press's own load waits at the server (held back by its request): the
 // order handed over is the one pressed for, the click's order is selected afterwards. A press
-// held back by the request is dropped, and the click after it with it: nothing runs out of turn.
+// held back by the request is carried out once the wait ended, on the order selected when it was
+// pressed, and the click after it only then: nothing runs out of turn.
 #include "common/clock.h"
 #include "common/cp949.h"
 #include "common/ui/grid.h"
@@ -24,6 +25,7 @@
 #include "support/board_folder.h"
 #include "support/during_request.h"
 #include "support/grid_mouse.h"
+#include "support/held_turns.h"
 #include "support/link_partner.h"
 #include "support/recording_message_box.h"
 
@@ -215,6 +217,7 @@ TEST_F(PressOrder, APressActsOnTheOrderSelectedWhenItWasPressed) {
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
                 ASSERT_TRUE(ran);
             }
+            CarryOutHeldInput();
             ++presses;
             ASSERT_FALSE(board->loading());
             LetQueuedLinkCommandsGo();
@@ -229,11 +232,16 @@ TEST_F(PressOrder, APressActsOnTheOrderSelectedWhenItWasPressed) {
             QString whole;
             server.withStore([&](FakeStore& s) { whole = c.reply(s, a.toInt()); });
             const QList<QByteArray> handed = takeHandoffs(c.folder);
-            ASSERT_EQ(handed.size(), 1);
-            EXPECT_EQ(handed[0], ToCp949(PosHandoffFile(c.kind, whole, a.toInt()) + QStringLiteral("\r\n")));
-            EXPECT_TRUE(boxes.box.texts().isEmpty()) << boxes.box.texts().join(u'|').toStdString();
-            // The click after the press is the selection now; after a press dropped, it is dropped too.
-            EXPECT_EQ(selected(board), burst == Burst::PressAgainThenRow ? a : b);
+            const QStringList told = boxes.box.texts();
+            // The press made again during the wait is carried out once more on a, or staff are told
+            // why it was not (a's hand-off still on its way, a already picked up).
+            ASSERT_EQ(handed.size() + told.size(), burst == Burst::PressAgainThenRow ? 2 : 1) << told.join(u'|').toStdString();
+            ASSERT_GE(handed.size(), 1);
+            for (const QByteArray& file : handed)
+                EXPECT_EQ(file, ToCp949(PosHandoffFile(c.kind, whole, a.toInt()) + QStringLiteral("\r\n")));
+            for (const QString& text : told) EXPECT_TRUE(text.contains(QStringLiteral(" %1번").arg(a))) << text.toStdString();
+            // The click after the presses is the selection now.
+            EXPECT_EQ(selected(board), b);
         }
         c.unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

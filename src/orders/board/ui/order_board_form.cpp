@@ -10,6 +10,7 @@
 #include "common/thousands.h"
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
+#include "common/ui/held_input.h"
 #include "common/ui/user_request.h"
 #include "common/ui/widget_events.h"
 #include "common/ui/window_table.h"
@@ -17,6 +18,7 @@
 #include "common/ui/window_table.h"
 #include "common/ui/write_road.h"
 #include "orders/board/board_replies.h"
+#include "orders/board/held_press.h"
 #include "orders/board/polled_reloads.h"
 #include "orders/board/ui/switch_picture.h"
 #include "printing/print_spool.h"
@@ -140,14 +142,13 @@ OrderBoardForm::OrderBoardForm(const BoardKind& kind, const QString& title, cons
     SPR->setSelectionMode(QAbstractItemView::SingleSelection);
     SPR->setGradientHeader(true);
     layout->addWidget(SPR, 1);
-    // Input while the board waits for a request of its own is held back: a click on a row
-    // selects its order once the request ended, a press of anything else is dropped with all
-    // that follows it. The board's one watch sees the grid's input too (input goes to the
-    // nearest watcher).
+    // Input while the board waits for a request of its own is held back and carried out once
+    // the wait ended, in the order it came. The board's one watch sees the grid's input too
+    // (input goes to the nearest watcher).
     QPointer<OrderBoardForm> board(this);
-    UserRequestScope::watchHeldInput(this, [board](QWidget* target, const QEvent* e) {
-        if (board) board->heldInputEvent(target, e);
-    });
+    m_held = new HeldInput(this, {[board](QWidget* target, const QEvent* e) { return board && board->takeHeldInput(target, e); },
+                                  [board] { return board && !WindowUnloaded(board); },
+                                  [&kind](const QStringList& presses) { return HeldBoardClosedText(kind, presses); }});
 
     auto* bottom = new QHBoxLayout;
     for (int i = 0; i < commandCaptions.size(); ++i) {
@@ -354,8 +355,18 @@ int OrderBoardForm::commandRow() const {
 
 int OrderBoardForm::selectedOrderRow() {
     const int row = !m_press ? commandRow() : m_press->order.isEmpty() ? 0 : SPR->findRow(1, m_press->order);
-    if (row == 0) MsgBox(QStringLiteral("선택된 주문이 없습니다."));
-    return row;
+    if (row > 0) return row;
+    if (m_press && !m_press->order.isEmpty()) {
+        // The order pressed for left the list before the press ran: staff learn which command did
+        // not go for which order, and nothing goes for another row.
+        const QPushButton* b = CMD.value(m_pressIndex);
+        MsgBox(HeldPressGoneText(m_kind, m_press->order, OwnOrderShownName(m_kind, m_press->shown.value(m_press->order)),
+                                 b ? PressCaption(b->text()) : QString()),
+               MsgIcon::Exclamation);
+        return 0;
+    }
+    MsgBox(QStringLiteral("선택된 주문이 없습니다."));
+    return 0;
 }
 
 QStringList OrderBoardForm::shownCells(int row) const {
@@ -399,6 +410,7 @@ OrderBoardForm::ServiceControls OrderBoardForm::makeServiceControls() {
     c.onOff->setObjectName(QStringLiteral("cmdOnOff"));
     c.onOff->setFixedSize(64, 28);
     c.onOff->setEnabled(false);
+    MarkHeldPress(c.onOff, m_kind.listWord + QStringLiteral(" 켜기/끄기"));
     ShowServiceSwitch(c.onOff, false);
     c.settings = new QPushButton(QStringLiteral("설정"), this);
     c.settings->setObjectName(QStringLiteral("cmd설정"));
@@ -412,94 +424,176 @@ bool OrderBoardForm::takesClick(int col, int row) const {
     return mayOpenDialog() && !UserRequestScope::isBlocked(this) && !MessageBoxOpen();
 }
 
+bool OrderBoardForm::inputWaits() const { return m_held->inputWaits(); }
+
 bool OrderBoardForm::clickCell(int col, int row, int opensColumn, const std::function<void(int, int)>& doubleClick) {
-    if (!takesClick(col, row)) {
-        if (UserRequestScope::isBlocked(this)) {
-            holdRowClick(row);
-            // The opening it would have been is dropped as a press is.
-            if (col == opensColumn && doubleClick) dropHeldPress(QStringLiteral("열기"));
-        }
+    if (inputWaits()) {
+        holdClick(col, row, false);
         return false;
     }
+    if (!takesClick(col, row)) return false;
     SPR->setActiveRow(row);
     if (col == opensColumn && doubleClick) doubleClick(col, row);
     return true;
 }
 
 void OrderBoardForm::doubleClickCell(int col, int row, const std::function<void(int)>& open) {
-    if (!takesClick(col, row)) {
-        if (UserRequestScope::isBlocked(this)) dropHeldPress(QStringLiteral("열기"));
+    if (inputWaits()) {
+        holdClick(col, row, true);
         return;
     }
+    if (!takesClick(col, row)) return;
     {
         UserRequestScope request(this);
         if (!request.acquired()) return;
         SPR->setActiveRow(row);
+        m_openingNow = SPR->text(1, row);
         if (open) open(row);
+        m_openingNow.clear();
         if (!request.alive()) return;
     }
     버튼_활성화();
 }
 
-void OrderBoardForm::holdRowClick(int row) {
-    if (row < 1 || row > SPR->maxRows() || SPR->text(1, row).isEmpty()) return;
-    if (m_heldCut) {
-        WriteLog(m_kind.formName + QStringLiteral(" ... 요청 중 누른 명령 뒤의 행 클릭은 버림: ") + SPR->text(1, row));
-        return;
+namespace {
+// A click held for a grid row: the order it chose (by its number) and its cell.
+struct HeldClick {
+    QString order;
+    int col = 0;
+    bool doubleClick = false;
+};
+}  // namespace
+
+void OrderBoardForm::holdClick(int col, int row, bool doubleClick) {
+    if (row < 1 || row > SPR->maxRows() || col < 1 || col > SPR->maxCols() || SPR->text(1, row).isEmpty()) return;
+    const QString order = SPR->text(1, row);
+    const bool opens = doubleClick || col == openingColumn();
+    if (doubleClick && col == openingColumn()) {
+        // The second half of a double click on a cell whose one click opens its order already: the
+        // same opening, never a second one.
+        const auto& waiting = m_held->waiting();
+        const auto* last = waiting.empty() ? nullptr : std::any_cast<HeldClick>(&waiting.back().note);
+        if (m_openingNow == order || (last && last->order == order && last->col == col)) return;
     }
-    m_heldRowClick = SPR->text(1, row);
-    WriteLog(m_kind.formName + QStringLiteral(" ... 요청 중 행 클릭은 요청이 끝난 뒤 선택: ") + m_heldRowClick);
-    endHeldInputAfterRequests();
-}
-
-void OrderBoardForm::dropHeldPress(const QString& what) {
-    WriteLog(m_kind.formName + QStringLiteral(" ... 요청 중 누른 명령은 버림(뒤의 입력도): ") + what);
-    m_heldCut = true;
-    endHeldInputAfterRequests();
-}
-
-void OrderBoardForm::endHeldInputAfterRequests() {
-    if (std::exchange(m_heldAsked, true)) return;
+    WriteLog(m_kind.formName + QStringLiteral(" ... 요청 중 행 클릭은 요청이 끝난 뒤 선택: ") + order);
     QPointer<OrderBoardForm> self(this);
-    UserRequestScope::afterRequests(this, [self] {
-        if (self) self->endHeldInput();
-    });
+    m_held->add({[self, col, order, doubleClick] {
+                     if (self) self->carryOutClick(col, order, doubleClick);
+                 },
+                 opens ? HeldPressName(m_kind, order, QStringLiteral("열기")) : QString(), HeldClick{order, col, doubleClick}});
 }
 
-void OrderBoardForm::heldInputEvent(QWidget* target, const QEvent* e) {
-    const bool inGrid = target == SPR || SPR->isAncestorOf(target);
-    if (e->type() == QEvent::KeyPress) {
-        // A key (Enter on a button, an arrow on the grid) is a press of its own.
-        const int key = static_cast<const QKeyEvent*>(e)->key();
-        if (key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Alt && key != Qt::Key_Meta)
-            dropHeldPress(QStringLiteral("키 ") + QString::number(key));
+void OrderBoardForm::carryOutClick(int col, const QString& order, bool doubleClick) {
+    const int row = SPR->findRow(1, order);
+    if (row <= 0) {
+        // The order left the list: nothing stays selected, so a command after the click finds no
+        // order rather than the one selected before it; an opening says so.
+        reselect(order);
+        버튼_활성화();
+        if (doubleClick || col == openingColumn()) MsgBox(HeldPressGoneText(m_kind, order, {}, {}), MsgIcon::Exclamation);
         return;
     }
-    if (e->type() != QEvent::MouseButtonRelease) return;
-    const auto* mouse = static_cast<const QMouseEvent*>(e);
-    if (mouse->button() != Qt::LeftButton) return;
-    if (!inGrid) {
-        dropHeldPress(target->objectName().isEmpty() ? QString::fromLatin1(target->metaObject()->className())
-                                                     : target->objectName());
+    // The click as the grid gives one, on the order's row as it stands now.
+    if (doubleClick)
+        Q_EMIT SPR->cellDoubleClicked(col, row);
+    else
+        Q_EMIT SPR->cellClicked(col, row);
+}
+
+OrderBoardForm::Pressed OrderBoardForm::pressedHeld(int index) const {
+    Pressed pressed;
+    pressed.taken = CMD.value(index) != nullptr;
+    const int selected = commandRow();
+    QString order = selected ? SPR->text(1, selected) : QString();
+    QStringList ticked = tickedNow();
+    for (const HeldInput::Piece& piece : m_held->waiting()) {
+        const auto* click = std::any_cast<HeldClick>(&piece.note);
+        if (!click) continue;
+        order = click->order;
+        if (!click->doubleClick && m_kind.staffColumns.contains(click->col)) {
+            if (ticked.contains(click->order))
+                ticked.removeAll(click->order);
+            else
+                ticked << click->order;
+        }
+    }
+    pressed.order = order;
+    if (const int row = order.isEmpty() ? 0 : SPR->findRow(1, order)) pressed.shown.insert(order, rowCells(row));
+    // In row order, as the ticks are walked.
+    for (int r = 1; r <= SPR->maxRows(); ++r)
+        if (ticked.contains(SPR->text(1, r))) {
+            pressed.ticked << SPR->text(1, r);
+            pressed.shown.insert(SPR->text(1, r), rowCells(r));
+        }
+    return pressed;
+}
+
+void OrderBoardForm::holdPress(int index, const Pressed& pressed) {
+    const QPushButton* b = CMD.value(index);
+    if (!b) return;
+    const QString caption = PressCaption(b->text());
+    WriteLog(m_kind.formName + QStringLiteral(" ... 요청 중 누른 명령은 요청이 끝난 뒤 실행: ") + caption +
+             (pressed.order.isEmpty() ? QString() : QStringLiteral(" (") + pressed.order + u')'));
+    QPointer<OrderBoardForm> self(this);
+    m_held->add({[self, index, pressed] {
+                     if (self) self->carryOutPress(index, pressed);
+                 },
+                 HeldPressName(m_kind, pressed.order, caption), {}});
+}
+
+void OrderBoardForm::carryOutPress(int index, const Pressed& pressed) {
+    QPushButton* b = CMD.value(index);
+    if (!b || !pressed.taken) return;
+    // The order pressed for is the selection again, where it stands now; gone from the list,
+    // nothing is selected, and a command on it says so (selectedOrderRow).
+    const int row = pressed.order.isEmpty() ? 0 : SPR->findRow(1, pressed.order);
+    if (!pressed.order.isEmpty()) reselect(pressed.order);
+    버튼_활성화();
+    // A command the order's state no longer takes (its row as it stands now) is said.
+    if (row > 0 && !b->isEnabled()) {
+        const QString state = m_kind.wordColumn > 0 ? SPR->text(m_kind.wordColumn, row) : QString();
+        MsgBox(HeldPressUnfitText(m_kind, pressed.order, OwnOrderShownName(m_kind, pressed.shown.value(pressed.order)), state,
+                                  PressCaption(b->text())),
+               MsgIcon::Exclamation);
         return;
     }
+    const HeldPressBoxes named(PressCaption(b->text()));
+    runPress(index, pressed);
+}
+
+bool OrderBoardForm::takeHeldInput(QWidget* target, const QEvent* e) {
+    const QEvent::Type type = e->type();
+    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::MouseButtonRelease;
+    if (!mouse) return false;
+    const auto* click = static_cast<const QMouseEvent*>(e);
+    // A command's press, on what it reads now.
+    for (int i = 0; i < CMD.size(); ++i) {
+        if (target != CMD[i] && !CMD[i]->isAncestorOf(target)) continue;
+        bool part = false;
+        if (HeldButtonClick(target, e, part)) holdPress(i, pressedHeld(i));
+        return part;
+    }
+    if (target != SPR && !SPR->isAncestorOf(target)) return false;
+    if (click->button() != Qt::LeftButton) return true;
     // The cell under the point, whichever part of the grid (its cells, a frozen column, a
-    // heading) the click fell on.
-    const QPoint inGridAt = target == SPR ? mouse->position().toPoint() : target->mapTo(SPR, mouse->position().toPoint());
+    // heading) the click fell on; the grid makes a click of a press and a release on one cell, and
+    // a double click of the second press.
+    const QPoint inGridAt = target == SPR ? click->position().toPoint() : target->mapTo(SPR, click->position().toPoint());
     const QPoint inViewport = SPR->viewport()->mapFrom(SPR, inGridAt);
     const QModelIndex at = SPR->indexAt(inViewport);
-    if (at.isValid() && SPR->viewport()->rect().contains(inViewport)) holdRowClick(at.row() + 1);
-}
-
-void OrderBoardForm::endHeldInput() {
-    m_heldAsked = false;
-    m_heldCut = false;
-    const QString order = std::exchange(m_heldRowClick, QString());
-    if (order.isEmpty() || WindowUnloaded(this)) return;
-    // Where the order stands now; gone from the list, nothing stays selected, so a command after
-    // the click finds no order rather than the one selected before it.
-    reselect(order);
-    버튼_활성화();
+    const bool cell = at.isValid() && SPR->viewport()->rect().contains(inViewport);
+    const int col = cell ? at.column() + 1 : 0;
+    const QString order = cell ? SPR->text(1, at.row() + 1) : QString();
+    if (type == QEvent::MouseButtonPress) {
+        m_heldDownCol = col;
+        m_heldDownOrder = order;
+        return true;
+    }
+    const bool sameCell = cell && col == m_heldDownCol && order == m_heldDownOrder;
+    m_heldDownCol = 0;
+    m_heldDownOrder.clear();
+    if (sameCell) holdClick(col, at.row() + 1, type == QEvent::MouseButtonDblClick);
+    return true;
 }
 
 int OrderBoardForm::checkedOpening(int row) {
@@ -1077,11 +1171,10 @@ void OrderBoardForm::runPress(int index, const Pressed& pressed) {
                  .arg(index)
                  .arg(pressed.taken ? QStringLiteral("True") : QStringLiteral("False")));
     if (!pressed.taken) return;
-    // A press handed on before a request of the board and run inside its wait is refused, as a
-    // press during the wait is, and nothing held after it goes either.
-    if (UserRequestScope::isBlocked(this)) {
-        WriteLog(QStringLiteral("CMD_Click(%1): the board is inside a request, refused").arg(index));
-        dropHeldPress(b->text());
+    // A press handed on before a request of the board and run inside its wait, or behind input
+    // held meanwhile, waits for its turn with what it read.
+    if (inputWaits()) {
+        holdPress(index, pressed);
         return;
     }
     UserRequestScope request(this);
@@ -1089,6 +1182,7 @@ void OrderBoardForm::runPress(int index, const Pressed& pressed) {
     b->setEnabled(false);
     WriteLog(QStringLiteral("CMD_Click NextStep"));
     m_press = pressed;
+    m_pressIndex = index;
     if (index == 0)
         forceLoad(0);
     else

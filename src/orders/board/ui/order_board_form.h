@@ -21,6 +21,7 @@
 
 class ClickLabel;
 class Grid;
+class HeldInput;
 class QCheckBox;
 class QDialog;
 class QComboBox;
@@ -143,8 +144,9 @@ public:
     Pressed pressedNow(int index) const;
     // The command frame of the panels: logs, refuses a press its panel did not take, runs the
     // command with its panel disabled on what the press read, then re-applies the command
-    // enabling. A press handed on into a request of the board is dropped, and every click held
-    // back after it with it. CMD_Click(index) is a press now.
+    // enabling. A press that comes while the board waits (handed on into a request of the board,
+    // or behind input held meanwhile) waits for its turn and is carried out then, on what it read.
+    // CMD_Click(index) is a press now.
     void runPress(int index, const Pressed& pressed);
     void CMD_Click(int index);
     // Enables the commands that fit the active row's state.
@@ -162,9 +164,9 @@ public:
     // The row a command works on: the active row, or 0 when the grid has none.
     int commandRow() const;
     // The row of the order a command acts on: while a press runs, the row where the order
-    // selected at the press stands now; else the active row. With none (nothing selected at the
-    // press, or the order left the list since) every board says so, "선택된 주문이 없습니다.", and
-    // gives 0: the command sends nothing.
+    // selected at the press stands now; else the active row. With none every board says so and
+    // gives 0: the command sends nothing. Nothing selected at the press: "선택된 주문이 없습니다.";
+    // the order pressed for left the list since: the box names the command and the order.
     int selectedOrderRow();
     // What a row shows of its order, as a command from it rests on it: while a press runs, what
     // the row showed at the press.
@@ -173,6 +175,8 @@ public:
     QString shownText(int col, int row) const;
     // The ticked entries a command acts on: those ticked at its press.
     QStringList pressedTicks() const;
+    // What the order's row showed at the press running now ({} when none ran, or it showed none).
+    QStringList pressedCells(const QString& order) const { return m_press ? m_press->shown.value(order) : QStringList(); }
     // A command from a row goes only when the order loaded by itself (under the wait picture,
     // inside the command's request) is whole and shows what the row showed. Otherwise nothing
     // is sent. A whole reply that shows another order makes the row read as not readable until an
@@ -242,16 +246,14 @@ protected:
     // Whether a click on a cell, handed on from the grid (which found the clicked order's row
     // again by its number), may act: the cell lies in the rows, and the board runs no request,
     // no load staff wait for, no dialog of its own and no message box is open (a question of the
-    // main window, say). A click made before one of them began is dropped as one made during
-    // it is, but for the row it chose (see clickCell).
+    // main window, say).
     bool takesClick(int col, int row) const;
     // A click on a cell makes its row the active one; a click in `opensColumn` opens the row
     // as a double click does. False for a click the board does not take. A click on a row
-    // while the board runs a request of its own (handed on before it and run inside its wait,
-    // or held back by it) opens nothing, but its order is selected as soon as the request ends,
-    // before anything clicked after it: a command never goes for the row selected before, and one
-    // handed on into the wait is refused (runPress) with every click after it. A click in
-    // `opensColumn` then opens nothing, and is dropped as a press is.
+    // while the board waits (handed on before a request of the board and run inside its wait, or
+    // held back by it) waits for its turn: once the wait ended it selects, ticks or opens the order
+    // it chose, wherever its row stands then, in the order the clicks and presses came; a command
+    // never goes for the row selected before it.
     bool clickCell(int col, int row, int opensColumn, const std::function<void(int col, int row)>& doubleClick);
     // Opening a row's detail is an action on the row, checked as a command is (ownOrderAgrees):
     // the order loaded by itself must be whole and show what the row showed, or nothing opens and
@@ -338,15 +340,23 @@ private:
     // A command refused on a row whose own reply shows another order: it reads as not readable
     // (its number settled again by its own reply at the next load), and staff are told.
     void refuseOwnOrder(const OwnOrderPointer& row);
-    // Input held back by a request of the board, or handed on into it, keeps its order: a row
-    // click is applied once the board's requests ended (the order it chose selected), unless a
-    // press came before it. A press then is dropped, and with it everything held after it, so
-    // nothing pressed or clicked meanwhile runs out of turn.
-    void holdRowClick(int row);
-    void dropHeldPress(const QString& what);
-    void heldInputEvent(QWidget* target, const QEvent* e);
-    void endHeldInputAfterRequests();
-    void endHeldInput();
+    // Input while the board waits (held back by a request of the board, or handed on into it)
+    // keeps its order and is carried out at its turn (common/ui/held_input.h): a click on a row as
+    // a click on its order (held by the order's number, selecting, ticking or opening it wherever
+    // its row stands then), a command's press on what it read when pressed (the order selected
+    // then, as the clicks held before it chose it, and the row's cells and ticks), checked at its
+    // run like any press. Where the order left the list, or its state no longer takes the command,
+    // staff are told which command did not go for which order; the rest goes through the widgets.
+    bool inputWaits() const;
+    bool takeHeldInput(QWidget* target, const QEvent* e);
+    void holdClick(int col, int row, bool doubleClick);
+    void holdPress(int index, const Pressed& pressed);
+    // What a press held now reads: the selection and ticks as the clicks held before it leave them.
+    Pressed pressedHeld(int index) const;
+    void carryOutClick(int col, const QString& order, bool doubleClick);
+    void carryOutPress(int index, const Pressed& pressed);
+    // The column whose one click opens its order (the phone's on every board).
+    int openingColumn() const { return m_kind.own.phoneColumn; }
     // A command's own load that its customer's text shaped: the row shows the order by its number
     // for staff to handle by hand, and staff are told.
     void lookAtOwnOrder(const OwnOrderPointer& row, const QString& reply);
@@ -393,13 +403,15 @@ private:
     // where each one's own reply stood when the board found it so (BoardRow::lookStates).
     QHash<QString, QString> m_needsLook;
     QString m_toldUnread;
-    // The order of the last row click held back by a request of the board ("" none), whether a
-    // press was dropped meanwhile (nothing held after it counts), and whether the end of the
-    // requests was asked to apply them.
-    QString m_heldRowClick;
-    bool m_heldCut = false;
-    bool m_heldAsked = false;
-    // The press running now, with what it read at the press.
+    // Input held while the board waits, carried out at its turn.
+    HeldInput* m_held = nullptr;
+    // The cell a held press of the mouse went down on (its release or double click makes the click).
+    int m_heldDownCol = 0;
+    QString m_heldDownOrder;
+    // The order being opened now (its double click's second half is the same opening).
+    QString m_openingNow;
+    // The press running now, with what it read at the press, and its command.
     std::optional<Pressed> m_press;
+    int m_pressIndex = -1;
 };
 

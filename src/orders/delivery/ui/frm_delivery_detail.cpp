@@ -184,7 +184,7 @@ void frm배달_수정::buildAddressPanel() {
 
 void frm배달_수정::wireCommands() {
     const auto on = [this](QPushButton* b, void (frm배달_수정::*f)()) {
-        connect(b, &QPushButton::clicked, this, HandedOn(this, [this, f] { (this->*f)(); }));
+        wirePress(b, [this, f] { (this->*f)(); });
     };
     on(cmd예약일시_확정, &frm배달_수정::cmd예약일시_확정_Click);
     on(cmd주소_수정, &frm배달_수정::cmd주소_수정_Click);

@@ -28,6 +28,7 @@ public:
 
     // The order the dialog shows.
     qint32 g_MemberID = 0;
+    qint32 shownOrderNo() const override { return g_MemberID; }
 
     // The order's fields.
     QLabel* 접수일시;

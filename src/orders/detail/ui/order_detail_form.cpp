@@ -89,7 +89,10 @@ QFrame* detailPersonsFrame(QWidget* panel, const char* name, const QList<std::pa
 }  // namespace
 
 OrderDetailForm::OrderDetailForm(const Shape& shape, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_shape(shape) {
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      m_shape(shape),
+      m_held(this, shape.board, [this] { return shownOrderNo(); },
+             {&m_shownReply, &m_needsLook, &m_shownLoads}) {
     setObjectName(shape.formName);
     setWindowTitle(shape.title);
     setModal(true);
@@ -352,6 +355,8 @@ void OrderDetailForm::Form_Activate() {
 
 void OrderDetailForm::reload() {
     const WindowGuard<OrderDetailForm> self(this);
+    // What staff press while the order loads waits for the window to show it.
+    UserRequestScope hold(this);
     m_loadFailed = false;
     load();
     if (self && m_loadFailed) showLoadFailed();
@@ -556,6 +561,7 @@ void OrderDetailForm::showLoadFailed() {
 
 bool OrderDetailForm::withWait(const std::function<void()>& request) {
     const WindowGuard<OrderDetailForm> self(this);
+    UserRequestScope hold(this);
     showWait(true);
     if (!self) return false;
     request();
@@ -620,6 +626,7 @@ void OrderDetailForm::finishEdit(WriteOutcome outcome, const std::function<void(
 
 void OrderDetailForm::noteShaped(const QString& reply) {
     m_shownReply = reply;
+    ++m_shownLoads;
     m_needsLook = OwnReplyNeedsLook(true, reply);
     // A shaped reply is never whole, whatever its menu field read: nothing of it is edited,
     // summed, printed or handed over.

@@ -9,6 +9,7 @@
 #include "orders/detail/close_switch.h"
 #include "orders/detail/detail_press.h"
 #include "orders/detail/order_menu_rows.h"
+#include "orders/detail/ui/detail_held_presses.h"
 #include "orders/entry/person_count.h"
 
 #include <QDialog>
@@ -21,6 +22,7 @@
 
 class ClickLabel;
 class Grid;
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -174,6 +176,10 @@ public:
     // Runs a command with the window's input held from its first question to its last
     // request, so a second click sends nothing twice. False when another command is running.
     bool command(const std::function<void()>& work);
+    // Connects a command button: a press while the window waits (on its load, a command's check,
+    // write or reload) is carried out once the wait ended, in turn, on the order as the window
+    // showed it when pressed, or named to staff where it cannot be (DetailHeldPresses).
+    void wirePress(QAbstractButton* button, std::function<void()> press) { m_held.wire(button, std::move(press)); }
     // A write's outcome on the one road of every write: an unknown one is told (the command's
     // word, "수정" say) and the order is loaded again before the window takes input; done and
     // refused come back for the dialog's own texts.
@@ -227,6 +233,8 @@ public:
     QComboBox* cobLookPanel = nullptr;
 
 protected:
+    // The number of the order the window shows (its opener set it).
+    virtual qint32 shownOrderNo() const { return 0; }
     // What the window shows of such an order: the title and a note with its number (the one the
     // board's row gave, which the commands go to), the reply as plain text in place of its
     // fields, and a choice of the state panels (`panels`, one caption each, in panel order);
@@ -283,5 +291,8 @@ private:
     bool m_loadAnswered = false;
     bool m_needsLook = false;
     QString m_shownReply;
+    // The loads that set the two.
+    quint64 m_shownLoads = 0;
+    DetailHeldPresses m_held;
     OpeningActivation m_opening;
 };

@@ -233,7 +233,7 @@ void frm예약_수정::buildStatePanels() {
 
 void frm예약_수정::wireCommands() {
     const auto on = [this](QPushButton* b, void (frm예약_수정::*f)()) {
-        connect(b, &QPushButton::clicked, this, HandedOn(this, [this, f] { (this->*f)(); }));
+        wirePress(b, [this, f] { (this->*f)(); });
     };
     on(Command10, &frm예약_수정::Command10_Click);
     on(Command11, &frm예약_수정::Command11_Click);

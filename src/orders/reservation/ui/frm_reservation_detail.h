@@ -24,6 +24,7 @@ public:
 
     // The reservation the dialog shows.
     qint32 g_MemberID = 0;
+    qint32 shownOrderNo() const override { return g_MemberID; }
     // The store uses neither group names nor persons ("ZZimPersonSetting" "Y").
     bool m_TeamPersonNotView = false;
 

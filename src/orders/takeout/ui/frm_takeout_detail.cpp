@@ -208,7 +208,7 @@ void frm포장_수정::buildStatePanels() {
 
 void frm포장_수정::wireCommands() {
     const auto on = [this](QPushButton* b, void (frm포장_수정::*f)()) {
-        connect(b, &QPushButton::clicked, this, HandedOn(this, [this, f] { (this->*f)(); }));
+        wirePress(b, [this, f] { (this->*f)(); });
     };
     on(cmd총원_확정, &frm포장_수정::cmd총원_확정_Click);
     on(Command18, &frm포장_수정::cmd남여_확정_Click);

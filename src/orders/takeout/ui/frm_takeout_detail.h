@@ -25,6 +25,7 @@ public:
 
     // The order the dialog shows.
     qint32 g_MemberID = 0;
+    qint32 shownOrderNo() const override { return g_MemberID; }
     // The store's person settings, set by every load.
     QString m_PersonYN;
     QString m_PersonTypeT;

@@ -6,10 +6,12 @@
 #include "common/text_utils.h"
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
+#include "common/ui/held_input.h"
 #include "common/ui/user_request.h"
 #include "common/ui/widget_events.h"
 #include "common/ui/window_table.h"
 #include "common/ui/write_road.h"
+#include "orders/board/held_press.h"
 #include "orders/board/service_switch.h"
 #include "orders/board/ui/switch_picture.h"
 #include "orders/waiting/ui/frm_waiting_detail.h"
@@ -94,6 +96,7 @@ frm웨이팅::frm웨이팅(QWidget* parent)
         cmdOnOff[i]->setObjectName(QStringLiteral("cmdOnOff_%1").arg(i));
         cmdOnOff[i]->setFixedSize(64, 28);
         cmdOnOff[i]->setEnabled(false);
+        MarkHeldPress(cmdOnOff[i], (i == 0 ? QStringLiteral("현장") : QStringLiteral("앱")) + QStringLiteral(" 웨이팅 켜기/끄기"));
         ShowServiceSwitch(cmdOnOff[i], m_WaitOn[i]);
         switchRow->addWidget(cmdOnOff[i]);
         connect(cmdOnOff[i], &ClickLabel::clicked, this, [this, i] { cmdOnOff_Click(i); });
@@ -256,14 +259,26 @@ void frm웨이팅::상태_변경(int kind) {
         return;
     }
     QHash<QString, OwnOrderPointer> pointers;
-    for (const QString& entry : entries)
-        if (const int r = SPR->findRow(WaitingCol::Num, entry)) pointers.insert(entry, rowPointer(r));
+    QStringList listed;
     QPointer<frm웨이팅> self(this);
+    for (const QString& entry : entries) {
+        if (const int r = SPR->findRow(WaitingCol::Num, entry)) {
+            pointers.insert(entry, rowPointer(r));
+            listed << entry;
+            continue;
+        }
+        // Gone from the list since the press: nothing goes for it, and staff are told.
+        MsgBox(HeldPressGoneText(this->kind(), entry, OwnOrderShownName(this->kind(), pressedCells(entry)),
+                                 PressCaption(CMD[kind + 3]->text())),
+               MsgIcon::Exclamation);
+        if (!self) return;
+    }
+    if (listed.isEmpty()) return;
     const bool timerWasOn = Timer_Refresh->isActive();
     Timer_Refresh->stop();
     m_walking = true;
     const WaitingBulkResult result = RunWaitingStateChanges(
-        kind, entries,
+        kind, listed,
         [this, self, &pointers](const QString& entry) {
             if (const int r = SPR->findRow(WaitingCol::Num, entry)) SPR->setChecked(WaitingCol::Tick, r, false);
             if (!ownOrderAgrees(pointers.value(entry)) || !self) return false;

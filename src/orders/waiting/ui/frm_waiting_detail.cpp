@@ -157,7 +157,7 @@ void frm웨이팅_수정::buildCommands() {
     chk상태변경시_창닫기->setGeometry(18, 100, 185, 35);
 
     const auto on = [this](QPushButton* b, void (frm웨이팅_수정::*f)()) {
-        connect(b, &QPushButton::clicked, this, HandedOn(this, [this, f] { (this->*f)(); }));
+        wirePress(b, [this, f] { (this->*f)(); });
     };
     on(cmd수정, &frm웨이팅_수정::cmd수정_Click);
     on(cmd상용구, &frm웨이팅_수정::cmd상용구_Click);

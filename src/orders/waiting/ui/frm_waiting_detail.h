@@ -45,6 +45,7 @@ public:
 
     // The waiting entry the dialog shows.
     qint32 g_MemberID = 0;
+    qint32 shownOrderNo() const override { return g_MemberID; }
     // The seat mode as the opening read it ("Y" only turns it on).
     QString m_TableYN;
 

@@ -74,7 +74,9 @@ QLineEdit* waitingEditBox(QWidget* parent, const char* name) {
 
 }  // namespace
 
-frm웨이팅_수정2::frm웨이팅_수정2(QWidget* detail) : QDialog(detail, Qt::Dialog | Qt::FramelessWindowHint) {
+frm웨이팅_수정2::frm웨이팅_수정2(QWidget* detail)
+    : QDialog(detail, Qt::Dialog | Qt::FramelessWindowHint),
+      m_held(this, &WaitingBoardKind(), [this] { return g_MemberID; }, {&m_shownReply, &m_shownLook, &m_shownLoads}) {
     setObjectName(QStringLiteral("frm웨이팅_수정2"));
     EntryWindowLook look;
     look.skin = QStringLiteral("0406.gif");
@@ -118,7 +120,7 @@ frm웨이팅_수정2::frm웨이팅_수정2(QWidget* detail) : QDialog(detail, Qt
                                                   {QStringLiteral("수  정"), QRect(20, 330, 420, 62)}};
     for (int i = 0; i < 2; ++i) {
         QPushButton* b = MakeEntryCommand(this, i, commands[i].first, commands[i].second);
-        connect(b, &QPushButton::clicked, this, HandedOn(this, [this, i] { CMD_Click(i); }));
+        m_held.wire(b, [this, i] { CMD_Click(i); });
         CMD << b;
     }
 
@@ -243,6 +245,7 @@ bool frm웨이팅_수정2::Load_웨이팅데이터() {
     }
     m_loadCheck = entry.editCheck;
     m_shownReply = entry.text;
+    ++m_shownLoads;
     // A closed entry takes no edit: the save follows the state each load shows.
     if (const auto editable = entry.editable()) HoldCommand(CMD[1], !*editable);
     // A reply without the entry's persons fills nothing.

@@ -1,5 +1,6 @@
 #pragma once
 #include "catalogue/order_text.h"
+#include "orders/detail/ui/detail_held_presses.h"
 #include "orders/waiting/ui/waiting_order_grid.h"
 
 #include <QDialog>
@@ -86,7 +87,11 @@ private:
     QString m_shownReply;  // the reply the window was filled from
     // The menu the save sends: the entry's as loaded, or as staff confirmed it in the picker.
     QString m_selection;
+    bool m_shownLook = false;  // beside the reply for the held presses: the edit judges no shaped entry
+    quint64 m_shownLoads = 0;
     bool m_activationPending = false;
+    // A press while the window waits is carried out at its turn, on the entry as it showed it.
+    DetailHeldPresses m_held;
 };
 
 // The detail dialog's edit command: the edit of the entry it shows, with the customer's name

@@ -1,0 +1,53 @@
+#pragma once
+#include "orders/board/board_kind.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class HeldInput;
+class QAbstractButton;
+class QWidget;
+
+// A detail window's input while it waits (its order's load, a command's check, write and reload)
+// is held and carried out once the wait ended, in the order it came (common/ui/held_input.h). A
+// press of one of its buttons is carried out as a click of that button, on the order as the window
+// showed it when pressed: where the window loaded the order again since, what it showed then (the
+// reply, and what its boxes, lists and ticks held) stands in for the press's run, so the press's
+// check compares the order's own reply with that and the press sends what staff saw (unless the
+// window showed nothing yet). A button that takes no press at its turn (hidden with its panel,
+// disabled by the state the order now stands in) is named to staff with the order, as are the
+// presses left when the window closed.
+class DetailHeldPresses {
+public:
+    // What the window shows of its order, which a press's check compares with: the reply of its
+    // last load, whether a customer's text shaped it, and how many loads set them.
+    struct Shown {
+        QString* reply;
+        bool* look;
+        const quint64* loads;
+    };
+    DetailHeldPresses(QWidget* window, const BoardKind* kind, std::function<qint32()> orderNo, Shown shown);
+    DetailHeldPresses(const DetailHeldPresses&) = delete;
+    DetailHeldPresses& operator=(const DetailHeldPresses&) = delete;
+
+    // Connects a button's click to `press`, handed on: a click that comes to run while the window
+    // waits (made in the pass that began the wait) waits for its turn like one held.
+    void wire(QAbstractButton* button, std::function<void()> press);
+    // Whether input to the window waits now.
+    bool inputWaits() const;
+
+private:
+    // What staff may change in the window, as it stood at a moment; a press held with it.
+    struct Fields;
+    struct Pressed;
+    void hold(QAbstractButton* button);
+    void carryOut(const Pressed& pressed);
+
+    QPointer<QWidget> m_window;
+    const BoardKind& m_kind;  // how the window's notices name its order
+    std::function<qint32()> m_orderNo;
+    Shown m_shown;
+    HeldInput* m_held;
+};

@@ -1,0 +1,431 @@
+// A press made while its board waits for a request of its own (the reload a command runs after
+// itself, the order's own load, the reload staff asked for) is carried out once the wait ended, on
+// the order it was pressed for, once; where that order left the list meanwhile, staff are told in
+// a box that names the command and the order. On every board, and in link mode (the main window
+// beside the POS program, whose commands hand orders over).
+#include "common/clock.h"
+#include "common/ui/grid.h"
+#include "common/ui/window_table.h"
+#include "fake_server/endpoints_delivery.h"
+#include "fake_server/endpoints_reservation.h"
+#include "fake_server/endpoints_takeout.h"
+#include "fake_server/endpoints_waiting.h"
+#include "orders/delivery/delivery_board.h"
+#include "orders/delivery/ui/frm_delivery.h"
+#include "orders/delivery/ui/frm_delivery_detail.h"
+#include "orders/detail/ui/order_detail_form.h"
+#include "orders/reservation/reservation_board.h"
+#include "orders/reservation/ui/frm_reservation.h"
+#include "orders/reservation/ui/frm_reservation_detail.h"
+#include "orders/takeout/takeout_board.h"
+#include "orders/takeout/takeout_detail.h"
+#include "orders/takeout/ui/frm_takeout.h"
+#include "orders/takeout/ui/frm_takeout_detail.h"
+#include "orders/waiting/ui/frm_waiting.h"
+#include "orders/waiting/ui/frm_waiting_detail.h"
+#include "orders/waiting/ui/frm_waiting_edit.h"
+#include "orders/waiting/waiting_board.h"
+#include "printing/print_spool.h"
+#include "state/link_mode.h"
+#include "support/board_folder.h"
+#include "support/during_request.h"
+#include "support/grid_mouse.h"
+#include "support/held_turns.h"
+#include "support/link_partner.h"
+#include "support/recording_message_box.h"
+#include "support/settled_window.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+namespace held_press_test {
+
+class QuietRaiser : public WindowRaiser {
+public:
+    bool raise(const QString&) override { return true; }
+};
+
+// What a command did, read from what the server and the program folder saw.
+enum class Effect {
+    TakeoutChanges,   // the state changes sent, by order
+    WaitingChanges,   // the waiting state changes sent, by entry
+    Spooled,          // the print jobs queued, by order
+    HandedOver,       // the orders loaded and handed to the POS program (one file each)
+    Opened,           // the detail windows opened, by order
+};
+
+// Which wait the second press comes in.
+enum class Wait {
+    Reload,  // the list's load (the reload the first command runs after itself, or 적용's)
+    Own,     // the first command's load of its own order
+};
+
+struct HeldCase {
+    const char* name;
+    std::function<OrderBoardForm*()> open;
+    std::function<void()> unload;
+    bool link;
+    std::function<void(FakeStore&)> orders;  // ten or more orders the commands take
+    std::function<void(FakeStore&, int)> erase;
+    int first;    // the command pressed on A (0: 적용, which acts on no order)
+    int pressed;  // the command pressed on B while the first one waits
+    Wait wait;
+    bool leaves;  // B leaves the list during the wait
+    int aColumn;  // the cell clicked to choose A: a tick on the waiting board where 호출 acts on it
+    int bColumn;  // the cell clicked to choose B
+    Effect effect;
+};
+
+template <class Records>
+void eraseNum(Records& records, int num) {
+    records.erase(std::remove_if(records.begin(), records.end(), [num](const auto& r) { return r.num == num; }), records.end());
+}
+
+void takeoutAccepted(FakeStore& s) {
+    for (TakeoutFakeOrder& o : TakeoutFake(s).orders) {
+        o.state = "접수";
+        // Paid at the counter: 계산완료 hands it over in link mode.
+        o.fields["pay"] = "1";
+        o.fields["where"] = "";
+    }
+}
+void deliveryWaiting(FakeStore& s) {
+    for (DeliveryFakeOrder& o : DeliveryFake(s).orders) o.state = "대기";
+}
+void reservationsConfirmed(FakeStore& s) {
+    for (ReservationFakeRecord& r : ReservationFake(s).reservations) r.state = "S";
+}
+void waitingRegistered(FakeStore& s) {
+    SetWaitingFakeEntries(s, 10);
+    for (WaitingFakeEntry& e : WaitingFake(s).entries) e.state = "접수";
+}
+
+const auto kTakeout = BoardOpener<frm포장>();
+const auto kTakeoutGone = BoardUnloader<frm포장, frm포장_수정>();
+const auto kTakeoutErase = [](FakeStore& s, int n) { eraseNum(TakeoutFake(s).orders, n); };
+const auto kDelivery = BoardOpener<frm배달>();
+const auto kDeliveryGone = BoardUnloader<frm배달, frm배달_수정>();
+const auto kDeliveryErase = [](FakeStore& s, int n) { eraseNum(DeliveryFake(s).orders, n); };
+const auto kReservation = BoardOpener<frm예약>();
+const auto kReservationGone = BoardUnloader<frm예약, frm예약_수정>();
+const auto kReservationErase = [](FakeStore& s, int n) { eraseNum(ReservationFake(s).reservations, n); };
+const auto kWaiting = BoardOpener<frm웨이팅>();
+const auto kWaitingGone = BoardUnloader<frm웨이팅, frm웨이팅_수정>();
+const auto kWaitingErase = [](FakeStore& s, int n) { eraseNum(WaitingFake(s).entries, n); };
+
+// 포장픽업 7, 계산완료 6; delivery 전표출력 3; reservation 수정 1, 전표출력 3; waiting 호출 4.
+const HeldCase kCases[] = {
+    {"takeout 포장픽업 during the reload after 포장픽업", kTakeout, kTakeoutGone, false, takeoutAccepted, kTakeoutErase, 7, 7,
+     Wait::Reload, false, TakeoutCol::Customer, TakeoutCol::Customer, Effect::TakeoutChanges},
+    {"takeout 포장픽업 during 포장픽업's own load", kTakeout, kTakeoutGone, false, takeoutAccepted, kTakeoutErase, 7, 7,
+     Wait::Own, false, TakeoutCol::Customer, TakeoutCol::Customer, Effect::TakeoutChanges},
+    {"takeout 포장픽업 on an order gone in 적용's reload", kTakeout, kTakeoutGone, false, takeoutAccepted, kTakeoutErase, 0, 7,
+     Wait::Reload, true, TakeoutCol::Customer, TakeoutCol::Customer, Effect::TakeoutChanges},
+    {"delivery 전표출력 during 전표출력's own load", kDelivery, kDeliveryGone, false, deliveryWaiting, kDeliveryErase, 3, 3,
+     Wait::Own, false, DeliveryCol::Address, DeliveryCol::Address, Effect::Spooled},
+    {"delivery 전표출력 during 적용's reload", kDelivery, kDeliveryGone, false, deliveryWaiting, kDeliveryErase, 0, 3,
+     Wait::Reload, false, DeliveryCol::Address, DeliveryCol::Address, Effect::Spooled},
+    {"delivery 전표출력 on an order gone in 적용's reload", kDelivery, kDeliveryGone, false, deliveryWaiting, kDeliveryErase, 0,
+     3, Wait::Reload, true, DeliveryCol::Address, DeliveryCol::Address, Effect::Spooled},
+    {"reservation 수정 during 적용's reload", kReservation, kReservationGone, false, reservationsConfirmed, kReservationErase,
+     0, 1, Wait::Reload, false, ReservationCol::Customer, ReservationCol::Customer, Effect::Opened},
+    {"reservation 전표출력 (link) during 전표출력's own load", kReservation, kReservationGone, true, reservationsConfirmed,
+     kReservationErase, 3, 3, Wait::Own, false, ReservationCol::Customer, ReservationCol::Customer, Effect::HandedOver},
+    {"waiting 호출 during the reload after 호출", kWaiting, kWaitingGone, false, waitingRegistered, kWaitingErase, 4, 4,
+     Wait::Reload, false, WaitingCol::Tick, WaitingCol::Tick, Effect::WaitingChanges},
+    {"waiting 호출 during 호출's own load", kWaiting, kWaitingGone, false, waitingRegistered, kWaitingErase, 4, 4, Wait::Own,
+     false, WaitingCol::Tick, WaitingCol::Tick, Effect::WaitingChanges},
+    {"waiting 호출 on an entry gone in 적용's reload", kWaiting, kWaitingGone, false, waitingRegistered, kWaitingErase, 0, 4,
+     Wait::Reload, true, WaitingCol::Queue, WaitingCol::Tick, Effect::WaitingChanges},
+    {"link takeout 계산완료 during 계산완료's own load", kTakeout, kTakeoutGone, true, takeoutAccepted, kTakeoutErase, 6, 6,
+     Wait::Own, false, TakeoutCol::Customer, TakeoutCol::Customer, Effect::HandedOver},
+    {"link takeout 계산완료 during the reload after 계산완료", kTakeout, kTakeoutGone, true, takeoutAccepted, kTakeoutErase, 6,
+     6, Wait::Reload, false, TakeoutCol::Customer, TakeoutCol::Customer, Effect::HandedOver},
+    {"link takeout 포장픽업 on an order gone in 적용's reload", kTakeout, kTakeoutGone, true, takeoutAccepted, kTakeoutErase, 0,
+     7, Wait::Reload, true, TakeoutCol::Customer, TakeoutCol::Customer, Effect::HandedOver},
+};
+
+class HeldPress : public LinkBoardFolder {
+protected:
+    HeldPress() : LinkBoardFolder("held", &raiser) {}
+    void SetUp() override {
+        LinkBoardFolder::SetUp();
+        refreshOn = false;
+    }
+    void TearDown() override {
+        for (const HeldCase& c : kCases) c.unload();
+        LinkBoardFolder::TearDown();
+    }
+    // The values of `key` the path was asked with since request `from`.
+    QStringList sentSince(const std::string& path, const std::string& key, size_t from) const {
+        QStringList sent;
+        const std::vector<FakeRequest> requests = server.requests();
+        for (size_t i = from; i < requests.size(); ++i)
+            if (requests[i].path == path) sent << QString::fromStdString(requests[i].field(key));
+        return sent;
+    }
+    QStringList spooled() const {
+        QStringList out;
+        for (const QString& f : QDir(path(QStringLiteral("prn_job"))).entryList(QDir::Files, QDir::Name))
+            out << ParseSpoolJobName(f).orderNo;
+        return out;
+    }
+    // The hand-off files the POS program was given since the last look, taken away.
+    int takeHandoffs() {
+        int taken = 0;
+        for (const char* folder : {"LINK", "Print"})
+            for (const QString& f : files(folder)) {
+                QFile::remove(path(QString::fromLatin1(folder) + u'/' + f));
+                ++taken;
+            }
+        return taken;
+    }
+    static QString selected(OrderBoardForm* board) {
+        const int row = board->commandRow();
+        return row ? board->SPR->text(1, row) : QString();
+    }
+
+    QuietRaiser raiser;
+    ScopedMessageBox boxes;
+};
+
+// The orders each command acted on, in turn: "A" and "B" for the two rows, in the table's cases.
+TEST_F(HeldPress, APressMadeWhileTheBoardWaitsIsCarriedOutOnItsOrderOrTold) {
+    TestClock clock(QDateTime::currentDateTime());
+    clock.setAdvanceOnDelay(true);
+    int tried = 0, carriedOut = 0, told = 0;
+    for (const HeldCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        // Print jobs are named by the second they were queued in.
+        clock.advanceMs(60000);
+        ResetLinkState();
+        g_Shell.g_LinkTavok = false;
+        if (c.link) linkMode();
+        server.withStore(c.orders);
+        OrderBoardForm* board = c.open();
+        board->resize(1022, 654);
+        board->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(board));
+        board->chk전체->setChecked(true);
+        board->cob상태->setCurrentIndex(0);
+        ASSERT_TRUE(board->forceLoad(0));
+        ASSERT_GE(board->SPR->maxRows(), 5);
+        LetQueuedLinkCommandsGo();
+        takeHandoffs();
+        boxes.box.reset();
+        const QString a = board->SPR->text(1, 2);
+        const QString b = board->SPR->text(1, 5);
+        const OwnOrderRoad& own = board->kind().own;
+        const std::string waitPath = c.wait == Wait::Own ? own.detailPath.toStdString() : board->kind().listPath.toStdString();
+        const QStringList spooledBefore = spooled();
+        const size_t from = server.requests().size();
+
+        // Every detail window that opens is closed once it showed its order, and its order kept.
+        QStringList opened;
+        QTimer closer;
+        closer.setInterval(1);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            auto* dialog = dynamic_cast<OrderDetailForm*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->loadAnswered() || dialog->picWait->isVisible() || UserRequestScope::isBlocked(dialog)) return;
+            const QStringList loads = sentSince(own.detailPath.toStdString(), own.numberKey.toStdString(), from);
+            opened << loads.value(loads.size() - 1);
+            dialog->close();
+        });
+        closer.start();
+
+        // A chosen (its tick, on the waiting board), then the first command.
+        ClickGridCellThroughWindow(board->SPR, c.aColumn, 2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        ASSERT_EQ(selected(board), a);
+        bool during = false;
+        DuringRequest(server, waitPath, [&] {
+            during = true;
+            if (c.leaves) server.withStore([&](FakeStore& s) { c.erase(s, b.toInt()); });
+            // B clicked and the command pressed for it while the board waits.
+            ClickGridCellThroughWindow(board->SPR, c.bColumn, 5);
+            ClickThroughWindow(board->CMD[c.pressed]);
+        });
+        ClickThroughWindow(board->CMD[c.first]);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        ASSERT_TRUE(during);
+        CarryOutHeldInput();
+        closer.stop();
+        ++tried;
+
+        // What went, in turn: the first command's order (none for 적用), then B's unless it left.
+        QStringList expected;
+        if (c.first != 0) expected << a;
+        if (!c.leaves) expected << b;
+        QStringList acted;
+        int handed = 0;
+        switch (c.effect) {
+        case Effect::TakeoutChanges: acted = sentSince("/Admin/TOstatechangeYN.php", "zzimnum", from); break;
+        case Effect::WaitingChanges: acted = sentSince("/Admin/waitstatechange.php", "zzimnum", from); break;
+        case Effect::Spooled: acted = spooled().mid(spooledBefore.size()); break;
+        case Effect::Opened: acted = opened; break;
+        case Effect::HandedOver:
+            // Each press loads its order once for the hand-off; the files come as their commands go.
+            handed = takeHandoffs();
+            LetQueuedLinkCommandsGo();
+            handed += takeHandoffs();
+            acted = sentSince(own.detailPath.toStdString(), own.numberKey.toStdString(), from);
+            acted.erase(std::unique(acted.begin(), acted.end()), acted.end());
+            EXPECT_EQ(handed, int(expected.size()));
+            break;
+        }
+        if (c.effect == Effect::HandedOver && c.leaves) {
+            // 포장픽업 hands nothing over before its state change, which never went.
+            EXPECT_TRUE(sentSince("/Admin/TOstatechangeYN.php", "zzimnum", from).isEmpty());
+        }
+        EXPECT_EQ(acted, expected) << acted.join(u' ').toStdString();
+        const QStringList texts = boxes.box.texts();
+        if (c.leaves) {
+            const QString command = board->CMD[c.pressed]->text().remove(u' ');
+            const bool named = texts.size() == 1 && texts[0].contains(QStringLiteral(" %1번").arg(b)) &&
+                               texts[0].contains(command) && texts[0].contains(QStringLiteral("목록에 없어"));
+            EXPECT_TRUE(named) << texts.join(u'|').toStdString();
+            EXPECT_EQ(selected(board), QString());
+            told += named ? 1 : 0;
+        } else {
+            EXPECT_TRUE(texts.isEmpty()) << texts.join(u'|').toStdString();
+            if (acted.count(b) == 1) ++carriedOut;
+            // The order clicked last stays chosen.
+            if (c.effect != Effect::WaitingChanges) {
+                EXPECT_EQ(selected(board), b);
+            }
+        }
+        c.unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    std::cout << "[ held presses ] " << tried << " presses made while the board waited: " << carriedOut
+              << " carried out on their own order, " << told << " told in a box" << std::endl;
+    EXPECT_EQ(carriedOut + told, tried);
+    EXPECT_TRUE(server.violations().empty());
+}
+
+
+// A detail window that waits (a command's write, its order's load) holds what staff press
+// meanwhile and carries it out once the wait ended, as a click of that button on the order as the
+// window showed it then: a field edit sends what staff chose, however the wait's reload filled the
+// boxes; a state command the order has passed since is told, not sent. One row per window.
+TEST_F(HeldPress, APressMadeWhileADetailWindowWaitsIsCarriedOutOnceOrTold) {
+    struct DetailCase {
+        const char* name;
+        // Opens the window on its order, settled, and readies what the presses send.
+        std::function<QWidget*()> open;
+        std::function<QAbstractButton*(QWidget*)> first;  // null: the window's own load is the wait
+        std::string waitPath;
+        std::function<QAbstractButton*(QWidget*)> pressed;
+        std::string sentPath;  // what the held press sends
+        std::string sentKey;
+        std::function<QString(QWidget*)> sentValue;  // what it sends for it, read when pressed ("" none)
+        QString toldNumber;                          // a box names the order ("" none: it is sent once)
+    };
+    QList<QPointer<QWidget>> windows;
+    const auto detail = [&windows](auto* d, qint32 num) -> QWidget* {
+        d->g_MemberID = num;
+        d->m_FirstActivated = true;
+        d->show();
+        d->Form_Activate();
+        windows << d;
+        return Settled(d);
+    };
+    QString where;
+    const DetailCase cases[] = {
+        {"takeout detail: 포장여부수정 pressed while 결제방법수정 saves",
+         [&] {
+             auto* d = static_cast<frm포장_수정*>(detail(new frm포장_수정, 1003));
+             d->cob결제->setCurrentIndex(d->cob결제->currentIndex() == 1 ? 0 : 1);
+             d->cob유형->setCurrentIndex(d->cob유형->currentIndex() == 1 ? 0 : 1);
+             where = TakeoutPlaceWord(d->cob유형->currentIndex());
+             return d;
+         },
+         [](QWidget* w) { return static_cast<frm포장_수정*>(w)->Command11; }, "/Admin/toeditpay.php",
+         [](QWidget* w) { return static_cast<frm포장_수정*>(w)->Command12; }, "/Admin/toeditwhere.php", "wheret",
+         [&](QWidget*) { return where; }, {}},
+        {"delivery detail: 배달수락 pressed again while 배달수락 sends",
+         [&] { return detail(new frm배달_수정, 2001); },
+         [](QWidget* w) { return static_cast<frm배달_수정*>(w)->cmd배달수락; }, "/Admin/deliverystatechangeYN.php",
+         [](QWidget* w) { return static_cast<frm배달_수정*>(w)->cmd배달수락; }, "/Admin/deliverystatechangeYN.php", {},
+         {}, QStringLiteral("2001")},
+        {"reservation detail: 좌석 수정 pressed while 고객명 saves",
+         [&] {
+             auto* d = static_cast<frm예약_수정*>(detail(new frm예약_수정, 2002));
+             d->txt고객명->setText(QStringLiteral("새이름"));
+             d->Text1->setText(QStringLiteral("A-3"));
+             return d;
+         },
+         [](QWidget* w) { return static_cast<frm예약_수정*>(w)->Command11; }, "/Admin/zzimedit.php",
+         [](QWidget* w) { return static_cast<frm예약_수정*>(w)->Command2; }, "/Admin/zzimedittable.php", "table",
+         [](QWidget*) { return QStringLiteral("A-3"); }, {}},
+        {"waiting detail: 호출 pressed while 안내 sends",
+         [&] { return detail(new frm웨이팅_수정, 501); },
+         [](QWidget* w) { return static_cast<frm웨이팅_수정*>(w)->cmd안내; }, "/Admin/waitstatechange.php",
+         [](QWidget* w) { return static_cast<frm웨이팅_수정*>(w)->Command9; }, "/Admin/waitstatechange.php", {}, {},
+         QStringLiteral("501")},
+        {"waiting edit: 수정 pressed while the entry loads",
+         [&] {
+             auto* e = new frm웨이팅_수정2;
+             e->g_MemberID = 501;
+             e->m_FirstActivated = true;
+             windows << e;
+             return e;
+         },
+         {}, "/Admin/WaittingLoad.php", [](QWidget* w) { return static_cast<frm웨이팅_수정2*>(w)->CMD[1]; },
+         "/vbPHP/Waittingorderedit.php", {}, {}, {}},
+    };
+    int tried = 0, carriedOut = 0, told = 0;
+    for (const DetailCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* window = c.open();
+        boxes.box.reset();
+        const int before = server.requestCount(c.sentPath);
+        bool during = false;
+        DuringRequest(server, c.waitPath, [&] {
+            during = true;
+            QTest::mouseClick(c.pressed(window), Qt::LeftButton);
+        });
+        if (c.first)
+            QTest::mouseClick(c.first(window), Qt::LeftButton);
+        else
+            window->show();
+        ASSERT_TRUE(PumpUntil([&] { return during && !UserRequestScope::isBlocked(window) && !HeldInput::anyHolding(); }));
+        ++tried;
+        // The first press and the held one alike go to one path in the two state commands' rows.
+        const int sent = server.requestCount(c.sentPath) - before - (c.sentPath == c.waitPath ? 1 : 0);
+        const QStringList texts = boxes.box.texts();
+        if (c.toldNumber.isEmpty()) {
+            EXPECT_EQ(sent, 1) << texts.join(u'|').toStdString();
+            if (!c.sentKey.empty()) {
+                EXPECT_EQ(QString::fromStdString(last(c.sentPath).field(c.sentKey)), c.sentValue(window));
+            }
+            carriedOut += sent == 1 ? 1 : 0;
+        } else {
+            EXPECT_EQ(sent, 0);
+            // The box names the order and the command pressed.
+            const QString command = PressCaption(c.pressed(window)->text());
+            const bool named = std::any_of(texts.begin(), texts.end(), [&](const QString& t) {
+                return t.contains(QStringLiteral(" %1번").arg(c.toldNumber)) && t.contains(command);
+            });
+            EXPECT_TRUE(named) << texts.join(u'|').toStdString();
+            told += named ? 1 : 0;
+        }
+    }
+    for (const QPointer<QWidget>& w : windows) delete w.data();
+    std::cout << "[ held presses ] " << tried << " presses made while a detail window waited: " << carriedOut
+              << " carried out once, " << told << " told in a box" << std::endl;
+    EXPECT_EQ(carriedOut + told, tried);
+    EXPECT_TRUE(server.violations().empty());
+}
+
+}  // namespace held_press_test
