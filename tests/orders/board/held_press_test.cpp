@@ -314,6 +314,58 @@ TEST_F(HeldPress, APressMadeWhileTheBoardWaitsIsCarriedOutOnItsOrderOrTold) {
 }
 
 
+// A press held behind the board's own command on the same order goes where that command left the
+// order (준비완료, then 포장픽업 pressed during its reload: both go), as the board's own move is no
+// move made elsewhere; the same command pressed twice meanwhile goes once and the second is said.
+TEST_F(HeldPress, APressHeldBehindTheBoardsOwnCommandOnItsOrderGoesFromWhereThatLeftIt) {
+    struct Case {
+        const char* name;
+        int second;
+        QStringList sent;  // the states sent, in turn
+        bool told;
+    };
+    const Case cases[] = {
+        {"준비완료 then 포장픽업", 7, {QStringLiteral("H"), QStringLiteral("PU")}, false},
+        {"준비완료 twice", 5, {QStringLiteral("H")}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.withStore(takeoutAccepted);
+        OrderBoardForm* board = kTakeout();
+        board->resize(1022, 654);
+        board->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(board));
+        board->chk전체->setChecked(true);
+        board->cob상태->setCurrentIndex(0);
+        ASSERT_TRUE(board->forceLoad(0));
+        boxes.box.reset();
+        const QString a = board->SPR->text(1, 2);
+        const size_t from = server.requests().size();
+        ClickGridCellThroughWindow(board->SPR, TakeoutCol::Customer, 2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        bool during = false;
+        DuringRequest(server, board->kind().listPath.toStdString(), [&] {
+            during = true;
+            ClickThroughWindow(board->CMD[c.second]);
+        });
+        ClickThroughWindow(board->CMD[5]);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        ASSERT_TRUE(during);
+        CarryOutHeldInput();
+        EXPECT_EQ(sentSince("/Admin/TOstatechangeYN.php", "zzimnum", from), QStringList(c.sent.size(), a));
+        EXPECT_EQ(sentSince("/Admin/TOstatechangeYN.php", "YNt", from), c.sent);
+        const QStringList texts = boxes.box.texts();
+        if (c.told)
+            EXPECT_TRUE(texts.size() == 1 && texts[0].contains(a + QStringLiteral("번")) && texts[0].contains(QStringLiteral("준비")))
+                << texts.join(u'|').toStdString();
+        else
+            EXPECT_TRUE(texts.isEmpty()) << texts.join(u'|').toStdString();
+        kTakeoutGone();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+
 // A detail window that waits (a command's write, its order's load) holds what staff press
 // meanwhile and carries it out once the wait ended, as a click of that button on the order as the
 // window showed it then: a field edit sends what staff chose, however the wait's reload filled the

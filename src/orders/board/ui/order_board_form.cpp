@@ -390,6 +390,7 @@ OrderBoardForm::Pressed OrderBoardForm::pressedNow(int index) const {
     pressed.ticked = tickedNow();
     for (const QString& entry : pressed.ticked)
         if (const int row = SPR->findRow(1, entry)) pressed.shown.insert(entry, rowCells(row));
+    pressed.ownMovesSeen = m_ownMoves;
     return pressed;
 }
 
@@ -525,6 +526,7 @@ OrderBoardForm::Pressed OrderBoardForm::pressedHeld(int index) const {
             pressed.ticked << SPR->text(1, r);
             pressed.shown.insert(SPR->text(1, r), rowCells(r));
         }
+    pressed.ownMovesSeen = m_ownMoves;
     return pressed;
 }
 
@@ -557,8 +559,19 @@ void OrderBoardForm::carryOutPress(int index, const Pressed& pressed) {
                MsgIcon::Exclamation);
         return;
     }
+    // An order the board itself moved since the press (an earlier press's command, held or not)
+    // stands where that command left it: the press goes on the row as it shows now, and is checked
+    // against its own reply like any press, so only a move made elsewhere refuses it. The same
+    // command pressed again meanwhile is a second press of one intent (a double press): it is
+    // judged against what it showed, and said, not sent twice.
+    Pressed asMoved = pressed;
+    for (auto shown = asMoved.shown.begin(); shown != asMoved.shown.end(); ++shown) {
+        const OwnMove move = m_ownMovedAt.value(shown.key());
+        if (move.at > pressed.ownMovesSeen && move.command != index)
+            if (const int now = SPR->findRow(1, shown.key()); now > 0) shown.value() = rowCells(now);
+    }
     const HeldPressBoxes named(PressCaption(b->text()));
-    runPress(index, pressed);
+    runPress(index, asMoved);
 }
 
 bool OrderBoardForm::takeHeldInput(QWidget* target, const QEvent* e) {
@@ -731,6 +744,7 @@ bool OrderBoardForm::ownReplyAgrees(const OwnOrderPointer& row, const QString& r
 
 bool OrderBoardForm::showOwnCommand(const OwnOrderPointer& pressed) {
     const QString key = pressed.cells.value(0);
+    if (!key.isEmpty()) m_ownMovedAt.insert(key, OwnMove{++m_ownMoves, m_pressIndex});
     const int r = key.isEmpty() ? 0 : SPR->findRow(1, key);
     if (r <= 0) return true;
     const bool look = m_needsLook.contains(key);

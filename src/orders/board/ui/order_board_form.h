@@ -140,6 +140,7 @@ public:
         QHash<QString, QStringList> shown;  // by order number: the row's cells at the press
         QStringList ticked;                 // the ticked entries of a board that ticks
         bool taken = false;
+        quint64 ownMovesSeen = 0;           // the board's own commands gone through before the press
     };
     Pressed pressedNow(int index) const;
     // The command frame of the panels: logs, refuses a press its panel did not take, runs the
@@ -413,5 +414,14 @@ private:
     // The press running now, with what it read at the press, and its command.
     std::optional<Pressed> m_press;
     int m_pressIndex = -1;
+    // The board's own commands that went through, counted, and by order the count at its last
+    // one with its command: a press held while the board moved the order itself is judged against
+    // the row as that command left it, not taken for a move made elsewhere.
+    struct OwnMove {
+        quint64 at = 0;
+        int command = -1;
+    };
+    quint64 m_ownMoves = 0;
+    QHash<QString, OwnMove> m_ownMovedAt;
 };
 
