@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <optional>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -911,10 +912,12 @@ TEST_F(KeptOutbox, AKeptFileThatCannotBeClearedIsNotSentAgain) {
     Unchangeable locked(LinkOutboxPath());
     if (!locked.holds()) GTEST_SKIP() << "no immutable flag for a file here (needs root and a file system that has it)";
 
+    const QString waiting = OutboxKeptBesideText(KeptChange::Waiting);
+    const QString sent = OutboxKeptBesideText(KeptChange::Sent);
     EXPECT_EQ(startAndRead(clock), fiveOrders());
     EXPECT_TRUE(FileBytes(LinkOutboxPath()) == kept);
     EXPECT_TRUE(QFile::exists(LinkOutboxLeftPath()));
-    EXPECT_TRUE(surface.notices.contains(UnclearedOutboxText())) << surface.notices.join('|').toStdString();
+    EXPECT_EQ(surface.notices, QStringList{waiting});
     // One hand-off of this run could not go before its end.
     ASSERT_TRUE(SendLinkCommand(0, 3, handOffFile(screenFile(), QStringLiteral("1201")),
                                 LinkKeep{screenFile(), QStringLiteral("1201"), QStringLiteral("포장 1201번 주문")}));
@@ -925,11 +928,12 @@ TEST_F(KeptOutbox, AKeptFileThatCannotBeClearedIsNotSentAgain) {
 
     EXPECT_EQ(startAndRead(clock), QStringList{QStringLiteral("1202")});
     EXPECT_TRUE(FileBytes(LinkOutboxPath()) == kept);
-    EXPECT_TRUE(surface.notices.contains(UnclearedOutboxText())) << surface.notices.join('|').toStdString();
+    EXPECT_EQ(surface.notices, QStringList{waiting});
     dismissAll();
 
+    // Nothing waits: the file's orders all went.
     EXPECT_TRUE(startAndRead(clock).isEmpty());
-    EXPECT_TRUE(surface.notices.contains(UnclearedOutboxText()));
+    EXPECT_EQ(surface.notices, QStringList{sent});
     dismissAll();
 
     locked.release();
@@ -937,6 +941,28 @@ TEST_F(KeptOutbox, AKeptFileThatCannotBeClearedIsNotSentAgain) {
     EXPECT_FALSE(QFileInfo::exists(LinkOutboxPath()));
     EXPECT_FALSE(QFileInfo::exists(LinkOutboxLeftPath()));
     EXPECT_TRUE(surface.notices.isEmpty()) << surface.notices.join('|').toStdString();
+}
+
+// The kept file becomes unchangeable while a hand-off goes (its file step): the hand-off is struck
+// off in the record beside it, staff are told that what went is not sent again, and the next start
+// sends nothing.
+TEST_F(KeptOutbox, AHandOffStruckOffBesideAKeptFileThatBecameUnchangeableIsNotSentAgain) {
+    TestClock clock;
+    startAndRead(clock);
+    std::optional<Unchangeable> locked;
+    ASSERT_TRUE(SendLinkCommand(0, 3,
+                                [&](bool) {
+                                    locked.emplace(LinkOutboxPath());
+                                    return TextWriteFailure(QStringLiteral("1201"), screenFile()).isEmpty();
+                                },
+                                LinkKeep{screenFile(), QStringLiteral("1201"), QStringLiteral("포장 1201번 주문")}));
+    if (!locked->holds()) GTEST_SKIP() << "no immutable flag for a file here (needs root and a file system that has it)";
+    EXPECT_EQ(partnerTakes(0, screenFile()), QStringLiteral("3 blank 1201"));
+    EXPECT_TRUE(QFile::exists(LinkOutboxPath()));
+    EXPECT_EQ(surface.notices, QStringList{OutboxKeptBesideText(KeptChange::Sent)});
+    dismissAll();
+    EXPECT_TRUE(startAndRead(clock).isEmpty());
+    locked->release();
 }
 
 // Nothing in the program folder can be changed (no permission): neither the kept file nor a

@@ -524,6 +524,23 @@ TEST_F(MainWindowTest, ANoticeNamingOrdersSaysWhatHappenedFirstAndReadsWholeAtAC
     SetMessageBoxHandler(before);
 }
 
+// A kept list of hand-offs that cannot be changed: the status line reads what happened whole,
+// the same for orders waiting to go and for orders that went; what that means for them is the
+// click's box.
+TEST_F(MainWindowTest, AKeptListThatCannotBeChangedReadsWholeOnTheStatusLine) {
+    ClickLabel* label = main->lblNotice;
+    main->show();
+    for (const KeptChange change : {KeptChange::Waiting, KeptChange::Sent}) {
+        const QString notice = OutboxKeptBesideText(change);
+        ShowNotice(notice, QStringLiteral("kept"), NoticeEnd::WhenDismissed);
+        EXPECT_EQ(label->text().simplified(), QStringLiteral("POS 전달 목록을 바꾸지 못했습니다. …"));
+        EXPECT_EQ(label->toolTip(), notice);
+        QTest::mouseClick(label, Qt::LeftButton);
+        EXPECT_EQ(boxes.box.texts().value(0), notice);
+        boxes.box.reset();
+    }
+}
+
 // Where no browser takes an address (the offscreen platform has none), the remote-support
 // and download labels say in a box that the page cannot be opened, and name it.
 TEST_F(MainWindowTest, APageThatCannotBeOpenedSaysSo) {
