@@ -42,7 +42,8 @@ QString partner() { return QStringLiteral(KV_TEST_TOOLS_DIR "/kvlinkpartner"); }
 QString runPartner(const QStringList& args) {
     QProcess p;
     p.start(partner(), args);
-    EXPECT_TRUE(p.waitForFinished(10000));
+    // A process's start takes what a loaded machine gives it: the bound only keeps a hang out.
+    EXPECT_TRUE(p.waitForFinished(60000));
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 

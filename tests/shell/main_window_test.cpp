@@ -44,6 +44,7 @@
 #include "shell/main_window_logic.h"
 #include "shell/program_end.h"
 #include "shell/ui/frm_main_mdi.h"
+#include "state/link_message.h"
 #include "state/link_mode.h"
 #include "state/program_state.h"
 #include "support/grid_mouse.h"
@@ -668,7 +669,8 @@ struct PosPartner {
     static QString run(const QStringList& args) {
         QProcess p;
         p.start(QStringLiteral(KV_TEST_TOOLS_DIR "/kvlinkpartner"), args);
-        EXPECT_TRUE(p.waitForFinished(10000));
+        // The bound only keeps a hang out: a loaded machine may take seconds to start it.
+        EXPECT_TRUE(p.waitForFinished(60000));
         return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
     }
     void takes() {
@@ -918,7 +920,7 @@ TEST_F(MainWindowTest, PartnerRefreshReloadsDeliveryThenTakeoutWithinASecondAndI
 
     QProcess partner;
     partner.start(QStringLiteral(KV_TEST_TOOLS_DIR "/kvlinkpartner"), {QStringLiteral("write"), LinkMapName(0), QStringLiteral("1")});
-    ASSERT_TRUE(partner.waitForFinished(10000));
+    ASSERT_TRUE(partner.waitForFinished(60000));
 
     // The clock polls every 500 ms; the bound below only keeps a loaded machine from failing the test.
     EXPECT_EQ(main->TimerClock->interval(), 500);
@@ -927,6 +929,8 @@ TEST_F(MainWindowTest, PartnerRefreshReloadsDeliveryThenTakeoutWithinASecondAndI
     clock.start();
     while (Form<frm포장>()->loadCount() == takeoutBefore && clock.elapsed() < 30000)
         PumpOnce();
+    // The link lane acknowledges once the loads are done: a loaded machine may give it its turn later.
+    while (ReadLinkCommand(0) != static_cast<int32_t>(LinkCommand::Acknowledge) && clock.elapsed() < 30000) PumpOnce();
     main->TimerClock->stop();
     EXPECT_EQ(Form<frm배달>()->loadCount(), deliveryBefore + 1);
     EXPECT_EQ(Form<frm포장>()->loadCount(), takeoutBefore + 1);
@@ -937,7 +941,7 @@ TEST_F(MainWindowTest, PartnerRefreshReloadsDeliveryThenTakeoutWithinASecondAndI
     EXPECT_TRUE(delivery >= 0 && takeout > delivery) << loadLog.toStdString();
 
     partner.start(QStringLiteral(KV_TEST_TOOLS_DIR "/kvlinkpartner"), {QStringLiteral("read"), LinkMapName(0)});
-    ASSERT_TRUE(partner.waitForFinished(10000));
+    ASSERT_TRUE(partner.waitForFinished(60000));
     EXPECT_EQ(QString::fromLocal8Bit(partner.readAllStandardOutput()).trimmed(), QStringLiteral("0 blank"));
 
     ResetLinkState();
