@@ -34,8 +34,10 @@ if command -v clang++ >/dev/null; then
   rm -f build-fuzz/fuzz.status build-fuzz/fuzz.built build-fuzz/asan.status build-fuzz/replies.status
   # The reply fuzzer's share is a number of replies (what five seconds gave it alone on two cores),
   # not a time: it runs while ctest does, and in a time it would read fewer the busier the cores.
+  # It reads them all however long a loaded machine makes that (REPLY_FUZZ_SECONDS bounds it by
+  # hand; a run cut short of its replies fails the command).
   reply_runs=${REPLY_FUZZ_RUNS:-1600}
-  reply_seconds=${REPLY_FUZZ_SECONDS:-30}
+  reply_seconds=${REPLY_FUZZ_SECONDS:-0}
   fuzzing=1
   test_app=$PWD/${BUILD_DIR:-build}/tests/test_app
   # The request fuzzer runs while the sanitized program builds: the two take turns on the cores
@@ -53,6 +55,7 @@ if command -v clang++ >/dev/null; then
         replies=0
         KVORDER_HOME=$fuzz_dir build-fuzz/tests/fuzz/fuzz_reply_readers -runs="$reply_runs" -max_total_time="$reply_seconds" \
           -artifact_prefix=build-fuzz/replies- > build-fuzz/replies.log 2>&1 || replies=$?
+        [ "$replies" != 0 ] || grep -qE "^Done $reply_runs runs" build-fuzz/replies.log || replies=short
         echo "$replies" > build-fuzz/replies.status ) &
       KVORDER_HOME=$fuzz_dir build-fuzz/tests/fuzz/fuzz_request_text -max_total_time="$fuzz_seconds" -artifact_prefix=build-fuzz/ \
         > build-fuzz/fuzz.log 2>&1 || status=$?
@@ -114,6 +117,7 @@ report_times() {
     case "$(cat "$fuzz_dir"/replies.status)" in
       0) echo "Reply fuzz run: $(grep -E '^Done [0-9]+ runs' "$fuzz_dir"/replies.log || echo 'finished')" ;;
       build) ;;
+      short) echo "Reply fuzz run: $(grep -E '^Done [0-9]+ runs' "$fuzz_dir"/replies.log || echo 'no runs'), short of its $reply_runs replies (REPLY_FUZZ_SECONDS=$reply_seconds)." ;;
       *) tail -40 "$fuzz_dir"/replies.log; echo "The reply fuzz run found a reply its readers misread; its input is in build-fuzz/." ;;
     esac
     case "$(cat "$fuzz_dir"/asan.status)" in

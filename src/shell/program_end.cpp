@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <mutex>
 #include <optional>
 #include <sys/socket.h>
@@ -43,8 +44,40 @@ std::optional<qint64>& quitStart() {
     static std::optional<qint64> start;
     return start;
 }
+// How long a thread has waited for a processor, runnable, since it began (ms), from the system's
+// scheduler figures ("<ns on a processor> <ns waiting for one> <slices>"): "/proc/self/schedstat"
+// is the interface thread's, "/proc/thread-self/schedstat" the calling thread's. 0 where the
+// figures cannot be read. Only calls that are safe in a signal handler, which reads it too.
+qint64 waitedForProcessorMs(const char* schedstat) {
+    const int fd = ::open(schedstat, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    char text[128];
+    const ssize_t n = ::read(fd, text, sizeof text);
+    ::close(fd);
+    ssize_t i = 0;
+    while (i < n && text[i] != ' ') ++i;
+    qint64 ns = 0;
+    for (++i; i < n && text[i] >= '0' && text[i] <= '9'; ++i) ns = ns * 10 + (text[i] - '0');
+    return ns / 1000000;
+}
+constexpr const char* kInterfaceThreadStat = "/proc/self/schedstat";
+// The interface thread's wait for a processor when the quit began (-1: not yet). On a machine
+// busier than its processors, what the quit's steps take is partly the machine's: the end's log
+// line says how much, so the quit's own time reads apart from it.
+std::atomic<qint64> g_quitWaitedFromMs{-1};
+void noteQuitWaitedFrom() {
+    qint64 none = -1;
+    g_quitWaitedFromMs.compare_exchange_strong(none, waitedForProcessorMs(kInterfaceThreadStat));
+}
+// What the interface thread waited for a processor since the quit began.
+qint64 quitWaitedForProcessorMs() {
+    const qint64 from = g_quitWaitedFromMs.load();
+    return from < 0 ? 0 : qMax<qint64>(0, waitedForProcessorMs(kInterfaceThreadStat) - from);
+}
+
 const GlobalReset resetProgramEnd("program end", [] {
     quitStart().reset();
+    g_quitWaitedFromMs = -1;
     endingFlag() = false;
     handler() = {};
     quietSteps() = {};
@@ -104,6 +137,7 @@ void onTerminationSignal(int signal) {
     qint64 none = 0;
     const qint64 now = steadyMs();
     g_signalAtMs.compare_exchange_strong(none, now);
+    noteQuitWaitedFrom();
     armQuitWatch(now);
     const char number = static_cast<char>(signal);
     [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[0], &number, 1);
@@ -113,6 +147,7 @@ void onTerminationSignal(int signal) {
 
 void QuitBegins(qint64 lateMs) {
     if (!quitStart()) quitStart() = TickCountMs() - qMax<qint64>(0, lateMs);
+    noteQuitWaitedFrom();
     armQuitWatch(steadyMs() - qMax<qint64>(0, lateMs));
 }
 
@@ -158,6 +193,7 @@ void SetEndProgramHandler(std::function<void(int)> h) {
     handler() = std::move(h);
     endingFlag() = false;
     quitStart().reset();
+    g_quitWaitedFromMs = -1;
 }
 
 void SetEndWithoutQuestion(std::function<void()> steps) { quietSteps() = std::move(steps); }
@@ -173,22 +209,25 @@ void EndWithoutQuestion() {
 namespace {
 // The watch's end: the logs written (while the statics are still there) and the process ended
 // with the exit's code.
-[[noreturn]] void endAtQuitWatch() {
+[[noreturn]] void endAtQuitWatch(qint64 waitedMs) {
     // The quit's own last steps may be under way: they get a moment to finish; the process ends
     // here either way.
     takeLastSteps(kQuitWatchEndMs / 2, QuitWatchText() + QString::number(steadyMs() - g_watchFromMs.load()) +
-                                           QStringLiteral(" ms"));
+                                           QStringLiteral(" ms") + ProcessorWaitText(waitedMs));
     std::_Exit(g_exitCode.load());
 }
 
 void watchQuit() {
+    // Its thread waits for nothing but the quit until then: what it waits for a processor from
+    // here on is its wait for the end's turn.
+    const qint64 waitedBefore = waitedForProcessorMs("/proc/thread-self/schedstat");
     char one = 0;
     while (::read(g_watchPipe[1], &one, 1) < 0 && errno == EINTR) {
     }
     const qint64 until = g_watchFromMs.load() + kQuitLimitMs - kQuitWatchEndMs;
     for (qint64 left = until - steadyMs(); left > 0; left = until - steadyMs())
         std::this_thread::sleep_for(std::chrono::milliseconds(left));
-    endAtQuitWatch();
+    endAtQuitWatch(qMax<qint64>(0, waitedForProcessorMs("/proc/thread-self/schedstat") - waitedBefore));
 }
 
 void startQuitWatch() {
@@ -205,6 +244,10 @@ void startQuitWatch() {
 }  // namespace
 
 QString QuitWatchText() { return QStringLiteral("종료가 늦어져 바로 종료합니다: 종료 요청부터 "); }
+
+QString ProcessorWaitText(qint64 waitedMs) {
+    return QStringLiteral(" (그중 프로세서를 기다린 시간 ") + QString::number(waitedMs) + QStringLiteral(" ms)");
+}
 
 void ProgramReturnsFromMain() {
     // Given back now, the lock neither keeps the next start out while the statics go nor stays
@@ -275,7 +318,7 @@ int FinishProgram(int exitCode) {
     const qint64 linkDone = SinceQuitBegan();
     const QStringList running = StopAllLanes(static_cast<int>(LaneJoinLimitMs(linkDone)));
     WriteLog(QStringLiteral("종료: 시작부터 ") + QString::number(SinceQuitBegan()) + QStringLiteral(" ms (POS 명령까지 ") +
-             QString::number(linkDone) + QStringLiteral(" ms)"));
+             QString::number(linkDone) + QStringLiteral(" ms)") + ProcessorWaitText(quitWaitedForProcessorMs()));
     if (running.isEmpty()) return exitCode;
     // A job that no stop reaches would run on after the application and the statics it uses.
     LogError(QStringLiteral("StartUp"), QStringLiteral("FinishProgram"), 1, 0,

@@ -88,6 +88,9 @@ constexpr int kQuitWatchEndMs = 200;
 void ProgramReturnsFromMain();
 // What the main log's line says when the watch ended the process, before the time it took.
 QString QuitWatchText();
+// What the end's lines add after the quit's time: how much of it the thread that kept it waited,
+// runnable, for a processor the machine gave to other work. The quit's own time is the rest.
+QString ProcessorWaitText(qint64 waitedMs);
 
 // A library that cannot go on ends the process with exit(): Qt's xcb platform does so when
 // its connection to the display breaks. This is the end the program takes instead: the one

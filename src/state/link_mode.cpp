@@ -253,13 +253,15 @@ QString commandName(int index, int32_t command) {
 // ---- The hand-offs kept for the next start ----
 
 // Replaces what is kept by the list. Where the kept file itself cannot be changed, staff are told
-// once a run: it stays in the program folder, and only the record beside it keeps what went
-// from going again.
-OutboxWrite writeOutboxFile(const QList<KeptCommand>& kept) {
+// once a run: it stays in the program folder, and the record beside it keeps the list, what waits
+// to go (`change` Waiting: a hand-off queued, going or kept at a start or a quit) or what is left
+// once hand-offs went (Sent, and a list left empty), which do not go again.
+OutboxWrite writeOutboxFile(const QList<KeptCommand>& kept, KeptChange change = KeptChange::Waiting) {
     const OutboxWrite written = WriteOutbox(kept);
     if (written == OutboxWrite::RecordedBeside && !unclearedTold()) {
         unclearedTold() = true;
-        ShowNotice(UnclearedOutboxText(), kUnclearedOutboxKey, NoticeEnd::WhenDismissed);
+        ShowNotice(OutboxKeptBesideText(kept.isEmpty() ? KeptChange::Sent : change), kUnclearedOutboxKey,
+                   NoticeEnd::WhenDismissed);
     }
     return written;
 }
@@ -320,14 +322,14 @@ QMutex& keepLock() {
 // The program folder keeps every hand-off queued, and the one going now marked so, as the queue
 // stands: written whole and synced before the hand-off counts as queued, and again as each is
 // struck off. A crash or a power cut then leaves on disk each pressed hand-off that had not gone.
-OutboxWrite keepQueue() {
+OutboxWrite keepQueue(KeptChange change = KeptChange::Waiting) {
     QMutexLocker keeping(&keepLock());
     QList<KeptCommand> kept;
     {
         QMutexLocker lock(&channelLock());
         kept = queuedKeepable();
     }
-    const OutboxWrite written = writeOutboxFile(kept);
+    const OutboxWrite written = writeOutboxFile(kept, change);
     if (written == OutboxWrite::Failed && !kept.isEmpty() && !unkeptTold()) {
         unkeptTold() = true;
         ShowNotice(UnkeptHandoffsText(), QStringLiteral("POS 전달 목록 기록 못함"), NoticeEnd::WhenDismissed);
@@ -352,7 +354,7 @@ void strikeOff(bool kept, quint64 order) {
         QMutexLocker lock(&channelLock());
         goingNow().erase(order);
     }
-    keepQueue();
+    keepQueue(KeptChange::Sent);
 }
 
 // Sends the channel's first queued command when its time has come: its step first (outside
@@ -610,9 +612,13 @@ QString UnkeptHandoffsText() {
                           "끝나면 보내지 못할 수 있습니다. 프로그램 폴더의 권한과 남은 공간을 확인해주세요.");
 }
 
-QString UnclearedOutboxText() {
-    return QStringLiteral("POS로 보낸 주문 목록(LinkOutbox.json)을 지우지 못했습니다. 보낸 주문은 곁의 "
-                          "LinkOutbox.left.json에 기록해 다시 보내지 않습니다. 프로그램 폴더의 파일 권한을 확인해주세요.");
+QString OutboxKeptBesideText(KeptChange change) {
+    // What happened first, short enough to read whole on the status line; the rest a click away.
+    const QString what = change == KeptChange::Waiting
+                             ? QStringLiteral("보낼 주문은 같은 폴더의 LinkOutbox.left.json에 기록해 두고 차례대로 보냅니다.")
+                             : QStringLiteral("보낸 주문은 목록 파일에 남지만 같은 폴더의 LinkOutbox.left.json에 기록해 다시 보내지 않습니다.");
+    return QStringLiteral("POS 전달 목록을 바꾸지 못했습니다. ") + what +
+           QStringLiteral(" 프로그램 폴더의 LinkOutbox.json 파일 권한을 확인해주세요.");
 }
 
 QString UnchangeableOutboxText(const QStringList& whats) {

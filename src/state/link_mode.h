@@ -119,9 +119,11 @@ QString UnsentHandoffsText(const QStringList& whats);
 QString UncertainHandoffsText(const QStringList& whats);
 // A hand-off waiting for its turn could not be kept in the program folder (said once a run).
 QString UnkeptHandoffsText();
-// The kept file could not be cleared after its hand-offs went: the record beside it keeps them
-// from going again.
-QString UnclearedOutboxText();
+// The kept file could not be changed: the record beside it holds the list in its place. Waiting:
+// a hand-off waiting to go (or going) is recorded there and goes; Sent: hand-offs that went are
+// struck off there and do not go again.
+enum class KeptChange { Waiting, Sent };
+QString OutboxKeptBesideText(KeptChange change);
 // Neither the kept file nor a record beside it can be changed: the kept hand-offs, named, did not
 // go, since nothing could keep them from going again at every start.
 QString UnchangeableOutboxText(const QStringList& whats);

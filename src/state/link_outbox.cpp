@@ -5,6 +5,7 @@
 #include "common/files.h"
 #include "common/log.h"
 #include "common/paths.h"
+#include "common/reset.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -32,6 +33,12 @@ QMutex& outboxFileLock() {
     static QMutex lock;
     return lock;
 }
+
+std::function<void()>& outboxWatcher() {
+    static std::function<void()> watcher;
+    return watcher;
+}
+const GlobalReset resetOutboxWatcher("link outbox watcher", [] { outboxWatcher() = nullptr; });
 
 const QString kDigestKey = QStringLiteral("kept");
 const QString kLeftKey = QStringLiteral("left");
@@ -229,7 +236,8 @@ OutboxRead ReadOutbox() {
     return read;
 }
 
-OutboxWrite WriteOutbox(const QList<KeptCommand>& kept) {
+namespace {
+OutboxWrite writeOutbox(const QList<KeptCommand>& kept) {
     QMutexLocker lock(&outboxFileLock());
     const QString path = LinkOutboxPath();
     const QString leftPath = LinkOutboxLeftPath();
@@ -263,6 +271,15 @@ OutboxWrite WriteOutbox(const QList<KeptCommand>& kept) {
              fileFault + QStringLiteral(" / ") + leftPath + QStringLiteral(": ") + recordFault);
     return OutboxWrite::Failed;
 }
+}  // namespace
+
+OutboxWrite WriteOutbox(const QList<KeptCommand>& kept) {
+    const OutboxWrite written = writeOutbox(kept);
+    if (outboxWatcher()) outboxWatcher()();
+    return written;
+}
+
+void SetOutboxWatcher(std::function<void()> watcher) { outboxWatcher() = std::move(watcher); }
 
 QString SetOutboxAside() {
     QMutexLocker lock(&outboxFileLock());

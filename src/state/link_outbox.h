@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The hand-offs kept for the next start, as the program folder holds them. LinkOutboxPath lists
 // them (UTF-8 JSON, replaced whole, never written through a link). Where that file cannot be
 // changed (a read-only file or mount, no permission to replace or remove it), what is left of
@@ -40,6 +42,10 @@ enum class OutboxWrite {
 };
 // Replaces what is kept by the list; an empty list removes the file.
 OutboxWrite WriteOutbox(const QList<KeptCommand>& kept);
+// Runs after each WriteOutbox, once what it wrote is on disk: a crash may come just after any
+// of them and leaves the list as written then, so tests take the crash's snapshot there. It
+// may read the kept file and the link channels. nullptr: none.
+void SetOutboxWatcher(std::function<void()> watcher);
 
 // A damaged list is kept beside, named by the date and time ("LinkOutbox_20261216_073000.json"),
 // for whoever looks after the counter PC, with a damaged record ("..._left.json") once the file

@@ -1,7 +1,7 @@
 // The real program in link mode: a press hands over the order it was pressed for whatever row is
 // clicked while its load waits at the server; and after a kill -9 while hand-offs staff pressed
-// wait for their turn (the partner's refresh stands while the board's list it asked for waits at
-// the server), each was on disk as it was queued, and the next start sends each once.
+// wait for their turn (the partner's refresh stands while the board's list it asked for is on its
+// way from the server), each was on disk as it was queued, and the next start sends each once.
 #include "fake_server/endpoints_takeout.h"
 #include "fake_server/fake_server.h"
 #include "support/link_partner.h"
@@ -167,18 +167,29 @@ TEST_F(LinkPress, HandOffsPressedBeforeAKillAreSentOnceByTheNextStart) {
     {
         auto first = program();
         ASSERT_TRUE(showsTakeoutBoard(*first));
-        // The partner asks for a refresh; the delivery list it leads to waits at the server, so the
-        // refresh stands unanswered and every hand-off waits behind it. The delivery board's own
-        // first load has been answered before (a refresh asked while it ran would not wait for it),
-        // and the refresh's load is told by the board's line, not by the poll's request of the path.
-        const QString boardLoad = QStringLiteral("frm배달→Load_검색(1) ... ");
-        ASSERT_TRUE(first->waitFor([&] { return first->drive(QStringLiteral("rows frm배달/SPR")).toInt() > 0; }))
+        // The boards' own refreshes off, and the delivery board's lists done: a board busy with a
+        // load of its own takes the refresh's reload as asked and lets the refresh be answered.
+        ASSERT_TRUE(first->click(QStringLiteral("cmdRefresh")));
+        ASSERT_TRUE(first->waitFor([&] { return first->drive(QStringLiteral("property cmdRefresh\tTag")).isEmpty(); }))
             << first->describe().toStdString();
-        const qsizetype loads = first->log(QStringLiteral("_WinHttp_2")).count(boardLoad);
-        server.holdPath(kDeliveryList, true);
+        // The delivery board's lists asked and answered, as its log has them (the poll for new
+        // orders asks the same path under another name).
+        const auto boardLists = [&](const char* line) {
+            return first->log(QStringLiteral("_WinHttp_2")).count(QStringLiteral("frm배달→Load_검색(1) ... ") + QLatin1String(line));
+        };
+        ASSERT_TRUE(first->waitFor([&] {
+            const qsizetype asked = boardLists("http");
+            return asked > 0 && boardLists("ResponseStr") == asked;
+        })) << first->describe().toStdString();
+        // The partner asks for a refresh; the delivery list it leads to stays on its way from the
+        // server (however long the presses take on a loaded machine: a reply held back unanswered
+        // would end at the program's limit and the refresh be answered), so the refresh stands
+        // unanswered and every hand-off waits behind it. The presses come once the reload waits,
+        // so they run inside its wait, not it inside theirs.
+        const qsizetype lists = boardLists("http");
+        server.stallReplies(kDeliveryList, true);
         ASSERT_EQ(pos.ask("ask"), QStringLiteral("ok"));
-        ASSERT_TRUE(first->waitFor([&] { return first->log(QStringLiteral("_WinHttp_2")).count(boardLoad) > loads; }))
-            << first->describe().toStdString();
+        ASSERT_TRUE(first->waitFor([&] { return boardLists("http") > lists; })) << first->describe().toStdString();
         for (int row = 1; row <= kPresses; ++row) {
             // A press that meets a request of the board's own (a load a busy machine let run late)
             // waits for its turn and goes once that request ended: each press is queued once.
@@ -195,9 +206,11 @@ TEST_F(LinkPress, HandOffsPressedBeforeAKillAreSentOnceByTheNextStart) {
         EXPECT_EQ(pressed.size(), kPresses) << pressed.join(u',').toStdString() << "\n" << first->describe().toStdString();
         EXPECT_EQ(QSet<QString>(pressed.begin(), pressed.end()).size(), kPresses);
         EXPECT_EQ(going, 0);
+        // The refresh stood all along: nothing the program sent meanwhile replaced it.
+        EXPECT_EQ(pos.ask("look"), QStringLiteral("see 1")) << first->describe().toStdString();
         first->sendSignal(SIGKILL);
         ASSERT_TRUE(first->waitForEnd(30000));
-        server.holdPath(kDeliveryList, false);
+        server.stallReplies(kDeliveryList, false);
     }
     EXPECT_EQ(keptWhats(home.path()), pressed);
 

@@ -85,8 +85,9 @@ TEST(LinkQuit, ASignalWhileKeptHandOffsGoEndsInTimeAndTheNextStartSendsTheRest) 
         first->sendSignal(SIGTERM);
         // A generous bound: the program itself ends within three seconds.
         ASSERT_TRUE(first->waitForEnd(30000)) << first->describe().toStdString();
-        // The program's own count, from the signal's arrival to its lanes' end: the bound of the
-        // quit. What the test sees from outside has the room a loaded machine takes.
+        // The program's own count, from the signal's arrival to its lanes' end, less its wait for
+        // a processor the machine gave to other work: the bound of the quit. What the test sees
+        // from outside has the room a loaded machine takes.
         const qint64 took = first->ownQuitMs();
         std::cout << "[ quit ] link mode, kept hand-offs going: ended " << first->endMs()
                   << " ms after the signal (the program's count to its lanes' end: " << took << " ms)" << std::endl;
@@ -157,8 +158,9 @@ TEST(LinkQuit, ASignalDuringTheStartsUpdateCheckEndsWithinTheQuitsTime) {
         program.sendSignal(SIGTERM);
         ASSERT_TRUE(program.waitForEnd(30000)) << program.describe().toStdString();
         // The quit's limit holds on the program's own clock, from the signal's arrival to its
-        // end (the lanes' end, or the watch's); the end as the test sees it may come later by
-        // what a loaded machine takes to reap the process and give this thread its turn.
+        // end (the lanes' end, or the watch's), its wait for a processor the machine gave to other
+        // work left out; the end as the test sees it may come later by what a loaded machine
+        // takes to reap the process and give this thread its turn.
         const qint64 took = program.ownQuitMs();
         std::cout << "[ quit ] link mode, " << name << ": ended " << program.endMs()
                   << " ms after the signal (the program's own count: " << took << " ms)" << std::endl;

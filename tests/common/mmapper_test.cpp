@@ -37,7 +37,7 @@ public:
     void run(const QStringList& arguments) { m_p.start(QStringLiteral(KV_TEST_TOOLS_DIR "/kvlinkpartner"), arguments); }
     QString line() {
         while (!m_p.canReadLine())
-            if (!m_p.waitForReadyRead(10000)) return QStringLiteral("(nothing: %1)").arg(QString::fromLocal8Bit(m_p.readAllStandardError()));
+            if (!m_p.waitForReadyRead(60000)) return QStringLiteral("(nothing: %1)").arg(QString::fromLocal8Bit(m_p.readAllStandardError()));
         return QString::fromLocal8Bit(m_p.readLine()).trimmed();
     }
     QString ask(const char* command) {
@@ -47,7 +47,7 @@ public:
     }
     bool finish() {
         m_p.closeWriteChannel();
-        return m_p.waitForFinished(10000) && m_p.exitCode() == 0;
+        return m_p.waitForFinished(60000) && m_p.exitCode() == 0;
     }
 
 private:

@@ -272,6 +272,13 @@ void FakeServer::holdPath(const std::string& path, bool hold, int passFirst) {
     m_wake.notify_all();
 }
 
+void FakeServer::stallReplies(const std::string& path, bool stall) {
+    std::lock_guard lock(m_mutex);
+    m_stalledPaths[path] = stall;
+    if (stall) m_stalledFrom[path] = m_requests.size();
+    m_wake.notify_all();
+}
+
 void FakeServer::dropEvery(int n) {
     std::lock_guard lock(m_mutex);
     m_dropEvery = n;
@@ -868,6 +875,7 @@ void FakeServer::serve(const httplib::Request& req, httplib::Response& res) {
     for (const auto& [key, value] : r.fields)
         if (!validUtf8(value)) m_violations.push_back(r.path + ": field " + key + " is not UTF-8");
     m_requests.push_back(r);
+    const bool stalled = m_stalledPaths[r.path] && m_requests.size() > m_stalledFrom[r.path];
     // Whether a request is dropped is settled as it arrives: one still waiting out a delay or a
     // hold when the test goes on must not take the drop the test meant for the next request, as
     // it would whenever a busy machine makes the test slower than the delay.
@@ -957,6 +965,22 @@ void FakeServer::serve(const httplib::Request& req, httplib::Response& res) {
                 sink.done();
             return true;
         });
+        return;
+    }
+    if (stalled && !out.body.empty()) {
+        // Runs after this handler returned, so the server's lock is free between the bytes.
+        res.set_content_provider(out.body.size(), out.contentType.c_str(),
+                                 [this, path = r.path, body = out.body](size_t offset, size_t, httplib::DataSink& sink) {
+                                     std::unique_lock stall(m_mutex);
+                                     const auto ended = [&] { return m_stopping || !m_stalledPaths[path]; };
+                                     if (offset > 0) m_wake.wait_for(stall, std::chrono::seconds(1), ended);
+                                     // The last byte waits for the stall's end: the reply is never whole before.
+                                     if (offset + 1 >= body.size()) m_wake.wait(stall, ended);
+                                     if (m_stopping) return false;
+                                     const size_t n = m_stalledPaths[path] ? 1 : body.size() - offset;
+                                     stall.unlock();
+                                     return sink.is_writable() && sink.write(body.data() + offset, n);
+                                 });
         return;
     }
     if (out.holdAfterBytes < 0) {

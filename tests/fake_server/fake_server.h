@@ -269,6 +269,11 @@ public:
     // (a delay that the test ends when its own clock says so). With `passFirst` the next
     // that many requests to the path still go through: the hold starts after them.
     void holdPath(const std::string& path, bool hold, int passFirst = 0);
+    // Replies to requests of this path that arrive from now on, handled as usual, stay on their
+    // way while the path stalls: one byte goes each second, so no reader's quiet-time limit ends
+    // the exchange however long the test takes (a held request meets the reader's limit), and the
+    // rest goes once the stall ends.
+    void stallReplies(const std::string& path, bool stall);
     // The next `count` requests to this path are handled as usual (a write is applied),
     // then their reply is lost: the connection is closed without a byte of answer, or with
     // status other than 0 the answer is that status with `body` (-1: all; 0: off). Status 200
@@ -351,6 +356,8 @@ private:
     std::map<std::string, int> m_pathDelays;
     std::map<std::string, bool> m_heldPaths;
     std::map<std::string, int> m_heldPasses;
+    std::map<std::string, bool> m_stalledPaths;
+    std::map<std::string, size_t> m_stalledFrom;  // the first request (of m_requests) a stall takes
     int m_dropEvery = 0;
     int m_sinceDrop = 0;
     struct LostReplies {

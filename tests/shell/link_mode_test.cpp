@@ -4,6 +4,7 @@
 #include "common/files.h"
 #include "state/link_message.h"
 #include "state/link_mode.h"
+#include "state/link_outbox.h"
 #include "state/main_surface.h"
 #include "state/program_state.h"
 #include "support/recording_message_box.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <optional>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -40,7 +42,8 @@ QString partner() { return QStringLiteral(KV_TEST_TOOLS_DIR "/kvlinkpartner"); }
 QString runPartner(const QStringList& args) {
     QProcess p;
     p.start(partner(), args);
-    EXPECT_TRUE(p.waitForFinished(10000));
+    // A process's start takes what a loaded machine gives it: the bound only keeps a hang out.
+    EXPECT_TRUE(p.waitForFinished(60000));
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 
@@ -435,9 +438,13 @@ TEST_F(LinkOutbox, HandOffsTheEndCouldNotSendGoAtTheNextStartInOrder) {
 }
 
 // A crash (a kill, a power cut) may come at any moment while nine pressed hand-offs go: the
-// first at once, the others behind the partner's refresh, then one by one. Whatever the kept
-// list on disk held at that moment, the next start sends each pressed hand-off that had not gone
-// once and names the one that was going: none that went is sent again in silence, none is lost.
+// first at once, the others behind the partner's refresh, then one by one; the partner asks again
+// while the fourth's file is written, and once more while the last's is, pressed when the queue
+// had gone. The moments are each change of the kept list on disk (the list as a crash just after
+// it leaves it, the partner's channel as it stands then), each hand-off's step, and each press
+// and turn of the queue. Whatever the list held at that moment, the next start sends each pressed
+// hand-off that had not gone once and names the one that was going: none that went is sent
+// again in silence, none is lost, and none that waited is named in place of being sent.
 TEST_F(LinkOutbox, ACrashAtAnyMomentLeavesEachPressedHandOffSentOnceOrNamed) {
     TestClock clock;
     CreateLinkMaps();
@@ -446,8 +453,9 @@ TEST_F(LinkOutbox, ACrashAtAnyMomentLeavesEachPressedHandOffSentOnceOrNamed) {
         QByteArray bytes;
         QStringList pressed;
         QStringList went;  // whose command the partner had in its channel
-        // The one whose step runs: the list stays so until its command is written and it is struck
-        // off, so the moment stands for a crash just after its command went as well.
+        // The one taken from the queue whose command the partner has not found yet: the list
+        // names it as going until its command is written and it is struck off, so a crash just
+        // after its command went stands here as well.
         QString going;
     };
     std::vector<Moment> moments;
@@ -456,16 +464,46 @@ TEST_F(LinkOutbox, ACrashAtAnyMomentLeavesEachPressedHandOffSentOnceOrNamed) {
     const auto crashHere = [&](const QString& going) {
         moments.push_back({QFile::exists(LinkOutboxPath()), FileBytes(LinkOutboxPath()), pressed, went, going});
     };
+    // Just after the kept list was written: the partner's channel may hold a command it has not
+    // taken yet, and a hand-off neither queued nor found by the partner is going.
+    int listWrites = 0;
+    SetOutboxWatcher([&] {
+        ++listWrites;
+        QStringList seen = went;
+        if (ReadLinkCommand(0) == 3) seen << FromCp949(FileBytes(screenFile())).trimmed();
+        const qsizetype inFlight = pressed.size() - seen.size() - QueuedLinkCommands();
+        moments.push_back({QFile::exists(LinkOutboxPath()), FileBytes(LinkOutboxPath()), pressed, seen,
+                           inFlight == 1 ? pressed.at(seen.size()) : QString()});
+    });
     const auto what = [](const QString& order) { return QStringLiteral("포장 ") + order + QStringLiteral("번 주문"); };
-    for (int i = 0; i < 9; ++i) {
-        const QString order = QString::number(1101 + i);
+    // The partner's refresh written while these hand-offs' files are: each is put back in the queue.
+    const QStringList askedDuringTheirStep{QStringLiteral("1104"), QStringLiteral("1109")};
+    const auto press = [&](const QString& order) {
         // The step writing the hand-off's file: a crash there leaves it going.
         const LinkCommandStep step = [&, order](bool) {
             crashHere(order);
-            return TextWriteFailure(order, screenFile()).isEmpty();
+            const bool written = TextWriteFailure(order, screenFile()).isEmpty();
+            if (askedDuringTheirStep.contains(order)) WriteLinkCommand(0, 1);
+            return written;
         };
         pressed << order;
-        ASSERT_TRUE(SendLinkCommand(0, 3, step, LinkKeep{screenFile(), order, what(order)}));
+        return SendLinkCommand(0, 3, step, LinkKeep{screenFile(), order, what(order)});
+    };
+    // The queue's turns, the partner taking each command and the clock tick answering its refresh.
+    const auto turns = [&] {
+        for (int turn = 0; turn < 30 && QueuedLinkCommands() > 0; ++turn) {
+            clock.advanceMs(kLinkCommandSpacingMs);
+            SendDueLinkCommands();
+            if (ReadLinkCommand(0) == 3) {
+                went << FromCp949(FileBytes(screenFile())).trimmed();
+                WriteLinkCommand(0, 0);  // the partner took it
+            }
+            crashHere({});
+            if (ReadLinkCommand(0) == 1) EXPECT_TRUE(PollLinkChannel(nullptr, nullptr));
+        }
+    };
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_TRUE(press(QString::number(1101 + i)));
         if (i == 0) {
             // The first went at once; the partner takes it and asks for a refresh, which stands
             // while the others are pressed.
@@ -475,25 +513,28 @@ TEST_F(LinkOutbox, ACrashAtAnyMomentLeavesEachPressedHandOffSentOnceOrNamed) {
         }
         crashHere({});  // just after the press: it is on disk, or went
     }
-    ASSERT_EQ(QueuedLinkCommands(), 8);
+    ASSERT_EQ(QueuedLinkCommands(), 7);
     EXPECT_TRUE(PollLinkChannel(nullptr, nullptr));
-    for (int turn = 0; turn < 30 && QueuedLinkCommands() > 0; ++turn) {
-        clock.advanceMs(kLinkCommandSpacingMs);
-        SendDueLinkCommands();
-        if (ReadLinkCommand(0) == 3) {
-            went << FromCp949(FileBytes(screenFile())).trimmed();
-            WriteLinkCommand(0, 0);  // the partner took it
-        }
-        crashHere({});
-    }
+    turns();
+    ASSERT_EQ(went.size(), 8);
+    // The last one pressed on a free channel: it would go at once, but the partner asks while its
+    // file is written.
+    clock.advanceMs(kLinkCommandSpacingMs);
+    ASSERT_TRUE(press(QStringLiteral("1109")));
+    crashHere({});
+    ASSERT_EQ(QueuedLinkCommands(), 1);
+    EXPECT_TRUE(PollLinkChannel(nullptr, nullptr));
+    turns();
     ASSERT_EQ(went, pressed);
     EXPECT_FALSE(QFile::exists(LinkOutboxPath()));
+    SetOutboxWatcher(nullptr);
 
     int sentOnce = 0;
     int named = 0;
     for (size_t m = 0; m < moments.size(); ++m) {
         const Moment& moment = moments[m];
-        SCOPED_TRACE(::testing::Message() << "crash at moment " << m << ", " << moment.went.size() << " gone");
+        SCOPED_TRACE(::testing::Message() << "crash at moment " << m << ", " << moment.went.size() << " gone, going '"
+                                          << moment.going.toStdString() << "'");
         // The next start, on the partner's channels as the crash left them.
         ResetLinkState();
         QFile::remove(LinkOutboxPath());
@@ -502,6 +543,8 @@ TEST_F(LinkOutbox, ACrashAtAnyMomentLeavesEachPressedHandOffSentOnceOrNamed) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(moment.bytes);
         }
+        // The notices of a start before: a new start shows its own.
+        ClearNoticesStartingWith(QStringLiteral("POS 전달"));
         surface.notices.clear();
         CreateLinkMaps();
         WriteLinkCommand(0, 0);
@@ -527,26 +570,32 @@ TEST_F(LinkOutbox, ACrashAtAnyMomentLeavesEachPressedHandOffSentOnceOrNamed) {
             EXPECT_LE(sent, 1) << order.toStdString();
             EXPECT_FALSE(sent > 0 && told) << order.toStdString();
             EXPECT_TRUE(wentBefore || sent == 1 || told) << order.toStdString() << " " << notices.toStdString();
-            // The partner may have read the one going: it is named, not sent.
+            // The partner may have read the one going: it is named, not sent. One that waited in
+            // the queue (put back there included) is sent, not named.
             if (order == moment.going) {
                 EXPECT_TRUE(told && sent == 0) << order.toStdString();
+            } else {
+                EXPECT_FALSE(told) << order.toStdString() << " " << notices.toStdString();
             }
             sentOnce += sent == 1 ? 1 : 0;
             if (told) namedHere << what(order);
         }
-        // Only the one going at the crash is named, as one whose sending is not known.
-        EXPECT_LE(namedHere.size(), 1);
         if (!namedHere.isEmpty()) {
             EXPECT_EQ(surface.notices, QStringList{UncertainHandoffsText(namedHere)});
         }
         named += int(namedHere.size());
         EXPECT_FALSE(QFile::exists(LinkOutboxPath()));
     }
-    std::cout << "[ kept ] " << moments.size() << " crash moments over 9 pressed hand-offs: " << sentOnce
-              << " sent once at the next start, " << named << " named as going" << std::endl;
-    // Each press, each step and each turn of the queue.
-    EXPECT_EQ(moments.size(), 9u + 9u + 8u);
-    EXPECT_EQ(named, 9);
+    std::cout << "[ kept ] " << moments.size() << " crash moments over 9 pressed hand-offs (" << listWrites
+              << " of them the kept list's writes): " << sentOnce << " sent once at the next start, " << named
+              << " named as going" << std::endl;
+    // The list's writes: each press queued; each hand-off marked going and struck off, the two put
+    // back marked going, put back, and marked going again. Then each press, each step, and each
+    // turn of the queue (one more for the fourth, put back).
+    EXPECT_EQ(listWrites, 7 + 9 * 2 + 2 * 2);
+    EXPECT_EQ(moments.size(), size_t(listWrites + 9 + 9 + 9));
+    // Going at its step, and at each write marking one going (the two put back, twice).
+    EXPECT_EQ(named, 9 + 11);
 }
 
 // A next start that cannot send them (no channel: not in link mode; another store logged in)
@@ -864,10 +913,12 @@ TEST_F(KeptOutbox, AKeptFileThatCannotBeClearedIsNotSentAgain) {
     Unchangeable locked(LinkOutboxPath());
     if (!locked.holds()) GTEST_SKIP() << "no immutable flag for a file here (needs root and a file system that has it)";
 
+    const QString waiting = OutboxKeptBesideText(KeptChange::Waiting);
+    const QString sent = OutboxKeptBesideText(KeptChange::Sent);
     EXPECT_EQ(startAndRead(clock), fiveOrders());
     EXPECT_TRUE(FileBytes(LinkOutboxPath()) == kept);
     EXPECT_TRUE(QFile::exists(LinkOutboxLeftPath()));
-    EXPECT_TRUE(surface.notices.contains(UnclearedOutboxText())) << surface.notices.join('|').toStdString();
+    EXPECT_EQ(surface.notices, QStringList{waiting});
     // One hand-off of this run could not go before its end.
     ASSERT_TRUE(SendLinkCommand(0, 3, handOffFile(screenFile(), QStringLiteral("1201")),
                                 LinkKeep{screenFile(), QStringLiteral("1201"), QStringLiteral("포장 1201번 주문")}));
@@ -878,11 +929,12 @@ TEST_F(KeptOutbox, AKeptFileThatCannotBeClearedIsNotSentAgain) {
 
     EXPECT_EQ(startAndRead(clock), QStringList{QStringLiteral("1202")});
     EXPECT_TRUE(FileBytes(LinkOutboxPath()) == kept);
-    EXPECT_TRUE(surface.notices.contains(UnclearedOutboxText())) << surface.notices.join('|').toStdString();
+    EXPECT_EQ(surface.notices, QStringList{waiting});
     dismissAll();
 
+    // Nothing waits: the file's orders all went.
     EXPECT_TRUE(startAndRead(clock).isEmpty());
-    EXPECT_TRUE(surface.notices.contains(UnclearedOutboxText()));
+    EXPECT_EQ(surface.notices, QStringList{sent});
     dismissAll();
 
     locked.release();
@@ -890,6 +942,28 @@ TEST_F(KeptOutbox, AKeptFileThatCannotBeClearedIsNotSentAgain) {
     EXPECT_FALSE(QFileInfo::exists(LinkOutboxPath()));
     EXPECT_FALSE(QFileInfo::exists(LinkOutboxLeftPath()));
     EXPECT_TRUE(surface.notices.isEmpty()) << surface.notices.join('|').toStdString();
+}
+
+// The kept file becomes unchangeable while a hand-off goes (its file step): the hand-off is struck
+// off in the record beside it, staff are told that what went is not sent again, and the next start
+// sends nothing.
+TEST_F(KeptOutbox, AHandOffStruckOffBesideAKeptFileThatBecameUnchangeableIsNotSentAgain) {
+    TestClock clock;
+    startAndRead(clock);
+    std::optional<Unchangeable> locked;
+    ASSERT_TRUE(SendLinkCommand(0, 3,
+                                [&](bool) {
+                                    locked.emplace(LinkOutboxPath());
+                                    return TextWriteFailure(QStringLiteral("1201"), screenFile()).isEmpty();
+                                },
+                                LinkKeep{screenFile(), QStringLiteral("1201"), QStringLiteral("포장 1201번 주문")}));
+    if (!locked->holds()) GTEST_SKIP() << "no immutable flag for a file here (needs root and a file system that has it)";
+    EXPECT_EQ(partnerTakes(0, screenFile()), QStringLiteral("3 blank 1201"));
+    EXPECT_TRUE(QFile::exists(LinkOutboxPath()));
+    EXPECT_EQ(surface.notices, QStringList{OutboxKeptBesideText(KeptChange::Sent)});
+    dismissAll();
+    EXPECT_TRUE(startAndRead(clock).isEmpty());
+    locked->release();
 }
 
 // Nothing in the program folder can be changed (no permission): neither the kept file nor a

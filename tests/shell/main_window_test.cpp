@@ -44,6 +44,7 @@
 #include "shell/main_window_logic.h"
 #include "shell/program_end.h"
 #include "shell/ui/frm_main_mdi.h"
+#include "state/link_message.h"
 #include "state/link_mode.h"
 #include "state/program_state.h"
 #include "support/grid_mouse.h"
@@ -524,6 +525,23 @@ TEST_F(MainWindowTest, ANoticeNamingOrdersSaysWhatHappenedFirstAndReadsWholeAtAC
     SetMessageBoxHandler(before);
 }
 
+// A kept list of hand-offs that cannot be changed: the status line reads what happened whole,
+// the same for orders waiting to go and for orders that went; what that means for them is the
+// click's box.
+TEST_F(MainWindowTest, AKeptListThatCannotBeChangedReadsWholeOnTheStatusLine) {
+    ClickLabel* label = main->lblNotice;
+    main->show();
+    for (const KeptChange change : {KeptChange::Waiting, KeptChange::Sent}) {
+        const QString notice = OutboxKeptBesideText(change);
+        ShowNotice(notice, QStringLiteral("kept"), NoticeEnd::WhenDismissed);
+        EXPECT_EQ(label->text().simplified(), QStringLiteral("POS 전달 목록을 바꾸지 못했습니다. …"));
+        EXPECT_EQ(label->toolTip(), notice);
+        QTest::mouseClick(label, Qt::LeftButton);
+        EXPECT_EQ(boxes.box.texts().value(0), notice);
+        boxes.box.reset();
+    }
+}
+
 // Where no browser takes an address (the offscreen platform has none), the remote-support
 // and download labels say in a box that the page cannot be opened, and name it.
 TEST_F(MainWindowTest, APageThatCannotBeOpenedSaysSo) {
@@ -651,7 +669,8 @@ struct PosPartner {
     static QString run(const QStringList& args) {
         QProcess p;
         p.start(QStringLiteral(KV_TEST_TOOLS_DIR "/kvlinkpartner"), args);
-        EXPECT_TRUE(p.waitForFinished(10000));
+        // The bound only keeps a hang out: a loaded machine may take seconds to start it.
+        EXPECT_TRUE(p.waitForFinished(60000));
         return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
     }
     void takes() {
@@ -901,7 +920,7 @@ TEST_F(MainWindowTest, PartnerRefreshReloadsDeliveryThenTakeoutWithinASecondAndI
 
     QProcess partner;
     partner.start(QStringLiteral(KV_TEST_TOOLS_DIR "/kvlinkpartner"), {QStringLiteral("write"), LinkMapName(0), QStringLiteral("1")});
-    ASSERT_TRUE(partner.waitForFinished(10000));
+    ASSERT_TRUE(partner.waitForFinished(60000));
 
     // The clock polls every 500 ms; the bound below only keeps a loaded machine from failing the test.
     EXPECT_EQ(main->TimerClock->interval(), 500);
@@ -910,6 +929,8 @@ TEST_F(MainWindowTest, PartnerRefreshReloadsDeliveryThenTakeoutWithinASecondAndI
     clock.start();
     while (Form<frm포장>()->loadCount() == takeoutBefore && clock.elapsed() < 30000)
         PumpOnce();
+    // The link lane acknowledges once the loads are done: a loaded machine may give it its turn later.
+    while (ReadLinkCommand(0) != static_cast<int32_t>(LinkCommand::Acknowledge) && clock.elapsed() < 30000) PumpOnce();
     main->TimerClock->stop();
     EXPECT_EQ(Form<frm배달>()->loadCount(), deliveryBefore + 1);
     EXPECT_EQ(Form<frm포장>()->loadCount(), takeoutBefore + 1);
@@ -920,7 +941,7 @@ TEST_F(MainWindowTest, PartnerRefreshReloadsDeliveryThenTakeoutWithinASecondAndI
     EXPECT_TRUE(delivery >= 0 && takeout > delivery) << loadLog.toStdString();
 
     partner.start(QStringLiteral(KV_TEST_TOOLS_DIR "/kvlinkpartner"), {QStringLiteral("read"), LinkMapName(0)});
-    ASSERT_TRUE(partner.waitForFinished(10000));
+    ASSERT_TRUE(partner.waitForFinished(60000));
     EXPECT_EQ(QString::fromLocal8Bit(partner.readAllStandardOutput()).trimmed(), QStringLiteral("0 blank"));
 
     ResetLinkState();

@@ -42,7 +42,8 @@ QString PartnerReads(int map) {
 }
 
 void LetQueuedLinkCommandsGo() {
-    const QDeadlineTimer bound(5000);
+    // Only a bound against a hang: on the event loop the turns come as a loaded machine lets them.
+    const QDeadlineTimer bound(60000);
     while (QueuedLinkCommands() > 0 && !bound.hasExpired()) {
         if (TestClock* clock = TestClock::installed()) {
             clock->advanceMs(kLinkCommandSpacingMs);
@@ -100,7 +101,9 @@ WatchingPartner::~WatchingPartner() {
 }
 
 QString WatchingPartner::line() {
+    // The partner's start and each answer come as a loaded machine gives it its turn: the bound
+    // only keeps a partner that died from holding the test.
     while (!m_p.canReadLine())
-        if (!m_p.waitForReadyRead(10000)) return QStringLiteral("(nothing)");
+        if (!m_p.waitForReadyRead(60000)) return QStringLiteral("(nothing)");
     return QString::fromLocal8Bit(m_p.readLine()).trimmed();
 }

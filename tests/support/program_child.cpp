@@ -198,12 +198,14 @@ bool ProgramChild::cutOff() const { return log().contains(LanesCutOffText()); }
 
 qint64 ProgramChild::ownQuitMs() const {
     const QString text = log();
+    // What the line says the machine kept from the program: its wait for a processor.
+    const QString waited = QRegularExpression::escape(ProcessorWaitText(0)).replace(QStringLiteral("0"), QStringLiteral("(\\d+)"));
     // The watch's line is the process's last: where it came, it is the end.
-    for (const QString& pattern : {QRegularExpression::escape(QuitWatchText()) + QStringLiteral("(\\d+) ms"),
-                                   QStringLiteral("종료: 시작부터 (\\d+) ms")}) {
+    for (const QString& pattern : {QRegularExpression::escape(QuitWatchText()) + QStringLiteral("(\\d+) ms") + waited,
+                                   QStringLiteral("종료: 시작부터 (\\d+) ms \\(POS 명령까지 \\d+ ms\\)") + waited}) {
         QRegularExpressionMatch last;
         for (const QRegularExpressionMatch& m : QRegularExpression(pattern).globalMatch(text)) last = m;
-        if (last.hasMatch()) return last.captured(1).toLongLong();
+        if (last.hasMatch()) return last.captured(1).toLongLong() - last.captured(2).toLongLong();
     }
     return -1;
 }

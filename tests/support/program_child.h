@@ -114,8 +114,9 @@ public:
     static constexpr int kSeenEndRoomMs = 10000;
     // The program's own count of this start's quit, from its main log: from the quit's start (a
     // termination signal's arrival) to the lanes' end, or to the quit's watch ending the process
-    // when it did; -1 when the log gives neither. A machine's load does not lengthen it beyond
-    // what the program itself spent.
+    // when it did, less what the thread keeping that time waited for a processor the machine gave
+    // to other work (the line says how long); -1 when the log gives neither. A machine's load does
+    // not lengthen it beyond what the program itself spent.
     qint64 ownQuitMs() const;
     // This start ended through the quit's limit: a lane was still running when the lanes'
     // time was up, and the process was ended at once (its main log says so).

@@ -8,6 +8,8 @@
 //   shown <object name>       "yes" when a widget of that name is visible, else "no"
 //   enabled <object name>     "yes" when the visible widget of that name is enabled, else "no"
 //   text <object name>        the text of the visible label, box or button of that name
+//   property <object name>\t<name> the visible widget's property of that name, as text (the main
+//                             window's switches keep their state in "Tag")
 //   type <object name>\t<text> types the text over the visible box of that name
 //   dclick <object name>\t<row> double-clicks row <row> (from 1) of the visible list
 //   cclick <object name>\t<row>\t<col> clicks cell <row>, <col> (both from 1) of the visible list
@@ -98,6 +100,10 @@ private:
             } else if (verb == QLatin1String("enabled")) {
                 QWidget* w = visibleWidget(rest);
                 send(w && w->isEnabled() ? QStringLiteral("yes") : QStringLiteral("no"));
+            } else if (verb == QLatin1String("property")) {
+                const qsizetype tab = rest.indexOf(QLatin1Char('\t'));
+                QWidget* w = visibleWidget(rest.left(tab));
+                send(w ? w->property(rest.mid(tab + 1).toUtf8().constData()).toString() : QStringLiteral("missing"));
             } else if (verb == QLatin1String("text")) {
                 send(textOf(visibleWidget(rest)));
             } else if (verb == QLatin1String("rows")) {

@@ -328,6 +328,42 @@ TEST_F(WaitingBoardTest, ThreeTickedEntriesWithTheSecondRefusedAreEachSentOnceTh
     EXPECT_TRUE(board->CMD[3]->isEnabled());
 }
 
+// A press acts on the entries ticked when staff pressed it: ticks changed after the press and
+// before it runs (the press is handed on from the button's click) neither add an entry nor take
+// one away. The tick a command did not send stays.
+TEST_F(WaitingBoardTest, TicksChangedBetweenAPressAndItsRunDoNotChangeWhatItSends) {
+    openAll();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(board));
+    const struct {
+        const char* name;
+        std::vector<int> atThePress;
+        std::vector<int> clickedAfter;  // each tick clicked once more before the press runs
+        std::vector<int> sent;
+        std::vector<int> tickedAfter;
+    } cases[] = {
+        {"one untick and one tick", {501, 502}, {502, 504}, {501, 502}, {504}},
+        {"every tick taken away", {501, 502}, {501, 502}, {501, 502}, {}},
+        {"a tick where none was", {}, {501}, {}, {501}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        board->forceLoad(0);
+        boxes.box.reset();
+        for (int num : c.atThePress) tick(num);
+        server.clearRequests();
+        ClickThroughWindow(board->CMD[3]);
+        for (int num : c.clickedAfter) tick(num);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        QStringList expected;
+        for (int num : c.sent) expected << QStringLiteral("ID=sample&PassWord=sample&msgt=안내&zzimnum=%1").arg(num);
+        EXPECT_EQ(bodies(kWaitingChange), expected);
+        EXPECT_EQ(boxes.box.texts(), c.sent.empty() ? QStringList{QStringLiteral("선택된 주문이 없습니다.")} : QStringList{});
+        QStringList ticked;
+        for (int num : c.tickedAfter) ticked << QString::number(num);
+        EXPECT_EQ(board->tickedEntries(), ticked);
+    }
+}
+
 TEST_F(WaitingBoardTest, EachStateCommandSendsItsWordAndNoTickSendsNothing) {
     openAll();
     server.clearRequests();
