@@ -11,6 +11,7 @@
 #include "support/recording_surface.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 
 #include <functional>
@@ -26,6 +27,16 @@ std::function<void()> BoardUnloader() {
         UnloadForm<Board>();
         UnloadForm<Detail>();
     };
+}
+
+// Where a test clock that waits cost nothing starts: the machine's time, which the test server's
+// lists and orders follow, unless fewer than `aheadMinutes` are left of the day; then as much
+// before midnight. A clock that moves on by itself through a test's waits would otherwise reach
+// the next day before the server does, and read the server's today as yesterday.
+inline QDateTime DayClockStart(int aheadMinutes) {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime latest = QDateTime(now.date(), QTime(0, 0)).addDays(1).addSecs(-60 * qint64(aheadMinutes));
+    return now < latest ? now : latest;
 }
 
 // The program folder of an order board: the settings file, the main window's surface and the

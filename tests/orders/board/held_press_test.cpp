@@ -201,7 +201,7 @@ protected:
 
 // The orders each command acted on, in turn: "A" and "B" for the two rows, in the table's cases.
 TEST_F(HeldPress, APressMadeWhileTheBoardWaitsIsCarriedOutOnItsOrderOrTold) {
-    TestClock clock(QDateTime::currentDateTime());
+    TestClock clock(DayClockStart(30));
     clock.setAdvanceOnDelay(true);
     int tried = 0, carriedOut = 0, told = 0;
     for (const HeldCase& c : kCases) {

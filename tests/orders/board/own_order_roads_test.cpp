@@ -165,7 +165,7 @@ protected:
         useProgramFolders();
         refreshOn = false;
         // Two hand-offs in one second wait for the next: the wait costs the test nothing.
-        clock.emplace(QDateTime::currentDateTime());
+        clock.emplace(DayClockStart(15));
         clock->setAdvanceOnDelay(true);
     }
     void TearDown() override {

@@ -614,7 +614,7 @@ QString HandedOrder(const QByteArray& file) {
 // it had, the order goes again.
 TEST_F(PosHandoffRoads, ARowClickedWhereTheWaitPictureStandsIsTheOrderHandedOverNext) {
     const std::string load = "/Admin/TOstateload.php";
-    TestClock clock(QDateTime::currentDateTime());
+    TestClock clock(DayClockStart(15));
     server.withStore([](FakeStore& s) {
         // Rows enough to stand under the picture, every one taking 계산완료.
         std::vector<TakeoutFakeOrder>& orders = TakeoutFake(s).orders;
