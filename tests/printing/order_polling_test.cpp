@@ -331,11 +331,12 @@ protected:
         });
     }
     // Telephone orders that the server lists already accepted, both slips printed into the print
-    // log on the order's arrival, nothing accepted automatically: the log's name.
-    QString acceptedTelephoneOrdersPrintToLog() {
+    // log (the sheet on the order's arrival unless its timing says otherwise), nothing accepted
+    // automatically: the log's name.
+    QString acceptedTelephoneOrdersPrintToLog(int sheetTiming = 0) {
         SetUserRegistryFolder(path(QStringLiteral("registry")));
         g_Shell.g_FilePrint = true;  // the print log is the output
-        g_Printer.g_OrderSheetTiming = 0;
+        g_Printer.g_OrderSheetTiming = sheetTiming;
         g_Printer.g_BillTiming = 0;
         kTOTakeToAccept.write(0);
         kDeliveryTakeToAccept.write(0);
@@ -1414,25 +1415,13 @@ TEST_F(OrderPolling, EveryTelephoneOrderRegisteredHerePrintsItsSheetOnce) {
     };
     const char* const picks[2] = {"짜장면◈1◈2◈7000◈14000", "짬뽕◈1◈1◈8000◈8000"};
     const char* const sheetTitle[2] = {"< 포장 주문서 >", "★★ 배달 주문서 ★★"};
-    const QString printLog = WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log");
-    const auto configure = [this](int sheetTiming) {
-        SetUserRegistryFolder(path(QStringLiteral("registry")));
-        g_Shell.g_FilePrint = true;  // the print log is the output
-        g_Printer.g_OrderSheetTiming = sheetTiming;
-        g_Printer.g_BillTiming = 0;
-        kTOTakeToAccept.write(0);
-        kDeliveryTakeToAccept.write(0);
-    };
-    server.withStore([](FakeStore& s) {
-        EntryFake(s).registeredState = "접수";
-        DeliveryEntryFake(s).registeredState = "수락";
-    });
+    const QString printLog = acceptedTelephoneOrdersPrintToLog();
     for (const Case& c : cases)
         for (const int type : {0, 1})
             for (const int sheetTiming : {0, 1}) {
                 SCOPED_TRACE(testing::Message() << c.name << (type == 0 ? ", takeout" : ", delivery") << ", sheet timing "
                                                 << sheetTiming);
-                configure(sheetTiming);
+                acceptedTelephoneOrdersPrintToLog(sheetTiming);
                 const QString phone = pollUtf8(c.phone[type]);
                 QList<int> registered;
                 const std::string list = (type == 0 ? TakeoutBoardKind() : DeliveryBoardKind()).listPath.toStdString();
@@ -1444,7 +1433,7 @@ TEST_F(OrderPolling, EveryTelephoneOrderRegisteredHerePrintsItsSheetOnce) {
                 if (c.webOrder) addWebOrderOfPhone(type, webNum, phone.toStdString(), c.webOrderMarked);
                 // The program is killed before the next poll.
                 restartClient();
-                configure(sheetTiming);
+                acceptedTelephoneOrdersPrintToLog(sheetTiming);
                 const qsizetype logged = loggedSlips(readAll(printLog)).size();
                 PrintSpoolRunner runner(PrintSpoolJob, {});
                 for (int poll = 0; poll < 2; ++poll) {
