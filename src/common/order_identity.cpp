@@ -259,7 +259,8 @@ QStringList RecordOrderNumbers(QStringView record) {
     return numbers;
 }
 
-std::vector<ListedNumbers> ListRecordNumbers(QStringView list, const QList<QStringView>& records, const QList<bool>& shaped) {
+std::vector<ListedNumbers> ListRecordNumbers(QStringView list, const QList<QStringView>& records, const QList<bool>& shaped,
+                                             const std::function<bool(qsizetype, QString&)>& stated) {
     static const QString open = QStringLiteral("<menurzzs>"), close = QStringLiteral("</menurzzs>");
     std::vector<ListedNumbers> out(size_t(records.size()));
     // Where a record's spill ends: at the next record's opening, or, after the last one, at the last
@@ -271,7 +272,7 @@ std::vector<ListedNumbers> ListRecordNumbers(QStringView list, const QList<QStri
         const QStringView r = records[i];
         ListedNumbers& n = out[size_t(i)];
         if (!shaped.value(i)) {
-            n.number = RecordOrderNumber(r, false);
+            if (!stated || !stated(i, n.number)) n.number = RecordOrderNumber(r, false);
         } else {
             const qsizetype from = offset(r);
             qsizetype to = from + r.size();

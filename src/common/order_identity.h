@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -112,8 +113,11 @@ struct ListedNumbers {
 // them and `shaped` its judgement of each. A shaped record's numbers are read from its text and
 // from what spilled after it (the text between its end and the next record, where a typed end tag
 // left the rest of the customer's record), so a typer's own number is found wherever the typed
-// tags moved it.
-std::vector<ListedNumbers> ListRecordNumbers(QStringView list, const QList<QStringView>& records, const QList<bool>& shaped);
+// tags moved it. `stated`, where given, may answer for a record not shaped the number an earlier
+// reading of the very same text found (returning true): a list read every few seconds then reads
+// only the records that changed.
+std::vector<ListedNumbers> ListRecordNumbers(QStringView list, const QList<QStringView>& records, const QList<bool>& shaped,
+                                             const std::function<bool(qsizetype, QString&)>& stated = {});
 
 // What one side says of an order; an empty text states nothing.
 struct OrderFacts {

@@ -77,7 +77,7 @@ ListedRecord listedRecord(const BoardKind& kind, const BoardLoadJob& job, Record
 // The whole list: every record as its row (a record whose text did not change keeps the row
 // made from it before), sorted where the board sorts, then compared with the rows shown.
 void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSnapshot& shown, const QList<QStringView>& records,
-                   const QList<bool>& shaped, const std::vector<ListedNumbers>& numbered, const BoardRowFormat& format,
+                   const QList<RecordDigest>& digests, const QList<bool>& shaped, const std::vector<ListedNumbers>& numbered, const BoardRowFormat& format,
                    bool reformat, const RecordDigest& under, const ListResolution& by, const QString& listHead,
                    BoardLoadResult& out) {
     // The rows shown by the digest of their record: a record that did not change is found
@@ -95,7 +95,7 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
     shapedCells.reserve(static_cast<size_t>(records.size()));
     for (qsizetype i = 0; i < records.size(); ++i) {
         const QStringView record = records[i];
-        const RecordDigest digest(record);
+        const RecordDigest& digest = digests[i];
         const auto k = reformat ? known.constEnd() : known.constFind(digest.hash);
         // A record that did not change keeps its row, unless the list around it now says a
         // value's text shaped it. A row not readable for what stood around it (its number given
@@ -128,11 +128,9 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
     ListResolution resolution = by;
     {
         QStringList numbers;
-        QList<RecordDigest> digests;
         QList<bool> shapedRecords;
         for (const ListedRecord& r : listed) {
             numbers << r.number;
-            digests << r.digest;
             shapedRecords << r.shaped;
         }
         resolution.checkAll = ListShowsTyping(kind, listHead, job.selectEntry, shapedRecords, numbers, digests);
@@ -149,7 +147,9 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
         out.verdicts, loaderOf(kind, job), resolution);
     // Each number now stands in one row at most: the rows in the list's order.
     for (size_t i = 0; i < listed.size(); ++i)
-        if (!listed[i].dropped) next->rows.push_back(ShownBoardRow{listed[i].digest, std::move(listed[i].row), std::move(shapedCells[i])});
+        if (!listed[i].dropped)
+            next->rows.push_back(ShownBoardRow{listed[i].digest, std::move(listed[i].row), std::move(shapedCells[i]),
+                                               shaped.value(qsizetype(i)) ? std::nullopt : std::optional(numbered[i].number)});
     if (const int col = kind.sortColumn; col > 0)
         std::stable_sort(next->rows.begin(), next->rows.end(), [col](const ShownBoardRow& a, const ShownBoardRow& b) {
             return a.row.cells.value(col - 1) < b.row.cells.value(col - 1);
@@ -289,24 +289,33 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
         },
         &out.listHead, &shaped);
     out.counts = ReadBoardCounts(kind, out.listHead);
-    const std::vector<ListedNumbers> numbered = ListRecordNumbers(list, records, shaped);
+    QList<RecordDigest> digests;
+    digests.reserve(records.size());
+    for (const QStringView record : records) digests << RecordDigest(record);
+    // A record whose text the rows shown were made from states the number it stated then.
+    QHash<quint64, size_t> statedBefore;
+    statedBefore.reserve(qsizetype(shown.rows.size()));
+    for (size_t i = 0; i < shown.rows.size(); ++i)
+        if (shown.rows[i].stated) statedBefore.insert(shown.rows[i].digest.hash, i);
+    const std::vector<ListedNumbers> numbered =
+        ListRecordNumbers(list, records, shaped, [&](qsizetype i, QString& number) {
+            const auto k = statedBefore.constFind(digests[i].hash);
+            if (k == statedBefore.constEnd() || !(shown.rows[*k].digest == digests[i])) return false;
+            number = *shown.rows[*k].stated;
+            return true;
+        });
     // Where the list shows a sign of typing, every record is checked against its order's own
     // reply before its values show.
     ListResolution resolution = job.resolution;
     if (!format) {
         // A board without a formatter shows no rows.
     } else if (job.n == 0) {
-        readWholeList(kind, job, shown, records, shaped, numbered, format, reformat, under, resolution, out.listHead, out);
+        readWholeList(kind, job, shown, records, digests, shaped, numbered, format, reformat, under, resolution, out.listHead, out);
     } else {
         // Every record's number and text tell whether the list shows a sign of typing.
         QStringList numbers;
-        QList<RecordDigest> digests;
         numbers.reserve(records.size());
-        digests.reserve(records.size());
-        for (qsizetype i = 0; i < records.size(); ++i) {
-            numbers << numbered[size_t(i)].number;
-            digests << RecordDigest(records[i]);
-        }
+        for (qsizetype i = 0; i < records.size(); ++i) numbers << numbered[size_t(i)].number;
         resolution.checkAll = ListShowsTyping(kind, out.listHead, job.selectEntry, shaped, numbers, digests);
         // Rows written into the rows of their orders: each formatted over the cells its row
         // shows (as this load left them).

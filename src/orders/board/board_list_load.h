@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,9 @@ struct ShownBoardRow {
     // What a record a value's text shaped states of its order (ListedRecord::facts): the next load
     // of the same text weighs them again without formatting the record again.
     QStringList facts{};
+    // The number a record not shaped states (its own "num", in its one form, or none): the next
+    // load of the same text takes it from here instead of reading the record again.
+    std::optional<QString> stated{};
 };
 // The digest such a row has: the digest of no record.
 RecordDigest UnknownRecordDigest();

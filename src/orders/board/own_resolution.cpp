@@ -226,6 +226,14 @@ bool OwnReplyOfListDays(const BoardKind& kind, const ListDays& days, const QStri
 
 UnreadOrders UnreadBoardRows(const QStringList& keys, const std::vector<const BoardRow*>& shown) {
     UnreadOrders unread;
+    const auto blank = [&](qsizetype r) {
+        const BoardRow* row = size_t(r) < shown.size() ? shown[size_t(r)] : nullptr;
+        return keys.at(r).isEmpty() && !(row && row->settled);
+    };
+    // Most loads show every row: nothing to name, and the thousand numbers found need not be kept.
+    bool any = false;
+    for (qsizetype r = 0; r < keys.size() && !any; ++r) any = blank(r);
+    if (!any) return unread;
     for (qsizetype r = 0; r < keys.size(); ++r) {
         if (!keys.at(r).isEmpty()) {
             unread.found(keys.at(r));

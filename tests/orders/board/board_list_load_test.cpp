@@ -1,3 +1,4 @@
+#include "common/tagged_reply.h"
 #include "orders/board/board_list_load.h"
 
 #include "fake_server/endpoints_takeout.h"
@@ -61,11 +62,18 @@ class BoardListLoad : public FakeServerFolder {};
 
 // A record a customer's memo shaped (thousands of fields typed into it cost a formatting each) is
 // formatted once for its row and what it states of its order, and not again while a later whole
-// load lists the same text.
+// load lists the same text; a plain record's number is read once per text too (a board loads its
+// list every few seconds).
 TEST_F(BoardListLoad, AShapedRecordIsFormattedOncePerText) {
     server.withStore([](FakeStore& s) {
         for (TakeoutFakeOrder& o : TakeoutFake(s).orders)
             if (o.num == 1002) o.fields["memo"] = "x]memo a0[1]a0 a1[1]a1 memo[x";
+        // Sixty plain orders beside it, as a day's list has.
+        const TakeoutFakeOrder plain = TakeoutFake(s).orders.front();
+        for (int i = 0; i < 60; ++i) {
+            TakeoutFake(s).orders.push_back(plain);
+            TakeoutFake(s).orders.back().num = 1500 + i;
+        }
     });
     int typedFormatted = 0, formatted = 0;
     BoardLoadJob job;
@@ -81,7 +89,9 @@ TEST_F(BoardListLoad, AShapedRecordIsFormattedOncePerText) {
             return FormatTakeoutRow(record, QStringLiteral("N"), QString());
         };
     };
+    const qint64 before = TaggedClosingSearchWork();
     const BoardLoadResult first = LoadBoardList(TakeoutBoardKind(), job);
+    const qint64 firstWork = TaggedClosingSearchWork() - before;
     ASSERT_TRUE(first.next);
     const int records = int(first.next->rows.size());
     ASSERT_GT(records, 1);
@@ -89,7 +99,12 @@ TEST_F(BoardListLoad, AShapedRecordIsFormattedOncePerText) {
     EXPECT_EQ(formatted, records);
     typedFormatted = formatted = 0;
     job.shown = first.next;
+    const qint64 between = TaggedClosingSearchWork();
     const BoardLoadResult second = LoadBoardList(TakeoutBoardKind(), job);
+    // Nor is a plain record read again for its number: the list is cut into its records as before,
+    // and only the typed record's numbers are read (about two thirds of the first load's work;
+    // reading every record's number again makes it five sixths).
+    EXPECT_LT(TaggedClosingSearchWork() - between, firstWork * 3 / 4);
     EXPECT_EQ(formatted, 0);
     ASSERT_TRUE(second.next);
     EXPECT_EQ(int(second.next->rows.size()), records);
