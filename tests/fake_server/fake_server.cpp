@@ -505,13 +505,13 @@ std::string ReorderReply(const std::string& body, const FieldOrder& order) {
     return out + body.substr(last);
 }
 
-std::vector<std::pair<std::string, std::string>> FieldsInOrder(const std::map<std::string, std::string>& fields,
-                                                                const std::vector<std::string>& first) {
-    std::vector<std::pair<std::string, std::string>> out;
+std::vector<FieldView> FieldsInOrder(const std::map<std::string, std::string>& fields, const std::vector<std::string>& first) {
+    std::vector<FieldView> out;
+    out.reserve(fields.size());
     for (const std::string& name : first)
-        if (const auto it = fields.find(name); it != fields.end()) out.emplace_back(*it);
+        if (const auto it = fields.find(name); it != fields.end()) out.emplace_back(it->first, it->second);
     for (const auto& field : fields)
-        if (std::find(first.begin(), first.end(), field.first) == first.end()) out.emplace_back(field);
+        if (std::find(first.begin(), first.end(), field.first) == first.end()) out.emplace_back(field.first, field.second);
     return out;
 }
 

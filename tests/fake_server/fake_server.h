@@ -170,9 +170,10 @@ struct FieldOrder {
 };
 std::string ReorderReply(const std::string& body, const FieldOrder& order);
 
-// The fields of a record in the order `first` names (those it holds), then the rest by name.
-std::vector<std::pair<std::string, std::string>> FieldsInOrder(const std::map<std::string, std::string>& fields,
-                                                                const std::vector<std::string>& first);
+// The fields of a record in the order `first` names (those it holds), then the rest by name: views
+// of `fields`, which a list of thousands of records would otherwise copy at every request.
+using FieldView = std::pair<const std::string&, const std::string&>;
+std::vector<FieldView> FieldsInOrder(const std::map<std::string, std::string>& fields, const std::vector<std::string>& first);
 
 // Text a customer could type that looks like the reply's own markup and must read as plain text,
 // put at the end of every free-text value of the body (kFreeTextFields, and the menu and option
