@@ -369,7 +369,8 @@ TEST_F(HeldPress, APressHeldBehindTheBoardsOwnCommandOnItsOrderGoesFromWhereThat
 // A detail window that waits (a command's write, its order's load) holds what staff press
 // meanwhile and carries it out once the wait ended, as a click of that button on the order as the
 // window showed it then: a field edit sends what staff chose, however the wait's reload filled the
-// boxes; a state command the order has passed since is told, not sent. One row per window.
+// boxes; a state command goes from where the window's own command left the order, and one the
+// order has passed since (the same command pressed again) is told, not sent. One row per window.
 TEST_F(HeldPress, APressMadeWhileADetailWindowWaitsIsCarriedOutOnceOrTold) {
     struct DetailCase {
         const char* name;
@@ -420,11 +421,11 @@ TEST_F(HeldPress, APressMadeWhileADetailWindowWaitsIsCarriedOutOnceOrTold) {
          [](QWidget* w) { return static_cast<frm예약_수정*>(w)->Command11; }, "/Admin/zzimedit.php",
          [](QWidget* w) { return static_cast<frm예약_수정*>(w)->Command2; }, "/Admin/zzimedittable.php", "table",
          [](QWidget*) { return QStringLiteral("A-3"); }, {}},
-        {"waiting detail: 호출 pressed while 안내 sends",
+        {"waiting detail: 호출 pressed while 안내 sends (from where 안내 left the entry)",
          [&] { return detail(new frm웨이팅_수정, 501); },
          [](QWidget* w) { return static_cast<frm웨이팅_수정*>(w)->cmd안내; }, "/Admin/waitstatechange.php",
-         [](QWidget* w) { return static_cast<frm웨이팅_수정*>(w)->Command9; }, "/Admin/waitstatechange.php", {}, {},
-         QStringLiteral("501")},
+         [](QWidget* w) { return static_cast<frm웨이팅_수정*>(w)->Command9; }, "/Admin/waitstatechange.php", "msgt",
+         [](QWidget*) { return QStringLiteral("호출"); }, {}},
         {"waiting edit: 수정 pressed while the entry loads",
          [&] {
              auto* e = new frm웨이팅_수정2;
@@ -476,6 +477,82 @@ TEST_F(HeldPress, APressMadeWhileADetailWindowWaitsIsCarriedOutOnceOrTold) {
     for (const QPointer<QWidget>& w : windows) delete w.data();
     std::cout << "[ held presses ] " << tried << " presses made while a detail window waited: " << carriedOut
               << " carried out once, " << told << " told in a box" << std::endl;
+    EXPECT_EQ(carriedOut + told, tried);
+    EXPECT_TRUE(server.violations().empty());
+}
+
+// A detail window's press held behind the window's own command goes from where that command left
+// the order (준비 완료, then 포장 픽업 pressed during its state change: both go), as the window's own
+// move is no move made elsewhere; a move made elsewhere after it (the order cancelled once the
+// window showed it 준비) is still refused and told, as is the same command pressed twice.
+TEST_F(HeldPress, ADetailWindowsPressHeldBehindItsOwnCommandGoesFromWhereThatLeftTheOrder) {
+    struct Case {
+        const char* name;
+        QPushButton* frm포장_수정::*second;
+        bool cancelledAfterReload;  // another device cancels the order once the window reloaded it
+        QStringList sent;           // the states sent, in turn
+        QString told;               // the state a box names ("": none)
+    };
+    const Case cases[] = {
+        {"준비 완료 then 포장 픽업", &frm포장_수정::cmd포장픽업, false, {QStringLiteral("H"), QStringLiteral("PU")}, {}},
+        {"준비 완료 then 포장 픽업, cancelled elsewhere after the reload", &frm포장_수정::cmd포장픽업, true,
+         {QStringLiteral("H")}, QStringLiteral("취소")},
+        {"준비 완료 twice", &frm포장_수정::cmd준비완료, false, {QStringLiteral("H")}, QStringLiteral("준비")},
+    };
+    const std::string load = TakeoutBoardKind().own.detailPath.toStdString();
+    int tried = 0, carriedOut = 0, told = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.withStore(takeoutAccepted);
+        int num = 1004;  // in 접수 once the store is set
+        auto* d = new frm포장_수정;
+        d->g_MemberID = num;
+        d->m_FirstActivated = true;
+        d->show();
+        d->Form_Activate();
+        Settled(d);
+        ASSERT_TRUE(d->cmd준비완료->isVisible() && d->cmd포장픽업->isEnabled());
+        boxes.box.reset();
+        const size_t from = server.requests().size();
+        bool during = false;
+        DuringRequest(server, "/Admin/TOstatechangeYN.php", [&] {
+            during = true;
+            QTest::mouseClick(d->*c.second, Qt::LeftButton);
+            if (!c.cancelledAfterReload) return;
+            // The window's reload after its command passes; the held press's own check waits
+            // while another device cancels the order.
+            const int loads = server.requestCount(load);
+            server.holdPath(load, true, 1);
+            WhenReady([&server = server, &load, loads] { return server.requestCount(load) > loads + 1; },
+                      [&server = server, &load, num] {
+                          server.withStore([num](FakeStore& s) {
+                              for (TakeoutFakeOrder& o : TakeoutFake(s).orders)
+                                  if (o.num == num) o.state = "취소";
+                          });
+                          server.holdPath(load, false);
+                      });
+        });
+        QTest::mouseClick(d->cmd준비완료, Qt::LeftButton);
+        ASSERT_TRUE(PumpUntil([&] { return during && !UserRequestScope::isBlocked(d) && !HeldInput::anyHolding(); }));
+        ++tried;
+        EXPECT_EQ(sentSince("/Admin/TOstatechangeYN.php", "zzimnum", from), QStringList(c.sent.size(), QString::number(num)));
+        const QStringList sent = sentSince("/Admin/TOstatechangeYN.php", "YNt", from);
+        EXPECT_EQ(sent, c.sent);
+        const QStringList texts = boxes.box.texts();
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(texts.isEmpty()) << texts.join(u'|').toStdString();
+            carriedOut += sent == c.sent ? 1 : 0;
+        } else {
+            const QString caption = PressCaption((d->*c.second)->text());
+            const bool named = texts.size() == 1 && texts[0].contains(QStringLiteral(" %1번").arg(num)) &&
+                               texts[0].contains(caption) && texts[0].contains(QStringLiteral("이미 ") + c.told);
+            EXPECT_TRUE(named) << texts.join(u'|').toStdString();
+            told += named ? 1 : 0;
+        }
+        delete d;
+    }
+    std::cout << "[ held presses ] " << tried << " presses held behind a detail window's own command: " << carriedOut
+              << " carried out from where it left the order, " << told << " told in a box" << std::endl;
     EXPECT_EQ(carriedOut + told, tried);
     EXPECT_TRUE(server.violations().empty());
 }

@@ -50,11 +50,17 @@ void DetailHeldPresses::wire(QAbstractButton* button, std::function<void()> pres
                              hold(b);
                              return;
                          }
+                         const QPointer<QAbstractButton> before = m_pressing;
+                         m_pressing = b;
+                         const QPointer<QWidget> window(m_window);
                          press();
+                         if (window) m_pressing = before;
                      }));
 }
 
 bool DetailHeldPresses::inputWaits() const { return m_held->inputWaits(); }
+
+void DetailHeldPresses::noteOwnMove() { m_lastOwnMove = OwnMove{++m_ownMoves, m_pressing}; }
 
 // The boxes, lists, dates and ticks of a window with what they hold.
 struct DetailHeldPresses::Fields {
@@ -104,13 +110,14 @@ struct DetailHeldPresses::Pressed {
     QString reply;
     bool look = false;
     std::shared_ptr<const Fields> fields;
+    quint64 ownMovesSeen = 0;  // the window's own commands gone through before the press
 };
 
 void DetailHeldPresses::hold(QAbstractButton* button) {
     if (!button) return;
     const QString caption = PressCaption(button->text());
     WriteLog(m_window->objectName() + QStringLiteral(" ... 요청 중 누른 명령은 요청이 끝난 뒤 실행: ") + caption);
-    Pressed pressed{button, *m_shown.reply, *m_shown.look, std::make_shared<const Fields>(Fields::of(m_window))};
+    Pressed pressed{button, *m_shown.reply, *m_shown.look, std::make_shared<const Fields>(Fields::of(m_window)), m_ownMoves};
     m_held->add({[this, pressed] { carryOut(pressed); }, HeldPressName(m_kind, QString::number(m_orderNo()), caption), {}});
 }
 
@@ -121,8 +128,11 @@ void DetailHeldPresses::carryOut(const Pressed& pressed) {
         return;
     }
     // The press runs on what the window showed when it was pressed; what a load of its own shows
-    // afterwards stays, and without one the window shows what it showed before the press.
+    // afterwards stays, and without one the window shows what it showed before the press. Where
+    // the window's own command (another button's) moved the order since, the press goes from
+    // there: its check compares with the reply the window shows now, not the one before it.
     const bool asPressed = !pressed.reply.isEmpty() && pressed.reply != *m_shown.reply;
+    const bool ownMoved = m_lastOwnMove.at > pressed.ownMovesSeen && m_lastOwnMove.button != pressed.button;
     const QString nowReply = *m_shown.reply;
     const bool nowLook = *m_shown.look;
     const quint64 loads = *m_shown.loads;
@@ -130,8 +140,10 @@ void DetailHeldPresses::carryOut(const Pressed& pressed) {
     const QPointer<QWidget> window(m_window);
     if (asPressed) {
         nowFields = Fields::of(m_window);
-        *m_shown.reply = pressed.reply;
-        *m_shown.look = pressed.look;
+        if (!ownMoved) {
+            *m_shown.reply = pressed.reply;
+            *m_shown.look = pressed.look;
+        }
         pressed.fields->apply();
     }
     {

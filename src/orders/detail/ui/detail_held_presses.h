@@ -18,7 +18,10 @@ class QWidget;
 // check compares the order's own reply with that and the press sends what staff saw (unless the
 // window showed nothing yet). A button that takes no press at its turn (hidden with its panel,
 // disabled by the state the order now stands in) is named to staff with the order, as are the
-// presses left when the window closed.
+// presses left when the window closed. The window's own command is no move made elsewhere: a press
+// held behind one (of another button) goes from where that command left the order, as the window
+// shows it now, with what staff had chosen in its boxes; the same button pressed again meanwhile
+// is a second press of one intent, judged against what it showed.
 class DetailHeldPresses {
 public:
     // What the window shows of its order, which a press's check compares with: the reply of its
@@ -37,6 +40,8 @@ public:
     void wire(QAbstractButton* button, std::function<void()> press);
     // Whether input to the window waits now.
     bool inputWaits() const;
+    // The window's own command (the press running now) went through on its order.
+    void noteOwnMove();
 
 private:
     // What staff may change in the window, as it stood at a moment; a press held with it.
@@ -50,4 +55,13 @@ private:
     std::function<qint32()> m_orderNo;
     Shown m_shown;
     HeldInput* m_held;
+    // The button whose press runs now; the window's own commands that went through, counted, and
+    // the count and button of the last one.
+    QPointer<QAbstractButton> m_pressing;
+    quint64 m_ownMoves = 0;
+    struct OwnMove {
+        quint64 at = 0;
+        QPointer<QAbstractButton> button;
+    };
+    OwnMove m_lastOwnMove;
 };

@@ -617,6 +617,7 @@ void OrderDetailForm::finishEdit(WriteOutcome outcome, const std::function<void(
         settleWrite(outcome, QStringLiteral("수정"));
         return;
     }
+    if (outcome == WriteOutcome::Done) ownCommandWent();
     reload();
     if (!self) return;
     if (closePanels) closePanels();

@@ -180,6 +180,9 @@ public:
     // write or reload) is carried out once the wait ended, in turn, on the order as the window
     // showed it when pressed, or named to staff where it cannot be (DetailHeldPresses).
     void wirePress(QAbstractButton* button, std::function<void()> press) { m_held.wire(button, std::move(press)); }
+    // The command running now went through on the order (the server took it): a press held
+    // behind it goes from where it left the order, as no move made elsewhere.
+    void ownCommandWent() { m_held.noteOwnMove(); }
     // A write's outcome on the one road of every write: an unknown one is told (the command's
     // word, "수정" say) and the order is loaded again before the window takes input; done and
     // refused come back for the dialog's own texts.

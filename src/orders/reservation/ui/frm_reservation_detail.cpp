@@ -489,6 +489,7 @@ void frm예약_수정::cmd메뉴수정_Click() {
         WriteOutcome outcome = WriteOutcome::Refused;
         if (!withWait([&] { outcome = Save_예약메뉴(g_MemberID, XML_Order(*menu)); })) return;
         if (settleWrite(outcome, QStringLiteral("메뉴 수정")) == WriteOutcome::Unknown) return;
+        if (outcome == WriteOutcome::Done) ownCommandWent();
         reload();
         if (!self) return;
         if (outcome == WriteOutcome::Refused) MsgBox(kZzimSaveFailed, MsgIcon::Exclamation);
@@ -548,7 +549,10 @@ bool frm예약_수정::changeState(const QString& label, const QString& code, co
     });
     if (!alive) return false;
     const WriteOutcome outcome = WriteOutcomeOf(reply);
-    if (outcome == WriteOutcome::Done) return true;
+    if (outcome == WriteOutcome::Done) {
+        ownCommandWent();
+        return true;
+    }
     if (outcome == WriteOutcome::Refused) {
         MsgBox(kZzimStateFailed, MsgIcon::Exclamation);
         return false;
