@@ -212,8 +212,9 @@ namespace {
 [[noreturn]] void endAtQuitWatch(qint64 waitedMs) {
     // The quit's own last steps may be under way: they get a moment to finish; the process ends
     // here either way.
-    takeLastSteps(kQuitWatchEndMs / 2, QuitWatchText() + QString::number(steadyMs() - g_watchFromMs.load()) +
-                                           QStringLiteral(" ms") + ProcessorWaitText(waitedMs));
+    const qint64 whole = steadyMs() - g_watchFromMs.load();
+    takeLastSteps(kQuitWatchEndMs / 2,
+                  QuitWatchText() + QString::number(whole) + QStringLiteral(" ms") + ProcessorWaitText(waitedMs, whole));
     std::_Exit(g_exitCode.load());
 }
 
@@ -243,10 +244,16 @@ void startQuitWatch() {
 }
 }  // namespace
 
+QString HeldAtQuitText(const QStringList& presses) {
+    return QStringLiteral("종료 요청으로 보내지 않은 명령 ") + QString::number(presses.size()) + QStringLiteral("건: ") +
+           presses.join(QStringLiteral(", "));
+}
+
 QString QuitWatchText() { return QStringLiteral("종료가 늦어져 바로 종료합니다: 종료 요청부터 "); }
 
-QString ProcessorWaitText(qint64 waitedMs) {
-    return QStringLiteral(" (그중 프로세서를 기다린 시간 ") + QString::number(waitedMs) + QStringLiteral(" ms)");
+QString ProcessorWaitText(qint64 waitedMs, qint64 wholeMs) {
+    const qint64 waited = qBound<qint64>(0, waitedMs, qMax<qint64>(0, wholeMs));
+    return QStringLiteral(" (그중 프로세서를 기다린 시간 ") + QString::number(waited) + QStringLiteral(" ms)");
 }
 
 void ProgramReturnsFromMain() {
@@ -317,8 +324,9 @@ int FinishProgram(int exitCode) {
     FlushLinkCommandsAtQuit();
     const qint64 linkDone = SinceQuitBegan();
     const QStringList running = StopAllLanes(static_cast<int>(LaneJoinLimitMs(linkDone)));
-    WriteLog(QStringLiteral("종료: 시작부터 ") + QString::number(SinceQuitBegan()) + QStringLiteral(" ms (POS 명령까지 ") +
-             QString::number(linkDone) + QStringLiteral(" ms)") + ProcessorWaitText(quitWaitedForProcessorMs()));
+    const qint64 whole = SinceQuitBegan();
+    WriteLog(QStringLiteral("종료: 시작부터 ") + QString::number(whole) + QStringLiteral(" ms (POS 명령까지 ") +
+             QString::number(linkDone) + QStringLiteral(" ms)") + ProcessorWaitText(quitWaitedForProcessorMs(), whole));
     if (running.isEmpty()) return exitCode;
     // A job that no stop reaches would run on after the application and the statics it uses.
     LogError(QStringLiteral("StartUp"), QStringLiteral("FinishProgram"), 1, 0,

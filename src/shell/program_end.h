@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -62,6 +63,10 @@ void FlushLinkCommandsAtQuit();
 // termination signal, when it arrived: lateMs before the interface thread came to it); later
 // calls change nothing. Milliseconds since then, 0 before.
 void QuitBegins(qint64 lateMs = 0);
+// The log's line of the presses windows still held when the quit began (made while they waited),
+// which were set aside, nothing of them sent: "종료 요청으로 보내지 않은 명령 2건: 준비완료(포장
+// 1104번), 포장픽업(포장 1104번)".
+QString HeldAtQuitText(const QStringList& presses);
 qint64 SinceQuitBegan();
 // What staff see while the quit waits for the commands queued for the POS program.
 inline const QString kSendingToPosText = QStringLiteral("POS로 보낼 명령을 보내는 중입니다…");
@@ -88,9 +93,12 @@ constexpr int kQuitWatchEndMs = 200;
 void ProgramReturnsFromMain();
 // What the main log's line says when the watch ended the process, before the time it took.
 QString QuitWatchText();
-// What the end's lines add after the quit's time: how much of it the thread that kept it waited,
-// runnable, for a processor the machine gave to other work. The quit's own time is the rest.
-QString ProcessorWaitText(qint64 waitedMs);
+// What the end's lines add after the quit's time (`wholeMs`): how much of it the thread that kept
+// it waited, runnable, for a processor the machine gave to other work. The quit's own time is the
+// rest. The scheduler counts that wait on a clock of its own, which on a virtual machine may leap
+// (a machine paused or moved) where the steady clock of the whole does not: the part is never
+// stated larger than the whole.
+QString ProcessorWaitText(qint64 waitedMs, qint64 wholeMs);
 
 // A library that cannot go on ends the process with exit(): Qt's xcb platform does so when
 // its connection to the display breaks. This is the end the program takes instead: the one

@@ -8,6 +8,7 @@
 #include "common/timing.h"
 #include "common/ui/click_label.h"
 #include "common/ui/grid.h"
+#include "common/ui/held_input.h"
 #include "common/ui/user_request.h"
 #include "common/ui/window_table.h"
 #include "customer/ui/frm_customer_voice.h"
@@ -48,6 +49,7 @@
 #include "state/link_mode.h"
 #include "state/program_state.h"
 #include "support/grid_mouse.h"
+#include "support/during_request.h"
 #include "support/question_hook_box.h"
 #include "support/recording_message_box.h"
 #include "support/settled_window.h"
@@ -659,6 +661,63 @@ TEST_F(MainWindowTest, ATerminationSignalEndsAsTheExitDoesWithoutAsking) {
     EXPECT_FALSE(main->Loop_Timer->isActive());
     EndWithoutQuestion();
     EXPECT_EQ(ends, 1);
+}
+
+// Presses held while a board waited when the program ends (a termination signal, or ✕ then 예)
+// are not sent; the log names each, its button and its order.
+TEST_F(MainWindowTest, PressesHeldWhenTheProgramEndsAreNamedInTheLogAndNotSent) {
+    struct Case {
+        const char* name;
+        std::function<void()> quit;
+    };
+    const Case cases[] = {
+        {"termination signal", [] { EndWithoutQuestion(); }},
+        {"✕ then 예",
+         [this] {
+             boxes.box.answers = {MsgResult::Yes};
+             main->lblTerminate_DblClick();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetEndProgramHandler([this](int) { ++ends; });
+        ends = 0;
+        main->show();
+        QTest::mouseClick(main->TopCMD[1], Qt::LeftButton);
+        QPointer<OrderBoardForm> board = dynamic_cast<OrderBoardForm*>(WindowAt(1)->loaded());
+        ASSERT_TRUE(board);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !board || (board->loadCount() > 0 && !board->loading()); }, 20000));
+        board->chk전체->setChecked(true);
+        ASSERT_TRUE(board->forceLoad(0));
+        const int row = board->SPR->findRow(1, QStringLiteral("1003"));
+        ASSERT_GT(row, 0);
+        boxes.box.reset();
+        const int changes = server.requestCount("/Admin/TOstatechangeYN.php");
+        bool during = false;
+        DuringRequest(server, "/vbPHP/toorderload.php", [&] {
+            during = true;
+            ClickGridCellThroughWindow(board->SPR, TakeoutCol::Customer, row);
+            ClickThroughWindow(board->CMD[5]);
+            ClickThroughWindow(board->CMD[7]);
+            c.quit();
+        });
+        ClickThroughWindow(board->CMD[0]);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        ASSERT_TRUE(during);
+        ASSERT_TRUE(QTest::qWaitFor([] { return !HeldInput::anyHolding(); }, 20000));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(WaitForBackgroundWork(30000));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ends, 1);
+        EXPECT_EQ(server.requestCount("/Admin/TOstatechangeYN.php"), changes);
+        const QString named = HeldAtQuitText({QStringLiteral("준비완료(포장 1003번)"), QStringLiteral("포장픽업(포장 1003번)")});
+        const QString log = readAll(QFileInfo(LogFilePath(QString())).fileName());
+        EXPECT_EQ(log.count(named), 1) << log.right(2000).toStdString();
+        // No box names them: the program was ending.
+        for (const QString& text : boxes.box.texts()) EXPECT_FALSE(text.contains(QStringLiteral("1003"))) << text.toStdString();
+        // The log's line is the quit's own, once: the next quit starts clean.
+        QFile::remove(path(QFileInfo(LogFilePath(QString())).fileName()));
+    }
 }
 
 // The POS program played by the test in link mode: it takes each new hand-off it finds in

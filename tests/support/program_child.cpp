@@ -199,7 +199,7 @@ bool ProgramChild::cutOff() const { return log().contains(LanesCutOffText()); }
 qint64 ProgramChild::ownQuitMs() const {
     const QString text = log();
     // What the line says the machine kept from the program: its wait for a processor.
-    const QString waited = QRegularExpression::escape(ProcessorWaitText(0)).replace(QStringLiteral("0"), QStringLiteral("(\\d+)"));
+    const QString waited = QRegularExpression::escape(ProcessorWaitText(0, 0)).replace(QStringLiteral("0"), QStringLiteral("(\\d+)"));
     // The watch's line is the process's last: where it came, it is the end.
     for (const QString& pattern : {QRegularExpression::escape(QuitWatchText()) + QStringLiteral("(\\d+) ms") + waited,
                                    QStringLiteral("종료: 시작부터 (\\d+) ms \\(POS 명령까지 \\d+ ms\\)") + waited}) {

@@ -150,16 +150,25 @@ QStringList HeldInput::setAsidePresses(QWidget* window) {
     HeldInput* held = nullptr;
     for (HeldInput* live : liveHeldInputs())
         if (window && live->m_window == window) held = live;
-    if (!held) return {};
+    return held ? held->setAside() : QStringList();
+}
+
+QStringList HeldInput::setAsideAllPresses() {
+    QStringList presses;
+    for (HeldInput* live : liveHeldInputs()) presses << live->setAside();
+    return presses;
+}
+
+QStringList HeldInput::setAside() {
     QStringList presses;
     std::deque<Piece> kept;
-    for (Piece& piece : held->m_pieces) {
+    for (Piece& piece : m_pieces) {
         if (piece.press.isEmpty())
             kept.push_back(std::move(piece));
         else
             presses << piece.press;
     }
-    held->m_pieces = std::move(kept);
+    m_pieces = std::move(kept);
     return presses;
 }
 

@@ -59,6 +59,9 @@ public:
     // outcome is unknown is settled by a reload, and a press made before it had shown the server's
     // truth goes nowhere (staff press again on what it shows). Other input held stays.
     static QStringList setAsidePresses(QWidget* window);
+    // The same for every window at once: the program ends, and nothing pressed while a window waited
+    // is sent after the quit began. The presses taken, named, every window's in turn.
+    static QStringList setAsideAllPresses();
 
 private:
     void held(QWidget* target, const QEvent* e);
@@ -66,6 +69,7 @@ private:
     void askTurn();
     void carryOut();
     QStringList takePresses();
+    QStringList setAside();
 
     QPointer<QWidget> m_window;
     Window m_how;

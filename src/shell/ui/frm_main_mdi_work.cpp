@@ -8,6 +8,7 @@
 #include "common/error_line.h"
 #include "common/files.h"
 #include "common/log.h"
+#include "common/ui/held_input.h"
 #include "common/message_box.h"
 #include "common/paths.h"
 #include "common/server_request.h"
@@ -704,6 +705,9 @@ void frmMainMDI::exitSteps() {
         return;
     }
     QuitBegins();
+    // What staff pressed while a window waited is not sent once the quit began; the log says
+    // which presses those were.
+    if (const QStringList held = HeldInput::setAsideAllPresses(); !held.isEmpty()) WriteLog(HeldAtQuitText(held));
     const ShellGlobals& s = g_Shell;
     if (!s.g_LoginID.isEmpty() && !s.g_LoginPW.isEmpty() && !s.g_StoreName.isEmpty())
         WriteRememberedLoginValue(
