@@ -1,5 +1,7 @@
 #include "orders/board/own_order.h"
 
+#include "common/log.h"
+#include "common/message_box.h"
 #include "common/order_identity.h"
 #include "common/server_request.h"
 #include "common/tagged_reply.h"
@@ -225,6 +227,32 @@ OwnPressVerdict JudgeOwnPress(const BoardKind& kind, const OwnOrderPointer& show
     return other;
 }
 
+QStringList HandStepBlockedBy(const BoardKind& kind, const QString& reply, const HandStep& step) {
+    const OrderRoad road = BoardRoad(kind);
+    const std::optional<int> to = OrderRoadStep(road, step.to);
+    // The road's last step: the one a finished order stands on.
+    std::optional<int> last;
+    for (const QString& end : {QStringLiteral("완료2"), QStringLiteral("완료")})
+        if (!last) last = OrderRoadStep(road, end);
+    QStringList blocked;
+    for (const QString& given : statesGiven(reply)) {
+        const QString cell = kind.own.stateCell ? kind.own.stateCell(given) : QString();
+        const QString shown = cell.isEmpty() ? given : cell;
+        const bool left = LeftOrderRoad(road, given) || LeftOrderRoad(road, shown);
+        std::optional<int> at = OrderRoadStep(road, given);
+        if (!at) at = OrderRoadStep(road, shown);
+        bool cannot = false;
+        switch (step.kind) {
+        case HandStep::Kind::To: cannot = to && (left || (at && *at > *to)); break;
+        case HandStep::Kind::Leave: cannot = at && last && *at == *last; break;
+        case HandStep::Kind::Return: cannot = at && *at > 0; break;
+        case HandStep::Kind::None: break;
+        }
+        if (cannot && !blocked.contains(shown)) blocked << shown;
+    }
+    return blocked;
+}
+
 namespace {
 // "포장 1003번" or "포장 1003번(주문번호 T3)".
 QString namedOrder(const BoardKind& kind, qint32 orderNo, const QString& shownName) {
@@ -248,6 +276,26 @@ QString OwnOrderDiffersText(const BoardKind& kind, qint32 orderNo, const QString
     return namedOrder(kind, orderNo, shownName) + u' ' + kind.entryWord +
            QStringLiteral("을 불러온 내용이 목록과 달라 명령을 보내지 않았습니다. ") + kind.entryWord +
            QStringLiteral(" 목록을 확인해주세요.");
+}
+
+QString HandStepQuestion(const BoardKind& kind, qint32 orderNo, const QStringList& states, const QString& word) {
+    const QString named = namedOrder(kind, orderNo, QString()) + u' ' + kind.entryWord;
+    const QString where = states.size() == 1 ? QStringLiteral("은 지금 ") + states.first() + QStringLiteral(" 상태입니다.")
+                                             : QStringLiteral("은 지금 ") + states.join(QStringLiteral(", ")) +
+                                                   QStringLiteral(" 상태로 보입니다.");
+    return named + where + QStringLiteral("\r\n\r\n그래도 ") + word + QStringLiteral(" 처리하시겠습니까?");
+}
+
+bool HandStepConfirmed(const BoardKind& kind, qint32 orderNo, const QString& reply, const HandStep& step,
+                       const QString& who) {
+    const QStringList states = HandStepBlockedBy(kind, reply, step);
+    if (states.isEmpty()) return true;
+    const bool yes = MsgBox(HandStepQuestion(kind, orderNo, states, step.word), MsgIcon::Question, MsgButtons::YesNo) ==
+                     MsgResult::Yes;
+    WriteLog(who + QStringLiteral(" ... 주문 ") + QString::number(orderNo) + QStringLiteral(": ") +
+             states.join(QStringLiteral(", ")) + QStringLiteral(" 상태에서 고른 ") + step.word +
+             (yes ? QStringLiteral(", 확인 후 보냄") : QStringLiteral(", 확인하지 않아 보내지 않음")));
+    return yes;
 }
 
 QString OwnOrderMovedOnText(const BoardKind& kind, qint32 orderNo, const QString& shownState, const QString& shownName) {

@@ -120,6 +120,35 @@ struct OwnPressAsk {
 OwnPressVerdict JudgeOwnPress(const BoardKind& kind, const OwnOrderPointer& shown, const OwnOrderLoad& now,
                               const OwnPressAsk& ask = {});
 
+// What a state command chosen by hand (on an order a view shows by its number only, its own reply
+// shaped by a customer's text) does to where the order stands on its road.
+struct HandStep {
+    enum class Kind {
+        None,    // no state command
+        To,      // moves the order to the state `to` of its road (the server's word or the board's)
+        Leave,   // takes it off the road (refuses, cancels, not come)
+        Return,  // returns an order that left the road to the road's first step
+    };
+    Kind kind = Kind::None;
+    QString to;
+    QString word;  // the command as staff know it in a question: "수락", "준비완료"
+};
+// The states an order's own reply gives (each once, as the board shows them: a customer's text may
+// have typed some beside the server's) from which a step chosen by hand cannot follow, where a view
+// that showed the order plainly would offer no such step: an order refused, cancelled, not come or
+// finished moved on along its road (a cancelled order accepted), or one sent back a step (an order
+// ready accepted again); a finished order taken off the road; an order standing on the road past
+// its first step returned to it. Empty where the step follows every state the reply gives.
+QStringList HandStepBlockedBy(const BoardKind& kind, const QString& reply, const HandStep& step);
+// The question staff answer before such a step goes, naming the state: "포장 1104번 주문은 지금 취소
+// 상태입니다.\r\n\r\n그래도 수락 처리하시겠습니까?" (several states: "… 지금 취소, 완료 상태로 보입니다. …").
+QString HandStepQuestion(const BoardKind& kind, qint32 orderNo, const QStringList& states, const QString& word);
+// Whether such a step may go: at once where it follows every state the reply gives; otherwise
+// staff are asked (HandStepQuestion, through the one message box) and it goes on 예 only. The log
+// (`who`: the window's name) says what was asked and answered.
+bool HandStepConfirmed(const BoardKind& kind, qint32 orderNo, const QString& reply, const HandStep& step,
+                       const QString& who);
+
 // How the row names its order to staff, as the board shows it: "주문번호 T101"; "" where the
 // board shows none, or the row's cell is empty.
 QString OwnOrderShownName(const BoardKind& kind, const QStringList& cells);

@@ -132,6 +132,18 @@ QString DeliveryCommandLabel(DeliveryCommand command) {
     return QString();
 }
 
+HandStep DeliveryHandStep(DeliveryCommand command) {
+    const QString word = DeliveryCommandWord(command);
+    switch (command) {
+    case DeliveryCommand::Accept: return {HandStep::Kind::To, QStringLiteral("수락"), word};
+    case DeliveryCommand::Depart: return {HandStep::Kind::To, QStringLiteral("출발"), word};
+    case DeliveryCommand::Complete: return {HandStep::Kind::To, QStringLiteral("완료"), word};
+    case DeliveryCommand::Refuse:
+    case DeliveryCommand::Cancel: return {HandStep::Kind::Leave, {}, word};
+    }
+    return {};
+}
+
 QString DeliveryCommandWord(DeliveryCommand command) {
     static const char* const words[] = {"수락", "거절", "취소", "출발", "완료"};
     return QString::fromUtf8(words[int(command)]);

@@ -2,6 +2,7 @@
 #include "catalogue/order_text.h"
 #include "common/server_request.h"
 #include "common/text_utils.h"
+#include "orders/board/own_order.h"
 #include "orders/delivery/address_search.h"
 #include "orders/detail/order_menu_rows.h"
 
@@ -82,6 +83,8 @@ QString DeliveryCommandLabel(DeliveryCommand command);
 QString DeliveryCommandFailure(DeliveryCommand command);
 // The command's word ("수락", "거절", "취소", "출발", "완료").
 QString DeliveryCommandWord(DeliveryCommand command);
+// What the command does to where the order stands, chosen by hand (HandStep).
+HandStep DeliveryHandStep(DeliveryCommand command);
 // The state change's pairs after the login, in the server's order for each command: the
 // minutes go with the acceptance only, the gateway's cancel password with the refusal and
 // the cancellation (both send "거절").

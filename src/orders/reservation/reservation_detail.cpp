@@ -115,6 +115,16 @@ RequestBody ReservationTimeBody(qint32 reservation, const QDate& day, const QStr
     return DetailTimeEditBody(QStringLiteral("zzimnum"), reservation, day, hour, minute);
 }
 
+HandStep ReservationHandStep(const QString& code) {
+    if (code == QStringLiteral("Y")) return {HandStep::Kind::To, code, QStringLiteral("수락")};
+    if (code == QStringLiteral("finish")) return {HandStep::Kind::To, code, QStringLiteral("방문완료")};
+    if (code == QStringLiteral("S")) return {HandStep::Kind::Return, code, QStringLiteral("대기")};
+    if (code == QStringLiteral("N")) return {HandStep::Kind::Leave, {}, QStringLiteral("거절")};
+    if (code == QStringLiteral("X")) return {HandStep::Kind::Leave, {}, QStringLiteral("취소")};
+    if (code == QStringLiteral("noshow")) return {HandStep::Kind::Leave, {}, QStringLiteral("노쇼")};
+    return {};
+}
+
 RequestBody ReservationStateBody(qint32 reservation, const QString& code, const QString& reason, const QString& seat) {
     RequestBody b;
     b.add(QStringLiteral("zzimnum"), reservation)

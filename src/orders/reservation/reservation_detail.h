@@ -1,4 +1,5 @@
 #pragma once
+#include "orders/board/own_order.h"
 #include "catalogue/order_text.h"
 #include "common/server_request.h"
 
@@ -70,6 +71,9 @@ RequestBody ReservationFieldBody(qint32 reservation, const QString& field, const
 RequestBody ReservationSeatBody(qint32 reservation, const QString& seat);
 RequestBody ReservationTimeBody(qint32 reservation, const QDate& day, const QString& hour, const QString& minute);
 RequestBody ReservationStateBody(qint32 reservation, const QString& code, const QString& reason, const QString& seat);
+// What a state change (its code: "Y", "N", "X", "noshow", "finish", "S") does to where the
+// reservation stands, chosen by hand (HandStep).
+HandStep ReservationHandStep(const QString& code);
 
 // The earliest day the date picker offers: today, or the reservation's own earlier day.
 QDate ReservationEarliestDay(const QDate& reserved, const QDate& today);

@@ -73,6 +73,19 @@ std::optional<TakeoutStateRow> TakeoutStateRowFor(int state, const QString& paym
     }
 }
 
+HandStep TakeoutHandStep(int state) {
+    const QString word = TakeoutStateRowFor(state, QString(), false).value_or(TakeoutStateRow{}).word;
+    switch (state) {
+    case 1: return {HandStep::Kind::To, QStringLiteral("접수"), word};
+    case 2: return {HandStep::Kind::To, QStringLiteral("준비"), word};
+    case 3: return {HandStep::Kind::To, QStringLiteral("완료"), word};
+    case 4: return {HandStep::Kind::To, QStringLiteral("픽업"), word};
+    case 0: case 5: case 6: return {HandStep::Kind::Leave, {}, word};
+    case 9: return {HandStep::Kind::Return, QStringLiteral("대기"), word};
+    default: return {};
+    }
+}
+
 std::optional<QString> GatewayMessage(const QString& reply) {
     QString block;
     if (!ReadTaggedField(reply, QStringLiteral("<rzz>"), QStringLiteral("</rzz>"), block)) return std::nullopt;

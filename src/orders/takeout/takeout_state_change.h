@@ -1,5 +1,6 @@
 #pragma once
 #include "orders/board/pos_handoff.h"
+#include "orders/board/own_order.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -31,6 +32,8 @@ struct TakeoutStateRow {
 // States 0 refuse, 1 accept, 2 ready, 3 paid, 4 picked up, 5 cancel, 6 no-show, 9 back to
 // waiting. Picking up an order paid in advance ("선결제") is paying in link mode.
 std::optional<TakeoutStateRow> TakeoutStateRowFor(int state, const QString& payment, bool linkMode);
+// What a state (as above) does to where the order stands, chosen by hand (HandStep).
+HandStep TakeoutHandStep(int state);
 
 // The payment gateway's message in a success reply: the text between `resultMsg":"` and
 // `","pgResultCode` inside the first "<rzz>" block; nullopt when the block has none.

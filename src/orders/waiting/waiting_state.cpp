@@ -20,6 +20,18 @@ const WaitingCommandKind& WaitingCommandOf(WaitingCommand command) {
     return kinds[static_cast<size_t>(command)];
 }
 
+HandStep WaitingHandStep(WaitingCommand command) {
+    switch (command) {
+    case WaitingCommand::Guide: return {HandStep::Kind::To, QStringLiteral("안내"), QStringLiteral("안내")};
+    case WaitingCommand::Call: return {HandStep::Kind::To, QStringLiteral("호출"), QStringLiteral("호출")};
+    case WaitingCommand::Seat: return {HandStep::Kind::To, QStringLiteral("완료"), QStringLiteral("입장완료")};
+    case WaitingCommand::Pay: return {HandStep::Kind::To, QStringLiteral("완료2"), QStringLiteral("계산완료")};
+    case WaitingCommand::Cancel: return {HandStep::Kind::Leave, {}, QStringLiteral("취소")};
+    case WaitingCommand::NoShow: return {HandStep::Kind::Leave, {}, QStringLiteral("노쇼")};
+    }
+    return {};
+}
+
 RequestBody WaitingCommandBody(WaitingCommand command, qint32 entry, const std::optional<QString>& extra) {
     const WaitingCommandKind& kind = WaitingCommandOf(command);
     RequestBody body;

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/server_request.h"
+#include "orders/board/own_order.h"
 
 #include <QString>
 
@@ -17,6 +18,8 @@ struct WaitingCommandKind {
     QString command;   // the command as staff know it, in the unknown-outcome text
 };
 const WaitingCommandKind& WaitingCommandOf(WaitingCommand command);
+// What the command does to where the entry stands, chosen by hand (HandStep).
+HandStep WaitingHandStep(WaitingCommand command);
 
 // The pairs after the login. `extra` goes out under the command's extra key, as it stands,
 // only when given (a seat outside seat mode is not sent).

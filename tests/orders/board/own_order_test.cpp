@@ -165,6 +165,49 @@ TEST(OwnOrder, AChoiceByHandIsJudgedAgainstWhereTheViewStood) {
     EXPECT_EQ(OwnOrderMovedOnText(kind, 1003, QString()), QStringLiteral("포장 1003번 주문은 다른 곳에서 상태가 바뀌었습니다."));
 }
 
+// A step chosen by hand is held against every state the view's reply gives: moving an order that
+// left the road or finished on along it, or sending one back a step, cannot follow; a step forward,
+// a step off the road before the end, and a return from off the road can. A state a customer typed
+// beside the server's is named too.
+TEST(OwnOrder, AStepByHandThatCannotFollowTheStateShownIsNamed) {
+    const BoardKind& takeout = TakeoutBoardKind();
+    const QString phone = QStringLiteral("010-1111-2222"), at = QStringLiteral("2026-12-13 10:15:00");
+    const auto reply = [&](const char* state, const char* typed = "") {
+        return takeoutReply("1003", QString::fromUtf8(state), phone, at, QStringLiteral("x]memo ") + QString::fromUtf8(typed));
+    };
+    using K = HandStep::Kind;
+    const struct {
+        const char* name;
+        QString reply;
+        HandStep step;
+        QStringList blocked;
+    } cases[] = {
+        {"a cancelled order accepted", reply("취소"), {K::To, QStringLiteral("접수"), {}}, {QStringLiteral("취소")}},
+        {"a refused order made ready", reply("거절"), {K::To, QStringLiteral("준비"), {}}, {QStringLiteral("거절")}},
+        {"a finished order accepted", reply("완료"), {K::To, QStringLiteral("접수"), {}}, {QStringLiteral("완료")}},
+        {"an order ready accepted again", reply("준비"), {K::To, QStringLiteral("접수"), {}}, {QStringLiteral("준비")}},
+        {"a waiting order accepted", reply("대기"), {K::To, QStringLiteral("접수"), {}}, {}},
+        {"an accepted order picked up", reply("접수"), {K::To, QStringLiteral("픽업"), {}}, {}},
+        {"a finished order paid again", reply("완료"), {K::To, QStringLiteral("완료"), {}}, {}},
+        {"an accepted order cancelled", reply("접수"), {K::Leave, {}, {}}, {}},
+        {"a finished order cancelled", reply("완료"), {K::Leave, {}, {}}, {QStringLiteral("완료")}},
+        {"a cancelled order back to waiting", reply("취소"), {K::Return, QStringLiteral("대기"), {}}, {}},
+        {"an order ready back to waiting", reply("준비"), {K::Return, QStringLiteral("대기"), {}}, {QStringLiteral("준비")}},
+        {"a state typed beside the server's", reply("대기", "YN[취소]YN "), {K::To, QStringLiteral("접수"), {}},
+         {QStringLiteral("취소")}},
+        {"no state command", reply("취소"), {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(HandStepBlockedBy(takeout, c.reply, c.step), c.blocked);
+    }
+    // A reservation's codes, read as its board shows them.
+    const QString cancelled = QStringLiteral("성공 YN[X]YN requestname[x]phone]requestname");
+    EXPECT_EQ(HandStepBlockedBy(ReservationBoardKind(), cancelled, {K::To, QStringLiteral("Y"), {}}), QStringList{QStringLiteral("취소")});
+    EXPECT_EQ(HandStepQuestion(takeout, 1104, {QStringLiteral("취소")}, QStringLiteral("수락")),
+              QStringLiteral("포장 1104번 주문은 지금 취소 상태입니다.\r\n\r\n그래도 수락 처리하시겠습니까?"));
+}
+
 // A board row's press on a load that came back with `reply` (whole by the caller's word).
 OwnPress judged(const BoardKind& kind, const OwnOrderPointer& row, const QString& reply, bool whole = true) {
     OwnOrderLoad now;

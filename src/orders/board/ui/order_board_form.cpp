@@ -691,7 +691,7 @@ std::optional<OwnOrderLoad> OrderBoardForm::loadOwnOrderWaiting(const OwnOrderPo
     return load;
 }
 
-bool OrderBoardForm::ownOrderAgrees(const OwnOrderPointer& row) {
+bool OrderBoardForm::ownOrderAgrees(const OwnOrderPointer& row, const HandStep& step) {
     const std::optional<OwnOrderLoad> loaded = loadOwnOrderWaiting(row);
     if (!loaded) return false;
     const OwnOrderLoad& load = *loaded;
@@ -702,7 +702,7 @@ bool OrderBoardForm::ownOrderAgrees(const OwnOrderPointer& row) {
         OwnOrderPointer byHand = row;
         byHand.lookStates = *look;
         const OwnPressVerdict verdict = JudgeOwnPress(m_kind, byHand, load, {.byHand = true});
-        if (verdict.press == OwnPress::Go) return true;
+        if (verdict.press == OwnPress::Go) return HandStepConfirmed(m_kind, row.orderNo, load.reply, step, m_kind.formName);
         if (verdict.press == OwnPress::MovedOn)
             tellMovedOn(row, verdict.state);
         else

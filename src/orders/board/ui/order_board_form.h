@@ -187,8 +187,10 @@ public:
     // is loaded again and staff are told its state, unless the list still gives the row as it
     // was (its record then disagrees with its own reply). A row the board shows by its number
     // only goes by hand, unless its order moved since the board found it so (JudgeOwnPress).
-    // False then, and when the board went meanwhile.
-    bool ownOrderAgrees(const OwnOrderPointer& row);
+    // False then, and when the board went meanwhile. A state command (`step`) on such a row that
+    // cannot follow the state the order's reply gives goes only once staff confirmed it
+    // (HandStepConfirmed).
+    bool ownOrderAgrees(const OwnOrderPointer& row, const HandStep& step = {});
     // The same when the load was made already (the link-mode print's load serves as the check).
     bool ownReplyAgrees(const OwnOrderPointer& row, const QString& reply, bool answered, bool whole);
     // A state command of the board's own went through on the order a row showed (`pressed`, what

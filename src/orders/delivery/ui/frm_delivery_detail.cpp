@@ -391,7 +391,7 @@ void frm배달_수정::cmd배달취소_상용구_Click() {
 
 bool frm배달_수정::changeState(DeliveryCommand command, const QString& reason, bool checked) {
     const WindowGuard<frm배달_수정> self(this);
-    if (!checked && !orderAsShown(g_MemberID)) return false;
+    if (!checked && !orderAsShown(g_MemberID, {}, DeliveryHandStep(command))) return false;
     ServerReply reply;
     if (!withWait([&] {
             reply = ServerPost(DeliveryCommandLabel(command), kDeliveryStatePath,

@@ -676,15 +676,17 @@ void OrderDetailForm::showNeedsLook(const QString& listWord, const QString& entr
     picWait->raise();
 }
 
-bool OrderDetailForm::orderAsShown(qint32 orderNo, const QList<SentField>& sends) {
+bool OrderDetailForm::orderAsShown(qint32 orderNo, const QList<SentField>& sends, const HandStep& step) {
     const BoardKind* kind = m_shape.board;
     if (!kind) return true;
     const std::optional<OwnOrderLoad> now = loadAtPress(orderNo);
     if (!now) return false;
     const DetailPressVerdict verdict = JudgeDetailPress(*kind, orderNo, m_shownReply, m_needsLook, *now, sends);
-    if (verdict.press == DetailPress::Go) return true;
-    refuseAtPress(orderNo, verdict, QStringLiteral("명령을 보내지 않음"), {});
-    return false;
+    if (verdict.press != DetailPress::Go) {
+        refuseAtPress(orderNo, verdict, QStringLiteral("명령을 보내지 않음"), {});
+        return false;
+    }
+    return !m_needsLook || HandStepConfirmed(*kind, orderNo, now->reply, step, m_shape.formName);
 }
 
 std::optional<OwnOrderLoad> OrderDetailForm::loadAtPress(qint32 orderNo) {

@@ -216,8 +216,11 @@ public:
     // nothing is sent, the window loads the order again and staff are told where it stands. A
     // load that did not come whole sends nothing either, nor a command that writes back a field
     // (`sends`) another device changed since. False when nothing may be sent, or the window went
-    // meanwhile.
-    bool orderAsShown(qint32 orderNo, const QList<SentField>& sends = {});
+    // meanwhile. From a view that shows the order by its number only, where staff choose the
+    // command by hand, a step that cannot follow the state the order's reply gives (`step`: a
+    // cancelled order accepted, one sent back a step) goes only once staff confirmed it, told the
+    // state (HandStepQuestion).
+    bool orderAsShown(qint32 orderNo, const QList<SentField>& sends = {}, const HandStep& step = {});
 
     // Whether the last load's reply was shaped by a customer's text: none of its values is
     // taken (any may be the customer's typing), nothing prints or goes to the POS program from

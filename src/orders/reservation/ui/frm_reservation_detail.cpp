@@ -536,7 +536,7 @@ void frm예약_수정::Command21_Click() {
 
 bool frm예약_수정::changeState(const QString& label, const QString& code, const QString& reason) {
     // The seat box goes with every state change: as staff saw it.
-    if (!orderAsShown(g_MemberID, {kSeatSent})) return false;
+    if (!orderAsShown(g_MemberID, {kSeatSent}, ReservationHandStep(code))) return false;
     ServerReply reply;
     const RequestBody body = ReservationStateBody(g_MemberID, code, reason, Text1->text());
     const bool alive = withWait([&] {

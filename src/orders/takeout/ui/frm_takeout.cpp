@@ -233,7 +233,7 @@ void frm포장::stateCommand(int index) {
             return;
         }
         view.checked = &*checked;
-    } else if (!ownOrderAgrees(pointer)) {
+    } else if (!ownOrderAgrees(pointer, TakeoutHandStep(index - 3))) {
         return;
     }
     m_OrderNo = pointer.orderNo;

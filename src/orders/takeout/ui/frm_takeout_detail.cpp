@@ -523,7 +523,7 @@ void frm포장_수정::Command21_Click() {
 
 bool frm포장_수정::changeState(int state, const QString& reason, const QString& label) {
     const WindowGuard<frm포장_수정> self(this);
-    if (!orderAsShown(g_MemberID)) return false;
+    if (!orderAsShown(g_MemberID, {}, TakeoutHandStep(state))) return false;
     TakeoutStateChangeView view;
     view.wait = [self](bool on) {
         if (self) self->showWait(on);

@@ -17,6 +17,7 @@
 #include "orders/waiting/ui/frm_waiting_detail.h"
 #include "orders/waiting/ui/frm_waiting_entry.h"
 #include "orders/waiting/waiting_board.h"
+#include "orders/waiting/waiting_state.h"
 #include "settings/ui/settings_page.h"
 #include "settings/waiting_settings.h"
 
@@ -279,9 +280,11 @@ void frm웨이팅::상태_변경(int kind) {
     m_walking = true;
     const WaitingBulkResult result = RunWaitingStateChanges(
         kind, listed,
-        [this, self, &pointers](const QString& entry) {
+        [this, self, &pointers, kind](const QString& entry) {
             if (const int r = SPR->findRow(WaitingCol::Num, entry)) SPR->setChecked(WaitingCol::Tick, r, false);
-            if (!ownOrderAgrees(pointers.value(entry)) || !self) return false;
+            // The board's three commands are the first three of an entry's (안내, 호출, 입장완료).
+            if (!ownOrderAgrees(pointers.value(entry), WaitingHandStep(static_cast<WaitingCommand>(kind))) || !self)
+                return false;
             showWait(true);
             return true;
         },

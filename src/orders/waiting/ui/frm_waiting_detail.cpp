@@ -271,7 +271,7 @@ void frm웨이팅_수정::cmd수정_Click() {
 
 void frm웨이팅_수정::sendCommand(WaitingCommand command, const std::optional<QString>& extra) {
     const WindowGuard<frm웨이팅_수정> self(this);
-    if (!orderAsShown(g_MemberID)) return;
+    if (!orderAsShown(g_MemberID, {}, WaitingHandStep(command))) return;
     WriteOutcome outcome = WriteOutcome::Refused;
     if (!withWait([&] { outcome = PostWaitingCommand(command, g_MemberID, extra); })) return;
     if (command == WaitingCommand::Cancel || command == WaitingCommand::NoShow) rememberReason(*extra);
