@@ -663,6 +663,14 @@ TEST_F(MainWindowTest, ATerminationSignalEndsAsTheExitDoesWithoutAsking) {
     EXPECT_EQ(ends, 1);
 }
 
+// The scheduler counts a thread's wait for a processor on a clock of its own, which a virtual
+// machine paused or moved may leap: the quit's lines never state that part larger than the whole.
+TEST(QuitLines, AProcessorWaitIsNeverStatedLargerThanTheTimeItIsPartOf) {
+    EXPECT_EQ(ProcessorWaitText(95438, 3094), QStringLiteral(" (그중 프로세서를 기다린 시간 3094 ms)"));
+    EXPECT_EQ(ProcessorWaitText(95, 3094), QStringLiteral(" (그중 프로세서를 기다린 시간 95 ms)"));
+    EXPECT_EQ(ProcessorWaitText(-5, 3094), QStringLiteral(" (그중 프로세서를 기다린 시간 0 ms)"));
+}
+
 // Presses held while a board waited when the program ends (a termination signal, or ✕ then 예)
 // are not sent; the log names each, its button and its order.
 TEST_F(MainWindowTest, PressesHeldWhenTheProgramEndsAreNamedInTheLogAndNotSent) {
