@@ -190,6 +190,28 @@ protected:
             }
         return taken;
     }
+    // The board of a case shown on its orders (five or more), loaded whole, with nothing handed
+    // over or told yet.
+    void openCase(TestClock* clock, const std::function<OrderBoardForm*()>& open, bool link,
+                  const std::function<void(FakeStore&)>& orders, OrderBoardForm*& board) {
+        // Print jobs are named by the second they were queued in.
+        if (clock) clock->advanceMs(60000);
+        ResetLinkState();
+        g_Shell.g_LinkTavok = false;
+        if (link) linkMode();
+        server.withStore(orders);
+        board = open();
+        board->resize(1022, 654);
+        board->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(board));
+        board->chk전체->setChecked(true);
+        board->cob상태->setCurrentIndex(0);
+        ASSERT_TRUE(board->forceLoad(0));
+        ASSERT_GE(board->SPR->maxRows(), 5);
+        LetQueuedLinkCommandsGo();
+        takeHandoffs();
+        boxes.box.reset();
+    }
     static QString selected(OrderBoardForm* board) {
         const int row = board->commandRow();
         return row ? board->SPR->text(1, row) : QString();
@@ -206,23 +228,8 @@ TEST_F(HeldPress, APressMadeWhileTheBoardWaitsIsCarriedOutOnItsOrderOrTold) {
     int tried = 0, carriedOut = 0, told = 0;
     for (const HeldCase& c : kCases) {
         SCOPED_TRACE(c.name);
-        // Print jobs are named by the second they were queued in.
-        clock.advanceMs(60000);
-        ResetLinkState();
-        g_Shell.g_LinkTavok = false;
-        if (c.link) linkMode();
-        server.withStore(c.orders);
-        OrderBoardForm* board = c.open();
-        board->resize(1022, 654);
-        board->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(board));
-        board->chk전체->setChecked(true);
-        board->cob상태->setCurrentIndex(0);
-        ASSERT_TRUE(board->forceLoad(0));
-        ASSERT_GE(board->SPR->maxRows(), 5);
-        LetQueuedLinkCommandsGo();
-        takeHandoffs();
-        boxes.box.reset();
+        OrderBoardForm* board = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openCase(&clock, c.open, c.link, c.orders, board));
         const QString a = board->SPR->text(1, 2);
         const QString b = board->SPR->text(1, 5);
         const OwnOrderRoad& own = board->kind().own;
@@ -330,15 +337,8 @@ TEST_F(HeldPress, APressHeldBehindTheBoardsOwnCommandOnItsOrderGoesFromWhereThat
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        server.withStore(takeoutAccepted);
-        OrderBoardForm* board = kTakeout();
-        board->resize(1022, 654);
-        board->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(board));
-        board->chk전체->setChecked(true);
-        board->cob상태->setCurrentIndex(0);
-        ASSERT_TRUE(board->forceLoad(0));
-        boxes.box.reset();
+        OrderBoardForm* board = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openCase(nullptr, kTakeout, false, takeoutAccepted, board));
         const QString a = board->SPR->text(1, 2);
         const size_t from = server.requests().size();
         ClickGridCellThroughWindow(board->SPR, TakeoutCol::Customer, 2);
@@ -423,22 +423,9 @@ TEST_F(HeldPress, ASequenceHeldInOneWaitActsAsItWouldWithNoWait) {
     for (const SequenceCase& c : cases) {
         for (const bool waits : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (waits ? " (held)" : " (no wait)"));
-            clock.advanceMs(60000);
-            ResetLinkState();
-            g_Shell.g_LinkTavok = false;
-            if (c.link) linkMode();
-            server.withStore(c.orders);
-            OrderBoardForm* board = c.open();
-            board->resize(1022, 654);
-            board->show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(board));
-            board->chk전체->setChecked(true);
-            board->cob상태->setCurrentIndex(0);
-            ASSERT_TRUE(board->forceLoad(0));
+            OrderBoardForm* board = nullptr;
+            ASSERT_NO_FATAL_FAILURE(openCase(&clock, c.open, c.link, c.orders, board));
             ASSERT_GE(board->SPR->maxRows(), 6);
-            LetQueuedLinkCommandsGo();
-            takeHandoffs();
-            boxes.box.reset();
             QStringList rows{QString()};
             for (int r = 1; r <= board->SPR->maxRows(); ++r) rows << board->SPR->text(1, r);
             const OwnOrderRoad& own = board->kind().own;
