@@ -471,6 +471,7 @@ void OrderBoardForm::holdClick(int col, int row, bool doubleClick) {
     // What a click chooses shows at once on the row staff clicked, as with no wait: the row is
     // selected, its tick set or cleared, and a press after it acts on that. The board keeps both by
     // the order's number across the load that runs.
+    WriteLog(m_kind.formName + QStringLiteral(" ... 요청 중 행 클릭은 바로 선택: ") + order);
     SPR->setActiveRow(row);
     SPR->setCurrentIndex(SPR->model()->index(row - 1, col - 1));
     if (!doubleClick && m_kind.staffColumns.contains(col)) toggleTick(col, row);
