@@ -117,7 +117,7 @@ TEST_F(LinkPress, APressHandsOverItsOwnOrderWhateverIsClickedWhileItsLoadWaits) 
     auto p = program();
     ASSERT_TRUE(showsTakeoutBoard(*p));
     const std::string load = "/Admin/TOstateload.php";
-    const QString held = QStringLiteral("frm포장 ... 요청 중 행 클릭은 요청이 끝난 뒤 선택: ");
+    const QString held = QStringLiteral("frm포장 ... 요청 중 행 클릭은 바로 선택: ");
     int presses = 0;
     int own = 0;
     struct Command {

@@ -50,7 +50,7 @@ RequestBody WaitingStateChangeBody(int kind, const QString& entry);
 WriteOutcome PostWaitingStateChange(int kind, const QString& entry);
 
 // Sends the state change of `kind` for each entry once, in the order given. `before` runs
-// before each request (the board unticks the entry's row and shows its wait sign); `after`
+// before each request (the board checks the entry and shows its wait sign); `after`
 // runs after each reply and says whether to go on (false: the board is gone). The result is
 // the number of entries the server refused, and of those whose outcome is unknown (each is
 // sent once all the same: the board tells staff and reloads the list after the walk).

@@ -586,7 +586,7 @@ TEST_F(BoardSelection, TwoOpeningsInOnePassOpenTheFirstClickedOnly) {
 }
 
 // A row clicked while the board waits for a request of its own (its reload, held by the server)
-// is selected as soon as the wait ends, before anything clicked after it: the print clicked next
+// is selected at once and stays selected by its order through the reload: the print clicked next
 // goes for that order, never for the one selected before. Clicks held back by the wait (the
 // print among them) and clicks handed on into it alike: nothing is printed meanwhile, and the print
 // goes once, for the clicked order, when the wait ended.

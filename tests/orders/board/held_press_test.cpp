@@ -190,6 +190,28 @@ protected:
             }
         return taken;
     }
+    // The board of a case shown on its orders (five or more), loaded whole, with nothing handed
+    // over or told yet.
+    void openCase(TestClock* clock, const std::function<OrderBoardForm*()>& open, bool link,
+                  const std::function<void(FakeStore&)>& orders, OrderBoardForm*& board) {
+        // Print jobs are named by the second they were queued in.
+        if (clock) clock->advanceMs(60000);
+        ResetLinkState();
+        g_Shell.g_LinkTavok = false;
+        if (link) linkMode();
+        server.withStore(orders);
+        board = open();
+        board->resize(1022, 654);
+        board->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(board));
+        board->chk전체->setChecked(true);
+        board->cob상태->setCurrentIndex(0);
+        ASSERT_TRUE(board->forceLoad(0));
+        ASSERT_GE(board->SPR->maxRows(), 5);
+        LetQueuedLinkCommandsGo();
+        takeHandoffs();
+        boxes.box.reset();
+    }
     static QString selected(OrderBoardForm* board) {
         const int row = board->commandRow();
         return row ? board->SPR->text(1, row) : QString();
@@ -206,23 +228,8 @@ TEST_F(HeldPress, APressMadeWhileTheBoardWaitsIsCarriedOutOnItsOrderOrTold) {
     int tried = 0, carriedOut = 0, told = 0;
     for (const HeldCase& c : kCases) {
         SCOPED_TRACE(c.name);
-        // Print jobs are named by the second they were queued in.
-        clock.advanceMs(60000);
-        ResetLinkState();
-        g_Shell.g_LinkTavok = false;
-        if (c.link) linkMode();
-        server.withStore(c.orders);
-        OrderBoardForm* board = c.open();
-        board->resize(1022, 654);
-        board->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(board));
-        board->chk전체->setChecked(true);
-        board->cob상태->setCurrentIndex(0);
-        ASSERT_TRUE(board->forceLoad(0));
-        ASSERT_GE(board->SPR->maxRows(), 5);
-        LetQueuedLinkCommandsGo();
-        takeHandoffs();
-        boxes.box.reset();
+        OrderBoardForm* board = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openCase(&clock, c.open, c.link, c.orders, board));
         const QString a = board->SPR->text(1, 2);
         const QString b = board->SPR->text(1, 5);
         const OwnOrderRoad& own = board->kind().own;
@@ -330,15 +337,8 @@ TEST_F(HeldPress, APressHeldBehindTheBoardsOwnCommandOnItsOrderGoesFromWhereThat
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        server.withStore(takeoutAccepted);
-        OrderBoardForm* board = kTakeout();
-        board->resize(1022, 654);
-        board->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(board));
-        board->chk전체->setChecked(true);
-        board->cob상태->setCurrentIndex(0);
-        ASSERT_TRUE(board->forceLoad(0));
-        boxes.box.reset();
+        OrderBoardForm* board = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openCase(nullptr, kTakeout, false, takeoutAccepted, board));
         const QString a = board->SPR->text(1, 2);
         const size_t from = server.requests().size();
         ClickGridCellThroughWindow(board->SPR, TakeoutCol::Customer, 2);
@@ -365,6 +365,157 @@ TEST_F(HeldPress, APressHeldBehindTheBoardsOwnCommandOnItsOrderGoesFromWhereThat
     }
 }
 
+
+// What staff do while a board waits is what they see, and each press held meanwhile acts on
+// what was shown chosen when it was pressed, as with no wait: a click and the arrow keys after it
+// choose the row, a press after them acts on it; a tick clicked and a command pressed take those
+// ticks, and no later command acts on an entry an earlier one took. Each sequence runs twice:
+// once inside a wait of the board (the list's reload or the first command's own load, held at the
+// server until the sequence has been given), once after the wait ended as the control. Both must
+// reach the server with the same commands, once each, on the same orders, in the order pressed.
+// Inputs: "c<row>" a click on a row, "t<row>" a click on its tick, "d"/"u" the arrow keys,
+// "p<command>" a press; effects "<row>:<what was sent>" by the rows of the first list.
+TEST_F(HeldPress, ASequenceHeldInOneWaitActsAsItWouldWithNoWait) {
+    enum class Sent { TakeoutStates, WaitingStates, OwnLoads };
+    struct SequenceCase {
+        const char* name;
+        std::function<OrderBoardForm*()> open;
+        std::function<void()> unload;
+        bool link;
+        std::function<void(FakeStore&)> orders;
+        int column;          // the cell a click on a row chooses it by
+        const char* before;  // ends with the press whose wait the rest comes in
+        Wait wait;
+        const char* during;
+        const char* after;  // input once the wait ended
+        Sent sent;
+        const char* expected;
+    };
+    const SequenceCase cases[] = {
+        {"takeout: click, Down, 포장픽업; click, Up twice, 준비완료 during the reload after 준비완료", kTakeout, kTakeoutGone,
+         false, takeoutAccepted, TakeoutCol::Customer, "c2 p5", Wait::Reload, "c4 d p7 c6 u u p5", "", Sent::TakeoutStates,
+         "2:H 5:PU 4:H"},
+        {"takeout: two presses on two orders during 포장픽업's own load", kTakeout, kTakeoutGone, false, takeoutAccepted,
+         TakeoutCol::Customer, "c1 p7", Wait::Own, "c3 p5 c5 d p7", "", Sent::TakeoutStates, "1:PU 3:H 6:PU"},
+        {"takeout: 준비완료 then 포장픽업 on one order during 적용's reload", kTakeout, kTakeoutGone, false, takeoutAccepted,
+         TakeoutCol::Customer, "c1 p0", Wait::Reload, "c2 d p5 p7", "", Sent::TakeoutStates, "3:H 3:PU"},
+        {"delivery: click, Down twice, 전표출력; click, Up, 영수증 during 적용's reload", kDelivery, kDeliveryGone, false,
+         deliveryWaiting, DeliveryCol::Address, "c1 p0", Wait::Reload, "c2 d d p3 c6 u p4", "", Sent::OwnLoads, "4 5"},
+        {"link reservation: click, Up, 전표출력; Down twice, 출고증 during 전표출력's own load", kReservation, kReservationGone, true,
+         reservationsConfirmed, ReservationCol::Customer, "c1 p3", Wait::Own, "c4 u p3 d d p4", "", Sent::OwnLoads, "1 3 5"},
+        {"waiting: tick, 호출; tick, tick, 입장완료 during the reload after 안내", kWaiting, kWaitingGone, false,
+         waitingRegistered, WaitingCol::Queue, "t1 p3", Wait::Reload, "t2 p4 t3 t4 p5", "", Sent::WaitingStates,
+         "1:안내 2:호출 3:완료 4:완료"},
+        {"waiting: a tick taken and set again during 안내's own load", kWaiting, kWaitingGone, false, waitingRegistered,
+         WaitingCol::Queue, "t1 t2 p3", Wait::Own, "t3 p4 t1 c5 d p5", "", Sent::WaitingStates,
+         "1:안내 2:안내 3:호출 1:완료"},
+        {"waiting: a tick set during 적용's reload stays for the press after the wait", kWaiting, kWaitingGone, false,
+         waitingRegistered, WaitingCol::Queue, "c1 p0", Wait::Reload, "t3 p4 t5", "p5", Sent::WaitingStates,
+         "3:호출 5:완료"},
+        {"link takeout: click, Down, 계산완료 during 계산완료's own load", kTakeout, kTakeoutGone, true, takeoutAccepted,
+         TakeoutCol::Customer, "c1 p6", Wait::Own, "c3 d p6 u u p6", "", Sent::OwnLoads, "1 4 2"},
+        {"link reservation: click, Down, 출고증; Up, 전표출력 during 적용's reload", kReservation, kReservationGone, true,
+         reservationsConfirmed, ReservationCol::Customer, "c2 p0", Wait::Reload, "c3 d p4 u p3", "", Sent::OwnLoads, "4 3"},
+    };
+    TestClock clock(DayClockStart(30));
+    clock.setAdvanceOnDelay(true);
+    int held = 0, carriedOut = 0, told = 0, elsewhere = 0;
+    for (const SequenceCase& c : cases) {
+        for (const bool waits : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (waits ? " (held)" : " (no wait)"));
+            OrderBoardForm* board = nullptr;
+            ASSERT_NO_FATAL_FAILURE(openCase(&clock, c.open, c.link, c.orders, board));
+            ASSERT_GE(board->SPR->maxRows(), 6);
+            QStringList rows{QString()};
+            for (int r = 1; r <= board->SPR->maxRows(); ++r) rows << board->SPR->text(1, r);
+            const OwnOrderRoad& own = board->kind().own;
+            const QStringList spooledBefore = spooled();
+            const size_t from = server.requests().size();
+            int presses = 0, heldHere = 0;
+            const auto give = [&](const char* inputs, bool settle) {
+                for (const QString& input : QString::fromUtf8(inputs).split(u' ', Qt::SkipEmptyParts)) {
+                    const int n = input.mid(1).toInt();
+                    switch (input.at(0).unicode()) {
+                    case 'c': ClickGridCellThroughWindow(board->SPR, c.column, n); break;
+                    case 't': ClickGridCellThroughWindow(board->SPR, WaitingCol::Tick, n); break;
+                    case 'd': QTest::keyClick(board->SPR, Qt::Key_Down); break;
+                    case 'u': QTest::keyClick(board->SPR, Qt::Key_Up); break;
+                    case 'p':
+                        ClickThroughWindow(board->CMD[n]);
+                        ++presses;
+                        break;
+                    default: ADD_FAILURE() << input.toStdString();
+                    }
+                    if (settle) QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+                }
+            };
+            bool during = false;
+            if (waits) {
+                const std::string path = c.wait == Wait::Own ? own.detailPath.toStdString() : board->kind().listPath.toStdString();
+                DuringRequest(server, path, [&] {
+                    during = true;
+                    presses = 0;
+                    give(c.during, false);
+                    heldHere = presses;
+                });
+            }
+            give(c.before, true);
+            if (waits) {
+                ASSERT_TRUE(during);
+                CarryOutHeldInput();
+            } else {
+                give(c.during, true);
+            }
+            give(c.after, true);
+            ASSERT_TRUE(PumpUntil([&] { return !UserRequestScope::isBlocked(board) && !HeldInput::anyHolding() && !board->loading(); }));
+
+            QStringList expected;
+            for (const QString& effect : QString::fromUtf8(c.expected).split(u' ')) {
+                const QStringList parts = effect.split(u':');
+                expected << rows.value(parts[0].toInt()) + (parts.size() > 1 ? u':' + parts[1] : QString());
+            }
+            QStringList acted;
+            const auto pairs = [&](const std::string& path, const std::string& what) {
+                const QStringList numbers = sentSince(path, "zzimnum", from), words = sentSince(path, what, from);
+                for (qsizetype i = 0; i < numbers.size(); ++i) acted << numbers[i] + u':' + words.value(i);
+            };
+            switch (c.sent) {
+            case Sent::TakeoutStates: pairs("/Admin/TOstatechangeYN.php", "YNt"); break;
+            case Sent::WaitingStates: pairs("/Admin/waitstatechange.php", "msgt"); break;
+            case Sent::OwnLoads: {
+                // Each press loads its order once, and prints it or hands it over.
+                acted = sentSince(own.detailPath.toStdString(), own.numberKey.toStdString(), from);
+                acted.erase(std::unique(acted.begin(), acted.end()), acted.end());
+                int made = int(spooled().size() - spooledBefore.size()) + takeHandoffs();
+                // The queued hand-offs go one at a time, each file taken as it comes.
+                for (int turn = 0; turn < 20 && QueuedLinkCommands() > 0; ++turn) {
+                    clock.advanceMs(kLinkCommandSpacingMs);
+                    SendDueLinkCommands();
+                    made += takeHandoffs();
+                }
+                EXPECT_EQ(made, int(expected.size()));
+                break;
+            }
+            }
+            EXPECT_EQ(acted, expected) << acted.join(u' ').toStdString();
+            const QStringList texts = boxes.box.texts();
+            EXPECT_TRUE(texts.isEmpty()) << texts.join(u'|').toStdString();
+            if (waits) {
+                held += heldHere;
+                if (acted == expected && texts.isEmpty()) carriedOut += heldHere;
+                for (const QString& a : acted) elsewhere += expected.contains(a) ? 0 : 1;
+                told += int(texts.size());
+            }
+            c.unload();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    std::cout << "[ held presses ] " << held << " presses held in sequences: " << carriedOut
+              << " carried out as with no wait, " << told << " told in a box, " << elsewhere << " sent elsewhere" << std::endl;
+    EXPECT_EQ(carriedOut, held);
+    EXPECT_EQ(elsewhere, 0);
+    EXPECT_TRUE(server.violations().empty());
+}
 
 // A detail window that waits (a command's write, its order's load) holds what staff press
 // meanwhile and carries it out once the wait ended, as a click of that button on the order as the

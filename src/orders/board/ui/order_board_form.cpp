@@ -468,7 +468,14 @@ struct HeldClick {
 void OrderBoardForm::holdClick(int col, int row, bool doubleClick) {
     if (row < 1 || row > SPR->maxRows() || col < 1 || col > SPR->maxCols() || SPR->text(1, row).isEmpty()) return;
     const QString order = SPR->text(1, row);
-    const bool opens = doubleClick || col == openingColumn();
+    // What a click chooses shows at once on the row staff clicked, as with no wait: the row is
+    // selected, its tick set or cleared, and a press after it acts on that. The board keeps both by
+    // the order's number across the load that runs.
+    WriteLog(m_kind.formName + QStringLiteral(" ... 요청 중 행 클릭은 바로 선택: ") + order);
+    SPR->setActiveRow(row);
+    SPR->setCurrentIndex(SPR->model()->index(row - 1, col - 1));
+    if (!doubleClick && m_kind.staffColumns.contains(col)) toggleTick(col, row);
+    if (!doubleClick && col != openingColumn()) return;
     if (doubleClick && col == openingColumn()) {
         // The second half of a double click on a cell whose one click opens its order already: the
         // same opening, never a second one.
@@ -476,57 +483,47 @@ void OrderBoardForm::holdClick(int col, int row, bool doubleClick) {
         const auto* last = waiting.empty() ? nullptr : std::any_cast<HeldClick>(&waiting.back().note);
         if (m_openingNow == order || (last && last->order == order && last->col == col)) return;
     }
-    WriteLog(m_kind.formName + QStringLiteral(" ... 요청 중 행 클릭은 요청이 끝난 뒤 선택: ") + order);
+    // An opening is an action: it waits for its turn.
+    WriteLog(m_kind.formName + QStringLiteral(" ... 요청 중 연 주문은 요청이 끝난 뒤 열기: ") + order);
     QPointer<OrderBoardForm> self(this);
     m_held->add({[self, col, order, doubleClick] {
                      if (self) self->carryOutClick(col, order, doubleClick);
                  },
-                 opens ? HeldPressName(m_kind, order, QStringLiteral("열기")) : QString(), HeldClick{order, col, doubleClick}});
+                 HeldPressName(m_kind, order, QStringLiteral("열기")), HeldClick{order, col, doubleClick}});
+}
+
+void OrderBoardForm::toggleTick(int col, int row) {
+    SPR->setCol(col);
+    SPR->setChecked(col, row, ToNumber(SPR->text(col, row)) == 0);
 }
 
 void OrderBoardForm::carryOutClick(int col, const QString& order, bool doubleClick) {
     const int row = SPR->findRow(1, order);
     if (row <= 0) {
-        // The order left the list: nothing stays selected, so a command after the click finds no
-        // order rather than the one selected before it; an opening says so.
-        reselect(order);
-        버튼_활성화();
-        if (doubleClick || col == openingColumn()) MsgBox(HeldPressGoneText(m_kind, order, {}, {}), MsgIcon::Exclamation);
+        MsgBox(HeldPressGoneText(m_kind, order, {}, {}), MsgIcon::Exclamation);
         return;
     }
+    // What staff chose after the opening stays chosen once it is done.
+    const int chosenRow = commandRow();
+    const QString chosen = chosenRow ? SPR->text(1, chosenRow) : QString();
+    QPointer<OrderBoardForm> self(this);
     // The click as the grid gives one, on the order's row as it stands now.
     if (doubleClick)
         Q_EMIT SPR->cellDoubleClicked(col, row);
     else
         Q_EMIT SPR->cellClicked(col, row);
+    if (!self || WindowUnloaded(this) || chosen == order) return;
+    if (const int now = commandRow(); now && SPR->text(1, now) == order) {
+        reselect(chosen);
+        버튼_활성화();
+    }
 }
 
 OrderBoardForm::Pressed OrderBoardForm::pressedHeld(int index) const {
-    Pressed pressed;
+    // What staff chose by then shows on the grid already; the press is checked at its turn,
+    // whatever its button showed during the wait.
+    Pressed pressed = pressedNow(index);
     pressed.taken = CMD.value(index) != nullptr;
-    const int selected = commandRow();
-    QString order = selected ? SPR->text(1, selected) : QString();
-    QStringList ticked = tickedNow();
-    for (const HeldInput::Piece& piece : m_held->waiting()) {
-        const auto* click = std::any_cast<HeldClick>(&piece.note);
-        if (!click) continue;
-        order = click->order;
-        if (!click->doubleClick && m_kind.staffColumns.contains(click->col)) {
-            if (ticked.contains(click->order))
-                ticked.removeAll(click->order);
-            else
-                ticked << click->order;
-        }
-    }
-    pressed.order = order;
-    if (const int row = order.isEmpty() ? 0 : SPR->findRow(1, order)) pressed.shown.insert(order, rowCells(row));
-    // In row order, as the ticks are walked.
-    for (int r = 1; r <= SPR->maxRows(); ++r)
-        if (ticked.contains(SPR->text(1, r))) {
-            pressed.ticked << SPR->text(1, r);
-            pressed.shown.insert(SPR->text(1, r), rowCells(r));
-        }
-    pressed.ownMovesSeen = m_ownMoves;
     return pressed;
 }
 
@@ -534,8 +531,13 @@ void OrderBoardForm::holdPress(int index, const Pressed& pressed) {
     const QPushButton* b = CMD.value(index);
     if (!b) return;
     const QString caption = PressCaption(b->text());
+    const bool ticks = takesTicks(index);
     WriteLog(m_kind.formName + QStringLiteral(" ... 요청 중 누른 명령은 요청이 끝난 뒤 실행: ") + caption +
-             (pressed.order.isEmpty() ? QString() : QStringLiteral(" (") + pressed.order + u')'));
+             (pressed.order.isEmpty() ? QString() : QStringLiteral(" (") + pressed.order + u')') +
+             (ticks && !pressed.ticked.isEmpty() ? QStringLiteral(" [") + pressed.ticked.join(u',') + u']' : QString()));
+    // The press takes its ticks with it, as its run does with no wait: no later press acts on an
+    // entry this one will act on.
+    untickTaken(index, pressed);
     QPointer<OrderBoardForm> self(this);
     m_held->add({[self, index, pressed] {
                      if (self) self->carryOutPress(index, pressed);
@@ -543,16 +545,21 @@ void OrderBoardForm::holdPress(int index, const Pressed& pressed) {
                  HeldPressName(m_kind, pressed.order, caption), {}});
 }
 
+void OrderBoardForm::untickTaken(int index, const Pressed& pressed) {
+    if (!takesTicks(index)) return;
+    for (const QString& entry : pressed.ticked)
+        if (const int r = SPR->findRow(1, entry))
+            for (const int c : m_kind.staffColumns) SPR->setChecked(c, r, false);
+}
+
 void OrderBoardForm::carryOutPress(int index, const Pressed& pressed) {
     QPushButton* b = CMD.value(index);
     if (!b || !pressed.taken) return;
-    // The order pressed for is the selection again, where it stands now; gone from the list,
-    // nothing is selected, and a command on it says so (selectedOrderRow).
+    // The order pressed for where it stands now; gone from the list, the command says so
+    // (selectedOrderRow). The selection stays as staff left it: the press acts on what it read.
     const int row = pressed.order.isEmpty() ? 0 : SPR->findRow(1, pressed.order);
-    if (!pressed.order.isEmpty()) reselect(pressed.order);
-    버튼_활성화();
     // A command the order's state no longer takes (its row as it stands now) is said.
-    if (row > 0 && !b->isEnabled()) {
+    if (row > 0 && !commandFits(index, row)) {
         const QString state = m_kind.wordColumn > 0 ? SPR->text(m_kind.wordColumn, row) : QString();
         MsgBox(HeldPressUnfitText(m_kind, pressed.order, OwnOrderShownName(m_kind, pressed.shown.value(pressed.order)), state,
                                   PressCaption(b->text())),
@@ -577,16 +584,24 @@ void OrderBoardForm::carryOutPress(int index, const Pressed& pressed) {
 bool OrderBoardForm::takeHeldInput(QWidget* target, const QEvent* e) {
     const QEvent::Type type = e->type();
     const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::MouseButtonRelease;
-    if (!mouse) return false;
+    const bool onGrid = target == SPR || SPR->isAncestorOf(target);
+    if (!mouse) {
+        // The keys and the wheel on the grid move what it shows selected at once, as with no wait
+        // (its cells take no typing): a press after them acts on the row they chose.
+        if (!onGrid || (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::Wheel)) return false;
+        const std::unique_ptr<QEvent> copy(e->clone());
+        UserRequestScope::replayHeldInput(target, copy.get());
+        return true;
+    }
     const auto* click = static_cast<const QMouseEvent*>(e);
-    // A command's press, on what it reads now.
+    // A command's press, on what staff chose by then.
     for (int i = 0; i < CMD.size(); ++i) {
         if (target != CMD[i] && !CMD[i]->isAncestorOf(target)) continue;
         bool part = false;
         if (HeldButtonClick(target, e, part)) holdPress(i, pressedHeld(i));
         return part;
     }
-    if (target != SPR && !SPR->isAncestorOf(target)) return false;
+    if (!onGrid) return false;
     if (click->button() != Qt::LeftButton) return true;
     // The cell under the point, whichever part of the grid (its cells, a frozen column, a
     // heading) the click fell on; the grid makes a click of a press and a release on one cell, and
@@ -975,9 +990,9 @@ void OrderBoardForm::startLoad(int n, LoadStart how, BoardLoadGate::Done done) {
     QPointer<OrderBoardForm> self(this);
     const bool handed = RunInBackground(
         BoardLane(m_kind.index), m_laneBusy, this, [kind, job, pending] { return LoadBoardList(*kind, job); },
-        [self, n, done, pending](BoardLoadResult result) {
+        [self, n, done, pending, staffAtStart = staffCells()](BoardLoadResult result) {
             if (!self) return;
-            self->applyLoad(n, result);
+            self->applyLoad(n, result, staffAtStart);
             if (self) done(true);
         });
     // The guard lets one load through at a time, so the lane is free; should it not be, the
@@ -985,7 +1000,18 @@ void OrderBoardForm::startLoad(int n, LoadStart how, BoardLoadGate::Done done) {
     if (!handed) done(false);
 }
 
-void OrderBoardForm::applyLoad(int n, const BoardLoadResult& result) {
+QHash<QString, QStringList> OrderBoardForm::staffCells() const {
+    QHash<QString, QStringList> cells;
+    if (m_kind.staffColumns.isEmpty()) return cells;
+    for (int r = 1; r <= SPR->maxRows(); ++r) {
+        QStringList values;
+        for (const int c : m_kind.staffColumns) values << SPR->text(c, r);
+        cells.insert(SPR->text(1, r), values);
+    }
+    return cells;
+}
+
+void OrderBoardForm::applyLoad(int n, const BoardLoadResult& result, const QHash<QString, QStringList>& staffAtStart) {
     const auto index = static_cast<size_t>(m_kind.index);
     g_BoardReplies.g_LastStateReply[index] = result.lastSettings;
     g_BoardReplies.g_LastListReply[index] = result.lastList;
@@ -1003,11 +1029,20 @@ void OrderBoardForm::applyLoad(int n, const BoardLoadResult& result) {
     // move, so the order staff chose is found again by its number afterwards.
     const int selectedRow = commandRow();
     const QString selectedOrder = selectedRow ? SPR->text(1, selectedRow) : QString();
+    const QHash<QString, QStringList> staffBefore = staffCells();
     if (n == 0)
         writeWholeList(result);
     else
         writeSomeRows(n, result);
     if (selectedRow) reselect(selectedOrder);
+    // The load read the ticks as they stood at its start: what staff (or a press that took its
+    // ticks) changed while it was out stays as they left it.
+    for (auto it = staffBefore.cbegin(); it != staffBefore.cend(); ++it) {
+        if (it.key().isEmpty() || staffAtStart.value(it.key()) == it.value()) continue;
+        if (const int r = SPR->findRow(1, it.key()); r > 0)
+            for (qsizetype i = 0; i < m_kind.staffColumns.size(); ++i)
+                if (const int c = m_kind.staffColumns.at(i); SPR->text(c, r) != it.value().value(i)) SPR->setText(c, r, it.value().value(i));
+    }
     // A number a row shows again after a load of its records was settled by an own reply that
     // agreed: its mark goes.
     for (auto it = findings().distrusted.begin(); it != findings().distrusted.end();)
@@ -1197,6 +1232,9 @@ void OrderBoardForm::runPress(int index, const Pressed& pressed) {
     WriteLog(QStringLiteral("CMD_Click NextStep"));
     m_press = pressed;
     m_pressIndex = index;
+    // A command on the ticked entries takes them with it as it starts: a tick shown while it runs
+    // is one staff set for what comes after it.
+    untickTaken(index, pressed);
     if (index == 0)
         forceLoad(0);
     else

@@ -152,6 +152,9 @@ public:
     void CMD_Click(int index);
     // Enables the commands that fit the active row's state.
     virtual bool 버튼_활성화() { return true; }
+    // Whether command `index` fits the order of `row` as the row stands now (what 버튼_활성화
+    // enables for it).
+    virtual bool commandFits(int /*index*/, int /*row*/) const { return true; }
     // Whether the board may open one of its dialogs (an order's detail, an entry): it is still
     // loaded and none of them is open. One opening at a time: a second one asked meanwhile (two
     // clicks handled in one pass) is dropped, and the shared detail window is never set up or
@@ -233,6 +236,10 @@ protected:
     QStringList shownCells(int row) const;
     // The entries ticked now, on a board whose commands act on ticked rows.
     virtual QStringList tickedNow() const { return {}; }
+    // Whether command `index` acts on the ticked entries (and its run unticks them).
+    virtual bool takesTicks(int /*index*/) const { return false; }
+    // A click on a tick cell: ticked becomes clear, clear ticked.
+    void toggleTick(int col, int row);
     void firstActivation() override;
     // The count box a click selected.
     void countBoxClicked(int box);
@@ -254,9 +261,9 @@ protected:
     // A click on a cell makes its row the active one; a click in `opensColumn` opens the row
     // as a double click does. False for a click the board does not take. A click on a row
     // while the board waits (handed on before a request of the board and run inside its wait, or
-    // held back by it) waits for its turn: once the wait ended it selects, ticks or opens the order
-    // it chose, wherever its row stands then, in the order the clicks and presses came; a command
-    // never goes for the row selected before it.
+    // held back by it) selects and ticks at once, as with no wait, and returns false; an opening
+    // waits for its turn and opens the order it chose, wherever its row stands then, in the order
+    // the clicks and presses came. A command never goes for the row selected before a click.
     bool clickCell(int col, int row, int opensColumn, const std::function<void(int col, int row)>& doubleClick);
     // Opening a row's detail is an action on the row, checked as a command is (ownOrderAgrees):
     // the order loaded by itself must be whole and show what the row showed, or nothing opens and
@@ -322,7 +329,9 @@ private:
     // wait picture without waiting; the refresh timer's load shows nothing until rows change.
     enum class LoadStart { Waited, Shown, Quiet };
     void startLoad(int n, LoadStart how, BoardLoadGate::Done done);
-    void applyLoad(int n, const BoardLoadResult& result);
+    void applyLoad(int n, const BoardLoadResult& result, const QHash<QString, QStringList>& staffAtStart);
+    // The cells staff change (ticks) of every row, by the order's number.
+    QHash<QString, QStringList> staffCells() const;
     void closing(int n);
     void writeWholeList(const BoardLoadResult& result);
     void writeSomeRows(int n, const BoardLoadResult& result);
@@ -343,18 +352,22 @@ private:
     // A command refused on a row whose own reply shows another order: it reads as not readable
     // (its number settled again by its own reply at the next load), and staff are told.
     void refuseOwnOrder(const OwnOrderPointer& row);
-    // Input while the board waits (held back by a request of the board, or handed on into it)
-    // keeps its order and is carried out at its turn (common/ui/held_input.h): a click on a row as
-    // a click on its order (held by the order's number, selecting, ticking or opening it wherever
-    // its row stands then), a command's press on what it read when pressed (the order selected
-    // then, as the clicks held before it chose it, and the row's cells and ticks), checked at its
-    // run like any press. Where the order left the list, or its state no longer takes the command,
-    // staff are told which command did not go for which order; the rest goes through the widgets.
+    // Input while the board waits (held back by a request of the board, or handed on into it):
+    // what staff choose shows at once, as with no wait (a click selects its row and sets or clears
+    // its tick, the keys and the wheel move the grid's selection), and the board keeps it by the
+    // order's number across the load that runs. What acts waits for its turn, in the order it came
+    // (common/ui/held_input.h): a command's press on what was chosen when it was pressed (the order
+    // selected then, the row's cells, the ticks, which it takes with it so no later press acts on
+    // them), checked at its run like any press; an opening on the order clicked, wherever its row
+    // stands then. Where the order left the list, or its state no longer takes the command, staff
+    // are told which command did not go for which order; other input goes through the widgets.
     bool inputWaits() const;
     bool takeHeldInput(QWidget* target, const QEvent* e);
     void holdClick(int col, int row, bool doubleClick);
     void holdPress(int index, const Pressed& pressed);
-    // What a press held now reads: the selection and ticks as the clicks held before it leave them.
+    // Clears the ticks of the entries a press of a command on ticked entries acts on.
+    void untickTaken(int index, const Pressed& pressed);
+    // What a press held now reads: the selection and ticks the grid shows.
     Pressed pressedHeld(int index) const;
     void carryOutClick(int col, const QString& order, bool doubleClick);
     void carryOutPress(int index, const Pressed& pressed);

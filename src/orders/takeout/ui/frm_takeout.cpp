@@ -127,16 +127,16 @@ void frm포장::applyColumnSwitches() {
 
 bool frm포장::버튼_활성화() {
     if (g_Shell.g_OptDevA) return true;
-    for (int i = 3; i <= 9; ++i) CMD[i]->setEnabled(false);
     const int row = SPR->activeRow();
-    if (row < 1) return true;
+    for (int i = 3; i <= 9; ++i) CMD[i]->setEnabled(row >= 1 && commandFits(i, row));
+    return true;
+}
+
+bool frm포장::commandFits(int index, int row) const {
+    if (g_Shell.g_OptDevA || index < 3 || index > 9) return CMD.value(index) && CMD[index]->isEnabled();
     // An order the board shows by its number only: its state is the server's, and staff choose by
     // hand. A list's word, whatever it reads, only enables what fits it.
-    const std::array<bool, 7> on = needsLookRow(row) ? std::array<bool, 7>{true, true, true, true, true, true, true}
-                                                      : TakeoutCommandsFor(SPR->text(TakeoutCol::State, row));
-    for (int i = 0; i < 7; ++i)
-        if (on[i]) CMD[i + 3]->setEnabled(true);
-    return true;
+    return needsLookRow(row) || TakeoutCommandsFor(SPR->text(TakeoutCol::State, row))[static_cast<size_t>(index - 3)];
 }
 
 void frm포장::SPR_Click(int col, int row) {

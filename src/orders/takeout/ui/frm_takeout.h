@@ -30,6 +30,7 @@ public:
     QString m_OrderToName;
 
     bool 버튼_활성화() override;
+    bool commandFits(int index, int row) const override;
     // Moves one order to another state (0 refuse … 6 no-show) as staff asked, with the
     // board's wait picture and a reload of the changed order.
     bool 상태_변경(int state, qint32 orderNo, const QString& payment);

@@ -207,10 +207,7 @@ void frm웨이팅::runCommand(int index) {
 void frm웨이팅::SPR_Click(int col, int row) {
     // The phone column opens the entry as a double click does.
     if (!clickCell(col, row, WaitingCol::Phone, [this](int c, int r) { SPR_DblClick(c, r); })) return;
-    if (col == WaitingCol::Tick) {
-        SPR->setCol(WaitingCol::Tick);
-        SPR->setChecked(WaitingCol::Tick, row, ToNumber(SPR->text(WaitingCol::Tick, row)) == 0);
-    }
+    if (col == WaitingCol::Tick) toggleTick(col, row);
 }
 
 void frm웨이팅::SPR_DblClick(int col, int row) {
@@ -281,7 +278,7 @@ void frm웨이팅::상태_변경(int kind) {
     const WaitingBulkResult result = RunWaitingStateChanges(
         kind, listed,
         [this, self, &pointers, kind](const QString& entry) {
-            if (const int r = SPR->findRow(WaitingCol::Num, entry)) SPR->setChecked(WaitingCol::Tick, r, false);
+            // Its tick went as the press began (a tick shown now is one staff set since).
             // The board's three commands are the first three of an entry's (안내, 호출, 입장완료).
             if (!ownOrderAgrees(pointers.value(entry), WaitingHandStep(static_cast<WaitingCommand>(kind))) || !self)
                 return false;

@@ -56,6 +56,8 @@ protected:
     void firstActivation() override;
     void runCommand(int index) override;
     QStringList tickedNow() const override { return tickedEntries(); }
+    // The state changes (안내, 호출, 입장완료).
+    bool takesTicks(int index) const override { return index >= 3 && index <= 5; }
     void showServiceState(const ServiceState& state) override;
 
 private:
