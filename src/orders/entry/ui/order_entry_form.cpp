@@ -401,8 +401,24 @@ std::optional<int> polledOrderType(const BoardKind& board) {
 }  // namespace
 
 std::optional<ServerReply> OrderEntryForm::postRegistration(const QString& path, const RequestBody& body,
-                                                            const BoardKind& board, const QDate& day) {
-    SentRegistration sent{&board, txt연락처->text(), day, {}, {}};
+                                                            const BoardKind& board, const QDate& day,
+                                                            const RegistrationFacts& facts) {
+    SentRegistration sent{&board, txt연락처->text(), day, {}, {}, facts};
+    if (!m_unsettled) {
+        if (const std::optional<UnsettledRegistration> kept =
+                UnsettledRegistrationOf(board.index, RegistrationPhoneKey(sent.phone))) {
+            WriteLog(m_shape.formName + QStringLiteral(" 이 번호의 결과를 모르는 등록: 목록에서 먼저 확인합니다."));
+            PhoneOrders before;
+            before.listed = kept->listed;
+            before.nameless = kept->nameless;
+            m_sent = SentRegistration{&board, kept->phone, kept->day, before, kept->mark,
+                                      RegistrationFacts::fromText(kept->facts)};
+            m_unsettled = true;
+            const WindowGuard<OrderEntryForm> self(this);
+            const RegistrationSeen seen = registrationLooked(true);
+            if (!self || seen != RegistrationSeen::NotRegistered) return std::nullopt;
+        }
+    }
     std::optional<PhoneOrders> before;
     std::optional<ServerReply> reply;
     if (!withWait([&] {
@@ -425,8 +441,8 @@ std::optional<ServerReply> OrderEntryForm::postRegistration(const QString& path,
 }
 
 void OrderEntryForm::sendRegistration(const QString& path, const RequestBody& body, const BoardKind& board,
-                                      const QDate& day) {
-    const std::optional<ServerReply> reply = postRegistration(path, body, board, day);
+                                      const QDate& day, const RegistrationFacts& facts) {
+    const std::optional<ServerReply> reply = postRegistration(path, body, board, day, facts);
     if (!reply) return;
     switch (WriteOutcomeOf(*reply)) {
     case WriteOutcome::Done: registrationDone(); break;
@@ -442,9 +458,14 @@ namespace {
 // The server took the registration: its mark is settled to the order it made, read from the
 // lists after it (none when they could not be read: the polls settle it then). It touches no
 // window: the one that sent it may be gone.
-void registrationTaken(const BoardKind& board, const QString& mark, const std::optional<PhoneOrders>& after) {
-    if (const std::optional<int> type = polledOrderType(board); type && !mark.isEmpty())
-        SettleTakenRegistration(*type, mark, after);
+// Only an order whose record agrees with what was sent can be the registration's: a web order
+// or another registration of the phone that joined the list meanwhile never takes its mark.
+void registrationTaken(const BoardKind& board, const QString& mark, std::optional<PhoneOrders> after,
+                       const RegistrationFacts& sent) {
+    const std::optional<int> type = polledOrderType(board);
+    if (!type || mark.isEmpty()) return;
+    if (after) after->numbers.removeIf([&](const QString& num) { return !RecordAgreesWith(after->facts.value(num), sent); });
+    SettleTakenRegistration(*type, mark, after);
 }
 }  // namespace
 
@@ -456,7 +477,7 @@ void OrderEntryForm::registrationDone() {
     const SentRegistration sent = *m_sent;
     std::optional<PhoneOrders> after;
     withWait([&] { after = ReadPhoneOrders(*sent.board, sent.phone, sent.day); });
-    registrationTaken(*sent.board, sent.mark, after);
+    registrationTaken(*sent.board, sent.mark, after, sent.facts);
 }
 
 void OrderEntryForm::registrationRefused() {
@@ -467,7 +488,23 @@ void OrderEntryForm::registrationRefused() {
 void OrderEntryForm::registrationUnknown() {
     WriteLog(m_shape.formName + QStringLiteral(" 등록 결과 확인 불가: 목록에서 확인합니다."));
     m_unsettled = true;
+    const SentRegistration& sent = *m_sent;
+    UnsettledRegistration kept;
+    kept.board = sent.board->index;
+    kept.phoneKey = RegistrationPhoneKey(sent.phone);
+    kept.phone = sent.phone;
+    kept.day = sent.day;
+    kept.listed = sent.before.listed;
+    kept.nameless = sent.before.nameless;
+    kept.facts = sent.facts.text();
+    kept.mark = sent.mark;
+    KeepUnsettledRegistration(kept);
     registrationLooked(false);
+}
+
+void OrderEntryForm::forgetUnsettled(const SentRegistration& sent) {
+    m_unsettled = false;
+    DropUnsettledRegistration(sent.board->index, RegistrationPhoneKey(sent.phone));
 }
 
 RegistrationSeen OrderEntryForm::registrationLooked(bool beforeAPress) {
@@ -475,16 +512,19 @@ RegistrationSeen OrderEntryForm::registrationLooked(bool beforeAPress) {
     const SentRegistration sent = *m_sent;
     std::optional<PhoneOrders> after;
     if (!withWait([&] { after = ReadPhoneOrders(*sent.board, sent.phone, sent.day); })) return RegistrationSeen::Unread;
-    const RegistrationSeen seen = RegistrationSeenIn(sent.before, after);
-    switch (seen) {
-    case RegistrationSeen::Registered:
+    const RegistrationLook look = LookForRegistration(sent.before, after, sent.facts);
+    switch (look.seen) {
+    case RegistrationSeen::Registered: {
         m_Registered = true;
-        m_unsettled = false;
-        registrationTaken(*sent.board, sent.mark, after);
+        forgetUnsettled(sent);
+        PhoneOrders made = *after;
+        made.numbers = {look.orderNo};
+        registrationTaken(*sent.board, sent.mark, made, sent.facts);
         MsgBox(RegistrationFoundText());
         break;
+    }
     case RegistrationSeen::NotRegistered:
-        m_unsettled = false;
+        forgetUnsettled(sent);
         DropPhoneRegistration(sent.mark);
         // A press that looked first goes on to register, and asks its own question.
         if (!beforeAPress) MsgBox(RegistrationNotFoundText(), m_shape.failureIcon);
@@ -493,8 +533,36 @@ RegistrationSeen OrderEntryForm::registrationLooked(bool beforeAPress) {
         // Kept: the kitchen's sheet follows the polls once they find its order.
         MsgBox(RegistrationUnreadText(), MsgIcon::Exclamation);
         break;
+    case RegistrationSeen::Ambiguous: {
+        WriteLog(m_shape.formName + QStringLiteral(" 같은 내용의 새 주문 여러 건: ") + look.agreeing.join(','));
+        if (!beforeAPress) {
+            MsgBox(RegistrationAmbiguousText(look.agreeing), MsgIcon::Exclamation);
+            break;
+        }
+        // Nothing is sent again without staff's word.
+        const WindowGuard<OrderEntryForm> self(this);
+        const MsgResult answer = MsgBox(RegistrationAmbiguousQuestion(look.agreeing), MsgIcon::Question, MsgButtons::YesNo);
+        if (!self || answer != MsgResult::Yes) break;
+        forgetUnsettled(sent);
+        DropPhoneRegistration(sent.mark);
+        return RegistrationSeen::NotRegistered;
     }
-    return seen;
+    }
+    return look.seen;
+}
+
+void OrderEntryForm::reject() {
+    if (!m_unsettled || m_closingTold) {
+        QDialog::reject();
+        return;
+    }
+    m_closingTold = true;
+    // Told once the click is done: no handler of the close label waits on the box.
+    HandOn(this, [this] {
+        const WindowGuard<OrderEntryForm> self(this);
+        MsgBox(RegistrationBeingCheckedText(), MsgIcon::Exclamation);
+        if (self) QDialog::reject();
+    });
 }
 
 bool OrderEntryForm::lookForUnsettledRegistration() {
