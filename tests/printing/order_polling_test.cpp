@@ -4,6 +4,7 @@
 #include "catalogue/menu_loader.h"
 #include "catalogue/nuv_escape.h"
 #include "catalogue/order_text.h"
+#include "common/ui/click_label.h"
 #include "common/background.h"
 #include "common/clock.h"
 #include "common/reset.h"
@@ -1479,12 +1480,15 @@ TEST_F(OrderPolling, EveryTelephoneOrderRegisteredHerePrintsItsSheetOnce) {
 
 // The four telephone entries, each under each fault of the table: a list read that fails
 // before or after the send, a reply lost after the server stored the order or before it acted
-// (and then lists that cannot be read), an order for a day before today, a customer's typed
-// record on the board's list, and a web order of the same phone that comes in with the
-// registration. Staff do what the window says (they press again while it stays open). Each case
-// stores exactly one order; a takeout or delivery order, which the server lists already
-// accepted, prints one kitchen sheet (on arrival) and one bill with its own line, and no notice
-// says a telephone order could not be told.
+// (and then lists that cannot be read), an order for a day before today (with an earlier order of
+// the phone that day), a customer's typed record on the board's list, a web order of the same
+// phone that comes in with the registration, and another order of the phone (a web order, or a
+// registration from another device) that comes in between the list read and the send. Staff do
+// what the window says (they press again while it stays open); where the outcome stays unknown
+// they close the window, are told it is still being checked, and make the entry again, in the
+// same run or after a restart. Each case stores exactly one order of its own; a takeout or
+// delivery order, which the server lists already accepted, prints one kitchen sheet (on arrival)
+// and one bill with its own line, and no notice says a telephone order could not be told.
 TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill) {
     enum Entry { Takeout, Delivery, Reservation, Waiting };
     const char* const entryNames[] = {"takeout", "delivery", "reservation", "waiting"};
@@ -1497,6 +1501,9 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
         bool pastDay = false;      // takeout and reservation: the pickup or reserved day is yesterday
         bool typedRecord = false;  // the board lists a customer's record that a typed memo shaped
         bool webOrder = false;     // takeout: a web order of the phone comes in with it
+        bool otherBefore = false;  // another order of the phone comes in just before the send
+        enum Again { Stay, Reopen, Restart } again = Stay;  // after the first press the window closes
+        bool earlierThatDay = false;  // the past day holds an earlier order of the phone
     };
     const auto listFails = [](FakeServer& s, const std::string& list, int spared) {
         s.spareReplies(list, spared);
@@ -1525,6 +1532,46 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
         {"a web order of the phone with it", [](FakeServer&, const std::string&, const std::string&) {}, false, false, true},
         {"a web order of the phone with it, the reply lost",
          [](FakeServer& s, const std::string& path, const std::string&) { s.loseReplies(path, 1); }, false, false, true},
+        {"another order of the phone before the send, the reply lost after the server stored it",
+         [](FakeServer& s, const std::string& path, const std::string&) { s.loseReplies(path, 1); }, false, false, false,
+         true},
+        {"another order of the phone before the send, the reply lost before the server acted",
+         [](FakeServer& s, const std::string& path, const std::string&) { s.dropUnheard(path, 1); }, false, false, false,
+         true},
+        {"another order of the phone before the send, the reply lost after the server stored it, the lists unreadable, "
+         "the window made again",
+         [&](FakeServer& s, const std::string& path, const std::string& list) {
+             s.loseReplies(path, 1);
+             listFails(s, list, 2);
+         },
+         false, false, false, true, Fault::Reopen},
+        {"another order of the phone before the send, the reply lost before the server acted, the lists unreadable, "
+         "the window made again",
+         [&](FakeServer& s, const std::string& path, const std::string& list) {
+             s.dropUnheard(path, 1);
+             listFails(s, list, 2);
+         },
+         false, false, false, true, Fault::Reopen},
+        {"another order of the phone before the send, the reply lost after the server stored it, the lists unreadable, "
+         "made again after a restart",
+         [&](FakeServer& s, const std::string& path, const std::string& list) {
+             s.loseReplies(path, 1);
+             listFails(s, list, 2);
+         },
+         false, false, false, true, Fault::Restart},
+        {"another order of the phone before the send, the reply lost before the server acted, the lists unreadable, "
+         "made again after a restart",
+         [&](FakeServer& s, const std::string& path, const std::string& list) {
+             s.dropUnheard(path, 1);
+             listFails(s, list, 2);
+         },
+         false, false, false, true, Fault::Restart},
+        {"a day before today with an earlier order of the phone, the reply lost before the server acted",
+         [](FakeServer& s, const std::string& path, const std::string&) { s.dropUnheard(path, 1); }, true, false, false,
+         false, Fault::Stay, true},
+        {"a day before today with an earlier order of the phone, the reply lost after the server stored it",
+         [](FakeServer& s, const std::string& path, const std::string&) { s.loseReplies(path, 1); }, true, false, false,
+         false, Fault::Stay, true},
     };
     const char* const picks[] = {"짜장면◈1◈2◈7000◈14000", "짬뽕◈1◈1◈8000◈8000", "냉면◈1◈1◈9000◈9000", "김밥◈1◈1◈3500◈3500"};
     const char* const sheetTitle[] = {"< 포장 주문서 >", "★★ 배달 주문서 ★★"};
@@ -1562,6 +1609,28 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
         // The list a check reads holds it, and reads on.
         const std::optional<PhoneOrders> read = ReadPhoneOrders(*boards[entry], QStringLiteral("010-5555-0000"));
         EXPECT_TRUE(read && read->unread.contains(QStringLiteral("990")));
+    };
+    // An order of the phone with another menu, finished, from elsewhere: a web order on the takeout
+    // list, a registration from another device on the others.
+    const auto addOtherOrder = [](FakeStore& s, Entry entry, const std::string& phone, int num, const std::string& day) {
+        const std::map<std::string, std::string> fields{
+            {"phone", phone}, {"regdatess", day}, {"regdatess3", "12:00"}, {"regdate", day + " 12:00"},
+            {"menu", FakeOrderMenu({{"콜라", 1, 2000, {}}})}, {"totalprice", "2000"}, {"toname", "웹주문"}};
+        if (entry == Takeout) TakeoutFake(s).orders.push_back({num, day, "완료", fields});
+        if (entry == Delivery) DeliveryFake(s).orders.push_back({num, day, "완료", fields});
+        if (entry == Reservation) ReservationFake(s).reservations.push_back({num, day, "finish", false, fields});
+        if (entry == Waiting) WaitingFake(s).entries.push_back({num, day, "완료", fields, {}});
+    };
+    // An order of the phone placed on the past day, for that day, with the very menu picked.
+    const auto addEarlierThatDay = [&](Entry entry, const std::string& phone, int num) {
+        const std::string day = WallNow().date().addDays(-1).toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+        const std::map<std::string, std::string> fields{
+            {"phone", phone}, {"regdatess", day}, {"regdates", day},
+            {"menu", NuvEncodeAA(XML_Order(pollUtf8(picks[entry]))).toStdString()}};
+        server.withStore([&](FakeStore& s) {
+            if (entry == Takeout) TakeoutFake(s).orders.push_back({num, day, "완료", fields});
+            if (entry == Reservation) ReservationFake(s).reservations.push_back({num, day, "finish", false, fields});
+        });
     };
     const auto removeTypedRecord = [&] {
         server.withStore([](FakeStore& s) {
@@ -1622,14 +1691,37 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
             const std::string digits = PhoneDigits(phone).toStdString();
             if (fault.typedRecord) addTypedRecord(Entry(entry));
             if (fault.webOrder) server.withStore([](FakeStore& s) { EntryFake(s).webOrderAlongside = true; });
+            if (fault.earlierThatDay) addEarlierThatDay(entry, digits, 700 + row);
+            const int others = (fault.webOrder ? 1 : 0) + (fault.otherBefore ? 1 : 0) + (fault.earlierThatDay ? 1 : 0);
             std::unique_ptr<OrderEntryForm> form = open(entry, phone, fault.pastDay);
             const qsizetype logged = loggedSlips(readAll(printLog)).size();
+            if (fault.otherBefore)
+                server.changeBeforeNext(paths[entry], [&addOtherOrder, entry, digits, num = 800 + row,
+                                                       day = today().toStdString()](FakeStore& s) {
+                    addOtherOrder(s, entry, digits, num, day);
+                });
             fault.arm(server, paths[entry], boards[entry]->listPath.toStdString());
+            if (fault.again != Fault::Stay) {
+                // The outcome unknown, staff close the window: told it is being checked.
+                boxes.box.reset();
+                QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+                EXPECT_EQ(boxes.box.texts().value(1), RegistrationUnreadText());
+                QTest::mouseClick(form->lblTerminate, Qt::LeftButton);
+                EXPECT_TRUE(PumpUntil([&] { return !form->isVisible(); }));
+                EXPECT_EQ(boxes.box.texts().value(2), RegistrationBeingCheckedText());
+                form.reset();
+                if (fault.again == Fault::Restart) {
+                    restartClient();
+                    SetMessageBoxHandler(&boxes.box);
+                    acceptedTelephoneOrdersPrintToLog();
+                }
+                form = open(entry, phone, fault.pastDay);
+            }
             // Staff press, and press again while the window stays open, as what it says asks.
             for (int press = 0; press < 4 && form->isVisible(); ++press) QTest::mouseClick(form->CMD[1], Qt::LeftButton);
             EXPECT_FALSE(form->isVisible()) << boxes.box.texts().join(QStringLiteral(" | ")).toStdString();
-            EXPECT_EQ(stored(entry, digits), fault.webOrder ? 2 : 1);
-            registrations += stored(entry, digits) - (fault.webOrder ? 1 : 0);
+            EXPECT_EQ(stored(entry, digits), 1 + others);
+            registrations += stored(entry, digits) - others;
             form.reset();
             if (entry == Takeout || entry == Delivery) {
                 PrintSpoolRunner runner(PrintSpoolJob, {});
@@ -1667,6 +1759,7 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
             surface.notices.clear();
             server.loseReplies(paths[entry], 0);
             server.dropUnheard(paths[entry], 0);
+            server.changeBeforeNext(paths[entry], {});
             server.loseReplies(boards[entry]->listPath.toStdString(), 0);
         }
     // The figures of the table: entries tried, registrations stored, sheets and bills printed.
