@@ -80,7 +80,9 @@ ListedOrders ReadListedOrders(const QString& listReply, const QString& factsOfPh
         ended = QStringView(listReply).sliced(end).startsWith(kRecordEnd);
     }
     const qsizetype typed = shaped.count(true);
-    listed.whole = counted && isNumber && ended && records.size() >= expected && records.size() - expected <= typed;
+    // Without a count of all orders, nothing bounds the records from above or below.
+    listed.whole = counted && isNumber && ended &&
+                   (!countGiven || (records.size() >= expected && records.size() - expected <= typed));
 
     RecordFieldFinder fields({QStringLiteral("phone"), QStringLiteral("YN"), QStringLiteral("toname")});
     RecordFieldFinder stated({QStringLiteral("regdatess"), QStringLiteral("regdatess3"), QStringLiteral("regdate"),
@@ -155,9 +157,10 @@ std::optional<PhoneOrders> ReadPhoneOrders(const BoardKind& board, const QString
     std::optional<PhoneOrders> orders = listedOrdersOfPhone(board, BoardFilter{}, phone);
     if (!orders) return std::nullopt;
     // The list leaves out what is past by the server's day. A server whose day has already
-    // turned would leave out an order dated by this machine's today, and one for a day before
-    // it is in none of them: those days are read as well, nothing left out.
-    const QDate today = QDate::currentDate();
+    // turned would leave out an order dated by the program's today, and one for a day before
+    // it is in none of them: those days are read as well, nothing left out. The program's clock
+    // says which day it is, as everywhere else.
+    const QDate today = WallNow().date();
     QList<QDate> days{today};
     if (day.isValid() && day < today) days << day;
     for (const QDate& d : days) {
