@@ -1509,6 +1509,17 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
         s.spareReplies(list, spared);
         s.loseReplies(list, kListReadTries, 500);
     };
+    using Arm = std::function<void(FakeServer&, const std::string& path, const std::string& list)>;
+    const Arm lostAfterStored = [](FakeServer& s, const std::string& path, const std::string&) { s.loseReplies(path, 1); };
+    const Arm lostUnheard = [](FakeServer& s, const std::string& path, const std::string&) { s.dropUnheard(path, 1); };
+    const Arm lostAfterStoredListsUnread = [&](FakeServer& s, const std::string& path, const std::string& list) {
+        lostAfterStored(s, path, list);
+        listFails(s, list, 2);
+    };
+    const Arm lostUnheardListsUnread = [&](FakeServer& s, const std::string& path, const std::string& list) {
+        lostUnheard(s, path, list);
+        listFails(s, list, 2);
+    };
     const Fault faults[] = {
         {"no fault", [](FakeServer&, const std::string&, const std::string&) {}},
         {"the list read before the send fails once",
@@ -1532,46 +1543,26 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
         {"a web order of the phone with it", [](FakeServer&, const std::string&, const std::string&) {}, false, false, true},
         {"a web order of the phone with it, the reply lost",
          [](FakeServer& s, const std::string& path, const std::string&) { s.loseReplies(path, 1); }, false, false, true},
-        {"another order of the phone before the send, the reply lost after the server stored it",
-         [](FakeServer& s, const std::string& path, const std::string&) { s.loseReplies(path, 1); }, false, false, false,
-         true},
-        {"another order of the phone before the send, the reply lost before the server acted",
-         [](FakeServer& s, const std::string& path, const std::string&) { s.dropUnheard(path, 1); }, false, false, false,
-         true},
+        {"another order of the phone before the send, the reply lost after the server stored it", lostAfterStored, false,
+         false, false, true},
+        {"another order of the phone before the send, the reply lost before the server acted", lostUnheard, false, false,
+         false, true},
         {"another order of the phone before the send, the reply lost after the server stored it, the lists unreadable, "
          "the window made again",
-         [&](FakeServer& s, const std::string& path, const std::string& list) {
-             s.loseReplies(path, 1);
-             listFails(s, list, 2);
-         },
-         false, false, false, true, Fault::Reopen},
+         lostAfterStoredListsUnread, false, false, false, true, Fault::Reopen},
         {"another order of the phone before the send, the reply lost before the server acted, the lists unreadable, "
          "the window made again",
-         [&](FakeServer& s, const std::string& path, const std::string& list) {
-             s.dropUnheard(path, 1);
-             listFails(s, list, 2);
-         },
-         false, false, false, true, Fault::Reopen},
+         lostUnheardListsUnread, false, false, false, true, Fault::Reopen},
         {"another order of the phone before the send, the reply lost after the server stored it, the lists unreadable, "
          "made again after a restart",
-         [&](FakeServer& s, const std::string& path, const std::string& list) {
-             s.loseReplies(path, 1);
-             listFails(s, list, 2);
-         },
-         false, false, false, true, Fault::Restart},
+         lostAfterStoredListsUnread, false, false, false, true, Fault::Restart},
         {"another order of the phone before the send, the reply lost before the server acted, the lists unreadable, "
          "made again after a restart",
-         [&](FakeServer& s, const std::string& path, const std::string& list) {
-             s.dropUnheard(path, 1);
-             listFails(s, list, 2);
-         },
-         false, false, false, true, Fault::Restart},
-        {"a day before today with an earlier order of the phone, the reply lost before the server acted",
-         [](FakeServer& s, const std::string& path, const std::string&) { s.dropUnheard(path, 1); }, true, false, false,
-         false, Fault::Stay, true},
+         lostUnheardListsUnread, false, false, false, true, Fault::Restart},
+        {"a day before today with an earlier order of the phone, the reply lost before the server acted", lostUnheard, true,
+         false, false, false, Fault::Stay, true},
         {"a day before today with an earlier order of the phone, the reply lost after the server stored it",
-         [](FakeServer& s, const std::string& path, const std::string&) { s.loseReplies(path, 1); }, true, false, false,
-         false, Fault::Stay, true},
+         lostAfterStored, true, false, false, false, Fault::Stay, true},
     };
     const char* const picks[] = {"짜장면◈1◈2◈7000◈14000", "짬뽕◈1◈1◈8000◈8000", "냉면◈1◈1◈9000◈9000", "김밥◈1◈1◈3500◈3500"};
     const char* const sheetTitle[] = {"< 포장 주문서 >", "★★ 배달 주문서 ★★"};
