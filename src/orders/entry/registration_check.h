@@ -12,7 +12,9 @@
 // A telephone registration whose outcome is unknown is settled by looking: staff sit in the
 // entry window and cannot see the board. The board's list is read just before the
 // registration goes out and again after its reply was lost; an order of the number typed
-// whose order number was not listed before is the registration. The two clocks (the
+// whose order number was not listed before, and whose record agrees with what the registration
+// sent, is the registration: a web order or another registration of the same phone that came in
+// meanwhile never passes for it. The two clocks (the
 // server's stamps, this machine's time) are never compared: they may be minutes apart, and
 // the same customer may have ordered in the same minute.
 
