@@ -1018,37 +1018,62 @@ void KeepUnsettledRegistration(const UnsettledRegistration& r) {
     }
 }
 
+namespace {
+
+// The kept one the query's first row gives (columns as below), none when it gives none.
+std::optional<UnsettledRegistration> readUnsettled(const QString& where, const QVariantList& binds, const QString& routine) {
+    JetDatabase* db = unsettledDatabase(routine);
+    std::unique_ptr<JetRecordset> rs;
+    if (!db || !openRows(*db, rs,
+                         QStringLiteral("SELECT o_board, o_phone, o_typed, o_day, o_listed, o_nameless, o_facts, o_mark, o_time "
+                                        "FROM a_telcheck WHERE ") +
+                             where,
+                         binds, routine))
+        return std::nullopt;
+    std::optional<UnsettledRegistration> found;
+    if (!rs->EOF_()) {
+        UnsettledRegistration r;
+        r.board = rs->Field(0).toInt();
+        r.phoneKey = rs->Field(1).toString();
+        r.phone = rs->Field(2).toString();
+        r.day = QDate::fromString(rs->Field(3).toString(), Qt::ISODate);
+        const QStringList listed = rs->Field(4).toString().split(',', Qt::SkipEmptyParts);
+        r.listed = QSet<QString>(listed.cbegin(), listed.cend());
+        r.nameless = rs->Field(5).toInt();
+        r.facts = rs->Field(6).toString();
+        r.mark = rs->Field(7).toString();
+        r.noted = QDateTime::fromString(rs->Field(8).toString(), kStampFormat);
+        found = r;
+    }
+    rs->Close();
+    return found;
+}
+
+}  // namespace
+
 std::optional<UnsettledRegistration> UnsettledRegistrationOf(int board, const QString& phoneKey) {
     {
         QMutexLocker locked(&runUnsettled().lock);
         const auto it = runUnsettled().byPhone.constFind({board, phoneKey});
         if (it != runUnsettled().byPhone.constEnd()) return *it;
     }
-    const QString routine = QStringLiteral("UnsettledRegistrationOf");
-    JetDatabase* db = unsettledDatabase(routine);
-    std::unique_ptr<JetRecordset> rs;
-    if (!db || !openRows(*db, rs,
-                         QStringLiteral("SELECT o_typed, o_day, o_listed, o_nameless, o_facts, o_mark, o_time FROM a_telcheck "
-                                        "WHERE o_board = ? AND o_phone = ?"),
-                         {board, textValue(phoneKey)}, routine))
-        return std::nullopt;
-    std::optional<UnsettledRegistration> found;
-    if (!rs->EOF_()) {
-        UnsettledRegistration r;
-        r.board = board;
-        r.phoneKey = phoneKey;
-        r.phone = rs->Field(0).toString();
-        r.day = QDate::fromString(rs->Field(1).toString(), Qt::ISODate);
-        const QStringList listed = rs->Field(2).toString().split(',', Qt::SkipEmptyParts);
-        r.listed = QSet<QString>(listed.cbegin(), listed.cend());
-        r.nameless = rs->Field(3).toInt();
-        r.facts = rs->Field(4).toString();
-        r.mark = rs->Field(5).toString();
-        r.noted = QDateTime::fromString(rs->Field(6).toString(), kStampFormat);
-        found = r;
+    return readUnsettled(QStringLiteral("o_board = ? AND o_phone = ?"), {board, textValue(phoneKey)},
+                         QStringLiteral("UnsettledRegistrationOf"));
+}
+
+std::optional<UnsettledRegistration> UnsettledRegistrationOfMark(const QString& mark) {
+    if (mark.isEmpty()) return std::nullopt;
+    {
+        QMutexLocker locked(&runUnsettled().lock);
+        for (auto it = runUnsettled().byPhone.cbegin(); it != runUnsettled().byPhone.cend(); ++it)
+            if (*it && (*it)->mark == mark) return *it;
     }
-    rs->Close();
-    return found;
+    std::optional<UnsettledRegistration> kept =
+        readUnsettled(QStringLiteral("o_mark = ?"), {mark}, QStringLiteral("UnsettledRegistrationOfMark"));
+    // One this run settled meanwhile is gone whatever the file still says.
+    QMutexLocker locked(&runUnsettled().lock);
+    if (kept && runUnsettled().byPhone.contains({kept->board, kept->phoneKey})) return std::nullopt;
+    return kept;
 }
 
 void DropUnsettledRegistration(int board, const QString& phoneKey) {

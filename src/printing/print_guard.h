@@ -166,6 +166,8 @@ struct UnsettledRegistration {
 };
 void KeepUnsettledRegistration(const UnsettledRegistration& registration);
 std::optional<UnsettledRegistration> UnsettledRegistrationOf(int board, const QString& phoneKey);
+// The one whose kitchen mark is that key.
+std::optional<UnsettledRegistration> UnsettledRegistrationOfMark(const QString& mark);
 void DropUnsettledRegistration(int board, const QString& phoneKey);
 
 // The database's path: the program folder + "/VolnA.mdb".

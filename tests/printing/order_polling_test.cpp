@@ -314,22 +314,25 @@ protected:
     // A customer's web order, waiting, of that phone; its detail is the sample's with that phone.
     // The list marks it "웹주문" where `marked`.
     void addWebOrderOfPhone(int orderType, int num, const std::string& phone, bool marked = true) {
-        const std::string day = today().toStdString();
+        server.withStore([&](FakeStore& s) { webOrderOfPhone(s, orderType, num, phone, today().toStdString(), marked); });
+    }
+    // The same in the store, with the list record's fields beside (its menu and amount, say).
+    static void webOrderOfPhone(FakeStore& s, int orderType, int num, const std::string& phone, const std::string& day,
+                                bool marked, const std::map<std::string, std::string>& listed = {}) {
         const auto withPhone = [&phone](std::string detail) {
             const size_t from = detail.find("phone[") + 6;
             return detail.replace(from, detail.find("]phone") - from, phone);
         };
-        server.withStore([&](FakeStore& s) {
-            std::map<std::string, std::string> fields{{"regdatess", day + " 12:00:00"}, {"phone", phone}};
-            if (marked) fields["toname"] = "웹주문";
-            if (orderType == 0) {
-                TakeoutFake(s).orders.push_back({num, day, "대기", fields});
-                SlipsFake(s).takeout[std::to_string(num)] = withPhone(kSampleTakeoutOrder);
-            } else {
-                DeliveryFake(s).orders.push_back({num, day, "대기", fields});
-                SlipsFake(s).delivery[std::to_string(num)] = withPhone(kSampleDeliveryOrder);
-            }
-        });
+        std::map<std::string, std::string> fields{{"regdatess", day + " 12:00:00"}, {"phone", phone}};
+        for (const auto& [name, value] : listed) fields[name] = value;
+        if (marked) fields["toname"] = "웹주문";
+        if (orderType == 0) {
+            TakeoutFake(s).orders.push_back({num, day, "대기", fields});
+            SlipsFake(s).takeout[std::to_string(num)] = withPhone(kSampleTakeoutOrder);
+        } else {
+            DeliveryFake(s).orders.push_back({num, day, "대기", fields});
+            SlipsFake(s).delivery[std::to_string(num)] = withPhone(kSampleDeliveryOrder);
+        }
     }
     // Telephone orders that the server lists already accepted, both slips printed into the print
     // log (the sheet on the order's arrival unless its timing says otherwise), nothing accepted
@@ -1766,6 +1769,77 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
 // A phone typed with a letter ("01O-1717-1717") goes to the server as typed (the entry tests no
 // phone's form), its registration is known by it, and its sheet and bill name the customer by
 // it, as typed: no empty phone line.
+// A delivery registration whose outcome stays unknown (its request lost before the server acted,
+// the lists after it unreadable) keeps its kitchen mark pending, and the window is closed. A web
+// order of the same phone with another menu, which the delivery list does not mark, came in just
+// before the send: the polls that meet it never take it for the registration, so it waits for
+// staff's acceptance like any web order (no sheet on its arrival, the sheet printing on
+// acceptance) and no notice names it. Made again, the entry registers once.
+TEST_F(OrderPolling, AnUnknownRegistrationsMarkNeverSettlesOnAnotherOrderOfThePhone) {
+    const QString printLog = acceptedTelephoneOrdersPrintToLog(1);
+    const QString phone = QStringLiteral("010-6990-1000");
+    const std::string digits = PhoneDigits(phone).toStdString();
+    const QString pick = pollUtf8("짬뽕◈1◈1◈8000◈8000");
+    const int webNum = lastOrder(1) + 1000;
+    const auto open = [&] {
+        auto e = std::make_unique<frm배달_수기등록>();
+        openEntryWindow(e.get());
+        e->addressChosen(FoundAddress{pollUtf8("서울 강남구 역삼동 737"), pollUtf8("서울 강남구 테헤란로 201"), pollUtf8("역삼동"),
+                                      QStringLiteral("127.0366"), QStringLiteral("37.5006")});
+        g_Selection.g_MenuSelection = pick;
+        e->Disp_메뉴(g_Selection.g_MenuSelection);
+        e->txt연락처->setText(phone);
+        return e;
+    };
+    std::unique_ptr<frm배달_수기등록> form = open();
+    const std::string path = "/vbPHP/deliveryorder.php", list = DeliveryBoardKind().listPath.toStdString();
+    server.changeBeforeNext(path, [digits, webNum, day = today().toStdString()](FakeStore& s) {
+        webOrderOfPhone(s, 1, webNum, digits, day, false,
+                        {{"menu", FakeOrderMenu({{"김치찌개", 1, 9000, {}}, {"콜라", 2, 4000, {}}})},
+                         {"totalprice", "13000"},
+                         {"regdatess", "2026-12-13 19:10:00"}});
+    });
+    server.dropUnheard(path, 1);
+    server.spareReplies(list, 2);
+    server.loseReplies(list, kListReadTries, 500);
+    QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+    ASSERT_EQ(PhoneRegistrations(1).size(), 1);
+    QTest::mouseClick(form->lblTerminate, Qt::LeftButton);
+    EXPECT_TRUE(PumpUntil([&] { return !form->isVisible(); }));
+    form.reset();
+
+    const qsizetype logged = loggedSlips(readAll(printLog)).size();
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    const auto poll = [&] {
+        EXPECT_TRUE(출력_검색_배달());
+        while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+        }
+    };
+    for (int n = 0; n < 2; ++n) poll();
+    QCoreApplication::processEvents();
+    const auto sheets = [&](const char* line) {
+        const QList<LoggedSlip> slips = loggedSlips(readAll(printLog)).mid(logged);
+        return std::count_if(slips.cbegin(), slips.cend(), [&](const LoggedSlip& s) {
+            return s.text.contains(pollUtf8("★★ 배달 주문서 ★★")) && s.text.contains(pollUtf8(line));
+        });
+    };
+    EXPECT_EQ(sheets("김치찌개"), 0);
+    EXPECT_TRUE(surface.notices.isEmpty()) << surface.notices.join(QStringLiteral(" | ")).toStdString();
+
+    form = open();
+    QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+    for (int n = 0; n < 2; ++n) poll();
+    EXPECT_EQ(sheets("짬뽕"), 1);
+    EXPECT_EQ(sheets("김치찌개"), 0);
+    int stored = 0;
+    server.withStore([&](FakeStore& s) {
+        for (const auto& o : DeliveryFake(s).orders) stored += o.fields.count("phone") && o.fields.at("phone") == digits;
+    });
+    EXPECT_EQ(stored, 2);
+    EXPECT_TRUE(server.violations().empty());
+}
+
 TEST_F(OrderPolling, APhoneTypedWithALetterIsPrintedAsTyped) {
     const QString printLog = acceptedTelephoneOrdersPrintToLog();
     const char* const titles[] = {"< 포장 주문서 >", "★★ 배달 주문서 ★★"};

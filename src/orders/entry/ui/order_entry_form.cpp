@@ -429,6 +429,9 @@ std::optional<ServerReply> OrderEntryForm::postRegistration(const QString& path,
             // prints the order's kitchen sheet as one that came in now.
             if (const std::optional<int> type = polledOrderType(board))
                 sent.mark = NotePhoneRegistration(*type, RegistrationPhoneKey(sent.phone), before->numbers);
+            // Kept by its phone until its reply says how it went: a program that ends before the
+            // reply leaves it unknown, and the next entry of the phone reads the lists first.
+            keepUnsettled(sent);
             m_sent = sent;
             reply = ServerPost(QStringLiteral("수기등록"), path, body, QStringLiteral("_WinHttp"));
         }))
@@ -472,6 +475,7 @@ void registrationTaken(const BoardKind& board, const QString& mark, std::optiona
 void OrderEntryForm::registrationDone() {
     m_Registered = true;
     m_unsettled = false;
+    if (m_sent) forgetUnsettled(*m_sent);
     if (!m_sent || m_sent->mark.isEmpty()) return;
     // Which order it made is read now, before a web order of the same phone can join the list.
     const SentRegistration sent = *m_sent;
@@ -482,13 +486,18 @@ void OrderEntryForm::registrationDone() {
 
 void OrderEntryForm::registrationRefused() {
     m_unsettled = false;
-    if (m_sent) DropPhoneRegistration(m_sent->mark);
+    if (!m_sent) return;
+    forgetUnsettled(*m_sent);
+    DropPhoneRegistration(m_sent->mark);
 }
 
 void OrderEntryForm::registrationUnknown() {
     WriteLog(m_shape.formName + QStringLiteral(" 등록 결과 확인 불가: 목록에서 확인합니다."));
     m_unsettled = true;
-    const SentRegistration& sent = *m_sent;
+    registrationLooked(false);
+}
+
+void OrderEntryForm::keepUnsettled(const SentRegistration& sent) {
     UnsettledRegistration kept;
     kept.board = sent.board->index;
     kept.phoneKey = RegistrationPhoneKey(sent.phone);
@@ -499,7 +508,6 @@ void OrderEntryForm::registrationUnknown() {
     kept.facts = sent.facts.text();
     kept.mark = sent.mark;
     KeepUnsettledRegistration(kept);
-    registrationLooked(false);
 }
 
 void OrderEntryForm::forgetUnsettled(const SentRegistration& sent) {

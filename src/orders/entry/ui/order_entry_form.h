@@ -197,8 +197,8 @@ protected:
     void registrationDone();
     // The server refused it: nothing was registered.
     void registrationRefused();
-    // Its outcome is unknown: it is kept by its phone (printing/print_guard.h), beyond this window,
-    // and the board's lists are read again at once behind the wait sign (registrationLooked).
+    // Its outcome is unknown: it stays kept by its phone, beyond this window, and the board's
+    // lists are read again at once behind the wait sign (registrationLooked).
     void registrationUnknown();
     void showWait(bool on);
 
@@ -238,7 +238,9 @@ private:
     // What the lists read now say of the registration sent last, told to staff. Where several
     // orders agree with it, a press asks staff whether to register again (NotRegistered on Yes).
     RegistrationSeen registrationLooked(bool beforeAPress);
-    // The registration is settled (found, not there, or staff chose): no longer kept by its phone.
+    // Kept by its phone (printing/print_guard.h) from just before it is sent until it is settled
+    // (its reply, found, not there, or staff chose): no longer kept then.
+    void keepUnsettled(const SentRegistration& sent);
     void forgetUnsettled(const SentRegistration& sent);
     bool m_closingTold = false;
     void Func_ReadSkin();
