@@ -521,6 +521,22 @@ TEST_F(RegisteredOrders, AListThatCannotBeReadBeforeTheSendIsReadAgainAndNothing
     EXPECT_EQ(phoneOrderCount(TakeoutBoardKind(), u("010-7500-1000")), 2);
 }
 
+// A list that leaves out its count of all orders, as the boards read it, counts none: it is read,
+// and a lost registration is found in it; nothing is refused for it.
+TEST_F(RegisteredOrders, AListWithoutItsCountOfAllOrdersIsReadAndTheRegistrationGoes) {
+    server.withStore([](FakeStore& s) { TakeoutFake(s).listWithoutAllCount = true; });
+    frm포장_수기등록 entry;
+    openEntry(&entry);
+    entry.txt연락처->setText(u("010-7510-1000"));
+    server.loseReplies("/vbPHP/TOorder.php", 1);
+    box.reset();
+    QTest::mouseClick(entry.CMD[1], Qt::LeftButton);
+    EXPECT_EQ(box.texts().value(1).toStdString(), RegistrationFoundText().toStdString());
+    EXPECT_FALSE(entry.isVisible());
+    EXPECT_EQ(server.requestCount("/vbPHP/TOorder.php"), 1);
+    EXPECT_EQ(phoneOrderCount(TakeoutBoardKind(), u("010-7510-1000")), 1);
+}
+
 // The list the check reads first: every state, from the server's today on.
 QString boardList(const BoardKind& board) {
     BoardFilter everyState;
