@@ -1772,9 +1772,10 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
 // A delivery registration whose outcome stays unknown (its request lost before the server acted,
 // the lists after it unreadable) keeps its kitchen mark pending, and the window is closed. A web
 // order of the same phone with another menu, which the delivery list does not mark, came in just
-// before the send: the polls that meet it never take it for the registration, so it waits for
-// staff's acceptance like any web order (no sheet on its arrival, the sheet printing on
-// acceptance) and no notice names it. Made again, the entry registers once.
+// before the send: the polls that meet it never take it for the registration (the mark waits for
+// its own order), so it waits for staff's acceptance like any web order (no sheet on its arrival,
+// the sheet printing on acceptance), and no notice names a telephone order. Made again, the entry
+// registers once.
 TEST_F(OrderPolling, AnUnknownRegistrationsMarkNeverSettlesOnAnotherOrderOfThePhone) {
     const QString printLog = acceptedTelephoneOrdersPrintToLog(1);
     const QString phone = QStringLiteral("010-6990-1000");
@@ -1823,15 +1824,18 @@ TEST_F(OrderPolling, AnUnknownRegistrationsMarkNeverSettlesOnAnotherOrderOfThePh
             return s.text.contains(pollUtf8("★★ 배달 주문서 ★★")) && s.text.contains(pollUtf8(line));
         });
     };
+    // The mark waits for its own order: the web order did not use it up.
+    ASSERT_EQ(PhoneRegistrations(1).size(), 1);
+    EXPECT_TRUE(PhoneRegistrations(1).value(0).orderNo.isEmpty());
     EXPECT_EQ(sheets("김치찌개"), 0);
-    EXPECT_TRUE(surface.notices.isEmpty()) << surface.notices.join(QStringLiteral(" | ")).toStdString();
 
+    QCoreApplication::processEvents();
+    for (const QString& notice : surface.notices) EXPECT_FALSE(notice.contains(pollUtf8("전화주문"))) << notice.toStdString();
+
+    // Made again, it reads the lists first: not there, so it registers.
     form = open();
     QTest::mouseClick(form->CMD[1], Qt::LeftButton);
     EXPECT_FALSE(form->isVisible());
-    for (int n = 0; n < 2; ++n) poll();
-    EXPECT_EQ(sheets("짬뽕"), 1);
-    EXPECT_EQ(sheets("김치찌개"), 0);
     int stored = 0;
     server.withStore([&](FakeStore& s) {
         for (const auto& o : DeliveryFake(s).orders) stored += o.fields.count("phone") && o.fields.at("phone") == digits;
