@@ -196,8 +196,21 @@ PolledRegistrations::PolledRegistrations(int orderType, const QString& listReply
         if (it->form == QStringLiteral("웹주문")) webOrders.insert(num);
         pastWaiting.insert(num, *step != OrderStep::Waiting);
     }
+    // A registration whose outcome was left unknown is kept with what it sent: only an order
+    // whose record agrees with that is its own, never another order of the phone.
+    QHash<QString, std::pair<RegistrationFacts, QHash<QString, ListedFacts>>> sentOf;
+    for (const PhoneRegistration& m : pending) {
+        const std::optional<UnsettledRegistration> kept = UnsettledRegistrationOfMark(m.key);
+        if (!kept) continue;
+        QHash<QString, ListedFacts> stated;
+        ReadListedOrders(listReply, m.phoneDigits, &stated);
+        sentOf.insert(m.key, {RegistrationFacts::fromText(kept->facts), stated});
+    }
     const auto candidatesOf = [&](const PhoneRegistration& m) {
-        return telephoneNumbers(newNumbers(m, newOfPhone.value(m.phoneDigits), claimed), webOrders);
+        QStringList candidates = telephoneNumbers(newNumbers(m, newOfPhone.value(m.phoneDigits), claimed), webOrders);
+        if (const auto sent = sentOf.constFind(m.key); sent != sentOf.cend())
+            candidates.removeIf([&](const QString& num) { return !RecordAgreesWith(sent->second.value(num), sent->first); });
+        return candidates;
     };
 
     if (!listed.whole) {

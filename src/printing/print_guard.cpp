@@ -70,6 +70,14 @@ const char* const kRegistrationTable =
     "CREATE TABLE IF NOT EXISTS a_tel (o_key TEXT PRIMARY KEY, o_type INTEGER NOT NULL, o_phone TEXT NOT NULL, "
     "o_before TEXT NOT NULL, o_order TEXT NOT NULL, o_taken INTEGER NOT NULL, o_time TEXT NOT NULL)";
 
+// Telephone registrations whose outcome staff were told is unknown, one a phone of each board:
+// what they sent, the numbers the lists held just before, the day they were for and their
+// kitchen mark. Kept until an entry of that phone has read the lists and settled it.
+const char* const kUnsettledTable =
+    "CREATE TABLE IF NOT EXISTS a_telcheck (o_board INTEGER NOT NULL, o_phone TEXT NOT NULL, o_typed TEXT NOT NULL, "
+    "o_day TEXT NOT NULL, o_listed TEXT NOT NULL, o_nameless INTEGER NOT NULL, o_facts TEXT NOT NULL, "
+    "o_mark TEXT NOT NULL, o_time TEXT NOT NULL, PRIMARY KEY (o_board, o_phone))";
+
 const char* const kSchema[] = {
     "CREATE TABLE a_order (ID INTEGER PRIMARY KEY AUTOINCREMENT, o_paper_no INTEGER, o_date TEXT, "
     "o_gettime TEXT, o_code TEXT, o_type INTEGER, o_prn_a INTEGER, o_prn_b INTEGER)",
@@ -78,6 +86,7 @@ const char* const kSchema[] = {
     kSeenTable,
     kJobTable,
     kRegistrationTable,
+    kUnsettledTable,
 };
 
 // The steps seen this run, "type|number" -> step, or -1 for an order the table does not know.
@@ -148,6 +157,7 @@ struct GuardConnection {
     bool seenTableReady = false;
     bool jobTableReady = false;
     bool registrationTableReady = false;
+    bool unsettledTableReady = false;
     bool writing = false;  // a transaction of this connection is open
     int batches = 0;       // open SlipQueueBatch scopes of this thread: their writes wait for flush()
     // No file is read or written while a transaction is open: what the writes owe to files
@@ -189,6 +199,7 @@ void closeConnection(GuardConnection& c) {
     c.seenTableReady = false;
     c.jobTableReady = false;
     c.registrationTableReady = false;
+    c.unsettledTableReady = false;
     c.writing = false;
     c.afterCommit.clear();
     c.recordLines.clear();
@@ -359,6 +370,9 @@ JetDatabase* jobsDatabase(const QString& routine) {
 }
 JetDatabase* registrationsDatabase(const QString& routine) {
     return databaseWithTable(routine, kRegistrationTable, &GuardConnection::registrationTableReady);
+}
+JetDatabase* unsettledDatabase(const QString& routine) {
+    return databaseWithTable(routine, kUnsettledTable, &GuardConnection::unsettledTableReady);
 }
 
 // Stored in the transaction that holds the slip's mark.
@@ -965,4 +979,110 @@ QList<PhoneRegistration> PhoneRegistrations(int orderType) {
         return std::pair(a.noted, a.key) < std::pair(b.noted, b.key);
     });
     return marks;
+}
+
+namespace {
+
+// This run's twin of the table, so an unknown outcome noted while the file fails still holds
+// for the run: by board and phone, a kept one or none (settled).
+struct RunUnsettled {
+    QMutex lock;
+    QHash<QPair<int, QString>, std::optional<UnsettledRegistration>> byPhone;
+};
+RunUnsettled& runUnsettled() {
+    static RunUnsettled r;
+    return r;
+}
+const GlobalReset resetRunUnsettled("unsettled telephone registrations", [] {
+    QMutexLocker locked(&runUnsettled().lock);
+    runUnsettled().byPhone.clear();
+});
+
+}  // namespace
+
+void KeepUnsettledRegistration(const UnsettledRegistration& r) {
+    {
+        QMutexLocker locked(&runUnsettled().lock);
+        runUnsettled().byPhone.insert({r.board, r.phoneKey}, r);
+    }
+    QStringList listed(r.listed.cbegin(), r.listed.cend());
+    listed.sort();
+    if (JetDatabase* db = unsettledDatabase(QStringLiteral("KeepUnsettledRegistration"))) {
+        const GuardWrites writes(*db);
+        exec(*db,
+             QStringLiteral("INSERT OR REPLACE INTO a_telcheck (o_board, o_phone, o_typed, o_day, o_listed, o_nameless, "
+                            "o_facts, o_mark, o_time) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {r.board, textValue(r.phoneKey), textValue(r.phone), textValue(r.day.toString(Qt::ISODate)),
+              textValue(listed.join(',')), r.nameless, textValue(r.facts), textValue(r.mark),
+              (r.noted.isValid() ? r.noted : WallNow()).toString(kStampFormat)});
+    }
+}
+
+namespace {
+
+// The kept one the query's first row gives (columns as below), none when it gives none.
+std::optional<UnsettledRegistration> readUnsettled(const QString& where, const QVariantList& binds, const QString& routine) {
+    JetDatabase* db = unsettledDatabase(routine);
+    std::unique_ptr<JetRecordset> rs;
+    if (!db || !openRows(*db, rs,
+                         QStringLiteral("SELECT o_board, o_phone, o_typed, o_day, o_listed, o_nameless, o_facts, o_mark, o_time "
+                                        "FROM a_telcheck WHERE ") +
+                             where,
+                         binds, routine))
+        return std::nullopt;
+    std::optional<UnsettledRegistration> found;
+    if (!rs->EOF_()) {
+        UnsettledRegistration r;
+        r.board = rs->Field(0).toInt();
+        r.phoneKey = rs->Field(1).toString();
+        r.phone = rs->Field(2).toString();
+        r.day = QDate::fromString(rs->Field(3).toString(), Qt::ISODate);
+        const QStringList listed = rs->Field(4).toString().split(',', Qt::SkipEmptyParts);
+        r.listed = QSet<QString>(listed.cbegin(), listed.cend());
+        r.nameless = rs->Field(5).toInt();
+        r.facts = rs->Field(6).toString();
+        r.mark = rs->Field(7).toString();
+        r.noted = QDateTime::fromString(rs->Field(8).toString(), kStampFormat);
+        found = r;
+    }
+    rs->Close();
+    return found;
+}
+
+}  // namespace
+
+std::optional<UnsettledRegistration> UnsettledRegistrationOf(int board, const QString& phoneKey) {
+    {
+        QMutexLocker locked(&runUnsettled().lock);
+        const auto it = runUnsettled().byPhone.constFind({board, phoneKey});
+        if (it != runUnsettled().byPhone.constEnd()) return *it;
+    }
+    return readUnsettled(QStringLiteral("o_board = ? AND o_phone = ?"), {board, textValue(phoneKey)},
+                         QStringLiteral("UnsettledRegistrationOf"));
+}
+
+std::optional<UnsettledRegistration> UnsettledRegistrationOfMark(const QString& mark) {
+    if (mark.isEmpty()) return std::nullopt;
+    {
+        QMutexLocker locked(&runUnsettled().lock);
+        for (auto it = runUnsettled().byPhone.cbegin(); it != runUnsettled().byPhone.cend(); ++it)
+            if (*it && (*it)->mark == mark) return *it;
+    }
+    std::optional<UnsettledRegistration> kept =
+        readUnsettled(QStringLiteral("o_mark = ?"), {mark}, QStringLiteral("UnsettledRegistrationOfMark"));
+    // One this run settled meanwhile is gone whatever the file still says.
+    QMutexLocker locked(&runUnsettled().lock);
+    if (kept && runUnsettled().byPhone.contains({kept->board, kept->phoneKey})) return std::nullopt;
+    return kept;
+}
+
+void DropUnsettledRegistration(int board, const QString& phoneKey) {
+    {
+        QMutexLocker locked(&runUnsettled().lock);
+        runUnsettled().byPhone.insert({board, phoneKey}, std::nullopt);
+    }
+    if (JetDatabase* db = unsettledDatabase(QStringLiteral("DropUnsettledRegistration"))) {
+        const GuardWrites writes(*db);
+        exec(*db, QStringLiteral("DELETE FROM a_telcheck WHERE o_board = ? AND o_phone = ?"), {board, textValue(phoneKey)});
+    }
 }

@@ -149,6 +149,27 @@ void DropPhoneRegistration(const QString& key);
 // The marks of the order type, the database's and this run's, oldest first.
 QList<PhoneRegistration> PhoneRegistrations(int orderType);
 
+// A telephone registration of any board whose outcome staff were told is unknown, kept by its
+// phone (durably, and for the run should the database fail) until an entry of that phone has read
+// the lists and settled it: found, not there, or staff chose. One a phone of each board: a later
+// registration of the phone is sent only once this one is settled.
+struct UnsettledRegistration {
+    int board = 0;      // the board's index
+    QString phoneKey;   // the phone as the check compares it
+    QString phone;      // as typed
+    QDate day;          // the day it was for (its list is read too)
+    QSet<QString> listed;  // every number the lists gave just before it was sent
+    int nameless = 0;      // records of those lists that gave no number
+    QString facts;      // what it sent, as the check writes it
+    QString mark;       // its kitchen mark ("" for none)
+    QDateTime noted;
+};
+void KeepUnsettledRegistration(const UnsettledRegistration& registration);
+std::optional<UnsettledRegistration> UnsettledRegistrationOf(int board, const QString& phoneKey);
+// The one whose kitchen mark is that key.
+std::optional<UnsettledRegistration> UnsettledRegistrationOfMark(const QString& mark);
+void DropUnsettledRegistration(int board, const QString& phoneKey);
+
 // The database's path: the program folder + "/VolnA.mdb".
 QString PrintOnceDatabasePath();
 

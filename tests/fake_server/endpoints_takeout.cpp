@@ -161,7 +161,7 @@ KVFAKE_ENDPOINTS(takeout) {
             records += "<menurzzs>" + TakeoutFakeRecord(o) + "</menurzzs>";
         }
         std::string reply = "성공 ";
-        for (size_t i = 0; i < tags.size(); ++i) reply += tagged(tags[i], std::to_string(counts[i]));
+        for (size_t i = s.listWithoutAllCount ? 1 : 0; i < tags.size(); ++i) reply += tagged(tags[i], std::to_string(counts[i]));
         return FakeResponse::text(reply + records);
     });
     // The state change of one order; the key is "zzimnum" for takeout orders too. The cancel

@@ -49,6 +49,8 @@ struct TakeoutFakeState {
     std::string personType = "1";
     // "yyyy-MM-dd"; empty: the machine's date.
     std::string today;
+    // The list leaves out its count of all orders (it gives the others).
+    bool listWithoutAllCount = false;
     std::vector<TakeoutFakeOrder> orders;
     bool sampled = false;  // the sample orders were put in
     // Non-empty: every state change is answered with this and changes nothing (a refusal,

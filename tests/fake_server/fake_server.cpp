@@ -853,6 +853,11 @@ std::vector<std::string> FakeServer::violations() const {
     return m_violations;
 }
 
+void FakeServer::changeBeforeNext(const std::string& path, std::function<void(FakeStore&)> change) {
+    std::lock_guard lock(m_mutex);
+    m_changesBefore[path] = std::move(change);
+}
+
 void FakeServer::withStore(const std::function<void(FakeStore&)>& fn) {
     std::lock_guard lock(m_mutex);
     fn(m_store);
@@ -875,6 +880,11 @@ void FakeServer::serve(const httplib::Request& req, httplib::Response& res) {
     for (const auto& [key, value] : r.fields)
         if (!validUtf8(value)) m_violations.push_back(r.path + ": field " + key + " is not UTF-8");
     m_requests.push_back(r);
+    if (const auto change = m_changesBefore.find(r.path); change != m_changesBefore.end()) {
+        const std::function<void(FakeStore&)> made = std::move(change->second);
+        m_changesBefore.erase(change);
+        if (made) made(m_store);
+    }
     const bool stalled = m_stalledPaths[r.path] && m_requests.size() > m_stalledFrom[r.path];
     // Whether a request is dropped is settled as it arrives: one still waiting out a delay or a
     // hold when the test goes on must not take the drop the test meant for the next request, as

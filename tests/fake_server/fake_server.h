@@ -296,6 +296,10 @@ public:
     // comes before the one a test means to break, such as a board's check of a row before the
     // detail window it opens loads the order).
     void spareReplies(const std::string& path, int count);
+    // The next request to this path, heard or not, finds this change made to the store just
+    // before it arrived: what another device did between the client's last read and its request
+    // (a web order of the same phone coming in just before a telephone registration).
+    void changeBeforeNext(const std::string& path, std::function<void(FakeStore&)> change);
 
     // Every reply of this path from now on has its items in this order (FieldOrder{}: its own);
     // a cut or loss applies to the reordered reply.
@@ -372,6 +376,7 @@ private:
     };
     std::map<std::string, LostReplies> m_lostReplies;
     std::map<std::string, int> m_sparedReplies;
+    std::map<std::string, std::function<void(FakeStore&)>> m_changesBefore;
     std::map<std::string, int> m_unheard;
     std::map<std::string, FieldOrder> m_fieldOrders;
     std::map<std::string, int> m_reordered;

@@ -3,6 +3,7 @@
 // next load.
 #include "catalogue/order_menu_save.h"
 #include "catalogue/order_text.h"
+#include "common/clock.h"
 #include "common/server_request.h"
 #include "common/setting_key.h"
 #include "common/ui/click_label.h"
@@ -520,6 +521,22 @@ TEST_F(RegisteredOrders, AListThatCannotBeReadBeforeTheSendIsReadAgainAndNothing
     EXPECT_EQ(phoneOrderCount(TakeoutBoardKind(), u("010-7500-1000")), 2);
 }
 
+// A list that leaves out its count of all orders, as the boards read it, counts none: it is read,
+// and a lost registration is found in it; nothing is refused for it.
+TEST_F(RegisteredOrders, AListWithoutItsCountOfAllOrdersIsReadAndTheRegistrationGoes) {
+    server.withStore([](FakeStore& s) { TakeoutFake(s).listWithoutAllCount = true; });
+    frm포장_수기등록 entry;
+    openEntry(&entry);
+    entry.txt연락처->setText(u("010-7510-1000"));
+    server.loseReplies("/vbPHP/TOorder.php", 1);
+    box.reset();
+    QTest::mouseClick(entry.CMD[1], Qt::LeftButton);
+    EXPECT_EQ(box.texts().value(1).toStdString(), RegistrationFoundText().toStdString());
+    EXPECT_FALSE(entry.isVisible());
+    EXPECT_EQ(server.requestCount("/vbPHP/TOorder.php"), 1);
+    EXPECT_EQ(phoneOrderCount(TakeoutBoardKind(), u("010-7510-1000")), 1);
+}
+
 // The list the check reads first: every state, from the server's today on.
 QString boardList(const BoardKind& board) {
     BoardFilter everyState;
@@ -613,6 +630,84 @@ TEST_F(RegisteredOrders, AListReadCutBeforeOrAfterTheSendNeverSendsTwice) {
             EXPECT_EQ(phoneOrderCount(kind.board(), phone), known + 1);
         }
     EXPECT_TRUE(server.violations().empty());
+}
+
+// Another order of the phone whose record states nothing that tells it from the registration (no
+// day, time, menu or amount) comes in just before the send, whose reply is then lost after the
+// server stored it: two new orders agree with what was sent and nothing tells which is this one.
+// Staff are told so, no order is called theirs, and nothing goes again without their word: a press
+// asks, No sends nothing, Yes registers once more.
+TEST_F(RegisteredOrders, TwoNewOrdersThatAgreeAlikeAreToldAndNothingGoesAgainWithoutStaffsWord) {
+    int row = 0;
+    for (const EntryKind& kind : entryKinds()) {
+        SCOPED_TRACE(kind.name);
+        const QString phone = u("010-7800-") + QString::number(1000 + row);
+        const std::string digits = PhoneDigits(phone).toStdString();
+        const int other = 880 + row++;
+        std::unique_ptr<OrderEntryForm> form = kind.open(phone);
+        server.changeBeforeNext(kind.path, [&kind, digits, other](FakeStore& s) {
+            const std::string day = FakeNow(s).date().toString(u("yyyy-MM-dd")).toStdString();
+            const std::map<std::string, std::string> fields{{"phone", digits}};
+            if (kind.board == &TakeoutBoardKind) TakeoutFake(s).orders.push_back({other, day, "완료", fields});
+            if (kind.board == &DeliveryBoardKind) DeliveryFake(s).orders.push_back({other, day, "완료", fields});
+            if (kind.board == &ReservationBoardKind) ReservationFake(s).reservations.push_back({other, day, "finish", false, fields});
+            if (kind.board == &WaitingBoardKind) WaitingFake(s).entries.push_back({other, day, "완료", fields, {}});
+        });
+        server.loseReplies(kind.path, 1);
+        const int sends = server.requestCount(kind.path);
+        box.reset();
+        QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+        ASSERT_EQ(phoneOrderCount(kind.board(), phone), 2);
+        const QString told = box.texts().value(1);
+        EXPECT_TRUE(told.startsWith(RegistrationAmbiguousText({}).section(QLatin1Char('('), 0, 0))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QString::number(other) + u("번"))) << told.toStdString();
+        EXPECT_FALSE(form->registered());
+        ASSERT_TRUE(form->isVisible());
+        // Asked at the next press: No sends nothing.
+        box.reset();
+        box.answers = {MsgResult::No};
+        QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+        EXPECT_TRUE(box.texts().value(0).startsWith(told)) << box.texts().value(0).toStdString();
+        EXPECT_EQ(server.requestCount(kind.path), sends + 1);
+        EXPECT_TRUE(form->isVisible());
+        // Yes: sent once more, and the window closes; a walk-in's server refuses a phone still
+        // waiting, its own guard.
+        box.reset();
+        QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+        EXPECT_EQ(server.requestCount(kind.path), sends + 2);
+        const bool waiting = kind.board == &WaitingBoardKind;
+        EXPECT_EQ(form->isVisible(), waiting);
+        if (waiting) EXPECT_EQ(box.texts().value(2), u("이미 신청된 번호입니다!"));
+        EXPECT_EQ(phoneOrderCount(kind.board(), phone), waiting ? 2 : 3);
+    }
+    EXPECT_TRUE(server.violations().empty());
+}
+
+// The check reads the days of the program's clock, not the machine's: a takeout order for the
+// program's today, registered just before midnight with its reply lost after the server stored it,
+// is looked for just after midnight, when the server's list from its new today leaves it out. It
+// is found in the list of its own day, and stored once.
+TEST_F(RegisteredOrders, ARegistrationJustBeforeMidnightIsLookedForInItsDayAfterIt) {
+    // Days ahead of the machine's date, so the machine's day could not stand in for it.
+    const QDate day = QDate::currentDate().addDays(10);
+    TestClock clock(QDateTime(day, QTime(23, 59, 40)));
+    server.withStore([&](FakeStore& s) { TakeoutFake(s).today = day.toString(u("yyyy-MM-dd")).toStdString(); });
+    frm포장_수기등록 entry;
+    openEntry(&entry);
+    entry.txt연락처->setText(u("010-7900-1000"));
+    entry.dtp포장일->setDate(day);
+    // Midnight passes, for the server and the program alike, while the registration goes.
+    server.changeBeforeNext("/vbPHP/TOorder.php", [&clock, day](FakeStore& s) {
+        TakeoutFake(s).today = day.addDays(1).toString(u("yyyy-MM-dd")).toStdString();
+        clock.setWall(QDateTime(day.addDays(1), QTime(0, 0, 20)));
+    });
+    server.loseReplies("/vbPHP/TOorder.php", 1);
+    box.reset();
+    QTest::mouseClick(entry.CMD[1], Qt::LeftButton);
+    EXPECT_EQ(box.texts().value(1).toStdString(), RegistrationFoundText().toStdString());
+    EXPECT_FALSE(entry.isVisible());
+    EXPECT_EQ(server.requestCount("/vbPHP/TOorder.php"), 1);
+    EXPECT_EQ(phoneOrderCount(TakeoutBoardKind(), u("010-7900-1000"), day), 1);
 }
 
 // Where a detail load's reply breaks off: just after that occurrence of a marker (-1 the last);

@@ -4,6 +4,7 @@
 #include "catalogue/menu_loader.h"
 #include "catalogue/nuv_escape.h"
 #include "catalogue/order_text.h"
+#include "common/ui/click_label.h"
 #include "common/background.h"
 #include "common/clock.h"
 #include "common/reset.h"
@@ -313,22 +314,25 @@ protected:
     // A customer's web order, waiting, of that phone; its detail is the sample's with that phone.
     // The list marks it "웹주문" where `marked`.
     void addWebOrderOfPhone(int orderType, int num, const std::string& phone, bool marked = true) {
-        const std::string day = today().toStdString();
+        server.withStore([&](FakeStore& s) { webOrderOfPhone(s, orderType, num, phone, today().toStdString(), marked); });
+    }
+    // The same in the store, with the list record's fields beside (its menu and amount, say).
+    static void webOrderOfPhone(FakeStore& s, int orderType, int num, const std::string& phone, const std::string& day,
+                                bool marked, const std::map<std::string, std::string>& listed = {}) {
         const auto withPhone = [&phone](std::string detail) {
             const size_t from = detail.find("phone[") + 6;
             return detail.replace(from, detail.find("]phone") - from, phone);
         };
-        server.withStore([&](FakeStore& s) {
-            std::map<std::string, std::string> fields{{"regdatess", day + " 12:00:00"}, {"phone", phone}};
-            if (marked) fields["toname"] = "웹주문";
-            if (orderType == 0) {
-                TakeoutFake(s).orders.push_back({num, day, "대기", fields});
-                SlipsFake(s).takeout[std::to_string(num)] = withPhone(kSampleTakeoutOrder);
-            } else {
-                DeliveryFake(s).orders.push_back({num, day, "대기", fields});
-                SlipsFake(s).delivery[std::to_string(num)] = withPhone(kSampleDeliveryOrder);
-            }
-        });
+        std::map<std::string, std::string> fields{{"regdatess", day + " 12:00:00"}, {"phone", phone}};
+        for (const auto& [name, value] : listed) fields[name] = value;
+        if (marked) fields["toname"] = "웹주문";
+        if (orderType == 0) {
+            TakeoutFake(s).orders.push_back({num, day, "대기", fields});
+            SlipsFake(s).takeout[std::to_string(num)] = withPhone(kSampleTakeoutOrder);
+        } else {
+            DeliveryFake(s).orders.push_back({num, day, "대기", fields});
+            SlipsFake(s).delivery[std::to_string(num)] = withPhone(kSampleDeliveryOrder);
+        }
     }
     // Telephone orders that the server lists already accepted, both slips printed into the print
     // log (the sheet on the order's arrival unless its timing says otherwise), nothing accepted
@@ -1479,12 +1483,15 @@ TEST_F(OrderPolling, EveryTelephoneOrderRegisteredHerePrintsItsSheetOnce) {
 
 // The four telephone entries, each under each fault of the table: a list read that fails
 // before or after the send, a reply lost after the server stored the order or before it acted
-// (and then lists that cannot be read), an order for a day before today, a customer's typed
-// record on the board's list, and a web order of the same phone that comes in with the
-// registration. Staff do what the window says (they press again while it stays open). Each case
-// stores exactly one order; a takeout or delivery order, which the server lists already
-// accepted, prints one kitchen sheet (on arrival) and one bill with its own line, and no notice
-// says a telephone order could not be told.
+// (and then lists that cannot be read), an order for a day before today (with an earlier order of
+// the phone that day), a customer's typed record on the board's list, a web order of the same
+// phone that comes in with the registration, and another order of the phone (a web order, or a
+// registration from another device) that comes in between the list read and the send. Staff do
+// what the window says (they press again while it stays open); where the outcome stays unknown
+// they close the window, are told it is still being checked, and make the entry again, in the
+// same run or after a restart. Each case stores exactly one order of its own; a takeout or
+// delivery order, which the server lists already accepted, prints one kitchen sheet (on arrival)
+// and one bill with its own line, and no notice says a telephone order could not be told.
 TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill) {
     enum Entry { Takeout, Delivery, Reservation, Waiting };
     const char* const entryNames[] = {"takeout", "delivery", "reservation", "waiting"};
@@ -1497,10 +1504,24 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
         bool pastDay = false;      // takeout and reservation: the pickup or reserved day is yesterday
         bool typedRecord = false;  // the board lists a customer's record that a typed memo shaped
         bool webOrder = false;     // takeout: a web order of the phone comes in with it
+        bool otherBefore = false;  // another order of the phone comes in just before the send
+        enum Again { Stay, Reopen, Restart } again = Stay;  // after the first press the window closes
+        bool earlierThatDay = false;  // the past day holds an earlier order of the phone
     };
     const auto listFails = [](FakeServer& s, const std::string& list, int spared) {
         s.spareReplies(list, spared);
         s.loseReplies(list, kListReadTries, 500);
+    };
+    using Arm = std::function<void(FakeServer&, const std::string& path, const std::string& list)>;
+    const Arm lostAfterStored = [](FakeServer& s, const std::string& path, const std::string&) { s.loseReplies(path, 1); };
+    const Arm lostUnheard = [](FakeServer& s, const std::string& path, const std::string&) { s.dropUnheard(path, 1); };
+    const Arm lostAfterStoredListsUnread = [&](FakeServer& s, const std::string& path, const std::string& list) {
+        lostAfterStored(s, path, list);
+        listFails(s, list, 2);
+    };
+    const Arm lostUnheardListsUnread = [&](FakeServer& s, const std::string& path, const std::string& list) {
+        lostUnheard(s, path, list);
+        listFails(s, list, 2);
     };
     const Fault faults[] = {
         {"no fault", [](FakeServer&, const std::string&, const std::string&) {}},
@@ -1525,6 +1546,26 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
         {"a web order of the phone with it", [](FakeServer&, const std::string&, const std::string&) {}, false, false, true},
         {"a web order of the phone with it, the reply lost",
          [](FakeServer& s, const std::string& path, const std::string&) { s.loseReplies(path, 1); }, false, false, true},
+        {"another order of the phone before the send, the reply lost after the server stored it", lostAfterStored, false,
+         false, false, true},
+        {"another order of the phone before the send, the reply lost before the server acted", lostUnheard, false, false,
+         false, true},
+        {"another order of the phone before the send, the reply lost after the server stored it, the lists unreadable, "
+         "the window made again",
+         lostAfterStoredListsUnread, false, false, false, true, Fault::Reopen},
+        {"another order of the phone before the send, the reply lost before the server acted, the lists unreadable, "
+         "the window made again",
+         lostUnheardListsUnread, false, false, false, true, Fault::Reopen},
+        {"another order of the phone before the send, the reply lost after the server stored it, the lists unreadable, "
+         "made again after a restart",
+         lostAfterStoredListsUnread, false, false, false, true, Fault::Restart},
+        {"another order of the phone before the send, the reply lost before the server acted, the lists unreadable, "
+         "made again after a restart",
+         lostUnheardListsUnread, false, false, false, true, Fault::Restart},
+        {"a day before today with an earlier order of the phone, the reply lost before the server acted", lostUnheard, true,
+         false, false, false, Fault::Stay, true},
+        {"a day before today with an earlier order of the phone, the reply lost after the server stored it",
+         lostAfterStored, true, false, false, false, Fault::Stay, true},
     };
     const char* const picks[] = {"짜장면◈1◈2◈7000◈14000", "짬뽕◈1◈1◈8000◈8000", "냉면◈1◈1◈9000◈9000", "김밥◈1◈1◈3500◈3500"};
     const char* const sheetTitle[] = {"< 포장 주문서 >", "★★ 배달 주문서 ★★"};
@@ -1562,6 +1603,28 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
         // The list a check reads holds it, and reads on.
         const std::optional<PhoneOrders> read = ReadPhoneOrders(*boards[entry], QStringLiteral("010-5555-0000"));
         EXPECT_TRUE(read && read->unread.contains(QStringLiteral("990")));
+    };
+    // An order of the phone with another menu, finished, from elsewhere: a web order on the takeout
+    // list, a registration from another device on the others.
+    const auto addOtherOrder = [](FakeStore& s, Entry entry, const std::string& phone, int num, const std::string& day) {
+        const std::map<std::string, std::string> fields{
+            {"phone", phone}, {"regdatess", day}, {"regdatess3", "12:00"}, {"regdate", day + " 12:00"},
+            {"menu", FakeOrderMenu({{"콜라", 1, 2000, {}}})}, {"totalprice", "2000"}, {"toname", "웹주문"}};
+        if (entry == Takeout) TakeoutFake(s).orders.push_back({num, day, "완료", fields});
+        if (entry == Delivery) DeliveryFake(s).orders.push_back({num, day, "완료", fields});
+        if (entry == Reservation) ReservationFake(s).reservations.push_back({num, day, "finish", false, fields});
+        if (entry == Waiting) WaitingFake(s).entries.push_back({num, day, "완료", fields, {}});
+    };
+    // An order of the phone placed on the past day, for that day, with the very menu picked.
+    const auto addEarlierThatDay = [&](Entry entry, const std::string& phone, int num) {
+        const std::string day = WallNow().date().addDays(-1).toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+        const std::map<std::string, std::string> fields{
+            {"phone", phone}, {"regdatess", day}, {"regdates", day},
+            {"menu", NuvEncodeAA(XML_Order(pollUtf8(picks[entry]))).toStdString()}};
+        server.withStore([&](FakeStore& s) {
+            if (entry == Takeout) TakeoutFake(s).orders.push_back({num, day, "완료", fields});
+            if (entry == Reservation) ReservationFake(s).reservations.push_back({num, day, "finish", false, fields});
+        });
     };
     const auto removeTypedRecord = [&] {
         server.withStore([](FakeStore& s) {
@@ -1622,14 +1685,37 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
             const std::string digits = PhoneDigits(phone).toStdString();
             if (fault.typedRecord) addTypedRecord(Entry(entry));
             if (fault.webOrder) server.withStore([](FakeStore& s) { EntryFake(s).webOrderAlongside = true; });
+            if (fault.earlierThatDay) addEarlierThatDay(entry, digits, 700 + row);
+            const int others = (fault.webOrder ? 1 : 0) + (fault.otherBefore ? 1 : 0) + (fault.earlierThatDay ? 1 : 0);
             std::unique_ptr<OrderEntryForm> form = open(entry, phone, fault.pastDay);
             const qsizetype logged = loggedSlips(readAll(printLog)).size();
+            if (fault.otherBefore)
+                server.changeBeforeNext(paths[entry], [&addOtherOrder, entry, digits, num = 800 + row,
+                                                       day = today().toStdString()](FakeStore& s) {
+                    addOtherOrder(s, entry, digits, num, day);
+                });
             fault.arm(server, paths[entry], boards[entry]->listPath.toStdString());
+            if (fault.again != Fault::Stay) {
+                // The outcome unknown, staff close the window: told it is being checked.
+                boxes.box.reset();
+                QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+                EXPECT_EQ(boxes.box.texts().value(1), RegistrationUnreadText());
+                QTest::mouseClick(form->lblTerminate, Qt::LeftButton);
+                EXPECT_TRUE(PumpUntil([&] { return !form->isVisible(); }));
+                EXPECT_EQ(boxes.box.texts().value(2), RegistrationBeingCheckedText());
+                form.reset();
+                if (fault.again == Fault::Restart) {
+                    restartClient();
+                    SetMessageBoxHandler(&boxes.box);
+                    acceptedTelephoneOrdersPrintToLog();
+                }
+                form = open(entry, phone, fault.pastDay);
+            }
             // Staff press, and press again while the window stays open, as what it says asks.
             for (int press = 0; press < 4 && form->isVisible(); ++press) QTest::mouseClick(form->CMD[1], Qt::LeftButton);
             EXPECT_FALSE(form->isVisible()) << boxes.box.texts().join(QStringLiteral(" | ")).toStdString();
-            EXPECT_EQ(stored(entry, digits), fault.webOrder ? 2 : 1);
-            registrations += stored(entry, digits) - (fault.webOrder ? 1 : 0);
+            EXPECT_EQ(stored(entry, digits), 1 + others);
+            registrations += stored(entry, digits) - others;
             form.reset();
             if (entry == Takeout || entry == Delivery) {
                 PrintSpoolRunner runner(PrintSpoolJob, {});
@@ -1667,6 +1753,7 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
             surface.notices.clear();
             server.loseReplies(paths[entry], 0);
             server.dropUnheard(paths[entry], 0);
+            server.changeBeforeNext(paths[entry], {});
             server.loseReplies(boards[entry]->listPath.toStdString(), 0);
         }
     // The figures of the table: entries tried, registrations stored, sheets and bills printed.
@@ -1682,6 +1769,81 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
 // A phone typed with a letter ("01O-1717-1717") goes to the server as typed (the entry tests no
 // phone's form), its registration is known by it, and its sheet and bill name the customer by
 // it, as typed: no empty phone line.
+// A delivery registration whose outcome stays unknown (its request lost before the server acted,
+// the lists after it unreadable) keeps its kitchen mark pending, and the window is closed. A web
+// order of the same phone with another menu, which the delivery list does not mark, came in just
+// before the send: the polls that meet it never take it for the registration (the mark waits for
+// its own order), so it waits for staff's acceptance like any web order (no sheet on its arrival,
+// the sheet printing on acceptance), and no notice names a telephone order. Made again, the entry
+// registers once.
+TEST_F(OrderPolling, AnUnknownRegistrationsMarkNeverSettlesOnAnotherOrderOfThePhone) {
+    const QString printLog = acceptedTelephoneOrdersPrintToLog(1);
+    const QString phone = QStringLiteral("010-6990-1000");
+    const std::string digits = PhoneDigits(phone).toStdString();
+    const QString pick = pollUtf8("짬뽕◈1◈1◈8000◈8000");
+    const int webNum = lastOrder(1) + 1000;
+    const auto open = [&] {
+        auto e = std::make_unique<frm배달_수기등록>();
+        openEntryWindow(e.get());
+        e->addressChosen(FoundAddress{pollUtf8("서울 강남구 역삼동 737"), pollUtf8("서울 강남구 테헤란로 201"), pollUtf8("역삼동"),
+                                      QStringLiteral("127.0366"), QStringLiteral("37.5006")});
+        g_Selection.g_MenuSelection = pick;
+        e->Disp_메뉴(g_Selection.g_MenuSelection);
+        e->txt연락처->setText(phone);
+        return e;
+    };
+    std::unique_ptr<frm배달_수기등록> form = open();
+    const std::string path = "/vbPHP/deliveryorder.php", list = DeliveryBoardKind().listPath.toStdString();
+    server.changeBeforeNext(path, [digits, webNum, day = today().toStdString()](FakeStore& s) {
+        webOrderOfPhone(s, 1, webNum, digits, day, false,
+                        {{"menu", FakeOrderMenu({{"김치찌개", 1, 9000, {}}, {"콜라", 2, 4000, {}}})},
+                         {"totalprice", "13000"},
+                         {"regdatess", "2026-12-13 19:10:00"}});
+    });
+    server.dropUnheard(path, 1);
+    server.spareReplies(list, 2);
+    server.loseReplies(list, kListReadTries, 500);
+    QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+    ASSERT_EQ(PhoneRegistrations(1).size(), 1);
+    QTest::mouseClick(form->lblTerminate, Qt::LeftButton);
+    EXPECT_TRUE(PumpUntil([&] { return !form->isVisible(); }));
+    form.reset();
+
+    const qsizetype logged = loggedSlips(readAll(printLog)).size();
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    const auto poll = [&] {
+        EXPECT_TRUE(출력_검색_배달());
+        while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+        }
+    };
+    for (int n = 0; n < 2; ++n) poll();
+    QCoreApplication::processEvents();
+    const auto sheets = [&](const char* line) {
+        const QList<LoggedSlip> slips = loggedSlips(readAll(printLog)).mid(logged);
+        return std::count_if(slips.cbegin(), slips.cend(), [&](const LoggedSlip& s) {
+            return s.text.contains(pollUtf8("★★ 배달 주문서 ★★")) && s.text.contains(pollUtf8(line));
+        });
+    };
+    // The mark waits for its own order: the web order did not use it up.
+    ASSERT_EQ(PhoneRegistrations(1).size(), 1);
+    EXPECT_TRUE(PhoneRegistrations(1).value(0).orderNo.isEmpty());
+    EXPECT_EQ(sheets("김치찌개"), 0);
+
+    QCoreApplication::processEvents();
+    for (const QString& notice : surface.notices) EXPECT_FALSE(notice.contains(pollUtf8("전화주문"))) << notice.toStdString();
+
+    // Made again, it reads the lists first: not there, so it registers.
+    form = open();
+    QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+    int stored = 0;
+    server.withStore([&](FakeStore& s) {
+        for (const auto& o : DeliveryFake(s).orders) stored += o.fields.count("phone") && o.fields.at("phone") == digits;
+    });
+    EXPECT_EQ(stored, 2);
+    EXPECT_TRUE(server.violations().empty());
+}
+
 TEST_F(OrderPolling, APhoneTypedWithALetterIsPrintedAsTyped) {
     const QString printLog = acceptedTelephoneOrdersPrintToLog();
     const char* const titles[] = {"< 포장 주문서 >", "★★ 배달 주문서 ★★"};

@@ -37,7 +37,9 @@ void DeliveryEntrySettings::read(const QString& reply) {
     // Each time as the settings page writes it, "<time1>shown</time1><time2>clock</time2>", or
     // its shown text alone: the text of each "<time1>" up to its closing tag, whatever stands
     // between one time and the next.
+    // A time whose shown text is empty names no time staff could choose: it is not offered.
     times = ReadMarkupBlocks(block, QStringLiteral("<time1>"), QStringLiteral("</time1>"));
+    times.removeIf([](const QString& shown) { return shown.trimmed().isEmpty(); });
     if (ReadNamedField(reply, QStringLiteral("regdates"), v))
         if (const QDate d = deliverySettingsDate(v); d.isValid()) earliest = d;
 }
@@ -55,6 +57,21 @@ DeliveryTimeFrame DeliveryTimeFrameOf(const QString& timeType, const QString& ti
     const bool now = timeMode == QStringLiteral("0");
     if (sameDay) return now ? DeliveryTimeFrame::SameDayNow : DeliveryTimeFrame::SameDayFixed;
     return now ? DeliveryTimeFrame::DayFree : DeliveryTimeFrame::DayFixed;
+}
+
+RegistrationFacts DeliveryOrderFacts(const DeliveryEntry& e) {
+    RegistrationFacts f;
+    f.selection = e.selection;
+    f.totalPrice = e.orderAmount;
+    f.deliveryTip = e.tip;
+    f.type1 = e.timeType;
+    f.type2 = e.timeMode;
+    if (IsDesignatedDayFrame(e.frame)) f.day = e.day;
+    if (e.frame == DeliveryTimeFrame::DayFree) {
+        const qsizetype blank = e.time.lastIndexOf(u' ');
+        if (blank > 0) f.clock = RegistrationFacts::clockOfWords(e.time.left(blank), e.time.mid(blank + 1));
+    }
+    return f;
 }
 
 RequestBody DeliveryOrderBody(const DeliveryEntry& e) {

@@ -2,6 +2,7 @@
 #include "common/server_request.h"
 #include "orders/delivery/address_search.h"
 #include "orders/delivery/delivery_fee.h"
+#include "orders/entry/registration_check.h"
 
 #include <QDate>
 #include <QString>
@@ -16,7 +17,7 @@ struct DeliveryEntrySettings {
     DeliveryFeeRule fee;
     QString timeType;  // "0" the same day; any other text a designated day
     QString timeMode;  // "0" immediate; any other text one of the store's fixed times
-    QStringList times;  // the fixed times of the chosen time block
+    QStringList times;  // the fixed times of the chosen time block, none with an empty shown text
     QDate earliest;     // the first day a designated day may be
 
     // Reads a reply that holds the success word; a field missing from it leaves its value.
@@ -60,3 +61,7 @@ struct DeliveryEntry {
 // day as "yyyy-MM-dd" with its time (no day and no time without a frame), the address as six pairs and its list, and the request's
 // line breaks as "!줄바꿈!"; every other value as typed.
 RequestBody DeliveryOrderBody(const DeliveryEntry& entry);
+// What it sends that its list record states: the menu, the amount and the fee, the time type and
+// mode, and on a designated day that day (with the hour and minute chosen, that time). "today"
+// is the server's day, and a fixed time's text is the store's own: neither is compared.
+RegistrationFacts DeliveryOrderFacts(const DeliveryEntry& entry);

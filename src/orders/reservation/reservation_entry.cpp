@@ -22,6 +22,14 @@ ReservationPersons ReservationPersonsOf(qint32 personType, bool teamNotView, con
     return out;
 }
 
+RegistrationFacts ReservationOrderFacts(const ReservationEntry& e) {
+    RegistrationFacts f;
+    f.day = e.day;
+    f.clock = RegistrationFacts::clockOfWords(ReservationHourWord(e.hour), e.minute);
+    f.selection = e.selection;
+    return f;
+}
+
 RequestBody ReservationOrderBody(const ReservationEntry& e) {
     RequestBody body;
     body.add(QStringLiteral("day"), e.day.toString(QStringLiteral("yyyy-MM-dd")))

@@ -1,6 +1,7 @@
 #pragma once
 #include "common/server_request.h"
 #include "orders/entry/person_count.h"
+#include "orders/entry/registration_check.h"
 
 #include <QDate>
 #include <QString>
@@ -46,3 +47,5 @@ struct ReservationEntry {
 // locale, the phone without dashes, the menus escaped for the server, the line breaks of the
 // location and the request as "!줄바꿈!"; every other value as typed.
 RequestBody ReservationOrderBody(const ReservationEntry& entry);
+// What it sends that its list record states: the day and time and the menu.
+RegistrationFacts ReservationOrderFacts(const ReservationEntry& entry);

@@ -19,6 +19,14 @@ void TakeoutPersonSettings::read(const QString& reply) {
     if (ReadNamedField(reply, QStringLiteral("persontype"), v)) personType = v;
 }
 
+RegistrationFacts TakeoutOrderFacts(const TakeoutEntry& e) {
+    RegistrationFacts f;
+    f.day = e.day;
+    f.clock = RegistrationFacts::clockOfWords(e.hour, e.minute);
+    f.selection = e.selection;
+    return f;
+}
+
 RequestBody TakeoutOrderBody(const TakeoutEntry& e) {
     RequestBody body;
     body.add(QStringLiteral("day"), e.day.toString(QStringLiteral("yyyy-MM-dd")))

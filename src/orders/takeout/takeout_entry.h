@@ -1,6 +1,7 @@
 #pragma once
 #include "common/server_request.h"
 #include "orders/entry/person_count.h"
+#include "orders/entry/registration_check.h"
 
 #include <QDate>
 #include <QString>
@@ -43,3 +44,5 @@ struct TakeoutEntry {
 // locale, the phone without dashes, the menu escaped for the server, the request's line
 // breaks as "!줄바꿈!"; every other value as typed.
 RequestBody TakeoutOrderBody(const TakeoutEntry& entry);
+// What it sends that its list record states: the pickup day and time and the menu.
+RegistrationFacts TakeoutOrderFacts(const TakeoutEntry& entry);

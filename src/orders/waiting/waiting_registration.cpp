@@ -23,6 +23,12 @@ WaitingPersons WaitingPersonsOf(qint32 personType, const PersonBoxes& boxes) {
     return out;
 }
 
+RegistrationFacts WaitingRegistrationFacts(const WaitingRegistration& e) {
+    RegistrationFacts f;
+    f.selection = e.selection;
+    return f;
+}
+
 RequestBody WaitingRegistrationBody(const WaitingRegistration& e) {
     RequestBody body;
     body.add(QStringLiteral("personcount"), e.persons.text()).add(QStringLiteral("phone"), PhoneDigits(e.phone));

@@ -1,6 +1,7 @@
 #pragma once
 #include "common/server_request.h"
 #include "orders/entry/person_count.h"
+#include "orders/entry/registration_check.h"
 
 #include <QString>
 
@@ -25,6 +26,9 @@ struct WaitingRegistration {
 // The registration's pairs: the persons, the phone without dashes, the menu escaped for the
 // server (empty without lines) and "table" Y (sit together) or N.
 RequestBody WaitingRegistrationBody(const WaitingRegistration& entry);
+// What it sends that its list record states: the menu (a walk-in is registered now, by the
+// server's clock).
+RegistrationFacts WaitingRegistrationFacts(const WaitingRegistration& entry);
 
 enum class WaitingRegistrationResult { Accepted, AlreadyWaiting, Failed, Unknown };
 // "성공" accepts (also beside "이미"); "이미" is a number already waiting; the server's refusal

@@ -94,6 +94,12 @@ TEST(DeliveryEntrySettingsReply, TheTimeBlockFollowsTheTimeType) {
     EXPECT_TRUE(t.times.isEmpty());
     EXPECT_EQ(t.fee.mode, u("0"));
     EXPECT_FALSE(t.earliest.isValid());
+
+    // A time whose shown text is empty, or blank, is not offered: the first offered is a time.
+    DeliveryEntrySettings e;
+    e.read(u("성공 DeliveryTimeSettingType[0]DeliveryTimeSettingType DeliveryTimeSetting1[SettingText[1]SettingText"
+             "<time1></time1><time2>11:00</time2><time1> </time1><time1>오후 6시</time1>]DeliveryTimeSetting1"));
+    EXPECT_EQ(e.times, QStringList{u("오후 6시")});
 }
 
 TEST(DeliveryOrderBody, EachFrameSendsItsDayAndTime) {

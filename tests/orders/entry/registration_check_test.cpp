@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QString>
+#include <QTime>
 
 namespace registration_check_test {
 
@@ -115,6 +117,87 @@ TEST(RegistrationCheck, OnlyANumberNotListedBeforeIsTheRegistration) {
         {"no list after the send", earlier, std::nullopt, RegistrationSeen::Unread},
     };
     for (const auto& c : cases) EXPECT_EQ(RegistrationSeenIn(c.before, c.after), c.seen) << c.name;
+}
+
+// A count of all orders the reply leaves out is none, as the boards read it, once the list's
+// counts came: the list reads whole, with the records it holds. Only a reply with no count at all
+// (broken off before them, or no list) or with a count that broke off is not read.
+TEST(RegistrationCheck, AListWithoutItsCountOfAllOrdersReadsAsNone) {
+    const QString records = record("num[101]num phone[01028282828]phone") + record("num[102]num phone[01011112222]phone");
+    EXPECT_EQ(phoneNumbers(QStringLiteral("성공 scount[0]scount ") + records, "010-2828-2828"), numbers({"101"}));
+    EXPECT_EQ(phoneNumbers(records + QStringLiteral(" scount[1]scount"), "010-2828-2828"), numbers({"101"}));
+    EXPECT_EQ(phoneNumbers(QStringLiteral("성공 scount[0]scount"), "010-2828-2828"), QSet<QString>{});
+    EXPECT_FALSE(PhoneOrdersIn(QStringLiteral("성공 ") + records, u("010-2828-2828")));
+    EXPECT_FALSE(PhoneOrdersIn(QStringLiteral("성공 scount[0]scount allcount[2") + records, u("010-2828-2828")));
+    EXPECT_FALSE(PhoneOrdersIn(QStringLiteral("성공 scount[0"), u("010-2828-2828")));
+}
+
+// A new order of the phone is the registration only where its record agrees with what was sent:
+// each fact both state, and no web order. One that agrees is the registration by its number; none
+// means it did not go; two that agree alike cannot be told apart.
+TEST(RegistrationCheck, ARegistrationIsKnownByTheFactsItSent) {
+    const QString pick = u("짜장면◈1◈2◈7000◈14000");
+    const QString menu = u("menu[<menuliner>!줄바꿈!<mnuname>짜장면</mnuname>!줄바꿈!<mnucount>2</mnucount>!줄바꿈!"
+                           "<mnuprice>14000</mnuprice>!줄바꿈!</menuliner>!줄바꿈!]menu");
+    const QString other = u("menu[<menuliner><mnuname>콜라</mnuname><mnucount>1</mnucount><mnuprice>2000</mnuprice>"
+                            "</menuliner>]menu");
+    RegistrationFacts takeout;
+    takeout.day = QDate(2026, 12, 17);
+    takeout.clock = RegistrationFacts::clockOfWords(u("오후 6시"), u("30분"));
+    takeout.selection = pick;
+    RegistrationFacts delivery;
+    delivery.selection = pick;
+    delivery.totalPrice = u("14000");
+    delivery.deliveryTip = u("3000");
+    delivery.type1 = u("0");
+    delivery.type2 = u("0");
+    const QString day = u("regdatess[2026-12-17]regdatess regdatess3[18:30]regdatess3 ");
+    const struct {
+        const char* name;
+        const RegistrationFacts& sent;
+        QString fields;
+        bool agrees;
+    } records[] = {
+        {"the same pickup, day and menu", takeout, day + menu, true},
+        {"the same, as a web order", takeout, day + menu + u(" toname[웹주문]toname"), false},
+        {"the same, as a telephone order", takeout, day + menu + u(" toname[전화주문]toname"), true},
+        {"another menu", takeout, day + other, false},
+        {"another day", takeout, u("regdatess[2026-12-18]regdatess regdatess3[18:30]regdatess3 ") + menu, false},
+        {"another time", takeout, u("regdatess[2026-12-17]regdatess regdatess3[18:40]regdatess3 ") + menu, false},
+        {"a time written otherwise", takeout, u("regdatess[2026-12-17 00:00:00]regdatess regdatess3[오후 6:30]regdatess3 ") + menu,
+         true},
+        {"neither day, time nor menu stated", takeout, QString(), true},
+        {"no lines where lines were sent", takeout, day + u("menu[]menu"), false},
+        {"a delivery of the same menu, amount and fee", delivery,
+         menu + u(" totalprice[14,000]totalprice deliverytip[3000]deliverytip type1[0]type1 type2[0]type2"), true},
+        {"another amount", delivery, menu + u(" totalprice[2000]totalprice"), false},
+        {"another fee", delivery, menu + u(" deliverytip[0]deliverytip"), false},
+        {"another timing", delivery, menu + u(" type1[1]type1"), false},
+    };
+    for (const auto& r : records) {
+        const QString reply = QStringLiteral("allcount[1]allcount ") +
+                              record(("num[201]num phone[01028282828]phone " + r.fields).toUtf8().constData());
+        const std::optional<PhoneOrders> after = PhoneOrdersIn(reply, u("010-2828-2828"));
+        ASSERT_TRUE(after) << r.name;
+        const RegistrationLook look = LookForRegistration(PhoneOrders{}, after, r.sent);
+        EXPECT_EQ(look.seen, r.agrees ? RegistrationSeen::Registered : RegistrationSeen::NotRegistered) << r.name;
+        if (r.agrees) EXPECT_EQ(look.orderNo, u("201")) << r.name;
+    }
+    // Two that agree alike, beside one that does not: nothing tells which is the registration.
+    const QString two = QStringLiteral("allcount[3]allcount ") +
+                        record(("num[201]num phone[01028282828]phone " + day + menu).toUtf8().constData()) +
+                        record(("num[202]num phone[01028282828]phone " + day + other).toUtf8().constData()) +
+                        record(("num[203]num phone[01028282828]phone " + day + menu).toUtf8().constData());
+    const RegistrationLook look = LookForRegistration(PhoneOrders{}, PhoneOrdersIn(two, u("010-2828-2828")), takeout);
+    EXPECT_EQ(look.seen, RegistrationSeen::Ambiguous);
+    EXPECT_EQ(look.agreeing, QStringList({u("201"), u("203")}));
+    // What was sent, kept beyond its window, reads back the same.
+    const RegistrationFacts kept = RegistrationFacts::fromText(delivery.text());
+    EXPECT_EQ(kept.text(), delivery.text());
+    EXPECT_EQ(RegistrationFacts::fromText(takeout.text()).clock, takeout.clock);
+    // Noon and midnight are both written "오후 12시": that hour states no time.
+    EXPECT_FALSE(RegistrationFacts::clockOfWords(u("오후 12시"), u("00분")));
+    EXPECT_EQ(RegistrationFacts::clockOfWords(u("오전 0시"), u("10분")), QTime(0, 10));
 }
 
 TEST(RegistrationCheck, OfATelephoneOrderAndAWebOrderOfThePhoneTheTelephoneOrderIsTheRegistration) {

@@ -292,7 +292,7 @@ void frm배달_수기등록::수기등록() {
     if (!confirmRegistration()) return;
     // A designated day may lie before today: the lists of that day are read as well.
     sendRegistration(QStringLiteral("/vbPHP/deliveryorder.php"), DeliveryOrderBody(e), DeliveryBoardKind(),
-                     IsDesignatedDayFrame(e.frame) ? e.day : QDate());
+                     IsDesignatedDayFrame(e.frame) ? e.day : QDate(), DeliveryOrderFacts(e));
 }
 
 void OpenDeliveryManualEntry(OrderBoardForm* board) {

@@ -401,8 +401,24 @@ std::optional<int> polledOrderType(const BoardKind& board) {
 }  // namespace
 
 std::optional<ServerReply> OrderEntryForm::postRegistration(const QString& path, const RequestBody& body,
-                                                            const BoardKind& board, const QDate& day) {
-    SentRegistration sent{&board, txt연락처->text(), day, {}, {}};
+                                                            const BoardKind& board, const QDate& day,
+                                                            const RegistrationFacts& facts) {
+    SentRegistration sent{&board, txt연락처->text(), day, {}, {}, facts};
+    if (!m_unsettled) {
+        if (const std::optional<UnsettledRegistration> kept =
+                UnsettledRegistrationOf(board.index, RegistrationPhoneKey(sent.phone))) {
+            WriteLog(m_shape.formName + QStringLiteral(" 이 번호의 결과를 모르는 등록: 목록에서 먼저 확인합니다."));
+            PhoneOrders before;
+            before.listed = kept->listed;
+            before.nameless = kept->nameless;
+            m_sent = SentRegistration{&board, kept->phone, kept->day, before, kept->mark,
+                                      RegistrationFacts::fromText(kept->facts)};
+            m_unsettled = true;
+            const WindowGuard<OrderEntryForm> self(this);
+            const RegistrationSeen seen = registrationLooked(true);
+            if (!self || seen != RegistrationSeen::NotRegistered) return std::nullopt;
+        }
+    }
     std::optional<PhoneOrders> before;
     std::optional<ServerReply> reply;
     if (!withWait([&] {
@@ -413,6 +429,9 @@ std::optional<ServerReply> OrderEntryForm::postRegistration(const QString& path,
             // prints the order's kitchen sheet as one that came in now.
             if (const std::optional<int> type = polledOrderType(board))
                 sent.mark = NotePhoneRegistration(*type, RegistrationPhoneKey(sent.phone), before->numbers);
+            // Kept by its phone until its reply says how it went: a program that ends before the
+            // reply leaves it unknown, and the next entry of the phone reads the lists first.
+            keepUnsettled(sent);
             m_sent = sent;
             reply = ServerPost(QStringLiteral("수기등록"), path, body, QStringLiteral("_WinHttp"));
         }))
@@ -425,8 +444,8 @@ std::optional<ServerReply> OrderEntryForm::postRegistration(const QString& path,
 }
 
 void OrderEntryForm::sendRegistration(const QString& path, const RequestBody& body, const BoardKind& board,
-                                      const QDate& day) {
-    const std::optional<ServerReply> reply = postRegistration(path, body, board, day);
+                                      const QDate& day, const RegistrationFacts& facts) {
+    const std::optional<ServerReply> reply = postRegistration(path, body, board, day, facts);
     if (!reply) return;
     switch (WriteOutcomeOf(*reply)) {
     case WriteOutcome::Done: registrationDone(); break;
@@ -442,26 +461,34 @@ namespace {
 // The server took the registration: its mark is settled to the order it made, read from the
 // lists after it (none when they could not be read: the polls settle it then). It touches no
 // window: the one that sent it may be gone.
-void registrationTaken(const BoardKind& board, const QString& mark, const std::optional<PhoneOrders>& after) {
-    if (const std::optional<int> type = polledOrderType(board); type && !mark.isEmpty())
-        SettleTakenRegistration(*type, mark, after);
+// Only an order whose record agrees with what was sent can be the registration's: a web order
+// or another registration of the phone that joined the list meanwhile never takes its mark.
+void registrationTaken(const BoardKind& board, const QString& mark, std::optional<PhoneOrders> after,
+                       const RegistrationFacts& sent) {
+    const std::optional<int> type = polledOrderType(board);
+    if (!type || mark.isEmpty()) return;
+    if (after) after->numbers.removeIf([&](const QString& num) { return !RecordAgreesWith(after->facts.value(num), sent); });
+    SettleTakenRegistration(*type, mark, after);
 }
 }  // namespace
 
 void OrderEntryForm::registrationDone() {
     m_Registered = true;
     m_unsettled = false;
+    if (m_sent) forgetUnsettled(*m_sent);
     if (!m_sent || m_sent->mark.isEmpty()) return;
     // Which order it made is read now, before a web order of the same phone can join the list.
     const SentRegistration sent = *m_sent;
     std::optional<PhoneOrders> after;
     withWait([&] { after = ReadPhoneOrders(*sent.board, sent.phone, sent.day); });
-    registrationTaken(*sent.board, sent.mark, after);
+    registrationTaken(*sent.board, sent.mark, after, sent.facts);
 }
 
 void OrderEntryForm::registrationRefused() {
     m_unsettled = false;
-    if (m_sent) DropPhoneRegistration(m_sent->mark);
+    if (!m_sent) return;
+    forgetUnsettled(*m_sent);
+    DropPhoneRegistration(m_sent->mark);
 }
 
 void OrderEntryForm::registrationUnknown() {
@@ -470,21 +497,42 @@ void OrderEntryForm::registrationUnknown() {
     registrationLooked(false);
 }
 
+void OrderEntryForm::keepUnsettled(const SentRegistration& sent) {
+    UnsettledRegistration kept;
+    kept.board = sent.board->index;
+    kept.phoneKey = RegistrationPhoneKey(sent.phone);
+    kept.phone = sent.phone;
+    kept.day = sent.day;
+    kept.listed = sent.before.listed;
+    kept.nameless = sent.before.nameless;
+    kept.facts = sent.facts.text();
+    kept.mark = sent.mark;
+    KeepUnsettledRegistration(kept);
+}
+
+void OrderEntryForm::forgetUnsettled(const SentRegistration& sent) {
+    m_unsettled = false;
+    DropUnsettledRegistration(sent.board->index, RegistrationPhoneKey(sent.phone));
+}
+
 RegistrationSeen OrderEntryForm::registrationLooked(bool beforeAPress) {
     UserRequestScope hold(this);
     const SentRegistration sent = *m_sent;
     std::optional<PhoneOrders> after;
     if (!withWait([&] { after = ReadPhoneOrders(*sent.board, sent.phone, sent.day); })) return RegistrationSeen::Unread;
-    const RegistrationSeen seen = RegistrationSeenIn(sent.before, after);
-    switch (seen) {
-    case RegistrationSeen::Registered:
+    const RegistrationLook look = LookForRegistration(sent.before, after, sent.facts);
+    switch (look.seen) {
+    case RegistrationSeen::Registered: {
         m_Registered = true;
-        m_unsettled = false;
-        registrationTaken(*sent.board, sent.mark, after);
+        forgetUnsettled(sent);
+        PhoneOrders made = *after;
+        made.numbers = {look.orderNo};
+        registrationTaken(*sent.board, sent.mark, made, sent.facts);
         MsgBox(RegistrationFoundText());
         break;
+    }
     case RegistrationSeen::NotRegistered:
-        m_unsettled = false;
+        forgetUnsettled(sent);
         DropPhoneRegistration(sent.mark);
         // A press that looked first goes on to register, and asks its own question.
         if (!beforeAPress) MsgBox(RegistrationNotFoundText(), m_shape.failureIcon);
@@ -493,8 +541,36 @@ RegistrationSeen OrderEntryForm::registrationLooked(bool beforeAPress) {
         // Kept: the kitchen's sheet follows the polls once they find its order.
         MsgBox(RegistrationUnreadText(), MsgIcon::Exclamation);
         break;
+    case RegistrationSeen::Ambiguous: {
+        WriteLog(m_shape.formName + QStringLiteral(" 같은 내용의 새 주문 여러 건: ") + look.agreeing.join(','));
+        if (!beforeAPress) {
+            MsgBox(RegistrationAmbiguousText(look.agreeing), MsgIcon::Exclamation);
+            break;
+        }
+        // Nothing is sent again without staff's word.
+        const WindowGuard<OrderEntryForm> self(this);
+        const MsgResult answer = MsgBox(RegistrationAmbiguousQuestion(look.agreeing), MsgIcon::Question, MsgButtons::YesNo);
+        if (!self || answer != MsgResult::Yes) break;
+        forgetUnsettled(sent);
+        DropPhoneRegistration(sent.mark);
+        return RegistrationSeen::NotRegistered;
     }
-    return seen;
+    }
+    return look.seen;
+}
+
+void OrderEntryForm::reject() {
+    if (!m_unsettled || m_closingTold) {
+        QDialog::reject();
+        return;
+    }
+    m_closingTold = true;
+    // Told once the click is done: no handler of the close label waits on the box.
+    HandOn(this, [this] {
+        const WindowGuard<OrderEntryForm> self(this);
+        MsgBox(RegistrationBeingCheckedText(), MsgIcon::Exclamation);
+        if (self) QDialog::reject();
+    });
 }
 
 bool OrderEntryForm::lookForUnsettledRegistration() {

@@ -181,21 +181,24 @@ protected:
     // that day are read too): m_Registered on the server's success, "실패! 다시 시도해주세요." on its
     // refusal (the window stays as it is), and an unknown outcome kept and looked for in the
     // board's lists (registrationUnknown).
-    void sendRegistration(const QString& path, const RequestBody& body, const BoardKind& board, const QDate& day);
+    void sendRegistration(const QString& path, const RequestBody& body, const BoardKind& board, const QDate& day,
+                          const RegistrationFacts& facts);
     // Reads the board's orders of the number typed (each list asked again while it does not come
     // back whole), then posts the registration ("수기등록"), both behind the wait sign, and hands
     // the reply back. Nothing is sent while the lists cannot be read: without them nothing could
     // tell a lost registration from none, and staff are told (RegistrationListUnreadText). None
-    // then, and when the window was unloaded meanwhile.
+    // then, and when the window was unloaded meanwhile. A registration of the phone whose outcome
+    // is unknown, kept from a window closed since or an earlier run, is looked for first: this
+    // one goes only where the lists show that one was not registered (or staff say so).
     std::optional<ServerReply> postRegistration(const QString& path, const RequestBody& body, const BoardKind& board,
-                                                const QDate& day);
+                                                const QDate& day, const RegistrationFacts& facts);
     // The server took the registration sent last: m_Registered, and its order's number read from
     // the lists after it for the kitchen's sheet (printing/phone_registrations.h).
     void registrationDone();
     // The server refused it: nothing was registered.
     void registrationRefused();
-    // Its outcome is unknown: it is kept, and the board's lists are read again at once behind the
-    // wait sign (registrationLooked).
+    // Its outcome is unknown: it stays kept by its phone, beyond this window, and the board's
+    // lists are read again at once behind the wait sign (registrationLooked).
     void registrationUnknown();
     void showWait(bool on);
 
@@ -203,20 +206,24 @@ protected:
     bool m_Registered = false;
     // The phone number as the last look-up sent it: the memo is unlocked for this number.
     QString m_lookedUpPhone;
-    // The registration sent last: its board, phone and day, the lists just before it and its mark
-    // for the kitchen (printing/print_guard.h; "" for a board the polls do not print).
+    // The registration sent last: its board, phone and day, the lists just before it, its mark
+    // for the kitchen (printing/print_guard.h; "" for a board the polls do not print) and what it
+    // sent, by which its order is told from the phone's others.
     struct SentRegistration {
         const BoardKind* board = nullptr;
         QString phone;
         QDate day;
         PhoneOrders before;
         QString mark;
+        RegistrationFacts facts;
     };
     std::optional<SentRegistration> m_sent;
     // A registration whose outcome is still unknown (m_sent): nothing is sent again before the
     // lists show it was not registered.
     bool m_unsettled = false;
 
+    // Closing while a registration's outcome is unknown tells staff it is still being checked.
+    void reject() override;
     bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -228,8 +235,14 @@ private:
     // registered); false when it was (m_Registered) or the lists still cannot tell, and staff
     // were told.
     bool lookForUnsettledRegistration();
-    // What the lists read now say of the registration sent last, told to staff.
+    // What the lists read now say of the registration sent last, told to staff. Where several
+    // orders agree with it, a press asks staff whether to register again (NotRegistered on Yes).
     RegistrationSeen registrationLooked(bool beforeAPress);
+    // Kept by its phone (printing/print_guard.h) from just before it is sent until it is settled
+    // (its reply, found, not there, or staff chose): no longer kept then.
+    void keepUnsettled(const SentRegistration& sent);
+    void forgetUnsettled(const SentRegistration& sent);
+    bool m_closingTold = false;
     void Func_ReadSkin();
     void runCommand(int index);
     void paymentChosen(int index);

@@ -179,5 +179,6 @@ void frm예약_수기등록::수기등록() {
     entry.depositor = txt입금자명->text();
     entry.takenBy = txt접수자명->text();
     entry.request = txt요청사항->toPlainText();
-    sendRegistration(QStringLiteral("/vbPHP/zzimorder.php"), ReservationOrderBody(entry), ReservationBoardKind(), entry.day);
+    sendRegistration(QStringLiteral("/vbPHP/zzimorder.php"), ReservationOrderBody(entry), ReservationBoardKind(), entry.day,
+                     ReservationOrderFacts(entry));
 }

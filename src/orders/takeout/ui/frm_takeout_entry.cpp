@@ -185,7 +185,8 @@ void frm포장_수기등록::수기등록() {
     entry.carKind = txt차종->text();
     entry.carColour = txt차량색상->text();
     entry.request = txt요청사항->toPlainText();
-    sendRegistration(QStringLiteral("/vbPHP/TOorder.php"), TakeoutOrderBody(entry), TakeoutBoardKind(), entry.day);
+    sendRegistration(QStringLiteral("/vbPHP/TOorder.php"), TakeoutOrderBody(entry), TakeoutBoardKind(), entry.day,
+                     TakeoutOrderFacts(entry));
 }
 
 void OpenTakeoutManualEntry(OrderBoardForm* board) {

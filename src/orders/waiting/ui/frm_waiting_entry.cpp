@@ -1,5 +1,6 @@
 #include "orders/waiting/ui/frm_waiting_entry.h"
 
+#include "common/clock.h"
 #include "common/message_box.h"
 #include "orders/waiting/ui/waiting_order_grid.h"
 #include "orders/waiting/waiting_board.h"
@@ -105,8 +106,9 @@ void frm웨이팅_수기등록::수기등록() {
     entry.phone = txt연락처->text();
     entry.selection = g_Selection.g_MenuSelection;
     entry.together = opt합석여부[0]->isChecked();
-    const std::optional<ServerReply> reply = postRegistration(QStringLiteral("/vbPHP/Waittingorder.php"),
-                                                              WaitingRegistrationBody(entry), WaitingBoardKind(), QDate::currentDate());
+    const std::optional<ServerReply> reply =
+        postRegistration(QStringLiteral("/vbPHP/Waittingorder.php"), WaitingRegistrationBody(entry), WaitingBoardKind(),
+                         WallNow().date(), WaitingRegistrationFacts(entry));
     if (!reply) return;
     switch (ReadWaitingRegistrationReply(*reply)) {
     case WaitingRegistrationResult::Accepted: registrationDone(); break;
