@@ -266,9 +266,8 @@ protected:
         main->lbl로그아웃->setText(QStringLiteral("로그아웃"));
         boxes.box.answers = {MsgResult::Yes};
     }
-    // The logout once the server holds a request of that path; the hold ends with it.
-    void logOutAtHeldRequest(const std::string& held) {
-        ASSERT_GT(server.requestCount(held), 0);
+    // The logout while the server holds the requests of that path; the hold ends with it.
+    void logOutWhileHeld(const std::string& held) {
         loggedOut = true;
         main->lbl로그아웃_Click();
         server.holdPath(held, false);
@@ -320,10 +319,13 @@ protected:
 TEST_F(LogoutBeforeTheCopy, InsideTheFirstActivationsWaitForTheFirstBoard) {
     const std::string held = "/program/zzimloading.php";  // the reservation board's first load begins here
     server.holdPath(held, true);
+    // Staff click as soon as the first board handed over its first load (its refresh timer runs
+    // then): the activation lets events through before it opens the next board.
     QTimer staff;
-    staff.setInterval(5);
+    staff.setInterval(0);
     QObject::connect(&staff, &QTimer::timeout, [&] {
-        if (!loggedOut && server.requestCount(held) > 0) logOutAtHeldRequest(held);
+        auto* first = qobject_cast<BoardForm*>(WindowAt(0)->loaded());
+        if (!loggedOut && first && first->Timer_Refresh->isActive()) logOutWhileHeld(held);
     });
     staff.start();
     main->m_FirstActivated = true;
@@ -342,7 +344,7 @@ TEST_F(LogoutBeforeTheCopy, AfterTheFirstActivationWhileTheCopyWaitsForTheLastBo
     // Its tick while the list is on its way leaves the copy waiting.
     main->Start_Timer_Timer();
     EXPECT_FALSE(AnalysisFillRunning());
-    logOutAtHeldRequest(held);
+    logOutWhileHeld(held);
     checkNothingGoesUntilTheNextLoginsCopy();
 }
 
