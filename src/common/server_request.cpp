@@ -160,11 +160,18 @@ QString MaskSecrets(const QString& body) {
     return out.join(QLatin1Char('&'));
 }
 
+namespace {
+// The session of a body that carries the login pair while no store is logged in.
+constexpr quint64 kNoLoginSession = ~quint64(0);
+}  // namespace
+
 RequestBody::RequestBody() {
     const ServerAccount account = CurrentServerAccount();
     add(QStringLiteral("ID"), account.loginID);
     addSecret(QStringLiteral("PassWord"), account.loginPW);
-    m_session = account.session;
+    // Without a store logged in (after a logout) the server could only refuse it, and it would
+    // speak for no store: it is never sent.
+    m_session = account.loginID.isEmpty() ? kNoLoginSession : account.session;
 }
 
 RequestBody RequestBody::withoutLogin() {
@@ -663,6 +670,10 @@ ServerReply post(QString routine, QString address, QString body, QString logBody
     const QString head = routine + QStringLiteral(" ... ");
     const QByteArray bytes = body.toUtf8();
     for (;;) {
+        if (session == kNoLoginSession) {
+            WriteLog(head + QStringLiteral("<로그인 없음> 보내지 않음: ") + address, kChannel);
+            return reply;
+        }
         if (!StoreSessionLive(session)) {
             WriteLog(head + QStringLiteral("<로그아웃> 보내지 않음: ") + address, kChannel);
             return reply;

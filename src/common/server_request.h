@@ -76,7 +76,8 @@ private:
 // are taken as they stand.
 class RequestBody {
 public:
-    // Starts with "ID=" + g_LoginID + "&PassWord=" + g_LoginPW.
+    // Starts with "ID=" + g_LoginID + "&PassWord=" + g_LoginPW. Made while no store is logged
+    // in (an empty id), it is never sent: the exchange ends as one that reached no server.
     RequestBody();
     // A body without the login pair (the endpoints that depart from the usual frame).
     static RequestBody withoutLogin();
@@ -92,7 +93,7 @@ public:
     // The body as logged: the values of addSecret keys and of the keys MaskSecrets knows as "***".
     QString logText() const;
     // The store session of the login it carries (0 without the login pair): a body made
-    // before a logout is not sent after it.
+    // before a logout is not sent after it, one made without a login never.
     quint64 session() const { return m_session; }
 
 private:

@@ -31,7 +31,8 @@ void RunStartWorkOnce() {
 }
 
 bool PrepareStartWorkAgain(const QString& loginId) {
-    if (!AnalysisRefillNeeded(loginId)) return false;
+    // A logout before the start work began leaves it to this login.
+    if (g_startWorkBegun && !AnalysisRefillNeeded(loginId)) return false;
     g_startWorkBegun = false;
     g_Timers.g_StatsReady = false;
     return true;

@@ -20,6 +20,7 @@ bool RunLoopTimerWork(BusyFlag& busyFlag, QObject* context);
 // g_StatsReady. Once per run, also when a tick arrives while it runs. It returns at once:
 // the fill runs on its background lane and opens the statistics when it ends.
 void RunStartWorkOnce();
-// After a login: when the last fill was stopped or was made for another store, the
-// statistics close and the start work may run once more (true).
+// After a login: when the start work has not begun yet (a logout came first), or the last
+// fill was stopped or was made for another store, the statistics close and the start work may
+// run (once more) (true).
 bool PrepareStartWorkAgain(const QString& loginId);

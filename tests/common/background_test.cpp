@@ -3,6 +3,7 @@
 #include "common/server_request.h"
 #include "common/timing.h"
 #include "fake_server/fake_server.h"
+#include "state/program_state.h"
 #include "support/settled_window.h"
 
 #include <QCoreApplication>
@@ -33,6 +34,9 @@ enum class Wait { HeldRequest, Pause };
 class LaneStop : public ::testing::TestWithParam<Wait> {
 protected:
     void SetUp() override {
+        // The held request speaks for a store logged in: without one nothing would be sent.
+        g_Shell.g_LoginID = QStringLiteral("store1");
+        g_Shell.g_LoginPW = QStringLiteral("pw");
         ASSERT_TRUE(m_server.start());
         m_server.holdPath(kHeldPath, true);
         SetHttpTimeoutsOverride(HttpTimeouts{600000, 600000, 600000, 600000});
@@ -40,6 +44,8 @@ protected:
     void TearDown() override {
         m_server.holdPath(kHeldPath, false);
         m_server.stop();
+        g_Shell.g_LoginID.clear();
+        g_Shell.g_LoginPW.clear();
     }
     // The job's wait, with waiting set once it is under way.
     std::function<void()> waitOf(Wait wait) {
@@ -117,7 +123,8 @@ TEST_P(LaneStop, AJobsOwnStopEndsItsWaitAndTheLaneGoesOn) {
 // over after it goes on as usual.
 TEST_P(LaneStop, ALogoutEndsTheStoresJobAndNothingOfItActsAfterwards) {
     // Requests speak for a store session only where an account source is installed.
-    if (CurrentServerAccount().session == 0) SetServerAccountSource([] { return ServerAccount{}; });
+    if (CurrentServerAccount().session == 0)
+        SetServerAccountSource([] { return ServerAccount{QString(), QStringLiteral("store1"), QStringLiteral("pw")}; });
     const std::string laterPath = "/program/later.php";
     const QString later = m_server.baseUrl() + QString::fromStdString(laterPath);
     std::function<void()> wait = waitOf(GetParam());

@@ -161,6 +161,43 @@ TEST_F(ServerRequestTest, BodyWithoutLoginAndEscapingTable) {
     EXPECT_EQ(UrlEncodeBytes(QString()), QString());
 }
 
+// Without a store logged in (after a logout) no body that carries the login pair is sent, on
+// any road; the login's own request, which carries the typed id in a body of its own, still goes.
+TEST_F(ServerRequestTest, NoBodyCarryingTheLoginGoesWithoutOne) {
+    g_Shell.g_LoginID.clear();
+    g_Shell.g_LoginPW.clear();
+    const QString address = server.baseUrl() + QStringLiteral("/test/echo.php");
+    const RequestBody body = RequestBody().add(QStringLiteral("day"), QStringLiteral("all"));
+    EXPECT_EQ(body.text(), QStringLiteral("ID=&PassWord=&day=all"));
+    QStringList pieces;
+    const ServerReply replies[] = {
+        GetWinHttp(address, body),
+        GetWinHttp(address, body, ReplyReading::OnWorkerThread),
+        GetWinHttpOnce(address, body),
+        GetWinHttpStreamed(address, body, [&pieces](QStringView piece, qint64, qint64) { pieces << piece.toString(); }),
+        ServerPost(QStringLiteral("Load_test"), QStringLiteral("/test/echo.php"), RequestBody()),
+    };
+    for (const ServerReply& reply : replies) {
+        EXPECT_EQ(reply.status, 0);
+        EXPECT_FALSE(reply.connected);
+        EXPECT_FALSE(reply.outcomeUnknown());
+    }
+    EXPECT_TRUE(pieces.isEmpty());
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(winHttpLog().count(QStringLiteral("<로그인 없음> 보내지 않음: ") + address), 5);
+
+    const ServerReply login = GetWinHttp(address, RequestBody::withoutLogin()
+                                                      .add(QStringLiteral("ID"), QStringLiteral("store1"))
+                                                      .add(QStringLiteral("PassWord"), QStringLiteral("pw")));
+    EXPECT_EQ(login.status, 200);
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].field("ID"), "store1");
+    g_Shell.g_LoginID = QStringLiteral("store1");
+    g_Shell.g_LoginPW = QStringLiteral("pw");
+    EXPECT_EQ(GetWinHttp(address, RequestBody()).status, 200);
+    EXPECT_EQ(server.requests().size(), 2u);
+}
+
 TEST_F(ServerRequestTest, UnreachableServerMakesThreeAttempts) {
     const RefusingPort refusing;
     const QString address = refusing.url(QStringLiteral("/test/echo.php"));

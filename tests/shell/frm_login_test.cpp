@@ -69,6 +69,16 @@ TEST_F(LoginWindow_, PasswordWithFormCharactersArrivesIntactAndIsKeptOutOfThePro
     ASSERT_TRUE(w->loginAvailable());
     typeAndClick(w, QStringLiteral("sample"), password);
     flushDeletes();
+    // The credit ends the login's requests. On a busy machine its exchange may run out of time
+    // while the main window's first activation runs under it: the labels show 0 then, until the
+    // main timer's work asks again.
+    frmMainMDI* main = MainMDI();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return paths().contains(QStringLiteral("/program/alramsavingLoading.php")) &&
+                   main->lbl남은문자[0]->text() == QStringLiteral("1,500");
+        },
+        60000));
 
     EXPECT_TRUE(boxes.box.shown.isEmpty()) << boxes.box.texts().join('|').toStdString();
     const std::vector<FakeRequest> requests = server.requests();
@@ -95,7 +105,6 @@ TEST_F(LoginWindow_, PasswordWithFormCharactersArrivesIntactAndIsKeptOutOfThePro
     EXPECT_TRUE(g_Shell.g_MenuTitleCustom);
     EXPECT_EQ(g_Points.g_CouponList.size(), 2);
 
-    frmMainMDI* main = MainMDI();
     EXPECT_TRUE(main->isVisible());
     // Shown at the end of the login and activated while the login's requests wait.
     EXPECT_FALSE(main->m_FirstActivated);

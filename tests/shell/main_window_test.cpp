@@ -256,6 +256,100 @@ TEST_F(MainWindowTest, TheCopyAgainAfterALoginWaitsForTheBoardsToo) {
     ASSERT_TRUE(WaitForBackgroundWork(30000));
 }
 
+// A logout while a board's first list is pending: from the 예 on the server hears nothing (no
+// board is opened after it, no timer's work asks anything, the start-up copy included), and the
+// copy runs once, for the store of the next login. The logout comes inside the first activation's
+// wait for the first board, or after it while the copy waits for the last board's list.
+class LogoutBeforeTheCopy : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        server.withStore([](FakeStore& s) { PrepareAnalysisReplies(s); });
+        main->lbl로그아웃->setText(QStringLiteral("로그아웃"));
+        boxes.box.answers = {MsgResult::Yes};
+    }
+    // The logout while the server holds the requests of that path; the hold ends with it.
+    void logOutWhileHeld(const std::string& held) {
+        loggedOut = true;
+        main->lbl로그아웃_Click();
+        server.holdPath(held, false);
+    }
+    void checkNothingGoesUntilTheNextLoginsCopy() {
+        ASSERT_TRUE(loggedOut);
+        ASSERT_EQ(main->lbl로그아웃->text(), QStringLiteral("로그인"));
+        EXPECT_FALSE(main->Start_Timer->isActive());
+        // What was on its way at the logout has arrived (no request made after it carries the
+        // store's login: its id is gone, and the work begun before it sends nothing more).
+        ASSERT_TRUE(WaitForBackgroundWork(30000));
+        const size_t settled = server.requests().size();
+        // Every timer's tick while logged out, and whatever they handed over; the start timer's
+        // last, once no board's load is left for the copy to wait for.
+        loopTick();
+        main->TimerPrn_Timer();
+        main->TimerClock_Timer();
+        ASSERT_TRUE(WaitForBackgroundWork(30000));
+        main->Start_Timer_Timer();
+        ASSERT_TRUE(WaitForBackgroundWork(30000));
+        EXPECT_FALSE(AnalysisFillRunning());
+        EXPECT_FALSE(main->prgAnalysis->isVisible());
+        const std::vector<FakeRequest> afterLogout = server.requests();
+        for (size_t i = settled; i < afterLogout.size(); ++i)
+            ADD_FAILURE() << "sent after the logout: " << afterLogout[i].path << " " << afterLogout[i].rawBody;
+        EXPECT_FALSE(FormLoaded<frm예약>() || FormLoaded<frm포장>() || FormLoaded<frm웨이팅>() || FormLoaded<frm배달>());
+
+        ApplyLoginReply(QString(), QStringLiteral("sample"), QStringLiteral("sample"));
+        main->RestartStartWorkIfNeeded();
+        EXPECT_TRUE(main->Start_Timer->isActive());
+        main->Start_Timer_Timer();
+        ASSERT_TRUE(WaitForBackgroundWork(30000));
+        EXPECT_TRUE(g_Timers.g_StatsReady);
+        EXPECT_FALSE(main->Start_Timer->isActive());
+        // Once: neither a late tick nor another login of the same store copies again.
+        main->Start_Timer_Timer();
+        main->RestartStartWorkIfNeeded();
+        EXPECT_FALSE(main->Start_Timer->isActive());
+        ASSERT_TRUE(WaitForBackgroundWork(30000));
+        const std::string copyPath = "/vbPHP/MemberAnalyzeLoading1.php";
+        EXPECT_EQ(server.requestCount(copyPath), 1);
+        EXPECT_EQ(server.lastRequest(copyPath).field("ID"), "sample");
+        for (const FakeRequest& r : server.requests())
+            EXPECT_TRUE(!r.has("ID") || !r.field("ID").empty()) << r.path << " " << r.rawBody;
+    }
+    bool loggedOut = false;
+};
+
+TEST_F(LogoutBeforeTheCopy, InsideTheFirstActivationsWaitForTheFirstBoard) {
+    const std::string held = "/program/zzimloading.php";  // the reservation board's first load begins here
+    server.holdPath(held, true);
+    // Staff click as soon as the first board handed over its first load (its refresh timer runs
+    // then): the activation lets events through before it opens the next board.
+    QTimer staff;
+    staff.setInterval(0);
+    QObject::connect(&staff, &QTimer::timeout, [&] {
+        auto* first = qobject_cast<BoardForm*>(WindowAt(0)->loaded());
+        if (!loggedOut && first && first->Timer_Refresh->isActive()) logOutWhileHeld(held);
+    });
+    staff.start();
+    main->m_FirstActivated = true;
+    main->MDIForm_Activate();
+    staff.stop();
+    checkNothingGoesUntilTheNextLoginsCopy();
+}
+
+TEST_F(LogoutBeforeTheCopy, AfterTheFirstActivationWhileTheCopyWaitsForTheLastBoard) {
+    const std::string held = "/vbPHP/deliveryorderload.php";
+    server.holdPath(held, true);
+    main->m_FirstActivated = true;
+    main->MDIForm_Activate();
+    ASSERT_TRUE(main->Start_Timer->isActive());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount(held) > 0; }, 30000));
+    // Its tick while the list is on its way leaves the copy waiting.
+    main->Start_Timer_Timer();
+    EXPECT_FALSE(AnalysisFillRunning());
+    logOutWhileHeld(held);
+    checkNothingGoesUntilTheNextLoginsCopy();
+}
+
 TEST_F(MainWindowTest, FirstActivationPressesTheBoardsInOrderAndKeepsTheLast) {
     main->m_FirstActivated = true;
     main->MDIForm_Activate();

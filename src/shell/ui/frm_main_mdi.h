@@ -89,8 +89,8 @@ public:
     void lblNotice_Click();
     void lblTerminate_DblClick();
     void lblMinimize_Click();
-    // After a login in the running program: the fill runs again when it was stopped or
-    // made for another store.
+    // After a login in the running program: the fill runs when a logout came before it began,
+    // and again when it was stopped or made for another store.
     void RestartStartWorkIfNeeded();
     void lblAS_Click();
     void lbl다운로드_Click();

@@ -375,9 +375,13 @@ void frmMainMDI::MDIForm_Activate() {
     }
     WriteLog(head + QStringLiteral("Enter"));
     m_FirstActivated = false;
+    // Staff may log out while a board loads: what is left of the activation belonged to that
+    // login. No board opens after it and the start-up work waits for the next login.
+    const quint64 session = StoreSession();
+    const auto over = [session] { return ProgramEnding() || StoreSession() != session; };
     for (int k = 0; k < 4; ++k) {
         // A signal may end the program while the boards load: the end is not held up.
-        if (ProgramEnding()) return;
+        if (over()) break;
         if (!TopCMD[k]->isEnabled()) continue;
         TopCMD_Click(k);
         // Staff may switch boards while it loads, which deletes this one.
@@ -389,11 +393,14 @@ void frmMainMDI::MDIForm_Activate() {
         const qint64 until = TickCountMs() + 30000;
         do {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        } while (board && !board->Timer_Refresh->isActive() && TickCountMs() < until && !ProgramEnding());
-        if (board && !board->Timer_Refresh->isActive())
+        } while (board && !board->Timer_Refresh->isActive() && TickCountMs() < until && !over());
+        if (board && !board->Timer_Refresh->isActive() && !over())
             WriteLog(head + QStringLiteral("Timer_Refresh 대기 시간 초과: ") + board->objectName());
     }
-    if (ProgramEnding()) return;
+    if (over()) {
+        if (!ProgramEnding()) WriteLog(head + QStringLiteral("로그아웃으로 중단"));
+        return;
+    }
     Loop_Timer_Timer();
     startCopyTimer();
 }
@@ -497,6 +504,11 @@ void frmMainMDI::TimerPrn_Timer() {
 }
 
 void frmMainMDI::Start_Timer_Timer() {
+    // The copy speaks for the store logged in: without one it waits for the next login.
+    if (g_Shell.g_LoginID.isEmpty()) {
+        Start_Timer->stop();
+        return;
+    }
     // A fill that a logout stopped may still be ending; the next tick starts the new one.
     if (AnalysisFillRunning()) return;
     // The copy's downloads and inserts would compete with the boards' first lists for the
@@ -653,6 +665,8 @@ void frmMainMDI::lbl로그아웃_Click() {
         // is sent, a reply that comes for one is dropped, and the lanes' jobs for it end
         // their waits (a slip whose load is cut stays queued for the next login).
         EndStoreSession();
+        // The start-up copy not begun yet runs for the next login's store (RestartStartWorkIfNeeded).
+        Start_Timer->stop();
         StopAnalysisFill();
         unloadChildForms();
         FlushLogs();
