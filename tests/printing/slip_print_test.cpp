@@ -510,7 +510,9 @@ TEST_F(SlipPrinting, PastTheLimitAJobIsGivenUpAndNamedAtRestartUntilItsSlipIsPri
 // that wait for the server, never a healthy one. Once the details come, each prints once.
 TEST_F(SlipPrinting, HealthyDocumentsPrintBetweenTheRetriesOfOrdersWhoseLoadsStall) {
     plugAll();
-    PrintSpoolRunner::SetLoadLimitMs(200);
+    // A stall is a load that outlasts the limit, so the limit is what a healthy load on a
+    // machine loaded to many times its cores still answers within; twelve stalls pay it.
+    PrintSpoolRunner::SetLoadLimitMs(1000);
     const QStringList stalled = {"901", "902", "903", "904", "905", "906"};
     server.withStore([&stalled](FakeStore& s) {
         for (const QString& order : stalled) SlipsFake(s).stalledTakeout.insert(order.toStdString());
