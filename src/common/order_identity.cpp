@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -218,13 +219,19 @@ OrderFactsCheck CheckOrderFacts(OrderRoad road, const OrderFacts& row, const Ord
 }
 
 namespace {
-// An order number in its one form: digits, no leading zero, short enough to be one.
-bool orderNumberDigits(QStringView n) {
-    if (n.isEmpty() || n.size() > 9 || n.front() == u'0') return false;
+// The most digits an order number has: the number type's largest, 2147483647, has ten.
+constexpr qsizetype kOrderNumberDigits = 10;
+}  // namespace
+
+bool IsOrderNumber(QStringView n) {
+    if (n.isEmpty() || n.size() > kOrderNumberDigits || n.front() == u'0') return false;
     for (const QChar c : n)
         if (c < u'0' || c > u'9') return false;
-    return true;
+    // Ten digits: no more than the type's largest (digits of one length compare as their values).
+    return n.size() < kOrderNumberDigits || n <= u"2147483647";
 }
+
+namespace {
 
 // Each "num[…]num" the text holds whose value is a number in its one form, in order.
 template <class Visit>
@@ -234,15 +241,16 @@ void forEachTypedNumber(QStringView text, Visit&& visit) {
         if (at > 0 && (text.at(at - 1).isLetterOrNumber() || text.at(at - 1) == u'_')) continue;
         const qsizetype from = at + 4;
         qsizetype end = from;
-        while (end < text.size() && end - from <= 9 && text.at(end).isDigit()) ++end;
-        if (!text.sliced(end).startsWith(u"]num") || !orderNumberDigits(text.sliced(from, end - from))) continue;
+        // One digit past the most a number has: a longer run is no number, not its first digits.
+        while (end < text.size() && end - from <= kOrderNumberDigits && text.at(end).isDigit()) ++end;
+        if (!text.sliced(end).startsWith(u"]num") || !IsOrderNumber(text.sliced(from, end - from))) continue;
         visit(text.sliced(from, end - from));
     }
 }
 }  // namespace
 
 QString StatedOrderNumber(QStringView numField) {
-    return orderNumberDigits(numField) ? numField.toString() : QString();
+    return IsOrderNumber(numField) ? numField.toString() : QString();
 }
 
 QString RecordOrderNumber(QStringView record, bool shaped) {
@@ -251,10 +259,30 @@ QString RecordOrderNumber(QStringView record, bool shaped) {
     return numbers.size() == 1 ? numbers.front() : QString();
 }
 
+namespace {
+// The numbers a text types, told apart in a set whose every hash and comparison is a step of the
+// reading (TaggedReadingSteps): a customer may type thousands, and each costs a look-up, not a
+// pass over those before it.
+struct TypedNumberHash {
+    size_t operator()(QStringView n) const {
+        CountTaggedReadingSteps(1);
+        return qHash(n);
+    }
+};
+struct SameTypedNumber {
+    bool operator()(QStringView a, QStringView b) const {
+        CountTaggedReadingSteps(1);
+        return a == b;
+    }
+};
+using TypedNumberSet = std::unordered_set<QStringView, TypedNumberHash, SameTypedNumber>;
+}  // namespace
+
 QStringList RecordOrderNumbers(QStringView record) {
     QStringList numbers;
-    forEachTypedNumber(record, [&numbers](QStringView n) {
-        if (!numbers.contains(n)) numbers << n.toString();
+    TypedNumberSet seen;
+    forEachTypedNumber(record, [&numbers, &seen](QStringView n) {
+        if (seen.insert(n).second) numbers << n.toString();
     });
     return numbers;
 }

@@ -259,12 +259,12 @@ bool ListShowsTyping(const BoardKind& kind, const QString& head, int selectEntry
                      const QStringList& numbers, const QList<RecordDigest>& digests) {
     if (shaped.contains(true) || ReplyShaped(head, ReplyBlocks{})) return true;
     // A number given again in the very same text is one record listed twice, nothing typed. (The
-    // numbers are nine digits at most: a list of thousands is looked through by their values.)
+    // numbers fit the order number's type: a list of thousands is looked through by their values.)
     QHash<int, RecordDigest> seen;
     seen.reserve(numbers.size());
     for (qsizetype i = 0; i < numbers.size(); ++i) {
         const QString& n = numbers.at(i);
-        if (!digitsOnly(n)) return true;
+        if (!IsOrderNumber(n)) return true;
         const RecordDigest digest = digests.value(i);
         const auto before = seen.constFind(n.toInt());
         if (before != seen.constEnd()) {
