@@ -34,6 +34,7 @@
 
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -80,7 +81,7 @@ protected:
         BoardFolder::TearDown();
     }
     // An order of the board made from the fake's own first sample: its day, state and phone.
-    Order order(const Board& b, int num, const std::string& state, int daysAgo) {
+    Order order(const Board& b, long long num, const std::string& state, int daysAgo) {
         std::vector<Order> samples;
         server.withStore([&](FakeStore& f) { samples = b.read(f); });
         Order o = samples.front();
@@ -179,6 +180,37 @@ TEST_F(ListVerdicts, EachBoardNamesOnlyTheOrdersNothingWasDoneWith) {
     }
     std::cout << "[ board notices ] " << notices << " notices, " << named << " numbers named, " << wrong << " wrongly"
               << std::endl;
+}
+
+// Orders numbered with nine digits, ten and the order number's largest, 2147483647, beside one
+// of four: each shows on every board by its number with its own phone, and no notice names it.
+// One numbered 2147483648, past what an order number holds, is refused as any record without a
+// number beside others that give one: no row, no notice.
+TEST_F(ListVerdicts, EveryNumberAnOrderNumberHoldsShowsOnEveryBoard) {
+    const long long numbers[] = {1101, 123456789, 1234567890, 2147483647, 2147483648};
+    for (const Board& b : kBoards) {
+        SCOPED_TRACE(b.name);
+        std::vector<Order> orders;
+        for (const long long n : numbers) orders.push_back(order(b, n, b.first, 0));
+        server.withStore([&](FakeStore& st) { b.write(st, orders); });
+        OrderBoardForm* board = load(b, 0);
+        const QString notice = surface.notices.join(u'\n');
+        for (const Order& o : orders) {
+            SCOPED_TRACE(o.num);
+            const QString n = QString::number(o.num);
+            const int row = board->SPR->findRow(1, n);
+            EXPECT_FALSE(notice.contains(n)) << notice.toStdString();
+            if (o.num > std::numeric_limits<qint32>::max()) {
+                EXPECT_LE(row, 0);
+                continue;
+            }
+            ASSERT_GT(row, 0);
+            const QString phone = QString::fromStdString(o.fields.at("phone"));
+            EXPECT_EQ(board->SPR->text(b.kind.own.phoneColumn, row), b.kind.own.phoneCell ? b.kind.own.phoneCell(phone) : phone);
+        }
+        EXPECT_EQ(board->SPR->maxRows(), 4);
+        b.unload();
+    }
 }
 
 // Three orders placed at 23:58 and due at 00:18, 00:38 and 00:58 (the server lists them by that
