@@ -81,6 +81,11 @@ bool SameMomentWhereStated(const QString& a, const QString& b);
 // "+1104") states no number: the server writes each as its digits, so another writing was typed,
 // and read as the number it resembles it would group, load and key a customer's text as that order.
 
+// Whether the field name that starts at `at` in a reply's text is a name of its own: not the end
+// of a longer one ("menunum[" opens no "num["), unless the letters before it close the field
+// before it ("]menunum[": the server writes its fields one after another, without a blank).
+bool NameStartsAt(QStringView text, qsizetype at);
+
 // Whether a text is an order number in that one form.
 bool IsOrderNumber(QStringView text);
 

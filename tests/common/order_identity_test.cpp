@@ -162,6 +162,9 @@ TEST(OrderIdentity, TheNumberARecordStates) {
         // A customer's "menunum[…]num" is no number of the record.
         {"num[7]num memo[x]memo menunum[12]num]memo", true, "7"},
         {"memo[x]memo menunum[12]num]memo", true, ""},
+        // Fields one after the other without a blank: "]memo" closes the memo, "num[" opens.
+        {"memo[a]memonum[7]numphone[1]phone", false, "7"},
+        {"memo[x]memo num[8]num memo[x]memonum[7]numphone[1]phone", true, ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RecordOrderNumber(QString::fromUtf8(c.record), c.shaped), QString::fromUtf8(c.number)) << c.record;
@@ -171,6 +174,9 @@ TEST(OrderIdentity, TheNumberARecordStates) {
             EXPECT_EQ(StatedOrderNumber(num), QString::fromUtf8(c.number)) << c.record;
         }
     }
+    // The typed number and the record's own after the memo, each once.
+    EXPECT_EQ(RecordOrderNumbers(u"memo[x]memo num[8]num memo[x]memonum[7]numphone[1]phone"),
+              (QStringList{QStringLiteral("8"), QStringLiteral("7")}));
 }
 
 // A customer who types thousands of distinct "num[…]num" into one memo: reading them costs steps

@@ -159,7 +159,7 @@ QString givenOnce(const QString& reply, const QString& name) {
     qsizetype found = -1;
     for (qsizetype at = reply.indexOf(open); at >= 0; at = reply.indexOf(open, at + 1)) {
         // "deliveryregdate[" opens another field.
-        if (at > 0 && (reply.at(at - 1).isLetterOrNumber() || reply.at(at - 1) == u'_')) continue;
+        if (!NameStartsAt(reply, at)) continue;
         if (found >= 0) return QString();
         found = at;
     }
@@ -555,10 +555,21 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
                 for (const size_t i : group) notTheOrder(i, number, true);
                 continue;
             }
-            const size_t standing = aloneShaped > 0 ? shaped.front() : !plain.empty() ? plain.front() : shaped.front();
-            stand(standing, number, NeedsLookRow(kind, number, int(records[standing].row.cells.size()), OwnReplyStates(own.reply)));
+            // A record of several numbers may be another of them's own, whose customer typed this
+            // one: it stands for this order only where the phone or time it gives once is what the
+            // reply gives once, so no other order's record takes the place of its own.
+            size_t standing = aloneShaped > 0 ? shaped.front() : !plain.empty() ? plain.front() : records.size();
+            const OrderFacts ownOnce{number, {}, givenOnce(own.reply, QStringLiteral("phone")),
+                                     givenOnce(own.reply, QStringLiteral("regdate"))};
+            for (const size_t i : ofSeveralNumbers) {
+                if (standing != records.size()) break;
+                const OwnOrderPointer p = pointerOf(i, number);
+                if (CheckOrderFacts(road, {number, {}, p.phone, p.time}, ownOnce).sameOrder) standing = i;
+            }
+            if (standing != records.size())
+                stand(standing, number, NeedsLookRow(kind, number, int(records[standing].row.cells.size()), OwnReplyStates(own.reply)));
             for (const size_t i : group)
-                if (i != standing) notTheOrder(i, number, true);
+                if (i != standing) notTheOrder(i, number, standing != records.size());
             continue;
         }
         if (JudgeOwnPress(kind, pointer, own).press == OwnPress::NoOrder) {

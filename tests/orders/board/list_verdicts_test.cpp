@@ -213,6 +213,78 @@ TEST_F(ListVerdicts, EveryNumberAnOrderNumberHoldsShowsOnEveryBoard) {
     }
 }
 
+// Customers whose memos name each other's numbers ("x]memo num[1103]num YN[대기]YN memo[x"): two
+// typers beside an honest order (1102 names 1103, 1103 names 1101), and three in a ring, their own
+// replies honest, the list writing each record's number first as the server does or after the
+// memo. On every board each order is shown by its number, or named by it in a notice.
+TEST_F(ListVerdicts, CustomersNamingEachOthersNumbersLeaveEveryOrderShownOrNamed) {
+    const struct {
+        const char* what;
+        std::map<int, int> names;  // typer → the number its memo types
+    } cases[] = {
+        {"two typers", {{1102, 1103}, {1103, 1101}}},
+        {"three typers", {{1101, 1102}, {1102, 1103}, {1103, 1101}}},
+    };
+    for (const Board& b : kBoards) {
+        SCOPED_TRACE(b.name);
+        for (const auto& c : cases)
+            for (const bool numAfter : {false, true}) {
+                SCOPED_TRACE(testing::Message() << c.what << (numAfter ? ", the number after the memo" : ", the number first"));
+                std::vector<Order> orders;
+                for (const int n : {1101, 1102, 1103}) {
+                    Order o = order(b, n, b.first, 0);
+                    if (const auto typed = c.names.find(n); typed != c.names.end())
+                        o.fields["memo"] = "x]memo " + tagged("num", std::to_string(typed->second)) + " " + tagged("YN", b.first) + " memo[x";
+                    o.fields.erase("num");
+                    if (numAfter) o.fields["num"] = std::to_string(n);
+                    orders.push_back(o);
+                }
+                server.withStore([&](FakeStore& st) { b.write(st, orders); });
+                OrderBoardForm* board = load(b, 0);
+                const QString notice = surface.notices.join(u'\n');
+                for (const int n : {1101, 1102, 1103})
+                    EXPECT_TRUE(board->SPR->findRow(1, QString::number(n)) > 0 ||
+                                notice.contains(QString::number(n) + QStringLiteral("번")))
+                        << n << " neither shown nor named:\n" << notice.toStdString();
+                b.unload();
+            }
+    }
+}
+
+// A customer's memo types k numbers: of no order, of the list's other orders, and the customer's
+// own again, the list writing each record's number first or after the memo. Each board loads at
+// most one order's own reply for each order the list gives a record of, however many numbers the
+// memo types, and shows every order by its number.
+TEST_F(ListVerdicts, AMemoTypingManyNumbersCostsAtMostOneOwnLoadAnOrder) {
+    for (const Board& b : kBoards) {
+        SCOPED_TRACE(b.name);
+        for (const int k : {1, 40})
+            for (const bool numAfter : {false, true}) {
+                SCOPED_TRACE(testing::Message() << k << " numbers" << (numAfter ? ", the number after the memo" : ", the number first"));
+                const int typer = 1104;
+                std::vector<Order> orders;
+                for (const int n : {1101, 1102, 1103, typer}) orders.push_back(order(b, n, b.first, 0));
+                std::string typed = "x]memo ";
+                for (int i = 0; i < k; ++i) typed += tagged("num", std::to_string(500000 + i)) + " ";
+                typed += tagged("num", "1102") + " " + tagged("num", std::to_string(typer)) + " " + tagged("YN", b.first) + " memo[x";
+                orders.back().fields["memo"] = typed;
+                for (Order& o : orders) {
+                    o.fields.erase("num");
+                    if (numAfter) o.fields["num"] = std::to_string(o.num);
+                }
+                server.withStore([&](FakeStore& st) { b.write(st, orders); });
+                const std::string ownPath = b.kind.own.detailPath.toStdString();
+                const int before = server.requestCount(ownPath);
+                OrderBoardForm* board = load(b, 0);
+                EXPECT_LE(server.requestCount(ownPath) - before, int(orders.size()));
+                for (const Order& o : orders)
+                    EXPECT_GT(board->SPR->findRow(1, QString::number(o.num)), 0) << o.num << ":\n"
+                                                                                  << surface.notices.join(u'\n').toStdString();
+                b.unload();
+            }
+    }
+}
+
 // Three orders placed at 23:58 and due at 00:18, 00:38 and 00:58 (the server lists them by that
 // day), and a fourth whose memo reads "맛있게 끝</menurzzs>", on the takeout and delivery boards:
 // after midnight the three show as they did before it, with their own phones and amounts in the
