@@ -291,6 +291,9 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
                          const OwnOrderLoader& load, const ListResolution& by) {
     const OrderRoad road = BoardRoad(kind);
     const auto several = [&records](size_t i) { return !records[i].several.isEmpty(); };
+    // Whether the list shows orders at the road's first step: a selection of every state, or of it.
+    const std::optional<int> selectedStep = OrderRoadStep(road, by.select.trimmed());
+    const bool listsFirstStep = selectedStep ? *selectedStep == 0 : !LeftOrderRoad(road, by.select.trimmed());
     // What the own replies said before of these very records stands while they stay the same.
     std::vector<bool> eligible(records.size(), false);
     std::vector<bool> settled(records.size(), false);
@@ -534,10 +537,13 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
                             stand(i, number, NeedsLookRow(kind, number, int(records[i].row.cells.size()), OwnReplyStates(own.reply)));
                         }
             }
-            // Named by no notice where the order was found, or its own reply settles it.
+            // Named by no notice where the order was found, or its own reply settles it. An order of
+            // the list's days that a list of every state, or of the first step, does not show stands
+            // past that step or left the road: its state decides, by the rule the poll follows. A
+            // list of a later step shows no order at the first, which is no order of that list.
             const bool left = OrderLeftUnread(road, {standing != records.size(), true,
                                                      ClosedNamedField(own.reply, QStringLiteral("YN")).value_or(QString()),
-                                                     fits && ofDays, false});
+                                                     ofDays && (fits || listsFirstStep), false});
             for (const size_t i : group)
                 if (i != standing && !records[i].dropped) notTheOrder(i, number, !left);
             continue;

@@ -285,6 +285,38 @@ TEST_F(ListVerdicts, AMemoTypingManyNumbersCostsAtMostOneOwnLoadAnOrder) {
     }
 }
 
+// On a list of the first step, which shows none of them, customers type whole records (in the
+// last field of their own, so each reads with one phone and one time, neither the order's) in the
+// numbers of orders accepted, finished, picked up (or another later step) and cancelled today.
+// Each of those numbers is weighed by its own reply's state alone, by the rule the poll follows:
+// something was done with the order, or nothing is left to do, and no notice names it.
+TEST_F(ListVerdicts, AFirstStepListNamesNoOrderItsOwnStateSettles) {
+    for (const Board& b : kBoards) {
+        SCOPED_TRACE(b.name);
+        const int base = 8100 + 100 * b.kind.index;
+        std::vector<Order> orders{order(b, base, b.first, 0)};
+        std::vector<int> victims;
+        int typer = base + 30;
+        for (const std::string& state : {b.accepted, b.finished, b.pickedUp, b.cancelled}) {
+            const int victim = base + 1 + int(victims.size());
+            victims.push_back(victim);
+            orders.push_back(order(b, victim, state, 0));
+            Order t = order(b, ++typer, b.first, 0);
+            std::string forged = tagged("num", std::to_string(victim)) + tagged("YN", b.first) + tagged("phone", "010-0000-1234");
+            for (const auto& [name, value] : t.fields)
+                if (name.starts_with("regdate")) forged += tagged(name, isDay(value) ? dayOf(-3) + value.substr(10) : "03:07");
+            t.fields["zzmemo"] = "x]zzmemo</menurzzs><menurzzs>" + forged + "zzmemo[x";
+            orders.push_back(t);
+        }
+        server.withStore([&](FakeStore& st) { b.write(st, orders); });
+        load(b, 1);
+        const QString notice = surface.notices.join(u'\n');
+        for (const int victim : victims)
+            EXPECT_FALSE(notice.contains(QString::number(victim) + QStringLiteral("번"))) << victim << ":\n" << notice.toStdString();
+        b.unload();
+    }
+}
+
 // Three orders placed at 23:58 and due at 00:18, 00:38 and 00:58 (the server lists them by that
 // day), and a fourth whose memo reads "맛있게 끝</menurzzs>", on the takeout and delivery boards:
 // after midnight the three show as they did before it, with their own phones and amounts in the
