@@ -332,14 +332,13 @@ NumberPlace numberPlaceIn(QStringView text, QStringView value) {
 // record was shaped, with the typer's number at neither edge, keeps them all.)
 void keepListedOrOwnNumbers(std::vector<ListedNumbers>& out, const QList<QStringView>& records,
                             const std::vector<QStringView>& spans) {
+    if (std::none_of(out.begin(), out.end(), [](const ListedNumbers& n) { return !n.several.isEmpty(); })) return;
     QHash<QString, int> givers;
-    bool anySeveral = false;
+    givers.reserve(qsizetype(out.size()));
     for (const ListedNumbers& n : out) {
         if (!n.number.isEmpty()) ++givers[n.number];
         for (const QString& m : n.several) ++givers[m];
-        anySeveral = anySeveral || !n.several.isEmpty();
     }
-    if (!anySeveral) return;
     // The server's place, from the first whole record that gives a number.
     std::optional<NumberPlace> serverPlace;
     for (qsizetype i = 0; i < records.size() && !serverPlace; ++i) {
