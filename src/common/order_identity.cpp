@@ -4,9 +4,11 @@
 #include "common/text_utils.h"
 
 #include <QRegularExpression>
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -217,32 +219,45 @@ OrderFactsCheck CheckOrderFacts(OrderRoad road, const OrderFacts& row, const Ord
     return check;
 }
 
+bool NameStartsAt(QStringView text, qsizetype at) {
+    const auto nameChar = [&text](qsizetype i) { return text.at(i).isLetterOrNumber() || text.at(i) == u'_'; };
+    qsizetype name = at;
+    while (name > 0 && nameChar(name - 1)) --name;
+    return name == at || (name > 0 && text.at(name - 1) == u']');
+}
+
 namespace {
-// An order number in its one form: digits, no leading zero, short enough to be one.
-bool orderNumberDigits(QStringView n) {
-    if (n.isEmpty() || n.size() > 9 || n.front() == u'0') return false;
+// The most digits an order number has: the number type's largest, 2147483647, has ten.
+constexpr qsizetype kOrderNumberDigits = 10;
+}  // namespace
+
+bool IsOrderNumber(QStringView n) {
+    if (n.isEmpty() || n.size() > kOrderNumberDigits || n.front() == u'0') return false;
     for (const QChar c : n)
         if (c < u'0' || c > u'9') return false;
-    return true;
+    // Ten digits: no more than the type's largest (digits of one length compare as their values).
+    return n.size() < kOrderNumberDigits || n <= u"2147483647";
 }
+
+namespace {
 
 // Each "num[…]num" the text holds whose value is a number in its one form, in order.
 template <class Visit>
 void forEachTypedNumber(QStringView text, Visit&& visit) {
     for (qsizetype at = text.indexOf(u"num["); at >= 0; at = text.indexOf(u"num[", at + 1)) {
-        // "menunum[" is another field's opening.
-        if (at > 0 && (text.at(at - 1).isLetterOrNumber() || text.at(at - 1) == u'_')) continue;
+        if (!NameStartsAt(text, at)) continue;
         const qsizetype from = at + 4;
         qsizetype end = from;
-        while (end < text.size() && end - from <= 9 && text.at(end).isDigit()) ++end;
-        if (!text.sliced(end).startsWith(u"]num") || !orderNumberDigits(text.sliced(from, end - from))) continue;
+        // One digit past the most a number has: a longer run is no number, not its first digits.
+        while (end < text.size() && end - from <= kOrderNumberDigits && text.at(end).isDigit()) ++end;
+        if (!text.sliced(end).startsWith(u"]num") || !IsOrderNumber(text.sliced(from, end - from))) continue;
         visit(text.sliced(from, end - from));
     }
 }
 }  // namespace
 
 QString StatedOrderNumber(QStringView numField) {
-    return orderNumberDigits(numField) ? numField.toString() : QString();
+    return IsOrderNumber(numField) ? numField.toString() : QString();
 }
 
 QString RecordOrderNumber(QStringView record, bool shaped) {
@@ -251,13 +266,117 @@ QString RecordOrderNumber(QStringView record, bool shaped) {
     return numbers.size() == 1 ? numbers.front() : QString();
 }
 
+namespace {
+// The numbers a text types, told apart in a set whose every hash and comparison is a step of the
+// reading (TaggedReadingSteps): a customer may type thousands, and each costs a look-up, not a
+// pass over those before it.
+struct TypedNumberHash {
+    size_t operator()(QStringView n) const {
+        CountTaggedReadingSteps(1);
+        return qHash(n);
+    }
+};
+struct SameTypedNumber {
+    bool operator()(QStringView a, QStringView b) const {
+        CountTaggedReadingSteps(1);
+        return a == b;
+    }
+};
+using TypedNumberSet = std::unordered_set<QStringView, TypedNumberHash, SameTypedNumber>;
+}  // namespace
+
 QStringList RecordOrderNumbers(QStringView record) {
     QStringList numbers;
-    forEachTypedNumber(record, [&numbers](QStringView n) {
-        if (!numbers.contains(n)) numbers << n.toString();
+    TypedNumberSet seen;
+    forEachTypedNumber(record, [&numbers, &seen](QStringView n) {
+        if (seen.insert(n).second) numbers << n.toString();
     });
     return numbers;
 }
+
+namespace {
+// Where a record gives a number: the names of the fields either side of its "num[…]num" (the
+// closing one before it, the opening one after it), "" at the record's edge, "?" for other text.
+struct NumberPlace {
+    QStringView before, after;
+    int alike(const NumberPlace& o) const { return int(before == o.before) + int(after == o.after); }
+};
+NumberPlace numberPlaceIn(QStringView text, QStringView value) {
+    const auto nameChar = [&text](qsizetype i) { return text.at(i).isLetterOrNumber() || text.at(i) == u'_'; };
+    static const QString other = QStringLiteral("?");
+    NumberPlace place{other, other};
+    qsizetype p = qsizetype(value.data() - text.data()) - 4;  // "num["
+    while (p > 0 && text.at(p - 1).isSpace()) --p;
+    qsizetype q = p;
+    while (q > 0 && nameChar(q - 1)) --q;
+    if (q == 0 && q == p)
+        place.before = QStringView();
+    else if (q > 0 && q < p && text.at(q - 1) == u']')
+        place.before = text.sliced(q, p - q);
+    p = qsizetype(value.data() - text.data()) + value.size() + 4;  // "]num"
+    while (p < text.size() && text.at(p).isSpace()) ++p;
+    q = p;
+    while (q < text.size() && nameChar(q)) ++q;
+    if (p == text.size())
+        place.after = QStringView();
+    else if (q > p && q < text.size() && text.at(q) == u'[')
+        place.after = text.sliced(p, q - p);
+    return place;
+}
+
+// A shaped record that gives several numbers keeps those another record of the list gives too
+// (each of them an order of the list, its load that record's as well) and, of the rest, only the
+// one in the place the server writes a record's number (as a whole record of the list shows it,
+// or else at the record's edge): a customer who types a thousand numbers into a memo costs one
+// own load, not a thousand, and the typer's own number is the one kept. (A list whose every
+// record was shaped, with the typer's number at neither edge, keeps them all.)
+void keepListedOrOwnNumbers(std::vector<ListedNumbers>& out, const QList<QStringView>& records,
+                            const std::vector<QStringView>& spans) {
+    if (std::none_of(out.begin(), out.end(), [](const ListedNumbers& n) { return !n.several.isEmpty(); })) return;
+    QHash<QString, int> givers;
+    givers.reserve(qsizetype(out.size()));
+    for (const ListedNumbers& n : out) {
+        if (!n.number.isEmpty()) ++givers[n.number];
+        for (const QString& m : n.several) ++givers[m];
+    }
+    // The server's place, from the first whole record that gives a number.
+    std::optional<NumberPlace> serverPlace;
+    for (qsizetype i = 0; i < records.size() && !serverPlace; ++i) {
+        const ListedNumbers& n = out[size_t(i)];
+        if (!spans[size_t(i)].isNull() || n.number.isEmpty()) continue;
+        forEachTypedNumber(records[i], [&](QStringView v) {
+            if (!serverPlace && v == n.number) serverPlace = numberPlaceIn(records[i], v);
+        });
+    }
+    const NumberPlace edge{QStringView(), QStringView()};
+    for (size_t i = 0; i < out.size(); ++i) {
+        ListedNumbers& n = out[i];
+        if (n.several.isEmpty()) continue;
+        QString own;
+        int best = -1;
+        forEachTypedNumber(spans[i], [&](QStringView v) {
+            if (givers.value(v.toString()) > 1) return;
+            const int alike = numberPlaceIn(spans[i], v).alike(serverPlace.value_or(edge));
+            if (alike > best) {
+                best = alike;
+                own = v.toString();
+            }
+        });
+        // No whole record to show the server's place, and none at the record's edge: nothing tells
+        // the typer's own number from those typed, and each is weighed.
+        if (!serverPlace && best < 1) continue;
+        QStringList kept;
+        for (const QString& m : n.several)
+            if (givers.value(m) > 1 || m == own) kept << m;
+        if (kept.size() == 1) {
+            n.number = kept.front();
+            n.several.clear();
+        } else {
+            n.several = kept;
+        }
+    }
+}
+}  // namespace
 
 std::vector<ListedNumbers> ListRecordNumbers(QStringView list, const QList<QStringView>& records, const QList<bool>& shaped,
                                              const std::function<bool(qsizetype, QString&)>& stated) {
@@ -268,6 +387,7 @@ std::vector<ListedNumbers> ListRecordNumbers(QStringView list, const QList<QStri
     const qsizetype lastClose = list.lastIndexOf(close);
     const auto offset = [&list](QStringView v) { return qsizetype(v.data() - list.data()); };
     bool anyNumber = false;
+    std::vector<QStringView> spans(size_t(records.size()));  // a shaped record's text and spill
     for (qsizetype i = 0; i < records.size(); ++i) {
         const QStringView r = records[i];
         ListedNumbers& n = out[size_t(i)];
@@ -280,7 +400,8 @@ std::vector<ListedNumbers> ListRecordNumbers(QStringView list, const QList<QStri
                 to = qMax(to, offset(records[i + 1]) - open.size());
             else
                 to = qMax(to, lastClose);
-            const QStringList numbers = RecordOrderNumbers(list.sliced(from, to - from));
+            spans[size_t(i)] = list.sliced(from, to - from);
+            const QStringList numbers = RecordOrderNumbers(spans[size_t(i)]);
             if (numbers.size() == 1)
                 n.number = numbers.front();
             else if (numbers.size() > 1)
@@ -288,6 +409,7 @@ std::vector<ListedNumbers> ListRecordNumbers(QStringView list, const QList<QStri
         }
         anyNumber = anyNumber || !n.number.isEmpty() || !n.several.isEmpty();
     }
+    keepListedOrOwnNumbers(out, records, spans);
     for (ListedNumbers& n : out) n.fragment = anyNumber && n.number.isEmpty() && n.several.isEmpty();
     // A fragment joins the record next to it that a typed opening cut it from: nothing but that
     // opening stands between them.

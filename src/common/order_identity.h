@@ -77,9 +77,17 @@ StatedMoment ReadStatedMoment(const QString& text);
 bool SameMomentWhereStated(const QString& a, const QString& b);
 
 // An order's number is read in one form wherever a list gives it: decimal digits, the first of
-// them not 0, nine at most, nothing around them. A number written otherwise ("01104", " 1104",
+// them not 0, nothing around them, and no more than the order number's type holds (2147483647). A number written otherwise ("01104", " 1104",
 // "+1104") states no number: the server writes each as its digits, so another writing was typed,
 // and read as the number it resembles it would group, load and key a customer's text as that order.
+
+// Whether the field name that starts at `at` in a reply's text is a name of its own: not the end
+// of a longer one ("menunum[" opens no "num["), unless the letters before it close the field
+// before it ("]menunum[": the server writes its fields one after another, without a blank).
+bool NameStartsAt(QStringView text, qsizetype at);
+
+// Whether a text is an order number in that one form.
+bool IsOrderNumber(QStringView text);
 
 // The number a list record points at, by one rule for the poll and the boards: its "num" field
 // read once where no value's text shaped the record; in a shaped record, the number that every

@@ -1560,6 +1560,7 @@ Cursor& cursorFor(const QString& text, const QString& open, const QString& close
 
 qint64 TaggedClosingSearchWork() { return t_closingSearchWork; }
 qint64 TaggedReadingSteps() { return t_readingSteps; }
+void CountTaggedReadingSteps(qint64 steps) { t_readingSteps += steps; }
 
 void ForgetTaggedReadPositions() {
     for (Cursor& c : t_cursors) c = Cursor{};

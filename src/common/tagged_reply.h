@@ -228,6 +228,9 @@ qint64 TaggedClosingSearchWork();
 // tags costs about four times the steps, never sixteen. A loop of the readers that looks through
 // names, tags or nodes counts its steps here.
 qint64 TaggedReadingSteps();
+// Counts steps of a reader outside this file that looks through what a text gives (a set of the
+// numbers a record types) among this thread's reading steps.
+void CountTaggedReadingSteps(qint64 steps);
 
 // Forgets this thread's recent readings. Each holds its reply's text: a routine that read a
 // big reply calls it when done, so the reply goes with it.

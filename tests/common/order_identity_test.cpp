@@ -143,7 +143,18 @@ TEST(OrderIdentity, TheNumberARecordStates) {
         {"num[0]num", false, ""},
         {"num[7]num memo[x]memo num[07]num]memo", true, "7"},
         {"memo[a]memo num[7a]num", false, ""},
-        {"num[1234567890]num", false, ""},
+        // Every number the order number's type holds, to its largest; one past it is none, nor
+        // are its digits before the last.
+        {"num[123456789]num", false, "123456789"},
+        {"num[1234567890]num", false, "1234567890"},
+        {"num[2147483647]num", false, "2147483647"},
+        {"num[2147483648]num", false, ""},
+        {"num[9999999999]num", false, ""},
+        {"num[21474836470]num", false, ""},
+        {"num[１１０４]num", false, ""},
+        {"num[1,104]num", false, ""},
+        {"num[2147483647]num memo[x]memo num[2147483647]num]memo", true, "2147483647"},
+        {"num[1104]num memo[x]memo num[2147483648]num num[21474836470]num]memo", true, "1104"},
         {"num[7]num num[8]num", false, ""},  // given twice: neither
         {"memo[a]memo", false, ""},
         {"num[7]num memo[x]memo num[7]num]memo", true, "7"},
@@ -151,6 +162,9 @@ TEST(OrderIdentity, TheNumberARecordStates) {
         // A customer's "menunum[…]num" is no number of the record.
         {"num[7]num memo[x]memo menunum[12]num]memo", true, "7"},
         {"memo[x]memo menunum[12]num]memo", true, ""},
+        // Fields one after the other without a blank: "]memo" closes the memo, "num[" opens.
+        {"memo[a]memonum[7]numphone[1]phone", false, "7"},
+        {"memo[x]memo num[8]num memo[x]memonum[7]numphone[1]phone", true, ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RecordOrderNumber(QString::fromUtf8(c.record), c.shaped), QString::fromUtf8(c.number)) << c.record;
@@ -160,6 +174,31 @@ TEST(OrderIdentity, TheNumberARecordStates) {
             EXPECT_EQ(StatedOrderNumber(num), QString::fromUtf8(c.number)) << c.record;
         }
     }
+    // The typed number and the record's own after the memo, each once.
+    EXPECT_EQ(RecordOrderNumbers(u"memo[x]memo num[8]num memo[x]memonum[7]numphone[1]phone"),
+              (QStringList{QStringLiteral("8"), QStringLiteral("7")}));
+}
+
+// A customer who types thousands of distinct "num[…]num" into one memo: reading them costs steps
+// in proportion, each look-up among those read before counted, four times the numbers about four
+// times the steps, never sixteen; and every one of them is read once, in order.
+TEST(OrderIdentity, DistinctTypedNumbersCostStepsInProportion) {
+    const auto read = [](int n, QStringList& numbers) {
+        QString record = QStringLiteral("num[1101]num memo[x]memo ");
+        for (int i = 0; i < n; ++i) record += QStringLiteral("num[%1]num ").arg(2000000000 + i);
+        record += QStringLiteral("num[1101]num memo[x]memo");
+        const qint64 before = TaggedReadingSteps();
+        numbers = RecordOrderNumbers(record);
+        return TaggedReadingSteps() - before;
+    };
+    QStringList small, large;
+    const qint64 fewSteps = read(2000, small), manySteps = read(8000, large);
+    ASSERT_EQ(small.size(), 2001);
+    ASSERT_EQ(large.size(), 8001);
+    EXPECT_EQ(large.front(), QStringLiteral("1101"));
+    EXPECT_EQ(large.back(), QStringLiteral("2000007999"));
+    EXPECT_GE(fewSteps, 2000);
+    EXPECT_LT(double(manySteps), 5.0 * double(fewSteps)) << fewSteps << " steps, then " << manySteps;
 }
 
 }  // namespace order_identity_test

@@ -144,7 +144,8 @@ KVFAKE_ENDPOINTS(delivery) {
             for (size_t i = 0; i < words.size(); ++i)
                 if (listedBy(words[i], o.state)) ++counts[i];
             if (select != "all" && !listedBy(select, o.state)) continue;
-            std::string record = deliveryTagged("num", std::to_string(o.num)) + deliveryTagged("day", o.day) +
+            std::string record = (o.fields.count("num") ? std::string() : deliveryTagged("num", std::to_string(o.num))) +
+                                 deliveryTagged("day", o.day) +
                                  deliveryTagged("YN", o.state);
             for (const auto& [name, value] : FieldsInOrder(o.fields, o.listOrder))
                 if (name != kAddressListField) record += deliveryTagged(name, value);

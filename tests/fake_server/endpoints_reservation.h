@@ -11,11 +11,13 @@
 #include <vector>
 
 struct ReservationFakeRecord {
-    int num = 0;
+    long long num = 0;  // as wide as a test needs: a number past what an order number holds too
     std::string day;    // the reserved day, "yyyy-MM-dd"
     std::string state;  // S, Y, N, X, noshow, finish
     bool edited = false;  // counted as editcount and listed under "edits"
     // Further record fields as the reply carries them (regdatess, requestname, table, …).
+    // A field "num" among them (its value the number) puts the list's number there, among the fields
+    // in their order, in place of the first field of the record: a server that writes it later.
     std::map<std::string, std::string> fields;
     // The fields the list writes first, in this order (FieldsInOrder); the rest by name.
     std::vector<std::string> listOrder = {};

@@ -99,7 +99,8 @@ const TakeoutFakeOrder* FindTakeoutFakeOrder(const TakeoutFakeState& s, const st
 }
 
 std::string TakeoutFakeRecord(const TakeoutFakeOrder& o) {
-    std::string record = tagged("num", std::to_string(o.num)) + tagged("day", o.day) + tagged("YN", o.state);
+    std::string record = (o.fields.count("num") ? std::string() : tagged("num", std::to_string(o.num))) + tagged("day", o.day) +
+                         tagged("YN", o.state);
     for (const auto& [name, value] : FieldsInOrder(o.fields, o.listOrder)) record += tagged(name, value);
     return record;
 }

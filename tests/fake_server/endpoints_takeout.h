@@ -10,10 +10,12 @@
 #include <vector>
 
 struct TakeoutFakeOrder {
-    int num = 0;
+    long long num = 0;  // as wide as a test needs: a number past what an order number holds too
     std::string day;    // "yyyy-MM-dd"
     std::string state;  // 대기, 접수, 준비, 픽업, 거절, 취소, noshow, 완료
     // Further record fields as the reply carries them (serialnumber, requestname, menu, …).
+    // A field "num" among them (its value the number) puts the list's number there, among the fields
+    // in their order, in place of the first field of the record: a server that writes it later.
     std::map<std::string, std::string> fields;
     // The order the list writes its record's fields in, as far as it names them (the rest after,
     // by name): the vendor's server fixes none.

@@ -71,7 +71,8 @@ void countWaitingMinutes(WaitingFakeEntry& e) {
 }
 
 std::string waitingRecordText(const WaitingFakeEntry& e) {
-    std::string record = waitingTagged("num", std::to_string(e.num)) + waitingTagged("YN", e.state);
+    std::string record = (e.fields.count("num") ? std::string() : waitingTagged("num", std::to_string(e.num))) +
+                         waitingTagged("YN", e.state);
     for (const auto& [name, value] : e.fields) record += waitingTagged(name, value);
     return record;
 }

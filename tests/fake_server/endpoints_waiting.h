@@ -14,12 +14,14 @@
 #include <vector>
 
 struct WaitingFakeEntry {
-    int num = 0;
+    long long num = 0;  // as wide as a test needs: a number past what an order number holds too
     std::string day;    // the day of registration, "yyyy-MM-dd"
     std::string state;  // 접수, 안내, 호출, 완료, 완료2, 취소, noshow
     // Further record fields as the list reply carries them (waitnums, names, phone, personcount,
     // Table, SelectTables, menu, paytype …); the entry's load names some of them differently
     // (personcounts, CheckTable, SelectTable).
+    // A field "num" among them (its value the number) puts the list's number there, among the fields
+    // in their order, in place of the first field of the record: a server that writes it later.
     std::map<std::string, std::string> fields;
     // Fields the entry's load leaves out of its reply, by the load's names ("SelectTable", "YN" …).
     std::set<std::string> withheld;

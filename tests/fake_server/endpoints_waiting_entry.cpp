@@ -21,7 +21,8 @@ bool waitingEntryWaits(const WaitingFakeEntry& e) { return e.state == "접수" |
 // A walk-in registered now: numbered after every other entry, last in the queue.
 WaitingFakeEntry waitingEntryWalkIn(const FakeStore& store, const WaitingFakeState& s,
                                     const std::map<std::string, std::string>& fields) {
-    int num = 9000, queue = 0;
+    long long num = 9000;
+    int queue = 0;
     for (const WaitingFakeEntry& e : s.entries) {
         num = std::max(num, e.num);
         const auto q = e.fields.find("waitnums");

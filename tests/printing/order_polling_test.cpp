@@ -134,7 +134,7 @@ protected:
         return wallNow().date().addDays(plusDays).toString(QStringLiteral("yyyy-MM-dd"));
     }
 
-    void addTakeout(int num, const std::string& state, const QString& promised = {}) {
+    void addTakeout(long long num, const std::string& state, const QString& promised = {}) {
         const std::string day = today().toStdString();
         const std::string when = promised.isEmpty() ? day + " 12:00:00" : promised.toStdString();
         server.withStore([&](FakeStore& s) {
@@ -186,7 +186,7 @@ protected:
         EXPECT_TRUE(출력_검색_배달());
     }
     // A delivery order whose detail carries what its readers need, as the server's always does.
-    void addDelivery(int num, const std::string& state) {
+    void addDelivery(long long num, const std::string& state) {
         const std::string day = today().toStdString();
         server.withStore([&](FakeStore& s) {
             DeliveryFake(s).orders.push_back({num,
@@ -218,7 +218,7 @@ protected:
     }
 
     // The queued jobs of one order, as "sheet"/"bill" in the order they were queued.
-    QStringList jobsOf(int orderType, int num) const {
+    QStringList jobsOf(int orderType, long long num) const {
         QStringList kinds;
         for (const QString& name : QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files, QDir::Name)) {
             const SpoolJob job = ParseSpoolJobName(name);
@@ -548,6 +548,61 @@ TEST_F(OrderPolling, AnOrderNumberThatIsNotAllDigitsIsSkipped) {
     EXPECT_TRUE(출력_검색_포장());
     EXPECT_EQ(server.requestCount(kTakeoutAccept), 0);
     EXPECT_EQ(jobCount(), 0);
+}
+
+// Orders numbered with nine digits, ten and the order number's largest, 2147483647, come on both
+// polls: each is accepted once and its sheet and bill print once, over two polls. One numbered
+// 2147483648, past what an order number holds, is refused as any record without a number is:
+// nothing accepted, nothing queued.
+TEST_F(OrderPolling, EveryNumberAnOrderNumberHoldsIsAcceptedAndPrintedOnce) {
+    plug(3);  // 주방
+    plug(4);  // 카운터
+    plug(5);  // 그릴
+    kTOTakeToAccept.write(1);
+    kDeliveryTakeToAccept.write(1);
+    const long long numbers[] = {123456789, 1234567890, 2147483647, 2147483648};
+    for (const long long n : numbers) {
+        addTakeout(n, "대기");
+        addDelivery(n, "대기");
+    }
+    server.withStore([&](FakeStore& s) {
+        for (const long long n : numbers) {
+            SlipsFake(s).takeout[std::to_string(n)] = kSampleTakeoutOrder;
+            SlipsFake(s).delivery[std::to_string(n)] = kSampleDeliveryOrder;
+        }
+    });
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    int printed = 0;
+    for (int poll = 0; poll < 2; ++poll) {
+        EXPECT_TRUE(출력_검색_포장());
+        EXPECT_TRUE(출력_검색_배달());
+        for (const long long n : numbers) {
+            SCOPED_TRACE(n);
+            const bool holds = poll == 0 && n <= std::numeric_limits<qint32>::max();
+            EXPECT_EQ(jobsOf(0, n), holds ? (QStringList{"sheet", "bill"}) : QStringList{});
+            EXPECT_EQ(jobsOf(1, n), holds ? (QStringList{"sheet", "bill"}) : QStringList{});
+        }
+        for (PrintSpoolRunner::Outcome o; (o = runner.Tick()) != PrintSpoolRunner::Outcome::NoJob;) {
+            ASSERT_EQ(o, PrintSpoolRunner::Outcome::Printed);
+            ++printed;
+            for (const int com : {3, 4, 5}) (void)ptys[com]->readAvailable(0, 0);
+        }
+    }
+    for (const long long n : numbers) {
+        SCOPED_TRACE(n);
+        const bool holds = n <= std::numeric_limits<qint32>::max();
+        server.withStore([&](FakeStore& s) {
+            for (const TakeoutFakeOrder& o : TakeoutFake(s).orders)
+                if (o.num == n) EXPECT_EQ(o.state, holds ? "접수" : "대기");
+            for (const DeliveryFakeOrder& o : DeliveryFake(s).orders)
+                if (o.num == n) EXPECT_EQ(o.state, holds ? "수락" : "대기");
+        });
+    }
+    EXPECT_EQ(server.requestCount(kTakeoutAccept), 3);
+    EXPECT_EQ(server.requestCount("/Admin/deliverystatechangeYN.php"), 3);
+    EXPECT_EQ(printed, 12);
+    EXPECT_EQ(jobCount(), 0);
+    EXPECT_TRUE(boxes.box.shown.isEmpty());
 }
 
 // End to end: a new waiting web order with automatic acceptance on is accepted on the

@@ -30,7 +30,7 @@
 #include <vector>
 
 struct StoredOrder {
-    int num = 0;
+    long long num = 0;
     std::string day;  // "yyyy-MM-dd"
     std::string state;
     std::map<std::string, std::string> fields;  // as the server writes them, the customer's texts included

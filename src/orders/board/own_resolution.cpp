@@ -159,7 +159,7 @@ QString givenOnce(const QString& reply, const QString& name) {
     qsizetype found = -1;
     for (qsizetype at = reply.indexOf(open); at >= 0; at = reply.indexOf(open, at + 1)) {
         // "deliveryregdate[" opens another field.
-        if (at > 0 && (reply.at(at - 1).isLetterOrNumber() || reply.at(at - 1) == u'_')) continue;
+        if (!NameStartsAt(reply, at)) continue;
         if (found >= 0) return QString();
         found = at;
     }
@@ -259,12 +259,12 @@ bool ListShowsTyping(const BoardKind& kind, const QString& head, int selectEntry
                      const QStringList& numbers, const QList<RecordDigest>& digests) {
     if (shaped.contains(true) || ReplyShaped(head, ReplyBlocks{})) return true;
     // A number given again in the very same text is one record listed twice, nothing typed. (The
-    // numbers are nine digits at most: a list of thousands is looked through by their values.)
+    // numbers fit the order number's type: a list of thousands is looked through by their values.)
     QHash<int, RecordDigest> seen;
     seen.reserve(numbers.size());
     for (qsizetype i = 0; i < numbers.size(); ++i) {
         const QString& n = numbers.at(i);
-        if (!digitsOnly(n)) return true;
+        if (!IsOrderNumber(n)) return true;
         const RecordDigest digest = digests.value(i);
         const auto before = seen.constFind(n.toInt());
         if (before != seen.constEnd()) {
@@ -291,6 +291,9 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
                          const OwnOrderLoader& load, const ListResolution& by) {
     const OrderRoad road = BoardRoad(kind);
     const auto several = [&records](size_t i) { return !records[i].several.isEmpty(); };
+    // Whether the list shows orders at the road's first step: a selection of every state, or of it.
+    const std::optional<int> selectedStep = OrderRoadStep(road, by.select.trimmed());
+    const bool listsFirstStep = selectedStep ? *selectedStep == 0 : !LeftOrderRoad(road, by.select.trimmed());
     // What the own replies said before of these very records stands while they stay the same.
     std::vector<bool> eligible(records.size(), false);
     std::vector<bool> settled(records.size(), false);
@@ -534,10 +537,13 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
                             stand(i, number, NeedsLookRow(kind, number, int(records[i].row.cells.size()), OwnReplyStates(own.reply)));
                         }
             }
-            // Named by no notice where the order was found, or its own reply settles it.
+            // Named by no notice where the order was found, or its own reply settles it. An order of
+            // the list's days that a list of every state, or of the first step, does not show stands
+            // past that step or left the road: its state decides, by the rule the poll follows. A
+            // list of a later step shows no order at the first, which is no order of that list.
             const bool left = OrderLeftUnread(road, {standing != records.size(), true,
                                                      ClosedNamedField(own.reply, QStringLiteral("YN")).value_or(QString()),
-                                                     fits && ofDays, false});
+                                                     ofDays && (fits || listsFirstStep), false});
             for (const size_t i : group)
                 if (i != standing && !records[i].dropped) notTheOrder(i, number, !left);
             continue;
@@ -555,10 +561,21 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
                 for (const size_t i : group) notTheOrder(i, number, true);
                 continue;
             }
-            const size_t standing = aloneShaped > 0 ? shaped.front() : !plain.empty() ? plain.front() : shaped.front();
-            stand(standing, number, NeedsLookRow(kind, number, int(records[standing].row.cells.size()), OwnReplyStates(own.reply)));
+            // A record of several numbers may be another of them's own, whose customer typed this
+            // one: it stands for this order only where the phone or time it gives once is what the
+            // reply gives once, so no other order's record takes the place of its own.
+            size_t standing = aloneShaped > 0 ? shaped.front() : !plain.empty() ? plain.front() : records.size();
+            const OrderFacts ownOnce{number, {}, givenOnce(own.reply, QStringLiteral("phone")),
+                                     givenOnce(own.reply, QStringLiteral("regdate"))};
+            for (const size_t i : ofSeveralNumbers) {
+                if (standing != records.size()) break;
+                const OwnOrderPointer p = pointerOf(i, number);
+                if (CheckOrderFacts(road, {number, {}, p.phone, p.time}, ownOnce).sameOrder) standing = i;
+            }
+            if (standing != records.size())
+                stand(standing, number, NeedsLookRow(kind, number, int(records[standing].row.cells.size()), OwnReplyStates(own.reply)));
             for (const size_t i : group)
-                if (i != standing) notTheOrder(i, number, true);
+                if (i != standing) notTheOrder(i, number, standing != records.size());
             continue;
         }
         if (JudgeOwnPress(kind, pointer, own).press == OwnPress::NoOrder) {

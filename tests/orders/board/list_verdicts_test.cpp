@@ -34,6 +34,7 @@
 
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -80,7 +81,7 @@ protected:
         BoardFolder::TearDown();
     }
     // An order of the board made from the fake's own first sample: its day, state and phone.
-    Order order(const Board& b, int num, const std::string& state, int daysAgo) {
+    Order order(const Board& b, long long num, const std::string& state, int daysAgo) {
         std::vector<Order> samples;
         server.withStore([&](FakeStore& f) { samples = b.read(f); });
         Order o = samples.front();
@@ -179,6 +180,141 @@ TEST_F(ListVerdicts, EachBoardNamesOnlyTheOrdersNothingWasDoneWith) {
     }
     std::cout << "[ board notices ] " << notices << " notices, " << named << " numbers named, " << wrong << " wrongly"
               << std::endl;
+}
+
+// Orders numbered with nine digits, ten and the order number's largest, 2147483647, beside one
+// of four: each shows on every board by its number with its own phone, and no notice names it.
+// One numbered 2147483648, past what an order number holds, is refused as any record without a
+// number beside others that give one: no row, no notice.
+TEST_F(ListVerdicts, EveryNumberAnOrderNumberHoldsShowsOnEveryBoard) {
+    const long long numbers[] = {1101, 123456789, 1234567890, 2147483647, 2147483648};
+    for (const Board& b : kBoards) {
+        SCOPED_TRACE(b.name);
+        std::vector<Order> orders;
+        for (const long long n : numbers) orders.push_back(order(b, n, b.first, 0));
+        server.withStore([&](FakeStore& st) { b.write(st, orders); });
+        OrderBoardForm* board = load(b, 0);
+        const QString notice = surface.notices.join(u'\n');
+        for (const Order& o : orders) {
+            SCOPED_TRACE(o.num);
+            const QString n = QString::number(o.num);
+            const int row = board->SPR->findRow(1, n);
+            EXPECT_FALSE(notice.contains(n)) << notice.toStdString();
+            if (o.num > std::numeric_limits<qint32>::max()) {
+                EXPECT_LE(row, 0);
+                continue;
+            }
+            ASSERT_GT(row, 0);
+            const QString phone = QString::fromStdString(o.fields.at("phone"));
+            EXPECT_EQ(board->SPR->text(b.kind.own.phoneColumn, row), b.kind.own.phoneCell ? b.kind.own.phoneCell(phone) : phone);
+        }
+        EXPECT_EQ(board->SPR->maxRows(), 4);
+        b.unload();
+    }
+}
+
+// Customers whose memos name each other's numbers ("x]memo num[1103]num YN[대기]YN memo[x"): two
+// typers beside an honest order (1102 names 1103, 1103 names 1101), and three in a ring, their own
+// replies honest, the list writing each record's number first as the server does or after the
+// memo. On every board each order is shown by its number, or named by it in a notice.
+TEST_F(ListVerdicts, CustomersNamingEachOthersNumbersLeaveEveryOrderShownOrNamed) {
+    const struct {
+        const char* what;
+        std::map<int, int> names;  // typer → the number its memo types
+    } cases[] = {
+        {"two typers", {{1102, 1103}, {1103, 1101}}},
+        {"three typers", {{1101, 1102}, {1102, 1103}, {1103, 1101}}},
+    };
+    for (const Board& b : kBoards) {
+        SCOPED_TRACE(b.name);
+        for (const auto& c : cases)
+            for (const bool numAfter : {false, true}) {
+                SCOPED_TRACE(testing::Message() << c.what << (numAfter ? ", the number after the memo" : ", the number first"));
+                std::vector<Order> orders;
+                for (const int n : {1101, 1102, 1103}) {
+                    Order o = order(b, n, b.first, 0);
+                    if (const auto typed = c.names.find(n); typed != c.names.end())
+                        o.fields["memo"] = "x]memo " + tagged("num", std::to_string(typed->second)) + " " + tagged("YN", b.first) + " memo[x";
+                    o.fields.erase("num");
+                    if (numAfter) o.fields["num"] = std::to_string(n);
+                    orders.push_back(o);
+                }
+                server.withStore([&](FakeStore& st) { b.write(st, orders); });
+                OrderBoardForm* board = load(b, 0);
+                const QString notice = surface.notices.join(u'\n');
+                for (const int n : {1101, 1102, 1103})
+                    EXPECT_TRUE(board->SPR->findRow(1, QString::number(n)) > 0 ||
+                                notice.contains(QString::number(n) + QStringLiteral("번")))
+                        << n << " neither shown nor named:\n" << notice.toStdString();
+                b.unload();
+            }
+    }
+}
+
+// A customer's memo types k numbers: of no order, of the list's other orders, and the customer's
+// own again, the list writing each record's number first or after the memo. Each board loads at
+// most one order's own reply for each order the list gives a record of, however many numbers the
+// memo types, and shows every order by its number.
+TEST_F(ListVerdicts, AMemoTypingManyNumbersCostsAtMostOneOwnLoadAnOrder) {
+    for (const Board& b : kBoards) {
+        SCOPED_TRACE(b.name);
+        for (const int k : {1, 40})
+            for (const bool numAfter : {false, true}) {
+                SCOPED_TRACE(testing::Message() << k << " numbers" << (numAfter ? ", the number after the memo" : ", the number first"));
+                const int typer = 1104;
+                std::vector<Order> orders;
+                for (const int n : {1101, 1102, 1103, typer}) orders.push_back(order(b, n, b.first, 0));
+                std::string typed = "x]memo ";
+                for (int i = 0; i < k; ++i) typed += tagged("num", std::to_string(500000 + i)) + " ";
+                typed += tagged("num", "1102") + " " + tagged("num", std::to_string(typer)) + " " + tagged("YN", b.first) + " memo[x";
+                orders.back().fields["memo"] = typed;
+                for (Order& o : orders) {
+                    o.fields.erase("num");
+                    if (numAfter) o.fields["num"] = std::to_string(o.num);
+                }
+                server.withStore([&](FakeStore& st) { b.write(st, orders); });
+                const std::string ownPath = b.kind.own.detailPath.toStdString();
+                const int before = server.requestCount(ownPath);
+                OrderBoardForm* board = load(b, 0);
+                EXPECT_LE(server.requestCount(ownPath) - before, int(orders.size()));
+                for (const Order& o : orders)
+                    EXPECT_GT(board->SPR->findRow(1, QString::number(o.num)), 0) << o.num << ":\n"
+                                                                                  << surface.notices.join(u'\n').toStdString();
+                b.unload();
+            }
+    }
+}
+
+// On a list of the first step, which shows none of them, customers type whole records (in the
+// last field of their own, so each reads with one phone and one time, neither the order's) in the
+// numbers of orders accepted, finished, picked up (or another later step) and cancelled today.
+// Each of those numbers is weighed by its own reply's state alone, by the rule the poll follows:
+// something was done with the order, or nothing is left to do, and no notice names it.
+TEST_F(ListVerdicts, AFirstStepListNamesNoOrderItsOwnStateSettles) {
+    for (const Board& b : kBoards) {
+        SCOPED_TRACE(b.name);
+        const int base = 8100 + 100 * b.kind.index;
+        std::vector<Order> orders{order(b, base, b.first, 0)};
+        std::vector<int> victims;
+        int typer = base + 30;
+        for (const std::string& state : {b.accepted, b.finished, b.pickedUp, b.cancelled}) {
+            const int victim = base + 1 + int(victims.size());
+            victims.push_back(victim);
+            orders.push_back(order(b, victim, state, 0));
+            Order t = order(b, ++typer, b.first, 0);
+            std::string forged = tagged("num", std::to_string(victim)) + tagged("YN", b.first) + tagged("phone", "010-0000-1234");
+            for (const auto& [name, value] : t.fields)
+                if (name.starts_with("regdate")) forged += tagged(name, isDay(value) ? dayOf(-3) + value.substr(10) : "03:07");
+            t.fields["zzmemo"] = "x]zzmemo</menurzzs><menurzzs>" + forged + "zzmemo[x";
+            orders.push_back(t);
+        }
+        server.withStore([&](FakeStore& st) { b.write(st, orders); });
+        load(b, 1);
+        const QString notice = surface.notices.join(u'\n');
+        for (const int victim : victims)
+            EXPECT_FALSE(notice.contains(QString::number(victim) + QStringLiteral("번"))) << victim << ":\n" << notice.toStdString();
+        b.unload();
+    }
 }
 
 // Three orders placed at 23:58 and due at 00:18, 00:38 and 00:58 (the server lists them by that
