@@ -493,6 +493,7 @@ void OrderBoardForm::holdClick(int col, int row, bool doubleClick) {
 }
 
 void OrderBoardForm::toggleTick(int col, int row) {
+    noteStaffChange(row);
     SPR->setCol(col);
     SPR->setChecked(col, row, ToNumber(SPR->text(col, row)) == 0);
 }
@@ -548,8 +549,10 @@ void OrderBoardForm::holdPress(int index, const Pressed& pressed) {
 void OrderBoardForm::untickTaken(int index, const Pressed& pressed) {
     if (!takesTicks(index)) return;
     for (const QString& entry : pressed.ticked)
-        if (const int r = SPR->findRow(1, entry))
+        if (const int r = SPR->findRow(1, entry)) {
+            noteStaffChange(r);
             for (const int c : m_kind.staffColumns) SPR->setChecked(c, r, false);
+        }
 }
 
 void OrderBoardForm::carryOutPress(int index, const Pressed& pressed) {
@@ -988,11 +991,13 @@ void OrderBoardForm::startLoad(int n, LoadStart how, BoardLoadGate::Done done) {
     const BoardKind* kind = &m_kind;
     auto pending = std::make_shared<PendingBoardLoad>();
     QPointer<OrderBoardForm> self(this);
+    // The load reads the ticks as they stand now; what changes from here on is noted.
+    m_staffChanged.clear();
     const bool handed = RunInBackground(
         BoardLane(m_kind.index), m_laneBusy, this, [kind, job, pending] { return LoadBoardList(*kind, job); },
-        [self, n, done, pending, staffAtStart = staffCells()](BoardLoadResult result) {
+        [self, n, done, pending](BoardLoadResult result) {
             if (!self) return;
-            self->applyLoad(n, result, staffAtStart);
+            self->applyLoad(n, result);
             if (self) done(true);
         });
     // The guard lets one load through at a time, so the lane is free; should it not be, the
@@ -1000,18 +1005,18 @@ void OrderBoardForm::startLoad(int n, LoadStart how, BoardLoadGate::Done done) {
     if (!handed) done(false);
 }
 
-QHash<QString, QStringList> OrderBoardForm::staffCells() const {
-    QHash<QString, QStringList> cells;
-    if (m_kind.staffColumns.isEmpty()) return cells;
-    for (int r = 1; r <= SPR->maxRows(); ++r) {
-        QStringList values;
-        for (const int c : m_kind.staffColumns) values << SPR->text(c, r);
-        cells.insert(SPR->text(1, r), values);
-    }
-    return cells;
+QStringList OrderBoardForm::staffCellsOf(int row) const {
+    QStringList values;
+    for (const int c : m_kind.staffColumns) values << SPR->text(c, row);
+    return values;
 }
 
-void OrderBoardForm::applyLoad(int n, const BoardLoadResult& result, const QHash<QString, QStringList>& staffAtStart) {
+void OrderBoardForm::noteStaffChange(int row) {
+    const QString order = SPR->text(1, row);
+    if (!order.isEmpty() && !m_staffChanged.contains(order)) m_staffChanged.insert(order, staffCellsOf(row));
+}
+
+void OrderBoardForm::applyLoad(int n, const BoardLoadResult& result) {
     const auto index = static_cast<size_t>(m_kind.index);
     g_BoardReplies.g_LastStateReply[index] = result.lastSettings;
     g_BoardReplies.g_LastListReply[index] = result.lastList;
@@ -1029,16 +1034,19 @@ void OrderBoardForm::applyLoad(int n, const BoardLoadResult& result, const QHash
     // move, so the order staff chose is found again by its number afterwards.
     const int selectedRow = commandRow();
     const QString selectedOrder = selectedRow ? SPR->text(1, selectedRow) : QString();
-    const QHash<QString, QStringList> staffBefore = staffCells();
+    // The load read the ticks as they stood at its start: what staff (or a press that took its
+    // ticks) changed while it was out stays as they left it.
+    QHash<QString, QStringList> staffKept;
+    for (auto it = m_staffChanged.cbegin(); it != m_staffChanged.cend(); ++it)
+        if (const int r = SPR->findRow(1, it.key()); r > 0)
+            if (QStringList now = staffCellsOf(r); now != it.value()) staffKept.insert(it.key(), std::move(now));
+    m_staffChanged.clear();
     if (n == 0)
         writeWholeList(result);
     else
         writeSomeRows(n, result);
     if (selectedRow) reselect(selectedOrder);
-    // The load read the ticks as they stood at its start: what staff (or a press that took its
-    // ticks) changed while it was out stays as they left it.
-    for (auto it = staffBefore.cbegin(); it != staffBefore.cend(); ++it) {
-        if (it.key().isEmpty() || staffAtStart.value(it.key()) == it.value()) continue;
+    for (auto it = staffKept.cbegin(); it != staffKept.cend(); ++it) {
         if (const int r = SPR->findRow(1, it.key()); r > 0)
             for (qsizetype i = 0; i < m_kind.staffColumns.size(); ++i)
                 if (const int c = m_kind.staffColumns.at(i); SPR->text(c, r) != it.value().value(i)) SPR->setText(c, r, it.value().value(i));

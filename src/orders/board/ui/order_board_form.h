@@ -329,9 +329,11 @@ private:
     // wait picture without waiting; the refresh timer's load shows nothing until rows change.
     enum class LoadStart { Waited, Shown, Quiet };
     void startLoad(int n, LoadStart how, BoardLoadGate::Done done);
-    void applyLoad(int n, const BoardLoadResult& result, const QHash<QString, QStringList>& staffAtStart);
-    // The cells staff change (ticks) of every row, by the order's number.
-    QHash<QString, QStringList> staffCells() const;
+    void applyLoad(int n, const BoardLoadResult& result);
+    // The cells staff change (ticks) of a row.
+    QStringList staffCellsOf(int row) const;
+    // Called before staff's cells of a row change, so the load out keeps what they chose.
+    void noteStaffChange(int row);
     void closing(int n);
     void writeWholeList(const BoardLoadResult& result);
     void writeSomeRows(int n, const BoardLoadResult& result);
@@ -438,5 +440,9 @@ private:
     };
     quint64 m_ownMoves = 0;
     QHash<QString, OwnMove> m_ownMovedAt;
+    // By order, its staff cells as they stood when the load now out began, for the rows whose
+    // cells staff (or a press taking its ticks) changed since: only these are kept over the
+    // load's, so a load costs nothing for the rows nobody touched.
+    QHash<QString, QStringList> m_staffChanged;
 };
 
