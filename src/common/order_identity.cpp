@@ -219,8 +219,13 @@ OrderFactsCheck CheckOrderFacts(OrderRoad road, const OrderFacts& row, const Ord
     return check;
 }
 
+namespace {
+// A character of a field's name.
+bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+}  // namespace
+
 bool NameStartsAt(QStringView text, qsizetype at) {
-    const auto nameChar = [&text](qsizetype i) { return text.at(i).isLetterOrNumber() || text.at(i) == u'_'; };
+    const auto nameChar = [&text](qsizetype i) { return isNameChar(text.at(i)); };
     qsizetype name = at;
     while (name > 0 && nameChar(name - 1)) --name;
     return name == at || (name > 0 && text.at(name - 1) == u']');
@@ -302,7 +307,7 @@ struct NumberPlace {
     int alike(const NumberPlace& o) const { return int(before == o.before) + int(after == o.after); }
 };
 NumberPlace numberPlaceIn(QStringView text, QStringView value) {
-    const auto nameChar = [&text](qsizetype i) { return text.at(i).isLetterOrNumber() || text.at(i) == u'_'; };
+    const auto nameChar = [&text](qsizetype i) { return isNameChar(text.at(i)); };
     static const QString other = QStringLiteral("?");
     NumberPlace place{other, other};
     qsizetype p = qsizetype(value.data() - text.data()) - 4;  // "num["
