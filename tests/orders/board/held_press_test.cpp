@@ -321,6 +321,74 @@ TEST_F(HeldPress, APressMadeWhileTheBoardWaitsIsCarriedOutOnItsOrderOrTold) {
 }
 
 
+// A double click on any cell of a row (the phone's opens on one click already) made while the board
+// waits for its reload is an opening at its turn, on the order it was made on, as with no wait.
+TEST_F(HeldPress, ADoubleClickHeldInAWaitOpensItsOrder) {
+    const struct {
+        const char* name;
+        std::function<OrderBoardForm*()> open;
+        std::function<void()> unload;
+        std::function<void(FakeStore&)> orders;
+        int column;  // a cell whose one click only selects
+    } boards[] = {
+        {"takeout", kTakeout, kTakeoutGone, takeoutAccepted, TakeoutCol::Customer},
+        {"delivery", kDelivery, kDeliveryGone, deliveryWaiting, DeliveryCol::Address},
+        {"reservation", kReservation, kReservationGone, reservationsConfirmed, ReservationCol::Customer},
+        {"waiting", kWaiting, kWaitingGone, waitingRegistered, WaitingCol::Queue},
+    };
+    int tried = 0, opened = 0;
+    for (const auto& b : boards) {
+        for (const bool waits : {false, true}) {
+            SCOPED_TRACE(std::string(b.name) + (waits ? " (held)" : " (no wait)"));
+            OrderBoardForm* board = nullptr;
+            ASSERT_NO_FATAL_FAILURE(openCase(nullptr, b.open, false, b.orders, board));
+            const QString clicked = board->SPR->text(1, 4);
+            const OwnOrderRoad& own = board->kind().own;
+            const size_t from = server.requests().size();
+            QStringList loaded;
+            QTimer closer;
+            closer.setInterval(1);
+            QObject::connect(&closer, &QTimer::timeout, [&] {
+                auto* dialog = dynamic_cast<OrderDetailForm*>(QApplication::activeModalWidget());
+                if (!dialog || !dialog->loadAnswered() || dialog->picWait->isVisible() || UserRequestScope::isBlocked(dialog)) return;
+                loaded = sentSince(own.detailPath.toStdString(), own.numberKey.toStdString(), from);
+                dialog->close();
+            });
+            closer.start();
+            ClickGridCellThroughWindow(board->SPR, b.column, 1);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+            if (waits) {
+                bool during = false;
+                DuringRequest(server, board->kind().listPath.toStdString(), [&] {
+                    during = true;
+                    DoubleClickGridCellThroughWindow(board->SPR, b.column, 4);
+                });
+                ClickThroughWindow(board->CMD[0]);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+                ASSERT_TRUE(during);
+                CarryOutHeldInput();
+                ++tried;
+            } else {
+                DoubleClickGridCellThroughWindow(board->SPR, b.column, 4);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+            }
+            ASSERT_TRUE(PumpUntil([&] { return !QApplication::activeModalWidget() && !HeldInput::anyHolding() && !board->loading(); }));
+            closer.stop();
+            // The window opened once, on the order double-clicked (the board checks its row first).
+            EXPECT_EQ(loaded.mid(loaded.size() - 1), QStringList{clicked}) << loaded.join(u' ').toStdString();
+            EXPECT_EQ(selected(board), clicked);
+            EXPECT_TRUE(boxes.box.texts().isEmpty()) << boxes.box.texts().join(u'|').toStdString();
+            if (waits && loaded.mid(loaded.size() - 1) == QStringList{clicked}) ++opened;
+            b.unload();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    std::cout << "[ held presses ] " << tried << " double clicks held in a board's wait: " << opened << " opened their order"
+              << std::endl;
+    EXPECT_EQ(opened, tried);
+}
+
+
 // A press held behind the board's own command on the same order goes where that command left the
 // order (준비완료, then 포장픽업 pressed during its reload: both go), as the board's own move is no
 // move made elsewhere; the same command pressed twice meanwhile goes once and the second is said.

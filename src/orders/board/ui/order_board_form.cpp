@@ -608,7 +608,8 @@ bool OrderBoardForm::takeHeldInput(QWidget* target, const QEvent* e) {
     if (click->button() != Qt::LeftButton) return true;
     // The cell under the point, whichever part of the grid (its cells, a frozen column, a
     // heading) the click fell on; the grid makes a click of a press and a release on one cell, and
-    // a double click of the second press.
+    // a double click of a second press on the cell the click before it was made on: the window
+    // system gives the double click in that press's place, never the press itself.
     const QPoint inGridAt = target == SPR ? click->position().toPoint() : target->mapTo(SPR, click->position().toPoint());
     const QPoint inViewport = SPR->viewport()->mapFrom(SPR, inGridAt);
     const QModelIndex at = SPR->indexAt(inViewport);
@@ -621,9 +622,14 @@ bool OrderBoardForm::takeHeldInput(QWidget* target, const QEvent* e) {
         return true;
     }
     const bool sameCell = cell && col == m_heldDownCol && order == m_heldDownOrder;
-    m_heldDownCol = 0;
-    m_heldDownOrder.clear();
-    if (sameCell) holdClick(col, at.row() + 1, type == QEvent::MouseButtonDblClick);
+    const bool doubleClick = type == QEvent::MouseButtonDblClick;
+    // A click's cell stays for the double click that may follow it; the release after a double
+    // click makes no click of its own.
+    if (!sameCell || doubleClick) {
+        m_heldDownCol = 0;
+        m_heldDownOrder.clear();
+    }
+    if (sameCell) holdClick(col, at.row() + 1, doubleClick);
     return true;
 }
 

@@ -423,7 +423,8 @@ private:
     QString m_toldUnread;
     // Input held while the board waits, carried out at its turn.
     HeldInput* m_held = nullptr;
-    // The cell a held press of the mouse went down on (its release or double click makes the click).
+    // The cell a held press of the mouse went down on (its release makes the click), kept past the
+    // click for the double click that comes in place of the next press.
     int m_heldDownCol = 0;
     QString m_heldDownOrder;
     // The order being opened now (its double click's second half is the same opening).
