@@ -537,17 +537,20 @@ void OrderBoardForm::holdPress(int index, const Pressed& pressed) {
              (pressed.order.isEmpty() ? QString() : QStringLiteral(" (") + pressed.order + u')') +
              (ticks && !pressed.ticked.isEmpty() ? QStringLiteral(" [") + pressed.ticked.join(u',') + u']' : QString()));
     // The press takes its ticks with it, as its run does with no wait: no later press acts on an
-    // entry this one will act on.
+    // entry this one will act on, and a tick set after it is staff's new choice, which its run
+    // leaves as it stands.
     untickTaken(index, pressed);
+    Pressed taken = pressed;
+    taken.ticksTaken = true;
     QPointer<OrderBoardForm> self(this);
-    m_held->add({[self, index, pressed] {
+    m_held->add({[self, index, pressed = std::move(taken)] {
                      if (self) self->carryOutPress(index, pressed);
                  },
                  HeldPressName(m_kind, pressed.order, caption), {}});
 }
 
 void OrderBoardForm::untickTaken(int index, const Pressed& pressed) {
-    if (!takesTicks(index)) return;
+    if (!takesTicks(index) || pressed.ticksTaken) return;
     for (const QString& entry : pressed.ticked)
         if (const int r = SPR->findRow(1, entry)) {
             noteStaffChange(r);

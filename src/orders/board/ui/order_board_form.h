@@ -141,6 +141,8 @@ public:
         QStringList ticked;                 // the ticked entries of a board that ticks
         bool taken = false;
         quint64 ownMovesSeen = 0;           // the board's own commands gone through before the press
+        // Its ticks were taken when it was held: a tick shown at its run is staff's choice since.
+        bool ticksTaken = false;
     };
     Pressed pressedNow(int index) const;
     // The command frame of the panels: logs, refuses a press its panel did not take, runs the
@@ -367,7 +369,8 @@ private:
     bool takeHeldInput(QWidget* target, const QEvent* e);
     void holdClick(int col, int row, bool doubleClick);
     void holdPress(int index, const Pressed& pressed);
-    // Clears the ticks of the entries a press of a command on ticked entries acts on.
+    // Clears the ticks of the entries a press of a command on ticked entries acts on, once: a held
+    // press took them when it was held.
     void untickTaken(int index, const Pressed& pressed);
     // What a press held now reads: the selection and ticks the grid shows.
     Pressed pressedHeld(int index) const;
