@@ -227,6 +227,18 @@ OwnPressVerdict JudgeOwnPress(const BoardKind& kind, const OwnOrderPointer& show
     return other;
 }
 
+bool HandStepLeaves(const BoardKind& kind, const HandStep& step, const QString& state) {
+    const OrderRoad road = BoardRoad(kind);
+    switch (step.kind) {
+    case HandStep::Kind::None: return true;
+    case HandStep::Kind::Leave: return LeftOrderRoad(road, state);
+    case HandStep::Kind::To:
+    case HandStep::Kind::Return: break;
+    }
+    const std::optional<int> to = OrderRoadStep(road, step.to), at = OrderRoadStep(road, state);
+    return to && at ? *to == *at : state.trimmed() == step.to;
+}
+
 QStringList HandStepBlockedBy(const BoardKind& kind, const QString& reply, const HandStep& step) {
     const OrderRoad road = BoardRoad(kind);
     const std::optional<int> to = OrderRoadStep(road, step.to);

@@ -392,16 +392,20 @@ TEST_F(HeldPress, ADoubleClickHeldInAWaitOpensItsOrder) {
 // A press held behind the board's own command on the same order goes where that command left the
 // order (준비완료, then 포장픽업 pressed during its reload: both go), as the board's own move is no
 // move made elsewhere; the same command pressed twice meanwhile goes once and the second is said.
+// The command is known by what it should leave: an order another device set back to 접수 before
+// the reload is a move made elsewhere, and the held 포장픽업 is told, not sent.
 TEST_F(HeldPress, APressHeldBehindTheBoardsOwnCommandOnItsOrderGoesFromWhereThatLeftIt) {
     struct Case {
         const char* name;
         int second;
+        bool setBack;      // another device sets the order back to 접수 before the reload
         QStringList sent;  // the states sent, in turn
-        bool told;
+        const char* told;  // the state the box names ("" none)
     };
     const Case cases[] = {
-        {"준비완료 then 포장픽업", 7, {QStringLiteral("H"), QStringLiteral("PU")}, false},
-        {"준비완료 twice", 5, {QStringLiteral("H")}, true},
+        {"준비완료 then 포장픽업", 7, false, {QStringLiteral("H"), QStringLiteral("PU")}, ""},
+        {"준비완료 twice", 5, false, {QStringLiteral("H")}, "준비"},
+        {"준비완료 then 포장픽업, set back elsewhere", 7, true, {QStringLiteral("H")}, "접수"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -414,6 +418,11 @@ TEST_F(HeldPress, APressHeldBehindTheBoardsOwnCommandOnItsOrderGoesFromWhereThat
         bool during = false;
         DuringRequest(server, board->kind().listPath.toStdString(), [&] {
             during = true;
+            if (c.setBack)
+                server.withStore([&](FakeStore& s) {
+                    for (TakeoutFakeOrder& o : TakeoutFake(s).orders)
+                        if (QString::number(o.num) == a) o.state = "접수";
+                });
             ClickThroughWindow(board->CMD[c.second]);
         });
         ClickThroughWindow(board->CMD[5]);
@@ -423,8 +432,10 @@ TEST_F(HeldPress, APressHeldBehindTheBoardsOwnCommandOnItsOrderGoesFromWhereThat
         EXPECT_EQ(sentSince("/Admin/TOstatechangeYN.php", "zzimnum", from), QStringList(c.sent.size(), a));
         EXPECT_EQ(sentSince("/Admin/TOstatechangeYN.php", "YNt", from), c.sent);
         const QStringList texts = boxes.box.texts();
-        if (c.told)
-            EXPECT_TRUE(texts.size() == 1 && texts[0].contains(a + QStringLiteral("번")) && texts[0].contains(QStringLiteral("준비")))
+        if (*c.told)
+            EXPECT_TRUE(texts.size() == 1 && texts[0].contains(a + QStringLiteral("번")) &&
+                        texts[0].contains(QString::fromUtf8(c.told)) &&
+                        texts[0].contains(PressCaption(board->CMD[c.second]->text())))
                 << texts.join(u'|').toStdString();
         else
             EXPECT_TRUE(texts.isEmpty()) << texts.join(u'|').toStdString();

@@ -574,14 +574,22 @@ void OrderBoardForm::carryOutPress(int index, const Pressed& pressed) {
     }
     // An order the board itself moved since the press (an earlier press's command, held or not)
     // stands where that command left it: the press goes on the row as it shows now, and is checked
-    // against its own reply like any press, so only a move made elsewhere refuses it. The same
-    // command pressed again meanwhile is a second press of one intent (a double press): it is
+    // against its own reply like any press, so only a move made elsewhere refuses it. The command
+    // is known by what it should leave: a row that shows the order elsewhere than the command's
+    // step shows another device's move, and the press is judged from the step, so it is told. The
+    // same command pressed again meanwhile is a second press of one intent (a double press): it is
     // judged against what it showed, and said, not sent twice.
     Pressed asMoved = pressed;
     for (auto shown = asMoved.shown.begin(); shown != asMoved.shown.end(); ++shown) {
         const OwnMove move = m_ownMovedAt.value(shown.key());
-        if (move.at > pressed.ownMovesSeen && move.command != index)
-            if (const int now = SPR->findRow(1, shown.key()); now > 0) shown.value() = rowCells(now);
+        if (move.at <= pressed.ownMovesSeen || move.command == index) continue;
+        const int now = SPR->findRow(1, shown.key());
+        if (now <= 0) continue;
+        QStringList cells = rowCells(now);
+        if (const qsizetype word = m_kind.wordColumn - 1; word >= 0 && word < cells.size() && !move.step.to.isEmpty() &&
+                                                          !HandStepLeaves(m_kind, move.step, cells.at(word)))
+            cells[word] = move.step.to;
+        shown.value() = std::move(cells);
     }
     const HeldPressBoxes named(PressCaption(b->text()));
     runPress(index, asMoved);
@@ -769,9 +777,9 @@ bool OrderBoardForm::ownReplyAgrees(const OwnOrderPointer& row, const QString& r
     return false;
 }
 
-bool OrderBoardForm::showOwnCommand(const OwnOrderPointer& pressed) {
+bool OrderBoardForm::showOwnCommand(const OwnOrderPointer& pressed, const HandStep& step) {
     const QString key = pressed.cells.value(0);
-    if (!key.isEmpty()) m_ownMovedAt.insert(key, OwnMove{++m_ownMoves, m_pressIndex});
+    if (!key.isEmpty()) m_ownMovedAt.insert(key, OwnMove{++m_ownMoves, m_pressIndex, step});
     const int r = key.isEmpty() ? 0 : SPR->findRow(1, key);
     if (r <= 0) return true;
     const bool look = m_needsLook.contains(key);

@@ -198,13 +198,14 @@ public:
     bool ownOrderAgrees(const OwnOrderPointer& row, const HandStep& step = {});
     // The same when the load was made already (the link-mode print's load serves as the check).
     bool ownReplyAgrees(const OwnOrderPointer& row, const QString& reply, bool answered, bool whole);
-    // A state command of the board's own went through on the order a row showed (`pressed`, what
-    // the row showed at the press), and the reload after it ran: the board's own command is no
-    // move made elsewhere. Where the reload left the row as it was (the list the board shows no
-    // longer gives the order, say), the order is loaded by itself and the row shows where it
-    // stands now; a row shown by its number keeps where its reply stands now, which the next
-    // command by hand is judged against. False when the board went meanwhile.
-    bool showOwnCommand(const OwnOrderPointer& pressed);
+    // A state command of the board's own (`step`) went through on the order a row showed
+    // (`pressed`, what the row showed at the press), and the reload after it ran: the board's own
+    // command is no move made elsewhere, and is known by what it should leave (the step's state).
+    // Where the reload left the row as it was (the list the board shows no longer gives the order,
+    // say), the order is loaded by itself and the row shows where it stands now; a row shown by its
+    // number keeps where its reply stands now, which the next command by hand is judged against.
+    // False when the board went meanwhile.
+    bool showOwnCommand(const OwnOrderPointer& pressed, const HandStep& step);
     // Whether the row is one the board itself shows by its number for staff to handle by hand
     // (its own verdict on the order, kept by number; never what a cell reads).
     bool needsLookRow(int row) const;
@@ -436,11 +437,13 @@ private:
     std::optional<Pressed> m_press;
     int m_pressIndex = -1;
     // The board's own commands that went through, counted, and by order the count at its last
-    // one with its command: a press held while the board moved the order itself is judged against
-    // the row as that command left it, not taken for a move made elsewhere.
+    // one with its command and what it should leave: a press held while the board moved the order
+    // itself is judged against the row as that command left it, not taken for a move made
+    // elsewhere, and where the row shows another state than the command's, from that state.
     struct OwnMove {
         quint64 at = 0;
         int command = -1;
+        HandStep step;
     };
     quint64 m_ownMoves = 0;
     QHash<QString, OwnMove> m_ownMovedAt;

@@ -252,7 +252,7 @@ void frm포장::stateCommand(int index) {
     reload();
     // A change the server took (paying left to the POS program changes nothing there): the row
     // shows what the board did even where the reload could not.
-    if (self && out.changed && !checked) showOwnCommand(pointer);
+    if (self && out.changed && !checked) showOwnCommand(pointer, TakeoutHandStep(index - 3));
 }
 
 void frm포장::printCommand(int index) {
