@@ -248,7 +248,8 @@ QStringList HandStepBlockedBy(const BoardKind& kind, const QString& reply, const
         if (!last) last = OrderRoadStep(road, end);
     // A reply no customer's text shaped states its own state once; a shaped one gives every state
     // written in it, the customer's typing among them, and any of them may be the server's.
-    const QStringList givenStates = ReplyShaped(reply) ? statesGiven(reply) : QStringList{closedField(reply, QStringLiteral("YN"))};
+    const QStringList givenStates =
+        ReplyShaped(reply) ? statesGiven(reply) : QStringList{closedField(reply, QStringLiteral("YN"))};
     QStringList blocked;
     for (const QString& given : givenStates) {
         const QString cell = kind.own.stateCell ? kind.own.stateCell(given) : QString();
@@ -310,7 +311,8 @@ bool HandStepConfirmed(const BoardKind& kind, qint32 orderNo, const QString& rep
     const QStringList named = ReplyShaped(reply) ? QStringList() : states;
     const bool yes = MsgBox(HandStepQuestion(kind, orderNo, named, step.word), MsgIcon::Question, MsgButtons::YesNo) ==
                      MsgResult::Yes;
-    const QString where = named.isEmpty() ? QStringLiteral("읽을 수 없는 상태에서") : named.join(QStringLiteral(", ")) + QStringLiteral(" 상태에서");
+    const QString where =
+        named.isEmpty() ? QStringLiteral("읽을 수 없는 상태에서") : named.join(QStringLiteral(", ")) + QStringLiteral(" 상태에서");
     WriteLog(who + QStringLiteral(" ... 주문 ") + QString::number(orderNo) + QStringLiteral(": ") + where + QStringLiteral(" 고른 ") +
              step.word + (yes ? QStringLiteral(", 확인 후 보냄") : QStringLiteral(", 확인하지 않아 보내지 않음")));
     return yes;

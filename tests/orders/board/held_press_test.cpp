@@ -790,4 +790,123 @@ TEST_F(HeldPress, ADetailWindowsPressHeldBehindItsOwnCommandGoesFromWhereThatLef
     EXPECT_TRUE(server.violations().empty());
 }
 
+// A detail window's own command is known by what it should leave. Another device moves the order
+// between the window's write and the reload after it (its state set back, a field the held press
+// sends back set otherwise): the reload is no longer what the window's command left, so the press
+// held behind it sends nothing, and a box names the button and the order. A state command and a
+// field edit, on two kinds of window each.
+TEST_F(HeldPress, AMoveMadeElsewhereBeforeADetailWindowsReloadRefusesThePressHeldBehindItsCommand) {
+    struct Case {
+        const char* name;
+        std::function<OrderDetailForm*()> open;  // the window on its order, settled, boxes readied
+        QAbstractButton* (*first)(OrderDetailForm*);
+        std::string firstPath;
+        QAbstractButton* (*held)(OrderDetailForm*);
+        std::string heldPath;
+        std::string load;                              // the path the window reloads its order by
+        std::function<void(FakeStore&)> elsewhere;     // what another device does before that reload
+        QString told;                                  // what the box says moved
+    };
+    const auto opened = [](OrderDetailForm* d, qint32 num) {
+        d->setProperty("num", num);
+        if (auto* t = dynamic_cast<frm포장_수정*>(d)) t->g_MemberID = num;
+        if (auto* t = dynamic_cast<frm배달_수정*>(d)) t->g_MemberID = num;
+        if (auto* t = dynamic_cast<frm예약_수정*>(d)) t->g_MemberID = num;
+        d->m_FirstActivated = true;
+        d->show();
+        d->Form_Activate();
+        return static_cast<OrderDetailForm*>(Settled(d));
+    };
+    const auto takeoutState = [](qint32 num, const char* state) {
+        return [num, state](FakeStore& s) {
+            for (TakeoutFakeOrder& o : TakeoutFake(s).orders)
+                if (o.num == num) o.state = state;
+        };
+    };
+    const Case cases[] = {
+        {"takeout: 포장픽업 held behind 준비완료, set back to 접수 elsewhere",
+         [&] { return opened(new frm포장_수정, 1004); },
+         [](OrderDetailForm* d) -> QAbstractButton* { return static_cast<frm포장_수정*>(d)->cmd준비완료; }, "/Admin/TOstatechangeYN.php",
+         [](OrderDetailForm* d) -> QAbstractButton* { return static_cast<frm포장_수정*>(d)->cmd포장픽업; }, "/Admin/TOstatechangeYN.php",
+         TakeoutBoardKind().own.detailPath.toStdString(), takeoutState(1004, "접수"), QStringLiteral("접수")},
+        {"takeout: 결제방법 held behind the 매장 save, 기타 set elsewhere",
+         [&] {
+             auto* d = static_cast<frm포장_수정*>(opened(new frm포장_수정, 1003));
+             d->cob유형->setCurrentIndex(1);
+             d->cob결제->setCurrentIndex(0);
+             return static_cast<OrderDetailForm*>(d);
+         },
+         [](OrderDetailForm* d) -> QAbstractButton* { return static_cast<frm포장_수정*>(d)->Command12; }, "/Admin/toeditwhere.php",
+         [](OrderDetailForm* d) -> QAbstractButton* { return static_cast<frm포장_수정*>(d)->Command11; }, "/Admin/toeditpay.php",
+         TakeoutBoardKind().own.detailPath.toStdString(),
+         [](FakeStore& s) {
+             for (TakeoutFakeOrder& o : TakeoutFake(s).orders)
+                 if (o.num == 1003) o.fields["pay"] = "2";
+         },
+         QStringLiteral("결제방법")},
+        {"delivery: 완료 held behind 출발, set back to 수락 elsewhere",
+         [&] {
+             auto* d = static_cast<frm배달_수정*>(opened(new frm배달_수정, 2003));
+             d->chk배달출발완료->setChecked(false);
+             return static_cast<OrderDetailForm*>(d);
+         },
+         [](OrderDetailForm* d) -> QAbstractButton* { return static_cast<frm배달_수정*>(d)->cmd배달출발; },
+         "/Admin/deliverystatechangeYN.php",
+         [](OrderDetailForm* d) -> QAbstractButton* { return static_cast<frm배달_수정*>(d)->cmd배달완료; },
+         "/Admin/deliverystatechangeYN.php", DeliveryBoardKind().own.detailPath.toStdString(),
+         [](FakeStore& s) {
+             for (DeliveryFakeOrder& o : DeliveryFake(s).orders)
+                 if (o.num == 2003) o.state = "수락";
+         },
+         QStringLiteral("수락")},
+        {"reservation: 좌석 held behind the 고객명 save, another seat set elsewhere",
+         [&] {
+             auto* d = static_cast<frm예약_수정*>(opened(new frm예약_수정, 2002));
+             d->txt고객명->setText(QStringLiteral("새이름"));
+             d->Text1->setText(QStringLiteral("A-3"));
+             return static_cast<OrderDetailForm*>(d);
+         },
+         [](OrderDetailForm* d) -> QAbstractButton* { return static_cast<frm예약_수정*>(d)->Command11; }, "/Admin/zzimedit.php",
+         [](OrderDetailForm* d) -> QAbstractButton* { return static_cast<frm예약_수정*>(d)->Command2; }, "/Admin/zzimedittable.php",
+         ReservationBoardKind().own.detailPath.toStdString(),
+         [](FakeStore& s) {
+             for (ReservationFakeRecord& r : ReservationFake(s).reservations)
+                 if (r.num == 2002) r.fields["table"] = "B-9";
+         },
+         QStringLiteral("좌석")},
+    };
+    int tried = 0, told = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.withStore(takeoutAccepted);
+        OrderDetailForm* d = c.open();
+        const qint32 num = d->property("num").toInt();
+        boxes.box.reset();
+        const int before = server.requestCount(c.heldPath);
+        bool during = false;
+        DuringRequest(server, c.firstPath, [&] {
+            during = true;
+            server.changeBeforeNext(c.load, c.elsewhere);
+            QTest::mouseClick(c.held(d), Qt::LeftButton);
+        });
+        QTest::mouseClick(c.first(d), Qt::LeftButton);
+        ASSERT_TRUE(PumpUntil([&] { return during && !UserRequestScope::isBlocked(d) && !HeldInput::anyHolding(); }));
+        ++tried;
+        // Only the window's own command went.
+        const int sent = server.requestCount(c.heldPath) - before - (c.heldPath == c.firstPath ? 1 : 0);
+        EXPECT_EQ(sent, 0);
+        const QStringList texts = boxes.box.texts();
+        const QString caption = PressCaption(c.held(d)->text());
+        const bool named = texts.size() == 1 && texts[0].contains(caption) &&
+                           texts[0].contains(QStringLiteral(" %1번").arg(num)) && texts[0].contains(c.told);
+        EXPECT_TRUE(named) << texts.join(u'|').toStdString();
+        told += named && sent == 0 ? 1 : 0;
+        delete d;
+    }
+    std::cout << "[ held presses ] " << tried << " presses held behind a detail window's own command, the order moved elsewhere "
+              << "before its reload: " << told << " told in a box, nothing sent" << std::endl;
+    EXPECT_EQ(told, tried);
+    EXPECT_TRUE(server.violations().empty());
+}
+
 }  // namespace held_press_test

@@ -403,7 +403,7 @@ bool frm배달_수정::changeState(DeliveryCommand command, const QString& reaso
         settleWrite(WriteOutcome::Unknown, DeliveryCommandWord(command));
         return false;
     }
-    if (result.taken) ownCommandWent();
+    if (result.taken) ownCommandWent({.step = DeliveryHandStep(command)});
     if (result.gatewayMessage)
         MsgBox(*result.gatewayMessage, result.taken ? MsgIcon::None : MsgIcon::Exclamation);
     else if (!result.taken)

@@ -536,7 +536,7 @@ bool frm포장_수정::changeState(int state, const QString& reason, const QStri
         settleWrite(WriteOutcome::Unknown, out.word);
         return false;
     }
-    if (out.changed) ownCommandWent();
+    if (out.changed) ownCommandWent({.step = TakeoutHandStep(state)});
     // A refused change, and one that came back with the gateway's message, leave the dialog as it is.
     return out.changed && !out.gateway;
 }
