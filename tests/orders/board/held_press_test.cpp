@@ -46,6 +46,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace held_press_test {
@@ -212,6 +213,21 @@ protected:
         takeHandoffs();
         boxes.box.reset();
     }
+    // Closes every detail window once it showed its order, noting the order it loaded (the last
+    // load of the road's since request `from`) in `opened`.
+    std::unique_ptr<QTimer> closeDetails(const OwnOrderRoad& own, size_t from, QStringList& opened) const {
+        auto closer = std::make_unique<QTimer>();
+        closer->setInterval(1);
+        QObject::connect(closer.get(), &QTimer::timeout, [this, &own, from, &opened] {
+            auto* dialog = dynamic_cast<OrderDetailForm*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->loadAnswered() || dialog->picWait->isVisible() || UserRequestScope::isBlocked(dialog)) return;
+            const QStringList loads = sentSince(own.detailPath.toStdString(), own.numberKey.toStdString(), from);
+            opened << loads.value(loads.size() - 1);
+            dialog->close();
+        });
+        closer->start();
+        return closer;
+    }
     static QString selected(OrderBoardForm* board) {
         const int row = board->commandRow();
         return row ? board->SPR->text(1, row) : QString();
@@ -237,18 +253,8 @@ TEST_F(HeldPress, APressMadeWhileTheBoardWaitsIsCarriedOutOnItsOrderOrTold) {
         const QStringList spooledBefore = spooled();
         const size_t from = server.requests().size();
 
-        // Every detail window that opens is closed once it showed its order, and its order kept.
         QStringList opened;
-        QTimer closer;
-        closer.setInterval(1);
-        QObject::connect(&closer, &QTimer::timeout, [&] {
-            auto* dialog = dynamic_cast<OrderDetailForm*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->loadAnswered() || dialog->picWait->isVisible() || UserRequestScope::isBlocked(dialog)) return;
-            const QStringList loads = sentSince(own.detailPath.toStdString(), own.numberKey.toStdString(), from);
-            opened << loads.value(loads.size() - 1);
-            dialog->close();
-        });
-        closer.start();
+        const std::unique_ptr<QTimer> closer = closeDetails(own, from, opened);
 
         // A chosen (its tick, on the waiting board), then the first command.
         ClickGridCellThroughWindow(board->SPR, c.aColumn, 2);
@@ -266,7 +272,7 @@ TEST_F(HeldPress, APressMadeWhileTheBoardWaitsIsCarriedOutOnItsOrderOrTold) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         ASSERT_TRUE(during);
         CarryOutHeldInput();
-        closer.stop();
+        closer->stop();
         ++tried;
 
         // What went, in turn: the first command's order (none for 적用), then B's unless it left.
@@ -346,15 +352,7 @@ TEST_F(HeldPress, ADoubleClickHeldInAWaitOpensItsOrder) {
             const OwnOrderRoad& own = board->kind().own;
             const size_t from = server.requests().size();
             QStringList loaded;
-            QTimer closer;
-            closer.setInterval(1);
-            QObject::connect(&closer, &QTimer::timeout, [&] {
-                auto* dialog = dynamic_cast<OrderDetailForm*>(QApplication::activeModalWidget());
-                if (!dialog || !dialog->loadAnswered() || dialog->picWait->isVisible() || UserRequestScope::isBlocked(dialog)) return;
-                loaded = sentSince(own.detailPath.toStdString(), own.numberKey.toStdString(), from);
-                dialog->close();
-            });
-            closer.start();
+            const std::unique_ptr<QTimer> closer = closeDetails(own, from, loaded);
             ClickGridCellThroughWindow(board->SPR, b.column, 1);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
             if (waits) {
@@ -373,12 +371,12 @@ TEST_F(HeldPress, ADoubleClickHeldInAWaitOpensItsOrder) {
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
             }
             ASSERT_TRUE(PumpUntil([&] { return !QApplication::activeModalWidget() && !HeldInput::anyHolding() && !board->loading(); }));
-            closer.stop();
-            // The window opened once, on the order double-clicked (the board checks its row first).
-            EXPECT_EQ(loaded.mid(loaded.size() - 1), QStringList{clicked}) << loaded.join(u' ').toStdString();
+            closer->stop();
+            // The window opened once, on the order double-clicked.
+            EXPECT_EQ(loaded, QStringList{clicked}) << loaded.join(u' ').toStdString();
             EXPECT_EQ(selected(board), clicked);
             EXPECT_TRUE(boxes.box.texts().isEmpty()) << boxes.box.texts().join(u'|').toStdString();
-            if (waits && loaded.mid(loaded.size() - 1) == QStringList{clicked}) ++opened;
+            if (waits && loaded == QStringList{clicked}) ++opened;
             b.unload();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
@@ -790,6 +788,25 @@ TEST_F(HeldPress, ADetailWindowsPressHeldBehindItsOwnCommandGoesFromWhereThatLef
     EXPECT_TRUE(server.violations().empty());
 }
 
+// A button of a detail window of kind W.
+template <class W, QPushButton* W::*B>
+QAbstractButton* buttonOf(OrderDetailForm* d) {
+    return static_cast<W*>(d)->*B;
+}
+
+// Another device's change to one order of a kind's store.
+template <class Order>
+std::function<void(FakeStore&)> changeOrder(std::vector<Order>& (*orders)(FakeStore&), long long num,
+                                            std::function<void(Order&)> change) {
+    return [orders, num, change](FakeStore& s) {
+        for (Order& o : orders(s))
+            if (o.num == num) change(o);
+    };
+}
+std::vector<TakeoutFakeOrder>& takeoutOrders(FakeStore& s) { return TakeoutFake(s).orders; }
+std::vector<DeliveryFakeOrder>& deliveryOrders(FakeStore& s) { return DeliveryFake(s).orders; }
+std::vector<ReservationFakeRecord>& reservations(FakeStore& s) { return ReservationFake(s).reservations; }
+
 // A detail window's own command is known by what it should leave. Another device moves the order
 // between the window's write and the reload after it (its state set back, a field the held press
 // sends back set otherwise): the reload is no longer what the window's command left, so the press
@@ -803,76 +820,56 @@ TEST_F(HeldPress, AMoveMadeElsewhereBeforeADetailWindowsReloadRefusesThePressHel
         std::string firstPath;
         QAbstractButton* (*held)(OrderDetailForm*);
         std::string heldPath;
-        std::string load;                              // the path the window reloads its order by
-        std::function<void(FakeStore&)> elsewhere;     // what another device does before that reload
-        QString told;                                  // what the box says moved
+        const BoardKind& kind;                       // whose road the window reloads its order by
+        std::function<void(FakeStore&)> elsewhere;  // what another device does before that reload
+        QString told;                                // what the box says moved
     };
-    const auto opened = [](OrderDetailForm* d, qint32 num) {
-        d->setProperty("num", num);
-        if (auto* t = dynamic_cast<frm포장_수정*>(d)) t->g_MemberID = num;
-        if (auto* t = dynamic_cast<frm배달_수정*>(d)) t->g_MemberID = num;
-        if (auto* t = dynamic_cast<frm예약_수정*>(d)) t->g_MemberID = num;
+    // The window on its order, settled, with what staff chose in its boxes.
+    const auto opened = []<class W>(W* d, qint32 num, const auto& choose) {
+        d->g_MemberID = num;
         d->m_FirstActivated = true;
+        d->setProperty("num", num);
         d->show();
         d->Form_Activate();
-        return static_cast<OrderDetailForm*>(Settled(d));
-    };
-    const auto takeoutState = [](qint32 num, const char* state) {
-        return [num, state](FakeStore& s) {
-            for (TakeoutFakeOrder& o : TakeoutFake(s).orders)
-                if (o.num == num) o.state = state;
-        };
+        Settled(d);
+        choose(d);
+        return static_cast<OrderDetailForm*>(d);
     };
     const Case cases[] = {
-        {"takeout: 포장픽업 held behind 준비완료, set back to 접수 elsewhere",
-         [&] { return opened(new frm포장_수정, 1004); },
-         [](OrderDetailForm* d) -> QAbstractButton* { return static_cast<frm포장_수정*>(d)->cmd준비완료; }, "/Admin/TOstatechangeYN.php",
-         [](OrderDetailForm* d) -> QAbstractButton* { return static_cast<frm포장_수정*>(d)->cmd포장픽업; }, "/Admin/TOstatechangeYN.php",
-         TakeoutBoardKind().own.detailPath.toStdString(), takeoutState(1004, "접수"), QStringLiteral("접수")},
+        {"takeout: 포장픽업 held behind 준비완료, set back to 접수 elsewhere", [&] { return opened(new frm포장_수정, 1004, [](auto*) {}); },
+         buttonOf<frm포장_수정, &frm포장_수정::cmd준비완료>, "/Admin/TOstatechangeYN.php",
+         buttonOf<frm포장_수정, &frm포장_수정::cmd포장픽업>, "/Admin/TOstatechangeYN.php", TakeoutBoardKind(),
+         changeOrder<TakeoutFakeOrder>(takeoutOrders, 1004, [](TakeoutFakeOrder& o) { o.state = "접수"; }),
+         QStringLiteral("접수")},
         {"takeout: 결제방법 held behind the 매장 save, 기타 set elsewhere",
          [&] {
-             auto* d = static_cast<frm포장_수정*>(opened(new frm포장_수정, 1003));
-             d->cob유형->setCurrentIndex(1);
-             d->cob결제->setCurrentIndex(0);
-             return static_cast<OrderDetailForm*>(d);
+             return opened(new frm포장_수정, 1003, [](frm포장_수정* d) {
+                 d->cob유형->setCurrentIndex(1);
+                 d->cob결제->setCurrentIndex(0);
+             });
          },
-         [](OrderDetailForm* d) -> QAbstractButton* { return static_cast<frm포장_수정*>(d)->Command12; }, "/Admin/toeditwhere.php",
-         [](OrderDetailForm* d) -> QAbstractButton* { return static_cast<frm포장_수정*>(d)->Command11; }, "/Admin/toeditpay.php",
-         TakeoutBoardKind().own.detailPath.toStdString(),
-         [](FakeStore& s) {
-             for (TakeoutFakeOrder& o : TakeoutFake(s).orders)
-                 if (o.num == 1003) o.fields["pay"] = "2";
-         },
+         buttonOf<frm포장_수정, &frm포장_수정::Command12>, "/Admin/toeditwhere.php",
+         buttonOf<frm포장_수정, &frm포장_수정::Command11>, "/Admin/toeditpay.php", TakeoutBoardKind(),
+         changeOrder<TakeoutFakeOrder>(takeoutOrders, 1003, [](TakeoutFakeOrder& o) { o.fields["pay"] = "2"; }),
          QStringLiteral("결제방법")},
         {"delivery: 완료 held behind 출발, set back to 수락 elsewhere",
          [&] {
-             auto* d = static_cast<frm배달_수정*>(opened(new frm배달_수정, 2003));
-             d->chk배달출발완료->setChecked(false);
-             return static_cast<OrderDetailForm*>(d);
+             return opened(new frm배달_수정, 2003, [](frm배달_수정* d) { d->chk배달출발완료->setChecked(false); });
          },
-         [](OrderDetailForm* d) -> QAbstractButton* { return static_cast<frm배달_수정*>(d)->cmd배달출발; },
-         "/Admin/deliverystatechangeYN.php",
-         [](OrderDetailForm* d) -> QAbstractButton* { return static_cast<frm배달_수정*>(d)->cmd배달완료; },
-         "/Admin/deliverystatechangeYN.php", DeliveryBoardKind().own.detailPath.toStdString(),
-         [](FakeStore& s) {
-             for (DeliveryFakeOrder& o : DeliveryFake(s).orders)
-                 if (o.num == 2003) o.state = "수락";
-         },
+         buttonOf<frm배달_수정, &frm배달_수정::cmd배달출발>, "/Admin/deliverystatechangeYN.php",
+         buttonOf<frm배달_수정, &frm배달_수정::cmd배달완료>, "/Admin/deliverystatechangeYN.php", DeliveryBoardKind(),
+         changeOrder<DeliveryFakeOrder>(deliveryOrders, 2003, [](DeliveryFakeOrder& o) { o.state = "수락"; }),
          QStringLiteral("수락")},
         {"reservation: 좌석 held behind the 고객명 save, another seat set elsewhere",
          [&] {
-             auto* d = static_cast<frm예약_수정*>(opened(new frm예약_수정, 2002));
-             d->txt고객명->setText(QStringLiteral("새이름"));
-             d->Text1->setText(QStringLiteral("A-3"));
-             return static_cast<OrderDetailForm*>(d);
+             return opened(new frm예약_수정, 2002, [](frm예약_수정* d) {
+                 d->txt고객명->setText(QStringLiteral("새이름"));
+                 d->Text1->setText(QStringLiteral("A-3"));
+             });
          },
-         [](OrderDetailForm* d) -> QAbstractButton* { return static_cast<frm예약_수정*>(d)->Command11; }, "/Admin/zzimedit.php",
-         [](OrderDetailForm* d) -> QAbstractButton* { return static_cast<frm예약_수정*>(d)->Command2; }, "/Admin/zzimedittable.php",
-         ReservationBoardKind().own.detailPath.toStdString(),
-         [](FakeStore& s) {
-             for (ReservationFakeRecord& r : ReservationFake(s).reservations)
-                 if (r.num == 2002) r.fields["table"] = "B-9";
-         },
+         buttonOf<frm예약_수정, &frm예약_수정::Command11>, "/Admin/zzimedit.php",
+         buttonOf<frm예약_수정, &frm예약_수정::Command2>, "/Admin/zzimedittable.php", ReservationBoardKind(),
+         changeOrder<ReservationFakeRecord>(reservations, 2002, [](ReservationFakeRecord& r) { r.fields["table"] = "B-9"; }),
          QStringLiteral("좌석")},
     };
     int tried = 0, told = 0;
@@ -886,7 +883,7 @@ TEST_F(HeldPress, AMoveMadeElsewhereBeforeADetailWindowsReloadRefusesThePressHel
         bool during = false;
         DuringRequest(server, c.firstPath, [&] {
             during = true;
-            server.changeBeforeNext(c.load, c.elsewhere);
+            server.changeBeforeNext(c.kind.own.detailPath.toStdString(), c.elsewhere);
             QTest::mouseClick(c.held(d), Qt::LeftButton);
         });
         QTest::mouseClick(c.first(d), Qt::LeftButton);
