@@ -5,6 +5,7 @@
 #include "common/log.h"
 #include "common/paths.h"
 #include "common/reset.h"
+#include "common/server_request.h"
 #include "common/text_utils.h"
 #include "printing/print_spool.h"
 #include "printing/slip_record.h"
@@ -58,10 +59,10 @@ const char* const kSeenTable =
     "o_time TEXT, PRIMARY KEY (o_type, o_code))";
 
 // The jobs of the slips marked as queued, each written in the transaction of its mark and
-// kept until the spool has finished it.
+// kept until the spool has finished it, with the store (its login) it was queued for.
 const char* const kJobTable =
     "CREATE TABLE IF NOT EXISTS a_job (o_name TEXT PRIMARY KEY, o_type INTEGER NOT NULL, o_code TEXT NOT NULL, "
-    "o_kind INTEGER NOT NULL, o_time TEXT)";
+    "o_kind INTEGER NOT NULL, o_time TEXT, o_store TEXT)";
 
 // The telephone registrations sent from here, each under a key of its own: the phone's
 // digits, the order numbers the phone had before, whether the server took it and the order
@@ -366,7 +367,24 @@ JetDatabase* seenStepsDatabase(const QString& routine) {
     return databaseWithTable(routine, kSeenTable, &GuardConnection::seenTableReady);
 }
 JetDatabase* jobsDatabase(const QString& routine) {
-    return databaseWithTable(routine, kJobTable, &GuardConnection::jobTableReady);
+    GuardConnection& c = t_guardConnection;
+    const bool ready = c.jobTableReady;
+    JetDatabase* db = databaseWithTable(routine, kJobTable, &GuardConnection::jobTableReady);
+    if (!db || ready) return db;
+    // A table made before the jobs named their store gets the column; its rows name none.
+    std::unique_ptr<JetRecordset> rs;
+    if (!openRows(*db, rs, QStringLiteral("SELECT name FROM pragma_table_info('a_job') WHERE name = 'o_store'"), {},
+                  routine)) {
+        c.jobTableReady = false;
+        return nullptr;
+    }
+    const bool has = !rs->EOF_();
+    rs->Close();
+    if (!has && !exec(*db, QStringLiteral("ALTER TABLE a_job ADD COLUMN o_store TEXT"), {})) {
+        c.jobTableReady = false;
+        return nullptr;
+    }
+    return db;
 }
 JetDatabase* registrationsDatabase(const QString& routine) {
     return databaseWithTable(routine, kRegistrationTable, &GuardConnection::registrationTableReady);
@@ -376,13 +394,14 @@ JetDatabase* unsettledDatabase(const QString& routine) {
 }
 
 // Stored in the transaction that holds the slip's mark.
-void recordQueuedJob(const QString& name, int orderType, int slipKind, const QString& orderNo) {
+void recordQueuedJob(const QString& name, int orderType, int slipKind, const QString& orderNo, const QString& store) {
     JetDatabase* db = jobsDatabase(QStringLiteral("QueueSlipOnce"));
     if (!db) return;
     const GuardWrites writes(*db);
     exec(*db,
-         QStringLiteral("INSERT OR REPLACE INTO a_job (o_name, o_type, o_code, o_kind, o_time) VALUES (?, ?, ?, ?, ?)"),
-         {name, orderType, orderNo, slipKind, WallNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+         QStringLiteral("INSERT OR REPLACE INTO a_job (o_name, o_type, o_code, o_kind, o_time, o_store) "
+                        "VALUES (?, ?, ?, ?, ?, ?)"),
+         {name, orderType, orderNo, slipKind, WallNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), store});
 }
 
 void forgetJobs(const QStringList& names, const QString& routine) {
@@ -688,8 +707,10 @@ SlipQueueResult SlipQueueBatch::queue(int slipKind, int orderType, const QString
         return SlipQueueResult::AlreadyQueued;
     }
     const QString name = SlipJobName(QStringLiteral("QueueSlipOnce"), slipKind, orderType, number, extra, WallNow());
-    recordQueuedJob(name, orderType, slipKind, number);
-    m_jobs.push_back({slipKind, orderType, number, name, std::move(notWritten)});
+    // The store whose login the poll speaks for: only its login prints the slip.
+    const QString store = CurrentServerAccount().loginID;
+    recordQueuedJob(name, orderType, slipKind, number, store);
+    m_jobs.push_back({slipKind, orderType, number, name, store, std::move(notWritten)});
     return SlipQueueResult::Queued;
 }
 
@@ -713,7 +734,7 @@ void SlipQueueBatch::flush() {
     // cut meanwhile is written again from its mark (RestoreQueuedSlipJobs).
     std::vector<const Job*> drafted, unwritten;
     for (const Job& job : jobs) {
-        if (!WriteSlipJobDraft(job.name)) {
+        if (!WriteSlipJobDraft(job.name, job.store)) {
             unwritten.push_back(&job);
             continue;
         }
@@ -758,19 +779,20 @@ void RestoreQueuedSlipJobs() {
     if (folder.isEmpty()) return unfinished();
     JetDatabase* db = jobsDatabase(routine);
     std::unique_ptr<JetRecordset> rs;
-    if (!db || !openRows(*db, rs, QStringLiteral("SELECT o_name FROM a_job ORDER BY o_name"), {}, routine))
+    if (!db || !openRows(*db, rs, QStringLiteral("SELECT o_name, o_store FROM a_job ORDER BY o_name"), {}, routine))
         return unfinished();
-    QStringList names;
-    for (; !rs->EOF_(); rs->MoveNext()) names.append(rs->Field(0).toString());
+    // A row of an earlier version names no store: its job is the first store's that logs in.
+    QList<std::pair<QString, QString>> jobs;
+    for (; !rs->EOF_(); rs->MoveNext()) jobs.append({rs->Field(0).toString(), rs->Field(1).toString()});
     rs->Close();
     QStringList finished;
-    for (const QString& name : names) {
+    for (const auto& [name, store] : jobs) {
         // The spool moves a job by renaming it: looked for in this order, it is found in one
         // of the two places however the spool moves meanwhile.
         if (QFile::exists(JoinPath(folder, name))) continue;
         if (QFile::exists(JoinPath(JoinPath(folder, QStringLiteral("done")), name))) {
             finished.append(name);
-        } else if (WriteSlipJobFile(name)) {
+        } else if (WriteSlipJobFile(name, JobQueuedBy::Poller, store)) {
             g_folderSyncOwed = true;
             if (!RecordAutomaticSlipJob(folder, name)) g_recordLinesOwed = true;
             WriteLog(QStringLiteral("E)") + kPrintGuardObject + QStringLiteral("->") + routine +

@@ -83,7 +83,8 @@ private:
         int slipKind;
         int orderType;
         QString orderNo;
-        QString name;  // of its job file
+        QString name;   // of its job file
+        QString store;  // the login it was queued for
         std::function<void()> notWritten;
     };
     std::vector<Job> m_jobs;
@@ -92,8 +93,8 @@ private:
 
 // The job files of the slips marked as queued whose jobs have not finished: one that is
 // neither in the print-job folder nor in its "done" folder (a crash came between the
-// marks' commit and the files) is written again under its name; a finished one is
-// forgotten. Run at start, before the "done" folder is thinned.
+// marks' commit and the files) is written again under its name, for the store it was queued
+// for; a finished one is forgotten. Run at start, before the "done" folder is thinned.
 void RestoreQueuedSlipJobs();
 // RestoreQueuedSlipJobs at each poll, only while a mark may lack its file: no restore has
 // gone through yet this run, or a job file could not be written since the last one.
