@@ -58,6 +58,12 @@ const char* const kSeenTable =
     "CREATE TABLE IF NOT EXISTS a_seen (o_type INTEGER NOT NULL, o_code TEXT NOT NULL, o_step INTEGER NOT NULL, "
     "o_time TEXT, PRIMARY KEY (o_type, o_code))";
 
+// The step an order stood at when a state command staff sent here moved it on, where no poll had
+// seen it there: kept until a poll meets the order.
+const char* const kHandTable =
+    "CREATE TABLE IF NOT EXISTS a_hand (o_type INTEGER NOT NULL, o_code TEXT NOT NULL, o_step INTEGER NOT NULL, "
+    "o_time TEXT, PRIMARY KEY (o_type, o_code))";
+
 // The jobs of the slips marked as queued, each written in the transaction of its mark and
 // kept until the spool has finished it, with the store (its login) it was queued for.
 const char* const kJobTable =
@@ -85,6 +91,7 @@ const char* const kSchema[] = {
     "CREATE INDEX a_order_type_code ON a_order (o_type, o_code)",
     "CREATE INDEX a_order_date_type ON a_order (o_date, o_type)",
     kSeenTable,
+    kHandTable,
     kJobTable,
     kRegistrationTable,
     kUnsettledTable,
@@ -105,6 +112,23 @@ const GlobalReset resetSeenSteps("seen order steps", [] {
 });
 
 QString seenKey(int orderType, const QString& orderNo) { return QString::number(orderType) + '|' + orderNo; }
+
+// The steps noted for orders moved by hand, "type|number" -> step: all of the table's once read,
+// and every note of this run (the table's twin should the file fail).
+struct HandMoves {
+    QMutex lock;
+    QHash<QString, int> steps;
+    bool tableRead = false;
+};
+HandMoves& handMoves() {
+    static HandMoves moves;
+    return moves;
+}
+const GlobalReset resetHandMoves("hand-moved order steps", [] {
+    QMutexLocker locked(&handMoves().lock);
+    handMoves().steps.clear();
+    handMoves().tableRead = false;
+});
 
 // Builds the database beside its place and moves it there whole, so a failure never leaves
 // a file without its table behind. A file of no bytes holds no table and counts as missing.
@@ -156,6 +180,7 @@ struct GuardConnection {
     QString path;
     int generation = -1;
     bool seenTableReady = false;
+    bool handTableReady = false;
     bool jobTableReady = false;
     bool registrationTableReady = false;
     bool unsettledTableReady = false;
@@ -198,6 +223,7 @@ void closeConnection(GuardConnection& c) {
     c.db.reset();
     c.path.clear();
     c.seenTableReady = false;
+    c.handTableReady = false;
     c.jobTableReady = false;
     c.registrationTableReady = false;
     c.unsettledTableReady = false;
@@ -366,6 +392,9 @@ JetDatabase* databaseWithTable(const QString& routine, const char* createTable, 
 JetDatabase* seenStepsDatabase(const QString& routine) {
     return databaseWithTable(routine, kSeenTable, &GuardConnection::seenTableReady);
 }
+JetDatabase* handMovesDatabase(const QString& routine) {
+    return databaseWithTable(routine, kHandTable, &GuardConnection::handTableReady);
+}
 JetDatabase* jobsDatabase(const QString& routine) {
     GuardConnection& c = t_guardConnection;
     const bool ready = c.jobTableReady;
@@ -479,16 +508,19 @@ QString printRecordFault(const QString& path) {
             const char* const probe[] = {
                 "SELECT count(*) FROM sqlite_master",
                 kSeenTable,
+                kHandTable,
                 kJobTable,
                 kRegistrationTable,
                 "SELECT ID, o_paper_no, o_date, o_gettime, o_code, o_type, o_prn_a, o_prn_b FROM a_order LIMIT 1",
                 "SELECT o_type, o_code, o_step, o_time FROM a_seen LIMIT 1",
+                "SELECT o_type, o_code, o_step, o_time FROM a_hand LIMIT 1",
                 "SELECT o_name, o_type, o_code, o_kind, o_time FROM a_job LIMIT 1",
                 "SELECT o_key, o_type, o_phone, o_before, o_order, o_taken, o_time FROM a_tel LIMIT 1",
                 "BEGIN IMMEDIATE",
                 "INSERT INTO a_order (o_paper_no, o_date, o_gettime, o_code, o_type, o_prn_a, o_prn_b) "
                 "VALUES (0, '', '', '', -1, 0, 0)",
                 "INSERT OR REPLACE INTO a_seen (o_type, o_code, o_step, o_time) VALUES (-1, '', 0, '')",
+                "INSERT OR REPLACE INTO a_hand (o_type, o_code, o_step, o_time) VALUES (-1, '', 0, '')",
                 "INSERT OR REPLACE INTO a_job (o_name, o_type, o_code, o_kind, o_time) VALUES ('', -1, '', -1, '')",
                 "INSERT OR REPLACE INTO a_tel (o_key, o_type, o_phone, o_before, o_order, o_taken, o_time) "
                 "VALUES ('', -1, '', '', '', 0, '')",
@@ -860,6 +892,83 @@ void RememberOrderStep(int orderType, const QString& orderNo, OrderStep step) {
     const GuardWrites writes(*db);
     exec(*db, QStringLiteral("INSERT OR REPLACE INTO a_seen (o_type, o_code, o_step, o_time) VALUES (?, ?, ?, ?)"),
          {orderType, orderNo, int(step), now});
+}
+
+namespace {
+// The table's notes join this run's once: the table is small, and the poll asks of every order.
+void readHandMoves() {
+    {
+        QMutexLocker locked(&handMoves().lock);
+        if (handMoves().tableRead) return;
+    }
+    const QString routine = QStringLiteral("HandMoveFrom");
+    JetDatabase* db = handMovesDatabase(routine);
+    std::unique_ptr<JetRecordset> rs;
+    // Unread, this run's notes stand alone and the table is asked again at the next look.
+    if (!db || !openRows(*db, rs, QStringLiteral("SELECT o_type, o_code, o_step FROM a_hand"), {}, routine)) return;
+    QHash<QString, int> stored;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        const int step = rs->Field(2).toInt();
+        if (step >= int(OrderStep::Waiting) && step < int(OrderStep::Done))
+            stored.insert(seenKey(rs->Field(0).toInt(), rs->Field(1).toString()), step);
+    }
+    rs->Close();
+    QMutexLocker locked(&handMoves().lock);
+    if (handMoves().tableRead) return;
+    // A note of this run is newer than the table's.
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        if (!handMoves().steps.contains(it.key())) handMoves().steps.insert(it.key(), it.value());
+    handMoves().tableRead = true;
+}
+}  // namespace
+
+std::optional<OrderStep> HandMoveFrom(int orderType, const QString& orderNo) {
+    readHandMoves();
+    QMutexLocker locked(&handMoves().lock);
+    const auto it = handMoves().steps.constFind(seenKey(orderType, orderNo));
+    if (it == handMoves().steps.cend()) return std::nullopt;
+    return OrderStep(*it);
+}
+
+bool NoteHandMove(int orderType, const QString& orderNo, OrderStep from) {
+    // A poll saw the order there or before: it owes the slips from there on already.
+    if (const std::optional<OrderStep> seen = SeenOrderStep(orderType, orderNo); seen && *seen <= from) return false;
+    if (const std::optional<OrderStep> noted = HandMoveFrom(orderType, orderNo); noted && *noted <= from) return false;
+    {
+        QMutexLocker locked(&handMoves().lock);
+        handMoves().steps.insert(seenKey(orderType, orderNo), int(from));
+    }
+    JetDatabase* db = handMovesDatabase(QStringLiteral("NoteHandMove"));
+    if (!db) return true;
+    const GuardWrites writes(*db);
+    exec(*db, QStringLiteral("INSERT OR REPLACE INTO a_hand (o_type, o_code, o_step, o_time) VALUES (?, ?, ?, ?)"),
+         {orderType, orderNo, int(from), WallNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+    return true;
+}
+
+void ForgetHandMove(int orderType, const QString& orderNo, OrderStep from) {
+    {
+        QMutexLocker locked(&handMoves().lock);
+        const QString key = seenKey(orderType, orderNo);
+        // A later press may have noted an earlier step meanwhile: that note stays.
+        if (handMoves().steps.value(key, -1) == int(from)) handMoves().steps.remove(key);
+    }
+    JetDatabase* db = handMovesDatabase(QStringLiteral("ForgetHandMove"));
+    if (!db) return;
+    const GuardWrites writes(*db);
+    exec(*db, QStringLiteral("DELETE FROM a_hand WHERE o_type = ? AND o_code = ? AND o_step = ?"),
+         {orderType, orderNo, int(from)});
+}
+
+HandMoveNote::HandMoveNote(int orderType, qint32 orderNo, const QString& from, const QString& to)
+    : m_orderType(orderType), m_orderNo(QString::number(orderNo)) {
+    const std::optional<OrderStep> fromStep = OrderStepOf(orderType, from);
+    const std::optional<OrderStep> toStep = OrderStepOf(orderType, to);
+    if (fromStep && toStep && *fromStep < *toStep && NoteHandMove(orderType, m_orderNo, *fromStep)) m_noted = fromStep;
+}
+
+void HandMoveNote::refused() {
+    if (m_noted) ForgetHandMove(m_orderType, m_orderNo, *std::exchange(m_noted, std::nullopt));
 }
 
 PrintGuardTransaction::PrintGuardTransaction() {

@@ -528,6 +528,7 @@ bool frm포장_수정::changeState(int state, const QString& reason, const QStri
     view.wait = [self](bool on) {
         if (self) self->showWait(on);
     };
+    view.from = m_StateTag;
     const TakeoutStateChangeOutcome out =
         상태_변경(state, g_MemberID, ChangeStarter::Staff, view, TakeoutDialogChange{reason, label});
     if (!self) return false;
