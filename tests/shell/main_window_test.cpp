@@ -422,11 +422,22 @@ TEST_F(MainWindowTest, TheCopysProgressLeavesTheStatusFiguresInView) {
     EXPECT_TRUE(main->prgAnalysis->parentWidget()->rect().contains(main->prgAnalysis->geometry()));
 }
 
-TEST_F(MainWindowTest, AServerThatDoesNotAnswerShowsZeros) {
+// A list that did not come tells no counts: every board's button keeps those it showed.
+TEST_F(MainWindowTest, AServerThatDoesNotAnswerLeavesTheCountsAndSoundsNoAlarm) {
+    setCounts(0, 7, 0, 3, "1000");
+    // The takeout sample's orders, none of them new.
+    server.withStore([](FakeStore& s) {
+        TakeoutFake(s).sampled = false;
+        for (TakeoutFakeOrder& o : TakeoutFake(s).orders) o.state = "접수";
+    });
+    loopTick();
+    std::array<QString, 4> shown;
+    for (size_t i = 0; i < shown.size(); ++i) shown[i] = main->TopCMD[int(i)]->text();
+    EXPECT_EQ(shown[0], QStringLiteral("예약 (0/7)"));
+    EXPECT_NE(shown[1], QStringLiteral("포장 (0/0)"));
     server.setForcedStatus(500);
     loopTick();
-    EXPECT_EQ(main->TopCMD[0]->text(), QStringLiteral("예약 (0/0)"));
-    EXPECT_EQ(main->TopCMD[2]->text(), QStringLiteral("웨이팅 (0/0)"));
+    for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(main->TopCMD[int(i)]->text(), shown[i]);
     EXPECT_EQ(creditTexts(), (std::array<QString, 3>{"0", "0", "0"}));
     EXPECT_TRUE(alarms.isEmpty());
     EXPECT_FALSE(main->m_LoopBusy);
