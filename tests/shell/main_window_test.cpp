@@ -30,6 +30,7 @@
 #include "orders/takeout/ui/frm_takeout.h"
 #include "orders/takeout/ui/frm_takeout_detail.h"
 #include "orders/waiting/waiting_board.h"
+#include "orders/board/board_list_load.h"
 #include "orders/board/pos_handoff.h"
 #include "orders/board/ui/order_board_form.h"
 #include "orders/waiting/ui/frm_waiting.h"
@@ -1115,6 +1116,59 @@ TEST_F(MainWindowTest, PartnerRefreshReloadsDeliveryThenTakeoutWithinASecondAndI
     partner.start(QStringLiteral(KV_TEST_TOOLS_DIR "/kvlinkpartner"), {QStringLiteral("read"), LinkMapName(0)});
     ASSERT_TRUE(partner.waitForFinished(60000));
     EXPECT_EQ(QString::fromLocal8Bit(partner.readAllStandardOutput()).trimmed(), QStringLiteral("0 blank"));
+
+    ResetLinkState();
+    for (int i = 0; i < 2; ++i) MMapper::RemoveMap(LinkMapName(i));
+    SetLinkMapPrefix(QString());
+}
+
+// The partner's refresh reloads the boards link mode keeps loaded: where their lists fail then
+// (the delivery list cut, the takeout list answered with an error status) each board keeps the
+// rows it showed, the status line says the list could not be loaded, and the refresh is
+// acknowledged all the same.
+TEST_F(MainWindowTest, APartnersRefreshWhoseListsFailKeepsEachBoardAsItStood) {
+    SetLinkMapPrefix(QStringLiteral("kvtest_clockfail_%1_").arg(QCoreApplication::applicationPid()));
+    g_Shell.g_LinkTavok = true;
+    CreateLinkMaps();
+    OrderBoardForm* boards[] = {Form<frm배달>(), Form<frm포장>()};
+    QList<QStringList> shown[2];
+    int loads[2];
+    for (int i = 0; i < 2; ++i) {
+        int none = 0;
+        boards[i]->chk전체->setChecked(true);
+        boards[i]->Load_검색(none);
+        ASSERT_GE(boards[i]->SPR->maxRows(), 3);
+        for (int r = 1; r <= boards[i]->SPR->maxRows(); ++r) {
+            QStringList cells;
+            for (int c = 1; c <= boards[i]->SPR->maxCols(); ++c) cells << boards[i]->SPR->text(c, r);
+            shown[i] << cells;
+        }
+        loads[i] = boards[i]->loadCount();
+    }
+    server.cutReplies(DeliveryBoardKind().listPath.toStdString(), 1);
+    server.loseReplies(TakeoutBoardKind().listPath.toStdString(), 1, 500);
+    ASSERT_TRUE(WriteLinkCommand(0, static_cast<int32_t>(LinkCommand::RefreshBoards)));
+    main->TimerClock->start();
+    QElapsedTimer clock;
+    clock.start();
+    while ((boards[1]->loadCount() == loads[1] || ReadLinkCommand(0) != static_cast<int32_t>(LinkCommand::Acknowledge)) &&
+           clock.elapsed() < 30000)
+        PumpOnce();
+    main->TimerClock->stop();
+    EXPECT_EQ(ReadLinkCommand(0), static_cast<int32_t>(LinkCommand::Acknowledge));
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(boards[i]->objectName().toStdString());
+        EXPECT_EQ(boards[i]->loadCount(), loads[i] + 1);
+        QList<QStringList> now;
+        for (int r = 1; r <= boards[i]->SPR->maxRows(); ++r) {
+            QStringList cells;
+            for (int c = 1; c <= boards[i]->SPR->maxCols(); ++c) cells << boards[i]->SPR->text(c, r);
+            now << cells;
+        }
+        EXPECT_EQ(now, shown[i]);
+    }
+    // The takeout board reloads last: its notice is the newest.
+    EXPECT_EQ(main->lblNotice->toolTip(), BoardListFailedText(TakeoutBoardKind()));
 
     ResetLinkState();
     for (int i = 0; i < 2; ++i) MMapper::RemoveMap(LinkMapName(i));
