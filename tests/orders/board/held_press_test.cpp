@@ -167,20 +167,6 @@ protected:
         for (const HeldCase& c : kCases) c.unload();
         LinkBoardFolder::TearDown();
     }
-    // The values of `key` the path was asked with since request `from`.
-    QStringList sentSince(const std::string& path, const std::string& key, size_t from) const {
-        QStringList sent;
-        const std::vector<FakeRequest> requests = server.requests();
-        for (size_t i = from; i < requests.size(); ++i)
-            if (requests[i].path == path) sent << QString::fromStdString(requests[i].field(key));
-        return sent;
-    }
-    QStringList spooled() const {
-        QStringList out;
-        for (const QString& f : QDir(path(QStringLiteral("prn_job"))).entryList(QDir::Files, QDir::Name))
-            out << ParseSpoolJobName(f).orderNo;
-        return out;
-    }
     // The hand-off files the POS program was given since the last look, taken away.
     int takeHandoffs() {
         int taken = 0;
@@ -202,13 +188,7 @@ protected:
         if (link) linkMode();
         server.withStore(orders);
         board = open();
-        board->resize(1022, 654);
-        board->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(board));
-        board->chk전체->setChecked(true);
-        board->cob상태->setCurrentIndex(0);
-        ASSERT_TRUE(board->forceLoad(0));
-        ASSERT_GE(board->SPR->maxRows(), 5);
+        ASSERT_NO_FATAL_FAILURE(showLoaded(board, 5));
         LetQueuedLinkCommandsGo();
         takeHandoffs();
         boxes.box.reset();

@@ -213,6 +213,8 @@ OrderBoardForm::OrderBoardForm(const BoardKind& kind, const QString& title, cons
 
 OrderBoardForm::~OrderBoardForm() {
     RemovePolledDoubtListener(m_kind.index, this);
+    // Of a board no longer shown nothing is said.
+    ClearNotice(BoardListFailedNoticeKey(m_kind));
     endWaits();
 }
 
@@ -827,7 +829,7 @@ void OrderBoardForm::lookAtOwnOrder(const OwnOrderPointer& row, const QString& r
             const BoardRow look = NeedsLookRow(m_kind, key, int(row.cells.size()), states);
             writeRow(r, look, false);
             noteRowVerdict(key, look);
-            showTotal(BoardRowsTotal(amountColumn(), SPR->maxRows(), [this](int c, int rr) { return SPR->text(c, rr); }));
+            showGridTotal();
             tellUnreadRecords();
             버튼_활성화();
         }
@@ -880,7 +882,7 @@ void OrderBoardForm::refuseOwnOrder(const OwnOrderPointer& row) {
                 SPR->clearSelection();
             }
             // Nothing of it counts in the total any more.
-            showTotal(BoardRowsTotal(amountColumn(), SPR->maxRows(), [this](int c, int rr) { return SPR->text(c, rr); }));
+            showGridTotal();
             tellUnreadRecords();
         }
     }
@@ -1002,7 +1004,8 @@ void OrderBoardForm::startLoad(int n, LoadStart how, BoardLoadGate::Done done) {
     job.resolution.select = BoardSelectWord(m_kind, f.state);
     job.selectEntry = f.state;
     // A whole load settles them; its verdicts then stand while the records do.
-    if (n == 0) findings().polledDoubt.clear();
+    QSet<QString> doubts;
+    if (n == 0) doubts = std::exchange(findings().polledDoubt, {});
     job.lastSettings = g_BoardReplies.g_LastStateReply[index];
     job.lastList = g_BoardReplies.g_LastListReply[index];
     const BoardKind* kind = &m_kind;
@@ -1012,10 +1015,13 @@ void OrderBoardForm::startLoad(int n, LoadStart how, BoardLoadGate::Done done) {
     m_staffChanged.clear();
     const bool handed = RunInBackground(
         BoardLane(m_kind.index), m_laneBusy, this, [kind, job, pending] { return LoadBoardList(*kind, job); },
-        [self, n, done, pending](BoardLoadResult result) {
+        [self, n, done, pending, doubts, reformat = job.reformat](BoardLoadResult result) {
             if (!self) return;
-            self->applyLoad(n, result);
-            if (self) done(true);
+            if (result.failed)
+                self->keepShownList(result, doubts, reformat);
+            else
+                self->applyLoad(n, result);
+            if (self) done(!result.failed);
         });
     // The guard lets one load through at a time, so the lane is free; should it not be, the
     // load ends as failed.
@@ -1033,10 +1039,25 @@ void OrderBoardForm::noteStaffChange(int row) {
     if (!order.isEmpty() && !m_staffChanged.contains(order)) m_staffChanged.insert(order, staffCellsOf(row));
 }
 
+void OrderBoardForm::keepShownList(const BoardLoadResult& result, const QSet<QString>& doubts, bool reformat) {
+    // Only what the log compares against moves on: the rows, counts, selection and ticks stay as
+    // staff see them, and what this load would have settled waits for the next one.
+    const auto index = static_cast<size_t>(m_kind.index);
+    g_BoardReplies.g_LastStateReply[index] = result.lastSettings;
+    g_BoardReplies.g_LastListReply[index] = result.lastList;
+    findings().polledDoubt.unite(doubts);
+    m_reformat = m_reformat || reformat;
+    m_staffChanged.clear();
+    // The total the load cleared as it began is the total of the rows still shown.
+    showGridTotal();
+    ShowNotice(BoardListFailedText(m_kind), BoardListFailedNoticeKey(m_kind));
+}
+
 void OrderBoardForm::applyLoad(int n, const BoardLoadResult& result) {
     const auto index = static_cast<size_t>(m_kind.index);
     g_BoardReplies.g_LastStateReply[index] = result.lastSettings;
     g_BoardReplies.g_LastListReply[index] = result.lastList;
+    ClearNotice(BoardListFailedNoticeKey(m_kind));
     findings().verdicts = result.verdicts;
     if (!m_kind.settingsPath.isEmpty()) readSettingsReply(result.settingsReply);
     // From here on a step that fails is passed over.
@@ -1157,8 +1178,7 @@ void OrderBoardForm::writeSomeRows(int n, const BoardLoadResult& result) {
         }
     }
     m_shown = next ? std::shared_ptr<const BoardSnapshot>(std::move(next)) : std::make_shared<const BoardSnapshot>();
-    // The total of the rows shown.
-    showTotal(BoardRowsTotal(amountColumn(), SPR->maxRows(), [this](int c, int r) { return SPR->text(c, r); }));
+    showGridTotal();
 }
 
 void OrderBoardForm::noteRowVerdict(const QString& key, const BoardRow& row) {
@@ -1183,6 +1203,10 @@ void OrderBoardForm::takePolledDoubt(const QString& number) {
 }
 
 int OrderBoardForm::amountColumn() const { return SPR->maxCols() >= m_kind.amountColumn ? m_kind.amountColumn : 0; }
+
+void OrderBoardForm::showGridTotal() {
+    showTotal(BoardRowsTotal(amountColumn(), SPR->maxRows(), [this](int c, int r) { return SPR->text(c, r); }));
+}
 
 void OrderBoardForm::showTotal(qint64 total) {
     const QString text = FormatThousands(total);

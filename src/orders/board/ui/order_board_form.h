@@ -333,6 +333,8 @@ private:
     enum class LoadStart { Waited, Shown, Quiet };
     void startLoad(int n, LoadStart how, BoardLoadGate::Done done);
     void applyLoad(int n, const BoardLoadResult& result);
+    // A load whose list failed or came cut: the board stays as it stood, and staff are told.
+    void keepShownList(const BoardLoadResult& result, const QSet<QString>& doubts, bool reformat);
     // The cells staff change (ticks) of a row.
     QStringList staffCellsOf(int row) const;
     // Called before staff's cells of a row change, so the load out keeps what they chose.
@@ -344,6 +346,8 @@ private:
     // The grid shows the rows of m_shown, in their order.
     bool gridMatchesShown() const;
     void showTotal(qint64 total);
+    // The total of the rows the grid shows.
+    void showGridTotal();
     // The column summed into the total, when the grid has it (0: none).
     int amountColumn() const;
     // Selects the row of the order again, or nothing when it is no longer listed.
