@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything (tests, fake server; the benchmarks where the
-# machine has four cores or more) and runs every
-# test: the whole ctest suite and, beside it, a short bounded fuzz run and the cases that run
-# against the program built under AddressSanitizer; ctest's summary ends the output.
-# The build and test times are printed just before ctest's summary.
+# machine has four cores or more) and runs every test: the whole ctest suite and, beside it, two
+# bounded fuzz runs and the cases that run against the program built under AddressSanitizer.
+# The case count, those runs' results and the build and test times are printed just before
+# ctest's summary, which ends the output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 fuzz_dir=$PWD/build-fuzz
