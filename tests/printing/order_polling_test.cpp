@@ -52,6 +52,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -1539,14 +1540,19 @@ TEST_F(OrderPolling, EveryTelephoneOrderRegisteredHerePrintsItsSheetOnce) {
 // The four telephone entries, each under each fault of the table: a list read that fails
 // before or after the send, a reply lost after the server stored the order or before it acted
 // (and then lists that cannot be read), an order for a day before today (with an earlier order of
-// the phone that day), a customer's typed record on the board's list, a web order of the same
-// phone that comes in with the registration, and another order of the phone (a web order, or a
-// registration from another device) that comes in between the list read and the send. Staff do
-// what the window says (they press again while it stays open); where the outcome stays unknown
-// they close the window, are told it is still being checked, and make the entry again, in the
-// same run or after a restart. Each case stores exactly one order of its own; a takeout or
-// delivery order, which the server lists already accepted, prints one kitchen sheet (on arrival)
-// and one bill with its own line, and no notice says a telephone order could not be told.
+// the phone that day), a customer's typed record on the board's list (a value that shapes its
+// record, one that ends its record and opens another, one that holds a whole record), with another
+// such order coming in with the registration, a web order of the same phone that comes in with the
+// registration, and another order of the phone (a web order, or a registration from another
+// device) that comes in between the list read and the send; a delivery web order of the phone that
+// differs only in its time; a request that staff typed with a field's markers in it. Staff do what
+// the window says (they press again while it stays open); where the outcome stays unknown they
+// close the window, are told it is still being checked, and make the entry again, in the same run
+// or after a restart, with the same order or another (or the same once the first is behind its
+// customer); in the first window they may change the menu before they press again. Each case
+// stores exactly one order of each that staff entered; a takeout or delivery order, which the
+// server lists already accepted, prints one kitchen sheet (on arrival) and one bill with its own
+// line, and no notice says a telephone order could not be told or blames a customer's text.
 TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill) {
     enum Entry { Takeout, Delivery, Reservation, Waiting };
     const char* const entryNames[] = {"takeout", "delivery", "reservation", "waiting"};
@@ -1562,6 +1568,19 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
         bool otherBefore = false;  // another order of the phone comes in just before the send
         enum Again { Stay, Reopen, Restart } again = Stay;  // after the first press the window closes
         bool earlierThatDay = false;  // the past day holds an earlier order of the phone
+        // After the first press staff enter another order: in the same window they change the menu,
+        // or the window made again holds it.
+        bool otherOrder = false;
+        bool overFirst = false;  // the first order is behind its customer when the entry is made again
+        // A customer's typed order of another phone beside the entry, and another of the same
+        // typing coming in with the registration; `typedOfPhone`: of the entry's phone, the list
+        // it comes in with the only one.
+        enum Typed { None, Split, Forged, Shaped } typed = None;
+        bool typedOfPhone = false;
+        // Delivery: a web order of the phone that states all the registration sends but another
+        // time (or none) comes in with it.
+        const char* timeOnly = nullptr;
+        const char* request = nullptr;  // the request typed (takeout, delivery, reservation)
     };
     const auto listFails = [](FakeServer& s, const std::string& list, int spared) {
         s.spareReplies(list, spared);
@@ -1578,6 +1597,7 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
         lostUnheard(s, path, list);
         listFails(s, list, 2);
     };
+    const Arm noFault = [](FakeServer&, const std::string&, const std::string&) {};
     const Fault faults[] = {
         {"no fault", [](FakeServer&, const std::string&, const std::string&) {}},
         {"the list read before the send fails once",
@@ -1621,10 +1641,64 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
          false, false, false, Fault::Stay, true},
         {"a day before today with an earlier order of the phone, the reply lost after the server stored it",
          lostAfterStored, true, false, false, false, Fault::Stay, true},
+        {.name = "the reply lost after the server stored it, the lists unreadable, another menu in the same window",
+         .arm = lostAfterStoredListsUnread, .otherOrder = true},
+        {.name = "the reply lost after the server stored it, the lists unreadable, the same order made again",
+         .arm = lostAfterStoredListsUnread, .again = Fault::Reopen},
+        {.name = "the reply lost after the server stored it, the lists unreadable, another order made again",
+         .arm = lostAfterStoredListsUnread, .again = Fault::Reopen, .otherOrder = true},
+        {.name = "the reply lost after the server stored it, the lists unreadable, the same order after a restart",
+         .arm = lostAfterStoredListsUnread, .again = Fault::Restart},
+        {.name = "the reply lost after the server stored it, the lists unreadable, another order after a restart",
+         .arm = lostAfterStoredListsUnread, .again = Fault::Restart, .otherOrder = true},
+        {.name = "the reply lost after the server stored it, the lists unreadable, the same order once the first is over",
+         .arm = lostAfterStoredListsUnread, .again = Fault::Reopen, .overFirst = true},
+        {.name = "a record split by a typed end tag", .arm = noFault, .typed = Fault::Split},
+        {.name = "a record split by a typed end tag, the reply lost after the server stored it", .arm = lostAfterStored,
+         .typed = Fault::Split},
+        {.name = "a record split by a typed end tag, the reply lost before the server acted", .arm = lostUnheard,
+         .typed = Fault::Split},
+        {.name = "a whole record typed into a value", .arm = noFault, .typed = Fault::Forged},
+        {.name = "a whole record typed into a value, the reply lost after the server stored it", .arm = lostAfterStored,
+         .typed = Fault::Forged},
+        {.name = "a whole record typed into a value, the reply lost before the server acted", .arm = lostUnheard,
+         .typed = Fault::Forged},
+        {.name = "a shaped memo, the reply lost before the server acted", .arm = lostUnheard, .typed = Fault::Shaped},
+        {.name = "a shaped memo of the phone coming in, the reply lost after the server stored it", .arm = lostAfterStored,
+         .typed = Fault::Shaped, .typedOfPhone = true},
+        {.name = "a shaped memo of the phone coming in, the reply lost before the server acted", .arm = lostUnheard,
+         .typed = Fault::Shaped, .typedOfPhone = true},
+        {.name = "a web order of the phone for 18:00 coming in, the reply lost before the server acted", .arm = lostUnheard,
+         .timeOnly = "18:00"},
+        {.name = "a web order of the phone for no time coming in, the reply lost before the server acted",
+         .arm = lostUnheard, .timeOnly = ""},
+        {.name = "a web order of the phone for 18:00 coming in, the reply lost after the server stored it",
+         .arm = lostAfterStored, .timeOnly = "18:00"},
+        {.name = "a request typed with a field's markers", .arm = noFault, .request = "menu[cola x9]menu"},
+        {.name = "a request typed with a field's markers, the reply lost after the server stored it",
+         .arm = lostAfterStored, .request = "hurry num[1101]num"},
+        {.name = "a request typed with a record's end tag, the reply lost after the server stored it, the lists unreadable, "
+                 "made again",
+         .arm = lostAfterStoredListsUnread, .again = Fault::Reopen, .request = "빨리]memo </menurzzs><menurzzs> memo[요"},
     };
     const char* const picks[] = {"짜장면◈1◈2◈7000◈14000", "짬뽕◈1◈1◈8000◈8000", "냉면◈1◈1◈9000◈9000", "김밥◈1◈1◈3500◈3500"};
+    // The other order staff enter for the same customer.
+    const char* const otherPicks[] = {"라면◈1◈1◈4000◈4000", "탕수육◈1◈1◈15000◈15000", "떡볶이◈1◈1◈5000◈5000",
+                                      "우동◈1◈1◈6000◈6000"};
     const char* const sheetTitle[] = {"< 포장 주문서 >", "★★ 배달 주문서 ★★"};
     const std::string typedMemo = "빨리요 phone[01099999999]phone pay[3]pay where[매장식사]where menu[콜라 x9]menu";
+    // What a customer types, by the typing of the row: a record ended and another opened, a whole
+    // record between two, a value that ends itself and opens another field.
+    const auto typedText = [&typedMemo](Fault::Typed typed) -> std::string {
+        switch (typed) {
+        case Fault::Split: return "빨리요]memo </menurzzs><menurzzs> memo[부탁";
+        case Fault::Forged:
+            return "a]memo </menurzzs><menurzzs>num[7707707]num phone[01099990000]phone YN[완료]YN </menurzzs><menurzzs> memo[b";
+        case Fault::Shaped: return "a]memo x[y]x memo[b";
+        case Fault::None: break;
+        }
+        return typedMemo;
+    };
     const QString printLog = acceptedTelephoneOrdersPrintToLog();
     // The phone's orders the server stores.
     const auto stored = [this](Entry entry, const std::string& phone) {
@@ -1645,19 +1719,24 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
         });
         return count;
     };
-    // A customer's order whose memo shaped its record, finished long ago, on the entry's board.
-    const auto addTypedRecord = [&](Entry entry) {
-        server.withStore([&](FakeStore& s) {
-            const std::string day = today().toStdString();
-            const std::map<std::string, std::string> fields{{"phone", "01055550000"}, {"memo", typedMemo}};
-            if (entry == Takeout) TakeoutFake(s).orders.push_back({990, day, "완료", fields});
-            if (entry == Delivery) DeliveryFake(s).orders.push_back({990, day, "완료", fields});
-            if (entry == Reservation) ReservationFake(s).reservations.push_back({990, day, "finish", false, fields});
-            if (entry == Waiting) WaitingFake(s).entries.push_back({990, day, "완료", fields, {}});
-        });
+    // A customer's order whose memo shaped its record, finished long ago, on the entry's board: of
+    // another phone, or of the entry's phone with another menu.
+    const auto typedOrder = [](FakeStore& s, Entry entry, int num, const std::string& memo, const std::string& phone) {
+        const std::string day = FakeNow(s).date().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+        const std::map<std::string, std::string> fields{
+            {"phone", phone}, {"memo", memo}, {"menu", FakeOrderMenu({{"콜라", 1, 2000, {}}})}, {"toname", "웹주문"}};
+        if (entry == Takeout) TakeoutFake(s).orders.push_back({num, day, "완료", fields});
+        if (entry == Delivery) DeliveryFake(s).orders.push_back({num, day, "완료", fields});
+        if (entry == Reservation) ReservationFake(s).reservations.push_back({num, day, "finish", false, fields});
+        if (entry == Waiting) WaitingFake(s).entries.push_back({num, day, "완료", fields, {}});
+    };
+    // The typed orders' numbers, of each case its own: a number an order of the table took is
+    // never taken again, nor one printed before.
+    int typedNumber = 5'000'000;
+    const auto addTypedRecord = [&](Entry entry, const std::string& memo) {
+        server.withStore([&](FakeStore& s) { typedOrder(s, entry, typedNumber, memo, "01055550000"); });
         // The list a check reads holds it, and reads on.
-        const std::optional<PhoneOrders> read = ReadPhoneOrders(*boards[entry], QStringLiteral("010-5555-0000"));
-        EXPECT_TRUE(read && read->unread.contains(QStringLiteral("990")));
+        EXPECT_TRUE(ReadPhoneOrders(*boards[entry], QStringLiteral("010-5555-0000")).has_value());
     };
     // An order of the phone with another menu, finished, from elsewhere: a web order on the takeout
     // list, a registration from another device on the others.
@@ -1682,11 +1761,12 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
         });
     };
     const auto removeTypedRecord = [&] {
-        server.withStore([](FakeStore& s) {
-            std::erase_if(TakeoutFake(s).orders, [](const auto& o) { return o.num == 990; });
-            std::erase_if(DeliveryFake(s).orders, [](const auto& o) { return o.num == 990; });
-            std::erase_if(ReservationFake(s).reservations, [](const auto& r) { return r.num == 990; });
-            std::erase_if(WaitingFake(s).entries, [](const auto& e) { return e.num == 990; });
+        server.withStore([&](FakeStore& s) {
+            const auto typed = [&typedNumber](const auto& o) { return o.num == typedNumber || o.num == typedNumber + 2; };
+            std::erase_if(TakeoutFake(s).orders, typed);
+            std::erase_if(DeliveryFake(s).orders, typed);
+            std::erase_if(ReservationFake(s).reservations, typed);
+            std::erase_if(WaitingFake(s).entries, typed);
         });
     };
     const auto open = [&](Entry entry, const QString& phone, bool pastDay) -> std::unique_ptr<OrderEntryForm> {
@@ -1726,50 +1806,111 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
         return form;
     };
 
-    int row = 0, tried = 0, registrations = 0, sheets = 0, bills = 0;
+    // Another menu picked in the window, as staff pick one.
+    const auto pick = [](OrderEntryForm* form, const char* picked) {
+        g_Selection.g_MenuSelection = pollUtf8(picked);
+        form->Disp_메뉴(g_Selection.g_MenuSelection);
+    };
+    const auto typeRequest = [](OrderEntryForm* form, const char* request) {
+        if (!request) return;
+        for (QPlainTextEdit* box : form->findChildren<QPlainTextEdit*>(QStringLiteral("txt요청사항"))) box->setPlainText(pollUtf8(request));
+    };
+
+    int row = 0, tried = 0, registrations = 0, sheets = 0, bills = 0, messages = 0;
     for (const Fault& fault : faults)
         for (const Entry entry : {Takeout, Delivery, Reservation, Waiting}) {
             // A delivery is for today or a day its picker allows; a walk-in waits now. Only the
-            // takeout list tells a web order from a telephone order.
+            // takeout list tells a web order from a telephone order. A walk-in queues again only
+            // once seated (the server refuses a phone still waiting), and is behind its customer
+            // then; a walk-in has no request.
             if (fault.pastDay && (entry == Delivery || entry == Waiting)) continue;
             if (fault.webOrder && entry != Takeout) continue;
+            if (fault.timeOnly && entry != Delivery) continue;
+            if (fault.overFirst && entry != Waiting) continue;
+            if (fault.otherOrder && fault.again == Fault::Stay && entry == Waiting) continue;
+            if (fault.request && entry == Waiting) continue;
             SCOPED_TRACE(testing::Message() << entryNames[entry] << ", " << fault.name);
             ++tried;
             const QString phone = QStringLiteral("010-6%1-%2").arg(row, 3, 10, QLatin1Char('0')).arg(1000 + row);
             ++row;
             const std::string digits = PhoneDigits(phone).toStdString();
-            if (fault.typedRecord) addTypedRecord(Entry(entry));
+            if (fault.typedRecord) addTypedRecord(Entry(entry), typedMemo);
+            if (fault.typed != Fault::None && !fault.typedOfPhone) addTypedRecord(Entry(entry), typedText(fault.typed));
             if (fault.webOrder) server.withStore([](FakeStore& s) { EntryFake(s).webOrderAlongside = true; });
             if (fault.earlierThatDay) addEarlierThatDay(entry, digits, 700 + row);
-            const int others = (fault.webOrder ? 1 : 0) + (fault.otherBefore ? 1 : 0) + (fault.earlierThatDay ? 1 : 0);
+            const int others = (fault.webOrder ? 1 : 0) + (fault.otherBefore ? 1 : 0) + (fault.earlierThatDay ? 1 : 0) +
+                               (fault.typedOfPhone ? 1 : 0) + (fault.timeOnly ? 1 : 0);
+            const int ours = fault.otherOrder || fault.overFirst ? 2 : 1;
             std::unique_ptr<OrderEntryForm> form = open(entry, phone, fault.pastDay);
+            typeRequest(form.get(), fault.request);
             const qsizetype logged = loggedSlips(readAll(printLog)).size();
             if (fault.otherBefore)
                 server.changeBeforeNext(paths[entry], [&addOtherOrder, entry, digits, num = 800 + row,
                                                        day = today().toStdString()](FakeStore& s) {
                     addOtherOrder(s, entry, digits, num, day);
                 });
+            if (fault.typed != Fault::None)
+                server.changeBeforeNext(paths[entry], [&typedOrder, entry, memo = typedText(fault.typed), num = typedNumber + 2,
+                                                       of = fault.typedOfPhone ? digits : std::string("01055550000")](FakeStore& s) {
+                    typedOrder(s, entry, num, memo, of);
+                });
+            if (fault.timeOnly) {
+                // All the registration sends, as its record would state it, but the time.
+                auto* delivery = static_cast<frm배달_수기등록*>(form.get());
+                const std::map<std::string, std::string> fields{
+                    {"phone", digits},
+                    {"menu", NuvEncodeAA(XML_Order(pollUtf8(picks[entry]))).toStdString()},
+                    {"totalprice", delivery->m_OrderAmount.toStdString()},
+                    {"deliverytip", delivery->m_TipAmount.toStdString()},
+                    {"type1", "0"},
+                    {"type2", "1"},
+                    {"regdatess", today().toStdString()},
+                    {"regdatess3", fault.timeOnly},
+                    {"deliverytime", fault.timeOnly}};
+                server.changeBeforeNext(paths[entry], [fields, num = 800 + row](FakeStore& s) {
+                    DeliveryFake(s).orders.push_back({num, FakeNow(s).date().toString(QStringLiteral("yyyy-MM-dd")).toStdString(),
+                                                      "완료", fields});
+                });
+            }
             fault.arm(server, paths[entry], boards[entry]->listPath.toStdString());
-            if (fault.again != Fault::Stay) {
-                // The outcome unknown, staff close the window: told it is being checked.
+            if (fault.again != Fault::Stay || fault.otherOrder) {
+                // The outcome unknown.
                 boxes.box.reset();
                 QTest::mouseClick(form->CMD[1], Qt::LeftButton);
                 EXPECT_EQ(boxes.box.texts().value(1), RegistrationUnreadText());
+                messages += int(boxes.box.shown.size());
+            }
+            if (fault.again == Fault::Stay && fault.otherOrder) pick(form.get(), otherPicks[entry]);
+            if (fault.again != Fault::Stay) {
+                // Staff close the window: told it is being checked.
                 QTest::mouseClick(form->lblTerminate, Qt::LeftButton);
                 EXPECT_TRUE(PumpUntil([&] { return !form->isVisible(); }));
                 EXPECT_EQ(boxes.box.texts().value(2), RegistrationBeingCheckedText());
+                messages += 1;
                 form.reset();
                 if (fault.again == Fault::Restart) {
                     restartClient();
                     SetMessageBoxHandler(&boxes.box);
                     acceptedTelephoneOrdersPrintToLog();
                 }
+                if (entry == Waiting && (fault.overFirst || fault.otherOrder))
+                    server.withStore([&digits](FakeStore& s) {
+                        for (auto& e : WaitingFake(s).entries)
+                            if (e.fields["phone"] == digits) e.state = "완료";
+                    });
                 form = open(entry, phone, fault.pastDay);
+                typeRequest(form.get(), fault.request);
+                if (fault.otherOrder) pick(form.get(), otherPicks[entry]);
             }
             // Staff press, and press again while the window stays open, as what it says asks.
+            boxes.box.reset();
             for (int press = 0; press < 4 && form->isVisible(); ++press) QTest::mouseClick(form->CMD[1], Qt::LeftButton);
             EXPECT_FALSE(form->isVisible()) << boxes.box.texts().join(QStringLiteral(" | ")).toStdString();
-            EXPECT_EQ(stored(entry, digits), 1 + others);
+            messages += int(boxes.box.shown.size());
+            if (fault.otherOrder)
+                EXPECT_TRUE(boxes.box.texts().join(QChar(u'|')).contains(RegistrationEarlierFoundText(QString()).left(20)))
+                    << boxes.box.texts().join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(stored(entry, digits), ours + others);
             registrations += stored(entry, digits) - others;
             form.reset();
             if (entry == Takeout || entry == Delivery) {
@@ -1781,18 +1922,25 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
                 }
                 QCoreApplication::processEvents();  // the notices come by queued calls
                 const QList<LoggedSlip> slips = loggedSlips(readAll(printLog)).mid(logged);
-                const QString line = pollUtf8(picks[entry]).section(QStringLiteral("◈"), 0, 0);
-                const auto count = [&](const QString& title) {
+                const auto count = [&](const QString& title, const char* picked) {
+                    const QString line = pollUtf8(picked).section(QStringLiteral("◈"), 0, 0);
                     return int(std::count_if(slips.cbegin(), slips.cend(), [&](const LoggedSlip& s) {
                         return s.printer == pollUtf8("카운터") && s.text.contains(title) && s.text.contains(line) &&
-                               s.text.contains(phone);
+                               s.text.contains(phone) && (!fault.request || s.text.contains(pollUtf8(fault.request)));
                     }));
                 };
-                EXPECT_EQ(count(pollUtf8(sheetTitle[entry])), 1);
-                EXPECT_EQ(count(pollUtf8("[ 영 수 증 ]")), 1);
-                sheets += count(pollUtf8(sheetTitle[entry]));
-                bills += count(pollUtf8("[ 영 수 증 ]"));
-                for (const QString& notice : surface.notices) EXPECT_FALSE(notice.contains(pollUtf8("전화주문"))) << notice.toStdString();
+                for (const char* picked : {picks[entry], otherPicks[entry]}) {
+                    if (picked == otherPicks[entry] && !fault.otherOrder) continue;
+                    EXPECT_EQ(count(pollUtf8(sheetTitle[entry]), picked), 1) << picked;
+                    EXPECT_EQ(count(pollUtf8("[ 영 수 증 ]"), picked), 1) << picked;
+                    sheets += count(pollUtf8(sheetTitle[entry]), picked);
+                    bills += count(pollUtf8("[ 영 수 증 ]"), picked);
+                }
+                for (const QString& notice : surface.notices) {
+                    EXPECT_FALSE(notice.contains(pollUtf8("전화주문"))) << notice.toStdString();
+                    // What staff typed is no customer's.
+                    if (fault.request) EXPECT_FALSE(notice.contains(pollUtf8("고객이 입력한 내용"))) << notice.toStdString();
+                }
                 EXPECT_TRUE(PhoneRegistrations(entry).isEmpty());
             }
             // Done with: no later case's poll meets them on a step again.
@@ -1803,6 +1951,7 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
                     if (o.fields["phone"] == digits) o.state = "완료";
             });
             removeTypedRecord();
+            typedNumber += 1000;
             while (DismissShownNotice()) {
             }
             surface.notices.clear();
@@ -1816,8 +1965,9 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
     RecordProperty("registrations", registrations);
     RecordProperty("sheets", sheets);
     RecordProperty("bills", bills);
+    RecordProperty("messages", messages);
     std::cout << "entries " << tried << ", registrations " << registrations << ", sheets " << sheets << ", bills " << bills
-              << std::endl;
+              << ", messages " << messages << std::endl;
     EXPECT_TRUE(server.violations().empty());
 }
 

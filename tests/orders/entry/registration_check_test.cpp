@@ -87,11 +87,17 @@ TEST(RegistrationCheck, AListThatMayLackARecordIsNotRead) {
 }
 
 TEST(RegistrationCheck, OnlyANumberNotListedBeforeIsTheRegistration) {
-    const auto orders = [](QSet<QString> phone, QSet<QString> others = {}, QSet<QString> unread = {}) {
+    // unread: numbers whose records could not be read; ofThePhone: those of them that may be the
+    // phone's (they state it, or no phone that reads), on a fact that cannot be read.
+    const auto orders = [](QSet<QString> phone, QSet<QString> others = {}, QSet<QString> unread = {},
+                           QSet<QString> ofThePhone = {}) {
         PhoneOrders o;
         o.numbers = phone;
         o.unread = unread;
         o.listed = phone + others + unread;
+        ListedFacts garbled;
+        garbled.garbled = QStringList{u("menu")};
+        for (const QString& n : ofThePhone) o.doubtful[n] = {garbled};
         return std::optional<PhoneOrders>(o);
     };
     const std::optional<PhoneOrders> earlier = orders(numbers({"101"}), numbers({"90"}));
@@ -110,13 +116,18 @@ TEST(RegistrationCheck, OnlyANumberNotListedBeforeIsTheRegistration) {
          orders(numbers({"101"}), {}, numbers({"90"})), RegistrationSeen::NotRegistered},
         {"a record read now that could not be read before", orders(numbers({"101"}), {}, numbers({"90"})),
          orders(numbers({"101", "90"})), RegistrationSeen::NotRegistered},
-        // A new record that cannot be read may be the registration: nothing is settled.
-        {"a new record that cannot be read", earlier, orders(numbers({"101"}), numbers({"90"}), numbers({"108"})),
-         RegistrationSeen::Unread},
+        // A new record of the phone (or of no phone that reads) that cannot be read may be the
+        // registration: nothing is settled. One of another phone is not in the way.
+        {"a new record of the phone that cannot be read", earlier,
+         orders(numbers({"101"}), numbers({"90"}), numbers({"108"}), numbers({"108"})), RegistrationSeen::Unread},
+        {"a new record of another phone that cannot be read", earlier,
+         orders(numbers({"101"}), numbers({"90"}), numbers({"108"})), RegistrationSeen::NotRegistered},
         {"no list before the send", std::nullopt, orders(numbers({"107"})), RegistrationSeen::Unread},
         {"no list after the send", earlier, std::nullopt, RegistrationSeen::Unread},
     };
-    for (const auto& c : cases) EXPECT_EQ(RegistrationSeenIn(c.before, c.after), c.seen) << c.name;
+    RegistrationFacts sent;
+    sent.selection = u("짜장면◈1◈2◈7000◈14000");
+    for (const auto& c : cases) EXPECT_EQ(RegistrationSeenIn(c.before, c.after, sent), c.seen) << c.name;
 }
 
 // A count of all orders the reply leaves out is none, as the boards read it, once the list's
