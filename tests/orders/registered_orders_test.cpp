@@ -705,6 +705,40 @@ TEST_F(RegisteredOrders, TwoNewOrdersThatAgreeAlikeAreToldAndNothingGoesAgainWit
     EXPECT_TRUE(server.violations().empty());
 }
 
+// After a logout the entries still standing say that no store is logged in, and send nothing:
+// the register command (no list is read either) and the member look-up of each kind, and the
+// delivery address search.
+TEST_F(RegisteredOrders, WithNoStoreLoggedInAnEntrySaysSoAndSendsNothing) {
+    int row = 0;
+    for (const EntryKind& kind : entryKinds()) {
+        SCOPED_TRACE(kind.name);
+        std::unique_ptr<OrderEntryForm> form = kind.open(u("010-7810-") + QString::number(1000 + row++));
+        g_Shell.g_LoginID.clear();
+        server.clearRequests();
+        for (const int command : {1, form->shape().lookupIndex}) {
+            box.reset();
+            QTest::mouseClick(form->CMD[command], Qt::LeftButton);
+            EXPECT_EQ(box.texts(), QStringList{NoStoreLoggedInText()}) << "command " << command;
+        }
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_FALSE(form->registered());
+        EXPECT_TRUE(server.requests().empty());
+        g_Shell.g_LoginID = u("sample");
+    }
+    frm배달_주소검색 search;
+    search.m_FirstActivated = true;
+    search.show();
+    PumpUntil([&search] { return !search.m_FirstActivated; });
+    g_Shell.g_LoginID.clear();
+    server.clearRequests();
+    box.reset();
+    search.txt검색어->setText(u("역삼"));
+    QTest::mouseClick(search.CMD[0], Qt::LeftButton);
+    EXPECT_EQ(box.texts(), QStringList{NoStoreLoggedInText()});
+    EXPECT_TRUE(server.requests().empty());
+    g_Shell.g_LoginID = u("sample");
+}
+
 // The check reads the days of the program's clock, not the machine's: a takeout order for the
 // program's today, registered just before midnight with its reply lost after the server stored it,
 // is looked for just after midnight, when the server's list from its new today leaves it out. It

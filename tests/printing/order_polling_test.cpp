@@ -56,6 +56,7 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <QThread>
@@ -356,6 +357,19 @@ protected:
         form->m_FirstActivated = true;
         form->show();
         EXPECT_TRUE(PumpUntil([form] { return !form->m_FirstActivated && !form->picWait->isVisible(); }));
+    }
+    // The print-once file as a previous version left it: `write` makes its tables and rows.
+    static void writePreviousVersionFile(const std::function<void(QSqlQuery&)>& write) {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("previous version"));
+            db.setDatabaseName(PrintOnceDatabasePath());
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            write(q);
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("previous version"));
     }
 
     FakeServer server;
@@ -2049,6 +2063,101 @@ TEST_F(OrderPolling, AnUnknownRegistrationsMarkNeverSettlesOnAnotherOrderOfThePh
     EXPECT_TRUE(server.violations().empty());
 }
 
+// Another counter registers the very same order of the phone while this one's registration goes:
+// the list after it holds two orders that agree with what was sent, and neither can be told for
+// this one's. The poll, on its lane as the main timer runs it, gives the kitchen mark up, and staff
+// are shown, not only told in the log, that the telephone order's sheet may not have reached the
+// kitchen, with both orders named.
+TEST_F(OrderPolling, ATelephoneOrderWhoseSheetMayNotHaveGoneIsShownToStaff) {
+    acceptedTelephoneOrdersPrintToLog(0);
+    const QString phone = QStringLiteral("010-6995-1000");
+    const std::string digits = PhoneDigits(phone).toStdString();
+    auto form = std::make_unique<frm포장_수기등록>();
+    openEntryWindow(form.get());
+    g_Selection.g_MenuSelection = pollUtf8("짜장면◈1◈2◈7000◈14000");
+    form->Disp_메뉴(g_Selection.g_MenuSelection);
+    form->txt연락처->setText(phone);
+    const int other = 7001;
+    server.changeBeforeNext("/vbPHP/TOorder.php", [&](FakeStore& s) {
+        webOrderOfPhone(s, 0, other, digits, today().toStdString(), false, {{"toname", "전화주문"}});
+        TakeoutFake(s).orders.back().state = "접수";
+    });
+    QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+    ASSERT_FALSE(form->isVisible());
+    const int ours = lastOrder(0);
+    ASSERT_TRUE(pollOnTheLoopLane());
+    ASSERT_TRUE(WaitForBackgroundWork(30000));
+    const QString told = UnsettledRegistrationNotice(0, PhoneDigits(phone), {}, {QString::number(other), QString::number(ours)});
+    EXPECT_TRUE(PumpUntil([&] {
+        return std::any_of(surface.notices.cbegin(), surface.notices.cend(), [&](const QString& n) {
+            return QString(n).replace(QRegularExpression(QStringLiteral(", \\d\\d:\\d\\d 등록")), QString()) == told;
+        });
+    })) << surface.notices.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(PhoneRegistrations(0).isEmpty());
+}
+
+// A registration kept with its outcome unknown is the store's whose login sent it: under another
+// store's login (after a restart, too) it is neither found nor settled, and an entry of the same
+// phone there registers as any; its kitchen mark is not that store's either. Under its own store's
+// login again, an entry of the phone finds it and settles it.
+TEST_F(OrderPolling, AKeptRegistrationIsFoundAndSettledOnlyUnderItsStoresLogin) {
+    acceptedTelephoneOrdersPrintToLog(0);
+    const QString phone = QStringLiteral("010-6996-1000");
+    const QString key = RegistrationPhoneKey(phone);
+    const auto open = [&](const char* picked) {
+        auto e = std::make_unique<frm포장_수기등록>();
+        openEntryWindow(e.get());
+        g_Selection.g_MenuSelection = pollUtf8(picked);
+        e->Disp_메뉴(g_Selection.g_MenuSelection);
+        e->txt연락처->setText(phone);
+        return e;
+    };
+    const auto login = [this](const char* store) {
+        g_Shell.g_LoginID = QString::fromLatin1(store);
+        server.withStore([store](FakeStore& s) { s.id = store; });
+    };
+    // Store "sample": the reply lost after the server stored it, the lists unreadable; closed.
+    auto form = open("짜장면◈1◈2◈7000◈14000");
+    server.loseReplies("/vbPHP/TOorder.php", 1);
+    server.spareReplies(kTakeoutList, 2);
+    server.loseReplies(kTakeoutList, kListReadTries, 500);
+    QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+    QTest::mouseClick(form->lblTerminate, Qt::LeftButton);
+    ASSERT_TRUE(PumpUntil([&] { return !form->isVisible(); }));
+    form.reset();
+    ASSERT_TRUE(UnsettledRegistrationOf(1, key).has_value());
+    ASSERT_EQ(PhoneRegistrations(0).size(), 1);
+
+    restartClient();
+    SetMessageBoxHandler(&boxes.box);
+    acceptedTelephoneOrdersPrintToLog(0);
+    login("store02");
+    EXPECT_FALSE(UnsettledRegistrationOf(1, key).has_value());
+    EXPECT_TRUE(PhoneRegistrations(0).isEmpty());
+    const int sends = server.requestCount("/vbPHP/TOorder.php");
+    form = open("짬뽕◈1◈1◈8000◈8000");
+    boxes.box.reset();
+    QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+    // Asked, and sent: nothing was looked for.
+    EXPECT_EQ(boxes.box.texts(), QStringList{pollUtf8("주문 건을 등록하시겠습니까?")});
+    EXPECT_EQ(server.requestCount("/vbPHP/TOorder.php"), sends + 1);
+
+    login("sample");
+    ASSERT_TRUE(UnsettledRegistrationOf(1, key).has_value());
+    ASSERT_EQ(PhoneRegistrations(0).size(), 1);
+    form = open("짜장면◈1◈2◈7000◈14000");
+    boxes.box.reset();
+    QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(boxes.box.texts().value(1), RegistrationFoundText());
+    EXPECT_EQ(server.requestCount("/vbPHP/TOorder.php"), sends + 1);
+    EXPECT_FALSE(UnsettledRegistrationOf(1, key).has_value());
+    ASSERT_EQ(PhoneRegistrations(0).size(), 1);
+    EXPECT_FALSE(PhoneRegistrations(0).value(0).orderNo.isEmpty());
+    EXPECT_TRUE(server.violations().empty());
+}
+
 TEST_F(OrderPolling, APhoneTypedWithALetterIsPrintedAsTyped) {
     const QString printLog = acceptedTelephoneOrdersPrintToLog();
     const char* const titles[] = {"< 포장 주문서 >", "★★ 배달 주문서 ★★"};
@@ -3002,11 +3111,7 @@ TEST_F(OrderPolling, AnUpgradeSettlesTheTelephoneMarksThePreviousVersionLeft) {
 
     // The previous version's file: its mark table, by phone, and no table of this version's.
     restartClient();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("previous version"));
-        db.setDatabaseName(PrintOnceDatabasePath());
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
+    writePreviousVersionFile([&](QSqlQuery& q) {
         EXPECT_TRUE(q.exec(QStringLiteral("DROP TABLE IF EXISTS a_tel")));
         EXPECT_TRUE(q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS a_reg (o_type INTEGER NOT NULL, o_phone TEXT NOT NULL, "
                                           "o_before TEXT NOT NULL, o_time TEXT, PRIMARY KEY (o_type, o_phone))")));
@@ -3016,10 +3121,7 @@ TEST_F(OrderPolling, AnUpgradeSettlesTheTelephoneMarksThePreviousVersionLeft) {
         q.addBindValue(numbers.join(','));
         q.addBindValue(WallNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         EXPECT_TRUE(q.exec());
-        q.finish();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("previous version"));
+    });
     // The previous version sent the registration and was ended before its next poll.
     RequestBody body;
     body.add(QStringLiteral("phonet"), PhoneDigits(phone))
@@ -3061,6 +3163,101 @@ TEST_F(OrderPolling, AnUpgradeSettlesTheTelephoneMarksThePreviousVersionLeft) {
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("upgraded"));
+    EXPECT_TRUE(server.violations().empty());
+}
+
+// The previous version kept a telephone registration whose outcome was unknown, and its kitchen
+// mark, for no store in particular. The upgraded program keeps both as they were: the outcome is
+// found under whatever store logs in (that version's behaviour: nothing tells whose it was, and
+// losing it could send the order twice), an entry of the phone settles it, and the poll prints the
+// order's sheet once.
+TEST_F(OrderPolling, AnUpgradeKeepsTheUnknownRegistrationsThePreviousVersionLeftForNoStore) {
+    const QString printLog = acceptedTelephoneOrdersPrintToLog(0);
+    const QString phone = pollUtf8("010-3334-2222");
+    const QString pick = pollUtf8("짜장면◈1◈2◈7000◈14000");
+    const std::optional<PhoneOrders> before = ReadPhoneOrders(TakeoutBoardKind(), phone);
+    ASSERT_TRUE(before.has_value());
+    QStringList numbers(before->listed.cbegin(), before->listed.cend());
+    numbers.sort();
+    // That version sent the registration, and the reply was lost after the server stored it.
+    auto form = std::make_unique<frm포장_수기등록>();
+    openEntryWindow(form.get());
+    g_Selection.g_MenuSelection = pick;
+    form->Disp_메뉴(g_Selection.g_MenuSelection);
+    form->txt연락처->setText(phone);
+    TakeoutEntry entry;
+    entry.day = form->dtp포장일->date();
+    entry.hour = form->cob포장시->currentText();
+    entry.minute = form->cob포장분->currentText();
+    entry.selection = pick;
+    const RegistrationFacts facts = TakeoutOrderFacts(entry);
+    form.reset();
+    RequestBody body;
+    body.add(QStringLiteral("phonet"), PhoneDigits(phone))
+        .add(QStringLiteral("day"), entry.day.toString(QStringLiteral("yyyy-MM-dd")))
+        .add(QStringLiteral("time"), entry.hour + u' ' + entry.minute)
+        .add(QStringLiteral("menu"), NuvEncodeAA(XML_Order(pick)));
+    ASSERT_TRUE(ServerPost(QStringLiteral("registration"), QStringLiteral("/vbPHP/TOorder.php"), body).text.contains(pollUtf8("성공")));
+
+    // Its file: the mark and the kept outcome without a store.
+    restartClient();
+    writePreviousVersionFile([&](QSqlQuery& q) {
+        EXPECT_TRUE(q.exec(QStringLiteral("DROP TABLE IF EXISTS a_tel")));
+        EXPECT_TRUE(q.exec(QStringLiteral("DROP TABLE IF EXISTS a_telkept")));
+        EXPECT_TRUE(q.exec(QStringLiteral("CREATE TABLE a_tel (o_key TEXT PRIMARY KEY, o_type INTEGER NOT NULL, o_phone TEXT NOT NULL, "
+                                          "o_before TEXT NOT NULL, o_order TEXT NOT NULL, o_taken INTEGER NOT NULL, o_time TEXT NOT NULL)")));
+        EXPECT_TRUE(q.exec(QStringLiteral(
+            "CREATE TABLE a_telcheck (o_board INTEGER NOT NULL, o_phone TEXT NOT NULL, o_typed TEXT NOT NULL, "
+            "o_day TEXT NOT NULL, o_listed TEXT NOT NULL, o_nameless INTEGER NOT NULL, o_facts TEXT NOT NULL, "
+            "o_mark TEXT NOT NULL, o_time TEXT NOT NULL, PRIMARY KEY (o_board, o_phone))")));
+        const QString stamp = WallNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        q.prepare(QStringLiteral("INSERT INTO a_tel VALUES ('old mark', 0, ?, ?, '', 0, ?)"));
+        q.addBindValue(PhoneDigits(phone));
+        q.addBindValue(QStringLiteral("%1").arg(QStringList(before->numbers.values()).join(',')));
+        q.addBindValue(stamp);
+        EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        q.prepare(QStringLiteral("INSERT INTO a_telcheck VALUES (1, ?, ?, ?, ?, 0, ?, 'old mark', ?)"));
+        q.addBindValue(RegistrationPhoneKey(phone));
+        q.addBindValue(phone);
+        q.addBindValue(facts.day.toString(Qt::ISODate));
+        q.addBindValue(QStringLiteral("%1").arg(numbers.join(',')));
+        q.addBindValue(facts.text());
+        q.addBindValue(stamp);
+        EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    });
+
+    // The upgraded program, another store's login than none could tell.
+    restartClient();
+    SetMessageBoxHandler(&boxes.box);
+    acceptedTelephoneOrdersPrintToLog(0);
+    const qsizetype logged = loggedSlips(readAll(printLog)).size();
+    ASSERT_TRUE(UnsettledRegistrationOf(1, RegistrationPhoneKey(phone)).has_value());
+    ASSERT_EQ(PhoneRegistrations(0).size(), 1);
+    form = std::make_unique<frm포장_수기등록>();
+    openEntryWindow(form.get());
+    g_Selection.g_MenuSelection = pick;
+    form->Disp_메뉴(g_Selection.g_MenuSelection);
+    form->txt연락처->setText(phone);
+    const int sends = server.requestCount("/vbPHP/TOorder.php");
+    boxes.box.reset();
+    QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(boxes.box.texts().value(1), RegistrationFoundText());
+    EXPECT_EQ(server.requestCount("/vbPHP/TOorder.php"), sends);
+    EXPECT_FALSE(UnsettledRegistrationOf(1, RegistrationPhoneKey(phone)).has_value());
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    for (int poll = 0; poll < 2; ++poll) {
+        EXPECT_TRUE(출력_검색_포장());
+        while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+        }
+    }
+    const QList<LoggedSlip> slips = loggedSlips(readAll(printLog)).mid(logged);
+    EXPECT_EQ(std::count_if(slips.cbegin(), slips.cend(),
+                            [](const LoggedSlip& s) {
+                                return s.text.contains(pollUtf8("< 포장 주문서 >")) && s.text.contains(pollUtf8("짜장면"));
+                            }),
+              1);
+    EXPECT_TRUE(PhoneRegistrations(0).isEmpty());
     EXPECT_TRUE(server.violations().empty());
 }
 

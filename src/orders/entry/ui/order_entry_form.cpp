@@ -406,7 +406,7 @@ std::optional<ServerReply> OrderEntryForm::postRegistration(const QString& path,
                                                             const BoardKind& board, const QDate& day,
                                                             const RegistrationFacts& facts) {
     if (!storeLoggedIn()) return std::nullopt;
-    SentRegistration sent{&board, txt연락처->text(), day, {}, {}, facts, {}, {}};
+    SentRegistration sent{&board, txt연락처->text(), day, {}, {}, facts, CurrentServerAccount().loginID, {}};
     if (!m_unsettled) {
         if (const std::optional<UnsettledRegistration> kept =
                 UnsettledRegistrationOf(board.index, RegistrationPhoneKey(sent.phone))) {
