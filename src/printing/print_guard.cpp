@@ -1185,6 +1185,27 @@ std::optional<UnsettledRegistration> UnsettledRegistrationOfMark(const QString& 
     return r;
 }
 
+QHash<QString, int> RegistrationsOfOtherStores() {
+    QHash<QString, int> waiting;
+    const QString store = CurrentServerAccount().loginID;
+    if (store.isEmpty()) return waiting;
+    const QString routine = QStringLiteral("RegistrationsOfOtherStores");
+    JetDatabase* db = guardDatabase(routine);
+    if (!db) return waiting;
+    for (const QString& table : {QStringLiteral("a_tel"), QStringLiteral("a_telkept")}) {
+        std::unique_ptr<JetRecordset> rs;
+        if (!tableExists(*db, table) || !tableHasColumn(*db, table, QStringLiteral("o_store")) ||
+            !openRows(*db, rs,
+                      QStringLiteral("SELECT o_store, count(*) FROM ") + table +
+                          QStringLiteral(" WHERE o_store <> '' AND o_store <> ? GROUP BY o_store"),
+                      {store}, routine))
+            continue;
+        for (; !rs->EOF_(); rs->MoveNext()) waiting[rs->Field(0).toString()] += rs->Field(1).toInt();
+        rs->Close();
+    }
+    return waiting;
+}
+
 void DropUnsettledRegistration(const UnsettledRegistration& kept) {
     const QString store = kept.store.isNull() ? CurrentServerAccount().loginID : kept.store;
     {

@@ -177,6 +177,9 @@ std::optional<UnsettledRegistration> UnsettledRegistrationOf(int board, const QS
 std::optional<UnsettledRegistration> UnsettledRegistrationOfMark(const QString& mark);
 // Settled: no longer kept (by its store, board and phone).
 void DropUnsettledRegistration(const UnsettledRegistration& registration);
+// The registrations other stores' logins made that wait for their store's login (kitchen marks
+// and outcomes kept unknown), counted by store; none while no store is logged in.
+QHash<QString, int> RegistrationsOfOtherStores();
 
 // What staff typed into a telephone registration that a reply would read as fields or tags
 // (common/own_values.h), kept under the registration's key (its kitchen mark's where it has one)

@@ -2098,8 +2098,9 @@ TEST_F(OrderPolling, ATelephoneOrderWhoseSheetMayNotHaveGoneIsShownToStaff) {
 
 // A registration kept with its outcome unknown is the store's whose login sent it: under another
 // store's login (after a restart, too) it is neither found nor settled, and an entry of the same
-// phone there registers as any; its kitchen mark is not that store's either. Under its own store's
-// login again, an entry of the phone finds it and settles it.
+// phone there registers as any; its kitchen mark is not that store's either, and staff are told
+// once that the first store's registrations wait for its login. Under its own store's login again,
+// an entry of the phone finds it and settles it.
 TEST_F(OrderPolling, AKeptRegistrationIsFoundAndSettledOnlyUnderItsStoresLogin) {
     acceptedTelephoneOrdersPrintToLog(0);
     const QString phone = QStringLiteral("010-6996-1000");
@@ -2142,6 +2143,11 @@ TEST_F(OrderPolling, AKeptRegistrationIsFoundAndSettledOnlyUnderItsStoresLogin) 
     // Asked, and sent: nothing was looked for.
     EXPECT_EQ(boxes.box.texts(), QStringList{pollUtf8("주문 건을 등록하시겠습니까?")});
     EXPECT_EQ(server.requestCount("/vbPHP/TOorder.php"), sends + 1);
+    const QString waiting = pollUtf8("다른 매장의 로그인으로 등록한 전화주문(sample 2건)은 그 매장으로 로그인하면 확인합니다.");
+    for (int poll = 0; poll < 2; ++poll) EXPECT_TRUE(출력_검색_포장());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(surface.notices.count(waiting), 1);
+    EXPECT_EQ(PhoneRegistrations(0).size(), 0);
 
     login("sample");
     ASSERT_TRUE(UnsettledRegistrationOf(1, key).has_value());
@@ -2155,6 +2161,10 @@ TEST_F(OrderPolling, AKeptRegistrationIsFoundAndSettledOnlyUnderItsStoresLogin) 
     EXPECT_FALSE(UnsettledRegistrationOf(1, key).has_value());
     ASSERT_EQ(PhoneRegistrations(0).size(), 1);
     EXPECT_FALSE(PhoneRegistrations(0).value(0).orderNo.isEmpty());
+    // Nothing of another store's waits now: the line that said so is cleared.
+    EXPECT_TRUE(출력_검색_포장());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(surface.notices.last().isEmpty()) << surface.notices.last().toStdString();
     EXPECT_TRUE(server.violations().empty());
 }
 
