@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QHash>
 #include <QMutex>
+#include <QReadWriteLock>
 #include <QSslSocket>
 #include <QTcpSocket>
 #include <QThread>
@@ -19,6 +20,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <atomic>
 #include <memory>
 #include <utility>
 
@@ -88,6 +90,28 @@ std::shared_ptr<WorkStop> StoreSessionStop(quint64 session) {
     const QMutexLocker locked(&s.lock);
     return session == s.current ? s.stop : s.ended;
 }
+
+namespace {
+// Whether the program's end stopped the requests, and the lock that orders that stop after every
+// request being written: a sender holds it shared from its check to its bytes' leaving.
+std::atomic<bool> g_requestsStopped{false};
+QReadWriteLock& requestGate() {
+    static QReadWriteLock lock;
+    return lock;
+}
+const GlobalReset resetRequestGate("server request gate", [] { g_requestsStopped = false; });
+}  // namespace
+
+void StopServerRequests() {
+    const QWriteLocker stopping(&requestGate());
+    g_requestsStopped = true;
+}
+
+void StopServerRequestsAtSignal() noexcept { g_requestsStopped = true; }
+
+bool ServerRequestsStopped() { return g_requestsStopped; }
+
+void ReopenServerRequests() { g_requestsStopped = false; }
 
 ServerAccount CurrentServerAccount() {
     if (t_heldAccount) return *t_heldAccount;
@@ -521,9 +545,19 @@ AttemptOutcome exchangeOnce(const QString& address, bool get, const QByteArray& 
         phase = p;
         timer.start(ms);
     };
+    // The program's end stops what is not written yet; what is written leaves before the stop
+    // returns (requestGate).
+    bool stoppedAtQuit = false;
     auto sendRequest = [&] {
+        const QReadLocker sending(&requestGate());
+        if (g_requestsStopped) {
+            stoppedAtQuit = true;
+            finish();
+            return;
+        }
         enter(Phase::Sending, t.sendMs);
         socket->write(request);
+        socket->flush();
     };
     QObject::connect(socket.get(), &QAbstractSocket::connected, &loop, [&] {
         connected = true;
@@ -577,7 +611,7 @@ AttemptOutcome exchangeOnce(const QString& address, bool get, const QByteArray& 
         out.errorCode = QAbstractSocket::OperationError;
         out.errorText = QStringLiteral("Stopped");
     };
-    if (stoppable.stopped()) {
+    if (stoppable.stopped() || g_requestsStopped) {
         markStopped();
         out.statement = statementOf(Phase::Connecting);
         return out;
@@ -594,8 +628,13 @@ AttemptOutcome exchangeOnce(const QString& address, bool get, const QByteArray& 
     const QString socketErrorText = socket->errorString();
     socket->abort();
 
-    reply.connected = reply.connected || connected;
+    reply.connected = reply.connected || (connected && !stoppedAtQuit);
     out.statement = statementOf(timedOut.value_or(phase));
+    if (stoppedAtQuit) {
+        // Connected, nothing written: nothing reached the server.
+        markStopped();
+        return out;
+    }
     // The loop ended without an outcome: its wait was stopped (or, on the interface thread,
     // the application leaves its loops). The request may have reached the server.
     if (!ended) {
@@ -676,6 +715,10 @@ ServerReply post(QString routine, QString address, QString body, QString logBody
         }
         if (!StoreSessionLive(session)) {
             WriteLog(head + QStringLiteral("<로그아웃> 보내지 않음: ") + address, kChannel);
+            return reply;
+        }
+        if (g_requestsStopped) {
+            WriteLog(head + QStringLiteral("<종료> 보내지 않음: ") + address, kChannel);
             return reply;
         }
         QElapsedTimer clock;

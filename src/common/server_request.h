@@ -53,6 +53,18 @@ bool StoreSessionLive(quint64 session);
 // null for 0.
 std::shared_ptr<WorkStop> StoreSessionStop(quint64 session);
 
+// The program's end began: from here on no request leaves, whoever asks (the pollers, the
+// spool, the boards' loads on their lanes, staff's windows). One whose bytes went out before it
+// goes on, and its reply is read as ever; one not yet written is not sent ("<종료> 보내지 않음")
+// and ends as a request that reached no server. A request being written when it is called is out
+// by the time it returns. Tests open the road again (ReopenServerRequests, and every reset).
+void StopServerRequests();
+// The same from a termination signal's handler, which may take no lock: a request that passed
+// its check just before still goes.
+void StopServerRequestsAtSignal() noexcept;
+bool ServerRequestsStopped();
+void ReopenServerRequests();
+
 // For one scope, this thread's requests speak for the account given (a background job's
 // copy, taken on the interface thread when the job was handed over).
 class ScopedServerAccount {

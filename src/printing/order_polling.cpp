@@ -629,6 +629,13 @@ bool settleOrder(const OrderPollKind& kind, PolledOrder& order, bool wantsAccept
     // A telephone order registered here came in at its registration, whatever state the
     // server gave it. Its mark goes in the transaction of the order's slips.
     if (!before && registrations.registeredHere(order.orderNo)) before = OrderStep::Waiting;
+    // A command staff sent here moved the order on from a step no poll saw it at: its slips are
+    // owed from there. Met there or before, the command did not move it. Either way the note is
+    // used up in the transaction of the order's slips.
+    if (const std::optional<OrderStep> hand = HandMoveFrom(kind.orderType, order.orderNo)) {
+        if (*hand < order.step && (!before || *hand < *before)) before = *hand;
+        ForgetHandMove(kind.orderType, order.orderNo, *hand);
+    }
     if (order.own && !order.records.isEmpty()) keepVerdict(kind.orderType, order.orderNo, order.records, order.step, 1);
     if (const int slips = queueDueSlips(kind, order, before, order.step, batch)) {
         if (order.own)
@@ -832,7 +839,10 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     const QString listHead = ListReplyHead(reply);
     OrderPollResult result{true, pollCount(listHead, QStringLiteral("scount")),
                            pollCount(listHead, QStringLiteral("allcount"))};
-    ShowBoardCount(kind.board, result.newCount, result.allCount);
+    // A list that failed or broke off before its counts tells nothing of them: the board's button
+    // keeps the counts it showed.
+    if (ClosedNamedField(listHead, QStringLiteral("scount")))
+        ShowBoardCount(kind.board, result.newCount, result.allCount);
 
     // Orders promised for one of the last six days or later; the texts begin "yyyy-MM-dd".
     const QString oldest = today.addDays(-6).toString(QStringLiteral("yyyy-MM-dd"));
@@ -852,7 +862,8 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
                 keptVerdict(kind.orderType, number.orderNo, recordsDigest(number.records))) {
             // Its order, seen at the step it stands at and not to accept, was handled then.
             const bool handled = !kept->step || (SeenOrderStep(kind.orderType, number.orderNo) == kept->step &&
-                                                 !(autoAccept && kept->step == OrderStep::Waiting));
+                                                 !(autoAccept && kept->step == OrderStep::Waiting) &&
+                                                 !HandMoveFrom(kind.orderType, number.orderNo));
             if (handled) {
                 listed.unread.add(int(number.records.size()) - kept->agreeing, number.orderNo);
                 if (kept->agreeing > 0) listed.unread.found(number.orderNo);
@@ -877,7 +888,8 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
             kept && kept->step && seen == kept->step && !(autoAccept && *kept->step == OrderStep::Waiting))
             order.step = *kept->step;
         order.accept = autoAccept && order.step == OrderStep::Waiting;
-        if (seen == order.step && !order.accept) continue;
+        // A command staff sent here may have moved it since: its own reply tells.
+        if (seen == order.step && !order.accept && !HandMoveFrom(kind.orderType, order.orderNo)) continue;
         if (order.accept) {
             toAccept.push_back(&order);
             continue;

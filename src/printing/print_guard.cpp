@@ -59,11 +59,17 @@ const char* const kSeenTable =
     "CREATE TABLE IF NOT EXISTS a_seen (o_type INTEGER NOT NULL, o_code TEXT NOT NULL, o_step INTEGER NOT NULL, "
     "o_time TEXT, PRIMARY KEY (o_type, o_code))";
 
+// The step an order stood at when a state command staff sent here moved it on, where no poll had
+// seen it there: kept until a poll meets the order.
+const char* const kHandTable =
+    "CREATE TABLE IF NOT EXISTS a_hand (o_type INTEGER NOT NULL, o_code TEXT NOT NULL, o_step INTEGER NOT NULL, "
+    "o_time TEXT, PRIMARY KEY (o_type, o_code))";
+
 // The jobs of the slips marked as queued, each written in the transaction of its mark and
-// kept until the spool has finished it.
+// kept until the spool has finished it, with the store (its login) it was queued for.
 const char* const kJobTable =
     "CREATE TABLE IF NOT EXISTS a_job (o_name TEXT PRIMARY KEY, o_type INTEGER NOT NULL, o_code TEXT NOT NULL, "
-    "o_kind INTEGER NOT NULL, o_time TEXT)";
+    "o_kind INTEGER NOT NULL, o_time TEXT, o_store TEXT)";
 
 // The telephone registrations sent from here, each under a key of its own: the phone's
 // digits, the order numbers the phone had before, whether the server took it and the order
@@ -97,6 +103,7 @@ const char* const kSchema[] = {
     "CREATE INDEX a_order_type_code ON a_order (o_type, o_code)",
     "CREATE INDEX a_order_date_type ON a_order (o_date, o_type)",
     kSeenTable,
+    kHandTable,
     kJobTable,
     kRegistrationTable,
     kUnsettledTable,
@@ -118,6 +125,23 @@ const GlobalReset resetSeenSteps("seen order steps", [] {
 });
 
 QString seenKey(int orderType, const QString& orderNo) { return QString::number(orderType) + '|' + orderNo; }
+
+// The steps noted for orders moved by hand, "type|number" -> step: all of the table's once read,
+// and every note of this run (the table's twin should the file fail).
+struct HandMoves {
+    QMutex lock;
+    QHash<QString, int> steps;
+    bool tableRead = false;
+};
+HandMoves& handMoves() {
+    static HandMoves moves;
+    return moves;
+}
+const GlobalReset resetHandMoves("hand-moved order steps", [] {
+    QMutexLocker locked(&handMoves().lock);
+    handMoves().steps.clear();
+    handMoves().tableRead = false;
+});
 
 // Builds the database beside its place and moves it there whole, so a failure never leaves
 // a file without its table behind. A file of no bytes holds no table and counts as missing.
@@ -169,6 +193,7 @@ struct GuardConnection {
     QString path;
     int generation = -1;
     bool seenTableReady = false;
+    bool handTableReady = false;
     bool jobTableReady = false;
     bool registrationTableReady = false;
     bool unsettledTableReady = false;
@@ -212,6 +237,7 @@ void closeConnection(GuardConnection& c) {
     c.db.reset();
     c.path.clear();
     c.seenTableReady = false;
+    c.handTableReady = false;
     c.jobTableReady = false;
     c.registrationTableReady = false;
     c.unsettledTableReady = false;
@@ -435,8 +461,28 @@ JetDatabase* databaseWithTable(const QString& routine, const char* createTable, 
 JetDatabase* seenStepsDatabase(const QString& routine) {
     return databaseWithTable(routine, kSeenTable, &GuardConnection::seenTableReady);
 }
+JetDatabase* handMovesDatabase(const QString& routine) {
+    return databaseWithTable(routine, kHandTable, &GuardConnection::handTableReady);
+}
 JetDatabase* jobsDatabase(const QString& routine) {
-    return databaseWithTable(routine, kJobTable, &GuardConnection::jobTableReady);
+    GuardConnection& c = t_guardConnection;
+    const bool ready = c.jobTableReady;
+    JetDatabase* db = databaseWithTable(routine, kJobTable, &GuardConnection::jobTableReady);
+    if (!db || ready) return db;
+    // A table made before the jobs named their store gets the column; its rows name none.
+    std::unique_ptr<JetRecordset> rs;
+    if (!openRows(*db, rs, QStringLiteral("SELECT name FROM pragma_table_info('a_job') WHERE name = 'o_store'"), {},
+                  routine)) {
+        c.jobTableReady = false;
+        return nullptr;
+    }
+    const bool has = !rs->EOF_();
+    rs->Close();
+    if (!has && !exec(*db, QStringLiteral("ALTER TABLE a_job ADD COLUMN o_store TEXT"), {})) {
+        c.jobTableReady = false;
+        return nullptr;
+    }
+    return db;
 }
 JetDatabase* registrationsDatabase(const QString& routine) {
     return databaseWithTable(routine, kRegistrationTable, &GuardConnection::registrationTableReady);
@@ -449,13 +495,14 @@ JetDatabase* ownValuesDatabase(const QString& routine) {
 }
 
 // Stored in the transaction that holds the slip's mark.
-void recordQueuedJob(const QString& name, int orderType, int slipKind, const QString& orderNo) {
+void recordQueuedJob(const QString& name, int orderType, int slipKind, const QString& orderNo, const QString& store) {
     JetDatabase* db = jobsDatabase(QStringLiteral("QueueSlipOnce"));
     if (!db) return;
     const GuardWrites writes(*db);
     exec(*db,
-         QStringLiteral("INSERT OR REPLACE INTO a_job (o_name, o_type, o_code, o_kind, o_time) VALUES (?, ?, ?, ?, ?)"),
-         {name, orderType, orderNo, slipKind, WallNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+         QStringLiteral("INSERT OR REPLACE INTO a_job (o_name, o_type, o_code, o_kind, o_time, o_store) "
+                        "VALUES (?, ?, ?, ?, ?, ?)"),
+         {name, orderType, orderNo, slipKind, WallNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), store});
 }
 
 void forgetJobs(const QStringList& names, const QString& routine) {
@@ -533,16 +580,19 @@ QString printRecordFault(const QString& path) {
             const char* const probe[] = {
                 "SELECT count(*) FROM sqlite_master",
                 kSeenTable,
+                kHandTable,
                 kJobTable,
                 kRegistrationTable,
                 "SELECT ID, o_paper_no, o_date, o_gettime, o_code, o_type, o_prn_a, o_prn_b FROM a_order LIMIT 1",
                 "SELECT o_type, o_code, o_step, o_time FROM a_seen LIMIT 1",
+                "SELECT o_type, o_code, o_step, o_time FROM a_hand LIMIT 1",
                 "SELECT o_name, o_type, o_code, o_kind, o_time FROM a_job LIMIT 1",
                 "SELECT o_key, o_type, o_phone, o_before, o_order, o_taken, o_time FROM a_tel LIMIT 1",
                 "BEGIN IMMEDIATE",
                 "INSERT INTO a_order (o_paper_no, o_date, o_gettime, o_code, o_type, o_prn_a, o_prn_b) "
                 "VALUES (0, '', '', '', -1, 0, 0)",
                 "INSERT OR REPLACE INTO a_seen (o_type, o_code, o_step, o_time) VALUES (-1, '', 0, '')",
+                "INSERT OR REPLACE INTO a_hand (o_type, o_code, o_step, o_time) VALUES (-1, '', 0, '')",
                 "INSERT OR REPLACE INTO a_job (o_name, o_type, o_code, o_kind, o_time) VALUES ('', -1, '', -1, '')",
                 "INSERT OR REPLACE INTO a_tel (o_key, o_type, o_phone, o_before, o_order, o_taken, o_time) "
                 "VALUES ('', -1, '', '', '', 0, '')",
@@ -761,8 +811,10 @@ SlipQueueResult SlipQueueBatch::queue(int slipKind, int orderType, const QString
         return SlipQueueResult::AlreadyQueued;
     }
     const QString name = SlipJobName(QStringLiteral("QueueSlipOnce"), slipKind, orderType, number, extra, WallNow());
-    recordQueuedJob(name, orderType, slipKind, number);
-    m_jobs.push_back({slipKind, orderType, number, name, std::move(notWritten)});
+    // The store whose login the poll speaks for: only its login prints the slip.
+    const QString store = CurrentServerAccount().loginID;
+    recordQueuedJob(name, orderType, slipKind, number, store);
+    m_jobs.push_back({slipKind, orderType, number, name, store, std::move(notWritten)});
     return SlipQueueResult::Queued;
 }
 
@@ -786,7 +838,7 @@ void SlipQueueBatch::flush() {
     // cut meanwhile is written again from its mark (RestoreQueuedSlipJobs).
     std::vector<const Job*> drafted, unwritten;
     for (const Job& job : jobs) {
-        if (!WriteSlipJobDraft(job.name)) {
+        if (!WriteSlipJobDraft(job.name, job.store)) {
             unwritten.push_back(&job);
             continue;
         }
@@ -831,19 +883,20 @@ void RestoreQueuedSlipJobs() {
     if (folder.isEmpty()) return unfinished();
     JetDatabase* db = jobsDatabase(routine);
     std::unique_ptr<JetRecordset> rs;
-    if (!db || !openRows(*db, rs, QStringLiteral("SELECT o_name FROM a_job ORDER BY o_name"), {}, routine))
+    if (!db || !openRows(*db, rs, QStringLiteral("SELECT o_name, o_store FROM a_job ORDER BY o_name"), {}, routine))
         return unfinished();
-    QStringList names;
-    for (; !rs->EOF_(); rs->MoveNext()) names.append(rs->Field(0).toString());
+    // A row of an earlier version names no store: its job is the first store's that logs in.
+    QList<std::pair<QString, QString>> jobs;
+    for (; !rs->EOF_(); rs->MoveNext()) jobs.append({rs->Field(0).toString(), rs->Field(1).toString()});
     rs->Close();
     QStringList finished;
-    for (const QString& name : names) {
+    for (const auto& [name, store] : jobs) {
         // The spool moves a job by renaming it: looked for in this order, it is found in one
         // of the two places however the spool moves meanwhile.
         if (QFile::exists(JoinPath(folder, name))) continue;
         if (QFile::exists(JoinPath(JoinPath(folder, QStringLiteral("done")), name))) {
             finished.append(name);
-        } else if (WriteSlipJobFile(name)) {
+        } else if (WriteSlipJobFile(name, JobQueuedBy::Poller, store)) {
             g_folderSyncOwed = true;
             if (!RecordAutomaticSlipJob(folder, name)) g_recordLinesOwed = true;
             WriteLog(QStringLiteral("E)") + kPrintGuardObject + QStringLiteral("->") + routine +
@@ -911,6 +964,83 @@ void RememberOrderStep(int orderType, const QString& orderNo, OrderStep step) {
     const GuardWrites writes(*db);
     exec(*db, QStringLiteral("INSERT OR REPLACE INTO a_seen (o_type, o_code, o_step, o_time) VALUES (?, ?, ?, ?)"),
          {orderType, orderNo, int(step), now});
+}
+
+namespace {
+// The table's notes join this run's once: the table is small, and the poll asks of every order.
+void readHandMoves() {
+    {
+        QMutexLocker locked(&handMoves().lock);
+        if (handMoves().tableRead) return;
+    }
+    const QString routine = QStringLiteral("HandMoveFrom");
+    JetDatabase* db = handMovesDatabase(routine);
+    std::unique_ptr<JetRecordset> rs;
+    // Unread, this run's notes stand alone and the table is asked again at the next look.
+    if (!db || !openRows(*db, rs, QStringLiteral("SELECT o_type, o_code, o_step FROM a_hand"), {}, routine)) return;
+    QHash<QString, int> stored;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        const int step = rs->Field(2).toInt();
+        if (step >= int(OrderStep::Waiting) && step < int(OrderStep::Done))
+            stored.insert(seenKey(rs->Field(0).toInt(), rs->Field(1).toString()), step);
+    }
+    rs->Close();
+    QMutexLocker locked(&handMoves().lock);
+    if (handMoves().tableRead) return;
+    // A note of this run is newer than the table's.
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        if (!handMoves().steps.contains(it.key())) handMoves().steps.insert(it.key(), it.value());
+    handMoves().tableRead = true;
+}
+}  // namespace
+
+std::optional<OrderStep> HandMoveFrom(int orderType, const QString& orderNo) {
+    readHandMoves();
+    QMutexLocker locked(&handMoves().lock);
+    const auto it = handMoves().steps.constFind(seenKey(orderType, orderNo));
+    if (it == handMoves().steps.cend()) return std::nullopt;
+    return OrderStep(*it);
+}
+
+bool NoteHandMove(int orderType, const QString& orderNo, OrderStep from) {
+    // A poll saw the order there or before: it owes the slips from there on already.
+    if (const std::optional<OrderStep> seen = SeenOrderStep(orderType, orderNo); seen && *seen <= from) return false;
+    if (const std::optional<OrderStep> noted = HandMoveFrom(orderType, orderNo); noted && *noted <= from) return false;
+    {
+        QMutexLocker locked(&handMoves().lock);
+        handMoves().steps.insert(seenKey(orderType, orderNo), int(from));
+    }
+    JetDatabase* db = handMovesDatabase(QStringLiteral("NoteHandMove"));
+    if (!db) return true;
+    const GuardWrites writes(*db);
+    exec(*db, QStringLiteral("INSERT OR REPLACE INTO a_hand (o_type, o_code, o_step, o_time) VALUES (?, ?, ?, ?)"),
+         {orderType, orderNo, int(from), WallNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+    return true;
+}
+
+void ForgetHandMove(int orderType, const QString& orderNo, OrderStep from) {
+    {
+        QMutexLocker locked(&handMoves().lock);
+        const QString key = seenKey(orderType, orderNo);
+        // A later press may have noted an earlier step meanwhile: that note stays.
+        if (handMoves().steps.value(key, -1) == int(from)) handMoves().steps.remove(key);
+    }
+    JetDatabase* db = handMovesDatabase(QStringLiteral("ForgetHandMove"));
+    if (!db) return;
+    const GuardWrites writes(*db);
+    exec(*db, QStringLiteral("DELETE FROM a_hand WHERE o_type = ? AND o_code = ? AND o_step = ?"),
+         {orderType, orderNo, int(from)});
+}
+
+HandMoveNote::HandMoveNote(int orderType, qint32 orderNo, const QString& from, const QString& to)
+    : m_orderType(orderType), m_orderNo(QString::number(orderNo)) {
+    const std::optional<OrderStep> fromStep = OrderStepOf(orderType, from);
+    const std::optional<OrderStep> toStep = OrderStepOf(orderType, to);
+    if (fromStep && toStep && *fromStep < *toStep && NoteHandMove(orderType, m_orderNo, *fromStep)) m_noted = fromStep;
+}
+
+void HandMoveNote::refused() {
+    if (m_noted) ForgetHandMove(m_orderType, m_orderNo, *std::exchange(m_noted, std::nullopt));
 }
 
 PrintGuardTransaction::PrintGuardTransaction() {

@@ -84,7 +84,8 @@ private:
         int slipKind;
         int orderType;
         QString orderNo;
-        QString name;  // of its job file
+        QString name;   // of its job file
+        QString store;  // the login it was queued for
         std::function<void()> notWritten;
     };
     std::vector<Job> m_jobs;
@@ -93,8 +94,8 @@ private:
 
 // The job files of the slips marked as queued whose jobs have not finished: one that is
 // neither in the print-job folder nor in its "done" folder (a crash came between the
-// marks' commit and the files) is written again under its name; a finished one is
-// forgotten. Run at start, before the "done" folder is thinned.
+// marks' commit and the files) is written again under its name, for the store it was queued
+// for; a finished one is forgotten. Run at start, before the "done" folder is thinned.
 void RestoreQueuedSlipJobs();
 // RestoreQueuedSlipJobs at each poll, only while a mark may lack its file: no restore has
 // gone through yet this run, or a job file could not be written since the last one.
@@ -109,6 +110,35 @@ void ForgetQueuedSlipJob(const QString& name);
 // for the run while the database fails. None: this client never saw the order.
 std::optional<OrderStep> SeenOrderStep(int orderType, const QString& orderNo);
 void RememberOrderStep(int orderType, const QString& orderNo, OrderStep step);
+
+// A state command staff send here moves an order on from the step it stands at. Where no poll saw
+// the order there or before, that step is noted (table a_hand, durably, before the command goes;
+// a map for the run backs it): the poll that next meets the order past it owes the order every
+// slip from that step on, as if a poll had seen it there, and one that meets it there or before
+// finds the command did not move it. That poll uses the note up either way. True when this call
+// noted the step.
+bool NoteHandMove(int orderType, const QString& orderNo, OrderStep from);
+// The note is used up, or its command was refused; a note of an earlier step made since stays.
+void ForgetHandMove(int orderType, const QString& orderNo, OrderStep from);
+// The step noted for the order; none when no note waits for a poll.
+std::optional<OrderStep> HandMoveFrom(int orderType, const QString& orderNo);
+
+// One state command staff press, noted before it is sent (NoteHandMove): `from` the state the order
+// stands at as the press found it (the word of its own reply; "" where the view showed none, as for
+// an order shown by its number only), `to` the state the command moves it to. Only a move on along
+// the road to a step the polls meet (accepted, ready, departed) is noted.
+class HandMoveNote {
+public:
+    HandMoveNote(int orderType, qint32 orderNo, const QString& from, const QString& to);
+    // The server refused the command: its note goes. One whose outcome is unknown keeps it: the poll
+    // that meets the order tells whether it moved.
+    void refused();
+
+private:
+    int m_orderType;
+    QString m_orderNo;
+    std::optional<OrderStep> m_noted;
+};
 
 // The print-once database's reads and writes of this thread, from here to the end of the
 // scope, as one transaction (inside a SlipQueueBatch: until the batch's flush, with its marks).

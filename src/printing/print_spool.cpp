@@ -52,6 +52,7 @@ QString oneLine(QString reason) {
 QString jobNoticeKey(const QString& name) { return QStringLiteral("print job ") + name; }
 
 const QString kWaitingNoticeKey = QStringLiteral("print jobs waiting for the server");
+const QString kOtherStoresNoticeKey = QStringLiteral("print jobs of other stores");
 const QString kNothingToPrint = QStringLiteral("NO DOCUMENT ");
 
 QString givenUpNotice(const SpoolJob& job, const QString& reason) {
@@ -132,7 +133,7 @@ QString SlipJobName(const QString& routine, int slipKind, int orderType, const Q
 
 namespace {
 // The job file of that name at path, holding "IN " + the stamp its name begins with.
-bool writeJobFile(const QString& name, const QString& fileName, JobQueuedBy by, bool sync) {
+bool writeJobFile(const QString& name, const QString& fileName, JobQueuedBy by, const QString& store, bool sync) {
     // "yyMMdd_HHmmss.zzz", the stamp the name begins with.
     const QString stamp = name.left(17);
     const QString folder = g_Shell.g_PrintJobFolder;
@@ -148,6 +149,7 @@ bool writeJobFile(const QString& name, const QString& fileName, JobQueuedBy by, 
         if (f.open(QIODevice::WriteOnly | QIODevice::Append)) {
             QString text = QStringLiteral("IN ") + stamp + QStringLiteral("\r\n");
             if (by == JobQueuedBy::Staff) text += StaffJobMark() + QStringLiteral("\r\n");
+            if (!store.isEmpty()) text += JobStoreLine(store) + QStringLiteral("\r\n");
             const QByteArray lines = text.toUtf8();
             // On the disk: the job file is a witness of its slip, also after a power cut.
             if (f.write(lines) == lines.size() && (sync ? SyncFileToDisk(f) : f.flush())) return true;
@@ -167,10 +169,12 @@ bool writeJobFile(const QString& name, const QString& fileName, JobQueuedBy by, 
 QString draftName(const QString& name) { return name + QLatin1String(SpoolJobDraftSuffix); }
 }  // namespace
 
-bool WriteSlipJobFile(const QString& name, JobQueuedBy by) { return writeJobFile(name, name, by, true); }
+bool WriteSlipJobFile(const QString& name, JobQueuedBy by, const QString& store) {
+    return writeJobFile(name, name, by, store, true);
+}
 
-bool WriteSlipJobDraft(const QString& name) {
-    return writeJobFile(name, draftName(name), JobQueuedBy::Poller, false);
+bool WriteSlipJobDraft(const QString& name, const QString& store) {
+    return writeJobFile(name, draftName(name), JobQueuedBy::Poller, store, false);
 }
 
 bool PublishSlipJobDraft(const QString& name) {
@@ -206,7 +210,27 @@ bool SyncSlipJobFolder() {
 
 bool PRN_출력표시(int slipKind, int orderType, const QString& orderNo, const QString& extra) {
     const QString name = SlipJobName(QStringLiteral("PRN_출력표시"), slipKind, orderType, orderNo, extra, WallNow());
-    return !name.isEmpty() && WriteSlipJobFile(name, JobQueuedBy::Staff);
+    return !name.isEmpty() && WriteSlipJobFile(name, JobQueuedBy::Staff, CurrentServerAccount().loginID);
+}
+
+namespace {
+const QString kStoreLine = QStringLiteral("STORE ");
+
+// A store as its job files name it: one line, whatever a login holds.
+QString jobStoreOfLogin(QString login) {
+    login.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    return login;
+}
+}  // namespace
+
+QString JobStoreLine(const QString& store) { return kStoreLine + jobStoreOfLogin(store); }
+
+std::optional<QString> SpoolJobStore(const QString& jobPath) {
+    QFile f(jobPath);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    for (const QString& line : WholeLinesOf(f.readAll()))
+        if (line.startsWith(kStoreLine)) return line.mid(kStoreLine.size());
+    return std::nullopt;
 }
 
 QString SlipJobKey(int slipKind, int orderType, const QString& orderNo) {
@@ -274,6 +298,118 @@ void PrintSpoolRunner::retryMoves(const QStringList& names) {
     }
 }
 
+QString PrintSpoolRunner::jobStore(const QString& name, const QString& login) {
+    const auto known = m_storeOf.constFind(name);
+    if (known != m_storeOf.constEnd()) return *known;
+    const QString path = JoinPath(folder(), name);
+    if (const std::optional<QString> store = SpoolJobStore(path)) return *m_storeOf.insert(name, *store);
+    // An earlier version's job names no store: it is the first store's that meets it, and its
+    // file says so, so that another store's login later leaves it be.
+    if (login.isEmpty() || !QFile::exists(path)) return login;
+    if (!appendJobLine(path, JobStoreLine(login)))
+        WriteLog(QStringLiteral("e)frmMainMDI->TimerPrn_Timer 작업 파일에 매장을 기록하지 못함: ") + name + ' ' + login,
+                 QStringLiteral("_PRN0"));
+    return *m_storeOf.insert(name, login);
+}
+
+void PrintSpoolRunner::setAsideOtherStores(QStringList& names, qint64 nowMs) {
+    const QString login = jobStoreOfLogin(CurrentServerAccount().loginID);
+    const QSet<QString> listed(names.cbegin(), names.cend());
+    m_storeOf.removeIf([&listed](const auto& s) { return !listed.contains(s.key()); });
+    QStringList others;
+    QSet<QString> ownOrders;
+    for (const QString& name : names) {
+        // A finished job whose move failed is only moved, whoever is logged in.
+        if (m_finished.contains(name) || jobStore(name, login) == login)
+            ownOrders.insert(jobOrder(name));
+        else
+            others << name;
+    }
+    const QSet<QString> otherJobs(others.cbegin(), others.cend());
+    names.removeIf([&otherJobs](const QString& name) { return otherJobs.contains(name); });
+    holdWaits(otherJobs, names, ownOrders, nowMs);
+    nameOtherStores(others, login);
+}
+
+void PrintSpoolRunner::holdWaits(const QSet<QString>& others, const QStringList& own, const QSet<QString>& ownOrders,
+                                 qint64 nowMs) {
+    // The time an order's loads have failed stands still while its store is away: from the last
+    // pass before a logout, for every job, until its store's login.
+    if (const quint64 session = CurrentServerAccount().session; session != m_session) {
+        m_session = session;
+        for (auto w = m_waitingSince.cbegin(); w != m_waitingSince.cend(); ++w)
+            m_heldWaits.insert(w.key(), std::max<qint64>(0, m_lastPassMs - w.value()));
+        for (auto o = m_ordersWaiting.cbegin(); o != m_ordersWaiting.cend(); ++o)
+            m_heldOrderWaits.insert(o.key(), std::max<qint64>(0, m_lastPassMs - o.value()));
+        m_waitingSince.clear();
+        m_ordersWaiting.clear();
+    }
+    m_lastPassMs = nowMs;
+    for (const QString& name : others) {
+        if (const auto w = m_waitingSince.constFind(name); w != m_waitingSince.constEnd()) {
+            m_heldWaits.insert(name, nowMs - *w);
+            m_waitingSince.erase(w);
+        }
+        const QString order = jobOrder(name);
+        if (const auto o = m_ordersWaiting.constFind(order); o != m_ordersWaiting.constEnd() && !ownOrders.contains(order)) {
+            m_heldOrderWaits.insert(order, nowMs - *o);
+            m_ordersWaiting.erase(o);
+        }
+    }
+    for (const QString& name : own) {
+        if (const auto h = m_heldWaits.constFind(name); h != m_heldWaits.constEnd()) {
+            m_waitingSince.insert(name, nowMs - *h);
+            m_heldWaits.erase(h);
+        }
+    }
+    for (const QString& order : ownOrders) {
+        if (const auto h = m_heldOrderWaits.constFind(order); h != m_heldOrderWaits.constEnd()) {
+            m_ordersWaiting.insert(order, nowMs - *h);
+            m_heldOrderWaits.erase(h);
+        }
+    }
+    // A job taken out of the folder by hand holds nothing any more.
+    m_heldWaits.removeIf([&others](const auto& h) { return !others.contains(h.key()); });
+    QSet<QString> otherOrders;
+    for (const QString& name : others) otherOrders.insert(jobOrder(name));
+    m_heldOrderWaits.removeIf([&otherOrders](const auto& h) { return !otherOrders.contains(h.key()); });
+}
+
+QString SlipsOfOtherStoresNotice(int jobs, const QStringList& stores) {
+    return QStringLiteral("전표 ") + QString::number(jobs) + QStringLiteral("건은 다른 매장(") + stores.join(QStringLiteral(", ")) +
+           QStringLiteral(")의 주문이라 출력하지 않고 둡니다. 그 매장으로 로그인하면 출력합니다.");
+}
+
+void PrintSpoolRunner::nameOtherStores(const QStringList& others, const QString& login) {
+    if (others.isEmpty()) {
+        if (!m_othersNamed.isEmpty()) ClearNotice(kOtherStoresNoticeKey);
+        m_othersNamed.clear();
+        return;
+    }
+    // Named once for each login under which they wait, and again only when more come.
+    if (login != m_othersLogin) {
+        if (!m_othersNamed.isEmpty()) ClearNotice(kOtherStoresNoticeKey);
+        m_othersNamed.clear();
+    }
+    m_othersLogin = login;
+    bool more = false;
+    for (const QString& name : others) more = more || !m_othersNamed.contains(name);
+    m_othersNamed = QSet<QString>(others.cbegin(), others.cend());
+    if (!more) return;
+    QStringList stores;
+    QStringList titles;
+    for (const QString& name : others) {
+        const QString store = m_storeOf.value(name);
+        if (!stores.contains(store)) stores << store;
+        titles << store + ' ' + SlipJobTitle(ParseSpoolJobName(name));
+    }
+    WriteLog(QStringLiteral("I)frmMainMDI->TimerPrn_Timer 다른 매장의 전표라 그 매장의 로그인을 기다림 (로그인 ") + login +
+                 QStringLiteral("): ") + titles.join(QStringLiteral(", ")),
+             QStringLiteral("_PRN0"));
+    // Staff read it and click it away: nothing here is theirs to act on.
+    ShowNotice(SlipsOfOtherStoresNotice(int(others.size()), stores), kOtherStoresNoticeKey, NoticeEnd::WhenDismissed);
+}
+
 PrintSpoolRunner::Outcome PrintSpoolRunner::Tick() {
     BusyScope busy(m_PrnBusy);
     if (!busy.acquired()) return Outcome::Busy;
@@ -320,10 +456,13 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::runOnce() {
     names.removeIf([](const QString& name) { return !IsSpoolJobName(name); });
     // Finished jobs whose move failed earlier are only moved, never printed again.
     retryMoves(names);
+    const qint64 nowMs = TickCountMs();
+    setAsideOtherStores(names, nowMs);
     // A job taken out of the folder by hand waits no more, nor does an order left without jobs.
     m_waitingSince.removeIf([&names](const auto& w) { return !names.contains(w.key()); });
-    m_catalogueWaits.removeIf([this](const QString& name) { return !m_waitingSince.contains(name); });
-    m_nameWaits.removeIf([this](const QString& name) { return !m_waitingSince.contains(name); });
+    const auto waits = [this](const QString& name) { return m_waitingSince.contains(name) || m_heldWaits.contains(name); };
+    m_catalogueWaits.removeIf([&waits](const QString& name) { return !waits(name); });
+    m_nameWaits.removeIf([&waits](const QString& name) { return !waits(name); });
     QHash<QString, QString> orderOf;
     QSet<QString> queuedOrders;
     for (const QString& name : names) queuedOrders.insert(*orderOf.insert(name, jobOrder(name)));
@@ -338,7 +477,6 @@ PrintSpoolRunner::Outcome PrintSpoolRunner::runOnce() {
     // jobs of an order that waits are not tried while one of its jobs has a turn: its load
     // would fail or stall the same way.
     ++m_pass;
-    const qint64 nowMs = TickCountMs();
     QStringList due;
     QList<std::pair<qint64, QString>> waitingDue;
     for (const QString& name : names) {

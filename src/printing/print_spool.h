@@ -11,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class BackgroundLane;
@@ -48,20 +49,28 @@ QString SlipJobName(const QString& routine, int slipKind, int orderType, const Q
 // Writes the job file of that name into the print-job folder, holding "IN " + the stamp
 // its name begins with (and the staff mark for a staff print), on the disk when it returns.
 // A failure is logged as PRN_출력표시's; no half-written file stays.
+// A job is made for the store logged in (its login, `store`; "" for none): the file says so
+// in a line of its own (JobStoreLine), and only that store's login prints it.
 enum class JobQueuedBy { Poller, Staff };
-bool WriteSlipJobFile(const QString& name, JobQueuedBy by = JobQueuedBy::Poller);
+bool WriteSlipJobFile(const QString& name, JobQueuedBy by, const QString& store);
 // The pollers' job files of one poll, made durable together: each is written aside under its
 // name + SpoolJobDraftSuffix, not synced (the print-once database holds its name with its mark,
 // and a job missing after a power cut is written again from there), then put under its name
 // once the poll's record lines are on the disk; one sync of the folder covers the names.
 inline constexpr char SpoolJobDraftSuffix[] = ".tmp";
-bool WriteSlipJobDraft(const QString& name);
+bool WriteSlipJobDraft(const QString& name, const QString& store);
 bool PublishSlipJobDraft(const QString& name);
 void RemoveSlipJobDraft(const QString& name);
 bool SyncSlipJobFolder();
 // At start, before any poll: the job files a stop left half made are removed (their slips'
 // marks give them their files again, RestoreQueuedSlipJobs).
 void RemoveSlipJobDrafts();
+
+// The line of a job file that names the store it was made for: "STORE " + its login. A job
+// file without one (an earlier version's) belongs to the first store the spool works for.
+QString JobStoreLine(const QString& store);
+// The store a job file names; nullopt when it names none (or cannot be read).
+std::optional<QString> SpoolJobStore(const QString& jobPath);
 
 // "포장 10234번 주문서": the order and the slip a job prints, as staff name them.
 QString SlipJobTitle(const SpoolJob& job);
@@ -76,6 +85,10 @@ QString SafeJobExtra(const QString& extra, int maxBytes);
 // its count first so that the status line's small field shows it, then what they wait for: their
 // orders' loads, or the catalogue their lines route by (a kitchen sheet's), or both.
 QString SlipsWaitingNotice(int forOrders, int forCatalogue = 0);
+
+// "전표 5건은 다른 매장(demo01)의 주문이라 출력하지 않고 둡니다. …": the notice of the jobs made
+// for other stores than the one logged in, its count first, then those stores' logins.
+QString SlipsOfOtherStoresNotice(int jobs, const QStringList& stores);
 
 // The print timer's work: one job per tick. A new job, or one due again after a printer
 // failed, goes first, oldest name first; only when there is none does a job waiting for the
@@ -103,6 +116,14 @@ QString SlipsWaitingNotice(int forOrders, int forCatalogue = 0);
 // passes and its documents print in the pass after it came. A stalled order holds one load
 // at most. Without a loader each job's print loads its order itself, one job a pass. A runner's first tick names again the slips given up on that day and not printed since, and
 // a print of a slip takes away the notices of its jobs given up on before.
+//
+// A job is done only under the login of the store it was made for (the account its pass speaks
+// for): a job of another store is neither loaded nor tried, counts in no notice of jobs waiting
+// for the server, is never given up, and the time its order's loads have failed stands still
+// until its store logs in again. Such jobs are named once for each login under which they wait,
+// in the log and in a notice that stays while they wait; they print at their store's next login.
+// A job file that names no store (an earlier version's) is taken for the store logged in at the
+// first pass that meets it, and says so from then on.
 class PrintSpoolRunner : public std::enable_shared_from_this<PrintSpoolRunner> {
 public:
     // Prints the job; false (and a message) when it did not reach its printers.
@@ -171,6 +192,15 @@ private:
     Outcome waitForServer(const QString& name, const SpoolJob& job, const QString& reason, qint64 nowMs,
                           const QString& stamp, bool orderWaits);
     void giveUp(const QString& name, const SpoolJob& job, const QString& reason, const QString& stamp);
+    // The jobs of names made for another store than the one the pass speaks for, taken out of
+    // names: their waits stand still, and they are named once for each login.
+    void setAsideOtherStores(QStringList& names, qint64 nowMs);
+    // The waits for the server of the jobs of other stores, and of all after a logout, stand
+    // still; those of own jobs go on from where they stood.
+    void holdWaits(const QSet<QString>& others, const QStringList& own, const QSet<QString>& ownOrders, qint64 nowMs);
+    // The store the job was made for ("" for none, with none logged in either).
+    QString jobStore(const QString& name, const QString& login);
+    void nameOtherStores(const QStringList& others, const QString& login);
     // names: the jobs listed this tick; orderOf: the order of each.
     void showWaitingNotice(const QStringList& names, const QHash<QString, QString>& orderOf);
     void noticeGivenUpToday();
@@ -210,6 +240,18 @@ private:
     QSet<QString> m_nameWaits;
     QString m_waitingShown;  // the waiting notice shown, "" for none
     qint64 m_loadWaitLimitMs = LoadWaitLimitMs;
+    // The store each job listed was made for, read once from its file.
+    QHash<QString, QString> m_storeOf;
+    // Of the jobs and orders waiting for the server whose store is not logged in: how long their
+    // loads had failed when it logged out. Their waits go on from there at its next login.
+    QHash<QString, qint64> m_heldWaits;
+    QHash<QString, qint64> m_heldOrderWaits;
+    // The store session of the last pass, and when it ran.
+    quint64 m_session = 0;
+    qint64 m_lastPassMs = 0;
+    // The login under which other stores' jobs were last named, and the jobs named then.
+    QString m_othersLogin;
+    QSet<QString> m_othersNamed;
     // The jobs given up on whose notices are up, by their slip.
     QHash<QString, QStringList> m_givenUpBySlip;
     // A sheet waits for a whole catalogue, or printed by one with a nameless record (set on the

@@ -5,6 +5,7 @@
 #include "common/error_line.h"
 #include "common/log.h"
 #include "common/reset.h"
+#include "common/server_request.h"
 #include "shell/startup.h"
 #include "state/link_mode.h"
 
@@ -137,6 +138,8 @@ void onTerminationSignal(int signal) {
     qint64 none = 0;
     const qint64 now = steadyMs();
     g_signalAtMs.compare_exchange_strong(none, now);
+    // The quit begins here: no request leaves while the interface thread comes to it.
+    StopServerRequestsAtSignal();
     noteQuitWaitedFrom();
     armQuitWatch(now);
     const char number = static_cast<char>(signal);
@@ -146,6 +149,8 @@ void onTerminationSignal(int signal) {
 }  // namespace
 
 void QuitBegins(qint64 lateMs) {
+    // Its first step: whatever the timers and lanes still run, nothing more goes to the server.
+    StopServerRequests();
     if (!quitStart()) quitStart() = TickCountMs() - qMax<qint64>(0, lateMs);
     noteQuitWaitedFrom();
     armQuitWatch(steadyMs() - qMax<qint64>(0, lateMs));
@@ -193,6 +198,7 @@ void SetEndProgramHandler(std::function<void(int)> h) {
     handler() = std::move(h);
     endingFlag() = false;
     quitStart().reset();
+    ReopenServerRequests();
     g_quitWaitedFromMs = -1;
 }
 

@@ -11,7 +11,8 @@ void EndProgram(int exitCode = 0);
 bool ProgramEnding();
 
 // Tests record the end instead of leaving the event loop. nullptr restores the default
-// (leave the application's event loop). Also clears the ending flag and the quit's clock.
+// (leave the application's event loop). Also clears the ending flag and the quit's clock, and
+// lets requests go to the server again.
 void SetEndProgramHandler(std::function<void(int)> handler);
 
 // SIGTERM, SIGINT and SIGHUP (a desktop session ending, a service manager stopping the
@@ -61,7 +62,8 @@ void FlushLinkCommandsAtQuit();
 
 // The quit's clock starts at the first request to end (the exit's steps, EndProgram; for a
 // termination signal, when it arrived: lateMs before the interface thread came to it); later
-// calls change nothing. Milliseconds since then, 0 before.
+// calls change nothing. From its first call (for a signal, from the signal's arrival) no request
+// goes to the server any more (StopServerRequests). Milliseconds since then, 0 before.
 void QuitBegins(qint64 lateMs = 0);
 // The log's line of the presses windows still held when the quit began (made while they waited),
 // which were set aside, nothing of them sent: "종료 요청으로 보내지 않은 명령 2건: 준비완료(포장

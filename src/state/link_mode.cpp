@@ -197,6 +197,12 @@ quint64& sentOrder() {
     static quint64 n = 0;
     return n;
 }
+// The hand-offs a start found kept for another store than the one logged in: they stay in the
+// kept list, unsent, for a start that logs in to their store. Under channelLock.
+QList<KeptCommand>& keptForOtherStores() {
+    static QList<KeptCommand> kept;
+    return kept;
+}
 // The hand-offs being sent now (their file, then their command), by the order they were sent
 // in: still kept, marked as going, until their command is written. Under channelLock.
 std::map<quint64, KeptCommand>& goingNow() {
@@ -287,6 +293,13 @@ bool ownHandoffFile(int channel, int32_t command, const QString& file) {
     return false;
 }
 
+// A kept hand-off of today, in its own file, for another store than the one logged in: it waits
+// for its store's login.
+bool keptForAnotherStore(const KeptCommand& k) {
+    return ownHandoffFile(k.channel, k.command, k.keep.file) && k.day == WallNow().date() && !k.store.isEmpty() &&
+           k.store != g_Shell.g_StoreNo;
+}
+
 // Why a kept hand-off may not go in this run; empty when it may.
 QString whyKeptCannotGo(const KeptCommand& k) {
     if (!ownHandoffFile(k.channel, k.command, k.keep.file))
@@ -299,7 +312,8 @@ QString whyKeptCannotGo(const KeptCommand& k) {
     return QString();
 }
 
-// The hand-offs queued, and the one going now, in the order they were sent. Under channelLock.
+// The hand-offs queued, and the one going now, in the order they were sent, after those kept for
+// other stores. Under channelLock.
 QList<KeptCommand> queuedKeepable() {
     std::vector<std::pair<quint64, KeptCommand>> found;
     for (int index = 0; index < 2; ++index)
@@ -307,7 +321,7 @@ QList<KeptCommand> queuedKeepable() {
             if (q.keep.keepable()) found.push_back({q.order, KeptCommand{index, q.command, q.keep, q.store, q.day}});
     for (const auto& [order, going] : goingNow()) found.push_back({order, going});
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    QList<KeptCommand> kept;
+    QList<KeptCommand> kept = keptForOtherStores();
     for (auto& f : found) kept.append(std::move(f.second));
     return kept;
 }
@@ -340,6 +354,12 @@ OutboxWrite keepQueue(KeptChange change = KeptChange::Waiting) {
 void nameUnsent(const QStringList& whats) {
     if (whats.isEmpty()) return;
     ShowNotice(UnsentHandoffsText(whats), QStringLiteral("POS 전달 못함 ") + whats.join(u','), NoticeEnd::WhenDismissed);
+}
+
+void nameForOtherStores(const QStringList& whats) {
+    if (whats.isEmpty()) return;
+    ShowNotice(HandoffsForOtherStoresText(whats), QStringLiteral("POS 전달 다른 매장 ") + whats.join(u','),
+               NoticeEnd::WhenDismissed);
 }
 
 void nameUncertain(const QStringList& whats) {
@@ -530,6 +550,7 @@ void ResetLinkState() {
         QMutexLocker lock(&channelLock());
         outboxes() = {};
         goingNow().clear();
+        keptForOtherStores().clear();
     }
     unclearedTold() = false;
     unkeptTold() = false;
@@ -601,6 +622,12 @@ QString UnsentHandoffsText(const QStringList& whats) {
     return OrdersNotice(QStringLiteral("POS로 보내지 못한 주문이 있습니다. POS에서 확인해주세요."), whats);
 }
 
+QString HandoffsForOtherStoresText(const QStringList& whats) {
+    return OrdersNotice(QStringLiteral("다른 매장에서 POS로 보내려던 주문은 보내지 않고 둡니다. 그 매장으로 로그인하면 "
+                                       "보냅니다."),
+                        whats);
+}
+
 QString UncertainHandoffsText(const QStringList& whats) {
     return OrdersNotice(QStringLiteral("POS로 보내던 중 프로그램이 끝나, 보냈는지 알 수 없는 주문이 있습니다. 다시 보내지 "
                                        "않았습니다. POS에서 확인해주세요."),
@@ -656,7 +683,9 @@ void SendKeptLinkCommands() {
     }
     QStringList unsent;
     QStringList uncertain;
+    QStringList forOthers;
     QList<KeptCommand> going;
+    QList<KeptCommand> others;
     for (const KeptCommand& k : read.kept) {
         const QString what = k.keep.what.isEmpty() ? QStringLiteral("알 수 없는 주문") : k.keep.what;
         if (k.going) {
@@ -665,6 +694,15 @@ void SendKeptLinkCommands() {
             WriteLog(QStringLiteral("지난 실행에서 보내던 POS 연동 명령은 다시 보내지 않음(보냈는지 알 수 없음): ") +
                      commandName(k.channel, k.command) + QStringLiteral(" (") + what + QLatin1Char(')'));
             if (!uncertain.contains(what)) uncertain << what;
+            continue;
+        }
+        if (keptForAnotherStore(k)) {
+            // Its store's work: kept as it stands for a start that logs in there.
+            WriteLog(QStringLiteral("다른 매장의 POS 연동 명령은 그 매장의 로그인을 기다립니다(매장 '") + k.store +
+                     QStringLiteral("', 로그인 '") + g_Shell.g_StoreNo + QStringLiteral("'): ") +
+                     commandName(k.channel, k.command) + QStringLiteral(" (") + what + QLatin1Char(')'));
+            if (!forOthers.contains(what)) forOthers << what;
+            others.append(k);
             continue;
         }
         const QString why = whyKeptCannotGo(k);
@@ -676,6 +714,11 @@ void SendKeptLinkCommands() {
         }
         going.append(k);
     }
+    {
+        QMutexLocker lock(&channelLock());
+        keptForOtherStores() = others;
+    }
+    nameForOtherStores(forOthers);
     // Each hand-off is struck off the list once it went, in the file or in the record beside it.
     // Where neither can be written, every start would send the whole list again: none goes.
     if (!going.isEmpty() && writeOutboxFile(read.kept) == OutboxWrite::Failed) {

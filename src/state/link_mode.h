@@ -102,7 +102,9 @@ QString LinkOutboxLeftPath();
 // At the start, once the main window is there: the hand-offs the last run kept are queued in
 // their order, each with its file written again just before its command, and stay in the file
 // until each went. Only an entry of today and of the store logged in, whose file is the one its
-// command announces in the link or print folder, goes; the others (another day or store, one
+// command announces in the link or print folder, goes. One of today in its own file for another
+// store stays kept, unsent, for a start that logs in to that store, and is named to staff
+// (HandoffsForOtherStoresText) and in the main log. The others (another day, no store, one
 // kept without them by the version before, any other path, no channel in this run) are named
 // to staff in a notice that stays until dismissed, with the reason in the main log; so is one the
 // last run was sending when it ended (a crash), which may have reached the partner and is never
@@ -115,6 +117,8 @@ QString LinkOutboxLeftPath();
 void SendKeptLinkCommands();
 // The text naming hand-offs that never reached the POS program.
 QString UnsentHandoffsText(const QStringList& whats);
+// The text naming kept hand-offs of another store than the one logged in: they wait for its login.
+QString HandoffsForOtherStoresText(const QStringList& whats);
 // The text naming hand-offs the last run was sending when it ended: whether they went is not known.
 QString UncertainHandoffsText(const QStringList& whats);
 // A hand-off waiting for its turn could not be kept in the program folder (said once a run).

@@ -80,13 +80,19 @@ std::string analysisDay(unsigned r, bool withTime) {
 
 std::string makeAnalysisOrders(int kind, int count, int members) {
     const AnalysisKindShape& shape = kAnalysisShapes[kind];
-    std::string out = "목록 ";
+    // A board asking for every order of every day gets the same list: it counts what it lists,
+    // new entries (in each kind's first state) apart, as the boards' lists do.
+    static const char* const newStates[4] = {"S", "대기", "접수", "대기"};
+    int listed = 0, fresh = 0;
+    std::string out;
     out.reserve(static_cast<size_t>(count) * 400);
     std::string previous;
     for (int j = 0; j < count; ++j) {
         // Now and then the server lists the same order twice in a row.
         if (j % 97 == 96 && !previous.empty()) {
             out += previous;
+            ++listed;
+            if (previous.find(analysisField("YN", newStates[kind])) != std::string::npos) ++fresh;
             continue;
         }
         const unsigned r = analysisMix(static_cast<unsigned>(j * 4 + kind + 1));
@@ -123,8 +129,10 @@ std::string makeAnalysisOrders(int kind, int count, int members) {
         record += "</menurzzs>";
         out += record;
         previous = record;
+        ++listed;
+        if (std::string(state) == newStates[kind]) ++fresh;
     }
-    return out;
+    return "목록 " + analysisField("allcount", std::to_string(listed)) + analysisField("scount", std::to_string(fresh)) + out;
 }
 
 void generateAnalysis(AnalysisFakeState& s) {

@@ -265,10 +265,11 @@ void FakeServer::setPathDelayMs(const std::string& path, int ms) {
     m_pathDelays[path] = ms;
 }
 
-void FakeServer::holdPath(const std::string& path, bool hold, int passFirst) {
+void FakeServer::holdPath(const std::string& path, bool hold, int passFirst, int holdOnly) {
     std::lock_guard lock(m_mutex);
     m_heldPaths[path] = hold;
     m_heldPasses[path] = passFirst;
+    m_heldOnly[path] = holdOnly;
     m_wake.notify_all();
 }
 
@@ -911,7 +912,12 @@ void FakeServer::serve(const httplib::Request& req, httplib::Response& res) {
     }
     const bool passes = m_heldPaths[r.path] && m_heldPasses[r.path] > 0;
     if (passes) --m_heldPasses[r.path];
-    if (!passes) m_wake.wait(lock, [this, &r] { return m_stopping || !m_heldPaths[r.path]; });
+    bool holds = m_heldPaths[r.path] && !passes;
+    if (int& only = m_heldOnly[r.path]; holds && only >= 0) {
+        holds = only > 0;
+        if (holds) --only;
+    }
+    if (holds) m_wake.wait(lock, [this, &r] { return m_stopping || !m_heldPaths[r.path]; });
     if (m_stopping) return;
     if (unheard || dropped) {
         shutdownConnection(req.remote_port, req.local_port);

@@ -268,8 +268,9 @@ public:
     void dropEvery(int n);
     // Requests to this path are logged and then held, unanswered, until the path is let go
     // (a delay that the test ends when its own clock says so). With `passFirst` the next
-    // that many requests to the path still go through: the hold starts after them.
-    void holdPath(const std::string& path, bool hold, int passFirst = 0);
+    // that many requests to the path still go through: the hold starts after them. With
+    // `holdOnly` (not -1) only that many are held; later ones go through while they wait.
+    void holdPath(const std::string& path, bool hold, int passFirst = 0, int holdOnly = -1);
     // Replies to requests of this path that arrive from now on, handled as usual, stay on their
     // way while the path stalls: one byte goes each second, so no reader's quiet-time limit ends
     // the exchange however long the test takes (a held request meets the reader's limit), and the
@@ -361,6 +362,7 @@ private:
     std::map<std::string, int> m_pathDelays;
     std::map<std::string, bool> m_heldPaths;
     std::map<std::string, int> m_heldPasses;
+    std::map<std::string, int> m_heldOnly;
     std::map<std::string, bool> m_stalledPaths;
     std::map<std::string, size_t> m_stalledFrom;  // the first request (of m_requests) a stall takes
     int m_dropEvery = 0;

@@ -23,12 +23,14 @@
 #include "orders/delivery/delivery_accept.h"
 #include "orders/delivery/delivery_board.h"
 #include "orders/delivery/ui/frm_delivery.h"
+#include "orders/delivery/ui/frm_delivery_detail.h"
 #include "orders/delivery/ui/frm_delivery_entry.h"
 #include "orders/entry/registration_check.h"
 #include "orders/reservation/reservation_board.h"
 #include "orders/reservation/ui/frm_reservation_entry.h"
 #include "orders/takeout/takeout_board.h"
 #include "orders/takeout/ui/frm_takeout.h"
+#include "orders/takeout/ui/frm_takeout_detail.h"
 #include "orders/takeout/ui/frm_takeout_entry.h"
 #include "orders/waiting/ui/frm_waiting_entry.h"
 #include "orders/waiting/waiting_board.h"
@@ -163,6 +165,19 @@ protected:
         plug(5);  // 그릴
         kTOTakeToAccept.write(1);
         addTakeout(101, "대기");
+    }
+    std::string serverState(int orderType, int num) {
+        std::string state;
+        server.withStore([&](FakeStore& s) {
+            if (orderType == 0) {
+                for (const auto& o : TakeoutFake(s).orders)
+                    if (o.num == num) state = o.state;
+            } else {
+                for (const auto& o : DeliveryFake(s).orders)
+                    if (o.num == num) state = o.state;
+            }
+        });
+        return state;
     }
     void setServerState(int orderType, int num, const std::string& state) {
         server.withStore([&](FakeStore& s) {
@@ -1550,6 +1565,156 @@ TEST_F(OrderPolling, EveryTelephoneOrderRegisteredHerePrintsItsSheetOnce) {
     EXPECT_TRUE(server.violations().empty());
 }
 
+
+// Staff accept a waiting order by hand, from each window that accepts one, before any poll saw it
+// waiting: the poll asked for its list just before the press and the server answers it after, so
+// the poll first meets the order accepted. Under each sheet and bill timing the order's kitchen
+// sheet prints once, and its bill once where the timing gives it on acceptance, however many polls
+// follow; the same press after a poll saw the order waiting prints the same. What the press keeps
+// outlives a kill before the next poll, and an acceptance whose reply was lost after the server
+// took it keeps it too. A refused one keeps nothing: an order another device then accepts gets
+// what the poll gives any order it first meets accepted.
+TEST_F(OrderPolling, AnOrderAcceptedHereBeforeAnyPollSawItPrintsEverySlipItsTimingsOwe) {
+    enum Road { TakeoutBoard, TakeoutDetail, DeliveryDetail };
+    enum Press { BeforeThePoll, AfterThePollSawIt, KilledBeforeThePoll, ReplyLost, RefusedThenElsewhere };
+    const char* const roadNames[] = {"takeout board", "takeout detail", "delivery detail"};
+    const char* const pressNames[] = {"before the poll", "after the poll saw it", "killed before the poll",
+                                      "reply lost", "refused, then accepted elsewhere"};
+    struct Case {
+        Press press;
+        int sheetTiming, billTiming;
+    };
+    std::vector<Case> cases;
+    for (const Press press : {BeforeThePoll, AfterThePollSawIt})
+        for (const int sheet : {0, 1})
+            for (const int bill : {0, 1}) cases.push_back({press, sheet, bill});
+    for (const Press press : {KilledBeforeThePoll, ReplyLost, RefusedThenElsewhere}) cases.push_back({press, 0, 0});
+
+    const auto printToLog = [this](const Case& c) {
+        SetUserRegistryFolder(path(QStringLiteral("registry")));
+        g_Shell.g_FilePrint = true;  // the print log is the output
+        g_Printer.g_OrderSheetTiming = c.sheetTiming;
+        g_Printer.g_BillTiming = c.billTiming;
+        kTOTakeToAccept.write(0);
+        kDeliveryTakeToAccept.write(0);
+        return WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log");
+    };
+    const auto refuseChanges = [this](const std::string& reply) {
+        server.withStore([&](FakeStore& s) {
+            TakeoutFake(s).stateChangeReply = reply;
+            DeliveryFake(s).stateChangeReply = reply;
+        });
+    };
+    // The road's window opened on the order, and staff's acceptance there.
+    struct Opened {
+        std::unique_ptr<OrderDetailForm> detail;
+        std::function<void()> accept;
+    };
+    const auto open = [](Road road, int num) {
+        Opened opened;
+        if (road == TakeoutBoard) {
+            frm포장* board = Form<frm포장>();
+            board->resize(1022, 654);
+            EXPECT_TRUE(board->forceLoad(0));
+            const int row = board->SPR->findRow(TakeoutCol::Num, QString::number(num));
+            EXPECT_GT(row, 0);
+            board->SPR->setActiveRow(row);
+            board->버튼_활성화();
+            opened.accept = [board] { QTest::mouseClick(board->CMD[4], Qt::LeftButton); };
+            return opened;
+        }
+        const auto detailOf = [&opened, num](auto* detail, auto click) {
+            detail->g_MemberID = num;
+            opened.detail.reset(detail);
+            opened.accept = [detail, click] {
+                detail->Text2->setPlainText(QStringLiteral("사유"));
+                (detail->*click)();
+            };
+        };
+        if (road == TakeoutDetail)
+            detailOf(new frm포장_수정(), &frm포장_수정::cmd포장수락_Click);
+        else
+            detailOf(new frm배달_수정(), &frm배달_수정::cmd배달수락_Click);
+        opened.detail->m_FirstActivated = true;
+        opened.detail->show();
+        opened.detail->Form_Activate();
+        EXPECT_TRUE(opened.detail->loadAnswered());
+        return opened;
+    };
+    int hands = 0, taken = 0, sheetsPrinted = 0;
+    int num = 8000;
+    for (const Road road : {TakeoutBoard, TakeoutDetail, DeliveryDetail})
+        for (const Case& c : cases) {
+            ++num;
+            SCOPED_TRACE(testing::Message() << roadNames[road] << ", " << pressNames[c.press] << ", sheet timing "
+                                            << c.sheetTiming << ", bill timing " << c.billTiming << ", order " << num);
+            const int type = road == DeliveryDetail ? 1 : 0;
+            const std::string list = type == 0 ? kTakeoutList : kDeliveryList;
+            const std::string accepted = type == 0 ? "접수" : "수락";
+            QString printLog = printToLog(c);
+            if (type == 0) addTakeout(num, "대기");
+            else addDelivery(num, "대기");
+            server.withStore([&](FakeStore& s) {
+                if (type == 0) SlipsFake(s).takeout[std::to_string(num)] = kSampleTakeoutOrder;
+                else SlipsFake(s).delivery[std::to_string(num)] = kSampleDeliveryOrder;
+            });
+            const qsizetype logged = loggedSlips(readAll(printLog)).size();
+            const auto poll = [type] { EXPECT_TRUE(type == 0 ? 출력_검색_포장() : 출력_검색_배달()); };
+            if (c.press == AfterThePollSawIt) poll();
+            if (c.press == ReplyLost) server.loseReplies(type == 0 ? kTakeoutAccept : "/Admin/deliverystatechangeYN.php", 1);
+            if (c.press == RefusedThenElsewhere) refuseChanges("실패");
+            Opened window = open(road, num);
+            if (c.press == BeforeThePoll) {
+                // The poll's list is asked for and held; the press comes while it waits (the
+                // board's reload after it goes through).
+                server.holdPath(list, true, 0, 1);
+                const int asked = server.requestCount(list);
+                ASSERT_TRUE(pollOnTheLoopLane());
+                ASSERT_TRUE(PumpUntil([&] { return server.requestCount(list) > asked; }));
+            }
+            window.accept();
+            ++hands;
+            taken += c.press != RefusedThenElsewhere;
+            EXPECT_EQ(serverState(type, num), c.press == RefusedThenElsewhere ? "대기" : accepted);
+            if (c.press == BeforeThePoll) {
+                server.holdPath(list, false);
+                ASSERT_TRUE(WaitForBackgroundWork(30000));
+            }
+            window.detail.reset();
+            UnloadForm<frm포장>();
+            if (c.press == RefusedThenElsewhere) {
+                refuseChanges({});
+                setServerState(type, num, accepted);
+            }
+            if (c.press == KilledBeforeThePoll) {
+                restartClient();
+                printLog = printToLog(c);
+            }
+            PrintSpoolRunner runner(PrintSpoolJob, {});
+            for (int polls = 0; polls < 3; ++polls) {
+                poll();
+                while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+                }
+            }
+
+            const QList<LoggedSlip> slips = loggedSlips(readAll(printLog)).mid(logged);
+            const auto count = [&](const char* title) {
+                return std::count_if(slips.cbegin(), slips.cend(), [&](const LoggedSlip& s) {
+                    return s.printer == pollUtf8("카운터") && s.text.contains(pollUtf8(title));
+                });
+            };
+            const int sheets = int(count(type == 0 ? "< 포장 주문서 >" : "★★ 배달 주문서 ★★"));
+            // Accepted elsewhere, the order was first met accepted: its sheet on arrival is no one's.
+            EXPECT_EQ(sheets, c.press == RefusedThenElsewhere && c.sheetTiming == 0 ? 0 : 1);
+            EXPECT_EQ(count("[ 영 수 증 ]"), c.billTiming == 0 ? 1 : 0);
+            sheetsPrinted += sheets;
+            // Done with: no later case's poll meets it on a step again.
+            setServerState(type, num, "완료");
+        }
+    std::cout << "[ hand acceptances ] " << hands << " pressed, " << taken << " taken by the server, " << sheetsPrinted
+              << " kitchen sheets printed" << std::endl;
+    EXPECT_TRUE(server.violations().empty());
+}
 
 // The four telephone entries, each under each fault of the table: a list read that fails
 // before or after the send, a reply lost after the server stored the order or before it acted

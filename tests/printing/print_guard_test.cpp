@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <functional>
@@ -122,9 +123,11 @@ TEST_F(PrintGuard, EachSlipIsQueuedOnceAndBothSlipsShareTheDaysNumber) {
 }
 
 // The marks of a poll are committed with their jobs' names, and the job files written after:
-// a crash in between leaves marked slips without files. The next start writes them again
-// under the same names, forgets a job already finished, and never makes one twice.
+// a crash in between leaves marked slips without files. The next start, before any login, writes
+// them again under the same names, for the store they were queued for, forgets a job already
+// finished, and never makes one twice.
 TEST_F(PrintGuard, MarkedSlipsWithoutTheirJobFilesGetThemAgainOnce) {
+    g_Shell.g_LoginID = QStringLiteral("demo01");
     {
         SlipQueueBatch batch;
         EXPECT_EQ(batch.queue(0, 0, QStringLiteral("501"), QStringLiteral("웹주문")), SlipQueueResult::Queued);
@@ -135,7 +138,10 @@ TEST_F(PrintGuard, MarkedSlipsWithoutTheirJobFilesGetThemAgainOnce) {
     const QStringList queued = jobs();
     ASSERT_EQ(queued.size(), 3);
     QMap<QString, QString> contents;
-    for (const QString& name : queued) contents[name] = readAll(QStringLiteral("prn_job/") + name);
+    for (const QString& name : queued) {
+        contents[name] = readAll(QStringLiteral("prn_job/") + name);
+        EXPECT_TRUE(contents[name].endsWith(QStringLiteral("\r\nSTORE demo01\r\n"))) << contents[name].toStdString();
+    }
     // The bill printed and went to "done"; the crash took the other two files (and the bill's forgetting).
     const QString done = g_Shell.g_PrintJobFolder + QStringLiteral("/done");
     ASSERT_TRUE(QDir().mkpath(done));
@@ -156,6 +162,7 @@ TEST_F(PrintGuard, MarkedSlipsWithoutTheirJobFilesGetThemAgainOnce) {
 
     // Printed and finished, the jobs are forgotten: a "done" folder thinned out later
     // brings none of them back.
+    g_Shell.g_LoginID = QStringLiteral("demo01");
     PrintSpoolRunner runner([](const SpoolJob&) { return SlipResult{}; }, {});
     ScopedDelayHandler noWait([](qint64) {});
     EXPECT_EQ(runner.Tick(), PrintSpoolRunner::Outcome::Printed);
@@ -166,6 +173,44 @@ TEST_F(PrintGuard, MarkedSlipsWithoutTheirJobFilesGetThemAgainOnce) {
     EXPECT_TRUE(jobs().isEmpty());
     EXPECT_TRUE(readAll(WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN0.log"))
                     .contains(QStringLiteral("작업 파일이 없어 다시 만듦: ") + restored.first()));
+}
+
+// A print record of the version before keeps its queued jobs without their store: the table
+// takes the column when it is first used, such a job is written again naming no store (the
+// spool gives it to the first store logged in), and the slips queued now name theirs.
+TEST_F(PrintGuard, AJobTableOfTheVersionBeforeTakesTheStoreOfNewJobs) {
+    const QString earlier = QStringLiteral("240422_235958.000_0_0_601_웹주문");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("before"));
+        db.setDatabaseName(PrintOnceDatabasePath());
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const char* statement :
+             {"CREATE TABLE a_order (ID INTEGER PRIMARY KEY AUTOINCREMENT, o_paper_no INTEGER, o_date TEXT, "
+              "o_gettime TEXT, o_code TEXT, o_type INTEGER, o_prn_a INTEGER, o_prn_b INTEGER)",
+              "CREATE TABLE a_job (o_name TEXT PRIMARY KEY, o_type INTEGER NOT NULL, o_code TEXT NOT NULL, "
+              "o_kind INTEGER NOT NULL, o_time TEXT)",
+              "INSERT INTO a_order (o_paper_no, o_date, o_gettime, o_code, o_type, o_prn_a, o_prn_b) "
+              "VALUES (1, '2024-04-22', '2024-04-22 23:59:58', '601', 0, 1, 0)"})
+            ASSERT_TRUE(q.exec(QString::fromUtf8(statement))) << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO a_job (o_name, o_type, o_code, o_kind, o_time) VALUES ('") + earlier +
+                           QStringLiteral("', 0, '601', 0, '2024-04-22 23:59:58')")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("before"));
+
+    RestoreQueuedSlipJobs();
+    EXPECT_EQ(jobs(), QStringList{earlier});
+    EXPECT_EQ(readAll(QStringLiteral("prn_job/") + earlier), QStringLiteral("IN 240422_235958.000\r\n"));
+
+    g_Shell.g_LoginID = QStringLiteral("demo01");
+    EXPECT_EQ(QueueSlipOnce(1, 0, QStringLiteral("601"), QStringLiteral("웹주문")), SlipQueueResult::Queued);
+    const QString bill = jobs().value(1);
+    ASSERT_TRUE(bill.contains(QStringLiteral("_1_0_601_")));
+    ASSERT_TRUE(QFile::remove(g_Shell.g_PrintJobFolder + '/' + bill));
+    restart();
+    RestoreQueuedSlipJobs();
+    EXPECT_EQ(readAll(QStringLiteral("prn_job/") + bill), QStringLiteral("IN ") + bill.left(17) +
+                                                                 QStringLiteral("\r\nSTORE demo01\r\n"));
 }
 
 TEST_F(PrintGuard, AnOrderNumberOfOtherCharactersIsSkippedAndNeverReachesTheTable) {

@@ -7,6 +7,7 @@
 #include "support/recording_surface.h"
 
 #include "common/background.h"
+#include "common/server_request.h"
 #include "printing/slip_settings.h"
 
 #include <QCoreApplication>
@@ -25,11 +26,19 @@ protected:
         SetDelayHandler([this](qint64 ms) { waits.append(ms); });
         SetMainWindowSurface(&surface);
     }
-    void addJob(const QString& name) {
+    void addJob(const QString& name, const QString& store = QString()) {
         QFile f(jobPath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("job\r\n");
+        if (!store.isEmpty()) f.write((JobStoreLine(store) + QStringLiteral("\r\n")).toUtf8());
     }
+    // A logout, then the login of that store.
+    static void logInAs(const QString& store) {
+        EndStoreSession();
+        g_Shell.g_LoginID = store;
+    }
+    QString lastNotice() const { return surface.notices.isEmpty() ? QString() : surface.notices.last(); }
+    QString spoolLog() const { return readAll(WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN0.log")); }
     QString jobPath(const QString& name) const { return g_Shell.g_PrintJobFolder + '/' + name; }
     QString donePath(const QString& name) const { return g_Shell.g_PrintJobFolder + QStringLiteral("/done/") + name; }
     static QString content(const QString& file) {
@@ -241,6 +250,79 @@ TEST_F(PrintSpoolTest, ATimerTickPrintsOnTheSpoolsLaneWithTheSettingsOfItsStart)
     EXPECT_TRUE(surface.notices.last().contains(QStringLiteral("영수증(COM4)")));
     ready = false;
     EXPECT_FALSE(r->TickInBackground(&context));
+}
+
+// Jobs queued under one store's login wait while another store is logged in: none is tried,
+// they are named once for that login, and they print at their own store's next login. A job of
+// an earlier version, which names no store, is the first store's that meets it.
+TEST_F(PrintSpoolTest, AJobIsDoneOnlyUnderTheLoginOfItsStore) {
+    const QString earlier = QStringLiteral("261213_101502789_0_0_19_C");
+    addJob(kFirst, QStringLiteral("demo01"));
+    addJob(kSecond, QStringLiteral("demo01"));
+    addJob(earlier);
+    logInAs(QStringLiteral("store02"));
+    PrintSpoolRunner r = runner();
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Printed);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::NoJob);
+    EXPECT_EQ(printed, QStringList{earlier});
+    EXPECT_TRUE(content(donePath(earlier)).contains(QStringLiteral("\r\nSTORE store02\r\n")));
+    const QString waiting = SlipsOfOtherStoresNotice(2, {QStringLiteral("demo01")});
+    EXPECT_EQ(surface.notices, QStringList{waiting});
+    EXPECT_TRUE(waiting.startsWith(QStringLiteral("전표 2건은 다른 매장(demo01)의 주문이라")));
+    EXPECT_EQ(spoolLog().count(QStringLiteral("다른 매장의 전표라 그 매장의 로그인을 기다림 (로그인 store02): demo01 포장 17번 "
+                                              "주문서, demo01 배달 18번 계산서")),
+              1)
+        << spoolLog().toStdString();
+
+    // Another login that is not theirs names them again, once.
+    logInAs(QStringLiteral("store03"));
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::NoJob);
+    EXPECT_EQ(surface.notices.count(waiting), 2);
+    EXPECT_EQ(lastNotice(), waiting);
+    EXPECT_TRUE(ShownNoticeDismissable());
+
+    logInAs(QStringLiteral("demo01"));
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Printed);
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Printed);
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::NoJob);
+    EXPECT_EQ(printed, (QStringList{earlier, kFirst, kSecond}));
+    EXPECT_EQ(lastNotice(), QString());
+}
+
+// A job whose order does not load waits for the server 30 minutes before it is given up: only
+// the time its own store is logged in counts, not a logout nor another store's login.
+TEST_F(PrintSpoolTest, TheWaitForTheServerStandsStillWhileTheJobsStoreIsAway) {
+    addJob(kFirst, QStringLiteral("demo01"));
+    SlipResult notLoaded;
+    notLoaded.ok = false;
+    notLoaded.orderNotLoaded = true;
+    notLoaded.message = QStringLiteral("주문을 불러오지 못했습니다");
+    logInAs(QStringLiteral("demo01"));
+    PrintSpoolRunner r = runner(notLoaded);
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Waiting);
+    nowMs += 20 * 60 * 1000;
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Waiting);
+    EXPECT_EQ(lastNotice(), SlipsWaitingNotice(1));
+
+    // Logged out for 40 minutes, then another store for an hour: nothing is tried or counted.
+    logInAs(QString());
+    nowMs += 40 * 60 * 1000;
+    logInAs(QStringLiteral("store02"));
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::NoJob);
+    nowMs += 60 * 60 * 1000;
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::NoJob);
+    EXPECT_EQ(printed.size(), 2);
+    EXPECT_EQ(lastNotice(), SlipsOfOtherStoresNotice(1, {QStringLiteral("demo01")}));
+
+    // Back at its store: twenty minutes of failed loads so far, ten more to go.
+    logInAs(QStringLiteral("demo01"));
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Waiting);
+    nowMs += 9 * 60 * 1000;
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::Waiting);
+    EXPECT_TRUE(QFile::exists(jobPath(kFirst)));
+    nowMs += 60 * 1000;
+    EXPECT_EQ(r.Tick(), PrintSpoolRunner::Outcome::GaveUp);
+    EXPECT_TRUE(QFile::exists(donePath(kFirst)));
 }
 
 // A give-up is settled only by a print of its slip that came after it.

@@ -120,7 +120,7 @@ TEST_F(SlipRecord, ALineWithoutItsEndIsNeverReadAndAppendsStartOnAFreshLine) {
 TEST_F(SlipRecord, TheJobFilesAreWrittenIntoTheRecordOnceAndAJobWithoutItsLineGetsOne) {
     doneJob(kSheet101, "PRINTED 주방\r\nNUMBER 2024-04-22 7\r\nOUT 240422_110003\r\n");
     doneJob(kStaff102, "BY STAFF\r\nNUMBER 2024-04-22 8\r\nPRINTED 주방\r\nOUT 240422_111003\r\n");
-    ASSERT_TRUE(WriteSlipJobFile(kSheet201));
+    ASSERT_TRUE(WriteSlipJobFile(kSheet201, JobQueuedBy::Poller, QString()));
     const auto lines = [this] { return QString::fromUtf8(bytesOf(dayFile())).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts); };
     const QStringList seeded = {"A\t" + kSheet101, "A\t" + kSheet201};
 

@@ -16,6 +16,7 @@
 #include "orders/takeout/ui/frm_takeout.h"
 #include "orders/takeout/ui/frm_takeout_entry.h"
 #include "printing/slip_fixture.h"
+#include "shell/program_end.h"
 #include "shell/ui/frm_main_mdi.h"
 #include "state/main_surface.h"
 #include "state/program_state.h"
@@ -28,6 +29,7 @@
 #include <QDir>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -286,6 +288,38 @@ TEST_F(BackgroundWork, SwitchingBoardsDuringTheCopyAndDelayedLoadsKeepsEveryBoar
         EXPECT_TRUE(board->Timer_Refresh->isActive());
     }
     EXPECT_TRUE(boxes.box.shown.isEmpty()) << boxes.box.texts().join('|').toStdString();
+}
+
+// The quit begins while the main timer's tick waits for its first reply, with a slip of an order
+// waiting to be printed: the reply still comes, but nothing the tick has left to ask reaches the
+// server, nor the print spool's load of the order, nor a tick that comes after the quit began.
+TEST_F(BackgroundWork, NothingReachesTheServerOnceTheQuitBegan) {
+    int ends = 0;
+    SetEndProgramHandler([&ends](int) { ++ends; });
+    addTakeout(101, "대기");
+    const QString job = QDir(g_Shell.g_PrintJobFolder)
+                            .filePath(WallNow().toString(QStringLiteral("yyMMdd_HHmmss.zzz")) + QStringLiteral("_0_0_101_웹주문"));
+    server.holdPath(kReservationCount, true);
+    main->Loop_Timer_Timer();
+    ASSERT_TRUE(PumpUntil([&] { return nonCopyRequests(kReservationCount) == 1; }));
+    const size_t asked = server.requests().size();
+
+    EndWithoutQuestion();
+    EXPECT_EQ(ends, 1);
+    server.holdPath(kReservationCount, false);
+    QFile file(job);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    main->TimerPrn_Timer();
+    main->Loop_Timer_Timer();
+    ASSERT_TRUE(WaitForBackgroundWork(30000));
+    EXPECT_FALSE(main->m_LoopBusy.isSet());
+    std::string after;
+    const std::vector<FakeRequest> requests = server.requests();
+    for (size_t i = asked; i < requests.size(); ++i) after += requests[i].path + ' ';
+    EXPECT_EQ(after, "");
+    // The slip stays queued for the next start.
+    EXPECT_TRUE(QFile::exists(job));
 }
 
 }  // namespace background_work_test

@@ -388,6 +388,16 @@ protected:
             read << partnerTakes(0, screenFile());
         }
     }
+    // A start that sends what is kept to the end: the partner has read all nine, nothing stays
+    // kept, and nobody was told anything.
+    void startSendingTheRest(TestClock& clock, QStringList& read) {
+        CreateLinkMaps();
+        SendKeptLinkCommands();
+        partnerReadsTurns(clock, read);
+        EXPECT_EQ(read, nineRead());
+        EXPECT_FALSE(QFile::exists(LinkOutboxPath()));
+        EXPECT_TRUE(surface.notices.isEmpty()) << surface.notices.join('|').toStdString();
+    }
     static QStringList nineRead() {
         QStringList all;
         for (int i = 0; i < 9; ++i) all << QStringLiteral("3 blank ") + QString::number(1101 + i);
@@ -423,12 +433,7 @@ TEST_F(LinkOutbox, HandOffsTheEndCouldNotSendGoAtTheNextStartInOrder) {
     ASSERT_EQ(QueuedLinkCommands(), 3);
     ResetLinkState();  // a kill: nothing more happens in this run
 
-    CreateLinkMaps();
-    SendKeptLinkCommands();
-    partnerReadsTurns(clock, read);
-    EXPECT_EQ(read, nineRead());
-    EXPECT_FALSE(QFile::exists(LinkOutboxPath()));
-    EXPECT_TRUE(surface.notices.isEmpty()) << surface.notices.join('|').toStdString();
+    startSendingTheRest(clock, read);
 
     // Nothing kept: a start sends nothing.
     ResetLinkState();
@@ -598,40 +603,64 @@ TEST_F(LinkOutbox, ACrashAtAnyMomentLeavesEachPressedHandOffSentOnceOrNamed) {
     EXPECT_EQ(named, 9 + 11);
 }
 
-// A next start that cannot send them (no channel: not in link mode; another store logged in)
-// names the kept hand-offs to staff in a notice that stays until dismissed, once.
+// A next start that cannot send them (no channel: not in link mode) names the kept hand-offs to
+// staff in a notice that stays until dismissed, once.
 TEST_F(LinkOutbox, KeptHandOffsThatCannotGoAreNamedToStaff) {
-    struct Case {
-        const char* name;
-        bool channels;
-        const char* store;
-    };
-    for (const Case& c : {Case{"not in link mode", false, "17"}, Case{"another store", true, "18"}}) {
-        SCOPED_TRACE(c.name);
-        TestClock clock;
-        g_Shell.g_StoreNo = QStringLiteral("17");
-        CreateLinkMaps();
-        queueNine();
-        FlushLinkCommands(0);
-        ResetLinkState();
-        surface.notices.clear();
+    TestClock clock;
+    CreateLinkMaps();
+    queueNine();
+    FlushLinkCommands(0);
+    ResetLinkState();
+    surface.notices.clear();
 
-        g_Shell.g_StoreNo = QString::fromUtf8(c.store);
-        if (c.channels) CreateLinkMaps();
-        SendKeptLinkCommands();
-        EXPECT_EQ(QueuedLinkCommands(), 0);
-        QStringList named;
-        for (int i = 1; i < 9; ++i) named << QStringLiteral("포장 ") + QString::number(1101 + i) + QStringLiteral("번 주문");
-        ASSERT_EQ(surface.notices.size(), 1) << surface.notices.join('|').toStdString();
-        EXPECT_EQ(surface.notices[0], UnsentHandoffsText(named));
-        EXPECT_TRUE(ShownNoticeDismissable());
-        EXPECT_TRUE(DismissShownNotice());
-        EXPECT_FALSE(QFile::exists(LinkOutboxPath()));
-        const qsizetype shown = surface.notices.size();
-        SendKeptLinkCommands();
-        EXPECT_EQ(surface.notices.size(), shown);
-        ResetLinkState();
-    }
+    SendKeptLinkCommands();
+    EXPECT_EQ(QueuedLinkCommands(), 0);
+    QStringList named;
+    for (int i = 1; i < 9; ++i) named << QStringLiteral("포장 ") + QString::number(1101 + i) + QStringLiteral("번 주문");
+    ASSERT_EQ(surface.notices.size(), 1) << surface.notices.join('|').toStdString();
+    EXPECT_EQ(surface.notices[0], UnsentHandoffsText(named));
+    EXPECT_TRUE(ShownNoticeDismissable());
+    EXPECT_TRUE(DismissShownNotice());
+    EXPECT_FALSE(QFile::exists(LinkOutboxPath()));
+    const qsizetype shown = surface.notices.size();
+    SendKeptLinkCommands();
+    EXPECT_EQ(surface.notices.size(), shown);
+}
+
+// Hand-offs kept under one store wait while another store's start runs: none goes, they are
+// named once, stay kept beside what that store hands off and through its end, and go in order,
+// each once, at their own store's next start.
+TEST_F(LinkOutbox, KeptHandOffsOfAnotherStoreWaitForTheirStoresStart) {
+    TestClock clock;
+    CreateLinkMaps();
+    queueNine();
+    QStringList read{partnerTakes(0, screenFile())};  // the first went at once
+    FlushLinkCommands(0);
+    ResetLinkState();
+
+    g_Shell.g_StoreNo = QStringLiteral("18");
+    CreateLinkMaps();
+    SendKeptLinkCommands();
+    EXPECT_EQ(QueuedLinkCommands(), 0);
+    QStringList named;
+    for (int i = 1; i < 9; ++i) named << QStringLiteral("포장 ") + QString::number(1101 + i) + QStringLiteral("번 주문");
+    EXPECT_EQ(surface.notices, QStringList{HandoffsForOtherStoresText(named)});
+    // Store 18's own hand-off goes; the others stay kept through its end.
+    clock.advanceMs(kLinkCommandSpacingMs);
+    ASSERT_TRUE(SendLinkCommand(0, 3, handOffFile(screenFile(), QStringLiteral("1201")),
+                                LinkKeep{screenFile(), QStringLiteral("1201"), QStringLiteral("포장 1201번 주문")}));
+    EXPECT_EQ(partnerTakes(0, screenFile()), QStringLiteral("3 blank 1201"));
+    FlushLinkCommands(0);
+    const OutboxRead kept = ReadOutbox();
+    ASSERT_EQ(kept.kept.size(), 8);
+    for (const KeptCommand& k : kept.kept) EXPECT_EQ(k.store, QStringLiteral("17"));
+    ResetLinkState();
+
+    g_Shell.g_StoreNo = QStringLiteral("17");
+    surface.notices.clear();
+    startSendingTheRest(clock, read);
+    const QString log = readAll(QFileInfo(LogFilePath(QString())).fileName());
+    EXPECT_EQ(log.count(QStringLiteral("그 매장의 로그인을 기다립니다")), 8) << log.toStdString();
 }
 
 // The partner opened the blocks before the program started and holds them through its clean
@@ -700,7 +729,8 @@ void writeOutbox(const QByteArray& bytes) {
 
 // Only an entry of today, of the store logged in and writing its own command's file in the
 // hand-off place goes; every other is named, not sent, and its file is left alone (a file outside
-// the program folder is not written over). The list is read whole, so it is not kept further.
+// the program folder is not written over). The list is read whole, so it is not kept further, but
+// for the entry of another store, which waits for that store's start.
 TEST_F(LinkOutbox, AKeptEntryGoesOnlyToItsOwnFileDayAndStore) {
     TestClock clock;
     const QString today = WallNow().date().toString(Qt::ISODate);
@@ -716,13 +746,14 @@ TEST_F(LinkOutbox, AKeptEntryGoesOnlyToItsOwnFileDayAndStore) {
     const struct {
         QJsonObject entry;
         bool goes;
+        bool waits = false;
     } cases[] = {
         {keptEntry(QStringLiteral("1101"), screenFile(), QStringLiteral("17"), today), true},
         {keptEntry(QStringLiteral("1102"), outside, QStringLiteral("17"), today), false},
         {keptEntry(QStringLiteral("1103"), g_Shell.g_LinkFolder + QStringLiteral("/../Z3.ZZ"), QStringLiteral("17"), today), false},
         {keptEntry(QStringLiteral("1104"), JoinPath(g_Shell.g_LinkFolder, QStringLiteral("Z4.ZZ")), QStringLiteral("17"), today), false},
         {keptEntry(QStringLiteral("1105"), screenFile(), QStringLiteral("17"), yesterday), false},
-        {keptEntry(QStringLiteral("1106"), screenFile(), QStringLiteral("18"), today), false},
+        {keptEntry(QStringLiteral("1106"), screenFile(), QStringLiteral("18"), today), false, true},
         {keptEntry(QStringLiteral("1107"), screenFile(), QString(), today), false},
         {keptEntry(QStringLiteral("1108"), screenFile(), QStringLiteral("17"), QString()), false},  // the version before's shape
         {keptEntry(QStringLiteral("1109"), print, QStringLiteral("17"), today, 1, 13), true},
@@ -733,16 +764,16 @@ TEST_F(LinkOutbox, AKeptEntryGoesOnlyToItsOwnFileDayAndStore) {
     };
     QJsonArray list;
     QStringList named;
+    QStringList waiting;
     for (const auto& c : cases) {
         list.append(c.entry);
-        if (!c.goes) named << c.entry.value(QStringLiteral("what")).toString();
+        if (!c.goes) (c.waits ? waiting : named) << c.entry.value(QStringLiteral("what")).toString();
     }
     writeOutbox(QJsonDocument(list).toJson());
     CreateLinkMaps();
     SendKeptLinkCommands();
-    ASSERT_EQ(surface.notices.size(), 1) << surface.notices.join('|').toStdString();
-    EXPECT_EQ(surface.notices[0], UnsentHandoffsText(named));
-    EXPECT_TRUE(surface.notices[0].startsWith(QStringLiteral("POS로 보내지 못한 주문이 있습니다.")));
+    EXPECT_EQ(surface.notices, (QStringList{HandoffsForOtherStoresText(waiting), UnsentHandoffsText(named)}));
+    EXPECT_TRUE(surface.notices.value(1).startsWith(QStringLiteral("POS로 보내지 못한 주문이 있습니다.")));
     QStringList read{partnerTakes(0, screenFile())};
     LetQueuedLinkCommandsGo();
     EXPECT_EQ(read, QStringList{QStringLiteral("3 blank 1101")});
@@ -752,7 +783,9 @@ TEST_F(LinkOutbox, AKeptEntryGoesOnlyToItsOwnFileDayAndStore) {
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("Z3.ZZ"))));
     EXPECT_FALSE(QFile::exists(JoinPath(g_Shell.g_LinkFolder, QStringLiteral("Z4.ZZ"))));
     EXPECT_FALSE(QFile::exists(JoinPath(g_Shell.g_PrintFolder, QStringLiteral("20240422-153012.Z3"))));
-    EXPECT_FALSE(QFile::exists(LinkOutboxPath()));
+    const QList<KeptCommand> left = ReadOutbox().kept;
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left[0].keep.what, waiting.value(0));
     const QString log = readAll(QFileInfo(LogFilePath(QString())).fileName());
     for (const char* why : {"전달 파일이 맞지 않음", "다른 날", "다른 매장", "날짜 없음"})
         EXPECT_TRUE(log.contains(QString::fromUtf8(why))) << why << log.toStdString();

@@ -30,6 +30,7 @@
 #include "orders/takeout/ui/frm_takeout.h"
 #include "orders/takeout/ui/frm_takeout_detail.h"
 #include "orders/waiting/waiting_board.h"
+#include "orders/board/board_list_load.h"
 #include "orders/board/pos_handoff.h"
 #include "orders/board/ui/order_board_form.h"
 #include "orders/waiting/ui/frm_waiting.h"
@@ -422,11 +423,22 @@ TEST_F(MainWindowTest, TheCopysProgressLeavesTheStatusFiguresInView) {
     EXPECT_TRUE(main->prgAnalysis->parentWidget()->rect().contains(main->prgAnalysis->geometry()));
 }
 
-TEST_F(MainWindowTest, AServerThatDoesNotAnswerShowsZeros) {
+// A list that did not come tells no counts: every board's button keeps those it showed.
+TEST_F(MainWindowTest, AServerThatDoesNotAnswerLeavesTheCountsAndSoundsNoAlarm) {
+    setCounts(0, 7, 0, 3, "1000");
+    // The takeout sample's orders, none of them new.
+    server.withStore([](FakeStore& s) {
+        TakeoutFake(s).sampled = false;
+        for (TakeoutFakeOrder& o : TakeoutFake(s).orders) o.state = "접수";
+    });
+    loopTick();
+    std::array<QString, 4> shown;
+    for (size_t i = 0; i < shown.size(); ++i) shown[i] = main->TopCMD[int(i)]->text();
+    EXPECT_EQ(shown[0], QStringLiteral("예약 (0/7)"));
+    EXPECT_NE(shown[1], QStringLiteral("포장 (0/0)"));
     server.setForcedStatus(500);
     loopTick();
-    EXPECT_EQ(main->TopCMD[0]->text(), QStringLiteral("예약 (0/0)"));
-    EXPECT_EQ(main->TopCMD[2]->text(), QStringLiteral("웨이팅 (0/0)"));
+    for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(main->TopCMD[int(i)]->text(), shown[i]);
     EXPECT_EQ(creditTexts(), (std::array<QString, 3>{"0", "0", "0"}));
     EXPECT_TRUE(alarms.isEmpty());
     EXPECT_FALSE(main->m_LoopBusy);
@@ -1104,6 +1116,59 @@ TEST_F(MainWindowTest, PartnerRefreshReloadsDeliveryThenTakeoutWithinASecondAndI
     partner.start(QStringLiteral(KV_TEST_TOOLS_DIR "/kvlinkpartner"), {QStringLiteral("read"), LinkMapName(0)});
     ASSERT_TRUE(partner.waitForFinished(60000));
     EXPECT_EQ(QString::fromLocal8Bit(partner.readAllStandardOutput()).trimmed(), QStringLiteral("0 blank"));
+
+    ResetLinkState();
+    for (int i = 0; i < 2; ++i) MMapper::RemoveMap(LinkMapName(i));
+    SetLinkMapPrefix(QString());
+}
+
+// The partner's refresh reloads the boards link mode keeps loaded: where their lists fail then
+// (the delivery list cut, the takeout list answered with an error status) each board keeps the
+// rows it showed, the status line says the list could not be loaded, and the refresh is
+// acknowledged all the same.
+TEST_F(MainWindowTest, APartnersRefreshWhoseListsFailKeepsEachBoardAsItStood) {
+    SetLinkMapPrefix(QStringLiteral("kvtest_clockfail_%1_").arg(QCoreApplication::applicationPid()));
+    g_Shell.g_LinkTavok = true;
+    CreateLinkMaps();
+    OrderBoardForm* boards[] = {Form<frm배달>(), Form<frm포장>()};
+    QList<QStringList> shown[2];
+    int loads[2];
+    for (int i = 0; i < 2; ++i) {
+        int none = 0;
+        boards[i]->chk전체->setChecked(true);
+        boards[i]->Load_검색(none);
+        ASSERT_GE(boards[i]->SPR->maxRows(), 3);
+        for (int r = 1; r <= boards[i]->SPR->maxRows(); ++r) {
+            QStringList cells;
+            for (int c = 1; c <= boards[i]->SPR->maxCols(); ++c) cells << boards[i]->SPR->text(c, r);
+            shown[i] << cells;
+        }
+        loads[i] = boards[i]->loadCount();
+    }
+    server.cutReplies(DeliveryBoardKind().listPath.toStdString(), 1);
+    server.loseReplies(TakeoutBoardKind().listPath.toStdString(), 1, 500);
+    ASSERT_TRUE(WriteLinkCommand(0, static_cast<int32_t>(LinkCommand::RefreshBoards)));
+    main->TimerClock->start();
+    QElapsedTimer clock;
+    clock.start();
+    while ((boards[1]->loadCount() == loads[1] || ReadLinkCommand(0) != static_cast<int32_t>(LinkCommand::Acknowledge)) &&
+           clock.elapsed() < 30000)
+        PumpOnce();
+    main->TimerClock->stop();
+    EXPECT_EQ(ReadLinkCommand(0), static_cast<int32_t>(LinkCommand::Acknowledge));
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(boards[i]->objectName().toStdString());
+        EXPECT_EQ(boards[i]->loadCount(), loads[i] + 1);
+        QList<QStringList> now;
+        for (int r = 1; r <= boards[i]->SPR->maxRows(); ++r) {
+            QStringList cells;
+            for (int c = 1; c <= boards[i]->SPR->maxCols(); ++c) cells << boards[i]->SPR->text(c, r);
+            now << cells;
+        }
+        EXPECT_EQ(now, shown[i]);
+    }
+    // The takeout board reloads last: its notice is the newest.
+    EXPECT_EQ(main->lblNotice->toolTip(), BoardListFailedText(TakeoutBoardKind()));
 
     ResetLinkState();
     for (int i = 0; i < 2; ++i) MMapper::RemoveMap(LinkMapName(i));

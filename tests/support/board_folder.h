@@ -4,17 +4,23 @@
 #include "common/ui/child_form.h"
 #include "common/ui/window_table.h"
 #include "orders/board/ui/order_board_form.h"
+#include "printing/print_spool.h"
 #include "state/link_message.h"
 #include "state/link_mode.h"
 #include "state/main_surface.h"
 #include "support/fake_server_folder.h"
 #include "support/recording_surface.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QTest>
 
 #include <functional>
+
+#include <gtest/gtest.h>
 
 // How a test opens a board of a kind (its one window), and unloads it with its detail window.
 template <class Board>
@@ -58,6 +64,33 @@ protected:
         g_Settings.SetFileName(QString());
         g_Shell = ShellGlobals{};
         FakeServerFolder::TearDown();
+    }
+
+    // The board shown at a window's size, loaded whole with every order of every day, at least
+    // `rows` of them listed.
+    static void showLoaded(OrderBoardForm* board, int rows) {
+        board->resize(1022, 654);
+        board->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(board));
+        board->chk전체->setChecked(true);
+        board->cob상태->setCurrentIndex(0);
+        ASSERT_TRUE(board->forceLoad(0));
+        ASSERT_GE(board->SPR->maxRows(), rows);
+    }
+    // The values of `key` the path was asked with since request `from`.
+    QStringList sentSince(const std::string& path, const std::string& key, size_t from) const {
+        QStringList sent;
+        const std::vector<FakeRequest> requests = server.requests();
+        for (size_t i = from; i < requests.size(); ++i)
+            if (requests[i].path == path) sent << QString::fromStdString(requests[i].field(key));
+        return sent;
+    }
+    // The orders of the print jobs queued in the program folder's job folder, by name.
+    QStringList spooled() const {
+        QStringList out;
+        for (const QString& f : QDir(path(QStringLiteral("prn_job"))).entryList(QDir::Files, QDir::Name))
+            out << ParseSpoolJobName(f).orderNo;
+        return out;
     }
 
     RecordingSurface surface;

@@ -76,8 +76,8 @@ inline void MouseThroughWindow(QWidget* widget, QPoint at, bool doubleClick) {
     send(QEvent::MouseButtonPress, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, Qt::NoButton);
     if (!doubleClick) return;
-    // The second press makes the double click, as the window system reports it.
-    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    // The second press makes the double click: widgets get the double click in its place, never
+    // the press itself, as the window system's events reach them.
     send(QEvent::MouseButtonDblClick, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, Qt::NoButton);
 }

@@ -40,6 +40,7 @@ struct BoardKind {
     QString listPath;
     QStringList selectWords;       // the `select` value of each state filter entry
     QStringList countTags;         // the reply tag of each count box
+    QStringList headFields;        // the other fields the board reads from the list's head (its switches)
     QList<int> boxFilter;          // the state filter entry each count box selects
     QList<int> entryBox;           // the count box framed for each filter entry (empty: the box that selects it)
     int newCountBox = 1;           // the counts shown on the top button: new / all

@@ -1,5 +1,6 @@
 #include "orders/board/board_list_load.h"
 
+#include "common/log.h"
 #include "common/own_values.h"
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
@@ -209,6 +210,38 @@ bool SameBoardRow(const BoardRow& a, const BoardRow& b) {
     return a.amount == b.amount && a.fore == b.fore && a.needsLook == b.needsLook && a.cells == b.cells;
 }
 
+bool BoardListWhole(const BoardKind& kind, QStringView list, const QString& head, const QList<QStringView>& records,
+                    int selectEntry) {
+    QString value;
+    bool closed = false;
+    // A reply that never gave its counts broke off before them, or is no list (a refusal, an error page).
+    if (!ReadNamedField(head, kind.countTags.value(kind.newCountBox), value, &closed) || !closed) return false;
+    for (const QStringList* names : {&kind.countTags, &kind.headFields})
+        for (const QString& name : *names)
+            if (ReadNamedField(head, name, value, &closed) && !closed) return false;
+    // A reply broken off inside its last record leaves that record without its end tag (a tag typed
+    // into a value ends a record early, never late).
+    if (!records.isEmpty()) {
+        const QStringView last = records.constLast();
+        if (!list.sliced((last.data() - list.data()) + last.size()).startsWith(u"</menurzzs>")) return false;
+    }
+    // Typed records only add to what the server lists, never take from it.
+    const qsizetype box = kind.boxFilter.indexOf(selectEntry);
+    if (box < 0 || box >= kind.countTags.size()) return true;
+    if (!ReadNamedField(head, kind.countTags.at(box), value, &closed) || !closed) return true;
+    bool number = false;
+    const int counted = value.trimmed().toInt(&number);
+    return !number || records.size() >= counted;
+}
+
+QString BoardListFailedText(const BoardKind& kind) {
+    return kind.listWord + QStringLiteral(" 목록을 불러오지 못했습니다. 보이는 목록은 이전에 불러온 것입니다.");
+}
+
+QString BoardListFailedNoticeKey(const BoardKind& kind) {
+    return QStringLiteral("board list failed ") + QString::number(kind.index);
+}
+
 std::vector<std::pair<int, int>> PlanRowMoves(const std::vector<QString>& from, const std::vector<QString>& to, int most) {
     const int n = static_cast<int>(to.size());
     if (n == 0 || static_cast<int>(from.size()) != n) return {};
@@ -286,8 +319,9 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
             for (QString& cell : row.cells) cell = OwnValuesRestored(cell, ownValues);
             return row;
         };
-    const QString list = WithOwnValuesPlain(
-        BoardPost(kind.formName, QStringLiteral("Load_검색(1)"), kind.listPath, job.listBody, out.lastList).text, ownValues);
+    const ServerReply listReply =
+        BoardPost(kind.formName, QStringLiteral("Load_검색(1)"), kind.listPath, job.listBody, out.lastList);
+    const QString list = WithOwnValuesPlain(listReply.text, ownValues);
     // The counts and switches stand outside the records, before them or after them: found in the
     // one walk that finds the records.
     QList<QStringView> records;
@@ -299,6 +333,15 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
             return true;
         },
         &out.listHead, &shaped);
+    if (!listReply.ok() || !BoardListWhole(kind, list, out.listHead, records, job.selectEntry)) {
+        out.failed = true;
+        WriteLog(kind.formName + QStringLiteral("→Load_검색 ··· 목록 응답이 ") +
+                     (listReply.ok() ? QStringLiteral("끝까지 오지 않아") : QStringLiteral("실패해(상태 %1)").arg(listReply.status)) +
+                     QStringLiteral(" 적용하지 않음: 보이는 목록을 그대로 둠"),
+                 QStringLiteral("_Load"));
+        ForgetTaggedReadPositions();
+        return out;
+    }
     out.counts = ReadBoardCounts(kind, out.listHead);
     QList<RecordDigest> digests;
     digests.reserve(records.size());

@@ -73,6 +73,9 @@ struct BoardLoadJob {
 };
 
 struct BoardLoadResult {
+    // The list's request failed or its reply came cut: nothing of the load is applied, and the
+    // board shows what it showed (an empty text is no list of no orders).
+    bool failed = false;
     QString settingsReply;
     QString listHead;  // the list reply outside its records: its counts and switches
     QList<qint32> counts;
@@ -98,6 +101,19 @@ struct BoardLoadResult {
 // request, the counts, and the records as rows compared with `job.shown`. A record is
 // formatted again only when its text or the settings reply changed.
 BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job);
+
+// Whether a list reply (its head and its records as ForEachListRecord finds them) came whole: the
+// count of new entries, which every board's list gives, came closed; no count or head switch the
+// board reads broke off inside its value; the last record ended with its own end tag; and it lists
+// no fewer records than it counts for the selection asked for (`selectEntry`), so a reply broken
+// off between two records after its counts is cut too. A list of no orders, counted so, is whole.
+bool BoardListWhole(const BoardKind& kind, QStringView list, const QString& head, const QList<QStringView>& records,
+                    int selectEntry);
+
+// What staff are told while a board's list could not be loaded: "포장 목록을 불러오지 못했습니다.
+// 보이는 목록은 이전에 불러온 것입니다.", and the key of that notice (one per board).
+QString BoardListFailedText(const BoardKind& kind);
+QString BoardListFailedNoticeKey(const BoardKind& kind);
 
 // The moves that turn the order `from` into `to` (the same keys, each once), keeping the
 // longest run already in order in place; none when the keys differ or more than `most` rows

@@ -44,7 +44,9 @@ BoardLoadGate::Outcome BoardLoadGate::startOnce(const std::shared_ptr<State>& st
 }
 
 void BoardLoadGate::ended(const std::shared_ptr<State>& state, int n, const Steps& steps, bool ok) {
-    if (ok) state->lastLoadTick = TickCountMs();
+    // A load that asked the server and failed counts towards the interval too: a server that does
+    // not answer is not asked again at every tick of the refresh timer.
+    state->lastLoadTick = TickCountMs();
     state->lastOk = ok;
     if (steps.closing) steps.closing(n);
     state->busy.release();

@@ -19,7 +19,8 @@ class BoardLoadGate {
 public:
     BoardLoadGate(QString formName, qint64 minIntervalMs);
 
-    // Called once when a load has ended: ok false when an error ended it.
+    // Called once when a load has ended: ok false when it failed (nothing of it was applied). The
+    // next unforced load comes an interval after the end of this one either way.
     using Done = std::function<void(bool ok)>;
     struct Steps {
         std::function<void(int n, Done done)> load;  // starts the load; calls done when it ended

@@ -230,6 +230,18 @@ OwnPressVerdict JudgeOwnPress(const BoardKind& kind, const OwnOrderPointer& show
     return other;
 }
 
+bool HandStepLeaves(const BoardKind& kind, const HandStep& step, const QString& state) {
+    const OrderRoad road = BoardRoad(kind);
+    switch (step.kind) {
+    case HandStep::Kind::None: return true;
+    case HandStep::Kind::Leave: return LeftOrderRoad(road, state);
+    case HandStep::Kind::To:
+    case HandStep::Kind::Return: break;
+    }
+    const std::optional<int> to = OrderRoadStep(road, step.to), at = OrderRoadStep(road, state);
+    return to && at ? *to == *at : state.trimmed() == step.to;
+}
+
 QStringList HandStepBlockedBy(const BoardKind& kind, const QString& reply, const HandStep& step) {
     const OrderRoad road = BoardRoad(kind);
     const std::optional<int> to = OrderRoadStep(road, step.to);
@@ -237,8 +249,12 @@ QStringList HandStepBlockedBy(const BoardKind& kind, const QString& reply, const
     std::optional<int> last;
     for (const QString& end : {QStringLiteral("완료2"), QStringLiteral("완료")})
         if (!last) last = OrderRoadStep(road, end);
+    // A reply no customer's text shaped states its own state once; a shaped one gives every state
+    // written in it, the customer's typing among them, and any of them may be the server's.
+    const QStringList givenStates =
+        ReplyShaped(reply) ? statesGiven(reply) : QStringList{closedField(reply, QStringLiteral("YN"))};
     QStringList blocked;
-    for (const QString& given : statesGiven(reply)) {
+    for (const QString& given : givenStates) {
         const QString cell = kind.own.stateCell ? kind.own.stateCell(given) : QString();
         const QString shown = cell.isEmpty() ? given : cell;
         const bool left = LeftOrderRoad(road, given) || LeftOrderRoad(road, shown);
@@ -283,9 +299,10 @@ QString OwnOrderDiffersText(const BoardKind& kind, qint32 orderNo, const QString
 
 QString HandStepQuestion(const BoardKind& kind, qint32 orderNo, const QStringList& states, const QString& word) {
     const QString named = namedOrder(kind, orderNo, QString()) + u' ' + kind.entryWord;
-    const QString where = states.size() == 1 ? QStringLiteral("은 지금 ") + states.first() + QStringLiteral(" 상태입니다.")
-                                             : QStringLiteral("은 지금 ") + states.join(QStringLiteral(", ")) +
-                                                   QStringLiteral(" 상태로 보입니다.");
+    const QString where = states.isEmpty()     ? QStringLiteral("은 고객이 입력한 내용 때문에 지금 상태를 읽을 수 없습니다.")
+                          : states.size() == 1 ? QStringLiteral("은 지금 ") + states.first() + QStringLiteral(" 상태입니다.")
+                                               : QStringLiteral("은 지금 ") + states.join(QStringLiteral(", ")) +
+                                                     QStringLiteral(" 상태로 보입니다.");
     return named + where + QStringLiteral("\r\n\r\n그래도 ") + word + QStringLiteral(" 처리하시겠습니까?");
 }
 
@@ -293,11 +310,14 @@ bool HandStepConfirmed(const BoardKind& kind, qint32 orderNo, const QString& rep
                        const QString& who) {
     const QStringList states = HandStepBlockedBy(kind, reply, step);
     if (states.isEmpty()) return true;
-    const bool yes = MsgBox(HandStepQuestion(kind, orderNo, states, step.word), MsgIcon::Question, MsgButtons::YesNo) ==
+    // A shaped reply's states may be a customer's typing: none of them is named as the order's.
+    const QStringList named = ReplyShaped(reply) ? QStringList() : states;
+    const bool yes = MsgBox(HandStepQuestion(kind, orderNo, named, step.word), MsgIcon::Question, MsgButtons::YesNo) ==
                      MsgResult::Yes;
-    WriteLog(who + QStringLiteral(" ... 주문 ") + QString::number(orderNo) + QStringLiteral(": ") +
-             states.join(QStringLiteral(", ")) + QStringLiteral(" 상태에서 고른 ") + step.word +
-             (yes ? QStringLiteral(", 확인 후 보냄") : QStringLiteral(", 확인하지 않아 보내지 않음")));
+    const QString where =
+        named.isEmpty() ? QStringLiteral("읽을 수 없는 상태에서") : named.join(QStringLiteral(", ")) + QStringLiteral(" 상태에서");
+    WriteLog(who + QStringLiteral(" ... 주문 ") + QString::number(orderNo) + QStringLiteral(": ") + where + QStringLiteral(" 고른 ") +
+             step.word + (yes ? QStringLiteral(", 확인 후 보냄") : QStringLiteral(", 확인하지 않아 보내지 않음")));
     return yes;
 }
 

@@ -124,8 +124,9 @@ struct OwnPressAsk {
 OwnPressVerdict JudgeOwnPress(const BoardKind& kind, const OwnOrderPointer& shown, const OwnOrderLoad& now,
                               const OwnPressAsk& ask = {});
 
-// What a state command chosen by hand (on an order a view shows by its number only, its own reply
-// shaped by a customer's text) does to where the order stands on its road.
+// What a state command does to where the order stands on its road: asked of one chosen by hand (on
+// an order a view shows by its number only, its own reply shaped by a customer's text), and of the
+// program's own command, by what it should leave.
 struct HandStep {
     enum class Kind {
         None,    // no state command
@@ -137,19 +138,25 @@ struct HandStep {
     QString to;
     QString word;  // the command as staff know it in a question: "수락", "준비완료"
 };
-// The states an order's own reply gives (each once, as the board shows them: a customer's text may
-// have typed some beside the server's) from which a step chosen by hand cannot follow, where a view
-// that showed the order plainly would offer no such step: an order refused, cancelled, not come or
-// finished moved on along its road (a cancelled order accepted), or one sent back a step (an order
-// ready accepted again); a finished order taken off the road; an order standing on the road past
-// its first step returned to it. Empty where the step follows every state the reply gives.
+// Whether a state (the server's word or the board's) is where the step leaves an order: the step's
+// state of the road (To, Return), or off the road (Leave); any state for no step.
+bool HandStepLeaves(const BoardKind& kind, const HandStep& step, const QString& state);
+// The states an order's own reply gives (each once, as the board shows them: the one it states, or
+// where a customer's text shaped it every state written in it, the typing among them) from which a
+// step chosen by hand cannot follow, where a view that showed the order plainly would offer no such
+// step: an order refused, cancelled, not come or finished moved on along its road (a cancelled
+// order accepted), or one sent back a step (an order ready accepted again); a finished order taken
+// off the road; an order standing on the road past its first step returned to it. Empty where the
+// step follows every state the reply gives.
 QStringList HandStepBlockedBy(const BoardKind& kind, const QString& reply, const HandStep& step);
 // The question staff answer before such a step goes, naming the state: "포장 1104번 주문은 지금 취소
-// 상태입니다.\r\n\r\n그래도 수락 처리하시겠습니까?" (several states: "… 지금 취소, 완료 상태로 보입니다. …").
+// 상태입니다.\r\n\r\n그래도 수락 처리하시겠습니까?" (several states: "… 지금 취소, 완료 상태로 보입니다. …";
+// none: "… 주문은 고객이 입력한 내용 때문에 지금 상태를 읽을 수 없습니다. …").
 QString HandStepQuestion(const BoardKind& kind, qint32 orderNo, const QStringList& states, const QString& word);
 // Whether such a step may go: at once where it follows every state the reply gives; otherwise
-// staff are asked (HandStepQuestion, through the one message box) and it goes on 예 only. The log
-// (`who`: the window's name) says what was asked and answered.
+// staff are asked (HandStepQuestion, through the one message box) and it goes on 예 only. The
+// question names the state only as a reply no customer's text shaped states it: of a shaped one it
+// says the state cannot be read. The log (`who`: the window's name) says what was asked and answered.
 bool HandStepConfirmed(const BoardKind& kind, qint32 orderNo, const QString& reply, const HandStep& step,
                        const QString& who);
 

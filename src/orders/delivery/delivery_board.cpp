@@ -18,6 +18,7 @@ const BoardKind& DeliveryBoardKind() {
                          QStringLiteral("거절"), QStringLiteral("출발"), QStringLiteral("완료")};
         k.countTags = {QStringLiteral("allcount"),   QStringLiteral("scount"),     QStringLiteral("ycount"),
                        QStringLiteral("ncounts"),    QStringLiteral("startcount"), QStringLiteral("finishcount")};
+        k.headFields = {QStringLiteral("DeliveryQuickSetting"), QStringLiteral("DeliveryYN")};
         k.boxFilter = {0, 1, 2, 3, 4, 5};
         k.refreshMs = 1000;
         k.minIntervalMs = 15000;

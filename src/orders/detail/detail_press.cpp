@@ -146,3 +146,41 @@ DetailPressVerdict JudgeDetailEdit(const BoardKind& kind, qint32 orderNo, const 
     return {DetailPress::Refused,
             namedOrder(kind, orderNo) + QStringLiteral("이 바뀌어 지금은 할 수 없습니다. ") + notDone};
 }
+
+void OwnCommandSet::add(const OwnCommandSet& later) {
+    if (later.step.kind != HandStep::Kind::None) step = later.step;
+    for (const QString& field : later.fields)
+        if (!fields.contains(field)) fields << field;
+    menu = menu || later.menu;
+}
+
+DetailPressVerdict JudgeBehindOwnCommands(const BoardKind& kind, qint32 orderNo, const QString& pressed,
+                                          const QString& reloaded, const OwnCommandSet& set, bool state,
+                                          const DetailEdit& edit) {
+    const QString notDone = edit.notDone.isEmpty() ? (state ? QStringLiteral("명령을 보내지 않았습니다.") : kNotSaved) : edit.notDone;
+    QStringList changed;
+    if (state) {
+        const OwnOrderPointer before = OwnOrderPointerOfReply(kind, orderNo, pressed);
+        const OwnOrderPointer after = OwnOrderPointerOfReply(kind, orderNo, reloaded);
+        // A reload that tells no state tells nothing of who moved the order.
+        if (after.state.isEmpty()) return {DetailPress::LoadFailed, kLoadFailedText};
+        const bool left = set.step.kind == HandStep::Kind::None
+                              ? OrderStateAgainst(BoardRoad(kind), before.state, after.state) == OrderStateMove::Same
+                              : HandStepLeaves(kind, set.step, after.state);
+        if (!left) return {DetailPress::Moved, OwnOrderMovedOnText(kind, orderNo, after.state)};
+        if (!set.fields.contains(QStringLiteral("phone")) && !SamePhoneWhereStated(before.phone, after.phone))
+            changed << QStringLiteral("연락처");
+        if (!set.fields.contains(QStringLiteral("regdate")) && !SameMomentWhereStated(before.time, after.time))
+            changed << QStringLiteral("접수일시");
+    }
+    // The fields the press sends back, but those the window's own commands wrote.
+    QList<SentField> sends;
+    for (SentField field : edit.sends) {
+        field.names.removeIf([&set](const QString& name) { return set.fields.contains(name); });
+        if (!field.names.isEmpty()) sends << field;
+    }
+    for (const QString& word : ChangedSentFields(pressed, reloaded, edit.wholeMenu && !set.menu, sends))
+        if (!changed.contains(word)) changed << word;
+    if (!changed.isEmpty()) return {DetailPress::Refused, changedText(kind, orderNo, changed, notDone)};
+    return {DetailPress::Go, {}};
+}

@@ -83,3 +83,27 @@ QStringList ChangedSentFields(const QString& shown, const QString& now, bool who
 // that showed it so (`shownLook`), where staff act by hand.
 DetailPressVerdict JudgeDetailEdit(const BoardKind& kind, qint32 orderNo, const QString& shown, bool shownLook,
                                    const OwnOrderLoad& now, const DetailEdit& edit);
+
+// What a detail window's own command set on its order (the server took it): where a state command
+// leaves the order (`step`), and the fields of the order's reply it wrote back. A press held behind
+// it is judged from there: the command is known by what it should leave.
+struct OwnCommandSet {
+    HandStep step = {};          // Kind::None: no state command
+    QStringList fields = {};     // the reply's fields it wrote back
+    bool menu = false;           // it wrote the menu back
+    // What a later command set as well: where it moved the order stands.
+    void add(const OwnCommandSet& later);
+};
+
+// A press held while the window's own commands ran (`set`, all of them since the press) is judged
+// by what they should have left: the window's reload after them (`reloaded`) against what the
+// window showed when the press was made (`pressed`), on what the press rests on: the order's state
+// (where `state`: the state the commands should leave, or the one shown where none moved it), its
+// phone and time, and the fields it sends back (`edit`: its sends, and the menu where it sends that
+// back), other than what the commands wrote. Anything else that moved was moved elsewhere before
+// the reload: nothing goes, and staff are told where the order stands or what changed, as a press
+// on an order changed elsewhere is. Both replies are the server's own for the number, read
+// plainly (no customer's text shaped either).
+DetailPressVerdict JudgeBehindOwnCommands(const BoardKind& kind, qint32 orderNo, const QString& pressed,
+                                          const QString& reloaded, const OwnCommandSet& set, bool state,
+                                          const DetailEdit& edit);

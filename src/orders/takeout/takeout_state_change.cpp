@@ -10,6 +10,7 @@
 #include "orders/board/polled_reloads.h"
 #include "orders/board/pos_handoff.h"
 #include "orders/takeout/takeout_board.h"
+#include "printing/print_guard.h"
 #include "state/link_mode.h"
 #include "state/main_surface.h"
 #include "state/program_state.h"
@@ -126,6 +127,9 @@ TakeoutStateChangeOutcome changeTakeoutState(int state, qint32 orderNo, const QS
         body.add(QStringLiteral("YNt"), row->code).add(QStringLiteral("reason"), dialog ? dialog->reason : row->reason);
         if (row->cancelPassword) body.addSecret(QStringLiteral("cancelpw"), g_Shell.g_PgCancelPW);
         body.add(QStringLiteral("zzimnum"), orderNo);
+        // Noted before it goes: should the server take it and the program end before the next
+        // poll, that poll still owes the order the slips of the step it left.
+        HandMoveNote note(0, orderNo, view.from, TakeoutHandStep(state).to);
         const ServerReply reply =
             ServerPost(dialog ? dialog->traceLabel : QStringLiteral("상태_변경"), QStringLiteral("/Admin/TOstatechangeYN.php"),
                        body, kStateChannel);
@@ -140,11 +144,13 @@ TakeoutStateChangeOutcome changeTakeoutState(int state, qint32 orderNo, const QS
             return out;
         }
         if (outcome == WriteOutcome::Refused) {
+            note.refused();
             tellStarter(starter, orderNo, row->word + QStringLiteral(" 실패, 잠시후 다시 이용해주세요."), MsgIcon::None);
             return out;
         }
         const std::optional<QString> message = GatewayMessage(reply.text);
         if (message && !message->contains(QStringLiteral("성공"))) {
+            note.refused();
             tellStarter(starter, orderNo, *message, MsgIcon::Exclamation);
             out.gateway = true;
             return out;

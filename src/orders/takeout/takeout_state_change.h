@@ -47,6 +47,9 @@ struct TakeoutStateChangeView {
     // The order's load its caller made just before (the board's check of its row): a hand-off
     // that follows no change (paying in link mode) hands it over instead of loading again.
     const PosHandoffLoad* checked = nullptr;
+    // Where staff's press found the order (its own reply's state, "" where none was checked): a
+    // change that moves it on keeps that step for the polls (HandMoveNote).
+    QString from;
 };
 
 // What an open takeout board lends to a change started elsewhere (the poller's automatic

@@ -1,9 +1,15 @@
 #include "common/tagged_reply.h"
 #include "orders/board/board_list_load.h"
 
+#include "fake_server/endpoints_delivery.h"
+#include "fake_server/endpoints_reservation.h"
 #include "fake_server/endpoints_takeout.h"
+#include "fake_server/endpoints_waiting.h"
 #include "orders/board/board_kind.h"
+#include "orders/delivery/delivery_board.h"
+#include "orders/reservation/reservation_board.h"
 #include "orders/takeout/takeout_board.h"
+#include "orders/waiting/waiting_board.h"
 #include "support/fake_server_folder.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +64,67 @@ TEST(PlanRowMoves, MovesFewRowsIntoTheNewOrderOrNone) {
     }
 }
 
-class BoardListLoad : public FakeServerFolder {};
+class BoardListLoad : public FakeServerFolder {
+protected:
+    QString list(const BoardKind& kind, int entry) {
+        BoardFilter filter;
+        filter.state = entry;
+        const ServerReply reply = GetWinHttp(server.baseUrl() + kind.listPath, BoardListBody(kind, filter));
+        EXPECT_TRUE(reply.ok());
+        return reply.text;
+    }
+    static bool whole(const BoardKind& kind, const QString& list, int entry) {
+        QString head;
+        QList<QStringView> records;
+        ForEachListRecord(
+            list,
+            [&records](QStringView record) {
+                records.append(record);
+                return true;
+            },
+            &head);
+        return BoardListWhole(kind, list, head, records, entry);
+    }
+};
+
+// A list is applied only as the server wrote it to its end. On each board the list of every
+// state filter is whole as the server writes it, and so is a list of no orders (the store
+// really has none: the board empties); every cut of a list short of its end, inside a count or
+// a record or between two of them, is not.
+TEST_F(BoardListLoad, OnlyAListThatReachedItsEndIsWhole) {
+    server.withStore([](FakeStore& s) { SetWaitingFakeEntries(s, 4); });
+    const BoardKind* const kinds[] = {&ReservationBoardKind(), &TakeoutBoardKind(), &WaitingBoardKind(),
+                                      &DeliveryBoardKind()};
+    for (const BoardKind* kind : kinds) {
+        SCOPED_TRACE(kind->formName.toStdString());
+        for (int entry = 0; entry < kind->selectWords.size(); ++entry)
+            EXPECT_TRUE(whole(*kind, list(*kind, entry), entry)) << kind->selectWords[entry].toStdString();
+        const QString all = list(*kind, 0);
+        ASSERT_GE(ListRecordsIn(all), 3);
+        for (qsizetype end = 0; end < all.size(); ++end)
+            if (whole(*kind, all.left(end), 0)) ADD_FAILURE() << "judged whole: " << all.left(end).toStdString();
+    }
+    // A switch the board reads from the head, written after the records, broken off in its value.
+    const std::string deliveries = DeliveryBoardKind().listPath.toStdString();
+    server.setFieldOrder(deliveries, FieldOrder{FieldOrder::Kind::Moved, "DeliveryYN", -1, {}});
+    const QString switchLast = list(DeliveryBoardKind(), 0);
+    ASSERT_TRUE(whole(DeliveryBoardKind(), switchLast, 0));
+    EXPECT_FALSE(whole(DeliveryBoardKind(), switchLast.left(switchLast.lastIndexOf(QStringLiteral("]DeliveryYN"))), 0));
+    server.setFieldOrder(deliveries, FieldOrder{});
+
+    server.withStore([](FakeStore& s) {
+        TakeoutFake(s).orders.clear();
+        TakeoutFake(s).sampled = true;
+        DeliveryFake(s).orders.clear();
+        ReservationFake(s).reservations.clear();
+        WaitingFake(s).entries.clear();
+    });
+    for (const BoardKind* kind : kinds) {
+        const QString none = list(*kind, 0);
+        EXPECT_EQ(ListRecordsIn(none), 0);
+        EXPECT_TRUE(whole(*kind, none, 0)) << none.toStdString();
+    }
+}
 
 // A record a customer's memo shaped (thousands of fields typed into it cost a formatting each) is
 // formatted once for its row and what it states of its order, and not again while a later whole

@@ -46,6 +46,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace held_press_test {
@@ -166,20 +167,6 @@ protected:
         for (const HeldCase& c : kCases) c.unload();
         LinkBoardFolder::TearDown();
     }
-    // The values of `key` the path was asked with since request `from`.
-    QStringList sentSince(const std::string& path, const std::string& key, size_t from) const {
-        QStringList sent;
-        const std::vector<FakeRequest> requests = server.requests();
-        for (size_t i = from; i < requests.size(); ++i)
-            if (requests[i].path == path) sent << QString::fromStdString(requests[i].field(key));
-        return sent;
-    }
-    QStringList spooled() const {
-        QStringList out;
-        for (const QString& f : QDir(path(QStringLiteral("prn_job"))).entryList(QDir::Files, QDir::Name))
-            out << ParseSpoolJobName(f).orderNo;
-        return out;
-    }
     // The hand-off files the POS program was given since the last look, taken away.
     int takeHandoffs() {
         int taken = 0;
@@ -201,16 +188,25 @@ protected:
         if (link) linkMode();
         server.withStore(orders);
         board = open();
-        board->resize(1022, 654);
-        board->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(board));
-        board->chk전체->setChecked(true);
-        board->cob상태->setCurrentIndex(0);
-        ASSERT_TRUE(board->forceLoad(0));
-        ASSERT_GE(board->SPR->maxRows(), 5);
+        ASSERT_NO_FATAL_FAILURE(showLoaded(board, 5));
         LetQueuedLinkCommandsGo();
         takeHandoffs();
         boxes.box.reset();
+    }
+    // Closes every detail window once it showed its order, noting the order it loaded (the last
+    // load of the road's since request `from`) in `opened`.
+    std::unique_ptr<QTimer> closeDetails(const OwnOrderRoad& own, size_t from, QStringList& opened) const {
+        auto closer = std::make_unique<QTimer>();
+        closer->setInterval(1);
+        QObject::connect(closer.get(), &QTimer::timeout, [this, &own, from, &opened] {
+            auto* dialog = dynamic_cast<OrderDetailForm*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->loadAnswered() || dialog->picWait->isVisible() || UserRequestScope::isBlocked(dialog)) return;
+            const QStringList loads = sentSince(own.detailPath.toStdString(), own.numberKey.toStdString(), from);
+            opened << loads.value(loads.size() - 1);
+            dialog->close();
+        });
+        closer->start();
+        return closer;
     }
     static QString selected(OrderBoardForm* board) {
         const int row = board->commandRow();
@@ -237,18 +233,8 @@ TEST_F(HeldPress, APressMadeWhileTheBoardWaitsIsCarriedOutOnItsOrderOrTold) {
         const QStringList spooledBefore = spooled();
         const size_t from = server.requests().size();
 
-        // Every detail window that opens is closed once it showed its order, and its order kept.
         QStringList opened;
-        QTimer closer;
-        closer.setInterval(1);
-        QObject::connect(&closer, &QTimer::timeout, [&] {
-            auto* dialog = dynamic_cast<OrderDetailForm*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->loadAnswered() || dialog->picWait->isVisible() || UserRequestScope::isBlocked(dialog)) return;
-            const QStringList loads = sentSince(own.detailPath.toStdString(), own.numberKey.toStdString(), from);
-            opened << loads.value(loads.size() - 1);
-            dialog->close();
-        });
-        closer.start();
+        const std::unique_ptr<QTimer> closer = closeDetails(own, from, opened);
 
         // A chosen (its tick, on the waiting board), then the first command.
         ClickGridCellThroughWindow(board->SPR, c.aColumn, 2);
@@ -266,7 +252,7 @@ TEST_F(HeldPress, APressMadeWhileTheBoardWaitsIsCarriedOutOnItsOrderOrTold) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         ASSERT_TRUE(during);
         CarryOutHeldInput();
-        closer.stop();
+        closer->stop();
         ++tried;
 
         // What went, in turn: the first command's order (none for 적用), then B's unless it left.
@@ -321,19 +307,83 @@ TEST_F(HeldPress, APressMadeWhileTheBoardWaitsIsCarriedOutOnItsOrderOrTold) {
 }
 
 
+// A double click on any cell of a row (the phone's opens on one click already) made while the board
+// waits for its reload is an opening at its turn, on the order it was made on, as with no wait.
+TEST_F(HeldPress, ADoubleClickHeldInAWaitOpensItsOrder) {
+    const struct {
+        const char* name;
+        std::function<OrderBoardForm*()> open;
+        std::function<void()> unload;
+        std::function<void(FakeStore&)> orders;
+        int column;  // a cell whose one click only selects
+    } boards[] = {
+        {"takeout", kTakeout, kTakeoutGone, takeoutAccepted, TakeoutCol::Customer},
+        {"delivery", kDelivery, kDeliveryGone, deliveryWaiting, DeliveryCol::Address},
+        {"reservation", kReservation, kReservationGone, reservationsConfirmed, ReservationCol::Customer},
+        {"waiting", kWaiting, kWaitingGone, waitingRegistered, WaitingCol::Queue},
+    };
+    int tried = 0, opened = 0;
+    for (const auto& b : boards) {
+        for (const bool waits : {false, true}) {
+            SCOPED_TRACE(std::string(b.name) + (waits ? " (held)" : " (no wait)"));
+            OrderBoardForm* board = nullptr;
+            ASSERT_NO_FATAL_FAILURE(openCase(nullptr, b.open, false, b.orders, board));
+            const QString clicked = board->SPR->text(1, 4);
+            const OwnOrderRoad& own = board->kind().own;
+            const size_t from = server.requests().size();
+            QStringList loaded;
+            const std::unique_ptr<QTimer> closer = closeDetails(own, from, loaded);
+            ClickGridCellThroughWindow(board->SPR, b.column, 1);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+            if (waits) {
+                bool during = false;
+                DuringRequest(server, board->kind().listPath.toStdString(), [&] {
+                    during = true;
+                    DoubleClickGridCellThroughWindow(board->SPR, b.column, 4);
+                });
+                ClickThroughWindow(board->CMD[0]);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+                ASSERT_TRUE(during);
+                CarryOutHeldInput();
+                ++tried;
+            } else {
+                DoubleClickGridCellThroughWindow(board->SPR, b.column, 4);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+            }
+            ASSERT_TRUE(PumpUntil([&] { return !QApplication::activeModalWidget() && !HeldInput::anyHolding() && !board->loading(); }));
+            closer->stop();
+            // The window opened once, on the order double-clicked.
+            EXPECT_EQ(loaded, QStringList{clicked}) << loaded.join(u' ').toStdString();
+            EXPECT_EQ(selected(board), clicked);
+            EXPECT_TRUE(boxes.box.texts().isEmpty()) << boxes.box.texts().join(u'|').toStdString();
+            if (waits && loaded == QStringList{clicked}) ++opened;
+            b.unload();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    std::cout << "[ held presses ] " << tried << " double clicks held in a board's wait: " << opened << " opened their order"
+              << std::endl;
+    EXPECT_EQ(opened, tried);
+}
+
+
 // A press held behind the board's own command on the same order goes where that command left the
 // order (준비완료, then 포장픽업 pressed during its reload: both go), as the board's own move is no
 // move made elsewhere; the same command pressed twice meanwhile goes once and the second is said.
+// The command is known by what it should leave: an order another device set back to 접수 before
+// the reload is a move made elsewhere, and the held 포장픽업 is told, not sent.
 TEST_F(HeldPress, APressHeldBehindTheBoardsOwnCommandOnItsOrderGoesFromWhereThatLeftIt) {
     struct Case {
         const char* name;
         int second;
+        bool setBack;      // another device sets the order back to 접수 before the reload
         QStringList sent;  // the states sent, in turn
-        bool told;
+        const char* told;  // the state the box names ("" none)
     };
     const Case cases[] = {
-        {"준비완료 then 포장픽업", 7, {QStringLiteral("H"), QStringLiteral("PU")}, false},
-        {"준비완료 twice", 5, {QStringLiteral("H")}, true},
+        {"준비완료 then 포장픽업", 7, false, {QStringLiteral("H"), QStringLiteral("PU")}, ""},
+        {"준비완료 twice", 5, false, {QStringLiteral("H")}, "준비"},
+        {"준비완료 then 포장픽업, set back elsewhere", 7, true, {QStringLiteral("H")}, "접수"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -346,6 +396,11 @@ TEST_F(HeldPress, APressHeldBehindTheBoardsOwnCommandOnItsOrderGoesFromWhereThat
         bool during = false;
         DuringRequest(server, board->kind().listPath.toStdString(), [&] {
             during = true;
+            if (c.setBack)
+                server.withStore([&](FakeStore& s) {
+                    for (TakeoutFakeOrder& o : TakeoutFake(s).orders)
+                        if (QString::number(o.num) == a) o.state = "접수";
+                });
             ClickThroughWindow(board->CMD[c.second]);
         });
         ClickThroughWindow(board->CMD[5]);
@@ -355,8 +410,10 @@ TEST_F(HeldPress, APressHeldBehindTheBoardsOwnCommandOnItsOrderGoesFromWhereThat
         EXPECT_EQ(sentSince("/Admin/TOstatechangeYN.php", "zzimnum", from), QStringList(c.sent.size(), a));
         EXPECT_EQ(sentSince("/Admin/TOstatechangeYN.php", "YNt", from), c.sent);
         const QStringList texts = boxes.box.texts();
-        if (c.told)
-            EXPECT_TRUE(texts.size() == 1 && texts[0].contains(a + QStringLiteral("번")) && texts[0].contains(QStringLiteral("준비")))
+        if (*c.told)
+            EXPECT_TRUE(texts.size() == 1 && texts[0].contains(a + QStringLiteral("번")) &&
+                        texts[0].contains(QString::fromUtf8(c.told)) &&
+                        texts[0].contains(PressCaption(board->CMD[c.second]->text())))
                 << texts.join(u'|').toStdString();
         else
             EXPECT_TRUE(texts.isEmpty()) << texts.join(u'|').toStdString();
@@ -412,6 +469,9 @@ TEST_F(HeldPress, ASequenceHeldInOneWaitActsAsItWouldWithNoWait) {
         {"waiting: a tick set during 적용's reload stays for the press after the wait", kWaiting, kWaitingGone, false,
          waitingRegistered, WaitingCol::Queue, "c1 p0", Wait::Reload, "t3 p4 t5", "p5", Sent::WaitingStates,
          "3:호출 5:완료"},
+        {"waiting: a tick set again after a held 호출 took it stays for the press after the wait", kWaiting, kWaitingGone, false,
+         waitingRegistered, WaitingCol::Queue, "c1 p0", Wait::Reload, "t3 p4 t3", "p5", Sent::WaitingStates,
+         "3:호출 3:완료"},
         {"link takeout: click, Down, 계산완료 during 계산완료's own load", kTakeout, kTakeoutGone, true, takeoutAccepted,
          TakeoutCol::Customer, "c1 p6", Wait::Own, "c3 d p6 u u p6", "", Sent::OwnLoads, "1 4 2"},
         {"link reservation: click, Down, 출고증; Up, 전표출력 during 적용's reload", kReservation, kReservationGone, true,
@@ -705,6 +765,124 @@ TEST_F(HeldPress, ADetailWindowsPressHeldBehindItsOwnCommandGoesFromWhereThatLef
     std::cout << "[ held presses ] " << tried << " presses held behind a detail window's own command: " << carriedOut
               << " carried out from where it left the order, " << told << " told in a box" << std::endl;
     EXPECT_EQ(carriedOut + told, tried);
+    EXPECT_TRUE(server.violations().empty());
+}
+
+// A button of a detail window of kind W.
+template <class W, QPushButton* W::*B>
+QAbstractButton* buttonOf(OrderDetailForm* d) {
+    return static_cast<W*>(d)->*B;
+}
+
+// Another device's change to one order of a kind's store.
+template <class Order>
+std::function<void(FakeStore&)> changeOrder(std::vector<Order>& (*orders)(FakeStore&), long long num,
+                                            std::function<void(Order&)> change) {
+    return [orders, num, change](FakeStore& s) {
+        for (Order& o : orders(s))
+            if (o.num == num) change(o);
+    };
+}
+std::vector<TakeoutFakeOrder>& takeoutOrders(FakeStore& s) { return TakeoutFake(s).orders; }
+std::vector<DeliveryFakeOrder>& deliveryOrders(FakeStore& s) { return DeliveryFake(s).orders; }
+std::vector<ReservationFakeRecord>& reservations(FakeStore& s) { return ReservationFake(s).reservations; }
+
+// A detail window's own command is known by what it should leave. Another device moves the order
+// between the window's write and the reload after it (its state set back, a field the held press
+// sends back set otherwise): the reload is no longer what the window's command left, so the press
+// held behind it sends nothing, and a box names the button and the order. A state command and a
+// field edit, on two kinds of window each.
+TEST_F(HeldPress, AMoveMadeElsewhereBeforeADetailWindowsReloadRefusesThePressHeldBehindItsCommand) {
+    struct Case {
+        const char* name;
+        std::function<OrderDetailForm*()> open;  // the window on its order, settled, boxes readied
+        QAbstractButton* (*first)(OrderDetailForm*);
+        std::string firstPath;
+        QAbstractButton* (*held)(OrderDetailForm*);
+        std::string heldPath;
+        const BoardKind& kind;                       // whose road the window reloads its order by
+        std::function<void(FakeStore&)> elsewhere;  // what another device does before that reload
+        QString told;                                // what the box says moved
+    };
+    // The window on its order, settled, with what staff chose in its boxes.
+    const auto opened = []<class W>(W* d, qint32 num, const auto& choose) {
+        d->g_MemberID = num;
+        d->m_FirstActivated = true;
+        d->setProperty("num", num);
+        d->show();
+        d->Form_Activate();
+        Settled(d);
+        choose(d);
+        return static_cast<OrderDetailForm*>(d);
+    };
+    const Case cases[] = {
+        {"takeout: 포장픽업 held behind 준비완료, set back to 접수 elsewhere", [&] { return opened(new frm포장_수정, 1004, [](auto*) {}); },
+         buttonOf<frm포장_수정, &frm포장_수정::cmd준비완료>, "/Admin/TOstatechangeYN.php",
+         buttonOf<frm포장_수정, &frm포장_수정::cmd포장픽업>, "/Admin/TOstatechangeYN.php", TakeoutBoardKind(),
+         changeOrder<TakeoutFakeOrder>(takeoutOrders, 1004, [](TakeoutFakeOrder& o) { o.state = "접수"; }),
+         QStringLiteral("접수")},
+        {"takeout: 결제방법 held behind the 매장 save, 기타 set elsewhere",
+         [&] {
+             return opened(new frm포장_수정, 1003, [](frm포장_수정* d) {
+                 d->cob유형->setCurrentIndex(1);
+                 d->cob결제->setCurrentIndex(0);
+             });
+         },
+         buttonOf<frm포장_수정, &frm포장_수정::Command12>, "/Admin/toeditwhere.php",
+         buttonOf<frm포장_수정, &frm포장_수정::Command11>, "/Admin/toeditpay.php", TakeoutBoardKind(),
+         changeOrder<TakeoutFakeOrder>(takeoutOrders, 1003, [](TakeoutFakeOrder& o) { o.fields["pay"] = "2"; }),
+         QStringLiteral("결제방법")},
+        {"delivery: 완료 held behind 출발, set back to 수락 elsewhere",
+         [&] {
+             return opened(new frm배달_수정, 2003, [](frm배달_수정* d) { d->chk배달출발완료->setChecked(false); });
+         },
+         buttonOf<frm배달_수정, &frm배달_수정::cmd배달출발>, "/Admin/deliverystatechangeYN.php",
+         buttonOf<frm배달_수정, &frm배달_수정::cmd배달완료>, "/Admin/deliverystatechangeYN.php", DeliveryBoardKind(),
+         changeOrder<DeliveryFakeOrder>(deliveryOrders, 2003, [](DeliveryFakeOrder& o) { o.state = "수락"; }),
+         QStringLiteral("수락")},
+        {"reservation: 좌석 held behind the 고객명 save, another seat set elsewhere",
+         [&] {
+             return opened(new frm예약_수정, 2002, [](frm예약_수정* d) {
+                 d->txt고객명->setText(QStringLiteral("새이름"));
+                 d->Text1->setText(QStringLiteral("A-3"));
+             });
+         },
+         buttonOf<frm예약_수정, &frm예약_수정::Command11>, "/Admin/zzimedit.php",
+         buttonOf<frm예약_수정, &frm예약_수정::Command2>, "/Admin/zzimedittable.php", ReservationBoardKind(),
+         changeOrder<ReservationFakeRecord>(reservations, 2002, [](ReservationFakeRecord& r) { r.fields["table"] = "B-9"; }),
+         QStringLiteral("좌석")},
+    };
+    int tried = 0, told = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.withStore(takeoutAccepted);
+        OrderDetailForm* d = c.open();
+        const qint32 num = d->property("num").toInt();
+        boxes.box.reset();
+        const int before = server.requestCount(c.heldPath);
+        bool during = false;
+        DuringRequest(server, c.firstPath, [&] {
+            during = true;
+            server.changeBeforeNext(c.kind.own.detailPath.toStdString(), c.elsewhere);
+            QTest::mouseClick(c.held(d), Qt::LeftButton);
+        });
+        QTest::mouseClick(c.first(d), Qt::LeftButton);
+        ASSERT_TRUE(PumpUntil([&] { return during && !UserRequestScope::isBlocked(d) && !HeldInput::anyHolding(); }));
+        ++tried;
+        // Only the window's own command went.
+        const int sent = server.requestCount(c.heldPath) - before - (c.heldPath == c.firstPath ? 1 : 0);
+        EXPECT_EQ(sent, 0);
+        const QStringList texts = boxes.box.texts();
+        const QString caption = PressCaption(c.held(d)->text());
+        const bool named = texts.size() == 1 && texts[0].contains(caption) &&
+                           texts[0].contains(QStringLiteral(" %1번").arg(num)) && texts[0].contains(c.told);
+        EXPECT_TRUE(named) << texts.join(u'|').toStdString();
+        told += named && sent == 0 ? 1 : 0;
+        delete d;
+    }
+    std::cout << "[ held presses ] " << tried << " presses held behind a detail window's own command, the order moved elsewhere "
+              << "before its reload: " << told << " told in a box, nothing sent" << std::endl;
+    EXPECT_EQ(told, tried);
     EXPECT_TRUE(server.violations().empty());
 }
 

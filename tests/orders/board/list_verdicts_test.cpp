@@ -422,9 +422,11 @@ TEST_F(ListVerdicts, ANumberWrittenOtherwiseShowsNoTypedValue) {
             // server ends that field, and reads whole.
             t.fields["zzmemo"] = "x]zzmemo</menurzzs><menurzzs>" + forged + "zzmemo[x";
             server.withStore([&](FakeStore& st) { b.write(st, {v, t}); });
-            // No count in the list's head.
+            // No count in the list's head to compare its records with (only the count of new
+            // entries, which every list gives).
             std::vector<std::string> counts;
-            for (const QString& tag : b.kind.countTags) counts.push_back(tag.toStdString());
+            for (const QString& tag : b.kind.countTags)
+                if (tag != b.kind.countTags.value(b.kind.newCountBox)) counts.push_back(tag.toStdString());
             server.setFieldOrder(b.kind.listPath.toStdString(), FieldOrder{FieldOrder::Kind::Own, {}, 0, counts, false});
             OrderBoardForm* board = load(b, 0);
             qint64 total = 0;

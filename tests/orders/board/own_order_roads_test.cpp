@@ -1158,67 +1158,76 @@ TEST_F(OwnOrderRoads, AChoiceByHandOnAnOrderCancelledElsewhereSendsNothing) {
 }
 
 // A step chosen by hand that cannot follow the state the view shows: an order cancelled before its
-// window opened (its reply, shaped, shows 취소) is accepted by hand. Staff are asked first, the
-// state named; on 아니오 nothing is sent, on 예 the command goes once. From every board's detail
-// window, and from the row of a board that changes states itself.
+// window opened (its reply, shaped, gives 취소), or one at its first step whose customer typed a
+// finished state into the text that shaped it, is accepted by hand. Staff are asked first; the
+// state is not named, as any state a shaped reply gives may be the customer's typing. On 아니오
+// nothing is sent, on 예 the command goes once. From every board's detail window, and from the row
+// of a board that changes states itself.
 TEST_F(OwnOrderRoads, AStepByHandThatCannotFollowTheStateShownAsksFirst) {
     const char* const words[] = {"수락", "수락", "수락", "호출"};
+    const char* const firstStep[] = {"대기", "대기", "S", "접수"};
+    const struct {
+        const char* name;
+        bool typed;  // the server's state is the first step; the text types a finished one
+    } stands[] = {{"cancelled", false}, {"a finished state typed", true}};
     int asked = 0, heldBack = 0, sentOnYes = 0;
-    for (const ByHand& c : kByHand) {
-        const RoadCase& b = kBoards[c.board];
-        SCOPED_TRACE(b.name);
-        const int num = forgerOf(b);
-        const QString number = QString::number(num);
-        server.withStore([&](FakeStore& f) {
-            b.store.setField(f, num, c.field, kShapingText);
-            b.store.setState(f, num, kCancelled[c.board].state);
-        });
-        const QString question = HandStepQuestion(b.kind, num, {QString::fromUtf8(kCancelled[c.board].shown)},
-                                                  QString::fromUtf8(words[c.board]));
-        OrderBoardForm* board = open(b, 0);
-        int row = board->SPR->findRow(1, number);
-        ASSERT_GT(row, 0);
-        ASSERT_TRUE(board->needsLookRow(row));
-        for (const MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
-            SCOPED_TRACE(answer == MsgResult::Yes ? "예" : "아니오");
-            const int writes = server.requestCount(c.write);
-            QStringList texts;
-            const bool clicked = onDetailWindow(board, b.selectColumn, row, [&](OrderDetailForm* dialog) {
-                auto* button = dialog->findChild<QPushButton*>(QString::fromUtf8(c.command));
-                ASSERT_TRUE(button && button->isVisible() && button->isEnabled());
-                boxes.box.answers = {answer};
-                QTest::mouseClick(button, Qt::LeftButton);
-                texts = boxes.box.texts();
+    for (const auto& stand : stands) {
+        for (const ByHand& c : kByHand) {
+            const RoadCase& b = kBoards[c.board];
+            SCOPED_TRACE(testing::Message() << b.name << ", " << stand.name);
+            const int num = forgerOf(b);
+            const QString number = QString::number(num);
+            const char* state = stand.typed ? firstStep[c.board] : kCancelled[c.board].state;
+            server.withStore([&](FakeStore& f) {
+                b.store.setField(f, num, c.field, kShapingText + (stand.typed ? " YN[완료]YN" : ""));
+                b.store.setState(f, num, state);
             });
-            ASSERT_TRUE(clicked);
-            ASSERT_FALSE(texts.isEmpty());
-            EXPECT_EQ(texts.first(), question);
-            asked += texts.first() == question;
-            const int sent = server.requestCount(c.write) - writes;
-            EXPECT_EQ(sent, answer == MsgResult::Yes ? 1 : 0);
-            (answer == MsgResult::Yes ? sentOnYes : heldBack) += sent == (answer == MsgResult::Yes ? 1 : 0);
-            server.withStore([&](FakeStore& f) { b.store.setState(f, num, kCancelled[c.board].state); });
-            row = board->SPR->findRow(1, number);
-            ASSERT_GT(row, 0);
-        }
-        if (c.rowCommand >= 0) {
-            EXPECT_TRUE(board->forceLoad(0));
-            row = board->SPR->findRow(1, number);
+            const QString question = HandStepQuestion(b.kind, num, {}, QString::fromUtf8(words[c.board]));
+            OrderBoardForm* board = open(b, 0);
+            int row = board->SPR->findRow(1, number);
             ASSERT_GT(row, 0);
             ASSERT_TRUE(board->needsLookRow(row));
-            boxes.box.reset();
-            boxes.box.answers = {MsgResult::No};
-            EXPECT_EQ(command(b, board, row, c.rowCommand), 0);
-            EXPECT_EQ(boxes.box.texts(), QStringList{question});
-            boxes.box.reset();
-            EXPECT_EQ(command(b, board, row, c.rowCommand), 1);
-            EXPECT_EQ(boxes.box.texts().value(0), question);
+            for (const MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
+                SCOPED_TRACE(answer == MsgResult::Yes ? "예" : "아니오");
+                const int writes = server.requestCount(c.write);
+                QStringList texts;
+                const bool clicked = onDetailWindow(board, b.selectColumn, row, [&](OrderDetailForm* dialog) {
+                    auto* button = dialog->findChild<QPushButton*>(QString::fromUtf8(c.command));
+                    ASSERT_TRUE(button && button->isVisible() && button->isEnabled());
+                    boxes.box.answers = {answer};
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    texts = boxes.box.texts();
+                });
+                ASSERT_TRUE(clicked);
+                ASSERT_FALSE(texts.isEmpty());
+                EXPECT_EQ(texts.first(), question);
+                asked += texts.first() == question;
+                const int sent = server.requestCount(c.write) - writes;
+                EXPECT_EQ(sent, answer == MsgResult::Yes ? 1 : 0);
+                (answer == MsgResult::Yes ? sentOnYes : heldBack) += sent == (answer == MsgResult::Yes ? 1 : 0);
+                server.withStore([&](FakeStore& f) { b.store.setState(f, num, state); });
+                row = board->SPR->findRow(1, number);
+                ASSERT_GT(row, 0);
+            }
+            if (c.rowCommand >= 0) {
+                EXPECT_TRUE(board->forceLoad(0));
+                row = board->SPR->findRow(1, number);
+                ASSERT_GT(row, 0);
+                ASSERT_TRUE(board->needsLookRow(row));
+                boxes.box.reset();
+                boxes.box.answers = {MsgResult::No};
+                EXPECT_EQ(command(b, board, row, c.rowCommand), 0);
+                EXPECT_EQ(boxes.box.texts(), QStringList{question});
+                boxes.box.reset();
+                EXPECT_EQ(command(b, board, row, c.rowCommand), 1);
+                EXPECT_EQ(boxes.box.texts().value(0), question);
+            }
+            DismissShownNotice();
+            b.unload();
         }
-        DismissShownNotice();
-        b.unload();
     }
-    std::cout << "[ by hand ] " << asked << " steps that could not follow the state shown asked first: " << heldBack
-              << " sent nothing on 아니오, " << sentOnYes << " sent once on 예" << std::endl;
+    std::cout << "[ by hand ] " << asked << " steps that could not follow a state a shaped reply gave asked first, naming none: "
+              << heldBack << " sent nothing on 아니오, " << sentOnYes << " sent once on 예" << std::endl;
 }
 
 // A board's own command is no move made elsewhere. The waiting board's 접수 view calls an entry:

@@ -206,6 +206,9 @@ TEST(OwnOrder, AStepByHandThatCannotFollowTheStateShownIsNamed) {
     EXPECT_EQ(HandStepBlockedBy(ReservationBoardKind(), cancelled, {K::To, QStringLiteral("Y"), {}}), QStringList{QStringLiteral("취소")});
     EXPECT_EQ(HandStepQuestion(takeout, 1104, {QStringLiteral("취소")}, QStringLiteral("수락")),
               QStringLiteral("포장 1104번 주문은 지금 취소 상태입니다.\r\n\r\n그래도 수락 처리하시겠습니까?"));
+    // Of a shaped reply, whose states may be typed, none is named.
+    EXPECT_EQ(HandStepQuestion(takeout, 1101, {}, QStringLiteral("준비완료")),
+              QStringLiteral("포장 1101번 주문은 고객이 입력한 내용 때문에 지금 상태를 읽을 수 없습니다.\r\n\r\n그래도 준비완료 처리하시겠습니까?"));
 }
 
 // A board row's press on a load that came back with `reply` (whole by the caller's word).

@@ -1108,4 +1108,68 @@ TEST_F(DetailWindowPress, TheVerdictOnThePressLoad) {
     }
 }
 
+// A press held behind the window's own commands, judged by what those commands should have left:
+// the window's reload after them against what it showed at the press, on what the press rests on.
+// What the commands set is theirs; anything else that moved was moved elsewhere.
+TEST_F(DetailWindowPress, ThePressHeldBehindTheWindowsOwnCommandsKnowsThemByWhatTheyLeave) {
+    const BoardKind& kind = DeliveryBoardKind();
+    const auto detail = [&](const char* state, const std::function<void(DeliveryFakeOrder&)>& change = {}) {
+        // The order as the reply shows it, the store left as it was.
+        QString reply;
+        server.withStore([&](FakeStore& s) {
+            for (DeliveryFakeOrder& o : DeliveryFake(s).orders) {
+                if (o.num != 2003) continue;
+                const DeliveryFakeOrder kept = o;
+                o.state = state;
+                if (change) change(o);
+                reply = QString::fromStdString(DeliveryFakeDetail(s, "2003"));
+                o = kept;
+            }
+        });
+        return reply;
+    };
+    const QString pressed = detail("수락");
+    const auto phone = [](DeliveryFakeOrder& o) { o.fields["phone"] = "01043218765"; };
+    const auto address = [](DeliveryFakeOrder& o) { o.fields["address"] = "서울시 중구 을지로 5"; };
+    const OwnCommandSet departed{.step = DeliveryHandStep(DeliveryCommand::Depart)};
+    const OwnCommandSet addressSaved{.fields = {QStringLiteral("address"), QStringLiteral("addressPlus")}};
+    const OwnCommandSet timeSaved{.fields = {QStringLiteral("deliveryregdate"), QStringLiteral("deliverytime")}};
+    const DetailEdit stateCommand{};
+    const DetailEdit addressEdit{.sends = {{QStringLiteral("주소"), {QStringLiteral("address"), QStringLiteral("addressPlus")}}}};
+    const QString reloadedDeparted = detail("출발");
+    const struct {
+        const char* name;
+        QString reloaded;
+        OwnCommandSet set;
+        bool state;
+        DetailEdit edit;
+        DetailPress press;
+        QString told;
+    } cases[] = {
+        {"a state command where 출발 left it", reloadedDeparted, departed, true, stateCommand, DetailPress::Go, {}},
+        {"a state command, set back elsewhere", detail("수락"), departed, true, stateCommand, DetailPress::Moved,
+         QStringLiteral("배달 2003번 주문은 이미 수락 상태입니다.")},
+        {"a state command, cancelled elsewhere", detail("취소"), departed, true, stateCommand, DetailPress::Moved,
+         QStringLiteral("배달 2003번 주문은 이미 취소 상태입니다.")},
+        {"a state command behind an edit, moved elsewhere", detail("출발", address), addressSaved, true, stateCommand,
+         DetailPress::Moved, QStringLiteral("배달 2003번 주문은 이미 출발 상태입니다.")},
+        {"a state command, its phone edited elsewhere", detail("출발", phone), departed, true, stateCommand, DetailPress::Refused,
+         QStringLiteral("배달 2003번 주문의 연락처가 바뀌어 명령을 보내지 않았습니다. 바뀐 내용을 확인한 뒤 다시 눌러주세요.")},
+        {"a state command, the reload cut before its state",
+         reloadedDeparted.left(reloadedDeparted.indexOf(QStringLiteral("YN["))), departed, true, stateCommand,
+         DetailPress::LoadFailed, kLoadFailedText},
+        {"an edit of what the window's own edit wrote", detail("수락", address), addressSaved, false, addressEdit,
+         DetailPress::Go, {}},
+        {"an edit of what another device wrote", detail("수락", address), timeSaved, false, addressEdit, DetailPress::Refused,
+         QStringLiteral("배달 2003번 주문의 주소가 바뀌어 수정 내용을 저장하지 않았습니다. 바뀐 내용을 확인한 뒤 다시 눌러주세요.")},
+        {"an edit, the state moved elsewhere", detail("완료"), departed, false, addressEdit, DetailPress::Go, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DetailPressVerdict verdict = JudgeBehindOwnCommands(kind, 2003, pressed, c.reloaded, c.set, c.state, c.edit);
+        EXPECT_EQ(verdict.press, c.press);
+        EXPECT_EQ(verdict.text, c.told);
+    }
+}
+
 }  // namespace detail_press_test

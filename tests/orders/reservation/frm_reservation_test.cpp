@@ -352,14 +352,17 @@ TEST_F(ReservationBoardTest, RefreshTicksDuringASlowLoadDoNotNestAndOnePendingRe
     EXPECT_EQ(server.requestCount(kListPath), 2);
 }
 
-TEST_F(ReservationBoardTest, AServerThatDoesNotAnswerEmptiesTheBoardAndShowsZeros) {
-    open()->forceLoad(0);
+// A server that does not answer gives no list of no reservations: the board keeps what it showed.
+TEST_F(ReservationBoardTest, AServerThatDoesNotAnswerLeavesTheBoardAsItStood) {
+    ASSERT_TRUE(open()->forceLoad(0));
+    ASSERT_GT(board->SPR->maxRows(), 0);
+    const QStringList rows = column(1), shownCounts = counts();
+    const QString caption = surface.captions[0];
     server.setForcedStatus(500);
-    board->forceLoad(0);
-    EXPECT_EQ(board->SPR->maxRows(), 0);
-    EXPECT_EQ(counts(), QStringList(7, QString()));
-    EXPECT_EQ(surface.captions[0], QStringLiteral("예약 (0/0)"));
-    EXPECT_FALSE(surface.highlights[0]);
+    EXPECT_FALSE(board->forceLoad(0));
+    EXPECT_EQ(column(1), rows);
+    EXPECT_EQ(counts(), shownCounts);
+    EXPECT_EQ(surface.captions[0], caption);
 }
 
 TEST_F(ReservationBoardTest, ThousandSortedReservationsAndOneChangeIsOneRow) {

@@ -146,15 +146,20 @@ TEST_F(TakeoutBoardTest, WholeLoadShowsCountsCaptionRowsAndTotal) {
     EXPECT_EQ(surface.captions[1], QStringLiteral("포장 (2/15)"));
 }
 
-TEST_F(TakeoutBoardTest, EmptyReplyEmptiesTheBoard) {
+// An empty answer of a failed request is no list of no orders: the board keeps what it showed.
+TEST_F(TakeoutBoardTest, AFailedReplyLeavesTheBoardAsItStood) {
     ASSERT_TRUE(load(0));
+    ASSERT_GT(board->SPR->maxRows(), 0);
+    const QStringList rows = column(1);
+    const QString total = board->합계->text(), caption = surface.captions[1];
+    QStringList counts;
+    for (QLabel* l : board->lbl건수) counts << l->text();
     server.setForcedStatus(500);
-    ASSERT_TRUE(load(0));
-    EXPECT_EQ(board->SPR->maxRows(), 0);
-    EXPECT_EQ(board->합계->text(), QStringLiteral("0"));
-    EXPECT_EQ(surface.captions[1], QStringLiteral("포장 (0/0)"));
-    EXPECT_FALSE(surface.highlights[1]);
-    for (QLabel* l : board->lbl건수) EXPECT_EQ(l->text(), QString());
+    EXPECT_FALSE(load(0));
+    EXPECT_EQ(column(1), rows);
+    EXPECT_EQ(board->합계->text(), total);
+    EXPECT_EQ(surface.captions[1], caption);
+    for (QLabel* l : board->lbl건수) EXPECT_EQ(l->text(), counts.takeFirst());
     EXPECT_EQ(board->TOPersonYN, QStringLiteral("Y"));  // kept from the last reply that had it
 }
 

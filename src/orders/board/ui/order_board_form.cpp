@@ -213,6 +213,8 @@ OrderBoardForm::OrderBoardForm(const BoardKind& kind, const QString& title, cons
 
 OrderBoardForm::~OrderBoardForm() {
     RemovePolledDoubtListener(m_kind.index, this);
+    // Of a board no longer shown nothing is said.
+    ClearNotice(BoardListFailedNoticeKey(m_kind));
     endWaits();
 }
 
@@ -537,17 +539,20 @@ void OrderBoardForm::holdPress(int index, const Pressed& pressed) {
              (pressed.order.isEmpty() ? QString() : QStringLiteral(" (") + pressed.order + u')') +
              (ticks && !pressed.ticked.isEmpty() ? QStringLiteral(" [") + pressed.ticked.join(u',') + u']' : QString()));
     // The press takes its ticks with it, as its run does with no wait: no later press acts on an
-    // entry this one will act on.
+    // entry this one will act on, and a tick set after it is staff's new choice, which its run
+    // leaves as it stands.
     untickTaken(index, pressed);
+    Pressed taken = pressed;
+    taken.ticksTaken = true;
     QPointer<OrderBoardForm> self(this);
-    m_held->add({[self, index, pressed] {
+    m_held->add({[self, index, pressed = std::move(taken)] {
                      if (self) self->carryOutPress(index, pressed);
                  },
                  HeldPressName(m_kind, pressed.order, caption), {}});
 }
 
 void OrderBoardForm::untickTaken(int index, const Pressed& pressed) {
-    if (!takesTicks(index)) return;
+    if (!takesTicks(index) || pressed.ticksTaken) return;
     for (const QString& entry : pressed.ticked)
         if (const int r = SPR->findRow(1, entry)) {
             noteStaffChange(r);
@@ -571,14 +576,22 @@ void OrderBoardForm::carryOutPress(int index, const Pressed& pressed) {
     }
     // An order the board itself moved since the press (an earlier press's command, held or not)
     // stands where that command left it: the press goes on the row as it shows now, and is checked
-    // against its own reply like any press, so only a move made elsewhere refuses it. The same
-    // command pressed again meanwhile is a second press of one intent (a double press): it is
+    // against its own reply like any press, so only a move made elsewhere refuses it. The command
+    // is known by what it should leave: a row that shows the order elsewhere than the command's
+    // step shows another device's move, and the press is judged from the step, so it is told. The
+    // same command pressed again meanwhile is a second press of one intent (a double press): it is
     // judged against what it showed, and said, not sent twice.
     Pressed asMoved = pressed;
     for (auto shown = asMoved.shown.begin(); shown != asMoved.shown.end(); ++shown) {
         const OwnMove move = m_ownMovedAt.value(shown.key());
-        if (move.at > pressed.ownMovesSeen && move.command != index)
-            if (const int now = SPR->findRow(1, shown.key()); now > 0) shown.value() = rowCells(now);
+        if (move.at <= pressed.ownMovesSeen || move.command == index) continue;
+        const int now = SPR->findRow(1, shown.key());
+        if (now <= 0) continue;
+        QStringList cells = rowCells(now);
+        if (const qsizetype word = m_kind.wordColumn - 1; word >= 0 && word < cells.size() && !move.step.to.isEmpty() &&
+                                                          !HandStepLeaves(m_kind, move.step, cells.at(word)))
+            cells[word] = move.step.to;
+        shown.value() = std::move(cells);
     }
     const HeldPressBoxes named(PressCaption(b->text()));
     runPress(index, asMoved);
@@ -608,7 +621,8 @@ bool OrderBoardForm::takeHeldInput(QWidget* target, const QEvent* e) {
     if (click->button() != Qt::LeftButton) return true;
     // The cell under the point, whichever part of the grid (its cells, a frozen column, a
     // heading) the click fell on; the grid makes a click of a press and a release on one cell, and
-    // a double click of the second press.
+    // a double click of a second press on the cell the click before it was made on: the window
+    // system gives the double click in that press's place, never the press itself.
     const QPoint inGridAt = target == SPR ? click->position().toPoint() : target->mapTo(SPR, click->position().toPoint());
     const QPoint inViewport = SPR->viewport()->mapFrom(SPR, inGridAt);
     const QModelIndex at = SPR->indexAt(inViewport);
@@ -621,9 +635,14 @@ bool OrderBoardForm::takeHeldInput(QWidget* target, const QEvent* e) {
         return true;
     }
     const bool sameCell = cell && col == m_heldDownCol && order == m_heldDownOrder;
-    m_heldDownCol = 0;
-    m_heldDownOrder.clear();
-    if (sameCell) holdClick(col, at.row() + 1, type == QEvent::MouseButtonDblClick);
+    const bool doubleClick = type == QEvent::MouseButtonDblClick;
+    // A click's cell stays for the double click that may follow it; the release after a double
+    // click makes no click of its own.
+    if (!sameCell || doubleClick) {
+        m_heldDownCol = 0;
+        m_heldDownOrder.clear();
+    }
+    if (sameCell) holdClick(col, at.row() + 1, doubleClick);
     return true;
 }
 
@@ -760,9 +779,9 @@ bool OrderBoardForm::ownReplyAgrees(const OwnOrderPointer& row, const QString& r
     return false;
 }
 
-bool OrderBoardForm::showOwnCommand(const OwnOrderPointer& pressed) {
+bool OrderBoardForm::showOwnCommand(const OwnOrderPointer& pressed, const HandStep& step) {
     const QString key = pressed.cells.value(0);
-    if (!key.isEmpty()) m_ownMovedAt.insert(key, OwnMove{++m_ownMoves, m_pressIndex});
+    if (!key.isEmpty()) m_ownMovedAt.insert(key, OwnMove{++m_ownMoves, m_pressIndex, step});
     const int r = key.isEmpty() ? 0 : SPR->findRow(1, key);
     if (r <= 0) return true;
     const bool look = m_needsLook.contains(key);
@@ -810,7 +829,7 @@ void OrderBoardForm::lookAtOwnOrder(const OwnOrderPointer& row, const QString& r
             const BoardRow look = NeedsLookRow(m_kind, key, int(row.cells.size()), states);
             writeRow(r, look, false);
             noteRowVerdict(key, look);
-            showTotal(BoardRowsTotal(amountColumn(), SPR->maxRows(), [this](int c, int rr) { return SPR->text(c, rr); }));
+            showGridTotal();
             tellUnreadRecords();
             버튼_활성화();
         }
@@ -863,7 +882,7 @@ void OrderBoardForm::refuseOwnOrder(const OwnOrderPointer& row) {
                 SPR->clearSelection();
             }
             // Nothing of it counts in the total any more.
-            showTotal(BoardRowsTotal(amountColumn(), SPR->maxRows(), [this](int c, int rr) { return SPR->text(c, rr); }));
+            showGridTotal();
             tellUnreadRecords();
         }
     }
@@ -985,7 +1004,8 @@ void OrderBoardForm::startLoad(int n, LoadStart how, BoardLoadGate::Done done) {
     job.resolution.select = BoardSelectWord(m_kind, f.state);
     job.selectEntry = f.state;
     // A whole load settles them; its verdicts then stand while the records do.
-    if (n == 0) findings().polledDoubt.clear();
+    QSet<QString> doubts;
+    if (n == 0) doubts = std::exchange(findings().polledDoubt, {});
     job.lastSettings = g_BoardReplies.g_LastStateReply[index];
     job.lastList = g_BoardReplies.g_LastListReply[index];
     const BoardKind* kind = &m_kind;
@@ -995,10 +1015,13 @@ void OrderBoardForm::startLoad(int n, LoadStart how, BoardLoadGate::Done done) {
     m_staffChanged.clear();
     const bool handed = RunInBackground(
         BoardLane(m_kind.index), m_laneBusy, this, [kind, job, pending] { return LoadBoardList(*kind, job); },
-        [self, n, done, pending](BoardLoadResult result) {
+        [self, n, done, pending, doubts, reformat = job.reformat](BoardLoadResult result) {
             if (!self) return;
-            self->applyLoad(n, result);
-            if (self) done(true);
+            if (result.failed)
+                self->keepShownList(result, doubts, reformat);
+            else
+                self->applyLoad(n, result);
+            if (self) done(!result.failed);
         });
     // The guard lets one load through at a time, so the lane is free; should it not be, the
     // load ends as failed.
@@ -1016,10 +1039,25 @@ void OrderBoardForm::noteStaffChange(int row) {
     if (!order.isEmpty() && !m_staffChanged.contains(order)) m_staffChanged.insert(order, staffCellsOf(row));
 }
 
+void OrderBoardForm::keepShownList(const BoardLoadResult& result, const QSet<QString>& doubts, bool reformat) {
+    // Only what the log compares against moves on: the rows, counts, selection and ticks stay as
+    // staff see them, and what this load would have settled waits for the next one.
+    const auto index = static_cast<size_t>(m_kind.index);
+    g_BoardReplies.g_LastStateReply[index] = result.lastSettings;
+    g_BoardReplies.g_LastListReply[index] = result.lastList;
+    findings().polledDoubt.unite(doubts);
+    m_reformat = m_reformat || reformat;
+    m_staffChanged.clear();
+    // The total the load cleared as it began is the total of the rows still shown.
+    showGridTotal();
+    ShowNotice(BoardListFailedText(m_kind), BoardListFailedNoticeKey(m_kind));
+}
+
 void OrderBoardForm::applyLoad(int n, const BoardLoadResult& result) {
     const auto index = static_cast<size_t>(m_kind.index);
     g_BoardReplies.g_LastStateReply[index] = result.lastSettings;
     g_BoardReplies.g_LastListReply[index] = result.lastList;
+    ClearNotice(BoardListFailedNoticeKey(m_kind));
     findings().verdicts = result.verdicts;
     if (!m_kind.settingsPath.isEmpty()) readSettingsReply(result.settingsReply);
     // From here on a step that fails is passed over.
@@ -1140,8 +1178,7 @@ void OrderBoardForm::writeSomeRows(int n, const BoardLoadResult& result) {
         }
     }
     m_shown = next ? std::shared_ptr<const BoardSnapshot>(std::move(next)) : std::make_shared<const BoardSnapshot>();
-    // The total of the rows shown.
-    showTotal(BoardRowsTotal(amountColumn(), SPR->maxRows(), [this](int c, int r) { return SPR->text(c, r); }));
+    showGridTotal();
 }
 
 void OrderBoardForm::noteRowVerdict(const QString& key, const BoardRow& row) {
@@ -1166,6 +1203,10 @@ void OrderBoardForm::takePolledDoubt(const QString& number) {
 }
 
 int OrderBoardForm::amountColumn() const { return SPR->maxCols() >= m_kind.amountColumn ? m_kind.amountColumn : 0; }
+
+void OrderBoardForm::showGridTotal() {
+    showTotal(BoardRowsTotal(amountColumn(), SPR->maxRows(), [this](int c, int r) { return SPR->text(c, r); }));
+}
 
 void OrderBoardForm::showTotal(qint64 total) {
     const QString text = FormatThousands(total);

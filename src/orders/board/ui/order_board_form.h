@@ -141,6 +141,8 @@ public:
         QStringList ticked;                 // the ticked entries of a board that ticks
         bool taken = false;
         quint64 ownMovesSeen = 0;           // the board's own commands gone through before the press
+        // Its ticks were taken when it was held: a tick shown at its run is staff's choice since.
+        bool ticksTaken = false;
     };
     Pressed pressedNow(int index) const;
     // The command frame of the panels: logs, refuses a press its panel did not take, runs the
@@ -196,13 +198,14 @@ public:
     bool ownOrderAgrees(const OwnOrderPointer& row, const HandStep& step = {});
     // The same when the load was made already (the link-mode print's load serves as the check).
     bool ownReplyAgrees(const OwnOrderPointer& row, const QString& reply, bool answered, bool whole);
-    // A state command of the board's own went through on the order a row showed (`pressed`, what
-    // the row showed at the press), and the reload after it ran: the board's own command is no
-    // move made elsewhere. Where the reload left the row as it was (the list the board shows no
-    // longer gives the order, say), the order is loaded by itself and the row shows where it
-    // stands now; a row shown by its number keeps where its reply stands now, which the next
-    // command by hand is judged against. False when the board went meanwhile.
-    bool showOwnCommand(const OwnOrderPointer& pressed);
+    // A state command of the board's own (`step`) went through on the order a row showed
+    // (`pressed`, what the row showed at the press), and the reload after it ran: the board's own
+    // command is no move made elsewhere, and is known by what it should leave (the step's state).
+    // Where the reload left the row as it was (the list the board shows no longer gives the order,
+    // say), the order is loaded by itself and the row shows where it stands now; a row shown by its
+    // number keeps where its reply stands now, which the next command by hand is judged against.
+    // False when the board went meanwhile.
+    bool showOwnCommand(const OwnOrderPointer& pressed, const HandStep& step);
     // Whether the row is one the board itself shows by its number for staff to handle by hand
     // (its own verdict on the order, kept by number; never what a cell reads).
     bool needsLookRow(int row) const;
@@ -330,6 +333,8 @@ private:
     enum class LoadStart { Waited, Shown, Quiet };
     void startLoad(int n, LoadStart how, BoardLoadGate::Done done);
     void applyLoad(int n, const BoardLoadResult& result);
+    // A load whose list failed or came cut: the board stays as it stood, and staff are told.
+    void keepShownList(const BoardLoadResult& result, const QSet<QString>& doubts, bool reformat);
     // The cells staff change (ticks) of a row.
     QStringList staffCellsOf(int row) const;
     // Called before staff's cells of a row change, so the load out keeps what they chose.
@@ -341,6 +346,8 @@ private:
     // The grid shows the rows of m_shown, in their order.
     bool gridMatchesShown() const;
     void showTotal(qint64 total);
+    // The total of the rows the grid shows.
+    void showGridTotal();
     // The column summed into the total, when the grid has it (0: none).
     int amountColumn() const;
     // Selects the row of the order again, or nothing when it is no longer listed.
@@ -367,7 +374,8 @@ private:
     bool takeHeldInput(QWidget* target, const QEvent* e);
     void holdClick(int col, int row, bool doubleClick);
     void holdPress(int index, const Pressed& pressed);
-    // Clears the ticks of the entries a press of a command on ticked entries acts on.
+    // Clears the ticks of the entries a press of a command on ticked entries acts on, once: a held
+    // press took them when it was held.
     void untickTaken(int index, const Pressed& pressed);
     // What a press held now reads: the selection and ticks the grid shows.
     Pressed pressedHeld(int index) const;
@@ -423,7 +431,8 @@ private:
     QString m_toldUnread;
     // Input held while the board waits, carried out at its turn.
     HeldInput* m_held = nullptr;
-    // The cell a held press of the mouse went down on (its release or double click makes the click).
+    // The cell a held press of the mouse went down on (its release makes the click), kept past the
+    // click for the double click that comes in place of the next press.
     int m_heldDownCol = 0;
     QString m_heldDownOrder;
     // The order being opened now (its double click's second half is the same opening).
@@ -432,11 +441,13 @@ private:
     std::optional<Pressed> m_press;
     int m_pressIndex = -1;
     // The board's own commands that went through, counted, and by order the count at its last
-    // one with its command: a press held while the board moved the order itself is judged against
-    // the row as that command left it, not taken for a move made elsewhere.
+    // one with its command and what it should leave: a press held while the board moved the order
+    // itself is judged against the row as that command left it, not taken for a move made
+    // elsewhere, and where the row shows another state than the command's, from that state.
     struct OwnMove {
         quint64 at = 0;
         int command = -1;
+        HandStep step;
     };
     quint64 m_ownMoves = 0;
     QHash<QString, OwnMove> m_ownMovedAt;

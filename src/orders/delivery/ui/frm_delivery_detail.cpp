@@ -16,6 +16,7 @@
 #include "orders/detail/pickup_items.h"
 #include "pickers/menu_selection.h"
 #include "pickers/ui/comment_picker.h"
+#include "printing/print_guard.h"
 #include "state/link_mode.h"
 #include "state/program_state.h"
 
@@ -392,6 +393,8 @@ void frm배달_수정::cmd배달취소_상용구_Click() {
 bool frm배달_수정::changeState(DeliveryCommand command, const QString& reason, bool checked) {
     const WindowGuard<frm배달_수정> self(this);
     if (!checked && !orderAsShown(g_MemberID, {}, DeliveryHandStep(command))) return false;
+    // Where the press found the order is kept for the polls before the command goes.
+    HandMoveNote note(1, g_MemberID, m_StateTag, DeliveryHandStep(command).to);
     ServerReply reply;
     if (!withWait([&] {
             reply = ServerPost(DeliveryCommandLabel(command), kDeliveryStatePath,
@@ -403,7 +406,10 @@ bool frm배달_수정::changeState(DeliveryCommand command, const QString& reaso
         settleWrite(WriteOutcome::Unknown, DeliveryCommandWord(command));
         return false;
     }
-    if (result.taken) ownCommandWent();
+    if (result.taken)
+        ownCommandWent({.step = DeliveryHandStep(command)});
+    else
+        note.refused();
     if (result.gatewayMessage)
         MsgBox(*result.gatewayMessage, result.taken ? MsgIcon::None : MsgIcon::Exclamation);
     else if (!result.taken)

@@ -60,7 +60,9 @@ void DetailHeldPresses::wire(QAbstractButton* button, std::function<void()> pres
 
 bool DetailHeldPresses::inputWaits() const { return m_held->inputWaits(); }
 
-void DetailHeldPresses::noteOwnMove() { m_lastOwnMove = OwnMove{++m_ownMoves, m_pressing}; }
+void DetailHeldPresses::noteOwnMove(const OwnCommandSet& set) {
+    m_ownMovesMade.push_back(OwnMove{++m_ownMoves, m_pressing, set});
+}
 
 // The boxes, lists, dates and ticks of a window with what they hold.
 struct DetailHeldPresses::Fields {
@@ -132,7 +134,16 @@ void DetailHeldPresses::carryOut(const Pressed& pressed) {
     // the window's own command (another button's) moved the order since, the press goes from
     // there: its check compares with the reply the window shows now, not the one before it.
     const bool asPressed = !pressed.reply.isEmpty() && pressed.reply != *m_shown.reply;
-    const bool ownMoved = m_lastOwnMove.at > pressed.ownMovesSeen && m_lastOwnMove.button != pressed.button;
+    const OwnMove* last = m_ownMovesMade.empty() ? nullptr : &m_ownMovesMade.back();
+    const bool ownMoved = last && last->at > pressed.ownMovesSeen && last->button != pressed.button;
+    // What those commands set, which the press's check takes as theirs: anything else the reload
+    // shows moved was moved elsewhere.
+    std::optional<Behind> behind;
+    if (ownMoved && !pressed.reply.isEmpty() && !pressed.look) {
+        behind.emplace(Behind{pressed.reply, {}});
+        for (const OwnMove& move : m_ownMovesMade)
+            if (move.at > pressed.ownMovesSeen) behind->set.add(move.set);
+    }
     const QString nowReply = *m_shown.reply;
     const bool nowLook = *m_shown.look;
     const quint64 loads = *m_shown.loads;
@@ -148,8 +159,10 @@ void DetailHeldPresses::carryOut(const Pressed& pressed) {
     }
     {
         const HeldPressBoxes named(PressCaption(button->text()));
+        m_behind = std::move(behind);
         button->click();
     }
+    if (window) m_behind.reset();
     if (window && asPressed && *m_shown.loads == loads) {
         *m_shown.reply = nowReply;
         *m_shown.look = nowLook;

@@ -1,10 +1,13 @@
 #pragma once
 #include "orders/board/board_kind.h"
+#include "orders/detail/detail_press.h"
 
 #include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 class HeldInput;
 class QAbstractButton;
@@ -21,7 +24,9 @@ class QWidget;
 // presses left when the window closed. The window's own command is no move made elsewhere: a press
 // held behind one (of another button) goes from where that command left the order, as the window
 // shows it now, with what staff had chosen in its boxes; the same button pressed again meanwhile
-// is a second press of one intent, judged against what it showed.
+// is a second press of one intent, judged against what it showed. The command is known by what it
+// should leave: what else the reload after it shows moved was moved elsewhere, which the press's
+// check judges from what the window showed when it was pressed (behindOwnCommands).
 class DetailHeldPresses {
 public:
     // What the window shows of its order, which a press's check compares with: the reply of its
@@ -40,8 +45,16 @@ public:
     void wire(QAbstractButton* button, std::function<void()> press);
     // Whether input to the window waits now.
     bool inputWaits() const;
-    // The window's own command (the press running now) went through on its order.
-    void noteOwnMove();
+    // The window's own command (the press running now) went through on its order, and set `set`.
+    void noteOwnMove(const OwnCommandSet& set);
+    // While a press held behind the window's own commands is carried out: what the window showed
+    // when it was pressed, and what those commands set since. Null otherwise, and for a press made
+    // on a reply a customer's text shaped (staff act on it by hand).
+    struct Behind {
+        QString pressed;
+        OwnCommandSet set;
+    };
+    const Behind* behindOwnCommands() const { return m_behind ? &*m_behind : nullptr; }
 
 private:
     // What staff may change in the window, as it stood at a moment; a press held with it.
@@ -55,13 +68,15 @@ private:
     std::function<qint32()> m_orderNo;
     Shown m_shown;
     HeldInput* m_held;
-    // The button whose press runs now; the window's own commands that went through, counted, and
-    // the count and button of the last one.
+    // The button whose press runs now; the window's own commands that went through, counted, each
+    // with its count, button and what it set.
     QPointer<QAbstractButton> m_pressing;
     quint64 m_ownMoves = 0;
     struct OwnMove {
         quint64 at = 0;
         QPointer<QAbstractButton> button;
+        OwnCommandSet set;
     };
-    OwnMove m_lastOwnMove;
+    std::vector<OwnMove> m_ownMovesMade;
+    std::optional<Behind> m_behind;
 };

@@ -602,6 +602,10 @@ std::optional<QString> OrderDetailForm::pickMenuAsShown(qint32 orderNo, const QS
 bool OrderDetailForm::editAsShown(qint32 orderNo, const DetailEdit& edit, const std::function<void()>& closePanels) {
     const BoardKind* kind = m_shape.board;
     if (!kind) return true;
+    m_editSets = {};
+    for (const SentField& field : edit.sends) m_editSets.fields << field.names;
+    m_editSets.menu = edit.wholeMenu;
+    if (!behindOwnCommandsLeft(orderNo, false, edit, QStringLiteral("수정을 보내지 않음"), closePanels)) return false;
     const std::optional<OwnOrderLoad> now = loadAtPress(orderNo);
     if (!now) return false;
     const DetailPressVerdict verdict = JudgeDetailEdit(*kind, orderNo, m_shownReply, m_needsLook, *now, edit);
@@ -617,7 +621,7 @@ void OrderDetailForm::finishEdit(WriteOutcome outcome, const std::function<void(
         settleWrite(outcome, QStringLiteral("수정"));
         return;
     }
-    if (outcome == WriteOutcome::Done) ownCommandWent();
+    if (outcome == WriteOutcome::Done) ownCommandWent(m_editSets);
     reload();
     if (!self) return;
     if (closePanels) closePanels();
@@ -679,6 +683,7 @@ void OrderDetailForm::showNeedsLook(const QString& listWord, const QString& entr
 bool OrderDetailForm::orderAsShown(qint32 orderNo, const QList<SentField>& sends, const HandStep& step) {
     const BoardKind* kind = m_shape.board;
     if (!kind) return true;
+    if (!behindOwnCommandsLeft(orderNo, true, {.sends = sends}, QStringLiteral("명령을 보내지 않음"), {})) return false;
     const std::optional<OwnOrderLoad> now = loadAtPress(orderNo);
     if (!now) return false;
     const DetailPressVerdict verdict = JudgeDetailPress(*kind, orderNo, m_shownReply, m_needsLook, *now, sends);
@@ -687,6 +692,18 @@ bool OrderDetailForm::orderAsShown(qint32 orderNo, const QList<SentField>& sends
         return false;
     }
     return !m_needsLook || HandStepConfirmed(*kind, orderNo, now->reply, step, m_shape.formName);
+}
+
+bool OrderDetailForm::behindOwnCommandsLeft(qint32 orderNo, bool state, const DetailEdit& edit, const QString& what,
+                                            const std::function<void()>& closePanels) {
+    const DetailHeldPresses::Behind* behind = m_held.behindOwnCommands();
+    // A window that shows a reply a customer's text shaped takes nothing of it as the order's.
+    if (!behind || m_needsLook) return true;
+    const DetailPressVerdict verdict =
+        JudgeBehindOwnCommands(*m_shape.board, orderNo, behind->pressed, m_shownReply, behind->set, state, edit);
+    if (verdict.press == DetailPress::Go) return true;
+    refuseAtPress(orderNo, verdict, what, closePanels);
+    return false;
 }
 
 std::optional<OwnOrderLoad> OrderDetailForm::loadAtPress(qint32 orderNo) {

@@ -180,9 +180,10 @@ public:
     // write or reload) is carried out once the wait ended, in turn, on the order as the window
     // showed it when pressed, or named to staff where it cannot be (DetailHeldPresses).
     void wirePress(QAbstractButton* button, std::function<void()> press) { m_held.wire(button, std::move(press)); }
-    // The command running now went through on the order (the server took it): a press held
-    // behind it goes from where it left the order, as no move made elsewhere.
-    void ownCommandWent() { m_held.noteOwnMove(); }
+    // The command running now went through on the order (the server took it), and set `set`: a
+    // press held behind it goes from where it left the order, as no move made elsewhere, and what
+    // else its reload shows moved was moved elsewhere (DetailHeldPresses).
+    void ownCommandWent(const OwnCommandSet& set) { m_held.noteOwnMove(set); }
     // A write's outcome on the one road of every write: an unknown one is told (the command's
     // word, "수정" say) and the order is loaded again before the window takes input; done and
     // refused come back for the dialog's own texts.
@@ -190,6 +191,7 @@ public:
     // After a field edit's write: an unknown outcome closes the panel and is settled as
     // settleWrite does; otherwise the order is loaded again, the panel closed and a refusal
     // said. `closePanels` closes the edit's panel and the shadow (none for an edit without one).
+    // An edit done set the fields its check at the press named (editAsShown).
     void finishEdit(WriteOutcome outcome, const std::function<void()>& closePanels = {});
     // A field edit sends a box as the load filled it unless staff changed it: from a load that
     // was not whole (cut, or shaped by a customer's text) nothing goes, and staff are told
@@ -281,6 +283,10 @@ private:
     // went meanwhile.
     void refuseAtPress(qint32 orderNo, const DetailPressVerdict& verdict, const QString& what,
                        const std::function<void()>& closePanels);
+    // A press held behind the window's own commands, judged by what they should have left before
+    // its own load (JudgeBehindOwnCommands): false, staff told, where something else moved.
+    bool behindOwnCommandsLeft(qint32 orderNo, bool state, const DetailEdit& edit, const QString& what,
+                               const std::function<void()>& closePanels);
     void buildPersonsPanel();
     void buildDateTimePanel();
     void buildGrid();
@@ -299,6 +305,8 @@ private:
     QString m_shownReply;
     // The loads that set the two.
     quint64 m_shownLoads = 0;
+    // What the last edit checked at its press sends back, which it set once done.
+    OwnCommandSet m_editSets;
     DetailHeldPresses m_held;
     OpeningActivation m_opening;
 };

@@ -489,7 +489,7 @@ void frm예약_수정::cmd메뉴수정_Click() {
         WriteOutcome outcome = WriteOutcome::Refused;
         if (!withWait([&] { outcome = Save_예약메뉴(g_MemberID, XML_Order(*menu)); })) return;
         if (settleWrite(outcome, QStringLiteral("메뉴 수정")) == WriteOutcome::Unknown) return;
-        if (outcome == WriteOutcome::Done) ownCommandWent();
+        if (outcome == WriteOutcome::Done) ownCommandWent({.menu = true});
         reload();
         if (!self) return;
         if (outcome == WriteOutcome::Refused) MsgBox(kZzimSaveFailed, MsgIcon::Exclamation);
@@ -550,7 +550,7 @@ bool frm예약_수정::changeState(const QString& label, const QString& code, co
     if (!alive) return false;
     const WriteOutcome outcome = WriteOutcomeOf(reply);
     if (outcome == WriteOutcome::Done) {
-        ownCommandWent();
+        ownCommandWent({.step = ReservationHandStep(code), .fields = kSeatSent.names});
         return true;
     }
     if (outcome == WriteOutcome::Refused) {

@@ -218,6 +218,8 @@ void frm포장::stateCommand(int index) {
     QPointer<frm포장> self(this);
     const OwnOrderPointer pointer = rowPointer(row);
     const QString payment = shownText(TakeoutCol::Payment, row);
+    // A row shown by its number only states no step its press could keep.
+    const bool byNumberOnly = needsLookRow(row);
     const BoardRefreshPause pause(Timer_Refresh);
     TakeoutStateChangeView view = stateChangeView();
     std::optional<PosHandoffLoad> checked;
@@ -237,6 +239,7 @@ void frm포장::stateCommand(int index) {
         return;
     }
     m_OrderNo = pointer.orderNo;
+    if (!byNumberOnly) view.from = pointer.state;
     const TakeoutStateChangeOutcome out = ::상태_변경(index - 3, m_OrderNo, payment, ChangeStarter::Staff, view);
     if (!self) return;
     Timer_Refresh->start();
@@ -252,7 +255,7 @@ void frm포장::stateCommand(int index) {
     reload();
     // A change the server took (paying left to the POS program changes nothing there): the row
     // shows what the board did even where the reload could not.
-    if (self && out.changed && !checked) showOwnCommand(pointer);
+    if (self && out.changed && !checked) showOwnCommand(pointer, TakeoutHandStep(index - 3));
 }
 
 void frm포장::printCommand(int index) {

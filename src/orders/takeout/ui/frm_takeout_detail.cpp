@@ -528,6 +528,7 @@ bool frm포장_수정::changeState(int state, const QString& reason, const QStri
     view.wait = [self](bool on) {
         if (self) self->showWait(on);
     };
+    view.from = m_StateTag;
     const TakeoutStateChangeOutcome out =
         상태_변경(state, g_MemberID, ChangeStarter::Staff, view, TakeoutDialogChange{reason, label});
     if (!self) return false;
@@ -536,7 +537,7 @@ bool frm포장_수정::changeState(int state, const QString& reason, const QStri
         settleWrite(WriteOutcome::Unknown, out.word);
         return false;
     }
-    if (out.changed) ownCommandWent();
+    if (out.changed) ownCommandWent({.step = TakeoutHandStep(state)});
     // A refused change, and one that came back with the gateway's message, leave the dialog as it is.
     return out.changed && !out.gateway;
 }

@@ -305,7 +305,7 @@ void frm웨이팅::상태_변경(int kind) {
     // out of the 접수 view): each changed here shows where the board's own change left it, and the
     // next command on it goes.
     for (const QString& entry : result.done)
-        if (!self || !showOwnCommand(pointers.value(entry))) return;
+        if (!self || !showOwnCommand(pointers.value(entry), WaitingHandStep(static_cast<WaitingCommand>(kind)))) return;
     if (self && timerWasOn) Timer_Refresh->start();
 }
 

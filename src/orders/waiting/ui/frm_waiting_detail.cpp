@@ -280,7 +280,7 @@ void frm웨이팅_수정::sendCommand(WaitingCommand command, const std::optiona
         MsgBox(WaitingCommandFailedText());
         return;
     }
-    ownCommandWent();
+    ownCommandWent({.step = WaitingHandStep(command)});
     if (m_AutoCancel != 0) {
         closeDialog();
         return;
